@@ -1,0 +1,62 @@
+# Shared build rules: one static library per source folder, one test binary per library.
+
+set(ASHVALE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow)
+if(ASHVALE_WERROR)
+  list(APPEND ASHVALE_WARNINGS -Werror)
+endif()
+
+# ashvale_library(<target> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
+# Builds every .cpp in the calling folder into a static library; the include root is src/.
+function(ashvale_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  if(NOT sources)
+    # A folder of headers only (or not yet started) is an interface library.
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
+    return()
+  endif()
+  add_library(${target} STATIC ${sources} ${headers})
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_compile_options(${target} PRIVATE ${ASHVALE_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# ashvale_tests(<name> [THREADED] DEPS <targets...>)
+# Builds every .cpp of tests/<name>/ into <name>_tests and registers its cases with CTest.
+# THREADED suites also run under ThreadSanitizer (the tsan preset builds only those).
+function(ashvale_tests name)
+  cmake_parse_arguments(ARG "THREADED" "" "DEPS" ${ARGN})
+  if(ASHVALE_TSAN_ONLY AND NOT ARG_THREADED)
+    return()
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  set(target ${name}_tests)
+  add_executable(${target} ${sources})
+  target_compile_options(${target} PRIVATE ${ASHVALE_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${target} PRIVATE
+    ASHVALE_CONTENT_DIR="${ASHVALE_CONTENT_DIR}"
+    ASHVALE_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  set(labels ${name})
+  if(ARG_THREADED)
+    list(APPEND labels tsan)
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${labels}"
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TSAN_OPTIONS=halt_on_error=1")
+endfunction()
+
+# ashvale_bench(<name> DEPS <targets...>): one Google Benchmark program from bench/<name>.cpp.
+function(ashvale_bench name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(bench_${name} "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp")
+  target_compile_options(bench_${name} PRIVATE ${ASHVALE_WARNINGS})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  target_compile_definitions(bench_${name} PRIVATE ASHVALE_CONTENT_DIR="${ASHVALE_CONTENT_DIR}")
+endfunction()
