@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace platform {
+
+enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+
+// Application and system information the engine reports; every value can be set (tests, host options).
+struct ApplicationInfo {
+  std::string version = "1.0.0";
+  std::string identifier = "com.ashvale.game";
+  std::string productName = "Ashvale";
+  std::string companyName = "Ashvale";
+  std::string platform = "Android";
+  std::string engineVersion = "1.0";
+  std::filesystem::path persistentDataPath;
+  std::filesystem::path temporaryCachePath;
+  bool isEditor = false;
+
+  std::string systemLanguage = "ChineseSimplified";
+  NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+
+  std::string deviceModel = "Linux Host";
+  std::string deviceName = "ashvale-host";
+  std::string deviceUniqueIdentifier = "0000000000000000";
+  std::string operatingSystem = "Linux";
+  std::string processorType = "x86_64";
+  int processorCount = 1;
+  int processorFrequencyMHz = 0;
+  int systemMemorySizeMB = 0;
+  std::string graphicsDeviceName = "headless";
+  int graphicsMemorySizeMB = 0;
+
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  float screenDpi = 440.0f;
+  int targetFrameRate = 60;
+};
+
+// Fills the values the host machine can tell (processors, memory, host name).
+void FillFromHost(ApplicationInfo& info);
+
+}  // namespace platform

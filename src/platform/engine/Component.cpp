@@ -1,0 +1,41 @@
+#include "platform/engine/Component.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+namespace platform {
+
+Component::Component(Ticks ticks) : Object(""), m_ticks(ticks) {}
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return m_gameObject->transform(); }
+Engine& Component::engine() const { return m_gameObject->engine(); }
+
+void Component::SetEnabled(bool value) {
+  if (m_enabled == value) return;
+  m_enabled = value;
+  if (!m_gameObject || !m_gameObject->activeInHierarchy()) return;
+  if (value) {
+    engine().ActivateComponent(*this);
+  } else if (m_enabledCalled) {
+    m_enabledCalled = false;
+    engine().CallSafely(*this, &Component::OnDisable, "OnDisable");
+  }
+}
+
+bool Component::isActiveAndEnabled() const {
+  return m_enabled && m_gameObject && m_gameObject->activeInHierarchy();
+}
+
+void Component::SetTicks(Ticks ticks) {
+  if (ticks == m_ticks) return;
+  m_ticks = ticks;
+  if (m_gameObject) engine().UpdateTicks(*this);
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) { return engine().StartRoutine(*this, std::move(routine)); }
+void Component::StopRoutine(const RoutineHandle& handle) { engine().StopRoutine(handle); }
+void Component::StopAllRoutines() { engine().StopRoutinesOf(*this); }
+
+}  // namespace platform

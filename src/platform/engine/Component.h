@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+
+namespace platform {
+
+class GameObject;
+class Transform;
+
+// Per-frame callbacks a component takes part in. Components without per-frame work leave them
+// off, so they cost nothing per frame.
+enum class Ticks : std::uint8_t { None = 0, Update = 1, LateUpdate = 2, Both = 3 };
+
+// The base of every behaviour attached to a scene object.
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject& gameObject() const { return *m_gameObject; }
+  Transform& transform() const;
+  Engine& engine() const;
+
+  bool enabled() const { return m_enabled; }
+  void SetEnabled(bool value);
+  bool isActiveAndEnabled() const;
+  bool HasStarted() const { return m_started; }
+
+  // Routines run on this component; they stop when it is destroyed or its object deactivated.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopAllRoutines();
+
+  // Copy of this component for a copied scene object; components that cannot be copied answer none.
+  virtual std::unique_ptr<Component> CloneComponent() const { return nullptr; }
+
+ protected:
+  explicit Component(Ticks ticks = Ticks::Both);
+  void SetTicks(Ticks ticks);
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  virtual void OnApplicationQuit() {}
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+
+  GameObject* m_gameObject = nullptr;
+  static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+  std::uint64_t m_sequence = 0;  // creation order across the engine
+  std::size_t m_tickIndex = kNoIndex;
+  Ticks m_ticks;
+  bool m_enabled = true;
+  bool m_awoken = false;
+  bool m_started = false;
+  bool m_startQueued = false;
+  bool m_enabledCalled = false;  // OnEnable ran and OnDisable has not
+};
+
+}  // namespace platform

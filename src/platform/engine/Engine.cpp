@@ -1,0 +1,616 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/RoutineState.h"
+
+namespace platform {
+namespace {
+
+Engine* s_current = nullptr;
+
+bool Has(Ticks set, Ticks which) {
+  return (static_cast<unsigned>(set) & static_cast<unsigned>(which)) != 0;
+}
+
+double SystemUtcNow() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options) : m_options(std::move(options)), m_mainThread(std::this_thread::get_id()) {
+  m_clock.SetUtcNowSeconds(m_options.utcStart.value_or(SystemUtcNow()));
+  m_clock.SetUtcOffsetSeconds(m_options.utcOffsetSeconds);
+  m_resources.SetRoot(m_options.contentDir);
+  m_application.persistentDataPath = m_options.dataDir;
+  m_application.temporaryCachePath = m_options.dataDir.empty() ? std::filesystem::path{} : m_options.dataDir / "cache";
+  m_preferences = std::make_unique<Preferences>(m_options.dataDir.empty() ? std::filesystem::path{}
+                                                                          : m_options.dataDir / "preferences.json");
+  m_previous = s_current;
+  s_current = this;
+}
+
+Engine::~Engine() {
+  // Routine frames may refer to components: end them first, then every object.
+  m_routines.clear();
+  std::vector<GameObject*> roots = RootObjects();
+  for (GameObject* root : roots) DestroyGameObjectNow(*root);
+  m_objects.clear();
+  m_preferences->Save();
+  if (s_current == this) s_current = m_previous;
+}
+
+Engine* Engine::Current() { return s_current; }
+
+Engine& Engine::Get() { return *s_current; }
+
+// ---------------------------------------------------------------------------------------------
+// Frames
+
+void Engine::Advance(double realDelta) {
+  m_clock.BeginFrame(realDelta);
+  m_phase = FramePhase::MainThreadQueue;
+  RunMainThreadQueue();
+  m_phase = FramePhase::SceneLoad;
+  RunSceneLoad();
+  m_phase = FramePhase::Start;
+  RunStarts();
+  m_phase = FramePhase::Update;
+  RunTickPhase(Ticks::Update);
+  m_phase = FramePhase::Routines;
+  RunRoutines();
+  m_phase = FramePhase::LateUpdate;
+  RunTickPhase(Ticks::LateUpdate);
+  m_phase = FramePhase::Destruction;
+  RunDestruction();
+  m_phase = FramePhase::Idle;
+}
+
+void Engine::RunFrames(int count, double realDelta) {
+  for (int i = 0; i < count; ++i) Advance(realDelta);
+}
+
+void Engine::PostToMainThread(std::function<void()> action) {
+  std::lock_guard lock(m_queueMutex);
+  m_mainThreadQueue.push_back(std::move(action));
+}
+
+void Engine::RunMainThreadQueue() {
+  std::vector<std::function<void()>> batch;
+  {
+    std::lock_guard lock(m_queueMutex);
+    batch.swap(m_mainThreadQueue);
+  }
+  for (auto& action : batch) {
+    try {
+      if (action) action();
+    } catch (const std::exception& error) {
+      EngineLog::LogException(error);
+    } catch (...) {
+      EngineLog::LogException("unknown", "non-standard exception in a main-thread action");
+    }
+  }
+}
+
+void Engine::RunSceneLoad() {
+  if (!m_pendingScene) return;
+  const std::string name = std::move(*m_pendingScene);
+  m_pendingScene.reset();
+  auto it = m_scenes.find(name);
+  if (it == m_scenes.end()) {
+    EngineLog::LogError("Scene '" + name + "' couldn't be loaded because it has not been registered");
+    return;
+  }
+  for (GameObject* root : RootObjects())
+    if (!root->m_survivesSceneLoad) DestroyGameObjectNow(*root);
+  m_activeScene = name;
+  m_clock.MarkLevelLoaded();
+  try {
+    it->second(*this);
+  } catch (const std::exception& error) {
+    EngineLog::LogException(error);
+  }
+  const auto listeners = m_sceneLoadedListeners;
+  for (const auto& [id, listener] : listeners) {
+    try {
+      listener(name);
+    } catch (const std::exception& error) {
+      EngineLog::LogException(error);
+    }
+  }
+}
+
+void Engine::RunStarts() {
+  std::vector<Handle<Component>> batch;
+  batch.swap(m_pendingStart);
+  for (const auto& handle : batch) {
+    Component* c = handle.Get();
+    if (!c) continue;
+    c->m_startQueued = false;
+    if (c->m_started || c->IsDestroyPending() || !c->isActiveAndEnabled()) continue;
+    c->m_started = true;
+    CallSafely(*c, &Component::Start, "Start");
+  }
+}
+
+void Engine::RunTickPhase(Ticks which) {
+  const std::size_t count = m_tickList.size();
+  void (Component::*callback)() = which == Ticks::Update ? &Component::Update : &Component::LateUpdate;
+  const char* what = which == Ticks::Update ? "Update" : "LateUpdate";
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = m_tickList[i];
+    if (!c || !Has(c->m_ticks, which) || !c->m_started || !c->m_enabled) continue;
+    const GameObject& go = *c->m_gameObject;
+    if (!go.activeInHierarchy() || go.IsDestroyPending() || c->IsDestroyPending()) continue;
+    CallSafely(*c, callback, what);
+  }
+}
+
+void Engine::CallSafely(Component& component, void (Component::*callback)(), const char* what) {
+  try {
+    (component.*callback)();
+  } catch (const std::exception& error) {
+    EngineLog::LogException(ExceptionTypeName(error), std::string(error.what()) + " (in " + what + " of " +
+                                                          component.gameObject().Name() + ")");
+  } catch (...) {
+    EngineLog::LogException("unknown", std::string("non-standard exception in ") + what);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Components
+
+void Engine::RegisterComponent(Component& component) {
+  component.m_sequence = m_nextSequence++;
+  component.SetName(component.m_gameObject->Name());
+  if (component.m_ticks != Ticks::None) {
+    component.m_tickIndex = m_tickList.size();
+    m_tickList.push_back(&component);
+  }
+}
+
+void Engine::UpdateTicks(Component& component) {
+  const bool listed = component.m_tickIndex != Component::kNoIndex;
+  if (component.m_ticks == Ticks::None && listed) {
+    m_tickList[component.m_tickIndex] = nullptr;
+    component.m_tickIndex = Component::kNoIndex;
+    ++m_tickHoles;
+  } else if (component.m_ticks != Ticks::None && !listed) {
+    // Keep creation order: insert by sequence, then renumber the entries after it.
+    auto it = std::lower_bound(m_tickList.begin(), m_tickList.end(), &component, [](Component* a, Component* b) {
+      return a != nullptr && a->m_sequence < b->m_sequence;
+    });
+    // Holes compare as "not less", so search past them linearly from the found point.
+    while (it != m_tickList.end() && (*it == nullptr || (*it)->m_sequence < component.m_sequence)) ++it;
+    it = m_tickList.insert(it, &component);
+    for (auto j = it; j != m_tickList.end(); ++j)
+      if (*j) (*j)->m_tickIndex = static_cast<std::size_t>(j - m_tickList.begin());
+  }
+}
+
+void Engine::UnregisterComponent(Component& component) {
+  if (component.m_tickIndex != Component::kNoIndex) {
+    m_tickList[component.m_tickIndex] = nullptr;
+    component.m_tickIndex = Component::kNoIndex;
+    ++m_tickHoles;
+  }
+  StopRoutinesOf(component);
+}
+
+void Engine::CompactTickList() {
+  if (m_tickHoles == 0) return;
+  std::erase(m_tickList, nullptr);
+  for (std::size_t i = 0; i < m_tickList.size(); ++i) m_tickList[i]->m_tickIndex = i;
+  m_tickHoles = 0;
+}
+
+void Engine::QueueStart(Component& component) {
+  if (component.m_startQueued || component.m_started) return;
+  component.m_startQueued = true;
+  m_pendingStart.emplace_back(&component);
+}
+
+void Engine::ActivateComponent(Component& component) {
+  if (!component.m_awoken) {
+    component.m_awoken = true;
+    CallSafely(component, &Component::Awake, "Awake");
+  }
+  if (!component.m_enabled || !component.m_gameObject->activeInHierarchy()) return;
+  if (!component.m_enabledCalled) {
+    component.m_enabledCalled = true;
+    CallSafely(component, &Component::OnEnable, "OnEnable");
+  }
+  QueueStart(component);
+}
+
+void Engine::DeactivateComponent(Component& component) {
+  if (component.m_enabledCalled) {
+    component.m_enabledCalled = false;
+    CallSafely(component, &Component::OnDisable, "OnDisable");
+  }
+  StopRoutinesOf(component);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
+  auto object = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+  GameObject* raw = object.get();
+  m_objects.emplace(raw->InstanceId(), std::move(object));
+  if (parent) raw->transform().SetParent(parent, Transform::Keep::LocalPosition);
+  return raw;
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
+  GameObject* root = CreateGameObject(original.Name() + "(Clone)", parent);
+  root->m_staging = true;
+  root->m_activeInHierarchy = false;
+  struct Copier {
+    Engine& engine;
+    void Copy(const GameObject& from, GameObject& to) {
+      to.SetLayer(from.layer());
+      to.SetTag(from.tag());
+      to.m_activeSelf = from.activeSelf();
+      to.transform().SetLocalPosition(from.transform().localPosition());
+      to.transform().SetLocalScale(from.transform().localScale());
+      to.transform().SetLocalRotationZ(from.transform().localRotationZ());
+      for (const auto& component : from.components()) {
+        auto copy = component->CloneComponent();
+        if (!copy) {
+          EngineLog::LogWarning("Component of '" + from.Name() + "' cannot be copied and was left out of the copy");
+          continue;
+        }
+        copy->m_enabled = component->enabled();
+        to.Attach(std::move(copy));
+      }
+      for (const Transform* child : from.transform().children()) {
+        GameObject* childCopy = engine.CreateGameObject(child->gameObject().Name(), &to.transform());
+        childCopy->m_activeInHierarchy = false;
+        Copy(child->gameObject(), *childCopy);
+      }
+    }
+  };
+  const bool wasActive = original.activeSelf();
+  Copier{*this}.Copy(original, *root);
+  root->m_activeSelf = wasActive;
+  root->m_staging = false;
+  root->m_activeInHierarchy = false;
+  root->RefreshActiveInHierarchy(parent ? parent->gameObject().activeInHierarchy() : true);
+  return root;
+}
+
+void Engine::RegisterTemplate(std::string name, std::function<void(GameObject&)> build) {
+  m_templates[std::move(name)] = std::move(build);
+}
+
+bool Engine::HasTemplate(std::string_view name) const { return m_templates.find(name) != m_templates.end(); }
+
+GameObject* Engine::InstantiateTemplate(std::string_view name, Transform* parent) {
+  auto it = m_templates.find(name);
+  if (it == m_templates.end()) {
+    EngineLog::LogError("The template '" + std::string(name) + "' does not exist");
+    return nullptr;
+  }
+  GameObject* object = CreateGameObject(std::string(name) + "(Clone)", parent);
+  object->m_staging = true;
+  object->m_activeInHierarchy = false;
+  try {
+    it->second(*object);
+  } catch (const std::exception& error) {
+    EngineLog::LogException(error);
+  }
+  object->m_staging = false;
+  object->RefreshActiveInHierarchy(parent ? parent->gameObject().activeInHierarchy() : true);
+  return object;
+}
+
+void Engine::Destroy(Object* object) {
+  if (!object || object->m_destroyPending) return;
+  object->m_destroyPending = true;
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    // The whole subtree is going: nothing in it updates for the rest of the frame.
+    std::vector<Transform*> stack(go->transform().children().begin(), go->transform().children().end());
+    while (!stack.empty()) {
+      Transform* t = stack.back();
+      stack.pop_back();
+      t->gameObject().m_destroyPending = true;
+      for (Transform* c : t->children()) stack.push_back(c);
+    }
+  }
+  m_destroyQueue.emplace_back(object);
+}
+
+void Engine::DestroyImmediate(Object* object) {
+  if (!object) return;
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    DestroyGameObjectNow(*go);
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    DestroyComponentNow(*c);
+  }
+}
+
+void Engine::RunDestruction() {
+  while (!m_destroyQueue.empty()) {
+    std::vector<Handle<Object>> batch;
+    batch.swap(m_destroyQueue);
+    for (const auto& handle : batch) DestroyImmediate(handle.Get());
+  }
+  CompactTickList();
+}
+
+void Engine::DestroyGameObjectNow(GameObject& object) {
+  if (m_objects.find(object.InstanceId()) == m_objects.end()) return;
+  object.m_destroyPending = true;
+  const auto children = object.transform().children();
+  for (Transform* child : children) DestroyGameObjectNow(child->gameObject());
+  for (std::size_t i = 0; i < object.m_components.size(); ++i) {
+    Component& c = *object.m_components[i];
+    c.m_destroyPending = true;
+    if (c.m_enabledCalled) {
+      c.m_enabledCalled = false;
+      CallSafely(c, &Component::OnDisable, "OnDisable");
+    }
+    if (c.m_awoken) CallSafely(c, &Component::OnDestroy, "OnDestroy");
+    UnregisterComponent(c);
+  }
+  if (Transform* parent = object.transform().parent()) parent->DetachChild(&object.transform());
+  object.m_transform.m_parent = nullptr;
+  auto node = m_objects.extract(object.InstanceId());
+  // node's destructor frees the object and its components here.
+}
+
+void Engine::DestroyComponentNow(Component& component) {
+  GameObject& owner = component.gameObject();
+  auto& list = owner.m_components;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
+  if (it == list.end()) return;
+  component.m_destroyPending = true;
+  if (component.m_enabledCalled) {
+    component.m_enabledCalled = false;
+    CallSafely(component, &Component::OnDisable, "OnDisable");
+  }
+  if (component.m_awoken) CallSafely(component, &Component::OnDestroy, "OnDestroy");
+  UnregisterComponent(component);
+  it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
+  if (it != list.end()) list.erase(it);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  object->transform().root().gameObject().m_survivesSceneLoad = true;
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+  for (const auto& [id, go] : m_objects)
+    if (go->activeInHierarchy() && !go->IsDestroyPending() && go->Name() == name) return go.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::RootObjects() const {
+  std::vector<GameObject*> roots;
+  for (const auto& [id, go] : m_objects)
+    if (!go->transform().parent()) roots.push_back(go.get());
+  return roots;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes and application notifications
+
+void Engine::RegisterScene(std::string name, std::function<void(Engine&)> builder) {
+  m_scenes[std::move(name)] = std::move(builder);
+}
+
+bool Engine::HasScene(std::string_view name) const { return m_scenes.find(name) != m_scenes.end(); }
+
+void Engine::LoadScene(std::string name) { m_pendingScene = std::move(name); }
+
+int Engine::AddSceneLoadedListener(std::function<void(const std::string&)> listener) {
+  const int id = m_nextListenerId++;
+  m_sceneLoadedListeners.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Engine::RemoveSceneLoadedListener(int id) {
+  std::erase_if(m_sceneLoadedListeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+namespace {
+
+template <class Fn>
+void ForEachActiveComponent(const std::map<std::int64_t, std::unique_ptr<GameObject>>& objects, Fn&& fn) {
+  std::vector<Handle<Component>> targets;
+  for (const auto& [id, go] : objects) {
+    if (!go->activeInHierarchy()) continue;
+    for (const auto& c : go->components())
+      if (c->isActiveAndEnabled()) targets.emplace_back(c.get());
+  }
+  for (const auto& handle : targets)
+    if (Component* c = handle.Get()) fn(*c);
+}
+
+}  // namespace
+
+void Engine::SetApplicationPaused(bool paused) {
+  ForEachActiveComponent(m_objects, [paused](Component& c) {
+    try {
+      c.OnApplicationPause(paused);
+    } catch (const std::exception& error) {
+      EngineLog::LogException(error);
+    }
+  });
+  if (paused) m_preferences->Save();
+}
+
+void Engine::SetApplicationFocus(bool focused) {
+  ForEachActiveComponent(m_objects, [focused](Component& c) {
+    try {
+      c.OnApplicationFocus(focused);
+    } catch (const std::exception& error) {
+      EngineLog::LogException(error);
+    }
+  });
+}
+
+void Engine::Quit() {
+  if (m_quitRequested) return;
+  m_quitRequested = true;
+  ForEachActiveComponent(m_objects, [](Component& c) {
+    try {
+      c.OnApplicationQuit();
+    } catch (const std::exception& error) {
+      EngineLog::LogException(error);
+    }
+  });
+  m_preferences->Save();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Routines
+
+RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
+  if (!routine) return {};
+  if (!owner.gameObject().activeInHierarchy()) {
+    EngineLog::LogError("Coroutine couldn't be started because the game object '" + owner.gameObject().Name() +
+                        "' is inactive!");
+    return {};
+  }
+  auto state = StartRoutineState(owner, routine.Release());
+  return RoutineHandle(state);
+}
+
+std::shared_ptr<RoutineState> Engine::StartRoutineState(Component& owner, Routine::Handle handle) {
+  auto state = std::make_shared<RoutineState>();
+  state->handle = handle;
+  state->owner = &owner;
+  state->ownerLife = owner.Life();
+  m_routines.push_back(state);
+  StepRoutine(state);
+  return state;
+}
+
+void Engine::FinishRoutine(RoutineState& state) {
+  if (state.handle) {
+    state.handle.destroy();
+    state.handle = nullptr;
+  }
+}
+
+void Engine::StepRoutine(const std::shared_ptr<RoutineState>& state) {
+  state->running = true;
+  state->handle.resume();
+  state->running = false;
+  auto& promise = state->handle.promise();
+  if (state->handle.done()) {
+    state->done = true;
+    if (promise.error) {
+      try {
+        std::rethrow_exception(promise.error);
+      } catch (const std::exception& error) {
+        EngineLog::LogException(error);
+      } catch (...) {
+        EngineLog::LogException("unknown", "non-standard exception in a routine");
+      }
+    }
+    FinishRoutine(*state);
+    return;
+  }
+  if (state->stopped || !state->OwnerAlive()) {
+    state->stopped = true;
+    if (promise.nested) {
+      promise.nested.destroy();
+      promise.nested = nullptr;
+    }
+    FinishRoutine(*state);
+    return;
+  }
+  state->frameSet = m_clock.frameCount();
+  switch (promise.waitKind) {
+    case Routine::WaitKind::ScaledSeconds:
+      state->target = m_clock.time() + promise.waitSeconds;
+      break;
+    case Routine::WaitKind::RealSeconds:
+      state->target = m_clock.realtimeSinceStartup() + promise.waitSeconds;
+      break;
+    case Routine::WaitKind::Nested: {
+      Routine::Handle child = promise.nested;
+      promise.nested = nullptr;
+      state->child = child ? StartRoutineState(*state->owner, child) : nullptr;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool Engine::RoutineReady(const RoutineState& state) const {
+  if (m_clock.frameCount() <= state.frameSet) return false;
+  const auto& promise = state.handle.promise();
+  switch (promise.waitKind) {
+    case Routine::WaitKind::NextFrame:
+      return true;
+    case Routine::WaitKind::ScaledSeconds:
+      return m_clock.time() >= state.target;
+    case Routine::WaitKind::RealSeconds:
+      return m_clock.realtimeSinceStartup() >= state.target;
+    case Routine::WaitKind::Until:
+      return promise.condition && promise.condition();
+    case Routine::WaitKind::While:
+      return !promise.condition || !promise.condition();
+    case Routine::WaitKind::Nested:
+      return !state.child || state.child->Finished();
+  }
+  return true;
+}
+
+void Engine::RunRoutines() {
+  const std::size_t count = m_routines.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    std::shared_ptr<RoutineState> state = m_routines[i];
+    if (state->Finished()) continue;
+    if (!state->OwnerAlive()) {
+      state->stopped = true;
+      FinishRoutine(*state);
+      continue;
+    }
+    // An owner on its way out this frame no longer advances its routines.
+    if (state->owner->IsDestroyPending() || state->owner->gameObject().IsDestroyPending()) continue;
+    bool ready = false;
+    try {
+      ready = RoutineReady(*state);
+    } catch (const std::exception& error) {
+      EngineLog::LogException(error);
+      state->stopped = true;
+      FinishRoutine(*state);
+      continue;
+    }
+    if (ready) StepRoutine(state);
+  }
+  std::erase_if(m_routines, [](const auto& s) { return s->Finished(); });
+}
+
+void Engine::StopRoutine(const RoutineHandle& handle) {
+  const auto state = handle.State().lock();
+  if (!state || state->Finished()) return;
+  state->stopped = true;
+  if (!state->running) FinishRoutine(*state);
+}
+
+void Engine::StopRoutinesOf(const Component& owner) {
+  for (const auto& state : m_routines) {
+    if (state->owner != &owner || state->Finished()) continue;
+    state->stopped = true;
+    if (!state->running) FinishRoutine(*state);
+  }
+}
+
+std::size_t Engine::RunningRoutineCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(m_routines.begin(), m_routines.end(), [](const auto& s) { return !s->Finished(); }));
+}
+
+}  // namespace platform

@@ -1,0 +1,183 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/engine/ApplicationInfo.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Preferences.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Routine.h"
+
+namespace platform {
+
+// The fixed phases of one frame, in order.
+enum class FramePhase : std::uint8_t {
+  Idle,
+  MainThreadQueue,
+  SceneLoad,
+  Start,
+  Update,
+  Routines,
+  LateUpdate,
+  Destruction,
+};
+
+struct EngineOptions {
+  std::filesystem::path dataDir;     // persistent data folder (preferences live here); empty: none stored
+  std::filesystem::path contentDir;  // built-in resources
+  std::optional<double> utcStart;    // device UTC at start-up (Unix seconds); default the system clock
+  std::int64_t utcOffsetSeconds = 0;
+};
+
+// The engine stand-in: owns the clock, the scene objects and their components, the scenes, the
+// routines, the main-thread queue, preferences, resources and application info, and steps frames.
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of the running program (the one constructed last and still alive).
+  static Engine* Current();
+  static Engine& Get();
+
+  Clock& clock() { return m_clock; }
+  const Clock& clock() const { return m_clock; }
+  Preferences& preferences() { return *m_preferences; }
+  Resources& resources() { return m_resources; }
+  ApplicationInfo& application() { return m_application; }
+
+  // Steps one frame with the given real duration, through every phase.
+  void Advance(double realDelta);
+  void RunFrames(int count, double realDelta);
+  FramePhase currentPhase() const { return m_phase; }
+
+  // Scene objects.
+  GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+  GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+  void RegisterTemplate(std::string name, std::function<void(GameObject&)> build);
+  bool HasTemplate(std::string_view name) const;
+  // A new object built by the named template; none (with an error line) for an unknown name.
+  GameObject* InstantiateTemplate(std::string_view name, Transform* parent = nullptr);
+  // Deferred to the end of the frame; the object stays readable until then.
+  void Destroy(Object* object);
+  void DestroyImmediate(Object* object);
+  void DontDestroyOnLoad(GameObject* object);
+
+  GameObject* Find(std::string_view name) const;  // an active object by name
+  std::vector<GameObject*> RootObjects() const;
+  template <class T>
+  T* FindObjectOfType(IncludeInactive inactive = IncludeInactive::No) const {
+    for (const auto& [id, go] : m_objects) {
+      if (inactive == IncludeInactive::No && !go->activeInHierarchy()) continue;
+      if (T* found = go->template GetComponent<T>()) return found;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(IncludeInactive inactive = IncludeInactive::No) const {
+    std::vector<T*> out;
+    for (const auto& [id, go] : m_objects) {
+      if (inactive == IncludeInactive::No && !go->activeInHierarchy()) continue;
+      for (T* c : go->template GetComponents<T>()) out.push_back(c);
+    }
+    return out;
+  }
+  std::size_t ObjectCount() const { return m_objects.size(); }
+
+  // Scenes: named builders; a load replaces the current scene in the next scene-load phase.
+  void RegisterScene(std::string name, std::function<void(Engine&)> builder);
+  bool HasScene(std::string_view name) const;
+  void LoadScene(std::string name);
+  const std::string& activeSceneName() const { return m_activeScene; }
+  bool IsSceneLoadPending() const { return m_pendingScene.has_value(); }
+  int AddSceneLoadedListener(std::function<void(const std::string&)> listener);
+  void RemoveSceneLoadedListener(int id);
+
+  // Application notifications, delivered to every active component in creation order.
+  void SetApplicationPaused(bool paused);
+  void SetApplicationFocus(bool focused);
+  void Quit();
+  bool IsQuitRequested() const { return m_quitRequested; }
+
+  // Thread hand-over: actions run on the main thread in the first phase of the next frame.
+  void PostToMainThread(std::function<void()> action);
+  bool IsMainThread() const { return std::this_thread::get_id() == m_mainThread; }
+
+  // Routine scheduling, used by components.
+  RoutineHandle StartRoutine(Component& owner, Routine routine);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopRoutinesOf(const Component& owner);
+  std::size_t RunningRoutineCount() const;
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  void RegisterComponent(Component& component);
+  void UnregisterComponent(Component& component);
+  void QueueStart(Component& component);
+  void UpdateTicks(Component& component);
+  void CallSafely(Component& component, void (Component::*callback)(), const char* what);
+  void ActivateComponent(Component& component);
+  void DeactivateComponent(Component& component);
+
+  void RunMainThreadQueue();
+  void RunSceneLoad();
+  void RunStarts();
+  void RunTickPhase(Ticks which);
+  void RunRoutines();
+  void RunDestruction();
+  void DestroyGameObjectNow(GameObject& object);
+  void DestroyComponentNow(Component& component);
+  void CompactTickList();
+
+  std::shared_ptr<RoutineState> StartRoutineState(Component& owner, Routine::Handle handle);
+  void StepRoutine(const std::shared_ptr<RoutineState>& state);
+  bool RoutineReady(const RoutineState& state) const;
+  void FinishRoutine(RoutineState& state);
+
+  EngineOptions m_options;
+  Clock m_clock;
+  std::unique_ptr<Preferences> m_preferences;
+  Resources m_resources;
+  ApplicationInfo m_application;
+  FramePhase m_phase = FramePhase::Idle;
+  std::thread::id m_mainThread;
+  Engine* m_previous = nullptr;
+
+  std::map<std::int64_t, std::unique_ptr<GameObject>> m_objects;  // every object, in creation order
+  std::map<std::string, std::function<void(GameObject&)>, std::less<>> m_templates;
+
+  std::uint64_t m_nextSequence = 1;
+  std::vector<Component*> m_tickList;  // components with per-frame work, in creation order
+  std::size_t m_tickHoles = 0;
+  std::vector<Handle<Component>> m_pendingStart;
+  std::vector<Handle<Object>> m_destroyQueue;
+
+  std::vector<std::shared_ptr<RoutineState>> m_routines;  // in start order
+
+  std::map<std::string, std::function<void(Engine&)>, std::less<>> m_scenes;
+  std::optional<std::string> m_pendingScene;
+  std::string m_activeScene;
+  std::vector<std::pair<int, std::function<void(const std::string&)>>> m_sceneLoadedListeners;
+  int m_nextListenerId = 1;
+
+  std::mutex m_queueMutex;
+  std::vector<std::function<void()>> m_mainThreadQueue;
+  bool m_quitRequested = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
+
+namespace platform {
+
+// Whether component searches look into inactive objects.
+enum class IncludeInactive { No, Yes };
+
+// A scene object: a named node of the scene hierarchy carrying components.
+class GameObject final : public Object {
+ public:
+  ~GameObject() override;
+
+  Engine& engine() const { return m_engine; }
+  Transform& transform() { return m_transform; }
+  const Transform& transform() const { return m_transform; }
+
+  bool activeSelf() const { return m_activeSelf; }
+  bool activeInHierarchy() const { return m_activeInHierarchy; }
+  void SetActive(bool value);
+
+  int layer() const { return m_layer; }
+  void SetLayer(int layer) { m_layer = layer; }
+  const std::string& tag() const { return m_tag; }
+  void SetTag(std::string tag) { m_tag = std::move(tag); }
+  // Marked to survive scene loads (set on the root of the hierarchy).
+  bool SurvivesSceneLoad() const;
+
+  template <class T, class... A>
+  T* AddComponent(A&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
+    auto component = std::make_unique<T>(std::forward<A>(args)...);
+    T* raw = component.get();
+    Attach(std::move(component));
+    return raw;
+  }
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : m_components)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : m_components)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  // This object first, then its parents up to the root.
+  template <class T>
+  T* GetComponentInParent(IncludeInactive inactive = IncludeInactive::No) const {
+    for (const Transform* t = &m_transform; t; t = t->parent()) {
+      const GameObject& go = t->gameObject();
+      if (inactive == IncludeInactive::No && !go.activeInHierarchy()) continue;
+      if (T* found = go.GetComponent<T>()) return found;
+    }
+    return nullptr;
+  }
+  // This object first, then its children depth first.
+  template <class T>
+  T* GetComponentInChildren(IncludeInactive inactive = IncludeInactive::No) const {
+    if (inactive == IncludeInactive::No && !activeInHierarchy()) return nullptr;
+    if (T* found = GetComponent<T>()) return found;
+    for (const Transform* child : m_transform.children())
+      if (T* found = child->gameObject().GetComponentInChildren<T>(inactive)) return found;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(IncludeInactive inactive = IncludeInactive::No) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(inactive, out);
+    return out;
+  }
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+
+ private:
+  friend class Engine;
+  friend class Transform;
+  GameObject(Engine& engine, std::string name);
+
+  void Attach(std::unique_ptr<Component> component);
+  void RefreshActiveInHierarchy(bool parentActive);
+  template <class T>
+  void CollectInChildren(IncludeInactive inactive, std::vector<T*>& out) const {
+    if (inactive == IncludeInactive::No && !activeInHierarchy()) return;
+    for (const auto& c : m_components)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (const Transform* child : m_transform.children())
+      child->gameObject().CollectInChildren<T>(inactive, out);
+  }
+
+  Engine& m_engine;
+  Transform m_transform;
+  std::vector<std::unique_ptr<Component>> m_components;
+  bool m_activeSelf = true;
+  bool m_activeInHierarchy = true;
+  bool m_survivesSceneLoad = false;
+  bool m_staging = false;  // being built: inactive until complete, whatever activeSelf says
+  int m_layer = 0;
+  std::string m_tag = "Untagged";
+};
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cmath>
+
+namespace platform {
+
+struct Vector2 {
+  float x = 0.0f;
+  float y = 0.0f;
+
+  constexpr Vector2() = default;
+  constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
+
+  constexpr Vector2 operator+(const Vector2& o) const { return {x + o.x, y + o.y}; }
+  constexpr Vector2 operator-(const Vector2& o) const { return {x - o.x, y - o.y}; }
+  constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
+  constexpr bool operator==(const Vector2& o) const { return x == o.x && y == o.y; }
+  float Magnitude() const { return std::sqrt(x * x + y * y); }
+  static float Distance(const Vector2& a, const Vector2& b) { return (a - b).Magnitude(); }
+};
+
+struct Vector3 {
+  float x = 0.0f;
+  float y = 0.0f;
+  float z = 0.0f;
+
+  constexpr Vector3() = default;
+  constexpr Vector3(float x_, float y_, float z_ = 0.0f) : x(x_), y(y_), z(z_) {}
+  constexpr explicit Vector3(const Vector2& v) : x(v.x), y(v.y), z(0.0f) {}
+
+  constexpr Vector3 operator+(const Vector3& o) const { return {x + o.x, y + o.y, z + o.z}; }
+  constexpr Vector3 operator-(const Vector3& o) const { return {x - o.x, y - o.y, z - o.z}; }
+  constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
+  constexpr Vector3 Scaled(const Vector3& o) const { return {x * o.x, y * o.y, z * o.z}; }
+  constexpr bool operator==(const Vector3& o) const { return x == o.x && y == o.y && z == o.z; }
+  constexpr Vector2 XY() const { return {x, y}; }
+  float Magnitude() const { return std::sqrt(x * x + y * y + z * z); }
+  static float Distance(const Vector3& a, const Vector3& b) { return (a - b).Magnitude(); }
+  static constexpr Vector3 One() { return {1.0f, 1.0f, 1.0f}; }
+};
+
+struct Color {
+  float r = 0.0f;
+  float g = 0.0f;
+  float b = 0.0f;
+  float a = 1.0f;
+
+  constexpr bool operator==(const Color& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+  static constexpr Color White() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
+  static constexpr Color Black() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
+  static constexpr Color Clear() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
+};
+
+}  // namespace platform

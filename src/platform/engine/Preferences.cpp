@@ -1,0 +1,178 @@
+#include "platform/engine/Preferences.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/engine/EngineLog.h"
+
+namespace platform {
+
+Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file)) {
+  if (!m_file.empty()) Load();
+}
+
+void Preferences::Load() {
+  std::error_code ec;
+  if (!std::filesystem::exists(m_file, ec)) return;
+  std::ifstream in(m_file, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  try {
+    const auto doc = nlohmann::json::parse(buffer.str());
+    for (const auto& [key, entry] : doc.items()) {
+      const std::string type = entry.at("t").get<std::string>();
+      if (type == "i") {
+        m_values[key] = entry.at("v").get<int>();
+      } else if (type == "f") {
+        m_values[key] = entry.at("v").get<float>();
+      } else if (type == "s") {
+        m_values[key] = entry.at("v").get<std::string>();
+      }
+    }
+  } catch (const std::exception& error) {
+    // Keep the unreadable file aside rather than overwrite it, and start empty.
+    m_values.clear();
+    auto aside = m_file;
+    aside += ".corrupt";
+    std::filesystem::rename(m_file, aside, ec);
+    EngineLog::LogError("Preferences file " + m_file.string() + " could not be read (" + error.what() +
+                        "); kept as " + aside.filename().string());
+  }
+}
+
+void Preferences::SetInt(std::string_view key, int value) {
+  std::lock_guard lock(m_mutex);
+  m_values[std::string(key)] = value;
+  m_dirty = true;
+}
+
+int Preferences::GetInt(std::string_view key, int defaultValue) const {
+  std::lock_guard lock(m_mutex);
+  auto it = m_values.find(key);
+  if (it == m_values.end()) return defaultValue;
+  const int* v = std::get_if<int>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+void Preferences::SetFloat(std::string_view key, float value) {
+  std::lock_guard lock(m_mutex);
+  m_values[std::string(key)] = value;
+  m_dirty = true;
+}
+
+float Preferences::GetFloat(std::string_view key, float defaultValue) const {
+  std::lock_guard lock(m_mutex);
+  auto it = m_values.find(key);
+  if (it == m_values.end()) return defaultValue;
+  const float* v = std::get_if<float>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+void Preferences::SetString(std::string_view key, std::string value) {
+  std::lock_guard lock(m_mutex);
+  m_values[std::string(key)] = std::move(value);
+  m_dirty = true;
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
+  std::lock_guard lock(m_mutex);
+  auto it = m_values.find(key);
+  if (it == m_values.end()) return std::string(defaultValue);
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : std::string(defaultValue);
+}
+
+bool Preferences::HasKey(std::string_view key) const {
+  std::lock_guard lock(m_mutex);
+  return m_values.find(key) != m_values.end();
+}
+
+void Preferences::DeleteKey(std::string_view key) {
+  std::lock_guard lock(m_mutex);
+  auto it = m_values.find(key);
+  if (it == m_values.end()) return;
+  m_values.erase(it);
+  m_dirty = true;
+}
+
+void Preferences::DeleteAll() {
+  std::lock_guard lock(m_mutex);
+  m_values.clear();
+  m_dirty = true;
+}
+
+bool Preferences::Save() {
+  std::string text;
+  {
+    std::lock_guard lock(m_mutex);
+    if (!m_dirty || m_file.empty()) return true;
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, value] : m_values) {
+      if (const int* i = std::get_if<int>(&value)) {
+        doc[key] = {{"t", "i"}, {"v", *i}};
+      } else if (const float* f = std::get_if<float>(&value)) {
+        doc[key] = {{"t", "f"}, {"v", *f}};
+      } else {
+        doc[key] = {{"t", "s"}, {"v", std::get<std::string>(value)}};
+      }
+    }
+    text = doc.dump();
+    m_dirty = false;
+  }
+  if (!WriteFileAtomically(m_file, text)) {
+    std::lock_guard lock(m_mutex);
+    m_dirty = true;
+    EngineLog::LogError("Preferences could not be saved to " + m_file.string());
+    return false;
+  }
+  return true;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  auto temp = path;
+  temp += ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const char* data = contents.data();
+  std::size_t left = contents.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return false;
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  const bool synced = ::fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  if (!synced || !closed) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // Make the rename itself durable.
+  if (path.has_parent_path()) {
+    const int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+  }
+  return true;
+}
+
+}  // namespace platform

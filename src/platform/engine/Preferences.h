@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace platform {
+
+// Stored preferences: typed values (int, float, string) by key, kept in one file under the data
+// folder and written atomically on Save. A value read with another type than it was stored with
+// reads as the default.
+class Preferences {
+ public:
+  // An empty path keeps the values in memory only.
+  explicit Preferences(std::filesystem::path file = {});
+
+  void SetInt(std::string_view key, int value);
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  void SetFloat(std::string_view key, float value);
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+  void SetString(std::string_view key, std::string value);
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+  // Writes the file when anything changed since the last save; false when writing failed.
+  bool Save();
+
+  const std::filesystem::path& file() const { return m_file; }
+
+ private:
+  using Value = std::variant<int, float, std::string>;
+  void Load();
+
+  std::filesystem::path m_file;
+  mutable std::mutex m_mutex;
+  std::map<std::string, Value, std::less<>> m_values;
+  bool m_dirty = false;
+};
+
+// Atomically replaces a file: writes a temporary file beside it, syncs it and renames it over.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents);
+
+}  // namespace platform

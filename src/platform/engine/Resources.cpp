@@ -1,0 +1,64 @@
+#include "platform/engine/Resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace platform {
+
+bool Resources::IsValidKey(std::string_view key) {
+  if (key.empty() || key.front() == '/' || key.back() == '/') return false;
+  if (key.find('\\') != std::string_view::npos || key.find('\0') != std::string_view::npos) return false;
+  std::size_t start = 0;
+  while (start <= key.size()) {
+    const std::size_t end = std::min(key.find('/', start), key.size());
+    const std::string_view segment = key.substr(start, end - start);
+    if (segment.empty() || segment == "." || segment == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::optional<std::filesystem::path> Resources::Resolve(std::string_view key) const {
+  if (m_root.empty() || !IsValidKey(key)) return std::nullopt;
+  const std::filesystem::path exact = m_root / std::filesystem::path(std::string(key));
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(exact, ec)) return exact;
+  // Without an extension: the first file in name order whose stem is the key's last segment.
+  const auto dir = exact.parent_path();
+  const auto stem = exact.filename().string();
+  if (!std::filesystem::is_directory(dir, ec)) return std::nullopt;
+  std::vector<std::filesystem::path> matches;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    if (entry.is_regular_file(ec) && entry.path().stem().string() == stem) matches.push_back(entry.path());
+  }
+  if (matches.empty()) return std::nullopt;
+  std::sort(matches.begin(), matches.end());
+  return matches.front();
+}
+
+std::optional<TextAsset> Resources::LoadText(std::string_view key) const {
+  const auto slash = key.rfind('/');
+  const std::string name(slash == std::string_view::npos ? key : key.substr(slash + 1));
+  if (auto it = m_memory.find(key); it != m_memory.end()) return TextAsset{name, it->second};
+  const auto path = Resolve(key);
+  if (!path) return std::nullopt;
+  std::ifstream in(*path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return TextAsset{name, buffer.str()};
+}
+
+bool Resources::Exists(std::string_view key) const {
+  return m_memory.find(key) != m_memory.end() || Resolve(key).has_value();
+}
+
+void Resources::AddText(std::string key, std::string text) { m_memory[std::move(key)] = std::move(text); }
+
+void Resources::RemoveText(std::string_view key) {
+  if (auto it = m_memory.find(key); it != m_memory.end()) m_memory.erase(it);
+}
+
+}  // namespace platform

@@ -1,0 +1,111 @@
+#include "platform/engine/Transform.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+
+namespace platform {
+
+void Transform::SetParent(Transform* newParent, Keep keep) {
+  if (newParent == m_parent) return;
+  // Refuse cycles: a transform cannot go under itself or its own descendants.
+  for (Transform* t = newParent; t; t = t->m_parent)
+    if (t == this) return;
+  const Vector3 world = position();
+  const Vector3 worldScale = lossyScale();
+  if (m_parent) m_parent->DetachChild(this);
+  m_parent = newParent;
+  if (m_parent) m_parent->m_children.push_back(this);
+  if (keep == Keep::WorldPosition) {
+    SetPosition(world);
+    if (m_parent) {
+      const Vector3 ps = m_parent->lossyScale();
+      m_localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                      ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
+    } else {
+      m_localScale = worldScale;
+    }
+  }
+  m_owner.RefreshActiveInHierarchy(m_parent ? m_parent->gameObject().activeInHierarchy() : true);
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->m_parent) t = t->m_parent;
+  return *t;
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return m_children[static_cast<std::size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* current = this;
+  while (!path.empty()) {
+    const auto slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (const Transform* child : current->m_children) {
+      if (child->gameObject().Name() == name) {
+        next = child;
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    current = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return current == this ? nullptr : const_cast<Transform*>(current);
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!m_parent) return 0;
+  const auto& siblings = m_parent->m_children;
+  return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!m_parent) return;
+  auto& siblings = m_parent->m_children;
+  siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+  siblings.insert(siblings.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->m_parent)
+    if (t == &other) return true;
+  return false;
+}
+
+Vector3 Transform::position() const {
+  if (!m_parent) return m_localPosition;
+  return m_parent->position() + m_localPosition.Scaled(m_parent->lossyScale());
+}
+
+void Transform::SetPosition(const Vector3& world) {
+  if (!m_parent) {
+    m_localPosition = world;
+    return;
+  }
+  const Vector3 origin = m_parent->position();
+  const Vector3 s = m_parent->lossyScale();
+  const Vector3 d = world - origin;
+  m_localPosition = {s.x != 0 ? d.x / s.x : d.x, s.y != 0 ? d.y / s.y : d.y, s.z != 0 ? d.z / s.z : d.z};
+}
+
+Vector3 Transform::lossyScale() const {
+  if (!m_parent) return m_localScale;
+  return m_localScale.Scaled(m_parent->lossyScale());
+}
+
+void Transform::DetachChild(Transform* child) {
+  auto it = std::find(m_children.begin(), m_children.end(), child);
+  if (it != m_children.end()) m_children.erase(it);
+}
+
+}  // namespace platform

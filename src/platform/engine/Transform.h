@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace platform {
+
+class GameObject;
+
+// Placement of a scene object in its hierarchy. Rotation is a single angle about z (degrees),
+// carried for presentation; world positions compose offsets and scales through the parents.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : m_owner(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return m_owner; }
+
+  Transform* parent() const { return m_parent; }
+  // Reparents; with keepWorldPosition the world position is kept, else the local one.
+  enum class Keep { WorldPosition, LocalPosition };
+  void SetParent(Transform* newParent, Keep keep = Keep::WorldPosition);
+  Transform& root();
+
+  int childCount() const { return static_cast<int>(m_children.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return m_children; }
+  // Direct child by name, or a "/"-separated path of names.
+  Transform* Find(std::string_view path) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  bool IsChildOf(const Transform& other) const;
+
+  Vector3 localPosition() const { return m_localPosition; }
+  void SetLocalPosition(const Vector3& value) { m_localPosition = value; }
+  Vector3 position() const;
+  void SetPosition(const Vector3& world);
+  Vector3 localScale() const { return m_localScale; }
+  void SetLocalScale(const Vector3& value) { m_localScale = value; }
+  Vector3 lossyScale() const;
+  float localRotationZ() const { return m_localRotationZ; }
+  void SetLocalRotationZ(float degrees) { m_localRotationZ = degrees; }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  void DetachChild(Transform* child);
+
+  GameObject& m_owner;
+  Transform* m_parent = nullptr;
+  std::vector<Transform*> m_children;
+  Vector3 m_localPosition;
+  Vector3 m_localScale = Vector3::One();
+  float m_localRotationZ = 0.0f;
+};
+
+}  // namespace platform

@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using platform::Component;
+using platform::Engine;
+using platform::GameObject;
+using platform::Handle;
+
+// Records every callback it receives, with the phase the engine was in.
+struct Journal {
+  std::vector<std::string> lines;
+  void Add(const std::string& who, const std::string& what) { lines.push_back(who + "." + what); }
+};
+
+class Recorder : public Component {
+ public:
+  Recorder(Journal& journal, std::string tag) : m_journal(journal), m_tag(std::move(tag)) {}
+  void Awake() override { m_journal.Add(m_tag, "Awake"); }
+  void OnEnable() override { m_journal.Add(m_tag, "OnEnable"); }
+  void Start() override { m_journal.Add(m_tag, "Start"); }
+  void Update() override { m_journal.Add(m_tag, "Update"); }
+  void LateUpdate() override { m_journal.Add(m_tag, "LateUpdate"); }
+  void OnDisable() override { m_journal.Add(m_tag, "OnDisable"); }
+  void OnDestroy() override { m_journal.Add(m_tag, "OnDestroy"); }
+  void OnApplicationPause(bool paused) override { m_journal.Add(m_tag, paused ? "Pause" : "Resume"); }
+
+ private:
+  Journal& m_journal;
+  std::string m_tag;
+};
+
+platform::Routine RecordEachFrame(Journal& journal, std::string tag) {
+  for (;;) {
+    journal.Add(tag, "Routine");
+    co_await platform::NextFrame{};
+  }
+}
+
+TEST(EngineFrame, PhasesRunInFixedOrder) {
+  Journal journal;  // outlives the engine, whose teardown still reports
+  Engine engine;
+  GameObject* a = engine.CreateGameObject("a");
+  engine.DontDestroyOnLoad(a);
+  auto* rec = a->AddComponent<Recorder>(journal, "a");
+  engine.Advance(0.1);
+  rec->StartRoutine(RecordEachFrame(journal, "r"));  // the first step runs inside the call
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update",
+                                                     "a.LateUpdate", "r.Routine"}));
+
+  struct SelfDestroyer : Component {
+    void LateUpdate() override { engine().Destroy(&gameObject()); }
+    void OnDestroy() override { journal->Add("d", "OnDestroy"); }
+    Journal* journal = nullptr;
+  };
+  engine.RegisterScene("S", [&](Engine& e) {
+    e.CreateGameObject("s")->AddComponent<Recorder>(journal, "s");
+    e.CreateGameObject("d")->AddComponent<SelfDestroyer>()->journal = &journal;
+  });
+  engine.LoadScene("S");
+  engine.PostToMainThread([&] { journal.Add("queue", "Run"); });
+  journal.lines.clear();
+  engine.Advance(0.1);
+  EXPECT_EQ(journal.lines,
+            (std::vector<std::string>{"queue.Run", "s.Awake", "s.OnEnable", "s.Start", "a.Update", "s.Update",
+                                      "r.Routine", "a.LateUpdate", "s.LateUpdate", "d.OnDestroy"}));
+}
+
+TEST(EngineFrame, DestroyPendingObjectSkipsTheRestOfItsFrame) {
+  Journal journal;  // outlives the engine, whose teardown still reports
+  Engine engine;
+  GameObject* go = engine.CreateGameObject("a");
+  auto* rec = go->AddComponent<Recorder>(journal, "a");
+  engine.Advance(0.1);
+  rec->StartRoutine(RecordEachFrame(journal, "r"));
+  journal.lines.clear();
+  engine.Destroy(go);
+  EXPECT_NE(Handle<GameObject>(go).Get(), nullptr) << "destroy is deferred to the end of the frame";
+  engine.Advance(0.1);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
+  EXPECT_EQ(engine.RunningRoutineCount(), 0u);
+}
+
+TEST(EngineFrame, StartRunsBeforeFirstUpdateAndNewComponentsWaitForNextFrame) {
+  Journal journal;  // outlives the engine, whose teardown still reports
+  Engine engine;
+  GameObject* a = engine.CreateGameObject("a");
+  a->AddComponent<Recorder>(journal, "a");
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"a.Awake", "a.OnEnable"})) << "Awake runs on AddComponent";
+
+  engine.Advance(0.1);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+
+  // A component added during Update starts in the next frame.
+  struct Spawner : Component {
+    Journal* journal;
+    bool spawned = false;
+    void Update() override {
+      if (spawned) return;
+      spawned = true;
+      gameObject().AddComponent<Recorder>(*journal, "b");
+    }
+  };
+  auto* spawner = a->AddComponent<Spawner>();
+  spawner->journal = &journal;
+  journal.lines.clear();
+  engine.Advance(0.1);  // spawner starts and updates, adding b (Awake + OnEnable only)
+  engine.Advance(0.1);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate", "b.Start",
+                                                     "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST(EngineFrame, DestroyedObjectReadsAsAbsentAfterTheFrame) {
+  Journal journal;  // outlives the engine, whose teardown still reports
+  Engine engine;
+  GameObject* parent = engine.CreateGameObject("parent");
+  GameObject* child = engine.CreateGameObject("child", &parent->transform());
+  auto* rec = child->AddComponent<Recorder>(journal, "child");
+  Handle<GameObject> parentHandle(parent);
+  Handle<GameObject> childHandle(child);
+  Handle<Recorder> recHandle(rec);
+  engine.Advance(0.1);
+
+  struct Killer : Component {
+    GameObject* target = nullptr;
+    void Update() override {
+      if (target) engine().Destroy(target);
+      target = nullptr;
+    }
+  };
+  GameObject* killerObject = engine.CreateGameObject("killer");
+  killerObject->AddComponent<Killer>()->target = parent;
+  journal.lines.clear();
+  engine.Advance(0.1);  // killer starts and destroys parent during Update
+
+  EXPECT_FALSE(parentHandle);
+  EXPECT_FALSE(childHandle) << "children go with their parent";
+  EXPECT_FALSE(recHandle);
+  EXPECT_EQ(engine.Find("child"), nullptr);
+  EXPECT_EQ(engine.FindObjectOfType<Recorder>(platform::IncludeInactive::Yes), nullptr);
+  // The child had already updated before the killer ran (creation order), then was torn down.
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"child.Update", "child.OnDisable", "child.OnDestroy"}));
+}
+
+TEST(EngineFrame, InactiveObjectsNeitherStartNorUpdateUntilActivated) {
+  Journal journal;  // outlives the engine, whose teardown still reports
+  Engine engine;
+  GameObject* go = engine.CreateGameObject("a");
+  go->SetActive(false);
+  go->AddComponent<Recorder>(journal, "a");
+  engine.Advance(0.1);
+  EXPECT_TRUE(journal.lines.empty()) << "no Awake on an inactive object";
+
+  go->SetActive(true);
+  engine.Advance(0.1);
+  EXPECT_EQ(journal.lines,
+            (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST(EngineFrame, DisabledComponentIsSkippedAndCostsNoCallbacks) {
+  Journal journal;  // outlives the engine, whose teardown still reports
+  Engine engine;
+  GameObject* go = engine.CreateGameObject("a");
+  auto* rec = go->AddComponent<Recorder>(journal, "a");
+  engine.Advance(0.1);
+  rec->SetEnabled(false);
+  journal.lines.clear();
+  engine.RunFrames(3, 0.1);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{}));
+  rec->SetEnabled(true);
+  engine.Advance(0.1);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"a.OnEnable", "a.Update", "a.LateUpdate"}));
+}
+
+TEST(EngineFrame, SceneLoadDestroysAllButSurvivorsAndNotifies) {
+  Journal journal;  // outlives the engine, whose teardown still reports
+  Engine engine;
+  std::vector<std::string> loaded;
+  engine.AddSceneLoadedListener([&](const std::string& name) { loaded.push_back(name); });
+  engine.RegisterScene("First", [&](Engine& e) { e.CreateGameObject("first-object"); });
+  engine.RegisterScene("Second", [&](Engine& e) { e.CreateGameObject("second-object"); });
+
+  engine.LoadScene("First");
+  engine.Advance(0.5);
+  GameObject* keeper = engine.CreateGameObject("keeper");
+  engine.DontDestroyOnLoad(keeper);
+  GameObject* keeperChild = engine.CreateGameObject("keeper-child", &keeper->transform());
+  keeperChild->AddComponent<Recorder>(journal, "kc");
+  EXPECT_NE(engine.Find("first-object"), nullptr);
+  EXPECT_NEAR(engine.clock().timeSinceLevelLoad(), 0.0, 1e-9);
+
+  engine.Advance(0.5);
+  EXPECT_NEAR(engine.clock().timeSinceLevelLoad(), 0.5, 1e-9);
+  engine.LoadScene("Second");
+  EXPECT_NE(engine.Find("first-object"), nullptr) << "the load happens in the next frame";
+  engine.Advance(0.25);
+
+  EXPECT_EQ(engine.activeSceneName(), "Second");
+  EXPECT_EQ(engine.Find("first-object"), nullptr);
+  EXPECT_NE(engine.Find("second-object"), nullptr);
+  EXPECT_NE(engine.Find("keeper"), nullptr);
+  EXPECT_NE(engine.Find("keeper-child"), nullptr) << "children of a survivor survive with it";
+  EXPECT_NEAR(engine.clock().timeSinceLevelLoad(), 0.0, 1e-9);
+  EXPECT_EQ(loaded, (std::vector<std::string>{"First", "Second"}));
+}
+
+TEST(EngineFrame, UnknownSceneIsReportedAndNothingChanges) {
+  testing_support::LogCapture log;
+  Engine engine;
+  engine.CreateGameObject("stay");
+  engine.LoadScene("Nowhere");
+  engine.Advance(0.1);
+  EXPECT_NE(engine.Find("stay"), nullptr);
+  EXPECT_TRUE(log.Contains("Scene 'Nowhere'"));
+}
+
+TEST(EngineFrame, ExceptionInUpdateIsLoggedAndOthersStillRun) {
+  testing_support::LogCapture log;
+  Journal journal;  // outlives the engine, whose teardown still reports
+  Engine engine;
+  struct Thrower : Component {
+    void Update() override { throw std::runtime_error("boom"); }
+  };
+  engine.CreateGameObject("t")->AddComponent<Thrower>();
+  engine.CreateGameObject("r")->AddComponent<Recorder>(journal, "r");
+  engine.Advance(0.1);
+  EXPECT_TRUE(log.Contains("boom"));
+  EXPECT_NE(std::find(journal.lines.begin(), journal.lines.end(), "r.Update"), journal.lines.end());
+}
+
+TEST(EngineFrame, WorkerThreadActionRunsOnMainThreadInNextFrame) {
+  Engine engine;
+  std::vector<int> order;
+  std::thread::id ranOn;
+  std::thread worker([&] {
+    for (int i = 0; i < 100; ++i) engine.PostToMainThread([&order, i, &ranOn] {
+        order.push_back(i);
+        ranOn = std::this_thread::get_id();
+      });
+  });
+  worker.join();
+  EXPECT_TRUE(order.empty());
+  engine.Advance(0.016);
+  ASSERT_EQ(order.size(), 100u);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST(EngineFrame, TemplatesAndCopies) {
+  Engine engine;
+  struct Counter : Component {
+    int value = 0;
+    std::unique_ptr<Component> CloneComponent() const override {
+      auto copy = std::make_unique<Counter>();
+      copy->value = value;
+      return copy;
+    }
+  };
+  engine.RegisterTemplate("Crate", [](GameObject& go) {
+    go.AddComponent<Counter>()->value = 7;
+
+    go.engine().CreateGameObject("Lid", &go.transform());
+  });
+  GameObject* crate = engine.InstantiateTemplate("Crate");
+  ASSERT_NE(crate, nullptr);
+  EXPECT_EQ(crate->Name(), "Crate(Clone)");
+  EXPECT_EQ(crate->GetComponent<Counter>()->value, 7);
+  EXPECT_NE(crate->transform().Find("Lid"), nullptr);
+
+  crate->GetComponent<Counter>()->value = 9;
+  crate->transform().SetLocalPosition({1, 2, 0});
+  GameObject* copy = engine.Instantiate(*crate);
+  EXPECT_EQ(copy->GetComponent<Counter>()->value, 9);
+  EXPECT_EQ(copy->transform().localPosition(), (platform::Vector3{1, 2, 0}));
+  EXPECT_NE(copy->transform().Find("Lid"), nullptr);
+
+  testing_support::LogCapture log;
+  EXPECT_EQ(engine.InstantiateTemplate("Missing"), nullptr);
+  EXPECT_TRUE(log.Contains("'Missing'"));
+}
+
+TEST(EngineFrame, HierarchySearchesAndWorldPositions) {
+  Engine engine;
+  struct Marker : Component {};
+  GameObject* root = engine.CreateGameObject("root");
+  root->transform().SetLocalPosition({10, 0, 0});
+  root->transform().SetLocalScale({2, 2, 1});
+  GameObject* child = engine.CreateGameObject("child", &root->transform());
+  child->transform().SetLocalPosition({1, 1, 0});
+  auto* marker = child->AddComponent<Marker>();
+  EXPECT_EQ(child->transform().position(), (platform::Vector3{12, 2, 0}));
+  EXPECT_EQ(root->GetComponentInChildren<Marker>(), marker);
+  EXPECT_EQ(child->GetComponentInParent<Marker>(), marker);
+
+  child->SetActive(false);
+  EXPECT_EQ(root->GetComponentInChildren<Marker>(), nullptr);
+  EXPECT_EQ(root->GetComponentInChildren<Marker>(platform::IncludeInactive::Yes), marker);
+  EXPECT_EQ(engine.FindObjectOfType<Marker>(), nullptr);
+  EXPECT_EQ(engine.FindObjectOfType<Marker>(platform::IncludeInactive::Yes), marker);
+
+  child->transform().SetParent(nullptr);  // keeps its world position
+  EXPECT_EQ(child->transform().position(), (platform::Vector3{12, 2, 0}));
+}
+
+TEST(EngineFrame, PauseNotificationsReachActiveComponents) {
+  Journal journal;  // outlives the engine, whose teardown still reports
+  Engine engine;
+  engine.CreateGameObject("a")->AddComponent<Recorder>(journal, "a");
+  GameObject* off = engine.CreateGameObject("b");
+  off->AddComponent<Recorder>(journal, "b");
+  off->SetActive(false);
+  journal.lines.clear();
+  engine.SetApplicationPaused(true);
+  engine.SetApplicationPaused(false);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"a.Pause", "a.Resume"}));
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/SerialEvent.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+platform::EngineOptions InDir(const fs::path& dir) {
+  platform::EngineOptions options;
+  options.dataDir = dir;
+  return options;
+}
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    std::random_device rd;
+    path = fs::temp_directory_path() / ("ashvale-test-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(path);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+TEST(Preferences, SurviveARestartWithTheirTypes) {
+  TempDir dir;
+  {
+    platform::Engine engine(InDir(dir.path));
+    auto& prefs = engine.preferences();
+    prefs.SetInt("count", 42);
+    prefs.SetFloat("volume", 0.75f);
+    prefs.SetString("name", "Dragon \u9f99");
+    prefs.SetString("gone", "x");
+    prefs.DeleteKey("gone");
+    ASSERT_TRUE(prefs.Save());
+  }
+  platform::Engine engine(InDir(dir.path));
+  auto& prefs = engine.preferences();
+  EXPECT_EQ(prefs.GetInt("count"), 42);
+  EXPECT_FLOAT_EQ(prefs.GetFloat("volume"), 0.75f);
+  EXPECT_EQ(prefs.GetString("name"), "Dragon \u9f99");
+  EXPECT_FALSE(prefs.HasKey("gone"));
+  // A value read as another type reads as the default.
+  EXPECT_EQ(prefs.GetInt("volume", -1), -1);
+  EXPECT_EQ(prefs.GetString("count", "d"), "d");
+  EXPECT_FALSE(fs::exists(dir.path / "preferences.json.tmp")) << "the temporary file is renamed over";
+}
+
+TEST(Preferences, UnsavedChangesAreSavedWhenTheEngineEnds) {
+  TempDir dir;
+  { platform::Engine(InDir(dir.path)).preferences().SetInt("k", 5); }
+  platform::Engine engine(InDir(dir.path));
+  EXPECT_EQ(engine.preferences().GetInt("k"), 5);
+  engine.preferences().DeleteAll();
+  EXPECT_FALSE(engine.preferences().HasKey("k"));
+}
+
+TEST(Preferences, CorruptFileIsKeptAsideAndReported) {
+  TempDir dir;
+  std::ofstream(dir.path / "preferences.json") << "{not json";
+  testing_support::LogCapture log;
+  platform::Engine engine(InDir(dir.path));
+  EXPECT_FALSE(engine.preferences().HasKey("anything"));
+  EXPECT_TRUE(fs::exists(dir.path / "preferences.json.corrupt"));
+  EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+TEST(Resources, LoadsByKeyWithOrWithoutExtensionAndRefusesEscapes) {
+  TempDir dir;
+  fs::create_directories(dir.path / "Levels");
+  std::ofstream(dir.path / "Levels" / "camp.xml") << "<map/>";
+  std::ofstream(dir.path / "secret.txt") << "no";
+  platform::Resources res;
+  res.SetRoot(dir.path / "Levels");
+  auto camp = res.LoadText("camp");
+  ASSERT_TRUE(camp);
+  EXPECT_EQ(camp->name, "camp");
+  EXPECT_EQ(camp->text, "<map/>");
+  EXPECT_TRUE(res.LoadText("camp.xml"));
+
+  for (const char* key : {"../secret", "../secret.txt", "/etc/passwd", "a//b", "", "./camp", "a\\b"}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(platform::Resources::IsValidKey(key));
+    EXPECT_FALSE(res.LoadText(key));
+  }
+  res.AddText("Levels/memory", "in memory");
+  EXPECT_EQ(res.LoadText("Levels/memory")->text, "in memory");
+  EXPECT_EQ(res.LoadText("Levels/memory")->name, "memory");
+}
+
+TEST(SerialEvent, CallsInOrderAndRemovesByIdentity) {
+  struct Target {
+    std::vector<int>* seen;
+    void OnValue(int v) { seen->push_back(v * 10); }
+  };
+  std::vector<int> seen;
+  Target target{&seen};
+  platform::SerialEvent<int> event;
+  platform::Delegate<void(int)> lambda = [&seen](int v) { seen.push_back(v); };
+  event.AddListener(lambda);
+  event.AddListener(platform::Delegate<void(int)>::Bind<&Target::OnValue>(&target));
+  event.Invoke(1);
+  EXPECT_EQ(seen, (std::vector<int>{1, 10}));
+
+  event.RemoveListener(platform::Delegate<void(int)>::Bind<&Target::OnValue>(&target));
+  event.Invoke(2);
+  EXPECT_EQ(seen, (std::vector<int>{1, 10, 2}));
+  event.RemoveListener([](int) {});  // a different lambda is not the listener
+  EXPECT_EQ(event.GetListenerCount(), 1);
+  event.RemoveListener(lambda);
+  EXPECT_EQ(event.GetListenerCount(), 0);
+
+  platform::SerialEvent<int, float, std::string, bool> four;
+  int calls = 0;
+  four.AddListener([&](int, float, std::string s, bool b) { calls += (s == "x" && b) ? 1 : 0; });
+  four.Invoke(1, 2.0f, "x", true);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(Clock, DeviceTimeFollowsRealTimeAndOffset) {
+  platform::EngineOptions options;
+  options.utcStart = 1'700'000'000.0;
+  options.utcOffsetSeconds = 8 * 3600;
+  platform::Engine engine(options);
+  engine.clock().SetTimeScale(0.0f);
+  engine.RunFrames(4, 0.5);
+  EXPECT_DOUBLE_EQ(engine.clock().UtcNowSeconds(), 1'700'000'002.0);
+  EXPECT_DOUBLE_EQ(engine.clock().LocalNowSeconds(), 1'700'000'002.0 + 28800.0);
+  EXPECT_DOUBLE_EQ(engine.clock().time(), 0.0);
+  EXPECT_DOUBLE_EQ(engine.clock().realtimeSinceStartup(), 2.0);
+  EXPECT_EQ(engine.clock().frameCount(), 4);
+  EXPECT_FLOAT_EQ(engine.clock().deltaTime(), 0.0f);
+  EXPECT_FLOAT_EQ(engine.clock().unscaledDeltaTime(), 0.5f);
+}
+
+}  // namespace
