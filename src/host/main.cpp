@@ -1,13 +1,35 @@
 #include <CLI/CLI.hpp>
 
-#include "platform/engine/EngineLog.h"
+#include "host/Host.h"
+
+#ifndef ASHVALE_CONTENT_DIR
+#define ASHVALE_CONTENT_DIR "content"
+#endif
 
 int main(int argc, char** argv) {
   CLI::App cli{"ashvale: the merge game, headless"};
-  int frames = 0;
-  cli.add_option("--frames", frames, "Run this many frames, then exit");
+  ashvale::host::HostOptions options;
+  options.dataDir = ashvale::host::DefaultDataDir();
+  options.contentDir = ASHVALE_CONTENT_DIR;
+  int frames = -1;
+  double dt = 0.0;
+  std::uint32_t seed = 0;
+  std::string dataDir = options.dataDir.string();
+  std::string contentDir = options.contentDir.string();
+  bool quiet = false;
+  cli.add_option("--frames", frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
+  cli.add_option("--dt", dt, "Step every frame by this many seconds instead of real time")->check(CLI::PositiveNumber);
+  cli.add_option("--data-dir", dataDir, "Folder for saved data and preferences");
+  cli.add_option("--content", contentDir, "Folder of the built-in content")->check(CLI::ExistingDirectory);
+  auto* seedOption = cli.add_option("--seed", seed, "Seed of the game's random generator");
+  cli.add_flag("--quiet", quiet, "Do not echo the log to stderr");
   CLI11_PARSE(cli, argc, argv);
-  platform::EngineLog::SetConsoleEcho(true);
-  platform::EngineLog::Log("ashvale host started");
-  return 0;
+
+  if (frames >= 0) options.frames = frames;
+  if (dt > 0.0) options.dt = dt;
+  if (*seedOption) options.seed = seed;
+  options.dataDir = dataDir;
+  options.contentDir = contentDir;
+  options.echoLog = !quiet;
+  return ashvale::host::RunHost(options);
 }

@@ -322,3 +322,31 @@ TEST(EngineFrame, PauseNotificationsReachActiveComponents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EngineFrame, TurningPerFrameWorkBackOnKeepsCreationOrder) {
+  std::vector<int> order;
+  struct Ticker : platform::Component {
+    Ticker(std::vector<int>& o, int id) : order(o), m_id(id) {}
+    void Update() override { order.push_back(m_id); }
+    void Sleep() { SetTicks(platform::Ticks::None); }
+    void Wake() { SetTicks(platform::Ticks::Both); }
+    std::vector<int>& order;
+    int m_id;
+  };
+  platform::Engine engine;
+  std::vector<Ticker*> tickers;
+  for (int i = 0; i < 4; ++i) tickers.push_back(engine.CreateGameObject("t")->AddComponent<Ticker>(order, i));
+  engine.Advance(0.1);
+  tickers[1]->Sleep();
+  tickers[2]->Sleep();
+  engine.Advance(0.1);  // compacts the holes
+  tickers[2]->Wake();
+  tickers[1]->Wake();
+  order.clear();
+  engine.Advance(0.1);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+}
+
+}  // namespace

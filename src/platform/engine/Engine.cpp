@@ -138,14 +138,15 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunTickPhase(Ticks which) {
-  const std::size_t count = m_tickList.size();
+  TickList& list = which == Ticks::Update ? m_updateList : m_lateUpdateList;
   void (Component::*callback)() = which == Ticks::Update ? &Component::Update : &Component::LateUpdate;
   const char* what = which == Ticks::Update ? "Update" : "LateUpdate";
+  const std::size_t count = list.items.size();  // components added during the pass wait for their Start
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = m_tickList[i];
-    if (!c || !Has(c->m_ticks, which) || !c->m_started || !c->m_enabled) continue;
+    Component* c = list.items[i];
+    if (!c || !c->m_started || !c->m_enabled || c->m_destroyPending) continue;
     const GameObject& go = *c->m_gameObject;
-    if (!go.activeInHierarchy() || go.IsDestroyPending() || c->IsDestroyPending()) continue;
+    if (!go.m_activeInHierarchy || go.m_destroyPending) continue;
     CallSafely(*c, callback, what);
   }
 }
@@ -164,48 +165,59 @@ void Engine::CallSafely(Component& component, void (Component::*callback)(), con
 // ---------------------------------------------------------------------------------------------
 // Components
 
+void Engine::TickList::Add(Component& c) {
+  c.m_tickIndex[slot] = items.size();
+  items.push_back(&c);
+}
+
+void Engine::TickList::Insert(Component& c) {
+  // Keep creation order: the first entry created after c, skipping holes.
+  std::size_t at = items.size();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i] && items[i]->m_sequence > c.m_sequence) {
+      at = i;
+      break;
+    }
+  }
+  items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), &c);
+  for (std::size_t i = at; i < items.size(); ++i)
+    if (items[i]) items[i]->m_tickIndex[slot] = i;
+}
+
+void Engine::TickList::Remove(Component& c) {
+  if (c.m_tickIndex[slot] == Component::kNoIndex) return;
+  items[c.m_tickIndex[slot]] = nullptr;
+  c.m_tickIndex[slot] = Component::kNoIndex;
+  ++holes;
+}
+
+void Engine::TickList::Compact() {
+  if (holes == 0) return;
+  std::erase(items, nullptr);
+  for (std::size_t i = 0; i < items.size(); ++i) items[i]->m_tickIndex[slot] = i;
+  holes = 0;
+}
+
 void Engine::RegisterComponent(Component& component) {
   component.m_sequence = m_nextSequence++;
   component.SetName(component.m_gameObject->Name());
-  if (component.m_ticks != Ticks::None) {
-    component.m_tickIndex = m_tickList.size();
-    m_tickList.push_back(&component);
-  }
+  if (Has(component.m_ticks, Ticks::Update)) m_updateList.Add(component);
+  if (Has(component.m_ticks, Ticks::LateUpdate)) m_lateUpdateList.Add(component);
 }
 
 void Engine::UpdateTicks(Component& component) {
-  const bool listed = component.m_tickIndex != Component::kNoIndex;
-  if (component.m_ticks == Ticks::None && listed) {
-    m_tickList[component.m_tickIndex] = nullptr;
-    component.m_tickIndex = Component::kNoIndex;
-    ++m_tickHoles;
-  } else if (component.m_ticks != Ticks::None && !listed) {
-    // Keep creation order: insert by sequence, then renumber the entries after it.
-    auto it = std::lower_bound(m_tickList.begin(), m_tickList.end(), &component, [](Component* a, Component* b) {
-      return a != nullptr && a->m_sequence < b->m_sequence;
-    });
-    // Holes compare as "not less", so search past them linearly from the found point.
-    while (it != m_tickList.end() && (*it == nullptr || (*it)->m_sequence < component.m_sequence)) ++it;
-    it = m_tickList.insert(it, &component);
-    for (auto j = it; j != m_tickList.end(); ++j)
-      if (*j) (*j)->m_tickIndex = static_cast<std::size_t>(j - m_tickList.begin());
+  for (TickList* list : {&m_updateList, &m_lateUpdateList}) {
+    const Ticks which = list->slot == 0 ? Ticks::Update : Ticks::LateUpdate;
+    const bool listed = component.m_tickIndex[list->slot] != Component::kNoIndex;
+    if (Has(component.m_ticks, which) && !listed) list->Insert(component);
+    if (!Has(component.m_ticks, which) && listed) list->Remove(component);
   }
 }
 
 void Engine::UnregisterComponent(Component& component) {
-  if (component.m_tickIndex != Component::kNoIndex) {
-    m_tickList[component.m_tickIndex] = nullptr;
-    component.m_tickIndex = Component::kNoIndex;
-    ++m_tickHoles;
-  }
+  m_updateList.Remove(component);
+  m_lateUpdateList.Remove(component);
   StopRoutinesOf(component);
-}
-
-void Engine::CompactTickList() {
-  if (m_tickHoles == 0) return;
-  std::erase(m_tickList, nullptr);
-  for (std::size_t i = 0; i < m_tickList.size(); ++i) m_tickList[i]->m_tickIndex = i;
-  m_tickHoles = 0;
 }
 
 void Engine::QueueStart(Component& component) {
@@ -340,7 +352,8 @@ void Engine::RunDestruction() {
     batch.swap(m_destroyQueue);
     for (const auto& handle : batch) DestroyImmediate(handle.Get());
   }
-  CompactTickList();
+  m_updateList.Compact();
+  m_lateUpdateList.Compact();
 }
 
 void Engine::DestroyGameObjectNow(GameObject& object) {

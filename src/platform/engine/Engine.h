@@ -142,7 +142,6 @@ class Engine {
   void RunDestruction();
   void DestroyGameObjectNow(GameObject& object);
   void DestroyComponentNow(Component& component);
-  void CompactTickList();
 
   std::shared_ptr<RoutineState> StartRoutineState(Component& owner, Routine::Handle handle);
   void StepRoutine(const std::shared_ptr<RoutineState>& state);
@@ -162,8 +161,19 @@ class Engine {
   std::map<std::string, std::function<void(GameObject&)>, std::less<>> m_templates;
 
   std::uint64_t m_nextSequence = 1;
-  std::vector<Component*> m_tickList;  // components with per-frame work, in creation order
-  std::size_t m_tickHoles = 0;
+  // Components with per-frame work, one list per phase, in creation order; removed entries leave
+  // holes that are compacted at the end of the frame.
+  struct TickList {
+    int slot = 0;
+    std::vector<Component*> items;
+    std::size_t holes = 0;
+    void Add(Component& c);
+    void Insert(Component& c);
+    void Remove(Component& c);
+    void Compact();
+  };
+  TickList m_updateList{0, {}, 0};
+  TickList m_lateUpdateList{1, {}, 0};
   std::vector<Handle<Component>> m_pendingStart;
   std::vector<Handle<Object>> m_destroyQueue;
 

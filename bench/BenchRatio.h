@@ -1,0 +1,48 @@
+#pragma once
+
+// Shared main for the benchmark programs: runs the registered benchmarks, then prints the ratio of
+// each measured path to its baseline from the same run ("ratio <path> / <baseline> = x").
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace bench_support {
+
+class CollectingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& run : runs) {
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+        m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  const std::map<std::string, double>& times() const { return m_times; }
+
+ private:
+  std::map<std::string, double> m_times;
+};
+
+// Pairs of (measured, baseline) benchmark names, as registered (including any "/arg" suffix).
+inline int RunWithRatios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& pairs) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  CollectingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto& times = reporter.times();
+  for (const auto& [measured, baseline] : pairs) {
+    auto m = times.find(measured);
+    auto b = times.find(baseline);
+    if (m == times.end() || b == times.end() || b->second <= 0.0) continue;
+    std::printf("ratio %s / %s = %.2f\n", measured.c_str(), baseline.c_str(), m->second / b->second);
+  }
+  benchmark::Shutdown();
+  return 0;
+}
+
+}  // namespace bench_support

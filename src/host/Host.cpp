@@ -1,0 +1,88 @@
+#include "host/Host.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+
+namespace ashvale::host {
+namespace {
+
+std::atomic<bool> s_stopRequested{false};
+
+void OnSignal(int) { s_stopRequested = true; }
+
+void RegisterScenes(platform::Engine& engine) {
+  // The first scene is empty until the start-up components are built into it.
+  engine.RegisterScene(kFirstScene, [](platform::Engine&) {});
+}
+
+}  // namespace
+
+std::filesystem::path DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "ashvale";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "ashvale";
+  return std::filesystem::temp_directory_path() / "ashvale";
+}
+
+int RunHost(const HostOptions& options) {
+  platform::EngineLog::SetConsoleEcho(options.echoLog);
+  std::error_code ec;
+  std::filesystem::create_directories(options.dataDir, ec);
+  if (ec) {
+    platform::EngineLog::LogError("Cannot create the data folder " + options.dataDir.string() + ": " + ec.message());
+    return 1;
+  }
+
+  platform::EngineOptions engineOptions;
+  engineOptions.dataDir = options.dataDir;
+  engineOptions.contentDir = options.contentDir;
+  platform::Engine engine(engineOptions);
+  platform::FillFromHost(engine.application());
+  RegisterScenes(engine);
+  engine.LoadScene(kFirstScene);
+  platform::EngineLog::Log("Host: data " + options.dataDir.string() + ", content " + options.contentDir.string() +
+                           (options.seed ? ", seed " + std::to_string(*options.seed) : std::string()));
+
+  s_stopRequested = false;
+  auto previousInt = std::signal(SIGINT, OnSignal);
+  auto previousTerm = std::signal(SIGTERM, OnSignal);
+
+  using Clock = std::chrono::steady_clock;
+  const auto frameBudget = std::chrono::duration<double>(1.0 / 60.0);
+  auto last = Clock::now();
+  int frame = 0;
+  while (!engine.IsQuitRequested()) {
+    if (options.frames && frame >= *options.frames) break;
+    if (s_stopRequested) {
+      engine.Quit();
+      break;
+    }
+    double delta = 0.0;
+    if (options.dt) {
+      delta = *options.dt;
+    } else {
+      // Real time: pace frames at the target rate and step by the time that really passed.
+      const auto next = last + std::chrono::duration_cast<Clock::duration>(frameBudget);
+      std::this_thread::sleep_until(next);
+      const auto now = Clock::now();
+      delta = std::chrono::duration<double>(now - last).count();
+      last = now;
+    }
+    engine.Advance(delta);
+    ++frame;
+  }
+  engine.Quit();
+  std::signal(SIGINT, previousInt);
+  std::signal(SIGTERM, previousTerm);
+  platform::EngineLog::Log("Host: stopped after " + std::to_string(frame) + " frames");
+  return 0;
+}
+
+}  // namespace ashvale::host

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace ashvale::host {
+
+struct HostOptions {
+  std::optional<int> frames;  // a fixed count of frames; none: run until asked to quit
+  std::optional<double> dt;   // a fixed step per frame; none: real time
+  std::filesystem::path dataDir;
+  std::filesystem::path contentDir;
+  std::optional<std::uint32_t> seed;
+  bool echoLog = true;
+};
+
+// The per-user data folder: $XDG_DATA_HOME/ashvale, else ~/.local/share/ashvale.
+std::filesystem::path DefaultDataDir();
+
+// Builds the engine, registers the scenes, loads the first scene and runs frames.
+// Returns the process exit code.
+int RunHost(const HostOptions& options);
+
+// Name of the scene the program opens first.
+inline constexpr const char* kFirstScene = "Scene__AppLoader";
+
+}  // namespace ashvale::host
