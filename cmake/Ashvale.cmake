@@ -43,13 +43,15 @@ function(ashvale_tests name)
   target_compile_definitions(${target} PRIVATE
     ASHVALE_CONTENT_DIR="${ASHVALE_CONTENT_DIR}"
     ASHVALE_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  # One label per suite: "tsan" marks the suites that also run under ThreadSanitizer.
   set(labels ${name})
   if(ARG_THREADED)
-    list(APPEND labels tsan)
+    set(labels tsan)
   endif()
+  # List values inside PROPERTIES must keep their semicolons escaped.
+  set(environment "ASAN_OPTIONS=detect_leaks=1\\;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1\\;TSAN_OPTIONS=halt_on_error=1")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}"
-    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TSAN_OPTIONS=halt_on_error=1")
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}")
 endfunction()
 
 # ashvale_bench(<name> DEPS <targets...>): one Google Benchmark program from bench/<name>.cpp.
