@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+namespace platform {
+
+// Hands an action to the main thread. The engine installs one at start-up; its frame loop runs
+// the queued actions in its first phase.
+using MainThreadPost = std::function<void(std::function<void()>)>;
+
+// Installs the process-wide main-thread hook; an empty function removes it. Safe from any thread,
+// but meant to be called by the engine on start-up and shut-down.
+void SetMainThreadDispatcher(MainThreadPost post);
+
+// Queues an action for the main thread through the installed hook. With no hook installed the
+// action runs at once, inline on the calling thread (headless tools and plain unit tests).
+// Safe from any thread; the hook is called outside any lock of this library.
+void PostToMainThread(std::function<void()> action);
+
+bool HasMainThreadDispatcher();
+
+}  // namespace platform
