@@ -1,0 +1,325 @@
+#include "platform/web/WebTransfer.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <strings.h>
+
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+namespace platform {
+
+namespace {
+
+constexpr long kMaxRedirects = 32;
+
+std::string Trim(std::string_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && (text[begin] == ' ' || text[begin] == '\t' || text[begin] == '\r' || text[begin] == '\n')) {
+    ++begin;
+  }
+  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r' || text[end - 1] == '\n')) {
+    --end;
+  }
+  return std::string(text.substr(begin, end - begin));
+}
+
+// Everything the worker keeps for one easy handle.
+struct Active {
+  std::shared_ptr<WebTransfer> transfer;
+  CURL* easy = nullptr;
+  curl_slist* headerList = nullptr;
+  TransferResult result;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+
+  Active() = default;
+  Active(const Active&) = delete;
+  Active& operator=(const Active&) = delete;
+  ~Active() {
+    if (easy) curl_easy_cleanup(easy);
+    if (headerList) curl_slist_free_all(headerList);
+  }
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto* active = static_cast<Active*>(user);
+  const size_t length = size * count;
+  auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+  active->result.body.insert(active->result.body.end(), bytes, bytes + length);
+  return length;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto* active = static_cast<Active*>(user);
+  const size_t length = size * count;
+  const std::string_view line(data, length);
+  if (line.starts_with("HTTP/")) {
+    // A new answer begins (after a redirect or an interim 1xx): only the last one counts.
+    active->result.statusLine = Trim(line);
+    active->result.headers.clear();
+    active->result.body.clear();
+    return length;
+  }
+  const std::size_t colon = line.find(':');
+  if (colon != std::string_view::npos && colon > 0) {
+    active->result.headers[Trim(line.substr(0, colon))] = Trim(line.substr(colon + 1));
+  }
+  return length;
+}
+
+}  // namespace
+
+bool IsValidHeaderName(const std::string& name) {
+  if (name.empty()) return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u <= 0x20 || u == 0x7f || c == ':';
+  });
+}
+
+bool IsValidHeaderValue(const std::string& value) {
+  return std::none_of(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+}
+
+struct WebWorker::Impl {
+  CURLM* multi = nullptr;
+  std::thread thread;
+
+  mutable std::mutex mutex;
+  std::vector<std::shared_ptr<WebTransfer>> pending;  // submitted, not yet added
+  bool aborting = false;                              // some transfer asked to be aborted
+  bool stopping = false;
+  std::size_t inFlight = 0;
+
+  std::unordered_map<CURL*, std::unique_ptr<Active>> active;  // worker thread only
+
+  void Wake() {
+    if (multi) curl_multi_wakeup(multi);
+  }
+
+  void Run();
+  void Start(std::shared_ptr<WebTransfer> transfer);
+  void Finish(CURL* easy, CURLcode code);
+  void Drop(CURL* easy, const std::string& error);
+};
+
+void WebWorker::Impl::Start(std::shared_ptr<WebTransfer> transfer) {
+  const TransferSpec& spec = transfer->spec();
+  auto entry = std::make_unique<Active>();
+  entry->transfer = std::move(transfer);
+  entry->easy = curl_easy_init();
+  if (!entry->easy) {
+    TransferResult failed;
+    failed.error = "Cannot create request";
+    entry->transfer->Complete(std::move(failed));
+    return;
+  }
+  CURL* easy = entry->easy;
+  curl_easy_setopt(easy, CURLOPT_URL, spec.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, entry->errorBuffer);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, entry.get());
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, entry.get());
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT, spec.timeoutSeconds > 0 ? spec.timeoutSeconds : 0L);
+
+  if (spec.method == "GET") {
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  } else {
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, spec.method.c_str());
+  }
+  if (spec.hasBody) {
+    // The body lives in the transfer, which outlives the easy handle.
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec.body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, spec.body.empty() ? "" : reinterpret_cast<const char*>(spec.body.data()));
+  }
+
+  bool hasContentType = false;
+  for (const auto& [name, value] : spec.headers) {
+    if (strcasecmp(name.c_str(), "Content-Type") == 0) hasContentType = true;
+  }
+  if (spec.hasBody && !hasContentType) {
+    entry->headerList = curl_slist_append(entry->headerList, "Content-Type: application/octet-stream");
+  }
+  // No interim "100 Continue" round trip for bodies.
+  entry->headerList = curl_slist_append(entry->headerList, "Expect:");
+  for (const auto& [name, value] : spec.headers) {
+    // "Name;" sends a header with an empty value; "Name:" would remove it.
+    const std::string line = value.empty() ? name + ";" : name + ": " + value;
+    entry->headerList = curl_slist_append(entry->headerList, line.c_str());
+  }
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, entry->headerList);
+
+  if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+    TransferResult failed;
+    failed.error = "Cannot start request";
+    entry->transfer->Complete(std::move(failed));
+    return;
+  }
+  active.emplace(easy, std::move(entry));
+}
+
+void WebWorker::Impl::Finish(CURL* easy, CURLcode code) {
+  auto it = active.find(easy);
+  if (it == active.end()) return;
+  std::unique_ptr<Active> entry = std::move(it->second);
+  active.erase(it);
+  curl_multi_remove_handle(multi, easy);
+
+  TransferResult& result = entry->result;
+  long status = 0;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  result.responseCode = status;
+  if (code == CURLE_OK) {
+    if (status >= 400) {
+      result.outcome = TransferOutcome::ProtocolError;
+      result.error = result.statusLine.empty() ? "HTTP/1.1 " + std::to_string(status) : result.statusLine;
+    } else {
+      result.outcome = TransferOutcome::Success;
+    }
+  } else {
+    result.outcome = TransferOutcome::ConnectionError;
+    if (code == CURLE_OPERATION_TIMEDOUT) {
+      result.error = "Request timeout";
+    } else if (entry->errorBuffer[0] != '\0') {
+      result.error = entry->errorBuffer;
+    } else {
+      result.error = curl_easy_strerror(code);
+    }
+  }
+  entry->transfer->Complete(std::move(result));
+}
+
+void WebWorker::Impl::Drop(CURL* easy, const std::string& error) {
+  auto it = active.find(easy);
+  if (it == active.end()) return;
+  std::unique_ptr<Active> entry = std::move(it->second);
+  active.erase(it);
+  curl_multi_remove_handle(multi, easy);
+  TransferResult result;
+  result.outcome = TransferOutcome::ConnectionError;
+  result.error = error;
+  entry->transfer->Complete(std::move(result));
+}
+
+void WebWorker::Impl::Run() {
+  for (;;) {
+    std::vector<std::shared_ptr<WebTransfer>> starting;
+    bool checkAborts = false;
+    bool stop = false;
+    {
+      std::lock_guard lock(mutex);
+      starting.swap(pending);
+      checkAborts = aborting;
+      aborting = false;
+      stop = stopping;
+    }
+    if (stop) break;
+    for (auto& transfer : starting) {
+      if (transfer->abortRequested()) {
+        TransferResult aborted;
+        aborted.error = "Request aborted";
+        transfer->Complete(std::move(aborted));
+      } else {
+        Start(std::move(transfer));
+      }
+    }
+    if (checkAborts) {
+      std::vector<CURL*> dropped;
+      for (const auto& [easy, entry] : active) {
+        if (entry->transfer->abortRequested()) dropped.push_back(easy);
+      }
+      for (CURL* easy : dropped) Drop(easy, "Request aborted");
+    }
+
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+      if (message->msg == CURLMSG_DONE) Finish(message->easy_handle, message->data.result);
+    }
+    {
+      std::lock_guard lock(mutex);
+      inFlight = pending.size() + active.size();
+    }
+    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+  }
+
+  std::vector<CURL*> remaining;
+  for (const auto& [easy, entry] : active) remaining.push_back(easy);
+  for (CURL* easy : remaining) Drop(easy, "Request aborted");
+  std::lock_guard lock(mutex);
+  for (auto& transfer : pending) {
+    TransferResult aborted;
+    aborted.error = "Request aborted";
+    transfer->Complete(std::move(aborted));
+  }
+  pending.clear();
+  inFlight = 0;
+}
+
+WebWorker& WebWorker::Get() {
+  static WebWorker worker;
+  return worker;
+}
+
+WebWorker::WebWorker() : m_impl(std::make_unique<Impl>()) {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  m_impl->multi = curl_multi_init();
+  m_impl->thread = std::thread([impl = m_impl.get()] { impl->Run(); });
+}
+
+WebWorker::~WebWorker() {
+  {
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->stopping = true;
+  }
+  m_impl->Wake();
+  if (m_impl->thread.joinable()) m_impl->thread.join();
+  curl_multi_cleanup(m_impl->multi);
+  m_impl->multi = nullptr;
+  curl_global_cleanup();
+}
+
+void WebWorker::Submit(std::shared_ptr<WebTransfer> transfer) {
+  {
+    std::lock_guard lock(m_impl->mutex);
+    if (m_impl->stopping) {
+      TransferResult aborted;
+      aborted.error = "Request aborted";
+      transfer->Complete(std::move(aborted));
+      return;
+    }
+    m_impl->pending.push_back(std::move(transfer));
+    ++m_impl->inFlight;
+  }
+  m_impl->Wake();
+}
+
+void WebWorker::Abort(const std::shared_ptr<WebTransfer>& transfer) {
+  if (!transfer || transfer->done()) return;
+  transfer->RequestAbort();
+  {
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->aborting = true;
+  }
+  m_impl->Wake();
+}
+
+std::size_t WebWorker::InFlightCount() const {
+  std::lock_guard lock(m_impl->mutex);
+  return m_impl->inFlight;
+}
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+using HeaderMap = std::map<std::string, std::string>;
+
+// How a finished transfer ended.
+enum class TransferOutcome : std::uint8_t {
+  Success,          // an answer with a status below 400
+  ConnectionError,  // no usable answer: refused, unreachable, timed out, aborted, broken
+  ProtocolError,    // an answer with a status of 400 or more
+};
+
+// What a transfer sends. Filled by the request objects before they hand it to the worker.
+struct TransferSpec {
+  std::string method = "GET";
+  std::string url;
+  bool hasBody = false;
+  std::vector<std::uint8_t> body;
+  std::vector<std::pair<std::string, std::string>> headers;  // in the order they were set
+  long timeoutSeconds = 0;                                   // 0: no time limit
+};
+
+struct TransferResult {
+  TransferOutcome outcome = TransferOutcome::ConnectionError;
+  long responseCode = 0;
+  std::string statusLine;  // "HTTP/1.1 404 Not Found"; empty without an answer
+  std::vector<std::uint8_t> body;
+  HeaderMap headers;
+  std::string error;  // empty on success
+};
+
+// One transfer, shared between the request object on the main thread and the worker thread.
+// The worker writes the result once and then publishes it through the done flag; the result is
+// read only after done() has returned true, so no lock is needed for it.
+class WebTransfer {
+ public:
+  explicit WebTransfer(TransferSpec spec) : m_spec(std::move(spec)) {}
+
+  const TransferSpec& spec() const { return m_spec; }
+  bool done() const { return m_done.load(std::memory_order_acquire); }
+  // Only valid once done() is true.
+  const TransferResult& result() const { return m_result; }
+
+  // Worker side.
+  void Complete(TransferResult result) {
+    m_result = std::move(result);
+    m_done.store(true, std::memory_order_release);
+  }
+  bool abortRequested() const { return m_abort.load(std::memory_order_acquire); }
+  void RequestAbort() { m_abort.store(true, std::memory_order_release); }
+
+ private:
+  TransferSpec m_spec;
+  TransferResult m_result;
+  std::atomic<bool> m_done{false};
+  std::atomic<bool> m_abort{false};
+};
+
+// The process-wide transfer thread: one libcurl multi handle drives every transfer in flight.
+class WebWorker {
+ public:
+  static WebWorker& Get();
+
+  // Starts the transfer on the worker thread. Returns at once.
+  void Submit(std::shared_ptr<WebTransfer> transfer);
+  // Ends a transfer in flight; it completes as a connection error "Request aborted".
+  void Abort(const std::shared_ptr<WebTransfer>& transfer);
+  std::size_t InFlightCount() const;
+
+  WebWorker(const WebWorker&) = delete;
+  WebWorker& operator=(const WebWorker&) = delete;
+  ~WebWorker();
+
+ private:
+  WebWorker();
+  struct Impl;
+  std::unique_ptr<Impl> m_impl;
+};
+
+// True when the text can go into a request header line as it is (no line breaks or NULs; a name
+// also has no blanks or colons and is not empty).
+bool IsValidHeaderName(const std::string& name);
+bool IsValidHeaderValue(const std::string& value);
+
+}  // namespace platform

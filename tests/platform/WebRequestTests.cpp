@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "WebTestServer.h"
+#include "platform/web/WWW.h"
+#include "platform/web/WebRequest.h"
+
+namespace {
+
+using platform::WebRequest;
+using platform::WebRequestResult;
+using platform::WWW;
+using web_test::LoopbackServer;
+using web_test::PollUntil;
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+// Echoes what arrived: the method and the X-Probe header as response headers, the body as body.
+class WebRequestTest : public ::testing::Test {
+ protected:
+  LoopbackServer server;
+  void SetUp() override {
+    auto echo = [](const httplib::Request& req, httplib::Response& res) {
+      res.set_header("X-Method", req.method);
+      res.set_header("X-Probe", req.get_header_value("X-Probe"));
+      res.set_header("X-Content-Type", req.get_header_value("Content-Type"));
+      res.set_content(req.body, "application/octet-stream");
+    };
+    server.server().Get("/echo", echo);
+    server.server().Post("/echo", echo);
+    server.server().Put("/echo", echo);
+    server.server().Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 404;
+      res.set_content(R"({"status":"error"})", "application/json");
+    });
+    server.server().Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+      server.Hold(std::chrono::milliseconds(4000));
+      res.set_content("late", "text/plain");
+    });
+  }
+  static void WaitFor(const WebRequest& request) {
+    ASSERT_TRUE(PollUntil([&] { return request.isDone(); })) << "request did not finish";
+  }
+};
+
+struct ExchangeCase {
+  const char* name;
+  const char* method;
+  bool withBody;
+  std::string body;
+};
+
+class WebRequestExchange : public WebRequestTest, public ::testing::WithParamInterface<ExchangeCase> {};
+
+TEST_P(WebRequestExchange, SendsMethodBodyAndHeadersAndReadsTheAnswer) {
+  const ExchangeCase& c = GetParam();
+  WebRequest request(server.Url("/echo"), c.method);
+  if (c.withBody) request.SetUploadData(Bytes(c.body));
+  request.SetRequestHeader("X-Probe", "probe-value");
+  EXPECT_FALSE(request.isDone()) << "not done before it is sent";
+  request.SendWebRequest();
+  WaitFor(request);
+
+  EXPECT_EQ(request.result(), WebRequestResult::Success);
+  EXPECT_FALSE(request.isNetworkError());
+  EXPECT_FALSE(request.isHttpError());
+  EXPECT_EQ(request.responseCode(), 200);
+  EXPECT_EQ(request.error(), "");
+  EXPECT_EQ(request.downloadBytes(), Bytes(c.body)) << "bytes arrive exactly, NULs included";
+  EXPECT_EQ(request.downloadText(), c.body);
+  const auto& headers = request.GetResponseHeaders();
+  ASSERT_TRUE(headers.contains("X-Method"));
+  EXPECT_EQ(headers.at("X-Method"), c.method);
+  EXPECT_EQ(headers.at("X-Probe"), "probe-value");
+  if (c.withBody) {
+    EXPECT_EQ(headers.at("X-Content-Type"), "application/octet-stream");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, WebRequestExchange,
+    ::testing::Values(ExchangeCase{"get", "GET", false, ""},
+                      ExchangeCase{"post_binary", "POST", true, std::string("a\0b\xff{json}", 10)},
+                      ExchangeCase{"post_empty", "POST", true, ""},
+                      ExchangeCase{"put_text", "PUT", true, R"({"k":"v"})"}),
+    [](const ::testing::TestParamInfo<ExchangeCase>& p) { return std::string(p.param.name); });
+
+TEST_F(WebRequestTest, PutFactoryCarriesTheBody) {
+  auto request = WebRequest::Put(server.Url("/echo"), Bytes("put-body"));
+  request->SendWebRequest();
+  WaitFor(*request);
+  EXPECT_EQ(request->downloadText(), "put-body");
+  EXPECT_EQ(request->GetResponseHeaders().at("X-Method"), "PUT");
+}
+
+TEST_F(WebRequestTest, ErrorStatusIsAnHttpErrorWithItsBody) {
+  auto request = WebRequest::Get(server.Url("/missing"));
+  request->SendWebRequest();
+  WaitFor(*request);
+  EXPECT_TRUE(request->isHttpError());
+  EXPECT_FALSE(request->isNetworkError());
+  EXPECT_EQ(request->responseCode(), 404);
+  EXPECT_EQ(request->downloadText(), R"({"status":"error"})");
+  EXPECT_EQ(request->error(), "HTTP/1.1 404 Not Found");
+  EXPECT_TRUE(request->GetResponseHeaders().contains("Content-Type"));
+}
+
+TEST_F(WebRequestTest, TimeOutEndsAsNetworkErrorWithinItsLimit) {
+  auto request = WebRequest::Get(server.Url("/slow"));
+  request->SetTimeout(1);
+  const auto start = std::chrono::steady_clock::now();
+  request->SendWebRequest();
+  WaitFor(*request);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_TRUE(request->isNetworkError());
+  EXPECT_EQ(request->error(), "Request timeout");
+  EXPECT_EQ(request->responseCode(), 0);
+  EXPECT_LT(elapsed, std::chrono::milliseconds(3000));
+}
+
+TEST(WebRequestFailures, UnreachableOrUnsupportedTargetsAreNetworkErrors) {
+  const std::string refused = "http://127.0.0.1:" + std::to_string(web_test::ClosedLoopbackPort()) + "/x";
+  for (const std::string& url : {refused, std::string("file:///etc/hostname"), std::string("not a url")}) {
+    SCOPED_TRACE(url);
+    WebRequest request(url, "GET");
+    request.SendWebRequest();
+    ASSERT_TRUE(PollUntil([&] { return request.isDone(); }));
+    EXPECT_TRUE(request.isNetworkError());
+    EXPECT_FALSE(request.error().empty());
+    EXPECT_EQ(request.responseCode(), 0);
+    EXPECT_TRUE(request.downloadBytes().empty());
+  }
+}
+
+TEST_F(WebRequestTest, DestroyingARequestInFlightAbortsIt) {
+  {
+    auto request = WebRequest::Get(server.Url("/slow"));
+    request->SendWebRequest();
+    ASSERT_TRUE(PollUntil([] { return platform::WebWorker::Get().InFlightCount() == 1; }));
+  }
+  EXPECT_TRUE(PollUntil([] { return platform::WebWorker::Get().InFlightCount() == 0; },
+                        std::chrono::milliseconds(2000)));
+  server.Release();
+}
+
+TEST(WebRequestSetup, HeaderLinesCannotBeInjectedAndSentRequestsAreFixed) {
+  WebRequest request("http://127.0.0.1:9/", "GET");
+  EXPECT_THROW(request.SetRequestHeader("X-A", "v\r\nX-Injected: 1"), std::invalid_argument);
+  EXPECT_THROW(request.SetRequestHeader("X A", "v"), std::invalid_argument);
+  EXPECT_THROW(request.SetRequestHeader("", "v"), std::invalid_argument);
+  request.SetTimeout(1);
+  request.SendWebRequest();
+  EXPECT_THROW(request.SetRequestHeader("X-B", "v"), std::logic_error);
+  request.Abort();
+  EXPECT_TRUE(PollUntil([&] { return request.isDone(); }));
+}
+
+// The older request object.
+class WWWTest : public WebRequestTest {};
+
+TEST_F(WWWTest, BodyMakesAFormPostAndAGivenContentTypeReplacesTheLabel) {
+  struct Case {
+    const char* name;
+    bool withBody;
+    platform::HeaderMap headers;
+    const char* method;
+    const char* contentType;
+  };
+  const Case cases[] = {
+      {"get", false, {{"X-Probe", "p"}}, "GET", ""},
+      {"form_post", true, {}, "POST", "application/x-www-form-urlencoded"},
+      {"json_post", true, {{"content-type", "application/json"}}, "POST", "application/json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<std::vector<std::uint8_t>> body;
+    if (c.withBody) body = Bytes("a=1");
+    WWW www(server.Url("/echo"), body, c.headers);
+    ASSERT_TRUE(PollUntil([&] { return www.isDone(); }));
+    EXPECT_EQ(www.error(), "");
+    EXPECT_EQ(www.responseHeaders().at("X-Method"), c.method);
+    EXPECT_EQ(www.responseHeaders().at("X-Content-Type"), c.contentType);
+    EXPECT_EQ(www.text(), c.withBody ? "a=1" : "");
+  }
+}
+
+TEST_F(WWWTest, EveryFailureIsAnErrorText) {
+  WWW missing(server.Url("/missing"));
+  const std::string refusedUrl = "http://127.0.0.1:" + std::to_string(web_test::ClosedLoopbackPort()) + "/";
+  WWW refused(refusedUrl);
+  ASSERT_TRUE(PollUntil([&] { return missing.isDone() && refused.isDone(); }));
+  EXPECT_EQ(missing.error(), "404 Not Found");
+  EXPECT_EQ(missing.text(), R"({"status":"error"})");
+  EXPECT_FALSE(refused.error().empty());
+  EXPECT_TRUE(refused.bytes().empty());
+}
+
+}  // namespace
