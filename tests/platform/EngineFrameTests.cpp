@@ -350,3 +350,27 @@ TEST(EngineFrame, TurningPerFrameWorkBackOnKeepsCreationOrder) {
 }
 
 }  // namespace
+
+#include "platform/async/Task.h"
+
+namespace {
+
+TEST(EngineFrame, TaskContinuationOnTheMainThreadRunsInTheNextFrame) {
+  platform::Engine engine;
+  std::atomic<bool> ran{false};
+  std::thread::id ranOn;
+  auto task = platform::Run([] { return 7; });
+  task.Wait();
+  task.ContinueWith(
+      [&](platform::Task<int> t) {
+        ranOn = std::this_thread::get_id();
+        ran = t.Result() == 7;
+      },
+      platform::Executor::MainThread);
+  EXPECT_FALSE(ran) << "main-thread continuations wait for the frame";
+  engine.Advance(0.016);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+}  // namespace

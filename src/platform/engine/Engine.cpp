@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/async/MainThread.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/RoutineState.h"
 
@@ -32,6 +33,8 @@ Engine::Engine(EngineOptions options) : m_options(std::move(options)), m_mainThr
                                                                           : m_options.dataDir / "preferences.json");
   m_previous = s_current;
   s_current = this;
+  // Main-thread continuations of tasks arrive through this engine's queue.
+  platform::SetMainThreadDispatcher([this](std::function<void()> action) { PostToMainThread(std::move(action)); });
 }
 
 Engine::~Engine() {
@@ -41,7 +44,16 @@ Engine::~Engine() {
   for (GameObject* root : roots) DestroyGameObjectNow(*root);
   m_objects.clear();
   m_preferences->Save();
-  if (s_current == this) s_current = m_previous;
+  if (s_current == this) {
+    s_current = m_previous;
+    if (s_current) {
+      Engine* previous = s_current;
+      platform::SetMainThreadDispatcher(
+          [previous](std::function<void()> action) { previous->PostToMainThread(std::move(action)); });
+    } else {
+      platform::SetMainThreadDispatcher({});
+    }
+  }
 }
 
 Engine* Engine::Current() { return s_current; }
