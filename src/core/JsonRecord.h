@@ -1,0 +1,222 @@
+#pragma once
+
+// JSON form of plain records, written with nlohmann::ordered_json so that keys keep the order in
+// which a record declares them.
+//
+// A record declares its JSON members with a static table, base members first where it extends
+// another record:
+//
+//   struct TimerRecord {
+//     std::string ID;
+//     std::optional<std::chrono::system_clock::time_point> ActivationTime;
+//     float RemainingTime = 0;
+//     static constexpr auto JsonFields() {
+//       return std::tuple{JsonField{"ID", &TimerRecord::ID}, JsonField{"ActivationTime", &TimerRecord::ActivationTime},
+//                         JsonField{"RemainingTime", &TimerRecord::RemainingTime}};
+//     }
+//   };
+//
+// Writing: every declared member in order; an empty optional is null; a point in time is the
+// ISO 8601 UTC text of JsonDate; a float is written with its shortest decimal text.
+// Reading: members are matched by name (exactly, else ignoring ASCII case); members the text lacks
+// keep their values; unknown keys are ignored; null empties an optional and clears a string, and
+// is a type error for numbers and flags.
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <concepts>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <tuple>
+#include <type_traits>
+
+#include <nlohmann/json.hpp>
+
+#include "core/JsonDate.h"
+
+namespace ashvale {
+
+using OrderedJson = nlohmann::ordered_json;
+
+// A value that has no JSON form, or JSON that does not fit the record or value it is read into.
+class JsonValueError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The text of a JSON failure without the fragments of the input that the library quotes, so that
+// a report never carries a piece of a token or a save.
+std::string JsonFailureText(const std::exception& error);
+
+// One declared JSON member of a record: its key and the data member that holds it.
+template <class Owner, class Member>
+struct JsonField {
+  std::string_view name;
+  Member Owner::*member;
+};
+
+// Records whose JSON form is chosen at run time (the REST records): they write and read themselves.
+template <class T>
+concept PolymorphicJsonRecord = requires(const T& record, T& target, OrderedJson& out, const OrderedJson& in) {
+  record.WriteJsonObject(out);
+  target.ReadJsonObject(in);
+};
+
+// Records with a static field table.
+template <class T>
+concept JsonRecord = requires { T::JsonFields(); } && !PolymorphicJsonRecord<T>;
+
+namespace json_detail {
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+           return lower(x) == lower(y);
+         });
+}
+
+// The double whose shortest text equals the float's shortest text (0.1f is written as 0.1).
+inline double ShortestFloat(float value) {
+  char buffer[32];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+  double widened = value;
+  if (written.ec == std::errc()) std::from_chars(buffer, written.ptr, widened);
+  return widened;
+}
+
+template <class Json, class Record, class Owner, class Member>
+void WriteField(Json& out, const Record& record, const JsonField<Owner, Member>& field) {
+  const Member& value = record.*(field.member);
+  if constexpr (std::is_same_v<Member, float>) {
+    out[std::string(field.name)] = ShortestFloat(value);
+  } else {
+    out[std::string(field.name)] = value;
+  }
+}
+
+template <class Json>
+typename Json::const_iterator FindMember(const Json& in, std::string_view name) {
+  auto it = in.find(name);
+  if (it != in.end()) return it;
+  for (it = in.begin(); it != in.end(); ++it) {
+    if (EqualsIgnoringCase(it.key(), name)) return it;
+  }
+  return in.end();
+}
+
+template <class Json, class Record, class Owner, class Member>
+void ReadField(const Json& in, Record& record, const JsonField<Owner, Member>& field) {
+  const auto it = FindMember(in, field.name);
+  if (it == in.end()) return;
+  Member& target = record.*(field.member);
+  if (it->is_null()) {
+    if constexpr (IsOptional<Member>::value) {
+      target.reset();
+      return;
+    } else if constexpr (std::is_same_v<Member, std::string>) {
+      target.clear();
+      return;
+    }
+  }
+  try {
+    it->get_to(target);
+  } catch (const nlohmann::json::exception& error) {
+    throw JsonValueError("member \"" + std::string(field.name) + "\": " + error.what());
+  } catch (const JsonValueError& error) {
+    throw JsonValueError("member \"" + std::string(field.name) + "\": " + error.what());
+  }
+}
+
+template <class Json, class Record>
+void WriteRecord(Json& out, const Record& record) {
+  static_assert(std::is_same_v<Json, OrderedJson>, "records keep their declared order only in OrderedJson");
+  out = Json::object();
+  std::apply([&](const auto&... field) { (WriteField(out, record, field), ...); }, Record::JsonFields());
+}
+
+template <class Json, class Record>
+void ReadRecord(const Json& in, Record& record) {
+  if (!in.is_object()) throw JsonValueError(std::string("expected a JSON object, found ") + in.type_name());
+  std::apply([&](const auto&... field) { (ReadField(in, record, field), ...); }, Record::JsonFields());
+}
+
+}  // namespace ashvale::json_detail
+}  // namespace ashvale
+
+namespace nlohmann {
+
+template <ashvale::JsonRecord T>
+struct adl_serializer<T> {
+  template <class Json>
+  static void to_json(Json& out, const T& record) {
+    ashvale::json_detail::WriteRecord(out, record);
+  }
+  template <class Json>
+  static void from_json(const Json& in, T& record) {
+    ashvale::json_detail::ReadRecord(in, record);
+  }
+};
+
+template <ashvale::PolymorphicJsonRecord T>
+struct adl_serializer<T> {
+  static void to_json(ashvale::OrderedJson& out, const T& record) { record.WriteJsonObject(out); }
+  static void from_json(const ashvale::OrderedJson& in, T& record) { record.ReadJsonObject(in); }
+};
+
+template <class T>
+struct adl_serializer<std::optional<T>> {
+  template <class Json>
+  static void to_json(Json& out, const std::optional<T>& value) {
+    if (value) {
+      out = *value;
+    } else {
+      out = nullptr;
+    }
+  }
+  template <class Json>
+  static void from_json(const Json& in, std::optional<T>& value) {
+    if (in.is_null()) {
+      value.reset();
+      return;
+    }
+    if (!value) value.emplace();
+    in.get_to(*value);
+  }
+};
+
+template <class Duration>
+struct adl_serializer<std::chrono::time_point<std::chrono::system_clock, Duration>> {
+  using Time = std::chrono::time_point<std::chrono::system_clock, Duration>;
+  template <class Json>
+  static void to_json(Json& out, const Time& time) {
+    const auto wholeSeconds = std::chrono::floor<std::chrono::seconds>(time);
+    if (wholeSeconds < ashvale::JsonDate::kMin || wholeSeconds > ashvale::JsonDate::kMax) {
+      throw ashvale::JsonValueError("date outside the years 1 to 9999");
+    }
+    out = *ashvale::JsonDate::Format(std::chrono::floor<ashvale::JsonDate::Ticks>(time));
+  }
+  template <class Json>
+  static void from_json(const Json& in, Time& time) {
+    if (!in.is_string()) throw ashvale::JsonValueError(std::string("expected a date text, found ") + in.type_name());
+    const auto parsed = ashvale::JsonDate::Parse(in.template get_ref<const typename Json::string_t&>());
+    if (!parsed) throw ashvale::JsonValueError("not an ISO 8601 date text");
+    // The time point's own range may be narrower (nanoseconds reach only the years 1677 to 2262).
+    const auto wholeSeconds = std::chrono::floor<std::chrono::seconds>(*parsed);
+    if (wholeSeconds <= std::chrono::ceil<std::chrono::seconds>(Time::min()) ||
+        wholeSeconds >= std::chrono::floor<std::chrono::seconds>(Time::max())) {
+      throw ashvale::JsonValueError("date outside the range of its time point");
+    }
+    time = std::chrono::floor<Duration>(*parsed);
+  }
+};
+
+}  // namespace nlohmann
