@@ -139,8 +139,11 @@ void ReadField(const Json& in, Record& record, const JsonField<Owner, Member>& f
 template <class Json, class Record>
 void WriteRecord(Json& out, const Record& record) {
   static_assert(std::is_same_v<Json, OrderedJson>, "records keep their declared order only in OrderedJson");
-  out = Json::object();
-  std::apply([&](const auto&... field) { (WriteField(out, record, field), ...); }, Record::JsonFields());
+  // Built aside and moved in at the end: a member that cannot be written then leaves `out`
+  // untouched, which matters when `out` is a JSON value still under construction.
+  Json object = Json::object();
+  std::apply([&](const auto&... field) { (WriteField(object, record, field), ...); }, Record::JsonFields());
+  out = std::move(object);
 }
 
 template <class Json, class Record>

@@ -185,11 +185,14 @@ TEST(QVJsonTest, UnwritableValuesGiveNoneAndOneReport) {
   Reward badText{"\xC3(", 1};  // not UTF-8
   EXPECT_FALSE(QVJson::Serialize(badText));
   EXPECT_FALSE(QVJson::Serialize(Expiry{sys_days{year{10000} / 1 / 1}}));
-  EXPECT_EQ(reports.Reports().size(), 2u);
+  // Nested: the failure inside an array element must unwind without leaking the parts built.
+  const std::vector<Expiry> expiries{Expiry{sys_days{year{2024} / 1 / 1}}, Expiry{sys_days{year{10000} / 1 / 1}}};
+  EXPECT_FALSE(QVJson::Serialize(expiries));
+  EXPECT_EQ(reports.Reports().size(), 3u);
 
   // A date the text can hold but a nanosecond clock cannot.
   EXPECT_FALSE(QVJson::Deserialize<std::optional<Sample>>(R"({"ActivationTime":"2300-01-01T00:00:00Z"})"));
-  EXPECT_EQ(reports.Reports().size(), 3u);
+  EXPECT_EQ(reports.Reports().size(), 4u);
   EXPECT_EQ(QVJson::Deserialize<Expiry>(R"({"at":"2300-01-01T00:00:00Z"})").at, sys_days{year{2300} / 1 / 1});
 }
 
