@@ -1,0 +1,77 @@
+#include "core/SceneAttachment.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+
+namespace ashvale {
+namespace {
+
+template <class L>
+void AddOnce(std::vector<L>& list, const L& listener) {
+  if (std::find(list.begin(), list.end(), listener) == list.end()) list.push_back(listener);
+}
+
+template <class L>
+void RemoveIfPresent(std::vector<L>& list, const L& listener) {
+  const auto it = std::find(list.begin(), list.end(), listener);
+  if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+SceneAttachment* SceneAttachment::GetInstance() {
+  if (SceneAttachment* instance = _instance.Get()) return instance;
+  platform::Engine* engine = platform::Engine::Current();
+  if (!engine) return nullptr;
+  if (platform::GameObject* leftOver = _container.Get()) engine->Destroy(leftOver);
+  platform::GameObject* host = engine->CreateGameObject(kHostObjectName);
+  engine->DontDestroyOnLoad(host);
+  SceneAttachment* instance = host->AddComponent<SceneAttachment>();
+  _container = host;
+  _instance = instance;
+  return instance;
+}
+
+void SceneAttachment::AddPauseListener(const PauseListener& listener) {
+  if (SceneAttachment* host = GetInstance()) AddOnce(host->_pauseListeners, listener);
+}
+
+void SceneAttachment::RemovePauseListener(const PauseListener& listener) {
+  if (SceneAttachment* host = GetInstance()) RemoveIfPresent(host->_pauseListeners, listener);
+}
+
+void SceneAttachment::AddUpdateListener(const UpdateListener& listener) {
+  if (SceneAttachment* host = GetInstance()) AddOnce(host->_updateListeners, listener);
+}
+
+void SceneAttachment::RemoveUpdateListener(const UpdateListener& listener) {
+  if (SceneAttachment* host = GetInstance()) RemoveIfPresent(host->_updateListeners, listener);
+}
+
+platform::RoutineHandle SceneAttachment::AttachRoutine(platform::Routine routine) {
+  SceneAttachment* host = GetInstance();
+  return host ? host->StartRoutine(std::move(routine)) : platform::RoutineHandle{};
+}
+
+void SceneAttachment::KillRoutine(const platform::RoutineHandle& handle) {
+  if (SceneAttachment* host = GetInstance()) host->StopRoutine(handle);
+}
+
+void SceneAttachment::KillAllRoutines() {
+  if (SceneAttachment* host = GetInstance()) host->StopAllRoutines();
+}
+
+void SceneAttachment::Update() {
+  if (_updateListeners.empty()) return;
+  const std::vector<UpdateListener> listeners = _updateListeners;
+  for (const auto& listener : listeners) listener();
+}
+
+void SceneAttachment::OnApplicationPause(bool paused) {
+  if (_pauseListeners.empty()) return;
+  const std::vector<PauseListener> listeners = _pauseListeners;
+  for (const auto& listener : listeners) listener(paused);
+}
+
+}  // namespace ashvale

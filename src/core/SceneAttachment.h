@@ -1,0 +1,57 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Delegate.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+
+namespace ashvale {
+
+// The process-wide scene host: code without a scene object of its own runs routines on it and
+// receives frame and pause notifications through it. The host object "_SceneAttachment" is
+// created on first use and survives scene loads.
+class SceneAttachment final : public platform::Component {
+ public:
+  using PauseListener = platform::Delegate<void(bool)>;
+  using UpdateListener = platform::Delegate<void()>;
+
+  static constexpr const char* kHostObjectName = "_SceneAttachment";
+
+  SceneAttachment() : Component(platform::Ticks::Update) {}
+
+  // The host component, created (replacing a left-over host object) when there is none. None only
+  // when no engine is running.
+  static SceneAttachment* GetInstance();
+
+  // A listener is registered once; removing one that is not registered does nothing. Changes made
+  // during a notification apply from the next one.
+  static void AddPauseListener(const PauseListener& listener);
+  static void RemovePauseListener(const PauseListener& listener);
+  static void AddUpdateListener(const UpdateListener& listener);
+  static void RemoveUpdateListener(const UpdateListener& listener);
+
+  static platform::RoutineHandle AttachRoutine(platform::Routine routine);
+  static void KillRoutine(const platform::RoutineHandle& handle);
+  static void KillAllRoutines();
+
+  std::size_t PauseListenerCount() const { return _pauseListeners.size(); }
+  std::size_t UpdateListenerCount() const { return _updateListeners.size(); }
+
+ protected:
+  // Listeners are called on a copy of the list, in registration order. An exception thrown by a
+  // listener ends the notification and goes to the engine's handling of frame callbacks.
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
+
+ private:
+  static inline platform::Handle<SceneAttachment> _instance;
+  static inline platform::Handle<platform::GameObject> _container;
+
+  std::vector<PauseListener> _pauseListeners;
+  std::vector<UpdateListener> _updateListeners;
+};
+
+}  // namespace ashvale

@@ -1,0 +1,19 @@
+#include "platform/engine/Material.h"
+
+namespace platform {
+
+float Material::GetFloat(std::string_view property) const {
+  const auto it = m_floats.find(property);
+  return it == m_floats.end() ? 0.0f : it->second;
+}
+
+void Material::SetFloat(std::string_view property, float value) {
+  const auto it = m_floats.find(property);
+  if (it != m_floats.end()) {
+    it->second = value;
+  } else {
+    m_floats.emplace(std::string(property), value);
+  }
+}
+
+}  // namespace platform

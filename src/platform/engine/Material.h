@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A material as the headless engine keeps it: a name and its named float properties (no shader,
+// no pixels). Renderers share one material through a shared pointer.
+class Material {
+ public:
+  Material() = default;
+  explicit Material(std::string name) : m_name(std::move(name)) {}
+
+  const std::string& Name() const { return m_name; }
+  void SetName(std::string name) { m_name = std::move(name); }
+
+  bool HasFloat(std::string_view property) const { return m_floats.find(property) != m_floats.end(); }
+  // 0 for a property the material does not have.
+  float GetFloat(std::string_view property) const;
+  void SetFloat(std::string_view property, float value);
+  const std::map<std::string, float, std::less<>>& Floats() const { return m_floats; }
+
+ private:
+  std::string m_name;
+  std::map<std::string, float, std::less<>> m_floats;
+};
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// The engine's shared random generator (main thread only). Seeded from the clock when first used;
+// InitState makes the sequence repeatable.
+class Random {
+ public:
+  // A whole number in [min, max); min when max <= min.
+  static int Range(int min, int max);
+  // A number in [0, 1], both ends included.
+  static float Value();
+  static void InitState(std::uint32_t seed);
+};
+
+}  // namespace platform
