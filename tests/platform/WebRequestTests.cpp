@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ struct ExchangeCase {
   bool withBody;
   std::string body;
 };
+
+void PrintTo(const ExchangeCase& c, std::ostream* os) { *os << c.name; }
 
 class WebRequestExchange : public WebRequestTest, public ::testing::WithParamInterface<ExchangeCase> {};
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+#include "net/AbstractHttpAdapter.h"
+#include "platform/web/WebRequest.h"
+
+namespace ashvale {
+
+// The HTTP adapter over the engine's web request. A network failure, a time-out included, is
+// reported as Network; an HTTP error status as Client, with the status, body and error text.
+class WebRequestHttpAdapter final : public AbstractHttpAdapter {
+ public:
+  using AbstractHttpAdapter::AbstractHttpAdapter;
+
+ protected:
+  platform::Routine ProcessRequest(RequestData request) override;
+
+ private:
+  static platform::Routine Exchange(std::unique_ptr<platform::WebRequest> web, RequestData request);
+};
+
+}  // namespace ashvale
