@@ -49,6 +49,9 @@ class TypeKey {
   const std::type_info* m_type = nullptr;
 };
 
+// A type key reads as its full name in framework texts (formatted only when the text is built).
+inline std::string FormatText(const TypeKey& key) { return key.FullName(); }
+
 }  // namespace ashvale
 
 template <>
