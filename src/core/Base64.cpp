@@ -54,23 +54,21 @@ std::string Base64::Encode(std::string_view bytes) {
 }
 
 CodecResult<Bytes> Base64::Decode(std::string_view text) {
-  std::string compact;
-  compact.reserve(text.size());
-  for (const char c : text) {
-    if (!IsSkippedBlank(c)) compact += c;
-  }
-  if (compact.size() % 4 != 0) return Invalid("Base64 text length is not a multiple of 4");
-
-  std::size_t padding = 0;
-  if (!compact.empty() && compact.back() == '=') padding = compact.size() >= 2 && compact[compact.size() - 2] == '=' ? 2 : 1;
-
   Bytes out;
-  out.reserve(compact.size() / 4 * 3);
-  const std::size_t dataChars = compact.size() - padding;
+  out.reserve(text.size() / 4 * 3);
   std::uint32_t accumulator = 0;
   int bits = 0;
-  for (std::size_t i = 0; i < dataChars; ++i) {
-    const std::int8_t value = kDecodeTable[static_cast<unsigned char>(compact[i])];
+  std::size_t characters = 0;  // non-blank characters, padding included
+  std::size_t padding = 0;
+  for (const char c : text) {
+    if (IsSkippedBlank(c)) continue;
+    ++characters;
+    if (c == '=') {
+      if (++padding > 2) return Invalid("Base64 text has more than two padding characters");
+      continue;
+    }
+    if (padding > 0) return Invalid("Base64 padding in the middle of the text");
+    const std::int8_t value = kDecodeTable[static_cast<unsigned char>(c)];
     if (value < 0) return Invalid("Base64 text contains a character outside the alphabet");
     accumulator = (accumulator << 6) | static_cast<std::uint32_t>(value);
     bits += 6;
@@ -79,6 +77,9 @@ CodecResult<Bytes> Base64::Decode(std::string_view text) {
       out.push_back(static_cast<std::uint8_t>((accumulator >> bits) & 0xFF));
     }
   }
+  if (characters % 4 != 0) return Invalid("Base64 text length is not a multiple of 4");
+  // Padding stands only for the missing characters of the last group ("x===" is not a group).
+  if (padding > 0 && (characters - padding) % 4 != 4 - padding) return Invalid("Base64 padding is misplaced");
   return out;
 }
 

@@ -66,35 +66,43 @@ CodecResult<std::string> CompressUtils::DecompressGzip(std::string_view compress
   z_stream stream{};
   if (inflateInit2(&stream, kGzipWindowBits) != Z_OK) return Corrupt("unable to start the gzip decompressor");
 
-  // The output grows with what the stream yields, never past the declared length, so a forged
-  // prefix cannot make us reserve memory the data does not back.
+  // The output grows with what the stream yields, never past the declared length (plus one byte
+  // that shows a stream holding more), so a forged prefix cannot make us reserve memory the data
+  // does not back.
+  const std::size_t limit = expected + 1;
   std::string out;
-  out.reserve(std::min(expected, block.size() * 4 + kChunk));
+  out.resize(std::min(limit, std::max(block.size() * 4, kChunk)));
+  std::size_t produced = 0;
   stream.next_in = const_cast<Bytef*>(block.data() + kPrefixSize);
   stream.avail_in = static_cast<uInt>(block.size() - kPrefixSize);
 
-  std::string chunk(kChunk, '\0');
   while (true) {
-    stream.next_out = reinterpret_cast<Bytef*>(chunk.data());
-    stream.avail_out = static_cast<uInt>(chunk.size());
-    const int rc = inflate(&stream, Z_NO_FLUSH);
-    const std::size_t got = chunk.size() - stream.avail_out;
-    if (out.size() + got > expected) {
-      inflateEnd(&stream);
-      return Corrupt("gzip stream holds more data than its length prefix states");
+    if (produced == out.size()) {
+      if (out.size() == limit) {
+        inflateEnd(&stream);
+        return Corrupt("gzip stream holds more data than its length prefix states");
+      }
+      out.resize(std::min(limit, out.size() * 2));
     }
-    out.append(chunk.data(), got);
+    const std::size_t room = std::min<std::size_t>(out.size() - produced, std::numeric_limits<uInt>::max());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+    stream.avail_out = static_cast<uInt>(room);
+    const int rc = inflate(&stream, Z_NO_FLUSH);
+    produced += room - stream.avail_out;
     if (rc == Z_STREAM_END) {
       if (stream.avail_in == 0) break;
       inflateReset(&stream);  // a further concatenated gzip member
       continue;
     }
     if (rc == Z_OK) continue;
+    if (rc == Z_BUF_ERROR && produced == out.size()) continue;  // only out of room: grow and go on
     inflateEnd(&stream);
     return Corrupt(rc == Z_BUF_ERROR ? "gzip stream is truncated"
                                      : std::string("gzip stream is damaged: ") + (stream.msg ? stream.msg : "unknown error"));
   }
+  out.resize(produced);
   inflateEnd(&stream);
+  if (produced > expected) return Corrupt("gzip stream holds more data than its length prefix states");
   if (out.size() != expected) return Corrupt("gzip stream holds less data than its length prefix states");
   return out;
 }
