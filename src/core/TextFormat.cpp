@@ -137,7 +137,7 @@ void RoundNumber(Number& n, int pos) {
       ++n.digits[static_cast<std::size_t>(i - 1)];
     } else {
       ++n.scale;
-      n.digits = "1";
+      n.digits.assign(1, '1');
       i = 1;
     }
   } else {
