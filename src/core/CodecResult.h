@@ -12,16 +12,16 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Why a codec, cipher or local-file operation failed.
 enum class CodecErrorCode {
-  InvalidBase64,   // text is not standard Base64
-  InvalidHex,      // odd digit count or a character that is not a hex digit
-  InvalidKey,      // key or initialisation vector of the wrong length
-  InvalidLength,   // a length prefix or block count that does not fit the data
-  CorruptData,     // the compressed stream is damaged or does not match its length prefix
-  BadPadding,      // deciphered data does not end in valid padding (wrong key, IV or damaged line)
-  CipherFailure,   // the cipher library refused the operation
-  TooLarge,        // input larger than the format can describe
-  FileError,       // a file could not be opened, read or written
-  NotOpen,         // the reader or writer was already closed
+  InvalidBase64,  // text is not standard Base64
+  InvalidHex,     // odd digit count or a character that is not a hex digit
+  InvalidKey,     // key or initialisation vector of the wrong length
+  InvalidLength,  // a length prefix or block count that does not fit the data
+  CorruptData,    // the compressed stream is damaged or does not match its length prefix
+  BadPadding,     // deciphered data does not end in valid padding (wrong key, IV or damaged line)
+  CipherFailure,  // the cipher library refused the operation
+  TooLarge,       // input larger than the format can describe
+  FileError,      // a file could not be opened, read or written
+  NotOpen,        // the reader or writer was already closed
 };
 
 struct CodecError {

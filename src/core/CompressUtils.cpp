@@ -16,7 +16,9 @@ constexpr int kMemLevel = 8;
 constexpr std::size_t kPrefixSize = 4;
 constexpr std::size_t kChunk = 64 * 1024;
 
-CodecError Corrupt(std::string message) { return {CodecErrorCode::CorruptData, std::move(message)}; }
+CodecError Corrupt(std::string message) {
+  return {CodecErrorCode::CorruptData, std::move(message)};
+}
 
 }  // namespace
 
@@ -97,8 +99,9 @@ CodecResult<std::string> CompressUtils::DecompressGzip(std::string_view compress
     if (rc == Z_OK) continue;
     if (rc == Z_BUF_ERROR && produced == out.size()) continue;  // only out of room: grow and go on
     inflateEnd(&stream);
-    return Corrupt(rc == Z_BUF_ERROR ? "gzip stream is truncated"
-                                     : std::string("gzip stream is damaged: ") + (stream.msg ? stream.msg : "unknown error"));
+    return Corrupt(rc == Z_BUF_ERROR
+                       ? "gzip stream is truncated"
+                       : std::string("gzip stream is damaged: ") + (stream.msg ? stream.msg : "unknown error"));
   }
   out.resize(produced);
   inflateEnd(&stream);

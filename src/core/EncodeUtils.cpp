@@ -34,6 +34,8 @@ std::string EncodeUtils::ToHexString(std::span<const std::uint8_t> bytes) {
   return hex;
 }
 
-std::string EncodeUtils::Base64Encode(std::string_view plainText) { return Base64::Encode(plainText); }
+std::string EncodeUtils::Base64Encode(std::string_view plainText) {
+  return Base64::Encode(plainText);
+}
 
 }  // namespace ashvale

@@ -21,7 +21,9 @@ struct EnumMember {
 //     return std::array{EnumMember<Platform>{Platform::Android, "Android"}, ...};
 //   }
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumMembers(E{}); };
+concept NamedEnum = std::is_enum_v<E> && requires {
+  EnumMembers(E{});
+};
 
 enum class LetterCase { AsDeclared, Lower };
 

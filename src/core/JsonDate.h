@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <cstdint>
-#include <ratio>
 #include <optional>
+#include <ratio>
 #include <string>
 #include <string_view>
 

@@ -26,6 +26,7 @@
 #include <charconv>
 #include <chrono>
 #include <concepts>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -33,8 +34,6 @@
 #include <system_error>
 #include <tuple>
 #include <type_traits>
-
-#include <nlohmann/json.hpp>
 
 #include "core/JsonDate.h"
 
@@ -68,7 +67,10 @@ concept PolymorphicJsonRecord = requires(const T& record, T& target, OrderedJson
 
 // Records with a static field table.
 template <class T>
-concept JsonRecord = requires { T::JsonFields(); } && !PolymorphicJsonRecord<T>;
+concept JsonRecord = requires {
+  T::JsonFields();
+}
+&&!PolymorphicJsonRecord<T>;
 
 namespace json_detail {
 
@@ -152,7 +154,7 @@ void ReadRecord(const Json& in, Record& record) {
   std::apply([&](const auto&... field) { (ReadField(in, record, field), ...); }, Record::JsonFields());
 }
 
-}  // namespace ashvale::json_detail
+}  // namespace json_detail
 }  // namespace ashvale
 
 namespace nlohmann {

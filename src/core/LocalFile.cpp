@@ -38,7 +38,9 @@ LocalFileReader& LocalFileReader::operator=(LocalFileReader&& other) noexcept {
   return *this;
 }
 
-LocalFileReader::~LocalFileReader() { Close(); }
+LocalFileReader::~LocalFileReader() {
+  Close();
+}
 
 CodecResult<LocalFileReader> LocalFileReader::Open(const std::filesystem::path& fileName) {
   errno = 0;
@@ -120,7 +122,9 @@ LocalFileWriter& LocalFileWriter::operator=(LocalFileWriter&& other) noexcept {
   return *this;
 }
 
-LocalFileWriter::~LocalFileWriter() { Close(); }
+LocalFileWriter::~LocalFileWriter() {
+  Close();
+}
 
 CodecResult<LocalFileWriter> LocalFileWriter::Open(const std::filesystem::path& fileName) {
   errno = 0;

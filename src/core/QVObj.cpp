@@ -9,13 +9,16 @@
 
 namespace ashvale {
 
-std::optional<std::string> QVObj::ToJson() const { return JsonExtensions::Serialize(*this); }
+std::optional<std::string> QVObj::ToJson() const {
+  return JsonExtensions::Serialize(*this);
+}
 
 QVObj& QVObj::FromJson(std::string_view json) {
   try {
     ReadJsonObject(OrderedJson::parse(json));
   } catch (const std::exception& error) {
-    const std::string message = QVExceptionHelper::CreateErrorMessage(QVCoreErrors::JsonParseError, TypeKey(typeid(*this)));
+    const std::string message =
+        QVExceptionHelper::CreateErrorMessage(QVCoreErrors::JsonParseError, TypeKey(typeid(*this)));
     throw QVException(QVCoreErrors::JsonParseError, message,
                       std::make_exception_ptr(JsonValueError(JsonFailureText(error))));
   }

@@ -12,7 +12,9 @@
 namespace ashvale {
 namespace {
 
-bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos; }
+bool IsBlank(std::string_view text) {
+  return text.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos;
+}
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -23,10 +25,14 @@ int HexValue(char c) {
 
 const EVP_CIPHER* CipherForKey(std::size_t keySize) {
   switch (keySize) {
-    case 16: return EVP_aes_128_cbc();
-    case 24: return EVP_aes_192_cbc();
-    case 32: return EVP_aes_256_cbc();
-    default: return nullptr;
+    case 16:
+      return EVP_aes_128_cbc();
+    case 24:
+      return EVP_aes_192_cbc();
+    case 32:
+      return EVP_aes_256_cbc();
+    default:
+      return nullptr;
   }
 }
 
@@ -35,14 +41,17 @@ struct CipherContextDeleter {
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter>;
 
-CodecError CipherFailed(const char* what) { return {CodecErrorCode::CipherFailure, what}; }
+CodecError CipherFailed(const char* what) {
+  return {CodecErrorCode::CipherFailure, what};
+}
 
 // Runs whole blocks through the cipher without the library's own padding (which is PKCS#7).
-CodecResult<Bytes> RunCipher(const Bytes& key, const std::array<std::uint8_t, 16>& iv, std::span<const std::uint8_t> input,
-                             bool encrypt) {
+CodecResult<Bytes> RunCipher(const Bytes& key, const std::array<std::uint8_t, 16>& iv,
+                             std::span<const std::uint8_t> input, bool encrypt) {
   CipherContext context(EVP_CIPHER_CTX_new());
   if (!context) return CipherFailed("unable to create the cipher context");
-  if (EVP_CipherInit_ex(context.get(), CipherForKey(key.size()), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1 ||
+  if (EVP_CipherInit_ex(context.get(), CipherForKey(key.size()), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) !=
+          1 ||
       EVP_CIPHER_CTX_set_padding(context.get(), 0) != 1) {
     return CipherFailed("unable to set up the cipher");
   }
@@ -94,7 +103,8 @@ CodecResult<Bytes> RijndaelConverter::FromHexString(std::string_view hexString) 
   for (std::size_t i = 0; i < digits.size(); i += 2) {
     const int high = HexValue(digits[i]);
     const int low = HexValue(digits[i + 1]);
-    if (high < 0 || low < 0) return CodecError{CodecErrorCode::InvalidHex, "hex text holds a character that is not a hex digit"};
+    if (high < 0 || low < 0)
+      return CodecError{CodecErrorCode::InvalidHex, "hex text holds a character that is not a hex digit"};
     bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
   }
   return bytes;

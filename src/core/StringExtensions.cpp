@@ -7,8 +7,12 @@
 namespace ashvale {
 namespace {
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 template <class Pred>
 bool AllOf(std::string_view text, Pred pred) {
@@ -17,7 +21,9 @@ bool AllOf(std::string_view text, Pred pred) {
 
 }  // namespace
 
-bool StringExtensions::IsAlpha(std::string_view text) { return AllOf(text, IsLetter); }
+bool StringExtensions::IsAlpha(std::string_view text) {
+  return AllOf(text, IsLetter);
+}
 
 bool StringExtensions::IsAlphaNumeric(std::string_view text) {
   return AllOf(text, [](char c) { return IsLetter(c) || IsDigit(c); });
@@ -27,7 +33,9 @@ bool StringExtensions::IsAlphaNumericWithUnderscore(std::string_view text) {
   return AllOf(text, [](char c) { return IsLetter(c) || IsDigit(c) || c == '_'; });
 }
 
-std::string StringExtensions::ToBase64(std::string_view text) { return Base64::Encode(text); }
+std::string StringExtensions::ToBase64(std::string_view text) {
+  return Base64::Encode(text);
+}
 
 std::string StringExtensions::Base64ToUrl(std::string_view base64) {
   std::string url;

@@ -1,15 +1,16 @@
-#include "core/CompressUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/Base64.h"
+#include "core/CompressUtils.h"
 
 namespace ashvale {
 namespace {
 
-std::string Base64Of(const Bytes& bytes) { return Base64::Encode(bytes); }
+std::string Base64Of(const Bytes& bytes) {
+  return Base64::Encode(bytes);
+}
 
 TEST(CompressUtilsTest, RoundTripsTextsOfEverySize) {
   const std::string repeated(200000, 'x');
@@ -124,8 +125,8 @@ TEST(CompressUtilsTest, MalformedInputIsAnErrorNotAGuess) {
 }
 
 TEST(Base64Test, EncodesAndDecodesStandardAlphabetWithPadding) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"\xFB\xFF", "+/8="}};
+  const std::pair<std::string, std::string> cases[] = {{"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
+                                                       {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"\xFB\xFF", "+/8="}};
   for (const auto& [plain, encoded] : cases) {
     SCOPED_TRACE(encoded);
     EXPECT_EQ(Base64::Encode(plain), encoded);

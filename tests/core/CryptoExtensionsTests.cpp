@@ -1,9 +1,8 @@
-#include "core/CryptoExtensions.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/CryptoExtensions.h"
 #include "core/EncodeUtils.h"
 
 namespace ashvale {

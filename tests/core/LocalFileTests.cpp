@@ -1,5 +1,3 @@
-#include "core/LocalFile.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "core/EncryptedLocalFile.h"
+#include "core/LocalFile.h"
 #include "core/RijndaelConverter.h"
 #include "support/LogCapture.h"
 
@@ -74,7 +73,9 @@ TEST_F(LocalFileTest, WrittenLinesReadBackAndEndInNewline) {
 
 TEST_F(LocalFileTest, ReaderSplitsEveryLineEndAndSkipsAByteOrderMark) {
   const fs::path path = PathOf("mixed.txt");
-  WriteRaw(path, "\xEF\xBB\xBF" "a\r\nb\rc\n\nd");
+  WriteRaw(path,
+           "\xEF\xBB\xBF"
+           "a\r\nb\rc\n\nd");
   auto reader = LocalFileReader::Open(path).Value();
   EXPECT_EQ(ReadAllLines(reader), (std::vector<std::string>{"a", "b", "c", "", "d"}));
 
@@ -154,8 +155,8 @@ TEST_F(LocalFileTest, EncipheredLinesRoundTripAndHideThePlainText) {
   std::istringstream split(raw);
   for (std::string rawLine; std::getline(split, rawLine);) rawLines.push_back(rawLine);
   ASSERT_EQ(rawLines.size(), lines.size());
-  EXPECT_EQ(rawLines[1], "");            // a blank plain line is an empty line
-  EXPECT_NE(rawLines[3], rawLines[4]);   // random padding: equal lines encipher differently
+  EXPECT_EQ(rawLines[1], "");           // a blank plain line is an empty line
+  EXPECT_NE(rawLines[3], rawLines[4]);  // random padding: equal lines encipher differently
   const auto converter = RijndaelConverter::Create(kKeyHex, kIv).Value();
   EXPECT_EQ(converter.Decrypt(rawLines[0]).Value(), lines[0]);  // one Base64 ciphertext per line
 
@@ -163,7 +164,8 @@ TEST_F(LocalFileTest, EncipheredLinesRoundTripAndHideThePlainText) {
   EXPECT_EQ(ReadAllLines(reader), lines);
 
   auto whole = EncryptedLocalReader::Open(path, kKeyHex, kIv).Value();
-  EXPECT_EQ(*whole.ReadToEnd().Value(), R"({"name":"level_start","level":3})" "\n\nÜnïcödé ✓\nsame\nsame");
+  EXPECT_EQ(*whole.ReadToEnd().Value(), R"({"name":"level_start","level":3})"
+                                        "\n\nÜnïcödé ✓\nsame\nsame");
 }
 
 TEST_F(LocalFileTest, EncipheredReadToEndOfEmptyAndSingleLineFiles) {

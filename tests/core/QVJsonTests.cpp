@@ -1,5 +1,3 @@
-#include "core/QVJson.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +9,7 @@
 #include "core/ErrorReporting.h"
 #include "core/JsonDate.h"
 #include "core/JsonExtensions.h"
+#include "core/QVJson.h"
 #include "support/LogCapture.h"
 
 namespace ashvale {
@@ -81,7 +80,9 @@ class ReportCounter {
   ReportCounter() {
     ErrorReportingBackend backend;
     backend.isReportingEnabled = [] { return true; };
-    backend.notifyCrashReporter = [this](const std::string& message, const ErrorKeys*) { m_reports.push_back(message); };
+    backend.notifyCrashReporter = [this](const std::string& message, const ErrorKeys*) {
+      m_reports.push_back(message);
+    };
     ErrorReporting::InstallBackend(std::move(backend));
   }
   ~ReportCounter() { ErrorReporting::ResetBackend(); }
@@ -112,7 +113,8 @@ TEST(QVJsonTest, WritesDeclaredOrderNullsAndIsoDates) {
             R"({"ID":"timer_ä","ActivationTime":"2024-03-09T14:05:07.1234567Z","RemainingTime":0.1,"Duration":3600.0,)"
             R"("Status":1,"RemoteSyncFlag":true,"Big":9007199254740993,"Note":null,)"
             R"("Rewards":[{"item":"coin","amount":5},{"item":"gem","amount":1}],"Counts":{"a":1,"b":2}})");
-  EXPECT_EQ(QVJson::Serialize(BonusReward{{"key", 2}, "event"}).value(), R"({"item":"key","amount":2,"source":"event"})");
+  EXPECT_EQ(QVJson::Serialize(BonusReward{{"key", 2}, "event"}).value(),
+            R"({"item":"key","amount":2,"source":"event"})");
 }
 
 TEST(QVJsonTest, RecordsRoundTrip) {
@@ -151,12 +153,9 @@ TEST(QVJsonTest, FailuresGiveTheDefaultAndExactlyOneReport) {
     const char* json;
   };
   const Case cases[] = {
-      {"malformed", R"({"ID":"secret-token-123)"},
-      {"empty text", ""},
-      {"wrong member type", R"({"Big":"many"})"},
-      {"null number", R"({"Duration":null})"},
-      {"bad date", R"({"ActivationTime":"yesterday"})"},
-      {"not an object", "[1,2,3]"},
+      {"malformed", R"({"ID":"secret-token-123)"},       {"empty text", ""},
+      {"wrong member type", R"({"Big":"many"})"},        {"null number", R"({"Duration":null})"},
+      {"bad date", R"({"ActivationTime":"yesterday"})"}, {"not an object", "[1,2,3]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

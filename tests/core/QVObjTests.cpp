@@ -1,5 +1,3 @@
-#include "core/QVObj.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,6 +6,7 @@
 #include "core/JsonExtensions.h"
 #include "core/QVCoreErrors.h"
 #include "core/QVException.h"
+#include "core/QVObj.h"
 #include "support/LogCapture.h"
 
 namespace ashvale {
@@ -37,8 +36,8 @@ class PlayerReply : public QVRecord<PlayerReply, Envelope> {
   bool Validate() const override { return Envelope::Validate() && !userId.empty(); }
 
   static constexpr auto JsonFields() {
-    return std::tuple_cat(Envelope::JsonFields(),
-                          std::tuple{JsonField{"userId", &PlayerReply::userId}, JsonField{"level", &PlayerReply::level}});
+    return std::tuple_cat(Envelope::JsonFields(), std::tuple{JsonField{"userId", &PlayerReply::userId},
+                                                             JsonField{"level", &PlayerReply::level}});
   }
 };
 

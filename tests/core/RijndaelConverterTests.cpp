@@ -1,11 +1,10 @@
-#include "core/RijndaelConverter.h"
-
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
 #include <string>
 
 #include "core/Base64.h"
+#include "core/RijndaelConverter.h"
 
 namespace ashvale {
 namespace {

@@ -19,8 +19,13 @@ constexpr auto EnumMembers(StorePlatform) {
 }
 
 TEST(IntToStringTest, SmallNumbersFromTheTableOthersComputed) {
-  const std::pair<std::int32_t, const char*> cases[] = {
-      {0, "0"}, {7, "7"}, {99, "99"}, {100, "100"}, {-1, "-1"}, {-2147483647 - 1, "-2147483648"}, {2147483647, "2147483647"}};
+  const std::pair<std::int32_t, const char*> cases[] = {{0, "0"},
+                                                        {7, "7"},
+                                                        {99, "99"},
+                                                        {100, "100"},
+                                                        {-1, "-1"},
+                                                        {-2147483647 - 1, "-2147483648"},
+                                                        {2147483647, "2147483647"}};
   for (const auto& [n, text] : cases) {
     SCOPED_TRACE(n);
     EXPECT_EQ(IntToString::Get(n), text);
@@ -33,8 +38,8 @@ TEST(StringExtensionsTest, CharacterClassesCoverTheWholeText) {
     bool alpha, alphaNumeric, withUnderscore;
   };
   const Case cases[] = {
-      {"abcXYZ", true, true, true},  {"abc123", false, true, true}, {"a_1", false, false, true},
-      {"", false, false, false},     {"abc\n", false, false, false}, {"ab c", false, false, false},
+      {"abcXYZ", true, true, true},   {"abc123", false, true, true},  {"a_1", false, false, true},
+      {"", false, false, false},      {"abc\n", false, false, false}, {"ab c", false, false, false},
       {"Grüße", false, false, false}, {"__", false, false, true},
   };
   for (const auto& c : cases) {
@@ -57,8 +62,9 @@ TEST(BitsExtensionMethodsTest, BinaryDigitsWithOptionalPadding) {
     int padding;
     const char* text;
   };
-  const Case cases[] = {{5, 8, "00000101"}, {5, 2, "101"}, {5, 0, "101"}, {0, 0, ""}, {0, 3, "000"},
-                        {0xFFFFFFFFu, 0, "11111111111111111111111111111111"}, {1, -4, "1"}};
+  const Case cases[] = {{5, 8, "00000101"}, {5, 2, "101"}, {5, 0, "101"},
+                        {0, 0, ""},         {0, 3, "000"}, {0xFFFFFFFFu, 0, "11111111111111111111111111111111"},
+                        {1, -4, "1"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(BitsExtensionMethods::ToBinaryString(c.number, c.padding), c.text);
