@@ -14,7 +14,7 @@ namespace {
 constexpr int kGzipWindowBits = 15 + 16;  // 32 KiB window, gzip header and trailer
 constexpr int kMemLevel = 8;
 constexpr std::size_t kPrefixSize = 4;
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kChunk = std::size_t{64} * 1024;
 
 CodecError Corrupt(std::string message) {
   return {CodecErrorCode::CorruptData, std::move(message)};

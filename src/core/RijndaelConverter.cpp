@@ -65,7 +65,7 @@ CodecResult<Bytes> RunCipher(const Bytes& key, const std::array<std::uint8_t, 16
   if (EVP_CipherFinal_ex(context.get(), output.data() + written, &finished) != 1) {
     return CipherFailed("cipher final block failed");
   }
-  output.resize(static_cast<std::size_t>(written + finished));
+  output.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(finished));
   return output;
 }
 
