@@ -30,7 +30,8 @@ BENCHMARK(BM_DisabledLogCall);
 void BM_FormatSameMessage(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
-    std::string text = ashvale::TextFormat::Format("Service '{0}' is started after {1:n0} ms ({2:0.0}%)", kName, ++i, 12.5);
+    std::string text =
+        ashvale::TextFormat::Format("Service '{0}' is started after {1:n0} ms ({2:0.0}%)", kName, ++i, 12.5);
     benchmark::DoNotOptimize(text);
   }
 }

@@ -117,8 +117,7 @@ BENCHMARK(BM_StdRemove);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench_support::RunWithRatios(argc, argv,
-                                      {{"BM_UberInsert", "BM_StdInsert"},
-                                       {"BM_UberLookup", "BM_StdLookup"},
-                                       {"BM_UberRemove", "BM_StdRemove"}});
+  return bench_support::RunWithRatios(
+      argc, argv,
+      {{"BM_UberInsert", "BM_StdInsert"}, {"BM_UberLookup", "BM_StdLookup"}, {"BM_UberRemove", "BM_StdRemove"}});
 }

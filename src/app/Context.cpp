@@ -19,7 +19,9 @@ Context& Context::GetInstance() {
   return *instance;
 }
 
-void Context::Destroy() { Instance().reset(); }
+void Context::Destroy() {
+  Instance().reset();
+}
 
 void Context::CreateContext(std::string_view name, ForceOverride forceOverride) {
   if (name.empty())
@@ -33,7 +35,9 @@ void Context::CreateContext(std::string_view name, ForceOverride forceOverride) 
   }
 }
 
-bool Context::HasContext(std::string_view name) const { return FindContext(name) != nullptr; }
+bool Context::HasContext(std::string_view name) const {
+  return FindContext(name) != nullptr;
+}
 
 bool Context::PutData(std::string_view contextName, std::string_view key, std::any value, IfExists ifExists) {
   if (contextName.empty() || key.empty()) return false;

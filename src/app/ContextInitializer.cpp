@@ -34,15 +34,18 @@ class SettingsReader {
   }
 
   static void Report(const std::string& pointer, const char* context, const char* key) {
-    ErrorReporting::RecordException("ContextSettingMissing", "Setting \"" + pointer + "\" is missing, empty or not a text; \"" +
-                                                                 context + "\" key \"" + key + "\" stays unset");
+    ErrorReporting::RecordException("ContextSettingMissing", "Setting \"" + pointer +
+                                                                 "\" is missing, empty or not a text; \"" + context +
+                                                                 "\" key \"" + key + "\" stays unset");
   }
 
  private:
   const SettingsFile* m_settings;
 };
 
-std::any Provide(const std::function<std::any()>& provider) { return provider ? provider() : std::any(); }
+std::any Provide(const std::function<std::any()>& provider) {
+  return provider ? provider() : std::any();
+}
 
 StringMap AdjustTokenMap(const SettingsReader& reader) {
   StringMap tokens("AdjustCustomEventTokenMap", "ContextInitializer");
@@ -69,15 +72,24 @@ StringMap AdjustTokenMap(const SettingsReader& reader) {
 
 const std::vector<std::string>& ContextInitializer::AdjustEventNames() {
   static const std::vector<std::string> kNames = {
-      "event_day_7",           "event_day_30",
-      "event_first_purchase",  "event_level_1_complete",
-      "event_level_5_complete", "event_level_10_complete",
-      "event_level_15_complete", "event_level_20_complete",
-      "event_level_30_complete", "event_level_100_complete",
-      "event_home_unlocked",   "event_chest_open5plus",
-      "event_chest_open7plus", "event_100_dragon_power",
-      "event_70_dragon_power", "event_30_dragon_power",
-      "event_15_dragon_power", "event_season_pass_purchased",
+      "event_day_7",
+      "event_day_30",
+      "event_first_purchase",
+      "event_level_1_complete",
+      "event_level_5_complete",
+      "event_level_10_complete",
+      "event_level_15_complete",
+      "event_level_20_complete",
+      "event_level_30_complete",
+      "event_level_100_complete",
+      "event_home_unlocked",
+      "event_chest_open5plus",
+      "event_chest_open7plus",
+      "event_100_dragon_power",
+      "event_70_dragon_power",
+      "event_30_dragon_power",
+      "event_15_dragon_power",
+      "event_season_pass_purchased",
       "event_season_pass_completed",
   };
   return kNames;

@@ -12,7 +12,9 @@
 namespace ashvale {
 namespace {
 
-TypeKey TypeOf(const IService& service) { return TypeKey(typeid(service)); }
+TypeKey TypeOf(const IService& service) {
+  return TypeKey(typeid(service));
+}
 
 }  // namespace
 

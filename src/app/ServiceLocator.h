@@ -25,8 +25,8 @@ class ServiceBatch {
   struct Entry {
     TypeKey key;
     std::shared_ptr<IService> instance;
-    bool keyIsService;     // the key type derives from IService
-    bool instanceOfKey;    // the instance is an instance of the key type
+    bool keyIsService;   // the key type derives from IService
+    bool instanceOfKey;  // the instance is an instance of the key type
   };
 
   // Offers `service` under Key (Add<IUserService>(service); a class can be its own key). A key added
@@ -96,9 +96,8 @@ class ServiceLocator {
   // Calls back at once when T is registered and started; otherwise when a later batch completes.
   template <class T>
   void GetServiceAsync(std::function<void(T&)> callback) {
-    AddServiceCallback(TypeKey::Of<T>(), [callback = std::move(callback)](IService& service) {
-      callback(dynamic_cast<T&>(service));
-    });
+    AddServiceCallback(TypeKey::Of<T>(),
+                       [callback = std::move(callback)](IService& service) { callback(dynamic_cast<T&>(service)); });
   }
   // The same as a task, completed with the service when it becomes available.
   template <class T>

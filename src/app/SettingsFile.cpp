@@ -26,9 +26,9 @@ SettingsResult SettingsFile::Parse(std::string_view text, std::string_view origi
     std::size_t line = 1;
     for (const char c : text)
       if (c == '\n') ++line;
-    return SettingsError{SettingsErrorCode::InvalidJson,
-                         "Settings file \"" + std::string(origin) + "\" is not valid JSON (" +
-                             std::to_string(text.size()) + " bytes, " + std::to_string(line) + " lines)"};
+    return SettingsError{SettingsErrorCode::InvalidJson, "Settings file \"" + std::string(origin) +
+                                                             "\" is not valid JSON (" + std::to_string(text.size()) +
+                                                             " bytes, " + std::to_string(line) + " lines)"};
   }
   if (!root.is_object())
     return SettingsError{SettingsErrorCode::NotAnObject,

@@ -17,8 +17,8 @@ void AbstractService::CheckSubContext() {
   m_contextDef->Init();
   std::string message;
   if (!m_contextDef->Validate(message))
-    throw QVExceptionHelper::CreateException(QVCoreErrors::SdkSubContextCannotBeValidated,
-                                             TypeKey(typeid(*this)), FormatArgs{std::move(message)});
+    throw QVExceptionHelper::CreateException(QVCoreErrors::SdkSubContextCannotBeValidated, TypeKey(typeid(*this)),
+                                             FormatArgs{std::move(message)});
 }
 
 void AbstractService::PreAwake() {

@@ -12,6 +12,14 @@ class IService {
 };
 
 // Life-cycle status of a service, set as the locator wakes, starts and destroys it.
-enum class ServiceStatus { NotStarted = 0, Awaking = 1, Awake = 2, Starting = 3, Started = 4, Destroying = 5, Destroyed = 6 };
+enum class ServiceStatus {
+  NotStarted = 0,
+  Awaking = 1,
+  Awake = 2,
+  Starting = 3,
+  Started = 4,
+  Destroying = 5,
+  Destroyed = 6
+};
 
 }  // namespace ashvale

@@ -23,7 +23,8 @@ std::string QVError::ToString() const {
   json["SubErrorCode"] = SubErrorCode;
   json["ErrorMessage"] = ErrorMessage;
   json["DetailMessage"] = DetailMessage ? nlohmann::ordered_json(*DetailMessage) : nlohmann::ordered_json(nullptr);
-  json["RootException"] = RootException ? nlohmann::ordered_json(ExceptionText(RootException)) : nlohmann::ordered_json(nullptr);
+  json["RootException"] =
+      RootException ? nlohmann::ordered_json(ExceptionText(RootException)) : nlohmann::ordered_json(nullptr);
   return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 

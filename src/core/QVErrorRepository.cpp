@@ -9,7 +9,8 @@ namespace ashvale {
 namespace {
 
 constexpr const char* kInvalidParameters = "Cannot register error to repository. Reason: Invalid parameters...";
-constexpr const char* kAlreadyRegistered = "Cannot register error to repository. Reason: Error code already registered...";
+constexpr const char* kAlreadyRegistered =
+    "Cannot register error to repository. Reason: Error code already registered...";
 
 struct RepositoryState {
   std::recursive_mutex mutex;

@@ -7,7 +7,9 @@
 namespace ashvale {
 namespace {
 
-std::string CodePrefix(int code) { return "[" + std::to_string(code) + "] "; }
+std::string CodePrefix(int code) {
+  return "[" + std::to_string(code) + "] ";
+}
 
 }  // namespace
 
@@ -25,8 +27,8 @@ std::string QVExceptionHelper::ArrayToString(const Args& args) {
 std::string QVExceptionHelper::CreateErrorMessage(int code, TypeKey source, const Args& args) {
   const auto messageTemplate = QVErrorRepository::GetErrorMessage(code);
   if (!messageTemplate || messageTemplate->empty()) return CodePrefix(code) + "[message_not_defined]";
-  std::string text = CodePrefix(code) + *messageTemplate + " [source:" +
-                     (source.IsNone() ? std::string("undefined_source") : source.FullName()) + "]";
+  std::string text = CodePrefix(code) + *messageTemplate +
+                     " [source:" + (source.IsNone() ? std::string("undefined_source") : source.FullName()) + "]";
   if (args && !args->empty()) return TextFormat::Format(text, *args);
   return text;
 }

@@ -101,7 +101,8 @@ Number FromUnsigned(std::uint64_t value, bool negative) {
 
 Number FromSigned(std::int64_t value) {
   const bool negative = value < 0;
-  const std::uint64_t magnitude = negative ? (~static_cast<std::uint64_t>(value) + 1) : static_cast<std::uint64_t>(value);
+  const std::uint64_t magnitude =
+      negative ? (~static_cast<std::uint64_t>(value) + 1) : static_cast<std::uint64_t>(value);
   return FromUnsigned(magnitude, negative);
 }
 
@@ -113,8 +114,8 @@ Number FromFloating(F value, int precision) {
   if (value == 0) return n;
   n.negative = std::signbit(value);
   char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof(buffer), std::fabs(value), std::chars_format::scientific,
-                              precision - 1);
+  auto result =
+      std::to_chars(buffer, buffer + sizeof(buffer), std::fabs(value), std::chars_format::scientific, precision - 1);
   std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
   const auto e = text.find('e');
   for (std::size_t i = 0; i < e; ++i)
@@ -201,7 +202,8 @@ void AppendScientific(std::string& out, const Number& n, int decimals, char symb
   out += n.IsZero() ? '0' : n.digits[0];
   if (decimals > 0) {
     out += '.';
-    for (int i = 1; i <= decimals; ++i) out += n.Digit(static_cast<std::size_t>(i)) ? n.digits[static_cast<std::size_t>(i)] : '0';
+    for (int i = 1; i <= decimals; ++i)
+      out += n.Digit(static_cast<std::size_t>(i)) ? n.digits[static_cast<std::size_t>(i)] : '0';
   }
   AppendExponent(out, n.IsZero() ? 0 : n.scale - 1, symbol, minExponentDigits, true);
 }
@@ -575,8 +577,9 @@ Calendar ToCalendar(std::int64_t ticks) {
   return c;
 }
 
-constexpr std::array<const char*, 12> kMonthNames = {"January", "February", "March",     "April",   "May",      "June",
-                                                     "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonthNames = {"January",   "February", "March",    "April",
+                                                     "May",       "June",     "July",     "August",
+                                                     "September", "October",  "November", "December"};
 constexpr std::array<const char*, 7> kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                   "Thursday", "Friday", "Saturday"};
 
@@ -792,9 +795,9 @@ void AppendInteger(std::string& out, const FormatArg& value, std::string_view sp
     const char upper = static_cast<char>(std::toupper(letter));
     if (upper == 'D') {
       const bool negative = isSigned && value.AsSigned() < 0;
-      const std::uint64_t magnitude =
-          isSigned ? (negative ? ~static_cast<std::uint64_t>(value.AsSigned()) + 1 : static_cast<std::uint64_t>(value.AsSigned()))
-                   : value.AsUnsigned();
+      const std::uint64_t magnitude = isSigned ? (negative ? ~static_cast<std::uint64_t>(value.AsSigned()) + 1
+                                                           : static_cast<std::uint64_t>(value.AsSigned()))
+                                               : value.AsUnsigned();
       char buffer[24];
       auto result = std::to_chars(buffer, buffer + sizeof(buffer), magnitude);
       if (negative) out += '-';

@@ -44,9 +44,9 @@ class FormatArg {
   FormatArg(bool value) noexcept : m_kind(Kind::Bool) { m_value.b = value; }
   FormatArg(char value) : m_kind(Kind::Text), m_owned(1, value), m_ownsText(true) {}
   template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, wchar_t> &&
-             !std::same_as<T, char8_t> && !std::same_as<T, char16_t> && !std::same_as<T, char32_t>)
-  FormatArg(T value) noexcept : m_bits(static_cast<std::uint8_t>(sizeof(T) * 8)) {
+  requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, wchar_t> && !std::same_as<T, char8_t> &&
+           !std::same_as<T, char16_t> && !std::same_as<T, char32_t>) FormatArg(T value)
+  noexcept : m_bits(static_cast<std::uint8_t>(sizeof(T) * 8)) {
     if constexpr (std::is_signed_v<T>) {
       m_kind = Kind::Signed;
       m_value.i = value;
@@ -63,21 +63,19 @@ class FormatArg {
   FormatArg(std::string&& text) : m_kind(Kind::Text), m_owned(std::move(text)), m_ownsText(true) {}
   // A calendar time in UTC: its fields are written as they stand.
   template <class Duration>
-  FormatArg(std::chrono::sys_time<Duration> time) noexcept
-      : m_kind(Kind::DateTime), m_dateKind(DateKind::Utc) {
+  FormatArg(std::chrono::sys_time<Duration> time) noexcept : m_kind(Kind::DateTime), m_dateKind(DateKind::Utc) {
     m_value.i = std::chrono::duration_cast<Ticks>(time.time_since_epoch()).count();
   }
   // A local wall-clock time: its fields are written as they stand.
   template <class Duration>
-  FormatArg(std::chrono::local_time<Duration> time) noexcept
-      : m_kind(Kind::DateTime), m_dateKind(DateKind::Local) {
+  FormatArg(std::chrono::local_time<Duration> time) noexcept : m_kind(Kind::DateTime), m_dateKind(DateKind::Local) {
     m_value.i = std::chrono::duration_cast<Ticks>(time.time_since_epoch()).count();
   }
   // An exception reads as its type's full name, ": " and its message.
   FormatArg(const std::exception& error);
   template <class T>
-    requires(HasFormatText<T> && !std::derived_from<T, std::exception>)
-  FormatArg(const T& value) : m_kind(Kind::Text), m_owned(FormatText(value)), m_ownsText(true) {}
+  requires(HasFormatText<T> && !std::derived_from<T, std::exception>) FormatArg(const T& value)
+      : m_kind(Kind::Text), m_owned(FormatText(value)), m_ownsText(true) {}
 
   FormatArg(const FormatArg& other);
   FormatArg(FormatArg&& other) noexcept;
@@ -133,8 +131,8 @@ class TextFormat {
     return Format(format, std::span<const FormatArg>(args.begin(), args.size()));
   }
   template <class... Args>
-    requires(sizeof...(Args) > 0 && (!std::same_as<std::remove_cvref_t<Args>, FormatArgs> && ...))
-  static std::string Format(std::string_view format, const Args&... args) {
+  requires(sizeof...(Args) > 0 && (!std::same_as<std::remove_cvref_t<Args>, FormatArgs> && ...)) static std::string
+      Format(std::string_view format, const Args&... args) {
     const FormatArg array[] = {FormatArg(args)...};
     return Format(format, std::span<const FormatArg>(array, sizeof...(Args)));
   }

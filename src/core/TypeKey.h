@@ -50,7 +50,9 @@ class TypeKey {
 };
 
 // A type key reads as its full name in framework texts (formatted only when the text is built).
-inline std::string FormatText(const TypeKey& key) { return key.FullName(); }
+inline std::string FormatText(const TypeKey& key) {
+  return key.FullName();
+}
 
 }  // namespace ashvale
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -14,18 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/DebugSwitches.h"
+
 namespace ashvale {
-
-// Process-wide switch of the keyed dictionaries: while on, a second `Add` of a key already present is
-// ignored instead of failing. Off unless a developer turns it on.
-class UberDictionaryDebug {
- public:
-  static bool CheckForMissingOrDupedKeys() { return s_checkForMissingOrDupedKeys.load(std::memory_order_relaxed); }
-  static void SetCheckForMissingOrDupedKeys(bool on) { s_checkForMissingOrDupedKeys.store(on, std::memory_order_relaxed); }
-
- private:
-  static inline std::atomic<bool> s_checkForMissingOrDupedKeys{false};
-};
 
 namespace dictionary_detail {
 
@@ -89,10 +79,7 @@ class UberDictionary {
       SkipFree();
     }
     template <bool C = Const>
-      requires(!C)
-    operator Iterator<true>() const {
-      return Iterator<true>(m_owner, m_index, m_version);
-    }
+    requires(!C) operator Iterator<true>() const { return Iterator<true>(m_owner, m_index, m_version); }
 
     reference operator*() const { return *m_owner->m_slots[m_index].entry; }
     pointer operator->() const { return &*m_owner->m_slots[m_index].entry; }
@@ -203,9 +190,10 @@ class UberDictionary {
   }
 
   // Adds a new key; a key already present fails with std::invalid_argument and leaves the first
-  // value, unless UberDictionaryDebug::CheckForMissingOrDupedKeys is on, when the call is ignored.
+  // value, unless the developer switch DEBUG::CheckForMissingOrDupedKeys is on, when the call is
+  // ignored.
   void Add(const TKey& key, TValue value) {
-    if (UberDictionaryDebug::CheckForMissingOrDupedKeys() && ContainsKey(key)) return;
+    if (DEBUG::CheckForMissingOrDupedKeys && ContainsKey(key)) return;
     if (FindIndex(key) >= 0) dictionary_detail::ThrowDuplicateKey();
     Insert(key, std::move(value));
   }

@@ -56,8 +56,8 @@ void EngineAppender::Write(const LogData& data) {
 
 ConsoleAppender::ConsoleAppender(std::shared_ptr<IFormatter> formatter)
     : Appender(formatter ? std::move(formatter)
-                         : std::make_shared<EngineFormatter>(FormatOptions::Default, DefaultFormatter::DefaultTimeFormat,
-                                                             std::string())) {}
+                         : std::make_shared<EngineFormatter>(FormatOptions::Default,
+                                                             DefaultFormatter::DefaultTimeFormat, std::string())) {}
 
 void ConsoleAppender::Write(const LogData& data) {
   const std::string line = Formatter()->Build(data);

@@ -13,8 +13,7 @@ bool LogData::Dump() const {
     if (i > 0) joined += ", ";
     TextFormat::AppendValue(joined, args[i]);
   }
-  const std::string exceptionText =
-      exception ? TypeFullNameOf(*exception) + ": " + exception->what() : std::string();
+  const std::string exceptionText = exception ? TypeFullNameOf(*exception) + ": " + exception->what() : std::string();
   const std::string text = TextFormat::Format(
       "LogData(Level={0}, Message={1}, Args={2}, Time={3}, Category={4}, FullCategoryName={5}, Exception={6})",
       {FormatArg(logLevel), message, joined, time, category, fullCategoryName, exceptionText});

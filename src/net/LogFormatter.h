@@ -25,8 +25,12 @@ constexpr FormatOptions operator|(FormatOptions a, FormatOptions b) {
 constexpr FormatOptions operator&(FormatOptions a, FormatOptions b) {
   return static_cast<FormatOptions>(static_cast<std::uint32_t>(a) & static_cast<std::uint32_t>(b));
 }
-constexpr FormatOptions operator~(FormatOptions a) { return static_cast<FormatOptions>(~static_cast<std::uint32_t>(a)); }
-constexpr bool HasOption(FormatOptions options, FormatOptions flag) { return (options & flag) == flag; }
+constexpr FormatOptions operator~(FormatOptions a) {
+  return static_cast<FormatOptions>(~static_cast<std::uint32_t>(a));
+}
+constexpr bool HasOption(FormatOptions options, FormatOptions flag) {
+  return (options & flag) == flag;
+}
 
 // Builds the line of one message.
 class IFormatter {

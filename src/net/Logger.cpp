@@ -39,7 +39,7 @@ Logger::Logger(std::string category, Logger* parent)
 Logger::~Logger() = default;
 
 Logger& Logger::Global() {
-  static Logger& global = [] () -> Logger& {
+  static Logger& global = []() -> Logger& {
     Logger& created = Factory::Create(GlobalName, nullptr);
     s_globalLogger.store(&created);
     return created;
@@ -47,9 +47,13 @@ Logger& Logger::Global() {
   return global;
 }
 
-Logger& Logger::Factory::Create(TypeKey type) { return FindOrCreate(type.FullName(), &Global()); }
+Logger& Logger::Factory::Create(TypeKey type) {
+  return FindOrCreate(type.FullName(), &Global());
+}
 
-Logger& Logger::Factory::Create(std::string_view categoryName) { return FindOrCreate(categoryName, &Global()); }
+Logger& Logger::Factory::Create(std::string_view categoryName) {
+  return FindOrCreate(categoryName, &Global());
+}
 
 Logger& Logger::Factory::Create(std::string_view categoryName, Logger* parent) {
   return FindOrCreate(categoryName, parent);
@@ -114,7 +118,9 @@ std::shared_ptr<IAppender> Logger::Appender() const {
   return nullptr;
 }
 
-void Logger::SetAppender(std::shared_ptr<IAppender> appender) { m_appender.store(std::move(appender)); }
+void Logger::SetAppender(std::shared_ptr<IAppender> appender) {
+  m_appender.store(std::move(appender));
+}
 
 void Logger::WritePassed(LogLevel level, std::string_view message, std::span<const FormatArg> args,
                          const std::exception* exception) {

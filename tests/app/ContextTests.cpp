@@ -1,5 +1,3 @@
-#include "app/Context.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Context.h"
 #include "app/ContextBuilder.h"
 #include "app/ContextInitializer.h"
 #include "app/SettingsFile.h"
@@ -67,8 +66,9 @@ TEST_F(ContextTest, CreatingKeepsAnExistingContextUnlessForced) {
     FAIL() << "expected 60400007";
   } catch (const QVException& e) {
     EXPECT_EQ(e.ErrorCode(), 60400007);
-    EXPECT_STREQ(e.what(),
-                 "[60400007] Cannot validate parameters passed. Details: contextKey is null or empty [source:ashvale.Context]");
+    EXPECT_STREQ(
+        e.what(),
+        "[60400007] Cannot validate parameters passed. Details: contextKey is null or empty [source:ashvale.Context]");
   }
   EXPECT_THROW(ContextBuilder::Create().BeginContext(""), QVException);
 
@@ -95,10 +95,18 @@ TEST_F(ContextTest, TwoWritersFillOneContextThroughTheBuilder) {
 bool IsShape(const std::string& value, std::size_t length, const std::function<bool(char)>& allowed) {
   return value.size() == length && std::all_of(value.begin(), value.end(), allowed);
 }
-bool LowerHex(char c) { return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f'); }
-bool LowerAlnum(char c) { return std::isdigit(static_cast<unsigned char>(c)) || std::islower(static_cast<unsigned char>(c)); }
-bool Alnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
-bool Digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool LowerHex(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f');
+}
+bool LowerAlnum(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) || std::islower(static_cast<unsigned char>(c));
+}
+bool Alnum(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
+bool Digit(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 TEST_F(ContextTest, TheStartUpTableTakesItsSecretsFromTheSettingsFileAndLogsNone) {
   const SettingsResult settings = SettingsFile::Load(kSettingsPath);
@@ -146,13 +154,14 @@ TEST_F(ContextTest, TheStartUpTableTakesItsSecretsFromTheSettingsFileAndLogsNone
     EXPECT_TRUE(IsShape(token, 6, LowerAlnum)) << name;
   }
   EXPECT_EQ(names, ContextInitializer::AdjustEventNames());
-  EXPECT_THAT(*context().GetDataAs<std::string>("ctx/assetbundleservice", "endpointurl"), testing::StartsWith("https://"));
+  EXPECT_THAT(*context().GetDataAs<std::string>("ctx/assetbundleservice", "endpointurl"),
+              testing::StartsWith("https://"));
 
   // The fixed entries.
   EXPECT_EQ(*context().GetDataAs<bool>("NMBRCoreComplianceService", "disable-compliance-appleatt"), false);
-  EXPECT_EQ(*context().GetDataAs<IOS14SKANManagedByProvider>("ctx/core-attribution",
-                                                             "core-attribution/ios14skanmanagedby"),
-            IOS14SKANManagedByProvider::ADJUST);
+  EXPECT_EQ(
+      *context().GetDataAs<IOS14SKANManagedByProvider>("ctx/core-attribution", "core-attribution/ios14skanmanagedby"),
+      IOS14SKANManagedByProvider::ADJUST);
   EXPECT_EQ(*context().GetDataAs<int>("ctx/core-attribution", "skan-attr-window-time-limit"), 86400);
   EXPECT_TRUE(context().ContainsData("ctx/core-attribution", "skan-custom-event-map"));
   EXPECT_FALSE(context().GetData("ctx/core-attribution", "skan-custom-event-map").has_value());
@@ -216,8 +225,9 @@ TEST_F(ContextTest, MissingOrBrokenSettingsAreReportedWithoutTheirValues) {
     ASSERT_TRUE(ContextInitializer::Initialize(file.Path()));
     EXPECT_EQ(*context().GetDataAs<std::string>("Crashlytics", "ApiKey"), "0123456789abcdef0123456789abcdef");
     EXPECT_FALSE(context().ContainsData("ctx/common", "shared_s"));
-    EXPECT_TRUE(capture.Contains("Setting \"/common/sharedSecret\" is missing, empty or not a text; \"ctx/common\" key "
-                                 "\"shared_s\" stays unset"));
+    EXPECT_TRUE(
+        capture.Contains("Setting \"/common/sharedSecret\" is missing, empty or not a text; \"ctx/common\" key "
+                         "\"shared_s\" stays unset"));
     EXPECT_TRUE(capture.Contains("Setting \"/attribution/adjustCustomEventTokens/event_day_30\" is missing"));
     EXPECT_EQ(context().GetDataAs<StringMap>("AnalyticsService", "AdjustCustomEventTokenMap")->Count(), 1);
     EXPECT_FALSE(capture.Contains("0123456789abcdef"));

@@ -1,5 +1,3 @@
-#include "app/ServiceLocator.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ServiceLocator.h"
 #include "core/AbstractService.h"
 #include "core/QVException.h"
 #include "net/Logger.h"
@@ -160,7 +159,10 @@ TEST_F(ServiceLocatorTest, AMissingServiceLogsAndRaises60400003) {
             "ready yet. [source:undefined_source]");
   const auto errors = capture.Messages(LogType::Error);
   ASSERT_EQ(errors.size(), 2u);
-  EXPECT_THAT(errors[0], testing::MatchesRegex(R"(\[QV\] \[E\] \[.*\] \[ashvale\.ServiceLocator\] Somebody is trying to access ".*IB" but service key not found or service is not ready yet\.)"));
+  EXPECT_THAT(
+      errors[0],
+      testing::MatchesRegex(
+          R"(\[QV\] \[E\] \[.*\] \[ashvale\.ServiceLocator\] Somebody is trying to access ".*IB" but service key not found or service is not ready yet\.)"));
   EXPECT_FALSE(locator.HasService<IB>());
   EXPECT_FALSE(locator.HasService(TypeKey::None()));
   EXPECT_EQ(locator.GetServiceStatus(TypeKey::Of<IB>()), ServiceStatus::NotStarted);

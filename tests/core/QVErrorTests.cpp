@@ -45,10 +45,8 @@ TEST(QVErrorRepositoryTest, RegisteringRefusesInvalidAndKnownCodes) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {0, "zero", invalid},
-      {-4, "negative", invalid},
-      {71000001, "", invalid},
-      {60400014, "the repository's own", known},
+      {0, "zero", invalid},       {-4, "negative", invalid},
+      {71000001, "", invalid},    {60400014, "the repository's own", known},
       {60400003, "taken", known},
   };
   for (const auto& c : cases) {
@@ -69,10 +67,10 @@ TEST(QVErrorRepositoryTest, RegisteringRefusesInvalidAndKnownCodes) {
 }
 
 TEST(QVExceptionHelperTest, SourceForm) {
-  EXPECT_EQ(QVExceptionHelper::CreateErrorMessage(60400003, TypeKey::Of<SomeService>(),
-                                                  FormatArgs{"ashvale.IUserService"}),
-            "[60400003] Somebody is trying to access \"ashvale.IUserService\" but service key not found or service "
-            "is not ready yet. [source:ashvale.(anonymous namespace).SomeService]");
+  EXPECT_EQ(
+      QVExceptionHelper::CreateErrorMessage(60400003, TypeKey::Of<SomeService>(), FormatArgs{"ashvale.IUserService"}),
+      "[60400003] Somebody is trying to access \"ashvale.IUserService\" but service key not found or service "
+      "is not ready yet. [source:ashvale.(anonymous namespace).SomeService]");
   // Without arguments the text is not formatted, so the template's braces stay.
   EXPECT_EQ(QVExceptionHelper::CreateErrorMessage(60400001, TypeKey::None(), FormatArgs{}),
             "[60400001] An error occured! Details: {0} [source:undefined_source]");

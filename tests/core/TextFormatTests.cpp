@@ -1,5 +1,3 @@
-#include "core/TextFormat.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "core/TextFormat.h"
 
 namespace ashvale {
 namespace {
@@ -162,7 +162,9 @@ TEST(TextFormatTest, MalformedFormatsRaiseFormatError) {
 }
 
 enum class Fruit { Apple, Pear };
-std::string FormatText(Fruit fruit) { return fruit == Fruit::Apple ? "Apple" : "Pear"; }
+std::string FormatText(Fruit fruit) {
+  return fruit == Fruit::Apple ? "Apple" : "Pear";
+}
 
 TEST(TextFormatTest, TypesWithAFormatTextFunctionFormatByIt) {
   EXPECT_EQ(TextFormat::Format("{0}/{1}", Fruit::Apple, Fruit::Pear), "Apple/Pear");

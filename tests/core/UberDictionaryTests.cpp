@@ -1,5 +1,3 @@
-#include "core/UberDictionary.h"
-
 #include <gtest/gtest.h>
 
 #include <any>
@@ -13,6 +11,7 @@
 
 #include "core/DictionaryExtensions.h"
 #include "core/KeyValueContainer.h"
+#include "core/UberDictionary.h"
 
 namespace ashvale {
 namespace {
@@ -32,8 +31,8 @@ std::vector<K> KeysOf(const UberDictionary<K, V>& dict) {
 
 class DebugSwitch {
  public:
-  explicit DebugSwitch(bool on) { UberDictionaryDebug::SetCheckForMissingOrDupedKeys(on); }
-  ~DebugSwitch() { UberDictionaryDebug::SetCheckForMissingOrDupedKeys(false); }
+  explicit DebugSwitch(bool on) { DEBUG::CheckForMissingOrDupedKeys = on; }
+  ~DebugSwitch() { DEBUG::CheckForMissingOrDupedKeys = false; }
 };
 
 TEST(UberDictionaryTest, MissingKeysReadAsTheDefaultWithTheSwitchOffAndOn) {
@@ -151,8 +150,8 @@ TEST(UberDictionaryTest, ChangingWhileEnumeratingFailsAtTheNextStep) {
   UberDictionary<std::string, int> dict("enumeration", "UberDictionaryTest");
   dict.Add("a", 1);
   dict.Add("b", 2);
-  const std::vector<std::function<void()>> changes = {
-      [&] { dict.Add("c", 3); }, [&] { dict.Remove("b"); }, [&] { dict.Set("a", 9); }, [&] { dict.Clear(); }};
+  const std::vector<std::function<void()>> changes = {[&] { dict.Add("c", 3); }, [&] { dict.Remove("b"); },
+                                                      [&] { dict.Set("a", 9); }, [&] { dict.Clear(); }};
   for (std::size_t i = 0; i < changes.size(); ++i) {
     SCOPED_TRACE(i);
     dict.Clear();

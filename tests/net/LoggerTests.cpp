@@ -1,5 +1,3 @@
-#include "net/Logger.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "net/Logger.h"
 #include "support/LogCapture.h"
 
 // Counts heap allocations of the current thread while counting is on, to show that a call below the
@@ -26,8 +25,12 @@ void* operator new(std::size_t size) {
   if (void* memory = std::malloc(size ? size : 1)) return memory;
   throw std::bad_alloc();
 }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
 
 namespace ashvale {
 namespace {
@@ -109,7 +112,8 @@ TEST(LoggerTest, EveryLoggerInheritsTheThresholdOfItsAncestors) {
   child.Trace("still hidden");
   child.Log(LogLevel::All, "never");
   ASSERT_EQ(capture.Messages(LogType::Log).size(), 1u);
-  EXPECT_THAT(capture.Messages(LogType::Log)[0], testing::MatchesRegex(R"(\[QV\] \[D\] .*\] \[LoggerTest\.threshold\.child\] now visible)"));
+  EXPECT_THAT(capture.Messages(LogType::Log)[0],
+              testing::MatchesRegex(R"(\[QV\] \[D\] .*\] \[LoggerTest\.threshold\.child\] now visible)"));
   EXPECT_TRUE(Logger::Factory::Create("LoggerTest.sibling").IsLoggable(LogLevel::Warn));
   EXPECT_FALSE(Logger::Factory::Create("LoggerTest.sibling").IsLoggable(LogLevel::Debug));
 }
@@ -131,7 +135,8 @@ TEST(LoggerTest, ALastExceptionArgumentIsTakenOutAndGoesToTheExceptionLog) {
 
 TEST(LoggerTest, WithoutPrintExceptionDetailsTheLineEndsWithTheException) {
   auto logger = Logger::Factory::Detached("Detached.exceptions");
-  logger->SetAppender(std::make_shared<EngineAppender>(std::make_shared<EngineFormatter>(FormatOptions::ShortLogLevel)));
+  logger->SetAppender(
+      std::make_shared<EngineAppender>(std::make_shared<EngineFormatter>(FormatOptions::ShortLogLevel)));
   LogCapture capture;
   logger->Warn("careful {0}", 3, std::out_of_range("index 9"));
   ASSERT_EQ(capture.Entries().size(), 1u);
@@ -195,7 +200,8 @@ TEST(LoggerTest, ADetachedLoggerWritesAtWarnAndNoMapHoldsIt) {
   detached->Warn("w");
   detached->Info("i");
   ASSERT_EQ(capture.Entries().size(), 1u);
-  EXPECT_TRUE(std::regex_match(capture.Entries()[0].message, std::regex(R"(\[QV\] \[W\] )" + kTime + R"( \[Loner\] w)")));
+  EXPECT_TRUE(
+      std::regex_match(capture.Entries()[0].message, std::regex(R"(\[QV\] \[W\] )" + kTime + R"( \[Loner\] w)")));
 
   detached->SetAppender(nullptr);
   EXPECT_THROW(detached->Warn("nowhere"), std::logic_error);
@@ -270,8 +276,9 @@ TEST(LogFormatterTest, OptionsShapeTheLine) {
 TEST(LogAppenderTest, AppenderArrayForwardsInOrderAndConsoleWritesStandardOutput) {
   std::vector<std::string> written;
   auto logger = Logger::Factory::Detached("Fanout");
-  logger->SetAppender(std::make_shared<AppenderArray>(std::vector<std::shared_ptr<IAppender>>{
-      std::make_shared<RecordingAppender>(&written, "first"), std::make_shared<RecordingAppender>(&written, "second")}));
+  logger->SetAppender(std::make_shared<AppenderArray>(
+      std::vector<std::shared_ptr<IAppender>>{std::make_shared<RecordingAppender>(&written, "first"),
+                                              std::make_shared<RecordingAppender>(&written, "second")}));
   logger->Error("x");
   EXPECT_EQ(written, (std::vector<std::string>{"first:x", "second:x"}));
   EXPECT_EQ(AppenderArray().Formatter(), nullptr);
@@ -285,7 +292,8 @@ TEST(LogAppenderTest, AppenderArrayForwardsInOrderAndConsoleWritesStandardOutput
   testing::internal::CaptureStdout();
   logger->Error("to the console", std::runtime_error("why"));
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(std::regex_match(out, std::regex(R"(\[QV\] \[E\] )" + kTime + " \\[Fanout\\] to the console\nstd\\.runtime_error: why\n")))
+  EXPECT_TRUE(std::regex_match(
+      out, std::regex(R"(\[QV\] \[E\] )" + kTime + " \\[Fanout\\] to the console\nstd\\.runtime_error: why\n")))
       << out;
 }
 
