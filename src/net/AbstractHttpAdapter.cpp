@@ -8,7 +8,9 @@
 namespace ashvale {
 
 namespace {
-HttpBytes Utf8Bytes(std::string_view text) { return HttpBytes(text.begin(), text.end()); }
+HttpBytes Utf8Bytes(std::string_view text) {
+  return HttpBytes(text.begin(), text.end());
+}
 }  // namespace
 
 AbstractHttpAdapter::AbstractHttpAdapter(std::unique_ptr<IRoutineController> routineController, float timeoutSeconds)
@@ -46,8 +48,8 @@ void AbstractHttpAdapter::StartRequest(RequestData request) {
 
 void AbstractHttpAdapter::Get(const std::string& url, HttpResponseHandler callback, ResponseBodyMode onlyBytes,
                               ResponseHeadersMode includeHttpHeadersInCallback, std::optional<HttpHeaders> headers) {
-  RequestData request =
-      NewRequest(HttpMethod::GET, url, std::nullopt, std::move(callback), includeHttpHeadersInCallback, std::move(headers));
+  RequestData request = NewRequest(HttpMethod::GET, url, std::nullopt, std::move(callback),
+                                   includeHttpHeadersInCallback, std::move(headers));
   request.BinaryResponseOnly = onlyBytes == ResponseBodyMode::BytesOnly;
   StartRequest(std::move(request));
 }

@@ -18,6 +18,8 @@ const char* HttpErrorName(HttpError error) {
   return "Unknown";
 }
 
-std::string FormatText(HttpError error) { return HttpErrorName(error); }
+std::string FormatText(HttpError error) {
+  return HttpErrorName(error);
+}
 
 }  // namespace ashvale

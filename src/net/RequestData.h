@@ -21,11 +21,11 @@ class HttpAdapterConsts {
 struct RequestData {
   HttpMethod Method = HttpMethod::GET;
   std::string Url;
-  std::optional<HttpBytes> Body;       // none for GET
-  std::optional<HttpHeaders> Headers;  // none: no extra headers
-  HttpResponseHandler Callback;        // empty: nobody is told of the answer
-  bool BinaryResponseOnly = false;     // the text body is left empty
-  bool IgnoreResponseHeaders = false;  // response headers are not collected
+  std::optional<HttpBytes> Body;                             // none for GET
+  std::optional<HttpHeaders> Headers;                        // none: no extra headers
+  HttpResponseHandler Callback;                              // empty: nobody is told of the answer
+  bool BinaryResponseOnly = false;                           // the text body is left empty
+  bool IgnoreResponseHeaders = false;                        // response headers are not collected
   float Timeout = HttpAdapterConsts::DefaultRequestTimeout;  // seconds
 };
 

@@ -8,8 +8,8 @@ namespace ashvale {
 
 platform::Routine WWWHttpAdapter::ProcessRequest(RequestData request) {
   if (request.Method == HttpMethod::PUT) {
-    auto web = platform::WebRequest::Put(request.Url, request.Body ? std::span<const std::uint8_t>(*request.Body)
-                                                                   : std::span<const std::uint8_t>());
+    auto web = platform::WebRequest::Put(
+        request.Url, request.Body ? std::span<const std::uint8_t>(*request.Body) : std::span<const std::uint8_t>());
     if (request.Headers) {
       for (const auto& [name, value] : *request.Headers) web->SetRequestHeader(name, value);
     }

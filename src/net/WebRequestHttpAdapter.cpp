@@ -17,8 +17,8 @@ platform::Routine WebRequestHttpAdapter::ProcessRequest(RequestData request) {
       web->SetUploadData(request.Body ? std::span<const std::uint8_t>(*request.Body) : std::span<const std::uint8_t>());
       break;
     case HttpMethod::PUT:
-      web = platform::WebRequest::Put(request.Url, request.Body ? std::span<const std::uint8_t>(*request.Body)
-                                                                : std::span<const std::uint8_t>());
+      web = platform::WebRequest::Put(
+          request.Url, request.Body ? std::span<const std::uint8_t>(*request.Body) : std::span<const std::uint8_t>());
       break;
   }
   if (!web) throw std::invalid_argument(std::string("Method not supported: ") + HttpMethodName(request.Method));

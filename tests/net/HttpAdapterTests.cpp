@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,7 +27,9 @@ using ashvale::ResponseData;
 using ashvale::ResponseHeadersMode;
 using net_test::RunFramesUntil;
 
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> Bytes(const std::string& text) {
+  return {text.begin(), text.end()};
+}
 
 // Every answer a request called back with, and the frame it came in.
 struct Answers {
@@ -45,7 +48,7 @@ class HttpAdapterTest : public ::testing::Test {
  protected:
   platform::Engine engine;
   web_test::LoopbackServer server;
-  int hits = 0;
+  std::atomic<int> hits{0};
 
   void SetUp() override {
     auto echo = [this](const httplib::Request& req, httplib::Response& res) {
@@ -77,7 +80,8 @@ class HttpAdapterTest : public ::testing::Test {
     return std::make_unique<Adapter>(std::make_unique<ashvale::RoutineController>(), timeout);
   }
   bool WaitForAnswer(const Answers& answers, double frameDelta = 0.02) {
-    return RunFramesUntil(engine, [&] { return !answers.responses.empty(); }, frameDelta);
+    return RunFramesUntil(
+        engine, [&] { return !answers.responses.empty(); }, frameDelta);
   }
 };
 
@@ -109,7 +113,9 @@ struct WebCase {
   std::string expectedText;
 };
 
-void PrintTo(const WebCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WebCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class WebRequestAdapterCases : public HttpAdapterTest, public ::testing::WithParamInterface<WebCase> {};
 
@@ -147,18 +153,20 @@ TEST_P(WebRequestAdapterCases, FillsTheAnswerAsTheExchangeEnded) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Exchanges, WebRequestAdapterCases,
-    ::testing::Values(
-        WebCase{"get_bytes_only", ashvale::HttpMethod::GET, "/echo", "", ResponseBodyMode::BytesOnly,
-                ResponseHeadersMode::Include, HttpError::None, 200, ""},
-        WebCase{"post_text", ashvale::HttpMethod::POST, "/echo", R"({"a":"é"})", ResponseBodyMode::TextAndBytes,
-                ResponseHeadersMode::Include, HttpError::None, 200, R"({"a":"é"})"},
-        WebCase{"put_bytes", ashvale::HttpMethod::PUT, "/echo", "put-body", ResponseBodyMode::TextAndBytes,
-                ResponseHeadersMode::Ignore, HttpError::None, 200, "put-body"},
-        WebCase{"not_found_keeps_body", ashvale::HttpMethod::GET, "/missing", "", ResponseBodyMode::BytesOnly,
-                ResponseHeadersMode::Include, HttpError::Client, 404, R"({"status":"error","errorCode":42})"}),
-    [](const ::testing::TestParamInfo<WebCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Exchanges, WebRequestAdapterCases,
+                         ::testing::Values(WebCase{"get_bytes_only", ashvale::HttpMethod::GET, "/echo", "",
+                                                   ResponseBodyMode::BytesOnly, ResponseHeadersMode::Include,
+                                                   HttpError::None, 200, ""},
+                                           WebCase{"post_text", ashvale::HttpMethod::POST, "/echo", R"({"a":"é"})",
+                                                   ResponseBodyMode::TextAndBytes, ResponseHeadersMode::Include,
+                                                   HttpError::None, 200, R"({"a":"é"})"},
+                                           WebCase{"put_bytes", ashvale::HttpMethod::PUT, "/echo", "put-body",
+                                                   ResponseBodyMode::TextAndBytes, ResponseHeadersMode::Ignore,
+                                                   HttpError::None, 200, "put-body"},
+                                           WebCase{"not_found_keeps_body", ashvale::HttpMethod::GET, "/missing", "",
+                                                   ResponseBodyMode::BytesOnly, ResponseHeadersMode::Include,
+                                                   HttpError::Client, 404, R"({"status":"error","errorCode":42})"}),
+                         [](const ::testing::TestParamInfo<WebCase>& p) { return std::string(p.param.name); });
 
 TEST_F(HttpAdapterTest, WebRequestAdapterReportsTimeOutsAndRefusalsAsNetworkErrors) {
   auto adapter = Make<ashvale::WebRequestHttpAdapter>(0.4f);  // one whole second
@@ -210,8 +218,9 @@ TEST_F(HttpAdapterTest, RequestsInFlightOutliveTheirAdapter) {
 TEST(HttpAdapterWithoutEngine, StartingARequestWithoutARoutineHostThrows) {
   ashvale::WebRequestHttpAdapter adapter(std::make_unique<ashvale::RoutineController>(), 1.0f);
   bool called = false;
-  EXPECT_THROW(adapter.Get("http://127.0.0.1:9/", [&](const ResponseData&) { called = true; },
-                           ResponseBodyMode::TextAndBytes, ResponseHeadersMode::Ignore, std::nullopt),
+  EXPECT_THROW(adapter.Get(
+                   "http://127.0.0.1:9/", [&](const ResponseData&) { called = true; }, ResponseBodyMode::TextAndBytes,
+                   ResponseHeadersMode::Ignore, std::nullopt),
                std::runtime_error);
   EXPECT_FALSE(called);
 }
@@ -220,7 +229,13 @@ TEST(HttpAdapterTimeout, IsRoundedUpToWholeSeconds) {
   const struct {
     float seconds;
     int expected;
-  } cases[] = {{2.1f, 3}, {5.0f, 5}, {0.001f, 1}, {0.0f, 0}, {-1.0f, 0}, {std::nanf(""), 0}, {1e30f, std::numeric_limits<int>::max()}};
+  } cases[] = {{2.1f, 3},
+               {5.0f, 5},
+               {0.001f, 1},
+               {0.0f, 0},
+               {-1.0f, 0},
+               {std::nanf(""), 0},
+               {1e30f, std::numeric_limits<int>::max()}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.seconds);
     EXPECT_EQ(ashvale::AbstractHttpAdapter::WholeSecondsTimeout(c.seconds), c.expected);

@@ -47,7 +47,9 @@ TEST(AppendQueryParamsTest, WritesPairsInOrderAndEscapesThem) {
       {"two", {{"a", "1"}, {"b", "2"}}, "https://h/p?a=1&b=2"},
       {"order_kept", {{"z", "1"}, {"a", "2"}}, "https://h/p?z=1&a=2"},
       {"empty_value", {{"k", ""}}, "https://h/p?k="},
-      {"reserved_characters", {{"a&b", "1=2&c=3"}, {"q", "x y/#?"}}, "https://h/p?a%26b=1%3D2%26c%3D3&q=x%20y%2F%23%3F"},
+      {"reserved_characters",
+       {{"a&b", "1=2&c=3"}, {"q", "x y/#?"}},
+       "https://h/p?a%26b=1%3D2%26c%3D3&q=x%20y%2F%23%3F"},
       {"unreserved_kept", {{"v", "1.2.3-beta_~"}}, "https://h/p?v=1.2.3-beta_~"},
       {"utf8_and_controls", {{"n", "\xc3\xa9\r\n%"}}, "https://h/p?n=%C3%A9%0D%0A%25"},
   };

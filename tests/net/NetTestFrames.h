@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 
@@ -28,5 +31,31 @@ inline void RunSomeFrames(platform::Engine& engine, int count = 10, double frame
     engine.Advance(frameDelta);
   }
 }
+
+// Texts recorded by the server's threads and read by the test's.
+class LockedTexts {
+ public:
+  void Add(std::string text) {
+    std::lock_guard lock(m_mutex);
+    m_items.push_back(std::move(text));
+  }
+  std::vector<std::string> Items() const {
+    std::lock_guard lock(m_mutex);
+    return m_items;
+  }
+  void Set(std::size_t index, std::string text) {
+    std::lock_guard lock(m_mutex);
+    if (m_items.size() <= index) m_items.resize(index + 1);
+    m_items[index] = std::move(text);
+  }
+  std::string At(std::size_t index) const {
+    std::lock_guard lock(m_mutex);
+    return index < m_items.size() ? m_items[index] : std::string();
+  }
+
+ private:
+  mutable std::mutex m_mutex;
+  std::vector<std::string> m_items;
+};
 
 }  // namespace net_test

@@ -19,7 +19,9 @@ using platform::WWW;
 using web_test::LoopbackServer;
 using web_test::PollUntil;
 
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> Bytes(const std::string& text) {
+  return {text.begin(), text.end()};
+}
 
 // Echoes what arrived: the method and the X-Probe header as response headers, the body as body.
 class WebRequestTest : public ::testing::Test {
@@ -56,7 +58,9 @@ struct ExchangeCase {
   std::string body;
 };
 
-void PrintTo(const ExchangeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ExchangeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class WebRequestExchange : public WebRequestTest, public ::testing::WithParamInterface<ExchangeCase> {};
 
@@ -85,13 +89,12 @@ TEST_P(WebRequestExchange, SendsMethodBodyAndHeadersAndReadsTheAnswer) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Methods, WebRequestExchange,
-    ::testing::Values(ExchangeCase{"get", "GET", false, ""},
-                      ExchangeCase{"post_binary", "POST", true, std::string("a\0b\xff{json}", 10)},
-                      ExchangeCase{"post_empty", "POST", true, ""},
-                      ExchangeCase{"put_text", "PUT", true, R"({"k":"v"})"}),
-    [](const ::testing::TestParamInfo<ExchangeCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Methods, WebRequestExchange,
+                         ::testing::Values(ExchangeCase{"get", "GET", false, ""},
+                                           ExchangeCase{"post_binary", "POST", true, std::string("a\0b\xff{json}", 10)},
+                                           ExchangeCase{"post_empty", "POST", true, ""},
+                                           ExchangeCase{"put_text", "PUT", true, R"({"k":"v"})"}),
+                         [](const ::testing::TestParamInfo<ExchangeCase>& p) { return std::string(p.param.name); });
 
 TEST_F(WebRequestTest, PutFactoryCarriesTheBody) {
   auto request = WebRequest::Put(server.Url("/echo"), Bytes("put-body"));
@@ -146,8 +149,8 @@ TEST_F(WebRequestTest, DestroyingARequestInFlightAbortsIt) {
     request->SendWebRequest();
     ASSERT_TRUE(PollUntil([] { return platform::WebWorker::Get().InFlightCount() == 1; }));
   }
-  EXPECT_TRUE(PollUntil([] { return platform::WebWorker::Get().InFlightCount() == 0; },
-                        std::chrono::milliseconds(2000)));
+  EXPECT_TRUE(
+      PollUntil([] { return platform::WebWorker::Get().InFlightCount() == 0; }, std::chrono::milliseconds(2000)));
   server.Release();
 }
 

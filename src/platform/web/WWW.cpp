@@ -53,13 +53,17 @@ WWW::WWW(std::string url, std::optional<std::vector<std::uint8_t>> body, const H
   WebWorker::Get().Submit(m_transfer);
 }
 
-WWW::~WWW() { Dispose(); }
+WWW::~WWW() {
+  Dispose();
+}
 
 void WWW::Dispose() {
   if (m_transfer && !m_transfer->done()) WebWorker::Get().Abort(m_transfer);
 }
 
-const TransferResult* WWW::Finished() const { return isDone() ? &m_transfer->result() : nullptr; }
+const TransferResult* WWW::Finished() const {
+  return isDone() ? &m_transfer->result() : nullptr;
+}
 
 std::string WWW::error() const {
   const TransferResult* done = Finished();

@@ -15,7 +15,9 @@ WebRequest::WebRequest(std::string url, std::string method) {
   m_spec.method = std::move(method);
 }
 
-WebRequest::~WebRequest() { Abort(); }
+WebRequest::~WebRequest() {
+  Abort();
+}
 
 std::unique_ptr<WebRequest> WebRequest::Get(std::string url) {
   return std::make_unique<WebRequest>(std::move(url), "GET");

@@ -1,11 +1,10 @@
 #include "platform/web/WebTransfer.h"
 
 #include <curl/curl.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <condition_variable>
-#include <strings.h>
-
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -23,7 +22,8 @@ std::string Trim(std::string_view text) {
   while (begin < end && (text[begin] == ' ' || text[begin] == '\t' || text[begin] == '\r' || text[begin] == '\n')) {
     ++begin;
   }
-  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r' || text[end - 1] == '\n')) {
+  while (end > begin &&
+         (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r' || text[end - 1] == '\n')) {
     --end;
   }
   return std::string(text.substr(begin, end - begin));
@@ -142,7 +142,8 @@ void WebWorker::Impl::Start(std::shared_ptr<WebTransfer> transfer) {
   if (spec.hasBody) {
     // The body lives in the transfer, which outlives the easy handle.
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec.body.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, spec.body.empty() ? "" : reinterpret_cast<const char*>(spec.body.data()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
+                     spec.body.empty() ? "" : reinterpret_cast<const char*>(spec.body.data()));
   }
 
   bool hasContentType = false;
