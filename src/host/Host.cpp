@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "core/Globals.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 
@@ -43,6 +44,7 @@ int RunHost(const HostOptions& options) {
   platform::EngineOptions engineOptions;
   engineOptions.dataDir = options.dataDir;
   engineOptions.contentDir = options.contentDir;
+  if (options.seed) ashvale::Globals::SeedRandom(*options.seed);
   platform::Engine engine(engineOptions);
   platform::FillFromHost(engine.application());
   RegisterScenes(engine);
