@@ -1,0 +1,151 @@
+// One delivering pass of the deferred system-event queue: 10,000 events of one type reaching 50
+// listeners, against a plain walk over a vector of the same events calling the same listeners.
+// Heap allocations are counted by replacing the global operator new; in steady state a pass must
+// make none ("allocs_per_pass").
+
+#include <atomic>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "BenchRatio.h"
+#include "core/SystemEventManager.h"
+#include "core/SystemEventType.h"
+
+namespace {
+
+std::atomic<std::size_t> g_allocations{0};
+
+}  // namespace
+
+// The replacements below pair malloc with free; the compiler cannot see that and warns.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+using ashvale::BoxedValue;
+using ashvale::SystemEventType;
+using Manager = ashvale::SystemEventManager<SystemEventType>;
+
+constexpr int kEvents = 10'000;
+constexpr int kListeners = 50;
+
+struct Listener {
+  std::size_t seen = 0;
+  void OnEvent(Manager::SystemEvent e) {
+    if (const int* value = e.Data.As<int>()) seen += static_cast<std::size_t>(*value);
+  }
+};
+
+void BM_DeferredPass(benchmark::State& state) {
+  Manager manager;
+  std::vector<Listener> listeners(kListeners);
+  for (auto& l : listeners)
+    manager.Subscribe(SystemEventType::CurrencyChanged, Manager::SystemEventListener::Bind<&Listener::OnEvent>(&l));
+  const BoxedValue payload = BoxedValue::Box(1);
+
+  const auto raiseAndMark = [&] {
+    for (int i = 0; i < kEvents; ++i) manager.RaiseEvent(SystemEventType::CurrencyChanged, payload);
+    manager.ProcessSystemEvents();  // marks the batch
+  };
+  // Warm-up: the reused lists grow to the traffic once.
+  raiseAndMark();
+  manager.ProcessSystemEvents();
+
+  std::size_t allocations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    raiseAndMark();
+    state.ResumeTiming();
+    const std::size_t before = g_allocations.load(std::memory_order_relaxed);
+    manager.ProcessSystemEvents();  // delivers the batch
+    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+  }
+  std::size_t seen = 0;
+  for (const auto& l : listeners) seen += l.seen;
+  benchmark::DoNotOptimize(seen);
+  state.counters["allocs_per_pass"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations() * kEvents * kListeners);
+}
+BENCHMARK(BM_DeferredPass)->Unit(benchmark::kMicrosecond);
+
+// The whole life of a batch: raising, the marking pass and the delivering pass.
+void BM_DeferredCycle(benchmark::State& state) {
+  Manager manager;
+  std::vector<Listener> listeners(kListeners);
+  for (auto& l : listeners)
+    manager.Subscribe(SystemEventType::CurrencyChanged, Manager::SystemEventListener::Bind<&Listener::OnEvent>(&l));
+  const BoxedValue payload = BoxedValue::Box(1);
+  const auto cycle = [&] {
+    for (int i = 0; i < kEvents; ++i) manager.RaiseEvent(SystemEventType::CurrencyChanged, payload);
+    manager.ProcessSystemEvents();
+    manager.ProcessSystemEvents();
+  };
+  cycle();
+  std::size_t allocations = 0;
+  for (auto _ : state) {
+    const std::size_t before = g_allocations.load(std::memory_order_relaxed);
+    cycle();
+    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+  }
+  state.counters["allocs_per_cycle"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations() * kEvents * kListeners);
+}
+BENCHMARK(BM_DeferredCycle)->Unit(benchmark::kMicrosecond);
+
+// Baseline: the same events in a plain vector, each handed to the same listeners in a plain vector.
+void BM_PlainVectorWalk(benchmark::State& state) {
+  std::vector<Listener> listeners(kListeners);
+  std::vector<Manager::SystemEventListener> calls;
+  for (auto& l : listeners) calls.push_back(Manager::SystemEventListener::Bind<&Listener::OnEvent>(&l));
+  const BoxedValue payload = BoxedValue::Box(1);
+  std::vector<Manager::SystemEvent> events(kEvents,
+                                           Manager::SystemEvent{SystemEventType::CurrencyChanged, payload, true});
+  for (auto _ : state) {
+    for (const auto& e : events)
+      for (const auto& call : calls) call(e);
+    benchmark::ClobberMemory();
+  }
+  std::size_t seen = 0;
+  for (const auto& l : listeners) seen += l.seen;
+  benchmark::DoNotOptimize(seen);
+  state.SetItemsProcessed(state.iterations() * kEvents * kListeners);
+}
+BENCHMARK(BM_PlainVectorWalk)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return bench_support::RunWithRatios(
+      argc, argv, {{"BM_DeferredPass", "BM_PlainVectorWalk"}, {"BM_DeferredCycle", "BM_PlainVectorWalk"}});
+}
