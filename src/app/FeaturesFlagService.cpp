@@ -1,0 +1,10 @@
+#include "app/FeaturesFlagService.h"
+
+namespace ashvale {
+
+FeaturesFlagService& FeaturesFlagService::Instance() {
+  static FeaturesFlagService instance;
+  return instance;
+}
+
+}  // namespace ashvale
