@@ -3,7 +3,6 @@
 #include <array>
 #include <charconv>
 #include <random>
-#include <regex>
 #include <vector>
 
 #include "core/ErrorReporting.h"
@@ -107,10 +106,24 @@ std::string QVUtils::GenerateRandomPlayerName(const PlayerNameSources& sources) 
 }
 
 std::string QVUtils::GetOSVersion(std::string_view operatingSystem) {
-  static const std::regex kVersion("([0-9]+([.][0-9]+)+)", std::regex::icase);
-  std::match_results<std::string_view::const_iterator> match;
-  if (!std::regex_search(operatingSystem.begin(), operatingSystem.end(), match, kVersion)) return {};
-  return match.str(1);
+  // The first run of digit groups joined by dots, with at least one dot ("14.2.1" in "Linux 14.2.1-x").
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const std::size_t n = operatingSystem.size();
+  for (std::size_t start = 0; start < n; ++start) {
+    if (!isDigit(operatingSystem[start]) || (start > 0 && isDigit(operatingSystem[start - 1]))) continue;
+    std::size_t end = start;
+    while (end < n && isDigit(operatingSystem[end])) ++end;
+    std::size_t matched = end;
+    bool hasGroup = false;
+    while (end + 1 < n && operatingSystem[end] == '.' && isDigit(operatingSystem[end + 1])) {
+      end += 1;
+      while (end < n && isDigit(operatingSystem[end])) ++end;
+      matched = end;
+      hasGroup = true;
+    }
+    if (hasGroup) return std::string(operatingSystem.substr(start, matched - start));
+  }
+  return {};
 }
 
 std::string QVUtils::GetOSVersion() {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "core/QVUtils.h"
@@ -98,7 +97,8 @@ TEST(QVUtilsTest, RandomPlayerNameIsLocalisedNameAndHexDigitsCutAtTwenty) {
     EXPECT_EQ(askedTerm, "DragonName/Name_41");
     ASSERT_EQ(name.rfind(c.expectedPrefix, 0), 0u) << name;
     const std::string suffix = name.substr(c.expectedPrefix.size());
-    EXPECT_TRUE(std::regex_match(suffix, std::regex("[0-9a-f]{" + std::to_string(c.hexDigits) + "}"))) << name;
+    EXPECT_EQ(suffix.size(), static_cast<std::size_t>(c.hexDigits)) << name;
+    EXPECT_EQ(suffix.find_first_not_of("0123456789abcdef"), std::string::npos) << name;
   }
 }
 
