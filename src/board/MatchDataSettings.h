@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace ashvale {
+
+// What the definition and recipe loaders read of the application settings and the localisation.
+// The application layer installs it before the game data loads (the board library does not depend
+// on the settings code); every entry left empty reads as the setting's default.
+struct MatchDataSettings {
+  // The override rows of the object sheet ("object_data_override") and of the combo sheet
+  // ("combo_data_override"); empty when absent.
+  std::function<std::string()> matchObjectDefinitionOverride;
+  std::function<std::string()> comboDataOverride;
+  // "locked_chest_appearance", default 1.
+  std::function<float()> lockedChestAppearanceMultiplier;
+  // "nest_drop_variant", default 0.
+  std::function<std::int32_t()> nestDropTestVariant;
+  // Whether the localisation has a term; without it no term is known.
+  std::function<bool(std::string_view term)> hasLocalizationTerm;
+  // The English text of a term; without it the empty text.
+  std::function<std::string(std::string_view term)> englishText;
+
+  std::string MATCH_OBJECT_DEFINITION_OVERRIDE() const {
+    return matchObjectDefinitionOverride ? matchObjectDefinitionOverride() : std::string();
+  }
+  std::string COMBO_DATA_OVERRIDE() const { return comboDataOverride ? comboDataOverride() : std::string(); }
+  float LOCKED_CHEST_APPEARANCE_MULTIPLIER() const {
+    return lockedChestAppearanceMultiplier ? lockedChestAppearanceMultiplier() : 1.0f;
+  }
+  std::int32_t NEST_DROP_TEST_VARIANT() const { return nestDropTestVariant ? nestDropTestVariant() : 0; }
+  bool HasTerm(std::string_view term) const { return hasLocalizationTerm && hasLocalizationTerm(term); }
+  std::string GetEnglish(std::string_view term) const { return englishText ? englishText(term) : std::string(); }
+
+  // The installed settings (all defaults until Install).
+  static const MatchDataSettings& Current();
+  static void Install(MatchDataSettings settings);
+  static void Reset();
+};
+
+}  // namespace ashvale
