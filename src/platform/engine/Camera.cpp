@@ -1,0 +1,51 @@
+#include "platform/engine/Camera.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+
+namespace platform {
+
+int Camera::pixelWidth() const {
+  return std::max(1, engine().application().screenWidth);
+}
+
+int Camera::pixelHeight() const {
+  return std::max(1, engine().application().screenHeight);
+}
+
+float Camera::aspect() const {
+  return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
+
+Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
+  const Vector3 eye = transform().position();
+  const float halfHeight = m_orthographicSize;
+  const float halfWidth = m_orthographicSize * aspect();
+  return {eye.x + (screen.x / static_cast<float>(pixelWidth()) * 2.0f - 1.0f) * halfWidth,
+          eye.y + (screen.y / static_cast<float>(pixelHeight()) * 2.0f - 1.0f) * halfHeight, eye.z + screen.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+  const Vector3 eye = transform().position();
+  const float halfHeight = m_orthographicSize;
+  const float halfWidth = m_orthographicSize * aspect();
+  const float nx = halfWidth != 0.0f ? (world.x - eye.x) / halfWidth : 0.0f;
+  const float ny = halfHeight != 0.0f ? (world.y - eye.y) / halfHeight : 0.0f;
+  return {(nx + 1.0f) * 0.5f * static_cast<float>(pixelWidth()), (ny + 1.0f) * 0.5f * static_cast<float>(pixelHeight()),
+          world.z - eye.z};
+}
+
+Camera* Camera::Main() {
+  const Engine* engine = Engine::Current();
+  return engine ? Main(*engine) : nullptr;
+}
+
+Camera* Camera::Main(const Engine& engine) {
+  for (Camera* camera : engine.FindObjectsOfType<Camera>()) {
+    if (camera->enabled() && camera->gameObject().tag() == kMainCameraTag) return camera;
+  }
+  return nullptr;
+}
+
+}  // namespace platform

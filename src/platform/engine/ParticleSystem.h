@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/engine/Component.h"
+
+namespace platform {
+
+// A particle effect; headless, it records whether it plays and how often it was played, stopped
+// and made to emit. With playOnAwake (the default) it starts playing when it wakes.
+class ParticleSystem : public Component {
+ public:
+  ParticleSystem() : Component(Ticks::None) {}
+
+  bool playOnAwake() const { return m_playOnAwake; }
+  void SetPlayOnAwake(bool value) { m_playOnAwake = value; }
+
+  void Play();
+  void Stop();
+  void Emit(int count);
+  void Clear() { m_particleCount = 0; }
+
+  bool isPlaying() const { return m_playing; }
+  int playCount() const { return m_playCount; }
+  int stopCount() const { return m_stopCount; }
+  // Particles emitted by Emit since the last Clear.
+  std::int64_t particleCount() const { return m_particleCount; }
+
+  std::unique_ptr<Component> CloneComponent() const override {
+    auto copy = std::make_unique<ParticleSystem>();
+    copy->m_playOnAwake = m_playOnAwake;
+    return copy;
+  }
+
+ protected:
+  void Awake() override {
+    if (m_playOnAwake) Play();
+  }
+
+ private:
+  bool m_playOnAwake = true;
+  bool m_playing = false;
+  int m_playCount = 0;
+  int m_stopCount = 0;
+  std::int64_t m_particleCount = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Collider2D.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Physics2D.h"
+#include "platform/engine/SpriteRenderer.h"
+
+namespace {
+
+using platform::Bounds;
+using platform::Engine;
+using platform::GameObject;
+using platform::Vector2;
+using platform::Vector3;
+
+bool Near(const Vector3& a, const Vector3& b) {
+  return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f && std::fabs(a.z - b.z) < 1e-4f;
+}
+
+TEST(Physics2D, PointQueryFindsShapesThroughScaleAndOffsetNearestFirst) {
+  Engine engine;
+  GameObject* parent = engine.CreateGameObject("Parent");
+  parent->transform().SetLocalScale({2.0f, 2.0f, 1.0f});
+  GameObject* boxObject = engine.CreateGameObject("Box", &parent->transform());
+  boxObject->transform().SetPosition({0.0f, 0.0f, 1.0f});
+  auto* box = boxObject->AddComponent<platform::BoxCollider2D>();
+  box->SetSize({1.0f, 1.0f});
+  box->SetOffset({0.5f, 0.0f});  // world centre (1, 0), half size 1
+  GameObject* circleObject = engine.CreateGameObject("Circle");
+  circleObject->transform().SetPosition({1.5f, 0.0f, -2.0f});
+  auto* circle = circleObject->AddComponent<platform::CircleCollider2D>();
+  circle->SetRadius(1.0f);
+  GameObject* tieObject = engine.CreateGameObject("SameDepthAsBox");
+  tieObject->transform().SetPosition({1.0f, 0.0f, 1.0f});
+  auto* tie = tieObject->AddComponent<platform::BoxCollider2D>();
+
+  using Hits = std::vector<platform::Collider2D*>;
+  EXPECT_EQ(platform::Physics2D::OverlapPointAll({1.0f, 0.0f}), (Hits{circle, box, tie}));
+  EXPECT_EQ(platform::Physics2D::OverlapPoint({1.0f, 0.0f}), circle);
+  EXPECT_EQ(platform::Physics2D::OverlapPointAll({0.0f, 1.0f}), (Hits{box}));     // edge included
+  EXPECT_EQ(platform::Physics2D::OverlapPointAll({2.5f, 0.0f}), (Hits{circle}));  // on the circle
+  EXPECT_TRUE(platform::Physics2D::OverlapPointAll({2.6f, 0.9f}).empty());
+  EXPECT_TRUE(Near(box->bounds().min(), {0.0f, -1.0f, 1.0f}));
+  EXPECT_TRUE(Near(circle->bounds().size(), {2.0f, 2.0f, 0.0f}));
+
+  circle->SetEnabled(false);
+  tieObject->SetActive(false);
+  engine.Destroy(parent);
+  EXPECT_TRUE(platform::Physics2D::OverlapPointAll({1.0f, 0.0f}).empty());
+}
+
+TEST(Camera, OrthographicConversionRoundTripsAndMainCameraIsTagged) {
+  Engine engine;
+  engine.application().screenWidth = 1000;
+  engine.application().screenHeight = 500;
+  EXPECT_EQ(platform::Camera::Main(), nullptr);
+  GameObject* untagged = engine.CreateGameObject("Untagged");
+  untagged->AddComponent<platform::Camera>();
+  EXPECT_EQ(platform::Camera::Main(), nullptr);
+
+  GameObject* object = engine.CreateGameObject("Main");
+  object->SetTag(platform::Camera::kMainCameraTag);
+  object->transform().SetPosition({10.0f, 20.0f, -10.0f});
+  auto* camera = object->AddComponent<platform::Camera>();
+  camera->SetOrthographicSize(2.0f);
+  EXPECT_EQ(platform::Camera::Main(), camera);
+
+  EXPECT_TRUE(Near(camera->ScreenToWorldPoint({500.0f, 250.0f, 0.0f}), {10.0f, 20.0f, -10.0f}));
+  EXPECT_TRUE(Near(camera->ScreenToWorldPoint({0.0f, 0.0f, 10.0f}), {6.0f, 18.0f, 0.0f}));
+  EXPECT_TRUE(Near(camera->ScreenToWorldPoint({1000.0f, 500.0f, 0.0f}), {14.0f, 22.0f, -10.0f}));
+  const Vector3 world{11.5f, 19.25f, 3.0f};
+  EXPECT_TRUE(Near(camera->ScreenToWorldPoint(camera->WorldToScreenPoint(world)), world));
+
+  camera->SetEnabled(false);
+  EXPECT_EQ(platform::Camera::Main(), nullptr);
+}
+
+TEST(Renderer, BoundsFollowTheTransformAndOwnMaterialIsACopyMadeOnce) {
+  Engine engine;
+  GameObject* object = engine.CreateGameObject("Sprite");
+  object->transform().SetPosition({1.0f, 2.0f, 3.0f});
+  object->transform().SetLocalScale({-2.0f, 1.0f, 1.0f});
+  auto* sprite = object->AddComponent<platform::SpriteRenderer>();
+  sprite->SetSpriteSize({1.0f, 4.0f});
+  EXPECT_TRUE(Near(sprite->bounds().center, {1.0f, 2.0f, 3.0f}));
+  EXPECT_TRUE(Near(sprite->bounds().size(), {2.0f, 4.0f, 0.0f}));
+
+  auto shared = std::make_shared<platform::Material>("Grass");
+  shared->SetFloat("_Hue", 0.5f);
+  sprite->SetSharedMaterial(shared);
+  const auto own = sprite->material();
+  EXPECT_NE(own, shared);
+  EXPECT_EQ(own->Name(), "Grass (Instance)");
+  EXPECT_EQ(own->GetFloat("_Hue"), 0.5f);
+  EXPECT_EQ(sprite->material(), own);
+  EXPECT_EQ(sprite->sharedMaterial(), own);
+  own->SetFloat("_Hue", 1.0f);
+  EXPECT_EQ(shared->GetFloat("_Hue"), 0.5f);
+
+  // A copied object shares the material it had, and the mesh box too.
+  auto* mesh = engine.CreateGameObject("Mesh")->AddComponent<platform::MeshRenderer>();
+  mesh->SetLocalBounds(Bounds({0.5f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}));
+  mesh->SetSortingOrder(4);
+  GameObject* copy = engine.Instantiate(sprite->gameObject());
+  EXPECT_EQ(copy->GetComponent<platform::SpriteRenderer>()->sharedMaterial(), own);
+  EXPECT_FALSE(copy->GetComponent<platform::SpriteRenderer>()->HasOwnMaterial());
+  auto* meshCopy = engine.Instantiate(mesh->gameObject())->GetComponent<platform::MeshRenderer>();
+  EXPECT_EQ(meshCopy->sortingOrder(), 4);
+  EXPECT_EQ(meshCopy->localBounds(), mesh->localBounds());
+
+  Bounds total = mesh->bounds();
+  total.Encapsulate(sprite->bounds());
+  EXPECT_TRUE(Near(total.min(), {0.0f, -0.5f, -0.5f}));
+  EXPECT_TRUE(Near(total.max(), {2.0f, 4.0f, 3.0f}));
+}
+
+TEST(EffectsAndAudio, ParticleSystemsAndAudioSourcesRecordWhatTheyDo) {
+  Engine engine;
+  GameObject* object = engine.CreateGameObject("Effect");
+  auto* particles = object->AddComponent<platform::ParticleSystem>();
+  EXPECT_TRUE(particles->isPlaying());  // plays on wake
+  particles->Emit(5);
+  particles->Emit(-1);
+  particles->Stop();
+  EXPECT_FALSE(particles->isPlaying());
+  EXPECT_EQ(particles->playCount(), 1);
+  EXPECT_EQ(particles->stopCount(), 1);
+  EXPECT_EQ(particles->particleCount(), 5);
+
+  auto* quiet = engine.CreateGameObject("Quiet")->AddComponent<platform::ParticleSystem>();
+  quiet->SetPlayOnAwake(false);
+  GameObject* copy = engine.Instantiate(quiet->gameObject());
+  EXPECT_FALSE(copy->GetComponent<platform::ParticleSystem>()->isPlaying());
+
+  auto* audio = object->AddComponent<platform::AudioSource>();
+  audio->Play();  // no clip: nothing
+  audio->SetClip("theme");
+  audio->SetVolume(0.5f);
+  audio->Play();
+  audio->PlayOneShot("pop", 0.5f);
+  EXPECT_TRUE(audio->isPlaying());
+  ASSERT_EQ(audio->Played().size(), 2u);
+  EXPECT_EQ(audio->Played()[0].clip, "theme");
+  EXPECT_FALSE(audio->Played()[0].oneShot);
+  EXPECT_EQ(audio->Played()[1].clip, "pop");
+  EXPECT_FLOAT_EQ(audio->Played()[1].volume, 0.25f);
+  audio->Stop();
+  EXPECT_FALSE(audio->isPlaying());
+}
+
+TEST(Application, OpenedLinksAreRecordedInOrder) {
+  platform::Application::ClearOpenedUrls();
+  platform::Application::OpenURL("mailto:a@example.invalid");
+  platform::Application::OpenURL("https://example.invalid/");
+  EXPECT_EQ(platform::Application::OpenedUrls(),
+            (std::vector<std::string>{"mailto:a@example.invalid", "https://example.invalid/"}));
+  platform::Application::ClearOpenedUrls();
+  EXPECT_TRUE(platform::Application::OpenedUrls().empty());
+}
+
+}  // namespace
