@@ -6,19 +6,14 @@
 #include <string_view>
 #include <type_traits>
 
+#include "core/EnumMember.h"
+
 namespace ashvale {
 
-// One named member of an enumeration.
-template <class E>
-struct EnumMember {
-  E value;
-  std::string_view name;
-};
-
-// An enumeration opts in to EnumUtils with a constexpr free function next to it, found by
+// An enumeration opts in to EnumUtils with a free function next to it, found by
 // argument-dependent lookup and listing its members in declaration order:
 //   constexpr auto EnumMembers(Platform) {
-//     return std::array{EnumMember<Platform>{Platform::Android, "Android"}, ...};
+//     return std::array{EnumMember<Platform>{"Android", Platform::Android}, ...};
 //   }
 template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires {

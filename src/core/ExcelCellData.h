@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EnumMember.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -26,12 +28,6 @@ class MissingCellError : public std::runtime_error {
 // One member of an enumeration that sheets name. An enumeration opts in to `ExcelCellData::Enum` by
 // providing, next to it, `std::span<const EnumMember<T>> EnumMembers(T)` (found by argument-dependent
 // lookup) listing its members.
-template <class T>
-struct EnumMember {
-  std::string_view name;
-  T value;
-};
-
 template <class T>
 concept SheetEnum = std::is_enum_v<T> && requires(T value) {
   { EnumMembers(value) } -> std::convertible_to<std::span<const EnumMember<T>>>;

@@ -12,6 +12,8 @@
 
 #include "core/CurrencyID.h"
 #include "core/GlobalVariableTargets.h"
+#include "core/GlobalsSceneUtils.h"
+#include "core/GlobalsTextUtils.h"
 #include "core/RandomNumberGenerator.h"
 #include "core/RangeF.h"
 #include "core/UberDictionary.h"
@@ -22,7 +24,8 @@ class ExcelTextDataObject;
 
 // The game's global tuning values (read once from the sheet "_Data_Globals"), its fixed names and
 // constants, and the shared random functions. Main thread only.
-class Globals {
+// The scene, text and timing helpers are reached through Globals as well.
+class Globals : public GlobalsSceneUtils, public GlobalsTextUtils {
  public:
   // Constants.
   static constexpr std::string_view k_homeLevelID = "Level_Home";

@@ -14,8 +14,8 @@ namespace {
 
 enum class StorePlatform { Android = 1, GooglePlay = 4 };
 constexpr auto EnumMembers(StorePlatform) {
-  return std::array{EnumMember<StorePlatform>{StorePlatform::Android, "Android"},
-                    EnumMember<StorePlatform>{StorePlatform::GooglePlay, "GooglePlay"}};
+  return std::array{EnumMember<StorePlatform>{"Android", StorePlatform::Android},
+                    EnumMember<StorePlatform>{"GooglePlay", StorePlatform::GooglePlay}};
 }
 
 TEST(IntToStringTest, SmallNumbersFromTheTableOthersComputed) {
