@@ -4,9 +4,10 @@ set(ASHVALE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow)
 if(ASHVALE_WERROR)
   list(APPEND ASHVALE_WARNINGS -Werror)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    # GCC 12 reports string concatenation at -O2 and above as overlapping copies (a known false
-    # positive); keep the warning visible without failing the build on it.
-    list(APPEND ASHVALE_WARNINGS -Wno-error=restrict)
+    # GCC 12 reports string concatenation at -O2 and above as overlapping copies, and std::regex
+    # and std::function internals under the sanitizers as uninitialised (known false positives);
+    # keep those warnings visible without failing the build on them.
+    list(APPEND ASHVALE_WARNINGS -Wno-error=restrict -Wno-error=maybe-uninitialized)
   endif()
 endif()
 

@@ -14,7 +14,8 @@
 #include "support/LogCapture.h"
 
 // Counts heap allocations of the current thread while counting is on, to show that a call below the
-// threshold allocates nothing.
+// threshold allocates nothing. The replaced operators pair malloc with free themselves.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 thread_local bool t_countAllocations = false;
 thread_local int t_allocations = 0;
