@@ -1,0 +1,42 @@
+#pragma once
+
+#include <tuple>
+
+#include "core/JsonRecord.h"
+#include "core/RangeF.h"
+
+namespace ashvale {
+
+// Save records of the countdown and its length range. They carry a JSON form of their own (field
+// names as keys) until the save system's sync objects take them over; nothing else depends on it.
+
+struct SaveData_RangeF {
+  float Min = 0.0f;
+  float Max = 0.0f;
+
+  SaveData_RangeF() = default;
+  explicit SaveData_RangeF(const RangeF& range) : Min(range.Min), Max(range.Max) {}
+  RangeF ToRange() const { return RangeF(Min, Max); }
+
+  static constexpr auto JsonFields() {
+    return std::tuple{JsonField{"Min", &SaveData_RangeF::Min}, JsonField{"Max", &SaveData_RangeF::Max}};
+  }
+  friend bool operator==(const SaveData_RangeF&, const SaveData_RangeF&) = default;
+};
+
+struct SaveData_Timer {
+  float m_timeLeft = 0.0f;
+  float m_originalTime = 0.0f;
+  bool m_exists_timeRange = false;
+  SaveData_RangeF m_timeRange;
+
+  static constexpr auto JsonFields() {
+    return std::tuple{JsonField{"m_timeLeft", &SaveData_Timer::m_timeLeft},
+                      JsonField{"m_originalTime", &SaveData_Timer::m_originalTime},
+                      JsonField{"m_exists_timeRange", &SaveData_Timer::m_exists_timeRange},
+                      JsonField{"m_timeRange", &SaveData_Timer::m_timeRange}};
+  }
+  friend bool operator==(const SaveData_Timer&, const SaveData_Timer&) = default;
+};
+
+}  // namespace ashvale

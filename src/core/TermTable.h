@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace ashvale {
+
+// A small stand-in for the localisation runtime's term lookup: the texts of named terms
+// ("Script/Time_Abbreviation_Hours") in the current language, read from the resource
+// "Localization/terms" (content/Localization/terms.json):
+//
+//   {"languages": ["en", "zh-CN"],
+//    "terms": {"Script/Time_Hour_Unit": {"en": "{0}h", "zh-CN": "{0}小时"}, ...}}
+//
+// The first listed language is the default. A term without a text in the current language falls
+// back to the default language, and a term that is not known at all reads as its own key (with one
+// warning per key). Safe to call from any thread.
+class TermTable {
+ public:
+  static constexpr const char* kResourceKey = "Localization/terms";
+
+  // Replaces the table with the one in the text; on failure the table is unchanged and the reason
+  // is written to the error log (the text itself is never logged).
+  static bool LoadFromJson(std::string_view jsonText, std::string_view origin);
+  // Reads the table from the running engine's resources.
+  static bool LoadFromResources();
+  // Empties the table and the language choice (the next lookup reads the resources again).
+  static void Reset();
+
+  // A language code of the table ("en", "zh-CN"); an unknown code is refused.
+  static bool SetLanguage(std::string_view languageCode);
+  static std::string CurrentLanguage();
+
+  // The term's text in the current language (loading the table from the resources on first use).
+  static std::string Get(std::string_view term);
+  // The term's text used as a format with "{0}" for the number. A text that is not a usable format
+  // writes an error line and gives the number alone, so a bad translation never breaks a screen.
+  static std::string Format(std::string_view term, std::int64_t number);
+
+ private:
+  static std::optional<std::string> Find(std::string_view term);
+  // Reads the resources once when no table is loaded yet.
+  static void EnsureLoaded();
+
+  static inline std::mutex s_mutex;
+  static inline bool s_loaded = false;
+  static inline bool s_loadTried = false;
+  static inline std::string s_defaultLanguage;
+  static inline std::string s_language;
+  static inline std::set<std::string, std::less<>> s_languages;
+  // term -> language -> text
+  static inline std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> s_terms;
+  static inline std::set<std::string, std::less<>> s_reportedMissing;
+};
+
+}  // namespace ashvale

@@ -1,0 +1,76 @@
+#include "core/TimeStamp.h"
+
+#include <chrono>
+#include <limits>
+
+#include "platform/engine/EngineLog.h"
+
+namespace ashvale {
+
+void TimeStamp::ResetTo(std::int64_t secondsFromNow) {
+  std::int64_t target = 0;
+  if (__builtin_add_overflow(static_cast<std::int64_t>(GetUnixEpochSeconds()), secondsFromNow, &target)) {
+    target = std::numeric_limits<std::int64_t>::max();
+  }
+  m_timestamp = target < 0 ? 0 : static_cast<std::uint64_t>(target);
+}
+
+std::uint64_t TimeStamp::GetUnixEpochSeconds() {
+  const auto seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(DateTimeUtils::DeviceUtcNow() - K_UNIX_EPOCH).count();
+  return seconds < 0 ? 0 : static_cast<std::uint64_t>(seconds);
+}
+
+std::int32_t TimeStamp::GetElapsedSecondsSince(const TimeStamp& stamp) {
+  const auto now = static_cast<std::uint32_t>(GetUnixEpochSeconds());
+  const auto then = static_cast<std::uint32_t>(stamp.m_timestamp);
+  return static_cast<std::int32_t>(now - then);
+}
+
+std::int64_t TimeStamp::SecondsSince() const {
+  const std::uint64_t now = GetUnixEpochSeconds();
+  if (now >= m_timestamp) return static_cast<std::int64_t>(now - m_timestamp);
+  // A stamp from a damaged record can lie further ahead than a signed count reaches.
+  const std::uint64_t ahead = m_timestamp - now;
+  constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  return ahead > kMax ? -std::numeric_limits<std::int64_t>::max() : -static_cast<std::int64_t>(ahead);
+}
+
+std::int64_t TimeStamp::SaturatingMultiply(std::int64_t value, std::int64_t factor) {
+  std::int64_t product = 0;
+  if (__builtin_mul_overflow(value, factor, &product)) {
+    return (value < 0) != (factor < 0) ? std::numeric_limits<std::int64_t>::min()
+                                       : std::numeric_limits<std::int64_t>::max();
+  }
+  return product;
+}
+
+bool TimeStamp::CheckCycleLength(std::int64_t cycleLengthSeconds) {
+  if (cycleLengthSeconds >= 1) return true;
+  platform::EngineLog::LogError("TimeStamp appointment with a cycle length below 1 second: " +
+                                std::to_string(cycleLengthSeconds));
+  return false;
+}
+
+std::int64_t TimeStamp::Appointment_GetElapsedCycles(std::int64_t cycleLengthSeconds, MakeCurrent makeTimerCurrent) {
+  if (!CheckCycleLength(cycleLengthSeconds)) return 0;
+  const std::int64_t elapsed = SecondsSince();
+  if (elapsed < 0) return 0;
+  if (makeTimerCurrent == MakeCurrent::Yes) Appointment_MakeCurrent(cycleLengthSeconds);
+  return elapsed / cycleLengthSeconds + 1;
+}
+
+void TimeStamp::Appointment_MakeCurrent(std::int64_t cycleLengthSeconds) {
+  if (!CheckCycleLength(cycleLengthSeconds)) return;
+  const std::int64_t elapsed = SecondsSince();
+  if (elapsed < 0) return;
+  const std::int64_t now = static_cast<std::int64_t>(GetUnixEpochSeconds());
+  m_timestamp = static_cast<std::uint64_t>(now + (cycleLengthSeconds - elapsed % cycleLengthSeconds));
+}
+
+bool TimeStamp::HappenedWithin_Hours(std::int64_t n) const {
+  if (Appointment_SecondsUntil() > 0) return false;
+  return SecondsSince() <= SaturatingMultiply(n, 3600);
+}
+
+}  // namespace ashvale
