@@ -1,15 +1,225 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/Cell.h"
+#include "board/CellList.h"
+#include "board/FogGroupID.h"
+#include "core/Singleton.h"
+#include "platform/engine/Math.h"
 
 namespace ashvale {
 
-// The grid of cells of the current level. For now only its tuning value, written once by the
-// global-variables load (Globals::Init); 0 until then.
-class Board {
+class Component_FilledWithDeath;
+class MapData;
+class MatchObjectDefinition;
+class TiledTile;
+
+// Whether a bounds test also fails on grid positions without a cell, and on decoration cells.
+enum class NullCellCheck { Skip, Check };
+enum class DecorCellCheck { Skip, Check };
+
+// Which failed rectangle test a caller would like reported. No test reports anything, whatever the
+// value.
+enum class OOBErrorTypeID : std::int32_t {
+  SuppressErrors = 0,
+  ShowIfLowerLeftAnchorIsOOB = 1,
+  ShowIfAnyOOB = 2,
+  ShowIfOverNullCell = 3,
+};
+
+// An axis-aligned world box (centre and size); the ends are inside.
+struct GridBounds {
+  platform::Vector3 center;
+  platform::Vector3 size;
+
+  bool Contains(const platform::Vector3& point) const;
+};
+
+// The grid of the level being played: a W x H array of cells addressed by integer indices (x to the
+// right, y upward, (0, 0) the lower-left cell), the running lists of cells by state, the fixed skewed
+// mapping between grid coordinates and world positions, the world bounds of the grid, the links from
+// each cell to its neighbours, the outer ring, zones and a few board-wide properties. One board per
+// level scene, reached as Board::Instance(). Main thread only.
+class Board : public Singleton<Board> {
  public:
-  // The number of living tiles left at which the level's dying effect is added.
-  static inline std::int32_t k_tilesLeftAtWhichToAddLevelDyingVFX = 0;
+  // The grid matrix, in single precision.
+  static constexpr float _A_Iso = 1.202107f;
+  static constexpr float _B_Iso = -0.49975f;
+  static constexpr float _C_Iso = 0.261094f;
+  static constexpr float _D_Iso = 0.60745f;
+  // A*D - B*C with each product rounded to a float, evaluated as the language defines it.
+  static constexpr float k_determinant = [] {
+    const float ad = _A_Iso * _D_Iso;
+    const float bc = _B_Iso * _C_Iso;
+    return ad - bc;
+  }();
+  static constexpr float k_zForLevelParticles = -5.0f;
+  static constexpr std::int32_t k_maxCellsForAppearAnimsOnLoad = 150;
+  static constexpr const char* k_levelDyingEffect = "ParticleRoot_LevelIsDying";
+
+  // The number of living tiles left at which the level's dying effect is added; -1 until the global
+  // variables are loaded.
+  static inline std::int32_t k_tilesLeftAtWhichToAddLevelDyingVFX = -1;
+
+  // The grid matrix and its determinant A*D - B*C (each product rounded to a float).
+  static inline float A = _A_Iso;
+  static inline float B = _B_Iso;
+  static inline float C = _C_Iso;
+  static inline float D = _D_Iso;
+  static inline float AD_minus_BC = k_determinant;
+
+  // Set on the board's template; added to the left and top edges of the bounds and to the centre.
+  platform::Vector2 WorldOffset;
+  // Template names of the eggs found in the map, each once.
+  std::vector<std::string> LevelEggPrefabNames;
+  // Ground tiles counted while loading, and ground tiles minus death tiles.
+  std::int32_t TotalGroundCells = 0;
+  std::int32_t TotalLivingCells = 0;
+
+  Board();
+  ~Board() override;
+
+  // Grid mapping (no board needed).
+  static void SetUpGridCoordinateSystem();
+  static platform::Vector2 MapGridToWorld(float gridX, float gridY) {
+    return {A * gridX + B * gridY, C * gridX + D * gridY};
+  }
+  static platform::Vector2 MapGridToWorld(const platform::Vector2& grid) { return MapGridToWorld(grid.x, grid.y); }
+  static platform::Vector2 MapWorldToGrid(float worldX, float worldY) {
+    return {(worldX * D - worldY * B) / AD_minus_BC, (worldY * A - worldX * C) / AD_minus_BC};
+  }
+
+  // Building. SetMapData keeps the map and takes the grid size from it (the cell count starts at
+  // W*H) with an array of empty entries; InitCellArray empties the W x H array (cells made before
+  // leave the board); CreateCell makes (or remakes) the
+  // cell at (x, y) from the tile's template and lists it unless it is decoration (none when the
+  // position lies outside the grid or the template makes no cell, with an error line);
+  // RemoveLockedKeyholesFromEmptyLists takes locked keyholes out of the empty lists once the board's
+  // cells and keyholes exist; FinishBoardCreation links every cell and computes the outer ring.
+  void SetMapData(std::shared_ptr<const MapData> mapData);
+  void InitCellArray();
+  Cell* CreateCell(const TiledTile& tile, std::int32_t x, std::int32_t y, CellDecor forceDecor);
+  Cell* CreateDecorationCell(const TiledTile& tile, std::int32_t x, std::int32_t y) {
+    return CreateCell(tile, x, y, CellDecor::Force);
+  }
+  // Adds dead land to the cell (the caller initialises it) and updates the lists. A cell that already
+  // carries dead land keeps it and gets no second one.
+  Component_FilledWithDeath* AddDeathComponentToCell(Cell& cell);
+  void RemoveLockedKeyholesFromEmptyLists();
+  void FinishBoardCreation();
+
+  // Size.
+  std::int32_t WidthInCells() const { return m_widthInCells; }
+  std::int32_t HeightInCells() const { return m_heightInCells; }
+  // W*H, minus the grid positions whose ground tile was missing.
+  std::int32_t TotalCellCount() const { return m_totalCellCount; }
+  const MapData* GetMapData() const { return m_mapData.get(); }
+
+  // Bounds and cell access. Positions outside the grid answer false or none, silently.
+  bool InBounds(std::int32_t x, std::int32_t y, NullCellCheck nullCheck = NullCellCheck::Skip,
+                DecorCellCheck decorCheck = DecorCellCheck::Skip) const;
+  bool InBounds(float gridX, float gridY, NullCellCheck nullCheck = NullCellCheck::Skip) const;
+  bool InBounds_WorldSpace(float worldX, float worldY, NullCellCheck nullCheck = NullCellCheck::Skip) const;
+  bool InBounds_WorldSpace(const platform::Vector2& world, NullCellCheck nullCheck = NullCellCheck::Skip) const {
+    return InBounds_WorldSpace(world.x, world.y, nullCheck);
+  }
+  bool InWideBounds_WorldSpace(const platform::Vector3& world) const;
+  // The entry (x, y) is empty; the position must lie inside the grid (outside answers true).
+  bool OverNullCell(std::int32_t x, std::int32_t y) const;
+  Cell* GetCell(std::int32_t x, std::int32_t y) const {
+    if (x < 0 || y < 0 || x >= m_widthInCells || y >= m_heightInCells) return nullptr;
+    return m_cells[static_cast<std::size_t>(x) * static_cast<std::size_t>(m_heightInCells) +
+                   static_cast<std::size_t>(y)];
+  }
+  // The cell under a world point, or none.
+  Cell* GetCell(float worldX, float worldY) const;
+  bool WouldMetaCellBeOutOfBounds_OrOverNullCell(std::int32_t x, std::int32_t y, std::int32_t width,
+                                                 std::int32_t height, OOBErrorTypeID errorType) const;
+  bool WouldMetaCellBeOutOfBounds_OrOverNullCell(std::int32_t x, std::int32_t y, const MatchObjectDefinition& size,
+                                                 OOBErrorTypeID errorType) const;
+  // Any entry of the rectangle is empty; the rectangle must lie inside the grid (entries outside count
+  // as empty).
+  bool WouldMetaCellBeOverNullCell(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) const;
+  bool WouldMetaCellBeOverNullCell(std::int32_t x, std::int32_t y, const MatchObjectDefinition& size) const;
+  void LockInBounds();
+  const GridBounds& Bounds() const { return m_bounds; }
+  const GridBounds& WideBounds() const { return m_boundsWideForOffGridObjects; }
+
+  // Links and the outer ring.
+  void SetCellDirectionalLinks(std::int32_t x, std::int32_t y);
+  void SetAllCellDirectionalLinks();
+  void SetCellDirectionalLinks_PlusNeighbors(std::int32_t x, std::int32_t y);
+  // The first cell on each border position's line inward, walking the border clockwise from the
+  // top-left; each cell once, in the order first found.
+  std::vector<Cell*> GetOutterCellRing() const;
+  void InitOutterRingDeadCells();
+  Cell* GetFirstCellInLine(std::int32_t startX, std::int32_t startY, std::int32_t xDelta, std::int32_t yDelta) const;
+
+  // Zones of the map.
+  std::int32_t GetZoneIdFromCellCoordinates(std::int32_t x, std::int32_t y) const;
+  // The lower-left world corner of a random cell of the zone; false (and (0, 0)) when the map has no
+  // such zone or the zone has no cells.
+  bool TryGetRandomPointInZone(std::int32_t zoneIndex, platform::Vector2& worldPoint) const;
+  bool IsZoneUnfogged(std::int32_t zoneIndex) const;
+  // A grid corner off the border: MapGridToWorld(i, j), i in [1, W-1], j in [1, H-1].
+  platform::Vector2 GetRandomPointOnInternalGridJoint() const;
+
+  // Fog: the fog group at a cell (NONE when clear), and whether a cell lies under the realm's fog.
+  // The board has no fog maps yet, so every cell reads as clear.
+  FogGroupID FogGroupAt(std::int32_t x, std::int32_t y) const;
+  bool IsArcadiaFogAt(std::int32_t x, std::int32_t y) const;
+
+  // Board-wide properties.
+  float CenterX() const { return m_bounds.center.x + WorldOffset.x; }
+  float CenterY() const { return m_bounds.center.y + WorldOffset.y; }
+  platform::Vector3 CentralParticleLocator() const { return {CenterX(), CenterY(), k_zForLevelParticles}; }
+  bool HasDeadCells() const { return !m_deadCells.empty(); }
+  bool PlayObjectAppearAnimsOnLoad() const { return m_totalCellCount <= k_maxCellsForAppearAnimsOnLoad; }
+  // "levelDyingParticles" + the count of living cells.
+  std::string LevelDyingParticleKey() const;
+  void TryAddLevelDyingVFX();
+  void TryRemoveLevelDyingVFX();
+
+  // The cell lists. Decoration cells are in none of them.
+  const CellList& LivingCells() const { return m_livingCells; }
+  const CellList& EmptyCells() const { return m_emptyCells; }
+  const CellList& EmptyLivingCells() const { return m_emptyLivingCells; }
+  const CellList& DeadCells() const { return m_deadCells; }
+  const CellList& AllCells() const { return m_allCells; }
+  const CellList& OutterRingCells() const { return m_outterRingCells; }
+  const CellList& OutterRingDeadCells() const { return m_outterRingDeadCells; }
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  friend class Cell;
+
+  std::size_t IndexOf(std::int32_t x, std::int32_t y) const {
+    return static_cast<std::size_t>(x) * static_cast<std::size_t>(m_heightInCells) + static_cast<std::size_t>(y);
+  }
+  // Takes a cell that leaves the board out of the grid, every list and its neighbours' links.
+  void ForgetCell(Cell& cell);
+
+  std::int32_t m_widthInCells = 0;
+  std::int32_t m_heightInCells = 0;
+  std::int32_t m_totalCellCount = 0;
+  GridBounds m_bounds;
+  GridBounds m_boundsWideForOffGridObjects;
+  std::vector<Cell*> m_cells;  // [x][y], x-major; none where there is no cell
+  std::shared_ptr<const MapData> m_mapData;
+
+  CellList m_livingCells{1u << 0};
+  CellList m_emptyCells{1u << 1};
+  CellList m_emptyLivingCells{1u << 2};
+  CellList m_deadCells{1u << 3};
+  CellList m_allCells{1u << 4};
+  CellList m_outterRingCells{1u << 5};
+  CellList m_outterRingDeadCells{1u << 6};
 };
 
 }  // namespace ashvale

@@ -1,0 +1,378 @@
+#include "board/Board.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "board/BoardPrefabs.h"
+#include "board/BoardServices.h"
+#include "board/Component_FilledWithDeath.h"
+#include "board/MapData.h"
+#include "board/MatchObjectDefinition.h"
+#include "board/TiledTile.h"
+#include "core/Globals.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/GameObject.h"
+
+namespace ashvale {
+namespace {
+
+constexpr float kBoundsDepth = 999999.0f;
+constexpr std::int32_t kWideBoundsMargin = 3;
+
+GridBounds BoxFromEdges(float left, float right, float bottom, float top) {
+  return {{left + (right - left) * 0.5f, bottom + (top - bottom) * 0.5f, 0.0f},
+          {right - left, top - bottom, kBoundsDepth}};
+}
+
+std::string CellText(std::int32_t x, std::int32_t y) {
+  std::string text = std::to_string(x);
+  text.insert(0, 1, '(');
+  text.append(", ").append(std::to_string(y)).append(")");
+  return text;
+}
+
+}  // namespace
+
+bool GridBounds::Contains(const platform::Vector3& point) const {
+  const platform::Vector3 half = size * 0.5f;
+  return center.x - half.x <= point.x && point.x <= center.x + half.x && center.y - half.y <= point.y &&
+         point.y <= center.y + half.y && center.z - half.z <= point.z && point.z <= center.z + half.z;
+}
+
+Board::Board() : Singleton(platform::Ticks::None) {}
+
+Board::~Board() = default;
+
+void Board::OnDestroy() {
+  // Cells that outlive the board (not under its scene object) must not keep links into its grid.
+  for (Cell* cell : m_cells) {
+    if (!cell) continue;
+    cell->m_left = cell->m_right = cell->m_up = cell->m_down = nullptr;
+    cell->m_listMembership = 0;
+  }
+  m_cells.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grid mapping
+
+void Board::SetUpGridCoordinateSystem() {
+  A = _A_Iso;
+  B = _B_Iso;
+  C = _C_Iso;
+  D = _D_Iso;
+  // Each product rounded to a float before the difference, never fused.
+  volatile float ad = A * D;
+  volatile float bc = B * C;
+  AD_minus_BC = ad - bc;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building
+
+void Board::SetMapData(std::shared_ptr<const MapData> mapData) {
+  m_mapData = std::move(mapData);
+  m_widthInCells = m_mapData ? std::max(0, m_mapData->m_widthInCells) : 0;
+  m_heightInCells = m_mapData ? std::max(0, m_mapData->m_heightInCells) : 0;
+  m_totalCellCount = m_widthInCells * m_heightInCells;
+  // The array always matches the grid size.
+  InitCellArray();
+}
+
+void Board::InitCellArray() {
+  // Building again starts from an empty grid: the cells made before leave the board.
+  for (Cell* cell : m_cells) {
+    if (!cell) continue;
+    m_livingCells.Remove(*cell);
+    m_emptyCells.Remove(*cell);
+    m_emptyLivingCells.Remove(*cell);
+    m_deadCells.Remove(*cell);
+    m_allCells.Remove(*cell);
+    m_outterRingCells.Remove(*cell);
+    m_outterRingDeadCells.Remove(*cell);
+    cell->m_left = cell->m_right = cell->m_up = cell->m_down = nullptr;
+    cell->m_board.Reset();
+    cell->engine().Destroy(&cell->gameObject());
+  }
+  m_cells.assign(static_cast<std::size_t>(m_widthInCells) * static_cast<std::size_t>(m_heightInCells), nullptr);
+}
+
+Cell* Board::CreateCell(const TiledTile& tile, std::int32_t x, std::int32_t y, CellDecor forceDecor) {
+  if (!InBounds(x, y)) {
+    platform::EngineLog::LogError("No cell can be made at " + CellText(x, y) +
+                                  ": the position lies outside the board.");
+    return nullptr;
+  }
+  if (Cell* old = m_cells[IndexOf(x, y)]) {
+    ForgetCell(*old);
+    old->m_board.Reset();
+    old->engine().Destroy(&old->gameObject());
+  }
+  platform::GameObject* object = BoardPrefabs::CreateFromPrefab(tile.PrefabName);
+  Cell* cell = object ? object->GetComponent<Cell>() : nullptr;
+  if (!cell) {
+    platform::EngineLog::LogError("The tile template '" + tile.PrefabName + "' makes no cell at " + CellText(x, y) +
+                                  ".");
+    if (object) object->engine().Destroy(object);
+    return nullptr;
+  }
+  cell->Initialize(*this, x, y, tile, forceDecor);
+  m_cells[IndexOf(x, y)] = cell;
+  if (cell->IsDecor) return cell;
+  m_emptyCells.Add(*cell);
+  m_emptyLivingCells.Add(*cell);
+  m_livingCells.Add(*cell);
+  m_allCells.Add(*cell);
+  return cell;
+}
+
+void Board::ForgetCell(Cell& cell) {
+  m_livingCells.Remove(cell);
+  m_emptyCells.Remove(cell);
+  m_emptyLivingCells.Remove(cell);
+  m_deadCells.Remove(cell);
+  m_allCells.Remove(cell);
+  m_outterRingCells.Remove(cell);
+  m_outterRingDeadCells.Remove(cell);
+  if (InBounds(cell.m_xIndex, cell.m_yIndex) && m_cells[IndexOf(cell.m_xIndex, cell.m_yIndex)] == &cell)
+    m_cells[IndexOf(cell.m_xIndex, cell.m_yIndex)] = nullptr;
+  if (cell.m_left && cell.m_left->m_right == &cell) cell.m_left->m_right = nullptr;
+  if (cell.m_right && cell.m_right->m_left == &cell) cell.m_right->m_left = nullptr;
+  if (cell.m_up && cell.m_up->m_down == &cell) cell.m_up->m_down = nullptr;
+  if (cell.m_down && cell.m_down->m_up == &cell) cell.m_down->m_up = nullptr;
+  cell.m_left = cell.m_right = cell.m_up = cell.m_down = nullptr;
+}
+
+Component_FilledWithDeath* Board::AddDeathComponentToCell(Cell& cell) {
+  Component_FilledWithDeath* death = cell.Dead() ? cell.DeathComponent() : nullptr;
+  if (!death) {
+    death = cell.gameObject().AddComponent<Component_FilledWithDeath>();
+    cell.m_deathComponent = death;
+  }
+  cell.SubscribeToRevival(*death);
+  m_deadCells.Add(cell);
+  if (cell.IsOutterRingCell) m_outterRingDeadCells.Add(cell);
+  m_emptyLivingCells.Remove(cell);
+  m_livingCells.Remove(cell);
+  return death;
+}
+
+void Board::RemoveLockedKeyholesFromEmptyLists() {
+  std::vector<Cell*> locked;
+  for (Cell* cell : m_allCells)
+    if (cell->IsLockedKeyhole()) locked.push_back(cell);
+  for (Cell* cell : locked) {
+    m_emptyCells.Remove(*cell);
+    m_emptyLivingCells.Remove(*cell);
+  }
+}
+
+void Board::FinishBoardCreation() {
+  SetAllCellDirectionalLinks();
+  InitOutterRingDeadCells();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bounds and cell access
+
+bool Board::InBounds(std::int32_t x, std::int32_t y, NullCellCheck nullCheck, DecorCellCheck decorCheck) const {
+  if (x < 0 || y < 0 || x >= m_widthInCells || y >= m_heightInCells) return false;
+  const Cell* cell = GetCell(x, y);
+  if (nullCheck == NullCellCheck::Check && !cell) return false;
+  if (decorCheck == DecorCellCheck::Check && cell && cell->IsDecor) return false;
+  return true;
+}
+
+bool Board::InBounds(float gridX, float gridY, NullCellCheck nullCheck) const {
+  // Negative coordinates are refused before truncating, so truncation equals the floor.
+  if (!(gridX >= 0.0f) || !(gridY >= 0.0f)) return false;
+  if (gridX >= static_cast<float>(m_widthInCells) || gridY >= static_cast<float>(m_heightInCells)) return false;
+  return InBounds(static_cast<std::int32_t>(gridX), static_cast<std::int32_t>(gridY), nullCheck, DecorCellCheck::Skip);
+}
+
+bool Board::InBounds_WorldSpace(float worldX, float worldY, NullCellCheck nullCheck) const {
+  const platform::Vector2 grid = MapWorldToGrid(worldX, worldY);
+  return InBounds(grid.x, grid.y, nullCheck);
+}
+
+bool Board::InWideBounds_WorldSpace(const platform::Vector3& world) const {
+  return m_boundsWideForOffGridObjects.Contains(world);
+}
+
+bool Board::OverNullCell(std::int32_t x, std::int32_t y) const {
+  return GetCell(x, y) == nullptr;
+}
+
+Cell* Board::GetCell(float worldX, float worldY) const {
+  const platform::Vector2 grid = MapWorldToGrid(worldX, worldY);
+  if (!(grid.x >= 0.0f) || !(grid.y >= 0.0f)) return nullptr;
+  if (grid.x >= static_cast<float>(m_widthInCells) || grid.y >= static_cast<float>(m_heightInCells)) return nullptr;
+  return GetCell(static_cast<std::int32_t>(std::floor(grid.x)), static_cast<std::int32_t>(std::floor(grid.y)));
+}
+
+bool Board::WouldMetaCellBeOutOfBounds_OrOverNullCell(std::int32_t x, std::int32_t y, std::int32_t width,
+                                                      std::int32_t height, OOBErrorTypeID /*errorType*/) const {
+  if (x >= m_widthInCells || x < 0 || y < 0) return true;
+  if (y >= m_heightInCells || width < 1 || height < 1) return true;
+  // Widened, so that no width or height can overflow the sum.
+  if (static_cast<std::int64_t>(x) + width - 1 >= m_widthInCells) return true;
+  if (static_cast<std::int64_t>(y) + height - 1 >= m_heightInCells) return true;
+  return WouldMetaCellBeOverNullCell(x, y, width, height);
+}
+
+bool Board::WouldMetaCellBeOutOfBounds_OrOverNullCell(std::int32_t x, std::int32_t y, const MatchObjectDefinition& size,
+                                                      OOBErrorTypeID errorType) const {
+  return WouldMetaCellBeOutOfBounds_OrOverNullCell(x, y, size.WidthInTiles, size.HeightInTiles, errorType);
+}
+
+bool Board::WouldMetaCellBeOverNullCell(std::int32_t x, std::int32_t y, const MatchObjectDefinition& size) const {
+  return WouldMetaCellBeOverNullCell(x, y, size.WidthInTiles, size.HeightInTiles);
+}
+
+bool Board::WouldMetaCellBeOverNullCell(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) const {
+  for (std::int32_t i = 0; i < width; ++i)
+    for (std::int32_t j = 0; j < height; ++j)
+      if (!GetCell(x + i, y + j)) return true;
+  return false;
+}
+
+void Board::LockInBounds() {
+  const auto w = static_cast<float>(m_widthInCells);
+  const auto h = static_cast<float>(m_heightInCells);
+  // With this matrix these four corners are the extreme ones.
+  m_bounds = BoxFromEdges(MapGridToWorld(0.0f, h).x + WorldOffset.x, MapGridToWorld(w, 0.0f).x,
+                          MapGridToWorld(0.0f, 0.0f).y, MapGridToWorld(w, h).y + WorldOffset.y);
+  const auto m = static_cast<float>(kWideBoundsMargin);
+  m_boundsWideForOffGridObjects = BoxFromEdges(MapGridToWorld(-m, h + m).x, MapGridToWorld(w + m, -m).x,
+                                               MapGridToWorld(-m, -m).y, MapGridToWorld(w + m, h + m).y);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Links and the outer ring
+
+void Board::SetCellDirectionalLinks(std::int32_t x, std::int32_t y) {
+  Cell* cell = GetCell(x, y);
+  if (!cell) return;
+  // A link toward the outside of the grid is left as it was.
+  if (x > 0) cell->m_left = GetCell(x - 1, y);
+  if (x < m_widthInCells - 1) cell->m_right = GetCell(x + 1, y);
+  if (y > 0) cell->m_down = GetCell(x, y - 1);
+  if (y < m_heightInCells - 1) cell->m_up = GetCell(x, y + 1);
+  cell->InitWallsAndTufts();
+}
+
+void Board::SetAllCellDirectionalLinks() {
+  for (std::int32_t x = 0; x < m_widthInCells; ++x)
+    for (std::int32_t y = 0; y < m_heightInCells; ++y) SetCellDirectionalLinks(x, y);
+}
+
+void Board::SetCellDirectionalLinks_PlusNeighbors(std::int32_t x, std::int32_t y) {
+  SetCellDirectionalLinks(x, y);
+  const std::int32_t neighbours[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+  for (const auto& n : neighbours) {
+    if (!InBounds(n[0], n[1], NullCellCheck::Check)) continue;
+    SetCellDirectionalLinks(n[0], n[1]);
+    GetCell(n[0], n[1])->InitWallsAndTufts();
+  }
+}
+
+Cell* Board::GetFirstCellInLine(std::int32_t startX, std::int32_t startY, std::int32_t xDelta,
+                                std::int32_t yDelta) const {
+  if ((xDelta == 0 && yDelta == 0) || std::abs(xDelta + yDelta) > 1) return nullptr;
+  for (std::int32_t x = startX, y = startY; x >= 0 && y >= 0 && x < m_widthInCells && y < m_heightInCells;
+       x += xDelta, y += yDelta)
+    if (Cell* cell = m_cells[IndexOf(x, y)]) return cell;
+  return nullptr;
+}
+
+std::vector<Cell*> Board::GetOutterCellRing() const {
+  std::vector<Cell*> ring;
+  ring.reserve(2 * static_cast<std::size_t>(std::max(0, m_widthInCells + m_heightInCells)));
+  std::vector<bool> listed(m_cells.size(), false);
+  const auto append = [&](Cell* cell) {
+    if (!cell) return;
+    const std::size_t index = IndexOf(cell->m_xIndex, cell->m_yIndex);
+    if (listed[index]) return;
+    listed[index] = true;
+    ring.push_back(cell);
+  };
+  const std::int32_t w = m_widthInCells;
+  const std::int32_t h = m_heightInCells;
+  for (std::int32_t x = 0; x <= w - 2; ++x) append(GetFirstCellInLine(x, h - 1, 0, -1));
+  for (std::int32_t y = h - 1; y >= 1; --y) append(GetFirstCellInLine(w - 1, y, -1, 0));
+  for (std::int32_t x = w - 1; x >= 1; --x) append(GetFirstCellInLine(x, 0, 0, 1));
+  for (std::int32_t y = 0; y <= h - 2; ++y) append(GetFirstCellInLine(0, y, 1, 0));
+  return ring;
+}
+
+void Board::InitOutterRingDeadCells() {
+  m_outterRingCells.Clear();
+  m_outterRingDeadCells.Clear();
+  for (Cell* cell : GetOutterCellRing()) {
+    m_outterRingCells.Add(*cell);
+    cell->IsOutterRingCell = true;
+    if (cell->Dead()) m_outterRingDeadCells.Add(*cell);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Zones
+
+std::int32_t Board::GetZoneIdFromCellCoordinates(std::int32_t x, std::int32_t y) const {
+  return m_mapData ? m_mapData->TryGetZoneIdFromCoordinates(x, y) : 0;
+}
+
+bool Board::TryGetRandomPointInZone(std::int32_t zoneIndex, platform::Vector2& worldPoint) const {
+  worldPoint = {0.0f, 0.0f};
+  const std::vector<IntCoordinate2D>* cells = m_mapData ? m_mapData->TryGetZoneCoordinates(zoneIndex) : nullptr;
+  if (!cells || cells->empty()) return false;
+  const auto index = Globals::RandomInt(0, static_cast<std::int32_t>(cells->size()) - 1);
+  const IntCoordinate2D& pick = (*cells)[static_cast<std::size_t>(index)];
+  worldPoint = MapGridToWorld(static_cast<float>(pick.X), static_cast<float>(pick.Y));
+  return true;
+}
+
+bool Board::IsZoneUnfogged(std::int32_t zoneIndex) const {
+  const std::vector<IntCoordinate2D>* cells = m_mapData ? m_mapData->TryGetZoneCoordinates(zoneIndex) : nullptr;
+  if (!cells || cells->empty()) return false;
+  return FogGroupAt(cells->front().X, cells->front().Y) == FogGroupID::NONE;
+}
+
+platform::Vector2 Board::GetRandomPointOnInternalGridJoint() const {
+  const std::int32_t i = Globals::RandomInt(1, m_widthInCells - 1);
+  const std::int32_t j = Globals::RandomInt(1, m_heightInCells - 1);
+  return MapGridToWorld(static_cast<float>(i), static_cast<float>(j));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fog
+
+FogGroupID Board::FogGroupAt(std::int32_t /*x*/, std::int32_t /*y*/) const {
+  return FogGroupID::NONE;
+}
+
+bool Board::IsArcadiaFogAt(std::int32_t /*x*/, std::int32_t /*y*/) const {
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Level-dying effect
+
+std::string Board::LevelDyingParticleKey() const {
+  return "levelDyingParticles" + std::to_string(m_livingCells.Count());
+}
+
+void Board::TryAddLevelDyingVFX() {
+  if (k_tilesLeftAtWhichToAddLevelDyingVFX < m_livingCells.Count()) return;
+  BoardServices::Current().AddLoopedParticlesAt(k_levelDyingEffect, CentralParticleLocator(), LevelDyingParticleKey());
+}
+
+void Board::TryRemoveLevelDyingVFX() {
+  if (k_tilesLeftAtWhichToAddLevelDyingVFX < m_livingCells.Count()) return;
+  BoardServices::Current().RemoveLoopedParticles(k_levelDyingEffect, LevelDyingParticleKey());
+}
+
+}  // namespace ashvale

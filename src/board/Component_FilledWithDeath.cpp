@@ -1,0 +1,125 @@
+#include "board/Component_FilledWithDeath.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/DeadLevel.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+namespace ashvale {
+
+Component_FilledWithDeath::Component_FilledWithDeath() : Component(platform::Ticks::Update) {}
+
+void Component_FilledWithDeath::AddRevivedListener(const RevivedCallback& callback) {
+  if (!callback) return;
+  if (std::find(m_revivedListeners.begin(), m_revivedListeners.end(), callback) != m_revivedListeners.end()) return;
+  m_revivedListeners.push_back(callback);
+}
+
+void Component_FilledWithDeath::RemoveRevivedListener(const RevivedCallback& callback) {
+  m_revivedListeners.erase(std::remove(m_revivedListeners.begin(), m_revivedListeners.end(), callback),
+                           m_revivedListeners.end());
+}
+
+void Component_FilledWithDeath::InitDeadLevel(std::int32_t level, platform::GameObject& root, RevivalScore score) {
+  const ashvale::DeadLevel* entry = DeadLevel::GetDeadLevel(level);
+  const float hp = entry ? static_cast<float>(entry->HP()) : 1.0f;
+  const std::int32_t points = entry && score == RevivalScore::Give ? entry->RevivalScore() : 0;
+  m_deadLevelNumber = level;
+  m_startingDeadLevel = level;
+  m_root = &root;
+  m_HP = hp;
+  m_HP_Target = hp;
+  m_maxHP = hp;
+  m_HP_DeltaPerSec = 0.0f;
+  m_revivalPoints = points;
+  m_revivalPointsMultiplier = 1.0f;
+  m_initialised = true;
+}
+
+void Component_FilledWithDeath::InitDeadLevel(std::int32_t level, platform::GameObject& root, float startingHP,
+                                              float fullHP, std::int32_t revivalPoints, float revivalPointsMultiplier) {
+  if (!DeadLevel::GetDeadLevel(level)) return;
+  m_deadLevelNumber = level;
+  m_startingDeadLevel = level;
+  m_root = &root;
+  m_HP = startingHP;
+  m_HP_Target = startingHP;
+  m_maxHP = fullHP;
+  m_HP_DeltaPerSec = 0.0f;
+  m_revivalPoints = revivalPoints;
+  m_revivalPointsMultiplier = revivalPointsMultiplier;
+  m_initialised = true;
+}
+
+void Component_FilledWithDeath::InitFromSave(const SaveData_DeathComponent& record, platform::GameObject& root) {
+  InitDeadLevel(record.m_deadLevel, root, static_cast<float>(record.m_HP_Target), static_cast<float>(record.m_maxHP),
+                record.m_revivalPoints, record.m_revivalPointsMultiplier);
+}
+
+void Component_FilledWithDeath::FakeDeath(std::int32_t level, platform::GameObject& root) {
+  InitDeadLevel(level, root, RevivalScore::None);
+  SetEnabled(false);
+}
+
+SaveData_DeathComponent Component_FilledWithDeath::GetSaveDataObject() const {
+  SaveData_DeathComponent record;
+  record.m_deadLevel = m_deadLevelNumber;
+  record.m_HP_Target = static_cast<std::int32_t>(std::trunc(m_HP_Target));
+  record.m_maxHP = static_cast<std::int32_t>(std::trunc(m_maxHP));
+  record.m_revivalPoints = m_revivalPoints;
+  record.m_revivalPointsMultiplier = m_revivalPointsMultiplier;
+  return record;
+}
+
+bool Component_FilledWithDeath::DeadEnoughToSave() const {
+  return static_cast<std::int32_t>(std::trunc(m_HP_Target)) != 0;
+}
+
+void Component_FilledWithDeath::HitByInfiniteHeal() {
+  m_HP_Target = 0.0f;
+  if (m_HP == 0.0f) return;
+  m_HP_DeltaPerSec = m_HP / k_secondsForHPChange;
+}
+
+void Component_FilledWithDeath::InstantHeal(float pointsMultiplier) {
+  m_HP_Target = 0.0f;
+  m_HP = 0.0f;
+  m_revivalPointsMultiplier = pointsMultiplier;
+}
+
+const DeadLevel* Component_FilledWithDeath::DeadLevel() const {
+  return DeadLevel::GetDeadLevel(m_deadLevelNumber);
+}
+
+void Component_FilledWithDeath::Update() {
+  if (m_destroyed || !m_initialised) return;
+  MoveHP(engine().clock().deltaTime());
+  if (m_HP <= 0.0f) ReturnToLife();
+}
+
+void Component_FilledWithDeath::MoveHP(float deltaTime) {
+  if (m_HP == 0.0f || m_HP <= m_HP_Target) return;
+  m_HP -= m_HP_DeltaPerSec * deltaTime;
+  if (m_HP <= m_HP_Target) m_HP = m_HP_Target;
+  // The level shown is the highest one whose HP lies below the current HP.
+  const auto& levels = DeadLevel::LowToHighDeadLevels();
+  for (auto it = levels.rbegin(); it != levels.rend(); ++it) {
+    if (static_cast<float>((*it)->HP()) < m_HP) {
+      m_deadLevelNumber = (*it)->Level();
+      break;
+    }
+  }
+}
+
+void Component_FilledWithDeath::ReturnToLife() {
+  m_destroyed = true;
+  engine().Destroy(this);
+  // Listeners may unsubscribe while being told.
+  const auto listeners = m_revivedListeners;
+  m_revivedListeners.clear();
+  for (const auto& listener : listeners) listener();
+}
+
+}  // namespace ashvale

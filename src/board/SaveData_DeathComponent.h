@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "board/BoardSyncObject.h"
+
+namespace ashvale {
+
+// Key numbers of the dead-land record's sync object.
+class SyncData_DeathComponent : public BoardSyncObject {
+ public:
+  enum Keys : int { DeadLevel = 0, HpTarget = 1, HpMax = 2, RevivalPoints = 3, RevivalMultiplier = 4 };
+};
+
+// The saved state of the dead land on one cell; it lives inside the cell's record.
+class SaveData_DeathComponent {
+ public:
+  static constexpr std::int32_t Version = 1;
+
+  SaveData_DeathComponent() = default;
+  explicit SaveData_DeathComponent(const BoardSyncObject& syncData) { Import(syncData); }
+
+  // The level shown.
+  std::int32_t m_deadLevel = 0;
+  // The target HP and the full HP, truncated toward zero.
+  std::int32_t m_HP_Target = 0;
+  std::int32_t m_maxHP = 0;
+  std::int32_t m_revivalPoints = 0;
+  float m_revivalPointsMultiplier = 0.0f;
+
+  SyncData_DeathComponent Export() const;
+  void Import(const BoardSyncObject& syncData);
+};
+
+}  // namespace ashvale
