@@ -47,11 +47,13 @@ std::int64_t DateTimeUtils::DeviceUtcOffsetSeconds() {
   return 0;
 }
 
-std::int64_t DateTimeUtils::GetCurrentEpochSeconds() { return DateTimeExtensions::ToEpochSeconds(DeviceUtcNow()); }
+std::int64_t DateTimeUtils::GetCurrentEpochSeconds() {
+  return DateTimeExtensions::ToEpochSeconds(DeviceUtcNow());
+}
 
 UtcDateTime DateTimeUtils::FromEpochSeconds(std::int64_t seconds) {
-  const std::int64_t held = std::clamp(seconds, JsonDate::kMin.time_since_epoch().count(),
-                                       JsonDate::kMax.time_since_epoch().count());
+  const std::int64_t held =
+      std::clamp(seconds, JsonDate::kMin.time_since_epoch().count(), JsonDate::kMax.time_since_epoch().count());
   return UtcDateTime(std::chrono::seconds(held));
 }
 

@@ -12,8 +12,8 @@
 namespace ashvale {
 
 // Called with the timer's id, its duration, its remaining time and its status.
-using TimerCallback = std::function<void(const std::string& id, double duration, double remainingTime,
-                                         EnumTimerStatus status)>;
+using TimerCallback =
+    std::function<void(const std::string& id, double duration, double remainingTime, EnumTimerStatus status)>;
 
 // A listener of one timer's per-second notifications.
 struct TimerListener {

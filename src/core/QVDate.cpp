@@ -36,7 +36,9 @@ std::int64_t QVDate::ToUnixTime(LocalDateTime date) {
   return std::chrono::duration_cast<std::chrono::seconds>(date.time_since_epoch()).count();
 }
 
-bool QVDate::IsSynced() { return s_timerService != nullptr && !s_timerService->isDirty(); }
+bool QVDate::IsSynced() {
+  return s_timerService != nullptr && !s_timerService->isDirty();
+}
 
 void QVDate::AttachTimerService(ITimerService* service) {
   s_timerService = service;

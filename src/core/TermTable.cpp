@@ -19,8 +19,8 @@ bool TermTable::LoadFromJson(std::string_view jsonText, std::string_view origin)
     platform::EngineLog::LogError(where + " are not valid JSON: " + JsonFailureText(error));
     return false;
   }
-  if (!root.is_object() || !root.contains("languages") || !root["languages"].is_array() ||
-      root["languages"].empty() || !root.contains("terms") || !root["terms"].is_object()) {
+  if (!root.is_object() || !root.contains("languages") || !root["languages"].is_array() || root["languages"].empty() ||
+      !root.contains("terms") || !root["terms"].is_object()) {
     platform::EngineLog::LogError(where + " need a non-empty \"languages\" list and a \"terms\" object");
     return false;
   }

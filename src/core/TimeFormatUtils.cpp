@@ -53,11 +53,14 @@ std::string TimeFormatUtils::Get2DigitsTimeFromSeconds(float seconds) {
   return TextFormat::Format("{0}s", parts.seconds);
 }
 
-TimeSpan TimeFormatUtils::GetRelative(UtcDateTime date) { return DateTimeUtils::DeviceUtcNow() - date; }
+TimeSpan TimeFormatUtils::GetRelative(UtcDateTime date) {
+  return DateTimeUtils::DeviceUtcNow() - date;
+}
 
 std::string TimeFormatUtils::AsElapsed(TimeSpan span) {
   const SpanParts parts(span);
-  if (parts.days >= 1) return parts.days == 1 ? TermTable::Get(kDaysSingular) : TermTable::Format(kDaysPlural, parts.days);
+  if (parts.days >= 1)
+    return parts.days == 1 ? TermTable::Get(kDaysSingular) : TermTable::Format(kDaysPlural, parts.days);
   if (parts.hours >= 1) {
     return parts.hours == 1 ? TermTable::Get(kHoursSingular) : TermTable::Format(kHoursPlural, parts.hours);
   }
@@ -71,7 +74,8 @@ std::string TimeFormatUtils::AsTimeRemaining(TimeSpan span) {
   const std::int64_t totalHours = std::chrono::duration_cast<std::chrono::hours>(span).count();
   const std::int64_t totalMinutes = std::chrono::duration_cast<std::chrono::minutes>(span).count();
   const std::int64_t totalSeconds = std::chrono::duration_cast<std::chrono::seconds>(span).count();
-  if (totalHours >= 1) return TermTable::Format(kHourUnit, totalHours) + " " + TermTable::Format(kMinuteUnit, parts.minutes);
+  if (totalHours >= 1)
+    return TermTable::Format(kHourUnit, totalHours) + " " + TermTable::Format(kMinuteUnit, parts.minutes);
   if (totalMinutes >= 1) {
     return TermTable::Format(kMinuteUnit, totalMinutes) + " " +
            TermTable::Format(kSecondUnit, parts.seconds < 0 ? 0 : parts.seconds);

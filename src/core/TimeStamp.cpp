@@ -69,8 +69,10 @@ void TimeStamp::Appointment_MakeCurrent(std::int64_t cycleLengthSeconds) {
 }
 
 bool TimeStamp::HappenedWithin_Hours(std::int64_t n) const {
-  if (Appointment_SecondsUntil() > 0) return false;
-  return SecondsSince() <= SaturatingMultiply(n, 3600);
+  // Full-width arithmetic: a damaged stamp far from now is not taken for a recent one.
+  const std::int64_t since = SecondsSince();
+  if (since < 0) return false;
+  return since <= SaturatingMultiply(n, 3600);
 }
 
 }  // namespace ashvale

@@ -57,7 +57,9 @@ SaveData_Timer Timer::GetSaveDataObject() const {
   return record;
 }
 
-void Timer::Set(const RangeF& range) { m_timeLeft = m_originalTime = range.Random(); }
+void Timer::Set(const RangeF& range) {
+  m_timeLeft = m_originalTime = range.Random();
+}
 
 void Timer::SetOriginalTime(float value) {
   m_originalTime = value;
@@ -90,7 +92,9 @@ std::int64_t Timer::GetMinutes(std::int64_t hours, std::int64_t minutes, std::in
   return hours * 60 + minutes + wholeMinutes;
 }
 
-std::string Timer::ToString() const { return "Timer: " + TextFormat::ToText(FormatArg(m_timeLeft)); }
+std::string Timer::ToString() const {
+  return "Timer: " + TextFormat::ToText(FormatArg(m_timeLeft));
+}
 
 std::string Timer::GetDisplayString(double totalSeconds, LeadingZeros addLeadingZeros, int numberOfSignificantSections,
                                     ZeroValues removeZeroValues) {
@@ -133,7 +137,8 @@ std::string Timer::GetDisplayString(TimeSpan span, int numberOfSignificantSectio
 
   if (days >= 1) {
     if (numberOfSignificantSections == 1) return TermTable::Format(kDayUnit, days);
-    if (numberOfSignificantSections == 2) return TermTable::Format(kDayUnit, days) + " " + TermTable::Format(kHourUnit, hours);
+    if (numberOfSignificantSections == 2)
+      return TermTable::Format(kDayUnit, days) + " " + TermTable::Format(kHourUnit, hours);
     return TermTable::Format(kDayUnit, days) + " " + TermTable::Format(kHourUnit, hours) + " " +
            TermTable::Format(kMinuteUnit, minutes);
   }

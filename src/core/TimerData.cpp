@@ -2,7 +2,9 @@
 
 namespace ashvale {
 
-void to_json(OrderedJson& out, EnumTimerStatus status) { out = static_cast<std::int32_t>(status); }
+void to_json(OrderedJson& out, EnumTimerStatus status) {
+  out = static_cast<std::int32_t>(status);
+}
 
 void from_json(const OrderedJson& in, EnumTimerStatus& status) {
   if (!in.is_number_integer()) throw JsonValueError(std::string("expected a timer status, found ") + in.type_name());
@@ -14,7 +16,9 @@ void from_json(const OrderedJson& in, EnumTimerStatus& status) {
   status = static_cast<EnumTimerStatus>(value);
 }
 
-TimeSpan TimerData::TimeSinceUnlockStarted() const { return DateTimeUtils::DeviceUtcNow() - ActivationTime; }
+TimeSpan TimerData::TimeSinceUnlockStarted() const {
+  return DateTimeUtils::DeviceUtcNow() - ActivationTime;
+}
 
 double TimerData::GetRemainingTimePercentage() const {
   return DateTimeUtils::ToSeconds(TimeSinceUnlockStarted()) / Duration;

@@ -48,8 +48,8 @@ std::optional<std::int32_t> ReadResponseTimestamp(const std::string& body) {
   const auto it = json.find("responseTimestamp");
   if (it == json.end() || !it->is_number_integer()) return std::nullopt;
   const auto value = it->get<std::int64_t>();
-  if (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(
-                                                                 std::numeric_limits<std::int32_t>::max())) {
+  if (it->is_number_unsigned() &&
+      it->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
     return std::nullopt;
   }
   if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
@@ -84,7 +84,9 @@ void TimerService::Awake() {
   QVDate::AttachTimerService(this);
 }
 
-void TimerService::Start() { Restore(); }
+void TimerService::Start() {
+  Restore();
+}
 
 void TimerService::Destroy() {
   m_destroyed = true;
@@ -174,7 +176,8 @@ void TimerService::Save() {
     std::vector<TimerData> kept;
     kept.reserve(static_cast<std::size_t>(_timerMap.Count()));
     for (const auto& [id, timer] : _timerMap) {
-      const bool expiredDupe = id.find(kProgressionDupeMarker) != std::string::npos && SecondsLeftByClock(timer, now) <= 0.0;
+      const bool expiredDupe =
+          id.find(kProgressionDupeMarker) != std::string::npos && SecondsLeftByClock(timer, now) <= 0.0;
       if (!expiredDupe) kept.push_back(timer);
     }
     std::optional<std::string> json = QVJson::Serialize(kept);
@@ -197,9 +200,13 @@ void TimerService::Restore() {
   const std::string text = preferences.GetString(kPreferenceKey);
   if (text.empty()) return;
   m_logger.Info("Persisted timer management data restored from disk.");
-  // A text that is not a timer list leaves the map unchanged (the wrapper reports it).
+  // A text that is not a timer list leaves the map unchanged (the wrapper reports the error).
   const auto stored = QVJson::Deserialize<std::optional<std::vector<TimerData>>>(text);
-  if (!stored) return;
+  if (!stored) {
+    platform::EngineLog::LogError(std::string("The stored timers could not be read (") + kPreferenceKey +
+                                  "); the timers stay as they are");
+    return;
+  }
   for (const TimerData& timer : *stored) {
     if (timer.ID.empty() || _timerMap.ContainsKey(timer.ID)) continue;
     _timerMap.Add(timer.ID, timer);
@@ -222,7 +229,9 @@ void TimerService::RemoveListener(const std::string& id) {
   std::erase_if(_timerListenerList, [&](const TimerListener& listener) { return listener.TimerID == id; });
 }
 
-void TimerService::RemoveAllListeners() { _timerListenerList.clear(); }
+void TimerService::RemoveAllListeners() {
+  _timerListenerList.clear();
+}
 
 bool TimerService::HasListener(const std::string& id) const {
   return std::any_of(_timerListenerList.begin(), _timerListenerList.end(),
@@ -294,8 +303,8 @@ void TimerService::NotifyListeners() {
   }
 }
 
-void TimerService::CallListener(const TimerCallback& callback, const std::string& id, double duration,
-                                double remaining, EnumTimerStatus status) {
+void TimerService::CallListener(const TimerCallback& callback, const std::string& id, double duration, double remaining,
+                                EnumTimerStatus status) {
   // One failing screen must not stop the ticking of every other timer.
   try {
     callback(id, duration, remaining, status);

@@ -1,0 +1,78 @@
+// The timer service's per-second tick over 1,000 listened timers, and a timer add (which stores every
+// timer again as JSON), each against a plain serialise of the same timer list with the JSON library.
+
+#include <cstdint>
+#include <string>
+
+#include "BenchRatio.h"
+#include "core/JsonRecord.h"
+#include "net/TimerService.h"
+#include "platform/engine/Engine.h"
+
+namespace {
+
+constexpr int kTimers = 1'000;
+
+struct Fixture {
+  platform::Engine engine;
+  ashvale::TimerService service{ashvale::TimerServiceSettings{}};
+  std::int64_t calls = 0;
+
+  Fixture() {
+    engine.Advance(0.0);
+    service.Awake();
+    service.Start();
+    for (int i = 0; i < kTimers; ++i) {
+      const std::string id = "Timer_" + std::to_string(i);
+      service.AddTimer(ashvale::TimerData(id, {}, 1.0e9, false), ashvale::TimerStart::Yes);
+      service.AddListener(id, [this](const std::string&, double, double, ashvale::EnumTimerStatus) { ++calls; });
+    }
+    // The first step comes once more than a second has gathered.
+    engine.Advance(1.0);
+    engine.Advance(1.0);
+  }
+};
+
+void BM_TimerTick(benchmark::State& state) {
+  Fixture fixture;
+  for (auto _ : state) fixture.engine.Advance(1.0);  // one tick step and notification per frame
+  benchmark::DoNotOptimize(fixture.calls);
+  state.SetItemsProcessed(state.iterations() * kTimers);
+}
+BENCHMARK(BM_TimerTick);
+
+void BM_TimerAdd(benchmark::State& state) {
+  Fixture fixture;
+  const ashvale::TimerData extra("Extra", {}, 60.0, false);
+  for (auto _ : state) {
+    fixture.service.AddTimer(extra, ashvale::TimerStart::No);
+    state.PauseTiming();
+    fixture.service.RemoveTimer("Extra");
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TimerAdd);
+
+// The JSON text of the same 1,001 timers, written from a document already built.
+void BM_Baseline(benchmark::State& state) {
+  ashvale::OrderedJson document = ashvale::OrderedJson::array();
+  for (int i = 0; i <= kTimers; ++i) {
+    document.push_back(ashvale::OrderedJson{{"ID", "Timer_" + std::to_string(i)},
+                                            {"ActivationTime", "2023-11-14T22:13:20.5Z"},
+                                            {"RemainingTime", 0.0},
+                                            {"Duration", 1.0e9},
+                                            {"Status", 1},
+                                            {"RemoteSyncFlag", false}});
+  }
+  for (auto _ : state) {
+    std::string text = document.dump();
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+BENCHMARK(BM_Baseline);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return bench_support::RunWithRatios(argc, argv, {{"BM_TimerTick", "BM_Baseline"}, {"BM_TimerAdd", "BM_Baseline"}});
+}

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "core/TermTable.h"
+#include "core/TimeFormatUtils.h"
+#include "core/TimeStamp.h"
+#include "core/Timer.h"
+#include "platform/engine/Engine.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using namespace std::chrono;
+using ashvale::LeadingZeros;
+using ashvale::TermTable;
+using ashvale::TimeFormatUtils;
+using ashvale::Timer;
+using ashvale::TimeSpan;
+using ashvale::ZeroValues;
+
+// The built-in term table, read from the content folder on first use.
+class TimeTextTest : public ::testing::Test {
+ protected:
+  static platform::EngineOptions Options() {
+    platform::EngineOptions options;
+    options.contentDir = ASHVALE_CONTENT_DIR;
+    options.utcStart = 1'700'000'000.0;
+    return options;
+  }
+  void SetUp() override { TermTable::Reset(); }
+  void TearDown() override { TermTable::Reset(); }
+  platform::Engine engine{Options()};
+};
+
+TEST_F(TimeTextTest, CountdownTextsFollowTheRoundUpAndPaddingRules) {
+  struct Case {
+    double seconds;
+    LeadingZeros zeros;
+    int sections;
+    ZeroValues removeZeros;
+    const char* text;
+  };
+  constexpr auto N = LeadingZeros::No;
+  constexpr auto Y = LeadingZeros::Yes;
+  constexpr auto K = ZeroValues::Keep;
+  constexpr auto R = ZeroValues::Remove;
+  const Case cases[] = {
+      {3725, N, 3, K, "1h 2m 5s"},   {3725, N, 2, K, "1h 3m"},  // the second unit is rounded up
+      {3725, N, 1, K, "2h"},                                    // the largest unit is rounded up
+      {7200, N, 1, K, "3h"},                                    // also at an exact hour
+      {3600, N, 3, R, "1h"},         {3605, N, 3, R, "1h 5s"},  {3660, N, 3, R, "1h 1m"}, {3600, N, 3, K, "1h 0m 0s"},
+      {3605, Y, 3, K, "1h 00m 05s"}, {3605, Y, 2, K, "1h 01m"}, {65, Y, 3, K, "01m 05s"}, {65, Y, 1, K, "02m"},
+      {65, N, 1, K, "2m"},           {540, Y, 1, K, "10m"},  // no leading zero at 10
+      {480, Y, 1, K, "09m"},         {120, N, 3, R, "2m"},      {120, N, 3, K, "2m 0s"},  {59, N, 1, K, "59s"},
+      {59, Y, 2, K, "59s"},          {59, N, 3, K, "59s"},      {5, Y, 3, K, "05s"},      {0, N, 3, K, "0s"},
+      {-65, N, 3, K, "1m 5s"},   // the sign is dropped
+      {65.9, N, 3, K, "1m 5s"},  // the fraction is cut off
+      {90061, N, 3, K, "25h 1m 1s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.seconds << " s, " << c.sections << " sections");
+    EXPECT_EQ(Timer::GetDisplayString(c.seconds, c.zeros, c.sections, c.removeZeros), c.text);
+  }
+  EXPECT_EQ(Timer::GetDisplayString(3725.0, LeadingZeros::No), "1h 2m 5s");
+  EXPECT_EQ(Timer::GetDisplayString(3600.0, LeadingZeros::No, ZeroValues::Remove), "1h");
+  EXPECT_EQ(Timer(3725.0f).GetDisplayString(), "1h 2m 5s");
+  EXPECT_EQ(Timer(3725.0f).GetDisplayString(1), "2h");
+  EXPECT_EQ(ashvale::TimeStamp(65).GetDisplayStringOfCountdown(LeadingZeros::Yes, 3), "01m 05s");
+}
+
+TEST_F(TimeTextTest, UnitFormatTextsShowTheSpansOwnParts) {
+  struct Case {
+    TimeSpan span;
+    int sections;
+    const char* text;
+  };
+  const Case cases[] = {
+      {days{2} + hours{3} + minutes{4} + seconds{5}, 1, "2d"},
+      {days{2} + hours{3} + minutes{4} + seconds{5}, 2, "2d 3h"},
+      {days{2} + hours{3} + minutes{4} + seconds{5}, 3, "2d 3h 4m"},
+      {hours{3} + minutes{59} + seconds{59}, 1, "3h"},  // not rounded up
+      {hours{3} + minutes{4} + seconds{5}, 2, "3h 4m"},
+      {hours{3} + minutes{4} + seconds{5}, 3, "3h 4m 5s"},
+      {minutes{4} + seconds{5}, 1, "4m"},
+      {minutes{4} + seconds{5}, 2, "4m 5s"},
+      {seconds{5}, 3, "5s"},
+      {milliseconds{900}, 3, "0s"},
+      {-seconds{30}, 3, "0s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Timer::GetDisplayString(c.span, c.sections), c.text);
+  }
+}
+
+TEST_F(TimeTextTest, TwoUnitElapsedAndRemainingTexts) {
+  EXPECT_EQ(TimeFormatUtils::Get2DigitsTimeFromSeconds(90061.0f), "1d 1h");
+  EXPECT_EQ(TimeFormatUtils::Get2DigitsTimeFromSeconds(3599.0f), "59m 59s");
+  EXPECT_EQ(TimeFormatUtils::Get2DigitsTimeFromSeconds(3600.0f), "1h 0m");
+  EXPECT_EQ(TimeFormatUtils::Get2DigitsTimeFromSeconds(0.4f), "0s");
+  EXPECT_EQ(TimeFormatUtils::Get2DigitsTimeFromSeconds(59.9996f), "1m 0s") << "to the nearest millisecond";
+
+  struct Case {
+    TimeSpan span;
+    const char* text;
+  };
+  const Case elapsed[] = {
+      {seconds{30}, "Just now"},
+      {-hours{5}, "Just now"},
+      {seconds{90}, "1 minute ago"},
+      {minutes{2}, "2 minutes ago"},
+      {minutes{59} + seconds{59}, "59 minutes ago"},
+      {hours{1} + minutes{30}, "1 hour ago"},
+      {hours{23}, "23 hours ago"},
+      {hours{25}, "1 day ago"},
+      {days{3} + hours{23}, "3 days ago"},
+  };
+  for (const Case& c : elapsed) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TimeFormatUtils::AsElapsed(c.span), c.text);
+  }
+  const Case remaining[] = {
+      {days{1} + hours{2} + minutes{5}, "26h 5m"},
+      {hours{1}, "1h 0m"},
+      {minutes{59} + seconds{7}, "59m 7s"},
+      {seconds{59}, "59s"},
+      {-seconds{59}, "0s"},
+  };
+  for (const Case& c : remaining) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TimeFormatUtils::AsTimeRemaining(c.span), c.text);
+  }
+
+  EXPECT_EQ(TimeFormatUtils::GetEpochTimeInMs(), 1'700'000'000'000);
+  EXPECT_EQ(TimeFormatUtils::GetRelative(ashvale::UtcDateTime(seconds{1'700'000'000 - 90})), seconds{90});
+}
+
+TEST_F(TimeTextTest, TermsFollowTheCurrentLanguageAndFallBack) {
+  EXPECT_EQ(TermTable::CurrentLanguage(), "");
+  EXPECT_EQ(TermTable::Get("Script/Time_Abbreviation_Hours"), "h");
+  EXPECT_EQ(TermTable::CurrentLanguage(), "en");
+  ASSERT_TRUE(TermTable::SetLanguage("zh-CN"));
+  EXPECT_EQ(Timer::GetDisplayString(3725.0, LeadingZeros::No), "1时 2分 5秒");
+  EXPECT_EQ(TimeFormatUtils::AsTimeRemaining(minutes{3} + seconds{4}), "3分钟 4秒");
+  EXPECT_EQ(TimeFormatUtils::AsElapsed(hours{2}), "2小时前");
+  EXPECT_FALSE(TermTable::SetLanguage("xx"));
+  EXPECT_EQ(TermTable::CurrentLanguage(), "zh-CN");
+
+  // A term missing in the current language reads in the default one; an unknown term as its key.
+  ASSERT_TRUE(TermTable::LoadFromJson(
+      R"({"languages":["en","zh-CN"],"terms":{"Script/Time_Abbreviation_Hours":{"en":"h"},
+          "Script/Time_Second_Unit":{"en":"{0} s {1}"}}})",
+      "test"));
+  EXPECT_EQ(TermTable::CurrentLanguage(), "zh-CN");
+  testing_support::LogCapture capture;
+  EXPECT_EQ(TermTable::Get("Script/Time_Abbreviation_Hours"), "h");
+  EXPECT_EQ(TermTable::Get("Script/Nope"), "Script/Nope");
+  EXPECT_EQ(TermTable::Get("Script/Nope"), "Script/Nope");
+  EXPECT_EQ(capture.Count("Missing localisation term: Script/Nope"), 1);
+  // A format that cannot be used gives the number alone, with an error line.
+  EXPECT_EQ(TermTable::Format("Script/Time_Second_Unit", 7), "7");
+  EXPECT_EQ(capture.Count("cannot be used"), 1);
+}
+
+TEST_F(TimeTextTest, ABrokenTermTableLeavesTheLoadedOneInPlace) {
+  ASSERT_EQ(TermTable::Get("Script/Time_Abbreviation_Minutes"), "m");
+  testing_support::LogCapture capture;
+  const char* broken[] = {
+      "not json",
+      R"({"languages":[],"terms":{}})",
+      R"({"languages":["en"],"terms":{"a":"flat"}})",
+      R"({"languages":["en"],"terms":{"a":{"en":5}}})",
+      R"({"languages":[""],"terms":{}})",
+  };
+  for (const char* text : broken) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(TermTable::LoadFromJson(text, "broken"));
+  }
+  EXPECT_EQ(capture.Errors().size(), std::size(broken));
+  EXPECT_EQ(TermTable::Get("Script/Time_Abbreviation_Minutes"), "m");
+}
+
+}  // namespace
