@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/IService.h"
+
+namespace ashvale {
+
+// The CRM assignment service.
+class ICRMAssignmentService : public IService {};
+
+}  // namespace ashvale

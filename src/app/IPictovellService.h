@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/IService.h"
+
+namespace ashvale {
+
+// The report (moderation) service.
+class IPictovellService : public IService {};
+
+}  // namespace ashvale

@@ -1,0 +1,186 @@
+#include "game/GameServices.h"
+
+#include <exception>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <utility>
+
+#include "app/AshvaleAppConfig.h"
+#include "app/PerformanceReportingService.h"
+#include "app/QVApp.h"
+#include "assets/AssetBundleService.h"
+#include "backend/AppleSignInService.h"
+#include "backend/ChinaAuthenticationService.h"
+#include "backend/GameBackendService.h"
+#include "backend/PictovellService.h"
+#include "backend/QVAccountService.h"
+#include "backend/QVNakamaCloudService.h"
+#include "backend/QVNakamaFriendService.h"
+#include "backend/UserService.h"
+#include "core/ErrorReporting.h"
+#include "economy/BundleService.h"
+#include "net/TimerService.h"
+#include "platform/engine/EngineLog.h"
+#include "save/NkStorageService.h"
+#include "save/PersistencyService.h"
+#include "save/PlayerPrefsAdapter.h"
+#include "services/ABTestService.h"
+#include "services/AnalyticsService.h"
+#include "services/CRMService.h"
+#include "services/ChinaBillingService.h"
+#include "services/ChinaEventService.h"
+#include "services/ChinaPurchaseLimitService.h"
+#include "services/ChinaRemoteService.h"
+#include "services/EngineComplianceListenerService.h"
+#include "services/GameStatsService.h"
+#include "services/KVStoreService.h"
+#include "services/MessagingService.h"
+#include "services/MockBxidService.h"
+#include "services/MockCRMAssignmentService.h"
+#include "services/MockCRMAttributeManagementService.h"
+#include "services/MockCRMOfferManagementService.h"
+#include "services/MockCRMOfferService.h"
+#include "services/MockCRMUserSegmentationService.h"
+#include "services/MockPushNotificationService.h"
+#include "services/MockVireqAssignementsAdapter.h"
+#include "services/NMBRAttributionService.h"
+#include "services/NMBRCoreComplianceService.h"
+#include "services/QVExperimentService.h"
+#include "services/YuvaloAdsService.h"
+#include "services/YuvaloYuvanetAuthAndroidService.h"
+
+namespace ashvale {
+
+std::shared_ptr<IPersistencyService> GameCoreServiceFactory::CreatePersistencyService() {
+  return std::make_shared<PersistencyService>(
+      std::vector<std::shared_ptr<IDataStoreAdapter>>{std::make_shared<PlayerPrefsAdapter>(OnlyUseStrings::No, "")});
+}
+
+std::shared_ptr<IUserService> GameCoreServiceFactory::CreateUserService() {
+  return std::make_shared<UserService>();
+}
+
+std::shared_ptr<INMBRCoreComplianceService> GameCoreServiceFactory::CreateCoreComplianceService() {
+  return std::make_shared<NMBRCoreComplianceService>();
+}
+
+std::shared_ptr<IAnalyticsService> GameCoreServiceFactory::CreateAnalyticsService() {
+  return std::make_shared<AnalyticsService>();
+}
+
+void GameCoreServiceFactory::AddEngineComplianceListener(ServiceBatch& batch) {
+  batch.Add<EngineComplianceListenerService>(std::make_shared<EngineComplianceListenerService>());
+}
+
+std::shared_ptr<INMBRAttributionService> GameCoreServiceFactory::CreateAttributionService() {
+  return std::make_shared<NMBRAttributionService>();
+}
+
+std::shared_ptr<IABTestService> GameCoreServiceFactory::CreateABTestService() {
+  return std::make_shared<ABTestService>();
+}
+
+ServiceBatch GameServices::CreateGameServices(const Registration& registration) {
+  const ChinaRemoteService::Config partner{QVServices::APP_ID, registration.userId, "android", registration.appVersion};
+  auto bxid = std::make_shared<MockBxidService>();
+  auto assignments = std::make_shared<MockVireqAssignementsAdapter>();
+  auto yuvanetAuth = std::make_shared<YuvaloYuvanetAuthAndroidService>(partner);
+  auto billing = std::make_shared<ChinaBillingService>();
+  billing->uiCallback = &ChinaAuthenticationService::ShowErrorPopup;
+  auto purchaseLimit = std::make_shared<ChinaPurchaseLimitService>(partner);
+  purchaseLimit->uiCallback = &ChinaAuthenticationService::ShowErrorPopup;
+  const std::shared_ptr<QVNakamaSessionApi> session = registration.session.shared_from_this();
+
+  ServiceBatch batch;
+  batch.Add<MockPushNotificationService>(std::make_shared<MockPushNotificationService>())
+      .Add<IAppleSignInService>(std::make_shared<AppleSignInService>())
+      .Add<IQVAccountService>(std::make_shared<QVAccountService>())
+      .Add<IAdsService>(std::make_shared<YuvaloAdsService>())
+      .Add<IPurchaseLimitService>(purchaseLimit)
+      .Add<IYuvanetAuthService>(yuvanetAuth)
+      .Add<IAuthenticationService>(std::make_shared<ChinaAuthenticationService>())
+      .Add<INkStorageService>(std::make_shared<NkStorageService>())
+      .Add<IChinaEventService>(std::make_shared<ChinaEventService>())
+      .Add<ICRMOfferService>(std::make_shared<MockCRMOfferService>())
+      .Add<ICRMAssignmentService>(std::make_shared<MockCRMAssignmentService>())
+      .Add<ICRMOfferManagementService>(std::make_shared<MockCRMOfferManagementService>())
+      .Add<ICRMAttributeManagementService>(std::make_shared<MockCRMAttributeManagementService>())
+      .Add<ICRMUserSegmentationService>(std::make_shared<MockCRMUserSegmentationService>())
+      .Add<IKVStoreService>(std::make_shared<KVStoreService>())
+      .Add<IGameStatsService>(std::make_shared<GameStatsService>())
+      .Add<IBundleService>(std::make_shared<BundleService>())
+      .Add<ITimerService>(std::make_shared<TimerService>(m_timerSettings))
+      .Add<ISocialModuleFriendService>(std::make_shared<QVNakamaFriendService>(session))
+      .Add<ICloudService>(std::make_shared<QVNakamaCloudService>(session))
+      .Add<IChinaBillingService>(billing)
+      .Add<ICRMService>(std::make_shared<CRMService>())
+      .Add<IAssetBundleService>(std::make_shared<AssetBundleService>())
+      .Add<IMessagingService>(std::make_shared<MessagingService>())
+      .Add<IPictovellService>(std::make_shared<PictovellService>())
+      .Add<IPerformanceReportingService>(std::make_shared<PerformanceReportingService>())
+      .Add<IBXIDService>(bxid)
+      .Add<QVExperimentService>(std::make_shared<QVExperimentService>(assignments, bxid));
+  return batch;
+}
+
+void GameServices::SetPushExternalUserId(const std::string& userId) {
+  QVServices::GetPushNotificationService<MockPushNotificationService>().SetExternalUserId(userId, {}, [] {});
+}
+
+std::shared_ptr<IGameBackendService> GameServices::CreateGameBackendService() {
+  return std::make_shared<GameBackendService>();
+}
+
+namespace {
+
+// The timer service's view of the server clock, for the application settings.
+class TimerServerTime final : public AshvaleAppConfig::ServerTime {
+ public:
+  bool isDirty() const override { return QVServices::GetTimerService().isDirty(); }
+  double RemoteLocalTimeDelta() const override { return QVServices::GetTimerService().RemoteLocalTimeDelta(); }
+};
+
+TimerServiceSettings ReadTimerSettings(const std::filesystem::path& settingsFile) {
+  std::ifstream in(settingsFile, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  TimerServiceSettingsResult parsed = ParseTimerServiceSettings(text.str());
+  if (!parsed.Ok()) {
+    ErrorReporting::RecordException("TimerSettingsInvalid", parsed.error);
+    return {};
+  }
+  return std::move(*parsed.settings);
+}
+
+}  // namespace
+
+bool StartServices(const std::filesystem::path& contentDir, QVServices::ConfigurationFunction onServicesReady) {
+  const std::filesystem::path settingsFile = contentDir / "config" / "settings.json";
+  static const TimerServerTime s_serverTime;
+  AshvaleAppConfig::SetSources({[]() -> AshvaleAppConfig::PreferenceStore* {
+                                  return ServiceLocator::Instance().HasService<IPersistencyService>()
+                                             ? &QVServices::GetDB()
+                                             : nullptr;
+                                },
+                                nullptr,
+                                []() -> const AshvaleAppConfig::ServerTime* {
+                                  return QVServices::HasTimerService() ? &s_serverTime : nullptr;
+                                }});
+
+  QVServices::Setup setup;
+  setup.settingsFile = settingsFile;
+  setup.coreServices = std::make_shared<GameCoreServiceFactory>();
+  setup.gameServices = std::make_shared<GameServices>(ReadTimerSettings(settingsFile));
+  try {
+    QVServices::Init(std::move(onServicesReady), std::move(setup));
+  } catch (const std::exception& error) {
+    ErrorReporting::RecordException("ServicesBootFailed", error.what());
+    return false;
+  }
+  platform::EngineLog::Log(std::string("Services: core app ") + (QVApp::Initialized() ? "booted" : "not booted") +
+                           ", game services " + (QVServices::isReady() ? "ready" : "not ready"));
+  return QVServices::isReady();
+}
+
+}  // namespace ashvale

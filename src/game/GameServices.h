@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/CoreServiceFactory.h"
+#include "app/GameServiceRegistrar.h"
+#include "app/QVServices.h"
+#include "net/TimerServiceSettings.h"
+
+namespace ashvale {
+
+// The core services of the four core-app tiers, with their implementations.
+class GameCoreServiceFactory final : public CoreServiceFactory {
+ public:
+  std::shared_ptr<IPersistencyService> CreatePersistencyService() override;
+  std::shared_ptr<IUserService> CreateUserService() override;
+  std::shared_ptr<INMBRCoreComplianceService> CreateCoreComplianceService() override;
+  std::shared_ptr<IAnalyticsService> CreateAnalyticsService() override;
+  void AddEngineComplianceListener(ServiceBatch& batch) override;
+  std::shared_ptr<INMBRAttributionService> CreateAttributionService() override;
+  std::shared_ptr<IABTestService> CreateABTestService() override;
+};
+
+// The 28 game services in their registration order, and the start-up steps of the game's layers.
+class GameServices final : public GameServiceRegistrar {
+ public:
+  explicit GameServices(TimerServiceSettings timerSettings) : m_timerSettings(std::move(timerSettings)) {}
+
+  ServiceBatch CreateGameServices(const Registration& registration) override;
+  void SetPushExternalUserId(const std::string& userId) override;
+  std::shared_ptr<IGameBackendService> CreateGameBackendService() override;
+
+ private:
+  TimerServiceSettings m_timerSettings;
+};
+
+// Boots the services: the configuration contexts from <contentDir>/config/settings.json, the core
+// app's tiers, the game-server session object and the 28 game services; then calls
+// onServicesReady (the game's post-services step). Needs the running engine (preferences, scene
+// host). Returns false when the boot raised an error (it is reported and logged).
+bool StartServices(const std::filesystem::path& contentDir,
+                   QVServices::ConfigurationFunction onServicesReady = nullptr);
+
+}  // namespace ashvale

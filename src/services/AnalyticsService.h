@@ -1,0 +1,50 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/IAnalyticsService.h"
+#include "app/INMBRCoreComplianceService.h"
+#include "app/IPersistencyService.h"
+#include "app/IUserService.h"
+#include "core/AbstractService.h"
+#include "services/IAnalyticsAdapter.h"
+
+namespace ashvale {
+
+// The analytics service of the second core tier: hands every event to its adapters in list order.
+// Created with no list, it has no adapter.
+class AnalyticsService final : public AbstractService, public IAnalyticsService {
+ public:
+  explicit AnalyticsService(std::vector<std::shared_ptr<IAnalyticsAdapter>> implementations = {})
+      : m_implementations(std::move(implementations)) {}
+
+  std::vector<ServiceDependency> Dependencies() override {
+    return {ServiceDependency::Of<IPersistencyService>(m_persistencyService),
+            ServiceDependency::Of<IUserService>(m_userService),
+            ServiceDependency::Of<INMBRCoreComplianceService>(m_coreComplianceService)};
+  }
+  void Awake() override {}
+  void Start() override {}
+  void Destroy() override {}
+
+  void TrackEvent(const std::string& eventName, const std::map<std::string, std::string>& data) override {
+    for (const auto& adapter : m_implementations)
+      if (adapter) adapter->TrackEvent(eventName, data);
+  }
+  void DestroyAnalyticsData() override {
+    for (const auto& adapter : m_implementations)
+      if (adapter) adapter->DestroyAnalyticsData();
+  }
+
+ private:
+  std::vector<std::shared_ptr<IAnalyticsAdapter>> m_implementations;
+  IPersistencyService* m_persistencyService = nullptr;
+  IUserService* m_userService = nullptr;
+  INMBRCoreComplianceService* m_coreComplianceService = nullptr;
+};
+
+}  // namespace ashvale

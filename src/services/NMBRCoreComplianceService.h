@@ -1,0 +1,47 @@
+#pragma once
+
+#include <vector>
+
+#include "app/EventHandlerList.h"
+#include "app/INMBRCoreComplianceService.h"
+#include "app/IPersistencyService.h"
+#include "core/AbstractService.h"
+
+namespace ashvale {
+
+// The core compliance service of the first core tier. Its start registers its personal-data access
+// sub-service and then reports that its sub-services are initialised.
+class NMBRCoreComplianceService final : public AbstractService, public INMBRCoreComplianceService {
+ public:
+  // The service's configuration context.
+  static constexpr const char* ContextName = "NMBRCoreComplianceService";
+
+  NMBRCoreComplianceService() = default;
+
+  std::vector<ServiceDependency> Dependencies() override {
+    return {ServiceDependency::Of<IPersistencyService>(m_persistencyService)};
+  }
+  void Awake() override {}
+  void Start() override;
+  void Destroy() override {}
+
+  void AddOnServiceInitialized(const ComplianceInitializedHandler& handler) override {
+    m_onServiceInitialized.Add(handler);
+  }
+  void RemoveOnServiceInitialized(const ComplianceInitializedHandler& handler) override {
+    m_onServiceInitialized.Remove(handler);
+  }
+  void AddOnAppleAppTrackingTransparencyConsentChanged(const TrackingConsentChangedHandler& handler) override {
+    m_onTrackingConsentChanged.Add(handler);
+  }
+  void RemoveOnAppleAppTrackingTransparencyConsentChanged(const TrackingConsentChangedHandler& handler) override {
+    m_onTrackingConsentChanged.Remove(handler);
+  }
+
+ private:
+  EventHandlerList<> m_onServiceInitialized;
+  EventHandlerList<INMBRCoreComplianceService*, AppTrackingAuthorizationStatus> m_onTrackingConsentChanged;
+  IPersistencyService* m_persistencyService = nullptr;
+};
+
+}  // namespace ashvale

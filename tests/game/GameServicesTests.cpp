@@ -1,0 +1,158 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Context.h"
+#include "app/QVApp.h"
+#include "app/QVServices.h"
+#include "app/ServiceLocator.h"
+#include "backend/UserService.h"
+#include "core/EventDispatcher.h"
+#include "game/GameServices.h"
+#include "net/Logger.h"
+#include "platform/engine/Engine.h"
+#include "services/MockPushNotificationService.h"
+#include "services/QVExperimentService.h"
+#include "support/LogCapture.h"
+
+namespace ashvale {
+namespace {
+
+using testing::ElementsAreArray;
+using testing_support::LogCapture;
+
+// The game services in the order they start: the registration order, except that the timer
+// service starts just before the CRM offer-management mock, which depends on it.
+const std::vector<std::string> kGameServiceStartOrder = {"ashvale.MockPushNotificationService",
+                                                         "ashvale.IAppleSignInService",
+                                                         "ashvale.IQVAccountService",
+                                                         "ashvale.IAdsService",
+                                                         "ashvale.IPurchaseLimitService",
+                                                         "ashvale.IYuvanetAuthService",
+                                                         "ashvale.IAuthenticationService",
+                                                         "ashvale.INkStorageService",
+                                                         "ashvale.IChinaEventService",
+                                                         "ashvale.ICRMOfferService",
+                                                         "ashvale.ICRMAssignmentService",
+                                                         "ashvale.ITimerService",
+                                                         "ashvale.ICRMOfferManagementService",
+                                                         "ashvale.ICRMAttributeManagementService",
+                                                         "ashvale.ICRMUserSegmentationService",
+                                                         "ashvale.IKVStoreService",
+                                                         "ashvale.IGameStatsService",
+                                                         "ashvale.IBundleService",
+                                                         "ashvale.ISocialModuleFriendService",
+                                                         "ashvale.ICloudService",
+                                                         "ashvale.IChinaBillingService",
+                                                         "ashvale.ICRMService",
+                                                         "ashvale.IAssetBundleService",
+                                                         "ashvale.IMessagingService",
+                                                         "ashvale.IPictovellService",
+                                                         "ashvale.IPerformanceReportingService",
+                                                         "ashvale.IBXIDService",
+                                                         "ashvale.QVExperimentService"};
+
+const std::vector<std::string> kCoreServiceStartOrder = {"ashvale.IPersistencyService",
+                                                         "ashvale.IUserService",
+                                                         "ashvale.INMBRPersonalDataAccessService",
+                                                         "ashvale.INMBRCoreComplianceService",
+                                                         "ashvale.IAnalyticsService",
+                                                         "ashvale.EngineComplianceListenerService",
+                                                         "ashvale.INMBRAttributionService",
+                                                         "ashvale.IComplianceService",
+                                                         "ashvale.ITaskSchedulerService",
+                                                         "ashvale.IABTestService"};
+
+class GameServicesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Reset();
+    std::filesystem::remove_all(m_dataDir);
+    m_options.dataDir = m_dataDir;
+    m_engine = std::make_unique<platform::Engine>(m_options);
+  }
+  void TearDown() override {
+    // The services go before the engine they live in.
+    Reset();
+    m_engine.reset();
+    std::filesystem::remove_all(m_dataDir);
+  }
+  static void Reset() {
+    QVServices::Reset();
+    ServiceLocator::Instance().Destroy();
+    Context::Destroy();
+    EventDispatcher::Reset();
+  }
+
+  // The keys of the "Service '<key>' is started!" lines, in order.
+  static std::vector<std::string> StartedKeys(const LogCapture& capture) {
+    std::vector<std::string> keys;
+    for (const auto& entry : capture.Entries()) {
+      const auto begin = entry.message.find("Service '");
+      const auto end = entry.message.find("' is started!");
+      if (begin != std::string::npos && end != std::string::npos)
+        keys.push_back(entry.message.substr(begin + 9, end - begin - 9));
+    }
+    return keys;
+  }
+
+  std::filesystem::path m_dataDir = std::filesystem::temp_directory_path() / "h-boot-game-services";
+  platform::EngineOptions m_options;
+  std::unique_ptr<platform::Engine> m_engine;
+};
+
+TEST_F(GameServicesTest, BootsTheCoreTiersAndTheTwentyEightGameServicesInOrder) {
+  Logger& locatorLog = Logger::Factory::Create<ServiceLocator>();
+  locatorLog.SetLevel(LogLevel::Info);
+  LogCapture capture;
+  bool readyInConfiguration = false;
+  const bool started = StartServices(ASHVALE_CONTENT_DIR, [&] {
+    readyInConfiguration = QVServices::isReady();
+    return true;
+  });
+  locatorLog.SetLevel(LogLevel::Warn);
+
+  ASSERT_TRUE(started);
+  EXPECT_TRUE(QVApp::Initialized());
+  EXPECT_TRUE(readyInConfiguration);
+  std::vector<std::string> keys = StartedKeys(capture);
+  ASSERT_EQ(keys.size(), kCoreServiceStartOrder.size() + kGameServiceStartOrder.size());
+  EXPECT_THAT(std::vector<std::string>(keys.begin(), keys.begin() + kCoreServiceStartOrder.size()),
+              ElementsAreArray(kCoreServiceStartOrder));
+  EXPECT_THAT(std::vector<std::string>(keys.begin() + kCoreServiceStartOrder.size(), keys.end()),
+              ElementsAreArray(kGameServiceStartOrder));
+  EXPECT_TRUE(capture.Errors().empty()) << capture.Errors().front();
+  EXPECT_TRUE(capture.Contains("[Mock call]"));
+  EXPECT_TRUE(capture.Contains("Services: core app booted, game services ready"));
+
+  // Every getter answers, and the user id is kept in the preferences.
+  EXPECT_NO_THROW((void)QVServices::GetPushNotificationService());
+  EXPECT_NO_THROW((void)QVServices::GetExperimentService());
+  EXPECT_TRUE(QVServices::HasTimerService());
+  EXPECT_NE(QVServices::GetPerformanceService(false), nullptr);
+  EXPECT_NE(QVServices::GetYuvaloAuthService(), nullptr);
+  const std::string userId = QVServices::GetUserService().GetUserId();
+  EXPECT_EQ(userId.size(), 32u);
+  EXPECT_EQ(m_engine->preferences().GetString(UserService::PersistencyUserIdKey), userId);
+  EXPECT_TRUE(QVServices::InitBackendService());
+  EXPECT_FALSE(QVServices::InitBackendService());
+}
+
+TEST_F(GameServicesTest, TheUserIdSurvivesARestart) {
+  ASSERT_TRUE(StartServices(ASHVALE_CONTENT_DIR));
+  const std::string first = QVServices::GetUserService().GetUserId();
+  EXPECT_TRUE(QVServices::GetUserService().IsFirstInstall());
+  Reset();
+  m_engine.reset();
+  m_engine = std::make_unique<platform::Engine>(m_options);
+  ASSERT_TRUE(StartServices(ASHVALE_CONTENT_DIR));
+  EXPECT_EQ(QVServices::GetUserService().GetUserId(), first);
+  EXPECT_FALSE(QVServices::GetUserService().IsFirstInstall());
+}
+
+}  // namespace
+}  // namespace ashvale
