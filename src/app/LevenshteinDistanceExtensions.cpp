@@ -56,12 +56,14 @@ std::u16string ToUtf16(std::string_view text) {
   return out;
 }
 
-char16_t ToLower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+char16_t ToLower(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
 
 }  // namespace
 
 int LevenshteinDistanceExtensions::LevenshteinDistance(std::string_view a, std::string_view b,
-                                                      CaseSensitivity caseSensitive) {
+                                                       CaseSensitivity caseSensitive) {
   if (IsBlank(a) || IsBlank(b)) return -1;
   std::u16string s = ToUtf16(a);
   std::u16string t = ToUtf16(b);

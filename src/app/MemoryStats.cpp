@@ -29,7 +29,8 @@ MemoryStats MemoryStats::Read(DebugMemoryApi useDebugApiOnAndroid) {
   try {
     const platform::AndroidMemoryInfo info = platform::AndroidBridge::GetMemoryInfo();
     MemoryStats stats;
-    if (platform::AndroidBridge::GetSdkInt() > kFirstSdkWithMemoryStats && useDebugApiOnAndroid == DebugMemoryApi::Use) {
+    if (platform::AndroidBridge::GetSdkInt() > kFirstSdkWithMemoryStats &&
+        useDebugApiOnAndroid == DebugMemoryApi::Use) {
       const std::optional<std::string> totalPss =
           platform::AndroidBridge::GetProcessMemoryStat(platform::AndroidBridge::MyPid(), "summary.total-pss");
       if (totalPss) stats.app_memory = ParseKilobytes(*totalPss) * 1024;

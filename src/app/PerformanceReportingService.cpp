@@ -7,7 +7,9 @@
 namespace ashvale {
 
 // The updater calls back into this service, so it must not outlive it.
-PerformanceReportingService::~PerformanceReportingService() { Destroy(); }
+PerformanceReportingService::~PerformanceReportingService() {
+  Destroy();
+}
 
 void PerformanceReportingService::Start() {
   AddUpdaterGO();

@@ -35,7 +35,8 @@ class RingBuffer {
     if (countBack > Capacity()) countBack = Capacity();
     std::vector<T> window(static_cast<std::size_t>(countBack));
     for (int i = 0; i < countBack; ++i) {
-      window[static_cast<std::size_t>(i)] = _ringArray[static_cast<std::size_t>(Loop(_headIndex, i - countBack + 1, Capacity()))];
+      window[static_cast<std::size_t>(i)] =
+          _ringArray[static_cast<std::size_t>(Loop(_headIndex, i - countBack + 1, Capacity()))];
     }
     return window;
   }

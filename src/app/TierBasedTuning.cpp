@@ -104,7 +104,9 @@ std::string TierBasedTuning::GetCpuInfo() {
   return name;
 }
 
-void TierBasedTuning::CreateFineScore(int cpu, int gpu, int memory) { FineScore = FineScores{cpu, gpu, memory}; }
+void TierBasedTuning::CreateFineScore(int cpu, int gpu, int memory) {
+  FineScore = FineScores{cpu, gpu, memory};
+}
 
 void TierBasedTuning::CreateCoarseScore() {
   CoarseScore = CoarseScores{TierBasedTuningUtility::GetCoarseGrading(FineScore.CPU),

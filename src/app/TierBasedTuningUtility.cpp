@@ -88,7 +88,8 @@ std::string TierBasedTuningUtility::GetBestMatch(std::string_view toMatch, std::
   bestScore = std::numeric_limits<int>::max();
   std::string result(toMatch);
   for (const std::string& candidate : candidates) {
-    const int distance = LevenshteinDistanceExtensions::LevenshteinDistance(candidate, toMatch, CaseSensitivity::Ignore);
+    const int distance =
+        LevenshteinDistanceExtensions::LevenshteinDistance(candidate, toMatch, CaseSensitivity::Ignore);
     // -1: one of the texts is blank, so nothing was compared.
     if (distance < 0 || distance > LevenshteinDistanceExtensions::MATCH_SCORE_THRESHOLD) continue;
     if (distance < bestScore) {

@@ -94,12 +94,18 @@ void CloseWriter(State& state) {
   state.logWriter.reset();
 }
 
-void StopAtExit() { RuntimeLogger::StopLogging(); }
+void StopAtExit() {
+  RuntimeLogger::StopLogging();
+}
 
 }  // namespace
 
-std::filesystem::path RuntimeLogger::GetPathToLog() { return S().pathToLogs / LOG_FILENAME; }
-std::filesystem::path RuntimeLogger::GetPathToPreviousLog() { return S().pathToLogs / LOG_PREVIOUS_FILENAME; }
+std::filesystem::path RuntimeLogger::GetPathToLog() {
+  return S().pathToLogs / LOG_FILENAME;
+}
+std::filesystem::path RuntimeLogger::GetPathToPreviousLog() {
+  return S().pathToLogs / LOG_PREVIOUS_FILENAME;
+}
 
 std::string RuntimeLogger::LOG_TIMESTAMP_FILENAME() {
   return TextFormat::Format("{0}_{1:yyMMdd_HHmmss}.log", LOG_NAME_PREFIX, UtcNow());
@@ -205,10 +211,10 @@ void RuntimeLogger::AppendToLog(const std::string& message, const std::string& s
   const bool withStack =
       type == platform::LogType::Error || type == platform::LogType::Assert || type == platform::LogType::Exception;
   // Formatted before taking the lock, so logging threads hold it only for the append.
-  const std::string entry =
-      withStack ? TextFormat::Format("[{0:HH:mm:ss.ffff}] [{1}] {2}\n{3}\n", now, platform::EngineLog::TypeName(type),
-                                     message, stackTrace)
-                : TextFormat::Format("[{0:HH:mm:ss.ffff}] [{1}] {2}\n", now, platform::EngineLog::TypeName(type), message);
+  const std::string entry = withStack ? TextFormat::Format("[{0:HH:mm:ss.ffff}] [{1}] {2}\n{3}\n", now,
+                                                           platform::EngineLog::TypeName(type), message, stackTrace)
+                                      : TextFormat::Format("[{0:HH:mm:ss.ffff}] [{1}] {2}\n", now,
+                                                           platform::EngineLog::TypeName(type), message);
   std::lock_guard lock(state.logLock);
   if (!state.loggingOn) return;
   state.logBuilder += entry;
@@ -261,7 +267,8 @@ RuntimeLogger::LogFiles RuntimeLogger::GetLogFiles(LogFileOption option) {
   if (option == LogFileOption::Current || option == LogFileOption::All) {
     try {
       CloseWriter(state);
-      if (std::filesystem::exists(GetPathToLog())) files.emplace_back(LOG_TIMESTAMP_FILENAME(), ReadWholeFile(GetPathToLog()));
+      if (std::filesystem::exists(GetPathToLog()))
+        files.emplace_back(LOG_TIMESTAMP_FILENAME(), ReadWholeFile(GetPathToLog()));
     } catch (const std::exception& error) {
       platform::EngineLog::LogError(std::string("Failed to retrieve log file ") + LOG_FILENAME + ": " + error.what());
     }
@@ -279,8 +286,8 @@ RuntimeLogger::LogFiles RuntimeLogger::GetLogFiles(LogFileOption option) {
         files.emplace_back(LOG_PREVIOUS_TIMESTAMP_FILENAME(), ReadWholeFile(GetPathToPreviousLog()));
       }
     } catch (const std::exception& error) {
-      platform::EngineLog::LogError(std::string("Failed to retrieve previous log file ") + LOG_PREVIOUS_FILENAME + ": " +
-                                    error.what());
+      platform::EngineLog::LogError(std::string("Failed to retrieve previous log file ") + LOG_PREVIOUS_FILENAME +
+                                    ": " + error.what());
     }
   }
   if (option == LogFileOption::All) {

@@ -133,8 +133,8 @@ TEST_F(MemoryStatsTest, ServiceMapCarriesMegabytesAndTheLowFlag) {
   PerformanceReportingService service;
   service.Start();
   const std::map<std::string, std::string> expected = {
-      {"app_memory", "200"},         {"free_memory", "1024"},    {"used_system_memory", "3072"},
-      {"memory_threshold", "256"},   {"is_memory_low", "False"},
+      {"app_memory", "200"},       {"free_memory", "1024"},    {"used_system_memory", "3072"},
+      {"memory_threshold", "256"}, {"is_memory_low", "False"},
   };
   EXPECT_EQ(service.GetMemoryStats(), expected);
 

@@ -134,9 +134,9 @@ TEST(TierBasedTuningMatch, MemoryScoresTakeTheLastRowAtOrBelowTheSize) {
 
 TEST(TierBasedTuningMatch, CoarseGradingBoundaries) {
   const std::pair<int, CoarseTier> cases[] = {
-      {24, CoarseTier::Destitute}, {25, CoarseTier::Low},  {49, CoarseTier::Low},   {50, CoarseTier::Medium},
-      {74, CoarseTier::Medium},    {75, CoarseTier::High}, {99, CoarseTier::High},  {100, CoarseTier::Ultra},
-      {-5, CoarseTier::Destitute},
+      {24, CoarseTier::Destitute}, {25, CoarseTier::Low},    {49, CoarseTier::Low},
+      {50, CoarseTier::Medium},    {74, CoarseTier::Medium}, {75, CoarseTier::High},
+      {99, CoarseTier::High},      {100, CoarseTier::Ultra}, {-5, CoarseTier::Destitute},
   };
   for (const auto& [score, tier] : cases) EXPECT_EQ(TierBasedTuningUtility::GetCoarseGrading(score), tier) << score;
 }

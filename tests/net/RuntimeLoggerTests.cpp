@@ -30,7 +30,8 @@ std::string ReadText(const fs::path& path) {
   return text.str();
 }
 
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+bool WaitFor(const std::function<bool()>& condition,
+             std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -225,8 +226,8 @@ TEST_F(RuntimeLoggerTest, TheLastLinesBeforeACrashAreOnTheDisk) {
     ::_exit(3);
   }
   int status = 0;
-  const bool ended = WaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; },
-                             std::chrono::milliseconds(20000));
+  const bool ended =
+      WaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, std::chrono::milliseconds(20000));
   if (!ended) ::kill(child, SIGKILL);
   ASSERT_TRUE(ended);
   ASSERT_TRUE(WIFEXITED(status));
