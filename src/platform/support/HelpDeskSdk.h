@@ -1,0 +1,75 @@
+#pragma once
+
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// A configuration or metadata map handed to the help-desk SDK: a JSON object of texts, numbers and
+// flags, in insertion order.
+using HelpDeskConfig = nlohmann::ordered_json;
+
+// Stand-in of the help-desk SDK (FAQ screens, a conversation inbox, unread-message counts). It
+// records what it is asked; the SDK's callbacks (unread count, session ended) are delivered by the
+// caller of the stand-in, as the SDK would through the engine's messages on the main thread.
+class HelpDeskSdk {
+ public:
+  struct Installation {
+    std::string apiKey;
+    std::string domainName;
+    std::string appId;
+    HelpDeskConfig config;
+  };
+
+  static void Install(std::string apiKey, std::string domainName, std::string appId, HelpDeskConfig config) {
+    std::lock_guard lock(Mutex());
+    State().installations.push_back({std::move(apiKey), std::move(domainName), std::move(appId), std::move(config)});
+  }
+  // Asks for the unread-message count; the answer comes later through the listener's callback.
+  static void RequestUnreadMessagesCount(bool isAsync) {
+    std::lock_guard lock(Mutex());
+    State().unreadCountRequests.push_back(isAsync);
+  }
+  static void ShowFAQs(HelpDeskConfig config) {
+    std::lock_guard lock(Mutex());
+    State().faqScreens.push_back(std::move(config));
+  }
+
+  // What was asked, in order.
+  static std::vector<Installation> Installations() {
+    std::lock_guard lock(Mutex());
+    return State().installations;
+  }
+  static std::vector<bool> UnreadCountRequests() {
+    std::lock_guard lock(Mutex());
+    return State().unreadCountRequests;
+  }
+  static std::vector<HelpDeskConfig> FaqScreens() {
+    std::lock_guard lock(Mutex());
+    return State().faqScreens;
+  }
+  static void Reset() {
+    std::lock_guard lock(Mutex());
+    State() = Recorded{};
+  }
+
+ private:
+  struct Recorded {
+    std::vector<Installation> installations;
+    std::vector<bool> unreadCountRequests;
+    std::vector<HelpDeskConfig> faqScreens;
+  };
+  static Recorded& State() {
+    static Recorded recorded;
+    return recorded;
+  }
+  static std::mutex& Mutex() {
+    static std::mutex mutex;
+    return mutex;
+  }
+};
+
+}  // namespace platform
