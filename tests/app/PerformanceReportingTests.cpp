@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/PerformanceReportingService.h"
 #include "app/PerformanceReportingUpdater.h"
 #include "app/RingBuffer.h"
+#include "app/ServiceLocator.h"
 #include "platform/android/AndroidBridge.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
@@ -84,6 +86,21 @@ TEST_F(PerformanceReportingTest, AverageFpsListsTheLastSecondsOldestFirst) {
   EXPECT_EQ(m_service.GetAverageFPS(3), ".00,64.00,32.00");
   EXPECT_EQ(m_service.GetAverageFPS(2), "64.00,32.00");
   EXPECT_EQ(m_service.GetAverageFPS(0), "");
+}
+
+TEST(PerformanceReportingRegistration, TheLocatorStartsItUnderItsInterface) {
+  platform::Engine engine;
+  ServiceLocator locator;
+  ServiceBatch batch;
+  batch.Add<IPerformanceReportingService>(std::make_shared<PerformanceReportingService>());
+  EXPECT_TRUE(locator.LoadServices(batch));
+  ASSERT_TRUE(locator.HasService<IPerformanceReportingService>());
+  auto& service = locator.GetService<IPerformanceReportingService>();
+  engine.RunFrames(16, 1.0 / 32);
+  EXPECT_EQ(service.GetCurrentFPS(), "32.000000");
+  locator.Destroy();
+  engine.Advance(0.02);
+  EXPECT_EQ(engine.Find(PerformanceReportingService::kUpdaterObjectName), nullptr);
 }
 
 TEST(PeriodicFpsModule, TheRemainderOfASecondCarriesOver) {
