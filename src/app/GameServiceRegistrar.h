@@ -35,8 +35,9 @@ class GameServiceRegistrar {
   virtual void CloudSaveFixOnLaunch(IPersistencyService&) {}
   virtual void ReadPersistedABTestConfigToContext() {}
   virtual void StartCloudSaveManager() {}
-  // Once the facade is ready: the report manager, the attribution integration, the device-tier
-  // values and the login and load events.
+  // Once the facade is ready, in this order: the report manager; the attribution integration
+  // (with the analytics service, the push service and the user id); the device-tier values to
+  // the log; the tier-based login event and the load events of the additional services.
   virtual void OnServicesReady(const std::string& /*userId*/) {}
   // After the game's configuration function: the push service's external user id.
   virtual void SetPushExternalUserId(const std::string& /*userId*/) {}

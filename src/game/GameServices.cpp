@@ -9,6 +9,7 @@
 #include "app/AshvaleAppConfig.h"
 #include "app/PerformanceReportingService.h"
 #include "app/QVApp.h"
+#include "app/TierBasedTuning.h"
 #include "assets/AssetBundleService.h"
 #include "backend/AppleSignInService.h"
 #include "backend/ChinaAuthenticationService.h"
@@ -122,6 +123,10 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
       .Add<IBXIDService>(bxid)
       .Add<QVExperimentService>(std::make_shared<QVExperimentService>(assignments, bxid));
   return batch;
+}
+
+void GameServices::OnServicesReady(const std::string&) {
+  TierBasedTuning::Instance().LogValues();
 }
 
 void GameServices::SetPushExternalUserId(const std::string& userId) {

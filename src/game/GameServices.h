@@ -30,6 +30,9 @@ class GameServices final : public GameServiceRegistrar {
   explicit GameServices(TimerServiceSettings timerSettings) : m_timerSettings(std::move(timerSettings)) {}
 
   ServiceBatch CreateGameServices(const Registration& registration) override;
+  // The device-tier values to the log (the report manager, the attribution integration and the
+  // login and load events join here as their layers are built).
+  void OnServicesReady(const std::string& userId) override;
   void SetPushExternalUserId(const std::string& userId) override;
   std::shared_ptr<IGameBackendService> CreateGameBackendService() override;
 

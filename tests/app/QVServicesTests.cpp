@@ -124,7 +124,7 @@ class TestRegistrar final : public GameServiceRegistrar {
   void CloudSaveFixOnLaunch(IPersistencyService&) override { journal.events.push_back("cloud save fix"); }
   void ReadPersistedABTestConfigToContext() override { journal.events.push_back("read a/b config"); }
   void StartCloudSaveManager() override { journal.events.push_back("start cloud save manager"); }
-  void OnServicesReady(const std::string&) override { journal.events.push_back("services ready"); }
+  void OnServicesReady(const std::string& userId) override { journal.events.push_back("services ready for " + userId); }
   void SetPushExternalUserId(const std::string& userId) override { journal.events.push_back("push user " + userId); }
   void UploadCampForFriends() override { journal.events.push_back("upload camp check"); }
   void LinkNakamaId(const QVNakamaSessionApi& session) override {
@@ -179,12 +179,12 @@ TEST_F(QVServicesTest, RegistersTheGameServicesAndRunsTheFollowUpsInOrder) {
   ASSERT_TRUE(Boot());
   EXPECT_TRUE(QVApp::Initialized());
   EXPECT_TRUE(QVServices::isReady());
-  EXPECT_THAT(
-      game->journal.events,
-      ElementsAre("core services started", "create game services for user-1 on game.backend.ashvale.invalid",
-                  "probe started, ready false", "cloud save fix", "read a/b config", "refresh bundles",
-                  "initialise apple sign-in", "start cloud save manager", "fetch segments", "crm attributes on",
-                  "services ready", "configuration function, ready true", "push user user-1", "save push contact"));
+  EXPECT_THAT(game->journal.events,
+              ElementsAre("core services started", "create game services for user-1 on game.backend.ashvale.invalid",
+                          "probe started, ready false", "cloud save fix", "read a/b config", "refresh bundles",
+                          "initialise apple sign-in", "start cloud save manager", "fetch segments", "crm attributes on",
+                          "services ready for user-1", "configuration function, ready true", "push user user-1",
+                          "save push contact"));
   EXPECT_EQ(ErrorReporting::Bxid(), "bx-7");
   EXPECT_TRUE(capture.Contains("[Nakama] Connect to server: game.backend.ashvale.invalid"));
   EXPECT_TRUE(capture.Contains("---------------->> FetchUserSegments.SUCCESS!!"));
