@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -205,8 +204,9 @@ TEST_F(RuntimeLoggerTest, ArchivesGoToThePersistentFolderAndDeleteOldLogsKeepsTh
 TEST_F(RuntimeLoggerTest, AWriterThatCannotOpenItsFileTurnsLoggingOff) {
   testing_support::LogCapture log;
   RuntimeLogger::StartLogging(m_dir / "missing" / "folder");
-  ASSERT_TRUE(WaitFor([] { return !RuntimeLogger::IsLogging(); }));
-  EXPECT_TRUE(log.Contains("Runtime logger thread exception: "));
+  // The thread turns logging off, then reports why.
+  ASSERT_TRUE(WaitFor([&log] { return log.Contains("Runtime logger thread exception: "); }));
+  EXPECT_FALSE(RuntimeLogger::IsLogging());
 
   RuntimeLogger::StartLogging(m_dir);
   EXPECT_TRUE(RuntimeLogger::IsLogging());
@@ -215,24 +215,31 @@ TEST_F(RuntimeLoggerTest, AWriterThatCannotOpenItsFileTurnsLoggingOff) {
   EXPECT_NE(ReadText(m_dir / "av_runtime.log").find("back again"), std::string::npos);
 }
 
-TEST_F(RuntimeLoggerTest, TheLastLinesBeforeACrashAreOnTheDisk) {
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // The crashing process: no stop, no close, no exit handlers.
-    RuntimeLogger::StartLogging(m_dir);
-    platform::EngineLog::Log("last words before the crash");
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    ::_exit(3);
+// The crash runs in a fresh process (the death-test child re-executes this binary), which starts
+// logging, writes a line and dies without stopping, closing or running exit handlers. The folder
+// reaches the child through the environment.
+TEST(RuntimeLoggerCrash, TheLastLinesBeforeACrashAreOnTheDisk) {
+  constexpr const char* kFolderVariable = "ASHVALE_RUNTIME_LOG_CRASH_DIR";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const char* inherited = std::getenv(kFolderVariable);
+  const fs::path dir = inherited ? fs::path(inherited)
+                                 : fs::temp_directory_path() / ("ashvale_runtime_crash_" + std::to_string(::getpid()));
+  if (!inherited) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ::setenv(kFolderVariable, dir.c_str(), 1);
   }
-  int status = 0;
-  const bool ended =
-      WaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, std::chrono::milliseconds(20000));
-  if (!ended) ::kill(child, SIGKILL);
-  ASSERT_TRUE(ended);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 3);
-  EXPECT_NE(ReadText(m_dir / "av_runtime.log").find("last words before the crash"), std::string::npos);
+  EXPECT_EXIT(
+      {
+        RuntimeLogger::StartLogging(dir);
+        platform::EngineLog::Log("last words before the crash");
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        ::_exit(3);
+      },
+      testing::ExitedWithCode(3), "");
+  ::unsetenv(kFolderVariable);
+  EXPECT_NE(ReadText(dir / "av_runtime.log").find("last words before the crash"), std::string::npos);
+  fs::remove_all(dir);
 }
 
 }  // namespace
