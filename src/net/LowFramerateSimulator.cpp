@@ -29,21 +29,20 @@ void LowFramerateSimulator::Update() {
   }
 
   if (UseLagSpikes()) {
-    if (m_spikeTimerLength == m_lagSpikeEveryNSeconds) {
-      m_spikeTimeLeft -= frameTime;
+    if (m_spikeTimer.OriginalTime() == m_lagSpikeEveryNSeconds) {
+      m_spikeTimer.Update(frameTime);
     } else {
       // A changed interval restarts the countdown.
-      m_spikeTimerLength = m_lagSpikeEveryNSeconds;
-      m_spikeTimeLeft = m_spikeTimerLength;
+      m_spikeTimer.Set(m_lagSpikeEveryNSeconds);
     }
   }
 
   WasteTime();
 
-  if (UseLagSpikes() && m_spikeTimeLeft <= 0.0f) {
+  if (UseLagSpikes() && m_spikeTimer.Done()) {
     for (int i = 0; i < kSpikeRounds; ++i) WasteTime();
     ++m_spikesDone;
-    m_spikeTimeLeft = m_spikeTimerLength;
+    m_spikeTimer.Reset();
   }
 
   if (m_labelTarget) *m_labelTarget = TextFormat::ToText(m_targetFPS);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Timer.h"
 #include "platform/engine/Component.h"
 
 namespace ashvale {
@@ -45,9 +46,7 @@ class LowFramerateSimulator final : public platform::Component {
   std::deque<float> m_recentFrameTimes;
   float m_currentFrameRate = 60.0f;
   float m_averageFrameRate = 60.0f;
-  // The spike countdown: the length it was last set to and the time left.
-  float m_spikeTimerLength = 0.0f;
-  float m_spikeTimeLeft = 0.0f;
+  Timer m_spikeTimer{0.0f};
   int m_numWasterLoops = 0;
   int m_spikesDone = 0;
 };
