@@ -173,6 +173,7 @@ void Board::RemoveLockedKeyholesFromEmptyLists() {
 void Board::FinishBoardCreation() {
   SetAllCellDirectionalLinks();
   InitOutterRingDeadCells();
+  SetCameraPositionIfNecessary();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -350,12 +351,8 @@ platform::Vector2 Board::GetRandomPointOnInternalGridJoint() const {
 // ---------------------------------------------------------------------------------------------
 // Fog
 
-FogGroupID Board::FogGroupAt(std::int32_t /*x*/, std::int32_t /*y*/) const {
-  return FogGroupID::NONE;
-}
-
-bool Board::IsArcadiaFogAt(std::int32_t /*x*/, std::int32_t /*y*/) const {
-  return false;
+FogGroupID Board::FogGroupAt(std::int32_t x, std::int32_t y) const {
+  return m_fogMap ? m_fogMap->GetFogGroupId(x, y) : FogGroupID::NONE;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,14 +8,20 @@
 #include "board/Cell.h"
 #include "board/CellList.h"
 #include "board/FogGroupID.h"
+#include "board/FogMap.h"
+#include "board/IntCoordinate2D.h"
+#include "board/MapTileLayerID.h"
+#include "board/SaveData_Board.h"
 #include "core/Singleton.h"
 #include "platform/engine/Math.h"
 
 namespace ashvale {
 
+class BoardLevel;
 class Component_FilledWithDeath;
 class MapData;
 class MatchObjectDefinition;
+class MetaCell;
 class TiledTile;
 
 // Whether a bounds test also fails on grid positions without a cell, and on decoration cells.
@@ -29,6 +35,16 @@ enum class OOBErrorTypeID : std::int32_t {
   ShowIfLowerLeftAnchorIsOOB = 1,
   ShowIfAnyOOB = 2,
   ShowIfOverNullCell = 3,
+};
+
+// Whether loading a layer passes over the cells that the level's save file had data for.
+enum class SkipSavedCells { No, Yes };
+
+// The level's save record being loaded with the board: the board record and the save file's name
+// (for messages).
+struct BoardLoadSource {
+  SaveData_Board board;
+  std::string saveFileName;
 };
 
 // An axis-aligned world box (centre and size); the ends are inside.
@@ -60,6 +76,7 @@ class Board : public Singleton<Board> {
   static constexpr float k_zForLevelParticles = -5.0f;
   static constexpr std::int32_t k_maxCellsForAppearAnimsOnLoad = 150;
   static constexpr const char* k_levelDyingEffect = "ParticleRoot_LevelIsDying";
+  static constexpr const char* k_arcadiaLevelId = "Level_Arcadia";
 
   // The number of living tiles left at which the level's dying effect is added; -1 until the global
   // variables are loaded.
@@ -92,6 +109,62 @@ class Board : public Singleton<Board> {
   static platform::Vector2 MapWorldToGrid(float worldX, float worldY) {
     return {(worldX * D - worldY * B) / AD_minus_BC, (worldY * A - worldX * C) / AD_minus_BC};
   }
+
+  // Construction from a map and, when the level has a save file, its save record (read only during
+  // the call): the cell array, the fog maps, the land, the dead land, the objects and keyholes, the
+  // links and the outer ring, and the camera start. Land, dead land and objects under fog are made
+  // when their fog opens (LoadCellDuringGameplay_Unfogged); a board loaded from a save takes from the
+  // map only what the save does not know (cells without saved data).
+  void LoadNewBoard(std::shared_ptr<BoardLevel> level, std::shared_ptr<const MapData> map,
+                    const BoardLoadSource* save = nullptr);
+  // The board's record: every non-empty grid entry's cell record (x outer, y inner), the fog map's
+  // record and, in the realm level, the relic fog map's.
+  SaveData_Board GetSaveDataObject() const;
+  // Adds one layer of another map (a camp's extra land) on top of the board; a map larger than the
+  // board is refused with an error line and adds nothing.
+  void AdditivelyAddBoardLayerFromData(MapTileLayerID layer, const MapData& map);
+  // Loads the land, dead land and object of a position whose fog has just opened, relinks it and its
+  // neighbours and plays its appear animation.
+  void LoadCellDuringGameplay_Unfogged(std::int32_t x, std::int32_t y);
+  // The other cells that the object anchored at (x, y) in the map covers, when it covers more than one
+  // cell on the grid; none otherwise, or when any of them lies outside the grid.
+  std::optional<std::vector<IntCoordinate2D>> Fog_PreLoadCellEntity_GetDependentCellCoords(std::int32_t x,
+                                                                                           std::int32_t y) const;
+  // Fog layers always load; other layers only where the ordinary fog is clear.
+  bool Fog_ShouldLoadCell(MapTileLayerID layer, std::int32_t x, std::int32_t y) const;
+  // The realm level's fog at a cell (its relic fog where there is a relic fog map, else its ordinary
+  // fog); false outside the realm level.
+  bool IsArcadiaFogAt(std::int32_t x, std::int32_t y) const;
+  bool IsRelicFogAt(std::int32_t x, std::int32_t y) const;
+  // Loads the map's tile of a layer at (x, y), or the given tile as that layer, without fog or save
+  // tests: Ground makes the cell (no tile lowers the cell count), Death the dead land or camera
+  // start, Entities the object or keyhole.
+  void LoadCellFromMapData(std::int32_t x, std::int32_t y, MapTileLayerID layer);
+  void LoadCellFromMapData(const TiledTile* tile, std::int32_t x, std::int32_t y, MapTileLayerID layer);
+  // Loads a whole layer of the board's map, x outer and y inner, counting ground and living tiles.
+  void LoadBoardLayerFromData(MapTileLayerID layer, SkipSavedCells skip);
+  // Steps of LoadNewBoard.
+  void SurveySavedCells();
+  void LoadFromSave_DeathLayer();
+  void GatherEggDataFromMapEntitiesLayer();
+  void CatalogLevelEgg(const std::string& prefabName);
+  void SetCameraPositionIfNecessary();
+
+  // The fog maps (none before LoadNewBoard; the relic fog map only in the realm level).
+  const FogMap* GetFogMap() const { return m_fogMap.get(); }
+  FogMap* GetFogMap() { return m_fogMap.get(); }
+  const FogMap* GetRelicFogMap() const { return m_relicFogMap.get(); }
+  FogMap* GetRelicFogMap() { return m_relicFogMap.get(); }
+  // True where the save record being loaded had data for the cell.
+  const CellFlagGrid& CellsThatHadSaveDataWithLastLoad() const { return m_cellsThatHadSaveDataWithLastLoad; }
+  // The map's Death layer held a camera start tile.
+  bool CameraLocationFoundInMapFile() const { return m_cameraLocationFoundInMapFile; }
+  const BoardLevel* Level() const { return m_level.get(); }
+
+  // Diagnostics: "Death Count: " and the summed HP of the dead cells' levels; an error report for
+  // every locked keyhole without a silhouette.
+  void LogTotalDeadTilePoints() const;
+  void DEBUG_DumpKeyholeState() const;
 
   // Building. SetMapData keeps the map and takes the grid size from it (the cell count starts at
   // W*H) with an array of empty entries; InitCellArray empties the W x H array (cells made before
@@ -168,10 +241,8 @@ class Board : public Singleton<Board> {
   // A grid corner off the border: MapGridToWorld(i, j), i in [1, W-1], j in [1, H-1].
   platform::Vector2 GetRandomPointOnInternalGridJoint() const;
 
-  // Fog: the fog group at a cell (NONE when clear), and whether a cell lies under the realm's fog.
-  // The board has no fog maps yet, so every cell reads as clear.
+  // The ordinary fog group at a cell (NONE when clear, outside the grid or before the fog map exists).
   FogGroupID FogGroupAt(std::int32_t x, std::int32_t y) const;
-  bool IsArcadiaFogAt(std::int32_t x, std::int32_t y) const;
 
   // Board-wide properties.
   float CenterX() const { return m_bounds.center.x + WorldOffset.x; }
@@ -204,6 +275,11 @@ class Board : public Singleton<Board> {
   }
   // Takes a cell that leaves the board out of the grid, every list and its neighbours' links.
   void ForgetCell(Cell& cell);
+  bool IsArcadiaLevel() const;
+  void LoadCellFromMapData_Death(const TiledTile& tile, std::int32_t x, std::int32_t y);
+  void LoadCellFromMapData_Entities(const TiledTile& tile, std::int32_t x, std::int32_t y);
+  // Creates the map's object of that definition on the rectangle (a fresh map object, untracked).
+  void CreateMapEntity(const std::shared_ptr<MatchObjectDefinition>& definition, const MetaCell& metaCell);
 
   std::int32_t m_widthInCells = 0;
   std::int32_t m_heightInCells = 0;
@@ -212,6 +288,13 @@ class Board : public Singleton<Board> {
   GridBounds m_boundsWideForOffGridObjects;
   std::vector<Cell*> m_cells;  // [x][y], x-major; none where there is no cell
   std::shared_ptr<const MapData> m_mapData;
+  std::shared_ptr<BoardLevel> m_level;
+  // The save record being loaded, during LoadNewBoard only.
+  const BoardLoadSource* m_loadSource = nullptr;
+  CellFlagGrid m_cellsThatHadSaveDataWithLastLoad;
+  std::unique_ptr<FogMap> m_fogMap;
+  std::unique_ptr<FogMap> m_relicFogMap;
+  bool m_cameraLocationFoundInMapFile = false;
 
   CellList m_livingCells{1u << 0};
   CellList m_emptyCells{1u << 1};

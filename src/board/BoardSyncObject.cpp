@@ -132,4 +132,29 @@ std::vector<std::string> BoardSyncObject::GetKeys() const {
   return keys;
 }
 
+void BoardSyncObject::SetValue(std::string_view textKey, const BoardSyncObject& value) {
+  m_data[std::string(textKey)] = value.m_data;
+}
+
+BoardSyncObject BoardSyncObject::GetSyncObject(std::string_view textKey) const {
+  BoardSyncObject nested;
+  const auto it = m_data.find(std::string(textKey));
+  if (it != m_data.end() && it->is_object()) nested.m_data = *it;
+  return nested;
+}
+
+std::string BoardSyncObject::ToJsonText() const {
+  // Texts from old or damaged records may hold invalid UTF-8; they are written with replacement
+  // characters instead of failing the whole record.
+  return m_data.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::optional<BoardSyncObject> BoardSyncObject::FromJsonText(std::string_view text) {
+  nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (!parsed.is_object()) return std::nullopt;
+  BoardSyncObject object;
+  object.m_data = std::move(parsed);
+  return object;
+}
+
 }  // namespace ashvale

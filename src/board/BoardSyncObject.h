@@ -43,6 +43,16 @@ class BoardSyncObject {
   // The key holds a nested object (empty or not).
   bool HoldsSyncObject(int key) const;
 
+  // Entries under text keys, for records keyed by text (the board's cells under "x_y").
+  void SetValue(std::string_view textKey, const BoardSyncObject& value);
+  // A copy of the nested object under the text key; an empty object when missing or not an object.
+  BoardSyncObject GetSyncObject(std::string_view textKey) const;
+
+  // The JSON text of the object, and an object read back from such a text (none when the text is not
+  // a JSON object).
+  std::string ToJsonText() const;
+  static std::optional<BoardSyncObject> FromJsonText(std::string_view text);
+
   int GetCount() const { return static_cast<int>(m_data.size()); }
   bool IsEmpty() const { return m_data.empty(); }
   // The keys in entry order.

@@ -11,6 +11,19 @@ namespace ashvale {
 
 Component_FilledWithDeath::Component_FilledWithDeath() : Component(platform::Ticks::Update) {}
 
+const DeadLevel* Component_FilledWithDeath::AddDeadLevel(std::int32_t level, std::int32_t hp, float deadSaturation,
+                                                         float deadBrightness, std::int32_t revivalScore) {
+  return DeadLevel::AddDeadLevel(level, hp, deadSaturation, deadBrightness, revivalScore);
+}
+
+const DeadLevel* Component_FilledWithDeath::GetDeadLevel(std::int32_t level) {
+  return DeadLevel::GetDeadLevel(level);
+}
+
+const std::vector<const DeadLevel*>& Component_FilledWithDeath::LowToHighDeadLevels() {
+  return DeadLevel::LowToHighDeadLevels();
+}
+
 void Component_FilledWithDeath::AddRevivedListener(const RevivedCallback& callback) {
   if (!callback) return;
   if (std::find(m_revivedListeners.begin(), m_revivedListeners.end(), callback) != m_revivedListeners.end()) return;

@@ -31,6 +31,16 @@ class Component_FilledWithDeath : public platform::Component {
 
   Component_FilledWithDeath();
 
+  // The table of dead levels, process-wide, filled once while the Land tileset loads (one level per
+  // row of the land sheet). AddDeadLevel registers a level with its HP, tint and revival score; a
+  // level registered twice is refused with an error line (none answered) and changes nothing.
+  static const ashvale::DeadLevel* AddDeadLevel(std::int32_t level, std::int32_t hp, float deadSaturation,
+                                                float deadBrightness, std::int32_t revivalScore);
+  // The level of that number, or none.
+  static const ashvale::DeadLevel* GetDeadLevel(std::int32_t level);
+  // The levels in registration order (the sheet's rows, lowest level first).
+  static const std::vector<const ashvale::DeadLevel*>& LowToHighDeadLevels();
+
   // Revival listeners: each callback is kept once and called once, when the land lives again.
   void AddRevivedListener(const RevivedCallback& callback);
   void RemoveRevivedListener(const RevivedCallback& callback);

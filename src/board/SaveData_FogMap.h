@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "board/BoardSyncObject.h"
+#include "board/FogGroupID.h"
+
+namespace ashvale {
+
+// Key numbers of the fog map record's sync object.
+class SyncData_FogMap : public BoardSyncObject {
+ public:
+  enum Keys : int { Map = 0 };
+};
+
+// The saved fog of a board: the fog group of each cell, [x][y]. Stored inside the board's record
+// (under FogMap or RelicFogMap); it has no file of its own. Columns may differ in length when read
+// from an old or damaged record; the fog map fits them to the board.
+class SaveData_FogMap {
+ public:
+  static constexpr std::int32_t Version = 1;
+
+  SaveData_FogMap() = default;
+  explicit SaveData_FogMap(std::vector<std::vector<FogGroupID>> groups) : m_fogGroupIDMap(std::move(groups)) {}
+  explicit SaveData_FogMap(const BoardSyncObject& syncData) { Import(syncData); }
+
+  // Whether the record holds a map (a record read without key Map holds none).
+  bool m_hasMap = true;
+  std::vector<std::vector<FogGroupID>> m_fogGroupIDMap;
+
+  // Key Map: one entry per column keyed by x, each an object of one entry per cell keyed by y holding
+  // the group's name.
+  SyncData_FogMap Export() const;
+  // A name that is no fog group is reported ("Failed to import FogGroupID[x][y] : name") and reads as
+  // NONE.
+  void Import(const BoardSyncObject& syncData);
+};
+
+}  // namespace ashvale
