@@ -57,6 +57,10 @@ struct JsonField {
   std::string_view name;
   Member Owner::*member;
 };
+template <class Owner, class Member>
+JsonField(std::string_view, Member Owner::*) -> JsonField<Owner, Member>;
+template <class Owner, class Member, std::size_t N>
+JsonField(const char (&)[N], Member Owner::*) -> JsonField<Owner, Member>;
 
 // Records whose JSON form is chosen at run time (the REST records): they write and read themselves.
 template <class T>

@@ -207,3 +207,35 @@ TEST_F(RoutineTest, RoutineCanStopItself) {
 }
 
 }  // namespace
+
+namespace {
+
+platform::Routine WaitOnStatefulConditions(int& steps) {
+  auto flag = std::make_shared<int>(1);
+  co_await platform::WaitUntil{[flag] { return *flag > 0; }};
+  ++steps;
+  co_await platform::WaitWhile{[flag] { return *flag < 0; }};
+  ++steps;
+}
+
+TEST_F(RoutineTest, ConditionsHoldingStateAreReleasedOnce) {
+  int steps = 0;
+  host->StartRoutine(WaitOnStatefulConditions(steps));
+  engine.RunFrames(3, 0.1);
+  EXPECT_EQ(steps, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RoutineTest, StoppingARoutineStopsTheNestedRoutineItWaitsFor) {
+  std::vector<std::string> log;
+  auto handle = host->StartRoutine(Outer(engine, log));
+  host->StopRoutine(handle);
+  engine.RunFrames(4, 0.1);
+  EXPECT_EQ(log, (std::vector<std::string>{"outer-start@1", "inner-start@1"}));
+  EXPECT_EQ(engine.RunningRoutineCount(), 0u);
+}
+
+}  // namespace

@@ -619,10 +619,13 @@ void Engine::RunRoutines() {
 }
 
 void Engine::StopRoutine(const RoutineHandle& handle) {
-  const auto state = handle.State().lock();
-  if (!state || state->Finished()) return;
-  state->stopped = true;
-  if (!state->running) FinishRoutine(*state);
+  // Stopping a routine also stops the nested routines it is waiting for.
+  std::vector<std::shared_ptr<RoutineState>> chain;
+  for (auto state = handle.State().lock(); state && !state->Finished(); state = state->child) chain.push_back(state);
+  for (const auto& state : chain) {
+    state->stopped = true;
+    if (!state->running) FinishRoutine(*state);
+  }
 }
 
 void Engine::StopRoutinesOf(const Component& owner) {

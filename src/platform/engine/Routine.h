@@ -29,6 +29,8 @@ struct WaitWhile {
 
 // A per-frame resumable routine: a coroutine returning Routine that co_awaits the waits above or
 // another Routine (which starts at once and is waited for until it ends).
+// The waits are taken by rvalue reference and emptied on the way in: GCC 12 may destroy a co_await
+// operand twice, which is harmless only for an object whose resources were moved out.
 class Routine {
  public:
   struct promise_type;
@@ -63,12 +65,12 @@ class Routine {
       waitSeconds = w.seconds;
       return {};
     }
-    std::suspend_always await_transform(WaitUntil w) {
+    std::suspend_always await_transform(WaitUntil&& w) {
       waitKind = WaitKind::Until;
       condition = std::move(w.condition);
       return {};
     }
-    std::suspend_always await_transform(WaitWhile w) {
+    std::suspend_always await_transform(WaitWhile&& w) {
       waitKind = WaitKind::While;
       condition = std::move(w.condition);
       return {};
