@@ -143,6 +143,16 @@ BoardSyncObject BoardSyncObject::GetSyncObject(std::string_view textKey) const {
   return nested;
 }
 
+std::vector<std::pair<std::string, BoardSyncObject>> BoardSyncObject::GetSyncObjectEntries() const {
+  std::vector<std::pair<std::string, BoardSyncObject>> entries;
+  for (const auto& item : m_data.items()) {
+    if (!item.value().is_object()) continue;
+    entries.emplace_back(item.key(), BoardSyncObject());
+    entries.back().second.m_data = item.value();
+  }
+  return entries;
+}
+
 std::string BoardSyncObject::ToJsonText() const {
   // Texts from old or damaged records may hold invalid UTF-8; they are written with replacement
   // characters instead of failing the whole record.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ashvale {
@@ -47,6 +48,9 @@ class BoardSyncObject {
   void SetValue(std::string_view textKey, const BoardSyncObject& value);
   // A copy of the nested object under the text key; an empty object when missing or not an object.
   BoardSyncObject GetSyncObject(std::string_view textKey) const;
+  // The entries that hold nested objects, with their keys, in entry order (one pass, for records
+  // with many entries).
+  std::vector<std::pair<std::string, BoardSyncObject>> GetSyncObjectEntries() const;
 
   // The JSON text of the object, and an object read back from such a text (none when the text is not
   // a JSON object).

@@ -16,7 +16,7 @@ SyncData_Board SaveData_Board::Export() const {
 void SaveData_Board::Import(const BoardSyncObject& syncData) {
   m_cellsData.clear();
   const BoardSyncObject cells = syncData.GetSyncObject(SyncData_Board::Cells);
-  for (const std::string& key : cells.GetKeys()) m_cellsData.emplace_back(cells.GetSyncObject(std::string_view(key)));
+  for (const auto& [key, cell] : cells.GetSyncObjectEntries()) m_cellsData.emplace_back(cell);
   m_fogMapData.reset();
   m_relicFogMapData.reset();
   if (syncData.HoldsSyncObject(SyncData_Board::FogMap))

@@ -452,9 +452,8 @@ class FogRestoreTest : public BoardConstructionTest {
 TEST_F(FogRestoreTest, OpenedFogStaysOpenAndNewLandBringsItsFog) {
   // Updated map: ground on the left three columns; fog A top-left, C bottom; column 3 has no ground.
   const auto map = MakeMap("Update", {"ggg.", "ggg.", "ggg."}, {}, {"AAAA", "BB.B", "CCCC"});
-  // Saved: the player opened C at (0, 0) and (1, 0) (saved cells), B is still closed at (0, 1); (2, 2)
-  // was A in the save but the map now says A too; (1, 1) had B saved but the map has B there... the
-  // third row shows new land at x = 2 (no saved data).
+  // Saved: A and B still closed, C opened at (0, 0) and (1, 0) (saved cells); (2, 0) is land the
+  // save does not know.
   const FogMap fog = Restore(map,
                              {"AAAA",   //
                               "BBBB",   //
