@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+namespace ashvale {
+
+// What the game-data load asks of the game root (the component that starts the load and lives
+// across scenes): the session times a new game sets and the first-scene flag the finalisation
+// waits on. The game root implements it and hands itself to the load in LoadGameDataParameters.
+class ILoadingGameRoot {
+ public:
+  virtual ~ILoadingGameRoot() = default;
+
+  // The time of the last save, Unix seconds; a value below 1 is replaced by the synchronised now.
+  virtual void SetLastSavedTime(std::int64_t unixSeconds) = 0;
+  // The time of the last session, Unix seconds; setting it recomputes the days since that session.
+  virtual std::int64_t LastSessionTime() const = 0;
+  virtual void SetLastSessionTime(std::int64_t unixSeconds) = 0;
+  // True once the first scene after the data load has opened.
+  virtual bool DidFirstSceneLoad() const = 0;
+};
+
+}  // namespace ashvale

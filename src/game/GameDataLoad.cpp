@@ -1,0 +1,112 @@
+#include "game/GameDataLoad.h"
+
+#include <memory>
+
+#include "app/AshvaleAppConfig.h"
+#include "game/AskTrackingConsentModule.h"
+#include "game/GlobalsScriptLoadModule.h"
+#include "game/LandTilesetScriptLoadModule.h"
+#include "game/LoadFinalisationModule.h"
+#include "game/MatchRecipeCleanupLoadModule.h"
+#include "game/MatchRecipeScriptLoadModule.h"
+#include "game/ObjectDefinitionsScriptLoadModule.h"
+#include "game/PendingLoadModules.h"
+#include "game/PlayerGameDataLoadModule.h"
+#include "game/PostLoadCleanupModule.h"
+#include "game/PostServicesInitModule.h"
+#include "game/PreLoadModule.h"
+#include "game/QuorHandlerLoadModule.h"
+
+namespace ashvale {
+
+std::unique_ptr<PromiseGameModuleLoader> GameDataLoad::Start(const LoadGameDataParameters& parameters) {
+  MatchDataSettings::Install(GameMatchDataSettings());
+  return PromiseGameModuleLoader::Start(parameters, &GameDataLoad::AddModules);
+}
+
+void GameDataLoad::AddModules(PromiseGameModuleLoader& loader, const LoadGameDataParameters& p) {
+  const auto pre = [&]<class M>(std::shared_ptr<M> module) { loader.AddPreLoadModule(std::move(module)); };
+  const auto script = [&]<class M>(std::shared_ptr<M> module) { loader.AddScriptModule(std::move(module)); };
+  const auto post = [&]<class M>(std::shared_ptr<M> module) { loader.AddPostLoadModule(std::move(module)); };
+
+  pre(std::make_shared<PreLoadModule>(p));                               // 1
+  pre(std::make_shared<ABTestLoadModule>(p));                            // 2
+  pre(std::make_shared<AssetMapLoadModule>(p));                          // 3
+  pre(std::make_shared<AssetBundleLoadModule>(p));                       // 4
+  pre(std::make_shared<LocalisationLoadModule>(p));                      // 5
+  pre(std::make_shared<AssetPreloaderModule>(p));                        // 6
+  pre(std::make_shared<ChinaAuthModule>(p));                             // 7
+  pre(std::make_shared<KvStoreManagerLoadModule>(p));                    // 8
+  pre(std::make_shared<PostServicesInitModule>(p));                      // 9
+  script(std::make_shared<GlobalsScriptLoadModule>(p));                  // 10
+  script(std::make_shared<TomeTipScriptLoadModule>(p));                  // 11
+  script(std::make_shared<LandTilesetScriptLoadModule>(p));              // 12
+  script(std::make_shared<CurrenciesScriptLoadModule>(p));               // 13
+  script(std::make_shared<LootTablesScriptLoadModule>(p));               // 14
+  script(std::make_shared<MatchRecipeScriptLoadModule>(p));              // 15
+  script(std::make_shared<ObjectDefinitionsScriptLoadModule>(p));        // 16
+  script(std::make_shared<ProjectilesScriptLoadModule>(p));              // 17
+  script(std::make_shared<DragonDefinitionScriptLoadModule>(p));         // 18
+  script(std::make_shared<EnemyDefinitionScriptLoadModule>(p));          // 19
+  script(std::make_shared<EnemyScenarioDefinitionScriptLoadModule>(p));  // 20
+  script(std::make_shared<VireqManagerLoadModule>(p));                   // 21
+  script(std::make_shared<SaveLoadScriptLoadModule>(p));                 // 22
+  script(std::make_shared<LevelDataScriptLoadModule>(p));                // 23
+  script(std::make_shared<BuildMenuDataScriptLoadModule>(p));            // 24
+  script(std::make_shared<ShopMenuDataScriptLoadModule>(p));             // 25
+  script(std::make_shared<GoalsScriptLoadModule>(p));                    // 26
+  script(std::make_shared<ShoutsScriptLoadModule>(p));                   // 27
+  script(std::make_shared<EggNestChestMapLoadModule>(p));                // 28
+  script(std::make_shared<RetentionChestsLoadModule>(p));                // 29
+  script(std::make_shared<MatchRecipeCleanupLoadModule>(p));             // 30
+  script(std::make_shared<TimedShopMenuDataLoadModule>(p));              // 31
+  script(std::make_shared<SleepingTimeDataLoadModule>(p));               // 32
+  script(std::make_shared<CinematicsDataLoadModule>(p));                 // 33
+  script(std::make_shared<EggBankItemDropDataLoadModule>(p));            // 34
+  script(std::make_shared<DragonShrineLoadModule>(p));                   // 35
+  script(std::make_shared<PlayerGameDataLoadModule>(p));                 // 36
+  script(std::make_shared<SettingsDataLoadModule>(p));                   // 37
+  script(std::make_shared<OwnedMonstersDataLoadModule>(p));              // 38
+  script(std::make_shared<TutorialDataLoadModule>(p));                   // 39
+  script(std::make_shared<ObjectStatesDataLoadModule>(p));               // 40
+  script(std::make_shared<MetricsDataLoadModule>(p));                    // 41
+  script(std::make_shared<AudioManagerLoadModule>(p));                   // 42
+  script(std::make_shared<EggBankLoadModule>(p));                        // 43
+  script(std::make_shared<PurchaseHistoryLoadModule>(p));                // 44
+  script(std::make_shared<WorldMapDataLoadModule>(p));                   // 45
+  script(std::make_shared<EventsLoadModule>(p));                         // 46
+  script(std::make_shared<BreedsDataLoadModule>(p));                     // 47
+  script(std::make_shared<SaveEssentialsLoadModule>(p));                 // 48
+  script(std::make_shared<BillingLoadModule>(p));                        // 49
+  script(std::make_shared<RoyalPassLoadModule>(p));                      // 50
+  script(std::make_shared<DailyStreakLoadModule>(p));                    // 51
+  script(std::make_shared<ShopV2LoadModule>(p));                         // 52
+  script(std::make_shared<DragonHouseLoadModule>(p));                    // 53
+  script(std::make_shared<W2EManagerLoadModule>(p));                     // 54
+  script(std::make_shared<FlyByShopsManagerLoadModule>(p));              // 55
+  script(std::make_shared<DragonMissionsLoadModule>(p));                 // 56
+  script(std::make_shared<WeightedLootTableLoadModule>(p));              // 57
+  script(std::make_shared<CloudIsleLoadModule>(p));                      // 58
+  script(std::make_shared<SeasonalOffersLoadModule>(p));                 // 59
+  script(std::make_shared<DenChestConfigManagerLoadModule>(p));          // 60
+  script(std::make_shared<QuorHandlerLoadModule>(p));                    // 61
+  script(std::make_shared<TreasureTowerLoadModule>(p));                  // 62
+  post(std::make_shared<PostLoadCleanupModule>(p));                      // 63
+  post(std::make_shared<AskTrackingConsentModule>(p));                   // 64
+  post(std::make_shared<LoadFinalisationModule>(p));                     // 65
+}
+
+MatchDataSettings GameDataLoad::GameMatchDataSettings() {
+  MatchDataSettings settings;
+  settings.matchObjectDefinitionOverride = [] {
+    return AshvaleAppConfig::MATCH_OBJECT_DEFINITION_OVERRIDE().value_or(std::string());
+  };
+  settings.comboDataOverride = [] { return AshvaleAppConfig::COMBO_DATA_OVERRIDE().value_or(std::string()); };
+  settings.lockedChestAppearanceMultiplier = [] { return AshvaleAppConfig::LOCKED_CHEST_APPEARANCE_MULTIPLIER(); };
+  settings.nestDropTestVariant = [] { return static_cast<std::int32_t>(AshvaleAppConfig::NEST_DROP_TEST_VARIANT()); };
+  // The term lookups come with the localisation runtime: until then no short-name term is known
+  // (definitions use their full names) and the English chain names are empty.
+  return settings;
+}
+
+}  // namespace ashvale

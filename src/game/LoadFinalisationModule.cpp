@@ -1,0 +1,52 @@
+#include "game/LoadFinalisationModule.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "app/PromiseUtility.h"
+#include "core/ErrorReporting.h"
+#include "game/LoadFunnelEvents.h"
+#include "game/PendingLoadModules.h"
+
+namespace ashvale {
+
+platform::Promise LoadFinalisationModule::ProtectedRun() {
+  return PromiseUtility::PromiseStarter()
+      .Then([this] { return FinaliseDataLoad(); })
+      .Then([this] { return WaitForFirstSceneLoad(); })
+      .Then([this] { AfterFirstSceneLoad(); });
+}
+
+platform::Promise LoadFinalisationModule::FinaliseDataLoad() {
+  const std::string name = ModuleName();
+  LogNotInThisBuild(name, "the attribution launch milestone (attribution)");
+  LogNotInThisBuild(name, "fetching the live event (live events)");
+  LogNotInThisBuild(name, "the pending cloud-save upload (cloud save)");
+  // The one-time markers stay unset, so the events still go out once their sender exists.
+  LogNotInThisBuild(name, "the one-time no-purchase-mode and device-information events (game analytics)");
+  ErrorReporting::RecordLog("Load game data - End");
+  LoadFunnelEvents::SendLoadEvent(LoadEventType::game_data_load_finish);
+  LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::game_data_load_finish);
+  LogNotInThisBuild(name, "the Android path event (game analytics)");
+  LogNotInThisBuild(name, "the camp upload for visitors (backend session)");
+  LogNotInThisBuild(name, "the experiment service's game-loaded notice (experiments)");
+  LogNotInThisBuild(name, "the settings event (game analytics)");
+  return platform::Promise::Resolved();
+}
+
+platform::Promise LoadFinalisationModule::WaitForFirstSceneLoad() {
+  // Checked before the data is reported as loaded, so that a load that cannot finish never says so.
+  ILoadingGameRoot* game = m_game;
+  if (game == nullptr) throw std::runtime_error("The game root is missing: nothing reports the first scene");
+  if (_onGameDataLoaded) _onGameDataLoaded(true);
+  platform::PromiseTimer& timer = GetTimerAndAddToList();
+  return timer.WaitUntil([game] { return game->DidFirstSceneLoad(); });
+}
+
+void LoadFinalisationModule::AfterFirstSceneLoad() {
+  const std::string name = ModuleName();
+  LogNotInThisBuild(name, "the CRM offer assignment (CRM offers)");
+  LogNotInThisBuild(name, "the force-update check (app version)");
+}
+
+}  // namespace ashvale

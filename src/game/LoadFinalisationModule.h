@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+
+#include "app/APromiseGameLoadModule.h"
+#include "app/ILoadingGameRoot.h"
+#include "app/LoadGameDataParameters.h"
+
+namespace ashvale {
+
+// Closes the game-data load: the launch and load-finish events, then reports the data as loaded
+// to the game root, waits until the first scene has opened and only then runs the steps that
+// need it. The data counts as loaded from the report on; the module itself ends after the first
+// scene.
+class LoadFinalisationModule final : public APromiseGameLoadModule {
+ public:
+  explicit LoadFinalisationModule(const LoadGameDataParameters& p)
+      : _onGameDataLoaded(p.OnGameDataLoaded), m_game(p.Game) {}
+
+  ashvale::GameLoaderState GameLoaderState() const override { return ashvale::GameLoaderState::Done; }
+
+ protected:
+  platform::Promise ProtectedRun() override;
+
+ private:
+  platform::Promise FinaliseDataLoad();
+  platform::Promise WaitForFirstSceneLoad();
+  void AfterFirstSceneLoad();
+
+  std::function<void(bool loaded)> _onGameDataLoaded;
+  ILoadingGameRoot* m_game = nullptr;
+};
+
+}  // namespace ashvale

@@ -1,0 +1,15 @@
+#include "game/MatchRecipeScriptLoadModule.h"
+
+#include <stdexcept>
+
+#include "board/MatchRecipe.h"
+
+namespace ashvale {
+
+platform::Promise MatchRecipeScriptLoadModule::ProtectedRun() {
+  const MatchDataLoadResult result = MatchRecipe::LoadRecipes();
+  if (!result.Ok()) throw std::runtime_error(result.message);
+  return platform::Promise::Resolved();
+}
+
+}  // namespace ashvale

@@ -1,0 +1,23 @@
+#include "game/ObjectDefinitionsScriptLoadModule.h"
+
+#include <stdexcept>
+
+#include "board/ChainSetDefinition.h"
+#include "board/MatchObjectDefinition.h"
+#include "game/LoadFunnelEvents.h"
+
+namespace ashvale {
+
+platform::Promise ObjectDefinitionsScriptLoadModule::ProtectedRun() {
+  const MatchDataLoadResult definitions = MatchObjectDefinition::LoadAllMatchObjectDefinitions();
+  if (!definitions.Ok()) throw std::runtime_error(definitions.message);
+  const MatchDataLoadResult chainSets = ChainSetDefinition::LoadAllChainSetDefinitions();
+  if (!chainSets.Ok()) throw std::runtime_error(chainSets.message);
+  return platform::Promise::Resolved();
+}
+
+void ObjectDefinitionsScriptLoadModule::SendAnalytics() {
+  LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::data_definitions);
+}
+
+}  // namespace ashvale

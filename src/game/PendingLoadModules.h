@@ -1,0 +1,519 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "app/APromiseScriptLoadModule.h"
+#include "app/LoadGameDataParameters.h"
+
+namespace ashvale {
+
+// The load modules whose features are not in this build yet, each under its own class name with
+// its loader status, weight and frame wait, so the load keeps its order, its bar and its frames.
+// Each resolves at once after writing at Info that its feature is not in this build, and sends no
+// load-funnel event. A feature's own module replaces its entry here when the feature lands.
+//
+// Also not in this build (skipped by the built modules, each with an Info line):
+// - player data: loading a saved player record (every start is a new game);
+// - finalisation: the attribution launch, the live-event fetch, the pending cloud upload, the
+//   one-time no-purchase-mode and device-information events, the Android path, camp upload and
+//   settings events, the experiment service's game-loaded notice, the CRM offer assignment and
+//   the force-update check;
+// - the analytics sending of every load-funnel event (LoadFunnelEvents).
+
+// Writes at Info that a part of the load is not in this build.
+void LogNotInThisBuild(std::string_view where, std::string_view feature);
+
+enum class FrameWait { No, Yes };
+
+// What a pending module shows and weighs.
+struct PendingModuleSpec {
+  GameLoaderState state = GameLoaderState::Loading;
+  float weight = 1.0f;
+  FrameWait frame = FrameWait::No;
+  ashvale::LoadScriptID id = ashvale::LoadScriptID::NONE;
+  int number = 0;
+  std::string_view description;
+  std::string_view feature;  // what is missing, for the log line
+};
+
+class PendingScriptLoadModule : public APromiseScriptLoadModule {
+ public:
+  ashvale::GameLoaderState GameLoaderState() const override { return m_spec.state; }
+  bool WaitOneFrameOnCompletion() const override { return m_spec.frame == FrameWait::Yes; }
+  float LoadScriptWeight() const override { return m_spec.weight; }
+  std::string ScriptDescription() const override { return std::string(m_spec.description); }
+  int ScriptNumber() const override { return m_spec.number; }
+  ashvale::LoadScriptID LoadScriptID() const override { return m_spec.id; }
+  std::string_view MissingFeature() const { return m_spec.feature; }
+
+ protected:
+  PendingScriptLoadModule(platform::Handle<platform::Component> label, const PendingModuleSpec& spec)
+      : APromiseScriptLoadModule(std::move(label)), m_spec(spec) {}
+
+  platform::Promise ProtectedRun() override;
+
+ private:
+  PendingModuleSpec m_spec;
+};
+
+// Module 2.
+class ABTestLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit ABTestLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel,
+                                {GameLoaderState::CheckingForUpdates, 1.0f, FrameWait::No, LoadScriptID::ABTest, 0, "",
+                                 "the A/B-test service's load wait (experiments and remote config)"}) {}
+};
+
+// Module 3.
+class AssetMapLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit AssetMapLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel,
+                                {GameLoaderState::Uninitialized, 5.0f, FrameWait::No, LoadScriptID::AssetMap, 0, "",
+                                 "the asset map (assets and asset bundles)"}) {}
+};
+
+// Module 4.
+class AssetBundleLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit AssetBundleLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 12.0f, FrameWait::No, LoadScriptID::CoreBundles,
+                                              0, "", "the core asset bundles (assets and asset bundles)"}) {}
+};
+
+// Module 5.
+class LocalisationLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit LocalisationLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(
+            p.StepLabel, {GameLoaderState::CheckingForUpdates, 2.0f, FrameWait::No, LoadScriptID::Localization, 0, "",
+                          "the language manager (localisation)"}) {}
+};
+
+// Module 6.
+class AssetPreloaderModule final : public PendingScriptLoadModule {
+ public:
+  explicit AssetPreloaderModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel,
+                                {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::AssetPreloader, 0, "",
+                                 "the essential-bundle preloader (assets and asset bundles)"}) {}
+};
+
+// Module 7.
+class ChinaAuthModule final : public PendingScriptLoadModule {
+ public:
+  explicit ChinaAuthModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(
+            p.StepLabel, {GameLoaderState::CheckingForUpdates, 1.0f, FrameWait::No, LoadScriptID::Authentication, 0, "",
+                          "the publishing partner's login (accounts and sign-in)"}) {}
+};
+
+// Module 8.
+class KvStoreManagerLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit KvStoreManagerLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::KvStore, 0,
+                                              "", "the key-value experiment store (experiments and remote config)"}) {}
+};
+
+// Module 11.
+class TomeTipScriptLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit TomeTipScriptLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::TomeTips, 0,
+                                              "", "the tome tips (dialogs and tome tips)"}) {}
+};
+
+// Module 13.
+class CurrenciesScriptLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit CurrenciesScriptLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(
+            p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::Currencies, 4, "Currencies",
+                          "the wallet tables and renewable currencies (economy)"}) {}
+};
+
+// Module 14.
+class LootTablesScriptLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit LootTablesScriptLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 2.0f, FrameWait::No, LoadScriptID::LootTables,
+                                              0, "", "the loot tables and predefined bundles (economy)"}) {}
+};
+
+// Module 17.
+class ProjectilesScriptLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit ProjectilesScriptLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel,
+                                {GameLoaderState::Loading, 2.0f, FrameWait::No, LoadScriptID::ProjectileDefinitions, 8,
+                                 "Projectiles", "the projectile definitions (creatures)"}) {}
+};
+
+// Module 18.
+class DragonDefinitionScriptLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit DragonDefinitionScriptLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel,
+                                {GameLoaderState::Loading, 2.0f, FrameWait::No, LoadScriptID::MonsterDefinitions, 9,
+                                 "Dragon Definitions", "the dragon definitions (creatures)"}) {}
+};
+
+// Module 19.
+class EnemyDefinitionScriptLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit EnemyDefinitionScriptLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel,
+                                {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::EnemyDefinitions, 10,
+                                 "Enemy Definitions", "the enemy definitions (creatures)"}) {}
+};
+
+// Module 20.
+class EnemyScenarioDefinitionScriptLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit EnemyScenarioDefinitionScriptLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(
+            p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::Yes, LoadScriptID::EnemyScenarioDefinitions, 11,
+                          "Enemy Scenarios", "the enemy scenarios (creatures)"}) {}
+};
+
+// Module 21.
+class VireqManagerLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit VireqManagerLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel,
+                                {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::VireqManager, 0, "",
+                                 "the offer/optimisation service client (experiments and remote config)"}) {}
+};
+
+// Module 22.
+class SaveLoadScriptLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit SaveLoadScriptLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::NONE, 0, "",
+                                              "the save migration and load (local save engine)"}) {}
+};
+
+// Module 23.
+class LevelDataScriptLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit LevelDataScriptLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 2.0f, FrameWait::Yes, LoadScriptID::LevelData,
+                                              13, "Level Data", "the level data (game and level flow)"}) {}
+};
+
+// Module 24.
+class BuildMenuDataScriptLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit BuildMenuDataScriptLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(
+            p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::BuildMenu_ItemDefinitions, 14,
+                          "Build Menu Data", "the build-menu items (shops and catalogue)"}) {}
+};
+
+// Module 25.
+class ShopMenuDataScriptLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit ShopMenuDataScriptLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(
+            p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::ShopMenu_ItemDefinitions, 0, "",
+                          "the shop-menu items and order overrides (shops and catalogue)"}) {}
+};
+
+// Module 26.
+class GoalsScriptLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit GoalsScriptLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 2.0f, FrameWait::No, LoadScriptID::Goals, 16,
+                                              "Goals", "the goals (game and level flow)"}) {}
+};
+
+// Module 27.
+class ShoutsScriptLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit ShoutsScriptLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::Shouts, 17,
+                                              "Shouts", "the shouts (creatures)"}) {}
+};
+
+// Module 28.
+class EggNestChestMapLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit EggNestChestMapLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel,
+                                {GameLoaderState::Loading, 0.5f, FrameWait::No, LoadScriptID::EggNestChestMap, 18,
+                                 "Egg Nest Chest Map", "the egg, nest and chest map (game and level flow)"}) {}
+};
+
+// Module 29.
+class RetentionChestsLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit RetentionChestsLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel,
+                                {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::RetentionChests, 19,
+                                 "Retention Chests", "the daily chest definitions (daily features)"}) {}
+};
+
+// Module 31.
+class TimedShopMenuDataLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit TimedShopMenuDataLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(
+            p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::TimedShopMenu_ItemDefinitions, 0,
+                          "", "the timed-shop definitions (shops and catalogue)"}) {}
+};
+
+// Module 32.
+class SleepingTimeDataLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit SleepingTimeDataLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel,
+                                {GameLoaderState::Loading, 0.2f, FrameWait::No, LoadScriptID::SleepingTimeData, 22,
+                                 "Sleeping Time Data", "the sleeping times (creatures)"}) {}
+};
+
+// Module 33.
+class CinematicsDataLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit CinematicsDataLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel,
+                                {GameLoaderState::Loading, 0.2f, FrameWait::No, LoadScriptID::CinematicsData, 23,
+                                 "CinematicsData", "the cinematics (game and level flow)"}) {}
+};
+
+// Module 34.
+class EggBankItemDropDataLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit EggBankItemDropDataLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(
+            p.StepLabel, {GameLoaderState::Loading, 0.2f, FrameWait::No, LoadScriptID::EggBankItemDropData, 0, "",
+                          "the egg-bank remote configuration (special offers)"}) {}
+};
+
+// Module 35.
+class DragonShrineLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit DragonShrineLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel,
+                                {GameLoaderState::Loading, 1.0f, FrameWait::Yes, LoadScriptID::DragonShrine, 0, "",
+                                 "the dragon shrine (daily features and dragon shrine)"}) {}
+};
+
+// Module 37.
+class SettingsDataLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit SettingsDataLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(
+            p.StepLabel, {GameLoaderState::Loading, 0.2f, FrameWait::No, LoadScriptID::LoadSettings, 26, "Settings",
+                          "the settings record, dragon pause and frame rate (save records, dialogs)"}) {}
+};
+
+// Module 38.
+class OwnedMonstersDataLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit OwnedMonstersDataLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel,
+                                {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::LoadAllOwnedMonsters, 27,
+                                 "Owned Monsters", "the owned dragons (creatures, local save engine)"}) {}
+};
+
+// Module 39.
+class TutorialDataLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit TutorialDataLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 0.5f, FrameWait::No, LoadScriptID::LoadTutorial,
+                                              28, "Tutorial", "the tips already seen (local save engine, tome tips)"}) {
+  }
+};
+
+// Module 40.
+class ObjectStatesDataLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit ObjectStatesDataLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel,
+                                {GameLoaderState::Loading, 2.0f, FrameWait::No, LoadScriptID::LoadObjectDefState, 29,
+                                 "ObjectDefState", "the object definition states (save records, local save engine)"}) {}
+};
+
+// Module 41.
+class MetricsDataLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit MetricsDataLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(
+            p.StepLabel, {GameLoaderState::Loading, 0.2f, FrameWait::No, LoadScriptID::LoadInnerMetrics, 30, "Metrics",
+                          "the inner metrics (game analytics, local save engine)"}) {}
+};
+
+// Module 42.
+class AudioManagerLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit AudioManagerLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel,
+                                {GameLoaderState::Loading, 0.2f, FrameWait::No, LoadScriptID::LoadAudioManager, 0, "",
+                                 "the sound and music switches (audio)"}) {}
+};
+
+// Module 43.
+class EggBankLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit EggBankLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 0.2f, FrameWait::No, LoadScriptID::LoadEggBank,
+                                              0, "", "the egg-bank save (special offers)"}) {}
+};
+
+// Module 44.
+class PurchaseHistoryLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit PurchaseHistoryLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(
+            p.StepLabel, {GameLoaderState::Loading, 0.2f, FrameWait::No, LoadScriptID::LoadPurchaseHistory, 0, "",
+                          "the purchase history (shops and catalogue)"}) {}
+};
+
+// Module 45.
+class WorldMapDataLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit WorldMapDataLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 0.2f, FrameWait::No, LoadScriptID::LoadWorldMap,
+                                              0, "", "the world-map reward count (world map)"}) {}
+};
+
+// Module 46.
+class EventsLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit EventsLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::Events, 0,
+                                              "", "the live-event manager (live events)"}) {}
+};
+
+// Module 47.
+class BreedsDataLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit BreedsDataLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 0.2f, FrameWait::No, LoadScriptID::LoadBreeds,
+                                              36, "Breeds", "the dragon breeds (dragon book)"}) {}
+};
+
+// Module 48.
+class SaveEssentialsLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit SaveEssentialsLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel,
+                                {GameLoaderState::Loading, 2.0f, FrameWait::Yes, LoadScriptID::SaveEssentials, 0, "",
+                                 "saving the essential records (local save engine)"}) {}
+};
+
+// Module 49.
+class BillingLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit BillingLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::Yes, LoadScriptID::Billing, 0,
+                                              "", "billing (store and China publishing)"}) {}
+};
+
+// Module 50.
+class RoyalPassLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit RoyalPassLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::RoyalPass, 0,
+                                              "", "the royal pass (royal pass)"}) {}
+};
+
+// Module 51.
+class DailyStreakLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit DailyStreakLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::DailyStreak,
+                                              0, "", "the daily streak (daily features)"}) {}
+};
+
+// Module 52.
+class ShopV2LoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit ShopV2LoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::ShopV2, 0,
+                                              "", "the tabbed shop (shops and catalogue)"}) {}
+};
+
+// Module 53.
+class DragonHouseLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit DragonHouseLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::Yes, LoadScriptID::DragonHouse,
+                                              0, "", "the dragon house and its menu (dragon house)"}) {}
+};
+
+// Module 54.
+class W2EManagerLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit W2EManagerLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::Yes, LoadScriptID::W2EManager,
+                                              0, "", "watch-to-earn (economy)"}) {}
+};
+
+// Module 55.
+class FlyByShopsManagerLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit FlyByShopsManagerLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel,
+                                {GameLoaderState::Loading, 1.0f, FrameWait::Yes, LoadScriptID::FlyByShopsManager, 0, "",
+                                 "the fly-by shops (special offers)"}) {}
+};
+
+// Module 56.
+class DragonMissionsLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit DragonMissionsLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel,
+                                {GameLoaderState::Loading, 1.0f, FrameWait::Yes, LoadScriptID::DragonMissions, 0, "",
+                                 "the dragon missions (dragon missions)"}) {}
+};
+
+// Module 57.
+class WeightedLootTableLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit WeightedLootTableLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(
+            p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::Yes, LoadScriptID::WeightedLootTables, 0, "",
+                          "the weighted loot tables (economy)"}) {}
+};
+
+// Module 58.
+class CloudIsleLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit CloudIsleLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::Yes, LoadScriptID::CloudIsle,
+                                              0, "", "the cloud isle (beacons and cloud isle)"}) {}
+};
+
+// Module 59.
+class SeasonalOffersLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit SeasonalOffersLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel,
+                                {GameLoaderState::Loading, 1.0f, FrameWait::Yes, LoadScriptID::SeasonalOffers, 0, "",
+                                 "the seasonal offers (special offers)"}) {}
+};
+
+// Module 60.
+class DenChestConfigManagerLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit DenChestConfigManagerLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(
+            p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::Yes, LoadScriptID::DenChestConfigManager, 0, "",
+                          "the den-chest event manager (den chest)"}) {}
+};
+
+// Module 62.
+class TreasureTowerLoadModule final : public PendingScriptLoadModule {
+ public:
+  explicit TreasureTowerLoadModule(const LoadGameDataParameters& p)
+      : PendingScriptLoadModule(p.StepLabel,
+                                {GameLoaderState::Loading, 1.0f, FrameWait::Yes, LoadScriptID::TreasureTower, 0, "",
+                                 "the treasure tower (treasure tower)"}) {}
+};
+
+}  // namespace ashvale

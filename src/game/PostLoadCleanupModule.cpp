@@ -1,0 +1,20 @@
+#include "game/PostLoadCleanupModule.h"
+
+#include "game/LoadFunnelEvents.h"
+
+namespace ashvale {
+
+platform::Promise PostLoadCleanupModule::ProtectedRun() {
+  for (const auto& entry : _enableAfterLoading) {
+    if (platform::GameObject* object = entry.Get()) object->SetActive(true);
+  }
+  return platform::Promise::Resolved();
+}
+
+void PostLoadCleanupModule::SendAnalytics() {
+  LoadFunnelEvents::SendLoadEvent(LoadEventType::all_data_loaded);
+  LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::all_data_loaded);
+  RequireLoaderScreen().SetGameLoaderState(ashvale::GameLoaderState::Done);
+}
+
+}  // namespace ashvale
