@@ -2,6 +2,12 @@
 
 #include <utility>
 
+#include "board/DrawnObject.h"
+#include "board/MatchDataSettings.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+
 namespace ashvale {
 namespace {
 
@@ -37,6 +43,27 @@ std::unique_ptr<IProgressMeter> BoardServices::AttachProgressMeter(platform::Gam
                                                                    float /*verticalDisplacement*/,
                                                                    LabelSearch /*labelSearch*/) {
   return std::make_unique<ValueOnlyProgressMeter>();
+}
+
+float BoardServices::MinDragonPowerMultiplierToDropT2ProxyChest() const {
+  // LOCKED_CHEST_TIER_CONST defaults to 2.
+  return 2.0f * MatchDataSettings::Current().LOCKED_CHEST_APPEARANCE_MULTIPLIER();
+}
+
+platform::Vector3 BoardServices::GetWorldPositionOfGUI(platform::GameObject& uiObject) const {
+  return uiObject.transform().position();
+}
+
+void BoardServices::EaseBackToRestingScale(DrawnObject& object) {
+  object.transform().SetLocalScale(object.RestingScale());
+}
+
+float BoardServices::ScreenWidthHeightFactorInWorldCoords() const {
+  const platform::Camera* camera = platform::Camera::Main();
+  if (!camera) return 1.0f;
+  // An orthographic camera sees 2 x size high and aspect times that wide.
+  const float height = 2.0f * camera->orthographicSize();
+  return (height * camera->aspect() + height) * 0.5f;
 }
 
 }  // namespace ashvale

@@ -2,9 +2,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/BoxedValue.h"
+#include "core/SystemEventType.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
 
 namespace platform {
 class GameObject;
@@ -14,9 +20,25 @@ namespace ashvale {
 
 class Cell;
 class DrawnObject;
+class MatchObjectDefinition;
+struct ItemSource;
 
 // Sound clips the board plays, numbered as the game's sound ids.
-enum class BoardSoundId : std::int32_t { SFX_ReviveDeadLand = 4, SFX_TileKilled = 35, SFX_AllLandHealed = 67 };
+enum class BoardSoundId : std::int32_t {
+  SFX_ReviveDeadLand = 4,
+  SFX_InvalidPlacement = 5,
+  SFX_OpenLootOrb = 9,
+  SFX_TileKilled = 35,
+  SFX_MakeWinMatch = 62,
+  SFX_AllLandHealed = 67,
+  SFX_ObjectGrowsOrMiscAppears = 105,
+};
+
+// Board actions announced to the game's action hub, numbered as the game's action kinds.
+enum class BoardActionID : std::int32_t { Create = 1, DieFromTimeout = 5 };
+
+// The named animations of board objects that the object's own life cycle plays.
+enum class ObjectAnimID : std::int32_t { HitBoundary, DieFromTimeout };
 
 // Whether an in-world bar looks for a label among its parts.
 enum class LabelSearch { Off, On };
@@ -84,6 +106,85 @@ class BoardServices {
   virtual std::unique_ptr<IProgressMeter> AttachProgressMeter(platform::GameObject& follow,
                                                               std::string_view barTemplateName,
                                                               float verticalDisplacement, LabelSearch labelSearch);
+
+  // --- What board objects ask of the game ---
+
+  // The game root exists; it has a current level; that level has finished loading; its simulation
+  // is paused; the game is changing scenes or shutting down. Without a game: none of these.
+  virtual bool GameExists() const { return false; }
+  virtual bool HasCurrentLevel() const { return false; }
+  virtual bool CurrentLevelLoadComplete() const { return false; }
+  virtual bool IsSimulationPaused() const { return false; }
+  virtual bool IsChangingScenes() const { return false; }
+  virtual bool IsShuttingDown() const { return false; }
+
+  // Areas of the current level beyond those of MatchGameContext: a challenge, a score-puzzle event
+  // level, a playable event level whose event data hides merge points or reduces sell values.
+  virtual bool InAChallengeArea() const { return false; }
+  virtual bool InAnEventArea_Type2_ScorePuzzle() const { return false; }
+  virtual bool EventHidesMergePoints() const { return false; }
+  virtual bool EventReducesSellValues() const { return false; }
+  // The template that wins the current level (empty: none).
+  virtual std::string LevelCompletionPrefabName() const { return {}; }
+  // The current level data's random egg reward, or none.
+  virtual std::shared_ptr<const MatchObjectDefinition> GetRandomEggRewardDef() const { return nullptr; }
+
+  // One roll of the named loot table: the template name dropped, or none (no table, empty roll).
+  virtual std::optional<std::string> DropPrefabFromLootTable(std::string_view /*lootTableName*/) {
+    return std::nullopt;
+  }
+  // The dragon shrine keeps the sparks of that death loot table from dropping.
+  virtual bool ShrineBlocksSparksFor(std::string_view /*lootTableName*/) const { return false; }
+  // Creates the template at the point with the source and lets it swoop to a free cell.
+  virtual void CreateAtPointAndSwoopToFreeCell(std::string_view /*prefabName*/, const platform::Vector2& /*point*/,
+                                               const ItemSource& /*source*/) {}
+  // Application setting: LOCKED_CHEST_TIER_CONST x LOCKED_CHEST_APPEARANCE_MULTIPLIER.
+  virtual float MinDragonPowerMultiplierToDropT2ProxyChest() const;
+
+  // The game's action hub (goals, hints, offers, events).
+  virtual void RegisterGameAction(BoardActionID /*action*/, DrawnObject& /*object*/, int /*count*/) {}
+  // The deferred system-event queue of the game.
+  virtual void RaiseSystemEvent(SystemEventType /*type*/, BoxedValue /*data*/) {}
+
+  // Creation of an object: the items-discovered menu, the discover analytics event, relics, goals.
+  virtual void TryItemDiscovered(DrawnObject& /*object*/) {}
+  virtual void SendDiscoverAnalyticsEvent(DrawnObject& /*object*/) {}
+  virtual bool IsRelicTemplate(std::string_view /*prefabName*/) const { return false; }
+  virtual bool IsArcaneChestTemplate(std::string_view /*prefabName*/) const { return false; }
+  virtual void TryToSatisfyRelicFogGoal(std::string_view /*prefabName*/) {}
+  virtual void HaveObjects(DrawnObject& /*object*/) {}
+  virtual void CheckForLevelCompletion(const std::vector<platform::Handle<DrawnObject>>& /*objects*/) {}
+  // Merge points: the floating points text over the object, and the level's points count.
+  virtual void ShowMergePointsText(DrawnObject& /*object*/, int /*points*/) {}
+  virtual void UpdatePointsCount(int /*delta*/, bool /*isBonusPoints*/) {}
+  // Drops a bonus-points pickup from the object.
+  virtual void DropBonusPoints(DrawnObject& /*object*/) {}
+  // Shows the tome-tip dialog of that id.
+  virtual void ShowTomeTipDialog(std::string_view /*dialogId*/) {}
+
+  // The camp's dragon power changed (offers, attribution, dens, season HUD, daily chests and
+  // quests); the goals hear of it separately.
+  virtual void OnDragonPowerChanged(int /*previous*/, int /*total*/) {}
+  virtual void GoalsDragonPowerChanged() {}
+
+  // Fly-by shops: any is enabled; the definition is eligible for their offers.
+  virtual bool AnyFlyByShopEnabled() const { return false; }
+  virtual bool IsFlyByEligible(const MatchObjectDefinition& /*definition*/) const { return false; }
+  // Shop state: the starter pack was bought; the timed bundle chest of that lower-cased name was.
+  virtual bool DidPurchaseStarterPack() const { return false; }
+  virtual bool IsTimedBundleChestPurchased(std::string_view /*lowerCaseName*/) const { return false; }
+
+  // Where an interface element shows in the world; the mean of the screen's width and height in
+  // world units. Without an interface: the element's own position, and the main camera's view (1
+  // without a camera).
+  virtual platform::Vector3 GetWorldPositionOfGUI(platform::GameObject& uiObject) const;
+  virtual float ScreenWidthHeightFactorInWorldCoords() const;
+
+  // Presentation: a named animation of the object, stopping its tweens, easing it back to its
+  // resting scale (stops its punch tweens first). Without tweens the scale is set at once.
+  virtual void PlayObjectAnim(DrawnObject& /*object*/, ObjectAnimID /*anim*/) {}
+  virtual void StopTweensOn(DrawnObject& /*object*/) {}
+  virtual void EaseBackToRestingScale(DrawnObject& object);
 };
 
 }  // namespace ashvale

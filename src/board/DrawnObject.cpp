@@ -1,41 +1,364 @@
+// The drawn object's model and identity: GUIDs, definitions, the static registries, accessors and
+// positions. Set-up and initialisation, and the frame state machine, live in DrawnObjectSetup.cpp
+// and DrawnObjectStates.cpp.
+
 #include "board/DrawnObject.h"
 
 #include <algorithm>
+#include <cmath>
+#include <exception>
 #include <utility>
 
+#include "board/Board.h"
+#include "board/BoardServices.h"
+#include "board/Cell.h"
+#include "board/Component_FilledWithDeath.h"
+#include "board/MatchGameContext.h"
 #include "board/MatchObjectDefinition.h"
+#include "core/DebugSwitches.h"
+#include "core/Globals.h"
+#include "core/StringExtensions.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Transform.h"
 
 namespace ashvale {
 namespace {
 
-std::vector<platform::Handle<DrawnObject>>& OffGridList() {
-  static std::vector<platform::Handle<DrawnObject>> list;
+template <class List>
+void EraseObject(List& list, const DrawnObject* object) {
+  const auto it = std::find_if(list.begin(), list.end(), [object](const auto& h) { return h.Get() == object; });
+  if (it != list.end()) list.erase(it);
+}
+
+template <class List>
+bool ListHolds(const List& list, const DrawnObject* object) {
+  return std::any_of(list.begin(), list.end(), [object](const auto& h) { return h.Get() == object; });
+}
+
+template <class List>
+void EraseDeadHandles(List& list) {
+  list.erase(std::remove_if(list.begin(), list.end(), [](const auto& h) { return !h; }), list.end());
+}
+
+DrawnObject::ObjectList& OffGridList() {
+  static DrawnObject::ObjectList list;
   return list;
 }
 
 }  // namespace
 
-DrawnObject::DrawnObject() : Component(platform::Ticks::None) {}
+// ---------------------------------------------------------------------------------------------
+// Registries
 
-void DrawnObject::SetDefinition(std::shared_ptr<const MatchObjectDefinition> definition) {
-  m_definition = std::move(definition);
-  ResetToNewGuid();
-  if (m_definition && !m_definition->RequiresCellPlacement && !m_inOffGridObjects) {
-    OffGridList().emplace_back(this);
-    m_inOffGridObjects = true;
+std::set<DrawnObject::DefinitionPtr_t>& DrawnObject::FlyByEligibleItems() {
+  static std::set<DefinitionPtr_t> items;
+  return items;
+}
+
+std::map<DrawnObject::DefinitionPtr_t, bool>& DrawnObject::FlyByPendingEligibleItems() {
+  static std::map<DefinitionPtr_t, bool> items;
+  return items;
+}
+
+UberDictionary<DrawnObject::DefinitionPtr_t, DrawnObject::ObjectList>& DrawnObject::DrawnObjectLists() {
+  static UberDictionary<DefinitionPtr_t, ObjectList> lists;
+  return lists;
+}
+
+UberDictionary<CategoryID, DrawnObject::ObjectList>& DrawnObject::CategoryObjects() {
+  static UberDictionary<CategoryID, ObjectList> lists;
+  return lists;
+}
+
+UberDictionary<std::uint64_t, platform::Handle<DrawnObject>>& DrawnObject::GuidMap() {
+  static UberDictionary<std::uint64_t, platform::Handle<DrawnObject>> map;
+  return map;
+}
+
+DrawnObject::ObjectList& DrawnObject::Harvestables() {
+  static ObjectList list;
+  return list;
+}
+
+const DrawnObject::ObjectList& DrawnObject::OffGridObjects() {
+  ObjectList& list = OffGridList();
+  EraseDeadHandles(list);
+  return list;
+}
+
+DrawnObject::ObjectList& DrawnObject::Buildables() {
+  static ObjectList list;
+  return list;
+}
+
+DrawnObject::ObjectList& DrawnObject::Stealables() {
+  static ObjectList list;
+  return list;
+}
+
+DrawnObject::ObjectList& DrawnObject::EnemyBreakables() {
+  static ObjectList list;
+  return list;
+}
+
+DrawnObject::ObjectList& DrawnObject::LivingDragonBreakables() {
+  static ObjectList list;
+  return list;
+}
+
+void DrawnObject::SceneChangeCleanup() {
+  Harvestables().clear();
+  OffGridList().clear();
+  Buildables().clear();
+  EnemyBreakables().clear();
+  LivingDragonBreakables().clear();
+  Stealables().clear();
+  CategoryObjects().Clear();
+  DrawnObjectLists().Clear();
+  GuidMap().Clear();
+  s_dropTargetHighlight.Reset();
+  s_dropTargetMostRecentTarget.Reset();
+}
+
+void DrawnObject::AddToCategoryLists() {
+  if (!LoadedFromSave) AddToGuidMap();
+  const MatchObjectDefinition* definition = m_definition.get();
+  if (!definition) return;
+  if (!definition->_harvestLootRef.empty()) {
+    Harvestables().emplace_back(this);
+    if (DEBUG::PrintHarvestableCount) {
+      platform::EngineLog::Log("+Harvestable [" + m_guidString + "] (" + gameObject().Name() +
+                               "). >> Total: " + std::to_string(Harvestables().size()));
+    }
+  }
+  if (definition->Stealable) Stealables().emplace_back(this);
+  if (definition->EnemyBreakable) EnemyBreakables().emplace_back(this);
+  if (definition->DragonBreakable && !Dead()) LivingDragonBreakables().emplace_back(this);
+  if (!definition->RequiresCellPlacement) OffGridList().emplace_back(this);
+
+  auto& lists = DrawnObjectLists();
+  if (!lists.ContainsKey(m_definition)) lists.Add(m_definition, {});
+  if (definition->Categories) {
+    auto& categories = CategoryObjects();
+    for (const CategoryID category : *definition->Categories) {
+      if (!categories.ContainsKey(category)) categories.Add(category, {});
+      categories.Find(category)->emplace_back(this);
+    }
+  }
+  lists.Find(m_definition)->emplace_back(this);
+
+  const BoardServices& services = BoardServices::Current();
+  if (services.AnyFlyByShopEnabled() && services.IsFlyByEligible(*definition))
+    FlyByPendingEligibleItems()[m_definition] = true;
+}
+
+void DrawnObject::RemoveFromCategoryLists() {
+  const MatchObjectDefinition* definition = m_definition.get();
+  if (!definition) return;
+  // The GUID leaves the map only when it maps to this object: a loaded duplicate must not evict the
+  // object that holds the number.
+  auto& guids = GuidMap();
+  if (const platform::Handle<DrawnObject>* entry = guids.Find(m_guid)) {
+    DrawnObject* holder = entry->Get();
+    if (!holder || holder == this) guids.Remove(m_guid);
+  }
+  if (!definition->_harvestLootRef.empty() && ListHolds(Harvestables(), this)) {
+    EraseObject(Harvestables(), this);
+    if (DEBUG::PrintHarvestableCount) {
+      platform::EngineLog::Log("---Harvestable [" + m_guidString + "] (" + gameObject().Name() +
+                               "). >> Total: " + std::to_string(Harvestables().size()));
+    }
+  }
+  EraseObject(Buildables(), this);
+  if (definition->EnemyBreakable) EraseObject(EnemyBreakables(), this);
+  if (definition->DragonBreakable) EraseObject(LivingDragonBreakables(), this);
+  if (definition->Stealable) EraseObject(Stealables(), this);
+  if (!definition->RequiresCellPlacement) EraseObject(OffGridList(), this);
+  if (definition->Categories) {
+    auto& categories = CategoryObjects();
+    for (const CategoryID category : *definition->Categories) {
+      if (ObjectList* list = categories.Find(category)) EraseObject(*list, this);
+    }
+  }
+  auto& lists = DrawnObjectLists();
+  if (ObjectList* list = lists.Find(m_definition)) {
+    EraseObject(*list, this);
+    if (list->empty() && BoardServices::Current().AnyFlyByShopEnabled() &&
+        FlyByPendingEligibleItems().count(m_definition) != 0)
+      FlyByPendingEligibleItems()[m_definition] = false;
   }
 }
 
-const std::vector<platform::Handle<DrawnObject>>& DrawnObject::OffGridObjects() {
-  auto& list = OffGridList();
-  // Entries of objects already gone are dropped on the way.
-  list.erase(std::remove_if(list.begin(), list.end(), [](const auto& h) { return !h; }), list.end());
-  return list;
+int DrawnObject::GetObjectCountOfType(const DefinitionPtr_t& definition) {
+  if (!definition) return 0;
+  auto& lists = DrawnObjectLists();
+  if (!lists.ContainsKey(definition)) return 0;
+  const ObjectList& list = lists[definition];
+  return static_cast<int>(std::count_if(list.begin(), list.end(), [](const auto& h) { return static_cast<bool>(h); }));
+}
+
+DrawnObject::ObjectList DrawnObject::GetAllDrawnObjects() {
+  ObjectList all;
+  GetAllDrawnObjectsNonAlloc(all);
+  return all;
+}
+
+void DrawnObject::GetAllDrawnObjectsNonAlloc(ObjectList& into) {
+  into.clear();
+  for (const auto& [definition, list] : DrawnObjectLists()) {
+    for (const auto& handle : list)
+      if (handle) into.push_back(handle);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Identity
+
+DrawnObject::DrawnObject() : DrawnObjectBase(platform::Ticks::Both) {}
+
+DrawnObject::~DrawnObject() = default;
+
+void DrawnObject::SetGuid() {
+  if (!LoadedFromSave) {
+    ResetToNewGuid();
+    return;
+  }
+  if (m_guid > s_highestGuidFound) {
+    s_highestGuidFound = m_guid;
+    if (s_guidCounter <= s_highestGuidFound) s_guidCounter = s_highestGuidFound + 1;
+  }
 }
 
 void DrawnObject::ResetToNewGuid() {
   m_guid = s_guidCounter++;
+  m_guidString = std::to_string(m_guid);
+}
+
+void DrawnObject::AddToGuidMap() {
+  auto& guids = GuidMap();
+  while (const platform::Handle<DrawnObject>* entry = guids.Find(m_guid)) {
+    if (entry->Get() == this) return;
+    const std::string old = m_guidString;
+    ResetToNewGuid();
+    platform::EngineLog::Log("Trying to add dupe GUID to GUID map: " + Root().Name() + ", resetting guid " + old +
+                             " -> " + m_guidString);
+  }
+  guids.Add(m_guid, platform::Handle<DrawnObject>(this));
+}
+
+void DrawnObject::RestoreSavedGuid(std::uint64_t guid) {
+  LoadedFromSave = true;
+  m_guid = guid;
+  m_guidString = std::to_string(guid);
+  AddToGuidMap();
+}
+
+bool DrawnObject::GuidExists(std::uint64_t guid) {
+  return GuidMap().ContainsKey(guid);
+}
+
+DrawnObject* DrawnObject::TryGetFromGuidMap(std::uint64_t guid) {
+  const platform::Handle<DrawnObject>* entry = GuidMap().Find(guid);
+  if (!entry) return nullptr;
+  DrawnObject* object = entry->Get();
+  if (!object || object->IsDestroyPending() || object->gameObject().IsDestroyPending()) return nullptr;
+  return object;
+}
+
+std::string DrawnObject::GetItemId() const {
+  return m_originalDefinition ? m_originalDefinition->PrefabName : std::string();
+}
+
+std::string DrawnObject::GetOriginalPrefabName() const {
+  if (m_originalDefinition) return m_originalDefinition->PrefabName;
+  if (!SavedPrefabName.empty()) return SavedPrefabName;
+  return PrefabName();
+}
+
+int DrawnObject::CompareTo(const DrawnObject* other) const {
+  if (!other) return 1;
+  const int mine = m_definition ? m_definition->CollectionBookSortOrder : 0;
+  const int theirs = other->m_definition ? other->m_definition->CollectionBookSortOrder : 0;
+  return mine < theirs ? -1 : (mine > theirs ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Definition
+
+void DrawnObject::SetDefinition(std::shared_ptr<const MatchObjectDefinition> definition) {
+  m_definition = definition;
+  m_originalDefinition = std::move(definition);
+}
+
+void DrawnObject::SetDefinition(std::string_view prefabName) {
+  SetDefinition(DefinitionPtr_t(MatchObjectDefinition::Definitions[std::string(prefabName)]));
+}
+
+DrawnObject::DefinitionPtr_t DrawnObject::GetDefinition(std::string_view prefabName) {
+  auto& definitions = MatchObjectDefinition::Definitions;
+  const MatchGameContext& context = MatchGameContext::Current();
+  BoardServices& services = BoardServices::Current();
+  const auto definitionOfDrop = [&services, &definitions]() -> DefinitionPtr_t {
+    const std::optional<std::string> dropped = services.DropPrefabFromLootTable(k_levelEggProxyBelowMinDPLootTable);
+    return dropped ? DefinitionPtr_t(definitions[*dropped]) : nullptr;
+  };
+
+  if (prefabName == Globals::k_LEVEL_EGG) {
+    DefinitionPtr_t egg;
+    const Board* board = Board::Exists() ? Board::Instance() : nullptr;
+    if (!board || board->LevelEggPrefabNames.empty()) {
+      egg = services.GetRandomEggRewardDef();
+    } else {
+      egg = definitions[Globals::RandomElement(board->LevelEggPrefabNames)];
+    }
+    if (!egg) egg = definitions[std::string(Globals::k_DEFAULT_EGG)];
+    if (!egg) return nullptr;
+
+    const bool inEvent = context.InAnEventArea();
+    const bool inChallenge = services.InAChallengeArea();
+    if (!context.InAHomeArea() && !inEvent && !inChallenge) return egg;
+    if (egg->LEVEL_EGG_HomeProxy.empty()) return egg;
+    if (TotalDragonPower >= egg->LEVEL_EGG_Proxy_MinDragonPower && !inEvent && !inChallenge) {
+      const auto tier2Threshold = static_cast<int>(services.MinDragonPowerMultiplierToDropT2ProxyChest() *
+                                                   static_cast<float>(egg->LEVEL_EGG_Proxy_MinDragonPower));
+      if (!egg->LEVEL_EGG_HomeProxy_Tier2.empty() && TotalDragonPower >= tier2Threshold &&
+          Globals::Chance(Globals::k_chanceOfTier2HomeEggProxyChest))
+        return definitions[egg->LEVEL_EGG_HomeProxy_Tier2];
+      return definitions[egg->LEVEL_EGG_HomeProxy];
+    }
+    return definitionOfDrop();
+  }
+
+  const std::string name(prefabName);
+  if (!definitions.ContainsKey(name)) return nullptr;
+  DefinitionPtr_t definition = definitions[name];
+  if (definition && context.InAnEventArea() && definition->HasCategory(CategoryID::NotInEvents))
+    return definitionOfDrop();
+  return definition;
+}
+
+bool DrawnObject::HasCategory(CategoryID category) const {
+  return m_definition && m_definition->HasCategory(category);
+}
+
+bool DrawnObject::IsLockedStarterBundleObject() const {
+  return HasCategory(CategoryID::StarterBundle_1) && !BoardServices::Current().DidPurchaseStarterPack();
+}
+
+bool DrawnObject::IsLockedTimedBundleChest() const {
+  const std::string& name = PrefabName();
+  if (!name.starts_with("TimedBundleChest_")) return false;
+  std::string lower = name;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return !BoardServices::Current().IsTimedBundleChestPurchased(lower);
+}
+
+bool DrawnObject::RequiresCellPlacement() const {
+  return m_originalDefinition ? m_originalDefinition->RequiresCellPlacement : _requiresCellPlacement;
 }
 
 const std::string& DrawnObject::PrefabName() const {
@@ -46,12 +369,13 @@ const std::string& DrawnObject::PrefabName() const {
 std::int32_t DrawnObject::WidthInTiles() const {
   return m_definition ? m_definition->WidthInTiles : 0;
 }
+
 std::int32_t DrawnObject::HeightInTiles() const {
   return m_definition ? m_definition->HeightInTiles : 0;
 }
 
-bool DrawnObject::IsInADraggableState() const {
-  return m_definition && m_definition->Draggable;
+bool DrawnObject::HasSameMetaCellSizeAs(const DrawnObject& other) const {
+  return m_definition && other.m_definition && m_definition->IsSameSize(*other.m_definition);
 }
 
 bool DrawnObject::IsValidInputCategoryMatch(const DrawnObject& requester, const DrawnObject& other) {
@@ -61,26 +385,155 @@ bool DrawnObject::IsValidInputCategoryMatch(const DrawnObject& requester, const 
   return theirs->HasCategory(mine->MatchRecipe->m_inputCategory);
 }
 
-platform::GameObject& DrawnObject::Root() const {
-  return gameObject();
+// ---------------------------------------------------------------------------------------------
+// Dragon power
+
+bool DrawnObject::ShouldCountDragonPower() const {
+  return _matchState != MatchStateID::Icon && _matchState != MatchStateID::DrawOnly && m_definition &&
+         m_definition->HasDragonPower();
 }
-float DrawnObject::X() const {
-  return Root().transform().position().x;
+
+void DrawnObject::AddDragonPower(int amount) {
+  const int previous = TotalDragonPower;
+  TotalDragonPower += amount;
+  BoardServices& services = BoardServices::Current();
+  services.OnDragonPowerChanged(previous, TotalDragonPower);
+  services.RaiseSystemEvent(SystemEventType::DragonPowerIncreased, {});
 }
-float DrawnObject::Y() const {
-  return Root().transform().position().y;
+
+void DrawnObject::ReduceDragonPower() {
+  if (!m_dragonPowerTalliedThisLoad || !ShouldCountDragonPower()) return;
+  // Counted once: a second destruction path takes nothing more off.
+  m_dragonPowerTalliedThisLoad = false;
+  AddDragonPower(-m_definition->DragonPower);
+  BoardServices::Current().GoalsDragonPowerChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Accessors
+
+bool DrawnObject::HasTapsAvailable() const {
+  return m_tapsLeft >= 1 || (m_definition && m_definition->InfiniteTaps);
+}
+
+int DrawnObject::SellValue() const {
+  const MatchGameContext& context = MatchGameContext::Current();
+  if (!context.InAHomeArea() && !context.InAnEventArea() && !context.InADragonHouseArea()) return 0;
+  int value = m_hasDynamicSellValue ? m_dynamicSellValue : (m_definition ? m_definition->GetSellValue() : 0);
+  if (value > 0) {
+    const bool nerfedEvent = context.InAnEventArea() && BoardServices::Current().EventReducesSellValues();
+    const bool houseDupe =
+        context.InADragonHouseArea() && PrefabName().find("ProgressionDupe_Case") != std::string::npos;
+    if (nerfedEvent || houseDupe) value = 1;
+  }
+  return value;
+}
+
+void DrawnObject::SetDynamicSellValue(int coins) {
+  m_hasDynamicSellValue = true;
+  m_dynamicSellValue = coins;
+}
+
+float DrawnObject::Strength() const {
+  if (!m_definition) return 0.0f;
+  return m_definition->UsesDynamicStrength ? m_dynamicStrength : m_definition->GetStrength();
+}
+
+void DrawnObject::LogAdhoc(std::string_view message) {
+  const platform::Engine* engine = platform::Engine::Current();
+  const double seconds = engine ? engine->clock().time() : 0.0;
+  platform::EngineLog::Log("(" + std::to_string(seconds) + ") [DrawnObject] " + std::string(message));
 }
 
 std::string DrawnObject::ToString() const {
   return gameObject().Name() + " (DrawnObject)";
 }
 
-void DrawnObject::OnDestroy() {
-  if (!m_inOffGridObjects) return;
-  auto& list = OffGridList();
-  list.erase(std::remove_if(list.begin(), list.end(), [this](const auto& h) { return !h || h.Get() == this; }),
-             list.end());
-  m_inOffGridObjects = false;
+// ---------------------------------------------------------------------------------------------
+// Positions
+
+bool DrawnObject::AtOriginalLocalTransform() const {
+  const platform::GameObject* target = m_localPositionAnimTarget.Get();
+  if (!target) return true;
+  const platform::Transform& t = target->transform();
+  const platform::Transform& own = transform();
+  return t.localPosition() == m_originalPosition && own.localRotationZ() == m_originalRotation &&
+         own.localScale() == m_restingScale;
+}
+
+float DrawnObject::X() const {
+  return Root().transform().position().x;
+}
+
+float DrawnObject::Y() const {
+  return Root().transform().position().y;
+}
+
+float DrawnObject::Z() const {
+  return Root().transform().position().z;
+}
+
+float DrawnObject::DrawnX() const {
+  const platform::GameObject* target = m_localPositionAnimTarget.Get();
+  return X() + (target ? target->transform().localPosition().x : 0.0f);
+}
+
+float DrawnObject::DrawnY() const {
+  const platform::GameObject* target = m_localPositionAnimTarget.Get();
+  return Y() + (target ? target->transform().localPosition().y : 0.0f);
+}
+
+void DrawnObject::SetRootPosition(float x, float y, float z) {
+  Root().transform().SetPosition(Globals::InfinityAndNaNCheck(platform::Vector3{x, y, z}));
+}
+
+void DrawnObject::SetRootPosition(const platform::Vector3& point) {
+  const platform::Vector3 safe = Globals::InfinityAndNaNCheck(point);
+  Root().transform().SetPosition({safe.x, safe.y, Z()});
+}
+
+void DrawnObject::SetRootPosition(float x, float y) {
+  SetRootPosition(platform::Vector2{x, y});
+}
+
+void DrawnObject::SetRootPosition(const platform::Vector2& point) {
+  const platform::Vector2 safe = Globals::InfinityAndNaNCheck(point);
+  Root().transform().SetPosition({safe.x, safe.y, Z()});
+}
+
+void DrawnObject::SetLocalRootPosition(float x, float y, float z) {
+  Root().transform().SetLocalPosition({x, y, z});
+}
+
+float DrawnObject::GetProperZDepth() const {
+  const platform::GameObject& root = Root();
+  if (_matchState == MatchStateID::BeingCarried) {
+    platform::Transform* parent = root.transform().parent();
+    if (!parent) return 0.0f;
+    return parent->root().position().y;
+  }
+  return root.transform().position().y + (m_definition ? m_definition->ZPush : 0.0f);
+}
+
+void DrawnObject::UpdateZ(ForceUpdate force) {
+  if (force == ForceUpdate::No && !ForceUpdateZ) {
+    const platform::Vector3 position = Root().transform().position();
+    if (position.x == LastPosition.x && position.y == LastPosition.y) return;
+    if (_matchState == MatchStateID::Idle && !m_selected && !IsABeing()) return;
+  }
+  SetRootPosition(X(), Y(), GetProperZDepth());
+}
+
+void DrawnObject::SetRenderer(platform::Renderer* renderer) {
+  m_renderer = renderer;
+}
+
+platform::Renderer* DrawnObject::Renderer() const {
+  if (platform::Renderer* cached = m_renderer.Get()) return cached;
+  platform::Renderer* found = gameObject().GetComponent<platform::Renderer>();
+  if (!found) found = gameObject().GetComponentInChildren<platform::Renderer>();
+  m_renderer = found;
+  return found;
 }
 
 }  // namespace ashvale

@@ -151,17 +151,20 @@ class BoardFixture : public ::testing::Test {
       definition->WidthInTiles = width;
       definition->HeightInTiles = height;
       definition->Draggable = draggable;
+      definition->Selectable = draggable;
       definition->RequiresCellPlacement = cellPlacement;
       MatchObjectDefinition::AddDefinitionToDictionary(definition);
     }
     return definition;
   }
 
-  // A board object of that definition (an off-grid one with cellPlacement false).
+  // A board object of that definition (an off-grid one with cellPlacement false), with a GUID. It is
+  // not initialised: it joins no registry and takes no cells unless the test puts it there.
   DrawnObject* MakeObject(const std::string& prefab, int width = 1, int height = 1, bool draggable = true,
                           bool cellPlacement = true) {
     auto* object = engine.CreateGameObject(prefab)->AddComponent<DrawnObject>();
     object->SetDefinition(Define(prefab, width, height, draggable, cellPlacement));
+    object->ResetToNewGuid();
     return object;
   }
 

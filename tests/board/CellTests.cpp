@@ -458,11 +458,14 @@ TEST_F(CellTest, OffGridObjectsAboveTheCell) {
   BuildFullBoard(2, 1);
   DrawnObject* flyer = MakeObject("Butterfly", 1, 1, true, false);
   DrawnObject* elsewhere = MakeObject("Butterfly", 1, 1, true, false);
-  flyer->transform().SetPosition({At(0, 0).X(), At(0, 0).Y(), 0.0f});
-  elsewhere->transform().SetPosition({At(1, 0).X(), At(1, 0).Y(), 0.0f});
-  MakeObject("Rock")->transform().SetPosition({At(0, 0).X(), At(0, 0).Y(), 0.0f});  // on the grid
+  DrawnObject* rock = MakeObject("Rock");  // on the grid
+  for (DrawnObject* object : {flyer, elsewhere, rock}) object->AddToCategoryLists();
+  flyer->SetRootPosition(At(0, 0).X(), At(0, 0).Y());
+  elsewhere->SetRootPosition(At(1, 0).X(), At(1, 0).Y());
+  rock->SetRootPosition(At(0, 0).X(), At(0, 0).Y());
   EXPECT_EQ(At(0, 0).GetOffGridObjectsAboveMe(), std::vector<DrawnObject*>{flyer});
-  engine.Destroy(&flyer->gameObject());
+  flyer->DestroyDrawnObject(DeathReasonID::None);
+  EXPECT_TRUE(At(0, 0).GetOffGridObjectsAboveMe().empty());
   Frames(1);
   EXPECT_TRUE(At(0, 0).GetOffGridObjectsAboveMe().empty());
 }

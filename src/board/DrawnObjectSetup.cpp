@@ -1,0 +1,450 @@
+// The drawn object's set-up on creation, its one-time initialisation and the dead-land hooks.
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "board/Board.h"
+#include "board/BoardPrefabs.h"
+#include "board/BoardServices.h"
+#include "board/Cell.h"
+#include "board/Component_FilledWithDeath.h"
+#include "board/DrawnObject.h"
+#include "board/LootOrb.h"
+#include "board/MatchGameContext.h"
+#include "board/MatchObjectDefinition.h"
+#include "core/DebugSwitches.h"
+#include "core/Globals.h"
+#include "core/SystemEventsDataModels.h"
+#include "platform/engine/Collider2D.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/Transform.h"
+
+namespace ashvale {
+namespace {
+
+constexpr std::string_view kWinObjectParticles = "ParticleRoot_WinObject";
+constexpr std::string_view kLifeParticle1 = "Life_Particle_1_Root";
+constexpr std::string_view kLifeParticle2 = "Life_Particle_2_Root";
+constexpr double kCreationDialogDelaySeconds = 2.5;
+
+Board* CurrentBoard() {
+  return Board::Exists() ? Board::Instance() : nullptr;
+}
+
+// A plain scene object from the template "Root", or an empty one named so when there is no such
+// template.
+platform::GameObject* CreateRootObject(platform::Engine& engine) {
+  if (platform::GameObject* made = BoardPrefabs::CreateFromPrefab(DrawnObject::k_rootTemplateName)) return made;
+  return engine.CreateGameObject(std::string(DrawnObject::k_rootTemplateName));
+}
+
+// The lower-left index, on one axis, of an n-cell rectangle centred on grid coordinate g.
+std::int32_t LowerLeftMetaCellCornerIndex(float g, std::int32_t n) {
+  if (n % 2 != 0) return static_cast<std::int32_t>(g - static_cast<float>(n - 1) / 2.0f);
+  const float c = g - static_cast<float>(n - 2) / 2.0f;
+  const float magnitude = std::fabs(c);
+  const float fraction = magnitude - std::floor(magnitude);
+  const auto truncated = static_cast<std::int32_t>(c);
+  return fraction > 0.5f ? truncated : truncated - 1;
+}
+
+// The W x H rectangle of cells centred on the world point, pulled inside the grid; when that covers
+// a position without a cell, the nearest rectangle (in cell rings) that lies on land, occupied or not,
+// one of the nearest drawn at random. None when no rectangle of that size lies on land.
+std::optional<MetaCell> GetMetaCellCenteredOn(const Board& board, float worldX, float worldY, std::int32_t width,
+                                              std::int32_t height) {
+  const std::int32_t boardWidth = board.WidthInCells();
+  const std::int32_t boardHeight = board.HeightInCells();
+  if (width < 1 || height < 1 || width > boardWidth || height > boardHeight) return std::nullopt;
+  const platform::Vector2 grid = Board::MapWorldToGrid(worldX, worldY);
+  if (!std::isfinite(grid.x) || !std::isfinite(grid.y)) return std::nullopt;
+  const auto clampCorner = [](float g, std::int32_t n, std::int32_t size) {
+    // Far-off points saturate before the corner is computed, so the cast stays defined.
+    const float bounded = std::fmax(-1.0f, std::fmin(g, static_cast<float>(size) + 1.0f));
+    std::int32_t corner = LowerLeftMetaCellCornerIndex(bounded, n);
+    if (corner < 0) corner = 0;
+    if (corner + n > size) corner = size - n;
+    return corner;
+  };
+  const std::int32_t cornerX = clampCorner(grid.x, width, boardWidth);
+  const std::int32_t cornerY = clampCorner(grid.y, height, boardHeight);
+  if (!board.WouldMetaCellBeOverNullCell(cornerX, cornerY, width, height))
+    return MetaCell(cornerX, cornerY, width, height);
+
+  platform::EngineLog::Log("Tried to get a centered MetaCell centered at (" + std::to_string(worldX) + ", " +
+                           std::to_string(worldY) + ") but it was over a null cell.");
+  std::vector<std::pair<std::int32_t, std::int32_t>> nearest;
+  std::int32_t nearestRing = -1;
+  for (std::int32_t x = 0; x + width <= boardWidth; ++x) {
+    for (std::int32_t y = 0; y + height <= boardHeight; ++y) {
+      if (board.WouldMetaCellBeOverNullCell(x, y, width, height)) continue;
+      const std::int32_t ring = std::max(std::abs(x - cornerX), std::abs(y - cornerY));
+      if (nearestRing >= 0 && ring > nearestRing) continue;
+      if (ring != nearestRing) nearest.clear();
+      nearestRing = ring;
+      nearest.emplace_back(x, y);
+    }
+  }
+  if (nearest.empty()) return std::nullopt;
+  const auto [x, y] = Globals::RandomElement(nearest);
+  return MetaCell(x, y, width, height);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Set-up
+
+void DrawnObject::Awake() {
+  instantiationFrame = engine().clock().frameCount();
+  m_spriteRenderer = gameObject().GetComponent<platform::SpriteRenderer>();
+  if (FitsCell) {
+    if (platform::SpriteRenderer* sprite = m_spriteRenderer.Get()) sprite->SetSortingOrder(LayerOrder_SmallObject);
+  }
+
+  if (DEBUG::CheckErrors_ThisIsASlowOperation && !gameObject().GetComponent<platform::Collider2D>()) {
+    m_deathReason = DeathReasonID::Error;
+    m_destroyedImmediately = true;
+    DestroyDrawnObject(DeathReasonID::Error);
+    return;
+  }
+
+  platform::Transform& own = transform();
+  const platform::Vector3 worldPosition = own.position();
+  // A root that is the object itself would put the object under its own child.
+  if (m_root.Get() == &gameObject()) m_root.Reset();
+  if (!m_root) {
+    platform::GameObject* root = CreateRootObject(engine());
+    root->transform().SetPosition(worldPosition);
+    if (platform::Transform* parent = own.parent()) root->transform().SetParent(parent);
+    own.SetParent(&root->transform());
+    m_root = root;
+  }
+  platform::GameObject* animTarget = CreateRootObject(engine());
+  animTarget->SetName(std::string(k_posAnimTargetName));
+  animTarget->transform().SetPosition(worldPosition);
+  animTarget->transform().SetParent(&m_root->transform());
+  own.SetParent(&animTarget->transform());
+  m_localPositionAnimTarget = animTarget;
+
+  m_originalPosition = animTarget->transform().localPosition();
+  m_restingScale = own.localScale();
+  m_originalScale = own.localScale();
+  m_originalRotation = own.localRotationZ();
+  if (const platform::Renderer* renderer = Renderer()) {
+    m_originalSortingLayerName = renderer->sortingLayerName();
+    m_originalHeightOffsetToTop = renderer->bounds().max().y - Root().transform().position().y;
+  }
+}
+
+void DrawnObject::Start() {
+  // An object already on its way out takes no place on the board.
+  if (IsDestroyPending() || gameObject().IsDestroyPending()) return;
+  MainInitialization();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Initialisation
+
+void DrawnObject::MainInitialization() {
+  if (m_initialized) return;
+  m_initialized = true;
+  if (platform::Engine* current = platform::Engine::Current()) initializationFrame = current->clock().frameCount();
+
+  SetGuid();
+  if (_matchState == MatchStateID::Death) return;
+
+  if (!m_definition) {
+    auto& definitions = MatchObjectDefinition::Definitions;
+    const std::string& name = gameObject().Name();
+    DefinitionPtr_t found = definitions[name];
+    if (!found) found = definitions[name + "_Root"];
+    if (!found) {
+      platform::GameObject& root = Root();
+      root.engine().Destroy(&root);
+      return;
+    }
+    SetDefinition(std::move(found));
+  }
+  if (_matchState == MatchStateID::Icon || _matchState == MatchStateID::DrawOnly) return;
+
+  InitLocalDataFromDefinition_Universal();
+
+  BoardServices& services = BoardServices::Current();
+  if (!services.HasCurrentLevel()) return;
+
+  if (RequiresCellPlacement()) {
+    if (!m_metaCell && _matchState != MatchStateID::BeingCarried && !services.CurrentLevelLoadComplete()) {
+      const Board* board = CurrentBoard();
+      const std::optional<MetaCell> place =
+          board ? GetMetaCellCenteredOn(*board, X(), Y(), WidthInTiles(), HeightInTiles()) : std::nullopt;
+      if (!place) {
+        platform::EngineLog::Log("Could not get meta cell for: " + ToString() +
+                                 ". Board is too full. Putting it into a loot orb intead.");
+        ShoveIntoLootOrbAndDestroy();
+        return;
+      }
+      SetRootPosition(place->Center());
+      if (place->Occupied()) {
+        platform::EngineLog::Log(Root().Name() + " is trying to occupy a cell that's already occupied, at " +
+                                 place->ToString());
+        ShoveIntoLootOrbAndDestroy();
+        return;
+      }
+      OccupyMetaCell(*place);
+    }
+  } else if (!MakeImmuneToDeathOnCreation && (!LoadedFromSave || WasDeadWhenSaved)) {
+    TryAddDeathComponents();
+  }
+
+  AddToCategoryLists();
+  InitLocalDataFromDefinition_InLevelOnly();
+  RefreshShrinkScaleFromTapOrHarvest();
+  Init_TrySatisfyGoals();
+
+  if (m_definition->Event_CreatedFunction) m_definition->Event_CreatedFunction(*this);
+
+  if (_matchState != MatchStateID::Keyhole) {
+    TryGiveCreationPoints();
+    TryCreateChainBonusEssence();
+    TryAddWinObjectParticles();
+    TryShowCreationDialog();
+    TryTrackNewDragonPower();
+  }
+  if (m_definition->IsFog) {
+    UpdateZ(ForceUpdate::Yes);
+    Sleep();
+  }
+  if (!IsMonster()) TriggerObjSpawnEvent();
+  if (!m_isPlaceholder) isOriginalObjectInitialized = true;
+
+  if (!LoadedFromSave && MatchGameContext::Current().InArcadiaLevel() &&
+      (_source.Type == ItemSource::SourceType::Untracked ||
+       (_source.Type == ItemSource::SourceType::Custom && _source.Id != ItemSource::CustomSourceShopV2Basket)) &&
+      services.IsArcaneChestTemplate(PrefabName())) {
+    services.RaiseSystemEvent(SystemEventType::OnArcaneChestClaimed,
+                              BoxedValue::Box(SystemEventsDataModels::OnArcaneChestClaimedData(
+                                  m_definition.get(), std::make_shared<const ItemSource>(_source))));
+  }
+}
+
+void DrawnObject::TriggerObjSpawnEvent() {
+  if (OnObjectSpawn.GetListenerCount() > 0) RaiseSafely(OnObjectSpawn, *this, "OnObjectSpawn");
+}
+
+void DrawnObject::ShoveIntoLootOrbAndDestroy() {
+  LootOrb::CreateFromInstance(*this, OrbSound::Play, LootOrb::LootOrbSource::Player);
+  m_deathReason = DeathReasonID::Error;
+  m_destroyedImmediately = true;
+  DestroyDrawnObject(DeathReasonID::Error);
+}
+
+void DrawnObject::InitLocalDataFromDefinition_Universal() {
+  const MatchObjectDefinition* definition = m_definition.get();
+  if (!definition) return;
+  // Spawners come with the spawn behaviour. A loaded object keeps its saved counters.
+  if (LoadedFromSave && isOriginalObjectInitialized) return;
+  m_tapsLeft = m_startingTaps = definition->NumTaps.Random();
+  if (definition->HarvestIsExhaustible()) m_harvestChargesLeft = m_startingHarvestCharges = definition->HarvestCharges;
+  if (definition->DiesAfterTimeout()) m_deathTimer.emplace(*definition->LifetimeRange);
+  HP = static_cast<float>(definition->StartingHP);
+}
+
+void DrawnObject::InitLocalDataFromDefinition_InLevelOnly() {
+  // The dragon-home, projectile-launcher, automatic-tap and taps-left parts of an object come with
+  // those components; an object has none of them yet.
+}
+
+void DrawnObject::RefreshShrinkScaleFromTapOrHarvest() {
+  if (_matchState == MatchStateID::BeingCarried || _matchState == MatchStateID::Icon ||
+      _matchState == MatchStateID::DrawOnly)
+    return;
+  const MatchObjectDefinition* definition = m_definition.get();
+  // Shrinking on tap comes with the tap behaviour; harvests shrink objects already.
+  if (!definition || !definition->ShrinkWithHarvest) return;
+  int total = 0;
+  int left = 0;
+  if (m_startingHarvestCharges == 0) {
+    if (m_startingTaps == 0) return;
+  } else if (m_startingHarvestCharges > 0) {
+    total = m_startingHarvestCharges;
+    left = m_harvestChargesLeft;
+  }
+  if (left == m_lastHarvestTapChargeTotalForShrink) return;
+  m_lastHarvestTapChargeTotalForShrink = left;
+  // No counted charges: nothing to shrink by.
+  if (total <= 0) return;
+  const float factor = k_MIN_SHRINK_SCALE_FROM_TAP_AND_HARVEST +
+                       (static_cast<float>(left) / static_cast<float>(total)) * k_MIN_SHRINK_SCALE_FROM_TAP_AND_HARVEST;
+  m_restingScale = {m_originalScale.x * factor, m_originalScale.y * factor, m_originalScale.z};
+  BoardServices::Current().EaseBackToRestingScale(*this);
+}
+
+void DrawnObject::Init_TrySatisfyGoals() {
+  if (_matchState == MatchStateID::Keyhole || CreatedFromInventory || !m_definition) return;
+  BoardServices& services = BoardServices::Current();
+  if (!LoadedFromSave || ForceSatisfyGoalOnCreate) {
+    if (!CreatedDuringFreshMapLoad) {
+      const DiscoveryItemStateID before = m_definition->DiscoveryState();
+      services.RegisterGameAction(BoardActionID::Create, *this, 1);
+      services.TryItemDiscovered(*this);
+      if (before == DiscoveryItemStateID::Undiscovered && !m_definition->IsFog &&
+          m_definition->DiscoveryState() == DiscoveryItemStateID::JustDiscoveredAndUnlockable) {
+        services.SendDiscoverAnalyticsEvent(*this);
+        if (services.IsRelicTemplate(PrefabName())) {
+          services.TryToSatisfyRelicFogGoal(PrefabName());
+          services.RaiseSystemEvent(
+              SystemEventType::OnRelicDiscovered,
+              BoxedValue::Box(SystemEventsDataModels::OnRelicDiscoveredData(platform::Handle<DrawnObject>(this))));
+        }
+      }
+    }
+    services.HaveObjects(*this);
+  }
+  const std::string completion = services.LevelCompletionPrefabName();
+  if (!completion.empty() && PrefabName() == completion) {
+    const ObjectList* list = DrawnObjectLists().Find(m_definition);
+    services.CheckForLevelCompletion(list ? *list : ObjectList{});
+  }
+}
+
+void DrawnObject::TryGiveCreationPoints() {
+  if (!CreatedByMatch || !m_definition || m_definition->CreationScore < 1) return;
+  const int score = m_definition->CreationScore;
+  const int points =
+      score + static_cast<int>(static_cast<float>(ChainReactionDepth - 1) * 0.8f * static_cast<float>(score));
+  BoardServices& services = BoardServices::Current();
+  if (!services.EventHidesMergePoints()) services.ShowMergePointsText(*this, points);
+  services.UpdatePointsCount(points, false);
+  if (Globals::Chance(static_cast<float>(ChainReactionDepth) * 0.25f + 0.05f)) services.DropBonusPoints(*this);
+}
+
+void DrawnObject::TryCreateChainBonusEssence() {
+  BoardServices& services = BoardServices::Current();
+  if (services.InAnEventArea_Type2_ScorePuzzle()) return;
+  const Board* board = CurrentBoard();
+  if (!board || !board->HasDeadCells()) return;
+  if (!CreatedByMatch || ChainReactionDepth <= 1 || !WasTheMasterMatchOutput) return;
+
+  const std::string_view particle = ChainReactionDepth <= 3 ? kLifeParticle1 : kLifeParticle2;
+  int count = 1;
+  switch (ChainReactionDepth) {
+    case 2:
+      count = Globals::RandomInt(2, 5);
+      break;
+    case 3:
+      count = Globals::RandomInt(6, 9);
+      break;
+    case 4:
+      count = 1;
+      break;
+    default:
+      count = Globals::RandomInt(2, 3);
+      break;
+  }
+  const ItemSource source = ItemSource::Custom(ItemSource::CustomSourceChainBonus);
+  LootOrb* orb = LootOrb::Create(particle, source, LootOrb::LootOrbSource::Player);
+  if (!orb) return;
+  orb->transform().SetPosition(Root().transform().position());
+  for (int unit = 1; unit < count; ++unit) orb->AddTreasure(particle, source);
+}
+
+void DrawnObject::TryAddWinObjectParticles() {
+  BoardServices& services = BoardServices::Current();
+  const std::string completion = services.LevelCompletionPrefabName();
+  if (completion.empty() || PrefabName() != completion || HasCategory(CategoryID::AlreadyHasWinParticles)) return;
+  if (platform::GameObject* particles = BoardPrefabs::CreateFromPrefabAt(kWinObjectParticles, DrawnObjectPosition()))
+    particles->transform().SetParent(&Root().transform());
+  services.PlaySound(BoardSoundId::SFX_MakeWinMatch);
+}
+
+void DrawnObject::TryShowCreationDialog() {
+  if (!m_definition || m_definition->OnCreatedDialogID.empty()) return;
+  if (!BoardServices::Current().HasCurrentLevel() || MatchGameContext::Current().InAnEventArea()) return;
+  std::string dialogId = m_definition->OnCreatedDialogID;
+  StartRoutine([](std::string id) -> platform::Routine {
+    co_await platform::WaitForSeconds{kCreationDialogDelaySeconds};
+    BoardServices::Current().ShowTomeTipDialog(id);
+  }(std::move(dialogId)));
+}
+
+void DrawnObject::TryTrackNewDragonPower() {
+  if (m_dragonPowerTalliedThisLoad) return;
+  if (ShouldCountDragonPower()) {
+    AddDragonPower(m_definition->DragonPower);
+    BoardServices& services = BoardServices::Current();
+    services.GoalsDragonPowerChanged();
+    services.RaiseSystemEvent(SystemEventType::OnDragonCreated,
+                              BoxedValue::Box(SystemEventsDataModels::OnDragonCreatedData(
+                                  m_definition->DragonPower, platform::Handle<DrawnObject>(this))));
+  }
+  m_dragonPowerTalliedThisLoad = true;
+}
+
+void DrawnObject::InitAsKeyhole() {
+  SetMatchState(MatchStateID::Keyhole);
+}
+
+void DrawnObject::InitAsDrawOnly() {
+  SetMatchState(MatchStateID::DrawOnly);
+  IsIcon = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dead land
+
+Component_FilledWithDeath* DrawnObject::DeathComponent() const {
+  Component_FilledWithDeath* death = m_deathComponent.Get();
+  return death && !death->Destroyed() && !death->IsDestroyPending() ? death : nullptr;
+}
+
+bool DrawnObject::OnAnyDeadCell() const {
+  return m_metaCell && m_metaCell->Dead();
+}
+
+void DrawnObject::TryAddDeathComponents() {
+  const MatchObjectDefinition* definition = m_definition.get();
+  if (!definition || definition->ImmuneToDeathComponent || Dead()) return;
+  std::int32_t level = 0;
+  if (RequiresCellPlacement()) {
+    if (!m_metaCell) return;
+    level = m_metaCell->GetAverageDeathLevel();
+    if (level == 0 || gameObject().GetComponent<Component_FilledWithDeath>()) return;
+  } else {
+    const Board* board = CurrentBoard();
+    const Cell* cell = board ? board->GetCell(X(), Y()) : nullptr;
+    const Component_FilledWithDeath* cellDeath = cell ? cell->DeathComponent() : nullptr;
+    if (!cellDeath || gameObject().GetComponent<Component_FilledWithDeath>()) return;
+    level = cellDeath->Level();
+  }
+  auto* death = gameObject().AddComponent<Component_FilledWithDeath>();
+  m_deathComponent = death;
+  death->InitDeadLevel(level, Root(), RevivalScore::None);
+  OnDeathComponentAdded.Invoke(*this, *death);
+  if (definition->DragonBreakable) {
+    auto& living = LivingDragonBreakables();
+    std::erase_if(living, [this](const auto& h) { return h.Get() == this; });
+  }
+}
+
+void DrawnObject::TryRemoveDeathComponents() {
+  if (!Dead() || OnAnyDeadCell()) return;
+  for (Component_FilledWithDeath* death : gameObject().GetComponents<Component_FilledWithDeath>())
+    engine().Destroy(death);
+  m_deathComponent.Reset();
+  OnDeathComponentRemoved.Invoke(*this);
+  if (m_definition && m_definition->DragonBreakable && m_initialized) LivingDragonBreakables().emplace_back(this);
+  RaiseSafely(OnBecomeAlive, *this, "OnBecomeAlive");
+}
+
+void DrawnObject::NeighborCellJustRevived(Cell& /*cell*/) {
+  if (m_definition && m_definition->Event_AdjacentTileRestored) m_definition->Event_AdjacentTileRestored(*this);
+}
+
+}  // namespace ashvale
