@@ -5,9 +5,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "core/Globals.h"
+#include "game/Game.h"
+#include "game/StartupScenes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 
@@ -16,11 +19,16 @@ namespace {
 
 std::atomic<bool> s_stopRequested{false};
 
-void OnSignal(int) { s_stopRequested = true; }
+void OnSignal(int) {
+  s_stopRequested = true;
+}
 
-void RegisterScenes(platform::Engine& engine) {
-  // The first scene is empty until the start-up components are built into it.
-  engine.RegisterScene(kFirstScene, [](platform::Engine&) {});
+static_assert(std::string_view(kFirstScene) == ashvale::StartupScenes::kAppLoaderScene);
+
+void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
+  // The first scene (AppLoader) and the loader scene, whose game root boots the services and the
+  // game-data load from the content folder.
+  ashvale::StartupScenes::Register(engine, ashvale::Game::DefaultBoot(options.contentDir));
 }
 
 }  // namespace
@@ -47,7 +55,7 @@ int RunHost(const HostOptions& options) {
   if (options.seed) ashvale::Globals::SeedRandom(*options.seed);
   platform::Engine engine(engineOptions);
   platform::FillFromHost(engine.application());
-  RegisterScenes(engine);
+  RegisterScenes(engine, options);
   engine.LoadScene(kFirstScene);
   platform::EngineLog::Log("Host: data " + options.dataDir.string() + ", content " + options.contentDir.string() +
                            (options.seed ? ", seed " + std::to_string(*options.seed) : std::string()));

@@ -22,7 +22,7 @@ std::filesystem::path DefaultDataDir();
 // Returns the process exit code.
 int RunHost(const HostOptions& options);
 
-// Name of the scene the program opens first.
+// Name of the scene the program opens first (the start-up scene with AppLoader).
 inline constexpr const char* kFirstScene = "Scene__AppLoader";
 
 }  // namespace ashvale::host

@@ -1,0 +1,99 @@
+#include "game/AppLoader.h"
+
+#include <locale>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "app/AVConsts.h"
+#include "app/AshvaleAppConfig.h"
+#include "app/IAuthenticationService.h"
+#include "app/IUserService.h"
+#include "app/QVServices.h"
+#include "app/ServiceLocator.h"
+#include "app/SettingsFile.h"
+#include "core/ErrorReporting.h"
+#include "core/QVTaskExtensions.h"
+#include "core/RunInMainThread.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/Physics2DSimulation.h"
+#include "platform/ui/LocalizationRuntime.h"
+#include "services/ErrorReportingSetup.h"
+
+namespace ashvale {
+
+AppLoader::AppLoader(std::vector<platform::Handle<platform::GameObject>> debugObjects)
+    : platform::Component(platform::Ticks::Update), _debugObjects(std::move(debugObjects)) {}
+
+void AppLoader::Awake() {
+  AshvaleAppConfig::InitApplicationSettings();
+  InitialiseErrorReporting();
+  platform::Physics2DSimulation::SetAutoSimulation(platform::AutoSimulation::Off);
+  platform::LocalizationRuntime::SetSavedLanguage(engine(), platform::LocalizationRuntime::kChineseSimplified);
+  CreateMainThreadDispatcher();
+  QVTaskExtensions::DefaultExceptionHandler = &QVTaskExtensions::RecordAsyncException;
+
+  const platform::Handle<AppLoader> self(this);
+  ErrorReporting::Init([self](bool ready) {
+    if (AppLoader* loader = self.Get()) loader->OnCrashlyticsInitialized(ready);
+  });
+}
+
+void AppLoader::InitialiseErrorReporting() {
+  const auto settingsPath = engine().resources().root() / kBuildSettingsFile;
+  const SettingsResult settings = SettingsFile::Load(settingsPath);
+  if (settings) {
+    AVConsts::LoadConfiguration(settings.Value());
+    AshvaleAppConfig::LoadConfiguration(settings.Value());
+    InitialiseCrashReporter(settings.Value());
+  } else {
+    // Start-up goes on without the build settings: the crash reporter stays off and the values
+    // read from the settings keep their empty defaults.
+    ErrorReporting::RecordException("BuildSettingsLoadFailed", settings.Error().message);
+  }
+  InstallErrorReportingBackend(
+      [] {
+        ServiceLocator& locator = ServiceLocator::Instance();
+        return locator.HasService<IAuthenticationService>() ? QVServices::AuthService().PlayerId() : std::string();
+      },
+      []() -> std::optional<std::string> {
+        ServiceLocator& locator = ServiceLocator::Instance();
+        if (!locator.HasService<IUserService>()) return std::nullopt;
+        return QVServices::GetUserService().GetUserId();
+      });
+}
+
+void AppLoader::CreateMainThreadDispatcher() {
+  platform::GameObject* original = engine().CreateGameObject(kDispatcherObjectName);
+  platform::GameObject* copy = engine().Instantiate(*original);
+  copy->AddComponent<RunInMainThread>();
+}
+
+void AppLoader::OnCrashlyticsInitialized(bool ready) {
+  platform::EngineLog::Log(std::string("AppLoader: crash reporter ready: ") + (ready ? "true" : "false"));
+  _isCrashlyticsInit = true;
+  if (ready) ErrorReporting::RecordKey("culture", std::locale().name());
+}
+
+void AppLoader::Start() {
+  for (const auto& handle : _debugObjects)
+    if (platform::GameObject* object = handle.Get()) object->SetActive(false);
+}
+
+void AppLoader::Update() {
+  ++_waitFrames;
+  _crashlyticsInitElapsed += engine().clock().deltaTime();
+  if (_waitFrames < _delayFramesBeforeLoading) return;
+  if (_crashlyticsInitElapsed < _crashlyticsInitTimeout && !_isCrashlyticsInit) return;
+  if (m_sceneSwitchRequested) return;
+  m_sceneSwitchRequested = true;
+  m_timedOut = _crashlyticsInitElapsed >= _crashlyticsInitTimeout;
+  if (m_timedOut) ErrorReporting::SetTimeout();
+  platform::EngineLog::Log("AppLoader: loading " + std::string(kGameLoaderScene) + " after " +
+                           std::to_string(_waitFrames) + " frames" +
+                           (m_timedOut ? " (the crash reporter did not report ready in time)" : ""));
+  engine().LoadScene(kGameLoaderScene);
+}
+
+}  // namespace ashvale

@@ -1,0 +1,43 @@
+#include "game/StartupScenes.h"
+
+#include <utility>
+
+#include "game/AppLoader.h"
+#include "game/GameLoader.h"
+#include "game/SetDoNotDestroy.h"
+#include "platform/engine/Engine.h"
+#include "ui/Modal_ForceUpdate.h"
+#include "ui/UILoadingScreen.h"
+
+namespace ashvale {
+
+void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
+  engine.RegisterScene(kAppLoaderScene,
+                       [](platform::Engine& e) { e.CreateGameObject("AppLoader")->AddComponent<AppLoader>(); });
+  engine.RegisterScene(kGameLoaderScene,
+                       [boot = std::move(boot)](platform::Engine& e) { BuildGameLoaderScene(e, boot); });
+  Modal_ForceUpdate::RegisterTemplate(engine);
+}
+
+void StartupScenes::BuildGameLoaderScene(platform::Engine& engine, const Game::Boot& boot) {
+  platform::GameObject* loaderObject = engine.CreateGameObject("GameLoader");
+  platform::Transform* root = &loaderObject->transform();
+  GameLoader::Widgets widgets;
+  platform::GameObject* container = engine.CreateGameObject("ProgressBarContainer", root);
+  container->SetActive(false);  // shown with the splash
+  widgets.m_progressBarContainer = container;
+  widgets.m_loadProgressBar =
+      engine.CreateGameObject("LoadProgressBar", &container->transform())->AddComponent<platform::ProgressBar>();
+  widgets.m_loadingFlavorText = engine.CreateGameObject("LoadingFlavorText", root)->AddComponent<platform::TextLabel>();
+  widgets.m_loadingInfoText = engine.CreateGameObject("LoadingInfoText", root)->AddComponent<platform::TextLabel>();
+  widgets.m_loadingDotDotDotText =
+      engine.CreateGameObject("LoadingDotDotDotText", root)->AddComponent<platform::TextLabel>();
+  engine.CreateGameObject("LoadingScreen")->AddComponent<UILoadingScreen>();
+  loaderObject->AddComponent<GameLoader>(std::move(widgets));
+
+  platform::GameObject* gameObject = engine.CreateGameObject("Game");
+  gameObject->AddComponent<SetDoNotDestroy>();
+  gameObject->AddComponent<Game>(boot);
+}
+
+}  // namespace ashvale

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/engine/Component.h"
+#include "ui/IModalDialog.h"
+#include "ui/ModalDialogDefinition.h"
+
+namespace ashvale {
+
+// The base of the engine-UI dialogs: counts itself in the open-dialog count while it exists, keeps
+// its definition, and closes with the back button when the definition allows it.
+class UGUI_ModalDialog : public platform::Component, public IModalDialog {
+ public:
+  void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
+  // Destroys the dialog's scene object (at the end of the frame).
+  void Close() override;
+  bool OnBackButton() override;
+  bool IsClosing() const override;
+
+  const std::shared_ptr<ModalDialogDefinition>& Definition() const { return m_definition; }
+  bool HasBackButtonCloser() const { return m_hasBackButtonCloser; }
+  bool HasFullScreenMarker() const { return m_hasFullScreenMarker; }
+
+ protected:
+  UGUI_ModalDialog() : platform::Component(platform::Ticks::None) {}
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  std::shared_ptr<ModalDialogDefinition> m_definition;
+  bool m_hasBackButtonCloser = false;
+  bool m_hasFullScreenMarker = false;
+  bool m_counted = false;
+};
+
+}  // namespace ashvale
