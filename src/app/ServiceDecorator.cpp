@@ -9,7 +9,8 @@ ServiceDecorator::ServiceDecorator(std::shared_ptr<IService> service)
     : m_serviceToDecorate(std::move(service)),
       m_serviceAsAbstractService(dynamic_cast<AbstractService*>(m_serviceToDecorate.get())) {
   if (!m_serviceAsAbstractService) {
-    const TypeKey type = m_serviceToDecorate ? TypeKey(typeid(*m_serviceToDecorate)) : TypeKey::None();
+    const IService* decorated = m_serviceToDecorate.get();
+  const TypeKey type = decorated ? TypeKey(typeid(*decorated)) : TypeKey::None();
     throw QVExceptionHelper::CreateException(QVCoreErrors::ServiceDeclarationError,
                                              "Invalid service passed to ServiceDecorator: {0} ", FormatArgs{type});
   }

@@ -301,9 +301,9 @@ DrawnObject::DefinitionPtr_t DrawnObject::GetDefinition(std::string_view prefabN
   auto& definitions = MatchObjectDefinition::Definitions;
   const MatchGameContext& context = MatchGameContext::Current();
   BoardServices& services = BoardServices::Current();
-  const auto definitionOfDrop = [&services, &definitions]() -> DefinitionPtr_t {
+  const auto definitionOfDrop = [&services]() -> DefinitionPtr_t {
     const std::optional<std::string> dropped = services.DropPrefabFromLootTable(k_levelEggProxyBelowMinDPLootTable);
-    return dropped ? DefinitionPtr_t(definitions[*dropped]) : nullptr;
+    return dropped ? DefinitionPtr_t(MatchObjectDefinition::Definitions[*dropped]) : nullptr;
   };
 
   if (prefabName == Globals::k_LEVEL_EGG) {

@@ -78,8 +78,11 @@ class UberDictionary {
     Iterator(Owner* owner, std::size_t index) : m_owner(owner), m_index(index), m_version(owner->m_version) {
       SkipFree();
     }
-    template <bool C = Const>
-    requires(!C) operator Iterator<true>() const { return Iterator<true>(m_owner, m_index, m_version); }
+    // A mutable iterator converts to a const one.
+    template <bool Other>
+      requires(Const && !Other)
+    Iterator(const Iterator<Other>& other)  // NOLINT(google-explicit-constructor)
+        : m_owner(other.m_owner), m_index(other.m_index), m_version(other.m_version) {}
 
     reference operator*() const { return *m_owner->m_slots[m_index].entry; }
     pointer operator->() const { return &*m_owner->m_slots[m_index].entry; }

@@ -374,3 +374,36 @@ TEST(EngineFrame, TaskContinuationOnTheMainThreadRunsInTheNextFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EngineFrame, WakingAnEarlierComponentDuringThePassUpdatesEveryoneOnce) {
+  std::vector<int> order;
+  struct Ticker : platform::Component {
+    Ticker(std::vector<int>& o, int id) : order(o), m_id(id) {}
+    void Update() override {
+      order.push_back(m_id);
+      if (wake) wake->SetTicks(platform::Ticks::Both);
+      wake = nullptr;
+    }
+    void Sleep() { SetTicks(platform::Ticks::None); }
+    std::vector<int>& order;
+    int m_id;
+    Ticker* wake = nullptr;
+  };
+  platform::Engine engine;
+  std::vector<Ticker*> t;
+  for (int i = 0; i < 4; ++i) t.push_back(engine.CreateGameObject("t")->AddComponent<Ticker>(order, i));
+  engine.Advance(0.1);
+  t[0]->Sleep();
+  engine.Advance(0.1);  // compacts
+  t[2]->wake = t[0];
+  order.clear();
+  engine.Advance(0.1);  // 2 wakes 0 mid-pass: 0 joins from the next pass on
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+  order.clear();
+  engine.Advance(0.1);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+}
+
+}  // namespace

@@ -161,6 +161,7 @@ void Engine::RunTickPhase(Ticks which) {
     if (!go.m_activeInHierarchy || go.m_destroyPending) continue;
     CallSafely(*c, callback, what);
   }
+  ApplyPendingTicks();
 }
 
 void Engine::CallSafely(Component& component, void (Component::*callback)(), const char* what) {
@@ -218,6 +219,21 @@ void Engine::RegisterComponent(Component& component) {
 }
 
 void Engine::UpdateTicks(Component& component) {
+  if (m_phase == FramePhase::Update || m_phase == FramePhase::LateUpdate) {
+    m_pendingTickUpdates.emplace_back(&component);
+    return;
+  }
+  ApplyTicks(component);
+}
+
+void Engine::ApplyPendingTicks() {
+  std::vector<Handle<Component>> pending;
+  pending.swap(m_pendingTickUpdates);
+  for (const auto& handle : pending)
+    if (Component* c = handle.Get()) ApplyTicks(*c);
+}
+
+void Engine::ApplyTicks(Component& component) {
   for (TickList* list : {&m_updateList, &m_lateUpdateList}) {
     const Ticks which = list->slot == 0 ? Ticks::Update : Ticks::LateUpdate;
     const bool listed = component.m_tickIndex[list->slot] != Component::kNoIndex;

@@ -130,6 +130,8 @@ class Engine {
   void UnregisterComponent(Component& component);
   void QueueStart(Component& component);
   void UpdateTicks(Component& component);
+  void ApplyTicks(Component& component);
+  void ApplyPendingTicks();
   void CallSafely(Component& component, void (Component::*callback)(), const char* what);
   void ActivateComponent(Component& component);
   void DeactivateComponent(Component& component);
@@ -173,6 +175,9 @@ class Engine {
     void Compact();
   };
   TickList m_updateList{0, {}, 0};
+  // Components that take up per-frame work during a tick pass join the lists after the pass, so the
+  // pass's positions never shift under it.
+  std::vector<Handle<Component>> m_pendingTickUpdates;
   TickList m_lateUpdateList{1, {}, 0};
   std::vector<Handle<Component>> m_pendingStart;
   std::vector<Handle<Object>> m_destroyQueue;
