@@ -343,17 +343,17 @@ TEST_F(BoardConstructionTest, DeadLandWithoutLandIsReportedNotLoaded) {
 }
 
 TEST_F(BoardConstructionTest, BigObjectsAskForTheirOtherCellsBeforeTheyOpen) {
-  const auto map =
-      MakeMap("Big", {"gggggg", "gggggg", "gggggg", "gggggg", "gggggg"}, {},
-              {"AAAAAA", "AAAAAA", "AAAAAA", "AAAAAA", "AAAAAA"}, {"......", "......", "......", "....e.", "B...B."});
+  const auto map = MakeMap("Big", {"gggggg", "gggggg", "gggggg", "gggggg", "gggggg"}, {},
+                           {"AAAAAA", "AAAAAA", "AAAAAA", "AAAAAA", "AAAAAA"},
+                           {"......", "......", "......", "....B.", "B.e..."});
   Build(map);
-  // A 2 x 3 object at (4, 1): its other five cells, x outer.
   using Coords = std::vector<IntCoordinate2D>;
   const auto coords = [&](int x, int y) { return board->Fog_PreLoadCellEntity_GetDependentCellCoords(x, y); };
-  EXPECT_EQ(coords(4, 1), std::nullopt) << "the tile at (4, 1) is the 1 x 1 egg";
+  // A 2 x 3 object at (4, 1): its other five cells, x outer.
+  EXPECT_EQ(coords(4, 1), (Coords{{4, 2}, {4, 3}, {5, 1}, {5, 2}, {5, 3}}));
   EXPECT_EQ(coords(0, 0), (Coords{{0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}}));
-  EXPECT_EQ(coords(4, 0), (Coords{{4, 1}, {4, 2}, {5, 0}, {5, 1}, {5, 2}}));
-  EXPECT_EQ(coords(2, 0), std::nullopt) << "no tile";
+  EXPECT_EQ(coords(2, 0), std::nullopt) << "a 1 x 1 object";
+  EXPECT_EQ(coords(3, 0), std::nullopt) << "no tile";
   EXPECT_EQ(coords(9, 9), std::nullopt);
 }
 

@@ -1,0 +1,168 @@
+// Building a 40 x 40 board with 1,000 objects from its map document and a save record (parsing the
+// map, its layer arrays, the board record read from its sync object, then cells, dead land, fog and
+// objects), against parsing the same map document alone. Decoding the save file's text into the sync
+// object is the save layer's work and stays outside. The "objects" counter shows how many of the
+// 1,000 objects the board made: the saved objects are restored by the drawn objects' save records,
+// and until those exist the count is 0.
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BenchRatio.h"
+#include "board/Board.h"
+#include "board/BoardLevel.h"
+#include "board/Cell.h"
+#include "board/DeadLevel.h"
+#include "board/DrawnObject.h"
+#include "board/MapData.h"
+#include "board/MatchObjectDefinition.h"
+#include "board/TilesetManager.h"
+#include "core/LoadedXmlData.h"
+#include "core/XmlDataItem.h"
+#include "platform/engine/Engine.h"
+
+namespace {
+
+constexpr int kSide = 40;
+constexpr int kObjectKinds = 8;
+constexpr int kObjects = 1000;
+
+class BenchLevel : public ashvale::BoardLevel {
+ public:
+  const std::string& LevelId() const override { return m_id; }
+
+ private:
+  std::string m_id = "Level_Bench";
+};
+
+// The map: land everywhere (gid 1, Land_Grass of the content Land tileset), dead land of levels 1 to
+// 5 on every 7th cell, fog A over the top three rows, and 1,000 one-cell objects of 8 kinds (gids
+// 100..107 of the in-memory tileset BenchObjects) on the other cells, row by row from the bottom.
+std::string MapText() {
+  std::vector<int> ground(kSide * kSide, 1), death(kSide * kSide, 0), fog(kSide * kSide, 0), entities(kSide * kSide, 0);
+  int placed = 0;
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      const int index = (kSide - 1 - y) * kSide + x;  // top row first
+      if ((x + y * kSide) % 7 == 0) death[index] = 9 + (x + y) % 5;
+      if (y >= kSide - 3) fog[index] = 81;
+      if (y < kSide - 3 && (x + y) % 7 != 3 && placed < kObjects) entities[index] = 100 + (placed++ % kObjectKinds);
+    }
+  }
+  std::ostringstream out;
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.2\" width=\"" << kSide << "\" height=\"" << kSide
+      << "\">\n";
+  out << " <tileset firstgid=\"1\" source=\"Land.tsx\"/>\n <tileset firstgid=\"81\" source=\"Fog.tsx\"/>\n";
+  out << " <tileset firstgid=\"100\" source=\"BenchObjects.tsx\"/>\n";
+  const auto layer = [&](const char* name, const std::vector<int>& gids) {
+    out << " <layer name=\"" << name << "\" width=\"" << kSide << "\" height=\"" << kSide << "\">\n  <data>\n";
+    for (const int gid : gids) out << (gid ? "   <tile gid=\"" + std::to_string(gid) + "\"/>\n" : "   <tile/>\n");
+    out << "  </data>\n </layer>\n";
+  };
+  layer("Ground", ground);
+  layer("Death", death);
+  layer("Fog", fog);
+  layer("Entities", entities);
+  out << "</map>\n";
+  return out.str();
+}
+
+std::string ObjectTilesetText() {
+  std::ostringstream out;
+  out << "<tileset tilewidth=\"64\" tileheight=\"64\"><image width=\"512\" height=\"64\"/>\n";
+  for (int i = 0; i < kObjectKinds; ++i)
+    out << " <tile id=\"" << i << "\"><properties><property name=\"prefab\" value=\"Bench_Object_" << i
+        << "\"/></properties></tile>\n";
+  out << "</tileset>\n";
+  return out.str();
+}
+
+struct Scene {
+  platform::Engine engine;
+  std::string mapText = MapText();
+  ashvale::BoardSyncObject saveRecord;
+  std::shared_ptr<BenchLevel> level = std::make_shared<BenchLevel>();
+  std::vector<std::shared_ptr<ashvale::MatchObjectDefinition>> definitions;
+
+  Scene() : engine(Options()) {
+    engine.RegisterTemplate("Land_Grass", [](platform::GameObject& go) { go.AddComponent<ashvale::Cell>(); });
+    for (int i = 0; i < kObjectKinds; ++i) {
+      auto definition = std::make_shared<ashvale::MatchObjectDefinition>();
+      definition->PrefabName = "Bench_Object_" + std::to_string(i);
+      definition->Draggable = true;
+      definition->Saves = true;
+      ashvale::MatchObjectDefinition::AddDefinitionToDictionary(definition);
+      definitions.push_back(definition);
+      std::shared_ptr<const ashvale::MatchObjectDefinition> bound = definition;
+      engine.RegisterTemplate(definition->PrefabName, [bound](platform::GameObject& go) {
+        go.AddComponent<ashvale::DrawnObject>()->SetDefinition(bound);
+      });
+    }
+    engine.resources().AddText("Levels/BenchObjects", ObjectTilesetText());
+    engine.resources().AddText("Levels/Level_Bench", mapText);
+    // The save of the freshly built board: every cell saved, with its dead land and the fog.
+    ashvale::Board* board = engine.CreateGameObject("Board")->AddComponent<ashvale::Board>();
+    board->LoadNewBoard(level, Map());
+    saveRecord = board->GetSaveDataObject().Export();
+    engine.DestroyImmediate(&board->gameObject());
+  }
+
+  static platform::EngineOptions Options() {
+    platform::EngineOptions options;
+    options.contentDir = ASHVALE_CONTENT_DIR;
+    return options;
+  }
+
+  std::shared_ptr<ashvale::MapData> Map() const {
+    ashvale::XmlDataItem root;
+    if (!ashvale::LoadedXmlData::BuildLoadedXmlData(mapText, root)) return nullptr;
+    ashvale::MapLoadResult result =
+        ashvale::MapData::Create("Levels/Level_Bench", root, {}, ashvale::EventTypeID::NONE);
+    return result.map;
+  }
+};
+
+Scene& TheScene() {
+  static Scene scene;
+  return scene;
+}
+
+void BM_ParseMapXml(benchmark::State& state) {
+  const Scene& scene = TheScene();
+  for (auto _ : state) {
+    ashvale::XmlDataItem root;
+    const bool ok = static_cast<bool>(ashvale::LoadedXmlData::BuildLoadedXmlData(scene.mapText, root));
+    benchmark::DoNotOptimize(ok);
+  }
+}
+BENCHMARK(BM_ParseMapXml)->Unit(benchmark::kMillisecond);
+
+void BM_BuildBoardFromMapAndSave(benchmark::State& state) {
+  Scene& scene = TheScene();
+  std::size_t cells = 0;
+  std::size_t objects = 0;
+  for (auto _ : state) {
+    const auto map = scene.Map();
+    ashvale::BoardLoadSource save;
+    save.board = ashvale::SaveData_Board(scene.saveRecord);
+    ashvale::Board* board = scene.engine.CreateGameObject("Board")->AddComponent<ashvale::Board>();
+    board->LoadNewBoard(scene.level, map, &save);
+    cells = static_cast<std::size_t>(board->AllCells().Count());
+    objects = 0;
+    for (const ashvale::Cell* cell : board->AllCells()) objects += cell->Occupied() ? 1 : 0;
+    state.PauseTiming();
+    scene.engine.DestroyImmediate(&board->gameObject());
+    state.ResumeTiming();
+  }
+  state.counters["cells"] = static_cast<double>(cells);
+  state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_BuildBoardFromMapAndSave)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return bench_support::RunWithRatios(argc, argv, {{"BM_BuildBoardFromMapAndSave", "BM_ParseMapXml"}});
+}

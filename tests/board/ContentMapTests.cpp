@@ -1,0 +1,121 @@
+// The built-in level maps: each builds the board checked in as a dump under tests/fixtures/Boards,
+// and a board saved and rebuilt from its map and its record is the same board.
+//
+// Set ASHVALE_UPDATE_FIXTURES=1 to rewrite the dumps after a deliberate change of the content.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "MapTestSupport.h"
+#include "board/MatchObjectDefinition.h"
+#include "board/MatchRecipe.h"
+
+namespace ashvale::board_test {
+namespace {
+
+struct ContentLevel {
+  const char* id;
+  std::vector<std::string> additive;
+};
+
+void PrintTo(const ContentLevel& level, std::ostream* out) {
+  *out << level.id;
+}
+
+class ContentMapTest : public MapFixture, public testing::WithParamInterface<ContentLevel> {
+ protected:
+  void SetUp() override {
+    MapFixture::SetUp();
+    ASSERT_TRUE(MatchRecipe::LoadRecipes().Ok());
+    ASSERT_TRUE(MatchObjectDefinition::LoadAllMatchObjectDefinitions().Ok());
+    // Every object of the sheet has a template that makes its drawn object.
+    for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {
+      std::shared_ptr<const MatchObjectDefinition> bound = definition;
+      engine.RegisterTemplate(
+          name, [bound](platform::GameObject& go) { go.AddComponent<DrawnObject>()->SetDefinition(bound); });
+    }
+    level = std::make_shared<TestLevel>(GetParam().id);
+  }
+
+  void TearDown() override {
+    MatchObjectDefinition::ClearAllDefinitions();
+    MatchRecipe::CleanUp();
+    MapFixture::TearDown();
+  }
+
+  std::shared_ptr<MapData> Map() { return LoadMap(GetParam().id, GetParam().additive); }
+
+  static std::filesystem::path FixturePath() {
+    return std::filesystem::path(ASHVALE_FIXTURES_DIR) / "Boards" / (std::string(GetParam().id) + ".txt");
+  }
+
+  // Objects cannot be created on the board until drawn-object creation exists; until then the only
+  // error lines a content map may cause are the board's reports of the objects it could not make.
+  void ExpectOnlyUncreatedObjectErrors() {
+    for (const std::string& error : TakeErrors())
+      EXPECT_TRUE(error.starts_with("No object can be made for '") &&
+                  error.ends_with(": drawn objects cannot be created yet."))
+          << error;
+  }
+
+  void NewBoard() {
+    engine.DestroyImmediate(boardObject);
+    boardObject = engine.CreateGameObject("Board");
+    board = boardObject->AddComponent<Board>();
+  }
+};
+
+TEST_P(ContentMapTest, BuildsTheCheckedInBoard) {
+  Build(Map());
+  ExpectOnlyUncreatedObjectErrors();
+  const std::string dump = DumpBoard(*board);
+  if (std::getenv("ASHVALE_UPDATE_FIXTURES")) {
+    std::filesystem::create_directories(FixturePath().parent_path());
+    std::ofstream(FixturePath(), std::ios::binary) << dump;
+  }
+  std::ifstream in(FixturePath(), std::ios::binary);
+  ASSERT_TRUE(in) << "missing fixture " << FixturePath();
+  std::stringstream expected;
+  expected << in.rdbuf();
+  EXPECT_EQ(dump, expected.str());
+}
+
+TEST_P(ContentMapTest, RebuildsTheSameBoardFromMapAndSave) {
+  const auto map = Map();
+  Build(map);
+  ExpectOnlyUncreatedObjectErrors();
+  // Some play first: the first dead cell is healed.
+  if (!board->DeadCells().empty()) {
+    (*board->DeadCells().begin())->TryInstantHeal();
+    Frames(2);
+  }
+  const std::string before = DumpBoard(*board);
+  const auto record = BoardSyncObject::FromJsonText(board->GetSaveDataObject().Export().ToJsonText());
+  ASSERT_TRUE(record.has_value());
+  BoardLoadSource save;
+  save.board = SaveData_Board(*record);
+  save.saveFileName = std::string(GetParam().id) + ".sav";
+
+  NewBoard();
+  level = std::make_shared<TestLevel>(GetParam().id);
+  Build(map, &save);
+  ExpectOnlyUncreatedObjectErrors();
+  EXPECT_EQ(DumpBoard(*board), before);
+  // Saving the rebuilt board gives the same record again.
+  EXPECT_EQ(board->GetSaveDataObject().Export().ToJsonText(), record->ToJsonText());
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, ContentMapTest,
+                         testing::Values(ContentLevel{"Level_Start_1", {}}, ContentLevel{"Level_Grasslands_1", {}},
+                                         ContentLevel{"Level_Grasslands_2", {}},
+                                         ContentLevel{"Level_Home", {"Level_Home - Add PL2"}}),
+                         [](const testing::TestParamInfo<ContentLevel>& param) { return std::string(param.param.id); });
+
+}  // namespace
+}  // namespace ashvale::board_test
