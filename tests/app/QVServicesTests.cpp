@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
 #include "CoreBootFakes.h"
 #include "app/Context.h"
 #include "app/QVApp.h"
@@ -225,7 +226,7 @@ TEST_F(QVServicesTest, TheServerProfileComesFromTheSettings) {
 }
 
 TEST_F(QVServicesTest, AMissingServerSettingIsReportedByItsPathNeverByValue) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "h-boot-settings-without-nakama.json";
+  const std::filesystem::path file = testing_support::UniqueTempPath("ashvale-settings-without-nakama.json");
   std::ifstream in(kSettings);
   nlohmann::json settings = nlohmann::json::parse(in);
   settings.erase("nakama");

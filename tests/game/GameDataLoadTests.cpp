@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
 #include "app/Context.h"
 #include "app/IGameLoaderScreen.h"
 #include "app/ILoadingGameRoot.h"
@@ -247,7 +248,7 @@ class GameDataLoadTest : public testing::Test {
   }
 
   static constexpr double kDelta = 1.0 / 60.0;
-  std::filesystem::path m_dataDir = std::filesystem::temp_directory_path() / "h-load-game-data";
+  std::filesystem::path m_dataDir = testing_support::UniqueTempPath("ashvale-game-data");
   std::unique_ptr<platform::Engine> m_engine;
   platform::GameObject* m_hidden = nullptr;
   FakeGameRoot root;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
 #include "app/Context.h"
 #include "app/QVApp.h"
 #include "app/QVServices.h"
@@ -100,7 +101,7 @@ class GameServicesTest : public testing::Test {
     return keys;
   }
 
-  std::filesystem::path m_dataDir = std::filesystem::temp_directory_path() / "h-boot-game-services";
+  std::filesystem::path m_dataDir = testing_support::UniqueTempPath("ashvale-game-services");
   platform::EngineOptions m_options;
   std::unique_ptr<platform::Engine> m_engine;
 };
