@@ -1,5 +1,8 @@
 #include "game/LoadFinalisationModule.h"
 
+#include "app/ForceUpdateType.h"
+#include "ui/Modal_ForceUpdate.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -46,7 +49,7 @@ platform::Promise LoadFinalisationModule::WaitForFirstSceneLoad() {
 void LoadFinalisationModule::AfterFirstSceneLoad() {
   const std::string name = ModuleName();
   LogNotInThisBuild(name, "the CRM offer assignment (CRM offers)");
-  LogNotInThisBuild(name, "the force-update check (app version)");
+  Modal_ForceUpdate::TryAddToPopupQueue(ForceUpdateCheck::ShouldShowForceUpdate());
 }
 
 }  // namespace ashvale
