@@ -264,6 +264,14 @@ class Board : public Singleton<Board> {
   const CellList& OutterRingCells() const { return m_outterRingCells; }
   const CellList& OutterRingDeadCells() const { return m_outterRingDeadCells; }
 
+  // --- Space queries ---
+
+  // --- Match detection ---
+
+  // --- Selection, dragging and dropping ---
+
+  // --- Saving and loading ---
+
  protected:
   void OnDestroy() override;
 
@@ -295,6 +303,12 @@ class Board : public Singleton<Board> {
   std::unique_ptr<FogMap> m_fogMap;
   std::unique_ptr<FogMap> m_relicFogMap;
   bool m_cameraLocationFoundInMapFile = false;
+
+  // --- Space queries: internals ---
+
+  // --- Match detection: internals ---
+
+  // --- Saving and loading: internals ---
 
   CellList m_livingCells{1u << 0};
   CellList m_emptyCells{1u << 1};

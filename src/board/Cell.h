@@ -161,6 +161,10 @@ class Cell : public platform::Component {
   platform::GameObject* Tuft(int side) const;
   platform::GameObject* PendingPlacementParticles() const { return m_pendingPlacementParticles.Get(); }
 
+  // --- Space queries ---
+
+  // --- Match detection ---
+
  protected:
   void Start() override;
   void Update() override;
@@ -169,6 +173,10 @@ class Cell : public platform::Component {
  private:
   friend class Board;
   friend class CellList;
+  // --- Space queries: internals ---
+
+  // --- Match detection: internals ---
+
 
   bool InitWalls();
   bool InitTufts();

@@ -403,6 +403,20 @@ class DrawnObject : public DrawnObjectBase {
   int initializationFrame = 0;
   platform::Vector3 LastPosition;
 
+  // --- Creation ---
+
+  // --- Placement, motion and presentation ---
+
+  // --- Match detection ---
+
+  // --- Merge resolution ---
+
+  // --- Selection, dragging and dropping ---
+
+  // --- Taps, payments, locks and selling ---
+
+  // --- Saving and loading ---
+
  protected:
   // Creation-time set-up: caches, the "Root" / "PosAnimTarget" hierarchy, the resting transform.
   void Awake() override;
@@ -413,6 +427,20 @@ class DrawnObject : public DrawnObjectBase {
   void OnDestroy() override;
 
  private:
+  // --- Creation: internals ---
+
+  // --- Placement, motion and presentation: internals ---
+
+  // --- Match detection: internals ---
+
+  // --- Merge resolution: internals ---
+
+  // --- Selection, dragging and dropping: internals ---
+
+  // --- Taps, payments, locks and selling: internals ---
+
+  // --- Saving and loading: internals ---
+
   void UpdateSwoopToCell(float deltaTime);
   void UpdateSwoopToOffGridLocation(float deltaTime);
   void UpdateFlyToUI(float deltaTime);

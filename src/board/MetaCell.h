@@ -96,6 +96,10 @@ class MetaCell {
   std::int32_t GetHashCode() const;
   std::string ToString() const;
 
+  // --- Space queries ---
+
+  // --- Match detection ---
+
  private:
   template <class F>
   void ForEachCell(F&& visit) const;
