@@ -82,7 +82,7 @@ std::string ObjectTilesetText() {
 struct Scene {
   platform::Engine engine;
   std::string mapText = MapText();
-  ashvale::BoardSyncObject saveRecord;
+  ashvale::QVSyncObject saveRecord;
   std::shared_ptr<BenchLevel> level = std::make_shared<BenchLevel>();
   std::vector<std::shared_ptr<ashvale::MatchObjectDefinition>> definitions;
 

@@ -2,9 +2,9 @@
 
 namespace ashvale {
 
-SyncData_Board SaveData_Board::Export() const {
+QVSyncObject SaveData_Board::Export() const {
   SyncData_Board data;
-  BoardSyncObject cells;
+  QVSyncObject cells;
   for (const SaveData_Cell& cell : m_cellsData)
     cells.SetValue(SaveData_Cell::GetGuidForIndex(cell.m_xIndex, cell.m_yIndex), cell.Export());
   data.SetValue(SyncData_Board::Cells, cells);
@@ -13,16 +13,17 @@ SyncData_Board SaveData_Board::Export() const {
   return data;
 }
 
-void SaveData_Board::Import(const BoardSyncObject& syncData) {
+void SaveData_Board::Import(const QVSyncObject& syncData) {
   m_cellsData.clear();
-  const BoardSyncObject cells = syncData.GetSyncObject(SyncData_Board::Cells);
-  for (const auto& [key, cell] : cells.GetSyncObjectEntries()) m_cellsData.emplace_back(cell);
+  const QVSyncObject cells = syncData.GetSyncObject(SyncData_Board::Cells);
+  m_cellsData.reserve(static_cast<std::size_t>(cells.GetCount()));
+  for (const SyncData_Cell& cell : cells.GetUnorderedList<SyncData_Cell>()) m_cellsData.emplace_back(cell);
   m_fogMapData.reset();
   m_relicFogMapData.reset();
-  if (syncData.HoldsSyncObject(SyncData_Board::FogMap))
-    m_fogMapData.emplace(syncData.GetSyncObject(SyncData_Board::FogMap));
-  if (syncData.HoldsSyncObject(SyncData_Board::RelicFogMap))
-    m_relicFogMapData.emplace(syncData.GetSyncObject(SyncData_Board::RelicFogMap));
+  if (syncData.ContainsKey(SyncData_Board::FogMap))
+    m_fogMapData.emplace(syncData.GetSyncObject<SyncData_FogMap>(SyncData_Board::FogMap));
+  if (syncData.ContainsKey(SyncData_Board::RelicFogMap))
+    m_relicFogMapData.emplace(syncData.GetSyncObject<SyncData_FogMap>(SyncData_Board::RelicFogMap));
 }
 
 }  // namespace ashvale

@@ -3,15 +3,20 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
-#include "board/BoardSyncObject.h"
 #include "board/SaveData_DeathComponent.h"
+#include "save/ISyncObject.h"
+#include "save/QVSyncObject.h"
 
 namespace ashvale {
 
 // Key numbers of the cell record's sync object.
-class SyncData_Cell : public BoardSyncObject {
+class SyncData_Cell : public QVSyncObject {
  public:
+  SyncData_Cell() = default;
+  SyncData_Cell(QVSyncObject data) : QVSyncObject(std::move(data)) {}  // NOLINT(google-explicit-constructor)
+
   enum Keys : int {
     XIndex = 0,
     YIndex = 1,
@@ -25,12 +30,12 @@ class SyncData_Cell : public BoardSyncObject {
 
 // The saved state of one board cell: its indices, its dead land and its keyhole. Within the board's
 // record the cell records are stored under "x_y".
-class SaveData_Cell {
+class SaveData_Cell : public ISyncObject {
  public:
   static constexpr std::int32_t Version = 2;
 
   SaveData_Cell() = default;
-  explicit SaveData_Cell(const BoardSyncObject& syncData) { Import(syncData); }
+  explicit SaveData_Cell(const QVSyncObject& syncData) { SaveData_Cell::Import(syncData); }
 
   // The key of a cell record within the board's record: "x_y".
   static std::string GetGuidForIndex(std::int32_t x, std::int32_t y);
@@ -47,8 +52,11 @@ class SaveData_Cell {
   // Template name of the key object.
   std::optional<std::string> m_keyObjectPrefabName;
 
-  SyncData_Cell Export() const;
-  void Import(const BoardSyncObject& syncData);
+  ashvale::CloudSavePriority CloudSavePriority() const override { return ashvale::CloudSavePriority::None; }
+  std::string FileID() const override { return {}; }
+  // Death holds an empty object when the cell has no dead land.
+  QVSyncObject Export() const override;
+  void Import(const QVSyncObject& syncData) override;
 };
 
 }  // namespace ashvale

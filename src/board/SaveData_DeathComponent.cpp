@@ -2,7 +2,7 @@
 
 namespace ashvale {
 
-SyncData_DeathComponent SaveData_DeathComponent::Export() const {
+QVSyncObject SaveData_DeathComponent::Export() const {
   SyncData_DeathComponent data;
   data.SetValue(SyncData_DeathComponent::DeadLevel, m_deadLevel);
   data.SetValue(SyncData_DeathComponent::HpTarget, m_HP_Target);
@@ -12,7 +12,7 @@ SyncData_DeathComponent SaveData_DeathComponent::Export() const {
   return data;
 }
 
-void SaveData_DeathComponent::Import(const BoardSyncObject& syncData) {
+void SaveData_DeathComponent::Import(const QVSyncObject& syncData) {
   m_deadLevel = syncData.GetInt(SyncData_DeathComponent::DeadLevel);
   m_HP_Target = syncData.GetInt(SyncData_DeathComponent::HpTarget);
   m_maxHP = syncData.GetInt(SyncData_DeathComponent::HpMax);

@@ -1,24 +1,30 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
-#include "board/BoardSyncObject.h"
+#include "save/ISyncObject.h"
+#include "save/QVSyncObject.h"
 
 namespace ashvale {
 
 // Key numbers of the dead-land record's sync object.
-class SyncData_DeathComponent : public BoardSyncObject {
+class SyncData_DeathComponent : public QVSyncObject {
  public:
+  SyncData_DeathComponent() = default;
+  SyncData_DeathComponent(QVSyncObject data) : QVSyncObject(std::move(data)) {}  // NOLINT(google-explicit-constructor)
+
   enum Keys : int { DeadLevel = 0, HpTarget = 1, HpMax = 2, RevivalPoints = 3, RevivalMultiplier = 4 };
 };
 
 // The saved state of the dead land on one cell; it lives inside the cell's record.
-class SaveData_DeathComponent {
+class SaveData_DeathComponent : public ISyncObject {
  public:
   static constexpr std::int32_t Version = 1;
 
   SaveData_DeathComponent() = default;
-  explicit SaveData_DeathComponent(const BoardSyncObject& syncData) { Import(syncData); }
+  explicit SaveData_DeathComponent(const QVSyncObject& syncData) { SaveData_DeathComponent::Import(syncData); }
 
   // The level shown.
   std::int32_t m_deadLevel = 0;
@@ -28,8 +34,10 @@ class SaveData_DeathComponent {
   std::int32_t m_revivalPoints = 0;
   float m_revivalPointsMultiplier = 0.0f;
 
-  SyncData_DeathComponent Export() const;
-  void Import(const BoardSyncObject& syncData);
+  ashvale::CloudSavePriority CloudSavePriority() const override { return ashvale::CloudSavePriority::None; }
+  std::string FileID() const override { return {}; }
+  QVSyncObject Export() const override;
+  void Import(const QVSyncObject& syncData) override;
 };
 
 }  // namespace ashvale

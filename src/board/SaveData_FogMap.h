@@ -1,29 +1,35 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
-#include "board/BoardSyncObject.h"
 #include "board/FogGroupID.h"
+#include "save/ISyncObject.h"
+#include "save/QVSyncObject.h"
 
 namespace ashvale {
 
 // Key numbers of the fog map record's sync object.
-class SyncData_FogMap : public BoardSyncObject {
+class SyncData_FogMap : public QVSyncObject {
  public:
+  SyncData_FogMap() = default;
+  SyncData_FogMap(QVSyncObject data) : QVSyncObject(std::move(data)) {}  // NOLINT(google-explicit-constructor)
+
   enum Keys : int { Map = 0 };
 };
 
 // The saved fog of a board: the fog group of each cell, [x][y]. Stored inside the board's record
 // (under FogMap or RelicFogMap); it has no file of its own. Columns may differ in length when read
 // from an old or damaged record; the fog map fits them to the board.
-class SaveData_FogMap {
+class SaveData_FogMap : public ISyncObject {
  public:
   static constexpr std::int32_t Version = 1;
 
   SaveData_FogMap() = default;
   explicit SaveData_FogMap(std::vector<std::vector<FogGroupID>> groups) : m_fogGroupIDMap(std::move(groups)) {}
-  explicit SaveData_FogMap(const BoardSyncObject& syncData) { Import(syncData); }
+  explicit SaveData_FogMap(const QVSyncObject& syncData) { SaveData_FogMap::Import(syncData); }
 
   // Whether the record holds a map (a record read without key Map holds none).
   bool m_hasMap = true;
@@ -31,10 +37,12 @@ class SaveData_FogMap {
 
   // Key Map: one entry per column keyed by x, each an object of one entry per cell keyed by y holding
   // the group's name.
-  SyncData_FogMap Export() const;
+  ashvale::CloudSavePriority CloudSavePriority() const override { return ashvale::CloudSavePriority::None; }
+  std::string FileID() const override { return {}; }
+  QVSyncObject Export() const override;
   // A name that is no fog group is reported ("Failed to import FogGroupID[x][y] : name") and reads as
   // NONE.
-  void Import(const BoardSyncObject& syncData);
+  void Import(const QVSyncObject& syncData) override;
 };
 
 }  // namespace ashvale

@@ -76,11 +76,11 @@ class BoardConstructionTest : public MapFixture {
 
   // The board's record through its sync-object text and back, as a save file holds it.
   BoardLoadSource SaveAndReload() {
-    const std::string text = board->GetSaveDataObject().Export().ToJsonText();
-    const auto parsed = BoardSyncObject::FromJsonText(text);
-    EXPECT_TRUE(parsed.has_value());
+    const std::string text = board->GetSaveDataObject().Export().WriteToJson();
+    const QVSyncObject parsed{std::string_view(text)};
+    EXPECT_FALSE(parsed.IsEmpty());
     BoardLoadSource source;
-    source.board = SaveData_Board(*parsed);
+    source.board = SaveData_Board(parsed);
     source.saveFileName = "Level_Test.sav";
     return source;
   }
@@ -497,37 +497,35 @@ TEST_F(FogRestoreTest, ASavedGridOfAnotherSizeIsFittedToTheMap) {
 
 TEST_F(FogRestoreTest, FogMapRecordsUseGroupNames) {
   SaveData_FogMap record({{FogGroupID::A, FogGroupID::Key_C}, {FogGroupID::NONE, FogGroupID::Relic_Fog_B2}});
-  const std::string text = record.Export().ToJsonText();
+  const std::string text = record.Export().WriteToJson();
   EXPECT_EQ(text, R"({"0":{"0":{"0":"A","1":"Key_C"},"1":{"0":"NONE","1":"Relic_Fog_B2"}}})");
-  SaveData_FogMap back(*BoardSyncObject::FromJsonText(text));
+  const SaveData_FogMap back{QVSyncObject(std::string_view(text))};
   EXPECT_TRUE(back.m_hasMap);
   EXPECT_EQ(back.m_fogGroupIDMap, record.m_fogGroupIDMap);
 
-  SaveData_FogMap bad(*BoardSyncObject::FromJsonText(R"({"0":{"0":{"0":"A"},"1":{"0":"Bogus","1":"B"}}})"));
+  const SaveData_FogMap bad{QVSyncObject(R"({"0":{"0":{"0":"A"},"1":{"0":"Bogus","1":"B"}}})")};
   EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"Failed to import FogGroupID[1][0] : Bogus"}));
   EXPECT_EQ(bad.m_fogGroupIDMap,
             (std::vector<std::vector<FogGroupID>>{{FogGroupID::A}, {FogGroupID::NONE, FogGroupID::B}}));
 
-  SaveData_FogMap none(*BoardSyncObject::FromJsonText("{}"));
+  const SaveData_FogMap none{QVSyncObject("{}")};
   EXPECT_FALSE(none.m_hasMap);
-  EXPECT_EQ(none.Export().ToJsonText(), "{}");
+  EXPECT_EQ(none.Export().WriteToJson(), "{}");
 }
 
 TEST_F(BoardConstructionTest, BoardRecordsKeyCellsByPosition) {
   Build(MakeMap("Record", {"g.", "gg"}, {"..", ".2"}));
-  const std::string text = board->GetSaveDataObject().Export().ToJsonText();
-  const auto parsed = BoardSyncObject::FromJsonText(text);
-  ASSERT_TRUE(parsed.has_value());
-  const BoardSyncObject cells = parsed->GetSyncObject(SyncData_Board::Cells);
+  const std::string text = board->GetSaveDataObject().Export().WriteToJson();
+  const QVSyncObject parsed{std::string_view(text)};
+  ASSERT_FALSE(parsed.IsEmpty());
+  const QVSyncObject cells = parsed.GetSyncObject(SyncData_Board::Cells);
   EXPECT_EQ(cells.GetKeys(), (std::vector<std::string>{"0_0", "0_1", "1_0"}));
-  EXPECT_EQ(cells.GetSyncObject(std::string_view("1_0")).GetSyncObject(SyncData_Cell::Death).GetInt(0), 2);
-  EXPECT_TRUE(parsed->HoldsSyncObject(SyncData_Board::FogMap));
-  EXPECT_FALSE(parsed->ContainsKey(SyncData_Board::RelicFogMap));
-  EXPECT_FALSE(BoardSyncObject::FromJsonText("[1, 2]").has_value());
-  EXPECT_FALSE(BoardSyncObject::FromJsonText("{broken").has_value());
+  EXPECT_EQ(cells.GetSyncObject("1_0").GetSyncObject(SyncData_Cell::Death).GetInt(0), 2);
+  EXPECT_TRUE(parsed.GetValue(SyncData_Board::FogMap).IsMap());
+  EXPECT_FALSE(parsed.ContainsKey(SyncData_Board::RelicFogMap));
   // A record without fog restores as opened fog.
   BoardLoadSource save;
-  save.board = SaveData_Board(*parsed);
+  save.board = SaveData_Board(parsed);
   save.board.m_fogMapData.reset();
   NewBoard();
   Build(MakeMap("Record2", {"gg", "gg"}, {}, {"AA", "AA"}), &save);

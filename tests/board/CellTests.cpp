@@ -479,7 +479,8 @@ TEST_F(CellTest, SaveRecordKeysOfALivingCell) {
   EXPECT_EQ(data.GetKeys(), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6"}));
   EXPECT_EQ(data.GetInt(SyncData_Cell::XIndex), 1);
   EXPECT_EQ(data.GetInt(SyncData_Cell::YIndex), 0);
-  EXPECT_FALSE(data.HoldsSyncObject(SyncData_Cell::Death));  // none
+  ASSERT_TRUE(data.GetValue(SyncData_Cell::Death).IsMap());  // an empty object: no dead land
+  EXPECT_TRUE(data.GetSyncObject(SyncData_Cell::Death).IsEmpty());
   EXPECT_FALSE(data.GetBool(SyncData_Cell::IsKeyhole));
   EXPECT_FALSE(data.GetString(SyncData_Cell::FogGroupID).has_value());
   EXPECT_FALSE(data.GetString(SyncData_Cell::KeyPrefabName).has_value());
@@ -494,8 +495,8 @@ TEST_F(CellTest, SaveRecordOfADeadKeyholeRoundTrips) {
   cell.KeyedFogGroupId = FogGroupID::Key_C;
   cell.KeyObjectDefinition = Define("Key_Stone");
   const SyncData_Cell data = cell.GetSaveDataObject().Export();
-  ASSERT_TRUE(data.HoldsSyncObject(SyncData_Cell::Death));
-  const BoardSyncObject death = data.GetSyncObject(SyncData_Cell::Death);
+  ASSERT_TRUE(data.GetValue(SyncData_Cell::Death).IsMap());
+  const QVSyncObject death = data.GetSyncObject(SyncData_Cell::Death);
   EXPECT_EQ(death.GetKeys(), (std::vector<std::string>{"0", "1", "2", "3", "4"}));
   EXPECT_EQ(death.GetInt(SyncData_DeathComponent::DeadLevel), 5);
   EXPECT_EQ(death.GetInt(SyncData_DeathComponent::HpTarget), 20);
@@ -536,7 +537,7 @@ TEST_F(CellTest, LoadingToleratesEmptyDeadLandUnknownGroupsAndUnknownKeys) {
   SyncData_Cell data;
   data.SetValue(SyncData_Cell::XIndex, 1);
   data.SetValue(SyncData_Cell::YIndex, 0);
-  data.SetValue(SyncData_Cell::Death, BoardSyncObject());  // an empty object carries no dead land
+  data.SetValue(SyncData_Cell::Death, QVSyncObject());  // an empty object carries no dead land
   data.SetValue(SyncData_Cell::IsKeyhole, true);
   data.SetValue(SyncData_Cell::IsUnlocked, "TRUE");
   data.SetValue(SyncData_Cell::FogGroupID, "key_a");  // names are case-sensitive

@@ -96,10 +96,10 @@ TEST_P(ContentMapTest, RebuildsTheSameBoardFromMapAndSave) {
     Frames(2);
   }
   const std::string before = DumpBoard(*board);
-  const auto record = BoardSyncObject::FromJsonText(board->GetSaveDataObject().Export().ToJsonText());
-  ASSERT_TRUE(record.has_value());
+  const QVSyncObject record(board->GetSaveDataObject().Export().WriteToJson());
+  ASSERT_FALSE(record.IsEmpty());
   BoardLoadSource save;
-  save.board = SaveData_Board(*record);
+  save.board = SaveData_Board(record);
   save.saveFileName = std::string(GetParam().id) + ".sav";
 
   NewBoard();
@@ -108,7 +108,7 @@ TEST_P(ContentMapTest, RebuildsTheSameBoardFromMapAndSave) {
   ExpectOnlyUncreatedObjectErrors();
   EXPECT_EQ(DumpBoard(*board), before);
   // Saving the rebuilt board gives the same record again.
-  EXPECT_EQ(board->GetSaveDataObject().Export().ToJsonText(), record->ToJsonText());
+  EXPECT_EQ(board->GetSaveDataObject().Export().WriteToJson(), record.WriteToJson());
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, ContentMapTest,
