@@ -2,15 +2,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "board/BoardSearchTypes.h"
 #include "board/Cell.h"
 #include "board/CellList.h"
 #include "board/FogGroupID.h"
 #include "board/FogMap.h"
 #include "board/IntCoordinate2D.h"
 #include "board/MapTileLayerID.h"
+#include "board/MetaCell.h"
 #include "board/SaveData_Board.h"
 #include "core/Singleton.h"
 #include "platform/engine/Math.h"
@@ -19,6 +23,7 @@ namespace ashvale {
 
 class BoardLevel;
 class Component_FilledWithDeath;
+class DrawnObject;
 class MapData;
 class MatchObjectDefinition;
 class MetaCell;
@@ -266,6 +271,119 @@ class Board : public Singleton<Board> {
 
   // --- Space queries ---
 
+  // Whether no free place is left for an object of the definition: off-grid objects always fit; a
+  // 1 x 1 object needs 3 usable empty living cells (locked keyholes do not count); a bigger one needs
+  // W*H + 2 empty living cells and one free W x H rectangle of living cells without locked keyholes.
+  // An unknown template name is never too full.
+  bool BoardTooFullFor(const MatchObjectDefinition& definition) const;
+  bool BoardTooFullFor(std::string_view prefabName) const;
+  // Fewer than 6 (enemies stop breaking objects) or 4 (dragons stop harvesting) empty living cells.
+  bool BoardTooFullForBeingToMakeNewObjects() const;
+  bool BoardTooFullForBeingToHarvest() const;
+
+  // Random cells of EmptyCells, EmptyLivingCells, or LivingCells (from the empty living ones first
+  // when asked and there are any); none when the list is empty.
+  Cell* GetRandomEmptyCell() const;
+  Cell* GetRandomEmptyLivingCell() const;
+  Cell* GetRandomLivingCell(PreferEmpty preferEmpty) const;
+  // The cell under the world point, else the cell whose centre is nearest (x-major, first of equals,
+  // decoration cells included); none on a board without cells.
+  Cell* GetCellNear(float worldX, float worldY) const;
+  Cell* GetCellNear(const platform::Vector2& worldPoint) const { return GetCellNear(worldPoint.x, worldPoint.y); }
+  // max(x, W - x, y, H - y): the radius that takes a ring search from the cell to every edge.
+  std::int32_t MaxCellCountToEdgeOfBoardFrom(const Cell& cell) const;
+  // The cells on the square ring of that radius around the centre, clockwise from the top-left
+  // corner (only the centre for a radius below 1); positions without a cell are left out.
+  std::vector<Cell*> GetCellRing(const Cell& centre, std::int32_t radius) const;
+  // A random free cell (not occupied, not decoration, not under relic fog, living unless dead cells
+  // are allowed) on the rings around the cell nearest the point, up to the radius (below 0: the
+  // whole board); none when there is none.
+  Cell* GetEmptyCellNear(const platform::Vector2& worldPoint, std::int32_t searchCellRadius,
+                         CellProximitySearchTypeID searchType, AllowDead allowDeadCells) const;
+  // A random point on the sprite of such a cell; the given point when there is none.
+  platform::Vector2 GetEmptyWorldPointNear(const platform::Vector2& worldPoint, std::int32_t searchCellRadius,
+                                           CellProximitySearchTypeID searchType, AllowDead allowDeadCells) const;
+
+  // The lower-left index, on one axis, of a rectangle of that size centred on grid coordinate g.
+  static std::int32_t GetLowerLeftMetaCellCornerIndex(float centre, std::int32_t sizeInCells);
+  // The W x H rectangle centred on the world point, pulled inside the grid; when it covers a position
+  // without a cell (logged when asked), the nearest rectangle of that size on land, occupied or not.
+  // None when no rectangle of that size fits the board.
+  std::optional<MetaCell> GetMetaCell_CenteredOn(float worldX, float worldY, std::int32_t width, std::int32_t height,
+                                                 ErrorIfOverNullCell errorIfOverNullCell) const;
+  std::optional<MetaCell> GetMetaCell_CenteredOn(float worldX, float worldY, const DrawnObject& object,
+                                                 ErrorIfOverNullCell errorIfOverNullCell) const;
+  // The 1 x 1 rectangle under the screen centre (where level reward orbs are dropped).
+  std::optional<MetaCell> GetClosestMetaCellToScreenCenter() const;
+  // The rectangle with that lower-left cell, none when it leaves the grid or covers no cell somewhere.
+  std::optional<MetaCell> GetMetaCell(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                                      OOBErrorTypeID errorType) const;
+  std::optional<MetaCell> GetMetaCell_WithLowerLeftIndex(std::int32_t x, std::int32_t y, std::int32_t width,
+                                                         std::int32_t height, OOBErrorTypeID errorType) const;
+  // The W x H rectangles whose lower-left corners lie on the ring of that radius around the anchor
+  // rectangle (clockwise from the top-left) and that meet the allowances.
+  std::vector<MetaCell> GetMetaCellRing(const Cell& anchor, std::int32_t anchorWidth, std::int32_t anchorHeight,
+                                        AllowCenterOverlap allowOverlapOfCenter, std::int32_t radius,
+                                        std::int32_t width, std::int32_t height, AllowOccupied allowOccupiedCells,
+                                        AllowDead allowDeadCells, AllowSticky allowStickyCells) const;
+  std::vector<MetaCell> GetMetaCellRing(const MetaCell& around, AllowCenterOverlap allowOverlapOfCenter,
+                                        std::int32_t radius, std::int32_t width, std::int32_t height,
+                                        AllowOccupied allowOccupiedCells, AllowDead allowDeadCells,
+                                        AllowSticky allowStickyCells) const;
+  // A random W x H rectangle from the rings around the inner rectangle at the cell nearest the
+  // anchor point (a radius below 0 reaches every edge); none when there is none.
+  std::optional<MetaCell> GetMetaCellNear(std::int32_t innerCellWidth, std::int32_t innerCellHeight,
+                                          AllowCenterOverlap allowOverlapOfCenter, std::int32_t maxSearchCellRadius,
+                                          std::int32_t width, std::int32_t height,
+                                          CellProximitySearchTypeID searchType, const platform::Vector2& anchor,
+                                          CellAdjacencySearchTypeID adjacencyPreference, AllowDead allowDeadCells,
+                                          AllowOccupied allowOccupiedCells, AllowSticky allowStickyCells) const;
+  // The same search for a free rectangle: around another rectangle, or around an inner size at a point.
+  std::optional<MetaCell> GetEmptyMetaCellNear(const MetaCell& around, AllowCenterOverlap allowOverlapOfCenter,
+                                               std::int32_t radius, std::int32_t width, std::int32_t height,
+                                               CellProximitySearchTypeID searchType,
+                                               CellAdjacencySearchTypeID adjacencyPreference,
+                                               AllowDead allowDeadCells, AllowSticky allowStickyCells) const;
+  std::optional<MetaCell> GetEmptyMetaCellNear(std::int32_t innerCellWidth, std::int32_t innerCellHeight,
+                                               AllowCenterOverlap allowOverlapOfCenter, std::int32_t radius,
+                                               std::int32_t width, std::int32_t height,
+                                               CellProximitySearchTypeID searchType, const platform::Vector2& anchor,
+                                               CellAdjacencySearchTypeID adjacencyPreference,
+                                               AllowDead allowDeadCells, AllowSticky allowStickyCells) const;
+  // The rectangles that share a row or column span with compareTo, in order.
+  static std::vector<MetaCell> GetListWithRemovedNonAdjacentCells(const std::vector<MetaCell>& list,
+                                                                  const MetaCell& compareTo);
+  // The rectangles of the objects of exactly that definition (living cells, then dead ones when
+  // allowed), each object once.
+  std::vector<MetaCell> GetMetaCellsWithOccupantOfType(const MatchObjectDefinition& definition,
+                                                       AllowDead allowDeadCells) const;
+  // The rectangles of the objects of that chain; with a bias of 0 or more, those nearest to it in
+  // chain position.
+  std::vector<MetaCell> GetMetaCellsWithOccupantOfSameChainAs(std::string_view chainKey,
+                                                              std::int32_t chainIndexToBiasToward,
+                                                              AllowDead allowDeadCells) const;
+  // Up to numToFind dead cells with dead land, nearest first; none on a board without dead cells.
+  std::optional<std::vector<Cell*>> GetDeadCellsClosestTo(const platform::Vector2& worldPoint, std::int32_t numToFind,
+                                                          DeadCellSearchID deadSearchType) const;
+  // A random point on the border of the grid, jittered by up to the radius on each axis.
+  platform::Vector2 GetRandomOffGridPosition(float randomRadius) const;
+  // Files each off-grid object with the cell under it (each cell met is emptied first).
+  void UpdateOffGridMatchLocations(const std::vector<DrawnObject*>& objects) const;
+
+  // Land statistics: unhealed (dead cells and fogged land), healed (living unfogged cells) and fogged.
+  void SetLandHealthStats(std::int32_t& unhealed, std::int32_t& healed, std::int32_t& fogged) const;
+  std::int32_t GetHealedCellCount() const;
+  std::int32_t GetInitialHealedCellCount() const { return _initialHealedCellCount; }
+  // No dead cell left and every fog group still present covers premium land.
+  bool IsAllLandHealed_ExcludingFoggedPremium() const;
+
+  // The existing cells on the ring around a cell, a rectangle, or the rectangle with that lower-left
+  // corner and size (left column, right column, the row below and the row above, corners included).
+  void GetAdjacentCells(std::vector<Cell*>& result, const Cell& cell) const;
+  void GetAdjacentCells(std::vector<Cell*>& result, const MetaCell& metaCell) const;
+  void GetAdjacentCells(std::vector<Cell*>& result, std::int32_t x, std::int32_t y, std::int32_t width,
+                        std::int32_t height) const;
+
   // --- Match detection ---
 
   // --- Selection, dragging and dropping ---
@@ -305,6 +423,15 @@ class Board : public Singleton<Board> {
   bool m_cameraLocationFoundInMapFile = false;
 
   // --- Space queries: internals ---
+
+  // The healed-cell count taken when the board was finished.
+  std::int32_t _initialHealedCellCount = 0;
+  // The ring filters: occupied, decoration, dead and relic-fogged cells leave the list.
+  static void RemoveOccupiedCells(std::vector<Cell*>& cells);
+  static void RemoveDecorationCells(std::vector<Cell*>& cells);
+  static void RemoveDeadCells(std::vector<Cell*>& cells);
+  void RemoveTempRelicFogCells(std::vector<Cell*>& cells) const;
+  void TryAddValidCell(std::vector<Cell*>& result, std::int32_t x, std::int32_t y) const;
 
   // --- Match detection: internals ---
 

@@ -17,6 +17,7 @@
 #include "board/MatchStateID.h"
 #include "board/MetaCell.h"
 #include "core/DrawnObjectBase.h"
+#include "core/GlobalsSceneUtils.h"
 #include "core/Timer.h"
 #include "core/UberDictionary.h"
 #include "platform/engine/Math.h"
@@ -33,6 +34,8 @@ namespace ashvale {
 
 class Cell;
 class Component_FilledWithDeath;
+class Component_ObjectLabel;
+class DrawnObjectManager;
 class MatchObjectDefinition;
 
 // Whether a wake-up keeps the object awake while it is idle.
@@ -405,7 +408,108 @@ class DrawnObject : public DrawnObjectBase {
 
   // --- Creation ---
 
+  // Whether a creation shakes the camera, may wrap the object into a loot orb, must do so.
+  enum class ShakeCamera { No, Yes };
+  enum class AllowLootOrb { No, Yes };
+  enum class ForceLootOrb { No, Yes };
+  // Whether a replacement counts as built, and plays its appear effects.
+  enum class WasConstructed { No, Yes };
+  enum class PlayAppearEffects { No, Yes };
+  // How an icon is destroyed: from the engine's destruction callback, and whether a plain object is
+  // destroyed too when it has no anchor root.
+  enum class IsOnDestroy { No, Yes };
+  enum class SkipSuperAnchorCheck { No, Yes };
+  enum class IconMode : std::int32_t { Undefined = 0, ForNGUI = 1, ForInWorld = 2 };
+
+  // How an icon shows: its mode, the widget that holds it (its scene object) and how it is drawn
+  // there, and the call made with the real object when a placeholder icon is replaced.
+  struct IconOptionsDescription {
+    IconMode iconMode = IconMode::Undefined;
+    platform::Handle<platform::GameObject> container;
+    RenderQueueModifierID renderQueueModifier = RenderQueueModifierID::FRONT;
+    GlobalsSceneUtils::SortOrderTransferTypeID sortOrderRemapType = GlobalsSceneUtils::SortOrderTransferTypeID::LeaveAlone;
+    bool anchorToBottomOfBounds = false;
+    bool removeParticleSystems = false;
+    bool changeSortingLayer = false;
+    std::function<void(DrawnObject&)> onPlaceholderSwapped;
+  };
+
+  static constexpr float k_defaultParticleZPush = -0.5f;
+  static constexpr std::string_view k_iconSuperRootName = "SuperRootForAnchor";
+
+  // The manager of placeholders and creatures (the game's; a process-wide one until it installs it).
+  static inline DrawnObjectManager* _manager = nullptr;
+  static DrawnObjectManager& Manager();
+
+  // A new object of the template name, not placed and not initialised (its first frame initialises
+  // it): none for an empty or unknown name or a template that cannot be made. An object whose art is
+  // not downloaded yet comes as a placeholder of the same footprint. With a particle template, the
+  // effect is attached to it.
+  static DrawnObject* Create(std::string_view prefabName, const ItemSource& source,
+                             std::string_view particleTemplate = {}, float particleZPush = k_defaultParticleZPush);
+  // Creates and places the object on the free meta cell nearest the screen centre (or the search
+  // centre given); on a full board (or when forced) a loot orb holding it takes its place, unless orbs
+  // are not allowed, when nothing is made. The object on the board (or the orb), or none.
+  static DrawnObject* CreateInFreeCell(std::string_view prefabName, const ItemSource& source,
+                                       std::string_view particleTemplate = {}, ShakeCamera shakeCamera = ShakeCamera::No,
+                                       AllowLootOrb allowLootOrb = AllowLootOrb::Yes,
+                                       std::optional<platform::Vector3> searchCenterOverride = std::nullopt,
+                                       float particleZPush = k_defaultParticleZPush,
+                                       ForceLootOrb forceLootOrb = ForceLootOrb::No);
+  // The template can be instantiated now: it is built in, or its asset bundle is loaded.
+  static bool CanCreateObjectPrefab(std::string_view prefabName);
+  // The effect at the object's depth plus the push, under its root.
+  void AttachParticles(std::string_view particleTemplate, float particleZPush);
+  // Replaces the object by one of another definition on the same cells. A bigger replacement cannot
+  // take the cells: it goes to the nearest free place, or into a loot orb, so the item is never lost.
+  // The new object, the orb holding it, or none when it could not be made (the old one stays then).
+  DrawnObject* DestroyAndReplaceWith(const DefinitionPtr_t& definitionToCreate, WasConstructed wasConstructed,
+                                     const ItemSource& source, PlayAppearEffects playSound);
+
+  // Icons: an object shown in the world or in a widget, outside the board's life.
+  static DrawnObject* CreateIcon_ForInWorld(std::string_view prefabName,
+                                            const std::optional<IconOptionsDescription>& options = std::nullopt);
+  void InitAsIcon(const IconOptionsDescription& options);
+  const IconOptionsDescription& IconOptions() const { return m_iconOptions; }
+  platform::GameObject* Icon_SuperRootForAnchor() const { return m_iconSuperRootForAnchor.Get(); }
+  void DestroyDrawnObject_UI_Icon(IsOnDestroy isOnDestroy, SkipSuperAnchorCheck skipSuperAnchorCheck);
+
+  // The object stands in for one whose art is missing: it behaves by the placeholder definition and
+  // remembers the original (its sprite stays hidden for half a second).
+  void SetAsPlaceholder(std::string_view prefabName, DefinitionPtr_t placeholderDefinition,
+                        DefinitionPtr_t originalDefinition);
+  const std::string& PlaceholderPrefabName() const { return m_placeholderPrefabName; }
+
   // --- Placement, motion and presentation ---
+
+  // Root positions: 2D forms keep the root's z; a NaN or infinite component becomes 0.
+  void SetLocalRootPosition(float x, float y);
+  void SetLocalRootPosition(const platform::Vector2& point) { SetLocalRootPosition(point.x, point.y); }
+  void SetLocalRootPosition(const platform::Vector3& point) { SetLocalRootPosition(point.x, point.y); }
+  // Puts the root so that the drawing (the animation target) lands on the point; z kept.
+  void SetDrawnPosition(const platform::Vector3& point);
+  // The animation target's local position (z: the root's world z, or the given one).
+  void SetLocalPosition(float x, float y);
+  void SetLocalPosition(float x, float y, float z);
+  void MoveRootPosition(const platform::Vector2& delta);
+  // Frame-time moves: along a direction at a speed (world units per second), toward a point (may
+  // overshoot), and toward a point by a ratio of the distance per frame capped at a speed.
+  void MoveRootPositionAtSpeedInDirection(const platform::Vector2& direction, float speed);
+  void MoveRootTowardAtSpeed(const platform::Vector2& destination, float speed);
+  void MoveRootToward_WithRubberBand(const platform::Vector2& destination, float ratioOfDistanceToCoverPerFrame,
+                                     float maxSpeed);
+  // An off-grid object outside the board's bounds moves to a random point inside them.
+  void MoveOffGridObjInBoundsIfNeeded();
+  // Back to the resting drawing: scale, rotation and the animation target's position.
+  void RestoreLocalPositionScaleRotation();
+  void RestoreLocalRotation();
+  void RestoreLocalScale();
+  void ScaleRestingScale(float factor);
+  const platform::Vector3& OriginalPosition() const { return m_originalPosition; }
+
+  // The floating label (an empty label removes it); its key, or empty.
+  void SetLabel(std::string_view label);
+  Component_ObjectLabel* ObjectLabel() const { return m_objectLabel.Get(); }
 
   // --- Match detection ---
 
@@ -429,7 +533,13 @@ class DrawnObject : public DrawnObjectBase {
  private:
   // --- Creation: internals ---
 
+  IconOptionsDescription m_iconOptions;
+  platform::Handle<platform::GameObject> m_iconSuperRootForAnchor;
+  std::string m_placeholderPrefabName;
+
   // --- Placement, motion and presentation: internals ---
+
+  platform::Handle<Component_ObjectLabel> m_objectLabel;
 
   // --- Match detection: internals ---
 

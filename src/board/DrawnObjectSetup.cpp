@@ -351,7 +351,7 @@ void DrawnObject::TryCreateChainBonusEssence() {
   const ItemSource source = ItemSource::Custom(ItemSource::CustomSourceChainBonus);
   LootOrb* orb = LootOrb::Create(particle, source, LootOrb::LootOrbSource::Player);
   if (!orb) return;
-  orb->transform().SetPosition(Root().transform().position());
+  if (DrawnObject* orbObject = orb->Object()) orbObject->SetRootPosition(Position2D());
   for (int unit = 1; unit < count; ++unit) orb->AddTreasure(particle, source);
 }
 

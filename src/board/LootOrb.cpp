@@ -3,10 +3,27 @@
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
+#include "board/MatchObjectDefinition.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
 namespace ashvale {
+
+std::shared_ptr<const MatchObjectDefinition> LootOrb::OrbDefinition() {
+  if (auto fromSheet = MatchObjectDefinition::Definitions[std::string(k_orbTemplateName)]) return fromSheet;
+  static const std::shared_ptr<const MatchObjectDefinition> builtIn = [] {
+    auto definition = std::make_shared<MatchObjectDefinition>();
+    definition->PrefabName = std::string(k_orbTemplateName);
+    definition->WidthInTiles = 1;
+    definition->HeightInTiles = 1;
+    definition->RequiresCellPlacement = true;
+    definition->Draggable = true;
+    definition->Selectable = true;
+    definition->Categories = std::vector<CategoryID>{CategoryID::LootOrbs};
+    return definition;
+  }();
+  return builtIn;
+}
 
 LootOrb* LootOrb::CreateOrbObject(const ItemSource& source, LootOrbSource orbSource) {
   platform::GameObject* object = BoardPrefabs::CreateFromPrefab(k_orbTemplateName);
@@ -15,22 +32,33 @@ LootOrb* LootOrb::CreateOrbObject(const ItemSource& source, LootOrbSource orbSou
     if (!engine) return nullptr;
     object = engine->CreateGameObject(std::string(k_orbTemplateName));
   }
+  DrawnObject* drawn = object->GetComponent<DrawnObject>();
+  if (!drawn) drawn = object->AddComponent<DrawnObject>();
+  if (!drawn->Definition()) drawn->SetDefinition(OrbDefinition());
   LootOrb* orb = object->GetComponent<LootOrb>();
   if (!orb) orb = object->AddComponent<LootOrb>();
+  orb->m_object = drawn;
   orb->m_source = source;
   if (orb->m_orbSource == LootOrbSource::Unknown) orb->m_orbSource = orbSource;
+  drawn->OverwriteSource(source);
+  drawn->LootOrbSource = orb->m_orbSource;
   return orb;
 }
 
 LootOrb* LootOrb::Create(std::string_view prefabName, const ItemSource& source, LootOrbSource orbSource) {
+  return Create(std::vector<std::string>{std::string(prefabName)}, source, orbSource);
+}
+
+LootOrb* LootOrb::Create(const std::vector<std::string>& prefabNames, const ItemSource& source,
+                         LootOrbSource orbSource) {
   if (orbSource == LootOrbSource::Player) {
     if (source.Type == ItemSource::SourceType::Shop) orbSource = LootOrbSource::Shop;
     if (source.Type == ItemSource::SourceType::Goal) orbSource = LootOrbSource::StarQuest;
   }
   LootOrb* orb = CreateOrbObject(source, orbSource);
   if (!orb) return nullptr;
-  orb->transform().SetPosition({});
-  orb->AddTreasure(prefabName, source);
+  orb->m_object->SetRootPosition(platform::Vector3{});
+  for (const std::string& name : prefabNames) orb->AddTreasure(name, source);
   return orb;
 }
 
@@ -38,7 +66,7 @@ LootOrb* LootOrb::CreateFromInstance(DrawnObject& object, OrbSound sound, LootOr
   LootOrb* orb = CreateOrbObject(ItemSource::Untracked, orbSource);
   if (!orb) return nullptr;
   const platform::Vector3 position = object.Root().transform().position();
-  orb->transform().SetPosition(position);
+  orb->m_object->SetRootPosition(position.x, position.y, position.z);
   orb->m_items.push_back(Item{object.GetOriginalPrefabName(), object.Source(), object.GUID()});
   BoardPrefabs::CreateFromPrefabAt(k_openParticlesTemplateName, position);
   if (sound == OrbSound::Play) BoardServices::Current().PlaySoundAt(BoardSoundId::SFX_OpenLootOrb, nullptr, position);

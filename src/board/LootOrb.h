@@ -1,24 +1,28 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "board/ItemSource.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 namespace ashvale {
 
 class DrawnObject;
+class MatchObjectDefinition;
 
 // Whether making an orb plays its opening sound.
 enum class OrbSound { Silent, Play };
 
-// The bubble that carries items onto the board when they find no room there. This is the board's
-// own small form of it: a scene object "Loot_Orb_1_Root" at the point where the items were, holding
-// what it carries (template name, source and, for an object put away whole, that object's GUID).
-// Opening the orb, its loot bundle and its own drawn object come with the economy.
+// The bubble that carries items onto the board when they find no room there: a board object of the
+// definition "Loot_Orb_1_Root" (a 1 x 1 cell object) whose scene object also holds this component
+// with what the orb carries (template names with their sources and, for an object put away whole,
+// that object's GUID). Opening the orb and its loot bundle come with the economy.
 class LootOrb : public platform::Component {
  public:
   // Where an orb comes from; stored by number.
@@ -72,22 +76,32 @@ class LootOrb : public platform::Component {
   LootOrb() : Component(platform::Ticks::None) {}
 
   // An orb at the world origin holding one template with the source. The orb source Player
-  // becomes Shop for a shop source and StarQuest for a goal source.
+  // becomes Shop for a shop source and StarQuest for a goal source. None only without an engine.
   static LootOrb* Create(std::string_view prefabName, const ItemSource& source, LootOrbSource orbSource);
+  // An orb holding several templates with one source.
+  static LootOrb* Create(const std::vector<std::string>& prefabNames, const ItemSource& source,
+                         LootOrbSource orbSource);
   // An orb (its own source Untracked) at the object's root position holding the object as it is,
   // with the opening burst there and, when asked, the opening sound. The caller destroys the object.
   static LootOrb* CreateFromInstance(DrawnObject& object, OrbSound sound, LootOrbSource orbSource);
+  // The definition every orb is made as: "Loot_Orb_1_Root" from the object sheet, or a built-in 1 x 1
+  // cell object of that name when the sheet has none, so an orb can always be made.
+  static std::shared_ptr<const MatchObjectDefinition> OrbDefinition();
 
   // One more template in the orb.
   void AddTreasure(std::string_view prefabName, const ItemSource& source);
 
+  // The orb's own board object (none once it is gone).
+  DrawnObject* Object() const { return m_object.Get(); }
   const std::vector<Item>& Items() const { return m_items; }
+  std::size_t Count() const { return m_items.size(); }
   LootOrbSource OrbSource() const { return m_orbSource; }
   const ItemSource& Source() const { return m_source; }
 
  private:
   static LootOrb* CreateOrbObject(const ItemSource& source, LootOrbSource orbSource);
 
+  platform::Handle<DrawnObject> m_object;
   std::vector<Item> m_items;
   ItemSource m_source;
   LootOrbSource m_orbSource = LootOrbSource::Unknown;

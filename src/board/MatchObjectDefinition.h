@@ -20,11 +20,15 @@
 #include "core/RangeI.h"
 #include "core/Rarity.h"
 #include "core/UberDictionary.h"
+#include "platform/engine/Math.h"
 
 namespace ashvale {
 
 class DiscoveryChain;
+class DrawnObject;
 class ExcelTextDataObject;
+class MetaCell;
+struct ItemSource;
 class OnTapBehaviorDefinition;
 class SpawnBehaviorDefinition;
 
@@ -244,6 +248,21 @@ class MatchObjectDefinition : public std::enable_shared_from_this<MatchObjectDef
   bool IsSameSize(const MatchObjectDefinition& other) const {
     return WidthInTiles == other.WidthInTiles && HeightInTiles == other.HeightInTiles;
   }
+
+  // Creation of objects of this definition (unplaced, unless a target is given). CreateInMetaCell
+  // answers none when the target is occupied; the object takes the target's cells and plays its appear
+  // animation (not during a level load on a board too large for appear animations).
+  enum class IsLevelLoad { No, Yes };
+  enum class FromFreshMapData { No, Yes };
+  DrawnObject* CreateInstance(const ItemSource& source) const;
+  DrawnObject* CreateInMetaCell(const MetaCell& target, IsLevelLoad isLevelLoad, const ItemSource& source,
+                                FromFreshMapData isFromFreshMapData) const;
+  DrawnObject* CreateInMetaCell(const MetaCell& target, const ItemSource& source) const;
+  // The same, swooping in from the originator point.
+  DrawnObject* CreateInMetaCell_SwoopFrom(const MetaCell& target, IsLevelLoad isLevelLoad,
+                                          const platform::Vector2& originatorPoint, const ItemSource& source) const;
+  DrawnObject* CreateInMetaCell_SwoopFrom(const MetaCell& target, const platform::Vector2& originatorPoint,
+                                          const ItemSource& source) const;
 };
 
 }  // namespace ashvale

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/engine/Math.h"
+
+namespace platform {
+class GameObject;
+}
+
+namespace ashvale {
+
+class DrawnObject;
+class MetaCell;
+
+// The named tween animations of board objects: merge previews, drops, appearances, pushes, hits and
+// taps. Each is a named tween on the object's root, its animation target or the object itself
+// (ObjectTween), so that it can be stopped by name. Main thread only.
+class ObjectAnim {
+ public:
+  // Whether a punch first snaps the object back to its resting scale.
+  enum class ResetScaleFirst { No, Yes };
+
+  // The grid offsets (-0.3, 0) and (0.3, 0) in world space.
+  static platform::Vector2 pushLeft();
+  static platform::Vector2 pushRight();
+
+  static void PlayPotentialMatch(DrawnObject& object, DrawnObject& partner, const MetaCell* target);
+  static void StopPotentialMatch(DrawnObject& partner);
+  static void PlayPotentialMatch_OnOwner(DrawnObject& owner);
+  static void StopPotentialMatch_OnOwner(DrawnObject& owner);
+  static void PlayDropFromCarry(DrawnObject& object, const platform::Vector3& destination);
+  static void PlayDropFromCarry_ScaleUpOnly(DrawnObject& object);
+  static void PlaySpawnedSomething(DrawnObject& object);
+  static void PlayDieFromTimeout(DrawnObject& object);
+  static void PlayHitBoundary(DrawnObject& object);
+  static void PlayGrabbed(DrawnObject& object);
+  static void PlayPushed(DrawnObject& object, const MetaCell& pushZone);
+  static void StopPushed(DrawnObject* object);
+  static void PlayNewObjectAppear(DrawnObject& object, ResetScaleFirst resetToRestingScaleFirst = ResetScaleFirst::Yes);
+  static void PlayNewEnemyAppear(DrawnObject& object);
+  static void PlayNewUIIconObjectAppear(platform::GameObject& iconObject);
+  static void PlayGreenArrowAppear(platform::GameObject& arrow);
+  static void PlayObjectTargettedByEnemy(DrawnObject& object);
+  static void Stop_ObjectTargettedByEnemy(DrawnObject& object);
+  static void PlayObjectHitByProjectile(DrawnObject& object);
+  static void PlayBeingFiredProjectile(DrawnObject& creature, const DrawnObject& target);
+  static void PlayCellAppears(std::int32_t cellX, std::int32_t cellY);
+  static void PlayTapBehaviorJitter(DrawnObject& object);
+};
+
+}  // namespace ashvale

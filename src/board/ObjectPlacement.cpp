@@ -1,0 +1,261 @@
+#include "board/ObjectPlacement.h"
+
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "board/Board.h"
+#include "board/BoardPrefabs.h"
+#include "board/Cell.h"
+#include "board/ItemSource.h"
+#include "board/MatchObjectDefinition.h"
+#include "board/ObjectAnim.h"
+#include "board/PlacementServices.h"
+#include "core/Globals.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+
+namespace ashvale {
+namespace {
+
+Board* CurrentBoard() {
+  return Board::Exists() ? Board::Instance() : nullptr;
+}
+
+bool KeepsAtBirthPoint(const DrawnObject& object) {
+  return object.Definition() && object.Definition()->KeepAtBirthPoint;
+}
+
+bool TooFullFor(const Board& board, const DrawnObject& object) {
+  return object.Definition() && board.BoardTooFullFor(*object.Definition());
+}
+
+// "x" followed by the amount as a plain number.
+std::string AmountLabel(int amount) {
+  return "x" + std::to_string(amount);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Free meta cells
+
+bool ObjectPlacement::MoveDropToFreeMetaCell(DrawnObject& object, ObjectPlacementMoveTypeID moveType,
+                                             AllowSticky allowStickyCells) {
+  if (KeepsAtBirthPoint(object)) return false;
+  const Board* board = CurrentBoard();
+  if (!board) return false;
+  const platform::Vector2 position = object.Position2D();
+  if (!object.RequiresCellPlacement()) {
+    const platform::Vector2 point =
+        board->GetEmptyWorldPointNear(position, -1, CellProximitySearchTypeID::PreferCloser, AllowDead::No);
+    if (moveType == ObjectPlacementMoveTypeID::Jump) {
+      object.SetRootPosition(point);
+    } else {
+      object.SetOffGridSwoopTarget(point, UserDirected::No);
+      object.SetMatchState(MatchStateID::SwoopingToOffGridLocation);
+    }
+    return true;
+  }
+  const std::optional<MetaCell> target = board->GetEmptyMetaCellNear(
+      1, 1, AllowCenterOverlap::Yes, -1, object.WidthInTiles(), object.HeightInTiles(),
+      CellProximitySearchTypeID::PreferCloser, position, CellAdjacencySearchTypeID::AllowAll, AllowDead::No,
+      allowStickyCells);
+  if (!target) return false;
+  object.OccupyMetaCell(*target);
+  if (moveType == ObjectPlacementMoveTypeID::Jump) {
+    object.SetRootPosition(target->Center());
+  } else {
+    object.TrySwitchToSwooping();
+  }
+  return true;
+}
+
+bool ObjectPlacement::SwoopDropToFreeMetaCell(DrawnObject& object) {
+  return MoveDropToFreeMetaCell(object, ObjectPlacementMoveTypeID::Swoop, AllowSticky::Yes);
+}
+
+bool ObjectPlacement::JumpDropToFreeMetaCell(DrawnObject& object) {
+  return MoveDropToFreeMetaCell(object, ObjectPlacementMoveTypeID::Jump, AllowSticky::Yes);
+}
+
+DrawnObject* ObjectPlacement::ShoveIntoOrb(DrawnObject& object, CreatedThisFrame createdThisFrame, OrbSound sound,
+                                           LootOrb::LootOrbSource orbSource) {
+  // The orb copies the object as it is, so an object made this frame is initialised first.
+  if (createdThisFrame == CreatedThisFrame::Yes) object.MainInitialization();
+  LootOrb* orb = LootOrb::CreateFromInstance(object, sound, orbSource);
+  DrawnObject* orbObject = orb ? orb->Object() : nullptr;
+  if (!orbObject) {
+    platform::EngineLog::LogError("No loot orb could be made for " + object.ToString() + "; it stays unplaced.");
+    return nullptr;
+  }
+  if (createdThisFrame == CreatedThisFrame::Yes) {
+    object.DestroyDrawnObject_Immediate(DeathReasonID::None);
+  } else {
+    object.DestroyDrawnObject();
+  }
+  return orbObject;
+}
+
+DrawnObject* ObjectPlacement::MoveDropToFreeMetaCell_OrShoveIntoOrb(DrawnObject& object,
+                                                                    CreatedThisFrame createdThisFrame,
+                                                                    ObjectPlacementMoveTypeID moveType) {
+  const Board* board = CurrentBoard();
+  if (board && !TooFullFor(*board, object)) {
+    MoveDropToFreeMetaCell(object, moveType, AllowSticky::Yes);
+    return &object;
+  }
+  DrawnObject* orb = ShoveIntoOrb(object, createdThisFrame, OrbSound::Play, LootOrb::LootOrbSource::Player);
+  if (!orb) return nullptr;
+  MoveDropToFreeMetaCell(*orb, moveType, AllowSticky::Yes);
+  return orb;
+}
+
+DrawnObject* ObjectPlacement::SwoopDropToFreeMetaCell_OrShoveIntoOrb(DrawnObject& object,
+                                                                     CreatedThisFrame createdThisFrame) {
+  return MoveDropToFreeMetaCell_OrShoveIntoOrb(object, createdThisFrame, ObjectPlacementMoveTypeID::Swoop);
+}
+
+DrawnObject* ObjectPlacement::JumpDropToFreeMetaCell_OrShoveIntoOrb(DrawnObject& object,
+                                                                    CreatedThisFrame createdThisFrame,
+                                                                    std::string_view particlesTemplate,
+                                                                    ParentParticles parentParticles,
+                                                                    DrawnObject::ShakeCamera shakeCameraVerticalImpact) {
+  DrawnObject* result = MoveDropToFreeMetaCell_OrShoveIntoOrb(object, createdThisFrame, ObjectPlacementMoveTypeID::Jump);
+  if (!result) return nullptr;
+  if (!particlesTemplate.empty()) {
+    const platform::Vector3 at{result->X(), result->Y(), result->Z() - 0.5f};
+    platform::GameObject* particles = BoardPrefabs::CreateFromPrefabAt(particlesTemplate, at);
+    if (particles && parentParticles == ParentParticles::Yes) particles->transform().SetParent(&result->Root().transform());
+  }
+  if (shakeCameraVerticalImpact == DrawnObject::ShakeCamera::Yes) PlacementServices::Current().ShakeCameraVerticalImpact();
+  return result;
+}
+
+void ObjectPlacement::SwoopDropToMetaCell(DrawnObject& object, const MetaCell& target, const platform::Vector2& start) {
+  if (KeepsAtBirthPoint(object)) return;
+  object.SetRootPosition(start);
+  if (object.RequiresCellPlacement()) {
+    object.OccupyMetaCell(target);
+    object.TrySwitchToSwooping();
+  } else {
+    object.SetOffGridSwoopTarget(target.Center(), UserDirected::No);
+    object.SetMatchState(MatchStateID::SwoopingToOffGridLocation);
+  }
+}
+
+void ObjectPlacement::SwoopOffGridObjectToLocationInCellRadius(DrawnObject& object, float cellRadius,
+                                                               const platform::Vector2& start) {
+  if (object.RequiresCellPlacement() || KeepsAtBirthPoint(object)) return;
+  const platform::Vector2 grid = Board::MapWorldToGrid(start.x, start.y);
+  const platform::Vector2 destination = Board::MapGridToWorld(grid.x + Globals::Random(-cellRadius, cellRadius),
+                                                              grid.y + Globals::Random(-cellRadius, cellRadius));
+  object.SetOffGridSwoopTarget(destination, UserDirected::No);
+  object.SetMatchState(MatchStateID::SwoopingToOffGridLocation);
+}
+
+platform::GameObject* ObjectPlacement::CreateFromPrefabAt(const platform::GameObject* templateObject,
+                                                          const platform::Vector3& position) {
+  platform::GameObject* created = Globals::CreateFromGameObject(templateObject);
+  if (created) created->transform().SetPosition(position);
+  return created;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Giving items
+
+DrawnObject* ObjectPlacement::GiveItemToPlayer(DrawnObject* item, OnlyDropInCamp onlyDropInCamp,
+                                               DrawnObject::AllowLootOrb canDropLootOrb,
+                                               LootOrb::LootOrbSource lootOrbSource) {
+  if (!item) return nullptr;
+  PlacementServices& services = PlacementServices::Current();
+  const Board* board = CurrentBoard();
+  if (board && (onlyDropInCamp == OnlyDropInCamp::No || services.InHomeCamp())) {
+    DrawnObject* placed = item;
+    if (TooFullFor(*board, *item)) {
+      if (canDropLootOrb == DrawnObject::AllowLootOrb::No) return nullptr;
+      placed = ShoveIntoOrb(*item, CreatedThisFrame::Yes, OrbSound::Silent, LootOrb::LootOrbSource::Player);
+      if (!placed) return nullptr;
+    }
+    SwoopDropToFreeMetaCell(*placed);
+    return placed;
+  }
+
+  // Into the camp's bring-home rewards, as an orb.
+  DrawnObject* orbObject = item;
+  if (!item->gameObject().GetComponent<LootOrb>()) {
+    orbObject = ShoveIntoOrb(*item, CreatedThisFrame::Yes, OrbSound::Silent, lootOrbSource);
+    if (!orbObject) return nullptr;
+  }
+  if (!services.AddItemToSavedBringHomeRewards(Globals::k_homeLevelID, *orbObject)) {
+    platform::EngineLog::LogError("The bring-home rewards could not take " + orbObject->ToString() +
+                                  "; the orb is kept.");
+    return nullptr;
+  }
+  orbObject->DestroyDrawnObject_Immediate(DeathReasonID::None);
+  return nullptr;
+}
+
+DrawnObject* ObjectPlacement::CreateAndGiveItemToPlayer(std::string_view prefabName, OnlyDropInCamp onlyDropInCamp,
+                                                        const ItemSource& source, float x, float y) {
+  if (x == 0.0f && y == 0.0f) {
+    const platform::Vector3 centre = Globals::GetScreenCenter_WorldSpace();
+    x = centre.x;
+    y = centre.y;
+  }
+  DrawnObject* object = DrawnObject::Create(prefabName, source);
+  if (!object) return nullptr;
+  object->MainInitialization();
+  object->SetRootPosition(x, y);
+  return GiveItemToPlayer(object, onlyDropInCamp, DrawnObject::AllowLootOrb::Yes, LootOrb::LootOrbSource::Unknown);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Currency overflow
+
+DrawnObject* ObjectPlacement::HandleCurrencyRemainderCreation(CurrencyID currency, int remainder,
+                                                              OnlyDropInCamp onlyDropInCamp) {
+  try {
+    std::string_view prefab;
+    switch (currency) {
+      case CurrencyID::Emblems:
+        prefab = k_emblemsOverflowPrefab;
+        break;
+      case CurrencyID::Stone:
+        prefab = k_stoneOverflowPrefab;
+        break;
+      default:
+        platform::EngineLog::LogError("Tried to drop unsupported remainder currency type: " +
+                                      std::to_string(static_cast<int>(currency)));
+        return nullptr;
+    }
+    const platform::Vector3 dropPoint =
+        PlacementServices::Current().CurrencyBarIconWorldPosition(currency).value_or(platform::Vector3{});
+    return HandleCurrencyRemainderCreation(prefab, dropPoint, remainder, onlyDropInCamp);
+  } catch (const std::exception& error) {
+    platform::EngineLog::LogError(std::string("Failed to handle currency remainder creation: ") + error.what());
+    return nullptr;
+  }
+}
+
+DrawnObject* ObjectPlacement::HandleCurrencyRemainderCreation(std::string_view prefabName,
+                                                              const platform::Vector3& dropPoint, int remainder,
+                                                              OnlyDropInCamp onlyDropInCamp) {
+  if (remainder <= 0) return nullptr;
+  DrawnObject* object = DrawnObject::Create(prefabName, ItemSource::Custom(ItemSource::CustomSourceCurrencyOverflow));
+  if (!object) return nullptr;
+  object->SetStrength(static_cast<float>(remainder));
+  object->SetLabel(AmountLabel(remainder));
+  object->SetRootPosition(dropPoint.x, dropPoint.y);
+  DrawnObject* given =
+      GiveItemToPlayer(object, onlyDropInCamp, DrawnObject::AllowLootOrb::No, LootOrb::LootOrbSource::Player);
+  // A full board turns the item away when orbs are not allowed; the currency must not be lost, so
+  // it goes into an orb after all.
+  if (!given && object->Root().activeSelf() && !object->DestroyedProperly())
+    given = GiveItemToPlayer(object, onlyDropInCamp, DrawnObject::AllowLootOrb::Yes, LootOrb::LootOrbSource::Player);
+  return given;
+}
+
+}  // namespace ashvale

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "board/FogGroupID.h"
+#include "core/CurrencyID.h"
+#include "platform/engine/Math.h"
+
+namespace ashvale {
+
+class DrawnObject;
+class MatchObjectDefinition;
+
+// What creating and placing board objects asks of the game around the board: asset bundles of
+// object art, the missing-art dialog, the camera, the camp's bring-home rewards, the HUD's currency
+// bars, chest analytics, merge effects, premium land and localised terms. The game layers install
+// their implementation at start-up; until then the defaults below answer (every asset built in,
+// nothing shown, no camp, no HUD).
+class PlacementServices {
+ public:
+  virtual ~PlacementServices() = default;
+
+  static PlacementServices& Current();
+  // Installs the services (none puts the defaults back).
+  static void Install(std::shared_ptr<PlacementServices> services);
+
+  // Asset bundles: the bundle that holds an asset (none: the asset is built in), whether a bundle is
+  // loaded, and loading one (the callback runs on the main thread with the outcome).
+  virtual std::optional<std::string> GetBundleNameForAsset(std::string_view /*assetName*/) const {
+    return std::nullopt;
+  }
+  virtual bool IsBundleLoaded(std::string_view /*bundleName*/) const { return true; }
+  virtual void LoadBundleAsync(std::string_view /*bundleName*/, std::function<void(bool succeeded)> onComplete) {
+    if (onComplete) onComplete(false);
+  }
+  // The application setting of the asset bundles: seconds between retries of a failed download.
+  virtual float DrawnObjectBundleRetryCooldownInS() const { return 180.0f; }
+
+  // A stacked one-button dialog of localised terms, focused on a definition.
+  virtual void ShowOneButtonDialog(std::string_view /*titleTerm*/, std::string_view /*bodyTerm*/,
+                                   std::string_view /*buttonTerm*/, const MatchObjectDefinition* /*focus*/) {}
+
+  // A short vertical shake of the camera.
+  virtual void ShakeCameraVerticalImpact() {}
+
+  // The game is in the home camp.
+  virtual bool InHomeCamp() const { return false; }
+  // Adds the orb's record to the saved bring-home rewards of the level; false when there is no save
+  // to add it to (the orb is then kept).
+  virtual bool AddItemToSavedBringHomeRewards(std::string_view /*levelId*/, DrawnObject& /*orb*/) { return false; }
+
+  // Where the level HUD shows the bar of a currency, in world space; none without the HUD.
+  virtual std::optional<platform::Vector3> CurrencyBarIconWorldPosition(CurrencyID /*currency*/) const {
+    return std::nullopt;
+  }
+
+  // Chests locked behind gems, and the chest analytics event (action "get", ...).
+  virtual bool IsGemLockedChest(const DrawnObject& /*object*/) const { return false; }
+  virtual void SendChestAnalyticsEvent(std::string_view /*action*/, DrawnObject& /*chest*/) {}
+
+  // The game action Build with the object and a count, for goals, hints, offers and events.
+  virtual void RegisterBuildAction(DrawnObject& /*object*/, int /*count*/) {}
+
+  // The merge particles and the merge-created sound of a new object.
+  virtual void PlayMergeParticlesAndSound(DrawnObject& /*object*/) {}
+
+  // Whether the fog group's goal is premium land.
+  virtual bool IsPremiumLandFogGroup(FogGroupID /*group*/) const { return false; }
+
+  // The localised text of a term key, none when there is no such term.
+  virtual std::optional<std::string> LocalisedTerm(std::string_view /*key*/) const { return std::nullopt; }
+};
+
+}  // namespace ashvale
