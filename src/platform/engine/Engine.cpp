@@ -65,6 +65,7 @@ Engine& Engine::Get() { return *s_current; }
 
 void Engine::Advance(double realDelta) {
   m_clock.BeginFrame(realDelta);
+  m_input.BeginFrame();
   m_phase = FramePhase::MainThreadQueue;
   RunMainThreadQueue();
   m_phase = FramePhase::SceneLoad;

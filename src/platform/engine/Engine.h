@@ -15,6 +15,7 @@
 #include "platform/engine/ApplicationInfo.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Routine.h"
@@ -58,6 +59,8 @@ class Engine {
   Preferences& preferences() { return *m_preferences; }
   Resources& resources() { return m_resources; }
   ApplicationInfo& application() { return m_application; }
+  // Touch input; each frame takes the next scripted step when it begins.
+  Input& input() { return m_input; }
 
   // Steps one frame with the given real duration, through every phase.
   void Advance(double realDelta);
@@ -155,6 +158,7 @@ class Engine {
   std::unique_ptr<Preferences> m_preferences;
   Resources m_resources;
   ApplicationInfo m_application;
+  Input m_input;
   FramePhase m_phase = FramePhase::Idle;
   std::thread::id m_mainThread;
   Engine* m_previous = nullptr;

@@ -1,0 +1,88 @@
+#include "platform/engine/Input.h"
+
+#include <algorithm>
+#include <set>
+
+namespace platform {
+
+Touch Input::GetTouch(int index) const {
+  if (index < 0 || index >= touchCount()) return {};
+  return m_touches[static_cast<std::size_t>(index)];
+}
+
+void Input::PressAt(int fingerId, const Vector2& position) {
+  m_pending.push_back({fingerId, position, TouchPhase::Began});
+}
+
+void Input::MoveTo(int fingerId, const Vector2& position) {
+  m_pending.push_back({fingerId, position, TouchPhase::Moved});
+}
+
+void Input::Release(int fingerId) {
+  m_pending.push_back({fingerId, {}, TouchPhase::Ended});
+}
+
+void Input::Cancel(int fingerId) {
+  m_pending.push_back({fingerId, {}, TouchPhase::Canceled});
+}
+
+void Input::Reset() {
+  m_touches.clear();
+  m_pending.clear();
+}
+
+Touch* Input::Find(int fingerId) {
+  for (Touch& touch : m_touches)
+    if (touch.fingerId == fingerId) return &touch;
+  return nullptr;
+}
+
+void Input::BeginFrame() {
+  // Fingers lifted last frame are gone; the others rest unless a step moves them.
+  std::erase_if(m_touches, [](const Touch& touch) {
+    return touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+  });
+  for (Touch& touch : m_touches) {
+    touch.phase = TouchPhase::Stationary;
+    touch.deltaPosition = {};
+  }
+
+  // The pending steps in order, one per finger; a second step of a finger waits for the next frame
+  // and so do the steps queued behind it.
+  std::set<int> stepped;
+  while (!m_pending.empty()) {
+    const Step step = m_pending.front();
+    if (stepped.contains(step.fingerId)) break;
+    m_pending.pop_front();
+    stepped.insert(step.fingerId);
+    Touch* touch = Find(step.fingerId);
+    switch (step.phase) {
+      case TouchPhase::Began:
+        // A press of a finger that is already down is a move to the new point.
+        if (touch) {
+          touch->deltaPosition = step.position - touch->position;
+          touch->position = step.position;
+          touch->phase = TouchPhase::Moved;
+        } else {
+          m_touches.push_back({step.fingerId, step.position, {}, TouchPhase::Began});
+        }
+        break;
+      case TouchPhase::Moved:
+        if (touch) {
+          touch->deltaPosition = step.position - touch->position;
+          touch->position = step.position;
+          touch->phase = TouchPhase::Moved;
+        }
+        break;
+      case TouchPhase::Ended:
+      case TouchPhase::Canceled:
+        if (touch) touch->phase = step.phase;
+        break;
+      case TouchPhase::Stationary:
+        break;
+    }
+  }
+  if (!m_touches.empty()) m_mousePosition = m_touches.front().position;
+}
+
+}  // namespace platform

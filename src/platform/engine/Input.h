@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace platform {
+
+// The phase of a touch in the frame it is read in.
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// One finger on the screen: its id, its position in screen pixels (origin bottom-left), how far it
+// moved since the last frame, and its phase.
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;
+  Vector2 deltaPosition;
+  TouchPhase phase = TouchPhase::Began;
+};
+
+// The engine's touch input, headless. Touches are scripted: a test (or a host feeding real events)
+// says where fingers go down, move and lift, and each frame of the engine takes the next step of
+// that script when it begins. A finger that did nothing new reads as Stationary; a finger that
+// ended or was cancelled is gone in the frame after. At most one step per finger is taken per
+// frame, so a press and a release of the same finger always fall into two frames.
+class Input {
+ public:
+  // Touches of the current frame, in the order the fingers went down.
+  int touchCount() const { return static_cast<int>(m_touches.size()); }
+  const std::vector<Touch>& touches() const { return m_touches; }
+  // The touch at that index of this frame; a default touch for an index out of range.
+  Touch GetTouch(int index) const;
+  // The mouse position in screen pixels (no touch: the last position a finger had).
+  Vector2 mousePosition() const { return m_mousePosition; }
+
+  // Script steps, taken by the next frames.
+  void PressAt(int fingerId, const Vector2& position);
+  void MoveTo(int fingerId, const Vector2& position);
+  void Release(int fingerId);
+  void Cancel(int fingerId);
+  // Script steps not yet taken by a frame.
+  std::size_t PendingSteps() const { return m_pending.size(); }
+  // Forgets the script and every touch.
+  void Reset();
+
+  // Called by the engine at the start of every frame.
+  void BeginFrame();
+
+ private:
+  struct Step {
+    int fingerId = 0;
+    Vector2 position;
+    TouchPhase phase = TouchPhase::Began;
+  };
+
+  Touch* Find(int fingerId);
+
+  std::vector<Touch> m_touches;
+  std::deque<Step> m_pending;
+  Vector2 m_mousePosition;
+};
+
+}  // namespace platform
