@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "board/BoardActionSink.h"
 #include "board/DrawnObject.h"
 #include "board/MatchDataSettings.h"
 #include "platform/engine/Camera.h"
@@ -54,8 +55,16 @@ platform::Vector3 BoardServices::GetWorldPositionOfGUI(platform::GameObject& uiO
   return uiObject.transform().position();
 }
 
+void BoardServices::DropBonusPoints(DrawnObject& object) {
+  object.DropBonusPoints();
+}
+
 void BoardServices::EaseBackToRestingScale(DrawnObject& object) {
   object.transform().SetLocalScale(object.RestingScale());
+}
+
+void BoardServices::RegisterGameAction(BoardActionID action, DrawnObject& object, int count) {
+  BoardActionSink::Send(action, &object, count);
 }
 
 float BoardServices::ScreenWidthHeightFactorInWorldCoords() const {

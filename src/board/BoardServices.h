@@ -27,18 +27,38 @@ struct ItemSource;
 enum class BoardSoundId : std::int32_t {
   SFX_ReviveDeadLand = 4,
   SFX_InvalidPlacement = 5,
+  SFX_SelectObject1 = 6,
   SFX_OpenLootOrb = 9,
   SFX_TileKilled = 35,
+  SFX_Unlock = 57,
   SFX_MakeWinMatch = 62,
+  SFX_SellKaching = 65,
   SFX_AllLandHealed = 67,
+  SFX_ItemTrashed = 91,
   SFX_ObjectGrowsOrMiscAppears = 105,
 };
 
 // Board actions announced to the game's action hub, numbered as the game's action kinds.
-enum class BoardActionID : std::int32_t { Create = 1, DieFromTimeout = 5 };
+enum class BoardActionID : std::int32_t {
+  Create = 1,
+  Match = 2,
+  Match5Plus = 3,
+  Activate = 4,
+  DieFromTimeout = 5,
+  Match5Groups = 22,
+  MatchCombo = 23,
+  Select = 25,
+  Match3 = 30,
+};
 
 // The named animations of board objects that the object's own life cycle plays.
-enum class ObjectAnimID : std::int32_t { HitBoundary, DieFromTimeout };
+enum class ObjectAnimID : std::int32_t {
+  HitBoundary,
+  DieFromTimeout,
+  Grabbed,
+  Pushed,
+  StopPushed,
+};
 
 // Whether an in-world bar looks for a label among its parts.
 enum class LabelSearch { Off, On };
@@ -142,7 +162,8 @@ class BoardServices {
   virtual float MinDragonPowerMultiplierToDropT2ProxyChest() const;
 
   // The game's action hub (goals, hints, offers, events).
-  virtual void RegisterGameAction(BoardActionID /*action*/, DrawnObject& /*object*/, int /*count*/) {}
+  // By default the action goes to the sink the game installs (BoardActionSink).
+  virtual void RegisterGameAction(BoardActionID action, DrawnObject& object, int count);
   // The deferred system-event queue of the game.
   virtual void RaiseSystemEvent(SystemEventType /*type*/, BoxedValue /*data*/) {}
 
@@ -157,8 +178,8 @@ class BoardServices {
   // Merge points: the floating points text over the object, and the level's points count.
   virtual void ShowMergePointsText(DrawnObject& /*object*/, int /*points*/) {}
   virtual void UpdatePointsCount(int /*delta*/, bool /*isBonusPoints*/) {}
-  // Drops a bonus-points pickup from the object.
-  virtual void DropBonusPoints(DrawnObject& /*object*/) {}
+  // Drops a bonus-points pickup from the object (by default the object's own bonus drop).
+  virtual void DropBonusPoints(DrawnObject& object);
   // Shows the tome-tip dialog of that id.
   virtual void ShowTomeTipDialog(std::string_view /*dialogId*/) {}
 
@@ -185,6 +206,28 @@ class BoardServices {
   virtual void PlayObjectAnim(DrawnObject& /*object*/, ObjectAnimID /*anim*/) {}
   virtual void StopTweensOn(DrawnObject& /*object*/) {}
   virtual void EaseBackToRestingScale(DrawnObject& object);
+
+  // --- Selection, dragging and dropping ---
+
+  // The camera drops the object it follows.
+  virtual void ClearCameraFollowTarget() {}
+  // Dust bunnies hide in the object of that GUID.
+  virtual bool HasDustBunnies(std::uint64_t /*guid*/) const { return false; }
+  // The object info bar shows the selected object, and hears that it was deselected.
+  virtual void ShowObjectInfoBar(DrawnObject& /*object*/) {}
+  virtual void ObjectInfoBarDeselected() {}
+  // Shows the game tip of that name.
+  virtual void ShowGameTip(std::string_view /*tipName*/) {}
+  // The selected dragon home becomes the focused one.
+  virtual void SetFocusedHome(DrawnObject& /*home*/) {}
+  // One more drop of a dragged object in the current level's statistics.
+  virtual void CountMove() {}
+  // The cloud isle feature is switched on.
+  virtual bool IsCloudIsleFeatureEnabled() const { return false; }
+  // The key indicator of a locked keyhole shows its dead-land popup.
+  virtual void ShowKeyDeadInfoPopup(Cell& /*keyhole*/) {}
+  // The localised text of a term (without localisation: the term itself).
+  virtual std::string LocalisedTerm(std::string_view term) const { return std::string(term); }
 };
 
 }  // namespace ashvale

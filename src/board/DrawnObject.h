@@ -12,12 +12,15 @@
 
 #include "board/CategoryID.h"
 #include "board/DeathReasonID.h"
+#include "board/DragAndDropTypes.h"
 #include "board/ItemSource.h"
 #include "board/LootOrb.h"
 #include "board/MatchStateID.h"
 #include "board/MetaCell.h"
+#include "board/SaveData_DrawnObject.h"
 #include "core/DrawnObjectBase.h"
 #include "core/GlobalsSceneUtils.h"
+#include "core/TimeStamp.h"
 #include "core/Timer.h"
 #include "core/UberDictionary.h"
 #include "platform/engine/Math.h"
@@ -513,13 +516,301 @@ class DrawnObject : public DrawnObjectBase {
 
   // --- Match detection ---
 
+  // Searches the alike objects that touch the object's target cells (else its own cells), directly or
+  // through other alike objects, and claims each one. The claims stay only when they are enough for a
+  // merge; the partners then light up.
+  void CheckForMatchPartners();
+  void CheckForMatchPartners_CellBased();
+  // The same for an object off the grid: the objects of its definition are sorted into the cells
+  // under them and flood-filled from the object's cell. Partners found again keep their claim.
+  void CheckForMatchPartners_OffGrid();
+  void CheckForMatchPartners_OffGridSubroutine();
+  // Adds the partners found around the meta cell to the current list; whether they are enough.
+  bool CheckForEnoughMatchPartnersWithRespectToCell(const MetaCell& metaCell);
+  // The alike objects around the meta cell, without claiming them (an object once per cell it is
+  // reached through, the object itself included).
+  void CheckForMatchPartnersInCell(const MetaCell& metaCell, ObjectList& into);
+  // At least 2 claimed partners, or 4 when the first partner is a dragon or an egg and the player's
+  // merge-five preference applies here.
+  bool EnoughMatchPartners() const;
+  // A merge by the player starts only when the object is dropped onto alike objects.
+  static bool MergeRequiresOverlap();
+  // Claims this object for the requester's merge: false for the requester itself and in any state
+  // but Idle and ReservedForMatchRecheck (a swoop the player directed that is nearly done is finished
+  // first).
+  virtual bool TryClaimForMatch(const DrawnObject* requesterToIgnore);
+  // Back to Idle and unlit; a partner in an unexpected state is reported first.
+  void ReleaseMatchReservation();
+  // Releases every partner and forgets the list.
+  void ClearMatchPartners();
+  void AddVisualsToPotentialMatchPartners();
+  void AddVisualsAsAMatchPartner(DrawnObject& master, const MetaCell* masterTargetMetaCell);
+  void SetStateForOffGridRematchTest();
+  // Takes the target cells in the overlapping slot (dropping onto alike objects).
+  bool TryOverlapOccupyTargetCell();
+  void TryOccupyTargetMetaCellByPushingOccupants_OtherwiseInvalidPlacementDrop();
+  // A creature dropped on the object it can act on hands itself to that object.
+  void CheckForDropOnMonsterActionTarget(bool showFeedbackTextIfAvailable);
+  // In a home area, the object's tap behaviour cost gems and they were paid: it never merges.
+  bool WasUnlockedWithGems() const;
+  // Creatures refuse to merge while away from home or on a mission; other objects always may.
+  virtual bool CanMergeMonster() const { return true; }
+
   // --- Merge resolution ---
+
+  // Whether a celebrated object gets its item name as a label.
+  enum class AddItemLabel { No, Yes };
+
+  // The counters of one merge of n inputs: outputs beyond the leader's own one that come from
+  // groups of three, bonus outputs (one per group of five) and inputs that come back as leftovers.
+  struct MergeTally {
+    int extraTriples = 0;
+    int bonusOutputs = 0;
+    int remainders = 0;
+
+    int Outputs() const { return 1 + extraTriples + bonusOutputs; }
+  };
+  static MergeTally TallyMergeOutputs(int numberOfInputs);
+
+  // Starts the merge of the object (the leader) with its claimed partners: counts, reports and
+  // tallies it, and sets every input to Matching. False when no merge starts.
+  bool TryActivateMatch();
+  void SetToMatchingState(DrawnObject& leader);
+  void TryActivateMatch_TallyMergeOutputs_NormalLevel(int numberOfInputs);
+  // Per frame on the leader: once every partner has arrived, the finale creates the outputs.
+  void Update_Matching_CheckForFinaleReadiness();
+  // Per frame on a partner: glides towards the leader.
+  void Update_Matching_MatchSlaveUpdate();
+  // Creates the names at the point (sharing one loot orb once the board is full); the first object.
+  DrawnObject* Update_Matching_HandleChanceDrops(std::uint64_t originatorGuid, int originatorDepth,
+                                                 const std::vector<std::string>& outputNames,
+                                                 const platform::Vector2& point);
+  void Update_Matching_HandleExcessInputs(std::uint64_t originatorGuid, int originatorDepth, DrawnObject& masterOutput,
+                                          const MatchObjectDefinition& inputDefinition);
+  void HandletDragonPowerDeltaForCurrentMatch(DrawnObject& masterOutput);
+  void HandleMoodPointsDeltaForCurrentMatch(DrawnObject& masterOutput);
+  // On the master output: wonders and tier-2 nests get a camera celebration.
+  void MatchCreated_HandleSpecialCelebrations();
+  void MatchCreated_CelebrateSpecialObject(const MatchObjectDefinition* celebrated, std::string_view victoryText,
+                                           float zoom, AddItemLabel label);
+  static void CreateMatchParticlesFor(DrawnObject& object);
+  void PlayMatchCreatedSound();
+  void TryPlayUniqueAppearSound();
+  static void TreatAsBonusDrop(DrawnObject& bonusObject);
+  // On the first idle update: a master output or leftover next to alike objects merges at once.
+  void TryChainReactionMatch();
+  bool TryFindAndTriggerAnyMerges();
+  // Creates the template at the point and lets it swoop to a free place; a name that is no
+  // definition, or a board too full for it, gives a loot orb (the given orb takes the name when
+  // there is one). The object, or the orb's drawn object; none for an empty name.
+  static DrawnObject* CreateAtPointAndSwoopToFreeCell(std::string_view prefabName, const platform::Vector2& point,
+                                                      LootOrb* lootOrb, const ItemSource& source,
+                                                      std::string_view particleTemplate, ShakeCamera shake,
+                                                      float particleDepthPush);
+  void SwoopOffGridTo(float x, float y, GreenArrow showGreenArrow, UserDirected userDirected);
+  void AddGreenArrow(float x, float y);
+
+  // The merge as it plays out.
+  DrawnObject* MatchTarget() const { return m_matchTarget.Get(); }
+  bool ReadyToBeDestroyedOnMatchComplete() const { return m_readyToBeDestroyedOnMatchComplete; }
+  MergeTally CurrentMergeTally() const {
+    return {m_extraMatchTriples, m_bonusMatchOutputsFrom5Matches, m_matchObjectRemainders};
+  }
+  int DragonPowerCreatedInMatch() const { return m_dragonPowerCreatedInMatch; }
+  int MoodPointsCreatedInMatch() const { return m_moodPointsCreatedInMatch; }
+  bool CheckedForChainReactions() const { return m_checkedForChainReactions; }
+  DrawnObject* GreenDownArrow() const { return m_greenDownArrow.Get(); }
 
   // --- Selection, dragging and dropping ---
 
+  // Selection by the drag-and-drop driver: the highlight, the info bar, tips and the focused home.
+  // An object with mood points in which dust bunnies hide is not selected.
+  virtual void Select();
+  // Leaves the driver, drops the highlight and completes a drop: occupy, push out, fall back to a
+  // free place or home, or start the merge of an object at rest on its cells.
+  virtual void Deselect();
+  // The selection highlight: brown (not draggable), yellow (cannot merge), the sized green one for a
+  // cell object, else the green circle.
+  void HighlightGreen();
+  void RemoveHighlight();
+  // The highlight of the base name followed by the footprint ("<base>2x2"); the base name itself
+  // when no template of the sized name exists. True when the sized template existed.
+  bool SetGridObjectHighlight(std::string_view baseName);
+  // Template names of the yellow (shows the non-matching tip when it applies), brown and blue
+  // highlights; the six sizes 1x1, 1x2, 2x1, 2x2, 3x2 and 3x3 of a cell object have their own.
+  std::string GetBlackHighlightPrefabName();
+  std::string GetBrownHighlightPrefabName() const;
+  std::string GetBlueHighlightPrefabName() const;
+
+  // The drag: its start (nothing for a board object), each frame of it, the object it would be
+  // dropped on, and the feedback shown there (none for a plain object; creatures show theirs).
+  void StartingDrag() {}
+  void OnDrag(const platform::Vector2& dragDelta);
+  DrawnObject* GetDropTarget();
+  DrawnObject* GetDropTargetUnder(const platform::Vector2& worldPoint);
+  virtual bool UpdateDragTargetFeedback(DrawnObject* /*dropTarget*/) { return false; }
+  virtual void DroppedOnPotentialActionObject(DrawnObject* /*potentialTarget*/, ShowFeedback /*showFeedback*/) {}
+  // The blue highlight and its label on the target.
+  void ShowDropTargetHighlight(DrawnObject& target, std::string_view infoText);
+  void ShowDeadDropAutoTapTargetFeedback();
+  bool CheckForDeadDropAutoTapConditions() const { return false; }
+  void HideAnyDeadDropAutoTargetFeedback() {}
+  // Release of a drag: counts the move, swoops back when released off the board, offers the object
+  // to its target's occupants and to a creature's action target, hides the blue highlight.
+  void PlayerDroppedFromDrag();
+
+  // Re-targets the object onto a meta cell (none clears the push preview): it occupies the cells at
+  // once when it can, swoops there, claims its merge partners and previews the push or the
+  // obstruction. An equal target changes nothing unless forceOccupy is set.
+  void UpdateDragOrClickTargetCell(const MetaCell* newTarget, GreenArrow createGreenArrowFeedback = GreenArrow::No,
+                                   ExpectNoTarget expectCurrentTargetMetaCellToBeNull = ExpectNoTarget::No,
+                                   ForceOccupy forceOccupyNewTargetImmediately = ForceOccupy::No);
+  void UpdateDragOrClickTargetCell(const std::optional<MetaCell>& newTarget,
+                                   GreenArrow createGreenArrowFeedback = GreenArrow::No,
+                                   ExpectNoTarget expectCurrentTargetMetaCellToBeNull = ExpectNoTarget::No,
+                                   ForceOccupy forceOccupyNewTargetImmediately = ForceOccupy::No) {
+    UpdateDragOrClickTargetCell(newTarget ? &*newTarget : nullptr, createGreenArrowFeedback,
+                                expectCurrentTargetMetaCellToBeNull, forceOccupyNewTargetImmediately);
+  }
+
+  // The push preview: the occupants of the target that a release would push out.
+  void UpdatePushListForNewTargetMetaCell(const MetaCell& target);
+  void AddToPushList(DrawnObject& object, const MetaCell& pushZone);
+  void RemoveFromPushList(std::size_t index);
+  void ClearCurrentPushList();
+  // Empty until the first push preview.
+  const ObjectList& PushList() const;
+
+  // Release onto occupied cells: pushes every occupant to the nearest free place (or into a loot
+  // orb) and takes the cells; false when the occupants cannot all be pushed out.
+  bool TryOccupyTargetMetaCellByPushingOccupants();
+  // The target can be neither occupied nor freed: a free place near the obstruction when that is
+  // nearer than home, else home with the invalid-placement sound.
+  void InvalidPlacementDrop();
+  void ForcePushHomelessObjectToNewLocationOrOrb(const MetaCell& searchNear);
+
+  // Tap-to-swap: merges onto the other object when alike with enough partners there, else
+  // exchanges places (the other object goes into a loot orb when no place is left for it).
+  bool TrySwapObjectWith_OrMatchOverlap(DrawnObject* other);
+  bool SwapMetaCellsWith(DrawnObject& other);
+  void OverlapOccupyMetaCell(const MetaCell& metaCell) { OccupyMetaCell(metaCell, CellSlot::Overlapping); }
+
+  void RemoveGreenArrow();
+  platform::GameObject* Highlight() const { return m_highlight.Get(); }
+
+  // The cloud-isle beacon marks the object it would take; taking it clears the push preview.
+  void MarkCloudIsleObject(bool willDestroy) { m_cloudIsleTarget = willDestroy; }
+  void OnCloudIsleTargetConsumed() { ClearCurrentPushList(); }
+
+  // Whether the root may follow the finger: in Idle, and, with the cloud isle on, in
+  // PostSwoopStillSelected off the board.
+  bool Dragging_CanBeMovedMOM(InBoardSpace isInBoardSpace) const;
+  void ToggleDragEnabled(bool enabled);
+  bool IsDragEnabled() const { return m_isDragEnabled; }
+  bool UserDirectedOnGridSwoop() const { return m_userDirectedOnGridSwoop; }
+  void SetUserDirectedOnGridSwoop(bool userDirected) { m_userDirectedOnGridSwoop = userDirected; }
+
+  // A placeholder whose real assets have arrived becomes its real object (an icon is recreated as an
+  // icon); the replacement, or none when the swap failed (reported) or the object is no placeholder.
+  DrawnObject* TrySwapWithOriginal();
+
   // --- Taps, payments, locks and selling ---
 
+  // Whether a tap arrow is shown even for a kind whose arrow was dismissed; whether removing a lock
+  // plays its sound and effect; whether a sale asks first, and whether it ignores the sellable flag.
+  enum class EvenIfTappedBefore { No, Yes };
+  enum class UnlockEffects { No, Yes };
+  enum class DisableConfirm { No, Yes };
+  enum class IgnoreSellable { No, Yes };
+
+  static constexpr std::string_view k_inWorldConfirmationTemplate = "NGUI_InWorld_Confirmation";
+  static constexpr std::string_view k_lockTemplate = "Lock";
+  static constexpr std::string_view k_tapArrowTemplate = "TapArrow_Root";
+  static constexpr std::string_view k_doubleTapArrowTemplate = "DoubleTapArrow_Root";
+  static constexpr std::string_view k_bonusPointsSource = "bonus_points";
+
+  // The taps of the drag-and-drop driver: a single tap runs the tap behaviour (after the in-world
+  // confirmation when the object and the player's setting ask for one); the second tap of a double
+  // tap taps again and, when no tap succeeded in the last 2.5 s, sends a dragon.
+  virtual void Tapped();
+  virtual void DoubleTapped();
+  void ShowConfirmationPopup();
+  void ConfirmedTap();
+  void TriggerTapBehavior();
+  // One used tap comes back (recharge).
+  void TryReplenishTap();
+  void UpdateEverTapped();
+  // When the last successful tap was (none before the first).
+  const std::optional<TimeStamp>& TapToSendDragonTimeStamp() const { return m_tapToSendDragonTimeStamp; }
+
+  // Gem payment of the tap behaviour: charged when affordable, then the lock goes. Treasure chests
+  // first count the purchase against the daily limit, after checking that the gems are there.
+  bool OnTapRequiresPayment() const;
+  bool OnTapCostPaid() const { return m_onTapCostPaid; }
+  void SetOnTapCostPaid(bool paid) { m_onTapCostPaid = paid; }
+  void TapPaymentConfirmed();
+  void IncPurchaseCounterAndTapPaymentConfirmed();
+
+  // The lock overlay of a gem-locked or bundle-locked object, and the tap arrows.
+  void TryAddLock();
+  void TryRemoveLock(UnlockEffects playUnlockVFXandAudio);
+  platform::GameObject* Lock() const { return m_lock.Get(); }
+  void TryAddTapArrow(EvenIfTappedBefore showEvenIfItemTypeHadArrowBefore = EvenIfTappedBefore::No);
+  void ForceAddTapArrow() { TryAddTapArrow(EvenIfTappedBefore::Yes); }
+  void TryRemoveTapArrow();
+  bool TryAddDoubleTapArrow();
+  platform::GameObject* TapArrow() const { return m_tapArrow.Get(); }
+
+  // A merge output's chance drop of the chain's bonus loot.
+  void DropBonusPoints();
+  // The info bar's text: the short description, with a dragon home's sleep time put in.
+  virtual std::string GetDescriptionForInfoBar() const;
+
+  // Selling or trashing from the info bar, and the sale itself (coins, or dust in the dragon house).
+  void TrySell(DisableConfirm disableConfirm, IgnoreSellable ignoreSellable);
+  void Event_TrySellConfirmed();
+
+  // A sound (clip name) that replaces the tap behaviour's sound when set.
+  std::string OnTapAudioOverride;
+
   // --- Saving and loading ---
+
+  // Whether a loaded object dropped out of another object's loot; whether a merge count takes dead
+  // objects too; whether a merge count is a step down the chain of a first count.
+  enum class FromInstanceLoot { No, Yes };
+  enum class IncludeDead { No, Yes };
+  enum class MergeCountStep { First, Recursion };
+  // Receives the lines of a merge count (verbose logging).
+  using MergeCountLog = std::function<void(const std::string&)>;
+
+  // The record of the live object: identity, place, counters, timers, flags and source. Parts the
+  // object was loaded with but does not run itself (creature, nexus, dragon home, carried loot, alarm
+  // bonus) are written back as they were loaded.
+  SaveData_DrawnObject GetSaveDataObject() const;
+  // Applies a record to a freshly created object and initialises it (MainInitialization) at once. A
+  // build site without its build-site record is destroyed instead and the load stops there.
+  void InitFromSaveData(SaveData_DrawnObject& saveData);
+  // Re-creates an object from a record through the factory: the object, a placeholder standing in for
+  // it, or a loot orb keeping the record when neither can be made; none for no record. In a home area
+  // retired Halloween event templates load as their successors.
+  static DrawnObject* LoadFromSave_Entity(SaveData_DrawnObject* saveData, FromInstanceLoot droppedFromInstanceLoot);
+  // The objects that go into the level file, definition by definition; a missing entry is reported
+  // ("NullDrawnObjectInSaveList") and skipped.
+  static ObjectList GetSaveList();
+  // The records of the save list, in its order.
+  static std::vector<SaveData_DrawnObject> GetSaveDataForAllDrawnObjects();
+  virtual bool ShouldSaveToLevelFile() const;
+  // How many merges the player still needs to own amount objects of the template, counting down its
+  // chain (five inputs give two outputs, three give one); -1 for a template without a definition or
+  // outside a chain. The log receives the steps when given.
+  static int GetNumMergesRequiredToObtain(std::string_view prefabName, int amount, MergeCountStep step,
+                                          const MergeCountLog* log, IncludeDead includeDead);
+  // A record of a new object of the definition that never stays on a board (made, initialised,
+  // recorded and destroyed at once); none when the object cannot be made.
+  static std::optional<SaveData_DrawnObject> Create_SaveData(const DefinitionPtr_t& definition,
+                                                             const ItemSource& source);
+  // Retired event templates and what a home area loads them as.
+  static const std::map<std::string, std::string>& RetiredEventTemplateReplacements();
 
  protected:
   // Creation-time set-up: caches, the "Root" / "PosAnimTarget" hierarchy, the resting transform.
@@ -545,11 +836,45 @@ class DrawnObject : public DrawnObjectBase {
 
   // --- Merge resolution: internals ---
 
+  // An object made by CreateAtPointAndSwoopToFreeCell and the loot orb it is or went into.
+  struct PointCreation {
+    DrawnObject* object = nullptr;
+    LootOrb* orb = nullptr;
+  };
+  static PointCreation CreateAtPointAndSwoopToFreeCell_Tracked(std::string_view prefabName,
+                                                               const platform::Vector2& point, LootOrb* lootOrb,
+                                                               const ItemSource& source,
+                                                               std::string_view particleTemplate, ShakeCamera shake,
+                                                               float particleDepthPush);
+  void UpdateMatching();
+  void AddCreatedPowerOf(const DrawnObject* created);
+
+  // Finale retries of a first output name that is no definition.
+  int m_finaleRetries = 0;
+  platform::Handle<DrawnObject> m_greenDownArrow;
+
   // --- Selection, dragging and dropping: internals ---
+
+  // Re-targets onto a free place near the meta cell (none: into a loot orb) after the object lost its
+  // cells to a push or a swap.
+  void RetargetOrShoveIntoOrb(const MetaCell& searchNear, GreenArrow arrow);
+
+  platform::Handle<platform::GameObject> m_highlight;
+  std::optional<ObjectList> m_pushList;
 
   // --- Taps, payments, locks and selling: internals ---
 
+  // Places an arrow or lock template at the top of the object's bounds under its root.
+  platform::GameObject* CreateTapOverlay(std::string_view templateName, float localZ);
+
+  platform::Handle<platform::GameObject> m_lock;
+  platform::Handle<platform::GameObject> m_tapArrow;
+  std::optional<TimeStamp> m_tapToSendDragonTimeStamp;
+
   // --- Saving and loading: internals ---
+
+  // The record the object was loaded from, for the parts it carries without running them.
+  std::shared_ptr<const SaveData_DrawnObject> m_loadedSaveData;
 
   void UpdateSwoopToCell(float deltaTime);
   void UpdateSwoopToOffGridLocation(float deltaTime);
@@ -558,15 +883,6 @@ class DrawnObject : public DrawnObjectBase {
   void UpdateLifetimeAndTimers(float deltaTime);
   // Puts the object into a loot orb and destroys it (initialisation found no room for it).
   void ShoveIntoLootOrbAndDestroy();
-  // Moves to the meta cell the object already holds when a drop cannot be completed, else stays.
-  void InvalidPlacementDrop();
-  // Merge steps of the frame; no merge starts yet.
-  void TryChainReactionMatch();
-  void TryActivateMatch();
-  bool EnoughMatchPartners() const;
-  bool TryOverlapOccupyTargetCell();
-  bool TryOccupyTargetMetaCellByPushingOccupants();
-  void UpdateMatching();
   static void RaiseSafely(const DrawnObjectHandler& handler, DrawnObject& object, std::string_view what);
 
   DefinitionPtr_t m_definition;

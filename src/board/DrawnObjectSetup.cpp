@@ -13,6 +13,8 @@
 #include "board/LootOrb.h"
 #include "board/MatchGameContext.h"
 #include "board/MatchObjectDefinition.h"
+#include "board/OnTapBehaviorDefinition.h"
+#include "board/TapServices.h"
 #include "core/DebugSwitches.h"
 #include "core/Globals.h"
 #include "core/SystemEventsDataModels.h"
@@ -213,6 +215,8 @@ void DrawnObject::MainInitialization() {
   if (_matchState != MatchStateID::Keyhole) {
     TryGiveCreationPoints();
     TryCreateChainBonusEssence();
+    TryAddLock();
+    TryAddTapArrow(EvenIfTappedBefore::No);
     TryAddWinObjectParticles();
     TryShowCreationDialog();
     TryTrackNewDragonPower();
@@ -251,14 +255,23 @@ void DrawnObject::InitLocalDataFromDefinition_Universal() {
   // Spawners come with the spawn behaviour. A loaded object keeps its saved counters.
   if (LoadedFromSave && isOriginalObjectInitialized) return;
   m_tapsLeft = m_startingTaps = definition->NumTaps.Random();
+  if (definition->TapBehavior && definition->TapBehavior->RechargesTaps)
+    m_tapRechargeTimer.emplace(definition->TapBehavior->OnTapRechargeEveryNSeconds);
   if (definition->HarvestIsExhaustible()) m_harvestChargesLeft = m_startingHarvestCharges = definition->HarvestCharges;
   if (definition->DiesAfterTimeout()) m_deathTimer.emplace(*definition->LifetimeRange);
   HP = static_cast<float>(definition->StartingHP);
 }
 
 void DrawnObject::InitLocalDataFromDefinition_InLevelOnly() {
-  // The dragon-home, projectile-launcher, automatic-tap and taps-left parts of an object come with
-  // those components; an object has none of them yet.
+  // The dragon-home and projectile-launcher parts of an object come with those components.
+  const OnTapBehaviorDefinition* behavior = m_definition ? m_definition->TapBehavior.get() : nullptr;
+  if (behavior && behavior->Has_AutoTap) {
+    const std::optional<float> bunnyTimeOut = HasCategory(CategoryID::House_DustBunnies)
+                                                  ? TapServices::Current().DragonHouseBunnyTimeOutSeconds()
+                                                  : std::nullopt;
+    m_autoTapTimer.emplace(bunnyTimeOut.value_or(behavior->AutoTap_Seconds));
+  }
+  if (behavior) TapServices::Current().TapAmountChanged(*this);
 }
 
 void DrawnObject::RefreshShrinkScaleFromTapOrHarvest() {
@@ -266,15 +279,19 @@ void DrawnObject::RefreshShrinkScaleFromTapOrHarvest() {
       _matchState == MatchStateID::DrawOnly)
     return;
   const MatchObjectDefinition* definition = m_definition.get();
-  // Shrinking on tap comes with the tap behaviour; harvests shrink objects already.
-  if (!definition || !definition->ShrinkWithHarvest) return;
+  const bool shrinkOnTap = definition && definition->TapBehavior && definition->TapBehavior->ShrinkOnTap;
+  if (!definition || !(definition->ShrinkWithHarvest || shrinkOnTap)) return;
   int total = 0;
   int left = 0;
   if (m_startingHarvestCharges == 0) {
     if (m_startingTaps == 0) return;
-  } else if (m_startingHarvestCharges > 0) {
+  } else if (m_startingHarvestCharges > 0 && definition->ShrinkWithHarvest) {
     total = m_startingHarvestCharges;
     left = m_harvestChargesLeft;
+  }
+  if (m_startingTaps > 0 && shrinkOnTap) {
+    left += m_tapsLeft;
+    total += m_startingTaps;
   }
   if (left == m_lastHarvestTapChargeTotalForShrink) return;
   m_lastHarvestTapChargeTotalForShrink = left;

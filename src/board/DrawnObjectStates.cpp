@@ -8,9 +8,11 @@
 
 #include "board/BoardServices.h"
 #include "board/Cell.h"
+#include "board/ChainMatchInfo.h"
 #include "board/Component_FilledWithDeath.h"
 #include "board/Component_KeyObject.h"
 #include "board/DrawnObject.h"
+#include "board/DropTargetInfo.h"
 #include "board/MatchObjectDefinition.h"
 #include "core/DebugSwitches.h"
 #include "platform/engine/Engine.h"
@@ -151,13 +153,34 @@ void DrawnObject::LateUpdate() {
 
 bool DrawnObject::HasActiveTimers() const {
   const auto going = [](const std::optional<Timer>& timer) { return timer && timer->Going(); };
-  return going(m_deathTimer) || going(m_harvestTimeoutTimer) || hidePlaceholderSpriteRemaining > 0.0f;
+  return going(m_deathTimer) || going(m_harvestTimeoutTimer) || going(m_autoTapTimer) || going(m_tapRechargeTimer) ||
+         hidePlaceholderSpriteRemaining > 0.0f;
 }
 
 void DrawnObject::UpdateLifetimeAndTimers(float deltaTime) {
   if (m_isPlaceholder) return;
   if (m_harvestTimeoutTimer) m_harvestTimeoutTimer->Update(deltaTime);
-  // Automatic taps and tap recharges come with the tap behaviour.
+  // A done automatic tap waits until the object is idle; it is dropped once no taps are left.
+  if (m_autoTapTimer) {
+    m_autoTapTimer->Update(deltaTime);
+    if (m_autoTapTimer->Done() && _matchState == MatchStateID::Idle) {
+      TriggerTapBehavior();
+      if (m_autoTapTimer) {
+        if (HasTapsAvailable()) {
+          m_autoTapTimer->Reset();
+        } else {
+          m_autoTapTimer.reset();
+        }
+      }
+    }
+  }
+  if (m_tapRechargeTimer) {
+    m_tapRechargeTimer->Update(deltaTime);
+    if (m_tapRechargeTimer->Done()) {
+      TryReplenishTap();
+      m_tapRechargeTimer->Reset();
+    }
+  }
   if (m_definition && m_definition->DiesAfterTimeout() && m_deathTimer && CanLoseLifetimeRightNow()) {
     m_deathTimer->Update(deltaTime);
     if (m_deathTimer->Done()) TrySetToSetToDying(DeathReasonID::LifeTimedOut, Instakill::No, k_timeToShrinkAndDie);
@@ -225,7 +248,9 @@ void DrawnObject::UpdateSwoopToOffGridLocation(float deltaTime) {
   SetRootPosition(m_offGridSwoopTarget);
   SetMatchState(MatchStateID::Idle);
   if (m_userDirectedOffGridSwoop) {
-    // Off-grid merges and drops on a creature's action target come with those features.
+    CheckForMatchPartners_OffGrid();
+    TryActivateMatch();
+    if (m_userDirectedOffGridSwoop) CheckForDropOnMonsterActionTarget(true);
   }
   m_userDirectedOffGridSwoop = false;
 }
@@ -234,18 +259,6 @@ bool DrawnObject::TryOccupyTargetCell() {
   if (!m_targetMetaCell || !m_targetMetaCell->CanBeOccupiedBy(*this)) return false;
   OccupyMetaCell(*m_targetMetaCell, CellSlot::Plain);
   return true;
-}
-
-void DrawnObject::InvalidPlacementDrop() {
-  // Back to the cells the object holds; an object that holds none stays where it is.
-  if (m_metaCell) {
-    m_targetMetaCell = m_metaCell;
-    SetMatchState(MatchStateID::SwoopingToCell);
-    BoardServices::Current().PlaySoundAt(BoardSoundId::SFX_InvalidPlacement, &gameObject(), transform().position());
-  } else {
-    m_targetMetaCell.reset();
-    SetMatchState(MatchStateID::Idle);
-  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -351,11 +364,12 @@ void DrawnObject::DestroyDrawnObject(DeathReasonID deathReason) {
   if (!IsIcon) RaiseSafely(OnObjectDestroy, *this, "OnObjectDestroy");
   ReduceDragonPower();
   SetMatchState(MatchStateID::Death);
+  if (deathReason == DeathReasonID::SlaveMatched) ChainMatchInfo::PingFromDyingMatchSlaveInput(*this);
   if (m_definition && m_definition->Event_DestroyedFunction && !IsIcon)
     m_definition->Event_DestroyedFunction(*this, deathReason);
   if (s_dropTargetMostRecentTarget.Get() == this) HideDropTargetHighlightAndInfo();
   VacateMetaCell();
-  m_matchPartners.clear();
+  ClearMatchPartners();
   RemoveFromCategoryLists();
   BoardServices::Current().StopTweensOn(*this);
 
@@ -377,8 +391,10 @@ void DrawnObject::DestroyComponent() {
 }
 
 void DrawnObject::HideDropTargetHighlightAndInfo() {
-  if (platform::GameObject* highlight = s_dropTargetHighlight.Get(); highlight && highlight->activeSelf())
+  if (platform::GameObject* highlight = s_dropTargetHighlight.Get(); highlight && highlight->activeSelf()) {
     highlight->SetActive(false);
+    DropTargetInfo::Hide();
+  }
 }
 
 void DrawnObject::OnDestroy() {
@@ -418,23 +434,6 @@ void DrawnObject::RaiseSafely(const DrawnObjectHandler& handler, DrawnObject& ob
                                       std::string("non-standard exception in a listener of ") + std::string(what));
   }
 }
-
-// ---------------------------------------------------------------------------------------------
-// Merges. Claiming, merging and chain reactions come with the merge resolution; until then an
-// object never has merge partners and no merge starts.
-
-void DrawnObject::TryChainReactionMatch() {}
-void DrawnObject::TryActivateMatch() {}
-bool DrawnObject::EnoughMatchPartners() const {
-  return false;
-}
-bool DrawnObject::TryOverlapOccupyTargetCell() {
-  return false;
-}
-bool DrawnObject::TryOccupyTargetMetaCellByPushingOccupants() {
-  return false;
-}
-void DrawnObject::UpdateMatching() {}
 
 // ---------------------------------------------------------------------------------------------
 // Cells

@@ -10,6 +10,7 @@
 #include "board/DiscoveryChain.h"
 #include "board/MatchDataSettings.h"
 #include "board/MatchGameContext.h"
+#include "board/OnTapBehaviorDefinition.h"
 #include "board/SheetOverrideData.h"
 #include "core/DebugSwitches.h"
 #include "core/ErrorReporting.h"
@@ -117,7 +118,8 @@ UberDictionary<std::string, std::vector<std::shared_ptr<MatchObjectDefinition>>>
     "CategoryObjects", "MatchObjectDefinition.cpp"};
 std::vector<std::string> MatchObjectDefinition::TapArrow_EverTappedList;
 std::int32_t MatchObjectDefinition::s_maxStartingHPFound = 1;
-MatchObjectDefinition::TapBehaviorBuilder MatchObjectDefinition::s_buildTapBehavior;
+MatchObjectDefinition::TapBehaviorBuilder MatchObjectDefinition::s_buildTapBehavior =
+    &OnTapBehaviorDefinition::BuildFromObjectSheet;
 MatchObjectDefinition::SpawnBehaviorBuilder MatchObjectDefinition::s_buildSpawnBehavior;
 
 MatchDataLoadResult MatchObjectDefinition::LoadAllMatchObjectDefinitions() {

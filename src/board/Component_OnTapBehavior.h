@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/LootTableDrop.h"
+#include "core/RangeI.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+
+namespace ashvale {
+
+class DrawnObject;
+class MatchObjectDefinition;
+class OnTapBehaviorDefinition;
+
+// The component that carries out the taps of a board object: it spends the opening's loot (rolled
+// from the tap behaviour's table) onto free cells around the object or packed into loot orbs, gives
+// the tap back when the board is full (the rest of the opening waits for the next tap), adds the
+// bonus loot of a finished opening, plays the tap's sound and particles, runs the custom tap
+// operation, and removes itself once the object has no taps left. It is added on the first tap.
+class Component_OnTapBehavior : public platform::Component {
+ public:
+  static constexpr std::string_view k_scorePuzzleGeneratorName = "ScorePuzzle_Generator";
+  static constexpr std::string_view k_notEnoughSpaceTerm = "Script/Info_NotEnoughSpace";
+  static constexpr std::string_view k_landFullTip = "Tip_LandFull";
+  static constexpr std::string_view k_dropParticlesTemplate = "ParticleRoot_ShopBuyImpact";
+  static constexpr float k_dropParticlesZPush = 1.5f;
+
+  Component_OnTapBehavior() : Component(platform::Ticks::None) {}
+
+  // The object's live tap component, a new one when it has none (or only one being removed); none
+  // when the object's scene object is gone.
+  static Component_OnTapBehavior* GetOrAdd(DrawnObject& object);
+
+  // One tap: drops, sound, particles, the custom operation, and the end of the opening.
+  void Tap();
+
+  DrawnObject* Owner() const { return m_owner.Get(); }
+  const OnTapBehaviorDefinition* Behavior() const { return m_behavior.get(); }
+  const RangeI& LootOrbCapacity() const { return m_lootOrbCapacity; }
+  // The owner's items of the current opening not yet dropped.
+  int LootLeftToDrop() const;
+  bool HasLootRemaining() const { return LootLeftToDrop() > 0; }
+
+  // Steps of a tap, also used by the custom tap operations.
+  void DropLoot_UseLootOrbs();
+  DropLootResult DropLoot_NotInOrbs();
+  void CheckForDoneWithAllTaps();
+  void TryAttachDropParticlesTo(DrawnObject& dropped);
+  void RefundATap();
+  void PositionTapSpawn(DrawnObject& objSpawnedFromTap);
+  static void TrySendLockedChestContentEvent(DrawnObject* obj, const MatchObjectDefinition* definition,
+                                             const std::vector<std::string>* droppedItemIds, bool hasRemainingLoot);
+  static void TrySendLootOrbTapEvent(DrawnObject& obj, const MatchObjectDefinition* definition,
+                                     const std::vector<std::string>& droppedList, bool tapSuccess);
+
+ protected:
+  void Awake() override;
+
+ private:
+  void SetLootLeftToDrop(int value);
+  // The bonus tables and list of one finished opening, as template names.
+  std::vector<std::string> RollBonusLoot() const;
+
+  platform::Handle<DrawnObject> m_owner;
+  std::shared_ptr<OnTapBehaviorDefinition> m_behavior;
+  RangeI m_lootOrbCapacity{1, 5};
+  bool _actionSuccess = false;
+};
+
+}  // namespace ashvale

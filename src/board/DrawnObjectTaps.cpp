@@ -1,0 +1,392 @@
+// The drawn object's taps, double taps and in-world confirmation, the gem payment of its tap
+// behaviour under the daily purchase limit, its lock and tap arrows, the bonus drop of merge
+// outputs, its info-bar text, and selling or trashing it.
+
+#include <algorithm>
+#include <string>
+
+#include "app/IPurchaseLimitService.h"
+#include "board/Board.h"
+#include "board/BoardPrefabs.h"
+#include "board/BoardServices.h"
+#include "board/Cell.h"
+#include "board/Component_ConfirmButton.h"
+#include "board/Component_OnTapBehavior.h"
+#include "board/DrawnObject.h"
+#include "board/MatchGameContext.h"
+#include "board/MatchObjectDefinition.h"
+#include "board/OnTapBehaviorDefinition.h"
+#include "board/TapServices.h"
+#include "core/ErrorReporting.h"
+#include "core/Globals.h"
+#include "core/GlobalsSceneUtils.h"
+#include "core/SystemEventsDataModels.h"
+#include "economy/CurrencyWallet.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+
+namespace ashvale {
+namespace {
+
+constexpr std::string_view kChestUnlockParticles = "ParticleRoot_ChestUnlock";
+constexpr std::string_view kSellParticles = "ParticleRoot_SellOrTrash";
+constexpr std::string_view kSellDustParticles = "ParticleRoot_SellOrTrash_Dust";
+
+void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
+  if (what.empty()) return;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+    text.replace(at, what.size(), with);
+  }
+}
+
+std::string Term(std::string_view key) {
+  return BoardServices::Current().LocalisedTerm(key);
+}
+
+// "Script/<name>" localised, with "{0}" replaced by the object's name.
+std::string NamedTerm(std::string_view key, const std::string& name) {
+  std::string text = Term(key);
+  ReplaceAll(text, "{0}", name);
+  return text;
+}
+
+bool IsChestForEvents(const DrawnObject& object) {
+  return object.HasCategory(CategoryID::EggChests) || object.HasCategory(CategoryID::NestVaults) ||
+         TapServices::Current().IsDenChest(object);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Taps
+
+void DrawnObject::Tapped() {
+  switch (_matchState) {
+    case MatchStateID::BeingCarried:
+    case MatchStateID::FlyingToUI:
+    case MatchStateID::Dying:
+    case MatchStateID::Death:
+    case MatchStateID::Icon:
+    case MatchStateID::DrawOnly:
+      return;
+    default:
+      break;
+  }
+  if (BoardServices::Current().InAnEventArea_Type2_ScorePuzzle() &&
+      PrefabName() != Component_OnTapBehavior::k_scorePuzzleGeneratorName) {
+    const Cell* anchor = m_metaCell ? m_metaCell->Anchor() : nullptr;
+    if (anchor != nullptr && anchor->IsSticky) return;
+  }
+  if (m_definition && m_definition->ConfirmOnTap && TapServices::Current().TapConfirmSettingOn()) {
+    ShowConfirmationPopup();
+    return;
+  }
+  ConfirmedTap();
+}
+
+void DrawnObject::ShowConfirmationPopup() {
+  platform::GameObject* popup = BoardPrefabs::CreateFromPrefab(k_inWorldConfirmationTemplate);
+  if (popup == nullptr) return;
+  const platform::Bounds bounds = GlobalsSceneUtils::GetTotalBounds(Root());
+  popup->transform().SetPosition({X(), bounds.max().y, 0.0f});
+  Component_ConfirmButton* button = popup->GetComponentInChildren<Component_ConfirmButton>();
+  if (button == nullptr) button = popup->AddComponent<Component_ConfirmButton>();
+  button->forObject = platform::Handle<DrawnObject>(this);
+}
+
+void DrawnObject::ConfirmedTap() {
+  const platform::Handle<DrawnObject> self(this);
+  TriggerTapBehavior();
+  if (!self.Get()) return;
+  if (m_definition && m_definition->DragonBreakable && AvailableForGeneralUse()) {
+    TapServices::Current().TrySendAttackerToTarget(*this);
+  }
+  TryRemoveTapArrow();
+  UpdateEverTapped();
+}
+
+void DrawnObject::TriggerTapBehavior() {
+  TapServices& taps = TapServices::Current();
+  if (taps.HasToCheckForBunnies() && taps.LevelCanHaveDustBunnies() && taps.DoesReleaseBunnyOnTap(*this)) {
+    LogAdhoc("tapped bunny");
+    return;
+  }
+  if (!m_definition || !m_definition->TapBehavior) return;
+  const bool hadATap = m_tapsLeft >= 1 || m_definition->InfiniteTaps;
+  // The definition is held: the tap may end the object's life.
+  const std::shared_ptr<OnTapBehaviorDefinition> behavior = m_definition->TapBehavior;
+  const platform::Handle<DrawnObject> self(this);
+  behavior->ActivateTapBehavior(*this);
+  if (hadATap && self.Get()) m_tapToSendDragonTimeStamp = TimeStamp::Current();
+}
+
+void DrawnObject::DoubleTapped() {
+  if (m_definition && m_definition->ConfirmOnTap && TapServices::Current().TapConfirmSettingOn()) return;
+  const platform::Handle<DrawnObject> self(this);
+  TriggerTapBehavior();
+  if (!self.Get()) return;
+  // The stamps count whole seconds: a dragon goes only when they differ by 3 s or more.
+  if (m_tapToSendDragonTimeStamp &&
+      static_cast<float>(TimeStamp::GetElapsedSecondsSince(*m_tapToSendDragonTimeStamp)) <=
+          k_secondsTimeoutAfterTapToActivateBeforeDoubleTapSendsDragon) {
+    return;
+  }
+  TapServices::Current().TrySendDragonToInteractWithTarget_FromDoubleTap(*this);
+}
+
+void DrawnObject::TryReplenishTap() {
+  if (m_tapsLeft >= m_startingTaps) return;
+  ++m_tapsLeft;
+  TapServices::Current().TapAmountChanged(*this);
+  TryAddTapArrow(EvenIfTappedBefore::No);
+  RefreshShrinkScaleFromTapOrHarvest();
+}
+
+void DrawnObject::UpdateEverTapped() {
+  if (!m_definition || !m_definition->ShowTapArrowBeforeFirstTap || m_definition->EverTapped) return;
+  // The flag belongs to the shared definition of the kind.
+  if (auto* registered = MatchObjectDefinition::Definitions.Find(m_definition->PrefabName);
+      registered != nullptr && registered->get() == m_definition.get()) {
+    (*registered)->EverTapped = true;
+  }
+  auto& tapped = MatchObjectDefinition::TapArrow_EverTappedList;
+  if (std::find(tapped.begin(), tapped.end(), m_definition->PrefabName) == tapped.end()) {
+    tapped.push_back(m_definition->PrefabName);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gem payment
+
+bool DrawnObject::OnTapRequiresPayment() const {
+  if (!m_definition || !m_definition->TapBehavior) return false;
+  return m_definition->TapBehavior->OnTapGemCost >= 1 && !m_onTapCostPaid && MatchGameContext::Current().InAHomeArea();
+}
+
+void DrawnObject::TapPaymentConfirmed() {
+  if (!m_definition || !m_definition->TapBehavior) return;
+  const std::int32_t cost = m_definition->TapBehavior->OnTapGemCost;
+  if (!CurrencyWallet::CanAfford(CurrencyID::Premium, cost)) return;
+  if (!CurrencyWallet::Charge(CurrencyID::Premium, cost, CurrencySpendType::UNLOCK, PrefabName(), m_guid)) return;
+  TapServices& taps = TapServices::Current();
+  if (HasCategory(CategoryID::EggChests) || HasCategory(CategoryID::NestVaults)) taps.SendChestEvent("unlock", *this);
+  taps.OnChestOpenedWithGem(*this);
+  taps.SpendGems_UnlockChest(cost);
+  m_onTapCostPaid = true;
+  TryRemoveLock(UnlockEffects::Yes);
+}
+
+void DrawnObject::IncPurchaseCounterAndTapPaymentConfirmed() {
+  if (!m_definition || !m_definition->TapBehavior) return;
+  TapServices& taps = TapServices::Current();
+  // The daily counter is spent only on a purchase the player can pay for.
+  if (!CurrencyWallet::CanAfford(CurrencyID::Premium, m_definition->TapBehavior->OnTapGemCost)) {
+    taps.ShowNotEnoughPremiumCurrency();
+    return;
+  }
+  IPurchaseLimitService* limits = taps.PurchaseLimitService();
+  if (limits == nullptr || limits->IsBusy()) return;
+  const platform::Handle<DrawnObject> self(this);
+  const std::string key(Globals::InGameChests);
+  limits->IncPurchaseCount(taps.SignedInPlayerId(), key, [self, key](int value, int limit, const std::string& status) {
+    if (status == IPurchaseLimitService::k_statusOk) {
+      if (DrawnObject* object = self.Get()) object->TapPaymentConfirmed();
+    }
+    TapServices::Current().SendPurchaseLimitEvent(key, limit - value, status);
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lock and tap arrows
+
+void DrawnObject::TryAddLock() {
+  const bool bundleLocked = IsLockedTimedBundleChest() || IsLockedStarterBundleObject();
+  const OnTapBehaviorDefinition* behavior = m_definition ? m_definition->TapBehavior.get() : nullptr;
+  const bool gemLocked = behavior != nullptr && behavior->HasOnTapGemCost() && !m_onTapCostPaid &&
+                         MatchGameContext::Current().InAHomeArea();
+  if (!bundleLocked && !gemLocked) return;
+  if (m_lock.Get()) return;
+  platform::GameObject* lock = BoardPrefabs::CreateFromPrefabAt(k_lockTemplate, DrawnObjectPosition());
+  if (lock == nullptr) return;
+  platform::Transform& lockTransform = lock->transform();
+  if (_matchState == MatchStateID::BeingCarried && m_restingScale.x != 0.0f) {
+    const float ratio = transform().localScale().x / m_restingScale.x;
+    const platform::Vector3 scale = lockTransform.localScale();
+    lockTransform.SetLocalScale({scale.x * ratio, scale.y * ratio, scale.z});
+  }
+  lockTransform.SetParent(&transform());
+  lockTransform.SetLocalPosition({0.0f, lockTransform.localPosition().y, -0.01f});
+  m_lock = platform::Handle<platform::GameObject>(lock);
+}
+
+void DrawnObject::TryRemoveLock(UnlockEffects playUnlockVFXandAudio) {
+  platform::GameObject* lock = m_lock.Get();
+  if (lock == nullptr) return;
+  if (playUnlockVFXandAudio == UnlockEffects::Yes) {
+    BoardServices::Current().PlaySoundAt(BoardSoundId::SFX_Unlock, &gameObject(), DrawnObjectPosition());
+    BoardPrefabs::CreateFromPrefabAt(kChestUnlockParticles, lock->transform().position());
+  }
+  lock->transform().SetParent(nullptr);
+  lock->engine().Destroy(lock);
+  m_lock = {};
+}
+
+platform::GameObject* DrawnObject::CreateTapOverlay(std::string_view templateName, float localZ) {
+  platform::GameObject* overlay = BoardPrefabs::CreateFromPrefabAt(templateName, DrawnObjectPosition());
+  if (overlay == nullptr) return nullptr;
+  platform::Transform& overlayTransform = overlay->transform();
+  const platform::Bounds bounds = GlobalsSceneUtils::GetTotalBounds(Root());
+  const platform::Vector3 at = overlayTransform.position();
+  overlayTransform.SetPosition({at.x, bounds.max().y, at.z});
+  overlayTransform.SetParent(&Root().transform());
+  overlayTransform.SetLocalPosition({0.0f, overlayTransform.localPosition().y, localZ});
+  return overlay;
+}
+
+void DrawnObject::TryAddTapArrow(EvenIfTappedBefore showEvenIfItemTypeHadArrowBefore) {
+  if (BoardServices::Current().InAnEventArea_Type2_ScorePuzzle()) return;
+  if (!m_definition || !m_definition->TapBehavior || !HasTapsAvailable() || Dead() ||
+      _matchState == MatchStateID::BeingCarried || m_tapArrow.Get())
+    return;
+  if (showEvenIfItemTypeHadArrowBefore == EvenIfTappedBefore::No &&
+      (!m_definition->ShowTapArrowBeforeFirstTap || m_definition->EverTapped))
+    return;
+  if (platform::GameObject* arrow = CreateTapOverlay(k_tapArrowTemplate, -2.0f)) {
+    m_tapArrow = platform::Handle<platform::GameObject>(arrow);
+  }
+}
+
+void DrawnObject::TryRemoveTapArrow() {
+  platform::GameObject* arrow = m_tapArrow.Get();
+  if (arrow == nullptr) return;
+  arrow->transform().SetParent(nullptr);
+  arrow->engine().Destroy(arrow);
+  m_tapArrow = {};
+}
+
+bool DrawnObject::TryAddDoubleTapArrow() {
+  if (Dead() || _matchState == MatchStateID::BeingCarried) return false;
+  platform::GameObject* arrow = CreateTapOverlay(k_doubleTapArrowTemplate, -2.0f);
+  if (arrow == nullptr) return false;
+  m_tapArrow = platform::Handle<platform::GameObject>(arrow);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bonus drop
+
+void DrawnObject::DropBonusPoints() {
+  if (!m_definition || m_definition->_chainBonusLootTableRef.empty()) return;
+  const MatchGameContext& context = MatchGameContext::Current();
+  if (TapServices::Current().TotalStarsEarned() < Globals::DropBonusPoints_MinStars) return;
+  if (context.InAnEventArea()) return;
+  if (context.InAHomeArea() ? !Globals::DropBonusPoints_InHomeLevels : !Globals::DropBonusPoints_InAwayLevels) return;
+  const std::optional<std::string> rolled =
+      BoardServices::Current().DropPrefabFromLootTable(m_definition->_chainBonusLootTableRef);
+  if (!rolled || rolled->empty()) return;
+  CreateAtPointAndSwoopToFreeCell(*rolled, DrawnObjectPosition2D(), nullptr, ItemSource::Custom(k_bonusPointsSource),
+                                  {}, ShakeCamera::No, k_defaultParticleZPush);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Info bar
+
+std::string DrawnObject::GetDescriptionForInfoBar() const {
+  if (!m_definition || m_definition->m_locKey_Description.empty()) return {};
+  std::string description = Term(m_definition->m_locKey_Description);
+  const TapServices& taps = TapServices::Current();
+  const std::optional<double> sleepSeconds = taps.MonsterHomeSleepSeconds(*this);
+  if (!sleepSeconds) return description;
+  const std::size_t close = description.find(']');
+  const std::size_t open = description.rfind('[');
+  if (close == std::string::npos || open == std::string::npos) {
+    ErrorReporting::RecordException("MonsterHomeDescHack", "Failed to hack the description of a monster home",
+                                    ErrorKeys{{"avrg-7077", PrefabName()}});
+    return description;
+  }
+  return description.substr(0, close + 1) + taps.FormatTimeSpan(*sleepSeconds) + description.substr(open);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Selling
+
+void DrawnObject::TrySell(DisableConfirm disableConfirm, IgnoreSellable ignoreSellable) {
+  if (!m_definition || !IsInASellableState(ignoreSellable == IgnoreSellable::Yes)) return;
+  TapServices& taps = TapServices::Current();
+  const std::string name = Term(m_definition->m_locKey_Name);
+
+  const CategoryID protectedCategory = m_definition->PreventSellIfLastInThisCategory;
+  if (protectedCategory != CategoryID::NONE) {
+    // One already being sold (shrinking for half a second) no longer counts, so that the last one
+    // cannot be sold in that half second too.
+    int live = 0;
+    if (const ObjectList* list = CategoryObjects().Find(protectedCategory)) {
+      live = static_cast<int>(std::count_if(list->begin(), list->end(), [](const auto& handle) {
+        const DrawnObject* object = handle.Get();
+        return object != nullptr && !object->IsDying();
+      }));
+    }
+    if (live == 1) {
+      TapDialog dialog;
+      dialog.title = NamedTerm("Script/DialogCannotSellLast_Title", name);
+      dialog.body = Term("Script/DialogCannotSellLast_Body");
+      dialog.greenButtonTerm = "Script/UI_Confirm_OK";
+      dialog.focus = m_definition.get();
+      taps.ShowOneButtonDialog(dialog);
+      return;
+    }
+  }
+
+  if (!m_definition->ConfirmSell || disableConfirm == DisableConfirm::Yes) {
+    Event_TrySellConfirmed();
+    return;
+  }
+
+  const int value = SellValue();
+  const bool dragonHouse = MatchGameContext::Current().InADragonHouseArea();
+  if (dragonHouse && value < 1) return;
+  TapDialog dialog;
+  dialog.focus = m_definition.get();
+  if (value < 1) {
+    dialog.greenButtonTerm = "Script/Button_Trash";
+    dialog.title = NamedTerm("Script/Dialog_TrashConfirm_Title", name);
+    dialog.body = NamedTerm("Script/Dialog_TrashConfirm_Body", name);
+  } else {
+    dialog.greenButtonTerm = "Script/Button_Sell";
+    dialog.title = NamedTerm("Script/Dialog_SellConfirm_Title", name);
+    dialog.body = NamedTerm(dragonHouse ? "Script/DH_SellConfirm_Body" : "Script/Dialog_SellConfirm_Body", name);
+    ReplaceAll(dialog.body, "{AMOUNT}", std::to_string(value));
+  }
+  const platform::Handle<DrawnObject> self(this);
+  dialog.onGreen = [self] {
+    if (DrawnObject* object = self.Get()) object->Event_TrySellConfirmed();
+  };
+  taps.ShowTwoButtonDialog(dialog);
+}
+
+void DrawnObject::Event_TrySellConfirmed() {
+  if (!TrySetToSetToDying(DeathReasonID::Sold, Instakill::No, k_timeToShrinkAndDie)) return;
+  TapServices& taps = TapServices::Current();
+  BoardServices& board = BoardServices::Current();
+  const int value = SellValue();
+  BoardSoundId sound = BoardSoundId::SFX_ItemTrashed;
+  if (value < 1) {
+    taps.SendDestroyItemEvent(*this);
+    if (IsChestForEvents(*this)) taps.SendChestEvent("destroy", *this);
+  } else {
+    const CurrencyID currency =
+        MatchGameContext::Current().InADragonHouseArea() ? CurrencyID::Dust : CurrencyID::Emblems;
+    CurrencyWallet::Credit(currency, value, CurrencyEarnType::SELL, PrefabName(), m_guid);
+    if (IsChestForEvents(*this)) taps.SendChestEvent("sell", *this);
+    sound = BoardSoundId::SFX_SellKaching;
+  }
+  board.PlaySoundAt(sound, &gameObject(), DrawnObjectPosition());
+  board.RaiseSystemEvent(SystemEventType::DragonSold,
+                         BoxedValue::Box(SystemEventsDataModels::OnDragonCreatedData(
+                             m_definition ? m_definition->DragonPower : 0, platform::Handle<DrawnObject>(this))));
+  BoardPrefabs::CreateFromPrefabAt(m_definition && m_definition->HasMoodPoints() ? kSellDustParticles : kSellParticles,
+                                   DrawnObjectPosition());
+}
+
+}  // namespace ashvale

@@ -1,0 +1,38 @@
+#include "board/TapServices.h"
+
+#include "app/IAuthenticationService.h"
+#include "app/IPurchaseLimitService.h"
+#include "app/ServiceLocator.h"
+
+namespace ashvale {
+namespace {
+
+std::shared_ptr<TapServices>& Installed() {
+  static std::shared_ptr<TapServices> s_services;
+  return s_services;
+}
+
+}  // namespace
+
+TapServices& TapServices::Current() {
+  static TapServices s_defaults;
+  const auto& installed = Installed();
+  return installed ? *installed : s_defaults;
+}
+
+void TapServices::Install(std::shared_ptr<TapServices> services) {
+  Installed() = std::move(services);
+}
+
+IPurchaseLimitService* TapServices::PurchaseLimitService() const {
+  ServiceLocator& locator = ServiceLocator::Instance();
+  return locator.HasService<IPurchaseLimitService>() ? &locator.GetService<IPurchaseLimitService>() : nullptr;
+}
+
+std::string TapServices::SignedInPlayerId() const {
+  ServiceLocator& locator = ServiceLocator::Instance();
+  return locator.HasService<IAuthenticationService>() ? locator.GetService<IAuthenticationService>().PlayerId()
+                                                      : std::string();
+}
+
+}  // namespace ashvale
