@@ -16,6 +16,7 @@
 #include "board/MapTileLayerID.h"
 #include "board/MetaCell.h"
 #include "board/SaveData_Board.h"
+#include "board/SaveData_DrawnObject.h"
 #include "core/Singleton.h"
 #include "platform/engine/Math.h"
 
@@ -50,6 +51,8 @@ enum class SkipSavedCells { No, Yes };
 struct BoardLoadSource {
   SaveData_Board board;
   std::string saveFileName;
+  // The level's saved objects, restored in this order.
+  std::vector<SaveData_DrawnObject> objects;
 };
 
 // An axis-aligned world box (centre and size); the ends are inside.
@@ -389,6 +392,12 @@ class Board : public Singleton<Board> {
   // --- Selection, dragging and dropping ---
 
   // --- Saving and loading ---
+
+  // Restores the saved objects of the record being loaded, each under its own guard (a failure is
+  // reported and the next one loads). A saved key standing on its locked keyhole becomes the keyhole's
+  // silhouette again instead of an object.
+  void LoadFromSave_EntitiesLayer();
+  void LoadFromSave_EntitiesLayer_SingleEntity(SaveData_DrawnObject& saveData);
 
  protected:
   void OnDestroy() override;

@@ -10,6 +10,8 @@
 #include "board/CloudDungeon.h"
 #include "board/Component_FilledWithDeath.h"
 #include "board/DeadLevel.h"
+#include "board/DrawnObject.h"
+#include "board/ItemSource.h"
 #include "board/MapData.h"
 #include "board/MatchObjectDefinition.h"
 #include "board/MetaCell.h"
@@ -87,9 +89,13 @@ void Board::LoadNewBoard(std::shared_ptr<BoardLevel> level, std::shared_ptr<cons
   if (save) LoadFromSave_DeathLayer();
   LoadBoardLayerFromData(MapTileLayerID::Death, SkipSavedCells::Yes);
   GatherEggDataFromMapEntitiesLayer();
+  if (save) LoadFromSave_EntitiesLayer();
   LoadBoardLayerFromData(MapTileLayerID::Entities, SkipSavedCells::Yes);
   RemoveLockedKeyholesFromEmptyLists();
   FinishBoardCreation();
+  std::int32_t unhealed = 0;
+  std::int32_t fogged = 0;
+  SetLandHealthStats(unhealed, _initialHealedCellCount, fogged);
 }
 
 bool Board::IsArcadiaLevel() const {
@@ -209,9 +215,15 @@ void Board::LoadCellFromMapData_Entities(const TiledTile& tile, std::int32_t x, 
 }
 
 void Board::CreateMapEntity(const std::shared_ptr<MatchObjectDefinition>& definition, const MetaCell& metaCell) {
-  platform::EngineLog::LogError("No object can be made for '" + definition->PrefabName + "' at " +
-                                PositionText(metaCell.XCellIndexLowerLeft(), metaCell.YCellIndexLowerLeft()) +
-                                ": drawn objects cannot be created yet.");
+  const auto started = std::chrono::steady_clock::now();
+  DrawnObject* object = definition->CreateInMetaCell(metaCell, MatchObjectDefinition::IsLevelLoad::Yes,
+                                                     ItemSource::Untracked,
+                                                     MatchObjectDefinition::FromFreshMapData::Yes);
+  if (object) object->MakeImmuneToDeathOnCreation = false;
+  if (DEBUG::PrintObjectCreationTimes) {
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
+    platform::EngineLog::Log(std::to_string(took.count()) + " to create [" + definition->PrefabName + "]");
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

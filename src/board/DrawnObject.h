@@ -525,7 +525,8 @@ class DrawnObject : public DrawnObjectBase {
   // under them and flood-filled from the object's cell. Partners found again keep their claim.
   void CheckForMatchPartners_OffGrid();
   void CheckForMatchPartners_OffGridSubroutine();
-  // Adds the partners found around the meta cell to the current list; whether they are enough.
+  // Adds the partners found around the meta cell to the current list; whether they are enough (when
+  // not, every claim is released).
   bool CheckForEnoughMatchPartnersWithRespectToCell(const MetaCell& metaCell);
   // The alike objects around the meta cell, without claiming them (an object once per cell it is
   // reached through, the object itself included).

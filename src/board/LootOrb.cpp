@@ -1,9 +1,12 @@
 #include "board/LootOrb.h"
 
+#include <utility>
+
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "board/MatchObjectDefinition.h"
+#include "board/SaveData_DrawnObject.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
@@ -62,19 +65,36 @@ LootOrb* LootOrb::Create(const std::vector<std::string>& prefabNames, const Item
   return orb;
 }
 
+LootOrb* LootOrb::Create(const std::vector<SaveData_DrawnObject>& records, LootOrbSource orbSource) {
+  LootOrb* orb = CreateOrbObject(ItemSource::Untracked, orbSource);
+  if (!orb) return nullptr;
+  orb->m_object->SetRootPosition(platform::Vector3{});
+  for (const SaveData_DrawnObject& record : records)
+    orb->m_items.push_back(Item{record.m_prefabName.value_or(std::string()), record.m_itemSource, record.m_guid,
+                                std::make_shared<const SaveData_DrawnObject>(record)});
+  return orb;
+}
+
 LootOrb* LootOrb::CreateFromInstance(DrawnObject& object, OrbSound sound, LootOrbSource orbSource) {
   LootOrb* orb = CreateOrbObject(ItemSource::Untracked, orbSource);
   if (!orb) return nullptr;
   const platform::Vector3 position = object.Root().transform().position();
   orb->m_object->SetRootPosition(position.x, position.y, position.z);
-  orb->m_items.push_back(Item{object.GetOriginalPrefabName(), object.Source(), object.GUID()});
+  Item item;
+  item.PrefabName = object.GetOriginalPrefabName();
+  item.Source = object.Source();
+  item.Guid = object.GUID();
+  orb->m_items.push_back(std::move(item));
   BoardPrefabs::CreateFromPrefabAt(k_openParticlesTemplateName, position);
   if (sound == OrbSound::Play) BoardServices::Current().PlaySoundAt(BoardSoundId::SFX_OpenLootOrb, nullptr, position);
   return orb;
 }
 
 void LootOrb::AddTreasure(std::string_view prefabName, const ItemSource& source) {
-  m_items.push_back(Item{std::string(prefabName), source, 0});
+  Item item;
+  item.PrefabName = std::string(prefabName);
+  item.Source = source;
+  m_items.push_back(std::move(item));
 }
 
 }  // namespace ashvale

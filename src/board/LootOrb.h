@@ -15,6 +15,7 @@ namespace ashvale {
 
 class DrawnObject;
 class MatchObjectDefinition;
+class SaveData_DrawnObject;
 
 // Whether making an orb plays its opening sound.
 enum class OrbSound { Silent, Play };
@@ -68,6 +69,8 @@ class LootOrb : public platform::Component {
     ItemSource Source;
     // The GUID of the object put away whole; 0 for an item made from a template name.
     std::uint64_t Guid = 0;
+    // The saved record of an object kept whole (one that could not be re-created); none otherwise.
+    std::shared_ptr<const SaveData_DrawnObject> Record;
   };
 
   static constexpr std::string_view k_orbTemplateName = "Loot_Orb_1_Root";
@@ -81,6 +84,8 @@ class LootOrb : public platform::Component {
   // An orb holding several templates with one source.
   static LootOrb* Create(const std::vector<std::string>& prefabNames, const ItemSource& source,
                          LootOrbSource orbSource);
+  // An orb at the world origin keeping saved records whole (their template, source and GUID).
+  static LootOrb* Create(const std::vector<SaveData_DrawnObject>& records, LootOrbSource orbSource);
   // An orb (its own source Untracked) at the object's root position holding the object as it is,
   // with the opening burst there and, when asked, the opening sound. The caller destroys the object.
   static LootOrb* CreateFromInstance(DrawnObject& object, OrbSound sound, LootOrbSource orbSource);

@@ -1,0 +1,65 @@
+// The saved objects step of building a board from map and save record.
+
+#include <exception>
+#include <string>
+
+#include "board/Board.h"
+#include "board/CloudDungeon.h"
+#include "board/DrawnObject.h"
+#include "board/MapData.h"
+#include "board/MatchObjectDefinition.h"
+#include "core/DebugSwitches.h"
+#include "core/ErrorReporting.h"
+#include "core/GlobalsSceneUtils.h"
+#include "platform/engine/EngineLog.h"
+
+namespace ashvale {
+
+void Board::LoadFromSave_EntitiesLayer() {
+  if (!m_loadSource) return;
+  for (const SaveData_DrawnObject& saved : m_loadSource->objects) {
+    // The load writes corrections back into the record; the level's own copy stays as it was read.
+    SaveData_DrawnObject record = saved;
+    try {
+      LoadFromSave_EntitiesLayer_SingleEntity(record);
+    } catch (const std::exception& error) {
+      const auto definition = record._definition;
+      ErrorReporting::RecordException(
+          error, "ERROR Initializing object from save data. The data loaded fine from the save file, but creating "
+                 "the object failed: " +
+                     (definition ? definition->PrefabName : record.m_prefabName.value_or(std::string())));
+    }
+  }
+  if (DEBUG::PrintSaveLoadMessages)
+    platform::EngineLog::Log("Entities Data Loaded from: " + m_loadSource->saveFileName);
+}
+
+void Board::LoadFromSave_EntitiesLayer_SingleEntity(SaveData_DrawnObject& saveData) {
+  // The definition, when the template is still known (no error line for one that is not: the
+  // factory keeps such a record in a loot orb).
+  saveData.SetDefFromLoadedPrefabNameIfValid();
+  const std::shared_ptr<const MatchObjectDefinition> definition = saveData._definition;
+  if (definition) saveData.m_position = GlobalsSceneUtils::WideLevelBoundsCheck(*definition, saveData.m_position);
+  const std::int32_t width = definition ? definition->WidthInTiles : saveData.m_widthInTiles;
+  const std::int32_t height = definition ? definition->HeightInTiles : saveData.m_heightInTiles;
+
+  if (width > 0 && height > 0) {
+    const std::optional<MetaCell> metaCell =
+        GetMetaCell_CenteredOn(saveData.m_position.x, saveData.m_position.y, width, height, ErrorIfOverNullCell::No);
+    Cell* anchor = metaCell ? metaCell->Anchor() : nullptr;
+    if (anchor && definition && m_mapData && m_mapData->Keyholes.At(anchor->XIndex(), anchor->YIndex()) &&
+        !anchor->IsUnlocked && anchor->KeyObjectDefinition &&
+        (anchor->KeyObjectDefinition == definition ||
+         (!definition->m_locKey_Name.empty() && anchor->KeyObjectDefinition->m_locKey_Name == definition->m_locKey_Name))) {
+      // The key still stands in its locked keyhole as a silhouette.
+      CloudDungeon::MakeCellKeyhole(*metaCell, anchor->KeyedFogGroupId, definition);
+      return;
+    }
+  } else {
+    ErrorReporting::RecordException("UnknownObjectInSave", "We are trying to load an object without its size/data",
+                                    {{"prefab_name", saveData.m_prefabName.value_or(std::string())}});
+  }
+  DrawnObject::LoadFromSave_Entity(&saveData, DrawnObject::FromInstanceLoot::No);
+}
+
+}  // namespace ashvale

@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "DrawnObjectTestSupport.h"
+#include "board/Component_Constructible.h"
+#include "board/DiscoveryChain.h"
+#include "board/LootOrb.h"
+#include "board/MatchGameContext.h"
+#include "board/SaveData_DrawnObject.h"
+#include "core/ErrorReporting.h"
+#include "save/QVSyncObject.h"
+
+namespace ashvale::board_test {
+namespace {
+
+using Keys = SyncData_DrawnObject::Keys;
+
+class DrawnObjectSaveTest : public DrawnObjectFixture {
+ protected:
+  void SetUp() override {
+    DrawnObjectFixture::SetUp();
+    BuildFullBoard(6, 5);
+  }
+
+  void TearDown() override {
+    DiscoveryChain::ClearAll();
+    ErrorReporting::ResetBackend();
+    DrawnObjectFixture::TearDown();
+  }
+
+  // A definition whose template makes its drawn object, so DrawnObject::Create can make it.
+  std::shared_ptr<MatchObjectDefinition> Creatable(const std::string& prefab, int width = 1, int height = 1,
+                                                   bool cellPlacement = true) {
+    auto definition = Define(prefab, width, height, true, cellPlacement);
+    definition->Saves = true;
+    engine.RegisterTemplate(prefab, [](platform::GameObject& go) { go.AddComponent<DrawnObject>(); });
+    return definition;
+  }
+
+  // A saved object made on the board: created, placed on the meta cell with that lower-left cell.
+  DrawnObject* Place(const std::shared_ptr<MatchObjectDefinition>& definition, int x, int y) {
+    const MetaCell target(x, y, *definition);
+    DrawnObject* object = definition->CreateInMetaCell(target, ItemSource::Custom("test"));
+    EXPECT_NE(object, nullptr);
+    if (object) object->MainInitialization();
+    return object;
+  }
+
+  // The record through its JSON text, as a level file holds it.
+  static SaveData_DrawnObject ThroughText(const SaveData_DrawnObject& record) {
+    return SaveData_DrawnObject(QVSyncObject(record.Export().WriteToJson()));
+  }
+
+  void Forget(DrawnObject* object) {
+    object->DestroyDrawnObject_Immediate(DeathReasonID::None);
+    Frames(1);
+  }
+};
+
+TEST_F(DrawnObjectSaveTest, ACellObjectSavesItsMetaCellCentreAndEveryKeyInOrder) {
+  auto bush = Creatable("Bush_2x1", 2, 1);
+  bush->NumTaps = RangeI(2, 4);
+  DrawnObject* object = Place(bush, 1, 2);
+  ASSERT_NE(object, nullptr);
+  const platform::Vector2 centre = object->GetMetaCell()->Center();
+  object->SetRootPosition(centre.x + 0.7f, centre.y - 0.3f);  // animating towards its cells
+
+  const SaveData_DrawnObject record = object->GetSaveDataObject();
+  EXPECT_EQ(record.m_guid, object->GUID());
+  EXPECT_TRUE(record.m_exists_position);
+  EXPECT_FLOAT_EQ(record.m_position.x, centre.x);
+  EXPECT_FLOAT_EQ(record.m_position.y, centre.y);
+  EXPECT_EQ(record.m_widthInTiles, 2);
+  EXPECT_TRUE(record.m_exists_tapsLeft);
+
+  const QVSyncObject data = record.Export();
+  // No harvest charges, dynamic strength or timers for this definition: keys 6-17 but 12 stay out.
+  EXPECT_EQ(data.GetKeys(), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "18", "19", "20", "23", "24",
+                                                      "25", "27", "26", "28", "29", "30", "32", "31", "33", "34"}));
+  EXPECT_EQ(data.GetString(Keys::Guid), std::to_string(object->GUID()));
+  EXPECT_EQ(data.GetInt(Keys::Version), SaveData_DrawnObject::Format);
+  EXPECT_EQ(data.GetString(Keys::ItemSourceId), "test");
+}
+
+TEST_F(DrawnObjectSaveTest, RecordsSurviveTheirTextAndOptionalKeysFollowTheirFlags) {
+  SaveData_DrawnObject record;
+  record.m_guid = 18446744073709551615ULL;  // beyond every signed range: kept as text
+  record.m_prefabName = "Shell";
+  record.m_exists_position = true;
+  record.m_position = {1.5f, std::numeric_limits<float>::quiet_NaN(), -2.0f};
+  record.m_hasBeenTapped = false;
+  record.m_exists_alarmBonus = true;
+  record.m_alarmBonusId = "Alarm_1";
+  record.m_alarmBonusStartingTime = 5000000000LL;
+  record.m_exists_deathTimer = true;
+  record.m_deathTimerData = SaveData_Timer{12.5f, 30.0f, true, SaveData_RangeF(RangeF(20.0f, 40.0f))};
+  record.m_requiresCellPlacement = false;
+  record.m_isFlipped = true;
+  record.m_hp = 3.0f;
+
+  const QVSyncObject data = record.Export();
+  EXPECT_FALSE(data.ContainsKey(Keys::HasBeenTapped));  // written only when true
+  EXPECT_FALSE(data.ContainsKey(Keys::SpriteFlipped));  // cell objects only
+  EXPECT_EQ(data.GetSyncObject(Keys::Position).WriteToJson(), R"({"x":1.5,"y":0,"z":-2})");
+  const SaveData_DrawnObject back = ThroughText(record);
+  EXPECT_EQ(back.m_guid, record.m_guid);
+  EXPECT_EQ(back.m_alarmBonusStartingTime, 5000000000LL);
+  EXPECT_EQ(back.m_position.y, 0.0f);
+  ASSERT_TRUE(back.m_deathTimerData.has_value());
+  EXPECT_EQ(*back.m_deathTimerData, *record.m_deathTimerData);
+  EXPECT_FALSE(back.m_exists_hasBeenTapped);
+  EXPECT_FALSE(back.m_isFlipped);
+  EXPECT_TRUE(back.m_isOriginalObjectInitialized == record.m_isOriginalObjectInitialized);
+  EXPECT_EQ(back.Export().WriteToJson(), ThroughText(back).Export().WriteToJson());
+
+  struct Case {
+    const char* json;
+    bool originalInitialized;
+    bool constructible;
+    std::int64_t alarmStart;
+  };
+  const Case cases[] = {
+      {R"({"0":"5","26":false})", true, false, 0},                  // no version key: initialised
+      {R"({"0":"5","27":7})", false, false, 0},                      // version, no key 26: false
+      {R"({"0":"5","27":7,"26":true,"10":{}})", true, false, 0},     // an empty build-site record is none
+      {R"({"0":"5","10":{"0":1},"21":"A","22":"-5"})", true, true, 0},  // a negative start reads 0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    const SaveData_DrawnObject imported{QVSyncObject(c.json)};
+    EXPECT_EQ(imported.m_guid, 5u);
+    EXPECT_EQ(imported.m_isOriginalObjectInitialized, c.originalInitialized);
+    EXPECT_EQ(imported.m_exists_constructible, c.constructible);
+    EXPECT_EQ(imported.m_alarmBonusStartingTime, c.alarmStart);
+  }
+
+  const SaveData_DrawnObject broken{QVSyncObject(R"({"0":"-12","1":"Shell"})")};
+  EXPECT_EQ(broken.m_guid, 0u);
+  EXPECT_EQ(log.Count("Failed to import DrawnObject guid: '-12' -- user data is probably corrupted!"), 1);
+  log.Clear();
+  EXPECT_FALSE(SaveData_DrawnObject::ValidateDrawnObjectGuid(QVSyncObject(R"({"0":"x"})")));
+  EXPECT_TRUE(SaveData_DrawnObject::ValidateDrawnObjectGuid(QVSyncObject("{}")));
+  EXPECT_TRUE(SaveData_DrawnObject::ValidateDrawnObjectGuid(QVSyncObject(R"({"0":"42"})")));
+}
+
+TEST_F(DrawnObjectSaveTest, ALoadedObjectComesBackWhereAndAsItWasSaved) {
+  game->loadComplete = false;  // objects are restored while the level loads
+  auto shell = Creatable("Shell");
+  shell->NumTaps = RangeI(2, 4);
+  shell->StartingHP = 9;
+  DrawnObject* object = Place(shell, 3, 1);
+  ASSERT_NE(object, nullptr);
+  object->SetTapsLeft(1);
+  object->HP = 4.5f;
+  object->HasBeenTapped = true;
+  object->LootLeftToDrop = 2;
+  SaveData_DrawnObject record = ThroughText(object->GetSaveDataObject());
+  const std::uint64_t guid = object->GUID();
+  Forget(object);
+
+  DrawnObject* loaded = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(loaded->IsInitialized());
+  EXPECT_TRUE(loaded->LoadedFromSave);
+  EXPECT_EQ(loaded->GUID(), guid);
+  EXPECT_EQ(DrawnObject::TryGetFromGuidMap(guid), loaded);
+  ASSERT_TRUE(loaded->GetMetaCell().has_value());
+  EXPECT_EQ(loaded->GetMetaCell()->XCellIndexLowerLeft(), 3);
+  EXPECT_EQ(loaded->GetMetaCell()->YCellIndexLowerLeft(), 1);
+  EXPECT_EQ(loaded->TapsLeft(), 1);
+  EXPECT_FLOAT_EQ(loaded->HP, 4.5f);
+  EXPECT_TRUE(loaded->HasBeenTapped);
+  EXPECT_EQ(loaded->LootLeftToDrop, 2);
+  EXPECT_EQ(loaded->Source().Id, "test");
+  EXPECT_EQ(loaded->GetSaveDataObject().Export().WriteToJson(), record.Export().WriteToJson());
+
+  // A second object under the same GUID is renumbered; a record without starting taps for a
+  // definition that always gives taps rolls them.
+  SaveData_DrawnObject twin = record;
+  twin.m_position = {0.0f, 0.0f, 0.0f};
+  twin.m_startingTaps = 0;
+  twin.m_tapsLeft = 0;
+  DrawnObject* other = DrawnObject::LoadFromSave_Entity(&twin, DrawnObject::FromInstanceLoot::Yes);
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(other->GUID(), guid);
+  EXPECT_TRUE(other->DroppedFromInstanceLoot);
+  EXPECT_GE(other->StartingTaps(), 2);
+  EXPECT_LE(other->StartingTaps(), 4);
+  EXPECT_EQ(other->TapsLeft(), other->StartingTaps());
+  EXPECT_EQ(DrawnObject::LoadFromSave_Entity(nullptr, DrawnObject::FromInstanceLoot::No), nullptr);
+}
+
+TEST_F(DrawnObjectSaveTest, NullDrawnObjectInSaveList) {
+  std::vector<std::pair<std::string, ErrorKeys>> reports;
+  ErrorReportingBackend backend;
+  backend.isReportingEnabled = [] { return true; };
+  backend.notifyCrashReporter = [&](const std::string& message, const ErrorKeys* keys) {
+    reports.emplace_back(message, keys ? *keys : ErrorKeys{});
+  };
+  ErrorReporting::InstallBackend(backend);
+
+  auto shell = Creatable("Shell");
+  DrawnObject* kept = Place(shell, 0, 0);
+  ASSERT_NE(kept, nullptr);
+  // An entry whose object went away without leaving the registry.
+  auto& lists = DrawnObject::DrawnObjectLists();
+  const DrawnObject::DefinitionPtr_t key = shell;
+  DrawnObject::ObjectList withGap = lists[key];
+  withGap.push_back(platform::Handle<DrawnObject>());
+  lists.Set(key, withGap);
+
+  const DrawnObject::ObjectList saved = DrawnObject::GetSaveList();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].Get(), kept);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].first, "NullDrawnObjectInSaveList -- Found a null drawnObject in DrawnObjectLists.Values");
+  EXPECT_EQ(reports[0].second.at("gameobj_name"), "Shell");
+  EXPECT_EQ(log.Count("Found a null drawnObject in DrawnObjectLists.Values"), 1);
+  log.Clear();
+
+  const std::vector<SaveData_DrawnObject> records = DrawnObject::GetSaveDataForAllDrawnObjects();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].m_guid, kept->GUID());
+  log.Clear();
+}
+
+TEST_F(DrawnObjectSaveTest, ABuildSiteWithoutItsRecordIsDestroyedAndOneWithItKeepsIt) {
+  auto site = Define("BuildSite_Hut", 1, 1);
+  site->Saves = true;
+  engine.RegisterTemplate("BuildSite_Hut", [](platform::GameObject& go) {
+    go.AddComponent<DrawnObject>();
+    go.AddComponent<Component_Constructible>();
+  });
+  SaveData_DrawnObject record;
+  record.m_guid = 77;
+  record.m_prefabName = "BuildSite_Hut";
+  record.m_exists_position = true;
+  record.m_position = {0.0f, 0.0f, 0.0f};
+  record.m_widthInTiles = record.m_heightInTiles = 1;
+  record.m_requiresCellPlacement = true;
+
+  DrawnObject* lost = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+  ASSERT_NE(lost, nullptr);
+  EXPECT_TRUE(lost->DestroyedImmediately());
+  EXPECT_FALSE(lost->IsInitialized());
+  EXPECT_EQ(DrawnObject::GetObjectCountOfType(site), 0);
+  Frames(1);
+
+  record.m_exists_constructible = true;
+  record.m_constructibleData = QVSyncObject(R"({"0":3,"1":"hut"})");
+  DrawnObject* kept = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_TRUE(kept->IsInitialized());
+  EXPECT_EQ(kept->gameObject().GetComponent<Component_Constructible>()->GetSaveDataObject().WriteToJson(),
+            R"({"0":3,"1":"hut"})");
+  EXPECT_EQ(kept->GetSaveDataObject().Export().GetSyncObject(Keys::ConstructibleData).WriteToJson(),
+            R"({"0":3,"1":"hut"})");
+}
+
+TEST_F(DrawnObjectSaveTest, AnUnknownTemplateComesBackAsALootOrbHoldingTheRecord) {
+  const QVSyncObject saved(
+      R"({"0":"31","1":"Retired_Statue","2":{"x":2.25,"y":1.5,"z":0},"15":{"0":"Nessie"},"18":2,"27":7,"26":true})");
+  SaveData_DrawnObject record(saved);
+  DrawnObject* orbObject = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+  ASSERT_NE(orbObject, nullptr);
+  const LootOrb* orb = orbObject->gameObject().GetComponent<LootOrb>();
+  ASSERT_NE(orb, nullptr);
+  EXPECT_FLOAT_EQ(orbObject->X(), 2.25f);
+  EXPECT_FLOAT_EQ(orbObject->Y(), 1.5f);
+  ASSERT_EQ(orb->Count(), 1u);
+  EXPECT_EQ(orb->Items()[0].PrefabName, "Retired_Statue");
+  EXPECT_EQ(orb->Items()[0].Guid, 31u);
+  ASSERT_NE(orb->Items()[0].Record, nullptr);
+  // The whole record waits in the orb, the creature part included.
+  EXPECT_EQ(orb->Items()[0].Record->Export().GetSyncObject(Keys::MonsterData).WriteToJson(), R"({"0":"Nessie"})");
+}
+
+TEST_F(DrawnObjectSaveTest, RetiredEventTemplatesLoadAsTheirSuccessorsInHomeAreasOnly) {
+  Creatable("Magic_Coin_3_Root");
+  Creatable("Event_Pumpkin_2");
+  SaveData_DrawnObject record;
+  record.m_guid = 40;
+  record.m_prefabName = "Event_Pumpkin_2";
+  record.m_widthInTiles = record.m_heightInTiles = 1;
+
+  SaveData_DrawnObject away = record;
+  DrawnObject* event = DrawnObject::LoadFromSave_Entity(&away, DrawnObject::FromInstanceLoot::No);
+  ASSERT_NE(event, nullptr);
+  EXPECT_EQ(event->PrefabName(), "Event_Pumpkin_2");
+
+  MatchGameContext context;
+  context.inAHomeArea = [] { return true; };
+  MatchGameContext::Install(context);
+  SaveData_DrawnObject home = record;
+  home.m_guid = 41;
+  DrawnObject* coin = DrawnObject::LoadFromSave_Entity(&home, DrawnObject::FromInstanceLoot::No);
+  ASSERT_NE(coin, nullptr);
+  EXPECT_EQ(coin->PrefabName(), "Magic_Coin_3_Root");
+  EXPECT_EQ(DrawnObject::RetiredEventTemplateReplacements().at("Event_HauntedHouse_10"), "HauntedHouse_10");
+}
+
+TEST_F(DrawnObjectSaveTest, IconsSaveWithoutAPositionAndSaveRecordsOfNewObjectsLeaveNothingBehind) {
+  auto shell = Creatable("Shell");
+  DrawnObject* icon = DrawnObject::CreateIcon_ForInWorld("Shell");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_FALSE(icon->GetSaveDataObject().m_exists_position);
+  EXPECT_FALSE(icon->GetSaveDataObject().Export().ContainsKey(Keys::Position));
+
+  const auto record = DrawnObject::Create_SaveData(shell, ItemSource::Custom("shop"));
+  ASSERT_TRUE(record.has_value());
+  EXPECT_EQ(record->m_prefabName, "Shell");
+  EXPECT_NE(record->m_guid, 0u);
+  EXPECT_EQ(record->m_itemSource.Id, "shop");
+  Frames(1);
+  EXPECT_EQ(DrawnObject::GetObjectCountOfType(shell), 0);
+  EXPECT_EQ(DrawnObject::TryGetFromGuidMap(record->m_guid), nullptr);
+}
+
+TEST_F(DrawnObjectSaveTest, MergesStillNeededCountDownTheChain) {
+  std::vector<std::shared_ptr<MatchObjectDefinition>> chain;
+  for (int position = 1; position <= 3; ++position) {
+    auto definition = Creatable("Flower_" + std::to_string(position));
+    definition->m_locKey_Chain = "Chain_Flower";
+    definition->ChainPosition = position;
+    definition->HasChain = true;
+    definition->ChainObj = DiscoveryChain::AddToChain(definition);
+    chain.push_back(definition);
+  }
+  std::vector<std::string> lines;
+  const DrawnObject::MergeCountLog logLine = [&](const std::string& line) { lines.push_back(line); };
+  EXPECT_EQ(DrawnObject::GetNumMergesRequiredToObtain("Flower_3", 3, DrawnObject::MergeCountStep::First, &logLine,
+                                                      DrawnObject::IncludeDead::No),
+            6);
+  EXPECT_EQ(lines.front(), "Begin Merge Calculation for 3 Flower_3");
+  EXPECT_EQ(lines.back(), "Flower_3 requires a total of 6 to obtain 3");
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "Flower_3 requires 8 Flower_2 and 2 merges to obtain 3. recursing to previous chain level"),
+            lines.end());
+
+  // Owned objects count against the amount: with two of position 2 only 6 more are needed (3 merges of
+  // 15 position-1 objects, which need none) plus the 2 merges at the top.
+  Place(chain[1], 0, 0);
+  Place(chain[1], 1, 0);
+  EXPECT_EQ(DrawnObject::GetNumMergesRequiredToObtain("Flower_3", 3, DrawnObject::MergeCountStep::First, nullptr,
+                                                      DrawnObject::IncludeDead::No),
+            5);
+  EXPECT_EQ(DrawnObject::GetNumMergesRequiredToObtain("Nothing", 1, DrawnObject::MergeCountStep::First, nullptr,
+                                                      DrawnObject::IncludeDead::No),
+            -1);
+}
+
+}  // namespace
+}  // namespace ashvale::board_test
