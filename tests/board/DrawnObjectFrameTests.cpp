@@ -95,10 +95,13 @@ TEST_F(DrawnObjectFrameTest, CloseEnoughMeansWithinTheForceCompleteToleranceAndC
 }
 
 TEST_F(DrawnObjectFrameTest, ASwoopOntoBlockedCellsGoesBackToTheObjectsOwnCell) {
-  BuildFullBoard(3, 1);
+  // The blocker cannot be pushed away and no free cell is nearer to it than the rock's own.
+  BuildFullBoard(2, 1);
   DrawnObject* rock = RestingRock(0, 0);
-  RestingRock(2, 0);
-  rock->SetTargetMetaCell(MetaCell(2, 0, 1, 1));
+  DrawnObject* wall = Create(Define("Wall", 1, 1, /*draggable=*/false), At(1, 0).Center());
+  wall->OccupyMetaCell(MetaCell(1, 0, 1, 1));
+  wall->MainInitialization();
+  rock->SetTargetMetaCell(MetaCell(1, 0, 1, 1));
   rock->TrySwitchToSwooping();
   Frames(120, kFrame);
   EXPECT_EQ(rock->MatchState(), MatchStateID::Idle);
