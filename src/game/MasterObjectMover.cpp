@@ -1,0 +1,391 @@
+#include "game/MasterObjectMover.h"
+
+#include "board/Board.h"
+#include "board/BoardServices.h"
+#include "board/DrawnObject.h"
+#include "board/MetaCell.h"
+#include "game/InputManager.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+
+namespace ashvale {
+namespace {
+
+using S = ObjectMovementStateID;
+
+Board* CurrentBoard() {
+  return Board::Exists() ? Board::Instance() : nullptr;
+}
+
+// A screen point mapped by the game camera onto the plane z = 0; the origin without a camera.
+platform::Vector3 ScreenToWorld(float x, float y) {
+  const platform::Camera* camera = platform::Camera::Main();
+  if (!camera) return {};
+  return camera->ScreenToWorldPoint({x, y, -camera->transform().position().z});
+}
+
+bool IsInBoardSpace(const Board* board, const platform::Vector3& world) {
+  return board && board->InBounds_WorldSpace(world.XY(), NullCellCheck::Check);
+}
+
+}  // namespace
+
+MasterObjectMover::MasterObjectMover() {
+  IDragAndDropDriver::Install(this);
+}
+
+MasterObjectMover::~MasterObjectMover() {
+  if (IDragAndDropDriver::Current() == this) IDragAndDropDriver::Install(nullptr);
+}
+
+MasterObjectMover& MasterObjectMover::Instance() {
+  static MasterObjectMover instance;
+  return instance;
+}
+
+platform::Vector3 MasterObjectMover::MouseFingerPositionWorldSpace() const {
+  return InputManager::MouseFingerPositionWorldSpace();
+}
+
+void MasterObjectMover::SceneChangeCleanup() {
+  m_state = S::None;
+  m_activeObject.Reset();
+  m_previousObject.Reset();
+  m_numTaps = 0;
+  m_playerRecentlyDraggedOrScaled = false;
+}
+
+void MasterObjectMover::DeselectActiveObject(FromObjectDeselect calledFromDrawnObjectDeselect) {
+  m_state = S::None;
+  DrawnObject* active = m_activeObject.Get();
+  if (!active) return;
+  m_previousObject = active;
+  m_activeObject.Reset();
+  if (calledFromDrawnObjectDeselect == FromObjectDeselect::No) active->Deselect();
+}
+
+void MasterObjectMover::DeselectIfActiveObject(DrawnObject& object, FromObjectDeselect calledFromDrawnObjectDeselect) {
+  if (m_activeObject.Get() == &object) DeselectActiveObject(calledFromDrawnObjectDeselect);
+}
+
+bool MasterObjectMover::HasSelectedObjectAndClickOnDifferentObject() {
+  const DrawnObject* active = Instance().ActiveObject();
+  return active && InputManager::MainActionDown() && InputManager::ObjectUnderCursor() != active;
+}
+
+bool MasterObjectMover::IsDraggingObject() {
+  return Instance().ActiveObject() && Instance().m_state == S::ObjectDragging;
+}
+
+bool MasterObjectMover::MainActionResidesInsideSelectionArea() {
+  const float x = InputManager::MouseFingerXPercent();
+  const float y = InputManager::MouseFingerYPercent();
+  constexpr float lo = k_suppressSelectWithinPercentOfScreenEdge;
+  constexpr float hi = 1.0f - k_suppressSelectWithinPercentOfScreenEdge;
+  return x >= lo && x <= hi && y >= lo && y <= hi;
+}
+
+bool MasterObjectMover::MainActionDownInsideSelectionArea() {
+  // The camera's scroll lock would also allow a press near the edge; it comes with the camera.
+  return InputManager::MainActionDown() && MainActionResidesInsideSelectionArea();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The late step
+
+void MasterObjectMover::LateUpdate_Custom() {
+  // Interface priority, open shops and dialogs, and the camera's drag come with those systems.
+  if (BoardServices::Current().IsSimulationPaused()) return;
+  if (InputManager::FingerCount() > 1) {
+    m_playerRecentlyDraggedOrScaled = true;
+    return;
+  }
+  switch (m_state) {
+    case S::None:
+      LateUpdate_None();
+      break;
+    case S::ObjectSelected_MouseDown:
+      LateUpdate_ObjectSelected_MouseDown();
+      break;
+    case S::ObjectSelected_NoMouseDown:
+      LateUpdate_ObjectSelected_NoMouseDown();
+      break;
+    case S::ObjectSelected_ReclickMouseDownOnSameObject:
+      LateUpdate_ObjectSelected_ReclickMouseDownOnSameObject();
+      break;
+    case S::ObjectSelected_ReclickMouseDownOnNothingSelectable:
+      LateUpdate_ObjectSelected_ReclickMouseDownOnNothingSelectable();
+      break;
+    case S::ObjectSelected_ReclickMouseDownOnNewSelectableObject:
+      LateUpdate_ObjectSelected_ReclickMouseDownOnNewSelectableObject();
+      break;
+    case S::MonsterSelected_ReclickMouseDownOnNonMonster:
+      LateUpdate_MonsterSelected_ReclickMouseDownOnNonMonster();
+      break;
+    case S::ObjectSwapTriggered_MouseStillDown:
+      LateUpdate_ObjectSwapTriggered_MouseStillDown();
+      break;
+    case S::ObjectDragging:
+      LateUpdate_ObjectDragging();
+      break;
+  }
+}
+
+void MasterObjectMover::LateUpdate_None() {
+  AdvanceTapTimer();
+  if (!MainActionDownInsideSelectionArea()) return;
+  if (DrawnObject* target = InputManager::ObjectUnderCursor()) TrySelectObject(target);
+  // The dead land's meter on a touch comes with the dead land's presentation.
+}
+
+void MasterObjectMover::LateUpdate_ObjectSelected_MouseDown() {
+  if (!VerifyActiveObject()) return;
+  AdvanceTapTimer();
+  DrawnObject& active = *m_activeObject.Get();
+  if (!InputManager::MainActionDown()) {
+    m_state = S::ObjectSelected_NoMouseDown;
+    if (MovedFarEnoughToInitiateDrag() || m_tapTimer.Done()) return;
+    ++m_numTaps;
+    if (!(m_previousObject.Get() == &active && CheckForDoubleTapOn(active))) {
+      m_numTaps = 1;
+      active.Tapped();
+    }
+    m_tapTimer.Reset();
+    return;
+  }
+  if (active.IsInADraggableState()) TryInitiatingObjectDrag();
+}
+
+void MasterObjectMover::LateUpdate_ObjectSelected_NoMouseDown() {
+  AdvanceTapTimer();
+  if (!VerifyActiveObject()) return;
+  if (!InputManager::MainActionDown()) return;
+  DrawnObject* active = m_activeObject.Get();
+  DrawnObject* target = MainActionResidesInsideSelectionArea() ? InputManager::ObjectUnderCursor() : nullptr;
+  if (target == active) {
+    RecordOriginalClickPointAndOffset();
+    m_state = S::ObjectSelected_ReclickMouseDownOnSameObject;
+    return;
+  }
+  if (!MouseDownOnNewObjectAlwaysSelectsNewObject && active->IsMonster() && target && !target->IsMonster()) {
+    m_state = S::MonsterSelected_ReclickMouseDownOnNonMonster;
+  } else if (!target || !target->IsInASelectableState()) {
+    m_state = S::ObjectSelected_ReclickMouseDownOnNothingSelectable;
+  } else if (MouseDownOnNewObjectAlwaysSelectsNewObject) {
+    TrySelectObject(target);
+  } else {
+    m_state = S::ObjectSelected_ReclickMouseDownOnNewSelectableObject;
+  }
+  m_playerRecentlyDraggedOrScaled = false;
+  ResetTapCountAndTimer();
+}
+
+void MasterObjectMover::LateUpdate_ObjectSelected_ReclickMouseDownOnSameObject() {
+  AdvanceTapTimer();
+  DrawnObject* active = m_activeObject.Get();
+  if (!active) {
+    m_state = S::None;
+    return;
+  }
+  if (!InputManager::MainActionDown()) {
+    if (m_tapTimer.Going()) {
+      ++m_numTaps;
+      if (!CheckForDoubleTapOn(*active)) active->Tapped();
+    }
+    DeselectActiveObject(FromObjectDeselect::No);
+    return;
+  }
+  if (active->IsInADraggableState()) TryInitiatingObjectDrag();
+}
+
+void MasterObjectMover::LateUpdate_ObjectSelected_ReclickMouseDownOnNothingSelectable() {
+  if (!VerifyActiveObject()) return;
+  if (InputManager::MainActionDown()) return;
+  if (m_playerRecentlyDraggedOrScaled) {
+    m_playerRecentlyDraggedOrScaled = false;
+    m_state = S::ObjectSelected_NoMouseDown;
+    ResetTapCountAndTimer();
+    return;
+  }
+  LateUpdate_ObjectSelected_ReclickMouseDownOnNothingSelectable_MouseReleased_TryRelocateObject();
+}
+
+void MasterObjectMover::LateUpdate_ObjectSelected_ReclickMouseDownOnNothingSelectable_MouseReleased_TryRelocateObject() {
+  DrawnObject& active = *m_activeObject.Get();
+  const Board* board = CurrentBoard();
+  const platform::Vector3 world =
+      ScreenToWorld(static_cast<float>(InputManager::MouseFingerX()), static_cast<float>(InputManager::MouseFingerY()));
+  if (!IsInBoardSpace(board, world)) {
+    // Off the board: the object stays selected.
+    m_state = S::ObjectSelected_NoMouseDown;
+    ResetTapCountAndTimer();
+    return;
+  }
+  if (active.RequiresCellPlacement()) {
+    const std::optional<MetaCell> target = board->GetMetaCell_CenteredOn(world.x, world.y, active, ErrorIfOverNullCell::No);
+    if (!active.IsInADraggableState() || !target || !target->CanBeOccupiedBy(active) ||
+        target->IsFullyOccupiedBy(active, SizeParity::Required)) {
+      DeselectActiveObject(FromObjectDeselect::No);
+      ResetTapCountAndTimer();
+      return;
+    }
+    active.UpdateDragOrClickTargetCell(&*target, GreenArrow::Yes);
+    if (active.State() == MatchStateID::SwoopingToCell) active.SetUserDirectedOnGridSwoop(true);
+  } else if (active.IsInADraggableState() && active.Dragging_CanBeMovedMOM(InBoardSpace::Yes)) {
+    active.SwoopOffGridTo(world.x, world.y, GreenArrow::Yes, UserDirected::Yes);
+  }
+  DeselectActiveObject(FromObjectDeselect::No);
+}
+
+void MasterObjectMover::LateUpdate_ObjectSelected_ReclickMouseDownOnNewSelectableObject() {
+  if (!VerifyActiveObject()) return;
+  if (InputManager::MainActionDown()) return;
+  if (m_playerRecentlyDraggedOrScaled) {
+    m_playerRecentlyDraggedOrScaled = false;
+    m_state = S::ObjectSelected_NoMouseDown;
+    ResetTapCountAndTimer();
+    return;
+  }
+  DrawnObject* active = m_activeObject.Get();
+  DrawnObject* target = InputManager::ObjectUnderCursor();
+  if (!AllowTapTapToSwapObjects) {
+    if (target) {
+      TrySelectObject(target);
+    } else {
+      m_state = S::ObjectSelected_ReclickMouseDownOnNothingSelectable;
+    }
+    return;
+  }
+  if (!target || target == active) {
+    m_state = S::ObjectSelected_NoMouseDown;
+    ResetTapCountAndTimer();
+    return;
+  }
+  if (target->IsInADraggableState() && active->RequiresCellPlacement() && target->RequiresCellPlacement() &&
+      active->TrySwapObjectWith_OrMatchOverlap(target)) {
+    DeselectActiveObject(FromObjectDeselect::No);
+    m_state = S::ObjectSwapTriggered_MouseStillDown;
+    return;
+  }
+  TrySelectObject(target);
+}
+
+void MasterObjectMover::LateUpdate_MonsterSelected_ReclickMouseDownOnNonMonster() {
+  if (!VerifyActiveObject()) return;
+  // A dragon's player-directed attack on an enemy comes with the creatures.
+  if (InputManager::MainActionDown()) return;
+  LateUpdate_ObjectSelected_ReclickMouseDownOnNothingSelectable();
+}
+
+void MasterObjectMover::LateUpdate_ObjectSwapTriggered_MouseStillDown() {
+  if (!InputManager::MainActionDown()) m_state = S::None;
+}
+
+void MasterObjectMover::LateUpdate_ObjectDragging() {
+  if (!VerifyActiveObject()) return;
+  DrawnObject& active = *m_activeObject.Get();
+  if (!InputManager::MainActionDown()) {
+    if (active.IsCloudIsleTarget()) active.OnCloudIsleTargetConsumed();
+    active.PlayerDroppedFromDrag();
+    DeselectActiveObject(FromObjectDeselect::No);
+    return;
+  }
+
+  const platform::Vector3 dragPoint =
+      k_useOffsetMousePosition
+          ? ScreenToWorld(static_cast<float>(OffsetMouseX()), static_cast<float>(OffsetMouseY()))
+          : InputManager::MouseFingerPositionWorldSpace();
+  const Board* board = CurrentBoard();
+  const bool inBoard = IsInBoardSpace(board, dragPoint);
+  if (inBoard && active.RequiresCellPlacement()) {
+    active.UpdateDragOrClickTargetCell(
+        board->GetMetaCell_CenteredOn(dragPoint.x, dragPoint.y, active, ErrorIfOverNullCell::No));
+    if (active.State() == MatchStateID::SwoopingToCell) active.SetUserDirectedOnGridSwoop(true);
+  }
+  // Drawing the object toward the cloud-isle beacon's lock comes with the cloud isle.
+  if (!active.Dragging_CanBeMovedMOM(inBoard ? InBoardSpace::Yes : InBoardSpace::No)) return;
+  const platform::Vector2 delta = dragPoint.XY() - active.Position2D();
+  active.SetRootPosition(dragPoint.XY());
+  active.OnDrag(delta);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared steps
+
+void MasterObjectMover::TrySelectObject(DrawnObject* target) {
+  if (!target || !target->IsInASelectableState()) return;
+  if (DrawnObject* active = m_activeObject.Get(); active && active != target)
+    DeselectActiveObject(FromObjectDeselect::No);
+  m_activeObject = target;
+  RecordOriginalClickPointAndOffset();
+  target->Select();
+  m_tapTimer.Reset();
+  m_state = S::ObjectSelected_MouseDown;
+}
+
+void MasterObjectMover::RecordOriginalClickPointAndOffset() {
+  m_originalClickPoint = InputManager::MouseFingerPosition();
+  m_originalClickPointOffsetFromRoot = {};
+  const DrawnObject* active = m_activeObject.Get();
+  const platform::Camera* camera = platform::Camera::Main();
+  if (!active || !camera) return;
+  const platform::Vector3 screen = camera->WorldToScreenPoint(active->Root().transform().position());
+  m_originalClickPointOffsetFromRoot = screen.XY() - m_originalClickPoint;
+}
+
+bool MasterObjectMover::VerifyActiveObject() {
+  const DrawnObject* active = m_activeObject.Get();
+  if (active && !active->IsDying() && !active->IsFlyingToUI()) return true;
+  DeselectActiveObject(FromObjectDeselect::No);
+  m_state = S::None;
+  return false;
+}
+
+bool MasterObjectMover::MovedFarEnoughToInitiateDrag() const {
+  const float pixels = platform::Vector2::Distance(InputManager::MouseFingerPosition(), m_originalClickPoint);
+  return InputManager::ScreenToInches(pixels) > k_screenInchesToInitiateObjectDrag;
+}
+
+void MasterObjectMover::TryInitiatingObjectDrag() {
+  if (!MovedFarEnoughToInitiateDrag()) return;
+  m_state = S::ObjectDragging;
+  m_activeObject->StartingDrag();
+}
+
+bool MasterObjectMover::CheckForDoubleTapOn(DrawnObject& object) {
+  if (m_tapTimer.Done()) {
+    m_numTaps = 0;
+    m_tapTimer.Reset();
+    return false;
+  }
+  if (m_numTaps == 2) {
+    object.DoubleTapped();
+    m_numTaps = 0;
+    m_tapTimer.Reset();
+    return true;
+  }
+  m_tapTimer.Reset();
+  return false;
+}
+
+void MasterObjectMover::ResetTapCountAndTimer() {
+  m_numTaps = 0;
+  m_tapTimer.Reset();
+}
+
+void MasterObjectMover::AdvanceTapTimer() {
+  platform::Engine* engine = platform::Engine::Current();
+  if (engine) m_tapTimer.Update(engine->clock().deltaTime());
+}
+
+int MasterObjectMover::OffsetMouseX() const {
+  return static_cast<int>(static_cast<float>(InputManager::MouseFingerX()) + m_originalClickPointOffsetFromRoot.x);
+}
+
+int MasterObjectMover::OffsetMouseY() const {
+  return static_cast<int>(static_cast<float>(InputManager::MouseFingerY()) + m_originalClickPointOffsetFromRoot.y);
+}
+
+}  // namespace ashvale

@@ -1,0 +1,245 @@
+#pragma once
+
+// A content level played through the frame loop with scripted touches: the engine with a main camera
+// over the board of a built-in map, the content's object sheet with a template per object, the
+// level's late pass running the input manager and the drag-and-drop driver, and the board services
+// recording what the board asks of the game.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/PrefabDB.h"
+#include "board/Board.h"
+#include "board/BoardLevel.h"
+#include "board/BoardServices.h"
+#include "board/Cell.h"
+#include "board/DeadLevel.h"
+#include "board/DrawnObject.h"
+#include "board/LootOrb.h"
+#include "board/MapData.h"
+#include "board/MatchGameContext.h"
+#include "board/MatchObjectDefinition.h"
+#include "board/MatchRecipe.h"
+#include "board/TilesetManager.h"
+#include "core/Globals.h"
+#include "core/GlobalsSceneHooks.h"
+#include "core/GlobalsSceneUtils.h"
+#include "core/IBoardQueries.h"
+#include "core/LoadedXmlData.h"
+#include "game/InputManager.h"
+#include "game/MasterObjectMover.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "support/LogCapture.h"
+
+namespace ashvale::game_test {
+
+// The level's late pass: the input manager's step, as the game root runs it in a level.
+class LevelLatePass : public platform::Component {
+ public:
+  LevelLatePass() : Component(platform::Ticks::LateUpdate) {}
+
+ protected:
+  void LateUpdate() override { InputManager::LateUpdate_PlayingState(); }
+};
+
+class SessionLevel : public BoardLevel {
+ public:
+  explicit SessionLevel(std::string levelId) : m_id(std::move(levelId)) {}
+  const std::string& LevelId() const override { return m_id; }
+
+ private:
+  std::string m_id;
+};
+
+// The board as the scene hit tests see it.
+class SessionBoardQueries : public IBoardQueries {
+ public:
+  DrawnObjectBase* GetCellOccupant(float worldX, float worldY) const override {
+    const Board* board = Board::Exists() ? Board::Instance() : nullptr;
+    const Cell* cell = board ? board->GetCell(worldX, worldY) : nullptr;
+    return cell ? cell->Occupant() : nullptr;
+  }
+  bool InWideBounds_WorldSpace(const platform::Vector3& position) const override {
+    return Board::Exists() && Board::Instance()->InWideBounds_WorldSpace(position);
+  }
+  platform::Vector3 GetRandomPointOnInternalGridJoint() override { return {}; }
+};
+
+// The game as the board sees it in a loaded, playing level; sounds, moves and actions recorded.
+class SessionServices : public BoardServices {
+ public:
+  std::vector<std::string> calls;
+  int moves = 0;
+
+  bool GameExists() const override { return true; }
+  bool HasCurrentLevel() const override { return true; }
+  bool CurrentLevelLoadComplete() const override { return true; }
+  bool IsLevelPlaying() const override { return true; }
+  void PlaySoundAt(BoardSoundId sound, platform::GameObject*, const platform::Vector3&) override {
+    calls.push_back("SoundAt " + std::to_string(static_cast<int>(sound)));
+  }
+  void CountMove() override { ++moves; }
+
+  int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
+};
+
+class InputSessionFixture : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = 1.0 / 60.0;
+  static constexpr int kFinger = 0;
+
+  void SetUp() override {
+    services = std::make_shared<SessionServices>();
+    BoardServices::Install(services);
+    MatchGameContext::Reset();
+    DrawnObject::SceneChangeCleanup();
+    savedCounter = DrawnObject::s_guidCounter;
+    Globals::SeedRandom(4242);
+    InputManager::ResetState();
+    MasterObjectMover::Instance().SceneChangeCleanup();
+    MasterObjectMover::AllowTapTapToSwapObjects = false;
+    MasterObjectMover::MouseDownOnNewObjectAlwaysSelectsNewObject = true;
+
+    DeadLevel::ClearDeadLevels();
+    TilesetManager::Instance().ClearCache();
+    PrefabDB::ClearCache();
+    engine.resources().SetRoot(ASHVALE_CONTENT_DIR);
+    for (const char* name : {"Land_Grass", "Land_Meadow", "Land_Cliff", "Land_Test"})
+      engine.RegisterTemplate(name, [](platform::GameObject& go) { go.AddComponent<Cell>(); });
+    for (const char* name : {"CellSide_BrownRock", "Highlight_Red1x1", "Loot_Orb_1_Root", "ParticleRoot_OpenChest1",
+                             "Highlight_SelectedObject", "Highlight_SelectedObject1x1", "Highlight_Yellow1x1",
+                             "Highlight_Brown1x1", "Highlight Circle"})
+      engine.RegisterTemplate(name, [](platform::GameObject&) {});
+    ASSERT_TRUE(MatchRecipe::LoadRecipes().Ok());
+    ASSERT_TRUE(MatchObjectDefinition::LoadAllMatchObjectDefinitions().Ok());
+
+    GlobalsSceneHooks hooks;
+    hooks.inLevelOrHome = [] { return true; };
+    hooks.currentBoard = [this]() -> IBoardQueries* { return &boardQueries; };
+    GlobalsSceneUtils::InstallHooks(hooks);
+
+    camera = engine.CreateGameObject("Main Camera");
+    camera->SetTag(platform::Camera::kMainCameraTag);
+    camera->AddComponent<platform::Camera>()->SetOrthographicSize(14.0f);
+    engine.CreateGameObject("Level")->AddComponent<LevelLatePass>();
+  }
+
+  void TearDown() override {
+    for (const auto& error : log.Errors()) ADD_FAILURE() << "unexpected error line: " << error;
+    MasterObjectMover::Instance().SceneChangeCleanup();
+    MasterObjectMover::AllowTapTapToSwapObjects = false;
+    MasterObjectMover::MouseDownOnNewObjectAlwaysSelectsNewObject = true;
+    InputManager::ResetState();
+    GlobalsSceneUtils::ResetHooks();
+    for (const std::string& name : ownDefinitions) MatchObjectDefinition::Definitions.Remove(name);
+    MatchObjectDefinition::ClearAllDefinitions();
+    MatchRecipe::CleanUp();
+    TilesetManager::Instance().ClearCache();
+    PrefabDB::ClearCache();
+    LoadedXmlData::ResetSources();
+    DeadLevel::ClearDeadLevels();
+    DrawnObject::SceneChangeCleanup();
+    DrawnObject::s_guidCounter = savedCounter;
+    BoardServices::Install(nullptr);
+  }
+
+  // Builds the board of the content level, every object of the sheet with a template of its own, and
+  // points the camera at the board's centre.
+  void LoadLevel(const std::string& levelId) {
+    for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {
+      std::shared_ptr<const MatchObjectDefinition> bound = definition;
+      if (!engine.HasTemplate(name))
+        engine.RegisterTemplate(
+            name, [bound](platform::GameObject& go) { go.AddComponent<DrawnObject>()->SetDefinition(bound); });
+    }
+    MapLoadResult map = MapData::Load(levelId, {}, EventTypeID::NONE);
+    ASSERT_TRUE(map.Ok()) << map.message;
+    boardObject = engine.CreateGameObject("Board");
+    board = boardObject->AddComponent<Board>();
+    board->LoadNewBoard(std::make_shared<SessionLevel>(levelId), map.map);
+    // Objects of the map cannot all be created by the board yet; the session puts its own.
+    log.Clear();
+    camera->transform().SetPosition({board->CenterX(), board->CenterY(), -10.0f});
+    engine.RunFrames(1, kFrame);
+  }
+
+  // A definition of the test's own (a plain, draggable, unmatchable 1 x 1 object unless told).
+  std::shared_ptr<MatchObjectDefinition> Define(const std::string& prefab, bool draggable = true) {
+    auto definition = std::make_shared<MatchObjectDefinition>();
+    definition->PrefabName = prefab;
+    definition->WidthInTiles = 1;
+    definition->HeightInTiles = 1;
+    definition->Draggable = draggable;
+    definition->Selectable = true;
+    definition->RequiresCellPlacement = true;
+    MatchObjectDefinition::AddDefinitionToDictionary(definition);
+    ownDefinitions.push_back(prefab);
+    return definition;
+  }
+
+  // An initialised object of that template resting on the cell.
+  DrawnObject* Place(const std::string& prefab, int x, int y) {
+    Cell* cell = board->GetCell(x, y);
+    EXPECT_NE(cell, nullptr) << "no cell at " << x << "," << y;
+    if (!cell) return nullptr;
+    auto* object = engine.CreateGameObject(prefab)->AddComponent<DrawnObject>();
+    object->SetDefinition(MatchObjectDefinition::Definitions[prefab]);
+    object->SetRootPosition(cell->Center());
+    object->OccupyMetaCell(MetaCell(x, y, 1, 1));
+    object->MainInitialization();
+    return object;
+  }
+
+  // The screen point of a cell's centre (whole pixels).
+  platform::Vector2 ScreenOf(int x, int y) const {
+    const Cell* cell = board->GetCell(x, y);
+    const platform::Vector2 world = cell ? cell->Center() : platform::Vector2{};
+    const platform::Vector3 screen = camera->GetComponent<platform::Camera>()->WorldToScreenPoint({world.x, world.y, 0.0f});
+    return {screen.x, screen.y};
+  }
+
+  // Touch script steps, each followed by the given number of frames.
+  void Press(int x, int y, int frames = 1) {
+    input().PressAt(kFinger, ScreenOf(x, y));
+    engine.RunFrames(frames, kFrame);
+  }
+  void MoveTo(int x, int y, int frames = 1) {
+    input().MoveTo(kFinger, ScreenOf(x, y));
+    engine.RunFrames(frames, kFrame);
+  }
+  void Release(int frames = 2) {
+    input().Release(kFinger);
+    engine.RunFrames(frames, kFrame);
+  }
+  void Tap(int x, int y) {
+    Press(x, y);
+    Release();
+  }
+  void Frames(int count) { engine.RunFrames(count, kFrame); }
+
+  platform::Input& input() { return engine.input(); }
+  MasterObjectMover& mover() { return MasterObjectMover::Instance(); }
+
+  static bool Holds(const DrawnObject& object, int x, int y) {
+    return object.GetMetaCell() && *object.GetMetaCell() == MetaCell(x, y, 1, 1);
+  }
+
+  testing_support::LogCapture log;
+  platform::Engine engine;
+  std::shared_ptr<SessionServices> services;
+  SessionBoardQueries boardQueries;
+  platform::GameObject* camera = nullptr;
+  platform::GameObject* boardObject = nullptr;
+  Board* board = nullptr;
+  std::vector<std::string> ownDefinitions;
+  std::uint64_t savedCounter = 1;
+};
+
+}  // namespace ashvale::game_test

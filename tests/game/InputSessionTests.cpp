@@ -1,0 +1,267 @@
+// Scripted touch sessions on a built-in level, through the frame loop: a press selects, a drag
+// re-targets the object onto the cell under the finger each frame and claims the alike objects it
+// would merge with, a drop onto two alike objects merges the three, a drop onto an occupied cell
+// pushes the occupant out, a drop onto an immovable object returns home, a small wobble is no drag,
+// tapping an empty cell sends the selected object there, and tapping a second object swaps the two.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "InputSessionTestSupport.h"
+
+namespace ashvale::game_test {
+namespace {
+
+using S = ObjectMovementStateID;
+
+class InputSessionTest : public InputSessionFixture {
+ protected:
+  void SetUp() override {
+    InputSessionFixture::SetUp();
+    LoadLevel("Level_Start_1");
+  }
+
+  // A content object that three alike merge into another: a plain 1 x 1, draggable, selectable
+  // cell object with a recipe of its own whose default output exists (the first such by name).
+  static std::string MergeableKind(std::string* output = nullptr) {
+    std::map<std::string, std::string> found;
+    for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {
+      if (!definition || !definition->Matchable() || definition->WidthInTiles != 1 ||
+          definition->HeightInTiles != 1 || !definition->Draggable || !definition->Selectable ||
+          !definition->RequiresCellPlacement || definition->IsEgg || definition->MatchRecipe->HasInputCategory())
+        continue;
+      const std::string& out = definition->MatchRecipe->m_defaultOutput.GetOutputName();
+      if (out.empty() || !MatchObjectDefinition::Definitions[out]) continue;
+      found.emplace(name, out);
+    }
+    if (found.empty()) return {};
+    if (output) *output = found.begin()->second;
+    return found.begin()->first;
+  }
+
+  static std::vector<DrawnObject*> LiveObjectsOf(const std::string& prefab) {
+    std::vector<DrawnObject*> live;
+    for (const auto& handle : DrawnObject::GetAllDrawnObjects()) {
+      DrawnObject* object = handle.Get();
+      if (object && object->PrefabName() == prefab && !object->IsDying()) live.push_back(object);
+    }
+    return live;
+  }
+};
+
+TEST_F(InputSessionTest, ADragReTargetsEachFrameClaimsTheAlikeAndTheDropMergesThem) {
+  std::string output;
+  const std::string kind = MergeableKind(&output);
+  ASSERT_FALSE(kind.empty()) << "the content has no plain mergeable object";
+  DrawnObject* left = Place(kind, 2, 4);
+  DrawnObject* right = Place(kind, 3, 4);
+  DrawnObject* dragged = Place(kind, 5, 3);
+  Frames(2);
+  EXPECT_TRUE(left->MatchPartners().empty());
+
+  Press(5, 3);
+  EXPECT_EQ(mover().ActiveObject(), dragged);
+  EXPECT_EQ(mover().State(), S::ObjectSelected_MouseDown);
+  EXPECT_TRUE(dragged->Selected());
+  ASSERT_NE(dragged->Highlight(), nullptr);
+
+  // One cell to the left: the drag starts, and the next frame the object re-targets there and takes
+  // the free cell at once; nothing alike touches it.
+  MoveTo(4, 3);
+  EXPECT_EQ(mover().State(), S::ObjectDragging);
+  Frames(1);
+  ASSERT_TRUE(dragged->TargetMetaCell().has_value());
+  EXPECT_EQ(*dragged->TargetMetaCell(), MetaCell(4, 3, 1, 1));
+  EXPECT_TRUE(Holds(*dragged, 4, 3));
+  EXPECT_EQ(board->GetCell(5, 3)->Occupant(), nullptr);
+  EXPECT_EQ(dragged->MatchState(), MatchStateID::SwoopingToCell);
+  EXPECT_TRUE(dragged->UserDirectedOnGridSwoop());
+  EXPECT_TRUE(dragged->MatchPartners().empty());
+
+  // Up one cell, next to the two alike: it re-targets again and claims both.
+  MoveTo(4, 4);
+  EXPECT_TRUE(Holds(*dragged, 4, 4));
+  std::vector<DrawnObject*> partners;
+  for (const auto& handle : dragged->MatchPartners()) partners.push_back(handle.Get());
+  std::sort(partners.begin(), partners.end());
+  std::vector<DrawnObject*> expected{left, right};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(partners, expected);
+
+  // Held still: the target stays.
+  Frames(3);
+  EXPECT_EQ(*dragged->TargetMetaCell(), MetaCell(4, 4, 1, 1));
+
+  // Lift the finger: the drop counts one move and deselects; the three merge into the output.
+  const std::uint64_t draggedGuid = dragged->GUID();
+  Release();
+  EXPECT_EQ(services->moves, 1);
+  EXPECT_EQ(mover().State(), S::None);
+  EXPECT_EQ(mover().ActiveObject(), nullptr);
+  Frames(240);
+  EXPECT_EQ(DrawnObject::TryGetFromGuidMap(draggedGuid), nullptr);
+  EXPECT_TRUE(LiveObjectsOf(kind).empty());
+  const auto made = LiveObjectsOf(output);
+  ASSERT_EQ(made.size(), 1u) << "three " << kind << " make one " << output;
+  ASSERT_TRUE(made.front()->GetMetaCell().has_value());
+}
+
+TEST_F(InputSessionTest, ADropOnAnOccupiedCellPushesTheOccupantOutAndTakesTheCell) {
+  Define("Crate");
+  Define("Barrel");
+  DrawnObject* crate = Place("Crate", 2, 4);
+  DrawnObject* barrel = Place("Barrel", 3, 4);
+  Frames(2);
+
+  Press(2, 4);
+  MoveTo(3, 4);
+  Frames(1);
+  // The preview: the barrel would be pushed; nobody has moved yet.
+  ASSERT_EQ(crate->PushList().size(), 1u);
+  EXPECT_EQ(crate->PushList().front().Get(), barrel);
+  EXPECT_TRUE(Holds(*crate, 2, 4));
+  EXPECT_TRUE(Holds(*barrel, 3, 4));
+
+  Release();
+  EXPECT_TRUE(Holds(*crate, 3, 4));
+  ASSERT_TRUE(barrel->GetMetaCell().has_value());
+  const MetaCell pushedTo = *barrel->GetMetaCell();
+  const int dx = pushedTo.XCellIndexLowerLeft() - 3;
+  const int dy = pushedTo.YCellIndexLowerLeft() - 4;
+  EXPECT_EQ(std::abs(dx) + std::abs(dy), 1) << "pushed to a neighbour of the cell, not to " << pushedTo.ToString();
+  Frames(120);
+  EXPECT_EQ(crate->MatchState(), MatchStateID::Idle);
+  EXPECT_EQ(barrel->MatchState(), MatchStateID::Idle);
+  EXPECT_LT(platform::Vector2::Distance(barrel->Position2D(), pushedTo.Center()), 1e-4f);
+}
+
+TEST_F(InputSessionTest, ADropOnAnImmovableObjectReturnsHomeWithTheInvalidPlacementSound) {
+  Define("Crate");
+  Define("Statue", /*draggable=*/false);
+  DrawnObject* crate = Place("Crate", 2, 4);
+  DrawnObject* statue = Place("Statue", 3, 4);
+  Frames(2);
+
+  Press(2, 4);
+  MoveTo(3, 4);
+  Frames(60);
+  EXPECT_TRUE(board->GetCell(3, 4)->HighlightedRed());
+  EXPECT_TRUE(crate->PushList().empty());
+  Release();
+  EXPECT_EQ(services->Count("SoundAt 5"), 1);
+  EXPECT_FALSE(board->GetCell(3, 4)->HighlightedRed());
+  Frames(120);
+  EXPECT_TRUE(Holds(*crate, 2, 4));
+  EXPECT_TRUE(Holds(*statue, 3, 4));
+  EXPECT_LT(platform::Vector2::Distance(crate->Position2D(), board->GetCell(2, 4)->Center()), 1e-4f);
+  EXPECT_EQ(crate->MatchState(), MatchStateID::Idle);
+}
+
+TEST_F(InputSessionTest, AWobbleOfAtMostATenthOfAnInchIsNoDragAndLeavesTheObjectSelected) {
+  Define("Crate");
+  DrawnObject* crate = Place("Crate", 2, 4);
+  Frames(2);
+  const platform::Vector2 start = ScreenOf(2, 4);
+  const float tenthOfAnInch = engine.application().screenDpi * 0.1f;
+  input().PressAt(kFinger, start);
+  Frames(1);
+  input().MoveTo(kFinger, {start.x + tenthOfAnInch - 2.0f, start.y});
+  Frames(1);
+  EXPECT_EQ(mover().State(), S::ObjectSelected_MouseDown);
+  Release();
+  EXPECT_EQ(mover().State(), S::ObjectSelected_NoMouseDown);
+  EXPECT_TRUE(crate->Selected());
+  EXPECT_TRUE(Holds(*crate, 2, 4));
+}
+
+TEST_F(InputSessionTest, TappingAnEmptyCellSendsTheSelectedObjectThereAndDeselectsIt) {
+  Define("Crate");
+  DrawnObject* crate = Place("Crate", 2, 4);
+  Frames(2);
+  Tap(2, 4);
+  EXPECT_TRUE(crate->Selected());
+  Tap(5, 4);
+  EXPECT_EQ(mover().State(), S::None);
+  EXPECT_FALSE(crate->Selected());
+  EXPECT_TRUE(Holds(*crate, 5, 4));
+  Frames(120);
+  EXPECT_EQ(crate->MatchState(), MatchStateID::Idle);
+  EXPECT_LT(platform::Vector2::Distance(crate->Position2D(), board->GetCell(5, 4)->Center()), 1e-4f);
+}
+
+TEST_F(InputSessionTest, WithTapToSwapOnTappingASecondObjectSwapsTheTwo) {
+  MasterObjectMover::AllowTapTapToSwapObjects = true;
+  MasterObjectMover::MouseDownOnNewObjectAlwaysSelectsNewObject = false;
+  Define("Crate");
+  Define("Barrel");
+  DrawnObject* crate = Place("Crate", 2, 4);
+  DrawnObject* barrel = Place("Barrel", 4, 4);
+  Frames(2);
+
+  Tap(2, 4);
+  EXPECT_EQ(mover().State(), S::ObjectSelected_NoMouseDown);
+  Press(4, 4);
+  EXPECT_EQ(mover().State(), S::ObjectSelected_ReclickMouseDownOnNewSelectableObject);
+  Release();
+  EXPECT_TRUE(Holds(*crate, 4, 4));
+  EXPECT_TRUE(Holds(*barrel, 2, 4));
+  EXPECT_FALSE(crate->Selected());
+  Frames(120);
+  EXPECT_EQ(mover().State(), S::None);
+  EXPECT_EQ(crate->MatchState(), MatchStateID::Idle);
+  EXPECT_EQ(barrel->MatchState(), MatchStateID::Idle);
+}
+
+TEST_F(InputSessionTest, ASecondQuickTapIsADoubleTapAndASlowOneOnlyDeselects) {
+  Define("Crate");
+  DrawnObject* crate = Place("Crate", 2, 4);
+  Frames(2);
+
+  // First tap: selected, one tap counted.
+  Tap(2, 4);
+  EXPECT_EQ(mover().State(), S::ObjectSelected_NoMouseDown);
+  EXPECT_EQ(mover().NumTaps(), 1);
+  // Second tap within the window: the double tap uses up the count, and the object is deselected.
+  Press(2, 4);
+  EXPECT_EQ(mover().State(), S::ObjectSelected_ReclickMouseDownOnSameObject);
+  Release();
+  EXPECT_EQ(mover().State(), S::None);
+  EXPECT_EQ(mover().NumTaps(), 0);
+  EXPECT_FALSE(crate->Selected());
+
+  // Slow: the second press comes after the window; no double tap, the count restarts.
+  Frames(60);
+  Tap(2, 4);
+  EXPECT_EQ(mover().NumTaps(), 1);
+  Frames(60);
+  Press(2, 4);
+  Release();
+  EXPECT_EQ(mover().State(), S::None);
+  EXPECT_FALSE(crate->Selected());
+  EXPECT_EQ(mover().NumTaps(), 1);
+  EXPECT_TRUE(Holds(*crate, 2, 4));
+}
+
+TEST_F(InputSessionTest, PressingAnotherObjectSelectsItInstead) {
+  Define("Crate");
+  Define("Barrel");
+  DrawnObject* crate = Place("Crate", 2, 4);
+  DrawnObject* barrel = Place("Barrel", 4, 4);
+  Frames(2);
+  Tap(2, 4);
+  Press(4, 4);
+  EXPECT_EQ(mover().ActiveObject(), barrel);
+  EXPECT_EQ(mover().PreviousObject(), crate);
+  EXPECT_FALSE(crate->Selected());
+  EXPECT_TRUE(barrel->Selected());
+  Release();
+  EXPECT_TRUE(Holds(*crate, 2, 4));
+  EXPECT_TRUE(Holds(*barrel, 4, 4));
+}
+
+}  // namespace
+}  // namespace ashvale::game_test
