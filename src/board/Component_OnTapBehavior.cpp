@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "board/Board.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/CategoryID.h"
@@ -16,11 +17,13 @@
 #include "board/ObjectAnim.h"
 #include "board/ObjectPlacement.h"
 #include "board/OnTapBehaviorDefinition.h"
+#include "board/SaveData_DrawnObject.h"
 #include "board/TapServices.h"
 #include "core/ErrorReporting.h"
 #include "core/Globals.h"
 #include "core/Rarity.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 
 namespace ashvale {
@@ -55,6 +58,42 @@ int Component_OnTapBehavior::LootLeftToDrop() const {
 
 void Component_OnTapBehavior::SetLootLeftToDrop(int value) {
   if (DrawnObject* owner = Owner()) owner->LootLeftToDrop = value;
+}
+
+LootOrb* Component_OnTapBehavior::CustomLoot() const {
+  const DrawnObject* owner = Owner();
+  if (owner == nullptr) return nullptr;
+  LootOrb* carried = owner->gameObject().GetComponent<LootOrb>();
+  return carried != nullptr && carried->Count() > 0 ? carried : nullptr;
+}
+
+void Component_OnTapBehavior::SetDropCountToItemsLeftInCustomLootBundleIfAvailable() {
+  if (const LootOrb* carried = CustomLoot()) SetLootLeftToDrop(static_cast<int>(carried->Count()));
+}
+
+LootTableDrop::Outcome Component_OnTapBehavior::DropNextCustomItem(LootOrb& customLoot) const {
+  const DrawnObject* owner = Owner();
+  const LootOrb::Item* next = customLoot.NextItem();
+  if (owner == nullptr || next == nullptr) return {DropLootResult::UnknownError, nullptr, {}};
+  LootTableDrop::Outcome outcome;
+  if (!next->Record) {
+    outcome = LootTableDrop::TryCreate_CheckFreeCells(next->PrefabName, owner->Source());
+  } else {
+    outcome.prefabName = next->PrefabName;
+    const DrawnObject::DefinitionPtr_t definition = DrawnObject::GetDefinition(next->PrefabName);
+    if (!definition) {
+      outcome.result = DropLootResult::LootDefinitionNotFound;
+    } else if (Board::Exists() && Board::Instance()->BoardTooFullFor(*definition)) {
+      outcome.result = DropLootResult::BoardTooFull;
+    } else {
+      SaveData_DrawnObject record = *next->Record;
+      outcome.dropped = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::Yes);
+      outcome.result = outcome.dropped != nullptr ? DropLootResult::Success : DropLootResult::FailedToLoadFromSave;
+    }
+  }
+  // Only an item that came out of the bundle leaves it; a refused one waits for the next tap.
+  if (outcome.dropped != nullptr) customLoot.RemoveNextItem();
+  return outcome;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -145,9 +184,27 @@ void Component_OnTapBehavior::DropLoot_UseLootOrbs() {
   const ItemSource source = ItemSource::FromLoot(owner->GetItemId());
   std::vector<std::string> dropped;
   platform::Handle<LootOrb> lastOrb;
+  SetDropCountToItemsLeftInCustomLootBundleIfAvailable();
 
   while (LootLeftToDrop() > 0) {
     const int packed = std::min(LootLeftToDrop(), m_lootOrbCapacity.Random());
+    // The carried loot goes whole into one orb, whatever its size.
+    if (LootOrb* carried = CustomLoot()) {
+      LootOrb* orb = LootOrb::Create(std::vector<std::string>{}, source, LootOrb::LootOrbSource::OnTapInteraction);
+      if (orb == nullptr) break;
+      while (const LootOrb::Item* item = carried->NextItem()) {
+        dropped.push_back(item->PrefabName);
+        orb->AddItem(*item);
+        carried->RemoveNextItem();
+      }
+      if (DrawnObject* orbObject = orb->Object()) {
+        orbObject->SetRootPosition(owner->X(), owner->Y(), owner->Z());
+        ObjectPlacement::SwoopDropToFreeMetaCell(*orbObject);
+      }
+      lastOrb = platform::Handle<LootOrb>(orb);
+      SetLootLeftToDrop(0);
+      break;
+    }
     std::vector<std::string> names;
     for (int i = 0; table && i < packed; ++i) {
       if (const auto rolled = board.DropPrefabFromLootTable(*table); rolled && !rolled->empty()) {
@@ -184,12 +241,16 @@ DropLootResult Component_OnTapBehavior::DropLoot_NotInOrbs() {
   BoardServices& board = BoardServices::Current();
   TapServices& taps = TapServices::Current();
   const ItemSource source = ItemSource::FromLoot(owner->GetItemId());
+  SetDropCountToItemsLeftInCustomLootBundleIfAvailable();
   DropLootResult result = DropLootResult::Success;
   std::vector<std::string> dropped;
 
   while (LootLeftToDrop() > 0) {
-    const LootTableDrop::Outcome outcome = table ? LootTableDrop::TryDrop_CheckFreeCells(*table, source)
-                                                 : LootTableDrop::Outcome{DropLootResult::LootUndefined, nullptr, {}};
+    LootOrb* carried = CustomLoot();
+    const LootTableDrop::Outcome outcome =
+        carried ? DropNextCustomItem(*carried)
+        : table ? LootTableDrop::TryDrop_CheckFreeCells(*table, source)
+                : LootTableDrop::Outcome{DropLootResult::LootUndefined, nullptr, {}};
     result = outcome.result;
     if (result == DropLootResult::Success) owner->HasBeenTapped = true;
     if (outcome.dropped == nullptr) {
@@ -273,7 +334,14 @@ void Component_OnTapBehavior::RefundATap() {
 void Component_OnTapBehavior::CheckForDoneWithAllTaps() {
   DrawnObject* owner = Owner();
   if (owner == nullptr || owner->HasTapsAvailable()) return;
-  if (m_behavior && m_behavior->DieOnTap) owner->TrySetToSetToDying(DeathReasonID::Tapped);
+  if (m_behavior && m_behavior->DieOnTap) {
+    // An object that still carries loot would take it with it: it stays until it is opened.
+    if (CustomLoot() != nullptr) {
+      platform::EngineLog::LogWarning(owner->ToString() + " used its last tap but still carries loot; it is kept");
+    } else {
+      owner->TrySetToSetToDying(DeathReasonID::Tapped);
+    }
+  }
   // A later tap, after a recharge, adds a fresh component.
   engine().Destroy(this);
 }

@@ -13,6 +13,7 @@
 namespace ashvale {
 
 class DrawnObject;
+class LootOrb;
 class MatchObjectDefinition;
 class OnTapBehaviorDefinition;
 
@@ -45,7 +46,9 @@ class Component_OnTapBehavior : public platform::Component {
   int LootLeftToDrop() const;
   bool HasLootRemaining() const { return LootLeftToDrop() > 0; }
 
-  // Steps of a tap, also used by the custom tap operations.
+  // Steps of a tap, also used by the custom tap operations. The loot an object carries itself (the
+  // items of its loot orb component) is dropped before any roll of the table.
+  void SetDropCountToItemsLeftInCustomLootBundleIfAvailable();
   void DropLoot_UseLootOrbs();
   DropLootResult DropLoot_NotInOrbs();
   void CheckForDoneWithAllTaps();
@@ -62,6 +65,10 @@ class Component_OnTapBehavior : public platform::Component {
 
  private:
   void SetLootLeftToDrop(int value);
+  // The owner's own carried loot when it holds any.
+  LootOrb* CustomLoot() const;
+  // Drops the next carried item (created from its template, or from its saved record).
+  LootTableDrop::Outcome DropNextCustomItem(LootOrb& customLoot) const;
   // The bonus tables and list of one finished opening, as template names.
   std::vector<std::string> RollBonusLoot() const;
 

@@ -90,6 +90,18 @@ LootOrb* LootOrb::CreateFromInstance(DrawnObject& object, OrbSound sound, LootOr
   return orb;
 }
 
+const LootOrb::Item* LootOrb::NextItem() const {
+  for (const Item& item : m_items) {
+    if (item.Guid == 0 && !item.Record) return &item;
+  }
+  return m_items.empty() ? nullptr : &m_items.front();
+}
+
+void LootOrb::RemoveNextItem() {
+  const Item* next = NextItem();
+  if (next != nullptr) m_items.erase(m_items.begin() + (next - m_items.data()));
+}
+
 void LootOrb::AddTreasure(std::string_view prefabName, const ItemSource& source) {
   Item item;
   item.PrefabName = std::string(prefabName);

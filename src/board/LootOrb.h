@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "board/ItemSource.h"
@@ -95,6 +96,12 @@ class LootOrb : public platform::Component {
 
   // One more template in the orb.
   void AddTreasure(std::string_view prefabName, const ItemSource& source);
+  // The item an opening drops next (template items before objects kept whole), and taking it out;
+  // none when the orb is empty.
+  const Item* NextItem() const;
+  void RemoveNextItem();
+  // One more carried item as it is (an object kept whole keeps its record).
+  void AddItem(Item item) { m_items.push_back(std::move(item)); }
 
   // The orb's own board object (none once it is gone).
   DrawnObject* Object() const { return m_object.Get(); }

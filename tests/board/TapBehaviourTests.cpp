@@ -363,6 +363,77 @@ TEST_F(TapOrbTest, OrbsArePackedWithOneToFiveItemsAndTheBonusRidesInTheLastOne) 
   }
 }
 
+TEST_F(TapOrbTest, CarriedLootGoesWholeIntoOneOrbWhateverItsSize) {
+  BuildFullBoard(5, 5);
+  DefineItem("Egg");
+  auto vault = DefineChest("Vault", 2, RangeI(1, 1), "Loot_Chest", true);
+  Rolls("Loot_Chest", {"Egg"});
+  DrawnObject* object = PutAt(vault, 0, 0);
+  LootOrb* carried = object->gameObject().AddComponent<LootOrb>();
+  for (const char* name : {"Egg", "Nest", "Egg", "Gem"}) carried->AddTreasure(name, ItemSource::FromShop());
+
+  object->Tapped();
+
+  std::vector<LootOrb*> filled;
+  for (LootOrb* orb : Orbs())
+    if (orb != carried && orb->Count() > 0) filled.push_back(orb);
+  ASSERT_EQ(filled.size(), 1u);
+  EXPECT_EQ(filled[0]->Count(), 4u);
+  EXPECT_EQ(carried->Count(), 0u);
+  EXPECT_EQ(game->lootDrops["Loot_Chest"].size(), 1u) << "the table is not rolled";
+}
+
+TEST_F(TapOrbTest, ATappedOrbDropsWhatItCarriesAndKeepsWhatFindsNoRoom) {
+  // 3 x 2: orb and two rocks leave room for one item.
+  BuildFullBoard(3, 2);
+  DefineItem("Egg");
+  DefineItem("Nest");
+  auto rock = DefineItem("Rock");
+  auto orbDefinition = DefineChest("Loot_Orb_1_Root", 1, RangeI(1, 1), "Loot_Orb", false, {CategoryID::LootOrbs});
+  orbDefinition->TapBehavior->DieOnTap = true;
+  LootOrb* orb = LootOrb::Create(std::vector<std::string>{"Egg", "Nest"}, ItemSource::FromShop(),
+                                 LootOrb::LootOrbSource::Player);
+  ASSERT_NE(orb, nullptr);
+  DrawnObject* orbObject = orb->Object();
+  ASSERT_EQ(orbObject->Definition(), orbDefinition.get());
+  orbObject->SetRootPosition(At(0, 0).Center());
+  orbObject->OccupyMetaCell(MetaCell(0, 0, 1, 1));
+  orbObject->MainInitialization();
+  DrawnObject* rock1 = PutAt(rock, 1, 0);
+  PutAt(rock, 2, 0);
+
+  orbObject->Tapped();
+  Frames(1);
+  ASSERT_EQ(Live("Egg").size(), 1u);
+  EXPECT_EQ(Live("Egg")[0]->Source(), ItemSource::FromShop()) << "carried loot keeps the orb's own source";
+  EXPECT_EQ(orb->Count(), 1u);
+  EXPECT_EQ(orbObject->TapsLeft(), 1) << "the tap is given back";
+  EXPECT_FALSE(orbObject->IsDying());
+
+  rock1->DestroyDrawnObject(DeathReasonID::Sold);
+  Frames(1);
+  orbObject->Tapped();
+  Frames(1);
+  EXPECT_EQ(Live("Nest").size(), 1u);
+  EXPECT_EQ(orb->Count(), 0u);
+  EXPECT_TRUE(orbObject->IsDying() || !orbObject->isActiveAndEnabled());
+  EXPECT_TRUE(game->lootDrops["Loot_Orb"].empty()) << "the orb's table was never needed";
+}
+
+TEST_F(TapOrbTest, ACarrierThatWouldDieWithItsLootStays) {
+  BuildFullBoard(3, 3);
+  auto box = DefineItem("Box");
+  auto behavior = std::make_shared<OnTapBehaviorDefinition>();
+  behavior->DieOnTap = true;
+  box->TapBehavior = behavior;
+  box->NumTaps = RangeI(1, 1);
+  DrawnObject* object = PutAt(box, 1, 1);
+  object->gameObject().AddComponent<LootOrb>()->AddTreasure("Egg", ItemSource::FromShop());
+  object->Tapped();
+  EXPECT_EQ(object->TapsLeft(), 0);
+  EXPECT_FALSE(object->IsDying());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Timers
 
