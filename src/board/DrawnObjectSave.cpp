@@ -136,7 +136,7 @@ void DrawnObject::InitFromSaveData(SaveData_DrawnObject& saveData) {
   const MatchObjectDefinition* original = m_originalDefinition.get();
   if (saveData.m_exists_position) {
     if (original) saveData.m_position = GlobalsSceneUtils::WideLevelBoundsCheck(*original, saveData.m_position);
-    SetRootPosition(saveData.m_position);
+    SetRootPosition(saveData.m_position.x, saveData.m_position.y, saveData.m_position.z);
   }
 
   // Taps: the record's, unless it has none for a defined object; a definition that always gives taps
