@@ -37,8 +37,11 @@ void CloudDungeon::MakeCellKeyhole(const MetaCell& metaCell, FogGroupID group,
   anchor->KeyObjectDefinition = keyDefinition;
 
   if (Component_KeyObject* previous = anchor->KeyObjectSilhoutte.Get()) {
-    platform::GameObject& shown = previous->drawnObject ? previous->drawnObject->gameObject() : previous->gameObject();
-    shown.engine().Destroy(&shown);
+    if (DrawnObject* shown = previous->drawnObject.Get()) {
+      shown->DestroyDrawnObject(DeathReasonID::Replaced);
+    } else {
+      previous->engine().Destroy(&previous->gameObject());
+    }
   }
   Component_KeyObject* silhouette = CreateSilhoutte(keyDefinition->PrefabName, metaCell);
   anchor->KeyObjectSilhoutte = silhouette;
@@ -46,16 +49,12 @@ void CloudDungeon::MakeCellKeyhole(const MetaCell& metaCell, FogGroupID group,
 }
 
 Component_KeyObject* CloudDungeon::CreateSilhoutte(std::string_view prefabName, const MetaCell& metaCell) {
-  platform::GameObject* object = BoardPrefabs::CreateFromPrefab(prefabName);
-  if (!object) return nullptr;
-  DrawnObject* drawnObject = object->GetComponent<DrawnObject>();
-  if (!drawnObject) {
-    object->engine().Destroy(object);
-    return nullptr;
-  }
+  DrawnObject* drawnObject = DrawnObject::Create(prefabName, ItemSource::Untracked);
+  if (!drawnObject) return nullptr;
   const platform::Vector2 centre = metaCell.Center();
-  drawnObject->Root().transform().SetPosition({centre.x, centre.y, centre.y});
-  auto* keyObject = object->AddComponent<Component_KeyObject>();
+  drawnObject->SetRootPosition(centre.x, centre.y, centre.y);
+  drawnObject->InitAsKeyhole();
+  auto* keyObject = drawnObject->gameObject().AddComponent<Component_KeyObject>();
   keyObject->drawnObject = drawnObject;
   return keyObject;
 }

@@ -78,7 +78,7 @@ DrawnObject* DrawnObject::Create(std::string_view prefabName, const ItemSource& 
   if (!instance) return nullptr;
   DrawnObject* object = FindDrawnObject(*instance);
   if (!object) {
-    platform::EngineLog::LogError("The template '" + templateName + "' makes no drawn object.");
+    platform::EngineLog::LogWarning("The template '" + templateName + "' makes no drawn object.");
     instance->engine().Destroy(instance);
     return nullptr;
   }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawnObjectTestSupport.h"
 #include "MapTestSupport.h"
 #include "board/MatchObjectDefinition.h"
 #include "board/MatchRecipe.h"
@@ -55,13 +56,9 @@ class ContentMapTest : public MapFixture, public testing::WithParamInterface<Con
     return std::filesystem::path(ASHVALE_FIXTURES_DIR) / "Boards" / (std::string(GetParam().id) + ".txt");
   }
 
-  // Objects cannot be created on the board until drawn-object creation exists; until then the only
-  // error lines a content map may cause are the board's reports of the objects it could not make.
+  // Every object of a content map is created: building one causes no error line.
   void ExpectOnlyUncreatedObjectErrors() {
-    for (const std::string& error : TakeErrors())
-      EXPECT_TRUE(error.starts_with("No object can be made for '") &&
-                  error.ends_with(": drawn objects cannot be created yet."))
-          << error;
+    for (const std::string& error : TakeErrors()) ADD_FAILURE() << "unexpected error line: " << error;
   }
 
   void NewBoard() {
@@ -87,6 +84,12 @@ TEST_P(ContentMapTest, BuildsTheCheckedInBoard) {
 }
 
 TEST_P(ContentMapTest, RebuildsTheSameBoardFromMapAndSave) {
+  // A level that is still loading, so that restored objects take their saved cells in their first
+  // frame.
+  auto game = std::make_shared<ObjectGameServices>();
+  game->loadComplete = false;
+  services = game;
+  BoardServices::Install(game);
   const auto map = Map();
   Build(map);
   ExpectOnlyUncreatedObjectErrors();
@@ -101,10 +104,21 @@ TEST_P(ContentMapTest, RebuildsTheSameBoardFromMapAndSave) {
   BoardLoadSource save;
   save.board = SaveData_Board(record);
   save.saveFileName = std::string(GetParam().id) + ".sav";
+  // The objects on the board are saved with it (each once, through its lower-left cell) and leave with
+  // the old board.
+  std::vector<DrawnObject*> objects;
+  for (const Cell* cell : board->AllCells()) {
+    DrawnObject* occupant = cell->Occupant();
+    if (occupant && occupant->GetMetaCell() && occupant->GetMetaCell()->Anchor() == cell) objects.push_back(occupant);
+  }
+  for (DrawnObject* object : objects) save.objects.push_back(object->GetSaveDataObject());
+  for (DrawnObject* object : objects) object->DestroyDrawnObject_Immediate(DeathReasonID::None);
+  Frames(1);
 
   NewBoard();
   level = std::make_shared<TestLevel>(GetParam().id);
   Build(map, &save);
+  Frames(1);
   ExpectOnlyUncreatedObjectErrors();
   EXPECT_EQ(DumpBoard(*board), before);
   // Saving the rebuilt board gives the same record again.
