@@ -159,7 +159,8 @@ std::vector<std::string> Component_OnTapBehavior::RollBonusLoot() const {
     // A bonus table without its count rolls once.
     const int count = range ? range->Random() : 1;
     for (int i = 0; i < count; ++i) {
-      if (const auto rolled = board.DropPrefabFromLootTable(table); rolled && !rolled->empty()) names.push_back(*rolled);
+      if (const auto rolled = board.DropPrefabFromLootTable(table); rolled && !rolled->empty())
+        names.push_back(*rolled);
     }
   };
   if (const auto bonus = m_behavior->BonusLoot()) rollTable(*bonus, m_behavior->BonusLootCount_Range);
@@ -247,10 +248,9 @@ DropLootResult Component_OnTapBehavior::DropLoot_NotInOrbs() {
 
   while (LootLeftToDrop() > 0) {
     LootOrb* carried = CustomLoot();
-    const LootTableDrop::Outcome outcome =
-        carried ? DropNextCustomItem(*carried)
-        : table ? LootTableDrop::TryDrop_CheckFreeCells(*table, source)
-                : LootTableDrop::Outcome{DropLootResult::LootUndefined, nullptr, {}};
+    const LootTableDrop::Outcome outcome = carried ? DropNextCustomItem(*carried)
+                                           : table ? LootTableDrop::TryDrop_CheckFreeCells(*table, source)
+                                                   : LootTableDrop::Outcome{DropLootResult::LootUndefined, nullptr, {}};
     result = outcome.result;
     if (result == DropLootResult::Success) owner->HasBeenTapped = true;
     if (outcome.dropped == nullptr) {
@@ -277,9 +277,9 @@ DropLootResult Component_OnTapBehavior::DropLoot_NotInOrbs() {
 
   if (LootLeftToDrop() < 1) {
     for (const std::string& name : RollBonusLoot()) {
-      DrawnObject* bonus = DrawnObject::CreateAtPointAndSwoopToFreeCell(
-          name, owner->Position2D(), nullptr, source, {}, DrawnObject::ShakeCamera::No,
-          DrawnObject::k_defaultParticleZPush);
+      DrawnObject* bonus = DrawnObject::CreateAtPointAndSwoopToFreeCell(name, owner->Position2D(), nullptr, source, {},
+                                                                        DrawnObject::ShakeCamera::No,
+                                                                        DrawnObject::k_defaultParticleZPush);
       dropped.push_back(name);
       if (bonus != nullptr) TryAttachDropParticlesTo(*bonus);
     }
@@ -353,7 +353,9 @@ void Component_OnTapBehavior::TrySendLockedChestContentEvent(DrawnObject* obj, c
                                                              const std::vector<std::string>* droppedItemIds,
                                                              bool hasRemainingLoot) {
   if (definition == nullptr || droppedItemIds == nullptr || obj == nullptr) {
-    const std::string parameter = definition == nullptr ? "definition" : droppedItemIds == nullptr ? "droppedItemIds" : "obj";
+    const std::string parameter = definition == nullptr       ? "definition"
+                                  : droppedItemIds == nullptr ? "droppedItemIds"
+                                                              : "obj";
     ErrorReporting::RecordException("ArgumentNullException", "Value cannot be null. Parameter name: " + parameter);
     return;
   }

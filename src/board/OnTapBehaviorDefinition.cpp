@@ -188,7 +188,7 @@ void OnTapBehaviorDefinition::ReadRow(const ExcelRowData& row, const MatchObject
 }
 
 std::shared_ptr<OnTapBehaviorDefinition> OnTapBehaviorDefinition::BuildFromObjectSheet(const ExcelRowData& row,
-                                                                                      MatchObjectDefinition& owner) {
+                                                                                       MatchObjectDefinition& owner) {
   return std::make_shared<OnTapBehaviorDefinition>(row, owner);
 }
 
@@ -220,10 +220,9 @@ bool OnTapBehaviorDefinition::ExpireStalePayment() {
   if (!_processingTapCollection || m_paymentRequestId == 0) return false;
   const double waited = RealNow() - m_paymentRequestStartedAt;
   if (waited < k_purchaseLimitTimeoutSeconds) return false;
-  platform::EngineLog::LogWarning("The purchase limit of " + std::string(Globals::InGameChests) +
-                                  " did not answer within " +
-                                  std::to_string(static_cast<int>(k_purchaseLimitTimeoutSeconds)) +
-                                  " s; the payment is given up");
+  platform::EngineLog::LogWarning(
+      "The purchase limit of " + std::string(Globals::InGameChests) + " did not answer within " +
+      std::to_string(static_cast<int>(k_purchaseLimitTimeoutSeconds)) + " s; the payment is given up");
   _processingTapCollection = false;
   // A late answer to the given-up request is ignored.
   ++m_paymentRequestId;
@@ -238,12 +237,11 @@ void OnTapBehaviorDefinition::TryCollectTapPayment(DrawnObject& objectTapped) {
 
   const platform::Handle<DrawnObject> object(&objectTapped);
   if (!objectTapped.HasCategory(CategoryID::TreasureChests)) {
-    ShowCollectTapPaymentConfirmation(
-        objectTapped,
-        [object] {
-          if (DrawnObject* target = object.Get()) target->TapPaymentConfirmed();
-        },
-        {});
+    ShowCollectTapPaymentConfirmation(objectTapped,
+                                      [object] {
+                                        if (DrawnObject* target = object.Get()) target->TapPaymentConfirmed();
+                                      },
+                                      {});
     return;
   }
 
@@ -271,8 +269,7 @@ void OnTapBehaviorDefinition::TryCollectTapPayment(DrawnObject& objectTapped) {
           return;
         }
         const std::int32_t dailyLimit = Globals::PURCHASE_LIMITS[std::string(Globals::InGameChests)];
-        const std::string extraBody =
-            "\n每日上限 " + std::to_string(count) + "/" + std::to_string(dailyLimit);
+        const std::string extraBody = "\n每日上限 " + std::to_string(count) + "/" + std::to_string(dailyLimit);
         std::function<void()> onConfirm = [] {};
         if (status == IPurchaseLimitService::k_statusOk) {
           onConfirm = [object] {

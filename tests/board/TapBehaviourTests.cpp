@@ -316,6 +316,26 @@ TEST_F(TapDropTest, BonusLootFollowsACompleteOpeningOnly) {
   EXPECT_EQ(game->lootDrops["Loot_Bonus"].size(), 1u);
 }
 
+TEST_F(TapDropTest, AShrinkingObjectRestsSmallerWithEachTapAndTheSoundOverrideWins) {
+  BuildFullBoard(5, 5);
+  DefineItem("Egg");
+  auto chest = DefineChest("Chest", 4, RangeI(1, 1));
+  chest->TapBehavior->ShrinkOnTap = true;
+  chest->TapBehavior->_audioClipRef = "SFX_Open_EggChest";
+  Rolls("Loot_Chest", {"Egg", "Egg", "Egg"});
+  DrawnObject* object = PutAt(chest, 2, 2);
+  const float original = object->OriginalScale().x;
+  object->Tapped();
+  object->Tapped();
+  EXPECT_FLOAT_EQ(object->RestingScale().x, original * 0.75f);
+  EXPECT_EQ(taps->Count("Sound SFX_Open_EggChest"), 2);
+  object->OnTapAudioOverride = "SFX_TapGenerator";
+  object->Tapped();
+  EXPECT_EQ(taps->Count("Sound SFX_TapGenerator"), 1);
+  EXPECT_EQ(taps->Count("Sound SFX_Open_EggChest"), 2);
+  EXPECT_FLOAT_EQ(object->RestingScale().x, original * 0.625f);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Orbs
 
@@ -391,8 +411,8 @@ TEST_F(TapOrbTest, ATappedOrbDropsWhatItCarriesAndKeepsWhatFindsNoRoom) {
   auto rock = DefineItem("Rock");
   auto orbDefinition = DefineChest("Loot_Orb_1_Root", 1, RangeI(1, 1), "Loot_Orb", false, {CategoryID::LootOrbs});
   orbDefinition->TapBehavior->DieOnTap = true;
-  LootOrb* orb = LootOrb::Create(std::vector<std::string>{"Egg", "Nest"}, ItemSource::FromShop(),
-                                 LootOrb::LootOrbSource::Player);
+  LootOrb* orb =
+      LootOrb::Create(std::vector<std::string>{"Egg", "Nest"}, ItemSource::FromShop(), LootOrb::LootOrbSource::Player);
   ASSERT_NE(orb, nullptr);
   DrawnObject* orbObject = orb->Object();
   ASSERT_EQ(orbObject->Definition(), orbDefinition.get());

@@ -49,7 +49,9 @@ class RecordingTapServices : public TapServices {
   void ShowNotEnoughPremiumCurrency() override { calls.push_back("NotEnoughGems"); }
   void ShowOneButtonDialog(const TapDialog& dialog) override { oneButtonDialogs.push_back(dialog); }
   void ShowTwoButtonDialog(const TapDialog& dialog) override { twoButtonDialogs.push_back(dialog); }
-  void CreateRedInfoText(DrawnObject&, std::string_view text) override { calls.push_back("RedText " + std::string(text)); }
+  void CreateRedInfoText(DrawnObject&, std::string_view text) override {
+    calls.push_back("RedText " + std::string(text));
+  }
   void PlaySoundAt(std::string_view clip, const platform::Vector3&) override {
     calls.push_back("Sound " + std::string(clip));
   }
@@ -157,7 +159,8 @@ class TapFixture : public DrawnObjectFixture {
   }
 
   // A 1 x 1 definition whose template makes its drawn object (loot, and plain objects).
-  std::shared_ptr<MatchObjectDefinition> DefineItem(const std::string& prefab, std::vector<CategoryID> categories = {}) {
+  std::shared_ptr<MatchObjectDefinition> DefineItem(const std::string& prefab,
+                                                    std::vector<CategoryID> categories = {}) {
     auto definition = Define(prefab);
     if (!categories.empty()) definition->Categories = categories;
     if (!engine.HasTemplate(prefab))

@@ -35,8 +35,8 @@ TEST_F(CurrencyWalletTest, AChargeTakesOnlyWhatTheWalletHolds) {
     int left;
   };
   const Case cases[] = {
-      {"enough", 50, 40, false, true, 10},       {"exactly enough", 40, 40, false, true, 0},
-      {"too little", 39, 40, false, false, 39},  {"negative cost", 40, -5, false, false, 40},
+      {"enough", 50, 40, false, true, 10},           {"exactly enough", 40, 40, false, true, 0},
+      {"too little", 39, 40, false, false, 39},      {"negative cost", 40, -5, false, false, 40},
       {"purchases barred", 50, 40, true, false, 50},
   };
   for (const Case& c : cases) {
