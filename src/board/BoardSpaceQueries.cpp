@@ -494,8 +494,19 @@ platform::Vector2 Board::GetRandomOffGridPosition(float randomRadius) const {
           onBorder.y + Globals::Random(-randomRadius, randomRadius)};
 }
 
-void Board::UpdateOffGridMatchLocations(const std::vector<DrawnObject*>& /*objects*/) const {
-  // The cells' off-grid merge lists come with match detection.
+void Board::UpdateOffGridMatchLocations(const std::vector<DrawnObject*>& objects) const {
+  // Each cell met in this call starts its list afresh; cells not met keep theirs.
+  std::vector<const Cell*> met;
+  for (DrawnObject* object : objects) {
+    if (!object) continue;
+    Cell* cell = GetCell(object->X(), object->Y());
+    if (!cell) continue;
+    if (std::find(met.begin(), met.end(), cell) == met.end()) {
+      met.push_back(cell);
+      cell->ClearOffGridMatchObjects();
+    }
+    cell->AddOffGridMatchObject(*object);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "board/FogGroupID.h"
@@ -165,6 +166,30 @@ class Cell : public platform::Component {
 
   // --- Match detection ---
 
+  // The grid search of a merge: when the occupant is alike for the requester (the definition searched
+  // for, or one of the requester's recipe input categories) and can be claimed, it joins the list
+  // and the search goes on around the occupant's cells.
+  void RecursiveFindMatches(const MatchObjectDefinition* definition, std::vector<platform::Handle<DrawnObject>>& list,
+                            DrawnObject& requester);
+  // The same without claims: a cell is visited once, the occupant appended for every cell it is
+  // reached through.
+  void RecursiveFindMatches_NoReservation(const MatchObjectDefinition* definition,
+                                          std::vector<platform::Handle<DrawnObject>>& list, DrawnObject& requester,
+                                          std::unordered_set<const Cell*>& visitedCells);
+  // The off-grid search: this cell's off-grid objects, then on through the neighbours that hold
+  // claimable ones (left, right, up, down).
+  void FindAvailableMatchesFor_OffGrid(DrawnObject& master, std::vector<platform::Handle<DrawnObject>>& list,
+                                       const DrawnObject* requesterToIgnore);
+  bool CheckForOffGridMatchPartners(DrawnObject& master, std::vector<platform::Handle<DrawnObject>>& list,
+                                    const DrawnObject* requesterToIgnore);
+  void RecursiveFindMatches_OffGrid(DrawnObject& master, std::vector<platform::Handle<DrawnObject>>& list,
+                                    const DrawnObject* requesterToIgnore);
+  // The off-grid objects last sorted into this cell.
+  void AddOffGridMatchObject(DrawnObject& object);
+  void ClearOffGridMatchObjects() { m_offGridMatchObjects.clear(); }
+  const std::vector<platform::Handle<DrawnObject>>& OffGridMatchObjects() const { return m_offGridMatchObjects; }
+  bool HasAnyEmptyAdjacentLivingCells() const;
+
  protected:
   void Start() override;
   void Update() override;
@@ -176,6 +201,8 @@ class Cell : public platform::Component {
   // --- Space queries: internals ---
 
   // --- Match detection: internals ---
+
+  std::vector<platform::Handle<DrawnObject>> m_offGridMatchObjects;
 
 
   bool InitWalls();

@@ -12,6 +12,7 @@
 #include "board/Board.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"
+#include "board/ChainMatchInfo.h"
 #include "board/Component_FilledWithDeath.h"
 #include "board/MatchGameContext.h"
 #include "board/MatchObjectDefinition.h"
@@ -121,6 +122,8 @@ void DrawnObject::SceneChangeCleanup() {
   GuidMap().Clear();
   s_dropTargetHighlight.Reset();
   s_dropTargetMostRecentTarget.Reset();
+  // Merge chains do not outlive their scene.
+  ChainMatchInfo::ClearAll();
 }
 
 void DrawnObject::AddToCategoryLists() {

@@ -852,6 +852,8 @@ class DrawnObject : public DrawnObjectBase {
 
   // Finale retries of a first output name that is no definition.
   int m_finaleRetries = 0;
+  // A merge made this object one of its inputs (its leader may since have gone).
+  bool m_joinedMerge = false;
   platform::Handle<DrawnObject> m_greenDownArrow;
 
   // --- Selection, dragging and dropping: internals ---

@@ -250,7 +250,7 @@ void DrawnObject::UpdateSwoopToOffGridLocation(float deltaTime) {
   if (m_userDirectedOffGridSwoop) {
     CheckForMatchPartners_OffGrid();
     TryActivateMatch();
-    if (m_userDirectedOffGridSwoop) CheckForDropOnMonsterActionTarget(true);
+    if (m_userDirectedOffGridSwoop) CheckForDropOnMonsterActionTarget(/*showFeedbackTextIfAvailable=*/true);
   }
   m_userDirectedOffGridSwoop = false;
 }

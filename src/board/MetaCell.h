@@ -5,8 +5,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "board/BoardSearchTypes.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
@@ -99,6 +101,26 @@ class MetaCell {
   // --- Space queries ---
 
   // --- Match detection ---
+
+  // The grid walk of a merge search around the rectangle: for each cell, x then y, the left
+  // neighbour on the left edge, the right one on the right edge, the lower one on the bottom edge and
+  // the upper one on the top edge, each visited by Cell::RecursiveFindMatches.
+  void FindAvailableMatchesFor_Recursive(const MatchObjectDefinition* definition,
+                                         std::vector<platform::Handle<DrawnObject>>& list,
+                                         DrawnObject& requester) const;
+  void FindAvailableMatchesFor_Recursive_NoReservation(const MatchObjectDefinition* definition,
+                                                       std::vector<platform::Handle<DrawnObject>>& list,
+                                                       DrawnObject& requester,
+                                                       std::unordered_set<const Cell*>& visitedCells) const;
+  // The neighbour cells that walk visits, in its order (a cell may appear more than once).
+  void AppendEdgeNeighbours(std::vector<Cell*>& into) const;
+  // Every covered cell allows the placement: not decoration, not a locked keyhole, and occupied,
+  // dead or sticky only where allowed. True at once when all three are allowed.
+  bool MeetsRequirements(AllowOccupied allowedToHaveOccupiedCells, AllowDead allowedToHaveDeadCells,
+                         AllowSticky allowStickyCells) const;
+  // Whether the rectangle lies to the left of the other (or in its column): none, the same column
+  // span, or its right edge left of the other's.
+  bool OverlapsLeftwardOn(const MetaCell* other) const;
 
  private:
   template <class F>

@@ -1,0 +1,106 @@
+// Match detection on a 40 x 40 board filled with objects of one definition (the widest flood: every
+// object is claimed), against a plain breadth-first fill over an int grid of the same size. Each
+// search first releases the claims of the one before, as a re-targeting drag does.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "BenchRatio.h"
+#include "board/Board.h"
+#include "board/BoardServices.h"
+#include "board/Cell.h"
+#include "board/DrawnObject.h"
+#include "board/MapData.h"
+#include "board/MatchObjectDefinition.h"
+#include "board/MatchRecipe.h"
+#include "board/MetaCell.h"
+#include "board/TiledTile.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+namespace {
+
+constexpr int kSide = 40;
+
+struct FullBoard {
+  platform::Engine engine;
+  ashvale::Board* board = nullptr;
+  std::shared_ptr<ashvale::MatchObjectDefinition> definition = std::make_shared<ashvale::MatchObjectDefinition>();
+  ashvale::DrawnObject* requester = nullptr;
+
+  FullBoard() {
+    engine.RegisterTemplate("Land", [](platform::GameObject& go) { go.AddComponent<ashvale::Cell>(); });
+    board = engine.CreateGameObject("Board")->AddComponent<ashvale::Board>();
+    ashvale::Board::SetUpGridCoordinateSystem();
+    board->SetMapData(std::make_shared<ashvale::MapData>(kSide, kSide));
+    board->InitCellArray();
+    ashvale::TiledTile land;
+    land.PrefabName = "Land";
+    for (int x = 0; x < kSide; ++x)
+      for (int y = 0; y < kSide; ++y) board->CreateCell(land, x, y, ashvale::CellDecor::FromTile);
+    board->LockInBounds();
+    board->FinishBoardCreation();
+
+    definition->PrefabName = "Plant_1";
+    definition->MatchRecipe = std::make_shared<ashvale::MatchRecipe>(ashvale::ExcelRowData{});
+    for (int x = 0; x < kSide; ++x) {
+      for (int y = 0; y < kSide; ++y) {
+        auto* object = engine.CreateGameObject("Plant_1")->AddComponent<ashvale::DrawnObject>();
+        object->SetDefinition(definition);
+        const ashvale::MetaCell cells(x, y, 1, 1);
+        object->SetRootPosition(cells.Center());
+        object->OccupyMetaCell(cells);
+        if (!requester) requester = object;
+      }
+    }
+  }
+  ~FullBoard() { ashvale::DrawnObject::SceneChangeCleanup(); }
+};
+
+void BM_MatchDetection_FullBoard(benchmark::State& state) {
+  FullBoard scene;
+  for (auto _ : state) {
+    scene.requester->CheckForMatchPartners();
+    benchmark::DoNotOptimize(scene.requester->MatchPartners().size());
+  }
+  if (scene.requester->MatchPartners().size() != kSide * kSide - 1) state.SkipWithError("not every object was found");
+}
+BENCHMARK(BM_MatchDetection_FullBoard)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainBreadthFirstFill(benchmark::State& state) {
+  const std::vector<int> grid(kSide * kSide, 7);
+  std::vector<std::uint8_t> visited(grid.size());
+  std::vector<int> queue;
+  std::vector<int> found;
+  queue.reserve(grid.size());
+  for (auto _ : state) {
+    std::fill(visited.begin(), visited.end(), 0);
+    queue.clear();
+    found.clear();
+    queue.push_back(0);
+    visited[0] = 1;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+      const int cell = queue[head];
+      const int x = cell / kSide;
+      const int y = cell % kSide;
+      if (cell != 0) found.push_back(cell);
+      const int neighbours[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+      for (const auto& [nx, ny] : neighbours) {
+        if (nx < 0 || ny < 0 || nx >= kSide || ny >= kSide) continue;
+        const int next = nx * kSide + ny;
+        if (visited[next] || grid[next] != grid[0]) continue;
+        visited[next] = 1;
+        queue.push_back(next);
+      }
+    }
+    benchmark::DoNotOptimize(found.size());
+  }
+}
+BENCHMARK(BM_PlainBreadthFirstFill)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return bench_support::RunWithRatios(argc, argv, {{"BM_MatchDetection_FullBoard", "BM_PlainBreadthFirstFill"}});
+}

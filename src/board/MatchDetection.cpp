@@ -1,0 +1,420 @@
+// Match detection: which alike objects touch a requester, directly or through a chain of alike
+// objects, and are there enough of them to merge. Every partner found is claimed (its state becomes
+// ReservedForMatch), so it counts once and cannot join another merge; a claimed object fails every
+// later claim, which is what ends the flood without a visited set.
+
+#include <algorithm>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "board/Board.h"
+#include "board/BoardServices.h"
+#include "board/Cell.h"
+#include "board/DrawnObject.h"
+#include "board/MatchGameContext.h"
+#include "board/MatchObjectDefinition.h"
+#include "board/MergePreferencesUtils.h"
+#include "board/MergeServices.h"
+#include "board/MetaCell.h"
+#include "board/ObjectAnim.h"
+#include "core/DebugSwitches.h"
+#include "core/ErrorReporting.h"
+
+namespace ashvale {
+namespace {
+
+using HandleList = std::vector<platform::Handle<DrawnObject>>;
+
+// Alike on the grid: the very definition searched for, or a valid object of one of the requester's
+// recipe input categories (always the requester's recipe, also deep inside the flood).
+bool IsAlikeOnGrid(const DrawnObject& candidate, const MatchObjectDefinition* definition,
+                   const DrawnObject& requester) {
+  if (candidate.Definition() == definition) return true;
+  return candidate.Verify() && DrawnObject::IsValidInputCategoryMatch(requester, candidate);
+}
+
+// One level of the depth-first walk: the neighbour cells of one rectangle and the next to visit.
+struct WalkFrame {
+  std::vector<Cell*> cells;
+  std::size_t next = 0;
+};
+
+// Runs a walk in the order of its recursive form: whenever a visit reaches an object, the walk
+// around that object's cells runs to its end before the next neighbour of the cell that reached it.
+// `visit` answers the object whose cells continue the walk, or none. An explicit stack keeps a flood
+// over a board full of alike objects off the call stack.
+template <class Visit>
+void Walk(std::vector<Cell*> firstCells, Visit&& visit) {
+  std::vector<WalkFrame> stack;
+  stack.push_back(WalkFrame{std::move(firstCells), 0});
+  while (!stack.empty()) {
+    WalkFrame& top = stack.back();
+    if (top.next >= top.cells.size()) {
+      stack.pop_back();
+      continue;
+    }
+    Cell* cell = top.cells[top.next++];
+    DrawnObject* reached = visit(*cell);
+    if (!reached || !reached->GetMetaCell()) continue;
+    WalkFrame frame;
+    reached->GetMetaCell()->AppendEdgeNeighbours(frame.cells);
+    stack.push_back(std::move(frame));
+  }
+}
+
+// The claiming visit of Cell::RecursiveFindMatches.
+DrawnObject* ClaimOccupant(Cell& cell, const MatchObjectDefinition* definition, HandleList& list,
+                           DrawnObject& requester) {
+  DrawnObject* candidate = cell.Occupant();
+  if (!candidate || !IsAlikeOnGrid(*candidate, definition, requester)) return nullptr;
+  if (!candidate->TryClaimForMatch(&requester)) return nullptr;
+  list.emplace_back(candidate);
+  return candidate;
+}
+
+// The visit of the search without claims.
+DrawnObject* ListOccupant(Cell& cell, const MatchObjectDefinition* definition, HandleList& list,
+                          DrawnObject& requester, std::unordered_set<const Cell*>& visited) {
+  if (!visited.insert(&cell).second) return nullptr;
+  DrawnObject* candidate = cell.Occupant();
+  if (!candidate || !IsAlikeOnGrid(*candidate, definition, requester)) return nullptr;
+  list.emplace_back(candidate);
+  return candidate;
+}
+
+void AppendOffGridNeighbours(const Cell& cell, std::vector<Cell*>& into) {
+  for (Cell* neighbour : {cell.Left(), cell.Right(), cell.Up(), cell.Down()})
+    if (neighbour) into.push_back(neighbour);
+}
+
+// The off-grid walk over cells: a cell whose off-grid objects gave a claim continues the walk to its
+// left, right, upper and lower neighbours.
+void WalkOffGrid(std::vector<Cell*> firstCells, DrawnObject& master, HandleList& list,
+                 const DrawnObject* requesterToIgnore) {
+  std::vector<WalkFrame> stack;
+  stack.push_back(WalkFrame{std::move(firstCells), 0});
+  while (!stack.empty()) {
+    WalkFrame& top = stack.back();
+    if (top.next >= top.cells.size()) {
+      stack.pop_back();
+      continue;
+    }
+    Cell* cell = top.cells[top.next++];
+    if (!cell->CheckForOffGridMatchPartners(master, list, requesterToIgnore)) continue;
+    WalkFrame frame;
+    AppendOffGridNeighbours(*cell, frame.cells);
+    stack.push_back(std::move(frame));
+  }
+}
+
+bool Holds(const HandleList& list, const DrawnObject* object) {
+  return std::any_of(list.begin(), list.end(), [object](const auto& handle) { return handle.Get() == object; });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Meta cells and cells
+
+void MetaCell::AppendEdgeNeighbours(std::vector<Cell*>& into) const {
+  for (std::int32_t x = 0; x < m_widthInCells; ++x) {
+    for (std::int32_t y = 0; y < m_heightInCells; ++y) {
+      const Cell* cell = CellAt(x, y);
+      if (!cell) continue;
+      if (x == 0 && cell->Left()) into.push_back(cell->Left());
+      if (x == m_widthInCells - 1 && cell->Right()) into.push_back(cell->Right());
+      if (y == 0 && cell->Down()) into.push_back(cell->Down());
+      if (y == m_heightInCells - 1 && cell->Up()) into.push_back(cell->Up());
+    }
+  }
+}
+
+void MetaCell::FindAvailableMatchesFor_Recursive(const MatchObjectDefinition* definition, HandleList& list,
+                                                 DrawnObject& requester) const {
+  std::vector<Cell*> neighbours;
+  AppendEdgeNeighbours(neighbours);
+  Walk(std::move(neighbours),
+       [&](Cell& cell) { return ClaimOccupant(cell, definition, list, requester); });
+}
+
+void MetaCell::FindAvailableMatchesFor_Recursive_NoReservation(const MatchObjectDefinition* definition,
+                                                               HandleList& list, DrawnObject& requester,
+                                                               std::unordered_set<const Cell*>& visitedCells) const {
+  std::vector<Cell*> neighbours;
+  AppendEdgeNeighbours(neighbours);
+  Walk(std::move(neighbours),
+       [&](Cell& cell) { return ListOccupant(cell, definition, list, requester, visitedCells); });
+}
+
+bool MetaCell::MeetsRequirements(AllowOccupied allowedToHaveOccupiedCells, AllowDead allowedToHaveDeadCells,
+                                 AllowSticky allowStickyCells) const {
+  if (allowedToHaveOccupiedCells == AllowOccupied::Yes && allowedToHaveDeadCells == AllowDead::Yes &&
+      allowStickyCells == AllowSticky::Yes)
+    return true;
+  for (std::int32_t x = 0; x < m_widthInCells; ++x) {
+    for (std::int32_t y = 0; y < m_heightInCells; ++y) {
+      const Cell* cell = CellAt(x, y);
+      if (!cell) continue;
+      if (cell->IsDecor) return false;
+      if (cell->Occupied() && allowedToHaveOccupiedCells == AllowOccupied::No) return false;
+      if (cell->Dead() && allowedToHaveDeadCells == AllowDead::No) return false;
+      if (cell->IsSticky && allowStickyCells == AllowSticky::No) return false;
+      if (cell->IsKeyhole && !cell->IsUnlocked) return false;
+    }
+  }
+  return true;
+}
+
+bool MetaCell::OverlapsLeftwardOn(const MetaCell* other) const {
+  if (!other) return true;
+  if (m_xCellIndexLowerLeft == other->m_xCellIndexLowerLeft && m_widthInCells == other->m_widthInCells) return true;
+  return CellIndex_Right() < other->CellIndex_Right();
+}
+
+void Cell::RecursiveFindMatches(const MatchObjectDefinition* definition, HandleList& list, DrawnObject& requester) {
+  Walk({this}, [&](Cell& cell) { return ClaimOccupant(cell, definition, list, requester); });
+}
+
+void Cell::RecursiveFindMatches_NoReservation(const MatchObjectDefinition* definition, HandleList& list,
+                                              DrawnObject& requester, std::unordered_set<const Cell*>& visitedCells) {
+  Walk({this}, [&](Cell& cell) { return ListOccupant(cell, definition, list, requester, visitedCells); });
+}
+
+void Cell::FindAvailableMatchesFor_OffGrid(DrawnObject& master, HandleList& list,
+                                           const DrawnObject* requesterToIgnore) {
+  CheckForOffGridMatchPartners(master, list, requesterToIgnore);
+  std::vector<Cell*> neighbours;
+  AppendOffGridNeighbours(*this, neighbours);
+  WalkOffGrid(std::move(neighbours), master, list, requesterToIgnore);
+}
+
+void Cell::RecursiveFindMatches_OffGrid(DrawnObject& master, HandleList& list, const DrawnObject* requesterToIgnore) {
+  WalkOffGrid({this}, master, list, requesterToIgnore);
+}
+
+bool Cell::CheckForOffGridMatchPartners(DrawnObject& master, HandleList& list, const DrawnObject* requesterToIgnore) {
+  if (m_offGridMatchObjects.empty()) return false;
+  const DrawnObject* first = m_offGridMatchObjects.front().Get();
+  if (!first || first->Definition() != master.Definition()) return false;
+  bool claimed = false;
+  // A copy: a claim may finish a swoop, which can change what the board holds.
+  const HandleList objects = m_offGridMatchObjects;
+  for (const auto& handle : objects) {
+    DrawnObject* object = handle.Get();
+    if (!object || object == &master) continue;
+    if (!object->TryClaimForMatch(requesterToIgnore)) continue;
+    list.emplace_back(object);
+    claimed = true;
+  }
+  return claimed;
+}
+
+void Cell::AddOffGridMatchObject(DrawnObject& object) {
+  m_offGridMatchObjects.emplace_back(&object);
+}
+
+bool Cell::HasAnyEmptyAdjacentLivingCells() const {
+  for (const Cell* neighbour : {m_left, m_right, m_up, m_down})
+    if (neighbour && neighbour->EmptyAndAlive()) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The requester's searches
+
+void DrawnObject::CheckForMatchPartners() {
+  if (!m_definition || !m_definition->Matchable() || DEBUG::DisableMatching || WasUnlockedWithGems()) return;
+  ClearMatchPartners();
+  CheckForMatchPartners_CellBased();
+  if (EnoughMatchPartners()) {
+    AddVisualsToPotentialMatchPartners();
+  } else {
+    ClearMatchPartners();
+  }
+}
+
+void DrawnObject::CheckForMatchPartners_CellBased() {
+  if (MergePreferencesUtils::IsChainReactionNotAllowed() && ChainReactionDepth > 0) return;
+  if (!m_targetMetaCell && !m_metaCell) return;
+  // A copy: claims may finish other objects' swoops while the walk runs.
+  const MetaCell around = m_targetMetaCell ? *m_targetMetaCell : *m_metaCell;
+  if (MergeRequiresOverlap() && ChainReactionDepth < 1) {
+    // A move by the player merges only when dropped onto alike objects (and only onto them).
+    if (!around.Occupied()) return;
+    const auto occupants = around.GetOccupants();
+    if (!occupants) return;
+    for (const auto& handle : *occupants) {
+      const DrawnObject* occupant = handle.Get();
+      if (!occupant) continue;
+      if (occupant == this) return;
+      if (occupant->Definition() != Definition() && !IsValidInputCategoryMatch(*this, *occupant)) return;
+    }
+  }
+  around.FindAvailableMatchesFor_Recursive(Definition(), m_matchPartners, *this);
+}
+
+void DrawnObject::CheckForMatchPartners_OffGrid() {
+  if (!m_definition || !m_definition->Matchable() || DEBUG::DisableMatching) return;
+  if (!CanMergeMonster()) return;
+  if (MergePreferencesUtils::IsChainReactionNotAllowed() && ChainReactionDepth > 0) return;
+
+  // Old partners may be claimed again by the new search.
+  const ObjectList old = std::move(m_matchPartners);
+  m_matchPartners.clear();
+  for (const auto& handle : old)
+    if (DrawnObject* partner = handle.Get()) partner->SetMatchState(MatchStateID::ReservedForMatchRecheck);
+
+  CheckForMatchPartners_OffGridSubroutine();
+
+  for (const auto& handle : old) {
+    DrawnObject* partner = handle.Get();
+    if (partner && !Holds(m_matchPartners, partner)) partner->ReleaseMatchReservation();
+  }
+  if (!EnoughMatchPartners()) {
+    ClearMatchPartners();
+    return;
+  }
+  for (const auto& handle : m_matchPartners) {
+    DrawnObject* partner = handle.Get();
+    if (partner && !Holds(old, partner)) partner->AddVisualsAsAMatchPartner(*this, nullptr);
+  }
+  ObjectAnim::PlayPotentialMatch_OnOwner(*this);
+}
+
+void DrawnObject::CheckForMatchPartners_OffGridSubroutine() {
+  const ObjectList* alike = m_definition ? DrawnObjectLists().Find(m_definition) : nullptr;
+  if (!alike) return;
+  std::vector<DrawnObject*> objects;
+  for (const auto& handle : *alike)
+    if (DrawnObject* object = handle.Get()) objects.push_back(object);
+  if (objects.size() < 3) return;
+  Board* board = Board::Exists() ? Board::Instance() : nullptr;
+  if (!board) return;
+  // Every pass sorts the objects anew: a list left from an earlier pass would still place an object
+  // in a cell it has long left, and let it merge with objects it does not touch.
+  for (std::int32_t x = 0; x < board->WidthInCells(); ++x) {
+    for (std::int32_t y = 0; y < board->HeightInCells(); ++y) {
+      if (Cell* cell = board->GetCell(x, y)) cell->ClearOffGridMatchObjects();
+    }
+  }
+  board->UpdateOffGridMatchLocations(objects);
+  Cell* cell = board->GetCell(X(), Y());
+  if (!cell) return;
+  cell->FindAvailableMatchesFor_OffGrid(*this, m_matchPartners, this);
+}
+
+bool DrawnObject::CheckForEnoughMatchPartnersWithRespectToCell(const MetaCell& metaCell) {
+  const MetaCell around = metaCell;
+  around.FindAvailableMatchesFor_Recursive(Definition(), m_matchPartners, *this);
+  if (EnoughMatchPartners()) return true;
+  // Too few: no claim may outlive the check (a swap that does not merge would leave them reserved).
+  ClearMatchPartners();
+  return false;
+}
+
+void DrawnObject::CheckForMatchPartnersInCell(const MetaCell& metaCell, ObjectList& into) {
+  std::unordered_set<const Cell*> visited;
+  metaCell.FindAvailableMatchesFor_Recursive_NoReservation(Definition(), into, *this, visited);
+}
+
+bool DrawnObject::EnoughMatchPartners() const {
+  if (m_matchPartners.empty()) return false;
+  const DrawnObject* first = m_matchPartners.front().Get();
+  const MatchObjectDefinition* firstDefinition = first ? first->Definition() : nullptr;
+  const bool fiveRule = firstDefinition && (firstDefinition->HasCategory(CategoryID::Dragons) ||
+                                            firstDefinition->HasCategory(CategoryID::Eggs));
+  const std::size_t needed = fiveRule && MergePreferencesUtils::PreferDragonMerge5InLevels() ? 4 : 2;
+  return m_matchPartners.size() >= needed;
+}
+
+bool DrawnObject::MergeRequiresOverlap() {
+  return MergePreferencesUtils::IsMergeRequiresOverlapToInitiate() ||
+         (MergeServices::Current().DragonHouseMergeRequiresOverlap() &&
+          MatchGameContext::Current().InADragonHouseArea());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Claims
+
+bool DrawnObject::WasUnlockedWithGems() const {
+  // The cost is recorded as paid only for a tap behaviour that asks for gems.
+  return m_onTapCostPaid && m_definition && m_definition->TapBehavior && MatchGameContext::Current().InAHomeArea();
+}
+
+bool DrawnObject::TryClaimForMatch(const DrawnObject* requesterToIgnore) {
+  if (this == requesterToIgnore) return false;
+  if (_matchState == MatchStateID::SwoopingToCell && m_userDirectedOnGridSwoop &&
+      SwoopToCell_IsCloseEnoughToForceComplete()) {
+    // Finishing the swoop may start this object's own merge; the state is read again below.
+    SwoopToCell_ForceComplete();
+  }
+  if (_matchState != MatchStateID::Idle && _matchState != MatchStateID::ReservedForMatchRecheck) return false;
+  if (WasUnlockedWithGems()) return false;
+  SetMatchState(MatchStateID::ReservedForMatch);
+  return true;
+}
+
+void DrawnObject::ReleaseMatchReservation() {
+  const MatchStateID state = _matchState;
+  if (state != MatchStateID::ReservedForMatch && state != MatchStateID::ReservedForMatchRecheck &&
+      state != MatchStateID::Death) {
+    ErrorReporting::RecordException("ReleaseMatchReservation",
+                                    "Invalid match state observed during a merge of drawn objects",
+                                    ErrorKeys{{"obj_match_state", ashvale::ToString(state)},
+                                              {"obj_prefab_name", m_definition ? m_definition->PrefabName : "null"}});
+  }
+  RemoveHighlight();
+  ObjectAnim::StopPotentialMatch(*this);
+  // A destroyed partner stays destroyed: back to Idle it would take part in the frame once more.
+  if (IsDying()) return;
+  SetMatchState(MatchStateID::Idle);
+}
+
+void DrawnObject::ClearMatchPartners() {
+  if (m_matchPartners.empty()) return;
+  // A copy: releasing wakes the partners, and nothing they do may change the list being walked.
+  const ObjectList partners = std::move(m_matchPartners);
+  m_matchPartners.clear();
+  for (const auto& handle : partners)
+    if (DrawnObject* partner = handle.Get()) partner->ReleaseMatchReservation();
+  ObjectAnim::StopPotentialMatch_OnOwner(*this);
+}
+
+void DrawnObject::AddVisualsToPotentialMatchPartners() {
+  const MetaCell* target = m_targetMetaCell ? &*m_targetMetaCell : nullptr;
+  for (const auto& handle : m_matchPartners)
+    if (DrawnObject* partner = handle.Get()) partner->AddVisualsAsAMatchPartner(*this, target);
+  ObjectAnim::PlayPotentialMatch_OnOwner(*this);
+}
+
+void DrawnObject::AddVisualsAsAMatchPartner(DrawnObject& master, const MetaCell* masterTargetMetaCell) {
+  HighlightGreen();
+  ObjectAnim::PlayPotentialMatch(master, *this, masterTargetMetaCell);
+}
+
+void DrawnObject::SetStateForOffGridRematchTest() {
+  SetMatchState(MatchStateID::ReservedForMatchRecheck);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Occupying the drag target
+
+bool DrawnObject::TryOverlapOccupyTargetCell() {
+  if (!m_targetMetaCell || !m_targetMetaCell->CanBeOverlapOccupiedBy(*this)) return false;
+  OccupyMetaCell(*m_targetMetaCell, CellSlot::Overlapping);
+  return true;
+}
+
+void DrawnObject::TryOccupyTargetMetaCellByPushingOccupants_OtherwiseInvalidPlacementDrop() {
+  if (!TryOccupyTargetMetaCellByPushingOccupants()) InvalidPlacementDrop();
+}
+
+void DrawnObject::CheckForDropOnMonsterActionTarget(bool showFeedbackTextIfAvailable) {
+  if (!IsMonster() || _matchState != MatchStateID::Idle) return;
+  DrawnObject* target = GetDropTarget();
+  if (target) DroppedOnPotentialActionObject(target, showFeedbackTextIfAvailable ? ShowFeedback::Yes : ShowFeedback::No);
+}
+
+}  // namespace ashvale

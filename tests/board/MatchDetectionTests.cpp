@@ -1,0 +1,400 @@
+// Match detection: the claim-based flood fill over the four edge neighbours of the cells an object
+// covers, alike objects by definition or recipe input category, the thresholds, the off-grid search
+// and the release of claims.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "MergeTestSupport.h"
+#include "board/MergePreferencesUtils.h"
+
+namespace ashvale::board_test {
+namespace {
+
+using Coord = std::pair<int, int>;
+
+class MatchDetectionTest : public MergeFixture {
+ protected:
+  void SetUp() override {
+    MergeFixture::SetUp();
+    BuildFullBoard(7, 7);
+    DefineChain({"Plant_1", "Plant_2", "Plant_3"});
+    DefineObject("Stone_1");
+  }
+
+  static int Claimed(const std::vector<DrawnObject*>& objects) {
+    int n = 0;
+    for (const DrawnObject* object : objects) n += object->State() == MatchStateID::ReservedForMatch ? 1 : 0;
+    return n;
+  }
+
+  void InstallCamp(bool preferMerge5, bool overlap = false, bool chainReactions = true) {
+    MatchGameContext context;
+    context.inAHomeArea = [] { return true; };
+    context.preferDragonMerge5 = [preferMerge5] { return preferMerge5; };
+    context.campMergeRequiresOverlapToInitiate = [overlap] { return overlap; };
+    context.campAllowChainReactions = [chainReactions] { return chainReactions; };
+    MatchGameContext::Install(std::move(context));
+  }
+};
+
+struct ShapeCase {
+  const char* name;
+  Coord requester;
+  std::vector<Coord> others;
+  std::size_t partners;  // after the search (0: too few, every claim released)
+};
+
+TEST_F(MatchDetectionTest, FloodFindsEdgeConnectedAlikeObjectsOnly) {
+  const ShapeCase cases[] = {
+      {"L shape", {1, 1}, {{2, 1}, {2, 2}}, 2},
+      {"corner touch only", {1, 1}, {{2, 2}, {3, 3}}, 0},
+      {"two alike", {1, 1}, {{1, 2}}, 0},
+      {"row of five from one end", {0, 0}, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}, 4},
+      {"row of five from the middle", {2, 0}, {{0, 0}, {1, 0}, {3, 0}, {4, 0}}, 4},
+      {"chain through a bend", {0, 3}, {{1, 3}, {1, 4}, {1, 5}, {2, 5}}, 4},
+      {"gap of one cell", {0, 6}, {{1, 6}, {3, 6}}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawnObject* requester = Put("Plant_1", c.requester.first, c.requester.second);
+    std::vector<DrawnObject*> others;
+    for (const auto& [x, y] : c.others) others.push_back(Put("Plant_1", x, y));
+
+    requester->CheckForMatchPartners();
+    EXPECT_EQ(requester->MatchPartners().size(), c.partners);
+    EXPECT_EQ(requester->EnoughMatchPartners(), c.partners >= 2);
+    EXPECT_EQ(Claimed(others), static_cast<int>(c.partners));
+    EXPECT_EQ(requester->State(), MatchStateID::Idle) << "the requester never claims itself";
+
+    requester->ClearMatchPartners();
+    EXPECT_EQ(Claimed(others), 0);
+    requester->DestroyDrawnObject(DeathReasonID::None);
+    for (DrawnObject* other : others) other->DestroyDrawnObject(DeathReasonID::None);
+    Frames(1);
+  }
+}
+
+TEST_F(MatchDetectionTest, OtherDefinitionsBreakTheFloodButRecipeCategoriesJoinIt) {
+  // Stone_1 between the plants: not alike, so the far plant is out of reach.
+  DrawnObject* requester = Put("Plant_1", 0, 0);
+  DrawnObject* near = Put("Plant_1", 0, 1);
+  Put("Stone_1", 1, 0);
+  DrawnObject* far = Put("Plant_1", 2, 0);
+  requester->CheckForMatchPartners();
+  EXPECT_TRUE(requester->MatchPartners().empty());
+  EXPECT_EQ(near->State(), MatchStateID::Idle);
+  EXPECT_EQ(far->State(), MatchStateID::Idle);
+
+  // A recipe input category makes the stone alike for the plant; the category rule is the
+  // requester's, also for objects reached through the stone.
+  definitions.at("Plant_1")->MatchRecipe->m_inputCategory = CategoryID::Bushes;
+  definitions.at("Stone_1")->Categories = std::vector<CategoryID>{CategoryID::Bushes};
+  requester->CheckForMatchPartners();
+  // Right comes before up: the stone first, the plant beyond it through the stone's own walk, then
+  // the plant above.
+  ASSERT_EQ(requester->MatchPartners().size(), 3u);
+  EXPECT_EQ(requester->MatchPartners()[0]->PrefabName(), "Stone_1");
+  EXPECT_EQ(requester->MatchPartners()[1].Get(), far);
+  EXPECT_EQ(requester->MatchPartners()[2].Get(), near);
+}
+
+TEST_F(MatchDetectionTest, TheSearchRunsAroundTheTargetAndMovingOnReleasesEveryClaim) {
+  DrawnObject* a = Put("Plant_1", 4, 4);
+  DrawnObject* b = Put("Plant_1", 5, 4);
+  DrawnObject* requester = Put("Plant_1", 0, 0);
+
+  requester->SetTargetMetaCell(MetaCell(4, 5, 1, 1));
+  requester->CheckForMatchPartners();
+  EXPECT_EQ(requester->MatchPartners().size(), 2u);
+  EXPECT_EQ(a->State(), MatchStateID::ReservedForMatch);
+
+  // Back home: nothing touches it there, and the earlier claims are all let go.
+  requester->SetTargetMetaCell(MetaCell(0, 0, 1, 1));
+  requester->CheckForMatchPartners();
+  EXPECT_TRUE(requester->MatchPartners().empty());
+  EXPECT_EQ(a->State(), MatchStateID::Idle);
+  EXPECT_EQ(b->State(), MatchStateID::Idle);
+}
+
+TEST_F(MatchDetectionTest, ObjectsThatAreBusyAreNeverClaimed) {
+  const MatchStateID busy[] = {MatchStateID::Matching,      MatchStateID::FlyingToUI,
+                               MatchStateID::Dying,         MatchStateID::BeingCarried,
+                               MatchStateID::ReservedByEnemy, MatchStateID::SwoopingToCell,
+                               MatchStateID::ReservedForMatch};
+  DrawnObject* requester = Put("Plant_1", 1, 1);
+  DrawnObject* free1 = Put("Plant_1", 2, 1);
+  DrawnObject* other = Put("Plant_1", 1, 2);
+  for (const MatchStateID state : busy) {
+    SCOPED_TRACE(ToString(state));
+    other->SetMatchState(state);
+    requester->CheckForMatchPartners();
+    EXPECT_TRUE(requester->MatchPartners().empty());
+    EXPECT_EQ(free1->State(), MatchStateID::Idle);
+    EXPECT_EQ(other->State(), state);
+  }
+  // A partner under off-grid re-check may be claimed again.
+  other->SetStateForOffGridRematchTest();
+  requester->CheckForMatchPartners();
+  EXPECT_EQ(requester->MatchPartners().size(), 2u);
+}
+
+TEST_F(MatchDetectionTest, ReleasingAPartnerInAnUnexpectedStateIsReportedAndItGoesIdle) {
+  DrawnObject* requester = Put("Plant_1", 1, 1);
+  DrawnObject* a = Put("Plant_1", 2, 1);
+  Put("Plant_1", 1, 2);
+  requester->CheckForMatchPartners();
+  ASSERT_EQ(requester->MatchPartners().size(), 2u);
+  a->SetMatchState(MatchStateID::Matching);
+  requester->ClearMatchPartners();
+  const auto errors = log.Errors();
+  log.Clear();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Invalid match state observed during a merge of drawn objects"), std::string::npos);
+  EXPECT_EQ(a->State(), MatchStateID::Idle);
+}
+
+TEST_F(MatchDetectionTest, DragonsAndEggsNeedFiveWithThePreferenceInTheCampOnly) {
+  DefineChain({"Dragon_1", "Dragon_2"});
+  definitions.at("Dragon_1")->Categories = std::vector<CategoryID>{CategoryID::Dragons};
+  DrawnObject* requester = Put("Dragon_1", 1, 1);
+  Put("Dragon_1", 2, 1);
+  Put("Dragon_1", 1, 2);
+
+  struct Case {
+    const char* name;
+    bool camp;
+    bool preference;
+    bool enoughWithThree;
+  };
+  const Case cases[] = {
+      {"camp, preference on", true, true, false},
+      {"camp, preference off", true, false, true},
+      {"normal level, preference on", false, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.camp) {
+      InstallCamp(c.preference);
+    } else {
+      MatchGameContext context;
+      context.preferDragonMerge5 = [] { return true; };
+      MatchGameContext::Install(std::move(context));
+    }
+    requester->CheckForMatchPartners();
+    EXPECT_EQ(requester->EnoughMatchPartners(), c.enoughWithThree);
+    EXPECT_EQ(requester->MatchPartners().empty(), !c.enoughWithThree) << "too few partners keep no claim";
+    requester->ClearMatchPartners();
+  }
+
+  InstallCamp(true);
+  Put("Dragon_1", 3, 1);
+  Put("Dragon_1", 1, 3);
+  requester->CheckForMatchPartners();
+  EXPECT_EQ(requester->MatchPartners().size(), 4u);
+  EXPECT_TRUE(requester->EnoughMatchPartners());
+}
+
+TEST_F(MatchDetectionTest, TheFirstPartnerFoundDecidesTheFiveRule) {
+  // An essence whose recipe takes eggs: an egg found first asks for five objects.
+  DefineChain({"Essence_1", "Essence_2"});
+  DefineObject("Egg_1")->Categories = std::vector<CategoryID>{CategoryID::Eggs};
+  definitions.at("Essence_1")->MatchRecipe->m_inputCategory = CategoryID::Eggs;
+  InstallCamp(true);
+
+  // Left is visited before right.
+  DrawnObject* requester = Put("Essence_1", 2, 2);
+  Put("Egg_1", 1, 2);
+  Put("Essence_1", 3, 2);
+  requester->CheckForMatchPartners();
+  EXPECT_FALSE(requester->EnoughMatchPartners());
+
+  DrawnObject* other = Put("Essence_1", 5, 5);
+  Put("Essence_1", 4, 5);
+  Put("Egg_1", 6, 5);
+  other->CheckForMatchPartners();
+  ASSERT_EQ(other->MatchPartners().size(), 2u);
+  EXPECT_EQ(other->MatchPartners()[0]->PrefabName(), "Essence_1");
+  EXPECT_TRUE(other->EnoughMatchPartners());
+}
+
+TEST_F(MatchDetectionTest, MergeByOverlapAsksForADropOntoAlikeObjects) {
+  InstallCamp(false, /*overlap=*/true);
+  ASSERT_TRUE(DrawnObject::MergeRequiresOverlap());
+  DrawnObject* requester = Put("Plant_1", 0, 0);
+  DrawnObject* onTarget = Put("Plant_1", 3, 3);
+  Put("Plant_1", 4, 3);
+  Put("Plant_1", 1, 5);
+  Put("Plant_1", 2, 5);
+  Put("Stone_1", 1, 4);
+
+  struct Case {
+    const char* name;
+    MetaCell target;
+    int depth;
+    bool finds;
+  };
+  const Case cases[] = {
+      {"empty target next to alike objects", MetaCell(2, 3, 1, 1), 0, false},
+      {"target held by another kind", MetaCell(1, 4, 1, 1), 0, false},
+      {"target held by an alike object", MetaCell(3, 3, 1, 1), 0, true},
+      {"merge output on an empty target", MetaCell(2, 3, 1, 1), 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    requester->ChainReactionDepth = c.depth;
+    requester->SetTargetMetaCell(c.target);
+    requester->CheckForMatchPartners();
+    EXPECT_EQ(requester->EnoughMatchPartners(), c.finds);
+    requester->ClearMatchPartners();
+  }
+  EXPECT_EQ(onTarget->State(), MatchStateID::Idle);
+}
+
+TEST_F(MatchDetectionTest, WithChainReactionsOffInTheCampAMergeOutputFindsNoPartners) {
+  DrawnObject* output = Put("Plant_1", 1, 1);
+  Put("Plant_1", 2, 1);
+  Put("Plant_1", 1, 2);
+  output->ChainReactionDepth = 1;
+  InstallCamp(false, false, /*chainReactions=*/false);
+  ASSERT_TRUE(MergePreferencesUtils::IsChainReactionNotAllowed());
+  output->CheckForMatchPartners();
+  EXPECT_TRUE(output->MatchPartners().empty());
+
+  output->ChainReactionDepth = 0;
+  output->CheckForMatchPartners();
+  EXPECT_EQ(output->MatchPartners().size(), 2u) << "a move by the player still merges";
+}
+
+TEST_F(MatchDetectionTest, DisabledMatchingAndUnmatchableDefinitionsNeverSearch) {
+  DrawnObject* requester = Put("Plant_3", 1, 1);  // the end of its chain: no recipe
+  Put("Plant_3", 2, 1);
+  Put("Plant_3", 1, 2);
+  requester->CheckForMatchPartners();
+  EXPECT_TRUE(requester->MatchPartners().empty());
+
+  DrawnObject* plant = Put("Plant_1", 4, 4);
+  Put("Plant_1", 5, 4);
+  Put("Plant_1", 4, 5);
+  DEBUG::DisableMatching = true;
+  plant->CheckForMatchPartners();
+  EXPECT_TRUE(plant->MatchPartners().empty());
+}
+
+TEST_F(MatchDetectionTest, TheSearchWithoutClaimsListsEveryCellReachedAndChangesNothing) {
+  DrawnObject* requester = Put("Plant_1", 0, 0);
+  DrawnObject* b = Put("Plant_1", 1, 0);
+  DrawnObject* c = Put("Plant_1", 2, 0);
+  DrawnObject::ObjectList found;
+  requester->CheckForMatchPartnersInCell(*requester->GetMetaCell(), found);
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[0].Get(), b);
+  EXPECT_EQ(found[1].Get(), requester) << "the requester itself is not left out";
+  EXPECT_EQ(found[2].Get(), c);
+  EXPECT_EQ(b->State(), MatchStateID::Idle);
+  EXPECT_EQ(c->State(), MatchStateID::Idle);
+}
+
+TEST_F(MatchDetectionTest, CheckingAGivenMetaCellAddsToTheCurrentList) {
+  DrawnObject* requester = Put("Plant_1", 0, 0);
+  Put("Plant_1", 1, 0);
+  Put("Plant_1", 5, 5);
+  Put("Plant_1", 5, 4);
+  DrawnObject* near = Live("Plant_1")[1];
+  EXPECT_FALSE(requester->CheckForEnoughMatchPartnersWithRespectToCell(*requester->GetMetaCell()));
+  EXPECT_EQ(near->State(), MatchStateID::Idle) << "too few: the claim is released";
+  EXPECT_TRUE(requester->CheckForEnoughMatchPartnersWithRespectToCell(MetaCell(4, 4, 1, 1)));
+  EXPECT_EQ(requester->MatchPartners().size(), 2u);
+  EXPECT_TRUE(requester->CheckForEnoughMatchPartnersWithRespectToCell(*requester->GetMetaCell()));
+  EXPECT_EQ(requester->MatchPartners().size(), 3u) << "added to the current list";
+}
+
+TEST_F(MatchDetectionTest, MeetsRequirementsAndOverlapsLeftwardOn) {
+  At(1, 1).IsDecor = true;
+  const MetaCell decor(1, 1, 1, 1);
+  EXPECT_TRUE(decor.MeetsRequirements(AllowOccupied::Yes, AllowDead::Yes, AllowSticky::Yes));
+  EXPECT_FALSE(decor.MeetsRequirements(AllowOccupied::Yes, AllowDead::Yes, AllowSticky::No));
+  At(1, 1).IsDecor = false;
+
+  Put("Stone_1", 3, 3);
+  const MetaCell occupied(3, 3, 2, 1);
+  EXPECT_FALSE(occupied.MeetsRequirements(AllowOccupied::No, AllowDead::Yes, AllowSticky::Yes));
+  EXPECT_TRUE(occupied.MeetsRequirements(AllowOccupied::Yes, AllowDead::No, AllowSticky::No));
+  At(4, 3).IsKeyhole = true;
+  EXPECT_FALSE(occupied.MeetsRequirements(AllowOccupied::Yes, AllowDead::No, AllowSticky::No));
+
+  const MetaCell left(0, 0, 2, 1);
+  EXPECT_TRUE(left.OverlapsLeftwardOn(nullptr));
+  const MetaCell sameColumn(0, 3, 2, 1);
+  EXPECT_TRUE(left.OverlapsLeftwardOn(&sameColumn));
+  const MetaCell right(2, 0, 1, 1);
+  EXPECT_TRUE(left.OverlapsLeftwardOn(&right));
+  EXPECT_FALSE(right.OverlapsLeftwardOn(&left));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Off the grid
+
+class OffGridMatchTest : public MatchDetectionTest {
+ protected:
+  void SetUp() override {
+    MatchDetectionTest::SetUp();
+    DefineObject("Critter_1", 1, 1, /*cellPlacement=*/false);
+    DefineObject("Critter_2", 1, 1, false);
+    LoadRecipes({{{"Match_Input_Item", "Critter_1"}, {"Default_Output", "Critter_2"}}});
+  }
+
+  DrawnObject* Loose(int x, int y) { return Spawn(definitions.at("Critter_1"), At(x, y).Center()); }
+};
+
+TEST_F(OffGridMatchTest, OnlyObjectsInTheSameOrEdgeAdjacentCellsAreFound) {
+  DrawnObject* requester = Loose(1, 1);
+  DrawnObject* sameCell = Loose(1, 1);
+  requester->CheckForMatchPartners_OffGrid();
+  EXPECT_TRUE(requester->MatchPartners().empty()) << "two objects of the definition: no search";
+  EXPECT_EQ(sameCell->State(), MatchStateID::Idle);
+
+  DrawnObject* diagonal = Loose(0, 2);
+  DrawnObject* twoAway = Loose(3, 1);
+  requester->CheckForMatchPartners_OffGrid();
+  EXPECT_TRUE(requester->MatchPartners().empty()) << "a diagonal and a far object do not count";
+  EXPECT_EQ(diagonal->State(), MatchStateID::Idle);
+
+  // The object two cells away is reached through one in the cell between.
+  DrawnObject* between = Loose(2, 1);
+  requester->CheckForMatchPartners_OffGrid();
+  ASSERT_EQ(requester->MatchPartners().size(), 3u);
+  EXPECT_EQ(requester->MatchPartners()[0].Get(), sameCell);
+  EXPECT_EQ(requester->MatchPartners()[1].Get(), between);
+  EXPECT_EQ(requester->MatchPartners()[2].Get(), twoAway);
+  EXPECT_EQ(diagonal->State(), MatchStateID::Idle);
+}
+
+TEST_F(OffGridMatchTest, ARecheckKeepsPartnersFoundAgainAndReleasesTheRest) {
+  DrawnObject* requester = Loose(1, 1);
+  DrawnObject* a = Loose(2, 1);
+  DrawnObject* b = Loose(3, 1);
+  requester->CheckForMatchPartners_OffGrid();
+  ASSERT_EQ(requester->MatchPartners().size(), 2u);
+
+  // b leaves: the cell it left must not bring it back, and a alone is not enough.
+  b->SetRootPosition(At(5, 5).Center());
+  requester->CheckForMatchPartners_OffGrid();
+  EXPECT_TRUE(requester->MatchPartners().empty());
+  EXPECT_EQ(a->State(), MatchStateID::Idle);
+  EXPECT_EQ(b->State(), MatchStateID::Idle);
+
+  b->SetRootPosition(At(1, 2).Center());
+  requester->CheckForMatchPartners_OffGrid();
+  EXPECT_EQ(requester->MatchPartners().size(), 2u);
+  requester->CheckForMatchPartners_OffGrid();
+  EXPECT_EQ(requester->MatchPartners().size(), 2u);
+  EXPECT_EQ(a->State(), MatchStateID::ReservedForMatch);
+  EXPECT_EQ(b->State(), MatchStateID::ReservedForMatch);
+}
+
+}  // namespace
+}  // namespace ashvale::board_test

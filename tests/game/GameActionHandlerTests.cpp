@@ -1,0 +1,120 @@
+// The game-action hub: delivery to every listener in subscription order, double subscriptions,
+// removal, raises during delivery, and the board's actions reaching it through the board sink.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "board/BoardActionSink.h"
+#include "board/BoardServices.h"
+#include "board/DrawnObject.h"
+#include "game/GameActionHandler.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "support/LogCapture.h"
+
+namespace ashvale {
+namespace {
+
+struct Heard {
+  std::string listener;
+  GameActionTypeID id;
+  DrawnObject* target;
+  int count;
+};
+
+class GameActionHandlerTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    GameActionHandler::OnAction.RemoveAllListeners();
+    GameActionHandler::DisconnectBoard();
+  }
+
+  GameActionHandler::ActionDelegate Listener(const std::string& name) {
+    return [this, name](GameActionTypeID id, DrawnObject* target, std::int32_t count) {
+      heard.push_back({name, id, target, count});
+    };
+  }
+
+  std::vector<Heard> heard;
+};
+
+TEST_F(GameActionHandlerTest, WithoutListenersNothingHappens) {
+  GameActionHandler::RegisterAction(GameActionTypeID::Match, nullptr, 1);
+  EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(GameActionHandlerTest, EveryListenerHearsEachActionInSubscriptionOrder) {
+  const auto a = Listener("a");
+  const auto b = Listener("b");
+  GameActionHandler::OnAction.AddListener(a);
+  GameActionHandler::OnAction.AddListener(b);
+  GameActionHandler::OnAction.AddListener(a);
+  GameActionHandler::RegisterAction(GameActionTypeID::HealLandCell, nullptr, 1);
+  ASSERT_EQ(heard.size(), 3u);
+  EXPECT_EQ(heard[0].listener, "a");
+  EXPECT_EQ(heard[1].listener, "b");
+  EXPECT_EQ(heard[2].listener, "a") << "subscribed twice, heard twice";
+  EXPECT_EQ(heard[0].id, GameActionTypeID::HealLandCell);
+  EXPECT_EQ(heard[0].target, nullptr);
+
+  heard.clear();
+  GameActionHandler::OnAction.RemoveListener(a);
+  GameActionHandler::OnAction.RemoveListener(Listener("never added"));
+  GameActionHandler::RegisterAction(GameActionTypeID::Match5Groups, nullptr, 2);
+  ASSERT_EQ(heard.size(), 2u) << "removing once leaves one subscription";
+  EXPECT_EQ(heard[0].count, 2);
+}
+
+TEST_F(GameActionHandlerTest, ASubscriptionDuringDeliveryCountsFromTheNextAction) {
+  const auto late = Listener("late");
+  GameActionHandler::OnAction.AddListener([&](GameActionTypeID, DrawnObject*, std::int32_t) {
+    heard.push_back({"first", GameActionTypeID::None, nullptr, 0});
+    GameActionHandler::OnAction.AddListener(late);
+  });
+  GameActionHandler::RegisterAction(GameActionTypeID::Create, nullptr, 1);
+  EXPECT_EQ(heard.size(), 1u);
+  GameActionHandler::RegisterAction(GameActionTypeID::Create, nullptr, 1);
+  EXPECT_EQ(heard.size(), 3u);
+}
+
+TEST_F(GameActionHandlerTest, AListenerThatThrowsStopsTheHubButNotTheBoard) {
+  GameActionHandler::OnAction.AddListener(
+      [](GameActionTypeID, DrawnObject*, std::int32_t) { throw std::runtime_error("listener failed"); });
+  GameActionHandler::OnAction.AddListener(Listener("after"));
+  EXPECT_THROW(GameActionHandler::RegisterAction(GameActionTypeID::Match, nullptr, 1), std::runtime_error);
+  EXPECT_TRUE(heard.empty());
+
+  // From the board the failure is logged and the board carries on.
+  testing_support::LogCapture log;
+  GameActionHandler::ConnectBoard();
+  BoardActionSink::Send(BoardActionID::Match, nullptr, 1);
+  EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+TEST_F(GameActionHandlerTest, TheBoardsMergeActionsArriveWithTheirKinds) {
+  platform::Engine engine;
+  auto* object = engine.CreateGameObject("Plant")->AddComponent<DrawnObject>();
+  GameActionHandler::OnAction.AddListener(Listener("goals"));
+  BoardServices::Current().RegisterGameAction(BoardActionID::Match, *object, 1);
+  EXPECT_TRUE(heard.empty()) << "not connected yet";
+
+  GameActionHandler::ConnectBoard();
+  const BoardActionID sent[] = {BoardActionID::Match5Groups, BoardActionID::MatchCombo, BoardActionID::Match,
+                                BoardActionID::Match5Plus, BoardActionID::Match3};
+  for (const BoardActionID action : sent) BoardServices::Current().RegisterGameAction(action, *object, 1);
+  ASSERT_EQ(heard.size(), 5u);
+  EXPECT_EQ(heard[0].id, GameActionTypeID::Match5Groups);
+  EXPECT_EQ(heard[1].id, GameActionTypeID::MatchCombo);
+  EXPECT_EQ(heard[2].id, GameActionTypeID::Match);
+  EXPECT_EQ(heard[3].id, GameActionTypeID::Match5Plus);
+  EXPECT_EQ(heard[4].id, GameActionTypeID::Match3);
+  EXPECT_EQ(heard[4].target, object);
+  EXPECT_EQ(ToString(heard[4].id), "Match3");
+  EXPECT_EQ(ToString(GameActionTypeID::FogUnloked), "FogUnloked");
+}
+
+}  // namespace
+}  // namespace ashvale
