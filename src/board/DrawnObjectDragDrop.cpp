@@ -573,8 +573,13 @@ DrawnObject* DrawnObject::TrySwapWithOriginal() {
     return CreateIcon_ForInWorld(prefabName, iconOptions);
   }
   if (real->WidthInTiles == WidthInTiles() && real->HeightInTiles == HeightInTiles()) {
-    // Restoring the replacement from the placeholder's save record comes with the object records.
-    return DestroyAndReplaceWith(real, WasConstructed::No, _source, PlayAppearEffects::No);
+    // A placeholder loaded from a save hands its record on, so the real object keeps its state.
+    const bool restore = LoadedFromSave && isOriginalObjectInitialized;
+    std::optional<SaveData_DrawnObject> record;
+    if (restore) record = GetSaveDataObject();
+    DrawnObject* replacement = DestroyAndReplaceWith(real, WasConstructed::No, _source, PlayAppearEffects::No);
+    if (replacement && record) replacement->InitFromSaveData(*record);
+    return replacement;
   }
   // Another footprint cannot take the placeholder's cells: the item is kept in a loot orb.
   LootOrb* orb = LootOrb::CreateFromInstance(*this, OrbSound::Silent, LootOrb::LootOrbSource::Player);

@@ -482,6 +482,23 @@ TEST_F(PlaceholderSwapTest, APlaceholderOfTheSameFootprintBecomesItsRealObjectOn
   EXPECT_EQ(At(1, 0).Occupant(), real);
 }
 
+TEST_F(PlaceholderSwapTest, APlaceholderLoadedFromASaveHandsItsRecordToTheRealObject) {
+  BuildFullBoard(3, 1);
+  auto flower = Define("Flower");
+  MakeTemplate(flower);
+  DrawnObject* placeholder = PlaceholderOf(flower, 2, 0);
+  placeholder->LoadedFromSave = true;
+  placeholder->isOriginalObjectInitialized = true;
+  placeholder->HasBeenTapped = true;
+  const std::uint64_t guid = placeholder->GUID();
+  DrawnObject* real = placeholder->TrySwapWithOriginal();
+  ASSERT_NE(real, nullptr);
+  EXPECT_TRUE(real->IsInitialized());
+  EXPECT_TRUE(real->HasBeenTapped);
+  EXPECT_EQ(real->GUID(), guid);
+  EXPECT_EQ(At(2, 0).Occupant(), real);
+}
+
 TEST_F(PlaceholderSwapTest, APlaceholderOfAnotherFootprintIsKeptInALootOrb) {
   BuildFullBoard(3, 1);
   auto tree = Define("Tree", 2, 2);

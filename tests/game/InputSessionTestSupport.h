@@ -164,7 +164,7 @@ class InputSessionFixture : public ::testing::Test {
     boardObject = engine.CreateGameObject("Board");
     board = boardObject->AddComponent<Board>();
     board->LoadNewBoard(std::make_shared<SessionLevel>(levelId), map.map);
-    // Objects of the map cannot all be created by the board yet; the session puts its own.
+    // The session adds objects of its own on cells the map left free.
     log.Clear();
     camera->transform().SetPosition({board->CenterX(), board->CenterY(), -10.0f});
     engine.RunFrames(1, kFrame);
@@ -189,6 +189,7 @@ class InputSessionFixture : public ::testing::Test {
     Cell* cell = board->GetCell(x, y);
     EXPECT_NE(cell, nullptr) << "no cell at " << x << "," << y;
     if (!cell) return nullptr;
+    EXPECT_EQ(cell->Occupant(), nullptr) << "the map already put an object at " << x << "," << y;
     auto* object = engine.CreateGameObject(prefab)->AddComponent<DrawnObject>();
     object->SetDefinition(MatchObjectDefinition::Definitions[prefab]);
     object->SetRootPosition(cell->Center());

@@ -25,24 +25,6 @@ class InputSessionTest : public InputSessionFixture {
     LoadLevel("Level_Start_1");
   }
 
-  // A content object that three alike merge into another: a plain 1 x 1, draggable, selectable
-  // cell object with a recipe of its own whose default output exists (the first such by name).
-  static std::string MergeableKind(std::string* output = nullptr) {
-    std::map<std::string, std::string> found;
-    for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {
-      if (!definition || !definition->Matchable() || definition->WidthInTiles != 1 ||
-          definition->HeightInTiles != 1 || !definition->Draggable || !definition->Selectable ||
-          !definition->RequiresCellPlacement || definition->IsEgg || definition->MatchRecipe->HasInputCategory())
-        continue;
-      const std::string& out = definition->MatchRecipe->m_defaultOutput.GetOutputName();
-      if (out.empty() || !MatchObjectDefinition::Definitions[out]) continue;
-      found.emplace(name, out);
-    }
-    if (found.empty()) return {};
-    if (output) *output = found.begin()->second;
-    return found.begin()->first;
-  }
-
   static std::vector<DrawnObject*> LiveObjectsOf(const std::string& prefab) {
     std::vector<DrawnObject*> live;
     for (const auto& handle : DrawnObject::GetAllDrawnObjects()) {
@@ -51,12 +33,35 @@ class InputSessionTest : public InputSessionFixture {
     }
     return live;
   }
+
+  // A content object that three alike merge into another: a plain 1 x 1, draggable, selectable
+  // cell object with a recipe of its own whose default output exists, and of which the level's map
+  // put none on the board (the first such by name).
+  static std::string MergeableKind(std::string* output = nullptr) {
+    std::map<std::string, std::string> found;
+    for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {
+      if (!definition || !definition->Matchable() || definition->WidthInTiles != 1 ||
+          definition->HeightInTiles != 1 || !definition->Draggable || !definition->Selectable ||
+          !definition->RequiresCellPlacement || definition->IsEgg || definition->MatchRecipe->HasInputCategory())
+        continue;
+      const std::string& out = definition->MatchRecipe->m_defaultOutput.GetOutputName();
+      if (out.empty() || !MatchObjectDefinition::Definitions[out] || !LiveObjectsOf(name).empty() ||
+          !LiveObjectsOf(out).empty())
+        continue;
+      found.emplace(name, out);
+    }
+    if (found.empty()) return {};
+    if (output) *output = found.begin()->second;
+    return found.begin()->first;
+  }
+
 };
 
 TEST_F(InputSessionTest, ADragReTargetsEachFrameClaimsTheAlikeAndTheDropMergesThem) {
   std::string output;
   const std::string kind = MergeableKind(&output);
   ASSERT_FALSE(kind.empty()) << "the content has no plain mergeable object";
+  SCOPED_TRACE("three " + kind + " make one " + output);
   DrawnObject* left = Place(kind, 2, 4);
   DrawnObject* right = Place(kind, 3, 4);
   DrawnObject* dragged = Place(kind, 5, 3);
@@ -184,13 +189,14 @@ TEST_F(InputSessionTest, TappingAnEmptyCellSendsTheSelectedObjectThereAndDeselec
   Frames(2);
   Tap(2, 4);
   EXPECT_TRUE(crate->Selected());
-  Tap(5, 4);
+  ASSERT_EQ(board->GetCell(4, 5)->Occupant(), nullptr);
+  Tap(4, 5);
   EXPECT_EQ(mover().State(), S::None);
   EXPECT_FALSE(crate->Selected());
-  EXPECT_TRUE(Holds(*crate, 5, 4));
+  EXPECT_TRUE(Holds(*crate, 4, 5));
   Frames(120);
   EXPECT_EQ(crate->MatchState(), MatchStateID::Idle);
-  EXPECT_LT(platform::Vector2::Distance(crate->Position2D(), board->GetCell(5, 4)->Center()), 1e-4f);
+  EXPECT_LT(platform::Vector2::Distance(crate->Position2D(), board->GetCell(4, 5)->Center()), 1e-4f);
 }
 
 TEST_F(InputSessionTest, WithTapToSwapOnTappingASecondObjectSwapsTheTwo) {
