@@ -279,6 +279,33 @@ TEST_F(DrawnObjectSaveTest, AnUnknownTemplateComesBackAsALootOrbHoldingTheRecord
   EXPECT_EQ(orb->Items()[0].Record->Export().GetSyncObject(Keys::MonsterData).WriteToJson(), R"({"0":"Nessie"})");
 }
 
+TEST_F(DrawnObjectSaveTest, AKnownObjectWhoseTemplateCannotBeMadeComesBackAsAPlaceholderOfItsFootprint) {
+  game->loadComplete = false;
+  Creatable("Temporary_Object_1x1");
+  Define("Lost_Art")->Saves = true;  // a definition without a template
+  SaveData_DrawnObject record;
+  record.m_guid = 55;
+  record.m_prefabName = "Lost_Art";
+  record.m_exists_position = true;
+  record.m_position = {0.0f, 0.0f, 0.0f};
+  record.m_widthInTiles = record.m_heightInTiles = 1;
+  record.m_requiresCellPlacement = true;
+  record.m_hp = 6.0f;
+  record.m_isOriginalObjectInitialized = true;
+
+  DrawnObject* placeholder = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+  ASSERT_NE(placeholder, nullptr);
+  EXPECT_TRUE(placeholder->IsPlaceholder());
+  EXPECT_EQ(placeholder->PrefabName(), "Temporary_Object_1x1");
+  EXPECT_EQ(placeholder->GUID(), 55u);
+  EXPECT_TRUE(placeholder->GetMetaCell().has_value());
+  // Saved again, it is still the object it stands for.
+  const SaveData_DrawnObject again = placeholder->GetSaveDataObject();
+  EXPECT_EQ(again.m_prefabName, "Lost_Art");
+  EXPECT_EQ(again.m_guid, 55u);
+  EXPECT_FLOAT_EQ(again.m_hp, 6.0f);
+}
+
 TEST_F(DrawnObjectSaveTest, RetiredEventTemplatesLoadAsTheirSuccessorsInHomeAreasOnly) {
   Creatable("Magic_Coin_3_Root");
   Creatable("Event_Pumpkin_2");
