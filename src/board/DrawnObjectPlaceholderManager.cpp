@@ -81,8 +81,9 @@ void DrawnObjectPlaceholderManager::DownloadAssetBundleForPlaceholderObject(Draw
 }
 
 void DrawnObjectPlaceholderManager::SwapPlaceholder(DrawnObject& placeholder) {
-  // PLACEHOLDER_SWAP
-  (void)placeholder;
+  DrawnObject* replacement = placeholder.TrySwapWithOriginal();
+  if (replacement && replacement->IconOptions().onPlaceholderSwapped)
+    replacement->IconOptions().onPlaceholderSwapped(*replacement);
 }
 
 void DrawnObjectPlaceholderManager::RetryAssetBundleDownload(DrawnObject& object) {
