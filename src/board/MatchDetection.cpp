@@ -35,33 +35,45 @@ bool IsAlikeOnGrid(const DrawnObject& candidate, const MatchObjectDefinition* de
   return candidate.Verify() && DrawnObject::IsValidInputCategoryMatch(requester, candidate);
 }
 
-// One level of the depth-first walk: the neighbour cells of one rectangle and the next to visit.
+// One level of the depth-first walk: the neighbour cells of one rectangle (a slice of the shared
+// cell buffer) and the next to visit.
 struct WalkFrame {
-  std::vector<Cell*> cells;
-  std::size_t next = 0;
+  std::size_t begin;
+  std::size_t next;
+  std::size_t end;
 };
 
-// Runs a walk in the order of its recursive form: whenever a visit reaches an object, the walk
-// around that object's cells runs to its end before the next neighbour of the cell that reached it.
-// `visit` answers the object whose cells continue the walk, or none. An explicit stack keeps a flood
-// over a board full of alike objects off the call stack.
+// Runs a walk in the order of its recursive form: whenever a visit continues the walk (it appends
+// the cells to go on with), those cells are walked to their end before the next cell of the level
+// that reached them. An explicit stack keeps a flood over a board full of alike objects off the call
+// stack; the levels share one buffer of cells.
 template <class Visit>
 void Walk(std::vector<Cell*> firstCells, Visit&& visit) {
+  std::vector<Cell*> cells = std::move(firstCells);
   std::vector<WalkFrame> stack;
-  stack.push_back(WalkFrame{std::move(firstCells), 0});
+  stack.push_back(WalkFrame{0, 0, cells.size()});
   while (!stack.empty()) {
     WalkFrame& top = stack.back();
-    if (top.next >= top.cells.size()) {
+    if (top.next >= top.end) {
+      // The level's cells are the last ones in the buffer: they go with it.
+      cells.resize(top.begin);
       stack.pop_back();
       continue;
     }
-    Cell* cell = top.cells[top.next++];
-    DrawnObject* reached = visit(*cell);
-    if (!reached || !reached->GetMetaCell()) continue;
-    WalkFrame frame;
-    reached->GetMetaCell()->AppendEdgeNeighbours(frame.cells);
-    stack.push_back(std::move(frame));
+    Cell* cell = cells[top.next++];
+    const std::size_t begin = cells.size();
+    visit(*cell, cells);
+    if (cells.size() > begin) stack.push_back(WalkFrame{begin, begin, cells.size()});
   }
+}
+
+// The walk of the grid search: a visit that reaches an object goes on around that object's cells.
+template <class Reach>
+void WalkGrid(std::vector<Cell*> firstCells, Reach&& reach) {
+  Walk(std::move(firstCells), [&](Cell& cell, std::vector<Cell*>& continueWith) {
+    DrawnObject* reached = reach(cell);
+    if (reached && reached->GetMetaCell()) reached->GetMetaCell()->AppendEdgeNeighbours(continueWith);
+  });
 }
 
 // The claiming visit of Cell::RecursiveFindMatches.
@@ -93,20 +105,9 @@ void AppendOffGridNeighbours(const Cell& cell, std::vector<Cell*>& into) {
 // left, right, upper and lower neighbours.
 void WalkOffGrid(std::vector<Cell*> firstCells, DrawnObject& master, HandleList& list,
                  const DrawnObject* requesterToIgnore) {
-  std::vector<WalkFrame> stack;
-  stack.push_back(WalkFrame{std::move(firstCells), 0});
-  while (!stack.empty()) {
-    WalkFrame& top = stack.back();
-    if (top.next >= top.cells.size()) {
-      stack.pop_back();
-      continue;
-    }
-    Cell* cell = top.cells[top.next++];
-    if (!cell->CheckForOffGridMatchPartners(master, list, requesterToIgnore)) continue;
-    WalkFrame frame;
-    AppendOffGridNeighbours(*cell, frame.cells);
-    stack.push_back(std::move(frame));
-  }
+  Walk(std::move(firstCells), [&](Cell& cell, std::vector<Cell*>& continueWith) {
+    if (cell.CheckForOffGridMatchPartners(master, list, requesterToIgnore)) AppendOffGridNeighbours(cell, continueWith);
+  });
 }
 
 bool Holds(const HandleList& list, const DrawnObject* object) {
@@ -135,8 +136,7 @@ void MetaCell::FindAvailableMatchesFor_Recursive(const MatchObjectDefinition* de
                                                  DrawnObject& requester) const {
   std::vector<Cell*> neighbours;
   AppendEdgeNeighbours(neighbours);
-  Walk(std::move(neighbours),
-       [&](Cell& cell) { return ClaimOccupant(cell, definition, list, requester); });
+  WalkGrid(std::move(neighbours), [&](Cell& cell) { return ClaimOccupant(cell, definition, list, requester); });
 }
 
 void MetaCell::FindAvailableMatchesFor_Recursive_NoReservation(const MatchObjectDefinition* definition,
@@ -144,8 +144,8 @@ void MetaCell::FindAvailableMatchesFor_Recursive_NoReservation(const MatchObject
                                                                std::unordered_set<const Cell*>& visitedCells) const {
   std::vector<Cell*> neighbours;
   AppendEdgeNeighbours(neighbours);
-  Walk(std::move(neighbours),
-       [&](Cell& cell) { return ListOccupant(cell, definition, list, requester, visitedCells); });
+  WalkGrid(std::move(neighbours),
+           [&](Cell& cell) { return ListOccupant(cell, definition, list, requester, visitedCells); });
 }
 
 bool MetaCell::MeetsRequirements(AllowOccupied allowedToHaveOccupiedCells, AllowDead allowedToHaveDeadCells,
@@ -174,12 +174,12 @@ bool MetaCell::OverlapsLeftwardOn(const MetaCell* other) const {
 }
 
 void Cell::RecursiveFindMatches(const MatchObjectDefinition* definition, HandleList& list, DrawnObject& requester) {
-  Walk({this}, [&](Cell& cell) { return ClaimOccupant(cell, definition, list, requester); });
+  WalkGrid({this}, [&](Cell& cell) { return ClaimOccupant(cell, definition, list, requester); });
 }
 
 void Cell::RecursiveFindMatches_NoReservation(const MatchObjectDefinition* definition, HandleList& list,
                                               DrawnObject& requester, std::unordered_set<const Cell*>& visitedCells) {
-  Walk({this}, [&](Cell& cell) { return ListOccupant(cell, definition, list, requester, visitedCells); });
+  WalkGrid({this}, [&](Cell& cell) { return ListOccupant(cell, definition, list, requester, visitedCells); });
 }
 
 void Cell::FindAvailableMatchesFor_OffGrid(DrawnObject& master, HandleList& list,
