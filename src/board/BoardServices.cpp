@@ -63,6 +63,11 @@ void BoardServices::EaseBackToRestingScale(DrawnObject& object) {
   object.transform().SetLocalScale(object.RestingScale());
 }
 
+void BoardServices::CreateAtPointAndSwoopToFreeCell(std::string_view prefabName, const platform::Vector2& point,
+                                                    const ItemSource& source) {
+  DrawnObject::CreateAtPointAndSwoopToFreeCell(prefabName, point, source);
+}
+
 void BoardServices::RegisterGameAction(BoardActionID action, DrawnObject& object, int count) {
   BoardActionSink::Send(action, &object, count);
 }

@@ -55,9 +55,6 @@ enum class BoardActionID : std::int32_t {
 enum class ObjectAnimID : std::int32_t {
   HitBoundary,
   DieFromTimeout,
-  Grabbed,
-  Pushed,
-  StopPushed,
 };
 
 // Whether an in-world bar looks for a label among its parts.
@@ -155,9 +152,10 @@ class BoardServices {
   }
   // The dragon shrine keeps the sparks of that death loot table from dropping.
   virtual bool ShrineBlocksSparksFor(std::string_view /*lootTableName*/) const { return false; }
-  // Creates the template at the point with the source and lets it swoop to a free cell.
-  virtual void CreateAtPointAndSwoopToFreeCell(std::string_view /*prefabName*/, const platform::Vector2& /*point*/,
-                                               const ItemSource& /*source*/) {}
+  // Creates the template at the point with the source and lets it swoop to a free cell (by default
+  // DrawnObject::CreateAtPointAndSwoopToFreeCell, which falls back to a loot orb).
+  virtual void CreateAtPointAndSwoopToFreeCell(std::string_view prefabName, const platform::Vector2& point,
+                                               const ItemSource& source);
   // Application setting: LOCKED_CHEST_TIER_CONST x LOCKED_CHEST_APPEARANCE_MULTIPLIER.
   virtual float MinDragonPowerMultiplierToDropT2ProxyChest() const;
 

@@ -608,6 +608,9 @@ class DrawnObject : public DrawnObjectBase {
                                                       LootOrb* lootOrb, const ItemSource& source,
                                                       std::string_view particleTemplate, ShakeCamera shake,
                                                       float particleDepthPush);
+  // The short form: no loot orb, no particles, no camera shake.
+  static DrawnObject* CreateAtPointAndSwoopToFreeCell(std::string_view prefabName, const platform::Vector2& point,
+                                                      const ItemSource& source);
   void SwoopOffGridTo(float x, float y, GreenArrow showGreenArrow, UserDirected userDirected);
   void AddGreenArrow(float x, float y);
 

@@ -354,9 +354,8 @@ void DrawnObject::Update_Matching_HandleExcessInputs(std::uint64_t originatorGui
     if (merge.AreDupesAllowed()) merge.CreateDupeCase(*bonus);
   }
   for (int i = 0; i < m_matchObjectRemainders; ++i) {
-    DrawnObject* leftover = CreateAtPointAndSwoopToFreeCell(
-        inputDefinition.PrefabName, point, nullptr, ItemSource::Custom(ItemSource::CustomSourceMergeExcess), {},
-        ShakeCamera::No, k_createDepthPush);
+    DrawnObject* leftover = CreateAtPointAndSwoopToFreeCell(inputDefinition.PrefabName, point,
+                                                            ItemSource::Custom(ItemSource::CustomSourceMergeExcess));
     if (!leftover) continue;
     leftover->IsLeftoverFromMatch = true;
     leftover->MatchChainOriginatorGuid = originatorGuid;
@@ -501,6 +500,11 @@ DrawnObject* DrawnObject::CreateAtPointAndSwoopToFreeCell(std::string_view prefa
       .object;
 }
 
+DrawnObject* DrawnObject::CreateAtPointAndSwoopToFreeCell(std::string_view prefabName, const platform::Vector2& point,
+                                                          const ItemSource& source) {
+  return CreateAtPointAndSwoopToFreeCell(prefabName, point, nullptr, source, {}, ShakeCamera::No, k_createDepthPush);
+}
+
 DrawnObject::PointCreation DrawnObject::CreateAtPointAndSwoopToFreeCell_Tracked(
     std::string_view prefabName, const platform::Vector2& point, LootOrb* lootOrb, const ItemSource& source,
     std::string_view particleTemplate, ShakeCamera shake, float particleDepthPush) {
@@ -532,6 +536,8 @@ DrawnObject::PointCreation DrawnObject::CreateAtPointAndSwoopToFreeCell_Tracked(
   DrawnObject* object = created.object;
   if (!object) return created;
   object->SetRootPosition(point);
+  // At its depth from the start: an object that lands where it appears never moves to get it.
+  object->UpdateZ(ForceUpdate::Yes);
   ObjectAnim::PlayNewObjectAppear(*object);
   CreateMatchParticlesFor(*object);
 
