@@ -63,6 +63,46 @@ class BoardSaveRoundTripTest : public MapFixture, public testing::WithParamInter
     return found;
   }
 
+  // Three objects of a kind that merges, in a row on free living land, merged and settled. False when
+  // the board has no such row or the merge did not happen.
+  bool PlayMerge() {
+    std::shared_ptr<MatchObjectDefinition> kind;
+    for (const auto& definition : PlainDefinitions())
+      if (definition->MatchRecipe && !definition->IsEgg) {
+        kind = definition;
+        break;
+      }
+    if (!kind) return false;
+    const auto freeLiving = [&](int x, int y) {
+      Cell* cell = board->GetCell(x, y);
+      return cell && board->EmptyLivingCells().Contains(*cell) && !cell->Dead();
+    };
+    for (int y = 0; y < board->HeightInCells(); ++y) {
+      for (int x = 0; x + 2 < board->WidthInCells(); ++x) {
+        if (!freeLiving(x, y) || !freeLiving(x + 1, y) || !freeLiving(x + 2, y)) continue;
+        std::vector<DrawnObject*> inputs;
+        for (int i = 0; i < 3; ++i) {
+          DrawnObject* object = kind->CreateInMetaCell(MetaCell(x + i, y, *kind), ItemSource::Custom("merge"));
+          if (!object) return false;
+          object->MainInitialization();
+          inputs.push_back(object);
+        }
+        inputs[1]->CheckForMatchPartners();
+        if (!inputs[1]->TryActivateMatch()) return false;
+        for (int frame = 0; frame < 600; ++frame) {
+          Frames(1);
+          // Objects made this frame join the registries only when they initialise: ask the scene.
+          bool settled = true;
+          for (const DrawnObject* object : engine.FindObjectsOfType<DrawnObject>())
+            if (!object->Idle() || !object->IsInitialized()) settled = false;
+          if (settled) return true;
+        }
+        return false;
+      }
+    }
+    return false;
+  }
+
   // Every saved object as a line (GUID, template, cells, state, taps, HP, dead), in GUID order.
   static std::string DumpObjects() {
     std::vector<std::pair<std::uint64_t, std::string>> lines;
@@ -148,6 +188,9 @@ TEST_P(BoardSaveRoundTripTest, ALevelWithObjectsComesBackFromItsSaveText) {
     ++made;
   }
   Frames(1);  // the new objects settle (depth) before the level is saved
+  // Two merges played: their outputs (and what they leave) are saved like any other object.
+  EXPECT_TRUE(PlayMerge());
+  EXPECT_TRUE(PlayMerge());
   // Some dead land heals.
   if (board->DeadCells().Count() > 1) {
     (*board->DeadCells().begin())->TryInstantHeal();
@@ -155,15 +198,20 @@ TEST_P(BoardSaveRoundTripTest, ALevelWithObjectsComesBackFromItsSaveText) {
   }
   ExpectOnlyUncreatedObjectErrors();
 
+  // Objects made at a point keep depth 0 until they first move; a restored one takes its depth at
+  // once. Every object takes its depth here, so the level file can be compared byte for byte.
+  for (const auto& handle : DrawnObject::GetAllDrawnObjects())
+    if (DrawnObject* object = handle.Get()) object->UpdateZ(ForceUpdate::Yes);
   const std::string boardBefore = DumpBoard(*board);
   const std::string objectsBefore = DumpObjects();
   const std::string text = SaveLevelText();
-  ASSERT_EQ(static_cast<std::size_t>(std::count(objectsBefore.begin(), objectsBefore.end(), '\n')),
-            fromMap + static_cast<std::size_t>(made));
+  const std::size_t savedCount = DrawnObject::GetSaveList().size();
+  ASSERT_GE(savedCount, fromMap + static_cast<std::size_t>(made));
+  ASSERT_EQ(static_cast<std::size_t>(std::count(objectsBefore.begin(), objectsBefore.end(), '\n')), savedCount);
 
   LeaveLevel();
   const BoardLoadSource save = ReadLevelText(text);
-  ASSERT_EQ(save.objects.size(), fromMap + static_cast<std::size_t>(made));
+  ASSERT_EQ(save.objects.size(), savedCount);
   game->loadComplete = false;
   Build(map, &save);
   Frames(1);
