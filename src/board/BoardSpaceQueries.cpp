@@ -44,16 +44,23 @@ std::optional<T> RandomOptional(const std::vector<T>& list) {
   return list[static_cast<std::size_t>(Globals::RandomInt(0, static_cast<std::int32_t>(list.size()) - 1))];
 }
 
-// A candidate rectangle may be placed on: every cell it covers passes the allowances, and none is
-// decoration or a locked keyhole (all three allowances given: anything goes).
-bool MeetsPlacementRequirements(const MetaCell& metaCell, AllowOccupied allowOccupied, AllowDead allowDead,
+// Whether the rectangle with that lower-left cell lies on the grid over cells only and meets the
+// allowances: no decoration cell or locked keyhole, and occupied, dead and sticky cells only where
+// allowed (all three allowed: any rectangle on land). The same test as building the rectangle and
+// asking MetaCell::MeetsRequirements, made on the grid's own cells so that the rejected candidates of
+// a search over a nearly full board cost no rectangle each.
+bool RectangleMeetsRequirements(const Board& board, std::int32_t x, std::int32_t y, std::int32_t width,
+                                std::int32_t height, AllowOccupied allowOccupied, AllowDead allowDead,
                                 AllowSticky allowSticky) {
-  if (allowOccupied == AllowOccupied::Yes && allowDead == AllowDead::Yes && allowSticky == AllowSticky::Yes)
-    return true;
-  for (std::int32_t i = 0; i < metaCell.WidthInCells(); ++i) {
-    for (std::int32_t j = 0; j < metaCell.HeightInCells(); ++j) {
-      const Cell* cell = metaCell.CellAt(i, j);
-      if (!cell) continue;
+  if (width < 1 || height < 1 || x < 0 || y < 0) return false;
+  if (static_cast<std::int64_t>(x) + width > board.WidthInCells()) return false;
+  if (static_cast<std::int64_t>(y) + height > board.HeightInCells()) return false;
+  const bool anything = allowOccupied == AllowOccupied::Yes && allowDead == AllowDead::Yes && allowSticky == AllowSticky::Yes;
+  for (std::int32_t i = 0; i < width; ++i) {
+    for (std::int32_t j = 0; j < height; ++j) {
+      const Cell* cell = board.GetCell(x + i, y + j);
+      if (!cell) return false;
+      if (anything) continue;
       if (cell->IsDecor) return false;
       if (allowOccupied == AllowOccupied::No && cell->Occupied()) return false;
       if (allowDead == AllowDead::No && cell->Dead()) return false;
@@ -298,10 +305,9 @@ std::vector<MetaCell> Board::GetMetaCellRing(const Cell& anchor, std::int32_t an
   std::vector<MetaCell> ring;
   const std::int32_t ax = anchor.XIndex();
   const std::int32_t ay = anchor.YIndex();
-  const auto visit = [&](std::int32_t x, std::int32_t y, OOBErrorTypeID errorType) {
-    std::optional<MetaCell> candidate = GetMetaCell_WithLowerLeftIndex(x, y, width, height, errorType);
-    if (candidate && MeetsPlacementRequirements(*candidate, allowOccupiedCells, allowDeadCells, allowStickyCells))
-      ring.push_back(std::move(*candidate));
+  const auto visit = [&](std::int32_t x, std::int32_t y, OOBErrorTypeID /*errorType*/) {
+    if (RectangleMeetsRequirements(*this, x, y, width, height, allowOccupiedCells, allowDeadCells, allowStickyCells))
+      ring.emplace_back(x, y, width, height);
   };
   if (radius < 1) {
     visit(ax, ay, OOBErrorTypeID::ShowIfLowerLeftAnchorIsOOB);
