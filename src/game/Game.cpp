@@ -7,6 +7,7 @@
 #include "app/AshvaleAppConfig.h"
 #include "core/ErrorReporting.h"
 #include "core/QVDate.h"
+#include "game/GameActionHandler.h"
 #include "game/GameDataLoad.h"
 #include "game/GameServices.h"
 #include "game/LoadFunnelEvents.h"
@@ -32,6 +33,8 @@ Game::~Game() {
 
 void Game::Awake() {
   s_instance = this;
+  // The board's actions (creating, merging ...) reach goals, hints and features through the hub.
+  GameActionHandler::ConnectBoard();
   m_self = std::make_shared<Game*>(this);
   m_gameDataLoaded = false;
   s_gameState = GameStateID::GameLoad;

@@ -10,6 +10,7 @@
 #include "board/BoardActionSink.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
+#include "game/Game.h"
 #include "game/GameActionHandler.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -114,6 +115,19 @@ TEST_F(GameActionHandlerTest, TheBoardsMergeActionsArriveWithTheirKinds) {
   EXPECT_EQ(heard[4].target, object);
   EXPECT_EQ(ToString(heard[4].id), "Match3");
   EXPECT_EQ(ToString(GameActionTypeID::FogUnloked), "FogUnloked");
+}
+
+TEST_F(GameActionHandlerTest, TheGameRootConnectsTheBoardWhenItWakes) {
+  platform::Engine engine;
+  Game::Boot boot;
+  boot.startServices = [](QVServices::ConfigurationFunction) { return false; };
+  ASSERT_FALSE(BoardActionSink::IsInstalled());
+  engine.CreateGameObject("Game")->AddComponent<Game>(boot);
+  EXPECT_TRUE(BoardActionSink::IsInstalled());
+  GameActionHandler::OnAction.AddListener(Listener("hints"));
+  BoardActionSink::Send(BoardActionID::Match3, nullptr, 1);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].id, GameActionTypeID::Match3);
 }
 
 }  // namespace
