@@ -142,6 +142,32 @@ TEST_F(MatchDetectionTest, ObjectsThatAreBusyAreNeverClaimed) {
   EXPECT_EQ(requester->MatchPartners().size(), 2u);
 }
 
+TEST_F(MatchDetectionTest, APlayerDirectedSwoopCloseToItsEndIsFinishedAndClaimed) {
+  struct Case {
+    float offset;
+    bool claimed;
+  };
+  const Case cases[] = {{0.1f, true}, {0.5f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offset);
+    DrawnObject* requester = Put("Plant_1", 2, 3);
+    Put("Plant_1", 2, 4);
+    DrawnObject* swooping = Put("Plant_1", 3, 3);
+    // Released off the board: the object swoops back to its cells, directed by the player.
+    swooping->SetRootPosition(platform::Vector2{-100.0f, -100.0f});
+    swooping->PlayerDroppedFromDrag();
+    ASSERT_EQ(swooping->State(), MatchStateID::SwoopingToCell);
+    swooping->SetRootPosition(swooping->TargetMetaCell()->Center() + platform::Vector2{c.offset, 0.0f});
+
+    requester->CheckForMatchPartners();
+    EXPECT_EQ(requester->MatchPartners().size(), c.claimed ? 2u : 0u);
+    EXPECT_EQ(swooping->State(), c.claimed ? MatchStateID::ReservedForMatch : MatchStateID::SwoopingToCell);
+    requester->ClearMatchPartners();
+    for (DrawnObject* object : Live("Plant_1")) object->DestroyDrawnObject(DeathReasonID::None);
+    Frames(1);
+  }
+}
+
 TEST_F(MatchDetectionTest, ReleasingAPartnerInAnUnexpectedStateIsReportedAndItGoesIdle) {
   DrawnObject* requester = Put("Plant_1", 1, 1);
   DrawnObject* a = Put("Plant_1", 2, 1);

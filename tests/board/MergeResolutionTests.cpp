@@ -13,6 +13,7 @@
 
 #include "MapTestSupport.h"
 #include "MergeTestSupport.h"
+#include "board/Component_ObjectLabel.h"
 #include "board/LootOrb.h"
 
 namespace ashvale::board_test {
@@ -261,6 +262,57 @@ TEST_F(MergeBoardTest, TheMergeStartsOnlyWithEnoughPartnersLeft) {
   EXPECT_EQ(Live("Plant_1").size(), 2u);
   for (const DrawnObject* object : Live("Plant_1")) EXPECT_EQ(object->State(), MatchStateID::Idle);
   EXPECT_EQ(merge->mergeCount, 0);
+}
+
+TEST_F(MergeBoardTest, ThePowerMadeBeyondTheInputsFloatsOverTheNewObject) {
+  definitions.at("Dragon_1")->DragonPower = 10;
+  definitions.at("Dragon_2")->DragonPower = 40;
+  definitions.at("Plant_1")->MoodPoints = 5;
+  definitions.at("Plant_2")->MoodPoints = 12;
+  ASSERT_TRUE(Row("Dragon_1", 3)->TryActivateMatch());
+  ASSERT_TRUE(FramesUntil([&] { return Settled(); }));
+  EXPECT_EQ(merge->Count("Delta FloatingTextPro_DragonPower_Up 10"), 1) << "40 - 3 x 10";
+
+  // Mood points the same way; a delta of 0 or less shows nothing.
+  for (DrawnObject* object : Live("Dragon_2")) object->DestroyDrawnObject(DeathReasonID::None);
+  Frames(1);
+  ASSERT_TRUE(Row("Plant_1", 3)->TryActivateMatch());
+  ASSERT_TRUE(FramesUntil([&] { return Settled(); }));
+  EXPECT_EQ(merge->Count("Delta FloatingTextPro_MoodPoints_Up 12"), 0) << "12 - 3 x 5 is below 0";
+  EXPECT_EQ(merge->calls.size(), 1u);
+}
+
+TEST_F(MergeBoardTest, WondersAndTierTwoNestsAreCelebrated) {
+  merge->canCelebrate = true;
+  struct Case {
+    const char* name;
+    CategoryID category;
+    int itemLevel;
+    const char* zoom;  // none: no celebration
+    bool labelled;
+  };
+  const Case cases[] = {
+      {"wonder", CategoryID::Wonders, 1, "Zoom 3.500000", false},
+      {"tier-2 nest", CategoryID::Nests, 6, "Zoom 2.000000", true},
+      {"lower nest", CategoryID::Nests, 5, nullptr, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    merge->calls.clear();
+    auto output = definitions.at("Plant_2");
+    output->Categories = std::vector<CategoryID>{c.category};
+    output->ItemLevel = c.itemLevel;
+    output->m_locKey_Name = "Names/Plant_2";
+    ASSERT_TRUE(Row("Plant_1", 3)->TryActivateMatch());
+    ASSERT_TRUE(FramesUntil([&] { return Live("Plant_2").size() == 1; }));
+    DrawnObject* made = Live("Plant_2").front();
+    EXPECT_EQ(merge->Count(c.zoom ? c.zoom : ""), c.zoom ? 1 : 0);
+    if (!c.zoom) EXPECT_TRUE(merge->calls.empty());
+    EXPECT_EQ(made->ObjectLabel() != nullptr, c.labelled);
+    Frames(600);  // the banner and texts of the celebration run out
+    made->DestroyDrawnObject(DeathReasonID::None);
+    Frames(1);
+  }
 }
 
 TEST_F(MergeBoardTest, OnMergeStartIsRaisedForEveryInputLeaderFirst) {
