@@ -278,6 +278,24 @@ TEST_F(DragDropTest, ADropOnAnObstructionGoesBesideItWhenThatIsNearerElseHome) {
   }
 }
 
+TEST_F(DragDropTest, ADropOverTheCloudIsleLeavesTheObjectToTheBeacon) {
+  BuildFullBoard(2, 1);
+  DrawnObject* stone = Place("Stone", 0, 0);
+  Place("Statue", 1, 0, 1, 1, /*draggable=*/false);
+  stone->Select();
+  const MetaCell onStatue(1, 0, 1, 1);
+  stone->UpdateDragOrClickTargetCell(&onStatue);
+  ASSERT_TRUE(At(1, 0).HighlightedRed());
+  stone->MarkCloudIsleObject(true);
+  drag->calls.clear();
+  stone->Deselect();
+  // No way home, no sound: only the red marks go.
+  EXPECT_FALSE(At(1, 0).HighlightedRed());
+  EXPECT_EQ(drag->Count("SoundAt 5"), 0);
+  EXPECT_EQ(*stone->TargetMetaCell(), onStatue);
+  EXPECT_TRUE(Holds(*stone, 0, 0));
+}
+
 TEST_F(DragDropTest, ReleasedOffTheBoardTheObjectSwoopsBackToItsLastTarget) {
   BuildFullBoard(3, 1);
   DrawnObject* stone = Place("Stone", 0, 0);
@@ -409,7 +427,8 @@ TEST_F(DragDropTest, TheBlueDropTargetHighlightIsReusedWhileItsTemplateStaysTheS
   EXPECT_TRUE(labelRoot->activeSelf());
   EXPECT_EQ(info->DropTargetText->text(), "Destroy");
 
-  dragon->HideDropTargetHighlightAndInfo();
+  // A drag frame without drop-target feedback hides both.
+  dragon->OnDrag({0.1f, 0.0f});
   EXPECT_FALSE(first->activeSelf());
   EXPECT_FALSE(labelRoot->activeSelf());
 
