@@ -87,8 +87,8 @@ DrawnObject* ClaimOccupant(Cell& cell, const MatchObjectDefinition* definition, 
 }
 
 // The visit of the search without claims.
-DrawnObject* ListOccupant(Cell& cell, const MatchObjectDefinition* definition, HandleList& list,
-                          DrawnObject& requester, std::unordered_set<const Cell*>& visited) {
+DrawnObject* ListOccupant(Cell& cell, const MatchObjectDefinition* definition, HandleList& list, DrawnObject& requester,
+                          std::unordered_set<const Cell*>& visited) {
   if (!visited.insert(&cell).second) return nullptr;
   DrawnObject* candidate = cell.Occupant();
   if (!candidate || !IsAlikeOnGrid(*candidate, definition, requester)) return nullptr;
@@ -414,7 +414,8 @@ void DrawnObject::TryOccupyTargetMetaCellByPushingOccupants_OtherwiseInvalidPlac
 void DrawnObject::CheckForDropOnMonsterActionTarget(bool showFeedbackTextIfAvailable) {
   if (!IsMonster() || _matchState != MatchStateID::Idle) return;
   DrawnObject* target = GetDropTarget();
-  if (target) DroppedOnPotentialActionObject(target, showFeedbackTextIfAvailable ? ShowFeedback::Yes : ShowFeedback::No);
+  if (target)
+    DroppedOnPotentialActionObject(target, showFeedbackTextIfAvailable ? ShowFeedback::Yes : ShowFeedback::No);
 }
 
 }  // namespace ashvale

@@ -260,7 +260,7 @@ void DrawnObject::Update_Matching_CheckForFinaleReadiness() {
     // holding its name after a while instead of keeping the merge open for ever.
     if (++m_finaleRetries < k_maxFinaleRetriesForUnknownOutput) return;
     ErrorReporting::RecordException("MergeFinale", "The merge output '" + first + "' of '" + PrefabName() +
-                                                        "' has no object definition; it goes into a loot orb");
+                                                       "' has no object definition; it goes into a loot orb");
   }
 
   services.RegisterGameAction(BoardActionID::Match, *this, 1);
@@ -272,8 +272,8 @@ void DrawnObject::Update_Matching_CheckForFinaleReadiness() {
   m_moodPointsCreatedInMatch = 0;
   ItemSource source = _source;
   source.Merged = true;
-  const PointCreation created = CreateAtPointAndSwoopToFreeCell_Tracked(first, point, nullptr, source, {},
-                                                                        ShakeCamera::No, k_createDepthPush);
+  const PointCreation created =
+      CreateAtPointAndSwoopToFreeCell_Tracked(first, point, nullptr, source, {}, ShakeCamera::No, k_createDepthPush);
   DrawnObject* output = created.object;
   if (!output) {
     ErrorReporting::RecordException("MergeFinale",
@@ -317,9 +317,9 @@ DrawnObject* DrawnObject::Update_Matching_HandleChanceDrops(std::uint64_t origin
   LootOrb* lootOrb = nullptr;
   DrawnObject* first = nullptr;
   for (const std::string& name : outputNames) {
-    const PointCreation created =
-        CreateAtPointAndSwoopToFreeCell_Tracked(name, point, lootOrb, ItemSource::Custom(ItemSource::CustomSourceChanceDrop),
-                                                {}, ShakeCamera::No, k_createDepthPush);
+    const PointCreation created = CreateAtPointAndSwoopToFreeCell_Tracked(
+        name, point, lootOrb, ItemSource::Custom(ItemSource::CustomSourceChanceDrop), {}, ShakeCamera::No,
+        k_createDepthPush);
     if (DrawnObject* object = created.object) {
       object->ChainReactionDepth = originatorDepth + 1;
       object->MatchChainOriginatorGuid = originatorGuid;
@@ -347,8 +347,8 @@ void DrawnObject::Update_Matching_HandleExcessInputs(std::uint64_t originatorGui
   }
   for (int i = 0; i < m_bonusMatchOutputsFrom5Matches; ++i) {
     const auto names = inputDefinition.GetMatchOutputList();
-    DrawnObject* bonus = names ? Update_Matching_HandleChanceDrops(originatorGuid, originatorDepth, *names, point)
-                               : nullptr;
+    DrawnObject* bonus =
+        names ? Update_Matching_HandleChanceDrops(originatorGuid, originatorDepth, *names, point) : nullptr;
     if (!bonus) continue;
     TreatAsBonusDrop(*bonus);
     if (merge.AreDupesAllowed()) merge.CreateDupeCase(*bonus);

@@ -45,8 +45,8 @@ class MergeServices {
   // template (shown only in home areas); a celebration text at a point.
   virtual void CreateChainText(std::string_view /*term*/, int /*chainCount*/, const platform::Vector3& /*position*/) {}
   virtual void CreateBonusInfoText(DrawnObject& /*object*/) {}
-  virtual void ThrowPointsDeltaFloatingText(DrawnObject& /*object*/, int /*delta*/,
-                                            std::string_view /*textTemplate*/) {}
+  virtual void ThrowPointsDeltaFloatingText(DrawnObject& /*object*/, int /*delta*/, std::string_view /*textTemplate*/) {
+  }
   virtual void CreateCelebrationText(const platform::Vector3& /*position*/) {}
 
   // The live event: a merge-combo event is live; the player is in the event's playable level and

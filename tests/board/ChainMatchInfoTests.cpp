@@ -44,8 +44,8 @@ TEST_F(ChainMatchInfoTest, AChainEndsWhenNoOutputMayMergeAndItsLengthPicksTheTex
     int merges;
     std::string textPrefix;  // empty: no text
   };
-  const Case cases[] = {{1, ""}, {2, "ChainText Misc/Combo_2"}, {5, "ChainText Misc/Combo_5"},
-                        {12, "ChainText Misc/Combo_8"}};
+  const Case cases[] = {
+      {1, ""}, {2, "ChainText Misc/Combo_2"}, {5, "ChainText Misc/Combo_5"}, {12, "ChainText Misc/Combo_8"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.merges);
     merge->calls.clear();

@@ -121,8 +121,8 @@ TEST_F(MatchDetectionTest, TheSearchRunsAroundTheTargetAndMovingOnReleasesEveryC
 }
 
 TEST_F(MatchDetectionTest, ObjectsThatAreBusyAreNeverClaimed) {
-  const MatchStateID busy[] = {MatchStateID::Matching,      MatchStateID::FlyingToUI,
-                               MatchStateID::Dying,         MatchStateID::BeingCarried,
+  const MatchStateID busy[] = {MatchStateID::Matching,        MatchStateID::FlyingToUI,
+                               MatchStateID::Dying,           MatchStateID::BeingCarried,
                                MatchStateID::ReservedByEnemy, MatchStateID::SwoopingToCell,
                                MatchStateID::ReservedForMatch};
   DrawnObject* requester = Put("Plant_1", 1, 1);

@@ -27,8 +27,8 @@ TEST(MergeTallyTest, InputsGiveOutputsBonusesAndLeftoversByTheTable) {
     int inputs, extraTriples, bonus, leftovers, outputs, used;
   };
   const Row table[] = {
-      {3, 0, 0, 0, 1, 3},  {4, 0, 0, 1, 1, 3},  {5, 0, 1, 0, 2, 5},  {6, 1, 0, 0, 2, 6},   {7, 1, 0, 1, 2, 6},
-      {8, 1, 1, 0, 3, 8},  {9, 2, 0, 0, 3, 9},  {10, 1, 2, 0, 4, 10}, {11, 2, 1, 0, 4, 11}, {12, 2, 1, 1, 4, 11},
+      {3, 0, 0, 0, 1, 3},   {4, 0, 0, 1, 1, 3},   {5, 0, 1, 0, 2, 5},   {6, 1, 0, 0, 2, 6},   {7, 1, 0, 1, 2, 6},
+      {8, 1, 1, 0, 3, 8},   {9, 2, 0, 0, 3, 9},   {10, 1, 2, 0, 4, 10}, {11, 2, 1, 0, 4, 11}, {12, 2, 1, 1, 4, 11},
       {13, 2, 2, 0, 5, 13}, {14, 3, 1, 0, 5, 14}, {15, 2, 3, 0, 6, 15},
   };
   for (const Row& row : table) {
@@ -439,8 +439,7 @@ class ContentMergeTest : public MergeFixture {
   std::vector<DrawnObject*> LiveContent(const std::string& prefab) {
     std::vector<DrawnObject*> out;
     for (DrawnObject* object : engine.FindObjectsOfType<DrawnObject>())
-      if (!object->IsDying() && object->PrefabName() == prefab && !mapObjects.contains(object))
-        out.push_back(object);
+      if (!object->IsDying() && object->PrefabName() == prefab && !mapObjects.contains(object)) out.push_back(object);
     return out;
   }
 
@@ -563,9 +562,8 @@ TEST_F(ContentMergeTest, AMasterOutputLandingNextToTwoAlikeObjectsMergesAgain) {
   EXPECT_TRUE(LiveContent("Dreamflower_1").empty());
   EXPECT_EQ(merge->mergeCount, 2);
   EXPECT_EQ(merge->comboCount, 1);
-  const std::vector<BoardActionID> expected = {BoardActionID::Match, BoardActionID::Match3,
-                                               BoardActionID::MatchCombo, BoardActionID::Match,
-                                               BoardActionID::Match3};
+  const std::vector<BoardActionID> expected = {BoardActionID::Match, BoardActionID::Match3, BoardActionID::MatchCombo,
+                                               BoardActionID::Match, BoardActionID::Match3};
   EXPECT_EQ(MergeActionKinds(), expected);
   const auto combo = std::find_if(actions.begin(), actions.end(),
                                   [](const RecordedAction& a) { return a.action == BoardActionID::MatchCombo; });
