@@ -1,11 +1,53 @@
 #include "board/ObjectAnim.h"
 
+#include <cmath>
+
 #include "board/Board.h"
-#include "board/BoardServices.h"
+#include "board/Cell.h"
 #include "board/DrawnObject.h"
 #include "board/MetaCell.h"
+#include "board/ObjectTween.h"
+#include "core/Globals.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/Transform.h"
 
 namespace ashvale {
+namespace {
+
+constexpr float kPunchSeconds = 1.5f;
+constexpr float kEaseHomeSeconds = 0.2f;
+
+platform::GameObject* AnimTarget(DrawnObject& object) {
+  return object.LocalPositionAnimTarget();
+}
+
+// A punch of the object's own scale; with reset, from its resting scale.
+void PunchObjectScale(DrawnObject& object, const char* name, float xGrowth, float yGrowth,
+                      ObjectAnim::ResetScaleFirst reset) {
+  if (reset == ObjectAnim::ResetScaleFirst::Yes) object.RestoreLocalScale();
+  ObjectTween::PunchScale(object.gameObject(), name, kPunchSeconds, xGrowth, yGrowth);
+}
+
+void EasePositionHome(DrawnObject& object) {
+  if (platform::GameObject* target = AnimTarget(object))
+    ObjectTween::MoveToLocal(*target, "EasePositionHome", kEaseHomeSeconds, object.OriginalPosition());
+}
+
+void EaseScaleHome(DrawnObject& object) {
+  const platform::Vector3 resting = object.RestingScale();
+  ObjectTween::ScaleTo(object.gameObject(), "EaseScaleHome", kEaseHomeSeconds, resting.x, resting.y);
+}
+
+bool Scaling(DrawnObject& object) {
+  return ObjectTween::ObjectHasScaleAnimPlaying(object.gameObject());
+}
+
+float Length(const platform::Vector2& v) {
+  return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+}  // namespace
 
 platform::Vector2 ObjectAnim::pushLeft() {
   return Board::MapGridToWorld(-0.3f, 0.0f);
@@ -15,63 +57,139 @@ platform::Vector2 ObjectAnim::pushRight() {
   return Board::MapGridToWorld(0.3f, 0.0f);
 }
 
-void ObjectAnim::PlayPotentialMatch(DrawnObject& /*object*/, DrawnObject& partner, const MetaCell* /*target*/) {
+void ObjectAnim::PlayPotentialMatch(DrawnObject& object, DrawnObject& partner, const MetaCell* target) {
   partner.RestoreLocalRotation();
+  const platform::Vector2 toward = target ? target->Center() : object.Position2D();
+  platform::Vector2 direction = toward - partner.Position2D();
+  const float length = Length(direction);
+  direction = length > 0.0f ? direction * (0.4f / length) : platform::Vector2{};
+  if (platform::GameObject* animTarget = AnimTarget(partner))
+    ObjectTween::MoveBy(*animTarget, "PotentialMatch_ObjectAnim", 0.5f, direction.x, direction.y,
+                        ObjectTween::LoopType::PingPong);
+  ObjectTween::ScaleBy(partner.gameObject(), "PotentialMatch_ObjectAnim", 0.5f, 1.15f, ObjectTween::LoopType::PingPong);
 }
 
 void ObjectAnim::StopPotentialMatch(DrawnObject& partner) {
-  BoardServices::Current().EaseBackToRestingScale(partner);
+  ObjectTween::Stop(partner.gameObject(), "PotentialMatch_ObjectAnim");
+  if (platform::GameObject* animTarget = AnimTarget(partner)) ObjectTween::Stop(*animTarget, "PotentialMatch_ObjectAnim");
+  EasePositionHome(partner);
+  EaseScaleHome(partner);
 }
 
 void ObjectAnim::PlayPotentialMatch_OnOwner(DrawnObject& owner) {
   owner.RestoreLocalPositionScaleRotation();
 }
 
-void ObjectAnim::StopPotentialMatch_OnOwner(DrawnObject& /*owner*/) {}
+void ObjectAnim::StopPotentialMatch_OnOwner(DrawnObject& /*owner*/) {
+  // The idle animation comes back with the idle-animation component.
+}
 
 void ObjectAnim::PlayDropFromCarry(DrawnObject& object, const platform::Vector3& destination) {
-  object.SetRootPosition(destination);
-  PlayDropFromCarry_ScaleUpOnly(object);
+  platform::Handle<DrawnObject> handle(&object);
+  ObjectTween::MoveTo(object.Root(), "DropFromCarry", 0.5f, destination, [handle] {
+    if (DrawnObject* dropped = handle.Get()) PlayDropFromCarry_ScaleUpOnly(*dropped);
+  });
 }
 
 void ObjectAnim::PlayDropFromCarry_ScaleUpOnly(DrawnObject& object) {
-  object.RestoreLocalScale();
+  if (Scaling(object)) {
+    ObjectTween::Stop(object.gameObject(), "NewObjectAppear_Scale_ObjectAnim");
+    EaseScaleHome(object);
+    return;
+  }
+  const platform::Vector3 resting = object.RestingScale();
+  ObjectTween::ScaleTo(object.gameObject(), "EaseScaleHome", 0.25f, resting.x, resting.y, 0.75f);
 }
 
-void ObjectAnim::PlaySpawnedSomething(DrawnObject& /*object*/) {}
+void ObjectAnim::PlaySpawnedSomething(DrawnObject& object) {
+  PunchObjectScale(object, "SpawnedSomething", 0.5f, 0.0f, ResetScaleFirst::Yes);
+}
 
 void ObjectAnim::PlayDieFromTimeout(DrawnObject& object) {
-  BoardServices::Current().PlayObjectAnim(object, ObjectAnimID::DieFromTimeout);
+  for (platform::SpriteRenderer* sprite :
+       object.Root().GetComponentsInChildren<platform::SpriteRenderer>(platform::IncludeInactive::No))
+    ObjectTween::ScaleTo(sprite->gameObject(), "DieFromTimeout", 0.6f, 0.001f, 0.001f);
 }
 
 void ObjectAnim::PlayHitBoundary(DrawnObject& object) {
-  BoardServices::Current().PlayObjectAnim(object, ObjectAnimID::HitBoundary);
+  if (!Scaling(object)) PunchObjectScale(object, "HitABoundary_ObjectAnim", 0.5f, 0.5f, ResetScaleFirst::Yes);
 }
 
-void ObjectAnim::PlayGrabbed(DrawnObject& /*object*/) {}
+void ObjectAnim::PlayGrabbed(DrawnObject& object) {
+  if (!Scaling(object)) PunchObjectScale(object, "Grabbed_ObjectAnim", 0.2f, 0.2f, ResetScaleFirst::Yes);
+}
 
-void ObjectAnim::PlayPushed(DrawnObject& /*object*/, const MetaCell& /*pushZone*/) {}
+void ObjectAnim::PlayPushed(DrawnObject& object, const MetaCell& pushZone) {
+  const auto& metaCell = object.GetMetaCell();
+  const platform::Vector2 push = !metaCell || metaCell->OverlapsLeftwardOn(&pushZone) ? pushLeft() : pushRight();
+  if (platform::GameObject* target = AnimTarget(object)) ObjectTween::MoveBy(*target, "Push", 0.3f, push.x, push.y);
+}
 
-void ObjectAnim::StopPushed(DrawnObject* /*object*/) {}
+void ObjectAnim::StopPushed(DrawnObject* object) {
+  if (object) EasePositionHome(*object);
+}
 
-void ObjectAnim::PlayNewObjectAppear(DrawnObject& /*object*/, ResetScaleFirst /*resetToRestingScaleFirst*/) {}
+void ObjectAnim::PlayNewObjectAppear(DrawnObject& object, ResetScaleFirst resetToRestingScaleFirst) {
+  if (!Scaling(object))
+    PunchObjectScale(object, "NewObjectAppear_Scale_ObjectAnim", 0.5f, 0.5f, resetToRestingScaleFirst);
+}
 
-void ObjectAnim::PlayNewEnemyAppear(DrawnObject& /*object*/) {}
+void ObjectAnim::PlayNewEnemyAppear(DrawnObject& object) {
+  if (Scaling(object)) return;
+  platform::GameObject& root = object.Root();
+  root.transform().SetLocalScale({0.7f, 0.0f, 1.0f});
+  ObjectTween::ScaleTo(root, "NewEnemyAppear_Scale_ObjectAnim", 0.6f, 1.0f, 1.0f);
+}
 
-void ObjectAnim::PlayNewUIIconObjectAppear(platform::GameObject& /*iconObject*/) {}
+void ObjectAnim::PlayNewUIIconObjectAppear(platform::GameObject& iconObject) {
+  if (!ObjectTween::ObjectHasScaleAnimPlaying(iconObject))
+    ObjectTween::PunchScale(iconObject, "NewUIIconObjectAppear_Scale_ObjectAnim", kPunchSeconds, 0.05f, 0.05f);
+}
 
-void ObjectAnim::PlayGreenArrowAppear(platform::GameObject& /*arrow*/) {}
+void ObjectAnim::PlayGreenArrowAppear(platform::GameObject& arrow) {
+  ObjectTween::ScaleTo(arrow, "GreenArrowAppear", 0.25f, 0.0f, 0.0f);
+}
 
-void ObjectAnim::PlayObjectTargettedByEnemy(DrawnObject& /*object*/) {}
+void ObjectAnim::PlayObjectTargettedByEnemy(DrawnObject& object) {
+  if (platform::GameObject* target = AnimTarget(object))
+    ObjectTween::PunchPosition(*target, "ObjectTargettedByEnemy", 0.3f, Globals::Random(0.3f), Globals::Random(0.2f),
+                               ObjectTween::LoopType::Loop);
+}
 
-void ObjectAnim::Stop_ObjectTargettedByEnemy(DrawnObject& /*object*/) {}
+void ObjectAnim::Stop_ObjectTargettedByEnemy(DrawnObject& object) {
+  if (platform::GameObject* target = AnimTarget(object)) ObjectTween::Stop(*target, "ObjectTargettedByEnemy");
+  EasePositionHome(object);
+}
 
-void ObjectAnim::PlayObjectHitByProjectile(DrawnObject& /*object*/) {}
+void ObjectAnim::PlayObjectHitByProjectile(DrawnObject& object) {
+  platform::GameObject* target = AnimTarget(object);
+  if (!target || ObjectTween::IsPlaying(*target, "ObjectTargettedByEnemy")) return;
+  ObjectTween::PunchPosition(*target, "ObjectTargettedByEnemy", 0.3f, Globals::Random(0.3f), Globals::Random(0.2f));
+}
 
-void ObjectAnim::PlayBeingFiredProjectile(DrawnObject& /*creature*/, const DrawnObject& /*target*/) {}
+void ObjectAnim::PlayBeingFiredProjectile(DrawnObject& creature, const DrawnObject& target) {
+  platform::GameObject* animTarget = AnimTarget(creature);
+  if (!animTarget || ObjectTween::IsPlaying(*animTarget, "BeingFiredProjectile")) return;
+  platform::Vector2 away = creature.Position2D() - target.Position2D();
+  const float length = Length(away);
+  if (length > 0.0f) away = away * (Globals::Random(0.2f, 0.4f) / length);
+  ObjectTween::PunchPosition(*animTarget, "BeingFiredProjectile", kPunchSeconds, away.x, away.y);
+}
 
-void ObjectAnim::PlayCellAppears(std::int32_t /*cellX*/, std::int32_t /*cellY*/) {}
+void ObjectAnim::PlayCellAppears(std::int32_t cellX, std::int32_t cellY) {
+  if (!Board::Exists()) return;
+  Cell* cell = Board::Instance()->GetCell(cellX, cellY);
+  if (!cell) return;
+  ObjectTween::PunchPosition(cell->gameObject(), "CellAppear", kPunchSeconds, 0.0f, 0.3f);
+  if (DrawnObject* occupant = cell->Occupant())
+    if (platform::GameObject* target = AnimTarget(*occupant))
+      ObjectTween::PunchPosition(*target, "CellAppear_EntityOccupant", kPunchSeconds, 0.0f, 0.3f);
+}
 
-void ObjectAnim::PlayTapBehaviorJitter(DrawnObject& /*object*/) {}
+void ObjectAnim::PlayTapBehaviorJitter(DrawnObject& object) {
+  if (platform::GameObject* target = AnimTarget(object))
+    ObjectTween::PunchPosition(*target, "ObjectOnTapBehaviorSuccess", 0.3f, Globals::Random(0.6f),
+                               Globals::Random(0.2f));
+}
 
 }  // namespace ashvale

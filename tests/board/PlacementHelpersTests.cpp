@@ -11,6 +11,8 @@
 
 #include "PlacementTestSupport.h"
 #include "board/Component_ObjectLabel.h"
+#include "board/ObjectAnim.h"
+#include "board/ObjectTween.h"
 
 namespace ashvale::board_test {
 namespace {
@@ -289,6 +291,42 @@ TEST_F(PlacementHelpersTest, LabelsShowTheTermOrTheTextAndFollowTheObject) {
   object->SetLabel("");
   EXPECT_EQ(object->ObjectLabel(), nullptr);
   Frames(1);
+}
+
+TEST_F(PlacementHelpersTest, AppearPunchesEndAtTheRestingScaleAndDoNotStack) {
+  BuildFullBoard(3, 3);
+  DrawnObject* object = Spawn(DefineWithTemplate("Shrub"), At(1, 1).Center());
+  const platform::Vector3 resting = object->RestingScale();
+  ObjectAnim::PlayNewObjectAppear(*object);
+  Frames(10);
+  EXPECT_NE(object->transform().localScale(), resting);
+  EXPECT_TRUE(ObjectTween::ObjectHasScaleAnimPlaying(object->gameObject()));
+  // A grab while the appear punch runs does not start a second scale punch.
+  ObjectAnim::PlayGrabbed(*object);
+  EXPECT_FALSE(ObjectTween::IsPlaying(object->gameObject(), "Grabbed_ObjectAnim"));
+  Frames(90);
+  EXPECT_FALSE(ObjectTween::ObjectHasScaleAnimPlaying(object->gameObject()));
+  const platform::Vector3 scale = object->transform().localScale();
+  EXPECT_NEAR(scale.x, resting.x, 1e-4f);
+  EXPECT_NEAR(scale.y, resting.y, 1e-4f);
+}
+
+TEST_F(PlacementHelpersTest, PushesMoveTheDrawingAwayFromTheZoneAndEaseBackHome) {
+  BuildFullBoard(4, 3);
+  DrawnObject* pushed = Spawn(DefineWithTemplate("Shrub"), At(1, 1).Center());
+  pushed->OccupyMetaCell(MetaCell(1, 1, 1, 1));
+  const MetaCell zone(2, 1, 1, 1);
+  ObjectAnim::PlayPushed(*pushed, zone);
+  Frames(30);
+  const platform::Vector3 moved = pushed->LocalPositionAnimTarget()->transform().localPosition();
+  const platform::Vector2 expected =
+      pushed->GetMetaCell()->OverlapsLeftwardOn(&zone) ? ObjectAnim::pushLeft() : ObjectAnim::pushRight();
+  EXPECT_NEAR(moved.x - pushed->OriginalPosition().x, expected.x, 1e-4f);
+  EXPECT_NEAR(moved.y - pushed->OriginalPosition().y, expected.y, 1e-4f);
+  EXPECT_EQ(pushed->Position2D(), At(1, 1).Center());  // the root stays on its cell
+  ObjectAnim::StopPushed(pushed);
+  Frames(30);
+  EXPECT_EQ(pushed->LocalPositionAnimTarget()->transform().localPosition(), pushed->OriginalPosition());
 }
 
 }  // namespace

@@ -1,0 +1,162 @@
+#include "board/ObjectTween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+
+namespace ashvale {
+namespace {
+
+platform::Vector3 Lerp(const platform::Vector3& a, const platform::Vector3& b, float t) {
+  return a + (b - a) * t;
+}
+
+// Quadratic ease-out.
+float EaseOut(float t) {
+  return 1.0f - (1.0f - t) * (1.0f - t);
+}
+
+// A punch: out and back a few times, dying away, 0 at both ends.
+float Punch(float t) {
+  return std::sin(t * 4.0f * std::numbers::pi_v<float>) * (1.0f - t);
+}
+
+}  // namespace
+
+ObjectTween& ObjectTween::On(platform::GameObject& target) {
+  if (ObjectTween* existing = target.GetComponent<ObjectTween>()) return *existing;
+  return *target.AddComponent<ObjectTween>();
+}
+
+void ObjectTween::Add(platform::GameObject& target, Tween tween) {
+  ObjectTween& tweens = On(target);
+  // A new tween of a name replaces the running one.
+  std::erase_if(tweens.m_tweens, [&tween](const Tween& t) { return t.name == tween.name; });
+  tweens.m_tweens.push_back(std::move(tween));
+}
+
+void ObjectTween::MoveBy(platform::GameObject& target, std::string_view name, float duration, float dx, float dy,
+                         LoopType loop) {
+  const platform::Vector3 from = target.transform().localPosition();
+  Add(target, Tween{std::string(name), Kind::MoveLocal, loop, duration, 0.0f, 0.0f, from,
+                    {from.x + dx, from.y + dy, from.z}, {}});
+}
+
+void ObjectTween::MoveTo(platform::GameObject& target, std::string_view name, float duration,
+                         const platform::Vector3& worldDestination, std::function<void()> onComplete) {
+  Add(target, Tween{std::string(name), Kind::MoveWorld, LoopType::Once, duration, 0.0f, 0.0f,
+                    target.transform().position(), worldDestination, std::move(onComplete)});
+}
+
+void ObjectTween::MoveToLocal(platform::GameObject& target, std::string_view name, float duration,
+                              const platform::Vector3& localDestination) {
+  Add(target, Tween{std::string(name), Kind::MoveLocal, LoopType::Once, duration, 0.0f, 0.0f,
+                    target.transform().localPosition(), localDestination, {}});
+}
+
+void ObjectTween::ScaleTo(platform::GameObject& target, std::string_view name, float duration, float x, float y,
+                          float delay, LoopType loop) {
+  const platform::Vector3 from = target.transform().localScale();
+  Add(target, Tween{std::string(name), Kind::ScaleLocal, loop, duration, delay, 0.0f, from, {x, y, from.z}, {}});
+}
+
+void ObjectTween::ScaleBy(platform::GameObject& target, std::string_view name, float duration, float factor,
+                          LoopType loop) {
+  const platform::Vector3 from = target.transform().localScale();
+  ScaleTo(target, name, duration, from.x * factor, from.y * factor, 0.0f, loop);
+}
+
+void ObjectTween::PunchScale(platform::GameObject& target, std::string_view name, float duration, float xGrowth,
+                             float yGrowth) {
+  Add(target, Tween{std::string(name), Kind::PunchScale, LoopType::Once, duration, 0.0f, 0.0f,
+                    target.transform().localScale(), {xGrowth, yGrowth, 0.0f}, {}});
+}
+
+void ObjectTween::PunchPosition(platform::GameObject& target, std::string_view name, float duration, float x, float y,
+                                LoopType loop) {
+  Add(target, Tween{std::string(name), Kind::PunchPosition, loop, duration, 0.0f, 0.0f,
+                    target.transform().localPosition(), {x, y, 0.0f}, {}});
+}
+
+void ObjectTween::Stop(platform::GameObject& target, std::string_view name) {
+  ObjectTween* tweens = target.GetComponent<ObjectTween>();
+  if (!tweens) return;
+  std::erase_if(tweens->m_tweens, [name](const Tween& t) { return name.empty() || t.name == name; });
+}
+
+bool ObjectTween::IsPlaying(const platform::GameObject& target, std::string_view name) {
+  const ObjectTween* tweens = target.GetComponent<ObjectTween>();
+  return tweens && std::any_of(tweens->m_tweens.begin(), tweens->m_tweens.end(),
+                               [name](const Tween& t) { return t.name == name; });
+}
+
+bool ObjectTween::ObjectHasScaleAnimPlaying(const platform::GameObject& target) {
+  const ObjectTween* tweens = target.GetComponent<ObjectTween>();
+  return tweens && std::any_of(tweens->m_tweens.begin(), tweens->m_tweens.end(), [](const Tween& t) {
+           return t.name.find("Scale") != std::string::npos;
+         });
+}
+
+void ObjectTween::Apply(const Tween& tween, float t) {
+  platform::Transform& own = transform();
+  switch (tween.kind) {
+    case Kind::MoveLocal:
+      own.SetLocalPosition(Lerp(tween.from, tween.to, EaseOut(t)));
+      break;
+    case Kind::MoveWorld:
+      own.SetPosition(Lerp(tween.from, tween.to, EaseOut(t)));
+      break;
+    case Kind::ScaleLocal:
+      own.SetLocalScale(Lerp(tween.from, tween.to, EaseOut(t)));
+      break;
+    case Kind::PunchScale: {
+      const float p = Punch(t);
+      own.SetLocalScale({tween.from.x * (1.0f + tween.to.x * p), tween.from.y * (1.0f + tween.to.y * p), tween.from.z});
+      break;
+    }
+    case Kind::PunchPosition: {
+      const float p = Punch(t);
+      own.SetLocalPosition({tween.from.x + tween.to.x * p, tween.from.y + tween.to.y * p, tween.from.z});
+      break;
+    }
+  }
+}
+
+void ObjectTween::Update() {
+  const float dt = engine().clock().deltaTime();
+  std::vector<std::function<void()>> completed;
+  for (auto it = m_tweens.begin(); it != m_tweens.end();) {
+    Tween& tween = *it;
+    if (tween.delay > 0.0f) {
+      tween.delay -= dt;
+      ++it;
+      continue;
+    }
+    tween.elapsed += dt;
+    const float duration = std::max(tween.duration, 1e-6f);
+    float t = tween.elapsed / duration;
+    if (tween.loop == LoopType::Once) {
+      if (t >= 1.0f) {
+        Apply(tween, 1.0f);
+        if (tween.onComplete) completed.push_back(std::move(tween.onComplete));
+        it = m_tweens.erase(it);
+        continue;
+      }
+    } else if (tween.loop == LoopType::Loop) {
+      t = std::fmod(t, 1.0f);
+    } else {
+      const float cycle = std::fmod(t, 2.0f);
+      t = cycle <= 1.0f ? cycle : 2.0f - cycle;
+    }
+    Apply(tween, t);
+    ++it;
+  }
+  for (auto& done : completed) done();
+}
+
+}  // namespace ashvale

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace platform {
+class GameObject;
+}
+
+namespace ashvale {
+
+// Named tweens of scene objects, the small set the board's object animations need: local moves,
+// local scales, punches of the local scale or position, and world moves. A tween runs in the
+// per-frame pass on scaled time, is found and stopped by its name, and ends where it should (a punch
+// back where it started). The tweens of a scene object live in one component on it.
+class ObjectTween : public platform::Component {
+ public:
+  enum class Kind { MoveLocal, MoveWorld, ScaleLocal, PunchScale, PunchPosition };
+  enum class LoopType { Once, PingPong, Loop };
+
+  struct Tween {
+    std::string name;
+    Kind kind = Kind::MoveLocal;
+    LoopType loop = LoopType::Once;
+    float duration = 0.0f;
+    float delay = 0.0f;
+    float elapsed = 0.0f;
+    platform::Vector3 from;
+    platform::Vector3 to;  // the end point, or the punch's amplitude
+    std::function<void()> onComplete;
+  };
+
+  ObjectTween() : Component(platform::Ticks::Update) {}
+
+  static void MoveBy(platform::GameObject& target, std::string_view name, float duration, float dx, float dy,
+                     LoopType loop = LoopType::Once);
+  static void MoveTo(platform::GameObject& target, std::string_view name, float duration,
+                     const platform::Vector3& worldDestination, std::function<void()> onComplete = {});
+  static void MoveToLocal(platform::GameObject& target, std::string_view name, float duration,
+                          const platform::Vector3& localDestination);
+  static void ScaleTo(platform::GameObject& target, std::string_view name, float duration, float x, float y,
+                      float delay = 0.0f, LoopType loop = LoopType::Once);
+  static void ScaleBy(platform::GameObject& target, std::string_view name, float duration, float factor,
+                      LoopType loop = LoopType::Once);
+  static void PunchScale(platform::GameObject& target, std::string_view name, float duration, float xGrowth,
+                         float yGrowth);
+  static void PunchPosition(platform::GameObject& target, std::string_view name, float duration, float x, float y,
+                            LoopType loop = LoopType::Once);
+
+  // Ends the named tweens (all of them without a name) where they are.
+  static void Stop(platform::GameObject& target, std::string_view name = {});
+  static bool IsPlaying(const platform::GameObject& target, std::string_view name);
+  // A tween whose name contains "Scale" runs on the object.
+  static bool ObjectHasScaleAnimPlaying(const platform::GameObject& target);
+  const std::vector<Tween>& Tweens() const { return m_tweens; }
+
+ protected:
+  void Update() override;
+
+ private:
+  static ObjectTween& On(platform::GameObject& target);
+  static void Add(platform::GameObject& target, Tween tween);
+  void Apply(const Tween& tween, float t);
+
+  std::vector<Tween> m_tweens;
+};
+
+}  // namespace ashvale
