@@ -171,11 +171,12 @@ class InputSessionFixture : public ::testing::Test {
   }
 
   // A definition of the test's own (a plain, draggable, unmatchable 1 x 1 object unless told).
-  std::shared_ptr<MatchObjectDefinition> Define(const std::string& prefab, bool draggable = true) {
+  std::shared_ptr<MatchObjectDefinition> Define(const std::string& prefab, bool draggable = true, int width = 1,
+                                                int height = 1) {
     auto definition = std::make_shared<MatchObjectDefinition>();
     definition->PrefabName = prefab;
-    definition->WidthInTiles = 1;
-    definition->HeightInTiles = 1;
+    definition->WidthInTiles = width;
+    definition->HeightInTiles = height;
     definition->Draggable = draggable;
     definition->Selectable = true;
     definition->RequiresCellPlacement = true;
@@ -184,16 +185,19 @@ class InputSessionFixture : public ::testing::Test {
     return definition;
   }
 
-  // An initialised object of that template resting on the cell.
+  // An initialised object of that template resting on the cells with that lower-left cell.
   DrawnObject* Place(const std::string& prefab, int x, int y) {
-    Cell* cell = board->GetCell(x, y);
-    EXPECT_NE(cell, nullptr) << "no cell at " << x << "," << y;
-    if (!cell) return nullptr;
-    EXPECT_EQ(cell->Occupant(), nullptr) << "the map already put an object at " << x << "," << y;
+    const auto& definition = MatchObjectDefinition::Definitions[prefab];
+    EXPECT_NE(definition, nullptr) << prefab;
+    if (!definition) return nullptr;
+    const MetaCell cells(x, y, definition->WidthInTiles, definition->HeightInTiles);
+    EXPECT_TRUE(cells.HasCell()) << "no room at " << x << "," << y;
+    if (!cells.HasCell()) return nullptr;
+    EXPECT_FALSE(cells.Occupied()) << "the map already put an object at " << cells.ToString();
     auto* object = engine.CreateGameObject(prefab)->AddComponent<DrawnObject>();
-    object->SetDefinition(MatchObjectDefinition::Definitions[prefab]);
-    object->SetRootPosition(cell->Center());
-    object->OccupyMetaCell(MetaCell(x, y, 1, 1));
+    object->SetDefinition(definition);
+    object->SetRootPosition(cells.Center());
+    object->OccupyMetaCell(cells);
     object->MainInitialization();
     return object;
   }
@@ -202,6 +206,13 @@ class InputSessionFixture : public ::testing::Test {
   platform::Vector2 ScreenOf(int x, int y) const {
     const Cell* cell = board->GetCell(x, y);
     const platform::Vector2 world = cell ? cell->Center() : platform::Vector2{};
+    const platform::Vector3 screen = camera->GetComponent<platform::Camera>()->WorldToScreenPoint({world.x, world.y, 0.0f});
+    return {screen.x, screen.y};
+  }
+
+  // The screen point of a grid position (a joint between cells for whole numbers).
+  platform::Vector2 ScreenOfGrid(float gridX, float gridY) const {
+    const platform::Vector2 world = Board::MapGridToWorld(gridX, gridY);
     const platform::Vector3 screen = camera->GetComponent<platform::Camera>()->WorldToScreenPoint({world.x, world.y, 0.0f});
     return {screen.x, screen.y};
   }
@@ -228,8 +239,8 @@ class InputSessionFixture : public ::testing::Test {
   platform::Input& input() { return engine.input(); }
   MasterObjectMover& mover() { return MasterObjectMover::Instance(); }
 
-  static bool Holds(const DrawnObject& object, int x, int y) {
-    return object.GetMetaCell() && *object.GetMetaCell() == MetaCell(x, y, 1, 1);
+  static bool Holds(const DrawnObject& object, int x, int y, int width = 1, int height = 1) {
+    return object.GetMetaCell() && *object.GetMetaCell() == MetaCell(x, y, width, height);
   }
 
   testing_support::LogCapture log;

@@ -252,6 +252,61 @@ TEST_F(InputSessionTest, ASecondQuickTapIsADoubleTapAndASlowOneOnlyDeselects) {
   EXPECT_TRUE(Holds(*crate, 2, 4));
 }
 
+TEST_F(InputSessionTest, ATwoByTwoObjectFollowsTheGridJointUnderTheFingerOneRetargetPerChange) {
+  Define("Wagon", true, 2, 2);
+  DrawnObject* wagon = Place("Wagon", 2, 3);  // centred on the joint (3, 4)
+  Frames(2);
+  input().PressAt(kFinger, ScreenOfGrid(3.0f, 4.0f));
+  Frames(1);
+  ASSERT_EQ(mover().ActiveObject(), wagon);
+
+  struct Step {
+    float gridX;
+    float gridY;
+    int cornerX;
+    int cornerY;
+  };
+  // A finger off a joint by less than half a cell keeps the rectangle of the nearest joint.
+  const Step steps[] = {{4.0f, 4.0f, 3, 3}, {4.3f, 4.2f, 3, 3}, {4.0f, 5.0f, 3, 4}, {3.7f, 5.4f, 3, 4}};
+  bool first = true;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::to_string(step.gridX) + ", " + std::to_string(step.gridY));
+    input().MoveTo(kFinger, ScreenOfGrid(step.gridX, step.gridY));
+    Frames(first ? 2 : 1);  // the first move starts the drag
+    first = false;
+    EXPECT_EQ(mover().State(), S::ObjectDragging);
+    EXPECT_TRUE(Holds(*wagon, step.cornerX, step.cornerY, 2, 2)) << wagon->GetMetaCell()->ToString();
+  }
+  Release();
+  Frames(120);
+  EXPECT_TRUE(Holds(*wagon, 3, 4, 2, 2));
+  EXPECT_EQ(wagon->MatchState(), MatchStateID::Idle);
+  EXPECT_LT(platform::Vector2::Distance(wagon->Position2D(), MetaCell(3, 4, 2, 2).Center()), 1e-4f);
+}
+
+TEST_F(InputSessionTest, ASwapThatCannotFitSelectsTheTappedObjectInstead) {
+  MasterObjectMover::AllowTapTapToSwapObjects = true;
+  MasterObjectMover::MouseDownOnNewObjectAlwaysSelectsNewObject = false;
+  Define("Wagon", true, 2, 2);
+  Define("Crate");
+  DrawnObject* wagon = Place("Wagon", 2, 3);
+  // The 2 x 2 rectangle at the crate's cell would cover the map's object at (5, 4).
+  ASSERT_NE(board->GetCell(5, 4)->Occupant(), nullptr);
+  DrawnObject* crate = Place("Crate", 5, 3);
+  Frames(2);
+
+  input().PressAt(kFinger, ScreenOfGrid(3.0f, 4.0f));
+  Frames(1);
+  Release();
+  ASSERT_EQ(mover().ActiveObject(), wagon);
+  Tap(5, 3);
+  EXPECT_EQ(mover().ActiveObject(), crate);
+  EXPECT_TRUE(crate->Selected());
+  EXPECT_FALSE(wagon->Selected());
+  EXPECT_TRUE(Holds(*wagon, 2, 3, 2, 2));
+  EXPECT_TRUE(Holds(*crate, 5, 3));
+}
+
 TEST_F(InputSessionTest, PressingAnotherObjectSelectsItInstead) {
   Define("Crate");
   Define("Barrel");
