@@ -279,6 +279,8 @@ void DrawnObject::Update_Matching_CheckForFinaleReadiness() {
     ErrorReporting::RecordException("MergeFinale",
                                     "The merge output '" + first + "' of '" + PrefabName() + "' could not be made");
     ChainMatchInfo::MatchLeaderRetired(*this);
+    // Nothing of this merge can go on with the chain.
+    if (auto* info = ChainMatchInfo::ChainMatchInfos().Find(originator)) ChainMatchInfo::CheckForChainEnd(**info);
     return;
   }
   AddCreatedPowerOf(output);

@@ -264,6 +264,14 @@ TEST_F(MergeBoardTest, TheMergeStartsOnlyWithEnoughPartnersLeft) {
   EXPECT_EQ(merge->mergeCount, 0);
 }
 
+TEST_F(MergeBoardTest, InAWishingWellEventLevelBonusOutputsShowNoLabel) {
+  merge->wishingWell = true;
+  ASSERT_TRUE(Row("Plant_1", 5)->TryActivateMatch());
+  ASSERT_TRUE(FramesUntil([&] { return Settled(); }));
+  EXPECT_EQ(Live("Plant_2").size(), 2u);
+  EXPECT_TRUE(merge->bonusLabelled.empty());
+}
+
 TEST_F(MergeBoardTest, ThePowerMadeBeyondTheInputsFloatsOverTheNewObject) {
   definitions.at("Dragon_1")->DragonPower = 10;
   definitions.at("Dragon_2")->DragonPower = 40;
