@@ -35,10 +35,9 @@ void Board::LoadFromSave_EntitiesLayer() {
 }
 
 void Board::LoadFromSave_EntitiesLayer_SingleEntity(SaveData_DrawnObject& saveData) {
-  // The definition, when the template is still known (no error line for one that is not: the
-  // factory keeps such a record in a loot orb).
-  saveData.SetDefFromLoadedPrefabNameIfValid();
-  const std::shared_ptr<const MatchObjectDefinition> definition = saveData._definition;
+  // The definition, when the template is still known (a missing one is logged; the factory keeps such
+  // a record in a loot orb).
+  const std::shared_ptr<const MatchObjectDefinition> definition = saveData.Definition();
   if (definition) saveData.m_position = GlobalsSceneUtils::WideLevelBoundsCheck(*definition, saveData.m_position);
   const std::int32_t width = definition ? definition->WidthInTiles : saveData.m_widthInTiles;
   const std::int32_t height = definition ? definition->HeightInTiles : saveData.m_heightInTiles;

@@ -306,6 +306,28 @@ TEST_F(DrawnObjectSaveTest, AKnownObjectWhoseTemplateCannotBeMadeComesBackAsAPla
   EXPECT_FLOAT_EQ(again.m_hp, 6.0f);
 }
 
+TEST_F(DrawnObjectSaveTest, TheBoardReportsASavedObjectWithoutSizeOrDefinitionAndStillKeepsIt) {
+  std::vector<std::pair<std::string, ErrorKeys>> reports;
+  ErrorReportingBackend backend;
+  backend.isReportingEnabled = [] { return true; };
+  backend.notifyCrashReporter = [&](const std::string& message, const ErrorKeys* keys) {
+    reports.emplace_back(message, keys ? *keys : ErrorKeys{});
+  };
+  ErrorReporting::InstallBackend(backend);
+
+  SaveData_DrawnObject record{QVSyncObject(R"({"0":"90","1":"Retired_Thing","2":{"x":1,"y":1,"z":0}})")};
+  board->LoadFromSave_EntitiesLayer_SingleEntity(record);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].first, "UnknownObjectInSave -- We are trying to load an object without its size/data");
+  EXPECT_EQ(reports[0].second.at("prefab_name"), "Retired_Thing");
+  EXPECT_EQ(log.Count("Couldn't find definition for Retired_Thing"), 1);
+  log.Clear();
+  const auto orbs = engine.FindObjectsOfType<LootOrb>();
+  ASSERT_EQ(orbs.size(), 1u);
+  ASSERT_EQ(orbs[0]->Count(), 1u);
+  EXPECT_EQ(orbs[0]->Items()[0].Guid, 90u);
+}
+
 TEST_F(DrawnObjectSaveTest, RetiredEventTemplatesLoadAsTheirSuccessorsInHomeAreasOnly) {
   Creatable("Magic_Coin_3_Root");
   Creatable("Event_Pumpkin_2");
