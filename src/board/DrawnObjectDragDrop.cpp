@@ -44,7 +44,8 @@ Board* CurrentBoard() {
 
 // The six footprints that have highlight templates of their own.
 bool HasSizedHighlight(std::int32_t width, std::int32_t height) {
-  constexpr std::array<std::pair<std::int32_t, std::int32_t>, 6> kSizes{{{1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 2}, {3, 3}}};
+  constexpr std::array<std::pair<std::int32_t, std::int32_t>, 6> kSizes{
+      {{1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 2}, {3, 3}}};
   return std::find(kSizes.begin(), kSizes.end(), std::make_pair(width, height)) != kSizes.end();
 }
 
@@ -157,8 +158,8 @@ void DrawnObject::Deselect() {
   services.ObjectInfoBarDeselected();
   if (_matchState == MatchStateID::FlyingToUI || IsDying()) return;
 
-  const bool atHome = m_metaCell.has_value() == m_targetMetaCell.has_value() &&
-                      (!m_metaCell || m_metaCell->Equals(&*m_targetMetaCell));
+  const bool atHome =
+      m_metaCell.has_value() == m_targetMetaCell.has_value() && (!m_metaCell || m_metaCell->Equals(&*m_targetMetaCell));
   if (m_targetMetaCell && !atHome) {
     const MetaCell target = *m_targetMetaCell;
     Cell* anchor = target.Anchor();
@@ -414,10 +415,9 @@ void DrawnObject::ForcePushHomelessObjectToNewLocationOrOrb(const MetaCell& sear
 
 void DrawnObject::RetargetOrShoveIntoOrb(const MetaCell& searchNear, GreenArrow arrow) {
   const Board* board = CurrentBoard();
-  const std::optional<MetaCell> place =
-      board ? FreePlaceNear(*board, searchNear, -1, WidthInTiles(), HeightInTiles(), AllowCenterOverlap::Yes,
-                            AllowSticky::Yes)
-            : std::nullopt;
+  const std::optional<MetaCell> place = board ? FreePlaceNear(*board, searchNear, -1, WidthInTiles(), HeightInTiles(),
+                                                              AllowCenterOverlap::Yes, AllowSticky::Yes)
+                                              : std::nullopt;
   if (place) {
     UpdateDragOrClickTargetCell(&*place, arrow, ExpectNoTarget::No, ForceOccupy::Yes);
     return;
@@ -497,8 +497,8 @@ bool DrawnObject::SwapMetaCellsWith(DrawnObject& other) {
   VacateMetaCell();
   other.VacateMetaCell();
 
-  const std::optional<MetaCell> mine = FreePlaceNear(*board, b, 0, a.WidthInCells(), a.HeightInCells(),
-                                                     AllowCenterOverlap::Yes, AllowSticky::Yes);
+  const std::optional<MetaCell> mine =
+      FreePlaceNear(*board, b, 0, a.WidthInCells(), a.HeightInCells(), AllowCenterOverlap::Yes, AllowSticky::Yes);
   if (!mine) {
     OccupyMetaCell(a, slotA);
     other.OccupyMetaCell(b, slotB);
@@ -506,8 +506,8 @@ bool DrawnObject::SwapMetaCellsWith(DrawnObject& other) {
   }
   UpdateDragOrClickTargetCell(&*mine, GreenArrow::Yes, ExpectNoTarget::No, ForceOccupy::Yes);
 
-  const std::optional<MetaCell> theirs = FreePlaceNear(*board, a, -1, b.WidthInCells(), b.HeightInCells(),
-                                                       AllowCenterOverlap::Yes, AllowSticky::Yes);
+  const std::optional<MetaCell> theirs =
+      FreePlaceNear(*board, a, -1, b.WidthInCells(), b.HeightInCells(), AllowCenterOverlap::Yes, AllowSticky::Yes);
   if (theirs) {
     other.UpdateDragOrClickTargetCell(&*theirs, GreenArrow::No, ExpectNoTarget::No, ForceOccupy::Yes);
   } else {

@@ -36,8 +36,7 @@ platform::Vector3 InputManager::MouseFingerPositionWorldSpace() {
   const platform::Camera* camera = platform::Camera::Main();
   if (!camera) return {};
   const float depth = -camera->transform().position().z;
-  return camera->ScreenToWorldPoint(
-      {static_cast<float>(MouseFingerX()), static_cast<float>(MouseFingerY()), depth});
+  return camera->ScreenToWorldPoint({static_cast<float>(MouseFingerX()), static_cast<float>(MouseFingerY()), depth});
 }
 
 float InputManager::MouseFingerXPercent() {
@@ -85,8 +84,8 @@ bool InputManager::MainActionDown() {
 
 DrawnObject* InputManager::ObjectUnderCursor() {
   if (!m_objectUnderCursorSet) {
-    DrawnObjectBase* found =
-        GlobalsSceneUtils::GetObjectUnderScreenPoint(static_cast<float>(MouseFingerX()), static_cast<float>(MouseFingerY()));
+    DrawnObjectBase* found = GlobalsSceneUtils::GetObjectUnderScreenPoint(static_cast<float>(MouseFingerX()),
+                                                                          static_cast<float>(MouseFingerY()));
     m_objectUnderCursor = dynamic_cast<DrawnObject*>(found);
     m_objectUnderCursorSet = true;
   }

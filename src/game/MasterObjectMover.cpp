@@ -212,7 +212,8 @@ void MasterObjectMover::LateUpdate_ObjectSelected_ReclickMouseDownOnNothingSelec
   LateUpdate_ObjectSelected_ReclickMouseDownOnNothingSelectable_MouseReleased_TryRelocateObject();
 }
 
-void MasterObjectMover::LateUpdate_ObjectSelected_ReclickMouseDownOnNothingSelectable_MouseReleased_TryRelocateObject() {
+void MasterObjectMover::
+    LateUpdate_ObjectSelected_ReclickMouseDownOnNothingSelectable_MouseReleased_TryRelocateObject() {
   DrawnObject& active = *m_activeObject.Get();
   const Board* board = CurrentBoard();
   const platform::Vector3 world =
@@ -224,7 +225,8 @@ void MasterObjectMover::LateUpdate_ObjectSelected_ReclickMouseDownOnNothingSelec
     return;
   }
   if (active.RequiresCellPlacement()) {
-    const std::optional<MetaCell> target = board->GetMetaCell_CenteredOn(world.x, world.y, active, ErrorIfOverNullCell::No);
+    const std::optional<MetaCell> target =
+        board->GetMetaCell_CenteredOn(world.x, world.y, active, ErrorIfOverNullCell::No);
     if (!active.IsInADraggableState() || !target || !target->CanBeOccupiedBy(active) ||
         target->IsFullyOccupiedBy(active, SizeParity::Required)) {
       DeselectActiveObject(FromObjectDeselect::No);
@@ -294,9 +296,8 @@ void MasterObjectMover::LateUpdate_ObjectDragging() {
   }
 
   const platform::Vector3 dragPoint =
-      k_useOffsetMousePosition
-          ? ScreenToWorld(static_cast<float>(OffsetMouseX()), static_cast<float>(OffsetMouseY()))
-          : InputManager::MouseFingerPositionWorldSpace();
+      k_useOffsetMousePosition ? ScreenToWorld(static_cast<float>(OffsetMouseX()), static_cast<float>(OffsetMouseY()))
+                               : InputManager::MouseFingerPositionWorldSpace();
   const Board* board = CurrentBoard();
   const bool inBoard = IsInBoardSpace(board, dragPoint);
   if (inBoard && active.RequiresCellPlacement()) {

@@ -481,8 +481,9 @@ class PlaceholderSwapTest : public DragDropTest {
   }
   void MakeTemplate(const std::shared_ptr<MatchObjectDefinition>& definition) {
     std::shared_ptr<const MatchObjectDefinition> bound = definition;
-    engine.RegisterTemplate(definition->PrefabName,
-                            [bound](platform::GameObject& go) { go.AddComponent<DrawnObject>()->SetDefinition(bound); });
+    engine.RegisterTemplate(definition->PrefabName, [bound](platform::GameObject& go) {
+      go.AddComponent<DrawnObject>()->SetDefinition(bound);
+    });
   }
 };
 

@@ -206,14 +206,16 @@ class InputSessionFixture : public ::testing::Test {
   platform::Vector2 ScreenOf(int x, int y) const {
     const Cell* cell = board->GetCell(x, y);
     const platform::Vector2 world = cell ? cell->Center() : platform::Vector2{};
-    const platform::Vector3 screen = camera->GetComponent<platform::Camera>()->WorldToScreenPoint({world.x, world.y, 0.0f});
+    const platform::Vector3 screen =
+        camera->GetComponent<platform::Camera>()->WorldToScreenPoint({world.x, world.y, 0.0f});
     return {screen.x, screen.y};
   }
 
   // The screen point of a grid position (a joint between cells for whole numbers).
   platform::Vector2 ScreenOfGrid(float gridX, float gridY) const {
     const platform::Vector2 world = Board::MapGridToWorld(gridX, gridY);
-    const platform::Vector3 screen = camera->GetComponent<platform::Camera>()->WorldToScreenPoint({world.x, world.y, 0.0f});
+    const platform::Vector3 screen =
+        camera->GetComponent<platform::Camera>()->WorldToScreenPoint({world.x, world.y, 0.0f});
     return {screen.x, screen.y};
   }
 

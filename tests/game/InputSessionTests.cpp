@@ -40,9 +40,9 @@ class InputSessionTest : public InputSessionFixture {
   static std::string MergeableKind(std::string* output = nullptr) {
     std::map<std::string, std::string> found;
     for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {
-      if (!definition || !definition->Matchable() || definition->WidthInTiles != 1 ||
-          definition->HeightInTiles != 1 || !definition->Draggable || !definition->Selectable ||
-          !definition->RequiresCellPlacement || definition->IsEgg || definition->MatchRecipe->HasInputCategory())
+      if (!definition || !definition->Matchable() || definition->WidthInTiles != 1 || definition->HeightInTiles != 1 ||
+          !definition->Draggable || !definition->Selectable || !definition->RequiresCellPlacement ||
+          definition->IsEgg || definition->MatchRecipe->HasInputCategory())
         continue;
       const std::string& out = definition->MatchRecipe->m_defaultOutput.GetOutputName();
       if (out.empty() || !MatchObjectDefinition::Definitions[out] || !LiveObjectsOf(name).empty() ||
@@ -54,7 +54,6 @@ class InputSessionTest : public InputSessionFixture {
     if (output) *output = found.begin()->second;
     return found.begin()->first;
   }
-
 };
 
 TEST_F(InputSessionTest, ADragReTargetsEachFrameClaimsTheAlikeAndTheDropMergesThem) {
