@@ -56,6 +56,55 @@ class InputSessionTest : public InputSessionFixture {
   }
 };
 
+TEST_F(InputSessionTest, ThePointerAndTheMainActionFollowTheScriptedTouches) {
+  input().PressAt(kFinger, {100.7f, 300.2f});
+  Frames(1);
+  EXPECT_EQ(InputManager::MouseFingerX(), 100);
+  EXPECT_EQ(InputManager::MouseFingerY(), 300);
+  EXPECT_TRUE(InputManager::InputJustPressed(KeyInputID::MainAction));
+  EXPECT_TRUE(InputManager::IsDown(KeyInputID::MainAction));
+  EXPECT_TRUE(InputManager::MainActionDown());
+  EXPECT_EQ(InputManager::LastMouseFingerPosition(), (platform::Vector2{100.0f, 300.0f}));
+
+  input().MoveTo(kFinger, {140.0f, 300.0f});
+  Frames(1);
+  EXPECT_FALSE(InputManager::InputJustPressed(KeyInputID::MainAction));
+  EXPECT_EQ(InputManager::MouseFingerX(), 140);
+
+  // The frame the finger lifts: released, no longer down, but the one touch still counts as held.
+  input().Release(kFinger);
+  Frames(1);
+  EXPECT_TRUE(InputManager::InputJustReleased(KeyInputID::MainAction));
+  EXPECT_FALSE(InputManager::IsDown(KeyInputID::MainAction));
+  EXPECT_TRUE(InputManager::MainActionDown());
+  Frames(1);
+  EXPECT_FALSE(InputManager::MainActionDown());
+  EXPECT_EQ(InputManager::FingerCount(), 0);
+  // Without a touch the pointer stays where the finger was.
+  EXPECT_EQ(InputManager::MouseFingerX(), 140);
+
+  // The world point lies on the plane z = 0 under the camera; without a camera it is the origin.
+  const platform::Vector3 world = InputManager::MouseFingerPositionWorldSpace();
+  EXPECT_FLOAT_EQ(world.z, 0.0f);
+  const platform::Vector3 back = camera->GetComponent<platform::Camera>()->WorldToScreenPoint(world);
+  EXPECT_NEAR(back.x, 140.0f, 0.01f);
+  engine.DestroyImmediate(camera);
+  camera = nullptr;
+  EXPECT_EQ(InputManager::MouseFingerPositionWorldSpace(), platform::Vector3{});
+}
+
+TEST_F(InputSessionTest, TwoFingersSelectNothing) {
+  Define("Crate");
+  DrawnObject* crate = Place("Crate", 2, 4);
+  Frames(2);
+  input().PressAt(kFinger, ScreenOf(2, 4));
+  input().PressAt(kFinger + 1, ScreenOf(4, 4));
+  Frames(2);
+  EXPECT_EQ(InputManager::FingerCount(), 2);
+  EXPECT_EQ(mover().State(), S::None);
+  EXPECT_FALSE(crate->Selected());
+}
+
 TEST_F(InputSessionTest, ADragReTargetsEachFrameClaimsTheAlikeAndTheDropMergesThem) {
   std::string output;
   const std::string kind = MergeableKind(&output);
