@@ -25,9 +25,10 @@ void Board::LoadFromSave_EntitiesLayer() {
     } catch (const std::exception& error) {
       const auto definition = record._definition;
       ErrorReporting::RecordException(
-          error, "ERROR Initializing object from save data. The data loaded fine from the save file, but creating "
-                 "the object failed: " +
-                     (definition ? definition->PrefabName : record.m_prefabName.value_or(std::string())));
+          error,
+          "ERROR Initializing object from save data. The data loaded fine from the save file, but creating "
+          "the object failed: " +
+              (definition ? definition->PrefabName : record.m_prefabName.value_or(std::string())));
     }
   }
   if (DEBUG::PrintSaveLoadMessages)
@@ -49,7 +50,8 @@ void Board::LoadFromSave_EntitiesLayer_SingleEntity(SaveData_DrawnObject& saveDa
     if (anchor && definition && m_mapData && m_mapData->Keyholes.At(anchor->XIndex(), anchor->YIndex()) &&
         !anchor->IsUnlocked && anchor->KeyObjectDefinition &&
         (anchor->KeyObjectDefinition == definition ||
-         (!definition->m_locKey_Name.empty() && anchor->KeyObjectDefinition->m_locKey_Name == definition->m_locKey_Name))) {
+         (!definition->m_locKey_Name.empty() &&
+          anchor->KeyObjectDefinition->m_locKey_Name == definition->m_locKey_Name))) {
       // The key still stands in its locked keyhole as a silhouette.
       CloudDungeon::MakeCellKeyhole(*metaCell, anchor->KeyedFogGroupId, definition);
       return;

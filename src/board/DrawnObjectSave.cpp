@@ -228,16 +228,17 @@ const std::map<std::string, std::string>& DrawnObject::RetiredEventTemplateRepla
                                              {"Event_GreatPumpkin", "GreatPumpkin"}};
     for (int i = 1; i <= 10; ++i)
       table.emplace("Event_HauntedHouse_" + std::to_string(i), "HauntedHouse_" + std::to_string(i));
-    for (const char* coin : {"Event_PileOfPumpkins", "Event_Pumpkin_1", "Event_Pumpkin_2", "Event_Pumpkin_3",
-                             "Event_Halloween_Chest_1", "Event_Halloween_Chest_2", "Event_Halloween_Vault_1",
-                             "Event_Halloween_Vault_2", "Event_Halloween_Vault_3"})
+    for (const char* coin :
+         {"Event_PileOfPumpkins", "Event_Pumpkin_1", "Event_Pumpkin_2", "Event_Pumpkin_3", "Event_Halloween_Chest_1",
+          "Event_Halloween_Chest_2", "Event_Halloween_Vault_1", "Event_Halloween_Vault_2", "Event_Halloween_Vault_3"})
       table.emplace(coin, "Magic_Coin_3_Root");
     return table;
   }();
   return replacements;
 }
 
-DrawnObject* DrawnObject::LoadFromSave_Entity(SaveData_DrawnObject* saveData, FromInstanceLoot droppedFromInstanceLoot) {
+DrawnObject* DrawnObject::LoadFromSave_Entity(SaveData_DrawnObject* saveData,
+                                              FromInstanceLoot droppedFromInstanceLoot) {
   if (!saveData) return nullptr;
   std::string prefabName = saveData->m_prefabName.value_or(std::string());
   if (MatchGameContext::Current().InAHomeArea()) {
@@ -261,7 +262,8 @@ DrawnObject::ObjectList DrawnObject::GetSaveList() {
     for (const auto& handle : list) {
       DrawnObject* object = handle.Get();
       if (!object) {
-        ErrorReporting::RecordException("NullDrawnObjectInSaveList", "Found a null drawnObject in DrawnObjectLists.Values",
+        ErrorReporting::RecordException("NullDrawnObjectInSaveList",
+                                        "Found a null drawnObject in DrawnObjectLists.Values",
                                         {{"gameobj_name", definition ? definition->PrefabName : std::string()}});
         continue;
       }
@@ -358,10 +360,11 @@ int DrawnObject::GetNumMergesRequiredToObtain(std::string_view prefabName, int a
   const int merges = half + (odd ? 1 : 0);
   say(TextFormat::Format("{0} requires {1} {2} and {3} merges to obtain {4}. recursing to previous chain level", name,
                          inputs, previous->PrefabName, merges, amount));
-  const int below = GetNumMergesRequiredToObtain(previous->PrefabName, inputs, MergeCountStep::Recursion, log,
-                                                 includeDead);
+  const int below =
+      GetNumMergesRequiredToObtain(previous->PrefabName, inputs, MergeCountStep::Recursion, log, includeDead);
   const int total = below < 0 ? below : merges + below;
-  if (step == MergeCountStep::First) say(TextFormat::Format("{0} requires a total of {1} to obtain {2}", name, total, amount));
+  if (step == MergeCountStep::First)
+    say(TextFormat::Format("{0} requires a total of {1} to obtain {2}", name, total, amount));
   return total;
 }
 

@@ -68,7 +68,8 @@ QVSyncObject SaveData_DrawnObject::Export() const {
     data.SetValue(Keys::HarvestChargesLeft, m_harvestChargesLeft);
     data.SetValue(Keys::StartingHarvestCharges, m_startingHarvestCharges);
   }
-  if (m_exists_deathTimer && m_deathTimerData) data.SetValue(Keys::DeathTimer, SyncData_Timer::Export(*m_deathTimerData));
+  if (m_exists_deathTimer && m_deathTimerData)
+    data.SetValue(Keys::DeathTimer, SyncData_Timer::Export(*m_deathTimerData));
   if (m_exists_constructible && m_constructibleData) data.SetValue(Keys::ConstructibleData, *m_constructibleData);
   if (m_exists_customLootBundle && m_customLootData) data.SetValue(Keys::CustomLootData, *m_customLootData);
   if (m_exists_spawnChargesLeft) data.SetValue(Keys::SpawnChargesLeft, m_spawnChargesLeft);
@@ -185,7 +186,8 @@ void SaveData_DrawnObject::Import(const QVSyncObject& syncData) {
 std::shared_ptr<const MatchObjectDefinition> SaveData_DrawnObject::Definition() const {
   if (_definition) return _definition;
   _definition = FindDefinition(m_prefabName);
-  if (!_definition) platform::EngineLog::LogError("Couldn't find definition for " + m_prefabName.value_or(std::string()));
+  if (!_definition)
+    platform::EngineLog::LogError("Couldn't find definition for " + m_prefabName.value_or(std::string()));
   return _definition;
 }
 

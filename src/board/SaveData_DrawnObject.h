@@ -70,7 +70,9 @@ class SaveData_ObjectLabelComponent : public ISyncObject {
   static constexpr std::int32_t Format = 1;
 
   SaveData_ObjectLabelComponent() = default;
-  explicit SaveData_ObjectLabelComponent(const QVSyncObject& syncData) { SaveData_ObjectLabelComponent::Import(syncData); }
+  explicit SaveData_ObjectLabelComponent(const QVSyncObject& syncData) {
+    SaveData_ObjectLabelComponent::Import(syncData);
+  }
 
   std::optional<std::string> m_labelText;
 

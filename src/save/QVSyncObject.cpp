@@ -43,7 +43,8 @@ ParseStatus ParseInteger(std::string_view text, T& out) {
     const auto limit = static_cast<std::uint64_t>(std::numeric_limits<T>::max());
     if (negative) {
       if (magnitude > limit + 1) return ParseStatus::Overflow;
-      out = magnitude == limit + 1 ? std::numeric_limits<T>::min() : static_cast<T>(-static_cast<std::int64_t>(magnitude));
+      out = magnitude == limit + 1 ? std::numeric_limits<T>::min()
+                                   : static_cast<T>(-static_cast<std::int64_t>(magnitude));
     } else {
       if (magnitude > limit) return ParseStatus::Overflow;
       out = static_cast<T>(magnitude);
@@ -92,9 +93,8 @@ ParseStatus ParseFloat(std::string_view text, float& out) {
   if (status == ParseStatus::Overflow)
     throw QVSyncReadError(QVSyncReadErrorKind::Overflow, std::string("Value was either too large or too small for ") +
                                                              type + ": '" + std::string(text) + "'");
-  throw QVSyncReadError(QVSyncReadErrorKind::Format,
-                        std::string("Input string was not in a correct format for ") + type + ": '" +
-                            std::string(text) + "'");
+  throw QVSyncReadError(QVSyncReadErrorKind::Format, std::string("Input string was not in a correct format for ") +
+                                                         type + ": '" + std::string(text) + "'");
 }
 
 // The value's text as GetString gives it; none for none.

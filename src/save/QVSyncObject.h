@@ -24,11 +24,10 @@ class SyncKey {
     m_text = std::string_view(m_buffer, static_cast<std::size_t>(result.ptr - m_buffer));
   }
   template <class E>
-  requires std::is_enum_v<E>
-  SyncKey(E key) : SyncKey(static_cast<int>(key)) {}  // NOLINT
-  SyncKey(std::string_view key) : m_text(key) {}  // NOLINT
-  SyncKey(const std::string& key) : m_text(key) {}  // NOLINT
-  SyncKey(const char* key) : m_text(key) {}  // NOLINT
+  requires std::is_enum_v<E> SyncKey(E key) : SyncKey(static_cast<int>(key)) {}  // NOLINT
+  SyncKey(std::string_view key) : m_text(key) {}                                 // NOLINT
+  SyncKey(const std::string& key) : m_text(key) {}                               // NOLINT
+  SyncKey(const char* key) : m_text(key) {}                                      // NOLINT
   SyncKey(const SyncKey&) = delete;
   SyncKey& operator=(const SyncKey&) = delete;
 

@@ -29,25 +29,25 @@ enum class SyncValueKind : std::uint8_t { None, Int, Float, Bool, Text, Map, Lis
 class QVSyncValue {
  public:
   QVSyncValue() = default;
-  QVSyncValue(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+  QVSyncValue(std::nullptr_t) {}                       // NOLINT(google-explicit-constructor)
   QVSyncValue(std::int32_t value) : m_value(value) {}  // NOLINT
-  QVSyncValue(float value) : m_value(value) {}  // NOLINT
+  QVSyncValue(float value) : m_value(value) {}         // NOLINT
   // A 64-bit float is narrowed to 32 bits, as it would be written.
-  QVSyncValue(double value) : m_value(static_cast<float>(value)) {}  // NOLINT
-  QVSyncValue(bool value) : m_value(value) {}  // NOLINT
-  QVSyncValue(std::string value) : m_value(std::move(value)) {}  // NOLINT
+  QVSyncValue(double value) : m_value(static_cast<float>(value)) {}     // NOLINT
+  QVSyncValue(bool value) : m_value(value) {}                           // NOLINT
+  QVSyncValue(std::string value) : m_value(std::move(value)) {}         // NOLINT
   QVSyncValue(std::string_view value) : m_value(std::string(value)) {}  // NOLINT
-  QVSyncValue(const char* value) : m_value(std::string(value)) {}  // NOLINT
+  QVSyncValue(const char* value) : m_value(std::string(value)) {}       // NOLINT
   // A none text is a none value.
   QVSyncValue(const std::optional<std::string>& value) {  // NOLINT
     if (value) m_value = *value;
   }
-  QVSyncValue(SyncMapPtr map);  // NOLINT; none gives a none value
+  QVSyncValue(SyncMapPtr map);    // NOLINT; none gives a none value
   QVSyncValue(SyncListPtr list);  // NOLINT; none gives a none value
   // Enums are stored by number.
   template <class E>
-  requires std::is_enum_v<E> && (sizeof(E) <= sizeof(std::int32_t))
-  QVSyncValue(E value) : m_value(static_cast<std::int32_t>(value)) {}  // NOLINT
+  requires std::is_enum_v<E> &&(sizeof(E) <= sizeof(std::int32_t)) QVSyncValue(E value)
+      : m_value(static_cast<std::int32_t>(value)) {}  // NOLINT
 
   SyncValueKind Kind() const { return static_cast<SyncValueKind>(m_value.index()); }
   bool IsNone() const { return Kind() == SyncValueKind::None; }

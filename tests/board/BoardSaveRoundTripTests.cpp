@@ -160,9 +160,9 @@ class BoardSaveRoundTripTest : public MapFixture, public testing::WithParamInter
 };
 
 TEST_P(BoardSaveRoundTripTest, ALevelWithObjectsComesBackFromItsSaveText) {
-  const auto map = LoadMap(GetParam(), std::string(GetParam()) == "Level_Home"
-                                           ? std::vector<std::string>{"Level_Home - Add PL2"}
-                                           : std::vector<std::string>{});
+  const auto map =
+      LoadMap(GetParam(), std::string(GetParam()) == "Level_Home" ? std::vector<std::string>{"Level_Home - Add PL2"}
+                                                                  : std::vector<std::string>{});
   game->loadComplete = false;
   Build(map);
   Frames(1);  // the map's objects initialise in their first frame, while the level loads

@@ -79,7 +79,7 @@ TEST_F(DrawnObjectSaveTest, ACellObjectSavesItsMetaCellCentreAndEveryKeyInOrder)
 
   const QVSyncObject data = record.Export();
   // No harvest charges, dynamic strength or timers for this definition: keys 6-17 but 12 stay out.
-  EXPECT_EQ(data.GetKeys(), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "18", "19", "20", "23", "24",
+  EXPECT_EQ(data.GetKeys(), (std::vector<std::string>{"0",  "1",  "2",  "3",  "4",  "5",  "18", "19", "20", "23", "24",
                                                       "25", "27", "26", "28", "29", "30", "32", "31", "33", "34"}));
   EXPECT_EQ(data.GetString(Keys::Guid), std::to_string(object->GUID()));
   EXPECT_EQ(data.GetInt(Keys::Version), SaveData_DrawnObject::Format);
@@ -124,9 +124,9 @@ TEST_F(DrawnObjectSaveTest, RecordsSurviveTheirTextAndOptionalKeysFollowTheirFla
     std::int64_t alarmStart;
   };
   const Case cases[] = {
-      {R"({"0":"5","26":false})", true, false, 0},                  // no version key: initialised
-      {R"({"0":"5","27":7})", false, false, 0},                      // version, no key 26: false
-      {R"({"0":"5","27":7,"26":true,"10":{}})", true, false, 0},     // an empty build-site record is none
+      {R"({"0":"5","26":false})", true, false, 0},                      // no version key: initialised
+      {R"({"0":"5","27":7})", false, false, 0},                         // version, no key 26: false
+      {R"({"0":"5","27":7,"26":true,"10":{}})", true, false, 0},        // an empty build-site record is none
       {R"({"0":"5","10":{"0":1},"21":"A","22":"-5"})", true, true, 0},  // a negative start reads 0
   };
   for (const Case& c : cases) {

@@ -187,9 +187,9 @@ TEST(QVSyncObjectTest, TextsEscapeEveryUnitOutsidePrintableAsciiInLowercaseHex) 
       {"\xC3\xA9\n", R"("\u00e9\n")"},
       {"say \"hi\" \\ a/b", R"("say \"hi\" \\ a/b")"},
       {std::string("\b\t\f\r\x01\x0b\x7f", 7), R"("\b\t\f\r\u0001\u000b\u007f")"},
-      {"\xE9\xBE\x99", R"("\u9f99")"},                     // a Chinese character
-      {"\xF0\x9F\x90\x89", R"("\ud83d\udc09")"},           // a surrogate pair, each half escaped
-      {"bad \xFF byte", R"("bad \ufffd byte")"},          // malformed UTF-8 as the replacement unit
+      {"\xE9\xBE\x99", R"("\u9f99")"},            // a Chinese character
+      {"\xF0\x9F\x90\x89", R"("\ud83d\udc09")"},  // a surrogate pair, each half escaped
+      {"bad \xFF byte", R"("bad \ufffd byte")"},  // malformed UTF-8 as the replacement unit
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -202,7 +202,9 @@ TEST(QVSyncObjectTest, TextsEscapeEveryUnitOutsidePrintableAsciiInLowercaseHex) 
 }
 
 TEST(QVSyncObjectTest, ReadingUnderstandsEveryEscapeAndKeepsRawUtf8) {
-  const QVSyncObject back(R"({"0":"\/\u00C9\u00e9\ud83d\udc09","1":"caf)" "\xC3\xA9" R"(","2":"\ud83d."})");
+  const QVSyncObject back(R"({"0":"\/\u00C9\u00e9\ud83d\udc09","1":"caf)"
+                          "\xC3\xA9"
+                          R"(","2":"\ud83d."})");
   EXPECT_EQ(back.GetString(0), "/\xC3\x89\xC3\xA9\xF0\x9F\x90\x89");
   EXPECT_EQ(back.GetString(1), "caf\xC3\xA9");
   EXPECT_EQ(back.GetString(2), "\xEF\xBF\xBD.");  // a lone surrogate half
@@ -215,10 +217,10 @@ TEST(QVSyncObjectTest, TextThatHoldsNoObjectLeavesAnEmptyObjectAndOneErrorLineWi
       "42",
       R"("text")",
       "not json",
-      R"({"token":"secret-abc123")",        // ends inside the object
-      R"({"token":"secret-abc123)",         // unterminated string
-      R"({"token" "secret-abc123"})",       // missing colon
-      R"({token:"secret-abc123"})",         // unknown token where a member name is due
+      R"({"token":"secret-abc123")",          // ends inside the object
+      R"({"token":"secret-abc123)",           // unterminated string
+      R"({"token" "secret-abc123"})",         // missing colon
+      R"({token:"secret-abc123"})",           // unknown token where a member name is due
       R"({"token":"\u12G4 secret-abc123"})",  // bad escape
   };
   for (const char* text : cases) {
@@ -237,7 +239,8 @@ TEST(QVSyncObjectTest, TextThatHoldsNoObjectLeavesAnEmptyObjectAndOneErrorLineWi
 
 TEST(QVSyncObjectTest, BrokenPartsInsideAnObjectReadAsNone) {
   LogCapture log;
-  const QVSyncObject back(R"({"0":[1,"a",{"x":1}],"1":[1,bogus,[2]],"2":oops,"3":{"a":1},"5":{"a" 1},"6":{1:"}"},"4":}  trailing)");
+  const QVSyncObject back(
+      R"({"0":[1,"a",{"x":1}],"1":[1,bogus,[2]],"2":oops,"3":{"a":1},"5":{"a" 1},"6":{1:"}"},"4":}  trailing)");
   EXPECT_TRUE(log.Errors().empty());
   ASSERT_TRUE(back.GetValue(0).IsList());
   EXPECT_EQ(back.GetValue(0).List()->size(), 3u);
@@ -383,7 +386,8 @@ TEST(QVSyncObjectTest, NestedReadsCopyAndReferencesShare) {
   const auto errors = log.Errors();
   ASSERT_EQ(errors.size(), 3u);
   EXPECT_EQ(errors[0], "QVSyncObject tried to get an invalid nested object! key=1 type=Int32 value=5");
-  EXPECT_EQ(errors[1], "QVSyncObject tried to get an invalid nested object! key=2 type=String value=<text of 13 characters>");
+  EXPECT_EQ(errors[1],
+            "QVSyncObject tried to get an invalid nested object! key=2 type=String value=<text of 13 characters>");
   EXPECT_TRUE(object.GetSyncObject(9).IsEmpty());  // missing: no error
   EXPECT_EQ(log.Errors().size(), 3u);
 
