@@ -19,6 +19,7 @@
 #include "board/MergeServices.h"
 #include "board/MetaCell.h"
 #include "board/ObjectAnim.h"
+#include "board/OnTapBehaviorDefinition.h"
 #include "core/DebugSwitches.h"
 #include "core/ErrorReporting.h"
 
@@ -339,8 +340,8 @@ bool DrawnObject::MergeRequiresOverlap() {
 // Claims
 
 bool DrawnObject::WasUnlockedWithGems() const {
-  // The cost is recorded as paid only for a tap behaviour that asks for gems.
-  return m_onTapCostPaid && m_definition && m_definition->TapBehavior && MatchGameContext::Current().InAHomeArea();
+  if (!m_onTapCostPaid || !m_definition || !m_definition->TapBehavior) return false;
+  return m_definition->TapBehavior->HasOnTapGemCost() && MatchGameContext::Current().InAHomeArea();
 }
 
 bool DrawnObject::TryClaimForMatch(const DrawnObject* requesterToIgnore) {

@@ -10,6 +10,9 @@
 
 #include "MergeTestSupport.h"
 #include "board/MergePreferencesUtils.h"
+#include "board/OnTapBehaviorDefinition.h"
+#include "economy/Currencies.h"
+#include "economy/CurrencyWallet.h"
 
 namespace ashvale::board_test {
 namespace {
@@ -308,6 +311,29 @@ TEST_F(MatchDetectionTest, DisabledMatchingAndUnmatchableDefinitionsNeverSearch)
   DEBUG::DisableMatching = true;
   plant->CheckForMatchPartners();
   EXPECT_TRUE(plant->MatchPartners().empty());
+}
+
+TEST_F(MatchDetectionTest, AnObjectUnlockedWithGemsNeverMergesInTheCamp) {
+  auto behavior = std::make_shared<OnTapBehaviorDefinition>();
+  behavior->OnTapGemCost = 5;
+  definitions.at("Plant_1")->TapBehavior = behavior;
+  InstallCamp(false);
+  CurrencyWallet::Credit(CurrencyID::Premium, 10, CurrencyEarnType::COLLECT, "test", 0);
+  DrawnObject* requester = Put("Plant_1", 1, 1);
+  Put("Plant_1", 2, 1);
+  DrawnObject* unlocked = Put("Plant_1", 1, 2);
+  unlocked->TapPaymentConfirmed();
+  ASSERT_TRUE(unlocked->WasUnlockedWithGems());
+
+  requester->CheckForMatchPartners();
+  EXPECT_TRUE(requester->MatchPartners().empty()) << "it is never a partner";
+  EXPECT_EQ(unlocked->State(), MatchStateID::Idle);
+  Put("Plant_1", 0, 2);
+  unlocked->CheckForMatchPartners();
+  EXPECT_TRUE(unlocked->MatchPartners().empty()) << "and never searches";
+  Currencies::ResetWallet();
+  CurrencyWallet::Reset();
+  definitions.at("Plant_1")->TapBehavior.reset();
 }
 
 TEST_F(MatchDetectionTest, TheSearchWithoutClaimsListsEveryCellReachedAndChangesNothing) {
