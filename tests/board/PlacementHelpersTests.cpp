@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "PlacementTestSupport.h"
+#include "board/Component_DragMomentum.h"
 #include "board/Component_ObjectLabel.h"
+#include "board/Component_RotatesWithMovement.h"
+#include "board/ShadowCompanion.h"
 #include "board/ObjectAnim.h"
 #include "board/ObjectTween.h"
 
@@ -327,6 +330,79 @@ TEST_F(PlacementHelpersTest, PushesMoveTheDrawingAwayFromTheZoneAndEaseBackHome)
   ObjectAnim::StopPushed(pushed);
   Frames(30);
   EXPECT_EQ(pushed->LocalPositionAnimTarget()->transform().localPosition(), pushed->OriginalPosition());
+}
+
+TEST_F(PlacementHelpersTest, SpritesTurnToFaceTheirMovementWithinAFifthOfASecond) {
+  BuildFullBoard(3, 3);
+  DrawnObject* object = Spawn(DefineWithTemplate("Bird", 1, 1, false), {0.0f, 0.0f});
+  auto* flip = object->gameObject().AddComponent<Component_RotatesWithMovement>();
+  Frames(1);
+  const auto step = [&](float dx, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      object->MoveRootPosition({dx, 0.0f});
+      Frames(1);
+    }
+  };
+  step(0.0f, 5);  // standing still: no turn
+  EXPECT_EQ(flip->Facing(), FacingDirectionID::Left);
+  step(-0.1f, 3);  // already facing left
+  EXPECT_EQ(flip->Facing(), FacingDirectionID::Left);
+  step(0.1f, 1);
+  EXPECT_EQ(flip->Facing(), FacingDirectionID::FlippingRight);
+  step(0.0f, 11);  // 12 frames of 1/60 s = 0.2 s at 900 degrees a second
+  EXPECT_EQ(flip->Facing(), FacingDirectionID::Right);
+  EXPECT_FLOAT_EQ(flip->YAngle(), 180.0f);
+  step(-0.1f, 12);
+  EXPECT_EQ(flip->Facing(), FacingDirectionID::Left);
+  EXPECT_FLOAT_EQ(flip->YAngle(), 0.0f);
+
+  // A flip target wins over the movement; a disabled component decides nothing.
+  DrawnObject* target = Spawn(DefineWithTemplate("Shrub"), {5.0f, 0.0f});
+  flip->FlipTarget = target;
+  step(-0.1f, 13);
+  EXPECT_EQ(flip->Facing(), FacingDirectionID::Right);
+  flip->FlipTarget.Reset();
+  flip->Enabled = false;
+  step(-0.1f, 13);
+  EXPECT_EQ(flip->Facing(), FacingDirectionID::Right);
+}
+
+TEST_F(PlacementHelpersTest, AFlingDiesAwayAndStopsAtTheWideBounds) {
+  BuildFullBoard(4, 4);
+  DrawnObject* bird = Spawn(DefineWithTemplate("Bird", 1, 1, false), At(1, 1).Center());
+  auto* fling = bird->gameObject().AddComponent<Component_DragMomentum>();
+  Frames(1);
+  EXPECT_FALSE(fling->enabled());
+  for (const platform::Vector2 delta : {platform::Vector2{9.0f, 0.0f}, {0.01f, 0.0f}, {0.02f, 0.0f}, {0.03f, 0.0f}})
+    fling->OnDrag(delta);
+  fling->DragReleased();
+  EXPECT_TRUE(fling->MomentumActive());
+  EXPECT_FLOAT_EQ(fling->ResidualVelocity().x, 0.02f);  // the mean of the last three deltas
+  const float startX = bird->X();
+  Frames(5);
+  EXPECT_GT(bird->X(), startX);
+  Frames(200);
+  EXPECT_FALSE(fling->MomentumActive());
+  EXPECT_FALSE(fling->enabled());
+
+  // A fast fling toward the outside stops at once, where it was.
+  fling->OnDrag({50.0f, 0.0f});
+  fling->DragReleased();
+  const platform::Vector2 before = bird->Position2D();
+  Frames(1);
+  EXPECT_EQ(bird->Position2D(), before);
+  EXPECT_FALSE(fling->MomentumActive());
+}
+
+TEST_F(PlacementHelpersTest, ShadowsAreSwitchedOffForIcons) {
+  BuildFullBoard(2, 2);
+  DrawnObject* object = Spawn(DefineWithTemplate("Shrub"), At(0, 0).Center());
+  platform::GameObject* shadow = engine.CreateGameObject("Shadow", &object->Root().transform());
+  auto* companion = shadow->AddComponent<ShadowCompanion>();
+  Globals::RemoveShadows(*object);
+  EXPECT_FALSE(shadow->activeSelf());
+  companion->TurnOnShadow();
+  EXPECT_TRUE(shadow->activeSelf());
 }
 
 }  // namespace

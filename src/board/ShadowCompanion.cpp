@@ -1,0 +1,15 @@
+#include "board/ShadowCompanion.h"
+
+#include "platform/engine/GameObject.h"
+
+namespace ashvale {
+
+void ShadowCompanion::TurnOffShadow() {
+  gameObject().SetActive(false);
+}
+
+void ShadowCompanion::TurnOnShadow() {
+  gameObject().SetActive(true);
+}
+
+}  // namespace ashvale
