@@ -369,6 +369,38 @@ TEST_F(MergeDropsTest, OnAFullBoardTheDropsOfOneOutputListShareOneOrb) {
   EXPECT_EQ(Orbs().size(), 2u);
 }
 
+TEST_F(MergeDropsTest, AMergeOnAFullBoardPacksItsChanceDropsIntoOneOrb) {
+  // Every merge drops the default output and three gems; the merge frees three cells, and the
+  // master output takes one of them, which leaves the board too full for the gems.
+  DefineObject("Flower_1");
+  DefineObject("Gem_1");
+  LoadRecipes({{{"Match_Input_Item", "Flower_1"},
+                {"Default_Output", "Plant_2"},
+                {"Also_Drop_Default_Even_if_Chance_Drops", "x"},
+                {"Chance_of_a_Chance_Drop", "1"},
+                {"Chance_Item_1", "Gem_1"},
+                {"Weight_1", "1"},
+                {"Drop_Count_1", "3"}}});
+  BuildFullBoard(3, 2);
+  for (int x = 0; x < 3; ++x) Put("Stone_1", x, 1);
+  DrawnObject* leader = Put("Flower_1", 0, 0);
+  Put("Flower_1", 1, 0);
+  Put("Flower_1", 2, 0);
+  leader->CheckForMatchPartners();
+  ASSERT_TRUE(leader->TryActivateMatch());
+  ASSERT_TRUE(FramesUntil([&] { return Live("Plant_2").size() == 1; }));
+  Frames(60);
+
+  const auto orbs = Orbs();
+  ASSERT_EQ(orbs.size(), 1u);
+  ASSERT_EQ(orbs[0]->Items().size(), 3u);
+  for (const auto& item : orbs[0]->Items()) {
+    EXPECT_EQ(item.PrefabName, "Gem_1");
+    EXPECT_EQ(item.Source, ItemSource::Custom(ItemSource::CustomSourceChanceDrop));
+  }
+  EXPECT_TRUE(Live("Gem_1").empty());
+}
+
 TEST_F(MergeDropsTest, ANameThatIsNoDefinitionBecomesAnOrbHoldingTheName) {
   BuildFullBoard(5, 5);
   DrawnObject* made = DrawnObject::CreateAtPointAndSwoopToFreeCell(
