@@ -108,8 +108,10 @@ class MergeFixture : public DrawnObjectFixture {
     return definition;
   }
 
-  // Recipes from combo rows (input, output, ...); each input's definition gets its recipe.
+  // Recipes from combo rows (input, output, ...); each input's definition gets its recipe (a new row
+  // for an input replaces the recipe it had).
   void LoadRecipes(const std::vector<match_test::Cells>& rows) {
+    MatchRecipe::CleanUp();
     const auto sheet = match_test::Sheet<_Data_Combos>("_Data_Combos", rows);
     ASSERT_TRUE(MatchRecipe::LoadRecipes(sheet.get(), "").Ok());
     for (const auto& row : rows) {
