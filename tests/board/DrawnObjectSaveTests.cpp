@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "DrawnObjectTestSupport.h"
+#include "board/CloudDungeon.h"
 #include "board/Component_Constructible.h"
+#include "board/Component_KeyObject.h"
 #include "board/DiscoveryChain.h"
 #include "board/LootOrb.h"
+#include "board/MapData.h"
 #include "board/MatchGameContext.h"
 #include "board/SaveData_DrawnObject.h"
 #include "core/ErrorReporting.h"
@@ -326,6 +329,54 @@ TEST_F(DrawnObjectSaveTest, TheBoardReportsASavedObjectWithoutSizeOrDefinitionAn
   ASSERT_EQ(orbs.size(), 1u);
   ASSERT_EQ(orbs[0]->Count(), 1u);
   EXPECT_EQ(orbs[0]->Items()[0].Guid, 90u);
+}
+
+TEST_F(DrawnObjectSaveTest, ASavedKeyOnItsLockedKeyholeComesBackAsTheSilhouetteNotAsAnObject) {
+  // A board whose map has a key tile under (0, 0).
+  auto map = std::make_shared<MapData>(6, 5);
+  map->Keyholes = TileLayer(6, 5);
+  TiledTile keyTile;
+  keyTile.FogGroup = FogGroupID::Key_A;
+  map->Keyholes.Set(0, 0, &keyTile);
+  BuildBoard(std::vector<std::string>(5, "######"), "Land", map);
+  auto key = Creatable("Key_Stone");
+  CloudDungeon::MakeCellKeyhole(MetaCell(0, 0, *key), FogGroupID::Key_A, key);
+  Cell& keyhole = At(0, 0);
+  ASSERT_TRUE(keyhole.IsLockedKeyhole());
+  ASSERT_NE(keyhole.KeyObjectSilhoutte.Get(), nullptr);
+  DrawnObject* silhouette = keyhole.KeyObjectSilhoutte->drawnObject.Get();
+  ASSERT_NE(silhouette, nullptr);
+  silhouette->MainInitialization();
+
+  SaveData_DrawnObject record = ThroughText(silhouette->GetSaveDataObject());
+  EXPECT_EQ(record.m_prefabName, "Key_Stone");
+  const auto keyObjectsOnTheBoard = [&] {
+    int count = 0;
+    for (const DrawnObject* object : engine.FindObjectsOfType<DrawnObject>())
+      if (object->PrefabName() == "Key_Stone" && object->MatchState() != MatchStateID::Keyhole && !object->IsDying() &&
+          !object->DestroyedProperly())
+        ++count;
+    return count;
+  };
+  game->loadComplete = false;
+  board->LoadFromSave_EntitiesLayer_SingleEntity(record);
+  Frames(1);
+  ASSERT_NE(keyhole.KeyObjectSilhoutte.Get(), nullptr);
+  EXPECT_EQ(keyObjectsOnTheBoard(), 0) << "the key is not created as an object";
+  EXPECT_TRUE(keyhole.IsLockedKeyhole());
+
+  // Once the keyhole is unlocked (its silhouette gone), the same record is an object again.
+  if (DrawnObject* shown = keyhole.KeyObjectSilhoutte->drawnObject.Get())
+    shown->DestroyDrawnObject_Immediate(DeathReasonID::None);
+  Frames(1);
+  keyhole.IsUnlocked = true;
+  SaveData_DrawnObject unlocked = record;
+  unlocked.m_guid = 0;
+  board->LoadFromSave_EntitiesLayer_SingleEntity(unlocked);
+  Frames(1);
+  EXPECT_EQ(keyObjectsOnTheBoard(), 1);
+  ASSERT_NE(keyhole.Occupant(), nullptr);
+  EXPECT_EQ(keyhole.Occupant()->PrefabName(), "Key_Stone");
 }
 
 TEST_F(DrawnObjectSaveTest, RetiredEventTemplatesLoadAsTheirSuccessorsInHomeAreasOnly) {
