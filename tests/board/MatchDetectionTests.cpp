@@ -448,5 +448,28 @@ TEST_F(OffGridMatchTest, ARecheckKeepsPartnersFoundAgainAndReleasesTheRest) {
   EXPECT_EQ(b->State(), MatchStateID::ReservedForMatch);
 }
 
+TEST_F(OffGridMatchTest, AnObjectThePlayerSwoopsNextToTwoAlikeOnesMergesWhenItArrives) {
+  Loose(2, 2);
+  Loose(3, 2);
+  DrawnObject* mover = Loose(5, 5);
+  Frames(2);
+  const platform::Vector2 target = At(1, 2).Center();
+  mover->SwoopOffGridTo(target.x, target.y, GreenArrow::No, UserDirected::Yes);
+  ASSERT_TRUE(FramesUntil([&] { return Live("Critter_2").size() == 1; }));
+  EXPECT_TRUE(Live("Critter_1").empty());
+  EXPECT_EQ(merge->mergeCount, 1);
+
+  // Without the player's direction an arrival merges nothing.
+  Loose(0, 5);
+  Loose(1, 5);
+  DrawnObject* drifter = Loose(5, 0);
+  Frames(2);
+  const platform::Vector2 next = At(2, 5).Center();
+  drifter->SwoopOffGridTo(next.x, next.y, GreenArrow::No, UserDirected::No);
+  Frames(120);
+  EXPECT_EQ(Live("Critter_1").size(), 3u);
+  EXPECT_EQ(merge->mergeCount, 1);
+}
+
 }  // namespace
 }  // namespace ashvale::board_test
