@@ -99,6 +99,7 @@ TEST_F(GameActionHandlerTest, TheBoardsMergeActionsArriveWithTheirKinds) {
   platform::Engine engine;
   auto* object = engine.CreateGameObject("Plant")->AddComponent<DrawnObject>();
   GameActionHandler::OnAction.AddListener(Listener("goals"));
+  GameActionHandler::DisconnectBoard();
   BoardServices::Current().RegisterGameAction(BoardActionID::Match, *object, 1);
   EXPECT_TRUE(heard.empty()) << "not connected yet";
 
@@ -121,6 +122,7 @@ TEST_F(GameActionHandlerTest, TheGameRootConnectsTheBoardWhenItWakes) {
   platform::Engine engine;
   Game::Boot boot;
   boot.startServices = [](QVServices::ConfigurationFunction) { return false; };
+  GameActionHandler::DisconnectBoard();  // a game root of an earlier test may have connected it
   ASSERT_FALSE(BoardActionSink::IsInstalled());
   engine.CreateGameObject("Game")->AddComponent<Game>(boot);
   EXPECT_TRUE(BoardActionSink::IsInstalled());
