@@ -1,6 +1,7 @@
 // Match detection on a 40 x 40 board filled with objects of one definition (the widest flood: every
-// object is claimed), against a plain breadth-first fill over an int grid of the same size. Each
-// search first releases the claims of the one before, as a re-targeting drag does.
+// object is claimed and lit), against a plain breadth-first fill over an int grid of the same size.
+// Each search first releases the claims of the one before, as a re-targeting drag does; an untimed
+// frame runs between searches.
 
 #include <cstdint>
 #include <memory>
@@ -63,10 +64,30 @@ void BM_MatchDetection_FullBoard(benchmark::State& state) {
   for (auto _ : state) {
     scene.requester->CheckForMatchPartners();
     benchmark::DoNotOptimize(scene.requester->MatchPartners().size());
+    // A frame between searches, as in play: highlights let go and finished effects are destroyed.
+    state.PauseTiming();
+    scene.engine.Advance(1.0 / 60.0);
+    state.ResumeTiming();
   }
   if (scene.requester->MatchPartners().size() != kSide * kSide - 1) state.SkipWithError("not every object was found");
 }
 BENCHMARK(BM_MatchDetection_FullBoard)->Unit(benchmark::kMicrosecond);
+
+// The claiming flood alone, without the highlights and preview animations of the partners: the walk
+// and its claims, then every claim set back to Idle.
+void BM_MatchDetection_ClaimingFloodOnly(benchmark::State& state) {
+  FullBoard scene;
+  ashvale::DrawnObject::ObjectList partners;
+  const ashvale::MetaCell around = *scene.requester->GetMetaCell();
+  for (auto _ : state) {
+    partners.clear();
+    around.FindAvailableMatchesFor_Recursive(scene.definition.get(), partners, *scene.requester);
+    for (const auto& partner : partners) partner->SetMatchState(ashvale::MatchStateID::Idle);
+    benchmark::DoNotOptimize(partners.size());
+  }
+  if (partners.size() != kSide * kSide - 1) state.SkipWithError("not every object was found");
+}
+BENCHMARK(BM_MatchDetection_ClaimingFloodOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainBreadthFirstFill(benchmark::State& state) {
   const std::vector<int> grid(kSide * kSide, 7);
@@ -102,5 +123,7 @@ BENCHMARK(BM_PlainBreadthFirstFill)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench_support::RunWithRatios(argc, argv, {{"BM_MatchDetection_FullBoard", "BM_PlainBreadthFirstFill"}});
+  return bench_support::RunWithRatios(argc, argv,
+                                      {{"BM_MatchDetection_FullBoard", "BM_PlainBreadthFirstFill"},
+                                       {"BM_MatchDetection_ClaimingFloodOnly", "BM_PlainBreadthFirstFill"}});
 }
