@@ -71,6 +71,9 @@ class PlacementServices {
   // Whether the fog group's goal is premium land.
   virtual bool IsPremiumLandFogGroup(FogGroupID /*group*/) const { return false; }
 
+  // The template name of a loot table's default drop (empty: no such table).
+  virtual std::string DefaultLootPrefab(std::string_view /*lootTable*/) const { return {}; }
+
   // The localised text of a term key, none when there is no such term.
   virtual std::optional<std::string> LocalisedTerm(std::string_view /*key*/) const { return std::nullopt; }
 };

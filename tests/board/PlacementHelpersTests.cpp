@@ -13,7 +13,9 @@
 #include "board/Component_DragMomentum.h"
 #include "board/Component_ObjectLabel.h"
 #include "board/Component_RotatesWithMovement.h"
+#include "board/OnTapBehaviorDefinition.h"
 #include "board/ShadowCompanion.h"
+#include "board/TapsLeft_Visualizer.h"
 #include "board/ObjectAnim.h"
 #include "board/ObjectTween.h"
 
@@ -403,6 +405,48 @@ TEST_F(PlacementHelpersTest, ShadowsAreSwitchedOffForIcons) {
   EXPECT_FALSE(shadow->activeSelf());
   companion->TurnOnShadow();
   EXPECT_TRUE(shadow->activeSelf());
+}
+
+TEST_F(PlacementHelpersTest, TapsLeftIconsFollowTheTapsLeft) {
+  BuildFullBoard(3, 3);
+  auto chest = DefineWithTemplate("Chest");
+  chest->TapBehavior = std::make_shared<OnTapBehaviorDefinition>();
+  chest->TapBehavior->_createOnTapRef = "Loot_Chest";
+  DefineWithTemplate("Gem_Icon");
+  placement->defaultLoot["Loot_Chest"] = "Gem_Icon";
+  DrawnObject* object = Spawn(chest, At(1, 1).Center());
+  platform::GameObject* row = engine.CreateGameObject("TapsLeft", &object->transform());
+  for (int i = 0; i < 5; ++i) engine.CreateGameObject("Slot" + std::to_string(i), &row->transform());
+  auto* visualizer = row->AddComponent<TapsLeft_Visualizer>();
+
+  struct Step {
+    int tapsLeft;
+    int shown;
+  };
+  for (const Step step : {Step{7, 5}, Step{2, 2}, Step{3, 3}, Step{0, 0}, Step{5, 5}}) {
+    SCOPED_TRACE(step.tapsLeft);
+    object->SetTapsLeft(step.tapsLeft);
+    TapsLeft_Visualizer::NotifyTapAmountChanged(*object);
+    EXPECT_EQ(visualizer->ShownCount(), step.shown);
+    int active = 0;
+    for (const auto& icon : visualizer->CurrentIcons)
+      if (icon && icon->Root().activeSelf()) ++active;
+    EXPECT_EQ(active, step.shown);
+  }
+  EXPECT_EQ(visualizer->SlotCount, 5);
+  for (const auto& icon : visualizer->CurrentIcons) {
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->PrefabName(), "Gem_Icon");
+    EXPECT_EQ(icon->MatchState(), MatchStateID::Icon);
+  }
+
+  // Without a tap loot to show the component removes itself.
+  DrawnObject* plain = Spawn(DefineWithTemplate("Shrub"), At(0, 0).Center());
+  platform::GameObject* plainRow = engine.CreateGameObject("TapsLeft", &plain->transform());
+  engine.CreateGameObject("Slot", &plainRow->transform());
+  plainRow->AddComponent<TapsLeft_Visualizer>();
+  Frames(2);
+  EXPECT_EQ(plainRow->GetComponent<TapsLeft_Visualizer>(), nullptr);
 }
 
 }  // namespace

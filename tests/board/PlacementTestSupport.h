@@ -35,7 +35,12 @@ class RecordingPlacementServices : public PlacementServices {
   std::vector<std::string> bringHome;  // "<level> <orb's first item>"
   std::map<CurrencyID, platform::Vector3> barPositions;
   std::vector<std::string> calls;
+  std::map<std::string, std::string> defaultLoot;  // loot table -> its default drop
 
+  std::string DefaultLootPrefab(std::string_view table) const override {
+    const auto it = defaultLoot.find(std::string(table));
+    return it == defaultLoot.end() ? std::string() : it->second;
+  }
   std::optional<std::string> GetBundleNameForAsset(std::string_view asset) const override {
     const auto it = bundles.find(std::string(asset));
     if (it == bundles.end()) return std::nullopt;
