@@ -81,6 +81,22 @@ TEST_F(MatchDetectionTest, FloodFindsEdgeConnectedAlikeObjectsOnly) {
   }
 }
 
+TEST_F(MatchDetectionTest, BigObjectsTouchAlongAnyEdgeOfTheirRectangle) {
+  DefineObject("Tree_1", 2, 2);
+  DefineObject("Tree_2", 2, 2);
+  LoadRecipes({{{"Match_Input_Item", "Tree_1"}, {"Default_Output", "Tree_2"}}});
+  DrawnObject* requester = Put("Tree_1", 0, 0);
+  DrawnObject* right = Put("Tree_1", 2, 1);   // shares one cell of edge with the requester
+  DrawnObject* corner = Put("Tree_1", 4, 3);  // touches the right one at a corner only
+  DrawnObject* above = Put("Tree_1", 0, 2);
+  requester->CheckForMatchPartners();
+  ASSERT_EQ(requester->MatchPartners().size(), 2u);
+  // Column by column, bottom to top: the upper left cell's top edge comes before the right column.
+  EXPECT_EQ(requester->MatchPartners()[0].Get(), above);
+  EXPECT_EQ(requester->MatchPartners()[1].Get(), right);
+  EXPECT_EQ(corner->State(), MatchStateID::Idle);
+}
+
 TEST_F(MatchDetectionTest, OtherDefinitionsBreakTheFloodButRecipeCategoriesJoinIt) {
   // Stone_1 between the plants: not alike, so the far plant is out of reach.
   DrawnObject* requester = Put("Plant_1", 0, 0);
