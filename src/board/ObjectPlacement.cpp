@@ -32,6 +32,25 @@ bool TooFullFor(const Board& board, const DrawnObject& object) {
   return object.Definition() && board.BoardTooFullFor(*object.Definition());
 }
 
+// The currency's name as the wallet spells it.
+std::string CurrencyName(CurrencyID currency) {
+  switch (currency) {
+    case CurrencyID::Emblems: return "Emblems";
+    case CurrencyID::Stone: return "Stone";
+    case CurrencyID::Premium: return "Premium";
+    case CurrencyID::Energy: return "Energy";
+    case CurrencyID::Life: return "Life";
+    case CurrencyID::Booster_Shovel: return "Booster_Shovel";
+    case CurrencyID::Booster_Bomb: return "Booster_Bomb";
+    case CurrencyID::Booster_Swapper: return "Booster_Swapper";
+    case CurrencyID::Rewarded: return "Rewarded";
+    case CurrencyID::Dust: return "Dust";
+    case CurrencyID::DragonMission_Energy: return "DragonMission_Energy";
+    case CurrencyID::TreasureTower_Token: return "TreasureTower_Token";
+  }
+  return std::to_string(static_cast<int>(currency));
+}
+
 // "x" followed by the amount as a plain number.
 std::string AmountLabel(int amount) {
   return "x" + std::to_string(amount);
@@ -227,8 +246,7 @@ DrawnObject* ObjectPlacement::HandleCurrencyRemainderCreation(CurrencyID currenc
         prefab = k_stoneOverflowPrefab;
         break;
       default:
-        platform::EngineLog::LogError("Tried to drop unsupported remainder currency type: " +
-                                      std::to_string(static_cast<int>(currency)));
+        platform::EngineLog::LogError("Tried to drop unsupported remainder currency type: " + CurrencyName(currency));
         return nullptr;
     }
     const platform::Vector3 dropPoint =

@@ -231,6 +231,30 @@ TEST_F(DrawnObjectCreationTest, PlaceholdersStandInForArtThatIsNotLoadedAndRetry
   engine.clock().SetTimeScale(1.0f);
 }
 
+TEST_F(DrawnObjectCreationTest, APlaceholderBecomesItsRealObjectWhenTheBundleArrives) {
+  BuildFullBoard(4, 4);
+  DefineWithTemplate("Temporary_Object_1x1");
+  DefineWithTemplate("Lantern");
+  placement->bundles["Lantern"] = "bundle_lantern";
+  DrawnObject* placeholder =
+      DrawnObject::CreateInFreeCell("Lantern", ItemSource::FromShop(), {}, DrawnObject::ShakeCamera::No,
+                                    DrawnObject::AllowLootOrb::No, At3(At(2, 2).Center()));
+  ASSERT_NE(placeholder, nullptr);
+  ASSERT_TRUE(placeholder->IsPlaceholder());
+  EXPECT_EQ(At(2, 2).Occupant(), placeholder);
+  Frames(1);
+  ASSERT_EQ(placement->loads.size(), 1u);
+  const platform::Handle<DrawnObject> stand(placeholder);
+  placement->loadedBundles.insert("bundle_lantern");
+  placement->loads[0].second(true);
+  Frames(1);
+  DrawnObject* real = At(2, 2).Occupant();
+  ASSERT_NE(real, nullptr);
+  EXPECT_FALSE(real->IsPlaceholder());
+  EXPECT_EQ(real->PrefabName(), "Lantern");
+  EXPECT_FALSE(stand);  // the placeholder is gone
+}
+
 TEST_F(DrawnObjectCreationTest, PlaceholderDefinitionsFollowTheOriginal) {
   for (const char* name : {"Temporary_Object_1x1", "Temporary_Object_2x2", "Temporary_OffGrid_Root",
                            "Dragon_Temporary_Root"})

@@ -171,7 +171,7 @@ TEST_F(PlacementHelpersTest, CurrencyOverflowIsNeverLost) {
   EXPECT_EQ(ObjectPlacement::HandleCurrencyRemainderCreation(CurrencyID::Stone, 0), nullptr);
   EXPECT_EQ(ObjectPlacement::HandleCurrencyRemainderCreation(CurrencyID::Premium, 10), nullptr);
   ASSERT_EQ(log.Errors().size(), 1u);
-  EXPECT_EQ(log.Errors()[0], "Tried to drop unsupported remainder currency type: 3");
+  EXPECT_EQ(log.Errors()[0], "Tried to drop unsupported remainder currency type: Premium");
   log.Clear();
 
   struct Case {
