@@ -299,6 +299,17 @@ TEST_F(MatchDetectionTest, MergeByOverlapAsksForADropOntoAlikeObjects) {
   EXPECT_EQ(onTarget->State(), MatchStateID::Idle);
 }
 
+TEST_F(MatchDetectionTest, TheDragonHouseAsksForOverlapOnlyInsideIt) {
+  merge->dragonHouseOverlap = true;
+  EXPECT_FALSE(DrawnObject::MergeRequiresOverlap()) << "outside the dragon house";
+  MatchGameContext context;
+  context.inADragonHouseArea = [] { return true; };
+  MatchGameContext::Install(std::move(context));
+  EXPECT_TRUE(DrawnObject::MergeRequiresOverlap());
+  merge->dragonHouseOverlap = false;
+  EXPECT_FALSE(DrawnObject::MergeRequiresOverlap());
+}
+
 TEST_F(MatchDetectionTest, WithChainReactionsOffInTheCampAMergeOutputFindsNoPartners) {
   DrawnObject* output = Put("Plant_1", 1, 1);
   Put("Plant_1", 2, 1);

@@ -33,6 +33,7 @@ class RecordingMergeServices : public MergeServices {
   bool mergeComboLive = false;
   bool wishingWell = false;
   bool canCelebrate = false;
+  bool dragonHouseOverlap = false;
 
   void IncrementMergeCount() override { ++mergeCount; }
   void IncrementComboCount() override { ++comboCount; }
@@ -48,6 +49,7 @@ class RecordingMergeServices : public MergeServices {
   bool IsMergeComboEventLive() const override { return mergeComboLive; }
   bool IsInWishingWellEventLevel() const override { return wishingWell; }
   bool CanCelebrate() const override { return canCelebrate; }
+  bool DragonHouseMergeRequiresOverlap() const override { return dragonHouseOverlap; }
   void CinematicZoom(float zoom, float, float) override { calls.push_back("Zoom " + std::to_string(zoom)); }
 
   int Count(const std::string& call) const {
