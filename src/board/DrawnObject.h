@@ -472,6 +472,14 @@ class DrawnObject : public DrawnObjectBase {
   // Icons: an object shown in the world or in a widget, outside the board's life.
   static DrawnObject* CreateIcon_ForInWorld(std::string_view prefabName,
                                             const std::optional<IconOptionsDescription>& options = std::nullopt);
+  // An icon of the template in a widget (the container's scene object): the container's icon of
+  // that template when it already shows one (another one is destroyed first); none when the
+  // template cannot be made. The icon hangs under a "SuperRootForAnchor" root in the container, on
+  // the container's layer.
+  static DrawnObject* CreateIcon_ForNGUI(std::string_view prefabName, const IconOptionsDescription& options);
+  // The short form: particles kept, drawn in front, sorting layer "Default" collapsed into depth.
+  static DrawnObject* CreateIcon_ForNGUI(std::string_view prefabName, platform::GameObject& container,
+                                         bool anchorToBottomOfBounds);
   void InitAsIcon(const IconOptionsDescription& options);
   const IconOptionsDescription& IconOptions() const { return m_iconOptions; }
   platform::GameObject* Icon_SuperRootForAnchor() const { return m_iconSuperRootForAnchor.Get(); }

@@ -250,6 +250,60 @@ DrawnObject* DrawnObject::CreateIcon_ForInWorld(std::string_view prefabName,
   return icon;
 }
 
+DrawnObject* DrawnObject::CreateIcon_ForNGUI(std::string_view prefabName, platform::GameObject& container,
+                                             bool anchorToBottomOfBounds) {
+  IconOptionsDescription options;
+  options.container = &container;
+  options.anchorToBottomOfBounds = anchorToBottomOfBounds;
+  options.removeParticleSystems = false;
+  options.renderQueueModifier = RenderQueueModifierID::FRONT;
+  options.changeSortingLayer = true;
+  options.sortOrderRemapType = GlobalsSceneUtils::SortOrderTransferTypeID::CollapseToZ;
+  return CreateIcon_ForNGUI(prefabName, options);
+}
+
+DrawnObject* DrawnObject::CreateIcon_ForNGUI(std::string_view prefabName, const IconOptionsDescription& requested) {
+  platform::GameObject* container = requested.container.Get();
+  if (!container) return nullptr;
+  for (DrawnObject* shown : container->GetComponentsInChildren<DrawnObject>(platform::IncludeInactive::Yes)) {
+    if (shown->DestroyedProperly()) continue;
+    if (shown->Definition() && shown->Definition()->PrefabName == prefabName) return shown;
+    shown->DestroyDrawnObject_UI_Icon(IsOnDestroy::No, SkipSuperAnchorCheck::No);
+  }
+  DrawnObject* icon = nullptr;
+  if (MatchObjectDefinition::Definitions[std::string(prefabName)]) {
+    icon = Create(prefabName, ItemSource::Untracked, {}, k_defaultParticleZPush);
+  } else {
+    icon = Manager().PlaceholderManager().CreatePlaceholderObject(prefabName, 1, 1, nullptr);
+  }
+  if (!icon) return nullptr;
+
+  IconOptionsDescription options = requested;
+  options.iconMode = IconMode::ForNGUI;
+  options.onPlaceholderSwapped = nullptr;
+  icon->SetMatchState(MatchStateID::Icon);
+  icon->WakeUp(StayAwake::No);
+  icon->m_iconOptions = options;
+  icon->IsIcon = true;
+  icon->MainInitialization();
+
+  platform::GameObject& root = icon->Root();
+  if (options.removeParticleSystems) Globals::RemoveAllParticleSystemsFrom(root);
+  Globals::SetLayerOnAll(root, container->layer());
+  if (options.changeSortingLayer) Globals::SetSortingLayerOnAll(root, "Default", options.sortOrderRemapType);
+
+  platform::GameObject* superRoot = Globals::CreateNewRoot();
+  if (!superRoot) superRoot = root.engine().CreateGameObject(std::string(k_iconSuperRootName));
+  superRoot->SetName(std::string(k_iconSuperRootName));
+  icon->m_iconSuperRootForAnchor = superRoot;
+  Globals::SetVisibility(root, Globals::VisibilityID::Invisible);
+  root.transform().SetParent(&superRoot->transform());
+  superRoot->transform().SetParent(&container->transform());
+  root.transform().SetLocalPosition({});
+  root.transform().SetLocalScale(platform::Vector3::One());
+  return icon;
+}
+
 void DrawnObject::InitAsIcon(const IconOptionsDescription& options) {
   SetMatchState(MatchStateID::Icon);
   WakeUp(StayAwake::No);

@@ -311,5 +311,31 @@ TEST_F(DrawnObjectCreationTest, InWorldIconsStayOutOfTheBoard) {
   Frames(1);
 }
 
+TEST_F(DrawnObjectCreationTest, WidgetIconsAreReusedAndReplaced) {
+  BuildFullBoard(2, 2);
+  DefineWithTemplate("Shrub");
+  DefineWithTemplate("Lantern");
+  platform::GameObject* widget = engine.CreateGameObject("Widget");
+  widget->SetLayer(5);
+  DrawnObject* icon = DrawnObject::CreateIcon_ForNGUI("Shrub", *widget, true);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->MatchState(), MatchStateID::Icon);
+  EXPECT_EQ(icon->IconOptions().iconMode, DrawnObject::IconMode::ForNGUI);
+  ASSERT_NE(icon->Icon_SuperRootForAnchor(), nullptr);
+  EXPECT_EQ(icon->Icon_SuperRootForAnchor()->Name(), "SuperRootForAnchor");
+  EXPECT_EQ(icon->Root().transform().parent(), &icon->Icon_SuperRootForAnchor()->transform());
+  EXPECT_EQ(icon->Icon_SuperRootForAnchor()->transform().parent(), &widget->transform());
+  EXPECT_EQ(icon->Root().layer(), 5);
+  EXPECT_EQ(board->EmptyCells().Count(), 4);
+
+  EXPECT_EQ(DrawnObject::CreateIcon_ForNGUI("Shrub", *widget, true), icon);
+  const platform::Handle<DrawnObject> first(icon);
+  DrawnObject* lantern = DrawnObject::CreateIcon_ForNGUI("Lantern", *widget, false);
+  ASSERT_NE(lantern, nullptr);
+  EXPECT_NE(lantern, icon);
+  Frames(1);
+  EXPECT_FALSE(first);  // the other icon was destroyed with its anchor root
+}
+
 }  // namespace
 }  // namespace ashvale::board_test
