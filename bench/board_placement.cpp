@@ -67,9 +67,11 @@ struct Scene {
   // Removes every object of the board at once.
   void Clear() {
     for (const auto& handle : ashvale::DrawnObject::GetAllDrawnObjects())
-      if (ashvale::DrawnObject* object = handle.Get()) object->DestroyDrawnObject_Immediate(ashvale::DeathReasonID::None);
+      if (ashvale::DrawnObject* object = handle.Get())
+        object->DestroyDrawnObject_Immediate(ashvale::DeathReasonID::None);
     for (ashvale::Cell* cell : board->AllCells().Items())
-      if (ashvale::DrawnObject* occupant = cell->Occupant()) occupant->DestroyDrawnObject_Immediate(ashvale::DeathReasonID::None);
+      if (ashvale::DrawnObject* occupant = cell->Occupant())
+        occupant->DestroyDrawnObject_Immediate(ashvale::DeathReasonID::None);
     engine.Advance(1.0 / 60.0);
   }
 
@@ -91,9 +93,9 @@ void BM_SpawnOntoFillingBoard(benchmark::State& state) {
   const platform::Vector3 centre = scene.Centre();
   for (auto _ : state) {
     for (int i = 0; i < kSpawns; ++i)
-      benchmark::DoNotOptimize(ashvale::DrawnObject::CreateInFreeCell(
-          "Shrub", ashvale::ItemSource::Untracked, {}, ashvale::DrawnObject::ShakeCamera::No,
-          ashvale::DrawnObject::AllowLootOrb::Yes, centre));
+      benchmark::DoNotOptimize(ashvale::DrawnObject::CreateInFreeCell("Shrub", ashvale::ItemSource::Untracked, {},
+                                                                      ashvale::DrawnObject::ShakeCamera::No,
+                                                                      ashvale::DrawnObject::AllowLootOrb::Yes, centre));
     state.PauseTiming();
     scene.Clear();
     state.ResumeTiming();
@@ -161,12 +163,11 @@ BENCHMARK(BM_PlainCellWriteNearFullBoard)->Arg(24)->Arg(48)->Unit(benchmark::kMi
 int main(int argc, char** argv) {
   // Each size against its baseline, and each path's growth from a 24 x 24 to a 48 x 48 board (4 times
   // the cells: a ratio near 4 is linear, near 16 quadratic).
-  return bench_support::RunWithRatios(
-      argc, argv,
-      {{"BM_SpawnOntoFillingBoard/24", "BM_PlainCellWrites/24"},
-       {"BM_SpawnOntoFillingBoard/48", "BM_PlainCellWrites/48"},
-       {"BM_SpawnNearFullBoard/24", "BM_PlainCellWriteNearFullBoard/24"},
-       {"BM_SpawnNearFullBoard/48", "BM_PlainCellWriteNearFullBoard/48"},
-       {"BM_SpawnNearFullBoard/48", "BM_SpawnNearFullBoard/24"},
-       {"BM_PlainCellWriteNearFullBoard/48", "BM_PlainCellWriteNearFullBoard/24"}});
+  return bench_support::RunWithRatios(argc, argv,
+                                      {{"BM_SpawnOntoFillingBoard/24", "BM_PlainCellWrites/24"},
+                                       {"BM_SpawnOntoFillingBoard/48", "BM_PlainCellWrites/48"},
+                                       {"BM_SpawnNearFullBoard/24", "BM_PlainCellWriteNearFullBoard/24"},
+                                       {"BM_SpawnNearFullBoard/48", "BM_PlainCellWriteNearFullBoard/48"},
+                                       {"BM_SpawnNearFullBoard/48", "BM_SpawnNearFullBoard/24"},
+                                       {"BM_PlainCellWriteNearFullBoard/48", "BM_PlainCellWriteNearFullBoard/24"}});
 }

@@ -55,7 +55,8 @@ bool RectangleMeetsRequirements(const Board& board, std::int32_t x, std::int32_t
   if (width < 1 || height < 1 || x < 0 || y < 0) return false;
   if (static_cast<std::int64_t>(x) + width > board.WidthInCells()) return false;
   if (static_cast<std::int64_t>(y) + height > board.HeightInCells()) return false;
-  const bool anything = allowOccupied == AllowOccupied::Yes && allowDead == AllowDead::Yes && allowSticky == AllowSticky::Yes;
+  const bool anything =
+      allowOccupied == AllowOccupied::Yes && allowDead == AllowDead::Yes && allowSticky == AllowSticky::Yes;
   for (std::int32_t i = 0; i < width; ++i) {
     for (std::int32_t j = 0; j < height; ++j) {
       const Cell* cell = board.GetCell(x + i, y + j);
@@ -221,8 +222,7 @@ Cell* Board::GetEmptyCellNear(const platform::Vector2& worldPoint, std::int32_t 
 }
 
 platform::Vector2 Board::GetEmptyWorldPointNear(const platform::Vector2& worldPoint, std::int32_t searchCellRadius,
-                                                CellProximitySearchTypeID searchType,
-                                                AllowDead allowDeadCells) const {
+                                                CellProximitySearchTypeID searchType, AllowDead allowDeadCells) const {
   const Cell* cell = GetEmptyCellNear(worldPoint, searchCellRadius, searchType, allowDeadCells);
   if (!cell) return worldPoint;
   const platform::Renderer* renderer = cell->gameObject().GetComponent<platform::SpriteRenderer>();
@@ -299,9 +299,8 @@ std::optional<MetaCell> Board::GetMetaCell_WithLowerLeftIndex(std::int32_t x, st
 
 std::vector<MetaCell> Board::GetMetaCellRing(const Cell& anchor, std::int32_t anchorWidth, std::int32_t anchorHeight,
                                              AllowCenterOverlap allowOverlapOfCenter, std::int32_t radius,
-                                             std::int32_t width, std::int32_t height,
-                                             AllowOccupied allowOccupiedCells, AllowDead allowDeadCells,
-                                             AllowSticky allowStickyCells) const {
+                                             std::int32_t width, std::int32_t height, AllowOccupied allowOccupiedCells,
+                                             AllowDead allowDeadCells, AllowSticky allowStickyCells) const {
   std::vector<MetaCell> ring;
   const std::int32_t ax = anchor.XIndex();
   const std::int32_t ay = anchor.YIndex();
@@ -432,7 +431,9 @@ std::vector<MetaCell> Board::GetMetaCellsWithOccupantOfSameChainAs(std::string_v
                                                                    std::int32_t chainIndexToBiasToward,
                                                                    AllowDead allowDeadCells) const {
   std::vector<MetaCell> found;
-  const auto sameChain = [chainKey](const MatchObjectDefinition& d) { return d.HasChain && d.m_locKey_Chain == chainKey; };
+  const auto sameChain = [chainKey](const MatchObjectDefinition& d) {
+    return d.HasChain && d.m_locKey_Chain == chainKey;
+  };
   CollectAnchoredOccupants(m_livingCells, found, sameChain);
   if (allowDeadCells == AllowDead::Yes) CollectAnchoredOccupants(m_deadCells, found, sameChain);
   if (chainIndexToBiasToward < 0 || found.empty()) return found;

@@ -61,7 +61,8 @@ void Component_DragMomentum::Update() {
   m_residualVelocity = m_residualVelocity * (k_residualVelocityDieoff * fractionLeft);
   Displace({m_residualVelocity.x, m_residualVelocity.y});
   m_residualDragTimeLeft -= engine().clock().deltaTime();
-  const float speed = std::sqrt(m_residualVelocity.x * m_residualVelocity.x + m_residualVelocity.y * m_residualVelocity.y);
+  const float speed =
+      std::sqrt(m_residualVelocity.x * m_residualVelocity.x + m_residualVelocity.y * m_residualVelocity.y);
   if (speed <= k_residualVelocityMagnitudeTolerance) SetMomentumActive(false);
 }
 

@@ -48,7 +48,8 @@ void Component_ObjectLabel::SetPosition() {
   const platform::Bounds bounds = Globals::GetTotalBounds(owner->Root());
   const float top = bounds.size().y > 0.0f ? bounds.max().y : owner->Y();
   label->transform().SetPosition({owner->X(), top + k_verticalSpacer, owner->Z()});
-  if (platform::GameObject* target = owner->LocalPositionAnimTarget()) label->transform().SetParent(&target->transform());
+  if (platform::GameObject* target = owner->LocalPositionAnimTarget())
+    label->transform().SetParent(&target->transform());
 }
 
 void Component_ObjectLabel::Destroy() {

@@ -27,8 +27,7 @@ class Component_ObjectLabel : public platform::Component {
   Component_ObjectLabel() : Component(platform::Ticks::None) {}
 
   // Adds a label to the object (an empty template name uses the default one).
-  static Component_ObjectLabel* Create(DrawnObject& object, std::string_view label,
-                                       std::string_view templateName = {});
+  static Component_ObjectLabel* Create(DrawnObject& object, std::string_view label, std::string_view templateName = {});
   void SetLabel(std::string_view label);
   // The key last set; the text shown.
   const std::string& LocaleKey() const { return _localeKey; }

@@ -113,11 +113,12 @@ void DrawnObject::AttachParticles(std::string_view particleTemplate, float parti
 DrawnObject* DrawnObject::CreateInFreeCell(std::string_view prefabName, const ItemSource& source,
                                            std::string_view particleTemplate, ShakeCamera shakeCamera,
                                            AllowLootOrb allowLootOrb,
-                                           std::optional<platform::Vector3> searchCenterOverride,
-                                           float particleZPush, ForceLootOrb forceLootOrb) {
+                                           std::optional<platform::Vector3> searchCenterOverride, float particleZPush,
+                                           ForceLootOrb forceLootOrb) {
   const auto definition = MatchObjectDefinition::Definitions[std::string(prefabName)];
   if (!definition) return nullptr;
-  const platform::Vector3 centre3 = searchCenterOverride ? *searchCenterOverride : Globals::GetScreenCenter_WorldSpace();
+  const platform::Vector3 centre3 =
+      searchCenterOverride ? *searchCenterOverride : Globals::GetScreenCenter_WorldSpace();
   const platform::Vector2 centre{centre3.x, centre3.y};
 
   const Board* board = CurrentBoard();
@@ -179,7 +180,8 @@ DrawnObject* DrawnObject::DestroyAndReplaceWith(const DefinitionPtr_t& definitio
   if (!created) return nullptr;
   created->m_justBuilt = wasConstructed == WasConstructed::Yes;
 
-  const bool larger = definitionToCreate->WidthInTiles > WidthInTiles() || definitionToCreate->HeightInTiles > HeightInTiles();
+  const bool larger =
+      definitionToCreate->WidthInTiles > WidthInTiles() || definitionToCreate->HeightInTiles > HeightInTiles();
   DrawnObject* result = created;
   if (larger) {
     // The replacement does not fit on the old cells: it goes to the nearest free place, or into a
@@ -195,7 +197,8 @@ DrawnObject* DrawnObject::DestroyAndReplaceWith(const DefinitionPtr_t& definitio
   } else {
     std::optional<MetaCell> place;
     if (created->RequiresCellPlacement()) {
-      if (m_targetMetaCell && m_targetMetaCell->HasCell() && created->HasSameMetaCellSizeAs(*this)) place = m_targetMetaCell;
+      if (m_targetMetaCell && m_targetMetaCell->HasCell() && created->HasSameMetaCellSizeAs(*this))
+        place = m_targetMetaCell;
       if (!place) place = m_metaCell;
       if (place && !created->HasSameMetaCellSizeAs(*this)) {
         const Board* board = CurrentBoard();

@@ -103,15 +103,14 @@ void DrawnObjectPlaceholderManager::Update() {
 
 void DrawnObjectPlaceholderManager::ShowTemporaryObjectPopupFor(const DrawnObject& owner) {
   PlacementServices::Current().ShowOneButtonDialog(
-      "Missing_Art_Title", IsConnectionActive() ? "Missing_Art_Title_Desc" : "Missing_Art_Offline_Desc",
-      "Button_Okay", owner.Definition());
+      "Missing_Art_Title", IsConnectionActive() ? "Missing_Art_Title_Desc" : "Missing_Art_Offline_Desc", "Button_Okay",
+      owner.Definition());
 }
 
 bool DrawnObjectPlaceholderManager::IsConnectionActive() {
   platform::Engine* engine = platform::Engine::Current();
   if (!engine) return false;
-  return engine->application().internetReachability !=
-         platform::NetworkReachability::NotReachable;
+  return engine->application().internetReachability != platform::NetworkReachability::NotReachable;
 }
 
 float DrawnObjectPlaceholderManager::_retryCooldownInS() const {

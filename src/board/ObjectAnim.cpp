@@ -71,7 +71,8 @@ void ObjectAnim::PlayPotentialMatch(DrawnObject& object, DrawnObject& partner, c
 
 void ObjectAnim::StopPotentialMatch(DrawnObject& partner) {
   ObjectTween::Stop(partner.gameObject(), "PotentialMatch_ObjectAnim");
-  if (platform::GameObject* animTarget = AnimTarget(partner)) ObjectTween::Stop(*animTarget, "PotentialMatch_ObjectAnim");
+  if (platform::GameObject* animTarget = AnimTarget(partner))
+    ObjectTween::Stop(*animTarget, "PotentialMatch_ObjectAnim");
   EasePositionHome(partner);
   EaseScaleHome(partner);
 }

@@ -35,18 +35,30 @@ bool TooFullFor(const Board& board, const DrawnObject& object) {
 // The currency's name as the wallet spells it.
 std::string CurrencyName(CurrencyID currency) {
   switch (currency) {
-    case CurrencyID::Emblems: return "Emblems";
-    case CurrencyID::Stone: return "Stone";
-    case CurrencyID::Premium: return "Premium";
-    case CurrencyID::Energy: return "Energy";
-    case CurrencyID::Life: return "Life";
-    case CurrencyID::Booster_Shovel: return "Booster_Shovel";
-    case CurrencyID::Booster_Bomb: return "Booster_Bomb";
-    case CurrencyID::Booster_Swapper: return "Booster_Swapper";
-    case CurrencyID::Rewarded: return "Rewarded";
-    case CurrencyID::Dust: return "Dust";
-    case CurrencyID::DragonMission_Energy: return "DragonMission_Energy";
-    case CurrencyID::TreasureTower_Token: return "TreasureTower_Token";
+    case CurrencyID::Emblems:
+      return "Emblems";
+    case CurrencyID::Stone:
+      return "Stone";
+    case CurrencyID::Premium:
+      return "Premium";
+    case CurrencyID::Energy:
+      return "Energy";
+    case CurrencyID::Life:
+      return "Life";
+    case CurrencyID::Booster_Shovel:
+      return "Booster_Shovel";
+    case CurrencyID::Booster_Bomb:
+      return "Booster_Bomb";
+    case CurrencyID::Booster_Swapper:
+      return "Booster_Swapper";
+    case CurrencyID::Rewarded:
+      return "Rewarded";
+    case CurrencyID::Dust:
+      return "Dust";
+    case CurrencyID::DragonMission_Energy:
+      return "DragonMission_Energy";
+    case CurrencyID::TreasureTower_Token:
+      return "TreasureTower_Token";
   }
   return std::to_string(static_cast<int>(currency));
 }
@@ -78,10 +90,10 @@ bool ObjectPlacement::MoveDropToFreeMetaCell(DrawnObject& object, ObjectPlacemen
     }
     return true;
   }
-  const std::optional<MetaCell> target = board->GetEmptyMetaCellNear(
-      1, 1, AllowCenterOverlap::Yes, -1, object.WidthInTiles(), object.HeightInTiles(),
-      CellProximitySearchTypeID::PreferCloser, position, CellAdjacencySearchTypeID::AllowAll, AllowDead::No,
-      allowStickyCells);
+  const std::optional<MetaCell> target =
+      board->GetEmptyMetaCellNear(1, 1, AllowCenterOverlap::Yes, -1, object.WidthInTiles(), object.HeightInTiles(),
+                                  CellProximitySearchTypeID::PreferCloser, position,
+                                  CellAdjacencySearchTypeID::AllowAll, AllowDead::No, allowStickyCells);
   if (!target) return false;
   object.OccupyMetaCell(*target);
   if (moveType == ObjectPlacementMoveTypeID::Jump) {
@@ -137,19 +149,20 @@ DrawnObject* ObjectPlacement::SwoopDropToFreeMetaCell_OrShoveIntoOrb(DrawnObject
   return MoveDropToFreeMetaCell_OrShoveIntoOrb(object, createdThisFrame, ObjectPlacementMoveTypeID::Swoop);
 }
 
-DrawnObject* ObjectPlacement::JumpDropToFreeMetaCell_OrShoveIntoOrb(DrawnObject& object,
-                                                                    CreatedThisFrame createdThisFrame,
-                                                                    std::string_view particlesTemplate,
-                                                                    ParentParticles parentParticles,
-                                                                    DrawnObject::ShakeCamera shakeCameraVerticalImpact) {
-  DrawnObject* result = MoveDropToFreeMetaCell_OrShoveIntoOrb(object, createdThisFrame, ObjectPlacementMoveTypeID::Jump);
+DrawnObject* ObjectPlacement::JumpDropToFreeMetaCell_OrShoveIntoOrb(
+    DrawnObject& object, CreatedThisFrame createdThisFrame, std::string_view particlesTemplate,
+    ParentParticles parentParticles, DrawnObject::ShakeCamera shakeCameraVerticalImpact) {
+  DrawnObject* result =
+      MoveDropToFreeMetaCell_OrShoveIntoOrb(object, createdThisFrame, ObjectPlacementMoveTypeID::Jump);
   if (!result) return nullptr;
   if (!particlesTemplate.empty()) {
     const platform::Vector3 at{result->X(), result->Y(), result->Z() - 0.5f};
     platform::GameObject* particles = BoardPrefabs::CreateFromPrefabAt(particlesTemplate, at);
-    if (particles && parentParticles == ParentParticles::Yes) particles->transform().SetParent(&result->Root().transform());
+    if (particles && parentParticles == ParentParticles::Yes)
+      particles->transform().SetParent(&result->Root().transform());
   }
-  if (shakeCameraVerticalImpact == DrawnObject::ShakeCamera::Yes) PlacementServices::Current().ShakeCameraVerticalImpact();
+  if (shakeCameraVerticalImpact == DrawnObject::ShakeCamera::Yes)
+    PlacementServices::Current().ShakeCameraVerticalImpact();
   return result;
 }
 

@@ -44,11 +44,10 @@ class ObjectPlacement {
   static DrawnObject* MoveDropToFreeMetaCell_OrShoveIntoOrb(DrawnObject& object, CreatedThisFrame createdThisFrame,
                                                             ObjectPlacementMoveTypeID moveType);
   // The jump form, then the effect at the result (parented when asked) and the camera shake.
-  static DrawnObject* JumpDropToFreeMetaCell_OrShoveIntoOrb(DrawnObject& object, CreatedThisFrame createdThisFrame,
-                                                            std::string_view particlesTemplate = {},
-                                                            ParentParticles parentParticles = ParentParticles::No,
-                                                            DrawnObject::ShakeCamera shakeCameraVerticalImpact =
-                                                                DrawnObject::ShakeCamera::No);
+  static DrawnObject* JumpDropToFreeMetaCell_OrShoveIntoOrb(
+      DrawnObject& object, CreatedThisFrame createdThisFrame, std::string_view particlesTemplate = {},
+      ParentParticles parentParticles = ParentParticles::No,
+      DrawnObject::ShakeCamera shakeCameraVerticalImpact = DrawnObject::ShakeCamera::No);
   // Takes the nearest free meta cell of the object's size around its position (off-grid objects: a
   // free point); false when none was found or the definition keeps the object at its birth point.
   static bool MoveDropToFreeMetaCell(DrawnObject& object, ObjectPlacementMoveTypeID moveType,

@@ -43,8 +43,15 @@ void ObjectTween::Add(platform::GameObject& target, Tween tween) {
 void ObjectTween::MoveBy(platform::GameObject& target, std::string_view name, float duration, float dx, float dy,
                          LoopType loop) {
   const platform::Vector3 from = target.transform().localPosition();
-  Add(target, Tween{std::string(name), Kind::MoveLocal, loop, duration, 0.0f, 0.0f, from,
-                    {from.x + dx, from.y + dy, from.z}, {}});
+  Add(target, Tween{std::string(name),
+                    Kind::MoveLocal,
+                    loop,
+                    duration,
+                    0.0f,
+                    0.0f,
+                    from,
+                    {from.x + dx, from.y + dy, from.z},
+                    {}});
 }
 
 void ObjectTween::MoveTo(platform::GameObject& target, std::string_view name, float duration,
@@ -55,8 +62,15 @@ void ObjectTween::MoveTo(platform::GameObject& target, std::string_view name, fl
 
 void ObjectTween::MoveToLocal(platform::GameObject& target, std::string_view name, float duration,
                               const platform::Vector3& localDestination) {
-  Add(target, Tween{std::string(name), Kind::MoveLocal, LoopType::Once, duration, 0.0f, 0.0f,
-                    target.transform().localPosition(), localDestination, {}});
+  Add(target, Tween{std::string(name),
+                    Kind::MoveLocal,
+                    LoopType::Once,
+                    duration,
+                    0.0f,
+                    0.0f,
+                    target.transform().localPosition(),
+                    localDestination,
+                    {}});
 }
 
 void ObjectTween::ScaleTo(platform::GameObject& target, std::string_view name, float duration, float x, float y,
@@ -73,14 +87,28 @@ void ObjectTween::ScaleBy(platform::GameObject& target, std::string_view name, f
 
 void ObjectTween::PunchScale(platform::GameObject& target, std::string_view name, float duration, float xGrowth,
                              float yGrowth) {
-  Add(target, Tween{std::string(name), Kind::PunchScale, LoopType::Once, duration, 0.0f, 0.0f,
-                    target.transform().localScale(), {xGrowth, yGrowth, 0.0f}, {}});
+  Add(target, Tween{std::string(name),
+                    Kind::PunchScale,
+                    LoopType::Once,
+                    duration,
+                    0.0f,
+                    0.0f,
+                    target.transform().localScale(),
+                    {xGrowth, yGrowth, 0.0f},
+                    {}});
 }
 
 void ObjectTween::PunchPosition(platform::GameObject& target, std::string_view name, float duration, float x, float y,
                                 LoopType loop) {
-  Add(target, Tween{std::string(name), Kind::PunchPosition, loop, duration, 0.0f, 0.0f,
-                    target.transform().localPosition(), {x, y, 0.0f}, {}});
+  Add(target, Tween{std::string(name),
+                    Kind::PunchPosition,
+                    loop,
+                    duration,
+                    0.0f,
+                    0.0f,
+                    target.transform().localPosition(),
+                    {x, y, 0.0f},
+                    {}});
 }
 
 void ObjectTween::Stop(platform::GameObject& target, std::string_view name) {
@@ -97,9 +125,8 @@ bool ObjectTween::IsPlaying(const platform::GameObject& target, std::string_view
 
 bool ObjectTween::ObjectHasScaleAnimPlaying(const platform::GameObject& target) {
   const ObjectTween* tweens = target.GetComponent<ObjectTween>();
-  return tweens && std::any_of(tweens->m_tweens.begin(), tweens->m_tweens.end(), [](const Tween& t) {
-           return t.name.find("Scale") != std::string::npos;
-         });
+  return tweens && std::any_of(tweens->m_tweens.begin(), tweens->m_tweens.end(),
+                               [](const Tween& t) { return t.name.find("Scale") != std::string::npos; });
 }
 
 void ObjectTween::Apply(const Tween& tween, float t) {

@@ -80,9 +80,11 @@ bool TapsLeft_Visualizer::AddOrShowIcon() {
     return false;
   };
   const int pick = Globals::RandomInt(0, SlotCount - 1);
-  if (!CurrentIcons[static_cast<std::size_t>(pick)].Get() || !DrawnIcons[static_cast<std::size_t>(pick)]) return act(pick);
+  if (!CurrentIcons[static_cast<std::size_t>(pick)].Get() || !DrawnIcons[static_cast<std::size_t>(pick)])
+    return act(pick);
   for (int slot = 0; slot < SlotCount; ++slot)
-    if (!CurrentIcons[static_cast<std::size_t>(slot)].Get() || !DrawnIcons[static_cast<std::size_t>(slot)]) return act(slot);
+    if (!CurrentIcons[static_cast<std::size_t>(slot)].Get() || !DrawnIcons[static_cast<std::size_t>(slot)])
+      return act(slot);
   return false;
 }
 

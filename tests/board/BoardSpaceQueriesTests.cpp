@@ -62,9 +62,8 @@ TEST_F(BoardSpaceQueriesTest, CentringRulePicksTheLowerLeftIndexPerAxis) {
     int corner;
   };
   const Case cases[] = {
-      {3.5f, 2, 2},  {3.51f, 2, 3}, {4.9f, 3, 3}, {3.7f, 2, 3}, {3.3f, 2, 2}, {2.0f, 2, 1},
-      {2.9f, 1, 2},  {0.2f, 1, 0},  {4.5f, 3, 3}, {5.0f, 4, 3}, {5.6f, 4, 4}, {-0.5f, 1, 0},
-      {-0.9f, 3, -1}, {0.7f, 2, 0},
+      {3.5f, 2, 2}, {3.51f, 2, 3}, {4.9f, 3, 3}, {3.7f, 2, 3}, {3.3f, 2, 2},  {2.0f, 2, 1},   {2.9f, 1, 2},
+      {0.2f, 1, 0}, {4.5f, 3, 3},  {5.0f, 4, 3}, {5.6f, 4, 4}, {-0.5f, 1, 0}, {-0.9f, 3, -1}, {0.7f, 2, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("g " + std::to_string(c.g) + " size " + std::to_string(c.size));
@@ -111,7 +110,8 @@ TEST_F(BoardSpaceQueriesTest, ACentredRectangleOverAHoleMovesToTheNearestLand) {
   const platform::Vector2 hole = World(3.0f, 2.0f);
   const auto metaCell = board->GetMetaCell_CenteredOn(hole.x, hole.y, 2, 2, ErrorIfOverNullCell::Yes);
   ASSERT_TRUE(metaCell.has_value());
-  EXPECT_FALSE(board->WouldMetaCellBeOverNullCell(metaCell->XCellIndexLowerLeft(), metaCell->YCellIndexLowerLeft(), 2, 2));
+  EXPECT_FALSE(
+      board->WouldMetaCellBeOverNullCell(metaCell->XCellIndexLowerLeft(), metaCell->YCellIndexLowerLeft(), 2, 2));
   // The corner (2, 1) is over the hole; the nearest land rectangles are one ring out.
   EXPECT_EQ(std::max(std::abs(metaCell->XCellIndexLowerLeft() - 2), std::abs(metaCell->YCellIndexLowerLeft() - 1)), 2);
 }
@@ -202,7 +202,8 @@ TEST_F(BoardSpaceQueriesTest, TooFullCountsUsableCellsAndLooksForAFreeRectangle)
     BuildFullBoard(4, 4);
     FillAllBut(c.free);
     for (const auto& [x, y] : c.keyholes) At(x, y).IsKeyhole = true;
-    const auto definition = Define("Thing" + std::to_string(c.width) + "x" + std::to_string(c.height), c.width, c.height);
+    const auto definition =
+        Define("Thing" + std::to_string(c.width) + "x" + std::to_string(c.height), c.width, c.height);
     EXPECT_EQ(board->BoardTooFullFor(*definition), c.tooFull);
     EXPECT_EQ(board->BoardTooFullFor(definition->PrefabName), c.tooFull);
   }
@@ -230,7 +231,8 @@ TEST_F(BoardSpaceQueriesTest, FreeCellSearchPrefersTheNearestRingOrDrawsFromAll)
   // Ring 1 around (3, 3) holds (4, 3); ring 2 holds (3, 5); (0, 0) is on ring 3.
   std::set<Coord> closer, fromAll, withinTwo;
   for (int i = 0; i < 60; ++i) {
-    const Cell* c = board->GetEmptyCellNear(CellCentre(3, 3), -1, CellProximitySearchTypeID::PreferCloser, AllowDead::No);
+    const Cell* c =
+        board->GetEmptyCellNear(CellCentre(3, 3), -1, CellProximitySearchTypeID::PreferCloser, AllowDead::No);
     ASSERT_NE(c, nullptr);
     closer.insert({c->XIndex(), c->YIndex()});
     c = board->GetEmptyCellNear(CellCentre(3, 3), -1, CellProximitySearchTypeID::RandomFromAll, AllowDead::No);
@@ -244,9 +246,11 @@ TEST_F(BoardSpaceQueriesTest, FreeCellSearchPrefersTheNearestRingOrDrawsFromAll)
 
   // Dead cells count only when allowed.
   At(4, 3).MakeDead(1);
-  const Cell* living = board->GetEmptyCellNear(CellCentre(3, 3), -1, CellProximitySearchTypeID::PreferCloser, AllowDead::No);
+  const Cell* living =
+      board->GetEmptyCellNear(CellCentre(3, 3), -1, CellProximitySearchTypeID::PreferCloser, AllowDead::No);
   EXPECT_EQ(Coord(living->XIndex(), living->YIndex()), Coord(3, 5));
-  const Cell* dead = board->GetEmptyCellNear(CellCentre(3, 3), -1, CellProximitySearchTypeID::PreferCloser, AllowDead::Yes);
+  const Cell* dead =
+      board->GetEmptyCellNear(CellCentre(3, 3), -1, CellProximitySearchTypeID::PreferCloser, AllowDead::Yes);
   EXPECT_EQ(Coord(dead->XIndex(), dead->YIndex()), Coord(4, 3));
 
   // Nothing free: none, and the world-point form answers the point itself.
@@ -276,8 +280,9 @@ TEST_F(BoardSpaceQueriesTest, FreeRectangleSearchPrefersAdjacentRectanglesWhenAs
   const MetaCell around(2, 3, 1, 1);
   std::set<Coord> adjacent, any;
   for (int i = 0; i < 60; ++i) {
-    auto m = board->GetEmptyMetaCellNear(around, AllowCenterOverlap::No, 1, 1, 1, CellProximitySearchTypeID::PreferCloser,
-                                         CellAdjacencySearchTypeID::PreferAdjacent, AllowDead::No, AllowSticky::Yes);
+    auto m =
+        board->GetEmptyMetaCellNear(around, AllowCenterOverlap::No, 1, 1, 1, CellProximitySearchTypeID::PreferCloser,
+                                    CellAdjacencySearchTypeID::PreferAdjacent, AllowDead::No, AllowSticky::Yes);
     ASSERT_TRUE(m.has_value());
     adjacent.insert({m->XCellIndexLowerLeft(), m->YCellIndexLowerLeft()});
     m = board->GetEmptyMetaCellNear(around, AllowCenterOverlap::No, 1, 1, 1, CellProximitySearchTypeID::PreferCloser,
@@ -288,9 +293,10 @@ TEST_F(BoardSpaceQueriesTest, FreeRectangleSearchPrefersAdjacentRectanglesWhenAs
   EXPECT_EQ(adjacent, (std::set<Coord>{{2, 4}}));
   EXPECT_EQ(any, (std::set<Coord>{{1, 4}, {2, 4}}));
   // Occupied rectangles are never answered; beyond the radius there is nothing.
-  EXPECT_FALSE(board->GetEmptyMetaCellNear(MetaCell(4, 0, 1, 1), AllowCenterOverlap::No, 1, 1, 1,
-                                           CellProximitySearchTypeID::RandomFromAll,
-                                           CellAdjacencySearchTypeID::AllowAll, AllowDead::No, AllowSticky::Yes)
+  EXPECT_FALSE(board
+                   ->GetEmptyMetaCellNear(MetaCell(4, 0, 1, 1), AllowCenterOverlap::No, 1, 1, 1,
+                                          CellProximitySearchTypeID::RandomFromAll, CellAdjacencySearchTypeID::AllowAll,
+                                          AllowDead::No, AllowSticky::Yes)
                    .has_value());
   const auto far = board->GetEmptyMetaCellNear(1, 1, AllowCenterOverlap::Yes, -1, 1, 1,
                                                CellProximitySearchTypeID::PreferCloser, CellCentre(5, 3),

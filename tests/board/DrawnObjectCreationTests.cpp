@@ -46,13 +46,31 @@ TEST_F(DrawnObjectCreationTest, CreateInFreeCellPlacesNearTheSearchCentreOrFalls
     bool expectOrb;
   };
   const Case cases[] = {
-      {"room", {{0, 0}, {1, 1}, {3, 3}, {2, 0}}, DrawnObject::AllowLootOrb::No, DrawnObject::ForceLootOrb::No, true, false},
-      {"too full, orbs allowed", {{0, 0}, {3, 3}}, DrawnObject::AllowLootOrb::Yes, DrawnObject::ForceLootOrb::No, false,
+      {"room",
+       {{0, 0}, {1, 1}, {3, 3}, {2, 0}},
+       DrawnObject::AllowLootOrb::No,
+       DrawnObject::ForceLootOrb::No,
+       true,
+       false},
+      {"too full, orbs allowed",
+       {{0, 0}, {3, 3}},
+       DrawnObject::AllowLootOrb::Yes,
+       DrawnObject::ForceLootOrb::No,
+       false,
        true},
-      {"too full, no orbs", {{0, 0}, {3, 3}}, DrawnObject::AllowLootOrb::No, DrawnObject::ForceLootOrb::No, false, false},
+      {"too full, no orbs",
+       {{0, 0}, {3, 3}},
+       DrawnObject::AllowLootOrb::No,
+       DrawnObject::ForceLootOrb::No,
+       false,
+       false},
       {"no free cell at all", {}, DrawnObject::AllowLootOrb::Yes, DrawnObject::ForceLootOrb::No, false, true},
-      {"forced orb with room", {{0, 0}, {1, 1}, {3, 3}}, DrawnObject::AllowLootOrb::Yes, DrawnObject::ForceLootOrb::Yes,
-       false, true},
+      {"forced orb with room",
+       {{0, 0}, {1, 1}, {3, 3}},
+       DrawnObject::AllowLootOrb::Yes,
+       DrawnObject::ForceLootOrb::Yes,
+       false,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,9 +79,9 @@ TEST_F(DrawnObjectCreationTest, CreateInFreeCellPlacesNearTheSearchCentreOrFalls
     DefineWithTemplate("Shrub");
     const std::size_t orbsBefore = Orbs().size();
     const int shrubsBefore = DrawnObject::GetObjectCountOfType(definitions["Shrub"]);
-    DrawnObject* made = DrawnObject::CreateInFreeCell("Shrub", ItemSource::FromShop(), {}, DrawnObject::ShakeCamera::Yes,
-                                                      c.allowOrb, At3(At(1, 1).Center()),
-                                                      DrawnObject::k_defaultParticleZPush, c.force);
+    DrawnObject* made =
+        DrawnObject::CreateInFreeCell("Shrub", ItemSource::FromShop(), {}, DrawnObject::ShakeCamera::Yes, c.allowOrb,
+                                      At3(At(1, 1).Center()), DrawnObject::k_defaultParticleZPush, c.force);
     Frames(1);
     if (c.expectObject) {
       ASSERT_NE(made, nullptr);
@@ -92,8 +110,9 @@ TEST_F(DrawnObjectCreationTest, AnOrbOnANearlyFullBoardTakesOneOfTheLastCells) {
   BuildFullBoard(4, 3);
   FillAllBut({{0, 2}, {3, 0}});
   DefineWithTemplate("Shrub");
-  DrawnObject* orbObject = DrawnObject::CreateInFreeCell("Shrub", ItemSource::Untracked, {}, DrawnObject::ShakeCamera::No,
-                                                         DrawnObject::AllowLootOrb::Yes, At3(At(1, 1).Center()));
+  DrawnObject* orbObject =
+      DrawnObject::CreateInFreeCell("Shrub", ItemSource::Untracked, {}, DrawnObject::ShakeCamera::No,
+                                    DrawnObject::AllowLootOrb::Yes, At3(At(1, 1).Center()));
   ASSERT_NE(orbObject, nullptr);
   ASSERT_NE(orbObject->gameObject().GetComponent<LootOrb>(), nullptr);
   Frames(120);
@@ -107,8 +126,9 @@ TEST_F(DrawnObjectCreationTest, OffGridObjectsLandOnARandomLivingCell) {
   BuildFullBoard(5, 5);
   FillAllBut({{4, 4}});
   DefineWithTemplate("Butterfly", 1, 1, false);
-  DrawnObject* made = DrawnObject::CreateInFreeCell("Butterfly", ItemSource::Untracked, {}, DrawnObject::ShakeCamera::No,
-                                                    DrawnObject::AllowLootOrb::No, At3(At(0, 0).Center()));
+  DrawnObject* made =
+      DrawnObject::CreateInFreeCell("Butterfly", ItemSource::Untracked, {}, DrawnObject::ShakeCamera::No,
+                                    DrawnObject::AllowLootOrb::No, At3(At(0, 0).Center()));
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->Position2D(), At(4, 4).Center());  // the only empty living cell, not the search centre
   EXPECT_FALSE(made->GetMetaCell().has_value());
@@ -256,8 +276,8 @@ TEST_F(DrawnObjectCreationTest, APlaceholderBecomesItsRealObjectWhenTheBundleArr
 }
 
 TEST_F(DrawnObjectCreationTest, PlaceholderDefinitionsFollowTheOriginal) {
-  for (const char* name : {"Temporary_Object_1x1", "Temporary_Object_2x2", "Temporary_OffGrid_Root",
-                           "Dragon_Temporary_Root"})
+  for (const char* name :
+       {"Temporary_Object_1x1", "Temporary_Object_2x2", "Temporary_OffGrid_Root", "Dragon_Temporary_Root"})
     Define(name);
   auto dragon = Define("Dragon_Green_1");
   dragon->Type = MatchObjectDefinitionTypeID::Monster;
@@ -268,8 +288,9 @@ TEST_F(DrawnObjectCreationTest, PlaceholderDefinitionsFollowTheOriginal) {
     int width, height;
     const char* placeholder;
   };
-  for (const Case& c : {Case{house.get(), 2, 2, "Temporary_Object_2x2"}, Case{nullptr, 1, 1, "Temporary_Object_1x1"},
-                        Case{dragon.get(), 1, 1, "Dragon_Temporary_Root"}, Case{bird.get(), 1, 1, "Temporary_OffGrid_Root"}}) {
+  for (const Case& c :
+       {Case{house.get(), 2, 2, "Temporary_Object_2x2"}, Case{nullptr, 1, 1, "Temporary_Object_1x1"},
+        Case{dragon.get(), 1, 1, "Dragon_Temporary_Root"}, Case{bird.get(), 1, 1, "Temporary_OffGrid_Root"}}) {
     SCOPED_TRACE(c.placeholder);
     const auto definition = DrawnObjectPlaceholderManager::GetPlaceholderObjectDef(c.width, c.height, c.original);
     ASSERT_NE(definition, nullptr);
@@ -284,8 +305,9 @@ TEST_F(DrawnObjectCreationTest, MissingArtDialogTellsOfflinePlayersWhy) {
   DrawnObjectPlaceholderManager::ShowTemporaryObjectPopupFor(*object);
   engine.application().internetReachability = platform::NetworkReachability::NotReachable;
   DrawnObjectPlaceholderManager::ShowTemporaryObjectPopupFor(*object);
-  EXPECT_EQ(placement->calls, (std::vector<std::string>{"Dialog Missing_Art_Title Missing_Art_Title_Desc Button_Okay House",
-                                                        "Dialog Missing_Art_Title Missing_Art_Offline_Desc Button_Okay House"}));
+  EXPECT_EQ(placement->calls,
+            (std::vector<std::string>{"Dialog Missing_Art_Title Missing_Art_Title_Desc Button_Okay House",
+                                      "Dialog Missing_Art_Title Missing_Art_Offline_Desc Button_Okay House"}));
 }
 
 TEST_F(DrawnObjectCreationTest, InWorldIconsStayOutOfTheBoard) {

@@ -13,11 +13,11 @@
 #include "board/Component_DragMomentum.h"
 #include "board/Component_ObjectLabel.h"
 #include "board/Component_RotatesWithMovement.h"
+#include "board/ObjectAnim.h"
+#include "board/ObjectTween.h"
 #include "board/OnTapBehaviorDefinition.h"
 #include "board/ShadowCompanion.h"
 #include "board/TapsLeft_Visualizer.h"
-#include "board/ObjectAnim.h"
-#include "board/ObjectTween.h"
 
 namespace ashvale::board_test {
 namespace {
@@ -84,7 +84,7 @@ TEST_F(PlacementHelpersTest, ANewObjectOnAFullBoardBecomesAnOrbThatGlidesToAFree
   BuildFullBoard(4, 4);
   DrawnObject* placed = Spawn(shrub, At(2, 2).Center());
   EXPECT_EQ(ObjectPlacement::JumpDropToFreeMetaCell_OrShoveIntoOrb(*placed, CreatedThisFrame::No, {},
-                                                                  ParentParticles::No, DrawnObject::ShakeCamera::Yes),
+                                                                   ParentParticles::No, DrawnObject::ShakeCamera::Yes),
             placed);
   EXPECT_EQ(Corner(*placed), std::make_pair(2, 2));
   EXPECT_EQ(placement->calls, std::vector<std::string>{"Shake"});
@@ -105,9 +105,17 @@ TEST_F(PlacementHelpersTest, GivingItemsGoesToTheBoardAnOrbOrTheCampsRewards) {
       {"room", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, OnlyDropInCamp::No, false, DrawnObject::AllowLootOrb::No, "object"},
       {"too full, orbs allowed", {{0, 0}}, OnlyDropInCamp::No, false, DrawnObject::AllowLootOrb::Yes, "orb"},
       {"too full, no orbs", {{0, 0}}, OnlyDropInCamp::No, false, DrawnObject::AllowLootOrb::No, "none-unplaced"},
-      {"camp only, in the camp", {{0, 0}, {1, 0}, {2, 0}}, OnlyDropInCamp::Yes, true, DrawnObject::AllowLootOrb::Yes,
+      {"camp only, in the camp",
+       {{0, 0}, {1, 0}, {2, 0}},
+       OnlyDropInCamp::Yes,
+       true,
+       DrawnObject::AllowLootOrb::Yes,
        "object"},
-      {"camp only, elsewhere", {{0, 0}, {1, 0}, {2, 0}}, OnlyDropInCamp::Yes, false, DrawnObject::AllowLootOrb::Yes,
+      {"camp only, elsewhere",
+       {{0, 0}, {1, 0}, {2, 0}},
+       OnlyDropInCamp::Yes,
+       false,
+       DrawnObject::AllowLootOrb::Yes,
        "bring-home"},
   };
   for (const Case& c : cases) {
@@ -119,7 +127,8 @@ TEST_F(PlacementHelpersTest, GivingItemsGoesToTheBoardAnOrbOrTheCampsRewards) {
     DrawnObject* item = DrawnObject::Create("Shrub", ItemSource::Untracked);
     item->MainInitialization();
     item->SetRootPosition(At(1, 1).Center());
-    DrawnObject* given = ObjectPlacement::GiveItemToPlayer(item, c.onlyCamp, c.orbs, LootOrb::LootOrbSource::EventReward);
+    DrawnObject* given =
+        ObjectPlacement::GiveItemToPlayer(item, c.onlyCamp, c.orbs, LootOrb::LootOrbSource::EventReward);
     const std::string expect = c.expect;
     if (expect == "object") {
       EXPECT_EQ(given, item);
