@@ -116,6 +116,14 @@ DrawnObject* ObjectPlacement::ShoveIntoOrb(DrawnObject& object, CreatedThisFrame
                                            LootOrb::LootOrbSource orbSource) {
   // The orb copies the object as it is, so an object made this frame is initialised first.
   if (createdThisFrame == CreatedThisFrame::Yes) object.MainInitialization();
+  if (object.DestroyedProperly()) {
+    // Its initialisation (while the level loads) already put it into an orb: that orb, not a second.
+    for (LootOrb* existing : object.engine().FindObjectsOfType<LootOrb>()) {
+      for (const LootOrb::Item& item : existing->Items())
+        if (item.Guid != DrawnObject::k_NO_GUID && item.Guid == object.GUID()) return existing->Object();
+    }
+    return nullptr;
+  }
   LootOrb* orb = LootOrb::CreateFromInstance(object, sound, orbSource);
   DrawnObject* orbObject = orb ? orb->Object() : nullptr;
   if (!orbObject) {

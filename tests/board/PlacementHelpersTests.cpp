@@ -458,5 +458,20 @@ TEST_F(PlacementHelpersTest, TapsLeftIconsFollowTheTapsLeft) {
   EXPECT_EQ(plainRow->GetComponent<TapsLeft_Visualizer>(), nullptr);
 }
 
+TEST_F(PlacementHelpersTest, AnObjectThatWentIntoAnOrbWhileTheLevelLoadedIsNotCopiedTwice) {
+  BuildFullBoard(2, 2);
+  FillAllBut({});
+  DefineWithTemplate("Shrub");
+  game->loadComplete = false;
+  DrawnObject* fresh = DrawnObject::Create("Shrub", ItemSource::Untracked);
+  fresh->SetRootPosition(At(0, 0).Center());
+  DrawnObject* result = ObjectPlacement::SwoopDropToFreeMetaCell_OrShoveIntoOrb(*fresh, CreatedThisFrame::Yes);
+  ASSERT_NE(result, nullptr);
+  ASSERT_EQ(Orbs().size(), 1u);
+  EXPECT_EQ(result, Orbs()[0]->Object());
+  EXPECT_EQ(Orbs()[0]->Items()[0].PrefabName, "Shrub");
+  game->loadComplete = true;
+}
+
 }  // namespace
 }  // namespace ashvale::board_test
