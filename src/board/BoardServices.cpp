@@ -5,6 +5,8 @@
 #include "board/BoardActionSink.h"
 #include "board/DrawnObject.h"
 #include "board/MatchDataSettings.h"
+#include "board/ObjectAnim.h"
+#include "board/ObjectTween.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -57,6 +59,23 @@ platform::Vector3 BoardServices::GetWorldPositionOfGUI(platform::GameObject& uiO
 
 void BoardServices::DropBonusPoints(DrawnObject& object) {
   object.DropBonusPoints();
+}
+
+void BoardServices::PlayObjectAnim(DrawnObject& object, ObjectAnimID anim) {
+  switch (anim) {
+    case ObjectAnimID::HitBoundary:
+      ObjectAnim::PlayHitBoundary(object);
+      break;
+    case ObjectAnimID::DieFromTimeout:
+      ObjectAnim::PlayDieFromTimeout(object);
+      break;
+  }
+}
+
+void BoardServices::StopTweensOn(DrawnObject& object) {
+  ObjectTween::Stop(object.gameObject());
+  if (platform::GameObject* target = object.LocalPositionAnimTarget()) ObjectTween::Stop(*target);
+  ObjectTween::Stop(object.Root());
 }
 
 void BoardServices::EaseBackToRestingScale(DrawnObject& object) {

@@ -201,8 +201,8 @@ class BoardServices {
 
   // Presentation: a named animation of the object, stopping its tweens, easing it back to its
   // resting scale (stops its punch tweens first). Without tweens the scale is set at once.
-  virtual void PlayObjectAnim(DrawnObject& /*object*/, ObjectAnimID /*anim*/) {}
-  virtual void StopTweensOn(DrawnObject& /*object*/) {}
+  virtual void PlayObjectAnim(DrawnObject& object, ObjectAnimID anim);
+  virtual void StopTweensOn(DrawnObject& object);
   virtual void EaseBackToRestingScale(DrawnObject& object);
 
   // --- Selection, dragging and dropping ---
