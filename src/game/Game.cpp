@@ -8,6 +8,7 @@
 #include "core/ErrorReporting.h"
 #include "core/QVDate.h"
 #include "game/GameActionHandler.h"
+#include "game/GameBoardHooks.h"
 #include "game/GameDataLoad.h"
 #include "game/GameServices.h"
 #include "game/LoadFunnelEvents.h"
@@ -25,7 +26,7 @@ Game::Boot Game::DefaultBoot(std::filesystem::path contentDir) {
   return boot;
 }
 
-Game::Game(Boot boot) : platform::Component(platform::Ticks::Update), m_boot(std::move(boot)) {}
+Game::Game(Boot boot) : platform::Component(platform::Ticks::Both), m_boot(std::move(boot)) {}
 
 Game::~Game() {
   if (s_instance == this) s_instance = nullptr;
@@ -35,6 +36,9 @@ void Game::Awake() {
   s_instance = this;
   // The board's actions (creating, merging ...) reach goals, hints and features through the hub.
   GameActionHandler::ConnectBoard();
+  // Hit tests and level queries of the scene utilities answer from the current board.
+  GameBoardHooks::Install();
+  m_sceneLoadedListener = engine().AddSceneLoadedListener([](const std::string&) { GameBoardHooks::OnSceneChanged(); });
   m_self = std::make_shared<Game*>(this);
   m_gameDataLoaded = false;
   s_gameState = GameStateID::GameLoad;
@@ -53,6 +57,8 @@ void Game::Awake() {
 
 void Game::OnDestroy() {
   m_self.reset();
+  if (m_sceneLoadedListener >= 0) engine().RemoveSceneLoadedListener(m_sceneLoadedListener);
+  m_sceneLoadedListener = -1;
   if (s_instance == this) s_instance = nullptr;
 }
 
@@ -74,6 +80,11 @@ void Game::Update() {
     if (!m_dataLoad) platform::EngineLog::LogError("Game: the game-data load could not start");
   }
   if (m_dataLoad && m_dataLoad->IsRunning()) m_dataLoad->Tick(engine().clock().deltaTime());
+  GameBoardHooks::Update();
+}
+
+void Game::LateUpdate() {
+  GameBoardHooks::LateUpdate();
 }
 
 LoadGameDataParameters Game::GetLoadGameDataParams() {

@@ -70,6 +70,7 @@ class Game final : public platform::Component, public ILoadingGameRoot {
  protected:
   void Awake() override;
   void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:
@@ -86,6 +87,7 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   std::unique_ptr<PromiseGameModuleLoader> m_dataLoad;
   // Expires with the game root, so a late services callback does nothing.
   std::shared_ptr<Game*> m_self;
+  int m_sceneLoadedListener = -1;
   std::int64_t m_lastSavedTime = 0;
   std::int64_t m_lastSessionTime = 0;
   int m_daysSinceLastSession = 0;

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace ashvale {
+
+// Connects the board to the game root: the scene utilities' board and level queries, the per-frame
+// placeholder and creature managers, and the drag-and-drop pass of a playing level. The game root
+// calls these from its own frame phases.
+class GameBoardHooks {
+ public:
+  // Installs the scene hooks that answer from the current board and the game state.
+  static void Install();
+  // The game root's update: the drawn-object manager (placeholder retries, creatures).
+  static void Update();
+  // The game root's late pass: input and the selected object's drag while a level plays.
+  static void LateUpdate();
+  // A new scene opened: the selection and drag state of the old one is dropped.
+  static void OnSceneChanged();
+};
+
+}  // namespace ashvale
