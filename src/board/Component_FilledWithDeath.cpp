@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "board/DeadLevel.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 
 namespace ashvale {
@@ -53,7 +55,11 @@ void Component_FilledWithDeath::InitDeadLevel(std::int32_t level, platform::Game
 
 void Component_FilledWithDeath::InitDeadLevel(std::int32_t level, platform::GameObject& root, float startingHP,
                                               float fullHP, std::int32_t revivalPoints, float revivalPointsMultiplier) {
-  if (!DeadLevel::GetDeadLevel(level)) return;
+  // A level the table does not know (a save from another content version) keeps its saved numbers,
+  // so the land stays as dead as it was saved and a later save writes the same record back.
+  if (!DeadLevel::GetDeadLevel(level))
+    platform::EngineLog::LogError("Component_FilledWithDeath: dead level " + std::to_string(level) +
+                                  " is not in the dead-level table; the saved HP is kept");
   m_deadLevelNumber = level;
   m_startingDeadLevel = level;
   m_root = &root;

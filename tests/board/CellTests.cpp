@@ -532,6 +532,26 @@ TEST_F(CellTest, SaveRecordOfADeadKeyholeRoundTrips) {
   EXPECT_TRUE(board->LivingCells().Contains(At(0, 0)));
 }
 
+TEST_F(CellTest, DeadLandOfAnUnknownLevelStaysDeadAndSavesBackUnchanged) {
+  BuildFullBoard(2, 1);
+  SaveData_Cell record;
+  record.m_exists_deathComponent = true;
+  record.m_deathSaveData.m_deadLevel = 99;
+  record.m_deathSaveData.m_HP_Target = 70;
+  record.m_deathSaveData.m_maxHP = 80;
+  record.m_deathSaveData.m_revivalPoints = 12;
+  At(0, 0).InitFromLoadedData(record);
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_TRUE(log.Contains("dead level 99 is not in the dead-level table"));
+  log.Clear();
+  EXPECT_TRUE(At(0, 0).Dead());
+  const SaveData_DeathComponent back = At(0, 0).DeathComponent()->GetSaveDataObject();
+  EXPECT_EQ(back.m_deadLevel, 99);
+  EXPECT_EQ(back.m_HP_Target, 70);
+  EXPECT_EQ(back.m_maxHP, 80);
+  EXPECT_EQ(back.m_revivalPoints, 12);
+}
+
 TEST_F(CellTest, LoadingToleratesEmptyDeadLandUnknownGroupsAndUnknownKeys) {
   BuildFullBoard(2, 1);
   SyncData_Cell data;
