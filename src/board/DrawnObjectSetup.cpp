@@ -46,58 +46,6 @@ platform::GameObject* CreateRootObject(platform::Engine& engine) {
   return engine.CreateGameObject(std::string(DrawnObject::k_rootTemplateName));
 }
 
-// The lower-left index, on one axis, of an n-cell rectangle centred on grid coordinate g.
-std::int32_t LowerLeftMetaCellCornerIndex(float g, std::int32_t n) {
-  if (n % 2 != 0) return static_cast<std::int32_t>(g - static_cast<float>(n - 1) / 2.0f);
-  const float c = g - static_cast<float>(n - 2) / 2.0f;
-  const float magnitude = std::fabs(c);
-  const float fraction = magnitude - std::floor(magnitude);
-  const auto truncated = static_cast<std::int32_t>(c);
-  return fraction > 0.5f ? truncated : truncated - 1;
-}
-
-// The W x H rectangle of cells centred on the world point, pulled inside the grid; when that covers
-// a position without a cell, the nearest rectangle (in cell rings) that lies on land, occupied or not,
-// one of the nearest drawn at random. None when no rectangle of that size lies on land.
-std::optional<MetaCell> GetMetaCellCenteredOn(const Board& board, float worldX, float worldY, std::int32_t width,
-                                              std::int32_t height) {
-  const std::int32_t boardWidth = board.WidthInCells();
-  const std::int32_t boardHeight = board.HeightInCells();
-  if (width < 1 || height < 1 || width > boardWidth || height > boardHeight) return std::nullopt;
-  const platform::Vector2 grid = Board::MapWorldToGrid(worldX, worldY);
-  if (!std::isfinite(grid.x) || !std::isfinite(grid.y)) return std::nullopt;
-  const auto clampCorner = [](float g, std::int32_t n, std::int32_t size) {
-    // Far-off points saturate before the corner is computed, so the cast stays defined.
-    const float bounded = std::fmax(-1.0f, std::fmin(g, static_cast<float>(size) + 1.0f));
-    std::int32_t corner = LowerLeftMetaCellCornerIndex(bounded, n);
-    if (corner < 0) corner = 0;
-    if (corner + n > size) corner = size - n;
-    return corner;
-  };
-  const std::int32_t cornerX = clampCorner(grid.x, width, boardWidth);
-  const std::int32_t cornerY = clampCorner(grid.y, height, boardHeight);
-  if (!board.WouldMetaCellBeOverNullCell(cornerX, cornerY, width, height))
-    return MetaCell(cornerX, cornerY, width, height);
-
-  platform::EngineLog::Log("Tried to get a centered MetaCell centered at (" + std::to_string(worldX) + ", " +
-                           std::to_string(worldY) + ") but it was over a null cell.");
-  std::vector<std::pair<std::int32_t, std::int32_t>> nearest;
-  std::int32_t nearestRing = -1;
-  for (std::int32_t x = 0; x + width <= boardWidth; ++x) {
-    for (std::int32_t y = 0; y + height <= boardHeight; ++y) {
-      if (board.WouldMetaCellBeOverNullCell(x, y, width, height)) continue;
-      const std::int32_t ring = std::max(std::abs(x - cornerX), std::abs(y - cornerY));
-      if (nearestRing >= 0 && ring > nearestRing) continue;
-      if (ring != nearestRing) nearest.clear();
-      nearestRing = ring;
-      nearest.emplace_back(x, y);
-    }
-  }
-  if (nearest.empty()) return std::nullopt;
-  const auto [x, y] = Globals::RandomElement(nearest);
-  return MetaCell(x, y, width, height);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -185,7 +133,8 @@ void DrawnObject::MainInitialization() {
     if (!m_metaCell && _matchState != MatchStateID::BeingCarried && !services.CurrentLevelLoadComplete()) {
       const Board* board = CurrentBoard();
       const std::optional<MetaCell> place =
-          board ? GetMetaCellCenteredOn(*board, X(), Y(), WidthInTiles(), HeightInTiles()) : std::nullopt;
+          board ? board->GetMetaCell_CenteredOn(X(), Y(), WidthInTiles(), HeightInTiles(), ErrorIfOverNullCell::Yes)
+                : std::nullopt;
       if (!place) {
         platform::EngineLog::Log("Could not get meta cell for: " + ToString() +
                                  ". Board is too full. Putting it into a loot orb intead.");

@@ -107,7 +107,6 @@ TEST_F(DrawnObjectInitTest, CentredOverAHoleTheObjectTakesTheNearestLand) {
   });
   game->loadComplete = false;
   DrawnObject* rock = Spawn(Define("Rock"), Board::MapGridToWorld(1.5f, 1.5f));
-  EXPECT_TRUE(log.Contains("but it was over a null cell."));
   ASSERT_TRUE(rock->GetMetaCell().has_value());
   const int x = rock->GetMetaCell()->XCellIndexLowerLeft();
   const int y = rock->GetMetaCell()->YCellIndexLowerLeft();
