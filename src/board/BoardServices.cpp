@@ -4,6 +4,7 @@
 
 #include "board/BoardActionSink.h"
 #include "board/DrawnObject.h"
+#include "board/LootTableDrop.h"
 #include "board/MatchDataSettings.h"
 #include "board/ObjectAnim.h"
 #include "board/ObjectTween.h"
@@ -46,6 +47,10 @@ std::unique_ptr<IProgressMeter> BoardServices::AttachProgressMeter(platform::Gam
                                                                    float /*verticalDisplacement*/,
                                                                    LabelSearch /*labelSearch*/) {
   return std::make_unique<ValueOnlyProgressMeter>();
+}
+
+std::optional<std::string> BoardServices::DropPrefabFromLootTable(std::string_view lootTableName) {
+  return LootTableDrop::RollLootTable(lootTableName);
 }
 
 float BoardServices::MinDragonPowerMultiplierToDropT2ProxyChest() const {

@@ -146,10 +146,9 @@ class BoardServices {
   // The current level data's random egg reward, or none.
   virtual std::shared_ptr<const MatchObjectDefinition> GetRandomEggRewardDef() const { return nullptr; }
 
-  // One roll of the named loot table: the template name dropped, or none (no table, empty roll).
-  virtual std::optional<std::string> DropPrefabFromLootTable(std::string_view /*lootTableName*/) {
-    return std::nullopt;
-  }
+  // One roll of the named loot table: the template name dropped, or none (empty roll). By default the
+  // economy's table of that name (LootTableDrop::RollLootTable).
+  virtual std::optional<std::string> DropPrefabFromLootTable(std::string_view lootTableName);
   // The dragon shrine keeps the sparks of that death loot table from dropping.
   virtual bool ShrineBlocksSparksFor(std::string_view /*lootTableName*/) const { return false; }
   // Creates the template at the point with the source and lets it swoop to a free cell (by default

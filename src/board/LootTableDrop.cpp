@@ -1,12 +1,19 @@
 #include "board/LootTableDrop.h"
 
+#include <memory>
 #include <optional>
+#include <unordered_set>
 
 #include "board/Board.h"
+#include "board/BoardSearchTypes.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "board/ItemSource.h"
 #include "board/MatchObjectDefinition.h"
+#include "board/ObjectPlacement.h"
+#include "economy/LootTable.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
 
 namespace ashvale {
 
@@ -63,6 +70,100 @@ LootTableDrop::Outcome LootTableDrop::TryCreate_CheckFreeCells(std::string_view 
   outcome.dropped = DrawnObject::Create(prefabName, source);
   outcome.result = outcome.dropped != nullptr ? DropLootResult::Success : DropLootResult::FailedToCreateLoot;
   return outcome;
+}
+
+std::optional<std::string> LootTableDrop::RollLootTable(std::string_view lootTableName) {
+  const std::shared_ptr<LootTable> table = LootTable::GetLoot_CreateIfNecessary(lootTableName);
+  return table ? table->DropPrefab() : std::nullopt;
+}
+
+namespace {
+
+void CollectPrefabNames(LootTable& table, int depth, std::unordered_set<std::string>& seen,
+                        std::vector<std::string>& names) {
+  if (depth > LootTable::k_maxRollDepth) return;
+  const LootTableServices& services = LootTableServices::Current();
+  std::vector<std::shared_ptr<LootItemChancePair>> pairs;
+  if (table.m_defaultDrop) pairs.push_back(table.m_defaultDrop);
+  if (table.m_lootTable) pairs.insert(pairs.end(), table.m_lootTable->begin(), table.m_lootTable->end());
+  for (const auto& pair : pairs) {
+    if (!pair) continue;
+    if (pair->_subLootTableRef) {
+      if (const std::shared_ptr<LootTable> sub = pair->m_subLootTable())
+        CollectPrefabNames(*sub, depth + 1, seen, names);
+      continue;
+    }
+    const std::optional<std::string> name = services.GetLootOverride(pair->m_objectDefinitionID);
+    if (name && seen.insert(*name).second) names.push_back(*name);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> LootTableDrop::LootTablePrefabNames(std::string_view lootTableName) {
+  std::vector<std::string> names;
+  const std::shared_ptr<LootTable> table = LootTable::GetLoot_CreateIfNecessary(lootTableName);
+  if (!table) return names;
+  std::unordered_set<std::string> seen;
+  CollectPrefabNames(*table, 0, seen, names);
+  return names;
+}
+
+DrawnObject* LootTableDrop::Drop(LootTable& table, const ItemSource& source) {
+  const std::optional<std::string> name = table.DropPrefab();
+  if (!name || name->empty()) return nullptr;
+  return DrawnObject::Create(*name, source);
+}
+
+LootTableDrop::Outcome LootTableDrop::TryDrop_CheckFreeCells(LootTable& table, const ItemSource& source) {
+  const std::optional<std::string> rolled = table.DropPrefab();
+  if (!rolled || rolled->empty()) {
+    Outcome outcome;
+    outcome.result = DropLootResult::LootUndefined;
+    return outcome;
+  }
+  return TryCreate_CheckFreeCells(*rolled, source);
+}
+
+DrawnObject* LootTableDrop::TryDropWithinRadius(LootTable& table, DrawnObject& originator, std::int32_t cellRadius,
+                                                UseSwoop useSwoop, const ItemSource& source) {
+  const std::optional<std::string> name = table.DropPrefab();
+  if (!name || name->empty()) return nullptr;
+  const DrawnObject::DefinitionPtr_t definition = DrawnObject::GetDefinition(*name);
+  if (!definition) return nullptr;
+  if (!Board::Exists()) return nullptr;
+  Board& board = *Board::Instance();
+  const platform::Vector3 rootPosition = originator.Root().transform().position();
+  const platform::Vector2 originatorPoint{rootPosition.x, rootPosition.y};
+
+  if (definition->RequiresCellPlacement) {
+    if (board.BoardTooFullFor(*definition)) return nullptr;
+    const MatchObjectDefinition* originatorDefinition = originator.Definition();
+    const std::int32_t innerWidth = originatorDefinition != nullptr ? originatorDefinition->WidthInTiles : 1;
+    const std::int32_t innerHeight = originatorDefinition != nullptr ? originatorDefinition->HeightInTiles : 1;
+    const std::optional<MetaCell> target = board.GetEmptyMetaCellNear(
+        innerWidth, innerHeight, cellRadius < 1 ? AllowCenterOverlap::Yes : AllowCenterOverlap::No, cellRadius,
+        definition->WidthInTiles, definition->HeightInTiles, CellProximitySearchTypeID::PreferCloser, originatorPoint,
+        CellAdjacencySearchTypeID::AllowAll, AllowDead::No, AllowSticky::Yes);
+    if (!target) return nullptr;
+    if (useSwoop == UseSwoop::Yes) {
+      return definition->CreateInMetaCell_SwoopFrom(*target, MatchObjectDefinition::IsLevelLoad::No,
+                                                    originator.Position2D(), source);
+    }
+    return definition->CreateInMetaCell(*target, MatchObjectDefinition::IsLevelLoad::No, source,
+                                        MatchObjectDefinition::FromFreshMapData::No);
+  }
+
+  DrawnObject* object = DrawnObject::Create(*name, source);
+  if (object == nullptr) return nullptr;
+  if (useSwoop == UseSwoop::Yes) {
+    object->SetRootPosition(originator.X(), originator.Y());
+    ObjectPlacement::SwoopDropToFreeMetaCell(*object);
+  } else {
+    object->SetRootPosition(board.GetEmptyWorldPointNear(originator.Position2D(), -1,
+                                                         CellProximitySearchTypeID::PreferCloser, AllowDead::No));
+  }
+  return object;
 }
 
 }  // namespace ashvale

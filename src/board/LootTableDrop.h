@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ashvale {
 
 class DrawnObject;
+class LootTable;
 struct ItemSource;
 
 // The outcome of dropping one item of loot onto the board; the member names appear in error reports.
@@ -24,10 +27,13 @@ enum class DropLootResult : std::int32_t {
 
 std::string_view ToString(DropLootResult result);
 
-// One roll of a loot table, made into a board object only when the board has room for it. The roll
-// itself is the game's (BoardServices::DropPrefabFromLootTable).
+// Rolls of the economy's loot tables made into board objects. The by-name forms roll through the
+// board's hook (BoardServices::DropPrefabFromLootTable, whose default rolls the named table).
 class LootTableDrop {
  public:
+  // Enum instead of a bool: whether an object dropped near its originator glides in from it.
+  enum class UseSwoop { No, Yes };
+
   struct Outcome {
     DropLootResult result = DropLootResult::UnknownError;
     // The created object, not yet placed (none unless Success), and the rolled template name.
@@ -40,6 +46,24 @@ class LootTableDrop {
   static Outcome TryDrop_CheckFreeCells(std::string_view lootTable, const ItemSource& source);
   // The same for a template name already chosen.
   static Outcome TryCreate_CheckFreeCells(std::string_view prefabName, const ItemSource& source);
+
+  // One roll of the table: the template name (through the event override), or none. The table of a
+  // name is created on first use; a name that is no sheet table yields itself.
+  static std::optional<std::string> RollLootTable(std::string_view lootTableName);
+  // Every template name the table can give, sub-tables included (defaults first, each name once).
+  static std::vector<std::string> LootTablePrefabNames(std::string_view lootTableName);
+
+  // Rolls and creates the object, unplaced and without a free-cell check; none when the roll is empty
+  // or the template cannot be made.
+  static DrawnObject* Drop(LootTable& table, const ItemSource& source);
+  // Rolls once and creates the object only when the board has room for it (results as above).
+  static Outcome TryDrop_CheckFreeCells(LootTable& table, const ItemSource& source);
+  // Rolls once and places the object in a free meta cell near the cells the originator covers, within
+  // the cell radius (-1: no limit; below 1 the originator's own cells are allowed too), gliding in from
+  // the originator with UseSwoop::Yes; an object that needs no cell is created beside the originator.
+  // None when the roll is empty, the board is too full or no cell is found.
+  static DrawnObject* TryDropWithinRadius(LootTable& table, DrawnObject& originator, std::int32_t cellRadius,
+                                          UseSwoop useSwoop, const ItemSource& source);
 };
 
 }  // namespace ashvale

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "board/LootTableDrop.h"
 #include "board/MatchObjectDefinition.h"
 #include "platform/engine/Engine.h"
 
@@ -14,6 +15,10 @@ MatchOutputServices& InstalledServices() {
 }
 
 }  // namespace
+
+std::optional<std::string> MatchOutputServices::DefaultDropFromLootTable(std::string_view lootTableName) {
+  return LootTableDrop::RollLootTable(lootTableName);
+}
 
 const MatchOutputServices& MatchOutputServices::Current() {
   return InstalledServices();

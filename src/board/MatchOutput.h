@@ -10,16 +10,19 @@
 
 namespace ashvale {
 
-// What merge outputs use of the economy and the live events, installed by those layers (which sit
-// above the board). Without them no name is a loot table and no event overrides anything.
+// What merge outputs use of the economy and the live events. Loot tables roll the economy's tables
+// unless replaced; without the event services no event overrides anything.
 struct MatchOutputServices {
-  // One drop (a template name) of the named loot table, the table created on first use; none when no
-  // table has the name or the roll drops nothing.
-  std::function<std::optional<std::string>(std::string_view lootTableName)> dropFromLootTable;
+  // One drop (a template name) of the named loot table, the table created on first use; none when the
+  // roll drops nothing. By default the economy's roll (LootTableDrop::RollLootTable).
+  std::function<std::optional<std::string>(std::string_view lootTableName)> dropFromLootTable =
+      DefaultDropFromLootTable;
   // The current event's merge override for an input template, when it has one.
   std::function<std::optional<std::string>(std::string_view inputTemplateName)> mergeOverride;
   // The current event's loot override of a name, when it has one.
   std::function<std::optional<std::string>(std::string_view name)> lootOverride;
+
+  static std::optional<std::string> DefaultDropFromLootTable(std::string_view lootTableName);
 
   static const MatchOutputServices& Current();
   static void Install(MatchOutputServices services);

@@ -3,6 +3,8 @@
 #include "app/IAuthenticationService.h"
 #include "app/IPurchaseLimitService.h"
 #include "app/ServiceLocator.h"
+#include "board/LootTableDrop.h"
+#include "economy/LootListDefinition.h"
 
 namespace ashvale {
 namespace {
@@ -22,6 +24,18 @@ TapServices& TapServices::Current() {
 
 void TapServices::Install(std::shared_ptr<TapServices> services) {
   Installed() = std::move(services);
+}
+
+std::optional<TapLootList> TapServices::FindLootList(std::string_view name) const {
+  const std::shared_ptr<LootListDefinition> list = LootListDefinition::Find(name);
+  if (!list) return std::nullopt;
+  TapLootList items;
+  for (const auto& item : list->Items) items.emplace_back(item.ItemID, item.Count);
+  return items;
+}
+
+std::vector<std::string> TapServices::LootTablePrefabNames(std::string_view table) const {
+  return LootTableDrop::LootTablePrefabNames(table);
 }
 
 IPurchaseLimitService* TapServices::PurchaseLimitService() const {

@@ -84,9 +84,10 @@ class TapServices {
   // Sound by clip name at a world position.
   virtual void PlaySoundAt(std::string_view /*clip*/, const platform::Vector3& /*position*/) {}
 
-  // Static data: the named loot list; every template a loot table can give (sub-tables included).
-  virtual std::optional<TapLootList> FindLootList(std::string_view /*name*/) const { return std::nullopt; }
-  virtual std::vector<std::string> LootTablePrefabNames(std::string_view /*table*/) const { return {}; }
+  // Static data: the named loot list; every template a loot table can give (sub-tables included). By
+  // default the economy's loot lists and tables.
+  virtual std::optional<TapLootList> FindLootList(std::string_view name) const;
+  virtual std::vector<std::string> LootTablePrefabNames(std::string_view table) const;
 
   // Progress: the stars the player has earned over all levels.
   virtual std::int32_t TotalStarsEarned() const { return 0; }

@@ -7,6 +7,7 @@
 #include "game/GlobalsScriptLoadModule.h"
 #include "game/LandTilesetScriptLoadModule.h"
 #include "game/LoadFinalisationModule.h"
+#include "game/LootTablesScriptLoadModule.h"
 #include "game/MatchRecipeCleanupLoadModule.h"
 #include "game/MatchRecipeScriptLoadModule.h"
 #include "game/ObjectDefinitionsScriptLoadModule.h"
@@ -16,6 +17,7 @@
 #include "game/PostServicesInitModule.h"
 #include "game/PreLoadModule.h"
 #include "game/QuorHandlerLoadModule.h"
+#include "game/WeightedLootTableLoadModule.h"
 
 namespace ashvale {
 

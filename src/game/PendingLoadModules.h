@@ -136,14 +136,6 @@ class CurrenciesScriptLoadModule final : public PendingScriptLoadModule {
                           "the wallet tables and renewable currencies (economy)"}) {}
 };
 
-// Module 14.
-class LootTablesScriptLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit LootTablesScriptLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 2.0f, FrameWait::No, LoadScriptID::LootTables,
-                                              0, "", "the loot tables and predefined bundles (economy)"}) {}
-};
-
 // Module 17.
 class ProjectilesScriptLoadModule final : public PendingScriptLoadModule {
  public:
@@ -470,15 +462,6 @@ class DragonMissionsLoadModule final : public PendingScriptLoadModule {
       : PendingScriptLoadModule(p.StepLabel,
                                 {GameLoaderState::Loading, 1.0f, FrameWait::Yes, LoadScriptID::DragonMissions, 0, "",
                                  "the dragon missions (dragon missions)"}) {}
-};
-
-// Module 57.
-class WeightedLootTableLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit WeightedLootTableLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(
-            p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::Yes, LoadScriptID::WeightedLootTables, 0, "",
-                          "the weighted loot tables (economy)"}) {}
 };
 
 // Module 58.

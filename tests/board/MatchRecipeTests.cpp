@@ -10,6 +10,7 @@
 
 #include "MatchDataTestSheets.h"
 #include "core/Globals.h"
+#include "economy/LootTable.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
 
@@ -155,9 +156,11 @@ TEST_F(MatchRecipeTest, DefaultOutputOnly) {
   Load({{{"Match_Input_Item", "A"}, {"Default_Output", "B"}},
         {{"Match_Input_Item", "B"}, {"Default_Output", "Nowhere"}}});
   EXPECT_EQ(Draw(Recipe("A"), 50), (std::map<Names, int>{{{"B"}, 50}}));
-  // A default output that is neither a template nor a loot table gives no entry.
+  // A default output that is no template is read as a loot table; a name that no sheet table has
+  // becomes, on first use, a table whose default is that name.
   EXPECT_TRUE(Recipe("B").m_defaultOutput.IsLootTableOutput());
-  EXPECT_EQ(Draw(Recipe("B"), 5), (std::map<Names, int>{{{}, 5}}));
+  EXPECT_EQ(Draw(Recipe("B"), 5), (std::map<Names, int>{{{"Nowhere"}, 5}}));
+  LootTable::LootTables.erase("Nowhere");
 }
 
 TEST_F(MatchRecipeTest, ChanceOutputsWithAndWithoutTheDefault) {

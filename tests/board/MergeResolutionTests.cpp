@@ -15,6 +15,7 @@
 #include "MergeTestSupport.h"
 #include "board/Component_ObjectLabel.h"
 #include "board/LootOrb.h"
+#include "economy/LootTable.h"
 
 namespace ashvale::board_test {
 namespace {
@@ -204,6 +205,8 @@ TEST_F(MergeBoardTest, PartnersGlideAFifthOfTheGapPerSixtiethAndTheFinaleWaitsFo
 
 TEST_F(MergeBoardTest, AnEmptyOutputListEndsTheMergeWithoutOutput) {
   DefineObject("Hollow_1");
+  // A loot table without default rolls nothing.
+  LootTable::LootTables["No_Such_Table"] = std::make_shared<LootTable>();
   LoadRecipes({{{"Match_Input_Item", "Hollow_1"}, {"Default_Output", "No_Such_Table"}}});
   DrawnObject* leader = Row("Hollow_1", 3);
   DeathReasonID leaderReason = DeathReasonID::None;
@@ -213,6 +216,7 @@ TEST_F(MergeBoardTest, AnEmptyOutputListEndsTheMergeWithoutOutput) {
   ASSERT_TRUE(leader->TryActivateMatch());
   ASSERT_TRUE(FramesUntil([&] { return Live("Hollow_1").empty(); }));
   EXPECT_EQ(leaderReason, DeathReasonID::Error);
+  LootTable::LootTables.erase("No_Such_Table");
 }
 
 TEST_F(MergeBoardTest, AnOutputWithoutDefinitionIsRetriedForAWhileThenGoesIntoAnOrb) {

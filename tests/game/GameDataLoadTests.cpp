@@ -367,7 +367,7 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
 
   // The modules of features not in this build say so.
   EXPECT_TRUE(log.Contains("TomeTipScriptLoadModule: the tome tips (dialogs and tome tips) is not in this build"));
-  EXPECT_EQ(log.Count("is not in this build"), 53 + 1 + 9);  // pending modules, player record, finalisation
+  EXPECT_EQ(log.Count("is not in this build"), 51 + 1 + 9);  // pending modules, player record, finalisation
 }
 
 TEST_F(GameDataLoadTest, ANewGameSetsTheWalletAndTheLastSavedTime) {

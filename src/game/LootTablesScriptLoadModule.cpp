@@ -1,0 +1,64 @@
+#include "game/LootTablesScriptLoadModule.h"
+
+#include <optional>
+#include <stdexcept>
+
+#include "app/AshvaleAppConfig.h"
+#include "assets/PrefabDB.h"
+#include "board/CategoryID.h"
+#include "board/MatchObjectDefinition.h"
+#include "board/SheetOverrideData.h"
+#include "economy/LootListDefinition.h"
+#include "economy/LootTable.h"
+#include "economy/LootTableRollLogicOverrideList.h"
+#include "economy/LootTableTest.h"
+
+namespace ashvale {
+
+void LootTablesScriptLoadModule::InstallLootTableServices() {
+  LootTableServices services;
+  services.isDropTestTemplate = [](std::string_view templateName) {
+    const auto* definition = MatchObjectDefinition::Definitions.Find(std::string(templateName));
+    return definition != nullptr && *definition && (*definition)->HasCategory(CategoryID::DropTest);
+  };
+  LootTableServices::Install(std::move(services));
+}
+
+platform::Promise LootTablesScriptLoadModule::ProtectedRun() {
+  InstallLootTableServices();
+  // A load of the game data replaces the tables and lists of an earlier one in this process.
+  LootTable::ClearRegistry();
+  LootListDefinition::Definitions.Clear();
+
+  // 1. The tables, each row first through the sheet's override rows.
+  const auto tablesSheet = PrefabDB::GetAsset<ExcelTextDataObject>(LootTable::k_DataResourceFileName);
+  const std::optional<std::string> dataOverride = AshvaleAppConfig::LOOT_DATA_OVERRIDE();
+  const auto overrideRows =
+      SheetOverrideData::LoadOverrideData<_Data_Loot_Tables>(dataOverride ? *dataOverride : std::string());
+  LootTable::RowOverride rowOverride;
+  if (overrideRows) {
+    rowOverride = [&overrideRows](std::string_view rowId, ExcelRowData& row) {
+      SheetOverrideData::ApplyOverrideData(&*overrideRows, rowId, row);
+    };
+  }
+  const LootDataLoadResult tables = LootTable::LoadLootTables(tablesSheet.get(), rowOverride);
+  if (!tables.Ok()) throw std::runtime_error(tables.message);
+
+  // 2. The predefined loot lists.
+  const auto listsSheet = PrefabDB::GetAsset<ExcelTextDataObject>(LootListDefinition::k_DataResourceFileName);
+  const LootDataLoadResult lists = LootListDefinition::LoadPredefinedBundles(listsSheet.get());
+  if (!lists.Ok()) throw std::runtime_error(lists.message);
+
+  // 3. The test override of the tables, when the setting is present (also as an empty text).
+  if (const std::optional<std::string> testOverride = AshvaleAppConfig::LOOT_TABLE_OVERRIDE()) {
+    LootTable::LootTables = LootTableTest(*testOverride).Apply(LootTable::LootTables);
+  }
+
+  // 4. The tables that roll by weight (the sheet is optional).
+  const auto weightedSheet =
+      PrefabDB::GetAsset<ExcelTextDataObject>(LootTableRollLogicOverrideList::k_DataResourceFileName);
+  LootTableRollLogicOverrideList::LoadRollLogicOverrideList(weightedSheet.get());
+  return platform::Promise::Resolved();
+}
+
+}  // namespace ashvale
