@@ -11,6 +11,7 @@
 #include "board/CategoryID.h"
 #include "board/DrawnObject.h"
 #include "board/ItemSource.h"
+#include "board/LootBundle.h"
 #include "board/LootOrb.h"
 #include "board/MatchObjectDefinition.h"
 #include "board/MergeServices.h"
@@ -60,40 +61,21 @@ void Component_OnTapBehavior::SetLootLeftToDrop(int value) {
   if (DrawnObject* owner = Owner()) owner->LootLeftToDrop = value;
 }
 
-LootOrb* Component_OnTapBehavior::CustomLoot() const {
-  const DrawnObject* owner = Owner();
-  if (owner == nullptr) return nullptr;
-  LootOrb* carried = owner->gameObject().GetComponent<LootOrb>();
-  return carried != nullptr && carried->Count() > 0 ? carried : nullptr;
+LootBundle* Component_OnTapBehavior::CustomLoot() const {
+  DrawnObject* owner = Owner();
+  if (owner == nullptr || !owner->HasCustomLoot()) return nullptr;
+  return &owner->CustomLootBundle();
 }
 
 void Component_OnTapBehavior::SetDropCountToItemsLeftInCustomLootBundleIfAvailable() {
-  if (const LootOrb* carried = CustomLoot()) SetLootLeftToDrop(static_cast<int>(carried->Count()));
+  if (const LootBundle* carried = CustomLoot()) SetLootLeftToDrop(carried->Count());
 }
 
-LootTableDrop::Outcome Component_OnTapBehavior::DropNextCustomItem(LootOrb& customLoot) const {
+LootTableDrop::Outcome Component_OnTapBehavior::DropNextCustomItem(LootBundle& customLoot) const {
   const DrawnObject* owner = Owner();
-  const LootOrb::Item* next = customLoot.NextItem();
-  if (owner == nullptr || next == nullptr) return {DropLootResult::UnknownError, nullptr, {}};
-  LootTableDrop::Outcome outcome;
-  if (!next->Record) {
-    outcome = LootTableDrop::TryCreate_CheckFreeCells(next->PrefabName, owner->Source());
-  } else {
-    outcome.prefabName = next->PrefabName;
-    const DrawnObject::DefinitionPtr_t definition = DrawnObject::GetDefinition(next->PrefabName);
-    if (!definition) {
-      outcome.result = DropLootResult::LootDefinitionNotFound;
-    } else if (Board::Exists() && Board::Instance()->BoardTooFullFor(*definition)) {
-      outcome.result = DropLootResult::BoardTooFull;
-    } else {
-      SaveData_DrawnObject record = *next->Record;
-      outcome.dropped = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::Yes);
-      outcome.result = outcome.dropped != nullptr ? DropLootResult::Success : DropLootResult::FailedToLoadFromSave;
-    }
-  }
-  // Only an item that came out of the bundle leaves it; a refused one waits for the next tap.
-  if (outcome.dropped != nullptr) customLoot.RemoveNextItem();
-  return outcome;
+  if (owner == nullptr) return {DropLootResult::UnknownError, nullptr, {}};
+  // Carried items keep the carrier's own source; a refused item waits in the bundle for the next tap.
+  return customLoot.TryDrop_CheckFreeCells(owner->Source());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -190,14 +172,9 @@ void Component_OnTapBehavior::DropLoot_UseLootOrbs() {
   while (LootLeftToDrop() > 0) {
     const int packed = std::min(LootLeftToDrop(), m_lootOrbCapacity.Random());
     // The carried loot goes whole into one orb, whatever its size.
-    if (LootOrb* carried = CustomLoot()) {
-      LootOrb* orb = LootOrb::Create(std::vector<std::string>{}, source, LootOrb::LootOrbSource::OnTapInteraction);
+    if (LootBundle* carried = CustomLoot()) {
+      LootOrb* orb = LootOrb::Create(*carried, source, LootOrb::LootOrbSource::OnTapInteraction, dropped);
       if (orb == nullptr) break;
-      while (const LootOrb::Item* item = carried->NextItem()) {
-        dropped.push_back(item->PrefabName);
-        orb->AddItem(*item);
-        carried->RemoveNextItem();
-      }
       if (DrawnObject* orbObject = orb->Object()) {
         orbObject->SetRootPosition(owner->X(), owner->Y(), owner->Z());
         ObjectPlacement::SwoopDropToFreeMetaCell(*orbObject);
@@ -247,7 +224,7 @@ DropLootResult Component_OnTapBehavior::DropLoot_NotInOrbs() {
   std::vector<std::string> dropped;
 
   while (LootLeftToDrop() > 0) {
-    LootOrb* carried = CustomLoot();
+    LootBundle* carried = CustomLoot();
     const LootTableDrop::Outcome outcome = carried ? DropNextCustomItem(*carried)
                                            : table ? LootTableDrop::TryDrop_CheckFreeCells(*table, source)
                                                    : LootTableDrop::Outcome{DropLootResult::LootUndefined, nullptr, {}};
@@ -369,9 +346,12 @@ void Component_OnTapBehavior::TrySendLootOrbTapEvent(DrawnObject& obj, const Mat
                                                      const std::vector<std::string>& droppedList, bool tapSuccess) {
   if (definition == nullptr || !definition->HasCategory(CategoryID::LootOrbs)) return;
   std::vector<std::string> reported = droppedList;
-  if (const LootOrb* orb = obj.gameObject().GetComponent<LootOrb>(); orb != nullptr && orb->Count() > 0) {
+  if (const LootBundle* carried = obj.CustomLootBundleIfMade(); carried != nullptr && carried->HasPrefabLoot()) {
+    reported = carried->PrefabLoot;
+  } else if (carried != nullptr && carried->HasInstanceLoot()) {
     reported.clear();
-    for (const LootOrb::Item& item : orb->Items()) reported.push_back(item.PrefabName);
+    for (const auto& record : carried->InstanceLoot)
+      if (record) reported.push_back(record->m_prefabName.value_or(std::string()));
   }
   TapServices::Current().SendBubbleFunnelEvent(tapSuccess ? "bubble_tap" : "bubble_tap_fail", reported,
                                                obj.LootOrbSource);

@@ -13,7 +13,7 @@
 namespace ashvale {
 
 class DrawnObject;
-class LootOrb;
+class LootBundle;
 class MatchObjectDefinition;
 class OnTapBehaviorDefinition;
 
@@ -46,8 +46,8 @@ class Component_OnTapBehavior : public platform::Component {
   int LootLeftToDrop() const;
   bool HasLootRemaining() const { return LootLeftToDrop() > 0; }
 
-  // Steps of a tap, also used by the custom tap operations. The loot an object carries itself (the
-  // items of its loot orb component) is dropped before any roll of the table.
+  // Steps of a tap, also used by the custom tap operations. The loot an object carries itself (its
+  // custom loot bundle) is dropped before any roll of the table.
   void SetDropCountToItemsLeftInCustomLootBundleIfAvailable();
   void DropLoot_UseLootOrbs();
   DropLootResult DropLoot_NotInOrbs();
@@ -65,10 +65,10 @@ class Component_OnTapBehavior : public platform::Component {
 
  private:
   void SetLootLeftToDrop(int value);
-  // The owner's own carried loot when it holds any.
-  LootOrb* CustomLoot() const;
+  // The owner's own carried loot (its custom loot bundle) when it holds any.
+  LootBundle* CustomLoot() const;
   // Drops the next carried item (created from its template, or from its saved record).
-  LootTableDrop::Outcome DropNextCustomItem(LootOrb& customLoot) const;
+  LootTableDrop::Outcome DropNextCustomItem(LootBundle& customLoot) const;
   // The bonus tables and list of one finished opening, as template names.
   std::vector<std::string> RollBonusLoot() const;
 

@@ -39,6 +39,7 @@ class Cell;
 class Component_FilledWithDeath;
 class Component_ObjectLabel;
 class DrawnObjectManager;
+class LootBundle;
 class MatchObjectDefinition;
 
 // Whether a wake-up keeps the object awake while it is idle.
@@ -795,8 +796,8 @@ class DrawnObject : public DrawnObjectBase {
   // Receives the lines of a merge count (verbose logging).
   using MergeCountLog = std::function<void(const std::string&)>;
 
-  // The record of the live object: identity, place, counters, timers, flags and source. Parts the
-  // object was loaded with but does not run itself (creature, nexus, dragon home, carried loot, alarm
+  // The record of the live object: identity, place, counters, timers, flags, source and carried loot.
+  // Parts the object was loaded with but does not run itself (creature, nexus, dragon home, alarm
   // bonus) are written back as they were loaded.
   SaveData_DrawnObject GetSaveDataObject() const;
   // Applies a record to a freshly created object and initialises it (MainInitialization) at once. A
@@ -823,6 +824,22 @@ class DrawnObject : public DrawnObjectBase {
                                                              const ItemSource& source);
   // Retired event templates and what a home area loads them as.
   static const std::map<std::string, std::string>& RetiredEventTemplateReplacements();
+
+  // --- Loot bundle ---
+
+  // The loot the object carries (a loot orb's contents, a chest's), made empty on first use; it is
+  // saved with the object and restored when the object is loaded. Whether it carries any.
+  LootBundle& CustomLootBundle();
+  const LootBundle* CustomLootBundleIfMade() const { return m_customLootBundle.get(); }
+  bool HasCustomLoot() const;
+  // Creates the template at the point carrying the loot name (added with the same source), plays its
+  // appear effects and lets it swoop to a free meta cell; the particle template is attached and the
+  // camera shaken as for a creation in a free cell. None when the template cannot be made.
+  static DrawnObject* CreateAndSwoopAndSetCustomLootBundle(std::string_view prefabName, const platform::Vector2& point,
+                                                           std::string_view loot, const ItemSource& source,
+                                                           std::string_view particleTemplate = {},
+                                                           ShakeCamera shakeCamera = ShakeCamera::No,
+                                                           float particleZPush = k_defaultParticleZPush);
 
  protected:
   // Creation-time set-up: caches, the "Root" / "PosAnimTarget" hierarchy, the resting transform.
@@ -884,6 +901,16 @@ class DrawnObject : public DrawnObjectBase {
   platform::Handle<platform::GameObject> m_lock;
   platform::Handle<platform::GameObject> m_tapArrow;
   std::optional<TimeStamp> m_tapToSendDragonTimeStamp;
+
+  // --- Loot bundle: internals ---
+
+  // Rebuilds the carried loot from the record when the object carries none yet; an orb template made
+  // without its orb component gets one, as a made orb has.
+  void RestoreCustomLootBundle(const SaveData_DrawnObject& saveData);
+  // Marks the carried loot as a level or season reward by the label's text.
+  void MarkCustomLootRewardFromLabel(const std::string& labelText);
+
+  std::shared_ptr<LootBundle> m_customLootBundle;
 
   // --- Saving and loading: internals ---
 

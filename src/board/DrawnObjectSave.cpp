@@ -12,6 +12,7 @@
 #include "board/DiscoveryChain.h"
 #include "board/DrawnObject.h"
 #include "board/DrawnObjectManager.h"
+#include "board/LootBundle.h"
 #include "board/MatchGameContext.h"
 #include "board/MatchObjectDefinition.h"
 #include "board/OnTapBehaviorDefinition.h"
@@ -79,10 +80,13 @@ SaveData_DrawnObject DrawnObject::GetSaveDataObject() const {
     record.m_objectLabelComponent.emplace();
     record.m_objectLabelComponent->m_labelText = label->LocaleKey();
   }
+  // The carried loot as it is now, so items put into an orb during play are kept.
+  if (const LootBundle* carried = m_customLootBundle.get(); carried && carried->HasLoot()) {
+    record.m_exists_customLootBundle = true;
+    record.m_customLootData = carried->GetSaveDataObject();
+  }
   // The parts run by layers of their own are written back as they were loaded.
   if (const SaveData_DrawnObject* loaded = m_loadedSaveData.get()) {
-    record.m_exists_customLootBundle = loaded->m_exists_customLootBundle;
-    record.m_customLootData = loaded->m_customLootData;
     record.m_exists_monsterData = loaded->m_exists_monsterData;
     record.m_monsterData = loaded->m_monsterData;
     record.m_exists_enemyNexus = loaded->m_exists_enemyNexus;
@@ -198,12 +202,16 @@ void DrawnObject::InitFromSaveData(SaveData_DrawnObject& saveData) {
     }
   }
 
+  RestoreCustomLootBundle(saveData);
+
   if (saveData.m_exists_spawnChargesLeft) {
     m_spawnChargesLeft = saveData.m_spawnChargesLeft;
     spawnComponentExists = true;
   }
-  if (saveData.m_objectLabelComponent && saveData.m_objectLabelComponent->m_labelText)
+  if (saveData.m_objectLabelComponent && saveData.m_objectLabelComponent->m_labelText) {
     SetLabel(*saveData.m_objectLabelComponent->m_labelText);
+    MarkCustomLootRewardFromLabel(*saveData.m_objectLabelComponent->m_labelText);
+  }
   if (saveData.m_exists_monsterData && !IsMonster())
     platform::EngineLog::LogError("Monster data is not a monster: " + GetOriginalPrefabName());
 

@@ -28,6 +28,10 @@ std::shared_ptr<const MatchObjectDefinition> LootOrb::OrbDefinition() {
   return builtIn;
 }
 
+void LootOrb::Awake() {
+  if (!m_object.Get()) m_object = platform::Handle<DrawnObject>(gameObject().GetComponent<DrawnObject>());
+}
+
 LootOrb* LootOrb::CreateOrbObject(const ItemSource& source, LootOrbSource orbSource) {
   platform::GameObject* object = BoardPrefabs::CreateFromPrefab(k_orbTemplateName);
   if (!object) {
@@ -41,10 +45,9 @@ LootOrb* LootOrb::CreateOrbObject(const ItemSource& source, LootOrbSource orbSou
   LootOrb* orb = object->GetComponent<LootOrb>();
   if (!orb) orb = object->AddComponent<LootOrb>();
   orb->m_object = drawn;
-  orb->m_source = source;
-  if (orb->m_orbSource == LootOrbSource::Unknown) orb->m_orbSource = orbSource;
   drawn->OverwriteSource(source);
-  drawn->LootOrbSource = orb->m_orbSource;
+  if (drawn->LootOrbSource == LootOrbSource::Unknown) drawn->LootOrbSource = orbSource;
+  drawn->SetRootPosition(platform::Vector3{});
   return orb;
 }
 
@@ -60,18 +63,38 @@ LootOrb* LootOrb::Create(const std::vector<std::string>& prefabNames, const Item
   }
   LootOrb* orb = CreateOrbObject(source, orbSource);
   if (!orb) return nullptr;
-  orb->m_object->SetRootPosition(platform::Vector3{});
   for (const std::string& name : prefabNames) orb->AddTreasure(name, source);
+  return orb;
+}
+
+LootOrb* LootOrb::Create(LootTable& table, int numberOfItems, const ItemSource& source, LootOrbSource orbSource,
+                         std::vector<std::string>& droppedNames) {
+  LootOrb* orb = CreateOrbObject(source, orbSource);
+  if (!orb) return nullptr;
+  if (LootBundle* bundle = orb->Bundle()) {
+    const std::vector<std::string> rolled = bundle->AddLoot(table, numberOfItems, source);
+    droppedNames.insert(droppedNames.end(), rolled.begin(), rolled.end());
+  }
+  orb->RefreshDynamicSellValue();
+  return orb;
+}
+
+LootOrb* LootOrb::Create(LootBundle& bundle, const ItemSource& source, LootOrbSource orbSource,
+                         std::vector<std::string>& droppedNames) {
+  LootOrb* orb = CreateOrbObject(source, orbSource);
+  if (!orb) return nullptr;
+  if (bundle.HasLoot()) {
+    const std::vector<std::string> names = orb->AddAllTreasures(bundle, source);
+    droppedNames.insert(droppedNames.end(), names.begin(), names.end());
+    bundle.Clear();
+  }
   return orb;
 }
 
 LootOrb* LootOrb::Create(const std::vector<SaveData_DrawnObject>& records, LootOrbSource orbSource) {
   LootOrb* orb = CreateOrbObject(ItemSource::Untracked, orbSource);
   if (!orb) return nullptr;
-  orb->m_object->SetRootPosition(platform::Vector3{});
-  for (const SaveData_DrawnObject& record : records)
-    orb->m_items.push_back(Item{record.m_prefabName.value_or(std::string()), record.m_itemSource, record.m_guid,
-                                std::make_shared<const SaveData_DrawnObject>(record)});
+  for (const SaveData_DrawnObject& record : records) orb->AddTreasure(record);
   return orb;
 }
 
@@ -80,33 +103,80 @@ LootOrb* LootOrb::CreateFromInstance(DrawnObject& object, OrbSound sound, LootOr
   if (!orb) return nullptr;
   const platform::Vector3 position = object.Root().transform().position();
   orb->m_object->SetRootPosition(position.x, position.y, position.z);
-  Item item;
-  item.PrefabName = object.GetOriginalPrefabName();
-  item.Source = object.Source();
-  item.Guid = object.GUID();
-  orb->m_items.push_back(std::move(item));
+  // The object is kept whole, with its state, so opening the orb rebuilds it as it was.
+  orb->AddTreasure(object.GetSaveDataObject());
   BoardPrefabs::CreateFromPrefabAt(k_openParticlesTemplateName, position);
   if (sound == OrbSound::Play) BoardServices::Current().PlaySoundAt(BoardSoundId::SFX_OpenLootOrb, nullptr, position);
   return orb;
 }
 
-const LootOrb::Item* LootOrb::NextItem() const {
-  for (const Item& item : m_items) {
-    if (item.Guid == 0 && !item.Record) return &item;
-  }
-  return m_items.empty() ? nullptr : &m_items.front();
-}
-
-void LootOrb::RemoveNextItem() {
-  const Item* next = NextItem();
-  if (next != nullptr) m_items.erase(m_items.begin() + (next - m_items.data()));
-}
+// ---------------------------------------------------------------------------------------------
+// Filling
 
 void LootOrb::AddTreasure(std::string_view prefabName, const ItemSource& source) {
-  Item item;
-  item.PrefabName = std::string(prefabName);
-  item.Source = source;
-  m_items.push_back(std::move(item));
+  if (LootBundle* bundle = Bundle()) bundle->AddLoot(prefabName, source);
+  RefreshDynamicSellValue();
+}
+
+void LootOrb::AddTreasure(const SaveData_DrawnObject& record) {
+  if (LootBundle* bundle = Bundle()) bundle->AddLoot(record);
+  RefreshDynamicSellValue();
+}
+
+std::vector<std::string> LootOrb::AddAllTreasures(const LootBundle& bundle, const ItemSource& source) {
+  std::vector<std::string> names;
+  if (LootBundle* own = Bundle()) names = own->AddLoot(bundle, source);
+  RefreshDynamicSellValue();
+  return names;
+}
+
+void LootOrb::AddTreasures(const LootBundle::InstanceList& records) {
+  if (LootBundle* bundle = Bundle()) bundle->AddLoot(records);
+  RefreshDynamicSellValue();
+}
+
+void LootOrb::RefreshDynamicSellValue() {
+  DrawnObject* object = Object();
+  if (object == nullptr || !object->HasCustomLoot()) return;
+  object->SetDynamicSellValue(object->CustomLootBundle().GetSellValueOfLoot());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Contents
+
+LootBundle* LootOrb::Bundle() const {
+  DrawnObject* object = Object();
+  return object != nullptr ? &object->CustomLootBundle() : nullptr;
+}
+
+std::vector<LootOrb::Item> LootOrb::Items() const {
+  std::vector<Item> items;
+  const DrawnObject* object = Object();
+  const LootBundle* carried = object != nullptr ? object->CustomLootBundleIfMade() : nullptr;
+  if (carried == nullptr) return items;
+  const LootBundle& bundle = *carried;
+  for (const std::string& name : bundle.PrefabLoot) items.push_back(Item{name, object->Source(), 0, nullptr});
+  for (const auto& record : bundle.InstanceLoot) {
+    if (!record) continue;
+    items.push_back(Item{record->m_prefabName.value_or(std::string()), record->m_itemSource, record->m_guid, record});
+  }
+  return items;
+}
+
+std::size_t LootOrb::Count() const {
+  const DrawnObject* object = Object();
+  const LootBundle* carried = object != nullptr ? object->CustomLootBundleIfMade() : nullptr;
+  return carried != nullptr ? static_cast<std::size_t>(carried->Count()) : 0;
+}
+
+LootOrb::LootOrbSource LootOrb::OrbSource() const {
+  const DrawnObject* object = Object();
+  return object != nullptr ? object->LootOrbSource : LootOrbSource::Unknown;
+}
+
+ItemSource LootOrb::Source() const {
+  const DrawnObject* object = Object();
+  return object != nullptr ? object->Source() : ItemSource::Untracked;
 }
 
 }  // namespace ashvale

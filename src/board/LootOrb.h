@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "board/ItemSource.h"
+#include "board/LootBundle.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 
 namespace ashvale {
 
 class DrawnObject;
+class LootTable;
 class MatchObjectDefinition;
 class SaveData_DrawnObject;
 
@@ -22,9 +24,10 @@ class SaveData_DrawnObject;
 enum class OrbSound { Silent, Play };
 
 // The bubble that carries items onto the board when they find no room there: a board object of the
-// definition "Loot_Orb_1_Root" (a 1 x 1 cell object) whose scene object also holds this component
-// with what the orb carries (template names with their sources and, for an object put away whole,
-// that object's GUID). Opening the orb and its loot bundle come with the economy.
+// definition "Loot_Orb_1_Root" (a 1 x 1 cell object) whose scene object also holds this component.
+// What the orb carries is its drawn object's loot bundle (DrawnObject::CustomLootBundle): template
+// names and objects kept whole as their records, saved and restored with the object. This component
+// makes and fills orbs and shows their contents as items.
 class LootOrb : public platform::Component {
  public:
   // Where an orb comes from; stored by number.
@@ -64,13 +67,14 @@ class LootOrb : public platform::Component {
     ArcadiaPortal = 32,
   };
 
-  // One carried item.
+  // One carried item, as the bundle holds it.
   struct Item {
     std::string PrefabName;
+    // A name's source is the orb's own; a kept object's is its record's.
     ItemSource Source;
-    // The GUID of the object put away whole; 0 for an item made from a template name.
+    // The GUID of the object kept whole; 0 for a template name.
     std::uint64_t Guid = 0;
-    // The saved record of an object kept whole (one that could not be re-created); none otherwise.
+    // The record of an object kept whole; none for a template name.
     std::shared_ptr<const SaveData_DrawnObject> Record;
   };
 
@@ -79,44 +83,55 @@ class LootOrb : public platform::Component {
 
   LootOrb() : Component(platform::Ticks::None) {}
 
-  // An orb at the world origin holding one template with the source. The orb source Player
-  // becomes Shop for a shop source and StarQuest for a goal source. None only without an engine.
+  // Each maker creates the orb object at the world origin (the caller places it), sets its orb source
+  // unless it has one already, and fills it.
+  // One template with the source. The orb source Player becomes Shop for a shop source and StarQuest
+  // for a goal source. None only without an engine.
   static LootOrb* Create(std::string_view prefabName, const ItemSource& source, LootOrbSource orbSource);
-  // An orb holding several templates with one source.
+  // Several templates with one source.
   static LootOrb* Create(const std::vector<std::string>& prefabNames, const ItemSource& source,
                          LootOrbSource orbSource);
-  // An orb at the world origin keeping saved records whole (their template, source and GUID).
+  // That many rolls of the table; the rolled names are appended to droppedNames.
+  static LootOrb* Create(LootTable& table, int numberOfItems, const ItemSource& source, LootOrbSource orbSource,
+                         std::vector<std::string>& droppedNames);
+  // All of the bundle, which is emptied; the names it reports are appended to droppedNames.
+  static LootOrb* Create(LootBundle& bundle, const ItemSource& source, LootOrbSource orbSource,
+                         std::vector<std::string>& droppedNames);
+  // Saved records kept whole (untracked orb).
   static LootOrb* Create(const std::vector<SaveData_DrawnObject>& records, LootOrbSource orbSource);
-  // An orb (its own source Untracked) at the object's root position holding the object as it is,
-  // with the opening burst there and, when asked, the opening sound. The caller destroys the object.
+  // An orb (its own source Untracked) at the object's root position holding the object's record, with
+  // the opening burst there and, when asked, the opening sound. The caller destroys the object.
   static LootOrb* CreateFromInstance(DrawnObject& object, OrbSound sound, LootOrbSource orbSource);
   // The definition every orb is made as: "Loot_Orb_1_Root" from the object sheet, or a built-in 1 x 1
   // cell object of that name when the sheet has none, so an orb can always be made.
   static std::shared_ptr<const MatchObjectDefinition> OrbDefinition();
 
-  // One more template in the orb.
+  // Filling: one more template, one more kept object, a whole bundle (its names answered), several
+  // kept objects. Each refreshes the orb's sell value.
   void AddTreasure(std::string_view prefabName, const ItemSource& source);
-  // The item an opening drops next (template items before objects kept whole), and taking it out;
-  // none when the orb is empty.
-  const Item* NextItem() const;
-  void RemoveNextItem();
-  // One more carried item as it is (an object kept whole keeps its record).
-  void AddItem(Item item) { m_items.push_back(std::move(item)); }
+  void AddTreasure(const SaveData_DrawnObject& record);
+  std::vector<std::string> AddAllTreasures(const LootBundle& bundle, const ItemSource& source);
+  void AddTreasures(const LootBundle::InstanceList& records);
+  // The orb's object sells for the value of its contents (while it carries any).
+  void RefreshDynamicSellValue();
 
-  // The orb's own board object (none once it is gone).
+  // The orb's own board object (none once it is gone) and its bundle (none without the object).
   DrawnObject* Object() const { return m_object.Get(); }
-  const std::vector<Item>& Items() const { return m_items; }
-  std::size_t Count() const { return m_items.size(); }
-  LootOrbSource OrbSource() const { return m_orbSource; }
-  const ItemSource& Source() const { return m_source; }
+  LootBundle* Bundle() const;
+  // The contents in drop order: template names, then kept objects.
+  std::vector<Item> Items() const;
+  std::size_t Count() const;
+  // The orb source and item source of the orb's object.
+  LootOrbSource OrbSource() const;
+  ItemSource Source() const;
+
+ protected:
+  void Awake() override;
 
  private:
   static LootOrb* CreateOrbObject(const ItemSource& source, LootOrbSource orbSource);
 
   platform::Handle<DrawnObject> m_object;
-  std::vector<Item> m_items;
-  ItemSource m_source;
-  LootOrbSource m_orbSource = LootOrbSource::Unknown;
 };
 
 }  // namespace ashvale

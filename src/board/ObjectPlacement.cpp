@@ -12,6 +12,7 @@
 #include "board/ObjectAnim.h"
 #include "board/PlacementServices.h"
 #include "core/Globals.h"
+#include "economy/LootTable.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -201,6 +202,11 @@ platform::GameObject* ObjectPlacement::CreateFromPrefabAt(const platform::GameOb
   platform::GameObject* created = Globals::CreateFromGameObject(templateObject);
   if (created) created->transform().SetPosition(position);
   return created;
+}
+
+std::shared_ptr<LootTable> ObjectPlacement::TryGetLoot(std::string_view lootTableName) {
+  if (lootTableName.empty()) return nullptr;
+  return LootTable::GetLoot_CreateIfNecessary(lootTableName);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "board/BoardSearchTypes.h"
@@ -15,6 +16,7 @@ class GameObject;
 
 namespace ashvale {
 
+class LootTable;
 struct ItemSource;
 
 // How an object goes to its place: gliding there, or appearing there at once.
@@ -62,6 +64,8 @@ class ObjectPlacement {
   // A copy of the template object at the position with its own rotation; none without a template.
   static platform::GameObject* CreateFromPrefabAt(const platform::GameObject* templateObject,
                                                   const platform::Vector3& position);
+  // The named loot table, made when missing; none for an empty name.
+  static std::shared_ptr<LootTable> TryGetLoot(std::string_view lootTableName);
 
   // A currency credit that did not fit under the cap comes back as a board object (emblems and
   // stone only), dropped from the currency's HUD bar. It is never lost: when the board has no room

@@ -71,7 +71,7 @@ QVSyncObject SaveData_DrawnObject::Export() const {
   if (m_exists_deathTimer && m_deathTimerData)
     data.SetValue(Keys::DeathTimer, SyncData_Timer::Export(*m_deathTimerData));
   if (m_exists_constructible && m_constructibleData) data.SetValue(Keys::ConstructibleData, *m_constructibleData);
-  if (m_exists_customLootBundle && m_customLootData) data.SetValue(Keys::CustomLootData, *m_customLootData);
+  if (m_exists_customLootBundle && m_customLootData) data.SetValue(Keys::CustomLootData, m_customLootData->Export());
   if (m_exists_spawnChargesLeft) data.SetValue(Keys::SpawnChargesLeft, m_spawnChargesLeft);
   if (m_exists_objectLabelComponent && m_objectLabelComponent)
     data.SetValue(Keys::ObjectLabel, m_objectLabelComponent->Export());
@@ -139,7 +139,8 @@ void SaveData_DrawnObject::Import(const QVSyncObject& syncData) {
 
   m_constructibleData = NestedRecord(syncData, Keys::ConstructibleData, /*emptyIsNone=*/true);
   m_exists_constructible = m_constructibleData.has_value();
-  m_customLootData = NestedRecord(syncData, Keys::CustomLootData);
+  m_customLootData.reset();
+  if (const auto loot = NestedRecord(syncData, Keys::CustomLootData)) m_customLootData.emplace(*loot);
   m_exists_customLootBundle = m_customLootData.has_value();
 
   m_exists_spawnChargesLeft = syncData.ContainsKey(Keys::SpawnChargesLeft);

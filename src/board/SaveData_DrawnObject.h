@@ -8,6 +8,7 @@
 
 #include "board/ItemSource.h"
 #include "board/LootOrb.h"
+#include "board/SaveData_LootBundle.h"
 #include "core/SaveData_Timer.h"
 #include "platform/engine/Math.h"
 #include "save/ISyncObject.h"
@@ -83,9 +84,9 @@ class SaveData_ObjectLabelComponent : public ISyncObject {
 };
 
 // The saved form of one board object, in level files and wherever objects wait off the board. Each
-// optional part has an existence flag and is written only when set. Parts whose components are kept
-// elsewhere (build site, carried loot, creature, enemy nexus, dragon home) travel as their records'
-// sync objects, untouched, so a load and a save keep them as they were.
+// optional part has an existence flag and is written only when set. The carried loot is a record of
+// its own; parts whose components are kept elsewhere (build site, creature, enemy nexus, dragon home)
+// travel as their records' sync objects, untouched, so a load and a save keep them as they were.
 class SaveData_DrawnObject : public ISyncObject {
  public:
   static constexpr std::int32_t Format = 7;
@@ -136,7 +137,7 @@ class SaveData_DrawnObject : public ISyncObject {
   bool m_exists_constructible = false;
   std::optional<QVSyncObject> m_constructibleData;
   bool m_exists_customLootBundle = false;
-  std::optional<QVSyncObject> m_customLootData;
+  std::optional<SaveData_LootBundle> m_customLootData;
   bool m_exists_spawnChargesLeft = false;
   std::int32_t m_spawnChargesLeft = 0;
   bool m_exists_dynamicStrength = false;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "save/ISyncObject.h"
+#include "save/QVSyncObject.h"
+
+namespace ashvale {
+
+class SaveData_DrawnObject;
+
+// Key numbers of the loot bundle record's sync object.
+class SyncData_LootBundle : public QVSyncObject {
+ public:
+  enum Keys : int {
+    LootPrefabNames = 0,
+    LootInstances = 1,
+  };
+
+  SyncData_LootBundle() = default;
+  SyncData_LootBundle(QVSyncObject data) : QVSyncObject(std::move(data)) {}  // NOLINT(google-explicit-constructor)
+};
+
+// The saved form of the loot one board object carries, nested in that object's record: the template
+// names still to come, in drop order, and the objects kept whole as their own records.
+class SaveData_LootBundle : public ISyncObject {
+ public:
+  using InstanceList = std::vector<std::shared_ptr<SaveData_DrawnObject>>;
+
+  static constexpr std::int32_t Format = 2;
+
+  SaveData_LootBundle() = default;
+  explicit SaveData_LootBundle(const QVSyncObject& syncData) { SaveData_LootBundle::Import(syncData); }
+
+  ashvale::CloudSavePriority CloudSavePriority() const override { return ashvale::CloudSavePriority::None; }
+  std::string FileID() const override { return {}; }
+  // Key 0: the names as a list keyed "0" .. "n-1"; key 1: the records the same way. A list that is
+  // not set is not written.
+  QVSyncObject Export() const override;
+  // Both lists are set afterwards; a missing key gives an empty list, an entry missing within
+  // 0 .. n-1 an empty name or an empty record.
+  void Import(const QVSyncObject& syncData) override;
+
+  std::optional<std::vector<std::string>> m_lootPrefabNames;
+  std::optional<InstanceList> m_instanceLoot;
+};
+
+}  // namespace ashvale
