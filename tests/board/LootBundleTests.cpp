@@ -210,6 +210,89 @@ TEST_F(LootBundleTest, AddingNamesListsAndBundles) {
   EXPECT_EQ(reloaded.Count(), 4);
 }
 
+TEST_F(LootBundleTest, ASavedNameThatMayNoLongerTravelAsANameIsKeptAheadOfTheSavedObjects) {
+  auto relic = DefineItem("Relic");
+  relic->DisallowAsPrefabLoot = true;
+  DefineItem("Egg");
+  SaveData_LootBundle saved;
+  saved.m_lootPrefabNames = std::vector<std::string>{"Egg", "Relic"};
+  saved.m_instanceLoot = SaveData_LootBundle::InstanceList{Kept(9, "Statue")};
+  const LootBundle bundle(saved);
+  EXPECT_EQ(bundle.PrefabLoot, (std::vector<std::string>{"Egg"}));
+  // Nothing of the save is lost: the relic, now a kept object, comes before the saved one.
+  EXPECT_EQ(bundle.PeekAllPrefabIds(), (std::vector<std::string>{"Egg", "Relic", "Statue"}));
+  EXPECT_EQ(bundle.InstanceLoot[0]->m_itemSource, ItemSource::Untracked);
+}
+
+TEST_F(LootBundleTest, DropPrefabLootTakesNamesOnlyWithoutARoomCheck) {
+  BuildFullBoard(1, 1);
+  DefineItem("Egg");
+  LootBundle bundle;
+  bundle.AddLoot(Kept(3, "Egg"));
+  EXPECT_EQ(bundle.DropPrefabLoot(ItemSource::Untracked), nullptr) << "kept objects never leave this way";
+  bundle.AddLoot("Egg", ItemSource::Untracked);
+  DrawnObject* egg = bundle.DropPrefabLoot(ItemSource::FromShop());
+  ASSERT_NE(egg, nullptr) << "made although the board is full";
+  EXPECT_EQ(egg->Source(), ItemSource::FromShop());
+  EXPECT_EQ(bundle.Count(), 1);
+  EXPECT_EQ(bundle.TryDrop_CheckFreeCells(ItemSource::Untracked).result, DropLootResult::BoardTooFull);
+  EXPECT_EQ(bundle.Count(), 1) << "refused for want of room, the kept object stays";
+  bundle.Clear();
+  EXPECT_EQ(bundle.TryDrop_CheckFreeCells(ItemSource::Untracked).result, DropLootResult::UnknownError);
+}
+
+TEST_F(LootBundleTest, AnUnknownFirstNameBlocksTheBundleAndStaysFirst) {
+  BuildFullBoard(4, 1);
+  DefineItem("Egg");
+  LootBundle bundle;
+  bundle.AddLoot("", ItemSource::Untracked);
+  bundle.AddLoot("Egg", ItemSource::Untracked);
+  const struct {
+    const char* first;
+    DropLootResult expected;
+  } cases[] = {{"", DropLootResult::LootUndefined}, {"Retired_Template", DropLootResult::LootDefinitionNotFound}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    bundle.PrefabLoot.front() = c.first;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const LootTableDrop::Outcome outcome = bundle.TryDrop_CheckFreeCells(ItemSource::Untracked);
+      EXPECT_EQ(outcome.result, c.expected);
+      EXPECT_EQ(outcome.dropped, nullptr);
+    }
+    EXPECT_EQ(bundle.Count(), 2);
+  }
+}
+
+TEST_F(LootBundleTest, ALoadedCarrierTakesItsRewardMarksFromItsLabel) {
+  DefineItem("Egg");
+  DefineOrb();
+  const struct {
+    const char* label;
+    bool levelReward;
+    bool seasonReward;
+  } cases[] = {{"Script/Event_OrbRewardsLabel", true, false},
+               {"Script/Season_RewardsLabel", false, true},
+               {"Script/Something_Else", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    LootOrb* orb = LootOrb::Create("Egg", ItemSource::Untracked, LootOrb::LootOrbSource::LevelReward);
+    ASSERT_NE(orb, nullptr);
+    orb->Object()->MainInitialization();
+    orb->Object()->SetLabel(c.label);
+    SaveData_DrawnObject record = orb->Object()->GetSaveDataObject();
+    orb->Object()->DestroyDrawnObject_Immediate(DeathReasonID::None);
+    DrawnObject* loaded = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_TRUE(loaded->HasCustomLoot());
+    EXPECT_EQ(loaded->CustomLootBundle().IsLevelReward, c.levelReward);
+    EXPECT_EQ(loaded->CustomLootBundle().IsSeasonReward, c.seasonReward);
+    EXPECT_EQ(loaded->LootOrbSource, LootOrb::LootOrbSource::LevelReward);
+    EXPECT_NE(loaded->gameObject().GetComponent<LootOrb>(), nullptr);
+    loaded->DestroyDrawnObject_Immediate(DeathReasonID::None);
+    Frames(1);
+  }
+}
+
 TEST_F(LootBundleTest, AnOpenedOrbDropsNamesThenKeptObjectsAndWaitsWhenTheBoardIsFull) {
   // 4 x 1: the orb and room for one item at a time (a 1 x 1 item needs 3 free cells).
   BuildFullBoard(4, 1);
