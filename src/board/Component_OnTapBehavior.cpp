@@ -267,6 +267,16 @@ DropLootResult Component_OnTapBehavior::DropLoot_NotInOrbs() {
   return result;
 }
 
+void Component_OnTapBehavior::Drop_Loot_CustomLootOnly() {
+  if (Owner() == nullptr) return;
+  // Kept objects drop as well as template items, and an item that finds no free cell stays in this
+  // orb rather than going into a new one, so nothing the orb carries is lost.
+  if (CustomLoot() != nullptr) DropLoot_NotInOrbs();
+  DrawnObject* owner = Owner();
+  if (owner != nullptr && CustomLoot() == nullptr && !owner->IsDying())
+    owner->TrySetToSetToDying(DeathReasonID::Tapped);
+}
+
 void Component_OnTapBehavior::PositionTapSpawn(DrawnObject& objSpawnedFromTap) {
   const DrawnObject* owner = Owner();
   if (owner == nullptr) return;

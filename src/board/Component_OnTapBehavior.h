@@ -55,6 +55,9 @@ class Component_OnTapBehavior : public platform::Component {
   void TryAttachDropParticlesTo(DrawnObject& dropped);
   void RefundATap();
   void PositionTapSpawn(DrawnObject& objSpawnedFromTap);
+  // The custom tap operation of loot orbs: drops what the object carries onto free cells, then removes
+  // the object. On a full board the tap is given back and the rest stays carried for the next tap.
+  void Drop_Loot_CustomLootOnly();
   static void TrySendLockedChestContentEvent(DrawnObject* obj, const MatchObjectDefinition* definition,
                                              const std::vector<std::string>* droppedItemIds, bool hasRemainingLoot);
   static void TrySendLootOrbTapEvent(DrawnObject& obj, const MatchObjectDefinition* definition,

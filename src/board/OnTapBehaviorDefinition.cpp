@@ -30,8 +30,14 @@ constexpr std::int32_t Col(Column column) {
 constexpr std::string_view kConfirmUnlockBodyTerm = "Script/Dialog_ConfirmUnlock_Body";
 constexpr std::string_view kUnlockAskTerm = "Script/UnlockAsk";
 
+// The operations of the tap component itself; the game's features register theirs.
+std::map<std::string, OnTapBehaviorDefinition::CustomTapCall, std::less<>> BuiltInCustomTapCalls() {
+  return {{std::string(OnTapBehaviorDefinition::k_dropLootCustomLootOnlyName),
+           &Component_OnTapBehavior::Drop_Loot_CustomLootOnly}};
+}
+
 std::map<std::string, OnTapBehaviorDefinition::CustomTapCall, std::less<>>& CustomTapCalls() {
-  static std::map<std::string, OnTapBehaviorDefinition::CustomTapCall, std::less<>> s_calls;
+  static std::map<std::string, OnTapBehaviorDefinition::CustomTapCall, std::less<>> s_calls = BuiltInCustomTapCalls();
   return s_calls;
 }
 
@@ -336,7 +342,7 @@ OnTapBehaviorDefinition::CustomTapCall OnTapBehaviorDefinition::FindCustomTapCal
 }
 
 void OnTapBehaviorDefinition::ClearCustomTapCalls() {
-  CustomTapCalls().clear();
+  CustomTapCalls() = BuiltInCustomTapCalls();
 }
 
 }  // namespace ashvale

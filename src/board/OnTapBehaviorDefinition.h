@@ -127,6 +127,7 @@ class OnTapBehaviorDefinition : public std::enable_shared_from_this<OnTapBehavio
   // that matches nothing gives no operation.
   static bool RegisterCustomTapCall(std::string_view name, CustomTapCall call);
   static CustomTapCall FindCustomTapCall(std::string_view name);
+  // Forgets the registered operations; the tap component's own (Drop_Loot_CustomLootOnly) stay.
   static void ClearCustomTapCalls();
 
  private:

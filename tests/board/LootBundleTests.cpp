@@ -335,6 +335,38 @@ TEST_F(LootBundleTest, AnOpenedOrbDropsNamesThenKeptObjectsAndWaitsWhenTheBoardI
   EXPECT_TRUE(game->lootDrops["Loot_Orb"].empty());
 }
 
+TEST_F(LootBundleTest, TheOrbsOwnTapOperationDropsWhatItCarriesAndRemovesTheOrbOnceEmpty) {
+  // 4 x 1: the orb and room for one item at a time. The orb names no table and does not die on tap:
+  // its custom operation alone empties and removes it.
+  BuildFullBoard(4, 1);
+  DefineItem("A");
+  DefineItem("B");
+  auto orbDefinition = DefineChest(std::string(LootOrb::k_orbTemplateName), 1, RangeI(1, 1), "", false,
+                                   {CategoryID::LootOrbs});
+  orbDefinition->TapBehavior->_createOnTapRef.clear();
+  orbDefinition->TapBehavior->Event_CustomTapFunction =
+      OnTapBehaviorDefinition::FindCustomTapCall(OnTapBehaviorDefinition::k_dropLootCustomLootOnlyName);
+  ASSERT_NE(orbDefinition->TapBehavior->Event_CustomTapFunction, nullptr);
+  LootOrb* orb = OrbAt(0, 0, {"A", "B"});
+  ASSERT_NE(orb, nullptr);
+  DrawnObject* orbObject = orb->Object();
+
+  orbObject->Tapped();
+  Frames(1);
+  ASSERT_EQ(Live("A").size(), 1u);
+  // B found no room: it stays carried, the tap is given back and the orb stays.
+  EXPECT_EQ(Names(*orb), (std::vector<std::string>{"B"}));
+  EXPECT_EQ(orbObject->TapsLeft(), 1);
+  EXPECT_FALSE(orbObject->IsDying());
+
+  Live("A")[0]->DestroyDrawnObject(DeathReasonID::Sold);
+  Frames(1);
+  orbObject->Tapped();
+  Frames(1);
+  EXPECT_EQ(Live("B").size(), 1u);
+  EXPECT_TRUE(orbObject->IsDying() || !orbObject->isActiveAndEnabled());
+}
+
 TEST_F(LootBundleTest, AnObjectShovedIntoAnOrbComesBackWithItsState) {
   BuildFullBoard(5, 1);
   auto chest = DefineChest("Chest", 5, RangeI(1, 1));
@@ -544,17 +576,18 @@ TEST_F(LootOrbLevelSaveTest, AnOrbMadeDuringPlayKeepsItsItemsThroughASaveAndDrop
   // Saving again writes the same level file.
   EXPECT_EQ(SaveLevelText(), text);
 
-  // Opened: the three items drop in order (the content orb names no table of its own).
+  // Opened: the content orb's own tap operation drops the three items in order and the orb goes.
   const auto& orbDefinition = MatchObjectDefinition::Definitions[std::string(LootOrb::k_orbTemplateName)];
   ASSERT_NE(orbDefinition->TapBehavior, nullptr);
-  orbDefinition->TapBehavior->_createOnTapRef = "Loot_Orb";
+  EXPECT_NE(orbDefinition->TapBehavior->Event_CustomTapFunction, nullptr);
   game->discovered.clear();
+  const platform::Handle<DrawnObject> orbHandle(restored);
   restored->Tapped();
   Frames(1);
+  EXPECT_TRUE(orbHandle.Get() == nullptr || orbHandle->IsDying());
   // (What the drops merge into is discovered after them.)
   ASSERT_GE(game->discovered.size(), contents.size());
   EXPECT_EQ(std::vector<std::string>(game->discovered.begin(), game->discovered.begin() + 3), contents);
-  EXPECT_FALSE(restored->HasCustomLoot());
   DrawnObject* back = DrawnObject::TryGetFromGuidMap(keptGuid);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->PrefabName(), keptKind->PrefabName);
