@@ -36,6 +36,7 @@ class SpriteRenderer;
 namespace ashvale {
 
 class Cell;
+class Component_DragMomentum;
 class Component_FilledWithDeath;
 class Component_ObjectLabel;
 class DrawnObjectManager;
@@ -890,6 +891,8 @@ class DrawnObject : public DrawnObjectBase {
   // cells to a push or a swap.
   void RetargetOrShoveIntoOrb(const MetaCell& searchNear, GreenArrow arrow);
 
+  // The fling after a drag, on draggable off-grid objects only.
+  platform::Handle<Component_DragMomentum> m_dragMomentum;
   platform::Handle<platform::GameObject> m_highlight;
   std::optional<ObjectList> m_pushList;
 

@@ -13,6 +13,7 @@
 #include "board/Board.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"
+#include "board/Component_DragMomentum.h"
 #include "board/DrawnObject.h"
 #include "board/DropTargetInfo.h"
 #include "board/IDragAndDropDriver.h"
@@ -185,9 +186,9 @@ void DrawnObject::Deselect() {
 // ---------------------------------------------------------------------------------------------
 // Dragging
 
-void DrawnObject::OnDrag(const platform::Vector2& /*dragDelta*/) {
+void DrawnObject::OnDrag(const platform::Vector2& dragDelta) {
   WakeUp(StayAwake::Yes);
-  // The fling after release comes with the drag momentum.
+  if (Component_DragMomentum* momentum = m_dragMomentum.Get()) momentum->OnDrag(dragDelta);
   if (!RequiresCellPlacement()) CheckForMatchPartners_OffGrid();
   // A merge preview wins over any drop-target feedback.
   if (EnoughMatchPartners()) return;
@@ -248,7 +249,7 @@ void DrawnObject::ShowDeadDropAutoTapTargetFeedback() {
 void DrawnObject::PlayerDroppedFromDrag() {
   BoardServices& services = BoardServices::Current();
   services.CountMove();
-  // Releasing the drag momentum comes with the drag momentum.
+  if (Component_DragMomentum* momentum = m_dragMomentum.Get()) momentum->DragReleased();
   const Board* board = CurrentBoard();
   if (RequiresCellPlacement()) {
     if (!board || !board->InBounds_WorldSpace(Position2D(), NullCellCheck::Check)) {

@@ -8,8 +8,11 @@
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"
+#include "board/Component_DragMomentum.h"
 #include "board/Component_FilledWithDeath.h"
 #include "board/DrawnObject.h"
+
+#include "board/Component_DragMomentum.h"
 #include "board/LootOrb.h"
 #include "board/MatchGameContext.h"
 #include "board/MatchObjectDefinition.h"
@@ -158,6 +161,17 @@ void DrawnObject::MainInitialization() {
   InitLocalDataFromDefinition_InLevelOnly();
   RefreshShrinkScaleFromTapOrHarvest();
   Init_TrySatisfyGoals();
+
+  // Loose objects the player may drag keep moving a little after release; their drawing sits one
+  // unit in front of the root.
+  if (m_definition->Draggable && !RequiresCellPlacement() && !m_dragMomentum) {
+    m_dragMomentum = gameObject().AddComponent<Component_DragMomentum>();
+    if (platform::GameObject* animTarget = m_localPositionAnimTarget.Get()) {
+      platform::Vector3 local = animTarget->transform().localPosition();
+      local.z -= 1.0f;
+      animTarget->transform().SetLocalPosition(local);
+    }
+  }
 
   if (m_definition->Event_CreatedFunction) m_definition->Event_CreatedFunction(*this);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DragDropTestSupport.h"
+#include "board/Component_DragMomentum.h"
 #include "board/DropTargetInfo.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/TextLabel.h"
@@ -367,6 +368,28 @@ TEST_F(DragDropTest, SwapsAreRefusedForTheSameObjectImmovableOnesAndOffGridOnes)
 }
 
 // --- Moving and drop targets ---
+
+TEST_F(DragDropTest, DraggableLooseObjectsCarryOnAfterReleaseAndOthersGetNoFling) {
+  BuildFullBoard(6, 6);
+  DrawnObject* wisp = Create(Define("Wisp", 1, 1, /*draggable=*/true, /*cellPlacement=*/false), At(2, 2).Center());
+  wisp->MainInitialization();
+  DrawnObject* lantern =
+      Create(Define("Lantern", 1, 1, /*draggable=*/false, /*cellPlacement=*/false), At(4, 4).Center());
+  lantern->MainInitialization();
+  DrawnObject* stone = Place("Stone", 0, 0);
+  EXPECT_EQ(lantern->gameObject().GetComponent<Component_DragMomentum>(), nullptr);
+  EXPECT_EQ(stone->gameObject().GetComponent<Component_DragMomentum>(), nullptr);
+  auto* fling = wisp->gameObject().GetComponent<Component_DragMomentum>();
+  ASSERT_NE(fling, nullptr);
+
+  for (int i = 0; i < 3; ++i) wisp->OnDrag({0.02f, 0.0f});
+  wisp->PlayerDroppedFromDrag();
+  EXPECT_TRUE(fling->MomentumActive());
+  const float releasedAt = wisp->X();
+  Frames(5);
+  EXPECT_GT(wisp->X(), releasedAt);
+}
+
 
 TEST_F(DragDropTest, TheRootFollowsTheFingerOnlyWhileIdleOrOverTheCloudIsleOffTheBoard) {
   struct Case {
