@@ -568,9 +568,10 @@ DrawnObject* DrawnObject::TrySwapWithOriginal() {
   }
 
   if (IsIcon) {
-    // Widget icons are recreated with the widget icons; an in-world icon is recreated here.
-    if (iconOptions.iconMode != IconMode::ForInWorld) return nullptr;
+    // An icon is recreated as the real object with the same options, in the world or in its widget.
+    if (iconOptions.iconMode != IconMode::ForInWorld && iconOptions.iconMode != IconMode::ForNGUI) return nullptr;
     DestroyDrawnObject_UI_Icon(IsOnDestroy::No, SkipSuperAnchorCheck::No);
+    if (iconOptions.iconMode == IconMode::ForNGUI) return CreateIcon_ForNGUI(prefabName, iconOptions);
     return CreateIcon_ForInWorld(prefabName, iconOptions);
   }
   if (real->WidthInTiles == WidthInTiles() && real->HeightInTiles == HeightInTiles()) {

@@ -525,6 +525,30 @@ TEST_F(PlaceholderSwapTest, APlaceholderOfTheSameFootprintBecomesItsRealObjectOn
   EXPECT_EQ(At(1, 0).Occupant(), real);
 }
 
+TEST_F(PlaceholderSwapTest, AWidgetIconPlaceholderBecomesTheRealIconInTheSameWidget) {
+  BuildFullBoard(2, 1);
+  auto flower = Define("Flower");
+  MakeTemplate(flower);
+  auto standIn = Define("Temporary_Object_1x1");
+  MakeTemplate(standIn);
+  platform::GameObject* widget = engine.CreateGameObject("Widget");
+  DrawnObject* placeholder = DrawnObject::CreateIcon_ForNGUI("Temporary_Object_1x1", *widget, true);
+  ASSERT_NE(placeholder, nullptr);
+  placeholder->SetAsPlaceholder("Flower", standIn, flower);
+  const platform::Handle<DrawnObject> old(placeholder);
+
+  DrawnObject* real = placeholder->TrySwapWithOriginal();
+  ASSERT_NE(real, nullptr);
+  EXPECT_EQ(real->PrefabName(), "Flower");
+  EXPECT_EQ(real->MatchState(), MatchStateID::Icon);
+  EXPECT_EQ(real->IconOptions().iconMode, DrawnObject::IconMode::ForNGUI);
+  ASSERT_NE(real->Icon_SuperRootForAnchor(), nullptr);
+  EXPECT_EQ(real->Icon_SuperRootForAnchor()->transform().parent(), &widget->transform());
+  Frames(1);
+  EXPECT_FALSE(old);
+  EXPECT_EQ(board->EmptyCells().Count(), 2);
+}
+
 TEST_F(PlaceholderSwapTest, APlaceholderLoadedFromASaveHandsItsRecordToTheRealObject) {
   BuildFullBoard(3, 1);
   auto flower = Define("Flower");
