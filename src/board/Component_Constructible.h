@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/BuildMenu_ItemDefinition.h"
 #include "platform/engine/Component.h"
 #include "save/QVSyncObject.h"
 
@@ -11,6 +12,15 @@ namespace ashvale {
 class Component_Constructible : public platform::Component {
  public:
   Component_Constructible() : Component(platform::Ticks::None) {}
+
+  // The keys of the build site's record.
+  enum class Keys : int { TargetPrefabName = 0, TimeLeft = 1, SpeedUpCost = 2 };
+  // The gem price of a speed-up before the site is set up.
+  static constexpr int k_defaultSpeedUpCost = 99;
+
+  // Sets up a new site from its build-menu row: the building it becomes, the full build time still
+  // to go and the speed-up price.
+  void Init(const BuildMenu_ItemDefinition& buildMenuData);
 
   // The build site's record; empty before the first set-up or load.
   const QVSyncObject& GetSaveDataObject() const { return m_saveData; }

@@ -37,6 +37,7 @@ namespace ashvale {
 
 class Cell;
 class Component_DragMomentum;
+struct ShopV2_BuildingItemData;
 class Component_FilledWithDeath;
 class Component_ObjectLabel;
 class DrawnObjectManager;
@@ -823,6 +824,10 @@ class DrawnObject : public DrawnObjectBase {
   // recorded and destroyed at once); none when the object cannot be made.
   static std::optional<SaveData_DrawnObject> Create_SaveData(const DefinitionPtr_t& definition,
                                                              const ItemSource& source);
+  // The same for a building bought in the shop: a record of its build site, set up from the item's
+  // build-menu row; none when the item has no row, the site cannot be made or it is no build site.
+  static std::optional<SaveData_DrawnObject> Create_SaveData_BuildSite(const ShopV2_BuildingItemData& buildingItem,
+                                                                       const ItemSource& source);
   // Retired event templates and what a home area loads them as.
   static const std::map<std::string, std::string>& RetiredEventTemplateReplacements();
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/ADrawnObjectFactory.h"
+#include "board/BuildMenu_ItemDefinition.h"
 #include "board/Component_Constructible.h"
 #include "board/Component_ObjectLabel.h"
 #include "board/DiscoveryChain.h"
@@ -309,6 +310,26 @@ std::optional<SaveData_DrawnObject> DrawnObject::Create_SaveData(const Definitio
   object->MainInitialization();
   // The object may have gone into a loot orb during its initialisation; the record is of the object.
   SaveData_DrawnObject record = object->GetSaveDataObject();
+  if (!object->IsDestroyPending()) {
+    object->m_destroyedImmediately = true;
+    object->DestroyDrawnObject(object->m_deathReason);
+  }
+  return record;
+}
+
+std::optional<SaveData_DrawnObject> DrawnObject::Create_SaveData_BuildSite(const ShopV2_BuildingItemData& buildingItem,
+                                                                           const ItemSource& source) {
+  const auto& row = buildingItem.ItemDefinition;
+  if (!row) return std::nullopt;
+  DrawnObject* object = Create(row->BuildSitePrefabName, source, {}, k_defaultParticleZPush);
+  if (!object) return std::nullopt;
+  object->CreatedForSaveData = true;
+  object->MainInitialization();
+  std::optional<SaveData_DrawnObject> record;
+  if (auto* site = object->gameObject().GetComponent<Component_Constructible>()) {
+    site->Init(*row);
+    record = object->GetSaveDataObject();
+  }
   if (!object->IsDestroyPending()) {
     object->m_destroyedImmediately = true;
     object->DestroyDrawnObject(object->m_deathReason);

@@ -7,6 +7,7 @@
 
 #include "DrawnObjectTestSupport.h"
 #include "board/CloudDungeon.h"
+#include "board/BuildMenu_ItemDefinition.h"
 #include "board/Component_Constructible.h"
 #include "board/Component_KeyObject.h"
 #include "board/DiscoveryChain.h"
@@ -229,6 +230,45 @@ TEST_F(DrawnObjectSaveTest, NullDrawnObjectInSaveList) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].m_guid, kept->GUID());
   log.Clear();
+}
+
+TEST_F(DrawnObjectSaveTest, ABoughtBuildingSavesItsSiteSetUpFromTheBuildMenuRow) {
+  auto hut = Define("Hut", 1, 1);
+  auto site = Define("BuildSite_Hut", 1, 1);
+  site->Saves = true;
+  Define("Fence", 1, 1);
+  engine.RegisterTemplate("BuildSite_Hut", [](platform::GameObject& go) {
+    go.AddComponent<DrawnObject>();
+    go.AddComponent<Component_Constructible>();
+  });
+  engine.RegisterTemplate("Fence", [](platform::GameObject& go) { go.AddComponent<DrawnObject>(); });
+  auto row = std::make_shared<BuildMenu_ItemDefinition>();
+  row->ObjectDef = hut;
+  row->SpeedUpCost = 12;
+  row->BuildTime_Hours = 1;
+  row->BuildTime_Mins = 2;
+  row->BuildTime_Seconds = 3;
+  row->BuildSitePrefabName = "BuildSite_Hut";
+
+  const auto record = DrawnObject::Create_SaveData_BuildSite(ShopV2_BuildingItemData{row}, ItemSource::FromShop());
+  ASSERT_TRUE(record.has_value());
+  EXPECT_EQ(record->m_prefabName, "BuildSite_Hut");
+  ASSERT_TRUE(record->m_exists_constructible);
+  const QVSyncObject& data = *record->m_constructibleData;
+  EXPECT_EQ(data.GetKeys(), (std::vector<std::string>{"0", "1", "2"}));
+  EXPECT_EQ(data.GetString(0), "Hut");
+  EXPECT_FLOAT_EQ(data.GetSyncObject(1).GetFloat(0), 3723.0f);
+  EXPECT_FLOAT_EQ(data.GetSyncObject(1).GetFloat(1), 3723.0f);
+  EXPECT_EQ(data.GetInt(2), 12);
+  Frames(1);
+  EXPECT_EQ(DrawnObject::GetObjectCountOfType(site), 0);  // the site never stays
+
+  // A template that is no build site, or an item without a row, gives no record.
+  row->BuildSitePrefabName = "Fence";
+  EXPECT_FALSE(DrawnObject::Create_SaveData_BuildSite(ShopV2_BuildingItemData{row}, ItemSource::FromShop()));
+  EXPECT_FALSE(DrawnObject::Create_SaveData_BuildSite(ShopV2_BuildingItemData{}, ItemSource::FromShop()));
+  Frames(1);
+  EXPECT_EQ(DrawnObject::GetObjectCountOfType(MatchObjectDefinition::Definitions["Fence"]), 0);
 }
 
 TEST_F(DrawnObjectSaveTest, ABuildSiteWithoutItsRecordIsDestroyedAndOneWithItKeepsIt) {
