@@ -23,6 +23,7 @@
 #include "core/TextFormat.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SpriteRenderer.h"
 
 namespace ashvale {
 namespace {
@@ -110,6 +111,9 @@ SaveData_DrawnObject DrawnObject::GetSaveDataObject() const {
   record.m_lootLeftToDrop = LootLeftToDrop;
   record.m_lootOrbSource = LootOrbSource;
   record.m_newItemFromLootOrb = false;
+  if (record.m_requiresCellPlacement) {
+    if (const platform::SpriteRenderer* sprite = m_spriteRenderer.Get()) record.m_isFlipped = sprite->flipX();
+  }
   return record;
 }
 
@@ -226,6 +230,9 @@ void DrawnObject::InitFromSaveData(SaveData_DrawnObject& saveData) {
   _source = saveData.m_itemSource;
   LootOrbSource = saveData.m_lootOrbSource;
   LootLeftToDrop = saveData.m_lootLeftToDrop;
+  if (RequiresCellPlacement()) {
+    if (platform::SpriteRenderer* sprite = m_spriteRenderer.Get()) sprite->SetFlipX(saveData.m_isFlipped);
+  }
   m_loadedSaveData = std::make_shared<const SaveData_DrawnObject>(saveData);
 
   MainInitialization();

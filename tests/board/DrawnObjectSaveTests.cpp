@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "DrawnObjectTestSupport.h"
-#include "board/CloudDungeon.h"
 #include "board/BuildMenu_ItemDefinition.h"
+#include "board/CloudDungeon.h"
 #include "board/Component_Constructible.h"
 #include "board/Component_KeyObject.h"
 #include "board/DiscoveryChain.h"
@@ -16,6 +16,7 @@
 #include "board/MatchGameContext.h"
 #include "board/SaveData_DrawnObject.h"
 #include "core/ErrorReporting.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "save/QVSyncObject.h"
 
 namespace ashvale::board_test {
@@ -149,6 +150,29 @@ TEST_F(DrawnObjectSaveTest, RecordsSurviveTheirTextAndOptionalKeysFollowTheirFla
   EXPECT_FALSE(SaveData_DrawnObject::ValidateDrawnObjectGuid(QVSyncObject(R"({"0":"x"})")));
   EXPECT_TRUE(SaveData_DrawnObject::ValidateDrawnObjectGuid(QVSyncObject("{}")));
   EXPECT_TRUE(SaveData_DrawnObject::ValidateDrawnObjectGuid(QVSyncObject(R"({"0":"42"})")));
+}
+
+TEST_F(DrawnObjectSaveTest, ACellObjectKeepsItsMirroredDrawing) {
+  game->loadComplete = false;
+  auto bush = Define("Bush", 1, 1);
+  bush->Saves = true;
+  engine.RegisterTemplate("Bush", [](platform::GameObject& go) {
+    go.AddComponent<platform::SpriteRenderer>();
+    go.AddComponent<DrawnObject>();
+  });
+  DrawnObject* object = Place(bush, 1, 1);
+  ASSERT_NE(object, nullptr);
+  auto* sprite = object->gameObject().GetComponent<platform::SpriteRenderer>();
+  ASSERT_NE(sprite, nullptr);
+  sprite->SetFlipX(true);
+  SaveData_DrawnObject record = ThroughText(object->GetSaveDataObject());
+  EXPECT_TRUE(record.m_isFlipped);
+  Forget(object);
+
+  DrawnObject* loaded = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(loaded->gameObject().GetComponent<platform::SpriteRenderer>()->flipX());
+  EXPECT_TRUE(loaded->GetSaveDataObject().m_isFlipped);
 }
 
 TEST_F(DrawnObjectSaveTest, ALoadedObjectComesBackWhereAndAsItWasSaved) {

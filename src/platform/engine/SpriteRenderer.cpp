@@ -7,6 +7,7 @@ std::unique_ptr<Component> SpriteRenderer::CloneComponent() const {
   CopyRendererStateTo(*copy);
   copy->m_sprite = m_sprite;
   copy->m_color = m_color;
+  copy->m_flipX = m_flipX;
   return copy;
 }
 

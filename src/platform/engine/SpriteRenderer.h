@@ -22,12 +22,17 @@ class SpriteRenderer : public Renderer {
   Color color() const { return m_color; }
   void SetColor(const Color& color) { m_color = color; }
 
+  // Drawn mirrored left to right.
+  bool flipX() const { return m_flipX; }
+  void SetFlipX(bool value) { m_flipX = value; }
+
   // A copy shares the material, as copied scene objects do.
   std::unique_ptr<Component> CloneComponent() const override;
 
  private:
   std::string m_sprite;
   Color m_color = Color::White();
+  bool m_flipX = false;
 };
 
 }  // namespace platform
