@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/AshvaleAppConfig.h"
+#include "board/DrawnObject.h"
 #include "core/ErrorReporting.h"
 #include "core/QVDate.h"
 #include "game/GameActionHandler.h"
@@ -30,6 +31,7 @@ Game::Game(Boot boot) : platform::Component(platform::Ticks::Both), m_boot(std::
 
 Game::~Game() {
   if (s_instance == this) s_instance = nullptr;
+  if (DrawnObject::_manager == &m_drawnObjectManager) DrawnObject::_manager = nullptr;
 }
 
 void Game::Awake() {
@@ -38,6 +40,7 @@ void Game::Awake() {
   GameActionHandler::ConnectBoard();
   // Hit tests and level queries of the scene utilities answer from the current board.
   GameBoardHooks::Install();
+  DrawnObject::_manager = &m_drawnObjectManager;
   m_sceneLoadedListener = engine().AddSceneLoadedListener([](const std::string&) { GameBoardHooks::OnSceneChanged(); });
   m_self = std::make_shared<Game*>(this);
   m_gameDataLoaded = false;
@@ -57,6 +60,7 @@ void Game::Awake() {
 
 void Game::OnDestroy() {
   m_self.reset();
+  if (DrawnObject::_manager == &m_drawnObjectManager) DrawnObject::_manager = nullptr;
   if (m_sceneLoadedListener >= 0) engine().RemoveSceneLoadedListener(m_sceneLoadedListener);
   m_sceneLoadedListener = -1;
   if (s_instance == this) s_instance = nullptr;

@@ -10,6 +10,7 @@
 #include "app/LoadGameDataParameters.h"
 #include "app/PromiseGameModuleLoader.h"
 #include "app/QVServices.h"
+#include "board/DrawnObjectManager.h"
 #include "game/GameStateID.h"
 #include "platform/engine/Component.h"
 
@@ -88,6 +89,8 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   // Expires with the game root, so a late services callback does nothing.
   std::shared_ptr<Game*> m_self;
   int m_sceneLoadedListener = -1;
+  // Placeholders and creatures of the board objects; installed as the drawn objects' manager.
+  DrawnObjectManager m_drawnObjectManager;
   std::int64_t m_lastSavedTime = 0;
   std::int64_t m_lastSessionTime = 0;
   int m_daysSinceLastSession = 0;

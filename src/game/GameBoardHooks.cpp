@@ -49,7 +49,7 @@ void GameBoardHooks::Install() {
 }
 
 void GameBoardHooks::Update() {
-  if (Board::Exists()) DrawnObject::Manager().Update();
+  DrawnObject::Manager().Update();
 }
 
 void GameBoardHooks::LateUpdate() {

@@ -9,7 +9,7 @@ class GameBoardHooks {
  public:
   // Installs the scene hooks that answer from the current board and the game state.
   static void Install();
-  // The game root's update: the drawn-object manager (placeholder retries, creatures).
+  // The game root's update: the drawn objects' manager (placeholder retries, creatures).
   static void Update();
   // The game root's late pass: input and the selected object's drag while a level plays.
   static void LateUpdate();
