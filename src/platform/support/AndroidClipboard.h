@@ -7,17 +7,28 @@
 #include <vector>
 
 #include "platform/android/AndroidBridge.h"
+#include "platform/support/RecordedState.h"
 
 namespace platform {
 
+// One clip on the Android clipboard.
+struct AndroidClip {
+  std::string label;
+  std::optional<std::string> text;  // none: the first item holds no text (an image or an intent)
+};
+
+// What the AndroidClipboard stand-in has been told and holds.
+struct AndroidClipboardRecord {
+  std::optional<AndroidClip> primary;
+  std::vector<AndroidClip> setClips;
+  bool unavailable = false;
+};
+
 // Stand-in of the Android clipboard service reached through the Java bridge
 // (getSystemService("clipboard") on the application context). Process-wide.
-class AndroidClipboard {
+class AndroidClipboard : public RecordedState<AndroidClipboardRecord> {
  public:
-  struct Clip {
-    std::string label;
-    std::optional<std::string> text;  // none: the first item holds no text (an image or an intent)
-  };
+  using Clip = AndroidClip;
 
   // setPrimaryClip(ClipData.newPlainText(label, text)).
   static void SetPrimaryClip(std::string label, std::string text) {
@@ -57,27 +68,10 @@ class AndroidClipboard {
     std::lock_guard lock(Mutex());
     return State().setClips;
   }
-  static void Reset() {
-    std::lock_guard lock(Mutex());
-    State() = Recorded{};
-  }
 
  private:
-  struct Recorded {
-    std::optional<Clip> primary;
-    std::vector<Clip> setClips;
-    bool unavailable = false;
-  };
   static void ThrowIfUnavailable() {
     if (State().unavailable) throw AndroidJavaException("java.lang.SecurityException", "clipboard service unavailable");
-  }
-  static Recorded& State() {
-    static Recorded recorded;
-    return recorded;
-  }
-  static std::mutex& Mutex() {
-    static std::mutex mutex;
-    return mutex;
   }
 };
 

@@ -6,23 +6,35 @@
 #include <utility>
 #include <vector>
 
+#include "platform/support/RecordedState.h"
+
 namespace platform {
 
 // A configuration or metadata map handed to the help-desk SDK: a JSON object of texts, numbers and
 // flags, in insertion order.
 using HelpDeskConfig = nlohmann::ordered_json;
 
+// One installation of the help-desk SDK, as it was asked for.
+struct HelpDeskInstallation {
+  std::string apiKey;
+  std::string domainName;
+  std::string appId;
+  HelpDeskConfig config;
+};
+
+// What the HelpDeskSdk stand-in has been told and holds.
+struct HelpDeskSdkRecord {
+  std::vector<HelpDeskInstallation> installations;
+  std::vector<bool> unreadCountRequests;
+  std::vector<HelpDeskConfig> faqScreens;
+};
+
 // Stand-in of the help-desk SDK (FAQ screens, a conversation inbox, unread-message counts). It
 // records what it is asked; the SDK's callbacks (unread count, session ended) are delivered by the
 // caller of the stand-in, as the SDK would through the engine's messages on the main thread.
-class HelpDeskSdk {
+class HelpDeskSdk : public RecordedState<HelpDeskSdkRecord> {
  public:
-  struct Installation {
-    std::string apiKey;
-    std::string domainName;
-    std::string appId;
-    HelpDeskConfig config;
-  };
+  using Installation = HelpDeskInstallation;
 
   static void Install(std::string apiKey, std::string domainName, std::string appId, HelpDeskConfig config) {
     std::lock_guard lock(Mutex());
@@ -50,25 +62,6 @@ class HelpDeskSdk {
   static std::vector<HelpDeskConfig> FaqScreens() {
     std::lock_guard lock(Mutex());
     return State().faqScreens;
-  }
-  static void Reset() {
-    std::lock_guard lock(Mutex());
-    State() = Recorded{};
-  }
-
- private:
-  struct Recorded {
-    std::vector<Installation> installations;
-    std::vector<bool> unreadCountRequests;
-    std::vector<HelpDeskConfig> faqScreens;
-  };
-  static Recorded& State() {
-    static Recorded recorded;
-    return recorded;
-  }
-  static std::mutex& Mutex() {
-    static std::mutex mutex;
-    return mutex;
   }
 };
 

@@ -3,15 +3,26 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/support/RecordedState.h"
+
 namespace platform {
 
 // The player's answers to a rate prompt, as the rating package is told them.
 enum class RatingAnswer { RateNow, Decline, RemindLater };
 
+// What the RatingPackage stand-in has been told and holds.
+struct RatingPackageRecord {
+  std::vector<RatingAnswer> answers;
+  bool ratedThisVersion = false;
+  bool declinedForAnyVersion = false;
+  bool waitingForReminder = false;
+  int storePageOpenings = 0;
+};
+
 // Stand-in of the rating package: it remembers the player's answers (rated this version, declined
 // for any version, waiting for a reminder) and records every answer it is told. Rating now would
 // open the app's store page; the stand-in counts the openings.
-class RatingPackage {
+class RatingPackage : public RecordedState<RatingPackageRecord> {
  public:
   static void RateNow() {
     std::lock_guard lock(Mutex());
@@ -52,27 +63,6 @@ class RatingPackage {
   static int StorePageOpenings() {
     std::lock_guard lock(Mutex());
     return State().storePageOpenings;
-  }
-  static void Reset() {
-    std::lock_guard lock(Mutex());
-    State() = Recorded{};
-  }
-
- private:
-  struct Recorded {
-    std::vector<RatingAnswer> answers;
-    bool ratedThisVersion = false;
-    bool declinedForAnyVersion = false;
-    bool waitingForReminder = false;
-    int storePageOpenings = 0;
-  };
-  static Recorded& State() {
-    static Recorded recorded;
-    return recorded;
-  }
-  static std::mutex& Mutex() {
-    static std::mutex mutex;
-    return mutex;
   }
 };
 

@@ -2,11 +2,19 @@
 
 #include <mutex>
 
+#include "platform/support/RecordedState.h"
+
 namespace platform {
+
+// What the ScreenshotPackage stand-in has been told and holds.
+struct ScreenshotPackageRecord {
+  bool takingShots = false;
+  int sequencesStarted = 0;
+};
 
 // Stand-in of the screenshot package that captures a configured set of screen sizes. Headless, a
 // shot sequence runs until FinishShotSequence is called (by a test or the host).
-class ScreenshotPackage {
+class ScreenshotPackage : public RecordedState<ScreenshotPackageRecord> {
  public:
   static bool IsTakingShots() {
     std::lock_guard lock(Mutex());
@@ -24,24 +32,6 @@ class ScreenshotPackage {
   static int SequencesStarted() {
     std::lock_guard lock(Mutex());
     return State().sequencesStarted;
-  }
-  static void Reset() {
-    std::lock_guard lock(Mutex());
-    State() = Recorded{};
-  }
-
- private:
-  struct Recorded {
-    bool takingShots = false;
-    int sequencesStarted = 0;
-  };
-  static Recorded& State() {
-    static Recorded recorded;
-    return recorded;
-  }
-  static std::mutex& Mutex() {
-    static std::mutex mutex;
-    return mutex;
   }
 };
 
