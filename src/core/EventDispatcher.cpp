@@ -1,11 +1,9 @@
-#include "core/GuidText.h"
 #include "core/EventDispatcher.h"
 
-#include <cstdint>
-#include <cstdio>
 #include <mutex>
-#include <random>
 #include <utility>
+
+#include "core/GuidText.h"
 
 namespace ashvale {
 
