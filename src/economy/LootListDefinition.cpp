@@ -3,7 +3,6 @@
 #include "core/DebugSwitches.h"
 #include "core/ErrorReporting.h"
 #include "core/SheetTextUtils.h"
-#include "platform/engine/EngineLog.h"
 
 namespace ashvale {
 
@@ -11,13 +10,8 @@ UberDictionary<std::string, std::shared_ptr<LootListDefinition>> LootListDefinit
                                                                                                  "LootListDefinition");
 
 LootDataLoadResult LootListDefinition::LoadPredefinedBundles(const ExcelTextDataObject* sheet) {
+  if (sheet == nullptr) return LootDataLoadResult::MissingSheet(k_DataResourceFileName);
   LootDataLoadResult result;
-  if (sheet == nullptr) {
-    result.code = LootDataLoadResult::Code::MissingSheet;
-    result.message = "The data sheet " + std::string(k_DataResourceFileName) + " is missing";
-    platform::EngineLog::LogError(result.message);
-    return result;
-  }
   const std::string sheetName = sheet->Name.empty() ? std::string(k_DataResourceFileName) : sheet->Name;
   std::int32_t line = 0;
   for (const ExcelRowData& row : sheet->Rows) {

@@ -274,14 +274,17 @@ LootTable::LootTable(std::string_view defaultTemplateName, std::string_view tabl
 
 LootTable::LootTable(LevelLootSuffix suffix) : m_isLevelLoot(true), m_levelLootSuffix(std::move(suffix.value)) {}
 
-LootDataLoadResult LootTable::LoadLootTables(const ExcelTextDataObject* sheet, const RowOverride& rowOverride) {
+LootDataLoadResult LootDataLoadResult::MissingSheet(std::string_view sheetFileName) {
   LootDataLoadResult result;
-  if (sheet == nullptr) {
-    result.code = LootDataLoadResult::Code::MissingSheet;
-    result.message = "The data sheet " + std::string(k_DataResourceFileName) + " is missing";
-    platform::EngineLog::LogError(result.message);
-    return result;
-  }
+  result.code = Code::MissingSheet;
+  result.message = "The data sheet " + std::string(sheetFileName) + " is missing";
+  platform::EngineLog::LogError(result.message);
+  return result;
+}
+
+LootDataLoadResult LootTable::LoadLootTables(const ExcelTextDataObject* sheet, const RowOverride& rowOverride) {
+  if (sheet == nullptr) return LootDataLoadResult::MissingSheet(k_DataResourceFileName);
+  LootDataLoadResult result;
   const std::string sheetName = sheet->Name.empty() ? std::string(k_DataResourceFileName) : sheet->Name;
   std::int32_t line = 0;
   for (const ExcelRowData& sheetRow : sheet->Rows) {

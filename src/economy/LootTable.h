@@ -138,6 +138,9 @@ struct LootDataLoadResult {
   std::int32_t rowsSkipped = 0;
 
   bool Ok() const { return code == Code::Ok; }
+
+  // The failed load of a sheet that is not there; logs the error.
+  static LootDataLoadResult MissingSheet(std::string_view sheetFileName);
 };
 
 // A chance loot table: a default drop and up to seven entries, rolled in order (each entry with its own
