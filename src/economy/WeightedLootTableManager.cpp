@@ -86,7 +86,7 @@ WeightedLootTableManager::ImportResult WeightedLootTableManager::ImportLootTable
       if (name == "$type") continue;
       tables.emplace(name, ReadList(value));
     }
-    _allLootTables = std::move(tables);
+    _allLootTables = std::make_shared<const Tables>(std::move(tables));
     _weightedLootTablesReady = true;
   } catch (const std::exception& error) {
     result.ok = false;
@@ -101,13 +101,13 @@ const WeightedLootTableManager::ItemList& WeightedLootTableManager::GetLoot(
     std::unordered_map<std::string, int>* overrideMaxItem, const CustomCanAwardLootFunction& customCanAward) {
   _wonItems.clear();
   if (!_allLootTables) return _wonItems;
-  const Tables tables = *_allLootTables;
+  const std::shared_ptr<const Tables> tables = _allLootTables;
   Limits limits;
   limits.map = overrideMaxItem;
   std::vector<LootItemRollResult> kept;
   for (int roll = 0; roll < numberOfRolls; ++roll) {
     LootItemRollResult result =
-        RollForItem(tables, tableId, 0, limits, std::nullopt, customCanAward ? &customCanAward : nullptr);
+        RollForItem(*tables, tableId, 0, limits, std::nullopt, customCanAward ? &customCanAward : nullptr);
     if (result.WonLootItem && !result.WonLootItem->ItemName.empty()) {
       _wonItems.push_back(result.WonLootItem);
       kept.push_back(std::move(result));

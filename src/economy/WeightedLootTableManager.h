@@ -111,7 +111,8 @@ class WeightedLootTableManager {
   bool CanAwardItem_DragonHomes(const LootItem& item) const;
   void RecordStats(std::string_view feature, const std::vector<LootItemRollResult>& results) const;
 
-  std::optional<Tables> _allLootTables;
+  // Shared so that a request rolls over the tables it started with even when a veto re-imports them.
+  std::shared_ptr<const Tables> _allLootTables;
   ItemList _wonItems;
   bool _weightedLootTablesReady = false;
 };
