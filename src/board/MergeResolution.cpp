@@ -7,7 +7,6 @@
 // merges on its own (a chain reaction).
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,10 +43,6 @@ constexpr std::string_view k_matchParticles = "ParticleRoot_MatchLow";
 constexpr std::string_view k_shopBuyImpactParticles = "ParticleRoot_ShopBuyImpact";
 constexpr std::string_view k_greenArrowTemplate = "GreenDownArrow_Root";
 constexpr std::string_view k_match3SoundBundle = "SFX_Bundle_Match3_Object";
-
-float Length(const platform::Vector2& v) {
-  return std::sqrt(v.x * v.x + v.y * v.y);
-}
 
 Board* CurrentBoard() {
   return Board::Exists() ? Board::Instance() : nullptr;
@@ -219,7 +214,7 @@ void DrawnObject::Update_Matching_MatchSlaveUpdate() {
   const platform::Vector2 gap = leader->Position2D() - position;
   const float deltaTime = engine().clock().deltaTime();
   const platform::Vector2 step = gap * (deltaTime * 60.0f * k_MatchSwoopDistanceRatioToCoverPer60thSecond);
-  if (Length(gap) <= Length(step) + k_SwoopDistanceTolerance) {
+  if (gap.Magnitude() <= step.Magnitude() + k_SwoopDistanceTolerance) {
     m_readyToBeDestroyedOnMatchComplete = true;
     return;
   }
