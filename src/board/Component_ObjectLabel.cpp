@@ -1,7 +1,7 @@
 #include "board/Component_ObjectLabel.h"
 
+#include "board/BoardServices.h"
 #include "board/DrawnObject.h"
-#include "board/PlacementServices.h"
 #include "core/Globals.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -29,7 +29,7 @@ Component_ObjectLabel* Component_ObjectLabel::Create(DrawnObject& object, std::s
 
 void Component_ObjectLabel::SetLabel(std::string_view label) {
   _localeKey = std::string(label);
-  SetText(PlacementServices::Current().LocalisedTerm(label).value_or(_localeKey));
+  SetText(BoardServices::Current().LocalisedTerm(label));
 }
 
 std::string Component_ObjectLabel::Text() const {

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "economy/LootTable.h"
+
 namespace ashvale {
 namespace {
 
@@ -18,6 +20,12 @@ PlacementServices& PlacementServices::Current() {
 
 void PlacementServices::Install(std::shared_ptr<PlacementServices> services) {
   Installed() = services ? std::move(services) : std::make_shared<PlacementServices>();
+}
+
+std::string PlacementServices::DefaultLootPrefab(std::string_view lootTable) const {
+  if (lootTable.empty()) return {};
+  const std::shared_ptr<LootTable> table = LootTable::GetLoot_CreateIfNecessary(lootTable);
+  return table ? table->GetDefaultLootPrefab().value_or(std::string()) : std::string();
 }
 
 }  // namespace ashvale

@@ -17,9 +17,9 @@ class MatchObjectDefinition;
 
 // What creating and placing board objects asks of the game around the board: asset bundles of
 // object art, the missing-art dialog, the camera, the camp's bring-home rewards, the HUD's currency
-// bars, chest analytics, merge effects, premium land and localised terms. The game layers install
-// their implementation at start-up; until then the defaults below answer (every asset built in,
-// nothing shown, no camp, no HUD).
+// bars, chest analytics, merge effects, premium land and loot tables' default drops. The game
+// layers install their implementation at start-up; until then the defaults below answer (every
+// asset built in, nothing shown, no camp, no HUD, the economy's loot tables).
 class PlacementServices {
  public:
   virtual ~PlacementServices() = default;
@@ -71,11 +71,9 @@ class PlacementServices {
   // Whether the fog group's goal is premium land.
   virtual bool IsPremiumLandFogGroup(FogGroupID /*group*/) const { return false; }
 
-  // The template name of a loot table's default drop (empty: no such table).
-  virtual std::string DefaultLootPrefab(std::string_view /*lootTable*/) const { return {}; }
-
-  // The localised text of a term key, none when there is no such term.
-  virtual std::optional<std::string> LocalisedTerm(std::string_view /*key*/) const { return std::nullopt; }
+  // The template name of a loot table's default drop (empty: no such table); by default the
+  // economy's table of that name.
+  virtual std::string DefaultLootPrefab(std::string_view lootTable) const;
 };
 
 }  // namespace ashvale
