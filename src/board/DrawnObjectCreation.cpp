@@ -133,7 +133,7 @@ DrawnObject* DrawnObject::CreateInFreeCell(std::string_view prefabName, const It
     }
   }
   bool full = !target && definition->RequiresCellPlacement;
-  if (target && definition->RequiresCellPlacement) full = board->BoardTooFullFor(prefabName);
+  if (target && definition->RequiresCellPlacement) full = board->BoardTooFullFor(*definition);
 
   if (full || forceLootOrb == ForceLootOrb::Yes) {
     if (allowLootOrb == AllowLootOrb::No) return nullptr;
@@ -156,11 +156,7 @@ DrawnObject* DrawnObject::CreateInFreeCell(std::string_view prefabName, const It
   }
 
   ObjectAnim::PlayNewObjectAppear(*object);
-  if (!particleTemplate.empty()) {
-    const platform::Vector3 at{object->X(), object->Y(), object->GetProperZDepth() + particleZPush};
-    if (platform::GameObject* particles = BoardPrefabs::CreateFromPrefabAt(particleTemplate, at))
-      particles->transform().SetParent(&object->Root().transform());
-  }
+  object->AttachParticles(particleTemplate, particleZPush);
   PlacementServices& services = PlacementServices::Current();
   if (shakeCamera == ShakeCamera::Yes) services.ShakeCameraVerticalImpact();
   if (services.IsGemLockedChest(*object)) services.SendChestAnalyticsEvent("get", *object);
@@ -284,11 +280,7 @@ DrawnObject* DrawnObject::CreateIcon_ForNGUI(std::string_view prefabName, const 
   IconOptionsDescription options = requested;
   options.iconMode = IconMode::ForNGUI;
   options.onPlaceholderSwapped = nullptr;
-  icon->SetMatchState(MatchStateID::Icon);
-  icon->WakeUp(StayAwake::No);
-  icon->m_iconOptions = options;
-  icon->IsIcon = true;
-  icon->MainInitialization();
+  icon->InitAsIcon(options);
 
   platform::GameObject& root = icon->Root();
   if (options.removeParticleSystems) Globals::RemoveAllParticleSystemsFrom(root);

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
@@ -15,7 +14,6 @@
 #include "board/PlacementServices.h"
 #include "board/SaveData_DrawnObject.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Transform.h"
 
 namespace ashvale {
 namespace {
@@ -64,11 +62,7 @@ DrawnObject* DrawnObject::CreateAndSwoopAndSetCustomLootBundle(std::string_view 
   ObjectAnim::PlayNewObjectAppear(*object);
   CreateMatchParticlesFor(*object);
   ObjectPlacement::SwoopDropToFreeMetaCell(*object);
-  if (!particleTemplate.empty()) {
-    const platform::Vector3 at{object->X(), object->Y(), object->GetProperZDepth() + particleZPush};
-    if (platform::GameObject* particles = BoardPrefabs::CreateFromPrefabAt(particleTemplate, at))
-      particles->transform().SetParent(&object->Root().transform());
-  }
+  object->AttachParticles(particleTemplate, particleZPush);
   if (shakeCamera == ShakeCamera::Yes) PlacementServices::Current().ShakeCameraVerticalImpact();
   return object;
 }
