@@ -42,13 +42,9 @@ std::string_view ToString(DropLootResult result) {
 }
 
 LootTableDrop::Outcome LootTableDrop::TryDrop_CheckFreeCells(std::string_view lootTable, const ItemSource& source) {
-  const std::optional<std::string> rolled = BoardServices::Current().DropPrefabFromLootTable(lootTable);
-  if (!rolled || rolled->empty()) {
-    Outcome outcome;
-    outcome.result = DropLootResult::LootUndefined;
-    return outcome;
-  }
-  return TryCreate_CheckFreeCells(*rolled, source);
+  // An empty roll is LootUndefined there.
+  return TryCreate_CheckFreeCells(BoardServices::Current().DropPrefabFromLootTable(lootTable).value_or(std::string()),
+                                  source);
 }
 
 LootTableDrop::Outcome LootTableDrop::TryCreate_CheckFreeCells(std::string_view prefabName, const ItemSource& source) {
@@ -116,13 +112,7 @@ DrawnObject* LootTableDrop::Drop(LootTable& table, const ItemSource& source) {
 }
 
 LootTableDrop::Outcome LootTableDrop::TryDrop_CheckFreeCells(LootTable& table, const ItemSource& source) {
-  const std::optional<std::string> rolled = table.DropPrefab();
-  if (!rolled || rolled->empty()) {
-    Outcome outcome;
-    outcome.result = DropLootResult::LootUndefined;
-    return outcome;
-  }
-  return TryCreate_CheckFreeCells(*rolled, source);
+  return TryCreate_CheckFreeCells(table.DropPrefab().value_or(std::string()), source);
 }
 
 DrawnObject* LootTableDrop::TryDropWithinRadius(LootTable& table, DrawnObject& originator, std::int32_t cellRadius,
