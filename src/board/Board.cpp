@@ -86,14 +86,7 @@ void Board::InitCellArray() {
   // Building again starts from an empty grid: the cells made before leave the board.
   for (Cell* cell : m_cells) {
     if (!cell) continue;
-    m_livingCells.Remove(*cell);
-    m_emptyCells.Remove(*cell);
-    m_emptyLivingCells.Remove(*cell);
-    m_deadCells.Remove(*cell);
-    m_allCells.Remove(*cell);
-    m_outterRingCells.Remove(*cell);
-    m_outterRingDeadCells.Remove(*cell);
-    cell->m_left = cell->m_right = cell->m_up = cell->m_down = nullptr;
+    ForgetCell(*cell);
     cell->m_board.Reset();
     cell->engine().Destroy(&cell->gameObject());
   }
