@@ -154,10 +154,9 @@ Component_FilledWithDeath* Board::AddDeathComponentToCell(Cell& cell) {
 }
 
 void Board::RemoveLockedKeyholesFromEmptyLists() {
-  std::vector<Cell*> locked;
-  for (Cell* cell : m_allCells)
-    if (cell->IsLockedKeyhole()) locked.push_back(cell);
-  for (Cell* cell : locked) {
+  // Only the empty lists change, so the list of all cells can be walked directly.
+  for (Cell* cell : m_allCells) {
+    if (!cell->IsLockedKeyhole()) continue;
     m_emptyCells.Remove(*cell);
     m_emptyLivingCells.Remove(*cell);
   }
