@@ -266,9 +266,8 @@ void Board::SetCellDirectionalLinks_PlusNeighbors(std::int32_t x, std::int32_t y
   SetCellDirectionalLinks(x, y);
   const std::int32_t neighbours[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
   for (const auto& n : neighbours) {
-    if (!InBounds(n[0], n[1], NullCellCheck::Check)) continue;
-    SetCellDirectionalLinks(n[0], n[1]);
-    GetCell(n[0], n[1])->InitWallsAndTufts();
+    // Relinking a cell also refreshes its walls and tufts.
+    if (InBounds(n[0], n[1], NullCellCheck::Check)) SetCellDirectionalLinks(n[0], n[1]);
   }
 }
 
