@@ -203,12 +203,7 @@ void MasterObjectMover::LateUpdate_ObjectSelected_ReclickMouseDownOnSameObject()
 void MasterObjectMover::LateUpdate_ObjectSelected_ReclickMouseDownOnNothingSelectable() {
   if (!VerifyActiveObject()) return;
   if (InputManager::MainActionDown()) return;
-  if (m_playerRecentlyDraggedOrScaled) {
-    m_playerRecentlyDraggedOrScaled = false;
-    m_state = S::ObjectSelected_NoMouseDown;
-    ResetTapCountAndTimer();
-    return;
-  }
+  if (ConsumeRecentDragOrScale()) return;
   LateUpdate_ObjectSelected_ReclickMouseDownOnNothingSelectable_MouseReleased_TryRelocateObject();
 }
 
@@ -216,12 +211,10 @@ void MasterObjectMover::
     LateUpdate_ObjectSelected_ReclickMouseDownOnNothingSelectable_MouseReleased_TryRelocateObject() {
   DrawnObject& active = *m_activeObject.Get();
   const Board* board = CurrentBoard();
-  const platform::Vector3 world =
-      ScreenToWorld(static_cast<float>(InputManager::MouseFingerX()), static_cast<float>(InputManager::MouseFingerY()));
+  const platform::Vector3 world = InputManager::MouseFingerPositionWorldSpace();
   if (!IsInBoardSpace(board, world)) {
     // Off the board: the object stays selected.
-    m_state = S::ObjectSelected_NoMouseDown;
-    ResetTapCountAndTimer();
+    KeepSelectedAwaitingPress();
     return;
   }
   if (active.RequiresCellPlacement()) {
@@ -244,12 +237,7 @@ void MasterObjectMover::
 void MasterObjectMover::LateUpdate_ObjectSelected_ReclickMouseDownOnNewSelectableObject() {
   if (!VerifyActiveObject()) return;
   if (InputManager::MainActionDown()) return;
-  if (m_playerRecentlyDraggedOrScaled) {
-    m_playerRecentlyDraggedOrScaled = false;
-    m_state = S::ObjectSelected_NoMouseDown;
-    ResetTapCountAndTimer();
-    return;
-  }
+  if (ConsumeRecentDragOrScale()) return;
   DrawnObject* active = m_activeObject.Get();
   DrawnObject* target = InputManager::ObjectUnderCursor();
   if (!AllowTapTapToSwapObjects) {
@@ -261,8 +249,7 @@ void MasterObjectMover::LateUpdate_ObjectSelected_ReclickMouseDownOnNewSelectabl
     return;
   }
   if (!target || target == active) {
-    m_state = S::ObjectSelected_NoMouseDown;
-    ResetTapCountAndTimer();
+    KeepSelectedAwaitingPress();
     return;
   }
   if (target->IsInADraggableState() && active->RequiresCellPlacement() && target->RequiresCellPlacement() &&
@@ -369,6 +356,19 @@ bool MasterObjectMover::CheckForDoubleTapOn(DrawnObject& object) {
   }
   m_tapTimer.Reset();
   return false;
+}
+
+void MasterObjectMover::KeepSelectedAwaitingPress() {
+  m_state = S::ObjectSelected_NoMouseDown;
+  ResetTapCountAndTimer();
+}
+
+bool MasterObjectMover::ConsumeRecentDragOrScale() {
+  if (!m_playerRecentlyDraggedOrScaled) return false;
+  // This release ends a drag or pinch, not a relocation or a swap.
+  m_playerRecentlyDraggedOrScaled = false;
+  KeepSelectedAwaitingPress();
+  return true;
 }
 
 void MasterObjectMover::ResetTapCountAndTimer() {

@@ -94,6 +94,10 @@ class MasterObjectMover final : public IDragAndDropDriver {
   void TryInitiatingObjectDrag();
   bool CheckForDoubleTapOn(DrawnObject& object);
   void ResetTapCountAndTimer();
+  // Keeps the active object selected, waiting for the next press, with a fresh tap count.
+  void KeepSelectedAwaitingPress();
+  // True (and cleared, keeping the selection) when the release follows a drag or pinch.
+  bool ConsumeRecentDragOrScale();
   void AdvanceTapTimer();
   // The pointer plus the grab offset, truncated to whole pixels.
   int OffsetMouseX() const;
