@@ -56,14 +56,7 @@ void QVApp::Init(std::shared_ptr<const QVAppConfig> config, std::shared_ptr<Core
   Log().Debug("Starting initialization Quorvane Core App =================================================");
   s_appConfig = config;
   s_factory = std::move(factory);
-  // A new boot: every wait starts unanswered.
-  s_flagComplianceServiceCompletedEventReceived = false;
-  s_flagQVAppCoreInitCompletedEventReceived = false;
-  s_flagAppleATTComplianceCompletedEventReceived = false;
-  s_flagTier1ServiceLoadCompleted = s_flagTier2ServiceLoadCompleted = false;
-  s_flagTier3ServiceLoadCompleted = s_flagTier4ServiceLoadCompleted = false;
-  s_coreComplianceServiceLoadCompleted = false;
-  s_tier2Started = s_tier4Started = false;
+  ResetBootFlags();
 
   if (config && config->ForceCultureThreadInfo()) ForceThreadCulture(*config->ForceCultureThreadInfo());
 
@@ -84,6 +77,17 @@ void QVApp::Init(std::shared_ptr<const QVAppConfig> config, std::shared_ptr<Core
   Log().Info(std::string("Starting core frameworks... [") + Flag(s_ctxInitialized) + "]");
 
   LoadTier1();
+}
+
+void QVApp::ResetBootFlags() {
+  // A new boot: every wait starts unanswered.
+  s_flagComplianceServiceCompletedEventReceived = false;
+  s_flagQVAppCoreInitCompletedEventReceived = false;
+  s_flagAppleATTComplianceCompletedEventReceived = false;
+  s_flagTier1ServiceLoadCompleted = s_flagTier2ServiceLoadCompleted = false;
+  s_flagTier3ServiceLoadCompleted = s_flagTier4ServiceLoadCompleted = false;
+  s_coreComplianceServiceLoadCompleted = false;
+  s_tier2Started = s_tier4Started = false;
 }
 
 void QVApp::ForceThreadCulture(const std::string& culture) {
@@ -272,13 +276,7 @@ void QVApp::Reset() {
   s_ctxInitialized = false;
   s_appConfig.reset();
   s_factory.reset();
-  s_flagComplianceServiceCompletedEventReceived = false;
-  s_flagQVAppCoreInitCompletedEventReceived = false;
-  s_flagAppleATTComplianceCompletedEventReceived = false;
-  s_flagTier1ServiceLoadCompleted = s_flagTier2ServiceLoadCompleted = false;
-  s_flagTier3ServiceLoadCompleted = s_flagTier4ServiceLoadCompleted = false;
-  s_coreComplianceServiceLoadCompleted = false;
-  s_tier2Started = s_tier4Started = false;
+  ResetBootFlags();
   s_nmbrCoreComplianceService.reset();
   s_nmbrCoreAttributionService.reset();
   s_analyticsService.reset();

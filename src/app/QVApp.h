@@ -57,6 +57,7 @@ class QVApp {
 
  private:
   static Logger& Log();
+  static void ResetBootFlags();
   static void ForceThreadCulture(const std::string& culture);
   static void LoadTier1();
   static void CheckAndContinueLoadingTier2Services();
