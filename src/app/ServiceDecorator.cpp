@@ -10,7 +10,7 @@ ServiceDecorator::ServiceDecorator(std::shared_ptr<IService> service)
       m_serviceAsAbstractService(dynamic_cast<AbstractService*>(m_serviceToDecorate.get())) {
   if (!m_serviceAsAbstractService) {
     const IService* decorated = m_serviceToDecorate.get();
-  const TypeKey type = decorated ? TypeKey(typeid(*decorated)) : TypeKey::None();
+    const TypeKey type = decorated ? TypeKey(typeid(*decorated)) : TypeKey::None();
     throw QVExceptionHelper::CreateException(QVCoreErrors::ServiceDeclarationError,
                                              "Invalid service passed to ServiceDecorator: {0} ", FormatArgs{type});
   }
