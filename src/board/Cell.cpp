@@ -305,9 +305,9 @@ void Cell::MakeDead(std::int32_t deadLevel) {
     platform::EngineLog::LogError(UniqueCellID() + " cannot die: it belongs to no board.");
     return;
   }
+  // Adding the death component also subscribes this cell to its revival.
   Component_FilledWithDeath* death = board->AddDeathComponentToCell(*this);
   death->InitDeadLevel(std::min(deadLevel, DeadLevel::s_MaxDeadLevel), gameObject(), RevivalScore::Give);
-  SubscribeToRevival(*death);
 
   if (DrawnObject* occupant = Occupant()) occupant->TryAddDeathComponents();
   for (DrawnObject* object : GetOffGridObjectsAboveMe()) object->TryAddDeathComponents();
