@@ -41,16 +41,7 @@ void Component_FilledWithDeath::InitDeadLevel(std::int32_t level, platform::Game
   const ashvale::DeadLevel* entry = DeadLevel::GetDeadLevel(level);
   const float hp = entry ? static_cast<float>(entry->HP()) : 1.0f;
   const std::int32_t points = entry && score == RevivalScore::Give ? entry->RevivalScore() : 0;
-  m_deadLevelNumber = level;
-  m_startingDeadLevel = level;
-  m_root = &root;
-  m_HP = hp;
-  m_HP_Target = hp;
-  m_maxHP = hp;
-  m_HP_DeltaPerSec = 0.0f;
-  m_revivalPoints = points;
-  m_revivalPointsMultiplier = 1.0f;
-  m_initialised = true;
+  ApplyDeadLevel(level, root, hp, hp, points, 1.0f);
 }
 
 void Component_FilledWithDeath::InitDeadLevel(std::int32_t level, platform::GameObject& root, float startingHP,
@@ -60,6 +51,12 @@ void Component_FilledWithDeath::InitDeadLevel(std::int32_t level, platform::Game
   if (!DeadLevel::GetDeadLevel(level))
     platform::EngineLog::LogError("Component_FilledWithDeath: dead level " + std::to_string(level) +
                                   " is not in the dead-level table; the saved HP is kept");
+  ApplyDeadLevel(level, root, startingHP, fullHP, revivalPoints, revivalPointsMultiplier);
+}
+
+void Component_FilledWithDeath::ApplyDeadLevel(std::int32_t level, platform::GameObject& root, float startingHP,
+                                               float fullHP, std::int32_t revivalPoints,
+                                               float revivalPointsMultiplier) {
   m_deadLevelNumber = level;
   m_startingDeadLevel = level;
   m_root = &root;

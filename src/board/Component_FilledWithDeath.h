@@ -85,6 +85,8 @@ class Component_FilledWithDeath : public platform::Component {
   void Update() override;
 
  private:
+  void ApplyDeadLevel(std::int32_t level, platform::GameObject& root, float startingHP, float fullHP,
+                      std::int32_t revivalPoints, float revivalPointsMultiplier);
   void MoveHP(float deltaTime);
   void ReturnToLife();
 
