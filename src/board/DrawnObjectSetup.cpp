@@ -11,8 +11,6 @@
 #include "board/Component_DragMomentum.h"
 #include "board/Component_FilledWithDeath.h"
 #include "board/DrawnObject.h"
-
-#include "board/Component_DragMomentum.h"
 #include "board/LootOrb.h"
 #include "board/MatchGameContext.h"
 #include "board/MatchObjectDefinition.h"
