@@ -196,15 +196,11 @@ DrawnObject* DrawnObject::DestroyAndReplaceWith(const DefinitionPtr_t& definitio
       if (m_targetMetaCell && m_targetMetaCell->HasCell() && created->HasSameMetaCellSizeAs(*this))
         place = m_targetMetaCell;
       if (!place) place = m_metaCell;
-      if (place && !created->HasSameMetaCellSizeAs(*this)) {
+      // Another footprint, or no cells of its own: the rectangle of the new size centred there.
+      if (!place || !created->HasSameMetaCellSizeAs(*this)) {
         const Board* board = CurrentBoard();
-        const platform::Vector2 centre = place->Center();
+        const platform::Vector2 centre = place ? place->Center() : position;
         place = board ? board->GetMetaCell_CenteredOn(centre.x, centre.y, definitionToCreate->WidthInTiles,
-                                                      definitionToCreate->HeightInTiles, ErrorIfOverNullCell::No)
-                      : std::nullopt;
-      } else if (!place) {
-        const Board* board = CurrentBoard();
-        place = board ? board->GetMetaCell_CenteredOn(position.x, position.y, definitionToCreate->WidthInTiles,
                                                       definitionToCreate->HeightInTiles, ErrorIfOverNullCell::No)
                       : std::nullopt;
       }
