@@ -70,7 +70,7 @@ void ChainMatchInfo::MasterCreatedAMatch(DrawnObject& leader, std::string_view l
     ChainMatchInfos().Set(key, std::move(created));
   }
   info->MostRecentMatchLeaderPosition = leader.Root().transform().position();
-  ++info->ChainCount;
+  info->IncrementMatches();
 }
 
 void ChainMatchInfo::MatchOutputCreated(DrawnObject& output) {
