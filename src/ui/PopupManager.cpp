@@ -85,21 +85,14 @@ void PopupManager::ShowHere(std::shared_ptr<ModalDialogDefinition> definition, P
 void PopupManager::Open(const std::shared_ptr<ModalDialogDefinition>& definition) {
   platform::GameObject* object = engine().InstantiateTemplate(definition->TemplateName());
   if (!object) return;  // the engine has written the error line
-  IModalDialog* dialog = nullptr;
-  platform::Component* dialogComponent = nullptr;
-  for (const auto& component : object->components()) {
-    if ((dialog = dynamic_cast<IModalDialog*>(component.get()))) {
-      dialogComponent = component.get();
-      break;
-    }
-  }
+  IModalDialog* dialog = object->GetComponent<IModalDialog>();
   if (!dialog) {
     platform::EngineLog::LogError("PopupManager: the template '" + definition->TemplateName() +
                                   "' has no dialog component");
     engine().Destroy(object);
     return;
   }
-  m_open.push_back({dialogComponent});
+  m_open.push_back({dynamic_cast<platform::Component*>(dialog)});
   dialog->InitFromDefinition(definition);
 }
 
