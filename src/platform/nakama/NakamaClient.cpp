@@ -1,5 +1,6 @@
 #include "platform/nakama/NakamaClient.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -41,25 +42,22 @@ std::string Base64(std::string_view text) {
   return out;
 }
 
+// Letters, digits, '-', '.' and '_' only, from 1 to maxLength characters.
+bool IsPlainName(std::string_view text, std::size_t maxLength) {
+  if (text.empty() || text.size() > maxLength) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_';
+  });
+}
+
 // A host name or address literal: no scheme, path, credentials, port or white space.
 bool IsValidHost(std::string_view host) {
-  if (host.empty() || host.size() > 253) return false;
-  for (char c : host) {
-    const bool ok =
-        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
-    if (!ok) return false;
-  }
-  return true;
+  return IsPlainName(host, 253);
 }
 
 bool IsValidRpcId(std::string_view id) {
-  if (id.empty() || id.size() > 128) return false;
-  for (char c : id) {
-    const bool ok =
-        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
-    if (!ok) return false;
-  }
-  return true;
+  return IsPlainName(id, 128);
 }
 
 std::string TextMember(const Json& object, const char* name) {
