@@ -1,39 +1,38 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 
 #include "host/Host.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 
-TEST(Host, RunsTheAskedFramesOnTheContentAndExitsCleanly) {
-  std::random_device rd;
-  const auto dir = std::filesystem::temp_directory_path() / ("ashvale-host-" + std::to_string(rd()));
+// A host run on the built-in content with a fixed step, quiet, into a fresh data folder.
+class Host : public ::testing::Test {
+ protected:
+  Host() {
+    options.dt = 1.0 / 60.0;
+    options.dataDir = m_dir;
+    options.contentDir = ASHVALE_CONTENT_DIR;
+    options.echoLog = false;
+  }
+  ~Host() override { std::filesystem::remove_all(m_dir); }
+
+  const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-host");
   testing_support::LogCapture log;
   ashvale::host::HostOptions options;
+};
+
+TEST_F(Host, RunsTheAskedFramesOnTheContentAndExitsCleanly) {
   options.frames = 5;
-  options.dt = 1.0 / 60.0;
-  options.dataDir = dir;
-  options.contentDir = ASHVALE_CONTENT_DIR;
-  options.echoLog = false;
   EXPECT_EQ(ashvale::host::RunHost(options), 0);
   EXPECT_TRUE(log.Contains("stopped after 5 frames"));
   EXPECT_TRUE(log.Errors().empty());
-  std::filesystem::remove_all(dir);
 }
 
-TEST(Host, BootsThroughTheStartUpScenesToTheLevelOrWorldDecision) {
-  std::random_device rd;
-  const auto dir = std::filesystem::temp_directory_path() / ("ashvale-host-" + std::to_string(rd()));
-  testing_support::LogCapture log;
-  ashvale::host::HostOptions options;
+TEST_F(Host, BootsThroughTheStartUpScenesToTheLevelOrWorldDecision) {
   options.frames = 400;
-  options.dt = 1.0 / 60.0;
-  options.dataDir = dir;
-  options.contentDir = ASHVALE_CONTENT_DIR;
-  options.echoLog = false;
   EXPECT_EQ(ashvale::host::RunHost(options), 0);
   // The crash reporter never reports ready: the first scene waits its 3 s.
   EXPECT_TRUE(log.Contains("AppLoader: loading Scene__GameLoader after"));
@@ -43,7 +42,6 @@ TEST(Host, BootsThroughTheStartUpScenesToTheLevelOrWorldDecision) {
   EXPECT_TRUE(log.Contains("GameLoader: opening the world map (no level to reopen)"));
   EXPECT_EQ(log.Count("Game: loading the world map"), 1);
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
