@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "board/Board.h"
 #include "board/DrawnObject.h"
 #include "board/ItemSource.h"
 #include "board/MatchObjectDefinition.h"
@@ -194,20 +193,8 @@ LootTableDrop::Outcome LootBundle::TryDrop_CheckFreeCells(const ItemSource& sour
     return outcome;
   }
   const std::shared_ptr<SaveData_DrawnObject> front = InstanceLoot.front();
-  outcome.prefabName = front ? front->m_prefabName.value_or(std::string()) : std::string();
-  if (outcome.prefabName.empty()) {
-    outcome.result = DropLootResult::LootUndefined;
-    return outcome;
-  }
-  const DrawnObject::DefinitionPtr_t definition = DrawnObject::GetDefinition(outcome.prefabName);
-  if (!definition) {
-    outcome.result = DropLootResult::LootDefinitionNotFound;
-    return outcome;
-  }
-  if (Board::Exists() && Board::Instance()->BoardTooFullFor(*definition)) {
-    outcome.result = DropLootResult::BoardTooFull;
-    return outcome;
-  }
+  outcome = LootTableDrop::CheckRoomFor(front ? front->m_prefabName.value_or(std::string()) : std::string());
+  if (outcome.result != DropLootResult::Success) return outcome;
   // The load corrects the record it is given; the kept one stays as saved until it has left.
   SaveData_DrawnObject record = *front;
   outcome.dropped = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::Yes);
@@ -216,7 +203,6 @@ LootTableDrop::Outcome LootBundle::TryDrop_CheckFreeCells(const ItemSource& sour
     return outcome;
   }
   InstanceLoot.erase(InstanceLoot.begin());
-  outcome.result = DropLootResult::Success;
   return outcome;
 }
 

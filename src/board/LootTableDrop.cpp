@@ -47,7 +47,7 @@ LootTableDrop::Outcome LootTableDrop::TryDrop_CheckFreeCells(std::string_view lo
                                   source);
 }
 
-LootTableDrop::Outcome LootTableDrop::TryCreate_CheckFreeCells(std::string_view prefabName, const ItemSource& source) {
+LootTableDrop::Outcome LootTableDrop::CheckRoomFor(std::string_view prefabName) {
   Outcome outcome;
   outcome.prefabName = std::string(prefabName);
   if (prefabName.empty()) {
@@ -57,12 +57,17 @@ LootTableDrop::Outcome LootTableDrop::TryCreate_CheckFreeCells(std::string_view 
   const DrawnObject::DefinitionPtr_t definition = DrawnObject::GetDefinition(prefabName);
   if (!definition) {
     outcome.result = DropLootResult::LootDefinitionNotFound;
-    return outcome;
-  }
-  if (Board::Exists() && Board::Instance()->BoardTooFullFor(*definition)) {
+  } else if (Board::Exists() && Board::Instance()->BoardTooFullFor(*definition)) {
     outcome.result = DropLootResult::BoardTooFull;
-    return outcome;
+  } else {
+    outcome.result = DropLootResult::Success;
   }
+  return outcome;
+}
+
+LootTableDrop::Outcome LootTableDrop::TryCreate_CheckFreeCells(std::string_view prefabName, const ItemSource& source) {
+  Outcome outcome = CheckRoomFor(prefabName);
+  if (outcome.result != DropLootResult::Success) return outcome;
   outcome.dropped = DrawnObject::Create(prefabName, source);
   outcome.result = outcome.dropped != nullptr ? DropLootResult::Success : DropLootResult::FailedToCreateLoot;
   return outcome;

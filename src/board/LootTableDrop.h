@@ -46,6 +46,9 @@ class LootTableDrop {
   static Outcome TryDrop_CheckFreeCells(std::string_view lootTable, const ItemSource& source);
   // The same for a template name already chosen.
   static Outcome TryCreate_CheckFreeCells(std::string_view prefabName, const ItemSource& source);
+  // The checks of the above without creating anything: Success when the name has a definition and
+  // the board has room for it (nothing is dropped).
+  static Outcome CheckRoomFor(std::string_view prefabName);
 
   // One roll of the table: the template name (through the event override), or none. The table of a
   // name is created on first use; a name that is no sheet table yields itself.
