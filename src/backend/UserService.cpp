@@ -1,12 +1,7 @@
-#include "core/GuidText.h"
 #include "backend/UserService.h"
 
-#include <cstdint>
-#include <cstdio>
-#include <mutex>
-#include <random>
-
 #include "core/CryptoExtensions.h"
+#include "core/GuidText.h"
 
 namespace ashvale {
 
