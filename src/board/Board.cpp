@@ -27,14 +27,11 @@ GridBounds BoxFromEdges(float left, float right, float bottom, float top) {
           {right - left, top - bottom, kBoundsDepth}};
 }
 
-std::string CellText(std::int32_t x, std::int32_t y) {
-  std::string text = std::to_string(x);
-  text.insert(0, 1, '(');
-  text.append(", ").append(std::to_string(y)).append(")");
-  return text;
-}
-
 }  // namespace
+
+std::string Board::PositionText(std::int32_t x, std::int32_t y) {
+  return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
 
 bool GridBounds::Contains(const platform::Vector3& point) const {
   const platform::Vector3 half = size * 0.5f;
@@ -95,7 +92,7 @@ void Board::InitCellArray() {
 
 Cell* Board::CreateCell(const TiledTile& tile, std::int32_t x, std::int32_t y, CellDecor forceDecor) {
   if (!InBounds(x, y)) {
-    platform::EngineLog::LogError("No cell can be made at " + CellText(x, y) +
+    platform::EngineLog::LogError("No cell can be made at " + PositionText(x, y) +
                                   ": the position lies outside the board.");
     return nullptr;
   }
@@ -107,7 +104,7 @@ Cell* Board::CreateCell(const TiledTile& tile, std::int32_t x, std::int32_t y, C
   platform::GameObject* object = BoardPrefabs::CreateFromPrefab(tile.PrefabName);
   Cell* cell = object ? object->GetComponent<Cell>() : nullptr;
   if (!cell) {
-    platform::EngineLog::LogError("The tile template '" + tile.PrefabName + "' makes no cell at " + CellText(x, y) +
+    platform::EngineLog::LogError("The tile template '" + tile.PrefabName + "' makes no cell at " + PositionText(x, y) +
                                   ".");
     if (object) object->engine().Destroy(object);
     return nullptr;

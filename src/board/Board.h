@@ -403,6 +403,8 @@ class Board : public Singleton<Board> {
   void OnDestroy() override;
 
  private:
+  // "(x, y)", as board log lines write a grid position.
+  static std::string PositionText(std::int32_t x, std::int32_t y);
   friend class Cell;
 
   std::size_t IndexOf(std::int32_t x, std::int32_t y) const {

@@ -27,10 +27,6 @@ namespace {
 
 constexpr float kStartZoomMultiplierIf4x3 = 1.267f;
 
-std::string PositionText(std::int32_t x, std::int32_t y) {
-  return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-}
-
 // A failure while loading one map tile, reported with the Entities layer's message.
 class MapTileError : public std::runtime_error {
  public:
