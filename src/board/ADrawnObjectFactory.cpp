@@ -23,10 +23,8 @@ DrawnObject* LegacyDrawnObjectFactory::TryInitialise(SaveData_DrawnObject& saveD
     return object;
   }
 
-  const auto& definitions = MatchObjectDefinition::Definitions;
-  const std::string name(prefabName);
-  const std::shared_ptr<const MatchObjectDefinition> definition =
-      definitions.ContainsKey(name) ? definitions[name] : nullptr;
+  const auto* found = MatchObjectDefinition::Definitions.Find(std::string(prefabName));
+  const std::shared_ptr<const MatchObjectDefinition> definition = found ? *found : nullptr;
   const bool hasFootprint = saveData.m_widthInTiles > 0 && saveData.m_heightInTiles > 0;
   if (definition && (hasFootprint || saveData.m_exists_monsterData)) {
     DrawnObject* placeholder = manager.PlaceholderManager().CreatePlaceholderObject(

@@ -25,9 +25,8 @@ std::optional<std::uint64_t> ParseGuid(const std::optional<std::string>& text) {
 
 std::shared_ptr<const MatchObjectDefinition> FindDefinition(const std::optional<std::string>& name) {
   if (!name || name->empty()) return nullptr;
-  const auto& definitions = MatchObjectDefinition::Definitions;
-  if (!definitions.ContainsKey(*name)) return nullptr;
-  return definitions[*name];
+  const auto* found = MatchObjectDefinition::Definitions.Find(*name);
+  return found ? *found : nullptr;
 }
 
 // The nested record under the key, kept as it is; none when absent (or, with emptyIsNone, empty).
