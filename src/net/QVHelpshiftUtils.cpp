@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "core/DateTimeUtils.h"
 #include "core/TextFormat.h"
-#include "platform/engine/Engine.h"
 
 namespace ashvale {
 namespace {
@@ -11,9 +11,8 @@ namespace {
 constexpr double kSecondsPerDay = 86400.0;
 
 std::uint64_t NowUnixSeconds() {
-  platform::Engine* engine = platform::Engine::Current();
-  const double now = engine ? engine->clock().UtcNowSeconds() : 0.0;
-  return now > 0.0 ? static_cast<std::uint64_t>(now) : 0;
+  const std::int64_t now = DateTimeUtils::GetCurrentEpochSeconds();
+  return now > 0 ? static_cast<std::uint64_t>(now) : 0;
 }
 
 double DaysSince(std::uint64_t now, std::uint64_t stamp) {
