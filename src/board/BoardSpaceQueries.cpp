@@ -304,12 +304,13 @@ std::vector<MetaCell> Board::GetMetaCellRing(const Cell& anchor, std::int32_t an
   std::vector<MetaCell> ring;
   const std::int32_t ax = anchor.XIndex();
   const std::int32_t ay = anchor.YIndex();
-  const auto visit = [&](std::int32_t x, std::int32_t y, OOBErrorTypeID /*errorType*/) {
+  // Rectangles off the grid are skipped silently.
+  const auto visit = [&](std::int32_t x, std::int32_t y) {
     if (RectangleMeetsRequirements(*this, x, y, width, height, allowOccupiedCells, allowDeadCells, allowStickyCells))
       ring.emplace_back(x, y, width, height);
   };
   if (radius < 1) {
-    visit(ax, ay, OOBErrorTypeID::ShowIfLowerLeftAnchorIsOOB);
+    visit(ax, ay);
     return ring;
   }
   anchorWidth = std::max(1, anchorWidth);
@@ -320,11 +321,10 @@ std::vector<MetaCell> Board::GetMetaCellRing(const Cell& anchor, std::int32_t an
   const std::int32_t right = ax + anchorWidth - 1 + radius;
   const std::int32_t bottom = ay - radius + oy;
   const std::int32_t top = ay + anchorHeight - 1 + radius;
-  constexpr OOBErrorTypeID kQuiet = OOBErrorTypeID::SuppressErrors;
-  for (std::int32_t x = left; x <= right - 1; ++x) visit(x, top, kQuiet);
-  for (std::int32_t y = top; y >= bottom + 1; --y) visit(right, y, kQuiet);
-  for (std::int32_t x = right; x >= left + 1; --x) visit(x, bottom, kQuiet);
-  for (std::int32_t y = bottom; y <= top - 1; ++y) visit(left, y, kQuiet);
+  for (std::int32_t x = left; x <= right - 1; ++x) visit(x, top);
+  for (std::int32_t y = top; y >= bottom + 1; --y) visit(right, y);
+  for (std::int32_t x = right; x >= left + 1; --x) visit(x, bottom);
+  for (std::int32_t y = bottom; y <= top - 1; ++y) visit(left, y);
   return ring;
 }
 
