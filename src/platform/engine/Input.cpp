@@ -58,15 +58,12 @@ void Input::BeginFrame() {
     Touch* touch = Find(step.fingerId);
     switch (step.phase) {
       case TouchPhase::Began:
-        // A press of a finger that is already down is a move to the new point.
-        if (touch) {
-          touch->deltaPosition = step.position - touch->position;
-          touch->position = step.position;
-          touch->phase = TouchPhase::Moved;
-        } else {
+        if (!touch) {
           m_touches.push_back({step.fingerId, step.position, {}, TouchPhase::Began});
+          break;
         }
-        break;
+        // A press of a finger that is already down is a move to the new point.
+        [[fallthrough]];
       case TouchPhase::Moved:
         if (touch) {
           touch->deltaPosition = step.position - touch->position;
