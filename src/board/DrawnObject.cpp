@@ -311,7 +311,7 @@ DrawnObject::DefinitionPtr_t DrawnObject::GetDefinition(std::string_view prefabN
 
   if (prefabName == Globals::k_LEVEL_EGG) {
     DefinitionPtr_t egg;
-    const Board* board = Board::Exists() ? Board::Instance() : nullptr;
+    const Board* board = Board::TryGetInstance();
     if (!board || board->LevelEggPrefabNames.empty()) {
       egg = services.GetRandomEggRewardDef();
     } else {

@@ -30,10 +30,6 @@
 namespace ashvale {
 namespace {
 
-Board* CurrentBoard() {
-  return Board::Exists() ? Board::Instance() : nullptr;
-}
-
 // The shared template of creatures of that definition: "Dragon_Generic_<n>_Root" with n the chain
 // position's place in its group of five, kept within 1 to 4.
 std::string DragonBasePrefabNameFor(const MatchObjectDefinition& definition) {
@@ -121,7 +117,7 @@ DrawnObject* DrawnObject::CreateInFreeCell(std::string_view prefabName, const It
       searchCenterOverride ? *searchCenterOverride : Globals::GetScreenCenter_WorldSpace();
   const platform::Vector2 centre{centre3.x, centre3.y};
 
-  const Board* board = CurrentBoard();
+  const Board* board = Board::TryGetInstance();
   std::optional<MetaCell> target;
   if (board) {
     const std::optional<MetaCell> around = board->GetMetaCell_CenteredOn(
@@ -198,7 +194,7 @@ DrawnObject* DrawnObject::DestroyAndReplaceWith(const DefinitionPtr_t& definitio
       if (!place) place = m_metaCell;
       // Another footprint, or no cells of its own: the rectangle of the new size centred there.
       if (!place || !created->HasSameMetaCellSizeAs(*this)) {
-        const Board* board = CurrentBoard();
+        const Board* board = Board::TryGetInstance();
         const platform::Vector2 centre = place ? place->Center() : position;
         place = board ? board->GetMetaCell_CenteredOn(centre.x, centre.y, definitionToCreate->WidthInTiles,
                                                       definitionToCreate->HeightInTiles, ErrorIfOverNullCell::No)
@@ -360,7 +356,7 @@ DrawnObject* MatchObjectDefinition::CreateInMetaCell(const MetaCell& target, IsL
   object->CreatedDuringFreshMapLoad = isFromFreshMapData == FromFreshMapData::Yes;
   object->SetRootPosition(target.X(), target.Y());
   if (object->RequiresCellPlacement()) object->OccupyMetaCell(target);
-  const Board* board = CurrentBoard();
+  const Board* board = Board::TryGetInstance();
   const bool playAppear = isLevelLoad == IsLevelLoad::No || (board && board->PlayObjectAppearAnimsOnLoad());
   if (playAppear) ObjectAnim::PlayNewObjectAppear(*object);
   return object;

@@ -39,10 +39,6 @@ constexpr std::string_view kTipImmovableObjects = "Tip_ImmovableObjects";
 constexpr std::string_view kTipNonMatchingObjects = "Tip_NonMatchingObjects";
 constexpr std::string_view kActivateTerm = "Activate";
 
-Board* CurrentBoard() {
-  return Board::Exists() ? Board::Instance() : nullptr;
-}
-
 // The six footprints that have highlight templates of their own.
 bool HasSizedHighlight(std::int32_t width, std::int32_t height) {
   constexpr std::array<std::pair<std::int32_t, std::int32_t>, 6> kSizes{
@@ -213,7 +209,7 @@ DrawnObject* DrawnObject::GetDropTargetUnder(const platform::Vector2& worldPoint
     if (!kept || object->Z() < kept->Z()) kept = object;
   }
   if (kept) return kept;
-  const Board* board = CurrentBoard();
+  const Board* board = Board::TryGetInstance();
   const Cell* cell = board ? board->GetCell(worldPoint.x, worldPoint.y) : nullptr;
   return cell ? cell->Occupant() : nullptr;
 }
@@ -250,7 +246,7 @@ void DrawnObject::PlayerDroppedFromDrag() {
   BoardServices& services = BoardServices::Current();
   services.CountMove();
   if (Component_DragMomentum* momentum = m_dragMomentum.Get()) momentum->DragReleased();
-  const Board* board = CurrentBoard();
+  const Board* board = Board::TryGetInstance();
   if (RequiresCellPlacement()) {
     if (!board || !board->InBounds_WorldSpace(Position2D(), NullCellCheck::Check)) {
       // Released off the board: back to the cells it last targeted.
@@ -415,7 +411,7 @@ void DrawnObject::ForcePushHomelessObjectToNewLocationOrOrb(const MetaCell& sear
 }
 
 void DrawnObject::RetargetOrShoveIntoOrb(const MetaCell& searchNear, GreenArrow arrow) {
-  const Board* board = CurrentBoard();
+  const Board* board = Board::TryGetInstance();
   const std::optional<MetaCell> place = board ? FreePlaceNear(*board, searchNear, -1, WidthInTiles(), HeightInTiles(),
                                                               AllowCenterOverlap::Yes, AllowSticky::Yes)
                                               : std::nullopt;
@@ -429,7 +425,7 @@ void DrawnObject::RetargetOrShoveIntoOrb(const MetaCell& searchNear, GreenArrow 
 }
 
 void DrawnObject::InvalidPlacementDrop() {
-  const Board* board = CurrentBoard();
+  const Board* board = Board::TryGetInstance();
   const bool scorePuzzle = BoardServices::Current().InAnEventArea_Type2_ScorePuzzle();
   const Cell* cell = board ? board->GetCell(X(), Y()) : nullptr;
   if (const DrawnObject* occupant = cell ? cell->Occupant() : nullptr; occupant && occupant->GetMetaCell()) {
@@ -489,7 +485,7 @@ bool DrawnObject::TrySwapObjectWith_OrMatchOverlap(DrawnObject* other) {
 
 bool DrawnObject::SwapMetaCellsWith(DrawnObject& other) {
   if (&other == this || !m_metaCell || !other.m_metaCell) return false;
-  const Board* board = CurrentBoard();
+  const Board* board = Board::TryGetInstance();
   if (!board) return false;
   const MetaCell a = *m_metaCell;
   const MetaCell b = *other.m_metaCell;

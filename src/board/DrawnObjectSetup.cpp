@@ -36,10 +36,6 @@ constexpr std::string_view kLifeParticle1 = "Life_Particle_1_Root";
 constexpr std::string_view kLifeParticle2 = "Life_Particle_2_Root";
 constexpr double kCreationDialogDelaySeconds = 2.5;
 
-Board* CurrentBoard() {
-  return Board::Exists() ? Board::Instance() : nullptr;
-}
-
 // A plain scene object from the template "Root", or an empty one named so when there is no such
 // template.
 platform::GameObject* CreateRootObject(platform::Engine& engine) {
@@ -132,7 +128,7 @@ void DrawnObject::MainInitialization() {
 
   if (RequiresCellPlacement()) {
     if (!m_metaCell && _matchState != MatchStateID::BeingCarried && !services.CurrentLevelLoadComplete()) {
-      const Board* board = CurrentBoard();
+      const Board* board = Board::TryGetInstance();
       const std::optional<MetaCell> place =
           board ? board->GetMetaCell_CenteredOn(X(), Y(), WidthInTiles(), HeightInTiles(), ErrorIfOverNullCell::Yes)
                 : std::nullopt;
@@ -306,7 +302,7 @@ void DrawnObject::TryGiveCreationPoints() {
 void DrawnObject::TryCreateChainBonusEssence() {
   BoardServices& services = BoardServices::Current();
   if (services.InAnEventArea_Type2_ScorePuzzle()) return;
-  const Board* board = CurrentBoard();
+  const Board* board = Board::TryGetInstance();
   if (!board || !board->HasDeadCells()) return;
   if (!CreatedByMatch || ChainReactionDepth <= 1 || !WasTheMasterMatchOutput) return;
 
@@ -395,7 +391,7 @@ void DrawnObject::TryAddDeathComponents() {
     level = m_metaCell->GetAverageDeathLevel();
     if (level == 0 || gameObject().GetComponent<Component_FilledWithDeath>()) return;
   } else {
-    const Board* board = CurrentBoard();
+    const Board* board = Board::TryGetInstance();
     const Cell* cell = board ? board->GetCell(X(), Y()) : nullptr;
     const Component_FilledWithDeath* cellDeath = cell ? cell->DeathComponent() : nullptr;
     if (!cellDeath || gameObject().GetComponent<Component_FilledWithDeath>()) return;

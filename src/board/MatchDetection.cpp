@@ -291,7 +291,7 @@ void DrawnObject::CheckForMatchPartners_OffGridSubroutine() {
   for (const auto& handle : *alike)
     if (DrawnObject* object = handle.Get()) objects.push_back(object);
   if (objects.size() < 3) return;
-  Board* board = Board::Exists() ? Board::Instance() : nullptr;
+  Board* board = Board::TryGetInstance();
   if (!board) return;
   // Every pass sorts the objects anew: a list left from an earlier pass would still place an object
   // in a cell it has long left, and let it merge with objects it does not touch.

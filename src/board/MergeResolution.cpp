@@ -44,10 +44,6 @@ constexpr std::string_view k_shopBuyImpactParticles = "ParticleRoot_ShopBuyImpac
 constexpr std::string_view k_greenArrowTemplate = "GreenDownArrow_Root";
 constexpr std::string_view k_match3SoundBundle = "SFX_Bundle_Match3_Object";
 
-Board* CurrentBoard() {
-  return Board::Exists() ? Board::Instance() : nullptr;
-}
-
 std::shared_ptr<MatchObjectDefinition> FindDefinition(std::string_view name) {
   const std::shared_ptr<MatchObjectDefinition>* found = MatchObjectDefinition::Definitions.Find(std::string(name));
   return found ? *found : nullptr;
@@ -513,7 +509,7 @@ DrawnObject::PointCreation DrawnObject::CreateAtPointAndSwoopToFreeCell_Tracked(
 
   PointCreation created;
   const std::shared_ptr<MatchObjectDefinition> definition = FindDefinition(prefabName);
-  const Board* board = CurrentBoard();
+  const Board* board = Board::TryGetInstance();
   if (!definition) {
     created = newOrb();
   } else if (board && board->BoardTooFullFor(*definition)) {

@@ -35,7 +35,7 @@ void MetaCell::AlignToCells(std::int32_t boardX, std::int32_t boardY, const Matc
 }
 
 void MetaCell::AlignToCells(std::int32_t boardX, std::int32_t boardY, std::int32_t width, std::int32_t height) {
-  const Board* board = Board::Exists() ? Board::Instance() : nullptr;
+  const Board* board = Board::TryGetInstance();
   if (!board ||
       board->WouldMetaCellBeOutOfBounds_OrOverNullCell(boardX, boardY, width, height, OOBErrorTypeID::ShowIfAnyOOB))
     return;
@@ -187,7 +187,7 @@ bool MetaCell::TryOccupantConsume(DrawnObject& pusher) {
 // Red highlight
 
 void MetaCell::HighlightRed_AnyObstructingCells(const DrawnObject& object) const {
-  const Board* board = Board::Exists() ? Board::Instance() : nullptr;
+  const Board* board = Board::TryGetInstance();
   ForEachCell([&](Cell& cell) {
     const bool underRealmFog = board && board->IsArcadiaFogAt(cell.XIndex(), cell.YIndex());
     if (!cell.CanBeOccupiedBy(object) && !underRealmFog) cell.HighlightRed();

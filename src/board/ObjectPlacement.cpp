@@ -21,10 +21,6 @@
 namespace ashvale {
 namespace {
 
-Board* CurrentBoard() {
-  return Board::Exists() ? Board::Instance() : nullptr;
-}
-
 bool KeepsAtBirthPoint(const DrawnObject& object) {
   return object.Definition() && object.Definition()->KeepAtBirthPoint;
 }
@@ -77,7 +73,7 @@ std::string AmountLabel(int amount) {
 bool ObjectPlacement::MoveDropToFreeMetaCell(DrawnObject& object, ObjectPlacementMoveTypeID moveType,
                                              AllowSticky allowStickyCells) {
   if (KeepsAtBirthPoint(object)) return false;
-  const Board* board = CurrentBoard();
+  const Board* board = Board::TryGetInstance();
   if (!board) return false;
   const platform::Vector2 position = object.Position2D();
   if (!object.RequiresCellPlacement()) {
@@ -142,7 +138,7 @@ DrawnObject* ObjectPlacement::ShoveIntoOrb(DrawnObject& object, CreatedThisFrame
 DrawnObject* ObjectPlacement::MoveDropToFreeMetaCell_OrShoveIntoOrb(DrawnObject& object,
                                                                     CreatedThisFrame createdThisFrame,
                                                                     ObjectPlacementMoveTypeID moveType) {
-  const Board* board = CurrentBoard();
+  const Board* board = Board::TryGetInstance();
   if (board && !TooFullFor(*board, object)) {
     MoveDropToFreeMetaCell(object, moveType, AllowSticky::Yes);
     return &object;
@@ -217,7 +213,7 @@ DrawnObject* ObjectPlacement::GiveItemToPlayer(DrawnObject* item, OnlyDropInCamp
                                                LootOrb::LootOrbSource lootOrbSource) {
   if (!item) return nullptr;
   PlacementServices& services = PlacementServices::Current();
-  const Board* board = CurrentBoard();
+  const Board* board = Board::TryGetInstance();
   if (board && (onlyDropInCamp == OnlyDropInCamp::No || services.InHomeCamp())) {
     DrawnObject* placed = item;
     if (TooFullFor(*board, *item)) {

@@ -29,6 +29,8 @@ class Singleton : public platform::Component {
 
   // The same look-up, silently.
   static bool Exists() { return Lookup() != nullptr; }
+  // The cached component, or none, without an error line.
+  static T* TryGetInstance() { return Lookup(); }
 
  protected:
   explicit Singleton(platform::Ticks ticks = platform::Ticks::Both) : Component(ticks) {}

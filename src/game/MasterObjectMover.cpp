@@ -15,10 +15,6 @@ namespace {
 
 using S = ObjectMovementStateID;
 
-Board* CurrentBoard() {
-  return Board::Exists() ? Board::Instance() : nullptr;
-}
-
 // A screen point mapped by the game camera onto the plane z = 0; the origin without a camera.
 platform::Vector3 ScreenToWorld(float x, float y) {
   const platform::Camera* camera = platform::Camera::Main();
@@ -210,7 +206,7 @@ void MasterObjectMover::LateUpdate_ObjectSelected_ReclickMouseDownOnNothingSelec
 void MasterObjectMover::
     LateUpdate_ObjectSelected_ReclickMouseDownOnNothingSelectable_MouseReleased_TryRelocateObject() {
   DrawnObject& active = *m_activeObject.Get();
-  const Board* board = CurrentBoard();
+  const Board* board = Board::TryGetInstance();
   const platform::Vector3 world = InputManager::MouseFingerPositionWorldSpace();
   if (!IsInBoardSpace(board, world)) {
     // Off the board: the object stays selected.
@@ -285,7 +281,7 @@ void MasterObjectMover::LateUpdate_ObjectDragging() {
   const platform::Vector3 dragPoint =
       k_useOffsetMousePosition ? ScreenToWorld(static_cast<float>(OffsetMouseX()), static_cast<float>(OffsetMouseY()))
                                : InputManager::MouseFingerPositionWorldSpace();
-  const Board* board = CurrentBoard();
+  const Board* board = Board::TryGetInstance();
   const bool inBoard = IsInBoardSpace(board, dragPoint);
   if (inBoard && active.RequiresCellPlacement()) {
     active.UpdateDragOrClickTargetCell(
