@@ -4,6 +4,7 @@
 #include "app/IPurchaseLimitService.h"
 #include "app/ServiceLocator.h"
 #include "board/LootTableDrop.h"
+#include "board/TapsLeft_Visualizer.h"
 #include "economy/LootListDefinition.h"
 
 namespace ashvale {
@@ -24,6 +25,10 @@ TapServices& TapServices::Current() {
 
 void TapServices::Install(std::shared_ptr<TapServices> services) {
   Installed() = std::move(services);
+}
+
+void TapServices::TapAmountChanged(DrawnObject& object) {
+  TapsLeft_Visualizer::NotifyTapAmountChanged(object);
 }
 
 std::optional<TapLootList> TapServices::FindLootList(std::string_view name) const {

@@ -80,7 +80,8 @@ class TapServices {
   virtual void ShowTwoButtonDialog(const TapDialog& /*dialog*/) {}
   virtual void CreateRedInfoText(DrawnObject& /*object*/, std::string_view /*text*/) {}
   virtual void FlashWhite(DrawnObject& /*object*/) {}
-  virtual void TapAmountChanged(DrawnObject& /*object*/) {}
+  // The object's taps-left icons follow its new count.
+  virtual void TapAmountChanged(DrawnObject& object);
   // Sound by clip name at a world position.
   virtual void PlaySoundAt(std::string_view /*clip*/, const platform::Vector3& /*position*/) {}
 

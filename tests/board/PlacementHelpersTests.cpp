@@ -17,6 +17,7 @@
 #include "board/ObjectTween.h"
 #include "board/OnTapBehaviorDefinition.h"
 #include "board/ShadowCompanion.h"
+#include "board/TapServices.h"
 #include "board/TapsLeft_Visualizer.h"
 
 namespace ashvale::board_test {
@@ -442,6 +443,12 @@ TEST_F(PlacementHelpersTest, TapsLeftIconsFollowTheTapsLeft) {
       if (icon && icon->Root().activeSelf()) ++active;
     EXPECT_EQ(active, step.shown);
   }
+  // The taps' own notice reaches the icons without a game of its own installed.
+  object->SetTapsLeft(2);
+  TapServices::Current().TapAmountChanged(*object);
+  EXPECT_EQ(visualizer->ShownCount(), 2);
+  object->SetTapsLeft(5);
+  TapsLeft_Visualizer::NotifyTapAmountChanged(*object);
   EXPECT_EQ(visualizer->SlotCount, 5);
   for (const auto& icon : visualizer->CurrentIcons) {
     ASSERT_TRUE(icon);
