@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <tuple>
 
 #include "core/JsonRecord.h"
@@ -11,6 +12,9 @@ namespace ashvale {
 // names as keys) until the save system's sync objects take them over; nothing else depends on it.
 
 struct SaveData_RangeF {
+  // The version of the legacy binary form.
+  static constexpr std::int32_t Format = 1;
+
   float Min = 0.0f;
   float Max = 0.0f;
 
@@ -25,6 +29,9 @@ struct SaveData_RangeF {
 };
 
 struct SaveData_Timer {
+  // The version of the legacy binary form.
+  static constexpr std::int32_t Format = 1;
+
   float m_timeLeft = 0.0f;
   float m_originalTime = 0.0f;
   bool m_exists_timeRange = false;

@@ -21,9 +21,16 @@ class SyncData_Timer : public QVSyncObject {
   static SaveData_Timer Import(const QVSyncObject& syncData);
 };
 
+// The sync-object form of a float range: Min and Max as floats (0 when absent).
 class SyncData_RangeF : public QVSyncObject {
  public:
   enum Keys : int { Min = 0, Max = 1 };
+
+  SyncData_RangeF() = default;
+  SyncData_RangeF(QVSyncObject data) : QVSyncObject(std::move(data)) {}  // NOLINT(google-explicit-constructor)
+
+  static QVSyncObject Export(const SaveData_RangeF& range);
+  static SaveData_RangeF Import(const QVSyncObject& syncData);
 };
 
 }  // namespace ashvale
