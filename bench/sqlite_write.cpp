@@ -20,7 +20,9 @@ namespace {
 constexpr int kRows = 1000;
 constexpr std::size_t kRowBytes = 2048;
 
-std::string FileId(int i) { return "Level_" + std::to_string(10000 + i); }
+std::string FileId(int i) {
+  return "Level_" + std::to_string(10000 + i);
+}
 
 // A JSON-like save text of 2 KB that differs per row.
 std::string RowData(int i) {
@@ -85,7 +87,9 @@ void BM_WrapperBatch(benchmark::State& state) {
 }
 BENCHMARK(BM_WrapperBatch)->Unit(benchmark::kMillisecond);
 
-bool Exec(sqlite3* handle, const char* sql) { return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Exec(sqlite3* handle, const char* sql) {
+  return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 void BM_RawPreparedLoop(benchmark::State& state) {
   const Fixture& fixture = Shared();

@@ -30,7 +30,9 @@ std::string DateTimeLiteral(std::chrono::time_point<std::chrono::system_clock, D
   return buffer;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 }  // namespace
 
@@ -61,15 +63,25 @@ std::string Helper::ApplyLiteral(std::string_view value) {
   return literal;
 }
 
-std::string Helper::ApplyLiteral(bool value) { return value ? "1" : "0"; }
+std::string Helper::ApplyLiteral(bool value) {
+  return value ? "1" : "0";
+}
 
-std::string Helper::ApplyLiteral(std::int32_t value) { return std::to_string(value); }
+std::string Helper::ApplyLiteral(std::int32_t value) {
+  return std::to_string(value);
+}
 
-std::string Helper::ApplyLiteral(float value) { return FiniteNumberLiteral(value); }
+std::string Helper::ApplyLiteral(float value) {
+  return FiniteNumberLiteral(value);
+}
 
-std::string Helper::ApplyLiteral(double value) { return FiniteNumberLiteral(value); }
+std::string Helper::ApplyLiteral(double value) {
+  return FiniteNumberLiteral(value);
+}
 
-std::string Helper::ApplyLiteral(UtcDateTime value) { return DateTimeLiteral(value); }
+std::string Helper::ApplyLiteral(UtcDateTime value) {
+  return DateTimeLiteral(value);
+}
 
 std::string Helper::ApplyLiteral(LocalDateTime value) {
   // The wall-clock reading as it stands: no zone conversion.

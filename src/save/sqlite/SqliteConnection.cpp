@@ -49,7 +49,9 @@ std::string RunPragma(sqlite3* handle, const char* sql) {
 
 SqliteConnection::SqliteConnection(std::string connectionString) : m_connectionString(std::move(connectionString)) {}
 
-SqliteConnection::~SqliteConnection() { Close(); }
+SqliteConnection::~SqliteConnection() {
+  Close();
+}
 
 std::string SqliteConnection::FilePathOf(const std::string& connectionString) {
   const std::string_view prefix = SqliteUtilities::kConnectionStringPrefix;
@@ -134,9 +136,10 @@ int BindSqliteValue(sqlite3_stmt* statement, int index, const SqliteValue& value
         } else if constexpr (std::is_floating_point_v<Held>) {
           // SQLite would store NaN as NULL: refuse it (and infinities) instead of changing the data.
           if (!std::isfinite(held)) {
-            error = "value of parameter " + std::string(sqlite3_bind_parameter_name(statement, index) != nullptr
-                                                            ? sqlite3_bind_parameter_name(statement, index)
-                                                            : "?") +
+            error = "value of parameter " +
+                    std::string(sqlite3_bind_parameter_name(statement, index) != nullptr
+                                    ? sqlite3_bind_parameter_name(statement, index)
+                                    : "?") +
                     " is not a finite number";
             return SQLITE_MISMATCH;
           }

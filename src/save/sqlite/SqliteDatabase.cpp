@@ -82,7 +82,9 @@ Outcome Execute(SqliteConnection& connection, const std::string& sql, const std:
 }
 
 // The error itself, written before the wrapper's own line about it.
-void LogErrorObject(const std::string& message) { EngineLog::LogError("SqliteException: " + message); }
+void LogErrorObject(const std::string& message) {
+  EngineLog::LogError("SqliteException: " + message);
+}
 
 SqliteValue ColumnValue(sqlite3_stmt* statement, int column) {
   switch (sqlite3_column_type(statement, column)) {
@@ -92,11 +94,13 @@ SqliteValue ColumnValue(sqlite3_stmt* statement, int column) {
       return sqlite3_column_double(statement, column);
     case SQLITE_TEXT: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-      return std::string(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+      return std::string(text != nullptr ? text : "",
+                         static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
     }
     case SQLITE_BLOB: {
       const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
-      return std::string(bytes != nullptr ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+      return std::string(bytes != nullptr ? bytes : "",
+                         static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
     }
     default:
       return std::monostate{};
@@ -156,9 +160,13 @@ SqliteConnectionState SqliteDatabase::GetConnectionState() const {
   return m_connection != nullptr ? m_connection->State() : SqliteConnectionState::Closed;
 }
 
-bool SqliteDatabase::IsConnectionOpen() const { return !IsClosed(); }
+bool SqliteDatabase::IsConnectionOpen() const {
+  return !IsClosed();
+}
 
-bool SqliteDatabase::IsClosed() const { return GetConnectionState() == SqliteConnectionState::Closed; }
+bool SqliteDatabase::IsClosed() const {
+  return GetConnectionState() == SqliteConnectionState::Closed;
+}
 
 void SqliteDatabase::OpenConnection() {
   // Releasing the earlier connection here keeps one file handle and one lock per database object.
@@ -169,8 +177,7 @@ void SqliteDatabase::OpenConnection() {
 
 bool SqliteDatabase::TryCloseConnection() {
   const SqliteConnectionState state = GetConnectionState();
-  if (m_connection == nullptr ||
-      (state != SqliteConnectionState::Open && state != SqliteConnectionState::Broken)) {
+  if (m_connection == nullptr || (state != SqliteConnectionState::Open && state != SqliteConnectionState::Broken)) {
     return false;
   }
   CloseConnectionImmediately();
@@ -204,8 +211,7 @@ std::string SqliteDatabase::FindInvalidName(const std::string& tableName,
 
 int SqliteDatabase::ReplaceRowInTable(const std::string& tableName, const std::vector<SqliteField>& row) {
   if (IsClosed()) {
-    EngineLog::LogError("[SQLITE] tried to replace row in table " + tableName +
-                        " but database connection is closed");
+    EngineLog::LogError("[SQLITE] tried to replace row in table " + tableName + " but database connection is closed");
     return -1;
   }
   if (row.empty()) {
@@ -244,8 +250,7 @@ int SqliteDatabase::ReplaceRowInTable(const std::string& tableName, const std::v
 int SqliteDatabase::ReplaceRowsInTable(const std::string& tableName,
                                        const std::vector<std::vector<SqliteField>>& rows) {
   if (IsClosed()) {
-    EngineLog::LogError("[SQLITE] tried to replace rows in table " + tableName +
-                        " but database connection is closed");
+    EngineLog::LogError("[SQLITE] tried to replace rows in table " + tableName + " but database connection is closed");
     return -1;
   }
   if (rows.size() == 1) return ReplaceRowInTable(tableName, rows.front());
@@ -300,8 +305,7 @@ int SqliteDatabase::ReplaceRowsInTable(const std::string& tableName,
 
 int SqliteDatabase::DeleteRowInTable(const std::string& tableName, const SqliteField& index) {
   if (IsClosed()) {
-    EngineLog::LogError("[SQLITE] tried to delete rows in table " + tableName +
-                        " but database connection is closed");
+    EngineLog::LogError("[SQLITE] tried to delete rows in table " + tableName + " but database connection is closed");
     return -1;
   }
   if (std::holds_alternative<std::monostate>(index.value)) {

@@ -133,10 +133,18 @@ SqliteCombineQueryBuilder& SqliteQueryBuilder::Combine(const char* keyword) {
   return *m_combineQuery;
 }
 
-SqliteCombineQueryBuilder& SqliteQueryBuilder::Union() { return Combine("UNION"); }
-SqliteCombineQueryBuilder& SqliteQueryBuilder::UnionAll() { return Combine("UNION ALL"); }
-SqliteCombineQueryBuilder& SqliteQueryBuilder::Except() { return Combine("EXCEPT"); }
-SqliteCombineQueryBuilder& SqliteQueryBuilder::Intercept() { return Combine("INTERSECT"); }
+SqliteCombineQueryBuilder& SqliteQueryBuilder::Union() {
+  return Combine("UNION");
+}
+SqliteCombineQueryBuilder& SqliteQueryBuilder::UnionAll() {
+  return Combine("UNION ALL");
+}
+SqliteCombineQueryBuilder& SqliteQueryBuilder::Except() {
+  return Combine("EXCEPT");
+}
+SqliteCombineQueryBuilder& SqliteQueryBuilder::Intercept() {
+  return Combine("INTERSECT");
+}
 
 SqliteQueryBuilder& SqliteQueryBuilder::Bind(SqliteField parameter) {
   RequireIdentifier(parameter.name, "parameter");

@@ -41,8 +41,7 @@ class SqliteQueryBuilder : public ISqliteCommandBuilder {
   // Each expression joins the WHERE clause with AND.
   virtual SqliteQueryBuilder& Where(const std::vector<std::string>& expressions);
   virtual SqliteQueryBuilder& OrderBy(const std::string& fieldName, OrderType orderType);
-  virtual SqliteQueryBuilder& OrderBy(const std::string& fieldAlias, const std::string& fieldName,
-                                      OrderType orderType);
+  virtual SqliteQueryBuilder& OrderBy(const std::string& fieldAlias, const std::string& fieldName, OrderType orderType);
   virtual SqliteQueryBuilder& GroupBy(const std::string& fieldName);
   virtual SqliteQueryBuilder& GroupBy(const std::string& fieldAlias, const std::string& fieldName);
   // Expressions as written (each may start with its own AND or OR).

@@ -16,7 +16,8 @@ class SqliteQueryResultRow {
   std::vector<std::pair<SqliteField, SqliteValue>> fields;
 
   void Set(SqliteField key, SqliteValue value) {
-    const auto found = std::find_if(fields.begin(), fields.end(), [&](const auto& entry) { return entry.first == key; });
+    const auto found =
+        std::find_if(fields.begin(), fields.end(), [&](const auto& entry) { return entry.first == key; });
     if (found != fields.end()) {
       found->second = std::move(value);
     } else {
@@ -26,7 +27,8 @@ class SqliteQueryResultRow {
 
   // The value stored under an equal key, or null.
   const SqliteValue* Get(const SqliteField& key) const {
-    const auto found = std::find_if(fields.begin(), fields.end(), [&](const auto& entry) { return entry.first == key; });
+    const auto found =
+        std::find_if(fields.begin(), fields.end(), [&](const auto& entry) { return entry.first == key; });
     return found == fields.end() ? nullptr : &found->second;
   }
 

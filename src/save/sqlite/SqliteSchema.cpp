@@ -34,7 +34,9 @@ SqliteSchema SqliteSchema::CopyForValidation(const SqliteSchema& copySchema) {
   return copy;
 }
 
-void SqliteSchema::AddTable(SqliteTable table) { tables.push_back(std::move(table)); }
+void SqliteSchema::AddTable(SqliteTable table) {
+  tables.push_back(std::move(table));
+}
 
 const SqliteTable* SqliteSchema::GetTable(const std::string& tableName) const {
   const auto found =

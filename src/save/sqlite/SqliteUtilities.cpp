@@ -30,7 +30,9 @@ void DeleteFileAt(const std::string& path) {
 
 }  // namespace
 
-std::string SqliteUtilities::GetSqliteVersion() { return sqlite3_libversion(); }
+std::string SqliteUtilities::GetSqliteVersion() {
+  return sqlite3_libversion();
+}
 
 std::string SqliteUtilities::GetConnectionString(const SqliteDatabaseInfo& info) {
   return kConnectionStringPrefix + info.dbPath;
@@ -45,8 +47,12 @@ std::string SqliteUtilities::GetPathToDatabaseFile(const std::string& dbName) {
   return folder + "/" + dbName + ".db";
 }
 
-void SqliteUtilities::DeleteDatabaseFile(const std::string& dbName) { DeleteFileAt(GetPathToDatabaseFile(dbName)); }
+void SqliteUtilities::DeleteDatabaseFile(const std::string& dbName) {
+  DeleteFileAt(GetPathToDatabaseFile(dbName));
+}
 
-void SqliteUtilities::DeleteDatabaseFile(const SqliteDatabaseInfo& info) { DeleteFileAt(info.dbPath); }
+void SqliteUtilities::DeleteDatabaseFile(const SqliteDatabaseInfo& info) {
+  DeleteFileAt(info.dbPath);
+}
 
 }  // namespace ashvale

@@ -170,8 +170,8 @@ TEST_F(SqliteDatabaseTest, ABatchWhoseSecondRowFailsStoresNothing) {
 
   LogCapture log;
   // The second row has no data for a NOT NULL column.
-  const int result = database.ReplaceRowsInTable(
-      "storage", {Row("a", "after"s), Row("b", std::monostate{}), Row("c", "c"s)});
+  const int result =
+      database.ReplaceRowsInTable("storage", {Row("a", "after"s), Row("b", std::monostate{}), Row("c", "c"s)});
   EXPECT_EQ(result, -1);
   EXPECT_EQ(Stored(), (std::map<std::string, std::string>{{"a", "before"}}));
 
@@ -216,11 +216,13 @@ TEST_F(SqliteDatabaseTest, AWriterHoldingTheLockMakesWritesFailWithoutThrowing) 
   EXPECT_EQ(database.ReplaceRowsInTable("storage", {Row("a", "1"s), Row("b", "2"s)}), -1);
   EXPECT_TRUE(log.Contains("[SQLITE] INSERT OR REPLACE multiple rows failed with exception: database is locked"));
   EXPECT_EQ(database.ReplaceRowInTable("storage", Row("a", "1"s)), -1);
-  EXPECT_TRUE(log.Contains("[SQLITE] INSERT command failed, reason=database is locked, command=INSERT OR REPLACE "
-                           "INTO storage (file, data) VALUES (@file, @data);"));
+  EXPECT_TRUE(
+      log.Contains("[SQLITE] INSERT command failed, reason=database is locked, command=INSERT OR REPLACE "
+                   "INTO storage (file, data) VALUES (@file, @data);"));
   EXPECT_EQ(database.DeleteRowInTable("storage", SqliteField("file", SqliteFieldType::String, "a"s)), -1);
-  EXPECT_TRUE(log.Contains("[SQLITE] DELETE command failed, reason='database is locked', command=DELETE FROM storage "
-                           "WHERE file = @file;"));
+  EXPECT_TRUE(
+      log.Contains("[SQLITE] DELETE command failed, reason='database is locked', command=DELETE FROM storage "
+                   "WHERE file = @file;"));
 
   ASSERT_EQ(sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(other);
@@ -260,8 +262,7 @@ TEST_F(SqliteDatabaseTest, NumbersThatAreNotFiniteAreRefused) {
   ASSERT_TRUE(result);
   ASSERT_EQ(result->rows.size(), 1u);
   EXPECT_EQ(*result->rows[0].Get(SqliteField("id", SqliteFieldType::Int)), SqliteValue(std::int64_t{1}));
-  EXPECT_EQ(*result->rows[0].Get(SqliteField("value", SqliteFieldType::Float)),
-            SqliteValue(static_cast<double>(0.1f)));
+  EXPECT_EQ(*result->rows[0].Get(SqliteField("value", SqliteFieldType::Float)), SqliteValue(static_cast<double>(0.1f)));
 }
 
 TEST_F(SqliteDatabaseTest, DeletesAnswerTheRowCount) {
@@ -354,15 +355,16 @@ TEST_F(SqliteDatabaseTest, SchemaValidationChecksRowsAndKeysAgainstTheDefinition
     LogCapture log;
     EXPECT_EQ(database.ReplaceRowInTable(c.table, c.row), *c.problem == '\0' ? 1 : -1);
     if (*c.problem != '\0') {
-      EXPECT_EQ(log.Errors(), std::vector<std::string>{
-                                  std::string("[SQLITE] INSERT OR REPLACE single row failed -- validation error: ") +
-                                  c.problem});
+      EXPECT_EQ(log.Errors(),
+                std::vector<std::string>{
+                    std::string("[SQLITE] INSERT OR REPLACE single row failed -- validation error: ") + c.problem});
     }
   }
   EXPECT_EQ(database.ValidateSchemaPrimaryKey("storage", SqliteField("data", SqliteFieldType::String)),
             "[SQLITE] schema validation failed in table storage: index data does not match primary key file");
-  EXPECT_EQ(database.ValidateSchemaPrimaryKey("storage", SqliteField("file", SqliteFieldType::Int)),
-            "[SQLITE] schema validation failed in table storage: index type Int does not match primary key type String");
+  EXPECT_EQ(
+      database.ValidateSchemaPrimaryKey("storage", SqliteField("file", SqliteFieldType::Int)),
+      "[SQLITE] schema validation failed in table storage: index type Int does not match primary key type String");
 
   LogCapture log;
   EXPECT_EQ(database.ReplaceRowsInTable("storage", {Row("b", "2"s), {SqliteField("bad", SqliteFieldType::String)}}),

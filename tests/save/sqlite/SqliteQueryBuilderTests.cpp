@@ -44,13 +44,15 @@ TEST(SqliteQueryTest, GoldenTexts) {
       {"literal condition", [](SqliteQuery& q) { q.condition = "file = " + Helper::ApplyLiteral("x"); },
        "SELECT * FROM storage WHERE file = 'x';"},
       {"empty condition", [](SqliteQuery& q) { q.condition = ""; }, "SELECT * FROM storage;"},
-      {"order descending", [](SqliteQuery& q) {
+      {"order descending",
+       [](SqliteQuery& q) {
          q.orderByFieldName = "file";
          q.orderType = SqliteOrderType::Descending;
        },
        "SELECT * FROM storage ORDER BY file DESC;"},
       {"zero limit, no order", [](SqliteQuery& q) { q.limit = 0; }, "SELECT * FROM storage;"},
-      {"everything", [](SqliteQuery& q) {
+      {"everything",
+       [](SqliteQuery& q) {
          q.WhereEquals(SqliteField("file", SqliteFieldType::String, "x"s));
          q.orderByFieldName = "data";
          q.limit = 3;
@@ -76,7 +78,10 @@ TEST(SqliteQueryBuilderTest, GoldenTexts) {
   } cases[] = {
       {"one where", [](SqliteQueryBuilder& b) { b.Select("KeyValuePair").Where({"key = 'a'"}); },
        "SELECT * \nFROM KeyValuePair\nWHERE \n\tkey = 'a' \n\n"},
-      {"two wheres", [](SqliteQueryBuilder& b) { b.Select("t").Where({"a = 1", "b = 2"}); },
+      {"two wheres",
+       [](SqliteQueryBuilder& b) {
+         b.Select("t").Where({"a = 1", "b = 2"});
+       },
        "SELECT * \nFROM t\nWHERE \n\ta = 1\n\tAND b = 2 \n\n"},
       {"having loses its leading OR", [](SqliteQueryBuilder& b) { b.Select("t").Having({"OR x > 1"}); },
        "SELECT * \nFROM t\nHAVING \n\tx > 1 \n\n"},
@@ -158,8 +163,8 @@ struct CommaDecimal : std::numpunct<char> {
 TEST(SqliteHelperTest, LiteralsAndAliases) {
   const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
   using std::chrono::sys_days;
-  const UtcDateTime date = sys_days{std::chrono::year{2020} / 1 / 2} + std::chrono::hours{3} +
-                           std::chrono::minutes{4} + std::chrono::seconds{5} + std::chrono::milliseconds{678};
+  const UtcDateTime date = sys_days{std::chrono::year{2020} / 1 / 2} + std::chrono::hours{3} + std::chrono::minutes{4} +
+                           std::chrono::seconds{5} + std::chrono::milliseconds{678};
   const struct {
     std::string literal;
     const char* expected;
