@@ -344,6 +344,25 @@ TEST_F(PreferenceStoreTest, AFutureAdapterThatDisagreesIsReportedOncePerKey) {
   store->RemoveOnAdapterFailed(handler);
 }
 
+TEST_F(PreferenceStoreTest, TheStringsOnlyAdapterKeepsEveryValueAsTextWithAPrefix) {
+  PlayerPrefsAdapter adapter(OnlyUseStrings::Yes, "p/");
+  adapter.SetInt("i", -12, PreferenceFlush::Later);
+  adapter.SetFloat("f", 0.75f, PreferenceFlush::Later);
+  adapter.SetBool("b", true, PreferenceFlush::Later);
+  adapter.SetLong("l", 7000000000LL, PreferenceFlush::Now);
+  const platform::Preferences& preferences = engine->preferences();
+  EXPECT_EQ(preferences.GetString("p/i"), "-12");
+  EXPECT_EQ(preferences.GetString("p/f"), "0.75");
+  EXPECT_EQ(preferences.GetString("p/b"), "True");
+  EXPECT_EQ(preferences.GetString("p/database_string_Keys"), "i||f||b||l");
+  EXPECT_EQ(adapter.GetInt("i", 0), -12);
+  EXPECT_FLOAT_EQ(adapter.GetFloat("f", 0.0f), 0.75f);
+  EXPECT_TRUE(adapter.GetBool("b", false));
+  EXPECT_EQ(adapter.GetLong("l", 0), 7000000000LL);
+  adapter.SetString("i", "not a number", PreferenceFlush::Later);
+  EXPECT_THROW((void)adapter.GetInt("i", 0), std::invalid_argument);
+}
+
 TEST_F(PreferenceStoreTest, NoLogLineHoldsAPreferenceValue) {
   Logger& storeLogger = Logger::Factory::Create<PersistencyService>();
   Logger& adapterLogger = Logger::Factory::Create<PlayerPrefsAdapter>();
