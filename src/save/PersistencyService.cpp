@@ -171,7 +171,8 @@ void PersistencyService::RemoveDatabase(const std::shared_ptr<IDataStoreAdapter>
 
 void PersistencyService::AddListener(std::string_view key, const OnKeyChangedEvent& callback) {
   auto found = m_eventListeners.find(key);
-  if (found == m_eventListeners.end()) found = m_eventListeners.emplace(std::string(key), std::vector<OnKeyChangedEvent>{}).first;
+  if (found == m_eventListeners.end())
+    found = m_eventListeners.emplace(std::string(key), std::vector<OnKeyChangedEvent>{}).first;
   found->second.push_back(callback);
 }
 
@@ -337,8 +338,9 @@ void PersistencyService::CheckDataInconsistenciesForFutureAdapters(std::string_v
       }
       if (!Agrees(answer, value)) SendAdapterFailureEvent(key, PreferenceValue(value), *future);
     } catch (const std::exception& error) {
-      m_logger.Warn("Future adapter got exception while reading: '{0}' when execution a command. Adapter: {1} Trace: {2}",
-                    error.what(), future->Name(), "(none)");
+      m_logger.Warn(
+          "Future adapter got exception while reading: '{0}' when execution a command. Adapter: {1} Trace: {2}",
+          error.what(), future->Name(), "(none)");
     }
   }
 }

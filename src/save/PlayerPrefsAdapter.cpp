@@ -25,7 +25,8 @@ std::vector<std::string> Split(std::string_view text, std::string_view separator
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t end = text.find(separator, start);
-    const std::string_view piece = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    const std::string_view piece =
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (!piece.empty()) pieces.emplace_back(piece);
     if (end == std::string_view::npos) break;
     start = end + separator.size();
@@ -133,8 +134,8 @@ const char* PlayerPrefsAdapter::ListName(PreferenceType type) {
 bool PlayerPrefsAdapter::EntryHolds(const platform::Preferences& preferences, const std::string& entry,
                                     PreferenceType type) const {
   // The engine answers the default for an entry of another kind: two defaults tell the kinds apart.
-  const bool asText = m_onlyUseStrings == OnlyUseStrings::Yes || type == PreferenceType::String ||
-                      type == PreferenceType::Long;
+  const bool asText =
+      m_onlyUseStrings == OnlyUseStrings::Yes || type == PreferenceType::String || type == PreferenceType::Long;
   if (asText) return preferences.GetString(entry, "a") == preferences.GetString(entry, "b");
   if (type == PreferenceType::Float) return preferences.GetFloat(entry, 0.0f) == preferences.GetFloat(entry, 1.0f);
   return preferences.GetInt(entry, 0) == preferences.GetInt(entry, 1);

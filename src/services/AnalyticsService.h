@@ -31,7 +31,8 @@ class AnalyticsService final : public AbstractService, public IAnalyticsService 
   // "data_adapter_inconsistency".
   void Awake() override {
     if (m_persistencyService)
-      m_persistencyService->AddOnAdapterFailed(AdapterFailedHandler::Bind<&AnalyticsService::OnAdapterFailureEvent>(this));
+      m_persistencyService->AddOnAdapterFailed(
+          AdapterFailedHandler::Bind<&AnalyticsService::OnAdapterFailureEvent>(this));
   }
   void Start() override {}
   void Destroy() override {

@@ -59,8 +59,8 @@ std::string ReadText(const std::filesystem::path& file) {
 // One start of the program on the data folder, as its own process; its log goes to logFile.
 int RunProgram(const std::filesystem::path& dataDir, const std::filesystem::path& logFile) {
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 400 --dt 0.0166667 --data-dir '" +
-                              dataDir.string() + "' --content '" + ASHVALE_CONTENT_DIR + "' > '" +
-                              logFile.string() + "' 2>&1";
+                              dataDir.string() + "' --content '" + ASHVALE_CONTENT_DIR + "' > '" + logFile.string() +
+                              "' 2>&1";
   return std::system(command.c_str());
 }
 

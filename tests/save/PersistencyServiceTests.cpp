@@ -39,8 +39,8 @@ class PreferenceStoreTest : public testing::Test {
 
   void Boot() {
     engine = std::make_unique<platform::Engine>(platform::EngineOptions{.dataDir = m_dir, .contentDir = {}});
-    store = std::make_unique<PersistencyService>(std::vector<std::shared_ptr<IDataStoreAdapter>>{
-        std::make_shared<PlayerPrefsAdapter>(OnlyUseStrings::No, "")});
+    store = std::make_unique<PersistencyService>(
+        std::vector<std::shared_ptr<IDataStoreAdapter>>{std::make_shared<PlayerPrefsAdapter>(OnlyUseStrings::No, "")});
     store->Awake();
     store->Start();
   }
@@ -85,8 +85,9 @@ TEST_F(PreferenceStoreTest, WritesSurviveARestartWithTheirKeyListsOnDisk) {
 TEST_F(PreferenceStoreTest, EveryTypeReadsBackAfterARestart) {
   store->SetLong("t", 42, PreferenceFlush::Now);
   EXPECT_EQ(store->GetLong("t", 0), 42);
-  EXPECT_EQ(StoredText("t"), "42#T#System.Int64#T#mscorlib, Version=4.0.0.0, Culture=neutral, "
-                             "PublicKeyToken=b77a5c561934e089");
+  EXPECT_EQ(StoredText("t"),
+            "42#T#System.Int64#T#mscorlib, Version=4.0.0.0, Culture=neutral, "
+            "PublicKeyToken=b77a5c561934e089");
   EXPECT_EQ(StoredText(PlayerPrefsAdapter::DbStringKeys), "t");
 
   store->SetLong("big", -9000000000123LL, PreferenceFlush::Later);
@@ -217,9 +218,8 @@ TEST_F(PreferenceStoreTest, RemoveForgetsTheKeyAndItsListEntryFollowsAtTheNextPe
 TEST_F(PreferenceStoreTest, DeleteAllEmptiesTheEnginePreferencesAndKeepsTheListeners) {
   engine->preferences().SetString("written_by_other_code", "x");
   std::vector<PreferenceValue> seen;
-  store->AddListener("sound", OnKeyChangedEvent([&seen](const std::string&, const PreferenceValue& v) {
-                       seen.push_back(v);
-                     }));
+  store->AddListener("sound",
+                     OnKeyChangedEvent([&seen](const std::string&, const PreferenceValue& v) { seen.push_back(v); }));
   store->SetBool("sound", true, PreferenceFlush::Now);
 
   store->DeleteAll();
@@ -322,9 +322,8 @@ TEST_F(PreferenceStoreTest, AFutureAdapterThatDisagreesIsReportedOncePerKey) {
   future->intAnswer = 9;
   store->AddDatabase(future);
   std::vector<std::map<std::string, PreferenceValue>> reports;
-  const auto handler = AdapterFailedHandler([&reports](IPersistencyService*, const AdapterFailedEventArgs& args) {
-    reports.push_back(args.Payload);
-  });
+  const auto handler = AdapterFailedHandler(
+      [&reports](IPersistencyService*, const AdapterFailedEventArgs& args) { reports.push_back(args.Payload); });
   store->AddOnAdapterFailed(handler);
   store->SetInt("k", 5, PreferenceFlush::Later);
 

@@ -38,16 +38,19 @@ TEST(AnalyticsServiceTest, AnAdapterInconsistencyOfThePreferenceStoreIsTrackedWh
   analytics.Awake();
 
   AdapterFailedEventArgs args;
-  args.Payload = {{"adapter", std::string("sqlite")}, {"storage_key", std::string("k")},
-                  {"actual_data", std::string("5")}, {"actual_data_type", std::string("int")}, {"rows", 2}};
+  args.Payload = {{"adapter", std::string("sqlite")},
+                  {"storage_key", std::string("k")},
+                  {"actual_data", std::string("5")},
+                  {"actual_data_type", std::string("int")},
+                  {"rows", 2}};
   store.failed.Invoke(&store, args);
   ASSERT_EQ(recorder->events.size(), 1u);
   EXPECT_EQ(recorder->events[0].first, "data_adapter_inconsistency");
   EXPECT_EQ(recorder->events[0].second, (std::map<std::string, std::string>{{"adapter", "sqlite"},
-                                                                             {"storage_key", "k"},
-                                                                             {"actual_data", "5"},
-                                                                             {"actual_data_type", "int"},
-                                                                             {"rows", "2"}}));
+                                                                            {"storage_key", "k"},
+                                                                            {"actual_data", "5"},
+                                                                            {"actual_data_type", "int"},
+                                                                            {"rows", "2"}}));
 
   analytics.Destroy();
   store.failed.Invoke(&store, args);
