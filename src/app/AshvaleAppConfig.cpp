@@ -35,7 +35,7 @@ ConfigState& State() {
   return state;
 }
 
-Config::PreferenceStore* Preferences() {
+IPersistencyService* Preferences() {
   const auto& source = State().sources.preferences;
   return source ? source() : nullptr;
 }
@@ -283,31 +283,31 @@ std::optional<std::string> AshvaleAppConfig::COMBO_DATA_OVERRIDE() {
 }
 
 std::string AshvaleAppConfig::FRIENDS_INVITE_URL() {
-  PreferenceStore* store = Preferences();
+  IPersistencyService* store = Preferences();
   return store ? store->GetString(AVConsts::FRIENDS_INVITE_URL, State().friendsInviteUrl) : State().friendsInviteUrl;
 }
 
 int AshvaleAppConfig::PROGRESSION_HOME_DUPE_DURATION() {
-  PreferenceStore* store = Preferences();
+  IPersistencyService* store = Preferences();
   return store ? store->GetInt(AVConsts::PROGRESSION_DUPE_DURATION_HOME_FIELD,
                                AVConsts::PROGRESSION_DUPE_DURATION_HOME_DEFAULT)
                : AVConsts::PROGRESSION_DUPE_DURATION_HOME_DEFAULT;
 }
 
 int AshvaleAppConfig::PROGRESSION_EVENT_DUPE_DURATION() {
-  PreferenceStore* store = Preferences();
+  IPersistencyService* store = Preferences();
   return store ? store->GetInt(AVConsts::PROGRESSION_DUPE_DURATION_EVENT_FIELD,
                                AVConsts::PROGRESSION_DUPE_DURATION_EVENT_DEFAULT)
                : AVConsts::PROGRESSION_DUPE_DURATION_EVENT_DEFAULT;
 }
 
 std::string AshvaleAppConfig::ReadPreferenceText(std::string_view key) {
-  PreferenceStore* store = Preferences();
+  IPersistencyService* store = Preferences();
   return store ? store->GetString(key, {}) : std::string();
 }
 
 void AshvaleAppConfig::WritePreferenceText(std::string_view key, const std::string& text) {
-  if (PreferenceStore* store = Preferences()) store->SetString(key, text, PreferenceFlush::Later);
+  if (IPersistencyService* store = Preferences()) store->SetString(key, text, PreferenceFlush::Later);
 }
 
 void AshvaleAppConfig::ReportUnreadablePreference(std::string_view key, const std::exception& error) {
@@ -321,7 +321,7 @@ bool AshvaleAppConfig::DEN_FEATURE_ENABLED() {
   bool value = false;
   if (const auto fromContext = ContextBool(key)) {
     value = *fromContext;
-  } else if (PreferenceStore* store = Preferences()) {
+  } else if (IPersistencyService* store = Preferences()) {
     value = store->GetBool(key, false);
   }
   const ExperimentOverrides* experiments = Experiments();
@@ -333,7 +333,7 @@ int AshvaleAppConfig::DEN_UNLOCK_DRAGON_POWER_THRESHOLD() {
   int value = 0;
   if (const auto fromContext = ContextInt(key)) {
     value = *fromContext;
-  } else if (PreferenceStore* store = Preferences()) {
+  } else if (IPersistencyService* store = Preferences()) {
     value = store->GetInt(key, 0);
   }
   const ExperimentOverrides* experiments = Experiments();
@@ -345,7 +345,7 @@ int AshvaleAppConfig::DEN_CREATION_COIN_COST() {
   int value = 0;
   if (const auto fromContext = ContextInt(key)) {
     value = *fromContext;
-  } else if (PreferenceStore* store = Preferences()) {
+  } else if (IPersistencyService* store = Preferences()) {
     value = store->GetInt(key, 0);
   }
   const ExperimentOverrides* experiments = Experiments();
@@ -353,21 +353,21 @@ int AshvaleAppConfig::DEN_CREATION_COIN_COST() {
 }
 
 void AshvaleAppConfig::DEN_FEATURE_ENABLED(bool value) {
-  if (PreferenceStore* store = Preferences())
+  if (IPersistencyService* store = Preferences())
     store->SetBool(AVConsts::DEN_FEATURE_ENABLED, value, PreferenceFlush::Later);
   (void)Context::GetInstance().PutData(AVConsts::SETTINGS__CONTEXT_KEY, AVConsts::DEN_FEATURE_ENABLED, value,
                                        IfExists::Keep);
 }
 
 void AshvaleAppConfig::DEN_UNLOCK_DRAGON_POWER_THRESHOLD(int value) {
-  if (PreferenceStore* store = Preferences())
+  if (IPersistencyService* store = Preferences())
     store->SetInt(AVConsts::DEN_UNLOCK_DRAGON_POWER_THRESHOLD, value, PreferenceFlush::Later);
   (void)Context::GetInstance().PutData(AVConsts::SETTINGS__CONTEXT_KEY, AVConsts::DEN_UNLOCK_DRAGON_POWER_THRESHOLD,
                                        value, IfExists::Keep);
 }
 
 void AshvaleAppConfig::DEN_CREATION_COIN_COST(int value) {
-  if (PreferenceStore* store = Preferences())
+  if (IPersistencyService* store = Preferences())
     store->SetInt(AVConsts::DEN_CREATION_COIN_COST, value, PreferenceFlush::Later);
   (void)Context::GetInstance().PutData(AVConsts::SETTINGS__CONTEXT_KEY, AVConsts::DEN_CREATION_COIN_COST, value,
                                        IfExists::Keep);

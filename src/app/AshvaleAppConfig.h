@@ -14,14 +14,12 @@
 #include "app/AppSettingsRecords.h"
 #include "app/Context.h"
 #include "app/CrashlyticsConfig.h"
+#include "app/IPersistencyService.h"
 #include "core/JsonRecord.h"
 
 namespace ashvale {
 
 class SettingsFile;
-
-// Whether a preference write goes through to storage at once.
-enum class PreferenceFlush { Later, Now };
 
 // The application-wide settings behind typed static accessors, each with a fixed default for an
 // absent value. Sources: the settings record (restored at start from the cached JSON copy under
@@ -139,18 +137,6 @@ class AshvaleAppConfig {
 
   enum class NestDropVariant { Control = 0, Balanced = 1, High = 2 };
 
-  // The typed preference store (reached through the services facade once it is registered).
-  class PreferenceStore {
-   public:
-    virtual ~PreferenceStore() = default;
-    virtual bool GetBool(std::string_view key, bool defaultValue) const = 0;
-    virtual int GetInt(std::string_view key, int defaultValue) const = 0;
-    virtual std::string GetString(std::string_view key, std::string_view defaultValue) const = 0;
-    virtual void SetBool(std::string_view key, bool value, PreferenceFlush flush) = 0;
-    virtual void SetInt(std::string_view key, int value, PreferenceFlush flush) = 0;
-    virtual void SetString(std::string_view key, std::string_view value, PreferenceFlush flush) = 0;
-  };
-
   // The experiment variables of the offer/optimisation service client.
   class ExperimentOverrides {
    public:
@@ -172,7 +158,7 @@ class AshvaleAppConfig {
 
   // Where the sources of later layers are found; each answers nullptr while it does not exist.
   struct Sources {
-    std::function<PreferenceStore*()> preferences;
+    std::function<IPersistencyService*()> preferences;  // the preference store, once registered
     std::function<const ExperimentOverrides*()> experiments;
     std::function<const ServerTime*()> serverTime;
   };

@@ -163,7 +163,7 @@ TimerServiceSettings ReadTimerSettings(const std::filesystem::path& settingsFile
 bool StartServices(const std::filesystem::path& contentDir, QVServices::ConfigurationFunction onServicesReady) {
   const std::filesystem::path settingsFile = contentDir / "config" / "settings.json";
   static const TimerServerTime s_serverTime;
-  AshvaleAppConfig::SetSources({[]() -> AshvaleAppConfig::PreferenceStore* {
+  AshvaleAppConfig::SetSources({[]() -> IPersistencyService* {
                                   return ServiceLocator::Instance().HasService<IPersistencyService>()
                                              ? &QVServices::GetDB()
                                              : nullptr;

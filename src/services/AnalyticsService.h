@@ -27,9 +27,19 @@ class AnalyticsService final : public AbstractService, public IAnalyticsService 
             ServiceDependency::Of<IUserService>(m_userService),
             ServiceDependency::Of<INMBRCoreComplianceService>(m_coreComplianceService)};
   }
-  void Awake() override {}
+  // Wake: reports every storage-adapter inconsistency of the preference store as the event
+  // "data_adapter_inconsistency".
+  void Awake() override {
+    if (m_persistencyService)
+      m_persistencyService->AddOnAdapterFailed(
+          AdapterFailedHandler::Bind<&AnalyticsService::OnAdapterFailureEvent>(this));
+  }
   void Start() override {}
-  void Destroy() override {}
+  void Destroy() override {
+    if (m_persistencyService)
+      m_persistencyService->RemoveOnAdapterFailed(
+          AdapterFailedHandler::Bind<&AnalyticsService::OnAdapterFailureEvent>(this));
+  }
 
   void TrackEvent(const std::string& eventName, const std::map<std::string, std::string>& data) override {
     for (const auto& adapter : m_implementations)
@@ -41,6 +51,12 @@ class AnalyticsService final : public AbstractService, public IAnalyticsService 
   }
 
  private:
+  void OnAdapterFailureEvent(IPersistencyService*, const AdapterFailedEventArgs& args) {
+    std::map<std::string, std::string> data;
+    for (const auto& [key, value] : args.Payload) data[key] = PreferenceValueText(value);
+    TrackEvent("data_adapter_inconsistency", data);
+  }
+
   std::vector<std::shared_ptr<IAnalyticsAdapter>> m_implementations;
   IPersistencyService* m_persistencyService = nullptr;
   IUserService* m_userService = nullptr;

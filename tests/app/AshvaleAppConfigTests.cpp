@@ -16,6 +16,7 @@
 #include "core/ErrorReporting.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
+#include "support/PreferenceStoreDouble.h"
 
 namespace ashvale {
 namespace {
@@ -24,7 +25,7 @@ using Config = AshvaleAppConfig;
 using testing_support::LogCapture;
 
 // The preference store as the accessors see it: typed values by key.
-class FakePreferenceStore : public Config::PreferenceStore {
+class FakePreferenceStore : public testing_support::PreferenceStoreDouble {
  public:
   std::map<std::string, std::any, std::less<>> values;
   std::vector<PreferenceFlush> flushes;

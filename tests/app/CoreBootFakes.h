@@ -16,6 +16,7 @@
 #include "app/IPersistencyService.h"
 #include "app/IUserService.h"
 #include "core/AbstractService.h"
+#include "support/PreferenceStoreDouble.h"
 
 namespace ashvale::boot_fakes {
 
@@ -24,11 +25,8 @@ struct Journal {
   std::vector<std::string> events;
 };
 
-class FakePersistency final : public AbstractService, public IPersistencyService {
+class FakePersistency final : public AbstractService, public testing_support::PreferenceStoreDouble {
  public:
-  void Awake() override {}
-  void Start() override {}
-  void Destroy() override {}
   bool GetBool(std::string_view key, bool d) const override { return GetInt(key, d ? 1 : 0) != 0; }
   int GetInt(std::string_view key, int d) const override {
     const auto it = ints.find(std::string(key));

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
 
 #include "host/Host.h"
 #include "support/LogCapture.h"
@@ -42,6 +47,41 @@ TEST_F(Host, BootsThroughTheStartUpScenesToTheLevelOrWorldDecision) {
   EXPECT_TRUE(log.Contains("GameLoader: opening the world map (no level to reopen)"));
   EXPECT_EQ(log.Count("Game: loading the world map"), 1);
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// One start of the program on the data folder, as its own process; its log goes to logFile.
+int RunProgram(const std::filesystem::path& dataDir, const std::filesystem::path& logFile) {
+  const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 400 --dt 0.0166667 --data-dir '" +
+                              dataDir.string() + "' --content '" + ASHVALE_CONTENT_DIR + "' > '" + logFile.string() +
+                              "' 2>&1";
+  return std::system(command.c_str());
+}
+
+TEST_F(Host, APreferenceWrittenInOneStartIsReadInTheNext) {
+  const std::filesystem::path data = m_dir / "data";
+  std::filesystem::create_directories(m_dir);
+  ASSERT_EQ(RunProgram(data, m_dir / "first.log"), 0);
+  // The user service stores its id through the preference store on every start.
+  const nlohmann::json first = nlohmann::json::parse(ReadText(data / "preferences.json"));
+  ASSERT_TRUE(first.contains("userService_UserId"));
+  const std::string userId = first["userService_UserId"]["v"];
+  EXPECT_EQ(userId.size(), 32u);
+  EXPECT_NE(first["database_string_Keys"]["v"].get<std::string>().find("userService_UserId"), std::string::npos);
+
+  ASSERT_EQ(RunProgram(data, m_dir / "second.log"), 0);
+  const std::string secondLog = ReadText(m_dir / "second.log");
+  EXPECT_NE(secondLog.find("Services: core app booted, game services ready"), std::string::npos);
+  // Read back at the second start, the id is kept rather than made anew; no log line shows it.
+  EXPECT_EQ(nlohmann::json::parse(ReadText(data / "preferences.json"))["userService_UserId"]["v"], userId);
+  EXPECT_EQ(secondLog.find(userId), std::string::npos);
+  EXPECT_EQ(ReadText(m_dir / "first.log").find(userId), std::string::npos);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
+#include "support/PreferenceStoreDouble.h"
 #include "ui/ModalDialogCounter.h"
 #include "ui/Modal_ForceUpdate.h"
 #include "ui/PopupManager.h"
@@ -174,11 +175,8 @@ TEST_F(ForceUpdateDialogTest, GotoStoreOpensTheStorePageAndKeepsTheDialogOpen) {
 }
 
 // The preference store, recording how each write was flushed.
-class RecordingPreferences final : public AbstractService, public IPersistencyService {
+class RecordingPreferences final : public AbstractService, public testing_support::PreferenceStoreDouble {
  public:
-  void Awake() override {}
-  void Start() override {}
-  void Destroy() override {}
   bool GetBool(std::string_view, bool d) const override { return d; }
   int GetInt(std::string_view, int d) const override { return d; }
   std::string GetString(std::string_view key, std::string_view d) const override {
