@@ -59,8 +59,7 @@ class IQVSyncManager {
   virtual bool ApplyActionToGameState(SyncType syncType, QVSyncAction::Step step) = 0;
   // Applies the transaction to the snapshot and queues or writes it by its mode; false when it was
   // refused (the snapshot then keeps the protected files it would have wiped).
-  virtual bool ApplyActionToGameState(const std::shared_ptr<QVSyncAction>& transaction,
-                                      FlushRequest flushRequest) = 0;
+  virtual bool ApplyActionToGameState(const std::shared_ptr<QVSyncAction>& transaction, FlushRequest flushRequest) = 0;
   // Completes once everything queued has been written; true on success.
   virtual platform::Task<bool> Flush() = 0;
   virtual bool GameStateHasData(std::string_view fileId) const = 0;

@@ -36,12 +36,14 @@ LegacyQVSyncManager::~LegacyQVSyncManager() {
 
 const std::set<std::string, std::less<>>& LegacyQVSyncManager::ProtectedFiles() {
   static const std::set<std::string, std::less<>> files(ProgressLossGuard::kProtectedFiles.begin(),
-                                                       ProgressLossGuard::kProtectedFiles.end());
+                                                        ProgressLossGuard::kProtectedFiles.end());
   return files;
 }
 
 std::string LegacyQVSyncManager::ToString(UpdateStatus status) {
-  return status == UpdateStatus::Ok ? "Ok" : status == UpdateStatus::Error ? "Error" : std::to_string(static_cast<int>(status));
+  return status == UpdateStatus::Ok      ? "Ok"
+         : status == UpdateStatus::Error ? "Error"
+                                         : std::to_string(static_cast<int>(status));
 }
 
 std::string LegacyQVSyncManager::ToString(ReturnCode code) {
@@ -76,7 +78,8 @@ void LegacyQVSyncManager::Start(platform::Component* routineHost) {
     return;
   }
   m_updateTaskStarted = true;
-  _updateTask = StartOnHost(UpdateRoutine(), "[QVSyncManager] No routine host was given; the update task runs on the scene attachment.");
+  _updateTask = StartOnHost(UpdateRoutine(),
+                            "[QVSyncManager] No routine host was given; the update task runs on the scene attachment.");
 }
 
 void LegacyQVSyncManager::SetEnabled(bool enabled, bool forceReboot) {
@@ -198,7 +201,8 @@ void LegacyQVSyncManager::Flush(SyncType syncType, FlushRequest callback) {
     if (callback) callback(result);
   };
   const platform::RoutineHandle batch =
-      StartOnHost(WriteBatch(syncType, once), "[QVSyncManager] Game.Instance == null while trying to flush. Try SceneAttachment instead.");
+      StartOnHost(WriteBatch(syncType, once),
+                  "[QVSyncManager] Game.Instance == null while trying to flush. Try SceneAttachment instead.");
   if (!*answered && !batch.IsRunning()) {
     EngineLog::LogError("[QVSyncManager] Failed to start a write batch.");
     once(false);
@@ -211,10 +215,12 @@ std::optional<std::vector<std::shared_ptr<ISyncCommand>>> LegacyQVSyncManager::G
   for (const auto& transaction : transactions) {
     for (const QVSyncAction::Step& step : transaction->Payload()) {
       if (!step) continue;
-      std::shared_ptr<ISyncCommand> command = ServerActions::CreateServerAction(step->ServerActionType(), step->Patch());
+      std::shared_ptr<ISyncCommand> command =
+          ServerActions::CreateServerAction(step->ServerActionType(), step->Patch());
       if (!command) {
-        EngineLog::LogError(TextFormat::Format("[QVSyncManager] Failed to generate server action from sync action: Action={0} Command={1}",
-                                               step->Name(), ashvale::ToString(step->ServerActionType())));
+        EngineLog::LogError(TextFormat::Format(
+            "[QVSyncManager] Failed to generate server action from sync action: Action={0} Command={1}", step->Name(),
+            ashvale::ToString(step->ServerActionType())));
         return std::nullopt;
       }
       commands.push_back(std::move(command));
@@ -302,7 +308,8 @@ platform::Routine LegacyQVSyncManager::WriteBatch(SyncType syncType, FlushReques
       }
       if (warned && waited > CONNECTION_TIMEOUT_ERROR) {
         result = _returnCode = ReturnCode::TIMEOUT;
-        _errorStatus = {"TIMEOUT", "Timed out waiting for response to action: " + ashvale::ToString(command.ActionID())};
+        _errorStatus = {"TIMEOUT",
+                        "Timed out waiting for response to action: " + ashvale::ToString(command.ActionID())};
         break;
       }
     }

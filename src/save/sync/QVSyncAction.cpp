@@ -28,7 +28,8 @@ void QVSyncAction::Add(Step step) {
 
 const std::vector<QVSyncAction::Step>& QVSyncAction::Payload() const {
   if (!_isConsumed) {
-    platform::EngineLog::LogError("Tried to read the payload for a sync action that was not applied to the game state!");
+    platform::EngineLog::LogError(
+        "Tried to read the payload for a sync action that was not applied to the game state!");
   }
   return _payload;
 }
@@ -94,7 +95,7 @@ bool QVSyncAction::ApplyPatch(const SyncFileMap& source, SyncFileMap& target, co
   for (const auto& [fileId, patch] : source) {
     const auto current = target.find(fileId);
     auto merged = current != target.end() && current->second ? std::make_shared<QVSyncObject>(*current->second)
-                                                               : std::make_shared<QVSyncObject>();
+                                                             : std::make_shared<QVSyncObject>();
     merged->ApplyPatch(patch ? *patch : QVSyncObject());
     if (WouldLoseProgress(guard, fileId, *merged)) {
       ProgressLossGuard::ReportApply(fileId);

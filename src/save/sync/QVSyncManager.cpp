@@ -24,6 +24,8 @@ IQVSyncManager* QVSyncManager::CreateLegacyInstance(std::unique_ptr<LegacyQVSync
   return _instance.get();
 }
 
-void QVSyncManager::ResetInstance() { _instance.reset(); }
+void QVSyncManager::ResetInstance() {
+  _instance.reset();
+}
 
 }  // namespace ashvale

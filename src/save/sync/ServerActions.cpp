@@ -27,7 +27,8 @@ std::shared_ptr<ISyncCommand> ServerActions::CreateServerAction(SyncCommandType 
     case SyncCommandType::clear_file:
       return WithData<ClearFileServerAction>(patch);
     default:
-      platform::EngineLog::LogError(TextFormat::Format("[QVSyncManager] Unhandled server action type: {0}", ToString(kind)));
+      platform::EngineLog::LogError(
+          TextFormat::Format("[QVSyncManager] Unhandled server action type: {0}", ToString(kind)));
       return nullptr;
   }
 }
@@ -42,7 +43,8 @@ std::vector<QVKeyValuePair> ServerActions::SerializePatchToKeyValuePairs(const S
 std::shared_ptr<SequenceServerAction> ServerActions::CreateSequenceServerAction(
     const std::vector<std::shared_ptr<ISyncCommand>>& commands) {
   auto sequence = std::make_shared<SequenceServerAction>();
-  for (std::size_t i = 0; i < commands.size(); ++i) sequence->Items[IntToString::Get(static_cast<int>(i))] = commands[i];
+  for (std::size_t i = 0; i < commands.size(); ++i)
+    sequence->Items[IntToString::Get(static_cast<int>(i))] = commands[i];
   return sequence;
 }
 

@@ -25,7 +25,9 @@ class SyncAction {
   const SyncFileMap& Patch() const { return m_patch; }
 
  protected:
-  SyncAction(const std::string& fileId, std::shared_ptr<QVSyncObject> data) { m_patch.emplace(fileId, std::move(data)); }
+  SyncAction(const std::string& fileId, std::shared_ptr<QVSyncObject> data) {
+    m_patch.emplace(fileId, std::move(data));
+  }
 
  private:
   SyncFileMap m_patch;

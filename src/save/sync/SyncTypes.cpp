@@ -4,8 +4,12 @@
 
 namespace ashvale {
 
-std::string ToString(SyncType type) { return *EnumUtils::ToString<SyncType>(type); }
+std::string ToString(SyncType type) {
+  return *EnumUtils::ToString<SyncType>(type);
+}
 
-std::string ToString(SyncCommandType type) { return *EnumUtils::ToString<SyncCommandType>(type); }
+std::string ToString(SyncCommandType type) {
+  return *EnumUtils::ToString<SyncCommandType>(type);
+}
 
 }  // namespace ashvale

@@ -51,9 +51,9 @@ TEST_P(WriteBatchTest, ThreeTransactionsOfOneFrameBecomeOneBatchOfSixCommands) {
   ASSERT_EQ(manager.executed.size(), 6u);
   EXPECT_EQ(flushed, true);
   const std::vector<std::pair<SyncCommandType, QVKeyValuePair>> expected = {
-      {SyncCommandType::save, {"_file0", R"({"0":0})"}},   {SyncCommandType::clear_file, {"_file0_old", "{}"}},
-      {SyncCommandType::save, {"_file1", R"({"0":1})"}},   {SyncCommandType::clear_file, {"_file1_old", "{}"}},
-      {SyncCommandType::save, {"_file2", R"({"0":2})"}},   {SyncCommandType::clear_file, {"_file2_old", "{}"}}};
+      {SyncCommandType::save, {"_file0", R"({"0":0})"}}, {SyncCommandType::clear_file, {"_file0_old", "{}"}},
+      {SyncCommandType::save, {"_file1", R"({"0":1})"}}, {SyncCommandType::clear_file, {"_file1_old", "{}"}},
+      {SyncCommandType::save, {"_file2", R"({"0":2})"}}, {SyncCommandType::clear_file, {"_file2_old", "{}"}}};
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);
     const auto& command = manager.executed[i];
@@ -142,8 +142,9 @@ TEST(LegacyQVSyncManagerTest, AFailedCommandEndsTheBatchAndEveryLaterWriteIsRefu
                 "exception SYNC_SHUTDOWN sync_error_code=SAVE_FAILED sync_error_message=failed to save files! "
                 "sync_status=Error",
                 "save SAVE_FAILED", "SyncErrorEvent SAVE_FAILED: failed to save files!"}));
-  EXPECT_TRUE(log.Contains("[QVSyncManager] exited with an error! This is a catastrophic failure: status=ERROR, "
-                           "code=SAVE_FAILED, message=failed to save files!"));
+  EXPECT_TRUE(
+      log.Contains("[QVSyncManager] exited with an error! This is a catastrophic failure: status=ERROR, "
+                   "code=SAVE_FAILED, message=failed to save files!"));
 
   // The error state is final: nothing is applied or written any more.
   std::optional<bool> refused;
@@ -169,9 +170,8 @@ TEST(LegacyQVSyncManagerTest, ARefusedProtectedSaveIsReportedAndStopsTheManager)
   ReportLog reports;
   reports.Watch(manager);
 
-  const bool saved =
-      manager.ApplyActionToGameState(SyncType::Asynchronous,
-                                     std::make_shared<SyncAction_ReplaceFile>("_ownedMonsters", QVSyncObject(R"({"0":{}})")));
+  const bool saved = manager.ApplyActionToGameState(
+      SyncType::Asynchronous, std::make_shared<SyncAction_ReplaceFile>("_ownedMonsters", QVSyncObject(R"({"0":{}})")));
   EXPECT_FALSE(saved) << "the caller learns that its save was refused";
   platform::Task<bool> flush = manager.Flush();
   ASSERT_TRUE(flush.IsCompleted());
@@ -236,9 +236,9 @@ TEST(LegacyQVSyncManagerTest, StorageThatFailsToOpenStopsTheRoutineAtItsFirstSte
 struct TimeoutCase {
   const char* name;
   bool reconnectConnectsAtOnce;
-  double connectAt;         // the test marks storage connected after the frame of this time (0: never)
-  double internalErrorAt;   // an internal error while reconnecting, after the frame of this time (0: none)
-  double until;             // last frame
+  double connectAt;        // the test marks storage connected after the frame of this time (0: never)
+  double internalErrorAt;  // an internal error while reconnecting, after the frame of this time (0: none)
+  double until;            // last frame
   std::vector<std::pair<double, std::string>> timeline;
 };
 
@@ -260,9 +260,11 @@ TEST_P(TimeoutScheduleTest, WarnsTimesOutReconnectsAndRetriesFrameByFrame) {
   };
   manager.OnConnectionWarningEvent().Add([&](bool on) { record(on ? "warning on" : "warning off"); });
   manager.OnConnectionErrorEvent().Add([&](const std::string& code) { record(code); });
-  manager.OnSyncErrorEvent().Add([&](const std::string& code, const std::string&) { record("SyncErrorEvent " + code); });
+  manager.OnSyncErrorEvent().Add(
+      [&](const std::string& code, const std::string&) { record("SyncErrorEvent " + code); });
 
-  ASSERT_TRUE(manager.ApplyActionToGameState(OneSave(SyncType::Asynchronous, "Level_Home", R"({"2":{"0":1}})"), nullptr));
+  ASSERT_TRUE(
+      manager.ApplyActionToGameState(OneSave(SyncType::Asynchronous, "Level_Home", R"({"2":{"0":1}})"), nullptr));
   std::optional<bool> flushed;
   manager.Flush(SyncType::Asynchronous, [&](bool ok) { flushed = ok; });
   while (fixture.Now() < c.until) {
@@ -299,15 +301,14 @@ std::vector<std::pair<double, std::string>> Then(std::vector<std::pair<double, s
 
 INSTANTIATE_TEST_SUITE_P(
     Schedules, TimeoutScheduleTest,
-    ::testing::Values(TimeoutCase{"reconnected_at_once", true, 0, 0, 14.0, Then({{12.5, "execute save"}})},
-                      TimeoutCase{"reconnected_within_three_seconds", false, 14.0, 0, 16.0, Then({{14.5, "execute save"}})},
-                      TimeoutCase{"reconnected_after_giving_up_the_wait", false, 28.0, 0, 30.0,
-                                  Then({{16.0, "CNX_TIMEOUT"},
-                                        {21.5, "CNX_WAITING"},
-                                        {27.0, "CNX_WAITING"},
-                                        {28.5, "execute save"}})},
-                      TimeoutCase{"internal_error_while_reconnecting", false, 0, 14.0, 17.0,
-                                  Then({{15.0, "CNX_GIVEUP"}, {15.0, "SyncErrorEvent DB_CNX_FAILED"}})}),
+    ::testing::Values(
+        TimeoutCase{"reconnected_at_once", true, 0, 0, 14.0, Then({{12.5, "execute save"}})},
+        TimeoutCase{"reconnected_within_three_seconds", false, 14.0, 0, 16.0, Then({{14.5, "execute save"}})},
+        TimeoutCase{
+            "reconnected_after_giving_up_the_wait", false, 28.0, 0, 30.0,
+            Then({{16.0, "CNX_TIMEOUT"}, {21.5, "CNX_WAITING"}, {27.0, "CNX_WAITING"}, {28.5, "execute save"}})},
+        TimeoutCase{"internal_error_while_reconnecting", false, 0, 14.0, 17.0,
+                    Then({{15.0, "CNX_GIVEUP"}, {15.0, "SyncErrorEvent DB_CNX_FAILED"}})}),
     [](const ::testing::TestParamInfo<TimeoutCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

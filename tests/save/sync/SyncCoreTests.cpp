@@ -8,9 +8,10 @@
 #include "save/sync/ProgressLossGuard.h"
 #include "save/sync/QVMutableSnapshot.h"
 #include "save/sync/QVSyncAction.h"
+#include "save/sync/ServerActions.h"
 #include "save/sync/SyncAction.h"
-#include "support/LogCapture.h"
 #include "save/sync/SyncTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace ashvale {
 namespace {
@@ -30,7 +31,8 @@ std::string FileJson(const IQVSyncManager& manager, const std::string& id) {
 // Puts stored files into the snapshot as the load at start does (an Offline transaction).
 void Load(FakeSyncManager& manager, const std::vector<std::pair<std::string, std::string>>& files) {
   auto transaction = std::make_shared<QVSyncAction>(SyncType::Offline);
-  for (const auto& [id, json] : files) transaction->Add(std::make_shared<SyncAction_ReplaceFile>(id, QVSyncObject(json)));
+  for (const auto& [id, json] : files)
+    transaction->Add(std::make_shared<SyncAction_ReplaceFile>(id, QVSyncObject(json)));
   ASSERT_TRUE(manager.ApplyActionToGameState(transaction, nullptr));
 }
 
@@ -88,7 +90,8 @@ TEST(SyncCoreTest, SnapshotHandsOutEmptyObjectsForAbsentFilesWithoutAddingThem) 
   EXPECT_TRUE(snapshot.GetFile("Level_Home")->IsEmpty());
   EXPECT_FALSE(snapshot.HasFile("Level_Home"));
   EXPECT_TRUE(snapshot.IsEmpty());
-  QVSyncAction transaction(SyncType::Offline, std::make_shared<SyncAction_ReplaceFile>("b", QVSyncObject(R"({"1":1})")));
+  QVSyncAction transaction(SyncType::Offline,
+                           std::make_shared<SyncAction_ReplaceFile>("b", QVSyncObject(R"({"1":1})")));
   transaction.Add(std::make_shared<SyncAction_ReplaceFile>("a", QVSyncObject(R"({"1":2})")));
   ASSERT_TRUE(snapshot.ConsumeAction(transaction, nullptr));
   EXPECT_EQ(snapshot.fileNames(), (std::vector<std::string>{"a", "b"}));
@@ -188,8 +191,7 @@ const std::vector<std::string> kRefusedReplace = {
 };
 
 std::vector<std::string> RefusedAtApply(const std::string& fileId, const std::string& mode) {
-  return {"exception ProgressLossException filename=" + fileId,
-          "save ploss_apply",
+  return {"exception ProgressLossException filename=" + fileId, "save ploss_apply",
           "exception QVSyncException sync_exception=ACTION_FAILED",
           "exception QVSyncException sync_error=ACTION_FAILED sync_reason=Failed to consume a sync action: " + mode,
           "save ACTION_FAILED"};
@@ -213,30 +215,70 @@ INSTANTIATE_TEST_SUITE_P(
                   kDragons,
                   {"exception ProgressLossException filename=_ownedMonsters", "save ploss_create",
                    "exception ProgressLossException filename=_ownedMonsters", "save ploss_apply"}},
-        GuardCase{"protection_off", "Level_Home", kBoard, Kind::Replace, R"({"0":1})", SyncType::Asynchronous, false,
-                  true, R"({"0":1})", {}},
-        GuardCase{"board_with_empty_objects", "Level_Home", kBoard, Kind::Replace, R"({"0":1,"2":{}})",
-                  SyncType::Synchronous, true, false, kBoard,
-                  [] {
-                    auto lines = RefusedAtApply("Level_Home", "Synchronous");
-                    lines.insert(lines.begin(), {"exception ProgressLossException filename=Level_Home", "save ploss_create"});
-                    return lines;
-                  }()},
+        GuardCase{"protection_off",
+                  "Level_Home",
+                  kBoard,
+                  Kind::Replace,
+                  R"({"0":1})",
+                  SyncType::Asynchronous,
+                  false,
+                  true,
+                  R"({"0":1})",
+                  {}},
+        GuardCase{
+            "board_with_empty_objects", "Level_Home", kBoard, Kind::Replace, R"({"0":1,"2":{}})", SyncType::Synchronous,
+            true, false, kBoard,
+            [] {
+              auto lines = RefusedAtApply("Level_Home", "Synchronous");
+              lines.insert(lines.begin(), {"exception ProgressLossException filename=Level_Home", "save ploss_create"});
+              return lines;
+            }()},
         GuardCase{"clear_of_the_board", "Level_Home", kBoard, Kind::Clear, nullptr, SyncType::Asynchronous, true, false,
                   kBoard, RefusedAtApply("Level_Home", "Asynchronous")},
         GuardCase{"empty_patch_of_the_dragons", "_ownedMonsters", kDragons, Kind::Patch, "{}", SyncType::Asynchronous,
                   true, false, kDragons, RefusedAtApply("_ownedMonsters", "Asynchronous")},
         GuardCase{"unsafe_patch_emptying_the_dragons", "_ownedMonsters", kDragons, Kind::UnsafePatch, R"({"0":{}})",
                   SyncType::Asynchronous, true, false, kDragons, RefusedAtApply("_ownedMonsters", "Asynchronous")},
-        GuardCase{"patch_keeping_dragons", "_ownedMonsters", kDragons, Kind::Patch, R"({"1":4})",
-                  SyncType::Asynchronous, true, true, R"({"0":{"0":{"0":"Dragon_Grass_1"}},"1":4})", {}},
-        GuardCase{"absent_file_may_start_empty", "Level_Home", nullptr, Kind::Replace, "{}", SyncType::Asynchronous,
-                  true, true, "{}", {}},
-        GuardCase{"clear_of_an_empty_board", "Level_Home", R"({"2":{}})", Kind::Clear, nullptr,
-                  SyncType::Asynchronous, true, true, "{}", {}},
-        GuardCase{"dragons_replaced_by_dragons", "_ownedMonsters", kDragons, Kind::Replace,
-                  R"({"0":{"0":{"0":"Dragon_Fire_2"}}})", SyncType::Asynchronous, true, true,
-                  R"({"0":{"0":{"0":"Dragon_Fire_2"}}})", {}}),
+        GuardCase{"patch_keeping_dragons",
+                  "_ownedMonsters",
+                  kDragons,
+                  Kind::Patch,
+                  R"({"1":4})",
+                  SyncType::Asynchronous,
+                  true,
+                  true,
+                  R"({"0":{"0":{"0":"Dragon_Grass_1"}},"1":4})",
+                  {}},
+        GuardCase{"absent_file_may_start_empty",
+                  "Level_Home",
+                  nullptr,
+                  Kind::Replace,
+                  "{}",
+                  SyncType::Asynchronous,
+                  true,
+                  true,
+                  "{}",
+                  {}},
+        GuardCase{"clear_of_an_empty_board",
+                  "Level_Home",
+                  R"({"2":{}})",
+                  Kind::Clear,
+                  nullptr,
+                  SyncType::Asynchronous,
+                  true,
+                  true,
+                  "{}",
+                  {}},
+        GuardCase{"dragons_replaced_by_dragons",
+                  "_ownedMonsters",
+                  kDragons,
+                  Kind::Replace,
+                  R"({"0":{"0":{"0":"Dragon_Fire_2"}}})",
+                  SyncType::Asynchronous,
+                  true,
+                  true,
+                  R"({"0":{"0":{"0":"Dragon_Fire_2"}}})",
+                  {}}),
     [](const ::testing::TestParamInfo<GuardCase>& p) { return std::string(p.param.name); });
 
 TEST(ProgressLossSettingTest, ProtectionWrittenWhileTheSettingIsOffStaysOff) {
@@ -254,6 +296,33 @@ TEST(ProgressLossSettingTest, ProtectionWrittenWhileTheSettingIsOffStaysOff) {
   EXPECT_FALSE(manager.EnableFileProtection());
   manager.SetEnableFileProtection(true);
   EXPECT_TRUE(manager.EnableFileProtection());
+}
+
+class PlayerFile : public QVSyncObject {};
+
+TEST(QVSyncManagerTest, GetGameStateOfAnotherTypeIsACopy) {
+  SyncFixture fixture;
+  FakeSyncManager& manager = fixture.CreateManager();
+  Load(manager, {{"_playerData", R"({"8":1})"}});
+  EXPECT_EQ(manager.GetGameState<QVSyncObject>("_playerData"), manager.GetGameState("_playerData"));
+  const std::shared_ptr<PlayerFile> copy = manager.GetGameState<PlayerFile>("_playerData");
+  copy->SetValue(8, 2);
+  EXPECT_EQ(FileJson(manager, "_playerData"), R"({"8":1})");
+}
+
+TEST(ServerActionsTest, CommandsCarryTheStepsFilesAndSequencesNumberTheirItems) {
+  LogCapture log;
+  const SyncAction_ReplaceFile step("_settings", QVSyncObject(R"({"1":true})"));
+  const auto save = std::dynamic_pointer_cast<SaveServerAction>(
+      ServerActions::CreateServerAction(step.ServerActionType(), step.Patch()));
+  ASSERT_TRUE(save);
+  EXPECT_EQ(save->Data, (std::vector<QVKeyValuePair>{{"_settings", R"({"1":true})"}}));
+  EXPECT_EQ(ServerActions::CreateServerAction(SyncCommandType::sequence, step.Patch()), nullptr);
+  EXPECT_TRUE(log.Contains("[QVSyncManager] Unhandled server action type: sequence"));
+  const auto sequence = ServerActions::CreateSequenceServerAction({save, save, save});
+  EXPECT_EQ(sequence->ActionID(), SyncCommandType::sequence);
+  ASSERT_EQ(sequence->Items.size(), 3u);
+  EXPECT_EQ(sequence->Items.at("2"), save);
 }
 
 TEST(QVSyncManagerTest, InstanceBeforeCreationIsNoneAndReplaceStepsStillWork) {
