@@ -30,6 +30,10 @@ void QVAnalyticsHelper::SendErrorEvent(const std::string& name, const std::strin
   Send(std::move(event));
 }
 
+void QVAnalyticsHelper::SendSaveEvent(const std::string& type) {
+  Send(AnalyticsEvent{"save", {{"type", type}}});
+}
+
 void QVAnalyticsHelper::SetSender(Sender sender) {
   std::lock_guard lock(State().mutex);
   State().sender = std::move(sender);

@@ -31,6 +31,9 @@ class QVAnalyticsHelper {
   static void SendErrorEvent(const std::string& name, const std::string& message, const std::string& tag = {},
                              const ErrorKeys* keys = nullptr);
 
+  // The event "save" with "type" = the type text (a short code of what happened to a save).
+  static void SendSaveEvent(const std::string& type);
+
   // Where events go from now on; nullptr keeps them here again.
   static void SetSender(Sender sender);
   static std::vector<AnalyticsEvent> SentEvents();

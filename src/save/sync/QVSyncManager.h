@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "save/sync/IQVSyncManager.h"
+
+namespace platform {
+class Component;
+}
+
+namespace ashvale {
+
+class Logger;
+class LegacyQVSyncManager;
+
+// The holder of the game's one sync manager.
+class QVSyncManager {
+ public:
+  // The manager; none (after a fatal log line) before it was created.
+  static IQVSyncManager* Instance();
+  // Switches the manager on or off, starts it with its update routine on the routine host, and only
+  // then makes it the instance. The database-backed manager is made by its own library and handed in.
+  static IQVSyncManager* CreateLegacyInstance(std::unique_ptr<LegacyQVSyncManager> manager,
+                                              platform::Component* routineHost, bool enabled);
+  // Drops the instance. The game never replaces it; tests start each case from none.
+  static void ResetInstance();
+
+ private:
+  static Logger& s_logger();
+  static inline std::unique_ptr<IQVSyncManager> _instance;
+};
+
+}  // namespace ashvale
