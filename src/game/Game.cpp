@@ -85,6 +85,7 @@ void Game::Update() {
   }
   if (m_dataLoad && m_dataLoad->IsRunning()) m_dataLoad->Tick(engine().clock().deltaTime());
   GameBoardHooks::Update();
+  m_systemEvents.ProcessSystemEvents();
 }
 
 void Game::LateUpdate() {

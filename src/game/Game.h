@@ -11,6 +11,8 @@
 #include "app/PromiseGameModuleLoader.h"
 #include "app/QVServices.h"
 #include "board/DrawnObjectManager.h"
+#include "core/SystemEventManager.h"
+#include "core/SystemEventType.h"
 #include "game/GameStateID.h"
 #include "platform/engine/Component.h"
 
@@ -55,6 +57,8 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   void Request_LoadWorldMap();
 
   LoadGameDataParameters GetLoadGameDataParams();
+  // The game's deferred system events, processed once per frame by the update.
+  SystemEventManager<SystemEventType>& SystemEvents() { return m_systemEvents; }
   bool WaitForCoreBootCompleted() const { return m_waitForCoreBootCompleted; }
   bool GameDataStartedLoading() const { return m_gameDataStartedLoading; }
   // The running game-data load; none before it starts.
@@ -91,6 +95,7 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   int m_sceneLoadedListener = -1;
   // Placeholders and creatures of the board objects; installed as the drawn objects' manager.
   DrawnObjectManager m_drawnObjectManager;
+  SystemEventManager<SystemEventType> m_systemEvents;
   std::int64_t m_lastSavedTime = 0;
   std::int64_t m_lastSessionTime = 0;
   int m_daysSinceLastSession = 0;
