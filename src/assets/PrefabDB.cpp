@@ -21,6 +21,12 @@ std::map<std::string, CachedSheet, std::less<>>& SheetCache() {
 
 }  // namespace
 
+const std::vector<std::string>& PrefabDB::CoreAssetBundleNames() {
+  static const std::vector<std::string> kNames = {"shader_bundle_updated", "game_data_bundle_updated",
+                                                  "i2_shared_bundle_updated", "particle_shared_bundle_updated"};
+  return kNames;
+}
+
 std::string PrefabDB::DataSheetKey(std::string_view assetName) {
   if (assetName.empty() || assetName.find_first_of("/\\") != std::string_view::npos) return {};
   std::string key = std::string(kDataSheetFolder) + "/" + std::string(assetName);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "core/ExcelTextDataObject.h"
 
@@ -16,6 +17,9 @@ namespace ashvale {
 class PrefabDB {
  public:
   static constexpr std::string_view kDataSheetFolder = "Data";
+
+  // The bundles every start loads before any data sheet is read.
+  static const std::vector<std::string>& CoreAssetBundleNames();
 
   // The asset of type T with that name, or nullptr when there is none (or its data does not load;
   // the import logs why). T = ExcelTextDataObject fetches a data sheet.
