@@ -308,6 +308,12 @@ void QVSyncManagerSQLite::LoadGameState(std::function<void(bool)> callback) {
   const auto finish = [&callback](bool result) {
     if (callback) callback(result);
   };
+  if (GetUpdateStatus() == UpdateStatus::Error) {
+    // The database did not open (or an earlier command failed): nothing is loaded or written.
+    EngineLog::LogError("[QVSyncManager] LOAD GAME STATE: the sync manager is in its error state.");
+    finish(false);
+    return;
+  }
   std::string error;
   const std::optional<SqliteQueryResult> rows = QueryAllRows(error);
   if (!rows) {

@@ -32,7 +32,7 @@ struct NewGameHook {
 // cannot be read, or a row whose text cannot be kept aside puts the manager into its error state and
 // leaves the file as it is. A row whose JSON does not parse is copied to the quarantine folder,
 // reported and not loaded.
-class QVSyncManagerSQLite final : public LegacyQVSyncManager {
+class QVSyncManagerSQLite : public LegacyQVSyncManager {
  public:
   static constexpr const char* DB_PRIMARY_KEY = "file";
   static constexpr const char* DB_TABLE_NAME = "storage";
