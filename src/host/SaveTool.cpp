@@ -12,7 +12,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,7 +98,16 @@ int main(int argc, char** argv) {
   platform::EngineLog::SetConsoleEcho(verbose);
 
   platform::EngineOptions options;
-  if (!dataDir.empty()) options.dataDir = dataDir;
+  if (!dataDir.empty()) {
+    // As the game does at start: the data folder is made when missing.
+    std::error_code error;
+    std::filesystem::create_directories(dataDir, error);
+    if (error) {
+      std::cerr << "ashvale-save: cannot create the data folder " << dataDir << ": " << error.message() << "\n";
+      return 1;
+    }
+    options.dataDir = dataDir;
+  }
   platform::Engine engine(options);
   SqliteDatabaseInfo info = SqliteDatabaseInfo::FromPath(dbFile);
   if (!dataDir.empty()) {
