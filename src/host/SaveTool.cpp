@@ -11,13 +11,12 @@
 // message on stderr), 2 for wrong arguments.
 
 #include <CLI/CLI.hpp>
-
 #include <filesystem>
 #include <iostream>
-#include <system_error>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/AshvaleAppConfig.h"
@@ -84,7 +83,9 @@ int main(int argc, char** argv) {
   auto* dirOption = cli.add_option("--data-dir", dataDir, "The data folder whose save database is used");
   dbOption->excludes(dirOption);
   cli.add_flag("--verbose", verbose, "Echo the log to stderr");
-  cli.add_option("command", command, "rows, load or clear")->required()->check(CLI::IsMember({"rows", "load", "clear"}));
+  cli.add_option("command", command, "rows, load or clear")
+      ->required()
+      ->check(CLI::IsMember({"rows", "load", "clear"}));
   cli.add_option("files", files, "The file ids to clear");
   CLI11_PARSE(cli, argc, argv);
   if (dbFile.empty() && dataDir.empty()) {

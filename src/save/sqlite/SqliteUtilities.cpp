@@ -18,8 +18,8 @@ void DeleteJournalsOf(const std::string& path) {
   std::error_code error;
   for (const char* suffix : {"-journal", "-wal", "-shm"}) {
     if (!std::filesystem::remove(path + suffix, error) && error) {
-      platform::EngineLog::LogError("[SQLITE] could not delete journal file: " + path + suffix + " (" + error.message() +
-                                    ")");
+      platform::EngineLog::LogError("[SQLITE] could not delete journal file: " + path + suffix + " (" +
+                                    error.message() + ")");
     }
   }
 }

@@ -104,7 +104,8 @@ platform::RoutineHandle LegacyQVSyncManager::StartOnHost(platform::Routine routi
 }
 
 platform::RoutineHandle LegacyQVSyncManager::StartRoutine(platform::Routine routine) {
-  return StartOnHost(std::move(routine), "[QVSyncManager] No routine host was given; the routine runs on the scene attachment.");
+  return StartOnHost(std::move(routine),
+                     "[QVSyncManager] No routine host was given; the routine runs on the scene attachment.");
 }
 
 void LegacyQVSyncManager::SubscribeSyncError(const SyncErrorEvent::Handler& handler) {

@@ -146,7 +146,8 @@ std::optional<std::map<std::string, std::string>> QVSaveStorage::GetStorageTable
   const int opened = sqlite3_open_v2(dbPath.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
   std::unique_ptr<sqlite3, ConnectionCloser> connection(raw);
   if (opened != SQLITE_OK) {
-    Report(std::string("GetStorageTable: cannot open: ") + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(opened)), dbPath);
+    Report(std::string("GetStorageTable: cannot open: ") + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(opened)),
+           dbPath);
     return std::nullopt;
   }
   sqlite3_stmt* rawStatement = nullptr;
@@ -342,7 +343,8 @@ void QVSaveStorage::Migrate(IPersistencyService& preferences, const std::string&
     return;
   }
   TagMigrated(preferences);
-  if (!DeleteDatabaseSafe(externalPath)) Log("the old database could not be deleted; it is tried again at the next start");
+  if (!DeleteDatabaseSafe(externalPath))
+    Log("the old database could not be deleted; it is tried again at the next start");
   QVAnalyticsHelper::SendAndroidMigrationEvent("success", "success");
 }
 

@@ -233,9 +233,9 @@ void QVSyncManagerSQLite::DoActionClearFile(const ISyncCommand& command, const A
     }
   }
   for (const QVKeyValuePair& pair : action->Data) {
-    const int deleted =
-        _database ? _database->DeleteRowInTable(DB_TABLE_NAME, SqliteField(_primaryKey.name, _primaryKey.type, pair.key))
-                  : -1;
+    const int deleted = _database ? _database->DeleteRowInTable(
+                                        DB_TABLE_NAME, SqliteField(_primaryKey.name, _primaryKey.type, pair.key))
+                                  : -1;
     if (deleted < 0) {
       AnswerError(answer, "CLEARFILE_FAILED", "failed to clear file: " + pair.key);
       return;
@@ -287,8 +287,7 @@ std::optional<SqliteQueryResult> QVSyncManagerSQLite::QueryAllRows(std::string& 
 
 bool QVSyncManagerSQLite::QuarantineRow(const std::string& fileId, const std::string& data) {
   const std::filesystem::path folder = QuarantineFolder();
-  const std::filesystem::path file =
-      folder / (SafeFileName(fileId) + "-" + CryptoExtensions::ToMD5(data) + ".json");
+  const std::filesystem::path file = folder / (SafeFileName(fileId) + "-" + CryptoExtensions::ToMD5(data) + ".json");
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   const bool kept = !error && platform::WriteFileAtomically(file, data);
@@ -508,14 +507,15 @@ void QVSyncManagerSQLite::DEBUG_QueryAllData() {
 void QVSyncManagerSQLite::DEBUG_QueryPlayerDatabase(const std::string& databasePath, const std::string& databaseName) {
   EngineLog::LogWarning(" ====================== QUERY PLAYER DB:");
   IQVSyncManager* running = QVSyncManager::Peek();
-  if (auto* manager = dynamic_cast<QVSyncManagerSQLite*>(running); manager && manager->IsConnectionOpen() &&
-                                                                    manager->dbInfo.dbPath == databasePath) {
+  if (auto* manager = dynamic_cast<QVSyncManagerSQLite*>(running);
+      manager && manager->IsConnectionOpen() && manager->dbInfo.dbPath == databasePath) {
     manager->DEBUG_QueryAllData();
     return;
   }
   std::unique_ptr<SqliteDatabase> database;
   try {
-    database = std::make_unique<SqliteDatabase>(SqliteSchema(SqliteDatabaseInfo{databasePath, databaseName}, StorageTable()));
+    database =
+        std::make_unique<SqliteDatabase>(SqliteSchema(SqliteDatabaseInfo{databasePath, databaseName}, StorageTable()));
   } catch (const std::exception&) {
   }
   if (!database || !database->IsConnectionOpen()) {
@@ -532,7 +532,8 @@ void QVSyncManagerSQLite::DEBUG_QueryPlayerDatabase(const std::string& databaseP
   } else {
     EngineLog::LogWarning(TextFormat::Format("Query result: found {0} files in database", rows->rows.size()));
     for (const SqliteQueryResultRow& row : rows->rows) {
-      EngineLog::LogWarning(TextFormat::Format("   [{0}] {1}", TextOf(row, DB_PRIMARY_KEY), TextOf(row, DB_DATA_FIELD)));
+      EngineLog::LogWarning(
+          TextFormat::Format("   [{0}] {1}", TextOf(row, DB_PRIMARY_KEY), TextOf(row, DB_DATA_FIELD)));
     }
   }
   database->CloseConnectionImmediately();

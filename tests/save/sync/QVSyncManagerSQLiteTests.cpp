@@ -122,7 +122,8 @@ class SqliteSyncManagerTest : public ::testing::Test {
 TEST_F(SqliteSyncManagerTest, OnlyAnEmptyTableStartsANewPlayerAndBothFilesAreWrittenAtOnce) {
   MakeFixtureDatabase(sync_test::kEmptyDatabase, DbFile());
   int walletResets = 0;
-  QVSyncManagerSQLite::SetNewGameHook({[&walletResets] { ++walletResets; }, [] { return QVSyncObject(R"({"8":50})"); }});
+  QVSyncManagerSQLite::SetNewGameHook(
+      {[&walletResets] { ++walletResets; }, [] { return QVSyncObject(R"({"8":50})"); }});
   TestManager& manager = Create();
   EXPECT_TRUE(manager.IsEmpty());
   EXPECT_EQ(Load(manager), true) << "answered before LoadGameState returns";
@@ -197,9 +198,8 @@ TEST_F(SqliteSyncManagerTest, AFailedStartReachesASubscriberThatComesAfterIt) {
   IQVSyncManager* manager = QVSyncManager::CreateLegacyInstance(DbFile().string(), "av_db", m_host, true);
   ASSERT_NE(manager, nullptr);
   std::vector<std::string> late;
-  manager->SubscribeSyncError([&late](const std::string& code, const std::string& message) {
-    late.push_back(code + ": " + message);
-  });
+  manager->SubscribeSyncError(
+      [&late](const std::string& code, const std::string& message) { late.push_back(code + ": " + message); });
   EXPECT_EQ(late, std::vector<std::string>{"DB_OPEN_FAILED: Failed to open the database"});
   Step(2);
   EXPECT_EQ(late.size(), 1u) << "told once";
@@ -233,11 +233,13 @@ TEST_F(SqliteSyncManagerTest, ARowThatDoesNotParseIsQuarantinedAndNotLoaded) {
   EXPECT_TRUE(manager.Snapshot().HasFile("_playerData"));
   ASSERT_TRUE(std::filesystem::is_directory(manager.QuarantineFolder()));
   std::vector<std::filesystem::path> kept;
-  for (const auto& entry : std::filesystem::directory_iterator(manager.QuarantineFolder())) kept.push_back(entry.path());
+  for (const auto& entry : std::filesystem::directory_iterator(manager.QuarantineFolder()))
+    kept.push_back(entry.path());
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0].filename().string().rfind("_settings-", 0), 0u);
   EXPECT_EQ(ReadWholeFile(kept[0]), R"({"0":true,"1":)");
-  EXPECT_EQ(reports, std::vector<std::string>{"QVSyncException -- A saved file does not parse and was quarantined file=_settings"});
+  EXPECT_EQ(reports, std::vector<std::string>{
+                         "QVSyncException -- A saved file does not parse and was quarantined file=_settings"});
   EXPECT_EQ(ReadWholeFile(DbFile()), before);
 
   // Read on its own, the row is refused the same way.
@@ -266,7 +268,9 @@ class CommandTest : public SqliteSyncManagerTest, public ::testing::WithParamInt
 TEST_P(CommandTest, IsAnsweredOnceBeforeItReturns) {
   const CommandCase& c = GetParam();
   TestManager& manager = Create();
-  ASSERT_EQ(manager.Run(*Save({{"Level_Home", kStart.at("Level_Home")}, {"_playerData", kStart.at("_playerData")}})).calls, 1);
+  ASSERT_EQ(
+      manager.Run(*Save({{"Level_Home", kStart.at("Level_Home")}, {"_playerData", kStart.at("_playerData")}})).calls,
+      1);
   manager.SetEnableFileProtection(c.protection);
   const TestManager::Answer answer = manager.Run(*c.command);
   EXPECT_EQ(answer.calls, 1);
@@ -304,8 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CommandTest,
     ::testing::Values(
         CommandCase{"save_empty", Save({}), true, "SAVE_INVALID", kStart},
-        CommandCase{"save_denied_writes_none",
-                    Save({{"_a", "{}"}, {"_ownedMonsters", ""}, {"_b", "{}"}}), true, "SAVE_DENIED", kStart},
+        CommandCase{"save_denied_writes_none", Save({{"_a", "{}"}, {"_ownedMonsters", ""}, {"_b", "{}"}}), true,
+                    "SAVE_DENIED", kStart},
         CommandCase{"save_empty_unprotected", Save({{"_ownedMonsters", ""}}), false, nullptr,
                     With(kStart, "_ownedMonsters", "")},
         CommandCase{"save_quote_in_id", Save({{"it's", "{}"}}), true, nullptr, With(kStart, "it's", "{}")},
