@@ -125,7 +125,8 @@ void SaveData_ExperimentState::Import(const QVSyncObject& syncData) {
   Experiments.clear();
   const std::string cached = m_preferences ? m_preferences->GetString(kPersistencyKey, "") : std::string();
   if (!cached.empty()) {
-    for (const auto& [id, experiment] : nlohmann::json::parse(cached).items())
+    const nlohmann::json experiments = nlohmann::json::parse(cached);
+    for (const auto& [id, experiment] : experiments.items())
       Experiments.emplace(id, SaveData_Experiment::FromJson(experiment));
   }
   const std::optional<std::string> attributes = syncData.GetString(SyncData_ExperimentState::Attributes);
