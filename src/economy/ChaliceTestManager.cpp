@@ -79,7 +79,7 @@ void ChaliceTestManager::SetPreferenceSource(PreferenceSource source) {
   Source() = std::move(source);
 }
 
-AshvaleAppConfig::PreferenceStore* ChaliceTestManager::Preferences() {
+IPersistencyService* ChaliceTestManager::Preferences() {
   if (Source()) return Source()();
   ServiceLocator& locator = ServiceLocator::Instance();
   if (!locator.HasService<IPersistencyService>()) return nullptr;
@@ -93,7 +93,7 @@ void ChaliceTestManager::SetChaliceData(const nlohmann::json& abDatumValue) {
     return;
   }
   const std::optional<std::string> text = Serialize(*data);
-  AshvaleAppConfig::PreferenceStore* preferences = Preferences();
+  IPersistencyService* preferences = Preferences();
   if (!text || preferences == nullptr) {
     if (preferences == nullptr) platform::EngineLog::LogError("[CHALICE] No preference store for the chalice data");
     return;
@@ -105,7 +105,7 @@ void ChaliceTestManager::SetChaliceData(const nlohmann::json& abDatumValue) {
 
 const std::optional<ChaliceTestData>& ChaliceTestManager::GetChaliceData() {
   if (chaliceDataCached || s_cacheRead) return chaliceDataCached;
-  AshvaleAppConfig::PreferenceStore* preferences = Preferences();
+  IPersistencyService* preferences = Preferences();
   // Without a store there is nothing to read yet; ask again once one is registered.
   if (preferences == nullptr) return chaliceDataCached;
   const std::string text = preferences->GetString(AVConsts::SETTINGS__KEY__CHALICE_DATA, "");

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "app/AshvaleAppConfig.h"
+#include "app/IPersistencyService.h"
 
 namespace ashvale {
 
@@ -31,7 +31,7 @@ class ChaliceTestManager {
  public:
   // The preference store the data lives in; none while no store is registered. By default the
   // registered IPersistencyService.
-  using PreferenceSource = std::function<AshvaleAppConfig::PreferenceStore*()>;
+  using PreferenceSource = std::function<IPersistencyService*()>;
   static void SetPreferenceSource(PreferenceSource source);
 
   // New test data from the experiments: a JSON object replaces the stored data (flushed at once) and
@@ -60,7 +60,7 @@ class ChaliceTestManager {
   static void Reset();
 
  private:
-  static AshvaleAppConfig::PreferenceStore* Preferences();
+  static IPersistencyService* Preferences();
 
   static inline std::optional<ChaliceTestData> chaliceDataCached;
   static inline bool s_cacheRead = false;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/AshvaleAppConfig.h"
+#include "support/PreferenceStoreDouble.h"
 #include "core/DateTimeUtils.h"
 #include "core/Globals.h"
 #include "core/ITimerService.h"
@@ -21,19 +22,15 @@
 
 namespace ashvale::wallet_test {
 
-class MemoryPreferences : public AshvaleAppConfig::PreferenceStore {
+class MemoryPreferences : public testing_support::PreferenceStoreDouble {
  public:
   std::map<std::string, std::string, std::less<>> strings;
   int flushes = 0;
 
-  bool GetBool(std::string_view, bool defaultValue) const override { return defaultValue; }
-  int GetInt(std::string_view, int defaultValue) const override { return defaultValue; }
   std::string GetString(std::string_view key, std::string_view defaultValue) const override {
     const auto it = strings.find(key);
     return it == strings.end() ? std::string(defaultValue) : it->second;
   }
-  void SetBool(std::string_view, bool, PreferenceFlush) override {}
-  void SetInt(std::string_view, int, PreferenceFlush) override {}
   void SetString(std::string_view key, std::string_view value, PreferenceFlush flush) override {
     strings[std::string(key)] = std::string(value);
     if (flush == PreferenceFlush::Now) ++flushes;
