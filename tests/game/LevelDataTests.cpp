@@ -193,6 +193,43 @@ std::shared_ptr<Goal> MakeGoal(const std::string& id, GoalChainID chain, bool co
   return goal;
 }
 
+// --- The built-in sheet ---------------------------------------------------------------------
+
+TEST_F(LevelDataTest, TheBuiltInSheetHoldsEveryKindOfLevelEachWithItsMap) {
+  LogCapture log;
+  ASSERT_TRUE(LevelDataManager::LoadLevelData().Ok());
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+  struct Kind {
+    const char* id;
+    bool camp, challenge;
+    int eventType;
+  };
+  const Kind kinds[] = {{"Level_Home", true, false, 0},           {"Level_Start_1", false, false, 0},
+                        {"Level_Grasslands_1", false, false, 0},  {"Level_Grasslands_2", false, false, 0},
+                        {"Level_Grasslands_3", false, false, 0},  {"Level_Challenge_1", false, true, 0},
+                        {"Level_Event_Harvest_1", false, false, 1}, {"Level_Event_Puzzle_1", false, false, 2},
+                        {"Level_MonsterHouse_1", false, false, 3}};
+  ASSERT_EQ(LevelDataManager::LevelData.Count(), static_cast<int>(std::size(kinds)));
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.id);
+    const LevelData* level = LevelDataManager::Item(kind.id);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->IsAHomeArea, kind.camp);
+    EXPECT_EQ(level->IsChallenge, kind.challenge);
+    EXPECT_EQ(level->EventType, kind.eventType);
+    EXPECT_TRUE(level->HasStartCameraVars);
+    // The level's map is the resource of its name.
+    EXPECT_TRUE(engine->resources().Exists(std::string("Levels/") + kind.id));
+  }
+  const LevelData* home = LevelDataManager::Item("Level_Home");
+  EXPECT_THAT(home->Children, ElementsAre(LevelDataManager::Item("Level_Start_1")));
+  EXPECT_EQ(LevelDataManager::Item("Level_Grasslands_2")->Parents.size(), 1u);
+  EXPECT_TRUE(LevelDataManager::Item("Level_Challenge_1")->ChallengeData);
+  EXPECT_TRUE(LevelDataManager::Item("Level_Grasslands_3")->WindLootData);
+  EXPECT_FALSE(LevelDataManager::UnlockedRewardsYet());
+  EXPECT_EQ(LevelDataManager::LevelsThatDestroyZomblinTowers.size(), 2u);
+}
+
 // --- Cells -----------------------------------------------------------------------------------
 
 TEST_F(LevelDataTest, CellsReadByTheirTypeAndBadCellsGiveZeroOrFalse) {
