@@ -266,7 +266,8 @@ SaveData_LevelStats LevelData::GetSaveDataObject() const {
 
 void LevelData::TryLoadHomeStats() {
   if (!IsAHomeArea && !IsDragonHouseLevel()) return;
-  if (std::optional<SaveData_HomeStats> record = LevelDataHooks::Current().loadHomeStats()) HomeStats = std::move(record);
+  if (std::optional<SaveData_HomeStats> record = LevelDataHooks::Current().loadHomeStats())
+    HomeStats = std::move(record);
   if (HomeStats && HomeStats->m_dragonPower == 0) HomeStats.reset();
 }
 
@@ -344,7 +345,8 @@ std::int32_t LevelData::DisplayStars() const {
 
 void LevelData::TryVerifyUniqueLocalID_AndAddToGoalIDMap(const GoalPtr& goal) {
   if (!goal) return;
-  if (!AllGoalsIDMap) AllGoalsIDMap = std::make_unique<UberDictionary<std::string, GoalPtr>>("ChainGoalIDMap", "LevelData");
+  if (!AllGoalsIDMap)
+    AllGoalsIDMap = std::make_unique<UberDictionary<std::string, GoalPtr>>("ChainGoalIDMap", "LevelData");
   if (!AllGoalsIDMap->ContainsKey(goal->LocalID)) AllGoalsIDMap->Add(goal->LocalID, goal);
 }
 
@@ -361,7 +363,8 @@ void LevelData::AddChainGoal(const GoalPtr& goal) {
 }
 
 void LevelData::PutNextChainGoalIntoStarSlot(const GoalList& chain) {
-  const auto open = std::find_if(chain.begin(), chain.end(), [](const GoalPtr& goal) { return goal && !goal->m_completed; });
+  const auto open =
+      std::find_if(chain.begin(), chain.end(), [](const GoalPtr& goal) { return goal && !goal->m_completed; });
   if (open != chain.end()) ActiveStarGoals.push_back(*open);
 }
 
@@ -458,7 +461,8 @@ std::int32_t LevelData::GetChallengeRewardDupeCost(std::int32_t index) const {
 std::string LevelData::DoLevelNameAndBannerSubstitutions(std::string text) const {
   if (LevelChainNumber.empty()) return text;
   static constexpr std::string_view kMark = "{#}";
-  for (std::size_t at = text.find(kMark); at != std::string::npos; at = text.find(kMark, at + LevelChainNumber.size())) {
+  for (std::size_t at = text.find(kMark); at != std::string::npos;
+       at = text.find(kMark, at + LevelChainNumber.size())) {
     text.replace(at, kMark.size(), LevelChainNumber);
   }
   return text;

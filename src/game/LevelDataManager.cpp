@@ -194,7 +194,7 @@ std::int32_t LevelDataManager::GetNumLevelsWon() {
 }
 
 ::ashvale::LevelData* LevelDataManager::GetLevelThatDestroysZomblinTowerOfTypeAtIndex(std::string_view towerType,
-                                                                                    std::int32_t index) {
+                                                                                      std::int32_t index) {
   std::int32_t seen = 0;
   for (::ashvale::LevelData* level : LevelsThatDestroyZomblinTowers) {
     if (level->ZomblinTowerID != towerType) continue;
@@ -256,7 +256,8 @@ void LevelDataManager::ReTallyNumStarsEarned() {
     ISocialModuleFriendService* friends = hooks.friendService();
     if (friends != nullptr && friends->HasCampProfileBeenSet()) {
       const QVUserModel me = friends->GetMyUserModel();
-      friends->SetUserStats(me.DragonPower, campStars, me.Score, me.DragonsDiscovered, me.BestLevelId, [] {}, [] {});
+      friends->SetUserStats(
+          me.DragonPower, campStars, me.Score, me.DragonsDiscovered, me.BestLevelId, [] {}, [] {});
     }
   }
   SetTotalHomeStarsEarned(campStars);

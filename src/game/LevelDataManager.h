@@ -34,7 +34,7 @@ class LevelDataManager {
 
   // Insertion order is sheet order, then re-run levels in the order they were added.
   static inline UberDictionary<std::string, std::shared_ptr<::ashvale::LevelData>> LevelData{"LevelData",
-                                                                                           "LevelDataManager"};
+                                                                                             "LevelDataManager"};
   static inline std::vector<::ashvale::LevelData*> LevelsThatDestroyZomblinTowers;
   static inline std::int32_t TotalLevelStarsEarned = 0;
   // Counted up by the goal loader.
@@ -52,8 +52,7 @@ class LevelDataManager {
   static LevelDataLoadResult ReloadFromSave();
   // The level of an event that re-uses the row of the base level, registered under levelId; none
   // (reported) when an id is refused, the base level is unknown or the sheet is missing.
-  static ::ashvale::LevelData* AddRerunEventLevelDefinition(const std::string& baseLevelId,
-                                                            const std::string& levelId);
+  static ::ashvale::LevelData* AddRerunEventLevelDefinition(const std::string& baseLevelId, const std::string& levelId);
 
   // Lookups.
   static ::ashvale::LevelData* Item(const std::string& levelId);
@@ -61,7 +60,7 @@ class LevelDataManager {
   static std::vector<std::string> AllLevelIDs();
   static std::int32_t GetNumLevelsWon();
   static ::ashvale::LevelData* GetLevelThatDestroysZomblinTowerOfTypeAtIndex(std::string_view towerType,
-                                                                           std::int32_t index);
+                                                                             std::int32_t index);
   static bool UnlockedRewardsYet();
   static std::int32_t GetNumPickAndChooseRewardsAllowed();
 

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "support/TempDir.h"
 #include "app/Context.h"
 #include "app/IGameLoaderScreen.h"
 #include "app/ILoadingGameRoot.h"
@@ -37,6 +36,7 @@
 #include "net/Logger.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace ashvale {
 namespace {

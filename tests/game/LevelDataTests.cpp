@@ -9,11 +9,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/ISocialModuleFriendService.h"
 #include "assets/PrefabDB.h"
@@ -204,10 +203,14 @@ TEST_F(LevelDataTest, TheBuiltInSheetHoldsEveryKindOfLevelEachWithItsMap) {
     bool camp, challenge;
     int eventType;
   };
-  const Kind kinds[] = {{"Level_Home", true, false, 0},           {"Level_Start_1", false, false, 0},
-                        {"Level_Grasslands_1", false, false, 0},  {"Level_Grasslands_2", false, false, 0},
-                        {"Level_Grasslands_3", false, false, 0},  {"Level_Challenge_1", false, true, 0},
-                        {"Level_Event_Harvest_1", false, false, 1}, {"Level_Event_Puzzle_1", false, false, 2},
+  const Kind kinds[] = {{"Level_Home", true, false, 0},
+                        {"Level_Start_1", false, false, 0},
+                        {"Level_Grasslands_1", false, false, 0},
+                        {"Level_Grasslands_2", false, false, 0},
+                        {"Level_Grasslands_3", false, false, 0},
+                        {"Level_Challenge_1", false, true, 0},
+                        {"Level_Event_Harvest_1", false, false, 1},
+                        {"Level_Event_Puzzle_1", false, false, 2},
                         {"Level_MonsterHouse_1", false, false, 3}};
   ASSERT_EQ(LevelDataManager::LevelData.Count(), static_cast<int>(std::size(kinds)));
   for (const Kind& kind : kinds) {
@@ -240,36 +243,44 @@ TEST_F(LevelDataTest, CellsReadByTheirTypeAndBadCellsGiveZeroOrFalse) {
   };
   const std::vector<Case> cases = {
       {"sound index empty", {}, [](const LevelData& l) { EXPECT_EQ(l.LevelCompleteSoundIndex, 1); }},
-      {"sound index 0", {{"Level_Complete_Sound_Index", "0"}},
+      {"sound index 0",
+       {{"Level_Complete_Sound_Index", "0"}},
        [](const LevelData& l) { EXPECT_EQ(l.LevelCompleteSoundIndex, 1); }},
-      {"sound index 6", {{"Level_Complete_Sound_Index", "6"}},
+      {"sound index 6",
+       {{"Level_Complete_Sound_Index", "6"}},
        [](const LevelData& l) { EXPECT_EQ(l.LevelCompleteSoundIndex, 1); }},
-      {"sound index text", {{"Level_Complete_Sound_Index", "loud"}},
+      {"sound index text",
+       {{"Level_Complete_Sound_Index", "loud"}},
        [](const LevelData& l) { EXPECT_EQ(l.LevelCompleteSoundIndex, 1); }},
-      {"sound index 5", {{"Level_Complete_Sound_Index", "5"}},
+      {"sound index 5",
+       {{"Level_Complete_Sound_Index", "5"}},
        [](const LevelData& l) {
          EXPECT_EQ(l.LevelCompleteSoundIndex, 5);
          EXPECT_EQ(l.LevelCompleteSoundClip(), 5);
        }},
-      {"sound index 3", {{"Level_Complete_Sound_Index", "3"}},
+      {"sound index 3",
+       {{"Level_Complete_Sound_Index", "3"}},
        [](const LevelData& l) { EXPECT_EQ(l.LevelCompleteSoundClip(), 3); }},
       {"don't save X", {{"Don_t_Save_", "X"}}, [](const LevelData& l) { EXPECT_FALSE(l.Saves); }},
       {"don't save yes (no flag form)", {{"Don_t_Save_", "yes"}}, [](const LevelData& l) { EXPECT_TRUE(l.Saves); }},
       {"don't save TRUE", {{"Don_t_Save_", "TRUE"}}, [](const LevelData& l) { EXPECT_FALSE(l.Saves); }},
-      {"whole numbers that do not parse", {{"Energy_Cost", "five"}, {"Ver", "2.5"}, {"Music", "x"}},
+      {"whole numbers that do not parse",
+       {{"Energy_Cost", "five"}, {"Ver", "2.5"}, {"Music", "x"}},
        [](const LevelData& l) {
          EXPECT_EQ(l.EnergyCost, 0);
          EXPECT_EQ(l.MapVersion, 0);
          EXPECT_EQ(l.MusicTrackIndex, 0);
        }},
       {"event type empty and set", {{"Event_Type", "2"}}, [](const LevelData& l) { EXPECT_EQ(l.EventType, 2); }},
-      {"camera start with all three", {{"Start_X", "4"}, {"Start_Y", "5.5"}, {"Zoom_16x9", "6"}, {"Zoom_4x3", "7"}},
+      {"camera start with all three",
+       {{"Start_X", "4"}, {"Start_Y", "5.5"}, {"Zoom_16x9", "6"}, {"Zoom_4x3", "7"}},
        [](const LevelData& l) {
          EXPECT_TRUE(l.HasStartCameraVars);
          EXPECT_THAT(l.StartCameraVars, ElementsAre(4.0f, 5.5f, 6.0f));
          EXPECT_FLOAT_EQ(l.StartZoom4x3Override, 7.0f);
        }},
-      {"camera start with two of three", {{"Start_X", "4"}, {"Start_Y", "5"}, {"Zoom_4x3", "7"}},
+      {"camera start with two of three",
+       {{"Start_X", "4"}, {"Start_Y", "5"}, {"Zoom_4x3", "7"}},
        [](const LevelData& l) {
          EXPECT_FALSE(l.HasStartCameraVars);
          EXPECT_THAT(l.StartCameraVars, ElementsAre(0.0f, 0.0f, 0.0f));
@@ -283,7 +294,8 @@ TEST_F(LevelDataTest, CellsReadByTheirTypeAndBadCellsGiveZeroOrFalse) {
          EXPECT_FLOAT_EQ(l.TimeTarget_Epic, 60.0f);
          EXPECT_EQ(l.ScoreTarget_Good, 10);
        }},
-      {"a camp keeps no targets", {{"Is_a_Home_Area", "x"}, {"Good_Mins", "2"}, {"Good_Score", "10"}},
+      {"a camp keeps no targets",
+       {{"Is_a_Home_Area", "x"}, {"Good_Mins", "2"}, {"Good_Score", "10"}},
        [](const LevelData& l) {
          EXPECT_FLOAT_EQ(l.TimeTarget_Good, 0.0f);
          EXPECT_EQ(l.ScoreTarget_Good, 0);
@@ -299,12 +311,14 @@ TEST_F(LevelDataTest, CellsReadByTheirTypeAndBadCellsGiveZeroOrFalse) {
          // The chance is read only with a premium object.
          EXPECT_FLOAT_EQ(l.PremiumRewardChance, 0.0f);
        }},
-      {"premium loot with its chance", {{"Premium_Loot", "Chest_Premium"}, {"Premium_Loot_Chance", "0.25"}},
+      {"premium loot with its chance",
+       {{"Premium_Loot", "Chest_Premium"}, {"Premium_Loot_Chance", "0.25"}},
        [](const LevelData& l) {
          ASSERT_NE(l.PremiumReward, nullptr);
          EXPECT_FLOAT_EQ(l.PremiumRewardChance, 0.25f);
        }},
-      {"lists and ranges", {{"Shop_Tags", " a , b "}, {"Free_Coin_Count_Range", "2,5"}, {"Level_Unlocks", "L2, L3"}},
+      {"lists and ranges",
+       {{"Shop_Tags", " a , b "}, {"Free_Coin_Count_Range", "2,5"}, {"Level_Unlocks", "L2, L3"}},
        [](const LevelData& l) {
          ASSERT_TRUE(l.ShopTags);
          EXPECT_THAT(*l.ShopTags, ElementsAre("a", "b"));
@@ -312,13 +326,15 @@ TEST_F(LevelDataTest, CellsReadByTheirTypeAndBadCellsGiveZeroOrFalse) {
          ASSERT_TRUE(l.m_levelUnlockIDs);
          EXPECT_THAT(*l.m_levelUnlockIDs, ElementsAre("L2", "L3"));
        }},
-      {"victory chests from the prefix", {{"Timed_Chest_Prefix", "Chest_V_"}},
+      {"victory chests from the prefix",
+       {{"Timed_Chest_Prefix", "Chest_V_"}},
        [](const LevelData& l) {
          ASSERT_TRUE(l.HasTimedChests());
          EXPECT_THAT(*l.TimedChests_BasicSize, ElementsAre("Chest_V_T1", "Chest_V_T2", "Chest_V_T3"));
          EXPECT_THAT(*l.TimedChests_BigSize, ElementsAre("Chest_V_T1_Big", "Chest_V_T2_Big", "Chest_V_T3_Big"));
        }},
-      {"empty optional cells", {},
+      {"empty optional cells",
+       {},
        [](const LevelData& l) {
          EXPECT_FALSE(l.ShopTags);
          EXPECT_FALSE(l.FreeCoin_CountRange);
@@ -328,7 +344,8 @@ TEST_F(LevelDataTest, CellsReadByTheirTypeAndBadCellsGiveZeroOrFalse) {
          EXPECT_FLOAT_EQ(l.ChallengeTimeLimitSecondsPurchase, 60.0f);
          EXPECT_FLOAT_EQ(l.BestTime, 0.0f);  // an empty record after the load
        }},
-      {"wind loot", {{"Wind_Loot", "Wind_A"}, {"Wind_Loot_Speed_Range", "1.5,2"}, {"Wind_Loot_Count_per_Wave_Range", "3"}},
+      {"wind loot",
+       {{"Wind_Loot", "Wind_A"}, {"Wind_Loot_Speed_Range", "1.5,2"}, {"Wind_Loot_Count_per_Wave_Range", "3"}},
        [](const LevelData& l) {
          ASSERT_TRUE(l.WindLootData);
          EXPECT_EQ(l.WindLootData->LootTable, "Wind_A");
@@ -450,9 +467,9 @@ TEST_F(LevelDataTest, MaxStarsCountChainsInCampsAndEventsAndStarGoalsElsewhere) 
     Cells cells = c.cells;
     cells["Level_ID"] = "Level_Stars";
     const auto level = Build(cells);
-    for (const auto& goal : {MakeGoal("a1", GoalChainID::A, true), MakeGoal("a2", GoalChainID::A),
-                             MakeGoal("a3", GoalChainID::A), MakeGoal("b1", GoalChainID::B, true),
-                             MakeGoal("b2", GoalChainID::B)}) {
+    for (const auto& goal :
+         {MakeGoal("a1", GoalChainID::A, true), MakeGoal("a2", GoalChainID::A), MakeGoal("a3", GoalChainID::A),
+          MakeGoal("b1", GoalChainID::B, true), MakeGoal("b2", GoalChainID::B)}) {
       level->AddChainGoal(goal);
     }
     level->ActiveStarGoals = {MakeGoal("s1", GoalChainID::NONE, true), MakeGoal("s2", GoalChainID::NONE)};
@@ -505,7 +522,7 @@ TEST_F(LevelDataTest, ProgressRewardsNeedW1W2W3ThenTheIncrementOnTop) {
   const auto level = Build({{"Level_ID", "Level_P"}, {"Progress_Reward_1", "Chest_Bronze"}});
   // W1 = 1, W2 = 3, W3 = 6, I = 2.
   const int wins[] = {1, 3, 6, 3, 5, 8, 5};
-  const char* names[] = {"Chest_Bronze", "Chest_Silver", "Chest_Gold", "Chest_Bronze",
+  const char* names[] = {"Chest_Bronze", "Chest_Silver", "Chest_Gold",  "Chest_Bronze",
                          "Chest_Silver", "Chest_Gold",   "Chest_Bronze"};
   for (int n = 0; n < 7; ++n) {
     SCOPED_TRACE(n);
@@ -664,8 +681,7 @@ TEST_F(LevelDataTest, RerunLevelsCopyTheirBaseRowOnceAndReportWhatIsMissing) {
 
   EXPECT_EQ(LevelDataManager::AddRerunEventLevelDefinition("Level_Nowhere", "Level_Event_R3"), nullptr);
   ASSERT_EQ(ReportsNamed("Level Definition Error"), 1);
-  EXPECT_EQ(reports.back().message,
-            "Level Definition Error -- Level Definitions Not Found For Event Rerun Base Level");
+  EXPECT_EQ(reports.back().message, "Level Definition Error -- Level Definitions Not Found For Event Rerun Base Level");
   EXPECT_EQ(reports.back().keys, (ErrorKeys{{"LevelId", "Level_Event_R3"}, {"BaseLevelId", "Level_Nowhere"}}));
 
   engine->resources().RemoveText("Data/_Data_Levels");
@@ -815,8 +831,8 @@ TEST_F(LevelDataTest, StarEventsAndFriendStatsGoOutOnlyOnAChange) {
 }
 
 TEST_F(LevelDataTest, PicksGrowWithTheStarsEarned) {
-  const std::pair<int, int> cases[] = {{-1, 2},  {0, 2},   {1, 3},   {24, 3},  {25, 4},  {49, 4},
-                                       {50, 5},  {74, 5},  {75, 6},  {99, 6},  {100, 7}, {149, 7},
+  const std::pair<int, int> cases[] = {{-1, 2},  {0, 2},   {1, 3},   {24, 3},  {25, 4},   {49, 4},
+                                       {50, 5},  {74, 5},  {75, 6},  {99, 6},  {100, 7},  {149, 7},
                                        {150, 8}, {199, 8}, {200, 9}, {299, 9}, {300, 10}, {5000, 10}};
   for (const auto& [stars, picks] : cases) {
     SCOPED_TRACE(stars);
