@@ -34,6 +34,10 @@ void QVAnalyticsHelper::SendSaveEvent(const std::string& type) {
   Send(AnalyticsEvent{"save", {{"type", type}}});
 }
 
+void QVAnalyticsHelper::SendAndroidMigrationEvent(const std::string& type, const std::string& step) {
+  Send(AnalyticsEvent{"android_migration", {{"type", type}, {"step", step}}});
+}
+
 void QVAnalyticsHelper::SetSender(Sender sender) {
   std::lock_guard lock(State().mutex);
   State().sender = std::move(sender);

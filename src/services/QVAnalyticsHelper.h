@@ -34,6 +34,10 @@ class QVAnalyticsHelper {
   // The event "save" with "type" = the type text (a short code of what happened to a save).
   static void SendSaveEvent(const std::string& type);
 
+  // The event "android_migration" with "type" ("fail", "success") and "step" (the step that failed,
+  // or "success") of the one-time move of the save database.
+  static void SendAndroidMigrationEvent(const std::string& type, const std::string& step);
+
   // Where events go from now on; nullptr keeps them here again.
   static void SetSender(Sender sender);
   static std::vector<AnalyticsEvent> SentEvents();
