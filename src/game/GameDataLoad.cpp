@@ -7,6 +7,7 @@
 #include "game/CurrenciesScriptLoadModule.h"
 #include "game/GlobalsScriptLoadModule.h"
 #include "game/LandTilesetScriptLoadModule.h"
+#include "game/LevelDataScriptLoadModule.h"
 #include "game/LoadFinalisationModule.h"
 #include "game/LootTablesScriptLoadModule.h"
 #include "game/MatchRecipeCleanupLoadModule.h"

@@ -180,14 +180,6 @@ class SaveLoadScriptLoadModule final : public PendingScriptLoadModule {
                                               "the save migration and load (local save engine)"}) {}
 };
 
-// Module 23.
-class LevelDataScriptLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit LevelDataScriptLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 2.0f, FrameWait::Yes, LoadScriptID::LevelData,
-                                              13, "Level Data", "the level data (game and level flow)"}) {}
-};
-
 // Module 24.
 class BuildMenuDataScriptLoadModule final : public PendingScriptLoadModule {
  public:

@@ -128,7 +128,11 @@ TEST_P(ContentMapTest, RebuildsTheSameBoardFromMapAndSave) {
 INSTANTIATE_TEST_SUITE_P(Content, ContentMapTest,
                          testing::Values(ContentLevel{"Level_Start_1", {}}, ContentLevel{"Level_Grasslands_1", {}},
                                          ContentLevel{"Level_Grasslands_2", {}},
-                                         ContentLevel{"Level_Home", {"Level_Home - Add PL2"}}),
+                                         ContentLevel{"Level_Home", {"Level_Home - Add PL2"}},
+                                         ContentLevel{"Level_Grasslands_3", {}}, ContentLevel{"Level_Challenge_1", {}},
+                                         ContentLevel{"Level_Event_Harvest_1", {}},
+                                         ContentLevel{"Level_Event_Puzzle_1", {}},
+                                         ContentLevel{"Level_MonsterHouse_1", {}}),
                          [](const testing::TestParamInfo<ContentLevel>& param) { return std::string(param.param.id); });
 
 }  // namespace

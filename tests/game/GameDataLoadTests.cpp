@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "support/TempDir.h"
 #include "app/Context.h"
 #include "app/IGameLoaderScreen.h"
 #include "app/ILoadingGameRoot.h"
@@ -31,11 +30,13 @@
 #include "economy/Currencies.h"
 #include "game/GameDataLoad.h"
 #include "game/GameServices.h"
+#include "game/LevelDataManager.h"
 #include "game/LoadFunnelEvents.h"
 #include "game/Monster.h"
 #include "net/Logger.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace ashvale {
 namespace {
@@ -210,6 +211,7 @@ class GameDataLoadTest : public testing::Test {
     PrefabDB::ClearCache();
     TilesetManager::Instance().ClearCache();
     Currencies::ResetWallet();
+    LevelDataManager::Clear();
     APromiseScriptLoadModule::ResetTotalScriptProgress();
   }
 
@@ -364,10 +366,12 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   EXPECT_NE(QuorHandler::GetSystem<ThreadQueueSystem>(), nullptr);
   EXPECT_TRUE(m_hidden->activeSelf());
   EXPECT_NE(TilesetManager::Instance().FindCachedTileset("Land"), nullptr);
+  EXPECT_EQ(LevelDataManager::LevelData.Count(), 9);
+  EXPECT_TRUE(log.Contains("LevelDataManager: 9 levels loaded, 0 stars earned"));
 
   // The modules of features not in this build say so.
   EXPECT_TRUE(log.Contains("TomeTipScriptLoadModule: the tome tips (dialogs and tome tips) is not in this build"));
-  EXPECT_EQ(log.Count("is not in this build"), 51 + 1 + 9);  // pending modules, player record, finalisation
+  EXPECT_EQ(log.Count("is not in this build"), 50 + 1 + 9);  // pending modules, player record, finalisation
 }
 
 TEST_F(GameDataLoadTest, ANewGameSetsTheWalletAndTheLastSavedTime) {
@@ -444,6 +448,7 @@ struct FailureCase {
   bool gameRoot = true;
   bool consentFlow = true;
   bool consentRejected = false;
+  const char* levelSheet = nullptr;  // replaces the built-in level sheet's text
 };
 
 class GameDataLoadFailureTest : public GameDataLoadTest, public testing::WithParamInterface<FailureCase> {};
@@ -456,6 +461,7 @@ TEST_P(GameDataLoadFailureTest, StopsAtTheFailingModuleAndNeverReportsTheDataLoa
   std::unique_ptr<RecordingLoaderScreen> screen;
   if (c.loaderScreen) screen = std::make_unique<RecordingLoaderScreen>();
   if (c.contentMissing) m_engine->resources().SetRoot("/nonexistent/content");
+  if (c.levelSheet) m_engine->resources().AddText("Data/_Data_Levels", c.levelSheet);
   LogCapture log;
   LoadDriver& driver = MakeDriver();
   if (!c.gameRoot) driver.parameters.Game = nullptr;
@@ -503,6 +509,15 @@ INSTANTIATE_TEST_SUITE_P(Environments, GameDataLoadFailureTest,
                                                      .failingModule = "GlobalsScriptLoadModule",
                                                      .reason = "_Data_Globals",
                                                      .contentMissing = true},
+                                         FailureCase{.name = "LevelSheetUnreadable",
+                                                     .failingModule = "LevelDataScriptLoadModule",
+                                                     .reason = "_Data_Levels is missing",
+                                                     .levelSheet = "not a sheet"},
+                                         FailureCase{.name = "LevelIdTwice",
+                                                     .failingModule = "LevelDataScriptLoadModule",
+                                                     .reason = "'Level_A' is in _Data_Levels twice",
+                                                     .levelSheet = "Num Columns: 1\nLevel_ID\nROW:1\nd:Level_A\n"
+                                                                   "ROW:2\nd:Level_A\n"},
                                          FailureCase{.name = "NoGameRoot",
                                                      .failingModule = "PlayerGameDataLoadModule",
                                                      .reason = "game root",

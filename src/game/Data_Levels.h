@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "core/ExcelCellData.h"
+
+namespace ashvale {
+
+// The columns of the level sheet "_Data_Levels" by position; the sheet's override rows name them.
+enum class _Data_Levels : std::int32_t {
+  Level_ID = 0,
+  Ver = 1,
+  Chain__ = 2,
+  Energy_Cost = 3,
+  Event_Type = 4,
+  Challenge_ = 5,
+  Is_a_Home_Area = 6,
+  Starts_Visible = 7,
+  Test_ = 8,
+  Secret_ = 9,
+  Don_t_Save_ = 10,
+  Start_X = 11,
+  Start_Y = 12,
+  Zoom_16x9 = 13,
+  Zoom_4x3 = 14,
+  Level_Completion__Prefab_Needed = 15,
+  Level_Completion__Prefab_Count = 16,
+  Level_Complete_Sound_Index = 17,
+  Music = 18,
+  Level_Unlocks = 19,
+  Level_Unlocks_Challenge_AB = 20,
+  Zomblin_Tower_ID = 21,
+  Enemy_Scenario_ID = 22,
+  Shop_Tags = 23,
+  Level_Start_Tip = 24,
+  Tome_Tip = 25,
+  Show_Arrow_on_Tome_Tip = 26,
+  Goal_Reward_Prefab = 27,
+  Level_Loot_Prefix = 28,
+  v1_Reward = 29,
+  v1_Dupe_Cost = 30,
+  v1_Mins = 31,
+  v1_Secs = 32,
+  Challenge_Reward_1 = 33,
+  Reward_Dupe_Cost_Gems_1 = 34,
+  Challenge_Reward_2 = 35,
+  Reward_Dupe_Cost_Gems_2 = 36,
+  Challenge_Reward_3 = 37,
+  Reward_Dupe_Cost_Gems_3 = 38,
+  Timed_Chest_Prefix = 39,
+  Max_Free_Loot = 40,
+  Basic_Reward_Egg = 41,
+  Rare_Reward_Egg = 42,
+  Free_Coin_1 = 43,
+  Free_Coin_Count_Range = 44,
+  Free_Reward_Chance_1 = 45,
+  Free_Reward_Chance_2 = 46,
+  Premium_Loot = 47,
+  Premium_Loot_Chance = 48,
+  Disable_Creation_Loot_ = 49,
+  Elite_Reward__Egg_Nest = 50,
+  Exalted_Reward__Egg_Nest = 51,
+  Wind_Loot = 52,
+  Wind_Loot_Speed_Range = 53,
+  Wind_Loot_Spawn_Delay_Range_Seconds = 54,
+  Wind_Loot_Count_per_Wave_Range = 55,
+  Wind_Loot_Wave_Delay_Range_Seconds = 56,
+  Good_Mins = 57,
+  Good_Secs = 58,
+  Great_Mins = 59,
+  Great_Secs = 60,
+  Epic_Mins = 61,
+  Epic_Secs = 62,
+  Challenge_Secs_Inc = 63,
+  Good_Score = 64,
+  Great_Score = 65,
+  Epic_Score = 66,
+  Progress_Reward_1 = 67,
+  Key___Banner = 68,
+  Key___Map_Name_Override = 69,
+};
+inline constexpr std::int32_t kDataLevelsColumnCount = 70;
+std::span<const EnumMember<_Data_Levels>> EnumMembers(_Data_Levels);
+
+}  // namespace ashvale

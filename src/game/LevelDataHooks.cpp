@@ -1,0 +1,64 @@
+#include "game/LevelDataHooks.h"
+
+#include <utility>
+
+#include "app/ISocialModuleFriendService.h"
+#include "app/QVServices.h"
+#include "app/ServiceLocator.h"
+#include "game/Game.h"
+
+namespace ashvale {
+namespace {
+
+LevelDataHooks& Installed() {
+  static LevelDataHooks hooks = LevelDataHooks::Defaults();
+  return hooks;
+}
+
+template <class F>
+void KeepOrDefault(F& member, F& fallback) {
+  if (!member) member = std::move(fallback);
+}
+
+}  // namespace
+
+LevelDataHooks LevelDataHooks::Defaults() {
+  LevelDataHooks hooks;
+  hooks.loadLevelStats = [](const std::string&) { return std::optional<SaveData_LevelStats>(); };
+  hooks.loadHomeStats = [] { return std::optional<SaveData_HomeStats>(); };
+  hooks.currentLevel = []() -> const LevelData* { return nullptr; };
+  hooks.findEnemyScenario = [](const std::string&) { return std::shared_ptr<const EnemyScenarioDefinition>(); };
+  hooks.updateShopPips = [] {};
+  hooks.playLevelCompleteSound = [](int) {};
+  hooks.raiseSystemEvent = [](SystemEventType type) {
+    if (Game* game = Game::Instance()) game->SystemEvents().RaiseEvent(type);
+  };
+  hooks.friendService = []() -> ISocialModuleFriendService* {
+    if (!ServiceLocator::Instance().HasService<ISocialModuleFriendService>()) return nullptr;
+    return &QVServices::GetFriendService();
+  };
+  return hooks;
+}
+
+void LevelDataHooks::Install(LevelDataHooks hooks) {
+  LevelDataHooks defaults = Defaults();
+  KeepOrDefault(hooks.loadLevelStats, defaults.loadLevelStats);
+  KeepOrDefault(hooks.loadHomeStats, defaults.loadHomeStats);
+  KeepOrDefault(hooks.currentLevel, defaults.currentLevel);
+  KeepOrDefault(hooks.findEnemyScenario, defaults.findEnemyScenario);
+  KeepOrDefault(hooks.updateShopPips, defaults.updateShopPips);
+  KeepOrDefault(hooks.playLevelCompleteSound, defaults.playLevelCompleteSound);
+  KeepOrDefault(hooks.raiseSystemEvent, defaults.raiseSystemEvent);
+  KeepOrDefault(hooks.friendService, defaults.friendService);
+  Installed() = std::move(hooks);
+}
+
+const LevelDataHooks& LevelDataHooks::Current() {
+  return Installed();
+}
+
+void LevelDataHooks::Reset() {
+  Installed() = Defaults();
+}
+
+}  // namespace ashvale

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/SystemEventType.h"
+#include "save/records/SaveData_HomeStats.h"
+#include "save/records/SaveData_LevelStats.h"
+
+namespace ashvale {
+
+class EnemyScenarioDefinition;
+class ISocialModuleFriendService;
+class LevelData;
+
+// What the level table asks of the subsystems around it. Each member has a default that holds
+// until its subsystem installs its own:
+// - loadLevelStats, loadHomeStats (save engine): no saved record, so every level starts at zero
+//   progress;
+// - currentLevel (level flow): no level or camp is being played;
+// - findEnemyScenario (enemy director): no scenario is defined;
+// - updateShopPips (shop and build menus): nothing to refresh;
+// - playLevelCompleteSound (audio): the sound is not played;
+// - raiseSystemEvent: the game root's deferred system events, when there is a game root;
+// - friendService: the registered friends service, none while there is none.
+struct LevelDataHooks {
+  // The progress record saved for the level id (which has been checked); none when there is none.
+  std::function<std::optional<SaveData_LevelStats>(const std::string& levelId)> loadLevelStats;
+  // The camp statistics record; none when there is none.
+  std::function<std::optional<SaveData_HomeStats>()> loadHomeStats;
+  // The data of the level or camp being played; none outside a level.
+  std::function<const LevelData*()> currentLevel;
+  std::function<std::shared_ptr<const EnemyScenarioDefinition>(const std::string& scenarioId)> findEnemyScenario;
+  std::function<void()> updateShopPips;
+  // Plays the level-complete sound effect of that number (1 to 5).
+  std::function<void(int clipNumber)> playLevelCompleteSound;
+  std::function<void(SystemEventType)> raiseSystemEvent;
+  std::function<ISocialModuleFriendService*()> friendService;
+
+  // The hooks with every member set to its default.
+  static LevelDataHooks Defaults();
+  // Installs the hooks; a member left empty keeps its default.
+  static void Install(LevelDataHooks hooks);
+  static const LevelDataHooks& Current();
+  // Back to the defaults (tests).
+  static void Reset();
+};
+
+}  // namespace ashvale
