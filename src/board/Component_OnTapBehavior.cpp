@@ -122,8 +122,9 @@ void Component_OnTapBehavior::Tap() {
     if (owner->HasTapsAvailable()) ObjectAnim::PlayTapBehaviorJitter(*owner);
     taps.TapAmountChanged(*owner);
     const MatchObjectDefinition* definition = owner->Definition();
-    const bool commonUnreported = !MergeServices::Current().CommonItemReportingEnabled() && definition &&
-                                  definition->Rarity && definition->Rarity->Rareness == RarityID::Common &&
+    // A definition without rarity counts as Common.
+    const bool common = definition && (!definition->Rarity || definition->Rarity->Rareness == RarityID::Common);
+    const bool commonUnreported = !MergeServices::Current().CommonItemReportingEnabled() && common &&
                                   !definition->HasCategory(CategoryID::Nests);
     if (!commonUnreported) taps.SendUseEvents(*owner);
   }

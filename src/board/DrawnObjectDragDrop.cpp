@@ -90,7 +90,7 @@ void DrawnObject::Select() {
   if (!m_definition->HideInfoAndHighlight) {
     HighlightGreen();
     services.ShowObjectInfoBar(*this);
-    if (!m_definition->Draggable && !IsABeing() && MatchGameContext::Current().InAHomeArea())
+    if (!m_definition->Draggable && !IsAnEnemy() && MatchGameContext::Current().InAHomeArea())
       services.ShowGameTip(kTipImmovableObjects);
   }
   if (!m_definition->Selected_GameTip.empty()) services.ShowGameTip(m_definition->Selected_GameTip);

@@ -427,10 +427,13 @@ void DrawnObject::MatchCreated_CelebrateSpecialObject(const MatchObjectDefinitio
 void DrawnObject::CreateMatchParticlesFor(DrawnObject& object) {
   const platform::Vector3 position = object.Root().transform().position();
   if (platform::GameObject* effect = BoardPrefabs::CreateFromPrefabAt(k_matchParticles, position)) {
+    // Higher items make a bigger burst: larger particles and more of them.
     const int level = object.Definition() ? object.Definition()->ItemLevel : 0;
-    const int extra = level * level - 1;
-    if (extra >= 1) {
-      if (platform::ParticleSystem* system = FindParticleSystem(*effect)) system->Emit(extra);
+    if (platform::ParticleSystem* system = FindParticleSystem(*effect)) {
+      const float size = system->startSize();
+      system->SetStartSize(size + size * static_cast<float>(level - 1) * 0.2f);
+      const int extra = level * level - 1;
+      if (extra >= 1) system->Emit(extra);
     }
   }
   if (MatchGameContext::Current().InAHomeArea() && object.IsMonster()) {
