@@ -221,7 +221,7 @@ void DrawnObject::GetAllDrawnObjectsNonAlloc(ObjectList& into) {
 // ---------------------------------------------------------------------------------------------
 // Identity
 
-DrawnObject::DrawnObject() : DrawnObjectBase(platform::Ticks::Both) {}
+DrawnObject::DrawnObject() : Component(platform::Ticks::Both) {}
 
 DrawnObject::~DrawnObject() = default;
 

@@ -18,11 +18,12 @@
 #include "board/MatchStateID.h"
 #include "board/MetaCell.h"
 #include "board/SaveData_DrawnObject.h"
-#include "core/DrawnObjectBase.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/TimeStamp.h"
 #include "core/Timer.h"
 #include "core/UberDictionary.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SerialEvent.h"
@@ -70,8 +71,17 @@ enum class CellSlot { Plain, Overlapping };
 // Moving the root moves the object on the board; local animations move "PosAnimTarget" or the
 // object. Registries hold checked handles only; an object leaves them when it is destroyed.
 // Main thread only.
-class DrawnObject : public DrawnObjectBase {
+class DrawnObject : public platform::Component {
  public:
+  // The object's root scene object; when unset the object this component sits on stands in.
+  platform::Handle<platform::GameObject> m_root;
+  platform::GameObject& RootObject() const {
+    platform::GameObject* root = m_root.Get();
+    return root ? *root : gameObject();
+  }
+  // True for the dragon component.
+  virtual bool IsMonster() const { return false; }
+
   using DrawnObjectHandler = platform::SerialEvent<DrawnObject&>;
   using DeathComponentAddedEvent = platform::SerialEvent<DrawnObject&, Component_FilledWithDeath&>;
   using DeathComponentRemovedEvent = platform::SerialEvent<DrawnObject&>;

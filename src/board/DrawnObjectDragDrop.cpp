@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "board/BoardSceneUtils.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"
 #include "board/Component_DragMomentum.h"
@@ -202,9 +203,8 @@ DrawnObject* DrawnObject::GetDropTarget() {
 
 DrawnObject* DrawnObject::GetDropTargetUnder(const platform::Vector2& worldPoint) {
   DrawnObject* kept = nullptr;
-  for (DrawnObjectBase* base : GlobalsSceneUtils::GetObjectsUnderWorldPoint(worldPoint.x, worldPoint.y)) {
-    auto* object = dynamic_cast<DrawnObject*>(base);
-    if (!object || object == this || object->IsABeing()) continue;
+  for (DrawnObject* object : BoardSceneUtils::GetObjectsUnderWorldPoint(worldPoint.x, worldPoint.y)) {
+    if (object == this || object->IsABeing()) continue;
     // The first of equal depths wins.
     if (!kept || object->Z() < kept->Z()) kept = object;
   }

@@ -28,7 +28,6 @@
 #include "core/Globals.h"
 #include "core/GlobalsSceneHooks.h"
 #include "core/GlobalsSceneUtils.h"
-#include "core/IBoardQueries.h"
 #include "core/LoadedXmlData.h"
 #include "game/InputManager.h"
 #include "game/MasterObjectMover.h"
@@ -56,20 +55,6 @@ class SessionLevel : public BoardLevel {
 
  private:
   std::string m_id;
-};
-
-// The board as the scene hit tests see it.
-class SessionBoardQueries : public IBoardQueries {
- public:
-  DrawnObjectBase* GetCellOccupant(float worldX, float worldY) const override {
-    const Board* board = Board::Exists() ? Board::Instance() : nullptr;
-    const Cell* cell = board ? board->GetCell(worldX, worldY) : nullptr;
-    return cell ? cell->Occupant() : nullptr;
-  }
-  bool InWideBounds_WorldSpace(const platform::Vector3& position) const override {
-    return Board::Exists() && Board::Instance()->InWideBounds_WorldSpace(position);
-  }
-  platform::Vector3 GetRandomPointOnInternalGridJoint() override { return {}; }
 };
 
 // The game as the board sees it in a loaded, playing level; sounds, moves and actions recorded.
@@ -122,7 +107,6 @@ class InputSessionFixture : public ::testing::Test {
 
     GlobalsSceneHooks hooks;
     hooks.inLevelOrHome = [] { return true; };
-    hooks.currentBoard = [this]() -> IBoardQueries* { return &boardQueries; };
     GlobalsSceneUtils::InstallHooks(hooks);
 
     camera = engine.CreateGameObject("Main Camera");
@@ -248,7 +232,6 @@ class InputSessionFixture : public ::testing::Test {
   testing_support::LogCapture log;
   platform::Engine engine;
   std::shared_ptr<SessionServices> services;
-  SessionBoardQueries boardQueries;
   platform::GameObject* camera = nullptr;
   platform::GameObject* boardObject = nullptr;
   Board* board = nullptr;
