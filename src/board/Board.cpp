@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "board/BoardContext.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/Component_FilledWithDeath.h"
@@ -42,6 +43,11 @@ bool GridBounds::Contains(const platform::Vector3& point) const {
 Board::Board() : Singleton(platform::Ticks::None) {}
 
 Board::~Board() = default;
+
+const BoardContext& Board::Context() const {
+  static const BoardContext kDefaults;
+  return m_context ? *m_context : kDefaults;
+}
 
 void Board::OnDestroy() {
   // Cells that outlive the board (not under its scene object) must not keep links into its grid.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardSceneUtils.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"
@@ -149,7 +150,8 @@ std::string DrawnObject::GetBlueHighlightPrefabName() const {
 
 void DrawnObject::Deselect() {
   BoardServices& services = BoardServices::Current();
-  if (IDragAndDropDriver* driver = IDragAndDropDriver::Current())
+  const Board* board = Board::TryGetInstance();
+  if (IDragAndDropDriver* driver = board ? board->Context().dragAndDropDriver : nullptr)
     driver->DeselectIfActiveObject(*this, FromObjectDeselect::Yes);
   m_selected = false;
   RemoveHighlight();

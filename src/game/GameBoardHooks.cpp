@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "board/BoardContext.h"
 #include "board/DrawnObject.h"
 #include "board/DrawnObjectManager.h"
 #include "core/GlobalsSceneHooks.h"
@@ -23,6 +24,15 @@ void GameBoardHooks::Install() {
   GlobalsSceneHooks hooks;
   hooks.inLevelOrHome = [] { return InLevel(); };
   GlobalsSceneUtils::InstallHooks(std::move(hooks));
+}
+
+std::shared_ptr<const BoardContext> GameBoardHooks::Context() {
+  static const std::shared_ptr<const BoardContext> context = [] {
+    auto filled = std::make_shared<BoardContext>();
+    filled->dragAndDropDriver = &MasterObjectMover::Instance();
+    return filled;
+  }();
+  return context;
 }
 
 void GameBoardHooks::Update() {

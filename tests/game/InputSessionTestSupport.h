@@ -29,6 +29,7 @@
 #include "core/GlobalsSceneHooks.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/LoadedXmlData.h"
+#include "game/GameBoardHooks.h"
 #include "game/InputManager.h"
 #include "game/MasterObjectMover.h"
 #include "platform/engine/Camera.h"
@@ -147,6 +148,7 @@ class InputSessionFixture : public ::testing::Test {
     ASSERT_TRUE(map.Ok()) << map.message;
     boardObject = engine.CreateGameObject("Board");
     board = boardObject->AddComponent<Board>();
+    board->SetContext(GameBoardHooks::Context());
     board->LoadNewBoard(std::make_shared<SessionLevel>(levelId), map.map);
     // The session adds objects of its own on cells the map left free.
     log.Clear();
