@@ -44,9 +44,22 @@ Board::Board() : Singleton(platform::Ticks::None) {}
 
 Board::~Board() = default;
 
+namespace {
+
+const BoardContext& DefaultContext() {
+  static const BoardContext defaults;
+  return defaults;
+}
+
+}  // namespace
+
 const BoardContext& Board::Context() const {
-  static const BoardContext kDefaults;
-  return m_context ? *m_context : kDefaults;
+  return m_context ? *m_context : DefaultContext();
+}
+
+const BoardContext& Board::SceneContext() {
+  const Board* board = TryGetInstance();
+  return board ? board->Context() : DefaultContext();
 }
 
 void Board::OnDestroy() {

@@ -112,6 +112,8 @@ class Board : public Singleton<Board> {
 
   // The context the game gave the board (the defaults until then).
   const BoardContext& Context() const;
+  // The context of the scene's board; the defaults without a board.
+  static const BoardContext& SceneContext();
   void SetContext(std::shared_ptr<const BoardContext> context) { m_context = std::move(context); }
 
   // Grid mapping (no board needed).

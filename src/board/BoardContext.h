@@ -1,15 +1,22 @@
 #pragma once
 
+#include <memory>
+
 namespace ashvale {
 
 class IDragAndDropDriver;
+class MergeServices;
 
 // What a board and the objects on it reach of the game around them. The game fills one context
 // (GameBoardHooks::Context) and each board is given it; the objects on a board reach it through
-// their board. A board without a context answers the defaults below.
+// their board (Board::SceneContext). A board without a context answers the defaults below.
 struct BoardContext {
   // The game's drag-and-drop driver; none: an object is never held.
   IDragAndDropDriver* dragAndDropDriver = nullptr;
+  // What merging asks of the game; none: the defaults of MergeServices.
+  std::shared_ptr<MergeServices> merge;
+
+  MergeServices& Merge() const;
 };
 
 }  // namespace ashvale

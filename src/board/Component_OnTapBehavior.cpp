@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/CategoryID.h"
@@ -124,7 +125,7 @@ void Component_OnTapBehavior::Tap() {
     const MatchObjectDefinition* definition = owner->Definition();
     // A definition without rarity counts as Common.
     const bool common = definition && (!definition->Rarity || definition->Rarity->Rareness == RarityID::Common);
-    const bool commonUnreported = !MergeServices::Current().CommonItemReportingEnabled() && common &&
+    const bool commonUnreported = !Board::SceneContext().Merge().CommonItemReportingEnabled() && common &&
                                   !definition->HasCategory(CategoryID::Nests);
     if (!commonUnreported) taps.SendUseEvents(*owner);
   }
