@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/Cell.h"
 #include "board/CloudDungeon.h"
 #include "board/Component_FilledWithDeath.h"
@@ -552,7 +553,7 @@ std::int32_t Board::GetHealedCellCount() const {
 bool Board::IsAllLandHealed_ExcludingFoggedPremium() const {
   if (!m_deadCells.empty()) return false;
   if (!m_fogMap) return true;
-  const PlacementServices& services = PlacementServices::Current();
+  const PlacementServices& services = Context().Placement();
   for (const FogGroupID group : m_fogMap->FoggedGroups()) {
     if (CloudDungeon::IsCloudDungeonFogId(group)) return false;
     if (!services.IsPremiumLandFogGroup(group)) return false;

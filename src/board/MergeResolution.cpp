@@ -546,7 +546,7 @@ DrawnObject::PointCreation DrawnObject::CreateAtPointAndSwoopToFreeCell_Tracked(
     ObjectPlacement::SwoopOffGridObjectToLocationInCellRadius(*object, 2.0f, point);
   }
   if (!particleTemplate.empty()) object->AttachParticles(particleTemplate, particleDepthPush);
-  if (shake == ShakeCamera::Yes) PlacementServices::Current().ShakeCameraVerticalImpact();
+  if (shake == ShakeCamera::Yes) Board::SceneContext().Placement().ShakeCameraVerticalImpact();
   return created;
 }
 
