@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "board/BoardContext.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/Component_FilledWithDeath.h"
@@ -42,6 +43,24 @@ bool GridBounds::Contains(const platform::Vector3& point) const {
 Board::Board() : Singleton(platform::Ticks::None) {}
 
 Board::~Board() = default;
+
+namespace {
+
+const BoardContext& DefaultContext() {
+  static const BoardContext defaults;
+  return defaults;
+}
+
+}  // namespace
+
+const BoardContext& Board::Context() const {
+  return m_context ? *m_context : DefaultContext();
+}
+
+const BoardContext& Board::SceneContext() {
+  const Board* board = TryGetInstance();
+  return board ? board->Context() : DefaultContext();
+}
 
 void Board::OnDestroy() {
   // Cells that outlive the board (not under its scene object) must not keep links into its grid.

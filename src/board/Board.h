@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,7 @@
 namespace ashvale {
 
 class BoardLevel;
+struct BoardContext;
 class Component_FilledWithDeath;
 class DrawnObject;
 class MapData;
@@ -107,6 +109,12 @@ class Board : public Singleton<Board> {
 
   Board();
   ~Board() override;
+
+  // The context the game gave the board (the defaults until then).
+  const BoardContext& Context() const;
+  // The context of the scene's board; the defaults without a board.
+  static const BoardContext& SceneContext();
+  void SetContext(std::shared_ptr<const BoardContext> context) { m_context = std::move(context); }
 
   // Grid mapping (no board needed).
   static void SetUpGridCoordinateSystem();
@@ -403,6 +411,7 @@ class Board : public Singleton<Board> {
   void OnDestroy() override;
 
  private:
+  std::shared_ptr<const BoardContext> m_context;
   // "(x, y)", as board log lines write a grid position.
   static std::string PositionText(std::int32_t x, std::int32_t y);
   friend class Cell;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/Board.h"
+#include "board/BoardSceneUtils.h"
 #include "board/CloudDungeon.h"
 #include "board/DrawnObject.h"
 #include "board/MapData.h"
@@ -39,7 +40,7 @@ void Board::LoadFromSave_EntitiesLayer_SingleEntity(SaveData_DrawnObject& saveDa
   // The definition, when the template is still known (a missing one is logged; the factory keeps such
   // a record in a loot orb).
   const std::shared_ptr<const MatchObjectDefinition> definition = saveData.Definition();
-  if (definition) saveData.m_position = GlobalsSceneUtils::WideLevelBoundsCheck(*definition, saveData.m_position);
+  if (definition) saveData.m_position = BoardSceneUtils::WideLevelBoundsCheck(*definition, saveData.m_position);
   const std::int32_t width = definition ? definition->WidthInTiles : saveData.m_widthInTiles;
   const std::int32_t height = definition ? definition->HeightInTiles : saveData.m_heightInTiles;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/Cell.h"
 #include "board/CloudDungeon.h"
 #include "board/Component_FilledWithDeath.h"
@@ -552,7 +553,7 @@ std::int32_t Board::GetHealedCellCount() const {
 bool Board::IsAllLandHealed_ExcludingFoggedPremium() const {
   if (!m_deadCells.empty()) return false;
   if (!m_fogMap) return true;
-  const PlacementServices& services = PlacementServices::Current();
+  const PlacementServices& services = Context().Placement();
   for (const FogGroupID group : m_fogMap->FoggedGroups()) {
     if (CloudDungeon::IsCloudDungeonFogId(group)) return false;
     if (!services.IsPremiumLandFogGroup(group)) return false;
@@ -583,15 +584,18 @@ void Board::GetAdjacentCells(std::vector<Cell*>& result, const MetaCell& metaCel
 void Board::GetAdjacentCells(std::vector<Cell*>& result, std::int32_t x, std::int32_t y, std::int32_t width,
                              std::int32_t height) const {
   result.clear();
-  // The ring just outside the rectangle: the rows below and above (corners included), then the
-  // columns to the left and right.
-  for (std::int32_t i = x - 1; i <= x + width; ++i) {
-    TryAddValidCell(result, i, y - 1);
-    TryAddValidCell(result, i, y + height);
+  // The set-offer generator counts the alike objects on these cells as "the cells next to an
+  // object" and its tuning expects exactly them: the rectangle's own bottom row and the row two
+  // above its top (x from one left of it to two right of it), then the column left of it and the
+  // column two right of it (y over the rows above the bottom one). Cells directly above the
+  // rectangle and the row below it are not visited.
+  for (std::int32_t i = x - 1; i <= x + width + 1; ++i) {
+    TryAddValidCell(result, i, y);
+    TryAddValidCell(result, i, y + height + 1);
   }
-  for (std::int32_t j = y; j < y + height; ++j) {
+  for (std::int32_t j = y + 1; j <= y + height; ++j) {
     TryAddValidCell(result, x - 1, j);
-    TryAddValidCell(result, x + width, j);
+    TryAddValidCell(result, x + width + 1, j);
   }
 }
 

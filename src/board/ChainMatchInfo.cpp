@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/DrawnObject.h"
 #include "board/MatchObjectDefinition.h"
 #include "board/MergeServices.h"
@@ -117,7 +119,7 @@ void ChainMatchInfo::CheckForChainEnd(ChainMatchInfo& info) {
   const std::shared_ptr<ChainMatchInfo> keep = ChainMatchInfos()[info.MatchOriginatorGUID];
   ChainMatchInfos().Remove(info.MatchOriginatorGUID);
 
-  MergeServices& services = MergeServices::Current();
+  MergeServices& services = Board::SceneContext().Merge();
   if (services.IsMergeComboEventLive()) {
     if (info.ChainCount > 3) {
       services.PlaySound("SFX_PointsEarned_Long_2");
@@ -150,7 +152,7 @@ void ChainMatchInfo::ChainEndCelebration() const {
   if (ChainCount < 2) return;
   const int column = Globals::RandomInt(0, k_chainTextColumns - 1);
   const platform::Vector3 at{MostRecentMatchLeaderPosition.x, MostRecentMatchLeaderPosition.y, -2.0f};
-  MergeServices::Current().CreateChainText(ChainTextTerm(ChainCount, column), ChainCount, at);
+  Board::SceneContext().Merge().CreateChainText(ChainTextTerm(ChainCount, column), ChainCount, at);
 }
 
 bool ChainMatchInfo::VerifyGUID(std::uint64_t guid, bool printErrors) {

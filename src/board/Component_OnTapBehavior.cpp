@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/CategoryID.h"
@@ -122,8 +123,9 @@ void Component_OnTapBehavior::Tap() {
     if (owner->HasTapsAvailable()) ObjectAnim::PlayTapBehaviorJitter(*owner);
     taps.TapAmountChanged(*owner);
     const MatchObjectDefinition* definition = owner->Definition();
-    const bool commonUnreported = !MergeServices::Current().CommonItemReportingEnabled() && definition &&
-                                  definition->Rarity && definition->Rarity->Rareness == RarityID::Common &&
+    // A definition without rarity counts as Common.
+    const bool common = definition && (!definition->Rarity || definition->Rarity->Rareness == RarityID::Common);
+    const bool commonUnreported = !Board::SceneContext().Merge().CommonItemReportingEnabled() && common &&
                                   !definition->HasCategory(CategoryID::Nests);
     if (!commonUnreported) taps.SendUseEvents(*owner);
   }

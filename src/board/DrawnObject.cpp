@@ -19,6 +19,7 @@
 #include "core/DebugSwitches.h"
 #include "core/Globals.h"
 #include "core/StringExtensions.h"
+#include "core/TextFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -220,7 +221,7 @@ void DrawnObject::GetAllDrawnObjectsNonAlloc(ObjectList& into) {
 // ---------------------------------------------------------------------------------------------
 // Identity
 
-DrawnObject::DrawnObject() : DrawnObjectBase(platform::Ticks::Both) {}
+DrawnObject::DrawnObject() : Component(platform::Ticks::Both) {}
 
 DrawnObject::~DrawnObject() = default;
 
@@ -444,8 +445,9 @@ float DrawnObject::Strength() const {
 
 void DrawnObject::LogAdhoc(std::string_view message) {
   const platform::Engine* engine = platform::Engine::Current();
-  const double seconds = engine ? engine->clock().time() : 0.0;
-  platform::EngineLog::Log("(" + std::to_string(seconds) + ") [DrawnObject] " + std::string(message));
+  // The game time is a single-precision value, written in general number format ("1.5").
+  const float seconds = engine ? static_cast<float>(engine->clock().time()) : 0.0f;
+  platform::EngineLog::Log(TextFormat::Format("({0}) [DrawnObject] {1}", seconds, message));
 }
 
 std::string DrawnObject::ToString() const {
@@ -537,6 +539,25 @@ platform::Renderer* DrawnObject::Renderer() const {
   if (!found) found = gameObject().GetComponentInChildren<platform::Renderer>();
   m_renderer = found;
   return found;
+}
+
+platform::Vector3 DrawnObject::DrawnCenter() const {
+  const platform::Renderer* renderer = Renderer();
+  return renderer ? renderer->bounds().center : DrawnObjectPosition();
+}
+
+float DrawnObject::Width() const {
+  const platform::Renderer* renderer = Renderer();
+  return renderer ? renderer->bounds().size().x : 0.0f;
+}
+
+float DrawnObject::Height() const {
+  const platform::Renderer* renderer = Renderer();
+  return renderer ? renderer->bounds().size().y : 0.0f;
+}
+
+platform::Vector3 DrawnObject::DrawnPivotOffsetFromCenter() const {
+  return transform().position() - DrawnCenter();
 }
 
 }  // namespace ashvale

@@ -18,11 +18,12 @@
 #include "board/MatchStateID.h"
 #include "board/MetaCell.h"
 #include "board/SaveData_DrawnObject.h"
-#include "core/DrawnObjectBase.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/TimeStamp.h"
 #include "core/Timer.h"
 #include "core/UberDictionary.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SerialEvent.h"
@@ -39,7 +40,11 @@ class Cell;
 class Component_DragMomentum;
 struct ShopV2_BuildingItemData;
 class Component_FilledWithDeath;
+class Being;
 class Component_ObjectLabel;
+class Enemy;
+class IProgressMeter;
+class Monster;
 class DrawnObjectManager;
 class LootBundle;
 class MatchObjectDefinition;
@@ -66,8 +71,17 @@ enum class CellSlot { Plain, Overlapping };
 // Moving the root moves the object on the board; local animations move "PosAnimTarget" or the
 // object. Registries hold checked handles only; an object leaves them when it is destroyed.
 // Main thread only.
-class DrawnObject : public DrawnObjectBase {
+class DrawnObject : public platform::Component {
  public:
+  // The object's root scene object; when unset the object this component sits on stands in.
+  platform::Handle<platform::GameObject> m_root;
+  platform::GameObject& RootObject() const {
+    platform::GameObject* root = m_root.Get();
+    return root ? *root : gameObject();
+  }
+  // True for the dragon component.
+  virtual bool IsMonster() const { return false; }
+
   using DrawnObjectHandler = platform::SerialEvent<DrawnObject&>;
   using DeathComponentAddedEvent = platform::SerialEvent<DrawnObject&, Component_FilledWithDeath&>;
   using DeathComponentRemovedEvent = platform::SerialEvent<DrawnObject&>;
@@ -325,6 +339,17 @@ class DrawnObject : public DrawnObjectBase {
   float DrawnY() const;
   platform::Vector3 DrawnObjectPosition() const { return {DrawnX(), DrawnY(), Z()}; }
   platform::Vector2 DrawnObjectPosition2D() const { return {DrawnX(), DrawnY()}; }
+  // The centre, size and half size of the renderer's bounds (without a renderer: the drawn
+  // position and a size of 0).
+  platform::Vector3 DrawnCenter() const;
+  float Width() const;
+  float Height() const;
+  float HalfWidth() const { return Width() * 0.5f; }
+  float HalfHeight() const { return Height() * 0.5f; }
+  // (DrawnX, DrawnY + half the bounds' height, Z).
+  platform::Vector3 PositionTopCenter() const { return {DrawnX(), DrawnY() + HalfHeight(), Z()}; }
+  // The object's world position minus the bounds' centre.
+  platform::Vector3 DrawnPivotOffsetFromCenter() const;
   void SetRootPosition(float x, float y, float z);
   void SetRootPosition(const platform::Vector3& point);
   void SetRootPosition(float x, float y);
@@ -367,8 +392,14 @@ class DrawnObject : public DrawnObjectBase {
   void SetHarvestChargesLeft(int charges) { m_harvestChargesLeft = charges; }
   const std::optional<Timer>& DeathTimer() const { return m_deathTimer; }
   virtual bool IsSilhouette() const { return false; }
-  // The creature types; none of them yet.
-  bool IsABeing() const { return false; }
+  // The creature types (beings, and among them dragons and enemies) derive from the board object
+  // and answer these; a plain board object is none of them.
+  virtual Being* AsBeing() const { return nullptr; }
+  virtual Monster* AsMonster() const { return nullptr; }
+  virtual Enemy* AsEnemy() const { return nullptr; }
+  bool IsAMonster() const { return IsMonster(); }
+  virtual bool IsABeing() const { return false; }
+  virtual bool IsAnEnemy() const { return false; }
 
   // "(<seconds>) [DrawnObject] <message>" to the debug log.
   static void LogAdhoc(std::string_view message);
@@ -524,6 +555,10 @@ class DrawnObject : public DrawnObjectBase {
   // The floating label (an empty label removes it); its key, or empty.
   void SetLabel(std::string_view label);
   Component_ObjectLabel* ObjectLabel() const { return m_objectLabel.Get(); }
+  void ClearLabel() { SetLabel({}); }
+  bool HasLabel() const { return m_objectLabel.Get() != nullptr; }
+  // The in-world meter over the object (creatures' health), or none.
+  IProgressMeter* GetProgressBar() const { return m_meter.get(); }
 
   // --- Match detection ---
 
@@ -866,6 +901,7 @@ class DrawnObject : public DrawnObjectBase {
   // --- Placement, motion and presentation: internals ---
 
   platform::Handle<Component_ObjectLabel> m_objectLabel;
+  std::unique_ptr<IProgressMeter> m_meter;
 
   // --- Match detection: internals ---
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"
@@ -88,7 +89,7 @@ DrawnObject* DrawnObject::Create(std::string_view prefabName, const ItemSource& 
 
 bool DrawnObject::CanCreateObjectPrefab(std::string_view prefabName) {
   if (prefabName.empty()) return false;
-  const PlacementServices& services = PlacementServices::Current();
+  const PlacementServices& services = Board::SceneContext().Placement();
   const std::optional<std::string> bundle = services.GetBundleNameForAsset(prefabName);
   if (!bundle) return true;
   return services.IsBundleLoaded(*bundle);
@@ -153,7 +154,7 @@ DrawnObject* DrawnObject::CreateInFreeCell(std::string_view prefabName, const It
 
   ObjectAnim::PlayNewObjectAppear(*object);
   object->AttachParticles(particleTemplate, particleZPush);
-  PlacementServices& services = PlacementServices::Current();
+  PlacementServices& services = Board::SceneContext().Placement();
   if (shakeCamera == ShakeCamera::Yes) services.ShakeCameraVerticalImpact();
   if (services.IsGemLockedChest(*object)) services.SendChestAnalyticsEvent("get", *object);
   return object;
@@ -214,11 +215,11 @@ DrawnObject* DrawnObject::DestroyAndReplaceWith(const DefinitionPtr_t& definitio
     }
   }
 
-  if (wasConstructed == WasConstructed::Yes) PlacementServices::Current().RegisterBuildAction(*result, 1);
+  if (wasConstructed == WasConstructed::Yes) Board::SceneContext().Placement().RegisterBuildAction(*result, 1);
   if (playSound == PlayAppearEffects::Yes) {
     try {
       ObjectAnim::PlayNewObjectAppear(*result);
-      PlacementServices::Current().PlayMergeParticlesAndSound(*result);
+      Board::SceneContext().Placement().PlayMergeParticlesAndSound(*result);
     } catch (const std::exception& error) {
       ErrorReporting::RecordException("DestroyAndReplace",
                                       std::string("A tween, particle, or sound threw an exception: ") + error.what());

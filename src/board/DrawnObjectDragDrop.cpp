@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "board/BoardContext.h"
+#include "board/BoardSceneUtils.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"
 #include "board/Component_DragMomentum.h"
@@ -90,7 +92,7 @@ void DrawnObject::Select() {
   if (!m_definition->HideInfoAndHighlight) {
     HighlightGreen();
     services.ShowObjectInfoBar(*this);
-    if (!m_definition->Draggable && !IsABeing() && MatchGameContext::Current().InAHomeArea())
+    if (!m_definition->Draggable && !IsAnEnemy() && MatchGameContext::Current().InAHomeArea())
       services.ShowGameTip(kTipImmovableObjects);
   }
   if (!m_definition->Selected_GameTip.empty()) services.ShowGameTip(m_definition->Selected_GameTip);
@@ -148,7 +150,8 @@ std::string DrawnObject::GetBlueHighlightPrefabName() const {
 
 void DrawnObject::Deselect() {
   BoardServices& services = BoardServices::Current();
-  if (IDragAndDropDriver* driver = IDragAndDropDriver::Current())
+  const Board* board = Board::TryGetInstance();
+  if (IDragAndDropDriver* driver = board ? board->Context().dragAndDropDriver : nullptr)
     driver->DeselectIfActiveObject(*this, FromObjectDeselect::Yes);
   m_selected = false;
   RemoveHighlight();
@@ -202,9 +205,8 @@ DrawnObject* DrawnObject::GetDropTarget() {
 
 DrawnObject* DrawnObject::GetDropTargetUnder(const platform::Vector2& worldPoint) {
   DrawnObject* kept = nullptr;
-  for (DrawnObjectBase* base : GlobalsSceneUtils::GetObjectsUnderWorldPoint(worldPoint.x, worldPoint.y)) {
-    auto* object = dynamic_cast<DrawnObject*>(base);
-    if (!object || object == this || object->IsABeing()) continue;
+  for (DrawnObject* object : BoardSceneUtils::GetObjectsUnderWorldPoint(worldPoint.x, worldPoint.y)) {
+    if (object == this || object->IsABeing()) continue;
     // The first of equal depths wins.
     if (!kept || object->Z() < kept->Z()) kept = object;
   }

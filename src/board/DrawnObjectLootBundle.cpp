@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
@@ -63,7 +65,7 @@ DrawnObject* DrawnObject::CreateAndSwoopAndSetCustomLootBundle(std::string_view 
   CreateMatchParticlesFor(*object);
   ObjectPlacement::SwoopDropToFreeMetaCell(*object);
   object->AttachParticles(particleTemplate, particleZPush);
-  if (shakeCamera == ShakeCamera::Yes) PlacementServices::Current().ShakeCameraVerticalImpact();
+  if (shakeCamera == ShakeCamera::Yes) Board::SceneContext().Placement().ShakeCameraVerticalImpact();
   return object;
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/DrawnObject.h"
 #include "board/MatchObjectDefinition.h"
 #include "board/PlacementServices.h"
@@ -64,7 +66,7 @@ void DrawnObjectPlaceholderManager::DownloadAssetBundleForPlaceholderObject(Draw
   if (!object || !object->IsPlaceholder()) return;
   const std::string prefabName = object->GetOriginalPrefabName();
   if (prefabName.empty()) return;
-  PlacementServices& services = PlacementServices::Current();
+  PlacementServices& services = Board::SceneContext().Placement();
   const std::optional<std::string> bundle = services.GetBundleNameForAsset(prefabName);
   if (!bundle) return;
   platform::Handle<DrawnObject> handle(object);
@@ -102,7 +104,7 @@ void DrawnObjectPlaceholderManager::Update() {
 }
 
 void DrawnObjectPlaceholderManager::ShowTemporaryObjectPopupFor(const DrawnObject& owner) {
-  PlacementServices::Current().ShowOneButtonDialog(
+  Board::SceneContext().Placement().ShowOneButtonDialog(
       "Missing_Art_Title", IsConnectionActive() ? "Missing_Art_Title_Desc" : "Missing_Art_Offline_Desc", "Button_Okay",
       owner.Definition());
 }
@@ -114,7 +116,7 @@ bool DrawnObjectPlaceholderManager::IsConnectionActive() {
 }
 
 float DrawnObjectPlaceholderManager::_retryCooldownInS() const {
-  return PlacementServices::Current().DrawnObjectBundleRetryCooldownInS();
+  return Board::SceneContext().Placement().DrawnObjectBundleRetryCooldownInS();
 }
 
 float DrawnObjectPlaceholderManager::Now() {

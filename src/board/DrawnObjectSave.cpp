@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/ADrawnObjectFactory.h"
+#include "board/BoardSceneUtils.h"
 #include "board/BuildMenu_ItemDefinition.h"
 #include "board/Component_Constructible.h"
 #include "board/Component_ObjectLabel.h"
@@ -52,7 +53,7 @@ SaveData_DrawnObject DrawnObject::GetSaveDataObject() const {
       const platform::Vector2 center = m_metaCell->Center();
       position = {center.x, center.y, position.z};
     }
-    if (definition) position = GlobalsSceneUtils::WideLevelBoundsCheck(*definition, position);
+    if (definition) position = BoardSceneUtils::WideLevelBoundsCheck(*definition, position);
     record.m_position = position;
   }
 
@@ -144,7 +145,7 @@ void DrawnObject::InitFromSaveData(SaveData_DrawnObject& saveData) {
 
   const MatchObjectDefinition* original = m_originalDefinition.get();
   if (saveData.m_exists_position) {
-    if (original) saveData.m_position = GlobalsSceneUtils::WideLevelBoundsCheck(*original, saveData.m_position);
+    if (original) saveData.m_position = BoardSceneUtils::WideLevelBoundsCheck(*original, saveData.m_position);
     SetRootPosition(saveData.m_position.x, saveData.m_position.y, saveData.m_position.z);
   }
 

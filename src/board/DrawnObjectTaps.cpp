@@ -208,7 +208,7 @@ void DrawnObject::TryAddLock() {
                          MatchGameContext::Current().InAHomeArea();
   if (!bundleLocked && !gemLocked) return;
   if (m_lock.Get()) return;
-  platform::GameObject* lock = BoardPrefabs::CreateFromPrefabAt(k_lockTemplate, DrawnObjectPosition());
+  platform::GameObject* lock = BoardPrefabs::CreateFromPrefabAt(k_lockTemplate, DrawnCenter());
   if (lock == nullptr) return;
   platform::Transform& lockTransform = lock->transform();
   if (_matchState == MatchStateID::BeingCarried && m_restingScale.x != 0.0f) {

@@ -50,13 +50,19 @@ std::string Describe(std::string_view mapName, std::string_view layer, std::stri
   return message;
 }
 
+// Reports a fault of the map through the error reporting; returns the message.
+std::string Report(std::string_view mapName, std::string_view layer, std::string_view what) {
+  std::string message = Describe(mapName, layer, what);
+  ErrorKeys keys{{"map", std::string(mapName)}};
+  if (!layer.empty()) keys.emplace("layer", std::string(layer));
+  ErrorReporting::RecordException(kMapErrorName, message, keys);
+  return message;
+}
+
 MapLoadResult Refuse(std::string_view mapName, MapLoadErrorCode code, std::string_view layer, std::string_view what) {
   MapLoadResult result;
   result.code = code;
-  result.message = Describe(mapName, layer, what);
-  ErrorKeys keys{{"map", std::string(mapName)}};
-  if (!layer.empty()) keys.emplace("layer", std::string(layer));
-  ErrorReporting::RecordException(kMapErrorName, result.message, keys);
+  result.message = Report(mapName, layer, what);
   return result;
 }
 
@@ -171,11 +177,12 @@ class MapParser {
       const std::int32_t gid = Int(*element, "gid", name);
       if (gid != 0) {
         const TilesetManager::GidLookup found = manager.LookUp(gid);
-        if (!found.inRange)
-          throw MapFormatError(MapLoadErrorCode::GidOutsideTilesets, name,
-                               "gid " + std::to_string(gid) + " at (" + std::to_string(x) + ", " + std::to_string(y) +
-                                   ") lies in no tileset of the map");
-        if (found.tile && !found.tile->IsFiller) {
+        if (!found.inRange) {
+          // One stray tile leaves its cell empty; the rest of the map still loads.
+          (void)Report(m_map.m_mapName, name,
+                       "gid " + std::to_string(gid) + " at (" + std::to_string(x) + ", " + std::to_string(y) +
+                           ") lies in no tileset of the map; the cell is left empty");
+        } else if (found.tile && !found.tile->IsFiller) {
           if (array) {
             array->Set(x, y, found.tile);
           } else {

@@ -59,7 +59,7 @@ enum class MapLoadErrorCode {
   BadLayerSize,         // the first layer's size is below 1 or above k_maxSideInCells
   LayerSizeMismatch,    // a layer's size differs from the first layer's
   TooManyTiles,         // a layer holds more tile elements than it has cells
-  GidOutsideTilesets,   // a gid that no tileset of the map covers (flip flags included)
+  GidOutsideTilesets,   // reported only: a gid that no tileset covers (flip flags included) leaves its cell empty
   AdditiveMapTooSmall,  // an additive map smaller than the map it is merged into
 };
 

@@ -23,6 +23,10 @@ struct MatchDataSettings {
   std::function<bool(std::string_view term)> hasLocalizationTerm;
   // The English text of a term; without it the empty text.
   std::function<std::string(std::string_view term)> englishText;
+  // The text of a term in the current language; without it the term itself.
+  std::function<std::string(std::string_view term)> localizedText;
+  // "MANUAL_WAKE_SLEEP_ENABLED", default off.
+  std::function<bool()> manualWakeSleepEnabled;
 
   std::string MATCH_OBJECT_DEFINITION_OVERRIDE() const {
     return matchObjectDefinitionOverride ? matchObjectDefinitionOverride() : std::string();
@@ -34,6 +38,12 @@ struct MatchDataSettings {
   std::int32_t NEST_DROP_TEST_VARIANT() const { return nestDropTestVariant ? nestDropTestVariant() : 0; }
   bool HasTerm(std::string_view term) const { return hasLocalizationTerm && hasLocalizationTerm(term); }
   std::string GetEnglish(std::string_view term) const { return englishText ? englishText(term) : std::string(); }
+  // The localised text of a term; the empty text for an empty term.
+  std::string Localize(std::string_view term) const {
+    if (term.empty()) return {};
+    return localizedText ? localizedText(term) : std::string(term);
+  }
+  bool MANUAL_WAKE_SLEEP_ENABLED() const { return manualWakeSleepEnabled && manualWakeSleepEnabled(); }
 
   // The installed settings (all defaults until Install).
   static const MatchDataSettings& Current();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"
 #include "board/DrawnObject.h"
@@ -332,7 +333,7 @@ bool DrawnObject::EnoughMatchPartners() const {
 
 bool DrawnObject::MergeRequiresOverlap() {
   return MergePreferencesUtils::IsMergeRequiresOverlapToInitiate() ||
-         (MergeServices::Current().DragonHouseMergeRequiresOverlap() &&
+         (Board::SceneContext().Merge().DragonHouseMergeRequiresOverlap() &&
           MatchGameContext::Current().InADragonHouseArea());
 }
 

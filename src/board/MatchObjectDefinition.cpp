@@ -8,6 +8,7 @@
 
 #include "assets/PrefabDB.h"
 #include "board/DiscoveryChain.h"
+#include "board/EnhancedChestValueAB.h"
 #include "board/MatchDataSettings.h"
 #include "board/MatchGameContext.h"
 #include "board/OnTapBehaviorDefinition.h"
@@ -16,6 +17,9 @@
 #include "core/ErrorReporting.h"
 #include "core/ExcelTextDataObject.h"
 #include "core/SheetTextUtils.h"
+#include "core/TextFormat.h"
+#include "economy/LootTable.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 
 namespace ashvale {
@@ -352,6 +356,9 @@ void MatchObjectDefinition::LoadDefinition(const ExcelRowData& row, std::string_
                              "]. It has no recipes to match into. Is this okay?");
   }
 
+  // 11. The chest A/B hook.
+  EnhancedChestValueAB::TryToEnhanceLootFor(*this, TapBehavior.get());
+
   // 12. Video booth and fly-by shop values.
   if (r.Has(Column::VideoBooth_Enabled)) VideoBoothEnabled = r.Bool(Column::VideoBooth_Enabled);
   if (r.Has(Column::VideoBooth_Ugui_Vfx_Prefab))
@@ -480,6 +487,190 @@ bool MatchObjectDefinition::HasCategory(CategoryID category) const {
     if (member == category) return true;
   }
   return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Texts
+
+namespace {
+
+constexpr std::string_view kLevelLabelTerm = "ObjectLevelLabel";
+constexpr std::string_view kLevelLabelWithNumberTerm = "ObjectLevelLabel_WithNumber";
+constexpr std::string_view kLevelLabelWithNumberShortTerm = "ObjectLevelLabel_WithNumber_Short";
+constexpr std::string_view kMonsterHouseDescription = "Desc/MonsterHouse_";
+constexpr std::string_view kWakeTestDescription = "Script/Home_Description_WakeTest";
+
+std::string Localize(std::string_view term) {
+  return MatchDataSettings::Current().Localize(term);
+}
+
+void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
+  if (what.empty()) return;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+}
+
+std::string LevelText(std::string_view term, std::int32_t visibleLevel) {
+  if (visibleLevel < 1) return {};
+  std::string text = Localize(term);
+  ReplaceAll(text, "{0}", std::to_string(visibleLevel));
+  return text;
+}
+
+std::optional<std::string> FindTemplate(std::optional<std::string>& cache, const std::string& name) {
+  if (cache) return cache;
+  const platform::Engine* engine = platform::Engine::Current();
+  if (name.empty() || engine == nullptr || !engine->HasTemplate(name)) return std::nullopt;
+  cache = name;
+  return cache;
+}
+
+std::shared_ptr<LootTable> TableOf(const std::string& name) {
+  return name.empty() ? nullptr : LootTable::GetLoot_CreateIfNecessary(name);
+}
+
+}  // namespace
+
+std::string MatchObjectDefinition::Name() const {
+  return Localize(m_locKey_Name);
+}
+
+std::string MatchObjectDefinition::NamePlural() const {
+  return m_locKey_NamePlural.empty() ? Name() : Localize(m_locKey_NamePlural);
+}
+
+std::string MatchObjectDefinition::NameShort() const {
+  return Localize(m_locKey_NameShort);
+}
+
+std::string MatchObjectDefinition::NameShortPlural() const {
+  return m_locKey_NameShortPlural.empty() ? Name() : Localize(m_locKey_NameShortPlural);
+}
+
+std::string MatchObjectDefinition::ChainName() const {
+  return Localize(m_locKey_Chain);
+}
+
+std::string MatchObjectDefinition::Text2() const {
+  return Localize(m_locKey_Text2);
+}
+
+std::string MatchObjectDefinition::ActionText() const {
+  return Localize(m_locKey_Action);
+}
+
+std::string MatchObjectDefinition::DisplayCategory() const {
+  return Localize(m_locKey_DisplayCategory);
+}
+
+std::string MatchObjectDefinition::EnglishName() const {
+  if (m_locKey_Name.empty()) return {};
+  return MatchDataSettings::Current().GetEnglish(m_locKey_Name);
+}
+
+std::string MatchObjectDefinition::InfoPanelHeadlineText() const {
+  if (VisibleLevel < 1) return Name();
+  return Name() + " \u2014\u2014 " + Localize(kLevelLabelTerm) + " " + std::to_string(VisibleLevel);
+}
+
+std::string MatchObjectDefinition::GetVisibleLevelText() const {
+  return LevelText(kLevelLabelWithNumberTerm, VisibleLevel);
+}
+
+std::string MatchObjectDefinition::GetVisibleLevelTextShortParenthetical() const {
+  return LevelText(kLevelLabelWithNumberShortTerm, VisibleLevel);
+}
+
+std::string MatchObjectDefinition::DescriptionShort_Base() const {
+  if (m_locKey_Description.empty()) return {};
+  const MatchDataSettings& settings = MatchDataSettings::Current();
+  std::string_view term = m_locKey_Description;
+  if (settings.MANUAL_WAKE_SLEEP_ENABLED() && term.find(kMonsterHouseDescription) != std::string_view::npos)
+    term = kWakeTestDescription;
+  std::string text = settings.Localize(term);
+
+  const MatchGameContext& context = MatchGameContext::Current();
+  if (!context.eventActivateRewardValue) return text;
+  const std::optional<std::int32_t> reward = context.eventActivateRewardValue(*this);
+  if (!reward || *reward < 1) return text;
+  // The strength as the text writes it: plain, then with group spaces, then with a group point.
+  const std::string written[] = {TextFormat::Format("{0}", Strength), TextFormat::Format("{0:# ##0}", Strength),
+                                 TextFormat::Format("{0:#.##0}", Strength)};
+  for (const std::string& strength : written) {
+    if (strength.empty() || text.find(strength) == std::string::npos) continue;
+    ReplaceAll(text, strength, std::to_string(*reward));
+    return text;
+  }
+  return text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Templates and loot tables
+
+std::optional<std::string> MatchObjectDefinition::Prefab() const {
+  return FindTemplate(_prefab, PrefabName);
+}
+
+std::optional<std::string> MatchObjectDefinition::VideoBoothUguiVfxPrefab() const {
+  return FindTemplate(_videoBoothUguiVfxPrefab, VideoBoothUguiVfxPrefabName);
+}
+
+std::optional<std::string> MatchObjectDefinition::WinProxyPrefab() const {
+  return FindTemplate(_winProxyPrefab, _winProxyPrefabRef);
+}
+
+std::shared_ptr<LootTable> MatchObjectDefinition::BreaksInto() const {
+  return TableOf(_breaksIntoRef);
+}
+
+std::shared_ptr<LootTable> MatchObjectDefinition::HarvestLoot() const {
+  return TableOf(_harvestLootRef);
+}
+
+std::shared_ptr<LootTable> MatchObjectDefinition::DeathLootTable() const {
+  return TableOf(_deathLootTableRef);
+}
+
+std::shared_ptr<LootTable> MatchObjectDefinition::TransformOnLevelWinLootTable() const {
+  return TableOf(_transformOnLevelWinLootTableRef);
+}
+
+std::shared_ptr<LootTable> MatchObjectDefinition::ChainBonusLootTable() const {
+  return TableOf(_chainBonusLootTableRef);
+}
+
+std::shared_ptr<LootTable> MatchObjectDefinition::OnDefeated_Loot1() const {
+  return TableOf(_onDefeated_Loot1Ref);
+}
+
+std::shared_ptr<LootTable> MatchObjectDefinition::OnDefeated_Loot2() const {
+  return TableOf(_onDefeated_Loot2Ref);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fly-by gem costs
+
+std::int32_t MatchObjectDefinition::FlyByGemCostOf(FlyByGemCost kind, std::int32_t baseCost) const {
+  const auto round = [](double value) { return RoundHalfToEven(static_cast<float>(value)); };
+  std::int32_t cost = baseCost;
+  const MatchGameContext& context = MatchGameContext::Current();
+  if (IsEgg && context.flyByPermaIncreaseCost) {
+    if (const std::optional<double> shopCost = context.flyByPermaIncreaseCost(*this)) cost = round(*shopCost);
+  }
+  const double factor = context.flyByGemCostFactor ? context.flyByGemCostFactor(kind) : 0.0;
+  return factor > 0.0 ? round(factor * cost) : cost;
+}
+
+std::int32_t MatchObjectDefinition::FlyBy_SetOffer_CampGemCost() const {
+  return FlyByGemCostOf(FlyByGemCost::SetOfferCamp, m_flyBy_SetOffer_CampGemCost);
+}
+
+std::int32_t MatchObjectDefinition::FlyBy_SetOffer_EventGemCost() const {
+  return FlyByGemCostOf(FlyByGemCost::SetOfferEvent, m_flyBy_SetOffer_EventGemCost);
+}
+
+std::int32_t MatchObjectDefinition::FlyBy_ItemOffer_GemCost() const {
+  return FlyByGemCostOf(FlyByGemCost::ItemOffer, m_flyBy_ItemOffer_GemCost);
 }
 
 }  // namespace ashvale

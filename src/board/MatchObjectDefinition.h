@@ -13,6 +13,7 @@
 #include "board/CategoryID.h"
 #include "board/CustomCallTable.h"
 #include "board/Data_Object_Definitions.h"
+#include "board/MatchGameContext.h"
 #include "board/MatchRecipe.h"
 #include "core/CurrencyID.h"
 #include "core/ExcelRowData.h"
@@ -27,7 +28,10 @@ namespace ashvale {
 class DiscoveryChain;
 class DrawnObject;
 class ExcelTextDataObject;
+class LootTable;
 class MetaCell;
+class MonsterDefinition;
+class ProjectileDefinition;
 struct ItemSource;
 class OnTapBehaviorDefinition;
 class SpawnBehaviorDefinition;
@@ -159,6 +163,8 @@ class MatchObjectDefinition : public std::enable_shared_from_this<MatchObjectDef
   CustomCallTable::ObjectCall Event_AdjacentTileRestored = nullptr;
   CurrencyID CurrencyTypeStored{};
   std::int32_t StartingHP = -1;
+  // Set only by the dragon and enemy loaders.
+  std::shared_ptr<const ProjectileDefinition> ProjectileDef_BasicAttack;
   float AttackInitiationRange = 0.0f;
   RangeF AttackDistanceRange;
   std::string _sfxDestroyedRef;
@@ -189,6 +195,15 @@ class MatchObjectDefinition : public std::enable_shared_from_this<MatchObjectDef
   bool VideoBoothEnabled = false;
   std::string VideoBoothUguiVfxPrefabName;
 
+ private:
+  std::int32_t FlyByGemCostOf(FlyByGemCost kind, std::int32_t baseCost) const;
+
+  mutable std::optional<std::string> _prefab;
+  mutable std::optional<std::string> _videoBoothUguiVfxPrefab;
+  mutable std::optional<std::string> _winProxyPrefab;
+
+ public:
+
   MatchObjectDefinition() = default;
   virtual ~MatchObjectDefinition() = default;
   MatchObjectDefinition(const MatchObjectDefinition&) = delete;
@@ -215,6 +230,9 @@ class MatchObjectDefinition : public std::enable_shared_from_this<MatchObjectDef
 
   // Derived properties and queries.
   std::int32_t AreaInTiles() const { return WidthInTiles * HeightInTiles; }
+  // The dragon definition extends this class and answers itself.
+  virtual MonsterDefinition* AsMonsterDef() { return nullptr; }
+  virtual const MonsterDefinition* AsMonsterDef() const { return nullptr; }
   bool IsAMonsterDef() const { return Type == MatchObjectDefinitionTypeID::Monster; }
   bool IsADragon() const { return IsAMonsterDef() && DragonPower > 0; }
   bool HasDragonPower() const { return DragonPower > 0; }
@@ -223,6 +241,53 @@ class MatchObjectDefinition : public std::enable_shared_from_this<MatchObjectDef
   const std::string& ChainLocID() const { return m_locKey_Chain; }
   bool HasPlural() const { return !m_locKey_NamePlural.empty(); }
   bool HasVisibleLevel() const { return VisibleLevel > 0; }
+
+  // Texts, localised through MatchDataSettings (an empty term gives the empty text).
+  std::string Name() const;
+  // Name when the plural term is empty.
+  std::string NamePlural() const;
+  std::string NameShort() const;
+  // Name when the short plural term is empty.
+  std::string NameShortPlural() const;
+  std::string ChainName() const;
+  std::string Text2() const;
+  std::string ActionText() const;
+  std::string DisplayCategory() const;
+  // The English text of the name term.
+  std::string EnglishName() const;
+  // Name, followed by the level label and the visible level when there is one.
+  virtual std::string InfoPanelHeadlineText() const;
+  // The level label with the visible level (short form: the parenthetical); empty without a level.
+  std::string GetVisibleLevelText() const;
+  std::string GetVisibleLevelTextShortParenthetical() const;
+  // The localised description; in a live event that rewards activating this object, the strength
+  // written in it becomes the event's reward value.
+  std::string DescriptionShort_Base() const;
+
+  // The templates of the definition: by name, the video-booth effect, the win proxy; each fetched
+  // on first use and kept once found. None when the engine has no template of that name.
+  std::optional<std::string> Prefab() const;
+  std::optional<std::string> VideoBoothUguiVfxPrefab() const;
+  std::optional<std::string> WinProxyPrefab() const;
+
+  // The loot tables of the references (none without a reference); the economy makes a table for a
+  // name on first use.
+  std::shared_ptr<LootTable> BreaksInto() const;
+  std::shared_ptr<LootTable> HarvestLoot() const;
+  std::shared_ptr<LootTable> DeathLootTable() const;
+  std::shared_ptr<LootTable> TransformOnLevelWinLootTable() const;
+  std::shared_ptr<LootTable> ChainBonusLootTable() const;
+  std::shared_ptr<LootTable> OnDefeated_Loot1() const;
+  std::shared_ptr<LootTable> OnDefeated_Loot2() const;
+  // The object turns into loot when the level is won.
+  bool IsDecayObject() const { return TransformOnLevelWinLootTable() != nullptr; }
+  bool Shoots() const { return ProjectileDef_BasicAttack != nullptr; }
+
+  // The fly-by gem costs: the base cost, the shop's price for an egg with a permanent price increase,
+  // then the experiment's factor; rounded to the nearest integer, halves to even.
+  std::int32_t FlyBy_SetOffer_CampGemCost() const;
+  std::int32_t FlyBy_SetOffer_EventGemCost() const;
+  std::int32_t FlyBy_ItemOffer_GemCost() const;
   DiscoveryItemStateID DiscoveryState() const { return m_discoveryState; }
   // Stores a different state and raises ItemDiscovered (MatchGameContext).
   void SetDiscoveryState(DiscoveryItemStateID state);

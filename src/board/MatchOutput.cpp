@@ -49,9 +49,10 @@ std::optional<std::string> MatchOutput::GetOutput(std::string_view templateOrLoo
   if (!services.dropFromLootTable) return std::nullopt;
   if (m_lootTableOutput) return services.dropFromLootTable(*m_lootTableOutput);
   if (templateOrLootTableName.empty()) return std::nullopt;
-  std::optional<std::string> drop = services.dropFromLootTable(templateOrLootTableName);
-  if (drop) m_lootTableOutput = std::string(templateOrLootTableName);
-  return drop;
+  // The table is kept once resolved, whatever this first roll gives (an empty roll included); the
+  // economy makes a table for every name.
+  m_lootTableOutput = std::string(templateOrLootTableName);
+  return services.dropFromLootTable(templateOrLootTableName);
 }
 
 std::optional<std::string> MatchOutput::GetMergeOutput(std::string_view inputPrefabName) {

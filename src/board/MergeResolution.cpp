@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/ChainMatchInfo.h"
@@ -56,7 +57,7 @@ bool InScorePuzzle() {
 // Analytics report merges of rare things always, of common ones only when the setting asks.
 bool ShouldReportMerge(const MatchObjectDefinition& definition) {
   const bool common = !definition.Rarity || definition.Rarity->Rareness == RarityID::Common;
-  return MergeServices::Current().CommonItemReportingEnabled() || !common || definition.IsAMonsterDef() ||
+  return Board::SceneContext().Merge().CommonItemReportingEnabled() || !common || definition.IsAMonsterDef() ||
          definition.IsEgg;
 }
 
@@ -159,7 +160,7 @@ bool DrawnObject::TryActivateMatch() {
   m_bonusMatchOutputsFrom5Matches = 0;
   m_finaleRetries = 0;
 
-  MergeServices& merge = MergeServices::Current();
+  MergeServices& merge = Board::SceneContext().Merge();
   if (ShouldReportMerge(*m_definition)) {
     merge.SendMergeEvents(*this, n, ChainReactionDepth);
     if (m_definition->HasMoodPoints()) merge.SendMoodPointsGain("merge", PrefabName() + ": " + std::to_string(n));
@@ -219,7 +220,7 @@ void DrawnObject::Update_Matching_MatchSlaveUpdate() {
 
 void DrawnObject::Update_Matching_CheckForFinaleReadiness() {
   BoardServices& services = BoardServices::Current();
-  MergeServices& merge = MergeServices::Current();
+  MergeServices& merge = Board::SceneContext().Merge();
 
   if (!m_matchPartners.empty()) {
     // A partner destroyed by other means during the glide no longer holds the finale back.
@@ -331,7 +332,7 @@ void DrawnObject::Update_Matching_HandleExcessInputs(std::uint64_t originatorGui
                                                      DrawnObject& masterOutput,
                                                      const MatchObjectDefinition& inputDefinition) {
   BoardServices& services = BoardServices::Current();
-  MergeServices& merge = MergeServices::Current();
+  MergeServices& merge = Board::SceneContext().Merge();
   const platform::Vector2 point = masterOutput.Position2D();
 
   for (int i = 0; i < m_extraMatchTriples; ++i) {
@@ -364,7 +365,7 @@ void DrawnObject::Update_Matching_HandleExcessInputs(std::uint64_t originatorGui
 }
 
 void DrawnObject::TreatAsBonusDrop(DrawnObject& bonusObject) {
-  MergeServices& merge = MergeServices::Current();
+  MergeServices& merge = Board::SceneContext().Merge();
   if (!merge.IsInWishingWellEventLevel()) merge.CreateBonusInfoText(bonusObject);
 }
 
@@ -372,21 +373,21 @@ void DrawnObject::HandletDragonPowerDeltaForCurrentMatch(DrawnObject& masterOutp
   if (!m_definition) return;
   const int delta = m_dragonPowerCreatedInMatch - m_definition->DragonPower * NumItemsUsedInMatch();
   if (delta > 0)
-    MergeServices::Current().ThrowPointsDeltaFloatingText(masterOutput, delta, "FloatingTextPro_DragonPower_Up");
+    Board::SceneContext().Merge().ThrowPointsDeltaFloatingText(masterOutput, delta, "FloatingTextPro_DragonPower_Up");
 }
 
 void DrawnObject::HandleMoodPointsDeltaForCurrentMatch(DrawnObject& masterOutput) {
   if (!m_definition) return;
   const int delta = m_moodPointsCreatedInMatch - m_definition->MoodPoints * NumItemsUsedInMatch();
   if (delta > 0)
-    MergeServices::Current().ThrowPointsDeltaFloatingText(masterOutput, delta, "FloatingTextPro_MoodPoints_Up");
+    Board::SceneContext().Merge().ThrowPointsDeltaFloatingText(masterOutput, delta, "FloatingTextPro_MoodPoints_Up");
 }
 
 // ---------------------------------------------------------------------------------------------
 // Celebrations, particles and sounds
 
 void DrawnObject::MatchCreated_HandleSpecialCelebrations() {
-  MergeServices& merge = MergeServices::Current();
+  MergeServices& merge = Board::SceneContext().Merge();
   if (!m_definition || !merge.CanCelebrate()) return;
   if (m_definition->HasCategory(CategoryID::Wonders)) {
     MatchCreated_CelebrateSpecialObject(m_definition.get(), "MadeWonder", 3.5f, AddItemLabel::No);
@@ -402,7 +403,7 @@ void DrawnObject::MatchCreated_HandleSpecialCelebrations() {
 void DrawnObject::MatchCreated_CelebrateSpecialObject(const MatchObjectDefinition* celebrated,
                                                       std::string_view victoryText, float zoom, AddItemLabel label) {
   if (!celebrated) return;
-  MergeServices& merge = MergeServices::Current();
+  MergeServices& merge = Board::SceneContext().Merge();
   if (label == AddItemLabel::Yes) SetLabel(BoardServices::Current().LocalisedTerm(celebrated->m_locKey_Name));
   merge.CameraFollow(*this);
   merge.CinematicZoom(zoom, 1.0f, 1.5f);
@@ -410,10 +411,10 @@ void DrawnObject::MatchCreated_CelebrateSpecialObject(const MatchObjectDefinitio
   using Abort = GlobalsSceneUtils::AbortIfSceneChanges;
   const platform::Vector3 centre = DrawnObjectPosition();
   GlobalsSceneUtils::WaitThenDo(
-      2.5f, [text = std::string(victoryText)] { MergeServices::Current().ShowVictoryAnimation(text); }, Abort::Yes);
+      2.5f, [text = std::string(victoryText)] { Board::SceneContext().Merge().ShowVictoryAnimation(text); }, Abort::Yes);
   for (const float seconds : {5.0f, 6.5f, 8.0f}) {
     GlobalsSceneUtils::WaitThenDo(
-        seconds, [centre] { MergeServices::Current().CreateCelebrationText(centre); }, Abort::Yes);
+        seconds, [centre] { Board::SceneContext().Merge().CreateCelebrationText(centre); }, Abort::Yes);
   }
   const platform::Handle<DrawnObject> self(this);
   GlobalsSceneUtils::WaitThenDo(
@@ -427,10 +428,13 @@ void DrawnObject::MatchCreated_CelebrateSpecialObject(const MatchObjectDefinitio
 void DrawnObject::CreateMatchParticlesFor(DrawnObject& object) {
   const platform::Vector3 position = object.Root().transform().position();
   if (platform::GameObject* effect = BoardPrefabs::CreateFromPrefabAt(k_matchParticles, position)) {
+    // Higher items make a bigger burst: larger particles and more of them.
     const int level = object.Definition() ? object.Definition()->ItemLevel : 0;
-    const int extra = level * level - 1;
-    if (extra >= 1) {
-      if (platform::ParticleSystem* system = FindParticleSystem(*effect)) system->Emit(extra);
+    if (platform::ParticleSystem* system = FindParticleSystem(*effect)) {
+      const float size = system->startSize();
+      system->SetStartSize(size + size * static_cast<float>(level - 1) * 0.2f);
+      const int extra = level * level - 1;
+      if (extra >= 1) system->Emit(extra);
     }
   }
   if (MatchGameContext::Current().InAHomeArea() && object.IsMonster()) {
@@ -442,7 +446,7 @@ void DrawnObject::CreateMatchParticlesFor(DrawnObject& object) {
 
 void DrawnObject::PlayMatchCreatedSound() {
   if (!m_definition) return;
-  MergeServices& merge = MergeServices::Current();
+  MergeServices& merge = Board::SceneContext().Merge();
   if (!m_definition->_sfxUniqueAppearByMatchingRef.empty()) {
     merge.PlaySoundAt(m_definition->_sfxUniqueAppearByMatchingRef, DrawnObjectPosition());
   } else {
@@ -452,7 +456,7 @@ void DrawnObject::PlayMatchCreatedSound() {
 
 void DrawnObject::TryPlayUniqueAppearSound() {
   if (m_definition && !m_definition->_sfxUniqueAppearByMatchingRef.empty())
-    MergeServices::Current().PlaySoundAt(m_definition->_sfxUniqueAppearByMatchingRef, DrawnObjectPosition());
+    Board::SceneContext().Merge().PlaySoundAt(m_definition->_sfxUniqueAppearByMatchingRef, DrawnObjectPosition());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -542,7 +546,7 @@ DrawnObject::PointCreation DrawnObject::CreateAtPointAndSwoopToFreeCell_Tracked(
     ObjectPlacement::SwoopOffGridObjectToLocationInCellRadius(*object, 2.0f, point);
   }
   if (!particleTemplate.empty()) object->AttachParticles(particleTemplate, particleDepthPush);
-  if (shake == ShakeCamera::Yes) PlacementServices::Current().ShakeCameraVerticalImpact();
+  if (shake == ShakeCamera::Yes) Board::SceneContext().Placement().ShakeCameraVerticalImpact();
   return created;
 }
 

@@ -14,15 +14,12 @@ class MatchObjectDefinition;
 
 // What merging asks of the game around the board: the level statistics, analytics, sounds, floating
 // texts, the camera and cinematics of a celebration, the live event, progression duplicates, the
-// dragon house and the creatures. The game layers install their implementation at start-up; until
-// then the defaults below answer (nothing shown, played or counted; no event, no duplicates).
+// dragon house and the creatures. The game puts its implementation in the board context
+// (BoardContext); without one the defaults below answer (nothing shown, played or counted; no event,
+// no duplicates).
 class MergeServices {
  public:
   virtual ~MergeServices() = default;
-
-  static MergeServices& Current();
-  // Installs the services (none puts the defaults back).
-  static void Install(std::shared_ptr<MergeServices> services);
 
   // Level statistics of the current level: one more merge; one more chain-reaction merge.
   virtual void IncrementMergeCount() {}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardPrefabs.h"
 #include "board/Cell.h"
 #include "board/ItemSource.h"
@@ -167,7 +168,7 @@ DrawnObject* ObjectPlacement::JumpDropToFreeMetaCell_OrShoveIntoOrb(
       particles->transform().SetParent(&result->Root().transform());
   }
   if (shakeCameraVerticalImpact == DrawnObject::ShakeCamera::Yes)
-    PlacementServices::Current().ShakeCameraVerticalImpact();
+    Board::SceneContext().Placement().ShakeCameraVerticalImpact();
   return result;
 }
 
@@ -212,7 +213,7 @@ DrawnObject* ObjectPlacement::GiveItemToPlayer(DrawnObject* item, OnlyDropInCamp
                                                DrawnObject::AllowLootOrb canDropLootOrb,
                                                LootOrb::LootOrbSource lootOrbSource) {
   if (!item) return nullptr;
-  PlacementServices& services = PlacementServices::Current();
+  PlacementServices& services = Board::SceneContext().Placement();
   const Board* board = Board::TryGetInstance();
   if (board && (onlyDropInCamp == OnlyDropInCamp::No || services.InHomeCamp())) {
     DrawnObject* placed = item;
@@ -273,7 +274,7 @@ DrawnObject* ObjectPlacement::HandleCurrencyRemainderCreation(CurrencyID currenc
         return nullptr;
     }
     const platform::Vector3 dropPoint =
-        PlacementServices::Current().CurrencyBarIconWorldPosition(currency).value_or(platform::Vector3{});
+        Board::SceneContext().Placement().CurrencyBarIconWorldPosition(currency).value_or(platform::Vector3{});
     return HandleCurrencyRemainderCreation(prefab, dropPoint, remainder, onlyDropInCamp);
   } catch (const std::exception& error) {
     platform::EngineLog::LogError(std::string("Failed to handle currency remainder creation: ") + error.what());

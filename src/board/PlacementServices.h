@@ -17,16 +17,12 @@ class MatchObjectDefinition;
 
 // What creating and placing board objects asks of the game around the board: asset bundles of
 // object art, the missing-art dialog, the camera, the camp's bring-home rewards, the HUD's currency
-// bars, chest analytics, merge effects, premium land and loot tables' default drops. The game
-// layers install their implementation at start-up; until then the defaults below answer (every
-// asset built in, nothing shown, no camp, no HUD, the economy's loot tables).
+// bars, chest analytics, merge effects, premium land and loot tables' default drops. The game puts
+// its implementation in the board context (BoardContext); without one the defaults below answer
+// (every asset built in, nothing shown, no camp, no HUD, the economy's loot tables).
 class PlacementServices {
  public:
   virtual ~PlacementServices() = default;
-
-  static PlacementServices& Current();
-  // Installs the services (none puts the defaults back).
-  static void Install(std::shared_ptr<PlacementServices> services);
 
   // Asset bundles: the bundle that holds an asset (none: the asset is built in), whether a bundle is
   // loaded, and loading one (the callback runs on the main thread with the outcome).

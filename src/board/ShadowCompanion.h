@@ -5,7 +5,7 @@
 namespace ashvale {
 
 // Sits on a board object's shadow sprite; icons and book views switch shadows off through it
-// (Globals::RemoveShadows).
+// (BoardSceneUtils::RemoveShadows).
 class ShadowCompanion : public ShadowCompanionBase {
  public:
   ShadowCompanion() : ShadowCompanionBase(platform::Ticks::None) {}

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "board/MatchObjectDefinition.h"
@@ -35,7 +37,7 @@ void TapsLeft_Visualizer::Init() {
   const MatchObjectDefinition* definition = owner ? owner->Definition() : nullptr;
   const OnTapBehaviorDefinition* tap = definition ? definition->TapBehavior.get() : nullptr;
   const std::optional<std::string> table = tap ? tap->CreateOnTap() : std::nullopt;
-  m_drawnIconPrefab = table ? PlacementServices::Current().DefaultLootPrefab(*table) : std::string();
+  m_drawnIconPrefab = table ? Board::SceneContext().Placement().DefaultLootPrefab(*table) : std::string();
   if (!owner || Locators.empty() || !tap || m_drawnIconPrefab.empty()) {
     KillSelf();
     return;

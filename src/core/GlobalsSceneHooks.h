@@ -16,8 +16,6 @@ class Transform;
 
 namespace ashvale {
 
-class IBoardQueries;
-
 // Whether a template fetch goes through the template cache.
 enum class PrefabCacheUse { Cached, NoCache };
 
@@ -35,8 +33,6 @@ struct GlobalsSceneHooks {
   std::function<std::string()> currentScene;
   // Whether the player is in a level or the camp. Unset: false.
   std::function<bool()> inLevelOrHome;
-  // The current board, or none. Unset: none.
-  std::function<IBoardQueries*()> currentBoard;
   // The main game camera, or none. Unset: the engine's main camera.
   std::function<platform::Camera*()> mainCamera;
   // Whether an engine-UI element lies under the screen point. Unset: false.

@@ -6,10 +6,8 @@
 #include <limits>
 
 #include "core/DebugSwitches.h"
-#include "core/DrawnObjectBase.h"
 #include "core/ErrorReporting.h"
 #include "core/Globals.h"
-#include "core/IBoardQueries.h"
 #include "core/SceneAttachment.h"
 #include "core/ShadowCompanionBase.h"
 #include "core/SheetTextUtils.h"
@@ -58,19 +56,9 @@ bool InLevelOrHome() {
   return hook && hook();
 }
 
-IBoardQueries* CurrentBoard() {
-  const auto& hook = Hooks().currentBoard;
-  return hook ? hook() : nullptr;
-}
-
 platform::Camera* MainCamera() {
   if (const auto& hook = Hooks().mainCamera) return hook();
   return platform::Camera::Main();
-}
-
-bool IsScreenPosOverUgui(const Vector2& screenPoint) {
-  const auto& hook = Hooks().isScreenPosOverUgui;
-  return hook && hook(screenPoint);
 }
 
 // The world rectangle of the part of the screen between the start and end fractions (from the
@@ -90,31 +78,6 @@ WorldRect GetWorldSpaceRectOfScreenByRatio(float startX, float startY, float end
   const Vector3 a = camera->ScreenToWorldPoint({width * startX, height * startY, 0.0f});
   const Vector3 b = camera->ScreenToWorldPoint({width * endX, height * endY, 0.0f});
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
-
-// The dragon component on the object or one of its ancestors.
-DrawnObjectBase* FindMonsterInParent(const GameObject& object) {
-  for (const Transform* t = &object.transform(); t; t = t->parent()) {
-    for (DrawnObjectBase* candidate : t->gameObject().GetComponents<DrawnObjectBase>()) {
-      if (candidate->IsMonster()) return candidate;
-    }
-  }
-  return nullptr;
-}
-
-bool RootHasNoParent(const DrawnObjectBase& drawnObject) {
-  return drawnObject.RootObject().transform().parent() == nullptr;
-}
-
-// The board object itself when its root has no parent; else the first board object in the tree of
-// its top-most ancestor whose root has no parent, or the board object itself when there is none.
-DrawnObjectBase* TopLevelDrawnObject(DrawnObjectBase& hit) {
-  if (RootHasNoParent(hit)) return &hit;
-  const GameObject& top = hit.transform().root().gameObject();
-  for (DrawnObjectBase* candidate : top.GetComponentsInChildren<DrawnObjectBase>()) {
-    if (RootHasNoParent(*candidate)) return candidate;
-  }
-  return &hit;
 }
 
 // The bounds of the first box (or the first other) of the lists, grown to take in all of them.
@@ -170,6 +133,19 @@ void GlobalsSceneUtils::InstallHooks(GlobalsSceneHooks hooks) {
 
 void GlobalsSceneUtils::ResetHooks() {
   Hooks() = GlobalsSceneHooks{};
+}
+
+bool GlobalsSceneUtils::IsInLevelOrHome() {
+  return InLevelOrHome();
+}
+
+platform::Camera* GlobalsSceneUtils::GetMainCamera() {
+  return MainCamera();
+}
+
+bool GlobalsSceneUtils::IsScreenPosOverUgui(const Vector2& screenPoint) {
+  const auto& hook = Hooks().isScreenPosOverUgui;
+  return hook && hook(screenPoint);
 }
 
 // --- Creating objects ---
@@ -244,30 +220,13 @@ void GlobalsSceneUtils::RemoveAllParticleSystemsFrom(GameObject& obj) {
   }
 }
 
-void GlobalsSceneUtils::RemoveShadows(const DrawnObjectBase& drawnObject) {
-  for (ShadowCompanionBase* shadow :
-       drawnObject.RootObject().GetComponentsInChildren<ShadowCompanionBase>(IncludeInactive::Yes)) {
+void GlobalsSceneUtils::RemoveShadows(const GameObject& root) {
+  for (ShadowCompanionBase* shadow : root.GetComponentsInChildren<ShadowCompanionBase>(IncludeInactive::Yes)) {
     shadow->TurnOffShadow();
   }
 }
 
 // --- Hit tests ---
-
-DrawnObjectBase* GlobalsSceneUtils::GetObjectUnderScreenPoint(float screenX, float screenY) {
-  if (IsScreenPosOverUgui({screenX, screenY})) return nullptr;
-  const platform::Camera* camera = MainCamera();
-  if (!camera) return nullptr;
-  const Vector3 p = camera->ScreenToWorldPoint({screenX, screenY, 0.0f});
-  if (platform::Collider2D* hit = platform::Physics2D::OverlapPoint(p.XY())) {
-    DrawnObjectBase* drawnObject = hit->gameObject().GetComponent<DrawnObjectBase>();
-    if (!drawnObject) drawnObject = FindMonsterInParent(hit->gameObject());
-    return drawnObject ? TopLevelDrawnObject(*drawnObject) : nullptr;
-  }
-  if (InLevelOrHome()) {
-    if (const IBoardQueries* board = CurrentBoard()) return board->GetCellOccupant(p.x, p.y);
-  }
-  return nullptr;
-}
 
 GameObject* GlobalsSceneUtils::GetGameObjectUnderScreenPoint(float screenX, float screenY) {
   const platform::Camera* camera = MainCamera();
@@ -275,14 +234,6 @@ GameObject* GlobalsSceneUtils::GetGameObjectUnderScreenPoint(float screenX, floa
   const Vector3 p = camera->ScreenToWorldPoint({screenX, screenY, 0.0f});
   platform::Collider2D* hit = platform::Physics2D::OverlapPoint(p.XY());
   return hit ? &hit->gameObject() : nullptr;
-}
-
-std::vector<DrawnObjectBase*> GlobalsSceneUtils::GetObjectsUnderWorldPoint(float worldX, float worldY) {
-  std::vector<DrawnObjectBase*> found;
-  for (platform::Collider2D* hit : platform::Physics2D::OverlapPointAll({worldX, worldY})) {
-    if (DrawnObjectBase* drawnObject = hit->gameObject().GetComponent<DrawnObjectBase>()) found.push_back(drawnObject);
-  }
-  return found;
 }
 
 // --- Measuring and restyling trees ---
@@ -431,28 +382,6 @@ Vector3 GlobalsSceneUtils::InfinityAndNaNCheck(const Vector3& vector) {
 
 Vector2 GlobalsSceneUtils::InfinityAndNaNCheck(const Vector2& vector) {
   return {Clean(vector.x), Clean(vector.y)};
-}
-
-Vector3 GlobalsSceneUtils::WideLevelBoundsCheckFor(bool canDropFarOutOfBounds, std::string_view prefabName,
-                                                   const Vector3& position) {
-  if (!InLevelOrHome()) return position;
-  IBoardQueries* board = CurrentBoard();
-  // Without a board there is nothing to check against, nor a grid to move the position to.
-  if (!board) return position;
-  const RangeF& range = Globals::k_CRAZY_FLOAT_POSITION_CHECK_RANGE;
-  const char* what = nullptr;
-  if (canDropFarOutOfBounds) {
-    if (range.Contains(position.x) && range.Contains(position.y) && range.Contains(position.z)) return position;
-    what = "Fixing a position that seems crazy for ";
-  } else {
-    if (board->InWideBounds_WorldSpace(position)) return position;
-    what = "Fixing a position that is out of level bounds for ";
-  }
-  platform::EngineLog::LogError(what + std::string(prefabName) + " with position: " +
-                                TextFormat::Format("({0:F2}, {1:F2}, {2:F2})", position.x, position.y, position.z));
-  Vector3 fixed = board->GetRandomPointOnInternalGridJoint();
-  fixed.z = 0.0f;
-  return fixed;
 }
 
 // --- Waiting and fireworks ---

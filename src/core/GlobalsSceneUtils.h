@@ -15,6 +15,7 @@
 #include "platform/engine/Routine.h"
 
 namespace platform {
+class Camera;
 class Component;
 class GameObject;
 class Material;
@@ -24,13 +25,11 @@ class Transform;
 
 namespace ashvale {
 
-class DrawnObjectBase;
-
 // The scene utilities that features across the game share: creating objects from named templates
-// and effects over interface elements, finding the board object under a touch, measuring and
+// and effects over interface elements, finding the scene object under a touch, measuring and
 // restyling object trees, repairing bad positions, waiting before an action and fireworks.
 // Static functions only; main thread only. What they need of the layers above the core comes
-// through GlobalsSceneHooks.
+// through GlobalsSceneHooks; the board answers its own hit tests (BoardSceneUtils).
 class GlobalsSceneUtils {
  public:
   enum class VisibilityID { Visible = 0, Invisible = 1 };
@@ -48,6 +47,11 @@ class GlobalsSceneUtils {
 
   static void InstallHooks(GlobalsSceneHooks hooks);
   static void ResetHooks();
+  // What the hooks answer: the player is in a level or the camp; the main game camera (none without
+  // one); an engine-UI element lies under the screen point.
+  static bool IsInLevelOrHome();
+  static platform::Camera* GetMainCamera();
+  static bool IsScreenPosOverUgui(const platform::Vector2& screenPoint);
 
   // --- Creating objects (templates come from the template lookup of the hooks) ---
 
@@ -73,20 +77,14 @@ class GlobalsSceneUtils {
   static platform::GameObject* CreateUIParticles(std::string_view templateName, platform::GameObject& uiObject);
   // Destroys the object of every particle system in obj's tree (inactive ones included).
   static void RemoveAllParticleSystemsFrom(platform::GameObject& obj);
-  // Turns off every shadow companion in the tree of the board object's root.
-  static void RemoveShadows(const DrawnObjectBase& drawnObject);
+  // Turns off every shadow companion in the tree (inactive objects included).
+  static void RemoveShadows(const platform::GameObject& root);
 
   // --- Hit tests (screen points in pixels, world points in world units) ---
 
-  // The board object under the screen point, walked to the one whose root has no parent; none over
-  // an engine-UI element or without a main camera. Without a collider hit: the occupant of the
-  // board cell under the point while in a level or the camp.
-  static DrawnObjectBase* GetObjectUnderScreenPoint(float screenX, float screenY);
   // The object of the first 2D collider under the screen point; none without a main camera or over
   // an engine-UI element.
   static platform::GameObject* GetGameObjectUnderScreenPoint(float screenX, float screenY);
-  // The board objects of the 2D colliders at the world point, in hit order (possibly none).
-  static std::vector<DrawnObjectBase*> GetObjectsUnderWorldPoint(float worldX, float worldY);
 
   // --- Measuring and restyling trees ---
 
@@ -133,14 +131,6 @@ class GlobalsSceneUtils {
   // Every component that is not a number or infinite becomes 0.
   static platform::Vector3 InfinityAndNaNCheck(const platform::Vector3& vector);
   static platform::Vector2 InfinityAndNaNCheck(const platform::Vector2& vector);
-  // In a level or the camp, a position that is crazy (far-dropping definitions: outside
-  // k_CRAZY_FLOAT_POSITION_CHECK_RANGE on an axis) or out of the board's wide bounds (others) is
-  // logged and replaced by a random inner grid joint of the board (z 0); otherwise it stands. The
-  // definition has CanDropFarOutOfBounds and PrefabName (fields or accessors).
-  template <class Definition>
-  static platform::Vector3 WideLevelBoundsCheck(const Definition& definition, const platform::Vector3& position) {
-    return WideLevelBoundsCheckFor(ReadCanDropFar(definition), ReadPrefabName(definition), position);
-  }
 
   // --- Waiting and fireworks (routines on the scene host) ---
 
@@ -194,25 +184,7 @@ class GlobalsSceneUtils {
   }
 
  private:
-  template <class Definition>
-  static bool ReadCanDropFar(const Definition& definition) {
-    if constexpr (requires { definition.CanDropFarOutOfBounds(); }) {
-      return definition.CanDropFarOutOfBounds();
-    } else {
-      return definition.CanDropFarOutOfBounds;
-    }
-  }
-  template <class Definition>
-  static std::string_view ReadPrefabName(const Definition& definition) {
-    if constexpr (requires { definition.PrefabName(); }) {
-      return definition.PrefabName();
-    } else {
-      return definition.PrefabName;
-    }
-  }
   static std::optional<std::int64_t> ParseEnumNumber(std::string_view text);
-  static platform::Vector3 WideLevelBoundsCheckFor(bool canDropFarOutOfBounds, std::string_view prefabName,
-                                                   const platform::Vector3& position);
 };
 
 }  // namespace ashvale

@@ -4,14 +4,12 @@
 #include <limits>
 #include <utility>
 
-#include "board/Board.h"
-#include "board/Cell.h"
+#include "board/BoardContext.h"
 #include "board/DrawnObject.h"
 #include "board/DrawnObjectManager.h"
 #include "board/ObjectPlacement.h"
 #include "core/GlobalsSceneHooks.h"
 #include "core/GlobalsSceneUtils.h"
-#include "core/IBoardQueries.h"
 #include "app/AshvaleAppConfig.h"
 #include "economy/WalletServices.h"
 #include "game/CurrencyStorageCalls.h"
@@ -26,31 +24,11 @@ bool InLevel() {
   return Game::Instance() != nullptr && Game::GameState() == GameStateID::InLevel;
 }
 
-// The current board as the scene hit tests see it.
-class CurrentBoardQueries final : public IBoardQueries {
- public:
-  DrawnObjectBase* GetCellOccupant(float worldX, float worldY) const override {
-    const Cell* cell = Board::Exists() ? Board::Instance()->GetCell(worldX, worldY) : nullptr;
-    return cell ? cell->Occupant() : nullptr;
-  }
-  bool InWideBounds_WorldSpace(const platform::Vector3& position) const override {
-    return Board::Exists() && Board::Instance()->InWideBounds_WorldSpace(position);
-  }
-  platform::Vector3 GetRandomPointOnInternalGridJoint() override {
-    if (!Board::Exists()) return {};
-    const platform::Vector2 joint = Board::Instance()->GetRandomPointOnInternalGridJoint();
-    return {joint.x, joint.y, 0.0f};
-  }
-};
-
-CurrentBoardQueries s_boardQueries;
-
 }  // namespace
 
 void GameBoardHooks::Install() {
   GlobalsSceneHooks hooks;
   hooks.inLevelOrHome = [] { return InLevel(); };
-  hooks.currentBoard = []() -> IBoardQueries* { return Board::Exists() ? &s_boardQueries : nullptr; };
   GlobalsSceneUtils::InstallHooks(std::move(hooks));
   InstallWalletServices();
   CurrencyStorageCalls::Bind();
@@ -68,6 +46,15 @@ void GameBoardHooks::InstallWalletServices() {
     return ObjectPlacement::HandleCurrencyRemainderCreation(currency, remainder) != nullptr;
   };
   WalletServices::Install(std::move(wallet));
+}
+
+std::shared_ptr<const BoardContext> GameBoardHooks::Context() {
+  static const std::shared_ptr<const BoardContext> context = [] {
+    auto filled = std::make_shared<BoardContext>();
+    filled->dragAndDropDriver = &MasterObjectMover::Instance();
+    return filled;
+  }();
+  return context;
 }
 
 void GameBoardHooks::Update() {

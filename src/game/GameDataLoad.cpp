@@ -20,6 +20,7 @@
 #include "game/PreLoadModule.h"
 #include "game/QuorHandlerLoadModule.h"
 #include "game/WeightedLootTableLoadModule.h"
+#include "ui/ScriptLocalization.h"
 
 namespace ashvale {
 
@@ -108,8 +109,9 @@ MatchDataSettings GameDataLoad::GameMatchDataSettings() {
   settings.comboDataOverride = [] { return AshvaleAppConfig::COMBO_DATA_OVERRIDE().value_or(std::string()); };
   settings.lockedChestAppearanceMultiplier = [] { return AshvaleAppConfig::LOCKED_CHEST_APPEARANCE_MULTIPLIER(); };
   settings.nestDropTestVariant = [] { return static_cast<std::int32_t>(AshvaleAppConfig::NEST_DROP_TEST_VARIANT()); };
-  // The term lookups come with the localisation runtime: until then no short-name term is known
-  // (definitions use their full names) and the English chain names are empty.
+  settings.localizedText = [](std::string_view term) { return ScriptLocalization::Get(term); };
+  // The term checks and English texts come with the localisation runtime: until then no short-name
+  // term is known (definitions use their full names) and the English chain names are empty.
   return settings;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/Board.h"
+#include "board/BoardSceneUtils.h"
 #include "board/DrawnObject.h"
 #include "core/GlobalsSceneUtils.h"
 #include "game/MasterObjectMover.h"
@@ -84,9 +85,8 @@ bool InputManager::MainActionDown() {
 
 DrawnObject* InputManager::ObjectUnderCursor() {
   if (!m_objectUnderCursorSet) {
-    DrawnObjectBase* found = GlobalsSceneUtils::GetObjectUnderScreenPoint(static_cast<float>(MouseFingerX()),
-                                                                          static_cast<float>(MouseFingerY()));
-    m_objectUnderCursor = dynamic_cast<DrawnObject*>(found);
+    m_objectUnderCursor = BoardSceneUtils::GetObjectUnderScreenPoint(static_cast<float>(MouseFingerX()),
+                                                                     static_cast<float>(MouseFingerY()));
     m_objectUnderCursorSet = true;
   }
   return m_objectUnderCursor;

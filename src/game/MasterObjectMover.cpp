@@ -28,13 +28,9 @@ bool IsInBoardSpace(const Board* board, const platform::Vector3& world) {
 
 }  // namespace
 
-MasterObjectMover::MasterObjectMover() {
-  IDragAndDropDriver::Install(this);
-}
+MasterObjectMover::MasterObjectMover() = default;
 
-MasterObjectMover::~MasterObjectMover() {
-  if (IDragAndDropDriver::Current() == this) IDragAndDropDriver::Install(nullptr);
-}
+MasterObjectMover::~MasterObjectMover() = default;
 
 MasterObjectMover& MasterObjectMover::Instance() {
   static MasterObjectMover instance;

@@ -42,7 +42,7 @@ class MasterObjectMover final : public IDragAndDropDriver {
   static inline bool AllowTapTapToSwapObjects = false;
   static inline bool MouseDownOnNewObjectAlwaysSelectsNewObject = true;
 
-  // The driver; installed as the board's drag-and-drop driver when first asked for.
+  // The driver; the game's board context names it as the boards' drag-and-drop driver.
   static MasterObjectMover& Instance();
   ~MasterObjectMover() override;
   MasterObjectMover(const MasterObjectMover&) = delete;

@@ -348,7 +348,9 @@ TEST_F(BoardSpaceQueriesTest, DeadCellsClosestToAPoint) {
   EXPECT_TRUE(board->GetDeadCellsClosestTo(CellCentre(0, 0), 0, DeadCellSearchID::Any)->empty());
 }
 
-TEST_F(BoardSpaceQueriesTest, AdjacentCellsAreTheRingJustOutsideTheRectangle) {
+// The cells the set-offer generator counts as next to an object: the rectangle's bottom row and the
+// row two above its top, one column left and two right.
+TEST_F(BoardSpaceQueriesTest, AdjacentCellsAreTheRingTheSetOfferGeneratorCounts) {
   BuildBoard({
       "#####",
       "#####",
@@ -359,12 +361,10 @@ TEST_F(BoardSpaceQueriesTest, AdjacentCellsAreTheRingJustOutsideTheRectangle) {
   std::vector<Cell*> cells = {&At(0, 0)};  // a reused list is emptied first
   board->GetAdjacentCells(cells, MetaCell(1, 1, 2, 2));
   const std::vector<Coord> got = Coords(cells);
-  EXPECT_EQ(std::set<Coord>(got.begin(), got.end()),
-            (std::set<Coord>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 3}, {1, 3}, {2, 3}, {3, 3}, {0, 1}, {0, 2}, {3, 2}}));
-  EXPECT_EQ(got.size(), 11u);  // (3, 1) has no cell
+  EXPECT_EQ(got, (std::vector<Coord>{{0, 1}, {0, 4}, {1, 1}, {1, 4}, {2, 1}, {2, 4}, {3, 4}, {4, 1}, {4, 4},
+                                     {0, 2}, {4, 2}, {0, 3}, {4, 3}}));  // (3, 1) has no cell
   board->GetAdjacentCells(cells, At(0, 4));
-  const std::vector<Coord> corner = Coords(cells);
-  EXPECT_EQ(std::set<Coord>(corner.begin(), corner.end()), (std::set<Coord>{{0, 3}, {1, 3}, {1, 4}}));
+  EXPECT_EQ(Coords(cells), (std::vector<Coord>{{0, 4}, {1, 4}, {2, 4}}));
 }
 
 TEST_F(BoardSpaceQueriesTest, LandStatisticsCountHealedAndUnhealedCells) {

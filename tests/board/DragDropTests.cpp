@@ -145,6 +145,34 @@ TEST_F(DragDropTest, SelectingShowsTheTipsOfImmovableObjectsAtHomeAndOfTheDefini
   EXPECT_EQ(drag->Count("Tip Tip_Sign"), 1);
 }
 
+// The immovable-object tip is kept from enemies only: a dragon or other being that cannot be
+// dragged still shows it.
+TEST_F(DragDropTest, TheImmovableTipIsHiddenForEnemiesOnly) {
+  struct TestCreature : DrawnObject {
+    bool enemy = false;
+    bool IsABeing() const override { return true; }
+    bool IsAnEnemy() const override { return enemy; }
+  };
+  BuildFullBoard(2, 1);
+  drag->homeArea = true;
+  int x = 0;
+  for (const bool enemy : {false, true}) {
+    SCOPED_TRACE(enemy ? "enemy" : "being");
+    const std::string name = std::string("Creature") + std::to_string(x);
+    auto definition = Define(name, 1, 1, /*draggable=*/false);
+    auto* creature = engine.CreateGameObject(name)->AddComponent<TestCreature>();
+    creature->enemy = enemy;
+    creature->SetDefinition(definition);
+    const MetaCell cells(x++, 0, 1, 1);
+    creature->SetRootPosition(cells.Center());
+    creature->OccupyMetaCell(cells);
+    creature->MainInitialization();
+    drag->calls.clear();
+    creature->Select();
+    EXPECT_EQ(drag->Count("Tip Tip_ImmovableObjects"), enemy ? 0 : 1);
+  }
+}
+
 // --- Re-targeting ---
 
 TEST_F(DragDropTest, ARetargetOccupiesFreeCellsAtOnceAndAnEqualTargetChangesNothing) {

@@ -162,6 +162,19 @@ TEST_F(DrawnObjectTest, AllObjectsComeDefinitionByDefinitionInRegistrationOrder)
   EXPECT_EQ(all[2].Get(), bush1);
 }
 
+// The ad-hoc log line carries the game time in general number format.
+TEST_F(DrawnObjectTest, LogAdhocWritesTheGameTimeInGeneralFormat) {
+  engine.Advance(1.5);
+  const double now = engine.clock().time();
+  ASSERT_GT(now, 1.0);
+  DrawnObject::LogAdhoc("hello");
+  std::string seconds = std::to_string(now);
+  seconds.erase(seconds.find_last_not_of('0') + 1);
+  if (seconds.back() == '.') seconds.pop_back();
+  EXPECT_TRUE(log.Contains("(" + seconds + ") [DrawnObject] hello")) << seconds;
+  EXPECT_FALSE(log.Contains(std::to_string(now) + ")")) << "no fixed six decimals";
+}
+
 TEST_F(DrawnObjectTest, CompareToOrdersByCollectionBookSortOrder) {
   auto low = Define("Low");
   auto high = Define("High");

@@ -11,6 +11,7 @@
 #include "DrawnObjectTestSupport.h"
 #include "MapTestSupport.h"
 #include "TapTestSupport.h"
+#include "board/AVUtils.h"
 #include "board/LootBundle.h"
 #include "board/LootOrb.h"
 #include "board/MatchObjectDefinition.h"
@@ -291,6 +292,34 @@ TEST_F(LootBundleTest, ALoadedCarrierTakesItsRewardMarksFromItsLabel) {
     loaded->DestroyDrawnObject_Immediate(DeathReasonID::None);
     Frames(1);
   }
+}
+
+// The board's item counts: the objects on the cells once each, plus what off-grid orbs carry, by
+// the names asked for; and the gem-locked chests.
+TEST_F(LootBundleTest, ItemCountsTakeTheCellsAndTheOffGridOrbs) {
+  BuildFullBoard(4, 2);
+  auto egg = DefineItem("Egg");
+  DefineItem("Nest");
+  auto big = DefineItem("Big");
+  big->WidthInTiles = 2;
+  auto vault = DefineItem("Vault", {CategoryID::NestVaults});
+  DefineOrb()->RequiresCellPlacement = false;
+  PutAt(egg, 0, 0);
+  DrawnObject* large = Create(big, MetaCell(1, 0, 2, 1).Center());
+  large->OccupyMetaCell(MetaCell(1, 0, 2, 1));
+  large->MainInitialization();
+  EXPECT_TRUE(AVUtils::IsGemLockedChest(*PutAt(vault, 3, 0)));
+  EXPECT_FALSE(AVUtils::IsGemLockedChest(*large));
+  LootOrb* orb = LootOrb::Create(std::vector<std::string>{"Egg", "Nest"}, ItemSource::FromShop(),
+                                 LootOrb::LootOrbSource::Player);
+  ASSERT_NE(orb, nullptr);
+  orb->Object()->MainInitialization();
+
+  EXPECT_EQ(AVUtils::GetAllItemCountMap(std::nullopt),
+            (AVUtils::ItemCounts{{"Big", 1}, {"Egg", 2}, {"Nest", 1}, {"Vault", 1}}));
+  const std::vector<std::string> eggs{"Egg"};
+  EXPECT_EQ(AVUtils::GetAllItemCountMap(eggs), (AVUtils::ItemCounts{{"Egg", 2}}));
+  EXPECT_EQ(AVUtils::FilterItems({{"Egg", 2}, {"Nest", 1}}, eggs), (AVUtils::ItemCounts{{"Egg", 2}}));
 }
 
 TEST_F(LootBundleTest, AnOpenedOrbDropsNamesThenKeptObjectsAndWaitsWhenTheBoardIsFull) {

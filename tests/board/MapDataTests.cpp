@@ -110,8 +110,10 @@ TEST_F(MapDataTest, TileSlotsCountWholeTilesOfTheImage) {
   const auto ok = LoadText("OddMap", MapXml({{"Odd.tsx", 1}}, {{"Ground", {"6 0"}}}));
   ASSERT_TRUE(ok.Ok()) << ok.message;
   EXPECT_EQ(ok.map->Ground.At(0, 0)->PrefabName, "Last");
-  const auto past = LoadText("OddMap2", MapXml({{"Odd.tsx", 1}}, {{"Ground", {"7 0"}}}));
-  EXPECT_EQ(past.code, MapLoadErrorCode::GidOutsideTilesets);
+  const auto past = LoadText("OddMap2", MapXml({{"Odd.tsx", 1}}, {{"Ground", {"7 6"}}}));
+  ASSERT_TRUE(past.Ok()) << past.message;
+  EXPECT_EQ(past.map->Ground.At(0, 0), nullptr);
+  EXPECT_EQ(past.map->Ground.At(1, 0)->PrefabName, "Last");
   EXPECT_EQ(TakeErrors().size(), 1u);
 }
 
@@ -240,14 +242,41 @@ TEST_F(MapDataTest, AdditiveMapsFillOnlyEmptySlots) {
 
 TEST_F(MapDataTest, BrokenAdditiveMapsAreReportedAndSkipped) {
   AddResource("Levels/Small", Map({{"Ground", {"1 1", "1 1"}}}));
-  AddResource("Levels/Broken", Map({{"Ground", {"1 1 1", "1 1 1"}}, {"Fog", {"99 0 0", "0 0 0"}}}));
+  AddResource("Levels/Broken", Map({{"Ground", {"1 1 1", "1 1 1"}}, {"Fog", {"abc 0 0", "0 0 0"}}}));
   const auto result = LoadText("Base", Map({{"Ground", {"0 0 0", "1 0 0"}}}), {"Small", "Broken"});
   ASSERT_TRUE(result.Ok()) << result.message;
   EXPECT_EQ(result.map->Ground.At(1, 1), nullptr);
   const auto errors = TakeErrors();
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0], "Level map 'Levels/Small': the additive map is 2 x 2 cells, smaller than Levels/Base (3 x 2)");
-  EXPECT_EQ(errors[1], "Level map 'Levels/Broken', layer 'Fog': gid 99 at (0, 1) lies in no tileset of the map");
+  EXPECT_EQ(errors[1],
+            "Level map 'Levels/Broken', layer 'Fog': the tile attribute 'gid' = 'abc' is not a decimal 32-bit number");
+}
+
+// A gid that no tileset covers leaves that one cell empty, with a report; the map still loads with
+// its other tiles.
+TEST_F(MapDataTest, AStrayGidLeavesItsCellEmptyAndTheMapLoads) {
+  struct Case {
+    const char* label;
+    std::string gid;
+    std::string where;
+  };
+  const Case cases[] = {
+      {"flip flag", "1073741825", "(0, 0)"},
+      {"past the tileset", "9", "(0, 0)"},
+      {"negative", "-1", "(0, 0)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    AddResource("Levels/Stray", MapXml({{"T.tsx", 1}}, {{"Ground", {c.gid + " 1"}}}));
+    const MapLoadResult result = MapData::Load("Stray", {}, EventTypeID::NONE);
+    ASSERT_TRUE(result.Ok()) << result.message;
+    EXPECT_EQ(result.map->Ground.At(0, 0), nullptr);
+    EXPECT_NE(result.map->Ground.At(1, 0), nullptr);
+    EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"Level map 'Levels/Stray', layer 'Ground': gid " + c.gid +
+                                                      " at " + c.where +
+                                                      " lies in no tileset of the map; the cell is left empty"}));
+  }
 }
 
 // Each broken map is refused with its code, an error line naming the map (and the layer when one is
@@ -299,12 +328,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ", layer 'Ground': the tile attribute 'gid' = 'abc' is not a decimal 32-bit number"},
         BrokenMapCase{"GidWithFlipFlagBeyond32Bits", T({{"Ground", {"2147483649"}}}), MapLoadErrorCode::BadNumber,
                       ", layer 'Ground': the tile attribute 'gid' = '2147483649' is not a decimal 32-bit number"},
-        BrokenMapCase{"GidWithFlipFlag", T({{"Ground", {"1073741825"}}}), MapLoadErrorCode::GidOutsideTilesets,
-                      ", layer 'Ground': gid 1073741825 at (0, 0) lies in no tileset of the map"},
-        BrokenMapCase{"GidPastTheTileset", T({{"Ground", {"1 1", "1 9"}}}), MapLoadErrorCode::GidOutsideTilesets,
-                      ", layer 'Ground': gid 9 at (1, 0) lies in no tileset of the map"},
-        BrokenMapCase{"NegativeGid", T({{"Ground", {"-1"}}}), MapLoadErrorCode::GidOutsideTilesets,
-                      ", layer 'Ground': gid -1 at (0, 0) lies in no tileset of the map"},
         BrokenMapCase{"TooManyTiles", T({{"Ground", {"1 1", "1 1", "1 1"}, "2 2"}}), MapLoadErrorCode::TooManyTiles,
                       ", layer 'Ground': the layer holds 6 tiles for 4 cells"},
         BrokenMapCase{"FillerTile", T({{"Ground", {"3"}}}), MapLoadErrorCode::None, ""},

@@ -4,13 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "MatchDataTestSheets.h"
+#include "board/AVUtils.h"
+#include "board/EnhancedChestValueAB.h"
 #include "board/MergePreferencesUtils.h"
 #include "board/SheetOverrideData.h"
 #include "core/ErrorReporting.h"
+#include "economy/LootListDefinition.h"
+#include "economy/LootTable.h"
 #include "support/LogCapture.h"
 
 namespace ashvale::match_test {
@@ -584,6 +590,189 @@ TEST(CategoryIDTest, NumberingAndNames) {
   }
   EXPECT_EQ(ExcelCellData("Lvl10Dragons").Enum<CategoryID>(), CategoryID::Lvl10Dragons);
   EXPECT_EQ(ExcelCellData("lvl10dragons").Enum<CategoryID>(), CategoryID::NONE);
+}
+
+// The text queries read the terms through the localisation; empty terms give empty texts, and the
+// plural and short plural fall back to the name.
+TEST_F(MatchObjectDefinitionTest, TextQueriesLocaliseTheirTermsAndFallBackToTheName) {
+  MatchDataSettings settings;
+  settings.localizedText = [](std::string_view term) { return "<" + std::string(term) + ">"; };
+  settings.englishText = [](std::string_view term) { return "en:" + std::string(term); };
+  MatchDataSettings::Install(settings);
+  MatchObjectDefinition d;
+  d.m_locKey_Name = "N";
+  d.m_locKey_NameShort = "NS";
+  d.m_locKey_Chain = "C";
+  d.m_locKey_Text2 = "T2";
+  d.m_locKey_Action = "A";
+  d.m_locKey_DisplayCategory = "DC";
+  EXPECT_EQ(d.Name(), "<N>");
+  EXPECT_EQ(d.NamePlural(), "<N>");
+  EXPECT_EQ(d.NameShortPlural(), "<N>");
+  EXPECT_EQ(d.NameShort(), "<NS>");
+  EXPECT_EQ(d.ChainName(), "<C>");
+  EXPECT_EQ(d.Text2(), "<T2>");
+  EXPECT_EQ(d.ActionText(), "<A>");
+  EXPECT_EQ(d.DisplayCategory(), "<DC>");
+  EXPECT_EQ(d.EnglishName(), "en:N");
+  d.m_locKey_NamePlural = "NP";
+  d.m_locKey_NameShortPlural = "NSP";
+  EXPECT_EQ(d.NamePlural(), "<NP>");
+  EXPECT_EQ(d.NameShortPlural(), "<NSP>");
+
+  // The level texts.
+  EXPECT_EQ(d.InfoPanelHeadlineText(), "<N>");
+  EXPECT_EQ(d.GetVisibleLevelText(), "");
+  d.VisibleLevel = 3;
+  EXPECT_EQ(d.InfoPanelHeadlineText(), "<N> \u2014\u2014 <ObjectLevelLabel> 3");
+  settings.localizedText = [](std::string_view term) -> std::string {
+    if (term == "ObjectLevelLabel_WithNumber") return "Level {0}";
+    if (term == "ObjectLevelLabel_WithNumber_Short") return "(L{0})";
+    return std::string(term);
+  };
+  MatchDataSettings::Install(settings);
+  EXPECT_EQ(d.GetVisibleLevelText(), "Level 3");
+  EXPECT_EQ(d.GetVisibleLevelTextShortParenthetical(), "(L3)");
+
+  MatchObjectDefinition empty;
+  EXPECT_EQ(empty.Name(), "");
+  EXPECT_EQ(empty.EnglishName(), "");
+  EXPECT_EQ(empty.ChainName(), "");
+}
+
+// The short description: the wake-test text for dragon houses under manual wake and sleep, and the
+// event's reward written over the strength in the first form the text uses.
+TEST_F(MatchObjectDefinitionTest, TheShortDescriptionTakesTheWakeTestTermAndTheEventReward) {
+  struct Case {
+    const char* label;
+    std::string term;
+    float strength;
+    bool manualWake;
+    std::optional<std::int32_t> reward;
+    std::string expected;
+  };
+  const std::map<std::string, std::string> texts = {
+      {"Desc/Chest", "Gives 1500 coins, 1500 in all"},
+      {"Desc/Spaced", "Gives 1 500 coins"},
+      {"Desc/Pointed", "Gives 2.500 coins"},
+      {"Desc/MonsterHouse_Den", "A den"},
+      {"Script/Home_Description_WakeTest", "Wake the den"},
+  };
+  const Case cases[] = {
+      {"no term", "", 1500.0f, false, 7, ""},
+      {"plain", "Desc/Chest", 1500.0f, false, std::nullopt, "Gives 1500 coins, 1500 in all"},
+      {"reward over every plain strength", "Desc/Chest", 1500.0f, false, 7, "Gives 7 coins, 7 in all"},
+      {"reward over the spaced strength", "Desc/Spaced", 1500.0f, false, 7, "Gives 7 coins"},
+      // The plain form is looked for first, even where it is part of a longer form.
+      {"plain form first", "Desc/Pointed", 2.5f, false, 7, "Gives 700 coins"},
+      {"a reward below 1 changes nothing", "Desc/Chest", 1500.0f, false, 0, "Gives 1500 coins, 1500 in all"},
+      {"strength not in the text", "Desc/Chest", 20.0f, false, 7, "Gives 1500 coins, 1500 in all"},
+      {"dragon house under manual wake", "Desc/MonsterHouse_Den", 0.0f, true, std::nullopt, "Wake the den"},
+      {"dragon house otherwise", "Desc/MonsterHouse_Den", 0.0f, false, std::nullopt, "A den"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    MatchDataSettings settings;
+    settings.localizedText = [&texts](std::string_view term) { return texts.at(std::string(term)); };
+    settings.manualWakeSleepEnabled = [&c] { return c.manualWake; };
+    MatchDataSettings::Install(settings);
+    MatchGameContext context;
+    context.eventActivateRewardValue = [&c](const MatchObjectDefinition&) { return c.reward; };
+    MatchGameContext::Install(context);
+    MatchObjectDefinition d;
+    d.m_locKey_Description = c.term;
+    d.Strength = c.strength;
+    EXPECT_EQ(d.DescriptionShort_Base(), c.expected);
+  }
+}
+
+// The fly-by gem costs: the base, the shop's price for an egg with a permanent increase, then the
+// experiment's factor, rounded halves to even.
+TEST_F(MatchObjectDefinitionTest, FlyByGemCostsApplyTheShopPriceThenTheFactor) {
+  MatchObjectDefinition d;
+  d.m_flyBy_SetOffer_CampGemCost = 10;
+  d.m_flyBy_SetOffer_EventGemCost = 20;
+  d.m_flyBy_ItemOffer_GemCost = 30;
+  EXPECT_EQ(d.FlyBy_SetOffer_CampGemCost(), 10);
+  EXPECT_EQ(d.FlyBy_SetOffer_EventGemCost(), 20);
+  EXPECT_EQ(d.FlyBy_ItemOffer_GemCost(), 30);
+
+  MatchGameContext context;
+  context.flyByPermaIncreaseCost = [](const MatchObjectDefinition&) { return std::optional<double>(12.5); };
+  context.flyByGemCostFactor = [](FlyByGemCost cost) {
+    return cost == FlyByGemCost::SetOfferCamp ? 1.25 : cost == FlyByGemCost::ItemOffer ? 0.0 : 1.0;
+  };
+  MatchGameContext::Install(context);
+  EXPECT_EQ(d.FlyBy_SetOffer_CampGemCost(), 12) << "not an egg: 10 x 1.25 = 12.5, halves to even";
+  d.IsEgg = true;
+  EXPECT_EQ(d.FlyBy_SetOffer_CampGemCost(), 15) << "the shop price 12.5 rounds to 12, times 1.25";
+  EXPECT_EQ(d.FlyBy_SetOffer_EventGemCost(), 12);
+  EXPECT_EQ(d.FlyBy_ItemOffer_GemCost(), 12) << "a factor of 0 is no factor";
+}
+
+// The references resolve to the economy's tables; the level-win table makes a decay object.
+TEST_F(MatchObjectDefinitionTest, LootReferencesResolveToTables) {
+  MatchObjectDefinition d;
+  EXPECT_EQ(d.BreaksInto(), nullptr);
+  EXPECT_FALSE(d.IsDecayObject());
+  EXPECT_FALSE(d.Shoots());
+  EXPECT_EQ(d.AsMonsterDef(), nullptr);
+  d._breaksIntoRef = "Loot_DefinitionTest_Break";
+  d._transformOnLevelWinLootTableRef = "Loot_DefinitionTest_Decay";
+  const auto table = d.BreaksInto();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table, LootTable::GetLoot_CreateIfNecessary("Loot_DefinitionTest_Break"));
+  EXPECT_TRUE(d.IsDecayObject());
+  LootTable::LootTables.erase("Loot_DefinitionTest_Break");
+  LootTable::LootTables.erase("Loot_DefinitionTest_Decay");
+}
+
+// The chest A/B list: by nest kind, else by strength and the first chest category; none without a
+// strength, a chest category or such a list.
+TEST_F(MatchObjectDefinitionTest, TheEnhancedChestListIsNamedByKindStrengthAndType) {
+  struct Case {
+    const char* label;
+    std::vector<CategoryID> categories;
+    float strength;
+    const char* list;  // expected list, or none
+  };
+  const Case cases[] = {
+      {"super nest", {CategoryID::Chest_SuperNest}, 3.0f, "List_DropAB_SuperNest_B"},
+      {"mega nest", {CategoryID::Chest_MegaNest}, 3.0f, "List_DropAB_MegaNest_B"},
+      {"first chest type", {CategoryID::Chest_Crystal, CategoryID::Chest_Red}, 2.7f, "List_DropAB_T2_Red_B"},
+      {"no strength", {CategoryID::Chest_Red}, 0.5f, nullptr},
+      {"no chest category", {CategoryID::Eggs}, 2.0f, nullptr},
+      {"no such list", {CategoryID::Chest_Purple}, 9.0f, nullptr},
+  };
+  for (const char* name : {"List_DropAB_SuperNest_B", "List_DropAB_MegaNest_B", "List_DropAB_T2_Red_B"})
+    LootListDefinition::Definitions.Set(name, std::make_shared<LootListDefinition>());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    MatchObjectDefinition chest;
+    chest.Categories = c.categories;
+    chest.Strength = c.strength;
+    EXPECT_EQ(EnhancedChestValueAB::GetEnhancedLootListFor(chest),
+              c.list ? LootListDefinition::Find(c.list) : nullptr);
+  }
+  LootListDefinition::Definitions.Clear();
+}
+
+// The egg pool: each egg by the weight at its owned count (the last weight past the end), every
+// egg once when all weights are 0; each step logged.
+TEST_F(MatchObjectDefinitionTest, TheEggSpawnPoolWeighsEggsByTheNumberOwned) {
+  const AVUtils::ItemCounts owned{{"Egg_A", 2}, {"Egg_B", 7}};
+  const std::vector<std::string> eggs{"Egg_A", "Egg_B", "Egg_C"};
+  EXPECT_EQ(AVUtils::GetPoolWeight("Egg_A", owned, {5, 3, 1}), 1);
+  EXPECT_EQ(AVUtils::GetPoolWeight("Egg_B", owned, {5, 3, 1}), 1);
+  EXPECT_EQ(AVUtils::GetPoolWeight("Egg_C", owned, {5, 3, 1}), 5);
+  LogCapture log;
+  EXPECT_EQ(AVUtils::GetSpawnPool(owned, eggs, {5, 3, 1}),
+            (std::vector<std::string>{"Egg_A", "Egg_B", "Egg_C", "Egg_C", "Egg_C", "Egg_C", "Egg_C"}));
+  EXPECT_TRUE(log.Contains("Populating Pool: Egg_B with 1 - User Has 7"));
+  log.Clear();
+  EXPECT_EQ(AVUtils::GetSpawnPool(owned, eggs, {0, 0}), eggs);
+  EXPECT_TRUE(log.Contains("Pool Is Empty. Adding 1 weight for all Eggs"));
+  EXPECT_TRUE(log.Contains("Populating Pool: Egg_A with fallback of 1. User Has 2"));
 }
 
 }  // namespace

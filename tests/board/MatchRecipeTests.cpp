@@ -240,6 +240,26 @@ TEST_F(MatchRecipeTest, LootTableOutputsDropOneRollPerCount) {
   EXPECT_EQ(recipe.m_defaultOutput.GetOutput("Z"), std::optional<std::string>("Z"));
 }
 
+// A first roll that drops nothing still resolves the output's table: later calls roll that table,
+// whatever name they pass.
+TEST_F(MatchRecipeTest, AnOutputKeepsItsTableEvenWhenTheFirstRollIsEmpty) {
+  std::vector<std::string> rolled;
+  bool empty = true;
+  MatchOutputServices services;
+  services.dropFromLootTable = [&](std::string_view table) -> std::optional<std::string> {
+    rolled.emplace_back(table);
+    if (empty) return std::nullopt;
+    return std::string("Rolled_") + std::string(table);
+  };
+  MatchOutputServices::Install(services);
+  MatchOutput output("Loot_Gems", RangeI(1, 1));
+  EXPECT_EQ(output.GetOutput("Loot_Gems"), std::nullopt);
+  EXPECT_EQ(output.m_lootTableOutput, std::optional<std::string>("Loot_Gems"));
+  empty = false;
+  EXPECT_EQ(output.GetOutput("Loot_Coins"), std::optional<std::string>("Rolled_Loot_Gems"));
+  EXPECT_EQ(rolled, (std::vector<std::string>{"Loot_Gems", "Loot_Gems"}));
+}
+
 TEST_F(MatchRecipeTest, EventOverridesReplaceTheDefaultAndTheLootNames) {
   MatchOutputServices services;
   services.mergeOverride = [](std::string_view input) -> std::optional<std::string> {

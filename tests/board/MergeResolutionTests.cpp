@@ -16,6 +16,7 @@
 #include "board/Component_ObjectLabel.h"
 #include "board/LootOrb.h"
 #include "economy/LootTable.h"
+#include "platform/engine/ParticleSystem.h"
 
 namespace ashvale::board_test {
 namespace {
@@ -151,6 +152,36 @@ std::vector<MergeCase> MergeCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeToTen, MergeOfNTest, testing::ValuesIn(MergeCases()));
+
+// The merge burst grows with the item level: the start size by a fifth per level above 1, and
+// level squared minus one extra particles.
+TEST_F(MergeBoardTest, MergeParticlesGrowWithTheItemLevel) {
+  engine.RegisterTemplate("ParticleRoot_MatchLow", [](platform::GameObject& go) {
+    auto* system = go.AddComponent<platform::ParticleSystem>();
+    system->SetPlayOnAwake(false);
+    system->SetStartSize(2.0f);
+  });
+  struct Case {
+    int level;
+    float size;
+    std::int64_t extra;
+  };
+  const Case cases[] = {{1, 2.0f, 0}, {2, 2.4f, 3}, {4, 3.2f, 15}};
+  int x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    definitions.at("Plant_3")->ItemLevel = c.level;
+    DrawnObject* object = Put("Plant_3", x++, 0);
+    const auto before = engine.FindObjectsOfType<platform::ParticleSystem>();
+    DrawnObject::CreateMatchParticlesFor(*object);
+    platform::ParticleSystem* burst = nullptr;
+    for (platform::ParticleSystem* system : engine.FindObjectsOfType<platform::ParticleSystem>())
+      if (std::find(before.begin(), before.end(), system) == before.end()) burst = system;
+    ASSERT_NE(burst, nullptr);
+    EXPECT_FLOAT_EQ(burst->startSize(), c.size);
+    EXPECT_EQ(burst->particleCount(), c.extra);
+  }
+}
 
 TEST_F(MergeBoardTest, AScorePuzzleLevelMakesOneOutputOfAnyGroup) {
   game->scorePuzzle = true;

@@ -16,6 +16,7 @@
 #include "DrawnObjectTestSupport.h"
 #include "MatchDataTestSheets.h"
 #include "board/BoardActionSink.h"
+#include "board/BoardContext.h"
 #include "board/ChainMatchInfo.h"
 #include "board/Data_Combos.h"
 #include "board/MergeServices.h"
@@ -85,7 +86,9 @@ class MergeFixture : public DrawnObjectFixture {
     services = game;
     BoardServices::Install(game);
     merge = std::make_shared<RecordingMergeServices>();
-    MergeServices::Install(merge);
+    auto context = std::make_shared<BoardContext>();
+    context->merge = merge;
+    board->SetContext(context);
     ChainMatchInfo::ClearAll();
     // Objects made while the level is loaded take no cells by themselves.
     game->loadComplete = true;
@@ -93,7 +96,6 @@ class MergeFixture : public DrawnObjectFixture {
 
   void TearDown() override {
     ChainMatchInfo::ClearAll();
-    MergeServices::Install(nullptr);
     BoardActionSink::Install(nullptr);
     MatchRecipe::CleanUp();
     DEBUG::DisableMatching = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PlacementTestSupport.h"
+#include "board/BoardSceneUtils.h"
 #include "board/Component_DragMomentum.h"
 #include "board/Component_ObjectLabel.h"
 #include "board/Component_RotatesWithMovement.h"
@@ -411,7 +412,7 @@ TEST_F(PlacementHelpersTest, ShadowsAreSwitchedOffForIcons) {
   DrawnObject* object = Spawn(DefineWithTemplate("Shrub"), At(0, 0).Center());
   platform::GameObject* shadow = engine.CreateGameObject("Shadow", &object->Root().transform());
   auto* companion = shadow->AddComponent<ShadowCompanion>();
-  Globals::RemoveShadows(*object);
+  BoardSceneUtils::RemoveShadows(*object);
   EXPECT_FALSE(shadow->activeSelf());
   companion->TurnOnShadow();
   EXPECT_TRUE(shadow->activeSelf());

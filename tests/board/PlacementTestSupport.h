@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "DrawnObjectTestSupport.h"
+#include "board/BoardContext.h"
 #include "board/DrawnObjectManager.h"
 #include "board/LootOrb.h"
 #include "board/MetaCell.h"
@@ -81,14 +82,15 @@ class PlacementFixture : public DrawnObjectFixture {
   void SetUp() override {
     DrawnObjectFixture::SetUp();
     placement = std::make_shared<RecordingPlacementServices>();
-    PlacementServices::Install(placement);
+    auto context = std::make_shared<BoardContext>();
+    context->placement = placement;
+    board->SetContext(context);
     manager = std::make_unique<DrawnObjectManager>();
     DrawnObject::_manager = manager.get();
   }
 
   void TearDown() override {
     DrawnObject::_manager = nullptr;
-    PlacementServices::Install(nullptr);
     DrawnObjectFixture::TearDown();
   }
 

@@ -298,6 +298,45 @@ TEST_F(TapDropTest, InAScorePuzzleLevelOnlyTheGeneratorDrops) {
   EXPECT_EQ(Live("Piece").size(), 1u);
 }
 
+// A tap's use report skips common items (a definition without rarity counts as common) unless the
+// setting reports them or the item is a nest.
+TEST_F(TapDropTest, TheUseReportSkipsCommonItemsAndCountsNoRarityAsCommon) {
+  struct UseCounter : RecordingTapServices {
+    int uses = 0;
+    void SendUseEvents(DrawnObject&) override { ++uses; }
+  };
+  struct Case {
+    const char* name;
+    std::optional<RarityID> rarity;
+    bool nest;
+    int uses;
+  };
+  const Case cases[] = {
+      {"no rarity", std::nullopt, false, 0},
+      {"common", RarityID::Common, false, 0},
+      {"rare", RarityID::Rare, false, 1},
+      {"no rarity nest", std::nullopt, true, 1},
+  };
+  BuildFullBoard(4, 4);
+  DefineItem("Piece");
+  int x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto counter = std::make_shared<UseCounter>();
+    TapServices::Install(counter);
+    const std::string prefab = std::string("Chest_") + std::to_string(x);
+    std::vector<CategoryID> categories;
+    if (c.nest) categories.push_back(CategoryID::Nests);
+    auto chest = DefineChest(prefab, 3, RangeI(1, 1), "Loot_Chest", false, categories);
+    if (c.rarity) chest->Rarity = Rarity::Rarities()[*c.rarity];
+    Rolls("Loot_Chest", {"Piece"});
+    DrawnObject* object = PutAt(chest, x++, 0);
+    object->Tapped();
+    Frames(1);
+    EXPECT_EQ(counter->uses, c.uses);
+  }
+}
+
 TEST_F(TapDropTest, BonusLootFollowsACompleteOpeningOnly) {
   BuildFullBoard(5, 5);
   DefineItem("Egg");

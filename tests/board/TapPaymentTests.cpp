@@ -9,6 +9,7 @@
 #include "TapTestSupport.h"
 #include "board/Component_ConfirmButton.h"
 #include "core/Globals.h"
+#include "platform/engine/SpriteRenderer.h"
 
 namespace ashvale::board_test {
 namespace {
@@ -166,6 +167,29 @@ TEST_F(TapPaymentTest, AGemLockedChestAsksForPaymentAndOpensOnceItIsPaid) {
   chest->Tapped();
   EXPECT_EQ(chest->TapsLeft(), 2);
   EXPECT_EQ(taps->confirmations.size(), 1u);
+}
+
+// The drawn sizes come from the renderer's bounds, and the lock sits at the drawn centre.
+TEST_F(TapPaymentTest, TheDrawnSizesAreTheRenderersBoundsAndTheLockSitsAtTheirCentre) {
+  auto definition = DefineChest("TallChest", 3, RangeI(1, 1), "Loot_Chest", false, {CategoryID::EggChests});
+  definition->TapBehavior->OnTapGemCost = 40;
+  DrawnObject* chest = Create(definition, At(2, 2).Center());
+  auto* renderer = chest->gameObject().AddComponent<platform::SpriteRenderer>();
+  renderer->SetLocalBounds(platform::Bounds({0.0f, 0.5f, 0.0f}, {1.0f, 2.0f, 0.0f}));
+  chest->OccupyMetaCell(MetaCell(2, 2, 1, 1));
+
+  const platform::Vector3 pivot = chest->transform().position();
+  EXPECT_FLOAT_EQ(chest->Width(), 1.0f);
+  EXPECT_FLOAT_EQ(chest->Height(), 2.0f);
+  EXPECT_FLOAT_EQ(chest->HalfWidth(), 0.5f);
+  EXPECT_FLOAT_EQ(chest->HalfHeight(), 1.0f);
+  EXPECT_FLOAT_EQ(chest->DrawnCenter().y, pivot.y + 0.5f);
+  EXPECT_FLOAT_EQ(chest->DrawnPivotOffsetFromCenter().y, -0.5f);
+  EXPECT_FLOAT_EQ(chest->PositionTopCenter().y, chest->DrawnY() + 1.0f);
+
+  chest->MainInitialization();
+  ASSERT_NE(chest->Lock(), nullptr);
+  EXPECT_FLOAT_EQ(chest->Lock()->transform().position().y, pivot.y + 0.5f);
 }
 
 TEST_F(TapPaymentTest, APaymentThatCannotBeAffordedChangesNothing) {

@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "core/DebugSwitches.h"
-#include "core/DrawnObjectBase.h"
 #include "core/Globals.h"
 #include "core/GlobalsSceneUtils.h"
-#include "core/IBoardQueries.h"
 #include "core/ShadowCompanionBase.h"
 #include "core/VfxTogglerBase.h"
 #include "platform/engine/Camera.h"
@@ -24,23 +22,12 @@
 
 namespace {
 
-using ashvale::DrawnObjectBase;
 using ashvale::GlobalsSceneHooks;
 using ashvale::GlobalsSceneUtils;
 using platform::GameObject;
 using platform::Vector3;
 using testing_support::LogCapture;
 using Abort = GlobalsSceneUtils::AbortIfSceneChanges;
-
-class TestDrawnObject : public DrawnObjectBase {
- public:
-  TestDrawnObject() = default;
-};
-
-class TestMonster : public TestDrawnObject {
- public:
-  bool IsMonster() const override { return true; }
-};
 
 class TestShadow : public ashvale::ShadowCompanionBase {
  public:
@@ -52,21 +39,6 @@ class TestToggler : public ashvale::VfxTogglerBase {
   TestToggler() = default;
   void SetVisible(bool value) override { calls.push_back(value); }
   std::vector<bool> calls;
-};
-
-class FakeBoard : public ashvale::IBoardQueries {
- public:
-  DrawnObjectBase* GetCellOccupant(float worldX, float worldY) const override {
-    lastCell = {worldX, worldY, 0.0f};
-    return occupant;
-  }
-  bool InWideBounds_WorldSpace(const Vector3& position) const override {
-    return std::fabs(position.x) <= 10.0f && std::fabs(position.y) <= 10.0f;
-  }
-  Vector3 GetRandomPointOnInternalGridJoint() override { return {2.0f, 3.0f, 7.0f}; }
-
-  DrawnObjectBase* occupant = nullptr;
-  mutable Vector3 lastCell;
 };
 
 bool Near(const Vector3& a, const Vector3& b) {
@@ -91,13 +63,6 @@ class SceneUtilsTest : public ::testing::Test {
     platform::EngineLog::SetDevelopmentBuild(false);
   }
 
-  void InstallBoard(bool inLevel) {
-    GlobalsSceneHooks hooks;
-    hooks.inLevelOrHome = [inLevel] { return inLevel; };
-    hooks.currentBoard = [this] { return &board; };
-    GlobalsSceneUtils::InstallHooks(std::move(hooks));
-  }
-
   GameObject* WithCollider(const std::string& name, Vector3 position, platform::Transform* parent = nullptr) {
     GameObject* object = engine.CreateGameObject(name, parent);
     object->transform().SetPosition(position);
@@ -107,7 +72,6 @@ class SceneUtilsTest : public ::testing::Test {
 
   platform::Engine engine;
   platform::Camera* camera = nullptr;
-  FakeBoard board;
   LogCapture log;
 };
 
@@ -248,67 +212,13 @@ TEST_F(FireworksTest, AmountOfOneOrLessPlaysOne) {
 
 // --- Hit tests ---
 
-TEST_F(SceneUtilsTest, HitTestPicksTheNearestColliderAndWalksToTheRootBoardObject) {
-  // A board object whose part carries its own drawn object, overlapping another board object behind it.
-  GameObject* boardObject = engine.CreateGameObject("House");
-  auto* house = boardObject->AddComponent<TestDrawnObject>();
-  house->m_root = boardObject;
-  GameObject* part = WithCollider("Roof", {0.0f, 0.0f, -1.0f}, &boardObject->transform());
-  auto* roof = part->AddComponent<TestDrawnObject>();
-  roof->m_root = part;  // a root that has a parent
-  GameObject* behind = WithCollider("Tree", {0.5f, 0.0f, 2.0f});
-  auto* tree = behind->AddComponent<TestDrawnObject>();
-
-  const float centreX = 540.0f;
-  const float centreY = 960.0f;
-  EXPECT_EQ(GlobalsSceneUtils::GetObjectUnderScreenPoint(centreX, centreY), house);
-  EXPECT_EQ(GlobalsSceneUtils::GetGameObjectUnderScreenPoint(centreX, centreY), part);
-  EXPECT_EQ(GlobalsSceneUtils::GetObjectsUnderWorldPoint(0.0f, 0.0f), (std::vector<DrawnObjectBase*>{roof, tree}));
-
-  // Bringing the other object forward changes the first hit.
-  behind->transform().SetPosition({0.5f, 0.0f, -3.0f});
-  EXPECT_EQ(GlobalsSceneUtils::GetObjectUnderScreenPoint(centreX, centreY), tree);
-
-  // Inactive objects and disabled colliders are not hit.
-  behind->SetActive(false);
-  part->GetComponent<platform::BoxCollider2D>()->SetEnabled(false);
-  EXPECT_EQ(GlobalsSceneUtils::GetObjectUnderScreenPoint(centreX, centreY), nullptr);
-  EXPECT_TRUE(GlobalsSceneUtils::GetObjectsUnderWorldPoint(0.0f, 0.0f).empty());
-}
-
-TEST_F(SceneUtilsTest, HitWithoutABoardObjectFindsADragonAbove) {
-  GameObject* dragonObject = engine.CreateGameObject("Dragon");
-  auto* dragon = dragonObject->AddComponent<TestMonster>();
-  GameObject* wing = WithCollider("Wing", {0.0f, 0.0f, 0.0f}, &dragonObject->transform());
-  EXPECT_EQ(GlobalsSceneUtils::GetObjectUnderScreenPoint(540.0f, 960.0f), dragon);
-
-  // A plain drawn object above is not a dragon: nothing.
-  GameObject* plainObject = engine.CreateGameObject("Crate");
-  plainObject->AddComponent<TestDrawnObject>();
-  wing->transform().SetParent(&plainObject->transform());
-  EXPECT_EQ(GlobalsSceneUtils::GetObjectUnderScreenPoint(540.0f, 960.0f), nullptr);
-  EXPECT_EQ(GlobalsSceneUtils::GetGameObjectUnderScreenPoint(540.0f, 960.0f), wing);
-}
-
-TEST_F(SceneUtilsTest, HitTestOverUiOrWithoutCameraFindsNothingAndAMissAsksTheBoard) {
-  GameObject* occupantObject = engine.CreateGameObject("Occupant");
-  board.occupant = occupantObject->AddComponent<TestDrawnObject>();
-
-  EXPECT_EQ(GlobalsSceneUtils::GetObjectUnderScreenPoint(1080.0f, 1920.0f), nullptr);  // not in a level
-  InstallBoard(true);
-  EXPECT_EQ(GlobalsSceneUtils::GetObjectUnderScreenPoint(1080.0f, 1920.0f), board.occupant);
-  EXPECT_TRUE(Near(board.lastCell, {2.8125f, 5.0f, 0.0f}));
-
-  WithCollider("Tile", {});
+TEST_F(SceneUtilsTest, TheSceneObjectUnderTheScreenIsTheNearestColliderOutsideTheUi) {
+  GameObject* near = WithCollider("Near", {0.0f, 0.0f, -1.0f});
+  WithCollider("Far", {0.5f, 0.0f, 2.0f});
+  EXPECT_EQ(GlobalsSceneUtils::GetGameObjectUnderScreenPoint(540.0f, 960.0f), near);
   GlobalsSceneHooks hooks;
   hooks.isScreenPosOverUgui = [](const platform::Vector2&) { return true; };
   GlobalsSceneUtils::InstallHooks(std::move(hooks));
-  EXPECT_EQ(GlobalsSceneUtils::GetObjectUnderScreenPoint(540.0f, 960.0f), nullptr);
-  EXPECT_EQ(GlobalsSceneUtils::GetGameObjectUnderScreenPoint(540.0f, 960.0f), nullptr);
-
-  GlobalsSceneUtils::ResetHooks();
-  camera->SetEnabled(false);
-  EXPECT_EQ(GlobalsSceneUtils::GetObjectUnderScreenPoint(540.0f, 960.0f), nullptr);
   EXPECT_EQ(GlobalsSceneUtils::GetGameObjectUnderScreenPoint(540.0f, 960.0f), nullptr);
 }
 
@@ -483,60 +393,6 @@ TEST_F(SceneUtilsTest, VisibilityLayersChildrenAndDistances) {
 
 // --- Position sanity ---
 
-struct Definition {
-  bool CanDropFarOutOfBounds;
-  std::string PrefabName;
-};
-
-TEST_F(SceneUtilsTest, WideLevelBoundsCheckRepairsCrazyOrOutOfBoundsPositions) {
-  const Definition farDropping{true, "Dragon_Crimson_0"};
-  const Definition onBoard{false, "Rock_1"};
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-
-  // Outside a level nothing is checked.
-  EXPECT_EQ(GlobalsSceneUtils::WideLevelBoundsCheck(farDropping, {10000.0f, 0.0f, 0.0f}),
-            Vector3(10000.0f, 0.0f, 0.0f));
-  EXPECT_TRUE(log.Errors().empty());
-
-  InstallBoard(true);
-  struct Case {
-    const char* name;
-    const Definition& definition;
-    Vector3 position;
-    bool fixed;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"CrazyFar",
-       farDropping,
-       {10000.0f, 0.0f, 0.0f},
-       true,
-       "Fixing a position that seems crazy for Dragon_Crimson_0 with position: (10000.00, 0.00, 0.00)"},
-      {"FarButSane", farDropping, {50.0f, 50.0f, 0.0f}, false, nullptr},
-      {"RangeEndsIncluded", farDropping, {-9999.0f, 9999.0f, 9999.0f}, false, nullptr},
-      {"NotANumber", farDropping, {nan, 0.0f, 0.0f}, true, "Fixing a position that seems crazy for Dragon_Crimson_0"},
-      {"OutOfBoard",
-       onBoard,
-       {50.0f, 50.0f, 0.0f},
-       true,
-       "Fixing a position that is out of level bounds for Rock_1 with position: (50.00, 50.00, 0.00)"},
-      {"OnBoard", onBoard, {1.0f, -2.0f, 5.0f}, false, nullptr},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    log.Clear();
-    const Vector3 answer = GlobalsSceneUtils::WideLevelBoundsCheck(c.definition, c.position);
-    if (c.fixed) {
-      EXPECT_EQ(answer, Vector3(2.0f, 3.0f, 0.0f));
-      ASSERT_EQ(log.Errors().size(), 1u);
-      EXPECT_TRUE(log.Contains(c.message)) << log.Errors()[0];
-    } else {
-      EXPECT_EQ(answer, c.position);
-      EXPECT_TRUE(log.Errors().empty());
-    }
-  }
-}
-
 TEST_F(SceneUtilsTest, InfinityAndNaNCheckZeroesBadComponents) {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -646,13 +502,11 @@ TEST_F(SceneUtilsTest, ParticlesOverInterfaceElements) {
 TEST_F(SceneUtilsTest, RemoveShadowsTurnsOffEveryShadowOfTheRootTree) {
   GameObject* rootObject = engine.CreateGameObject("Root");
   GameObject* body = engine.CreateGameObject("Body", &rootObject->transform());
-  auto* drawn = body->AddComponent<TestDrawnObject>();
-  drawn->m_root = rootObject;
   GameObject* shadowA = engine.CreateGameObject("ShadowA", &rootObject->transform());
   shadowA->AddComponent<TestShadow>();
   GameObject* shadowB = engine.CreateGameObject("ShadowB", &body->transform());
   shadowB->AddComponent<TestShadow>();
-  GlobalsSceneUtils::RemoveShadows(*drawn);
+  GlobalsSceneUtils::RemoveShadows(*rootObject);
   EXPECT_FALSE(shadowA->activeSelf());
   EXPECT_FALSE(shadowB->activeSelf());
   EXPECT_TRUE(body->activeSelf());

@@ -42,9 +42,21 @@ class GameActionHandlerTest : public ::testing::Test {
   std::vector<Heard> heard;
 };
 
-TEST_F(GameActionHandlerTest, WithoutListenersNothingHappens) {
+// An action nobody listens to is dropped: it is neither kept for a later listener nor heard by a
+// listener that was removed.
+TEST_F(GameActionHandlerTest, WithoutListenersAnActionIsDroppedNotKeptForLaterListeners) {
+  const auto goals = Listener("goals");
+  GameActionHandler::OnAction.AddListener(goals);
+  GameActionHandler::OnAction.RemoveListener(goals);
   GameActionHandler::RegisterAction(GameActionTypeID::Match, nullptr, 1);
-  EXPECT_TRUE(heard.empty());
+  EXPECT_TRUE(heard.empty()) << "a removed listener hears nothing";
+
+  GameActionHandler::OnAction.AddListener(goals);
+  EXPECT_TRUE(heard.empty()) << "the earlier action is not replayed";
+  GameActionHandler::RegisterAction(GameActionTypeID::Create, nullptr, 4);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].id, GameActionTypeID::Create);
+  EXPECT_EQ(heard[0].count, 4);
 }
 
 TEST_F(GameActionHandlerTest, EveryListenerHearsEachActionInSubscriptionOrder) {

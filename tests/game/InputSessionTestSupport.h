@@ -28,8 +28,8 @@
 #include "core/Globals.h"
 #include "core/GlobalsSceneHooks.h"
 #include "core/GlobalsSceneUtils.h"
-#include "core/IBoardQueries.h"
 #include "core/LoadedXmlData.h"
+#include "game/GameBoardHooks.h"
 #include "game/InputManager.h"
 #include "game/MasterObjectMover.h"
 #include "platform/engine/Camera.h"
@@ -56,20 +56,6 @@ class SessionLevel : public BoardLevel {
 
  private:
   std::string m_id;
-};
-
-// The board as the scene hit tests see it.
-class SessionBoardQueries : public IBoardQueries {
- public:
-  DrawnObjectBase* GetCellOccupant(float worldX, float worldY) const override {
-    const Board* board = Board::Exists() ? Board::Instance() : nullptr;
-    const Cell* cell = board ? board->GetCell(worldX, worldY) : nullptr;
-    return cell ? cell->Occupant() : nullptr;
-  }
-  bool InWideBounds_WorldSpace(const platform::Vector3& position) const override {
-    return Board::Exists() && Board::Instance()->InWideBounds_WorldSpace(position);
-  }
-  platform::Vector3 GetRandomPointOnInternalGridJoint() override { return {}; }
 };
 
 // The game as the board sees it in a loaded, playing level; sounds, moves and actions recorded.
@@ -122,7 +108,6 @@ class InputSessionFixture : public ::testing::Test {
 
     GlobalsSceneHooks hooks;
     hooks.inLevelOrHome = [] { return true; };
-    hooks.currentBoard = [this]() -> IBoardQueries* { return &boardQueries; };
     GlobalsSceneUtils::InstallHooks(hooks);
 
     camera = engine.CreateGameObject("Main Camera");
@@ -163,6 +148,7 @@ class InputSessionFixture : public ::testing::Test {
     ASSERT_TRUE(map.Ok()) << map.message;
     boardObject = engine.CreateGameObject("Board");
     board = boardObject->AddComponent<Board>();
+    board->SetContext(GameBoardHooks::Context());
     board->LoadNewBoard(std::make_shared<SessionLevel>(levelId), map.map);
     // The session adds objects of its own on cells the map left free.
     log.Clear();
@@ -248,7 +234,6 @@ class InputSessionFixture : public ::testing::Test {
   testing_support::LogCapture log;
   platform::Engine engine;
   std::shared_ptr<SessionServices> services;
-  SessionBoardQueries boardQueries;
   platform::GameObject* camera = nullptr;
   platform::GameObject* boardObject = nullptr;
   Board* board = nullptr;

@@ -15,6 +15,9 @@ class ParticleSystem : public Component {
 
   bool playOnAwake() const { return m_playOnAwake; }
   void SetPlayOnAwake(bool value) { m_playOnAwake = value; }
+  // The size particles start with, in world units.
+  float startSize() const { return m_startSize; }
+  void SetStartSize(float size) { m_startSize = size; }
 
   void Play();
   void Stop();
@@ -30,6 +33,7 @@ class ParticleSystem : public Component {
   std::unique_ptr<Component> CloneComponent() const override {
     auto copy = std::make_unique<ParticleSystem>();
     copy->m_playOnAwake = m_playOnAwake;
+    copy->m_startSize = m_startSize;
     return copy;
   }
 
@@ -40,6 +44,7 @@ class ParticleSystem : public Component {
 
  private:
   bool m_playOnAwake = true;
+  float m_startSize = 1.0f;
   bool m_playing = false;
   int m_playCount = 0;
   int m_stopCount = 0;
