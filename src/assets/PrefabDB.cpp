@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "app/IAssetBundleService.h"
+#include "app/ServiceLocator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Resources.h"
@@ -20,6 +22,12 @@ std::map<std::string, CachedSheet, std::less<>>& SheetCache() {
 }
 
 }  // namespace
+
+const std::vector<std::string>& PrefabDB::CoreAssetBundleNames() {
+  static const std::vector<std::string> kNames = {"shader_bundle_updated", "game_data_bundle_updated",
+                                                  "i2_shared_bundle_updated", "particle_shared_bundle_updated"};
+  return kNames;
+}
 
 std::string PrefabDB::DataSheetKey(std::string_view assetName) {
   if (assetName.empty() || assetName.find_first_of("/\\") != std::string_view::npos) return {};
@@ -42,7 +50,18 @@ std::shared_ptr<ExcelTextDataObject> PrefabDB::GetDataSheet(std::string_view ass
     platform::EngineLog::LogError("No engine to load the asset " + std::string(assetName) + " from");
     return nullptr;
   }
-  std::optional<platform::TextAsset> asset = engine->resources().LoadText(key);
+  // A sheet the asset map lists comes from its loaded bundle, any other from the built-in resources;
+  // there is no second try in the other store.
+  std::optional<platform::TextAsset> asset;
+  if (ServiceLocator::Instance().HasService<IAssetBundleService>()) {
+    auto& service = ServiceLocator::Instance().GetService<IAssetBundleService>();
+    if (service.IsAssetBundled(assetName)) {
+      const auto bundled = service.GetAsset(assetName, BundleAssetType::Text);
+      if (!bundled) return nullptr;  // reported by the service
+      asset = platform::TextAsset{std::string(assetName), bundled->data};
+    }
+  }
+  if (!asset) asset = engine->resources().LoadText(key);
   if (!asset) return nullptr;
 
   // The same text answers the same shared sheet; a changed text (other content) builds a new one.

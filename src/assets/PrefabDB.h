@@ -4,18 +4,23 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "core/ExcelTextDataObject.h"
 
 namespace ashvale {
 
-// The named-asset lookup. Data sheets ("_Data_" names) are built-in resources under the key
+// The named-asset lookup. A data sheet the asset map lists comes from its loaded bundle through the
+// asset-bundle service; any other ("_Data_" names) is a built-in resource under the key
 // "Data/<name>" (the file content/Data/<name>.txt), built from their text on first fetch and then
 // shared: every fetch of a name answers the same sheet while its text is unchanged. Names are plain
 // names: one with a path separator names no asset. Main thread only.
 class PrefabDB {
  public:
   static constexpr std::string_view kDataSheetFolder = "Data";
+
+  // The bundles every start loads before any data sheet is read.
+  static const std::vector<std::string>& CoreAssetBundleNames();
 
   // The asset of type T with that name, or nullptr when there is none (or its data does not load;
   // the import logs why). T = ExcelTextDataObject fetches a data sheet.

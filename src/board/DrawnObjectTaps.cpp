@@ -21,7 +21,7 @@
 #include "core/Globals.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/SystemEventsDataModels.h"
-#include "economy/CurrencyWallet.h"
+#include "economy/Currencies.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -167,8 +167,9 @@ bool DrawnObject::OnTapRequiresPayment() const {
 void DrawnObject::TapPaymentConfirmed() {
   if (!m_definition || !m_definition->TapBehavior) return;
   const std::int32_t cost = m_definition->TapBehavior->OnTapGemCost;
-  if (!CurrencyWallet::CanAfford(CurrencyID::Premium, cost)) return;
-  if (!CurrencyWallet::Charge(CurrencyID::Premium, cost, CurrencySpendType::UNLOCK, PrefabName(), m_guid)) return;
+  if (!Currencies::CanAfford(CurrencyID::Premium, cost)) return;
+  const CurrencySource source{PrefabName(), static_cast<std::int64_t>(m_guid), std::nullopt};
+  if (!Currencies::Charge(CurrencyID::Premium, cost, EnumEconSpendType::UNLOCK, &source).charged) return;
   TapServices& taps = TapServices::Current();
   if (HasCategory(CategoryID::EggChests) || HasCategory(CategoryID::NestVaults)) taps.SendChestEvent("unlock", *this);
   taps.OnChestOpenedWithGem(*this);
@@ -181,7 +182,7 @@ void DrawnObject::IncPurchaseCounterAndTapPaymentConfirmed() {
   if (!m_definition || !m_definition->TapBehavior) return;
   TapServices& taps = TapServices::Current();
   // The daily counter is spent only on a purchase the player can pay for.
-  if (!CurrencyWallet::CanAfford(CurrencyID::Premium, m_definition->TapBehavior->OnTapGemCost)) {
+  if (!Currencies::CanAfford(CurrencyID::Premium, m_definition->TapBehavior->OnTapGemCost)) {
     taps.ShowNotEnoughPremiumCurrency();
     return;
   }
@@ -377,7 +378,8 @@ void DrawnObject::Event_TrySellConfirmed() {
   } else {
     const CurrencyID currency =
         MatchGameContext::Current().InADragonHouseArea() ? CurrencyID::Dust : CurrencyID::Emblems;
-    CurrencyWallet::Credit(currency, value, CurrencyEarnType::SELL, PrefabName(), m_guid);
+    const CurrencySource source{PrefabName(), static_cast<std::int64_t>(m_guid), std::nullopt};
+    Currencies::Credit(currency, value, EnumEconEarnType::SELL, &source);
     if (IsChestForEvents(*this)) taps.SendChestEvent("sell", *this);
     sound = BoardSoundId::SFX_SellKaching;
   }

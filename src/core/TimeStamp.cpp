@@ -27,12 +27,21 @@ std::int32_t TimeStamp::GetElapsedSecondsSince(const TimeStamp& stamp) {
   return static_cast<std::int32_t>(now - then);
 }
 
-std::int64_t TimeStamp::SecondsSince() const {
-  const std::uint64_t now = GetUnixEpochSeconds();
-  if (now >= m_timestamp) return static_cast<std::int64_t>(now - m_timestamp);
+TimeStamp TimeStamp::AtUnixSeconds(std::int64_t unixSeconds) {
+  TimeStamp stamp;
+  stamp.m_timestamp = unixSeconds < 0 ? 0 : static_cast<std::uint64_t>(unixSeconds);
+  return stamp;
+}
+
+std::int64_t TimeStamp::SecondsSince(std::int64_t nowUnixSeconds) const {
+  const std::uint64_t now = nowUnixSeconds < 0 ? 0 : static_cast<std::uint64_t>(nowUnixSeconds);
+  constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  if (now >= m_timestamp) {
+    const std::uint64_t since = now - m_timestamp;
+    return since > kMax ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(since);
+  }
   // A stamp from a damaged record can lie further ahead than a signed count reaches.
   const std::uint64_t ahead = m_timestamp - now;
-  constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
   return ahead > kMax ? -std::numeric_limits<std::int64_t>::max() : -static_cast<std::int64_t>(ahead);
 }
 
@@ -53,19 +62,32 @@ bool TimeStamp::CheckCycleLength(std::int64_t cycleLengthSeconds) {
 }
 
 std::int64_t TimeStamp::Appointment_GetElapsedCycles(std::int64_t cycleLengthSeconds, MakeCurrent makeTimerCurrent) {
+  return Appointment_GetElapsedCycles(cycleLengthSeconds, makeTimerCurrent,
+                                      static_cast<std::int64_t>(GetUnixEpochSeconds()));
+}
+
+std::int64_t TimeStamp::Appointment_GetElapsedCycles(std::int64_t cycleLengthSeconds, MakeCurrent makeTimerCurrent,
+                                                     std::int64_t nowUnixSeconds) {
   if (!CheckCycleLength(cycleLengthSeconds)) return 0;
-  const std::int64_t elapsed = SecondsSince();
+  const std::int64_t elapsed = SecondsSince(nowUnixSeconds);
   if (elapsed < 0) return 0;
-  if (makeTimerCurrent == MakeCurrent::Yes) Appointment_MakeCurrent(cycleLengthSeconds);
+  if (makeTimerCurrent == MakeCurrent::Yes) Appointment_MakeCurrent(cycleLengthSeconds, nowUnixSeconds);
   return elapsed / cycleLengthSeconds + 1;
 }
 
 void TimeStamp::Appointment_MakeCurrent(std::int64_t cycleLengthSeconds) {
+  Appointment_MakeCurrent(cycleLengthSeconds, static_cast<std::int64_t>(GetUnixEpochSeconds()));
+}
+
+void TimeStamp::Appointment_MakeCurrent(std::int64_t cycleLengthSeconds, std::int64_t nowUnixSeconds) {
   if (!CheckCycleLength(cycleLengthSeconds)) return;
-  const std::int64_t elapsed = SecondsSince();
+  const std::int64_t elapsed = SecondsSince(nowUnixSeconds);
   if (elapsed < 0) return;
-  const std::int64_t now = static_cast<std::int64_t>(GetUnixEpochSeconds());
-  m_timestamp = static_cast<std::uint64_t>(now + (cycleLengthSeconds - elapsed % cycleLengthSeconds));
+  const std::int64_t next = nowUnixSeconds < 0 ? 0 : nowUnixSeconds;
+  std::int64_t target = 0;
+  if (__builtin_add_overflow(next, cycleLengthSeconds - elapsed % cycleLengthSeconds, &target))
+    target = std::numeric_limits<std::int64_t>::max();
+  m_timestamp = static_cast<std::uint64_t>(target);
 }
 
 bool TimeStamp::HappenedWithin_Hours(std::int64_t n) const {

@@ -29,6 +29,9 @@ class TimeStamp {
   SaveData_TimeStamp GetSaveDataObject() const { return SaveData_TimeStamp{m_timestamp}; }
 
   static TimeStamp Current() { return TimeStamp(); }
+  // The stamp at the given Unix seconds (0 for a negative count), for callers that read another
+  // clock than the device's, such as the synchronised one.
+  static TimeStamp AtUnixSeconds(std::int64_t unixSeconds);
   // Now: whole seconds of the device's UTC clock (0 for a clock before 1970).
   static std::uint64_t GetUnixEpochSeconds();
   // Now minus the stamp as a signed 32-bit number (the difference of the low 32 bits).
@@ -45,9 +48,15 @@ class TimeStamp {
   // length below 1 is refused with an error line: 0, and the stamp is left alone.
   enum class MakeCurrent : std::uint8_t { No, Yes };
   std::int64_t Appointment_GetElapsedCycles(std::int64_t cycleLengthSeconds, MakeCurrent makeTimerCurrent);
+  // The same against a given now (Unix seconds) instead of the device clock.
+  std::int64_t Appointment_GetElapsedCycles(std::int64_t cycleLengthSeconds, MakeCurrent makeTimerCurrent,
+                                            std::int64_t nowUnixSeconds);
+  // The stamp minus the given now, in full width.
+  std::int64_t SecondsUntil(std::int64_t nowUnixSeconds) const { return -SecondsSince(nowUnixSeconds); }
   // A stamp at or before now moves to the next occurrence after now (exactly on an occurrence it
   // moves a full cycle ahead); a future stamp is left alone.
   void Appointment_MakeCurrent(std::int64_t cycleLengthSeconds);
+  void Appointment_MakeCurrent(std::int64_t cycleLengthSeconds, std::int64_t nowUnixSeconds);
 
   // False for a future stamp; else whether it lies at most n hours (days) before now.
   bool HappenedWithin_Hours(std::int64_t n) const;
@@ -64,7 +73,8 @@ class TimeStamp {
 
  private:
   // Now minus the stamp, as a full signed number.
-  std::int64_t SecondsSince() const;
+  std::int64_t SecondsSince() const { return SecondsSince(static_cast<std::int64_t>(GetUnixEpochSeconds())); }
+  std::int64_t SecondsSince(std::int64_t nowUnixSeconds) const;
   static bool CheckCycleLength(std::int64_t cycleLengthSeconds);
   static std::int64_t SaturatingMultiply(std::int64_t value, std::int64_t factor);
 

@@ -1,20 +1,50 @@
 #include "economy/Currencies.h"
 
-#include <array>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
 
 #include "app/AVConsts.h"
 #include "app/Context.h"
+#include "core/DebugSwitches.h"
+#include "core/ErrorReporting.h"
 #include "core/Globals.h"
+#include "core/GlobalsSceneUtils.h"
+#include "economy/ChaliceTestManager.h"
+#include "economy/WalletServices.h"
+#include "platform/engine/EngineLog.h"
 
 namespace ashvale {
 namespace {
 
-// The currencies a new game sets, in the order it sets them.
-constexpr std::array<CurrencyID, 10> kNewGameCurrencies = {CurrencyID::Emblems,      CurrencyID::Stone,
-                                                           CurrencyID::Premium,      CurrencyID::Energy,
-                                                           CurrencyID::Dust,         CurrencyID::TreasureTower_Token,
-                                                           CurrencyID::Life,         CurrencyID::Booster_Shovel,
-                                                           CurrencyID::Booster_Bomb, CurrencyID::Booster_Swapper};
+using Amount = Currencies::Amount;
+constexpr Amount kMaxAmount = std::numeric_limits<Amount>::max();
+constexpr Amount kMinAmount = std::numeric_limits<Amount>::min();
+
+Amount SaturatingAdd(Amount a, Amount b) {
+  Amount sum = 0;
+  if (__builtin_add_overflow(a, b, &sum)) return b < 0 ? kMinAmount : kMaxAmount;
+  return sum;
+}
+
+Amount SaturatingMultiply(Amount a, Amount b) {
+  Amount product = 0;
+  if (__builtin_mul_overflow(a, b, &product)) return (a < 0) != (b < 0) ? kMinAmount : kMaxAmount;
+  return product;
+}
+
+// A float result as a whole amount, cut towards zero and held to the 64-bit range.
+Amount TruncateToAmount(float value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 9.2e18f) return kMaxAmount;
+  if (value <= -9.2e18f) return kMinAmount;
+  return static_cast<Amount>(value);
+}
+
+bool IsPremiumOrDust(CurrencyID currency) {
+  return currency == CurrencyID::Premium || currency == CurrencyID::Dust;
+}
 
 std::int32_t InitialPremium() {
   if (const int* amount = Context::GetInstance().GetDataAs<int>(AVConsts::SETTINGS__CONTEXT_KEY,
@@ -26,47 +56,382 @@ std::int32_t InitialPremium() {
 
 }  // namespace
 
-std::int32_t Currencies::NewGameAmount(CurrencyID currency) {
+std::string CurrencyIDName(CurrencyID currency) {
   switch (currency) {
     case CurrencyID::Emblems:
-      return 95;
+      return "Emblems";
     case CurrencyID::Stone:
-      return 30;
+      return "Stone";
     case CurrencyID::Premium:
-      return InitialPremium();
+      return "Premium";
     case CurrencyID::Energy:
-      // The chalice experiment's starting count comes with the economy; without it, the base
-      // storage plus 8.
-      return Globals::CurrencyBaseStorageAmounts[CurrencyID::Energy] + 8;
+      return "Energy";
     case CurrencyID::Life:
-      return Globals::CurrencyBaseStorageAmounts[CurrencyID::Life];
+      return "Life";
     case CurrencyID::Booster_Shovel:
-      return k_Booster_Initial_Value_Shovel;
+      return "Booster_Shovel";
     case CurrencyID::Booster_Bomb:
-      return k_Booster_Initial_Value_Bomb;
+      return "Booster_Bomb";
     case CurrencyID::Booster_Swapper:
-      return k_Booster_Initial_Value_Swapper;
-    default:
-      return 0;
+      return "Booster_Swapper";
+    case CurrencyID::Rewarded:
+      return "Rewarded";
+    case CurrencyID::Dust:
+      return "Dust";
+    case CurrencyID::DragonMission_Energy:
+      return "DragonMission_Energy";
+    case CurrencyID::TreasureTower_Token:
+      return "TreasureTower_Token";
   }
+  return std::to_string(static_cast<int>(currency));
 }
 
-void Currencies::SetNewGameData() {
-  for (const CurrencyID currency : kNewGameCurrencies) CurrencyAmounts.Set(currency, NewGameAmount(currency));
-  s_nextEnergyTime = TimeStamp(static_cast<std::int64_t>(_k_energyEveryNSeconds));
-  s_nextLifeTime = TimeStamp(static_cast<std::int64_t>(k_lifeEveryNSeconds));
-  SaveApplied = true;
+// ---------------------------------------------------------------------------------------------
+// Tables
+
+void Currencies::Init() {
+  CurrencyCaps.Clear();
+  CurrencyAmounts.Clear();
+  CurrencyNewGameAmounts.Clear();
+  CurrencyIconPrefabs.Clear();
+  const WalletServices& services = WalletServices::Current();
+
+  // 1. Caps. Mission energy starts without one: the renewable currencies raise it by their soft cap.
+  CurrencyCaps.Add(CurrencyID::Emblems, BaseStorage(CurrencyID::Emblems));
+  CurrencyCaps.Add(CurrencyID::Stone, BaseStorage(CurrencyID::Stone));
+  CurrencyCaps.Add(CurrencyID::Premium, BaseStorage(CurrencyID::Premium));
+  CurrencyCaps.Add(CurrencyID::Energy, ChaliceTestManager::GetChaliceCap());
+  CurrencyCaps.Add(CurrencyID::Dust, BaseStorage(CurrencyID::Dust));
+  CurrencyCaps.Add(CurrencyID::TreasureTower_Token, BaseStorage(CurrencyID::TreasureTower_Token));
+  CurrencyCaps.Add(CurrencyID::DragonMission_Energy,
+                   services.renewableSoftMax ? services.renewableSoftMax(CurrencyID::DragonMission_Energy) : 0);
+  CurrencyCaps.Add(CurrencyID::Life, BaseStorage(CurrencyID::Life));
+  CurrencyCaps.Add(CurrencyID::Booster_Shovel, BaseStorage(CurrencyID::Booster_Shovel));
+  CurrencyCaps.Add(CurrencyID::Booster_Bomb, BaseStorage(CurrencyID::Booster_Bomb));
+  CurrencyCaps.Add(CurrencyID::Booster_Swapper, BaseStorage(CurrencyID::Booster_Swapper));
+
+  // 2. New-game amounts (mission energy gets its own from the renewable currencies).
+  CurrencyNewGameAmounts.Add(CurrencyID::Emblems, 95);
+  CurrencyNewGameAmounts.Add(CurrencyID::Stone, 30);
+  CurrencyNewGameAmounts.Add(CurrencyID::Premium, InitialPremium());
+  CurrencyNewGameAmounts.Add(CurrencyID::Energy, ChaliceTestManager::GetChaliceStartingCount());
+  CurrencyNewGameAmounts.Add(CurrencyID::Dust, 0);
+  CurrencyNewGameAmounts.Add(CurrencyID::TreasureTower_Token, 0);
+  CurrencyNewGameAmounts.Add(CurrencyID::Life, BaseStorage(CurrencyID::Life));
+  CurrencyNewGameAmounts.Add(CurrencyID::Booster_Shovel, k_Booster_Initial_Value_Shovel);
+  CurrencyNewGameAmounts.Add(CurrencyID::Booster_Bomb, k_Booster_Initial_Value_Bomb);
+  CurrencyNewGameAmounts.Add(CurrencyID::Booster_Swapper, k_Booster_Initial_Value_Swapper);
+
+  // 3. Amounts.
+  for (const CurrencyID currency :
+       {CurrencyID::Emblems, CurrencyID::Stone, CurrencyID::Premium, CurrencyID::Energy, CurrencyID::Dust,
+        CurrencyID::DragonMission_Energy, CurrencyID::TreasureTower_Token, CurrencyID::Life,
+        CurrencyID::Booster_Shovel, CurrencyID::Booster_Bomb, CurrencyID::Booster_Swapper}) {
+    CurrencyAmounts.Add(currency, 0);
+  }
+
+  // 4. Icon templates.
+  CurrencyIconPrefabs.Add(CurrencyID::Emblems, "Magic_Coin_1_Root");
+  CurrencyIconPrefabs.Add(CurrencyID::Stone, "Stone_1_Root");
+  CurrencyIconPrefabs.Add(CurrencyID::Premium, "Premium_1_Root");
+  CurrencyIconPrefabs.Add(CurrencyID::Energy, "Energy_1");
+  CurrencyIconPrefabs.Add(CurrencyID::Dust, "Dust_1_Root");
+  CurrencyIconPrefabs.Add(CurrencyID::DragonMission_Energy, "DragonMissions/DragonMission_Energy");
+  CurrencyIconPrefabs.Add(CurrencyID::TreasureTower_Token, "TreasureTower_Token");
+  CurrencyIconPrefabs.Add(CurrencyID::Life, "Icon_Currency_Life");
 }
 
-std::int32_t Currencies::GetCurrencyAmount(CurrencyID currency) {
+Amount Currencies::BaseStorage(CurrencyID currency) {
+  return Globals::CurrencyBaseStorageAmounts[currency];
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+Amount Currencies::GetCurrencyAmount(CurrencyID currency) {
   return CurrencyAmounts[currency];
 }
 
+Amount Currencies::GetCurrencyCap(CurrencyID currency, bool boosted) {
+  const Amount* raw = CurrencyCaps.Find(currency);
+  if (raw == nullptr) return -1;
+  if (!boosted) return *raw;
+  float factor = 1.0f;
+  const WalletServices& services = WalletServices::Current();
+  if ((currency == CurrencyID::Emblems || currency == CurrencyID::Stone) && services.canApplyBoosts &&
+      services.getBoost && services.canApplyBoosts()) {
+    factor = services.getBoost(SeasonQuestRewardType::StorageBoost);
+  }
+  if (std::isnan(factor) || std::fabs(factor - 1.0f) < 0.01f) return *raw;
+  // Single precision, as the caps have always been boosted; a boost never makes a cap negative.
+  return std::max<Amount>(TruncateToAmount(factor * static_cast<float>(*raw)), 0);
+}
+
+bool Currencies::IsFull(CurrencyID currency) {
+  return GetCurrencyAmount(currency) >= GetCurrencyCapWithBoost(currency);
+}
+
+bool Currencies::CanAfford(CurrencyID currency, Amount cost) {
+  if (cost < 0) return false;
+  if (currency == CurrencyID::Premium && !WalletServices::Current().CanMakePurchase()) return false;
+  return GetCurrencyAmount(currency) >= cost;
+}
+
+bool Currencies::CanStore(CurrencyID currency, Amount amount) {
+  return GetCurrencyCapWithBoost(currency) >= SaturatingAdd(GetCurrencyAmount(currency), amount);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Changing
+
+Amount Currencies::Store(CurrencyID currency, Amount amount) {
+  CurrencyAmounts.Set(currency, amount);
+  return amount;
+}
+
+void Currencies::RaiseCurrencyChanged(CurrencyID currency) {
+  if (const auto& raise = WalletServices::Current().raiseSystemEvent)
+    raise(SystemEventType::CurrencyChanged, BoxedValue::Box(currency));
+}
+
+void Currencies::RefreshShopBadges() {
+  try {
+    UpdateShopPips();
+    UpdateShopBanners();
+  } catch (const std::exception& error) {
+    // The change stands; a badge that failed to refresh is only reported.
+    ErrorReporting::RecordException(error);
+  }
+}
+
+void Currencies::UpdateShopPips() {
+  if (const auto& update = WalletServices::Current().updateShopPips) update();
+}
+
+void Currencies::UpdateShopBanners() {
+  if (const auto& update = WalletServices::Current().updateShopBanners) update();
+}
+
+Amount Currencies::UpdateCurrencyAmount(CurrencyID currency, Amount delta, bool isNewGame) {
+  const WalletServices& services = WalletServices::Current();
+  const bool newGameEnergy = currency == CurrencyID::Energy && isNewGame;
+  const bool renewable = services.IsRenewable(currency);
+  // 1. A credit to a full currency is turned away whole.
+  if (!newGameEnergy && !IsPremiumOrDust(currency) && delta > 0 && !renewable && IsFull(currency)) return delta;
+
+  const Amount old = GetCurrencyAmount(currency);
+  const Amount target = std::max<Amount>(SaturatingAdd(old, delta), 0);
+  const Amount cap = GetCurrencyCapWithBoost(currency);
+  Amount remainder = 0;
+  if (delta <= 0 || target <= cap) {
+    Store(currency, target);
+  } else if (IsPremiumOrDust(currency)) {
+    CurrencyCaps.Set(currency, target);
+    Store(currency, target);
+  } else if (newGameEnergy) {
+    Store(currency, target);
+  } else if (currency == CurrencyID::Energy && old > cap) {
+    Store(currency, std::min(old, k_MAX_OVERFILLED_ENERGY));
+  } else if (renewable) {
+    const Amount hardCap = services.renewableHardCap ? services.renewableHardCap(currency) : cap;
+    Store(currency, std::min(hardCap, target));
+    remainder = std::max<Amount>(SaturatingAdd(target, -hardCap), 0);
+  } else {
+    Store(currency, cap);
+    remainder = target - cap;
+  }
+  RaiseCurrencyChanged(currency);
+  RefreshShopBadges();
+  return remainder;
+}
+
+Amount Currencies::Credit(CurrencyID currency, Amount delta) {
+  if (delta < 0) {
+    platform::EngineLog::LogError("Currencies: a credit of " + std::to_string(delta) + " " + CurrencyIDName(currency) +
+                                  " is refused");
+    return 0;
+  }
+  return UpdateCurrencyAmount(currency, delta, false);
+}
+
+Amount Currencies::Credit(CurrencyID currency, Amount delta, EnumEconEarnType creditType, const CurrencySource* source,
+                          const std::string& offerId) {
+  if (delta < 0) return Credit(currency, delta);
+  const Amount remainder = Credit(currency, delta);
+  const WalletServices& services = WalletServices::Current();
+
+  EconEarnEvent event;
+  event.currency = currency;
+  event.earnType = creditType;
+  event.levelId = services.CurrentLevelId();
+  event.itemId = source ? source->itemId : -1;
+  event.amount = delta - remainder;
+  event.offerId = offerId;
+  bool send = true;
+  if (source && source->duplicateOf) {
+    event.earnType = EnumEconEarnType::DUPLICATE;
+    event.objectDefinition = *source->duplicateOf;
+  } else if (creditType == EnumEconEarnType::CRM_CODE_REDEEM) {
+    // Redeemed codes and gifts send their own event.
+    send = false;
+  } else {
+    event.objectDefinition = source ? source->definition : std::string();
+  }
+  if (send && services.sendEconEarnEvent) services.sendEconEarnEvent(event);
+
+  switch (currency) {
+    case CurrencyID::Emblems:
+    case CurrencyID::Stone:
+    case CurrencyID::Premium:
+    case CurrencyID::Dust:
+    case CurrencyID::Life:
+      if (services.countLevelCredit) services.countLevelCredit(currency);
+      break;
+    default:
+      break;
+  }
+  RaiseCurrencyChanged(currency);
+  return remainder;
+}
+
+Currencies::ChargeResult Currencies::Charge(CurrencyID currency, Amount delta) {
+  if (delta < 0) {
+    platform::EngineLog::LogError("Currencies: a charge of " + std::to_string(delta) + " " + CurrencyIDName(currency) +
+                                  " is refused");
+    return {};
+  }
+  if (!CanAfford(currency, delta)) return {};
+  const Amount before = GetCurrencyAmount(currency);
+  UpdateCurrencyAmount(currency, -delta, false);
+  const Amount removed = before - GetCurrencyAmount(currency);
+  if (currency == CurrencyID::Premium && removed > 0) {
+    if (const auto& spent = WalletServices::Current().addGemsSpent) spent(removed);
+  }
+  return {true, removed};
+}
+
+Currencies::ChargeResult Currencies::Charge(CurrencyID currency, Amount delta, EnumEconSpendType spendType,
+                                            const CurrencySource* source, const std::string& objectName,
+                                            const std::string& objectFID, const std::string& location) {
+  const ChargeResult result = Charge(currency, delta);
+  if (!result.charged) return result;
+  const WalletServices& services = WalletServices::Current();
+  if (services.sendEconSpendEvent) {
+    EconSpendEvent event;
+    event.currency = currency;
+    event.spendType = spendType;
+    event.levelId = services.CurrentLevelId();
+    event.objectDefinition = source ? source->definition : std::string();
+    event.itemId = source ? source->itemId : -1;
+    event.amount = result.removed;
+    event.objectName = objectName;
+    event.objectFID = objectFID;
+    event.location = location;
+    services.sendEconSpendEvent(event);
+  }
+  return result;
+}
+
+Amount Currencies::Fill(CurrencyID currency) {
+  const Amount missing = SaturatingAdd(GetCurrencyCapWithBoost(currency), -GetCurrencyAmount(currency));
+  return missing > 0 ? Credit(currency, missing) : 0;
+}
+
+Amount Currencies::Fill(CurrencyID currency, EnumEconEarnType creditType, const CurrencySource* source) {
+  const Amount missing = SaturatingAdd(GetCurrencyCapWithBoost(currency), -GetCurrencyAmount(currency));
+  return missing > 0 ? Credit(currency, missing, creditType, source) : 0;
+}
+
+void Currencies::SetCurrencyAmount(CurrencyID currency, Amount newAmount, bool allowOverflowOfCap) {
+  if (!CurrencyAmounts.ContainsKey(currency)) return;
+  Amount amount = std::max<Amount>(newAmount, 0);
+  const Amount cap = GetCurrencyCapWithBoost(currency);
+  if (amount > cap) {
+    if (IsPremiumOrDust(currency) || currency == CurrencyID::TreasureTower_Token) {
+      CurrencyCaps.Set(currency, amount);
+    } else if (!allowOverflowOfCap) {
+      amount = std::max<Amount>(cap, 0);
+    }
+  }
+  Store(currency, amount);
+  RaiseCurrencyChanged(currency);
+  RefreshShopBadges();
+}
+
+void Currencies::ForceCurrencyAmountToCapWithoutBoost(CurrencyID currency) {
+  const Amount cap = GetCurrencyCapWithoutBoost(currency);
+  if (CurrencyAmounts.ContainsKey(currency) && GetCurrencyAmount(currency) > cap) {
+    Store(currency, std::max<Amount>(cap, 0));
+    RaiseCurrencyChanged(currency);
+    RefreshShopBadges();
+  }
+}
+
+Amount Currencies::UpdateCurrencyCap(CurrencyID currency, Amount delta) {
+  const Amount oldCap = CurrencyCaps[currency];
+  const Amount newCap = std::max(SaturatingAdd(oldCap, delta), BaseStorage(currency));
+  if (DEBUG::PrintCurrencyCapUpdates) {
+    GlobalsSceneUtils::LogEngineMessage(CurrencyIDName(currency) + " >> Old Cap: " + std::to_string(oldCap) +
+                                        " New Cap: " + std::to_string(newCap));
+  }
+  CurrencyCaps.Set(currency, newCap);
+  if (delta < 0 && !IsPremiumOrDust(currency)) {
+    const Amount amount = GetCurrencyAmount(currency);
+    const Amount cap = GetCurrencyCapWithBoost(currency);
+    if (amount > cap) {
+      SetCurrencyAmount(currency, cap, false);
+      return amount - GetCurrencyAmount(currency);
+    }
+  }
+  return 0;
+}
+
+void Currencies::MakeSureCapIsAtLeast(CurrencyID currency, Amount cap) {
+  if (GetCurrencyCapWithBoost(currency) < cap) CurrencyCaps.Set(currency, cap);
+}
+
+void Currencies::ForceSetCurrencyCap(CurrencyID currency, Amount amount) {
+  CurrencyCaps.Set(currency, amount);
+}
+
+void Currencies::DEBUG_CheatCapTo(CurrencyID currency, Amount cap) {
+  CurrencyCaps.Set(currency, cap);
+  if (!IsPremiumOrDust(currency) && GetCurrencyAmount(currency) > cap) SetCurrencyAmount(currency, cap, false);
+}
+
+bool Currencies::HandleCurrencyRemainder(CurrencyID currency, Amount remainder) {
+  if (remainder <= 0 || (currency != CurrencyID::Emblems && currency != CurrencyID::Stone)) return false;
+  const auto& drop = WalletServices::Current().dropCurrencyRemainder;
+  return drop && drop(currency, remainder);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deprecated life
+
+Amount Currencies::LifeDepleted() {
+  return SaturatingAdd(GetCurrencyCapWithoutBoost(CurrencyID::Life), -GetCurrencyAmount(CurrencyID::Life));
+}
+
+void Currencies::UpdateLifeFromAppointment() {
+  platform::EngineLog::LogWarning("'Life' currency is deprecated!");
+}
+
+Amount Currencies::CostToRefillEnergy() {
+  const Amount missing =
+      SaturatingAdd(GetCurrencyCapWithBoost(CurrencyID::Energy), -GetCurrencyAmount(CurrencyID::Energy));
+  // An overfilled chalice amount costs nothing to refill (never a negative price).
+  return SaturatingMultiply(std::max<Amount>(missing, 0), k_energyCostInPremium);
+}
+
 void Currencies::ResetWallet() {
+  CurrencyCaps.Clear();
   CurrencyAmounts.Clear();
+  CurrencyNewGameAmounts.Clear();
+  CurrencyIconPrefabs.Clear();
   s_nextEnergyTime.reset();
   s_nextLifeTime.reset();
   SaveApplied = false;
+  _openUberShopAfterComplete = false;
 }
 
 }  // namespace ashvale

@@ -2,19 +2,33 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "core/CurrencyID.h"
 #include "core/TimeStamp.h"
 #include "core/UberDictionary.h"
+#include "economy/EconTypes.h"
 
 namespace ashvale {
 
-// The wallet of currencies. For now its tuning values, written once by the global-variables load
-// (Globals::Init; 0 until then), and the amounts a new game starts with; caps, credits, charges and
-// the renewable currencies come with the economy.
+// The player's wallet: for every currency the amount owned, the storage cap, the amount a new player
+// starts with and the icon template. Every credit and charge ends in UpdateCurrencyAmount, which
+// applies the cap rules, answers what did not fit and queues the system event CurrencyChanged with
+// the currency. Amounts and caps are 64-bit and saturate. Filled by the load module "Currencies"
+// (Init), after the global variables. Callers test CanAfford before Charge. Main thread only.
 class Currencies {
  public:
+  using Amount = std::int64_t;
+
+  // What a charge did: whether it took the whole amount, and how much it removed.
+  struct ChargeResult {
+    bool charged = false;
+    Amount removed = 0;
+  };
+
+  // Tuning values, written by the global-variables load (Globals::Init; 0 until then).
   static inline std::int32_t k_energyCostInPremium = 0;
+  // Seconds per chalice before the season pass's boost (the sheet's minutes x 60, or the test's).
   static inline std::int32_t _k_energyEveryNSeconds = 0;
   static inline std::int32_t k_lifeCostPerEachInPremium = 0;
   static inline std::int32_t k_lifeCostToRefill = 0;
@@ -32,27 +46,142 @@ class Currencies {
   static inline std::int32_t k_BombBundleSize = 0;
   static inline std::int32_t k_SwapperBundleSize = 0;
 
+  // The most chalices kept when a credit meets an already overfilled chalice amount.
+  static constexpr Amount k_MAX_OVERFILLED_ENERGY = 15;
   // Gems a new player starts with unless the settings context holds "sttg/initialgemamount".
   static constexpr std::int32_t k_defaultInitialPremium = 200;
 
-  static inline UberDictionary<CurrencyID, std::int32_t> CurrencyAmounts{"CurrencyAmounts", "Currencies"};
-  // When the next chalice is due; none until a new game or a loaded player record sets it.
+  // The tables, keyed by currency; a missing key reads 0 (or no text).
+  static inline UberDictionary<CurrencyID, Amount> CurrencyCaps{"CurrencyCaps", "Currencies"};
+  static inline UberDictionary<CurrencyID, Amount> CurrencyAmounts{"CurrencyAmounts", "Currencies"};
+  static inline UberDictionary<CurrencyID, Amount> CurrencyNewGameAmounts{"CurrencyNewGameAmounts", "Currencies"};
+  static inline UberDictionary<CurrencyID, std::string> CurrencyIconPrefabs{"CurrencyIconPrefabs", "Currencies"};
+
+  // When the next chalice is due; none until set.
   static inline std::optional<TimeStamp> s_nextEnergyTime;
+  // Set at new game for the deprecated life currency; nothing else uses it.
   static inline std::optional<TimeStamp> s_nextLifeTime;
   // Set once new-game data or a loaded player record has been applied.
   static inline bool SaveApplied = false;
+  // Remembered by the not-enough-gems flow.
+  static inline bool _openUberShopAfterComplete = false;
 
-  // The amount a new game starts with: coins 95, stone 30, gems 200 (or the settings' initial gem
-  // amount), chalices the base energy storage + 8, dust and tower tokens 0, life its base storage,
-  // the boosters their initial-value settings; 0 for the others.
-  static std::int32_t NewGameAmount(CurrencyID currency);
+  // Builds the four tables (caps from the base storage amounts and the chalice test data, the
+  // new-game amounts, amounts of 0, the icon templates); an earlier content is replaced.
+  static void Init();
+
+  // --- Reading
+  static Amount GetCurrencyAmount(CurrencyID currency);
+  static bool CheckCurrencyAmountContainsKey(CurrencyID currency) { return CurrencyAmounts.ContainsKey(currency); }
+  static bool CheckCurrencyCapContainsKey(CurrencyID currency) { return CurrencyCaps.ContainsKey(currency); }
+  // The cap, with or without the season pass's storage boost; -1 without a cap entry.
+  static Amount GetCurrencyCap(CurrencyID currency, bool boosted);
+  static Amount GetCurrencyCapWithBoost(CurrencyID currency) { return GetCurrencyCap(currency, true); }
+  static Amount GetCurrencyCapWithoutBoost(CurrencyID currency) { return GetCurrencyCap(currency, false); }
+  // Amount >= boosted cap (a currency without a cap counts as full).
+  static bool IsFull(CurrencyID currency);
+  // Amount >= cost; always false for gems while purchases are barred.
+  static bool CanAfford(CurrencyID currency, Amount cost);
+  // Boosted cap >= amount + the given amount.
+  static bool CanStore(CurrencyID currency, Amount amount);
+  static Amount GetNewGameAmount(CurrencyID currency) { return CurrencyNewGameAmounts[currency]; }
+  static std::string GetIconPrefab(CurrencyID currency) { return CurrencyIconPrefabs[currency]; }
+
+  // --- Changing
+  // The one change operation: applies the cap rules, stores, queues CurrencyChanged, refreshes the
+  // shop badges; answers the part of a positive delta that was not stored. A credit to a full
+  // currency (other than gems, dust and renewable ones) changes nothing and raises nothing.
+  static Amount UpdateCurrencyAmount(CurrencyID currency, Amount delta, bool isNewGame);
+  // UpdateCurrencyAmount of a new-game false credit; a negative delta adds nothing and answers 0.
+  static Amount Credit(CurrencyID currency, Amount delta);
+  // The credit with the economy event, the level statistics and a second CurrencyChanged.
+  static Amount Credit(CurrencyID currency, Amount delta, EnumEconEarnType creditType,
+                       const CurrencySource* source, const std::string& offerId = {});
+  // Takes the whole delta when the wallet can afford it (gems not while purchases are barred);
+  // otherwise removes nothing. A negative delta is refused. Counts removed gems as spent.
+  [[nodiscard]] static ChargeResult Charge(CurrencyID currency, Amount delta);
+  // The charge with the economy spend event (sent only when it charged).
+  [[nodiscard]] static ChargeResult Charge(CurrencyID currency, Amount delta, EnumEconSpendType spendType,
+                                           const CurrencySource* source, const std::string& objectName = {},
+                                           const std::string& objectFID = {}, const std::string& location = {});
+  // Credits boosted cap - amount when that is positive; answers the remainder.
+  static Amount Fill(CurrencyID currency);
+  static Amount Fill(CurrencyID currency, EnumEconEarnType creditType, const CurrencySource* source);
+  // Sets an amount directly (load, new game, properties): nothing without an amount entry; negative
+  // becomes 0; above the boosted cap it raises the raw cap for gems, dust and tower tokens, and for
+  // the others is kept when overflow is allowed, else cut to the cap.
+  static void SetCurrencyAmount(CurrencyID currency, Amount newAmount, bool allowOverflowOfCap);
+  // Lowers an amount above the raw cap to the raw cap.
+  static void ForceCurrencyAmountToCapWithoutBoost(CurrencyID currency);
+  // Changes the raw cap by the delta, never below the base storage amount; answers what a lowered cap
+  // cut from the amount (never for gems and dust).
+  static Amount UpdateCurrencyCap(CurrencyID currency, Amount delta);
+  // Raw cap := cap when the boosted cap is below it.
+  static void MakeSureCapIsAtLeast(CurrencyID currency, Amount cap);
+  static void ForceSetCurrencyCap(CurrencyID currency, Amount amount);
+  // Raw cap := cap; cuts the amount down to it except for gems and dust.
+  static void DEBUG_CheatCapTo(CurrencyID currency, Amount cap);
+  // Hands coins or stone that did not fit under the cap to the board (an overflow object dropped from
+  // the currency's bar); false when nothing took them (other currencies, nothing to give, no board).
+  static bool HandleCurrencyRemainder(CurrencyID currency, Amount remainder);
+
+  // --- Chalices
+  // Now for the wallet's timers, in Unix seconds: the synchronised clock while the server time is
+  // known, else the device's UTC clock.
+  static std::int64_t NowUnixSeconds();
+  // Seconds per chalice with the season pass's boost.
+  static std::int32_t k_energyEveryNSeconds();
+  static void set_k_energyEveryNSeconds(std::int32_t seconds) { _k_energyEveryNSeconds = seconds; }
+  // Credits the chalices that fell due and moves the stamp on; starts the stamp when there is none.
+  static void UpdateEnergyFromAppointment();
+  // The seconds until the next chalice; none without a stamp.
+  static std::optional<std::int64_t> SecondsUntilNextEnergy();
+  static void UpdateLifeFromAppointment();
+  // (boosted chalice cap - chalices) x gems per chalice; 0 when full.
+  static Amount CostToRefillEnergy();
+
+  // --- Deprecated life and the boosters
+  static Amount Life() { return GetCurrencyAmount(CurrencyID::Life); }
+  static void SetLife(Amount value) { SetCurrencyAmount(CurrencyID::Life, value, true); }
+  static Amount LifeDepleted();
+  static Amount Booster_Shovel() { return GetCurrencyAmount(CurrencyID::Booster_Shovel); }
+  static void SetBooster_Shovel(Amount value) { SetCurrencyAmount(CurrencyID::Booster_Shovel, value, true); }
+  static Amount Booster_Bomb() { return GetCurrencyAmount(CurrencyID::Booster_Bomb); }
+  static void SetBooster_Bomb(Amount value) { SetCurrencyAmount(CurrencyID::Booster_Bomb, value, true); }
+  static Amount Booster_Swapper() { return GetCurrencyAmount(CurrencyID::Booster_Swapper); }
+  static void SetBooster_Swapper(Amount value) { SetCurrencyAmount(CurrencyID::Booster_Swapper, value, true); }
+
+  // --- New game and the player record
   // Gives a new player the start amounts and starts the chalice and life timers.
   static void SetNewGameData();
-  // The current amount; 0 without an entry.
-  static std::int32_t GetCurrencyAmount(CurrencyID currency);
+  // Adds the currency's new-game amount to what is held, within the cap rules.
+  static void SetNewGameData_IndividualCurrency(CurrencyID currency);
 
-  // Empties the wallet and its timers (tests).
+  // What the player record keeps of the wallet: the raw caps of coins, stone, gems, chalices and
+  // dust, the amounts of those and of tower tokens, and the chalice stamp (Unix seconds).
+  struct SavedWallet {
+    Amount capEmblems = 0, capStone = 0, capPremium = 0, capEnergy = 0, capDust = 0;
+    Amount emblems = 0, stone = 0, premium = 0, energy = 0, dust = 0, treasureTowerTokens = 0;
+    std::optional<std::int64_t> nextEnergyTimestamp;
+  };
+  static SavedWallet GetSaveData();
+  // Applies a loaded record: a chalice cap below 1 becomes the base energy storage (and is reported),
+  // the caps are set, then the amounts (overflow allowed), then the chalice stamp; a record without a
+  // stamp gets the live one written into it.
+  static void ApplySaveData(SavedWallet& saved);
+
+  // --- Shop badges (through the game's services; an exception is recorded and swallowed)
+  static void UpdateShopPips();
+  static void UpdateShopBanners();
+
+  // Empties the wallet, its timers and flags (tests).
   static void ResetWallet();
+
+ private:
+  static void RaiseCurrencyChanged(CurrencyID currency);
+  static void RefreshShopBadges();
+  static Amount Store(CurrencyID currency, Amount amount);
+  static Amount BaseStorage(CurrencyID currency);
 };
 
 }  // namespace ashvale

@@ -28,6 +28,7 @@ Game::Boot Game::DefaultBoot(std::filesystem::path contentDir) {
     return StartServices(contentDir, std::move(onServicesReady));
   };
   boot.startDataLoad = [](const LoadGameDataParameters& parameters) { return GameDataLoad::Start(parameters); };
+  boot.save = GameSaveSetup::Default();
   return boot;
 }
 

@@ -40,8 +40,9 @@ class Game final : public platform::Component, public ILoadingGameRoot {
     std::function<bool(QVServices::ConfigurationFunction onServicesReady)> startServices;
     // Creates the game-data load (none when it cannot start).
     std::function<std::unique_ptr<PromiseGameModuleLoader>(const LoadGameDataParameters& parameters)> startDataLoad;
-    // The save database and the sync manager over it, opened once the services are up.
-    GameSaveSetup save = GameSaveSetup::Default();
+    // The save database and the sync manager over it, opened once the services are up; none by
+    // default (DefaultBoot opens the save storage's database).
+    GameSaveSetup save;
   };
   // The services from <contentDir>/config/settings.json and the game's 65 load modules.
   static Boot DefaultBoot(std::filesystem::path contentDir);
@@ -130,6 +131,8 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   FrameSteps& Steps() { return m_steps; }
 
   LoadGameDataParameters GetLoadGameDataParams();
+  // The same bus under the name the board hooks use.
+  ashvale::SystemEventManager<SystemEventType>& SystemEvents() { return m_systemEventManager; }
   bool WaitForCoreBootCompleted() const { return m_waitForCoreBootCompleted; }
   bool GameDataStartedLoading() const { return m_gameDataStartedLoading; }
   // The running game-data load; none before it starts.

@@ -1,14 +1,20 @@
 #include "game/GameBoardHooks.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/DrawnObject.h"
 #include "board/DrawnObjectManager.h"
+#include "board/ObjectPlacement.h"
 #include "core/GlobalsSceneHooks.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/IBoardQueries.h"
+#include "app/AshvaleAppConfig.h"
+#include "economy/WalletServices.h"
+#include "game/CurrencyStorageCalls.h"
 #include "game/Game.h"
 #include "game/InputManager.h"
 #include "game/MasterObjectMover.h"
@@ -46,6 +52,22 @@ void GameBoardHooks::Install() {
   hooks.inLevelOrHome = [] { return InLevel(); };
   hooks.currentBoard = []() -> IBoardQueries* { return Board::Exists() ? &s_boardQueries : nullptr; };
   GlobalsSceneUtils::InstallHooks(std::move(hooks));
+  InstallWalletServices();
+  CurrencyStorageCalls::Bind();
+}
+
+void GameBoardHooks::InstallWalletServices() {
+  WalletServices wallet;
+  wallet.canMakePurchase = [] { return !AshvaleAppConfig::CHILD_MODE_ON(); };
+  wallet.raiseSystemEvent = [](SystemEventType type, BoxedValue data) {
+    if (Game* game = Game::Instance()) game->SystemEvents().RaiseEvent(type, std::move(data));
+  };
+  // Coins and stone past the cap come back onto the board, dropped from the currency's bar.
+  wallet.dropCurrencyRemainder = [](CurrencyID currency, std::int64_t amount) {
+    const int remainder = static_cast<int>(std::min<std::int64_t>(amount, std::numeric_limits<int>::max()));
+    return ObjectPlacement::HandleCurrencyRemainderCreation(currency, remainder) != nullptr;
+  };
+  WalletServices::Install(std::move(wallet));
 }
 
 void GameBoardHooks::Update() {

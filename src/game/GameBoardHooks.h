@@ -2,13 +2,16 @@
 
 namespace ashvale {
 
-// Connects the board to the game root: the scene utilities' board and level queries, the per-frame
+// Connects the board and the wallet to the game root: the scene utilities' board and level queries, the per-frame
 // placeholder and creature managers, and the drag-and-drop pass of a playing level. The game root
 // calls these from its own frame phases.
 class GameBoardHooks {
  public:
   // Installs the scene hooks that answer from the current board and the game state.
   static void Install();
+  // The wallet's view of the game: the purchase switch, the system event queue and the board that
+  // takes coins and stone past the cap.
+  static void InstallWalletServices();
   // The game root's update: the drawn objects' manager (placeholder retries, creatures).
   static void Update();
   // The game root's late pass: input and the selected object's drag while a level plays.

@@ -9,6 +9,8 @@
 #include "core/QVError.h"
 #include "net/Logger.h"
 #include "save/sync/IQVSyncManager.h"
+#include "save/sync/QVSaveStorage.h"
+#include "save/sync/QVSyncManager.h"
 #include "services/QVAnalyticsHelper.h"
 
 namespace ashvale {
@@ -33,11 +35,18 @@ bool FileExists(const SqliteDatabaseInfo& info) {
 
 GameSaveSetup GameSaveSetup::Default() {
   GameSaveSetup setup;
-  setup.databaseInfo = [] { return SqliteDatabaseInfo::FromName("av_db"); };
+  setup.runStorageMigration = [] { QVSaveStorage::RunAndroidMigration(); };
+  setup.databaseInfo = [] { return QVSaveStorage::DatabaseInfo(); };
+  setup.createSyncManager = [](const SqliteDatabaseInfo& info, platform::Component& owner, bool enabled) {
+    return QVSyncManager::CreateLegacyInstance(info.dbPath, info.dbName, &owner, enabled);
+  };
+  setup.databaseFileExists = [](const SqliteDatabaseInfo& info) { return QVSaveStorage::Exists(info.dbPath); };
   return setup;
 }
 
 GameSaveSetup::Result GameSaveSetup::Run(platform::Component& owner) const {
+  if (!databaseInfo && !createSyncManager) return {Outcome::NoSyncManager, {}};
+  if (runStorageMigration) runStorageMigration();
   const SqliteDatabaseInfo info = databaseInfo ? databaseInfo() : SqliteDatabaseInfo{};
   if (info.dbPath.empty()) return {Outcome::FatalNoPath, "The save database has no path"};
   if (!createSyncManager) {
@@ -50,7 +59,7 @@ GameSaveSetup::Result GameSaveSetup::Run(platform::Component& owner) const {
     if (!manager) throw std::runtime_error("the sync manager was not created");
     if (onSyncError) {
       const auto handler = onSyncError;
-      manager->OnSyncErrorEvent().Add(
+      manager->SubscribeSyncError(
           [handler](const std::string& code, const std::string& message) { handler(code, message); });
     }
     return {Outcome::Ready, {}};

@@ -26,6 +26,8 @@ struct GameSaveSetup {
   // After the database could not be opened on a fresh install: switches saving to the older binary
   // save files; false when they cannot be used either.
   std::function<bool()> startBinaryFallback;
+  // The one-time move of the save database to internal storage, run before it is opened.
+  std::function<void()> runStorageMigration;
   // Whether the database file exists; by default a look at the file system.
   std::function<bool(const SqliteDatabaseInfo& info)> databaseFileExists;
   // Told of the sync manager's fatal error (code, message).
@@ -48,7 +50,8 @@ struct GameSaveSetup {
     }
   };
 
-  // The database "av_db" in the persistent data folder; no sync manager and no binary fallback yet.
+  // The save storage's database ("av_db", after its one-time move) under the SQLite sync manager;
+  // no older binary save files to fall back on yet. A set-up with no hooks at all opens no save.
   static GameSaveSetup Default();
 
   // Creates the sync manager (with the owner as routine host and enabled) and subscribes its error

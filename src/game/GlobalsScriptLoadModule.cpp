@@ -4,6 +4,7 @@
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "core/Globals.h"
+#include "economy/ChaliceTestManager.h"
 #include "economy/Currencies.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -47,14 +48,15 @@ GlobalVariableTargets GlobalsScriptLoadModule::GameTargets() {
   t.currenciesShovelBundleSize = &Currencies::k_ShovelBundleSize;
   t.currenciesBombBundleSize = &Currencies::k_BombBundleSize;
   t.currenciesSwapperBundleSize = &Currencies::k_SwapperBundleSize;
-  // The chalice experiment's refill duration comes with the economy; until then the sheet's value
-  // stands.
   return t;
 }
 
 platform::Promise GlobalsScriptLoadModule::ProtectedRun() {
   const auto sheet = PrefabDB::GetAsset<ExcelTextDataObject>(Globals::k_DataResourceFileName);
   Globals::Init(sheet.get(), GameTargets());
+  // The chalice experiment may replace the sheet's seconds per chalice.
+  Currencies::_k_energyEveryNSeconds =
+      ChaliceTestManager::GetChaliceRefreshDurationInSeconds(Currencies::_k_energyEveryNSeconds);
   return platform::Promise::Resolved();
 }
 

@@ -127,15 +127,6 @@ class TomeTipScriptLoadModule final : public PendingScriptLoadModule {
                                               "", "the tome tips (dialogs and tome tips)"}) {}
 };
 
-// Module 13.
-class CurrenciesScriptLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit CurrenciesScriptLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(
-            p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::Currencies, 4, "Currencies",
-                          "the wallet tables and renewable currencies (economy)"}) {}
-};
-
 // Module 17.
 class ProjectilesScriptLoadModule final : public PendingScriptLoadModule {
  public:

@@ -11,6 +11,7 @@
 #include "core/Globals.h"
 #include "game/Game.h"
 #include "game/StartupScenes.h"
+#include "host/HostContent.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 
@@ -28,10 +29,23 @@ static_assert(std::string_view(kFirstScene) == ashvale::StartupScenes::kAppLoade
 void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The first scene (AppLoader) and the loader scene, whose game root boots the services and the
   // game-data load from the content folder.
-  ashvale::StartupScenes::Register(engine, ashvale::Game::DefaultBoot(options.contentDir));
+  ashvale::Game::Boot boot = ashvale::Game::DefaultBoot(options.contentDir);
+  // The built-in content is read through the bundle service once the services are up.
+  boot.startServices = [start = std::move(boot.startServices)](ashvale::QVServices::ConfigurationFunction onReady) {
+    return start(LoadContentThen(std::move(onReady)));
+  };
+  ashvale::StartupScenes::Register(engine, std::move(boot));
 }
 
 }  // namespace
+
+std::filesystem::path DefaultPackagedDir() {
+#ifdef ASHVALE_PACKAGED_DIR
+  return ASHVALE_PACKAGED_DIR;
+#else
+  return {};
+#endif
+}
 
 std::filesystem::path DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "ashvale";
@@ -55,6 +69,8 @@ int RunHost(const HostOptions& options) {
   if (options.seed) ashvale::Globals::SeedRandom(*options.seed);
   platform::Engine engine(engineOptions);
   platform::FillFromHost(engine.application());
+  (void)InstallPackagedContent(options.packagedDir);
+  AllowContentNetwork(options.contentNetwork);
   RegisterScenes(engine, options);
   engine.LoadScene(kFirstScene);
   platform::EngineLog::Log("Host: data " + options.dataDir.string() + ", content " + options.contentDir.string() +

@@ -6,11 +6,18 @@
 
 namespace ashvale::host {
 
+// The packed built-in content made by the build (<build>/packaged).
+std::filesystem::path DefaultPackagedDir();
+
 struct HostOptions {
   std::optional<int> frames;  // a fixed count of frames; none: run until asked to quit
   std::optional<double> dt;   // a fixed step per frame; none: real time
   std::filesystem::path dataDir;
   std::filesystem::path contentDir;
+  std::filesystem::path packagedDir = DefaultPackagedDir();  // the built-in content as bundles
+  // Whether bundles and asset maps may be fetched from the configured content network; off, the
+  // built-in (or cached) asset map and bundles are used without any request.
+  bool contentNetwork = false;
   std::optional<std::uint32_t> seed;
   bool echoLog = true;
 };

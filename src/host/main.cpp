@@ -16,11 +16,15 @@ int main(int argc, char** argv) {
   std::uint32_t seed = 0;
   std::string dataDir = options.dataDir.string();
   std::string contentDir = options.contentDir.string();
+  std::string packagedDir = options.packagedDir.string();
   bool quiet = false;
   cli.add_option("--frames", frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
   cli.add_option("--dt", dt, "Step every frame by this many seconds instead of real time")->check(CLI::PositiveNumber);
   cli.add_option("--data-dir", dataDir, "Folder for saved data and preferences");
   cli.add_option("--content", contentDir, "Folder of the built-in content")->check(CLI::ExistingDirectory);
+  cli.add_option("--packaged", packagedDir, "Folder of the built-in content packed as bundles");
+  cli.add_flag("--content-network", options.contentNetwork,
+               "Fetch asset maps and bundles from the configured content network");
   auto* seedOption = cli.add_option("--seed", seed, "Seed of the game's random generator");
   cli.add_flag("--quiet", quiet, "Do not echo the log to stderr");
   CLI11_PARSE(cli, argc, argv);
@@ -30,6 +34,7 @@ int main(int argc, char** argv) {
   if (*seedOption) options.seed = seed;
   options.dataDir = dataDir;
   options.contentDir = contentDir;
+  options.packagedDir = packagedDir;
   options.echoLog = !quiet;
   return ashvale::host::RunHost(options);
 }

@@ -83,6 +83,10 @@ void QVAnalyticsHelper::SendLinkIdEvent(const std::string& type, const std::stri
   Send(AnalyticsEvent{"link_id", {{"type", type}, {"linked_id", id}}});
 }
 
+void QVAnalyticsHelper::SendAndroidMigrationEvent(const std::string& type, const std::string& step) {
+  Send(AnalyticsEvent{"android_migration", {{"type", type}, {"step", step}}});
+}
+
 void QVAnalyticsHelper::SetSender(Sender sender) {
   std::lock_guard lock(State().mutex);
   State().sender = std::move(sender);

@@ -45,6 +45,9 @@ class QVAnalyticsHelper {
   static void SendCrashlyticsTimeoutEvent();
   // The event "link_id" with "type" and "linked_id".
   static void SendLinkIdEvent(const std::string& type, const std::string& id);
+  // The event "android_migration" with "type" ("fail", "success") and "step" (the step that failed,
+  // or "success") of the one-time move of the save database.
+  static void SendAndroidMigrationEvent(const std::string& type, const std::string& step);
 
   // Where events go from now on; nullptr keeps them here again.
   static void SetSender(Sender sender);

@@ -12,7 +12,6 @@
 #include "board/MergePreferencesUtils.h"
 #include "board/OnTapBehaviorDefinition.h"
 #include "economy/Currencies.h"
-#include "economy/CurrencyWallet.h"
 
 namespace ashvale::board_test {
 namespace {
@@ -345,7 +344,7 @@ TEST_F(MatchDetectionTest, AnObjectUnlockedWithGemsNeverMergesInTheCamp) {
   behavior->OnTapGemCost = 5;
   definitions.at("Plant_1")->TapBehavior = behavior;
   InstallCamp(false);
-  CurrencyWallet::Credit(CurrencyID::Premium, 10, CurrencyEarnType::COLLECT, "test", 0);
+  Currencies::Credit(CurrencyID::Premium, 10);
   DrawnObject* requester = Put("Plant_1", 1, 1);
   Put("Plant_1", 2, 1);
   DrawnObject* unlocked = Put("Plant_1", 1, 2);
@@ -359,7 +358,6 @@ TEST_F(MatchDetectionTest, AnObjectUnlockedWithGemsNeverMergesInTheCamp) {
   unlocked->CheckForMatchPartners();
   EXPECT_TRUE(unlocked->MatchPartners().empty()) << "and never searches";
   Currencies::ResetWallet();
-  CurrencyWallet::Reset();
   definitions.at("Plant_1")->TapBehavior.reset();
 }
 

@@ -179,7 +179,7 @@ TEST_F(TapPaymentTest, APaymentThatCannotBeAffordedChangesNothing) {
   EXPECT_NE(chest->Lock(), nullptr);
   // Purchases barred: gems cannot be spent at all.
   Gems(100);
-  CurrencyWallet::PurchasesBarred = true;
+  BarPurchases();
   taps->confirmations[0].onConfirm();
   EXPECT_EQ(Held(CurrencyID::Premium), 100);
 }
@@ -335,7 +335,7 @@ TEST_F(SellTest, ASaleCreditsCoinsOrDustAndATrashCreditsNothing) {
     SetArea(c.area);
     game->calls.clear();
     taps->calls.clear();
-    Currencies::ResetWallet();
+    Currencies::Init();
     auto definition = DefineItem(std::string("Ware") + std::to_string(x));
     definition->SellValue = c.value;
     definition->m_eventBaseSellValue = c.value;

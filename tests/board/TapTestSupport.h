@@ -21,7 +21,8 @@
 #include "board/OnTapBehaviorDefinition.h"
 #include "board/TapServices.h"
 #include "economy/Currencies.h"
-#include "economy/CurrencyWallet.h"
+#include "core/Globals.h"
+#include "economy/WalletServices.h"
 
 namespace ashvale::board_test {
 
@@ -132,8 +133,10 @@ class TapFixture : public DrawnObjectFixture {
     taps = std::make_shared<RecordingTapServices>();
     taps->limits = &limits;
     TapServices::Install(taps);
+    // A wallet whose coin storage takes every sale of the tests.
+    Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Emblems, 1000);
     Currencies::ResetWallet();
-    CurrencyWallet::Reset();
+    Currencies::Init();
     SetArea(Area::Level);
     for (const char* name : {"Lock", "TapArrow_Root", "DoubleTapArrow_Root", "ParticleRoot_ChestUnlock",
                              "NGUI_InWorld_Confirmation", "ParticleRoot_SellOrTrash", "ParticleRoot_SellOrTrash_Dust",
@@ -144,7 +147,8 @@ class TapFixture : public DrawnObjectFixture {
   void TearDown() override {
     TapServices::Install(nullptr);
     Currencies::ResetWallet();
-    CurrencyWallet::Reset();
+    WalletServices::Reset();
+    Globals::CurrencyBaseStorageAmounts.Clear();
     MatchObjectDefinition::TapArrow_EverTappedList.clear();
     DrawnObjectFixture::TearDown();
   }
@@ -211,6 +215,12 @@ class TapFixture : public DrawnObjectFixture {
   std::vector<LootOrb*> Orbs() { return engine.FindObjectsOfType<LootOrb>(); }
 
   void Gems(int amount) { Currencies::CurrencyAmounts.Set(CurrencyID::Premium, amount); }
+  // Purchases barred for the player: gems can be neither afforded nor spent.
+  static void BarPurchases() {
+    WalletServices services;
+    services.canMakePurchase = [] { return false; };
+    WalletServices::Install(std::move(services));
+  }
   static int Held(CurrencyID currency) { return Currencies::GetCurrencyAmount(currency); }
 
   std::shared_ptr<TapGameServices> tapGame;

@@ -98,6 +98,31 @@ TEST_F(Host, APreferenceWrittenInOneStartIsReadInTheNext) {
   EXPECT_EQ(ReadText(m_dir / "first.log").find(userId), std::string::npos);
 }
 
+TEST_F(Host, ReadsTheBuiltInContentThroughTheBundleService) {
+  options.frames = 400;
+  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_TRUE(log.Contains("Host: asset map L_1 loaded"));
+  EXPECT_TRUE(log.Contains("Host: 4 core asset bundles loaded"));
+  EXPECT_EQ(log.Count("Game: loading the world map"), 1);
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+// Without the packed game-data bundle the sheets the map lists are not read from the content folder
+// instead: the load stops at the first of them.
+TEST_F(Host, WithoutTheGameDataBundleTheLoadStopsAtTheFirstSheet) {
+  options.frames = 400;
+  const auto packaged = testing_support::UniqueTempPath("ashvale-packaged");
+  std::filesystem::copy(options.packagedDir, packaged, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(packaged / "Android" / "game_data_bundle_updated");
+  options.packagedDir = packaged;
+  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  std::filesystem::remove_all(packaged);
+  EXPECT_TRUE(log.Contains("Host: core asset bundles did not load (failed to download one or more asset bundles)"));
+  EXPECT_TRUE(log.Contains("Tried to load asset before loading bundle"));
+  EXPECT_EQ(log.Count("Game: loading the world map"), 0);
+}
+
+
 // The program's own start-up path with the time endpoint on this machine: the services step asks
 // for the server time and the synchronised clock takes its offset; the services send their load
 // events; a system event raised once the data is loaded reaches its listener on the world map.

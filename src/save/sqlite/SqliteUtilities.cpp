@@ -12,20 +12,32 @@ namespace ashvale {
 
 namespace {
 
-void DeleteFileAt(const std::string& path) {
+// Journals beside the database file: a hot journal left after a crash would otherwise be played back
+// into the next database created at this path, also when the database file itself is gone already.
+void DeleteJournalsOf(const std::string& path) {
+  std::error_code error;
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    if (!std::filesystem::remove(path + suffix, error) && error) {
+      platform::EngineLog::LogError("[SQLITE] could not delete journal file: " + path + suffix + " (" +
+                                    error.message() + ")");
+    }
+  }
+}
+
+bool DeleteFileAt(const std::string& path) {
   std::error_code error;
   if (!std::filesystem::exists(path, error)) {
     platform::EngineLog::Log("[SQLITE] database file does not exist: " + path);
-    return;
+    DeleteJournalsOf(path);
+    return !error;
   }
   if (!std::filesystem::remove(path, error) && error) {
     platform::EngineLog::LogError("[SQLITE] could not delete database file: " + path + " (" + error.message() + ")");
-    return;
+    return false;
   }
-  // Journals of the deleted file: a hot journal left after a crash would otherwise be played back into
-  // the next database created at this path.
-  for (const char* suffix : {"-journal", "-wal", "-shm"}) std::filesystem::remove(path + suffix, error);
+  DeleteJournalsOf(path);
   platform::EngineLog::LogWarning("[SQLITE] deleted database file: " + path);
+  return true;
 }
 
 }  // namespace
@@ -47,12 +59,16 @@ std::string SqliteUtilities::GetPathToDatabaseFile(const std::string& dbName) {
   return folder + "/" + dbName + ".db";
 }
 
-void SqliteUtilities::DeleteDatabaseFile(const std::string& dbName) {
-  DeleteFileAt(GetPathToDatabaseFile(dbName));
+bool SqliteUtilities::DeleteDatabaseFile(const std::string& dbName) {
+  return DeleteFileAt(GetPathToDatabaseFile(dbName));
 }
 
-void SqliteUtilities::DeleteDatabaseFile(const SqliteDatabaseInfo& info) {
-  DeleteFileAt(info.dbPath);
+bool SqliteUtilities::DeleteDatabaseFile(const SqliteDatabaseInfo& info) {
+  if (info.dbPath.empty()) {
+    platform::EngineLog::LogError("[SQLITE] no database file to delete: the path is empty");
+    return false;
+  }
+  return DeleteFileAt(info.dbPath);
 }
 
 }  // namespace ashvale

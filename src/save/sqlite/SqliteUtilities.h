@@ -18,10 +18,12 @@ class SqliteUtilities {
   // The persistent data folder, "/", the name and ".db" (the current folder when no engine runs).
   static std::string GetPathToDatabaseFile(const std::string& dbName);
 
-  // Deletes the database file together with any journal SQLite left beside it, so that a later
-  // database of the same name never picks up a stale journal. A missing file is only logged.
-  static void DeleteDatabaseFile(const std::string& dbName);
-  static void DeleteDatabaseFile(const SqliteDatabaseInfo& info);
+  // Deletes the database file together with any journal SQLite left beside it ("-journal", "-wal",
+  // "-shm"), so that a later database of the same name never picks up a stale journal. A missing file
+  // is only logged (its journals still go). False when the file could not be deleted. Close every
+  // connection on the file first.
+  static bool DeleteDatabaseFile(const std::string& dbName);
+  static bool DeleteDatabaseFile(const SqliteDatabaseInfo& info);
 };
 
 }  // namespace ashvale

@@ -38,6 +38,9 @@ class IQVSyncManager {
   virtual const std::optional<std::string>& ErrorCode() const = 0;
   virtual const std::optional<std::string>& ErrorMessage() const = 0;
   virtual SyncErrorEvent& OnSyncErrorEvent() = 0;
+  // Adds the handler to OnSyncErrorEvent. When the manager has stopped for good already (a start that
+  // failed before anyone could subscribe), the handler is also called at once with that error.
+  virtual void SubscribeSyncError(const SyncErrorEvent::Handler& handler) = 0;
   // File protection is on and the id is one of the protected files.
   virtual bool IsFileProtected(std::string_view fileId) const = 0;
   // Storage holds no saved files.

@@ -103,6 +103,17 @@ platform::RoutineHandle LegacyQVSyncManager::StartOnHost(platform::Routine routi
   return handle;
 }
 
+platform::RoutineHandle LegacyQVSyncManager::StartRoutine(platform::Routine routine) {
+  return StartOnHost(std::move(routine),
+                     "[QVSyncManager] No routine host was given; the routine runs on the scene attachment.");
+}
+
+void LegacyQVSyncManager::SubscribeSyncError(const SyncErrorEvent::Handler& handler) {
+  if (!handler) return;
+  m_onSyncErrorEvent.Add(handler);
+  if (m_hasShutDown) handler(m_shutdownCode, m_shutdownMessage);
+}
+
 // --- File protection ---
 
 bool LegacyQVSyncManager::EnableFileProtection() const {
@@ -417,6 +428,9 @@ void LegacyQVSyncManager::Shutdown() {
   AnswerWaitingFlushRequests(false);
   // The game stops on the sync error, also after a time-out.
   if (_returnCode == ReturnCode::TIMEOUT) m_onConnectionErrorEvent.Invoke("CNX_GIVEUP");
+  m_hasShutDown = true;
+  m_shutdownCode = code;
+  m_shutdownMessage = message;
   m_onSyncErrorEvent.Invoke(code, message);
 }
 

@@ -74,6 +74,9 @@ class LegacyQVSyncManager : public IQVSyncManager {
   const std::optional<std::string>& ErrorCode() const override { return _errorStatus.code; }
   const std::optional<std::string>& ErrorMessage() const override { return _errorStatus.message; }
   SyncErrorEvent& OnSyncErrorEvent() override { return m_onSyncErrorEvent; }
+  void SubscribeSyncError(const SyncErrorEvent::Handler& handler) override;
+  // The update routine has shut down (the error state is final).
+  bool HasShutDown() const { return m_hasShutDown; }
   bool IsFileProtected(std::string_view fileId) const override;
   bool IsConnected() const override { return _isConnected && _updateStatus == UpdateStatus::Ok; }
   void SetEnabled(bool enabled, bool forceReboot) override;
@@ -118,6 +121,11 @@ class LegacyQVSyncManager : public IQVSyncManager {
   void Reconnect() { DoReconnect(); }
   // Storage works again after a reconnect: the waiting command is sent again.
   void MarkConnected() { _isConnected = true; }
+  // Starts a routine of the subclass on the routine host (the scene attachment when there is none);
+  // it is stopped when the manager is destroyed.
+  platform::RoutineHandle StartRoutine(platform::Routine routine);
+  // Seconds of the engine's frame clock.
+  static double Now();
 
  private:
   struct CommandAnswer;
@@ -137,7 +145,6 @@ class LegacyQVSyncManager : public IQVSyncManager {
   ReturnCode TakeAnswer(const CommandAnswer& answer);
   // Answers every write request still waiting for the update routine.
   void AnswerWaitingFlushRequests(bool result);
-  static double Now();
 
   bool m_isEnabled = false;
   bool _enableFileProtection = true;
@@ -156,6 +163,10 @@ class LegacyQVSyncManager : public IQVSyncManager {
   UpdateStatus _updateStatus = UpdateStatus::Ok;
   ReturnCode _returnCode = ReturnCode::WaitingForResponse;
   ErrorStatus _errorStatus;
+  // What the shutdown raised, for a subscriber that comes later.
+  bool m_hasShutDown = false;
+  std::string m_shutdownCode;
+  std::string m_shutdownMessage;
   // Every routine started for this manager, so the destructor can stop the ones still running.
   std::vector<std::pair<platform::Handle<platform::Component>, platform::RoutineHandle>> m_routines;
 };

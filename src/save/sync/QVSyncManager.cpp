@@ -2,6 +2,7 @@
 
 #include "net/Logger.h"
 #include "save/sync/LegacyQVSyncManager.h"
+#include "save/sync/QVSyncManagerSQLite.h"
 
 namespace ashvale {
 
@@ -22,6 +23,11 @@ IQVSyncManager* QVSyncManager::CreateLegacyInstance(std::unique_ptr<LegacyQVSync
   manager->Start(routineHost);
   _instance = std::move(manager);
   return _instance.get();
+}
+
+IQVSyncManager* QVSyncManager::CreateLegacyInstance(const std::string& databasePath, const std::string& databaseName,
+                                                    platform::Component* routineHost, bool enabled) {
+  return CreateLegacyInstance(std::make_unique<QVSyncManagerSQLite>(databasePath, databaseName), routineHost, enabled);
 }
 
 void QVSyncManager::ResetInstance() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "save/sync/IQVSyncManager.h"
 
@@ -18,6 +19,14 @@ class QVSyncManager {
  public:
   // The manager; none (after a fatal log line) before it was created.
   static IQVSyncManager* Instance();
+  // The manager, or none without a log line.
+  static IQVSyncManager* Peek() { return _instance.get(); }
+  // The game's one manager: the SQLite sync manager on the save database at databasePath (the file)
+  // named databaseName, switched on or off, started with its update routine on the routine host,
+  // and only then made the instance. It is never none: a database that does not open leaves the
+  // manager in its error state, and SubscribeSyncError still reports that error to the caller.
+  static IQVSyncManager* CreateLegacyInstance(const std::string& databasePath, const std::string& databaseName,
+                                              platform::Component* routineHost, bool enabled);
   // Switches the manager on or off, starts it with its update routine on the routine host, and only
   // then makes it the instance. The database-backed manager is made by its own library and handed in.
   static IQVSyncManager* CreateLegacyInstance(std::unique_ptr<LegacyQVSyncManager> manager,

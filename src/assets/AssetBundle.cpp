@@ -1,0 +1,66 @@
+#include "assets/AssetBundle.h"
+
+#include <fstream>
+
+#include "assets/AssetBundleArchive.h"
+
+namespace ashvale {
+
+AssetBundle::AssetBundle(std::string name, std::vector<BundleAsset> assets) : m_name(std::move(name)) {
+  for (auto& asset : assets) {
+    std::string key = asset.name;
+    m_assets.emplace(std::move(key), std::make_shared<const BundleAsset>(std::move(asset)));
+  }
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string name, std::span<const std::uint8_t> bytes,
+                                                         std::string& error) {
+  auto read = AssetBundleArchive::Read(bytes);
+  if (!read) {
+    error = read.error;
+    return nullptr;
+  }
+  return std::make_shared<AssetBundle>(std::move(name), std::move(read.assets));
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(std::string name, const std::filesystem::path& path,
+                                                       std::string& error) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes, error)) return nullptr;
+  return LoadFromMemory(std::move(name), bytes, error);
+}
+
+std::shared_ptr<const BundleAsset> AssetBundle::LoadAsset(std::string_view assetName, BundleAssetType type) const {
+  const auto it = m_assets.find(assetName);
+  if (it == m_assets.end()) return nullptr;
+  if (type != BundleAssetType::Any && it->second->type != type) return nullptr;
+  return it->second;
+}
+
+std::vector<std::string> AssetBundle::GetAllAssetNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, asset] : m_assets) names.push_back(name);
+  return names;
+}
+
+void AssetBundle::Unload(UnloadAssets) {
+  // Holders keep their shared copies; the bundle itself forgets everything either way.
+  m_assets.clear();
+  m_unloaded = true;
+}
+
+bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + path.filename().string();
+    return false;
+  }
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = "cannot read " + path.filename().string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ashvale

@@ -1,0 +1,49 @@
+#include "assets/QVAssetBundleServiceUtility.h"
+
+#include "app/IAssetBundleService.h"
+#include "app/ServiceLocator.h"
+
+namespace ashvale {
+
+void QVAssetBundleServiceUtility::Init() {
+  auto logger = std::make_shared<AssetBundleLogger>();
+  _logger = std::make_shared<AssetBundleLoggerWrapper>(logger);
+  s_config = AssetBundleServiceConfig{logger};
+}
+
+AssetBundleLoggerWrapper& QVAssetBundleServiceUtility::Logger() {
+  if (!_logger) _logger = AssetBundleLoggerWrapper::CreateFallback();
+  return *_logger;
+}
+
+void QVAssetBundleServiceUtility::PreLoadAssetBundleAsync(const std::string& bundleName,
+                                                          std::function<void(bool)> callback) {
+  if (!ServiceLocator::Instance().HasService<IAssetBundleService>()) {
+    if (callback) callback(false);
+    return;
+  }
+  auto& service = ServiceLocator::Instance().GetService<IAssetBundleService>();
+  if (service.IsAssetBundleLoaded(bundleName)) {
+    if (callback) callback(true);
+    return;
+  }
+  service.LoadAssetBundleAsync(
+      bundleName, nullptr,
+      [bundleName, callback = std::move(callback)](const AssetBundleMap& bundles,
+                                                   const std::optional<std::string>& error) {
+        const auto it = bundles.find(bundleName);
+        const bool missing = it == bundles.end() || !it->second;
+        if (missing || (error && !error->empty())) {
+          const std::string text = error.value_or("");
+          ErrorReporting::RecordException("BundlePreloadException", "Asset bundle couldn't be preloaded",
+                                          ErrorKeys{{"bundle_name", bundleName}, {"error", text}});
+          Logger().LogError("Error loading Asset Bundle " + bundleName + ": " + text);
+          if (callback) callback(false);
+          return;
+        }
+        if (callback) callback(true);
+      },
+      BundlePriority::Medium);
+}
+
+}  // namespace ashvale

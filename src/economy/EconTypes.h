@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/CurrencyID.h"
+
+namespace ashvale {
+
+// Why currency was earned, numbered as the economy analytics events number it.
+enum class EnumEconEarnType : std::int32_t {
+  COLLECT = 0,
+  SELL = 1,
+  IAP = 2,
+  DAILY = 3,
+  TIME_PASS = 4,
+  BUY_ENERGY = 5,
+  BUY_STONE = 6,
+  BUY_COIN = 7,
+  CRM_CODE_REDEEM = 8,
+  CRM_GIFT_REDEEM = 8,
+  REWARDED = 9,
+  CRM_OFFER = 10,
+  EVENT_OFFER = 11,
+  STARTER_PACK = 12,
+  DUPLICATE = 13,
+  SEASON_QUEST_REWARD = 14,
+  REFUND = 15,
+  TT_UNLOCK = 16,
+  TT_RECEIVE_REWARDS = 17,
+  ROYAL_PASS_PLUS = 18,
+};
+
+// Why currency was spent (the members the wallet's callers use), numbered as the analytics number them.
+enum class EnumEconSpendType : std::int32_t {
+  SPEEDUP = 0,
+  UNLOCK = 2,
+  LEVEL_REWARD = 3,
+  WAKE_UP = 4,
+  BUY_ENERGY = 5,
+};
+
+// The season pass's boosts that the wallet applies.
+enum class SeasonQuestRewardType : std::int32_t {
+  EnergyBoost = 6,
+  StorageBoost = 7,
+};
+
+// The board object a credit came from or a charge paid for, as the economy events describe it.
+struct CurrencySource {
+  // The template name of the object's definition.
+  std::string definition;
+  // The object's item id.
+  std::int64_t itemId = -1;
+  // Set when the object carries a progression-duplicate case: the template whose duplicate it is.
+  std::optional<std::string> duplicateOf;
+};
+
+// One "econ_earn" event as the wallet sends it.
+struct EconEarnEvent {
+  CurrencyID currency{};
+  EnumEconEarnType earnType = EnumEconEarnType::COLLECT;
+  std::string levelId;
+  // The definition of the source (empty: none).
+  std::string objectDefinition;
+  std::int64_t itemId = -1;
+  std::int64_t amount = 0;
+  // The offer's id, when an offer paid out.
+  std::string offerId;
+};
+
+// One "econ_spend" event as the wallet sends it.
+struct EconSpendEvent {
+  CurrencyID currency{};
+  EnumEconSpendType spendType = EnumEconSpendType::UNLOCK;
+  std::string levelId;
+  std::string objectDefinition;
+  std::int64_t itemId = -1;
+  std::int64_t amount = 0;
+  std::string objectName;
+  std::string objectFID;
+  std::string location;
+};
+
+// The currency's member name ("Emblems", "Premium" ...); its number for a value without a member.
+std::string CurrencyIDName(CurrencyID currency);
+
+}  // namespace ashvale

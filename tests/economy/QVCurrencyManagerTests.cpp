@@ -1,0 +1,62 @@
+// The event-currency store: values, maximums and the error of a currency never set.
+
+#include <gtest/gtest.h>
+
+#include "economy/QVCurrencyManager.h"
+#include "support/LogCapture.h"
+
+namespace ashvale {
+namespace {
+
+using Id = QVCurrencyManager::QVCurrencyId;
+
+class QVCurrencyManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { QVCurrencyManager::Reset(); }
+  void TearDown() override { QVCurrencyManager::Reset(); }
+};
+
+TEST_F(QVCurrencyManagerTest, AdjustmentsStayWithinZeroAndTheMaximum) {
+  struct Case {
+    const char* name;
+    std::int32_t value;
+    std::int32_t maxValue;
+    std::int32_t delta;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"no maximum", 8, -1, 1000, true},     {"below zero", 8, -1, -9, false},   {"to zero", 8, 10, -8, true},
+      {"past the maximum", 8, 10, 3, false}, {"to the maximum", 8, 10, 2, true}, {"past 32 bits", 2, -1, 2147483647, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QVCurrencyManager::SetCurrency(Id::EventCurrency, c.value);
+    QVCurrencyManager::SetMaxValue(Id::EventCurrency, c.maxValue);
+    EXPECT_EQ(QVCurrencyManager::TryAdjustCurrency(Id::EventCurrency, c.delta), c.accepted);
+    EXPECT_EQ(QVCurrencyManager::GetCurrencyValue(Id::EventCurrency), c.accepted ? c.value + c.delta : c.value);
+  }
+  QVCurrencyManager::SetCurrency(Id::EventCurrency, 5);
+  QVCurrencyManager::AdjustCurrency(Id::EventCurrency, -7);
+  EXPECT_EQ(QVCurrencyManager::GetCurrencyValue(Id::EventCurrency), -2);
+}
+
+TEST_F(QVCurrencyManagerTest, ACurrencyNeverSetIsAnErrorThatChangesNothing) {
+  testing_support::LogCapture log;
+  EXPECT_EQ(QVCurrencyManager::GetCurrencyValue(Id::EventCurrency), 0);
+  QVCurrencyManager::AdjustCurrency(Id::EventCurrency, 3);
+  EXPECT_FALSE(QVCurrencyManager::TryAdjustCurrency(Id::EventCurrency, 3));
+  std::int32_t recordValue = 17;
+  QVCurrencyManager::OnSave(recordValue);
+  EXPECT_EQ(recordValue, 17);
+  EXPECT_FALSE(QVCurrencyManager::Has(Id::EventCurrency));
+  EXPECT_EQ(log.Count("Currency EventCurrency not set"), 4);
+
+  QVCurrencyManager::OnLoad(9);
+  QVCurrencyManager::OnSave(recordValue);
+  EXPECT_EQ(recordValue, 9);
+  QVCurrencyManager::SetNewGameData();
+  EXPECT_EQ(QVCurrencyManager::GetCurrencyValue(Id::EventCurrency), 0);
+}
+
+}  // namespace
+}  // namespace ashvale

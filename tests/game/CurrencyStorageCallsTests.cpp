@@ -1,0 +1,85 @@
+// Storage buildings move the caps of their currency, and coins or stone that no longer fit (or did
+// not fit a credit) come back onto the board as overflow objects.
+
+#include <gtest/gtest.h>
+
+#include "board/PlacementTestSupport.h"
+#include "core/Globals.h"
+#include "economy/Currencies.h"
+#include "economy/WalletServices.h"
+#include "game/CurrencyStorageCalls.h"
+#include "game/GameBoardHooks.h"
+
+namespace ashvale::board_test {
+namespace {
+
+class CurrencyStorageCallsTest : public PlacementFixture {
+ protected:
+  void SetUp() override {
+    PlacementFixture::SetUp();
+    Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Stone, 100);
+    Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Emblems, 100);
+    Currencies::ResetWallet();
+    Currencies::Init();
+    GameBoardHooks::InstallWalletServices();
+    DefineWithTemplate("Stone_Overflow")->UsesDynamicStrength = true;
+    DefineWithTemplate("Magic_Coin_Overflow")->UsesDynamicStrength = true;
+    BuildFullBoard(4, 4);
+  }
+  void TearDown() override {
+    WalletServices::Reset();
+    Currencies::ResetWallet();
+    Globals::CurrencyBaseStorageAmounts.Clear();
+    PlacementFixture::TearDown();
+  }
+};
+
+TEST_F(CurrencyStorageCallsTest, AStorageRaisesItsCapAndItsDestructionReturnsWhatNoLongerFits) {
+  auto definition = DefineWithTemplate("Stone_Storage_1");
+  definition->CurrencyTypeStored = CurrencyID::Stone;
+  definition->Strength = 100.0f;
+  DrawnObject* storage = Create(definition, At(3, 3).Center());
+  CurrencyStorageCalls::Created_CurrencyStorage(*storage);
+  EXPECT_EQ(Currencies::GetCurrencyCapWithoutBoost(CurrencyID::Stone), 200);
+
+  // An icon and a storage restored from the save move no cap.
+  storage->IsIcon = true;
+  CurrencyStorageCalls::Created_CurrencyStorage(*storage);
+  storage->IsIcon = false;
+  storage->LoadedFromSave = true;
+  CurrencyStorageCalls::Created_CurrencyStorage(*storage);
+  storage->LoadedFromSave = false;
+  EXPECT_EQ(Currencies::GetCurrencyCapWithoutBoost(CurrencyID::Stone), 200);
+
+  Currencies::CurrencyAmounts.Set(CurrencyID::Stone, 180);
+  CurrencyStorageCalls::Destroyed_CurrencyStorage(*storage, DeathReasonID::Sold);
+  EXPECT_EQ(Currencies::GetCurrencyCapWithoutBoost(CurrencyID::Stone), 100);
+  EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Stone), 100);
+  int overflow = 0;
+  for (const DrawnObject* object : engine.FindObjectsOfType<DrawnObject>()) {
+    if (object->PrefabName() == "Stone_Overflow") {
+      ++overflow;
+      EXPECT_EQ(object->Strength(), 80.0f);
+    }
+  }
+  EXPECT_EQ(overflow, 1);
+}
+
+TEST_F(CurrencyStorageCallsTest, TheOverflowOfACreditReachesTheBoard) {
+  placement->barPositions[CurrencyID::Emblems] = {1.0f, 1.0f, 0.0f};
+  Currencies::CurrencyAmounts.Set(CurrencyID::Emblems, 95);
+  const Currencies::Amount remainder = Currencies::Credit(CurrencyID::Emblems, 12);
+  ASSERT_EQ(remainder, 7);
+  EXPECT_TRUE(Currencies::HandleCurrencyRemainder(CurrencyID::Emblems, remainder));
+  int coins = 0;
+  for (const DrawnObject* object : engine.FindObjectsOfType<DrawnObject>()) {
+    if (object->PrefabName() == "Magic_Coin_Overflow") {
+      ++coins;
+      EXPECT_EQ(object->Strength(), 7.0f);
+    }
+  }
+  EXPECT_EQ(coins, 1);
+}
+
+}  // namespace
+}  // namespace ashvale::board_test
