@@ -13,15 +13,25 @@
 #include "board/DrawnObjectManager.h"
 #include "core/SystemEventManager.h"
 #include "core/SystemEventType.h"
+#include "game/GameSaveSetup.h"
 #include "game/GameStateID.h"
+#include "game/SceneID.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+
+namespace platform {
+class GameObject;
+}
 
 namespace ashvale {
 
+class Level;
+
 // The game root: a component of the loader scene that lives across scenes. Its creation boots the
-// services; once they are up, its per-frame update starts the game-data load (once) and steps it
-// every frame. It holds the level the player last left and the entry points into a level and the
-// world map. Main thread only.
+// services; once they are up (and the save is open), its per-frame update starts the game-data load
+// (once), then runs the game state's work and the managers that live across scenes; its late pass
+// runs input, the camera, the camp upload for friends, the deferred system events and cloud save.
+// It owns the game state, the current level and the game's deferred event bus. Main thread only.
 class Game final : public platform::Component, public ILoadingGameRoot {
  public:
   // What the game root starts with; the defaults boot the real services and the game's data load.
@@ -30,9 +40,38 @@ class Game final : public platform::Component, public ILoadingGameRoot {
     std::function<bool(QVServices::ConfigurationFunction onServicesReady)> startServices;
     // Creates the game-data load (none when it cannot start).
     std::function<std::unique_ptr<PromiseGameModuleLoader>(const LoadGameDataParameters& parameters)> startDataLoad;
+    // The save database and the sync manager over it, opened once the services are up; none by
+    // default (DefaultBoot opens the save storage's database).
+    GameSaveSetup save;
   };
   // The services from <contentDir>/config/settings.json and the game's 65 load modules.
   static Boot DefaultBoot(std::filesystem::path contentDir);
+
+  // The per-frame work of features that live across scenes, each run at its fixed place in the
+  // frame. A step stays empty until its feature exists; the root fills the ones it owns.
+  struct FrameSteps {
+    // Update, before anything else (also while the services and the data load).
+    std::function<void(float dt)> consolidatedAnalytics;
+    // Update, after the state's work.
+    std::function<void()> backButton;
+    // Update, the managers in this order.
+    std::function<void()> vireqManager;
+    std::function<void()> drawnObjectManager;
+    std::function<void()> w2eManager;
+    std::function<void(float dt)> flyByShopsManager;
+    std::function<void(float dt)> storeUpdateState;
+    std::function<void()> renewableCurrencyManager;
+    std::function<void()> cloudIsleManager;
+    std::function<void()> seasonalOffersManager;
+    // Late pass: input by state, the camera, the end-of-frame input step, the camp upload for
+    // friends, (the deferred events,) cloud save.
+    std::function<void()> levelInput;
+    std::function<void()> worldMapInput;
+    std::function<void()> camera;
+    std::function<void()> finalInput;
+    std::function<void()> uploadCampAndDragons;
+    std::function<void()> cloudSaveUpdate;
+  };
 
   explicit Game(Boot boot);
   ~Game() override;
@@ -42,27 +81,67 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   // True when the game root exists and its data is loaded.
   static bool IsLoaded() { return s_instance && m_gameDataLoaded; }
   static GameStateID GameState() { return s_gameState; }
+  // The only way the state changes.
+  static void SetGameState(GameStateID state);
 
   // True once the game-data load has finished (set through the load's OnGameDataLoaded).
   static inline bool m_gameDataLoaded = false;
   // True once the first scene after loading has opened.
   static inline bool didFirstSceneLoad = false;
+  // Returns from the background (counted by the pause handling).
+  static inline std::int32_t _appToBackgroundCount = 0;
+  // Frames of the late pass left before the camp copy for visitors is uploaded; 0 when none is due.
+  static inline std::int32_t _isNakamaUploadPending = 0;
+  // The player paused the game (read by IsSimulationPaused).
+  static inline bool PausedByPlayer = false;
+
+  // Marks the camp copy for visitors to be uploaded three late passes from now; a new request
+  // while counting restarts the count, so one upload follows the last request.
+  static void SetNakamaUploadPending() { _isNakamaUploadPending = 3; }
+  // On the world map (no level needed).
+  static bool InWorld() { return s_gameState == GameStateID::WorldMap; }
+  // The current level holds back its simulation, or, outside levels, the player paused.
+  static bool IsSimulationPaused();
+  int AppToBackgroundCount() const { return _appToBackgroundCount; }
+
+  // The game's deferred event bus; events raised now reach their listeners on a later late pass.
+  ashvale::SystemEventManager<SystemEventType>& SystemEventManager() { return m_systemEventManager; }
+
+  // The level being played; none outside levels.
+  Level* CurrentLevel() const { return m_currentLevel.get(); }
+  void SetLevel(std::unique_ptr<Level> level);
+
+  SceneID CurrentScene() const { return m_currentScene; }
+  SceneID PreviousScene() const { return m_previousScene; }
 
   // The level the player was in when the game last exited; empty when none.
   std::string GamePreviouslyExitedOnLevelID;
 
   // Starts the scene change into the level.
   void LoadLevel(const std::string& levelId);
-  // Starts the scene change to the world map.
-  void Request_LoadWorldMap();
+  // Starts the scene change to the world map: waits 20 ms and for the save flush, then swaps the
+  // scene; the world-map state follows once the new scene is there. saveState false leaves the
+  // open level's state unsaved (it is broken).
+  void Request_LoadWorldMap(bool saveState = true);
+
+  // Runs after every scene load: the scene clean-ups of board objects and the drag handler, and
+  // every listener of the timer service is dropped.
+  void SceneChangeCleanup();
+
+  FrameSteps& Steps() { return m_steps; }
 
   LoadGameDataParameters GetLoadGameDataParams();
-  // The game's deferred system events, processed once per frame by the update.
-  SystemEventManager<SystemEventType>& SystemEvents() { return m_systemEvents; }
+  // The same bus under the name the board hooks use.
+  ashvale::SystemEventManager<SystemEventType>& SystemEvents() { return m_systemEventManager; }
   bool WaitForCoreBootCompleted() const { return m_waitForCoreBootCompleted; }
   bool GameDataStartedLoading() const { return m_gameDataStartedLoading; }
   // The running game-data load; none before it starts.
   const PromiseGameModuleLoader* DataLoad() const { return m_dataLoad.get(); }
+  // How the save set-up of the services step ended; none before it ran.
+  const std::optional<GameSaveSetup::Result>& SaveSetupResult() const { return m_saveSetupResult; }
+
+  // Set in the scene: the screen shown when the save cannot be used; the game stops there.
+  platform::Handle<platform::GameObject> fatalFailurePopup;
 
   // ILoadingGameRoot
   void SetLastSavedTime(std::int64_t unixSeconds) override;
@@ -77,25 +156,51 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   void Update() override;
   void LateUpdate() override;
   void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
 
  private:
-  // The step QVServices runs once the game services are registered.
+  // The step QVServices runs once the game services are registered; false when it stopped on a
+  // fatal save problem.
   bool OnServicesStarted();
   void AskForTrackingConsent(platform::Promise promise);
+  void ShowFatalFailurePopup(const std::string& reason);
+  void OnSyncError(const std::string& code, const std::string& message);
+
+  // The state's work of the per-frame update.
+  void UpdateState();
+  void Update_FinishLevelLoad();
+  void Update_FinishLoadingWorldMap();
+  void UpdateManagers(float dt);
+  void UpdateUploadCountdown();
+  // Swaps the engine scene (the scene-loaded hook then sets the scene id).
+  void LoadUnityScene(SceneID scene, const std::string& loadText);
+  platform::Routine WaitThenFlushForScene();
 
   static inline Game* s_instance = nullptr;
   static inline GameStateID s_gameState = GameStateID::GameLoad;
 
   Boot m_boot;
+  FrameSteps m_steps;
+  ashvale::SystemEventManager<SystemEventType> m_systemEventManager;
+  std::unique_ptr<Level> m_currentLevel;
+  SceneID m_currentScene = SceneID::GAME_LOADER;
+  SceneID m_previousScene = SceneID::GAME_LOADER;
+
   bool m_waitForCoreBootCompleted = false;
   bool m_gameDataStartedLoading = false;
+  std::optional<GameSaveSetup::Result> m_saveSetupResult;
+  // Scene change waiting for the save flush.
+  bool _isWaitingForFlushToLoadScene = false;
+  bool _didReceiveFlushToLoadLevel = false;
+  SceneID _loadSceneIdAfterFlush = SceneID::SCENE_SWITCH;
+  std::string _waitingForFlushLoadingText;
+
   std::unique_ptr<PromiseGameModuleLoader> m_dataLoad;
   // Expires with the game root, so a late services callback does nothing.
   std::shared_ptr<Game*> m_self;
   int m_sceneLoadedListener = -1;
   // Placeholders and creatures of the board objects; installed as the drawn objects' manager.
   DrawnObjectManager m_drawnObjectManager;
-  SystemEventManager<SystemEventType> m_systemEvents;
   std::int64_t m_lastSavedTime = 0;
   std::int64_t m_lastSessionTime = 0;
   int m_daysSinceLastSession = 0;

@@ -1,6 +1,11 @@
 #include "game/GameActionHandler.h"
 
+#include <exception>
+#include <vector>
+
 #include "board/BoardActionSink.h"
+#include "core/QVError.h"
+#include "net/Logger.h"
 
 namespace ashvale {
 
@@ -50,7 +55,24 @@ std::string ToString(GameActionTypeID id) {
 
 void GameActionHandler::RegisterAction(GameActionTypeID id, DrawnObject* target, std::int32_t actionCount) {
   if (OnAction.GetListenerCount() == 0) return;
-  OnAction.Invoke(id, target, actionCount);
+  // The listener list as it stands now: a listener added or removed meanwhile counts from the next
+  // action.
+  const std::vector<ActionDelegate> listeners = OnAction.Listeners();
+  for (const ActionDelegate& listener : listeners) {
+    try {
+      listener(id, target, actionCount);
+    } catch (const std::exception& error) {
+      Log().Error("A listener of the game action {0} (count {1}) failed", ToString(id), actionCount, error);
+    } catch (...) {
+      Log().Error("A listener of the game action {0} (count {1}) failed: {2}", ToString(id), actionCount,
+                  ExceptionText(std::current_exception()));
+    }
+  }
+}
+
+Logger& GameActionHandler::Log() {
+  static Logger& s_log = Logger::Factory::Create<GameActionHandler>();
+  return s_log;
 }
 
 void GameActionHandler::ConnectBoard() {

@@ -21,7 +21,9 @@
 #include "backend/UserService.h"
 #include "core/ErrorReporting.h"
 #include "economy/BundleService.h"
+#include "game/LoadFunnelEvents.h"
 #include "net/TimerService.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "save/NkStorageService.h"
 #include "save/PersistencyService.h"
@@ -35,6 +37,7 @@
 #include "services/ChinaRemoteService.h"
 #include "services/EngineComplianceListenerService.h"
 #include "services/GameStatsService.h"
+#include "services/IdLinkEvent.h"
 #include "services/KVStoreService.h"
 #include "services/MessagingService.h"
 #include "services/MockBxidService.h"
@@ -47,6 +50,7 @@
 #include "services/MockVireqAssignementsAdapter.h"
 #include "services/NMBRAttributionService.h"
 #include "services/NMBRCoreComplianceService.h"
+#include "services/QVAnalyticsHelper.h"
 #include "services/QVExperimentService.h"
 #include "services/YuvaloAdsService.h"
 #include "services/YuvaloYuvanetAuthAndroidService.h"
@@ -125,8 +129,19 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
   return batch;
 }
 
+void GameServices::OnCoreServicesStarted() {
+  QVAnalyticsHelper::CreateSessionId();
+  LoadFunnelEvents::SendLoadEvent(LoadEventType::core_services_init);
+  LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::core_services_init);
+  if (platform::Engine* engine = platform::Engine::Current())
+    IdLinkEvent::LinkDeviceId(engine->application().deviceUniqueIdentifier);
+}
+
 void GameServices::OnServicesReady(const std::string&) {
   TierBasedTuning::Instance().LogValues();
+  QVAnalyticsHelper::SendTierBasedLoginEvent();
+  LoadFunnelEvents::SendLoadEvent(LoadEventType::additional_services_init);
+  LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::additional_services_init);
 }
 
 void GameServices::SetPushExternalUserId(const std::string& userId) {

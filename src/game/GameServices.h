@@ -29,9 +29,12 @@ class GameServices final : public GameServiceRegistrar {
  public:
   explicit GameServices(TimerServiceSettings timerSettings) : m_timerSettings(std::move(timerSettings)) {}
 
+  // A new analytics session id, the load events core_services_init and the device id's link.
+  void OnCoreServicesStarted() override;
   ServiceBatch CreateGameServices(const Registration& registration) override;
-  // The device-tier values to the log (the report manager, the attribution integration and the
-  // login and load events join here as their layers are built).
+  // The device-tier values to the log, the tier-based login event and the load events
+  // additional_services_init (the report manager and the attribution integration join here with
+  // the den service and the attribution SDK).
   void OnServicesReady(const std::string& userId) override;
   void SetPushExternalUserId(const std::string& userId) override;
   std::shared_ptr<IGameBackendService> CreateGameBackendService() override;

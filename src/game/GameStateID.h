@@ -1,8 +1,11 @@
 #pragma once
 
+#include <string>
+
 namespace ashvale {
 
-// The game root's states.
+// The game root's states. The value is read directly by many features; every change goes through
+// Game::SetGameState.
 enum class GameStateID : int {
   GameLoad = 0,
   LoadingLevel = 1,
@@ -16,6 +19,10 @@ enum class GameStateID : int {
   LoadingTreasureTowerScene = 9,
   InTreasureTowerScene = 10,
   Error = 11,
+  Terminated = 12,
 };
+
+// The member name ("InLevel"); the number as text for a value outside the enum.
+std::string ToString(GameStateID state);
 
 }  // namespace ashvale

@@ -1,19 +1,34 @@
 #include "net/TimerServiceSettings.h"
 
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace ashvale {
 
 namespace {
 
-bool StartsWithHttps(std::string_view url) {
-  constexpr std::string_view kScheme = "https://";
-  if (url.size() <= kScheme.size()) return false;
-  for (std::size_t i = 0; i < kScheme.size(); ++i) {
+bool StartsWith(std::string_view url, std::string_view prefix) {
+  if (url.size() <= prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
     const char c = url[i] >= 'A' && url[i] <= 'Z' ? static_cast<char>(url[i] - 'A' + 'a') : url[i];
-    if (c != kScheme[i]) return false;
+    if (c != prefix[i]) return false;
   }
   return true;
+}
+
+bool StartsWithHttps(std::string_view url) {
+  return StartsWith(url, "https://");
+}
+
+// Plain HTTP to this machine's own loopback address never leaves the machine (a local time server
+// of a test or a developer): the host must end where the port or the path begins.
+bool IsLoopbackHttp(std::string_view url) {
+  for (const std::string_view prefix : {std::string_view("http://127.0.0.1"), std::string_view("http://localhost")}) {
+    if (!StartsWith(url, prefix)) continue;
+    const char next = url[prefix.size()];
+    if (next == ':' || next == '/') return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -37,7 +52,7 @@ TimerServiceSettingsResult ParseTimerServiceSettings(std::string_view settingsJs
     return result;
   }
   const auto& url = timer["timeEndpointUrl"].get_ref<const std::string&>();
-  if (!StartsWithHttps(url)) {
+  if (!StartsWithHttps(url) && !IsLoopbackHttp(url)) {
     result.error = "The setting /timer/timeEndpointUrl is not an https URL";
     return result;
   }

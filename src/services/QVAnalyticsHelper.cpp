@@ -1,8 +1,13 @@
 #include "services/QVAnalyticsHelper.h"
 
+#include <chrono>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <utility>
+
+#include "app/QVServices.h"
+#include "app/TierBasedTuning.h"
 
 namespace ashvale {
 namespace {
@@ -11,6 +16,7 @@ struct HelperState {
   std::mutex mutex;
   QVAnalyticsHelper::Sender sender;
   std::deque<AnalyticsEvent> sent;
+  std::string sessionInstance;
 };
 
 HelperState& State() {
@@ -32,6 +38,49 @@ void QVAnalyticsHelper::SendErrorEvent(const std::string& name, const std::strin
 
 void QVAnalyticsHelper::SendSaveEvent(const std::string& type) {
   Send(AnalyticsEvent{"save", {{"type", type}}});
+}
+
+void QVAnalyticsHelper::CreateSessionId() {
+  std::string userId;
+  if (ServiceLocator::Instance().HasService<IUserService>()) userId = QVServices::GetUserService().GetUserId();
+  // Ticks of 100 ns since 0001-01-01 of the local clock, folded to 32 bits.
+  constexpr std::int64_t kTicksToUnixEpoch = 621355968000000000LL;
+  const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+  const std::int64_t ticks =
+      kTicksToUnixEpoch + std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count() / 100;
+  const auto bits = static_cast<std::uint64_t>(ticks);
+  const auto hash = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits) ^ static_cast<std::uint32_t>(bits >> 32));
+  std::lock_guard lock(State().mutex);
+  State().sessionInstance = userId + "_" + std::to_string(hash);
+}
+
+std::string QVAnalyticsHelper::SessionInstance() {
+  std::lock_guard lock(State().mutex);
+  return State().sessionInstance;
+}
+
+void QVAnalyticsHelper::SendTierBasedLoginEvent() {
+  const TierBasedTuning& tuning = TierBasedTuning::Instance();
+  Send(AnalyticsEvent{"login_device_info",
+                      {{"cpu_name", tuning.DeviceInfo.CPUMatched.Original},
+                       {"cpu_score", std::to_string(tuning.FineScore.CPU)},
+                       {"cpu_tier", FormatText(tuning.CoarseScore.CPU)},
+                       {"cpu_match_type", FormatText(tuning.DeviceInfo.CPUMatched.MatchingType)},
+                       {"gpu_name", tuning.DeviceInfo.GPUMatched.Original},
+                       {"gpu_score", std::to_string(tuning.FineScore.GPU)},
+                       {"gpu_tier", FormatText(tuning.CoarseScore.GPU)},
+                       {"gpu_match_type", FormatText(tuning.DeviceInfo.GPUMatched.MatchingType)},
+                       {"memory_amount", tuning.DeviceInfo.Memory},
+                       {"memory_score", std::to_string(tuning.FineScore.Memory)},
+                       {"memory_tier", FormatText(tuning.CoarseScore.Memory)}}});
+}
+
+void QVAnalyticsHelper::SendCrashlyticsTimeoutEvent() {
+  Send(AnalyticsEvent{"crashlytics_timeout", {}});
+}
+
+void QVAnalyticsHelper::SendLinkIdEvent(const std::string& type, const std::string& id) {
+  Send(AnalyticsEvent{"link_id", {{"type", type}, {"linked_id", id}}});
 }
 
 void QVAnalyticsHelper::SendAndroidMigrationEvent(const std::string& type, const std::string& step) {

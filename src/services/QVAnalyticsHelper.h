@@ -34,6 +34,17 @@ class QVAnalyticsHelper {
   // The event "save" with "type" = the type text (a short code of what happened to a save).
   static void SendSaveEvent(const std::string& type);
 
+  // Fixes the session id of this process: the user id, "_" and a hash of the local time. Called
+  // once when the core services are up, before the first load event.
+  static void CreateSessionId();
+  // The session id; empty before CreateSessionId.
+  static std::string SessionInstance();
+  // The event "login_device_info" with the device-tier names, fine scores, tiers and match kinds.
+  static void SendTierBasedLoginEvent();
+  // The event "crashlytics_timeout": the crash reporter's start timed out.
+  static void SendCrashlyticsTimeoutEvent();
+  // The event "link_id" with "type" and "linked_id".
+  static void SendLinkIdEvent(const std::string& type, const std::string& id);
   // The event "android_migration" with "type" ("fail", "success") and "step" (the step that failed,
   // or "success") of the one-time move of the save database.
   static void SendAndroidMigrationEvent(const std::string& type, const std::string& step);

@@ -93,18 +93,26 @@ TEST_F(GameActionHandlerTest, ASubscriptionDuringDeliveryCountsFromTheNextAction
   EXPECT_EQ(heard.size(), 3u);
 }
 
-TEST_F(GameActionHandlerTest, AListenerThatThrowsStopsTheHubButNotTheBoard) {
+TEST_F(GameActionHandlerTest, AListenerThatThrowsIsLoggedAndTheOthersStillHearTheAction) {
+  testing_support::LogCapture log;
+  GameActionHandler::OnAction.AddListener(Listener("before"));
   GameActionHandler::OnAction.AddListener(
       [](GameActionTypeID, DrawnObject*, std::int32_t) { throw std::runtime_error("listener failed"); });
+  GameActionHandler::OnAction.AddListener([](GameActionTypeID, DrawnObject*, std::int32_t) { throw 7; });
   GameActionHandler::OnAction.AddListener(Listener("after"));
-  EXPECT_THROW(GameActionHandler::RegisterAction(GameActionTypeID::Match, nullptr, 1), std::runtime_error);
-  EXPECT_TRUE(heard.empty());
+  EXPECT_NO_THROW(GameActionHandler::RegisterAction(GameActionTypeID::Match, nullptr, 1));
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].listener, "before");
+  EXPECT_EQ(heard[1].listener, "after");
+  EXPECT_EQ(log.Count("A listener of the game action Match (count 1) failed"), 2);
+  EXPECT_TRUE(log.Contains("listener failed"));
 
-  // From the board the failure is logged and the board carries on.
-  testing_support::LogCapture log;
+  // From the board the same: every listener hears it, the board carries on.
+  heard.clear();
   GameActionHandler::ConnectBoard();
-  BoardActionSink::Send(BoardActionID::Match, nullptr, 1);
-  EXPECT_EQ(log.Errors().size(), 1u);
+  BoardActionSink::Send(BoardActionID::Match3, nullptr, 1);
+  EXPECT_EQ(heard.size(), 2u);
+  EXPECT_EQ(log.Count("A listener of the game action Match3 (count 1) failed"), 2);
 }
 
 TEST_F(GameActionHandlerTest, TheBoardsMergeActionsArriveWithTheirKinds) {

@@ -355,7 +355,10 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   EXPECT_EQ(dailyQuestCalls, 1);
   EXPECT_TRUE(dailyQuestWasNull);
   EXPECT_EQ(consent.State(), platform::PromiseState::Resolved);
-  EXPECT_THAT(events, testing::ElementsAre("3:data_globals", "3:data_definitions", "1:all_data_loaded",
+  // The services' start-up sends its own two steps first.
+  EXPECT_THAT(events, testing::ElementsAre("1:core_services_init", "3:core_services_init",
+                                           "1:additional_services_init", "3:additional_services_init",
+                                           "3:data_globals", "3:data_definitions", "1:all_data_loaded",
                                            "3:all_data_loaded", "1:game_data_load_finish", "3:game_data_load_finish"));
 
   // What the built modules loaded.

@@ -200,7 +200,9 @@ TEST_F(LoaderSceneTest, TheGameRootStartsTheDataLoadOnceTheServicesAreUpAndSteps
   ASSERT_TRUE(m_onServicesReady());
   Frame();
   EXPECT_EQ(m_dataLoadStarts, 1);
-  EXPECT_EQ(m_loadEvents, (std::vector<std::string>{"v1 indicator_init 5", "v3 indicator_init 40"}));
+  // The services step ends with game_services_init; the first frame after it starts the load.
+  EXPECT_EQ(m_loadEvents, (std::vector<std::string>{"v1 game_services_init 3", "v3 game_services_init 30",
+                                                    "v1 indicator_init 5", "v3 indicator_init 40"}));
   EXPECT_EQ(Loader().State(), GameLoaderState::CheckingForUpdates);  // the first module's state
 
   m_releaseFirst = true;

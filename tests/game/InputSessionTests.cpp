@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "InputSessionTestSupport.h"
+#include "game/GameActionHandler.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -370,6 +372,42 @@ TEST_F(InputSessionTest, PressingAnotherObjectSelectsItInstead) {
   Release();
   EXPECT_TRUE(Holds(*crate, 2, 4));
   EXPECT_TRUE(Holds(*barrel, 4, 4));
+}
+
+TEST_F(InputSessionTest, AGameActionListenerThatThrowsStopsNeitherTheOtherListenersNorTheMerge) {
+  std::string output;
+  const std::string kind = MergeableKind(&output);
+  ASSERT_FALSE(kind.empty()) << "the content has no plain mergeable object";
+  GameActionHandler::ConnectBoard();
+  GameActionHandler::OnAction.AddListener(
+      [](GameActionTypeID, DrawnObject*, std::int32_t) { throw std::runtime_error("a feature failed"); });
+  std::vector<GameActionTypeID> heard;
+  GameActionHandler::OnAction.AddListener(
+      [&heard](GameActionTypeID id, DrawnObject*, std::int32_t) { heard.push_back(id); });
+
+  Place(kind, 2, 4);
+  Place(kind, 3, 4);
+  Place(kind, 5, 3);
+  Frames(2);
+  Press(5, 3);
+  MoveTo(4, 3);
+  Frames(1);
+  MoveTo(4, 4);
+  Frames(3);
+  Release();
+  Frames(240);
+
+  EXPECT_TRUE(LiveObjectsOf(kind).empty());
+  EXPECT_EQ(LiveObjectsOf(output).size(), 1u) << "the merge completed";
+  for (const GameActionTypeID id : {GameActionTypeID::Select, GameActionTypeID::Match, GameActionTypeID::Match3,
+                                    GameActionTypeID::Create}) {
+    SCOPED_TRACE(ToString(id));
+    EXPECT_NE(std::find(heard.begin(), heard.end(), id), heard.end()) << "the listener after the failing one";
+  }
+  EXPECT_EQ(static_cast<std::size_t>(log.Count("a feature failed")), heard.size()) << "each failure is logged";
+  log.Clear();
+  GameActionHandler::OnAction.RemoveAllListeners();
+  GameActionHandler::DisconnectBoard();
 }
 
 }  // namespace

@@ -1,13 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "app/QVServices.h"
+#include "core/DateTimeUtils.h"
+#include "core/QVDate.h"
+#include "game/Game.h"
+#include "game/LoadFunnelEvents.h"
 #include "host/Host.h"
+#include "platform/WebTestServer.h"
+#include "services/QVAnalyticsHelper.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -108,6 +122,93 @@ TEST_F(Host, WithoutTheGameDataBundleTheLoadStopsAtTheFirstSheet) {
   EXPECT_TRUE(log.Contains("Host: core asset bundles did not load (failed to download one or more asset bundles)"));
   EXPECT_TRUE(log.Contains("Tried to load asset before loading bundle"));
   EXPECT_EQ(log.Count("Game: loading the world map"), 0);
+}
+
+
+// The program's own start-up path with the time endpoint on this machine: the services step asks
+// for the server time and the synchronised clock takes its offset; the services send their load
+// events; a system event raised once the data is loaded reaches its listener on the world map.
+TEST_F(Host, TheStartUpMeasuresTheServerTimeSendsTheLoadEventsAndDeliversDeferredEvents) {
+  if (ashvale::QVServices::isReady()) {
+    // An earlier test of this process booted the services and loaded the data sheets, which a
+    // process does once: this start runs alone in a fresh process instead.
+    std::filesystem::create_directories(m_dir);
+    const std::string command = "'" + std::filesystem::read_symlink("/proc/self/exe").string() +
+                                "' --gtest_filter=Host.TheStartUpMeasuresTheServerTimeSendsTheLoadEventsAndDeliversDeferred"
+                                "Events > '" + (m_dir / "alone.log").string() + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << ReadText(m_dir / "alone.log");
+    return;
+  }
+  constexpr std::int64_t kServerAhead = 100000;  // seconds the server's clock is ahead
+  web_test::LoopbackServer timeServer;
+  std::atomic<int> timeRequests{0};
+  timeServer.server().Get("/", [&](const httplib::Request&, httplib::Response& res) {
+    ++timeRequests;
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    res.set_content(R"({"status":"ok","responseTimestamp":)" + std::to_string(now + kServerAhead) + "}",
+                    "application/json");
+  });
+
+  // The built-in content with the time endpoint pointed at the loopback server.
+  const std::filesystem::path content = m_dir / "content";
+  std::filesystem::create_directories(m_dir);
+  std::filesystem::copy(ASHVALE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+  nlohmann::json settings = nlohmann::json::parse(ReadText(content / "config" / "settings.json"));
+  settings["timer"]["timeEndpointUrl"] = timeServer.Url("/");
+  std::ofstream(content / "config" / "settings.json") << settings.dump(2);
+  options.contentDir = content;
+  options.dataDir = m_dir / "data";
+  options.frames = 600;
+
+  std::vector<std::string> loadEvents;
+  int delivered = 0;
+  std::int64_t measuredAhead = 0;
+  std::int64_t syncedAhead = 0;
+  std::function<void(const ashvale::SystemEventManager<ashvale::SystemEventType>::SystemEvent&)> onStars;
+  onStars = [&](const ashvale::SystemEventManager<ashvale::SystemEventType>::SystemEvent&) {
+    ++delivered;
+    measuredAhead = static_cast<std::int64_t>(ashvale::QVServices::GetTimerService().RemoteLocalTimeDelta());
+    syncedAhead = ashvale::QVDate::CurrentUnixTimeInS_Synced() - ashvale::DateTimeUtils::GetCurrentEpochSeconds();
+    // Until the answer is in, ask again on a later frame (the test's own wait, in real time).
+    if (measuredAhead < kServerAhead - 5 && delivered < 200) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      ashvale::Game::Instance()->SystemEventManager().RaiseEvent(ashvale::SystemEventType::TotalStarsChanged);
+    }
+  };
+  ashvale::LoadFunnelEvents::SetListener([&](const ashvale::LoadFunnelEvents::Event& e) {
+    loadEvents.push_back("v" + std::to_string(e.version) + " " + std::string(e.step));
+    if (e.version == 1 && e.step == "game_data_load_finish") {
+      auto& bus = ashvale::Game::Instance()->SystemEventManager();
+      bus.Subscribe(ashvale::SystemEventType::TotalStarsChanged, onStars);
+      bus.RaiseEvent(ashvale::SystemEventType::TotalStarsChanged);
+    }
+  });
+  ashvale::QVAnalyticsHelper::ClearSentEvents();
+
+  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  ashvale::LoadFunnelEvents::SetListener(nullptr);
+
+  EXPECT_GE(timeRequests.load(), 1) << "the services step asks for the server time";
+  EXPECT_GE(delivered, 1) << "the deferred event reached its listener";
+  // The device clock is the engine's, stepped 1/60 s a frame: it runs up to 10 s ahead of real time.
+  EXPECT_NEAR(static_cast<double>(measuredAhead), kServerAhead - 5, 7.0) << "the offset was measured";
+  EXPECT_EQ(syncedAhead, measuredAhead) << "the synchronised clock adds it";
+  for (const char* expected : {"v1 core_services_init", "v3 core_services_init", "v1 additional_services_init",
+                               "v3 additional_services_init", "v1 game_services_init", "v3 game_services_init"}) {
+    EXPECT_NE(std::find(loadEvents.begin(), loadEvents.end(), expected), loadEvents.end()) << expected;
+  }
+  // The core services' events come first, before the game services' and the data load's.
+  ASSERT_GE(loadEvents.size(), 2u);
+  EXPECT_EQ(loadEvents[0], "v1 core_services_init");
+  std::vector<std::string> analytics;
+  for (const auto& event : ashvale::QVAnalyticsHelper::SentEvents()) analytics.push_back(event.name);
+  for (const char* expected : {"crashlytics_timeout", "link_id", "login_device_info"}) {
+    EXPECT_NE(std::find(analytics.begin(), analytics.end(), expected), analytics.end()) << expected;
+  }
+  EXPECT_TRUE(log.Contains("*World Map Load Complete.*"));
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "NetTestFrames.h"
@@ -656,6 +657,20 @@ TEST(TimerServiceSettingsTest, TheEndpointIsAnHttpsUrlFromTheTimerObject) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_TRUE(ashvale::ParseTimerServiceSettings(text.str()).Ok()) << "the built-in settings have one";
+}
+
+TEST(TimerServiceSettingsTest, PlainHttpIsTakenOnlyForThisMachinesLoopbackAddress) {
+  const std::pair<const char*, bool> cases[] = {
+      {"http://127.0.0.1:8080/", true},       {"http://localhost/", true},
+      {"http://127.0.0.1.example/", false},   {"http://localhost.example/", false},
+      {"http://127.0.0.2/", false},           {"http://127.0.0.1", false},
+  };
+  for (const auto& [url, taken] : cases) {
+    SCOPED_TRACE(url);
+    const auto result =
+        ashvale::ParseTimerServiceSettings(std::string(R"({"timer":{"timeEndpointUrl":")") + url + "\"}}");
+    EXPECT_EQ(result.Ok(), taken);
+  }
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ class SerialEvent {
   }
   void RemoveAllListeners() { m_listeners.clear(); }
   int GetListenerCount() const { return static_cast<int>(m_listeners.size()); }
+  // The listeners in order of addition.
+  const std::vector<Listener>& Listeners() const { return m_listeners; }
 
   void Invoke(Args... args) const {
     const auto snapshot = m_listeners;

@@ -1,0 +1,312 @@
+// The game root's frame, stepped: only analytics before the services step, the data load started
+// once, the state's work, the back button and the managers in their order; the late pass by state
+// with the deferred events; the InLevel rule; the coalesced camp upload; the save set-up outcomes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/PromiseGameModuleLoader.h"
+#include "game/Game.h"
+#include "game/GameSaveSetup.h"
+#include "game/Level.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "save/sync/IQVSyncManager.h"
+#include "services/QVAnalyticsHelper.h"
+#include "support/LogCapture.h"
+
+namespace ashvale {
+namespace {
+
+using testing_support::LogCapture;
+
+class RecordingLevel final : public Level {
+ public:
+  explicit RecordingLevel(std::vector<std::string>& order) : m_order(order) {}
+  void Update() override { m_order.push_back("level"); }
+
+ private:
+  std::vector<std::string>& m_order;
+};
+
+class GameRootTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Game::m_gameDataLoaded = false;
+    Game::Boot boot;
+    boot.startServices = [this](QVServices::ConfigurationFunction onReady) {
+      m_onServicesReady = std::move(onReady);
+      return false;
+    };
+    // The load itself is the load pipeline's: here it only hands out its completion report.
+    boot.startDataLoad = [this](const LoadGameDataParameters& p) {
+      ++dataLoadStarts;
+      onGameDataLoaded = p.OnGameDataLoaded;
+      return PromiseGameModuleLoader::Start(p, [](PromiseGameModuleLoader&, const LoadGameDataParameters&) {});
+    };
+    saveSetup.databaseInfo = [] { return SqliteDatabaseInfo{"unused.db", "unused"}; };
+    boot.save = saveSetup;
+    game = engine.CreateGameObject("Game")->AddComponent<Game>(boot);
+    Record(game->Steps());
+  }
+  void TearDown() override {
+    engine.DestroyImmediate(&game->gameObject());
+    Game::m_gameDataLoaded = false;
+    Game::_isNakamaUploadPending = 0;
+  }
+
+  void Record(Game::FrameSteps& steps) {
+    steps.consolidatedAnalytics = [this](float) { order.push_back("analytics"); };
+    steps.backButton = [this] { order.push_back("back"); };
+    steps.vireqManager = [this] { order.push_back("vireq"); };
+    steps.drawnObjectManager = [this] { order.push_back("drawn"); };
+    steps.w2eManager = [this] { order.push_back("w2e"); };
+    steps.flyByShopsManager = [this](float) { order.push_back("flyby"); };
+    steps.storeUpdateState = [this](float) { order.push_back("store"); };
+    steps.renewableCurrencyManager = [this] { order.push_back("renewable"); };
+    steps.cloudIsleManager = [this] { order.push_back("cloudisle"); };
+    steps.seasonalOffersManager = [this] { order.push_back("seasonal"); };
+    steps.levelInput = [this] { order.push_back("levelinput"); };
+    steps.worldMapInput = [this] { order.push_back("mapinput"); };
+    steps.camera = [this] { order.push_back("camera"); };
+    steps.finalInput = [this] { order.push_back("finalinput"); };
+    steps.uploadCampAndDragons = [this] { order.push_back("upload"); };
+    steps.cloudSaveUpdate = [this] { order.push_back("cloudsave"); };
+  }
+
+  // One frame; what ran in it.
+  std::vector<std::string> Frame() {
+    order.clear();
+    engine.Advance(1.0 / 60.0);
+    return order;
+  }
+  void LoadData() {
+    ASSERT_TRUE(m_onServicesReady());
+    Frame();  // the load starts
+    ASSERT_NE(onGameDataLoaded, nullptr);
+    onGameDataLoaded(true);  // the finalisation's report
+    ASSERT_TRUE(Game::IsLoaded());
+  }
+
+  LogCapture log;
+  platform::Engine engine;
+  GameSaveSetup saveSetup;  // no sync manager: the set-up ends without one
+  Game* game = nullptr;
+  QVServices::ConfigurationFunction m_onServicesReady;
+  std::function<void(bool)> onGameDataLoaded;
+  int dataLoadStarts = 0;
+  std::vector<std::string> order;
+};
+
+using Steps = std::vector<std::string>;
+
+TEST_F(GameRootTest, BeforeTheServicesStepOnlyTheAnalyticsAdvanceAndTheDataLoadStartsOnce) {
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Frame(), Steps{"analytics"}) << "frame " << i;
+  EXPECT_EQ(dataLoadStarts, 0);
+
+  ASSERT_TRUE(m_onServicesReady());
+  ASSERT_TRUE(game->WaitForCoreBootCompleted());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Frame(), Steps{"analytics"}) << "the data is still loading";
+  EXPECT_EQ(dataLoadStarts, 1);
+
+  onGameDataLoaded(true);
+  ASSERT_TRUE(Game::IsLoaded());
+  Frame();
+  EXPECT_EQ(dataLoadStarts, 1) << "the load starts exactly once";
+}
+
+TEST_F(GameRootTest, TheStateWorkTheBackButtonAndTheManagersRunInTheirOrder) {
+  LoadData();
+  game->SetLevel(std::make_unique<RecordingLevel>(order));
+  Game::SetGameState(GameStateID::InLevel);
+  EXPECT_EQ(Frame(), (Steps{"analytics", "level", "back", "vireq", "drawn", "w2e", "flyby", "store", "renewable",
+                            "cloudisle", "seasonal", "levelinput", "camera", "finalinput", "cloudsave"}));
+}
+
+TEST_F(GameRootTest, TheLatePassRunsByStateAndOnlyOutsideTheLoadingStatesDeliversDeferredEvents) {
+  LoadData();
+  struct Case {
+    GameStateID state;
+    Steps late;  // the late pass's steps
+  };
+  const Steps place = {"camera", "finalinput", "cloudsave"};
+  const Steps map = {"mapinput", "camera", "finalinput", "cloudsave"};
+  const Case cases[] = {
+      {GameStateID::GameLoad, {}},
+      {GameStateID::LoadingLevel, {}},
+      {GameStateID::LoadingWorldMap, {}},
+      {GameStateID::LoadingFriendCamp, {}},
+      {GameStateID::LoadingDragonMissionsWorldMap, {}},
+      {GameStateID::LoadingTreasureTowerScene, {}},
+      {GameStateID::Error, {}},
+      {GameStateID::WorldMap, map},
+      {GameStateID::InDragonMissionsWorldMap, map},
+      {GameStateID::InFriendCamp, place},
+      {GameStateID::InTreasureTowerScene, place},
+  };
+  const std::set<std::string> lateSteps = {"levelinput", "mapinput", "camera", "finalinput", "upload", "cloudsave"};
+  const auto lateOf = [&lateSteps](const Steps& frame) {
+    Steps late;
+    for (const std::string& step : frame)
+      if (lateSteps.count(step)) late.push_back(step);
+    return late;
+  };
+  int delivered = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToString(c.state));
+    game->SystemEventManager().CleanUp();
+    game->SystemEventManager().Subscribe(
+        SystemEventType::TotalStarsChanged,
+        [&delivered](const SystemEventManager<SystemEventType>::SystemEvent&) { ++delivered; });
+    if (c.state == GameStateID::LoadingWorldMap) {
+      game->Request_LoadWorldMap();  // waits for its flush: the state holds for the frame
+    } else {
+      Game::SetGameState(c.state);
+    }
+    delivered = 0;
+    game->SystemEventManager().RaiseEvent(SystemEventType::TotalStarsChanged);
+    EXPECT_EQ(lateOf(Frame()), c.late);
+    EXPECT_EQ(delivered, 0) << "never in the frame it was raised";
+    if (c.state == GameStateID::LoadingWorldMap) continue;  // the world map is reached meanwhile
+    Frame();
+    EXPECT_EQ(delivered, c.late.empty() ? 0 : 1) << "delivered on the second processing pass";
+  }
+}
+
+TEST_F(GameRootTest, InLevelWithoutALevelRecordsTheExceptionAndGoesToTheWorldMapWithoutSaving) {
+  LoadData();
+  Game::SetGameState(GameStateID::InLevel);
+  const Steps frame = Frame();
+  EXPECT_EQ(std::count(frame.begin(), frame.end(), "level"), 0);
+  EXPECT_TRUE(log.Contains("Something has gone horribly wrong: GameState == InLevel but CurrentLevel == null!"));
+  EXPECT_EQ(Game::GameState(), GameStateID::LoadingWorldMap);
+  EXPECT_EQ(log.Count("Game: loading the world map (the open level's state is not saved)"), 1);
+  // The move waits 20 ms and the save flush, then the world map is reached.
+  for (int i = 0; i < 4 && Game::GameState() != GameStateID::WorldMap; ++i) Frame();
+  EXPECT_EQ(Game::GameState(), GameStateID::WorldMap);
+  EXPECT_TRUE(log.Contains("*World Map Load Complete.*"));
+  EXPECT_EQ(log.Count("GameState == InLevel"), 1) << "recorded once";
+}
+
+TEST_F(GameRootTest, TwoUploadRequestsOneLatePassApartGiveOneUploadThreeLatePassesAfterTheSecond) {
+  LoadData();
+  Game::SetGameState(GameStateID::WorldMap);
+  const auto uploads = [](const Steps& frame) { return std::count(frame.begin(), frame.end(), "upload"); };
+  Game::SetNakamaUploadPending();
+  EXPECT_EQ(uploads(Frame()), 0);
+  Game::SetNakamaUploadPending();
+  EXPECT_EQ(uploads(Frame()), 0);
+  EXPECT_EQ(uploads(Frame()), 0);
+  const Steps third = Frame();
+  EXPECT_EQ(uploads(third), 1) << "three late passes after the second request";
+  EXPECT_LT(std::find(third.begin(), third.end(), "finalinput"), std::find(third.begin(), third.end(), "upload"));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(uploads(Frame()), 0);
+}
+
+TEST_F(GameRootTest, InTheTerminatedStateTheFrameDoesNothing) {
+  LoadData();
+  Game::SetGameState(GameStateID::Terminated);
+  const Steps frame = Frame();
+  EXPECT_EQ(std::count(frame.begin(), frame.end(), "analytics"), 0);
+  EXPECT_EQ(std::count(frame.begin(), frame.end(), "vireq"), 0);
+}
+
+struct SaveCase {
+  const char* name;
+  std::string path;
+  bool createThrows;
+  bool fileExists;
+  bool fallbackWorks;
+  GameSaveSetup::Outcome outcome;
+  bool sendsFallbackEvent;
+};
+
+class SaveSetupTest : public testing::TestWithParam<SaveCase> {
+ protected:
+  class Host final : public platform::Component {};
+};
+
+TEST_P(SaveSetupTest, TheOutcomeOfOpeningTheSave) {
+  const SaveCase& c = GetParam();
+  LogCapture log;
+  platform::Engine engine;
+  auto* owner = engine.CreateGameObject("Owner")->AddComponent<Host>();
+  QVAnalyticsHelper::ClearSentEvents();
+  int created = 0;
+  int fallbacks = 0;
+  GameSaveSetup setup;
+  setup.databaseInfo = [&c] { return SqliteDatabaseInfo{c.path, "av_db"}; };
+  setup.createSyncManager = [&](const SqliteDatabaseInfo& info, platform::Component& host,
+                                bool enabled) -> IQVSyncManager* {
+    EXPECT_EQ(info.dbPath, c.path);
+    EXPECT_EQ(&host, owner);
+    EXPECT_TRUE(enabled);
+    ++created;
+    if (c.createThrows) throw std::runtime_error("disk I/O error");
+    return nullptr;  // not thrown, but nothing made: a failure as well
+  };
+  setup.databaseFileExists = [&c](const SqliteDatabaseInfo&) { return c.fileExists; };
+  setup.startBinaryFallback = [&] {
+    ++fallbacks;
+    return c.fallbackWorks;
+  };
+  const GameSaveSetup::Result result = setup.Run(*owner);
+  EXPECT_EQ(result.outcome, c.outcome);
+  EXPECT_EQ(result.Fatal(), result.outcome != GameSaveSetup::Outcome::BinaryFallback);
+  EXPECT_EQ(created, c.path.empty() ? 0 : 1);
+  bool fallbackEvent = false;
+  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+    fallbackEvent |= event.name == "save" && event.data.at("type") == "fallback_binary";
+  EXPECT_EQ(fallbackEvent, c.sendsFallbackEvent);
+  EXPECT_EQ(fallbacks, c.sendsFallbackEvent ? 1 : 0);
+}
+
+using O = GameSaveSetup::Outcome;
+INSTANTIATE_TEST_SUITE_P(Cases, SaveSetupTest,
+                         testing::Values(SaveCase{"NoPath", "", false, false, true, O::FatalNoPath, false},
+                                         SaveCase{"FileExists", "/data/av_db.db", true, true, true,
+                                                  O::FatalDatabaseFile, false},
+                                         SaveCase{"FreshInstallFallsBack", "/data/av_db.db", true, false, true,
+                                                  O::BinaryFallback, true},
+                                         SaveCase{"FreshInstallWithoutFallback", "/data/av_db.db", true, false,
+                                                  false, O::FatalNoFallback, true},
+                                         SaveCase{"NothingMade", "/data/av_db.db", false, false, false,
+                                                  O::FatalNoFallback, true}),
+                         [](const testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameRootTest, AFatalSaveProblemShowsThePopupAndTheDataNeverLoads) {
+  // A fresh root with a save that cannot be opened and no older files to fall back on.
+  engine.DestroyImmediate(&game->gameObject());
+  Game::Boot boot;
+  boot.startServices = [this](QVServices::ConfigurationFunction onReady) {
+    m_onServicesReady = std::move(onReady);
+    return false;
+  };
+  boot.startDataLoad = [this](const LoadGameDataParameters&) {
+    ++dataLoadStarts;
+    return nullptr;
+  };
+  boot.save.databaseInfo = [] { return SqliteDatabaseInfo{}; };
+  game = engine.CreateGameObject("Game")->AddComponent<Game>(boot);
+  platform::GameObject* popup = engine.CreateGameObject("FatalFailurePopup");
+  popup->SetActive(false);
+  game->fatalFailurePopup = popup;
+
+  EXPECT_FALSE(m_onServicesReady());
+  ASSERT_TRUE(game->SaveSetupResult().has_value());
+  EXPECT_EQ(game->SaveSetupResult()->outcome, O::FatalNoPath);
+  EXPECT_TRUE(popup->activeSelf());
+  EXPECT_TRUE(log.Contains("Game: the save cannot be used; the game stops (The save database has no path)"));
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_FALSE(game->WaitForCoreBootCompleted());
+  EXPECT_EQ(dataLoadStarts, 0);
+}
+
+}  // namespace
+}  // namespace ashvale
