@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "BenchRatio.h"
 #include "board/Board.h"
 #include "board/BoardLevel.h"
@@ -160,6 +161,24 @@ void BM_BuildBoardFromMapAndSave(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(objects);
 }
 BENCHMARK(BM_BuildBoardFromMapAndSave)->Unit(benchmark::kMillisecond);
+
+// A steady frame of the built level once its objects rest, with its heap allocations per frame
+// ("allocs_per_frame", expected 0).
+void BM_SteadyFrameInRestingLevel(benchmark::State& state) {
+  Scene& scene = TheScene();
+  ashvale::BoardLoadSource save;
+  save.board = ashvale::SaveData_Board(scene.saveRecord);
+  ashvale::Board* board = scene.engine.CreateGameObject("Board")->AddComponent<ashvale::Board>();
+  board->LoadNewBoard(scene.level, scene.Map(), &save);
+  scene.engine.RunFrames(10, 1.0 / 60.0);
+  const bench_support::AllocationScope allocations;
+  for (auto _ : state) scene.engine.Advance(1.0 / 60.0);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+  state.counters["objects"] = static_cast<double>(scene.engine.ObjectCount());
+  scene.engine.DestroyImmediate(&board->gameObject());
+}
+BENCHMARK(BM_SteadyFrameInRestingLevel);
 
 }  // namespace
 
