@@ -418,9 +418,22 @@ GameObject* Engine::InstantiateTemplate(std::string_view name, Transform* parent
 }
 
 void Engine::Destroy(Object* object) {
-  if (!object || object->m_destroyPending) return;
-  object->m_destroyPending = true;
-  if (auto* go = dynamic_cast<GameObject*>(object)) {
+  if (!object) return;
+  MarkDestroyed(*object, dynamic_cast<GameObject*>(object), dynamic_cast<Component*>(object));
+}
+
+void Engine::Destroy(GameObject* object) {
+  if (object) MarkDestroyed(*object, object, nullptr);
+}
+
+void Engine::Destroy(Component* component) {
+  if (component) MarkDestroyed(*component, nullptr, component);
+}
+
+void Engine::MarkDestroyed(Object& object, GameObject* go, Component* component) {
+  if (object.m_destroyPending) return;
+  object.m_destroyPending = true;
+  if (go) {
     // The whole subtree is going: nothing in it updates for the rest of the frame.
     std::vector<Transform*> stack(go->transform().children().begin(), go->transform().children().end());
     while (!stack.empty()) {
@@ -430,10 +443,10 @@ void Engine::Destroy(Object* object) {
       for (Transform* c : t->children()) stack.push_back(c);
     }
     RefreshCanTickOfSubtree(*go);
-  } else if (auto* component = dynamic_cast<Component*>(object)) {
+  } else if (component) {
     RefreshCanTick(*component);
   }
-  m_destroyQueue.emplace_back(object);
+  m_destroyQueue.emplace_back(&object);
 }
 
 void Engine::DestroyImmediate(Object* object) {

@@ -76,6 +76,8 @@ class Engine {
   GameObject* InstantiateTemplate(std::string_view name, Transform* parent = nullptr);
   // Deferred to the end of the frame; the object stays readable until then.
   void Destroy(Object* object);
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
   void DestroyImmediate(Object* object);
   void DontDestroyOnLoad(GameObject* object);
 
@@ -147,6 +149,7 @@ class Engine {
   void RunTickPhase(Ticks which);
   void RunRoutines();
   void RunDestruction();
+  void MarkDestroyed(Object& object, GameObject* asObject, Component* asComponent);
   void DestroyGameObjectNow(GameObject& object);
   void DestroyComponentNow(Component& component);
 
