@@ -46,6 +46,7 @@ struct FullBoard {
     board->FinishBoardCreation();
 
     definition->PrefabName = "Plant_1";
+    definition->Draggable = true;  // lit with the green highlight of a one-cell object
     definition->MatchRecipe = std::make_shared<ashvale::MatchRecipe>(ashvale::ExcelRowData{});
     for (int x = 0; x < side; ++x) {
       for (int y = 0; y < side; ++y) {

@@ -91,10 +91,8 @@ class FloodStamps {
     return s_current;
   }
 
-  // True on the first visit of the cell with this stamp.
-  static bool Visit(const Cell& cell, std::uint32_t stamp) {
-    const std::int32_t x = cell.XIndex();
-    const std::int32_t y = cell.YIndex();
+  // True on the first visit of the cell at (x, y) with this stamp.
+  static bool Visit(std::int32_t x, std::int32_t y, std::uint32_t stamp) {
     if (x < 0 || y < 0) return true;  // off the grid: never stamped
     if (x >= s_width || y >= s_height) Grow(x + 1, y + 1);
     std::uint32_t& mark = s_stamps[static_cast<std::size_t>(x) * static_cast<std::size_t>(s_height) +
@@ -102,6 +100,13 @@ class FloodStamps {
     if (mark == stamp) return false;
     mark = stamp;
     return true;
+  }
+
+  // The cell at (x, y) was visited with this stamp.
+  static bool Visited(std::int32_t x, std::int32_t y, std::uint32_t stamp) {
+    if (x < 0 || y < 0 || x >= s_width || y >= s_height) return false;
+    return s_stamps[static_cast<std::size_t>(x) * static_cast<std::size_t>(s_height) + static_cast<std::size_t>(y)] ==
+           stamp;
   }
 
  private:
@@ -124,11 +129,53 @@ class FloodStamps {
   static inline std::uint32_t s_current = 0;
 };
 
+// A cell to visit with its grid position, so that a cell already visited is passed over without
+// reading it (the board links each cell to its grid neighbours).
+struct FloodCell {
+  Cell* cell;
+  std::int32_t x;
+  std::int32_t y;
+};
+
+// The continuation of the claiming flood around a claimed object: the neighbours of its cells on the
+// outside edges (as MetaCell::AppendEdgeNeighbours), leaving out those this flood has visited, which
+// could only fail again.
+void AppendFloodNeighbours(const MetaCell& metaCell, Cell& visited, std::int32_t visitedX, std::int32_t visitedY,
+                           std::uint32_t stamp, std::vector<FloodCell>& into) {
+  const auto add = [&](Cell* neighbour, std::int32_t x, std::int32_t y) {
+    if (neighbour && !FloodStamps::Visited(x, y, stamp)) into.push_back(FloodCell{neighbour, x, y});
+  };
+  const std::int32_t left = metaCell.XCellIndexLowerLeft();
+  const std::int32_t bottom = metaCell.YCellIndexLowerLeft();
+  const std::int32_t width = metaCell.WidthInCells();
+  const std::int32_t height = metaCell.HeightInCells();
+  if (!metaCell.HasCell()) return;
+  if (width == 1 && height == 1 && left == visitedX && bottom == visitedY) {
+    // The one cell of the object is the cell just visited.
+    add(visited.Left(), visitedX - 1, visitedY);
+    add(visited.Right(), visitedX + 1, visitedY);
+    add(visited.Down(), visitedX, visitedY - 1);
+    add(visited.Up(), visitedX, visitedY + 1);
+    return;
+  }
+  for (std::int32_t x = 0; x < width; ++x) {
+    for (std::int32_t y = 0; y < height; ++y) {
+      const Cell* cell = metaCell.CellAt(x, y);
+      if (!cell) continue;
+      const std::int32_t cx = cell->XIndex();
+      const std::int32_t cy = cell->YIndex();
+      if (x == 0) add(cell->Left(), cx - 1, cy);
+      if (x == width - 1) add(cell->Right(), cx + 1, cy);
+      if (y == 0) add(cell->Down(), cx, cy - 1);
+      if (y == height - 1) add(cell->Up(), cx, cy + 1);
+    }
+  }
+}
+
 // The claiming visit of Cell::RecursiveFindMatches. A claim that finishes a swoop may move objects
 // (and start merges), so after one the flood takes a new stamp and may visit every cell again.
 DrawnObject* ClaimOccupant(Cell& cell, const MatchObjectDefinition* definition, HandleList& list,
                            DrawnObject& requester, std::uint32_t& stamp) {
-  if (!FloodStamps::Visit(cell, stamp)) return nullptr;
   DrawnObject* candidate = cell.Occupant();
   if (!candidate || !IsAlikeOnGrid(*candidate, definition, requester)) return nullptr;
   const bool swooping = candidate->MatchState() == MatchStateID::SwoopingToCell;
@@ -139,12 +186,31 @@ DrawnObject* ClaimOccupant(Cell& cell, const MatchObjectDefinition* definition, 
   return candidate;
 }
 
-// The claiming flood from the given cells.
-void ClaimingFlood(std::vector<Cell*> firstCells, const MatchObjectDefinition* definition, HandleList& list,
+// The claiming flood from the given cells, in the order of Walk: the cells a claim continues with
+// are walked to their end before the next cell of the level that reached them.
+void ClaimingFlood(const std::vector<Cell*>& firstCells, const MatchObjectDefinition* definition, HandleList& list,
                    DrawnObject& requester) {
   std::uint32_t stamp = FloodStamps::NewFlood();
-  WalkGrid(std::move(firstCells),
-           [&](Cell& cell) { return ClaimOccupant(cell, definition, list, requester, stamp); });
+  std::vector<FloodCell> cells;
+  cells.reserve(firstCells.size() + 64);
+  for (Cell* cell : firstCells) cells.push_back(FloodCell{cell, cell->XIndex(), cell->YIndex()});
+  std::vector<WalkFrame> stack;
+  stack.push_back(WalkFrame{0, 0, cells.size()});
+  while (!stack.empty()) {
+    WalkFrame& top = stack.back();
+    if (top.next >= top.end) {
+      cells.resize(top.begin);
+      stack.pop_back();
+      continue;
+    }
+    const FloodCell next = cells[top.next++];
+    if (!FloodStamps::Visit(next.x, next.y, stamp)) continue;
+    DrawnObject* reached = ClaimOccupant(*next.cell, definition, list, requester, stamp);
+    if (!reached || !reached->GetMetaCell()) continue;
+    const std::size_t begin = cells.size();
+    AppendFloodNeighbours(*reached->GetMetaCell(), *next.cell, next.x, next.y, stamp, cells);
+    if (cells.size() > begin) stack.push_back(WalkFrame{begin, begin, cells.size()});
+  }
 }
 
 // The visit of the search without claims.
@@ -197,7 +263,7 @@ void MetaCell::FindAvailableMatchesFor_Recursive(const MatchObjectDefinition* de
                                                  DrawnObject& requester) const {
   std::vector<Cell*> neighbours;
   AppendEdgeNeighbours(neighbours);
-  ClaimingFlood(std::move(neighbours), definition, list, requester);
+  ClaimingFlood(neighbours, definition, list, requester);
 }
 
 void MetaCell::FindAvailableMatchesFor_Recursive_NoReservation(const MatchObjectDefinition* definition,
