@@ -62,6 +62,7 @@ class Component : public Object {
   std::uint64_t m_sequence = 0;  // creation order across the engine
   std::size_t m_tickIndex[2] = {kNoIndex, kNoIndex};   // slots in the Update and LateUpdate lists
   std::size_t m_queueIndex[2] = {kNoIndex, kNoIndex};  // slots in their wake-up queues
+  std::size_t m_tickUpdateIndex = kNoIndex;             // slot in the changes waiting for a pass's end
   Ticks m_ticks;
   bool m_enabled = true;
   bool m_awoken = false;

@@ -191,6 +191,7 @@ bool CanTick(bool started, bool enabled, bool destroyPending, const GameObject* 
 void Engine::TickList::Add(Component& c) {
   c.m_tickIndex[slot] = items.size();
   items.push_back(&c);
+  sequences.push_back(c.m_sequence);
   canTick.push_back(0);
   SetCanTick(c);
 }
@@ -228,25 +229,38 @@ void Engine::TickList::Merge() {
   for (Component* c : queued) c->m_queueIndex[slot] = Component::kNoIndex;
   const auto bySequence = [](const Component* a, const Component* b) { return a->m_sequence < b->m_sequence; };
   if (!std::is_sorted(queued.begin(), queued.end(), bySequence)) std::sort(queued.begin(), queued.end(), bySequence);
-  // One pass over both sequences, in creation order, leaving out the holes.
-  scratch.clear();
-  scratch.reserve(items.size() - holes + queued.size());
+  // One pass over both sequences, in creation order, leaving out the holes. Listed entries keep
+  // their state; only those that move are told their new place.
+  const std::size_t size = items.size() - holes + queued.size();
+  scratchItems.clear();
+  scratchSequences.clear();
+  scratchCanTick.clear();
+  scratchItems.reserve(size);
+  scratchSequences.reserve(size);
+  scratchCanTick.reserve(size);
   auto next = queued.begin();
-  for (Component* c : items) {
-    if (!c) continue;
-    for (; next != queued.end() && (*next)->m_sequence < c->m_sequence; ++next) scratch.push_back(*next);
-    scratch.push_back(c);
-  }
-  scratch.insert(scratch.end(), next, queued.end());
-  queued.clear();
-  items.swap(scratch);
-  scratch.clear();
-  holes = 0;
-  canTick.resize(items.size());
+  const auto takeQueued = [&] {
+    Component* c = *next++;
+    c->m_tickIndex[slot] = scratchItems.size();
+    scratchItems.push_back(c);
+    scratchSequences.push_back(c->m_sequence);
+    scratchCanTick.push_back(CanTick(c->m_started, c->m_enabled, c->m_destroyPending, c->m_gameObject) ? 1 : 0);
+  };
   for (std::size_t i = 0; i < items.size(); ++i) {
-    items[i]->m_tickIndex[slot] = i;
-    SetCanTick(*items[i]);
+    Component* c = items[i];
+    if (!c) continue;
+    while (next != queued.end() && (*next)->m_sequence < sequences[i]) takeQueued();
+    if (scratchItems.size() != i) c->m_tickIndex[slot] = scratchItems.size();
+    scratchItems.push_back(c);
+    scratchSequences.push_back(sequences[i]);
+    scratchCanTick.push_back(canTick[i]);
   }
+  while (next != queued.end()) takeQueued();
+  queued.clear();
+  items.swap(scratchItems);
+  sequences.swap(scratchSequences);
+  canTick.swap(scratchCanTick);
+  holes = 0;
 }
 
 void Engine::TickList::Compact() {
@@ -255,12 +269,16 @@ void Engine::TickList::Compact() {
   for (std::size_t i = 0; i < items.size(); ++i) {
     Component* c = items[i];
     if (!c) continue;
-    items[to] = c;
-    canTick[to] = canTick[i];
-    c->m_tickIndex[slot] = to;
+    if (to != i) {
+      items[to] = c;
+      sequences[to] = sequences[i];
+      canTick[to] = canTick[i];
+      c->m_tickIndex[slot] = to;
+    }
     ++to;
   }
   items.resize(to);
+  sequences.resize(to);
   canTick.resize(to);
   holes = 0;
 }
@@ -284,7 +302,10 @@ void Engine::RegisterComponent(Component& component) {
 
 void Engine::UpdateTicks(Component& component) {
   if (m_phase == FramePhase::Update || m_phase == FramePhase::LateUpdate) {
-    m_pendingTickUpdates.emplace_back(&component);
+    if (component.m_tickUpdateIndex == Component::kNoIndex) {
+      component.m_tickUpdateIndex = m_pendingTickUpdates.size();
+      m_pendingTickUpdates.push_back(&component);
+    }
     return;
   }
   ApplyTicks(component);
@@ -293,8 +314,11 @@ void Engine::UpdateTicks(Component& component) {
 void Engine::ApplyPendingTicks() {
   // The scratch vector keeps both buffers' capacity from frame to frame.
   m_pendingTickScratch.swap(m_pendingTickUpdates);
-  for (const auto& handle : m_pendingTickScratch)
-    if (Component* c = handle.Get()) ApplyTicks(*c);
+  for (Component* c : m_pendingTickScratch) {
+    if (!c) continue;
+    c->m_tickUpdateIndex = Component::kNoIndex;
+    ApplyTicks(*c);
+  }
   m_pendingTickScratch.clear();
 }
 
@@ -309,6 +333,10 @@ void Engine::ApplyTicks(Component& component) {
 }
 
 void Engine::UnregisterComponent(Component& component) {
+  if (component.m_tickUpdateIndex != Component::kNoIndex) {
+    m_pendingTickUpdates[component.m_tickUpdateIndex] = nullptr;
+    component.m_tickUpdateIndex = Component::kNoIndex;
+  }
   m_updateList.Remove(component);
   m_lateUpdateList.Remove(component);
   StopRoutinesOf(component);

@@ -179,9 +179,13 @@ class Engine {
   struct TickList {
     int slot = 0;
     std::vector<Component*> items;
+    std::vector<std::uint64_t> sequences;  // the entries' creation order, read by the merge
     std::vector<std::uint8_t> canTick;
-    std::vector<Component*> queued;   // woken since the last merge; cancelled entries are null
-    std::vector<Component*> scratch;  // merge buffer, kept for its capacity
+    std::vector<Component*> queued;  // woken since the last merge; cancelled entries are null
+    // Merge buffers, kept for their capacity.
+    std::vector<Component*> scratchItems;
+    std::vector<std::uint64_t> scratchSequences;
+    std::vector<std::uint8_t> scratchCanTick;
     std::size_t holes = 0;
     void Add(Component& c);
     void Queue(Component& c);
@@ -190,12 +194,12 @@ class Engine {
     void Merge();
     void Compact();
   };
-  TickList m_updateList{0, {}, {}, {}, {}, 0};
+  TickList m_updateList{0, {}, {}, {}, {}, {}, {}, {}, 0};
   // Components that change their per-frame work during a tick pass apply the change after the pass,
-  // so the pass's entries never shift under it.
-  std::vector<Handle<Component>> m_pendingTickUpdates;
-  std::vector<Handle<Component>> m_pendingTickScratch;
-  TickList m_lateUpdateList{1, {}, {}, {}, {}, 0};
+  // so the pass's entries never shift under it; a component destroyed before then leaves a null.
+  std::vector<Component*> m_pendingTickUpdates;
+  std::vector<Component*> m_pendingTickScratch;
+  TickList m_lateUpdateList{1, {}, {}, {}, {}, {}, {}, {}, 0};
   std::vector<Handle<Component>> m_pendingStart;
   std::vector<Handle<Object>> m_destroyQueue;
 
