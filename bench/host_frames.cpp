@@ -34,13 +34,13 @@ void BM_HostWorldMapFrame(benchmark::State& state) {
     engine.RunFrames(kBootFrames, kFrame);
     if (ashvale::Game::GameState() != ashvale::GameStateID::LoadingWorldMap) {
       state.SkipWithError("the host did not reach the world map");
-      return;
+    } else {
+      const bench_support::AllocationScope allocations;
+      for (auto _ : state) engine.Advance(kFrame);
+      state.counters["allocs_per_frame"] =
+          static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+      state.counters["objects"] = static_cast<double>(engine.ObjectCount());
     }
-    const bench_support::AllocationScope allocations;
-    for (auto _ : state) engine.Advance(kFrame);
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
-    state.counters["objects"] = static_cast<double>(engine.ObjectCount());
     engine.Quit();
   }
   std::filesystem::remove_all(dataDir);
