@@ -1,10 +1,13 @@
 // One engine frame over 2,000 resting board objects and 50 moving ones, against a frame with only the
-// 50 moving ones: resting objects sleep, so they should add close to nothing.
+// 50 moving ones: resting objects sleep, so they should add close to nothing. And waking every
+// resting object (as a claim or release does) followed by the frame in which they fall asleep again,
+// for 2,000 and 20,000 objects: the cost should grow with the count, not with its square.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "BenchRatio.h"
 #include "board/Board.h"
 #include "board/BoardServices.h"
@@ -31,13 +34,14 @@ struct Scene {
   std::vector<ashvale::DrawnObject*> movers;
   std::shared_ptr<ashvale::MatchObjectDefinition> definition = std::make_shared<ashvale::MatchObjectDefinition>();
 
-  explicit Scene(int resting) {
+  explicit Scene(int restingCount, int movingCount = kMoving) {
     ashvale::BoardServices::Install(std::make_shared<LoadedLevel>());
     engine.CreateGameObject("Board")->AddComponent<ashvale::Board>();
     definition->PrefabName = "Butterfly";
     definition->RequiresCellPlacement = false;
-    for (int i = 0; i < resting; ++i) Make(static_cast<float>(i % 50), static_cast<float>(i / 50));
-    for (int i = 0; i < kMoving; ++i) movers.push_back(Make(static_cast<float>(i), -10.0f));
+    for (int i = 0; i < restingCount; ++i)
+      resting.push_back(Make(static_cast<float>(i % 50), static_cast<float>(i / 50)));
+    for (int i = 0; i < movingCount; ++i) movers.push_back(Make(static_cast<float>(i), -10.0f));
     engine.RunFrames(3, kFrame);  // initialised, first idle frame, asleep
     for (std::size_t i = 0; i < movers.size(); ++i) Retarget(i);
   }
@@ -45,6 +49,8 @@ struct Scene {
     ashvale::DrawnObject::SceneChangeCleanup();
     ashvale::BoardServices::Install(nullptr);
   }
+
+  std::vector<ashvale::DrawnObject*> resting;
 
   ashvale::DrawnObject* Make(float x, float y) {
     auto* object = engine.CreateGameObject("Butterfly")->AddComponent<ashvale::DrawnObject>();
@@ -74,6 +80,33 @@ void BM_FrameWithRestingObjects(benchmark::State& state) {
   for (auto _ : state) scene.Frame();
   state.SetItemsProcessed(state.iterations() * (kResting + kMoving));
 }
+
+// Every resting object woken, then the frame that puts them back to sleep.
+void BM_WakeAllResting(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)), 0);
+  for (auto _ : state) {
+    for (ashvale::DrawnObject* object : scene.resting) object->SetMatchState(ashvale::MatchStateID::Idle);
+    scene.engine.Advance(kFrame);
+  }
+  for (ashvale::DrawnObject* object : scene.resting)
+    if (object->IsAwake()) {
+      state.SkipWithError("an object stayed awake");
+      break;
+    }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WakeAllResting)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMicrosecond);
+
+// A frame in which every object rests: nothing to do, and nothing allocated.
+void BM_SteadyRestingFrame(benchmark::State& state) {
+  Scene scene(kResting, 0);
+  scene.engine.RunFrames(3, kFrame);
+  const bench_support::AllocationScope allocations;
+  for (auto _ : state) scene.engine.Advance(kFrame);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SteadyRestingFrame);
 BENCHMARK(BM_FrameWithRestingObjects);
 
 void BM_FrameWithMovingObjectsOnly(benchmark::State& state) {
@@ -86,5 +119,7 @@ BENCHMARK(BM_FrameWithMovingObjectsOnly);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench_support::RunWithRatios(argc, argv, {{"BM_FrameWithRestingObjects", "BM_FrameWithMovingObjectsOnly"}});
+  return bench_support::RunWithRatios(argc, argv,
+                                      {{"BM_FrameWithRestingObjects", "BM_FrameWithMovingObjectsOnly"},
+                                       {"BM_WakeAllResting/20000", "BM_WakeAllResting/2000"}});
 }

@@ -1,14 +1,15 @@
-// One engine frame over 10,000 components doing a small piece of work each, against a plain loop
-// doing the same work over a vector of the same records.
+// One engine frame over 10,000 and 100,000 components doing a small piece of work each, against a
+// plain loop calling the same components' Update through a vector of pointers (the same objects, the
+// same virtual calls, no engine) and against a loop doing the same work over a vector of records.
+// The frame also shows its heap allocations ("allocs_per_frame").
 
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "BenchRatio.h"
 #include "platform/engine/Engine.h"
 
 namespace {
-
-constexpr int kComponents = 10'000;
 
 struct Work {
   float position = 0.0f;
@@ -27,28 +28,51 @@ class Mover : public platform::Component {
 };
 
 void BM_EngineFrame(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
   platform::Engine engine;
-  for (int i = 0; i < kComponents; ++i) engine.CreateGameObject("mover")->AddComponent<Mover>();
+  for (int i = 0; i < count; ++i) engine.CreateGameObject("mover")->AddComponent<Mover>();
   engine.Advance(1.0 / 60.0);  // starts every component
+  const bench_support::AllocationScope allocations;
   for (auto _ : state) engine.Advance(1.0 / 60.0);
-  state.SetItemsProcessed(state.iterations() * kComponents);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_EngineFrame);
+BENCHMARK(BM_EngineFrame)->Arg(10'000)->Arg(100'000);
+
+void BM_ComponentLoop(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  platform::Engine engine;
+  std::vector<Mover*> movers;
+  for (int i = 0; i < count; ++i) movers.push_back(engine.CreateGameObject("mover")->AddComponent<Mover>());
+  engine.Advance(1.0 / 60.0);
+  for (auto _ : state) {
+    for (Mover* mover : movers) mover->Update();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_ComponentLoop)->Arg(10'000)->Arg(100'000);
 
 void BM_PlainLoop(benchmark::State& state) {
-  std::vector<Work> work(kComponents);
+  std::vector<Work> work(static_cast<std::size_t>(state.range(0)));
   const float dt = 1.0f / 60.0f;
   for (auto _ : state) {
     for (auto& w : work) w.Step(dt);
     benchmark::DoNotOptimize(work.data());
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * kComponents);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_PlainLoop);
+BENCHMARK(BM_PlainLoop)->Arg(10'000)->Arg(100'000);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench_support::RunWithRatios(argc, argv, {{"BM_EngineFrame", "BM_PlainLoop"}});
+  return bench_support::RunWithRatios(argc, argv,
+                                      {{"BM_EngineFrame/10000", "BM_ComponentLoop/10000"},
+                                       {"BM_EngineFrame/100000", "BM_ComponentLoop/100000"},
+                                       {"BM_EngineFrame/10000", "BM_PlainLoop/10000"},
+                                       {"BM_EngineFrame/100000", "BM_PlainLoop/100000"},
+                                       {"BM_EngineFrame/100000", "BM_EngineFrame/10000"}});
 }

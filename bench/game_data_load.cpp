@@ -1,6 +1,8 @@
 // The whole game-data load over the built-in content, from its start to the data reported loaded,
 // stepped frame by frame after the services have booted (frames as a counter), against reading
-// the same content files from disk.
+// the same content files from disk, and against reading and parsing them with the libraries the load
+// uses (the sheet import for the data sheets, the XML reader for the tileset, the JSON library for
+// the weighted loot tables): what the load adds on top of that is building its records.
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "BenchRatio.h"
 #include "app/APromiseScriptLoadModule.h"
@@ -21,7 +25,10 @@
 #include "board/MatchObjectDefinition.h"
 #include "board/MatchRecipe.h"
 #include "board/TilesetManager.h"
+#include "core/ExcelTextDataObject.h"
 #include "core/Globals.h"
+#include "core/LoadedXmlData.h"
+#include "core/XmlDataItem.h"
 #include "core/QuorHandler.h"
 #include "economy/Currencies.h"
 #include "game/GameDataLoad.h"
@@ -30,10 +37,27 @@
 
 namespace {
 
-// The files the built modules read, under the content folder.
-const std::vector<std::string> kContentFiles = {
-    "Data/_Data_Globals.txt",      "Data/_Data_Combos.txt",    "Data/_Data_Object_Definitions.txt",
-    "Data/_Data_ChainSetInfo.txt", "Data/_Data_ChainSets.txt", "Levels/Land.xml"};
+// The files the load reads, under the content folder: data sheets, one tileset, one JSON document.
+const std::vector<std::string> kSheetFiles = {
+    "Data/_Data_Globals.txt",     "Data/_Data_Combos.txt",     "Data/_Data_Object_Definitions.txt",
+    "Data/_Data_ChainSetInfo.txt", "Data/_Data_ChainSets.txt", "Data/_Data_Tiles_Land.txt",
+    "Data/_Data_Loot_Tables.txt", "Data/_Data_Loot_Lists.txt", "Data/_Data_Loot_Logic_Override_List.txt"};
+const std::vector<std::string> kXmlFiles = {"Levels/Land.xml"};
+const std::vector<std::string> kJsonFiles = {"Data/WeightedLootTables.json"};
+
+std::vector<std::string> AllContentFiles() {
+  std::vector<std::string> all = kSheetFiles;
+  all.insert(all.end(), kXmlFiles.begin(), kXmlFiles.end());
+  all.insert(all.end(), kJsonFiles.begin(), kJsonFiles.end());
+  return all;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
 
 class BenchLoaderScreen final : public ashvale::IGameLoaderScreen {
  public:
@@ -118,14 +142,10 @@ BENCHMARK(BM_GameDataLoad)->Unit(benchmark::kMillisecond);
 
 void BM_ReadContentFiles(benchmark::State& state) {
   const std::filesystem::path folder = ASHVALE_CONTENT_DIR;
+  const std::vector<std::string> files = AllContentFiles();
   for (auto _ : state) {
     std::size_t bytes = 0;
-    for (const std::string& name : kContentFiles) {
-      std::ifstream file(folder / name, std::ios::binary);
-      std::ostringstream text;
-      text << file.rdbuf();
-      bytes += text.str().size();
-    }
+    for (const std::string& name : files) bytes += ReadFile(folder / name).size();
     if (bytes == 0) {
       state.SkipWithError("no content files");
       break;
@@ -135,8 +155,37 @@ void BM_ReadContentFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadContentFiles)->Unit(benchmark::kMillisecond);
 
+void BM_ReadAndParseContentFiles(benchmark::State& state) {
+  const std::filesystem::path folder = ASHVALE_CONTENT_DIR;
+  for (auto _ : state) {
+    std::size_t parts = 0;
+    for (const std::string& name : kSheetFiles) {
+      const platform::TextAsset asset{std::filesystem::path(name).stem().string(), ReadFile(folder / name)};
+      const platform::TextAsset* texts[] = {&asset};
+      ashvale::ExcelTextDataObject sheet;
+      if (!sheet.LoadFromTextAssets(asset.name, texts)) state.SkipWithError(("a sheet did not parse: " + name).c_str());
+      parts += sheet.Rows.size();
+    }
+    for (const std::string& name : kXmlFiles) {
+      ashvale::XmlDataItem root;
+      if (!ashvale::LoadedXmlData::BuildLoadedXmlData(ReadFile(folder / name), root))
+        state.SkipWithError(("an XML file did not parse: " + name).c_str());
+      ++parts;
+    }
+    for (const std::string& name : kJsonFiles) {
+      const auto json = nlohmann::json::parse(ReadFile(folder / name), nullptr, /*allow_exceptions=*/false);
+      if (json.is_discarded()) state.SkipWithError(("a JSON file did not parse: " + name).c_str());
+      parts += json.size();
+    }
+    benchmark::DoNotOptimize(parts);
+  }
+}
+BENCHMARK(BM_ReadAndParseContentFiles)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench_support::RunWithRatios(argc, argv, {{"BM_GameDataLoad", "BM_ReadContentFiles"}});
+  return bench_support::RunWithRatios(argc, argv,
+                                      {{"BM_GameDataLoad", "BM_ReadContentFiles"},
+                                       {"BM_GameDataLoad", "BM_ReadAndParseContentFiles"}});
 }

@@ -1,7 +1,7 @@
-// Match detection on a 40 x 40 board filled with objects of one definition (the widest flood: every
-// object is claimed and lit), against a plain breadth-first fill over an int grid of the same size.
-// Each search first releases the claims of the one before, as a re-targeting drag does; an untimed
-// frame runs between searches.
+// Match detection on a 40 x 40 and an 80 x 80 board filled with objects of one definition (the widest
+// flood: every object is claimed and lit), against a plain breadth-first fill over an int grid of the
+// same size. Each search first releases the claims of the one before, as a re-targeting drag does; an
+// untimed frame runs between searches. The 80 x 80 board should cost about 4 times the 40 x 40 one.
 
 #include <cstdint>
 #include <memory>
@@ -22,31 +22,34 @@
 
 namespace {
 
-constexpr int kSide = 40;
-
 struct FullBoard {
   platform::Engine engine;
   ashvale::Board* board = nullptr;
   std::shared_ptr<ashvale::MatchObjectDefinition> definition = std::make_shared<ashvale::MatchObjectDefinition>();
   ashvale::DrawnObject* requester = nullptr;
 
-  FullBoard() {
+  int side;
+
+  explicit FullBoard(int sideCells) : side(sideCells) {
     engine.RegisterTemplate("Land", [](platform::GameObject& go) { go.AddComponent<ashvale::Cell>(); });
+    // The green highlight of a one-cell partner.
+    engine.RegisterTemplate("Highlight_SelectedObject1x1", [](platform::GameObject&) {});
     board = engine.CreateGameObject("Board")->AddComponent<ashvale::Board>();
     ashvale::Board::SetUpGridCoordinateSystem();
-    board->SetMapData(std::make_shared<ashvale::MapData>(kSide, kSide));
+    board->SetMapData(std::make_shared<ashvale::MapData>(side, side));
     board->InitCellArray();
     ashvale::TiledTile land;
     land.PrefabName = "Land";
-    for (int x = 0; x < kSide; ++x)
-      for (int y = 0; y < kSide; ++y) board->CreateCell(land, x, y, ashvale::CellDecor::FromTile);
+    for (int x = 0; x < side; ++x)
+      for (int y = 0; y < side; ++y) board->CreateCell(land, x, y, ashvale::CellDecor::FromTile);
     board->LockInBounds();
     board->FinishBoardCreation();
 
     definition->PrefabName = "Plant_1";
+    definition->Draggable = true;  // lit with the green highlight of a one-cell object
     definition->MatchRecipe = std::make_shared<ashvale::MatchRecipe>(ashvale::ExcelRowData{});
-    for (int x = 0; x < kSide; ++x) {
-      for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < side; ++x) {
+      for (int y = 0; y < side; ++y) {
         auto* object = engine.CreateGameObject("Plant_1")->AddComponent<ashvale::DrawnObject>();
         object->SetDefinition(definition);
         const ashvale::MetaCell cells(x, y, 1, 1);
@@ -60,7 +63,7 @@ struct FullBoard {
 };
 
 void BM_MatchDetection_FullBoard(benchmark::State& state) {
-  FullBoard scene;
+  FullBoard scene(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     scene.requester->CheckForMatchPartners();
     benchmark::DoNotOptimize(scene.requester->MatchPartners().size());
@@ -69,14 +72,14 @@ void BM_MatchDetection_FullBoard(benchmark::State& state) {
     scene.engine.Advance(1.0 / 60.0);
     state.ResumeTiming();
   }
-  if (scene.requester->MatchPartners().size() != kSide * kSide - 1) state.SkipWithError("not every object was found");
+  if (scene.requester->MatchPartners().size() != static_cast<std::size_t>(scene.side * scene.side - 1)) state.SkipWithError("not every object was found");
 }
-BENCHMARK(BM_MatchDetection_FullBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchDetection_FullBoard)->Arg(40)->Arg(80)->Unit(benchmark::kMicrosecond);
 
 // The claiming flood alone, without the highlights and preview animations of the partners: the walk
 // and its claims, then every claim set back to Idle.
 void BM_MatchDetection_ClaimingFloodOnly(benchmark::State& state) {
-  FullBoard scene;
+  FullBoard scene(static_cast<int>(state.range(0)));
   ashvale::DrawnObject::ObjectList partners;
   const ashvale::MetaCell around = *scene.requester->GetMetaCell();
   for (auto _ : state) {
@@ -85,12 +88,13 @@ void BM_MatchDetection_ClaimingFloodOnly(benchmark::State& state) {
     for (const auto& partner : partners) partner->SetMatchState(ashvale::MatchStateID::Idle);
     benchmark::DoNotOptimize(partners.size());
   }
-  if (partners.size() != kSide * kSide - 1) state.SkipWithError("not every object was found");
+  if (partners.size() != static_cast<std::size_t>(scene.side * scene.side - 1)) state.SkipWithError("not every object was found");
 }
-BENCHMARK(BM_MatchDetection_ClaimingFloodOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchDetection_ClaimingFloodOnly)->Arg(40)->Arg(80)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainBreadthFirstFill(benchmark::State& state) {
-  const std::vector<int> grid(kSide * kSide, 7);
+  const auto kSide = static_cast<int>(state.range(0));
+  const std::vector<int> grid(static_cast<std::size_t>(kSide * kSide), 7);
   std::vector<std::uint8_t> visited(grid.size());
   std::vector<int> queue;
   std::vector<int> found;
@@ -109,21 +113,24 @@ void BM_PlainBreadthFirstFill(benchmark::State& state) {
       const int neighbours[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
       for (const auto& [nx, ny] : neighbours) {
         if (nx < 0 || ny < 0 || nx >= kSide || ny >= kSide) continue;
-        const int next = nx * kSide + ny;
+        const auto next = static_cast<std::size_t>(nx * kSide + ny);
         if (visited[next] || grid[next] != grid[0]) continue;
         visited[next] = 1;
-        queue.push_back(next);
+        queue.push_back(static_cast<int>(next));
       }
     }
     benchmark::DoNotOptimize(found.size());
   }
 }
-BENCHMARK(BM_PlainBreadthFirstFill)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainBreadthFirstFill)->Arg(40)->Arg(80)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return bench_support::RunWithRatios(argc, argv,
-                                      {{"BM_MatchDetection_FullBoard", "BM_PlainBreadthFirstFill"},
-                                       {"BM_MatchDetection_ClaimingFloodOnly", "BM_PlainBreadthFirstFill"}});
+                                      {{"BM_MatchDetection_FullBoard/40", "BM_PlainBreadthFirstFill/40"},
+                                       {"BM_MatchDetection_ClaimingFloodOnly/40", "BM_PlainBreadthFirstFill/40"},
+                                       {"BM_MatchDetection_FullBoard/80", "BM_MatchDetection_FullBoard/40"},
+                                       {"BM_MatchDetection_ClaimingFloodOnly/80", "BM_MatchDetection_ClaimingFloodOnly/40"},
+                                       {"BM_PlainBreadthFirstFill/80", "BM_PlainBreadthFirstFill/40"}});
 }

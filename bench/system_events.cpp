@@ -1,55 +1,16 @@
 // One delivering pass of the deferred system-event queue: 10,000 events of one type reaching 50
 // listeners, against a plain walk over a vector of the same events calling the same listeners.
-// Heap allocations are counted by replacing the global operator new; in steady state a pass must
-// make none ("allocs_per_pass").
+// Heap allocations are counted by the bench programs' operator new (AllocationCounter.h); in steady
+// state a pass must make none ("allocs_per_pass").
 
-#include <atomic>
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "BenchRatio.h"
 #include "core/SystemEventManager.h"
 #include "core/SystemEventType.h"
-
-namespace {
-
-std::atomic<std::size_t> g_allocations{0};
-
-}  // namespace
-
-// The replacements below pair malloc with free; the compiler cannot see that and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -87,9 +48,9 @@ void BM_DeferredPass(benchmark::State& state) {
     state.PauseTiming();
     raiseAndMark();
     state.ResumeTiming();
-    const std::size_t before = g_allocations.load(std::memory_order_relaxed);
+    const std::size_t before = bench_support::AllocationCount();
     manager.ProcessSystemEvents();  // delivers the batch
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += bench_support::AllocationCount() - before;
   }
   std::size_t seen = 0;
   for (const auto& l : listeners) seen += l.seen;
@@ -114,9 +75,9 @@ void BM_DeferredCycle(benchmark::State& state) {
   cycle();
   std::size_t allocations = 0;
   for (auto _ : state) {
-    const std::size_t before = g_allocations.load(std::memory_order_relaxed);
+    const std::size_t before = bench_support::AllocationCount();
     cycle();
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += bench_support::AllocationCount() - before;
   }
   state.counters["allocs_per_cycle"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * kEvents * kListeners);

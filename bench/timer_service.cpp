@@ -1,8 +1,12 @@
 // The timer service's per-second tick over 1,000 listened timers, and a timer add (which stores every
 // timer again as JSON), each against a plain serialise of the same timer list with the JSON library.
+// And filling an empty service with 1,000 and 10,000 started timers in one change batch (stored once
+// at its end): the cost should grow with the count, not with its square.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchRatio.h"
 #include "core/JsonRecord.h"
@@ -53,6 +57,32 @@ void BM_TimerAdd(benchmark::State& state) {
 }
 BENCHMARK(BM_TimerAdd);
 
+void BM_TimerFill(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  std::vector<ashvale::TimerData> timers;
+  for (int i = 0; i < count; ++i) timers.emplace_back("Timer_" + std::to_string(i), ashvale::UtcDateTime{}, 60.0, false);
+  platform::Engine engine;
+  engine.Advance(0.0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto service = std::make_unique<ashvale::TimerService>(ashvale::TimerServiceSettings{});
+    service->Awake();
+    service->Start();
+    state.ResumeTiming();
+    {
+      const ashvale::TimerService::ChangeBatch batch(*service);
+      for (const auto& timer : timers) service->AddTimer(timer, ashvale::TimerStart::Yes);
+    }
+    state.PauseTiming();
+    if (service->GetTimerIDList()->size() != timers.size()) state.SkipWithError("timers were lost");
+    service->Destroy();
+    service.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_TimerFill)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
 // The JSON text of the same 1,001 timers, written from a document already built.
 void BM_Baseline(benchmark::State& state) {
   ashvale::OrderedJson document = ashvale::OrderedJson::array();
@@ -74,5 +104,8 @@ BENCHMARK(BM_Baseline);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench_support::RunWithRatios(argc, argv, {{"BM_TimerTick", "BM_Baseline"}, {"BM_TimerAdd", "BM_Baseline"}});
+  return bench_support::RunWithRatios(argc, argv,
+                                      {{"BM_TimerTick", "BM_Baseline"},
+                                       {"BM_TimerAdd", "BM_Baseline"},
+                                       {"BM_TimerFill/10000", "BM_TimerFill/1000"}});
 }

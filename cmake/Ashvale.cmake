@@ -63,7 +63,10 @@ endfunction()
 # ashvale_bench(<name> DEPS <targets...>): one Google Benchmark program from bench/<name>.cpp.
 function(ashvale_bench name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  add_executable(bench_${name} "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp")
+  # Every bench program counts its heap allocations (bench/support/AllocationCounter.h).
+  add_executable(bench_${name} "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp"
+                               "${CMAKE_CURRENT_SOURCE_DIR}/support/AllocationCounter.cpp")
+  target_include_directories(bench_${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/support")
   target_compile_options(bench_${name} PRIVATE ${ASHVALE_WARNINGS})
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   target_compile_definitions(bench_${name} PRIVATE ASHVALE_CONTENT_DIR="${ASHVALE_CONTENT_DIR}")

@@ -1,9 +1,11 @@
 // Match detection: which alike objects touch a requester, directly or through a chain of alike
 // objects, and are there enough of them to merge. Every partner found is claimed (its state becomes
 // ReservedForMatch), so it counts once and cannot join another merge; a claimed object fails every
-// later claim, which is what ends the flood without a visited set.
+// later claim, which is what ends the flood. A visit of a cell already visited by the same flood
+// would only fail again, so each flood stamps the cells it visits and skips stamped ones.
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -78,14 +80,138 @@ void WalkGrid(std::vector<Cell*> firstCells, Reach&& reach) {
   });
 }
 
-// The claiming visit of Cell::RecursiveFindMatches.
+// The cells a claiming flood has visited, by grid position: a cell carries the stamp of the last
+// flood that visited it. Each flood takes a new stamp, so nothing is cleared between floods.
+class FloodStamps {
+ public:
+  static std::uint32_t NewFlood() {
+    if (++s_current == 0) {
+      std::fill(s_stamps.begin(), s_stamps.end(), 0u);
+      s_current = 1;
+    }
+    return s_current;
+  }
+
+  // True on the first visit of the cell at (x, y) with this stamp.
+  static bool Visit(std::int32_t x, std::int32_t y, std::uint32_t stamp) {
+    if (x < 0 || y < 0) return true;  // off the grid: never stamped
+    if (x >= s_width || y >= s_height) Grow(x + 1, y + 1);
+    std::uint32_t& mark = s_stamps[static_cast<std::size_t>(x) * static_cast<std::size_t>(s_height) +
+                                   static_cast<std::size_t>(y)];
+    if (mark == stamp) return false;
+    mark = stamp;
+    return true;
+  }
+
+  // The cell at (x, y) was visited with this stamp.
+  static bool Visited(std::int32_t x, std::int32_t y, std::uint32_t stamp) {
+    if (x < 0 || y < 0 || x >= s_width || y >= s_height) return false;
+    return s_stamps[static_cast<std::size_t>(x) * static_cast<std::size_t>(s_height) + static_cast<std::size_t>(y)] ==
+           stamp;
+  }
+
+ private:
+  static void Grow(std::int32_t width, std::int32_t height) {
+    const std::int32_t newWidth = std::max(width, s_width);
+    const std::int32_t newHeight = std::max(height, s_height);
+    std::vector<std::uint32_t> grown(static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight), 0u);
+    for (std::int32_t x = 0; x < s_width; ++x)
+      for (std::int32_t y = 0; y < s_height; ++y)
+        grown[static_cast<std::size_t>(x) * static_cast<std::size_t>(newHeight) + static_cast<std::size_t>(y)] =
+            s_stamps[static_cast<std::size_t>(x) * static_cast<std::size_t>(s_height) + static_cast<std::size_t>(y)];
+    s_stamps = std::move(grown);
+    s_width = newWidth;
+    s_height = newHeight;
+  }
+
+  static inline std::vector<std::uint32_t> s_stamps;
+  static inline std::int32_t s_width = 0;
+  static inline std::int32_t s_height = 0;
+  static inline std::uint32_t s_current = 0;
+};
+
+// A cell to visit with its grid position, so that a cell already visited is passed over without
+// reading it (the board links each cell to its grid neighbours).
+struct FloodCell {
+  Cell* cell;
+  std::int32_t x;
+  std::int32_t y;
+};
+
+// The continuation of the claiming flood around a claimed object: the neighbours of its cells on the
+// outside edges (as MetaCell::AppendEdgeNeighbours), leaving out those this flood has visited, which
+// could only fail again.
+void AppendFloodNeighbours(const MetaCell& metaCell, Cell& visited, std::int32_t visitedX, std::int32_t visitedY,
+                           std::uint32_t stamp, std::vector<FloodCell>& into) {
+  const auto add = [&](Cell* neighbour, std::int32_t x, std::int32_t y) {
+    if (neighbour && !FloodStamps::Visited(x, y, stamp)) into.push_back(FloodCell{neighbour, x, y});
+  };
+  const std::int32_t left = metaCell.XCellIndexLowerLeft();
+  const std::int32_t bottom = metaCell.YCellIndexLowerLeft();
+  const std::int32_t width = metaCell.WidthInCells();
+  const std::int32_t height = metaCell.HeightInCells();
+  if (!metaCell.HasCell()) return;
+  if (width == 1 && height == 1 && left == visitedX && bottom == visitedY) {
+    // The one cell of the object is the cell just visited.
+    add(visited.Left(), visitedX - 1, visitedY);
+    add(visited.Right(), visitedX + 1, visitedY);
+    add(visited.Down(), visitedX, visitedY - 1);
+    add(visited.Up(), visitedX, visitedY + 1);
+    return;
+  }
+  for (std::int32_t x = 0; x < width; ++x) {
+    for (std::int32_t y = 0; y < height; ++y) {
+      const Cell* cell = metaCell.CellAt(x, y);
+      if (!cell) continue;
+      const std::int32_t cx = cell->XIndex();
+      const std::int32_t cy = cell->YIndex();
+      if (x == 0) add(cell->Left(), cx - 1, cy);
+      if (x == width - 1) add(cell->Right(), cx + 1, cy);
+      if (y == 0) add(cell->Down(), cx, cy - 1);
+      if (y == height - 1) add(cell->Up(), cx, cy + 1);
+    }
+  }
+}
+
+// The claiming visit of Cell::RecursiveFindMatches. A claim that finishes a swoop may move objects
+// (and start merges), so after one the flood takes a new stamp and may visit every cell again.
 DrawnObject* ClaimOccupant(Cell& cell, const MatchObjectDefinition* definition, HandleList& list,
-                           DrawnObject& requester) {
+                           DrawnObject& requester, std::uint32_t& stamp) {
   DrawnObject* candidate = cell.Occupant();
   if (!candidate || !IsAlikeOnGrid(*candidate, definition, requester)) return nullptr;
-  if (!candidate->TryClaimForMatch(&requester)) return nullptr;
+  const bool swooping = candidate->MatchState() == MatchStateID::SwoopingToCell;
+  const bool claimed = candidate->TryClaimForMatch(&requester);
+  if (swooping) stamp = FloodStamps::NewFlood();
+  if (!claimed) return nullptr;
   list.emplace_back(candidate);
   return candidate;
+}
+
+// The claiming flood from the given cells, in the order of Walk: the cells a claim continues with
+// are walked to their end before the next cell of the level that reached them.
+void ClaimingFlood(const std::vector<Cell*>& firstCells, const MatchObjectDefinition* definition, HandleList& list,
+                   DrawnObject& requester) {
+  std::uint32_t stamp = FloodStamps::NewFlood();
+  std::vector<FloodCell> cells;
+  cells.reserve(firstCells.size() + 64);
+  for (Cell* cell : firstCells) cells.push_back(FloodCell{cell, cell->XIndex(), cell->YIndex()});
+  std::vector<WalkFrame> stack;
+  stack.push_back(WalkFrame{0, 0, cells.size()});
+  while (!stack.empty()) {
+    WalkFrame& top = stack.back();
+    if (top.next >= top.end) {
+      cells.resize(top.begin);
+      stack.pop_back();
+      continue;
+    }
+    const FloodCell next = cells[top.next++];
+    if (!FloodStamps::Visit(next.x, next.y, stamp)) continue;
+    DrawnObject* reached = ClaimOccupant(*next.cell, definition, list, requester, stamp);
+    if (!reached || !reached->GetMetaCell()) continue;
+    const std::size_t begin = cells.size();
+    AppendFloodNeighbours(*reached->GetMetaCell(), *next.cell, next.x, next.y, stamp, cells);
+    if (cells.size() > begin) stack.push_back(WalkFrame{begin, begin, cells.size()});
+  }
 }
 
 // The visit of the search without claims.
@@ -138,7 +264,7 @@ void MetaCell::FindAvailableMatchesFor_Recursive(const MatchObjectDefinition* de
                                                  DrawnObject& requester) const {
   std::vector<Cell*> neighbours;
   AppendEdgeNeighbours(neighbours);
-  WalkGrid(std::move(neighbours), [&](Cell& cell) { return ClaimOccupant(cell, definition, list, requester); });
+  ClaimingFlood(neighbours, definition, list, requester);
 }
 
 void MetaCell::FindAvailableMatchesFor_Recursive_NoReservation(const MatchObjectDefinition* definition,
@@ -176,7 +302,7 @@ bool MetaCell::OverlapsLeftwardOn(const MetaCell* other) const {
 }
 
 void Cell::RecursiveFindMatches(const MatchObjectDefinition* definition, HandleList& list, DrawnObject& requester) {
-  WalkGrid({this}, [&](Cell& cell) { return ClaimOccupant(cell, definition, list, requester); });
+  ClaimingFlood({this}, definition, list, requester);
 }
 
 void Cell::RecursiveFindMatches_NoReservation(const MatchObjectDefinition* definition, HandleList& list,
@@ -228,13 +354,46 @@ bool Cell::HasAnyEmptyAdjacentLivingCells() const {
 
 void DrawnObject::CheckForMatchPartners() {
   if (!m_definition || !m_definition->Matchable() || DEBUG::DisableMatching || WasUnlockedWithGems()) return;
-  ClearMatchPartners();
+  // The partners of the last search may be claimed again by this one (a re-targeting drag mostly
+  // finds the same ones): they keep their highlight and preview, and only those not found again are
+  // released.
+  const ObjectList old = std::move(m_matchPartners);
+  m_matchPartners.clear();
+  if (!old.empty()) ObjectAnim::StopPotentialMatch_OnOwner(*this);
+  for (const auto& handle : old)
+    if (DrawnObject* partner = handle.Get()) partner->SetMatchState(MatchStateID::ReservedForMatchRecheck);
+
   CheckForMatchPartners_CellBased();
-  if (EnoughMatchPartners()) {
-    AddVisualsToPotentialMatchPartners();
-  } else {
-    ClearMatchPartners();
+
+  std::vector<const DrawnObject*> before;
+  before.reserve(old.size());
+  for (const auto& handle : old)
+    if (const DrawnObject* partner = handle.Get()) before.push_back(partner);
+  std::sort(before.begin(), before.end());
+  const auto wasPartner = [&before](const DrawnObject* object) {
+    return std::binary_search(before.begin(), before.end(), object);
+  };
+  // An old partner that this search did not claim again is still waiting for the recheck.
+  for (const auto& handle : old) {
+    DrawnObject* partner = handle.Get();
+    if (partner && partner->MatchState() == MatchStateID::ReservedForMatchRecheck) partner->ReleaseMatchReservation();
   }
+  if (!EnoughMatchPartners()) {
+    ClearMatchPartners();
+    return;
+  }
+  const MetaCell* target = m_targetMetaCell ? &*m_targetMetaCell : nullptr;
+  for (const auto& handle : m_matchPartners) {
+    DrawnObject* partner = handle.Get();
+    if (!partner) continue;
+    if (wasPartner(partner)) {
+      if (!partner->Highlight()) partner->HighlightGreen();
+      ObjectAnim::KeepOrPlayPotentialMatch(*this, *partner, target);
+    } else {
+      partner->AddVisualsAsAMatchPartner(*this, target);
+    }
+  }
+  ObjectAnim::PlayPotentialMatch_OnOwner(*this);
 }
 
 void DrawnObject::CheckForMatchPartners_CellBased() {

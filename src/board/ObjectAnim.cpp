@@ -17,6 +17,14 @@ namespace {
 
 constexpr float kPunchSeconds = 1.5f;
 constexpr float kEaseHomeSeconds = 0.2f;
+constexpr float kPotentialMatchSeconds = 0.5f;
+constexpr float kPotentialMatchLean = 0.4f;
+constexpr float kPotentialMatchScale = 1.15f;
+
+// The names of the tweens of the match preview, which runs on every partner of every search.
+const TweenName kPotentialMatch{"PotentialMatch_ObjectAnim"};
+const TweenName kEasePositionHome{"EasePositionHome"};
+const TweenName kEaseScaleHome{"EaseScaleHome"};
 
 platform::GameObject* AnimTarget(DrawnObject& object) {
   return object.LocalPositionAnimTarget();
@@ -31,12 +39,12 @@ void PunchObjectScale(DrawnObject& object, const char* name, float xGrowth, floa
 
 void EasePositionHome(DrawnObject& object) {
   if (platform::GameObject* target = AnimTarget(object))
-    ObjectTween::MoveToLocal(*target, "EasePositionHome", kEaseHomeSeconds, object.OriginalPosition());
+    ObjectTween::MoveToLocal(*target, kEasePositionHome, kEaseHomeSeconds, object.OriginalPosition());
 }
 
 void EaseScaleHome(DrawnObject& object) {
   const platform::Vector3 resting = object.RestingScale();
-  ObjectTween::ScaleTo(object.gameObject(), "EaseScaleHome", kEaseHomeSeconds, resting.x, resting.y);
+  ObjectTween::ScaleTo(object.gameObject(), kEaseScaleHome, kEaseHomeSeconds, resting.x, resting.y);
 }
 
 bool Scaling(DrawnObject& object) {
@@ -45,6 +53,14 @@ bool Scaling(DrawnObject& object) {
 
 float Length(const platform::Vector2& v) {
   return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+// The lean of a partner's match preview: a short step toward the merge point.
+platform::Vector2 PotentialMatchLean(DrawnObject& object, DrawnObject& partner, const MetaCell* target) {
+  const platform::Vector2 toward = target ? target->Center() : object.Position2D();
+  const platform::Vector2 direction = toward - partner.Position2D();
+  const float length = Length(direction);
+  return length > 0.0f ? direction * (kPotentialMatchLean / length) : platform::Vector2{};
 }
 
 }  // namespace
@@ -59,20 +75,33 @@ platform::Vector2 ObjectAnim::pushRight() {
 
 void ObjectAnim::PlayPotentialMatch(DrawnObject& object, DrawnObject& partner, const MetaCell* target) {
   partner.RestoreLocalRotation();
-  const platform::Vector2 toward = target ? target->Center() : object.Position2D();
-  platform::Vector2 direction = toward - partner.Position2D();
-  const float length = Length(direction);
-  direction = length > 0.0f ? direction * (0.4f / length) : platform::Vector2{};
+  const platform::Vector2 lean = PotentialMatchLean(object, partner, target);
   if (platform::GameObject* animTarget = AnimTarget(partner))
-    ObjectTween::MoveBy(*animTarget, "PotentialMatch_ObjectAnim", 0.5f, direction.x, direction.y,
+    ObjectTween::MoveBy(*animTarget, kPotentialMatch, kPotentialMatchSeconds, lean.x, lean.y,
                         ObjectTween::LoopType::PingPong);
-  ObjectTween::ScaleBy(partner.gameObject(), "PotentialMatch_ObjectAnim", 0.5f, 1.15f, ObjectTween::LoopType::PingPong);
+  ObjectTween::ScaleBy(partner.gameObject(), kPotentialMatch, kPotentialMatchSeconds, kPotentialMatchScale,
+                       ObjectTween::LoopType::PingPong);
+}
+
+void ObjectAnim::KeepOrPlayPotentialMatch(DrawnObject& object, DrawnObject& partner, const MetaCell* target) {
+  const bool scaling = ObjectTween::IsPlaying(partner.gameObject(), kPotentialMatch);
+  bool leaning = true;
+  if (platform::GameObject* animTarget = AnimTarget(partner)) {
+    const ObjectTween::Tween* move = ObjectTween::Find(*animTarget, kPotentialMatch);
+    const platform::Vector2 lean = PotentialMatchLean(object, partner, target);
+    constexpr float kSame = 1e-4f;
+    leaning = move && std::fabs(move->to.x - move->from.x - lean.x) < kSame &&
+              std::fabs(move->to.y - move->from.y - lean.y) < kSame;
+  }
+  if (scaling && leaning) return;
+  StopPotentialMatch(partner);
+  PlayPotentialMatch(object, partner, target);
 }
 
 void ObjectAnim::StopPotentialMatch(DrawnObject& partner) {
-  ObjectTween::Stop(partner.gameObject(), "PotentialMatch_ObjectAnim");
+  ObjectTween::Stop(partner.gameObject(), kPotentialMatch);
   if (platform::GameObject* animTarget = AnimTarget(partner))
-    ObjectTween::Stop(*animTarget, "PotentialMatch_ObjectAnim");
+    ObjectTween::Stop(*animTarget, kPotentialMatch);
   EasePositionHome(partner);
   EaseScaleHome(partner);
 }

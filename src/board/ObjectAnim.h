@@ -26,6 +26,9 @@ class ObjectAnim {
   static platform::Vector2 pushRight();
 
   static void PlayPotentialMatch(DrawnObject& object, DrawnObject& partner, const MetaCell* target);
+  // For a partner found again by a new search: its running preview is kept when it already leans
+  // the way the new one would, and played anew otherwise.
+  static void KeepOrPlayPotentialMatch(DrawnObject& object, DrawnObject& partner, const MetaCell* target);
   static void StopPotentialMatch(DrawnObject& partner);
   static void PlayPotentialMatch_OnOwner(DrawnObject& owner);
   static void StopPotentialMatch_OnOwner(DrawnObject& owner);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/engine/Engine.h"
@@ -26,7 +27,44 @@ float Punch(float t) {
   return std::sin(t * 4.0f * std::numbers::pi_v<float>) * (1.0f - t);
 }
 
+// The interned names: their texts by id (0 is the empty name) and the ids by text.
+struct TweenNames {
+  std::vector<std::string> texts{std::string()};
+  std::vector<bool> scales{false};
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> ids;
+
+  static TweenNames& Instance() {
+    static TweenNames names;
+    return names;
+  }
+};
+
 }  // namespace
+
+TweenName::TweenName(std::string_view text) {
+  if (text.empty()) return;
+  TweenNames& names = TweenNames::Instance();
+  if (auto it = names.ids.find(text); it != names.ids.end()) {
+    m_id = it->second;
+    return;
+  }
+  m_id = static_cast<std::uint32_t>(names.texts.size());
+  names.texts.emplace_back(text);
+  names.scales.push_back(text.find("Scale") != std::string_view::npos);
+  names.ids.emplace(std::string(text), m_id);
+}
+
+const std::string& TweenName::Text() const {
+  return TweenNames::Instance().texts[m_id];
+}
+
+bool TweenName::NamesAScale() const {
+  return TweenNames::Instance().scales[m_id];
+}
 
 ObjectTween& ObjectTween::On(platform::GameObject& target) {
   if (ObjectTween* existing = target.GetComponent<ObjectTween>()) return *existing;
@@ -40,10 +78,10 @@ void ObjectTween::Add(platform::GameObject& target, Tween tween) {
   tweens.m_tweens.push_back(std::move(tween));
 }
 
-void ObjectTween::MoveBy(platform::GameObject& target, std::string_view name, float duration, float dx, float dy,
+void ObjectTween::MoveBy(platform::GameObject& target, TweenName name, float duration, float dx, float dy,
                          LoopType loop) {
   const platform::Vector3 from = target.transform().localPosition();
-  Add(target, Tween{std::string(name),
+  Add(target, Tween{name,
                     Kind::MoveLocal,
                     loop,
                     duration,
@@ -54,15 +92,15 @@ void ObjectTween::MoveBy(platform::GameObject& target, std::string_view name, fl
                     {}});
 }
 
-void ObjectTween::MoveTo(platform::GameObject& target, std::string_view name, float duration,
+void ObjectTween::MoveTo(platform::GameObject& target, TweenName name, float duration,
                          const platform::Vector3& worldDestination, std::function<void()> onComplete) {
-  Add(target, Tween{std::string(name), Kind::MoveWorld, LoopType::Once, duration, 0.0f, 0.0f,
+  Add(target, Tween{name, Kind::MoveWorld, LoopType::Once, duration, 0.0f, 0.0f,
                     target.transform().position(), worldDestination, std::move(onComplete)});
 }
 
-void ObjectTween::MoveToLocal(platform::GameObject& target, std::string_view name, float duration,
+void ObjectTween::MoveToLocal(platform::GameObject& target, TweenName name, float duration,
                               const platform::Vector3& localDestination) {
-  Add(target, Tween{std::string(name),
+  Add(target, Tween{name,
                     Kind::MoveLocal,
                     LoopType::Once,
                     duration,
@@ -73,21 +111,21 @@ void ObjectTween::MoveToLocal(platform::GameObject& target, std::string_view nam
                     {}});
 }
 
-void ObjectTween::ScaleTo(platform::GameObject& target, std::string_view name, float duration, float x, float y,
+void ObjectTween::ScaleTo(platform::GameObject& target, TweenName name, float duration, float x, float y,
                           float delay, LoopType loop) {
   const platform::Vector3 from = target.transform().localScale();
-  Add(target, Tween{std::string(name), Kind::ScaleLocal, loop, duration, delay, 0.0f, from, {x, y, from.z}, {}});
+  Add(target, Tween{name, Kind::ScaleLocal, loop, duration, delay, 0.0f, from, {x, y, from.z}, {}});
 }
 
-void ObjectTween::ScaleBy(platform::GameObject& target, std::string_view name, float duration, float factor,
+void ObjectTween::ScaleBy(platform::GameObject& target, TweenName name, float duration, float factor,
                           LoopType loop) {
   const platform::Vector3 from = target.transform().localScale();
   ScaleTo(target, name, duration, from.x * factor, from.y * factor, 0.0f, loop);
 }
 
-void ObjectTween::PunchScale(platform::GameObject& target, std::string_view name, float duration, float xGrowth,
+void ObjectTween::PunchScale(platform::GameObject& target, TweenName name, float duration, float xGrowth,
                              float yGrowth) {
-  Add(target, Tween{std::string(name),
+  Add(target, Tween{name,
                     Kind::PunchScale,
                     LoopType::Once,
                     duration,
@@ -98,9 +136,9 @@ void ObjectTween::PunchScale(platform::GameObject& target, std::string_view name
                     {}});
 }
 
-void ObjectTween::PunchPosition(platform::GameObject& target, std::string_view name, float duration, float x, float y,
+void ObjectTween::PunchPosition(platform::GameObject& target, TweenName name, float duration, float x, float y,
                                 LoopType loop) {
-  Add(target, Tween{std::string(name),
+  Add(target, Tween{name,
                     Kind::PunchPosition,
                     loop,
                     duration,
@@ -111,22 +149,28 @@ void ObjectTween::PunchPosition(platform::GameObject& target, std::string_view n
                     {}});
 }
 
-void ObjectTween::Stop(platform::GameObject& target, std::string_view name) {
+void ObjectTween::Stop(platform::GameObject& target, TweenName name) {
   ObjectTween* tweens = target.GetComponent<ObjectTween>();
   if (!tweens) return;
   std::erase_if(tweens->m_tweens, [name](const Tween& t) { return name.empty() || t.name == name; });
 }
 
-bool ObjectTween::IsPlaying(const platform::GameObject& target, std::string_view name) {
+bool ObjectTween::IsPlaying(const platform::GameObject& target, TweenName name) {
+  return Find(target, name) != nullptr;
+}
+
+const ObjectTween::Tween* ObjectTween::Find(const platform::GameObject& target, TweenName name) {
   const ObjectTween* tweens = target.GetComponent<ObjectTween>();
-  return tweens && std::any_of(tweens->m_tweens.begin(), tweens->m_tweens.end(),
-                               [name](const Tween& t) { return t.name == name; });
+  if (!tweens) return nullptr;
+  for (const Tween& tween : tweens->m_tweens)
+    if (tween.name == name) return &tween;
+  return nullptr;
 }
 
 bool ObjectTween::ObjectHasScaleAnimPlaying(const platform::GameObject& target) {
   const ObjectTween* tweens = target.GetComponent<ObjectTween>();
   return tweens && std::any_of(tweens->m_tweens.begin(), tweens->m_tweens.end(),
-                               [](const Tween& t) { return t.name.find("Scale") != std::string::npos; });
+                               [](const Tween& t) { return t.name.NamesAScale(); });
 }
 
 void ObjectTween::Apply(const Tween& tween, float t) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,17 +15,37 @@ class GameObject;
 
 namespace ashvale {
 
+// The name of a tween, interned: tweens are found and compared by a number, and the name's text is
+// kept once. Built from any text (the empty text is "no name"); keep the names of hot paths as
+// constants so that they are interned once.
+class TweenName {
+ public:
+  TweenName() = default;
+  TweenName(std::string_view text);  // NOLINT(google-explicit-constructor)
+  TweenName(const char* text) : TweenName(std::string_view(text)) {}  // NOLINT(google-explicit-constructor)
+  TweenName(const std::string& text) : TweenName(std::string_view(text)) {}  // NOLINT(google-explicit-constructor)
+
+  bool empty() const { return m_id == 0; }
+  const std::string& Text() const;
+  // The name contains "Scale" (the tweens that change an object's scale are named so).
+  bool NamesAScale() const;
+  bool operator==(const TweenName& other) const { return m_id == other.m_id; }
+
+ private:
+  std::uint32_t m_id = 0;
+};
+
 // Named tweens of scene objects, the small set the board's object animations need: local moves,
 // local scales, punches of the local scale or position, and world moves. A tween runs in the
 // per-frame pass on scaled time, is found and stopped by its name, and ends where it should (a punch
 // back where it started). The tweens of a scene object live in one component on it.
-class ObjectTween : public platform::Component {
+class ObjectTween final : public platform::Component {
  public:
   enum class Kind { MoveLocal, MoveWorld, ScaleLocal, PunchScale, PunchPosition };
   enum class LoopType { Once, PingPong, Loop };
 
   struct Tween {
-    std::string name;
+    TweenName name;
     Kind kind = Kind::MoveLocal;
     LoopType loop = LoopType::Once;
     float duration = 0.0f;
@@ -37,24 +58,26 @@ class ObjectTween : public platform::Component {
 
   ObjectTween() : Component(platform::Ticks::Update) {}
 
-  static void MoveBy(platform::GameObject& target, std::string_view name, float duration, float dx, float dy,
+  static void MoveBy(platform::GameObject& target, TweenName name, float duration, float dx, float dy,
                      LoopType loop = LoopType::Once);
-  static void MoveTo(platform::GameObject& target, std::string_view name, float duration,
+  static void MoveTo(platform::GameObject& target, TweenName name, float duration,
                      const platform::Vector3& worldDestination, std::function<void()> onComplete = {});
-  static void MoveToLocal(platform::GameObject& target, std::string_view name, float duration,
+  static void MoveToLocal(platform::GameObject& target, TweenName name, float duration,
                           const platform::Vector3& localDestination);
-  static void ScaleTo(platform::GameObject& target, std::string_view name, float duration, float x, float y,
+  static void ScaleTo(platform::GameObject& target, TweenName name, float duration, float x, float y,
                       float delay = 0.0f, LoopType loop = LoopType::Once);
-  static void ScaleBy(platform::GameObject& target, std::string_view name, float duration, float factor,
+  static void ScaleBy(platform::GameObject& target, TweenName name, float duration, float factor,
                       LoopType loop = LoopType::Once);
-  static void PunchScale(platform::GameObject& target, std::string_view name, float duration, float xGrowth,
+  static void PunchScale(platform::GameObject& target, TweenName name, float duration, float xGrowth,
                          float yGrowth);
-  static void PunchPosition(platform::GameObject& target, std::string_view name, float duration, float x, float y,
+  static void PunchPosition(platform::GameObject& target, TweenName name, float duration, float x, float y,
                             LoopType loop = LoopType::Once);
 
   // Ends the named tweens (all of them without a name) where they are.
-  static void Stop(platform::GameObject& target, std::string_view name = {});
-  static bool IsPlaying(const platform::GameObject& target, std::string_view name);
+  static void Stop(platform::GameObject& target, TweenName name = {});
+  static bool IsPlaying(const platform::GameObject& target, TweenName name);
+  // The running tween of that name, or none.
+  static const Tween* Find(const platform::GameObject& target, TweenName name);
   // A tween whose name contains "Scale" runs on the object.
   static bool ObjectHasScaleAnimPlaying(const platform::GameObject& target);
   const std::vector<Tween>& Tweens() const { return m_tweens; }

@@ -167,7 +167,25 @@ void TimerService::StopTimer(const std::string& id) {
 
 // ---- Persistence ----
 
+TimerService::ChangeBatch::ChangeBatch(TimerService& service) : m_service(service) {
+  ++m_service.m_changeBatchDepth;
+}
+
+TimerService::ChangeBatch::~ChangeBatch() {
+  if (--m_service.m_changeBatchDepth > 0 || !m_service.m_saveHeldBack) return;
+  m_service.m_saveHeldBack = false;
+  m_service.SaveNow();
+}
+
 void TimerService::Save() {
+  if (m_changeBatchDepth > 0) {
+    m_saveHeldBack = true;
+    return;
+  }
+  SaveNow();
+}
+
+void TimerService::SaveNow() {
   platform::Engine* engine = platform::Engine::Current();
   if (!engine) return;
   std::string text;
@@ -259,7 +277,9 @@ platform::Routine TimerService::TickRoutine() {
 
 void TimerService::TickListeners() {
   // Each listened timer is lowered once per step, however many listeners it has, in the order of
-  // its first listener; every listener of a timer that runs out gets the last call.
+  // its first listener; every listener of a timer that runs out gets the last call. The timers that
+  // run out in one step are stored together at its end.
+  const ChangeBatch batch(*this);
   std::vector<std::string> ids;
   std::unordered_set<std::string> seen;
   for (const TimerListener& listener : _timerListenerList) {

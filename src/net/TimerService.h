@@ -35,7 +35,9 @@ struct TimeResponse {
 // The framework service behind ITimerService.
 //
 // Timers: kept by id in map order and stored, after every change, as a JSON array under the
-// preference "av__timermanager" (flushed at once); restored when the service starts. While any
+// preference "av__timermanager" (flushed at once); restored when the service starts. Changes made
+// inside a ChangeBatch are stored once, when the outermost batch closes, so filling the service
+// with many timers writes the list once instead of once per timer. While any
 // timer has a listener, a routine on the scene host lowers each listened timer by one second per
 // second of unscaled frame time and tells its listeners; a timer that runs out is marked EXPIRED,
 // saved, and its listeners get one last call and are removed.
@@ -60,6 +62,19 @@ class TimerService final : public AbstractService, public ITimerService {
   // object over the scene host's routines.
   explicit TimerService(TimerServiceSettings settings = {}, HttpAdapterFactory httpAdapterFactory = {});
   ~TimerService() override;
+
+  // Holds back the storing of timer changes until it (and every batch around it) closes; the list is
+  // then stored once if anything changed. Batches nest.
+  class ChangeBatch {
+   public:
+    explicit ChangeBatch(TimerService& service);
+    ~ChangeBatch();
+    ChangeBatch(const ChangeBatch&) = delete;
+    ChangeBatch& operator=(const ChangeBatch&) = delete;
+
+   private:
+    TimerService& m_service;
+  };
 
   // IService: Awake creates the empty map and listener list and attaches to QVDate; Start restores
   // the stored timers; Destroy stops the ticking and retry routines and detaches from QVDate.
@@ -100,7 +115,9 @@ class TimerService final : public AbstractService, public ITimerService {
   std::size_t ListenerCount() const { return _timerListenerList.size(); }
 
  private:
+  // Stores the timers now, or at the end of the open change batch.
   void Save();
+  void SaveNow();
   void Restore();
   // Remaining time from the clock (GetTimer); nothing is saved.
   static void UpdateRemainingTime(TimerData& timer);
@@ -124,6 +141,8 @@ class TimerService final : public AbstractService, public ITimerService {
   // Tells callbacks of requests still in flight whether this service is alive.
   std::shared_ptr<TimerService*> m_alive;
   bool m_destroyed = false;
+  int m_changeBatchDepth = 0;
+  bool m_saveHeldBack = false;
 
   UberDictionary<std::string, TimerData> _timerMap;
   std::vector<TimerListener> _timerListenerList;

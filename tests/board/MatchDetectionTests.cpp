@@ -10,6 +10,7 @@
 
 #include "MergeTestSupport.h"
 #include "board/MergePreferencesUtils.h"
+#include "board/ObjectTween.h"
 #include "board/OnTapBehaviorDefinition.h"
 #include "economy/Currencies.h"
 
@@ -136,6 +137,50 @@ TEST_F(MatchDetectionTest, TheSearchRunsAroundTheTargetAndMovingOnReleasesEveryC
   EXPECT_TRUE(requester->MatchPartners().empty());
   EXPECT_EQ(a->State(), MatchStateID::Idle);
   EXPECT_EQ(b->State(), MatchStateID::Idle);
+}
+
+TEST_F(MatchDetectionTest, ARetargetKeepsTheVisualsOfPartnersFoundAgainAndReleasesTheRest) {
+  engine.RegisterTemplate("Highlight_SelectedObject1x1", [](platform::GameObject&) {});
+  DrawnObject* a = Put("Plant_1", 3, 3);
+  DrawnObject* b = Put("Plant_1", 4, 3);
+  DrawnObject* d = Put("Plant_1", 3, 5);
+  DrawnObject* e = Put("Plant_1", 4, 5);
+  DrawnObject* requester = Put("Plant_1", 0, 0);
+  const std::vector<DrawnObject*> all = {a, b, d, e};
+
+  requester->SetTargetMetaCell(MetaCell(3, 4, 1, 1));  // between both pairs
+  requester->CheckForMatchPartners();
+  ASSERT_EQ(requester->MatchPartners().size(), 4u);
+  std::vector<platform::GameObject*> highlights;
+  for (DrawnObject* partner : all) {
+    ASSERT_NE(partner->Highlight(), nullptr);
+    highlights.push_back(partner->Highlight());
+  }
+  Frames(1);
+
+  // Next to both pairs again, from another cell: the same highlights stay on.
+  requester->SetTargetMetaCell(MetaCell(4, 4, 1, 1));
+  requester->CheckForMatchPartners();
+  ASSERT_EQ(requester->MatchPartners().size(), 4u);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(all[i]->Highlight(), highlights[i]);
+    EXPECT_EQ(all[i]->State(), MatchStateID::ReservedForMatch);
+    EXPECT_TRUE(ObjectTween::IsPlaying(all[i]->gameObject(), "PotentialMatch_ObjectAnim"));
+  }
+  Frames(1);
+
+  // Below the first pair only: it keeps its visuals, the other pair is let go.
+  requester->SetTargetMetaCell(MetaCell(3, 2, 1, 1));
+  requester->CheckForMatchPartners();
+  ASSERT_EQ(requester->MatchPartners().size(), 2u);
+  EXPECT_EQ(a->Highlight(), highlights[0]);
+  EXPECT_EQ(b->Highlight(), highlights[1]);
+  for (DrawnObject* released : {d, e}) {
+    EXPECT_EQ(released->State(), MatchStateID::Idle);
+    EXPECT_EQ(released->Highlight(), nullptr);
+    EXPECT_FALSE(ObjectTween::IsPlaying(released->gameObject(), "PotentialMatch_ObjectAnim"));
+  }
 }
 
 TEST_F(MatchDetectionTest, ObjectsThatAreBusyAreNeverClaimed) {

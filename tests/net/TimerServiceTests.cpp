@@ -304,6 +304,33 @@ TEST_F(TimerServiceTest, ExpiredProgressionDupeTimersAreDroppedOnTheNextSave) {
   EXPECT_EQ(timers.GetTimerIDList()->size(), 3u) << "the map itself keeps it until removed";
 }
 
+TEST_F(TimerServiceTest, ChangesInsideABatchAreStoredOnceWhenTheOutermostBatchCloses) {
+  TimerService& timers = StartService();
+  timers.AddTimer(Data("Before", 10.0), TimerStart::No);
+  const std::string before = Stored();
+  {
+    const TimerService::ChangeBatch outer(timers);
+    timers.AddTimer(Data("Egg", 60.0), TimerStart::Yes);
+    {
+      const TimerService::ChangeBatch inner(timers);
+      timers.AddTimer(Data("Nest", 30.0), TimerStart::No);
+      timers.RemoveTimer("Before");
+    }
+    EXPECT_EQ(Stored(), before) << "an inner batch stores nothing";
+    EXPECT_EQ(StoredOnDisk().find("Egg"), std::string::npos);
+  }
+  const std::string stored = Stored();
+  EXPECT_EQ(stored.find("Before"), std::string::npos);
+  EXPECT_NE(stored.find("\"Egg\""), std::string::npos);
+  EXPECT_NE(stored.find("\"Nest\""), std::string::npos);
+  EXPECT_NE(StoredOnDisk().find("Nest"), std::string::npos) << "flushed when the batch closes";
+
+  timers.AddTimer(Data("After", 5.0), TimerStart::No);
+  EXPECT_NE(Stored().find("After"), std::string::npos) << "outside a batch every change is stored at once";
+  { const TimerService::ChangeBatch unchanged(timers); }
+  EXPECT_NE(Stored().find("After"), std::string::npos);
+}
+
 // ---- Listeners and the per-second tick ----
 
 struct Call {

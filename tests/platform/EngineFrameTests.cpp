@@ -407,3 +407,55 @@ TEST(EngineFrame, WakingAnEarlierComponentDuringThePassUpdatesEveryoneOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Wake-ups wait in a queue until the next pass; what happens to a woken component before then
+// (sleeping again, being destroyed, disabled or deactivated) decides whether it ticks.
+TEST(EngineFrame, WakeUpsJoinInCreationOrderAndLaterChangesStillCount) {
+  std::vector<int> order;
+  struct Ticker : platform::Component {
+    Ticker(std::vector<int>& o, int id) : order(o), m_id(id) {}
+    void Update() override {
+      order.push_back(m_id);
+      if (disable) disable->SetEnabled(false);
+      if (deactivate) deactivate->gameObject().SetActive(false);
+      if (destroy) engine().Destroy(&destroy->gameObject());
+      disable = deactivate = destroy = nullptr;
+    }
+    void Sleep() { SetTicks(platform::Ticks::None); }
+    void Wake() { SetTicks(platform::Ticks::Both); }
+    std::vector<int>& order;
+    int m_id;
+    Ticker* disable = nullptr;
+    Ticker* deactivate = nullptr;
+    Ticker* destroy = nullptr;
+  };
+  platform::Engine engine;
+  std::vector<Ticker*> t;
+  for (int i = 0; i < 8; ++i) t.push_back(engine.CreateGameObject("t")->AddComponent<Ticker>(order, i));
+  engine.Advance(0.1);
+  for (Ticker* ticker : t) ticker->Sleep();
+  engine.Advance(0.1);
+  order.clear();
+  engine.Advance(0.1);
+  EXPECT_TRUE(order.empty());
+
+  for (int i = 7; i >= 0; --i) t[static_cast<std::size_t>(i)]->Wake();  // woken in reverse order
+  t[3]->Sleep();                                                       // asleep again before the pass
+  t[5]->Wake();                                                        // twice
+  engine.DestroyImmediate(&t[6]->gameObject());                        // gone before the pass
+  t[0]->disable = t[1];
+  t[2]->deactivate = t[4];
+  t[2]->destroy = t[7];
+  engine.Advance(0.1);
+  EXPECT_EQ(order, (std::vector<int>{0, 2, 5}));
+
+  order.clear();
+  t[1]->SetEnabled(true);
+  t[4]->gameObject().SetActive(true);
+  engine.Advance(0.1);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 4, 5}));
+}
+
+}  // namespace

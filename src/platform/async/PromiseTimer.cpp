@@ -63,14 +63,20 @@ void PromiseTimer::Advance(Wait& wait, double deltaTime) {
 
 void PromiseTimer::Update(double deltaTime) {
   // Continuations run inside Resolve and may start new waits (or tick this timer again), so the
-  // waits of this tick are taken as a snapshot first.
-  const std::vector<std::shared_ptr<Wait>> waits = m_waits;
+  // waits of this tick are taken as a snapshot first. The snapshot reuses the buffer of the last
+  // tick (a tick inside a tick makes its own); it is held locally, as the timer may be destroyed by
+  // a continuation.
+  std::vector<std::shared_ptr<Wait>> waits = std::move(m_snapshot);
+  m_snapshot = {};
+  waits.assign(m_waits.begin(), m_waits.end());
   const std::weak_ptr<int> alive = m_lifetime;
   for (const std::shared_ptr<Wait>& wait : waits) {
     if (!wait->settled) Advance(*wait, deltaTime);
     if (alive.expired()) return;
   }
   std::erase_if(m_waits, [](const std::shared_ptr<Wait>& wait) { return wait->settled; });
+  waits.clear();
+  if (waits.capacity() > m_snapshot.capacity()) m_snapshot = std::move(waits);
 }
 
 }  // namespace platform

@@ -76,6 +76,7 @@ class PromiseTimer {
   static void Advance(Wait& wait, double deltaTime);
 
   std::vector<std::shared_ptr<Wait>> m_waits;
+  std::vector<std::shared_ptr<Wait>> m_snapshot;  // kept for its capacity between ticks
   std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);  // expires when the timer is destroyed
 };
 

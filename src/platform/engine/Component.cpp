@@ -15,6 +15,7 @@ Engine& Component::engine() const { return m_gameObject->engine(); }
 void Component::SetEnabled(bool value) {
   if (m_enabled == value) return;
   m_enabled = value;
+  if (m_gameObject) engine().RefreshCanTick(*this);
   if (!m_gameObject || !m_gameObject->activeInHierarchy()) return;
   if (value) {
     engine().ActivateComponent(*this);

@@ -60,7 +60,9 @@ class Component : public Object {
   GameObject* m_gameObject = nullptr;
   static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
   std::uint64_t m_sequence = 0;  // creation order across the engine
-  std::size_t m_tickIndex[2] = {kNoIndex, kNoIndex};  // slots in the Update and LateUpdate lists
+  std::size_t m_tickIndex[2] = {kNoIndex, kNoIndex};   // slots in the Update and LateUpdate lists
+  std::size_t m_queueIndex[2] = {kNoIndex, kNoIndex};  // slots in their wake-up queues
+  std::size_t m_tickUpdateIndex = kNoIndex;             // slot in the changes waiting for a pass's end
   Ticks m_ticks;
   bool m_enabled = true;
   bool m_awoken = false;

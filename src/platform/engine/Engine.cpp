@@ -16,6 +16,7 @@ bool Has(Ticks set, Ticks which) {
   return (static_cast<unsigned>(set) & static_cast<unsigned>(which)) != 0;
 }
 
+
 double SystemUtcNow() {
   using namespace std::chrono;
   return duration<double>(system_clock::now().time_since_epoch()).count();
@@ -146,6 +147,7 @@ void Engine::RunStarts() {
     c->m_startQueued = false;
     if (c->m_started || c->IsDestroyPending() || !c->isActiveAndEnabled()) continue;
     c->m_started = true;
+    RefreshCanTick(*c);
     CallSafely(*c, &Component::Start, "Start");
   }
 }
@@ -154,13 +156,12 @@ void Engine::RunTickPhase(Ticks which) {
   TickList& list = which == Ticks::Update ? m_updateList : m_lateUpdateList;
   void (Component::*callback)() = which == Ticks::Update ? &Component::Update : &Component::LateUpdate;
   const char* what = which == Ticks::Update ? "Update" : "LateUpdate";
+  list.Merge();
   const std::size_t count = list.items.size();  // components added during the pass wait for their Start
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = list.items[i];
-    if (!c || !c->m_started || !c->m_enabled || c->m_destroyPending) continue;
-    const GameObject& go = *c->m_gameObject;
-    if (!go.m_activeInHierarchy || go.m_destroyPending) continue;
-    CallSafely(*c, callback, what);
+    // Callbacks may add entries (the arrays may move) or change the state of later ones.
+    if (!list.canTick[i]) continue;
+    CallSafely(*list.items[i], callback, what);
   }
   ApplyPendingTicks();
 }
@@ -179,37 +180,117 @@ void Engine::CallSafely(Component& component, void (Component::*callback)(), con
 // ---------------------------------------------------------------------------------------------
 // Components
 
+namespace {
+
+bool CanTick(bool started, bool enabled, bool destroyPending, const GameObject* go) {
+  return started && enabled && !destroyPending && go && go->activeInHierarchy() && !go->IsDestroyPending();
+}
+
+}  // namespace
+
 void Engine::TickList::Add(Component& c) {
   c.m_tickIndex[slot] = items.size();
   items.push_back(&c);
+  sequences.push_back(c.m_sequence);
+  canTick.push_back(0);
+  SetCanTick(c);
 }
 
-void Engine::TickList::Insert(Component& c) {
-  // Keep creation order: the first entry created after c, skipping holes.
-  std::size_t at = items.size();
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (items[i] && items[i]->m_sequence > c.m_sequence) {
-      at = i;
-      break;
-    }
-  }
-  items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), &c);
-  for (std::size_t i = at; i < items.size(); ++i)
-    if (items[i]) items[i]->m_tickIndex[slot] = i;
+void Engine::TickList::Queue(Component& c) {
+  if (c.m_queueIndex[slot] != Component::kNoIndex) return;
+  c.m_queueIndex[slot] = queued.size();
+  queued.push_back(&c);
 }
 
 void Engine::TickList::Remove(Component& c) {
+  if (c.m_queueIndex[slot] != Component::kNoIndex) {
+    queued[c.m_queueIndex[slot]] = nullptr;
+    c.m_queueIndex[slot] = Component::kNoIndex;
+  }
   if (c.m_tickIndex[slot] == Component::kNoIndex) return;
   items[c.m_tickIndex[slot]] = nullptr;
+  canTick[c.m_tickIndex[slot]] = 0;
   c.m_tickIndex[slot] = Component::kNoIndex;
   ++holes;
 }
 
+void Engine::TickList::SetCanTick(const Component& c) {
+  const std::size_t at = c.m_tickIndex[slot];
+  if (at == Component::kNoIndex) return;
+  canTick[at] = CanTick(c.m_started, c.m_enabled, c.m_destroyPending, c.m_gameObject) ? 1 : 0;
+}
+
+void Engine::TickList::Merge() {
+  std::erase(queued, nullptr);
+  if (queued.empty()) {
+    Compact();
+    return;
+  }
+  for (Component* c : queued) c->m_queueIndex[slot] = Component::kNoIndex;
+  const auto bySequence = [](const Component* a, const Component* b) { return a->m_sequence < b->m_sequence; };
+  if (!std::is_sorted(queued.begin(), queued.end(), bySequence)) std::sort(queued.begin(), queued.end(), bySequence);
+  // One pass over both sequences, in creation order, leaving out the holes. Listed entries keep
+  // their state; only those that move are told their new place.
+  const std::size_t size = items.size() - holes + queued.size();
+  scratchItems.clear();
+  scratchSequences.clear();
+  scratchCanTick.clear();
+  scratchItems.reserve(size);
+  scratchSequences.reserve(size);
+  scratchCanTick.reserve(size);
+  auto next = queued.begin();
+  const auto takeQueued = [&] {
+    Component* c = *next++;
+    c->m_tickIndex[slot] = scratchItems.size();
+    scratchItems.push_back(c);
+    scratchSequences.push_back(c->m_sequence);
+    scratchCanTick.push_back(CanTick(c->m_started, c->m_enabled, c->m_destroyPending, c->m_gameObject) ? 1 : 0);
+  };
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    Component* c = items[i];
+    if (!c) continue;
+    while (next != queued.end() && (*next)->m_sequence < sequences[i]) takeQueued();
+    if (scratchItems.size() != i) c->m_tickIndex[slot] = scratchItems.size();
+    scratchItems.push_back(c);
+    scratchSequences.push_back(sequences[i]);
+    scratchCanTick.push_back(canTick[i]);
+  }
+  while (next != queued.end()) takeQueued();
+  queued.clear();
+  items.swap(scratchItems);
+  sequences.swap(scratchSequences);
+  canTick.swap(scratchCanTick);
+  holes = 0;
+}
+
 void Engine::TickList::Compact() {
   if (holes == 0) return;
-  std::erase(items, nullptr);
-  for (std::size_t i = 0; i < items.size(); ++i) items[i]->m_tickIndex[slot] = i;
+  std::size_t to = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    Component* c = items[i];
+    if (!c) continue;
+    if (to != i) {
+      items[to] = c;
+      sequences[to] = sequences[i];
+      canTick[to] = canTick[i];
+      c->m_tickIndex[slot] = to;
+    }
+    ++to;
+  }
+  items.resize(to);
+  sequences.resize(to);
+  canTick.resize(to);
   holes = 0;
+}
+
+void Engine::RefreshCanTick(Component& component) {
+  m_updateList.SetCanTick(component);
+  m_lateUpdateList.SetCanTick(component);
+}
+
+void Engine::RefreshCanTickOfSubtree(GameObject& object) {
+  for (const auto& c : object.m_components) RefreshCanTick(*c);
+  for (Transform* child : object.transform().children()) RefreshCanTickOfSubtree(child->gameObject());
 }
 
 void Engine::RegisterComponent(Component& component) {
@@ -221,29 +302,41 @@ void Engine::RegisterComponent(Component& component) {
 
 void Engine::UpdateTicks(Component& component) {
   if (m_phase == FramePhase::Update || m_phase == FramePhase::LateUpdate) {
-    m_pendingTickUpdates.emplace_back(&component);
+    if (component.m_tickUpdateIndex == Component::kNoIndex) {
+      component.m_tickUpdateIndex = m_pendingTickUpdates.size();
+      m_pendingTickUpdates.push_back(&component);
+    }
     return;
   }
   ApplyTicks(component);
 }
 
 void Engine::ApplyPendingTicks() {
-  std::vector<Handle<Component>> pending;
-  pending.swap(m_pendingTickUpdates);
-  for (const auto& handle : pending)
-    if (Component* c = handle.Get()) ApplyTicks(*c);
+  // The scratch vector keeps both buffers' capacity from frame to frame.
+  m_pendingTickScratch.swap(m_pendingTickUpdates);
+  for (Component* c : m_pendingTickScratch) {
+    if (!c) continue;
+    c->m_tickUpdateIndex = Component::kNoIndex;
+    ApplyTicks(*c);
+  }
+  m_pendingTickScratch.clear();
 }
 
 void Engine::ApplyTicks(Component& component) {
   for (TickList* list : {&m_updateList, &m_lateUpdateList}) {
     const Ticks which = list->slot == 0 ? Ticks::Update : Ticks::LateUpdate;
-    const bool listed = component.m_tickIndex[list->slot] != Component::kNoIndex;
-    if (Has(component.m_ticks, which) && !listed) list->Insert(component);
+    const bool listed = component.m_tickIndex[list->slot] != Component::kNoIndex ||
+                        component.m_queueIndex[list->slot] != Component::kNoIndex;
+    if (Has(component.m_ticks, which) && !listed) list->Queue(component);
     if (!Has(component.m_ticks, which) && listed) list->Remove(component);
   }
 }
 
 void Engine::UnregisterComponent(Component& component) {
+  if (component.m_tickUpdateIndex != Component::kNoIndex) {
+    m_pendingTickUpdates[component.m_tickUpdateIndex] = nullptr;
+    component.m_tickUpdateIndex = Component::kNoIndex;
+  }
   m_updateList.Remove(component);
   m_lateUpdateList.Remove(component);
   StopRoutinesOf(component);
@@ -256,6 +349,7 @@ void Engine::QueueStart(Component& component) {
 }
 
 void Engine::ActivateComponent(Component& component) {
+  RefreshCanTick(component);
   if (!component.m_awoken) {
     component.m_awoken = true;
     CallSafely(component, &Component::Awake, "Awake");
@@ -269,6 +363,7 @@ void Engine::ActivateComponent(Component& component) {
 }
 
 void Engine::DeactivateComponent(Component& component) {
+  RefreshCanTick(component);
   if (component.m_enabledCalled) {
     component.m_enabledCalled = false;
     CallSafely(component, &Component::OnDisable, "OnDisable");
@@ -351,9 +446,22 @@ GameObject* Engine::InstantiateTemplate(std::string_view name, Transform* parent
 }
 
 void Engine::Destroy(Object* object) {
-  if (!object || object->m_destroyPending) return;
-  object->m_destroyPending = true;
-  if (auto* go = dynamic_cast<GameObject*>(object)) {
+  if (!object) return;
+  MarkDestroyed(*object, dynamic_cast<GameObject*>(object), dynamic_cast<Component*>(object));
+}
+
+void Engine::Destroy(GameObject* object) {
+  if (object) MarkDestroyed(*object, object, nullptr);
+}
+
+void Engine::Destroy(Component* component) {
+  if (component) MarkDestroyed(*component, nullptr, component);
+}
+
+void Engine::MarkDestroyed(Object& object, GameObject* go, Component* component) {
+  if (object.m_destroyPending) return;
+  object.m_destroyPending = true;
+  if (go) {
     // The whole subtree is going: nothing in it updates for the rest of the frame.
     std::vector<Transform*> stack(go->transform().children().begin(), go->transform().children().end());
     while (!stack.empty()) {
@@ -362,8 +470,11 @@ void Engine::Destroy(Object* object) {
       t->gameObject().m_destroyPending = true;
       for (Transform* c : t->children()) stack.push_back(c);
     }
+    RefreshCanTickOfSubtree(*go);
+  } else if (component) {
+    RefreshCanTick(*component);
   }
-  m_destroyQueue.emplace_back(object);
+  m_destroyQueue.emplace_back(&object);
 }
 
 void Engine::DestroyImmediate(Object* object) {

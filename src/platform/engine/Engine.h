@@ -76,6 +76,8 @@ class Engine {
   GameObject* InstantiateTemplate(std::string_view name, Transform* parent = nullptr);
   // Deferred to the end of the frame; the object stays readable until then.
   void Destroy(Object* object);
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
   void DestroyImmediate(Object* object);
   void DontDestroyOnLoad(GameObject* object);
 
@@ -135,6 +137,8 @@ class Engine {
   void UpdateTicks(Component& component);
   void ApplyTicks(Component& component);
   void ApplyPendingTicks();
+  void RefreshCanTick(Component& component);
+  void RefreshCanTickOfSubtree(GameObject& object);
   void CallSafely(Component& component, void (Component::*callback)(), const char* what);
   void ActivateComponent(Component& component);
   void DeactivateComponent(Component& component);
@@ -145,6 +149,7 @@ class Engine {
   void RunTickPhase(Ticks which);
   void RunRoutines();
   void RunDestruction();
+  void MarkDestroyed(Object& object, GameObject* asObject, Component* asComponent);
   void DestroyGameObjectNow(GameObject& object);
   void DestroyComponentNow(Component& component);
 
@@ -167,22 +172,34 @@ class Engine {
   std::map<std::string, std::function<void(GameObject&)>, std::less<>> m_templates;
 
   std::uint64_t m_nextSequence = 1;
-  // Components with per-frame work, one list per phase, in creation order; removed entries leave
-  // holes that are compacted at the end of the frame.
+  // Components with per-frame work, one list per phase, in creation order, with a dense "can tick"
+  // byte per entry (started, enabled, active and not being destroyed) kept current as those change,
+  // so a pass walks one contiguous array. Woken components wait in a queue that joins the list once
+  // per phase; removed entries leave holes that close at the next merge or at the end of the frame.
   struct TickList {
     int slot = 0;
     std::vector<Component*> items;
+    std::vector<std::uint64_t> sequences;  // the entries' creation order, read by the merge
+    std::vector<std::uint8_t> canTick;
+    std::vector<Component*> queued;  // woken since the last merge; cancelled entries are null
+    // Merge buffers, kept for their capacity.
+    std::vector<Component*> scratchItems;
+    std::vector<std::uint64_t> scratchSequences;
+    std::vector<std::uint8_t> scratchCanTick;
     std::size_t holes = 0;
     void Add(Component& c);
-    void Insert(Component& c);
+    void Queue(Component& c);
     void Remove(Component& c);
+    void SetCanTick(const Component& c);
+    void Merge();
     void Compact();
   };
-  TickList m_updateList{0, {}, 0};
-  // Components that take up per-frame work during a tick pass join the lists after the pass, so the
-  // pass's positions never shift under it.
-  std::vector<Handle<Component>> m_pendingTickUpdates;
-  TickList m_lateUpdateList{1, {}, 0};
+  TickList m_updateList{0, {}, {}, {}, {}, {}, {}, {}, 0};
+  // Components that change their per-frame work during a tick pass apply the change after the pass,
+  // so the pass's entries never shift under it; a component destroyed before then leaves a null.
+  std::vector<Component*> m_pendingTickUpdates;
+  std::vector<Component*> m_pendingTickScratch;
+  TickList m_lateUpdateList{1, {}, {}, {}, {}, {}, {}, {}, 0};
   std::vector<Handle<Component>> m_pendingStart;
   std::vector<Handle<Object>> m_destroyQueue;
 

@@ -42,7 +42,9 @@ class Object {
   std::shared_ptr<ObjectLife> m_life;
 };
 
-// A checked reference to an engine object: reads as empty once the object is destroyed.
+// A checked reference to an engine object: reads as empty once the object is destroyed. Engine
+// objects live on the main thread, so a read checks the life without locking it: a life that has not
+// expired is still there to read.
 template <class T>
 class Handle {
  public:
@@ -50,16 +52,17 @@ class Handle {
   Handle(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
   Handle(T* object)          // NOLINT(google-explicit-constructor)
       : m_object(object) {
-    if (object) m_life = static_cast<const Object*>(object)->Life();
+    if (object) {
+      const auto& life = static_cast<const Object*>(object)->Life();
+      m_life = life;
+      m_lifeSeen = life.get();
+    }
   }
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Handle(const Handle<U>& other)  // NOLINT(google-explicit-constructor)
       : Handle(other.Get()) {}
 
-  T* Get() const {
-    const auto life = m_life.lock();
-    return life && life->target ? m_object : nullptr;
-  }
+  T* Get() const { return m_lifeSeen && !m_life.expired() && m_lifeSeen->target ? m_object : nullptr; }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
@@ -67,11 +70,13 @@ class Handle {
   bool operator==(const T* other) const { return Get() == other; }
   void Reset() {
     m_life.reset();
+    m_lifeSeen = nullptr;
     m_object = nullptr;
   }
 
  private:
   std::weak_ptr<ObjectLife> m_life;
+  const ObjectLife* m_lifeSeen = nullptr;  // read only while m_life has not expired
   T* m_object = nullptr;
 };
 

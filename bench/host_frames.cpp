@@ -1,0 +1,62 @@
+// A steady frame of the host once it has booted through the start-up scenes to the world map (the
+// same scenes, content and frame step as `ashvale --dt`), with its heap allocations per frame
+// ("allocs_per_frame", expected 0), against an empty engine's frame.
+
+#include <filesystem>
+#include <memory>
+
+#include "AllocationCounter.h"
+#include "BenchRatio.h"
+#include "game/Game.h"
+#include "game/StartupScenes.h"
+#include "host/Host.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kBootFrames = 600;  // the start-up scenes reach the world map in about 400
+
+void BM_HostWorldMapFrame(benchmark::State& state) {
+  platform::EngineLog::SetConsoleEcho(false);
+  const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "bench-host-frames";
+  std::filesystem::remove_all(dataDir);
+  std::filesystem::create_directories(dataDir);
+  {
+    platform::EngineOptions options;
+    options.dataDir = dataDir;
+    options.contentDir = ASHVALE_CONTENT_DIR;
+    platform::Engine engine(options);
+    platform::FillFromHost(engine.application());
+    ashvale::StartupScenes::Register(engine, ashvale::Game::DefaultBoot(ASHVALE_CONTENT_DIR));
+    engine.LoadScene(ashvale::host::kFirstScene);
+    engine.RunFrames(kBootFrames, kFrame);
+    if (ashvale::Game::GameState() != ashvale::GameStateID::LoadingWorldMap) {
+      state.SkipWithError("the host did not reach the world map");
+    } else {
+      const bench_support::AllocationScope allocations;
+      for (auto _ : state) engine.Advance(kFrame);
+      state.counters["allocs_per_frame"] =
+          static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+      state.counters["objects"] = static_cast<double>(engine.ObjectCount());
+    }
+    engine.Quit();
+  }
+  std::filesystem::remove_all(dataDir);
+}
+// One boot per program: the start-up scenes set up process-wide services.
+BENCHMARK(BM_HostWorldMapFrame)->Iterations(600);
+
+void BM_EmptyEngineFrame(benchmark::State& state) {
+  platform::Engine engine;
+  engine.Advance(kFrame);
+  for (auto _ : state) engine.Advance(kFrame);
+}
+BENCHMARK(BM_EmptyEngineFrame);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return bench_support::RunWithRatios(argc, argv, {{"BM_HostWorldMapFrame", "BM_EmptyEngineFrame"}});
+}
