@@ -15,6 +15,7 @@
 #include "app/Context.h"
 #include "app/CrashlyticsConfig.h"
 #include "core/JsonRecord.h"
+#include "platform/engine/TextNesting.h"
 
 namespace ashvale {
 
@@ -294,7 +295,7 @@ class AshvaleAppConfig {
     if (text.empty()) return std::nullopt;
     try {
       DenChestData value{};
-      OrderedJson::parse(text).get_to(value);
+      platform::ParseJson<OrderedJson>(text).get_to(value);
       return value;
     } catch (const std::exception& error) {
       ReportUnreadablePreference(AVConsts::DEN_CHEST_SETUP_DATA, error);
