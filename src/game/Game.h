@@ -45,6 +45,9 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   static inline bool m_gameDataLoaded = false;
   // True once the first scene after loading has opened.
   static inline bool didFirstSceneLoad = false;
+  // Whether camp dragons act on their own (the dragon-pause setting); forced on by the settings load
+  // when the app config has no dragon pause.
+  static inline bool CampAutonomyOn = true;
 
   // The level the player was in when the game last exited; empty when none.
   std::string GamePreviouslyExitedOnLevelID;

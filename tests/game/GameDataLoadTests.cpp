@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/TempDir.h"
+#include "app/AshvaleAppConfig.h"
 #include "app/Context.h"
 #include "app/IGameLoaderScreen.h"
 #include "app/ILoadingGameRoot.h"
@@ -29,6 +30,7 @@
 #include "core/QuorHandler.h"
 #include "core/ThreadQueueSystem.h"
 #include "economy/Currencies.h"
+#include "game/Game.h"
 #include "game/GameDataLoad.h"
 #include "game/GameServices.h"
 #include "game/LoadFunnelEvents.h"
@@ -399,6 +401,19 @@ TEST_F(GameDataLoadTest, ANewGameSetsTheWalletAndTheLastSavedTime) {
   // The last session time is set again to its own value.
   EXPECT_EQ(root.sessionTimeSets, 1);
   EXPECT_EQ(root.lastSessionTime, 1700000000);
+}
+
+TEST_F(GameDataLoadTest, TheSettingsLoadForcesCampAutonomyAndMarksThePerformanceResetOnce) {
+  ASSERT_TRUE(StartServices(ASHVALE_CONTENT_DIR));
+  ASSERT_FALSE(AshvaleAppConfig::DRAGON_PAUSE_ENABLED()) << "the built-in settings have no dragon pause";
+  ASSERT_FALSE(QVServices::GetDB().GetBool("PerformanceResetDone", false));
+  Game::CampAutonomyOn = false;
+  RecordingLoaderScreen screen;
+  LoadDriver& driver = MakeDriver();
+  RunToEnd(driver);
+  ASSERT_EQ(driver.loader->State(), PromiseGameModuleLoader::RunState::Completed) << driver.loader->FunnelText();
+  EXPECT_TRUE(Game::CampAutonomyOn);
+  EXPECT_TRUE(QVServices::GetDB().GetBool("PerformanceResetDone", false));
 }
 
 TEST_F(GameDataLoadTest, TheDataIsReportedLoadedBeforeTheFirstSceneAndTheLoadEndsAfterIt) {
