@@ -369,7 +369,8 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
 
   // The modules of features not in this build say so.
   EXPECT_TRUE(log.Contains("TomeTipScriptLoadModule: the tome tips (dialogs and tome tips) is not in this build"));
-  EXPECT_EQ(log.Count("is not in this build"), 51 + 1 + 9);  // pending modules, player record, finalisation
+  // Pending modules, player record, settings (record, performance reset, frame rate), finalisation.
+  EXPECT_EQ(log.Count("is not in this build"), 50 + 1 + 3 + 9);
 }
 
 TEST_F(GameDataLoadTest, ANewGameSetsTheWalletAndTheLastSavedTime) {
