@@ -52,9 +52,11 @@ int Guarded(F&& run) {
 
 int SheetText(const std::uint8_t* data, std::size_t size) {
   return Guarded([&] {
-    const std::vector<platform::TextAsset> assets{{"_Data_Fuzz", std::string(Text(data, size))}};
+    // The reader the game's loads use (ImportData is the editor's, refused while an engine runs).
+    const platform::TextAsset asset{"_Data_Fuzz", std::string(Text(data, size))};
+    const platform::TextAsset* const assets[] = {&asset};
     ExcelTextDataObject sheet;
-    (void)sheet.ImportData("_Data_Fuzz", assets);
+    (void)sheet.LoadFromTextAssets("_Data_Fuzz", assets);
   });
 }
 
