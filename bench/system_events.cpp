@@ -9,7 +9,7 @@
 
 #include "AllocationCounter.h"
 #include "BenchRatio.h"
-#include "core/SystemEventManager.h"
+#include "net/SystemEventManager.h"
 #include "core/SystemEventType.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "core/ErrorReporting.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/TextNesting.h"
 
 namespace ashvale {
 namespace {
@@ -157,7 +158,7 @@ void AshvaleAppConfig::InitApplicationSettings() {
   const std::string text = preferences.GetString(SettingsCacheDbKey);
   try {
     GameSettingsExperiment cached;
-    OrderedJson::parse(text).get_to(cached);
+    platform::ParseJson<OrderedJson>(text).get_to(cached);
     state.settings = std::move(cached);
   } catch (const std::exception& error) {
     platform::EngineLog::LogError("[Settings] Error while loading cached app settings: " +

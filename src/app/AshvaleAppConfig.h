@@ -16,6 +16,7 @@
 #include "app/CrashlyticsConfig.h"
 #include "app/IPersistencyService.h"
 #include "core/JsonRecord.h"
+#include "platform/engine/TextNesting.h"
 
 namespace ashvale {
 
@@ -280,7 +281,7 @@ class AshvaleAppConfig {
     if (text.empty()) return std::nullopt;
     try {
       DenChestData value{};
-      OrderedJson::parse(text).get_to(value);
+      platform::ParseJson<OrderedJson>(text).get_to(value);
       return value;
     } catch (const std::exception& error) {
       ReportUnreadablePreference(AVConsts::DEN_CHEST_SETUP_DATA, error);

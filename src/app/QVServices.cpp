@@ -20,6 +20,7 @@
 #include "net/Logger.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/TextNesting.h"
 
 namespace ashvale {
 namespace {
@@ -27,10 +28,13 @@ namespace {
 // The "status_code" of an RPC answer envelope {"status_code": int, "payload": JSON}; none when the
 // text is not such an envelope.
 std::optional<int> ReadStatusCode(const std::string& text) {
-  const nlohmann::json envelope = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  const nlohmann::json envelope = platform::ParseJson<nlohmann::json>(text, /*allowExceptions=*/false);
   if (!envelope.is_object()) return std::nullopt;
   const auto found = envelope.find("status_code");
   if (found == envelope.end() || !found->is_number_integer()) return std::nullopt;
+  if (found->is_number_unsigned() && found->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+    return std::nullopt;
+  }
   const auto value = found->get<std::int64_t>();
   if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
   return static_cast<int>(value);

@@ -1,4 +1,5 @@
 #include "app/SettingsFile.h"
+#include "platform/engine/TextNesting.h"
 
 #include <fstream>
 #include <sstream>
@@ -21,7 +22,7 @@ SettingsResult SettingsFile::Load(const std::filesystem::path& path) {
 SettingsResult SettingsFile::Parse(std::string_view text, std::string_view origin) {
   // The parser's own messages quote the text near the fault, which may be a secret: report the
   // position only.
-  nlohmann::ordered_json root = nlohmann::ordered_json::parse(text, nullptr, false);
+  nlohmann::ordered_json root = platform::ParseJson<nlohmann::ordered_json>(text, /*allowExceptions=*/false);
   if (root.is_discarded()) {
     std::size_t line = 1;
     for (const char c : text)

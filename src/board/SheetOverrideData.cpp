@@ -7,6 +7,7 @@
 #include "core/ErrorReporting.h"
 #include "core/SheetTextUtils.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/TextNesting.h"
 
 namespace ashvale {
 namespace {
@@ -80,7 +81,7 @@ std::optional<SheetOverrideData::Table> SheetOverrideData::LoadOverrideData(std:
                                                                   std::to_string(k_maxOverrideTextBytes) + ")");
     return std::nullopt;
   }
-  const Json document = Json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
+  const Json document = platform::ParseJson<Json>(json, /*allowExceptions=*/false);
   if (document.is_discarded() || !document.is_object()) {
     RecordOverrideDataException("Failed to deserialize json", json);
     return std::nullopt;

@@ -271,14 +271,17 @@ void ExcelTextDataObject::ParseDataRow(std::string_view textAssetName, const pla
       const std::int32_t count = ParseCount(textAsset, m_parseLineIndex, payload, tag);
       if (count >= 1) {
         if (column + count > NumColumns) {
+          // The count is data: the row never gets more cells than it has columns, and ends here.
           platform::EngineLog::LogWarning("Sheet '" + Name + "', " + Where(textAsset, m_parseLineIndex) +
                                           ": the empty-cell count " + std::to_string(count) +
                                           " runs past the end of the row of line " + std::to_string(rowLineIndex + 1) +
-                                          ", which gets " + std::to_string(column + count) + " cells for " +
-                                          std::to_string(NumColumns) + " columns");
+                                          ", which ends with its " + std::to_string(NumColumns) + " columns");
+          cells.resize(static_cast<std::size_t>(NumColumns));
+          column = NumColumns;
+        } else {
+          cells.resize(cells.size() + static_cast<std::size_t>(count));
+          column += count;
         }
-        cells.resize(cells.size() + static_cast<std::size_t>(count));
-        column += count;
       }
     } else if (tag == K_TOKEN_DATA_MULTILINE) {
       const std::int32_t count = ParseCount(textAsset, m_parseLineIndex, payload, tag);

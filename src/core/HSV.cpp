@@ -1,6 +1,7 @@
 #include "core/HSV.h"
 
 #include "core/ErrorReporting.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/SpriteRenderer.h"
 
 namespace ashvale {
@@ -13,8 +14,10 @@ constexpr const char* kHsvExceptionName = "HsvException";
 const std::shared_ptr<platform::Material>& HSV::HSV_Material() {
   static std::shared_ptr<platform::Material> s_HSV_Material;
   if (!s_HSV_Material) {
-    s_HSV_Material = std::make_shared<platform::Material>(k_HSV_MaterialName);
-    HSV().ApplyTo(*s_HSV_Material);
+    // Until the resource is there (no engine yet, or no such material) every read tries again.
+    if (platform::Engine* engine = platform::Engine::Current()) {
+      s_HSV_Material = engine->resources().LoadMaterial(k_HSV_MaterialName);
+    }
   }
   return s_HSV_Material;
 }

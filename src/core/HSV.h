@@ -39,8 +39,8 @@ struct HSV {
 
   constexpr bool operator==(const HSV& other) const = default;
 
-  // The built-in HSV sprite material (properties "_Hue", "_Saturation", "_Value"), made on first
-  // use and shared from then on.
+  // The built-in HSV sprite material (properties "_Hue", "_Saturation", "_Value"), loaded from the
+  // built-in resources on first use and shared from then on; none while it cannot be loaded.
   static const std::shared_ptr<platform::Material>& HSV_Material();
 
   static HSV GetLerpSnapshot(const HSV& start, const HSV& end, float elapsed, float total);

@@ -7,6 +7,7 @@
 
 #include "core/JsonRecord.h"
 #include "core/TypeKey.h"
+#include "platform/engine/TextNesting.h"
 
 namespace ashvale {
 
@@ -29,7 +30,7 @@ class JsonExtensions {
   static T Deserialize(std::string_view data) {
     try {
       T value{};
-      OrderedJson::parse(data).get_to(value);
+      platform::ParseJson<OrderedJson>(data).get_to(value);
       return value;
     } catch (const std::exception& error) {
       LogDeserializeFailure(data, error);

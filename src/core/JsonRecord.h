@@ -20,13 +20,15 @@
 // ISO 8601 UTC text of JsonDate; a float is written with its shortest decimal text.
 // Reading: members are matched by name (exactly, else ignoring ASCII case); members the text lacks
 // keep their values; unknown keys are ignored; null empties an optional and clears a string, and
-// is a type error for numbers and flags.
+// is a type error for numbers and flags. A number read into an integer or an enumeration (also in
+// an optional or a list) must lie within the target's range; a fraction is cut off as before.
 
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <concepts>
 #include <nlohmann/json.hpp>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -34,6 +36,8 @@
 #include <system_error>
 #include <tuple>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "core/JsonDate.h"
 
@@ -119,6 +123,67 @@ typename Json::const_iterator FindMember(const Json& in, std::string_view name) 
   return in.end();
 }
 
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+template <class T>
+constexpr bool IsCheckedNumber = (std::is_integral_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T>;
+
+// An optional or a list of checked numbers.
+template <class T>
+struct CheckedElement : std::false_type {};
+template <class T>
+struct CheckedElement<std::optional<T>> : std::bool_constant<IsCheckedNumber<T>> {};
+template <class T, class A>
+struct CheckedElement<std::vector<T, A>> : std::bool_constant<IsCheckedNumber<T>> {};
+
+// The integer or enumeration a JSON value stands for, refusing numbers outside the range of the
+// target (or of its underlying type) before they are cast: such a cast is undefined.
+template <class T, class Json>
+T CheckedNumber(const Json& in) {
+  using Raw = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+  constexpr auto kMin = std::numeric_limits<Raw>::min();
+  constexpr auto kMax = std::numeric_limits<Raw>::max();
+  bool inRange = true;
+  if (in.is_number_unsigned()) {
+    inRange = in.template get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax);
+  } else if (in.is_number_integer()) {
+    const auto value = in.template get<std::int64_t>();
+    inRange = std::cmp_greater_equal(value, kMin) && std::cmp_less_equal(value, kMax);
+  } else if (in.is_number_float()) {
+    // kMax + 1 is a power of two and exact as a double, unlike kMax for 64-bit targets.
+    const double value = in.template get<double>();
+    inRange = value > static_cast<double>(kMin) - 1.0 && value < static_cast<double>(kMax) + 1.0;
+  }
+  if (!inRange) throw JsonValueError("the number is outside the range of the field");
+  // Through the type's own conversion, so an enumeration that checks its members still does.
+  return in.template get<T>();
+}
+
+// Reads a member's value, range-checking the numbers of integer and enumeration targets.
+template <class Json, class Member>
+void ReadValue(const Json& in, Member& target) {
+  if constexpr (IsCheckedNumber<Member>) {
+    target = CheckedNumber<Member>(in);
+  } else if constexpr (IsOptional<Member>::value && CheckedElement<Member>::value) {
+    if (in.is_null()) {
+      target.reset();
+    } else {
+      target = CheckedNumber<typename Member::value_type>(in);
+    }
+  } else if constexpr (IsVector<Member>::value && CheckedElement<Member>::value) {
+    if (!in.is_array()) throw JsonValueError(std::string("expected an array, found ") + in.type_name());
+    Member values;
+    values.reserve(in.size());
+    for (const auto& element : in) values.push_back(CheckedNumber<typename Member::value_type>(element));
+    target = std::move(values);
+  } else {
+    in.get_to(target);
+  }
+}
+
 template <class Json, class Record, class Owner, class Member>
 void ReadField(const Json& in, Record& record, const JsonField<Owner, Member>& field) {
   const auto it = FindMember(in, field.name);
@@ -134,7 +199,7 @@ void ReadField(const Json& in, Record& record, const JsonField<Owner, Member>& f
     }
   }
   try {
-    it->get_to(target);
+    ReadValue(*it, target);
   } catch (const nlohmann::json::exception& error) {
     throw JsonValueError("member \"" + std::string(field.name) + "\": " + error.what());
   } catch (const JsonValueError& error) {

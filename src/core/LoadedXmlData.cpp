@@ -9,6 +9,7 @@
 #include "core/TextFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/TextNesting.h"
 
 namespace ashvale {
 namespace {
@@ -56,6 +57,7 @@ class TreeBuilder {
   }
 
   bool dtdFound() const { return m_dtdFound; }
+  bool tooDeep() const { return m_tooDeep; }
   const std::exception_ptr& failure() const { return m_failure; }
 
  private:
@@ -79,6 +81,11 @@ class TreeBuilder {
 
   static void XMLCALL OnStart(void* userData, const XML_Char* name, const XML_Char** attributes) {
     TreeBuilder& self = Self(userData);
+    if (++self.m_depth > platform::kMaxTextNesting) {
+      self.m_tooDeep = true;
+      XML_StopParser(self.m_parser, XML_FALSE);
+      return;
+    }
     self.Guarded([&] {
       self.FlushText();
       XmlDataItem& node = self.m_current->AddChild(name);
@@ -89,6 +96,7 @@ class TreeBuilder {
 
   static void XMLCALL OnEnd(void* userData, const XML_Char* /*name*/) {
     TreeBuilder& self = Self(userData);
+    --self.m_depth;
     self.Guarded([&] {
       self.FlushText();
       if (self.m_current->Parent) self.m_current = self.m_current->Parent;
@@ -131,6 +139,8 @@ class TreeBuilder {
   std::string m_text;
   bool m_inCdata = false;
   bool m_dtdFound = false;
+  bool m_tooDeep = false;
+  std::size_t m_depth = 0;
   std::exception_ptr m_failure;
 };
 
@@ -215,6 +225,10 @@ XmlParseStatus LoadedXmlData::BuildLoadedXmlData(std::string_view text, XmlDataI
   if (builder.failure()) std::rethrow_exception(builder.failure());
   if (builder.dtdFound()) {
     return Failure(parser, XmlParseErrorCode::DtdProhibited, "A document type declaration (DTD) is not allowed");
+  }
+  if (builder.tooDeep()) {
+    return Failure(parser, XmlParseErrorCode::NestedTooDeep,
+                   "Elements nest deeper than " + std::to_string(platform::kMaxTextNesting) + " levels");
   }
   if (result != XML_STATUS_OK) {
     return Failure(parser, XmlParseErrorCode::NotWellFormed, XML_ErrorString(XML_GetErrorCode(parser)));

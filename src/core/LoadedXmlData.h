@@ -16,6 +16,7 @@ namespace ashvale {
 enum class XmlParseErrorCode {
   NotWellFormed,  // the reader's own error (syntax, encoding, undefined entity, ...)
   DtdProhibited,  // the document declares a DTD, which is not read (maps may come from downloads)
+  NestedTooDeep,  // elements nest deeper than platform::kMaxTextNesting
 };
 
 // The outcome of reading a text into a tree: success, or the reader's error with its position.

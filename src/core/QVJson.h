@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/JsonRecord.h"
+#include "platform/engine/TextNesting.h"
 
 namespace ashvale {
 
@@ -28,7 +29,7 @@ class QVJson {
   static T Deserialize(std::string_view jsonString) {
     try {
       T value{};
-      OrderedJson::parse(jsonString).get_to(value);
+      platform::ParseJson<OrderedJson>(jsonString).get_to(value);
       return value;
     } catch (const std::exception& error) {
       ReportFailure(error);

@@ -6,6 +6,7 @@
 #include "core/QVCoreErrors.h"
 #include "core/QVException.h"
 #include "core/QVExceptionHelper.h"
+#include "platform/engine/TextNesting.h"
 
 namespace ashvale {
 
@@ -15,7 +16,7 @@ std::optional<std::string> QVObj::ToJson() const {
 
 QVObj& QVObj::FromJson(std::string_view json) {
   try {
-    ReadJsonObject(OrderedJson::parse(json));
+    ReadJsonObject(platform::ParseJson<OrderedJson>(json));
   } catch (const std::exception& error) {
     const std::string message =
         QVExceptionHelper::CreateErrorMessage(QVCoreErrors::JsonParseError, TypeKey(typeid(*this)));

@@ -12,6 +12,8 @@
 
 namespace ashvale {
 
+SaveData_RangeF::SaveData_RangeF(const RangeF& range) : SaveData_RangeF(range.GetSaveDataObject()) {}
+
 float RangeF::Span() const {
   return std::fabs(Max - Min);
 }

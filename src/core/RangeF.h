@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/SaveData_RangeF.h"
+
 namespace ashvale {
 
 // A float range {Min, Max} as data sheets give it ("min,max"). The bounds are not ordered: Min > Max
@@ -15,6 +17,10 @@ class RangeF {
 
   constexpr RangeF() = default;
   constexpr RangeF(float min, float max) : Min(min), Max(max) {}
+  explicit constexpr RangeF(const SaveData_RangeF& data) : Min(data.Min), Max(data.Max) {}
+
+  // A new save record of both bounds.
+  SaveData_RangeF GetSaveDataObject() const { return SaveData_RangeF(Min, Max); }
 
   float Span() const;
   float Midpoint() const { return Min + (Max - Min) * 0.5f; }

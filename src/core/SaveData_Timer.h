@@ -5,29 +5,12 @@
 
 #include "core/JsonRecord.h"
 #include "core/RangeF.h"
+#include "core/SaveData_RangeF.h"
 
 namespace ashvale {
 
-// Save records of the countdown and its length range. They carry a JSON form of their own (field
-// names as keys) until the save system's sync objects take them over; nothing else depends on it.
-
-struct SaveData_RangeF {
-  // The version of the legacy binary form.
-  static constexpr std::int32_t Format = 1;
-
-  float Min = 0.0f;
-  float Max = 0.0f;
-
-  SaveData_RangeF() = default;
-  explicit SaveData_RangeF(const RangeF& range) : Min(range.Min), Max(range.Max) {}
-  RangeF ToRange() const { return RangeF(Min, Max); }
-
-  static constexpr auto JsonFields() {
-    return std::tuple{JsonField{"Min", &SaveData_RangeF::Min}, JsonField{"Max", &SaveData_RangeF::Max}};
-  }
-  friend bool operator==(const SaveData_RangeF&, const SaveData_RangeF&) = default;
-};
-
+// The save record of a countdown and its length range. It carries a JSON form of its own (field
+// names as keys) until the save system's sync objects take it over; nothing else depends on it.
 struct SaveData_Timer {
   // The version of the legacy binary form.
   static constexpr std::int32_t Format = 1;

@@ -7,6 +7,7 @@
 #include "core/TextFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/TextNesting.h"
 
 namespace ashvale {
 
@@ -14,7 +15,7 @@ bool TermTable::LoadFromJson(std::string_view jsonText, std::string_view origin)
   const std::string where = "Localisation terms \"" + std::string(origin) + "\"";
   nlohmann::json root;
   try {
-    root = nlohmann::json::parse(jsonText);
+    root = platform::ParseJson<nlohmann::json>(jsonText);
   } catch (const std::exception& error) {
     platform::EngineLog::LogError(where + " are not valid JSON: " + JsonFailureText(error));
     return false;

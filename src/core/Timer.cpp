@@ -43,7 +43,7 @@ void Timer::InitFromSaveData(const SaveData_Timer* saveData) {
   if (saveData == nullptr) return;
   m_timeLeft = saveData->m_timeLeft;
   m_originalTime = saveData->m_originalTime;
-  if (saveData->m_exists_timeRange) m_timeRange = saveData->m_timeRange.ToRange();
+  if (saveData->m_exists_timeRange) m_timeRange = RangeF(saveData->m_timeRange);
 }
 
 SaveData_Timer Timer::GetSaveDataObject() const {
@@ -52,7 +52,7 @@ SaveData_Timer Timer::GetSaveDataObject() const {
   record.m_originalTime = m_originalTime;
   if (m_timeRange) {
     record.m_exists_timeRange = true;
-    record.m_timeRange = SaveData_RangeF(*m_timeRange);
+    record.m_timeRange = m_timeRange->GetSaveDataObject();
   }
   return record;
 }

@@ -4,6 +4,17 @@
 
 namespace ashvale {
 
+XmlDataItem::~XmlDataItem() {
+  // Each node is detached from its children before it is freed, so every destructor frees a leaf.
+  std::vector<std::unique_ptr<XmlDataItem>> pending = std::move(m_children);
+  while (!pending.empty()) {
+    std::unique_ptr<XmlDataItem> node = std::move(pending.back());
+    pending.pop_back();
+    for (auto& child : node->m_children) pending.push_back(std::move(child));
+    node->m_children.clear();
+  }
+}
+
 XmlDataItem& XmlDataItem::AddChild(std::string name) {
   auto child = std::make_unique<XmlDataItem>();
   XmlDataItem& node = *child;

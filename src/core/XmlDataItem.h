@@ -26,6 +26,8 @@ class XmlDataItem {
   using ChildList = std::vector<XmlDataItem*>;
 
   XmlDataItem() = default;
+  // Frees the subtree without recursion, so no depth of tree can exhaust the stack.
+  ~XmlDataItem();
   XmlDataItem(const XmlDataItem&) = delete;
   XmlDataItem& operator=(const XmlDataItem&) = delete;
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/ErrorReporting.h"
+#include "platform/engine/TextNesting.h"
 
 namespace ashvale {
 namespace {
@@ -40,7 +41,7 @@ std::int64_t ReadIndex(const std::string& key) {
 }
 
 LootTableTest::Data ReadData(std::string_view text) {
-  const Json root = Json::parse(text);
+  const Json root = platform::ParseJson<Json>(text);
   if (!root.is_object()) throw std::invalid_argument("The loot table override is not a JSON object");
   LootTableTest::Data data;
   if (root.contains("Replaces") && !root["Replaces"].is_null()) {

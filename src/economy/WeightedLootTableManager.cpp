@@ -2,9 +2,13 @@
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
+#include <type_traits>
 
+#include "core/JsonRecord.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/TextNesting.h"
 
 namespace ashvale {
 namespace {
@@ -31,7 +35,16 @@ void Expect(const std::optional<std::string>& type, std::string_view expected) {
 template <class T>
 T Member(const Json& item, const char* name) {
   if (!item.contains(name) || item[name].is_null()) return T{};
-  return item[name].get<T>();
+  if constexpr (std::is_integral_v<T>) {
+    // A number outside the member's range is refused: casting it would be undefined.
+    try {
+      return json_detail::CheckedNumber<T>(item[name]);
+    } catch (const JsonValueError& error) {
+      throw JsonValueError("member \"" + std::string(name) + "\": " + error.what());
+    }
+  } else {
+    return item[name].get<T>();
+  }
 }
 
 std::shared_ptr<LootItem> ReadItem(const Json& value) {
@@ -78,7 +91,7 @@ WeightedLootTableManager::ImportResult WeightedLootTableManager::Init(std::optio
 WeightedLootTableManager::ImportResult WeightedLootTableManager::ImportLootTableConfig(std::string_view text) {
   ImportResult result;
   try {
-    const Json root = Json::parse(text);
+    const Json root = platform::ParseJson<Json>(text);
     // Only the annotated map of table names to item lists holds tables.
     if (!root.is_object() || TypeOf(root) != std::optional<std::string>(C::TypeNameOfTables)) return result;
     Tables tables;

@@ -11,7 +11,7 @@
 #include "app/PromiseGameModuleLoader.h"
 #include "app/QVServices.h"
 #include "board/DrawnObjectManager.h"
-#include "core/SystemEventManager.h"
+#include "net/SystemEventManager.h"
 #include "core/SystemEventType.h"
 #include "game/GameSaveSetup.h"
 #include "game/GameStateID.h"
@@ -113,6 +113,9 @@ class Game final : public platform::Component, public ILoadingGameRoot {
 
   SceneID CurrentScene() const { return m_currentScene; }
   SceneID PreviousScene() const { return m_previousScene; }
+  // Whether camp dragons act on their own (the dragon-pause setting); forced on by the settings load
+  // when the app config has no dragon pause.
+  static inline bool CampAutonomyOn = true;
 
   // The level the player was in when the game last exited; empty when none.
   std::string GamePreviouslyExitedOnLevelID;

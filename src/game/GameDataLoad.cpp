@@ -19,6 +19,7 @@
 #include "game/PostServicesInitModule.h"
 #include "game/PreLoadModule.h"
 #include "game/QuorHandlerLoadModule.h"
+#include "game/SettingsDataLoadModule.h"
 #include "game/WeightedLootTableLoadModule.h"
 #include "ui/ScriptLocalization.h"
 

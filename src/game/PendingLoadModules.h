@@ -277,15 +277,6 @@ class DragonShrineLoadModule final : public PendingScriptLoadModule {
                                  "the dragon shrine (daily features and dragon shrine)"}) {}
 };
 
-// Module 37.
-class SettingsDataLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit SettingsDataLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(
-            p.StepLabel, {GameLoaderState::Loading, 0.2f, FrameWait::No, LoadScriptID::LoadSettings, 26, "Settings",
-                          "the settings record, dragon pause and frame rate (save records, dialogs)"}) {}
-};
-
 // Module 38.
 class OwnedMonstersDataLoadModule final : public PendingScriptLoadModule {
  public:

@@ -199,11 +199,13 @@ void AbstractApiAdapter::ProcessResponseWith(const Shared& shared, const Respons
     return;
   }
   response->rawResponse = answer.Body;
+  // A response without a status is a success: it gets "ok" before the check, so that a missing
+  // status alone does not fail it (the check requires a status; the signature decides).
+  if (response->status.empty()) response->status = RestConsts::PayloadKeyResponseStatusSuccess;
   if (!ValidateWith(shared, &*response, skipValidation)) {
     CallError(errorHandler, RestUtils::CreateGenericResponseParseError("response validation has failed"));
     return;
   }
-  if (response->status.empty()) response->status = RestConsts::PayloadKeyResponseStatusSuccess;
   if (successHandler) successHandler(*response);
 }
 

@@ -1,4 +1,5 @@
 #include "net/InstrumentsServiceConsts.h"
+#include "platform/engine/TextNesting.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,7 +29,7 @@ std::optional<std::string> ReadApi(const nlohmann::json& root, const char* name,
 
 InstrumentsSettingsResult ParseInstrumentsServiceSettings(std::string_view jsonText) {
   InstrumentsSettingsResult result;
-  const nlohmann::json root = nlohmann::json::parse(jsonText, nullptr, /*allow_exceptions=*/false);
+  const nlohmann::json root = platform::ParseJson<nlohmann::json>(jsonText, /*allowExceptions=*/false);
   if (root.is_discarded()) {
     result.error = "The REST settings are not valid JSON";
     return result;

@@ -12,6 +12,7 @@
 #include "net/NetExtensions.h"
 #include "net/WebRequestHttpAdapter.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/TextNesting.h"
 
 namespace ashvale {
 
@@ -225,7 +226,7 @@ platform::Routine IssueReporter::CreateIssue(IssueFields fields, std::string sum
     co_return;
   }
   const std::string& responseText = *posted->response;
-  const auto parsed = nlohmann::json::parse(responseText, nullptr, false);
+  const auto parsed = platform::ParseJson<nlohmann::json>(responseText, /*allowExceptions=*/false);
   if (!parsed.is_object()) {
     platform::EngineLog::LogError("[Jira] Failed to create issue: invalid response");
     if (callback) callback(false, responseText);
@@ -327,7 +328,7 @@ platform::Routine IssueReporter::GetWikiContent(std::string contentId, WikiCallb
   WikiContent content;
   if (ok) {
     try {
-      nlohmann::ordered_json::parse(fetched->text).get_to(content);
+      platform::ParseJson<nlohmann::ordered_json>(fetched->text).get_to(content);
     } catch (const std::exception& error) {
       platform::EngineLog::LogException(error);
       content = WikiContent{};

@@ -1,5 +1,7 @@
 #include "net/IssueReporterRecords.h"
 
+#include "core/JsonRecord.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -10,7 +12,7 @@ template <class T>
 void ReadIfPresent(const nlohmann::ordered_json& json, const char* key, T& field) {
   if (!json.is_object()) throw std::invalid_argument(std::string("a wiki record is not an object at \"") + key + "\"");
   const auto it = json.find(key);
-  if (it != json.end() && !it->is_null()) it->get_to(field);
+  if (it != json.end() && !it->is_null()) json_detail::ReadValue(*it, field);  // numbers range-checked
 }
 
 }  // namespace

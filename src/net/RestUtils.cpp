@@ -6,6 +6,7 @@
 #include "core/CryptoExtensions.h"
 #include "core/JsonRecord.h"
 #include "net/RestConsts.h"
+#include "platform/engine/TextNesting.h"
 
 namespace ashvale {
 
@@ -24,7 +25,7 @@ std::optional<RestErrorResponse> RestUtils::ParseErrorResponse(const std::string
   if (responseBody.empty()) return CreateGenericResponseParseError(errorMessage);
   RestErrorResponse parsed;
   try {
-    const OrderedJson json = OrderedJson::parse(responseBody);
+    const OrderedJson json = platform::ParseJson<OrderedJson>(responseBody);
     if (json.is_null()) {
       parsed = CreateGenericResponseParseError(errorMessage);
     } else {

@@ -17,6 +17,7 @@
 #include "net/WWWHttpAdapter.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/TextNesting.h"
 
 namespace ashvale {
 
@@ -43,7 +44,7 @@ std::string ExceptionText(const std::exception& error) {
 
 // The server's seconds from a time answer, or none when the body is not the expected object.
 std::optional<std::int32_t> ReadResponseTimestamp(const std::string& body) {
-  const auto json = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
+  const auto json = platform::ParseJson<nlohmann::json>(body, /*allowExceptions=*/false);
   if (!json.is_object()) return std::nullopt;
   const auto it = json.find("responseTimestamp");
   if (it == json.end() || !it->is_number_integer()) return std::nullopt;

@@ -1,4 +1,5 @@
 #include "net/TimerServiceSettings.h"
+#include "platform/engine/TextNesting.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -37,7 +38,7 @@ TimerServiceSettingsResult ParseTimerServiceSettings(std::string_view settingsJs
   TimerServiceSettingsResult result;
   nlohmann::json root;
   try {
-    root = nlohmann::json::parse(settingsJson);
+    root = platform::ParseJson<nlohmann::json>(settingsJson);
   } catch (const nlohmann::json::exception&) {
     result.error = "The build settings are not valid JSON";
     return result;

@@ -23,18 +23,24 @@ platform::Routine WWWHttpAdapter::ProcessRequest(RequestData request) {
 }
 
 platform::Routine WWWHttpAdapter::Exchange(std::unique_ptr<platform::WWW> www, RequestData request) {
-  co_await platform::NextFrame{};
+  // The first test runs in the routine's first step, inside Start, so a time-out fires in the frame
+  // in which the timer passes it.
   float timer = 0.0f;
   ResponseData response;
   bool timedOut = false;
+  bool firstStep = true;
   while (!www->isDone()) {
     if (timer > request.Timeout) {
       timedOut = true;
       break;
     }
     timer += platform::Engine::Get().clock().deltaTime();
+    firstStep = false;
     co_await platform::NextFrame{};
   }
+  // A request that ends in that first step still calls back in a later frame, never inside the
+  // caller's Get or Post.
+  if (firstStep) co_await platform::NextFrame{};
   if (timedOut) {
     response = ResponseData::TimeoutResponse();
   } else {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/TextNesting.h"
 #include "save/QVSyncValue.h"
 
 namespace ashvale {
@@ -19,7 +20,7 @@ class QVSyncJson {
   enum class TextMode { Plain, Masked };
 
   // Nesting deeper than this is refused on reading, and written as null.
-  static constexpr int kMaxDepth = 256;
+  static constexpr int kMaxDepth = static_cast<int>(platform::kMaxTextNesting);
 
   static void WriteObject(std::string& out, const SyncEntryMap& map, TextMode mode = TextMode::Plain);
   static void WriteValue(std::string& out, const QVSyncValue& value, TextMode mode = TextMode::Plain);

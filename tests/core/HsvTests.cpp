@@ -47,7 +47,10 @@ TEST(HsvTest, MaterialPropertiesRoundTripAndMissingOnesReadAsDefaults) {
   EXPECT_FLOAT_EQ(bare.GetFloat("_Value"), -1.0f);
 }
 
-TEST(HsvTest, BuiltInMaterialIsMadeOnceWithTheNeutralTint) {
+TEST(HsvTest, BuiltInMaterialIsLoadedFromTheResourcesOnFirstUseWithTheNeutralTint) {
+  platform::Engine engine;
+  EXPECT_EQ(HSV::HSV_Material(), nullptr) << "no such resource yet";
+  engine.resources().SetRoot(ASHVALE_CONTENT_DIR);
   const auto& material = HSV::HSV_Material();
   ASSERT_NE(material, nullptr);
   EXPECT_EQ(material->Name(), "Resource_Material_HSV");

@@ -60,6 +60,15 @@ TEST(RangeTest, FloatRangeIncludesBothEnds) {
   EXPECT_EQ(Globals::k_CRAZY_FLOAT_POSITION_CHECK_RANGE, RangeF(-9999.0f, 9999.0f));
 }
 
+TEST(RangeTest, FloatRangeRoundTripsThroughItsSaveRecord) {
+  // Unordered bounds stay as they are, both ways.
+  const ashvale::SaveData_RangeF record = RangeF(6.5f, -2.0f).GetSaveDataObject();
+  EXPECT_FLOAT_EQ(record.Min, 6.5f);
+  EXPECT_FLOAT_EQ(record.Max, -2.0f);
+  EXPECT_EQ(RangeF(record), RangeF(6.5f, -2.0f));
+  EXPECT_EQ(ashvale::SaveData_RangeF(RangeF(1.0f, 3.0f)), ashvale::SaveData_RangeF(1.0f, 3.0f));
+}
+
 TEST(RangeTest, StrictParsingReportsBadParts) {
   std::vector<std::string> reported;
   ErrorReportingBackend backend;

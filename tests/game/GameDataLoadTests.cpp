@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+#include "app/AshvaleAppConfig.h"
 #include "app/Context.h"
 #include "app/IGameLoaderScreen.h"
 #include "app/ILoadingGameRoot.h"
@@ -28,6 +30,7 @@
 #include "core/QuorHandler.h"
 #include "core/ThreadQueueSystem.h"
 #include "economy/Currencies.h"
+#include "game/Game.h"
 #include "game/GameDataLoad.h"
 #include "game/GameServices.h"
 #include "game/LevelDataManager.h"
@@ -374,7 +377,8 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
 
   // The modules of features not in this build say so.
   EXPECT_TRUE(log.Contains("TomeTipScriptLoadModule: the tome tips (dialogs and tome tips) is not in this build"));
-  EXPECT_EQ(log.Count("is not in this build"), 50 + 1 + 9);  // pending modules, player record, finalisation
+  // Pending modules, player record, settings (record, performance reset, frame rate), finalisation.
+  EXPECT_EQ(log.Count("is not in this build"), 49 + 1 + 3 + 9);
 }
 
 TEST_F(GameDataLoadTest, ANewGameSetsTheWalletAndTheLastSavedTime) {
@@ -406,6 +410,19 @@ TEST_F(GameDataLoadTest, ANewGameSetsTheWalletAndTheLastSavedTime) {
   // The last session time is set again to its own value.
   EXPECT_EQ(root.sessionTimeSets, 1);
   EXPECT_EQ(root.lastSessionTime, 1700000000);
+}
+
+TEST_F(GameDataLoadTest, TheSettingsLoadForcesCampAutonomyAndMarksThePerformanceResetOnce) {
+  ASSERT_TRUE(StartServices(ASHVALE_CONTENT_DIR));
+  ASSERT_FALSE(AshvaleAppConfig::DRAGON_PAUSE_ENABLED()) << "the built-in settings have no dragon pause";
+  ASSERT_FALSE(QVServices::GetDB().GetBool("PerformanceResetDone", false));
+  Game::CampAutonomyOn = false;
+  RecordingLoaderScreen screen;
+  LoadDriver& driver = MakeDriver();
+  RunToEnd(driver);
+  ASSERT_EQ(driver.loader->State(), PromiseGameModuleLoader::RunState::Completed) << driver.loader->FunnelText();
+  EXPECT_TRUE(Game::CampAutonomyOn);
+  EXPECT_TRUE(QVServices::GetDB().GetBool("PerformanceResetDone", false));
 }
 
 TEST_F(GameDataLoadTest, TheDataIsReportedLoadedBeforeTheFirstSceneAndTheLoadEndsAfterIt) {

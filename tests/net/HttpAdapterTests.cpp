@@ -299,6 +299,21 @@ TEST_F(HttpAdapterTest, WWWAdapterTimesOutInScaledFrameTimeOnly) {
   }
 }
 
+TEST_F(HttpAdapterTest, WWWAdapterTestsItsTimeOutFromTheFirstStepOn) {
+  // 0.02 s of the start frame and frames of 0.25 s: the timer is 0.52 after the second frame, so the
+  // third frame sees it past 0.5 s and answers (a first test a frame late would answer in the fourth).
+  auto adapter = Make<ashvale::WWWHttpAdapter>(0.5f);
+  Answers answers;
+  const int callFrame = engine.clock().frameCount();
+  adapter->Get(server.Url("/slow"), answers.Handler(engine), ResponseBodyMode::TextAndBytes,
+               ResponseHeadersMode::Ignore, std::nullopt);
+  EXPECT_TRUE(answers.responses.empty()) << "never inside the call";
+  for (int i = 0; i < 6 && answers.responses.empty(); ++i) net_test::RunSomeFrames(engine, 1, 0.25);
+  ASSERT_EQ(answers.responses.size(), 1u);
+  EXPECT_EQ(answers.only().ErrorType, HttpError::Timeout);
+  EXPECT_EQ(answers.frames[0] - callFrame, 3);
+}
+
 TEST_F(HttpAdapterTest, WWWAdapterPutReportsEveryFailureAsClientWithoutStatus) {
   auto adapter = Make<ashvale::WWWHttpAdapter>();
   Answers ok;

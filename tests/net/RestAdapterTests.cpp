@@ -104,6 +104,7 @@ class RestAdapterTest : public ::testing::Test {
     server.server().Get("/signed-no-status", reply(200, SignedBody(kSignature, false)));
     server.server().Get("/wrong-case", reply(200, SignedBody(FlipCase(kSignature))));
     server.server().Get("/unsigned", reply(200, SignedBody("")));
+    server.server().Get("/unsigned-no-status", reply(200, SignedBody("", false)));
     server.server().Get("/garbled", reply(200, R"({"responseTimestamp": 17, "value": )"));
     server.server().Get("/not-a-record", reply(200, R"({"responseTimestamp":"yesterday","status":"ok"})"));
     server.server().Get("/missing", reply(404, R"({"status":"error","errorCode":42,"errorMessage":"no such thing"})"));
@@ -188,8 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
                 HttpError::Unknown, "response validation has failed"},
         GetCase{"no_signature", "/unsigned", ResponseValidation::Check, false, false, 10000, HttpError::Unknown,
                 "response validation has failed"},
-        // The check needs a status; without one only a skipped check lets the answer through.
-        GetCase{"no_status_checked", "/signed-no-status", ResponseValidation::Check, false, false, 10000,
+        // A missing status is a success status: the signature alone decides.
+        GetCase{"no_status_signed_becomes_ok", "/signed-no-status", ResponseValidation::Check, false, true, 0,
+                HttpError::None, ""},
+        GetCase{"no_status_unsigned_fails", "/unsigned-no-status", ResponseValidation::Check, false, false, 10000,
                 HttpError::Unknown, "response validation has failed"},
         GetCase{"no_status_skipped_becomes_ok", "/signed-no-status", ResponseValidation::Skip, false, true, 0,
                 HttpError::None, ""},

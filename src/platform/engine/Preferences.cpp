@@ -4,12 +4,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
+#include <utility>
 
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/TextNesting.h"
 
 namespace platform {
 
@@ -24,11 +29,18 @@ void Preferences::Load() {
   std::stringstream buffer;
   buffer << in.rdbuf();
   try {
-    const auto doc = nlohmann::json::parse(buffer.str());
+    const auto doc = platform::ParseJson<nlohmann::json>(buffer.str());
     for (const auto& [key, entry] : doc.items()) {
       const std::string type = entry.at("t").get<std::string>();
       if (type == "i") {
-        m_values[key] = entry.at("v").get<int>();
+        // Only a whole number within the range of int: casting any other number is undefined.
+        const auto& number = entry.at("v");
+        if (!number.is_number_integer()) throw std::invalid_argument("an int preference that is not a whole number");
+        const bool fits = number.is_number_unsigned()
+                              ? number.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                              : std::in_range<int>(number.get<std::int64_t>());
+        if (!fits) throw std::out_of_range("an int preference outside the range of int");
+        m_values[key] = static_cast<int>(number.get<std::int64_t>());
       } else if (type == "f") {
         m_values[key] = entry.at("v").get<float>();
       } else if (type == "s") {

@@ -5,6 +5,9 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/engine/Material.h"
+#include "platform/engine/TextNesting.h"
+
 namespace platform {
 
 bool Resources::IsValidKey(std::string_view key) {
@@ -59,6 +62,29 @@ void Resources::AddText(std::string key, std::string text) { m_memory[std::move(
 
 void Resources::RemoveText(std::string_view key) {
   if (auto it = m_memory.find(key); it != m_memory.end()) m_memory.erase(it);
+}
+
+std::shared_ptr<Material> Resources::LoadMaterial(std::string_view key) const {
+  if (auto it = m_materials.find(key); it != m_materials.end()) return it->second;
+  const auto path = Resolve(key);
+  if (!path || path->extension() != ".mat") return nullptr;
+  std::ifstream in(*path, std::ios::binary);
+  if (!in) return nullptr;
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const auto document = ParseJson<nlohmann::json>(buffer.str(), /*allowExceptions=*/false);
+  if (!document.is_object()) return nullptr;
+  const auto slash = key.rfind('/');
+  auto material = std::make_shared<Material>(std::string(slash == std::string_view::npos ? key : key.substr(slash + 1)));
+  for (const auto& [property, value] : document.items()) {
+    if (!value.is_number()) return nullptr;
+    material->SetFloat(property, value.get<float>());
+  }
+  return material;
+}
+
+void Resources::AddMaterial(std::string key, std::shared_ptr<Material> material) {
+  m_materials[std::move(key)] = std::move(material);
 }
 
 }  // namespace platform

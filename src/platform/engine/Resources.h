@@ -2,11 +2,14 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+class Material;
 
 // A text resource: its name (the last part of its path) and its contents.
 struct TextAsset {
@@ -28,6 +31,12 @@ class Resources {
   void AddText(std::string key, std::string text);
   void RemoveText(std::string_view key);
 
+  // A material resource: one added in memory, else the ".mat" file of the key, a JSON object of the
+  // material's float properties ({"_Hue": 0, ...}) named after the key's last segment. None when
+  // there is neither or the file is not such an object.
+  std::shared_ptr<Material> LoadMaterial(std::string_view key) const;
+  void AddMaterial(std::string key, std::shared_ptr<Material> material);
+
   static bool IsValidKey(std::string_view key);
 
  private:
@@ -35,6 +44,7 @@ class Resources {
 
   std::filesystem::path m_root;
   std::map<std::string, std::string, std::less<>> m_memory;
+  std::map<std::string, std::shared_ptr<Material>, std::less<>> m_materials;
 };
 
 }  // namespace platform

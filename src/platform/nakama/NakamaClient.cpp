@@ -12,6 +12,7 @@
 #include "platform/async/MainThread.h"
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/web/WebRequest.h"
+#include "platform/engine/TextNesting.h"
 
 namespace platform::nakama {
 namespace {
@@ -67,7 +68,7 @@ std::string TextMember(const Json& object, const char* name) {
 
 // Reads the answer body as a JSON object; the message never quotes the body.
 Json ParseObject(const std::string& what, const std::string& body, long status) {
-  Json parsed = Json::parse(body, nullptr, /*allow_exceptions=*/false);
+  Json parsed = platform::ParseJson<Json>(body, /*allowExceptions=*/false);
   if (!parsed.is_object()) throw NakamaException("Nakama " + what + ": the answer is not a JSON object", status);
   return parsed;
 }

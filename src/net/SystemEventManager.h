@@ -13,8 +13,8 @@
 
 #include "core/BoxedValue.h"
 #include "core/QVError.h"
+#include "net/Logger.h"
 #include "platform/engine/Delegate.h"
-#include "platform/engine/EngineLog.h"
 
 namespace ashvale {
 
@@ -101,7 +101,7 @@ requires std::is_enum_v<TEnum> &&(sizeof(TEnum) == 4) class SystemEventManager {
     if (_pendingSystemEvents.empty()) return;
     if (_processing) {
       // The batch and the snapshot belong to the running pass; a nested pass would overwrite them.
-      platform::EngineLog::LogError("SystemEventManager: a processing pass cannot start inside a listener");
+      Log().Error("SystemEventManager: a processing pass cannot start inside a listener");
       return;
     }
     _processing = true;
@@ -137,6 +137,12 @@ requires std::is_enum_v<TEnum> &&(sizeof(TEnum) == 4) class SystemEventManager {
 
   using ListenerList = std::vector<SystemEventListener>;
 
+  // The class's logger, named after its full type name.
+  static Logger& Log() {
+    static Logger& s_log = Logger::Factory::Create<SystemEventManager>();
+    return s_log;
+  }
+
   // The list to change. While a delivery walks a type's list, that list is the delivery's snapshot:
   // a change made meanwhile goes to a fresh copy, so the snapshot stays as it was taken.
   ListenerList& Writable(std::shared_ptr<ListenerList>& list) {
@@ -157,9 +163,8 @@ requires std::is_enum_v<TEnum> &&(sizeof(TEnum) == 4) class SystemEventManager {
       try {
         listener(systemEvent);
       } catch (...) {
-        platform::EngineLog::LogError("Caught exception raising System Event " +
-                                      detail::EventTypeText(systemEvent.EventType) +
-                                      ", stack=" + ExceptionText(std::current_exception()));
+        Log().Error("Caught exception raising System Event {0}, stack={1}", detail::EventTypeText(systemEvent.EventType),
+                    ExceptionText(std::current_exception()));
       }
     }
     _tmpListeners.reset();

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/SystemEventManager.h"
+#include "net/SystemEventManager.h"
 #include "core/SystemEventType.h"
 #include "core/SystemEventsDataModels.h"
 #include "support/LogCapture.h"
@@ -177,7 +177,11 @@ TEST_F(SystemEventManagerTest, AThrowingListenerIsLoggedEveryTimeAndTheOthersSti
                                            "thrower:CurrencyChanged@2", "after:CurrencyChanged@2"}));
   const auto errors = capture.Errors();
   ASSERT_EQ(errors.size(), 2u);
-  EXPECT_EQ(errors[0].rfind("Caught exception raising System Event CurrencyChanged, stack=", 0), 0u) << errors[0];
+  // Through the class's logger, so the line carries its prefix, level and category.
+  EXPECT_EQ(errors[0].rfind("[QV] [E] [", 0), 0u) << errors[0];
+  EXPECT_NE(errors[0].find("SystemEventManager"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("] Caught exception raising System Event CurrencyChanged, stack="), std::string::npos)
+      << errors[0];
   EXPECT_NE(errors[0].find("std.runtime_error: listener broke"), std::string::npos) << errors[0];
 }
 

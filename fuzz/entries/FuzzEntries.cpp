@@ -1,0 +1,197 @@
+#include "FuzzEntries.h"
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/Data_Object_Definitions.h"
+#include "board/MapData.h"
+#include "board/SaveData_Board.h"
+#include "board/SheetOverrideData.h"
+#include "board/TiledTileset.h"
+#include "core/CompressUtils.h"
+#include "core/ExcelTextDataObject.h"
+#include "core/JsonExtensions.h"
+#include "core/LoadedXmlData.h"
+#include "core/QVJson.h"
+#include "core/RijndaelConverter.h"
+#include "core/SaveData_Timer.h"
+#include "core/TimerData.h"
+#include "economy/LootTableTest.h"
+#include "economy/WeightedLootTableManager.h"
+#include "net/InstrumentsResponses.h"
+#include "net/RestErrorResponse.h"
+#include "net/RestUtils.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+#include "save/QVSyncJson.h"
+#include "save/QVSyncObject.h"
+
+namespace ashvale::fuzz {
+namespace {
+
+std::string_view Text(const std::uint8_t* data, std::size_t size) {
+  return {reinterpret_cast<const char*>(data), size};
+}
+
+// Parsers report bad input by exception where that is their contract; only what the sanitizers
+// and the fuzzer's own limits catch counts as a finding.
+template <class F>
+int Guarded(F&& run) {
+  EnsureFuzzEnvironment();
+  try {
+    run();
+  } catch (const std::exception&) {
+  }
+  return 0;
+}
+
+int SheetText(const std::uint8_t* data, std::size_t size) {
+  return Guarded([&] {
+    // The reader the game's loads use (ImportData is the editor's, refused while an engine runs).
+    const platform::TextAsset asset{"_Data_Fuzz", std::string(Text(data, size))};
+    const platform::TextAsset* const assets[] = {&asset};
+    ExcelTextDataObject sheet;
+    (void)sheet.LoadFromTextAssets("_Data_Fuzz", assets);
+  });
+}
+
+int SyncObjectText(const std::uint8_t* data, std::size_t size) {
+  return Guarded([&] {
+    const QVSyncValue value = QVSyncJson::Read(Text(data, size));
+    std::string written;
+    QVSyncJson::WriteValue(written, value);
+  });
+}
+
+int BoardRecord(const std::uint8_t* data, std::size_t size) {
+  return Guarded([&] {
+    const QVSyncObject sync(Text(data, size));
+    const SaveData_Board board(sync);
+    (void)board.Export();
+  });
+}
+
+int XmlTree(const std::uint8_t* data, std::size_t size) {
+  return Guarded([&] {
+    XmlDataItem root;
+    (void)LoadedXmlData::BuildLoadedXmlData(Text(data, size), root);
+  });
+}
+
+int MapXml(const std::uint8_t* data, std::size_t size) {
+  return Guarded([&] {
+    XmlDataItem root;
+    if (!LoadedXmlData::BuildLoadedXmlData(Text(data, size), root)) return;
+    (void)MapData::Create("Levels/Fuzz", root, {}, EventTypeID::NONE);
+  });
+}
+
+int TilesetXml(const std::uint8_t* data, std::size_t size) {
+  return Guarded([&] {
+    platform::Resources& resources = platform::Engine::Get().resources();
+    resources.AddText("Levels/FuzzTileset", std::string(Text(data, size)));
+    (void)TiledTileset::Load("FuzzTileset");
+    resources.RemoveText("Levels/FuzzTileset");
+  });
+}
+
+int GzipFile(const std::uint8_t* data, std::size_t size) {
+  return Guarded([&] { (void)CompressUtils::DecompressGzip(Text(data, size)); });
+}
+
+int EncryptedFile(const std::uint8_t* data, std::size_t size) {
+  return Guarded([&] {
+    static const std::array<std::uint8_t, 16> kIv{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    static const auto converter = RijndaelConverter::Create("00112233445566778899aabbccddeeff", kIv);
+    if (!converter) return;
+    // Each line of an enciphered file is deciphered on its own.
+    const std::string_view text = Text(data, size);
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      const std::size_t end = std::min(text.find('\n', start), text.size());
+      (void)converter.Value().Decrypt(text.substr(start, end - start));
+      start = end + 1;
+    }
+  });
+}
+
+int JsonHelpers(const std::uint8_t* data, std::size_t size) {
+  return Guarded([&] {
+    const std::string_view text = Text(data, size);
+    (void)JsonExtensions::Deserialize<std::optional<SaveData_Timer>>(text);
+    (void)JsonExtensions::Deserialize<std::optional<TimerData>>(text);
+    (void)QVJson::Deserialize<std::optional<SaveData_RangeF>>(std::string(text));
+  });
+}
+
+int RestAnswer(const std::uint8_t* data, std::size_t size) {
+  return Guarded([&] {
+    const std::string body(Text(data, size));
+    (void)RestUtils::ParseErrorResponse("HTTP/1.1 500 Internal Server Error", HttpError::Client, body);
+    const auto response = JsonExtensions::Deserialize<std::optional<GetPublicIpResponse>>(body);
+    if (response && response->Validate()) {
+      if (const auto text = response->CreateValidationString("secret")) (void)RestUtils::SignatureOf(*text);
+    }
+  });
+}
+
+int SheetOverride(const std::uint8_t* data, std::size_t size) {
+  return Guarded([&] { (void)SheetOverrideData::LoadOverrideData<_Data_Object_Definitions>(Text(data, size)); });
+}
+
+int LootTableJson(const std::uint8_t* data, std::size_t size) {
+  return Guarded([&] {
+    const std::string_view text = Text(data, size);
+    WeightedLootTableManager manager;
+    (void)manager.Init(text);
+    const LootTableTest test{std::optional<std::string_view>(text)};
+  });
+}
+
+constexpr std::array<FuzzEntry, 12> kEntries{{
+    {"sheet_text", &SheetText},
+    {"sync_object_text", &SyncObjectText},
+    {"board_record", &BoardRecord},
+    {"xml_tree", &XmlTree},
+    {"map_xml", &MapXml},
+    {"tileset_xml", &TilesetXml},
+    {"gzip_file", &GzipFile},
+    {"encrypted_file", &EncryptedFile},
+    {"json_helpers", &JsonHelpers},
+    {"rest_answer", &RestAnswer},
+    {"sheet_override", &SheetOverride},
+    {"loot_table_json", &LootTableJson},
+}};
+
+}  // namespace
+
+std::span<const FuzzEntry> FuzzEntries() {
+  return kEntries;
+}
+
+const FuzzEntry* FindFuzzEntry(std::string_view name) {
+  for (const FuzzEntry& entry : kEntries) {
+    if (entry.name == name) return &entry;
+  }
+  return nullptr;
+}
+
+void EnsureFuzzEnvironment() {
+  // Made once and kept for the process: maps fetch their tilesets from the built-in content.
+  static const bool ready = [] {
+    platform::EngineLog::SetConsoleEcho(false);
+    platform::EngineOptions options;
+    options.contentDir = ASHVALE_CONTENT_DIR;
+    static platform::Engine* engine = platform::Engine::Current();
+    if (engine == nullptr) engine = new platform::Engine(options);  // lives for the process
+    return true;
+  }();
+  (void)ready;
+}
+
+}  // namespace ashvale::fuzz
