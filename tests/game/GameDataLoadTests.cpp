@@ -18,6 +18,9 @@
 #include "app/ILoadingGameRoot.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
+#include "assets/AssetBundleUtility.h"
+#include "assets/AssetMap.h"
+#include "assets/AssetMapObject.h"
 #include "assets/PrefabDB.h"
 #include "board/MatchDataSettings.h"
 #include "board/MatchObjectDefinition.h"
@@ -187,6 +190,14 @@ class GameDataLoadTest : public testing::Test {
     options.dataDir = m_dataDir;
     options.contentDir = ASHVALE_CONTENT_DIR;
     m_engine = std::make_unique<platform::Engine>(options);
+    // A built-in asset map that lists no bundle: every sheet and map is read from the content folder,
+    // and the asset steps never reach for the content network.
+    AssetMapObject emptyMap;
+    emptyMap.version = 1;
+    m_engine->resources().AddText(AssetBundleUtility::GetAssetMapFilenameWithoutExtension(), emptyMap.ToJson());
+    Context::GetInstance().CreateContext(AssetBundleUtility::kContext, ForceOverride::No);
+    (void)Context::GetInstance().PutData(AssetBundleUtility::kContext, "downloadEnabledByProject", false,
+                                         IfExists::Update);
     LoadFunnelEvents::SetListener([this](const LoadFunnelEvents::Event& e) {
       events.push_back(std::to_string(e.version) + ":" + std::string(e.step));
     });
@@ -208,6 +219,8 @@ class GameDataLoadTest : public testing::Test {
     MatchRecipe::CleanUp();
     MatchDataSettings::Reset();
     PrefabDB::ClearCache();
+    AssetMap::Unload();
+    AssetBundleUtility::ResetState();
     TilesetManager::Instance().ClearCache();
     Currencies::ResetWallet();
     APromiseScriptLoadModule::ResetTotalScriptProgress();
@@ -296,7 +309,11 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
     const APromiseGameLoadModule& module = *loader.ScriptModules()[i];
     SCOPED_TRACE(std::to_string(i + 1) + " " + row.name);
     EXPECT_EQ(module.ModuleName(), row.name);
-    EXPECT_EQ(module.GameLoaderState(), row.state);
+    // The asset-map step starts with no status and records another once the map has loaded (here
+    // DownloadingUpdates: the empty map lists none of the core bundles as packed or cached).
+    const GameLoaderState reported =
+        std::string(row.name) == "AssetMapLoadModule" ? GameLoaderState::DownloadingUpdates : row.state;
+    EXPECT_EQ(module.GameLoaderState(), reported);
     EXPECT_EQ(module.WaitOneFrameOnCompletion(), row.waitsFrame);
     EXPECT_FALSE(module.IsOptionalModule());
     const auto* script = dynamic_cast<const APromiseScriptLoadModule*>(&module);
@@ -353,7 +370,8 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   EXPECT_EQ(dailyQuestCalls, 1);
   EXPECT_TRUE(dailyQuestWasNull);
   EXPECT_EQ(consent.State(), platform::PromiseState::Resolved);
-  EXPECT_THAT(events, testing::ElementsAre("3:data_globals", "3:data_definitions", "1:all_data_loaded",
+  EXPECT_THAT(events, testing::ElementsAre("1:asset_map_loaded", "3:asset_map_loaded", "1:asset_bundles_loaded",
+                                           "3:asset_bundles_loaded", "3:data_globals", "3:data_definitions", "1:all_data_loaded",
                                            "3:all_data_loaded", "1:game_data_load_finish", "3:game_data_load_finish"));
 
   // What the built modules loaded.
@@ -367,7 +385,7 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
 
   // The modules of features not in this build say so.
   EXPECT_TRUE(log.Contains("TomeTipScriptLoadModule: the tome tips (dialogs and tome tips) is not in this build"));
-  EXPECT_EQ(log.Count("is not in this build"), 51 + 1 + 9);  // pending modules, player record, finalisation
+  EXPECT_EQ(log.Count("is not in this build"), 48 + 1 + 9);  // pending modules, player record, finalisation
 }
 
 TEST_F(GameDataLoadTest, ANewGameSetsTheWalletAndTheLastSavedTime) {
@@ -496,7 +514,7 @@ INSTANTIATE_TEST_SUITE_P(Environments, GameDataLoadFailureTest,
                                                      .reason = "loader screen",
                                                      .loaderScreen = false},
                                          FailureCase{.name = "NoServices",
-                                                     .failingModule = "PostServicesInitModule",
+                                                     .failingModule = "AssetBundleLoadModule",
                                                      .reason = "60400003",
                                                      .bootServices = false},
                                          FailureCase{.name = "NoContent",
