@@ -13,6 +13,7 @@
 #include "core/GlobalsSceneUtils.h"
 #include "core/IBoardQueries.h"
 #include "app/AshvaleAppConfig.h"
+#include "assets/PrefabDB.h"
 #include "economy/WalletServices.h"
 #include "game/CurrencyStorageCalls.h"
 #include "game/Game.h"
@@ -49,6 +50,10 @@ CurrentBoardQueries s_boardQueries;
 
 void GameBoardHooks::Install() {
   GlobalsSceneHooks hooks;
+  // Templates are created through the named-asset lookup (bundles first, then the engine's own).
+  hooks.instantiatePrefab = [](std::string_view name, platform::Transform* parent, PrefabCacheUse cache) {
+    return PrefabDB::Instantiate(name, parent, cache == PrefabCacheUse::Cached);
+  };
   hooks.inLevelOrHome = [] { return InLevel(); };
   hooks.currentBoard = []() -> IBoardQueries* { return Board::Exists() ? &s_boardQueries : nullptr; };
   GlobalsSceneUtils::InstallHooks(std::move(hooks));
