@@ -1,8 +1,7 @@
-#include "assets/IPrefabDB.h"
-
 #include <utility>
 
 #include "app/ServiceLocator.h"
+#include "assets/IPrefabDB.h"
 #include "assets/PrefabDB.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"

@@ -38,14 +38,13 @@ const std::vector<std::string>& PrefabDB::CoreAssetBundleNames() {
 const std::vector<std::string> PrefabDB::kPrefabNames_DeathToLife = {
     "Loot_DeathToLife_Flowers1_1x1", "Loot_DeathToLife_Trees1_1x1", "Loot_DeathToLife_Stones1_1x1",
     "Loot_DeathToLife_Misc1_1x1"};
-const std::vector<std::string> PrefabDB::kPrefabNames_FallenStars = {
-    "Fallen_Star_1", "Fallen_Star_2", "Fallen_Star_3", "Fallen_Star_4", "Fallen_Star_5", "Fallen_Star_0"};
-const std::vector<std::string> PrefabDB::kPrefabNames_LootOrbs = {"Loot_Orb_1_Root", "Loot_Orb_2_Root",
-                                                                  "Loot_Orb_3_Root", "Loot_Orb_4_Root",
-                                                                  "Loot_Orb_5_Root", "Loot_Orb_6_Root"};
-const std::vector<std::string> PrefabDB::kPrefabNames_LifeParticles = {
-    "Life_Particle_1_Root", "Life_Particle_2_Root", "Life_Particle_3_Root", "Life_Particle_4_Root",
-    "Life_Particle_5_Root"};
+const std::vector<std::string> PrefabDB::kPrefabNames_FallenStars = {"Fallen_Star_1", "Fallen_Star_2", "Fallen_Star_3",
+                                                                     "Fallen_Star_4", "Fallen_Star_5", "Fallen_Star_0"};
+const std::vector<std::string> PrefabDB::kPrefabNames_LootOrbs = {
+    "Loot_Orb_1_Root", "Loot_Orb_2_Root", "Loot_Orb_3_Root", "Loot_Orb_4_Root", "Loot_Orb_5_Root", "Loot_Orb_6_Root"};
+const std::vector<std::string> PrefabDB::kPrefabNames_LifeParticles = {"Life_Particle_1_Root", "Life_Particle_2_Root",
+                                                                       "Life_Particle_3_Root", "Life_Particle_4_Root",
+                                                                       "Life_Particle_5_Root"};
 const std::vector<std::string> PrefabDB::kPrefabNames_Gems = {"Premium_1_Root", "Premium_2_Root", "Premium_3_Root"};
 
 const std::map<CurrencyID, std::string>& PrefabDB::s_currencyHitUIParticles() {
@@ -108,10 +107,9 @@ void PrefabDB::GetPrefabsAsync(
 }
 
 void PrefabDB::GetPrefabAsync(const std::string& name, std::function<void(std::shared_ptr<const Prefab>)> callback) {
-  Implementation().GetPrefabAsync(name, BundleAssetType::Template,
-                                  [callback = std::move(callback)](PrefabAsset asset) {
-                                    if (callback) callback(ToPrefab(asset));
-                                  });
+  Implementation().GetPrefabAsync(name, BundleAssetType::Template, [callback = std::move(callback)](PrefabAsset asset) {
+    if (callback) callback(ToPrefab(asset));
+  });
 }
 
 void PrefabDB::ClearAssetBundleCache() {

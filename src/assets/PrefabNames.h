@@ -137,14 +137,18 @@ struct PrefabNames {
   static constexpr const char* kPrefabName_TextDragonPowerUp = "FloatingTextPro_DragonPower_Up";
   static constexpr const char* kPrefabName_TextMoodPointsUp = "FloatingTextPro_MoodPoints_Up";
   static constexpr const char* kPrefabName_TextEngagementEventCurrency = "FloatingTextPro_EngagementEventCurrency";
-  static constexpr const char* kPrefabName_TextEngagementDenChestContribution_Success = "FloatingTextPro_Dens_CollectPoints";
-  static constexpr const char* kPrefabName_TextEngagementDenChestContribution_Offline = "FloatingTextPro_Dens_ReconnectPoints";
-  static constexpr const char* kPrefabName_TextEngagementDenChestContribution_Complete = "FloatingTextPro_Dens_MaxLevelReached";
+  static constexpr const char* kPrefabName_TextEngagementDenChestContribution_Success =
+      "FloatingTextPro_Dens_CollectPoints";
+  static constexpr const char* kPrefabName_TextEngagementDenChestContribution_Offline =
+      "FloatingTextPro_Dens_ReconnectPoints";
+  static constexpr const char* kPrefabName_TextEngagementDenChestContribution_Complete =
+      "FloatingTextPro_Dens_MaxLevelReached";
   static constexpr const char* kPrefabName_TextArcanePowerEarned = "FloatingTextPro_Arcadia_Points";
   static constexpr const char* kPrefabName_ProgressBar_InWorldHarvest = "NGUI_InWorld_ProgressMeter_Harvest";
   static constexpr const char* kPrefabName_ProgressBar_InWorldBuild = "NGUI_InWorld_ProgressMeter_Build";
   static constexpr const char* kPrefabName_ProgressBar_InWorld_HP_Normal = "NGUI_InWorld_ProgressMeter_HP_Normal";
-  static constexpr const char* kPrefabName_ProgressBar_InWorld_DeadeningTile = "NGUI_InWorld_ProgressMeter_DeadeningTile";
+  static constexpr const char* kPrefabName_ProgressBar_InWorld_DeadeningTile =
+      "NGUI_InWorld_ProgressMeter_DeadeningTile";
   static constexpr const char* kPrefabName_ProgressBar_InWorld_HealLand = "NGUI_InWorld_ProgressMeter_HealLand";
   static constexpr const char* kPrefabName_ProgressBar_InWorldSleep = "NGUI_InWorld_ProgressMeter_Sleep";
   static constexpr const char* kPrefabName_ProgressBar_InWorldEmit = "NGUI_InWorld_ProgressMeter_Emit";
@@ -161,7 +165,8 @@ struct PrefabNames {
   static constexpr const char* kPrefabName_Particles_LevelCompleteHeadline = "ParticleRoot_LevelCompleteHeadline";
   static constexpr const char* kPrefabName_ParticlesDeadLevel = "Particles_DeadLevel";
   static constexpr const char* kPrefabName_ParticlesLevelNewlyCompleted = "ParticleRoot_MapLoc_Unlocked";
-  static constexpr const char* kPrefabName_ParticlesLevelNewlyCompleted_Mapv2 = "ParticleRoot_MapLoc_Unlocked_JustBurst";
+  static constexpr const char* kPrefabName_ParticlesLevelNewlyCompleted_Mapv2 =
+      "ParticleRoot_MapLoc_Unlocked_JustBurst";
   static constexpr const char* kPrefabName_ParticlesUnSummon = "ParticleRoot_UnSummon";
   static constexpr const char* kPrefabName_MaxDragonsReached = "ParticleRoot_MaxDragonsReached";
   static constexpr const char* kPrefabName_ParticlesObjectBeingSmashedLooping = "ParticleRoot_ObjectBeingSmashed_Root";

@@ -18,8 +18,7 @@ void QVAssetBundleServiceUtility::Init() {
       },
       [](std::string_view name) -> std::optional<std::string> {
         if (!ServiceLocator::Instance().HasService<IAssetBundleService>()) return std::nullopt;
-        auto asset =
-            ServiceLocator::Instance().GetService<IAssetBundleService>().GetAsset(name, BundleAssetType::Text);
+        auto asset = ServiceLocator::Instance().GetService<IAssetBundleService>().GetAsset(name, BundleAssetType::Text);
         if (!asset) return std::nullopt;
         return asset->data;
       },

@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "app/AshvaleAppConfig.h"
+#include "assets/PrefabDB.h"
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/DrawnObject.h"
@@ -12,8 +14,6 @@
 #include "core/GlobalsSceneHooks.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/IBoardQueries.h"
-#include "app/AshvaleAppConfig.h"
-#include "assets/PrefabDB.h"
 #include "economy/WalletServices.h"
 #include "game/CurrencyStorageCalls.h"
 #include "game/Game.h"

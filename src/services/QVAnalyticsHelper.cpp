@@ -32,9 +32,9 @@ void QVAnalyticsHelper::SendErrorEvent(const std::string& name, const std::strin
 }
 
 void QVAnalyticsHelper::SendAssetCacheClearedEvent(std::int32_t previousVersion, std::int32_t currentVersion) {
-  Send(AnalyticsEvent{"clear_asset_cache",
-                      {{"current_version", std::to_string(currentVersion)},
-                       {"previous_version", std::to_string(previousVersion)}}});
+  Send(AnalyticsEvent{
+      "clear_asset_cache",
+      {{"current_version", std::to_string(currentVersion)}, {"previous_version", std::to_string(previousVersion)}}});
 }
 
 void QVAnalyticsHelper::SendAssetMapLoadedEvent(std::int64_t version) {

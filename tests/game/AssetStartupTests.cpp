@@ -76,19 +76,19 @@ class CoreBundleStagesTest : public testing::Test {
   void StartLoad() {
     AssetMap::Load();
     ASSERT_TRUE(Step([] { return AssetMap::IsLoaded(); }, 400));
-    m_loader = PromiseGameModuleLoader::Start({}, [this](PromiseGameModuleLoader& loader, const LoadGameDataParameters& p) {
-      auto module = std::make_shared<AssetBundleLoadModule>(p);
-      m_module = module.get();
-      loader.AddPreLoadModule(module);
-    });
+    m_loader =
+        PromiseGameModuleLoader::Start({}, [this](PromiseGameModuleLoader& loader, const LoadGameDataParameters& p) {
+          auto module = std::make_shared<AssetBundleLoadModule>(p);
+          m_module = module.get();
+          loader.AddPreLoadModule(module);
+        });
   }
 
   // One frame: the engine, then the load, as the game root ticks it. Transfers in flight get a few
   // real milliseconds first so that their answers arrive in step with the frame clock.
   void Frame() {
     if (platform::WebWorker::Get().InFlightCount() > 0)
-      web_test::PollUntil([] { return platform::WebWorker::Get().InFlightCount() == 0; },
-                          std::chrono::milliseconds(5));
+      web_test::PollUntil([] { return platform::WebWorker::Get().InFlightCount() == 0; }, std::chrono::milliseconds(5));
     m_engine->Advance(kDelta);
     if (m_loader && m_loader->IsRunning()) m_loader->Tick(kDelta);
     const int fails = m_log.Count(kCoreFail);

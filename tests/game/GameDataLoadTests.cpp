@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "support/TempDir.h"
 #include "app/Context.h"
 #include "app/IGameLoaderScreen.h"
 #include "app/ILoadingGameRoot.h"
@@ -39,6 +38,7 @@
 #include "net/Logger.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace ashvale {
 namespace {
@@ -371,8 +371,9 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   EXPECT_TRUE(dailyQuestWasNull);
   EXPECT_EQ(consent.State(), platform::PromiseState::Resolved);
   EXPECT_THAT(events, testing::ElementsAre("1:asset_map_loaded", "3:asset_map_loaded", "1:asset_bundles_loaded",
-                                           "3:asset_bundles_loaded", "3:data_globals", "3:data_definitions", "1:all_data_loaded",
-                                           "3:all_data_loaded", "1:game_data_load_finish", "3:game_data_load_finish"));
+                                           "3:asset_bundles_loaded", "3:data_globals", "3:data_definitions",
+                                           "1:all_data_loaded", "3:all_data_loaded", "1:game_data_load_finish",
+                                           "3:game_data_load_finish"));
 
   // What the built modules loaded.
   EXPECT_EQ(Monster::s_baseNumConcurrentHarvesters, 3);
