@@ -6,6 +6,7 @@
 #include "game/GameLoader.h"
 #include "game/SetDoNotDestroy.h"
 #include "platform/engine/Engine.h"
+#include "ui/ModalGeneric1Button.h"
 #include "ui/Modal_ForceUpdate.h"
 #include "ui/UILoadingScreen.h"
 
@@ -17,6 +18,7 @@ void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
   engine.RegisterScene(kGameLoaderScene,
                        [boot = std::move(boot)](platform::Engine& e) { BuildGameLoaderScene(e, boot); });
   Modal_ForceUpdate::RegisterTemplate(engine);
+  ModalGeneric1Button::RegisterTemplate(engine);
 }
 
 void StartupScenes::BuildGameLoaderScene(platform::Engine& engine, const Game::Boot& boot) {
