@@ -14,6 +14,7 @@
 #include "host/HostContent.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "save/QVSyncObject_TestBehaviour.h"
 
 namespace ashvale::host {
 namespace {
@@ -47,6 +48,15 @@ std::filesystem::path DefaultDataDir() {
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "ashvale";
   return std::filesystem::temp_directory_path() / "ashvale";
+}
+
+int RunSelfTest(std::ostream& out) {
+  // The lines go to out; the log keeps its own copy without echoing it a second time.
+  platform::EngineLog::SetConsoleEcho(false);
+  const auto lines = QVSyncObject_TestBehaviour::RunAll();
+  for (const auto& line : lines) out << line.text << "\n";
+  out.flush();
+  return QVSyncObject_TestBehaviour::Passed(lines) ? 0 : 1;
 }
 
 int RunHost(const HostOptions& options) {

@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <iostream>
 
 #include "host/Host.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   std::string contentDir = options.contentDir.string();
   std::string packagedDir = options.packagedDir.string();
   bool quiet = false;
+  bool selfTest = false;
   cli.add_option("--frames", frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
   cli.add_option("--dt", dt, "Step every frame by this many seconds instead of real time")->check(CLI::PositiveNumber);
   cli.add_option("--data-dir", dataDir, "Folder for saved data and preferences");
@@ -27,7 +29,10 @@ int main(int argc, char** argv) {
                "Fetch asset maps and bundles from the configured content network");
   auto* seedOption = cli.add_option("--seed", seed, "Seed of the game's random generator");
   cli.add_flag("--quiet", quiet, "Do not echo the log to stderr");
+  cli.add_flag("--self-test", selfTest, "Run the sync-object self-test, print its lines and exit (0: all passed)");
   CLI11_PARSE(cli, argc, argv);
+
+  if (selfTest) return ashvale::host::RunSelfTest(std::cout);
 
   if (frames >= 0) options.frames = frames;
   if (dt > 0.0) options.dt = dt;

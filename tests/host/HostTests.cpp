@@ -224,4 +224,42 @@ TEST_F(Host, TheStartUpMeasuresTheServerTimeSendsTheLoadEventsAndDeliversDeferre
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
+// The developer option runs the sync-object self-test from the executable and prints its lines.
+TEST_F(Host, SelfTestOptionPrintsItsLinesAndPasses) {
+  const std::filesystem::path out = m_dir / "self-test.txt";
+  std::filesystem::create_directories(m_dir);
+  const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --self-test > '" + out.string() + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(out);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string printed = text.str();
+  for (const char* line : {" ===== START TEST: MiniJson Encoding =====",
+                           "decode int: PASSED!",
+                           "decode float: PASSED!",
+                           "decode string: PASSED!",
+                           "decode unicode: PASSED!",
+                           "decode nested int: PASSED!",
+                           "re-encode json: PASSED!",
+                           " ===== END TEST: MiniJson Encoding =====",
+                           "multi-hash: PASSED!",
+                           "single-hash: PASSED!",
+                           "int: PASSED!",
+                           "float: PASSED!",
+                           "bool: PASSED!",
+                           "missing value: PASSED!",
+                           "nested int: PASSED!",
+                           "nested float: PASSED!",
+                           "nested bool: PASSED!",
+                           "json encoding: PASSED!",
+                           "decoded int: PASSED!",
+                           "decoded float: PASSED!",
+                           "decoded bool: PASSED!",
+                           "invalid value: PASSED!  Exception caught: ",
+                           " ===== END TEST: QVSyncData ====="}) {
+    EXPECT_NE(printed.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(printed.find("FAILED!"), std::string::npos) << printed;
+}
+
 }  // namespace
