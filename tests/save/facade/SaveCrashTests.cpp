@@ -63,15 +63,19 @@ ChildRun RunAndKill(const fs::path& dir, unsigned seed, int killAfterMicros) {
   ::close(fds[1]);
   ChildRun run;
   std::string pending;
-  const auto parse = [&run](const std::string& line) {
+  bool stopAtFirstSave = true;
+  const auto parse = [&run, &stopAtFirstSave](const std::string& line) {
     if (line == "ready") {
       run.ready = true;
-      return true;
+      return false;
     }
     run.lastConfirmed = std::stoi(line);
-    return false;
+    return stopAtFirstSave;
   };
-  ReadLines(fds[0], pending, std::chrono::steady_clock::now() + std::chrono::seconds(10), parse);
+  // The kill lands at a random moment after the run's first save, so every run makes progress
+  // however loaded the machine is.
+  ReadLines(fds[0], pending, std::chrono::steady_clock::now() + std::chrono::seconds(20), parse);
+  stopAtFirstSave = false;
   if (run.ready) {
     const auto killAt = std::chrono::steady_clock::now() + std::chrono::microseconds(killAfterMicros);
     ReadLines(fds[0], pending, killAt, parse);
@@ -107,6 +111,8 @@ DatabaseState Inspect(const fs::path& dbFile) {
   sqlite3_stmt* rows = nullptr;
   sqlite3_prepare_v2(db, "SELECT file, json_extract(data, '$.\"0\"') FROM storage;", -1, &rows, nullptr);
   while (sqlite3_step(rows) == SQLITE_ROW) {
+    // The new player's own files carry no generation.
+    if (sqlite3_column_type(rows, 1) == SQLITE_NULL) continue;
     state.generations[reinterpret_cast<const char*>(sqlite3_column_text(rows, 0))] = sqlite3_column_int(rows, 1);
   }
   sqlite3_finalize(rows);
@@ -124,7 +130,6 @@ TEST(SaveCrashTest, KilledAtRandomPointsTheDatabaseAlwaysHoldsAWholeSet) {
 
   int lastWritten = 0;
   int noProgress = 0, confirmedOnly = 0, unconfirmedLanded = 0, notReady = 0;
-  std::set<int> seen;
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     const ChildRun run = RunAndKill(dir, kSeed + static_cast<unsigned>(kill), killAfter(random));
@@ -144,19 +149,19 @@ TEST(SaveCrashTest, KilledAtRandomPointsTheDatabaseAlwaysHoldsAWholeSet) {
       ASSERT_EQ(run.lastConfirmed, 0);
       generation = 0;
     }
+    ASSERT_TRUE(run.ready) << "the child did not start";
     ASSERT_GE(generation, run.lastConfirmed) << "a save that answered true was lost";
     ASSERT_GE(generation, lastWritten) << "the database went back";
     ASSERT_LE(generation, std::max(run.lastConfirmed, lastWritten) + 1) << "more than the one save under way";
     if (generation == lastWritten) ++noProgress;
     else if (generation == run.lastConfirmed) ++confirmedOnly;
     else ++unconfirmedLanded;
-    seen.insert(generation);
     lastWritten = generation;
   }
-  std::printf("[crash test] kills=%d sets_written=%d no_new_set=%d ended_on_a_confirmed_set=%d "
+  std::printf("[crash test] kills=%d sets_written=%d no_new_set=%d in_flight_set_rolled_back=%d "
               "unconfirmed_commit_landed=%d killed_before_ready=%d\n",
               kKills, lastWritten, noProgress, confirmedOnly, unconfirmedLanded, notReady);
-  EXPECT_GT(lastWritten, kKills) << "the children saved sets between the kills";
+  EXPECT_GE(lastWritten, kKills) << "every child saved a set before it was killed";
   std::error_code ignored;
   fs::remove_all(dir, ignored);
 }
