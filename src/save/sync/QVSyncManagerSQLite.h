@@ -85,6 +85,11 @@ class QVSyncManagerSQLite : public LegacyQVSyncManager {
   void DoReconnect() override;
   void ExecuteSyncCommand(const ISyncCommand& command, AnswerCallback answer) override;
   void OnSetEnabled(bool enabled, bool forceReboot) override;
+  // The files of one transaction are written in one SQLite transaction.
+  bool WritesTransactionsAtomically() const override { return true; }
+  bool BeginTransactionWrite() override;
+  bool CommitTransactionWrite() override;
+  void AbortTransactionWrite() override;
 
  private:
   static SqliteTable StorageTable();
