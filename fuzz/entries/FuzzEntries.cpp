@@ -11,6 +11,7 @@
 #include "board/Data_Object_Definitions.h"
 #include "board/MapData.h"
 #include "board/SaveData_Board.h"
+#include "board/SaveData_DrawnObject.h"
 #include "board/SheetOverrideData.h"
 #include "board/TiledTileset.h"
 #include "core/CompressUtils.h"
@@ -30,6 +31,7 @@
 #include "platform/engine/EngineLog.h"
 #include "save/QVSyncJson.h"
 #include "save/QVSyncObject.h"
+#include "save/records/IBinarySerialization.h"
 
 namespace ashvale::fuzz {
 namespace {
@@ -153,7 +155,16 @@ int LootTableJson(const std::uint8_t* data, std::size_t size) {
   });
 }
 
-constexpr std::array<FuzzEntry, 12> kEntries{{
+int DrawnObjectBinary(const std::uint8_t* data, std::size_t size) {
+  return Guarded([&] {
+    // An old save file's object record, and the current form it migrates to.
+    const QVBinaryResult<SaveData_DrawnObject> record =
+        ReadBinaryRecord<SaveData_DrawnObject>(std::span<const std::uint8_t>(data, size));
+    if (record) (void)record.Value().Export().WriteToJson();
+  });
+}
+
+constexpr std::array<FuzzEntry, 13> kEntries{{
     {"sheet_text", &SheetText},
     {"sync_object_text", &SyncObjectText},
     {"board_record", &BoardRecord},
@@ -166,6 +177,7 @@ constexpr std::array<FuzzEntry, 12> kEntries{{
     {"rest_answer", &RestAnswer},
     {"sheet_override", &SheetOverride},
     {"loot_table_json", &LootTableJson},
+    {"drawn_object_binary", &DrawnObjectBinary},
 }};
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -172,6 +173,29 @@ TEST(DrawnObjectLegacyFormTest, ANonFiniteWrittenPositionIsZeroAndDeepNestingIsR
   EXPECT_EQ(tooDeep.Error().code, QVBinaryErrorCode::TooDeep);
   // The depth count is back at zero afterwards.
   EXPECT_TRUE(ReadBinaryRecord<SaveData_DrawnObject>(nested(SaveData_DrawnObject::k_maxBinaryNesting)).Ok());
+}
+
+TEST(DrawnObjectLegacyFormTest, DamagedRecordsFailCleanlyOrReadWhatTheyHold) {
+  std::mt19937 random(0xD0u);
+  const Bytes seed = Fixture("drawn_object_v7.bin");
+  std::uniform_int_distribution<std::size_t> at(0, seed.size() - 1);
+  std::uniform_int_distribution<int> byte(0, 255);
+  int failures = 0;
+  for (int i = 0; i < 3000; ++i) {
+    Bytes bytes = seed;
+    for (int edits = 1 + i % 4; edits > 0; --edits) bytes[at(random)] = static_cast<std::uint8_t>(byte(random));
+    const QVBinaryResult<SaveData_DrawnObject> result = ReadBinaryRecord<SaveData_DrawnObject>(bytes);
+    if (result.Ok()) {
+      (void)result.Value().Export().WriteToJson();
+      continue;
+    }
+    ++failures;
+    const QVBinaryErrorCode code = result.Error().code;
+    ASSERT_TRUE(code == QVBinaryErrorCode::EndOfStream || code == QVBinaryErrorCode::BadLengthPrefix ||
+                code == QVBinaryErrorCode::NegativeLength || code == QVBinaryErrorCode::LengthTooLarge)
+        << result.Error().message;
+  }
+  EXPECT_GT(failures, 0);
 }
 
 TEST(DrawnObjectRecordTest, EveryKeyIsWrittenInItsExportOrder) {
