@@ -13,6 +13,7 @@
 #include "board/Data_Object_Definitions.h"
 #include "board/MapData.h"
 #include "board/SaveData_Board.h"
+#include "board/SaveData_DrawnObject.h"
 #include "board/SheetOverrideData.h"
 #include "board/TiledTileset.h"
 #include "core/CompressUtils.h"
@@ -182,7 +183,16 @@ int AssetMapAndBundle(const std::uint8_t* data, std::size_t size) {
   });
 }
 
-constexpr std::array<FuzzEntry, 14> kEntries{{
+int DrawnObjectBinary(const std::uint8_t* data, std::size_t size) {
+  return Guarded([&] {
+    // An old save file's object record, and the current form it migrates to.
+    const QVBinaryResult<SaveData_DrawnObject> record =
+        ReadBinaryRecord<SaveData_DrawnObject>(std::span<const std::uint8_t>(data, size));
+    if (record) (void)record.Value().Export().WriteToJson();
+  });
+}
+
+constexpr std::array<FuzzEntry, 15> kEntries{{
     {"sheet_text", &SheetText},
     {"sync_object_text", &SyncObjectText},
     {"board_record", &BoardRecord},
@@ -197,6 +207,7 @@ constexpr std::array<FuzzEntry, 14> kEntries{{
     {"loot_table_json", &LootTableJson},
     {"legacy_binary_record", &LegacyBinaryRecord},
     {"asset_map_bundle", &AssetMapAndBundle},
+    {"drawn_object_binary", &DrawnObjectBinary},
 }};
 
 }  // namespace

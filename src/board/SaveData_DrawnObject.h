@@ -1,18 +1,23 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "board/ItemSource.h"
 #include "board/LootOrb.h"
 #include "board/SaveData_LootBundle.h"
+#include "board/SaveData_ObjectLabelComponent.h"
 #include "core/SaveData_Timer.h"
 #include "platform/engine/Math.h"
 #include "save/ISyncObject.h"
 #include "save/QVSyncObject.h"
+#include "save/records/IBinarySerialization.h"
 
 namespace ashvale {
 
@@ -64,35 +69,25 @@ class SyncData_DrawnObject : public QVSyncObject {
   SyncData_DrawnObject(QVSyncObject data) : QVSyncObject(std::move(data)) {}  // NOLINT(google-explicit-constructor)
 };
 
-// The saved text label of an object: its localisation key.
-class SaveData_ObjectLabelComponent : public ISyncObject {
- public:
-  enum Keys : int { LabelText = 0 };
-  static constexpr std::int32_t Format = 1;
-
-  SaveData_ObjectLabelComponent() = default;
-  explicit SaveData_ObjectLabelComponent(const QVSyncObject& syncData) {
-    SaveData_ObjectLabelComponent::Import(syncData);
-  }
-
-  std::optional<std::string> m_labelText;
-
-  ashvale::CloudSavePriority CloudSavePriority() const override { return ashvale::CloudSavePriority::None; }
-  std::string FileID() const override { return {}; }
-  QVSyncObject Export() const override;
-  void Import(const QVSyncObject& syncData) override;
-};
-
 // The saved form of one board object, in level files and wherever objects wait off the board. Each
-// optional part has an existence flag and is written only when set. The carried loot is a record of
-// its own; parts whose components are kept elsewhere (build site, creature, enemy nexus, dragon home)
-// travel as their records' sync objects, untouched, so a load and a save keep them as they were.
-class SaveData_DrawnObject : public ISyncObject {
+// optional part has an existence flag and is written only when set. The carried loot and the label
+// are records of their own; parts whose components are kept elsewhere (build site, creature, enemy
+// nexus, dragon home) travel as their records' sync objects, untouched, so a load and a save keep
+// them as they were (SaveData_Constructible, SaveData_Monster, SaveData_EnemyNexus and
+// SaveData_MonsterHome read them).
+class SaveData_DrawnObject : public ISyncObject, public IBinarySerialization {
  public:
   static constexpr std::int32_t Format = 7;
+  // The fewest bytes one record takes in the legacy binary form (every flag clear, empty name).
+  static constexpr std::size_t k_minBinarySize = 33;
+  // How deep records may nest in one another in the legacy binary form (loot in loot, a dragon's
+  // carried object): far beyond any saved game, and low enough that a crafted file cannot exhaust
+  // the stack.
+  static constexpr int k_maxBinaryNesting = 64;
 
   SaveData_DrawnObject() = default;
   explicit SaveData_DrawnObject(const QVSyncObject& syncData) { SaveData_DrawnObject::Import(syncData); }
+  explicit SaveData_DrawnObject(QVBinaryReader& r) { SaveData_DrawnObject::Read(r); }
 
   ashvale::CloudSavePriority CloudSavePriority() const override { return ashvale::CloudSavePriority::None; }
   std::string FileID() const override { return {}; }
@@ -103,6 +98,12 @@ class SaveData_DrawnObject : public ISyncObject {
   // Absent keys take their defaults; a GUID that does not parse is logged and reads 0. The definition
   // is looked up (and cached) from the template name.
   void Import(const QVSyncObject& syncData) override;
+  // The legacy binary form, version 7: every field the reader reads, in its order, with a position
+  // component that is no finite number written as 0.
+  void Write(QVBinaryWriter& w) const override;
+  // The legacy binary form of versions 0 to 7; fields a version lacks keep their defaults. Records
+  // nested deeper than k_maxBinaryNesting fail with TooDeep.
+  void Read(QVBinaryReader& r) override;
 
   // The cached definition; looked up by template name when none is cached (a miss is logged and
   // gives none).
@@ -115,6 +116,13 @@ class SaveData_DrawnObject : public ISyncObject {
   void SetDefFromLoadedPrefabNameIfValid();
   // True for an empty object, else when key 0 parses as an unsigned 64-bit decimal number.
   static bool ValidateDrawnObjectGuid(const QVSyncObject& syncData);
+  // The key of a record in an object keyed by GUID, as stored files have it: the GUID's low 32 bits
+  // read as a signed number, in decimal.
+  static std::string LowGuidKey(std::uint64_t guid);
+  // The keys for records with these GUIDs, in order, all different: the low-32-bit key, except that
+  // every record whose low bits another shares is keyed by its whole GUID instead (and a repeated
+  // GUID also by its position), so that no record overwrites another. Readers ignore the keys.
+  static std::vector<std::string> SaveKeysByGuid(std::span<const std::uint64_t> guids);
 
   mutable std::shared_ptr<const MatchObjectDefinition> _definition;
   std::uint64_t m_guid = 0;

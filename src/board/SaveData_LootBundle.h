@@ -9,6 +9,7 @@
 
 #include "save/ISyncObject.h"
 #include "save/QVSyncObject.h"
+#include "save/records/IBinarySerialization.h"
 
 namespace ashvale {
 
@@ -28,7 +29,7 @@ class SyncData_LootBundle : public QVSyncObject {
 
 // The saved form of the loot one board object carries, nested in that object's record: the template
 // names still to come, in drop order, and the objects kept whole as their own records.
-class SaveData_LootBundle : public ISyncObject {
+class SaveData_LootBundle : public ISyncObject, public IBinarySerialization {
  public:
   using InstanceList = std::vector<std::shared_ptr<SaveData_DrawnObject>>;
 
@@ -36,6 +37,7 @@ class SaveData_LootBundle : public ISyncObject {
 
   SaveData_LootBundle() = default;
   explicit SaveData_LootBundle(const QVSyncObject& syncData) { SaveData_LootBundle::Import(syncData); }
+  explicit SaveData_LootBundle(QVBinaryReader& r) { SaveData_LootBundle::Read(r); }
 
   ashvale::CloudSavePriority CloudSavePriority() const override { return ashvale::CloudSavePriority::None; }
   std::string FileID() const override { return {}; }
@@ -45,6 +47,10 @@ class SaveData_LootBundle : public ISyncObject {
   // Both lists are set afterwards; a missing key gives an empty list, an entry missing within
   // 0 .. n-1 an empty name or an empty record.
   void Import(const QVSyncObject& syncData) override;
+  // Version 2: the names in the list form of texts, then the count and the records. Version 1 has
+  // no records; version 0 neither names nor records (the name list stays unset).
+  void Write(QVBinaryWriter& w) const override;
+  void Read(QVBinaryReader& r) override;
 
   std::optional<std::vector<std::string>> m_lootPrefabNames;
   std::optional<InstanceList> m_instanceLoot;

@@ -25,6 +25,8 @@ enum class QVBinaryErrorCode {
   NotOpen,
   // A file could not be opened, read or written.
   FileError,
+  // Records nested in one another deeper than the record allows.
+  TooDeep,
 };
 
 struct QVBinaryError {
