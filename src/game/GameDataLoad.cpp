@@ -4,6 +4,7 @@
 
 #include "app/AshvaleAppConfig.h"
 #include "game/AskTrackingConsentModule.h"
+#include "game/AudioManagerLoadModule.h"
 #include "game/CurrenciesScriptLoadModule.h"
 #include "game/GlobalsScriptLoadModule.h"
 #include "game/LandTilesetScriptLoadModule.h"
