@@ -22,8 +22,12 @@ std::optional<E> ParseExact(std::string_view text) {
 
 }  // namespace
 
-std::optional<SoundClipId> ParseSoundClipId(std::string_view text) { return ParseExact<SoundClipId>(text); }
-std::optional<SoundBundleId> ParseSoundBundleId(std::string_view text) { return ParseExact<SoundBundleId>(text); }
+std::optional<SoundClipId> ParseSoundClipId(std::string_view text) {
+  return ParseExact<SoundClipId>(text);
+}
+std::optional<SoundBundleId> ParseSoundBundleId(std::string_view text) {
+  return ParseExact<SoundBundleId>(text);
+}
 
 AudioClipRef::AudioClipRef(std::string_view text) {
   if (const auto id = ParseSoundClipId(text)) {

@@ -19,7 +19,9 @@ Logger& Log() {
 }
 
 // Live: there and not unloaded.
-bool IsLive(const std::shared_ptr<platform::AudioClip>& clip) { return clip && clip->IsLoaded(); }
+bool IsLive(const std::shared_ptr<platform::AudioClip>& clip) {
+  return clip && clip->IsLoaded();
+}
 
 }  // namespace
 

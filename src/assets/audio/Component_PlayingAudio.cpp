@@ -80,7 +80,9 @@ void Component_PlayingAudio::SetCurrentVolume(float volume, bool asNewBaseline) 
   if (asNewBaseline) SetBaseVolume(volume);
 }
 
-void Component_PlayingAudio::SetBaseVolume(float volume) { m_baselineVolume = volume > 0.0f ? volume : 0.0f; }
+void Component_PlayingAudio::SetBaseVolume(float volume) {
+  m_baselineVolume = volume > 0.0f ? volume : 0.0f;
+}
 
 void Component_PlayingAudio::ResetVolume() {
   if (m_source) m_source->SetVolume(m_baselineVolume);

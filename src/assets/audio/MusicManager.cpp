@@ -53,8 +53,7 @@ MusicTrackId MusicManager::ChooseTrack(const MusicPlace& place) {
     }
   }
   if (place.gameState == MusicPlace::kWorldMap) return MusicTrackId::WorldMap;
-  if (place.gameState == MusicPlace::kInDragonMissionsWorldMap ||
-      place.gameState == MusicPlace::kInTreasureTowerScene)
+  if (place.gameState == MusicPlace::kInDragonMissionsWorldMap || place.gameState == MusicPlace::kInTreasureTowerScene)
     return MusicTrackId::LevelFriendly;
   return MusicTrackId::Undefined;
 }
@@ -193,7 +192,9 @@ void MusicManager::StopTrack() {
   manager->m_currentMusicTrack.reset();
 }
 
-void MusicManager::FadeOutDefault() { FadeOut(1.0f, 0.0f); }
+void MusicManager::FadeOutDefault() {
+  FadeOut(1.0f, 0.0f);
+}
 
 void MusicManager::FadeOut(float seconds, float fractionOfBaseline) {
   MusicManager* manager = TryGetInstance();

@@ -7,13 +7,13 @@ namespace ashvale {
 void MusicTrack::GetAudioClip(ClipCallback callback) {
   // The track may be replaced while the clip is on its way: the answer holds only a weak tie to it.
   std::weak_ptr<MusicTrack> weak = weak_from_this();
-  AudioClipAssets::GetAudioClipAsync(
-      audioClipAssetName, [weak, callback = std::move(callback)](std::shared_ptr<platform::AudioClip> clip) {
-        auto self = weak.lock();
-        if (!self || !clip || !clip->IsLoaded()) return;
-        self->OnClipLoaded(clip);
-        if (callback) callback(std::move(clip));
-      });
+  AudioClipAssets::GetAudioClipAsync(audioClipAssetName,
+                                     [weak, callback = std::move(callback)](std::shared_ptr<platform::AudioClip> clip) {
+                                       auto self = weak.lock();
+                                       if (!self || !clip || !clip->IsLoaded()) return;
+                                       self->OnClipLoaded(clip);
+                                       if (callback) callback(std::move(clip));
+                                     });
 }
 
 void MusicTrackLoadingRequest::Load(const std::shared_ptr<MusicTrackLoadingRequest>& request) {

@@ -308,8 +308,12 @@ enum class AudioStateID : std::int32_t {
 // The members in declaration order (EnumUtils, sheet cells).
 const std::array<EnumMember<SoundClipId>, 251>& SoundClipIdMembers();
 const std::array<EnumMember<SoundBundleId>, 24>& SoundBundleIdMembers();
-inline std::span<const EnumMember<SoundClipId>> EnumMembers(SoundClipId) { return SoundClipIdMembers(); }
-inline std::span<const EnumMember<SoundBundleId>> EnumMembers(SoundBundleId) { return SoundBundleIdMembers(); }
+inline std::span<const EnumMember<SoundClipId>> EnumMembers(SoundClipId) {
+  return SoundClipIdMembers();
+}
+inline std::span<const EnumMember<SoundBundleId>> EnumMembers(SoundBundleId) {
+  return SoundBundleIdMembers();
+}
 
 // The member's name; the empty text for a value outside the enum.
 std::string_view MemberName(SoundClipId id);

@@ -24,11 +24,14 @@ void AudioSource::SetVolume(float volume) {
   if (volume > 1.0f) volume = 1.0f;
   if (volume == m_volume) return;
   m_volume = volume;
-  if (m_volumes.size() >= kMaxVolumeRecords) m_volumes.erase(m_volumes.begin(), m_volumes.begin() + kMaxVolumeRecords / 2);
+  if (m_volumes.size() >= kMaxVolumeRecords)
+    m_volumes.erase(m_volumes.begin(), m_volumes.begin() + kMaxVolumeRecords / 2);
   m_volumes.push_back({Now(), volume});
 }
 
-void AudioSource::Play() { PlayDelayed(0.0); }
+void AudioSource::Play() {
+  PlayDelayed(0.0);
+}
 
 void AudioSource::PlayDelayed(double delay) {
   if (m_clip.empty()) return;

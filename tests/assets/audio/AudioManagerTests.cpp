@@ -206,8 +206,10 @@ TEST(AudioClipRefs, SheetTextsTurnIntoIds) {
     EXPECT_EQ(ref.IsBundle, c.isBundle);
     EXPECT_EQ(ref.SoundClipId, c.clip);
     EXPECT_EQ(ref.SoundBundleId, c.bundle);
-    if (c.error) EXPECT_TRUE(log.Contains(c.error));
-    else EXPECT_TRUE(log.Errors().empty());
+    if (c.error)
+      EXPECT_TRUE(log.Contains(c.error));
+    else
+      EXPECT_TRUE(log.Errors().empty());
   }
   EXPECT_EQ(static_cast<int>(ashvale::AudioClipBundleRef("SFX_Bundle_EnemyDies").SoundBundleId), 5);
   EXPECT_EQ(static_cast<int>(ashvale::AudioClipRef("SFX_ButtonClick1").SoundClipId), 28);
