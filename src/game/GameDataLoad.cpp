@@ -7,6 +7,7 @@
 #include "game/AssetBundleLoadModule.h"
 #include "game/AssetMapLoadModule.h"
 #include "game/AssetPreloaderModule.h"
+#include "game/AudioManagerLoadModule.h"
 #include "game/CurrenciesScriptLoadModule.h"
 #include "game/GlobalsScriptLoadModule.h"
 #include "game/LandTilesetScriptLoadModule.h"

@@ -287,15 +287,6 @@ class MetricsDataLoadModule final : public PendingScriptLoadModule {
                           "the inner metrics (game analytics, local save engine)"}) {}
 };
 
-// Module 42.
-class AudioManagerLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit AudioManagerLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel,
-                                {GameLoaderState::Loading, 0.2f, FrameWait::No, LoadScriptID::LoadAudioManager, 0, "",
-                                 "the sound and music switches (audio)"}) {}
-};
-
 // Module 43.
 class EggBankLoadModule final : public PendingScriptLoadModule {
  public:

@@ -15,8 +15,11 @@
 #include <vector>
 
 #include "app/QVServices.h"
+#include "assets/audio/AudioManager.h"
+#include "assets/audio/MusicManager.h"
 #include "core/DateTimeUtils.h"
 #include "core/QVDate.h"
+#include "game/AudioManagerLoadModule.h"
 #include "game/Game.h"
 #include "game/LoadFunnelEvents.h"
 #include "host/Host.h"
@@ -260,6 +263,33 @@ TEST_F(Host, SelfTestOptionPrintsItsLinesAndPasses) {
     EXPECT_NE(printed.find(line), std::string::npos) << line;
   }
   EXPECT_EQ(printed.find("FAILED!"), std::string::npos) << printed;
+}
+
+// The audio step of the data load sets the sound and music switches from the saved settings.
+TEST_F(Host, TheDataLoadSetsTheSoundAndMusicSwitchesFromTheSettings) {
+  ashvale::AudioManager::IsSoundOn = true;
+  ashvale::MusicManager::IsMusicOn = true;
+  int reads = 0;
+  ashvale::AudioManagerLoadModule::SetSettingsSource([&reads] {
+    ++reads;
+    ashvale::SaveData_Settings settings;
+    settings.m_soundOn = false;
+    settings.m_musicOn = false;
+    return std::optional<ashvale::SaveData_Settings>(settings);
+  });
+  options.frames = 400;
+  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  ashvale::AudioManagerLoadModule::SetSettingsSource(nullptr);
+  EXPECT_EQ(reads, 1);
+  EXPECT_FALSE(ashvale::AudioManager::IsSoundOn);
+  EXPECT_FALSE(ashvale::MusicManager::IsMusicOn);
+  // The music now asks the game where the player is.
+  EXPECT_EQ(ashvale::MusicManager::CurrentPlace().gameState, static_cast<std::int32_t>(ashvale::Game::GameState()));
+  EXPECT_FALSE(ashvale::MusicManager::CurrentPlace().level.has_value());
+  ashvale::AudioManager::IsSoundOn = true;
+  ashvale::MusicManager::IsMusicOn = true;
+  ashvale::MusicManager::SetPlaceQuery(nullptr);
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/engine/AudioClip.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/TextNesting.h"
 
@@ -85,6 +86,41 @@ std::shared_ptr<Material> Resources::LoadMaterial(std::string_view key) const {
 
 void Resources::AddMaterial(std::string key, std::shared_ptr<Material> material) {
   m_materials[std::move(key)] = std::move(material);
+}
+
+std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view key) const {
+  if (auto it = m_clips.find(key); it != m_clips.end()) {
+    // An unloaded clip loads again as a new clip of the same entry.
+    if (it->second && !it->second->IsLoaded())
+      it->second = std::make_shared<AudioClip>(it->second->name(), it->second->length());
+    return it->second;
+  }
+  const auto path = Resolve(key);
+  if (!path || path->extension() != ".clip") return nullptr;
+  std::ifstream in(*path, std::ios::binary);
+  if (!in) return nullptr;
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const auto document = ParseJson<nlohmann::json>(buffer.str(), /*allowExceptions=*/false);
+  if (!document.is_object()) return nullptr;
+  const auto length = document.find("length");
+  if (length == document.end() || !length->is_number() || !(length->get<double>() >= 0.0)) return nullptr;
+  const auto slash = key.rfind('/');
+  auto clip = std::make_shared<AudioClip>(std::string(slash == std::string_view::npos ? key : key.substr(slash + 1)),
+                                          length->get<float>());
+  // Later loads answer the same clip until it is unloaded.
+  m_clips[std::string(key)] = clip;
+  return clip;
+}
+
+void Resources::AddAudioClip(std::string key, std::shared_ptr<AudioClip> clip) {
+  m_clips[std::move(key)] = std::move(clip);
+}
+
+void Resources::UnloadAsset(AudioClip& clip) {
+  if (!clip.IsLoaded()) return;
+  clip.MarkUnloaded();
+  ++m_unloadedClips;
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 
 namespace platform {
 
+class AudioClip;
 class Material;
 
 // A text resource: its name (the last part of its path) and its contents.
@@ -37,6 +38,16 @@ class Resources {
   std::shared_ptr<Material> LoadMaterial(std::string_view key) const;
   void AddMaterial(std::string key, std::shared_ptr<Material> material);
 
+  // A sound clip resource: one added in memory, else the ".clip" file of the key, a JSON object
+  // {"length": seconds} (no samples: sound is not played here), named after the key's last segment.
+  // Loads answer the same clip until it is unloaded; then the next load makes a new one. None when
+  // there is neither or the file is not such an object.
+  std::shared_ptr<AudioClip> LoadAudioClip(std::string_view key) const;
+  void AddAudioClip(std::string key, std::shared_ptr<AudioClip> clip);
+  // Releases a loaded clip: it is no longer live. Counted, so tests see the unloads.
+  void UnloadAsset(AudioClip& clip);
+  int UnloadedClipCount() const { return m_unloadedClips; }
+
   static bool IsValidKey(std::string_view key);
 
  private:
@@ -45,6 +56,8 @@ class Resources {
   std::filesystem::path m_root;
   std::map<std::string, std::string, std::less<>> m_memory;
   std::map<std::string, std::shared_ptr<Material>, std::less<>> m_materials;
+  mutable std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> m_clips;
+  int m_unloadedClips = 0;
 };
 
 }  // namespace platform
