@@ -291,6 +291,15 @@ LevelData::GoalList GoalManager::FogGoals() {
   return fog;
 }
 
+bool GoalManager::IsPremiumLandFogGroup(FogGroupID group) {
+  LevelData* level = CurrentLevelData();
+  const auto* goal = level ? level->FogGoals.Find(group) : nullptr;
+  if (goal == nullptr || !*goal) return false;
+  const GameActionTypeID type = (*goal)->GoalType;
+  return type == GameActionTypeID::PremiumLand || type == GameActionTypeID::PremiumLand2 ||
+         type == GameActionTypeID::PremiumLand3;
+}
+
 bool GoalManager::ProgressAllowed() {
   const GoalLevelHooks& hooks = Hooks();
   if (Game::GameState() == GameStateID::InLevel && CurrentLevelData() != nullptr &&

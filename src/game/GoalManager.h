@@ -117,6 +117,9 @@ class GoalManager {
   static LevelData::GoalList* StarGoals();
   // The current level's fog goals, in fog-group order; empty without a level.
   static LevelData::GoalList FogGoals();
+  // The current level's goal of that fog group is premium land (the board's placement services
+  // answer with this whether land under that fog still counts as unhealed).
+  static bool IsPremiumLandFogGroup(FogGroupID group);
   static bool ProgressAllowed();
 
   static void DisableGoalProgression();

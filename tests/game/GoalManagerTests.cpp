@@ -329,6 +329,10 @@ TEST_F(GoalManagerTest, AReloadLeavesExactlyTheGoalsOfTheLiveLevels) {
   EXPECT_NE(premium, oldPremium);
   EXPECT_EQ(LevelDataManager::Item("Level_Home")->FogGoals.Find(premium->FogGroup)->get(), premium.get())
       << "the purchase opens the live camp's premium land";
+  currentLevel = "Level_Home";
+  EXPECT_TRUE(GoalManager::IsPremiumLandFogGroup(premium->FogGroup));
+  EXPECT_FALSE(GoalManager::IsPremiumLandFogGroup(FogGroupID::A));
+  EXPECT_FALSE(GoalManager::IsPremiumLandFogGroup(FogGroupID::B));
 }
 
 // --- Progress --------------------------------------------------------------------------------
