@@ -37,7 +37,9 @@ bool InRealmLevel() {
 
 }  // namespace
 
-std::span<const EnumMember<GoalChainID>> EnumMembers(GoalChainID) { return kChainMembers; }
+std::span<const EnumMember<GoalChainID>> EnumMembers(GoalChainID) {
+  return kChainMembers;
+}
 
 GoalChainID ParseGoalChainID(std::string_view text) {
   for (const auto& member : kChainMembers)

@@ -26,7 +26,9 @@ GoalLevelHooks& Hooks() {
 // The bus the realm listener is subscribed to, so Shutdown takes it off the same bus.
 SystemEventManager<SystemEventType>* s_subscribedBus = nullptr;
 
-void ArcaneLevelUpEvent(SystemEventManager<SystemEventType>::SystemEvent event) { GoalManager::OnArcaneLevelUp(event); }
+void ArcaneLevelUpEvent(SystemEventManager<SystemEventType>::SystemEvent event) {
+  GoalManager::OnArcaneLevelUp(event);
+}
 
 const SystemEventManager<SystemEventType>::SystemEventListener& ArcaneListener() {
   static const auto s_listener =
@@ -40,8 +42,7 @@ const GameActionHandler::ActionDelegate& TemplateListener() {
 }
 
 const GameActionHandler::ActionDelegate& CategoryListener() {
-  static const auto s_listener =
-      GameActionHandler::ActionDelegate::FromFunction(&GoalManager::CategoryBasedGoalAction);
+  static const auto s_listener = GameActionHandler::ActionDelegate::FromFunction(&GoalManager::CategoryBasedGoalAction);
   return s_listener;
 }
 
@@ -70,7 +71,9 @@ const DrawnObject::ObjectList* ListOfTemplate(const std::string& prefabName) {
   return DrawnObject::DrawnObjectLists().Find(DrawnObject::DefinitionPtr_t(*definition));
 }
 
-const char* BoolText(bool value) { return value ? "True" : "False"; }
+const char* BoolText(bool value) {
+  return value ? "True" : "False";
+}
 
 void ForEachOpen(const LevelData::GoalList* goals, const auto& action) {
   if (goals == nullptr) return;
@@ -111,9 +114,15 @@ void ReportEventGoalError(const std::string& name, const std::string& message, c
 
 // --- Hooks and start-up ----------------------------------------------------------------------
 
-void GoalManager::InstallLevelHooks(GoalLevelHooks hooks) { Hooks() = std::move(hooks); }
-void GoalManager::ResetLevelHooks() { Hooks() = {}; }
-const GoalLevelHooks& GoalManager::LevelHooks() { return Hooks(); }
+void GoalManager::InstallLevelHooks(GoalLevelHooks hooks) {
+  Hooks() = std::move(hooks);
+}
+void GoalManager::ResetLevelHooks() {
+  Hooks() = {};
+}
+const GoalLevelHooks& GoalManager::LevelHooks() {
+  return Hooks();
+}
 
 void GoalManager::Init() {
   // Taken off first, so a second Init leaves one subscription of each.
@@ -141,7 +150,9 @@ void GoalManager::RaiseSystemEvent(SystemEventType type, BoxedValue data) {
 
 // --- Loading ---------------------------------------------------------------------------------
 
-GoalLoadResult GoalManager::LoadGoals() { return LoadSheet(); }
+GoalLoadResult GoalManager::LoadGoals() {
+  return LoadSheet();
+}
 
 GoalLoadResult GoalManager::LoadSheet() {
   const auto sheet = PrefabDB::GetAsset<ExcelTextDataObject>(k_DataResourceFileName);
@@ -184,7 +195,8 @@ bool GoalManager::LoadRowData(const ExcelRowData& row) {
   const std::shared_ptr<LevelData> level = *found;
 
   const GoalChainID chain = row.HasValue(ChainColumn) ? ParseGoalChainID(TextAt(row, ChainColumn)) : GoalChainID::NONE;
-  const FogGroupID fogGroup = row.HasValue(FogGroupColumn) ? ParseFogGroupID(TextAt(row, FogGroupColumn)) : FogGroupID::NONE;
+  const FogGroupID fogGroup =
+      row.HasValue(FogGroupColumn) ? ParseFogGroupID(TextAt(row, FogGroupColumn)) : FogGroupID::NONE;
   const CategoryID category = row.HasValue(CategoryColumn) ? row[CategoryColumn]->Enum<CategoryID>() : CategoryID::NONE;
   std::string overrideReward = TextAt(row, OverrideRewardColumn);
   if (const auto n = SheetTextUtils::ParseInt32(overrideReward); n && *n >= 1 && *n <= 6)
@@ -308,7 +320,9 @@ bool GoalManager::ProgressAllowed() {
   return s_progressAllowedLock && StarGoals() != nullptr;
 }
 
-void GoalManager::DisableGoalProgression() { s_progressAllowedLock = false; }
+void GoalManager::DisableGoalProgression() {
+  s_progressAllowedLock = false;
+}
 
 void GoalManager::EnableGoalProgression() {
   s_progressAllowedLock = true;
@@ -329,8 +343,8 @@ void GoalManager::CategoryBasedGoalAction(GameActionTypeID id, DrawnObject* targ
   if (target == nullptr || !ProgressAllowed()) return;
   ForEachOpen(StarGoals(), [&](Goal& goal) {
     if (goal.GoalType != id || goal.TargetCategory == CategoryID::NONE) return;
-    const bool counts = goal.TargetCategory == CategoryID::ANY ? count >= 1
-                                                               : count > 0 && target->HasCategory(goal.TargetCategory);
+    const bool counts =
+        goal.TargetCategory == CategoryID::ANY ? count >= 1 : count > 0 && target->HasCategory(goal.TargetCategory);
     if (!counts) return;
     for (std::int32_t i = 0; i < count; ++i) goal.SatisfyOnce();
   });
@@ -536,8 +550,14 @@ std::shared_ptr<Goal> GoalManager::FirstGoalOfType(GameActionTypeID id) {
   return it == AllGoals.end() ? nullptr : *it;
 }
 
-std::shared_ptr<Goal> GoalManager::GetPremiumLandGoal() { return FirstGoalOfType(GameActionTypeID::PremiumLand); }
-std::shared_ptr<Goal> GoalManager::GetPremiumLandGoal2() { return FirstGoalOfType(GameActionTypeID::PremiumLand2); }
-std::shared_ptr<Goal> GoalManager::GetPremiumLandGoal3() { return FirstGoalOfType(GameActionTypeID::PremiumLand3); }
+std::shared_ptr<Goal> GoalManager::GetPremiumLandGoal() {
+  return FirstGoalOfType(GameActionTypeID::PremiumLand);
+}
+std::shared_ptr<Goal> GoalManager::GetPremiumLandGoal2() {
+  return FirstGoalOfType(GameActionTypeID::PremiumLand2);
+}
+std::shared_ptr<Goal> GoalManager::GetPremiumLandGoal3() {
+  return FirstGoalOfType(GameActionTypeID::PremiumLand3);
+}
 
 }  // namespace ashvale

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "support/TempDir.h"
 #include "app/AshvaleAppConfig.h"
 #include "app/Context.h"
 #include "app/IGameLoaderScreen.h"
@@ -32,8 +31,8 @@
 #include "economy/Currencies.h"
 #include "game/Game.h"
 #include "game/GameDataLoad.h"
-#include "game/GoalManager.h"
 #include "game/GameServices.h"
+#include "game/GoalManager.h"
 #include "game/LevelDataManager.h"
 #include "game/LoadFunnelEvents.h"
 #include "game/Monster.h"
@@ -362,10 +361,10 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   EXPECT_TRUE(dailyQuestWasNull);
   EXPECT_EQ(consent.State(), platform::PromiseState::Resolved);
   // The services' start-up sends its own two steps first.
-  EXPECT_THAT(events, testing::ElementsAre("1:core_services_init", "3:core_services_init",
-                                           "1:additional_services_init", "3:additional_services_init",
-                                           "3:data_globals", "3:data_definitions", "1:all_data_loaded",
-                                           "3:all_data_loaded", "1:game_data_load_finish", "3:game_data_load_finish"));
+  EXPECT_THAT(events, testing::ElementsAre("1:core_services_init", "3:core_services_init", "1:additional_services_init",
+                                           "3:additional_services_init", "3:data_globals", "3:data_definitions",
+                                           "1:all_data_loaded", "3:all_data_loaded", "1:game_data_load_finish",
+                                           "3:game_data_load_finish"));
 
   // What the built modules loaded.
   EXPECT_EQ(Monster::s_baseNumConcurrentHarvesters, 3);

@@ -450,13 +450,13 @@ TEST_F(GoalManagerTest, ScoreGoalsCatchUpWhenProgressIsSwitchedOn) {
 TEST_F(GoalManagerTest, AFogGoalOfTheRealmLevelIsCappedAtItsLevelCount) {
   // The realm level is not in the content: a row of its own makes it known.
   ASSERT_NE(LevelDataManager::AddRerunEventLevelDefinition("Level_Start_1", "Level_Arcadia"), nullptr);
-  ASSERT_TRUE(LoadGoals({
-                            {"Level_Arcadia", "", "Arcane", "Arcane_Fog_A", "ArcanePower", "", "", "", "3", "", "", "",
-                             "", "6"},
-                            {"Level_Start_1", "", "Elsewhere", "A", "ArcanePower", "", "", "", "3", "", "", "", "",
-                             "6"},
-                        })
-                  .Ok());
+  ASSERT_TRUE(
+      LoadGoals(
+          {
+              {"Level_Arcadia", "", "Arcane", "Arcane_Fog_A", "ArcanePower", "", "", "", "3", "", "", "", "", "6"},
+              {"Level_Start_1", "", "Elsewhere", "A", "ArcanePower", "", "", "", "3", "", "", "", "", "6"},
+          })
+          .Ok());
   Play("Level_Arcadia");
   game->SystemEventManager().RaiseEvent(SystemEventType::OnArcaneLevelUp, std::int32_t{5});
   Frames();
