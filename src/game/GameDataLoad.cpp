@@ -10,6 +10,7 @@
 #include "game/AudioManagerLoadModule.h"
 #include "game/CurrenciesScriptLoadModule.h"
 #include "game/GlobalsScriptLoadModule.h"
+#include "game/GoalsScriptLoadModule.h"
 #include "game/LandTilesetScriptLoadModule.h"
 #include "game/LevelDataScriptLoadModule.h"
 #include "game/LoadFinalisationModule.h"

@@ -1,9 +1,21 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+
+#include "board/CategoryID.h"
+#include "board/FogGroupID.h"
+#include "core/EnumMember.h"
+#include "game/GameActionTypeID.h"
 
 namespace ashvale {
+
+class LevelData;
 
 // The goal chains of camps and event levels; NONE for a goal outside any chain.
 enum class GoalChainID : std::int32_t {
@@ -13,16 +25,119 @@ enum class GoalChainID : std::int32_t {
   C = 2,
 };
 
-// One objective of a level: what its level's star counts and chains read of it. The goal loader
-// builds goals from the goal sheet and attaches them to their level's data.
+// The members by name, for the goal sheet.
+std::span<const EnumMember<GoalChainID>> EnumMembers(GoalChainID);
+
+// The goal sheet's chain cell: the member of that name; text that names none is A.
+GoalChainID ParseGoalChainID(std::string_view text);
+// The goal sheet's type cell: the member of that name (or number); None for text that names none.
+GameActionTypeID ParseGoalType(std::string_view text);
+
+// One objective of a level: a star quest of an ordinary level, a goal of chain A, B or C of a camp
+// or event level, or the condition a fog area must meet before it can be opened (a fog group is
+// set). The definition comes from one row of the goal sheet; the goal also carries the player's
+// progress on it. The goal loader (GoalManager) builds the goals once and attaches them to their
+// level's data; the goal manager feeds actions into them. Main thread only.
 class Goal {
  public:
-  // Identifies the goal within its level and in the save file.
-  std::string LocalID;
+  // The delay the HUD waits before it shows a quest completed by counting.
+  static constexpr float k_completionFeedbackDelay = 1.5f;
+  // The override rewards that a number 1 to 6 stands for in the goal sheet.
+  static constexpr std::array<std::string_view, 6> k_fallenStarRewards = {
+      "Fallen_Star_1", "Fallen_Star_2", "Fallen_Star_3", "Fallen_Star_4", "Fallen_Star_5", "Fallen_Star_0"};
+  // The realm level, where a fog goal needs its level count instead of its total.
+  static constexpr std::string_view k_arcadiaLevelId = "Level_Arcadia";
+  static constexpr std::string_view k_homeLevelId = "Level_Home";
+
+  // A goal at the defaults: one action of no kind, no level.
+  Goal() = default;
+  Goal(std::string levelId, std::string localId, GameActionTypeID goalType, GoalChainID chainId, FogGroupID fogGroup,
+       std::string textTerm, std::string helpTextTerm, std::string prefabName, CategoryID targetCategory,
+       std::string iconPrefabName, std::int32_t timesRequired, std::string overrideReward, std::int32_t skipCostGems,
+       std::int32_t levelCount);
+  Goal(const Goal&) = delete;
+  Goal& operator=(const Goal&) = delete;
+  virtual ~Goal() = default;
+
+  GameActionTypeID GoalType = GameActionTypeID::None;
   GoalChainID ChainID = GoalChainID::NONE;
+  // The gem price of skipping; a goal can be skipped only when it is above 0.
+  std::int32_t SkipCostGems = -1;
+  // The reward template that replaces the level's goal reward; empty for none.
+  std::string _overrideReward;
   // 1-based position of the goal in its chain, set when it joins the chain.
   std::int32_t ChainQuestNumber = 0;
+  std::int32_t TimesToComplete = 1;
+  std::int32_t TimesDoneSoFar = 0;
+  // The count a fog goal needs while the current level is the realm level.
+  std::int32_t LevelCount = 0;
   bool m_completed = false;
+  // Set when the player opens the goal's info panel.
+  bool EverViewed = false;
+  std::string LevelID;
+  std::string m_locKey_text;
+  std::string m_locKey_helpText;
+  // Identifies the goal within its level and in the save file.
+  std::string LocalID;
+  FogGroupID FogGroup = FogGroupID::NONE;
+  std::string m_countLabelText;
+  std::string PrefabName;
+  CategoryID TargetCategory = CategoryID::NONE;
+  std::string IconPrefabName;
+
+  // "Quest: Type=<type> > <text> on level <level id>".
+  virtual std::string ToString() const;
+
+  bool Complete() const { return m_completed; }
+  bool IsFogGoal() const { return FogGroup != FogGroupID::NONE; }
+  bool HasIcon() const { return !IconPrefabName.empty(); }
+  bool HasOverrideReward() const { return !_overrideReward.empty(); }
+  bool CanPayToSkip() const { return SkipCostGems > 0; }
+  const std::string& CountLabelText() const { return m_countLabelText; }
+  // The translated texts with their placeholders filled; empty without a term.
+  std::string Text() const;
+  std::string HelpText() const;
+  // The goal's slot among the current level's star goals; 0 when it has none.
+  std::int32_t UIIndex() const;
+
+  // Progress and completion.
+  void SatisfyOnce();
+  // Mirrors a total: a lower count lowers the progress (a completed goal stays completed); a higher
+  // one is capped at the total and may complete the goal.
+  void SetSatisfactionCount(std::int32_t count);
+  void TryComplete();
+  // Marks the goal completed, nothing else (premium-land purchases and gifts).
+  void ForceComplete() { m_completed = true; }
+  void SetGoalAsComplete();
+  // A relic-discovery fog goal completes when its relic is that template, or, without a name, when
+  // its relic is already discovered.
+  void TryToSatisfyRelicFogGoals(std::optional<std::string_view> relicPrefabName);
+  // Completes the goal at once (for gems, a watched video, or because it can no longer be done).
+  void Skip(bool wasW2E);
+  // Queues StarQuestComplete for the HUD, which shows the completion after the delay.
+  void CompleteGoalInUI(float delay);
+  // The override reward, else the current level's goal reward template.
+  std::string GetNormalRewardPrefab() const;
+  void UpdateCountText();
+  // Back to not started: not completed, not viewed, nothing done.
+  void Reset();
+
+  // Where the goal loader attached the goal and which possible-star total it added to, so that a
+  // reload or a re-run event's copy can take it out again. The level is not kept alive by it: once
+  // the level table is rebuilt the old attachment (and its totals) are gone.
+  struct Attachment {
+    enum class Stars { None, Level, Home };
+    std::weak_ptr<LevelData> level;
+    Stars stars = Stars::None;
+  };
+  Attachment m_attachment;
+
+ private:
+  std::string DoSubstitutions(std::string text) const;
+  // The count that completes the goal: a fog goal's level count in the realm level, else the total.
+  std::int32_t ActiveThreshold() const;
+  void TryComplete_FogGoal();
+  void TryComplete_StarGoal();
 };
 
 }  // namespace ashvale

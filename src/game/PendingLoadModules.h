@@ -172,14 +172,6 @@ class ShopMenuDataScriptLoadModule final : public PendingScriptLoadModule {
                           "the shop-menu items and order overrides (shops and catalogue)"}) {}
 };
 
-// Module 26.
-class GoalsScriptLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit GoalsScriptLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 2.0f, FrameWait::No, LoadScriptID::Goals, 16,
-                                              "Goals", "the goals (game and level flow)"}) {}
-};
-
 // Module 27.
 class ShoutsScriptLoadModule final : public PendingScriptLoadModule {
  public:

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "support/TempDir.h"
 #include "app/AshvaleAppConfig.h"
 #include "app/Context.h"
 #include "app/IGameLoaderScreen.h"
@@ -36,6 +35,7 @@
 #include "game/Game.h"
 #include "game/GameDataLoad.h"
 #include "game/GameServices.h"
+#include "game/GoalManager.h"
 #include "game/LevelDataManager.h"
 #include "game/LoadFunnelEvents.h"
 #include "game/Monster.h"
@@ -227,6 +227,8 @@ class GameDataLoadTest : public testing::Test {
     AssetBundleUtility::ResetState();
     TilesetManager::Instance().ClearCache();
     Currencies::ResetWallet();
+    GoalManager::Shutdown();
+    GoalManager::ClearAllGoals();
     LevelDataManager::Clear();
     APromiseScriptLoadModule::ResetTotalScriptProgress();
   }
@@ -393,11 +395,13 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   EXPECT_NE(TilesetManager::Instance().FindCachedTileset("Land"), nullptr);
   EXPECT_EQ(LevelDataManager::LevelData.Count(), 9);
   EXPECT_TRUE(log.Contains("LevelDataManager: 9 levels loaded, 0 stars earned"));
+  EXPECT_TRUE(log.Contains("GoalManager: 34 goals loaded"));
+  EXPECT_EQ(GoalManager::AllGoals.size(), 34u);
 
   // The modules of features not in this build say so.
   EXPECT_TRUE(log.Contains("TomeTipScriptLoadModule: the tome tips (dialogs and tome tips) is not in this build"));
   // Pending modules, player record, settings (record, performance reset, frame rate), finalisation.
-  EXPECT_EQ(log.Count("is not in this build"), 46 + 1 + 3 + 9);
+  EXPECT_EQ(log.Count("is not in this build"), 45 + 1 + 3 + 9);
 }
 
 TEST_F(GameDataLoadTest, ANewGameSetsTheWalletAndTheLastSavedTime) {

@@ -1,0 +1,219 @@
+#include "game/Goal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "app/AshvaleAppConfig.h"
+#include "board/MatchObjectDefinition.h"
+#include "core/SheetTextUtils.h"
+#include "core/SystemEventsDataModels.h"
+#include "game/GoalManager.h"
+#include "ui/ScriptLocalization.h"
+
+namespace ashvale {
+
+namespace {
+
+constexpr std::array<EnumMember<GoalChainID>, 4> kChainMembers{{
+    {"NONE", GoalChainID::NONE},
+    {"A", GoalChainID::A},
+    {"B", GoalChainID::B},
+    {"C", GoalChainID::C},
+}};
+
+constexpr std::int32_t kLastGoalType = static_cast<std::int32_t>(GameActionTypeID::RelicDiscovery);
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  if (from.empty()) return;
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+bool InRealmLevel() {
+  const LevelData* level = GoalManager::CurrentLevelData();
+  return level != nullptr && level->LevelID == Goal::k_arcadiaLevelId;
+}
+
+}  // namespace
+
+std::span<const EnumMember<GoalChainID>> EnumMembers(GoalChainID) {
+  return kChainMembers;
+}
+
+GoalChainID ParseGoalChainID(std::string_view text) {
+  for (const auto& member : kChainMembers)
+    if (member.name == text) return member.value;
+  return GoalChainID::A;
+}
+
+GameActionTypeID ParseGoalType(std::string_view text) {
+  for (std::int32_t value = 0; value <= kLastGoalType; ++value) {
+    const auto id = static_cast<GameActionTypeID>(value);
+    if (ToString(id) == text) return id;
+  }
+  if (const auto number = SheetTextUtils::ParseInt32(text); number && *number >= 0 && *number <= kLastGoalType)
+    return static_cast<GameActionTypeID>(*number);
+  return GameActionTypeID::None;
+}
+
+Goal::Goal(std::string levelId, std::string localId, GameActionTypeID goalType, GoalChainID chainId,
+           FogGroupID fogGroup, std::string textTerm, std::string helpTextTerm, std::string prefabName,
+           CategoryID targetCategory, std::string iconPrefabName, std::int32_t timesRequired,
+           std::string overrideReward, std::int32_t skipCostGems, std::int32_t levelCount)
+    : GoalType(goalType),
+      ChainID(chainId),
+      _overrideReward(std::move(overrideReward)),
+      LevelCount(levelCount),
+      LevelID(std::move(levelId)),
+      m_locKey_text(std::move(textTerm)),
+      m_locKey_helpText(std::move(helpTextTerm)),
+      LocalID(std::move(localId)),
+      FogGroup(fogGroup),
+      PrefabName(std::move(prefabName)),
+      TargetCategory(targetCategory),
+      IconPrefabName(std::move(iconPrefabName)) {
+  // Camp quests are cheap to skip: a cost of 12 is 2 gems, and one of 2 rounds to 0 (no skip).
+  const float multiplier = LevelID == k_homeLevelId ? AshvaleAppConfig::LOW_COST_SKIP_CAMP_QUEST_MULTIPLIER : 1.0f;
+  SkipCostGems = static_cast<std::int32_t>(std::nearbyint(static_cast<float>(skipCostGems) * multiplier));
+  if (timesRequired > 0) {
+    TimesToComplete = timesRequired;
+    UpdateCountText();
+  }
+}
+
+std::string Goal::ToString() const {
+  return "Quest: Type=" + ashvale::ToString(GoalType) + " > " + Text() + " on level " + LevelID;
+}
+
+std::string Goal::Text() const {
+  if (m_locKey_text.empty()) return {};
+  return DoSubstitutions(ScriptLocalization::Get(m_locKey_text));
+}
+
+std::string Goal::HelpText() const {
+  if (m_locKey_helpText.empty()) return {};
+  return DoSubstitutions(ScriptLocalization::Get(m_locKey_helpText));
+}
+
+std::string Goal::DoSubstitutions(std::string text) const {
+  const auto* found = PrefabName.empty() ? nullptr : MatchObjectDefinition::Definitions.Find(PrefabName);
+  if (found != nullptr && *found) {
+    const MatchObjectDefinition& definition = **found;
+    const std::string levelText = definition.HasVisibleLevel() ? std::to_string(definition.VisibleLevel) : "?";
+    ReplaceAll(text, "{NAME}", definition.Name());
+    if (text.find("{PLURAL}") != std::string::npos) ReplaceAll(text, "{PLURAL}", definition.NamePlural());
+    ReplaceAll(text, "{Lvl}", ScriptLocalization::Get("Script/ObjectLevelLabel") + " " + levelText);
+  }
+  ReplaceAll(text, "{#}", std::to_string(TimesToComplete));
+  ReplaceAll(text, "{DNW}", ScriptLocalization::Get("Script/Goal_DoesNotWork"));
+  return text;
+}
+
+std::int32_t Goal::UIIndex() const {
+  const LevelData::GoalList* stars = GoalManager::StarGoals();
+  if (stars == nullptr) return 0;
+  const auto it = std::find_if(stars->begin(), stars->end(), [this](const auto& goal) { return goal.get() == this; });
+  return it == stars->end() ? 0 : static_cast<std::int32_t>(it - stars->begin());
+}
+
+void Goal::UpdateCountText() {
+  m_countLabelText = std::to_string(TimesDoneSoFar) + " / " + std::to_string(TimesToComplete);
+}
+
+void Goal::SatisfyOnce() {
+  ++TimesDoneSoFar;
+  if (TimesDoneSoFar <= TimesToComplete) UpdateCountText();
+  TryComplete();
+}
+
+void Goal::SetSatisfactionCount(std::int32_t count) {
+  if (count < TimesDoneSoFar) {
+    TimesDoneSoFar = count;
+    UpdateCountText();
+    return;
+  }
+  if (count == TimesDoneSoFar) return;
+  // A fog goal in the realm level needs its level count, so the mirror is capped there instead of at
+  // the total (which would keep a level count above the total out of reach).
+  TimesDoneSoFar = std::min(count, ActiveThreshold());
+  UpdateCountText();
+  TryComplete();
+}
+
+std::int32_t Goal::ActiveThreshold() const {
+  return IsFogGoal() && InRealmLevel() ? LevelCount : TimesToComplete;
+}
+
+void Goal::TryComplete() {
+  if (m_completed) return;
+  if (IsFogGoal()) {
+    TryComplete_FogGoal();
+  } else {
+    TryComplete_StarGoal();
+  }
+}
+
+void Goal::TryComplete_FogGoal() {
+  if (TimesDoneSoFar >= ActiveThreshold()) SetGoalAsComplete();
+}
+
+void Goal::TryComplete_StarGoal() {
+  if (TimesDoneSoFar < TimesToComplete) {
+    SystemEventsDataModels::StarQuestProgress payload;
+    payload.goalIndex = UIIndex();
+    payload.goal = this;
+    GoalManager::RaiseSystemEvent(SystemEventType::StarQuestProgress, BoxedValue::Box(payload));
+    return;
+  }
+  m_completed = true;
+  CompleteGoalInUI(k_completionFeedbackDelay);
+}
+
+void Goal::SetGoalAsComplete() {
+  // The fog areas that show a goal's condition come with the board's fog areas; the area reads the
+  // completed flag when it is built.
+  m_completed = true;
+}
+
+void Goal::TryToSatisfyRelicFogGoals(std::optional<std::string_view> relicPrefabName) {
+  if (relicPrefabName) {
+    if (IconPrefabName == *relicPrefabName) SetGoalAsComplete();
+    return;
+  }
+  const auto* found = IconPrefabName.empty() ? nullptr : MatchObjectDefinition::Definitions.Find(IconPrefabName);
+  if (found == nullptr || !*found) return;
+  const DiscoveryItemStateID state = (*found)->DiscoveryState();
+  if (state == DiscoveryItemStateID::JustDiscoveredAndUnlockable || state == DiscoveryItemStateID::Discovered)
+    SetGoalAsComplete();
+}
+
+void Goal::Skip(bool /*wasW2E*/) {
+  m_completed = true;
+  TimesDoneSoFar = TimesToComplete;
+  UpdateCountText();
+  CompleteGoalInUI(0.0f);
+}
+
+void Goal::CompleteGoalInUI(float delay) {
+  SystemEventsDataModels::StarQuestComplete payload;
+  payload.goalIndex = UIIndex();
+  payload.goal = this;
+  payload.feedbackDelay = delay;
+  GoalManager::RaiseSystemEvent(SystemEventType::StarQuestComplete, BoxedValue::Box(payload));
+}
+
+std::string Goal::GetNormalRewardPrefab() const {
+  if (!_overrideReward.empty()) return _overrideReward;
+  const LevelData* level = GoalManager::CurrentLevelData();
+  return level ? level->GoalRewardPrefab() : std::string();
+}
+
+void Goal::Reset() {
+  m_completed = false;
+  EverViewed = false;
+  TimesDoneSoFar = 0;
+  UpdateCountText();
+}
+
+}  // namespace ashvale
