@@ -172,6 +172,12 @@ void GameLoader::LoadLevelOrWorld() {
     platform::EngineLog::LogError("GameLoader: there is no game root to open a level or the world map");
     return;
   }
+  if (!game->StartLevel().empty()) {
+    platform::EngineLog::Log("GameLoader: entering the level " + game->StartLevel() + " (asked at start)");
+    LoadFunnelEvents::SendLoadEvent(LoadEventType::load_into_level);
+    game->LoadLevel(game->StartLevel());
+    return;
+  }
   ILevelOrWorldSources& sources = LevelOrWorldSources();
 
   std::string candidate = game->GamePreviouslyExitedOnLevelID;

@@ -30,6 +30,7 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The first scene (AppLoader) and the loader scene, whose game root boots the services and the
   // game-data load from the content folder.
   ashvale::Game::Boot boot = ashvale::Game::DefaultBoot(options.contentDir);
+  boot.startLevel = options.level;
   // The built-in content is read through the bundle service once the services are up.
   boot.startServices = [start = std::move(boot.startServices)](ashvale::QVServices::ConfigurationFunction onReady) {
     return start(LoadContentThen(std::move(onReady)));

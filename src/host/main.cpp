@@ -27,6 +27,10 @@ int main(int argc, char** argv) {
                "Fetch asset maps and bundles from the configured content network");
   auto* seedOption = cli.add_option("--seed", seed, "Seed of the game's random generator");
   cli.add_flag("--quiet", quiet, "Do not echo the log to stderr");
+  std::string touchScript;
+  cli.add_option("--level", options.level, "Enter this level after start-up (default: the loader decides)");
+  cli.add_option("--script", touchScript, "Play this file of timed touches once a level is entered")
+      ->check(CLI::ExistingFile);
   CLI11_PARSE(cli, argc, argv);
 
   if (frames >= 0) options.frames = frames;
@@ -36,5 +40,6 @@ int main(int argc, char** argv) {
   options.contentDir = contentDir;
   options.packagedDir = packagedDir;
   options.echoLog = !quiet;
+  options.touchScript = touchScript;
   return ashvale::host::RunHost(options);
 }
