@@ -4,6 +4,8 @@
 
 #include "game/Game.h"
 #include "game/Level.h"
+#include "board/DrawnObject.h"
+#include "platform/engine/EngineLog.h"
 
 namespace ashvale {
 namespace {
@@ -40,6 +42,15 @@ void GameLevelBoardServices::Defeated() {
 
 void GameLevelBoardServices::UpdatePointsCount(int delta, bool isBonusPoints) {
   if (Level* level = CurrentLevel()) level->UpdatePointsCount(delta, isBonusPoints);
+}
+
+void GameLevelBoardServices::RegisterGameAction(BoardActionID action, DrawnObject& object, int count) {
+  if (action == BoardActionID::Match) {
+    const Level* level = CurrentLevel();
+    platform::EngineLog::Log("Level " + (level ? level->ID() : std::string("?")) + ": " + object.PrefabName() +
+                             " merged");
+  }
+  BoardServices::RegisterGameAction(action, object, count);
 }
 
 void GameLevelBoardServices::RaiseSystemEvent(SystemEventType type, BoxedValue data) {

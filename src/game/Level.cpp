@@ -7,6 +7,7 @@
 #include "app/AshvaleAppConfig.h"
 #include "board/Board.h"
 #include "board/BoardLevel.h"
+#include "board/Cell.h"
 #include "board/DrawnObject.h"
 #include "board/MapData.h"
 #include "board/TiledTile.h"
@@ -156,6 +157,18 @@ void Level::MigrateCampForPremiumLand(const MapData& map, SaveData_Level& save) 
     object.m_position.y += shift.y;
   }
   platform::EngineLog::Log("Migrated old camp data for premium land");
+}
+
+std::optional<platform::Vector2> Level::ScreenPointOfCell(std::int32_t x, std::int32_t y) {
+  Game* game = Game::Instance();
+  if (!game || Game::GameState() != GameStateID::InLevel || !game->CurrentLevel()) return std::nullopt;
+  Board* board = game->CurrentLevel()->GetBoard();
+  platform::Camera* camera = platform::Camera::Main();
+  const Cell* cell = board ? board->GetCell(x, y) : nullptr;
+  if (!cell || !camera) return std::nullopt;
+  const platform::Vector2 world = cell->Center();
+  const platform::Vector3 screen = camera->WorldToScreenPoint({world.x, world.y, 0.0f});
+  return platform::Vector2{screen.x, screen.y};
 }
 
 bool Level::IsAHomeArea() const {

@@ -9,6 +9,7 @@
 
 #include "core/RangeF.h"
 #include "core/Timer.h"
+#include "platform/engine/Math.h"
 #include "game/SaveData_Level.h"
 
 namespace ashvale {
@@ -159,6 +160,9 @@ class Level {
   void AutoSaveLevel();
 
   Board* GetBoard() const { return m_board; }
+  // The screen point of a cell's centre through the main camera; none without a playing level or
+  // for a cell that is not on the board.
+  static std::optional<platform::Vector2> ScreenPointOfCell(std::int32_t x, std::int32_t y);
   std::shared_ptr<BoardLevel> BoardView() const { return m_boardView; }
 
  protected:

@@ -10,6 +10,11 @@
 
 #include "core/Globals.h"
 #include "game/Game.h"
+#include "game/Level.h"
+#include "platform/engine/TouchScript.h"
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include "game/StartupScenes.h"
 #include "host/HostContent.h"
 #include "platform/engine/Engine.h"
@@ -77,6 +82,25 @@ int RunHost(const HostOptions& options) {
   platform::EngineLog::Log("Host: data " + options.dataDir.string() + ", content " + options.contentDir.string() +
                            (options.seed ? ", seed " + std::to_string(*options.seed) : std::string()));
 
+  std::optional<platform::TouchScriptPlayer> touches;
+  if (!options.touchScript.empty()) {
+    std::ifstream in(options.touchScript, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    platform::TouchScriptParseResult parsed = platform::ParseTouchScript(text.str());
+    if (!in || !parsed.script) {
+      platform::EngineLog::LogError("Host: the touch script " + options.touchScript.string() + " cannot be used: " +
+                                    (in ? parsed.message : std::string("it cannot be read")));
+      return 1;
+    }
+    touches.emplace(
+        std::move(*parsed.script), [](int x, int y) { return ashvale::Level::ScreenPointOfCell(x, y); },
+        [] {
+          const ashvale::Game* game = ashvale::Game::Instance();
+          return game && game->CurrentLevel() && game->CurrentLevel()->State() == ashvale::LevelStateID::Playing;
+        });
+  }
+
   s_stopRequested = false;
   auto previousInt = std::signal(SIGINT, OnSignal);
   auto previousTerm = std::signal(SIGTERM, OnSignal);
@@ -102,6 +126,7 @@ int RunHost(const HostOptions& options) {
       delta = std::chrono::duration<double>(now - last).count();
       last = now;
     }
+    if (touches) touches->Feed(engine.input(), delta);
     engine.Advance(delta);
     ++frame;
   }
