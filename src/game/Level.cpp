@@ -269,6 +269,9 @@ void Level::Build(const std::shared_ptr<MapData>& map, std::optional<SaveData_Le
     camera->transform().SetPosition({board->CenterX(), board->CenterY(), at.z});
   }
 
+  platform::EngineLog::Log("Level " + m_id + ": built " +
+                           (save ? "from its save (" + std::to_string(save->m_drawnObjectsData.size()) + " objects)"
+                                 : std::string("fresh from its map")));
   if (save) {
     InitWithSaveFileData(*save);
     m_carried = std::move(*save);

@@ -33,8 +33,11 @@ bool Apply(IQVSyncManager& manager, std::shared_ptr<const SyncAction> step) {
 }  // namespace
 
 bool LevelSaveFile::Exists(const std::string& levelId) {
-  const IQVSyncManager* manager = Manager();
-  return manager && manager->IsEnabled() && manager->GameStateHasData(levelId);
+  IQVSyncManager* manager = Manager();
+  if (!manager || !manager->IsEnabled()) return false;
+  if (manager->GameStateHasData(levelId)) return true;
+  // A file the game state has not loaded yet is read from storage on demand.
+  return manager->LoadFileImmediate(levelId) && manager->GameStateHasData(levelId);
 }
 
 LevelSaveFile::ReadResult LevelSaveFile::Read(const std::string& levelId) {
