@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "assets/AssetBundleArchive.h"
+#include "assets/AssetMapObject.h"
 #include "board/Data_Object_Definitions.h"
 #include "board/MapData.h"
 #include "board/SaveData_Board.h"
@@ -30,6 +32,12 @@
 #include "platform/engine/EngineLog.h"
 #include "save/QVSyncJson.h"
 #include "save/QVSyncObject.h"
+#include "save/records/IBinarySerialization.h"
+#include "save/records/SaveData_Cloud.h"
+#include "save/records/SaveData_InnerMetrics.h"
+#include "save/records/SaveData_PlayerData.h"
+#include "save/records/SaveData_Settings.h"
+#include "save/records/SmallRecordsBinary.h"
 
 namespace ashvale::fuzz {
 namespace {
@@ -153,7 +161,28 @@ int LootTableJson(const std::uint8_t* data, std::size_t size) {
   });
 }
 
-constexpr std::array<FuzzEntry, 12> kEntries{{
+// Older binary save files: each record kind reads the same bytes from their start.
+int LegacyBinaryRecord(const std::uint8_t* data, std::size_t size) {
+  return Guarded([&] {
+    const std::span<const std::uint8_t> bytes(data, size);
+    (void)ReadBinaryRecord<SaveData_Timer>(bytes);
+    (void)ReadBinaryRecord<SaveData_TimeStamp>(bytes);
+    (void)ReadBinaryRecord<SaveData_Settings>(bytes);
+    (void)ReadBinaryRecord<SaveData_Cloud>(bytes);
+    (void)ReadBinaryRecord<SaveData_InnerMetrics>(bytes);
+    (void)ReadBinaryRecord<SaveData_PlayerData>(bytes);
+  });
+}
+
+// A downloaded asset map document and a downloaded or cached bundle file.
+int AssetMapAndBundle(const std::uint8_t* data, std::size_t size) {
+  return Guarded([&] {
+    (void)AssetMapObject::Parse(Text(data, size));
+    (void)AssetBundleArchive::Read(std::span<const std::uint8_t>(data, size));
+  });
+}
+
+constexpr std::array<FuzzEntry, 14> kEntries{{
     {"sheet_text", &SheetText},
     {"sync_object_text", &SyncObjectText},
     {"board_record", &BoardRecord},
@@ -166,6 +195,8 @@ constexpr std::array<FuzzEntry, 12> kEntries{{
     {"rest_answer", &RestAnswer},
     {"sheet_override", &SheetOverride},
     {"loot_table_json", &LootTableJson},
+    {"legacy_binary_record", &LegacyBinaryRecord},
+    {"asset_map_bundle", &AssetMapAndBundle},
 }};
 
 }  // namespace

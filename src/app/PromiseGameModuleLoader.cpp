@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/ErrorReporting.h"
+#include "platform/engine/EngineLog.h"
 
 namespace ashvale {
 
@@ -55,6 +56,8 @@ bool PromiseGameModuleLoader::Tick(double deltaTime) {
       m_state = RunState::Running;
       m_funnel.clear();
       AppendLine(kFunnelHeader);
+      // The crash-report log keeps nothing in this build: the local log shows the funnel as it grows.
+      platform::EngineLog::Log(kFunnelHeader);
       // The pre-load and post-load lists stay empty (every module sits in the one script list), so
       // only the script list runs.
       ErrorReporting::RecordLog("initializing scripts...");
@@ -85,6 +88,7 @@ bool PromiseGameModuleLoader::RunModules(double deltaTime) {
     m_wait.reset();
 
     AppendLine(ResultLine(*module));
+    platform::EngineLog::Log(ResultLine(*module));
     if (!module->Successful() && !module->IsOptionalModule()) {
       m_failedModule = module;
       m_state = RunState::Stopped;

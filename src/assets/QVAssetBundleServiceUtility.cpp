@@ -2,6 +2,7 @@
 
 #include "app/IAssetBundleService.h"
 #include "app/ServiceLocator.h"
+#include "core/LoadedXmlData.h"
 
 namespace ashvale {
 
@@ -9,6 +10,19 @@ void QVAssetBundleServiceUtility::Init() {
   auto logger = std::make_shared<AssetBundleLogger>();
   _logger = std::make_shared<AssetBundleLoggerWrapper>(logger);
   s_config = AssetBundleServiceConfig{logger};
+  // Level maps and tilesets the asset map lists are read from their loaded bundles.
+  LoadedXmlData::InstallSources(XmlTextSources{
+      [](std::string_view name) {
+        return ServiceLocator::Instance().HasService<IAssetBundleService>() &&
+               ServiceLocator::Instance().GetService<IAssetBundleService>().IsAssetBundled(name);
+      },
+      [](std::string_view name) -> std::optional<std::string> {
+        if (!ServiceLocator::Instance().HasService<IAssetBundleService>()) return std::nullopt;
+        auto asset = ServiceLocator::Instance().GetService<IAssetBundleService>().GetAsset(name, BundleAssetType::Text);
+        if (!asset) return std::nullopt;
+        return asset->data;
+      },
+      nullptr});
 }
 
 AssetBundleLoggerWrapper& QVAssetBundleServiceUtility::Logger() {

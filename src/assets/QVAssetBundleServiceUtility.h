@@ -12,7 +12,8 @@ namespace ashvale {
 // the one-bundle preload.
 class QVAssetBundleServiceUtility {
  public:
-  // Once at start-up, before the bundle service is created: makes the game's logger.
+  // Once at start-up, before the bundle service is created: makes the game's logger and points
+  // level-map reading at the bundle service.
   static void Init();
   static const AssetBundleServiceConfig& Config() { return s_config; }
   // The game's logger (a fallback logger until Init).

@@ -1,14 +1,13 @@
 #include "board/BoardPrefabs.h"
 
-#include "platform/engine/Engine.h"
+#include "assets/PrefabDB.h"
 #include "platform/engine/GameObject.h"
 
 namespace ashvale {
 
 platform::GameObject* BoardPrefabs::CreateFromPrefab(std::string_view templateName) {
-  platform::Engine* engine = platform::Engine::Current();
-  if (!engine || templateName.empty() || !engine->HasTemplate(templateName)) return nullptr;
-  return engine->InstantiateTemplate(templateName);
+  if (templateName.empty()) return nullptr;
+  return PrefabDB::Instantiate(templateName);
 }
 
 platform::GameObject* BoardPrefabs::CreateFromPrefabAt(std::string_view templateName,

@@ -16,7 +16,8 @@
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
-#include "game/LevelSaveFile.h"
+#include "core/QVTaskExtensions.h"
+#include "save/facade/QVSaveLoad.h"
 #include "board/Board.h"
 #include "save/sync/IQVSyncManager.h"
 #include "save/sync/QVSyncManager.h"
@@ -275,6 +276,7 @@ void Game::PreSceneChange(bool saveState) {
 }
 
 void Game::SaveCurrentSceneAndPlayerData(bool syncRemote) {
+  if (QVSaveLoad::SAVE_DISABLED()) return;
   switch (m_currentScene) {
     case SceneID::APP_LOADER:
     case SceneID::GAME_LOADER:
@@ -284,8 +286,10 @@ void Game::SaveCurrentSceneAndPlayerData(bool syncRemote) {
     case SceneID::Scene_Level:
       TrySaveLevel_OrResetCompletedLevel(syncRemote);
       return;
+    case SceneID::Scene_WorldMap:
+      // The world map's record joins with the world map; its essentials are saved meanwhile.
     default:
-      // The world map's record and the essential records join with their save facade.
+      QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveEssentials(syncRemote));
       return;
   }
 }
@@ -304,18 +308,21 @@ void Game::TrySaveLevel_OrResetCompletedLevel(bool syncRemote) {
     return;
   }
   ++data->TimesExitedWithoutEnd;
-  const bool saved = LevelSaveFile::Write(level->GetSaveDataObject());
-  platform::EngineLog::Log("Game: the level " + level->ID() + (saved ? " is saved" : " could not be saved"));
+  platform::EngineLog::Log("Game: saving the level " + level->ID());
+  const QVSaveLoad::LevelRecords records = level->GetSaveRecords();
+  QVTaskExtensions::DoNotAwait(level->IsAHomeArea() ? QVSaveLoad::SaveCamp(records, syncRemote)
+                                                    : QVSaveLoad::SaveLevel(records, syncRemote));
   const IQVSyncManager* manager = QVSyncManager::Peek();
   if (manager && manager->IsConnected()) LevelDataManager::ReTallyNumStarsEarned();
 }
 
-void Game::DeleteCurrentLevelNow(bool /*syncRemote*/) {
+void Game::DeleteCurrentLevelNow(bool syncRemote) {
   if (!DeleteCurrentLevel) return;
   Level* level = m_currentLevel.get();
   if (level && level->Data() && !level->Data()->IsAHomeArea) {
     level->Data()->TimesExitedWithoutEnd = 0;
     Level::DeleteSaveFileAndBackup(level->Data());
+    (void)syncRemote;
   }
   DeleteCurrentLevel = false;
 }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "assets/PrefabDB.h"
 #include "board/BoardContext.h"
 #include "board/DrawnObject.h"
 #include "board/DrawnObjectManager.h"
@@ -29,6 +30,10 @@ bool InLevel() {
 
 void GameBoardHooks::Install() {
   GlobalsSceneHooks hooks;
+  // Templates are created through the named-asset lookup (bundles first, then the engine's own).
+  hooks.instantiatePrefab = [](std::string_view name, platform::Transform* parent, PrefabCacheUse cache) {
+    return PrefabDB::Instantiate(name, parent, cache == PrefabCacheUse::Cached);
+  };
   hooks.inLevelOrHome = [] { return InLevel(); };
   GlobalsSceneUtils::InstallHooks(std::move(hooks));
   InstallWalletServices();

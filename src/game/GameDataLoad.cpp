@@ -4,6 +4,9 @@
 
 #include "app/AshvaleAppConfig.h"
 #include "game/AskTrackingConsentModule.h"
+#include "game/AssetBundleLoadModule.h"
+#include "game/AssetMapLoadModule.h"
+#include "game/AssetPreloaderModule.h"
 #include "game/CurrenciesScriptLoadModule.h"
 #include "game/GlobalsScriptLoadModule.h"
 #include "game/LandTilesetScriptLoadModule.h"

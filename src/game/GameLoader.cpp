@@ -1,4 +1,5 @@
 #include "game/GameLoader.h"
+#include "save/facade/QVSaveLoad.h"
 
 #include <exception>
 #include <string_view>
@@ -99,6 +100,8 @@ void GameLoader::Awake() {
 }
 
 void GameLoader::Start() {
+  // From here on the game's scenes save.
+  QVSaveLoad::GameRecompiled_SAVE_DISABLED = false;
   LanguageManager::Initialize(engine());
   SetGameLoaderState(GameLoaderState::Services);
 }

@@ -11,6 +11,7 @@
 #include "app/QVApp.h"
 #include "app/TierBasedTuning.h"
 #include "assets/AssetBundleService.h"
+#include "assets/QVAssetBundleServiceUtility.h"
 #include "backend/AppleSignInService.h"
 #include "backend/ChinaAuthenticationService.h"
 #include "backend/GameBackendService.h"
@@ -96,6 +97,9 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
   auto purchaseLimit = std::make_shared<ChinaPurchaseLimitService>(partner);
   purchaseLimit->uiCallback = &ChinaAuthenticationService::ShowErrorPopup;
   const std::shared_ptr<QVNakamaSessionApi> session = registration.session.shared_from_this();
+
+  // The game's asset-bundle logger and level-map sources come before the bundle service.
+  QVAssetBundleServiceUtility::Init();
 
   ServiceBatch batch;
   batch.Add<MockPushNotificationService>(std::make_shared<MockPushNotificationService>())

@@ -12,6 +12,7 @@
 #include "board/MapData.h"
 #include "board/TiledTile.h"
 #include "core/ErrorReporting.h"
+#include "core/QVTaskExtensions.h"
 #include "game/Game.h"
 #include "game/GameBoardHooks.h"
 #include "game/LevelData.h"
@@ -120,7 +121,7 @@ void Level::DeleteSaveFileAndBackup(const LevelData* data) {
     platform::EngineLog::LogError("Level: the save of " + data->LevelID + " could not be backed up; it is kept");
     return;
   }
-  (void)LevelSaveFile::Clear(data->LevelID);
+  QVTaskExtensions::DoNotAwait(QVSaveLoad::ClearLevelData(data->LevelID, true));
 }
 
 bool Level::NeedsMigrationForPremiumLand(const std::string& levelId, const SaveData_Level* save) {
@@ -304,11 +305,18 @@ SaveData_Level Level::GetSaveDataObject() const {
   return save;
 }
 
+QVSaveLoad::LevelRecords Level::GetSaveRecords() const {
+  QVSaveLoad::LevelRecords records;
+  records.levelId = m_id;
+  records.level = std::make_shared<SaveData_Level>(GetSaveDataObject());
+  return records;
+}
+
 void Level::AutoSaveLevel() {
   if (!LevelData::IsValidLevelId(m_id)) return;
-  if (m_data && !m_data->Saves) return;
-  const bool saved = LevelSaveFile::Write(GetSaveDataObject());
-  platform::EngineLog::Log("Level: auto-save of " + m_id + (saved ? " done" : " failed"));
+  platform::EngineLog::Log("Level: auto-save of " + m_id);
+  // Nobody waits for it: a failed save is reported by the save engine and play goes on.
+  (void)QVSaveLoad::AutoSaveLevel(GetSaveRecords());
 }
 
 void Level::Update() {

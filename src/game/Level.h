@@ -11,6 +11,7 @@
 #include "core/Timer.h"
 #include "platform/engine/Math.h"
 #include "game/SaveData_Level.h"
+#include "save/facade/QVSaveLoad.h"
 
 namespace ashvale {
 
@@ -156,6 +157,8 @@ class Level {
 
   // The level's save record.
   SaveData_Level GetSaveDataObject() const;
+  // The records a level save writes (the level's own; its statistics join with the statistics).
+  QVSaveLoad::LevelRecords GetSaveRecords() const;
   // Saves the level record through the save engine now (the auto-save).
   void AutoSaveLevel();
 

@@ -56,24 +56,12 @@ LevelSaveFile::ReadResult LevelSaveFile::Read(const std::string& levelId) {
   return result;
 }
 
-bool LevelSaveFile::Write(const SaveData_Level& record) {
-  IQVSyncManager* manager = EnabledManagerOrLog();
-  if (!manager) return false;
-  return Apply(*manager, std::make_shared<SyncAction_ReplaceFile>(record.FileID(), record.Export()));
-}
-
 bool LevelSaveFile::BackUp(const std::string& levelId, const std::string& backupId) {
   IQVSyncManager* manager = EnabledManagerOrLog();
   if (!manager) return false;
   if (!manager->GameStateHasData(levelId)) return true;
   const std::shared_ptr<QVSyncObject> state = manager->GetGameState(levelId);
   return Apply(*manager, std::make_shared<SyncAction_ReplaceFile>(backupId, *state));
-}
-
-bool LevelSaveFile::Clear(const std::string& levelId) {
-  IQVSyncManager* manager = EnabledManagerOrLog();
-  if (!manager) return false;
-  return Apply(*manager, std::make_shared<SyncAction_ClearFile>(levelId));
 }
 
 }  // namespace ashvale

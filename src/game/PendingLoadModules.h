@@ -67,23 +67,6 @@ class ABTestLoadModule final : public PendingScriptLoadModule {
                                  "the A/B-test service's load wait (experiments and remote config)"}) {}
 };
 
-// Module 3.
-class AssetMapLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit AssetMapLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel,
-                                {GameLoaderState::Uninitialized, 5.0f, FrameWait::No, LoadScriptID::AssetMap, 0, "",
-                                 "the asset map (assets and asset bundles)"}) {}
-};
-
-// Module 4.
-class AssetBundleLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit AssetBundleLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 12.0f, FrameWait::No, LoadScriptID::CoreBundles,
-                                              0, "", "the core asset bundles (assets and asset bundles)"}) {}
-};
-
 // Module 5.
 class LocalisationLoadModule final : public PendingScriptLoadModule {
  public:
@@ -91,15 +74,6 @@ class LocalisationLoadModule final : public PendingScriptLoadModule {
       : PendingScriptLoadModule(
             p.StepLabel, {GameLoaderState::CheckingForUpdates, 2.0f, FrameWait::No, LoadScriptID::Localization, 0, "",
                           "the language manager (localisation)"}) {}
-};
-
-// Module 6.
-class AssetPreloaderModule final : public PendingScriptLoadModule {
- public:
-  explicit AssetPreloaderModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel,
-                                {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::AssetPreloader, 0, "",
-                                 "the essential-bundle preloader (assets and asset bundles)"}) {}
 };
 
 // Module 7.

@@ -7,6 +7,7 @@
 #include "game/LevelSceneTemplates.h"
 #include "game/SetDoNotDestroy.h"
 #include "platform/engine/Engine.h"
+#include "ui/ModalGeneric1Button.h"
 #include "ui/Modal_ForceUpdate.h"
 #include "ui/UILoadingScreen.h"
 
@@ -21,6 +22,7 @@ void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
   engine.RegisterScene("Scene_Level", [](platform::Engine& e) { LevelSceneTemplates::BuildLevelScene(e); });
   engine.RegisterScene("Scene_WorldMap", [](platform::Engine&) {});
   Modal_ForceUpdate::RegisterTemplate(engine);
+  ModalGeneric1Button::RegisterTemplate(engine);
 }
 
 void StartupScenes::BuildGameLoaderScene(platform::Engine& engine, const Game::Boot& boot) {

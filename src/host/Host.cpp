@@ -4,6 +4,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -12,13 +15,11 @@
 #include "game/Game.h"
 #include "game/Level.h"
 #include "platform/engine/TouchScript.h"
-#include <fstream>
-#include <optional>
-#include <sstream>
 #include "game/StartupScenes.h"
 #include "host/HostContent.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "save/QVSyncObject_TestBehaviour.h"
 
 namespace ashvale::host {
 namespace {
@@ -36,10 +37,6 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // game-data load from the content folder.
   ashvale::Game::Boot boot = ashvale::Game::DefaultBoot(options.contentDir);
   boot.startLevel = options.level;
-  // The built-in content is read through the bundle service once the services are up.
-  boot.startServices = [start = std::move(boot.startServices)](ashvale::QVServices::ConfigurationFunction onReady) {
-    return start(LoadContentThen(std::move(onReady)));
-  };
   ashvale::StartupScenes::Register(engine, std::move(boot));
 }
 
@@ -58,6 +55,15 @@ std::filesystem::path DefaultDataDir() {
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "ashvale";
   return std::filesystem::temp_directory_path() / "ashvale";
+}
+
+int RunSelfTest(std::ostream& out) {
+  // The lines go to out; the log keeps its own copy without echoing it a second time.
+  platform::EngineLog::SetConsoleEcho(false);
+  const auto lines = QVSyncObject_TestBehaviour::RunAll();
+  for (const auto& line : lines) out << line.text << "\n";
+  out.flush();
+  return QVSyncObject_TestBehaviour::Passed(lines) ? 0 : 1;
 }
 
 int RunHost(const HostOptions& options) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <ostream>
 
 namespace ashvale::host {
 
@@ -33,6 +34,10 @@ std::filesystem::path DefaultDataDir();
 // Builds the engine, registers the scenes, loads the first scene and runs frames.
 // Returns the process exit code.
 int RunHost(const HostOptions& options);
+
+// Developer option: runs the sync-object self-test (JSON reader and writer, SHA-256, the sync
+// object's values and JSON text), writes its lines to out, and returns 0 when every check passed.
+int RunSelfTest(std::ostream& out);
 
 // Name of the scene the program opens first (the start-up scene with AppLoader).
 inline constexpr const char* kFirstScene = "Scene__AppLoader";

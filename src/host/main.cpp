@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <iostream>
 
 #include "host/Host.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   std::string contentDir = options.contentDir.string();
   std::string packagedDir = options.packagedDir.string();
   bool quiet = false;
+  bool selfTest = false;
   cli.add_option("--frames", frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
   cli.add_option("--dt", dt, "Step every frame by this many seconds instead of real time")->check(CLI::PositiveNumber);
   cli.add_option("--data-dir", dataDir, "Folder for saved data and preferences");
@@ -31,7 +33,10 @@ int main(int argc, char** argv) {
   cli.add_option("--level", options.level, "Enter this level after start-up (default: the loader decides)");
   cli.add_option("--script", touchScript, "Play this file of timed touches once a level is entered")
       ->check(CLI::ExistingFile);
+  cli.add_flag("--self-test", selfTest, "Run the sync-object self-test, print its lines and exit (0: all passed)");
   CLI11_PARSE(cli, argc, argv);
+
+  if (selfTest) return ashvale::host::RunSelfTest(std::cout);
 
   if (frames >= 0) options.frames = frames;
   if (dt > 0.0) options.dt = dt;

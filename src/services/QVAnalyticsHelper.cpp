@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <utility>
 
 #include "app/QVServices.h"
@@ -34,6 +35,16 @@ void QVAnalyticsHelper::SendErrorEvent(const std::string& name, const std::strin
     for (const auto& [key, value] : *keys) event.data[key] = value;
   }
   Send(std::move(event));
+}
+
+void QVAnalyticsHelper::SendAssetCacheClearedEvent(std::int32_t previousVersion, std::int32_t currentVersion) {
+  Send(AnalyticsEvent{
+      "clear_asset_cache",
+      {{"current_version", std::to_string(currentVersion)}, {"previous_version", std::to_string(previousVersion)}}});
+}
+
+void QVAnalyticsHelper::SendAssetMapLoadedEvent(std::int64_t version) {
+  Send(AnalyticsEvent{"asset_map_version", {{"version", std::to_string(version)}}});
 }
 
 void QVAnalyticsHelper::SendSaveEvent(const std::string& type) {

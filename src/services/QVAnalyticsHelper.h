@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -30,6 +31,12 @@ class QVAnalyticsHelper {
   // entry of the keys (an entry named "name", "message" or "tag" replaces that value).
   static void SendErrorEvent(const std::string& name, const std::string& message, const std::string& tag = {},
                              const ErrorKeys* keys = nullptr);
+
+  // The event "clear_asset_cache" with "current_version" and "previous_version": the cached bundles
+  // were flushed because the remote flush number rose.
+  static void SendAssetCacheClearedEvent(std::int32_t previousVersion, std::int32_t currentVersion);
+  // The event "asset_map_version" with "version": the asset map the start-up loaded.
+  static void SendAssetMapLoadedEvent(std::int64_t version);
 
   // The event "save" with "type" = the type text (a short code of what happened to a save).
   static void SendSaveEvent(const std::string& type);

@@ -19,6 +19,9 @@
 #include "app/ILoadingGameRoot.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
+#include "assets/AssetBundleUtility.h"
+#include "assets/AssetMap.h"
+#include "assets/AssetMapObject.h"
 #include "assets/PrefabDB.h"
 #include "board/MatchDataSettings.h"
 #include "board/MatchObjectDefinition.h"
@@ -191,6 +194,14 @@ class GameDataLoadTest : public testing::Test {
     options.dataDir = m_dataDir;
     options.contentDir = ASHVALE_CONTENT_DIR;
     m_engine = std::make_unique<platform::Engine>(options);
+    // A built-in asset map that lists no bundle: every sheet and map is read from the content folder,
+    // and the asset steps never reach for the content network.
+    AssetMapObject emptyMap;
+    emptyMap.version = 1;
+    m_engine->resources().AddText(AssetBundleUtility::GetAssetMapFilenameWithoutExtension(), emptyMap.ToJson());
+    Context::GetInstance().CreateContext(AssetBundleUtility::kContext, ForceOverride::No);
+    (void)Context::GetInstance().PutData(AssetBundleUtility::kContext, "downloadEnabledByProject", false,
+                                         IfExists::Update);
     LoadFunnelEvents::SetListener([this](const LoadFunnelEvents::Event& e) {
       events.push_back(std::to_string(e.version) + ":" + std::string(e.step));
     });
@@ -212,6 +223,8 @@ class GameDataLoadTest : public testing::Test {
     MatchRecipe::CleanUp();
     MatchDataSettings::Reset();
     PrefabDB::ClearCache();
+    AssetMap::Unload();
+    AssetBundleUtility::ResetState();
     TilesetManager::Instance().ClearCache();
     Currencies::ResetWallet();
     LevelDataManager::Clear();
@@ -301,7 +314,11 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
     const APromiseGameLoadModule& module = *loader.ScriptModules()[i];
     SCOPED_TRACE(std::to_string(i + 1) + " " + row.name);
     EXPECT_EQ(module.ModuleName(), row.name);
-    EXPECT_EQ(module.GameLoaderState(), row.state);
+    // The asset-map step starts with no status and records another once the map has loaded (here
+    // DownloadingUpdates: the empty map lists none of the core bundles as packed or cached).
+    const GameLoaderState reported =
+        std::string(row.name) == "AssetMapLoadModule" ? GameLoaderState::DownloadingUpdates : row.state;
+    EXPECT_EQ(module.GameLoaderState(), reported);
     EXPECT_EQ(module.WaitOneFrameOnCompletion(), row.waitsFrame);
     EXPECT_FALSE(module.IsOptionalModule());
     const auto* script = dynamic_cast<const APromiseScriptLoadModule*>(&module);
@@ -361,8 +378,10 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   // The services' start-up sends its own two steps first.
   EXPECT_THAT(events, testing::ElementsAre("1:core_services_init", "3:core_services_init",
                                            "1:additional_services_init", "3:additional_services_init",
-                                           "3:data_globals", "3:data_definitions", "1:all_data_loaded",
-                                           "3:all_data_loaded", "1:game_data_load_finish", "3:game_data_load_finish"));
+                                           "1:asset_map_loaded", "3:asset_map_loaded", "1:asset_bundles_loaded",
+                                           "3:asset_bundles_loaded", "3:data_globals", "3:data_definitions",
+                                           "1:all_data_loaded", "3:all_data_loaded", "1:game_data_load_finish",
+                                           "3:game_data_load_finish"));
 
   // What the built modules loaded.
   EXPECT_EQ(Monster::s_baseNumConcurrentHarvesters, 3);
@@ -378,7 +397,7 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   // The modules of features not in this build say so.
   EXPECT_TRUE(log.Contains("TomeTipScriptLoadModule: the tome tips (dialogs and tome tips) is not in this build"));
   // Pending modules, player record, settings (record, performance reset, frame rate), finalisation.
-  EXPECT_EQ(log.Count("is not in this build"), 49 + 1 + 3 + 9);
+  EXPECT_EQ(log.Count("is not in this build"), 46 + 1 + 3 + 9);
 }
 
 TEST_F(GameDataLoadTest, ANewGameSetsTheWalletAndTheLastSavedTime) {
@@ -522,7 +541,7 @@ INSTANTIATE_TEST_SUITE_P(Environments, GameDataLoadFailureTest,
                                                      .reason = "loader screen",
                                                      .loaderScreen = false},
                                          FailureCase{.name = "NoServices",
-                                                     .failingModule = "PostServicesInitModule",
+                                                     .failingModule = "AssetBundleLoadModule",
                                                      .reason = "60400003",
                                                      .bootServices = false},
                                          FailureCase{.name = "NoContent",

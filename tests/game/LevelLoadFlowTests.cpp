@@ -89,9 +89,7 @@ TEST_F(LevelLoadFlowTest, ALevelLoadGoesFromTheRequestThroughTheFlushAndTheScene
   game->Request_LoadWorldMap();
   game->Request_LoadWorldMap();
   EXPECT_TRUE(log.Contains("a scene change waits for its flush already"));
-  // Without a sync manager the level's save on leaving is refused, and says so.
-  EXPECT_TRUE(log.Contains("Trying to save while QVSyncManager is disabled"));
-  log.Clear();
+  EXPECT_EQ(Game::GameState(), GameStateID::LoadingWorldMap);
 }
 
 TEST_F(LevelLoadFlowTest, ALevelMissingFromTheTableEndsOnTheWorldMapWithTheBrokenStateMachineReported) {

@@ -100,27 +100,40 @@ TEST_F(Host, APreferenceWrittenInOneStartIsReadInTheNext) {
   EXPECT_EQ(ReadText(m_dir / "first.log").find(userId), std::string::npos);
 }
 
+// The asset steps of the load pipeline load the built-in map and the four packed core bundles, and
+// the funnel the host writes shows them done.
 TEST_F(Host, ReadsTheBuiltInContentThroughTheBundleService) {
   options.frames = 400;
   EXPECT_EQ(ashvale::host::RunHost(options), 0);
-  EXPECT_TRUE(log.Contains("Host: asset map L_1 loaded"));
-  EXPECT_TRUE(log.Contains("Host: 4 core asset bundles loaded"));
+  EXPECT_EQ(log.Count("asset_map_version : L_1"), 1);
+  for (const char* bundle : {"shader_bundle_updated", "game_data_bundle_updated", "i2_shared_bundle_updated",
+                             "particle_shared_bundle_updated"}) {
+    EXPECT_EQ(log.Count(std::string("bundle=") + bundle + ", source=file, success=True, numTries=1"), 1) << bundle;
+  }
+  EXPECT_TRUE(log.Contains("[LOADING FUNNEL] Game module processing result...:"));
+  for (const char* step : {"AssetMapLoadModule", "AssetBundleLoadModule", "AssetPreloaderModule"}) {
+    EXPECT_TRUE(log.Contains(std::string("Step: ") + step + " Optional: False  Result: <color=green>Success</color>"))
+        << step;
+  }
+  EXPECT_FALSE(log.Contains("CoreBundleFail"));
   EXPECT_EQ(log.Count("Game: loading the world map"), 1);
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
-// Without the packed game-data bundle the sheets the map lists are not read from the content folder
-// instead: the load stops at the first of them.
-TEST_F(Host, WithoutTheGameDataBundleTheLoadStopsAtTheFirstSheet) {
-  options.frames = 400;
+// Without the packed game-data bundle the core bundles do not load: the core-bundle step keeps
+// trying (downloads off, then its fallbacks) and no data sheet is read, so the load never goes on.
+TEST_F(Host, WithoutTheGameDataBundleTheLoadStopsAtTheCoreBundles) {
+  options.frames = 1200;  // 20 s: three tries, then the first fallback
   const auto packaged = testing_support::UniqueTempPath("ashvale-packaged");
   std::filesystem::copy(options.packagedDir, packaged, std::filesystem::copy_options::recursive);
   std::filesystem::remove(packaged / "Android" / "game_data_bundle_updated");
   options.packagedDir = packaged;
   EXPECT_EQ(ashvale::host::RunHost(options), 0);
   std::filesystem::remove_all(packaged);
-  EXPECT_TRUE(log.Contains("Host: core asset bundles did not load (failed to download one or more asset bundles)"));
-  EXPECT_TRUE(log.Contains("Tried to load asset before loading bundle"));
+  EXPECT_GE(log.Count("Failed to load core asset bundles"), 3);
+  EXPECT_TRUE(log.Contains("Disabling downloads and starting over."));
+  EXPECT_FALSE(log.Contains("Step: AssetBundleLoadModule"));
+  EXPECT_FALSE(log.Contains("Tried to load asset before loading bundle"));
   EXPECT_EQ(log.Count("Game: loading the world map"), 0);
 }
 
@@ -209,6 +222,44 @@ TEST_F(Host, TheStartUpMeasuresTheServerTimeSendsTheLoadEventsAndDeliversDeferre
   }
   EXPECT_TRUE(log.Contains("*World Map Load Complete.*"));
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+// The developer option runs the sync-object self-test from the executable and prints its lines.
+TEST_F(Host, SelfTestOptionPrintsItsLinesAndPasses) {
+  const std::filesystem::path out = m_dir / "self-test.txt";
+  std::filesystem::create_directories(m_dir);
+  const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --self-test > '" + out.string() + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(out);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string printed = text.str();
+  for (const char* line : {" ===== START TEST: MiniJson Encoding =====",
+                           "decode int: PASSED!",
+                           "decode float: PASSED!",
+                           "decode string: PASSED!",
+                           "decode unicode: PASSED!",
+                           "decode nested int: PASSED!",
+                           "re-encode json: PASSED!",
+                           " ===== END TEST: MiniJson Encoding =====",
+                           "multi-hash: PASSED!",
+                           "single-hash: PASSED!",
+                           "int: PASSED!",
+                           "float: PASSED!",
+                           "bool: PASSED!",
+                           "missing value: PASSED!",
+                           "nested int: PASSED!",
+                           "nested float: PASSED!",
+                           "nested bool: PASSED!",
+                           "json encoding: PASSED!",
+                           "decoded int: PASSED!",
+                           "decoded float: PASSED!",
+                           "decoded bool: PASSED!",
+                           "invalid value: PASSED!  Exception caught: ",
+                           " ===== END TEST: QVSyncData ====="}) {
+    EXPECT_NE(printed.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(printed.find("FAILED!"), std::string::npos) << printed;
 }
 
 }  // namespace

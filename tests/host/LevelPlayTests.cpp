@@ -68,7 +68,7 @@ TEST_F(LevelPlay, TheCampIsPlayedAutoSavedAndBuiltAgainFromItsSaveInANewProcess)
   EXPECT_EQ(Count(first, "Level Level_Home: built fresh from its map"), 1u) << first;
   EXPECT_EQ(Count(first, "Level Level_Home: state Playing (play starts)"), 1u);
   EXPECT_EQ(Count(first, "Level Level_Home: Dreamflower_1 merged"), 1u) << first;
-  EXPECT_EQ(Count(first, "Level: auto-save of Level_Home done"), 1u) << first;
+  EXPECT_EQ(Count(first, "Level: auto-save of Level_Home"), 1u) << first;
   EXPECT_EQ(Count(first, "[Error]"), 0u) << first;
 
   const nlohmann::json saved = CampFile();

@@ -274,6 +274,31 @@ int SqliteDatabase::ReplaceRowsInTable(const std::string& tableName,
     EngineLog::LogError("[SQLITE] INSERT OR REPLACE multiple rows failed with exception: " + message);
   };
 
+  // Inside a transaction of the caller the rows are a savepoint of it: they fail as a whole, and the
+  // caller's transaction decides whether they stay.
+  if (InTransaction()) {
+    if (const Outcome savepoint = Execute(connection, "SAVEPOINT replace_rows;", {}); !savepoint.ok) {
+      failWithException(savepoint.error);
+      return -1;
+    }
+    bool written = true;
+    for (const auto& row : rows) {
+      if (ReplaceRowInTable(tableName, row) != 1) {
+        written = false;
+        break;
+      }
+    }
+    if (!written) {
+      EngineLog::LogError("[SQLITE] Transaction failed -- rolling back");
+      if (const Outcome undo = Execute(connection, "ROLLBACK TO replace_rows;", {}); !undo.ok) LogErrorObject(undo.error);
+    }
+    if (const Outcome release = Execute(connection, "RELEASE replace_rows;", {}); !release.ok) {
+      failWithException(release.error);
+      return -1;
+    }
+    return written ? static_cast<int>(rows.size()) : -1;
+  }
+
   // BEGIN IMMEDIATE takes the write lock at once, so no other writer can slip in between the rows.
   if (const Outcome begin = Execute(connection, "BEGIN IMMEDIATE;", {}); !begin.ok) {
     failWithException(begin.error);
@@ -301,6 +326,52 @@ int SqliteDatabase::ReplaceRowsInTable(const std::string& tableName,
     }
   }
   return -1;
+}
+
+bool SqliteDatabase::BeginTransaction() {
+  if (IsClosed()) {
+    EngineLog::LogError("[SQLITE] tried to begin a transaction but database connection is closed");
+    return false;
+  }
+  const Outcome begin = Execute(*m_connection, "BEGIN IMMEDIATE;", {});
+  if (!begin.ok) {
+    LogErrorObject(begin.error);
+    EngineLog::LogError("[SQLITE] BEGIN failed with exception: " + begin.error);
+  }
+  m_inOwnTransaction = begin.ok;
+  return begin.ok;
+}
+
+bool SqliteDatabase::CommitTransaction() {
+  if (IsClosed()) {
+    EngineLog::LogError("[SQLITE] tried to commit a transaction but database connection is closed");
+    return false;
+  }
+  const Outcome commit = Execute(*m_connection, "COMMIT;", {});
+  if (commit.ok) {
+    m_inOwnTransaction = false;
+    return true;
+  }
+  LogErrorObject(commit.error);
+  EngineLog::LogError("[SQLITE] COMMIT failed with exception: " + commit.error);
+  RollbackTransaction();
+  return false;
+}
+
+void SqliteDatabase::RollbackTransaction() {
+  const bool open = InTransaction();
+  m_inOwnTransaction = false;
+  if (!open) return;
+  if (const Outcome rollback = Execute(*m_connection, "ROLLBACK;", {}); !rollback.ok) {
+    LogErrorObject(rollback.error);
+    EngineLog::LogError("[SQLITE] Rollback failed with exception: " + rollback.error);
+  }
+}
+
+bool SqliteDatabase::InTransaction() const {
+  if (IsClosed()) return false;
+  sqlite3* handle = m_connection->NativeHandle();
+  return m_inOwnTransaction && handle != nullptr && sqlite3_get_autocommit(handle) == 0;
 }
 
 int SqliteDatabase::DeleteRowInTable(const std::string& tableName, const SqliteField& index) {

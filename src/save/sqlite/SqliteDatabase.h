@@ -47,9 +47,21 @@ class SqliteDatabase {
   // 1 when the row was written, else -1.
   [[nodiscard]] int ReplaceRowInTable(const std::string& tableName, const std::vector<SqliteField>& row);
   // The number of rows when every row was written inside one transaction; -1 with nothing written.
+  // Inside an open transaction (BeginTransaction) the rows form a savepoint of it instead.
   [[nodiscard]] int ReplaceRowsInTable(const std::string& tableName, const std::vector<std::vector<SqliteField>>& rows);
   // The number of rows deleted (0 or 1); -1 on failure.
   [[nodiscard]] int DeleteRowInTable(const std::string& tableName, const SqliteField& index);
+
+  // One transaction around several writes: BEGIN IMMEDIATE (the write lock at once), then COMMIT or
+  // ROLLBACK. False (after a "[SQLITE]" line) when the statement failed or no connection is open; a
+  // commit that fails leaves the transaction rolled back.
+  [[nodiscard]] bool BeginTransaction();
+  [[nodiscard]] bool CommitTransaction();
+  // Rolls back an open transaction; nothing when none is open.
+  void RollbackTransaction();
+  // A transaction begun by BeginTransaction is open (a transaction begun on the connection by other
+  // means does not count: a batch of rows inside it fails, as it cannot begin its own).
+  bool InTransaction() const;
 
   // Every row of the one statement in `query`, with the parameters bound by name; nullopt when no
   // connection is open. Throws SqliteException for SQL errors.
@@ -69,6 +81,7 @@ class SqliteDatabase {
   std::string FindInvalidName(const std::string& tableName, const std::vector<SqliteField>& fields) const;
 
   std::string m_connectionString;
+  bool m_inOwnTransaction = false;
   std::unique_ptr<SqliteConnection> m_connection;
   SqliteSchema m_schema;
 };

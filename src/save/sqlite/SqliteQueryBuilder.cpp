@@ -4,19 +4,23 @@
 #include <utility>
 
 #include "save/sqlite/Helper.h"
+#include "save/sqlite/SqliteFluent.h"
+#include "save/sqlite/SqliteSafeText.h"
 
 namespace ashvale {
 
 namespace {
 
 void RequireIdentifier(const std::string& name, const char* what) {
-  if (!IsValidSqliteIdentifier(name)) {
-    throw std::invalid_argument(std::string("[SQLITE] invalid ") + what + " name '" + name + "'");
-  }
+  RequireSqliteIdentifier(name, what);
 }
 
 void RequireAlias(const std::string& alias) {
-  if (!alias.empty()) RequireIdentifier(alias, "alias");
+  RequireSqliteAlias(alias);
+}
+
+bool StartsWithConnector(const std::string& token) {
+  return token.rfind("AND ", 0) == 0 || token.rfind("OR ", 0) == 0;
 }
 
 std::string Join(const std::vector<std::string>& tokens, const char* separator) {
@@ -42,14 +46,20 @@ SqliteQueryBuilder& SqliteQueryBuilder::Select(const std::string& tableName, con
 }
 
 SqliteQueryBuilder& SqliteQueryBuilder::Fields(const std::vector<std::string>& fields) {
+  for (const auto& field : fields) RequireSqliteSelectItem(field);
   m_fieldsTokens.insert(m_fieldsTokens.end(), fields.begin(), fields.end());
   return *this;
+}
+
+SelectFields<SqliteQueryBuilder> SqliteQueryBuilder::Fields() {
+  return SelectFields<SqliteQueryBuilder>(*this);
 }
 
 void SqliteQueryBuilder::AddJoin(const std::string& joinLiteral, const std::string& tableName,
                                  const std::string& asAlias, const std::string& expression) {
   RequireIdentifier(tableName, "table");
   RequireAlias(asAlias);
+  RequireSqliteCondition(expression, "a join condition");
   m_joinTokens.push_back(joinLiteral + " " + Helper::ApplyTableAlias(tableName, asAlias) + " ON (" + expression + ")");
 }
 
@@ -59,10 +69,20 @@ SqliteQueryBuilder& SqliteQueryBuilder::LeftJoin(const std::string& tableName, c
   return *this;
 }
 
+JoinOrSubQueryExprScope<SqliteQueryBuilder> SqliteQueryBuilder::LeftJoin(const std::string& tableName,
+                                                                         const std::string& asAlias) {
+  return JoinOrSubQueryExprScope<SqliteQueryBuilder>(*this, "LEFT JOIN", tableName, asAlias);
+}
+
 SqliteQueryBuilder& SqliteQueryBuilder::RightJoin(const std::string& tableName, const std::string& asAlias,
                                                   const std::string& expression) {
   AddJoin("RIGHT JOIN", tableName, asAlias, expression);
   return *this;
+}
+
+JoinOrSubQueryExprScope<SqliteQueryBuilder> SqliteQueryBuilder::RightJoin(const std::string& tableName,
+                                                                          const std::string& asAlias) {
+  return JoinOrSubQueryExprScope<SqliteQueryBuilder>(*this, "RIGHT JOIN", tableName, asAlias);
 }
 
 SqliteQueryBuilder& SqliteQueryBuilder::InnerJoin(const std::string& tableName, const std::string& asAlias,
@@ -71,10 +91,20 @@ SqliteQueryBuilder& SqliteQueryBuilder::InnerJoin(const std::string& tableName, 
   return *this;
 }
 
+JoinOrSubQueryExprScope<SqliteQueryBuilder> SqliteQueryBuilder::InnerJoin(const std::string& tableName,
+                                                                          const std::string& asAlias) {
+  return JoinOrSubQueryExprScope<SqliteQueryBuilder>(*this, "INNER JOIN", tableName, asAlias);
+}
+
 SqliteQueryBuilder& SqliteQueryBuilder::CrossJoin(const std::string& tableName, const std::string& asAlias,
                                                   const std::string& expression) {
   AddJoin("CROSS JOIN", tableName, asAlias, expression);
   return *this;
+}
+
+JoinOrSubQueryExprScope<SqliteQueryBuilder> SqliteQueryBuilder::CrossJoin(const std::string& tableName,
+                                                                          const std::string& asAlias) {
+  return JoinOrSubQueryExprScope<SqliteQueryBuilder>(*this, "CROSS JOIN", tableName, asAlias);
 }
 
 SqliteQueryBuilder& SqliteQueryBuilder::FullOuterJoin(const std::string& tableName, const std::string& asAlias,
@@ -83,9 +113,19 @@ SqliteQueryBuilder& SqliteQueryBuilder::FullOuterJoin(const std::string& tableNa
   return *this;
 }
 
+JoinOrSubQueryExprScope<SqliteQueryBuilder> SqliteQueryBuilder::FullOuterJoin(const std::string& tableName,
+                                                                              const std::string& asAlias) {
+  return JoinOrSubQueryExprScope<SqliteQueryBuilder>(*this, "FULL OUTER JOIN", tableName, asAlias);
+}
+
 SqliteQueryBuilder& SqliteQueryBuilder::Where(const std::vector<std::string>& expressions) {
+  for (const auto& expression : expressions) RequireSqliteCondition(expression, "a WHERE expression");
   for (const auto& expression : expressions) m_whereTokens.push_back("AND " + expression);
   return *this;
+}
+
+ConditionalExprScope<SqliteQueryBuilder> SqliteQueryBuilder::Where() {
+  return ConditionalExprScope<SqliteQueryBuilder>(*this);
 }
 
 SqliteQueryBuilder& SqliteQueryBuilder::OrderBy(const std::string& fieldName, OrderType orderType) {
@@ -103,6 +143,10 @@ SqliteQueryBuilder& SqliteQueryBuilder::OrderBy(const std::string& fieldAlias, c
   return *this;
 }
 
+SelectOrderBy<SqliteQueryBuilder> SqliteQueryBuilder::OrderBy() {
+  return SelectOrderBy<SqliteQueryBuilder>(*this);
+}
+
 SqliteQueryBuilder& SqliteQueryBuilder::GroupBy(const std::string& fieldName) {
   RequireIdentifier(fieldName, "column");
   m_groupByTokens.push_back(fieldName);
@@ -116,9 +160,18 @@ SqliteQueryBuilder& SqliteQueryBuilder::GroupBy(const std::string& fieldAlias, c
   return *this;
 }
 
+SelectGroupBy<SqliteQueryBuilder> SqliteQueryBuilder::GroupBy() {
+  return SelectGroupBy<SqliteQueryBuilder>(*this);
+}
+
 SqliteQueryBuilder& SqliteQueryBuilder::Having(const std::vector<std::string>& expressions) {
+  for (const auto& expression : expressions) RequireSqliteCondition(expression, "a HAVING expression");
   m_havingTokens.insert(m_havingTokens.end(), expressions.begin(), expressions.end());
   return *this;
+}
+
+HavingExprScope<SqliteQueryBuilder> SqliteQueryBuilder::Having() {
+  return HavingExprScope<SqliteQueryBuilder>(*this);
 }
 
 SqliteQueryBuilder& SqliteQueryBuilder::Limit(int first, int skip) {
@@ -152,7 +205,36 @@ SqliteQueryBuilder& SqliteQueryBuilder::Bind(SqliteField parameter) {
   return *this;
 }
 
-void SqliteQueryBuilder::ApplySubSelect(const SqliteQueryBuilder& /*query*/) {
+void SqliteQueryBuilder::ApplySelectFields(FluentSender /*sender*/, const std::vector<std::string>& tokens) {
+  // Items built by the select-list builder from checked names and literal values.
+  m_fieldsTokens.insert(m_fieldsTokens.end(), tokens.begin(), tokens.end());
+}
+
+void SqliteQueryBuilder::ApplyConditionalExpr(FluentSender /*sender*/, const std::string& token) {
+  // A second condition scope or one after Where(expressions) must still join with AND; the WHERE
+  // text drops the first connector.
+  if (token.empty()) return;
+  m_whereTokens.push_back(StartsWithConnector(token) ? token : "AND " + token);
+}
+
+void SqliteQueryBuilder::ApplyJoinOrSubQueryExpr(FluentSender /*sender*/, const std::string& token) {
+  m_joinTokens.push_back(token);
+}
+
+void SqliteQueryBuilder::ApplySelectGroupBy(FluentSender /*sender*/, const std::string& token) {
+  if (!token.empty()) m_groupByTokens.push_back(token);
+}
+
+void SqliteQueryBuilder::ApplySelectOrderBy(FluentSender /*sender*/, const std::string& token) {
+  if (!token.empty()) m_orderByTokens.push_back(token);
+}
+
+void SqliteQueryBuilder::ApplyHavingExpr(FluentSender /*sender*/, const std::string& token) {
+  if (token.empty()) return;
+  m_havingTokens.push_back(StartsWithConnector(token) ? token : "AND " + token);
+}
+
+void SqliteQueryBuilder::ApplySubSelect(FluentSender /*sender*/, const std::string& /*query*/) {
   throw std::logic_error("Sub-selects are supported only inside the fluent builder's scopes.");
 }
 

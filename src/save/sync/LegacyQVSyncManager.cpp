@@ -277,9 +277,51 @@ platform::Routine LegacyQVSyncManager::WriteBatch(SyncType syncType, FlushReques
     co_return;
   }
 
+  // The commands of each transaction: [first, end) of the command list.
+  std::vector<std::pair<std::size_t, std::size_t>> spans;
+  std::vector<std::size_t> spanOf;
+  for (const auto& transaction : transactions) {
+    const std::size_t first = spanOf.size();
+    for (const QVSyncAction::Step& step : transaction->Payload()) {
+      if (step) spanOf.push_back(spans.size());
+    }
+    spans.emplace_back(first, spanOf.size());
+  }
+  const bool atomic = WritesTransactionsAtomically();
+  bool inTransaction = false;
+  const auto grouped = [&](std::size_t at) {
+    const auto& [first, end] = spans[spanOf[at]];
+    return atomic && end - first > 1;
+  };
+  // Rolls back the transaction under way; the next attempt starts at its first command.
+  const auto abortTransaction = [&](std::size_t& at) {
+    if (!inTransaction) return;
+    AbortTransactionWrite();
+    inTransaction = false;
+    at = spans[spanOf[at]].first;
+  };
+  // Moves past a command that succeeded and commits its transaction after its last command.
+  const auto advance = [&](std::size_t& at) {
+    const std::size_t end = spans[spanOf[at]].second;
+    ++at;
+    if (!inTransaction || at != end) return true;
+    inTransaction = false;
+    if (CommitTransactionWrite()) return true;
+    ThrowInternalError("SAVE_FAILED", "failed to commit the files of one transaction");
+    return false;
+  };
+
   ReturnCode result = ReturnCode::WaitingForResponse;
   std::size_t index = 0;
   while (index < commands->size()) {
+    if (grouped(index) && !inTransaction && index == spans[spanOf[index]].first) {
+      if (!BeginTransactionWrite()) {
+        ThrowInternalError("SAVE_FAILED", "failed to begin the transaction of a write batch");
+        answer(false);
+        co_return;
+      }
+      inTransaction = true;
+    }
     const ISyncCommand& command = *(*commands)[index];
     const double pushTime = Now();
     bool warned = false;
@@ -298,9 +340,11 @@ platform::Routine LegacyQVSyncManager::WriteBatch(SyncType syncType, FlushReques
     if (syncType == SyncType::Synchronous) {
       // The answer must be there already.
       if (result == ReturnCode::Success) {
-        ++index;
-        continue;
+        if (advance(index)) continue;
+        answer(false);
+        co_return;
       }
+      abortTransaction(index);
       _updateStatus = UpdateStatus::Error;
       answer(false);
       co_return;
@@ -327,9 +371,11 @@ platform::Routine LegacyQVSyncManager::WriteBatch(SyncType syncType, FlushReques
     if (warned) m_onConnectionWarningEvent.Invoke(false);
 
     if (result == ReturnCode::Success) {
-      ++index;
-      continue;
+      if (advance(index)) continue;
+      answer(false);
+      co_return;
     }
+    abortTransaction(index);
     if (result != ReturnCode::TIMEOUT) {
       _updateStatus = UpdateStatus::Error;
       answer(false);

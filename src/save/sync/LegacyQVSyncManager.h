@@ -115,6 +115,17 @@ class LegacyQVSyncManager : public IQVSyncManager {
   virtual void ExecuteSyncCommand(const ISyncCommand& command, AnswerCallback answer) = 0;
   virtual void OnSetEnabled(bool enabled, bool forceReboot) = 0;
 
+  // Storage that writes the commands of one transaction as a whole says so here. Around the commands
+  // of each transaction with more than one command the write batch then calls BeginTransactionWrite,
+  // CommitTransactionWrite once the last one succeeded, and AbortTransactionWrite when one failed or
+  // timed out; a retry after a time-out starts again from the transaction's first command, and a
+  // begin or commit that fails puts the manager into its error state. So storage holds either all
+  // files of a transaction or none of them, never a mix.
+  virtual bool WritesTransactionsAtomically() const { return false; }
+  virtual bool BeginTransactionWrite() { return true; }
+  virtual bool CommitTransactionWrite() { return true; }
+  virtual void AbortTransactionWrite() {}
+
   // Records the error, puts the manager into its error state and reports it. The update routine
   // raises the sync error event when it shuts down.
   void ThrowInternalError(const std::string& code, const std::string& message);

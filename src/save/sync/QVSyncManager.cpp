@@ -1,6 +1,7 @@
 #include "save/sync/QVSyncManager.h"
 
 #include "net/Logger.h"
+#include "save/sync/DbOnlyQVSyncManager.h"
 #include "save/sync/LegacyQVSyncManager.h"
 #include "save/sync/QVSyncManagerSQLite.h"
 
@@ -28,6 +29,15 @@ IQVSyncManager* QVSyncManager::CreateLegacyInstance(std::unique_ptr<LegacyQVSync
 IQVSyncManager* QVSyncManager::CreateLegacyInstance(const std::string& databasePath, const std::string& databaseName,
                                                     platform::Component* routineHost, bool enabled) {
   return CreateLegacyInstance(std::make_unique<QVSyncManagerSQLite>(databasePath, databaseName), routineHost, enabled);
+}
+
+IQVSyncManager* QVSyncManager::CreateDbOnlyInstance(const std::string& databasePath, const std::string& databaseName,
+                                                    bool enabled) {
+  auto manager = std::make_unique<DbOnlyQVSyncManager>(databasePath, databaseName);
+  manager->SetEnabled(enabled, false);
+  manager->Start();
+  _instance = std::move(manager);
+  return _instance.get();
 }
 
 void QVSyncManager::ResetInstance() {

@@ -31,6 +31,11 @@ class QVSyncManager {
   // then makes it the instance. The database-backed manager is made by its own library and handed in.
   static IQVSyncManager* CreateLegacyInstance(std::unique_ptr<LegacyQVSyncManager> manager,
                                               platform::Component* routineHost, bool enabled);
+  // The DB-only manager on the save database at databasePath named databaseName, switched on or off
+  // and opened, then made the instance. Never none: a database that does not open leaves it in its
+  // error state. The game does not use it.
+  static IQVSyncManager* CreateDbOnlyInstance(const std::string& databasePath, const std::string& databaseName,
+                                              bool enabled);
   // Drops the instance. The game never replaces it; tests start each case from none.
   static void ResetInstance();
 

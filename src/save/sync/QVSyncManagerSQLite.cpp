@@ -151,6 +151,18 @@ platform::Routine QVSyncManagerSQLite::ReconnectRoutine() {
 
 // --- Commands ---
 
+bool QVSyncManagerSQLite::BeginTransactionWrite() {
+  return _database && _database->BeginTransaction();
+}
+
+bool QVSyncManagerSQLite::CommitTransactionWrite() {
+  return _database && _database->CommitTransaction();
+}
+
+void QVSyncManagerSQLite::AbortTransactionWrite() {
+  if (_database) _database->RollbackTransaction();
+}
+
 void QVSyncManagerSQLite::AnswerOk(const AnswerCallback& answer) const {
   answer(OK_RESPONSE_STATUS, NO_ERROR_STATUS);
 }

@@ -74,6 +74,8 @@ class QVSyncManagerSQLite : public LegacyQVSyncManager {
   static void DEBUG_QueryPlayerDatabase(const std::string& databasePath, const std::string& databaseName);
 
   static void SetNewGameHook(NewGameHook hook);
+  // What the game set; the DB-only manager starts a new player with it too.
+  static const NewGameHook& GetNewGameHook() { return s_newGameHook(); }
   // The world-map file of a new player: the camera at (2.56, 21.41, -10) with orthographic size 3, no
   // most recent level, and an empty level-metadata object.
   static QVSyncObject NewPlayerWorldMap();
@@ -83,6 +85,11 @@ class QVSyncManagerSQLite : public LegacyQVSyncManager {
   void DoReconnect() override;
   void ExecuteSyncCommand(const ISyncCommand& command, AnswerCallback answer) override;
   void OnSetEnabled(bool enabled, bool forceReboot) override;
+  // The files of one transaction are written in one SQLite transaction.
+  bool WritesTransactionsAtomically() const override { return true; }
+  bool BeginTransactionWrite() override;
+  bool CommitTransactionWrite() override;
+  void AbortTransactionWrite() override;
 
  private:
   static SqliteTable StorageTable();

@@ -134,7 +134,7 @@ TEST(SqliteQueryBuilderTest, MisuseAndNamesThatAreNotPlainIdentifiersThrow) {
         }
       },
       std::logic_error);
-  EXPECT_THROW(builder.ApplySubSelect(SqliteQueryBuilder()), std::logic_error);
+  EXPECT_THROW(builder.ApplySubSelect(FluentSender::SubQuery, "id IN (SELECT id FROM t) "), std::logic_error);
 
   const std::vector<std::function<void(SqliteQueryBuilder&)>> bad = {
       [](SqliteQueryBuilder& b) { b.Select("t; DROP TABLE storage"); },

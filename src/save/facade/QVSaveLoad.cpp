@@ -1,0 +1,367 @@
+#include "save/facade/QVSaveLoad.h"
+
+#include <utility>
+
+#include "core/CryptoExtensions.h"
+#include "core/ErrorReporting.h"
+#include "core/QVTaskExtensions.h"
+#include "core/SceneAttachment.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/Routine.h"
+#include "save/local/QVLocalSaveManager.h"
+#include "save/records/QVSaveLoad_Generated.h"
+#include "save/sync/QVSyncAction.h"
+#include "save/sync/SyncAction.h"
+
+namespace ashvale {
+namespace {
+
+using platform::EngineLog;
+
+constexpr const char* kSaveException = "SaveLoadException";
+constexpr const char* kFlushFailed = "Trying to save while QVSyncManager is disabled";
+constexpr const char* kArcadiaLevel = "Level_Arcadia";
+
+std::string Join(const std::vector<std::string>& ids, const char* separator) {
+  std::string text;
+  for (const std::string& id : ids) {
+    if (!text.empty()) text += separator;
+    text += id;
+  }
+  return text;
+}
+
+void ReportSaveFailure(const std::string& message, const std::vector<std::string>& ids) {
+  ErrorReporting::RecordException(kSaveException, message, ErrorKeys{{"FildIDs", Join(ids, " ,")}});
+}
+
+platform::Routine WaitThreeFramesThenSave() {
+  for (int frame = 0; frame < 3; ++frame) co_await platform::NextFrame{};
+  QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveEssentials(true));
+}
+
+}  // namespace
+
+// --- State and hooks ---
+
+void QVSaveLoad::SetLocalManager(std::shared_ptr<QVLocalSaveManager> manager) {
+  s_localManager = std::move(manager);
+}
+
+void QVSaveLoad::SetSaveAccessor(std::string_view fileId, RecordGetter getter) {
+  if (!QVSaveLoad_Generated::IsGroupedFile(fileId)) {
+    EngineLog::LogError("[Save] " + std::string(fileId) + " is not an essential file; its getter is not kept.");
+    return;
+  }
+  s_saveAccessors[std::string(fileId)] = std::move(getter);
+}
+
+bool QVSaveLoad::HasSaveAccessor(std::string_view fileId) {
+  const auto found = s_saveAccessors.find(fileId);
+  return found != s_saveAccessors.end() && found->second;
+}
+
+void QVSaveLoad::SetArcadiaRecordGetter(RecordGetter getter) {
+  s_arcadiaGetter = std::move(getter);
+}
+
+void QVSaveLoad::SetCloudSave(CloudSaveFunction cloudSave) {
+  s_cloudSave = std::move(cloudSave);
+}
+
+void QVSaveLoad::SetReloadFromSave(std::function<void()> reload) {
+  s_reloadFromSave = std::move(reload);
+}
+
+void QVSaveLoad::SetConfirmDialog(ConfirmDialog dialog) {
+  s_confirmDialog = std::move(dialog);
+}
+
+void QVSaveLoad::SetLevelVersionReader(
+    std::function<std::optional<std::int32_t>(const std::vector<std::uint8_t>&)> reader) {
+  s_levelVersionReader = std::move(reader);
+}
+
+void QVSaveLoad::Reset() {
+  GameRecompiled_SAVE_DISABLED = true;
+  DISABLE_SAVE_FOR_SAVE_DELETION = false;
+  s_localManager.reset();
+  s_saveAccessors.clear();
+  s_arcadiaGetter = nullptr;
+  s_cloudSave = nullptr;
+  s_reloadFromSave = nullptr;
+  s_confirmDialog = nullptr;
+  s_levelVersionReader = nullptr;
+  s_clearedFiles.clear();
+}
+
+bool QVSaveLoad::ManagerOn() {
+  const IQVSyncManager* manager = Manager();
+  return manager != nullptr && manager->IsEnabled();
+}
+
+bool QVSaveLoad::IsCoreFile(std::string_view fileId) {
+  return QVSaveLoad_Generated::IsCoreFile(fileId);
+}
+
+// --- Save pipeline ---
+
+platform::Task<CloudSaveResult> QVSaveLoad::CloudSave(const std::vector<std::string>& fileIds) {
+  if (!s_cloudSave) co_return CloudSaveResult::ErrorNotReady;
+  std::vector<std::string> uploaded;
+  for (const std::string& id : fileIds) {
+    if (!QVSaveLoad_Generated::IsExcludedFile(id)) uploaded.push_back(id);
+  }
+  if (uploaded.empty()) co_return CloudSaveResult::Success;
+  co_return co_await s_cloudSave(uploaded);
+}
+
+platform::Task<bool> QVSaveLoad::SaveTransaction(SaveSet saveSet, std::vector<std::string> clears, bool triggerCloud) {
+  IQVSyncManager* manager = Manager();
+  if (manager == nullptr || !manager->IsEnabled()) co_return false;
+
+  // Every record of the set and every clear is one step of the same transaction.
+  auto transaction = std::make_shared<QVSyncAction>(SyncType::Asynchronous);
+  std::size_t steps = 0;
+  for (const auto& [fileId, record] : saveSet.Entries()) {
+    if (!record) continue;
+    transaction->Add(std::make_shared<SyncAction_ReplaceFile>(fileId, record->Export()));
+    ++steps;
+  }
+  for (const std::string& fileId : clears) {
+    transaction->Add(std::make_shared<SyncAction_ClearFile>(fileId));
+    ++steps;
+  }
+  std::vector<std::string> ids = saveSet.FileIds();
+  ids.insert(ids.end(), clears.begin(), clears.end());
+  if (steps == 0) {
+    EngineLog::LogWarning("[Save] Nothing to save: every record of the set is missing (" + Join(ids, " ,") + ").");
+    co_return false;
+  }
+  if (!manager->ApplyActionToGameState(transaction, nullptr)) {
+    // Refused (the progress-loss guard, or the manager's error state): nothing of the set is written.
+    ReportSaveFailure("The sync manager refused the save", ids);
+    co_return false;
+  }
+  // The snapshot shows the clears now; from here no load may fall back to an older file of them.
+  for (const std::string& fileId : clears) ForgetBinaryFile(fileId);
+
+  bool flushed = co_await manager->Flush();
+  if (!flushed) {
+    ReportSaveFailure(kFlushFailed, ids);
+    // A write batch that could not start leaves the transaction queued; one that failed puts the
+    // manager into its error state, in which the second flush answers false as well.
+    manager = Manager();
+    if (manager != nullptr) flushed = co_await manager->Flush();
+    if (!flushed) {
+      ReportSaveFailure("The save was not written after a second flush", ids);
+      co_return false;
+    }
+    EngineLog::LogWarning("[Save] The save was written on the second flush: " + Join(ids, " ,"));
+  }
+  if (!triggerCloud) {
+    // The files the set cleared are uploaded as their own clear would have uploaded them.
+    if (!clears.empty()) (void)co_await CloudSave(clears);
+    co_return false;
+  }
+  const CloudSaveResult cloud = co_await CloudSave(ids);
+  co_return cloud == CloudSaveResult::Success;
+}
+
+platform::Task<bool> QVSaveLoad::TrySaveAsync(SaveSet saveSet, bool triggerCloud) {
+  return SaveTransaction(std::move(saveSet), {}, triggerCloud);
+}
+
+platform::Task<bool> QVSaveLoad::TrySave(Record record, bool triggerCloud) {
+  const std::string fileId = record ? record->FileID() : std::string();
+  return TrySave(std::move(record), fileId, triggerCloud);
+}
+
+platform::Task<bool> QVSaveLoad::TrySave(Record record, std::string fileIdOverwrite, bool triggerCloud) {
+  SaveSet set;
+  set.Add(std::move(fileIdOverwrite), std::move(record));
+  return TrySaveAsync(std::move(set), triggerCloud);
+}
+
+SaveSet QVSaveLoad::GetEssentialSaveObjects() {
+  SaveSet set;
+  for (std::string_view fileId : QVSaveLoad_Generated::groupedFiles) {
+    const auto found = s_saveAccessors.find(fileId);
+    set.Add(std::string(fileId), found != s_saveAccessors.end() && found->second ? found->second() : nullptr);
+  }
+  if (s_arcadiaGetter) {
+    if (Record arcadia = s_arcadiaGetter()) set.Add(kArcadiaFile, std::move(arcadia));
+  }
+  return set;
+}
+
+platform::Task<bool> QVSaveLoad::SaveEssentials(bool syncRemote) {
+  return TrySaveAsync(GetEssentialSaveObjects(), syncRemote);
+}
+
+void QVSaveLoad::WaitAndSaveEssentials() {
+  SceneAttachment::AttachRoutine(WaitThreeFramesThenSave());
+}
+
+platform::Task<bool> QVSaveLoad::SaveLevel(const LevelRecords& level, bool syncRemote) {
+  SaveSet set = GetEssentialSaveObjects();
+  set.Add(GetLevelFileName(level.levelId), level.level);
+  set.Add(GetLevelStatsFileName(level.levelId), level.stats);
+  std::vector<std::string> clears;
+  const std::string carried = GetBringItemsFilename(level.levelId);
+  if (HasGameData(carried)) clears.push_back(carried);
+  platform::Task<bool> task = SaveTransaction(std::move(set), std::move(clears), syncRemote);
+  QVTaskExtensions::DoNotAwait(task);
+  return task;
+}
+
+platform::Task<bool> QVSaveLoad::SaveCamp(const LevelRecords& camp, bool syncRemote) {
+  SaveSet set = GetEssentialSaveObjects();
+  set.Add(GetLevelFileName(camp.levelId), camp.level);
+  set.Add(GetLevelStatsFileName(camp.levelId), camp.stats);
+  set.Add(kHomeStatsFile, camp.homeStats);
+  std::vector<std::string> clears;
+  if (HasGameData(kBringHomeFile)) clears.emplace_back(kBringHomeFile);
+  platform::Task<bool> task = SaveTransaction(std::move(set), std::move(clears), syncRemote);
+  QVTaskExtensions::DoNotAwait(task);
+  return task;
+}
+
+platform::Task<bool> QVSaveLoad::AutoSaveLevel(const LevelRecords& current) {
+  SaveSet set;
+  const auto player = s_saveAccessors.find(kPlayerDataFile);
+  set.Add(kPlayerDataFile, player != s_saveAccessors.end() && player->second ? player->second() : nullptr);
+  set.Add(GetLevelFileName(current.levelId), current.level);
+  set.Add(GetLevelStatsFileName(current.levelId), current.stats);
+  if (current.levelId == kArcadiaLevel && s_arcadiaGetter) {
+    if (Record arcadia = s_arcadiaGetter()) set.Add(kArcadiaFile, std::move(arcadia));
+  }
+  platform::Task<bool> task = TrySaveAsync(std::move(set), true);
+  QVTaskExtensions::DoNotAwait(task);
+  return task;
+}
+
+// --- Clearing ---
+
+void QVSaveLoad::ForgetBinaryFile(const std::string& fileId) {
+  s_clearedFiles.insert(fileId);
+  if (s_localManager && s_localManager->HasBinaryFile(fileId)) (void)s_localManager->DeleteBinaryFile(fileId);
+}
+
+platform::Task<void> QVSaveLoad::ClearGameData(std::string fileId, bool syncRemote) {
+  IQVSyncManager* manager = Manager();
+  if (manager == nullptr || !manager->IsEnabled()) {
+    // Without the database the older file is the save; a switched-off manager has nothing to write.
+    if (s_localManager) (void)s_localManager->DeleteBinaryFile(fileId);
+    co_return;
+  }
+  ForgetBinaryFile(fileId);
+  (void)manager->ApplyActionToGameState(SyncType::Asynchronous, std::make_shared<SyncAction_ClearFile>(fileId));
+  (void)co_await manager->Flush();
+  manager = Manager();
+  if (manager == nullptr) co_return;
+  (void)manager->ApplyActionToGameState(SyncType::Asynchronous, std::make_shared<SyncAction_ClearFile>(fileId));
+  const bool flushed = co_await manager->Flush();
+  if (flushed && syncRemote) (void)co_await CloudSave({fileId});
+}
+
+platform::Task<void> QVSaveLoad::ClearLevelData(const std::string& levelId, bool syncRemote) {
+  return ClearGameData(levelId, syncRemote);
+}
+
+platform::Task<void> QVSaveLoad::ClearLevelDataWithStats(const std::string& levelId, bool syncRemote) {
+  QVTaskExtensions::DoNotAwait(ClearLevelData(levelId, syncRemote));
+  return ClearGameData(GetLevelStatsFileName(levelId), syncRemote);
+}
+
+platform::Task<void> QVSaveLoad::ClearBringHomeData(const std::string& levelId) {
+  return ClearGameData(GetBringItemsFilename(levelId), true);
+}
+
+platform::Task<void> QVSaveLoad::ClearTutorialData() {
+  return ClearGameData(kTutorialFile, true);
+}
+
+// --- Loading ---
+
+std::optional<std::shared_ptr<QVSyncObject>> QVSaveLoad::TryGetSyncObject(const std::string& fileId) {
+  IQVSyncManager* manager = Manager();
+  if (manager == nullptr || !manager->IsEnabled()) return std::nullopt;
+  std::shared_ptr<QVSyncObject> object = manager->GetGameState(fileId);
+  if (!object) {
+    ErrorReporting::RecordException("UnsupportedSaveData", "Could not load save file", ErrorKeys{{"file_id", fileId}});
+    return std::nullopt;
+  }
+  if (object->IsEmpty()) return std::nullopt;
+  return object;
+}
+
+std::optional<std::vector<std::uint8_t>> QVSaveLoad::TryGetBinaryFile(const std::string& fileId) {
+  if (!s_localManager) return std::nullopt;
+  // A file the database cleared stays cleared: an older file of that id is stale.
+  if (ManagerOn() && WasCleared(fileId)) return std::nullopt;
+  return s_localManager->LoadBinaryData(fileId);
+}
+
+void QVSaveLoad::ReportDeserializeFailure(const std::string& fileId, const std::exception* error,
+                                          const std::string& message) {
+  if (error != nullptr) {
+    ErrorReporting::RecordException(*error);
+  } else {
+    ErrorReporting::RecordException("QVBinaryException", message, ErrorKeys{{"file_id", fileId}});
+  }
+  EngineLog::LogError("[Save] Error while deserializing " + fileId + ".");
+}
+
+bool QVSaveLoad::HasGameData(std::string_view fileId) {
+  if (IQVSyncManager* manager = Manager(); manager != nullptr && manager->IsEnabled()) {
+    const std::shared_ptr<QVSyncObject> object = manager->GetGameState(fileId);
+    return object && !object->IsEmpty();
+  }
+  return s_localManager && s_localManager->HasBinaryFile(std::string(fileId));
+}
+
+std::int32_t QVSaveLoad::LoadLevelVersion(const std::string& levelId) {
+  if (std::optional<std::shared_ptr<QVSyncObject>> object = TryGetSyncObject(levelId)) {
+    return (*object)->GetInt(kLevelMapVersionKey);
+  }
+  const std::optional<std::vector<std::uint8_t>> bytes = TryGetBinaryFile(levelId);
+  if (!bytes || !s_levelVersionReader) return -1;
+  return s_levelVersionReader(*bytes).value_or(-1);
+}
+
+std::string QVSaveLoad::GetFileJson(std::string_view fileId) {
+  const IQVSyncManager* manager = Manager();
+  const std::shared_ptr<QVSyncObject> object = manager ? manager->GetGameState(fileId) : nullptr;
+  return object ? object->WriteToJson() : QVSyncObject().WriteToJson();
+}
+
+std::string QVSaveLoad::GetFileMd5(std::string_view fileId) {
+  return CryptoExtensions::ToMD5(GetFileJson(fileId));
+}
+
+// --- Developer wipe ---
+
+void QVSaveLoad::DELETE_ALL_SAVES() {
+  if (!EngineLog::IsDevelopmentBuild()) {
+    EngineLog::LogWarning("[Save] Deleting all saves is a development-build action; nothing was deleted.");
+    return;
+  }
+  if (!s_confirmDialog) {
+    EngineLog::LogWarning("[Save] No confirmation dialog is installed; nothing was deleted.");
+    return;
+  }
+  s_confirmDialog(kDeleteTitle, kDeleteText, kDeleteAction, [] { DELETE_ALL_SAVES_CONFIRMED(); });
+}
+
+void QVSaveLoad::DELETE_ALL_SAVES_CONFIRMED() {
+  if (!EngineLog::IsDevelopmentBuild()) {
+    EngineLog::LogWarning("[Save] Deleting all saves is a development-build action; nothing was deleted.");
+    return;
+  }
+  if (s_localManager) s_localManager->DeleteAllBinaryFiles();
+  if (IQVSyncManager* manager = Manager(); manager != nullptr && manager->IsEnabled()) manager->ClearAllData();
+  if (s_reloadFromSave) s_reloadFromSave();
+}
+
+}  // namespace ashvale

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AshvaleAppConfig.h"
+#include "core/ErrorReporting.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+#include "save/ISyncObject.h"
+#include "save/facade/QVSaveLoad.h"
+#include "save/local/QVLocalSaveManager.h"
+#include "save/records/IBinarySerialization.h"
+#include "save/sync/QVSyncManager.h"
+#include "save/sync/QVSyncManagerSQLite.h"
+
+namespace ashvale::facade_test {
+
+// A record of one number under key 0, with an older binary form of one int32.
+class NumberRecord : public ISyncObject, public IBinarySerialization {
+ public:
+  NumberRecord() = default;
+  NumberRecord(std::string fileId, std::int32_t number) : m_fileId(std::move(fileId)), value(number) {}
+
+  ashvale::CloudSavePriority CloudSavePriority() const override { return ashvale::CloudSavePriority::None; }
+  std::string FileID() const override { return m_fileId; }
+  QVSyncObject Export() const override {
+    QVSyncObject object;
+    object.SetValue(0, value);
+    return object;
+  }
+  void Import(const QVSyncObject& syncData) override { value = syncData.GetInt(0); }
+  void Write(QVBinaryWriter& w) const override { w.Write(value); }
+  void Read(QVBinaryReader& r) override { value = r.ReadInt32(); }
+
+  std::string m_fileId;
+  std::int32_t value = 0;
+};
+
+struct Host : platform::Component {};
+
+// An engine on a fresh data folder with the SQLite sync manager on its save database, an older save
+// folder, and the facade's hooks recorded.
+class FacadeFixture {
+ public:
+  explicit FacadeFixture(std::filesystem::path dataDir) : dir(std::move(dataDir)), engine(MakeOptions(dir)) {
+    AshvaleAppConfig::InitApplicationSettings();
+    QVSaveLoad::Reset();
+    host = engine.CreateGameObject("Game")->AddComponent<Host>();
+    engine.Advance(0.1);
+    ErrorReportingBackend backend;
+    backend.isReportingEnabled = [] { return true; };
+    backend.notifyCrashReporter = [this](const std::string& message, const ErrorKeys* keys) {
+      std::string line = message;
+      if (keys) {
+        for (const auto& [key, value] : *keys) line += " " + key + "=" + value;
+      }
+      reports.push_back(line);
+    };
+    ErrorReporting::InstallBackend(backend);
+    std::filesystem::create_directories(dir / "save");
+    local = std::make_shared<QVLocalSaveManager>(dir, "save");
+    QVSaveLoad::SetLocalManager(local);
+  }
+  ~FacadeFixture() {
+    QVSaveLoad::Reset();
+    QVSyncManager::ResetInstance();
+    ErrorReporting::ResetBackend();
+    platform::EngineLog::SetDevelopmentBuild(false);
+  }
+  FacadeFixture(const FacadeFixture&) = delete;
+  FacadeFixture& operator=(const FacadeFixture&) = delete;
+
+  std::filesystem::path DbFile() const { return dir / "av_db.db"; }
+
+  // The manager on the database, loaded (a new player when the table is empty).
+  IQVSyncManager& StartManager() {
+    IQVSyncManager* manager = QVSyncManager::CreateLegacyInstance(DbFile().string(), "av_db", host, true);
+    bool loaded = false;
+    manager->LoadGameState([&loaded](bool ok) { loaded = ok; });
+    if (!loaded) throw std::runtime_error("the save database did not load");
+    return *manager;
+  }
+
+  template <class T>
+  T Await(const platform::Task<T>& task) {
+    for (int frame = 0; frame < 100 && !task.IsCompleted(); ++frame) engine.RunFrames(1, 0.1);
+    if constexpr (!std::is_void_v<T>) return task.Result();
+  }
+  void Await(const platform::Task<void>& task) {
+    for (int frame = 0; frame < 100 && !task.IsCompleted(); ++frame) engine.RunFrames(1, 0.1);
+    task.Result();
+  }
+
+  void PutBinary(const std::string& fileId, std::int32_t number) const {
+    NumberRecord record(fileId, number);
+    const auto bytes = WriteBinaryRecord(record);
+    std::ofstream out(dir / "save" / (fileId + ".txt"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.Value().data()), static_cast<std::streamsize>(bytes.Value().size()));
+  }
+
+  static std::shared_ptr<NumberRecord> Number(std::string fileId, std::int32_t number) {
+    return std::make_shared<NumberRecord>(std::move(fileId), number);
+  }
+
+  std::filesystem::path dir;
+  platform::Engine engine;
+  Host* host = nullptr;
+  std::shared_ptr<QVLocalSaveManager> local;
+  std::vector<std::string> reports;
+
+ private:
+  static platform::EngineOptions MakeOptions(const std::filesystem::path& dataDir) {
+    std::filesystem::create_directories(dataDir);
+    return platform::EngineOptions{.dataDir = dataDir, .contentDir = {}};
+  }
+};
+
+}  // namespace ashvale::facade_test
