@@ -14,6 +14,13 @@
 #include "game/GameServices.h"
 #include "game/InputManager.h"
 #include "game/Level.h"
+#include "game/LevelData.h"
+#include "game/LevelDataManager.h"
+#include "core/QVTaskExtensions.h"
+#include "save/facade/QVSaveLoad.h"
+#include "board/Board.h"
+#include "save/sync/IQVSyncManager.h"
+#include "save/sync/QVSyncManager.h"
 #include "game/LoadFunnelEvents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -51,7 +58,9 @@ void Game::SetGameState(GameStateID state) {
 }
 
 bool Game::IsSimulationPaused() {
-  // The level's own simulation test joins with the level's states; outside levels the player decides.
+  // In a level the level decides; outside levels the player does.
+  if (s_instance && s_gameState == GameStateID::InLevel && s_instance->m_currentLevel)
+    return !s_instance->m_currentLevel->ShouldSimulateLevel();
   return PausedByPlayer;
 }
 
@@ -66,13 +75,11 @@ void Game::Awake() {
   // Hit tests and level queries of the scene utilities answer from the current board.
   GameBoardHooks::Install();
   DrawnObject::_manager = &m_drawnObjectManager;
-  m_sceneLoadedListener = engine().AddSceneLoadedListener([this](const std::string& name) {
-    m_previousScene = m_currentScene;
-    if (const auto scene = SceneFromName(name)) m_currentScene = *scene;
-    SceneChangeCleanup();
-  });
+  m_sceneLoadedListener = engine().AddSceneLoadedListener([this](const std::string& name) { OnSceneLoaded(name); });
   m_self = std::make_shared<Game*>(this);
   m_gameDataLoaded = false;
+  IsShuttingDown = false;
+  IsChangingScenes = false;
   _isNakamaUploadPending = 0;
   s_gameState = GameStateID::GameLoad;
   if (!m_boot.startServices) {
@@ -148,6 +155,7 @@ void Game::Update() {
   if (_isWaitingForFlushToLoadScene) {
     if (!_didReceiveFlushToLoadLevel) return;
     _isWaitingForFlushToLoadScene = false;
+    _didReceiveFlushToLoadLevel = false;
     LoadUnityScene(_loadSceneIdAfterFlush, _waitingForFlushLoadingText);
   }
   if (!m_waitForCoreBootCompleted) return;
@@ -262,46 +270,227 @@ void Game::AskForTrackingConsent(platform::Promise promise) {
   (void)promise.Resolve();
 }
 
+void Game::PreSceneChange(bool saveState) {
+  IsChangingScenes = true;
+  if (saveState) SaveCurrentSceneAndPlayerData(true);
+}
+
+void Game::SaveCurrentSceneAndPlayerData(bool syncRemote) {
+  if (QVSaveLoad::SAVE_DISABLED()) return;
+  switch (m_currentScene) {
+    case SceneID::APP_LOADER:
+    case SceneID::GAME_LOADER:
+    case SceneID::Scene__Error:
+    case SceneID::Scene__Terminate:
+      return;
+    case SceneID::Scene_Level:
+      TrySaveLevel_OrResetCompletedLevel(syncRemote);
+      return;
+    case SceneID::Scene_WorldMap:
+      // The world map's record joins with the world map; its essentials are saved meanwhile.
+    default:
+      QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveEssentials(syncRemote));
+      return;
+  }
+}
+
+void Game::TrySaveLevel_OrResetCompletedLevel(bool syncRemote) {
+  Level* level = m_currentLevel.get();
+  if (!level) return;
+  LevelData* data = level->Data();
+  if (!data || !data->Saves) {
+    DeleteCurrentLevelNow(syncRemote);
+    return;
+  }
+  if (AshvaleAppConfig::Settings().PreventLevelSaveDuringSceneSwitch && s_gameState != GameStateID::InLevel) return;
+  if (DeleteCurrentLevel) {
+    DeleteCurrentLevelNow(syncRemote);
+    return;
+  }
+  ++data->TimesExitedWithoutEnd;
+  platform::EngineLog::Log("Game: saving the level " + level->ID());
+  const QVSaveLoad::LevelRecords records = level->GetSaveRecords();
+  QVTaskExtensions::DoNotAwait(level->IsAHomeArea() ? QVSaveLoad::SaveCamp(records, syncRemote)
+                                                    : QVSaveLoad::SaveLevel(records, syncRemote));
+  const IQVSyncManager* manager = QVSyncManager::Peek();
+  if (manager && manager->IsConnected()) LevelDataManager::ReTallyNumStarsEarned();
+}
+
+void Game::DeleteCurrentLevelNow(bool syncRemote) {
+  if (!DeleteCurrentLevel) return;
+  Level* level = m_currentLevel.get();
+  if (level && level->Data() && !level->Data()->IsAHomeArea) {
+    level->Data()->TimesExitedWithoutEnd = 0;
+    Level::DeleteSaveFileAndBackup(level->Data());
+    (void)syncRemote;
+  }
+  DeleteCurrentLevel = false;
+}
+
 void Game::LoadLevel(const std::string& levelId) {
-  SetGameState(GameStateID::LoadingLevel);
+  if (!LevelData::IsValidLevelId(levelId)) {
+    LevelData::ReportInvalidLevelId("Game::LoadLevel", levelId, {});
+    return;
+  }
   platform::EngineLog::Log("Game: loading the level " + levelId);
+  const IQVSyncManager* manager = QVSyncManager::Peek();
+  if (manager && manager->IsEnabled() && !manager->IsConnected()) {
+    Request_LoadWorldMap();
+    return;
+  }
+  PreSceneChange(true);
+  SetGameState(GameStateID::LoadingLevel);
+  platform::EngineLog::LogWarning("Load Level from XML Started: " + levelId);
+  m_nextLevelID = levelId;
+  const LevelData* data = LevelDataManager::Item(levelId);
+  const std::string text = data && data->IsAHomeArea ? "Script/Load_EnteringCamp"
+                           : levelId == Board::k_arcadiaLevelId ? "Script/Load_Entering_Arcadia"
+                                                                : "Script/Load_EnteringLevel";
+  FlushAndLoadScene(SceneID::Scene_Level, text);
 }
 
 void Game::Update_FinishLevelLoad() {
-  // Building the level joins with the level's loading; until then the request stays pending.
+  if (m_currentScene != SceneID::Scene_Level) return;
+  if (!LevelData::IsValidLevelId(m_nextLevelID) || !LevelDataManager::Item(m_nextLevelID)) {
+    ErrorReporting::RecordException("Update_FinishLevelLoad", "Level loading state machine is broken");
+    Request_LoadWorldMap(false);
+    return;
+  }
+  // The UI transition to the level's state has no panels to wait for in this build.
+  SceneChangeCleanup();
+  const Level::LoadResult result = Level::Load(m_nextLevelID);
+  m_mostRecentLevelID = m_nextLevelID;
+  SetGameState(GameStateID::InLevel);
+  if (result.level) {
+    InputManager::allowDrag = true;
+    platform::EngineLog::Log("Game: the level " + m_nextLevelID + " is built");
+    result.level->LoadComplete_StartPlaying();
+    result.level->ShowLevelStartTipAndStartMusic();
+    return;
+  }
+  SetLevel(nullptr);
+  ErrorReporting::RecordException("LoadLevelFailed", "Failed to load level", ErrorKeys{{"level_fail", m_nextLevelID}});
+  Request_LoadWorldMap(false);
+  // Only a save known not to fit the level (its format or its map version) is given up, after a
+  // backup; a map or build fault leaves it for the next try.
+  if (result.failure == LevelLoadFailure::SaveFormat || result.failure == LevelLoadFailure::SaveVersion) {
+    LevelData* data = LevelDataManager::Item(m_nextLevelID);
+    if (data && !data->IsAHomeArea && !data->IsEventLevel() && !data->IsDragonHouseLevel())
+      Level::DeleteSaveFileAndBackup(data);
+  }
 }
 
 void Game::Request_LoadWorldMap(bool saveState) {
-  SetGameState(GameStateID::LoadingWorldMap);
   platform::EngineLog::Log(std::string("Game: loading the world map") +
                            (saveState ? "" : " (the open level's state is not saved)"));
-  m_currentLevel.reset();
-  _isWaitingForFlushToLoadScene = true;
-  _didReceiveFlushToLoadLevel = false;
-  _loadSceneIdAfterFlush = SceneID::Scene_WorldMap;
-  _waitingForFlushLoadingText.clear();
-  StartRoutine(WaitThenFlushForScene());
+  PreSceneChange(saveState);
+  SetGameState(GameStateID::LoadingWorldMap);
+  FlushAndLoadScene(SceneID::Scene_WorldMap, "Script/Load_FlyingToWorldMap");
 }
 
-platform::Routine Game::WaitThenFlushForScene() {
+void Game::FlushAndLoadScene(SceneID sceneId, const std::string& loadText) {
+  if (_isWaitingForFlushToLoadScene) {
+    platform::EngineLog::Log("Game: a scene change waits for its flush already; " + ToString(sceneId) +
+                             " is not loaded");
+    return;
+  }
+  _isWaitingForFlushToLoadScene = true;
+  _didReceiveFlushToLoadLevel = false;
+  _loadSceneIdAfterFlush = sceneId;
+  _waitingForFlushLoadingText = loadText;
+  StartRoutine(WaitThenFlushForScene(sceneId));
+}
+
+platform::Routine Game::WaitThenFlushForScene(SceneID sceneId) {
   co_await platform::WaitForSeconds{0.02f};
-  // The save of the scene left behind joins with the scene saving; there is nothing to flush yet.
-  _didReceiveFlushToLoadLevel = true;
+  // A failed flush left the scene's save unwritten: it is recorded and tried once more, and the
+  // scene change goes on without counting it as saved.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    IQVSyncManager* manager = QVSyncManager::Peek();
+    if (!manager || !manager->IsEnabled()) break;
+    platform::Task<bool> flush = manager->Flush();
+    co_await platform::WaitUntil{[&flush] { return flush.IsCompleted(); }};
+    if (flush.IsCompletedSuccessfully() && flush.Result()) break;
+    ++m_failedFlushes;
+    ErrorReporting::RecordException("SceneChangeFlushFailed",
+                                    "The save flush before the scene change failed (attempt " +
+                                        std::to_string(attempt + 1) + ")");
+  }
+  if (sceneId != SceneID::Scene_Level) {
+    _didReceiveFlushToLoadLevel = true;
+    co_return;
+  }
+  ErrorReporting::LeaveBreadcrumb("Flush and load scene=" + ToString(sceneId) + ", level=" + m_nextLevelID);
+  if (!loadLevelBundles) {
+    OnLevelBundlesLoaded(true);
+    co_return;
+  }
+  loadLevelBundles(m_nextLevelID, [self = std::weak_ptr<Game*>(m_self)](bool loaded) {
+    const auto game = self.lock();
+    if (game && *game) (*game)->OnLevelBundlesLoaded(loaded);
+  });
+}
+
+void Game::OnLevelBundlesLoaded(bool loaded) {
+  ErrorReporting::LeaveBreadcrumb("LoadLevelBlocking " + m_nextLevelID + " done: " + (loaded ? "True" : "False"));
+  if (loaded) {
+    _didReceiveFlushToLoadLevel = true;
+    return;
+  }
+  _isWaitingForFlushToLoadScene = false;
+  _didFailToLoadOnlineLevel = true;
+  // The camp request joins with the camp's own return; both go back to a place without the level.
+  Request_LoadWorldMap();
 }
 
 void Game::LoadUnityScene(SceneID scene, const std::string& loadText) {
   const std::string name = ToString(scene);
+  if (_isLoadingLevel) {
+    platform::EngineLog::LogError("Tried to load a level while already loading a level! sceneId=" + name);
+    return;
+  }
+  ErrorReporting::LeaveBreadcrumb("Load scene: " + name);
+  _isLoadingLevel = true;
+  SetScene(SceneID::SCENE_SWITCH);
+  SceneExitCleanup();
   if (!engine().HasScene(name)) {
     // The place has no engine scene of its own in this build: the loader scene stays.
     platform::EngineLog::Log("Game: " + name + " has no scene of its own" +
                              (loadText.empty() ? std::string() : " (" + loadText + ")"));
-    m_previousScene = m_currentScene;
-    m_currentScene = scene;
+    _isLoadingLevel = false;
+    OnSceneLoaded(name);
     return;
   }
-  m_previousScene = m_currentScene;
-  m_currentScene = SceneID::SCENE_SWITCH;
   engine().LoadScene(name);
+  _isLoadingLevel = false;
+}
+
+void Game::SceneExitCleanup() {
+  m_systemEventManager.RaiseEvent(SystemEventType::SceneExit);
+}
+
+void Game::SetScene(SceneID scene) {
+  if (m_currentScene != SceneID::SCENE_SWITCH) m_previousScene = m_currentScene;
+  m_currentScene = scene;
+  ErrorReporting::RecordKey("scene_current", ToString(m_currentScene));
+  ErrorReporting::RecordKey("scene_prev", ToString(m_previousScene));
+}
+
+void Game::OnSceneLoaded(const std::string& name) {
+  if (name == "Scene__GameLoader") {
+    m_currentScene = SceneID::APP_LOADER;
+    SetScene(SceneID::GAME_LOADER);
+    return;
+  }
+  const auto scene = SceneFromName(name);
+  if (!scene) return;
+  SetScene(*scene);
+  if (!didFirstSceneLoad) {
+    didFirstSceneLoad = true;
+    LoadFunnelEvents::SendLoadEvent(LoadEventType::finish);
+  }
+  platform::EngineLog::Log("Scene finished loading: " + name + " with ID: " +
+                           std::to_string(static_cast<int>(*scene)));
 }
 
 void Game::Update_FinishLoadingWorldMap() {
@@ -310,11 +499,17 @@ void Game::Update_FinishLoadingWorldMap() {
   SceneChangeCleanup();
   platform::EngineLog::Log("*World Map Load Complete.*");
   SetGameState(GameStateID::WorldMap);
+  InputManager::allowDrag = true;
 }
 
 void Game::SceneChangeCleanup() {
   GameBoardHooks::OnSceneChanged();
   if (QVServices::HasTimerService()) QVServices::GetTimerService().RemoveAllListeners();
+  IsChangingScenes = false;
+  if (_didFailToLoadOnlineLevel) {
+    _didFailToLoadOnlineLevel = false;
+    platform::EngineLog::LogError("Game: the level's content could not be loaded (network error)");
+  }
 }
 
 void Game::SetLastSavedTime(std::int64_t unixSeconds) {

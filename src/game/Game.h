@@ -43,6 +43,9 @@ class Game final : public platform::Component, public ILoadingGameRoot {
     // The save database and the sync manager over it, opened once the services are up; none by
     // default (DefaultBoot opens the save storage's database).
     GameSaveSetup save;
+    // The level entered once the game data has loaded, in place of the loader's level-or-world
+    // decision; empty: the loader decides.
+    std::string startLevel;
   };
   // The services from <contentDir>/config/settings.json and the game's 65 load modules.
   static Boot DefaultBoot(std::filesystem::path contentDir);
@@ -110,6 +113,8 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   // The level being played; none outside levels.
   Level* CurrentLevel() const { return m_currentLevel.get(); }
   void SetLevel(std::unique_ptr<Level> level);
+  // Flushes that failed (each tried twice) since start.
+  int FailedFlushes() const { return m_failedFlushes; }
 
   SceneID CurrentScene() const { return m_currentScene; }
   SceneID PreviousScene() const { return m_previousScene; }
@@ -117,11 +122,26 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   // when the app config has no dragon pause.
   static inline bool CampAutonomyOn = true;
 
+  // The level to enter after start-up instead of the loader's decision; empty when none.
+  const std::string& StartLevel() const { return m_boot.startLevel; }
   // The level the player was in when the game last exited; empty when none.
   std::string GamePreviouslyExitedOnLevelID;
 
-  // Starts the scene change into the level.
+  // Starts the scene change into the level: saves the place left behind, waits 20 ms and for the
+  // save flush, swaps the scene and builds the level once the level scene is there.
   void LoadLevel(const std::string& levelId);
+  // Loading a level's required bundles before its scene swap; answers whether they loaded. None:
+  // every level's content is in the bundles loaded at start-up.
+  std::function<void(const std::string& levelId, std::function<void(bool)> done)> loadLevelBundles;
+  // Set by a reset: the level's save is deleted on leaving it (never a home area's).
+  bool DeleteCurrentLevel = false;
+  // From a scene-change request until the scene-change clean-up.
+  static inline bool IsChangingScenes = false;
+  // The application is quitting: the scene goes as a whole.
+  static inline bool IsShuttingDown = false;
+  const std::string& MostRecentLevelID() const { return m_mostRecentLevelID; }
+  // The level's state is saved (and the player data) when the scene is left.
+  void SaveCurrentSceneAndPlayerData(bool syncRemote);
   // Starts the scene change to the world map: waits 20 ms and for the save flush, then swaps the
   // scene; the world-map state follows once the new scene is there. saveState false leaves the
   // open level's state unsaved (it is broken).
@@ -160,6 +180,7 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   void LateUpdate() override;
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override { IsShuttingDown = true; }
 
  private:
   // The step QVServices runs once the game services are registered; false when it stopped on a
@@ -177,7 +198,18 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   void UpdateUploadCountdown();
   // Swaps the engine scene (the scene-loaded hook then sets the scene id).
   void LoadUnityScene(SceneID scene, const std::string& loadText);
-  platform::Routine WaitThenFlushForScene();
+  void PreSceneChange(bool saveState);
+  void TrySaveLevel_OrResetCompletedLevel(bool syncRemote);
+  void DeleteCurrentLevelNow(bool syncRemote);
+  // Waits 20 ms and for the save flush, then lets the next frame swap the scene; a second request
+  // while one waits is ignored.
+  void FlushAndLoadScene(SceneID sceneId, const std::string& loadText);
+  platform::Routine WaitThenFlushForScene(SceneID sceneId);
+  void OnLevelBundlesLoaded(bool loaded);
+  void SceneExitCleanup();
+  void SetScene(SceneID scene);
+  // The engine's scene-loaded hook.
+  void OnSceneLoaded(const std::string& name);
 
   static inline Game* s_instance = nullptr;
   static inline GameStateID s_gameState = GameStateID::GameLoad;
@@ -195,6 +227,12 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   // Scene change waiting for the save flush.
   bool _isWaitingForFlushToLoadScene = false;
   bool _didReceiveFlushToLoadLevel = false;
+  bool _didFailToLoadOnlineLevel = false;
+  bool _isLoadingLevel = false;
+  // A flush that failed was not saved: recorded, tried once more, and counted here.
+  int m_failedFlushes = 0;
+  std::string m_nextLevelID;
+  std::string m_mostRecentLevelID;
   SceneID _loadSceneIdAfterFlush = SceneID::SCENE_SWITCH;
   std::string _waitingForFlushLoadingText;
 

@@ -15,6 +15,7 @@
 #include "economy/WalletServices.h"
 #include "game/CurrencyStorageCalls.h"
 #include "game/Game.h"
+#include "game/GameLevelBoardServices.h"
 #include "game/InputManager.h"
 #include "game/MasterObjectMover.h"
 
@@ -37,6 +38,7 @@ void GameBoardHooks::Install() {
   GlobalsSceneUtils::InstallHooks(std::move(hooks));
   InstallWalletServices();
   CurrencyStorageCalls::Bind();
+  BoardServices::Install(std::make_shared<GameLevelBoardServices>());
 }
 
 void GameBoardHooks::InstallWalletServices() {

@@ -1,4 +1,5 @@
 #include "game/GameLoader.h"
+#include "save/facade/QVSaveLoad.h"
 
 #include <exception>
 #include <string_view>
@@ -99,6 +100,8 @@ void GameLoader::Awake() {
 }
 
 void GameLoader::Start() {
+  // From here on the game's scenes save.
+  QVSaveLoad::GameRecompiled_SAVE_DISABLED = false;
   LanguageManager::Initialize(engine());
   SetGameLoaderState(GameLoaderState::Services);
 }
@@ -170,6 +173,12 @@ void GameLoader::LoadLevelOrWorld() {
   Game* game = Game::Instance();
   if (!game) {
     platform::EngineLog::LogError("GameLoader: there is no game root to open a level or the world map");
+    return;
+  }
+  if (!game->StartLevel().empty()) {
+    platform::EngineLog::Log("GameLoader: entering the level " + game->StartLevel() + " (asked at start)");
+    LoadFunnelEvents::SendLoadEvent(LoadEventType::load_into_level);
+    game->LoadLevel(game->StartLevel());
     return;
   }
   ILevelOrWorldSources& sources = LevelOrWorldSources();

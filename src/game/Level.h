@@ -1,23 +1,202 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/RangeF.h"
+#include "core/Timer.h"
+#include "platform/engine/Math.h"
+#include "game/SaveData_Level.h"
+#include "save/facade/QVSaveLoad.h"
 
 namespace ashvale {
 
-// A level being played. For now its tuning values, written once by the global-variables load
-// (Globals::Init; empty or 0 until then), and the per-frame update the game root runs while the
-// game is in the level.
+class Board;
+class BoardLevel;
+class LevelData;
+class MapData;
+
+enum class LevelStateID : std::int32_t { NONE = 0, Playing = 1, Complete = 2, Defeat = 3, Resetting = 4 };
+enum class LevelCompleteStateID : std::int32_t {
+  NONE = 0,
+  PauseBeforeHealDeadLand = 1,
+  HealDeadLand = 2,
+  BringDeadThingsToLife = 3,
+  CreateLifeOnEmptyTiles = 4,
+  UnSummon = 5,
+  LevelWinBanner = 6,
+  PauseBeforeLevelStatsScreen = 7,
+  StarTally = 8,
+  TimeTally = 9,
+  PointsTally = 10,
+  BringHomeMenu = 11,
+  ReturnToWorldMap = 12,
+};
+enum class LevelDefeatedStateID : std::int32_t {
+  NONE = 0,
+  SummonOnslaught = 1,
+  ShowDefeatHeadline = 2,
+  CameraFade = 3,
+  ReturnToWorldMap = 4,
+};
+enum class ResettingStateID : std::int32_t { NONE = 0, StartReset = 1, PauseBeforeExit = 2, ResetAndExit = 3 };
+enum class SpecialStateID : std::int32_t { NONE = 0, ResetIsASuccess = 1 };
+
+const char* ToString(LevelStateID state);
+
+// What a level asks of the features around it that live outside the level flow: the dragon house,
+// the daily chests and quests, the music and the pause sources. Each hook does nothing (or answers
+// "no") until its feature installs it.
+struct LevelHooks {
+  // Dragon house: per-frame updates while playing in the camp and in a dragon-house area.
+  std::function<void()> dragonHouseUpdateCamp;
+  std::function<void()> dragonHouseUpdateDragonHouse;
+  // Daily chests and quests: the camp (any level) loaded, with the total dragon power.
+  std::function<void(std::int32_t totalDragonPower)> dailyOnCampLoaded;
+  // Music: start the level's track; fade it out (seconds).
+  std::function<void(std::int32_t trackIndex)> startMusic;
+  std::function<void(float seconds)> fadeOutMusic;
+  // Pause sources of the simulation: an advert or a dialog is showing.
+  std::function<bool()> advertPlaying;
+  std::function<bool()> anyDialogShowing;
+
+  static LevelHooks& Current();
+  static void Install(LevelHooks hooks);
+};
+
+// Why building a level failed.
+enum class LevelLoadFailure {
+  None,
+  UnknownLevel,  // the id is no valid level id or has no row in the level table
+  Map,           // the map resource is missing or does not parse
+  SaveFormat,    // the level's save file does not read as a level record
+  SaveVersion,   // the save was made for another map version of the level
+  Build,         // building the board threw
+};
+
+// The one loaded level or camp: built from its map and, when there is one, the level's save file;
+// owns the board's level-side state (state machine, points, play timers) and turns itself into the
+// level's save record. Created by Load when the level scene is there and registered as the game
+// root's current level; lives until the next scene change. Main thread only.
 class Level {
  public:
   static inline std::optional<RangeF> s_speedBonusPointsMutliplierRange;
   static inline float s_winDeadTileRestorePointsMult = 0.0f;
+  // True once any home-area level finished loading.
+  static inline bool UnlockedAnyCamps = false;
 
-  virtual ~Level() = default;
+  static constexpr float k_win_pauseBeforeHealDeadLand = 2.0f;
+  static constexpr float k_win_unsummonDelay = 1.0f;
+  static constexpr float k_resetDelayAfterUnsummon = 2.0f;
+  static constexpr float k_defeat_pauseBeforeDefeatBanner = 6.0f;
+  static constexpr const char* k_homeLevelId = "Level_Home";
 
-  // The level's per-frame step, run by the game root in the InLevel state only.
-  virtual void Update() {}
+  struct LoadResult {
+    Level* level = nullptr;  // owned by the game root once built
+    LevelLoadFailure failure = LevelLoadFailure::None;
+    std::string message;
+  };
+
+  virtual ~Level();
+
+  // Builds the level, registers it as the game root's current level and answers it; on failure the
+  // exception is recorded and the game root keeps no level.
+  static LoadResult Load(const std::string& name);
+  static bool IsHomeLevel(const std::string& name) { return name == k_homeLevelId; }
+  static std::string GetLevelResourceName(const std::string& name) { return "Levels/" + name; }
+  // Map names merged into the main map of the level.
+  static std::vector<std::string> GetAdditiveMapResourceNames(const std::string& name);
+  static std::string BackupID(const std::string& levelId) { return levelId + "_BACKUP"; }
+
+  // The save file (through the save engine's sync manager).
+  static bool LevelSaveFileExists(const std::string& levelId);
+  // The saved map version, -1 without a save.
+  static std::int32_t GetSaveFileMapVersion_IfSaveExists(const std::string& levelId);
+  static bool IsSaveFileMapVersionCurrent(const std::string& levelId);
+  // Clears the level's save file after copying it to its backup id; refuses protected levels (home
+  // areas, event and dragon-house levels).
+  static void DeleteSaveFileAndBackup(const LevelData* data);
+  // The camp save with 25 rows of fog needs the premium-land rows added in front.
+  static bool NeedsMigrationForPremiumLand(const std::string& levelId, const SaveData_Level* save);
+  static void MigrateCampForPremiumLand(const MapData& map, SaveData_Level& save);
+
+  const std::string& ID() const { return m_id; }
+  LevelData* Data() const { return m_data; }
+  bool IsHomeLevel() const { return IsHomeLevel(m_id); }
+  bool IsAHomeArea() const;
+  bool LoadComplete() const { return m_loadComplete; }
+  bool HasSaveFile() const { return LevelSaveFileExists(m_id); }
+
+  LevelStateID State() const { return m_state; }
+  LevelCompleteStateID CompletedState() const { return m_completedState; }
+  LevelDefeatedStateID DefeatedState() const { return m_defeatedState; }
+  ResettingStateID ResettingState() const { return m_resettingState; }
+  float PlayerTime() const { return m_playerTime.Time(); }
+  float SessionDuration() const { return m_sessionDuration.Time(); }
+  std::int32_t Points = 0;
+  bool RewardsSavedToFile = false;
+  bool LevelComplete = false;
+  // Seconds since the last auto-save.
+  float autoSaveElapsed = 0.0f;
+  bool ReloadIntoLevelAllowed() const { return !RewardsSavedToFile && !LevelComplete; }
+
+  // The per-frame step, run by the game root in the InLevel state only.
+  virtual void Update();
+  void SetState(LevelStateID state);
+  void SetSpecialState(SpecialStateID state) { m_specialStateID = state; }
+  void LoadComplete_StartPlaying();
+  bool ShouldSimulateLevel() const;
+  bool AllowGoalProgress() const;
+  void UpdatePointsCount(std::int32_t delta, bool isBonusPoints = false);
+  bool ShowLevelStartTipAndStartMusic();
+  void StartMusic();
+
+  // The level's save record.
+  SaveData_Level GetSaveDataObject() const;
+  // The records a level save writes (the level's own; its statistics join with the statistics).
+  QVSaveLoad::LevelRecords GetSaveRecords() const;
+  // Saves the level record through the save engine now (the auto-save).
+  void AutoSaveLevel();
+
+  Board* GetBoard() const { return m_board; }
+  // The screen point of a cell's centre through the main camera; none without a playing level or
+  // for a cell that is not on the board.
+  static std::optional<platform::Vector2> ScreenPointOfCell(std::int32_t x, std::int32_t y);
+  std::shared_ptr<BoardLevel> BoardView() const { return m_boardView; }
+
+ protected:
+  // A level without a board, for the game root's own tests.
+  Level() = default;
+
+ private:
+  Level(std::string name, LevelData* data);
+  void Build(const std::shared_ptr<MapData>& map, std::optional<SaveData_Level> save);
+  void InitWithSaveFileData(const SaveData_Level& save);
+  void Update_Playing(float dt);
+  void Update_Resetting(float dt);
+  void SetToUnsummonDelayState();
+  void LogState(const char* what) const;
+
+  std::string m_id;
+  LevelData* m_data = nullptr;
+  LevelStateID m_state = LevelStateID::NONE;
+  LevelCompleteStateID m_completedState = LevelCompleteStateID::NONE;
+  LevelDefeatedStateID m_defeatedState = LevelDefeatedStateID::NONE;
+  ResettingStateID m_resettingState = ResettingStateID::NONE;
+  SpecialStateID m_specialStateID = SpecialStateID::NONE;
+  Timer m_stateDelay{1.0f};
+  Timer m_playerTime{0.0f};
+  Timer m_sessionDuration{0.0f};
+  bool m_loadComplete = false;
+  bool m_startedMusic = false;
+  // The saved records of features outside this build, written back unchanged.
+  SaveData_Level m_carried;
+  Board* m_board = nullptr;
+  std::shared_ptr<BoardLevel> m_boardView;
 };
 
 }  // namespace ashvale

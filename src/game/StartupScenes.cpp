@@ -4,6 +4,7 @@
 
 #include "game/AppLoader.h"
 #include "game/GameLoader.h"
+#include "game/LevelSceneTemplates.h"
 #include "game/SetDoNotDestroy.h"
 #include "platform/engine/Engine.h"
 #include "ui/ModalGeneric1Button.h"
@@ -17,6 +18,9 @@ void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
                        [](platform::Engine& e) { e.CreateGameObject("AppLoader")->AddComponent<AppLoader>(); });
   engine.RegisterScene(kGameLoaderScene,
                        [boot = std::move(boot)](platform::Engine& e) { BuildGameLoaderScene(e, boot); });
+  // The places the game moves between: a level (its board is built by the level) and the world map.
+  engine.RegisterScene("Scene_Level", [](platform::Engine& e) { LevelSceneTemplates::BuildLevelScene(e); });
+  engine.RegisterScene("Scene_WorldMap", [](platform::Engine&) {});
   Modal_ForceUpdate::RegisterTemplate(engine);
   ModalGeneric1Button::RegisterTemplate(engine);
 }

@@ -4,12 +4,17 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
 
 #include "core/Globals.h"
 #include "game/Game.h"
+#include "game/Level.h"
+#include "platform/engine/TouchScript.h"
 #include "game/StartupScenes.h"
 #include "host/HostContent.h"
 #include "platform/engine/Engine.h"
@@ -30,7 +35,9 @@ static_assert(std::string_view(kFirstScene) == ashvale::StartupScenes::kAppLoade
 void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The first scene (AppLoader) and the loader scene, whose game root boots the services and the
   // game-data load from the content folder.
-  ashvale::StartupScenes::Register(engine, ashvale::Game::DefaultBoot(options.contentDir));
+  ashvale::Game::Boot boot = ashvale::Game::DefaultBoot(options.contentDir);
+  boot.startLevel = options.level;
+  ashvale::StartupScenes::Register(engine, std::move(boot));
 }
 
 }  // namespace
@@ -81,6 +88,25 @@ int RunHost(const HostOptions& options) {
   platform::EngineLog::Log("Host: data " + options.dataDir.string() + ", content " + options.contentDir.string() +
                            (options.seed ? ", seed " + std::to_string(*options.seed) : std::string()));
 
+  std::optional<platform::TouchScriptPlayer> touches;
+  if (!options.touchScript.empty()) {
+    std::ifstream in(options.touchScript, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    platform::TouchScriptParseResult parsed = platform::ParseTouchScript(text.str());
+    if (!in || !parsed.script) {
+      platform::EngineLog::LogError("Host: the touch script " + options.touchScript.string() + " cannot be used: " +
+                                    (in ? parsed.message : std::string("it cannot be read")));
+      return 1;
+    }
+    touches.emplace(
+        std::move(*parsed.script), [](int x, int y) { return ashvale::Level::ScreenPointOfCell(x, y); },
+        [] {
+          const ashvale::Game* game = ashvale::Game::Instance();
+          return game && game->CurrentLevel() && game->CurrentLevel()->State() == ashvale::LevelStateID::Playing;
+        });
+  }
+
   s_stopRequested = false;
   auto previousInt = std::signal(SIGINT, OnSignal);
   auto previousTerm = std::signal(SIGTERM, OnSignal);
@@ -106,6 +132,7 @@ int RunHost(const HostOptions& options) {
       delta = std::chrono::duration<double>(now - last).count();
       last = now;
     }
+    if (touches) touches->Feed(engine.input(), delta);
     engine.Advance(delta);
     ++frame;
   }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <ostream>
 
 namespace ashvale::host {
@@ -21,6 +22,10 @@ struct HostOptions {
   bool contentNetwork = false;
   std::optional<std::uint32_t> seed;
   bool echoLog = true;
+  // The level entered after start-up; empty: the loader's level-or-world decision.
+  std::string level;
+  // A file of timed touches played by the touch device once a level is entered; empty: none.
+  std::filesystem::path touchScript;
 };
 
 // The per-user data folder: $XDG_DATA_HOME/ashvale, else ~/.local/share/ashvale.

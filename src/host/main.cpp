@@ -29,6 +29,10 @@ int main(int argc, char** argv) {
                "Fetch asset maps and bundles from the configured content network");
   auto* seedOption = cli.add_option("--seed", seed, "Seed of the game's random generator");
   cli.add_flag("--quiet", quiet, "Do not echo the log to stderr");
+  std::string touchScript;
+  cli.add_option("--level", options.level, "Enter this level after start-up (default: the loader decides)");
+  cli.add_option("--script", touchScript, "Play this file of timed touches once a level is entered")
+      ->check(CLI::ExistingFile);
   cli.add_flag("--self-test", selfTest, "Run the sync-object self-test, print its lines and exit (0: all passed)");
   CLI11_PARSE(cli, argc, argv);
 
@@ -41,5 +45,6 @@ int main(int argc, char** argv) {
   options.contentDir = contentDir;
   options.packagedDir = packagedDir;
   options.echoLog = !quiet;
+  options.touchScript = touchScript;
   return ashvale::host::RunHost(options);
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace platform {
+class Engine;
+}
+
+namespace ashvale {
+
+class MapData;
+
+// The templates a level's board makes its scene objects from: a cell for every ground tile of the
+// map, a board object for every object definition, and the board's decorations, highlights, orbs and
+// effects as plain scene objects (this build draws nothing). A template the engine has already is
+// kept.
+class LevelSceneTemplates {
+ public:
+  static void RegisterFor(platform::Engine& engine, const MapData& map);
+  // The level scene's objects: the main camera over the board.
+  static void BuildLevelScene(platform::Engine& engine);
+};
+
+}  // namespace ashvale

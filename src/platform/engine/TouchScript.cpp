@@ -1,0 +1,81 @@
+#include "platform/engine/TouchScript.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "platform/engine/EngineLog.h"
+
+namespace platform {
+
+TouchScriptParseResult ParseTouchScript(std::string_view text) {
+  TouchScriptParseResult result;
+  TouchScript script;
+  std::istringstream lines{std::string(text)};
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    TouchScript::Step step;
+    std::string action;
+    if (!(words >> step.time)) {
+      if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+      result.message = "line " + std::to_string(number) + ": no time";
+      return result;
+    }
+    if (!(words >> action >> step.fingerId) || step.time < 0.0 || step.fingerId < 0) {
+      result.message = "line " + std::to_string(number) + ": expected <seconds> <action> <finger>";
+      return result;
+    }
+    if (action == "press" || action == "move") {
+      step.phase = action == "press" ? TouchPhase::Began : TouchPhase::Moved;
+      if (!(words >> step.cellX >> step.cellY)) {
+        result.message = "line " + std::to_string(number) + ": " + action + " needs a cell x y";
+        return result;
+      }
+    } else if (action == "release") {
+      step.phase = TouchPhase::Ended;
+    } else {
+      result.message = "line " + std::to_string(number) + ": unknown action " + action;
+      return result;
+    }
+    script.steps.push_back(step);
+  }
+  std::stable_sort(script.steps.begin(), script.steps.end(),
+                   [](const TouchScript::Step& a, const TouchScript::Step& b) { return a.time < b.time; });
+  result.script = std::move(script);
+  return result;
+}
+
+void TouchScriptPlayer::Feed(Input& input, double dt) {
+  if (Done()) return;
+  if (!m_started) {
+    if (!m_cellToScreen || !m_ready || !m_ready()) return;
+    m_started = true;
+    m_clock = 0.0;
+    EngineLog::Log("Touch script: started (" + std::to_string(m_script.steps.size()) + " steps)");
+  } else {
+    m_clock += dt;
+  }
+  while (!Done() && m_script.steps[m_next].time <= m_clock) {
+    const TouchScript::Step& step = m_script.steps[m_next++];
+    if (step.phase == TouchPhase::Ended) {
+      input.Release(step.fingerId);
+      continue;
+    }
+    const std::optional<Vector2> point = m_cellToScreen(step.cellX, step.cellY);
+    if (!point) {
+      EngineLog::LogWarning("Touch script: the cell " + std::to_string(step.cellX) + "," +
+                            std::to_string(step.cellY) + " is not on the board; the step is skipped");
+      continue;
+    }
+    if (step.phase == TouchPhase::Began) {
+      input.PressAt(step.fingerId, *point);
+    } else {
+      input.MoveTo(step.fingerId, *point);
+    }
+  }
+}
+
+}  // namespace platform

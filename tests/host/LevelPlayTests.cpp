@@ -1,0 +1,96 @@
+// The camp played by the program itself, as separate processes on one data folder: the first start
+// builds the camp fresh from its map, the content's touch script merges three flowers, and after
+// more than 300 s of frame time the level saves itself; the second start builds the camp from that
+// save, with the same board and objects.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+class LevelPlay : public ::testing::Test {
+ protected:
+  ~LevelPlay() override { std::filesystem::remove_all(m_dir); }
+
+  // One start of the program in the camp; its log goes to <name>.log. 0.1 s a frame.
+  int Start(const std::string& name, int frames, const std::string& extra = {}) {
+    std::filesystem::create_directories(m_dir);
+    const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
+                                " --dt 0.1 --level Level_Home --data-dir '" + (m_dir / "data").string() +
+                                "' --content '" + ASHVALE_CONTENT_DIR + "' " + extra + " > '" +
+                                (m_dir / (name + ".log")).string() + "' 2>&1";
+    return std::system(command.c_str());
+  }
+  std::string Log(const std::string& name) const { return ReadText(m_dir / (name + ".log")); }
+
+  // The camp's save file in the save database (through ashvale-save).
+  nlohmann::json CampFile() {
+    const std::filesystem::path out = m_dir / "rows.txt";
+    const std::string command = std::string("'") + ASHVALE_SAVE_EXECUTABLE + "' --data-dir '" +
+                                (m_dir / "data").string() + "' rows > '" + out.string() + "' 2>&1";
+    if (std::system(command.c_str()) != 0) return {};
+    std::istringstream rows(ReadText(out));
+    std::string line;
+    while (std::getline(rows, line))
+      if (line.rfind("Level_Home\t", 0) == 0) return nlohmann::json::parse(line.substr(11));
+    return {};
+  }
+
+  const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-level");
+};
+
+TEST_F(LevelPlay, TheCampIsPlayedAutoSavedAndBuiltAgainFromItsSaveInANewProcess) {
+  // About 3 s of start-up, then more than 300 s in the camp.
+  ASSERT_EQ(Start("first", 3150, "--script '" + std::string(ASHVALE_CONTENT_DIR) + "/Scripts/camp_merge.touch'"), 0)
+      << Log("first");
+  const std::string first = Log("first");
+  EXPECT_EQ(Count(first, "Level Level_Home: built fresh from its map"), 1u) << first;
+  EXPECT_EQ(Count(first, "Level Level_Home: state Playing (play starts)"), 1u);
+  EXPECT_EQ(Count(first, "Level Level_Home: Dreamflower_1 merged"), 1u) << first;
+  EXPECT_EQ(Count(first, "Level: auto-save of Level_Home"), 1u) << first;
+  EXPECT_EQ(Count(first, "[Error]"), 0u) << first;
+
+  const nlohmann::json saved = CampFile();
+  ASSERT_TRUE(saved.is_object()) << "the camp's file is in the save database";
+  const std::string objects = saved["2"].dump();
+  EXPECT_EQ(Count(objects, "\"Dreamflower_1\""), 0u) << "the three flowers merged";
+  EXPECT_EQ(Count(objects, "\"Dreamflower_2\""), 2u) << "the camp's own and the merge's";
+
+  // The second start builds the camp from that save and, 300 s later, saves it again: the same
+  // board and the same objects (the play time goes on).
+  ASSERT_EQ(Start("second", 3150), 0) << Log("second");
+  const std::string second = Log("second");
+  EXPECT_EQ(Count(second, "Level Level_Home: built from its save (" + std::to_string(saved["2"].size()) + " objects)"),
+            1u)
+      << second;
+  EXPECT_EQ(Count(second, "merged"), 0u);
+  EXPECT_EQ(Count(second, "[Error]"), 0u) << second;
+  const nlohmann::json again = CampFile();
+  ASSERT_TRUE(again.is_object());
+  EXPECT_EQ(again["1"], saved["1"]) << "the board";
+  EXPECT_EQ(again["2"], saved["2"]) << "the objects";
+  EXPECT_GT(again["5"]["0"].get<double>(), saved["5"]["0"].get<double>()) << "the play time counts on";
+}
+
+}  // namespace
