@@ -371,12 +371,12 @@ std::string Board::LevelDyingParticleKey() const {
 
 void Board::TryAddLevelDyingVFX() {
   if (k_tilesLeftAtWhichToAddLevelDyingVFX < m_livingCells.Count()) return;
-  BoardServices::Current().AddLoopedParticlesAt(k_levelDyingEffect, CentralParticleLocator(), LevelDyingParticleKey());
+  Context().Services().AddLoopedParticlesAt(k_levelDyingEffect, CentralParticleLocator(), LevelDyingParticleKey());
 }
 
 void Board::TryRemoveLevelDyingVFX() {
   if (k_tilesLeftAtWhichToAddLevelDyingVFX < m_livingCells.Count()) return;
-  BoardServices::Current().RemoveLoopedParticles(k_levelDyingEffect, LevelDyingParticleKey());
+  Context().Services().RemoveLoopedParticles(k_levelDyingEffect, LevelDyingParticleKey());
 }
 
 }  // namespace ashvale

@@ -45,7 +45,7 @@ void DrawnObject::RestoreCustomLootBundle(const SaveData_DrawnObject& saveData) 
 
 void DrawnObject::MarkCustomLootRewardFromLabel(const std::string& labelText) {
   if (!m_customLootBundle) return;
-  const BoardServices& services = BoardServices::Current();
+  const BoardServices& services = Board::SceneContext().Services();
   if (labelText == services.LocalisedTerm(k_levelOrbRewardsTerm) || labelText == k_eventOrbRewardsLabel)
     m_customLootBundle->IsLevelReward = true;
   if (labelText == services.LocalisedTerm(k_seasonRewardsLabel) || labelText == k_seasonRewardsLabel)

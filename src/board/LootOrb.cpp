@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
@@ -106,7 +108,7 @@ LootOrb* LootOrb::CreateFromInstance(DrawnObject& object, OrbSound sound, LootOr
   // The object is kept whole, with its state, so opening the orb rebuilds it as it was.
   orb->AddTreasure(object.GetSaveDataObject());
   BoardPrefabs::CreateFromPrefabAt(k_openParticlesTemplateName, position);
-  if (sound == OrbSound::Play) BoardServices::Current().PlaySoundAt(BoardSoundId::SFX_OpenLootOrb, nullptr, position);
+  if (sound == OrbSound::Play) Board::SceneContext().Services().PlaySoundAt(BoardSoundId::SFX_OpenLootOrb, nullptr, position);
   return orb;
 }
 

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "assets/PrefabDB.h"
+#include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/DiscoveryChain.h"
 #include "board/EnhancedChestValueAB.h"
 #include "board/MatchDataSettings.h"
@@ -447,12 +449,12 @@ void MatchObjectDefinition::ClearAllDefinitions() {
 void MatchObjectDefinition::SetDiscoveryState(DiscoveryItemStateID state) {
   if (state == m_discoveryState) return;
   m_discoveryState = state;
-  const MatchGameContext& game = MatchGameContext::Current();
+  const MatchGameContext& game = Board::SceneContext().Game();
   if (game.itemDiscovered) game.itemDiscovered(*this);
 }
 
 bool MatchObjectDefinition::GetIsSellable() const {
-  const MatchGameContext& game = MatchGameContext::Current();
+  const MatchGameContext& game = Board::SceneContext().Game();
   if (IsDeadThing && game.CurrentLevelIsALevel()) return false;
   if (!game.InADragonHouseArea()) {
     const std::int32_t value = game.InAnEventArea() ? m_eventBaseSellValue : SellValue;
@@ -464,7 +466,7 @@ bool MatchObjectDefinition::GetIsSellable() const {
 
 std::int32_t MatchObjectDefinition::GetSellValue() const {
   if (!GetIsSellable()) return 0;
-  return MatchGameContext::Current().InAnEventArea() ? m_eventBaseSellValue : SellValue;
+  return Board::SceneContext().Game().InAnEventArea() ? m_eventBaseSellValue : SellValue;
 }
 
 float MatchObjectDefinition::GetDupeChance(bool isEvent) const {
@@ -589,7 +591,7 @@ std::string MatchObjectDefinition::DescriptionShort_Base() const {
     term = kWakeTestDescription;
   std::string text = settings.Localize(term);
 
-  const MatchGameContext& context = MatchGameContext::Current();
+  const MatchGameContext& context = Board::SceneContext().Game();
   if (!context.eventActivateRewardValue) return text;
   const std::optional<std::int32_t> reward = context.eventActivateRewardValue(*this);
   if (!reward || *reward < 1) return text;
@@ -653,7 +655,7 @@ std::shared_ptr<LootTable> MatchObjectDefinition::OnDefeated_Loot2() const {
 std::int32_t MatchObjectDefinition::FlyByGemCostOf(FlyByGemCost kind, std::int32_t baseCost) const {
   const auto round = [](double value) { return RoundHalfToEven(static_cast<float>(value)); };
   std::int32_t cost = baseCost;
-  const MatchGameContext& context = MatchGameContext::Current();
+  const MatchGameContext& context = Board::SceneContext().Game();
   if (IsEgg && context.flyByPermaIncreaseCost) {
     if (const std::optional<double> shopCost = context.flyByPermaIncreaseCost(*this)) cost = round(*shopCost);
   }

@@ -6,6 +6,8 @@
 
 #include "app/AshvaleAppConfig.h"
 #include "app/IPurchaseLimitService.h"
+#include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardServices.h"
 #include "board/CategoryID.h"
 #include "board/Component_OnTapBehavior.h"
@@ -153,7 +155,7 @@ void OnTapBehaviorDefinition::ReadRow(const ExcelRowData& row, const MatchObject
       UseLootOrb = cell != nullptr && cell->Bool();
     }
   }
-  if (Set(row, c.BonusList)) BonusLootList = TapServices::Current().FindLootList(Text(row, c.BonusList));
+  if (Set(row, c.BonusList)) BonusLootList = Board::SceneContext().Taps().FindLootList(Text(row, c.BonusList));
   if (Set(row, c.BonusLoot)) {
     _bonusLootRef = Text(row, c.BonusLoot);
     BonusLootCount_Range = Range(row, c.BonusLootCount);
@@ -219,7 +221,7 @@ void OnTapBehaviorDefinition::ActivateTapBehavior(DrawnObject& objectTapped) {
     objectTapped.RefreshShrinkScaleFromTapOrHarvest();
   }
   component->Tap();
-  TapServices::Current().UpdateInfoBarActionButtonState();
+  Board::SceneContext().Taps().UpdateInfoBarActionButtonState();
 }
 
 bool OnTapBehaviorDefinition::ExpireStalePayment() {
@@ -251,7 +253,7 @@ void OnTapBehaviorDefinition::TryCollectTapPayment(DrawnObject& objectTapped) {
     return;
   }
 
-  TapServices& services = TapServices::Current();
+  TapServices& services = Board::SceneContext().Taps();
   IPurchaseLimitService* limits = services.PurchaseLimitService();
   if (limits == nullptr || limits->IsBusy()) {
     _processingTapCollection = false;
@@ -291,7 +293,7 @@ void OnTapBehaviorDefinition::ShowCollectTapPaymentConfirmation(DrawnObject& obj
                                                                 std::string_view extraBody) {
   _processingTapCollection = false;
   m_paymentRequestId = 0;
-  const BoardServices& board = BoardServices::Current();
+  const BoardServices& board = Board::SceneContext().Services();
   const MatchObjectDefinition* definition = objectTapped.Definition();
   TapPurchaseConfirmation confirmation;
   confirmation.body = board.LocalisedTerm(kConfirmUnlockBodyTerm);
@@ -302,7 +304,7 @@ void OnTapBehaviorDefinition::ShowCollectTapPaymentConfirmation(DrawnObject& obj
   confirmation.cost = OnTapGemCost;
   confirmation.focus = definition;
   confirmation.onConfirm = std::move(onConfirm);
-  TapServices::Current().ShowPurchaseConfirmation(confirmation);
+  Board::SceneContext().Taps().ShowPurchaseConfirmation(confirmation);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -323,7 +325,7 @@ void OnTapBehaviorDefinition::AddLootPrefabNameList(const TapLootList& list, std
 
 void OnTapBehaviorDefinition::AddLootPrefabNameTable(std::string_view table, std::vector<std::string>& result,
                                                      float /*baseProbability*/) {
-  for (std::string& name : TapServices::Current().LootTablePrefabNames(table)) result.push_back(std::move(name));
+  for (std::string& name : Board::SceneContext().Taps().LootTablePrefabNames(table)) result.push_back(std::move(name));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -111,7 +111,7 @@ void TapsLeft_Visualizer::ShowIcon(int slot) {
   DrawnIcons[static_cast<std::size_t>(slot)] = true;
   icon->Root().SetActive(true);
   ObjectAnim::PlayNewObjectAppear(*icon, ObjectAnim::ResetScaleFirst::No);
-  BoardServices::Current().PlaySoundAt(BoardSoundId::SFX_ObjectGrowsOrMiscAppears, &icon->gameObject(),
+  Board::SceneContext().Services().PlaySoundAt(BoardSoundId::SFX_ObjectGrowsOrMiscAppears, &icon->gameObject(),
                                        icon->Root().transform().position());
 }
 

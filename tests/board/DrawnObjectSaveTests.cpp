@@ -458,7 +458,7 @@ TEST_F(DrawnObjectSaveTest, RetiredEventTemplatesLoadAsTheirSuccessorsInHomeArea
 
   MatchGameContext context;
   context.inAHomeArea = [] { return true; };
-  MatchGameContext::Install(context);
+  InstallGameContext(context);
   SaveData_DrawnObject home = record;
   home.m_guid = 41;
   DrawnObject* coin = DrawnObject::LoadFromSave_Entity(&home, DrawnObject::FromInstanceLoot::No);

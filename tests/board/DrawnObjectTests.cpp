@@ -208,7 +208,7 @@ class LevelEggTest : public DrawnObjectFixture {
     MatchGameContext context;
     context.inAHomeArea = [home] { return home; };
     context.inAnEventArea = [event] { return event; };
-    MatchGameContext::Install(context);
+    InstallGameContext(context);
   }
 
   std::string Resolve() {

@@ -84,11 +84,9 @@ class MergeFixture : public DrawnObjectFixture {
     DrawnObjectFixture::SetUp();
     game = std::make_shared<MergeGameServices>();
     services = game;
-    BoardServices::Install(game);
+    InstallServices(game);
     merge = std::make_shared<RecordingMergeServices>();
-    auto context = std::make_shared<BoardContext>();
-    context->merge = merge;
-    board->SetContext(context);
+    ChangeContext(*board, [this](BoardContext& context) { context.merge = merge; });
     ChainMatchInfo::ClearAll();
     // Objects made while the level is loaded take no cells by themselves.
     game->loadComplete = true;
