@@ -14,7 +14,7 @@
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "board/MapData.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/MetaCell.h"
 #include "board/TiledTile.h"
 #include "platform/engine/Engine.h"

@@ -13,7 +13,7 @@
 #include "board/BoardContext.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "platform/engine/Engine.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "board/Data_Object_Definitions.h"
+#include "board/data/Data_Object_Definitions.h"
 #include "board/MapData.h"
-#include "board/SaveData_Board.h"
-#include "board/SheetOverrideData.h"
+#include "board/data/SaveData_Board.h"
+#include "board/data/SheetOverrideData.h"
 #include "board/TiledTileset.h"
 #include "core/CompressUtils.h"
 #include "core/ExcelTextDataObject.h"

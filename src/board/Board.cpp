@@ -10,7 +10,7 @@
 #include "board/BoardServices.h"
 #include "board/Component_FilledWithDeath.h"
 #include "board/MapData.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/TiledTile.h"
 #include "core/Globals.h"
 #include "platform/engine/Engine.h"

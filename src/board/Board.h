@@ -16,8 +16,8 @@
 #include "board/IntCoordinate2D.h"
 #include "board/MapTileLayerID.h"
 #include "board/MetaCell.h"
-#include "board/SaveData_Board.h"
-#include "board/SaveData_DrawnObject.h"
+#include "board/data/SaveData_Board.h"
+#include "board/data/SaveData_DrawnObject.h"
 #include "core/Singleton.h"
 #include "platform/engine/Math.h"
 

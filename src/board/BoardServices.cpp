@@ -3,7 +3,7 @@
 #include "board/BoardActionSink.h"
 #include "board/DrawnObject.h"
 #include "board/LootTableDrop.h"
-#include "board/MatchDataSettings.h"
+#include "board/data/MatchDataSettings.h"
 #include "board/ObjectAnim.h"
 #include "board/ObjectTween.h"
 #include "platform/engine/Camera.h"

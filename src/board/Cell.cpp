@@ -13,7 +13,7 @@
 #include "board/Component_KeyObject.h"
 #include "board/DeadLevel.h"
 #include "board/DrawnObject.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/TiledTile.h"
 #include "core/Globals.h"
 #include "platform/engine/Engine.h"

@@ -16,7 +16,7 @@
 #include "board/ChainMatchInfo.h"
 #include "board/Component_FilledWithDeath.h"
 #include "board/MatchGameContext.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/DebugSwitches.h"
 #include "core/Globals.h"
 #include "core/StringExtensions.h"

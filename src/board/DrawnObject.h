@@ -10,14 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "board/CategoryID.h"
+#include "board/data/CategoryID.h"
 #include "board/DeathReasonID.h"
 #include "board/DragAndDropTypes.h"
 #include "board/ItemSource.h"
 #include "board/LootOrb.h"
 #include "board/MatchStateID.h"
 #include "board/MetaCell.h"
-#include "board/SaveData_DrawnObject.h"
+#include "board/data/SaveData_DrawnObject.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/TimeStamp.h"
 #include "core/Timer.h"

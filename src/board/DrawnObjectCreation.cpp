@@ -14,7 +14,7 @@
 #include "board/DrawnObject.h"
 #include "board/DrawnObjectManager.h"
 #include "board/LootOrb.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/MetaCell.h"
 #include "board/ObjectAnim.h"
 #include "board/ObjectPlacement.h"

@@ -21,7 +21,7 @@
 #include "board/IDragAndDropDriver.h"
 #include "board/LootOrb.h"
 #include "board/MatchGameContext.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/MetaCell.h"
 #include "board/ObjectAnim.h"
 #include "board/ObjectPlacement.h"

@@ -10,11 +10,11 @@
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
 #include "board/LootOrb.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/ObjectAnim.h"
 #include "board/ObjectPlacement.h"
 #include "board/PlacementServices.h"
-#include "board/SaveData_DrawnObject.h"
+#include "board/data/SaveData_DrawnObject.h"
 #include "platform/engine/GameObject.h"
 
 namespace ashvale {

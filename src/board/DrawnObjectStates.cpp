@@ -15,7 +15,7 @@
 #include "board/Component_KeyObject.h"
 #include "board/DrawnObject.h"
 #include "board/DropTargetInfo.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/DebugSwitches.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"

@@ -7,8 +7,8 @@
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
-#include "board/MatchObjectDefinition.h"
-#include "board/SaveData_DrawnObject.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "board/data/SaveData_DrawnObject.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 

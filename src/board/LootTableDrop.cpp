@@ -10,7 +10,7 @@
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "board/ItemSource.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/ObjectPlacement.h"
 #include "economy/LootTable.h"
 #include "platform/engine/GameObject.h"

@@ -19,7 +19,7 @@
 #include "board/DrawnObject.h"
 #include "board/LootOrb.h"
 #include "board/MatchGameContext.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/MergeServices.h"
 #include "board/ObjectAnim.h"
 #include "board/ObjectPlacement.h"

@@ -11,8 +11,8 @@
 #include "board/CloudDungeon.h"
 #include "board/Component_KeyObject.h"
 #include "board/FogMap.h"
-#include "board/SaveData_Board.h"
-#include "board/SaveData_FogMap.h"
+#include "board/data/SaveData_Board.h"
+#include "board/data/SaveData_FogMap.h"
 
 namespace ashvale::board_test {
 namespace {

@@ -11,9 +11,9 @@
 #include "DrawnObjectTestSupport.h"
 #include "MapTestSupport.h"
 #include "board/Component_FilledWithDeath.h"
-#include "board/MatchObjectDefinition.h"
-#include "board/MatchRecipe.h"
-#include "board/SaveData_DrawnObject.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "board/data/MatchRecipe.h"
+#include "board/data/SaveData_DrawnObject.h"
 #include "save/QVSyncObject.h"
 #include "save/QVSyncUtils.h"
 

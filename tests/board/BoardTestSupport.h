@@ -17,7 +17,7 @@
 #include "board/DeadLevel.h"
 #include "board/DrawnObject.h"
 #include "board/MapData.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/TapServices.h"
 #include "board/TiledTile.h"
 #include "platform/engine/Engine.h"

@@ -14,8 +14,8 @@
 
 #include "DrawnObjectTestSupport.h"
 #include "MapTestSupport.h"
-#include "board/MatchObjectDefinition.h"
-#include "board/MatchRecipe.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "board/data/MatchRecipe.h"
 
 namespace ashvale::board_test {
 namespace {

@@ -13,7 +13,7 @@
 #include "MatchDataTestSheets.h"
 #include "board/DrawnObject.h"
 #include "board/LootOrb.h"
-#include "board/MatchRecipe.h"
+#include "board/data/MatchRecipe.h"
 #include "board/MetaCell.h"
 
 namespace ashvale::board_test {

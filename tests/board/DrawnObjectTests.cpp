@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "DrawnObjectTestSupport.h"
-#include "board/CategoryID.h"
+#include "board/data/CategoryID.h"
 #include "board/MatchGameContext.h"
 
 namespace ashvale::board_test {

@@ -14,7 +14,7 @@
 #include "board/BoardContext.h"
 #include "board/BoardServices.h"
 #include "board/LootTableDrop.h"
-#include "board/MatchOutput.h"
+#include "board/data/MatchOutput.h"
 #include "board/TapServices.h"
 #include "economy/LootListDefinition.h"
 #include "economy/LootTable.h"

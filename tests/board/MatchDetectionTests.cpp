@@ -11,7 +11,7 @@
 #include "MergeTestSupport.h"
 #include "board/MergePreferencesUtils.h"
 #include "board/ObjectTween.h"
-#include "board/OnTapBehaviorDefinition.h"
+#include "board/data/OnTapBehaviorDefinition.h"
 #include "economy/Currencies.h"
 
 namespace ashvale::board_test {

@@ -13,7 +13,7 @@
 #include "board/AVUtils.h"
 #include "board/EnhancedChestValueAB.h"
 #include "board/MergePreferencesUtils.h"
-#include "board/SheetOverrideData.h"
+#include "board/data/SheetOverrideData.h"
 #include "core/ErrorReporting.h"
 #include "economy/LootListDefinition.h"
 #include "economy/LootTable.h"

@@ -18,7 +18,7 @@
 #include "board/BoardActionSink.h"
 #include "board/BoardContext.h"
 #include "board/ChainMatchInfo.h"
-#include "board/Data_Combos.h"
+#include "board/data/Data_Combos.h"
 #include "board/MergeServices.h"
 #include "board/MetaCell.h"
 #include "core/DebugSwitches.h"

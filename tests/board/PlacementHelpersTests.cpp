@@ -17,7 +17,7 @@
 #include "board/Component_RotatesWithMovement.h"
 #include "board/ObjectAnim.h"
 #include "board/ObjectTween.h"
-#include "board/OnTapBehaviorDefinition.h"
+#include "board/data/OnTapBehaviorDefinition.h"
 #include "board/ShadowCompanion.h"
 #include "board/TapServices.h"
 #include "board/TapsLeft_Visualizer.h"

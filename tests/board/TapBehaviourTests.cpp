@@ -12,7 +12,7 @@
 
 #include "MatchDataTestSheets.h"
 #include "TapTestSupport.h"
-#include "board/Data_Object_Definitions.h"
+#include "board/data/Data_Object_Definitions.h"
 #include "core/ExcelRowData.h"
 
 namespace ashvale::board_test {

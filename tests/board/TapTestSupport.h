@@ -18,7 +18,7 @@
 #include "app/IPurchaseLimitService.h"
 #include "board/Component_OnTapBehavior.h"
 #include "board/MatchGameContext.h"
-#include "board/OnTapBehaviorDefinition.h"
+#include "board/data/OnTapBehaviorDefinition.h"
 #include "board/TapServices.h"
 #include "economy/Currencies.h"
 #include "core/Globals.h"

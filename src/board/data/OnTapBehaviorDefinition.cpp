@@ -1,4 +1,4 @@
-#include "board/OnTapBehaviorDefinition.h"
+#include "board/data/OnTapBehaviorDefinition.h"
 
 #include <cmath>
 #include <map>
@@ -9,11 +9,11 @@
 #include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/BoardServices.h"
-#include "board/CategoryID.h"
+#include "board/data/CategoryID.h"
 #include "board/Component_OnTapBehavior.h"
-#include "board/Data_Object_Definitions.h"
+#include "board/data/Data_Object_Definitions.h"
 #include "board/DrawnObject.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/ExcelRowData.h"
 #include "core/Globals.h"
 #include "platform/engine/Engine.h"

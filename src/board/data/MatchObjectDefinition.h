@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "board/CategoryID.h"
-#include "board/CustomCallTable.h"
-#include "board/Data_Object_Definitions.h"
+#include "board/data/CategoryID.h"
+#include "board/data/CustomCallTable.h"
+#include "board/data/Data_Object_Definitions.h"
 #include "board/MatchGameContext.h"
-#include "board/MatchRecipe.h"
+#include "board/data/MatchRecipe.h"
 #include "core/CurrencyID.h"
 #include "core/ExcelRowData.h"
 #include "core/RangeF.h"

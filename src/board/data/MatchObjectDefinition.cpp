@@ -1,4 +1,4 @@
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 
 #include <algorithm>
 #include <cfenv>
@@ -9,12 +9,12 @@
 #include "assets/PrefabDB.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
-#include "board/DiscoveryChain.h"
+#include "board/data/DiscoveryChain.h"
 #include "board/EnhancedChestValueAB.h"
-#include "board/MatchDataSettings.h"
+#include "board/data/MatchDataSettings.h"
 #include "board/MatchGameContext.h"
-#include "board/OnTapBehaviorDefinition.h"
-#include "board/SheetOverrideData.h"
+#include "board/data/OnTapBehaviorDefinition.h"
+#include "board/data/SheetOverrideData.h"
 #include "core/DebugSwitches.h"
 #include "core/ErrorReporting.h"
 #include "core/ExcelTextDataObject.h"

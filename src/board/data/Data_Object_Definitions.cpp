@@ -1,4 +1,4 @@
-#include "board/Data_Object_Definitions.h"
+#include "board/data/Data_Object_Definitions.h"
 
 #include <array>
 

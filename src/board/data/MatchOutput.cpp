@@ -1,9 +1,9 @@
-#include "board/MatchOutput.h"
+#include "board/data/MatchOutput.h"
 
 #include <utility>
 
 #include "board/LootTableDrop.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "platform/engine/Engine.h"
 
 namespace ashvale {

@@ -1,4 +1,4 @@
-#include "board/MatchDataSettings.h"
+#include "board/data/MatchDataSettings.h"
 
 #include <utility>
 

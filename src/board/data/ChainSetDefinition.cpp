@@ -1,9 +1,9 @@
-#include "board/ChainSetDefinition.h"
+#include "board/data/ChainSetDefinition.h"
 
 #include <memory>
 
 #include "assets/PrefabDB.h"
-#include "board/DiscoveryChain.h"
+#include "board/data/DiscoveryChain.h"
 #include "core/ExcelTextDataObject.h"
 #include "net/Logger.h"
 #include "platform/engine/EngineLog.h"

@@ -1,6 +1,6 @@
-#include "board/SaveData_LootBundle.h"
+#include "board/data/SaveData_LootBundle.h"
 
-#include "board/SaveData_DrawnObject.h"
+#include "board/data/SaveData_DrawnObject.h"
 #include "save/QVSyncUtils.h"
 
 namespace ashvale {

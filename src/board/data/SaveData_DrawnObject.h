@@ -8,7 +8,7 @@
 
 #include "board/ItemSource.h"
 #include "board/LootOrb.h"
-#include "board/SaveData_LootBundle.h"
+#include "board/data/SaveData_LootBundle.h"
 #include "core/SaveData_Timer.h"
 #include "platform/engine/Math.h"
 #include "save/ISyncObject.h"

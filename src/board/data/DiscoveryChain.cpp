@@ -1,9 +1,9 @@
-#include "board/DiscoveryChain.h"
+#include "board/data/DiscoveryChain.h"
 
 #include <algorithm>
 
-#include "board/ChainSetDefinition.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/ChainSetDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/ErrorReporting.h"
 
 namespace ashvale {

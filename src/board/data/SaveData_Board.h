@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "board/SaveData_Cell.h"
-#include "board/SaveData_FogMap.h"
+#include "board/data/SaveData_Cell.h"
+#include "board/data/SaveData_FogMap.h"
 #include "save/ISyncObject.h"
 #include "save/QVSyncObject.h"
 

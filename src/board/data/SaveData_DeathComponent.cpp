@@ -1,4 +1,4 @@
-#include "board/SaveData_DeathComponent.h"
+#include "board/data/SaveData_DeathComponent.h"
 
 namespace ashvale {
 

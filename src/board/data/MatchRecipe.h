@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "board/CategoryID.h"
-#include "board/Data_Combos.h"
-#include "board/MatchOutput.h"
-#include "board/SheetOverrideData.h"
+#include "board/data/CategoryID.h"
+#include "board/data/Data_Combos.h"
+#include "board/data/MatchOutput.h"
+#include "board/data/SheetOverrideData.h"
 #include "core/ExcelRowData.h"
 #include "core/UberDictionary.h"
 #include "core/WeightedList.h"

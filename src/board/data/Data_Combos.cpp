@@ -1,4 +1,4 @@
-#include "board/Data_Combos.h"
+#include "board/data/Data_Combos.h"
 
 #include <array>
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "board/Data_ChainSets.h"
-#include "board/MatchRecipe.h"
+#include "board/data/Data_ChainSets.h"
+#include "board/data/MatchRecipe.h"
 #include "core/ExcelRowData.h"
 
 namespace ashvale {

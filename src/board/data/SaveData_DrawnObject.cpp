@@ -1,8 +1,8 @@
-#include "board/SaveData_DrawnObject.h"
+#include "board/data/SaveData_DrawnObject.h"
 
 #include <charconv>
 
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/GlobalsSceneUtils.h"
 #include "platform/engine/EngineLog.h"
 #include "save/SyncData_Timer.h"

@@ -1,4 +1,4 @@
-#include "board/SheetOverrideData.h"
+#include "board/data/SheetOverrideData.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "board/Data_ChainSets.h"
+#include "board/data/Data_ChainSets.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "board/CategoryID.h"
+#include "board/data/CategoryID.h"
 
 #include <array>
 

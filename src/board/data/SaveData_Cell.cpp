@@ -1,4 +1,4 @@
-#include "board/SaveData_Cell.h"
+#include "board/data/SaveData_Cell.h"
 
 namespace ashvale {
 

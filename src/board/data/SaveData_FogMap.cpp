@@ -1,4 +1,4 @@
-#include "board/SaveData_FogMap.h"
+#include "board/data/SaveData_FogMap.h"
 
 #include <string>
 

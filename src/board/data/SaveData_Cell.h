@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "board/SaveData_DeathComponent.h"
+#include "board/data/SaveData_DeathComponent.h"
 #include "save/ISyncObject.h"
 #include "save/QVSyncObject.h"
 

@@ -1,10 +1,10 @@
-#include "board/MatchRecipe.h"
+#include "board/data/MatchRecipe.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "assets/PrefabDB.h"
-#include "board/MatchDataSettings.h"
+#include "board/data/MatchDataSettings.h"
 #include "core/DebugSwitches.h"
 #include "core/ErrorReporting.h"
 #include "core/ExcelTextDataObject.h"

@@ -1,4 +1,4 @@
-#include "board/SaveData_Board.h"
+#include "board/data/SaveData_Board.h"
 
 namespace ashvale {
 

@@ -1,4 +1,4 @@
-#include "board/CustomCallTable.h"
+#include "board/data/CustomCallTable.h"
 
 #include <array>
 #include <cstddef>
