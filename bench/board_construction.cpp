@@ -18,7 +18,7 @@
 #include "board/DeathReasonID.h"
 #include "board/DrawnObject.h"
 #include "board/MapData.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/TilesetManager.h"
 #include "core/LoadedXmlData.h"
 #include "core/XmlDataItem.h"

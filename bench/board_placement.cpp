@@ -10,10 +10,11 @@
 
 #include "BenchRatio.h"
 #include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "board/MapData.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/MetaCell.h"
 #include "board/TiledTile.h"
 #include "platform/engine/Engine.h"
@@ -38,12 +39,14 @@ struct Scene {
   int side = 0;
 
   explicit Scene(int boardSide) : side(boardSide) {
-    ashvale::BoardServices::Install(std::make_shared<LoadedLevel>());
     engine.RegisterTemplate("Land", [](platform::GameObject& go) { go.AddComponent<ashvale::Cell>(); });
     engine.RegisterTemplate("Shrub", [](platform::GameObject& go) { go.AddComponent<ashvale::DrawnObject>(); });
     definition->PrefabName = "Shrub";
     ashvale::MatchObjectDefinition::AddDefinitionToDictionary(definition);
     board = engine.CreateGameObject("Board")->AddComponent<ashvale::Board>();
+    auto context = std::make_shared<ashvale::BoardContext>();
+    context->services = std::make_shared<LoadedLevel>();
+    board->SetContext(std::move(context));
     land.PrefabName = "Land";
     ashvale::Board::SetUpGridCoordinateSystem();
     board->SetMapData(std::make_shared<ashvale::MapData>(side, side));
@@ -56,7 +59,6 @@ struct Scene {
   ~Scene() {
     ashvale::DrawnObject::SceneChangeCleanup();
     ashvale::MatchObjectDefinition::Definitions.Remove("Shrub");
-    ashvale::BoardServices::Install(nullptr);
   }
 
   platform::Vector3 Centre() const {

@@ -10,9 +10,10 @@
 #include "AllocationCounter.h"
 #include "BenchRatio.h"
 #include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -35,8 +36,10 @@ struct Scene {
   std::shared_ptr<ashvale::MatchObjectDefinition> definition = std::make_shared<ashvale::MatchObjectDefinition>();
 
   explicit Scene(int restingCount, int movingCount = kMoving) {
-    ashvale::BoardServices::Install(std::make_shared<LoadedLevel>());
-    engine.CreateGameObject("Board")->AddComponent<ashvale::Board>();
+    auto* board = engine.CreateGameObject("Board")->AddComponent<ashvale::Board>();
+    auto context = std::make_shared<ashvale::BoardContext>();
+    context->services = std::make_shared<LoadedLevel>();
+    board->SetContext(std::move(context));
     definition->PrefabName = "Butterfly";
     definition->RequiresCellPlacement = false;
     for (int i = 0; i < restingCount; ++i)
@@ -47,7 +50,6 @@ struct Scene {
   }
   ~Scene() {
     ashvale::DrawnObject::SceneChangeCleanup();
-    ashvale::BoardServices::Install(nullptr);
   }
 
   std::vector<ashvale::DrawnObject*> resting;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "BenchRatio.h"
-#include "board/Data_Object_Definitions.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/Data_Object_Definitions.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/ExcelTextDataObject.h"
 
 namespace {

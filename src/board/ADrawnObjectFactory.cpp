@@ -5,7 +5,7 @@
 
 #include "board/DrawnObjectManager.h"
 #include "board/LootOrb.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 
 namespace ashvale {
 

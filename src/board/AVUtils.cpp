@@ -8,7 +8,7 @@
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
 #include "board/LootOrb.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/TextFormat.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"

@@ -10,7 +10,7 @@
 #include "board/BoardServices.h"
 #include "board/Component_FilledWithDeath.h"
 #include "board/MapData.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/TiledTile.h"
 #include "core/Globals.h"
 #include "platform/engine/Engine.h"
@@ -371,12 +371,12 @@ std::string Board::LevelDyingParticleKey() const {
 
 void Board::TryAddLevelDyingVFX() {
   if (k_tilesLeftAtWhichToAddLevelDyingVFX < m_livingCells.Count()) return;
-  BoardServices::Current().AddLoopedParticlesAt(k_levelDyingEffect, CentralParticleLocator(), LevelDyingParticleKey());
+  Context().Services().AddLoopedParticlesAt(k_levelDyingEffect, CentralParticleLocator(), LevelDyingParticleKey());
 }
 
 void Board::TryRemoveLevelDyingVFX() {
   if (k_tilesLeftAtWhichToAddLevelDyingVFX < m_livingCells.Count()) return;
-  BoardServices::Current().RemoveLoopedParticles(k_levelDyingEffect, LevelDyingParticleKey());
+  Context().Services().RemoveLoopedParticles(k_levelDyingEffect, LevelDyingParticleKey());
 }
 
 }  // namespace ashvale

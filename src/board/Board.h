@@ -16,8 +16,8 @@
 #include "board/IntCoordinate2D.h"
 #include "board/MapTileLayerID.h"
 #include "board/MetaCell.h"
-#include "board/SaveData_Board.h"
-#include "board/SaveData_DrawnObject.h"
+#include "board/data/SaveData_Board.h"
+#include "board/data/SaveData_DrawnObject.h"
 #include "core/Singleton.h"
 #include "platform/engine/Math.h"
 
@@ -112,6 +112,8 @@ class Board : public Singleton<Board> {
 
   // The context the game gave the board (the defaults until then).
   const BoardContext& Context() const;
+  // The context itself, for what must still reach it once the board is gone; none when unset.
+  std::shared_ptr<const BoardContext> SharedContext() const { return m_context; }
   // The context of the scene's board; the defaults without a board.
   static const BoardContext& SceneContext();
   void SetContext(std::shared_ptr<const BoardContext> context) { m_context = std::move(context); }

@@ -13,7 +13,7 @@
 #include "board/DrawnObject.h"
 #include "board/ItemSource.h"
 #include "board/MapData.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/MetaCell.h"
 #include "board/TiledTile.h"
 #include "core/DebugSwitches.h"

@@ -1,7 +1,9 @@
 #include "board/BoardContext.h"
 
+#include "board/BoardServices.h"
 #include "board/MergeServices.h"
 #include "board/PlacementServices.h"
+#include "board/TapServices.h"
 
 namespace ashvale {
 
@@ -13,6 +15,16 @@ MergeServices& BoardContext::Merge() const {
 PlacementServices& BoardContext::Placement() const {
   static PlacementServices defaults;
   return placement ? *placement : defaults;
+}
+
+BoardServices& BoardContext::Services() const {
+  static BoardServices defaults;
+  return services ? *services : defaults;
+}
+
+TapServices& BoardContext::Taps() const {
+  static TapServices defaults;
+  return taps ? *taps : defaults;
 }
 
 }  // namespace ashvale

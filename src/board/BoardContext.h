@@ -2,11 +2,15 @@
 
 #include <memory>
 
+#include "board/MatchGameContext.h"
+
 namespace ashvale {
 
+class BoardServices;
 class IDragAndDropDriver;
 class MergeServices;
 class PlacementServices;
+class TapServices;
 
 // What a board and the objects on it reach of the game around them. The game fills one context
 // (GameBoardHooks::Context) and each board is given it; the objects on a board reach it through
@@ -20,8 +24,22 @@ struct BoardContext {
   // What creating and placing objects asks of the game; none: the defaults of PlacementServices.
   std::shared_ptr<PlacementServices> placement;
 
+  // What the board and its objects ask of the game (goals, level, sounds, interface, shops); none:
+  // the defaults of BoardServices.
+  std::shared_ptr<BoardServices> services;
+
+  // What taps, payments, locks and selling ask of the game; none: the defaults of TapServices.
+  std::shared_ptr<TapServices> taps;
+
+  // The area of the current level, the merge preferences and the discovery event; every query left
+  // empty answers false.
+  MatchGameContext game;
+
   MergeServices& Merge() const;
   PlacementServices& Placement() const;
+  BoardServices& Services() const;
+  TapServices& Taps() const;
+  const MatchGameContext& Game() const { return game; }
 };
 
 }  // namespace ashvale

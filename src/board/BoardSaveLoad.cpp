@@ -8,7 +8,7 @@
 #include "board/CloudDungeon.h"
 #include "board/DrawnObject.h"
 #include "board/MapData.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/DebugSwitches.h"
 #include "core/ErrorReporting.h"
 #include "core/GlobalsSceneUtils.h"

@@ -5,7 +5,7 @@
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/DrawnObject.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/Globals.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/TextFormat.h"

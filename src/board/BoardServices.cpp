@@ -1,11 +1,9 @@
 #include "board/BoardServices.h"
 
-#include <utility>
-
 #include "board/BoardActionSink.h"
 #include "board/DrawnObject.h"
 #include "board/LootTableDrop.h"
-#include "board/MatchDataSettings.h"
+#include "board/data/MatchDataSettings.h"
 #include "board/ObjectAnim.h"
 #include "board/ObjectTween.h"
 #include "platform/engine/Camera.h"
@@ -27,20 +25,7 @@ class ValueOnlyProgressMeter final : public IProgressMeter {
   float m_value = 0.0f;
 };
 
-std::shared_ptr<BoardServices>& Installed() {
-  static std::shared_ptr<BoardServices> services = std::make_shared<BoardServices>();
-  return services;
-}
-
 }  // namespace
-
-BoardServices& BoardServices::Current() {
-  return *Installed();
-}
-
-void BoardServices::Install(std::shared_ptr<BoardServices> services) {
-  Installed() = services ? std::move(services) : std::make_shared<BoardServices>();
-}
 
 std::unique_ptr<IProgressMeter> BoardServices::AttachProgressMeter(platform::GameObject& /*follow*/,
                                                                    std::string_view /*barTemplateName*/,

@@ -73,16 +73,12 @@ class IProgressMeter {
 
 // What the board asks of the game around it: goals, the level and its banner, sounds, the camera,
 // looped effects, dragon homes, the live event's wishing well and the in-world meters. The game
-// layers install their implementation at start-up; until then every call is answered by the
-// defaults below (nothing happens, no home, no well, a meter that only keeps its value).
+// gives its implementation to the board through the board's context (BoardContext::services); a
+// board without one is answered by the defaults below (nothing happens, no home, no well, a meter
+// that only keeps its value).
 class BoardServices {
  public:
   virtual ~BoardServices() = default;
-
-  // The services in force.
-  static BoardServices& Current();
-  // Installs the services (none puts the defaults back).
-  static void Install(std::shared_ptr<BoardServices> services);
 
   // Goals.
   virtual void MatchOnDeadLand(DrawnObject& /*object*/) {}

@@ -17,7 +17,7 @@
 #include "board/Component_FilledWithDeath.h"
 #include "board/DrawnObject.h"
 #include "board/MapData.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/MetaCell.h"
 #include "board/PlacementServices.h"
 #include "core/ErrorReporting.h"

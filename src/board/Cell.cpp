@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/CellList.h"
@@ -12,7 +13,7 @@
 #include "board/Component_KeyObject.h"
 #include "board/DeadLevel.h"
 #include "board/DrawnObject.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/TiledTile.h"
 #include "core/Globals.h"
 #include "platform/engine/Engine.h"
@@ -165,20 +166,20 @@ bool Cell::OccupantsCanBePushedOutAndOccupiedBy(const DrawnObject& pusher) const
   if (IsDecor || Dead() || IsLockedKeyhole()) return false;
   const DrawnObject* occupant = Occupant();
   if (!occupant || occupant == &pusher) return true;
-  const BoardServices& services = BoardServices::Current();
+  const BoardServices& services = Board::SceneContext().Services();
   if (services.IsDragonHome(occupant->GUID()) && services.DragonHomeCount() == 1) return false;
   return occupant->IsInADraggableState();
 }
 
 bool Cell::OccupantsCanConsume(DrawnObject& pusher) const {
   DrawnObject* occupant = Occupant();
-  return occupant && BoardServices::Current().CanThrowIntoOccupantsWishingWell(*occupant, pusher);
+  return occupant && Board::SceneContext().Services().CanThrowIntoOccupantsWishingWell(*occupant, pusher);
 }
 
 bool Cell::TryOccupantConsume(DrawnObject& pusher) {
   DrawnObject* occupant = Occupant();
   if (!occupant) return false;
-  BoardServices& services = BoardServices::Current();
+  BoardServices& services = Board::SceneContext().Services();
   return services.CanThrowIntoOccupantsWishingWell(*occupant, pusher) &&
          services.TryThrowIntoOccupantsWishingWell(*occupant, pusher);
 }
@@ -217,7 +218,7 @@ void Cell::ClearOccupant() {
   }
   if (dead) {
     DeathComponent()->InstantHeal(k_pointMultiplierForHealingDeadTileByPullingObjectFromIt);
-    if (DrawnObject* old = previous.Get()) BoardServices::Current().MatchOnDeadLand(*old);
+    if (DrawnObject* old = previous.Get()) Board::SceneContext().Services().MatchOnDeadLand(*old);
   }
   TryRemovePendingKeyholeParticles();
 }
@@ -268,11 +269,11 @@ void Cell::AddDeadeningProgress(float percentTowardDead, std::int32_t maxPossibl
 void Cell::ShowDeadeningMeter() {
   m_deadeningMeterTimeOutTimer = k_deadingMeterTimout;
   if (_mDeadeningMeter) return;
-  _mDeadeningMeter = BoardServices::Current().AttachProgressMeter(gameObject(), kDeadeningMeterTemplate,
+  _mDeadeningMeter = Board::SceneContext().Services().AttachProgressMeter(gameObject(), kDeadeningMeterTemplate,
                                                                   kDeadeningMeterHeight, LabelSearch::On);
   if (!_mDeadeningMeter) return;
   SetTicks(platform::Ticks::Update);
-  BoardServices::Current().AddLoopedParticlesTo(kDeadeningInProgressEffect, gameObject(), UniqueCellID());
+  Board::SceneContext().Services().AddLoopedParticlesTo(kDeadeningInProgressEffect, gameObject(), UniqueCellID());
 }
 
 void Cell::Update() {
@@ -291,7 +292,7 @@ void Cell::RemoveDeadeningMeter() {
   _mDeadeningMeter.reset();
   SetTicks(platform::Ticks::None);
   m_deadeningMeterTimeOutTimer.reset();
-  BoardServices::Current().RemoveLoopedParticlesFrom(kDeadeningInProgressEffect, gameObject(), UniqueCellID());
+  Board::SceneContext().Services().RemoveLoopedParticlesFrom(kDeadeningInProgressEffect, gameObject(), UniqueCellID());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -312,7 +313,7 @@ void Cell::MakeDead(std::int32_t deadLevel) {
   if (DrawnObject* occupant = Occupant()) occupant->TryAddDeathComponents();
   for (DrawnObject* object : GetOffGridObjectsAboveMe()) object->TryAddDeathComponents();
 
-  BoardServices& services = BoardServices::Current();
+  BoardServices& services = Board::SceneContext().Services();
   services.PlaySoundAt(BoardSoundId::SFX_TileKilled, &gameObject(), transform().position());
   services.ShakeCameraLandKilled();
   BoardPrefabs::CreateFromPrefabAt(kTileDeadenedEffect, transform().position());
@@ -358,7 +359,7 @@ bool Cell::HasAnyLivingNeighbors() const {
 
 void Cell::CellReturnedToLife() {
   Board* board = m_board.Get();
-  BoardServices& services = BoardServices::Current();
+  BoardServices& services = Board::SceneContext().Services();
   if (board) {
     board->TryRemoveLevelDyingVFX();
     board->m_deadCells.Remove(*this);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "board/FogGroupID.h"
-#include "board/SaveData_Cell.h"
+#include "board/data/SaveData_Cell.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"

@@ -7,7 +7,7 @@
 #include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/DrawnObject.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/MergeServices.h"
 #include "core/DebugSwitches.h"
 #include "core/Globals.h"

@@ -6,7 +6,7 @@
 #include "board/Cell.h"
 #include "board/Component_KeyObject.h"
 #include "board/DrawnObject.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/MetaCell.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/Timer.h"
 #include "save/SyncData_Timer.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "board/SaveData_DeathComponent.h"
+#include "board/data/SaveData_DeathComponent.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Delegate.h"
 

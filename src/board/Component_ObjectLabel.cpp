@@ -1,5 +1,7 @@
 #include "board/Component_ObjectLabel.h"
 
+#include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "core/Globals.h"
@@ -29,7 +31,7 @@ Component_ObjectLabel* Component_ObjectLabel::Create(DrawnObject& object, std::s
 
 void Component_ObjectLabel::SetLabel(std::string_view label) {
   _localeKey = std::string(label);
-  SetText(BoardServices::Current().LocalisedTerm(label));
+  SetText(Board::SceneContext().Services().LocalisedTerm(label));
 }
 
 std::string Component_ObjectLabel::Text() const {

@@ -9,17 +9,17 @@
 #include "board/BoardContext.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
-#include "board/CategoryID.h"
+#include "board/data/CategoryID.h"
 #include "board/DrawnObject.h"
 #include "board/ItemSource.h"
 #include "board/LootBundle.h"
 #include "board/LootOrb.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/MergeServices.h"
 #include "board/ObjectAnim.h"
 #include "board/ObjectPlacement.h"
-#include "board/OnTapBehaviorDefinition.h"
-#include "board/SaveData_DrawnObject.h"
+#include "board/data/OnTapBehaviorDefinition.h"
+#include "board/data/SaveData_DrawnObject.h"
 #include "board/TapServices.h"
 #include "core/ErrorReporting.h"
 #include "core/Globals.h"
@@ -85,8 +85,8 @@ LootTableDrop::Outcome Component_OnTapBehavior::DropNextCustomItem(LootBundle& c
 void Component_OnTapBehavior::Tap() {
   DrawnObject* owner = Owner();
   if (owner == nullptr || !m_behavior) return;
-  BoardServices& board = BoardServices::Current();
-  TapServices& taps = TapServices::Current();
+  BoardServices& board = Board::SceneContext().Services();
+  TapServices& taps = Board::SceneContext().Taps();
   // In a score-puzzle level only its generator drops anything; the tap stays spent.
   if (board.InAnEventArea_Type2_ScorePuzzle() && owner->PrefabName() != k_scorePuzzleGeneratorName) return;
 
@@ -138,7 +138,7 @@ void Component_OnTapBehavior::Tap() {
 std::vector<std::string> Component_OnTapBehavior::RollBonusLoot() const {
   std::vector<std::string> names;
   if (!m_behavior) return names;
-  BoardServices& board = BoardServices::Current();
+  BoardServices& board = Board::SceneContext().Services();
   const auto rollTable = [&](const std::string& table, const std::optional<RangeI>& range) {
     // A bonus table without its count rolls once.
     const int count = range ? range->Random() : 1;
@@ -165,7 +165,7 @@ void Component_OnTapBehavior::DropLoot_UseLootOrbs() {
   DrawnObject* owner = Owner();
   if (owner == nullptr || !m_behavior) return;
   const std::optional<std::string> table = m_behavior->CreateOnTap();
-  BoardServices& board = BoardServices::Current();
+  BoardServices& board = Board::SceneContext().Services();
   const ItemSource source = ItemSource::FromLoot(owner->GetItemId());
   std::vector<std::string> dropped;
   platform::Handle<LootOrb> lastOrb;
@@ -211,15 +211,15 @@ void Component_OnTapBehavior::DropLoot_UseLootOrbs() {
       dropped.push_back(name);
     }
   }
-  TapServices::Current().FlashWhite(*owner);
+  Board::SceneContext().Taps().FlashWhite(*owner);
 }
 
 DropLootResult Component_OnTapBehavior::DropLoot_NotInOrbs() {
   DrawnObject* owner = Owner();
   if (owner == nullptr || !m_behavior) return DropLootResult::UnknownError;
   const std::optional<std::string> table = m_behavior->CreateOnTap();
-  BoardServices& board = BoardServices::Current();
-  TapServices& taps = TapServices::Current();
+  BoardServices& board = Board::SceneContext().Services();
+  TapServices& taps = Board::SceneContext().Taps();
   const ItemSource source = ItemSource::FromLoot(owner->GetItemId());
   SetDropCountToItemsLeftInCustomLootBundleIfAvailable();
   DropLootResult result = DropLootResult::Success;
@@ -316,7 +316,7 @@ void Component_OnTapBehavior::RefundATap() {
   const MatchObjectDefinition* definition = owner->Definition();
   if (definition != nullptr && definition->InfiniteTaps) return;
   owner->SetTapsLeft(owner->TapsLeft() + 1);
-  TapServices::Current().TapAmountChanged(*owner);
+  Board::SceneContext().Taps().TapAmountChanged(*owner);
   owner->RefreshShrinkScaleFromTapOrHarvest();
 }
 
@@ -351,7 +351,7 @@ void Component_OnTapBehavior::TrySendLockedChestContentEvent(DrawnObject* obj, c
   const OnTapBehaviorDefinition* behavior = definition->TapBehavior.get();
   if (!definition->HasCategory(CategoryID::TreasureChests) || behavior == nullptr || behavior->OnTapGemCost <= 0)
     return;
-  TapServices::Current().SendLockedChestTapEvent(*obj, *droppedItemIds, hasRemainingLoot);
+  Board::SceneContext().Taps().SendLockedChestTapEvent(*obj, *droppedItemIds, hasRemainingLoot);
 }
 
 void Component_OnTapBehavior::TrySendLootOrbTapEvent(DrawnObject& obj, const MatchObjectDefinition* definition,
@@ -365,7 +365,7 @@ void Component_OnTapBehavior::TrySendLootOrbTapEvent(DrawnObject& obj, const Mat
     for (const auto& record : carried->InstanceLoot)
       if (record) reported.push_back(record->m_prefabName.value_or(std::string()));
   }
-  TapServices::Current().SendBubbleFunnelEvent(tapSuccess ? "bubble_tap" : "bubble_tap_fail", reported,
+  Board::SceneContext().Taps().SendBubbleFunnelEvent(tapSuccess ? "bubble_tap" : "bubble_tap_fail", reported,
                                                obj.LootOrbSource);
 }
 

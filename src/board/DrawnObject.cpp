@@ -10,12 +10,13 @@
 #include <utility>
 
 #include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"
 #include "board/ChainMatchInfo.h"
 #include "board/Component_FilledWithDeath.h"
 #include "board/MatchGameContext.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/DebugSwitches.h"
 #include "core/Globals.h"
 #include "core/StringExtensions.h"
@@ -154,7 +155,7 @@ void DrawnObject::AddToCategoryLists() {
   }
   lists.Find(m_definition)->emplace_back(this);
 
-  const BoardServices& services = BoardServices::Current();
+  const BoardServices& services = Board::SceneContext().Services();
   if (services.AnyFlyByShopEnabled() && services.IsFlyByEligible(*definition))
     FlyByPendingEligibleItems()[m_definition] = true;
 }
@@ -190,7 +191,7 @@ void DrawnObject::RemoveFromCategoryLists() {
   auto& lists = DrawnObjectLists();
   if (ObjectList* list = lists.Find(m_definition)) {
     EraseObject(*list, this);
-    if (list->empty() && BoardServices::Current().AnyFlyByShopEnabled() &&
+    if (list->empty() && Board::SceneContext().Services().AnyFlyByShopEnabled() &&
         FlyByPendingEligibleItems().count(m_definition) != 0)
       FlyByPendingEligibleItems()[m_definition] = false;
   }
@@ -303,8 +304,8 @@ void DrawnObject::SetDefinition(std::string_view prefabName) {
 
 DrawnObject::DefinitionPtr_t DrawnObject::GetDefinition(std::string_view prefabName) {
   auto& definitions = MatchObjectDefinition::Definitions;
-  const MatchGameContext& context = MatchGameContext::Current();
-  BoardServices& services = BoardServices::Current();
+  const MatchGameContext& context = Board::SceneContext().Game();
+  BoardServices& services = Board::SceneContext().Services();
   const auto definitionOfDrop = [&services]() -> DefinitionPtr_t {
     const std::optional<std::string> dropped = services.DropPrefabFromLootTable(k_levelEggProxyBelowMinDPLootTable);
     return dropped ? DefinitionPtr_t(MatchObjectDefinition::Definitions[*dropped]) : nullptr;
@@ -349,7 +350,7 @@ bool DrawnObject::HasCategory(CategoryID category) const {
 }
 
 bool DrawnObject::IsLockedStarterBundleObject() const {
-  return HasCategory(CategoryID::StarterBundle_1) && !BoardServices::Current().DidPurchaseStarterPack();
+  return HasCategory(CategoryID::StarterBundle_1) && !Board::SceneContext().Services().DidPurchaseStarterPack();
 }
 
 bool DrawnObject::IsLockedTimedBundleChest() const {
@@ -358,7 +359,7 @@ bool DrawnObject::IsLockedTimedBundleChest() const {
   std::string lower = name;
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return !BoardServices::Current().IsTimedBundleChestPurchased(lower);
+  return !Board::SceneContext().Services().IsTimedBundleChestPurchased(lower);
 }
 
 bool DrawnObject::RequiresCellPlacement() const {
@@ -400,7 +401,7 @@ bool DrawnObject::ShouldCountDragonPower() const {
 void DrawnObject::AddDragonPower(int amount) {
   const int previous = TotalDragonPower;
   TotalDragonPower += amount;
-  BoardServices& services = BoardServices::Current();
+  BoardServices& services = Board::SceneContext().Services();
   services.OnDragonPowerChanged(previous, TotalDragonPower);
   services.RaiseSystemEvent(SystemEventType::DragonPowerIncreased, {});
 }
@@ -410,7 +411,7 @@ void DrawnObject::ReduceDragonPower() {
   // Counted once: a second destruction path takes nothing more off.
   m_dragonPowerTalliedThisLoad = false;
   AddDragonPower(-m_definition->DragonPower);
-  BoardServices::Current().GoalsDragonPowerChanged();
+  Board::SceneContext().Services().GoalsDragonPowerChanged();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -421,11 +422,11 @@ bool DrawnObject::HasTapsAvailable() const {
 }
 
 int DrawnObject::SellValue() const {
-  const MatchGameContext& context = MatchGameContext::Current();
+  const MatchGameContext& context = Board::SceneContext().Game();
   if (!context.InAHomeArea() && !context.InAnEventArea() && !context.InADragonHouseArea()) return 0;
   int value = m_hasDynamicSellValue ? m_dynamicSellValue : (m_definition ? m_definition->GetSellValue() : 0);
   if (value > 0) {
-    const bool nerfedEvent = context.InAnEventArea() && BoardServices::Current().EventReducesSellValues();
+    const bool nerfedEvent = context.InAnEventArea() && Board::SceneContext().Services().EventReducesSellValues();
     const bool houseDupe =
         context.InADragonHouseArea() && PrefabName().find("ProgressionDupe_Case") != std::string::npos;
     if (nerfedEvent || houseDupe) value = 1;

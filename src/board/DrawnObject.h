@@ -10,14 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "board/CategoryID.h"
+#include "board/data/CategoryID.h"
 #include "board/DeathReasonID.h"
 #include "board/DragAndDropTypes.h"
 #include "board/ItemSource.h"
 #include "board/LootOrb.h"
 #include "board/MatchStateID.h"
 #include "board/MetaCell.h"
-#include "board/SaveData_DrawnObject.h"
+#include "board/data/SaveData_DrawnObject.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/TimeStamp.h"
 #include "core/Timer.h"
@@ -36,6 +36,7 @@ class SpriteRenderer;
 
 namespace ashvale {
 
+struct BoardContext;
 class Cell;
 class Component_DragMomentum;
 struct ShopV2_BuildingItemData;
@@ -994,6 +995,9 @@ class DrawnObject : public platform::Component {
   bool m_dragonPowerTalliedThisLoad = false;
   bool m_destroyedProperly = false;
   bool m_onDestroyCalled = false;
+  // The context of the board the object was initialised on: the engine may destroy the board
+  // before the objects on it (at shutdown), and their destruction still asks the game.
+  std::shared_ptr<const BoardContext> m_boardContext;
   bool m_destroyedImmediately = false;
   bool didDestroyComponent = false;
   bool m_didFirstIdleUpdate = false;

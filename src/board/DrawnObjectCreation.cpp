@@ -14,7 +14,7 @@
 #include "board/DrawnObject.h"
 #include "board/DrawnObjectManager.h"
 #include "board/LootOrb.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/MetaCell.h"
 #include "board/ObjectAnim.h"
 #include "board/ObjectPlacement.h"
@@ -304,7 +304,7 @@ void DrawnObject::DestroyDrawnObject_UI_Icon(IsOnDestroy isOnDestroy, SkipSuperA
   if (DEBUG::PrintObjectDestruction)
     platform::EngineLog::Log("Destroying DrawnObject as Icon: " + GetOriginalPrefabName() + " [GUID: " + m_guidString +
                              "]");
-  BoardServices::Current().StopTweensOn(*this);
+  Board::SceneContext().Services().StopTweensOn(*this);
   auto& guids = GuidMap();
   if (const platform::Handle<DrawnObject>* entry = guids.Find(m_guid); entry && entry->Get() == this)
     guids.Remove(m_guid);

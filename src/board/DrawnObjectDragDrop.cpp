@@ -21,7 +21,7 @@
 #include "board/IDragAndDropDriver.h"
 #include "board/LootOrb.h"
 #include "board/MatchGameContext.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/MetaCell.h"
 #include "board/ObjectAnim.h"
 #include "board/ObjectPlacement.h"
@@ -79,7 +79,7 @@ std::optional<MetaCell> FreePlaceNear(const Board& board, const MetaCell& around
 // Selection
 
 void DrawnObject::Select() {
-  BoardServices& services = BoardServices::Current();
+  BoardServices& services = Board::SceneContext().Services();
   services.ClearCameraFollowTarget();
   if (m_definition && m_definition->HasMoodPoints() && services.HasDustBunnies(m_guid)) return;
 
@@ -92,7 +92,7 @@ void DrawnObject::Select() {
   if (!m_definition->HideInfoAndHighlight) {
     HighlightGreen();
     services.ShowObjectInfoBar(*this);
-    if (!m_definition->Draggable && !IsAnEnemy() && MatchGameContext::Current().InAHomeArea())
+    if (!m_definition->Draggable && !IsAnEnemy() && Board::SceneContext().Game().InAHomeArea())
       services.ShowGameTip(kTipImmovableObjects);
   }
   if (!m_definition->Selected_GameTip.empty()) services.ShowGameTip(m_definition->Selected_GameTip);
@@ -134,9 +134,9 @@ void DrawnObject::RemoveHighlight() {
 }
 
 std::string DrawnObject::GetBlackHighlightPrefabName() {
-  if (m_definition && MatchGameContext::Current().InAHomeArea() && GetObjectCountOfType(m_definition) > 2 &&
+  if (m_definition && Board::SceneContext().Game().InAHomeArea() && GetObjectCountOfType(m_definition) > 2 &&
       m_tapsLeft < 1 && !m_definition->InfiniteTaps)
-    BoardServices::Current().ShowGameTip(kTipNonMatchingObjects);
+    Board::SceneContext().Services().ShowGameTip(kTipNonMatchingObjects);
   return ColouredHighlightName(*this, "Yellow");
 }
 
@@ -149,7 +149,7 @@ std::string DrawnObject::GetBlueHighlightPrefabName() const {
 }
 
 void DrawnObject::Deselect() {
-  BoardServices& services = BoardServices::Current();
+  BoardServices& services = Board::SceneContext().Services();
   const Board* board = Board::TryGetInstance();
   if (IDragAndDropDriver* driver = board ? board->Context().dragAndDropDriver : nullptr)
     driver->DeselectIfActiveObject(*this, FromObjectDeselect::Yes);
@@ -241,11 +241,11 @@ void DrawnObject::ShowDropTargetHighlight(DrawnObject& target, std::string_view 
 }
 
 void DrawnObject::ShowDeadDropAutoTapTargetFeedback() {
-  ShowDropTargetHighlight(*this, BoardServices::Current().LocalisedTerm(kActivateTerm));
+  ShowDropTargetHighlight(*this, Board::SceneContext().Services().LocalisedTerm(kActivateTerm));
 }
 
 void DrawnObject::PlayerDroppedFromDrag() {
-  BoardServices& services = BoardServices::Current();
+  BoardServices& services = Board::SceneContext().Services();
   services.CountMove();
   if (Component_DragMomentum* momentum = m_dragMomentum.Get()) momentum->DragReleased();
   const Board* board = Board::TryGetInstance();
@@ -272,7 +272,7 @@ bool DrawnObject::Dragging_CanBeMovedMOM(InBoardSpace isInBoardSpace) const {
   if (!m_isDragEnabled) return false;
   if (_matchState == MatchStateID::Idle) return true;
   return _matchState == MatchStateID::PostSwoopStillSelected && isInBoardSpace == InBoardSpace::No &&
-         BoardServices::Current().IsCloudIsleFeatureEnabled();
+         Board::SceneContext().Services().IsCloudIsleFeatureEnabled();
 }
 
 void DrawnObject::ToggleDragEnabled(bool enabled) {
@@ -428,7 +428,7 @@ void DrawnObject::RetargetOrShoveIntoOrb(const MetaCell& searchNear, GreenArrow 
 
 void DrawnObject::InvalidPlacementDrop() {
   const Board* board = Board::TryGetInstance();
-  const bool scorePuzzle = BoardServices::Current().InAnEventArea_Type2_ScorePuzzle();
+  const bool scorePuzzle = Board::SceneContext().Services().InAnEventArea_Type2_ScorePuzzle();
   const Cell* cell = board ? board->GetCell(X(), Y()) : nullptr;
   if (const DrawnObject* occupant = cell ? cell->Occupant() : nullptr; occupant && occupant->GetMetaCell()) {
     // A free place beside the obstruction, when that is nearer to it than the object's home.
@@ -464,7 +464,7 @@ void DrawnObject::InvalidPlacementDrop() {
   }
   UpdateDragOrClickTargetCell(&*home);
   SetMatchState(MatchStateID::SwoopingToCell);
-  BoardServices::Current().PlaySoundAt(BoardSoundId::SFX_InvalidPlacement, &gameObject(),
+  Board::SceneContext().Services().PlaySoundAt(BoardSoundId::SFX_InvalidPlacement, &gameObject(),
                                        Root().transform().position());
 }
 
@@ -522,7 +522,7 @@ bool DrawnObject::SwapMetaCellsWith(DrawnObject& other) {
 void DrawnObject::RemoveGreenArrow() {
   DrawnObject* arrow = m_greenDownArrow.Get();
   if (arrow) {
-    BoardServices::Current().StopTweensOn(*arrow);
+    Board::SceneContext().Services().StopTweensOn(*arrow);
     if (!m_initialized) {
       arrow->DestroyDrawnObject_Immediate(DeathReasonID::PurposeFulfilled);
     } else {

@@ -10,11 +10,11 @@
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
 #include "board/LootOrb.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/ObjectAnim.h"
 #include "board/ObjectPlacement.h"
 #include "board/PlacementServices.h"
-#include "board/SaveData_DrawnObject.h"
+#include "board/data/SaveData_DrawnObject.h"
 #include "platform/engine/GameObject.h"
 
 namespace ashvale {
@@ -45,7 +45,7 @@ void DrawnObject::RestoreCustomLootBundle(const SaveData_DrawnObject& saveData) 
 
 void DrawnObject::MarkCustomLootRewardFromLabel(const std::string& labelText) {
   if (!m_customLootBundle) return;
-  const BoardServices& services = BoardServices::Current();
+  const BoardServices& services = Board::SceneContext().Services();
   if (labelText == services.LocalisedTerm(k_levelOrbRewardsTerm) || labelText == k_eventOrbRewardsLabel)
     m_customLootBundle->IsLevelReward = true;
   if (labelText == services.LocalisedTerm(k_seasonRewardsLabel) || labelText == k_seasonRewardsLabel)

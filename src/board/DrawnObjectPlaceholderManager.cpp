@@ -6,7 +6,7 @@
 #include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/DrawnObject.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/PlacementServices.h"
 #include "core/Globals.h"
 #include "platform/engine/Application.h"

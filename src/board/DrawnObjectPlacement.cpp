@@ -7,7 +7,7 @@
 #include "board/Board.h"
 #include "board/Component_ObjectLabel.h"
 #include "board/DrawnObject.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/Globals.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"

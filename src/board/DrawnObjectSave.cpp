@@ -7,17 +7,19 @@
 #include <vector>
 
 #include "board/ADrawnObjectFactory.h"
+#include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardSceneUtils.h"
 #include "board/BuildMenu_ItemDefinition.h"
 #include "board/Component_Constructible.h"
 #include "board/Component_ObjectLabel.h"
-#include "board/DiscoveryChain.h"
+#include "board/data/DiscoveryChain.h"
 #include "board/DrawnObject.h"
 #include "board/DrawnObjectManager.h"
 #include "board/LootBundle.h"
 #include "board/MatchGameContext.h"
-#include "board/MatchObjectDefinition.h"
-#include "board/OnTapBehaviorDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "board/data/OnTapBehaviorDefinition.h"
 #include "core/DebugSwitches.h"
 #include "core/ErrorReporting.h"
 #include "core/GlobalsSceneUtils.h"
@@ -258,7 +260,7 @@ DrawnObject* DrawnObject::LoadFromSave_Entity(SaveData_DrawnObject* saveData,
                                               FromInstanceLoot droppedFromInstanceLoot) {
   if (!saveData) return nullptr;
   std::string prefabName = saveData->m_prefabName.value_or(std::string());
-  if (MatchGameContext::Current().InAHomeArea()) {
+  if (Board::SceneContext().Game().InAHomeArea()) {
     const auto& replacements = RetiredEventTemplateReplacements();
     if (const auto it = replacements.find(prefabName); it != replacements.end()) prefabName = it->second;
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"
@@ -13,8 +14,8 @@
 #include "board/DrawnObject.h"
 #include "board/LootOrb.h"
 #include "board/MatchGameContext.h"
-#include "board/MatchObjectDefinition.h"
-#include "board/OnTapBehaviorDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "board/data/OnTapBehaviorDefinition.h"
 #include "board/TapServices.h"
 #include "core/DebugSwitches.h"
 #include "core/Globals.h"
@@ -102,6 +103,7 @@ void DrawnObject::Start() {
 void DrawnObject::MainInitialization() {
   if (m_initialized) return;
   m_initialized = true;
+  if (const Board* board = Board::TryGetInstance()) m_boardContext = board->SharedContext();
   if (platform::Engine* current = platform::Engine::Current()) initializationFrame = current->clock().frameCount();
 
   SetGuid();
@@ -123,7 +125,7 @@ void DrawnObject::MainInitialization() {
 
   InitLocalDataFromDefinition_Universal();
 
-  BoardServices& services = BoardServices::Current();
+  BoardServices& services = Board::SceneContext().Services();
   if (!services.HasCurrentLevel()) return;
 
   if (RequiresCellPlacement()) {
@@ -185,7 +187,7 @@ void DrawnObject::MainInitialization() {
   if (!IsMonster()) TriggerObjSpawnEvent();
   if (!m_isPlaceholder) isOriginalObjectInitialized = true;
 
-  if (!LoadedFromSave && MatchGameContext::Current().InArcadiaLevel() &&
+  if (!LoadedFromSave && Board::SceneContext().Game().InArcadiaLevel() &&
       (_source.Type == ItemSource::SourceType::Untracked ||
        (_source.Type == ItemSource::SourceType::Custom && _source.Id != ItemSource::CustomSourceShopV2Basket)) &&
       services.IsArcaneChestTemplate(PrefabName())) {
@@ -224,11 +226,11 @@ void DrawnObject::InitLocalDataFromDefinition_InLevelOnly() {
   const OnTapBehaviorDefinition* behavior = m_definition ? m_definition->TapBehavior.get() : nullptr;
   if (behavior && behavior->Has_AutoTap) {
     const std::optional<float> bunnyTimeOut = HasCategory(CategoryID::House_DustBunnies)
-                                                  ? TapServices::Current().DragonHouseBunnyTimeOutSeconds()
+                                                  ? Board::SceneContext().Taps().DragonHouseBunnyTimeOutSeconds()
                                                   : std::nullopt;
     m_autoTapTimer.emplace(bunnyTimeOut.value_or(behavior->AutoTap_Seconds));
   }
-  if (behavior) TapServices::Current().TapAmountChanged(*this);
+  if (behavior) Board::SceneContext().Taps().TapAmountChanged(*this);
 }
 
 void DrawnObject::RefreshShrinkScaleFromTapOrHarvest() {
@@ -257,12 +259,12 @@ void DrawnObject::RefreshShrinkScaleFromTapOrHarvest() {
   const float factor = k_MIN_SHRINK_SCALE_FROM_TAP_AND_HARVEST +
                        (static_cast<float>(left) / static_cast<float>(total)) * k_MIN_SHRINK_SCALE_FROM_TAP_AND_HARVEST;
   m_restingScale = {m_originalScale.x * factor, m_originalScale.y * factor, m_originalScale.z};
-  BoardServices::Current().EaseBackToRestingScale(*this);
+  Board::SceneContext().Services().EaseBackToRestingScale(*this);
 }
 
 void DrawnObject::Init_TrySatisfyGoals() {
   if (_matchState == MatchStateID::Keyhole || CreatedFromInventory || !m_definition) return;
-  BoardServices& services = BoardServices::Current();
+  BoardServices& services = Board::SceneContext().Services();
   if (!LoadedFromSave || ForceSatisfyGoalOnCreate) {
     if (!CreatedDuringFreshMapLoad) {
       const DiscoveryItemStateID before = m_definition->DiscoveryState();
@@ -293,14 +295,14 @@ void DrawnObject::TryGiveCreationPoints() {
   const int score = m_definition->CreationScore;
   const int points =
       score + static_cast<int>(static_cast<float>(ChainReactionDepth - 1) * 0.8f * static_cast<float>(score));
-  BoardServices& services = BoardServices::Current();
+  BoardServices& services = Board::SceneContext().Services();
   if (!services.EventHidesMergePoints()) services.ShowMergePointsText(*this, points);
   services.UpdatePointsCount(points, false);
   if (Globals::Chance(static_cast<float>(ChainReactionDepth) * 0.25f + 0.05f)) services.DropBonusPoints(*this);
 }
 
 void DrawnObject::TryCreateChainBonusEssence() {
-  BoardServices& services = BoardServices::Current();
+  BoardServices& services = Board::SceneContext().Services();
   if (services.InAnEventArea_Type2_ScorePuzzle()) return;
   const Board* board = Board::TryGetInstance();
   if (!board || !board->HasDeadCells()) return;
@@ -330,7 +332,7 @@ void DrawnObject::TryCreateChainBonusEssence() {
 }
 
 void DrawnObject::TryAddWinObjectParticles() {
-  BoardServices& services = BoardServices::Current();
+  BoardServices& services = Board::SceneContext().Services();
   const std::string completion = services.LevelCompletionPrefabName();
   if (completion.empty() || PrefabName() != completion || HasCategory(CategoryID::AlreadyHasWinParticles)) return;
   if (platform::GameObject* particles = BoardPrefabs::CreateFromPrefabAt(kWinObjectParticles, DrawnObjectPosition()))
@@ -340,11 +342,11 @@ void DrawnObject::TryAddWinObjectParticles() {
 
 void DrawnObject::TryShowCreationDialog() {
   if (!m_definition || m_definition->OnCreatedDialogID.empty()) return;
-  if (!BoardServices::Current().HasCurrentLevel() || MatchGameContext::Current().InAnEventArea()) return;
+  if (!Board::SceneContext().Services().HasCurrentLevel() || Board::SceneContext().Game().InAnEventArea()) return;
   std::string dialogId = m_definition->OnCreatedDialogID;
   StartRoutine([](std::string id) -> platform::Routine {
     co_await platform::WaitForSeconds{kCreationDialogDelaySeconds};
-    BoardServices::Current().ShowTomeTipDialog(id);
+    Board::SceneContext().Services().ShowTomeTipDialog(id);
   }(std::move(dialogId)));
 }
 
@@ -352,7 +354,7 @@ void DrawnObject::TryTrackNewDragonPower() {
   if (m_dragonPowerTalliedThisLoad) return;
   if (ShouldCountDragonPower()) {
     AddDragonPower(m_definition->DragonPower);
-    BoardServices& services = BoardServices::Current();
+    BoardServices& services = Board::SceneContext().Services();
     services.GoalsDragonPowerChanged();
     services.RaiseSystemEvent(SystemEventType::OnDragonCreated,
                               BoxedValue::Box(SystemEventsDataModels::OnDragonCreatedData(

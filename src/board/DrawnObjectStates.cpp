@@ -7,13 +7,15 @@
 #include <string>
 
 #include "board/BoardServices.h"
+#include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/Cell.h"
 #include "board/ChainMatchInfo.h"
 #include "board/Component_FilledWithDeath.h"
 #include "board/Component_KeyObject.h"
 #include "board/DrawnObject.h"
 #include "board/DropTargetInfo.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/DebugSwitches.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -99,7 +101,7 @@ bool DrawnObject::IsAwake() const {
 // The frame
 
 void DrawnObject::Update() {
-  const BoardServices& services = BoardServices::Current();
+  const BoardServices& services = Board::SceneContext().Services();
   if ((services.GameExists() && !services.HasCurrentLevel()) || services.IsSimulationPaused()) return;
   const float deltaTime = engine().clock().deltaTime();
 
@@ -202,7 +204,7 @@ void DrawnObject::SetOffGridSwoopTarget(const platform::Vector2& target, UserDir
 
 void DrawnObject::UpdateSwoopToCell(float deltaTime) {
   if (!m_targetMetaCell) {
-    BoardServices::Current().PlayObjectAnim(*this, ObjectAnimID::HitBoundary);
+    Board::SceneContext().Services().PlayObjectAnim(*this, ObjectAnimID::HitBoundary);
     return;
   }
   const platform::Vector2 position = Position2D();
@@ -272,7 +274,7 @@ void DrawnObject::TryFlyToUIAtScreenLocation(platform::GameObject& uiObject, std
 }
 
 void DrawnObject::UpdateFlyToUI(float deltaTime) {
-  const BoardServices& services = BoardServices::Current();
+  const BoardServices& services = Board::SceneContext().Services();
   platform::GameObject* target = m_uiTarget.Get();
   float remaining = 0.0f;
   platform::Vector2 step;
@@ -318,7 +320,7 @@ bool DrawnObject::TrySetToSetToDying(DeathReasonID reason, Instakill instakill, 
   if ((m_definition && m_definition->InstaDeathOnDie) || instakill == Instakill::Yes) return true;
   if (!m_deathTimer) m_deathTimer.emplace(timeToShrinkAndDie);
   m_deathTimer->Set(timeToShrinkAndDie);
-  BoardServices::Current().PlayObjectAnim(*this, ObjectAnimID::DieFromTimeout);
+  Board::SceneContext().Services().PlayObjectAnim(*this, ObjectAnimID::DieFromTimeout);
   return true;
 }
 
@@ -332,7 +334,7 @@ void DrawnObject::UpdateDying(float deltaTime) {
 }
 
 void DrawnObject::TriggerDeathLootTableAndKillMe() {
-  BoardServices& services = BoardServices::Current();
+  BoardServices& services = Board::SceneContext().Services();
   const DeathReasonID reason = m_deathReason;
   if (reason == DeathReasonID::LifeTimedOut) services.RegisterGameAction(BoardActionID::DieFromTimeout, *this, 1);
   const bool lootDeath = reason == DeathReasonID::LifeTimedOut || reason == DeathReasonID::HarvestedAway ||
@@ -371,7 +373,7 @@ void DrawnObject::DestroyDrawnObject(DeathReasonID deathReason) {
   VacateMetaCell();
   ClearMatchPartners();
   RemoveFromCategoryLists();
-  BoardServices::Current().StopTweensOn(*this);
+  Board::SceneContext().Services().StopTweensOn(*this);
 
   m_destroyedProperly = true;
   platform::GameObject& root = Root();
@@ -400,7 +402,9 @@ void DrawnObject::HideDropTargetHighlightAndInfo() {
 void DrawnObject::OnDestroy() {
   if (didDestroyComponent) return;
   m_onDestroyCalled = true;
-  const BoardServices& services = BoardServices::Current();
+  const BoardContext& context =
+      Board::TryGetInstance() == nullptr && m_boardContext ? *m_boardContext : Board::SceneContext();
+  const BoardServices& services = context.Services();
   if (services.IsChangingScenes() || services.IsShuttingDown()) {
     // The registries are emptied with the scene; an entry left now reads as absent until then.
     return;
@@ -501,7 +505,7 @@ bool DrawnObject::InTappableState() const {
 bool DrawnObject::IsInASellableState(bool ignoreSellable) const {
   if (!In(_matchState, kSellable) || IsDestroyPending() || gameObject().IsDestroyPending()) return false;
   if (!ignoreSellable && !(m_definition && m_definition->GetIsSellable())) return false;
-  if (BoardServices::Current().InAnEventArea_Type2_ScorePuzzle()) return false;
+  if (Board::SceneContext().Services().InAnEventArea_Type2_ScorePuzzle()) return false;
   return Root().activeInHierarchy();
 }
 
@@ -519,7 +523,7 @@ bool DrawnObject::CanSpawnObjectsRightNow() const {
 
 bool DrawnObject::CanLoseLifetimeRightNow() const {
   if (!In(_matchState, kCanLoseLifetime) || Dead()) return false;
-  return !BoardServices::Current().InAnEventArea_Type2_ScorePuzzle() ||
+  return !Board::SceneContext().Services().InAnEventArea_Type2_ScorePuzzle() ||
          (m_definition && m_definition->IsUIKindOfObject);
 }
 

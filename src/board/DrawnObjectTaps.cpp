@@ -7,6 +7,7 @@
 
 #include "app/IPurchaseLimitService.h"
 #include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"
@@ -14,8 +15,8 @@
 #include "board/Component_OnTapBehavior.h"
 #include "board/DrawnObject.h"
 #include "board/MatchGameContext.h"
-#include "board/MatchObjectDefinition.h"
-#include "board/OnTapBehaviorDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "board/data/OnTapBehaviorDefinition.h"
 #include "board/TapServices.h"
 #include "core/ErrorReporting.h"
 #include "core/Globals.h"
@@ -41,7 +42,7 @@ void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
 }
 
 std::string Term(std::string_view key) {
-  return BoardServices::Current().LocalisedTerm(key);
+  return Board::SceneContext().Services().LocalisedTerm(key);
 }
 
 // "Script/<name>" localised, with "{0}" replaced by the object's name.
@@ -53,7 +54,7 @@ std::string NamedTerm(std::string_view key, const std::string& name) {
 
 bool IsChestForEvents(const DrawnObject& object) {
   return object.HasCategory(CategoryID::EggChests) || object.HasCategory(CategoryID::NestVaults) ||
-         TapServices::Current().IsDenChest(object);
+         Board::SceneContext().Taps().IsDenChest(object);
 }
 
 }  // namespace
@@ -73,12 +74,12 @@ void DrawnObject::Tapped() {
     default:
       break;
   }
-  if (BoardServices::Current().InAnEventArea_Type2_ScorePuzzle() &&
+  if (Board::SceneContext().Services().InAnEventArea_Type2_ScorePuzzle() &&
       PrefabName() != Component_OnTapBehavior::k_scorePuzzleGeneratorName) {
     const Cell* anchor = m_metaCell ? m_metaCell->Anchor() : nullptr;
     if (anchor != nullptr && anchor->IsSticky) return;
   }
-  if (m_definition && m_definition->ConfirmOnTap && TapServices::Current().TapConfirmSettingOn()) {
+  if (m_definition && m_definition->ConfirmOnTap && Board::SceneContext().Taps().TapConfirmSettingOn()) {
     ShowConfirmationPopup();
     return;
   }
@@ -100,14 +101,14 @@ void DrawnObject::ConfirmedTap() {
   TriggerTapBehavior();
   if (!self.Get()) return;
   if (m_definition && m_definition->DragonBreakable && AvailableForGeneralUse()) {
-    TapServices::Current().TrySendAttackerToTarget(*this);
+    Board::SceneContext().Taps().TrySendAttackerToTarget(*this);
   }
   TryRemoveTapArrow();
   UpdateEverTapped();
 }
 
 void DrawnObject::TriggerTapBehavior() {
-  TapServices& taps = TapServices::Current();
+  TapServices& taps = Board::SceneContext().Taps();
   if (taps.HasToCheckForBunnies() && taps.LevelCanHaveDustBunnies() && taps.DoesReleaseBunnyOnTap(*this)) {
     LogAdhoc("tapped bunny");
     return;
@@ -122,7 +123,7 @@ void DrawnObject::TriggerTapBehavior() {
 }
 
 void DrawnObject::DoubleTapped() {
-  if (m_definition && m_definition->ConfirmOnTap && TapServices::Current().TapConfirmSettingOn()) return;
+  if (m_definition && m_definition->ConfirmOnTap && Board::SceneContext().Taps().TapConfirmSettingOn()) return;
   const platform::Handle<DrawnObject> self(this);
   TriggerTapBehavior();
   if (!self.Get()) return;
@@ -132,13 +133,13 @@ void DrawnObject::DoubleTapped() {
           k_secondsTimeoutAfterTapToActivateBeforeDoubleTapSendsDragon) {
     return;
   }
-  TapServices::Current().TrySendDragonToInteractWithTarget_FromDoubleTap(*this);
+  Board::SceneContext().Taps().TrySendDragonToInteractWithTarget_FromDoubleTap(*this);
 }
 
 void DrawnObject::TryReplenishTap() {
   if (m_tapsLeft >= m_startingTaps) return;
   ++m_tapsLeft;
-  TapServices::Current().TapAmountChanged(*this);
+  Board::SceneContext().Taps().TapAmountChanged(*this);
   TryAddTapArrow(EvenIfTappedBefore::No);
   RefreshShrinkScaleFromTapOrHarvest();
 }
@@ -161,7 +162,7 @@ void DrawnObject::UpdateEverTapped() {
 
 bool DrawnObject::OnTapRequiresPayment() const {
   if (!m_definition || !m_definition->TapBehavior) return false;
-  return m_definition->TapBehavior->OnTapGemCost >= 1 && !m_onTapCostPaid && MatchGameContext::Current().InAHomeArea();
+  return m_definition->TapBehavior->OnTapGemCost >= 1 && !m_onTapCostPaid && Board::SceneContext().Game().InAHomeArea();
 }
 
 void DrawnObject::TapPaymentConfirmed() {
@@ -170,7 +171,7 @@ void DrawnObject::TapPaymentConfirmed() {
   if (!Currencies::CanAfford(CurrencyID::Premium, cost)) return;
   const CurrencySource source{PrefabName(), static_cast<std::int64_t>(m_guid), std::nullopt};
   if (!Currencies::Charge(CurrencyID::Premium, cost, EnumEconSpendType::UNLOCK, &source).charged) return;
-  TapServices& taps = TapServices::Current();
+  TapServices& taps = Board::SceneContext().Taps();
   if (HasCategory(CategoryID::EggChests) || HasCategory(CategoryID::NestVaults)) taps.SendChestEvent("unlock", *this);
   taps.OnChestOpenedWithGem(*this);
   taps.SpendGems_UnlockChest(cost);
@@ -180,7 +181,7 @@ void DrawnObject::TapPaymentConfirmed() {
 
 void DrawnObject::IncPurchaseCounterAndTapPaymentConfirmed() {
   if (!m_definition || !m_definition->TapBehavior) return;
-  TapServices& taps = TapServices::Current();
+  TapServices& taps = Board::SceneContext().Taps();
   // The daily counter is spent only on a purchase the player can pay for.
   if (!Currencies::CanAfford(CurrencyID::Premium, m_definition->TapBehavior->OnTapGemCost)) {
     taps.ShowNotEnoughPremiumCurrency();
@@ -194,7 +195,7 @@ void DrawnObject::IncPurchaseCounterAndTapPaymentConfirmed() {
     if (status == IPurchaseLimitService::k_statusOk) {
       if (DrawnObject* object = self.Get()) object->TapPaymentConfirmed();
     }
-    TapServices::Current().SendPurchaseLimitEvent(key, limit - value, status);
+    Board::SceneContext().Taps().SendPurchaseLimitEvent(key, limit - value, status);
   });
 }
 
@@ -205,7 +206,7 @@ void DrawnObject::TryAddLock() {
   const bool bundleLocked = IsLockedTimedBundleChest() || IsLockedStarterBundleObject();
   const OnTapBehaviorDefinition* behavior = m_definition ? m_definition->TapBehavior.get() : nullptr;
   const bool gemLocked = behavior != nullptr && behavior->HasOnTapGemCost() && !m_onTapCostPaid &&
-                         MatchGameContext::Current().InAHomeArea();
+                         Board::SceneContext().Game().InAHomeArea();
   if (!bundleLocked && !gemLocked) return;
   if (m_lock.Get()) return;
   platform::GameObject* lock = BoardPrefabs::CreateFromPrefabAt(k_lockTemplate, DrawnCenter());
@@ -225,7 +226,7 @@ void DrawnObject::TryRemoveLock(UnlockEffects playUnlockVFXandAudio) {
   platform::GameObject* lock = m_lock.Get();
   if (lock == nullptr) return;
   if (playUnlockVFXandAudio == UnlockEffects::Yes) {
-    BoardServices::Current().PlaySoundAt(BoardSoundId::SFX_Unlock, &gameObject(), DrawnObjectPosition());
+    Board::SceneContext().Services().PlaySoundAt(BoardSoundId::SFX_Unlock, &gameObject(), DrawnObjectPosition());
     BoardPrefabs::CreateFromPrefabAt(kChestUnlockParticles, lock->transform().position());
   }
   lock->transform().SetParent(nullptr);
@@ -246,7 +247,7 @@ platform::GameObject* DrawnObject::CreateTapOverlay(std::string_view templateNam
 }
 
 void DrawnObject::TryAddTapArrow(EvenIfTappedBefore showEvenIfItemTypeHadArrowBefore) {
-  if (BoardServices::Current().InAnEventArea_Type2_ScorePuzzle()) return;
+  if (Board::SceneContext().Services().InAnEventArea_Type2_ScorePuzzle()) return;
   if (!m_definition || !m_definition->TapBehavior || !HasTapsAvailable() || Dead() ||
       _matchState == MatchStateID::BeingCarried || m_tapArrow.Get())
     return;
@@ -279,12 +280,12 @@ bool DrawnObject::TryAddDoubleTapArrow() {
 
 void DrawnObject::DropBonusPoints() {
   if (!m_definition || m_definition->_chainBonusLootTableRef.empty()) return;
-  const MatchGameContext& context = MatchGameContext::Current();
-  if (TapServices::Current().TotalStarsEarned() < Globals::DropBonusPoints_MinStars) return;
+  const MatchGameContext& context = Board::SceneContext().Game();
+  if (Board::SceneContext().Taps().TotalStarsEarned() < Globals::DropBonusPoints_MinStars) return;
   if (context.InAnEventArea()) return;
   if (context.InAHomeArea() ? !Globals::DropBonusPoints_InHomeLevels : !Globals::DropBonusPoints_InAwayLevels) return;
   const std::optional<std::string> rolled =
-      BoardServices::Current().DropPrefabFromLootTable(m_definition->_chainBonusLootTableRef);
+      Board::SceneContext().Services().DropPrefabFromLootTable(m_definition->_chainBonusLootTableRef);
   if (!rolled || rolled->empty()) return;
   CreateAtPointAndSwoopToFreeCell(*rolled, DrawnObjectPosition2D(), nullptr, ItemSource::Custom(k_bonusPointsSource),
                                   {}, ShakeCamera::No, k_defaultParticleZPush);
@@ -296,7 +297,7 @@ void DrawnObject::DropBonusPoints() {
 std::string DrawnObject::GetDescriptionForInfoBar() const {
   if (!m_definition || m_definition->m_locKey_Description.empty()) return {};
   std::string description = Term(m_definition->m_locKey_Description);
-  const TapServices& taps = TapServices::Current();
+  const TapServices& taps = Board::SceneContext().Taps();
   const std::optional<double> sleepSeconds = taps.MonsterHomeSleepSeconds(*this);
   if (!sleepSeconds) return description;
   const std::size_t close = description.find(']');
@@ -314,7 +315,7 @@ std::string DrawnObject::GetDescriptionForInfoBar() const {
 
 void DrawnObject::TrySell(DisableConfirm disableConfirm, IgnoreSellable ignoreSellable) {
   if (!m_definition || !IsInASellableState(ignoreSellable == IgnoreSellable::Yes)) return;
-  TapServices& taps = TapServices::Current();
+  TapServices& taps = Board::SceneContext().Taps();
   const std::string name = Term(m_definition->m_locKey_Name);
 
   const CategoryID protectedCategory = m_definition->PreventSellIfLastInThisCategory;
@@ -345,7 +346,7 @@ void DrawnObject::TrySell(DisableConfirm disableConfirm, IgnoreSellable ignoreSe
   }
 
   const int value = SellValue();
-  const bool dragonHouse = MatchGameContext::Current().InADragonHouseArea();
+  const bool dragonHouse = Board::SceneContext().Game().InADragonHouseArea();
   if (dragonHouse && value < 1) return;
   TapDialog dialog;
   dialog.focus = m_definition.get();
@@ -368,8 +369,8 @@ void DrawnObject::TrySell(DisableConfirm disableConfirm, IgnoreSellable ignoreSe
 
 void DrawnObject::Event_TrySellConfirmed() {
   if (!TrySetToSetToDying(DeathReasonID::Sold, Instakill::No, k_timeToShrinkAndDie)) return;
-  TapServices& taps = TapServices::Current();
-  BoardServices& board = BoardServices::Current();
+  TapServices& taps = Board::SceneContext().Taps();
+  BoardServices& board = Board::SceneContext().Services();
   const int value = SellValue();
   BoardSoundId sound = BoardSoundId::SFX_ItemTrashed;
   if (value < 1) {
@@ -377,7 +378,7 @@ void DrawnObject::Event_TrySellConfirmed() {
     if (IsChestForEvents(*this)) taps.SendChestEvent("destroy", *this);
   } else {
     const CurrencyID currency =
-        MatchGameContext::Current().InADragonHouseArea() ? CurrencyID::Dust : CurrencyID::Emblems;
+        Board::SceneContext().Game().InADragonHouseArea() ? CurrencyID::Dust : CurrencyID::Emblems;
     const CurrencySource source{PrefabName(), static_cast<std::int64_t>(m_guid), std::nullopt};
     Currencies::Credit(currency, value, EnumEconEarnType::SELL, &source);
     if (IsChestForEvents(*this)) taps.SendChestEvent("sell", *this);

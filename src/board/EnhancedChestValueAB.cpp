@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "economy/LootListDefinition.h"
 
 namespace ashvale {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "board/FogGroupID.h"
-#include "board/SaveData_FogMap.h"
+#include "board/data/SaveData_FogMap.h"
 
 namespace ashvale {
 

@@ -4,8 +4,8 @@
 
 #include "board/DrawnObject.h"
 #include "board/ItemSource.h"
-#include "board/MatchObjectDefinition.h"
-#include "board/SaveData_DrawnObject.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "board/data/SaveData_DrawnObject.h"
 #include "economy/LootListDefinition.h"
 #include "economy/LootTable.h"
 

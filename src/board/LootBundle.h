@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "board/CategoryID.h"
+#include "board/data/CategoryID.h"
 #include "board/LootTableDrop.h"
-#include "board/SaveData_LootBundle.h"
+#include "board/data/SaveData_LootBundle.h"
 
 namespace ashvale {
 

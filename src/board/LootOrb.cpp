@@ -2,11 +2,13 @@
 
 #include <utility>
 
+#include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
-#include "board/MatchObjectDefinition.h"
-#include "board/SaveData_DrawnObject.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "board/data/SaveData_DrawnObject.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
@@ -106,7 +108,7 @@ LootOrb* LootOrb::CreateFromInstance(DrawnObject& object, OrbSound sound, LootOr
   // The object is kept whole, with its state, so opening the orb rebuilds it as it was.
   orb->AddTreasure(object.GetSaveDataObject());
   BoardPrefabs::CreateFromPrefabAt(k_openParticlesTemplateName, position);
-  if (sound == OrbSound::Play) BoardServices::Current().PlaySoundAt(BoardSoundId::SFX_OpenLootOrb, nullptr, position);
+  if (sound == OrbSound::Play) Board::SceneContext().Services().PlaySoundAt(BoardSoundId::SFX_OpenLootOrb, nullptr, position);
   return orb;
 }
 

@@ -5,11 +5,12 @@
 #include <unordered_set>
 
 #include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardSearchTypes.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "board/ItemSource.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/ObjectPlacement.h"
 #include "economy/LootTable.h"
 #include "platform/engine/GameObject.h"
@@ -43,7 +44,7 @@ std::string_view ToString(DropLootResult result) {
 
 LootTableDrop::Outcome LootTableDrop::TryDrop_CheckFreeCells(std::string_view lootTable, const ItemSource& source) {
   // An empty roll is LootUndefined there.
-  return TryCreate_CheckFreeCells(BoardServices::Current().DropPrefabFromLootTable(lootTable).value_or(std::string()),
+  return TryCreate_CheckFreeCells(Board::SceneContext().Services().DropPrefabFromLootTable(lootTable).value_or(std::string()),
                                   source);
 }
 
@@ -83,7 +84,6 @@ namespace {
 void CollectPrefabNames(LootTable& table, int depth, std::unordered_set<std::string>& seen,
                         std::vector<std::string>& names) {
   if (depth > LootTable::k_maxRollDepth) return;
-  const LootTableServices& services = LootTableServices::Current();
   std::vector<std::shared_ptr<LootItemChancePair>> pairs;
   if (table.m_defaultDrop) pairs.push_back(table.m_defaultDrop);
   if (table.m_lootTable) pairs.insert(pairs.end(), table.m_lootTable->begin(), table.m_lootTable->end());
@@ -94,7 +94,8 @@ void CollectPrefabNames(LootTable& table, int depth, std::unordered_set<std::str
         CollectPrefabNames(*sub, depth + 1, seen, names);
       continue;
     }
-    const std::optional<std::string> name = services.GetLootOverride(pair->m_objectDefinitionID);
+    // The template with the running event's override, as a roll of this entry gives it.
+    const std::optional<std::string> name = pair->GetDefaultPrefab();
     if (name && seen.insert(*name).second) names.push_back(*name);
   }
 }

@@ -17,12 +17,12 @@
 #include "board/Cell.h"
 #include "board/DrawnObject.h"
 #include "board/MatchGameContext.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/MergePreferencesUtils.h"
 #include "board/MergeServices.h"
 #include "board/MetaCell.h"
 #include "board/ObjectAnim.h"
-#include "board/OnTapBehaviorDefinition.h"
+#include "board/data/OnTapBehaviorDefinition.h"
 #include "core/DebugSwitches.h"
 #include "core/ErrorReporting.h"
 
@@ -493,7 +493,7 @@ bool DrawnObject::EnoughMatchPartners() const {
 bool DrawnObject::MergeRequiresOverlap() {
   return MergePreferencesUtils::IsMergeRequiresOverlapToInitiate() ||
          (Board::SceneContext().Merge().DragonHouseMergeRequiresOverlap() &&
-          MatchGameContext::Current().InADragonHouseArea());
+          Board::SceneContext().Game().InADragonHouseArea());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -501,7 +501,7 @@ bool DrawnObject::MergeRequiresOverlap() {
 
 bool DrawnObject::WasUnlockedWithGems() const {
   if (!m_onTapCostPaid || !m_definition || !m_definition->TapBehavior) return false;
-  return m_definition->TapBehavior->HasOnTapGemCost() && MatchGameContext::Current().InAHomeArea();
+  return m_definition->TapBehavior->HasOnTapGemCost() && Board::SceneContext().Game().InAHomeArea();
 }
 
 bool DrawnObject::TryClaimForMatch(const DrawnObject* requesterToIgnore) {

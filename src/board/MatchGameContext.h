@@ -12,8 +12,9 @@ class MatchObjectDefinition;
 enum class FlyByGemCost { SetOfferCamp, SetOfferEvent, ItemOffer };
 
 // What the definitions ask of the game root at run time: the area of the current level, the player's
-// merge preferences and the discovery event. The game installs it (it sits above the board); every
-// query left empty answers false, and an empty event hook raises nothing.
+// merge preferences and the discovery event. The game fills it in the board's context
+// (BoardContext::game; it sits above the board); every query left empty answers false, and an
+// empty event hook raises nothing.
 struct MatchGameContext {
   std::function<bool()> inAHomeArea;
   std::function<bool()> inAnEventArea;
@@ -44,10 +45,6 @@ struct MatchGameContext {
   bool PreferDragonMerge5() const { return Ask(preferDragonMerge5); }
   bool CampMergeRequiresOverlapToInitiate() const { return Ask(campMergeRequiresOverlapToInitiate); }
   bool CampAllowChainReactions() const { return Ask(campAllowChainReactions); }
-
-  static const MatchGameContext& Current();
-  static void Install(MatchGameContext context);
-  static void Reset();
 
  private:
   static bool Ask(const std::function<bool()>& query) { return query && query(); }

@@ -1,24 +1,26 @@
 #include "board/MergePreferencesUtils.h"
 
+#include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/MatchGameContext.h"
 
 namespace ashvale {
 
 bool MergePreferencesUtils::CanLevelAffectedByMergeReferences() {
-  const MatchGameContext& game = MatchGameContext::Current();
+  const MatchGameContext& game = Board::SceneContext().Game();
   return game.InAHomeArea() || game.InArcadiaLevel();
 }
 
 bool MergePreferencesUtils::IsChainReactionNotAllowed() {
-  return !MatchGameContext::Current().CampAllowChainReactions() && CanLevelAffectedByMergeReferences();
+  return !Board::SceneContext().Game().CampAllowChainReactions() && CanLevelAffectedByMergeReferences();
 }
 
 bool MergePreferencesUtils::IsMergeRequiresOverlapToInitiate() {
-  return MatchGameContext::Current().CampMergeRequiresOverlapToInitiate() && CanLevelAffectedByMergeReferences();
+  return Board::SceneContext().Game().CampMergeRequiresOverlapToInitiate() && CanLevelAffectedByMergeReferences();
 }
 
 bool MergePreferencesUtils::PreferDragonMerge5InLevels() {
-  return MatchGameContext::Current().PreferDragonMerge5() && CanLevelAffectedByMergeReferences();
+  return Board::SceneContext().Game().PreferDragonMerge5() && CanLevelAffectedByMergeReferences();
 }
 
 }  // namespace ashvale

@@ -19,7 +19,7 @@
 #include "board/DrawnObject.h"
 #include "board/LootOrb.h"
 #include "board/MatchGameContext.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/MergeServices.h"
 #include "board/ObjectAnim.h"
 #include "board/ObjectPlacement.h"
@@ -51,7 +51,7 @@ std::shared_ptr<MatchObjectDefinition> FindDefinition(std::string_view name) {
 }
 
 bool InScorePuzzle() {
-  return BoardServices::Current().InAnEventArea_Type2_ScorePuzzle();
+  return Board::SceneContext().Services().InAnEventArea_Type2_ScorePuzzle();
 }
 
 // Analytics report merges of rare things always, of common ones only when the setting asks.
@@ -141,7 +141,7 @@ bool DrawnObject::TryActivateMatch() {
     return false;
   }
 
-  BoardServices& services = BoardServices::Current();
+  BoardServices& services = Board::SceneContext().Services();
   SetToMatchingState(*this);
   // A copy: OnMergeStart listeners run while the list is walked.
   const ObjectList partners = m_matchPartners;
@@ -219,7 +219,7 @@ void DrawnObject::Update_Matching_MatchSlaveUpdate() {
 }
 
 void DrawnObject::Update_Matching_CheckForFinaleReadiness() {
-  BoardServices& services = BoardServices::Current();
+  BoardServices& services = Board::SceneContext().Services();
   MergeServices& merge = Board::SceneContext().Merge();
 
   if (!m_matchPartners.empty()) {
@@ -331,7 +331,7 @@ DrawnObject* DrawnObject::Update_Matching_HandleChanceDrops(std::uint64_t origin
 void DrawnObject::Update_Matching_HandleExcessInputs(std::uint64_t originatorGuid, int originatorDepth,
                                                      DrawnObject& masterOutput,
                                                      const MatchObjectDefinition& inputDefinition) {
-  BoardServices& services = BoardServices::Current();
+  BoardServices& services = Board::SceneContext().Services();
   MergeServices& merge = Board::SceneContext().Merge();
   const platform::Vector2 point = masterOutput.Position2D();
 
@@ -404,7 +404,7 @@ void DrawnObject::MatchCreated_CelebrateSpecialObject(const MatchObjectDefinitio
                                                       std::string_view victoryText, float zoom, AddItemLabel label) {
   if (!celebrated) return;
   MergeServices& merge = Board::SceneContext().Merge();
-  if (label == AddItemLabel::Yes) SetLabel(BoardServices::Current().LocalisedTerm(celebrated->m_locKey_Name));
+  if (label == AddItemLabel::Yes) SetLabel(Board::SceneContext().Services().LocalisedTerm(celebrated->m_locKey_Name));
   merge.CameraFollow(*this);
   merge.CinematicZoom(zoom, 1.0f, 1.5f);
 
@@ -437,7 +437,7 @@ void DrawnObject::CreateMatchParticlesFor(DrawnObject& object) {
       if (extra >= 1) system->Emit(extra);
     }
   }
-  if (MatchGameContext::Current().InAHomeArea() && object.IsMonster()) {
+  if (Board::SceneContext().Game().InAHomeArea() && object.IsMonster()) {
     platform::GameObject* impact = BoardPrefabs::CreateFromPrefabAt(k_shopBuyImpactParticles, position);
     platform::GameObject* anchor = object.LocalPositionAnimTarget();
     if (impact && anchor) impact->transform().SetParent(&anchor->transform());

@@ -8,7 +8,7 @@
 #include "board/Cell.h"
 #include "board/Component_FilledWithDeath.h"
 #include "board/DrawnObject.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 
 namespace ashvale {
 namespace {

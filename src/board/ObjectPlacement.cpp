@@ -9,7 +9,7 @@
 #include "board/BoardPrefabs.h"
 #include "board/Cell.h"
 #include "board/ItemSource.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/ObjectAnim.h"
 #include "board/PlacementServices.h"
 #include "core/Globals.h"

@@ -8,25 +8,6 @@
 #include "economy/LootListDefinition.h"
 
 namespace ashvale {
-namespace {
-
-std::shared_ptr<TapServices>& Installed() {
-  static std::shared_ptr<TapServices> s_services;
-  return s_services;
-}
-
-}  // namespace
-
-TapServices& TapServices::Current() {
-  static TapServices s_defaults;
-  const auto& installed = Installed();
-  return installed ? *installed : s_defaults;
-}
-
-void TapServices::Install(std::shared_ptr<TapServices> services) {
-  Installed() = std::move(services);
-}
-
 void TapServices::TapAmountChanged(DrawnObject& object) {
   TapsLeft_Visualizer::NotifyTapAmountChanged(object);
 }

@@ -46,15 +46,12 @@ using TapLootList = std::vector<std::pair<std::string, std::int32_t>>;
 
 // What taps, payments, locks and selling ask of the game around the board: game settings, the dust
 // bunnies and dragons of the creatures, dialogs, floating texts, sounds, analytics and the signed-in
-// player. The game layers install their implementation at start-up; until then the defaults below
-// answer (no confirmation, no bunnies, no dragons, nothing shown, played or reported).
+// player. The game gives its implementation to the board through the board's context
+// (BoardContext::taps); without one the defaults below answer (no confirmation, no bunnies, no
+// dragons, nothing shown, played or reported).
 class TapServices {
  public:
   virtual ~TapServices() = default;
-
-  static TapServices& Current();
-  // Installs the services (none puts the defaults back).
-  static void Install(std::shared_ptr<TapServices> services);
 
   // The player's setting that asks for a confirmation before a tap on a confirm-on-tap object.
   virtual bool TapConfirmSettingOn() const { return false; }

@@ -6,9 +6,9 @@
 #include "board/BoardContext.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/ObjectAnim.h"
-#include "board/OnTapBehaviorDefinition.h"
+#include "board/data/OnTapBehaviorDefinition.h"
 #include "board/PlacementServices.h"
 #include "core/Globals.h"
 #include "platform/engine/Collider2D.h"
@@ -111,7 +111,7 @@ void TapsLeft_Visualizer::ShowIcon(int slot) {
   DrawnIcons[static_cast<std::size_t>(slot)] = true;
   icon->Root().SetActive(true);
   ObjectAnim::PlayNewObjectAppear(*icon, ObjectAnim::ResetScaleFirst::No);
-  BoardServices::Current().PlaySoundAt(BoardSoundId::SFX_ObjectGrowsOrMiscAppears, &icon->gameObject(),
+  Board::SceneContext().Services().PlaySoundAt(BoardSoundId::SFX_ObjectGrowsOrMiscAppears, &icon->gameObject(),
                                        icon->Root().transform().position());
 }
 

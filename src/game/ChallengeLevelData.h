@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 
 namespace ashvale {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "board/CustomCallTable.h"
+#include "board/data/CustomCallTable.h"
 #include "board/DrawnObject.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/ObjectPlacement.h"
 #include "economy/Currencies.h"
 #include "platform/engine/EngineLog.h"

@@ -38,7 +38,6 @@ void GameBoardHooks::Install() {
   GlobalsSceneUtils::InstallHooks(std::move(hooks));
   InstallWalletServices();
   CurrencyStorageCalls::Bind();
-  BoardServices::Install(std::make_shared<GameLevelBoardServices>());
 }
 
 void GameBoardHooks::InstallWalletServices() {
@@ -59,6 +58,8 @@ std::shared_ptr<const BoardContext> GameBoardHooks::Context() {
   static const std::shared_ptr<const BoardContext> context = [] {
     auto filled = std::make_shared<BoardContext>();
     filled->dragAndDropDriver = &MasterObjectMover::Instance();
+    // The board's questions about goals, the level and the interface answer from the game.
+    filled->services = std::make_shared<GameLevelBoardServices>();
     return filled;
   }();
   return context;

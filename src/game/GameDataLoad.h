@@ -4,7 +4,7 @@
 
 #include "app/LoadGameDataParameters.h"
 #include "app/PromiseGameModuleLoader.h"
-#include "board/MatchDataSettings.h"
+#include "board/data/MatchDataSettings.h"
 
 namespace ashvale {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/AshvaleAppConfig.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/SheetTextUtils.h"
 #include "core/SystemEventsDataModels.h"
 #include "game/GoalManager.h"

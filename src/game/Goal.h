@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "board/CategoryID.h"
+#include "board/data/CategoryID.h"
 #include "board/FogGroupID.h"
 #include "core/EnumMember.h"
 #include "game/GameActionTypeID.h"

@@ -10,7 +10,7 @@
 
 #include "board/EventTypeID.h"
 #include "board/FogGroupID.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/ExcelRowData.h"
 #include "core/RangeI.h"
 #include "core/UberDictionary.h"

@@ -6,7 +6,7 @@
 #include "app/AshvaleAppConfig.h"
 #include "app/ISocialModuleFriendService.h"
 #include "assets/PrefabDB.h"
-#include "board/SheetOverrideData.h"
+#include "board/data/SheetOverrideData.h"
 #include "core/ErrorReporting.h"
 #include "game/Data_Levels.h"
 #include "game/Game.h"

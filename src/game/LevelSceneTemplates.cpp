@@ -7,7 +7,7 @@
 #include "board/DrawnObject.h"
 #include "board/MapData.h"
 #include "board/MapTileLayerID.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/TiledTile.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"

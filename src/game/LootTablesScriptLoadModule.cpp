@@ -5,9 +5,9 @@
 
 #include "app/AshvaleAppConfig.h"
 #include "assets/PrefabDB.h"
-#include "board/CategoryID.h"
-#include "board/MatchObjectDefinition.h"
-#include "board/SheetOverrideData.h"
+#include "board/data/CategoryID.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "board/data/SheetOverrideData.h"
 #include "economy/LootListDefinition.h"
 #include "economy/LootTable.h"
 #include "economy/LootTableRollLogicOverrideList.h"

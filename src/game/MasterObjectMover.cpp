@@ -1,6 +1,7 @@
 #include "game/MasterObjectMover.h"
 
 #include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "board/MetaCell.h"
@@ -89,7 +90,7 @@ bool MasterObjectMover::MainActionDownInsideSelectionArea() {
 
 void MasterObjectMover::LateUpdate_Custom() {
   // Interface priority, open shops and dialogs, and the camera's drag come with those systems.
-  if (BoardServices::Current().IsSimulationPaused()) return;
+  if (Board::SceneContext().Services().IsSimulationPaused()) return;
   if (InputManager::FingerCount() > 1) {
     m_playerRecentlyDraggedOrScaled = true;
     return;

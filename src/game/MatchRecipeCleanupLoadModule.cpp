@@ -1,6 +1,6 @@
 #include "game/MatchRecipeCleanupLoadModule.h"
 
-#include "board/MatchRecipe.h"
+#include "board/data/MatchRecipe.h"
 
 namespace ashvale {
 

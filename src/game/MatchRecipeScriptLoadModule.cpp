@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "board/MatchRecipe.h"
+#include "board/data/MatchRecipe.h"
 
 namespace ashvale {
 

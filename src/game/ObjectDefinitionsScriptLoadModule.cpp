@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "board/ChainSetDefinition.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/ChainSetDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "game/LoadFunnelEvents.h"
 
 namespace ashvale {

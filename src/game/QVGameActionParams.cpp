@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "game/GameData.h"
 
 namespace ashvale {

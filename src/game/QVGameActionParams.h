@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "board/CategoryID.h"
+#include "board/data/CategoryID.h"
 #include "core/Rarity.h"
 
 namespace ashvale {

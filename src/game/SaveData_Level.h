@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "board/SaveData_Board.h"
-#include "board/SaveData_DrawnObject.h"
+#include "board/data/SaveData_Board.h"
+#include "board/data/SaveData_DrawnObject.h"
 #include "core/SaveData_Timer.h"
 #include "save/ISyncObject.h"
 #include "save/QVSyncObject.h"

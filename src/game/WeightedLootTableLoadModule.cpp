@@ -3,8 +3,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "board/CategoryID.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/CategoryID.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "economy/WeightedLootTableManager.h"
 #include "platform/engine/Engine.h"
 

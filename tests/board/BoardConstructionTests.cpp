@@ -11,8 +11,8 @@
 #include "board/CloudDungeon.h"
 #include "board/Component_KeyObject.h"
 #include "board/FogMap.h"
-#include "board/SaveData_Board.h"
-#include "board/SaveData_FogMap.h"
+#include "board/data/SaveData_Board.h"
+#include "board/data/SaveData_FogMap.h"
 
 namespace ashvale::board_test {
 namespace {
@@ -87,9 +87,12 @@ class BoardConstructionTest : public MapFixture {
 
   // A fresh board object (the previous board is destroyed with its cells).
   void NewBoard() {
+    // The new board is given the same context as the old one.
+    const auto kept = std::make_shared<BoardContext>(board->Context());
     engine.DestroyImmediate(boardObject);
     boardObject = engine.CreateGameObject("Board");
     board = boardObject->AddComponent<Board>();
+    board->SetContext(kept);
   }
 
   std::shared_ptr<MatchObjectDefinition> keyDefinition;

@@ -11,9 +11,9 @@
 #include "DrawnObjectTestSupport.h"
 #include "MapTestSupport.h"
 #include "board/Component_FilledWithDeath.h"
-#include "board/MatchObjectDefinition.h"
-#include "board/MatchRecipe.h"
-#include "board/SaveData_DrawnObject.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "board/data/MatchRecipe.h"
+#include "board/data/SaveData_DrawnObject.h"
 #include "save/QVSyncObject.h"
 #include "save/QVSyncUtils.h"
 
@@ -26,7 +26,7 @@ class BoardSaveRoundTripTest : public MapFixture, public testing::WithParamInter
     MapFixture::SetUp();
     game = std::make_shared<ObjectGameServices>();
     services = game;
-    BoardServices::Install(game);
+    InstallServices(game);
     DrawnObject::SceneChangeCleanup();
     savedCounter = DrawnObject::s_guidCounter;
     savedHighest = DrawnObject::s_highestGuidFound;
@@ -147,10 +147,13 @@ class BoardSaveRoundTripTest : public MapFixture, public testing::WithParamInter
     for (const auto& handle : DrawnObject::GetAllDrawnObjects())
       if (DrawnObject* object = handle.Get()) object->DestroyDrawnObject_Immediate(DeathReasonID::None);
     Frames(1);
+    // The new board is given the same context as the old one.
+    const auto kept = std::make_shared<BoardContext>(board->Context());
     engine.DestroyImmediate(boardObject);
     DrawnObject::SceneChangeCleanup();
     boardObject = engine.CreateGameObject("Board");
     board = boardObject->AddComponent<Board>();
+    board->SetContext(kept);
     level = std::make_shared<TestLevel>(GetParam());
   }
 

@@ -11,18 +11,29 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"
 #include "board/DeadLevel.h"
 #include "board/DrawnObject.h"
 #include "board/MapData.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "board/TapServices.h"
 #include "board/TiledTile.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "support/LogCapture.h"
 
 namespace ashvale::board_test {
+
+// Gives the board a copy of its context with some of the game's collaborators changed: a test swaps
+// them between its steps, and the board holds a context nobody changes under it.
+template <class Change>
+void ChangeContext(Board& board, Change change) {
+  auto next = std::make_shared<BoardContext>(board.Context());
+  change(*next);
+  board.SetContext(std::move(next));
+}
 
 // Every call the board makes to the game around it, as text lines, plus a few answers to give.
 class RecordingServices : public BoardServices {
@@ -79,7 +90,6 @@ class BoardFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     services = std::make_shared<RecordingServices>();
-    BoardServices::Install(services);
     DeadLevel::ClearDeadLevels();
     for (int level = 1; level <= 10; ++level) DeadLevel::AddDeadLevel(level, level * 4, 0.5f, 0.5f, level * 10);
     savedThreshold = Board::k_tilesLeftAtWhichToAddLevelDyingVFX;
@@ -101,12 +111,23 @@ class BoardFixture : public ::testing::Test {
 
     boardObject = engine.CreateGameObject("Board");
     board = boardObject->AddComponent<Board>();
+    InstallServices(services);
+  }
+
+  // The game's collaborators in the board's context (none: the defaults).
+  void InstallServices(std::shared_ptr<BoardServices> installed) {
+    ChangeContext(*board, [&installed](BoardContext& context) { context.services = std::move(installed); });
+  }
+  void InstallTaps(std::shared_ptr<TapServices> installed) {
+    ChangeContext(*board, [&installed](BoardContext& context) { context.taps = std::move(installed); });
+  }
+  void InstallGameContext(MatchGameContext game) {
+    ChangeContext(*board, [&game](BoardContext& context) { context.game = std::move(game); });
   }
 
   void TearDown() override {
     for (const auto& error : log.Errors()) ADD_FAILURE() << "unexpected error line: " << error;
     for (const auto& [name, definition] : definitions) MatchObjectDefinition::Definitions.Remove(name);
-    BoardServices::Install(nullptr);
     DeadLevel::ClearDeadLevels();
     Board::k_tilesLeftAtWhichToAddLevelDyingVFX = savedThreshold;
     Cell::k_pointMultiplierForHealingDeadTileByPullingObjectFromIt = savedPullMultiplier;

@@ -8,9 +8,9 @@
 #include "BoardTestSupport.h"
 #include "board/CloudDungeon.h"
 #include "board/Component_FilledWithDeath.h"
-#include "board/Data_Combos.h"
-#include "board/MatchRecipe.h"
-#include "board/SaveData_Cell.h"
+#include "board/data/Data_Combos.h"
+#include "board/data/MatchRecipe.h"
+#include "board/data/SaveData_Cell.h"
 #include "core/ExcelRowData.h"
 #include "core/Globals.h"
 

@@ -9,7 +9,7 @@
 #include "board/CloudDungeon.h"
 #include "board/Component_KeyObject.h"
 #include "board/FogGroupID.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/MetaCell.h"
 
 namespace ashvale::board_test {

@@ -14,8 +14,8 @@
 
 #include "DrawnObjectTestSupport.h"
 #include "MapTestSupport.h"
-#include "board/MatchObjectDefinition.h"
-#include "board/MatchRecipe.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "board/data/MatchRecipe.h"
 
 namespace ashvale::board_test {
 namespace {
@@ -62,9 +62,12 @@ class ContentMapTest : public MapFixture, public testing::WithParamInterface<Con
   }
 
   void NewBoard() {
+    // The new board is given the same context as the old one.
+    const auto kept = std::make_shared<BoardContext>(board->Context());
     engine.DestroyImmediate(boardObject);
     boardObject = engine.CreateGameObject("Board");
     board = boardObject->AddComponent<Board>();
+    board->SetContext(kept);
   }
 };
 
@@ -89,7 +92,7 @@ TEST_P(ContentMapTest, RebuildsTheSameBoardFromMapAndSave) {
   auto game = std::make_shared<ObjectGameServices>();
   game->loadComplete = false;
   services = game;
-  BoardServices::Install(game);
+  InstallServices(game);
   const auto map = Map();
   Build(map);
   ExpectOnlyUncreatedObjectErrors();

@@ -13,7 +13,7 @@
 #include "MatchDataTestSheets.h"
 #include "board/DrawnObject.h"
 #include "board/LootOrb.h"
-#include "board/MatchRecipe.h"
+#include "board/data/MatchRecipe.h"
 #include "board/MetaCell.h"
 
 namespace ashvale::board_test {
@@ -53,10 +53,10 @@ class DragDropFixture : public DrawnObjectFixture {
     drag = std::make_shared<DragGameServices>();
     game = drag;
     services = drag;
-    BoardServices::Install(drag);
+    InstallServices(drag);
     MatchGameContext context;
     context.inAHomeArea = [this] { return drag->homeArea; };
-    MatchGameContext::Install(context);
+    InstallGameContext(context);
     for (const std::string& name : HighlightTemplateNames())
       engine.RegisterTemplate(name, [](platform::GameObject&) {});
     for (const char* name : {"Loot_Orb_1_Root", "ParticleRoot_OpenChest1"})

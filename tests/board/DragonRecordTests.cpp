@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "board/SaveData_Constructible.h"
-#include "board/SaveData_DrawnObject.h"
-#include "board/SaveData_EnemyNexus.h"
-#include "board/SaveData_LootBundle.h"
-#include "board/SaveData_Monster.h"
-#include "board/SaveData_MonsterHome.h"
-#include "board/SaveData_ObjectLabelComponent.h"
-#include "board/SaveData_OwnedMonsters.h"
+#include "board/data/SaveData_Constructible.h"
+#include "board/data/SaveData_DrawnObject.h"
+#include "board/data/SaveData_EnemyNexus.h"
+#include "board/data/SaveData_LootBundle.h"
+#include "board/data/SaveData_Monster.h"
+#include "board/data/SaveData_MonsterHome.h"
+#include "board/data/SaveData_ObjectLabelComponent.h"
+#include "board/data/SaveData_OwnedMonsters.h"
 #include "save/QVSyncObject.h"
 #include "save/records/IBinarySerialization.h"
 #include "support/LogCapture.h"

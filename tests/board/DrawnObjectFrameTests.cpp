@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "DrawnObjectTestSupport.h"
-#include "board/CategoryID.h"
+#include "board/data/CategoryID.h"
 #include "platform/engine/Component.h"
 
 namespace ashvale::board_test {

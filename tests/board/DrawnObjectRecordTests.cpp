@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "board/SaveData_Constructible.h"
-#include "board/SaveData_DrawnObject.h"
-#include "board/SaveData_EnemyNexus.h"
-#include "board/SaveData_Monster.h"
-#include "board/SaveData_MonsterHome.h"
+#include "board/data/SaveData_Constructible.h"
+#include "board/data/SaveData_DrawnObject.h"
+#include "board/data/SaveData_EnemyNexus.h"
+#include "board/data/SaveData_Monster.h"
+#include "board/data/SaveData_MonsterHome.h"
 #include "save/QVSyncObject.h"
 #include "save/records/IBinarySerialization.h"
 #include "support/LogCapture.h"

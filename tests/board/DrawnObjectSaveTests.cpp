@@ -10,11 +10,11 @@
 #include "board/CloudDungeon.h"
 #include "board/Component_Constructible.h"
 #include "board/Component_KeyObject.h"
-#include "board/DiscoveryChain.h"
+#include "board/data/DiscoveryChain.h"
 #include "board/LootOrb.h"
 #include "board/MapData.h"
 #include "board/MatchGameContext.h"
-#include "board/SaveData_DrawnObject.h"
+#include "board/data/SaveData_DrawnObject.h"
 #include "core/ErrorReporting.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "save/QVSyncObject.h"
@@ -458,7 +458,7 @@ TEST_F(DrawnObjectSaveTest, RetiredEventTemplatesLoadAsTheirSuccessorsInHomeArea
 
   MatchGameContext context;
   context.inAHomeArea = [] { return true; };
-  MatchGameContext::Install(context);
+  InstallGameContext(context);
   SaveData_DrawnObject home = record;
   home.m_guid = 41;
   DrawnObject* coin = DrawnObject::LoadFromSave_Entity(&home, DrawnObject::FromInstanceLoot::No);

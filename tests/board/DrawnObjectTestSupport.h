@@ -90,7 +90,7 @@ class DrawnObjectFixture : public BoardFixture {
     BoardFixture::SetUp();
     game = std::make_shared<ObjectGameServices>();
     services = game;
-    BoardServices::Install(game);
+    InstallServices(game);
     DrawnObject::SceneChangeCleanup();
     savedCounter = DrawnObject::s_guidCounter;
     savedHighest = DrawnObject::s_highestGuidFound;
@@ -100,7 +100,6 @@ class DrawnObjectFixture : public BoardFixture {
 
   void TearDown() override {
     BoardFixture::TearDown();
-    MatchGameContext::Reset();
     DrawnObject::SceneChangeCleanup();
     DrawnObject::s_guidCounter = savedCounter;
     DrawnObject::s_highestGuidFound = savedHighest;

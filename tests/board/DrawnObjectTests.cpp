@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "DrawnObjectTestSupport.h"
-#include "board/CategoryID.h"
+#include "board/data/CategoryID.h"
 #include "board/MatchGameContext.h"
 
 namespace ashvale::board_test {
@@ -208,7 +208,7 @@ class LevelEggTest : public DrawnObjectFixture {
     MatchGameContext context;
     context.inAHomeArea = [home] { return home; };
     context.inAnEventArea = [event] { return event; };
-    MatchGameContext::Install(context);
+    InstallGameContext(context);
   }
 
   std::string Resolve() {

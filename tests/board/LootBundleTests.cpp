@@ -14,12 +14,12 @@
 #include "board/AVUtils.h"
 #include "board/LootBundle.h"
 #include "board/LootOrb.h"
-#include "board/MatchObjectDefinition.h"
-#include "board/MatchRecipe.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "board/data/MatchRecipe.h"
 #include "board/ObjectPlacement.h"
-#include "board/OnTapBehaviorDefinition.h"
-#include "board/SaveData_DrawnObject.h"
-#include "board/SaveData_LootBundle.h"
+#include "board/data/OnTapBehaviorDefinition.h"
+#include "board/data/SaveData_DrawnObject.h"
+#include "board/data/SaveData_LootBundle.h"
 #include "economy/LootListDefinition.h"
 #include "economy/LootTable.h"
 #include "save/QVSyncObject.h"
@@ -463,7 +463,7 @@ class LootOrbLevelSaveTest : public MapFixture {
     MapFixture::SetUp();
     game = std::make_shared<Services>();
     services = game;
-    BoardServices::Install(game);
+    InstallServices(game);
     DrawnObject::SceneChangeCleanup();
     savedCounter = DrawnObject::s_guidCounter;
     savedHighest = DrawnObject::s_highestGuidFound;
@@ -524,10 +524,13 @@ class LootOrbLevelSaveTest : public MapFixture {
     for (const auto& handle : DrawnObject::GetAllDrawnObjects())
       if (DrawnObject* object = handle.Get()) object->DestroyDrawnObject_Immediate(DeathReasonID::None);
     Frames(1);
+    // The new board is given the same context as the old one.
+    const auto kept = std::make_shared<BoardContext>(board->Context());
     engine.DestroyImmediate(boardObject);
     DrawnObject::SceneChangeCleanup();
     boardObject = engine.CreateGameObject("Board");
     board = boardObject->AddComponent<Board>();
+    board->SetContext(kept);
     level = std::make_shared<TestLevel>(kLevel);
   }
 

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "TapTestSupport.h"
+#include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardServices.h"
 #include "board/LootTableDrop.h"
-#include "board/MatchOutput.h"
+#include "board/data/MatchOutput.h"
 #include "board/TapServices.h"
 #include "economy/LootListDefinition.h"
 #include "economy/LootTable.h"
@@ -29,6 +31,11 @@ class EconomyLootServices : public TapGameServices {
   }
 };
 
+// The tap services of the scene's board, which the fixture fills.
+struct TapServices {
+  static ashvale::TapServices& Current() { return Board::SceneContext().Taps(); }
+};
+
 class LootTableDropTest : public TapFixture {
  protected:
   void SetUp() override {
@@ -37,7 +44,7 @@ class LootTableDropTest : public TapFixture {
     tapGame = economyGame;
     game = economyGame;
     services = economyGame;
-    BoardServices::Install(economyGame);
+    InstallServices(economyGame);
     LootTable::ClearRegistry();
   }
   void TearDown() override {
@@ -95,7 +102,7 @@ TEST_F(LootTableDropTest, MergeOutputsAndTapScrapesReadTheSameTables) {
 }
 
 TEST_F(LootTableDropTest, TapsReadLootListsFromTheirSheet) {
-  TapServices::Install(nullptr);  // the defaults, not the recording services
+  InstallTaps(nullptr);  // the defaults, not the recording services
   auto list = std::make_shared<LootListDefinition>();
   list->Items = {{"Egg", 2}, {"Nest", 1}};
   LootListDefinition::Definitions.Add("List_Test", list);

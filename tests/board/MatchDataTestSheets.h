@@ -11,15 +11,19 @@
 #include <vector>
 
 #include "assets/PrefabDB.h"
-#include "board/ChainSetDefinition.h"
-#include "board/CustomCallTable.h"
-#include "board/DiscoveryChain.h"
-#include "board/MatchDataSettings.h"
+#include "board/Board.h"
+#include "board/BoardContext.h"
+#include "board/data/ChainSetDefinition.h"
+#include "board/data/CustomCallTable.h"
+#include "board/data/DiscoveryChain.h"
+#include "board/data/MatchDataSettings.h"
 #include "board/MatchGameContext.h"
-#include "board/MatchObjectDefinition.h"
-#include "board/MatchRecipe.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "board/data/MatchRecipe.h"
 #include "core/DebugSwitches.h"
 #include "core/ExcelTextDataObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 
 namespace ashvale::match_test {
 
@@ -78,11 +82,22 @@ class MatchDataTest : public ::testing::Test {
     MatchObjectDefinition::s_buildSpawnBehavior = nullptr;
     MatchRecipe::CleanUp();
     MatchDataSettings::Reset();
-    MatchGameContext::Reset();
     MatchOutputServices::Reset();
     CustomCallTable::UnbindAll();
     DEBUG::ResetToDefaults();
     PrefabDB::ClearCache();
+  }
+
+  // The game's area, preferences and discovery event, in the context of a board of the test's own
+  // (made on first use: the definitions and the merge preferences ask the scene's board).
+  void InstallGameContext(MatchGameContext game) {
+    if (!m_board) {
+      m_engine = std::make_unique<platform::Engine>();
+      m_board = m_engine->CreateGameObject("Board")->AddComponent<Board>();
+    }
+    auto context = std::make_shared<BoardContext>(m_board->Context());
+    context->game = std::move(game);
+    m_board->SetContext(std::move(context));
   }
 
   // Loads object rows (after the recipes, when given) and answers the load result.
@@ -105,6 +120,8 @@ class MatchDataTest : public ::testing::Test {
 
   std::shared_ptr<ExcelTextDataObject> m_objectSheet;
   std::shared_ptr<ExcelTextDataObject> m_comboSheet;
+  std::unique_ptr<platform::Engine> m_engine;
+  Board* m_board = nullptr;
 };
 
 }  // namespace ashvale::match_test

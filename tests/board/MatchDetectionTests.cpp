@@ -11,7 +11,7 @@
 #include "MergeTestSupport.h"
 #include "board/MergePreferencesUtils.h"
 #include "board/ObjectTween.h"
-#include "board/OnTapBehaviorDefinition.h"
+#include "board/data/OnTapBehaviorDefinition.h"
 #include "economy/Currencies.h"
 
 namespace ashvale::board_test {
@@ -40,7 +40,7 @@ class MatchDetectionTest : public MergeFixture {
     context.preferDragonMerge5 = [preferMerge5] { return preferMerge5; };
     context.campMergeRequiresOverlapToInitiate = [overlap] { return overlap; };
     context.campAllowChainReactions = [chainReactions] { return chainReactions; };
-    MatchGameContext::Install(std::move(context));
+    InstallGameContext(std::move(context));
   }
 };
 
@@ -271,7 +271,7 @@ TEST_F(MatchDetectionTest, DragonsAndEggsNeedFiveWithThePreferenceInTheCampOnly)
     } else {
       MatchGameContext context;
       context.preferDragonMerge5 = [] { return true; };
-      MatchGameContext::Install(std::move(context));
+      InstallGameContext(std::move(context));
     }
     requester->CheckForMatchPartners();
     EXPECT_EQ(requester->EnoughMatchPartners(), c.enoughWithThree);
@@ -348,7 +348,7 @@ TEST_F(MatchDetectionTest, TheDragonHouseAsksForOverlapOnlyInsideIt) {
   EXPECT_FALSE(DrawnObject::MergeRequiresOverlap()) << "outside the dragon house";
   MatchGameContext context;
   context.inADragonHouseArea = [] { return true; };
-  MatchGameContext::Install(std::move(context));
+  InstallGameContext(std::move(context));
   EXPECT_TRUE(DrawnObject::MergeRequiresOverlap());
   merge->dragonHouseOverlap = false;
   EXPECT_FALSE(DrawnObject::MergeRequiresOverlap());

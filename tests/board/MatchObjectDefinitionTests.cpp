@@ -13,7 +13,7 @@
 #include "board/AVUtils.h"
 #include "board/EnhancedChestValueAB.h"
 #include "board/MergePreferencesUtils.h"
-#include "board/SheetOverrideData.h"
+#include "board/data/SheetOverrideData.h"
 #include "core/ErrorReporting.h"
 #include "economy/LootListDefinition.h"
 #include "economy/LootTable.h"
@@ -477,7 +477,7 @@ TEST_F(MatchObjectDefinitionTest, DiscoveryChangesRaiseTheEventOnce) {
   std::vector<std::string> discovered;
   MatchGameContext context;
   context.itemDiscovered = [&discovered](MatchObjectDefinition& d) { discovered.push_back(d.PrefabName); };
-  MatchGameContext::Install(context);
+  InstallGameContext(context);
   ASSERT_TRUE(
       LoadObjects({
                       {{"Prefab", "Seen"}, {"Key___Chain", "Chain/S"}, {"Chain_Order", "1"}, {"Prediscovered_", "x"}},
@@ -497,12 +497,12 @@ struct AreaFlags {
   bool level = false;
 };
 
-void InstallArea(const AreaFlags& flags) {
+MatchGameContext AreaContext(const AreaFlags& flags) {
   MatchGameContext context;
   context.inAnEventArea = [flags] { return flags.event; };
   context.inADragonHouseArea = [flags] { return flags.dragonHouse; };
   context.currentLevelIsALevel = [flags] { return flags.level; };
-  MatchGameContext::Install(context);
+  return context;
 }
 
 TEST_F(MatchObjectDefinitionTest, SellabilityByArea) {
@@ -536,13 +536,16 @@ TEST_F(MatchObjectDefinitionTest, SellabilityByArea) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    InstallArea(c.area);
+    InstallGameContext(AreaContext(c.area));
     EXPECT_EQ(Def(c.name).GetIsSellable(), c.sellable);
     EXPECT_EQ(Def(c.name).GetSellValue(), c.value);
   }
 }
 
-TEST(MergePreferencesUtilsTest, PreferencesCountOnlyInHomeAreasAndArcadia) {
+// The preferences read the game context of a board of the test's own.
+class MergePreferencesUtilsTest : public MatchDataTest {};
+
+TEST_F(MergePreferencesUtilsTest, PreferencesCountOnlyInHomeAreasAndArcadia) {
   struct Case {
     bool home, arcadia, merge5, overlap, chains;
     bool affected, merge5InLevels, overlapNeeded, chainsBarred;
@@ -561,13 +564,13 @@ TEST(MergePreferencesUtilsTest, PreferencesCountOnlyInHomeAreasAndArcadia) {
     context.preferDragonMerge5 = [c] { return c.merge5; };
     context.campMergeRequiresOverlapToInitiate = [c] { return c.overlap; };
     context.campAllowChainReactions = [c] { return c.chains; };
-    MatchGameContext::Install(context);
+    InstallGameContext(context);
     EXPECT_EQ(MergePreferencesUtils::CanLevelAffectedByMergeReferences(), c.affected);
     EXPECT_EQ(MergePreferencesUtils::PreferDragonMerge5InLevels(), c.merge5InLevels);
     EXPECT_EQ(MergePreferencesUtils::IsMergeRequiresOverlapToInitiate(), c.overlapNeeded);
     EXPECT_EQ(MergePreferencesUtils::IsChainReactionNotAllowed(), c.chainsBarred);
   }
-  MatchGameContext::Reset();
+  InstallGameContext({});
   EXPECT_FALSE(MergePreferencesUtils::IsChainReactionNotAllowed());
 }
 
@@ -678,7 +681,7 @@ TEST_F(MatchObjectDefinitionTest, TheShortDescriptionTakesTheWakeTestTermAndTheE
     MatchDataSettings::Install(settings);
     MatchGameContext context;
     context.eventActivateRewardValue = [&c](const MatchObjectDefinition&) { return c.reward; };
-    MatchGameContext::Install(context);
+    InstallGameContext(context);
     MatchObjectDefinition d;
     d.m_locKey_Description = c.term;
     d.Strength = c.strength;
@@ -702,7 +705,7 @@ TEST_F(MatchObjectDefinitionTest, FlyByGemCostsApplyTheShopPriceThenTheFactor) {
   context.flyByGemCostFactor = [](FlyByGemCost cost) {
     return cost == FlyByGemCost::SetOfferCamp ? 1.25 : cost == FlyByGemCost::ItemOffer ? 0.0 : 1.0;
   };
-  MatchGameContext::Install(context);
+  InstallGameContext(context);
   EXPECT_EQ(d.FlyBy_SetOffer_CampGemCost(), 12) << "not an egg: 10 x 1.25 = 12.5, halves to even";
   d.IsEgg = true;
   EXPECT_EQ(d.FlyBy_SetOffer_CampGemCost(), 15) << "the shop price 12.5 rounds to 12, times 1.25";

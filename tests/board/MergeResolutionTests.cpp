@@ -103,7 +103,7 @@ TEST_P(MergeOfNTest, OutputsLeftoversBonusesAndActionsFollowTheTally) {
     context.inAHomeArea = [] { return true; };
     context.preferDragonMerge5 = [] { return true; };
     context.campAllowChainReactions = [] { return true; };
-    MatchGameContext::Install(std::move(context));
+    InstallGameContext(std::move(context));
   }
   DrawnObject* leader = Row(input, c.inputs);
   const bool merges = !(c.mergeFiveRule && c.inputs < 5);

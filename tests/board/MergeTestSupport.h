@@ -18,7 +18,7 @@
 #include "board/BoardActionSink.h"
 #include "board/BoardContext.h"
 #include "board/ChainMatchInfo.h"
-#include "board/Data_Combos.h"
+#include "board/data/Data_Combos.h"
 #include "board/MergeServices.h"
 #include "board/MetaCell.h"
 #include "core/DebugSwitches.h"
@@ -84,11 +84,9 @@ class MergeFixture : public DrawnObjectFixture {
     DrawnObjectFixture::SetUp();
     game = std::make_shared<MergeGameServices>();
     services = game;
-    BoardServices::Install(game);
+    InstallServices(game);
     merge = std::make_shared<RecordingMergeServices>();
-    auto context = std::make_shared<BoardContext>();
-    context->merge = merge;
-    board->SetContext(context);
+    ChangeContext(*board, [this](BoardContext& context) { context.merge = merge; });
     ChainMatchInfo::ClearAll();
     // Objects made while the level is loaded take no cells by themselves.
     game->loadComplete = true;

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "PlacementTestSupport.h"
+#include "board/BoardContext.h"
 #include "board/BoardSceneUtils.h"
 #include "board/Component_DragMomentum.h"
 #include "board/Component_ObjectLabel.h"
 #include "board/Component_RotatesWithMovement.h"
 #include "board/ObjectAnim.h"
 #include "board/ObjectTween.h"
-#include "board/OnTapBehaviorDefinition.h"
+#include "board/data/OnTapBehaviorDefinition.h"
 #include "board/ShadowCompanion.h"
 #include "board/TapServices.h"
 #include "board/TapsLeft_Visualizer.h"
@@ -446,7 +447,7 @@ TEST_F(PlacementHelpersTest, TapsLeftIconsFollowTheTapsLeft) {
   }
   // The taps' own notice reaches the icons without a game of its own installed.
   object->SetTapsLeft(2);
-  TapServices::Current().TapAmountChanged(*object);
+  Board::SceneContext().Taps().TapAmountChanged(*object);
   EXPECT_EQ(visualizer->ShownCount(), 2);
   object->SetTapsLeft(5);
   TapsLeft_Visualizer::NotifyTapAmountChanged(*object);

@@ -82,9 +82,7 @@ class PlacementFixture : public DrawnObjectFixture {
   void SetUp() override {
     DrawnObjectFixture::SetUp();
     placement = std::make_shared<RecordingPlacementServices>();
-    auto context = std::make_shared<BoardContext>();
-    context->placement = placement;
-    board->SetContext(context);
+    ChangeContext(*board, [this](BoardContext& context) { context.placement = placement; });
     manager = std::make_unique<DrawnObjectManager>();
     DrawnObject::_manager = manager.get();
   }

@@ -12,7 +12,7 @@
 
 #include "MatchDataTestSheets.h"
 #include "TapTestSupport.h"
-#include "board/Data_Object_Definitions.h"
+#include "board/data/Data_Object_Definitions.h"
 #include "core/ExcelRowData.h"
 
 namespace ashvale::board_test {
@@ -323,7 +323,7 @@ TEST_F(TapDropTest, TheUseReportSkipsCommonItemsAndCountsNoRarityAsCommon) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto counter = std::make_shared<UseCounter>();
-    TapServices::Install(counter);
+    InstallTaps(counter);
     const std::string prefab = std::string("Chest_") + std::to_string(x);
     std::vector<CategoryID> categories;
     if (c.nest) categories.push_back(CategoryID::Nests);

@@ -18,7 +18,7 @@
 #include "app/IPurchaseLimitService.h"
 #include "board/Component_OnTapBehavior.h"
 #include "board/MatchGameContext.h"
-#include "board/OnTapBehaviorDefinition.h"
+#include "board/data/OnTapBehaviorDefinition.h"
 #include "board/TapServices.h"
 #include "economy/Currencies.h"
 #include "core/Globals.h"
@@ -129,10 +129,10 @@ class TapFixture : public DrawnObjectFixture {
     tapGame = std::make_shared<TapGameServices>();
     game = tapGame;
     services = tapGame;
-    BoardServices::Install(tapGame);
+    InstallServices(tapGame);
     taps = std::make_shared<RecordingTapServices>();
     taps->limits = &limits;
-    TapServices::Install(taps);
+    InstallTaps(taps);
     // A wallet whose coin storage takes every sale of the tests.
     Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Emblems, 1000);
     Currencies::ResetWallet();
@@ -145,7 +145,7 @@ class TapFixture : public DrawnObjectFixture {
   }
 
   void TearDown() override {
-    TapServices::Install(nullptr);
+    InstallTaps(nullptr);
     Currencies::ResetWallet();
     WalletServices::Reset();
     Globals::CurrencyBaseStorageAmounts.Clear();
@@ -159,7 +159,7 @@ class TapFixture : public DrawnObjectFixture {
     context.inAnEventArea = [area] { return area == Area::Event; };
     context.inADragonHouseArea = [area] { return area == Area::DragonHouse; };
     context.currentLevelIsALevel = [area] { return area == Area::Level || area == Area::Event; };
-    MatchGameContext::Install(context);
+    InstallGameContext(context);
   }
 
   // A 1 x 1 definition whose template makes its drawn object (loot, and plain objects).

@@ -12,7 +12,7 @@
 
 #include "assets/PrefabDB.h"
 #include "board/DrawnObject.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/ErrorReporting.h"
 #include "core/SystemEventsDataModels.h"
 #include "game/Game.h"

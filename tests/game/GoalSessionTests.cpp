@@ -51,7 +51,7 @@ class GoalSessionTest : public InputSessionFixture {
 
     goalServices = std::make_shared<GoalSessionServices>();
     goalServices->completionPrefab = level->LevelCompletion_PrefabName;
-    BoardServices::Install(goalServices);
+    services = goalServices;  // the board is given them with the game's context
     GoalLevelHooks hooks;
     hooks.currentLevelData = [this] { return level; };
     hooks.isPlaying = [this] { return levelsCompleted == 0; };

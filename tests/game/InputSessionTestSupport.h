@@ -21,9 +21,9 @@
 #include "board/DrawnObject.h"
 #include "board/LootOrb.h"
 #include "board/MapData.h"
-#include "board/MatchGameContext.h"
-#include "board/MatchObjectDefinition.h"
-#include "board/MatchRecipe.h"
+#include "board/BoardContext.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "board/data/MatchRecipe.h"
 #include "board/TilesetManager.h"
 #include "core/Globals.h"
 #include "core/GlobalsSceneHooks.h"
@@ -83,8 +83,6 @@ class InputSessionFixture : public ::testing::Test {
 
   void SetUp() override {
     services = std::make_shared<SessionServices>();
-    BoardServices::Install(services);
-    MatchGameContext::Reset();
     DrawnObject::SceneChangeCleanup();
     savedCounter = DrawnObject::s_guidCounter;
     Globals::SeedRandom(4242);
@@ -132,7 +130,6 @@ class InputSessionFixture : public ::testing::Test {
     DeadLevel::ClearDeadLevels();
     DrawnObject::SceneChangeCleanup();
     DrawnObject::s_guidCounter = savedCounter;
-    BoardServices::Install(nullptr);
   }
 
   // Builds the board of the content level, every object of the sheet with a template of its own, and
@@ -148,7 +145,10 @@ class InputSessionFixture : public ::testing::Test {
     ASSERT_TRUE(map.Ok()) << map.message;
     boardObject = engine.CreateGameObject("Board");
     board = boardObject->AddComponent<Board>();
-    board->SetContext(GameBoardHooks::Context());
+    // The game's context, with the session's recorded board services.
+    auto context = std::make_shared<BoardContext>(*GameBoardHooks::Context());
+    context->services = services;
+    board->SetContext(std::move(context));
     board->LoadNewBoard(std::make_shared<SessionLevel>(levelId), map.map);
     // The session adds objects of its own on cells the map left free.
     log.Clear();

@@ -17,7 +17,7 @@
 #include "app/ISocialModuleFriendService.h"
 #include "assets/PrefabDB.h"
 #include "board/DeadLevel.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/ErrorReporting.h"
 #include "game/Data_Levels.h"
 #include "game/LevelData.h"

@@ -15,7 +15,7 @@
 #include "app/LoadGameDataParameters.h"
 #include "assets/PrefabDB.h"
 #include "board/LootTableDrop.h"
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "economy/LootListDefinition.h"
 #include "economy/LootTable.h"
 #include "economy/LootTableRollLogicOverrideList.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/MatchObjectDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "game/GameData.h"
 #include "game/QVGameActionParams.h"
 

@@ -1,0 +1,76 @@
+#include "board/data/MatchOutput.h"
+
+#include <utility>
+
+#include "board/LootTableDrop.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "platform/engine/Engine.h"
+
+namespace ashvale {
+namespace {
+
+MatchOutputServices& InstalledServices() {
+  static MatchOutputServices services;
+  return services;
+}
+
+}  // namespace
+
+std::optional<std::string> MatchOutputServices::DefaultDropFromLootTable(std::string_view lootTableName) {
+  return LootTableDrop::RollLootTable(lootTableName);
+}
+
+const MatchOutputServices& MatchOutputServices::Current() {
+  return InstalledServices();
+}
+
+void MatchOutputServices::Install(MatchOutputServices services) {
+  InstalledServices() = std::move(services);
+}
+
+void MatchOutputServices::Reset() {
+  InstalledServices() = MatchOutputServices{};
+}
+
+std::int32_t MatchOutput::GetRandomDropAmount() const {
+  return m_dropAmountRange.Random();
+}
+
+bool MatchOutput::PrefabExists(std::string_view name) {
+  if (name.empty()) return false;
+  if (MatchObjectDefinition::Definitions.ContainsKey(std::string(name))) return true;
+  const platform::Engine* engine = platform::Engine::Current();
+  return engine != nullptr && engine->HasTemplate(name);
+}
+
+std::optional<std::string> MatchOutput::GetOutput(std::string_view templateOrLootTableName) {
+  if (PrefabExists(templateOrLootTableName)) return std::string(templateOrLootTableName);
+  const MatchOutputServices& services = MatchOutputServices::Current();
+  if (!services.dropFromLootTable) return std::nullopt;
+  if (m_lootTableOutput) return services.dropFromLootTable(*m_lootTableOutput);
+  if (templateOrLootTableName.empty()) return std::nullopt;
+  // The table is kept once resolved, whatever this first roll gives (an empty roll included); the
+  // economy makes a table for every name.
+  m_lootTableOutput = std::string(templateOrLootTableName);
+  return services.dropFromLootTable(templateOrLootTableName);
+}
+
+std::optional<std::string> MatchOutput::GetMergeOutput(std::string_view inputPrefabName) {
+  const MatchOutputServices& services = MatchOutputServices::Current();
+  if (services.mergeOverride) {
+    if (const auto overridden = services.mergeOverride(inputPrefabName)) return GetOutput(*overridden);
+  }
+  return GetOutput(m_outputPrefabName);
+}
+
+std::optional<std::string> MatchOutput::GetLootOutput() {
+  if (m_outputPrefabName.empty()) return std::nullopt;
+  const MatchOutputServices& services = MatchOutputServices::Current();
+  std::optional<std::string> overridden;
+  if (services.lootOverride) overridden = services.lootOverride(m_outputPrefabName);
+  const std::string name = overridden ? *overridden : m_outputPrefabName;
+  if (name.empty()) return std::nullopt;
+  return GetOutput(name);
+}
+
+}  // namespace ashvale

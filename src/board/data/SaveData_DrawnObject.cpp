@@ -1,0 +1,381 @@
+#include "board/data/SaveData_DrawnObject.h"
+
+#include <charconv>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "board/data/MatchObjectDefinition.h"
+#include "board/data/SaveData_Constructible.h"
+#include "board/data/SaveData_EnemyNexus.h"
+#include "board/data/SaveData_Monster.h"
+#include "board/data/SaveData_MonsterHome.h"
+#include "core/GlobalsSceneUtils.h"
+#include "platform/engine/EngineLog.h"
+#include "save/SyncData_Timer.h"
+#include "save/SyncData_Vector3.h"
+#include "save/records/SmallRecordsBinary.h"
+
+namespace ashvale {
+namespace {
+
+using Keys = SyncData_DrawnObject::Keys;
+
+std::optional<std::uint64_t> ParseGuid(const std::optional<std::string>& text) {
+  if (!text || text->empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  const char* first = text->data();
+  const char* last = first + text->size();
+  const auto [ptr, ec] = std::from_chars(first, last, value);
+  if (ec != std::errc() || ptr != last) return std::nullopt;
+  return value;
+}
+
+std::shared_ptr<const MatchObjectDefinition> FindDefinition(const std::optional<std::string>& name) {
+  if (!name || name->empty()) return nullptr;
+  const auto* found = MatchObjectDefinition::Definitions.Find(*name);
+  return found ? *found : nullptr;
+}
+
+// The nested record under the key, kept as it is; none when absent (or, with emptyIsNone, empty).
+std::optional<QVSyncObject> NestedRecord(const QVSyncObject& syncData, int key, bool emptyIsNone = false) {
+  QVSyncObject nested;
+  if (!syncData.TryGetSyncObject(key, nested)) return std::nullopt;
+  if (emptyIsNone && nested.IsEmpty()) return std::nullopt;
+  return nested;
+}
+
+// Counts how deep legacy binary records are nested on this thread while one is read.
+class BinaryNestingGuard {
+ public:
+  BinaryNestingGuard() {
+    if (++s_depth > SaveData_DrawnObject::k_maxBinaryNesting) {
+      --s_depth;
+      throw QVBinaryException(QVBinaryErrorCode::TooDeep,
+                              "Drawn objects nested deeper than " +
+                                  std::to_string(SaveData_DrawnObject::k_maxBinaryNesting) + " levels.");
+    }
+  }
+  ~BinaryNestingGuard() { --s_depth; }
+  BinaryNestingGuard(const BinaryNestingGuard&) = delete;
+  BinaryNestingGuard& operator=(const BinaryNestingGuard&) = delete;
+
+ private:
+  static thread_local int s_depth;
+};
+
+thread_local int BinaryNestingGuard::s_depth = 0;
+
+// A nested part kept as its record's sync object, written in that record's binary form.
+template <class Record>
+void WriteKeptPart(QVBinaryWriter& w, bool exists, const std::optional<QVSyncObject>& part) {
+  const bool written = exists && part.has_value();
+  w.Write(written);
+  if (written) Record(*part).Write(w);
+}
+
+// A nested part read in its record's binary form and kept as that record's sync object.
+template <class Record>
+bool ReadKeptPart(QVBinaryReader& r, std::optional<QVSyncObject>& part) {
+  part.reset();
+  if (!r.ReadBoolean()) return false;
+  part = Record(r).Export();
+  return true;
+}
+
+}  // namespace
+
+QVSyncObject SaveData_DrawnObject::Export() const {
+  SyncData_DrawnObject data;
+  data.SetValue(Keys::Guid, std::to_string(m_guid));
+  data.SetValue(Keys::PrefabName, m_prefabName);
+  if (m_exists_position)
+    data.SetValue(Keys::Position, SyncData_Vector3::Migrate(GlobalsSceneUtils::InfinityAndNaNCheck(m_position)));
+  if (m_exists_tapsLeft) {
+    data.SetValue(Keys::TapsLeft, m_tapsLeft);
+    data.SetValue(Keys::StartingTaps, m_startingTaps);
+  }
+  if (m_exists_tapRechargeTimer && m_tapRechargeTimer)
+    data.SetValue(Keys::TapRechargeTimer, SyncData_Timer::Export(*m_tapRechargeTimer));
+  data.SetValue(Keys::TapCostPaid, m_onTapCostPaid);
+  if (m_hasBeenTapped) data.SetValue(Keys::HasBeenTapped, true);
+  if (m_exists_harvestCharges) {
+    data.SetValue(Keys::HarvestChargesLeft, m_harvestChargesLeft);
+    data.SetValue(Keys::StartingHarvestCharges, m_startingHarvestCharges);
+  }
+  if (m_exists_deathTimer && m_deathTimerData)
+    data.SetValue(Keys::DeathTimer, SyncData_Timer::Export(*m_deathTimerData));
+  if (m_exists_constructible && m_constructibleData) data.SetValue(Keys::ConstructibleData, *m_constructibleData);
+  if (m_exists_customLootBundle && m_customLootData) data.SetValue(Keys::CustomLootData, m_customLootData->Export());
+  if (m_exists_spawnChargesLeft) data.SetValue(Keys::SpawnChargesLeft, m_spawnChargesLeft);
+  if (m_exists_objectLabelComponent && m_objectLabelComponent)
+    data.SetValue(Keys::ObjectLabel, m_objectLabelComponent->Export());
+  if (m_exists_monsterData && m_monsterData) data.SetValue(Keys::MonsterData, *m_monsterData);
+  if (m_exists_enemyNexus && m_enemyNexus) data.SetValue(Keys::EnemyNexus, *m_enemyNexus);
+  data.SetValue(Keys::Hitpoints, m_hp);
+  if (m_exists_dynamicStrength) data.SetValue(Keys::DynamicStrength, m_dynamicStrength);
+  if (m_exists_monsterHome && m_monsterHomeComponent) data.SetValue(Keys::MonsterHome, *m_monsterHomeComponent);
+  data.SetValue(Keys::IsBeingCarried, m_isBeingCarried);
+  data.SetValue(Keys::WasDeadWhenSaved, m_wasDeadWhenSaved);
+  if (m_exists_alarmBonus) {
+    data.SetValue(Keys::AlarmBonusID, m_alarmBonusId);
+    data.SetValue(Keys::AlarmBonusStartTime, std::to_string(m_alarmBonusStartingTime));
+  }
+  data.SetValue(Keys::WidthInTiles, m_widthInTiles);
+  data.SetValue(Keys::HeightInTiles, m_heightInTiles);
+  data.SetValue(Keys::RequiresCellPlacement, m_requiresCellPlacement);
+  data.SetValue(Keys::Version, Format);
+  data.SetValue(Keys::IsOriginalObjectInitialized, m_isOriginalObjectInitialized);
+  data.SetValue(Keys::ItemSourceType, m_itemSource.Type);
+  data.SetValue(Keys::ItemSourceId, m_itemSource.Id);
+  data.SetValue(Keys::ItemSourceMerged, m_itemSource.Merged);
+  data.SetValue(Keys::LootOrbSource, m_lootOrbSource);
+  data.SetValue(Keys::LootLeftToDrop, m_lootLeftToDrop);
+  if (m_requiresCellPlacement) data.SetValue(Keys::SpriteFlipped, m_isFlipped);
+  data.SetValue(Keys::NewItemFromLootOrb, m_newItemFromLootOrb);
+  return data;
+}
+
+void SaveData_DrawnObject::Import(const QVSyncObject& syncData) {
+  const std::optional<std::string> guidText = syncData.GetString(Keys::Guid);
+  if (const auto guid = ParseGuid(guidText)) {
+    m_guid = *guid;
+  } else {
+    m_guid = 0;
+    platform::EngineLog::LogError("Failed to import DrawnObject guid: '" + guidText.value_or(std::string()) +
+                                  "' -- user data is probably corrupted!");
+  }
+  m_prefabName = syncData.GetString(Keys::PrefabName);
+  SetDefFromLoadedPrefabNameIfValid();
+
+  SyncData_Vector3 position;
+  m_exists_position = syncData.TryGetSyncObject(Keys::Position, position);
+  m_position = m_exists_position ? position.ToVector3() : platform::Vector3{};
+
+  m_exists_tapsLeft = syncData.ContainsKey(Keys::TapsLeft);
+  m_tapsLeft = syncData.GetInt(Keys::TapsLeft);
+  m_startingTaps = syncData.GetInt(Keys::StartingTaps);
+  m_onTapCostPaid = syncData.GetBool(Keys::TapCostPaid);
+  m_exists_hasBeenTapped = syncData.ContainsKey(Keys::HasBeenTapped);
+  m_hasBeenTapped = m_exists_hasBeenTapped && syncData.GetBool(Keys::HasBeenTapped);
+
+  m_exists_tapRechargeTimer = syncData.ContainsKey(Keys::TapRechargeTimer);
+  m_tapRechargeTimer.reset();
+  if (m_exists_tapRechargeTimer)
+    m_tapRechargeTimer = SyncData_Timer::Import(syncData.GetSyncObject(Keys::TapRechargeTimer));
+
+  m_exists_harvestCharges = syncData.ContainsKey(Keys::HarvestChargesLeft);
+  m_harvestChargesLeft = syncData.GetInt(Keys::HarvestChargesLeft);
+  m_startingHarvestCharges = syncData.GetInt(Keys::StartingHarvestCharges);
+
+  m_exists_deathTimer = syncData.ContainsKey(Keys::DeathTimer);
+  m_deathTimerData.reset();
+  if (m_exists_deathTimer) m_deathTimerData = SyncData_Timer::Import(syncData.GetSyncObject(Keys::DeathTimer));
+
+  m_constructibleData = NestedRecord(syncData, Keys::ConstructibleData, /*emptyIsNone=*/true);
+  m_exists_constructible = m_constructibleData.has_value();
+  m_customLootData.reset();
+  if (const auto loot = NestedRecord(syncData, Keys::CustomLootData)) m_customLootData.emplace(*loot);
+  m_exists_customLootBundle = m_customLootData.has_value();
+
+  m_exists_spawnChargesLeft = syncData.ContainsKey(Keys::SpawnChargesLeft);
+  m_spawnChargesLeft = syncData.GetInt(Keys::SpawnChargesLeft);
+  m_exists_dynamicStrength = syncData.ContainsKey(Keys::DynamicStrength);
+  m_dynamicStrength = syncData.GetFloat(Keys::DynamicStrength);
+
+  m_objectLabelComponent.reset();
+  if (const auto label = NestedRecord(syncData, Keys::ObjectLabel)) m_objectLabelComponent.emplace(*label);
+  m_exists_objectLabelComponent = m_objectLabelComponent.has_value();
+  m_monsterData = NestedRecord(syncData, Keys::MonsterData);
+  m_exists_monsterData = m_monsterData.has_value();
+  m_enemyNexus = NestedRecord(syncData, Keys::EnemyNexus);
+  m_exists_enemyNexus = m_enemyNexus.has_value();
+  m_monsterHomeComponent = NestedRecord(syncData, Keys::MonsterHome);
+  m_exists_monsterHome = m_monsterHomeComponent.has_value();
+
+  m_hp = syncData.GetFloat(Keys::Hitpoints);
+  m_isBeingCarried = syncData.GetBool(Keys::IsBeingCarried);
+  m_wasDeadWhenSaved = syncData.GetBool(Keys::WasDeadWhenSaved);
+
+  m_exists_alarmBonus = syncData.ContainsKey(Keys::AlarmBonusID);
+  m_alarmBonusId = m_exists_alarmBonus ? syncData.GetString(Keys::AlarmBonusID) : std::nullopt;
+  const std::int64_t alarmStart = syncData.GetLong(Keys::AlarmBonusStartTime);
+  m_alarmBonusStartingTime = alarmStart < 0 ? 0 : alarmStart;
+
+  m_widthInTiles = syncData.GetInt(Keys::WidthInTiles);
+  m_heightInTiles = syncData.GetInt(Keys::HeightInTiles);
+  m_requiresCellPlacement = syncData.GetBool(Keys::RequiresCellPlacement);
+  // Records older than the version key count as initialised whatever key 26 says.
+  m_isOriginalObjectInitialized =
+      syncData.ContainsKey(Keys::Version) ? syncData.GetBool(Keys::IsOriginalObjectInitialized) : true;
+
+  m_itemSource = ItemSource();
+  m_itemSource.Type = static_cast<ItemSource::SourceType>(syncData.GetInt(Keys::ItemSourceType));
+  m_itemSource.Id = syncData.GetString(Keys::ItemSourceId);
+  m_itemSource.Merged = syncData.GetBool(Keys::ItemSourceMerged);
+  m_lootLeftToDrop = syncData.GetInt(Keys::LootLeftToDrop);
+  m_lootOrbSource = static_cast<LootOrb::LootOrbSource>(syncData.GetInt(Keys::LootOrbSource));
+  m_isFlipped = m_requiresCellPlacement && syncData.GetBool(Keys::SpriteFlipped);
+  m_newItemFromLootOrb = syncData.GetBool(Keys::NewItemFromLootOrb);
+}
+
+void SaveData_DrawnObject::Write(QVBinaryWriter& w) const {
+  w.Write(Format);
+  w.Write(m_guid);
+  w.Write(m_prefabName.value_or(std::string()));
+  w.Write(m_exists_position);
+  if (m_exists_position) w.Write(GlobalsSceneUtils::InfinityAndNaNCheck(m_position));
+  w.Write(m_exists_tapsLeft);
+  if (m_exists_tapsLeft) {
+    w.Write(m_tapsLeft);
+    w.Write(m_startingTaps);
+  }
+  const bool rechargeTimer = m_exists_tapRechargeTimer && m_tapRechargeTimer.has_value();
+  w.Write(rechargeTimer);
+  if (rechargeTimer) WriteBinary(w, *m_tapRechargeTimer);
+  w.Write(m_onTapCostPaid);
+  w.Write(m_exists_harvestCharges);
+  if (m_exists_harvestCharges) {
+    w.Write(m_harvestChargesLeft);
+    w.Write(m_startingHarvestCharges);
+  }
+  const bool deathTimer = m_exists_deathTimer && m_deathTimerData.has_value();
+  w.Write(deathTimer);
+  if (deathTimer) WriteBinary(w, *m_deathTimerData);
+  WriteKeptPart<SaveData_Constructible>(w, m_exists_constructible, m_constructibleData);
+  const bool loot = m_exists_customLootBundle && m_customLootData.has_value();
+  w.Write(loot);
+  if (loot) m_customLootData->Write(w);
+  w.Write(m_exists_spawnChargesLeft);
+  if (m_exists_spawnChargesLeft) w.Write(m_spawnChargesLeft);
+  const bool label = m_exists_objectLabelComponent && m_objectLabelComponent.has_value();
+  w.Write(label);
+  if (label) m_objectLabelComponent->Write(w);
+  WriteKeptPart<SaveData_Monster>(w, m_exists_monsterData, m_monsterData);
+  WriteKeptPart<SaveData_EnemyNexus>(w, m_exists_enemyNexus, m_enemyNexus);
+  w.Write(m_hp);
+  w.Write(m_exists_dynamicStrength);
+  if (m_exists_dynamicStrength) w.Write(m_dynamicStrength);
+  WriteKeptPart<SaveData_MonsterHome>(w, m_exists_monsterHome, m_monsterHomeComponent);
+  w.Write(m_isBeingCarried);
+  w.Write(m_wasDeadWhenSaved);
+  w.Write(m_exists_alarmBonus);
+  if (m_exists_alarmBonus) {
+    w.Write(m_alarmBonusId.value_or(std::string()));
+    w.Write(m_alarmBonusStartingTime);
+  }
+  w.Write(m_widthInTiles);
+  w.Write(m_heightInTiles);
+  w.Write(m_requiresCellPlacement);
+  w.Write(m_isOriginalObjectInitialized);
+  w.Write(static_cast<std::int32_t>(m_itemSource.Type));
+  w.Write(m_itemSource.Id.value_or(std::string()));
+  w.Write(m_itemSource.Merged);
+}
+
+void SaveData_DrawnObject::Read(QVBinaryReader& r) {
+  const BinaryNestingGuard nesting;
+  *this = SaveData_DrawnObject();
+  const std::int32_t v = r.ReadInt32();
+  m_guid = r.ReadUInt64();
+  m_prefabName = r.ReadString();
+  SetDefFromLoadedPrefabNameIfValid();
+
+  m_exists_position = r.ReadBoolean();
+  if (m_exists_position) m_position = GlobalsSceneUtils::InfinityAndNaNCheck(r.ReadVector3());
+  m_exists_tapsLeft = r.ReadBoolean();
+  if (m_exists_tapsLeft) {
+    m_tapsLeft = r.ReadInt32();
+    m_startingTaps = r.ReadInt32();
+  }
+  m_exists_tapRechargeTimer = r.ReadBoolean();
+  if (m_exists_tapRechargeTimer) ReadBinary(r, m_tapRechargeTimer.emplace());
+  m_onTapCostPaid = r.ReadBoolean();
+  m_exists_harvestCharges = r.ReadBoolean();
+  if (m_exists_harvestCharges) {
+    m_harvestChargesLeft = r.ReadInt32();
+    m_startingHarvestCharges = r.ReadInt32();
+  }
+  m_exists_deathTimer = r.ReadBoolean();
+  if (m_exists_deathTimer) ReadBinary(r, m_deathTimerData.emplace());
+  m_exists_constructible = ReadKeptPart<SaveData_Constructible>(r, m_constructibleData);
+  m_exists_customLootBundle = r.ReadBoolean();
+  if (m_exists_customLootBundle) m_customLootData.emplace(r);
+  m_exists_spawnChargesLeft = r.ReadBoolean();
+  if (m_exists_spawnChargesLeft) m_spawnChargesLeft = r.ReadInt32();
+  m_exists_objectLabelComponent = r.ReadBoolean();
+  if (m_exists_objectLabelComponent) m_objectLabelComponent.emplace(r);
+  m_exists_monsterData = ReadKeptPart<SaveData_Monster>(r, m_monsterData);
+  // The oldest records carried a list of texts here that nothing reads any more.
+  if (v <= 2 && r.ReadBoolean()) (void)r.ReadList<std::string>();
+  m_exists_enemyNexus = ReadKeptPart<SaveData_EnemyNexus>(r, m_enemyNexus);
+  m_hp = r.ReadSingle();
+  m_exists_dynamicStrength = r.ReadBoolean();
+  if (m_exists_dynamicStrength) m_dynamicStrength = r.ReadSingle();
+  m_exists_monsterHome = ReadKeptPart<SaveData_MonsterHome>(r, m_monsterHomeComponent);
+  m_isBeingCarried = r.ReadBoolean();
+  if (v > 1) m_wasDeadWhenSaved = r.ReadBoolean();
+  if (v > 3) {
+    m_exists_alarmBonus = r.ReadBoolean();
+    if (m_exists_alarmBonus) {
+      m_alarmBonusId = r.ReadString();
+      m_alarmBonusStartingTime = r.ReadInt64();
+    }
+  }
+  if (v > 4) {
+    m_widthInTiles = r.ReadInt32();
+    m_heightInTiles = r.ReadInt32();
+    m_requiresCellPlacement = r.ReadBoolean();
+  }
+  if (v > 5) m_isOriginalObjectInitialized = r.ReadBoolean();
+  if (v > 6) {
+    m_itemSource.Type = static_cast<ItemSource::SourceType>(r.ReadInt32());
+    m_itemSource.Id = r.ReadString();
+    m_itemSource.Merged = r.ReadBoolean();
+  }
+}
+
+std::shared_ptr<const MatchObjectDefinition> SaveData_DrawnObject::Definition() const {
+  if (_definition) return _definition;
+  _definition = FindDefinition(m_prefabName);
+  if (!_definition)
+    platform::EngineLog::LogError("Couldn't find definition for " + m_prefabName.value_or(std::string()));
+  return _definition;
+}
+
+bool SaveData_DrawnObject::IsValid() const {
+  return FindDefinition(m_prefabName) != nullptr;
+}
+
+void SaveData_DrawnObject::SetDefFromLoadedPrefabNameIfValid() {
+  if (auto found = FindDefinition(m_prefabName)) _definition = std::move(found);
+}
+
+bool SaveData_DrawnObject::ValidateDrawnObjectGuid(const QVSyncObject& syncData) {
+  if (syncData.IsEmpty()) return true;
+  return ParseGuid(syncData.GetString(Keys::Guid)).has_value();
+}
+
+std::string SaveData_DrawnObject::LowGuidKey(std::uint64_t guid) {
+  return std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(guid)));
+}
+
+std::vector<std::string> SaveData_DrawnObject::SaveKeysByGuid(std::span<const std::uint64_t> guids) {
+  std::unordered_map<std::uint32_t, int> lowBitsCount;
+  for (const std::uint64_t guid : guids) ++lowBitsCount[static_cast<std::uint32_t>(guid)];
+  std::vector<std::string> keys;
+  keys.reserve(guids.size());
+  std::unordered_set<std::string> taken;
+  for (std::size_t i = 0; i < guids.size(); ++i) {
+    const std::uint64_t guid = guids[i];
+    // A whole GUID of 2^31 or more is outside the signed 32-bit keys, and one below shares its text
+    // only with its own low-bit key, so whole-GUID keys meet only each other (a repeated GUID).
+    std::string key =
+        lowBitsCount[static_cast<std::uint32_t>(guid)] > 1 ? std::to_string(guid) : LowGuidKey(guid);
+    if (taken.contains(key)) key = std::to_string(guid) + "." + std::to_string(i);
+    taken.insert(key);
+    keys.push_back(std::move(key));
+  }
+  return keys;
+}
+
+}  // namespace ashvale
