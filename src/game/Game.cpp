@@ -12,6 +12,7 @@
 #include "game/GameBoardHooks.h"
 #include "game/GameDataLoad.h"
 #include "game/GameServices.h"
+#include "game/GoalManager.h"
 #include "game/InputManager.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -358,12 +359,17 @@ void Game::Update_FinishLevelLoad() {
   }
   // The UI transition to the level's state has no panels to wait for in this build.
   SceneChangeCleanup();
+  // Goals hold still while the board is built and its objects arrive.
+  GoalManager::DisableGoalProgression();
   const Level::LoadResult result = Level::Load(m_nextLevelID);
   m_mostRecentLevelID = m_nextLevelID;
   SetGameState(GameStateID::InLevel);
   if (result.level) {
     InputManager::allowDrag = true;
     platform::EngineLog::Log("Game: the level " + m_nextLevelID + " is built");
+    GoalManager::HomeLoaded_RefreshHaveObjectGoals();
+    GoalManager::RefreshActiveGoals();
+    GoalManager::EnableGoalProgression();
     result.level->LoadComplete_StartPlaying();
     result.level->ShowLevelStartTipAndStartMusic();
     return;

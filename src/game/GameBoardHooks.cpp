@@ -38,6 +38,7 @@ void GameBoardHooks::Install() {
   GlobalsSceneUtils::InstallHooks(std::move(hooks));
   InstallWalletServices();
   CurrencyStorageCalls::Bind();
+  GameLevelBoardServices::InstallGoalLevelHooks();
 }
 
 void GameBoardHooks::InstallWalletServices() {

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "game/Game.h"
+#include "game/GoalManager.h"
+#include "game/LevelData.h"
 #include "game/Level.h"
 #include "board/DrawnObject.h"
 #include "platform/engine/EngineLog.h"
@@ -55,6 +57,49 @@ void GameLevelBoardServices::RegisterGameAction(BoardActionID action, DrawnObjec
 
 void GameLevelBoardServices::RaiseSystemEvent(SystemEventType type, BoxedValue data) {
   if (Game* game = Game::Instance()) game->SystemEvents().RaiseEvent(type, std::move(data));
+}
+
+void GameLevelBoardServices::MatchOnDeadLand(DrawnObject& object) { GoalManager::MatchOnDeadLand(object); }
+void GameLevelBoardServices::HealLandCell() { GoalManager::HealLandCell(); }
+void GameLevelBoardServices::AllLandHealed() { GoalManager::AllLandHealed(); }
+void GameLevelBoardServices::HaveObjects(DrawnObject& object) { GoalManager::HaveObjects(object); }
+void GameLevelBoardServices::TryToSatisfyRelicFogGoal(std::string_view prefabName) {
+  GoalManager::TryToSatisfyRelicFogGoal(prefabName);
+}
+void GameLevelBoardServices::GoalsDragonPowerChanged() { GoalManager::DragonPowerChanged(); }
+
+std::string GameLevelBoardServices::LevelCompletionPrefabName() const {
+  const Level* level = CurrentLevel();
+  return level && level->Data() ? level->Data()->LevelCompletion_PrefabName : std::string();
+}
+
+void GameLevelBoardServices::CheckForLevelCompletion(const std::vector<platform::Handle<DrawnObject>>& objects) {
+  GoalManager::CheckForLevelCompletion(objects);
+}
+
+void GameLevelBoardServices::InstallGoalLevelHooks() {
+  GoalLevelHooks hooks;
+  hooks.currentLevelData = []() -> LevelData* {
+    const Level* level = CurrentLevel();
+    return level ? level->Data() : nullptr;
+  };
+  hooks.isPlaying = [] {
+    const Level* level = CurrentLevel();
+    return level && level->State() == LevelStateID::Playing;
+  };
+  hooks.allowGoalProgress = [] {
+    const Level* level = CurrentLevel();
+    return level && level->AllowGoalProgress();
+  };
+  hooks.points = []() -> std::int32_t {
+    const Level* level = CurrentLevel();
+    return level ? level->Points : 0;
+  };
+  // The win sequence takes over from the Complete state once it exists; the level waits there.
+  hooks.levelCompleted = [] {
+    if (Level* level = CurrentLevel()) level->SetState(LevelStateID::Complete);
+  };
+  GoalManager::InstallLevelHooks(std::move(hooks));
 }
 
 }  // namespace ashvale

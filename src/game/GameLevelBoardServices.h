@@ -19,6 +19,19 @@ class GameLevelBoardServices : public BoardServices {
   void UpdatePointsCount(int delta, bool isBonusPoints) override;
   void RegisterGameAction(BoardActionID action, DrawnObject& object, int count) override;
   void RaiseSystemEvent(SystemEventType type, BoxedValue data) override;
+
+  // The board's news for the goals of the current level.
+  void MatchOnDeadLand(DrawnObject& object) override;
+  void HealLandCell() override;
+  void AllLandHealed() override;
+  void HaveObjects(DrawnObject& object) override;
+  void TryToSatisfyRelicFogGoal(std::string_view prefabName) override;
+  void GoalsDragonPowerChanged() override;
+  std::string LevelCompletionPrefabName() const override;
+  void CheckForLevelCompletion(const std::vector<platform::Handle<DrawnObject>>& objects) override;
+
+  // Connects the goals to the current level: its data, its state, its points and its win.
+  static void InstallGoalLevelHooks();
 };
 
 }  // namespace ashvale
