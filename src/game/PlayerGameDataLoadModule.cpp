@@ -1,6 +1,8 @@
 #include "game/PlayerGameDataLoadModule.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <stdexcept>
 
 #include "app/QVServices.h"
@@ -8,7 +10,7 @@
 #include "core/QVDate.h"
 #include "economy/Currencies.h"
 #include "game/PendingLoadModules.h"
-#include "net/Logger.h"
+#include "platform/engine/EngineLog.h"
 #include "app/IPersistencyService.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_PlayerData.h"
@@ -17,10 +19,8 @@
 namespace ashvale {
 namespace {
 
-Logger& Log() {
-  static Logger& s_log = Logger::Factory::Create<PlayerGameDataLoadModule>();
-  return s_log;
-}
+// Set when the new-game hook wrote a new player's first record in this run.
+bool s_newPlayerRecordWritten = false;
 
 IPersistencyService* Preferences() {
   return ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
@@ -32,6 +32,7 @@ void PlayerGameDataLoadModule::InstallNewGameHook(ILoadingGameRoot* game) {
   NewGameHook hook;
   hook.setNewGameData = [] { Currencies::SetNewGameData(); };
   hook.createPlayerData = [game] {
+    s_newPlayerRecordWritten = true;
     QVSyncObject data = SaveData_PlayerData::GetSaveDataObject(game, Preferences()).Export();
     SyncData_Player::SetNewPlayerNonDefaultValues(data);
     return data;
@@ -44,12 +45,17 @@ platform::Promise PlayerGameDataLoadModule::ProtectedRun() {
 
   const SaveData_DailyQuest* dailyQuest = nullptr;
   if (const std::shared_ptr<SaveData_PlayerData> saved = QVSaveLoad::Load<SaveData_PlayerData>(SaveData_PlayerData::ID)) {
+    const std::int64_t savedAt = saved->LastSavedTime;
     saved->InitGameWithLoadedPlayerData(m_game, Preferences());
-    Log().Info("Loaded the saved player data (last saved at {0})", saved->LastSavedTime);
+    if (s_newPlayerRecordWritten) {
+      platform::EngineLog::Log(ModuleName() + ": a new game starts with its first player record");
+    } else {
+      platform::EngineLog::Log(ModuleName() + ": loaded the saved player data, last saved at " + std::to_string(savedAt));
+    }
     // The daily-quest record type is not in this build; its saved form stays in the player record.
     LogNotInThisBuild(ModuleName(), "the daily-quest record (daily features)");
   } else {
-    Log().Info("No saved player data: a new game starts");
+    platform::EngineLog::Log(ModuleName() + ": no saved player data; a new game starts");
     Currencies::SetNewGameData();
     m_game->SetLastSavedTime(QVDate::CurrentUnixTimeInS_Synced());
     // Setting the last session time again recomputes the days since that session.
