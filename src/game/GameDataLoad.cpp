@@ -23,6 +23,8 @@
 #include "game/PostLoadCleanupModule.h"
 #include "game/PostServicesInitModule.h"
 #include "game/PreLoadModule.h"
+#include "game/SaveEssentialsLoadModule.h"
+#include "game/SaveLoadScriptLoadModule.h"
 #include "game/QuorHandlerLoadModule.h"
 #include "game/SettingsDataLoadModule.h"
 #include "game/WeightedLootTableLoadModule.h"
@@ -61,6 +63,7 @@ void GameDataLoad::AddModules(PromiseGameModuleLoader& loader, const LoadGameDat
   script(std::make_shared<EnemyDefinitionScriptLoadModule>(p));          // 19
   script(std::make_shared<EnemyScenarioDefinitionScriptLoadModule>(p));  // 20
   script(std::make_shared<VireqManagerLoadModule>(p));                   // 21
+  PlayerGameDataLoadModule::InstallNewGameHook(p.Game);  // a new player's first record, written by module 22
   script(std::make_shared<SaveLoadScriptLoadModule>(p));                 // 22
   script(std::make_shared<LevelDataScriptLoadModule>(p));                // 23
   script(std::make_shared<BuildMenuDataScriptLoadModule>(p));            // 24

@@ -15,7 +15,6 @@ namespace ashvale {
 // load-funnel event. A feature's own module replaces its entry here when the feature lands.
 //
 // Also not in this build (skipped by the built modules, each with an Info line):
-// - player data: loading a saved player record (every start is a new game);
 // - finalisation: the attribution launch, the live-event fetch, the pending cloud upload, the
 //   one-time no-purchase-mode and device-information events, the Android path, camp upload and
 //   settings events, the experiment service's game-loaded notice, the CRM offer assignment and
@@ -144,14 +143,6 @@ class VireqManagerLoadModule final : public PendingScriptLoadModule {
       : PendingScriptLoadModule(p.StepLabel,
                                 {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::VireqManager, 0, "",
                                  "the offer/optimisation service client (experiments and remote config)"}) {}
-};
-
-// Module 22.
-class SaveLoadScriptLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit SaveLoadScriptLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::NONE, 0, "",
-                                              "the save migration and load (local save engine)"}) {}
 };
 
 // Module 24.
@@ -318,15 +309,6 @@ class BreedsDataLoadModule final : public PendingScriptLoadModule {
   explicit BreedsDataLoadModule(const LoadGameDataParameters& p)
       : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 0.2f, FrameWait::No, LoadScriptID::LoadBreeds,
                                               36, "Breeds", "the dragon breeds (dragon book)"}) {}
-};
-
-// Module 48.
-class SaveEssentialsLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit SaveEssentialsLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel,
-                                {GameLoaderState::Loading, 2.0f, FrameWait::Yes, LoadScriptID::SaveEssentials, 0, "",
-                                 "saving the essential records (local save engine)"}) {}
 };
 
 // Module 49.

@@ -1,24 +1,72 @@
 #include "game/PlayerGameDataLoadModule.h"
 
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <stdexcept>
 
+#include "app/QVServices.h"
+#include "app/ServiceLocator.h"
 #include "core/QVDate.h"
 #include "economy/Currencies.h"
 #include "game/PendingLoadModules.h"
+#include "platform/engine/EngineLog.h"
+#include "app/IPersistencyService.h"
+#include "save/facade/QVSaveLoad.h"
+#include "save/records/SaveData_PlayerData.h"
+#include "save/sync/QVSyncManagerSQLite.h"
 
 namespace ashvale {
+namespace {
+
+// Set when the new-game hook wrote a new player's first record in this run.
+bool s_newPlayerRecordWritten = false;
+
+IPersistencyService* Preferences() {
+  return ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
+}
+
+}  // namespace
+
+void PlayerGameDataLoadModule::InstallNewGameHook(ILoadingGameRoot* game) {
+  NewGameHook hook;
+  hook.setNewGameData = [] { Currencies::SetNewGameData(); };
+  hook.createPlayerData = [game] {
+    s_newPlayerRecordWritten = true;
+    QVSyncObject data = SaveData_PlayerData::GetSaveDataObject(game, Preferences()).Export();
+    SyncData_Player::SetNewPlayerNonDefaultValues(data);
+    return data;
+  };
+  QVSyncManagerSQLite::SetNewGameHook(std::move(hook));
+}
 
 platform::Promise PlayerGameDataLoadModule::ProtectedRun() {
   if (m_game == nullptr) throw std::runtime_error("The game root is missing: the player data has nowhere to go");
 
-  // The save engine is not in this build, so no player record is ever found: every start is a
-  // new game.
-  LogNotInThisBuild(ModuleName(), "loading the saved player record (local save engine)");
   const SaveData_DailyQuest* dailyQuest = nullptr;
-  Currencies::SetNewGameData();
-  m_game->SetLastSavedTime(QVDate::CurrentUnixTimeInS_Synced());
-  // Setting the last session time again recomputes the days since that session.
-  m_game->SetLastSessionTime(m_game->LastSessionTime());
+  if (const std::shared_ptr<SaveData_PlayerData> saved = QVSaveLoad::Load<SaveData_PlayerData>(SaveData_PlayerData::ID)) {
+    const std::int64_t savedAt = saved->LastSavedTime;
+    saved->InitGameWithLoadedPlayerData(m_game, Preferences());
+    if (s_newPlayerRecordWritten) {
+      platform::EngineLog::Log(ModuleName() + ": a new game starts with its first player record");
+    } else {
+      platform::EngineLog::Log(ModuleName() + ": loaded the saved player data, last saved at " + std::to_string(savedAt));
+    }
+    // The daily-quest record type is not in this build; its saved form stays in the player record.
+    LogNotInThisBuild(ModuleName(), "the daily-quest record (daily features)");
+  } else {
+    platform::EngineLog::Log(ModuleName() + ": no saved player data; a new game starts");
+    Currencies::SetNewGameData();
+    m_game->SetLastSavedTime(QVDate::CurrentUnixTimeInS_Synced());
+    // Setting the last session time again recomputes the days since that session.
+    m_game->SetLastSessionTime(m_game->LastSessionTime());
+  }
+
+  // From now on every save of the essential files writes the live player record.
+  ILoadingGameRoot* game = m_game;
+  QVSaveLoad::SetSaveAccessor(SaveData_PlayerData::ID, [game]() -> QVSaveLoad::Record {
+    return std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(game, Preferences()));
+  });
 
   if (m_onDailyQuestDataRecieved) m_onDailyQuestDataRecieved(dailyQuest);
   return platform::Promise::Resolved();

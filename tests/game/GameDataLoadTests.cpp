@@ -41,6 +41,9 @@
 #include "game/Monster.h"
 #include "net/Logger.h"
 #include "platform/engine/Engine.h"
+#include "save/facade/QVSaveLoad.h"
+#include "save/sync/QVSyncManager.h"
+#include "save/sync/QVSyncManagerSQLite.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -185,6 +188,9 @@ class LoadDriver final : public platform::Component {
   }
 };
 
+// The component that runs the sync manager's routines.
+struct SaveHost : platform::Component {};
+
 class GameDataLoadTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -205,6 +211,10 @@ class GameDataLoadTest : public testing::Test {
     LoadFunnelEvents::SetListener([this](const LoadFunnelEvents::Event& e) {
       events.push_back(std::to_string(e.version) + ":" + std::string(e.step));
     });
+    // The save database in the data folder, as the game root opens it before the load.
+    std::filesystem::create_directories(m_dataDir);
+    platform::Component* saveHost = m_engine->CreateGameObject("SaveHost")->AddComponent<SaveHost>();
+    QVSyncManager::CreateLegacyInstance((m_dataDir / "av_db.db").string(), "av_db", saveHost, true);
   }
   void TearDown() override {
     LoadFunnelEvents::SetListener(nullptr);
@@ -213,6 +223,9 @@ class GameDataLoadTest : public testing::Test {
     std::filesystem::remove_all(m_dataDir);
   }
   static void ResetAll() {
+    QVSyncManager::ResetInstance();
+    QVSaveLoad::Reset();
+    QVSyncManagerSQLite::SetNewGameHook({});
     QuorHandler::Destroy();
     QVServices::Reset();
     ServiceLocator::Instance().Destroy();
@@ -382,6 +395,7 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
                                            "1:additional_services_init", "3:additional_services_init",
                                            "1:asset_map_loaded", "3:asset_map_loaded", "1:asset_bundles_loaded",
                                            "3:asset_bundles_loaded", "3:data_globals", "3:data_definitions",
+                                           "1:save_migration", "3:save_migration", "3:save_essentials",
                                            "1:all_data_loaded", "3:all_data_loaded", "1:game_data_load_finish",
                                            "3:game_data_load_finish"));
 
@@ -400,11 +414,14 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
 
   // The modules of features not in this build say so.
   EXPECT_TRUE(log.Contains("TomeTipScriptLoadModule: the tome tips (dialogs and tome tips) is not in this build"));
-  // Pending modules, player record, settings (record, performance reset, frame rate), finalisation.
-  EXPECT_EQ(log.Count("is not in this build"), 45 + 1 + 3 + 9);
+  // Pending modules, the daily-quest record of the player data, settings (record, performance
+  // reset, frame rate), finalisation.
+  EXPECT_EQ(log.Count("is not in this build"), 43 + 1 + 3 + 9);
 }
 
 TEST_F(GameDataLoadTest, ANewGameSetsTheWalletAndTheLastSavedTime) {
+  // Without the save database (the sync manager off) there is no player record: a new game.
+  QVSyncManager::ResetInstance();
   ASSERT_TRUE(StartServices(ASHVALE_CONTENT_DIR));
   RecordingLoaderScreen screen;
   LoadDriver& driver = MakeDriver();

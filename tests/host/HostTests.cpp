@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
@@ -101,6 +102,49 @@ TEST_F(Host, APreferenceWrittenInOneStartIsReadInTheNext) {
   EXPECT_EQ(nlohmann::json::parse(ReadText(data / "preferences.json"))["userService_UserId"]["v"], userId);
   EXPECT_EQ(secondLog.find(userId), std::string::npos);
   EXPECT_EQ(ReadText(m_dir / "first.log").find(userId), std::string::npos);
+}
+
+// The first start writes a new player's save; the second loads it from the save database.
+TEST_F(Host, TheSecondStartLoadsThePlayerDataTheFirstSaved) {
+  const std::filesystem::path data = m_dir / "data";
+  std::filesystem::create_directories(m_dir);
+  ASSERT_EQ(RunProgram(data, m_dir / "first.log"), 0);
+  const std::string firstLog = ReadText(m_dir / "first.log");
+  EXPECT_NE(firstLog.find("[MIGRATE] No binary files to migrate."), std::string::npos);
+  EXPECT_NE(firstLog.find("PlayerGameDataLoadModule: a new game starts with its first player record"), std::string::npos);
+  EXPECT_NE(firstLog.find("Step: SaveEssentialsLoadModule Optional: False  Result: <color=green>Success</color>"),
+            std::string::npos);
+
+  // What the first start saved: the player record's save time and emblems.
+  const std::filesystem::path db = data / "files" / "av_db.db";
+  ASSERT_TRUE(std::filesystem::exists(db));
+  std::string savedAt, emblems;
+  {
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* row = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(handle,
+                                 "SELECT json_extract(data, '$.\"61\"'), json_extract(data, '$.\"8\"') FROM storage "
+                                 "WHERE file = '_playerData';",
+                                 -1, &row, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
+    savedAt = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    emblems = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+    sqlite3_finalize(row);
+    sqlite3_close(handle);
+  }
+  EXPECT_GT(std::stoll(savedAt), 0);
+  EXPECT_EQ(emblems, "95") << "the new game's wallet";
+
+  ASSERT_EQ(RunProgram(data, m_dir / "second.log"), 0);
+  const std::string secondLog = ReadText(m_dir / "second.log");
+  EXPECT_NE(secondLog.find("[Game] Initialized game state from local database."), std::string::npos);
+  EXPECT_EQ(secondLog.find("Is this a new user?"), std::string::npos);
+  EXPECT_NE(secondLog.find("PlayerGameDataLoadModule: loaded the saved player data, last saved at " + savedAt),
+            std::string::npos)
+      << secondLog;
+  EXPECT_EQ(secondLog.find("[Error]"), std::string::npos);
 }
 
 // The asset steps of the load pipeline load the built-in map and the four packed core bundles, and

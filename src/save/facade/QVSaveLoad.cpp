@@ -65,8 +65,16 @@ void QVSaveLoad::SetArcadiaRecordGetter(RecordGetter getter) {
   s_arcadiaGetter = std::move(getter);
 }
 
-void QVSaveLoad::SetCloudSave(CloudSaveFunction cloudSave) {
-  s_cloudSave = std::move(cloudSave);
+void QVSaveLoad::SetCloudSaveManager(std::shared_ptr<IQVCloudSaveManager> manager) {
+  s_cloudManager = std::move(manager);
+}
+
+void QVSaveLoad::SetLevelKindLookup(LevelKindLookup lookup) {
+  s_levelKindLookup = std::move(lookup);
+}
+
+void QVSaveLoad::SetLiveEventLevel(LiveEventLevel level) {
+  s_liveEventLevel = std::move(level);
 }
 
 void QVSaveLoad::SetReloadFromSave(std::function<void()> reload) {
@@ -88,7 +96,9 @@ void QVSaveLoad::Reset() {
   s_localManager.reset();
   s_saveAccessors.clear();
   s_arcadiaGetter = nullptr;
-  s_cloudSave = nullptr;
+  s_cloudManager.reset();
+  s_levelKindLookup = nullptr;
+  s_liveEventLevel = nullptr;
   s_reloadFromSave = nullptr;
   s_confirmDialog = nullptr;
   s_levelVersionReader = nullptr;
@@ -105,16 +115,6 @@ bool QVSaveLoad::IsCoreFile(std::string_view fileId) {
 }
 
 // --- Save pipeline ---
-
-platform::Task<CloudSaveResult> QVSaveLoad::CloudSave(const std::vector<std::string>& fileIds) {
-  if (!s_cloudSave) co_return CloudSaveResult::ErrorNotReady;
-  std::vector<std::string> uploaded;
-  for (const std::string& id : fileIds) {
-    if (!QVSaveLoad_Generated::IsExcludedFile(id)) uploaded.push_back(id);
-  }
-  if (uploaded.empty()) co_return CloudSaveResult::Success;
-  co_return co_await s_cloudSave(uploaded);
-}
 
 platform::Task<bool> QVSaveLoad::SaveTransaction(SaveSet saveSet, std::vector<std::string> clears, bool triggerCloud) {
   IQVSyncManager* manager = Manager();

@@ -7,12 +7,15 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/async/Task.h"
+#include "save/facade/IQVCloudSaveManager.h"
 #include "save/ISyncObject.h"
 #include "save/facade/SaveSet.h"
 #include "save/records/IBinarySerialization.h"
@@ -22,21 +25,6 @@
 namespace ashvale {
 
 class QVLocalSaveManager;
-
-// What a cloud upload of saved files answered.
-enum class CloudSaveResult : std::int32_t {
-  Success = 0,
-  ErrorUnknown = 1,
-  ErrorNotReady = 2,
-  ErrorNotActive = 3,
-  ErrorNotOwner = 4,
-  ErrorCantSave = 5,
-  ErrorCurrentlySyncing = 6,
-  ErrorBackendException = 7,
-  ErrorDeactivatedDevice = 8,
-  ErrorSerialization = 9,
-  ErrorAlreadyLinked = 10,
-};
 
 // The save/load facade every feature calls. A save turns a set of records into ONE transaction of
 // replace steps, hands it to the sync manager and waits until the manager has written it (the SQLite
@@ -48,7 +36,16 @@ class QVSaveLoad {
   using Record = std::shared_ptr<const ISyncObject>;
   // Builds the current record of one essential file from its feature's live state (none: skipped).
   using RecordGetter = std::function<Record()>;
-  using CloudSaveFunction = std::function<platform::Task<CloudSaveResult>(const std::vector<std::string>& fileIds)>;
+  using Bytes = std::vector<std::uint8_t>;
+  // Older binary save files by id, and converted files, each in the order they were read.
+  using BinaryFiles = std::vector<std::pair<std::string, Bytes>>;
+  using SyncObjects = std::vector<std::pair<std::string, QVSyncObject>>;
+  // Reads the older binary form of one record type and gives its sync object; none when it cannot.
+  using BinaryRecordReader = std::function<std::optional<QVSyncObject>(std::span<const std::uint8_t> bytes)>;
+  // Whether a level id is an event level: none when the id is no level of the level table.
+  using LevelKindLookup = std::function<std::optional<bool>(std::string_view levelId)>;
+  // The level of the live event under way; none when no event is under way.
+  using LiveEventLevel = std::function<std::optional<std::string>()>;
   // The two-button confirmation (title, text, action label, on confirm) of the developer wipe.
   using ConfirmDialog = std::function<void(const std::string& title, const std::string& text,
                                            const std::string& actionLabel, std::function<void()> onConfirm)>;
@@ -94,8 +91,14 @@ class QVSaveLoad {
   // The realm's record while the player is inside the realm level and its save system exists, else
   // none; installed by the realm.
   static void SetArcadiaRecordGetter(RecordGetter getter);
-  // The cloud upload of saved files; without one an upload answers ErrorNotReady.
-  static void SetCloudSave(CloudSaveFunction cloudSave);
+  // Cloud save's manager (pending set and uploads); without one nothing can be uploaded.
+  static void SetCloudSaveManager(std::shared_ptr<IQVCloudSaveManager> manager);
+  // The level table's answer for the cloud batches (event levels), and the live event's level.
+  static void SetLevelKindLookup(LevelKindLookup lookup);
+  static void SetLiveEventLevel(LiveEventLevel level);
+  // The binary reader of a record type for the migration; the types of this library are built in,
+  // the others register theirs with their record.
+  static void RegisterBinaryRecordType(std::string typeName, BinaryRecordReader reader);
   // The game root's reload of every manager from the saved files, run after the developer wipe.
   static void SetReloadFromSave(std::function<void()> reload);
   static void SetConfirmDialog(ConfirmDialog dialog);
@@ -154,6 +157,64 @@ class QVSaveLoad {
   }
   static bool IsCoreFile(std::string_view fileId);
 
+  // --- Boot and migration of the older binary save files (QVSaveLoadMigration.cpp) ---
+  static constexpr const char* kSkippedHomeStatsFile = "Level_Home_homeStats";
+  static constexpr const char* kLevelRecordType = "SaveData_Level";
+  static constexpr const char* kLevelStatsRecordType = "SaveData_LevelStats";
+  // Where files that could not be converted are copied before anything else happens to them:
+  // "<save folder>/migration_backup/<id>.txt". The originals stay where they are.
+  static constexpr const char* kMigrationBackupFolder = "migration_backup";
+
+  // The manager of the older save folder the game root set, or, when it set none, one on the save
+  // folder stored in the preferences (set as the manager from then on).
+  static QVLocalSaveManager& EnsureLocalManager();
+  // The database holds the migration marker, or holds files while no binary file is left to move. A
+  // database with files but no marker beside binary files is a migration that never finished: the
+  // binary files are still the save and are migrated again.
+  static bool IsMigrated();
+  static bool HasDbFile();
+  // The binary save files (temporary and backup files included); -1 when the folder cannot be read.
+  static std::int32_t GetBinaryFileCount();
+  // Moves every binary save file into the database as ONE transaction together with the migration
+  // marker; the binary files that were moved are deleted only after that transaction committed.
+  // Calls back with whether the database now holds the migrated save.
+  static void MigrateAllSaveFilesToSyncManager(std::function<void(bool)> callback);
+  static platform::Task<bool> MigrateAllSaveFilesAsync();
+  static void MigrateSaveDataToSyncManager(BinaryFiles data, std::function<void(bool)> callback);
+  // Each file converted, "Level_Home_homeStats" skipped, the ones that fail left out (reported).
+  static SyncObjects DeserializeBinarySaveDataIntoSyncObjects(const BinaryFiles& data);
+  static std::optional<QVSyncObject> DeserializeBinaryFileIntoSyncObject(const std::string& fileId,
+                                                                         std::span<const std::uint8_t> bytes);
+  // The file's record type: from the file table, else SaveData_LevelStats for "_stats" ids, else
+  // SaveData_Level.
+  static std::string GetDataType(std::string_view fileId);
+  // The record of that type read from its binary form, as its sync object; none (reported) when the
+  // type has no binary reader here or the bytes do not read.
+  static std::optional<QVSyncObject> DeserializeBinary(std::span<const std::uint8_t> bytes, std::string_view recordType);
+  // The files as one Synchronous transaction of replace steps, then a flush.
+  static platform::Task<bool> SaveAllSyncObjectsAsync(SyncObjects files, std::function<void(bool)> callback);
+  // After a committed migration: deletes the binary files the marker lists whose bytes are still the
+  // ones that were moved. Run again at start when a crash came between commit and deletion.
+  static void DeleteMigratedBinaryFiles();
+
+  // --- Cloud-pending data and compression (QVSaveLoadCloud.cpp) ---
+  static platform::Task<CloudSaveResult> CloudSave(std::vector<std::string> fileIds);
+  static platform::Task<CloudSaveResult> CloudSavePendingAsync();
+  static platform::Task<CloudSaveResult> CloudSaveAll();
+  // The next batch of pending files; none when nothing is pending. A file whose cloud form cannot be
+  // made fails the whole batch (the task faults) rather than uploading nothing in its place.
+  static platform::Task<CloudBatch> GetCloudPendingData(bool applyCompression);
+  // The ids of the next batch, by priority: core files, the camp, level statistics, level boards
+  // (dropping old event levels from the pending set), the rest. Never empty for ids that are not.
+  static std::vector<std::string> ExtractPrioritizedFiles(const std::vector<std::string>& fileIds);
+  // The cloud form: Base64 of the gzip stream of the text's UTF-8 bytes; none on failure (reported).
+  static std::optional<std::string> Compress(std::string_view text);
+  // The same, resuming on the main thread; none on failure, without a report.
+  static platform::Task<std::optional<std::string>> CompressAsync(std::string text);
+  // The text of a gzip stream; none (reported) when it does not inflate.
+  static std::optional<std::string> Decompress(std::span<const std::uint8_t> bytes);
+  static bool IsGZipped(std::span<const std::uint8_t> bytes);
+
   // --- Developer wipe (development builds only) ---
   static void DELETE_ALL_SAVES();
   static void DELETE_ALL_SAVES_CONFIRMED();
@@ -163,7 +224,6 @@ class QVSaveLoad {
   static bool ManagerOn();
   // The set and the clears of files as one transaction; see TrySaveAsync.
   static platform::Task<bool> SaveTransaction(SaveSet saveSet, std::vector<std::string> clears, bool triggerCloud);
-  static platform::Task<CloudSaveResult> CloudSave(const std::vector<std::string>& fileIds);
   // Deletes the older binary file of an id whose database file was cleared, and remembers the id.
   static void ForgetBinaryFile(const std::string& fileId);
   static bool WasCleared(std::string_view fileId) { return s_clearedFiles.contains(fileId); }
@@ -175,7 +235,10 @@ class QVSaveLoad {
   static inline std::shared_ptr<QVLocalSaveManager> s_localManager;
   static inline std::map<std::string, RecordGetter, std::less<>> s_saveAccessors;
   static inline RecordGetter s_arcadiaGetter;
-  static inline CloudSaveFunction s_cloudSave;
+  static inline std::shared_ptr<IQVCloudSaveManager> s_cloudManager;
+  static inline LevelKindLookup s_levelKindLookup;
+  static inline LiveEventLevel s_liveEventLevel;
+  static std::map<std::string, BinaryRecordReader, std::less<>>& BinaryReaders();
   static inline std::function<void()> s_reloadFromSave;
   static inline ConfirmDialog s_confirmDialog;
   static inline std::function<std::optional<std::int32_t>(const std::vector<std::uint8_t>&)> s_levelVersionReader;

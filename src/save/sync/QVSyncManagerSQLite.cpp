@@ -1,5 +1,7 @@
 #include "save/sync/QVSyncManagerSQLite.h"
 
+#include <algorithm>
+
 #include <exception>
 #include <system_error>
 #include <utility>
@@ -333,12 +335,18 @@ void QVSyncManagerSQLite::LoadGameState(std::function<void(bool)> callback) {
     finish(false);
     return;
   }
-  if (rows->rows.empty()) {
+  // The migration marker is written in the same transaction as the files it moved, so a database
+  // holding it is whole whatever its number of files.
+  const bool migrated = std::any_of(rows->rows.begin(), rows->rows.end(), [](const SqliteQueryResultRow& row) {
+    return TextOf(row, DB_PRIMARY_KEY) == kMigrationMarkerFile;
+  });
+  const std::size_t files = rows->rows.size() - (migrated ? 1 : 0);
+  if (files == 0) {
     EngineLog::LogWarning("[QVSyncManager] LOAD GAME STATE: no data found in database! Is this a new user?");
     LoadNewUserGameState(std::move(callback));
     return;
   }
-  if (rows->rows.size() == 1) {
+  if (files == 1 && !migrated) {
     // A save always holds at least the world map and the player file, and a new player writes both
     // in one transaction: one row is a damaged save, never a new game to write over it.
     const std::string file = TextOf(rows->rows.front(), DB_PRIMARY_KEY);

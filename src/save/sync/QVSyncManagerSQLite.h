@@ -39,6 +39,10 @@ class QVSyncManagerSQLite : public LegacyQVSyncManager {
   static constexpr const char* DB_DATA_FIELD = "data";
   static constexpr const char* kWorldMapFile = "_WorldMap";
   static constexpr const char* kPlayerDataFile = "_playerData";
+  // The row the migration of the older binary files writes in the same transaction as the files it
+  // moved: its presence says the migration committed. It lists each moved file id with the MD5 of the
+  // binary file's bytes (which files may be deleted) and is never uploaded.
+  static constexpr const char* kMigrationMarkerFile = "_binaryMigration";
   // Nested commands of one sequence that are run; later ones are ignored.
   static constexpr int kMaxSequenceItems = 1000;
   // The reconnect routine: seconds between close attempts, and until the connection is dropped.

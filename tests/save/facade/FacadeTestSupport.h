@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "save/ISyncObject.h"
+#include "save/facade/IQVCloudSaveManager.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/local/QVLocalSaveManager.h"
 #include "save/records/IBinarySerialization.h"
@@ -43,6 +46,47 @@ class NumberRecord : public ISyncObject, public IBinarySerialization {
 };
 
 struct Host : platform::Component {};
+
+// Cloud save as the save engine sees it: a pending set in marking order, and uploads that drain it
+// batch by batch through the engine's data provider, each batch recorded.
+class FakeCloudSave : public IQVCloudSaveManager {
+ public:
+  bool CanSave() const override { return canSave; }
+  platform::Task<void> SetPendingAsync(std::vector<std::string> fileIds) override {
+    marked.push_back(fileIds);
+    for (std::string& id : fileIds) {
+      if (std::find(pending.begin(), pending.end(), id) == pending.end()) pending.push_back(std::move(id));
+    }
+    return platform::Task<void>::FromResult();
+  }
+  platform::Task<CloudSaveResult> SavePendingFilesAsync(DataHandler provider) override {
+    if (answer != CloudSaveResult::Success || !drain) co_return answer;
+    for (int round = 0; round < 100; ++round) {
+      const CloudBatch batch = co_await provider(compress);
+      if (!batch) break;
+      std::vector<std::string> ids;
+      for (const auto& entry : *batch) ids.push_back(entry.first);
+      batches.push_back(*batch);
+      ClearPending(ids);
+    }
+    co_return answer;
+  }
+  platform::Task<CloudSaveResult> SaveAllFilesAsync() override { return platform::Task<CloudSaveResult>::FromResult(answer); }
+  std::vector<std::string> GetPending() const override { return pending; }
+  void ClearPending(const std::vector<std::string>& fileIds) override {
+    std::erase_if(pending, [&fileIds](const std::string& id) {
+      return std::find(fileIds.begin(), fileIds.end(), id) != fileIds.end();
+    });
+  }
+
+  bool canSave = true;
+  bool drain = false;  // the uploads ask for batches (off: the answer alone)
+  bool compress = false;
+  CloudSaveResult answer = CloudSaveResult::Success;
+  std::vector<std::string> pending;
+  std::vector<std::vector<std::string>> marked;
+  std::vector<std::map<std::string, std::string>> batches;
+};
 
 // An engine on a fresh data folder with the SQLite sync manager on its save database, an older save
 // folder, and the facade's hooks recorded.

@@ -35,14 +35,14 @@ class SaveLoadTest : public ::testing::Test {
     }
   }
   void InstallCloud(CloudSaveResult answer) {
-    QVSaveLoad::SetCloudSave([this, answer](const std::vector<std::string>& ids) {
-      cloudUploads.push_back(ids);
-      return platform::Task<CloudSaveResult>::FromResult(answer);
-    });
+    cloud->answer = answer;
+    QVSaveLoad::SetCloudSaveManager(cloud);
   }
 
   FacadeFixture fixture;
-  std::vector<std::vector<std::string>> cloudUploads;
+  std::shared_ptr<facade_test::FakeCloudSave> cloud = std::make_shared<facade_test::FakeCloudSave>();
+  // The ids of each upload asked for, as they were marked pending.
+  std::vector<std::vector<std::string>>& cloudUploads = cloud->marked;
 };
 
 TEST_F(SaveLoadTest, ASaveSetIsWrittenWholeOrNotAtAllAndAFailedFlushIsReportedTriedAgainAndNotTakenAsSaved) {

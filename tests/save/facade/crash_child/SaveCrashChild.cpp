@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "save/facade/CrashSet.h"
+#include "save/facade/FacadeTestSupport.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/sync/QVSyncManager.h"
 
@@ -38,9 +39,7 @@ int main(int argc, char** argv) {
   manager->LoadGameState([&loaded](bool ok) { loaded = ok; });
   if (!loaded) return 3;
   // Written means written: the upload answers at once.
-  QVSaveLoad::SetCloudSave([](const std::vector<std::string>&) {
-    return platform::Task<CloudSaveResult>::FromResult(CloudSaveResult::Success);
-  });
+  QVSaveLoad::SetCloudSaveManager(std::make_shared<facade_test::FakeCloudSave>());
 
   std::int32_t generation = manager->GetGameState("Level_Crash")->GetInt(0);
   std::printf("ready\n");

@@ -1,0 +1,21 @@
+#include "game/SaveEssentialsLoadModule.h"
+
+#include "app/PromiseUtility.h"
+#include "game/LoadFunnelEvents.h"
+#include "net/Logger.h"
+#include "save/facade/QVSaveLoad.h"
+
+namespace ashvale {
+
+platform::Promise SaveEssentialsLoadModule::ProtectedRun() {
+  return PromiseUtility::TaskToPromise(QVSaveLoad::SaveEssentials(true)).Then([](bool) {
+    static Logger& s_log = Logger::Factory::Create<SaveEssentialsLoadModule>();
+    s_log.Info("Finished");
+  });
+}
+
+void SaveEssentialsLoadModule::SendAnalytics() {
+  LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::save_essentials);
+}
+
+}  // namespace ashvale
