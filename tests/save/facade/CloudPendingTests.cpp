@@ -138,7 +138,7 @@ TEST_F(CloudPendingTest, CompressedBatchesHoldTheCloudFormOfEachFile) {
 }
 
 TEST_F(CloudPendingTest, TheCloudFormRoundTripsAndDamageIsReported) {
-  for (const std::string text : {std::string(), std::string(R"({"0":"plain"})"),
+  for (const std::string& text : {std::string(), std::string(R"({"0":"plain"})"),
                                  std::string("{\"name\":\"Drache \xC3\xA4\xC3\xB6\xC3\xBC \xE2\x9C\x93 \xF0\x9F\x90\x89\"}"),
                                  std::string(100000, 'z')}) {
     SCOPED_TRACE(text.substr(0, 30));
