@@ -1,11 +1,18 @@
 #include "game/AudioManagerLoadModule.h"
 
+#include <string>
+
 #include "assets/audio/AudioManager.h"
+#include "assets/audio/AudioTables.h"
+#include "assets/audio/MusicManager.h"
 #include "game/Game.h"
+#include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataHooks.h"
 #include "game/PendingLoadModules.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/GameObject.h"
 
 namespace ashvale {
 
@@ -24,6 +31,7 @@ MusicPlace AudioManagerLoadModule::GameMusicPlace() {
 platform::Promise AudioManagerLoadModule::ProtectedRun() {
   if (platform::Engine* engine = platform::Engine::Current()) AudioManager::RegisterPlayerTemplate(*engine);
   MusicManager::SetPlaceQuery(&AudioManagerLoadModule::GameMusicPlace);
+  InstallSceneManagers();
 
   std::optional<SaveData_Settings> settings;
   if (s_settingsSource) {
@@ -36,6 +44,28 @@ platform::Promise AudioManagerLoadModule::ProtectedRun() {
     MusicManager::ToggleMusic(settings->m_musicOn);
   }
   return platform::Promise::Resolved();
+}
+
+void AudioManagerLoadModule::InstallSceneManagers() {
+  Game* game = Game::Instance();
+  platform::Engine* engine = platform::Engine::Current();
+  if (game == nullptr || engine == nullptr) return;
+  AudioTables tables;
+  if (const AudioTables::Result loaded = tables.Load(engine->resources()); !loaded.Ok())
+    platform::EngineLog::LogError("[AudioManager] The sound tables did not load: " + loaded.message);
+  // The managers live on the game root, which survives every scene change.
+  platform::GameObject& root = game->gameObject();
+  if (root.GetComponent<AudioManager>() == nullptr)
+    root.AddComponent<AudioManager>()->SetSoundTables(tables.soundClips, tables.soundClipBundles);
+  if (root.GetComponent<MusicManager>() == nullptr) root.AddComponent<MusicManager>()->SetTracks(tables.musicTracks);
+  LevelHooks hooks = LevelHooks::Current();
+  hooks.startMusic = [](std::int32_t) {
+    const MusicTrackId track = MusicManager::ChooseTrack(MusicManager::CurrentPlace());
+    platform::EngineLog::Log("Music: track " + std::to_string(static_cast<std::int32_t>(track)) + " for the level");
+    MusicManager::OnLevelStarted();
+  };
+  hooks.fadeOutMusic = [](float seconds) { MusicManager::FadeOut(seconds, 0.0f); };
+  LevelHooks::Install(std::move(hooks));
 }
 
 }  // namespace ashvale

@@ -35,6 +35,9 @@ class AudioManagerLoadModule final : public APromiseScriptLoadModule {
   // The place the music chooses its track for: the game state, the current level's data
   // (LevelDataHooks::currentLevel) and the active dragons (none until creatures are in the build).
   static MusicPlace GameMusicPlace();
+  // Puts the sound and music managers with the content's tables on the game root (once) and lets
+  // the level start and fade its music through them.
+  static void InstallSceneManagers();
 
  protected:
   platform::Promise ProtectedRun() override;

@@ -13,6 +13,7 @@
 #include "game/GameDataLoad.h"
 #include "game/GameServices.h"
 #include "game/GoalManager.h"
+#include "assets/audio/MusicManager.h"
 #include "game/InputManager.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -505,6 +506,7 @@ void Game::Update_FinishLoadingWorldMap() {
   SceneChangeCleanup();
   platform::EngineLog::Log("*World Map Load Complete.*");
   SetGameState(GameStateID::WorldMap);
+  MusicManager::OnWorldMapLoaded();
   InputManager::allowDrag = true;
 }
 

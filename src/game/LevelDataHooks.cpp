@@ -6,6 +6,7 @@
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
 #include "game/Game.h"
+#include "game/Level.h"
 
 namespace ashvale {
 namespace {
@@ -26,7 +27,10 @@ LevelDataHooks LevelDataHooks::Defaults() {
   LevelDataHooks hooks;
   hooks.loadLevelStats = [](const std::string&) { return std::optional<SaveData_LevelStats>(); };
   hooks.loadHomeStats = [] { return std::optional<SaveData_HomeStats>(); };
-  hooks.currentLevel = []() -> const LevelData* { return nullptr; };
+  hooks.currentLevel = []() -> const LevelData* {
+    const Game* game = Game::Instance();
+    return game && game->CurrentLevel() ? game->CurrentLevel()->Data() : nullptr;
+  };
   hooks.findEnemyScenario = [](const std::string&) { return std::shared_ptr<const EnemyScenarioDefinition>(); };
   hooks.updateShopPips = [] {};
   hooks.playLevelCompleteSound = [](int) {};

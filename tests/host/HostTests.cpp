@@ -336,4 +336,15 @@ TEST_F(Host, TheDataLoadSetsTheSoundAndMusicSwitchesFromTheSettings) {
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
+// The audio step puts the sound and music managers on the game root: entering the camp starts the
+// camp's track (Home, 4) through them, and the managers survive the scene change into the level.
+TEST_F(Host, EnteringTheCampStartsItsMusic) {
+  options.frames = 500;
+  options.level = "Level_Home";
+  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_TRUE(log.Contains("Level Level_Home: state Playing"));
+  EXPECT_TRUE(log.Contains("Music: track 4 for the level"));
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
 }  // namespace
