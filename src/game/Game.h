@@ -154,8 +154,6 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   FrameSteps& Steps() { return m_steps; }
 
   LoadGameDataParameters GetLoadGameDataParams();
-  // The same bus under the name the board hooks use.
-  ashvale::SystemEventManager<SystemEventType>& SystemEvents() { return m_systemEventManager; }
   bool WaitForCoreBootCompleted() const { return m_waitForCoreBootCompleted; }
   bool GameDataStartedLoading() const { return m_gameDataStartedLoading; }
   // The running game-data load; none before it starts.

@@ -45,7 +45,7 @@ void GameBoardHooks::InstallWalletServices() {
   WalletServices wallet;
   wallet.canMakePurchase = [] { return !AshvaleAppConfig::CHILD_MODE_ON(); };
   wallet.raiseSystemEvent = [](SystemEventType type, BoxedValue data) {
-    if (Game* game = Game::Instance()) game->SystemEvents().RaiseEvent(type, std::move(data));
+    if (Game* game = Game::Instance()) game->SystemEventManager().RaiseEvent(type, std::move(data));
   };
   // Coins and stone past the cap come back onto the board, dropped from the currency's bar.
   wallet.dropCurrencyRemainder = [](CurrencyID currency, std::int64_t amount) {

@@ -56,7 +56,7 @@ void GameLevelBoardServices::RegisterGameAction(BoardActionID action, DrawnObjec
 }
 
 void GameLevelBoardServices::RaiseSystemEvent(SystemEventType type, BoxedValue data) {
-  if (Game* game = Game::Instance()) game->SystemEvents().RaiseEvent(type, std::move(data));
+  if (Game* game = Game::Instance()) game->SystemEventManager().RaiseEvent(type, std::move(data));
 }
 
 void GameLevelBoardServices::MatchOnDeadLand(DrawnObject& object) { GoalManager::MatchOnDeadLand(object); }

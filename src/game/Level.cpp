@@ -236,7 +236,7 @@ Level::LoadResult Level::Load(const std::string& name) {
     result.message = error.what();
     return result;
   }
-  if (game) game->SystemEvents().RaiseEvent(SystemEventType::LevelLoaded, BoxedValue::Box(name));
+  if (game) game->SystemEventManager().RaiseEvent(SystemEventType::LevelLoaded, BoxedValue::Box(name));
   result.level = built;
   if (!game) {
     // No game root to own it (tools): the caller owns it through result.level.
@@ -404,7 +404,7 @@ void Level::SetState(LevelStateID state) {
     m_state = LevelStateID::Complete;
     LevelComplete = true;
     LogState("");
-    if (Game* game = Game::Instance()) game->SystemEvents().RaiseEvent(SystemEventType::LevelWin);
+    if (Game* game = Game::Instance()) game->SystemEventManager().RaiseEvent(SystemEventType::LevelWin);
     if (const LevelHooks& hooks = LevelHooks::Current(); hooks.fadeOutMusic) hooks.fadeOutMusic(5.0f);
     if (!m_board || !m_board->HasDeadCells()) {
       SetToUnsummonDelayState();

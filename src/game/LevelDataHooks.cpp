@@ -35,7 +35,7 @@ LevelDataHooks LevelDataHooks::Defaults() {
   hooks.updateShopPips = [] {};
   hooks.playLevelCompleteSound = [](int) {};
   hooks.raiseSystemEvent = [](SystemEventType type) {
-    if (Game* game = Game::Instance()) game->SystemEvents().RaiseEvent(type);
+    if (Game* game = Game::Instance()) game->SystemEventManager().RaiseEvent(type);
   };
   hooks.friendService = []() -> ISocialModuleFriendService* {
     if (!ServiceLocator::Instance().HasService<ISocialModuleFriendService>()) return nullptr;

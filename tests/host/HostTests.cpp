@@ -26,6 +26,7 @@
 #include "host/Host.h"
 #include "platform/WebTestServer.h"
 #include "services/QVAnalyticsHelper.h"
+#include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -69,12 +70,6 @@ TEST_F(Host, BootsThroughTheStartUpScenesToTheLevelOrWorldDecision) {
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
-std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // One start of the program on the data folder, as its own process; its log goes to logFile.
 int RunProgram(const std::filesystem::path& dataDir, const std::filesystem::path& logFile) {
@@ -89,19 +84,19 @@ TEST_F(Host, APreferenceWrittenInOneStartIsReadInTheNext) {
   std::filesystem::create_directories(m_dir);
   ASSERT_EQ(RunProgram(data, m_dir / "first.log"), 0);
   // The user service stores its id through the preference store on every start.
-  const nlohmann::json first = nlohmann::json::parse(ReadText(data / "preferences.json"));
+  const nlohmann::json first = nlohmann::json::parse(testing_support::ReadFileText(data / "preferences.json"));
   ASSERT_TRUE(first.contains("userService_UserId"));
   const std::string userId = first["userService_UserId"]["v"];
   EXPECT_EQ(userId.size(), 32u);
   EXPECT_NE(first["database_string_Keys"]["v"].get<std::string>().find("userService_UserId"), std::string::npos);
 
   ASSERT_EQ(RunProgram(data, m_dir / "second.log"), 0);
-  const std::string secondLog = ReadText(m_dir / "second.log");
+  const std::string secondLog = testing_support::ReadFileText(m_dir / "second.log");
   EXPECT_NE(secondLog.find("Services: core app booted, game services ready"), std::string::npos);
   // Read back at the second start, the id is kept rather than made anew; no log line shows it.
-  EXPECT_EQ(nlohmann::json::parse(ReadText(data / "preferences.json"))["userService_UserId"]["v"], userId);
+  EXPECT_EQ(nlohmann::json::parse(testing_support::ReadFileText(data / "preferences.json"))["userService_UserId"]["v"], userId);
   EXPECT_EQ(secondLog.find(userId), std::string::npos);
-  EXPECT_EQ(ReadText(m_dir / "first.log").find(userId), std::string::npos);
+  EXPECT_EQ(testing_support::ReadFileText(m_dir / "first.log").find(userId), std::string::npos);
 }
 
 // The first start writes a new player's save; the second loads it from the save database.
@@ -109,7 +104,7 @@ TEST_F(Host, TheSecondStartLoadsThePlayerDataTheFirstSaved) {
   const std::filesystem::path data = m_dir / "data";
   std::filesystem::create_directories(m_dir);
   ASSERT_EQ(RunProgram(data, m_dir / "first.log"), 0);
-  const std::string firstLog = ReadText(m_dir / "first.log");
+  const std::string firstLog = testing_support::ReadFileText(m_dir / "first.log");
   EXPECT_NE(firstLog.find("[MIGRATE] No binary files to migrate."), std::string::npos);
   EXPECT_NE(firstLog.find("PlayerGameDataLoadModule: a new game starts with its first player record"), std::string::npos);
   EXPECT_NE(firstLog.find("Step: SaveEssentialsLoadModule Optional: False  Result: <color=green>Success</color>"),
@@ -138,7 +133,7 @@ TEST_F(Host, TheSecondStartLoadsThePlayerDataTheFirstSaved) {
   EXPECT_EQ(emblems, "95") << "the new game's wallet";
 
   ASSERT_EQ(RunProgram(data, m_dir / "second.log"), 0);
-  const std::string secondLog = ReadText(m_dir / "second.log");
+  const std::string secondLog = testing_support::ReadFileText(m_dir / "second.log");
   EXPECT_NE(secondLog.find("[Game] Initialized game state from local database."), std::string::npos);
   EXPECT_EQ(secondLog.find("Is this a new user?"), std::string::npos);
   EXPECT_NE(secondLog.find("PlayerGameDataLoadModule: loaded the saved player data, last saved at " + savedAt),
@@ -196,7 +191,7 @@ TEST_F(Host, TheStartUpMeasuresTheServerTimeSendsTheLoadEventsAndDeliversDeferre
     const std::string command = "'" + std::filesystem::read_symlink("/proc/self/exe").string() +
                                 "' --gtest_filter=Host.TheStartUpMeasuresTheServerTimeSendsTheLoadEventsAndDeliversDeferred"
                                 "Events > '" + (m_dir / "alone.log").string() + "' 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << ReadText(m_dir / "alone.log");
+    EXPECT_EQ(std::system(command.c_str()), 0) << testing_support::ReadFileText(m_dir / "alone.log");
     return;
   }
   constexpr std::int64_t kServerAhead = 100000;  // seconds the server's clock is ahead
@@ -215,7 +210,7 @@ TEST_F(Host, TheStartUpMeasuresTheServerTimeSendsTheLoadEventsAndDeliversDeferre
   const std::filesystem::path content = m_dir / "content";
   std::filesystem::create_directories(m_dir);
   std::filesystem::copy(ASHVALE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
-  nlohmann::json settings = nlohmann::json::parse(ReadText(content / "config" / "settings.json"));
+  nlohmann::json settings = nlohmann::json::parse(testing_support::ReadFileText(content / "config" / "settings.json"));
   settings["timer"]["timeEndpointUrl"] = timeServer.Url("/");
   std::ofstream(content / "config" / "settings.json") << settings.dump(2);
   options.contentDir = content;
@@ -277,10 +272,7 @@ TEST_F(Host, SelfTestOptionPrintsItsLinesAndPasses) {
   std::filesystem::create_directories(m_dir);
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --self-test > '" + out.string() + "' 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  std::ifstream in(out);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string printed = text.str();
+  const std::string printed = testing_support::ReadFileText(out);
   for (const char* line : {" ===== START TEST: MiniJson Encoding =====",
                            "decode int: PASSED!",
                            "decode float: PASSED!",

@@ -12,16 +12,11 @@
 #include <sstream>
 #include <string>
 
+#include "support/FileText.h"
 #include "support/TempDir.h"
 
 namespace {
 
-std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t count = 0;
@@ -42,7 +37,7 @@ class LevelPlay : public ::testing::Test {
                                 (m_dir / (name + ".log")).string() + "' 2>&1";
     return std::system(command.c_str());
   }
-  std::string Log(const std::string& name) const { return ReadText(m_dir / (name + ".log")); }
+  std::string Log(const std::string& name) const { return testing_support::ReadFileText(m_dir / (name + ".log")); }
 
   // The camp's save file in the save database (through ashvale-save).
   nlohmann::json CampFile() {
@@ -50,7 +45,7 @@ class LevelPlay : public ::testing::Test {
     const std::string command = std::string("'") + ASHVALE_SAVE_EXECUTABLE + "' --data-dir '" +
                                 (m_dir / "data").string() + "' rows > '" + out.string() + "' 2>&1";
     if (std::system(command.c_str()) != 0) return {};
-    std::istringstream rows(ReadText(out));
+    std::istringstream rows(testing_support::ReadFileText(out));
     std::string line;
     while (std::getline(rows, line))
       if (line.rfind("Level_Home\t", 0) == 0) return nlohmann::json::parse(line.substr(11));
