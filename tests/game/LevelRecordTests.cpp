@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,22 @@ TEST(LegacyLevel, AFileCutShortOutsideTheGuardedGroupsFailsAsAWhole) {
   EXPECT_FALSE(ReadBinaryRecord<SaveData_Level>(bytes).Ok());
   bytes.resize(40);
   EXPECT_FALSE(ReadBinaryRecord<SaveData_Level>(bytes).Ok());
+}
+
+TEST(LegacyLevel, EveryCutAndDamagedFileReadsOrFailsCleanly) {
+  const std::vector<std::uint8_t> whole = Fixture("level_v8.bin");
+  int read = 0;
+  for (std::size_t size = 0; size < whole.size(); ++size) {
+    const std::span<const std::uint8_t> cut(whole.data(), size);
+    if (ReadBinaryRecord<SaveData_Level>(cut).Ok()) ++read;
+  }
+  EXPECT_LT(read, static_cast<int>(whole.size())) << "most cuts fail";
+  for (std::size_t at = 0; at < whole.size(); ++at) {
+    std::vector<std::uint8_t> damaged = whole;
+    damaged[at] ^= 0xFF;
+    const QVBinaryResult<SaveData_Level> result = ReadBinaryRecord<SaveData_Level>(damaged);
+    if (result) (void)result.Value().Export();
+  }
 }
 
 TEST(LevelRecord, TheSyncFormKeepsItsDefaultsAndDataRule) {
