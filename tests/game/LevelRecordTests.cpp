@@ -17,7 +17,10 @@
 #include "board/FogGroupID.h"
 #include "core/Timer.h"
 #include "board/data/SaveData_BringHome.h"
+#include "game/LevelRecordReaders.h"
 #include "game/SaveData_Level.h"
+#include "save/facade/QVSaveLoad.h"
+#include "save/sync/ProgressLossGuard.h"
 #include "save/records/SaveData_HarvestStats.h"
 #include "save/records/SaveData_HomeStats.h"
 #include "save/records/SaveData_LevelStats.h"
@@ -242,6 +245,27 @@ TEST(LevelRecord, TheSyncFormKeepsItsDefaultsAndDataRule) {
   ASSERT_TRUE(withEmptyGoal.m_goals);
   ASSERT_EQ(withEmptyGoal.m_goals->size(), 1u);
   EXPECT_FALSE(withEmptyGoal.m_goals->front().m_localID);
+}
+
+TEST(LevelRecord, TheCampDataRuleIsTheProgressLossGuards) {
+  for (const char* json : {"{}", R"({"0":1})", R"({"2":{}})", R"({"2":5})", R"({"2":{"1":{}}})", R"({"0":1,"2":{"7":{"0":"7"}}})"}) {
+    SCOPED_TRACE(json);
+    const QVSyncObject data(json);
+    EXPECT_EQ(SyncData_Level::HasData(data), ProgressLossGuard::SyncObjectHasData("Level_Home", data));
+  }
+}
+
+TEST(LevelRecord, TheMigrationConvertsOlderLevelFilesThroughTheLevelRecords) {
+  LevelRecordReaders::Register();
+  const QVSaveLoad::SyncObjects converted = QVSaveLoad::DeserializeBinarySaveDataIntoSyncObjects(
+      {{"Level_3", Fixture("level_v8.bin")}, {"Level_3_stats", Fixture("stats_v3.bin")},
+       {"_homeStats", Fixture("home_stats_v1.bin")}, {"_BringHome", Fixture("bring_home_v1.bin")}});
+  ASSERT_EQ(converted.size(), 4u);
+  EXPECT_EQ(converted[0].second.WriteToJson(), ExpectedLevel(8).Export().WriteToJson());
+  EXPECT_EQ(SaveData_LevelStats(converted[1].second).m_timesExitedWithoutEnd, 1);
+  EXPECT_EQ(SaveData_HomeStats(converted[2].second).m_homeSleepDiscount, 1);
+  EXPECT_EQ(SaveData_BringHome(converted[3].second).m_drawnObjectsData->size(), 2u);
+  EXPECT_EQ(QVSaveLoad::LoadLevelVersion("Level_Never_Saved"), -1);
 }
 
 TEST(LevelRecord, TheCameraNeverShowsASizeBelowOne) {
