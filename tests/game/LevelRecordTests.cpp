@@ -17,7 +17,13 @@
 #include "board/FogGroupID.h"
 #include "core/Timer.h"
 #include "board/data/SaveData_BringHome.h"
+#include "assets/PrefabDB.h"
+#include "game/Goal.h"
+#include "game/LevelData.h"
+#include "game/LevelDataManager.h"
+#include "game/LevelGoalRecords.h"
 #include "game/LevelRecordReaders.h"
+#include "platform/engine/Engine.h"
 #include "game/SaveData_Level.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/sync/ProgressLossGuard.h"
@@ -266,6 +272,46 @@ TEST(LevelRecord, TheMigrationConvertsOlderLevelFilesThroughTheLevelRecords) {
   EXPECT_EQ(SaveData_HomeStats(converted[2].second).m_homeSleepDiscount, 1);
   EXPECT_EQ(SaveData_BringHome(converted[3].second).m_drawnObjectsData->size(), 2u);
   EXPECT_EQ(QVSaveLoad::LoadLevelVersion("Level_Never_Saved"), -1);
+}
+
+TEST(LevelGoals, TheStarGoalsAreSavedAndRestoredByTheirLocalId) {
+  platform::Engine engine;
+  engine.resources().SetRoot(ASHVALE_CONTENT_DIR);
+  PrefabDB::ClearCache();
+  ASSERT_TRUE(LevelDataManager::LoadLevelData().Ok());
+  LevelData* level = LevelDataManager::Item("Level_Start_1");
+  ASSERT_NE(level, nullptr);
+  auto make = [](const std::string& id) {
+    auto goal = std::make_shared<Goal>();
+    goal->LocalID = id;
+    goal->TimesToComplete = 5;
+    return goal;
+  };
+  level->ActiveStarGoals = {make("Star1"), make("Star2")};
+  level->ActiveStarGoals[0]->TimesDoneSoFar = 2;
+  level->ActiveStarGoals[1]->m_completed = true;
+  level->ActiveStarGoals[1]->EverViewed = true;
+  std::vector<SaveData_Goal> saved = LevelGoalRecords::Export(*level);
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_EQ(saved[0].m_localID, "Star1");
+  EXPECT_EQ(saved[0].m_timesDoneSoFar, 2);
+  EXPECT_TRUE(saved[1].m_completed && saved[1].m_everViewed);
+
+  // A fresh start of the level's goals, then the saved progress; an unknown id is ignored.
+  level->ActiveStarGoals = {make("Star2"), make("Star1")};
+  SaveData_Goal unknown;
+  unknown.m_localID = "Gone";
+  unknown.m_timesDoneSoFar = 9;
+  saved.push_back(unknown);
+  saved.push_back(SaveData_Goal());
+  LevelGoalRecords::Restore(*level, saved);
+  EXPECT_TRUE(level->ActiveStarGoals[0]->m_completed);
+  EXPECT_TRUE(level->ActiveStarGoals[0]->EverViewed);
+  EXPECT_EQ(level->ActiveStarGoals[1]->TimesDoneSoFar, 2);
+  EXPECT_EQ(level->ActiveStarGoals[1]->CountLabelText(), "2 / 5");
+  EXPECT_FALSE(level->ActiveStarGoals[1]->m_completed);
+  LevelDataManager::Clear();
+  PrefabDB::ClearCache();
 }
 
 TEST(LevelRecord, TheCameraNeverShowsASizeBelowOne) {
