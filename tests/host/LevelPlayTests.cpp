@@ -39,8 +39,8 @@ class LevelPlay : public ::testing::Test {
   }
   std::string Log(const std::string& name) const { return testing_support::ReadFileText(m_dir / (name + ".log")); }
 
-  // The camp's save file in the save database (through ashvale-save).
-  nlohmann::json CampFile() {
+  // A file of the save database (through ashvale-save); null when it is not there.
+  nlohmann::json SavedFile(const std::string& id) {
     const std::filesystem::path out = m_dir / "rows.txt";
     const std::string command = std::string("'") + ASHVALE_SAVE_EXECUTABLE + "' --data-dir '" +
                                 (m_dir / "data").string() + "' rows > '" + out.string() + "' 2>&1";
@@ -48,9 +48,11 @@ class LevelPlay : public ::testing::Test {
     std::istringstream rows(testing_support::ReadFileText(out));
     std::string line;
     while (std::getline(rows, line))
-      if (line.rfind("Level_Home\t", 0) == 0) return nlohmann::json::parse(line.substr(11));
+      if (line.rfind(id + "\t", 0) == 0) return nlohmann::json::parse(line.substr(id.size() + 1));
     return {};
   }
+  // The camp's save file.
+  nlohmann::json CampFile() { return SavedFile("Level_Home"); }
 
   const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-level");
 };
@@ -86,6 +88,39 @@ TEST_F(LevelPlay, TheCampIsPlayedAutoSavedAndBuiltAgainFromItsSaveInANewProcess)
   EXPECT_EQ(again["1"], saved["1"]) << "the board";
   EXPECT_EQ(again["2"], saved["2"]) << "the objects";
   EXPECT_GT(again["5"]["0"].get<double>(), saved["5"]["0"].get<double>()) << "the play time counts on";
+}
+
+// A tap in the camp changes the wallet: the content's stone chest opens into a stone storage, which
+// raises the stone cap by its size (500 over the base of 400). The timed save keeps the cap with the
+// player data and the storage with the camp; the next start takes the cap back from the player data
+// and does not count the storage it rebuilds from the camp's save a second time.
+TEST_F(LevelPlay, AStoneCapRaisedByATapInTheCampSurvivesARestart) {
+  ASSERT_EQ(Start("first", 3150, "--script '" + std::string(ASHVALE_CONTENT_DIR) + "/Scripts/camp_stone_chest.touch'"),
+            0)
+      << Log("first");
+  const std::string first = Log("first");
+  EXPECT_EQ(Count(first, "Level: auto-save of Level_Home"), 1u) << first;
+  EXPECT_EQ(Count(first, "[Error]"), 0u) << first;
+  const nlohmann::json camp = CampFile();
+  ASSERT_TRUE(camp.is_object());
+  EXPECT_EQ(Count(camp["2"].dump(), "\"Stone_6\""), 1u) << "the chest's storage";
+  EXPECT_EQ(Count(camp["2"].dump(), "\"Stone_Chest_1\""), 0u) << "the chest went with its one tap";
+  const nlohmann::json player = SavedFile("_playerData");
+  ASSERT_TRUE(player.is_object());
+  EXPECT_EQ(player["5"], 900) << "the stone cap";
+
+  ASSERT_EQ(Start("second", 3150), 0) << Log("second");
+  const std::string second = Log("second");
+  EXPECT_EQ(Count(second, "PlayerGameDataLoadModule: loaded the saved player data"), 1u) << second;
+  EXPECT_EQ(Count(second, "Level Level_Home: built from its save"), 1u) << second;
+  EXPECT_EQ(Count(second, "Level: auto-save of Level_Home"), 1u) << second;
+  EXPECT_EQ(Count(second, "[Error]"), 0u) << second;
+  const nlohmann::json again = SavedFile("_playerData");
+  ASSERT_TRUE(again.is_object());
+  EXPECT_EQ(again["5"], 900) << "the cap is neither lost nor counted twice";
+  EXPECT_EQ(again["9"], player["9"]) << "the stone amount";
+  EXPECT_EQ(again["8"], player["8"]) << "the emblems";
+  EXPECT_EQ(Count(CampFile()["2"].dump(), "\"Stone_6\""), 1u);
 }
 
 }  // namespace
