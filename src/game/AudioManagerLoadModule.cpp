@@ -38,7 +38,8 @@ platform::Promise AudioManagerLoadModule::ProtectedRun() {
   std::optional<SaveData_Settings> settings;
   if (s_settingsSource) {
     settings = s_settingsSource();
-  } else if (const std::shared_ptr<SaveData_Settings> saved = QVSaveLoad::Load<SaveData_Settings>(SaveData_Settings::ID)) {
+  } else if (const std::shared_ptr<SaveData_Settings> saved =
+                 QVSaveLoad::Load<SaveData_Settings>(SaveData_Settings::ID)) {
     settings = *saved;
   }
   if (settings) {

@@ -26,7 +26,8 @@ SaveData_ObjectDefState ObjectStatesDataLoadModule::GetSaveDataObject() {
 int ObjectStatesDataLoadModule::InitObjectDefStateFromSaveData(const SaveData_ObjectDefState& record) {
   auto& definitions = MatchObjectDefinition::Definitions;
   for (const std::string& name : record.m_discoveredItems) {
-    if (auto* found = definitions.Find(name); found && *found) (*found)->SetDiscoveryState(DiscoveryItemStateID::Discovered);
+    if (auto* found = definitions.Find(name); found && *found)
+      (*found)->SetDiscoveryState(DiscoveryItemStateID::Discovered);
   }
   int justDiscovered = 0;
   for (const std::string& name : record.m_justDiscoveredItems) {

@@ -67,8 +67,8 @@ TEST_F(SettingsRecordTest, SavedCountersComeBackWhileTheirWindowIsOpenAndStartEm
   const std::string tenMinutesAgo = std::to_string(kNow - 10 * kMinute);
   const Case cases[] = {
       // 10 minutes into a window of 60 the count stays; a window of 5 is over.
-      {"saved ten minutes ago",
-       R"({"8":3,"9":")" + tenMinutesAgo + R"(","10":2,"11":")" + tenMinutesAgo + R"("})", 3, 0},
+      {"saved ten minutes ago", R"({"8":3,"9":")" + tenMinutesAgo + R"(","10":2,"11":")" + tenMinutesAgo + R"("})", 3,
+       0},
       // Without the start times both windows began in 1601.
       {"no start times", R"({"8":3,"10":2})", 0, 0},
       // A start time that is no number reads as 0.
@@ -131,7 +131,9 @@ class ObjectStatesTest : public testing::Test {
     State("Egg", DiscoveryItemStateID::Undiscovered);
   }
   ~ObjectStatesTest() override { MatchObjectDefinition::ClearAllDefinitions(); }
-  static MatchObjectDefinition& Definition(const std::string& name) { return *MatchObjectDefinition::Definitions[name]; }
+  static MatchObjectDefinition& Definition(const std::string& name) {
+    return *MatchObjectDefinition::Definitions[name];
+  }
   static void State(const std::string& name, DiscoveryItemStateID state) { Definition(name).SetDiscoveryState(state); }
   platform::Engine engine;
 };

@@ -24,6 +24,13 @@ std::size_t Count(const std::string& text, const std::string& what) {
   return count;
 }
 
+// The objects of a saved camp of that kind.
+std::size_t ObjectsOfKind(const nlohmann::json& camp, const std::string& kind) {
+  std::size_t count = 0;
+  for (const auto& [guid, object] : camp["2"].items()) count += object.value("1", "") == kind ? 1 : 0;
+  return count;
+}
+
 class LevelPlay : public ::testing::Test {
  protected:
   ~LevelPlay() override { std::filesystem::remove_all(m_dir); }
@@ -103,8 +110,8 @@ TEST_F(LevelPlay, AStoneCapRaisedByATapInTheCampSurvivesARestart) {
   EXPECT_EQ(Count(first, "[Error]"), 0u) << first;
   const nlohmann::json camp = CampFile();
   ASSERT_TRUE(camp.is_object());
-  EXPECT_EQ(Count(camp["2"].dump(), "\"Stone_6\""), 1u) << "the chest's storage";
-  EXPECT_EQ(Count(camp["2"].dump(), "\"Stone_Chest_1\""), 0u) << "the chest went with its one tap";
+  EXPECT_EQ(ObjectsOfKind(camp, "Stone_6"), 1u) << "the chest's storage";
+  EXPECT_EQ(ObjectsOfKind(camp, "Stone_Chest_1"), 0u) << "the chest went with its one tap";
   const nlohmann::json player = SavedFile("_playerData");
   ASSERT_TRUE(player.is_object());
   EXPECT_EQ(player["5"], 900) << "the stone cap";
@@ -120,7 +127,7 @@ TEST_F(LevelPlay, AStoneCapRaisedByATapInTheCampSurvivesARestart) {
   EXPECT_EQ(again["5"], 900) << "the cap is neither lost nor counted twice";
   EXPECT_EQ(again["9"], player["9"]) << "the stone amount";
   EXPECT_EQ(again["8"], player["8"]) << "the emblems";
-  EXPECT_EQ(Count(CampFile()["2"].dump(), "\"Stone_6\""), 1u);
+  EXPECT_EQ(ObjectsOfKind(CampFile(), "Stone_6"), 1u);
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 #include "platform/engine/Preferences.h"
 
-#include <charconv>
-
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <fstream>

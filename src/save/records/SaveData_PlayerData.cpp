@@ -484,11 +484,10 @@ void SaveData_PlayerData::InitGameWithLoadedPlayerData(ILoadingGameRoot* game, I
   // A new player object before the managers load (its video counters come with the settings).
   if (game) game->NewPlayer();
   for (PlayerDataPart part :
-       { PlayerDataPart::DailyQuest, PlayerDataPart::AlarmClock,
-        PlayerDataPart::LiveEvents, PlayerDataPart::DailyChests, PlayerDataPart::VictoryChests,
-        PlayerDataPart::ChallengeLevel, PlayerDataPart::Boutique, PlayerDataPart::DailyStreak,
-        PlayerDataPart::TabbedShop, PlayerDataPart::DragonHouse, PlayerDataPart::WatchToEarn,
-        PlayerDataPart::FlyByShops, PlayerDataPart::DragonShrine})
+       {PlayerDataPart::DailyQuest, PlayerDataPart::AlarmClock, PlayerDataPart::LiveEvents, PlayerDataPart::DailyChests,
+        PlayerDataPart::VictoryChests, PlayerDataPart::ChallengeLevel, PlayerDataPart::Boutique,
+        PlayerDataPart::DailyStreak, PlayerDataPart::TabbedShop, PlayerDataPart::DragonHouse,
+        PlayerDataPart::WatchToEarn, PlayerDataPart::FlyByShops, PlayerDataPart::DragonShrine})
     Load(part, *this);
 
   if (game) {

@@ -129,7 +129,8 @@ TEST(PlayerPrefsInspectorPayload, CountsDupesAndOthersAndListsTheTenLongest) {
   for (int i = 0; i < 12; ++i) {
     many.emplace_back("k" + std::to_string(i), std::string(static_cast<std::size_t>(i + 1), 'v'));
   }
-  for (int i = 11; i >= 2; --i) longest += (longest.empty() ? "" : ";") + ("k" + std::to_string(i)) + "|" + std::to_string(i + 1);
+  for (int i = 11; i >= 2; --i)
+    longest += (longest.empty() ? "" : ";") + ("k" + std::to_string(i)) + "|" + std::to_string(i + 1);
   const Case cases[] = {
       {"the worked example",
        {{"ProgressionDupe_Case_7", std::string(40, 'x')}, {"short", "1"}, {"name", std::string(12, 'n')}},

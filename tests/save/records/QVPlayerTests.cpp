@@ -82,8 +82,8 @@ TEST(QVPlayerWindows, AStartThatIsNoDateIsReportedAndCountsAsOver) {
     QVPlayer::FileTime start;
     bool reported;
   };
-  for (const Case& c : {Case{-1, true}, Case{QVPlayer::kMaxFileTime + 1, true}, Case{0, false},
-                        Case{QVPlayer::kMaxFileTime, false}}) {
+  for (const Case& c :
+       {Case{-1, true}, Case{QVPlayer::kMaxFileTime + 1, true}, Case{0, false}, Case{QVPlayer::kMaxFileTime, false}}) {
     SCOPED_TRACE(std::to_string(c.start));
     ReportRecorder reports;
     const bool expired = QVPlayer::IsTimerExpired(c.start, kWindow, kStart);
