@@ -115,6 +115,9 @@ TEST_F(LevelPlay, AStoneCapRaisedByATapInTheCampSurvivesARestart) {
   const nlohmann::json player = SavedFile("_playerData");
   ASSERT_TRUE(player.is_object());
   EXPECT_EQ(player["5"], 900) << "the stone cap";
+  // The start-up's save of the essential files wrote the settings and the discovery states too.
+  EXPECT_TRUE(SavedFile("_Settings").is_object());
+  EXPECT_TRUE(SavedFile("_ObjectDefState").is_object());
 
   ASSERT_EQ(Start("second", 3150), 0) << Log("second");
   const std::string second = Log("second");
