@@ -38,7 +38,7 @@
 #include "game/GoalManager.h"
 #include "game/LevelDataManager.h"
 #include "game/LoadFunnelEvents.h"
-#include "game/Monster.h"
+#include "game/creatures/Monster.h"
 #include "net/Logger.h"
 #include "platform/engine/Engine.h"
 #include "save/facade/QVSaveLoad.h"
