@@ -416,7 +416,7 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   EXPECT_TRUE(log.Contains("TomeTipScriptLoadModule: the tome tips (dialogs and tome tips) is not in this build"));
   // Pending modules, the daily-quest record of the player data, settings (record, performance
   // reset, frame rate), finalisation.
-  EXPECT_EQ(log.Count("is not in this build"), 43 + 1 + 3 + 9);
+  EXPECT_EQ(log.Count("is not in this build"), 42 + 1 + 3 + 9);
 }
 
 TEST_F(GameDataLoadTest, ANewGameSetsTheWalletAndTheLastSavedTime) {
