@@ -15,6 +15,7 @@
 #include "board/MetaCell.h"
 #include "game/creatures/Being.h"
 #include "game/creatures/CreatureSceneTemplates.h"
+#include "game/creatures/DragonIntent.h"
 #include "game/creatures/Monster.h"
 #include "game/creatures/MonsterDefinition.h"
 
@@ -379,6 +380,41 @@ TEST_F(BeingSession, TheDragonTemplateMakesABeingOfTheDragonKind) {
   EXPECT_NE(object->AsBeing()->FlipController.Get(), nullptr);
   EXPECT_EQ(object->AsMonster()->MonsterDef()->PrefabName, kDragon);
   EXPECT_FLOAT_EQ(object->AsBeing()->GetWanderSpeed(), 1.2f * 0.65f);
+}
+
+// An ordered action is remembered with the target's definition: objects for it are available only in a
+// home area, for the same action, while the board lists objects of that definition.
+TEST_F(BeingSession, AnIntentFindsItemsOnlyAtHomeForTheSameAction) {
+  const auto spot = FreeSpot(2, 2);
+  ASSERT_TRUE(spot);
+  DrawnObject* pebble = Place("Pebble", spot->x, spot->y);
+  ASSERT_NE(pebble, nullptr);
+  DragonIntent intent;
+  EXPECT_FALSE(intent.ItemsAvailableForIntent(MonsterStateID::Idle)) << "nothing stored";
+  intent.Set(pebble, MonsterStateID::Harvest);
+  EXPECT_EQ(intent.Target.Get(), pebble);
+  EXPECT_EQ(intent.TargetDef, pebble->DefinitionPtr());
+
+  struct Case {
+    const char* name;
+    bool home;
+    MonsterStateID asked;
+    bool available;
+  };
+  const Case cases[] = {
+      {"same action at home", true, MonsterStateID::Harvest, true},
+      {"another action at home", true, MonsterStateID::Build, false},
+      {"same action away from home", false, MonsterStateID::Harvest, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetHomeArea(c.home);
+    EXPECT_EQ(intent.ItemsAvailableForIntent(c.asked), c.available);
+  }
+
+  SetHomeArea(true);
+  intent.Set(nullptr, MonsterStateID::Harvest);
+  EXPECT_FALSE(intent.ItemsAvailableForIntent(MonsterStateID::Harvest)) << "no definition kept";
 }
 
 }  // namespace
