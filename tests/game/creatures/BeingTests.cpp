@@ -293,6 +293,17 @@ TEST_F(BeingSession, WandersNearHomeInTheCampAndToGridJointsElsewhere) {
     wanderOnce(destination);
     EXPECT_TRUE(isGridJoint(destination)) << destination.x << "," << destination.y;
   }
+
+  // In a dragon-house level a wander stays in the being's zone; a zone without cells ends it where
+  // the being stands.
+  auto house = std::make_shared<BoardContext>(board->Context());
+  house->game.inADragonHouseArea = [] { return true; };
+  board->SetContext(std::move(house));
+  being->SetZoneIndex(99);
+  const platform::Vector2 standing = being->Position2D();
+  platform::Vector2 destination;
+  wanderOnce(destination);
+  EXPECT_LT(Distance(destination, standing), 1e-5f);
 }
 
 // In the camp a carried object goes next to objects of its own kind: the being picks it up (it rides
