@@ -11,6 +11,7 @@
 #include "assets/AssetBundleArchive.h"
 #include "assets/AssetMapObject.h"
 #include "board/data/Data_Object_Definitions.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/MapData.h"
 #include "board/data/SaveData_Board.h"
 #include "board/data/SaveData_DrawnObject.h"
@@ -27,6 +28,7 @@
 #include "economy/LootTableTest.h"
 #include "game/SaveData_Level.h"
 #include "economy/WeightedLootTableManager.h"
+#include "game/creatures/MonsterDefinition.h"
 #include "net/InstrumentsResponses.h"
 #include "net/RestErrorResponse.h"
 #include "net/RestUtils.h"
@@ -150,6 +152,19 @@ int RestAnswer(const std::uint8_t* data, std::size_t size) {
   });
 }
 
+int DragonSheet(const std::uint8_t* data, std::size_t size) {
+  return Guarded([&] {
+    const platform::TextAsset asset{std::string(MonsterDefinition::k_MonsterDataResourceFileName),
+                                    std::string(Text(data, size))};
+    const platform::TextAsset* const assets[] = {&asset};
+    ExcelTextDataObject sheet;
+    if (sheet.LoadFromTextAssets(MonsterDefinition::k_MonsterDataResourceFileName, assets)) {
+      (void)MonsterDefinition::LoadAllMonsterDefinitions(&sheet);
+    }
+    MatchObjectDefinition::ClearAllDefinitions();
+  });
+}
+
 int SheetOverride(const std::uint8_t* data, std::size_t size) {
   return Guarded([&] { (void)SheetOverrideData::LoadOverrideData<_Data_Object_Definitions>(Text(data, size)); });
 }
@@ -205,7 +220,7 @@ int LevelBinary(const std::uint8_t* data, std::size_t size) {
   });
 }
 
-constexpr std::array<FuzzEntry, 16> kEntries{{
+constexpr std::array<FuzzEntry, 17> kEntries{{
     {"sheet_text", &SheetText},
     {"sync_object_text", &SyncObjectText},
     {"board_record", &BoardRecord},
@@ -222,6 +237,7 @@ constexpr std::array<FuzzEntry, 16> kEntries{{
     {"asset_map_bundle", &AssetMapAndBundle},
     {"drawn_object_binary", &DrawnObjectBinary},
     {"level_binary", &LevelBinary},
+    {"dragon_sheet", &DragonSheet},
 }};
 
 }  // namespace

@@ -560,6 +560,19 @@ class DrawnObject : public platform::Component {
   bool HasLabel() const { return m_objectLabel.Get() != nullptr; }
   // The in-world meter over the object (creatures' health), or none.
   IProgressMeter* GetProgressBar() const { return m_meter.get(); }
+  // Removes the in-world meter's bar, when there is one.
+  void DetachProgressBar();
+
+  // --- Carried by a creature ---
+
+  // Picked up: state BeingCarried, awake, scaled to 0.4 on its largest side, on the carrier's sorting
+  // layer, above the carrier's bounds and riding on the carrier's animation target.
+  void YouAreBeingCarried(DrawnObject& carrier);
+  // Put down on the meta cell: a cell object occupies it and plays the drop there, an off-grid object
+  // only scales back up; then Idle on its own sorting layer, with its tap arrow and appear sound.
+  void BeDroppedFromCarry(const MetaCell& target);
+  // Let go so that the carrier can put it into a loot orb: unparented and Idle.
+  void YouAreGoingToBeDroppedIntoLootOrbFromCarry();
 
   // --- Match detection ---
 

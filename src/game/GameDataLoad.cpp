@@ -9,6 +9,7 @@
 #include "game/AssetPreloaderModule.h"
 #include "game/AudioManagerLoadModule.h"
 #include "game/CurrenciesScriptLoadModule.h"
+#include "game/creatures/DragonDefinitionScriptLoadModule.h"
 #include "game/GlobalsScriptLoadModule.h"
 #include "game/GoalsScriptLoadModule.h"
 #include "game/LandTilesetScriptLoadModule.h"

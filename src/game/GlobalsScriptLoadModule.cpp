@@ -9,7 +9,7 @@
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LoadFunnelEvents.h"
-#include "game/Monster.h"
+#include "game/creatures/Monster.h"
 
 namespace ashvale {
 

@@ -9,6 +9,7 @@
 #include "board/MapTileLayerID.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/TiledTile.h"
+#include "game/creatures/CreatureSceneTemplates.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -44,6 +45,7 @@ void LevelSceneTemplates::RegisterFor(platform::Engine& engine, const MapData& m
     engine.RegisterTemplate(name,
                             [bound](platform::GameObject& go) { go.AddComponent<DrawnObject>()->SetDefinition(bound); });
   }
+  CreatureSceneTemplates::RegisterFor(engine);
   for (const char* name : k_plainTemplates)
     if (!engine.HasTemplate(name)) engine.RegisterTemplate(name, [](platform::GameObject&) {});
 }

@@ -109,15 +109,6 @@ class ProjectilesScriptLoadModule final : public PendingScriptLoadModule {
                                  "Projectiles", "the projectile definitions (creatures)"}) {}
 };
 
-// Module 18.
-class DragonDefinitionScriptLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit DragonDefinitionScriptLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel,
-                                {GameLoaderState::Loading, 2.0f, FrameWait::No, LoadScriptID::MonsterDefinitions, 9,
-                                 "Dragon Definitions", "the dragon definitions (creatures)"}) {}
-};
-
 // Module 19.
 class EnemyDefinitionScriptLoadModule final : public PendingScriptLoadModule {
  public:

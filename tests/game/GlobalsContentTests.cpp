@@ -11,7 +11,7 @@
 #include "economy/Currencies.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
-#include "game/Monster.h"
+#include "game/creatures/Monster.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
 

@@ -19,11 +19,13 @@
 #include "app/QVServices.h"
 #include "assets/audio/AudioManager.h"
 #include "assets/audio/MusicManager.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/DateTimeUtils.h"
 #include "core/QVDate.h"
 #include "game/AudioManagerLoadModule.h"
 #include "game/Game.h"
 #include "game/LoadFunnelEvents.h"
+#include "game/creatures/MonsterDefinition.h"
 #include "host/Host.h"
 #include "platform/engine/Preferences.h"
 #include "platform/WebTestServer.h"
@@ -363,6 +365,24 @@ TEST_F(Host, EnteringTheCampStartsItsMusic) {
   EXPECT_EQ(ashvale::host::RunHost(options), 0);
   EXPECT_TRUE(log.Contains("Level Level_Home: state Playing"));
   EXPECT_TRUE(log.Contains("Music: track 4 for the level"));
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+// The dragon-definition step of the start-up's data load reads the content's dragon sheet from its
+// bundle: the kinds are dragons in the common definition dictionary, and the step reports success.
+TEST_F(Host, TheDataLoadReadsTheDragonSheet) {
+  options.frames = 400;
+  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_TRUE(log.Contains(
+      "Step: DragonDefinitionScriptLoadModule Optional: False  Result: <color=green>Success</color>"));
+  EXPECT_FALSE(log.Contains("the dragon definitions (creatures) is not in this build"));
+  const auto& definition = ashvale::MatchObjectDefinition::Definitions["Dragon_Verdant_3"];
+  ASSERT_NE(definition, nullptr);
+  const ashvale::MonsterDefinition* dragon = definition->AsMonsterDef();
+  ASSERT_NE(dragon, nullptr);
+  EXPECT_EQ(dragon->MonsterType, ashvale::MonsterTypeID::Builder);
+  EXPECT_FALSE(dragon->RequiresCellPlacement);
+  EXPECT_EQ(log.Count("Game: loading the world map"), 1);
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
