@@ -519,6 +519,9 @@ void Game::Request_LoadDragonMissionsWorldMap() {
 
 void Game::ReloadFromSave() {
   ErrorReporting::LeaveBreadcrumb("Reload game with new cloud save - Start");
+  // The level being played refers to rows of the level table, which is rebuilt below; it is left
+  // unsaved anyway, so it goes first.
+  SetLevel(nullptr);
   IPersistencyService* preferences =
       ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
   if (const std::shared_ptr<SaveData_PlayerData> saved = QVSaveLoad::Load<SaveData_PlayerData>(SaveData_PlayerData::ID)) {

@@ -589,5 +589,24 @@ TEST_F(LevelSaveFlowTest, ASyncErrorEndsInTheErrorSceneWithTheFatalPopupForGood)
   log.Clear();
 }
 
+TEST_F(LevelSaveFlowTest, AReloadFromTheSaveReadsTheManagersAgainAndLeavesForTheWorldMapWithoutSavingTheLevel) {
+  game->LoadLevel("Level_Start_1");
+  FramesUntil(GameStateID::InLevel);
+  ASSERT_NE(game->CurrentLevel(), nullptr);
+  ASSERT_FALSE(Has("Level_Start_1"));
+  LevelDataManager::Item("Level_Start_1")->TimesExitedWithoutEnd = 41;
+
+  game->ReloadFromSave();
+  EXPECT_EQ(Game::GameState(), GameStateID::LoadingWorldMap);
+  FramesUntil(GameStateID::WorldMap);
+  EXPECT_EQ(Game::GameState(), GameStateID::WorldMap);
+  EXPECT_TRUE(Reported("Reload game with new cloud save - Start"));
+  EXPECT_TRUE(Reported("Reload game with new cloud save - End"));
+  EXPECT_FALSE(Has("Level_Start_1")) << "the level left behind is not saved over the reloaded save";
+  ASSERT_NE(LevelDataManager::Item("Level_Start_1"), nullptr);
+  EXPECT_EQ(LevelDataManager::Item("Level_Start_1")->TimesExitedWithoutEnd, 0) << "the level table is read again";
+  log.Clear();
+}
+
 }  // namespace
 }  // namespace ashvale::game_test
