@@ -145,6 +145,11 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   // Whether camp dragons act on their own (the dragon-pause setting); forced on by the settings load
   // when the app config has no dragon pause.
   static inline bool CampAutonomyOn = true;
+  // The player's merge preferences (settings dialog toggles): a camp merge starts only when the
+  // dragged object overlaps the others, chain reactions in the camp, dragons merged five at a time.
+  static inline bool CampMergeRequiresOverlapToInitiate = false;
+  static inline bool CampAllowChainReactions = true;
+  static inline bool PreferDragonMerge5 = false;
 
   // The level to enter after start-up instead of the loader's decision; empty when none.
   const std::string& StartLevel() const { return m_boot.startLevel; }
