@@ -26,6 +26,7 @@
 #include "host/Host.h"
 #include "platform/WebTestServer.h"
 #include "services/QVAnalyticsHelper.h"
+#include "ui/UIPanelManager.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -337,6 +338,16 @@ TEST_F(Host, EnteringTheCampStartsItsMusic) {
   EXPECT_TRUE(log.Contains("Level Level_Home: state Playing"));
   EXPECT_TRUE(log.Contains("Music: track 4 for the level"));
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+TEST_F(Host, EnteringAnAwayLevelGoesThroughItsBundlesAndTheUiTransitionToPlay) {
+  options.frames = 500;
+  options.level = "Level_Grasslands_1";
+  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_TRUE(log.Contains("Level Level_Grasslands_1: built fresh from its map"));
+  EXPECT_TRUE(log.Contains("Level Level_Grasslands_1: state Playing"));
+  EXPECT_EQ(ashvale::UIPanelManager::ActiveState(), ashvale::UIPanelManager::State::InNormalLevel);
+  EXPECT_FALSE(ashvale::UIPanelManager::IsTransitionRunning());
 }
 
 }  // namespace
