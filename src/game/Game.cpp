@@ -23,6 +23,7 @@
 #include "save/records/SaveData_PlayerData.h"
 #include "app/IPersistencyService.h"
 #include "ui/PopupFactory.h"
+#include "ui/PopupManager.h"
 #include "ui/UIPanelManager.h"
 #include "core/QVTaskExtensions.h"
 #include "save/facade/QVSaveLoad.h"
@@ -234,6 +235,7 @@ void Game::TerminateApp() {
   SetGameState(GameStateID::Error);
   SetScene(SceneID::Scene__Error);
   if (engine().HasScene("Scene__Error")) engine().LoadScene("Scene__Error");
+  PopupManager::CloseAll();
 }
 
 void Game::Update() {
@@ -679,6 +681,8 @@ void Game::LoadUnityScene(SceneID scene, const std::string& loadText) {
 
 void Game::SceneExitCleanup() {
   m_systemEventManager.RaiseEvent(SystemEventType::SceneExit);
+  // The old scene's dialogs go with it.
+  PopupManager::CloseAll();
 }
 
 void Game::SetScene(SceneID scene) {

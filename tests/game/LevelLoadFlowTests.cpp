@@ -459,6 +459,7 @@ TEST_F(LevelBundleFlowTest, ALevelWhoseBundlesFailFromTheWorldMapReturnsThereAnd
   FramesUntil(GameStateID::InLevel);
   ASSERT_NE(game->CurrentLevel(), nullptr);
   EXPECT_EQ(game->CurrentLevel()->ID(), "Level_Grasslands_1");
+  EXPECT_EQ(NetworkNotices(), 0u) << "the world map's dialogs went with it";
   EXPECT_TRUE(Reported("Loaded all required asset bundles for level=Level_Grasslands_1"));
   EXPECT_EQ(std::count(bundles->requested.begin(), bundles->requested.end(), "bundle_Level_Grasslands_1"), 3)
       << "the failed prerequisite, then the prerequisite and the required bundles";
