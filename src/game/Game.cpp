@@ -16,8 +16,15 @@
 #include "assets/audio/MusicManager.h"
 #include "game/InputManager.h"
 #include "game/Level.h"
+#include "game/LevelAssetBundles.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
+#include "economy/Currencies.h"
+#include "save/records/SaveData_PlayerData.h"
+#include "app/IPersistencyService.h"
+#include "ui/PopupFactory.h"
+#include "ui/PopupManager.h"
+#include "ui/UIPanelManager.h"
 #include "core/QVTaskExtensions.h"
 #include "save/facade/QVSaveLoad.h"
 #include "board/Board.h"
@@ -67,6 +74,67 @@ bool Game::IsSimulationPaused() {
   return PausedByPlayer;
 }
 
+namespace {
+
+const LevelData* CurrentLevelData() {
+  const Game* game = Game::Instance();
+  const Level* level = game ? game->CurrentLevel() : nullptr;
+  return level ? level->Data() : nullptr;
+}
+
+}  // namespace
+
+bool Game::InAHomeArea() {
+  const LevelData* data = CurrentLevelData();
+  return data && data->IsAHomeArea;
+}
+
+bool Game::InAwayLevel() {
+  const LevelData* data = CurrentLevelData();
+  return data && data->IsALevel();
+}
+
+bool Game::InHomeCampArea() {
+  const Level* level = s_instance ? s_instance->CurrentLevel() : nullptr;
+  return level && level->ID() == Level::k_homeLevelId;
+}
+
+bool Game::InAnEventArea() {
+  const LevelData* data = CurrentLevelData();
+  return data && data->IsEventLevel();
+}
+
+bool Game::InAnEventArea_Type1_ResourceCollection() {
+  const LevelData* data = CurrentLevelData();
+  return data && data->IsEventLevel_Type1_ResourceCollection();
+}
+
+bool Game::InAnEventArea_Type2_ScorePuzzle() {
+  const LevelData* data = CurrentLevelData();
+  return data && data->IsEventLevel_Type2_ScorePuzzle();
+}
+
+bool Game::InADragonHouseArea() {
+  const LevelData* data = CurrentLevelData();
+  return data && data->IsDragonHouseLevel();
+}
+
+bool Game::InAChallengeArea() {
+  const LevelData* data = CurrentLevelData();
+  return data && data->IsChallenge;
+}
+
+bool Game::ShouldSaveInLevel() {
+  return InAwayLevel() && !s_instance->CurrentLevel()->RewardsSavedToFile;
+}
+
+std::int32_t Game::CampScore() {
+  if (InAHomeArea()) return s_instance->CurrentLevel()->Points;
+  // Away from the camp its score is the running score of the saved home statistics, which come
+  // with the camp records; until then there is none.
+  return 0;
+}
+
 void Game::SetLevel(std::unique_ptr<Level> level) {
   m_currentLevel = std::move(level);
 }
@@ -85,6 +153,7 @@ void Game::Awake() {
   IsChangingScenes = false;
   _isNakamaUploadPending = 0;
   s_gameState = GameStateID::GameLoad;
+  UIPanelManager::Reset();
   if (!m_boot.startServices) {
     platform::EngineLog::LogError("Game: nothing boots the services; the game stays on the loader screen");
     return;
@@ -134,6 +203,11 @@ bool Game::OnServicesStarted() {
   // The server clock: measured now, the synchronised time follows once the answer is in.
   if (QVServices::HasTimerService()) QVServices::GetTimerService().UpdateRemoteTime();
   m_waitForCoreBootCompleted = true;
+  // The developer wipe of every save reloads the managers from the emptied save.
+  QVSaveLoad::SetReloadFromSave([self] {
+    const auto game = self.lock();
+    if (game && *game) (*game)->ReloadFromSave();
+  });
   AshvaleAppConfig::LoadRemoteApplicationSettings();
   LoadFunnelEvents::SendLoadEvent(LoadEventType::game_services_init);
   LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::game_services_init);
@@ -141,14 +215,29 @@ bool Game::OnServicesStarted() {
 }
 
 void Game::ShowFatalFailurePopup(const std::string& reason) {
-  // The game stops here: the services step never completes, so the data never loads.
+  // The game stops here: the root's frames end, so nothing plays on while nothing can be saved.
   platform::EngineLog::LogError("Game: the save cannot be used; the game stops (" + reason + ")");
+  QVAnalyticsHelper::SendSaveEvent("fatal_error");
+  SetEnabled(false);
   if (platform::GameObject* popup = fatalFailurePopup.Get()) popup->SetActive(true);
 }
 
 void Game::OnSyncError(const std::string& code, const std::string& message) {
-  // The failure popups of a broken save join with the pause and quit handling.
   platform::EngineLog::LogError("Game: the sync manager stopped: " + code + " " + message);
+  QVAnalyticsHelper::SendSaveEvent("sync_error_event");
+  TerminateApp();
+  if (platform::GameObject* popup = fatalFailurePopup.Get()) popup->SetActive(true);
+}
+
+void Game::TerminateApp() {
+  platform::EngineLog::LogError("Terminate the app! Go to SceneID.Scene__Error and never return.");
+  if (s_gameState == GameStateID::Error) return;
+  SetEnabled(false);
+  SetLevel(nullptr);
+  SetGameState(GameStateID::Error);
+  SetScene(SceneID::Scene__Error);
+  if (engine().HasScene("Scene__Error")) engine().LoadScene("Scene__Error");
+  PopupManager::CloseAll();
 }
 
 void Game::Update() {
@@ -187,6 +276,9 @@ void Game::UpdateState() {
     case GameStateID::LoadingWorldMap:
       Update_FinishLoadingWorldMap();
       break;
+    case GameStateID::LoadingTreasureTowerScene:
+      Update_FinishLoadingTreasureTower();
+      break;
     case GameStateID::InLevel:
       if (m_currentLevel) {
         m_currentLevel->Update();
@@ -198,7 +290,7 @@ void Game::UpdateState() {
       }
       break;
     default:
-      // The friend's camp, the dragon-missions map and the treasure tower finish with their scenes.
+      // The friend's camp and the dragon-missions map are entered once their features exist.
       break;
   }
 }
@@ -355,12 +447,20 @@ void Game::LoadLevel(const std::string& levelId) {
 
 void Game::Update_FinishLevelLoad() {
   if (m_currentScene != SceneID::Scene_Level) return;
-  if (!LevelData::IsValidLevelId(m_nextLevelID) || !LevelDataManager::Item(m_nextLevelID)) {
+  const LevelData* next = LevelData::IsValidLevelId(m_nextLevelID) ? LevelDataManager::Item(m_nextLevelID) : nullptr;
+  if (!next) {
     ErrorReporting::RecordException("Update_FinishLevelLoad", "Level loading state machine is broken");
     Request_LoadWorldMap(false);
     return;
   }
-  // The UI transition to the level's state has no panels to wait for in this build.
+  using UI = UIPanelManager::State;
+  const UI ui = Level::IsHomeLevel(m_nextLevelID)         ? UI::InHomeCampLevel
+                : next->IsChallenge                       ? UI::InChallengeLevel
+                : next->IsEventLevel()                    ? UI::InEventLevel
+                : next->IsDragonHouseLevel()              ? UI::InDragonHouseLevel
+                : m_nextLevelID == Board::k_arcadiaLevelId ? UI::InArcadiaLevel
+                                                          : UI::InNormalLevel;
+  if (!UIPanelManager::UpdateSceneTransition(ui)) return;
   SceneChangeCleanup();
   // Goals hold still while the board is built and its objects arrive.
   GoalManager::DisableGoalProgression();
@@ -397,6 +497,51 @@ void Game::Request_LoadWorldMap(bool saveState) {
   FlushAndLoadScene(SceneID::Scene_WorldMap, "Script/Load_FlyingToWorldMap");
 }
 
+void Game::Request_LoadHome() {
+  const IQVSyncManager* manager = QVSyncManager::Peek();
+  if (!manager || !manager->IsEnabled() || !manager->IsConnected()) {
+    platform::EngineLog::Log("Game: the save is not connected; the world map is loaded instead of the camp");
+    Request_LoadWorldMap();
+    return;
+  }
+  LoadLevel(Level::k_homeLevelId);
+}
+
+void Game::Request_LoadTreasureTowerScene() {
+  if (s_gameState == GameStateID::LoadingTreasureTowerScene || s_gameState == GameStateID::InTreasureTowerScene)
+    return;
+  platform::EngineLog::Log("Game: loading the treasure tower");
+  PreSceneChange(true);
+  SetGameState(GameStateID::LoadingTreasureTowerScene);
+  FlushAndLoadScene(SceneID::Scene_TreasureTower, "Dialogs/TreasureTower_Loading");
+}
+
+void Game::Request_LoadDragonMissionsWorldMap() {
+  // The map opens only once the missions' bundles are in; the dragon missions are not in this build.
+  platform::EngineLog::Log("Game: the dragon missions' bundles are not loaded; the missions map is not entered");
+}
+
+void Game::ReloadFromSave() {
+  ErrorReporting::LeaveBreadcrumb("Reload game with new cloud save - Start");
+  // The level being played refers to rows of the level table, which is rebuilt below; it is left
+  // unsaved anyway, so it goes first.
+  SetLevel(nullptr);
+  IPersistencyService* preferences =
+      ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
+  if (const std::shared_ptr<SaveData_PlayerData> saved = QVSaveLoad::Load<SaveData_PlayerData>(SaveData_PlayerData::ID)) {
+    saved->InitGameWithLoadedPlayerData(this, preferences);
+  } else {
+    Currencies::SetNewGameData();
+  }
+  if (!AshvaleAppConfig::DRAGON_PAUSE_ENABLED()) CampAutonomyOn = true;
+  if (const auto levels = LevelDataManager::ReloadFromSave(); !levels.Ok())
+    platform::EngineLog::LogError("Game: the level table did not reload: " + levels.message);
+  if (const auto goals = GoalManager::ReloadFromSave(); !goals.Ok())
+    platform::EngineLog::LogError("Game: the goals did not reload: " + goals.message);
+  ErrorReporting::LeaveBreadcrumb("Reload game with new cloud save - End");
+  Request_LoadWorldMap(false);
+}
+
 void Game::FlushAndLoadScene(SceneID sceneId, const std::string& loadText) {
   if (_isWaitingForFlushToLoadScene) {
     platform::EngineLog::Log("Game: a scene change waits for its flush already; " + ToString(sceneId) +
@@ -407,6 +552,7 @@ void Game::FlushAndLoadScene(SceneID sceneId, const std::string& loadText) {
   _didReceiveFlushToLoadLevel = false;
   _loadSceneIdAfterFlush = sceneId;
   _waitingForFlushLoadingText = loadText;
+  UIPanelManager::ShowLoadTransition(loadText);
   StartRoutine(WaitThenFlushForScene(sceneId));
 }
 
@@ -430,14 +576,69 @@ platform::Routine Game::WaitThenFlushForScene(SceneID sceneId) {
     co_return;
   }
   ErrorReporting::LeaveBreadcrumb("Flush and load scene=" + ToString(sceneId) + ", level=" + m_nextLevelID);
-  if (!loadLevelBundles) {
-    OnLevelBundlesLoaded(true);
+  UIPanelManager::SetLoadProgress(0.0f, "");
+  const std::weak_ptr<Game*> self = m_self;
+  if (!Level::IsHomeLevel(m_nextLevelID)) {
+    LoadLevelBlocking(m_nextLevelID, [self](bool loaded) {
+      const auto game = self.lock();
+      if (game && *game) (*game)->OnLevelBundlesLoaded(loaded);
+    });
     co_return;
   }
-  loadLevelBundles(m_nextLevelID, [self = std::weak_ptr<Game*>(m_self)](bool loaded) {
+  const std::string levelId = m_nextLevelID;
+  ErrorReporting::LeaveBreadcrumb("LoadLevelNonBlocking " + levelId + " : START...");
+  LoadLevelNonBlocking(levelId, [self, levelId] {
+    ErrorReporting::LeaveBreadcrumb("LoadLevelNonBlocking " + levelId + " : FLUSH!");
     const auto game = self.lock();
-    if (game && *game) (*game)->OnLevelBundlesLoaded(loaded);
+    if (game && *game) (*game)->_didReceiveFlushToLoadLevel = true;
   });
+}
+
+void Game::LoadLevelBlocking(const std::string& levelId, std::function<void(bool)> callback) {
+  auto progress = [levelId](const AssetBundleProgressEventData& data) {
+    if (data.numCachedRemaining > 0 && !Level::IsHomeLevel(levelId))
+      UIPanelManager::SetLoadProgress(data.progress, data.bundleName);
+  };
+  LevelAssetBundles::LoadAllRequiredAssetBundlesForLevel(
+      levelId, progress, progress,
+      [levelId, callback = std::move(callback)](const AssetBundleMap& bundles, const std::optional<std::string>& error) {
+        if (!error) {
+          std::string names;
+          for (const auto& [name, bundle] : bundles) names += (names.empty() ? "" : ",") + name;
+          ErrorReporting::LeaveBreadcrumb("Loaded all required asset bundles for level=" + levelId + ": " +
+                                    (names.empty() ? std::string("none") : names));
+          callback(true);
+          return;
+        }
+        ErrorReporting::RecordException("FailedToLoadLevelBundlesBlocking",
+                                        "Failed to load all required bundles for level. return to world map",
+                                        ErrorKeys{{"level_load_failed", levelId}, {"level_load_error", *error}});
+        callback(false);
+      });
+}
+
+void Game::LoadLevelNonBlocking(const std::string& levelId, std::function<void()> callback) {
+  // Called back once: at the first report with no cached bundle left to come, or at the end.
+  auto complete = [done = std::make_shared<bool>(false), callback = std::move(callback)] {
+    if (*done) return;
+    *done = true;
+    callback();
+  };
+  LevelAssetBundles::LoadAllRequiredAssetBundlesForLevel(
+      levelId, nullptr,
+      [complete](const AssetBundleProgressEventData& data) {
+        if (data.numCachedRemaining < 1) complete();
+      },
+      [levelId, complete](const AssetBundleMap&, const std::optional<std::string>& error) {
+        if (!error) {
+          ErrorReporting::LeaveBreadcrumb("Finished loading all asset bundles for level=" + levelId);
+        } else {
+          ErrorReporting::RecordException("FailedToLoadLevelBundlesNonBlocking",
+                                          "Failed to load all required bundles for level. placeholders will remain",
+                                          ErrorKeys{{"level_load_failed", levelId}, {"level_load_error", *error}});
+        }
+        complete();
+      });
 }
 
 void Game::OnLevelBundlesLoaded(bool loaded) {
@@ -448,8 +649,13 @@ void Game::OnLevelBundlesLoaded(bool loaded) {
   }
   _isWaitingForFlushToLoadScene = false;
   _didFailToLoadOnlineLevel = true;
-  // The camp request joins with the camp's own return; both go back to a place without the level.
-  Request_LoadWorldMap();
+  // Back to where the player came from: the camp, else the world map; the network notice follows
+  // once that scene is there.
+  if (InHomeCampArea()) {
+    Request_LoadHome();
+  } else {
+    Request_LoadWorldMap();
+  }
 }
 
 void Game::LoadUnityScene(SceneID scene, const std::string& loadText) {
@@ -462,6 +668,7 @@ void Game::LoadUnityScene(SceneID scene, const std::string& loadText) {
   _isLoadingLevel = true;
   SetScene(SceneID::SCENE_SWITCH);
   SceneExitCleanup();
+  UIPanelManager::StartSceneTransition(loadText);
   if (!engine().HasScene(name)) {
     // The place has no engine scene of its own in this build: the loader scene stays.
     platform::EngineLog::Log("Game: " + name + " has no scene of its own" +
@@ -476,6 +683,8 @@ void Game::LoadUnityScene(SceneID scene, const std::string& loadText) {
 
 void Game::SceneExitCleanup() {
   m_systemEventManager.RaiseEvent(SystemEventType::SceneExit);
+  // The old scene's dialogs go with it.
+  PopupManager::CloseAll();
 }
 
 void Game::SetScene(SceneID scene) {
@@ -504,6 +713,7 @@ void Game::OnSceneLoaded(const std::string& name) {
 
 void Game::Update_FinishLoadingWorldMap() {
   if (m_currentScene == SceneID::SCENE_SWITCH || _isWaitingForFlushToLoadScene) return;
+  if (!UIPanelManager::UpdateSceneTransition(UIPanelManager::State::InWorldMap)) return;
   SetLevel(nullptr);
   SceneChangeCleanup();
   platform::EngineLog::Log("*World Map Load Complete.*");
@@ -512,13 +722,24 @@ void Game::Update_FinishLoadingWorldMap() {
   InputManager::allowDrag = true;
 }
 
+void Game::Update_FinishLoadingTreasureTower() {
+  if (m_currentScene == SceneID::SCENE_SWITCH || _isWaitingForFlushToLoadScene) return;
+  if (!UIPanelManager::UpdateSceneTransition(UIPanelManager::State::InTreasureTower)) return;
+  SetLevel(nullptr);
+  SceneChangeCleanup();
+  platform::EngineLog::Log("*Treasure Tower Load Complete.*");
+  SetGameState(GameStateID::InTreasureTowerScene);
+  // The tower's own scene and music come with the treasure tower.
+}
+
 void Game::SceneChangeCleanup() {
   GameBoardHooks::OnSceneChanged();
   if (QVServices::HasTimerService()) QVServices::GetTimerService().RemoveAllListeners();
   IsChangingScenes = false;
   if (_didFailToLoadOnlineLevel) {
     _didFailToLoadOnlineLevel = false;
-    platform::EngineLog::LogError("Game: the level's content could not be loaded (network error)");
+    platform::EngineLog::LogWarning("Game: the level's content could not be loaded; the network notice is shown");
+    PopupFactory::ShowGenericNetworkError();
   }
 }
 

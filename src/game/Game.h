@@ -104,6 +104,30 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   static void SetNakamaUploadPending() { _isNakamaUploadPending = 3; }
   // On the world map (no level needed).
   static bool InWorld() { return s_gameState == GameStateID::WorldMap; }
+  // Where the player is, from the current level's data; each is false without a current level.
+  static bool InAHomeArea();
+  static bool InAwayLevel();
+  static bool InLevelOrHome() { return InAHomeArea() || InAwayLevel(); }
+  // The current level is the home camp ("Level_Home").
+  static bool InHomeCampArea();
+  static bool InAnEventArea();
+  static bool InAnEventArea_Type1_ResourceCollection();
+  static bool InAnEventArea_Type2_ScorePuzzle();
+  static bool InADragonHouseArea();
+  static bool InAChallengeArea();
+  // In an away level whose win rewards are not yet written to file.
+  static bool ShouldSaveInLevel();
+  static bool IsInCamp() { return InAHomeArea(); }
+  static bool IsEventLevel() { return InAnEventArea(); }
+  static bool IsChallengeLevel() { return InAChallengeArea(); }
+  // The camp's score: the playing camp's points, else the running score of the camp's saved home
+  // statistics, else 0.
+  static std::int32_t CampScore();
+  // The camera's scroll lock: the player's saved choice, always on in a score-puzzle event level.
+  bool ScrollLockActive() const { return ScrollLock_SavedState || InAnEventArea_Type2_ScorePuzzle(); }
+  void SetScrollLockActive(bool value) { ScrollLock_SavedState = value; }
+  // The player's scroll-lock choice (restored from the player data); on at first.
+  bool ScrollLock_SavedState = true;
   // The current level holds back its simulation, or, outside levels, the player paused.
   static bool IsSimulationPaused();
   int AppToBackgroundCount() const { return _appToBackgroundCount; }
@@ -126,6 +150,10 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   static inline bool TutorialOn = true;
   static inline bool NoPurchaseModeOn = false;
   static inline bool TapConfirmSettingOn = false;
+  // The player's merge preferences (settings dialog toggles): a camp merge starts only when the
+  // dragged object overlaps the others, chain reactions in the camp, dragons merged five at a time.
+  static inline bool CampMergeRequiresOverlapToInitiate = false;
+  static inline bool CampAllowChainReactions = true;
   static inline bool PreferDragonMerge5 = false;
 
   // The level to enter after start-up instead of the loader's decision; empty when none.
@@ -136,9 +164,6 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   // Starts the scene change into the level: saves the place left behind, waits 20 ms and for the
   // save flush, swaps the scene and builds the level once the level scene is there.
   void LoadLevel(const std::string& levelId);
-  // Loading a level's required bundles before its scene swap; answers whether they loaded. None:
-  // every level's content is in the bundles loaded at start-up.
-  std::function<void(const std::string& levelId, std::function<void(bool)> done)> loadLevelBundles;
   // Set by a reset: the level's save is deleted on leaving it (never a home area's).
   bool DeleteCurrentLevel = false;
   // From a scene-change request until the scene-change clean-up.
@@ -152,6 +177,19 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   // scene; the world-map state follows once the new scene is there. saveState false leaves the
   // open level's state unsaved (it is broken).
   void Request_LoadWorldMap(bool saveState = true);
+  // Ends the current level and enters the camp; without a connected sync manager the world map is
+  // loaded instead.
+  void Request_LoadHome();
+  // Starts the scene change to the treasure tower (not when there or on the way already).
+  void Request_LoadTreasureTowerScene();
+  // The dragon-missions map: entered only once the missions' bundles are in, which this build does
+  // not have, so the request is logged and nothing changes.
+  void Request_LoadDragonMissionsWorldMap();
+  // After the save was replaced (a cloud restore, a deletion of all saves): every manager reads its
+  // state from the save again, then the world map is loaded without saving over it.
+  void ReloadFromSave();
+  // Goes to the error scene for good: the root stops, the level is dropped, the state is Error.
+  void TerminateApp();
 
   // Runs after every scene load: the scene clean-ups of board objects and the drag handler, and
   // every listener of the timer service is dropped.
@@ -200,6 +238,12 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   void UpdateState();
   void Update_FinishLevelLoad();
   void Update_FinishLoadingWorldMap();
+  void Update_FinishLoadingTreasureTower();
+  // Loads the level's bundles before its scene opens (every level but the camp) and answers whether
+  // they loaded.
+  void LoadLevelBlocking(const std::string& levelId, std::function<void(bool)> callback);
+  // The camp's bundles: it opens once the cached ones are in, the rest arrive while it plays.
+  void LoadLevelNonBlocking(const std::string& levelId, std::function<void()> callback);
   void UpdateManagers(float dt);
   void UpdateUploadCountdown();
   // Swaps the engine scene (the scene-loaded hook then sets the scene id).

@@ -17,6 +17,8 @@
 #include "game/Game.h"
 #include "game/GameLevelBoardServices.h"
 #include "game/InputManager.h"
+#include "game/Level.h"
+#include "board/Board.h"
 #include "game/MasterObjectMover.h"
 
 namespace ashvale {
@@ -61,6 +63,18 @@ std::shared_ptr<const BoardContext> GameBoardHooks::Context() {
     filled->dragAndDropDriver = &MasterObjectMover::Instance();
     // The board's questions about goals, the level and the interface answer from the game.
     filled->services = std::make_shared<GameLevelBoardServices>();
+    // Where the player is and the player's merge preferences, from the game root.
+    filled->game.inAHomeArea = [] { return Game::InAHomeArea(); };
+    filled->game.inAnEventArea = [] { return Game::InAnEventArea(); };
+    filled->game.inADragonHouseArea = [] { return Game::InADragonHouseArea(); };
+    filled->game.inArcadiaLevel = [] {
+      const Game* game = Game::Instance();
+      return game && game->CurrentLevel() && game->CurrentLevel()->ID() == Board::k_arcadiaLevelId;
+    };
+    filled->game.currentLevelIsALevel = [] { return Game::InAwayLevel(); };
+    filled->game.preferDragonMerge5 = [] { return Game::PreferDragonMerge5; };
+    filled->game.campMergeRequiresOverlapToInitiate = [] { return Game::CampMergeRequiresOverlapToInitiate; };
+    filled->game.campAllowChainReactions = [] { return Game::CampAllowChainReactions; };
     return filled;
   }();
   return context;

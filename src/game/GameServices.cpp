@@ -98,9 +98,6 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
   purchaseLimit->uiCallback = &ChinaAuthenticationService::ShowErrorPopup;
   const std::shared_ptr<QVNakamaSessionApi> session = registration.session.shared_from_this();
 
-  // The game's asset-bundle logger and level-map sources come before the bundle service.
-  QVAssetBundleServiceUtility::Init();
-
   ServiceBatch batch;
   batch.Add<MockPushNotificationService>(std::make_shared<MockPushNotificationService>())
       .Add<IAppleSignInService>(std::make_shared<AppleSignInService>())
@@ -139,6 +136,8 @@ void GameServices::OnCoreServicesStarted() {
   LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::core_services_init);
   if (platform::Engine* engine = platform::Engine::Current())
     IdLinkEvent::LinkDeviceId(engine->application().deviceUniqueIdentifier);
+  // The asset-bundle logger, configuration and level-map sources, before any game service boots.
+  QVAssetBundleServiceUtility::Init();
 }
 
 void GameServices::OnServicesReady(const std::string&) {

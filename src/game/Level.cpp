@@ -177,7 +177,7 @@ bool Level::IsAHomeArea() const {
   return m_data && m_data->IsAHomeArea;
 }
 
-Level::LoadResult Level::Load(const std::string& name) {
+Level::LoadResult Level::Load(const std::string& name, std::shared_ptr<const BoardContext> boardContext) {
   LoadResult result;
   Game* game = Game::Instance();
   if (game) game->DeleteCurrentLevel = false;
@@ -223,9 +223,14 @@ Level::LoadResult Level::Load(const std::string& name) {
   std::unique_ptr<Level> level(new Level(name, data));
   Level* built = level.get();
   // Registered before the board is built: the objects ask for the current level while they restore.
-  if (game) game->SetLevel(std::move(level));
+  // Without a game root (tools, tests) the caller owns the level through result.level.
+  if (game) {
+    game->SetLevel(std::move(level));
+  } else {
+    (void)level.release();
+  }
   try {
-    built->Build(map.map, std::move(save));
+    built->Build(map.map, std::move(save), boardContext ? std::move(boardContext) : GameBoardHooks::Context());
   } catch (const std::exception& error) {
     ErrorReporting::RecordException(error, "Error trying to load xml Level file: " + path);
     if (game) {
@@ -239,13 +244,11 @@ Level::LoadResult Level::Load(const std::string& name) {
   }
   if (game) game->SystemEventManager().RaiseEvent(SystemEventType::LevelLoaded, BoxedValue::Box(name));
   result.level = built;
-  if (!game) {
-    // No game root to own it (tools): the caller owns it through result.level.
-  }
   return result;
 }
 
-void Level::Build(const std::shared_ptr<MapData>& map, std::optional<SaveData_Level> save) {
+void Level::Build(const std::shared_ptr<MapData>& map, std::optional<SaveData_Level> save,
+                  std::shared_ptr<const BoardContext> boardContext) {
   if (save && NeedsMigrationForPremiumLand(m_id, &*save)) MigrateCampForPremiumLand(*map, *save);
 
   platform::Engine* engine = platform::Engine::Current();
@@ -255,7 +258,7 @@ void Level::Build(const std::shared_ptr<MapData>& map, std::optional<SaveData_Le
     board = engine->CreateGameObject("Board")->AddComponent<Board>();
   }
   m_board = board;
-  board->SetContext(GameBoardHooks::Context());
+  board->SetContext(std::move(boardContext));
   m_boardView = std::make_shared<LevelBoardView>(m_id, m_data);
 
   BoardLoadSource source;

@@ -17,6 +17,7 @@ namespace ashvale {
 
 class Board;
 class BoardLevel;
+struct BoardContext;
 class LevelData;
 class MapData;
 
@@ -104,8 +105,9 @@ class Level {
   virtual ~Level();
 
   // Builds the level, registers it as the game root's current level and answers it; on failure the
-  // exception is recorded and the game root keeps no level.
-  static LoadResult Load(const std::string& name);
+  // exception is recorded and the game root keeps no level. The board is given the game's context
+  // unless another one is passed (a test's recorded services).
+  static LoadResult Load(const std::string& name, std::shared_ptr<const BoardContext> boardContext = nullptr);
   static bool IsHomeLevel(const std::string& name) { return name == k_homeLevelId; }
   static std::string GetLevelResourceName(const std::string& name) { return "Levels/" + name; }
   // Map names merged into the main map of the level.
@@ -174,7 +176,8 @@ class Level {
 
  private:
   Level(std::string name, LevelData* data);
-  void Build(const std::shared_ptr<MapData>& map, std::optional<SaveData_Level> save);
+  void Build(const std::shared_ptr<MapData>& map, std::optional<SaveData_Level> save,
+             std::shared_ptr<const BoardContext> boardContext);
   void InitWithSaveFileData(const SaveData_Level& save);
   void Update_Playing(float dt);
   void Update_Resetting(float dt);

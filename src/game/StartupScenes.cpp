@@ -43,7 +43,13 @@ void StartupScenes::BuildGameLoaderScene(platform::Engine& engine, const Game::B
 
   platform::GameObject* gameObject = engine.CreateGameObject("Game");
   gameObject->AddComponent<SetDoNotDestroy>();
-  gameObject->AddComponent<Game>(boot);
+  // The screen shown when the save cannot be used stays with the root; it is set before the root
+  // wakes, since the start of the services may already need it.
+  platform::GameObject* fatalPopup = engine.CreateGameObject("FatalFailurePopup", &gameObject->transform());
+  fatalPopup->SetActive(false);
+  gameObject->SetActive(false);
+  gameObject->AddComponent<Game>(boot)->fatalFailurePopup = fatalPopup;
+  gameObject->SetActive(true);
 }
 
 }  // namespace ashvale

@@ -60,6 +60,12 @@ std::vector<IModalDialog*> PopupManager::OpenDialogs() const {
   return out;
 }
 
+void PopupManager::CloseAll() {
+  if (!s_instance) return;
+  s_instance->m_queue.clear();
+  for (IModalDialog* dialog : s_instance->OpenDialogs()) dialog->Close();
+}
+
 void PopupManager::ShowHere(std::shared_ptr<ModalDialogDefinition> definition, PopupAdditionMode mode) {
   DropClosed();
   switch (mode) {

@@ -29,6 +29,8 @@ class PopupManager final : public platform::Component {
   // Opens or queues the dialog by the mode. Logs an error and drops the dialog when there is no
   // engine or no template of the definition's name.
   static void Show(std::shared_ptr<ModalDialogDefinition> definition, PopupAdditionMode mode);
+  // Closes every open dialog and drops every queued one (a scene is left, the game stops).
+  static void CloseAll();
   // The back button: offered to the top open dialog; true when it closed.
   static bool HandleBackButton();
   // The queue, creating it when there is none (none without an engine).

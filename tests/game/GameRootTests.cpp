@@ -187,8 +187,8 @@ TEST_F(GameRootTest, InLevelWithoutALevelRecordsTheExceptionAndGoesToTheWorldMap
   EXPECT_TRUE(log.Contains("Something has gone horribly wrong: GameState == InLevel but CurrentLevel == null!"));
   EXPECT_EQ(Game::GameState(), GameStateID::LoadingWorldMap);
   EXPECT_EQ(log.Count("Game: loading the world map (the open level's state is not saved)"), 1);
-  // The move waits 20 ms and the save flush, then the world map is reached.
-  for (int i = 0; i < 4 && Game::GameState() != GameStateID::WorldMap; ++i) Frame();
+  // The move waits 20 ms and the save flush, then the UI transition, then the world map is reached.
+  for (int i = 0; i < 12 && Game::GameState() != GameStateID::WorldMap; ++i) Frame();
   EXPECT_EQ(Game::GameState(), GameStateID::WorldMap);
   EXPECT_TRUE(log.Contains("*World Map Load Complete.*"));
   EXPECT_EQ(log.Count("GameState == InLevel"), 1) << "recorded once";

@@ -1,8 +1,9 @@
 #pragma once
 
 // A content level played through the frame loop with scripted touches: the engine with a main camera
-// over the board of a built-in map, the content's object sheet with a template per object, the
-// level's late pass running the input manager and the drag-and-drop driver, and the board services
+// over the board of a content level built by the game's level composition, the content's object
+// sheet with a template per object, the level's late pass running the input manager and the
+// drag-and-drop driver, and the board services
 // recording what the board asks of the game.
 
 #include <gtest/gtest.h>
@@ -29,8 +30,11 @@
 #include "core/GlobalsSceneHooks.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/LoadedXmlData.h"
+#include "game/Game.h"
 #include "game/GameBoardHooks.h"
 #include "game/InputManager.h"
+#include "game/Level.h"
+#include "game/LevelDataManager.h"
 #include "game/MasterObjectMover.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -47,15 +51,6 @@ class LevelLatePass : public platform::Component {
 
  protected:
   void LateUpdate() override { InputManager::LateUpdate_PlayingState(); }
-};
-
-class SessionLevel : public BoardLevel {
- public:
-  explicit SessionLevel(std::string levelId) : m_id(std::move(levelId)) {}
-  const std::string& LevelId() const override { return m_id; }
-
- private:
-  std::string m_id;
 };
 
 // The game as the board sees it in a loaded, playing level; sounds, moves and actions recorded.
@@ -116,6 +111,9 @@ class InputSessionFixture : public ::testing::Test {
 
   void TearDown() override {
     for (const auto& error : log.Errors()) ADD_FAILURE() << "unexpected error line: " << error;
+    ownedLevel.reset();
+    currentLevel = nullptr;
+    if (ownsLevelTable) LevelDataManager::Clear();
     MasterObjectMover::Instance().SceneChangeCleanup();
     MasterObjectMover::AllowTapTapToSwapObjects = false;
     MasterObjectMover::MouseDownOnNewObjectAlwaysSelectsNewObject = true;
@@ -132,8 +130,9 @@ class InputSessionFixture : public ::testing::Test {
     DrawnObject::s_guidCounter = savedCounter;
   }
 
-  // Builds the board of the content level, every object of the sheet with a template of its own, and
-  // points the camera at the board's centre.
+  // Builds the content level through the game's level composition (its map, its save when there is
+  // one, the board with the game's context given the session's recorded services), every object of
+  // the sheet with a template of its own, and points the camera at the board's centre.
   void LoadLevel(const std::string& levelId) {
     for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {
       std::shared_ptr<const MatchObjectDefinition> bound = definition;
@@ -141,15 +140,21 @@ class InputSessionFixture : public ::testing::Test {
         engine.RegisterTemplate(
             name, [bound](platform::GameObject& go) { go.AddComponent<DrawnObject>()->SetDefinition(bound); });
     }
-    MapLoadResult map = MapData::Load(levelId, {}, EventTypeID::NONE);
-    ASSERT_TRUE(map.Ok()) << map.message;
-    boardObject = engine.CreateGameObject("Board");
-    board = boardObject->AddComponent<Board>();
+    if (!LevelDataManager::Item(levelId)) {
+      ASSERT_TRUE(LevelDataManager::LoadLevelData().Ok());
+      ownsLevelTable = true;
+    }
     // The game's context, with the session's recorded board services.
     auto context = std::make_shared<BoardContext>(*GameBoardHooks::Context());
     context->services = services;
-    board->SetContext(std::move(context));
-    board->LoadNewBoard(std::make_shared<SessionLevel>(levelId), map.map);
+    const Level::LoadResult built = Level::Load(levelId, std::move(context));
+    ASSERT_NE(built.level, nullptr) << built.message;
+    // Without a game root the session owns the level.
+    if (!Game::Instance()) ownedLevel.reset(built.level);
+    currentLevel = built.level;
+    board = built.level->GetBoard();
+    ASSERT_NE(board, nullptr);
+    boardObject = &board->gameObject();
     // The session adds objects of its own on cells the map left free.
     log.Clear();
     camera->transform().SetPosition({board->CenterX(), board->CenterY(), -10.0f});
@@ -237,6 +242,10 @@ class InputSessionFixture : public ::testing::Test {
   platform::GameObject* camera = nullptr;
   platform::GameObject* boardObject = nullptr;
   Board* board = nullptr;
+  // The level built by LoadLevel (owned by the game root when there is one, else by the session).
+  Level* currentLevel = nullptr;
+  std::unique_ptr<Level> ownedLevel;
+  bool ownsLevelTable = false;
   std::vector<std::string> ownDefinitions;
   std::uint64_t savedCounter = 1;
 };

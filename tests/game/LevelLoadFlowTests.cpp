@@ -1,10 +1,16 @@
 // A level load through the game root's frames, from the loaded game data to play: the request saves
 // and waits for the flush, the next frame swaps the scene, the scene-loaded hook sets the level
 // scene, the finish handler builds the level from its content map and enters InLevel, and play
-// starts. The level's state rules as a table.
+// starts. The level's state rules as a table. Over a save database: which failed loads keep the
+// level's save and which give it up (after a backup), and the levels whose save is never deleted.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +21,23 @@
 #include "game/LevelDataManager.h"
 #include "game/LevelSceneTemplates.h"
 #include "game/SceneID.h"
+#include "core/ErrorReporting.h"
+#include "core/LoadedXmlData.h"
+#include "game/LevelData.h"
+#include "save/sync/IQVSyncManager.h"
+#include "save/sync/QVSyncAction.h"
+#include "save/sync/QVSyncManager.h"
+#include "save/sync/QVSyncManagerSQLite.h"
+#include "save/sync/SyncAction.h"
+#include "app/IAssetBundleService.h"
+#include "app/ServiceLocator.h"
+#include "assets/AssetMapObject.h"
+#include "core/AbstractService.h"
+#include "ui/ModalGeneric1Button.h"
+#include "ui/PopupFactory.h"
+#include "ui/PopupManager.h"
+#include "ui/UIPanelManager.h"
+#include "support/TempDir.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -37,6 +60,7 @@ class LevelLoadFlowTest : public InputSessionFixture {
       onGameDataLoaded = p.OnGameDataLoaded;
       return PromiseGameModuleLoader::Start(p, [](PromiseGameModuleLoader&, const LoadGameDataParameters&) {});
     };
+    ConfigureBoot(boot);
     gameObject = engine.CreateGameObject("Game");
     engine.DontDestroyOnLoad(gameObject);
     game = gameObject->AddComponent<Game>(boot);
@@ -52,6 +76,8 @@ class LevelLoadFlowTest : public InputSessionFixture {
     LevelDataManager::Clear();
     InputSessionFixture::TearDown();
   }
+
+  virtual void ConfigureBoot(Game::Boot&) {}
 
   // One frame: the game state and the scene after it.
   std::string Frame() {
@@ -71,7 +97,7 @@ TEST_F(LevelLoadFlowTest, ALevelLoadGoesFromTheRequestThroughTheFlushAndTheScene
   EXPECT_EQ(Game::GameState(), GameStateID::LoadingLevel);
   EXPECT_TRUE(Game::IsChangingScenes);
   std::vector<std::string> frames;
-  for (int i = 0; i < 8 && Game::GameState() != GameStateID::InLevel; ++i) frames.push_back(Frame());
+  for (int i = 0; i < 16 && Game::GameState() != GameStateID::InLevel; ++i) frames.push_back(Frame());
   // 20 ms of flush wait, the swap on the next frame, the level built once the level scene is there.
   ASSERT_EQ(Game::GameState(), GameStateID::InLevel) << ::testing::PrintToString(frames);
   EXPECT_EQ(frames.front(), "LoadingLevel GAME_LOADER");
@@ -94,7 +120,7 @@ TEST_F(LevelLoadFlowTest, ALevelLoadGoesFromTheRequestThroughTheFlushAndTheScene
 
 TEST_F(LevelLoadFlowTest, ALevelMissingFromTheTableEndsOnTheWorldMapWithTheBrokenStateMachineReported) {
   game->LoadLevel("Level_Nowhere");
-  for (int i = 0; i < 8 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);
+  for (int i = 0; i < 16 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);
   EXPECT_EQ(Game::GameState(), GameStateID::WorldMap);
   EXPECT_TRUE(log.Contains("Level loading state machine is broken"));
   log.Clear();
@@ -112,7 +138,7 @@ class LevelStateRuleTest : public LevelLoadFlowTest, public ::testing::WithParam
 TEST_P(LevelStateRuleTest, SetStateFollowsItsRules) {
   const StateCase& c = GetParam();
   game->LoadLevel("Level_Start_1");
-  for (int i = 0; i < 8 && Game::GameState() != GameStateID::InLevel; ++i) Frames(1);
+  for (int i = 0; i < 16 && Game::GameState() != GameStateID::InLevel; ++i) Frames(1);
   Level* level = game->CurrentLevel();
   ASSERT_NE(level, nullptr);
   if (c.from != LevelStateID::Playing) level->SetState(c.from);
@@ -139,6 +165,449 @@ INSTANTIATE_TEST_SUITE_P(
                                 LevelStateID::Resetting},
                       StateCase{"SameStateNothing", LevelStateID::Playing, LevelStateID::Playing, LevelStateID::Playing}),
     [](const auto& info) { return std::string(info.param.name); });
+
+
+struct SaveHost final : platform::Component {};
+
+// The save database's manager, with flushes that fail on request.
+class FlushControlManager final : public QVSyncManagerSQLite {
+ public:
+  FlushControlManager(std::string path, std::string name) : QVSyncManagerSQLite(std::move(path), std::move(name)) {}
+  platform::Task<bool> Flush() override {
+    ++flushes;
+    if (failingFlushes > 0) {
+      --failingFlushes;
+      return platform::Task<bool>::FromResult(false);
+    }
+    return QVSyncManagerSQLite::Flush();
+  }
+  int failingFlushes = 0;  // the next flushes that fail
+  int flushes = 0;
+};
+
+// A bundle service whose levels each have a bundle of their own that loads or fails on request.
+class LevelBundleService final : public AbstractService, public IAssetBundleService {
+ public:
+  void Awake() override {}
+  void Start() override {}
+  void Destroy() override {}
+  bool IsReady() const override { return true; }
+  bool IsAssetBundleLoaded(std::string_view) const override { return false; }
+  std::shared_ptr<AssetBundle> TryGetLoadedAssetBundle(std::string_view) const override { return nullptr; }
+  void CacheLoadedAssetBundle(const std::string&, std::shared_ptr<AssetBundle>) override {}
+  bool IsAssetBundled(std::string_view asset) const override { return asset.rfind("Level_", 0) == 0; }
+  std::shared_ptr<const AssetMapBundle> GetBundleInfoForAsset(std::string_view asset) const override {
+    if (!IsAssetBundled(asset)) return nullptr;
+    auto bundle = std::make_shared<AssetMapBundle>();
+    bundle->name = "bundle_" + std::string(asset);
+    return bundle;
+  }
+  void LoadAssetBundleAsync(const std::string& name, AssetBundleProgressEvent onProgress,
+                            AssetBundlesLoadedEvent onLoaded, BundlePriority priority) override {
+    LoadAssetBundlesAsync({name}, std::move(onProgress), std::move(onLoaded), priority);
+  }
+  void LoadAssetBundlesAsync(const std::vector<std::string>& names, AssetBundleProgressEvent onProgress,
+                             AssetBundlesLoadedEvent onLoaded, BundlePriority) override {
+    bool fails = false;
+    for (const std::string& name : names) {
+      requested.push_back(name);
+      fails = fails || failing.count(name) > 0;
+    }
+    if (onProgress) onProgress(AssetBundleProgressEventData{1.0f, 0, names.front(), 0});
+    if (onLoaded) onLoaded({}, fails ? std::optional<std::string>("the network is down") : std::nullopt);
+  }
+  void ReleaseAssetBundle(const std::string&, UnloadAssets) override {}
+  void UnloadAssetBundle(const std::string&, UnloadAssets) override {}
+  void UnloadAllAssetBundles(UnloadAssets) override {}
+  std::shared_ptr<const BundleAsset> GetAsset(std::string_view, BundleAssetType) override { return nullptr; }
+  BundleAssetMap GetAssets(const std::vector<std::string>&, BundleAssetType) override { return {}; }
+  void GetAssetAsync(const std::string&, AssetBundleProgressEvent, AssetLoadedEvent, BundleAssetType) override {}
+  void GetAssetsAsync(const std::vector<std::string>&, AssetBundleProgressEvent, AssetsLoadedEvent,
+                      BundleAssetType) override {}
+  AssetBundleDownloaderQueue* GetDownloaderQueue() override { return nullptr; }
+
+  std::set<std::string> failing;
+  std::vector<std::string> requested;
+};
+
+// The level flow over a save database of its own.
+class LevelSaveFlowTest : public LevelLoadFlowTest {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir);
+    host = engine.CreateGameObject("SaveHost");
+    engine.DontDestroyOnLoad(host);
+    auto owned = std::make_unique<FlushControlManager>((dir / "av_db.db").string(), "av_db");
+    flushControl = owned.get();
+    manager = QVSyncManager::CreateLegacyInstance(std::move(owned), host->AddComponent<SaveHost>(), true);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->IsConnected());
+    ErrorReportingBackend backend;
+    backend.isReportingEnabled = [] { return true; };
+    backend.notifyCrashReporter = [this](const std::string& message, const ErrorKeys* keys) {
+      std::string line = message;
+      if (keys)
+        for (const auto& [key, value] : *keys) line += " " + key + "=" + value;
+      reports.push_back(line);
+    };
+    backend.leaveBreadcrumb = [this](const std::string& message) { reports.push_back(message); };
+    ErrorReporting::InstallBackend(backend);
+    LevelLoadFlowTest::SetUp();
+  }
+  // The game root opens the save over this test's manager, with its error event subscribed.
+  void ConfigureBoot(Game::Boot& boot) override {
+    boot.save.databaseInfo = [this] { return SqliteDatabaseInfo{(dir / "av_db.db").string(), "av_db"}; };
+    boot.save.createSyncManager = [this](const SqliteDatabaseInfo&, platform::Component&, bool) { return manager; };
+  }
+  void TearDown() override {
+    LevelLoadFlowTest::TearDown();
+    ErrorReporting::ResetBackend();
+    LoadedXmlData::ResetSources();
+    QVSyncManager::ResetInstance();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+
+  // A level record under the level's id, made for the given map version.
+  void PutSave(const std::string& levelId, std::int32_t mapVersion) {
+    SaveData_Level save;
+    save.m_fileId = levelId;
+    save.m_mapVersion = mapVersion;
+    save.m_currentPoints = 77;
+    // One object on the board: a camp without objects counts as no progress.
+    save.m_drawnObjectsData.emplace_back();
+    save.m_drawnObjectsData.back().m_prefabName = "Dreamflower_1";
+    auto step = std::make_shared<SyncAction_ReplaceFile>(levelId, save.Export());
+    ASSERT_TRUE(manager->ApplyActionToGameState(std::make_shared<QVSyncAction>(SyncType::Asynchronous, step), nullptr));
+    ASSERT_TRUE(Level::LevelSaveFileExists(levelId));
+  }
+  bool Has(const std::string& fileId) const {
+    const auto state = manager->GetGameState(fileId);
+    return manager->GameStateHasData(fileId) && state && !state->IsEmpty();
+  }
+  bool Reported(const std::string& fragment) const {
+    for (const std::string& line : reports)
+      if (line.find(fragment) != std::string::npos) return true;
+    return false;
+  }
+
+  // Frames until the state is reached (at most the given number).
+  void FramesUntil(GameStateID state, int most = 24) {
+    for (int i = 0; i < most && Game::GameState() != state; ++i) Frames(1);
+  }
+  int Count(const std::string& fragment) const {
+    return static_cast<int>(std::count_if(reports.begin(), reports.end(), [&](const std::string& line) {
+      return line.find(fragment) != std::string::npos;
+    }));
+  }
+
+  const std::filesystem::path dir = testing_support::UniqueTempPath("level-save-flow");
+  platform::GameObject* host = nullptr;
+  IQVSyncManager* manager = nullptr;
+  FlushControlManager* flushControl = nullptr;
+  std::vector<std::string> reports;
+};
+
+struct KeptSaveCase {
+  const char* name;
+  int mapVersionDelta;  // the save's map version against the level's
+  bool mapBroken;       // the level's map text does not parse
+  bool kept;            // the save is still there afterwards
+};
+
+class KeptSaveTest : public LevelSaveFlowTest, public ::testing::WithParamInterface<KeptSaveCase> {};
+
+TEST_P(KeptSaveTest, AFailedLevelLoadGivesUpTheSaveOnlyWhenItDoesNotFitTheLevelAndOnlyAfterABackup) {
+  const KeptSaveCase& c = GetParam();
+  const std::string id = "Level_Grasslands_1";
+  const LevelData* data = LevelDataManager::Item(id);
+  ASSERT_NE(data, nullptr);
+  ASSERT_FALSE(data->IsAHomeArea || data->IsEventLevel() || data->IsDragonHouseLevel());
+  PutSave(id, data->MapVersion + c.mapVersionDelta);
+  if (c.mapBroken) {
+    XmlTextSources sources;
+    sources.isAssetBundled = [id](std::string_view name) { return name == id; };
+    sources.getBundledText = [](std::string_view) { return std::optional<std::string>("<map><layer"); };
+    LoadedXmlData::InstallSources(sources);
+  }
+  game->LoadLevel(id);
+  for (int i = 0; i < 20 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);
+  Frames(2);
+  ASSERT_EQ(Game::GameState(), GameStateID::WorldMap);
+  EXPECT_EQ(game->CurrentLevel(), nullptr);
+  EXPECT_TRUE(Reported("Failed to load level level_fail=" + id));
+  EXPECT_EQ(Has(id), c.kept);
+  EXPECT_EQ(Has(Level::BackupID(id)), !c.kept) << "a save is given up only after its copy";
+  log.Clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeptSaveTest,
+                         ::testing::Values(KeptSaveCase{"AnotherMapVersion", 1, false, false},
+                                           KeptSaveCase{"MapDoesNotParse", 0, true, true},
+                                           KeptSaveCase{"MapDoesNotParseWithAnOlderSave", -1, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelSaveFlowTest, TheCampEventLevelsAndTheDragonHouseAreNeverDeletedAndAnOrdinaryLevelIsAfterItsBackup) {
+  struct Case {
+    const char* id;
+    bool isProtected;
+  };
+  for (const Case& c : {Case{"Level_Home", true}, Case{"Level_Event_Harvest_1", true},
+                        Case{"Level_Event_Puzzle_1", true}, Case{"Level_MonsterHouse_1", true},
+                        Case{"Level_Grasslands_2", false}}) {
+    SCOPED_TRACE(c.id);
+    const LevelData* data = LevelDataManager::Item(c.id);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->IsAHomeArea || data->EventType == 1 || data->EventType == 2 || data->EventType == 3,
+              c.isProtected);
+    PutSave(c.id, data->MapVersion);
+    reports.clear();
+    Level::DeleteSaveFileAndBackup(data);
+    Frames(2);
+    EXPECT_EQ(Reported(std::string("Tried to delete a protected level level_protect=") + c.id), c.isProtected);
+    EXPECT_EQ(Has(c.id), c.isProtected);
+    EXPECT_EQ(Has(Level::BackupID(c.id)), !c.isProtected);
+  }
+  log.Clear();
+}
+
+struct FlushCase {
+  const char* name;
+  int failing;  // flushes that fail
+  int flushes;  // flushes tried
+};
+
+class FailedFlushTest : public LevelSaveFlowTest, public ::testing::WithParamInterface<FlushCase> {};
+
+TEST_P(FailedFlushTest, AFailedFlushIsRecordedAndTriedOnceMoreAndTheSceneChangeGoesOn) {
+  const FlushCase& c = GetParam();
+  flushControl->failingFlushes = c.failing;
+  game->Request_LoadWorldMap(false);
+  FramesUntil(GameStateID::WorldMap);
+  EXPECT_EQ(Game::GameState(), GameStateID::WorldMap);
+  EXPECT_EQ(flushControl->flushes, c.flushes);
+  EXPECT_EQ(game->FailedFlushes(), c.failing) << "a failed flush is never taken as saved";
+  EXPECT_EQ(Count("The save flush before the scene change failed"), c.failing);
+  log.Clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FailedFlushTest,
+                         ::testing::Values(FlushCase{"Flushed", 0, 1}, FlushCase{"SecondTryFlushes", 1, 2},
+                                           FlushCase{"BothTriesFail", 2, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The level flow with the level bundles coming from a bundle service, and the dialogs' template.
+class LevelBundleFlowTest : public LevelSaveFlowTest {
+ protected:
+  void SetUp() override {
+    LevelSaveFlowTest::SetUp();
+    ModalGeneric1Button::RegisterTemplate(engine);
+    bundles = std::make_shared<LevelBundleService>();
+    ServiceBatch batch;
+    batch.Add<IAssetBundleService>(bundles);
+    ServiceLocator::Instance().LoadServices(batch);
+  }
+  void TearDown() override {
+    ServiceLocator::Instance().Destroy();
+    LevelSaveFlowTest::TearDown();
+  }
+  std::size_t NetworkNotices() const {
+    PopupManager* popups = PopupManager::Instance();
+    return popups ? popups->OpenDialogs().size() + popups->QueuedCount() : 0;
+  }
+
+  std::shared_ptr<LevelBundleService> bundles;
+};
+
+TEST_F(LevelBundleFlowTest, ALevelWhoseBundlesFailReturnsToTheCampWithTheNetworkNoticeAndTheCampOpensWithoutItsOwn) {
+  // The camp's bundle fails too: it opens anyway, its missing content stays as placeholders.
+  bundles->failing = {"bundle_Level_Home", "bundle_Level_Grasslands_1"};
+  game->LoadLevel("Level_Home");
+  FramesUntil(GameStateID::InLevel);
+  ASSERT_NE(game->CurrentLevel(), nullptr);
+  ASSERT_EQ(game->CurrentLevel()->ID(), "Level_Home");
+  EXPECT_TRUE(Reported("Failed to load all required bundles for level. placeholders will remain"));
+  EXPECT_EQ(NetworkNotices(), 0u);
+
+  game->LoadLevel("Level_Grasslands_1");
+  Frames(1);
+  FramesUntil(GameStateID::InLevel);
+  EXPECT_TRUE(Reported("Failed to load all required bundles for level. return to world map level_load_error=the "
+                       "network is down level_load_failed=Level_Grasslands_1"));
+  ASSERT_EQ(Game::GameState(), GameStateID::InLevel);
+  ASSERT_NE(game->CurrentLevel(), nullptr);
+  EXPECT_EQ(game->CurrentLevel()->ID(), "Level_Home") << "back to the camp";
+  EXPECT_EQ(NetworkNotices(), 1u);
+  EXPECT_EQ(std::count(bundles->requested.begin(), bundles->requested.end(), "bundle_Level_Grasslands_1"), 1)
+      << "a failed prerequisite (the bundle named like the level) starts no required-bundle load";
+  log.Clear();
+}
+
+TEST_F(LevelBundleFlowTest, ALevelWhoseBundlesFailFromTheWorldMapReturnsThereAndOneThatLoadsOpens) {
+  game->Request_LoadWorldMap(false);
+  FramesUntil(GameStateID::WorldMap);
+  bundles->failing = {"bundle_Level_Grasslands_1"};
+  game->LoadLevel("Level_Grasslands_1");
+  Frames(1);
+  FramesUntil(GameStateID::WorldMap);
+  EXPECT_EQ(Game::GameState(), GameStateID::WorldMap);
+  EXPECT_EQ(game->CurrentLevel(), nullptr);
+  EXPECT_EQ(NetworkNotices(), 1u);
+
+  bundles->failing.clear();
+  game->LoadLevel("Level_Grasslands_1");
+  FramesUntil(GameStateID::InLevel);
+  ASSERT_NE(game->CurrentLevel(), nullptr);
+  EXPECT_EQ(game->CurrentLevel()->ID(), "Level_Grasslands_1");
+  EXPECT_EQ(NetworkNotices(), 0u) << "the world map's dialogs went with it";
+  EXPECT_TRUE(Reported("Loaded all required asset bundles for level=Level_Grasslands_1"));
+  EXPECT_EQ(std::count(bundles->requested.begin(), bundles->requested.end(), "bundle_Level_Grasslands_1"), 3)
+      << "the failed prerequisite, then the prerequisite and the required bundles";
+  log.Clear();
+}
+
+TEST_F(LevelSaveFlowTest, TheCampIsEnteredThroughTheHomeRequestAndTheTowerThroughItsOwn) {
+  game->Request_LoadHome();
+  FramesUntil(GameStateID::InLevel);
+  ASSERT_NE(game->CurrentLevel(), nullptr);
+  EXPECT_EQ(game->CurrentLevel()->ID(), "Level_Home");
+  EXPECT_EQ(UIPanelManager::ActiveState(), UIPanelManager::State::InHomeCampLevel);
+  EXPECT_TRUE(Game::InHomeCampArea());
+
+  game->Request_LoadTreasureTowerScene();
+  EXPECT_EQ(Game::GameState(), GameStateID::LoadingTreasureTowerScene);
+  FramesUntil(GameStateID::InTreasureTowerScene);
+  EXPECT_EQ(Game::GameState(), GameStateID::InTreasureTowerScene);
+  EXPECT_EQ(game->CurrentScene(), SceneID::Scene_TreasureTower);
+  EXPECT_EQ(game->CurrentLevel(), nullptr);
+  EXPECT_EQ(UIPanelManager::ActiveState(), UIPanelManager::State::InTreasureTower);
+  EXPECT_TRUE(log.Contains("*Treasure Tower Load Complete.*"));
+
+  // The missions map waits for the missions' bundles, which this build does not have.
+  game->Request_LoadDragonMissionsWorldMap();
+  EXPECT_EQ(Game::GameState(), GameStateID::InTreasureTowerScene);
+  log.Clear();
+}
+
+TEST_F(LevelLoadFlowTest, TheHomeRequestWithoutAConnectedSaveGoesToTheWorldMap) {
+  game->Request_LoadHome();
+  for (int i = 0; i < 16 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);
+  EXPECT_EQ(Game::GameState(), GameStateID::WorldMap);
+  EXPECT_EQ(game->CurrentLevel(), nullptr);
+  log.Clear();
+}
+
+TEST_F(LevelLoadFlowTest, TheUiTransitionSetsThePlacesStateOnItsThirdFrameAndEndsOnItsFifth) {
+  game->Request_LoadWorldMap(false);
+  std::vector<std::string> frames;
+  for (int i = 0; i < 16 && Game::GameState() != GameStateID::WorldMap; ++i)
+    frames.push_back(Frame() + " " + ToString(UIPanelManager::ActiveState()));
+  ASSERT_EQ(Game::GameState(), GameStateID::WorldMap);
+  // After the swap: the shell waits two frames, sets the map's state, and ends two frames later.
+  ASSERT_GE(frames.size(), 5u);
+  const std::vector<std::string> tail(frames.end() - 5, frames.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"LoadingWorldMap Scene_WorldMap LoadingScene",
+                                            "LoadingWorldMap Scene_WorldMap LoadingScene",
+                                            "LoadingWorldMap Scene_WorldMap InWorldMap",
+                                            "LoadingWorldMap Scene_WorldMap InWorldMap",
+                                            "WorldMap Scene_WorldMap InWorldMap"}))
+      << ::testing::PrintToString(frames);
+  EXPECT_FALSE(UIPanelManager::IsTransitionRunning());
+  log.Clear();
+}
+
+struct PlaceCase {
+  const char* level;  // none: no level
+  bool home, away, homeCamp, event, resource, puzzle, dragonHouse, challenge;
+  bool scrollLockWhenSavedOff;
+};
+
+class LocationQueryTest : public LevelLoadFlowTest, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(LocationQueryTest, TheLocationQueriesAnswerFromTheCurrentLevelsData) {
+  const PlaceCase& c = GetParam();
+  if (c.level) {
+    const Level::LoadResult built = Level::Load(c.level);
+    ASSERT_NE(built.level, nullptr) << built.message;
+    built.level->Points = 123;
+  }
+  EXPECT_EQ(Game::InAHomeArea(), c.home);
+  EXPECT_EQ(Game::IsInCamp(), c.home);
+  EXPECT_EQ(Game::InAwayLevel(), c.away);
+  EXPECT_EQ(Game::InLevelOrHome(), c.home || c.away);
+  EXPECT_EQ(Game::InHomeCampArea(), c.homeCamp);
+  EXPECT_EQ(Game::InAnEventArea(), c.event);
+  EXPECT_EQ(Game::IsEventLevel(), c.event);
+  EXPECT_EQ(Game::InAnEventArea_Type1_ResourceCollection(), c.resource);
+  EXPECT_EQ(Game::InAnEventArea_Type2_ScorePuzzle(), c.puzzle);
+  EXPECT_EQ(Game::InADragonHouseArea(), c.dragonHouse);
+  EXPECT_EQ(Game::InAChallengeArea(), c.challenge);
+  EXPECT_EQ(Game::IsChallengeLevel(), c.challenge);
+  EXPECT_EQ(Game::ShouldSaveInLevel(), c.away);
+  EXPECT_FALSE(Game::InWorld());
+  EXPECT_EQ(Game::CampScore(), c.home ? 123 : 0);
+  EXPECT_TRUE(game->ScrollLockActive());
+  game->SetScrollLockActive(false);
+  EXPECT_EQ(game->ScrollLockActive(), c.scrollLockWhenSavedOff);
+  log.Clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LocationQueryTest,
+    ::testing::Values(
+        PlaceCase{nullptr, false, false, false, false, false, false, false, false, false},
+        PlaceCase{"Level_Home", true, false, true, false, false, false, false, false, false},
+        PlaceCase{"Level_Start_1", false, true, false, false, false, false, false, false, false},
+        PlaceCase{"Level_Event_Harvest_1", false, true, false, true, true, false, false, false, false},
+        PlaceCase{"Level_Event_Puzzle_1", false, true, false, true, false, true, false, false, true},
+        PlaceCase{"Level_MonsterHouse_1", false, true, false, false, false, false, true, false, false},
+        PlaceCase{"Level_Challenge_1", false, true, false, false, false, false, false, true, false}),
+    [](const auto& info) {
+      std::string name = info.param.level ? info.param.level : "NoLevel";
+      name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
+      return name;
+    });
+
+TEST_F(LevelSaveFlowTest, ASyncErrorEndsInTheErrorSceneWithTheFatalPopupForGood) {
+  game->LoadLevel("Level_Start_1");
+  FramesUntil(GameStateID::InLevel);
+  ASSERT_NE(game->CurrentLevel(), nullptr);
+  platform::GameObject* popup = engine.CreateGameObject("FatalFailurePopup");
+  popup->SetActive(false);
+  game->fatalFailurePopup = popup;
+
+  manager->OnSyncErrorEvent().Invoke("SQLITE_FULL", "the disk is full");
+  EXPECT_EQ(Game::GameState(), GameStateID::Error);
+  EXPECT_EQ(game->CurrentScene(), SceneID::Scene__Error);
+  EXPECT_EQ(game->CurrentLevel(), nullptr);
+  EXPECT_TRUE(popup->activeSelf());
+  EXPECT_FALSE(game->enabled()) << "the root's frames stop";
+  EXPECT_TRUE(log.Contains("Terminate the app! Go to SceneID.Scene__Error and never return."));
+  // A second error changes nothing; the game never leaves the error state.
+  manager->OnSyncErrorEvent().Invoke("SQLITE_FULL", "the disk is full");
+  Frames(3);
+  EXPECT_EQ(Game::GameState(), GameStateID::Error);
+  log.Clear();
+}
+
+TEST_F(LevelSaveFlowTest, AReloadFromTheSaveReadsTheManagersAgainAndLeavesForTheWorldMapWithoutSavingTheLevel) {
+  game->LoadLevel("Level_Start_1");
+  FramesUntil(GameStateID::InLevel);
+  ASSERT_NE(game->CurrentLevel(), nullptr);
+  ASSERT_FALSE(Has("Level_Start_1"));
+  LevelDataManager::Item("Level_Start_1")->TimesExitedWithoutEnd = 41;
+
+  game->ReloadFromSave();
+  EXPECT_EQ(Game::GameState(), GameStateID::LoadingWorldMap);
+  FramesUntil(GameStateID::WorldMap);
+  EXPECT_EQ(Game::GameState(), GameStateID::WorldMap);
+  EXPECT_TRUE(Reported("Reload game with new cloud save - Start"));
+  EXPECT_TRUE(Reported("Reload game with new cloud save - End"));
+  EXPECT_FALSE(Has("Level_Start_1")) << "the level left behind is not saved over the reloaded save";
+  ASSERT_NE(LevelDataManager::Item("Level_Start_1"), nullptr);
+  EXPECT_EQ(LevelDataManager::Item("Level_Start_1")->TimesExitedWithoutEnd, 0) << "the level table is read again";
+  log.Clear();
+}
 
 }  // namespace
 }  // namespace ashvale::game_test

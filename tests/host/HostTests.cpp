@@ -30,6 +30,7 @@
 #include "platform/engine/Preferences.h"
 #include "platform/WebTestServer.h"
 #include "services/QVAnalyticsHelper.h"
+#include "ui/UIPanelManager.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -384,6 +385,16 @@ TEST_F(Host, TheDataLoadReadsTheDragonSheet) {
   EXPECT_FALSE(dragon->RequiresCellPlacement);
   EXPECT_EQ(log.Count("Game: loading the world map"), 1);
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+TEST_F(Host, EnteringAnAwayLevelGoesThroughItsBundlesAndTheUiTransitionToPlay) {
+  options.frames = 500;
+  options.level = "Level_Grasslands_1";
+  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_TRUE(log.Contains("Level Level_Grasslands_1: built fresh from its map"));
+  EXPECT_TRUE(log.Contains("Level Level_Grasslands_1: state Playing"));
+  EXPECT_EQ(ashvale::UIPanelManager::ActiveState(), ashvale::UIPanelManager::State::InNormalLevel);
+  EXPECT_FALSE(ashvale::UIPanelManager::IsTransitionRunning());
 }
 
 }  // namespace
