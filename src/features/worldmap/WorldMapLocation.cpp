@@ -155,7 +155,7 @@ void WorldMapLocation::SetupChallengeLevel() {
 
 void WorldMapLocation::UpdateElementVisibility() {
   UpdateDeadState();
-  if (m_starSet) m_starSet->UpdateVisibility();
+  if (Component_MapStarSet* stars = m_starSet.Get()) stars->UpdateVisibility();
 }
 
 void WorldMapLocation::UpdateDeadState() {

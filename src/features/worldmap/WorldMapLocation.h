@@ -51,7 +51,7 @@ class WorldMapLocation final : public platform::Component {
   std::vector<platform::Handle<WorldMapLocation>> m_unlockList;
   LevelData* m_regularLevelData = nullptr;
   LevelData* m_challengeLevelData = nullptr;
-  Component_MapStarSet* m_starSet = nullptr;
+  platform::Handle<Component_MapStarSet> m_starSet;
   platform::Vector3 m_originalPosition;
   bool ImmuneToDeath = false;
   platform::Handle<Component_FilledWithDeath> m_death;
