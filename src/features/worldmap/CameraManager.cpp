@@ -1,9 +1,11 @@
 #include "features/worldmap/CameraManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 
@@ -49,8 +51,14 @@ SaveData_Camera CameraManager::GetSaveDataObject() const {
 }
 
 void CameraManager::InitFromSaveData(const SaveData_Camera& record) {
+  const platform::Vector3& at = record.m_position;
+  if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z) || !std::isfinite(record.m_orthographicSize)) {
+    // A damaged record (only the older binary form can hold such numbers) leaves the camera as it is.
+    platform::EngineLog::LogError("CameraManager: the saved camera is not a usable position and size; it is not restored");
+    return;
+  }
   m_swooping = false;
-  transform().SetPosition(record.m_position);
+  transform().SetPosition(at);
   if (platform::Camera* camera = Camera()) camera->SetOrthographicSize(std::max(1.0f, record.m_orthographicSize));
 }
 

@@ -31,7 +31,8 @@ class CameraManager final : public platform::Component {
   platform::Vector3 SwoopTarget() const { return m_to; }
 
   SaveData_Camera GetSaveDataObject() const;
-  // Position and size from the record; the size never below 1.
+  // Position and size from the record; the size never below 1. A record with a number that is not
+  // finite is refused (logged) and the camera stays.
   void InitFromSaveData(const SaveData_Camera& record);
 
  protected:

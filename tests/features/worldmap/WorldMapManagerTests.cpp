@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,14 @@ TEST_F(WorldMap, TheRecordCarriesTheCameraAndTheMostRecentLevelAndRestoresThem) 
   EXPECT_EQ(map.cameraManager.Get()->transform().position(), (platform::Vector3{12.0f, 21.0f, -10.0f}));
   EXPECT_EQ(map.mostRecentLevelId, "");
   EXPECT_TRUE(map.IsPawnAtLocation(*map.GetLocationForLevelID("Level_Start_1")));
+
+  // A damaged camera (the older binary form can hold any float) is refused with an error line.
+  SaveData_Map_World damaged;
+  damaged.m_cameraData = SaveData_Camera({std::numeric_limits<float>::quiet_NaN(), 21.0f, -10.0f}, 3.0f);
+  WorldMapManager::InitFromSaveData(damaged);
+  EXPECT_EQ(map.cameraManager.Get()->transform().position(), (platform::Vector3{12.0f, 21.0f, -10.0f}));
+  EXPECT_EQ(log.Errors().size(), 1u);
+  log.Clear();
 }
 
 TEST_F(WorldMap, AMalformedSceneIsReportedAndTheMapOpensWithoutLocations) {
