@@ -20,6 +20,8 @@
 #include "game/LevelSaveFile.h"
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
+#include "save/sync/IQVSyncManager.h"
+#include "save/sync/QVSyncManager.h"
 #include "ui/ModalGeneric1ButtonDefinition.h"
 #include "ui/PopupManager.h"
 
@@ -57,6 +59,14 @@ bool LevelEntry::TryEnterLevelAndChargeProperEnergyCost(const std::string& level
   LevelData* data = LevelData::IsValidLevelId(levelID) ? LevelDataManager::Item(levelID) : nullptr;
   if (!data) {
     platform::EngineLog::LogError("WorldMap: the level '" + levelID + "' is not in the level table; it is not entered");
+    return false;
+  }
+
+  // The game sends a level request back to the world map while the save is not connected: the
+  // entry is refused before anything is charged or deleted.
+  if (const IQVSyncManager* manager = QVSyncManager::Peek(); manager && manager->IsEnabled() && !manager->IsConnected()) {
+    platform::EngineLog::LogWarning("WorldMap: the save is not connected; " + levelID +
+                                    " is not entered and nothing is charged");
     return false;
   }
 

@@ -133,6 +133,22 @@ TEST_F(Entry, AStaleCampSaveIsReportedAndTheCampEntered) {
   log.Clear();
 }
 
+TEST_F(EntryCost, ASaveThatIsNotConnectedRefusesTheEntryBeforeAnythingIsCharged) {
+  // A database that cannot open leaves the manager switched on but not connected.
+  auto* host = engine.CreateGameObject("SaveHost")->AddComponent<RoutineHost>();
+  IQVSyncManager* manager =
+      QVSyncManager::CreateLegacyInstance((dir / "missing" / "deeper" / "av_db.db").string(), "av_db", host, true);
+  ASSERT_TRUE(manager->IsEnabled());
+  ASSERT_FALSE(manager->IsConnected());
+  log.Clear();
+  EXPECT_FALSE(WorldMapManager::TryEnterLevelAndChargeProperEnergyCost("Level_Grasslands_1", true, nullptr, nullptr));
+  EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Energy), 10);
+  EXPECT_TRUE(spends.empty());
+  EXPECT_FALSE(log.Contains("Game: loading the level"));
+  EXPECT_TRUE(log.Contains("nothing is charged"));
+  log.Clear();
+}
+
 TEST_F(Entry, ALevelOutsideTheTableIsRefused) {
   EXPECT_FALSE(Enter("Level_Nowhere"));
   EXPECT_FALSE(Enter("../Level_Home"));

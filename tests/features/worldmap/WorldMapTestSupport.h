@@ -86,6 +86,7 @@ class WorldMapFixture : public ::testing::Test {
   }
 
   void TearDown() override {
+    for (const std::string& error : log.Errors()) ADD_FAILURE() << "unexpected error line: " << error;
     engine.DestroyImmediate(gameObject);
     Game::m_gameDataLoaded = false;
     Game::didFirstSceneLoad = false;
