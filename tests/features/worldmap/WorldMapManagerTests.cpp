@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "WorldMapTestSupport.h"
+#include "app/AVConsts.h"
+#include "app/Context.h"
+#include "core/DateTimeUtils.h"
 #include "board/ObjectTween.h"
 #include "features/worldmap/CameraManager.h"
 #include "features/worldmap/Component_MapStarSet.h"
@@ -56,6 +59,44 @@ TEST_F(WorldMap, ANewPlayerSeesTheCampAndTheFirstLevelWithTheDragonHouseLockedAt
   EXPECT_EQ(second->m_unlockList[1].Get()->m_levelID, "Level_Challenge_1");
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
+
+struct LockCase {
+  const char* name;
+  bool wonItself;
+  bool startsVisible;
+  bool unlocked;
+};
+
+class ScheduledLock : public WorldMapFixture, public ::testing::WithParamInterface<LockCase> {
+ protected:
+  void TearDown() override {
+    Context::GetInstance().RemoveData(AVConsts::SETTINGS__CONTEXT_KEY, AVConsts::AB_TEST_KEY__LOCK_LEVEL);
+    WorldMapFixture::TearDown();
+  }
+};
+
+TEST_P(ScheduledLock, ALevelScheduledToUnlockLaterStaysLockedThoughItsParentIsWon) {
+  const LockCase& c = GetParam();
+  Context& context = Context::GetInstance();
+  context.CreateContext(AVConsts::SETTINGS__CONTEXT_KEY, ForceOverride::No);
+  const std::int64_t tomorrow = DateTimeUtils::GetCurrentEpochSeconds() + 86400;
+  ASSERT_TRUE(context.PutData(AVConsts::SETTINGS__CONTEXT_KEY, AVConsts::AB_TEST_KEY__LOCK_LEVEL,
+                              std::vector<AshvaleAppConfig::LevelUnlockSchedule>{{"Level_Grasslands_1", tomorrow}},
+                              IfExists::Update));
+  Data("Level_Start_1").TimesWon = 1;
+  Data("Level_Grasslands_1").TimesWon = c.wonItself ? 1 : 0;
+  Data("Level_Grasslands_1").StartsVisible = c.startsVisible;
+  WorldMapManager& map = OpenMap();
+  EXPECT_EQ(WorldMapManager::LockedLevelID, "Level_Grasslands_1");
+  EXPECT_EQ(map.GetLocationForLevelID("Level_Grasslands_1")->IsUnlocked(), c.unlocked);
+  EXPECT_EQ(Shown(map, "Level_Grasslands_1"), c.unlocked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScheduledLock,
+                         ::testing::Values(LockCase{"ParentWon", false, false, false},
+                                           LockCase{"WonItself", true, false, true},
+                                           LockCase{"StartsVisible", false, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SpanCase {
   const char* name;
