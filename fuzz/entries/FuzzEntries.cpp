@@ -25,6 +25,7 @@
 #include "core/SaveData_Timer.h"
 #include "core/TimerData.h"
 #include "economy/LootTableTest.h"
+#include "game/SaveData_Level.h"
 #include "economy/WeightedLootTableManager.h"
 #include "net/InstrumentsResponses.h"
 #include "net/RestErrorResponse.h"
@@ -192,7 +193,19 @@ int DrawnObjectBinary(const std::uint8_t* data, std::size_t size) {
   });
 }
 
-constexpr std::array<FuzzEntry, 15> kEntries{{
+int LevelBinary(const std::uint8_t* data, std::size_t size) {
+  return Guarded([&] {
+    // An old save file's level (board, objects, goals, enemy director), its map-version head and the
+    // current form it migrates to.
+    const std::span<const std::uint8_t> bytes(data, size);
+    const QVBinaryResult<SaveData_Level> record = ReadBinaryRecord<SaveData_Level>(bytes);
+    if (record) (void)record.Value().Export().WriteToJson();
+    QVBinaryReader head(bytes);
+    (void)SaveData_Level::ReadOnlyToMapVersion(head);
+  });
+}
+
+constexpr std::array<FuzzEntry, 16> kEntries{{
     {"sheet_text", &SheetText},
     {"sync_object_text", &SyncObjectText},
     {"board_record", &BoardRecord},
@@ -208,6 +221,7 @@ constexpr std::array<FuzzEntry, 15> kEntries{{
     {"legacy_binary_record", &LegacyBinaryRecord},
     {"asset_map_bundle", &AssetMapAndBundle},
     {"drawn_object_binary", &DrawnObjectBinary},
+    {"level_binary", &LevelBinary},
 }};
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "game/GameBoardHooks.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
+#include "game/LevelGoalRecords.h"
 #include "game/LevelSaveFile.h"
 #include "game/LevelSceneTemplates.h"
 #include "platform/engine/Camera.h"
@@ -290,18 +291,23 @@ void Level::InitWithSaveFileData(const SaveData_Level& save) {
   m_playerTime = save.m_playTimeData ? Timer(*save.m_playTimeData) : Timer(0.0f);
   RewardsSavedToFile = save.m_rewardsSavedToFile;
   LevelComplete = save.m_levelComplete;
+  if (m_data && save.m_goals) LevelGoalRecords::Restore(*m_data, *save.m_goals);
 }
 
 SaveData_Level Level::GetSaveDataObject() const {
   SaveData_Level save = m_carried;
   save.m_fileId = m_id;
   save.m_currentPoints = Points;
-  if (m_board) save.m_boardData = m_board->GetSaveDataObject();
+  if (m_board) {
+    save.m_boardData = m_board->GetSaveDataObject();
+    save.m_exists_boardData = true;
+  }
   save.m_drawnObjectsData = DrawnObject::GetSaveDataForAllDrawnObjects();
   save.m_playTimeData = m_playerTime.GetSaveDataObject();
   save.m_rewardsSavedToFile = RewardsSavedToFile;
   save.m_mapVersion = m_data ? m_data->MapVersion : -1;
   save.m_levelComplete = LevelComplete;
+  if (m_data) save.m_goals = LevelGoalRecords::Export(*m_data);
   return save;
 }
 
@@ -309,6 +315,7 @@ QVSaveLoad::LevelRecords Level::GetSaveRecords() const {
   QVSaveLoad::LevelRecords records;
   records.levelId = m_id;
   records.level = std::make_shared<SaveData_Level>(GetSaveDataObject());
+  if (m_data) records.stats = std::make_shared<SaveData_LevelStats>(m_data->GetSaveDataObject());
   return records;
 }
 

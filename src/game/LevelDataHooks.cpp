@@ -7,6 +7,7 @@
 #include "app/ServiceLocator.h"
 #include "game/Game.h"
 #include "game/Level.h"
+#include "game/LevelSaveFile.h"
 
 namespace ashvale {
 namespace {
@@ -25,8 +26,8 @@ void KeepOrDefault(F& member, F& fallback) {
 
 LevelDataHooks LevelDataHooks::Defaults() {
   LevelDataHooks hooks;
-  hooks.loadLevelStats = [](const std::string&) { return std::optional<SaveData_LevelStats>(); };
-  hooks.loadHomeStats = [] { return std::optional<SaveData_HomeStats>(); };
+  hooks.loadLevelStats = [](const std::string& levelId) { return LevelSaveFile::ReadStats(levelId); };
+  hooks.loadHomeStats = [] { return LevelSaveFile::ReadHomeStats(); };
   hooks.currentLevel = []() -> const LevelData* {
     const Game* game = Game::Instance();
     return game && game->CurrentLevel() ? game->CurrentLevel()->Data() : nullptr;

@@ -17,8 +17,8 @@ class LevelData;
 
 // What the level table asks of the subsystems around it. Each member has a default that holds
 // until its subsystem installs its own:
-// - loadLevelStats, loadHomeStats (save engine): no saved record, so every level starts at zero
-//   progress;
+// - loadLevelStats, loadHomeStats (save engine): the level's "_stats" file and "_homeStats" through
+//   the save engine (none without a save, so the level starts at zero progress);
 // - currentLevel (level flow): no level or camp is being played;
 // - findEnemyScenario (enemy director): no scenario is defined;
 // - updateShopPips (shop and build menus): nothing to refresh;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/engine/EngineLog.h"
+#include "save/facade/QVSaveLoad.h"
 #include "save/sync/IQVSyncManager.h"
 #include "save/sync/QVSyncAction.h"
 #include "save/sync/QVSyncManager.h"
@@ -25,6 +26,16 @@ IQVSyncManager* EnabledManagerOrLog() {
   return manager;
 }
 
+// A record through the save engine's load (sync file first, older binary file otherwise), with a
+// file the game state has not loaded yet read from storage first.
+template <class T>
+std::optional<T> LoadRecord(const std::string& fileId) {
+  (void)LevelSaveFile::Exists(fileId);
+  std::shared_ptr<T> record = QVSaveLoad::Load<T>(fileId);
+  if (!record) return std::nullopt;
+  return std::move(*record);
+}
+
 bool Apply(IQVSyncManager& manager, std::shared_ptr<const SyncAction> step) {
   auto transaction = std::make_shared<QVSyncAction>(SyncType::Asynchronous, std::move(step));
   return manager.ApplyActionToGameState(transaction, nullptr);
@@ -42,7 +53,14 @@ bool LevelSaveFile::Exists(const std::string& levelId) {
 
 LevelSaveFile::ReadResult LevelSaveFile::Read(const std::string& levelId) {
   ReadResult result;
-  if (!Exists(levelId)) return result;
+  if (!Exists(levelId)) {
+    if (std::optional<SaveData_Level> legacy = LoadRecord<SaveData_Level>(levelId)) {
+      legacy->m_fileId = levelId;
+      result.record = std::move(legacy);
+      result.status = ReadStatus::Ok;
+    }
+    return result;
+  }
   const std::shared_ptr<QVSyncObject> state = Manager()->GetGameState(levelId);
   if (!state || state->IsEmpty()) return result;
   try {
@@ -54,6 +72,14 @@ LevelSaveFile::ReadResult LevelSaveFile::Read(const std::string& levelId) {
     result.message = error.what();
   }
   return result;
+}
+
+std::optional<SaveData_LevelStats> LevelSaveFile::ReadStats(const std::string& levelId) {
+  return LoadRecord<SaveData_LevelStats>(QVSaveLoad::GetLevelStatsFileName(levelId));
+}
+
+std::optional<SaveData_HomeStats> LevelSaveFile::ReadHomeStats() {
+  return LoadRecord<SaveData_HomeStats>(std::string(SaveData_HomeStats::ID));
 }
 
 bool LevelSaveFile::BackUp(const std::string& levelId, const std::string& backupId) {

@@ -7,6 +7,7 @@
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
 #include "core/ErrorReporting.h"
+#include "game/LevelRecordReaders.h"
 #include "game/LoadFunnelEvents.h"
 #include "net/Logger.h"
 #include "platform/async/TaskCompletionSource.h"
@@ -46,6 +47,9 @@ platform::Task<bool> SaveLoadScriptLoadModule::LoadGameState() {
 }
 
 platform::Task<void> SaveLoadScriptLoadModule::RunSaveStep() {
+  // The level files' older binary form is read by the migration below and by a level without a sync
+  // file.
+  LevelRecordReaders::Register();
   IQVSyncManager* manager = QVSyncManager::Peek();
   if (manager == nullptr || !manager->IsEnabled()) {
     Log().Info("Won't try migrating. System is disabled");

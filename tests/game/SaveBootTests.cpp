@@ -16,6 +16,7 @@
 #include "app/ILoadingGameRoot.h"
 #include "core/CryptoExtensions.h"
 #include "core/ErrorReporting.h"
+#include "game/LevelRecordReaders.h"
 #include "game/SaveEssentialsLoadModule.h"
 #include "game/SaveLoadScriptLoadModule.h"
 #include "platform/engine/Component.h"
@@ -323,13 +324,14 @@ TEST_F(SaveBootTest, FilesAreTypedByTheirIdAndUnconvertedOnesAreReportedAndKept)
   EXPECT_EQ(QVSaveLoad::GetDataType("_playerData"), "SaveData_PlayerData");
   EXPECT_EQ(QVSaveLoad::GetDataType("Level_7_stats"), "SaveData_LevelStats");
   EXPECT_EQ(QVSaveLoad::GetDataType("SomethingNew"), "SaveData_Level") << "an unknown id is a level board";
-  // Level_Home_homeStats is never converted; a level board has no reader here yet.
+  // Level_Home_homeStats is never converted; a level board that does not read is reported and kept.
+  LevelRecordReaders::Register();
   const auto converted = QVSaveLoad::DeserializeBinarySaveDataIntoSyncObjects(
       {{"Level_Home_homeStats", kLevelBytes}, {"Level_7", kLevelBytes}, {"_Settings", SettingsBytes()},
        {"_playerData", kGarbage}});
   ASSERT_EQ(converted.size(), 1u);
   EXPECT_EQ(converted[0].first, "_Settings");
-  EXPECT_THAT(reports, ::testing::Contains("MigrationCastFail -- Failed to cast type to IBinarySerialization save_type=SaveData_Level"));
+  EXPECT_THAT(reports, ::testing::Contains("MigrationSerializeFail -- Failed to deserialize filename=Level_7"));
   EXPECT_THAT(reports, ::testing::Contains("MigrationSerializeFail -- Failed to deserialize filename=_playerData"));
   EXPECT_EQ(QVSaveLoad::GetBinaryFileCount(), 0);
   fs::remove_all(SaveFolder());

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "game/SaveData_Level.h"
+#include "save/records/SaveData_LevelStats.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
 
@@ -52,6 +54,19 @@ class LevelPlay : public ::testing::Test {
     return {};
   }
 
+  // The JSON text of a file in the save database, as stored; empty when it is not there.
+  std::string FileText(const std::string& fileId) {
+    const std::filesystem::path out = m_dir / "rows.txt";
+    const std::string command = std::string("'") + ASHVALE_SAVE_EXECUTABLE + "' --data-dir '" +
+                                (m_dir / "data").string() + "' rows > '" + out.string() + "' 2>&1";
+    if (std::system(command.c_str()) != 0) return {};
+    std::istringstream rows(testing_support::ReadFileText(out));
+    std::string line;
+    while (std::getline(rows, line))
+      if (line.rfind(fileId + "\t", 0) == 0) return line.substr(fileId.size() + 1);
+    return {};
+  }
+
   const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-level");
 };
 
@@ -86,6 +101,31 @@ TEST_F(LevelPlay, TheCampIsPlayedAutoSavedAndBuiltAgainFromItsSaveInANewProcess)
   EXPECT_EQ(again["1"], saved["1"]) << "the board";
   EXPECT_EQ(again["2"], saved["2"]) << "the objects";
   EXPECT_GT(again["5"]["0"].get<double>(), saved["5"]["0"].get<double>()) << "the play time counts on";
+}
+
+TEST_F(LevelPlay, TheCampsFilesRoundTripThroughTheirRecordsByteForByte) {
+  // The content's merge, then a tap on the chest at 10,4.
+  std::filesystem::create_directories(m_dir);
+  const std::filesystem::path script = m_dir / "merge_and_tap.touch";
+  std::ofstream(script) << testing_support::ReadFileText(std::filesystem::path(ASHVALE_CONTENT_DIR) /
+                                                         "Scripts/camp_merge.touch")
+                        << "2.00 press 0 10 4\n2.10 release 0\n";
+  ASSERT_EQ(Start("first", 3150, "--script '" + script.string() + "'"), 0) << Log("first");
+  const std::string log = Log("first");
+  EXPECT_EQ(Count(log, "Level Level_Home: Dreamflower_1 merged"), 1u) << log;
+  EXPECT_EQ(Count(log, "[Error]"), 0u) << log;
+
+  const std::string camp = FileText("Level_Home");
+  ASSERT_FALSE(camp.empty());
+  EXPECT_NE(camp.find("\"35\":true"), std::string::npos) << "the chest was tapped: " << camp;
+  const ashvale::SaveData_Level level{ashvale::QVSyncObject(camp)};
+  EXPECT_TRUE(ashvale::SyncData_Level::HasData(ashvale::QVSyncObject(camp)));
+  EXPECT_EQ(level.Export().WriteToJson(), camp);
+
+  // The statistics file is saved with the level.
+  const std::string stats = FileText("Level_Home_stats");
+  ASSERT_FALSE(stats.empty()) << "the level's statistics file is in the save database";
+  EXPECT_EQ(ashvale::SaveData_LevelStats(ashvale::QVSyncObject(stats)).Export().WriteToJson(), stats);
 }
 
 }  // namespace

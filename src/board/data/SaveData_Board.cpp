@@ -26,4 +26,23 @@ void SaveData_Board::Import(const QVSyncObject& syncData) {
     m_relicFogMapData.emplace(syncData.GetSyncObject<SyncData_FogMap>(SyncData_Board::RelicFogMap));
 }
 
+void SaveData_Board::Write(QVBinaryWriter& w) const {
+  w.Write(Version);
+  w.WriteCount(m_cellsData.size());
+  for (const SaveData_Cell& cell : m_cellsData) cell.Write(w);
+  m_fogMapData.value_or(SaveData_FogMap()).Write(w);
+  m_relicFogMapData.value_or(SaveData_FogMap()).Write(w);
+}
+
+void SaveData_Board::Read(QVBinaryReader& r) {
+  *this = SaveData_Board();
+  if (r.ReadInt32() < 1) return;
+  // The smallest cell is a bare version.
+  const std::int32_t count = r.ReadCount(4);
+  m_cellsData.reserve(static_cast<std::size_t>(count));
+  for (std::int32_t i = 0; i < count; ++i) m_cellsData.emplace_back(r);
+  m_fogMapData.emplace(r);
+  m_relicFogMapData.emplace(r);
+}
+
 }  // namespace ashvale

@@ -10,6 +10,7 @@
 #include "board/data/SaveData_FogMap.h"
 #include "save/ISyncObject.h"
 #include "save/QVSyncObject.h"
+#include "save/records/IBinarySerialization.h"
 
 namespace ashvale {
 
@@ -24,12 +25,13 @@ class SyncData_Board : public QVSyncObject {
 
 // The saved board: one record per cell of the grid (decoration cells included), and the fog maps.
 // The level's save record holds it beside the list of saved objects.
-class SaveData_Board : public ISyncObject {
+class SaveData_Board : public ISyncObject, public IBinarySerialization {
  public:
   static constexpr std::int32_t Version = 1;
 
   SaveData_Board() = default;
   explicit SaveData_Board(const QVSyncObject& syncData) { SaveData_Board::Import(syncData); }
+  explicit SaveData_Board(QVBinaryReader& r) { SaveData_Board::Read(r); }
 
   std::vector<SaveData_Cell> m_cellsData;
   std::optional<SaveData_FogMap> m_fogMapData;
@@ -44,6 +46,11 @@ class SaveData_Board : public ISyncObject {
   // Clears the cell list, then reads every Cells entry in the entry order (the keys are not read) and
   // the fog maps when present.
   void Import(const QVSyncObject& syncData) override;
+  // Version 1, the cell count, the cells, then the fog map and the relic fog map (an unset one is
+  // written as an empty map).
+  void Write(QVBinaryWriter& w) const override;
+  // Both fog maps are always present in this form.
+  void Read(QVBinaryReader& r) override;
 };
 
 }  // namespace ashvale

@@ -37,4 +37,33 @@ void SaveData_Cell::Import(const QVSyncObject& syncData) {
   m_keyObjectPrefabName = syncData.GetString(SyncData_Cell::KeyPrefabName);
 }
 
+void SaveData_Cell::Write(QVBinaryWriter& w) const {
+  w.Write(Version);
+  w.Write(m_xIndex);
+  w.Write(m_yIndex);
+  w.Write(m_exists_deathComponent);
+  if (m_exists_deathComponent) m_deathSaveData.Write(w);
+  w.Write(m_isKeyhole);
+  if (!m_isKeyhole) return;
+  w.Write(m_isUnlocked);
+  w.Write(m_keyedFogGroupIdName.value_or(std::string()));
+  w.Write(m_keyObjectPrefabName.value_or(std::string()));
+}
+
+void SaveData_Cell::Read(QVBinaryReader& r) {
+  *this = SaveData_Cell();
+  const std::int32_t v = r.ReadInt32();
+  if (v < 1) return;
+  m_xIndex = r.ReadInt32();
+  m_yIndex = r.ReadInt32();
+  m_exists_deathComponent = r.ReadBoolean();
+  if (m_exists_deathComponent) m_deathSaveData.Read(r);
+  if (v < 2) return;
+  m_isKeyhole = r.ReadBoolean();
+  if (!m_isKeyhole) return;
+  m_isUnlocked = r.ReadBoolean();
+  m_keyedFogGroupIdName = r.ReadString();
+  m_keyObjectPrefabName = r.ReadString();
+}
+
 }  // namespace ashvale

@@ -8,6 +8,7 @@
 #include "board/data/SaveData_DeathComponent.h"
 #include "save/ISyncObject.h"
 #include "save/QVSyncObject.h"
+#include "save/records/IBinarySerialization.h"
 
 namespace ashvale {
 
@@ -30,12 +31,13 @@ class SyncData_Cell : public QVSyncObject {
 
 // The saved state of one board cell: its indices, its dead land and its keyhole. Within the board's
 // record the cell records are stored under "x_y".
-class SaveData_Cell : public ISyncObject {
+class SaveData_Cell : public ISyncObject, public IBinarySerialization {
  public:
   static constexpr std::int32_t Version = 2;
 
   SaveData_Cell() = default;
   explicit SaveData_Cell(const QVSyncObject& syncData) { SaveData_Cell::Import(syncData); }
+  explicit SaveData_Cell(QVBinaryReader& r) { SaveData_Cell::Read(r); }
 
   // The key of a cell record within the board's record: "x_y".
   static std::string GetGuidForIndex(std::int32_t x, std::int32_t y);
@@ -57,6 +59,13 @@ class SaveData_Cell : public ISyncObject {
   // Death holds an empty object when the cell has no dead land.
   QVSyncObject Export() const override;
   void Import(const QVSyncObject& syncData) override;
+  // Version 2: the indices, the dead-land flag and part, the keyhole flag and, for keyholes only,
+  // the unlocked flag, the fog group name and the key's template name.
+  void Write(QVBinaryWriter& w) const override;
+  // Version 1 carries no keyhole.
+  void Read(QVBinaryReader& r) override;
+  // The record's own id, "x_y".
+  std::string GUID() const { return GetGuidForIndex(m_xIndex, m_yIndex); }
 };
 
 }  // namespace ashvale

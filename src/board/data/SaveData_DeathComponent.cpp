@@ -20,4 +20,23 @@ void SaveData_DeathComponent::Import(const QVSyncObject& syncData) {
   m_revivalPointsMultiplier = syncData.GetFloat(SyncData_DeathComponent::RevivalMultiplier);
 }
 
+void SaveData_DeathComponent::Write(QVBinaryWriter& w) const {
+  w.Write(Version);
+  w.Write(m_deadLevel);
+  w.Write(m_HP_Target);
+  w.Write(m_maxHP);
+  w.Write(m_revivalPoints);
+  w.Write(m_revivalPointsMultiplier);
+}
+
+void SaveData_DeathComponent::Read(QVBinaryReader& r) {
+  *this = SaveData_DeathComponent();
+  if (r.ReadInt32() < 1) return;
+  m_deadLevel = r.ReadInt32();
+  m_HP_Target = r.ReadInt32();
+  m_maxHP = r.ReadInt32();
+  m_revivalPoints = r.ReadInt32();
+  m_revivalPointsMultiplier = r.ReadSingle();
+}
+
 }  // namespace ashvale

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "save/ISyncObject.h"
+#include "save/QVSyncObject.h"
+#include "save/records/IBinarySerialization.h"
+
+namespace ashvale {
+
+// Key numbers of the victory chest record's sync object.
+class SyncData_VictoryChest : public QVSyncObject {
+ public:
+  SyncData_VictoryChest() = default;
+  SyncData_VictoryChest(QVSyncObject data) : QVSyncObject(std::move(data)) {}  // NOLINT(google-explicit-constructor)
+
+  enum Keys : int { ChestPrefabName = 0, TimeUnlockStarted = 1, HasStartedUnlocking = 2 };
+};
+
+// One chest of the victory-chest inventory, kept in the player record: which chest and since when
+// (a file time: 100-nanosecond units since 1601-01-01 UTC) it unlocks.
+class SaveData_VictoryChest : public ISyncObject, public IBinarySerialization {
+ public:
+  static constexpr std::int32_t Format = 1;
+
+  SaveData_VictoryChest() = default;
+  explicit SaveData_VictoryChest(const QVSyncObject& syncData) { SaveData_VictoryChest::Import(syncData); }
+  explicit SaveData_VictoryChest(QVBinaryReader& r) { SaveData_VictoryChest::Read(r); }
+
+  std::optional<std::string> m_chestPrefabName;
+  std::int64_t m_timeUnlockStarted = 0;
+  bool m_hasStartedUnlocking = false;
+
+  ashvale::CloudSavePriority CloudSavePriority() const override { return ashvale::CloudSavePriority::None; }
+  std::string FileID() const override { return {}; }
+  // The unlock start as signed decimal text.
+  QVSyncObject Export() const override;
+  // An unlock start that is absent or no number reads 0.
+  void Import(const QVSyncObject& syncData) override;
+  void Write(QVBinaryWriter& w) const override;
+  void Read(QVBinaryReader& r) override;
+};
+
+}  // namespace ashvale
