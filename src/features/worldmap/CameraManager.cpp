@@ -47,7 +47,10 @@ void CameraManager::LateUpdate() {
 
 SaveData_Camera CameraManager::GetSaveDataObject() const {
   const platform::Camera* camera = Camera();
-  return SaveData_Camera(transform().position(), camera ? camera->orthographicSize() : 0.0f);
+  SaveData_Camera record;
+  record.m_position = transform().position();
+  record.m_orthographicSize = camera ? camera->orthographicSize() : 0.0f;
+  return record;
 }
 
 void CameraManager::InitFromSaveData(const SaveData_Camera& record) {
@@ -59,7 +62,7 @@ void CameraManager::InitFromSaveData(const SaveData_Camera& record) {
   }
   m_swooping = false;
   transform().SetPosition(at);
-  if (platform::Camera* camera = Camera()) camera->SetOrthographicSize(std::max(1.0f, record.m_orthographicSize));
+  if (platform::Camera* camera = Camera()) camera->SetOrthographicSize(record.RestoredOrthographicSize());
 }
 
 }  // namespace ashvale

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/worldmap/SaveData_Camera.h"
+#include "game/SaveData_Camera.h"
 #include "platform/engine/Bounds.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "features/worldmap/SaveData_Camera.h"
+#include "game/SaveData_Camera.h"
 #include "save/ISyncObject.h"
 #include "save/QVSyncObject.h"
 #include "save/records/IBinarySerialization.h"

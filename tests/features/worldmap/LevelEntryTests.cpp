@@ -56,7 +56,7 @@ class Entry : public WorldMapFixture {
     record->m_fileId = id;
     record->m_mapVersion = mapVersion;
     // A camp file without objects counts as holding no data.
-    record->m_drawnObjectsData.emplace_back();
+    record->m_drawnObjectsData.emplace_back().m_prefabName = "Dreamflower_1";
     Await(QVSaveLoad::TrySave(record, false));
     ASSERT_TRUE(Level::LevelSaveFileExists(id));
   }

@@ -23,6 +23,13 @@
 namespace ashvale::worldmap_test {
 namespace {
 
+SaveData_Camera CameraAt(const platform::Vector3& position, float orthographicSize) {
+  SaveData_Camera camera;
+  camera.m_position = position;
+  camera.m_orthographicSize = orthographicSize;
+  return camera;
+}
+
 using WorldMap = WorldMapFixture;
 
 bool Shown(const WorldMapManager& map, const std::string& id) {
@@ -294,7 +301,7 @@ TEST_F(WorldMap, TheRecordCarriesTheCameraAndTheMostRecentLevelAndRestoresThem) 
   ASSERT_TRUE(record->m_cameraData.has_value());
 
   SaveData_Map_World restore;
-  restore.m_cameraData = SaveData_Camera({12.0f, 21.0f, -10.0f}, 0.25f);
+  restore.m_cameraData = CameraAt({12.0f, 21.0f, -10.0f}, 0.25f);
   restore.m_mostRecentLevelID = "Level_Start_1";
   WorldMapManager::InitFromSaveData(restore);
   EXPECT_EQ(map.mostRecentLevelId, "Level_Start_1");
@@ -311,7 +318,7 @@ TEST_F(WorldMap, TheRecordCarriesTheCameraAndTheMostRecentLevelAndRestoresThem) 
 
   // A damaged camera (the older binary form can hold any float) is refused with an error line.
   SaveData_Map_World damaged;
-  damaged.m_cameraData = SaveData_Camera({std::numeric_limits<float>::quiet_NaN(), 21.0f, -10.0f}, 3.0f);
+  damaged.m_cameraData = CameraAt({std::numeric_limits<float>::quiet_NaN(), 21.0f, -10.0f}, 3.0f);
   WorldMapManager::InitFromSaveData(damaged);
   EXPECT_EQ(map.cameraManager.Get()->transform().position(), (platform::Vector3{12.0f, 21.0f, -10.0f}));
   EXPECT_EQ(log.Errors().size(), 1u);

@@ -9,6 +9,13 @@
 namespace ashvale {
 namespace {
 
+SaveData_Camera CameraAt(const platform::Vector3& position, float orthographicSize) {
+  SaveData_Camera camera;
+  camera.m_position = position;
+  camera.m_orthographicSize = orthographicSize;
+  return camera;
+}
+
 TEST(WorldMapRecord, ExportsKeyOneAlwaysAndTheCameraOnlyWhenThereIsOne) {
   SaveData_Map_World bare;
   const QVSyncObject exported = bare.Export();
@@ -20,7 +27,7 @@ TEST(WorldMapRecord, ExportsKeyOneAlwaysAndTheCameraOnlyWhenThereIsOne) {
   EXPECT_FALSE(back.m_mostRecentLevelID.has_value()) << "a none id stays none";
 
   SaveData_Map_World full;
-  full.m_cameraData = SaveData_Camera({4.5f, 20.0f, -10.0f}, 2.5f);
+  full.m_cameraData = CameraAt({4.5f, 20.0f, -10.0f}, 2.5f);
   full.m_mostRecentLevelID = "Level_Start_1";
   SaveData_Map_World again;
   again.Import(full.Export());
@@ -47,7 +54,7 @@ TEST(WorldMapRecord, TheNewPlayersSeedImportsToTheSeededCameraAndNoLevel) {
 
 TEST(WorldMapRecord, TheBinaryFormReadsBackAndAVersionBelowOneIsEmpty) {
   SaveData_Map_World record;
-  record.m_cameraData = SaveData_Camera({1.0f, 2.0f, -10.0f}, 4.0f);
+  record.m_cameraData = CameraAt({1.0f, 2.0f, -10.0f}, 4.0f);
   record.m_mostRecentLevelID = "Level_Grasslands_1";
   const auto bytes = WriteBinaryRecord(record);
   ASSERT_TRUE(bytes);
