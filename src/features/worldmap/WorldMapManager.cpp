@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/AshvaleAppConfig.h"
+#include "app/ISocialModuleFriendService.h"
 #include "assets/audio/AudioManager.h"
 #include "board/ObjectTween.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -27,7 +28,6 @@
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/Transform.h"
-#include "app/ISocialModuleFriendService.h"
 #include "ui/ModalDialogCounter.h"
 #include "ui/ModalGeneric1ButtonDefinition.h"
 #include "ui/PopupManager.h"
