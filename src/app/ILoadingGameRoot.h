@@ -4,6 +4,8 @@
 
 namespace ashvale {
 
+class QVPlayer;
+
 // What the game-data load asks of the game root (the component that starts the load and lives
 // across scenes): the session times a new game sets and the first-scene flag the finalisation
 // waits on. The game root implements it and hands itself to the load in LoadGameDataParameters.
@@ -18,6 +20,10 @@ class ILoadingGameRoot {
   virtual void SetLastSessionTime(std::int64_t unixSeconds) = 0;
   // True once the first scene after the data load has opened.
   virtual bool DidFirstSceneLoad() const = 0;
+  // The game's current player; none when the root keeps none.
+  virtual QVPlayer* Player() { return nullptr; }
+  // Gives the game a new player (every counter 0); the player data does so each time it loads.
+  virtual void NewPlayer() {}
 };
 
 }  // namespace ashvale

@@ -1,5 +1,6 @@
 #include "game/AudioManagerLoadModule.h"
 
+#include <memory>
 #include <string>
 
 #include "assets/audio/AudioManager.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
+#include "save/facade/QVSaveLoad.h"
 
 namespace ashvale {
 
@@ -36,8 +38,9 @@ platform::Promise AudioManagerLoadModule::ProtectedRun() {
   std::optional<SaveData_Settings> settings;
   if (s_settingsSource) {
     settings = s_settingsSource();
-  } else {
-    LogNotInThisBuild(ModuleName(), "loading the saved settings record (local save engine)");
+  } else if (const std::shared_ptr<SaveData_Settings> saved =
+                 QVSaveLoad::Load<SaveData_Settings>(SaveData_Settings::ID)) {
+    settings = *saved;
   }
   if (settings) {
     AudioManager::ToggleSound(settings->m_soundOn);

@@ -18,7 +18,8 @@ namespace ashvale {
 // level or camp being played). Resolves at once.
 class AudioManagerLoadModule final : public APromiseScriptLoadModule {
  public:
-  // Reads the saved settings record; none when there is none.
+  // Reads the saved settings record; none when there is none. Without one set, the record comes
+  // from the save.
   using SettingsSource = std::function<std::optional<SaveData_Settings>()>;
 
   explicit AudioManagerLoadModule(const LoadGameDataParameters& p) : APromiseScriptLoadModule(p.StepLabel) {}

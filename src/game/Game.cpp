@@ -29,6 +29,7 @@
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "services/QVAnalyticsHelper.h"
+#include "save/prefs/PlayerPrefsInspector.h"
 
 namespace ashvale {
 
@@ -117,6 +118,7 @@ void Game::OnApplicationPause(bool paused) {
 bool Game::OnServicesStarted() {
   if (ErrorReporting::didInitTimeout()) QVAnalyticsHelper::SendCrashlyticsTimeoutEvent();
   AshvaleAppConfig::ReportAppInitExceptionIfExists();
+  PlayerPrefsInspector::TryReportEntries();
 
   const std::weak_ptr<Game*> self = m_self;
   GameSaveSetup save = m_boot.save;

@@ -18,6 +18,7 @@
 #include "game/SceneID.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "save/records/QVPlayer.h"
 
 namespace platform {
 class GameObject;
@@ -121,6 +122,11 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   // Whether camp dragons act on their own (the dragon-pause setting); forced on by the settings load
   // when the app config has no dragon pause.
   static inline bool CampAutonomyOn = true;
+  // The player's settings, restored from the settings record.
+  static inline bool TutorialOn = true;
+  static inline bool NoPurchaseModeOn = false;
+  static inline bool TapConfirmSettingOn = false;
+  static inline bool PreferDragonMerge5 = false;
 
   // The level to enter after start-up instead of the loader's decision; empty when none.
   const std::string& StartLevel() const { return m_boot.startLevel; }
@@ -175,6 +181,8 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   void SetLastSessionTime(std::int64_t unixSeconds) override;
   int DaysSinceLastSession() const { return m_daysSinceLastSession; }
   bool DidFirstSceneLoad() const override { return didFirstSceneLoad; }
+  QVPlayer* Player() override { return m_player.get(); }
+  void NewPlayer() override { m_player = std::make_unique<QVPlayer>(); }
 
  protected:
   void Awake() override;
@@ -247,6 +255,7 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   std::int64_t m_lastSavedTime = 0;
   std::int64_t m_lastSessionTime = 0;
   int m_daysSinceLastSession = 0;
+  std::unique_ptr<QVPlayer> m_player = std::make_unique<QVPlayer>();
 };
 
 }  // namespace ashvale

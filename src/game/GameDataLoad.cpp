@@ -19,6 +19,7 @@
 #include "game/MatchRecipeScriptLoadModule.h"
 #include "game/ObjectDefinitionsScriptLoadModule.h"
 #include "game/PendingLoadModules.h"
+#include "game/ObjectStatesDataLoadModule.h"
 #include "game/PlayerGameDataLoadModule.h"
 #include "game/PostLoadCleanupModule.h"
 #include "game/PostServicesInitModule.h"

@@ -252,15 +252,6 @@ class TutorialDataLoadModule final : public PendingScriptLoadModule {
   }
 };
 
-// Module 40.
-class ObjectStatesDataLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit ObjectStatesDataLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel,
-                                {GameLoaderState::Loading, 2.0f, FrameWait::No, LoadScriptID::LoadObjectDefState, 29,
-                                 "ObjectDefState", "the object definition states (save records, local save engine)"}) {}
-};
-
 // Module 41.
 class MetricsDataLoadModule final : public PendingScriptLoadModule {
  public:

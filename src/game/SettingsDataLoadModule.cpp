@@ -1,24 +1,75 @@
 #include "game/SettingsDataLoadModule.h"
 
+#include <memory>
+
 #include "app/AshvaleAppConfig.h"
+#include "app/ILoadingGameRoot.h"
 #include "app/QVServices.h"
+#include "assets/audio/AudioManager.h"
+#include "assets/audio/MusicManager.h"
 #include "game/Game.h"
 #include "game/PendingLoadModules.h"
+#include "save/facade/QVSaveLoad.h"
+#include "save/records/QVPlayer.h"
 
 namespace ashvale {
 
+SaveData_Settings SettingsDataLoadModule::GetSaveDataObject(ILoadingGameRoot* game) {
+  SaveData_Settings record;
+  record.m_soundOn = AudioManager::IsSoundOn;
+  record.m_musicOn = MusicManager::IsMusicOn;
+  record.m_tutorialOn = Game::TutorialOn;
+  record.m_noPurchaseModeOn = Game::NoPurchaseModeOn;
+  record.m_performanceVsBatteryRatio = s_performanceVsBatteryRatio >= 0.5f ? 1.0f : 0.0f;
+  record.m_tapConfirmOn = Game::TapConfirmSettingOn;
+  record.m_campAutonomyOn = Game::CampAutonomyOn;
+  if (const QVPlayer* player = game ? game->Player() : nullptr) {
+    record.m_rvChaliceWatchCount = player->rvChaliceWatchCount;
+    record.m_rvChaliceWatchTime = player->rvChaliceWatchTime;
+    record.m_rvDragonSleepWatchCount = player->rvDragonSleepWatchCount;
+    record.m_rvDragonSleepWatchTime = player->rvDragonSleepWatchTime;
+  }
+  record.m_preferDragonMerge = Game::PreferDragonMerge5;
+  return record;
+}
+
+void SettingsDataLoadModule::InitSettingsFromSaveData(const SaveData_Settings& settings, ILoadingGameRoot* game) {
+  Game::TutorialOn = settings.m_tutorialOn;
+  Game::NoPurchaseModeOn = settings.m_noPurchaseModeOn;
+  s_performanceVsBatteryRatio = settings.m_performanceVsBatteryRatio >= 0.5f ? 1.0f : 0.0f;
+  Game::TapConfirmSettingOn = settings.m_tapConfirmOn;
+  Game::CampAutonomyOn = settings.m_campAutonomyOn;
+  if (QVPlayer* player = game ? game->Player() : nullptr) {
+    // Counts and start times first, then the reset check, so a window that ran out while the game
+    // was closed starts empty and one still open keeps its count.
+    player->rvChaliceWatchCount = settings.m_rvChaliceWatchCount;
+    player->rvChaliceWatchTime = settings.m_rvChaliceWatchTime;
+    player->rvDragonSleepWatchCount = settings.m_rvDragonSleepWatchCount;
+    player->rvDragonSleepWatchTime = settings.m_rvDragonSleepWatchTime;
+    player->ResetRvChaliceCount();
+    player->ResetRvDragonSleepCount();
+  }
+  Game::PreferDragonMerge5 = settings.m_preferDragonMerge;
+}
+
 platform::Promise SettingsDataLoadModule::ProtectedRun() {
-  // The save engine is not in this build: no settings record is found, so the settings keep their
-  // defaults.
-  LogNotInThisBuild(ModuleName(), "loading the saved settings record (local save engine)");
+  if (const std::shared_ptr<SaveData_Settings> saved = QVSaveLoad::Load<SaveData_Settings>(SaveData_Settings::ID)) {
+    InitSettingsFromSaveData(*saved, m_game);
+  }
   if (!AshvaleAppConfig::DRAGON_PAUSE_ENABLED()) Game::CampAutonomyOn = true;
 
   IPersistencyService& preferences = QVServices::GetDB();
   if (!preferences.GetBool(k_performanceResetDoneKey, false)) {
     preferences.SetBool(k_performanceResetDoneKey, true, PreferenceFlush::Now);
+    s_performanceVsBatteryRatio = 0.0f;
     LogNotInThisBuild(ModuleName(), "the low performance mode of the performance reset (battery dialog)");
   }
   LogNotInThisBuild(ModuleName(), "applying the frame rate of the performance mode (battery dialog)");
+
+  ILoadingGameRoot* game = m_game;
+  QVSaveLoad::SetSaveAccessor(SaveData_Settings::ID, [game]() -> QVSaveLoad::Record {
+    return std::make_shared<SaveData_Settings>(GetSaveDataObject(game));
+  });
   return platform::Promise::Resolved();
 }
 

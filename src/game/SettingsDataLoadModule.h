@@ -5,18 +5,23 @@
 
 #include "app/APromiseScriptLoadModule.h"
 #include "app/LoadGameDataParameters.h"
+#include "save/records/SaveData_Settings.h"
 
 namespace ashvale {
 
-// Module 37: the player's settings. Forces camp autonomy on when the app has no dragon pause, and
-// on the first run after the performance reset stores that the reset is done. The settings record,
-// the battery dialog's performance mode and the frame rate are not in this build (each is written
-// at Info when skipped).
+class ILoadingGameRoot;
+
+// Module 37: the player's settings. Loads the settings record "_Settings" and applies it, forces
+// camp autonomy on when the app has no dragon pause, and on the first run after the performance
+// reset stores that the reset is done; from then on every essential save writes the live settings.
+// The battery dialog's performance mode and the frame rate are not in this build (each is written
+// at Info when skipped); the performance value is kept as loaded so that a save writes it back.
 class SettingsDataLoadModule final : public APromiseScriptLoadModule {
  public:
   static constexpr std::string_view k_performanceResetDoneKey = "PerformanceResetDone";
 
-  explicit SettingsDataLoadModule(const LoadGameDataParameters& p) : APromiseScriptLoadModule(p.StepLabel) {}
+  explicit SettingsDataLoadModule(const LoadGameDataParameters& p)
+      : APromiseScriptLoadModule(p.StepLabel), m_game(p.Game) {}
 
   ashvale::GameLoaderState GameLoaderState() const override { return ashvale::GameLoaderState::Loading; }
   std::string ScriptDescription() const override { return "Settings"; }
@@ -24,8 +29,23 @@ class SettingsDataLoadModule final : public APromiseScriptLoadModule {
   ashvale::LoadScriptID LoadScriptID() const override { return ashvale::LoadScriptID::LoadSettings; }
   float LoadScriptWeight() const override { return 0.2f; }
 
+  // A new settings record filled from the running game: the sound and music switches, the game's
+  // settings, the performance value and the rewarded-video counters of the game's player (zeros
+  // when the game or its player is none).
+  static SaveData_Settings GetSaveDataObject(ILoadingGameRoot* game);
+  // Applies a loaded record: the game's settings, the performance value and, when the game has a
+  // player, its counters, each followed by the reset check of its window. The sound and music
+  // switches are the audio step's.
+  static void InitSettingsFromSaveData(const SaveData_Settings& settings, ILoadingGameRoot* game);
+  // The performance value the next save writes (1 high performance, 0 battery saving).
+  static float PerformanceVsBatteryRatio() { return s_performanceVsBatteryRatio; }
+
  protected:
   platform::Promise ProtectedRun() override;
+
+ private:
+  ILoadingGameRoot* m_game = nullptr;
+  static inline float s_performanceVsBatteryRatio = 1.0f;
 };
 
 }  // namespace ashvale

@@ -98,6 +98,10 @@ void QVAnalyticsHelper::SendAndroidMigrationEvent(const std::string& type, const
   Send(AnalyticsEvent{"android_migration", {{"type", type}, {"step", step}}});
 }
 
+void QVAnalyticsHelper::SendPlayerPrefsEvent(std::map<std::string, std::string> payload) {
+  Send(AnalyticsEvent{"player_prefs", std::move(payload)});
+}
+
 void QVAnalyticsHelper::SetSender(Sender sender) {
   std::lock_guard lock(State().mutex);
   State().sender = std::move(sender);

@@ -55,6 +55,8 @@ class QVAnalyticsHelper {
   // The event "android_migration" with "type" ("fail", "success") and "step" (the step that failed,
   // or "success") of the one-time move of the save database.
   static void SendAndroidMigrationEvent(const std::string& type, const std::string& step);
+  // "player_prefs": the size of the stored preferences (counts, the longest keys, total length).
+  static void SendPlayerPrefsEvent(std::map<std::string, std::string> payload);
 
   // Where events go from now on; nullptr keeps them here again.
   static void SetSender(Sender sender);

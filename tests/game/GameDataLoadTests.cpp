@@ -414,9 +414,9 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
 
   // The modules of features not in this build say so.
   EXPECT_TRUE(log.Contains("TomeTipScriptLoadModule: the tome tips (dialogs and tome tips) is not in this build"));
-  // Pending modules, the daily-quest record of the player data, settings (record, performance
-  // reset, frame rate), finalisation.
-  EXPECT_EQ(log.Count("is not in this build"), 43 + 1 + 3 + 9);
+  // Pending modules, the daily-quest record of the player data, settings (performance reset, frame
+  // rate), finalisation (the saved settings record is read by the settings and audio steps now).
+  EXPECT_EQ(log.Count("is not in this build"), 42 + 1 + 2 + 8);
 }
 
 TEST_F(GameDataLoadTest, ANewGameSetsTheWalletAndTheLastSavedTime) {

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/AshvaleAppConfig.h"
 #include "app/QVServices.h"
 #include "assets/audio/AudioManager.h"
 #include "assets/audio/MusicManager.h"
@@ -24,6 +25,7 @@
 #include "game/Game.h"
 #include "game/LoadFunnelEvents.h"
 #include "host/Host.h"
+#include "platform/engine/Preferences.h"
 #include "platform/WebTestServer.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/FileText.h"
@@ -263,6 +265,31 @@ TEST_F(Host, TheStartUpMeasuresTheServerTimeSendsTheLoadEventsAndDeliversDeferre
     EXPECT_NE(std::find(analytics.begin(), analytics.end(), expected), analytics.end()) << expected;
   }
   EXPECT_TRUE(log.Contains("*World Map Load Complete.*"));
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+// When the cached app settings ask for it, the start-up reports the size of the stored preferences:
+// counts and the longest keys, never a value.
+TEST_F(Host, TheStartUpReportsTheStoredPreferencesWhenTheSettingsAskForIt) {
+  {
+    std::filesystem::create_directories(m_dir);
+    platform::Preferences stored(m_dir / "preferences.json");
+    stored.SetString(ashvale::AshvaleAppConfig::SettingsCacheDbKey, R"({"ReportPlayerPrefsEntries":true})");
+    stored.SetString("ProgressionDupe_Case_Level_7", "a-value-that-stays-on-the-device");
+    ASSERT_TRUE(stored.Save());
+  }
+  ashvale::QVAnalyticsHelper::ClearSentEvents();
+  // Past the 3 s the first scene waits for the crash reporter, to the services step.
+  options.frames = 400;
+  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  std::vector<ashvale::AnalyticsEvent> reports;
+  for (auto& event : ashvale::QVAnalyticsHelper::SentEvents())
+    if (event.name == "player_prefs") reports.push_back(std::move(event));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].data.at("dupe_entries"), "1");
+  EXPECT_GE(std::stoi(reports[0].data.at("other_entries")), 1) << "the settings cache at least";
+  EXPECT_NE(reports[0].data.at("longest_entries").find("ProgressionDupe_Case_Level_7|32"), std::string::npos);
+  for (const auto& [field, value] : reports[0].data) EXPECT_EQ(value.find("a-value"), std::string::npos) << field;
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 

@@ -26,6 +26,13 @@ std::size_t Count(const std::string& text, const std::string& what) {
   return count;
 }
 
+// The objects of a saved camp of that kind.
+std::size_t ObjectsOfKind(const nlohmann::json& camp, const std::string& kind) {
+  std::size_t count = 0;
+  for (const auto& [guid, object] : camp["2"].items()) count += object.value("1", "") == kind ? 1 : 0;
+  return count;
+}
+
 class LevelPlay : public ::testing::Test {
  protected:
   ~LevelPlay() override { std::filesystem::remove_all(m_dir); }
@@ -41,18 +48,13 @@ class LevelPlay : public ::testing::Test {
   }
   std::string Log(const std::string& name) const { return testing_support::ReadFileText(m_dir / (name + ".log")); }
 
-  // The camp's save file in the save database (through ashvale-save).
-  nlohmann::json CampFile() {
-    const std::filesystem::path out = m_dir / "rows.txt";
-    const std::string command = std::string("'") + ASHVALE_SAVE_EXECUTABLE + "' --data-dir '" +
-                                (m_dir / "data").string() + "' rows > '" + out.string() + "' 2>&1";
-    if (std::system(command.c_str()) != 0) return {};
-    std::istringstream rows(testing_support::ReadFileText(out));
-    std::string line;
-    while (std::getline(rows, line))
-      if (line.rfind("Level_Home\t", 0) == 0) return nlohmann::json::parse(line.substr(11));
-    return {};
+  // A file of the save database (through ashvale-save), parsed; null when it is not there.
+  nlohmann::json SavedFile(const std::string& id) {
+    const std::string text = FileText(id);
+    return text.empty() ? nlohmann::json{} : nlohmann::json::parse(text);
   }
+  // The camp's save file.
+  nlohmann::json CampFile() { return SavedFile("Level_Home"); }
 
   // The JSON text of a file in the save database, as stored; empty when it is not there.
   std::string FileText(const std::string& fileId) {
@@ -126,6 +128,42 @@ TEST_F(LevelPlay, TheCampsFilesRoundTripThroughTheirRecordsByteForByte) {
   const std::string stats = FileText("Level_Home_stats");
   ASSERT_FALSE(stats.empty()) << "the level's statistics file is in the save database";
   EXPECT_EQ(ashvale::SaveData_LevelStats(ashvale::QVSyncObject(stats)).Export().WriteToJson(), stats);
+}
+
+// A tap in the camp changes the wallet: the content's stone chest opens into a stone storage, which
+// raises the stone cap by its size (500 over the base of 400). The timed save keeps the cap with the
+// player data and the storage with the camp; the next start takes the cap back from the player data
+// and does not count the storage it rebuilds from the camp's save a second time.
+TEST_F(LevelPlay, AStoneCapRaisedByATapInTheCampSurvivesARestart) {
+  ASSERT_EQ(Start("first", 3150, "--script '" + std::string(ASHVALE_CONTENT_DIR) + "/Scripts/camp_stone_chest.touch'"),
+            0)
+      << Log("first");
+  const std::string first = Log("first");
+  EXPECT_EQ(Count(first, "Level: auto-save of Level_Home"), 1u) << first;
+  EXPECT_EQ(Count(first, "[Error]"), 0u) << first;
+  const nlohmann::json camp = CampFile();
+  ASSERT_TRUE(camp.is_object());
+  EXPECT_EQ(ObjectsOfKind(camp, "Stone_6"), 1u) << "the chest's storage";
+  EXPECT_EQ(ObjectsOfKind(camp, "Stone_Chest_1"), 0u) << "the chest went with its one tap";
+  const nlohmann::json player = SavedFile("_playerData");
+  ASSERT_TRUE(player.is_object());
+  EXPECT_EQ(player["5"], 900) << "the stone cap";
+  // The start-up's save of the essential files wrote the settings and the discovery states too.
+  EXPECT_TRUE(SavedFile("_Settings").is_object());
+  EXPECT_TRUE(SavedFile("_ObjectDefState").is_object());
+
+  ASSERT_EQ(Start("second", 3150), 0) << Log("second");
+  const std::string second = Log("second");
+  EXPECT_EQ(Count(second, "PlayerGameDataLoadModule: loaded the saved player data"), 1u) << second;
+  EXPECT_EQ(Count(second, "Level Level_Home: built from its save"), 1u) << second;
+  EXPECT_EQ(Count(second, "Level: auto-save of Level_Home"), 1u) << second;
+  EXPECT_EQ(Count(second, "[Error]"), 0u) << second;
+  const nlohmann::json again = SavedFile("_playerData");
+  ASSERT_TRUE(again.is_object());
+  EXPECT_EQ(again["5"], 900) << "the cap is neither lost nor counted twice";
+  EXPECT_EQ(again["9"], player["9"]) << "the stone amount";
+  EXPECT_EQ(again["8"], player["8"]) << "the emblems";
+  EXPECT_EQ(ObjectsOfKind(CampFile(), "Stone_6"), 1u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -98,6 +99,27 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
   if (it == m_values.end()) return std::string(defaultValue);
   const std::string* v = std::get_if<std::string>(&it->second);
   return v ? *v : std::string(defaultValue);
+}
+
+std::vector<std::pair<std::string, std::string>> Preferences::Entries() const {
+  std::lock_guard lock(m_mutex);
+  std::vector<std::pair<std::string, std::string>> entries;
+  entries.reserve(m_values.size());
+  for (const auto& [key, value] : m_values) {
+    std::string text;
+    if (const int* i = std::get_if<int>(&value)) {
+      text = std::to_string(*i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+      char buffer[32];
+      const auto written = std::to_chars(buffer, buffer + sizeof buffer, *f);
+      text.assign(buffer, written.ptr);
+      if (text.find_first_of(".en") == std::string::npos) text += ".0";
+    } else {
+      text = std::get<std::string>(value);
+    }
+    entries.emplace_back(key, std::move(text));
+  }
+  return entries;
 }
 
 bool Preferences::HasKey(std::string_view key) const {

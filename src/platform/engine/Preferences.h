@@ -5,7 +5,9 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace platform {
 
@@ -24,6 +26,9 @@ class Preferences {
   void SetString(std::string_view key, std::string value);
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
   bool HasKey(std::string_view key) const;
+  // Every entry as (key, value text), by key: integers in decimal, floats in their shortest decimal
+  // text with at least one fraction digit ("1.0", "0.25"), texts as they are.
+  std::vector<std::pair<std::string, std::string>> Entries() const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
   // Writes the file when anything changed since the last save; false when writing failed.

@@ -479,11 +479,15 @@ void SaveData_PlayerData::InitGameWithLoadedPlayerData(ILoadingGameRoot* game, I
 
   for (PlayerDataPart part :
        {PlayerDataPart::RenewableCurrencies, PlayerDataPart::SeasonalOffers, PlayerDataPart::PermanentCostIncreases,
-        PlayerDataPart::ShopSaveManager, PlayerDataPart::DailyQuest, PlayerDataPart::AlarmClock,
-        PlayerDataPart::LiveEvents, PlayerDataPart::DailyChests, PlayerDataPart::VictoryChests,
-        PlayerDataPart::ChallengeLevel, PlayerDataPart::Boutique, PlayerDataPart::DailyStreak,
-        PlayerDataPart::TabbedShop, PlayerDataPart::DragonHouse, PlayerDataPart::WatchToEarn,
-        PlayerDataPart::FlyByShops, PlayerDataPart::DragonShrine})
+        PlayerDataPart::ShopSaveManager})
+    Load(part, *this);
+  // A new player object before the managers load (its video counters come with the settings).
+  if (game) game->NewPlayer();
+  for (PlayerDataPart part :
+       {PlayerDataPart::DailyQuest, PlayerDataPart::AlarmClock, PlayerDataPart::LiveEvents, PlayerDataPart::DailyChests,
+        PlayerDataPart::VictoryChests, PlayerDataPart::ChallengeLevel, PlayerDataPart::Boutique,
+        PlayerDataPart::DailyStreak, PlayerDataPart::TabbedShop, PlayerDataPart::DragonHouse,
+        PlayerDataPart::WatchToEarn, PlayerDataPart::FlyByShops, PlayerDataPart::DragonShrine})
     Load(part, *this);
 
   if (game) {

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/ILoadingGameRoot.h"
 #include "core/ErrorReporting.h"
 #include "core/Globals.h"
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
 #include "save/QVSyncUtils.h"
 #include "save/records/PlayerDataHooks.h"
+#include "save/records/QVPlayer.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "save/records/SaveRecordReading.h"
 #include "save/records/SyncData_TimeStamp.h"
@@ -279,6 +282,28 @@ TEST_F(PlayerDataTest, PartsWithoutTheirOwnerWriteBackWhatWasLoaded) {
   // The social counters are no longer kept.
   EXPECT_TRUE(saved.m_cachedFindFriendsIds.empty());
   EXPECT_GT(saved.LastSavedTime, loaded.LastSavedTime);
+}
+
+TEST_F(PlayerDataTest, ALoadGivesTheGameANewPlayer) {
+  class Root final : public ILoadingGameRoot {
+   public:
+    void SetLastSavedTime(std::int64_t) override {}
+    std::int64_t LastSessionTime() const override { return 0; }
+    void SetLastSessionTime(std::int64_t) override {}
+    bool DidFirstSceneLoad() const override { return false; }
+    QVPlayer* Player() override { return player.get(); }
+    void NewPlayer() override { player = std::make_unique<QVPlayer>(); }
+    std::unique_ptr<QVPlayer> player = std::make_unique<QVPlayer>();
+  };
+  Root root;
+  root.player->rvChaliceWatchCount = 2;
+  root.player->invitesSent = 4;
+  const QVPlayer* before = root.player.get();
+  SaveData_PlayerData(FilledRecord().Export()).InitGameWithLoadedPlayerData(&root, nullptr);
+  ASSERT_NE(root.player, nullptr);
+  EXPECT_NE(root.player.get(), before);
+  EXPECT_EQ(root.player->rvChaliceWatchCount, 0);
+  EXPECT_EQ(root.player->invitesSent, 0);
 }
 
 TEST_F(PlayerDataTest, AnInstalledHookFillsItsPartInstead) {
