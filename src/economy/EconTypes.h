@@ -39,6 +39,7 @@ enum class EnumEconSpendType : std::int32_t {
   LEVEL_REWARD = 3,
   WAKE_UP = 4,
   BUY_ENERGY = 5,
+  PLAY_LEVEL = 9,
 };
 
 // The season pass's boosts that the wallet applies.

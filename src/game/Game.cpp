@@ -31,6 +31,7 @@
 #include "save/sync/IQVSyncManager.h"
 #include "save/sync/QVSyncManager.h"
 #include "game/LoadFunnelEvents.h"
+#include "game/WorldMapHooks.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -383,7 +384,10 @@ void Game::SaveCurrentSceneAndPlayerData(bool syncRemote) {
       TrySaveLevel_OrResetCompletedLevel(syncRemote);
       return;
     case SceneID::Scene_WorldMap:
-      // The world map's record joins with the world map; its essentials are saved meanwhile.
+      if (const auto& record = WorldMapHooks::Current().saveRecord) {
+        if (auto saved = record()) QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySave(std::move(saved), syncRemote));
+      }
+      [[fallthrough]];
     default:
       QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveEssentials(syncRemote));
       return;
@@ -720,6 +724,7 @@ void Game::Update_FinishLoadingWorldMap() {
   SetGameState(GameStateID::WorldMap);
   MusicManager::OnWorldMapLoaded();
   InputManager::allowDrag = true;
+  if (const auto& finished = WorldMapHooks::Current().finishedLoading) finished();
 }
 
 void Game::Update_FinishLoadingTreasureTower() {

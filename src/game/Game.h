@@ -171,6 +171,10 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   // The application is quitting: the scene goes as a whole.
   static inline bool IsShuttingDown = false;
   const std::string& MostRecentLevelID() const { return m_mostRecentLevelID; }
+  // Set by a level's win sequence: the level won last, and the same id when it had never been won
+  // before; the world map's post-level sequence clears them.
+  std::string m_levelJustWon;
+  std::string m_levelIDJustCompletedForFirstTime;
   // The level's state is saved (and the player data) when the scene is left.
   void SaveCurrentSceneAndPlayerData(bool syncRemote);
   // Starts the scene change to the world map: waits 20 ms and for the save flush, then swaps the

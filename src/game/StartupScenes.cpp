@@ -6,6 +6,7 @@
 #include "game/GameLoader.h"
 #include "game/LevelSceneTemplates.h"
 #include "game/SetDoNotDestroy.h"
+#include "game/WorldMapHooks.h"
 #include "platform/engine/Engine.h"
 #include "ui/ModalGeneric1Button.h"
 #include "ui/Modal_ForceUpdate.h"
@@ -20,7 +21,9 @@ void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
                        [boot = std::move(boot)](platform::Engine& e) { BuildGameLoaderScene(e, boot); });
   // The places the game moves between: a level (its board is built by the level) and the world map.
   engine.RegisterScene("Scene_Level", [](platform::Engine& e) { LevelSceneTemplates::BuildLevelScene(e); });
-  engine.RegisterScene("Scene_WorldMap", [](platform::Engine&) {});
+  engine.RegisterScene("Scene_WorldMap", [](platform::Engine& e) {
+    if (const auto& build = WorldMapHooks::Current().buildScene) build(e);
+  });
   Modal_ForceUpdate::RegisterTemplate(engine);
   ModalGeneric1Button::RegisterTemplate(engine);
 }

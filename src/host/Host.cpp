@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "core/Globals.h"
+#include "features/worldmap/WorldMapManager.h"
+#include "features/worldmap/WorldMapScene.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "platform/engine/TouchScript.h"
@@ -32,12 +34,19 @@ void OnSignal(int) {
 
 static_assert(std::string_view(kFirstScene) == ashvale::StartupScenes::kAppLoaderScene);
 
+// A script point: a board cell in a playing level, a point in map units on the world map.
+std::optional<platform::Vector2> ScreenPointOfScriptPoint(int x, int y) {
+  if (auto inLevel = ashvale::Level::ScreenPointOfCell(x, y)) return inLevel;
+  return ashvale::WorldMapManager::ScreenPointOfMapPoint(static_cast<float>(x), static_cast<float>(y));
+}
+
 void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The first scene (AppLoader) and the loader scene, whose game root boots the services and the
   // game-data load from the content folder.
   ashvale::Game::Boot boot = ashvale::Game::DefaultBoot(options.contentDir);
   boot.startLevel = options.level;
   ashvale::StartupScenes::Register(engine, std::move(boot));
+  ashvale::WorldMapScene::Install(engine);
 }
 
 }  // namespace
@@ -99,12 +108,12 @@ int RunHost(const HostOptions& options) {
                                     (in ? parsed.message : std::string("it cannot be read")));
       return 1;
     }
-    touches.emplace(
-        std::move(*parsed.script), [](int x, int y) { return ashvale::Level::ScreenPointOfCell(x, y); },
-        [] {
-          const ashvale::Game* game = ashvale::Game::Instance();
-          return game && game->CurrentLevel() && game->CurrentLevel()->State() == ashvale::LevelStateID::Playing;
-        });
+    touches.emplace(std::move(*parsed.script), ScreenPointOfScriptPoint, [] {
+      const ashvale::Game* game = ashvale::Game::Instance();
+      const bool playing =
+          game && game->CurrentLevel() && game->CurrentLevel()->State() == ashvale::LevelStateID::Playing;
+      return playing || ashvale::WorldMapManager::ReadyForTouches();
+    });
   }
 
   s_stopRequested = false;
@@ -132,6 +141,7 @@ int RunHost(const HostOptions& options) {
       delta = std::chrono::duration<double>(now - last).count();
       last = now;
     }
+    if (options.beforeFrame) options.beforeFrame(frame);
     if (touches) touches->Feed(engine.input(), delta);
     engine.Advance(delta);
     ++frame;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <ostream>
@@ -24,8 +25,11 @@ struct HostOptions {
   bool echoLog = true;
   // The level entered after start-up; empty: the loader's level-or-world decision.
   std::string level;
-  // A file of timed touches played by the touch device once a level is entered; empty: none.
+  // A file of timed touches played by the touch device once play starts in a level or on the world
+  // map; empty: none.
   std::filesystem::path touchScript;
+  // Called before every frame with the frame's number (a test steps the running game with it).
+  std::function<void(int frame)> beforeFrame;
 };
 
 // The per-user data folder: $XDG_DATA_HOME/ashvale, else ~/.local/share/ashvale.

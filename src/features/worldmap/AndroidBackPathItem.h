@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace ashvale {
+
+// The back button's path: the places the back button returns through, last first. The world map
+// puts itself on the path before a level is entered from it.
+class AndroidBackPathItem {
+ public:
+  enum class Kind { WorldMap, Level };
+  struct Item {
+    Kind kind = Kind::WorldMap;
+    std::string levelId;  // for a level
+  };
+
+  // Pushes a load-world-map item unless the last item already is one.
+  static void AddWorldMap() {
+    if (!s_path.empty() && s_path.back().kind == Kind::WorldMap) return;
+    s_path.push_back({Kind::WorldMap, {}});
+  }
+  static const std::vector<Item>& Path() { return s_path; }
+  static void Clear() { s_path.clear(); }
+
+ private:
+  static inline std::vector<Item> s_path;
+};
+
+}  // namespace ashvale

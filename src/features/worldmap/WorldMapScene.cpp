@@ -1,0 +1,225 @@
+#include "features/worldmap/WorldMapScene.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "core/ErrorReporting.h"
+#include "features/worldmap/CameraManager.h"
+#include "features/worldmap/Component_MapStarSet.h"
+#include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
+#include "features/worldmap/SaveData_Map_World.h"
+#include "features/worldmap/WorldMapLocation.h"
+#include "features/worldmap/WorldMapManager.h"
+#include "features/worldmap/WorldMap_UIEventHandler.h"
+#include "game/LevelData.h"
+#include "game/WorldMapHooks.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Collider2D.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/TextLabel.h"
+#include "save/facade/QVSaveLoad.h"
+
+namespace ashvale {
+namespace {
+
+using Json = nlohmann::json;
+
+float Number(const Json& value, const char* what) {
+  if (!value.is_number()) throw std::invalid_argument(std::string(what) + " is not a number");
+  const double number = value.get<double>();
+  if (!std::isfinite(number) || std::fabs(number) > 1.0e6) throw std::invalid_argument(std::string(what) + " is out of range");
+  return static_cast<float>(number);
+}
+
+platform::Vector2 Point2(const Json& value, const char* what) {
+  if (!value.is_array() || value.size() < 2) throw std::invalid_argument(std::string(what) + " is not a point");
+  return {Number(value[0], what), Number(value[1], what)};
+}
+
+std::string LevelId(const Json& value, const char* what, bool allowEmpty) {
+  if (!value.is_string()) throw std::invalid_argument(std::string(what) + " is not a text");
+  std::string id = value.get<std::string>();
+  if (id.empty() && allowEmpty) return id;
+  if (!LevelData::IsValidLevelId(id)) throw std::invalid_argument(std::string(what) + " is no valid level id");
+  return id;
+}
+
+platform::GameObject* Child(platform::Engine& engine, const std::string& name, platform::GameObject& parent,
+                            platform::Vector3 localPosition = {}) {
+  platform::GameObject* child = engine.CreateGameObject(name, &parent.transform());
+  child->transform().SetLocalPosition(localPosition);
+  return child;
+}
+
+platform::TextLabel* Label(platform::Engine& engine, const std::string& name, platform::GameObject& parent,
+                           platform::Vector3 localPosition) {
+  return Child(engine, name, parent, localPosition)->AddComponent<platform::TextLabel>();
+}
+
+WorldMapLocation* BuildLocation(platform::Engine& engine, const WorldMapSceneData::Location& spot,
+                                platform::GameObject& container) {
+  platform::GameObject* object = engine.CreateGameObject("Location_" + spot.level, &container.transform());
+  object->transform().SetPosition({spot.position.x, spot.position.y, 0.0f});
+  auto* location = object->AddComponent<WorldMapLocation>();
+  location->m_levelID = spot.level;
+  location->m_challengeLevelID = spot.challenge;
+  auto* button = object->AddComponent<platform::CircleCollider2D>();
+  button->SetRadius(spot.radius);
+  location->_button = button;
+  platform::GameObject* icon = Child(engine, "MainIcon", *object);
+  icon->AddComponent<platform::SpriteRenderer>()->SetSprite("MapLevel_Icon");
+  location->MainIcon = icon;
+  location->TextToggler_LevelName = Label(engine, "LevelName", *object, {0.0f, -0.8f, 0.0f});
+  platform::TextLabel* inProgress = Label(engine, "InProgress", *object, {0.0f, 0.8f, 0.0f});
+  inProgress->gameObject().SetActive(false);
+  location->TextToggler_InProgressIndicator = inProgress;
+  if (!spot.challenge.empty()) location->m_challengeIconLocator = Child(engine, "ChallengeIcon", *object);
+  platform::GameObject* star = Child(engine, "BigHomeStar", *object, {0.0f, 1.0f, 0.0f});
+  location->BigHomeStar = star;
+  location->BigHomeStar_StarCount = Label(engine, "StarCount", *star, {});
+  Child(engine, "StarSet", *object, {0.0f, -0.5f, 0.0f})->AddComponent<Component_MapStarSet>();
+  return location;
+}
+
+}  // namespace
+
+WorldMapSceneData::Result WorldMapSceneData::Parse(std::string_view text) {
+  *this = WorldMapSceneData();
+  WorldMapSceneData data;
+  try {
+    const Json root = Json::parse(text);
+    if (!root.is_object()) throw std::invalid_argument("the scene is not an object");
+    const Json& bounds = root.at("bounds");
+    data.boundsCenter = Point2(bounds.at("center"), "bounds.center");
+    data.boundsSize = Point2(bounds.at("size"), "bounds.size");
+    if (data.boundsSize.x < 0.0f || data.boundsSize.y < 0.0f) throw std::invalid_argument("bounds.size is negative");
+    if (const auto camera = root.find("camera"); camera != root.end()) {
+      const Json& position = camera->at("position");
+      if (!position.is_array() || position.size() < 3) throw std::invalid_argument("camera.position is not a point");
+      data.cameraPosition = {Number(position[0], "camera.position"), Number(position[1], "camera.position"),
+                             Number(position[2], "camera.position")};
+      data.cameraSize = Number(camera->at("orthographicSize"), "camera.orthographicSize");
+    }
+    data.pawn = Point2(root.at("pawn"), "pawn");
+    data.homeLevel = LevelId(root.value("homeLevel", Json("")), "homeLevel", true);
+    data.firstLevel = LevelId(root.value("firstLevel", Json("")), "firstLevel", true);
+    const Json& entries = root.at("locations");
+    if (!entries.is_array()) throw std::invalid_argument("locations is not a list");
+    for (const Json& entry : entries) {
+      Location spot;
+      spot.level = LevelId(entry.at("level"), "a location's level", false);
+      spot.challenge = LevelId(entry.value("challenge", Json("")), "a location's challenge", true);
+      spot.position = Point2(entry.at("position"), "a location's position");
+      if (entry.contains("radius")) spot.radius = Number(entry.at("radius"), "a location's radius");
+      if (spot.radius <= 0.0f) throw std::invalid_argument("a location's radius is not positive");
+      for (const Location& earlier : data.locations)
+        if (earlier.level == spot.level) throw std::invalid_argument("the level " + spot.level + " has two locations");
+      data.locations.push_back(std::move(spot));
+    }
+  } catch (const std::exception& error) {
+    return {Result::Code::Malformed, error.what()};
+  }
+  *this = std::move(data);
+  return {};
+}
+
+WorldMapSceneData::Result WorldMapSceneData::Load(const platform::Resources& resources) {
+  const auto asset = resources.LoadText(kResourceKey);
+  if (!asset) {
+    *this = WorldMapSceneData();
+    return {Result::Code::Missing, "the resource " + std::string(kResourceKey) + " is missing"};
+  }
+  return Parse(asset->text);
+}
+
+void WorldMapScene::Install(platform::Engine& engine) {
+  WorldMapHooks hooks;
+  hooks.buildScene = [](platform::Engine& e) { Build(e); };
+  hooks.finishedLoading = [] { OnFinishedLoading(); };
+  hooks.saveRecord = []() -> std::shared_ptr<const ISyncObject> { return WorldMapManager::GetSaveDataObject(); };
+  WorldMapHooks::Install(std::move(hooks));
+  if (!engine.HasTemplate(kStarPairTemplate)) {
+    engine.RegisterTemplate(kStarPairTemplate, [](platform::GameObject& go) {
+      auto* pair = go.AddComponent<Component_MapStarPair>();
+      platform::GameObject* unfilled = go.engine().CreateGameObject("Star_Unfilled", &go.transform());
+      unfilled->AddComponent<platform::SpriteRenderer>()->SetSprite("MapStar_Unfilled");
+      platform::GameObject* filled = go.engine().CreateGameObject("Star_Filled", &go.transform());
+      filled->AddComponent<platform::SpriteRenderer>()->SetSprite("MapStar_Filled");
+      pair->Star_Unfilled = unfilled;
+      pair->Star_Filled = filled;
+      pair->m_unfilledWidth = kStarWidth;
+      pair->SetStarFill(false);
+    });
+  }
+  QVSaveLoad::RegisterBinaryRecordType("SaveData_Map_World", [](std::span<const std::uint8_t> bytes) {
+    QVBinaryResult<SaveData_Map_World> read = ReadBinaryRecord<SaveData_Map_World>(bytes);
+    return read ? std::optional<QVSyncObject>(read.Value().Export()) : std::nullopt;
+  });
+}
+
+void WorldMapScene::Build(platform::Engine& engine) {
+  WorldMapSceneData data;
+  if (const WorldMapSceneData::Result loaded = data.Load(engine.resources()); !loaded.Ok()) {
+    ErrorReporting::RecordException("WorldMapSceneError", "The world map's scene content cannot be used: " + loaded.message);
+  }
+
+  platform::GameObject* cameraObject = engine.CreateGameObject("Main Camera");
+  cameraObject->SetTag(platform::Camera::kMainCameraTag);
+  cameraObject->transform().SetPosition(data.cameraPosition);
+  cameraObject->AddComponent<platform::Camera>()->SetOrthographicSize(data.cameraSize);
+  auto* camera = cameraObject->AddComponent<CameraManager>();
+
+  platform::GameObject* map = engine.CreateGameObject("WorldMap");
+  map->SetActive(false);  // the manager wakes once its references are set
+  platform::GameObject* boundsObject = Child(engine, "MapBounds", *map);
+  boundsObject->transform().SetPosition({data.boundsCenter.x, data.boundsCenter.y, 0.0f});
+  auto* bounds = boundsObject->AddComponent<platform::BoxCollider2D>();
+  bounds->SetSize(data.boundsSize);
+  platform::GameObject* container = Child(engine, "Levels", *map);
+  WorldMapLocation* home = nullptr;
+  WorldMapLocation* first = nullptr;
+  for (const WorldMapSceneData::Location& spot : data.locations) {
+    WorldMapLocation* location = BuildLocation(engine, spot, *container);
+    if (spot.level == data.homeLevel) home = location;
+    if (spot.level == data.firstLevel) first = location;
+  }
+  platform::GameObject* pawn = Child(engine, "Pawn", *map, {data.pawn.x, data.pawn.y, -1.0f});
+  pawn->AddComponent<platform::SpriteRenderer>()->SetSprite("MapPawn");
+  platform::GameObject* campMarker = Child(engine, "CampLevelMarker", *map);
+  platform::GameObject* campArrow = Child(engine, "CampLevelArrow", *map);
+  campArrow->SetActive(false);
+  platform::GameObject* firstArrow = Child(engine, "FirstLevelArrow", *map);
+  if (first) firstArrow->transform().SetPosition(first->transform().position() + platform::Vector3{0.0f, 1.2f, 0.0f});
+
+  engine.CreateGameObject("WorldMapHUD")->AddComponent<WorldMap_UIEventHandler>();
+  auto* panel = engine.CreateGameObject("LevelInfoPanel")->AddComponent<Component_NGUI_LevelInfoPanel>();
+
+  auto* manager = map->AddComponent<WorldMapManager>();
+  manager->cameraManager = camera;
+  manager->boundsCollider = bounds;
+  manager->markerPawn = pawn;
+  manager->levelContainer = container;
+  manager->Location_Home = home;
+  manager->CampLevelMarker = campMarker;
+  manager->CampLevelArrow = campArrow;
+  manager->EzrasLevel = first;
+  manager->EzrasLevelArrow = firstArrow;
+  manager->levelInfoPanel = panel;
+  map->SetActive(true);
+}
+
+void WorldMapScene::OnFinishedLoading() {
+  WorldMapManager* manager = WorldMapManager::Instance();
+  if (!manager) return;
+  if (const auto record = QVSaveLoad::Load<SaveData_Map_World>(SaveData_Map_World::ID))
+    WorldMapManager::InitFromSaveData(*record);
+  manager->OnWorldFinishedLoading();
+}
+
+}  // namespace ashvale

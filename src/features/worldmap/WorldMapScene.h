@@ -1,0 +1,74 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace platform {
+class Engine;
+class Resources;
+}  // namespace platform
+
+namespace ashvale {
+
+// The world-map scene's content, read from the built-in resource "WorldMap/Scene_WorldMap" (the file
+// content/WorldMap/Scene_WorldMap.json):
+//   {"bounds": {"center": [21, 21], "size": [46, 8]},
+//    "camera": {"position": [2.56, 21.41, -10], "orthographicSize": 3},
+//    "pawn": [2, 21.6],
+//    "homeLevel": "Level_Home", "firstLevel": "Level_Start_1",
+//    "locations": [{"level": "Level_Home", "challenge": "", "position": [2, 21], "radius": 1}]}
+// Locations are in scene order; "challenge" and "radius" (default 1) may be left out.
+struct WorldMapSceneData {
+  static constexpr std::string_view kResourceKey = "WorldMap/Scene_WorldMap";
+
+  struct Location {
+    std::string level;
+    std::string challenge;
+    platform::Vector2 position;
+    float radius = 1.0f;
+  };
+
+  platform::Vector2 boundsCenter;
+  platform::Vector2 boundsSize;
+  platform::Vector3 cameraPosition{0.0f, 0.0f, -10.0f};
+  float cameraSize = 3.0f;
+  platform::Vector2 pawn;
+  std::string homeLevel;
+  std::string firstLevel;
+  std::vector<Location> locations;
+
+  struct Result {
+    enum class Code { Ok, Missing, Malformed };
+    Code code = Code::Ok;
+    std::string message;
+    bool Ok() const { return code == Code::Ok; }
+  };
+  // Fills the data from the text; on failure the data is left empty and the result says why. A
+  // location whose level id is no valid level id fails the whole text.
+  [[nodiscard]] Result Parse(std::string_view text);
+  [[nodiscard]] Result Load(const platform::Resources& resources);
+};
+
+// Builds the world-map scene (camera, bounds, pawn, markers, HUD, level information panel, the
+// locations and the manager) and connects the world map to the game root's hooks.
+class WorldMapScene {
+ public:
+  static constexpr const char* kStarPairTemplate = "MapLevel_StarPair";
+  static constexpr float kStarWidth = 0.4f;
+
+  // Installs the game root's world-map hooks and the templates the map makes, and registers the
+  // record's binary form for the migration of older saves.
+  static void Install(platform::Engine& engine);
+  // Builds the scene into the running engine; a missing or malformed content file is reported and
+  // leaves the scene with its camera, HUD and manager but no locations.
+  static void Build(platform::Engine& engine);
+  // The game root's world map has finished loading: the saved record is restored, then the map
+  // finishes its start.
+  static void OnFinishedLoading();
+};
+
+}  // namespace ashvale

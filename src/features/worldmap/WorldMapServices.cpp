@@ -1,0 +1,51 @@
+#include "features/worldmap/WorldMapServices.h"
+
+#include <utility>
+
+#include "platform/engine/EngineLog.h"
+
+namespace ashvale {
+namespace {
+
+WorldMapServices& Slot() {
+  static WorldMapServices services = WorldMapServices::Defaults();
+  return services;
+}
+
+template <class F>
+void KeepOrDefault(F& member, const F& fallback) {
+  if (!member) member = fallback;
+}
+
+}  // namespace
+
+WorldMapServices WorldMapServices::Defaults() {
+  WorldMapServices services;
+  services.askNotificationPermission = [](const std::string&) { return false; };
+  services.showTomeTipAfterLevel = [](const std::string&) { return false; };
+  services.requestLevelCompletedOffer = [](const std::string&) {};
+  services.showNotEnoughEnergyDialog = [](std::int64_t needed) {
+    platform::EngineLog::Log("WorldMap: not enough chalices to enter the level (" + std::to_string(needed) +
+                             " needed)");
+  };
+  services.socialModuleEnabled = [] { return false; };
+  services.getFriendLists = [](std::function<void(std::vector<WorldMapFriend>)>, std::function<void()>) {};
+  return services;
+}
+
+const WorldMapServices& WorldMapServices::Current() { return Slot(); }
+
+void WorldMapServices::Install(WorldMapServices services) {
+  const WorldMapServices defaults = Defaults();
+  KeepOrDefault(services.askNotificationPermission, defaults.askNotificationPermission);
+  KeepOrDefault(services.showTomeTipAfterLevel, defaults.showTomeTipAfterLevel);
+  KeepOrDefault(services.requestLevelCompletedOffer, defaults.requestLevelCompletedOffer);
+  KeepOrDefault(services.showNotEnoughEnergyDialog, defaults.showNotEnoughEnergyDialog);
+  KeepOrDefault(services.socialModuleEnabled, defaults.socialModuleEnabled);
+  KeepOrDefault(services.getFriendLists, defaults.getFriendLists);
+  Slot() = std::move(services);
+}
+
+void WorldMapServices::Reset() { Slot() = Defaults(); }
+
+}  // namespace ashvale

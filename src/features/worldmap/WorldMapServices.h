@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ashvale {
+
+// A friend as the world map places them: their best level and their picture.
+struct WorldMapFriend {
+  std::string BestLevelId;
+  std::string ProfilePicUrl;
+};
+
+// What the world map asks of features that are not in this build yet. Each member has a default
+// that holds until its feature installs its own:
+// - askNotificationPermission (player messaging): no prompt shows, the answer is false;
+// - showTomeTipAfterLevel (tome tips): no tip follows any level, the answer is false;
+// - requestLevelCompletedOffer (offers): nothing is requested;
+// - showNotEnoughEnergyDialog (economy dialogs): the shortfall is logged;
+// - socialModuleEnabled, getFriendLists (friends): the social module is off, no list is fetched.
+struct WorldMapServices {
+  std::function<bool(const std::string& trigger)> askNotificationPermission;
+  std::function<bool(const std::string& levelId)> showTomeTipAfterLevel;
+  std::function<void(const std::string& levelId)> requestLevelCompletedOffer;
+  std::function<void(std::int64_t energyNeeded)> showNotEnoughEnergyDialog;
+  std::function<bool()> socialModuleEnabled;
+  std::function<void(std::function<void(std::vector<WorldMapFriend>)> onList, std::function<void()> onError)>
+      getFriendLists;
+
+  static WorldMapServices Defaults();
+  static const WorldMapServices& Current();
+  // A member left empty keeps its default.
+  static void Install(WorldMapServices services);
+  static void Reset();
+};
+
+}  // namespace ashvale

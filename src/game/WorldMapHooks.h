@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "save/ISyncObject.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace ashvale {
+
+// What the game root asks of the world map, which lives in a feature library above the game. Each
+// hook does nothing (or answers none) until the world map installs it:
+// - buildScene: fills the world-map scene when the engine loads it (the scene stays empty without);
+// - finishedLoading: the world-map scene transition has completed and the game state is WorldMap
+//   (the map restores its saved record and finishes its start);
+// - saveRecord: the world map's save record while the world map is the current scene.
+struct WorldMapHooks {
+  std::function<void(platform::Engine&)> buildScene;
+  std::function<void()> finishedLoading;
+  std::function<std::shared_ptr<const ISyncObject>()> saveRecord;
+
+  static const WorldMapHooks& Current();
+  static void Install(WorldMapHooks hooks);
+  // Back to none (tests).
+  static void Reset();
+};
+
+}  // namespace ashvale
