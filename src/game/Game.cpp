@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/AshvaleAppConfig.h"
+#include "assets/QVSpriteAtlasAllocator.h"
 #include "board/DrawnObject.h"
 #include "core/ErrorReporting.h"
 #include "core/QVDate.h"
@@ -84,6 +85,8 @@ void Game::Awake() {
   IsChangingScenes = false;
   _isNakamaUploadPending = 0;
   s_gameState = GameStateID::GameLoad;
+  // Late-bound sprite atlases are answered from here on, before any service starts.
+  QVSpriteAtlasAllocator::Initialise();
   if (!m_boot.startServices) {
     platform::EngineLog::LogError("Game: nothing boots the services; the game stays on the loader screen");
     return;
