@@ -14,6 +14,7 @@
 #include "game/GameDataLoad.h"
 #include "game/GameServices.h"
 #include "game/GoalManager.h"
+#include "game/PrefabSpriteBoardHooks.h"
 #include "assets/audio/MusicManager.h"
 #include "game/InputManager.h"
 #include "game/Level.h"
@@ -87,6 +88,8 @@ void Game::Awake() {
   s_gameState = GameStateID::GameLoad;
   // Late-bound sprite atlases are answered from here on, before any service starts.
   QVSpriteAtlasAllocator::Initialise();
+  // Template pictures are made from the board's icons.
+  PrefabSpriteBoardHooks::Install();
   if (!m_boot.startServices) {
     platform::EngineLog::LogError("Game: nothing boots the services; the game stays on the loader screen");
     return;
