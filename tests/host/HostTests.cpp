@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/QVServices.h"
+#include "assets/PrefabDB.h"
 #include "assets/audio/AudioManager.h"
 #include "assets/audio/MusicManager.h"
 #include "core/DateTimeUtils.h"
@@ -24,6 +25,7 @@
 #include "game/Game.h"
 #include "game/LoadFunnelEvents.h"
 #include "host/Host.h"
+#include "platform/engine/Engine.h"
 #include "platform/WebTestServer.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/FileText.h"
@@ -336,6 +338,33 @@ TEST_F(Host, EnteringTheCampStartsItsMusic) {
   EXPECT_EQ(ashvale::host::RunHost(options), 0);
   EXPECT_TRUE(log.Contains("Level Level_Home: state Playing"));
   EXPECT_TRUE(log.Contains("Music: track 4 for the level"));
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+// The game root installs the atlas allocator and the board's icons for template pictures, and the
+// start-up registers the snapshot camera: in the running camp a board object's picture is made.
+TEST_F(Host, InTheRunningCampTemplatePicturesAreMadeAndAtlasRequestsAreAnswered) {
+  bool atlasHandler = false;
+  ashvale::SpritePtr picture;
+  bool asked = false;
+  const int listener = platform::EngineLog::AddMessageListener(
+      [&](const std::string& text, const std::string&, platform::LogType) {
+        if (asked || text.find("Level Level_Home: state Playing") == std::string::npos) return;
+        asked = true;
+        platform::Engine* engine = platform::Engine::Current();
+        atlasHandler = engine && engine->spriteAtlases().HasAtlasRequestedHandler();
+        picture = ashvale::PrefabDB::GetSpriteFromPrefab("Temporary_Object_1x1", 128, 64);
+      });
+  options.frames = 500;
+  options.level = "Level_Home";
+  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  platform::EngineLog::RemoveMessageListener(listener);
+  ASSERT_TRUE(asked);
+  EXPECT_TRUE(atlasHandler);
+  ASSERT_TRUE(picture);
+  ASSERT_TRUE(picture->texture());
+  EXPECT_EQ(picture->texture()->width(), 128);
+  EXPECT_EQ(picture->texture()->height(), 64);
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
