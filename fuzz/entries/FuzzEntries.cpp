@@ -34,6 +34,7 @@
 #include "net/RestUtils.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/Texture.h"
 #include "save/QVSyncJson.h"
 #include "save/QVSyncObject.h"
 #include "save/records/IBinarySerialization.h"
@@ -220,7 +221,16 @@ int LevelBinary(const std::uint8_t* data, std::size_t size) {
   });
 }
 
-constexpr std::array<FuzzEntry, 17> kEntries{{
+int ImageHeader(const std::uint8_t* data, std::size_t size) {
+  return Guarded([&] {
+    // A downloaded or cached picture: its header, and the texture decoded from it.
+    (void)platform::ReadImageHeader(std::span<const std::uint8_t>(data, size));
+    platform::Texture2D texture(1, 1, platform::TextureFormat::ARGB32, false);
+    (void)texture.LoadImage(std::span<const std::uint8_t>(data, size));
+  });
+}
+
+constexpr std::array<FuzzEntry, 18> kEntries{{
     {"sheet_text", &SheetText},
     {"sync_object_text", &SyncObjectText},
     {"board_record", &BoardRecord},
@@ -238,6 +248,7 @@ constexpr std::array<FuzzEntry, 17> kEntries{{
     {"drawn_object_binary", &DrawnObjectBinary},
     {"level_binary", &LevelBinary},
     {"dragon_sheet", &DragonSheet},
+    {"image_header", &ImageHeader},
 }};
 
 }  // namespace

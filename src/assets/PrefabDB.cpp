@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/SpriteRenderer.h"
 
 namespace ashvale {
 namespace {
@@ -112,6 +113,35 @@ void PrefabDB::GetPrefabAsync(const std::string& name, std::function<void(std::s
   });
 }
 
+SpriteRendererRef PrefabDB::GetSpriteRendererFromPrefab(const std::string& name, SpriteRendererCallback callback) {
+  return Implementation().GetSpriteRendererFromPrefab(name, std::move(callback));
+}
+
+SpritePtr PrefabDB::GetSpriteFromPrefab(const std::string& name, int overrideWidth, int overrideHeight, bool bestFit) {
+  return Implementation().GetSpriteFromPrefab(name, overrideWidth, overrideHeight, bestFit, nullptr);
+}
+
+SpritePtr PrefabDB::GetSpriteFromPrefabAsync(const std::string& name, SpriteCallback callback, int overrideWidth,
+                                             int overrideHeight, bool bestFit) {
+  return Implementation().GetSpriteFromPrefab(name, overrideWidth, overrideHeight, bestFit, std::move(callback));
+}
+
+void PrefabDB::SetSpriteFromPrefabAsync(platform::SpriteRenderer& target, const std::string& name, int overrideWidth,
+                                        int overrideHeight, bool bestFit) {
+  const platform::Handle<platform::SpriteRenderer> handle(&target);
+  SpritePtr now = GetSpriteFromPrefabAsync(
+      name,
+      [handle](SpritePtr sprite) {
+        if (platform::SpriteRenderer* live = handle.Get()) live->SetSprite(std::move(sprite));
+      },
+      overrideWidth, overrideHeight, bestFit);
+  target.SetSprite(std::move(now));
+}
+
+SpritePtr PrefabDB::GetPrefabSnapshot(platform::GameObject& object, int overrideWidth, int overrideHeight, bool bestFit) {
+  return Implementation().GetPrefabSnapshot(object, overrideWidth, overrideHeight, bestFit);
+}
+
 void PrefabDB::ClearAssetBundleCache() {
   AssetBundleUtility::ClearCache(true);
 }
@@ -130,6 +160,7 @@ std::string PrefabDB::DataSheetKey(std::string_view assetName) {
 
 void PrefabDB::ClearCache() {
   SheetCache().clear();
+  LegacyPrefabDB::SpriteCache.clear();
   _prefabDBValue.reset();
 }
 

@@ -83,6 +83,19 @@ class PrefabDB : public PrefabNames {
       std::function<void(const std::map<std::string, std::shared_ptr<const Prefab>, std::less<>>&)> callback);
   static void GetPrefabAsync(const std::string& name, std::function<void(std::shared_ptr<const Prefab>)> callback);
 
+  // Pictures of templates (see IPrefabDB): the sprite now; the Async form also hands the real sprite
+  // to the callback once it is there (a dragon's art, a placeholder's replacement).
+  static SpriteRendererRef GetSpriteRendererFromPrefab(const std::string& name, SpriteRendererCallback callback);
+  static SpritePtr GetSpriteFromPrefab(const std::string& name, int overrideWidth = 0, int overrideHeight = 0,
+                                       bool bestFit = false);
+  static SpritePtr GetSpriteFromPrefabAsync(const std::string& name, SpriteCallback callback, int overrideWidth = 0,
+                                            int overrideHeight = 0, bool bestFit = false);
+  // Sets the renderer's sprite now, and again to the real one when it arrives while the renderer lives.
+  static void SetSpriteFromPrefabAsync(platform::SpriteRenderer& target, const std::string& name,
+                                       int overrideWidth = 0, int overrideHeight = 0, bool bestFit = false);
+  static SpritePtr GetPrefabSnapshot(platform::GameObject& object, int overrideWidth = 0, int overrideHeight = 0,
+                                     bool bestFit = false);
+
   // Clears the asset-bundle download cache (unloading every bundle).
   static void ClearAssetBundleCache();
   // Writes "WOOF" to the debug log (debug builds only).

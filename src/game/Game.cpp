@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/AshvaleAppConfig.h"
+#include "assets/QVSpriteAtlasAllocator.h"
 #include "board/DrawnObject.h"
 #include "core/ErrorReporting.h"
 #include "core/QVDate.h"
@@ -13,6 +14,7 @@
 #include "game/GameDataLoad.h"
 #include "game/GameServices.h"
 #include "game/GoalManager.h"
+#include "game/PrefabSpriteBoardHooks.h"
 #include "assets/audio/MusicManager.h"
 #include "game/InputManager.h"
 #include "game/Level.h"
@@ -155,6 +157,10 @@ void Game::Awake() {
   _isNakamaUploadPending = 0;
   s_gameState = GameStateID::GameLoad;
   UIPanelManager::Reset();
+  // Late-bound sprite atlases are answered from here on, before any service starts.
+  QVSpriteAtlasAllocator::Initialise();
+  // Template pictures are made from the board's icons.
+  PrefabSpriteBoardHooks::Install();
   if (!m_boot.startServices) {
     platform::EngineLog::LogError("Game: nothing boots the services; the game stays on the loader screen");
     return;

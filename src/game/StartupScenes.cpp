@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "assets/RenderSnapshot.h"
 #include "game/AppLoader.h"
 #include "game/GameLoader.h"
 #include "game/LevelSceneTemplates.h"
@@ -26,6 +27,7 @@ void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
   });
   Modal_ForceUpdate::RegisterTemplate(engine);
   ModalGeneric1Button::RegisterTemplate(engine);
+  RenderSnapshot::RegisterTemplate(engine);
 }
 
 void StartupScenes::BuildGameLoaderScene(platform::Engine& engine, const Game::Boot& boot) {

@@ -17,6 +17,7 @@
 
 #include "app/AshvaleAppConfig.h"
 #include "app/QVServices.h"
+#include "assets/PrefabDB.h"
 #include "assets/audio/AudioManager.h"
 #include "assets/audio/MusicManager.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -28,6 +29,7 @@
 #include "game/creatures/MonsterDefinition.h"
 #include "host/Host.h"
 #include "platform/engine/Preferences.h"
+#include "platform/engine/Engine.h"
 #include "platform/WebTestServer.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/UIPanelManager.h"
@@ -395,6 +397,33 @@ TEST_F(Host, EnteringAnAwayLevelGoesThroughItsBundlesAndTheUiTransitionToPlay) {
   EXPECT_TRUE(log.Contains("Level Level_Grasslands_1: state Playing"));
   EXPECT_EQ(ashvale::UIPanelManager::ActiveState(), ashvale::UIPanelManager::State::InNormalLevel);
   EXPECT_FALSE(ashvale::UIPanelManager::IsTransitionRunning());
+}
+
+// The game root installs the atlas allocator and the board's icons for template pictures, and the
+// start-up registers the snapshot camera: in the running camp a board object's picture is made.
+TEST_F(Host, InTheRunningCampTemplatePicturesAreMadeAndAtlasRequestsAreAnswered) {
+  bool atlasHandler = false;
+  ashvale::SpritePtr picture;
+  bool asked = false;
+  const int listener = platform::EngineLog::AddMessageListener(
+      [&](const std::string& text, const std::string&, platform::LogType) {
+        if (asked || text.find("Level Level_Home: state Playing") == std::string::npos) return;
+        asked = true;
+        platform::Engine* engine = platform::Engine::Current();
+        atlasHandler = engine && engine->spriteAtlases().HasAtlasRequestedHandler();
+        picture = ashvale::PrefabDB::GetSpriteFromPrefab("Temporary_Object_1x1", 128, 64);
+      });
+  options.frames = 500;
+  options.level = "Level_Home";
+  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  platform::EngineLog::RemoveMessageListener(listener);
+  ASSERT_TRUE(asked);
+  EXPECT_TRUE(atlasHandler);
+  ASSERT_TRUE(picture);
+  ASSERT_TRUE(picture->texture());
+  EXPECT_EQ(picture->texture()->width(), 128);
+  EXPECT_EQ(picture->texture()->height(), 64);
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
 }  // namespace

@@ -7,14 +7,22 @@
 namespace platform {
 
 int Camera::pixelWidth() const {
+  if (m_targetTexture) return m_targetTexture->width();
   return std::max(1, engine().application().screenWidth);
 }
 
 int Camera::pixelHeight() const {
+  if (m_targetTexture) return m_targetTexture->height();
   return std::max(1, engine().application().screenHeight);
 }
 
+void Camera::Render() {
+  ++m_renderCount;
+  if (m_targetTexture) m_targetTexture->RecordRender();
+}
+
 float Camera::aspect() const {
+  if (m_aspect > 0.0f) return m_aspect;
   return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
 }
 

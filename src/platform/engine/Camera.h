@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Texture.h"
 
 namespace platform {
 
@@ -21,9 +23,26 @@ class Camera : public Component {
   float orthographicSize() const { return m_orthographicSize; }
   void SetOrthographicSize(float size) { m_orthographicSize = size; }
 
+  // The screen's size, or the target's while it renders into a render texture.
   int pixelWidth() const;
   int pixelHeight() const;
+  // Width over height: the one set, else the screen's (or the target's).
   float aspect() const;
+  void SetAspect(float aspect) { m_aspect = aspect; }
+
+  // The camera looks along +z.
+  Vector3 forward() const { return {0.0f, 0.0f, 1.0f}; }
+
+  // The layers it shows, one bit per layer; all by default.
+  std::uint32_t cullingMask() const { return m_cullingMask; }
+  void SetCullingMask(std::uint32_t mask) { m_cullingMask = mask; }
+
+  // Where it renders: a render texture, or the screen while none is set.
+  const std::shared_ptr<RenderTexture>& targetTexture() const { return m_targetTexture; }
+  void SetTargetTexture(std::shared_ptr<RenderTexture> texture) { m_targetTexture = std::move(texture); }
+  // Renders once now. Headless: counts the render, on the target when there is one.
+  void Render();
+  int renderCount() const { return m_renderCount; }
 
   // Screen pixels (origin bottom-left; z: distance in front of the camera) to world, and back.
   Vector3 ScreenToWorldPoint(const Vector3& screen) const;
@@ -36,11 +55,17 @@ class Camera : public Component {
   std::unique_ptr<Component> CloneComponent() const override {
     auto copy = std::make_unique<Camera>();
     copy->m_orthographicSize = m_orthographicSize;
+    copy->m_aspect = m_aspect;
+    copy->m_cullingMask = m_cullingMask;
     return copy;
   }
 
  private:
   float m_orthographicSize = 5.0f;
+  float m_aspect = 0.0f;  // 0: follow the screen or the target
+  std::uint32_t m_cullingMask = 0xFFFFFFFFu;
+  std::shared_ptr<RenderTexture> m_targetTexture;
+  int m_renderCount = 0;
 };
 
 }  // namespace platform

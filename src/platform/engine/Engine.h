@@ -19,6 +19,7 @@
 #include "platform/engine/Preferences.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/Sprite.h"
 
 namespace platform {
 
@@ -61,6 +62,8 @@ class Engine {
   ApplicationInfo& application() { return m_application; }
   // Touch input; each frame takes the next scripted step when it begins.
   Input& input() { return m_input; }
+  // Late-bound sprite atlases.
+  SpriteAtlasManager& spriteAtlases() { return m_spriteAtlases; }
 
   // Steps one frame with the given real duration, through every phase.
   void Advance(double realDelta);
@@ -164,6 +167,7 @@ class Engine {
   Resources m_resources;
   ApplicationInfo m_application;
   Input m_input;
+  SpriteAtlasManager m_spriteAtlases;
   FramePhase m_phase = FramePhase::Idle;
   std::thread::id m_mainThread;
   Engine* m_previous = nullptr;

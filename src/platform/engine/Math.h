@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace platform {
 
@@ -46,6 +49,13 @@ struct Color {
   float a = 1.0f;
 
   constexpr bool operator==(const Color& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+  // The colour as 8-bit channels (clamped, rounded), red first.
+  std::array<std::uint8_t, 4> ToColor32() const {
+    const auto channel = [](float v) {
+      return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    return {channel(r), channel(g), channel(b), channel(a)};
+  }
   static constexpr Color White() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
   static constexpr Color Black() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
   static constexpr Color Clear() { return {0.0f, 0.0f, 0.0f, 0.0f}; }

@@ -1,5 +1,7 @@
 #include "platform/engine/Resources.h"
 
+#include "platform/engine/Sprite.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -7,6 +9,7 @@
 
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Material.h"
+#include "platform/engine/Sprite.h"
 #include "platform/engine/TextNesting.h"
 
 namespace platform {
@@ -111,6 +114,32 @@ std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view key) const 
   // Later loads answer the same clip until it is unloaded.
   m_clips[std::string(key)] = clip;
   return clip;
+}
+
+std::shared_ptr<SpriteAtlas> Resources::LoadSpriteAtlas(std::string_view key) const {
+  if (auto it = m_atlases.find(key); it != m_atlases.end()) return it->second;
+  const auto path = Resolve(key);
+  if (!path || path->extension() != ".spriteatlas") return nullptr;
+  std::ifstream in(*path, std::ios::binary);
+  if (!in) return nullptr;
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const auto document = ParseJson<nlohmann::json>(buffer.str(), /*allowExceptions=*/false);
+  if (!document.is_object()) return nullptr;
+  const auto sprites = document.find("sprites");
+  if (sprites == document.end() || !sprites->is_array()) return nullptr;
+  std::vector<std::string> names;
+  for (const auto& sprite : *sprites) {
+    if (!sprite.is_string()) return nullptr;
+    names.push_back(sprite.get<std::string>());
+  }
+  const auto slash = key.rfind('/');
+  return std::make_shared<SpriteAtlas>(std::string(slash == std::string_view::npos ? key : key.substr(slash + 1)),
+                                       std::move(names));
+}
+
+void Resources::AddSpriteAtlas(std::string key, std::shared_ptr<SpriteAtlas> atlas) {
+  m_atlases[std::move(key)] = std::move(atlas);
 }
 
 void Resources::AddAudioClip(std::string key, std::shared_ptr<AudioClip> clip) {

@@ -11,6 +11,7 @@ namespace platform {
 
 class AudioClip;
 class Material;
+class SpriteAtlas;
 
 // A text resource: its name (the last part of its path) and its contents.
 struct TextAsset {
@@ -48,6 +49,12 @@ class Resources {
   void UnloadAsset(AudioClip& clip);
   int UnloadedClipCount() const { return m_unloadedClips; }
 
+  // A sprite atlas resource: one added in memory, else the ".spriteatlas" file of the key, a JSON
+  // object {"sprites": ["name", ...]} (no texels), named after the key's last segment. None when
+  // there is neither or the file is not such an object.
+  std::shared_ptr<SpriteAtlas> LoadSpriteAtlas(std::string_view key) const;
+  void AddSpriteAtlas(std::string key, std::shared_ptr<SpriteAtlas> atlas);
+
   static bool IsValidKey(std::string_view key);
 
  private:
@@ -58,6 +65,7 @@ class Resources {
   std::map<std::string, std::shared_ptr<Material>, std::less<>> m_materials;
   mutable std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> m_clips;
   int m_unloadedClips = 0;
+  std::map<std::string, std::shared_ptr<SpriteAtlas>, std::less<>> m_atlases;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Renderer.h"
+#include "platform/engine/Sprite.h"
 
 namespace platform {
 
@@ -15,7 +16,17 @@ class SpriteRenderer : public Renderer {
   SpriteRenderer() = default;
 
   const std::string& sprite() const { return m_sprite; }  // the sprite's name; empty for none
-  void SetSprite(std::string sprite) { m_sprite = std::move(sprite); }
+  void SetSprite(std::string sprite) {
+    m_sprite = std::move(sprite);
+    m_spriteObject.reset();
+  }
+  // The sprite itself: the one set, else (for a sprite set by name) one of that name without a
+  // texture, made once; none while no sprite is set.
+  std::shared_ptr<Sprite> spriteObject() const;
+  void SetSprite(std::shared_ptr<Sprite> sprite) {
+    m_sprite = sprite ? sprite->name() : std::string();
+    m_spriteObject = std::move(sprite);
+  }
   // The sprite's size in world units at scale 1, centred on the pivot (sets the local bounds).
   void SetSpriteSize(const Vector2& size) { SetLocalBounds(Bounds({}, Vector3(size.x, size.y, 0.0f))); }
 
@@ -31,6 +42,7 @@ class SpriteRenderer : public Renderer {
 
  private:
   std::string m_sprite;
+  mutable std::shared_ptr<Sprite> m_spriteObject;
   Color m_color = Color::White();
   bool m_flipX = false;
 };

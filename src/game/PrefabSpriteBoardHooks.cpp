@@ -1,0 +1,51 @@
+#include "game/PrefabSpriteBoardHooks.h"
+
+#include <algorithm>
+
+#include "assets/IPrefabDB.h"
+#include "board/DeathReasonID.h"
+#include "board/DrawnObject.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+namespace ashvale {
+
+std::string PrefabSpriteBoardHooks::DragonBasePrefabNameFor(std::string_view definitionName) {
+  const auto definition = MatchObjectDefinition::Definitions[std::string(definitionName)];
+  if (!definition || !definition->IsAMonsterDef()) return {};
+  const int number = std::clamp((definition->ChainPosition - 1) % 5, 1, 4);
+  return "Dragon_Generic_" + std::to_string(number) + "_Root";
+}
+
+void PrefabSpriteBoardHooks::Install() {
+  PrefabSpriteHooks& hooks = PrefabSpriteHooks::Installed();
+  hooks.createIcon = [](std::string_view name, PrefabSpriteHooks::ReplacedHandler onReplaced,
+                        bool& isPlaceholder) -> platform::GameObject* {
+    std::optional<DrawnObject::IconOptionsDescription> options;
+    if (onReplaced) {
+      DrawnObject::IconOptionsDescription description;
+      description.onPlaceholderSwapped = [onReplaced = std::move(onReplaced)](DrawnObject& replacement) {
+        onReplaced(replacement.gameObject(), replacement.IsPlaceholder());
+      };
+      options = std::move(description);
+    }
+    DrawnObject* icon = DrawnObject::CreateIcon_ForInWorld(name, options);
+    if (!icon) return nullptr;
+    isPlaceholder = icon->IsPlaceholder();
+    return &icon->gameObject();
+  };
+  hooks.destroyIcon = [](platform::GameObject& object) {
+    if (DrawnObject* drawn = object.GetComponent<DrawnObject>()) {
+      drawn->DestroyDrawnObject_Immediate(DeathReasonID::None);
+    } else {
+      object.engine().Destroy(&object);
+    }
+  };
+  hooks.dragonBaseTemplate = [](std::string_view name) { return DragonBasePrefabNameFor(name); };
+  // The dragon component that shows a silhouette comes with the creatures; until then the base
+  // template is drawn as it is.
+  hooks.forceSilhouette = nullptr;
+}
+
+}  // namespace ashvale
