@@ -39,6 +39,10 @@
 #include "save/records/SaveData_PlayerData.h"
 #include "save/records/SaveData_Settings.h"
 #include "save/records/SmallRecordsBinary.h"
+#include "save/records/SaveData_DailyQuest.h"
+#include "save/records/SaveData_Event.h"
+#include "save/records/SaveData_Purchase.h"
+#include "save/records/SaveData_Shop.h"
 
 namespace ashvale::fuzz {
 namespace {
@@ -172,6 +176,14 @@ int LegacyBinaryRecord(const std::uint8_t* data, std::size_t size) {
     (void)ReadBinaryRecord<SaveData_Cloud>(bytes);
     (void)ReadBinaryRecord<SaveData_InnerMetrics>(bytes);
     (void)ReadBinaryRecord<SaveData_PlayerData>(bytes);
+    (void)ReadBinaryRecord<SaveData_Shop>(bytes);
+    (void)ReadBinaryRecord<SaveData_DailyQuest>(bytes);
+    (void)ReadBinaryRecord<SaveData_DailyPass>(bytes);
+    (void)ReadBinaryRecord<SaveData_Event>(bytes);
+    (void)ReadBinaryRecord<SaveData_Event_Challenge>(bytes);
+    (void)ReadBinaryRecord<SaveData_PermaCostIncs>(bytes);
+    (void)ReadBinaryRecord<SaveData_PurpleStarManager>(bytes);
+    (void)ReadBinaryRecord<SaveData_PurchaseHistory>(bytes);
   });
 }
 

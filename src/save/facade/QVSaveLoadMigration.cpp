@@ -22,6 +22,7 @@
 #include "save/records/SaveData_InnerMetrics.h"
 #include "save/records/SaveData_ObjectDefState.h"
 #include "save/records/SaveData_PlayerData.h"
+#include "save/records/SaveData_Purchase.h"
 #include "save/records/SaveData_Settings.h"
 #include "save/sqlite/SqliteUtilities.h"
 #include "save/sync/QVSaveStorage.h"
@@ -78,6 +79,7 @@ std::map<std::string, QVSaveLoad::BinaryRecordReader, std::less<>>& QVSaveLoad::
       {"SaveData_ObjectDefState", ReadAs<SaveData_ObjectDefState>},
       {"SaveData_ExperimentState", ReadAs<SaveData_ExperimentState>},
       {"SaveData_Assignment", ReadAs<SaveData_Assignment>},
+      {"SaveData_PurchaseHistory", ReadAs<SaveData_PurchaseHistory>},
   };
   return readers;
 }
