@@ -42,6 +42,7 @@
 #include "save/records/SaveData_DailyQuest.h"
 #include "save/records/SaveData_Event.h"
 #include "save/records/SaveData_Purchase.h"
+#include "save/records/SaveData_RoyalPass.h"
 #include "save/records/SaveData_Shop.h"
 
 namespace ashvale::fuzz {
@@ -184,6 +185,7 @@ int LegacyBinaryRecord(const std::uint8_t* data, std::size_t size) {
     (void)ReadBinaryRecord<SaveData_PermaCostIncs>(bytes);
     (void)ReadBinaryRecord<SaveData_PurpleStarManager>(bytes);
     (void)ReadBinaryRecord<SaveData_PurchaseHistory>(bytes);
+    (void)ReadBinaryRecord<SaveData_RoyalPassProgress>(bytes);
   });
 }
 

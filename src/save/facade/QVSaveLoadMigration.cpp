@@ -23,6 +23,7 @@
 #include "save/records/SaveData_ObjectDefState.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "save/records/SaveData_Purchase.h"
+#include "save/records/SaveData_RoyalPass.h"
 #include "save/records/SaveData_Settings.h"
 #include "save/sqlite/SqliteUtilities.h"
 #include "save/sync/QVSaveStorage.h"
@@ -80,6 +81,7 @@ std::map<std::string, QVSaveLoad::BinaryRecordReader, std::less<>>& QVSaveLoad::
       {"SaveData_ExperimentState", ReadAs<SaveData_ExperimentState>},
       {"SaveData_Assignment", ReadAs<SaveData_Assignment>},
       {"SaveData_PurchaseHistory", ReadAs<SaveData_PurchaseHistory>},
+      {"SaveData_RoyalPassProgress", ReadAs<SaveData_RoyalPassProgress>},
   };
   return readers;
 }
