@@ -40,6 +40,7 @@
 #include "save/records/SaveData_Settings.h"
 #include "save/records/SmallRecordsBinary.h"
 #include "save/records/SaveData_DailyQuest.h"
+#include "save/records/SaveData_EggBank.h"
 #include "save/records/SaveData_Event.h"
 #include "save/records/SaveData_Purchase.h"
 #include "save/records/SaveData_RoyalPass.h"
@@ -186,6 +187,7 @@ int LegacyBinaryRecord(const std::uint8_t* data, std::size_t size) {
     (void)ReadBinaryRecord<SaveData_PurpleStarManager>(bytes);
     (void)ReadBinaryRecord<SaveData_PurchaseHistory>(bytes);
     (void)ReadBinaryRecord<SaveData_RoyalPassProgress>(bytes);
+    (void)ReadBinaryRecord<SaveData_EggBank>(bytes);
   });
 }
 

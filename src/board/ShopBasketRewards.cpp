@@ -60,3 +60,13 @@ std::optional<std::vector<SaveData_DrawnObject>> ShopBasketRewards::GetRewardsLi
 }
 
 }  // namespace ashvale
+
+namespace ashvale {
+
+std::optional<std::vector<SaveData_DrawnObject>> ShopBasketRewards::GetRewardsList(const SaveData_CloudIsleLock& lock) {
+  std::vector<Item> items;
+  for (const std::string& name : lock.RewardItems) items.push_back({name, false});
+  return GetRewardsList(items, SaveData_CloudIsleLock::_log());
+}
+
+}  // namespace ashvale

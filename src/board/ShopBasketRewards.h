@@ -7,6 +7,7 @@
 
 #include "board/BuildMenu_ItemDefinition.h"
 #include "board/data/SaveData_DrawnObject.h"
+#include "save/records/SaveData_CloudIsle.h"
 #include "save/records/SaveData_Purchase.h"
 #include "save/records/SaveData_Shop.h"
 
@@ -14,8 +15,8 @@ namespace ashvale {
 
 class Logger;
 
-// Turns items bought in the shops (a tabbed shop basket, a fly-by purchase bubble) into saved board
-// objects, ready to travel in a loot orb.
+// Turns items bought in the shops (a tabbed shop basket, a fly-by purchase bubble) and the rewards of a
+// cloud isle lock into saved board objects, ready to travel in a loot orb.
 class ShopBasketRewards {
  public:
   // The tabbed shop manager's building data of a construction item, none when it has none. Until the
@@ -36,6 +37,8 @@ class ShopBasketRewards {
 
   static std::optional<std::vector<SaveData_DrawnObject>> GetRewardsList(const SaveData_ShopV2_Basket& basket);
   static std::optional<std::vector<SaveData_DrawnObject>> GetRewardsList(const SaveData_PurchaseBubble& bubble);
+  // A cloud isle lock's reward items (none of them construction sites).
+  static std::optional<std::vector<SaveData_DrawnObject>> GetRewardsList(const SaveData_CloudIsleLock& lock);
 
  private:
   static BuildItemDataSource& Source();

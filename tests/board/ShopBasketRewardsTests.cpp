@@ -65,5 +65,18 @@ TEST_F(ShopBasketRewardsTest, NoDefinedItemGivesNoListAndDefinedBuildingsAloneGi
   log.Clear();
 }
 
+TEST_F(ShopBasketRewardsTest, ACloudIsleLockGivesItsDefinedRewardsAndNoneWithoutAny) {
+  SaveData_CloudIsleLock lock;
+  lock.RewardItems = {"Egg", "Zebra", "Egg"};
+  const auto rewards = ShopBasketRewards::GetRewardsList(lock);
+  ASSERT_TRUE(rewards.has_value());
+  ASSERT_EQ(rewards->size(), 2u);
+  EXPECT_EQ((*rewards)[1].m_itemSource.Id, "shopv2_basket");
+  EXPECT_EQ(log.Count("failde to get match obejct def for item Zebra"), 1);
+  lock.RewardItems.clear();
+  EXPECT_FALSE(ShopBasketRewards::GetRewardsList(lock).has_value());
+  log.Clear();
+}
+
 }  // namespace
 }  // namespace ashvale::board_test

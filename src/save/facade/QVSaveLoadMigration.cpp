@@ -24,6 +24,9 @@
 #include "save/records/SaveData_PlayerData.h"
 #include "save/records/SaveData_Purchase.h"
 #include "save/records/SaveData_RoyalPass.h"
+#include "save/records/SaveData_BeaconMission.h"
+#include "save/records/SaveData_DragonMissions.h"
+#include "save/records/SaveData_EggBank.h"
 #include "save/records/SaveData_Settings.h"
 #include "save/sqlite/SqliteUtilities.h"
 #include "save/sync/QVSaveStorage.h"
@@ -82,6 +85,9 @@ std::map<std::string, QVSaveLoad::BinaryRecordReader, std::less<>>& QVSaveLoad::
       {"SaveData_Assignment", ReadAs<SaveData_Assignment>},
       {"SaveData_PurchaseHistory", ReadAs<SaveData_PurchaseHistory>},
       {"SaveData_RoyalPassProgress", ReadAs<SaveData_RoyalPassProgress>},
+      {"SaveData_EggBank", ReadAs<SaveData_EggBank>},
+      {"SaveData_DragonMissions", ReadAs<SaveData_DragonMissions>},
+      {"SaveData_BeaconMissionProgress", ReadAs<SaveData_BeaconMissionProgress>},
   };
   return readers;
 }
