@@ -39,6 +39,15 @@
 #include "save/records/SaveData_PlayerData.h"
 #include "save/records/SaveData_Settings.h"
 #include "save/records/SmallRecordsBinary.h"
+#include "save/records/SaveData_BeaconMission.h"
+#include "save/records/SaveData_CloudIsle.h"
+#include "save/records/SaveData_Currency.h"
+#include "save/records/SaveData_DailyStreak.h"
+#include "save/records/SaveData_DragonHouse.h"
+#include "save/records/SaveData_DragonMissions.h"
+#include "save/records/SaveData_FlyByShops.h"
+#include "save/records/SaveData_MockCRMOfferManagement.h"
+#include "save/records/SaveData_TreasureTower.h"
 #include "save/records/SaveData_DailyQuest.h"
 #include "save/records/SaveData_EggBank.h"
 #include "save/records/SaveData_Event.h"
@@ -208,7 +217,33 @@ int DrawnObjectBinary(const std::uint8_t* data, std::size_t size) {
   });
 }
 
-constexpr std::array<FuzzEntry, 15> kEntries{{
+// A feature record's stored or cloud sync object: every record imports the same object and writes
+// itself back.
+template <class... Records>
+void ImportEach(const QVSyncObject& data) {
+  (
+      [&data] {
+        try {
+          (void)Records(data).Export().WriteToJson();
+        } catch (const std::exception&) {
+        }
+      }(),
+      ...);
+}
+
+int FeatureRecordSync(const std::uint8_t* data, std::size_t size) {
+  return Guarded([&] {
+    const QVSyncObject object(Text(data, size));
+    ImportEach<SaveData_Shop, SaveData_ShopV2, SaveData_DailyQuest, SaveData_DailyPass, SaveData_Event,
+               SaveData_PermaCostIncs, SaveData_PurpleStarManager, SaveData_PurchaseHistory, SaveData_FlyByShops,
+               SaveData_SeasonalOffers, SaveData_W2E, SaveData_RenewableCurrencies, SaveData_DailyStreak,
+               SaveData_DragonShrine, SaveData_DragonHouse, SaveData_RoyalPassProgress, SaveData_RoyalPassBeaconProgress,
+               SaveData_EggBank, SaveData_MockCRMOfferManagement, SaveData_DragonMissions, SaveData_TreasureTower,
+               SaveData_CloudIsle, SaveData_Arcadia, SaveData_BeaconMissionProgress>(object);
+  });
+}
+
+constexpr std::array<FuzzEntry, 16> kEntries{{
     {"sheet_text", &SheetText},
     {"sync_object_text", &SyncObjectText},
     {"board_record", &BoardRecord},
@@ -224,6 +259,7 @@ constexpr std::array<FuzzEntry, 15> kEntries{{
     {"legacy_binary_record", &LegacyBinaryRecord},
     {"asset_map_bundle", &AssetMapAndBundle},
     {"drawn_object_binary", &DrawnObjectBinary},
+    {"feature_record_sync", &FeatureRecordSync},
 }};
 
 }  // namespace
