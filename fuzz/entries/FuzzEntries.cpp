@@ -43,6 +43,21 @@
 #include "save/records/SaveData_PlayerData.h"
 #include "save/records/SaveData_Settings.h"
 #include "save/records/SmallRecordsBinary.h"
+#include "save/records/SaveData_BeaconMission.h"
+#include "save/records/SaveData_CloudIsle.h"
+#include "save/records/SaveData_Currency.h"
+#include "save/records/SaveData_DailyStreak.h"
+#include "save/records/SaveData_DragonHouse.h"
+#include "save/records/SaveData_DragonMissions.h"
+#include "save/records/SaveData_FlyByShops.h"
+#include "save/records/SaveData_MockCRMOfferManagement.h"
+#include "save/records/SaveData_TreasureTower.h"
+#include "save/records/SaveData_DailyQuest.h"
+#include "save/records/SaveData_EggBank.h"
+#include "save/records/SaveData_Event.h"
+#include "save/records/SaveData_Purchase.h"
+#include "save/records/SaveData_RoyalPass.h"
+#include "save/records/SaveData_Shop.h"
 
 namespace ashvale::fuzz {
 namespace {
@@ -189,6 +204,16 @@ int LegacyBinaryRecord(const std::uint8_t* data, std::size_t size) {
     (void)ReadBinaryRecord<SaveData_Cloud>(bytes);
     (void)ReadBinaryRecord<SaveData_InnerMetrics>(bytes);
     (void)ReadBinaryRecord<SaveData_PlayerData>(bytes);
+    (void)ReadBinaryRecord<SaveData_Shop>(bytes);
+    (void)ReadBinaryRecord<SaveData_DailyQuest>(bytes);
+    (void)ReadBinaryRecord<SaveData_DailyPass>(bytes);
+    (void)ReadBinaryRecord<SaveData_Event>(bytes);
+    (void)ReadBinaryRecord<SaveData_Event_Challenge>(bytes);
+    (void)ReadBinaryRecord<SaveData_PermaCostIncs>(bytes);
+    (void)ReadBinaryRecord<SaveData_PurpleStarManager>(bytes);
+    (void)ReadBinaryRecord<SaveData_PurchaseHistory>(bytes);
+    (void)ReadBinaryRecord<SaveData_RoyalPassProgress>(bytes);
+    (void)ReadBinaryRecord<SaveData_EggBank>(bytes);
   });
 }
 
@@ -230,7 +255,33 @@ int ImageHeader(const std::uint8_t* data, std::size_t size) {
   });
 }
 
-constexpr std::array<FuzzEntry, 18> kEntries{{
+// A feature record's stored or cloud sync object: every record imports the same object and writes
+// itself back.
+template <class... Records>
+void ImportEach(const QVSyncObject& data) {
+  (
+      [&data] {
+        try {
+          (void)Records(data).Export().WriteToJson();
+        } catch (const std::exception&) {
+        }
+      }(),
+      ...);
+}
+
+int FeatureRecordSync(const std::uint8_t* data, std::size_t size) {
+  return Guarded([&] {
+    const QVSyncObject object(Text(data, size));
+    ImportEach<SaveData_Shop, SaveData_ShopV2, SaveData_DailyQuest, SaveData_DailyPass, SaveData_Event,
+               SaveData_PermaCostIncs, SaveData_PurpleStarManager, SaveData_PurchaseHistory, SaveData_FlyByShops,
+               SaveData_SeasonalOffers, SaveData_W2E, SaveData_RenewableCurrencies, SaveData_DailyStreak,
+               SaveData_DragonShrine, SaveData_DragonHouse, SaveData_RoyalPassProgress, SaveData_RoyalPassBeaconProgress,
+               SaveData_EggBank, SaveData_MockCRMOfferManagement, SaveData_DragonMissions, SaveData_TreasureTower,
+               SaveData_CloudIsle, SaveData_Arcadia, SaveData_BeaconMissionProgress>(object);
+  });
+}
+
+constexpr std::array<FuzzEntry, 19> kEntries{{
     {"sheet_text", &SheetText},
     {"sync_object_text", &SyncObjectText},
     {"board_record", &BoardRecord},
@@ -249,6 +300,7 @@ constexpr std::array<FuzzEntry, 18> kEntries{{
     {"level_binary", &LevelBinary},
     {"dragon_sheet", &DragonSheet},
     {"image_header", &ImageHeader},
+    {"feature_record_sync", &FeatureRecordSync},
 }};
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "board/data/ChainSetDefinition.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "game/LoadFunnelEvents.h"
+#include "save/records/SaveData_EggBank.h"
 
 namespace ashvale {
 
@@ -13,6 +14,8 @@ platform::Promise ObjectDefinitionsScriptLoadModule::ProtectedRun() {
   if (!definitions.Ok()) throw std::runtime_error(definitions.message);
   const MatchDataLoadResult chainSets = ChainSetDefinition::LoadAllChainSetDefinitions();
   if (!chainSets.Ok()) throw std::runtime_error(chainSets.message);
+  // From here on the egg bank keeps only eggs that are object templates.
+  EggBankEggs::SetTemplateCheck([](const std::string& name) { return MatchObjectDefinition::Definitions.ContainsKey(name); });
   return platform::Promise::Resolved();
 }
 

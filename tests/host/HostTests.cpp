@@ -149,6 +149,49 @@ TEST_F(Host, TheSecondStartLoadsThePlayerDataTheFirstSaved) {
   EXPECT_EQ(secondLog.find("[Error]"), std::string::npos);
 }
 
+// An older install's binary egg bank and purchase history files are converted at the first start:
+// the egg bank keeps at most six eggs that are object templates of the content, and the purchase
+// counts come over as they were.
+TEST_F(Host, TheFirstStartMigratesTheOlderEggBankAndPurchaseHistoryFiles) {
+  const std::filesystem::path data = m_dir / "data";
+  std::filesystem::create_directories(data);
+  const auto writeFile = [&data](const char* name, const std::string& bytes) {
+    std::ofstream out(data / name, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  };
+  const auto text = [](const std::string& value) { return std::string(1, static_cast<char>(value.size())) + value; };
+  const auto count = [](std::int32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); };
+  std::string eggs = count(8) + text("Dragon_Crimson_0") + text("Rock_Unknown") + text("Dreamflower_1");
+  for (int i = 0; i < 5; ++i) eggs += text("Dreamflower_2");
+  writeFile("EggBank.txt", eggs);
+  writeFile("PurchaseHistory.txt", count(2) + text("Dreamflower_1") + count(3) + text("Chest_Red_1") + count(1));
+  ASSERT_EQ(RunProgram(data, m_dir / "first.log"), 0);
+
+  const std::filesystem::path db = data / "files" / "av_db.db";
+  ASSERT_TRUE(std::filesystem::exists(db));
+  const auto stored = [&db](const char* file) {
+    sqlite3* handle = nullptr;
+    std::string value;
+    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return value;
+    sqlite3_stmt* row = nullptr;
+    const std::string sql = std::string("SELECT json_extract(data, '$.\"0\"') FROM storage WHERE file = '") + file + "';";
+    if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &row, nullptr) == SQLITE_OK && sqlite3_step(row) == SQLITE_ROW &&
+        sqlite3_column_text(row, 0) != nullptr)
+      value = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    sqlite3_finalize(row);
+    sqlite3_close(handle);
+    return value;
+  };
+  EXPECT_EQ(nlohmann::json::parse(stored("EggBank")),
+            nlohmann::json::parse(R"({"0":"Dragon_Crimson_0","1":"Dreamflower_1","2":"Dreamflower_2",)"
+                                  R"("3":"Dreamflower_2","4":"Dreamflower_2"})"));
+  EXPECT_EQ(nlohmann::json::parse(stored("PurchaseHistory")),
+            nlohmann::json::parse(R"({"Dreamflower_1":3,"Chest_Red_1":1})"));
+  const std::string firstLog = testing_support::ReadFileText(m_dir / "first.log");
+  EXPECT_NE(firstLog.find("The egg bank save holds 8 eggs; only the first 6 are kept"), std::string::npos);
+  EXPECT_NE(firstLog.find("no object template, left out: Rock_Unknown"), std::string::npos);
+}
+
 // The asset steps of the load pipeline load the built-in map and the four packed core bundles, and
 // the funnel the host writes shows them done.
 TEST_F(Host, ReadsTheBuiltInContentThroughTheBundleService) {

@@ -22,6 +22,11 @@
 #include "save/records/SaveData_InnerMetrics.h"
 #include "save/records/SaveData_ObjectDefState.h"
 #include "save/records/SaveData_PlayerData.h"
+#include "save/records/SaveData_Purchase.h"
+#include "save/records/SaveData_RoyalPass.h"
+#include "save/records/SaveData_BeaconMission.h"
+#include "save/records/SaveData_DragonMissions.h"
+#include "save/records/SaveData_EggBank.h"
 #include "save/records/SaveData_Settings.h"
 #include "save/sqlite/SqliteUtilities.h"
 #include "save/sync/QVSaveStorage.h"
@@ -78,6 +83,11 @@ std::map<std::string, QVSaveLoad::BinaryRecordReader, std::less<>>& QVSaveLoad::
       {"SaveData_ObjectDefState", ReadAs<SaveData_ObjectDefState>},
       {"SaveData_ExperimentState", ReadAs<SaveData_ExperimentState>},
       {"SaveData_Assignment", ReadAs<SaveData_Assignment>},
+      {"SaveData_PurchaseHistory", ReadAs<SaveData_PurchaseHistory>},
+      {"SaveData_RoyalPassProgress", ReadAs<SaveData_RoyalPassProgress>},
+      {"SaveData_EggBank", ReadAs<SaveData_EggBank>},
+      {"SaveData_DragonMissions", ReadAs<SaveData_DragonMissions>},
+      {"SaveData_BeaconMissionProgress", ReadAs<SaveData_BeaconMissionProgress>},
   };
   return readers;
 }

@@ -16,6 +16,7 @@ class PlayerDataLegacyRecords {
  public:
   // Tag-to-increment map under key 0 (from version 1).
   static QVSyncObject ReadPermaCostIncs(QVBinaryReader& r);
+  // Each of these reads its record (SaveData_Shop, SaveData_DailyPass ...) and returns its export.
   // The shop record with its daily pass, smart timed entries and limited items (versions 1 to 11).
   static QVSyncObject ReadShop(QVBinaryReader& r);
   // Stars left and the appointment (from version 1).

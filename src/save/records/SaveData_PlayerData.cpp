@@ -13,6 +13,10 @@
 #include "save/QVSyncUtils.h"
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/PlayerDataLegacyRecords.h"
+#include "save/records/SaveData_DailyStreak.h"
+#include "save/records/SaveData_DragonHouse.h"
+#include "save/records/SaveData_FlyByShops.h"
+#include "save/records/SaveData_RoyalPass.h"
 #include "save/records/SmallRecordsBinary.h"
 #include "save/records/SyncData_TimeStamp.h"
 
@@ -82,10 +86,10 @@ void SyncData_Player::SetNewPlayerNonDefaultValues(QVSyncObject& data) {
 }
 
 SaveData_PlayerData::SaveData_PlayerData()
-    : DragonHouseData(QVSyncObject()),
-      SeasonalOffersSaveData(QVSyncObject()),
-      BeaconV5SaveData(QVSyncObject()),
-      DragonShrineSaveData(QVSyncObject()) {}
+    : DragonHouseData(SaveData_DragonHouse().Export()),
+      SeasonalOffersSaveData(SaveData_SeasonalOffers().Export()),
+      BeaconV5SaveData(SaveData_BeaconV5().Export()),
+      DragonShrineSaveData(SaveData_DragonShrine().Export()) {}
 
 QVSyncObject SaveData_PlayerData::Export() const {
   SyncData_Player data;
@@ -246,16 +250,16 @@ void SaveData_PlayerData::Import(const QVSyncObject& syncData) {
   FlyByShopsSaveData = GetNestedOrDefault(syncData, K::FlyByShopsSaveData);
   FeaturesUnlocked = std::make_shared<SaveData_FeatureFlags>(GetNestedOrDefault(syncData, K::FeatureFlags));
   MigrationFlags = std::make_shared<SaveData_MigrationFlags>(GetNestedOrDefault(syncData, K::MigrationFlags));
-  DragonHouseData = GetNestedOrDefault(syncData, K::DragonHouse);
-  SeasonalOffersSaveData = GetNestedOrDefault(syncData, K::SeasonalOffers);
-  BeaconV5SaveData = GetNestedOrDefault(syncData, K::BeaconV5SaveData);
+  DragonHouseData = GetNested(syncData, K::DragonHouse).value_or(SaveData_DragonHouse().Export());
+  SeasonalOffersSaveData = GetNested(syncData, K::SeasonalOffers).value_or(SaveData_SeasonalOffers().Export());
+  BeaconV5SaveData = GetNested(syncData, K::BeaconV5SaveData).value_or(SaveData_BeaconV5().Export());
   m_claimableDenChestData = syncData.GetInt(K::ClaimableDenChestData);
   m_claimableDenChestLeaderboardID = syncData.GetString(K::ClaimableDenChestLeaderBoardID).value_or("");
   m_denChestBecomeEligible = syncData.GetBool(K::DenChestBecomeEligible);
   m_firstProgressDenID = syncData.GetString(K::FirstProgressDenID).value_or("");
   m_hasMadeChestProgress = syncData.GetBool(K::HasMadeChestProgress);
   m_expectedDenChestEndNotificationID = syncData.GetString(K::ExpectedDenChestEndNotificationID).value_or("");
-  DragonShrineSaveData = GetNestedOrDefault(syncData, K::DragonShrineSaveData);
+  DragonShrineSaveData = GetNested(syncData, K::DragonShrineSaveData).value_or(SaveData_DragonShrine().Export());
 }
 
 void SaveData_PlayerData::RepairCap(std::int32_t& cap, std::int32_t& amount, CurrencyID currency, const char* name) {

@@ -216,7 +216,7 @@ class SaveData_PlayerData : public IBinarySerialization, public ISyncObject {
   std::optional<QVSyncObject> FlyByShopsSaveData;
   std::shared_ptr<SaveData_FeatureFlags> FeaturesUnlocked;
   std::shared_ptr<SaveData_MigrationFlags> MigrationFlags;
-  // A new default record of these four is an empty object until their record types exist here.
+  // A new default record of these four is the export of a fresh record of its kind.
   std::optional<QVSyncObject> DragonHouseData;
   std::optional<QVSyncObject> SeasonalOffersSaveData;
   std::optional<QVSyncObject> BeaconV5SaveData;

@@ -9,7 +9,13 @@
 #include <vector>
 
 #include "save/records/IBinarySerialization.h"
+#include "save/records/SaveData_DailyQuest.h"
+#include "save/records/SaveData_EggBank.h"
+#include "save/records/SaveData_Event.h"
+#include "save/records/SaveData_Purchase.h"
+#include "save/records/SaveData_Shop.h"
 #include "save/records/SmallRecordsBinary.h"
+#include "support/LogCapture.h"
 
 // Under the address sanitizer any single allocation above 64 MB aborts this binary, so a length or
 // count taken from the data without a bound shows up as a failure instead of passing quietly.
@@ -185,6 +191,39 @@ TEST(LegacyRecordFuzzTest, RandomAndTruncatedInputsNeverCrashOrOverAllocate) {
   // Both outcomes were exercised.
   EXPECT_GT(failures, 1000);
   EXPECT_LT(failures, static_cast<int>(inputs.size() * 4));
+}
+
+// The feature records' legacy readers meet cut and mutated copies of their own files and random
+// bytes: each either reads or fails with a format error, and never allocates beyond the input.
+TEST(LegacyRecordFuzzTest, FeatureRecordsFailCleanlyOnDamagedInput) {
+  testing_support::LogCapture log;  // the guarded readers report their fallbacks
+  std::mt19937 random(0xFEA7u);
+  std::vector<Bytes> inputs;
+  for (const Bytes& base : SeedCorpus()) {
+    for (std::size_t length = 0; length <= base.size() && length <= 96; ++length)
+      inputs.emplace_back(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(length));
+    for (int i = 0; i < 30; ++i) inputs.push_back(Mutated(random, base));
+  }
+  for (int i = 0; i < 500; ++i) inputs.push_back(RandomBytes(random, 128));
+  int failures = 0;
+  for (const Bytes& input : inputs) {
+    ExpectCleanOutcome<SaveData_Shop>(input, failures);
+    ExpectCleanOutcome<SaveData_DailyQuest>(input, failures);
+    ExpectCleanOutcome<SaveData_DailyPass>(input, failures);
+    ExpectCleanOutcome<SaveData_Event>(input, failures);
+    ExpectCleanOutcome<SaveData_Event_Challenge>(input, failures);
+    ExpectCleanOutcome<SaveData_PermaCostIncs>(input, failures);
+    ExpectCleanOutcome<SaveData_PurpleStarManager>(input, failures);
+    ExpectCleanOutcome<SaveData_PurchaseHistory>(input, failures);
+    ExpectCleanOutcome<SaveData_EggBank>(input, failures);
+    if (HasFailure()) {
+      ADD_FAILURE() << "input of " << input.size() << " bytes";
+      break;
+    }
+  }
+  EXPECT_GT(failures, 1000);
+  PurchaseHistoryStore::Install(nullptr);
+  EggBankEggs::CollectedEggs().clear();
 }
 
 TEST(LegacyRecordFuzzTest, ValidProbesReadBackAsWritten) {

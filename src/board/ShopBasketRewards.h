@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/BuildMenu_ItemDefinition.h"
+#include "board/data/SaveData_DrawnObject.h"
+#include "save/records/SaveData_CloudIsle.h"
+#include "save/records/SaveData_Purchase.h"
+#include "save/records/SaveData_Shop.h"
+
+namespace ashvale {
+
+class Logger;
+
+// Turns items bought in the shops (a tabbed shop basket, a fly-by purchase bubble) and the rewards of a
+// cloud isle lock into saved board objects, ready to travel in a loot orb.
+class ShopBasketRewards {
+ public:
+  // The tabbed shop manager's building data of a construction item, none when it has none. Until the
+  // tabbed shop is in the game no source is set and every construction item has none.
+  using BuildItemDataSource = std::function<std::optional<ShopV2_BuildingItemData>(const std::string& itemId)>;
+  static void SetBuildItemDataSource(BuildItemDataSource source);
+
+  // One item: its template name and whether it is bought as a construction site.
+  struct Item {
+    std::optional<std::string> itemId;
+    bool isConstruction = false;
+  };
+
+  // The items in order, each made into a saved object with the source "shopv2_basket"; an item whose
+  // template is not defined, or a construction item without building data, is logged to the given
+  // logger and left out. None when no item had a definition (an empty list included).
+  static std::optional<std::vector<SaveData_DrawnObject>> GetRewardsList(const std::vector<Item>& items, Logger& log);
+
+  static std::optional<std::vector<SaveData_DrawnObject>> GetRewardsList(const SaveData_ShopV2_Basket& basket);
+  static std::optional<std::vector<SaveData_DrawnObject>> GetRewardsList(const SaveData_PurchaseBubble& bubble);
+  // A cloud isle lock's reward items (none of them construction sites).
+  static std::optional<std::vector<SaveData_DrawnObject>> GetRewardsList(const SaveData_CloudIsleLock& lock);
+
+ private:
+  static BuildItemDataSource& Source();
+};
+
+}  // namespace ashvale

@@ -1,0 +1,115 @@
+#include "save/records/SaveData_CloudIsle.h"
+
+#include "net/Logger.h"
+#include "save/QVSyncUtils.h"
+
+namespace ashvale {
+
+// --- Lock
+
+Logger& SaveData_CloudIsleLock::_log() {
+  static Logger& logger = Logger::Factory::Create<SaveData_CloudIsleLock>();
+  return logger;
+}
+
+QVSyncObject SaveData_CloudIsleLock::Export() const {
+  using K = SyncData_CloudIsleLock;
+  SyncData_CloudIsleLock data;
+  data.SetValue(K::Unlocked, QVSyncValue(Unlocked));
+  data.SetValue(K::Rewarded, QVSyncValue(Rewarded));
+  data.SetValue(K::LockItem, QVSyncValue(LockItem));
+  data.SetValue(K::RewardItems, QVSyncUtils::SerializeList(RewardItems));
+  data.SetValue(K::Ftue, QVSyncValue(IsFtue));
+  data.SetValue(K::InstanceId, QVSyncValue(InstanceId));
+  return data;
+}
+
+void SaveData_CloudIsleLock::Import(const QVSyncObject& syncData) {
+  using K = SyncData_CloudIsleLock;
+  Unlocked = syncData.GetBool(K::Unlocked);
+  Rewarded = syncData.GetBool(K::Rewarded);
+  LockItem = syncData.GetString(K::LockItem);
+  RewardItems = QVSyncUtils::TryDeserializeList<std::string>(syncData, K::RewardItems);
+  IsFtue = syncData.GetBool(K::Ftue);
+  InstanceId = syncData.GetString(K::InstanceId);
+}
+
+// --- Surfacing
+
+QVSyncObject SaveData_CloudIsleSurfacing::Export() const {
+  SyncData_CloudIsleSurfacing data;
+  data.SetValue(SyncData_CloudIsleSurfacing::TriggerTime, QVSyncValue(std::to_string(TriggerTime)));
+  data.SetValue(SyncData_CloudIsleSurfacing::Seen, QVSyncValue(Seen));
+  return data;
+}
+
+void SaveData_CloudIsleSurfacing::Import(const QVSyncObject& syncData) {
+  TriggerTime = syncData.GetLong(SyncData_CloudIsleSurfacing::TriggerTime);
+  Seen = syncData.GetBool(SyncData_CloudIsleSurfacing::Seen);
+}
+
+// --- Cloud isle
+
+QVSyncObject SaveData_CloudIsle::Export() const {
+  using K = SyncData_CloudIsle;
+  SyncData_CloudIsle data;
+  data.SetValue(K::ResetTime, QVSyncValue(ResetTimeInSeconds));
+  data.SetValue(K::Locks, QVSyncUtils::SerializeSyncObjectList(Locks));
+  data.SetValue(K::State, QVSyncValue(static_cast<std::int32_t>(State)));
+  data.SetValue(K::PreviousLockItems, QVSyncUtils::SerializeList(PreviousLocks));
+  data.SetValue(K::GeneratedFtueLocks, QVSyncValue(GeneratedFtueLocks));
+  data.SetValue(K::BeaconUnlocked, QVSyncValue(BeaconUnlocked));
+  data.SetValue(K::DayResetCount, QVSyncValue(DayResetCount));
+  data.SetValue(K::HasSeenBeacon, QVSyncValue(HasSeenBeacon));
+  data.SetValue(K::BucketId, QVSyncValue(BucketId));
+  data.SetValue(K::SeenPrerequisiteItems, QVSyncUtils::SerializeList(SeenPrerequisiteItems));
+  data.SetValue(K::SurfacingModalTriggerTimes, QVSyncUtils::SerializeSyncObjectList(SurfacingModalTriggerTimes));
+  return data;
+}
+
+void SaveData_CloudIsle::Import(const QVSyncObject& syncData) {
+  using K = SyncData_CloudIsle;
+  ResetTimeInSeconds = syncData.GetInt(K::ResetTime);
+  Locks.clear();
+  for (const auto& lock : QVSyncUtils::TryDeserializeSyncObjectList<SyncData_CloudIsleLock>(syncData, K::Locks))
+    Locks.emplace_back(lock);
+  State = static_cast<CloudIsleState>(syncData.GetInt(K::State));
+  PreviousLocks = QVSyncUtils::TryDeserializeList<std::string>(syncData, K::PreviousLockItems);
+  GeneratedFtueLocks = syncData.GetBool(K::GeneratedFtueLocks);
+  BeaconUnlocked = syncData.GetBool(K::BeaconUnlocked);
+  DayResetCount = syncData.GetInt(K::DayResetCount);
+  HasSeenBeacon = syncData.GetBool(K::HasSeenBeacon);
+  BucketId = syncData.GetString(K::BucketId);
+  SeenPrerequisiteItems = QVSyncUtils::TryDeserializeList<std::string>(syncData, K::SeenPrerequisiteItems);
+  SurfacingModalTriggerTimes.clear();
+  for (const auto& entry :
+       QVSyncUtils::TryDeserializeSyncObjectList<SyncData_CloudIsleSurfacing>(syncData, K::SurfacingModalTriggerTimes))
+    SurfacingModalTriggerTimes.emplace_back(entry);
+}
+
+// --- Arcadia
+
+QVSyncObject SaveData_Arcadia::Export() const {
+  using K = SyncData_Arcadia;
+  SyncData_Arcadia data;
+  data.SetValue(K::FeatureUnlocked, QVSyncValue(IsFeatureUnlocked));
+  data.SetValue(K::TappedBeacon, QVSyncValue(HasTappedBeacon));
+  data.SetValue(K::SeenBeacon, QVSyncValue(HasSeenBeacon));
+  data.SetValue(K::FeatureUnlockDate, QVSyncValue(std::to_string(FeatureUnlockDateUtc)));
+  data.SetValue(K::ArcanePower, QVSyncValue(ArcanePower));
+  data.SetValue(K::ArcaneLevel, QVSyncValue(ArcaneLevel));
+  return data;
+}
+
+void SaveData_Arcadia::Import(const QVSyncObject& syncData) {
+  using K = SyncData_Arcadia;
+  IsFeatureUnlocked = syncData.GetBool(K::FeatureUnlocked);
+  HasTappedBeacon = syncData.GetBool(K::TappedBeacon);
+  HasSeenBeacon = syncData.GetBool(K::SeenBeacon);
+  FeatureUnlockDateUtc = syncData.GetLong(K::FeatureUnlockDate);
+  ArcanePower = syncData.GetInt(K::ArcanePower);
+  const std::int32_t level = syncData.GetInt(K::ArcaneLevel);
+  ArcaneLevel = level == 0 ? 1 : level;
+}
+
+}  // namespace ashvale

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "DrawnObjectTestSupport.h"
+#include "board/ShopBasketRewards.h"
+#include "save/records/SaveData_Purchase.h"
+#include "save/records/SaveData_Shop.h"
+
+namespace ashvale::board_test {
+namespace {
+
+class ShopBasketRewardsTest : public DrawnObjectFixture {
+ protected:
+  void SetUp() override {
+    DrawnObjectFixture::SetUp();
+    BuildFullBoard(4, 4);
+    auto egg = Define("Egg", 1, 1);
+    egg->Saves = true;
+    engine.RegisterTemplate("Egg", [](platform::GameObject& go) { go.AddComponent<DrawnObject>(); });
+    Define("Hut", 1, 1);
+  }
+  void TearDown() override {
+    ShopBasketRewards::SetBuildItemDataSource(nullptr);
+    log.Clear();
+    DrawnObjectFixture::TearDown();
+  }
+
+  static SaveData_ShopV2_Basket Basket(std::initializer_list<std::pair<const char*, bool>> items) {
+    SaveData_ShopV2_Basket basket;
+    for (const auto& [id, construction] : items)
+      basket.Items->push_back(std::make_shared<SaveData_ShopV2_BasketItem>(id, construction));
+    return basket;
+  }
+};
+
+TEST_F(ShopBasketRewardsTest, UndefinedItemsAndBuildingsWithoutDataAreLoggedAndLeftOut) {
+  const auto rewards = ShopBasketRewards::GetRewardsList(Basket({{"Egg", false}, {"Zebra", false}, {"Hut", true}}));
+  ASSERT_TRUE(rewards.has_value());
+  ASSERT_EQ(rewards->size(), 1u);
+  EXPECT_EQ((*rewards)[0].m_prefabName, "Egg");
+  EXPECT_EQ((*rewards)[0].m_itemSource.Id, "shopv2_basket");
+  EXPECT_EQ(log.Count("failde to get match obejct def for item Zebra"), 1);
+  EXPECT_EQ(log.Count("failde to get build item data for Hut"), 1);
+  log.Clear();
+  Frames(1);
+  EXPECT_EQ(DrawnObject::GetObjectCountOfType(MatchObjectDefinition::Definitions["Egg"]), 0);
+}
+
+TEST_F(ShopBasketRewardsTest, NoDefinedItemGivesNoListAndDefinedBuildingsAloneGiveAnEmptyOne) {
+  EXPECT_FALSE(ShopBasketRewards::GetRewardsList(Basket({{"Zebra", false}})).has_value());
+  EXPECT_FALSE(ShopBasketRewards::GetRewardsList(Basket({})).has_value());
+  const auto onlyBuilding = ShopBasketRewards::GetRewardsList(Basket({{"Hut", true}}));
+  ASSERT_TRUE(onlyBuilding.has_value());
+  EXPECT_TRUE(onlyBuilding->empty());
+  // The bubble of the fly-by items offer follows the same steps.
+  SaveData_PurchaseBubble bubble;
+  bubble.AddItem("Zebra", false);
+  EXPECT_FALSE(ShopBasketRewards::GetRewardsList(bubble).has_value());
+  bubble.AddItem("Egg", false);
+  const auto fromBubble = ShopBasketRewards::GetRewardsList(bubble);
+  ASSERT_TRUE(fromBubble.has_value());
+  EXPECT_EQ(fromBubble->size(), 1u);
+  log.Clear();
+}
+
+TEST_F(ShopBasketRewardsTest, ACloudIsleLockGivesItsDefinedRewardsAndNoneWithoutAny) {
+  SaveData_CloudIsleLock lock;
+  lock.RewardItems = {"Egg", "Zebra", "Egg"};
+  const auto rewards = ShopBasketRewards::GetRewardsList(lock);
+  ASSERT_TRUE(rewards.has_value());
+  ASSERT_EQ(rewards->size(), 2u);
+  EXPECT_EQ((*rewards)[1].m_itemSource.Id, "shopv2_basket");
+  EXPECT_EQ(log.Count("failde to get match obejct def for item Zebra"), 1);
+  lock.RewardItems.clear();
+  EXPECT_FALSE(ShopBasketRewards::GetRewardsList(lock).has_value());
+  log.Clear();
+}
+
+}  // namespace
+}  // namespace ashvale::board_test
