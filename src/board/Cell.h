@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "board/FogGroupID.h"
+#include "board/data/FogGroupID.h"
 #include "board/data/SaveData_Cell.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"

@@ -15,7 +15,7 @@
 #include "board/Cell.h"
 #include "board/ChainMatchInfo.h"
 #include "board/Component_FilledWithDeath.h"
-#include "board/MatchGameContext.h"
+#include "board/data/MatchGameContext.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/DebugSwitches.h"
 #include "core/Globals.h"

@@ -15,6 +15,7 @@
 #include "economy/WalletServices.h"
 #include "game/CurrencyStorageCalls.h"
 #include "game/Game.h"
+#include "game/GameDataLoad.h"
 #include "game/GameLevelBoardServices.h"
 #include "game/InputManager.h"
 #include "game/MasterObjectMover.h"
@@ -61,6 +62,11 @@ std::shared_ptr<const BoardContext> GameBoardHooks::Context() {
     filled->dragAndDropDriver = &MasterObjectMover::Instance();
     // The board's questions about goals, the level and the interface answer from the game.
     filled->services = std::make_shared<GameLevelBoardServices>();
+    // The settings and localisation the sheet definitions read; the data load hands this context to
+    // the sheet loaders.
+    auto data = std::make_shared<MatchDataContext>();
+    data->settings = GameDataLoad::GameMatchDataSettings();
+    filled->data = std::move(data);
     return filled;
   }();
   return context;

@@ -33,7 +33,6 @@
 namespace ashvale {
 
 std::unique_ptr<PromiseGameModuleLoader> GameDataLoad::Start(const LoadGameDataParameters& parameters) {
-  MatchDataSettings::Install(GameMatchDataSettings());
   return PromiseGameModuleLoader::Start(parameters, &GameDataLoad::AddModules);
 }
 
