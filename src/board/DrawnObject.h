@@ -909,6 +909,13 @@ class DrawnObject : public platform::Component {
   void OnDestroy() override;
 
  private:
+  friend class Cell;
+  // The cells whose occupant this object is (Cell::SetOccupant); each is told to let go when the
+  // object is destroyed.
+  std::vector<Cell*> m_cellsHoldingThis;
+  void ForgetCellHoldingThis(const Cell& cell);
+
+ private:
   // --- Creation: internals ---
 
   IconOptionsDescription m_iconOptions;
