@@ -2,7 +2,8 @@
 // map, its layer arrays, the board record read from its sync object, then cells, dead land, fog and
 // objects from their save records), against parsing the same map document alone. Decoding the save
 // file's text into the sync objects is the save layer's work and stays outside. The "objects" counter
-// shows how many of the 1,000 objects the board made.
+// shows how many of the 1,000 objects the board made, "registered" how many of them joined the list
+// of drawn objects (the board's context answers that a level is being played, as in the game).
 
 #include <memory>
 #include <sstream>
@@ -12,6 +13,8 @@
 #include "AllocationCounter.h"
 #include "BenchRatio.h"
 #include "board/Board.h"
+#include "board/BoardContext.h"
+#include "board/BoardServices.h"
 #include "board/BoardLevel.h"
 #include "board/Cell.h"
 #include "board/DeadLevel.h"
@@ -80,6 +83,13 @@ std::string ObjectTilesetText() {
   return out.str();
 }
 
+// The game's side as a level plays: there is a current level, so the objects made join the lists of
+// drawn objects.
+class PlayingLevelServices : public ashvale::BoardServices {
+ public:
+  bool HasCurrentLevel() const override { return true; }
+};
+
 struct Scene {
   platform::Engine engine;
   std::string mapText = MapText();
@@ -87,6 +97,11 @@ struct Scene {
   std::shared_ptr<BenchLevel> level = std::make_shared<BenchLevel>();
   std::vector<std::shared_ptr<ashvale::MatchObjectDefinition>> definitions;
   std::vector<ashvale::SaveData_DrawnObject> objectRecords;
+  std::shared_ptr<const ashvale::BoardContext> context = [] {
+    auto filled = std::make_shared<ashvale::BoardContext>();
+    filled->services = std::make_shared<PlayingLevelServices>();
+    return filled;
+  }();
 
   Scene() : engine(Options()) {
     engine.RegisterTemplate("Land_Grass", [](platform::GameObject& go) { go.AddComponent<ashvale::Cell>(); });
@@ -105,12 +120,18 @@ struct Scene {
     engine.resources().AddText("Levels/BenchObjects", ObjectTilesetText());
     engine.resources().AddText("Levels/Level_Bench", mapText);
     // The save of the freshly built board: every cell saved, with its dead land and the fog.
-    ashvale::Board* board = engine.CreateGameObject("Board")->AddComponent<ashvale::Board>();
+    ashvale::Board* board = NewBoard();
     board->LoadNewBoard(level, Map());
     engine.Advance(1.0 / 60.0);  // the new objects join the list of drawn objects
     saveRecord = board->GetSaveDataObject().Export();
     objectRecords = ashvale::DrawnObject::GetSaveDataForAllDrawnObjects();
     Leave(*board);
+  }
+
+  ashvale::Board* NewBoard() {
+    ashvale::Board* board = engine.CreateGameObject("Board")->AddComponent<ashvale::Board>();
+    board->SetContext(context);
+    return board;
   }
 
   ashvale::BoardLoadSource Save() const {
@@ -162,22 +183,27 @@ void BM_BuildBoardFromMapAndSave(benchmark::State& state) {
   Scene& scene = TheScene();
   std::size_t cells = 0;
   std::size_t objects = 0;
+  std::size_t registered = 0;
   for (auto _ : state) {
     state.PauseTiming();
     ashvale::BoardLoadSource save = scene.Save();
     state.ResumeTiming();
     const auto map = scene.Map();
-    ashvale::Board* board = scene.engine.CreateGameObject("Board")->AddComponent<ashvale::Board>();
+    ashvale::Board* board = scene.NewBoard();
     board->LoadNewBoard(scene.level, map, &save);
     cells = static_cast<std::size_t>(board->AllCells().Count());
     objects = 0;
     for (const ashvale::Cell* cell : board->AllCells()) objects += cell->Occupied() ? 1 : 0;
     state.PauseTiming();
+    scene.engine.Advance(1.0 / 60.0);  // the new objects initialise and join the list of drawn objects
+    registered = ashvale::DrawnObject::GetAllDrawnObjects().size();
     scene.Leave(*board);
     state.ResumeTiming();
   }
   state.counters["cells"] = static_cast<double>(cells);
   state.counters["objects"] = static_cast<double>(objects);
+  state.counters["registered"] = static_cast<double>(registered);
+  if (registered == 0) state.SkipWithError("no object joined the list of drawn objects");
 }
 BENCHMARK(BM_BuildBoardFromMapAndSave)->Unit(benchmark::kMillisecond);
 
@@ -186,7 +212,7 @@ BENCHMARK(BM_BuildBoardFromMapAndSave)->Unit(benchmark::kMillisecond);
 void BM_SteadyFrameInRestingLevel(benchmark::State& state) {
   Scene& scene = TheScene();
   ashvale::BoardLoadSource save = scene.Save();
-  ashvale::Board* board = scene.engine.CreateGameObject("Board")->AddComponent<ashvale::Board>();
+  ashvale::Board* board = scene.NewBoard();
   board->LoadNewBoard(scene.level, scene.Map(), &save);
   scene.engine.RunFrames(10, 1.0 / 60.0);
   const bench_support::AllocationScope allocations;

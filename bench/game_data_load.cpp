@@ -132,7 +132,6 @@ void BM_GameDataLoad(benchmark::State& state) {
 
   ashvale::IGameLoaderScreen::ClearInstance(&screen);
   ResetLoadedData();
-  ashvale::MatchDataSettings::Reset();
   ashvale::QVServices::Reset();
   ashvale::ServiceLocator::Instance().Destroy();
   engine.reset();

@@ -11,7 +11,7 @@
 #include "board/BoardSearchTypes.h"
 #include "board/Cell.h"
 #include "board/CellList.h"
-#include "board/FogGroupID.h"
+#include "board/data/FogGroupID.h"
 #include "board/FogMap.h"
 #include "board/IntCoordinate2D.h"
 #include "board/MapTileLayerID.h"

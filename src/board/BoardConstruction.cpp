@@ -11,7 +11,7 @@
 #include "board/Component_FilledWithDeath.h"
 #include "board/DeadLevel.h"
 #include "board/DrawnObject.h"
-#include "board/ItemSource.h"
+#include "board/data/ItemSource.h"
 #include "board/MapData.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/MetaCell.h"
@@ -212,7 +212,7 @@ void Board::LoadCellFromMapData_Entities(const TiledTile& tile, std::int32_t x, 
 
 void Board::CreateMapEntity(const std::shared_ptr<MatchObjectDefinition>& definition, const MetaCell& metaCell) {
   const auto started = std::chrono::steady_clock::now();
-  DrawnObject* object = definition->CreateInMetaCell(metaCell, MatchObjectDefinition::IsLevelLoad::Yes,
+  DrawnObject* object = DrawnObject::CreateInMetaCell(*definition, metaCell, MatchObjectDefinition::IsLevelLoad::Yes,
                                                      ItemSource::Untracked,
                                                      MatchObjectDefinition::FromFreshMapData::Yes);
   if (object) object->MakeImmuneToDeathOnCreation = false;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "board/MatchGameContext.h"
+#include "board/data/MatchDataContext.h"
 
 namespace ashvale {
 
@@ -31,15 +31,20 @@ struct BoardContext {
   // What taps, payments, locks and selling ask of the game; none: the defaults of TapServices.
   std::shared_ptr<TapServices> taps;
 
-  // The area of the current level, the merge preferences and the discovery event; every query left
-  // empty answers false.
-  MatchGameContext game;
+  // What the sheet definitions and merge outputs ask of the game: the settings and localisation
+  // (MatchDataSettings), the loot rolls and event overrides (MatchOutputServices) and the area of the
+  // current level, the merge preferences and the discovery event (MatchGameContext). The game hands
+  // the same context to the sheet loaders, so the definitions answer from it too; none: the defaults.
+  std::shared_ptr<const MatchDataContext> data;
 
   MergeServices& Merge() const;
   PlacementServices& Placement() const;
   BoardServices& Services() const;
   TapServices& Taps() const;
-  const MatchGameContext& Game() const { return game; }
+  const MatchDataContext& Data() const { return MatchDataContext::Or(data); }
+  const MatchDataSettings& Settings() const { return Data().settings; }
+  const MatchOutputServices& Outputs() const { return Data().outputs; }
+  const MatchGameContext& Game() const { return Data().game; }
 };
 
 }  // namespace ashvale

@@ -3,7 +3,8 @@
 #include "board/BoardActionSink.h"
 #include "board/DrawnObject.h"
 #include "board/LootTableDrop.h"
-#include "board/data/MatchDataSettings.h"
+#include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/ObjectAnim.h"
 #include "board/ObjectTween.h"
 #include "platform/engine/Camera.h"
@@ -40,7 +41,7 @@ std::optional<std::string> BoardServices::DropPrefabFromLootTable(std::string_vi
 
 float BoardServices::MinDragonPowerMultiplierToDropT2ProxyChest() const {
   // LOCKED_CHEST_TIER_CONST defaults to 2.
-  return 2.0f * MatchDataSettings::Current().LOCKED_CHEST_APPEARANCE_MULTIPLIER();
+  return 2.0f * Board::SceneContext().Settings().LOCKED_CHEST_APPEARANCE_MULTIPLIER();
 }
 
 platform::Vector3 BoardServices::GetWorldPositionOfGUI(platform::GameObject& uiObject) const {

@@ -53,7 +53,9 @@ platform::Handle<platform::GameObject> CreateAttached(std::string_view templateN
 
 Cell::Cell() : Component(platform::Ticks::None) {}
 
-Cell::~Cell() = default;
+Cell::~Cell() {
+  if (m_occupant) m_occupant->ForgetCellHoldingThis(*this);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Set-up
@@ -190,6 +192,7 @@ bool Cell::TryOccupantConsume(DrawnObject& pusher) {
 bool Cell::SetOccupant(DrawnObject& object) {
   if (m_occupant) return false;
   m_occupant = &object;
+  object.m_cellsHoldingThis.push_back(this);
   if (IsLockedKeyhole() && CloudDungeon::FitsKeyhole(object, *this) && !m_pendingPlacementParticles) {
     m_pendingPlacementParticles = BoardPrefabs::CreateFromPrefabAt(kKeyholePendingEffect, {X(), Y(), 0.0f});
     if (Component_KeyObject* silhouette = KeyObjectSilhoutte.Get()) silhouette->ValidUnlockPending();
@@ -210,7 +213,8 @@ bool Cell::SetOverlapOccupant(DrawnObject& object) {
 
 void Cell::ClearOccupant() {
   const platform::Handle<DrawnObject> previous = m_occupant;
-  m_occupant.Reset();
+  if (m_occupant) m_occupant->ForgetCellHoldingThis(*this);
+  m_occupant = nullptr;
   const bool dead = Dead();
   if (Board* board = m_board.Get()) {
     board->m_emptyCells.Add(*this);

@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "board/FogGroupID.h"
+#include "board/data/FogGroupID.h"
 #include "board/data/SaveData_Cell.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -135,9 +135,9 @@ class Cell : public platform::Component {
   Cell* Up() const { return m_up; }
   Cell* Down() const { return m_down; }
 
-  DrawnObject* Occupant() const { return m_occupant.Get(); }
+  DrawnObject* Occupant() const { return m_occupant; }
   DrawnObject* OverlapOccupant() const { return m_overlapOccupant.Get(); }
-  bool Occupied() const { return static_cast<bool>(m_occupant); }
+  bool Occupied() const { return m_occupant != nullptr; }
   bool OverlapOccupied() const { return static_cast<bool>(m_overlapOccupant); }
   bool HighlightedRed() const;
   bool EmptyAndAlive() const { return !Occupied() && !Dead() && !IsDecor; }
@@ -198,6 +198,7 @@ class Cell : public platform::Component {
  private:
   friend class Board;
   friend class CellList;
+  friend class DrawnObject;
   // --- Space queries: internals ---
 
   // --- Match detection: internals ---
@@ -222,7 +223,10 @@ class Cell : public platform::Component {
   Cell* m_right = nullptr;
   Cell* m_up = nullptr;
   Cell* m_down = nullptr;
-  platform::Handle<DrawnObject> m_occupant;
+  // A plain pointer, read on every visit of a match flood: the occupant and the cell each forget the
+  // other when they are destroyed (~DrawnObject clears the cells holding it, ~Cell leaves its
+  // occupant's list), so a cell never points at a destroyed object.
+  DrawnObject* m_occupant = nullptr;
   platform::Handle<DrawnObject> m_overlapOccupant;
   std::optional<float> m_deadeningMeterTimeOutTimer;
   float m_deadeningProgressPercent = 0.0f;

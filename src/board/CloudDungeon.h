@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "board/FogGroupID.h"
+#include "board/data/FogGroupID.h"
 
 namespace ashvale {
 

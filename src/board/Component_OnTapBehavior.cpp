@@ -11,7 +11,7 @@
 #include "board/BoardServices.h"
 #include "board/data/CategoryID.h"
 #include "board/DrawnObject.h"
-#include "board/ItemSource.h"
+#include "board/data/ItemSource.h"
 #include "board/LootBundle.h"
 #include "board/LootOrb.h"
 #include "board/data/MatchObjectDefinition.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,15 @@ class Component_OnTapBehavior : public platform::Component {
   // One tap: drops, sound, particles, the custom operation, and the end of the opening.
   void Tap();
 
+  // The tap entry point of an object of the kind: the gem payment when one is due, else one tap
+  // spent and carried out (the component made when the object has none).
+  static void ActivateTapBehavior(OnTapBehaviorDefinition& behavior, DrawnObject& objectTapped);
+  // Starts the gem payment (at most one at a time for the kind).
+  static void TryCollectTapPayment(OnTapBehaviorDefinition& behavior, DrawnObject& objectTapped);
+  // The purchase confirmation with the price; extraBody follows the body when not empty.
+  static void ShowCollectTapPaymentConfirmation(OnTapBehaviorDefinition& behavior, DrawnObject& objectTapped,
+                                                std::function<void()> onConfirm, std::string_view extraBody);
+
   DrawnObject* Owner() const { return m_owner.Get(); }
   const OnTapBehaviorDefinition* Behavior() const { return m_behavior.get(); }
   const RangeI& LootOrbCapacity() const { return m_lootOrbCapacity; }
@@ -67,6 +77,8 @@ class Component_OnTapBehavior : public platform::Component {
   void Awake() override;
 
  private:
+  // Clears a payment whose purchase-limit answer has not come in time; true when it did.
+  static bool ExpireStalePayment(OnTapBehaviorDefinition& behavior);
   void SetLootLeftToDrop(int value);
   // The owner's own carried loot (its custom loot bundle) when it holds any.
   LootBundle* CustomLoot() const;

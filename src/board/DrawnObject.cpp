@@ -15,7 +15,7 @@
 #include "board/Cell.h"
 #include "board/ChainMatchInfo.h"
 #include "board/Component_FilledWithDeath.h"
-#include "board/MatchGameContext.h"
+#include "board/data/MatchGameContext.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/DebugSwitches.h"
 #include "core/Globals.h"
@@ -224,7 +224,18 @@ void DrawnObject::GetAllDrawnObjectsNonAlloc(ObjectList& into) {
 
 DrawnObject::DrawnObject() : Component(platform::Ticks::Both) {}
 
-DrawnObject::~DrawnObject() = default;
+DrawnObject::~DrawnObject() {
+  // The cells holding this object stop pointing at it as it goes (as a checked handle would read).
+  for (Cell* cell : m_cellsHoldingThis) cell->m_occupant = nullptr;
+}
+
+void DrawnObject::ForgetCellHoldingThis(const Cell& cell) {
+  const auto it = std::find(m_cellsHoldingThis.begin(), m_cellsHoldingThis.end(), &cell);
+  if (it != m_cellsHoldingThis.end()) {
+    *it = m_cellsHoldingThis.back();
+    m_cellsHoldingThis.pop_back();
+  }
+}
 
 void DrawnObject::SetGuid() {
   if (!LoadedFromSave) {

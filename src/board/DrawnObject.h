@@ -13,7 +13,8 @@
 #include "board/data/CategoryID.h"
 #include "board/DeathReasonID.h"
 #include "board/DragAndDropTypes.h"
-#include "board/ItemSource.h"
+#include "board/data/ItemSource.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/LootOrb.h"
 #include "board/MatchStateID.h"
 #include "board/MetaCell.h"
@@ -485,6 +486,21 @@ class DrawnObject : public platform::Component {
   // effect is attached to it.
   static DrawnObject* Create(std::string_view prefabName, const ItemSource& source,
                              std::string_view particleTemplate = {}, float particleZPush = k_defaultParticleZPush);
+  // Creation of objects of a definition (unplaced, unless a target is given). CreateInMetaCell answers
+  // none when the target is occupied; the object takes the target's cells and plays its appear
+  // animation (not during a level load on a board too large for appear animations).
+  static DrawnObject* CreateInstance(const MatchObjectDefinition& definition, const ItemSource& source);
+  static DrawnObject* CreateInMetaCell(const MatchObjectDefinition& definition, const MetaCell& target,
+                                       MatchObjectDefinition::IsLevelLoad isLevelLoad, const ItemSource& source,
+                                       MatchObjectDefinition::FromFreshMapData isFromFreshMapData);
+  static DrawnObject* CreateInMetaCell(const MatchObjectDefinition& definition, const MetaCell& target,
+                                       const ItemSource& source);
+  // The same, swooping in from the originator point.
+  static DrawnObject* CreateInMetaCell_SwoopFrom(const MatchObjectDefinition& definition, const MetaCell& target,
+                                                 MatchObjectDefinition::IsLevelLoad isLevelLoad,
+                                                 const platform::Vector2& originatorPoint, const ItemSource& source);
+  static DrawnObject* CreateInMetaCell_SwoopFrom(const MatchObjectDefinition& definition, const MetaCell& target,
+                                                 const platform::Vector2& originatorPoint, const ItemSource& source);
   // Creates and places the object on the free meta cell nearest the screen centre (or the search
   // centre given); on a full board (or when forced) a loot orb holding it takes its place, unless orbs
   // are not allowed, when nothing is made. The object on the board (or the orb), or none.
@@ -904,6 +920,13 @@ class DrawnObject : public platform::Component {
   void Update() override;
   void LateUpdate() override;
   void OnDestroy() override;
+
+ private:
+  friend class Cell;
+  // The cells whose occupant this object is (Cell::SetOccupant); each is told to let go when the
+  // object is destroyed.
+  std::vector<Cell*> m_cellsHoldingThis;
+  void ForgetCellHoldingThis(const Cell& cell);
 
  private:
   // --- Creation: internals ---

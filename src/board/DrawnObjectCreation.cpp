@@ -344,41 +344,47 @@ void DrawnObject::SetAsPlaceholder(std::string_view prefabName, DefinitionPtr_t 
 // ---------------------------------------------------------------------------------------------
 // Creation through a definition
 
-DrawnObject* MatchObjectDefinition::CreateInstance(const ItemSource& source) const {
-  return DrawnObject::Create(PrefabName, source, {}, DrawnObject::k_defaultParticleZPush);
+DrawnObject* DrawnObject::CreateInstance(const MatchObjectDefinition& definition, const ItemSource& source) {
+  return Create(definition.PrefabName, source, {}, k_defaultParticleZPush);
 }
 
-DrawnObject* MatchObjectDefinition::CreateInMetaCell(const MetaCell& target, IsLevelLoad isLevelLoad,
-                                                     const ItemSource& source,
-                                                     FromFreshMapData isFromFreshMapData) const {
+DrawnObject* DrawnObject::CreateInMetaCell(const MatchObjectDefinition& definition, const MetaCell& target,
+                                           MatchObjectDefinition::IsLevelLoad isLevelLoad, const ItemSource& source,
+                                           MatchObjectDefinition::FromFreshMapData isFromFreshMapData) {
   if (target.Occupied()) return nullptr;
-  DrawnObject* object = DrawnObject::Create(PrefabName, source, {}, DrawnObject::k_defaultParticleZPush);
+  DrawnObject* object = Create(definition.PrefabName, source, {}, k_defaultParticleZPush);
   if (!object) return nullptr;
-  object->CreatedDuringFreshMapLoad = isFromFreshMapData == FromFreshMapData::Yes;
+  object->CreatedDuringFreshMapLoad = isFromFreshMapData == MatchObjectDefinition::FromFreshMapData::Yes;
   object->SetRootPosition(target.X(), target.Y());
   if (object->RequiresCellPlacement()) object->OccupyMetaCell(target);
   const Board* board = Board::TryGetInstance();
-  const bool playAppear = isLevelLoad == IsLevelLoad::No || (board && board->PlayObjectAppearAnimsOnLoad());
+  const bool playAppear =
+      isLevelLoad == MatchObjectDefinition::IsLevelLoad::No || (board && board->PlayObjectAppearAnimsOnLoad());
   if (playAppear) ObjectAnim::PlayNewObjectAppear(*object);
   return object;
 }
 
-DrawnObject* MatchObjectDefinition::CreateInMetaCell(const MetaCell& target, const ItemSource& source) const {
-  return CreateInMetaCell(target, IsLevelLoad::No, source, FromFreshMapData::No);
+DrawnObject* DrawnObject::CreateInMetaCell(const MatchObjectDefinition& definition, const MetaCell& target,
+                                           const ItemSource& source) {
+  return CreateInMetaCell(definition, target, MatchObjectDefinition::IsLevelLoad::No, source,
+                          MatchObjectDefinition::FromFreshMapData::No);
 }
 
-DrawnObject* MatchObjectDefinition::CreateInMetaCell_SwoopFrom(const MetaCell& target, IsLevelLoad isLevelLoad,
-                                                               const platform::Vector2& originatorPoint,
-                                                               const ItemSource& source) const {
-  DrawnObject* object = CreateInMetaCell(target, isLevelLoad, source, FromFreshMapData::No);
+DrawnObject* DrawnObject::CreateInMetaCell_SwoopFrom(const MatchObjectDefinition& definition, const MetaCell& target,
+                                                     MatchObjectDefinition::IsLevelLoad isLevelLoad,
+                                                     const platform::Vector2& originatorPoint,
+                                                     const ItemSource& source) {
+  DrawnObject* object =
+      CreateInMetaCell(definition, target, isLevelLoad, source, MatchObjectDefinition::FromFreshMapData::No);
   if (object) ObjectPlacement::SwoopDropToMetaCell(*object, target, originatorPoint);
   return object;
 }
 
-DrawnObject* MatchObjectDefinition::CreateInMetaCell_SwoopFrom(const MetaCell& target,
-                                                               const platform::Vector2& originatorPoint,
-                                                               const ItemSource& source) const {
-  return CreateInMetaCell_SwoopFrom(target, IsLevelLoad::No, originatorPoint, source);
+DrawnObject* DrawnObject::CreateInMetaCell_SwoopFrom(const MatchObjectDefinition& definition, const MetaCell& target,
+                                                     const platform::Vector2& originatorPoint,
+                                                     const ItemSource& source) {
+  return CreateInMetaCell_SwoopFrom(definition, target, MatchObjectDefinition::IsLevelLoad::No, originatorPoint,
+                                    source);
 }
 
 }  // namespace ashvale

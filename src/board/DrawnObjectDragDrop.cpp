@@ -20,7 +20,7 @@
 #include "board/DropTargetInfo.h"
 #include "board/IDragAndDropDriver.h"
 #include "board/LootOrb.h"
-#include "board/MatchGameContext.h"
+#include "board/data/MatchGameContext.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/MetaCell.h"
 #include "board/ObjectAnim.h"

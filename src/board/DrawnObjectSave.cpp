@@ -17,7 +17,7 @@
 #include "board/DrawnObject.h"
 #include "board/DrawnObjectManager.h"
 #include "board/LootBundle.h"
-#include "board/MatchGameContext.h"
+#include "board/data/MatchGameContext.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/OnTapBehaviorDefinition.h"
 #include "core/DebugSwitches.h"

@@ -13,7 +13,7 @@
 #include "board/Component_FilledWithDeath.h"
 #include "board/DrawnObject.h"
 #include "board/LootOrb.h"
-#include "board/MatchGameContext.h"
+#include "board/data/MatchGameContext.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/OnTapBehaviorDefinition.h"
 #include "board/TapServices.h"

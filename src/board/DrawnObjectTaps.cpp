@@ -14,7 +14,7 @@
 #include "board/Component_ConfirmButton.h"
 #include "board/Component_OnTapBehavior.h"
 #include "board/DrawnObject.h"
-#include "board/MatchGameContext.h"
+#include "board/data/MatchGameContext.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/OnTapBehaviorDefinition.h"
 #include "board/TapServices.h"
@@ -118,7 +118,7 @@ void DrawnObject::TriggerTapBehavior() {
   // The definition is held: the tap may end the object's life.
   const std::shared_ptr<OnTapBehaviorDefinition> behavior = m_definition->TapBehavior;
   const platform::Handle<DrawnObject> self(this);
-  behavior->ActivateTapBehavior(*this);
+  Component_OnTapBehavior::ActivateTapBehavior(*behavior, *this);
   if (hadATap && self.Get()) m_tapToSendDragonTimeStamp = TimeStamp::Current();
 }
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "board/FogGroupID.h"
+#include "board/data/FogGroupID.h"
 #include "board/data/SaveData_FogMap.h"
 
 namespace ashvale {

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "board/DrawnObject.h"
-#include "board/ItemSource.h"
+#include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/SaveData_DrawnObject.h"
 #include "economy/LootListDefinition.h"

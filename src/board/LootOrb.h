@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "board/ItemSource.h"
+#include "board/data/ItemSource.h"
+#include "board/data/LootOrbSourceID.h"
 #include "board/LootBundle.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -30,42 +31,8 @@ enum class OrbSound { Silent, Play };
 // makes and fills orbs and shows their contents as items.
 class LootOrb : public platform::Component {
  public:
-  // Where an orb comes from; stored by number.
-  enum class LootOrbSource : std::int32_t {
-    Unknown = 0,
-    Player = 1,
-    LevelReward = 2,
-    DailyLoginBonus = 3,
-    OnTapInteraction = 4,
-    EventReward = 5,
-    EventOffer = 6,
-    SeasonBeacon = 7,
-    CampEventBeacon = 8,
-    GrindingEventBeacon = 9,
-    DragonHouseBeacon = 10,
-    DragonMissionsBeacon = 11,
-    FriendGift = 12,
-    VictoryChest = 13,
-    RoyalPass = 14,
-    IAP = 15,
-    Debug = 16,
-    CRM = 17,
-    Shop = 18,
-    FlyByShops = 19,
-    StarQuest = 20,
-    BunnyMayhem = 21,
-    DragonMission = 22,
-    DenChest = 23,
-    CloudIsle = 24,
-    Arcadia = 25,
-    TreasureTower = 26,
-    StarQuestMigration = 27,
-    LevelUpReward = 28,
-    FertileFieldsFogChestReward = 29,
-    FertileFieldsSplit = 30,
-    FertileFieldsRewards = 31,
-    ArcadiaPortal = 32,
-  };
+  // Where an orb comes from; stored by number (board/data/LootOrbSourceID.h).
+  using LootOrbSource = LootOrbSourceID;
 
   // One carried item, as the bundle holds it.
   struct Item {

@@ -2,15 +2,16 @@
 
 #include <memory>
 #include <optional>
-#include <unordered_set>
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/BoardSearchTypes.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
-#include "board/ItemSource.h"
+#include "board/data/ItemSource.h"
+#include "board/data/MatchOutputServices.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "board/data/TapLootLists.h"
 #include "board/ObjectPlacement.h"
 #include "economy/LootTable.h"
 #include "platform/engine/GameObject.h"
@@ -75,40 +76,11 @@ LootTableDrop::Outcome LootTableDrop::TryCreate_CheckFreeCells(std::string_view 
 }
 
 std::optional<std::string> LootTableDrop::RollLootTable(std::string_view lootTableName) {
-  const std::shared_ptr<LootTable> table = LootTable::GetLoot_CreateIfNecessary(lootTableName);
-  return table ? table->DropPrefab() : std::nullopt;
+  return MatchOutputServices::DefaultDropFromLootTable(lootTableName);
 }
-
-namespace {
-
-void CollectPrefabNames(LootTable& table, int depth, std::unordered_set<std::string>& seen,
-                        std::vector<std::string>& names) {
-  if (depth > LootTable::k_maxRollDepth) return;
-  std::vector<std::shared_ptr<LootItemChancePair>> pairs;
-  if (table.m_defaultDrop) pairs.push_back(table.m_defaultDrop);
-  if (table.m_lootTable) pairs.insert(pairs.end(), table.m_lootTable->begin(), table.m_lootTable->end());
-  for (const auto& pair : pairs) {
-    if (!pair) continue;
-    if (pair->_subLootTableRef) {
-      if (const std::shared_ptr<LootTable> sub = pair->m_subLootTable())
-        CollectPrefabNames(*sub, depth + 1, seen, names);
-      continue;
-    }
-    // The template with the running event's override, as a roll of this entry gives it.
-    const std::optional<std::string> name = pair->GetDefaultPrefab();
-    if (name && seen.insert(*name).second) names.push_back(*name);
-  }
-}
-
-}  // namespace
 
 std::vector<std::string> LootTableDrop::LootTablePrefabNames(std::string_view lootTableName) {
-  std::vector<std::string> names;
-  const std::shared_ptr<LootTable> table = LootTable::GetLoot_CreateIfNecessary(lootTableName);
-  if (!table) return names;
-  std::unordered_set<std::string> seen;
-  CollectPrefabNames(*table, 0, seen, names);
-  return names;
+  return TapLootLists::LootTablePrefabNames(lootTableName);
 }
 
 DrawnObject* LootTableDrop::Drop(LootTable& table, const ItemSource& source) {
@@ -143,10 +115,10 @@ DrawnObject* LootTableDrop::TryDropWithinRadius(LootTable& table, DrawnObject& o
         CellAdjacencySearchTypeID::AllowAll, AllowDead::No, AllowSticky::Yes);
     if (!target) return nullptr;
     if (useSwoop == UseSwoop::Yes) {
-      return definition->CreateInMetaCell_SwoopFrom(*target, MatchObjectDefinition::IsLevelLoad::No,
+      return DrawnObject::CreateInMetaCell_SwoopFrom(*definition, *target, MatchObjectDefinition::IsLevelLoad::No,
                                                     originator.Position2D(), source);
     }
-    return definition->CreateInMetaCell(*target, MatchObjectDefinition::IsLevelLoad::No, source,
+    return DrawnObject::CreateInMetaCell(*definition, *target, MatchObjectDefinition::IsLevelLoad::No, source,
                                         MatchObjectDefinition::FromFreshMapData::No);
   }
 

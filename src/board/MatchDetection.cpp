@@ -16,7 +16,7 @@
 #include "board/BoardServices.h"
 #include "board/Cell.h"
 #include "board/DrawnObject.h"
-#include "board/MatchGameContext.h"
+#include "board/data/MatchGameContext.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/MergePreferencesUtils.h"
 #include "board/MergeServices.h"

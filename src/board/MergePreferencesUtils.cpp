@@ -2,7 +2,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
-#include "board/MatchGameContext.h"
+#include "board/data/MatchGameContext.h"
 
 namespace ashvale {
 

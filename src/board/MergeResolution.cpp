@@ -18,7 +18,7 @@
 #include "board/ChainMatchInfo.h"
 #include "board/DrawnObject.h"
 #include "board/LootOrb.h"
-#include "board/MatchGameContext.h"
+#include "board/data/MatchGameContext.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/MergeServices.h"
 #include "board/ObjectAnim.h"

@@ -8,7 +8,7 @@
 #include "board/BoardContext.h"
 #include "board/BoardPrefabs.h"
 #include "board/Cell.h"
-#include "board/ItemSource.h"
+#include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/ObjectAnim.h"
 #include "board/PlacementServices.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "board/FogGroupID.h"
+#include "board/data/FogGroupID.h"
 #include "core/CurrencyID.h"
 #include "platform/engine/Math.h"
 

@@ -5,7 +5,7 @@
 #include "app/ServiceLocator.h"
 #include "board/LootTableDrop.h"
 #include "board/TapsLeft_Visualizer.h"
-#include "economy/LootListDefinition.h"
+#include "board/data/TapLootLists.h"
 
 namespace ashvale {
 void TapServices::TapAmountChanged(DrawnObject& object) {
@@ -13,11 +13,7 @@ void TapServices::TapAmountChanged(DrawnObject& object) {
 }
 
 std::optional<TapLootList> TapServices::FindLootList(std::string_view name) const {
-  const std::shared_ptr<LootListDefinition> list = LootListDefinition::Find(name);
-  if (!list) return std::nullopt;
-  TapLootList items;
-  for (const auto& item : list->Items) items.emplace_back(item.ItemID, item.Count);
-  return items;
+  return TapLootLists::Find(name);
 }
 
 std::vector<std::string> TapServices::LootTablePrefabNames(std::string_view table) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/LootOrb.h"
+#include "board/data/TapLootLists.h"
 #include "core/CurrencyID.h"
 #include "platform/engine/Math.h"
 
@@ -41,8 +42,6 @@ struct TapDialog {
   std::function<void()> onGreen;
 };
 
-// A fixed list of (template name, count) pairs from the loot-list sheet.
-using TapLootList = std::vector<std::pair<std::string, std::int32_t>>;
 
 // What taps, payments, locks and selling ask of the game around the board: game settings, the dust
 // bunnies and dragons of the creatures, dialogs, floating texts, sounds, analytics and the signed-in

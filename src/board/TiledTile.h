@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "board/FogGroupID.h"
+#include "board/data/FogGroupID.h"
 
 namespace ashvale {
 

@@ -15,6 +15,7 @@
 #include "economy/WalletServices.h"
 #include "game/CurrencyStorageCalls.h"
 #include "game/Game.h"
+#include "game/GameDataLoad.h"
 #include "game/GameLevelBoardServices.h"
 #include "game/InputManager.h"
 #include "game/Level.h"
@@ -63,18 +64,23 @@ std::shared_ptr<const BoardContext> GameBoardHooks::Context() {
     filled->dragAndDropDriver = &MasterObjectMover::Instance();
     // The board's questions about goals, the level and the interface answer from the game.
     filled->services = std::make_shared<GameLevelBoardServices>();
+    // The settings and localisation the sheet definitions read; the data load hands this context to
+    // the sheet loaders.
+    auto data = std::make_shared<MatchDataContext>();
+    data->settings = GameDataLoad::GameMatchDataSettings();
     // Where the player is and the player's merge preferences, from the game root.
-    filled->game.inAHomeArea = [] { return Game::InAHomeArea(); };
-    filled->game.inAnEventArea = [] { return Game::InAnEventArea(); };
-    filled->game.inADragonHouseArea = [] { return Game::InADragonHouseArea(); };
-    filled->game.inArcadiaLevel = [] {
+    data->game.inAHomeArea = [] { return Game::InAHomeArea(); };
+    data->game.inAnEventArea = [] { return Game::InAnEventArea(); };
+    data->game.inADragonHouseArea = [] { return Game::InADragonHouseArea(); };
+    data->game.inArcadiaLevel = [] {
       const Game* game = Game::Instance();
       return game && game->CurrentLevel() && game->CurrentLevel()->ID() == Board::k_arcadiaLevelId;
     };
-    filled->game.currentLevelIsALevel = [] { return Game::InAwayLevel(); };
-    filled->game.preferDragonMerge5 = [] { return Game::PreferDragonMerge5; };
-    filled->game.campMergeRequiresOverlapToInitiate = [] { return Game::CampMergeRequiresOverlapToInitiate; };
-    filled->game.campAllowChainReactions = [] { return Game::CampAllowChainReactions; };
+    data->game.currentLevelIsALevel = [] { return Game::InAwayLevel(); };
+    data->game.preferDragonMerge5 = [] { return Game::PreferDragonMerge5; };
+    data->game.campMergeRequiresOverlapToInitiate = [] { return Game::CampMergeRequiresOverlapToInitiate; };
+    data->game.campAllowChainReactions = [] { return Game::CampAllowChainReactions; };
+    filled->data = std::move(data);
     return filled;
   }();
   return context;

@@ -9,7 +9,7 @@
 #include "game/AssetPreloaderModule.h"
 #include "game/AudioManagerLoadModule.h"
 #include "game/CurrenciesScriptLoadModule.h"
-#include "game/creatures/DragonDefinitionScriptLoadModule.h"
+#include "game/DragonDefinitionScriptLoadModule.h"
 #include "game/GlobalsScriptLoadModule.h"
 #include "game/GoalsScriptLoadModule.h"
 #include "game/LandTilesetScriptLoadModule.h"
@@ -35,7 +35,6 @@
 namespace ashvale {
 
 std::unique_ptr<PromiseGameModuleLoader> GameDataLoad::Start(const LoadGameDataParameters& parameters) {
-  MatchDataSettings::Install(GameMatchDataSettings());
   return PromiseGameModuleLoader::Start(parameters, &GameDataLoad::AddModules);
 }
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "board/data/CategoryID.h"
-#include "board/FogGroupID.h"
+#include "board/data/FogGroupID.h"
 #include "core/EnumMember.h"
 #include "game/GameActionTypeID.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "board/EventTypeID.h"
-#include "board/FogGroupID.h"
+#include "board/data/FogGroupID.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ExcelRowData.h"
 #include "core/RangeI.h"

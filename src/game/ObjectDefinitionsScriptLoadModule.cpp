@@ -4,13 +4,15 @@
 
 #include "board/data/ChainSetDefinition.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "board/BoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "game/LoadFunnelEvents.h"
 #include "save/records/SaveData_EggBank.h"
 
 namespace ashvale {
 
 platform::Promise ObjectDefinitionsScriptLoadModule::ProtectedRun() {
-  const MatchDataLoadResult definitions = MatchObjectDefinition::LoadAllMatchObjectDefinitions();
+  const MatchDataLoadResult definitions = MatchObjectDefinition::LoadAllMatchObjectDefinitions(GameBoardHooks::Context()->data);
   if (!definitions.Ok()) throw std::runtime_error(definitions.message);
   const MatchDataLoadResult chainSets = ChainSetDefinition::LoadAllChainSetDefinitions();
   if (!chainSets.Ok()) throw std::runtime_error(chainSets.message);

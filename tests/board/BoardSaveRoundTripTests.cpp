@@ -82,7 +82,7 @@ class BoardSaveRoundTripTest : public MapFixture, public testing::WithParamInter
         if (!freeLiving(x, y) || !freeLiving(x + 1, y) || !freeLiving(x + 2, y)) continue;
         std::vector<DrawnObject*> inputs;
         for (int i = 0; i < 3; ++i) {
-          DrawnObject* object = kind->CreateInMetaCell(MetaCell(x + i, y, *kind), ItemSource::Custom("merge"));
+          DrawnObject* object = DrawnObject::CreateInMetaCell(*kind, MetaCell(x + i, y, *kind), ItemSource::Custom("merge"));
           if (!object) return false;
           object->MainInitialization();
           inputs.push_back(object);
@@ -183,7 +183,7 @@ TEST_P(BoardSaveRoundTripTest, ALevelWithObjectsComesBackFromItsSaveText) {
   for (std::size_t i = 0; i < free.size() && made < 8; i += 3) {
     const auto& definition = kinds[static_cast<std::size_t>(made) % kinds.size()];
     const MetaCell target(free[i]->XIndex(), free[i]->YIndex(), *definition);
-    DrawnObject* object = definition->CreateInMetaCell(target, ItemSource::Custom("round_trip"));
+    DrawnObject* object = DrawnObject::CreateInMetaCell(*definition, target, ItemSource::Custom("round_trip"));
     ASSERT_NE(object, nullptr) << definition->PrefabName;
     object->MainInitialization();
     object->HP = 1.5f + static_cast<float>(made);

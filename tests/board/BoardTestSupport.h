@@ -121,8 +121,11 @@ class BoardFixture : public ::testing::Test {
   void InstallTaps(std::shared_ptr<TapServices> installed) {
     ChangeContext(*board, [&installed](BoardContext& context) { context.taps = std::move(installed); });
   }
+  // The game's area, preferences and discovery event, in the data context that the board and the
+  // fixture's definitions share.
   void InstallGameContext(MatchGameContext game) {
-    ChangeContext(*board, [&game](BoardContext& context) { context.game = std::move(game); });
+    data->game = std::move(game);
+    ChangeContext(*board, [this](BoardContext& context) { context.data = data; });
   }
 
   void TearDown() override {
@@ -168,6 +171,7 @@ class BoardFixture : public ::testing::Test {
     auto& definition = definitions[prefab];
     if (!definition) {
       definition = std::make_shared<MatchObjectDefinition>();
+      definition->SetContext(data);
       definition->PrefabName = prefab;
       definition->WidthInTiles = width;
       definition->HeightInTiles = height;
@@ -201,6 +205,8 @@ class BoardFixture : public ::testing::Test {
   testing_support::LogCapture log;
   platform::Engine engine;
   std::shared_ptr<RecordingServices> services;
+  // The settings, loot rolls and game queries of the board and of the definitions made by Define.
+  std::shared_ptr<MatchDataContext> data = std::make_shared<MatchDataContext>();
   platform::GameObject* boardObject = nullptr;
   Board* board = nullptr;
   TiledTile land;

@@ -49,6 +49,30 @@ TEST_F(CellTest, ATakenSlotRefusesEveryOtherObjectAndKeepsItsOccupant) {
   EXPECT_TRUE(cell.SetOccupant(*tree));
 }
 
+// A cell keeps a plain pointer to its occupant: whichever of the two is destroyed first, the other
+// is left with nothing pointing at it (the sanitizer build catches a dangling read).
+TEST_F(CellTest, AnOccupantOrACellDestroyedFirstLeavesNoPointerBehind) {
+  BuildFullBoard(3, 1);
+  DrawnObject* wide = MakeObject("Wide", 2, 1);
+  ASSERT_TRUE(At(0, 0).SetOccupant(*wide));
+  ASSERT_TRUE(At(1, 0).SetOccupant(*wide));
+  engine.Destroy(&wide->gameObject());
+  EXPECT_EQ(At(0, 0).Occupant(), wide) << "destroyed only at the end of the frame";
+  Frames(1);
+  EXPECT_EQ(At(0, 0).Occupant(), nullptr);
+  EXPECT_EQ(At(1, 0).Occupant(), nullptr);
+  EXPECT_FALSE(At(1, 0).Occupied());
+
+  // The cell goes first: the object, destroyed later, no longer reaches it.
+  DrawnObject* rock = MakeObject("Rock");
+  Cell& last = At(2, 0);
+  ASSERT_TRUE(last.SetOccupant(*rock));
+  engine.DestroyImmediate(&last.gameObject());
+  engine.DestroyImmediate(&rock->gameObject());
+  Frames(1);
+  EXPECT_TRUE(log.Errors().empty());
+}
+
 TEST_F(CellTest, OverlapAcceptsObjectsOfTheOccupantsRecipeCategory) {
   BuildFullBoard(1, 1);
   const auto egg = Define("Egg_Red");

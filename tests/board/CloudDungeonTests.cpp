@@ -8,7 +8,7 @@
 #include "BoardTestSupport.h"
 #include "board/CloudDungeon.h"
 #include "board/Component_KeyObject.h"
-#include "board/FogGroupID.h"
+#include "board/data/FogGroupID.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/MetaCell.h"
 

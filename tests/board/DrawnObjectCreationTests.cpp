@@ -192,13 +192,13 @@ TEST_F(DrawnObjectCreationTest, ABiggerReplacementOnAFullBoardGoesIntoAnOrb) {
 TEST_F(DrawnObjectCreationTest, CreatingInAMetaCellRefusesOccupiedTargets) {
   BuildFullBoard(3, 3);
   auto shrub = DefineWithTemplate("Shrub");
-  DrawnObject* first = shrub->CreateInMetaCell(MetaCell(1, 1, 1, 1), MatchObjectDefinition::IsLevelLoad::Yes,
+  DrawnObject* first = DrawnObject::CreateInMetaCell(*shrub, MetaCell(1, 1, 1, 1), MatchObjectDefinition::IsLevelLoad::Yes,
                                                ItemSource::Untracked, MatchObjectDefinition::FromFreshMapData::Yes);
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->CreatedDuringFreshMapLoad);
   EXPECT_EQ(At(1, 1).Occupant(), first);
   EXPECT_EQ(first->Position2D(), At(1, 1).Center());
-  EXPECT_EQ(shrub->CreateInMetaCell(MetaCell(1, 1, 1, 1), ItemSource::Untracked), nullptr);
+  EXPECT_EQ(DrawnObject::CreateInMetaCell(*shrub, MetaCell(1, 1, 1, 1), ItemSource::Untracked), nullptr);
 }
 
 TEST_F(DrawnObjectCreationTest, PlaceholdersStandInForArtThatIsNotLoadedAndRetryAfterTheCooldown) {

@@ -13,7 +13,7 @@
 #include "board/data/DiscoveryChain.h"
 #include "board/LootOrb.h"
 #include "board/MapData.h"
-#include "board/MatchGameContext.h"
+#include "board/data/MatchGameContext.h"
 #include "board/data/SaveData_DrawnObject.h"
 #include "core/ErrorReporting.h"
 #include "platform/engine/SpriteRenderer.h"
@@ -49,7 +49,7 @@ class DrawnObjectSaveTest : public DrawnObjectFixture {
   // A saved object made on the board: created, placed on the meta cell with that lower-left cell.
   DrawnObject* Place(const std::shared_ptr<MatchObjectDefinition>& definition, int x, int y) {
     const MetaCell target(x, y, *definition);
-    DrawnObject* object = definition->CreateInMetaCell(target, ItemSource::Custom("test"));
+    DrawnObject* object = DrawnObject::CreateInMetaCell(*definition, target, ItemSource::Custom("test"));
     EXPECT_NE(object, nullptr);
     if (object) object->MainInitialization();
     return object;

@@ -16,9 +16,9 @@
 
 #include "BoardTestSupport.h"
 #include "board/DrawnObject.h"
-#include "board/ItemSource.h"
+#include "board/data/ItemSource.h"
 #include "board/LootOrb.h"
-#include "board/MatchGameContext.h"
+#include "board/data/MatchGameContext.h"
 #include "core/Globals.h"
 #include "platform/engine/GameObject.h"
 

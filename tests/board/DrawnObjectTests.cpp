@@ -10,7 +10,7 @@
 
 #include "DrawnObjectTestSupport.h"
 #include "board/data/CategoryID.h"
-#include "board/MatchGameContext.h"
+#include "board/data/MatchGameContext.h"
 
 namespace ashvale::board_test {
 namespace {

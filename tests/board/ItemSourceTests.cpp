@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "board/ItemSource.h"
+#include "board/data/ItemSource.h"
 
 namespace ashvale {
 namespace {

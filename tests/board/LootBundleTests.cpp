@@ -564,7 +564,7 @@ TEST_F(LootOrbLevelSaveTest, AnOrbMadeDuringPlayKeepsItsItemsThroughASaveAndDrop
 
   // An object with some play on it is put away whole, beside two templates.
   const auto& keptKind = kinds[2];
-  DrawnObject* kept = keptKind->CreateInMetaCell(MetaCell(free[0]->XIndex(), free[0]->YIndex(), *keptKind),
+  DrawnObject* kept = DrawnObject::CreateInMetaCell(*keptKind, MetaCell(free[0]->XIndex(), free[0]->YIndex(), *keptKind),
                                                  ItemSource::Custom("round_trip"));
   ASSERT_NE(kept, nullptr);
   kept->MainInitialization();

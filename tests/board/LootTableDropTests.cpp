@@ -88,7 +88,6 @@ TEST_F(LootTableDropTest, AChestTapDropsWhatItsTableRollsThroughTheDefaultHook) 
 }
 
 TEST_F(LootTableDropTest, MergeOutputsAndTapScrapesReadTheSameTables) {
-  MatchOutputServices::Reset();
   AddTable("Loot_Sub", "Sub_Default", {{"Sub_Item", 0.5f}});
   AddTable("Loot_Out", "Coin", {{"Loot_Sub", 0.5f}, {"Gem", 0.1f}});
   MatchOutput output("Loot_Out", RangeI(1, 1));

@@ -121,10 +121,10 @@ TEST_F(MatchContentTest, TheInstalledOverrideReachesTheBuiltInSheet) {
   MatchDataSettings settings;
   settings.matchObjectDefinitionOverride = [] { return std::string(R"({"Stone_1": {"Sell_Value": "42"}})"); };
   settings.comboDataOverride = [] { return std::string(R"({"Stone_1": {"Default_Output": "Stone_3"}})"); };
-  MatchDataSettings::Install(settings);
+  InstallSettings(settings);
   LogCapture log;
-  ASSERT_TRUE(MatchRecipe::LoadRecipes().Ok());
-  ASSERT_TRUE(MatchObjectDefinition::LoadAllMatchObjectDefinitions().Ok());
+  ASSERT_TRUE(MatchRecipe::LoadRecipes(m_data).Ok());
+  ASSERT_TRUE(MatchObjectDefinition::LoadAllMatchObjectDefinitions(m_data).Ok());
   EXPECT_EQ(MatchObjectDefinition::Definitions["Stone_1"]->SellValue, 42);
   EXPECT_EQ(MatchObjectDefinition::Definitions["Stone_1"]->GetMatchOutputList(), std::vector<std::string>{"Stone_3"});
   EXPECT_TRUE(log.Errors().empty());

@@ -16,8 +16,9 @@
 #include "board/data/ChainSetDefinition.h"
 #include "board/data/CustomCallTable.h"
 #include "board/data/DiscoveryChain.h"
+#include "board/data/MatchDataContext.h"
 #include "board/data/MatchDataSettings.h"
-#include "board/MatchGameContext.h"
+#include "board/data/MatchGameContext.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/MatchRecipe.h"
 #include "core/DebugSwitches.h"
@@ -81,34 +82,37 @@ class MatchDataTest : public ::testing::Test {
     MatchObjectDefinition::s_buildTapBehavior = nullptr;
     MatchObjectDefinition::s_buildSpawnBehavior = nullptr;
     MatchRecipe::CleanUp();
-    MatchDataSettings::Reset();
-    MatchOutputServices::Reset();
     CustomCallTable::UnbindAll();
     DEBUG::ResetToDefaults();
     PrefabDB::ClearCache();
   }
 
-  // The game's area, preferences and discovery event, in the context of a board of the test's own
-  // (made on first use: the definitions and the merge preferences ask the scene's board).
+  // The game's area, preferences and discovery event, in the test's data context, which the loaders
+  // hand to the definitions and which a board of the test's own carries (made on first use: the merge
+  // preferences ask the scene's board).
   void InstallGameContext(MatchGameContext game) {
     if (!m_board) {
       m_engine = std::make_unique<platform::Engine>();
       m_board = m_engine->CreateGameObject("Board")->AddComponent<Board>();
     }
+    m_data->game = std::move(game);
     auto context = std::make_shared<BoardContext>(m_board->Context());
-    context->game = std::move(game);
+    context->data = m_data;
     m_board->SetContext(std::move(context));
   }
+  // The settings and localisation, and the loot rolls and event overrides, of the test's data context.
+  void InstallSettings(MatchDataSettings settings) { m_data->settings = std::move(settings); }
+  void InstallOutputs(MatchOutputServices outputs) { m_data->outputs = std::move(outputs); }
 
   // Loads object rows (after the recipes, when given) and answers the load result.
   MatchDataLoadResult LoadObjects(const std::vector<Cells>& rows, const std::string& overrideJson = {},
                                   int columnCount = -1) {
     m_objectSheet = Sheet<_Data_Object_Definitions>("_Data_Object_Definitions", rows, columnCount);
-    return MatchObjectDefinition::LoadAllMatchObjectDefinitions(m_objectSheet.get(), overrideJson);
+    return MatchObjectDefinition::LoadAllMatchObjectDefinitions(m_objectSheet.get(), overrideJson, m_data);
   }
   MatchDataLoadResult LoadRecipes(const std::vector<Cells>& rows, const std::string& overrideJson = {}) {
     m_comboSheet = Sheet<_Data_Combos>("_Data_Combos", rows);
-    return MatchRecipe::LoadRecipes(m_comboSheet.get(), overrideJson);
+    return MatchRecipe::LoadRecipes(m_comboSheet.get(), overrideJson, m_data);
   }
 
   static MatchObjectDefinition& Def(const std::string& name) {
@@ -118,6 +122,7 @@ class MatchDataTest : public ::testing::Test {
     return definition ? *definition : empty;
   }
 
+  std::shared_ptr<MatchDataContext> m_data = std::make_shared<MatchDataContext>();
   std::shared_ptr<ExcelTextDataObject> m_objectSheet;
   std::shared_ptr<ExcelTextDataObject> m_comboSheet;
   std::unique_ptr<platform::Engine> m_engine;

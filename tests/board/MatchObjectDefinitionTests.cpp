@@ -11,7 +11,7 @@
 
 #include "MatchDataTestSheets.h"
 #include "board/AVUtils.h"
-#include "board/EnhancedChestValueAB.h"
+#include "board/data/EnhancedChestValueAB.h"
 #include "board/MergePreferencesUtils.h"
 #include "board/data/SheetOverrideData.h"
 #include "core/ErrorReporting.h"
@@ -210,7 +210,7 @@ TEST_F(MatchObjectDefinitionTest, ColumnRules) {
     ResetAll();
     MatchDataSettings settings;
     settings.nestDropTestVariant = [variant = c.nestVariant] { return variant; };
-    MatchDataSettings::Install(settings);
+    InstallSettings(settings);
     Cells cells = c.cells;
     cells["Prefab"] = "Thing";
     cells.try_emplace("Visible_Level", "1");
@@ -261,7 +261,7 @@ TEST_F(MatchObjectDefinitionTest, ShortTermsFallBackWhenTheLocalisationLacksThem
   MatchDataSettings settings;
   settings.hasLocalizationTerm = [](std::string_view term) { return term == "Names/Rock_Short"; };
   settings.englishText = [](std::string_view term) { return term == "Chain/Rock" ? "Rocks" : ""; };
-  MatchDataSettings::Install(settings);
+  InstallSettings(settings);
   ASSERT_TRUE(LoadObjects({
                               {{"Prefab", "Rock"},
                                {"Key___Name", "Names/Rock"},
@@ -601,8 +601,9 @@ TEST_F(MatchObjectDefinitionTest, TextQueriesLocaliseTheirTermsAndFallBackToTheN
   MatchDataSettings settings;
   settings.localizedText = [](std::string_view term) { return "<" + std::string(term) + ">"; };
   settings.englishText = [](std::string_view term) { return "en:" + std::string(term); };
-  MatchDataSettings::Install(settings);
+  InstallSettings(settings);
   MatchObjectDefinition d;
+  d.SetContext(m_data);
   d.m_locKey_Name = "N";
   d.m_locKey_NameShort = "NS";
   d.m_locKey_Chain = "C";
@@ -633,7 +634,7 @@ TEST_F(MatchObjectDefinitionTest, TextQueriesLocaliseTheirTermsAndFallBackToTheN
     if (term == "ObjectLevelLabel_WithNumber_Short") return "(L{0})";
     return std::string(term);
   };
-  MatchDataSettings::Install(settings);
+  InstallSettings(settings);
   EXPECT_EQ(d.GetVisibleLevelText(), "Level 3");
   EXPECT_EQ(d.GetVisibleLevelTextShortParenthetical(), "(L3)");
 
@@ -678,11 +679,12 @@ TEST_F(MatchObjectDefinitionTest, TheShortDescriptionTakesTheWakeTestTermAndTheE
     MatchDataSettings settings;
     settings.localizedText = [&texts](std::string_view term) { return texts.at(std::string(term)); };
     settings.manualWakeSleepEnabled = [&c] { return c.manualWake; };
-    MatchDataSettings::Install(settings);
+    InstallSettings(settings);
     MatchGameContext context;
     context.eventActivateRewardValue = [&c](const MatchObjectDefinition&) { return c.reward; };
     InstallGameContext(context);
     MatchObjectDefinition d;
+    d.SetContext(m_data);
     d.m_locKey_Description = c.term;
     d.Strength = c.strength;
     EXPECT_EQ(d.DescriptionShort_Base(), c.expected);
@@ -693,6 +695,7 @@ TEST_F(MatchObjectDefinitionTest, TheShortDescriptionTakesTheWakeTestTermAndTheE
 // experiment's factor, rounded halves to even.
 TEST_F(MatchObjectDefinitionTest, FlyByGemCostsApplyTheShopPriceThenTheFactor) {
   MatchObjectDefinition d;
+  d.SetContext(m_data);
   d.m_flyBy_SetOffer_CampGemCost = 10;
   d.m_flyBy_SetOffer_EventGemCost = 20;
   d.m_flyBy_ItemOffer_GemCost = 30;

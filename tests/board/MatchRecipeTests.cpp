@@ -222,7 +222,7 @@ TEST_F(MatchRecipeTest, LootTableOutputsDropOneRollPerCount) {
     rolled.emplace_back(table);
     return table == "Loot_Coins" ? "C" : "D";
   };
-  MatchOutputServices::Install(services);
+  InstallOutputs(services);
   Load({{{"Match_Input_Item", "A"},
          {"Default_Output", "Loot_Gems"},
          {"Also_Drop_Default_Even_if_Chance_Drops", "x"},
@@ -251,8 +251,8 @@ TEST_F(MatchRecipeTest, AnOutputKeepsItsTableEvenWhenTheFirstRollIsEmpty) {
     if (empty) return std::nullopt;
     return std::string("Rolled_") + std::string(table);
   };
-  MatchOutputServices::Install(services);
-  MatchOutput output("Loot_Gems", RangeI(1, 1));
+  InstallOutputs(services);
+  MatchOutput output("Loot_Gems", RangeI(1, 1), m_data);
   EXPECT_EQ(output.GetOutput("Loot_Gems"), std::nullopt);
   EXPECT_EQ(output.m_lootTableOutput, std::optional<std::string>("Loot_Gems"));
   empty = false;
@@ -270,7 +270,7 @@ TEST_F(MatchRecipeTest, EventOverridesReplaceTheDefaultAndTheLootNames) {
     if (name == "C") return "D";
     return std::nullopt;
   };
-  MatchOutputServices::Install(services);
+  InstallOutputs(services);
   Load({{{"Match_Input_Item", "A"},
          {"Default_Output", "B"},
          {"Also_Drop_Default_Even_if_Chance_Drops", "x"},

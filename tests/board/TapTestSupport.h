@@ -17,7 +17,7 @@
 #include "DrawnObjectTestSupport.h"
 #include "app/IPurchaseLimitService.h"
 #include "board/Component_OnTapBehavior.h"
-#include "board/MatchGameContext.h"
+#include "board/data/MatchGameContext.h"
 #include "board/data/OnTapBehaviorDefinition.h"
 #include "board/TapServices.h"
 #include "economy/Currencies.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "InputSessionTestSupport.h"
-#include "board/FogGroupID.h"
+#include "board/data/FogGroupID.h"
 #include "board/MapTileLayerID.h"
 #include "board/TiledTile.h"
 #include "core/LoadedXmlData.h"

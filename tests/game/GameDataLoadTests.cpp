@@ -234,7 +234,6 @@ class GameDataLoadTest : public testing::Test {
     Globals::ResetLoadedValues();
     MatchObjectDefinition::ClearAllDefinitions();
     MatchRecipe::CleanUp();
-    MatchDataSettings::Reset();
     PrefabDB::ClearCache();
     AssetMap::Unload();
     AssetBundleUtility::ResetState();
@@ -630,7 +629,6 @@ TEST_P(GameDataLoadInjectionTest, AFailureAtAnyPositionStopsTheLoadThere) {
   pendingLog.SetLevel(LogLevel::Info);
   LogCapture log;
 
-  MatchDataSettings::Install(GameDataLoad::GameMatchDataSettings());
   const LoadGameDataParameters parameters = MakeParameters();
   auto loader =
       PromiseGameModuleLoader::Start(parameters, [&](PromiseGameModuleLoader& target, const LoadGameDataParameters& p) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "board/FogGroupID.h"
+#include "board/data/FogGroupID.h"
 #include "core/Timer.h"
 #include "board/data/SaveData_BringHome.h"
 #include "assets/PrefabDB.h"

@@ -8,8 +8,8 @@
 namespace ashvale {
 
 // What the definition and recipe loaders read of the application settings and the localisation.
-// The application layer installs it before the game data loads (the board library does not depend
-// on the settings code); every entry left empty reads as the setting's default.
+// The game fills it in the match data context (MatchDataContext::settings; the board library does not
+// depend on the settings code); every entry left empty reads as the setting's default.
 struct MatchDataSettings {
   // The override rows of the object sheet ("object_data_override") and of the combo sheet
   // ("combo_data_override"); empty when absent.
@@ -44,11 +44,6 @@ struct MatchDataSettings {
     return localizedText ? localizedText(term) : std::string(term);
   }
   bool MANUAL_WAKE_SLEEP_ENABLED() const { return manualWakeSleepEnabled && manualWakeSleepEnabled(); }
-
-  // The installed settings (all defaults until Install).
-  static const MatchDataSettings& Current();
-  static void Install(MatchDataSettings settings);
-  static void Reset();
 };
 
 }  // namespace ashvale

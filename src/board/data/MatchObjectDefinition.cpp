@@ -7,12 +7,9 @@
 #include <utility>
 
 #include "assets/PrefabDB.h"
-#include "board/Board.h"
-#include "board/BoardContext.h"
 #include "board/data/DiscoveryChain.h"
-#include "board/EnhancedChestValueAB.h"
-#include "board/data/MatchDataSettings.h"
-#include "board/MatchGameContext.h"
+#include "board/data/EnhancedChestValueAB.h"
+#include "board/data/MatchDataContext.h"
 #include "board/data/OnTapBehaviorDefinition.h"
 #include "board/data/SheetOverrideData.h"
 #include "core/DebugSwitches.h"
@@ -128,7 +125,8 @@ MatchObjectDefinition::TapBehaviorBuilder MatchObjectDefinition::s_buildTapBehav
     &OnTapBehaviorDefinition::BuildFromObjectSheet;
 MatchObjectDefinition::SpawnBehaviorBuilder MatchObjectDefinition::s_buildSpawnBehavior;
 
-MatchDataLoadResult MatchObjectDefinition::LoadAllMatchObjectDefinitions() {
+MatchDataLoadResult MatchObjectDefinition::LoadAllMatchObjectDefinitions(
+    std::shared_ptr<const MatchDataContext> context) {
   const auto sheet = PrefabDB::GetAsset<ExcelTextDataObject>(k_DataResourceFileName);
   if (!sheet) {
     MatchDataLoadResult result;
@@ -137,11 +135,12 @@ MatchDataLoadResult MatchObjectDefinition::LoadAllMatchObjectDefinitions() {
     platform::EngineLog::LogError(result.message);
     return result;
   }
-  return LoadAllMatchObjectDefinitions(sheet.get(), MatchDataSettings::Current().MATCH_OBJECT_DEFINITION_OVERRIDE());
+  const std::string overrideJson = MatchDataContext::Or(context).settings.MATCH_OBJECT_DEFINITION_OVERRIDE();
+  return LoadAllMatchObjectDefinitions(sheet.get(), overrideJson, std::move(context));
 }
 
-MatchDataLoadResult MatchObjectDefinition::LoadAllMatchObjectDefinitions(ExcelTextDataObject* sheet,
-                                                                         std::string_view overrideJson) {
+MatchDataLoadResult MatchObjectDefinition::LoadAllMatchObjectDefinitions(
+    ExcelTextDataObject* sheet, std::string_view overrideJson, std::shared_ptr<const MatchDataContext> context) {
   MatchDataLoadResult result;
   if (sheet == nullptr) {
     result.code = MatchDataLoadResult::Code::MissingSheet;
@@ -164,6 +163,7 @@ MatchDataLoadResult MatchObjectDefinition::LoadAllMatchObjectDefinitions(ExcelTe
       continue;
     }
     auto definition = std::make_shared<MatchObjectDefinition>();
+    definition->SetContext(context);
     definition->LoadDefinition(row, sheetName);
     AddDefinitionToDictionary(definition);
     ++result.rowsLoaded;
@@ -173,7 +173,7 @@ MatchDataLoadResult MatchObjectDefinition::LoadAllMatchObjectDefinitions(ExcelTe
 
 void MatchObjectDefinition::LoadDefinition(const ExcelRowData& row, std::string_view sheetName) {
   const RowReader r(row);
-  const MatchDataSettings& settings = MatchDataSettings::Current();
+  const MatchDataSettings& settings = Data().settings;
   const auto reportSize = [&](Column column, std::int32_t value) {
     const std::string sheet(sheetName);
     ErrorReporting::RecordException(
@@ -409,7 +409,7 @@ void MatchObjectDefinition::LoadDefinition_NumTaps(const ExcelRowData& row, std:
     return;
   }
   NumTaps = *cell->RangeI();
-  const std::int32_t variant = MatchDataSettings::Current().NEST_DROP_TEST_VARIANT();
+  const std::int32_t variant = Data().settings.NEST_DROP_TEST_VARIANT();
   if (variant != 0 && HasCategory(CategoryID::Nests)) {
     if (variant == 2) {
       if (NumTaps.Min == 3 || NumTaps.Min == 4) NumTaps.Min = 5;
@@ -449,12 +449,12 @@ void MatchObjectDefinition::ClearAllDefinitions() {
 void MatchObjectDefinition::SetDiscoveryState(DiscoveryItemStateID state) {
   if (state == m_discoveryState) return;
   m_discoveryState = state;
-  const MatchGameContext& game = Board::SceneContext().Game();
+  const MatchGameContext& game = Data().game;
   if (game.itemDiscovered) game.itemDiscovered(*this);
 }
 
 bool MatchObjectDefinition::GetIsSellable() const {
-  const MatchGameContext& game = Board::SceneContext().Game();
+  const MatchGameContext& game = Data().game;
   if (IsDeadThing && game.CurrentLevelIsALevel()) return false;
   if (!game.InADragonHouseArea()) {
     const std::int32_t value = game.InAnEventArea() ? m_eventBaseSellValue : SellValue;
@@ -466,7 +466,7 @@ bool MatchObjectDefinition::GetIsSellable() const {
 
 std::int32_t MatchObjectDefinition::GetSellValue() const {
   if (!GetIsSellable()) return 0;
-  return Board::SceneContext().Game().InAnEventArea() ? m_eventBaseSellValue : SellValue;
+  return Data().game.InAnEventArea() ? m_eventBaseSellValue : SellValue;
 }
 
 float MatchObjectDefinition::GetDupeChance(bool isEvent) const {
@@ -502,8 +502,8 @@ constexpr std::string_view kLevelLabelWithNumberShortTerm = "ObjectLevelLabel_Wi
 constexpr std::string_view kMonsterHouseDescription = "Desc/MonsterHouse_";
 constexpr std::string_view kWakeTestDescription = "Script/Home_Description_WakeTest";
 
-std::string Localize(std::string_view term) {
-  return MatchDataSettings::Current().Localize(term);
+std::string Localize(const MatchObjectDefinition& definition, std::string_view term) {
+  return definition.Data().settings.Localize(term);
 }
 
 void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
@@ -512,9 +512,9 @@ void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
     text.replace(at, what.size(), with);
 }
 
-std::string LevelText(std::string_view term, std::int32_t visibleLevel) {
+std::string LevelText(const MatchObjectDefinition& definition, std::string_view term, std::int32_t visibleLevel) {
   if (visibleLevel < 1) return {};
-  std::string text = Localize(term);
+  std::string text = Localize(definition, term);
   ReplaceAll(text, "{0}", std::to_string(visibleLevel));
   return text;
 }
@@ -534,64 +534,64 @@ std::shared_ptr<LootTable> TableOf(const std::string& name) {
 }  // namespace
 
 std::string MatchObjectDefinition::Name() const {
-  return Localize(m_locKey_Name);
+  return Localize(*this, m_locKey_Name);
 }
 
 std::string MatchObjectDefinition::NamePlural() const {
-  return m_locKey_NamePlural.empty() ? Name() : Localize(m_locKey_NamePlural);
+  return m_locKey_NamePlural.empty() ? Name() : Localize(*this, m_locKey_NamePlural);
 }
 
 std::string MatchObjectDefinition::NameShort() const {
-  return Localize(m_locKey_NameShort);
+  return Localize(*this, m_locKey_NameShort);
 }
 
 std::string MatchObjectDefinition::NameShortPlural() const {
-  return m_locKey_NameShortPlural.empty() ? Name() : Localize(m_locKey_NameShortPlural);
+  return m_locKey_NameShortPlural.empty() ? Name() : Localize(*this, m_locKey_NameShortPlural);
 }
 
 std::string MatchObjectDefinition::ChainName() const {
-  return Localize(m_locKey_Chain);
+  return Localize(*this, m_locKey_Chain);
 }
 
 std::string MatchObjectDefinition::Text2() const {
-  return Localize(m_locKey_Text2);
+  return Localize(*this, m_locKey_Text2);
 }
 
 std::string MatchObjectDefinition::ActionText() const {
-  return Localize(m_locKey_Action);
+  return Localize(*this, m_locKey_Action);
 }
 
 std::string MatchObjectDefinition::DisplayCategory() const {
-  return Localize(m_locKey_DisplayCategory);
+  return Localize(*this, m_locKey_DisplayCategory);
 }
 
 std::string MatchObjectDefinition::EnglishName() const {
   if (m_locKey_Name.empty()) return {};
-  return MatchDataSettings::Current().GetEnglish(m_locKey_Name);
+  return Data().settings.GetEnglish(m_locKey_Name);
 }
 
 std::string MatchObjectDefinition::InfoPanelHeadlineText() const {
   if (VisibleLevel < 1) return Name();
-  return Name() + " \u2014\u2014 " + Localize(kLevelLabelTerm) + " " + std::to_string(VisibleLevel);
+  return Name() + " \u2014\u2014 " + Localize(*this, kLevelLabelTerm) + " " + std::to_string(VisibleLevel);
 }
 
 std::string MatchObjectDefinition::GetVisibleLevelText() const {
-  return LevelText(kLevelLabelWithNumberTerm, VisibleLevel);
+  return LevelText(*this, kLevelLabelWithNumberTerm, VisibleLevel);
 }
 
 std::string MatchObjectDefinition::GetVisibleLevelTextShortParenthetical() const {
-  return LevelText(kLevelLabelWithNumberShortTerm, VisibleLevel);
+  return LevelText(*this, kLevelLabelWithNumberShortTerm, VisibleLevel);
 }
 
 std::string MatchObjectDefinition::DescriptionShort_Base() const {
   if (m_locKey_Description.empty()) return {};
-  const MatchDataSettings& settings = MatchDataSettings::Current();
+  const MatchDataSettings& settings = Data().settings;
   std::string_view term = m_locKey_Description;
   if (settings.MANUAL_WAKE_SLEEP_ENABLED() && term.find(kMonsterHouseDescription) != std::string_view::npos)
     term = kWakeTestDescription;
   std::string text = settings.Localize(term);
 
-  const MatchGameContext& context = Board::SceneContext().Game();
+  const MatchGameContext& context = Data().game;
   if (!context.eventActivateRewardValue) return text;
   const std::optional<std::int32_t> reward = context.eventActivateRewardValue(*this);
   if (!reward || *reward < 1) return text;
@@ -655,7 +655,7 @@ std::shared_ptr<LootTable> MatchObjectDefinition::OnDefeated_Loot2() const {
 std::int32_t MatchObjectDefinition::FlyByGemCostOf(FlyByGemCost kind, std::int32_t baseCost) const {
   const auto round = [](double value) { return RoundHalfToEven(static_cast<float>(value)); };
   std::int32_t cost = baseCost;
-  const MatchGameContext& context = Board::SceneContext().Game();
+  const MatchGameContext& context = Data().game;
   if (IsEgg && context.flyByPermaIncreaseCost) {
     if (const std::optional<double> shopCost = context.flyByPermaIncreaseCost(*this)) cost = round(*shopCost);
   }

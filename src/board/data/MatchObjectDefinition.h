@@ -13,7 +13,7 @@
 #include "board/data/CategoryID.h"
 #include "board/data/CustomCallTable.h"
 #include "board/data/Data_Object_Definitions.h"
-#include "board/MatchGameContext.h"
+#include "board/data/MatchDataContext.h"
 #include "board/data/MatchRecipe.h"
 #include "core/CurrencyID.h"
 #include "core/ExcelRowData.h"
@@ -26,13 +26,10 @@
 namespace ashvale {
 
 class DiscoveryChain;
-class DrawnObject;
 class ExcelTextDataObject;
 class LootTable;
-class MetaCell;
 class MonsterDefinition;
 class ProjectileDefinition;
-struct ItemSource;
 class OnTapBehaviorDefinition;
 class SpawnBehaviorDefinition;
 
@@ -209,11 +206,13 @@ class MatchObjectDefinition : public std::enable_shared_from_this<MatchObjectDef
   MatchObjectDefinition(const MatchObjectDefinition&) = delete;
   MatchObjectDefinition& operator=(const MatchObjectDefinition&) = delete;
 
-  // Loading. The sheet loads after the recipes and before the chain sets, with the installed
-  // settings' override rows (MatchDataSettings).
-  [[nodiscard]] static MatchDataLoadResult LoadAllMatchObjectDefinitions();
-  [[nodiscard]] static MatchDataLoadResult LoadAllMatchObjectDefinitions(ExcelTextDataObject* sheet,
-                                                                         std::string_view overrideJson);
+  // Loading. The sheet loads after the recipes and before the chain sets, with the context's
+  // override rows (MatchDataSettings); every definition keeps the context.
+  [[nodiscard]] static MatchDataLoadResult LoadAllMatchObjectDefinitions(
+      std::shared_ptr<const MatchDataContext> context = nullptr);
+  [[nodiscard]] static MatchDataLoadResult LoadAllMatchObjectDefinitions(
+      ExcelTextDataObject* sheet, std::string_view overrideJson,
+      std::shared_ptr<const MatchDataContext> context = nullptr);
   // Fills this definition from a row (`sheetName` names it in messages).
   void LoadDefinition(const ExcelRowData& row, std::string_view sheetName = k_DataResourceFileName);
   // Definitions[PrefabName] = definition (a later one replaces an earlier one).
@@ -242,7 +241,7 @@ class MatchObjectDefinition : public std::enable_shared_from_this<MatchObjectDef
   bool HasPlural() const { return !m_locKey_NamePlural.empty(); }
   bool HasVisibleLevel() const { return VisibleLevel > 0; }
 
-  // Texts, localised through MatchDataSettings (an empty term gives the empty text).
+  // Texts, localised through the context's settings (an empty term gives the empty text).
   std::string Name() const;
   // Name when the plural term is empty.
   std::string NamePlural() const;
@@ -289,7 +288,7 @@ class MatchObjectDefinition : public std::enable_shared_from_this<MatchObjectDef
   std::int32_t FlyBy_SetOffer_EventGemCost() const;
   std::int32_t FlyBy_ItemOffer_GemCost() const;
   DiscoveryItemStateID DiscoveryState() const { return m_discoveryState; }
-  // Stores a different state and raises ItemDiscovered (MatchGameContext).
+  // Stores a different state and raises ItemDiscovered (the context's MatchGameContext).
   void SetDiscoveryState(DiscoveryItemStateID state);
   bool HasDiscoveryBonus() const { return DiscoveryRewardLevel > 0; }
   bool Matchable() const { return MatchRecipe != nullptr; }
@@ -314,20 +313,17 @@ class MatchObjectDefinition : public std::enable_shared_from_this<MatchObjectDef
     return WidthInTiles == other.WidthInTiles && HeightInTiles == other.HeightInTiles;
   }
 
-  // Creation of objects of this definition (unplaced, unless a target is given). CreateInMetaCell
-  // answers none when the target is occupied; the object takes the target's cells and plays its appear
-  // animation (not during a level load on a board too large for appear animations).
+  // The kinds of creation a live object is made with (DrawnObject::CreateInMetaCell).
   enum class IsLevelLoad { No, Yes };
   enum class FromFreshMapData { No, Yes };
-  DrawnObject* CreateInstance(const ItemSource& source) const;
-  DrawnObject* CreateInMetaCell(const MetaCell& target, IsLevelLoad isLevelLoad, const ItemSource& source,
-                                FromFreshMapData isFromFreshMapData) const;
-  DrawnObject* CreateInMetaCell(const MetaCell& target, const ItemSource& source) const;
-  // The same, swooping in from the originator point.
-  DrawnObject* CreateInMetaCell_SwoopFrom(const MetaCell& target, IsLevelLoad isLevelLoad,
-                                          const platform::Vector2& originatorPoint, const ItemSource& source) const;
-  DrawnObject* CreateInMetaCell_SwoopFrom(const MetaCell& target, const platform::Vector2& originatorPoint,
-                                          const ItemSource& source) const;
+
+  // The context the definition was loaded with (none: the defaults); its texts, settings and area
+  // queries answer from it.
+  const MatchDataContext& Data() const { return MatchDataContext::Or(m_context); }
+  void SetContext(std::shared_ptr<const MatchDataContext> context) { m_context = std::move(context); }
+
+ private:
+  std::shared_ptr<const MatchDataContext> m_context;
 };
 
 }  // namespace ashvale

@@ -2,36 +2,11 @@
 
 #include <utility>
 
-#include "board/LootTableDrop.h"
+#include "board/data/MatchDataContext.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "platform/engine/Engine.h"
 
 namespace ashvale {
-namespace {
-
-MatchOutputServices& InstalledServices() {
-  static MatchOutputServices services;
-  return services;
-}
-
-}  // namespace
-
-std::optional<std::string> MatchOutputServices::DefaultDropFromLootTable(std::string_view lootTableName) {
-  return LootTableDrop::RollLootTable(lootTableName);
-}
-
-const MatchOutputServices& MatchOutputServices::Current() {
-  return InstalledServices();
-}
-
-void MatchOutputServices::Install(MatchOutputServices services) {
-  InstalledServices() = std::move(services);
-}
-
-void MatchOutputServices::Reset() {
-  InstalledServices() = MatchOutputServices{};
-}
-
 std::int32_t MatchOutput::GetRandomDropAmount() const {
   return m_dropAmountRange.Random();
 }
@@ -45,7 +20,7 @@ bool MatchOutput::PrefabExists(std::string_view name) {
 
 std::optional<std::string> MatchOutput::GetOutput(std::string_view templateOrLootTableName) {
   if (PrefabExists(templateOrLootTableName)) return std::string(templateOrLootTableName);
-  const MatchOutputServices& services = MatchOutputServices::Current();
+  const MatchOutputServices& services = MatchDataContext::Or(m_context).outputs;
   if (!services.dropFromLootTable) return std::nullopt;
   if (m_lootTableOutput) return services.dropFromLootTable(*m_lootTableOutput);
   if (templateOrLootTableName.empty()) return std::nullopt;
@@ -56,7 +31,7 @@ std::optional<std::string> MatchOutput::GetOutput(std::string_view templateOrLoo
 }
 
 std::optional<std::string> MatchOutput::GetMergeOutput(std::string_view inputPrefabName) {
-  const MatchOutputServices& services = MatchOutputServices::Current();
+  const MatchOutputServices& services = MatchDataContext::Or(m_context).outputs;
   if (services.mergeOverride) {
     if (const auto overridden = services.mergeOverride(inputPrefabName)) return GetOutput(*overridden);
   }
@@ -65,7 +40,7 @@ std::optional<std::string> MatchOutput::GetMergeOutput(std::string_view inputPre
 
 std::optional<std::string> MatchOutput::GetLootOutput() {
   if (m_outputPrefabName.empty()) return std::nullopt;
-  const MatchOutputServices& services = MatchOutputServices::Current();
+  const MatchOutputServices& services = MatchDataContext::Or(m_context).outputs;
   std::optional<std::string> overridden;
   if (services.lootOverride) overridden = services.lootOverride(m_outputPrefabName);
   const std::string name = overridden ? *overridden : m_outputPrefabName;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,31 +10,15 @@
 
 namespace ashvale {
 
-// What merge outputs use of the economy and the live events. Loot tables roll the economy's tables
-// unless replaced; without the event services no event overrides anything.
-struct MatchOutputServices {
-  // One drop (a template name) of the named loot table, the table created on first use; none when the
-  // roll drops nothing. By default the economy's roll (LootTableDrop::RollLootTable).
-  std::function<std::optional<std::string>(std::string_view lootTableName)> dropFromLootTable =
-      DefaultDropFromLootTable;
-  // The current event's merge override for an input template, when it has one.
-  std::function<std::optional<std::string>(std::string_view inputTemplateName)> mergeOverride;
-  // The current event's loot override of a name, when it has one.
-  std::function<std::optional<std::string>(std::string_view name)> lootOverride;
-
-  static std::optional<std::string> DefaultDropFromLootTable(std::string_view lootTableName);
-
-  static const MatchOutputServices& Current();
-  static void Install(MatchOutputServices services);
-  static void Reset();
-};
+struct MatchDataContext;
 
 // One output of a merge recipe: a template name, or the name of a loot table to drop from, with the
 // number that drops (both ends included).
 //
 // "A template" is a name the object definitions know (MatchObjectDefinition::Definitions) or one the
 // engine has a template builder for; PrefabExists answers it. A name that is neither is kept as the
-// name of a loot table and resolved through MatchOutputServices when the merge happens.
+// name of a loot table and resolved through the context's MatchOutputServices when the merge happens
+// (the context the recipe was loaded with; the defaults without one).
 class MatchOutput {
  public:
   std::string m_outputPrefabName;
@@ -42,8 +26,10 @@ class MatchOutput {
   std::optional<std::string> m_lootTableOutput;
   RangeI m_dropAmountRange{1, 1};
 
-  MatchOutput(std::string outputPrefabName, RangeI dropAmountRange)
-      : m_outputPrefabName(std::move(outputPrefabName)), m_dropAmountRange(dropAmountRange) {}
+  MatchOutput(std::string outputPrefabName, RangeI dropAmountRange,
+              std::shared_ptr<const MatchDataContext> context = nullptr)
+      : m_outputPrefabName(std::move(outputPrefabName)), m_dropAmountRange(dropAmountRange),
+        m_context(std::move(context)) {}
 
   const std::string& GetOutputName() const { return m_outputPrefabName; }
   // A whole number drawn uniformly from the drop range, both ends included.
@@ -61,6 +47,9 @@ class MatchOutput {
 
   // Whether a template of that name exists (see the class comment).
   static bool PrefabExists(std::string_view name);
+
+ private:
+  std::shared_ptr<const MatchDataContext> m_context;
 };
 
 }  // namespace ashvale

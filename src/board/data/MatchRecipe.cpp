@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "assets/PrefabDB.h"
-#include "board/data/MatchDataSettings.h"
+#include "board/data/MatchDataContext.h"
 #include "core/DebugSwitches.h"
 #include "core/ErrorReporting.h"
 #include "core/ExcelTextDataObject.h"
@@ -44,9 +44,11 @@ std::string CellText(const ExcelRowData& row, std::int32_t column) {
 
 std::unique_ptr<UberDictionary<std::string, std::shared_ptr<MatchRecipe>>> MatchRecipe::MatchRecipes;
 
-MatchRecipe::MatchRecipe(const ExcelRowData& row, std::string_view sheetName) : m_sheetName(sheetName) {
+MatchRecipe::MatchRecipe(const ExcelRowData& row, std::string_view sheetName,
+                         std::shared_ptr<const MatchDataContext> context)
+    : m_sheetName(sheetName), m_context(std::move(context)) {
   m_inputPrefabName = CellText(row, Col(_Data_Combos::Match_Input_Item));
-  m_defaultOutput = MatchOutput(CellText(row, Col(_Data_Combos::Default_Output)), RangeI(1, 1));
+  m_defaultOutput = MatchOutput(CellText(row, Col(_Data_Combos::Default_Output)), RangeI(1, 1), m_context);
   if (const ExcelCellData* cell = row.Item(Col(_Data_Combos::Also_Drop_Default_Even_if_Chance_Drops))) {
     m_defaultDropsEvenIfChanceDrops = cell->Bool();
   }
@@ -109,7 +111,7 @@ void MatchRecipe::AddChanceOutput(std::string name, float weight, RangeI dropCou
                              std::to_string(static_cast<std::int64_t>(weight * 100.0f)) + "% chance of [" + name +
                              "] x " + dropCountRange.ToString());
   }
-  m_additionalChanceOutputs->Add(std::make_shared<MatchOutput>(std::move(name), dropCountRange), weight);
+  m_additionalChanceOutputs->Add(std::make_shared<MatchOutput>(std::move(name), dropCountRange, m_context), weight);
 }
 
 std::vector<std::string> MatchRecipe::GetPrefabsOfOutputs() {
@@ -130,7 +132,7 @@ std::vector<std::string> MatchRecipe::GetPrefabsOfOutputs() {
   return outputs;
 }
 
-MatchDataLoadResult MatchRecipe::LoadRecipes() {
+MatchDataLoadResult MatchRecipe::LoadRecipes(std::shared_ptr<const MatchDataContext> context) {
   const auto sheet = PrefabDB::GetAsset<ExcelTextDataObject>(k_ComboDataResourceFileName);
   if (!sheet) {
     MatchDataLoadResult result;
@@ -139,10 +141,12 @@ MatchDataLoadResult MatchRecipe::LoadRecipes() {
     platform::EngineLog::LogError(result.message);
     return result;
   }
-  return LoadRecipes(sheet.get(), MatchDataSettings::Current().COMBO_DATA_OVERRIDE());
+  const std::string overrideJson = MatchDataContext::Or(context).settings.COMBO_DATA_OVERRIDE();
+  return LoadRecipes(sheet.get(), overrideJson, std::move(context));
 }
 
-MatchDataLoadResult MatchRecipe::LoadRecipes(ExcelTextDataObject* sheet, std::string_view overrideJson) {
+MatchDataLoadResult MatchRecipe::LoadRecipes(ExcelTextDataObject* sheet, std::string_view overrideJson,
+                                             std::shared_ptr<const MatchDataContext> context) {
   MatchDataLoadResult result;
   if (sheet == nullptr) {
     result.code = MatchDataLoadResult::Code::MissingSheet;
@@ -163,7 +167,7 @@ MatchDataLoadResult MatchRecipe::LoadRecipes(ExcelTextDataObject* sheet, std::st
     }
     const std::string key = row.Data[0].Data;
     SheetOverrideData::ApplyOverrideData(overrides ? &*overrides : nullptr, key, row);
-    auto recipe = std::make_shared<MatchRecipe>(row, sheetName);
+    auto recipe = std::make_shared<MatchRecipe>(row, sheetName, context);
     if (recipe->m_inputPrefabName.empty()) {
       ++result.rowsSkipped;
       continue;

@@ -18,6 +18,7 @@
 namespace ashvale {
 
 class ExcelTextDataObject;
+struct MatchDataContext;
 
 // The result of loading one data sheet: whether the sheet was there and how many rows became entries.
 struct MatchDataLoadResult {
@@ -52,13 +53,16 @@ class MatchRecipe {
   CategoryID m_inputCategory = CategoryID::NONE;
 
   // Reads one row of the combo sheet (`sheetName` names it in messages).
-  explicit MatchRecipe(const ExcelRowData& row, std::string_view sheetName = k_ComboDataResourceFileName);
+  // The outputs ask the context (none: the defaults) for loot rolls and event overrides.
+  explicit MatchRecipe(const ExcelRowData& row, std::string_view sheetName = k_ComboDataResourceFileName,
+                       std::shared_ptr<const MatchDataContext> context = nullptr);
 
-  // Loads the combo sheet with the installed settings' override rows; rows without an input are
-  // skipped, and a second row for an input keeps the first recipe.
-  [[nodiscard]] static MatchDataLoadResult LoadRecipes();
+  // Loads the combo sheet with the context's override rows; rows without an input are skipped, and a
+  // second row for an input keeps the first recipe.
+  [[nodiscard]] static MatchDataLoadResult LoadRecipes(std::shared_ptr<const MatchDataContext> context = nullptr);
   // The same from a given sheet and override text.
-  [[nodiscard]] static MatchDataLoadResult LoadRecipes(ExcelTextDataObject* sheet, std::string_view overrideJson);
+  [[nodiscard]] static MatchDataLoadResult LoadRecipes(ExcelTextDataObject* sheet, std::string_view overrideJson,
+                                                       std::shared_ptr<const MatchDataContext> context = nullptr);
   // Drops the lookup table; the recipes live on in the definitions that bound them.
   static void CleanUp();
 
@@ -75,6 +79,7 @@ class MatchRecipe {
 
  private:
   std::string m_sheetName;
+  std::shared_ptr<const MatchDataContext> m_context;
 };
 
 }  // namespace ashvale

@@ -5,20 +5,12 @@
 #include <utility>
 
 #include "app/AshvaleAppConfig.h"
-#include "app/IPurchaseLimitService.h"
-#include "board/Board.h"
-#include "board/BoardContext.h"
-#include "board/BoardServices.h"
 #include "board/data/CategoryID.h"
-#include "board/Component_OnTapBehavior.h"
 #include "board/data/Data_Object_Definitions.h"
-#include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ExcelRowData.h"
 #include "core/Globals.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
-#include "platform/engine/GameObject.h"
 
 namespace ashvale {
 namespace {
@@ -29,17 +21,17 @@ constexpr std::int32_t Col(Column column) {
   return static_cast<std::int32_t>(column);
 }
 
-constexpr std::string_view kConfirmUnlockBodyTerm = "Script/Dialog_ConfirmUnlock_Body";
-constexpr std::string_view kUnlockAskTerm = "Script/UnlockAsk";
+using CustomTapCallMap = std::map<std::string, OnTapBehaviorDefinition::CustomTapCall, std::less<>>;
 
-// The operations of the tap component itself; the game's features register theirs.
-std::map<std::string, OnTapBehaviorDefinition::CustomTapCall, std::less<>> BuiltInCustomTapCalls() {
-  return {{std::string(OnTapBehaviorDefinition::k_dropLootCustomLootOnlyName),
-           &Component_OnTapBehavior::Drop_Loot_CustomLootOnly}};
+// The operations of the tap component itself (it registers them when the program starts); the game's
+// features register theirs.
+CustomTapCallMap& BuiltInCustomTapCalls() {
+  static CustomTapCallMap s_builtIn;
+  return s_builtIn;
 }
 
-std::map<std::string, OnTapBehaviorDefinition::CustomTapCall, std::less<>>& CustomTapCalls() {
-  static std::map<std::string, OnTapBehaviorDefinition::CustomTapCall, std::less<>> s_calls = BuiltInCustomTapCalls();
+CustomTapCallMap& CustomTapCalls() {
+  static CustomTapCallMap s_calls = BuiltInCustomTapCalls();
   return s_calls;
 }
 
@@ -59,16 +51,6 @@ std::string Text(const ExcelRowData& row, std::int32_t column) {
 std::optional<RangeI> Range(const ExcelRowData& row, std::int32_t column) {
   if (!Set(row, column)) return std::nullopt;
   return row.Item(column)->RangeI();
-}
-
-double RealNow() {
-  const platform::Engine* engine = platform::Engine::Current();
-  return engine ? engine->clock().realtimeSinceStartup() : 0.0;
-}
-
-void ReplaceFirst(std::string& text, std::string_view what, std::string_view with) {
-  const std::size_t at = text.find(what);
-  if (at != std::string::npos) text.replace(at, what.size(), with);
 }
 
 }  // namespace
@@ -155,7 +137,7 @@ void OnTapBehaviorDefinition::ReadRow(const ExcelRowData& row, const MatchObject
       UseLootOrb = cell != nullptr && cell->Bool();
     }
   }
-  if (Set(row, c.BonusList)) BonusLootList = Board::SceneContext().Taps().FindLootList(Text(row, c.BonusList));
+  if (Set(row, c.BonusList)) BonusLootList = TapLootLists::Find(Text(row, c.BonusList));
   if (Set(row, c.BonusLoot)) {
     _bonusLootRef = Text(row, c.BonusLoot);
     BonusLootCount_Range = Range(row, c.BonusLootCount);
@@ -205,109 +187,6 @@ void OnTapBehaviorDefinition::InstallSheetBuilder() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Taps and payment
-
-void OnTapBehaviorDefinition::ActivateTapBehavior(DrawnObject& objectTapped) {
-  if (objectTapped.OnTapRequiresPayment()) {
-    TryCollectTapPayment(objectTapped);
-    return;
-  }
-  if (!objectTapped.HasTapsAvailable()) return;
-  Component_OnTapBehavior* component = Component_OnTapBehavior::GetOrAdd(objectTapped);
-  if (component == nullptr) return;
-  const MatchObjectDefinition* definition = objectTapped.Definition();
-  if (definition == nullptr || !definition->InfiniteTaps) {
-    objectTapped.SetTapsLeft(objectTapped.TapsLeft() - 1);
-    objectTapped.RefreshShrinkScaleFromTapOrHarvest();
-  }
-  component->Tap();
-  Board::SceneContext().Taps().UpdateInfoBarActionButtonState();
-}
-
-bool OnTapBehaviorDefinition::ExpireStalePayment() {
-  if (!_processingTapCollection || m_paymentRequestId == 0) return false;
-  const double waited = RealNow() - m_paymentRequestStartedAt;
-  if (waited < k_purchaseLimitTimeoutSeconds) return false;
-  platform::EngineLog::LogWarning(
-      "The purchase limit of " + std::string(Globals::InGameChests) + " did not answer within " +
-      std::to_string(static_cast<int>(k_purchaseLimitTimeoutSeconds)) + " s; the payment is given up");
-  _processingTapCollection = false;
-  // A late answer to the given-up request is ignored.
-  ++m_paymentRequestId;
-  return true;
-}
-
-void OnTapBehaviorDefinition::TryCollectTapPayment(DrawnObject& objectTapped) {
-  ExpireStalePayment();
-  if (_processingTapCollection) return;
-  _processingTapCollection = true;
-  m_paymentRequestId = 0;
-
-  const platform::Handle<DrawnObject> object(&objectTapped);
-  if (!objectTapped.HasCategory(CategoryID::TreasureChests)) {
-    ShowCollectTapPaymentConfirmation(objectTapped,
-                                      [object] {
-                                        if (DrawnObject* target = object.Get()) target->TapPaymentConfirmed();
-                                      },
-                                      {});
-    return;
-  }
-
-  TapServices& services = Board::SceneContext().Taps();
-  IPurchaseLimitService* limits = services.PurchaseLimitService();
-  if (limits == nullptr || limits->IsBusy()) {
-    _processingTapCollection = false;
-    return;
-  }
-  static std::uint64_t s_nextRequestId = 0;
-  const std::uint64_t requestId = ++s_nextRequestId;
-  m_paymentRequestId = requestId;
-  m_paymentRequestStartedAt = RealNow();
-  // The definitions live for the process; a definition that is gone by the time the answer comes
-  // ignores it.
-  const std::weak_ptr<OnTapBehaviorDefinition> self = weak_from_this();
-  limits->GetPurchaseCount(
-      services.SignedInPlayerId(), std::string(Globals::InGameChests),
-      [self, object, requestId](int count, int /*limit*/, const std::string& status) {
-        const std::shared_ptr<OnTapBehaviorDefinition> definition = self.lock();
-        if (!definition || definition->m_paymentRequestId != requestId || !definition->_processingTapCollection) return;
-        DrawnObject* target = object.Get();
-        if (target == nullptr) {
-          definition->_processingTapCollection = false;
-          return;
-        }
-        const std::int32_t dailyLimit = Globals::PURCHASE_LIMITS[std::string(Globals::InGameChests)];
-        const std::string extraBody = "\n每日上限 " + std::to_string(count) + "/" + std::to_string(dailyLimit);
-        std::function<void()> onConfirm = [] {};
-        if (status == IPurchaseLimitService::k_statusOk) {
-          onConfirm = [object] {
-            if (DrawnObject* confirmed = object.Get()) confirmed->IncPurchaseCounterAndTapPaymentConfirmed();
-          };
-        }
-        definition->ShowCollectTapPaymentConfirmation(*target, std::move(onConfirm), extraBody);
-      });
-}
-
-void OnTapBehaviorDefinition::ShowCollectTapPaymentConfirmation(DrawnObject& objectTapped,
-                                                                std::function<void()> onConfirm,
-                                                                std::string_view extraBody) {
-  _processingTapCollection = false;
-  m_paymentRequestId = 0;
-  const BoardServices& board = Board::SceneContext().Services();
-  const MatchObjectDefinition* definition = objectTapped.Definition();
-  TapPurchaseConfirmation confirmation;
-  confirmation.body = board.LocalisedTerm(kConfirmUnlockBodyTerm);
-  ReplaceFirst(confirmation.body, "{0}", definition ? board.LocalisedTerm(definition->m_locKey_Name) : std::string());
-  if (!extraBody.empty()) confirmation.body += extraBody;
-  confirmation.header = board.LocalisedTerm(kUnlockAskTerm);
-  confirmation.currency = CurrencyID::Premium;
-  confirmation.cost = OnTapGemCost;
-  confirmation.focus = definition;
-  confirmation.onConfirm = std::move(onConfirm);
-  Board::SceneContext().Taps().ShowPurchaseConfirmation(confirmation);
-}
-
-// ---------------------------------------------------------------------------------------------
 // What a tap can create
 
 std::vector<std::string> OnTapBehaviorDefinition::ScrapePrefabNames() const {
@@ -325,7 +204,7 @@ void OnTapBehaviorDefinition::AddLootPrefabNameList(const TapLootList& list, std
 
 void OnTapBehaviorDefinition::AddLootPrefabNameTable(std::string_view table, std::vector<std::string>& result,
                                                      float /*baseProbability*/) {
-  for (std::string& name : Board::SceneContext().Taps().LootTablePrefabNames(table)) result.push_back(std::move(name));
+  for (std::string& name : TapLootLists::LootTablePrefabNames(table)) result.push_back(std::move(name));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -341,6 +220,13 @@ OnTapBehaviorDefinition::CustomTapCall OnTapBehaviorDefinition::FindCustomTapCal
   const auto& calls = CustomTapCalls();
   const auto it = calls.find(name);
   return it != calls.end() ? it->second : nullptr;
+}
+
+bool OnTapBehaviorDefinition::RegisterBuiltInCustomTapCall(std::string_view name, CustomTapCall call) {
+  if (name.empty() || call == nullptr) return false;
+  BuiltInCustomTapCalls()[std::string(name)] = call;
+  CustomTapCalls()[std::string(name)] = call;
+  return true;
 }
 
 void OnTapBehaviorDefinition::ClearCustomTapCalls() {

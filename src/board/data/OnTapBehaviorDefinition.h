@@ -8,13 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "board/TapServices.h"
+#include "board/data/TapLootLists.h"
 #include "core/RangeI.h"
 
 namespace ashvale {
 
 class Component_OnTapBehavior;
-class DrawnObject;
 class ExcelRowData;
 class MatchObjectDefinition;
 
@@ -108,13 +107,8 @@ class OnTapBehaviorDefinition : public std::enable_shared_from_this<OnTapBehavio
   std::optional<std::string> OnTapParticles() const { return Ref(_onTapParticlesRef); }
   std::optional<std::string> AudioClip() const { return Ref(_audioClipRef); }
 
-  // The tap entry point: the gem payment when one is due, else one tap spent and carried out.
-  void ActivateTapBehavior(DrawnObject& objectTapped);
-  // Starts the gem payment (at most one at a time for this kind).
-  void TryCollectTapPayment(DrawnObject& objectTapped);
-  // The purchase confirmation with the price; extraBody follows the body when not empty.
-  void ShowCollectTapPaymentConfirmation(DrawnObject& objectTapped, std::function<void()> onConfirm,
-                                         std::string_view extraBody);
+  // The tap entry point and the gem payment are the tap component's (Component_OnTapBehavior::
+  // ActivateTapBehavior); the payment being prepared for this kind is kept here.
   // A gem payment for this kind is being prepared.
   bool ProcessingTapCollection() const { return _processingTapCollection; }
 
@@ -126,6 +120,8 @@ class OnTapBehaviorDefinition : public std::enable_shared_from_this<OnTapBehavio
   // The custom tap operations by exact name. Registration happens before the sheets load; a name
   // that matches nothing gives no operation.
   static bool RegisterCustomTapCall(std::string_view name, CustomTapCall call);
+  // An operation of the tap component itself: registered, and kept by ClearCustomTapCalls.
+  static bool RegisterBuiltInCustomTapCall(std::string_view name, CustomTapCall call);
   static CustomTapCall FindCustomTapCall(std::string_view name);
   // Forgets the registered operations; the tap component's own (Drop_Loot_CustomLootOnly) stay.
   static void ClearCustomTapCalls();
@@ -135,8 +131,9 @@ class OnTapBehaviorDefinition : public std::enable_shared_from_this<OnTapBehavio
     return name.empty() ? std::nullopt : std::optional<std::string>(name);
   }
   void ReadRow(const ExcelRowData& row, const MatchObjectDefinition& owner, const SheetColumns& columns);
-  // Clears a payment whose purchase-limit answer has not come in time; true when it did.
-  bool ExpireStalePayment();
+
+  // The tap component carries out taps and payments on this state.
+  friend class Component_OnTapBehavior;
 
   bool _processingTapCollection = false;
   // Real time at which the pending purchase-limit request started, and its number: an answer to an

@@ -213,7 +213,7 @@ void SaveData_DrawnObject::Import(const QVSyncObject& syncData) {
   m_itemSource.Id = syncData.GetString(Keys::ItemSourceId);
   m_itemSource.Merged = syncData.GetBool(Keys::ItemSourceMerged);
   m_lootLeftToDrop = syncData.GetInt(Keys::LootLeftToDrop);
-  m_lootOrbSource = static_cast<LootOrb::LootOrbSource>(syncData.GetInt(Keys::LootOrbSource));
+  m_lootOrbSource = static_cast<LootOrbSourceID>(syncData.GetInt(Keys::LootOrbSource));
   m_isFlipped = m_requiresCellPlacement && syncData.GetBool(Keys::SpriteFlipped);
   m_newItemFromLootOrb = syncData.GetBool(Keys::NewItemFromLootOrb);
 }

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "board/ItemSource.h"
-#include "board/LootOrb.h"
+#include "board/data/ItemSource.h"
+#include "board/data/LootOrbSourceID.h"
 #include "board/data/SaveData_LootBundle.h"
 #include "board/data/SaveData_ObjectLabelComponent.h"
 #include "core/SaveData_Timer.h"
@@ -170,7 +170,7 @@ class SaveData_DrawnObject : public ISyncObject, public IBinarySerialization {
   bool m_isOriginalObjectInitialized = false;
   ItemSource m_itemSource;
   std::int32_t m_lootLeftToDrop = 0;
-  LootOrb::LootOrbSource m_lootOrbSource = LootOrb::LootOrbSource::Unknown;
+  LootOrbSourceID m_lootOrbSource = LootOrbSourceID::Unknown;
   bool m_isFlipped = false;
   bool m_newItemFromLootOrb = false;
 };

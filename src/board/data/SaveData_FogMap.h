@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/FogGroupID.h"
+#include "board/data/FogGroupID.h"
 #include "save/ISyncObject.h"
 #include "save/QVSyncObject.h"
 #include "save/records/IBinarySerialization.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "assets/PrefabDB.h"
-#include "board/EnhancedChestValueAB.h"
+#include "board/data/EnhancedChestValueAB.h"
 #include "board/data/CustomCallTable.h"
 #include "board/data/DiscoveryChain.h"
 #include "board/data/MatchDataSettings.h"
@@ -147,7 +147,7 @@ MonsterDefinition::MonsterDefinition() {
   ImmuneToDeathComponent = true;
 }
 
-MatchDataLoadResult MonsterDefinition::LoadAllMonsterDefinitions() {
+MatchDataLoadResult MonsterDefinition::LoadAllMonsterDefinitions(std::shared_ptr<const MatchDataContext> context) {
   const auto sheet = PrefabDB::GetAsset<ExcelTextDataObject>(k_MonsterDataResourceFileName);
   if (!sheet) {
     MatchDataLoadResult result;
@@ -156,10 +156,11 @@ MatchDataLoadResult MonsterDefinition::LoadAllMonsterDefinitions() {
     platform::EngineLog::LogError(result.message);
     return result;
   }
-  return LoadAllMonsterDefinitions(sheet.get());
+  return LoadAllMonsterDefinitions(sheet.get(), std::move(context));
 }
 
-MatchDataLoadResult MonsterDefinition::LoadAllMonsterDefinitions(ExcelTextDataObject* sheet) {
+MatchDataLoadResult MonsterDefinition::LoadAllMonsterDefinitions(ExcelTextDataObject* sheet,
+                                                                 std::shared_ptr<const MatchDataContext> context) {
   MatchDataLoadResult result;
   if (sheet == nullptr) {
     result.code = MatchDataLoadResult::Code::MissingSheet;
@@ -173,6 +174,7 @@ MatchDataLoadResult MonsterDefinition::LoadAllMonsterDefinitions(ExcelTextDataOb
       continue;
     }
     auto definition = std::make_shared<MonsterDefinition>();
+    definition->SetContext(context);
     definition->LoadDefinition(row);
     AddDefinitionToDictionary(definition);
     ++result.rowsLoaded;
@@ -182,7 +184,7 @@ MatchDataLoadResult MonsterDefinition::LoadAllMonsterDefinitions(ExcelTextDataOb
 
 void MonsterDefinition::LoadDefinition(const ExcelRowData& row) {
   const RowReader r(row);
-  const MatchDataSettings& settings = MatchDataSettings::Current();
+  const MatchDataSettings& settings = Data().settings;
 
   // 1. Identity and the values every row has.
   PrefabName = r.Text(Column::Prefab);
@@ -308,7 +310,7 @@ std::string MonsterDefinition::GetMonsterTypeLocalizedString() const {
     case MonsterTypeID::Trophy: term = "Script/DragonType_Trophy"; break;
     default: return {};
   }
-  return MatchDataSettings::Current().Localize(term);
+  return Data().settings.Localize(term);
 }
 
 const DragonBreed& MonsterDefinition::Breed() const {

@@ -55,8 +55,10 @@ class MonsterDefinition final : public BeingDefinition {
 
   // Loads the dragon sheet through the named asset lookup and registers one definition per row that
   // names a template (column 3). A missing sheet is a failure value.
-  [[nodiscard]] static MatchDataLoadResult LoadAllMonsterDefinitions();
-  [[nodiscard]] static MatchDataLoadResult LoadAllMonsterDefinitions(ExcelTextDataObject* sheet);
+  [[nodiscard]] static MatchDataLoadResult LoadAllMonsterDefinitions(
+      std::shared_ptr<const MatchDataContext> context = nullptr);
+  [[nodiscard]] static MatchDataLoadResult LoadAllMonsterDefinitions(
+      ExcelTextDataObject* sheet, std::shared_ptr<const MatchDataContext> context = nullptr);
   // Fills this definition from a dragon sheet row.
   void LoadDefinition(const ExcelRowData& row);
 

@@ -91,7 +91,9 @@ class BeingSession : public InputSessionFixture {
 
   void SetHomeArea(bool home) {
     auto context = std::make_shared<BoardContext>(board->Context());
-    context->game.inAHomeArea = [home] { return home; };
+    auto data = std::make_shared<MatchDataContext>(context->Data());
+    data->game.inAHomeArea = [home] { return home; };
+    context->data = std::move(data);
     board->SetContext(std::move(context));
   }
 
@@ -297,7 +299,9 @@ TEST_F(BeingSession, WandersNearHomeInTheCampAndToGridJointsElsewhere) {
   // In a dragon-house level a wander stays in the being's zone; a zone without cells ends it where
   // the being stands.
   auto house = std::make_shared<BoardContext>(board->Context());
-  house->game.inADragonHouseArea = [] { return true; };
+  auto houseData = std::make_shared<MatchDataContext>(house->Data());
+  houseData->game.inADragonHouseArea = [] { return true; };
+  house->data = std::move(houseData);
   board->SetContext(std::move(house));
   being->SetZoneIndex(99);
   const platform::Vector2 standing = being->Position2D();

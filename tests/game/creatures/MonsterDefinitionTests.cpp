@@ -38,7 +38,6 @@ class MonsterDefinitionTest : public ::testing::Test {
   void TearDown() override {
     MatchObjectDefinition::ClearAllDefinitions();
     PrefabDB::ClearCache();
-    MatchDataSettings::Reset();
     BeingDefinition::s_seasonSpeedBoost = nullptr;
     DragonBreedTable::ChainIdToBreed.reset();
   }
@@ -131,9 +130,8 @@ TEST_F(MonsterDefinitionTest, RowsWithoutATemplateAreSkippedAndShortRowsReadAsEm
 // The type text of the six named types, empty for the rest; the headline adds it after a blank except
 // for a Normal dragon.
 TEST_F(MonsterDefinitionTest, HeadlineAddsTheTypeTextForEveryTypeButNormal) {
-  MatchDataSettings settings;
-  settings.localizedText = [](std::string_view term) { return "<" + std::string(term) + ">"; };
-  MatchDataSettings::Install(settings);
+  auto context = std::make_shared<MatchDataContext>();
+  context->settings.localizedText = [](std::string_view term) { return "<" + std::string(term) + ">"; };
   struct Case {
     MonsterTypeID type;
     std::string typeText;
@@ -154,6 +152,7 @@ TEST_F(MonsterDefinitionTest, HeadlineAddsTheTypeTextForEveryTypeButNormal) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
     MonsterDefinition definition;
+    definition.SetContext(context);
     definition.m_locKey_Name = "Names/D";
     definition.MonsterType = c.type;
     EXPECT_EQ(definition.GetMonsterTypeLocalizedString(), c.typeText);

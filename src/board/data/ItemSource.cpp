@@ -1,4 +1,4 @@
-#include "board/ItemSource.h"
+#include "board/data/ItemSource.h"
 
 #include <array>
 #include <string>

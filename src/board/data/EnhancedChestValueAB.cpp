@@ -1,4 +1,4 @@
-#include "board/EnhancedChestValueAB.h"
+#include "board/data/EnhancedChestValueAB.h"
 
 #include <cstdint>
 #include <string>

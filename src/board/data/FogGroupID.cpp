@@ -1,4 +1,4 @@
-#include "board/FogGroupID.h"
+#include "board/data/FogGroupID.h"
 
 #include <array>
 #include <charconv>
