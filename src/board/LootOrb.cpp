@@ -103,13 +103,12 @@ void LootOrb::FillWithDefaultContents() {
   const MatchObjectDefinition* definition = object->Definition();
   const OnTapBehaviorDefinition* tap = definition != nullptr ? definition->TapBehavior.get() : nullptr;
   const std::optional<std::string> tableName = tap != nullptr ? tap->CreateOnTap() : std::nullopt;
-  const std::shared_ptr<LootTable> table =
-      tableName ? LootTable::GetLoot_CreateIfNecessary(*tableName) : std::shared_ptr<LootTable>();
-  if (!table) return;
+  if (!tableName || tableName->empty()) return;
   const int count = tap->CreationCount_Range ? tap->CreationCount_Range->Random() : 1;
   const ItemSource source = ItemSource::FromLoot(object->GetItemId());
+  BoardServices& services = Board::SceneContext().Services();
   for (int i = 0; i < count; ++i) {
-    const std::optional<std::string> name = table->DropPrefab();
+    const std::optional<std::string> name = services.DropPrefabFromLootTable(*tableName);
     if (name && !name->empty()) object->CustomLootBundle().AddLoot(*name, source);
   }
   RefreshDynamicSellValue();
