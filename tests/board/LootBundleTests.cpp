@@ -209,6 +209,21 @@ TEST_F(LootBundleTest, AddingNamesListsAndBundles) {
   // The save form copies both lists; the bundle rebuilt from it has the same contents.
   const LootBundle reloaded(bundle.GetSaveDataObject());
   EXPECT_EQ(reloaded.PeekAllPrefabIds(), (std::vector<std::string>{"Egg", "Egg", "Egg", "Relic"}));
+  EXPECT_NE(reloaded.InstanceLoot[0], bundle.InstanceLoot[0]) << "a bundle loaded from a record has its own records";
+
+  // An orb kept inside a bundle brings its own kept objects, copied as well.
+  auto innerOrb = Kept(20, std::string(LootOrb::k_orbTemplateName));
+  innerOrb->m_customLootData = SaveData_LootBundle{};
+  innerOrb->m_customLootData->m_instanceLoot = SaveData_LootBundle::InstanceList{Kept(21, "Statue")};
+  LootBundle outer;
+  outer.AddLoot(innerOrb);
+  ASSERT_EQ(outer.InstanceLoot.size(), 1u);
+  EXPECT_NE(outer.InstanceLoot[0], innerOrb);
+  const auto& copiedInner = outer.InstanceLoot[0]->m_customLootData->m_instanceLoot;
+  ASSERT_TRUE(copiedInner.has_value());
+  ASSERT_EQ(copiedInner->size(), 1u);
+  EXPECT_NE((*copiedInner)[0], (*innerOrb->m_customLootData->m_instanceLoot)[0]);
+  EXPECT_EQ((*copiedInner)[0]->m_guid, 21u);
   bundle.Clear();
   EXPECT_FALSE(bundle.HasLoot());
   EXPECT_EQ(reloaded.Count(), 4);

@@ -75,8 +75,11 @@ class LootOrbTest : public TapFixture {
     const platform::SpriteRenderer* treasure = orb.TreasureRenderer();
     return treasure != nullptr ? treasure->sprite() : std::string();
   }
-  // Past the random first delay (up to 6 s) and one cycle of 6 s.
-  void PastFirstCycle() { Frames(125, 0.1); }
+  // Until the orb's first change of item: after the random first delay (up to 6 s) and one cycle of
+  // 6 s, so at most 12 s.
+  void UntilFirstChange(const LootOrb& orb) {
+    for (int frame = 0; frame < 125 && !orb.OrbSpriteRefreshed(); ++frame) Frames(1, 0.1);
+  }
 
   std::shared_ptr<BubbleRecordingTaps> bubbleTaps;
 };
@@ -109,7 +112,7 @@ TEST_F(LootOrbTest, TheOrbLookFollowsTheItemLevelSum) {
     EXPECT_TRUE(orb->Cycling());
     EXPECT_EQ(OrbSprite(*orb), "orb1") << "the look of the template until the first change";
     EXPECT_EQ(TreasureSprite(*orb), "sprite:A");
-    PastFirstCycle();
+    UntilFirstChange(*orb);
     EXPECT_TRUE(orb->OrbSpriteRefreshed());
     EXPECT_EQ(OrbSprite(*orb), c.look);
     EXPECT_EQ(TreasureSprite(*orb), "sprite:B");
@@ -133,11 +136,12 @@ TEST_F(LootOrbTest, AtMostTenOrbsCycleAndAOneItemOrbNeverDoes) {
   EXPECT_FALSE(single->Cycling());
   EXPECT_EQ(LootOrb::UpdatedOrbCount(), 10);
   EXPECT_FALSE(pairs.back()->Cycling()) << "the eleventh keeps showing its first item";
-  PastFirstCycle();
+  Frames(125, 0.1);
   EXPECT_EQ(TreasureSprite(*single), "sprite:A");
-  EXPECT_EQ(OrbSprite(*single), "orb1");
+  EXPECT_FALSE(single->OrbSpriteRefreshed());
   EXPECT_EQ(TreasureSprite(*pairs.back()), "sprite:A");
-  EXPECT_EQ(TreasureSprite(*pairs.front()), "sprite:B");
+  EXPECT_FALSE(pairs.back()->OrbSpriteRefreshed());
+  EXPECT_TRUE(pairs.front()->OrbSpriteRefreshed()) << "within 12 s every cycling orb has changed its item";
 
   // A cycling orb that goes frees its place for the next orb to start.
   pairs.front()->Object()->DestroyDrawnObject_Immediate(DeathReasonID::None);
