@@ -30,7 +30,8 @@ class LootBundle {
   using DefinitionPtr = std::shared_ptr<const MatchObjectDefinition>;
 
   LootBundle() = default;
-  // The bundle of a saved record: its names are added again (untracked), its kept objects follow.
+  // The bundle of a saved record: its names are added again (untracked), copies of its kept objects
+  // follow.
   explicit LootBundle(const SaveData_LootBundle& saveData);
 
   // Template names and kept objects, in the order they were added (a kept object may be shared with
