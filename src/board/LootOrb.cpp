@@ -31,18 +31,24 @@
 namespace ashvale {
 namespace {
 
-// Calls back with the sprite renderer of a fresh copy of the named template (none when there is no
-// such template or it draws no sprite); the copy is gone afterwards.
+// Calls back with the sprite renderer of a copy of the named template (none when there is no such
+// template or it draws no sprite). The copy is built under an inactive holder, so none of its
+// components wakes (a board object's would set itself up on the board), and is gone afterwards.
 void WithTemplateSpriteRenderer(std::string_view templateName,
                                 const std::function<void(const platform::SpriteRenderer*)>& use) {
-  platform::GameObject* copy = templateName.empty() ? nullptr : BoardPrefabs::CreateFromPrefab(templateName);
+  platform::Engine* engine = platform::Engine::Current();
+  if (templateName.empty() || engine == nullptr) {
+    use(nullptr);
+    return;
+  }
+  platform::GameObject* holder = engine->CreateGameObject("LootOrbSpriteSource");
+  holder->SetActive(false);
+  platform::GameObject* copy = PrefabDB::Instantiate(templateName, &holder->transform());
   const platform::SpriteRenderer* renderer =
       copy != nullptr ? copy->GetComponentInChildren<platform::SpriteRenderer>(platform::IncludeInactive::Yes)
                       : nullptr;
   use(renderer);
-  if (copy != nullptr) {
-    if (platform::Engine* engine = platform::Engine::Current()) engine->DestroyImmediate(copy);
-  }
+  engine->DestroyImmediate(holder);
 }
 
 }  // namespace

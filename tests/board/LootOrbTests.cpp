@@ -112,7 +112,9 @@ TEST_F(LootOrbTest, TheOrbLookFollowsTheItemLevelSum) {
     EXPECT_TRUE(orb->Cycling());
     EXPECT_EQ(OrbSprite(*orb), "orb1") << "the look of the template until the first change";
     EXPECT_EQ(TreasureSprite(*orb), "sprite:A");
+    const std::size_t objects = engine.RootObjects().size();
     UntilFirstChange(*orb);
+    EXPECT_EQ(engine.RootObjects().size(), objects) << "reading a look leaves no object behind";
     EXPECT_TRUE(orb->OrbSpriteRefreshed());
     EXPECT_EQ(OrbSprite(*orb), c.look);
     EXPECT_EQ(TreasureSprite(*orb), "sprite:B");
