@@ -7,7 +7,9 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/SaveData_DrawnObject.h"
 #include "economy/LootListDefinition.h"
+#include "core/ErrorReporting.h"
 #include "economy/LootTable.h"
+#include "platform/engine/EngineLog.h"
 
 namespace ashvale {
 namespace {
@@ -18,6 +20,31 @@ bool HasCategoryTest(const MatchObjectDefinition& definition, CategoryID categor
 
 bool IsTier2NestTest(const MatchObjectDefinition& definition, CategoryID /*unused*/) {
   return definition.HasCategory(CategoryID::Nests) && definition.ItemLevel == 6;
+}
+
+// A record of its own, down to the objects kept inside a bundle the record carries, so that no two
+// bundles ever hold the same record (a change to one would show in the other, and one record could
+// be dropped twice).
+std::shared_ptr<SaveData_DrawnObject> CopyRecord(const SaveData_DrawnObject& record) {
+  auto copy = std::make_shared<SaveData_DrawnObject>(record);
+  if (copy->m_customLootData && copy->m_customLootData->m_instanceLoot) {
+    for (auto& kept : *copy->m_customLootData->m_instanceLoot)
+      if (kept) kept = CopyRecord(*kept);
+  }
+  return copy;
+}
+
+// A content that can never become an object leaves the bundle instead of blocking what follows it.
+void ReportSkipped(DropLootResult result, const std::string& prefabName) {
+  const std::string name = prefabName.empty() ? std::string("null") : prefabName;
+  platform::EngineLog::LogError("[LootBundle] Skipped loot that cannot be dropped (" + std::string(ToString(result)) +
+                                "): " + name);
+  ErrorReporting::RecordException("LootBundle", "Skipped loot that cannot be dropped",
+                                  ErrorKeys{{"lootorb_error", std::string(ToString(result))}, {"lootorb_obj", name}});
+}
+
+bool CannotEverDrop(DropLootResult result) {
+  return result == DropLootResult::LootUndefined || result == DropLootResult::LootDefinitionNotFound;
 }
 
 }  // namespace
@@ -32,7 +59,7 @@ LootBundle::LootBundle(const SaveData_LootBundle& saveData) {
   if (saveData.m_lootPrefabNames)
     for (const std::string& name : *saveData.m_lootPrefabNames) AddLoot(name, ItemSource::Untracked);
   // Names that now have to travel as kept objects were made into records above; they stay, ahead of
-  // the saved kept objects, so nothing of the save is dropped.
+  // the saved kept objects (copied from the record), so nothing of the save is dropped.
   if (saveData.m_instanceLoot) AddLoot(*saveData.m_instanceLoot);
 }
 
@@ -57,11 +84,11 @@ std::vector<std::string> LootBundle::AddLoot(std::string_view prefabName, int co
 }
 
 void LootBundle::AddLoot(const SaveData_DrawnObject& record) {
-  InstanceLoot.push_back(std::make_shared<SaveData_DrawnObject>(record));
+  InstanceLoot.push_back(CopyRecord(record));
 }
 
-void LootBundle::AddLoot(std::shared_ptr<SaveData_DrawnObject> record) {
-  if (record) InstanceLoot.push_back(std::move(record));
+void LootBundle::AddLoot(const std::shared_ptr<SaveData_DrawnObject>& record) {
+  if (record) AddLoot(*record);
 }
 
 void LootBundle::AddLoot(const InstanceList& records) {
@@ -181,19 +208,39 @@ bool LootBundle::CheckContentsFor_Tier2Nest() const {
 // Dropping
 
 LootTableDrop::Outcome LootBundle::TryDrop_CheckFreeCells(const ItemSource& source) {
-  if (HasPrefabLoot()) {
+  LootTableDrop::Outcome skipped;
+  bool anySkipped = false;
+  while (HasPrefabLoot()) {
     LootTableDrop::Outcome outcome = LootTableDrop::TryCreate_CheckFreeCells(PrefabLoot.front(), source);
-    // Only a name that became an object leaves the bundle; a refused one waits for the next try.
+    if (CannotEverDrop(outcome.result)) {
+      ReportSkipped(outcome.result, outcome.prefabName);
+      PrefabLoot.erase(PrefabLoot.begin());
+      skipped = std::move(outcome);
+      anySkipped = true;
+      continue;
+    }
+    // Only a name that became an object leaves the bundle; one refused for room waits for the next try.
     if (outcome.dropped != nullptr) PrefabLoot.erase(PrefabLoot.begin());
     return outcome;
   }
   LootTableDrop::Outcome outcome;
+  while (HasInstanceLoot()) {
+    const std::shared_ptr<SaveData_DrawnObject> front = InstanceLoot.front();
+    outcome = LootTableDrop::CheckRoomFor(front ? front->m_prefabName.value_or(std::string()) : std::string());
+    if (!CannotEverDrop(outcome.result)) break;
+    ReportSkipped(outcome.result, outcome.prefabName);
+    InstanceLoot.erase(InstanceLoot.begin());
+    skipped = outcome;
+    anySkipped = true;
+  }
   if (!HasInstanceLoot()) {
+    // Nothing left: what was skipped last tells why nothing dropped.
+    if (anySkipped) return skipped;
+    outcome = LootTableDrop::Outcome{};
     outcome.result = DropLootResult::UnknownError;
     return outcome;
   }
   const std::shared_ptr<SaveData_DrawnObject> front = InstanceLoot.front();
-  outcome = LootTableDrop::CheckRoomFor(front ? front->m_prefabName.value_or(std::string()) : std::string());
   if (outcome.result != DropLootResult::Success) return outcome;
   // The load corrects the record it is given; the kept one stays as saved until it has left.
   SaveData_DrawnObject record = *front;
@@ -207,7 +254,11 @@ LootTableDrop::Outcome LootBundle::TryDrop_CheckFreeCells(const ItemSource& sour
 }
 
 DrawnObject* LootBundle::DropPrefabLoot(const ItemSource& source) {
-  if (!HasPrefabLoot() || PrefabLoot.front().empty()) return nullptr;
+  while (HasPrefabLoot() && PrefabLoot.front().empty()) {
+    ReportSkipped(DropLootResult::LootUndefined, PrefabLoot.front());
+    PrefabLoot.erase(PrefabLoot.begin());
+  }
+  if (!HasPrefabLoot()) return nullptr;
   DrawnObject* created = DrawnObject::Create(PrefabLoot.front(), source);
   if (created != nullptr) PrefabLoot.erase(PrefabLoot.begin());
   return created;

@@ -30,7 +30,8 @@ class LootBundle {
   using DefinitionPtr = std::shared_ptr<const MatchObjectDefinition>;
 
   LootBundle() = default;
-  // The bundle of a saved record: its names are added again (untracked), its kept objects follow.
+  // The bundle of a saved record: its names are added again (untracked), copies of its kept objects
+  // follow.
   explicit LootBundle(const SaveData_LootBundle& saveData);
 
   // Template names and kept objects, in the order they were added (a kept object may be shared with
@@ -54,12 +55,13 @@ class LootBundle {
   std::string AddLoot(std::string_view prefabName, const ItemSource& source);
   // The name count times; the answered names.
   std::vector<std::string> AddLoot(std::string_view prefabName, int count, const ItemSource& source);
-  // One object kept whole (copied); a shared record (none is ignored); several (appended in order).
+  // One object kept whole; a record given by pointer (none is ignored); several (appended in order).
+  // Every form copies the record, down to the objects it carries, so no two bundles share one.
   void AddLoot(const SaveData_DrawnObject& record);
-  void AddLoot(std::shared_ptr<SaveData_DrawnObject> record);
+  void AddLoot(const std::shared_ptr<SaveData_DrawnObject>& record);
   void AddLoot(const InstanceList& records);
-  // The other bundle's names (each added as one name) and its kept objects (shared); the other bundle
-  // is left as it is. The answered names.
+  // The other bundle's names (each added as one name) and copies of its kept objects; the other
+  // bundle is left as it is. The answered names.
   std::vector<std::string> AddLoot(const LootBundle& other, const ItemSource& source);
   // Each item of the list with a non-empty id, its count times.
   std::vector<std::string> AddLoot(const LootListDefinition& list, const ItemSource& source);
@@ -83,12 +85,14 @@ class LootBundle {
   bool CheckContentsFor_Tier2Nest() const;
 
   // Drops the next content when the board has room for it: the first name (created with the source),
-  // else the first kept object (rebuilt from its record). An empty or unknown name, a board too full,
-  // or an object that could not be made leaves the content first in the bundle; an empty bundle
-  // answers UnknownError. The object is made, not placed.
+  // else the first kept object (rebuilt from its record). A content with an empty name or a name
+  // without definition can never become an object: it is reported and taken out, and the next one is
+  // tried (when none is left, the result says why the last one was taken out). A board too full, or
+  // an object that could not be made, leaves the content first in the bundle; an empty bundle answers
+  // UnknownError. The object is made, not placed.
   LootTableDrop::Outcome TryDrop_CheckFreeCells(const ItemSource& source);
-  // Creates the first name without any room check; none (and the name stays) for an empty name or
-  // when nothing could be made. Kept objects are never dropped here.
+  // Creates the first name without any room check; empty names are reported and taken out first;
+  // none (and the name stays) when nothing could be made. Kept objects are never dropped here.
   DrawnObject* DropPrefabLoot(const ItemSource& source);
   void Clear();
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,8 +13,12 @@
 #include "board/data/ItemSource.h"
 #include "board/data/LootOrbSourceID.h"
 #include "board/LootBundle.h"
+#include "core/CurrencyID.h"
+#include "core/FeatureBeaconType.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
 
 namespace ashvale {
 
@@ -20,6 +26,13 @@ class DrawnObject;
 class LootTable;
 class MatchObjectDefinition;
 class SaveData_DrawnObject;
+}  // namespace ashvale
+
+namespace platform {
+class SpriteRenderer;
+}
+
+namespace ashvale {
 
 // Whether making an orb plays its opening sound.
 enum class OrbSound { Silent, Play };
@@ -47,6 +60,36 @@ class LootOrb : public platform::Component {
 
   static constexpr std::string_view k_orbTemplateName = "Loot_Orb_1_Root";
   static constexpr std::string_view k_openParticlesTemplateName = "ParticleRoot_OpenChest1";
+  // The tap sound of orbs from the third look on.
+  static constexpr std::string_view k_highLevelTapSound = "SFX_PopHighLevelLootOrb";
+  // The child that shows one carried item inside the orb (made when the template has none).
+  static constexpr std::string_view k_treasureChildName = "Treasure";
+  static constexpr std::string_view k_treasureCycleTweenName = "LootOrbTreasureCycle";
+  static constexpr int MaxUpdatedOrbCount = 10;
+  static constexpr float IconUpdateDelay = 6.0f;
+  static constexpr float k_lootCycleScalePunch = 0.1f;
+  // The highest item-level sum each of the six orb looks (PrefabDB::kPrefabNames_LootOrbs) stands for;
+  // sums above the last take the last look.
+  static constexpr std::array<int, 6> k_itemLevelMaxesForLootOrbSprites{2, 4, 7, 12, 16, 20};
+
+  // How many orbs cycle their contents now (shared by all orbs).
+  static int UpdatedOrbCount() { return _updatedOrbCount; }
+  // The position (0 to 5) of the orb look for an item-level sum.
+  static std::size_t OrbSpriteIndexFor(int itemLevelSum);
+  // The orb source of a feature beacon's rewards. Arcadia's beacon maps to Arcadia; a value outside the
+  // beacon types is logged and gives Unknown.
+  static LootOrbSource GetLootOrbSource(FeatureBeaconType type);
+  // The text analytics sends as the orb's source: its label, or its member name when it has none.
+  static std::string_view LootOrbSourceLabel(LootOrbSource source);
+  // The bubble analytics of a new orb: its names (else its kept objects' names) as "bubble_create" for
+  // the player's own orbs, else "bubble_get".
+  static void SendBubbleCreateFunnelEvent(const LootOrb& orb);
+  // Coins (Emblems) or stone as pickups in one new orb: the amount split greedily over the values of the
+  // category's definitions (Coins or StoneBricks, the first definition of a value wins), largest
+  // first. What no pickup value covers is credited to the wallet. None for another currency, an
+  // amount of 0 or less, or when no pickup covers any of it (then all of it is credited).
+  static LootOrb* CreateCurrencyPickupsOrb(CurrencyID currency, std::int64_t amount, const ItemSource& source,
+                                           LootOrbSource orbSource);
 
   LootOrb() : Component(platform::Ticks::None) {}
 
@@ -92,13 +135,41 @@ class LootOrb : public platform::Component {
   LootOrbSource OrbSource() const;
   ItemSource Source() const;
 
+  // The looks: the item shown (its position in names-then-kept-objects), whether the orb took the
+  // look of its contents, and whether it cycles.
+  int LootSpriteIndex() const { return m_lootSpriteIndex; }
+  bool OrbSpriteRefreshed() const { return m_orbSpriteRefreshed; }
+  bool Cycling() const { return m_cycling; }
+  // Shows the next item; the first time also takes the look of the contents.
+  void RefreshLootSprite();
+  // The orb's own look by the item-level sum of its contents (and, from the third look on, its tap
+  // sound).
+  void RefreshOrbSprite();
+  // Shows that sprite inside the orb, sized to the orb and centred on the inner sprite's place; none
+  // keeps the sprite shown and only sizes and places it again.
+  void SetTreasureSprite(const platform::SpriteRenderer* source);
+  platform::SpriteRenderer* TreasureRenderer() const;
+
  protected:
   void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
 
  private:
   static LootOrb* CreateOrbObject(const ItemSource& source, LootOrbSource orbSource);
+  static platform::Routine RotateContentVisuals(platform::Handle<LootOrb> orb);
+  void FillWithDefaultContents();
+  void ShowItemAt(int index);
+
+  static inline int _updatedOrbCount = 0;
 
   platform::Handle<DrawnObject> m_object;
+  platform::Handle<platform::SpriteRenderer> m_treasureRenderer;
+  platform::Vector3 m_originalPositionOfInnerSprite;
+  int m_lootSpriteIndex = 0;
+  bool m_orbSpriteRefreshed = false;
+  bool m_cycling = false;
+  platform::RoutineHandle m_cycleRoutine;
 };
 
 }  // namespace ashvale

@@ -405,6 +405,20 @@ bool Currencies::HandleCurrencyRemainder(CurrencyID currency, Amount remainder) 
   return drop && drop(currency, remainder);
 }
 
+Currencies::CurrencyRewards Currencies::GetCurrencyRewards(const std::map<Amount, std::string>& currencyToPrefabDict,
+                                                           Amount targetCurrency) {
+  CurrencyRewards rewards;
+  Amount remaining = targetCurrency > 0 ? targetCurrency : 0;
+  for (auto it = currencyToPrefabDict.rbegin(); it != currencyToPrefabDict.rend() && remaining > 0; ++it) {
+    const auto& [value, prefabName] = *it;
+    if (value <= 0) continue;
+    rewards.names.insert(rewards.names.end(), static_cast<std::size_t>(remaining / value), prefabName);
+    remaining %= value;
+  }
+  rewards.remainder = remaining;
+  return rewards;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Deprecated life
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/CurrencyID.h"
 #include "core/TimeStamp.h"
@@ -124,6 +126,16 @@ class Currencies {
   // Hands coins or stone that did not fit under the cap to the board (an overflow object dropped from
   // the currency's bar); false when nothing took them (other currencies, nothing to give, no board).
   static bool HandleCurrencyRemainder(CurrencyID currency, Amount remainder);
+
+  // The greedy split of an amount into pickups: for each value, largest first, its template name as
+  // often as the value fits into what is left. Values of 0 or less are passed over; what no value
+  // covers is the remainder, which the caller credits so that nothing of the amount is lost.
+  struct CurrencyRewards {
+    std::vector<std::string> names;
+    Amount remainder = 0;
+  };
+  static CurrencyRewards GetCurrencyRewards(const std::map<Amount, std::string>& currencyToPrefabDict,
+                                            Amount targetCurrency);
 
   // --- Chalices
   // Now for the wallet's timers, in Unix seconds: the synchronised clock while the server time is

@@ -1,6 +1,8 @@
 #include "economy/WeightedLootTableManager.h"
 
 #include <nlohmann/json.hpp>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -111,12 +113,12 @@ WeightedLootTableManager::ImportResult WeightedLootTableManager::ImportLootTable
 
 const WeightedLootTableManager::ItemList& WeightedLootTableManager::GetLoot(
     std::string_view tableId, int numberOfRolls, std::string_view featureRequestingLoot, bool fireStats,
-    std::unordered_map<std::string, int>* overrideMaxItem, const CustomCanAwardLootFunction& customCanAward) {
+    const std::unordered_map<std::string, int>* overrideMaxItem, const CustomCanAwardLootFunction& customCanAward) {
   _wonItems.clear();
   if (!_allLootTables) return _wonItems;
   const std::shared_ptr<const Tables> tables = _allLootTables;
   Limits limits;
-  limits.map = overrideMaxItem;
+  limits.overrideMaxItem = overrideMaxItem;
   std::vector<LootItemRollResult> kept;
   for (int roll = 0; roll < numberOfRolls; ++roll) {
     LootItemRollResult result =
@@ -138,6 +140,16 @@ WeightedLootTableManager::ItemList WeightedLootTableManager::GetLootTables(std::
   return {};
 }
 
+std::int64_t WeightedLootTableManager::PickPoint(std::int64_t totalWeight) {
+  constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
+  if (totalWeight <= kIntMax) return platform::Random::Range(0, static_cast<int>(totalWeight));
+  // Weights summing past the generator's range: two draws make a 62-bit number, whose remainder is
+  // uniform to within 2^-30.
+  const auto high = static_cast<std::uint64_t>(platform::Random::Range(0, static_cast<int>(kIntMax)));
+  const auto low = static_cast<std::uint64_t>(platform::Random::Range(0, static_cast<int>(kIntMax)));
+  return static_cast<std::int64_t>(((high << 31) | low) % static_cast<std::uint64_t>(totalWeight));
+}
+
 LootItemRollResult WeightedLootTableManager::RollForItem(const Tables& tables, std::string_view table, int depth,
                                                          Limits& limits, std::optional<std::string_view> callingTable,
                                                          const CustomCanAwardLootFunction* customCanAward) {
@@ -151,10 +163,12 @@ LootItemRollResult WeightedLootTableManager::RollForItem(const Tables& tables, s
   LootItemRollResult result{std::string(table)};
   const bool atMaxDepth = depth >= C::MaxNestedTablesAllowed;
 
+  // Items that cannot be picked (weight 0 or less) are not eligible: they neither win nor make the
+  // table look non-empty.
   std::vector<std::shared_ptr<LootItem>> eligible;
   std::int64_t totalWeight = 0;
   for (const auto& item : found->second) {
-    if (!item || CheckIfMaxWon(*item, limits.map)) continue;
+    if (!item || item->Weight <= 0 || CheckIfMaxWon(*item, limits)) continue;
     if (atMaxDepth && ContainsTag(*item)) continue;
     if (!CanAwardLoot(*item, customCanAward)) continue;
     eligible.push_back(item);
@@ -163,18 +177,22 @@ LootItemRollResult WeightedLootTableManager::RollForItem(const Tables& tables, s
   if (eligible.empty()) {
     platform::EngineLog::Log(std::string(table) + " is empty, trying to go back to " +
                              std::string(callingTable.value_or("")) + " to reroll");
-    limits.Ensure()[std::string(table)] = -1;
+    // Passed over for the rest of this request; the caller's own limit map is left as it was.
+    limits.exhaustedTables.insert(found->first);
+    if (table != found->first) limits.exhaustedTables.insert(std::string(table));
     if (!callingTable) return result;
-    return RollForItem(tables, *callingTable, depth - 1, limits, std::nullopt, nullptr);
+    // The calling table again, without the exhausted link and still under the caller's veto.
+    return RollForItem(tables, *callingTable, depth - 1, limits, std::nullopt, customCanAward);
   }
 
-  const auto pick =
-      static_cast<std::int64_t>(static_cast<double>(platform::Random::Value()) * static_cast<double>(totalWeight));
+  // Uniform over [0, W): the item whose share of the running sum covers the point wins, so each
+  // item wins in proportion to its weight.
+  const std::int64_t pick = PickPoint(totalWeight);
   std::int64_t sum = 0;
   std::shared_ptr<LootItem> picked;
   for (const auto& item : eligible) {
     sum += item->Weight;
-    if (sum >= pick) {
+    if (sum > pick) {
       picked = item;
       break;
     }
@@ -197,11 +215,12 @@ LootItemRollResult WeightedLootTableManager::RollForItem(const Tables& tables, s
   return result;
 }
 
-bool WeightedLootTableManager::CheckIfMaxWon(const LootItem& item,
-                                             const std::unordered_map<std::string, int>* overrideMaxItem) const {
+bool WeightedLootTableManager::CheckIfMaxWon(const LootItem& item, const Limits& limits) const {
+  if (item.MetaTags == C::TagForLinkedTable && limits.exhaustedTables.contains(item.ItemName)) return true;
   int limit = item.MaxNumEarned;
-  if (overrideMaxItem != nullptr) {
-    if (const auto found = overrideMaxItem->find(item.ItemName); found != overrideMaxItem->end()) limit = found->second;
+  if (limits.overrideMaxItem != nullptr) {
+    if (const auto found = limits.overrideMaxItem->find(item.ItemName); found != limits.overrideMaxItem->end())
+      limit = found->second;
   }
   if (limit == -1) return true;
   if (limit == 0) return false;
@@ -209,7 +228,21 @@ bool WeightedLootTableManager::CheckIfMaxWon(const LootItem& item,
   for (const auto& wonItem : _wonItems) {
     if (wonItem && wonItem->ItemName == item.ItemName) ++won;
   }
-  return won == limit;
+  return limit > 0 && won >= limit;
+}
+
+std::string WeightedLootTableManager::DebugCommands::RollLootSample(WeightedLootTableManager& manager) {
+  return RollLootForTable(manager, C::DefaultLootTable, 5);
+}
+
+std::string WeightedLootTableManager::DebugCommands::RollLootForTable(WeightedLootTableManager& manager,
+                                                                      std::string_view table, int numberOfRolls) {
+  std::string text = "Won Items: \n";
+  for (const auto& item : manager.GetLoot(table, numberOfRolls, "DebugSampleCommand", false, nullptr, {})) {
+    text += item->ItemName + " with quantity " + std::to_string(item->Quantity) + " \n";
+  }
+  platform::EngineLog::Log(text);
+  return text;
 }
 
 bool WeightedLootTableManager::CanAwardLoot(const LootItem& item,
@@ -248,7 +281,8 @@ void WeightedLootTableManager::RecordStats(std::string_view feature,
                std::to_string(item.Weight) + "_" + std::to_string(item.MaxNumEarned) + ", ";
   }
   details += "]";
-  if (Services.sendLootItemWonEvent) Services.sendLootItemWonEvent(feature, itemIds, details);
+  const std::string level = Services.currentLevelId ? Services.currentLevelId() : std::string();
+  if (Services.sendLootItemWonEvent) Services.sendLootItemWonEvent(feature, level, itemIds, details);
 }
 
 }  // namespace ashvale

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace ashvale {
@@ -47,20 +48,26 @@ struct WeightedLootTableConstants {
 };
 
 // What the award rules and statistics ask of the features above the economy; until installed every
-// feature reads as locked, no template is a house item and no statistics are sent.
+// feature reads as locked, no template is a house item, there is no current level and no statistics
+// are sent.
 struct WeightedLootServices {
   std::function<bool()> dragonHouseUnlocked;
   std::function<bool()> treasureTowerUnlocked;
   std::function<bool()> dragonMissionsUnlocked;
   // The name is a known object definition with the category HouseItems.
   std::function<bool(std::string_view name)> isHouseItem;
-  // The "loot_table_usage" analytics event: type, won-items list, roll parameters.
-  std::function<void(std::string_view type, std::string_view itemIdList, std::string_view rollParameters)>
+  // The id of the level being played; empty outside a level.
+  std::function<std::string()> currentLevelId;
+  // The "loot_table_usage" analytics event: type, level, won-items list, roll parameters.
+  std::function<void(std::string_view type, std::string_view level, std::string_view itemIdList,
+                     std::string_view rollParameters)>
       sendLootItemWonEvent;
 };
 
-// The weighted loot tables: integer-weighted items rolled in proportion to their weights, links
-// followed down to five levels, per-request limits and a caller's veto.
+// The weighted loot tables: integer-weighted items rolled in proportion to their weights (an item of
+// weight 0 or less is never picked), links followed down to five levels, per-request limits and a
+// caller's veto. A linked table with nothing left to give is passed over for the rest of the request
+// and its calling table rolled again, still under the veto; the caller's limit map is only read.
 class WeightedLootTableManager {
  public:
   using ItemList = std::vector<std::shared_ptr<LootItem>>;
@@ -82,30 +89,38 @@ class WeightedLootTableManager {
   [[nodiscard]] ImportResult Init(std::optional<std::string_view> tablesJson);
   bool IsWeightedLootTablesReady() const { return _weightedLootTablesReady; }
 
-  // The items won in roll order: the manager's own list, valid until the next request.
+  // The items won in roll order: the manager's own list, valid until the next request. The limit map
+  // (item name -> limit, overriding the item's own) is read, never written.
   const ItemList& GetLoot(std::string_view tableId, int numberOfRolls, std::string_view featureRequestingLoot,
-                          bool fireStats, std::unordered_map<std::string, int>* overrideMaxItem,
+                          bool fireStats, const std::unordered_map<std::string, int>* overrideMaxItem,
                           const CustomCanAwardLootFunction& customCanAward);
   // The table's list, or an empty one (logged) for a missing name.
   ItemList GetLootTables(std::string_view tableName) const;
 
   WeightedLootServices Services;
 
+  // Developer commands: a request without statistics, limits or veto, logging "Won Items: " and one
+  // line per won item; the logged text is answered.
+  struct DebugCommands {
+    // Five rolls of "Sample".
+    static std::string RollLootSample(WeightedLootTableManager& manager);
+    static std::string RollLootForTable(WeightedLootTableManager& manager, std::string_view table,
+                                        int numberOfRolls);
+  };
+
  private:
   ImportResult ImportLootTableConfig(std::string_view text);
-  // The limit map of a request: the caller's, or one made when a table is first marked exhausted.
+  // The limits of one request: the caller's map (read only) and the linked tables found exhausted.
   struct Limits {
-    std::unordered_map<std::string, int>* map = nullptr;
-    std::unordered_map<std::string, int> made;
-    std::unordered_map<std::string, int>& Ensure() {
-      if (map == nullptr) map = &made;
-      return *map;
-    }
+    const std::unordered_map<std::string, int>* overrideMaxItem = nullptr;
+    std::unordered_set<std::string> exhaustedTables;
   };
   LootItemRollResult RollForItem(const Tables& tables, std::string_view table, int depth, Limits& limits,
                                  std::optional<std::string_view> callingTable,
                                  const CustomCanAwardLootFunction* customCanAward);
-  bool CheckIfMaxWon(const LootItem& item, const std::unordered_map<std::string, int>* overrideMaxItem) const;
+  bool CheckIfMaxWon(const LootItem& item, const Limits& limits) const;
+  // A pick point uniform over [0, totalWeight), totalWeight > 0.
+  static std::int64_t PickPoint(std::int64_t totalWeight);
   bool CanAwardLoot(const LootItem& item, const CustomCanAwardLootFunction* customCanAward) const;
   bool CanAwardItem_Currency(const LootItem& item) const;
   bool CanAwardItem_DragonHomes(const LootItem& item) const;

@@ -12,6 +12,9 @@
 #include "economy/LootTable.h"
 #include "economy/LootTableRollLogicOverrideList.h"
 #include "economy/LootTableTest.h"
+#include "game/Game.h"
+#include "game/Level.h"
+#include "game/LevelData.h"
 
 namespace ashvale {
 
@@ -21,6 +24,16 @@ void LootTablesScriptLoadModule::InstallLootTableServices() {
     const auto* definition = MatchObjectDefinition::Definitions.Find(std::string(templateName));
     return definition != nullptr && *definition && (*definition)->HasCategory(CategoryID::DropTest);
   };
+  // "#LevelLoot_" tables follow the level being played through its loot prefix.
+  services.currentLevelLoot = []() -> std::optional<std::pair<std::string, std::string>> {
+    const Game* game = Game::Instance();
+    const Level* level = game != nullptr ? game->CurrentLevel() : nullptr;
+    if (level == nullptr) return std::nullopt;
+    const LevelData* data = level->Data();
+    return std::make_pair(level->ID(), data != nullptr ? data->LevelLootPrefix : std::string());
+  };
+  // No live event replaces loot names in this build: lootOverride stays unset (every name is itself)
+  // until the live events install theirs.
   LootTableServices::Install(std::move(services));
 }
 

@@ -22,7 +22,8 @@ class LootTablesScriptLoadModule final : public APromiseScriptLoadModule {
   ashvale::LoadScriptID LoadScriptID() const override { return ashvale::LoadScriptID::LootTables; }
   float LoadScriptWeight() const override { return 2.0f; }
 
-  // What rolls ask of the board: the object definitions' drop-test category.
+  // What rolls ask of the game: the object definitions' drop-test category and the current level's id
+  // and loot prefix.
   static void InstallLootTableServices();
 
  protected:

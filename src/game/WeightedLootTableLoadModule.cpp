@@ -6,6 +6,9 @@
 #include "board/data/CategoryID.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "economy/WeightedLootTableManager.h"
+#include "game/Game.h"
+#include "game/Level.h"
+#include "services/QVAnalyticsHelper.h"
 #include "platform/engine/Engine.h"
 
 namespace ashvale {
@@ -16,6 +19,18 @@ platform::Promise WeightedLootTableLoadModule::ProtectedRun() {
     const auto* definition = MatchObjectDefinition::Definitions.Find(std::string(name));
     return definition != nullptr && *definition && (*definition)->HasCategory(CategoryID::HouseItems);
   };
+  manager.Services.currentLevelId = [] {
+    const Game* game = Game::Instance();
+    const Level* level = game != nullptr ? game->CurrentLevel() : nullptr;
+    return level != nullptr ? level->ID() : std::string();
+  };
+  manager.Services.sendLootItemWonEvent = [](std::string_view type, std::string_view level, std::string_view ids,
+                                             std::string_view rollParameters) {
+    QVAnalyticsHelper::SendLootItemWonEvent(std::string(type), std::string(level), std::string(ids),
+                                            std::string(rollParameters));
+  };
+  // The dragon house, the treasure tower and dragon missions are not in this build: their currency and
+  // house items stay locked (the services' defaults) until those features install their checks.
   std::optional<platform::TextAsset> asset;
   if (platform::Engine* engine = platform::Engine::Current()) asset = engine->resources().LoadText(k_resourceKey);
   const WeightedLootTableManager::ImportResult result =

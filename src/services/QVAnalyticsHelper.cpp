@@ -37,6 +37,12 @@ void QVAnalyticsHelper::SendErrorEvent(const std::string& name, const std::strin
   Send(std::move(event));
 }
 
+void QVAnalyticsHelper::SendLootItemWonEvent(const std::string& type, const std::string& level,
+                                             const std::string& itemIdList, const std::string& rollParameters) {
+  Send(AnalyticsEvent{"loot_table_usage",
+                      {{"type", type}, {"level", level}, {"item_id_list", itemIdList}, {"roll_parameters", rollParameters}}});
+}
+
 void QVAnalyticsHelper::SendAssetCacheClearedEvent(std::int32_t previousVersion, std::int32_t currentVersion) {
   Send(AnalyticsEvent{
       "clear_asset_cache",

@@ -58,6 +58,11 @@ class QVAnalyticsHelper {
   // "player_prefs": the size of the stored preferences (counts, the longest keys, total length).
   static void SendPlayerPrefsEvent(std::map<std::string, std::string> payload);
 
+  // The event "loot_table_usage" with "type" (the requesting feature), "level" (empty outside a
+  // level), "item_id_list" and "roll_parameters" of one weighted loot request.
+  static void SendLootItemWonEvent(const std::string& type, const std::string& level, const std::string& itemIdList,
+                                   const std::string& rollParameters);
+
   // Where events go from now on; nullptr keeps them here again.
   static void SetSender(Sender sender);
   static std::vector<AnalyticsEvent> SentEvents();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -195,17 +196,34 @@ TEST_F(LootBundleTest, AddingNamesListsAndBundles) {
   EXPECT_EQ(bundle.AddLoot(list, ItemSource::Untracked), (std::vector<std::string>{"Egg", "Egg", "Egg"}));
   EXPECT_EQ(bundle.Count(), 4);
 
-  // Another bundle's kept objects are shared, its names added; it is left as it was.
+  // Another bundle's kept objects are copied, its names added; it is left as it was.
   LootBundle other;
   other.AddLoot(bundle, ItemSource::Untracked);
   EXPECT_EQ(other.PrefabLoot, (std::vector<std::string>{"Egg", "Egg", "Egg"}));
   ASSERT_EQ(other.InstanceLoot.size(), 1u);
-  EXPECT_EQ(other.InstanceLoot[0], bundle.InstanceLoot[0]);
+  EXPECT_NE(other.InstanceLoot[0], bundle.InstanceLoot[0]) << "no two bundles hold the same record";
+  EXPECT_EQ(other.InstanceLoot[0]->m_prefabName, bundle.InstanceLoot[0]->m_prefabName);
+  EXPECT_EQ(other.InstanceLoot[0]->m_guid, bundle.InstanceLoot[0]->m_guid);
   EXPECT_EQ(bundle.Count(), 4);
 
   // The save form copies both lists; the bundle rebuilt from it has the same contents.
   const LootBundle reloaded(bundle.GetSaveDataObject());
   EXPECT_EQ(reloaded.PeekAllPrefabIds(), (std::vector<std::string>{"Egg", "Egg", "Egg", "Relic"}));
+  EXPECT_NE(reloaded.InstanceLoot[0], bundle.InstanceLoot[0]) << "a bundle loaded from a record has its own records";
+
+  // An orb kept inside a bundle brings its own kept objects, copied as well.
+  auto innerOrb = Kept(20, std::string(LootOrb::k_orbTemplateName));
+  innerOrb->m_customLootData = SaveData_LootBundle{};
+  innerOrb->m_customLootData->m_instanceLoot = SaveData_LootBundle::InstanceList{Kept(21, "Statue")};
+  LootBundle outer;
+  outer.AddLoot(innerOrb);
+  ASSERT_EQ(outer.InstanceLoot.size(), 1u);
+  EXPECT_NE(outer.InstanceLoot[0], innerOrb);
+  const auto& copiedInner = outer.InstanceLoot[0]->m_customLootData->m_instanceLoot;
+  ASSERT_TRUE(copiedInner.has_value());
+  ASSERT_EQ(copiedInner->size(), 1u);
+  EXPECT_NE((*copiedInner)[0], (*innerOrb->m_customLootData->m_instanceLoot)[0]);
+  EXPECT_EQ((*copiedInner)[0]->m_guid, 21u);
   bundle.Clear();
   EXPECT_FALSE(bundle.HasLoot());
   EXPECT_EQ(reloaded.Count(), 4);
@@ -242,26 +260,39 @@ TEST_F(LootBundleTest, DropPrefabLootTakesNamesOnlyWithoutARoomCheck) {
   EXPECT_EQ(bundle.TryDrop_CheckFreeCells(ItemSource::Untracked).result, DropLootResult::UnknownError);
 }
 
-TEST_F(LootBundleTest, AnUnknownFirstNameBlocksTheBundleAndStaysFirst) {
+// A content that can never become an object (an empty name, a template without definition) is
+// reported and taken out, so that what follows it still drops; room is still waited for.
+TEST_F(LootBundleTest, LootThatCanNeverDropIsPassedOverAndReported) {
   BuildFullBoard(4, 1);
   DefineItem("Egg");
+  DefineItem("Statue");
   LootBundle bundle;
   bundle.AddLoot("", ItemSource::Untracked);
+  bundle.AddLoot("Retired_Template", ItemSource::Untracked);
   bundle.AddLoot("Egg", ItemSource::Untracked);
-  const struct {
-    const char* first;
-    DropLootResult expected;
-  } cases[] = {{"", DropLootResult::LootUndefined}, {"Retired_Template", DropLootResult::LootDefinitionNotFound}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.first);
-    bundle.PrefabLoot.front() = c.first;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      const LootTableDrop::Outcome outcome = bundle.TryDrop_CheckFreeCells(ItemSource::Untracked);
-      EXPECT_EQ(outcome.result, c.expected);
-      EXPECT_EQ(outcome.dropped, nullptr);
-    }
-    EXPECT_EQ(bundle.Count(), 2);
-  }
+  bundle.AddLoot(Kept(7, "Retired_Statue"));
+  bundle.AddLoot(Kept(8, "Statue", 2.0f));
+
+  const LootTableDrop::Outcome egg = bundle.TryDrop_CheckFreeCells(ItemSource::Untracked);
+  EXPECT_EQ(egg.result, DropLootResult::Success);
+  ASSERT_NE(egg.dropped, nullptr);
+  EXPECT_EQ(egg.dropped->PrefabName(), "Egg");
+  const LootTableDrop::Outcome statue = bundle.TryDrop_CheckFreeCells(ItemSource::Untracked);
+  EXPECT_EQ(statue.result, DropLootResult::Success);
+  ASSERT_NE(statue.dropped, nullptr);
+  EXPECT_EQ(statue.dropped->PrefabName(), "Statue");
+  EXPECT_FALSE(bundle.HasLoot());
+  const std::vector<std::string> errors = log.Errors();
+  log.Clear();
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), "Skipped loot that cannot be dropped"), 3) << "each one reported";
+
+  // Nothing but loot that can never drop: it all leaves, and the result says why.
+  bundle.AddLoot("Retired_Template", ItemSource::Untracked);
+  const LootTableDrop::Outcome none = bundle.TryDrop_CheckFreeCells(ItemSource::Untracked);
+  EXPECT_EQ(none.result, DropLootResult::LootDefinitionNotFound);
+  EXPECT_EQ(none.dropped, nullptr);
+  EXPECT_FALSE(bundle.HasLoot());
+  log.Clear();
 }
 
 TEST_F(LootBundleTest, ALoadedCarrierTakesItsRewardMarksFromItsLabel) {

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "WalletTestSupport.h"
 #include "app/AVConsts.h"
@@ -276,6 +279,33 @@ TEST_F(CurrenciesTest, RefillCostAndAffordability) {
   EXPECT_EQ(Currencies::GetCurrencyCap(CurrencyID::Rewarded, true), -1);
   EXPECT_TRUE(Currencies::IsFull(CurrencyID::Rewarded));
   EXPECT_EQ(Currencies::GetIconPrefab(CurrencyID::Energy), "Energy_1");
+}
+
+// The greedy split of an amount into pickups, largest value first; what no value covers is answered
+// as the remainder (the caller credits it).
+TEST(CurrencyRewardsTest, TheGreedySplitTakesTheLargestValuesFirstAndAnswersTheRemainder) {
+  const struct {
+    const char* name;
+    std::map<Amount, std::string> values;
+    Amount amount;
+    std::vector<std::string> names;
+    Amount remainder;
+  } cases[] = {
+      {"1, 5, 25 and 100", {{1, "C1"}, {5, "C5"}, {25, "C25"}, {100, "C100"}}, 137,
+       {"C100", "C25", "C5", "C5", "C1", "C1"}, 0},
+      {"5 and 25 leave 2", {{5, "C5"}, {25, "C25"}}, 137, {"C25", "C25", "C25", "C25", "C25", "C5", "C5"}, 2},
+      {"an exact amount", {{5, "C5"}, {25, "C25"}}, 50, {"C25", "C25"}, 0},
+      {"below the smallest value", {{5, "C5"}}, 3, {}, 3},
+      {"a value of 0 is passed over", {{0, "Zero"}, {10, "C10"}}, 25, {"C10", "C10"}, 5},
+      {"no values", {}, 12, {}, 12},
+      {"nothing to split", {{1, "C1"}}, 0, {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Currencies::CurrencyRewards rewards = Currencies::GetCurrencyRewards(c.values, c.amount);
+    EXPECT_EQ(rewards.names, c.names);
+    EXPECT_EQ(rewards.remainder, c.remainder);
+  }
 }
 
 }  // namespace

@@ -272,6 +272,52 @@ TEST_F(LootTableRollTest, TablesInTheWeightedSetRollByWeightUnderASeededRandom) 
   }
 }
 
+// Every roll rule over 100,000 seeded rolls: each share within 0.01 of its probability (over six
+// standard deviations of a share near 0.5), names that cannot come out never do.
+TEST_F(LootTableRollTest, RollFrequenciesOverAHundredThousandSeededRolls) {
+  enum class Rule { Ordered, Weighted, FromList };
+  struct Case {
+    const char* name;
+    Rule rule;
+    Cells row;
+    std::map<std::string, double> expected;
+  };
+  const Case cases[] = {
+      {"ordered 0.5, 1.0, 0.3", Rule::Ordered,
+       Row("T", "Def", {{"A", "", "0.5"}, {"B", "", "1.0"}, {"C", "", "0.3"}}), {{"A", 0.5}, {"B", 0.5}}},
+      {"ordered 0.5, 0.5", Rule::Ordered, Row("T", "Def", {{"A", "", "0.5"}, {"B", "", "0.5"}}),
+       {{"A", 0.5}, {"B", 0.25}, {"Def", 0.25}}},
+      {"weighted 0.2, 0.3", Rule::Weighted, Row("T", "Def", {{"A", "", "0.2"}, {"B", "", "0.3"}}),
+       {{"A", 0.2}, {"B", 0.3}, {"Def", 0.5}}},
+      {"weighted 0.8, 0.5", Rule::Weighted, Row("T", "Def", {{"A", "", "0.8"}, {"B", "", "0.5"}}),
+       {{"A", 0.8}, {"B", 0.2}}},
+      {"a list normalised to its sum", Rule::FromList, Row("T", "Def", {{"A", "", "1"}, {"B", "", "3"}}),
+       {{"A", 0.25}, {"B", 0.75}}},
+  };
+  constexpr int kRolls = 100000;
+  constexpr double kTolerance = 0.01;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    Load({c.row});
+    if (c.rule == Rule::Weighted) LootTableRollLogicOverrideList::RollLogicOverrideLootTables = {"T"};
+    LootTable& table = Table("T");
+    std::map<std::string, int> counts;
+    if (c.rule == Rule::FromList) {
+      for (int i = 0; i < kRolls; ++i) {
+        ++counts[LootTable::DropWeightedPrefabFromList(*table.m_lootTable).value_or(std::make_pair("", 0)).first];
+      }
+    } else {
+      counts = Roll(table, kRolls);
+    }
+    for (const auto& [name, count] : counts) EXPECT_TRUE(c.expected.contains(name)) << name << " x" << count;
+    for (const auto& [name, share] : c.expected) {
+      const auto found = counts.find(name);
+      EXPECT_NEAR(static_cast<double>(found != counts.end() ? found->second : 0) / kRolls, share, kTolerance) << name;
+    }
+  }
+}
+
 TEST_F(LootTableRollTest, SubTablesOnAWeightedPathRollByWeightAndMultiplyQuantities) {
   Load({
       Row("Sub", "SubDefault", {{"S", "3", "1"}}),

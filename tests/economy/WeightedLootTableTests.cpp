@@ -84,13 +84,43 @@ class WeightedLootTableTest : public ::testing::Test {
   WeightedLootTableManager manager;
 };
 
-TEST_F(WeightedLootTableTest, ThePickPointFavoursTheFirstItemThatReachesIt) {
-  Load({{"T", {{"A", 3}, {"B", 0}, {"C", 1}}}, {"Zero", {{"Only", 0}}}});
-  const std::map<std::string, int> counts = Counts("T", 2000);
-  EXPECT_EQ(counts.count("B"), 0u) << "a weight-0 item after a positive one never wins";
-  EXPECT_GE(counts.at("A"), 1990) << "pick points 0 to 3 all land on the first item";
-  EXPECT_EQ(Names("Zero", 3), (std::vector<std::string>{"Only", "Only", "Only"}))
-      << "a table whose only item weighs 0 still gives it";
+// Each item wins in proportion to its weight: 100,000 seeded rolls of one request, every share within
+// 0.01 of its weight's share (over six standard deviations of a share near 0.5).
+TEST_F(WeightedLootTableTest, EachItemWinsInProportionToItsWeight) {
+  struct Case {
+    const char* name;
+    std::vector<Item> items;
+    std::map<std::string, double> shares;
+  };
+  const Case cases[] = {
+      {"two equal weights", {{"A", 1}, {"B", 1}}, {{"A", 0.5}, {"B", 0.5}}},
+      {"a weight-0 item between", {{"A", 3}, {"B", 0}, {"C", 1}}, {{"A", 0.75}, {"C", 0.25}}},
+      {"a weight-0 item first", {{"Z", 0}, {"A", 1}}, {{"A", 1.0}}},
+      {"three weights", {{"A", 2}, {"B", 3}, {"C", 5}}, {{"A", 0.2}, {"B", 0.3}, {"C", 0.5}}},
+  };
+  constexpr int kRolls = 100000;
+  constexpr double kTolerance = 0.01;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load({{"T", c.items}});
+    std::map<std::string, int> counts;
+    for (const std::string& name : Names("T", kRolls)) ++counts[name];
+    int total = 0;
+    for (const auto& [name, count] : counts) {
+      EXPECT_TRUE(c.shares.contains(name)) << name << " won " << count << " times";
+      total += count;
+    }
+    EXPECT_EQ(total, kRolls);
+    for (const auto& [name, share] : c.shares) {
+      EXPECT_NEAR(static_cast<double>(counts[name]) / kRolls, share, kTolerance) << name;
+    }
+  }
+}
+
+TEST_F(WeightedLootTableTest, ATableOfOnlyWeightZeroItemsGivesNothing) {
+  Load({{"Zero", {{"Only", 0}}}, {"Top", {Link("Zero", 5), {"Plain", 1}}}});
+  EXPECT_TRUE(Names("Zero", 3).empty()) << "an item of weight 0 never wins";
+  EXPECT_EQ(Names("Top", 2), (std::vector<std::string>{"Plain", "Plain"})) << "the link to it is passed over";
 }
 
 TEST_F(WeightedLootTableTest, LimitsCountTheWinsOfTheSameRequest) {
@@ -119,22 +149,31 @@ TEST_F(WeightedLootTableTest, LinksAreFollowedDownToTheFifthLevel) {
   std::vector<std::pair<std::string, std::vector<Item>>> tables;
   for (int i = 0; i <= 6; ++i) {
     const std::string name = "T" + std::to_string(i);
-    tables.push_back({name, {Link("T" + std::to_string(i + 1), 1000), {"P" + std::to_string(i), 0}}});
+    tables.push_back({name, {Link("T" + std::to_string(i + 1), 1000), {"P" + std::to_string(i), 1}}});
   }
   Load(tables);
-  EXPECT_EQ(Names("T0", 4), (std::vector<std::string>{"P5", "P5", "P5", "P5"})) << "at depth 5 links are not eligible";
-  const auto& won = manager.GetLoot("T0", 1, "Test", false, nullptr, {});
+  // Only the deepest reachable plain item may win, so each roll has to go down as far as it can.
+  const auto onlyP5 = [](const LootItem& item, const WeightedLootTableManager::ItemList&) {
+    return item.ItemName.starts_with("T") || item.ItemName == "P5";
+  };
+  EXPECT_EQ(Names("T0", 4, nullptr, onlyP5), (std::vector<std::string>{"P5", "P5", "P5", "P5"}))
+      << "at depth 5 links are not eligible";
+  const auto& won = manager.GetLoot("T0", 1, "Test", false, nullptr, onlyP5);
   ASSERT_EQ(won.size(), 1u);
 }
 
-TEST_F(WeightedLootTableTest, AnExhaustedLinkedTableRerollsItsCallerWithoutTheVeto) {
-  Load({{"T", {Link("L", 1000), {"A", 1}}}, {"L", {{"B", 1, -1}}}});
-  std::unordered_map<std::string, int> limits;
-  const auto vetoA = [](const LootItem& item, const WeightedLootTableManager::ItemList&) {
-    return item.ItemName != "A";
+TEST_F(WeightedLootTableTest, AnExhaustedLinkedTableRerollsItsCallerUnderTheVeto) {
+  Load({{"T", {Link("L", 1000), {"Vetoed", 1000}, {"A", 1}}}, {"L", {{"B", 1, -1}}}});
+  std::unordered_map<std::string, int> limits{{"Other", 2}};
+  const std::unordered_map<std::string, int> given = limits;
+  const auto veto = [](const LootItem& item, const WeightedLootTableManager::ItemList&) {
+    return item.ItemName != "Vetoed";
   };
-  EXPECT_EQ(Names("T", 1, &limits, vetoA), std::vector<std::string>{"A"});
-  EXPECT_EQ(limits.at("L"), -1) << "the caller's map keeps the exhausted mark";
+  EXPECT_EQ(Names("T", 3, &limits, veto), (std::vector<std::string>{"A", "A", "A"}))
+      << "the re-roll of the caller still refuses what the caller refuses";
+  EXPECT_EQ(limits, given) << "the caller's limit map is only read";
+  // The exhausted link is passed over for the rest of the request only.
+  EXPECT_EQ(Names("T", 1, nullptr, veto), std::vector<std::string>{"A"});
   // At the top of a request an empty table wins nothing.
   EXPECT_TRUE(Names("L", 2).empty());
 }
@@ -163,9 +202,12 @@ TEST_F(WeightedLootTableTest, CurrencyAndHouseItemsNeedTheirFeatures) {
 TEST_F(WeightedLootTableTest, StatisticsListTheWinsAndHowTheyWereRolled) {
   Load({{"Top", {Link("T1", 10), Link("T2", 5)}}, {"T1", {{"A", 10, 0, 2}}}, {"T2", {{"B", 5, 3, 1}}}});
   std::vector<std::string> sent;
-  manager.Services.sendLootItemWonEvent = [&sent](std::string_view type, std::string_view ids,
-                                                  std::string_view details) {
+  std::string level;
+  manager.Services.currentLevelId = [] { return std::string("Level_7"); };
+  manager.Services.sendLootItemWonEvent = [&sent, &level](std::string_view type, std::string_view levelId,
+                                                          std::string_view ids, std::string_view details) {
     sent = {std::string(type), std::string(ids), std::string(details)};
+    level = std::string(levelId);
   };
   // The first roll may only link to T1, the second only to T2.
   const auto veto = [](const LootItem& item, const WeightedLootTableManager::ItemList& won) {
@@ -175,6 +217,16 @@ TEST_F(WeightedLootTableTest, StatisticsListTheWinsAndHowTheyWereRolled) {
   };
   manager.GetLoot("Top", 2, "", true, nullptr, veto);
   EXPECT_EQ(sent, (std::vector<std::string>{"N/A", "A,B", "[A:T1_2_10_0, B:T2_1_5_3, ]"}));
+  EXPECT_EQ(level, "Level_7");
+}
+
+TEST_F(WeightedLootTableTest, TheDeveloperCommandsLogWhatTheyWon) {
+  Load({{"Sample", {{"S", 1, 0, 4}}}, {"T", {{"X", 1, 0, 2}}}});
+  std::string sample = "Won Items: \n";
+  for (int i = 0; i < 5; ++i) sample += "S with quantity 4 \n";
+  EXPECT_EQ(WeightedLootTableManager::DebugCommands::RollLootSample(manager), sample);
+  EXPECT_EQ(WeightedLootTableManager::DebugCommands::RollLootForTable(manager, "T", 1),
+            "Won Items: \nX with quantity 2 \n");
 }
 
 TEST_F(WeightedLootTableTest, OnlyTheAnnotatedMapOfListsHoldsTables) {

@@ -16,10 +16,13 @@
 
 #include "InputSessionTestSupport.h"
 #include "app/PromiseGameModuleLoader.h"
+#include "economy/LootTable.h"
 #include "game/Game.h"
+#include "game/LevelData.h"
 #include "game/Level.h"
 #include "game/LevelDataManager.h"
 #include "game/LevelSceneTemplates.h"
+#include "game/LootTablesScriptLoadModule.h"
 #include "game/SceneID.h"
 #include "core/ErrorReporting.h"
 #include "core/LoadedXmlData.h"
@@ -607,6 +610,24 @@ TEST_F(LevelSaveFlowTest, AReloadFromTheSaveReadsTheManagersAgainAndLeavesForThe
   ASSERT_NE(LevelDataManager::Item("Level_Start_1"), nullptr);
   EXPECT_EQ(LevelDataManager::Item("Level_Start_1")->TimesExitedWithoutEnd, 0) << "the level table is read again";
   log.Clear();
+}
+
+// "#LevelLoot_" tables follow the level being played through the level's loot prefix, as the loot
+// step connects them to the game.
+TEST_F(LevelLoadFlowTest, LevelLootRollsTheTableOfTheCurrentLevelsPrefix) {
+  LootTablesScriptLoadModule::InstallLootTableServices();
+  game->LoadLevel("Level_Start_1");
+  for (int i = 0; i < 20 && Game::GameState() != GameStateID::InLevel; ++i) Frames(1);
+  ASSERT_EQ(Game::GameState(), GameStateID::InLevel);
+  const std::string prefix = game->CurrentLevel()->Data()->LevelLootPrefix;
+  ASSERT_FALSE(prefix.empty());
+  LootTable::LootTables.emplace(prefix + "Eggs", std::make_shared<LootTable>("Egg_Of_The_Level", prefix + "Eggs"));
+  const std::shared_ptr<LootTable> levelLoot = LootTable::GetLoot_CreateIfNecessary("#LevelLoot_Eggs");
+  ASSERT_NE(levelLoot, nullptr);
+  EXPECT_EQ(levelLoot->DropPrefab(), std::optional<std::string>("Egg_Of_The_Level"));
+  EXPECT_EQ(levelLoot->m_valuesCachedForLevelID, "Level_Start_1");
+  LootTable::ClearRegistry();
+  LootTableServices::Reset();
 }
 
 }  // namespace

@@ -23,6 +23,9 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/DateTimeUtils.h"
 #include "core/QVDate.h"
+#include "economy/LootListDefinition.h"
+#include "economy/LootTable.h"
+#include "economy/WeightedLootTableManager.h"
 #include "game/AudioManagerLoadModule.h"
 #include "game/Game.h"
 #include "game/LoadFunnelEvents.h"
@@ -466,6 +469,29 @@ TEST_F(Host, InTheRunningCampTemplatePicturesAreMadeAndAtlasRequestsAreAnswered)
   ASSERT_TRUE(picture->texture());
   EXPECT_EQ(picture->texture()->width(), 128);
   EXPECT_EQ(picture->texture()->height(), 64);
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+// The host's data load fills both loot systems and connects them to the game: the chance tables and
+// loot lists from their sheets, the weighted tables from their asset, with the weighted tables'
+// statistics going to the analytics helper and level loot asking the game for the current level.
+TEST_F(Host, TheDataLoadFillsTheLootTablesAndConnectsThemToTheGame) {
+  options.frames = 400;
+  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_TRUE(ashvale::LootTable::LootTables.contains("Loot_Chest_Red_1"));
+  EXPECT_GT(ashvale::LootListDefinition::Definitions.Count(), 0);
+  EXPECT_TRUE(static_cast<bool>(ashvale::LootTableServices::Current().currentLevelLoot));
+  ashvale::WeightedLootTableManager& weighted = ashvale::WeightedLootTableManager::Instance();
+  ASSERT_TRUE(weighted.IsWeightedLootTablesReady());
+  ashvale::QVAnalyticsHelper::ClearSentEvents();
+  const auto& won = weighted.GetLoot("Sample", 2, "HostTest", true, nullptr, {});
+  EXPECT_EQ(won.size(), 2u);
+  const std::vector<ashvale::AnalyticsEvent> events = ashvale::QVAnalyticsHelper::SentEvents();
+  const auto usage = std::find_if(events.begin(), events.end(),
+                                  [](const ashvale::AnalyticsEvent& event) { return event.name == "loot_table_usage"; });
+  ASSERT_NE(usage, events.end());
+  EXPECT_EQ(usage->data.at("type"), "HostTest");
+  EXPECT_EQ(usage->data.at("level"), "") << "outside a level";
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
