@@ -9,9 +9,10 @@ namespace platform {
 
 class Engine;
 
-// An orthographic camera looking along +z from its object's world position, showing the whole
-// screen (the engine's screen size in pixels). orthographicSize is half the visible height in world
-// units; the visible width follows the screen's aspect. Headless: conversions only.
+// An orthographic camera looking along +z from its object's world position, drawing into its
+// viewport rectangle (shares of the engine's screen, the whole screen unless narrowed).
+// orthographicSize is half the visible height in world units; the visible width follows the
+// viewport's aspect. Headless: conversions only.
 class Camera : public Component {
  public:
   static constexpr const char* kMainCameraTag = "MainCamera";
@@ -21,6 +22,12 @@ class Camera : public Component {
   float orthographicSize() const { return m_orthographicSize; }
   void SetOrthographicSize(float size) { m_orthographicSize = size; }
 
+  // The viewport in shares of the screen (x, y, width, height); widths and heights at least one
+  // pixel are kept by the conversions.
+  Rect rect() const { return m_rect; }
+  void SetRect(const Rect& rect) { m_rect = rect; }
+
+  // The viewport's size in whole pixels (at least 1).
   int pixelWidth() const;
   int pixelHeight() const;
   float aspect() const;
@@ -36,11 +43,16 @@ class Camera : public Component {
   std::unique_ptr<Component> CloneComponent() const override {
     auto copy = std::make_unique<Camera>();
     copy->m_orthographicSize = m_orthographicSize;
+    copy->m_rect = m_rect;
     return copy;
   }
 
  private:
+  int ScreenWidth() const;
+  int ScreenHeight() const;
+
   float m_orthographicSize = 5.0f;
+  Rect m_rect{0.0f, 0.0f, 1.0f, 1.0f};
 };
 
 }  // namespace platform
