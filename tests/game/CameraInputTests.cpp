@@ -374,6 +374,58 @@ TEST_F(CameraInputTest, AnObjectHeldAtTheScreensEdgePushesTheViewUnlessScrollLoc
   }
 }
 
+TEST_F(CameraInputTest, APressNearTheScreensEdgeSelectsNothingUnlessScrollLocked) {
+  Define("Crate");
+  DrawnObject* crate = Place("Crate", 4, 5);
+  Frames(2);
+  // The view moved so that the crate shows 20 px from the left edge (under 3.5 % of the width).
+  const platform::Vector2 shown = ScreenOfWorld(crate->Root().transform().position().XY());
+  const float pixelsPerUnit = ScreenOfWorld({1.0f, 0.0f}).x - ScreenOfWorld({0.0f, 0.0f}).x;
+  const platform::Vector3 at = CameraAt();
+  manager->bounds.reset();
+  camera->transform().SetPosition({at.x + (shown.x - 20.0f) / pixelsPerUnit, at.y, at.z});
+  const platform::Vector2 p = ScreenOfWorld(crate->Root().transform().position().XY());
+  ASSERT_NEAR(p.x, 20.0f, 1.0f);
+  for (const bool locked : {false, true}) {
+    SCOPED_TRACE(locked ? "scroll-locked" : "free");
+    manager->isLocked = locked;
+    PressAt({std::floor(p.x), std::floor(p.y)});
+    EXPECT_EQ(crate->Selected(), locked);
+    input().Release(kFinger);
+    Frames(2);
+    mover().DeselectActiveObject(FromObjectDeselect::No);
+  }
+}
+
+TEST_F(CameraInputTest, ThePointerOverTheInterfaceBelongsToTheInterface) {
+  Define("Crate");
+  DrawnObject* crate = Place("Crate", 2, 4);
+  Frames(2);
+  const platform::Vector2 p = PixelOf(2, 4);
+  GlobalsSceneHooks hooks;
+  hooks.inLevelOrHome = [] { return true; };
+  hooks.isScreenPosOverUgui = [p](const platform::Vector2& point) {
+    return std::fabs(point.x - p.x) < 30.0f && std::fabs(point.y - p.y) < 30.0f;
+  };
+  GlobalsSceneUtils::InstallHooks(hooks);
+  EXPECT_TRUE(InputManager::IsScreenPosOverUgui(p));
+  // Over the interface: no object under the finger, and the view does not take the press.
+  PressAt(p);
+  EXPECT_FALSE(crate->Selected());
+  EXPECT_EQ(manager->State(), C::Idle);
+  input().Release(kFinger);
+  Frames(2);
+  // A press on the ground that slides under the interface leaves the view's dead zone for idle.
+  const platform::Vector2 ground = PixelOf(4, 5);
+  ASSERT_FALSE(InputManager::IsScreenPosOverUgui(ground));
+  PressAt(ground);
+  ASSERT_EQ(manager->State(), C::PreDragBuffer);
+  MoveTo(p);
+  EXPECT_EQ(manager->State(), C::Idle);
+  input().Release(kFinger);
+  Frames(2);
+}
+
 TEST_F(CameraInputTest, APressThatBeganOverADialogIsIgnoredUntilItsRelease) {
   Define("Crate");
   DrawnObject* crate = Place("Crate", 2, 4);
