@@ -176,9 +176,11 @@ TEST_F(LevelPlay, AScriptedPinchGoesThroughTheInputAndTheCameraAndTheCampSavesTh
     for (int stroke = 0; stroke < 3; ++stroke) {
       const double t = 0.5 + stroke * 1.5;
       out << t << " press 0 5 5\n" << t << " press 1 6 6\n";
-      for (int step = 1; step <= 4; ++step) {
-        out << t + 0.1 * step << " move 0 " << 5 - step << " " << 5 - step << "\n";
-        out << t + 0.1 * step << " move 1 " << 6 + step << " " << 6 + step / 2 << "\n";
+      const int apart[4][4] = {{4, 4, 7, 7}, {3, 3, 8, 8}, {2, 2, 9, 8}, {1, 1, 9, 9}};
+      for (int step = 0; step < 4; ++step) {
+        const int* cells = apart[step];
+        out << t + 0.1 * (step + 1) << " move 0 " << cells[0] << " " << cells[1] << "\n";
+        out << t + 0.1 * (step + 1) << " move 1 " << cells[2] << " " << cells[3] << "\n";
       }
       out << t + 0.8 << " release 0\n" << t + 0.8 << " release 1\n";
     }
