@@ -57,9 +57,6 @@ class LevelBoardView final : public BoardLevel {
       camera->transform().SetPosition({worldX, worldY, at.z});
     }
   }
-  void SetCameraZoom(float zoom) override {
-    if (CameraManager* camera = CameraManager::Instance()) camera->SetZoom(zoom);
-  }
   void SetCameraBounds(const GridBounds& bounds) override {
     if (CameraManager* camera = CameraManager::Instance()) camera->bounds = platform::Bounds(bounds.center, bounds.size);
   }
