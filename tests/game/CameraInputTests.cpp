@@ -566,3 +566,53 @@ TEST_F(CameraInputTest, ThePressedScaleGrowsWhileCalledAndShrinksBackFromTheFour
 
 }  // namespace
 }  // namespace ashvale::game_test
+
+namespace ashvale::game_test {
+namespace {
+
+// The maps' late pass as the game root runs it: map input, the camera, the frame's end.
+class MapLatePass : public platform::Component {
+ public:
+  MapLatePass() : Component(platform::Ticks::LateUpdate) {}
+
+ protected:
+  void LateUpdate() override {
+    InputManager::LateUpdate_WorldMap();
+    if (CameraManager* manager = CameraManager::Instance()) manager->LateUpdate_Custom();
+    InputManager::FinalUpdate();
+  }
+};
+
+// On the world map a wheel notch pans the view sideways, at the bounds' middle height, and zooms
+// nothing: both size limits are 3.
+TEST(CameraWorldMap, AWheelNotchPansSidewaysAndLeavesTheSize) {
+  InputManager::ResetState();
+  platform::Engine engine;
+  CameraManager* manager = nullptr;
+  engine.RegisterScene("Scene_WorldMap", [&manager](platform::Engine& e) {
+    platform::GameObject* object = e.CreateGameObject("Main Camera");
+    object->SetTag(platform::Camera::kMainCameraTag);
+    object->AddComponent<platform::Camera>()->SetOrthographicSize(3.0f);
+    object->transform().SetPosition({0.0f, 4.0f, -10.0f});
+    manager = object->AddComponent<CameraManager>();
+    e.CreateGameObject("Game")->AddComponent<MapLatePass>();
+  });
+  engine.LoadScene("Scene_WorldMap");
+  engine.RunFrames(1, 1.0 / 60.0);
+  ASSERT_NE(manager, nullptr);
+  manager->bounds = platform::Bounds({0.0f, 1.0f, 0.0f}, {40.0f, 10.0f, 20.0f});
+  manager->SetUpForWorldMap();
+  engine.input().ScrollWheel(0.5f);
+  engine.RunFrames(1, 1.0 / 60.0);
+  EXPECT_EQ(manager->State(), CameraStateID::Drag);
+  EXPECT_FLOAT_EQ(manager->X(), -0.5f);
+  EXPECT_FLOAT_EQ(manager->Y(), 1.0f) << "locked to the bounds' middle height";
+  EXPECT_FLOAT_EQ(manager->Zoom(), 3.0f);
+  engine.RunFrames(1, 1.0 / 60.0);
+  EXPECT_EQ(manager->State(), CameraStateID::Idle) << "the wheel at rest ends its drag";
+  EXPECT_FLOAT_EQ(manager->X(), -0.5f);
+  InputManager::ResetState();
+}
+
+}  // namespace
+}  // namespace ashvale::game_test
