@@ -33,15 +33,24 @@ float FrameTime(const platform::Engine& engine) {
 
 const char* ToString(CameraStateID state) {
   switch (state) {
-    case S::Idle: return "Idle";
-    case S::PreDragBuffer: return "PreDragBuffer";
-    case S::Drag: return "Drag";
-    case S::DragResidual: return "DragResidual";
-    case S::GlideToFollowTarget: return "GlideToFollowTarget";
-    case S::Follow: return "Follow";
-    case S::JumpToObject: return "JumpToObject";
-    case S::JumpToPosition: return "JumpToPosition";
-    case S::GlideToPosition: return "GlideToPosition";
+    case S::Idle:
+      return "Idle";
+    case S::PreDragBuffer:
+      return "PreDragBuffer";
+    case S::Drag:
+      return "Drag";
+    case S::DragResidual:
+      return "DragResidual";
+    case S::GlideToFollowTarget:
+      return "GlideToFollowTarget";
+    case S::Follow:
+      return "Follow";
+    case S::JumpToObject:
+      return "JumpToObject";
+    case S::JumpToPosition:
+      return "JumpToPosition";
+    case S::GlideToPosition:
+      return "GlideToPosition";
   }
   return "?";
 }
@@ -203,8 +212,8 @@ void CameraManager::SetCameraCenterOffset(int left, int right, int bottom, int t
   // Whole-number halving, as the margins are whole pixels.
   const int targetX = left + (right + app.screenWidth - left) / 2;
   const int targetY = bottom + (top + app.screenHeight - bottom) / 2;
-  const platform::Vector3 center = ScreenToWorld(static_cast<float>(app.screenWidth) * 0.5f,
-                                                 static_cast<float>(app.screenHeight) * 0.5f);
+  const platform::Vector3 center =
+      ScreenToWorld(static_cast<float>(app.screenWidth) * 0.5f, static_cast<float>(app.screenHeight) * 0.5f);
   const platform::Vector3 target = ScreenToWorld(static_cast<float>(targetX), static_cast<float>(targetY));
   m_centerOffset = center - target;
   if (LockedToHorizontal) m_centerOffset.y = 0.0f;
@@ -462,8 +471,8 @@ void CameraManager::CheckForEdgeScrolling() {
   const float ey = edge(InputManager::MouseFingerYPercent());
   if (ex == 0.0f && ey == 0.0f) return;
   // Both axes scale with the screen's width: at the very edge the view moves 0.55 widths a second.
-  const float perEdge = FrameTime(engine()) * k_edgeScrollMaxSpeed * static_cast<float>(engine().application().screenWidth) /
-                        k_edgeScrollZone;
+  const float perEdge = FrameTime(engine()) * k_edgeScrollMaxSpeed *
+                        static_cast<float>(engine().application().screenWidth) / k_edgeScrollZone;
   DisplaceCamera({ScreenLengthToWorldLength(ex * perEdge), ScreenLengthToWorldLength(ey * perEdge), 0.0f});
 }
 

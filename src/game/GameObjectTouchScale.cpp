@@ -28,7 +28,8 @@ void GameObjectTouchScale::Hovered() {
 void GameObjectTouchScale::IncreaseScale(float max) {
   const float step = scalePerSecond * FrameTime();
   const platform::Vector3 at = transform().localScale();
-  transform().SetLocalScale({std::min(at.x + step, m_originalScale.x + max), std::min(at.y + step, m_originalScale.y + max),
+  transform().SetLocalScale({std::min(at.x + step, m_originalScale.x + max),
+                             std::min(at.y + step, m_originalScale.y + max),
                              std::min(at.z + step, m_originalScale.z + max)});
   m_framesWithNoIncrease = 0;
 }

@@ -29,19 +29,26 @@ bool IsEnded(platform::TouchPhase phase) {
 
 const char* ToString(InputID id) {
   switch (id) {
-    case InputID::MainAction: return "MainAction";
-    case InputID::Spacebar: return "Spacebar";
-    case InputID::MouseX: return "MouseX";
-    case InputID::MouseY: return "MouseY";
-    case InputID::MouseScrollWheel: return "MouseScrollWheel";
+    case InputID::MainAction:
+      return "MainAction";
+    case InputID::Spacebar:
+      return "Spacebar";
+    case InputID::MouseX:
+      return "MouseX";
+    case InputID::MouseY:
+      return "MouseY";
+    case InputID::MouseScrollWheel:
+      return "MouseScrollWheel";
   }
   return "?";
 }
 
 const char* ToString(KeyInputID id) {
   switch (id) {
-    case KeyInputID::MainAction: return "MainAction";
-    case KeyInputID::Spacebar: return "Spacebar";
+    case KeyInputID::MainAction:
+      return "MainAction";
+    case KeyInputID::Spacebar:
+      return "Spacebar";
   }
   return "?";
 }
@@ -151,10 +158,9 @@ float InputManager::ZoomUnits() {
   if (IsZoomDisabled) return 0.0f;
   if (ZoomTouch_IsZooming()) {
     platform::Engine* engine = platform::Engine::Current();
-    const float meanSide = engine ? static_cast<float>(engine->application().screenWidth +
-                                                       engine->application().screenHeight) *
-                                        0.5f
-                                  : 0.0f;
+    const float meanSide =
+        engine ? static_cast<float>(engine->application().screenWidth + engine->application().screenHeight) * 0.5f
+               : 0.0f;
     return meanSide > 0.0f ? m_touchZoomChange / meanSide * kFingerZoomConversionFactor : 0.0f;
   }
   const platform::Input* input = EngineInput();
@@ -190,7 +196,7 @@ DrawnObject* InputManager::ObjectUnderCursor() {
 platform::GameObject* InputManager::GameObjectUnderCursor() {
   if (!m_gameObjectUnderCursorSet) {
     m_gameObjectUnderCursor = GlobalsSceneUtils::GetGameObjectUnderScreenPoint(static_cast<float>(MouseFingerX()),
-                                                                             static_cast<float>(MouseFingerY()));
+                                                                               static_cast<float>(MouseFingerY()));
     m_gameObjectUnderCursorSet = true;
   }
   return m_gameObjectUnderCursor;

@@ -213,7 +213,8 @@ TEST_F(CameraInputTest, DragThresholdsAreMeasuredInInchesAtTheScreensDensity) {
     SCOPED_TRACE(c.name);
     mover().DeselectActiveObject(FromObjectDeselect::No);
     const platform::Vector3 view = CameraAt();
-    const platform::Vector2 start = c.onObject ? ScreenOfWorld(crate->Root().transform().position().XY()) : PixelOf(4, 5);
+    const platform::Vector2 start =
+        c.onObject ? ScreenOfWorld(crate->Root().transform().position().XY()) : PixelOf(4, 5);
     const platform::Vector2 p{std::floor(start.x), std::floor(start.y)};
     PressAt(p);
     if (!c.onObject) EXPECT_EQ(manager->State(), C::PreDragBuffer);
@@ -306,7 +307,8 @@ TEST_F(CameraInputTest, ADragPastTheEdgeSpringsBackAThirdOfTheOvershootEachFrame
   }
   EXPECT_EQ(manager->State(), C::Drag);
   ASSERT_TRUE(wentOut) << "the drag should carry the view past the edge; bounds " << manager->bounds->min().x << ".."
-                       << manager->bounds->max().x << ", view at " << CameraAt().x << ", finger from " << PixelOf(4, 5).x;
+                       << manager->bounds->max().x << ", view at " << CameraAt().x << ", finger from "
+                       << PixelOf(4, 5).x;
   Release(1);
   EXPECT_EQ(manager->State(), C::DragResidual);
   EXPECT_NE(manager->ResidualVelocityAtMouseUp(), platform::Vector3{});
@@ -509,10 +511,25 @@ TEST_F(CameraInputTest, FollowGlideSwoopAndTheScrollLock) {
 
   int arrived = 0;
   const platform::Vector2 goal = board->GetCell(3, 3)->Center();
-  manager->SwoopTo(goal.x, goal.y, [&arrived] { ++arrived; }, 0.2f);
+  manager->SwoopTo(
+      goal.x, goal.y, [&arrived] { ++arrived; }, 0.2f);
   EXPECT_EQ(manager->State(), C::GlideToPosition);
   Frames(240);
   EXPECT_EQ(arrived, 1);
+  EXPECT_EQ(manager->State(), C::Idle);
+  EXPECT_LT(platform::Vector2::Distance(CameraAt().XY(), goal), 1e-4f);
+
+  // With a 200 px panel on the left the destination shows in the middle of the rest of the screen.
+  const platform::Vector2 side = board->GetCell(4, 4)->Center();
+  manager->SwoopTo(side.x, side.y, 200, 0, 0, 0);
+  Frames(240);
+  EXPECT_EQ(manager->State(), C::Idle);
+  const platform::Vector2 shown = ScreenOfWorld(side);
+  EXPECT_NEAR(shown.x, 640.0f, 1.0f);
+  EXPECT_NEAR(shown.y, 960.0f, 1.0f);
+  manager->CenterAt(goal.x, goal.y);
+  EXPECT_EQ(manager->State(), C::JumpToPosition);
+  Frames(1);
   EXPECT_EQ(manager->State(), C::Idle);
   EXPECT_LT(platform::Vector2::Distance(CameraAt().XY(), goal), 1e-4f);
 
