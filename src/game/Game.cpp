@@ -376,7 +376,8 @@ void Game::Update_FinishLevelLoad() {
   SetGameState(GameStateID::InLevel);
   if (result.level) {
     InputManager::allowDrag = true;
-    if (CameraManager* camera = CameraManager::Instance()) camera->SetUpForLevel(Board::SceneContext().Services().InAnEventArea_Type2_ScorePuzzle(), false);
+    if (CameraManager* camera = CameraManager::Instance())
+      camera->SetUpForLevel(Board::SceneContext().Services().InAnEventArea_Type2_ScorePuzzle(), false);
     platform::EngineLog::Log("Game: the level " + m_nextLevelID + " is built");
     GoalManager::HomeLoaded_RefreshHaveObjectGoals();
     GoalManager::RefreshActiveGoals();
