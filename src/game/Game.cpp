@@ -9,6 +9,7 @@
 #include "board/DrawnObject.h"
 #include "core/ErrorReporting.h"
 #include "core/QVDate.h"
+#include "game/CameraManager.h"
 #include "game/GameActionHandler.h"
 #include "game/GameBoardHooks.h"
 #include "game/GameDataLoad.h"
@@ -30,6 +31,8 @@
 #include "core/QVTaskExtensions.h"
 #include "save/facade/QVSaveLoad.h"
 #include "board/Board.h"
+#include "board/BoardContext.h"
+#include "board/BoardServices.h"
 #include "save/sync/IQVSyncManager.h"
 #include "save/sync/QVSyncManager.h"
 #include "game/LoadFunnelEvents.h"
@@ -56,6 +59,10 @@ Game::Game(Boot boot) : platform::Component(platform::Ticks::Both), m_boot(std::
   // The steps the root owns itself; the features that live across scenes fill theirs.
   m_steps.drawnObjectManager = [] { GameBoardHooks::Update(); };
   m_steps.levelInput = [] { GameBoardHooks::LateUpdate(); };
+  m_steps.worldMapInput = [] { InputManager::LateUpdate_WorldMap(); };
+  m_steps.camera = [] {
+    if (CameraManager* camera = CameraManager::Instance()) camera->LateUpdate_Custom();
+  };
   m_steps.finalInput = [] { InputManager::FinalUpdate(); };
 }
 
@@ -479,6 +486,8 @@ void Game::Update_FinishLevelLoad() {
   SetGameState(GameStateID::InLevel);
   if (result.level) {
     InputManager::allowDrag = true;
+    if (CameraManager* camera = CameraManager::Instance())
+      camera->SetUpForLevel(Board::SceneContext().Services().InAnEventArea_Type2_ScorePuzzle(), false);
     platform::EngineLog::Log("Game: the level " + m_nextLevelID + " is built");
     GoalManager::HomeLoaded_RefreshHaveObjectGoals();
     GoalManager::RefreshActiveGoals();
@@ -730,6 +739,7 @@ void Game::Update_FinishLoadingWorldMap() {
   SetGameState(GameStateID::WorldMap);
   MusicManager::OnWorldMapLoaded();
   InputManager::allowDrag = true;
+  if (CameraManager* camera = CameraManager::Instance()) camera->SetUpForWorldMap();
   if (const auto& finished = WorldMapHooks::Current().finishedLoading) finished();
 }
 

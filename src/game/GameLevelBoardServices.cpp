@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/CameraManager.h"
 #include "game/Game.h"
 #include "game/GoalManager.h"
 #include "game/LevelData.h"
@@ -100,6 +101,15 @@ void GameLevelBoardServices::InstallGoalLevelHooks() {
     if (Level* level = CurrentLevel()) level->SetState(LevelStateID::Complete);
   };
   GoalManager::InstallLevelHooks(std::move(hooks));
+}
+
+void GameLevelBoardServices::ClearCameraFollowTarget() {
+  CameraManager::ClearFollowTarget();
+}
+
+float GameLevelBoardServices::ScreenWidthHeightFactorInWorldCoords() const {
+  if (const CameraManager* camera = CameraManager::Instance()) return camera->ScreenWidthHeightFactorInWorldCoords();
+  return BoardServices::ScreenWidthHeightFactorInWorldCoords();
 }
 
 }  // namespace ashvale

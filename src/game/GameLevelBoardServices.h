@@ -29,6 +29,9 @@ class GameLevelBoardServices : public BoardServices {
   void GoalsDragonPowerChanged() override;
   std::string LevelCompletionPrefabName() const override;
   void CheckForLevelCompletion(const std::vector<platform::Handle<DrawnObject>>& objects) override;
+  // The camera: a selected object stops the camera following, and the screen's world size.
+  void ClearCameraFollowTarget() override;
+  float ScreenWidthHeightFactorInWorldCoords() const override;
 
   // Connects the goals to the current level: its data, its state, its points and its win.
   static void InstallGoalLevelHooks();

@@ -1,22 +1,76 @@
 #include "game/InputManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "board/Board.h"
 #include "board/BoardSceneUtils.h"
 #include "board/DrawnObject.h"
+#include "core/DebugSwitches.h"
 #include "core/GlobalsSceneUtils.h"
+#include "game/CameraManager.h"
+#include "game/IGameObjectInputListener.h"
 #include "game/MasterObjectMover.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 
 namespace ashvale {
+namespace {
+
+bool IsEnded(platform::TouchPhase phase) {
+  return phase == platform::TouchPhase::Ended || phase == platform::TouchPhase::Canceled;
+}
+
+}  // namespace
+
+const char* ToString(InputID id) {
+  switch (id) {
+    case InputID::MainAction:
+      return "MainAction";
+    case InputID::Spacebar:
+      return "Spacebar";
+    case InputID::MouseX:
+      return "MouseX";
+    case InputID::MouseY:
+      return "MouseY";
+    case InputID::MouseScrollWheel:
+      return "MouseScrollWheel";
+  }
+  return "?";
+}
+
+const char* ToString(KeyInputID id) {
+  switch (id) {
+    case KeyInputID::MainAction:
+      return "MainAction";
+    case KeyInputID::Spacebar:
+      return "Spacebar";
+  }
+  return "?";
+}
 
 platform::Input* InputManager::EngineInput() {
   platform::Engine* engine = platform::Engine::Current();
   return engine ? &engine->input() : nullptr;
 }
+
+platform::Camera* InputManager::GameCamera() {
+  if (platform::Camera* camera = CameraManager::Camera()) return camera;
+  return platform::Camera::Main();
+}
+
+platform::Vector3 InputManager::ScreenToWorld(const platform::Vector2& screen) {
+  const platform::Camera* camera = GameCamera();
+  if (!camera) return {};
+  return camera->ScreenToWorldPoint({screen.x, screen.y, -camera->transform().position().z});
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pointer
 
 int InputManager::MouseFingerX() {
   return static_cast<int>(MouseFingerPosition().x);
@@ -34,16 +88,16 @@ platform::Vector2 InputManager::MouseFingerPosition() {
 }
 
 platform::Vector3 InputManager::MouseFingerPositionWorldSpace() {
-  const platform::Camera* camera = platform::Camera::Main();
-  if (!camera) return {};
-  const float depth = -camera->transform().position().z;
-  return camera->ScreenToWorldPoint({static_cast<float>(MouseFingerX()), static_cast<float>(MouseFingerY()), depth});
+  return ScreenToWorld({static_cast<float>(MouseFingerX()), static_cast<float>(MouseFingerY())});
 }
 
 float InputManager::MouseFingerXPercent() {
   platform::Engine* engine = platform::Engine::Current();
-  const int width = engine ? std::max(1, engine->application().screenWidth) : 1;
-  return static_cast<float>(MouseFingerX()) / static_cast<float>(width);
+  const int screenWidth = engine ? std::max(1, engine->application().screenWidth) : 1;
+  const platform::Camera* camera = GameCamera();
+  const float viewportShare = camera ? camera->rect().width : 1.0f;
+  const float width = viewportShare * static_cast<float>(screenWidth);
+  return width > 0.0f ? static_cast<float>(MouseFingerX()) / width : 0.0f;
 }
 
 float InputManager::MouseFingerYPercent() {
@@ -52,29 +106,43 @@ float InputManager::MouseFingerYPercent() {
   return static_cast<float>(MouseFingerY()) / static_cast<float>(height);
 }
 
+platform::Vector2 InputManager::MouseFingerFrameDisplacement() {
+  return MouseFingerPosition() - m_lastMouseFingerPosition;
+}
+
+platform::Vector3 InputManager::MouseFingerFrameDisplacementWorldSpace() {
+  if (ZoomTouch_IsZooming())
+    return m_panDisplacementFromZooming + MouseFingerPositionWorldSpace() - m_lastMouseFingerPositionWorldSpace;
+  const platform::Input* input = EngineInput();
+  const float wheel = input ? input->mouseScrollDelta().y : 0.0f;
+  // The wheel pans the maps sideways.
+  if (std::fabs(wheel) >= 1e-6f) return {wheel, 0.0f, 0.0f};
+  return MouseFingerPositionWorldSpace() - m_lastMouseFingerPositionWorldSpace;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buttons
+
 bool InputManager::IsDown(KeyInputID key) {
   const platform::Input* input = EngineInput();
-  if (key == KeyInputID::MainAction && input && input->touchCount() > 0) {
-    const platform::TouchPhase phase = input->GetTouch(0).phase;
-    return phase != platform::TouchPhase::Ended && phase != platform::TouchPhase::Canceled;
-  }
-  return false;
+  if (!input) return false;
+  if (key == KeyInputID::MainAction && input->touchCount() > 0) return !IsEnded(input->GetTouch(0).phase);
+  return input->GetButton(ToString(key));
 }
 
 bool InputManager::InputJustPressed(KeyInputID key) {
   const platform::Input* input = EngineInput();
-  if (key == KeyInputID::MainAction && input && input->touchCount() > 0)
+  if (!input) return false;
+  if (key == KeyInputID::MainAction && input->touchCount() > 0)
     return input->GetTouch(0).phase == platform::TouchPhase::Began;
-  return false;
+  return input->GetButtonDown(ToString(key));
 }
 
 bool InputManager::InputJustReleased(KeyInputID key) {
   const platform::Input* input = EngineInput();
-  if (key == KeyInputID::MainAction && input && input->touchCount() > 0) {
-    const platform::TouchPhase phase = input->GetTouch(0).phase;
-    return phase == platform::TouchPhase::Ended || phase == platform::TouchPhase::Canceled;
-  }
-  return false;
+  if (!input) return false;
+  if (key == KeyInputID::MainAction && input->touchCount() > 0) return IsEnded(input->GetTouch(0).phase);
+  return input->GetButtonUp(ToString(key));
 }
 
 bool InputManager::MainActionDown() {
@@ -82,6 +150,39 @@ bool InputManager::MainActionDown() {
   if (input && input->touchCount() == 1) return true;
   return IsDown(KeyInputID::MainAction);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Zoom
+
+float InputManager::ZoomUnits() {
+  if (IsZoomDisabled) return 0.0f;
+  if (ZoomTouch_IsZooming()) {
+    platform::Engine* engine = platform::Engine::Current();
+    const float meanSide =
+        engine ? static_cast<float>(engine->application().screenWidth + engine->application().screenHeight) * 0.5f
+               : 0.0f;
+    return meanSide > 0.0f ? m_touchZoomChange / meanSide * kFingerZoomConversionFactor : 0.0f;
+  }
+  const platform::Input* input = EngineInput();
+  return input ? input->GetAxis(ToString(InputID::MouseScrollWheel)) : 0.0f;
+}
+
+void InputManager::PreZoom() {
+  if (m_fingerCount == 2) m_zoomFingerCenterWorldPreZoom = ScreenToWorld(m_zoomTouchCenter);
+}
+
+void InputManager::PostZoom() {
+  if (m_fingerCount != 2) return;
+  m_zoomFingerCenterWorldPostZoom = ScreenToWorld(m_zoomTouchCenter);
+  m_panDisplacementFromZooming = m_zoomFingerCenterWorldPostZoom - m_zoomFingerCenterWorldPreZoom;
+}
+
+void InputManager::ZoomSkipped() {
+  m_panDisplacementFromZooming = {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hit tests
 
 DrawnObject* InputManager::ObjectUnderCursor() {
   if (!m_objectUnderCursorSet) {
@@ -92,10 +193,24 @@ DrawnObject* InputManager::ObjectUnderCursor() {
   return m_objectUnderCursor;
 }
 
+platform::GameObject* InputManager::GameObjectUnderCursor() {
+  if (!m_gameObjectUnderCursorSet) {
+    m_gameObjectUnderCursor = GlobalsSceneUtils::GetGameObjectUnderScreenPoint(static_cast<float>(MouseFingerX()),
+                                                                               static_cast<float>(MouseFingerY()));
+    m_gameObjectUnderCursorSet = true;
+  }
+  return m_gameObjectUnderCursor;
+}
+
 Cell* InputManager::CellUnderCursor() {
   if (!Board::Exists()) return nullptr;
   const platform::Vector3 world = MouseFingerPositionWorldSpace();
   return Board::Instance()->GetCell(world.x, world.y);
+}
+
+bool InputManager::InCullingMask(int layer, std::uint32_t cullingMask) {
+  const int bit = ((layer % 32) + 32) % 32;
+  return (cullingMask & (1u << static_cast<unsigned>(bit))) != 0;
 }
 
 float InputManager::ScreenToInches(float pixels) {
@@ -104,35 +219,166 @@ float InputManager::ScreenToInches(float pixels) {
   return dpi > 0.0f ? pixels / dpi : 0.0f;
 }
 
+bool InputManager::IsActiveTouchOverUgui() {
+  return IsScreenPosOverUgui(MouseFingerPosition());
+}
+
+bool InputManager::IsScreenPosOverUgui(const platform::Vector2& screenPoint) {
+  return GlobalsSceneUtils::IsScreenPosOverUgui(screenPoint);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Per-frame steps
+
 void InputManager::LateUpdate_PlayingState() {
   UpdateTouches();
   if (allowDrag) MasterObjectMover::Instance().LateUpdate_Custom();
-  FinalUpdate();
+  UpdateGameObjectTaps();
+}
+
+void InputManager::LateUpdate_WorldMap() {
+  UpdateTouches();
+  UpdateGameObjectTaps();
 }
 
 void InputManager::UpdateTouches() {
   const platform::Input* input = EngineInput();
   m_fingerCount = input ? input->touchCount() : 0;
   if (m_fingerCount >= 1) m_touch0 = input->GetTouch(0);
-  if (m_fingerCount >= 2) m_touch1 = input->GetTouch(1);
+  if (m_fingerCount >= 2) {
+    m_touch1 = input->GetTouch(1);
+    m_currentZoomFingerSeparation = platform::Vector2::Distance(m_touch0.position, m_touch1.position);
+  }
+  // Exactly two fingers pinch; a third finger stops the pinch.
+  m_zoomTouchThisFrame = m_fingerCount == 2;
+  if (m_zoomTouchThisFrame) m_zoomTouchCenter = m_touch0.position + (m_touch1.position - m_touch0.position) * 0.5f;
+  if (ZoomTouch_IsZooming()) m_touchZoomChange = m_currentZoomFingerSeparation - m_prevZoomFingerSeparation;
 }
 
 void InputManager::FinalUpdate() {
+  // While the older toolkit owns the pointer the board's frame measures from its last own frame.
+  if (NGUI_HasPriority()) return;
   m_lastMouseFingerPosition = MouseFingerPosition();
   m_lastMouseFingerPositionWorldSpace = MouseFingerPositionWorldSpace();
   m_objectUnderCursor = nullptr;
   m_objectUnderCursorSet = false;
+  m_gameObjectUnderCursor = nullptr;
+  m_gameObjectUnderCursorSet = false;
+  m_zoomTouchLastFrame = m_zoomTouchThisFrame;
+  if (m_fingerCount > 1) m_prevZoomFingerSeparation = m_currentZoomFingerSeparation;
+}
+
+void InputManager::UpdateGameObjectTaps() {
+  if (platform::Engine* engine = platform::Engine::Current())
+    m_tapTimer.Update(static_cast<float>(engine->clock().deltaTime()));
+  const bool down = MainActionDown();
+  if (down && !m_mainActionDownLastFrame) m_originalClickPoint = MouseFingerPosition();
+  UpdateGameObjectTaps_Main();
+  m_mainActionDownLastFrame = down;
+}
+
+void InputManager::UpdateGameObjectTaps_Main() {
+  if (NGUI_HasPriority()) {
+    ClearTapState();
+    return;
+  }
+  platform::GameObject* under = GameObjectUnderCursor();
+  if (IsDown(KeyInputID::MainAction) && under) {
+    if (InputJustPressed(KeyInputID::MainAction)) {
+      m_tapTimer.Reset();
+      m_activeGameObject = under;
+      return;
+    }
+    if (under == m_activeGameObject.Get()) {
+      Notify(under, &IGameObjectInputListener::On_GameObject_Held);
+      return;
+    }
+    ClearTapState();
+    return;
+  }
+  if (InputJustReleased(KeyInputID::MainAction) && m_activeGameObject) {
+    platform::GameObject* active = m_activeGameObject.Get();
+    Notify(active, &IGameObjectInputListener::On_GameObject_Released);
+    if (m_tapTimer.Done() || MouseFingerMovementIsDrag()) return;
+    if (m_previouslyTappedObject_ForDoubleTap.Get() == active) {
+      Notify(active, &IGameObjectInputListener::On_GameObject_DoubleTapped);
+      ClearTapState();
+      m_tapTimer.Reset();
+      return;
+    }
+    Notify(active, &IGameObjectInputListener::On_GameObject_Tapped);
+    m_previouslyTappedObject_ForDoubleTap = active;
+    m_tapTimer.Reset();
+    return;
+  }
+  if (under) Notify(under, &IGameObjectInputListener::On_GameObject_Hovered);
+  ClearTapState();
+}
+
+void InputManager::ClearTapState() {
+  m_activeGameObject.Reset();
+  if (m_tapTimer.Done()) m_previouslyTappedObject_ForDoubleTap.Reset();
+}
+
+void InputManager::Notify(platform::GameObject* object, void (IGameObjectInputListener::*call)()) {
+  if (!object) return;
+  if (IGameObjectInputListener* listener = object->GetComponent<IGameObjectInputListener>()) (listener->*call)();
+}
+
+bool InputManager::MouseFingerMovementIsDrag() {
+  if (!MainActionDown() && !m_mainActionDownLastFrame) return false;
+  const float pixels = platform::Vector2::Distance(MouseFingerPosition(), m_originalClickPoint);
+  return ScreenToInches(pixels) > k_screenInchesToInitiateObjectDrag;
 }
 
 void InputManager::ResetState() {
   allowDrag = true;
+  IsZoomDisabled = false;
   m_fingerCount = 0;
   m_touch0 = {};
   m_touch1 = {};
   m_objectUnderCursor = nullptr;
   m_objectUnderCursorSet = false;
+  m_gameObjectUnderCursor = nullptr;
+  m_gameObjectUnderCursorSet = false;
   m_lastMouseFingerPosition = {};
   m_lastMouseFingerPositionWorldSpace = {};
+  m_touchZoomChange = 0.0f;
+  m_zoomTouchLastFrame = false;
+  m_zoomTouchThisFrame = false;
+  m_currentZoomFingerSeparation = 0.0f;
+  m_prevZoomFingerSeparation = 0.0f;
+  m_zoomTouchCenter = {};
+  m_zoomFingerCenterWorldPreZoom = {};
+  m_zoomFingerCenterWorldPostZoom = {};
+  m_panDisplacementFromZooming = {};
+  m_activeGameObject.Reset();
+  m_previouslyTappedObject_ForDoubleTap.Reset();
+  m_tapTimer = Timer(k_tapTimerSeconds);
+  m_originalClickPoint = {};
+  m_mainActionDownLastFrame = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Diagnostics
+
+void InputManager::DEBUG_PrintInput() {
+  if (DEBUG::PrintInput) {
+    DEBUG_LogInput(InputID::Spacebar);
+    DEBUG_LogInput(InputID::MouseScrollWheel);
+    DEBUG_LogInput(InputID::MainAction);
+  }
+  if (DEBUG::PrintMouseCoords) {
+    DEBUG_LogInput(InputID::MouseX);
+    DEBUG_LogInput(InputID::MouseY);
+  }
+}
+
+void InputManager::DEBUG_LogInput(InputID id) {
+  const platform::Input* input = EngineInput();
+  const float value = input ? input->GetAxis(ToString(id)) : 0.0f;
+  if (value == 0.0f) return;
+  platform::EngineLog::Log(std::string("Input: [") + ToString(id) + " - " + std::to_string(value) + "]");
 }
 
 }  // namespace ashvale

@@ -20,6 +20,7 @@
 #include "game/LevelGoalRecords.h"
 #include "game/LevelSaveFile.h"
 #include "game/LevelSceneTemplates.h"
+#include "game/CameraManager.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -55,6 +56,9 @@ class LevelBoardView final : public BoardLevel {
       const platform::Vector3 at = camera->transform().position();
       camera->transform().SetPosition({worldX, worldY, at.z});
     }
+  }
+  void SetCameraBounds(const GridBounds& bounds) override {
+    if (CameraManager* camera = CameraManager::Instance()) camera->bounds = platform::Bounds(bounds.center, bounds.size);
   }
 
  private:
@@ -295,6 +299,8 @@ void Level::InitWithSaveFileData(const SaveData_Level& save) {
   RewardsSavedToFile = save.m_rewardsSavedToFile;
   LevelComplete = save.m_levelComplete;
   if (m_data && save.m_goals) LevelGoalRecords::Restore(*m_data, *save.m_goals);
+  if (CameraManager* camera = CameraManager::Instance(); camera && save.m_cameraData)
+    camera->InitFromSaveData(*save.m_cameraData);
 }
 
 SaveData_Level Level::GetSaveDataObject() const {
@@ -311,6 +317,7 @@ SaveData_Level Level::GetSaveDataObject() const {
   save.m_mapVersion = m_data ? m_data->MapVersion : -1;
   save.m_levelComplete = LevelComplete;
   if (m_data) save.m_goals = LevelGoalRecords::Export(*m_data);
+  if (const CameraManager* camera = CameraManager::Instance()) save.m_cameraData = camera->GetSaveDataObject();
   return save;
 }
 

@@ -8,6 +8,7 @@
 #include "board/MapData.h"
 #include "board/MapTileLayerID.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "game/CameraManager.h"
 #include "board/TiledTile.h"
 #include "game/creatures/CreatureSceneTemplates.h"
 #include "platform/engine/Camera.h"
@@ -55,6 +56,7 @@ void LevelSceneTemplates::BuildLevelScene(platform::Engine& engine) {
   camera->SetTag(platform::Camera::kMainCameraTag);
   camera->AddComponent<platform::Camera>()->SetOrthographicSize(k_levelCameraSize);
   camera->transform().SetPosition({0.0f, 0.0f, -10.0f});
+  camera->AddComponent<CameraManager>();
 }
 
 }  // namespace ashvale

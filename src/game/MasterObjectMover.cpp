@@ -5,11 +5,14 @@
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "board/MetaCell.h"
+#include "core/GlobalsSceneUtils.h"
+#include "game/CameraManager.h"
 #include "game/InputManager.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "ui/ModalDialogCounter.h"
 
 namespace ashvale {
 namespace {
@@ -18,7 +21,7 @@ using S = ObjectMovementStateID;
 
 // A screen point mapped by the game camera onto the plane z = 0; the origin without a camera.
 platform::Vector3 ScreenToWorld(float x, float y) {
-  const platform::Camera* camera = platform::Camera::Main();
+  const platform::Camera* camera = InputManager::GameCamera();
   if (!camera) return {};
   return camera->ScreenToWorldPoint({x, y, -camera->transform().position().z});
 }
@@ -48,6 +51,7 @@ void MasterObjectMover::SceneChangeCleanup() {
   m_previousObject.Reset();
   m_numTaps = 0;
   m_playerRecentlyDraggedOrScaled = false;
+  m_ignoringInputUntilMouseUp = false;
 }
 
 void MasterObjectMover::DeselectActiveObject(FromObjectDeselect calledFromDrawnObjectDeselect) {
@@ -81,20 +85,34 @@ bool MasterObjectMover::MainActionResidesInsideSelectionArea() {
 }
 
 bool MasterObjectMover::MainActionDownInsideSelectionArea() {
-  // The camera's scroll lock would also allow a press near the edge; it comes with the camera.
-  return InputManager::MainActionDown() && MainActionResidesInsideSelectionArea();
+  if (!InputManager::MainActionDown()) return false;
+  // With the scroll lock on the view cannot be dragged, so a press near the edge may select.
+  const CameraManager* camera = CameraManager::Instance();
+  return (camera && camera->isLocked) || MainActionResidesInsideSelectionArea();
 }
 
 // ---------------------------------------------------------------------------------------------
 // The late step
 
 void MasterObjectMover::LateUpdate_Custom() {
-  // Interface priority, open shops and dialogs, and the camera's drag come with those systems.
+  if (InputManager::NGUI_HasPriority()) return;
+  // A press that began over a dialog belongs to the dialog until the finger lifts, even after the
+  // dialog has closed. (This build has no shops to open.)
+  if (GlobalsSceneUtils::IsInLevelOrHome() && ModalDialogCounter::AreAnyPopupsShowing()) {
+    if (!m_ignoringInputUntilMouseUp && InputManager::MainActionDown()) m_ignoringInputUntilMouseUp = true;
+    return;
+  }
+  if (m_ignoringInputUntilMouseUp) {
+    if (!InputManager::MainActionDown()) m_ignoringInputUntilMouseUp = false;
+    return;
+  }
   if (Board::SceneContext().Services().IsSimulationPaused()) return;
-  if (InputManager::FingerCount() > 1) {
+  const CameraManager* camera = CameraManager::Instance();
+  if ((camera && camera->CameraBeingDragged()) || InputManager::FingerCount() > 1) {
     m_playerRecentlyDraggedOrScaled = true;
     return;
   }
+  if (!m_activeObject && camera && camera->CameraInPreDragBuffer()) return;
   switch (m_state) {
     case S::None:
       LateUpdate_None();
@@ -310,7 +328,7 @@ void MasterObjectMover::RecordOriginalClickPointAndOffset() {
   m_originalClickPoint = InputManager::MouseFingerPosition();
   m_originalClickPointOffsetFromRoot = {};
   const DrawnObject* active = m_activeObject.Get();
-  const platform::Camera* camera = platform::Camera::Main();
+  const platform::Camera* camera = InputManager::GameCamera();
   if (!active || !camera) return;
   const platform::Vector3 screen = camera->WorldToScreenPoint(active->Root().transform().position());
   m_originalClickPointOffsetFromRoot = screen.XY() - m_originalClickPoint;

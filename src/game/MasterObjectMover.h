@@ -30,8 +30,9 @@ enum class ObjectMovementStateID : std::int32_t {
 // finger has moved more than 0.1 inch from the press; a second tap on the same object within the
 // 0.6 s tap window is a double tap. While dragging, the finger (with the grab offset kept) is turned
 // each frame into the meta cell of the object's size centred under it, which the object re-targets
-// to. A plain singleton, created on first use; its late step runs from the input late pass. Main
-// thread only.
+// to. It leaves the press to the camera while the view is dragged or pinched, and ignores a press
+// that began over a dialog until its release. A plain singleton, created on first use; its late step
+// runs from the input late pass. Main thread only.
 class MasterObjectMover final : public IDragAndDropDriver {
  public:
   static constexpr float k_screenInchesToInitiateObjectDrag = 0.1f;
@@ -61,10 +62,12 @@ class MasterObjectMover final : public IDragAndDropDriver {
 
   // An object is active, the main action is held and the pointer is over another object (or none).
   static bool HasSelectedObjectAndClickOnDifferentObject();
+  bool IgnoringInputUntilMouseUp() const { return m_ignoringInputUntilMouseUp; }
   // An object is active and being dragged.
   static bool IsDraggingObject();
-  // The pointer lies within [0.035, 0.965] of the screen's width and height.
+  // The pointer's x share of the camera viewport and y share of the screen lie within [0.035, 0.965].
   static bool MainActionResidesInsideSelectionArea();
+  // The main action is held and either the scroll lock is on or the pointer is in the selection area.
   static bool MainActionDownInsideSelectionArea();
 
   ObjectMovementStateID State() const { return m_state; }
@@ -112,6 +115,8 @@ class MasterObjectMover final : public IDragAndDropDriver {
   platform::Handle<DrawnObject> m_previousObject;
   int m_numTaps = 0;
   bool m_playerRecentlyDraggedOrScaled = false;
+  // A press that began while a dialog showed, ignored until its release.
+  bool m_ignoringInputUntilMouseUp = false;
 };
 
 }  // namespace ashvale

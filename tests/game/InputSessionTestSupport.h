@@ -30,6 +30,7 @@
 #include "core/GlobalsSceneHooks.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/LoadedXmlData.h"
+#include "game/CameraManager.h"
 #include "game/Game.h"
 #include "game/GameBoardHooks.h"
 #include "game/InputManager.h"
@@ -44,13 +45,18 @@
 
 namespace ashvale::game_test {
 
-// The level's late pass: the input manager's step, as the game root runs it in a level.
+// The level's late pass as the game root runs it in a level: input, the camera (when the scene
+// has a camera manager), the frame's last input step.
 class LevelLatePass : public platform::Component {
  public:
   LevelLatePass() : Component(platform::Ticks::LateUpdate) {}
 
  protected:
-  void LateUpdate() override { InputManager::LateUpdate_PlayingState(); }
+  void LateUpdate() override {
+    InputManager::LateUpdate_PlayingState();
+    if (CameraManager* manager = CameraManager::Instance()) manager->LateUpdate_Custom();
+    InputManager::FinalUpdate();
+  }
 };
 
 // The game as the board sees it in a loaded, playing level; sounds, moves and actions recorded.

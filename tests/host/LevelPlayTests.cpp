@@ -166,4 +166,37 @@ TEST_F(LevelPlay, AStoneCapRaisedByATapInTheCampSurvivesARestart) {
   EXPECT_EQ(ObjectsOfKind(CampFile(), "Stone_6"), 1u);
 }
 
+TEST_F(LevelPlay, AScriptedPinchGoesThroughTheInputAndTheCameraAndTheCampSavesTheZoom) {
+  // Two fingers in the middle of the camp, spread apart three times: the view zooms in down to its
+  // narrowest size, 1, which the camp's auto-save keeps with the camera's position.
+  std::filesystem::create_directories(m_dir);
+  const std::filesystem::path script = m_dir / "pinch.touch";
+  {
+    std::ofstream out(script);
+    for (int stroke = 0; stroke < 3; ++stroke) {
+      const double t = 0.5 + stroke * 1.5;
+      out << t << " press 0 5 5\n" << t << " press 1 6 6\n";
+      const int apart[4][4] = {{4, 4, 7, 7}, {3, 3, 8, 8}, {2, 2, 9, 8}, {1, 1, 9, 9}};
+      for (int step = 0; step < 4; ++step) {
+        const int* cells = apart[step];
+        out << t + 0.1 * (step + 1) << " move 0 " << cells[0] << " " << cells[1] << "\n";
+        out << t + 0.1 * (step + 1) << " move 1 " << cells[2] << " " << cells[3] << "\n";
+      }
+      out << t + 0.8 << " release 0\n" << t + 0.8 << " release 1\n";
+    }
+  }
+  ASSERT_EQ(Start("pinch", 3150, "--script '" + script.string() + "'"), 0) << Log("pinch");
+  const std::string log = Log("pinch");
+  EXPECT_EQ(Count(log, "Touch script: started"), 1u) << log;
+  EXPECT_EQ(Count(log, "is not on the board"), 0u) << log;
+  EXPECT_EQ(Count(log, "Level: auto-save of Level_Home"), 1u) << log;
+  EXPECT_EQ(Count(log, "[Error]"), 0u) << log;
+
+  const nlohmann::json camp = CampFile();
+  ASSERT_TRUE(camp.is_object());
+  ASSERT_TRUE(camp.contains("3")) << "the camp's file holds the camera";
+  EXPECT_DOUBLE_EQ(camp["3"]["1"].get<double>(), 1.0) << camp["3"].dump();
+  EXPECT_EQ(Count(camp["2"].dump(), "\"Dreamflower_1\""), 3u) << "two fingers select and drag nothing";
+}
+
 }  // namespace

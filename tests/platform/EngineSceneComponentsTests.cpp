@@ -10,6 +10,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider2D.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Physics2D.h"
@@ -83,6 +84,55 @@ TEST(Camera, OrthographicConversionRoundTripsAndMainCameraIsTagged) {
 
   camera->SetEnabled(false);
   EXPECT_EQ(platform::Camera::Main(), nullptr);
+}
+
+TEST(Camera, ANarrowedViewportMapsItsOwnPixelsOntoTheView) {
+  Engine engine;
+  engine.application().screenWidth = 1000;
+  engine.application().screenHeight = 500;
+  GameObject* object = engine.CreateGameObject("Main");
+  object->transform().SetPosition({0.0f, 0.0f, -10.0f});
+  auto* camera = object->AddComponent<platform::Camera>();
+  camera->SetOrthographicSize(2.0f);
+  // Three quarters of the screen from the left: 750 x 500 pixels, aspect 1.5.
+  camera->SetRect({0.0f, 0.0f, 0.75f, 1.0f});
+  EXPECT_EQ(camera->pixelWidth(), 750);
+  EXPECT_FLOAT_EQ(camera->aspect(), 1.5f);
+  EXPECT_TRUE(Near(camera->ScreenToWorldPoint({375.0f, 250.0f, 10.0f}), {0.0f, 0.0f, 0.0f}));
+  EXPECT_TRUE(Near(camera->ScreenToWorldPoint({750.0f, 500.0f, 10.0f}), {3.0f, 2.0f, 0.0f}));
+  const Vector3 world{1.25f, -0.5f, 0.0f};
+  EXPECT_TRUE(Near(camera->ScreenToWorldPoint(camera->WorldToScreenPoint(world)), world));
+}
+
+TEST(Input, ButtonsChangeOneStepAFrameAndTheWheelTurnsForOneFrame) {
+  Engine engine;
+  platform::Input& input = engine.input();
+  input.PressButton("Spacebar");
+  input.ReleaseButton("Spacebar");
+  input.ScrollWheel(0.5f);
+  engine.RunFrames(1, 0.1);
+  EXPECT_TRUE(input.GetButton("Spacebar"));
+  EXPECT_TRUE(input.GetButtonDown("Spacebar"));
+  EXPECT_FALSE(input.GetButtonUp("Spacebar"));
+  EXPECT_FLOAT_EQ(input.GetAxis("Spacebar"), 1.0f);
+  EXPECT_FLOAT_EQ(input.GetAxis("MouseScrollWheel"), 0.5f);
+  engine.RunFrames(1, 0.1);
+  EXPECT_FALSE(input.GetButton("Spacebar"));
+  EXPECT_FALSE(input.GetButtonDown("Spacebar"));
+  EXPECT_TRUE(input.GetButtonUp("Spacebar"));
+  EXPECT_FLOAT_EQ(input.mouseScrollDelta().y, 0.0f);
+  engine.RunFrames(1, 0.1);
+  EXPECT_FALSE(input.GetButtonUp("Spacebar"));
+  EXPECT_FALSE(input.GetButton("NoSuchButton"));
+  EXPECT_FLOAT_EQ(input.GetAxis("NoSuchAxis"), 0.0f);
+
+  // The pointer's motion axes follow the first finger.
+  input.PressAt(0, {100.0f, 200.0f});
+  engine.RunFrames(1, 0.1);
+  input.MoveTo(0, {130.0f, 190.0f});
+  engine.RunFrames(1, 0.1);
+  EXPECT_FLOAT_EQ(input.GetAxis("MouseX"), 30.0f);
+  EXPECT_FLOAT_EQ(input.GetAxis("MouseY"), -10.0f);
 }
 
 TEST(Renderer, BoundsFollowTheTransformAndOwnMaterialIsACopyMadeOnce) {

@@ -11,12 +11,12 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/CurrencyID.h"
 #include "economy/Currencies.h"
-#include "features/worldmap/CameraManager.h"
 #include "features/worldmap/Component_NGUI_FriendNode.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
 #include "features/worldmap/SaveData_Map_World.h"
 #include "features/worldmap/WorldMapLocation.h"
 #include "features/worldmap/WorldMap_UIEventHandler.h"
+#include "game/CameraManager.h"
 #include "game/Game.h"
 #include "game/InputManager.h"
 #include "game/LevelData.h"
@@ -114,7 +114,7 @@ void WorldMapManager::Init() {
         if (highestX > x) x = highestX;
       }
       x += CameraScrollBuffer;
-      const platform::Bounds old = camera->bounds;
+      const platform::Bounds old = camera->bounds.value_or(platform::Bounds{});
       camera->bounds = platform::Bounds({0.5f * x - 0.92f, old.center.y, old.center.z}, {x, old.extents.y, old.extents.z});
     }
   }

@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "core/ErrorReporting.h"
-#include "features/worldmap/CameraManager.h"
 #include "features/worldmap/Component_MapStarSet.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
 #include "features/worldmap/SaveData_Map_World.h"
 #include "features/worldmap/WorldMapLocation.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMap_UIEventHandler.h"
+#include "game/CameraManager.h"
 #include "game/LevelData.h"
 #include "game/WorldMapHooks.h"
 #include "platform/engine/Camera.h"

@@ -6,14 +6,22 @@
 
 namespace platform {
 
+int Camera::ScreenWidth() const {
+  return std::max(1, engine().application().screenWidth);
+}
+
+int Camera::ScreenHeight() const {
+  return std::max(1, engine().application().screenHeight);
+}
+
 int Camera::pixelWidth() const {
   if (m_targetTexture) return m_targetTexture->width();
-  return std::max(1, engine().application().screenWidth);
+  return std::max(1, static_cast<int>(m_rect.width * static_cast<float>(ScreenWidth())));
 }
 
 int Camera::pixelHeight() const {
   if (m_targetTexture) return m_targetTexture->height();
-  return std::max(1, engine().application().screenHeight);
+  return std::max(1, static_cast<int>(m_rect.height * static_cast<float>(ScreenHeight())));
 }
 
 void Camera::Render() {
@@ -30,8 +38,11 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
   const Vector3 eye = transform().position();
   const float halfHeight = m_orthographicSize;
   const float halfWidth = m_orthographicSize * aspect();
-  return {eye.x + (screen.x / static_cast<float>(pixelWidth()) * 2.0f - 1.0f) * halfWidth,
-          eye.y + (screen.y / static_cast<float>(pixelHeight()) * 2.0f - 1.0f) * halfHeight, eye.z + screen.z};
+  const float left = m_rect.x * static_cast<float>(ScreenWidth());
+  const float bottom = m_rect.y * static_cast<float>(ScreenHeight());
+  return {eye.x + ((screen.x - left) / static_cast<float>(pixelWidth()) * 2.0f - 1.0f) * halfWidth,
+          eye.y + ((screen.y - bottom) / static_cast<float>(pixelHeight()) * 2.0f - 1.0f) * halfHeight,
+          eye.z + screen.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
@@ -40,8 +51,10 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
   const float halfWidth = m_orthographicSize * aspect();
   const float nx = halfWidth != 0.0f ? (world.x - eye.x) / halfWidth : 0.0f;
   const float ny = halfHeight != 0.0f ? (world.y - eye.y) / halfHeight : 0.0f;
-  return {(nx + 1.0f) * 0.5f * static_cast<float>(pixelWidth()), (ny + 1.0f) * 0.5f * static_cast<float>(pixelHeight()),
-          world.z - eye.z};
+  const float left = m_rect.x * static_cast<float>(ScreenWidth());
+  const float bottom = m_rect.y * static_cast<float>(ScreenHeight());
+  return {left + (nx + 1.0f) * 0.5f * static_cast<float>(pixelWidth()),
+          bottom + (ny + 1.0f) * 0.5f * static_cast<float>(pixelHeight()), world.z - eye.z};
 }
 
 Camera* Camera::Main() {

@@ -11,9 +11,10 @@ namespace platform {
 
 class Engine;
 
-// An orthographic camera looking along +z from its object's world position, showing the whole
-// screen (the engine's screen size in pixels). orthographicSize is half the visible height in world
-// units; the visible width follows the screen's aspect. Headless: conversions only.
+// An orthographic camera looking along +z from its object's world position, drawing into its
+// viewport rectangle (shares of the engine's screen, the whole screen unless narrowed).
+// orthographicSize is half the visible height in world units; the visible width follows the
+// viewport's aspect. Headless: conversions only.
 class Camera : public Component {
  public:
   static constexpr const char* kMainCameraTag = "MainCamera";
@@ -23,7 +24,13 @@ class Camera : public Component {
   float orthographicSize() const { return m_orthographicSize; }
   void SetOrthographicSize(float size) { m_orthographicSize = size; }
 
-  // The screen's size, or the target's while it renders into a render texture.
+  // The viewport in shares of the screen (x, y, width, height); widths and heights at least one
+  // pixel are kept by the conversions.
+  Rect rect() const { return m_rect; }
+  void SetRect(const Rect& rect) { m_rect = rect; }
+
+  // The viewport's size in whole pixels (at least 1); the target's size while it renders into a
+  // render texture.
   int pixelWidth() const;
   int pixelHeight() const;
   // Width over height: the one set, else the screen's (or the target's).
@@ -57,15 +64,20 @@ class Camera : public Component {
     copy->m_orthographicSize = m_orthographicSize;
     copy->m_aspect = m_aspect;
     copy->m_cullingMask = m_cullingMask;
+    copy->m_rect = m_rect;
     return copy;
   }
 
  private:
+  int ScreenWidth() const;
+  int ScreenHeight() const;
+
   float m_orthographicSize = 5.0f;
   float m_aspect = 0.0f;  // 0: follow the screen or the target
   std::uint32_t m_cullingMask = 0xFFFFFFFFu;
   std::shared_ptr<RenderTexture> m_targetTexture;
   int m_renderCount = 0;
+  Rect m_rect{0.0f, 0.0f, 1.0f, 1.0f};
 };
 
 }  // namespace platform

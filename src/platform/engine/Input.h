@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <deque>
+#include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -25,6 +28,12 @@ struct Touch {
 // that script when it begins. A finger that did nothing new reads as Stationary; a finger that
 // ended or was cancelled is gone in the frame after. At most one step per finger is taken per
 // frame, so a press and a release of the same finger always fall into two frames.
+//
+// Besides the touch screen the device has a mouse wheel and named buttons, scripted the same way:
+// a wheel turn is read for one frame, a button goes down or up at the start of the next frame. The
+// named axes are "MouseScrollWheel" (the wheel's vertical turn this frame), "MouseX" and "MouseY"
+// (the pointer's motion this frame in pixels) and, for every button, the button's name (1 while
+// held). Names the device does not know read 0 and false.
 class Input {
  public:
   // Touches of the current frame, in the order the fingers went down.
@@ -35,11 +44,25 @@ class Input {
   // The mouse position in screen pixels (no touch: the last position a finger had).
   Vector2 mousePosition() const { return m_mousePosition; }
 
+  // The wheel's turn this frame (x sideways, y the usual vertical wheel); zero when it rests.
+  Vector2 mouseScrollDelta() const { return m_scrollDelta; }
+  // The named button is held / went down this frame / went up this frame.
+  bool GetButton(std::string_view name) const;
+  bool GetButtonDown(std::string_view name) const;
+  bool GetButtonUp(std::string_view name) const;
+  // The named axis this frame (see above).
+  float GetAxis(std::string_view name) const;
+
   // Script steps, taken by the next frames.
   void PressAt(int fingerId, const Vector2& position);
   void MoveTo(int fingerId, const Vector2& position);
   void Release(int fingerId);
   void Cancel(int fingerId);
+  // A wheel turn read by the next frame only (vertical, as a wheel notch gives).
+  void ScrollWheel(float delta);
+  // The named button goes down or up at the start of the next frame.
+  void PressButton(std::string_view name);
+  void ReleaseButton(std::string_view name);
   // Script steps not yet taken by a frame.
   std::size_t PendingSteps() const { return m_pending.size(); }
   // Forgets the script and every touch.
@@ -55,11 +78,23 @@ class Input {
     TouchPhase phase = TouchPhase::Began;
   };
 
+  struct ButtonState {
+    bool held = false;
+    bool down = false;
+    bool up = false;
+  };
+
   Touch* Find(int fingerId);
+  const ButtonState* FindButton(std::string_view name) const;
 
   std::vector<Touch> m_touches;
   std::deque<Step> m_pending;
   Vector2 m_mousePosition;
+  Vector2 m_mouseDelta;
+  Vector2 m_scrollDelta;
+  float m_pendingScroll = 0.0f;
+  std::map<std::string, ButtonState, std::less<>> m_buttons;
+  std::vector<std::pair<std::string, bool>> m_pendingButtons;
 };
 
 }  // namespace platform

@@ -61,4 +61,16 @@ struct Color {
   static constexpr Color Clear() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
 };
 
+// A rectangle from its lower-left corner; for a camera viewport, in shares of the screen.
+struct Rect {
+  float x = 0.0f;
+  float y = 0.0f;
+  float width = 0.0f;
+  float height = 0.0f;
+
+  constexpr bool operator==(const Rect& o) const {
+    return x == o.x && y == o.y && width == o.width && height == o.height;
+  }
+};
+
 }  // namespace platform

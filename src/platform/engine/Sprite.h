@@ -12,14 +12,6 @@
 
 namespace platform {
 
-struct Rect {
-  float x = 0.0f;
-  float y = 0.0f;
-  float width = 0.0f;
-  float height = 0.0f;
-  constexpr bool operator==(const Rect&) const = default;
-};
-
 // A picture drawn by sprite renderers: a rectangle of a texture (or, for a sprite known only by
 // name, no texture) with its pivot given as a fraction of the rectangle.
 class Sprite {

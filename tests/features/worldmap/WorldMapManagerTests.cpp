@@ -13,7 +13,7 @@
 #include "app/Context.h"
 #include "core/DateTimeUtils.h"
 #include "board/ObjectTween.h"
-#include "features/worldmap/CameraManager.h"
+#include "game/CameraManager.h"
 #include "features/worldmap/Component_MapStarSet.h"
 #include "features/worldmap/Component_NGUI_FriendNode.h"
 #include "features/worldmap/SaveData_Map_World.h"
@@ -124,7 +124,8 @@ TEST_P(CameraSpan, TheCameraScrollsToTheLockedLevelOrTheHighestUnlockedOneWithAB
   UseScene(R"({"bounds": {"center": [30, 21], "size": [80, 8]}, "pawn": [2, 21],
                "homeLevel": "Level_Home", "firstLevel": "Level_Start_1", "locations": [)" + locations + "]}");
   WorldMapManager& map = OpenMap();
-  const platform::Bounds bounds = map.cameraManager.Get()->bounds;
+  ASSERT_TRUE(map.cameraManager.Get()->bounds.has_value());
+  const platform::Bounds bounds = *map.cameraManager.Get()->bounds;
   EXPECT_NEAR(bounds.min().x, c.minX, 1e-4);
   EXPECT_NEAR(bounds.max().x, c.maxX, 1e-4);
   EXPECT_NEAR(bounds.extents.y, c.halfHeight, 1e-4) << "a span box takes the old half-height as its height";
@@ -153,8 +154,8 @@ TEST_P(DoubleTap, TheFirstTapShowsTheLevelAndASecondWithinTheWindowEntersIt) {
   EXPECT_FALSE(map.TapAt({0.0f, 0.0f})) << "nothing lies there";
   ASSERT_TRUE(map.TapAt(at));
   EXPECT_TRUE(map.levelInfoPanel.Get()->IsShowingFor("Level_Start_1"));
-  EXPECT_TRUE(map.cameraManager.Get()->IsSwooping());
-  EXPECT_FLOAT_EQ(map.cameraManager.Get()->SwoopTarget().x, 6.0f);
+  EXPECT_EQ(map.cameraManager.Get()->State(), CameraStateID::GlideToPosition);
+  EXPECT_FLOAT_EQ(map.cameraManager.Get()->FocusPoint().x, 6.0f);
   EXPECT_FALSE(map.EzrasLevelArrow.Get()->activeSelf()) << "tapping the first level hides its arrow";
   EXPECT_FALSE(log.Contains("WorldMap: entering"));
 
