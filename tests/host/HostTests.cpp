@@ -492,7 +492,8 @@ TEST_F(Host, TheRewardSheetsLoadAndMissionEnergyRefillsOverFrameTime) {
       ASSERT_TRUE(Currencies::Charge(CurrencyID::DragonMission_Energy, 3).charged);
       spentAt = frame;
     }
-    if ((frame - spentAt) % 100 == 0) seen.emplace_back(frame - spentAt, Currencies::GetCurrencyAmount(CurrencyID::DragonMission_Energy));
+    if ((frame - spentAt) % 100 == 0)
+      seen.emplace_back(frame - spentAt, Currencies::GetCurrencyAmount(CurrencyID::DragonMission_Energy));
     if (frame - spentAt == 300) {
       EXPECT_TRUE(game->Renewables().IsRenewableCurrency(CurrencyID::DragonMission_Energy));
       EXPECT_EQ(Currencies::GetCurrencyCapWithoutBoost(CurrencyID::DragonMission_Energy), 10);
@@ -514,4 +515,23 @@ TEST_F(Host, TheRewardSheetsLoadAndMissionEnergyRefillsOverFrameTime) {
   EXPECT_EQ(seen[13].second, 9);
   EXPECT_EQ(seen[19].second, 10);
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+
+  // Each grant saved the player file with the renewable record (player key 70): mission energy (11)
+  // at 10 with its clock.
+  const std::filesystem::path db = m_dir / "files" / "av_db.db";
+  ASSERT_TRUE(std::filesystem::exists(db));
+  sqlite3* handle = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* row = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(handle,
+                               "SELECT json_extract(data, '$.\"70\".\"0\".\"0\".\"0\"'), "
+                               "json_extract(data, '$.\"70\".\"0\".\"0\".\"1\"') FROM storage "
+                               "WHERE file = '_playerData';",
+                               -1, &row, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(row, 0), 11);
+  EXPECT_EQ(sqlite3_column_int(row, 1), 10);
+  sqlite3_finalize(row);
+  sqlite3_close(handle);
 }

@@ -50,18 +50,29 @@ RenewableCurrencyManager::RefillType ParseRefillType(const std::string& text) {
 std::string CurrencyName(CurrencyID currency, bool plural) {
   std::string_view term;
   switch (currency) {
-    case CurrencyID::Emblems: term = plural ? "Script/Currency_Coins_Plural" : "Script/Currency_Coins_Singular"; break;
-    case CurrencyID::Stone: term = plural ? "Script/Currency_Stone_Plural" : "Script/Currency_Stone_Singular"; break;
+    case CurrencyID::Emblems:
+      term = plural ? "Script/Currency_Coins_Plural" : "Script/Currency_Coins_Singular";
+      break;
+    case CurrencyID::Stone:
+      term = plural ? "Script/Currency_Stone_Plural" : "Script/Currency_Stone_Singular";
+      break;
     case CurrencyID::Premium:
       term = plural ? "Script/Currency_Premium_Plural" : "Script/Currency_Premium_Singular";
       break;
-    case CurrencyID::Energy: term = plural ? "Script/Currency_Energy_Plural" : "Script/Currency_Energy_Singular"; break;
-    case CurrencyID::Dust: term = "Script/Currency_Dust_Plural"; break;
-    case CurrencyID::DragonMission_Energy: term = "Script/DragonMissions_Energy"; break;
+    case CurrencyID::Energy:
+      term = plural ? "Script/Currency_Energy_Plural" : "Script/Currency_Energy_Singular";
+      break;
+    case CurrencyID::Dust:
+      term = "Script/Currency_Dust_Plural";
+      break;
+    case CurrencyID::DragonMission_Energy:
+      term = "Script/DragonMissions_Energy";
+      break;
     case CurrencyID::TreasureTower_Token:
       term = plural ? "Script/TreasureTower_Token_Plural" : "Script/TreasureTower_Token_Singular";
       break;
-    default: return {};
+    default:
+      return {};
   }
   return ScriptLocalization::Get(term);
 }
@@ -159,10 +170,10 @@ void RenewableCurrencyManager::ImportConfig(const ExcelTextDataObject* sheet) {
     // A refill step needs a positive period and amount, and the price a positive unit of time:
     // anything else would never refill, refill every frame or divide by zero.
     if (config.RefreshRateSRaw <= 0 || config.RefreshAmount <= 0 || config.PurchaseCostUnitTimeSRaw <= 0) {
-      _log().Error("Renewable currency {0}: refresh rate {1} s, refresh amount {2} and price unit {3} s must be above "
-                   "0; the row is refused",
-                   CurrencyIDName(*currency), config.RefreshRateSRaw, config.RefreshAmount,
-                   config.PurchaseCostUnitTimeSRaw);
+      _log().Error(
+          "Renewable currency {0}: refresh rate {1} s, refresh amount {2} and price unit {3} s must be above "
+          "0; the row is refused",
+          CurrencyIDName(*currency), config.RefreshRateSRaw, config.RefreshAmount, config.PurchaseCostUnitTimeSRaw);
       continue;
     }
     _configs.emplace(*currency, std::move(config));
@@ -174,17 +185,19 @@ void RenewableCurrencyManager::Subscribe() {
   Unsubscribe();
   SystemEventManager<SystemEventType>* bus = RewardServices::Current().EventBus();
   if (!bus) return;
-  bus->Subscribe(SystemEventType::CurrencyChanged,
-                 SystemEventManager<SystemEventType>::SystemEventListener::Bind<
-                     &RenewableCurrencyManager::OnCurrencyUpdated>(this));
+  bus->Subscribe(
+      SystemEventType::CurrencyChanged,
+      SystemEventManager<SystemEventType>::SystemEventListener::Bind<&RenewableCurrencyManager::OnCurrencyUpdated>(
+          this));
   m_subscribedBus = bus;
 }
 
 void RenewableCurrencyManager::Unsubscribe() {
   if (!m_subscribedBus) return;
-  m_subscribedBus->Unsubscribe(SystemEventType::CurrencyChanged,
-                               SystemEventManager<SystemEventType>::SystemEventListener::Bind<
-                                   &RenewableCurrencyManager::OnCurrencyUpdated>(this));
+  m_subscribedBus->Unsubscribe(
+      SystemEventType::CurrencyChanged,
+      SystemEventManager<SystemEventType>::SystemEventListener::Bind<&RenewableCurrencyManager::OnCurrencyUpdated>(
+          this));
   m_subscribedBus = nullptr;
 }
 
@@ -256,15 +269,16 @@ void RenewableCurrencyManager::Adopt(const SaveData_RenewableCurrency& record) {
 }
 
 void RenewableCurrencyManager::OnLoad(const SaveData_PlayerData& record) {
-  const SaveData_RenewableCurrencies saved =
-      record.RenewableCurrenciesSaveData ? SaveData_RenewableCurrencies(*record.RenewableCurrenciesSaveData)
-                                         : SaveData_RenewableCurrencies();
+  const SaveData_RenewableCurrencies saved = record.RenewableCurrenciesSaveData
+                                                 ? SaveData_RenewableCurrencies(*record.RenewableCurrenciesSaveData)
+                                                 : SaveData_RenewableCurrencies();
   _saveData.emplace();
   for (const SaveData_RenewableCurrency& entry : saved.RenewableCurrencies) {
     Currencies::SetCurrencyAmount(entry.CurrencyID, entry.Amount, true);
     Adopt(entry);
   }
-  for (const SaveData_RenewableCurrency& entry : saved.RenewableCurrencies) InitializeRenewableCurrency(entry.CurrencyID);
+  for (const SaveData_RenewableCurrency& entry : saved.RenewableCurrencies)
+    InitializeRenewableCurrency(entry.CurrencyID);
   for (const auto& [currency, parked] : _tempRenewableCurrencies) {
     if (Live(currency)) continue;
     _saveData->push_back(parked);
@@ -279,6 +293,12 @@ void RenewableCurrencyManager::OnSave(SaveData_PlayerData& record) {
 
 SaveData_RenewableCurrencies RenewableCurrencyManager::GetSaveDataObject() {
   if (!_saveData) _saveData.emplace();
+  // The wallet's amounts as they are now: the change listener copies them only on a later frame, so
+  // a grant saved at once would otherwise be saved one step short.
+  for (SaveData_RenewableCurrency& record : *_saveData) {
+    if (Currencies::CheckCurrencyAmountContainsKey(record.CurrencyID))
+      record.Amount = ClampToInt32(Currencies::GetCurrencyAmount(record.CurrencyID));
+  }
   SaveData_RenewableCurrencies out;
   out.RenewableCurrencies = *_saveData;
   return out;
@@ -380,9 +400,12 @@ std::int64_t RenewableCurrencyManager::GetW2ERefillAmount(CurrencyID currency) c
   const RenewableCurrency* config = Config(currency);
   if (!config) return 0;
   switch (config->W2ERefillType) {
-    case RefillType::Fixed: return config->W2ERefillAmount();
-    case RefillType::Full: return config->SoftCap() - Currencies::GetCurrencyAmount(currency);
-    case RefillType::Unset: break;
+    case RefillType::Fixed:
+      return config->W2ERefillAmount();
+    case RefillType::Full:
+      return config->SoftCap() - Currencies::GetCurrencyAmount(currency);
+    case RefillType::Unset:
+      break;
   }
   return 0;
 }
@@ -391,9 +414,12 @@ std::int64_t RenewableCurrencyManager::GetPurchaseRefillAmount(CurrencyID curren
   const RenewableCurrency* config = Config(currency);
   if (!config) return 0;
   switch (config->PurchaseRefillType) {
-    case RefillType::Fixed: return config->PurchaseRefillAmount;
-    case RefillType::Full: return config->SoftCap() - Currencies::GetCurrencyAmount(currency);
-    case RefillType::Unset: break;
+    case RefillType::Fixed:
+      return config->PurchaseRefillAmount;
+    case RefillType::Full:
+      return config->SoftCap() - Currencies::GetCurrencyAmount(currency);
+    case RefillType::Unset:
+      break;
   }
   return 0;
 }
@@ -447,10 +473,9 @@ void RenewableCurrencyManager::ShowRefillCurrencyPopup(CurrencyID currency, std:
   definition->W2EEnabled = videoEnabled;
   definition->PurchaseEnabled = purchaseEnabled;
   definition->HeaderText = ReplaceAll(ScriptLocalization::Get("Dialogs/Title/Modal_W2EOrPurchase"), "{Currency}", name);
-  definition->W2EHeaderText =
-      ReplaceAll(ReplaceAll(ScriptLocalization::Get("Dialogs/Desc/Modal_W2EOrPurchase"), "{Amount}",
-                            std::to_string(videoAmount)),
-                 "{Currency}", name);
+  definition->W2EHeaderText = ReplaceAll(
+      ReplaceAll(ScriptLocalization::Get("Dialogs/Desc/Modal_W2EOrPurchase"), "{Amount}", std::to_string(videoAmount)),
+      "{Currency}", name);
   definition->W2EIcon = Currencies::GetIconPrefab(currency);
   definition->PurchaseIcon = Currencies::GetIconPrefab(currency);
   definition->PurchaseHeaderText = ScriptLocalization::Get("Dialogs/Desc/Modal_W2EOrPurchase_Refill");

@@ -17,9 +17,8 @@
 namespace ashvale {
 namespace {
 
-constexpr std::array<std::string_view, 6> kFeatureNames{"Undefined",           "DuplicateItem",
-                                                        "QuestSkip",           "ChestRoom",
-                                                        "RefillRenewableCurrency", "LiveEventBeaconMission"};
+constexpr std::array<std::string_view, 6> kFeatureNames{
+    "Undefined", "DuplicateItem", "QuestSkip", "ChestRoom", "RefillRenewableCurrency", "LiveEventBeaconMission"};
 
 // The member name or number, case-sensitive; anything else is Undefined.
 W2EFeature ParseFeature(const std::string& text) {
@@ -235,17 +234,19 @@ void W2EManager::Subscribe() {
   Unsubscribe();
   SystemEventManager<SystemEventType>* bus = RewardServices::Current().EventBus();
   if (!bus) return;
-  bus->Subscribe(SystemEventType::VireqUpdated,
-                 SystemEventManager<SystemEventType>::SystemEventListener::Bind<
-                     &W2EManager::OnVireqGameWideExperimentsLoaded>(this));
+  bus->Subscribe(
+      SystemEventType::VireqUpdated,
+      SystemEventManager<SystemEventType>::SystemEventListener::Bind<&W2EManager::OnVireqGameWideExperimentsLoaded>(
+          this));
   m_subscribedBus = bus;
 }
 
 void W2EManager::Unsubscribe() {
   if (!m_subscribedBus) return;
-  m_subscribedBus->Unsubscribe(SystemEventType::VireqUpdated,
-                               SystemEventManager<SystemEventType>::SystemEventListener::Bind<
-                                   &W2EManager::OnVireqGameWideExperimentsLoaded>(this));
+  m_subscribedBus->Unsubscribe(
+      SystemEventType::VireqUpdated,
+      SystemEventManager<SystemEventType>::SystemEventListener::Bind<&W2EManager::OnVireqGameWideExperimentsLoaded>(
+          this));
   m_subscribedBus = nullptr;
 }
 
@@ -289,8 +290,8 @@ void W2EManager::InitSaveData() {
   if (!SaveData) SaveData.emplace();
   for (auto& [feature, state] : _featureStates) {
     const SaveData_W2E_FeatureState* saved = SaveData->FeatureStates.Find(feature);
-    state.SaveData = saved ? std::make_shared<SaveData_W2E_FeatureState>(*saved)
-                           : std::make_shared<SaveData_W2E_FeatureState>();
+    state.SaveData =
+        saved ? std::make_shared<SaveData_W2E_FeatureState>(*saved) : std::make_shared<SaveData_W2E_FeatureState>();
   }
   ApplyExperiments();
   UpdateRateLimits();
@@ -363,7 +364,8 @@ bool W2EManager::IsFeatureEnabled(Feature feature) const {
   if (!data || !data->Enabled) return false;
   const FeatureState* state = GetFeatureState(feature);
   if (!state || !state->Enabled()) return false;
-  if (feature == Feature::DuplicateItem || feature == Feature::QuestSkip) return RewardServices::Current().InAHomeArea();
+  if (feature == Feature::DuplicateItem || feature == Feature::QuestSkip)
+    return RewardServices::Current().InAHomeArea();
   return true;
 }
 

@@ -11,8 +11,8 @@
 
 #include "core/BoxedValue.h"
 #include "core/ExcelTextDataObject.h"
-#include "economy/rewards/RewardServices.h"
 #include "core/SystemEventType.h"
+#include "economy/rewards/RewardServices.h"
 #include "net/SystemEventManager.h"
 #include "save/records/SaveData_Currency.h"
 

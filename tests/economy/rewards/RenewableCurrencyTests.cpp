@@ -17,8 +17,24 @@ constexpr CurrencyID kEnergy = CurrencyID::DragonMission_Energy;
 // the soft cap, gems refill to the soft cap at 5 gems per 900 s missing.
 std::vector<std::string> EnergyRow(const std::string& initial = "10", const std::string& rate = "600",
                                    const std::string& amount = "1", const std::string& unit = "900") {
-  return {"DragonMission_Energy", "10", "15", initial, rate, amount, "Full", "0", "Full", "0", "5", unit,
-          "",                     "",   "",   "",      "",   ""};
+  return {"DragonMission_Energy",
+          "10",
+          "15",
+          initial,
+          rate,
+          amount,
+          "Full",
+          "0",
+          "Full",
+          "0",
+          "5",
+          unit,
+          "",
+          "",
+          "",
+          "",
+          "",
+          ""};
 }
 
 class RenewableCurrencyTest : public RewardsFixture {
@@ -69,15 +85,12 @@ TEST_F(RenewableCurrencyTest, RefillsStepByStepOnTheSynchronisedClock) {
     std::int64_t lastStepAgo;  // -1: the clock is stopped
   };
   const std::vector<Step> steps = {
-      {0, 0, 4, 1900},    // loaded at 4 of 10, the last step 1,900 s ago: not yet granted
-      {0, -1, 7, 0},      // the next frame grants floor(3.17) = 3 and restarts the clock, dropping 100 s
-      {599, -1, 7, 599},
-      {1, -1, 8, 0},
-      {1200, -1, 10, 0},  // two steps reach the soft cap
-      {0, -1, 10, -1},    // the next frame stops the clock
-      {5000, 1, 9, 0},    // a spend from full starts the clock at the spend
-      {599, -1, 9, 599},
-      {1, -1, 10, 0},
+      {0, 0, 4, 1900},  // loaded at 4 of 10, the last step 1,900 s ago: not yet granted
+      {0, -1, 7, 0},    // the next frame grants floor(3.17) = 3 and restarts the clock, dropping 100 s
+      {599, -1, 7, 599}, {1, -1, 8, 0},  {1200, -1, 10, 0},  // two steps reach the soft cap
+      {0, -1, 10, -1},                                       // the next frame stops the clock
+      {5000, 1, 9, 0},                                       // a spend from full starts the clock at the spend
+      {599, -1, 9, 599}, {1, -1, 10, 0},
   };
   Boot();
   SetState(4, 1900);
@@ -109,11 +122,10 @@ TEST_F(RenewableCurrencyTest, TimeQueriesAndTheGemPrice) {
     std::int32_t gemCost;
   };
   const std::vector<Case> cases = {
-      {7, 100, 1700, 500, 10},   // 1,700 s at 5 gems per 900 s: ceil(1.89) x 5
-      {9, 0, 600, 600, 5},
-      {9, 700, -100, -100, 0},   // a due step not yet granted
-      {10, -1, 0, 0, 0},         // full, clock stopped
-      {12, -1, 0, 0, 0},         // above the soft cap
+      {7, 100, 1700, 500, 10},                           // 1,700 s at 5 gems per 900 s: ceil(1.89) x 5
+      {9, 0, 600, 600, 5},     {9, 700, -100, -100, 0},  // a due step not yet granted
+      {10, -1, 0, 0, 0},                                 // full, clock stopped
+      {12, -1, 0, 0, 0},                                 // above the soft cap
   };
   Boot();
   for (const Case& c : cases) {
@@ -158,8 +170,10 @@ TEST_F(RenewableCurrencyTest, RefreshRatesAmountsAndPriceUnitsOfZeroOrLessAreRef
     std::vector<std::string> row;
   };
   const std::vector<Case> cases = {
-      {"rate 0", EnergyRow("10", "0")},      {"rate -600", EnergyRow("10", "-600")},
-      {"amount 0", EnergyRow("10", "600", "0")}, {"amount -1", EnergyRow("10", "600", "-1")},
+      {"rate 0", EnergyRow("10", "0")},
+      {"rate -600", EnergyRow("10", "-600")},
+      {"amount 0", EnergyRow("10", "600", "0")},
+      {"amount -1", EnergyRow("10", "600", "-1")},
       {"unit 0", EnergyRow("10", "600", "1", "0")},
   };
   for (const Case& c : cases) {
@@ -203,9 +217,15 @@ TEST_F(RenewableCurrencyTest, AnExperimentOverrideOfZeroKeepsTheRawRate) {
 
 TEST_F(RenewableCurrencyTest, TheStateTravelsInThePlayerRecordAndClosedTimeIsGrantedNextFrame) {
   Boot();
-  SetState(4, 0);
+  SetState(1, 1900);
+  renewables.Update();  // a grant saves at once, before the change event reached the manager
+  ASSERT_EQ(Held(kEnergy), 4);
   SaveData_PlayerData record;
   renewables.OnSave(record);
+  const SaveData_RenewableCurrencies saved(*record.RenewableCurrenciesSaveData);
+  ASSERT_EQ(saved.RenewableCurrencies.size(), 1u);
+  EXPECT_EQ(saved.RenewableCurrencies[0].Amount, 4);
+  EXPECT_EQ(saved.RenewableCurrencies[0].LastUpdateTimeS, now);
 
   // The next start, 1,900 s later.
   now += 1900;

@@ -18,7 +18,8 @@ class W2EManagerTest : public RewardsFixture {
   void Load(const std::string& cooldown, const std::string& limit, const std::string& period,
             const std::string& maxGems = "0") {
     const auto rates = Sheet({{"Rate", cooldown, limit, period, maxGems}});
-    const auto gems = Sheet({{"Gems", "0", "0", "50", "0"}, {"Gems", "20", "3", "0", "0"}, {"Override", "0", "0", "-1", "5"}});
+    const auto gems =
+        Sheet({{"Gems", "0", "0", "50", "0"}, {"Gems", "20", "3", "0", "0"}, {"Override", "0", "0", "-1", "5"}});
     const auto times = Sheet({{"Times", "2", "50"}, {"Times", "0", "10"}});
     const auto features = Sheet({{"RefillRenewableCurrency", "Rate", "Gems", "Times", "refill", "Modal"},
                                  {"QuestSkip", "Rate", "", "", "quest_skip", "Panel"},
@@ -61,17 +62,14 @@ TEST_F(W2EManagerTest, CooldownAndPeriodLimitFollowTheClock) {
     int count;
   };
   const std::vector<Step> steps = {
-      {0, true, false, true, false, 1},        // the first watch starts a period and the cool-down
-      {299, false, false, true, false, 1},
-      {300, false, false, true, false, 1},     // the end time itself still limits
-      {301, false, true, false, false, 1},
-      {400, true, false, true, false, 2},
-      {800, false, true, false, false, 2},     // the cool-down of the second watch ended at 700
-      {800, true, false, true, true, 3},       // the third watch of the period: limited until T+86400
-      {1101, false, false, false, true, 3},    // the cool-down is over, the period limit is not
-      {86400, false, false, false, true, 3},
-      {86401, false, true, false, false, 3},
-      {86401, true, false, true, false, 1},    // a new period
+      {0, true, false, true, false, 1},  // the first watch starts a period and the cool-down
+      {299, false, false, true, false, 1},   {300, false, false, true, false, 1},  // the end time itself still limits
+      {301, false, true, false, false, 1},   {400, true, false, true, false, 2},
+      {800, false, true, false, false, 2},   // the cool-down of the second watch ended at 700
+      {800, true, false, true, true, 3},     // the third watch of the period: limited until T+86400
+      {1101, false, false, false, true, 3},  // the cool-down is over, the period limit is not
+      {86400, false, false, false, true, 3}, {86401, false, true, false, false, 3},
+      {86401, true, false, true, false, 1},  // a new period
   };
   Load("300", "3", "1440");
   for (const Step& step : steps) {
@@ -168,7 +166,6 @@ TEST_F(W2EManagerTest, AnUnfilledOrUnfinishedVideoNeverCallsBackAndCountsNothing
   ASSERT_EQ(funnel.size(), 2u);
   EXPECT_EQ(funnel[1].step, "success");
   EXPECT_EQ(funnel[1].gems, 12);
-
 }
 
 TEST_F(W2EManagerTest, SwitchesAndWhereThePlayerIsDecideWhetherAPlaceIsOn) {
@@ -218,7 +215,7 @@ TEST_F(W2EManagerTest, GemDiscountsPickTheirThresholdAndRoundHalvesToEven) {
       {Feature::RefillRenewableCurrency, 2, 1},    // 1: exact
       {Feature::ChestRoom, 1, 5},                  // amount 0, percent -1: the override
       {Feature::ChestRoom, 500, 5},
-      {Feature::QuestSkip, 9, 9},                  // no discount configured
+      {Feature::QuestSkip, 9, 9},  // no discount configured
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(W2EFeatureName(c.feature) + " " + std::to_string(c.cost));
@@ -231,7 +228,7 @@ TEST_F(W2EManagerTest, TimeDiscountsPickTheRowAtOrBelowTheHours) {
   EXPECT_EQ(w2e.GetDiscountedTimeInSeconds(Feature::RefillRenewableCurrency, 5400), 4860);
   EXPECT_EQ(w2e.GetDiscountedTimeInSeconds(Feature::RefillRenewableCurrency, 7200), 3600);
   EXPECT_EQ(w2e.GetDiscountedTimeInSeconds(Feature::RefillRenewableCurrency, 10800), 5400);
-  EXPECT_EQ(w2e.GetDiscountedTimeInSeconds(Feature::RefillRenewableCurrency, 5), 5);   // 0.5 s: the even 0
+  EXPECT_EQ(w2e.GetDiscountedTimeInSeconds(Feature::RefillRenewableCurrency, 5), 5);    // 0.5 s: the even 0
   EXPECT_EQ(w2e.GetDiscountedTimeInSeconds(Feature::RefillRenewableCurrency, 15), 13);  // 1.5 s: the even 2
   EXPECT_EQ(w2e.GetDiscountedTimeInSeconds(Feature::QuestSkip, 5400), 5400);
 }
@@ -258,8 +255,8 @@ TEST_F(W2EManagerTest, BadSheetRowsAreLoggedAndSkippedAndAMissingSheetKeepsTheOl
   EXPECT_TRUE(log.Contains("Found duplicate W2E Feature QuestSkip"));
   EXPECT_TRUE(log.Contains("Found W2E Feature ChestRoom with no valid RateConfigId specified."));
   EXPECT_TRUE(log.Contains("W2E Feature DuplicateItem specifies GemDiscountConfigId that could not be found: NoGems"));
-  EXPECT_TRUE(
-      log.Contains("W2E Feature LiveEventBeaconMission specifies TimeDiscountConfigId that could not be found: NoTimes"));
+  EXPECT_TRUE(log.Contains(
+      "W2E Feature LiveEventBeaconMission specifies TimeDiscountConfigId that could not be found: NoTimes"));
   // Text naming no member is stored under Undefined; the second such row is a duplicate.
   EXPECT_NE(w2e.GetFeatureState(Feature::Undefined), nullptr);
   EXPECT_EQ(w2e.GetFeatureState(Feature::Undefined)->FeatureConfig.StatKey, "lower case");

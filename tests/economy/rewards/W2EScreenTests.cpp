@@ -156,14 +156,15 @@ TEST_F(W2EScreenTest, TheDialogShowsItsHalvesRunsItsCallsAndHides) {
 
 TEST_F(W2EScreenTest, TheRefillDialogStartsTheVideoAndTheCompletedVideoRefills) {
   // Mission energy at 4 of 10, refilled by video.
-  sheets[RenewableCurrencyManager::kDataSheetName] = std::make_shared<ExcelTextDataObject>(
-      Sheet({{"DragonMission_Energy", "10", "15", "4", "600", "1", "Full", "0", "Full", "0", "5", "900", "", "",
-               "", "", "", ""}}));
+  sheets[RenewableCurrencyManager::kDataSheetName] =
+      std::make_shared<ExcelTextDataObject>(Sheet({{"DragonMission_Energy", "10", "15", "4", "600", "1", "Full", "0",
+                                                    "Full", "0", "5", "900", "", "", "", "", "", ""}}));
   renewables.Init();
   renewables.OnLoad(SaveData_PlayerData{});
   ASSERT_EQ(Held(CurrencyID::DragonMission_Energy), 4);
   int started = 0;
-  renewables.ShowRefillCurrencyPopup(CurrencyID::DragonMission_Energy, [&started] { ++started; }, nullptr);
+  renewables.ShowRefillCurrencyPopup(
+      CurrencyID::DragonMission_Energy, [&started] { ++started; }, nullptr);
   Dialog* dialog = OpenDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->widgets().W2EContainer->activeSelf());
