@@ -552,6 +552,8 @@ void Game::ReloadFromSave() {
   } else {
     Currencies::SetNewGameData();
   }
+  // The watch-to-earn counters of the installed player file (handed over by its load).
+  m_w2eManager->ReloadFromSave();
   if (!AshvaleAppConfig::DRAGON_PAUSE_ENABLED()) CampAutonomyOn = true;
   if (const auto levels = LevelDataManager::ReloadFromSave(); !levels.Ok())
     platform::EngineLog::LogError("Game: the level table did not reload: " + levels.message);

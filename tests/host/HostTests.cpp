@@ -516,8 +516,8 @@ TEST_F(Host, TheRewardSheetsLoadAndMissionEnergyRefillsOverFrameTime) {
   EXPECT_EQ(seen[19].second, 10);
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 
-  // Each grant saved the player file with the renewable record (player key 70): mission energy (11)
-  // at 10 with its clock.
+  // Each grant saved the player file through the managers' parts of the player record: the renewable
+  // record (player key 70) with mission energy (11) at 10.
   const std::filesystem::path db = m_dir / "files" / "av_db.db";
   ASSERT_TRUE(std::filesystem::exists(db));
   sqlite3* handle = nullptr;
@@ -525,13 +525,17 @@ TEST_F(Host, TheRewardSheetsLoadAndMissionEnergyRefillsOverFrameTime) {
   sqlite3_stmt* row = nullptr;
   ASSERT_EQ(sqlite3_prepare_v2(handle,
                                "SELECT json_extract(data, '$.\"70\".\"0\".\"0\".\"0\"'), "
-                               "json_extract(data, '$.\"70\".\"0\".\"0\".\"1\"') FROM storage "
+                               "json_extract(data, '$.\"70\".\"0\".\"0\".\"1\"'), json_extract(data, '$.\"65\"') FROM storage "
                                "WHERE file = '_playerData';",
                                -1, &row, nullptr),
             SQLITE_OK);
   ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
   EXPECT_EQ(sqlite3_column_int(row, 0), 11);
   EXPECT_EQ(sqlite3_column_int(row, 1), 10);
+  // The watch-to-earn part is written by its manager too: zeroed counters of every configured place.
+  ASSERT_NE(sqlite3_column_text(row, 2), nullptr);
+  const std::string w2e = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+  EXPECT_NE(w2e.find("\"4\":{\"0\":\"0\",\"1\":\"0\",\"2\":0}"), std::string::npos) << w2e;
   sqlite3_finalize(row);
   sqlite3_close(handle);
 }
