@@ -12,6 +12,9 @@
 #include "game/CameraManager.h"
 #include "game/GameActionHandler.h"
 #include "game/GameBoardHooks.h"
+#include "game/GameRewardsHooks.h"
+#include "economy/rewards/RenewableCurrencyManager.h"
+#include "economy/rewards/W2EManager.h"
 #include "game/GameDataLoad.h"
 #include "game/GameServices.h"
 #include "game/GoalManager.h"
@@ -55,7 +58,11 @@ Game::Boot Game::DefaultBoot(std::filesystem::path contentDir) {
   return boot;
 }
 
-Game::Game(Boot boot) : platform::Component(platform::Ticks::Both), m_boot(std::move(boot)) {
+Game::Game(Boot boot)
+    : platform::Component(platform::Ticks::Both),
+      m_boot(std::move(boot)),
+      m_w2eManager(std::make_unique<ashvale::W2EManager>()),
+      m_renewableCurrencyManager(std::make_unique<RenewableCurrencyManager>(m_w2eManager.get())) {
   // The steps the root owns itself; the features that live across scenes fill theirs.
   m_steps.drawnObjectManager = [] { GameBoardHooks::Update(); };
   m_steps.levelInput = [] { GameBoardHooks::LateUpdate(); };
@@ -155,6 +162,8 @@ void Game::Awake() {
   GameActionHandler::ConnectBoard();
   // Hit tests and level queries of the scene utilities answer from the current board.
   GameBoardHooks::Install();
+  // The watch-to-earn and renewable-currency managers' services, player-record parts and frames.
+  GameRewardsHooks::Install(*this);
   DrawnObject::_manager = &m_drawnObjectManager;
   m_sceneLoadedListener = engine().AddSceneLoadedListener([this](const std::string& name) { OnSceneLoaded(name); });
   m_self = std::make_shared<Game*>(this);
@@ -552,6 +561,8 @@ void Game::ReloadFromSave() {
   } else {
     Currencies::SetNewGameData();
   }
+  // The watch-to-earn counters of the installed player file (handed over by its load).
+  m_w2eManager->ReloadFromSave();
   if (!AshvaleAppConfig::DRAGON_PAUSE_ENABLED()) CampAutonomyOn = true;
   if (const auto levels = LevelDataManager::ReloadFromSave(); !levels.Ok())
     platform::EngineLog::LogError("Game: the level table did not reload: " + levels.message);

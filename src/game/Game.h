@@ -27,6 +27,8 @@ class GameObject;
 namespace ashvale {
 
 class Level;
+class RenewableCurrencyManager;
+class W2EManager;
 
 // The game root: a component of the loader scene that lives across scenes. Its creation boots the
 // services; once they are up (and the save is open), its per-frame update starts the game-data load
@@ -201,6 +203,10 @@ class Game final : public platform::Component, public ILoadingGameRoot {
 
   FrameSteps& Steps() { return m_steps; }
 
+  // The watch-to-earn rewards and the renewable currencies, created with the root.
+  ashvale::W2EManager& W2E() { return *m_w2eManager; }
+  RenewableCurrencyManager& Renewables() { return *m_renewableCurrencyManager; }
+
   LoadGameDataParameters GetLoadGameDataParams();
   bool WaitForCoreBootCompleted() const { return m_waitForCoreBootCompleted; }
   bool GameDataStartedLoading() const { return m_gameDataStartedLoading; }
@@ -300,6 +306,9 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   std::int64_t m_lastSessionTime = 0;
   int m_daysSinceLastSession = 0;
   std::unique_ptr<QVPlayer> m_player = std::make_unique<QVPlayer>();
+  // Last, so they leave the event bus before it goes.
+  std::unique_ptr<ashvale::W2EManager> m_w2eManager;
+  std::unique_ptr<RenewableCurrencyManager> m_renewableCurrencyManager;
 };
 
 }  // namespace ashvale

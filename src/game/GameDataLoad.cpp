@@ -22,6 +22,7 @@
 #include "game/PendingLoadModules.h"
 #include "game/ObjectStatesDataLoadModule.h"
 #include "game/PlayerGameDataLoadModule.h"
+#include "game/W2EManagerLoadModule.h"
 #include "game/PostLoadCleanupModule.h"
 #include "game/PostServicesInitModule.h"
 #include "game/PreLoadModule.h"

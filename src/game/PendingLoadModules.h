@@ -333,14 +333,6 @@ class DragonHouseLoadModule final : public PendingScriptLoadModule {
                                               0, "", "the dragon house and its menu (dragon house)"}) {}
 };
 
-// Module 54.
-class W2EManagerLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit W2EManagerLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::Yes, LoadScriptID::W2EManager,
-                                              0, "", "watch-to-earn (economy)"}) {}
-};
-
 // Module 55.
 class FlyByShopsManagerLoadModule final : public PendingScriptLoadModule {
  public:

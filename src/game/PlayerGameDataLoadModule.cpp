@@ -9,6 +9,8 @@
 #include "app/ServiceLocator.h"
 #include "core/QVDate.h"
 #include "economy/Currencies.h"
+#include "economy/rewards/RenewableCurrencyManager.h"
+#include "game/Game.h"
 #include "game/PendingLoadModules.h"
 #include "platform/engine/EngineLog.h"
 #include "app/IPersistencyService.h"
@@ -57,6 +59,9 @@ platform::Promise PlayerGameDataLoadModule::ProtectedRun() {
   } else {
     platform::EngineLog::Log(ModuleName() + ": no saved player data; a new game starts");
     Currencies::SetNewGameData();
+    // The renewable currencies take their parked records from an empty player record, so a game
+    // without a save still has them (their caps and first amounts).
+    if (auto* game = dynamic_cast<Game*>(m_game)) game->Renewables().OnLoad(SaveData_PlayerData{});
     m_game->SetLastSavedTime(QVDate::CurrentUnixTimeInS_Synced());
     // Setting the last session time again recomputes the days since that session.
     m_game->SetLastSessionTime(m_game->LastSessionTime());

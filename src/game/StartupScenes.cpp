@@ -10,6 +10,7 @@
 #include "game/WorldMapHooks.h"
 #include "platform/engine/Engine.h"
 #include "ui/ModalGeneric1Button.h"
+#include "economy/rewards/Component_UGUI_ModalDialogW2EOrPurchase.h"
 #include "ui/Modal_ForceUpdate.h"
 #include "ui/UILoadingScreen.h"
 
@@ -27,6 +28,7 @@ void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
   });
   Modal_ForceUpdate::RegisterTemplate(engine);
   ModalGeneric1Button::RegisterTemplate(engine);
+  Component_UGUI_ModalDialogW2EOrPurchase::RegisterTemplate(engine);
   RenderSnapshot::RegisterTemplate(engine);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "app/AshvaleAppConfig.h"
 #include "app/QVServices.h"
 #include "app/TierBasedTuning.h"
 
@@ -106,6 +107,21 @@ void QVAnalyticsHelper::SendAndroidMigrationEvent(const std::string& type, const
 
 void QVAnalyticsHelper::SendPlayerPrefsEvent(std::map<std::string, std::string> payload) {
   Send(AnalyticsEvent{"player_prefs", std::move(payload)});
+}
+
+void QVAnalyticsHelper::SendRewardedFunnelEvent(const std::string& type, const std::string& step,
+                                                std::int32_t gemAmount, bool enabled, bool isRateLimited,
+                                                bool isCostLimited) {
+  const auto flag = [](bool value) { return std::string(value ? "true" : "false"); };
+  AnalyticsEvent event{"rewarded_funnel",
+                       {{"rewarded_type", type},
+                        {"step", step},
+                        {"enabled", flag(enabled)},
+                        {"rate_limited", flag(isRateLimited)},
+                        {"cost_limited", flag(isCostLimited)},
+                        {"child_mode_on", flag(AshvaleAppConfig::CHILD_MODE_ON())}}};
+  if (gemAmount > 0) event.data["w2e_gem_amount"] = std::to_string(gemAmount);
+  Send(std::move(event));
 }
 
 void QVAnalyticsHelper::SetSender(Sender sender) {

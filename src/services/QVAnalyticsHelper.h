@@ -57,6 +57,10 @@ class QVAnalyticsHelper {
   static void SendAndroidMigrationEvent(const std::string& type, const std::string& step);
   // "player_prefs": the size of the stored preferences (counts, the longest keys, total length).
   static void SendPlayerPrefsEvent(std::map<std::string, std::string> payload);
+  // "rewarded_funnel": one step ("visible", "confirm", "success") of a watch-to-earn offer, with
+  // "w2e_gem_amount" only when the amount is above 0.
+  static void SendRewardedFunnelEvent(const std::string& type, const std::string& step, std::int32_t gemAmount,
+                                      bool enabled, bool isRateLimited, bool isCostLimited);
 
   // The event "loot_table_usage" with "type" (the requesting feature), "level" (empty outside a
   // level), "item_id_list" and "roll_parameters" of one weighted loot request.

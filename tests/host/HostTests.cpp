@@ -27,6 +27,9 @@
 #include "economy/LootTable.h"
 #include "economy/WeightedLootTableManager.h"
 #include "game/AudioManagerLoadModule.h"
+#include "economy/Currencies.h"
+#include "economy/rewards/RenewableCurrencyManager.h"
+#include "economy/rewards/W2EManager.h"
 #include "game/Game.h"
 #include "game/LoadFunnelEvents.h"
 #include "game/creatures/MonsterDefinition.h"
@@ -496,3 +499,69 @@ TEST_F(Host, TheDataLoadFillsTheLootTablesAndConnectsThemToTheGame) {
 }
 
 }  // namespace
+
+// The start-up's data load reads the watch-to-earn and renewable-currency sheets from the game-data
+// bundle, and the running game refills mission energy over frame time: a new player starts full
+// (10), three are spent once the game has loaded, and one comes back every 600 s of frames.
+TEST_F(Host, TheRewardSheetsLoadAndMissionEnergyRefillsOverFrameTime) {
+  using ashvale::CurrencyID;
+  using ashvale::Currencies;
+  options.dt = 1.0;
+  options.frames = 2400;
+  int spentAt = -1;
+  std::vector<std::pair<int, Currencies::Amount>> seen;
+  options.beforeFrame = [&](int frame) {
+    ashvale::Game* game = ashvale::Game::Instance();
+    if (!game || !ashvale::Game::IsLoaded()) return;
+    if (spentAt < 0) {
+      ASSERT_EQ(Currencies::GetCurrencyAmount(CurrencyID::DragonMission_Energy), 10);
+      ASSERT_TRUE(Currencies::Charge(CurrencyID::DragonMission_Energy, 3).charged);
+      spentAt = frame;
+    }
+    if ((frame - spentAt) % 100 == 0)
+      seen.emplace_back(frame - spentAt, Currencies::GetCurrencyAmount(CurrencyID::DragonMission_Energy));
+    if (frame - spentAt == 300) {
+      EXPECT_TRUE(game->Renewables().IsRenewableCurrency(CurrencyID::DragonMission_Energy));
+      EXPECT_EQ(Currencies::GetCurrencyCapWithoutBoost(CurrencyID::DragonMission_Energy), 10);
+      EXPECT_NE(game->W2E().GetFeatureState(ashvale::W2EFeature::RefillRenewableCurrency), nullptr);
+      EXPECT_EQ(game->W2E().RateConfigs().size(), 3u);
+    }
+  };
+  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_GE(spentAt, 0);
+  EXPECT_FALSE(log.Contains("Failed to load W2E"));
+  EXPECT_FALSE(log.Contains("watch-to-earn (economy) is not in this build"));
+  EXPECT_FALSE(log.Contains("the renewable currencies (economy) is not in this build"));
+  // Amounts every 100 frames after the spend: 7 until the first 600 s have passed, then one more
+  // every 600 s up to the soft cap.
+  ASSERT_GE(seen.size(), 20u);
+  EXPECT_EQ(seen[1].second, 7);
+  EXPECT_EQ(seen[5].second, 7);
+  EXPECT_EQ(seen[7].second, 8);
+  EXPECT_EQ(seen[13].second, 9);
+  EXPECT_EQ(seen[19].second, 10);
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+
+  // Each grant saved the player file through the managers' parts of the player record: the renewable
+  // record (player key 70) with mission energy (11) at 10.
+  const std::filesystem::path db = m_dir / "files" / "av_db.db";
+  ASSERT_TRUE(std::filesystem::exists(db));
+  sqlite3* handle = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* row = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(handle,
+                               "SELECT json_extract(data, '$.\"70\".\"0\".\"0\".\"0\"'), "
+                               "json_extract(data, '$.\"70\".\"0\".\"0\".\"1\"'), json_extract(data, '$.\"65\"') FROM storage "
+                               "WHERE file = '_playerData';",
+                               -1, &row, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(row, 0), 11);
+  EXPECT_EQ(sqlite3_column_int(row, 1), 10);
+  // The watch-to-earn part is written by its manager too: zeroed counters of every configured place.
+  ASSERT_NE(sqlite3_column_text(row, 2), nullptr);
+  const std::string w2e = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+  EXPECT_NE(w2e.find("\"4\":{\"0\":\"0\",\"1\":\"0\",\"2\":0}"), std::string::npos) << w2e;
+  sqlite3_finalize(row);
+  sqlite3_close(handle);
+}

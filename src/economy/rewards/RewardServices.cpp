@@ -1,0 +1,70 @@
+#include "economy/rewards/RewardServices.h"
+
+#include <utility>
+
+#include "app/IAdsService.h"
+#include "app/QVServices.h"
+#include "app/ServiceLocator.h"
+#include "core/QVDate.h"
+#include "platform/engine/EngineLog.h"
+#include "services/QVAnalyticsHelper.h"
+#include "ui/ModalDialogDefinition.h"
+#include "ui/PopupManager.h"
+
+namespace ashvale {
+namespace {
+
+RewardServices& Installed() {
+  static RewardServices s_services;
+  return s_services;
+}
+
+}  // namespace
+
+const RewardServices& RewardServices::Current() {
+  return Installed();
+}
+
+void RewardServices::Install(RewardServices services) {
+  Installed() = std::move(services);
+}
+
+void RewardServices::Reset() {
+  Installed() = RewardServices{};
+}
+
+std::int64_t RewardServices::Now() const {
+  return now ? now() : QVDate::CurrentUnixTimeInS_Synced();
+}
+
+IAdsService* RewardServices::Ads() const {
+  if (ads) return ads();
+  return ServiceLocator::Instance().HasService<IAdsService>() ? &QVServices::GetAdsService() : nullptr;
+}
+
+void RewardServices::ShowNotEnoughPremiumCurrency(bool openShopAfterComplete) const {
+  if (showNotEnoughPremiumCurrency) {
+    showNotEnoughPremiumCurrency(openShopAfterComplete);
+    return;
+  }
+  platform::EngineLog::Log("Rewards: the not-enough-gems flow (gem shop) is not in this build");
+}
+
+void RewardServices::ShowPopup(std::shared_ptr<ModalDialogDefinition> definition, PopupAdditionMode mode) const {
+  if (showPopup) {
+    showPopup(std::move(definition), mode);
+    return;
+  }
+  PopupManager::Show(std::move(definition), mode);
+}
+
+void RewardServices::SendRewardedFunnelEvent(const std::string& type, const std::string& step,
+                                             std::int32_t gemAmount) const {
+  if (sendRewardedFunnelEvent) {
+    sendRewardedFunnelEvent(type, step, gemAmount);
+    return;
+  }
+  QVAnalyticsHelper::SendRewardedFunnelEvent(type, step, gemAmount, true, false, false);
+}
+
+}  // namespace ashvale
