@@ -9,6 +9,7 @@ namespace ashvale {
 class BoardServices;
 class IDragAndDropDriver;
 class MergeServices;
+class MonsterServices;
 class PlacementServices;
 class TapServices;
 
@@ -30,6 +31,10 @@ struct BoardContext {
 
   // What taps, payments, locks and selling ask of the game; none: the defaults of TapServices.
   std::shared_ptr<TapServices> taps;
+
+  // What the creatures on the board ask of the game (the creatures' layer defines and reads it; the
+  // board only carries it); none: the creatures' defaults.
+  std::shared_ptr<MonsterServices> creatures;
 
   // The area of the current level, the merge preferences and the discovery event; every query left
   // empty answers false.
