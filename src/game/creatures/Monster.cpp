@@ -381,7 +381,9 @@ void Monster::FinishHarvest() {
     m_harvestMeter.reset();
   }
   DrawnObject* target = ActionTarget();
+  const std::string targetName = target != nullptr ? target->PrefabName() : std::string();
   DrawnObject* harvested = target != nullptr ? MonsterWorkTargets::Harvest(*target) : nullptr;
+  LogAdhoc("harvested " + targetName + (harvested != nullptr ? " into " + harvested->PrefabName() : " (nothing)"));
   TryUseAWorkCapacity();
   StopHarvesting();
   // A harvest that gives nothing ends without carrying.

@@ -6,6 +6,7 @@
 #include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/BoardServices.h"
+#include "board/DrawnObjectPlaceholderManager.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ErrorReporting.h"
 #include "core/Globals.h"
@@ -244,7 +245,7 @@ void Monster::TrySendAllAttackersToTarget(DrawnObject& enemy) {
 void Monster::Select() {
   if (IsSilhouette() && !IsIcon) {
     // A dragon without its art is explained, not picked up.
-    platform::EngineLog::Log("[Monster] " + GetUniqueName() + " is still a silhouette");
+    DrawnObjectPlaceholderManager::ShowTemporaryObjectPopupFor(*this);
     return;
   }
   DrawnObject::Select();

@@ -444,6 +444,7 @@ void Monster::InitMonsterFromSaveData(const SaveData_Monster& data) {
     RestoreSleepingOrRelaxing();
   }
   m_workCapacityLeft = m_workCapacityInitial = data.m_workCapacityLeft;
+  LogAdhoc("restored with " + std::to_string(m_workCapacityLeft) + " actions left");
 }
 
 void Monster::RestoreSleepingOrRelaxing() {
