@@ -97,7 +97,8 @@ float Monster::UserDirectedSpeed(float speed) const {
 void Monster::CarryAndDrop(DrawnObject& carryObject) {
   MonsterState = MonsterStateID::DropItem;
   Being::CarryAndDrop(carryObject);
-  m_idleTimer.Set(RangeF(k_idleTimeJustHarvestedMin, k_idleTimeJustHarvestedMax));
+  // Only this pause is shorter: the idle pause itself keeps its range.
+  m_idleTimer.TimeTravelTo(Globals::Random(k_idleTimeJustHarvestedMin, k_idleTimeJustHarvestedMax));
 }
 
 void Monster::JustDroppedCarryItem(DrawnObject& carryItem, bool wasForcedByPlayerInteraction) {

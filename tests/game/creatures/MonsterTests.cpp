@@ -212,6 +212,9 @@ TEST_F(DragonSession, AnIdleDragonHarvestsCarriesAndDropsWhatTheHarvestGives) {
   EXPECT_EQ(dragon->m_workCapacityLeft, capacity - 1) << "one action in the camp";
   EXPECT_EQ(bush->HarvestChargesLeft(), 1);
   EXPECT_TRUE(MonsterWorkTargets::Harvesters(*bush).empty()) << "the reservation is released";
+  // The short pause after a harvest leaves the idle pause its own range.
+  EXPECT_GE(dragon->IdleTimer().OriginalTime(), Monster::k_idleTimeMin);
+  EXPECT_LE(dragon->IdleTimer().OriginalTime(), Monster::k_idleTimeMax);
 }
 
 TEST_F(DragonSession, AHarvestThatGivesNothingEndsIdleWithoutCarrying) {
