@@ -9,6 +9,7 @@ namespace ashvale {
 class BoardServices;
 class IDragAndDropDriver;
 class MergeServices;
+class MonsterServices;
 class PlacementServices;
 class TapServices;
 
@@ -36,6 +37,10 @@ struct BoardContext {
   // current level, the merge preferences and the discovery event (MatchGameContext). The game hands
   // the same context to the sheet loaders, so the definitions answer from it too; none: the defaults.
   std::shared_ptr<const MatchDataContext> data;
+
+  // What the creatures on the board ask of the game (the creatures' layer defines and reads it; the
+  // board only carries it); none: the creatures' defaults.
+  std::shared_ptr<MonsterServices> creatures;
 
   MergeServices& Merge() const;
   PlacementServices& Placement() const;

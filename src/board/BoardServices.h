@@ -45,6 +45,8 @@ enum class BoardActionID : std::int32_t {
   Match5Plus = 3,
   Activate = 4,
   DieFromTimeout = 5,
+  HarvestFrom = 7,
+  DropDragonOn = 8,
   Match5Groups = 22,
   MatchCombo = 23,
   Select = 25,

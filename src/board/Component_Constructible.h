@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "board/BuildMenu_ItemDefinition.h"
 #include "platform/engine/Component.h"
 #include "save/QVSyncObject.h"
@@ -26,8 +28,19 @@ class Component_Constructible : public platform::Component {
   const QVSyncObject& GetSaveDataObject() const { return m_saveData; }
   void InitFromSaveData(const QVSyncObject& saveData) { m_saveData = saveData; }
 
+  // Work on the site: the build timer counts down by the seconds given (nothing once done); when it
+  // runs out the site is done and the board object it stands for becomes its building in the same
+  // cells. A site without a building to become is done and stays.
+  void AddProgress(float seconds);
+  bool Done() const { return m_done; }
+  float TimeLeft() const;
+  std::string TargetPrefabName() const;
+
  private:
+  void FinishBuilding();
+
   QVSyncObject m_saveData;
+  bool m_done = false;
 };
 
 }  // namespace ashvale

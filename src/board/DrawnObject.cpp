@@ -14,6 +14,7 @@
 #include "board/BoardServices.h"
 #include "board/Cell.h"
 #include "board/ChainMatchInfo.h"
+#include "board/Component_Constructible.h"
 #include "board/Component_FilledWithDeath.h"
 #include "board/data/MatchGameContext.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -140,6 +141,7 @@ void DrawnObject::AddToCategoryLists() {
     }
   }
   if (definition->Stealable) Stealables().emplace_back(this);
+  if (gameObject().GetComponent<Component_Constructible>()) Buildables().emplace_back(this);
   if (definition->EnemyBreakable) EnemyBreakables().emplace_back(this);
   if (definition->DragonBreakable && !Dead()) LivingDragonBreakables().emplace_back(this);
   if (!definition->RequiresCellPlacement) OffGridList().emplace_back(this);

@@ -880,6 +880,10 @@ class DrawnObject : public platform::Component {
   // The records of the save list, in its order.
   static std::vector<SaveData_DrawnObject> GetSaveDataForAllDrawnObjects();
   virtual bool ShouldSaveToLevelFile() const;
+  // The creature part of the record: applied by a creature before its initialisation, and the live
+  // one written by a creature (none for any other object, which writes back what it was loaded with).
+  virtual void InitCreatureFromSaveData(const QVSyncObject& /*creatureData*/) {}
+  virtual std::optional<QVSyncObject> GetCreatureSaveData() const { return std::nullopt; }
   // How many merges the player still needs to own amount objects of the template, counting down its
   // chain (five inputs give two outputs, three give one); -1 for a template without a definition or
   // outside a chain. The log receives the steps when given.

@@ -102,6 +102,10 @@ SaveData_DrawnObject DrawnObject::GetSaveDataObject() const {
     record.m_alarmBonusId = loaded->m_alarmBonusId;
     record.m_alarmBonusStartingTime = loaded->m_alarmBonusStartingTime;
   }
+  if (std::optional<QVSyncObject> creature = GetCreatureSaveData()) {
+    record.m_exists_monsterData = true;
+    record.m_monsterData = std::move(*creature);
+  }
 
   record.m_hp = HP;
   record.m_isBeingCarried = _matchState == MatchStateID::BeingCarried;
@@ -222,6 +226,8 @@ void DrawnObject::InitFromSaveData(SaveData_DrawnObject& saveData) {
   }
   if (saveData.m_exists_monsterData && !IsMonster())
     platform::EngineLog::LogError("Monster data is not a monster: " + GetOriginalPrefabName());
+  else if (saveData.m_exists_monsterData && saveData.m_monsterData)
+    InitCreatureFromSaveData(*saveData.m_monsterData);
 
   HP = saveData.m_hp;
   if (saveData.m_exists_dynamicStrength && (m_isPlaceholder || (m_definition && m_definition->UsesDynamicStrength)))

@@ -89,13 +89,14 @@ void ObjectTween::MoveBy(platform::GameObject& target, TweenName name, float dur
                     0.0f,
                     from,
                     {from.x + dx, from.y + dy, from.z},
+                    {},
                     {}});
 }
 
 void ObjectTween::MoveTo(platform::GameObject& target, TweenName name, float duration,
                          const platform::Vector3& worldDestination, std::function<void()> onComplete) {
   Add(target, Tween{name, Kind::MoveWorld, LoopType::Once, duration, 0.0f, 0.0f,
-                    target.transform().position(), worldDestination, std::move(onComplete)});
+                    target.transform().position(), worldDestination, std::move(onComplete), {}});
 }
 
 void ObjectTween::MoveToLocal(platform::GameObject& target, TweenName name, float duration,
@@ -108,13 +109,14 @@ void ObjectTween::MoveToLocal(platform::GameObject& target, TweenName name, floa
                     0.0f,
                     target.transform().localPosition(),
                     localDestination,
+                    {},
                     {}});
 }
 
 void ObjectTween::ScaleTo(platform::GameObject& target, TweenName name, float duration, float x, float y,
                           float delay, LoopType loop) {
   const platform::Vector3 from = target.transform().localScale();
-  Add(target, Tween{name, Kind::ScaleLocal, loop, duration, delay, 0.0f, from, {x, y, from.z}, {}});
+  Add(target, Tween{name, Kind::ScaleLocal, loop, duration, delay, 0.0f, from, {x, y, from.z}, {}, {}});
 }
 
 void ObjectTween::ScaleBy(platform::GameObject& target, TweenName name, float duration, float factor,
@@ -133,6 +135,7 @@ void ObjectTween::PunchScale(platform::GameObject& target, TweenName name, float
                     0.0f,
                     target.transform().localScale(),
                     {xGrowth, yGrowth, 0.0f},
+                    {},
                     {}});
 }
 
@@ -146,7 +149,22 @@ void ObjectTween::PunchPosition(platform::GameObject& target, TweenName name, fl
                     0.0f,
                     target.transform().localPosition(),
                     {x, y, 0.0f},
+                    {},
                     {}});
+}
+
+void ObjectTween::MoveBy(platform::GameObject& target, TweenName name, float duration, float dx, float dy,
+                         LoopType loop, std::function<void()> onLeg) {
+  const platform::Vector3 from = target.transform().localPosition();
+  Add(target, Tween{name, Kind::MoveLocal, loop, duration, 0.0f, 0.0f, from, {from.x + dx, from.y + dy, from.z}, {},
+                    std::move(onLeg)});
+}
+
+void ObjectTween::RotateBy(platform::GameObject& target, TweenName name, float duration, float degrees,
+                           LoopType loop, std::function<void()> onLeg) {
+  const float from = target.transform().localRotationZ();
+  Add(target, Tween{name, Kind::RotateLocal, loop, duration, 0.0f, 0.0f, {0.0f, 0.0f, from},
+                    {0.0f, 0.0f, from + degrees}, {}, std::move(onLeg)});
 }
 
 void ObjectTween::Stop(platform::GameObject& target, TweenName name) {
@@ -195,6 +213,9 @@ void ObjectTween::Apply(const Tween& tween, float t) {
       own.SetLocalPosition({tween.from.x + tween.to.x * p, tween.from.y + tween.to.y * p, tween.from.z});
       break;
     }
+    case Kind::RotateLocal:
+      own.SetLocalRotationZ(tween.from.z + (tween.to.z - tween.from.z) * EaseOut(t));
+      break;
   }
 }
 
@@ -218,9 +239,14 @@ void ObjectTween::Update() {
         it = m_tweens.erase(it);
         continue;
       }
-    } else if (tween.loop == LoopType::Loop) {
+    } else if (tween.onLeg && static_cast<int>(t) > tween.legsReported) {
+      // Reported after the frame's placement, like a completion.
+      tween.legsReported = static_cast<int>(t);
+      completed.push_back(tween.onLeg);
+    }
+    if (tween.loop == LoopType::Loop) {
       t = std::fmod(t, 1.0f);
-    } else {
+    } else if (tween.loop == LoopType::PingPong) {
       const float cycle = std::fmod(t, 2.0f);
       t = cycle <= 1.0f ? cycle : 2.0f - cycle;
     }

@@ -41,7 +41,7 @@ class TweenName {
 // back where it started). The tweens of a scene object live in one component on it.
 class ObjectTween final : public platform::Component {
  public:
-  enum class Kind { MoveLocal, MoveWorld, ScaleLocal, PunchScale, PunchPosition };
+  enum class Kind { MoveLocal, MoveWorld, ScaleLocal, PunchScale, PunchPosition, RotateLocal };
   enum class LoopType { Once, PingPong, Loop };
 
   struct Tween {
@@ -54,6 +54,9 @@ class ObjectTween final : public platform::Component {
     platform::Vector3 from;
     platform::Vector3 to;  // the end point, or the punch's amplitude
     std::function<void()> onComplete;
+    // A looping tween: called after each leg (each way of a ping-pong, each pass of a loop).
+    std::function<void()> onLeg;
+    int legsReported = 0;
   };
 
   ObjectTween() : Component(platform::Ticks::Update) {}
@@ -72,6 +75,13 @@ class ObjectTween final : public platform::Component {
                          float yGrowth);
   static void PunchPosition(platform::GameObject& target, TweenName name, float duration, float x, float y,
                             LoopType loop = LoopType::Once);
+
+  // Looping tweens that report each leg: a local move by an offset, and a turn about the screen axis
+  // by the degrees given (from the current local rotation).
+  static void MoveBy(platform::GameObject& target, TweenName name, float duration, float dx, float dy, LoopType loop,
+                     std::function<void()> onLeg);
+  static void RotateBy(platform::GameObject& target, TweenName name, float duration, float degrees, LoopType loop,
+                       std::function<void()> onLeg);
 
   // Ends the named tweens (all of them without a name) where they are.
   static void Stop(platform::GameObject& target, TweenName name = {});

@@ -17,6 +17,10 @@
 #include "game/Game.h"
 #include "game/GameDataLoad.h"
 #include "game/GameLevelBoardServices.h"
+#include "game/GameMonsterServices.h"
+#include "game/creatures/Monster.h"
+#include "game/creatures/MonsterManager.h"
+#include "game/creatures/MonsterTapServices.h"
 #include "game/InputManager.h"
 #include "game/Level.h"
 #include "board/Board.h"
@@ -42,6 +46,10 @@ void GameBoardHooks::Install() {
   InstallWalletServices();
   CurrencyStorageCalls::Bind();
   GameLevelBoardServices::InstallGoalLevelHooks();
+  // The creatures' per-frame manager (delayed release of dragon bundles) and their part of the
+  // player record.
+  DrawnObject::Manager().MonsterManagerUpdate = [] { MonsterManager::Instance().Update(); };
+  GameMonsterServices::InstallPlayerDataHook();
 }
 
 void GameBoardHooks::InstallWalletServices() {
@@ -64,6 +72,9 @@ std::shared_ptr<const BoardContext> GameBoardHooks::Context() {
     filled->dragAndDropDriver = &MasterObjectMover::Instance();
     // The board's questions about goals, the level and the interface answer from the game.
     filled->services = std::make_shared<GameLevelBoardServices>();
+    // What the dragons ask of the game, and the taps that send them.
+    filled->creatures = std::make_shared<GameMonsterServices>();
+    filled->taps = std::make_shared<MonsterTapServices>();
     // The settings and localisation the sheet definitions read; the data load hands this context to
     // the sheet loaders.
     auto data = std::make_shared<MatchDataContext>();
@@ -96,6 +107,7 @@ void GameBoardHooks::LateUpdate() {
 
 void GameBoardHooks::OnSceneChanged() {
   MasterObjectMover::Instance().SceneChangeCleanup();
+  Monster::Monster_SceneChangeCleanup();
 }
 
 }  // namespace ashvale

@@ -40,13 +40,14 @@ void LevelSceneTemplates::RegisterFor(platform::Engine& engine, const MapData& m
       }
     }
   }
+  // The dragons' templates first: a dragon kind's name is its visual, not a board object.
+  CreatureSceneTemplates::RegisterFor(engine);
   for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {
     if (!definition || engine.HasTemplate(name)) continue;
     std::shared_ptr<const MatchObjectDefinition> bound = definition;
     engine.RegisterTemplate(name,
                             [bound](platform::GameObject& go) { go.AddComponent<DrawnObject>()->SetDefinition(bound); });
   }
-  CreatureSceneTemplates::RegisterFor(engine);
   for (const char* name : k_plainTemplates)
     if (!engine.HasTemplate(name)) engine.RegisterTemplate(name, [](platform::GameObject&) {});
 }

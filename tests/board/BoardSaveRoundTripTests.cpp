@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DrawnObjectTestSupport.h"
+#include "ContentDragons.h"
 #include "MapTestSupport.h"
 #include "board/Component_FilledWithDeath.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -33,6 +34,7 @@ class BoardSaveRoundTripTest : public MapFixture, public testing::WithParamInter
     Globals::SeedRandom(777);
     ASSERT_TRUE(MatchRecipe::LoadRecipes().Ok());
     ASSERT_TRUE(MatchObjectDefinition::LoadAllMatchObjectDefinitions().Ok());
+    LoadContentDragonSheet();
     for (const auto& [name, definition] : MatchObjectDefinition::Definitions)
       engine.RegisterTemplate(name, [](platform::GameObject& go) { go.AddComponent<DrawnObject>(); });
     level = std::make_shared<TestLevel>(GetParam());

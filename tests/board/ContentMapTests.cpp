@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DrawnObjectTestSupport.h"
+#include "ContentDragons.h"
 #include "MapTestSupport.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/MatchRecipe.h"
@@ -35,6 +36,7 @@ class ContentMapTest : public MapFixture, public testing::WithParamInterface<Con
     MapFixture::SetUp();
     ASSERT_TRUE(MatchRecipe::LoadRecipes().Ok());
     ASSERT_TRUE(MatchObjectDefinition::LoadAllMatchObjectDefinitions().Ok());
+    LoadContentDragonSheet();
     // Every object of the sheet has a template that makes its drawn object.
     for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {
       std::shared_ptr<const MatchObjectDefinition> bound = definition;

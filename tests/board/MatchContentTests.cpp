@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ContentDragons.h"
+
 #include <string>
 #include <vector>
 
@@ -53,6 +55,7 @@ TEST_F(MatchContentTest, TheBuiltInSheetsLoadCleanly) {
   EXPECT_GT(recipes.rowsLoaded, 10);
   EXPECT_EQ(definitions.rowsSkipped, 0);
   EXPECT_EQ(definitions.rowsLoaded, MatchObjectDefinition::Definitions.Count());
+  board_test::LoadContentDragonSheet();
 
   // Every merge output is a template, and every recipe input has a definition that bound it.
   for (const std::string& name : AllOutputNames()) {

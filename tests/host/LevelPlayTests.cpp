@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/SaveData_Level.h"
 #include "save/records/SaveData_LevelStats.h"
@@ -24,6 +25,21 @@ std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t count = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
   return count;
+}
+
+// The objects of a saved camp without the places of its dragons, which walk about between saves.
+nlohmann::json ObjectsWithoutDragonPlaces(nlohmann::json objects) {
+  for (auto& [guid, object] : objects.items())
+    if (object.contains("15")) object.erase("2");
+  return objects;
+}
+
+// The saved camp's objects of that kind.
+std::vector<nlohmann::json> SavedOfKind(const nlohmann::json& camp, const std::string& kind) {
+  std::vector<nlohmann::json> found;
+  for (const auto& [guid, object] : camp["2"].items())
+    if (object.value("1", "") == kind) found.push_back(object);
+  return found;
 }
 
 // The objects of a saved camp of that kind.
@@ -101,7 +117,7 @@ TEST_F(LevelPlay, TheCampIsPlayedAutoSavedAndBuiltAgainFromItsSaveInANewProcess)
   const nlohmann::json again = CampFile();
   ASSERT_TRUE(again.is_object());
   EXPECT_EQ(again["1"], saved["1"]) << "the board";
-  EXPECT_EQ(again["2"], saved["2"]) << "the objects";
+  EXPECT_EQ(ObjectsWithoutDragonPlaces(again["2"]), ObjectsWithoutDragonPlaces(saved["2"])) << "the objects";
   EXPECT_GT(again["5"]["0"].get<double>(), saved["5"]["0"].get<double>()) << "the play time counts on";
 }
 
@@ -134,6 +150,44 @@ TEST_F(LevelPlay, TheCampsFilesRoundTripThroughTheirRecordsByteForByte) {
 // raises the stone cap by its size (500 over the base of 400). The timed save keeps the cap with the
 // player data and the storage with the camp; the next start takes the cap back from the player data
 // and does not count the storage it rebuilds from the camp's save a second time.
+// The camp's crimson dragon works on its own: it harvests the camp's flowers frame by frame and
+// carries what they give to free cells. Its record keeps its home, its actions left and its name
+// (none before the first win); a restart restores it with the actions it had, without a second
+// hatchling bonus, and the player's earned harvester slots stay as they were.
+TEST_F(LevelPlay, TheCampsDragonHarvestsAndARestartKeepsItsActionsAndTheCaps) {
+  ASSERT_EQ(Start("first", 3150), 0) << Log("first");
+  const std::string first = Log("first");
+  EXPECT_GE(Count(first, "] harvested Dreamflower_6 into "), 1u) << first;
+  EXPECT_EQ(Count(first, "[Error]"), 0u) << first;
+  const nlohmann::json camp = CampFile();
+  ASSERT_TRUE(camp.is_object());
+  const std::vector<nlohmann::json> dragons = SavedOfKind(camp, "Dragon_Crimson_1");
+  ASSERT_EQ(dragons.size(), 1u) << camp.dump();
+  const nlohmann::json& creature = dragons[0]["15"];
+  EXPECT_EQ(creature["0"], "Level_Home") << "its home";
+  EXPECT_EQ(creature["1"], "Level_Home") << "where it is";
+  EXPECT_EQ(creature["4"], "") << "nameless before the first win";
+  const int actions = creature["3"].get<int>();
+  // Six of its kind, five for hatching in a camp of that power, one used by each harvest.
+  EXPECT_LT(actions, 6 + 5);
+  const nlohmann::json player = SavedFile("_playerData");
+  ASSERT_TRUE(player.is_object());
+  const nlohmann::json slots = player["13"];
+
+  ASSERT_EQ(Start("second", 100), 0) << Log("second");
+  const std::string second = Log("second");
+  EXPECT_EQ(Count(second, "] restored with " + std::to_string(actions) + " actions left"), 1u) << second;
+  EXPECT_EQ(Count(second, "[Error]"), 0u) << second;
+  ASSERT_EQ(Start("third", 3150), 0) << Log("third");
+  const nlohmann::json again = CampFile();
+  ASSERT_TRUE(again.is_object());
+  const std::vector<nlohmann::json> kept = SavedOfKind(again, "Dragon_Crimson_1");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_LE(kept[0]["15"]["3"].get<int>(), actions) << "no second hatchling bonus";
+  EXPECT_EQ(kept[0]["0"], dragons[0]["0"]) << "the same dragon";
+  EXPECT_EQ(SavedFile("_playerData")["13"], slots) << "the earned harvester slots";
+}
+
 TEST_F(LevelPlay, AStoneCapRaisedByATapInTheCampSurvivesARestart) {
   ASSERT_EQ(Start("first", 3150, "--script '" + std::string(ASHVALE_CONTENT_DIR) + "/Scripts/camp_stone_chest.touch'"),
             0)

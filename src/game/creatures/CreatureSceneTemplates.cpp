@@ -1,11 +1,15 @@
 #include "game/creatures/CreatureSceneTemplates.h"
 
+#include <memory>
 #include <string>
 
 #include "board/Component_RotatesWithMovement.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "game/creatures/Monster.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/Transform.h"
 
 namespace ashvale {
 
@@ -14,10 +18,19 @@ void CreatureSceneTemplates::RegisterFor(platform::Engine& engine) {
     const std::string name = "Dragon_Generic_" + std::to_string(n) + "_Root";
     if (engine.HasTemplate(name)) continue;
     engine.RegisterTemplate(name, [](platform::GameObject& go) {
-      // The flip component first: the dragon looks it up when it wakes.
+      // The silhouette shown until the dragon's own visual is there, then the flip component (the
+      // dragon looks both up when it wakes).
+      platform::GameObject* silhouette = go.engine().CreateGameObject("Silhouette");
+      silhouette->AddComponent<platform::SpriteRenderer>();
+      silhouette->transform().SetParent(&go.transform(), platform::Transform::Keep::LocalPosition);
       go.AddComponent<Component_RotatesWithMovement>();
       go.AddComponent<Monster>();
     });
+  }
+  // Each kind of dragon's visual: the template named by its definition, loaded under the dragon.
+  for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {
+    if (!definition || !definition->IsAMonsterDef() || engine.HasTemplate(name)) continue;
+    engine.RegisterTemplate(name, [](platform::GameObject& go) { go.AddComponent<platform::SpriteRenderer>(); });
   }
 }
 

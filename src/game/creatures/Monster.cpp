@@ -1,12 +1,626 @@
+// The dragon's behaviour: the per-frame state machine, the autonomous choice, and the harvest,
+// build, work, attack and home updates.
+
 #include "game/creatures/Monster.h"
 
+#include <cmath>
+#include <limits>
+
+#include "board/Board.h"
+#include "board/BoardContext.h"
+#include "board/BoardServices.h"
+#include "board/Component_Constructible.h"
+#include "board/Component_RotatesWithMovement.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "core/Globals.h"
+#include "game/creatures/DragonIntent.h"
+#include "game/creatures/MonsterAnim.h"
 #include "game/creatures/MonsterDefinition.h"
+#include "game/creatures/MonsterWorkTargets.h"
+#include "platform/engine/Engine.h"
 
 namespace ashvale {
+namespace {
+
+bool InAHomeArea() {
+  return Board::SceneContext().Game().InAHomeArea();
+}
+
+}  // namespace
+
+Monster::Monster() : m_userCampIntent(std::make_unique<DragonIntent>()) {
+  m_idleTimer = Timer(k_idleTimeMin, k_idleTimeMax);
+}
+
+Monster::~Monster() = default;
 
 const MonsterDefinition* Monster::MonsterDef() const {
   const MatchObjectDefinition* definition = Definition();
   return definition != nullptr ? definition->AsMonsterDef() : nullptr;
+}
+
+bool Monster::IsDragon() const {
+  const MatchObjectDefinition* definition = Definition();
+  return definition != nullptr && definition->HasDragonPower();
+}
+
+DrawnObject* Monster::EnemyTarget() const {
+  DrawnObject* target = ActionTarget();
+  return target != nullptr && target->IsAnEnemy() ? target : nullptr;
+}
+
+float Monster::FrameSeconds() const {
+  return static_cast<float>(engine().clock().deltaTime());
+}
+
+AMonsterSleepBehaviourHandler& Monster::MonsterSleepBehaviourHandler() {
+  if (!m_sleepBehaviour) m_sleepBehaviour = MonsterServices::Current().Homes().GetSleepBehaviour(*this);
+  static AMonsterSleepBehaviourHandler none;
+  return m_sleepBehaviour ? *m_sleepBehaviour : none;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Being overrides
+
+void Monster::SetToIdle() {
+  Being::SetToIdle();
+  if (m_harvestMeter) {
+    m_harvestMeter->DetachProgressBar();
+    m_harvestMeter.reset();
+  }
+  MonsterState = MonsterStateID::Idle;
+  AutonomyLevel = AutonomyLevelID::Autonomous;
+}
+
+void Monster::SetToWander() {
+  Being::SetToWander();
+  MonsterState = MonsterStateID::Wander;
+}
+
+float Monster::GetWanderSpeed() const {
+  float speed = WalkSpeed() * BeingDefinition::k_WanderSpeedFactor;
+  if (MonsterState == MonsterStateID::Wander && !MonsterServices::Current().CampAutonomyOn() &&
+      (InAHomeArea() || MonsterServices::Current().InAnEventArea_Type1_ResourceCollection()))
+    speed *= k_ultrafastSpeedMultiplier;
+  return speed;
+}
+
+float Monster::WalkSpeed() const {
+  const BeingDefinition* definition = BeingDef();
+  return definition != nullptr ? definition->WalkSpeed() : 0.0f;
+}
+
+float Monster::UserDirectedSpeed(float speed) const {
+  return AutonomyLevel == AutonomyLevelID::UserDirected ? speed * k_userDirectedMoveSpeedMultiplier : speed;
+}
+
+void Monster::CarryAndDrop(DrawnObject& carryObject) {
+  MonsterState = MonsterStateID::DropItem;
+  Being::CarryAndDrop(carryObject);
+  // Only this pause is shorter: the idle pause itself keeps its range.
+  m_idleTimer.TimeTravelTo(Globals::Random(k_idleTimeJustHarvestedMin, k_idleTimeJustHarvestedMax));
+}
+
+void Monster::JustDroppedCarryItem(DrawnObject& carryItem, bool wasForcedByPlayerInteraction) {
+  if (wasForcedByPlayerInteraction) return;
+  if (carryItem.gameObject().GetComponent<Component_Constructible>() == nullptr) return;
+  if (!MonsterWorkTargets::TryReserveForBuild(carryItem, *this)) return;
+  m_actionTarget = platform::Handle<DrawnObject>(&carryItem);
+  MonsterState = MonsterStateID::Build;
+  BeingSubState_UseObjectState = BeingSubState_UseObjectStateID::EnRoute;
+  AutonomyLevel = AutonomyLevelID::Autonomous;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Per frame
+
+void Monster::Update() {
+  DrawnObject::Update();
+  const BoardServices& services = Board::SceneContext().Services();
+  if (!services.HasCurrentLevel() || services.IsSimulationPaused()) return;
+  if (MatchState() != MatchStateID::Idle) return;
+  MonsterUpdate();
+}
+
+void Monster::MonsterUpdate() {
+  s_playedUserDirectedFeedbackThisFrame = false;
+  switch (MonsterState) {
+    case MonsterStateID::Idle:
+      Update_Idle();
+      break;
+    case MonsterStateID::Attack:
+      Update_Attack();
+      break;
+    case MonsterStateID::Harvest:
+      Update_Harvest();
+      break;
+    case MonsterStateID::Build:
+      Update_Build();
+      break;
+    case MonsterStateID::WorkOn:
+      Update_WorkOn();
+      break;
+    case MonsterStateID::DropItem:
+      BeingUpdate_DropItem();
+      break;
+    case MonsterStateID::Wander:
+      BeingUpdate_Wander();
+      break;
+    case MonsterStateID::Sleep:
+      Update_SleepOrRelax(HomeEnterReasonID::Sleep);
+      break;
+    case MonsterStateID::Relax:
+      Update_SleepOrRelax(HomeEnterReasonID::Relax);
+      break;
+    case MonsterStateID::OnDragonMission:
+      break;
+  }
+}
+
+void Monster::Update_Idle() {
+  if (!Cheat_AllAutonomyOn) return;
+  m_idleTimer.Update(FrameSeconds());
+  if (!Selected() && Highlight() == nullptr && m_idleTimer.Done()) ChooseAnAutonomousAction();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The autonomous choice
+
+void Monster::ChooseAnAutonomousAction() {
+  const std::vector<DrawnObject*> enemies = GetPotentialEnemyTargets();
+  if (!enemies.empty()) {
+    if (DrawnObject* closest = GetClosestEnemy(*this, enemies)) InitiateAttackOn(*closest);
+    return;
+  }
+  MonsterServices& services = MonsterServices::Current();
+  const bool home = InAHomeArea();
+  bool chosen = false;
+  if (home) chosen = MonsterSleepBehaviourHandler().TrySleepBehaviour(*this) == eSleepRelaxRequestResponse::Success;
+  if (!services.CampAutonomyOn()) {
+    if (home || chosen || services.InAnEventArea_Type1_ResourceCollection()) return;
+  } else if (chosen) {
+    return;
+  }
+
+  const MonsterDefinition* definition = MonsterDef();
+  const bool builder = definition != nullptr && definition->MonsterType == MonsterTypeID::Builder;
+  if ((builder || Globals::Chance(k_buildChanceForNonBuilder)) && MonsterWorkTargets::BuildingAvailableForWork() &&
+      MonsterWorkTargets::TryReserveABuildTarget(*this, AutonomyLevelID::Autonomous))
+    return;
+
+  if (definition != nullptr && definition->Harvests && !HarvesterCapHit() &&
+      (!home || DrawnObject::TotalDragonPower != 2 || !HarvesterCapForHomeStartHit())) {
+    const Board* board = Board::TryGetInstance();
+    if (board != nullptr && board->BoardTooFullForBeingToHarvest()) {
+      services.ShowRedInfoText(*this, services.LocalisedTerm(k_infoNeedMoreSpace));
+    } else if (TryFindHarvestTarget()) {
+      return;
+    }
+  }
+  PickFillerAction();
+}
+
+void Monster::PickFillerAction() {
+  if (IsOverDeadTile() && !Globals::Chance(k_wanderChanceIfOverDeadTiles)) {
+    SetToIdle();
+    return;
+  }
+  SetToWander();
+}
+
+bool Monster::HarvesterCapHit() {
+  return CountNumInState(MonsterStateID::Harvest) + CountNumInState(MonsterStateID::DropItem) >=
+         NumConcurrentHarvestersAllowed();
+}
+
+bool Monster::HarvesterCapForHomeStartHit() {
+  return CountNumInState(MonsterStateID::Harvest) + CountNumInState(MonsterStateID::DropItem) > 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Attack
+
+std::vector<DrawnObject*> Monster::GetPotentialEnemyTargets() const {
+  // The zomblins are not in this build: the board's dragon-breakable objects are the only targets.
+  std::vector<DrawnObject*> targets;
+  for (const auto& handle : DrawnObject::LivingDragonBreakables())
+    if (DrawnObject* object = handle.Get(); object != nullptr && CanAutonomouslyAttack(*object))
+      targets.push_back(object);
+  return targets;
+}
+
+DrawnObject* Monster::GetClosestEnemy(const Monster& from, const std::vector<DrawnObject*>& list) {
+  DrawnObject* closest = nullptr;
+  float best = std::numeric_limits<float>::max();
+  for (DrawnObject* object : list) {
+    if (object == nullptr) continue;
+    const float dx = object->X() - from.X();
+    const float dy = object->Y() - from.Y();
+    const float distance = dx * dx + dy * dy;
+    if (distance < best) {
+      best = distance;
+      closest = object;
+    }
+  }
+  return closest;
+}
+
+bool Monster::CanAutonomouslyAttack(const DrawnObject& target) const {
+  if (target.IsAnEnemy()) {
+    if (!target.BeingIsAttackable()) return false;
+  } else if (!MonsterWorkTargets::AvailableForGeneralUse(target)) {
+    return false;
+  }
+  const BeingDefinition* definition = BeingDef();
+  const float range = definition != nullptr ? definition->AttackInitiationRange : 0.0f;
+  return std::fabs(target.X() - X()) < range && std::fabs(target.Y() - Y()) < range;
+}
+
+void Monster::InitiateAttackOn(DrawnObject& enemy) {
+  SetFlipTarget(&enemy);
+  MonsterState = MonsterStateID::Attack;
+  BeingSubstate_InBattleState = BeingSubstate_InBattleID::GetIntoPosition;
+  m_actionTarget = platform::Handle<DrawnObject>(&enemy);
+  ChooseDesiredAttackPosition();
+}
+
+void Monster::Update_Attack() {
+  DrawnObject* target = ActionTarget();
+  if (BadActionTarget() || target == nullptr) {
+    StopAttacking();
+    SetToIdle();
+    return;
+  }
+  const BeingDefinition* definition = BeingDef();
+  const float fast = definition != nullptr ? definition->FastSpeed() : 0.0f;
+  switch (BeingSubstate_InBattleState) {
+    case BeingSubstate_InBattleID::GetIntoPosition:
+      BeingUpdate_Attack_GetIntoPosition(*target, fast);
+      break;
+    case BeingSubstate_InBattleID::JustArrivedAtTarget:
+      target->Attackers_DragonStartedAttacking();
+      BeingSubstate_InBattleState = BeingSubstate_InBattleID::Attacking;
+      break;
+    case BeingSubstate_InBattleID::Attacking:
+      BeingUpdate_Attack_Attacking(fast);
+      break;
+    case BeingSubstate_InBattleID::NONE:
+      SetToIdle();
+      break;
+  }
+}
+
+void Monster::StopAttacking() {
+  if (DrawnObject* target = ActionTarget(); target != nullptr && target->HasDragonAttackers())
+    target->Attackers_DragonFinishedAttacking();
+  ClearFlipTarget();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Harvest
+
+bool Monster::TryFindHarvestTarget() {
+  const DragonIntent& intent = UserCampIntent();
+  if (intent.ItemsAvailableForIntent(MonsterStateID::Harvest)) {
+    DrawnObject* target = intent.Target.Get();
+    if (target != nullptr && target->Verify() &&
+        MonsterWorkTargets::TryReserveForHarvest(*target, *this, AutonomyLevelID::Autonomous)) {
+      InitiateHarvestOnReservedObject(*target, AutonomyLevelID::Autonomous);
+      return true;
+    }
+    if (const auto* list = DrawnObject::DrawnObjectLists().Find(intent.TargetDef))
+      if (TryFindHarvestTarget_FromList(Globals::RandomizedListCopy(*list))) return true;
+  }
+  return TryFindHarvestTarget_FromList(Globals::RandomizedListCopy(DrawnObject::Harvestables()));
+}
+
+bool Monster::TryFindHarvestTarget_FromList(const std::vector<platform::Handle<DrawnObject>>& list) {
+  for (const auto& handle : list) {
+    DrawnObject* object = handle.Get();
+    if (object == nullptr || !MonsterWorkTargets::TryReserveForHarvest(*object, *this, AutonomyLevelID::Autonomous))
+      continue;
+    InitiateHarvestOnReservedObject(*object, AutonomyLevelID::Autonomous);
+    return true;
+  }
+  return false;
+}
+
+void Monster::Update_Harvest() {
+  DrawnObject* target = ActionTarget();
+  if (BadActionTarget() || target == nullptr) {
+    StopHarvesting();
+    SetToIdle();
+    return;
+  }
+  switch (BeingSubState_UseObjectState) {
+    case BeingSubState_UseObjectStateID::EnRoute:
+      Update_EnRoute(UserDirectedSpeed(WalkSpeed()));
+      break;
+    case BeingSubState_UseObjectStateID::JustArrivedAtObject: {
+      const MonsterDefinition* definition = MonsterDef();
+      const float multiplier = definition != nullptr ? definition->HarvestSpeedMultiplier() : 1.0f;
+      m_harvestSecondsLeft = target->Definition()->HarvestSeconds / (multiplier > 0.0f ? multiplier : 1.0f);
+      BeingSubState_UseObjectState = BeingSubState_UseObjectStateID::UsingObject;
+      m_harvestMeter = Board::SceneContext().Services().AttachProgressMeter(gameObject(), k_harvestMeterTemplate,
+                                                                            0.0f, LabelSearch::Off);
+      MonsterAnim::PlayHarvest(*this);
+      break;
+    }
+    case BeingSubState_UseObjectStateID::UsingObject:
+      if (target->Selected()) {
+        StopHarvesting();
+        SetToIdle();
+        return;
+      }
+      m_harvestSecondsLeft -= FrameSeconds();
+      if (m_harvestSecondsLeft <= 0.0f) {
+        FinishHarvest();
+        return;
+      }
+      break;
+    case BeingSubState_UseObjectStateID::NONE:
+    case BeingSubState_UseObjectStateID::StartUsingObject:
+      break;
+  }
+  UpdateHarvestProgressMeter();
+}
+
+void Monster::UpdateHarvestProgressMeter() {
+  const DrawnObject* target = ActionTarget();
+  if (!m_harvestMeter || target == nullptr || target->Definition() == nullptr) return;
+  const MonsterDefinition* definition = MonsterDef();
+  const float multiplier = definition != nullptr ? definition->HarvestSpeedMultiplier() : 1.0f;
+  const float total = target->Definition()->HarvestSeconds / (multiplier > 0.0f ? multiplier : 1.0f);
+  if (total <= 0.0f) return;
+  const float value = (total - m_harvestSecondsLeft) / total;
+  if (std::fabs(value - m_harvestMeter->Value()) > 1e-5f) m_harvestMeter->SetValue(value);
+}
+
+void Monster::FinishHarvest() {
+  if (m_harvestMeter) {
+    m_harvestMeter->DetachProgressBar();
+    m_harvestMeter.reset();
+  }
+  DrawnObject* target = ActionTarget();
+  const std::string targetName = target != nullptr ? target->PrefabName() : std::string();
+  DrawnObject* harvested = target != nullptr ? MonsterWorkTargets::Harvest(*target) : nullptr;
+  LogAdhoc("harvested " + targetName + (harvested != nullptr ? " into " + harvested->PrefabName() : " (nothing)"));
+  TryUseAWorkCapacity();
+  StopHarvesting();
+  // A harvest that gives nothing ends without carrying.
+  if (harvested == nullptr) {
+    SetToIdle();
+    return;
+  }
+  CarryAndDrop(*harvested);
+}
+
+void Monster::StopHarvesting() {
+  MonsterAnim::StopHarvest(*this);
+  if (DrawnObject* target = ActionTarget()) {
+    MonsterWorkTargets::ReleaseFromHarvestReservation(*target, *this);
+    m_actionTarget = {};
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Build and work
+
+void Monster::Update_Build() {
+  DrawnObject* target = ActionTarget();
+  if (BadActionTarget() || target == nullptr) {
+    StopBuilding();
+    SetToIdle();
+    return;
+  }
+  switch (BeingSubState_UseObjectState) {
+    case BeingSubState_UseObjectStateID::EnRoute:
+      Update_EnRoute(UserDirectedSpeed(WalkSpeed()));
+      break;
+    case BeingSubState_UseObjectStateID::JustArrivedAtObject:
+      BeingSubState_UseObjectState = BeingSubState_UseObjectStateID::UsingObject;
+      MonsterAnim::PlayBuild(*this);
+      TryUseAWorkCapacity();
+      break;
+    case BeingSubState_UseObjectStateID::UsingObject: {
+      if (target->Selected()) {
+        StopBuilding();
+        SetToIdle();
+        return;
+      }
+      auto* site = target->gameObject().GetComponent<Component_Constructible>();
+      const MonsterDefinition* definition = MonsterDef();
+      const float multiplier = definition != nullptr ? definition->BuildSpeedMultiplier() : 1.0f;
+      const platform::Handle<DrawnObject> targetHandle(target);
+      if (site != nullptr) site->AddProgress(FrameSeconds() * multiplier);
+      if (site == nullptr || site->Done() || targetHandle.Get() == nullptr) {
+        StopBuilding();
+        SetToIdle();
+      }
+      break;
+    }
+    case BeingSubState_UseObjectStateID::NONE:
+    case BeingSubState_UseObjectStateID::StartUsingObject:
+      break;
+  }
+}
+
+void Monster::StopBuilding() {
+  MonsterAnim::StopBuild(*this);
+  if (DrawnObject* target = ActionTarget()) {
+    MonsterWorkTargets::ReleaseFromUse(*target, *this);
+    m_actionTarget = {};
+  }
+}
+
+void Monster::Update_WorkOn() {
+  DrawnObject* target = ActionTarget();
+  if (BadActionTarget() || target == nullptr) {
+    StopWorkingOn();
+    SetToIdle();
+    return;
+  }
+  switch (BeingSubState_UseObjectState) {
+    case BeingSubState_UseObjectStateID::EnRoute:
+      Update_EnRoute(UserDirectedSpeed(WalkSpeed()));
+      break;
+    case BeingSubState_UseObjectStateID::JustArrivedAtObject:
+      BeingSubState_UseObjectState = BeingSubState_UseObjectStateID::UsingObject;
+      MonsterAnim::PlayBuild(*this);
+      TryUseAWorkCapacity();
+      m_workOnTimer.Reset();
+      break;
+    case BeingSubState_UseObjectStateID::UsingObject:
+      m_workOnTimer.Update(FrameSeconds());
+      if (target->Selected()) {
+        StopWorkingOn();
+        SetToIdle();
+        return;
+      }
+      // No board object offers work in this build; the step and its cost stay as they are.
+      if (m_workOnTimer.Done()) {
+        if (m_workCapacityLeft > 0) {
+          m_workOnTimer.Reset();
+          TryUseAWorkCapacity();
+        } else {
+          StopWorkingOn();
+          SetToIdle();
+        }
+      }
+      break;
+    case BeingSubState_UseObjectStateID::NONE:
+    case BeingSubState_UseObjectStateID::StartUsingObject:
+      break;
+  }
+}
+
+void Monster::StopWorkingOn() {
+  MonsterAnim::StopBuild(*this);
+  m_actionTarget = {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Homes, interruption, travel and missions
+
+void Monster::Update_SleepOrRelax(HomeEnterReasonID reason) {
+  DrawnObject* home = ActionTarget();
+  if (BadActionTarget() || home == nullptr || Selected() || Highlight() != nullptr) {
+    SetToIdle();
+    return;
+  }
+  MonsterServices& services = MonsterServices::Current();
+  switch (BeingSubState_UseObjectState) {
+    case BeingSubState_UseObjectStateID::EnRoute: {
+      float speed = WalkSpeed();
+      if (!services.CampAutonomyOn() && services.DragonPauseEnabled() && InAHomeArea())
+        speed *= k_userDirectedMoveSpeedMultiplier;
+      Update_EnRoute(speed);
+      break;
+    }
+    case BeingSubState_UseObjectStateID::JustArrivedAtObject:
+      if (reason == HomeEnterReasonID::Sleep || IsBoardOverActiveMonsterLimit()) {
+        m_monsterStateDelay.Set(MonsterAnim::k_PlayGoInside_AnimTime);
+        BeingSubState_UseObjectState = BeingSubState_UseObjectStateID::StartUsingObject;
+        MonsterAnim::PlayGoInside(*this, home);
+      } else {
+        SetToIdle();
+      }
+      break;
+    case BeingSubState_UseObjectStateID::StartUsingObject:
+      m_monsterStateDelay.Update(FrameSeconds());
+      if (m_monsterStateDelay.Done()) {
+        services.Homes().EnterHome(*home, *this, reason, false);
+        BeingSubState_UseObjectState = BeingSubState_UseObjectStateID::UsingObject;
+      }
+      break;
+    case BeingSubState_UseObjectStateID::UsingObject:
+    case BeingSubState_UseObjectStateID::NONE:
+      break;
+  }
+}
+
+bool Monster::SetToIdleIfInterruptible(bool allowForceDropOfItem) {
+  switch (MonsterState) {
+    case MonsterStateID::Sleep:
+    case MonsterStateID::Relax:
+    case MonsterStateID::OnDragonMission:
+      return false;
+    case MonsterStateID::Attack:
+      StopAttacking();
+      break;
+    case MonsterStateID::Harvest:
+      StopHarvesting();
+      break;
+    case MonsterStateID::Build:
+      StopBuilding();
+      break;
+    case MonsterStateID::WorkOn:
+      StopWorkingOn();
+      break;
+    case MonsterStateID::DropItem:
+      if (!allowForceDropOfItem || !TryForceDropCarriedItem(false)) return false;
+      break;
+    case MonsterStateID::Idle:
+    case MonsterStateID::Wander:
+      break;
+  }
+  SetToIdle();
+  return true;
+}
+
+void Monster::Save_TryForceAllMonstersToIdle() {
+  for (const auto& handle : Monsters())
+    if (Monster* monster = handle.Get()) monster->SetToIdleIfInterruptible(false);
+}
+
+void Monster::ForceSleep() {
+  if (!InAHome() || !MonsterServices::Current().Homes().IsInsideAHome(*this)) {
+    SetToIdleIfInterruptible(true);
+    MonsterSleepBehaviourHandler().TrySendToSleep(*this);
+  }
+}
+
+eSleepRelaxRequestResponse Monster::TrySendToRelax() {
+  return MonsterSleepBehaviourHandler().TrySendToRelax(*this);
+}
+
+void Monster::DEBUG_TrySendToSleep() {
+  MonsterSleepBehaviourHandler().TrySendToSleep(*this);
+}
+
+void Monster::ExitedHome(bool setToWander, DrawnObject* homeObject) {
+  m_beingHomeObject = platform::Handle<DrawnObject>(homeObject);
+  if (setToWander)
+    SetToWander();
+  else
+    SetToIdle();
+}
+
+void Monster::TravelOffGrid() {
+  const Board* board = Board::TryGetInstance();
+  if (board == nullptr) return;
+  const platform::Vector2 destination = board->GetRandomOffGridPosition(1.0f);
+  SetToIdle();
+  m_travelDestination = destination;
+  MonsterState = MonsterStateID::Wander;
+  BeingSubState_DropItemState = BeingSubState_DropItemID::EnRoute;
+}
+
+void Monster::SetToOnDragonMission() {
+  Being::SetToIdle();
+  TryForceDropCarriedItem(true);
+  if (InAHome()) {
+    MonsterServices::Current().Homes().ForceDragonOutOfHome(*this, HomeExitMovementID::OverlapHome, false, true);
+    RefreshWorkCapacity(0);
+  }
+  SetActiveState(false);
+  MonsterState = MonsterStateID::OnDragonMission;
+  RootObject().SetActive(false);
+}
+
+void Monster::ReturnFromDragonMission() {
+  SetToIdle();
+  RootObject().SetActive(true);
 }
 
 }  // namespace ashvale

@@ -54,9 +54,11 @@ class MonsterDefinitionTest : public ::testing::Test {
 // The content sheet: one definition per row with a template name; the section rows without one are
 // skipped. Each kind is a dragon off the grid, immune to dead land, with its sheet values.
 TEST_F(MonsterDefinitionTest, TheContentSheetRegistersItsBreedsAsDragons) {
+  // As in the game's data load, the object sheet first: the crimson chain starts with its egg there.
+  ASSERT_TRUE(MatchObjectDefinition::LoadAllMatchObjectDefinitions().Ok());
   const MatchDataLoadResult result = MonsterDefinition::LoadAllMonsterDefinitions();
   ASSERT_TRUE(result.Ok()) << result.message;
-  EXPECT_EQ(result.rowsLoaded, 9);
+  EXPECT_EQ(result.rowsLoaded, 13);
   EXPECT_EQ(result.rowsSkipped, 3);
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 

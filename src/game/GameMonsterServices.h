@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "game/creatures/MonsterServices.h"
+
+namespace ashvale {
+
+// The dragons' view of the game: camp autonomy and the area from the game root, the current level's
+// id, the levels won, the application switches, the localised terms, and the player record's earned
+// harvester slots. Put in the board context by the game's board hooks.
+class GameMonsterServices : public MonsterServices {
+ public:
+  bool CampAutonomyOn() const override;
+  bool InAnEventArea_Type1_ResourceCollection() const override;
+  bool InLevelOrHome() const override;
+  std::string CurrentLevelID() const override;
+  std::int32_t NumLevelsWon() const override;
+  bool DragonPauseEnabled() const override;
+  bool ManualWakeSleepEnabled() const override;
+  std::string LocalisedTerm(std::string_view term) const override;
+  void ShowRedInfoText(DrawnObject& over, std::string_view text) override;
+
+  // The earned harvester slots travel in the game part of the player record: installs the part's
+  // hook, which keeps the rest of that part as it was loaded.
+  static void InstallPlayerDataHook();
+};
+
+}  // namespace ashvale

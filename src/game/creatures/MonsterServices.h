@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Math.h"
+
+namespace ashvale {
+
+class DrawnObject;
+class Monster;
+enum class AutonomyLevelID : std::int32_t;
+
+// Why a dragon goes into a home.
+enum class HomeEnterReasonID : std::int32_t { Sleep = 0, Relax = 1 };
+// The answer of a sleep or relax request.
+enum class eSleepRelaxRequestResponse : std::int32_t { ValueNotSet = 0, Success = 1, HomeNotFound = 2 };
+// How a dragon leaves a home it is forced out of.
+enum class HomeExitMovementID : std::int32_t { OverlapHome = 0, SwoopNearby = 1, SwoopToAnywhere = 2 };
+
+// A dragon's sleep strategy: whether it goes to a home to sleep or relax. On success the strategy has
+// set the dragon's state to Sleep or Relax, its action target to the home, its use-object sub-state
+// to EnRoute and its autonomy to Autonomous; the dragon then walks there by itself. Without homes
+// (this default) every request answers HomeNotFound.
+class AMonsterSleepBehaviourHandler {
+ public:
+  virtual ~AMonsterSleepBehaviourHandler() = default;
+  // The idle choice's home step; may pick the filler action itself.
+  virtual eSleepRelaxRequestResponse TrySleepBehaviour(Monster& /*monster*/) {
+    return eSleepRelaxRequestResponse::HomeNotFound;
+  }
+  virtual eSleepRelaxRequestResponse TrySendToSleep(Monster& /*monster*/) {
+    return eSleepRelaxRequestResponse::HomeNotFound;
+  }
+  virtual eSleepRelaxRequestResponse TrySendToRelax(Monster& /*monster*/) {
+    return eSleepRelaxRequestResponse::HomeNotFound;
+  }
+};
+
+// What dragons ask of the dragon homes: the sleep strategy, entering a home, and taking dragons out of
+// one. Without homes (this default) nothing is inside a home and nothing comes out.
+class MonsterHomeServices {
+ public:
+  virtual ~MonsterHomeServices() = default;
+  // The strategy a dragon keeps for its life.
+  virtual std::shared_ptr<AMonsterSleepBehaviourHandler> GetSleepBehaviour(Monster& monster);
+  // The dragon is inside a home (asleep or relaxing there).
+  virtual bool IsInsideAHome(const Monster& /*monster*/) const { return false; }
+  // The home on the object takes the dragon in (it leaves the board's active dragons there).
+  virtual void EnterHome(DrawnObject& /*home*/, Monster& /*monster*/, HomeEnterReasonID /*reason*/,
+                         bool /*loadedFromSave*/) {}
+  // The home the dragon is inside lets one of its relaxers out (no shout, not forced); the dragon
+  // that came out, or none.
+  virtual Monster* EjectARelaxer(Monster& /*inside*/) { return nullptr; }
+  // The home the dragon is inside wakes one sleeper without bonus (it becomes a relaxer there); the
+  // dragon woken, or none.
+  virtual Monster* WakeOneSleeper(Monster& /*inside*/) { return nullptr; }
+  // The dragon's home forces it out; false when it is not inside one or cannot leave.
+  virtual bool ForceDragonOutOfHome(Monster& /*monster*/, HomeExitMovementID /*movement*/, bool /*wander*/,
+                                    bool /*ignoreBoardLimit*/) {
+    return false;
+  }
+};
+
+// What dragons ask of the game around them: where the player is, the player's progress and
+// settings, the interface, the statistics and the owned-dragon register. The game puts its
+// implementation in the board context (BoardContext::creatures); without one these defaults answer:
+// camp autonomy on, no level won, terms shown as their keys, nothing shown or counted, no homes.
+class MonsterServices {
+ public:
+  virtual ~MonsterServices() = default;
+
+  // The services of the scene's board, else the defaults.
+  static MonsterServices& Current();
+
+  // Game and level.
+  virtual bool CampAutonomyOn() const { return true; }
+  virtual bool InAnEventArea_Type1_ResourceCollection() const { return false; }
+  virtual bool InLevelOrHome() const { return false; }
+  virtual std::string CurrentLevelID() const { return {}; }
+  virtual std::int32_t NumLevelsWon() const { return 0; }
+  // The application switches of the dragon pause and of waking sleepers by hand.
+  virtual bool DragonPauseEnabled() const { return false; }
+  virtual bool ManualWakeSleepEnabled() const { return false; }
+
+  // Interface.
+  virtual std::string LocalisedTerm(std::string_view term) const { return std::string(term); }
+  // The red info text over an object (already localised).
+  virtual void ShowRedInfoText(DrawnObject& /*over*/, std::string_view /*text*/) {}
+  virtual void Shout(Monster& /*monster*/, std::string_view /*category*/) {}
+  virtual void PlaySoundAt(std::string_view /*clip*/, const platform::Vector3& /*position*/) {}
+  virtual void TryStartOrContinueMusic() {}
+  // Lets go of an asset bundle a dragon's visual held (the bundle service counts its users).
+  virtual void ReleaseAssetBundle(std::string_view /*bundleName*/) {}
+
+  // The level statistics: a harvest started (by the target's template name) and a player order.
+  virtual void OnHarvest(std::string_view /*itemId*/, AutonomyLevelID /*autonomy*/) {}
+  virtual void CountOrder() {}
+
+  // The owned-dragon register. Until it exists a dragon is saved with the level it is in.
+  virtual bool ShouldSaveMonsterToNormalLevelFile(const Monster& monster) const;
+  virtual void UpdateMonsterData(Monster& /*monster*/) {}
+  virtual void TryRemoveMonster(Monster& /*monster*/) {}
+
+  // The dragon homes.
+  virtual MonsterHomeServices& Homes();
+
+ private:
+  MonsterHomeServices m_noHomes;
+};
+
+}  // namespace ashvale

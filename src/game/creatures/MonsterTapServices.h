@@ -1,0 +1,15 @@
+#pragma once
+
+#include "board/TapServices.h"
+
+namespace ashvale {
+
+// The board's taps with the dragons' orders: a confirmed tap on a breakable object sends an
+// attacker, the second tap of a double tap sends a free dragon to the object.
+class MonsterTapServices : public TapServices {
+ public:
+  void TrySendAttackerToTarget(DrawnObject& object) override;
+  void TrySendDragonToInteractWithTarget_FromDoubleTap(DrawnObject& object) override;
+};
+
+}  // namespace ashvale
