@@ -19,6 +19,7 @@
 #include "game/LevelDataManager.h"
 #include "game/LevelGoalRecords.h"
 #include "game/LevelSaveFile.h"
+#include "game/LevelUtils.h"
 #include "game/LevelSceneTemplates.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -243,6 +244,7 @@ Level::LoadResult Level::Load(const std::string& name, std::shared_ptr<const Boa
     return result;
   }
   if (game) game->SystemEventManager().RaiseEvent(SystemEventType::LevelLoaded, BoxedValue::Box(name));
+  LevelUtils::StartLevel(built);
   result.level = built;
   return result;
 }
@@ -345,8 +347,10 @@ void Level::Update() {
       Update_Resetting(dt);
       break;
     case LevelStateID::Complete:
+      m_win.Update(*this, dt);
+      break;
     case LevelStateID::Defeat:
-      // The win and defeat sequences run here once they exist; the level waits in its state.
+      // The defeat sequence runs here once it exists; the level waits in its state.
     case LevelStateID::NONE:
       break;
   }
@@ -416,12 +420,7 @@ void Level::SetState(LevelStateID state) {
     LogState("");
     if (Game* game = Game::Instance()) game->SystemEventManager().RaiseEvent(SystemEventType::LevelWin);
     if (const LevelHooks& hooks = LevelHooks::Current(); hooks.fadeOutMusic) hooks.fadeOutMusic(5.0f);
-    if (!m_board || !m_board->HasDeadCells()) {
-      SetToUnsummonDelayState();
-    } else {
-      m_completedState = LevelCompleteStateID::PauseBeforeHealDeadLand;
-      m_stateDelay = Timer(k_win_pauseBeforeHealDeadLand);
-    }
+    m_win.Begin(*this);
     return;
   }
   m_state = state;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ErrorReporting.h"
+#include "services/LevelAnalyticsEvents.h"
 
 namespace ashvale {
 
@@ -57,6 +58,10 @@ class QVAnalyticsHelper {
   static void SendAndroidMigrationEvent(const std::string& type, const std::string& step);
   // "player_prefs": the size of the stored preferences (counts, the longest keys, total length).
   static void SendPlayerPrefsEvent(std::map<std::string, std::string> payload);
+  // "start": a level was loaded; "endgame": a level visit ended (won, lost, reset or left). The
+  // fields go under their own names.
+  static void SendStartLevelEvent(const StartLevelEventData& data);
+  static void SendEndLevelEvent(const EndLevelEventData& data);
 
   // Where events go from now on; nullptr keeps them here again.
   static void SetSender(Sender sender);
