@@ -16,6 +16,7 @@
 #include "game/CurrencyStorageCalls.h"
 #include "game/Game.h"
 #include "game/GameLevelBoardServices.h"
+#include "game/GameMergeServices.h"
 #include "game/InputManager.h"
 #include "game/Level.h"
 #include "board/Board.h"
@@ -63,6 +64,8 @@ std::shared_ptr<const BoardContext> GameBoardHooks::Context() {
     filled->dragAndDropDriver = &MasterObjectMover::Instance();
     // The board's questions about goals, the level and the interface answer from the game.
     filled->services = std::make_shared<GameLevelBoardServices>();
+    // Merges count into the level statistics and show their texts through the game.
+    filled->merge = std::make_shared<GameMergeServices>();
     // Where the player is and the player's merge preferences, from the game root.
     filled->game.inAHomeArea = [] { return Game::InAHomeArea(); };
     filled->game.inAnEventArea = [] { return Game::InAnEventArea(); };

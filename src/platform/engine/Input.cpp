@@ -29,6 +29,8 @@ void Input::Cancel(int fingerId) {
 void Input::Reset() {
   m_touches.clear();
   m_pending.clear();
+  m_keysReleased.clear();
+  m_pendingKeyReleases.clear();
 }
 
 Touch* Input::Find(int fingerId) {
@@ -37,7 +39,15 @@ Touch* Input::Find(int fingerId) {
   return nullptr;
 }
 
+void Input::ReleaseKey(Key key) { m_pendingKeyReleases.push_back(key); }
+
+bool Input::GetKeyUp(Key key) const {
+  return std::find(m_keysReleased.begin(), m_keysReleased.end(), key) != m_keysReleased.end();
+}
+
 void Input::BeginFrame() {
+  m_keysReleased = std::move(m_pendingKeyReleases);
+  m_pendingKeyReleases.clear();
   // Fingers lifted last frame are gone; the others rest unless a step moves them.
   std::erase_if(m_touches, [](const Touch& touch) {
     return touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;

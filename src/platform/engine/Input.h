@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -48,6 +49,12 @@ class Input {
   // Called by the engine at the start of every frame.
   void BeginFrame();
 
+  // Keys (the back button reads as Escape): a scripted release is read as released in the next
+  // frame only.
+  enum class Key { Escape };
+  void ReleaseKey(Key key);
+  bool GetKeyUp(Key key) const;
+
  private:
   struct Step {
     int fingerId = 0;
@@ -60,6 +67,8 @@ class Input {
   std::vector<Touch> m_touches;
   std::deque<Step> m_pending;
   Vector2 m_mousePosition;
+  std::vector<Key> m_keysReleased;
+  std::vector<Key> m_pendingKeyReleases;
 };
 
 }  // namespace platform
