@@ -15,8 +15,12 @@
 
 #include "InputSessionTestSupport.h"
 #include "app/PromiseGameModuleLoader.h"
+#include "board/BoardContext.h"
 #include "board/FogMap.h"
+#include "board/MergeServices.h"
 #include "game/Game.h"
+#include "game/GameBoardHooks.h"
+#include "game/GameMergeServices.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -294,6 +298,42 @@ TEST_F(LevelWinFlowTest, TheBackButtonLeavesAPlayingLevelForTheMapWithALeaveRepo
   ASSERT_EQ(Game::GameState(), GameStateID::WorldMap);
   EXPECT_TRUE(Level::LevelSaveFileExists("Level_Start_1")) << "a level left in play keeps its save";
   EXPECT_EQ(LevelDataManager::Item("Level_Start_1")->TimesExitedWithoutEnd, 1);
+  log.Clear();
+}
+
+TEST_F(LevelWinFlowTest, TheGamesMergeServicesCountIntoTheLevelStatisticsAndShowTheirTextsForAWhile) {
+  Enter("Level_Start_1");
+  MergeServices& merge = GameBoardHooks::Context()->Merge();
+  LevelStats& stats = LevelUtils::Stats();
+  const int merges = stats.mergeCount;
+  merge.IncrementMergeCount();
+  merge.IncrementComboCount();
+  EXPECT_EQ(stats.mergeCount, merges + 1);
+  EXPECT_EQ(stats.comboCount, 1);
+  EXPECT_TRUE(merge.CanCelebrate()) << "in a playing level";
+
+  DrawnObject* object = nullptr;
+  for (int y = 0; y < 9 && !object; ++y)
+    for (int x = 0; x < 9 && !object; ++x)
+      if (Free(x, y)) object = Place("Dreamflower_1", x, y);
+  ASSERT_NE(object, nullptr);
+  merge.CreateBonusInfoText(*object);
+  merge.CreateChainText("Script/Chain_Great", 3, {1.0f, 2.0f, -2.0f});
+  platform::GameObject* bonus = engine.Find(GameMergeServices::kBonusTextName);
+  platform::GameObject* chain = engine.Find(GameMergeServices::kChainTextName);
+  ASSERT_NE(bonus, nullptr);
+  ASSERT_NE(chain, nullptr);
+  EXPECT_EQ(bonus->GetComponent<platform::TextLabel>()->text(), "Bonus");
+  EXPECT_EQ(chain->GetComponent<platform::TextLabel>()->text(), "Script/Chain_Great x3");
+  Frames(static_cast<int>(GameMergeServices::k_floatingTextSeconds * 60) + 2);
+  EXPECT_EQ(engine.Find(GameMergeServices::kBonusTextName), nullptr) << "the texts go after a while";
+  EXPECT_EQ(engine.Find(GameMergeServices::kChainTextName), nullptr);
+
+  // The statistics describe the scene being played: they start again at the next scene.
+  game->Request_LoadWorldMap();
+  for (int i = 0; i < 24 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);
+  EXPECT_EQ(stats.mergeCount, 0);
+  EXPECT_EQ(stats.comboCount, 0);
   log.Clear();
 }
 
