@@ -376,6 +376,8 @@ void Level::Update_Resetting(float dt) {
     case ResettingStateID::StartReset:
       // No dragon is sent home in this build (the dragon registry joins with the dragons).
       m_resettingState = ResettingStateID::ResetAndExit;
+      LevelUtils::EndLevel(this, m_specialStateID == SpecialStateID::ResetIsASuccess ? EnumLevelEndStatus::SUCCESS
+                                                                                       : EnumLevelEndStatus::RESTART);
       break;
     case ResettingStateID::PauseBeforeExit:
       m_stateDelay.Update(dt);

@@ -337,5 +337,17 @@ TEST_F(LevelWinFlowTest, TheGamesMergeServicesCountIntoTheLevelStatisticsAndShow
   log.Clear();
 }
 
+TEST_F(LevelWinFlowTest, AResetReportsARestartOnceAndLeavesForTheMapWithoutAWin) {
+  Enter("Level_Start_1");
+  level->SetState(LevelStateID::Resetting);
+  for (int i = 0; i < 24 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);
+  EXPECT_EQ(Game::GameState(), GameStateID::WorldMap);
+  EXPECT_EQ(EventsNamed("endgame"), 1);
+  EXPECT_EQ(EventsNamed("endgame", "i_levelEndState", "RESTART"), 1);
+  EXPECT_EQ(LevelDataManager::Item("Level_Start_1")->TimesWon, 0);
+  EXPECT_FALSE(Level::LevelSaveFileExists("Level_Start_1")) << "a reset level starts anew";
+  log.Clear();
+}
+
 }  // namespace
 }  // namespace ashvale::game_test
