@@ -174,10 +174,10 @@ TEST_F(LevelPlay, AnAwayLevelInterruptedBySigtermIsSavedAndResumedByTheNextStart
   const std::string program = std::string("'") + ASHVALE_EXECUTABLE + "' --level Level_Start_1 --data-dir '" +
                               (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR + "'";
   const std::string firstLog = (m_dir / "first.log").string();
-  // Unpaced frames of 10 ms: the timed save is 30000 frames away when the signal comes.
-  const std::string interrupted = program + " --dt 0.01 > '" + firstLog + "' 2>&1 & pid=$!; " +
+  // Unpaced frames of 1 ms: the timed save is 300000 frames away when the signal comes.
+  const std::string interrupted = program + " --dt 0.001 > '" + firstLog + "' 2>&1 & pid=$!; " +
                                   "for i in $(seq 1 600); do grep -q 'state Playing (play starts)' '" + firstLog +
-                                  "' && break; sleep 0.1; done; sleep 0.5; kill -TERM $pid; wait $pid";
+                                  "' && break; sleep 0.05; done; sleep 0.2; kill -TERM $pid; wait $pid";
   ASSERT_EQ(std::system(interrupted.c_str()), 0) << Log("first");
   const std::string first = Log("first");
   EXPECT_EQ(Count(first, "Level Level_Start_1: built fresh from its map"), 1u) << first;
