@@ -24,6 +24,7 @@ inline std::string FormatText(AppTrackingAuthorizationStatus status) {
   return std::to_string(static_cast<int>(status));
 }
 
+class AppleTrackingOnboardingView;
 class INMBRCoreComplianceService;
 
 using ComplianceInitializedHandler = platform::Delegate<void()>;
@@ -39,6 +40,14 @@ class INMBRCoreComplianceService : public IService {
   virtual void RemoveOnServiceInitialized(const ComplianceInitializedHandler& handler) = 0;
   virtual void AddOnAppleAppTrackingTransparencyConsentChanged(const TrackingConsentChangedHandler& handler) = 0;
   virtual void RemoveOnAppleAppTrackingTransparencyConsentChanged(const TrackingConsentChangedHandler& handler) = 0;
+
+  // App tracking: whether this device asks for it (no device of this build does), the player's
+  // answer (NotDetermined where it is not asked) and showing the onboarding view that asks.
+  virtual bool IsAppleAppTrackingSupportedOnCurrentDevice() const { return false; }
+  virtual AppTrackingAuthorizationStatus AppleAppTrackingTransparencyUserConsentStatus() const {
+    return AppTrackingAuthorizationStatus::NotDetermined;
+  }
+  virtual void RequestUserConsentForAppleAppTrackingTransparency(const AppleTrackingOnboardingView& /*view*/) {}
 };
 
 }  // namespace ashvale

@@ -10,10 +10,20 @@
 
 namespace ashvale {
 
-// The tracking-onboarding view shown before the tracking-consent question (none on this platform).
+// The tracking-onboarding view shown before the tracking-consent question (none on this platform):
+// which consent dialog it shows (Regular 0, Retention 1, Cloud 2) and what runs once the player has
+// finished it.
 class AppleTrackingOnboardingView {
  public:
+  enum class ModalType { Regular = 0, Retention = 1, Cloud = 2 };
+
+  AppleTrackingOnboardingView() = default;
+  AppleTrackingOnboardingView(ModalType type, std::function<void()> complete)
+      : modalType(type), onComplete(std::move(complete)) {}
   virtual ~AppleTrackingOnboardingView() = default;
+
+  ModalType modalType = ModalType::Regular;
+  std::function<void()> onComplete;
 };
 
 // The handler of a request (from a compliance service) to delete the player's data from the device.

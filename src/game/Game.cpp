@@ -25,6 +25,7 @@
 #include "game/LevelAssetBundles.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
+#include "game/LevelUtils.h"
 #include "economy/Currencies.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "app/IPersistencyService.h"
@@ -71,6 +72,7 @@ Game::Game(Boot boot)
     if (CameraManager* camera = CameraManager::Instance()) camera->LateUpdate_Custom();
   };
   m_steps.finalInput = [] { InputManager::FinalUpdate(); };
+  m_steps.backButton = [this] { Update_AndroidBackButtonPress(); };
 }
 
 Game::~Game() {
@@ -197,13 +199,6 @@ void Game::OnDestroy() {
   m_sceneLoadedListener = -1;
   m_systemEventManager.CleanUp();
   if (s_instance == this) s_instance = nullptr;
-}
-
-void Game::OnApplicationPause(bool paused) {
-  if (paused) return;
-  ++_appToBackgroundCount;
-  // The device clock may have moved while the app was away: measure the server offset again.
-  if (QVServices::HasTimerService()) QVServices::GetTimerService().UpdateRemoteTime();
 }
 
 bool Game::OnServicesStarted() {
@@ -384,12 +379,8 @@ LoadGameDataParameters Game::GetLoadGameDataParams() {
   return p;
 }
 
-void Game::AskForTrackingConsent(platform::Promise promise) {
-  // Android devices have no app-tracking question, so the consent flow settles at once.
-  (void)promise.Resolve();
-}
-
 void Game::PreSceneChange(bool saveState) {
+  ReportLevelLeft();
   IsChangingScenes = true;
   if (saveState) SaveCurrentSceneAndPlayerData(true);
 }
@@ -411,7 +402,8 @@ void Game::SaveCurrentSceneAndPlayerData(bool syncRemote) {
       }
       [[fallthrough]];
     default:
-      QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveEssentials(syncRemote));
+      m_sceneSave = QVSaveLoad::SaveEssentials(syncRemote);
+      QVTaskExtensions::DoNotAwait(*m_sceneSave);
       return;
   }
 }
@@ -432,8 +424,9 @@ void Game::TrySaveLevel_OrResetCompletedLevel(bool syncRemote) {
   ++data->TimesExitedWithoutEnd;
   platform::EngineLog::Log("Game: saving the level " + level->ID());
   const QVSaveLoad::LevelRecords records = level->GetSaveRecords();
-  QVTaskExtensions::DoNotAwait(level->IsAHomeArea() ? QVSaveLoad::SaveCamp(records, syncRemote)
-                                                    : QVSaveLoad::SaveLevel(records, syncRemote));
+  m_sceneSave = level->IsAHomeArea() ? QVSaveLoad::SaveCamp(records, syncRemote)
+                                     : QVSaveLoad::SaveLevel(records, syncRemote);
+  QVTaskExtensions::DoNotAwait(*m_sceneSave);
   const IQVSyncManager* manager = QVSyncManager::Peek();
   if (manager && manager->IsConnected()) LevelDataManager::ReTallyNumStarsEarned();
 }
@@ -766,6 +759,8 @@ void Game::Update_FinishLoadingTreasureTower() {
 
 void Game::SceneChangeCleanup() {
   GameBoardHooks::OnSceneChanged();
+  // The level statistics describe the scene being entered.
+  LevelUtils::Stats().Reset();
   if (QVServices::HasTimerService()) QVServices::GetTimerService().RemoveAllListeners();
   IsChangingScenes = false;
   if (_didFailToLoadOnlineLevel) {

@@ -162,6 +162,10 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   const std::string& StartLevel() const { return m_boot.startLevel; }
   // The level the player was in when the game last exited; empty when none.
   std::string GamePreviouslyExitedOnLevelID;
+  // Set by a level's win for the world map: the level just won, and the level won for the first
+  // time (empty when the win was a replay).
+  std::string m_levelJustWon;
+  std::string m_levelIDJustCompletedForFirstTime;
 
   // Starts the scene change into the level: saves the place left behind, waits 20 ms and for the
   // save flush, swaps the scene and builds the level once the level scene is there.
@@ -197,6 +201,33 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   // Goes to the error scene for good: the root stops, the level is dropped, the state is Error.
   void TerminateApp();
 
+  // App life cycle. The shutdown tasks (the app quits, or a confirmed quit): the shutting-down flag,
+  // then the scene and the player data saved without remote sync. Run once per process.
+  void RunShutdownTasks();
+  // Leaves the app: this build has no partner SDK to ask, so it only runs the shutdown tasks.
+  void Quit();
+  // Closes the dialogs, runs the shutdown tasks and quits the engine.
+  void QuitConfirmed();
+  // The back button (Escape) was released this frame.
+  static bool AndroidBackButtonOrESCPressed();
+  // The root stops and the ownership popup shows (cloud-save ownership lost).
+  void ShowOwnershipFailurePopup();
+  // The root stops with the fatal popup; the reason (when given) is reported as a save event.
+  void HandleGameStateFailedToLoad(const std::string& reason);
+  bool DidFailGameDataLoad() const { return _didFailGameDataLoad; }
+  // This edition never prompts for a rating: the world map goes on with its level notice.
+  bool TryShowRatingDialog();
+  // The save of the scene left last (a level, the camp or the essentials) has been written or has
+  // failed; true when there was none.
+  bool SceneSaveSettled() const;
+  // Seconds after installation before the tracking consent may be asked (one day).
+  static constexpr std::int64_t _retentionConsentTimeWindow = 86400;
+  static constexpr const char* k_retentionConsentAskedKey = "__retention_consent_asked";
+  // The install time that stands for "unknown" (2016-01-01 00:00:00 UTC): consent is not asked.
+  static constexpr std::int64_t k_unknownInstallTimestamp = 1451606400;
+  // The first-install time (Unix seconds, -1 without one); the attribution service's by default.
+  static inline std::function<std::int64_t()> FirstInstallTimestamp;
+
   // Runs after every scene load: the scene clean-ups of board objects and the drag handler, and
   // every listener of the timer service is dropped.
   void SceneChangeCleanup();
@@ -217,6 +248,8 @@ class Game final : public platform::Component, public ILoadingGameRoot {
 
   // Set in the scene: the screen shown when the save cannot be used; the game stops there.
   platform::Handle<platform::GameObject> fatalFailurePopup;
+  // Set in the scene: the screen shown when the cloud save belongs to another device.
+  platform::Handle<platform::GameObject> ownershipFailurePopup;
 
   // ILoadingGameRoot
   void SetLastSavedTime(std::int64_t unixSeconds) override;
@@ -234,13 +267,18 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   void LateUpdate() override;
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
-  void OnApplicationQuit() override { IsShuttingDown = true; }
+  void OnApplicationQuit() override { RunShutdownTasks(); }
 
  private:
   // The step QVServices runs once the game services are registered; false when it stopped on a
   // fatal save problem.
   bool OnServicesStarted();
   void AskForTrackingConsent(platform::Promise promise);
+  platform::Routine AskForTrackingConsentRoutine(platform::Promise promise);
+  // The back button by state: a level or a friend's camp is left, the world map quits.
+  void Update_AndroidBackButtonPress();
+  // The level-end report of a level left before its end (the camp, or an away level in play).
+  void ReportLevelLeft();
   void ShowFatalFailurePopup(const std::string& reason);
   void OnSyncError(const std::string& code, const std::string& message);
 
@@ -289,6 +327,10 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   bool _didReceiveFlushToLoadLevel = false;
   bool _didFailToLoadOnlineLevel = false;
   bool _isLoadingLevel = false;
+  bool _didFailGameDataLoad = false;
+  bool m_ranShutdownTasks = false;
+  // The save of the scene left last, while it runs.
+  std::optional<platform::Task<bool>> m_sceneSave;
   // A flush that failed was not saved: recorded, tried once more, and counted here.
   int m_failedFlushes = 0;
   std::string m_nextLevelID;

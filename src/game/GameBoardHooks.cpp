@@ -17,6 +17,7 @@
 #include "game/Game.h"
 #include "game/GameDataLoad.h"
 #include "game/GameLevelBoardServices.h"
+#include "game/GameMergeServices.h"
 #include "game/GameMonsterServices.h"
 #include "game/creatures/Monster.h"
 #include "game/creatures/MonsterManager.h"
@@ -72,6 +73,8 @@ std::shared_ptr<const BoardContext> GameBoardHooks::Context() {
     filled->dragAndDropDriver = &MasterObjectMover::Instance();
     // The board's questions about goals, the level and the interface answer from the game.
     filled->services = std::make_shared<GameLevelBoardServices>();
+    // Merges count into the level statistics and show their texts through the game.
+    filled->merge = std::make_shared<GameMergeServices>();
     // What the dragons ask of the game, and the taps that send them.
     filled->creatures = std::make_shared<GameMonsterServices>();
     filled->taps = std::make_shared<MonsterTapServices>();

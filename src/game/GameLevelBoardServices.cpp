@@ -7,6 +7,7 @@
 #include "game/GoalManager.h"
 #include "game/LevelData.h"
 #include "game/Level.h"
+#include "game/LevelUtils.h"
 #include "board/DrawnObject.h"
 #include "platform/engine/EngineLog.h"
 
@@ -60,6 +61,11 @@ void GameLevelBoardServices::RaiseSystemEvent(SystemEventType type, BoxedValue d
   if (Game* game = Game::Instance()) game->SystemEventManager().RaiseEvent(type, std::move(data));
 }
 
+void GameLevelBoardServices::CountMove() {
+  LevelStats& stats = LevelUtils::Stats();
+  if (stats.movesCount < INT32_MAX) ++stats.movesCount;
+}
+
 void GameLevelBoardServices::MatchOnDeadLand(DrawnObject& object) { GoalManager::MatchOnDeadLand(object); }
 void GameLevelBoardServices::HealLandCell() { GoalManager::HealLandCell(); }
 void GameLevelBoardServices::AllLandHealed() { GoalManager::AllLandHealed(); }
@@ -96,7 +102,7 @@ void GameLevelBoardServices::InstallGoalLevelHooks() {
     const Level* level = CurrentLevel();
     return level ? level->Points : 0;
   };
-  // The win sequence takes over from the Complete state once it exists; the level waits there.
+  // The win sequence runs from the Complete state.
   hooks.levelCompleted = [] {
     if (Level* level = CurrentLevel()) level->SetState(LevelStateID::Complete);
   };

@@ -19,6 +19,7 @@
 #include "game/LevelDataManager.h"
 #include "game/LevelGoalRecords.h"
 #include "game/LevelSaveFile.h"
+#include "game/LevelUtils.h"
 #include "game/LevelSceneTemplates.h"
 #include "game/CameraManager.h"
 #include "platform/engine/Camera.h"
@@ -247,6 +248,7 @@ Level::LoadResult Level::Load(const std::string& name, std::shared_ptr<const Boa
     return result;
   }
   if (game) game->SystemEventManager().RaiseEvent(SystemEventType::LevelLoaded, BoxedValue::Box(name));
+  LevelUtils::StartLevel(built);
   result.level = built;
   return result;
 }
@@ -352,8 +354,10 @@ void Level::Update() {
       Update_Resetting(dt);
       break;
     case LevelStateID::Complete:
+      m_win.Update(*this, dt);
+      break;
     case LevelStateID::Defeat:
-      // The win and defeat sequences run here once they exist; the level waits in its state.
+      // The defeat sequence runs here once it exists; the level waits in its state.
     case LevelStateID::NONE:
       break;
   }
@@ -379,6 +383,8 @@ void Level::Update_Resetting(float dt) {
     case ResettingStateID::StartReset:
       // No dragon is sent home in this build (the dragon registry joins with the dragons).
       m_resettingState = ResettingStateID::ResetAndExit;
+      LevelUtils::EndLevel(this, m_specialStateID == SpecialStateID::ResetIsASuccess ? EnumLevelEndStatus::SUCCESS
+                                                                                       : EnumLevelEndStatus::RESTART);
       break;
     case ResettingStateID::PauseBeforeExit:
       m_stateDelay.Update(dt);
@@ -423,12 +429,7 @@ void Level::SetState(LevelStateID state) {
     LogState("");
     if (Game* game = Game::Instance()) game->SystemEventManager().RaiseEvent(SystemEventType::LevelWin);
     if (const LevelHooks& hooks = LevelHooks::Current(); hooks.fadeOutMusic) hooks.fadeOutMusic(5.0f);
-    if (!m_board || !m_board->HasDeadCells()) {
-      SetToUnsummonDelayState();
-    } else {
-      m_completedState = LevelCompleteStateID::PauseBeforeHealDeadLand;
-      m_stateDelay = Timer(k_win_pauseBeforeHealDeadLand);
-    }
+    m_win.Begin(*this);
     return;
   }
   m_state = state;

@@ -10,6 +10,7 @@
 #include "core/RangeF.h"
 #include "core/Timer.h"
 #include "platform/engine/Math.h"
+#include "game/LevelWinSequence.h"
 #include "game/SaveData_Level.h"
 #include "save/facade/QVSaveLoad.h"
 
@@ -150,6 +151,10 @@ class Level {
   virtual void Update();
   void SetState(LevelStateID state);
   void SetSpecialState(SpecialStateID state) { m_specialStateID = state; }
+  // Ends the win's bring-home step (the bring-home menu, the in-level interface, the challenge
+  // victory dialogs): the next frame locks the win in and returns to the world map.
+  void BringHomeMenuDone() { m_win.BringHomeMenuDone(*this); }
+  const LevelWinSequence& WinSequence() const { return m_win; }
   void LoadComplete_StartPlaying();
   bool ShouldSimulateLevel() const;
   bool AllowGoalProgress() const;
@@ -175,6 +180,8 @@ class Level {
   Level() = default;
 
  private:
+  friend class LevelWinSequence;
+
   Level(std::string name, LevelData* data);
   void Build(const std::shared_ptr<MapData>& map, std::optional<SaveData_Level> save,
              std::shared_ptr<const BoardContext> boardContext);
@@ -200,6 +207,7 @@ class Level {
   SaveData_Level m_carried;
   Board* m_board = nullptr;
   std::shared_ptr<BoardLevel> m_boardView;
+  LevelWinSequence m_win;
 };
 
 }  // namespace ashvale

@@ -127,7 +127,7 @@ int RunHost(const HostOptions& options) {
   while (!engine.IsQuitRequested()) {
     if (options.frames && frame >= *options.frames) break;
     if (s_stopRequested) {
-      engine.Quit();
+      platform::EngineLog::Log("Host: stop requested by a signal");
       break;
     }
     double delta = 0.0;
@@ -146,7 +146,16 @@ int RunHost(const HostOptions& options) {
     engine.Advance(delta);
     ++frame;
   }
+  // Quitting runs the game's shutdown tasks, which save the place being played; the frames go on
+  // (at most 10 s of them) until that save is written, so an interrupted run keeps its progress.
   engine.Quit();
+  const double drainStep = options.dt ? *options.dt : 1.0 / 60.0;
+  for (double drained = 0.0; drained < 10.0; drained += drainStep) {
+    const ashvale::Game* game = ashvale::Game::Instance();
+    if (!game || game->SceneSaveSettled()) break;
+    if (!options.dt) std::this_thread::sleep_for(frameBudget);
+    engine.Advance(drainStep);
+  }
   std::signal(SIGINT, previousInt);
   std::signal(SIGTERM, previousTerm);
   platform::EngineLog::Log("Host: stopped after " + std::to_string(frame) + " frames");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ErrorReporting.h"
+#include "services/LevelAnalyticsEvents.h"
 
 namespace ashvale {
 
@@ -66,6 +67,10 @@ class QVAnalyticsHelper {
   // level), "item_id_list" and "roll_parameters" of one weighted loot request.
   static void SendLootItemWonEvent(const std::string& type, const std::string& level, const std::string& itemIdList,
                                    const std::string& rollParameters);
+  // "start": a level was loaded; "endgame": a level visit ended (won, lost, reset or left). The
+  // fields go under their own names.
+  static void SendStartLevelEvent(const StartLevelEventData& data);
+  static void SendEndLevelEvent(const EndLevelEventData& data);
 
   // Where events go from now on; nullptr keeps them here again.
   static void SetSender(Sender sender);

@@ -253,4 +253,44 @@ TEST_F(LevelPlay, AScriptedPinchGoesThroughTheInputAndTheCameraAndTheCampSavesTh
   EXPECT_EQ(Count(camp["2"].dump(), "\"Dreamflower_1\""), 3u) << "two fingers select and drag nothing";
 }
 
+// The program stopped by SIGTERM in the middle of an away level takes the quit path: the level is
+// saved (counting one exit without an end) before the process ends, and the next start builds the
+// level from that save.
+TEST_F(LevelPlay, AnAwayLevelInterruptedBySigtermIsSavedAndResumedByTheNextStart) {
+  std::filesystem::create_directories(m_dir);
+  const std::string program = std::string("'") + ASHVALE_EXECUTABLE + "' --level Level_Start_1 --data-dir '" +
+                              (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR + "'";
+  const std::string firstLog = (m_dir / "first.log").string();
+  // Unpaced frames of 1 ms: the timed save is 300000 frames away when the signal comes.
+  const std::string interrupted = program + " --dt 0.001 > '" + firstLog + "' 2>&1 & pid=$!; " +
+                                  "for i in $(seq 1 600); do grep -q 'state Playing (play starts)' '" + firstLog +
+                                  "' && break; sleep 0.05; done; sleep 0.2; kill -TERM $pid; wait $pid";
+  ASSERT_EQ(std::system(interrupted.c_str()), 0) << Log("first");
+  const std::string first = Log("first");
+  EXPECT_EQ(Count(first, "Level Level_Start_1: built fresh from its map"), 1u) << first;
+  EXPECT_EQ(Count(first, "Host: stop requested by a signal"), 1u) << first;
+  EXPECT_EQ(Count(first, "Shutting Down..."), 1u) << first;
+  EXPECT_EQ(Count(first, "Game: saving the level Level_Start_1"), 1u) << first;
+  EXPECT_EQ(Count(first, "Level: auto-save of Level_Start_1"), 0u) << "the quit path saved it, not the timer";
+  // The level's music track is not in the content; nothing else is an error.
+  EXPECT_EQ(Count(first, "[Error]"), Count(first, "Unknown music track index")) << first;
+
+  const nlohmann::json saved = SavedFile("Level_Start_1");
+  ASSERT_TRUE(saved.is_object()) << "the level's file is in the save database";
+  EXPECT_GT(saved["5"]["0"].get<double>(), 0.0) << "with the time played";
+  const std::string stats = FileText("Level_Start_1_stats");
+  ASSERT_FALSE(stats.empty());
+  // Leaving a level without its end counts one exit, as backgrounding does.
+  EXPECT_EQ(ashvale::SaveData_LevelStats(ashvale::QVSyncObject(stats)).m_timesExitedWithoutEnd, 1);
+
+  const std::string second = program + " --frames 300 --dt 0.1 > '" + (m_dir / "second.log").string() + "' 2>&1";
+  ASSERT_EQ(std::system(second.c_str()), 0) << Log("second");
+  const std::string again = Log("second");
+  EXPECT_EQ(Count(again, "Level Level_Start_1: built from its save (" + std::to_string(saved["2"].size()) + " objects)"),
+            1u)
+      << again;
+  EXPECT_EQ(Count(again, "Level Level_Start_1: state Playing (play starts)"), 1u) << again;
+  EXPECT_EQ(Count(again, "[Error]"), Count(again, "Unknown music track index")) << again;
+}
+
 }  // namespace

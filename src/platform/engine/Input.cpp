@@ -73,12 +73,20 @@ void Input::Reset() {
   m_pendingScroll = 0.0f;
   m_scrollDelta = {};
   m_mouseDelta = {};
+  m_keysReleased.clear();
+  m_pendingKeyReleases.clear();
 }
 
 Touch* Input::Find(int fingerId) {
   for (Touch& touch : m_touches)
     if (touch.fingerId == fingerId) return &touch;
   return nullptr;
+}
+
+void Input::ReleaseKey(Key key) { m_pendingKeyReleases.push_back(key); }
+
+bool Input::GetKeyUp(Key key) const {
+  return std::find(m_keysReleased.begin(), m_keysReleased.end(), key) != m_keysReleased.end();
 }
 
 void Input::BeginFrame() {
@@ -103,6 +111,8 @@ void Input::BeginFrame() {
   m_pendingButtons = std::move(later);
   const Vector2 mouseBefore = m_mousePosition;
 
+  m_keysReleased = std::move(m_pendingKeyReleases);
+  m_pendingKeyReleases.clear();
   // Fingers lifted last frame are gone; the others rest unless a step moves them.
   std::erase_if(m_touches, [](const Touch& touch) {
     return touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <string>
@@ -71,6 +72,12 @@ class Input {
   // Called by the engine at the start of every frame.
   void BeginFrame();
 
+  // Keys (the back button reads as Escape): a scripted release is read as released in the next
+  // frame only.
+  enum class Key { Escape };
+  void ReleaseKey(Key key);
+  bool GetKeyUp(Key key) const;
+
  private:
   struct Step {
     int fingerId = 0;
@@ -95,6 +102,8 @@ class Input {
   float m_pendingScroll = 0.0f;
   std::map<std::string, ButtonState, std::less<>> m_buttons;
   std::vector<std::pair<std::string, bool>> m_pendingButtons;
+  std::vector<Key> m_keysReleased;
+  std::vector<Key> m_pendingKeyReleases;
 };
 
 }  // namespace platform

@@ -1,0 +1,183 @@
+// The game root's answers to the app's life cycle: pause, resume and quit, the back button, the
+// failure popups, the tracking-consent step of the data load and the rating prompt.
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+#include "app/INMBRCoreComplianceService.h"
+#include "app/IPersistencyService.h"
+#include "app/QVApp.h"
+#include "app/QVAppConfig.h"
+#include "app/QVServices.h"
+#include "app/ServiceLocator.h"
+#include "board/Board.h"
+#include "board/Cell.h"
+#include "board/Component_FilledWithDeath.h"
+#include "core/ErrorReporting.h"
+#include "core/QVDate.h"
+#include "game/Game.h"
+#include "game/Level.h"
+#include "game/LevelData.h"
+#include "game/LevelUtils.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
+#include "save/sync/IQVSyncManager.h"
+#include "save/sync/QVSyncManager.h"
+#include "services/QVAnalyticsHelper.h"
+#include "ui/ModalDialogCounter.h"
+#include "ui/PopupManager.h"
+
+namespace ashvale {
+
+void Game::OnApplicationPause(bool paused) {
+  if (paused) {
+    // A level in progress is saved (and its exits without an end counted), the world map and the
+    // other places save the essentials. Notifications and cloud save have no pause step here yet.
+    SaveCurrentSceneAndPlayerData(false);
+    return;
+  }
+  ++_appToBackgroundCount;
+  // The device clock may have moved while the app was away: measure the server offset again.
+  if (QVServices::HasTimerService()) QVServices::GetTimerService().UpdateRemoteTime();
+}
+
+void Game::RunShutdownTasks() {
+  if (m_ranShutdownTasks) return;
+  m_ranShutdownTasks = true;
+  IsShuttingDown = true;
+  platform::EngineLog::Log("Shutting Down...");
+  SaveCurrentSceneAndPlayerData(false);
+}
+
+bool Game::SceneSaveSettled() const { return !m_sceneSave || m_sceneSave->IsCompleted(); }
+
+void Game::Quit() {
+  // Without a partner SDK to ask, leaving the app is the shutdown tasks.
+  RunShutdownTasks();
+}
+
+void Game::QuitConfirmed() {
+  PopupManager::CloseAll();
+  RunShutdownTasks();
+  engine().Quit();
+}
+
+bool Game::AndroidBackButtonOrESCPressed() {
+  platform::Engine* engine = platform::Engine::Current();
+  return engine && engine->input().GetKeyUp(platform::Input::Key::Escape);
+}
+
+void Game::Update_AndroidBackButtonPress() {
+  const GameStateID state = s_gameState;
+  if (state != GameStateID::InLevel && state != GameStateID::WorldMap && state != GameStateID::InFriendCamp) return;
+  if (!AndroidBackButtonOrESCPressed() || ModalDialogCounter::AreAnyPopupsShowing()) return;
+  if (state == GameStateID::InFriendCamp ||
+      (m_currentLevel && m_currentLevel->ID() == Board::k_arcadiaLevelId)) {
+    LoadLevel(Level::k_homeLevelId);
+    return;
+  }
+  if (state == GameStateID::InLevel) {
+    // Not while the level is won or lost. The level interface's exit options are not in this build,
+    // so every level is left for the world map.
+    if (!m_currentLevel || m_currentLevel->State() != LevelStateID::Playing) return;
+    Request_LoadWorldMap();
+    return;
+  }
+  Quit();
+}
+
+void Game::ReportLevelLeft() {
+  Level* level = m_currentLevel.get();
+  if (!level || m_currentScene != SceneID::Scene_Level || !level->Data()) return;
+  const bool home = level->IsAHomeArea();
+  if (!home && level->State() != LevelStateID::Playing) return;
+  // What dead land is left, for the report.
+  if (const Board* board = level->GetBoard()) {
+    LevelStats& stats = LevelUtils::Stats();
+    stats.totalDeadLandLeft = board->DeadCells().Count();
+    stats.totalSuperDeadLandLeft = 0;
+    double heal = 0.0;
+    for (const Cell* cell : board->DeadCells()) {
+      const Component_FilledWithDeath* death = cell ? cell->DeathComponent() : nullptr;
+      if (!death) continue;
+      if (death->IsImmune()) {
+        ++stats.totalSuperDeadLandLeft;
+      } else {
+        heal += death->MaxHP();
+      }
+    }
+    stats.totalHealAmountNeededForDeadTilesAtEnd = static_cast<std::int32_t>(std::min<double>(heal, INT32_MAX));
+  }
+  LevelUtils::EndLevel(level, home ? EnumLevelEndStatus::CAMP : EnumLevelEndStatus::LEAVE);
+}
+
+void Game::ShowOwnershipFailurePopup() {
+  platform::EngineLog::LogError("Game: the cloud save belongs to another device; the game stops");
+  SetEnabled(false);
+  if (platform::GameObject* popup = ownershipFailurePopup.Get()) popup->SetActive(true);
+}
+
+void Game::HandleGameStateFailedToLoad(const std::string& reason) {
+  if (!reason.empty()) QVAnalyticsHelper::SendSaveEvent(reason);
+  if (IQVSyncManager* manager = QVSyncManager::Peek()) manager->SetEnabled(false, false);
+  _didFailGameDataLoad = true;
+  ShowFatalFailurePopup(reason);
+}
+
+bool Game::TryShowRatingDialog() {
+  platform::EngineLog::Log("Game: this build does not prompt for a rating");
+  return false;
+}
+
+void Game::AskForTrackingConsent(platform::Promise promise) {
+  StartRoutine(AskForTrackingConsentRoutine(std::move(promise)));
+}
+
+platform::Routine Game::AskForTrackingConsentRoutine(platform::Promise promise) {
+  IPersistencyService* preferences =
+      ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
+  if (preferences && preferences->HasKey(k_retentionConsentAskedKey)) {
+    (void)promise.Resolve();
+    co_return;
+  }
+  INMBRCoreComplianceService* compliance =
+      ServiceLocator::Instance().HasService<INMBRCoreComplianceService>()
+          ? &ServiceLocator::Instance().GetService<INMBRCoreComplianceService>()
+          : nullptr;
+  const AppTrackingAuthorizationStatus status =
+      compliance ? compliance->AppleAppTrackingTransparencyUserConsentStatus() : AppTrackingAuthorizationStatus::NotDetermined;
+  if (!compliance || !compliance->IsAppleAppTrackingSupportedOnCurrentDevice() ||
+      status == AppTrackingAuthorizationStatus::Restricted || status == AppTrackingAuthorizationStatus::Denied) {
+    (void)promise.Resolve();
+    co_return;
+  }
+  const std::int64_t installed = FirstInstallTimestamp ? FirstInstallTimestamp() : QVApp::GetFirstInstallTimestamp();
+  if (installed == k_unknownInstallTimestamp ||
+      QVDate::CurrentUnixTimeInS_Synced() - installed < _retentionConsentTimeWindow) {
+    (void)promise.Resolve();
+    co_return;
+  }
+  auto completed = std::make_shared<bool>(false);
+  try {
+    const AppleTrackingOnboardingView view(AppleTrackingOnboardingView::ModalType::Retention, [completed, promise,
+                                                                                            preferences]() mutable {
+      if (preferences) {
+        preferences->SetInt(k_retentionConsentAskedKey, 1, PreferenceFlush::Now);
+        preferences->PersistData();
+      }
+      *completed = true;
+      (void)promise.Resolve();
+    });
+    compliance->RequestUserConsentForAppleAppTrackingTransparency(view);
+  } catch (const std::exception& error) {
+    ErrorReporting::RecordException(error);
+    (void)promise.Reject(std::current_exception());
+    co_return;
+  }
+  co_await platform::WaitUntil{[completed] { return *completed; }};
+}
+
+}  // namespace ashvale

@@ -1,0 +1,73 @@
+#include "game/GameMergeServices.h"
+
+#include <utility>
+
+#include "board/DrawnObject.h"
+#include "game/Game.h"
+#include "game/LevelUtils.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/TextLabel.h"
+
+namespace ashvale {
+namespace {
+
+// Removes its scene object once its time is up (frame time).
+class TextLifetime final : public platform::Component {
+ public:
+  explicit TextLifetime(float seconds) : platform::Component(platform::Ticks::Update), m_left(seconds) {}
+
+ protected:
+  void Update() override {
+    m_left -= static_cast<float>(engine().clock().deltaTime());
+    if (m_left <= 0.0f) engine().Destroy(&gameObject());
+  }
+
+ private:
+  float m_left;
+};
+
+}  // namespace
+
+void GameMergeServices::IncrementMergeCount() {
+  LevelStats& stats = LevelUtils::Stats();
+  if (stats.mergeCount < INT32_MAX) ++stats.mergeCount;
+}
+
+void GameMergeServices::IncrementComboCount() {
+  LevelStats& stats = LevelUtils::Stats();
+  if (stats.comboCount < INT32_MAX) ++stats.comboCount;
+}
+
+void GameMergeServices::ShowText(const char* name, std::string text, const platform::Vector3& position, float seconds) {
+  platform::Engine* engine = platform::Engine::Current();
+  if (!engine) return;
+  platform::GameObject* shown = engine->CreateGameObject(name);
+  shown->transform().SetPosition(position);
+  shown->AddComponent<platform::TextLabel>(std::move(text));
+  shown->AddComponent<TextLifetime>(seconds);
+}
+
+void GameMergeServices::CreateChainText(std::string_view term, int chainCount, const platform::Vector3& position) {
+  ShowText(kChainTextName, std::string(term) + " x" + std::to_string(chainCount), position, k_floatingTextSeconds);
+}
+
+void GameMergeServices::CreateBonusInfoText(DrawnObject& object) {
+  ShowText(kBonusTextName, "Bonus", object.DrawnObjectPosition(), k_floatingTextSeconds);
+}
+
+void GameMergeServices::CreateCelebrationText(const platform::Vector3& position) {
+  ShowText(kCelebrationTextName, "", position, k_floatingTextSeconds);
+}
+
+bool GameMergeServices::CanCelebrate() const {
+  return Game::GameState() == GameStateID::InLevel && Game::InLevelOrHome();
+}
+
+void GameMergeServices::ShowVictoryAnimation(std::string_view term) {
+  ShowText(kVictoryBannerName, std::string(term), {}, 2.5f);
+}
+
+}  // namespace ashvale

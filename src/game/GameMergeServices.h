@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "board/MergeServices.h"
+
+namespace ashvale {
+
+// What merging asks of the game, for the parts the level flow owns: the merge and combo counts of
+// the level statistics, the floating "Bonus" info text and the chain texts, and the celebration
+// texts and victory banner of a special merge, shown through the interface's text stand-ins (a
+// scene object with a text label that goes after a short while). Sounds, analytics, the camera's
+// part of a celebration and the live event stay the defaults until their features exist.
+class GameMergeServices : public MergeServices {
+ public:
+  static constexpr const char* kChainTextName = "FloatingText_Chain";
+  static constexpr const char* kBonusTextName = "FloatingText_Bonus";
+  static constexpr const char* kCelebrationTextName = "FloatingText_Celebration";
+  static constexpr const char* kVictoryBannerName = "Headline_Victory";
+  // How long a floating text stays.
+  static constexpr float k_floatingTextSeconds = 1.5f;
+
+  void IncrementMergeCount() override;
+  void IncrementComboCount() override;
+  void CreateChainText(std::string_view term, int chainCount, const platform::Vector3& position) override;
+  void CreateBonusInfoText(DrawnObject& object) override;
+  void CreateCelebrationText(const platform::Vector3& position) override;
+  bool CanCelebrate() const override;
+  void ShowVictoryAnimation(std::string_view term) override;
+
+  // A text stand-in named so, at the position, that goes after the given seconds; none without an
+  // engine.
+  static void ShowText(const char* name, std::string text, const platform::Vector3& position, float seconds);
+};
+
+}  // namespace ashvale

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/Timer.h"
+#include "game/LevelWinScreen.h"
+#include "platform/engine/Object.h"
+
+namespace ashvale {
+
+class Cell;
+class DrawnObject;
+class Level;
+class SaveData_BringHome;
+
+enum class StarTallyStateID : std::int32_t { NONE = 0, Star1 = 1, Star2 = 2, Star3 = 3 };
+enum class PointsTallyStateID : std::int32_t {
+  NONE = 0,
+  SpeedBonusTickUp = 1,
+  SpeedBonusQualityStamp = 2,
+  PlayerScoreTickUp = 3,
+  PlayerScoreQualityStamp = 4,
+  NewHighScoreRecord = 5,
+  WaitForContinueTap = 6,
+};
+enum class WinStampTierID : std::int32_t { NONE = 0, Good = 1, Great = 2, Epic = 3 };
+
+// The timed sequence a won level plays in its Complete state: the remaining dead land heals cell by
+// cell, decayed objects come back to life, life grows on empty cells, the camp's dragons fly home,
+// the banner shows, the stars are slammed one by one, the score counts up and is stamped, a new high
+// score is celebrated; after the player's tap (and the bring-home step) the results are locked into
+// the level's progress, its statistics are saved and the world map is loaded. Each step waits for
+// the level's one countdown, acts once and sets the next pause. Owned by its level; main thread only.
+class LevelWinSequence {
+ public:
+  static constexpr float k_win_pauseBetweenHeals = 0.2f;
+  static constexpr float k_win_pauseBeforeLevelCompleteBanner = 2.5f;
+  static constexpr float k_win_displayLevelBannerFor = 1.5f;
+  static constexpr float k_win_delayBeforeEachStar = 0.6f;
+  static constexpr float k_win_delayBeforeScore = 0.2f;
+  static constexpr float k_win_delayBeforeQualityStamp = 0.15f;
+  static constexpr float k_win_delayBeforeHighScore = 0.2f;
+  static constexpr float k_uiTickUpSeconds = 0.5f;
+  static constexpr int k_soundSkipFrameCount = 20;
+  static constexpr int k_winSpawn_minEmptyTilesToLeave = 5;
+
+  // The switch to Complete: from the dead land (or decayed objects) with a 2.0 s pause, else from
+  // the dragons' return with a 1.0 s pause.
+  void Begin(Level& level);
+  // One frame of the Complete state.
+  void Update(Level& level, float dt);
+  // Ends the bring-home step: the next frame locks the win in and leaves.
+  void BringHomeMenuDone(Level& level);
+
+  StarTallyStateID StarTallyState() const { return m_starTallyState; }
+  PointsTallyStateID PointsTallyState() const { return m_pointsTallyState; }
+  WinStampTierID ScoreStamp() const { return m_scoreStamp; }
+  const LevelWinScreen& Screen() const { return m_screen; }
+
+ private:
+  void SetValidDecayedObjects(Level& level);
+  void SetToSpawnLifeOnEmptyTilesState(Level& level);
+  void Update_PauseBeforeHealDeadLand(Level& level);
+  void Update_HealDeadLand(Level& level);
+  void Update_BringDeadThingsToLife(Level& level);
+  void Update_CreateLifeOnEmptyTiles(Level& level);
+  void Update_UnSummon(Level& level);
+  void Update_LevelWinBanner(Level& level);
+  void Update_PauseAfterLevelCompleteText(Level& level);
+  void Update_StarTally(Level& level);
+  void Update_Points(Level& level, float dt);
+  void LockInScoreStamp(Level& level);
+  void CheckForHighScore(Level& level);
+  void Update_ReturnToWorldMap(Level& level);
+  void StarSlam(Level& level, int starNum, bool earned, const char* soundIfFullStar);
+  void ShowScoreUIChunk(Level& level);
+  void AttachQualityStampTo(WinStampTierID stamp);
+  static void LockInAccomplishedGoals(Level& level);
+  void LockInLevelStats(Level& level);
+  void LockInAnyProgressRewards(Level& level);
+
+  StarTallyStateID m_starTallyState = StarTallyStateID::NONE;
+  PointsTallyStateID m_pointsTallyState = PointsTallyStateID::NONE;
+  WinStampTierID m_scoreStamp = WinStampTierID::NONE;
+  Timer m_uiTickUpTime{k_uiTickUpSeconds};
+  int soundSkipper = k_soundSkipFrameCount;
+  std::vector<platform::Handle<Cell>> m_deadCells;
+  std::vector<platform::Handle<DrawnObject>> m_decayedObjects;
+  // The camp's dragons to send home; the owned-dragon registry fills it once it exists.
+  std::vector<platform::Handle<DrawnObject>> m_monstersToUnSummon;
+  std::string m_winSpawnTable;
+  int m_winSpawnLifeOnEmptyTilesUntilThisManyRemain = std::numeric_limits<int>::max();
+  LevelWinScreen m_screen;
+  // The camp's bring-home file with the progress reward this win earned; saved with the statistics.
+  std::shared_ptr<SaveData_BringHome> m_progressReward;
+};
+
+}  // namespace ashvale

@@ -1,0 +1,353 @@
+// A content level won through its goals in the game root's frames, over a save database of its own:
+// with the dead land healed first, merging up to the level's completion template wins it; the win
+// sequence then shows the banner 2.5 s later, slams the stars 0.6 s apart, counts the score up,
+// waits for a tap, saves the level statistics once, reports the level's end once and reaches the
+// world map. Also: the level statistics counted from the board's merges and moves, and the back
+// button in a level and on the world map.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "InputSessionTestSupport.h"
+#include "app/PromiseGameModuleLoader.h"
+#include "board/BoardContext.h"
+#include "board/FogMap.h"
+#include "board/MergeServices.h"
+#include "game/Game.h"
+#include "game/GameBoardHooks.h"
+#include "game/GameMergeServices.h"
+#include "game/GoalManager.h"
+#include "game/Level.h"
+#include "game/LevelData.h"
+#include "game/LevelDataManager.h"
+#include "game/LevelSceneTemplates.h"
+#include "game/LevelUtils.h"
+#include "game/LevelWinSequence.h"
+#include "platform/ui/TextLabel.h"
+#include "save/facade/QVSaveLoad.h"
+#include "save/records/SaveData_LevelStats.h"
+#include "save/sync/QVSyncManager.h"
+#include "save/sync/QVSyncManagerSQLite.h"
+#include "services/QVAnalyticsHelper.h"
+#include "support/TempDir.h"
+#include "ui/ModalDialogCounter.h"
+
+namespace ashvale::game_test {
+namespace {
+
+struct SaveHost final : platform::Component {};
+
+class LevelWinFlowTest : public InputSessionFixture {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir);
+    InputSessionFixture::SetUp();
+    host = engine.CreateGameObject("SaveHost");
+    engine.DontDestroyOnLoad(host);
+    manager = QVSyncManager::CreateLegacyInstance(
+        std::make_unique<QVSyncManagerSQLite>((dir / "av_db.db").string(), "av_db"), host->AddComponent<SaveHost>(),
+        true);
+    ASSERT_NE(manager, nullptr);
+    LevelDataManager::Clear();
+    ASSERT_TRUE(LevelDataManager::LoadLevelData().Ok());
+    GoalManager::Init();
+    ASSERT_TRUE(GoalManager::LoadGoals().Ok());
+    for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {
+      std::shared_ptr<const MatchObjectDefinition> bound = definition;
+      if (!engine.HasTemplate(name))
+        engine.RegisterTemplate(
+            name, [bound](platform::GameObject& go) { go.AddComponent<DrawnObject>()->SetDefinition(bound); });
+    }
+    engine.RegisterScene("Scene_Level", [](platform::Engine& e) { LevelSceneTemplates::BuildLevelScene(e); });
+    Game::m_gameDataLoaded = false;
+    Game::didFirstSceneLoad = false;
+    Game::Boot boot;
+    boot.startServices = [this](QVServices::ConfigurationFunction onReady) {
+      onServicesReady = std::move(onReady);
+      return false;
+    };
+    boot.startDataLoad = [this](const LoadGameDataParameters& p) {
+      onGameDataLoaded = p.OnGameDataLoaded;
+      return PromiseGameModuleLoader::Start(p, [](PromiseGameModuleLoader&, const LoadGameDataParameters&) {});
+    };
+    boot.save.databaseInfo = [this] { return SqliteDatabaseInfo{(dir / "av_db.db").string(), "av_db"}; };
+    boot.save.createSyncManager = [this](const SqliteDatabaseInfo&, platform::Component&, bool) { return manager; };
+    gameObject = engine.CreateGameObject("Game");
+    engine.DontDestroyOnLoad(gameObject);
+    game = gameObject->AddComponent<Game>(boot);
+    ASSERT_TRUE(onServicesReady());
+    Frames(1);
+    ASSERT_NE(onGameDataLoaded, nullptr);
+    onGameDataLoaded(true);
+    QVAnalyticsHelper::ClearSentEvents();
+    // Scene saves are on once the loader has started.
+    QVSaveLoad::GameRecompiled_SAVE_DISABLED = false;
+  }
+  void TearDown() override {
+    QVSaveLoad::GameRecompiled_SAVE_DISABLED = true;
+    engine.DestroyImmediate(gameObject);
+    Game::m_gameDataLoaded = false;
+    Game::didFirstSceneLoad = false;
+    GoalManager::Shutdown();
+    GoalManager::ClearAllGoals();
+    GoalManager::DisableGoalProgression();
+    LevelDataManager::Clear();
+    QVSyncManager::ResetInstance();
+    InputSessionFixture::TearDown();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+
+  // Enters the level through the game root and points the fixture at its board.
+  void Enter(const std::string& levelId) {
+    game->LoadLevel(levelId);
+    for (int i = 0; i < 24 && Game::GameState() != GameStateID::InLevel; ++i) Frames(1);
+    ASSERT_EQ(Game::GameState(), GameStateID::InLevel);
+    ASSERT_NE(game->CurrentLevel(), nullptr);
+    level = game->CurrentLevel();
+    board = level->GetBoard();
+    ASSERT_NE(board, nullptr);
+    // The level scene brings its own camera.
+    ASSERT_NE(platform::Camera::Main(), nullptr);
+    camera = &platform::Camera::Main()->gameObject();
+    camera->GetComponent<platform::Camera>()->SetOrthographicSize(14.0f);
+    camera->transform().SetPosition({board->CenterX(), board->CenterY(), -10.0f});
+    Frames(1);
+  }
+
+  // Opens the fog and heals every dead cell, so nothing is left for the win to heal.
+  void HealAllLand() {
+    if (FogMap* fog = board->GetFogMap())
+      for (int x = 0; x < fog->Width(); ++x)
+        for (int y = 0; y < fog->Height(); ++y) fog->Set(x, y, FogGroupID::NONE);
+    std::vector<Cell*> dead(board->DeadCells().begin(), board->DeadCells().end());
+    for (Cell* cell : dead) cell->TryInstantHeal();
+    Frames(60);
+    ASSERT_FALSE(board->HasDeadCells());
+  }
+
+  bool Free(int x, int y) const {
+    const Cell* cell = board->GetCell(x, y);
+    const FogMap* fog = board->GetFogMap();
+    return cell != nullptr && !cell->Dead() && cell->Occupant() == nullptr && !(fog && fog->FoggedAt(x, y));
+  }
+
+  // Three alike placed and the third dragged onto the other two; returns right after the drop.
+  void MergeThree(const std::string& kind) {
+    for (int y = 1; y < 9; ++y) {
+      for (int x = 0; x + 3 < 9; ++x) {
+        if (!Free(x, y) || !Free(x + 1, y) || !Free(x + 2, y) || !Free(x + 2, y - 1) || !Free(x + 3, y - 1)) continue;
+        Place(kind, x, y);
+        Place(kind, x + 1, y);
+        Place(kind, x + 3, y - 1);
+        Frames(2);
+        Press(x + 3, y - 1);
+        MoveTo(x + 2, y - 1);
+        Frames(1);
+        MoveTo(x + 2, y);
+        Frames(3);
+        input().Release(kFinger);
+        return;
+      }
+    }
+    ADD_FAILURE() << "no room for three " << kind;
+  }
+
+  const LevelWinScreen& Screen() const { return level->WinSequence().Screen(); }
+
+  int EventsNamed(const std::string& name, const std::string& key = {}, const std::string& value = {}) const {
+    int count = 0;
+    for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents()) {
+      if (event.name != name) continue;
+      if (!key.empty() && (event.data.count(key) == 0 || event.data.at(key) != value)) continue;
+      ++count;
+    }
+    return count;
+  }
+
+  std::shared_ptr<QVSyncObject> SavedFile(const std::string& fileId) const {
+    return manager->GameStateHasData(fileId) ? manager->GetGameState(fileId) : nullptr;
+  }
+
+  const std::filesystem::path dir = testing_support::UniqueTempPath("level-win-flow");
+  platform::GameObject* host = nullptr;
+  IQVSyncManager* manager = nullptr;
+  QVServices::ConfigurationFunction onServicesReady;
+  std::function<void(bool)> onGameDataLoaded;
+  platform::GameObject* gameObject = nullptr;
+  Game* game = nullptr;
+  Level* level = nullptr;
+};
+
+TEST_F(LevelWinFlowTest, ALevelWonThroughItsGoalsPlaysItsWinFrameByFrameSavesItsStatisticsOnceAndReachesTheMap) {
+  Enter("Level_Start_1");
+  LevelData* data = level->Data();
+  ASSERT_NE(data, nullptr);
+  ASSERT_EQ(data->TimesWon, 0);
+  const int maxStars = data->MaxStars();
+  ASSERT_GE(maxStars, 1);
+  HealAllLand();
+  const int mergesBefore = LevelUtils::Stats().mergeCount;
+
+  MergeThree("Dreamflower_3");
+  int frame = 0;
+  for (; frame < 600 && level->State() != LevelStateID::Complete; ++frame) Frames(1);
+  ASSERT_EQ(level->State(), LevelStateID::Complete) << "the completion template on living land wins the level";
+  EXPECT_GT(LevelUtils::Stats().mergeCount, mergesBefore) << "the board's merges count in the level statistics";
+  EXPECT_GE(LevelUtils::Stats().movesCount, 1) << "and so do the player's drops";
+  EXPECT_GE(static_cast<int>(level->CompletedState()), static_cast<int>(LevelCompleteStateID::UnSummon))
+      << "nothing to heal or bring to life: the dragons' return first";
+
+  // Frame by frame from the win: the time of every change the player sees.
+  struct Seen {
+    double banner = -1, starTally = -1, star[3] = {-1, -1, -1}, score = -1, countedUp = -1, waiting = -1;
+  } seen;
+  std::vector<int> shownScores;
+  const double dt = kFrame;
+  double t = 0.0;
+  for (int i = 0; i < 60 * 10 && level->WinSequence().PointsTallyState() != PointsTallyStateID::WaitForContinueTap;
+       ++i) {
+    Frames(1);
+    t += dt;
+    if (seen.banner < 0 && LevelWinScreen::Shown(Screen().Banner())) seen.banner = t;
+    if (seen.starTally < 0 && level->CompletedState() == LevelCompleteStateID::StarTally) seen.starTally = t;
+    for (int s = 0; s < 3; ++s)
+      if (seen.star[s] < 0 && (LevelWinScreen::Shown(Screen().Star(s + 1, true)) ||
+                               LevelWinScreen::Shown(Screen().Star(s + 1, false))))
+        seen.star[s] = t;
+    if (seen.score < 0 && LevelWinScreen::Shown(Screen().ScoreContainer())) seen.score = t;
+    if (const platform::TextLabel* label = Screen().YourScoreLabel(); label && seen.score >= 0) {
+      const int shown = std::stoi(label->text());
+      if (shownScores.empty() || shownScores.back() != shown) shownScores.push_back(shown);
+      if (seen.countedUp < 0 && shown == level->Points && label->textWrites() > 1) seen.countedUp = t;
+    }
+  }
+  seen.waiting = t;
+  const double frameSlack = 1.5 * dt;
+  EXPECT_NEAR(seen.banner, 2.5, frameSlack) << "the banner 2.5 s after the win";
+  EXPECT_TRUE(log.Contains("Level Level_Start_1: the level-complete banner is shown"));
+  EXPECT_EQ(game->m_levelJustWon, "Level_Start_1");
+  EXPECT_EQ(game->m_levelIDJustCompletedForFirstTime, "Level_Start_1");
+  EXPECT_NEAR(seen.starTally, seen.banner + 1.5, frameSlack) << "the banner shows for 1.5 s";
+  for (int s = 0; s < maxStars; ++s) {
+    SCOPED_TRACE(s + 1);
+    EXPECT_NEAR(seen.star[s], seen.starTally + 0.6 * (s + 1), frameSlack) << "the stars 0.6 s apart";
+  }
+  for (int s = maxStars; s < 3; ++s) EXPECT_LT(seen.star[s], 0) << "no star beyond the level's stars";
+  EXPECT_NEAR(seen.score, seen.starTally + 1.8, frameSlack) << "the score part in the frame of the third star";
+  ASSERT_FALSE(shownScores.empty());
+  EXPECT_EQ(shownScores.front(), 0);
+  EXPECT_TRUE(std::is_sorted(shownScores.begin(), shownScores.end())) << "the score counts up";
+  EXPECT_EQ(shownScores.back(), level->Points);
+  if (level->Points > 0) EXPECT_NEAR(seen.countedUp, seen.score + 0.2 + 0.5, 2 * frameSlack);
+  EXPECT_EQ(Screen().SpeedBonusLabel()->text(), "-");
+  EXPECT_EQ(Screen().SoundCount("SFX_WinScreenTickUps"), 2) << "the tick on the first frame and 20 frames later";
+  ASSERT_EQ(level->WinSequence().PointsTallyState(), PointsTallyStateID::WaitForContinueTap);
+  EXPECT_EQ(EventsNamed("endgame"), 1) << "the level end is reported when the count-up ends";
+  EXPECT_EQ(EventsNamed("endgame", "i_levelEndState", "SUCCESS"), 1);
+  EXPECT_EQ(EventsNamed("endgame", "i_level", "Level_Start_1"), 1);
+
+  // Nothing goes on without the player's tap.
+  Frames(120);
+  EXPECT_EQ(level->WinSequence().PointsTallyState(), PointsTallyStateID::WaitForContinueTap);
+  EXPECT_EQ(Game::GameState(), GameStateID::InLevel);
+  EXPECT_FALSE(SavedFile("Level_Start_1_stats")) << "the statistics are saved only once the win is locked in";
+
+  input().PressAt(kFinger, ScreenOf(4, 4));
+  Frames(1);
+  input().Release(kFinger);
+  for (int i = 0; i < 60 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);
+  EXPECT_EQ(Game::GameState(), GameStateID::WorldMap) << "the tap leads back to the world map";
+  EXPECT_EQ(game->CurrentLevel(), nullptr);
+  Frames(10);
+
+  // The statistics once, with the win locked in; the level's own save is gone (it starts anew).
+  EXPECT_EQ(log.Count("Level Level_Start_1: the level statistics are saved (won 1 times)"), 1);
+  const std::shared_ptr<QVSyncObject> stats = SavedFile("Level_Start_1_stats");
+  ASSERT_TRUE(stats);
+  const SaveData_LevelStats saved{*stats};
+  EXPECT_EQ(saved.m_timesWon, 1);
+  EXPECT_EQ(saved.m_timesExitedWithoutEnd, 0);
+  EXPECT_GE(saved.m_maxStarsAchieved, 1) << "the quests done are locked in";
+  EXPECT_EQ(data->TimesWon, 1);
+  EXPECT_FALSE(Level::LevelSaveFileExists("Level_Start_1"));
+  EXPECT_EQ(EventsNamed("endgame"), 1) << "leaving a won level reports no second end";
+  log.Clear();
+}
+
+TEST_F(LevelWinFlowTest, TheBackButtonLeavesAPlayingLevelForTheMapWithALeaveReportAndIsIgnoredUnderADialog) {
+  Enter("Level_Start_1");
+  EXPECT_EQ(EventsNamed("start", "i_level", "Level_Start_1"), 1) << "the level start is reported once";
+  EXPECT_EQ(EventsNamed("start", "i_newGame", "True"), 1);
+  ModalDialogCounter::Increment();
+  input().ReleaseKey(platform::Input::Key::Escape);
+  Frames(2);
+  ModalDialogCounter::Decrement();
+  EXPECT_EQ(Game::GameState(), GameStateID::InLevel) << "a dialog is showing";
+
+  input().ReleaseKey(platform::Input::Key::Escape);
+  Frames(1);
+  EXPECT_EQ(Game::GameState(), GameStateID::LoadingWorldMap);
+  EXPECT_EQ(EventsNamed("endgame", "i_levelEndState", "LEAVE"), 1);
+  for (int i = 0; i < 24 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);
+  ASSERT_EQ(Game::GameState(), GameStateID::WorldMap);
+  EXPECT_TRUE(Level::LevelSaveFileExists("Level_Start_1")) << "a level left in play keeps its save";
+  EXPECT_EQ(LevelDataManager::Item("Level_Start_1")->TimesExitedWithoutEnd, 1);
+  log.Clear();
+}
+
+TEST_F(LevelWinFlowTest, TheGamesMergeServicesCountIntoTheLevelStatisticsAndShowTheirTextsForAWhile) {
+  Enter("Level_Start_1");
+  MergeServices& merge = GameBoardHooks::Context()->Merge();
+  LevelStats& stats = LevelUtils::Stats();
+  const int merges = stats.mergeCount;
+  merge.IncrementMergeCount();
+  merge.IncrementComboCount();
+  EXPECT_EQ(stats.mergeCount, merges + 1);
+  EXPECT_EQ(stats.comboCount, 1);
+  EXPECT_TRUE(merge.CanCelebrate()) << "in a playing level";
+
+  DrawnObject* object = nullptr;
+  for (int y = 0; y < 9 && !object; ++y)
+    for (int x = 0; x < 9 && !object; ++x)
+      if (Free(x, y)) object = Place("Dreamflower_1", x, y);
+  ASSERT_NE(object, nullptr);
+  merge.CreateBonusInfoText(*object);
+  merge.CreateChainText("Script/Chain_Great", 3, {1.0f, 2.0f, -2.0f});
+  platform::GameObject* bonus = engine.Find(GameMergeServices::kBonusTextName);
+  platform::GameObject* chain = engine.Find(GameMergeServices::kChainTextName);
+  ASSERT_NE(bonus, nullptr);
+  ASSERT_NE(chain, nullptr);
+  EXPECT_EQ(bonus->GetComponent<platform::TextLabel>()->text(), "Bonus");
+  EXPECT_EQ(chain->GetComponent<platform::TextLabel>()->text(), "Script/Chain_Great x3");
+  Frames(static_cast<int>(GameMergeServices::k_floatingTextSeconds * 60) + 2);
+  EXPECT_EQ(engine.Find(GameMergeServices::kBonusTextName), nullptr) << "the texts go after a while";
+  EXPECT_EQ(engine.Find(GameMergeServices::kChainTextName), nullptr);
+
+  // The statistics describe the scene being played: they start again at the next scene.
+  game->Request_LoadWorldMap();
+  for (int i = 0; i < 24 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);
+  EXPECT_EQ(stats.mergeCount, 0);
+  EXPECT_EQ(stats.comboCount, 0);
+  log.Clear();
+}
+
+TEST_F(LevelWinFlowTest, AResetReportsARestartOnceAndLeavesForTheMapWithoutAWin) {
+  Enter("Level_Start_1");
+  level->SetState(LevelStateID::Resetting);
+  for (int i = 0; i < 24 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);
+  EXPECT_EQ(Game::GameState(), GameStateID::WorldMap);
+  EXPECT_EQ(EventsNamed("endgame"), 1);
+  EXPECT_EQ(EventsNamed("endgame", "i_levelEndState", "RESTART"), 1);
+  EXPECT_EQ(LevelDataManager::Item("Level_Start_1")->TimesWon, 0);
+  EXPECT_FALSE(Level::LevelSaveFileExists("Level_Start_1")) << "a reset level starts anew";
+  log.Clear();
+}
+
+}  // namespace
+}  // namespace ashvale::game_test
