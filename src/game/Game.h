@@ -162,11 +162,6 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   const std::string& StartLevel() const { return m_boot.startLevel; }
   // The level the player was in when the game last exited; empty when none.
   std::string GamePreviouslyExitedOnLevelID;
-  // Set by a level's win for the world map: the level just won, and the level won for the first
-  // time (empty when the win was a replay).
-  std::string m_levelJustWon;
-  std::string m_levelIDJustCompletedForFirstTime;
-
   // Starts the scene change into the level: saves the place left behind, waits 20 ms and for the
   // save flush, swaps the scene and builds the level once the level scene is there.
   void LoadLevel(const std::string& levelId);

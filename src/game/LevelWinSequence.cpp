@@ -8,7 +8,7 @@
 #include "board/Cell.h"
 #include "board/Component_FilledWithDeath.h"
 #include "board/DrawnObject.h"
-#include "board/ItemSource.h"
+#include "board/data/ItemSource.h"
 #include "board/LootTableDrop.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/SaveData_BringHome.h"
