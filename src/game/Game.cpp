@@ -12,6 +12,7 @@
 #include "game/GameActionHandler.h"
 #include "game/GameBoardHooks.h"
 #include "game/GameDataLoad.h"
+#include "game/GamePlayerDataHook.h"
 #include "game/GameServices.h"
 #include "game/GoalManager.h"
 #include "game/PrefabSpriteBoardHooks.h"
@@ -148,6 +149,8 @@ void Game::Awake() {
   GameActionHandler::ConnectBoard();
   // Hit tests and level queries of the scene utilities answer from the current board.
   GameBoardHooks::Install();
+  // Where the player left the game is saved with the player data and read back at the next start.
+  GamePlayerDataHook::Install();
   DrawnObject::_manager = &m_drawnObjectManager;
   m_sceneLoadedListener = engine().AddSceneLoadedListener([this](const std::string& name) { OnSceneLoaded(name); });
   m_self = std::make_shared<Game*>(this);
@@ -398,6 +401,20 @@ void Game::SaveCurrentSceneAndPlayerData(bool syncRemote) {
       QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveEssentials(syncRemote));
       return;
   }
+}
+
+platform::Task<bool> Game::SaveBeforeQuit() {
+  if (!m_gameDataLoaded || s_gameState == GameStateID::Error || s_gameState == GameStateID::Terminated ||
+      QVSaveLoad::SAVE_DISABLED()) {
+    platform::EngineLog::Log("Game: nothing to save before quitting");
+    return platform::Task<bool>::FromResult(false);
+  }
+  platform::EngineLog::Log("Game: saving before quitting (" + ToString(m_currentScene) + ")");
+  // A scene change under way saved the place it left already; its flush is what remains.
+  if (!IsChangingScenes) SaveCurrentSceneAndPlayerData(false);
+  IQVSyncManager* manager = QVSyncManager::Peek();
+  if (!manager || !manager->IsEnabled()) return platform::Task<bool>::FromResult(false);
+  return manager->Flush();
 }
 
 void Game::TrySaveLevel_OrResetCompletedLevel(bool syncRemote) {

@@ -177,6 +177,11 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   std::string m_levelIDJustCompletedForFirstTime;
   // The level's state is saved (and the player data) when the scene is left.
   void SaveCurrentSceneAndPlayerData(bool syncRemote);
+  // The save of the quit path: the place being played and the player data are saved (as when the
+  // scene is left) and the sync manager flushes them. The task ends true once they are written;
+  // false when nothing was saved (the data is not loaded, the game stopped on an error) or the
+  // flush failed.
+  platform::Task<bool> SaveBeforeQuit();
   // Starts the scene change to the world map: waits 20 ms and for the save flush, then swaps the
   // scene; the world-map state follows once the new scene is there. saveState false leaves the
   // open level's state unsaved (it is broken).

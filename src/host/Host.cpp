@@ -19,6 +19,8 @@
 #include "platform/engine/TouchScript.h"
 #include "game/StartupScenes.h"
 #include "host/HostContent.h"
+#include "host/HostSession.h"
+#include "game/AutoMergeUtility.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "save/QVSyncObject_TestBehaviour.h"
@@ -27,6 +29,10 @@ namespace ashvale::host {
 namespace {
 
 std::atomic<bool> s_stopRequested{false};
+// The session of the running host; none outside RunHost.
+HostSession* s_session = nullptr;
+// Frames the save before quitting may take to be flushed.
+constexpr int kQuitSaveFrames = 600;
 
 void OnSignal(int) {
   s_stopRequested = true;
@@ -116,6 +122,8 @@ int RunHost(const HostOptions& options) {
     });
   }
 
+  HostSession session(options.autoPlay);
+  s_session = &session;
   s_stopRequested = false;
   auto previousInt = std::signal(SIGINT, OnSignal);
   auto previousTerm = std::signal(SIGTERM, OnSignal);
@@ -127,7 +135,7 @@ int RunHost(const HostOptions& options) {
   while (!engine.IsQuitRequested()) {
     if (options.frames && frame >= *options.frames) break;
     if (s_stopRequested) {
-      engine.Quit();
+      platform::EngineLog::Log("Host: asked to stop");
       break;
     }
     double delta = 0.0;
@@ -142,15 +150,34 @@ int RunHost(const HostOptions& options) {
       last = now;
     }
     if (options.beforeFrame) options.beforeFrame(frame);
+    session.BeforeFrame();
     if (touches) touches->Feed(engine.input(), delta);
     engine.Advance(delta);
     ++frame;
   }
-  engine.Quit();
+  platform::EngineLog::Log("Host: stopped after " + std::to_string(frame) + " frames");
+  (void)SaveAndQuit(engine, options.dt.value_or(1.0 / 60.0));
+  session.LogSummary();
+  s_session = nullptr;
   std::signal(SIGINT, previousInt);
   std::signal(SIGTERM, previousTerm);
-  platform::EngineLog::Log("Host: stopped after " + std::to_string(frame) + " frames");
   return 0;
+}
+
+bool SaveAndQuit(platform::Engine& engine, double dt) {
+  if (engine.IsQuitRequested()) return false;
+  if (s_session) s_session->StopPlaying();
+  ashvale::AutoMergeUtility::StopAutoPlay();
+  bool saved = false;
+  if (ashvale::Game* game = ashvale::Game::Instance()) {
+    platform::Task<bool> save = game->SaveBeforeQuit();
+    for (int pumped = 0; !save.IsCompleted() && pumped < kQuitSaveFrames; ++pumped) engine.Advance(dt);
+    saved = save.IsCompletedSuccessfully() && save.Result();
+    if (!save.IsCompleted()) platform::EngineLog::LogError("Host: the save before quitting did not finish in time");
+  }
+  if (s_session) s_session->QuitSaveDone(saved);
+  engine.Quit();
+  return saved;
 }
 
 }  // namespace ashvale::host
