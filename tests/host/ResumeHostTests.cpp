@@ -88,7 +88,7 @@ class ResumeHost : public ::testing::Test {
 };
 
 TEST_F(ResumeHost, TheSecondStartResumesTheFirstStartsBoardWalletAndGoals) {
-  ASSERT_EQ(Run("--frames 3600 --dt 0.1 --seed 7 --auto-play --quiet", m_dir / "first.log"), 0);
+  ASSERT_EQ(Run("--frames 3600 --dt 0.1 --seed 7 --auto-play", m_dir / "first.log"), 0);
   const std::string first = testing_support::ReadFileText(m_dir / "first.log");
   EXPECT_NE(first.find("GameLoader: opening the world map (no level to reopen)"), std::string::npos) << first;
   EXPECT_NE(first.find("Session: on the world map, entering Level_Start_1"), std::string::npos);
@@ -116,7 +116,7 @@ TEST_F(ResumeHost, TheSecondStartResumesTheFirstStartsBoardWalletAndGoals) {
   // Progress the player made elsewhere, in the save: the second start must show it.
   Store("_playerData", "9", 1234);
 
-  ASSERT_EQ(Run("--frames 300 --dt 0.1 --seed 8 --quiet", m_dir / "second.log"), 0);
+  ASSERT_EQ(Run("--frames 300 --dt 0.1 --seed 8", m_dir / "second.log"), 0);
   const std::string second = testing_support::ReadFileText(m_dir / "second.log");
   EXPECT_NE(second.find("GameLoader: reopening the level Level_Start_1"), std::string::npos) << second;
   EXPECT_NE(second.find("Session: playing Level_Start_1 (from its save)"), std::string::npos);
