@@ -78,7 +78,8 @@ void HostSession::BeforeFrame() {
   Level* level = game->CurrentLevel();
   if (level != m_level) {
     m_level = nullptr;
-    if (level && level->State() == LevelStateID::Playing) OnLevelPlaying(*level);
+    // Told once its objects are on the board: from the first frame of play.
+    if (level && level->State() == LevelStateID::Playing && level->PlayerTime() > 0.0f) OnLevelPlaying(*level);
   }
   if (level && level == m_level) {
     if (level->autoSaveElapsed < m_lastAutoSaveElapsed) {
