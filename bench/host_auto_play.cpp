@@ -13,13 +13,14 @@
 #include "game/Level.h"
 #include "game/StartupScenes.h"
 #include "host/Host.h"
+#include "host/HostContent.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kBootFrames = 900;  // the start-up scenes reach the camp in about 450
+constexpr int kBootFrames = 1800;  // the start-up scenes reach the camp in about 450
 constexpr const char* kLevel = "Level_Home";
 
 bool LevelPlaying() {
@@ -39,6 +40,9 @@ void BM_HostLevelAutoPlayFrame(benchmark::State& state) {
     options.contentDir = ASHVALE_CONTENT_DIR;
     platform::Engine engine(options);
     platform::FillFromHost(engine.application());
+    // The built-in content as the host reads it: the packed bundles, no content network.
+    (void)ashvale::host::InstallPackagedContent(ashvale::host::DefaultPackagedDir());
+    ashvale::host::AllowContentNetwork(false);
     ashvale::Game::Boot boot = ashvale::Game::DefaultBoot(ASHVALE_CONTENT_DIR);
     boot.startLevel = kLevel;
     ashvale::StartupScenes::Register(engine, std::move(boot));
@@ -76,5 +80,5 @@ BENCHMARK(BM_EmptyEngineFrame);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench_support::RunWithRatios(argc, argv, {{"BM_HostLevelAutoPlayFrame", "BM_EmptyEngineFrame"}});
+  return bench_support::RunWithRatios(argc, argv, {{"BM_HostLevelAutoPlayFrame/iterations:3600", "BM_EmptyEngineFrame"}});
 }
