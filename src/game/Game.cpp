@@ -16,6 +16,7 @@
 #include "economy/rewards/RenewableCurrencyManager.h"
 #include "economy/rewards/W2EManager.h"
 #include "game/GameDataLoad.h"
+#include "game/GamePlayerDataHook.h"
 #include "game/GameServices.h"
 #include "game/GoalManager.h"
 #include "game/PrefabSpriteBoardHooks.h"
@@ -166,6 +167,8 @@ void Game::Awake() {
   GameBoardHooks::Install();
   // The watch-to-earn and renewable-currency managers' services, player-record parts and frames.
   GameRewardsHooks::Install(*this);
+  // Where the player left the game is saved with the player data and read back at the next start.
+  GamePlayerDataHook::Install();
   DrawnObject::_manager = &m_drawnObjectManager;
   m_sceneLoadedListener = engine().AddSceneLoadedListener([this](const std::string& name) { OnSceneLoaded(name); });
   m_self = std::make_shared<Game*>(this);

@@ -215,6 +215,9 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   // The save of the scene left last (a level, the camp or the essentials) has been written or has
   // failed; true when there was none.
   bool SceneSaveSettled() const;
+  // The last save of the place being played (none before the first); it goes on when the game root
+  // is gone, so the quit path holds it until it is written.
+  const std::optional<platform::Task<bool>>& SceneSave() const { return m_sceneSave; }
   // Seconds after installation before the tracking consent may be asked (one day).
   static constexpr std::int64_t _retentionConsentTimeWindow = 86400;
   static constexpr const char* k_retentionConsentAskedKey = "__retention_consent_asked";

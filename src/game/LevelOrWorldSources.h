@@ -66,20 +66,21 @@ class ILevelOrWorldSources {
   virtual void DeleteSaveFileAndBackup(const LevelFacts& level) = 0;
 };
 
-// The sources of a game whose level table, live events, dragon house and deep links are not built
-// yet: no level is known, so every decision leads to the world map.
+// The game's sources: the level table (LevelDataManager) and the level save files (Level) answer
+// for the levels; the live events, the dragon house and the deep links are not built yet, so no
+// event is live, no dragon-house configuration exists and no deep link arrives.
 class DefaultLevelOrWorldSources final : public ILevelOrWorldSources {
  public:
   bool IsDeeplinkReceived() override { return false; }
   std::string LoadDeeplink(const std::string& currentLevelId) override { return currentLevelId; }
-  std::optional<LevelFacts> FindLevel(const std::string&) override { return std::nullopt; }
+  std::optional<LevelFacts> FindLevel(const std::string& levelId) override;
   EventFetchStatus LiveEventFetchStatus() override { return EventFetchStatus::NotInitialized; }
   std::optional<CurrentEvent> CurrentLiveEvent() override { return std::nullopt; }
   void SendEndLevelEventForLiveEventOver(const LevelFacts&) override {}
   bool HasDragonHouseConfig() override { return false; }
   void ReportDragonHouseDataProblem() override {}
-  bool IsSaveFileMapVersionCurrent(const std::string&) override { return true; }
-  void DeleteSaveFileAndBackup(const LevelFacts&) override {}
+  bool IsSaveFileMapVersionCurrent(const std::string& levelId) override;
+  void DeleteSaveFileAndBackup(const LevelFacts& level) override;
 };
 
 }  // namespace ashvale

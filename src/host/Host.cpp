@@ -19,6 +19,8 @@
 #include "platform/engine/TouchScript.h"
 #include "game/StartupScenes.h"
 #include "host/HostContent.h"
+#include "host/HostSession.h"
+#include "game/AutoMergeUtility.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "save/QVSyncObject_TestBehaviour.h"
@@ -27,6 +29,10 @@ namespace ashvale::host {
 namespace {
 
 std::atomic<bool> s_stopRequested{false};
+// The session of the running host; none outside RunHost.
+HostSession* s_session = nullptr;
+// Seconds of frames the save before quitting may take to be written.
+constexpr double kQuitSaveSeconds = 10.0;
 
 void OnSignal(int) {
   s_stopRequested = true;
@@ -116,6 +122,8 @@ int RunHost(const HostOptions& options) {
     });
   }
 
+  HostSession session(options.autoPlay);
+  s_session = &session;
   s_stopRequested = false;
   auto previousInt = std::signal(SIGINT, OnSignal);
   auto previousTerm = std::signal(SIGTERM, OnSignal);
@@ -142,24 +150,40 @@ int RunHost(const HostOptions& options) {
       last = now;
     }
     if (options.beforeFrame) options.beforeFrame(frame);
+    session.BeforeFrame();
     if (touches) touches->Feed(engine.input(), delta);
     engine.Advance(delta);
     ++frame;
   }
+  platform::EngineLog::Log("Host: stopped after " + std::to_string(frame) + " frames");
+  (void)SaveAndQuit(engine, options.dt.value_or(1.0 / 60.0), options.dt ? RealTime::No : RealTime::Yes);
+  session.LogSummary();
+  s_session = nullptr;
+  std::signal(SIGINT, previousInt);
+  std::signal(SIGTERM, previousTerm);
+  return 0;
+}
+
+bool SaveAndQuit(platform::Engine& engine, double dt, RealTime realTime) {
+  if (engine.IsQuitRequested()) return false;
+  if (s_session) s_session->StopPlaying();
+  ashvale::AutoMergeUtility::StopAutoPlay();
   // Quitting runs the game's shutdown tasks, which save the place being played; the frames go on
   // (at most 10 s of them) until that save is written, so an interrupted run keeps its progress.
   engine.Quit();
-  const double drainStep = options.dt ? *options.dt : 1.0 / 60.0;
-  for (double drained = 0.0; drained < 10.0; drained += drainStep) {
-    const ashvale::Game* game = ashvale::Game::Instance();
-    if (!game || game->SceneSaveSettled()) break;
-    if (!options.dt) std::this_thread::sleep_for(frameBudget);
-    engine.Advance(drainStep);
+  std::optional<platform::Task<bool>> save;
+  if (const ashvale::Game* game = ashvale::Game::Instance()) save = game->SceneSave();
+  const auto frameTime = std::chrono::duration<double>(dt);
+  for (double drained = 0.0; save && !save->IsCompleted() && drained < kQuitSaveSeconds; drained += dt) {
+    if (realTime == RealTime::Yes) std::this_thread::sleep_for(frameTime);
+    engine.Advance(dt);
   }
-  std::signal(SIGINT, previousInt);
-  std::signal(SIGTERM, previousTerm);
-  platform::EngineLog::Log("Host: stopped after " + std::to_string(frame) + " frames");
-  return 0;
+  // The save's own answer is whether it reached the cloud; a local write that failed is reported by
+  // the save engine itself, so a finished save counts as written here.
+  const bool saved = save && save->IsCompletedSuccessfully();
+  if (save && !save->IsCompleted()) platform::EngineLog::LogError("Host: the save before quitting did not finish in time");
+  if (s_session) s_session->QuitSaveDone(saved);
+  return saved;
 }
 
 }  // namespace ashvale::host

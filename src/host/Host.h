@@ -7,6 +7,10 @@
 #include <string>
 #include <ostream>
 
+namespace platform {
+class Engine;
+}
+
 namespace ashvale::host {
 
 // The packed built-in content made by the build (<build>/packaged).
@@ -28,6 +32,9 @@ struct HostOptions {
   // A file of timed touches played by the touch device once play starts in a level or on the world
   // map; empty: none.
   std::filesystem::path touchScript;
+  // Auto-play: on the world map the highest unlocked level is entered as a player enters it (its
+  // panel, then play, through level entry), and every level played is played by the auto-play.
+  bool autoPlay = false;
   // Called before every frame with the frame's number (a test steps the running game with it).
   std::function<void(int frame)> beforeFrame;
 };
@@ -38,6 +45,14 @@ std::filesystem::path DefaultDataDir();
 // Builds the engine, registers the scenes, loads the first scene and runs frames.
 // Returns the process exit code.
 int RunHost(const HostOptions& options);
+
+// The end of a run, however it ends (its frames done, a stop signal): the auto-play stops and the
+// engine quits, which runs the game's shutdown tasks (they save the place being played and the
+// player data); frames of dt seconds run until that save is written (at most 10 s of them, paced
+// in real time when asked). True when the save finished (its failures are the save engine's
+// own reports).
+enum class RealTime { No, Yes };
+bool SaveAndQuit(platform::Engine& engine, double dt, RealTime realTime = RealTime::No);
 
 // Developer option: runs the sync-object self-test (JSON reader and writer, SHA-256, the sync
 // object's values and JSON text), writes its lines to out, and returns 0 when every check passed.

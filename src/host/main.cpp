@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
   cli.add_option("--level", options.level, "Enter this level after start-up (default: the loader decides)");
   cli.add_option("--script", touchScript, "Play this file of timed touches once a level is entered")
       ->check(CLI::ExistingFile);
+  cli.add_flag("--auto-play", options.autoPlay,
+               "Play by itself: enter the highest unlocked level from the world map and auto-merge in every level");
   cli.add_flag("--self-test", selfTest, "Run the sync-object self-test, print its lines and exit (0: all passed)");
   CLI11_PARSE(cli, argc, argv);
 

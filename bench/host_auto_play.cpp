@@ -1,0 +1,84 @@
+// Frames per second of the host in a level played by the auto-play: the host's start-up scenes
+// enter the camp (the same scenes, content and frame step as `ashvale --level Level_Home
+// --auto-play --dt`), the auto-play runs, and each measured iteration is one frame of the running
+// game with its drag targets, swoops, merges and waits; the baseline is an empty engine's frame.
+
+#include <filesystem>
+#include <string>
+
+#include "BenchRatio.h"
+#include "features/worldmap/WorldMapScene.h"
+#include "game/AutoMergeUtility.h"
+#include "game/Game.h"
+#include "game/Level.h"
+#include "game/StartupScenes.h"
+#include "host/Host.h"
+#include "host/HostContent.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kBootFrames = 1800;  // the start-up scenes reach the camp in about 450
+constexpr const char* kLevel = "Level_Home";
+
+bool LevelPlaying() {
+  const ashvale::Game* game = ashvale::Game::Instance();
+  const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
+  return level && level->ID() == kLevel && level->State() == ashvale::LevelStateID::Playing;
+}
+
+void BM_HostLevelAutoPlayFrame(benchmark::State& state) {
+  platform::EngineLog::SetConsoleEcho(false);
+  const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "bench-host-auto-play";
+  std::filesystem::remove_all(dataDir);
+  std::filesystem::create_directories(dataDir);
+  {
+    platform::EngineOptions options;
+    options.dataDir = dataDir;
+    options.contentDir = ASHVALE_CONTENT_DIR;
+    platform::Engine engine(options);
+    platform::FillFromHost(engine.application());
+    // The built-in content as the host reads it: the packed bundles, no content network.
+    (void)ashvale::host::InstallPackagedContent(ashvale::host::DefaultPackagedDir());
+    ashvale::host::AllowContentNetwork(false);
+    ashvale::Game::Boot boot = ashvale::Game::DefaultBoot(ASHVALE_CONTENT_DIR);
+    boot.startLevel = kLevel;
+    ashvale::StartupScenes::Register(engine, std::move(boot));
+    ashvale::WorldMapScene::Install(engine);
+    engine.LoadScene(ashvale::host::kFirstScene);
+    for (int frame = 0; frame < kBootFrames && !LevelPlaying(); ++frame) engine.Advance(kFrame);
+    if (!LevelPlaying()) {
+      state.SkipWithError("the host did not reach the level");
+    } else {
+      engine.RunFrames(2, kFrame);
+      ashvale::AutoMergeUtility::AutoPlayLevel();
+      const int actionsBefore = ashvale::AutoMergeUtility::ActionsCarriedOut();
+      for (auto _ : state) engine.Advance(kFrame);
+      state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+      state.counters["actions"] = static_cast<double>(ashvale::AutoMergeUtility::ActionsCarriedOut() - actionsBefore);
+      state.counters["still_playing"] = ashvale::AutoMergeUtility::IsPlaying() ? 1.0 : 0.0;
+      ashvale::AutoMergeUtility::StopAutoPlay();
+    }
+    (void)ashvale::host::SaveAndQuit(engine, kFrame);
+  }
+  std::filesystem::remove_all(dataDir);
+}
+// One boot per program: the start-up scenes set up process-wide services. 3600 frames: a minute of
+// play, time for the auto-play's steps and waits.
+BENCHMARK(BM_HostLevelAutoPlayFrame)->Iterations(3600);
+
+void BM_EmptyEngineFrame(benchmark::State& state) {
+  platform::Engine engine;
+  engine.Advance(kFrame);
+  for (auto _ : state) engine.Advance(kFrame);
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EmptyEngineFrame);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return bench_support::RunWithRatios(argc, argv, {{"BM_HostLevelAutoPlayFrame/iterations:3600", "BM_EmptyEngineFrame"}});
+}

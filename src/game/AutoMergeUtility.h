@@ -1,0 +1,150 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+
+namespace ashvale {
+
+class Board;
+class Cell;
+class Component_KeyObject;
+class DrawnObject;
+class MatchObjectDefinition;
+class MetaCell;
+
+// The developer auto-play: a per-frame routine on the scene-wide host that plays the current level
+// by itself. Each step chooses one action a player could take (drag an object next to or onto alike
+// objects, bring two alike objects together, send a dragon to harvest, tap a tappable or floating
+// object, drag an object onto the cell a key object marks) and carries it out through the entry
+// points of player input: the drawn object's drag target and release, its tap and its double tap.
+// It never creates, destroys or merges objects itself; merges come from the drop and match rules.
+// It stops when the level is no longer playing. All static; main thread only.
+class AutoMergeUtility {
+ public:
+  enum class ActionType : std::int32_t { None = 0, Merge = 1, Harvest = 2, Tap = 3, Pair = 4, Floater = 5, Keyhole = 6 };
+
+  // An object to move to a cell, or to tap (no target).
+  struct ActionData {
+    DrawnObject* MoveObject = nullptr;
+    Cell* MoveTarget = nullptr;
+  };
+
+  // The objects of one matchable definition: the living ones and those on dead land, each list in
+  // registry order. Objects on no meta cell (off the grid) are left out.
+  struct MergeCandidateGroup {
+    const MatchObjectDefinition* Definition = nullptr;
+    std::vector<DrawnObject*> Alive;
+    std::vector<DrawnObject*> Dead;
+    void Add(DrawnObject& object);
+  };
+
+  // What the tool asks of features that are not part of the board: whether an object offers a
+  // harvest to a dragon the player directs, whether any dragon is active and available to harvest,
+  // and the floating objects of fog areas (of no premium type, whose fog goal is completed) and of
+  // the wind. Each answers "no" or "none" until its feature installs it.
+  struct Hooks {
+    std::function<bool(DrawnObject& object)> harvestAvailableToUserDirectedDragon;
+    std::function<bool()> dragonAvailableToHarvest;
+    std::function<std::vector<DrawnObject*>()> completedFogAreaObjects;
+    std::function<std::vector<DrawnObject*>()> windCarriedObjects;
+
+    static Hooks& Current();
+    static void Install(Hooks hooks);
+  };
+
+  static constexpr std::string_view kStartText = "[Automation] Start playing.";
+  static constexpr std::string_view kStopText = "[Automation] Stop playing.";
+  static constexpr std::string_view kNotActiveText = "[Automation] Level is not active. Stop playing.";
+  // The developer panel's toggle labels.
+  static constexpr std::string_view kLabelOn = "Autoplay: ON";
+  static constexpr std::string_view kLabelOff = "Autoplay: OFF";
+
+  // Starts the routine unless one runs already.
+  static void AutoPlayLevel();
+  // Stops the running routine; nothing when none runs.
+  static void StopAutoPlay();
+  // Back to the stopped state with a fresh action memory.
+  static void ResetState();
+  // The developer panel's toggle: stops when playing, else starts; the panel's new label.
+  static std::string_view ToggleAutoPlay();
+
+  static bool IsPlaying() { return s_isAutoPlaying; }
+  static bool AutoPlayLogging() { return s_autoPlayLogging; }
+  static void SetAutoPlayLogging(bool value) { s_autoPlayLogging = value; }
+  // Writes the message to the debug log while logging is on.
+  static void LogAdhoc(std::string_view message);
+
+  // The next action; none when the level is not playing or nothing can be done.
+  static std::optional<ActionData> GenerateAutoPlayAction();
+  // Runs a choice and answers nothing (a developer probe).
+  static std::optional<std::string> FindMergeOrHarvest();
+
+  // The action memory (read by tests and the panel).
+  static ActionType ActiveActionType() { return s_activeActionType; }
+  static ActionType PreviousActionType() { return s_previousActionType; }
+  static std::int32_t ActionCounter() { return s_actionCounter; }
+  // Actions carried out since the process started (moves and taps), for session reports.
+  static std::int32_t ActionsCarriedOut() { return s_actionsCarriedOut; }
+
+  // Moving an object the way a player's drag does: false when no meta cell for the object is centred
+  // on the cell, or the object is not in a draggable state.
+  static bool TryMoveObjectToCell(Cell& cell, DrawnObject& object);
+  static bool TryMoveObjectToMetaCell(const MetaCell& metaCell, DrawnObject& object);
+
+ private:
+  using Groups = std::vector<MergeCandidateGroup>;
+  using KeyholeMap = std::vector<std::pair<platform::Handle<Component_KeyObject>, platform::Handle<Cell>>>;
+
+  static platform::Routine AutoPlayLevelCoroutine();
+  static bool LevelIsPlaying();
+  static bool SimulationPaused();
+
+  static bool TryGenerateAction(ActionType type, const Groups& groups, std::optional<ActionData>& action,
+                                bool allowPairForTap);
+  static void SetActionType(ActionType type);
+  static Groups FindAllMergeableGroups();
+
+  static std::optional<ActionData> FindBestMergeInLevel(const Groups& groups);
+  static std::optional<ActionData> FindMergeAction(const std::vector<DrawnObject*>& a,
+                                                   const std::vector<DrawnObject*>& b,
+                                                   const std::vector<DrawnObject*>& c);
+  static std::optional<ActionData> TryMergeObjects(DrawnObject& a, DrawnObject& b, DrawnObject& c);
+  static Cell* FindTargetMergeCell(const DrawnObject& a, const DrawnObject& b);
+  static Cell* FindJoinedCell(const DrawnObject& p, const DrawnObject& q, bool unionOfNeighbours);
+  static bool IsValidTargetCell(const Cell& cell, const DrawnObject& object);
+
+  static std::optional<ActionData> FindBestPairInLevel(const Groups& groups);
+  static std::optional<ActionData> FindPairAction(const std::vector<DrawnObject*>& a,
+                                                  const std::vector<DrawnObject*>& b);
+  static Cell* FindAdjacentCell(const DrawnObject& object, const std::function<bool(const Cell&)>& test);
+  static bool HasPair(const DrawnObject& object);
+  static bool HasDeadPair(const DrawnObject& object);
+
+  static std::optional<ActionData> FindBestHarvestInLevel(bool allowHarvest, bool allowTap, bool allowPair);
+  static std::optional<ActionData> FindBestFloaterInLevel();
+  static void RefreshKeyholes();
+  static std::optional<ActionData> FindKeyholeMergeInLevel(const Groups& groups);
+
+  static std::optional<MetaCell> GetMetaCell(const Cell& cell, const DrawnObject& object);
+
+  static inline bool s_autoPlayLogging = false;
+  static inline bool s_isAutoPlaying = false;
+  static inline std::optional<platform::RoutineHandle> s_autoPlayCoroutine;
+  static inline std::optional<KeyholeMap> s_keyholes;
+  static inline ActionType s_activeActionType = ActionType::Merge;
+  static inline ActionType s_previousActionType = ActionType::None;
+  static inline std::int32_t s_actionCounter = 0;
+  static inline std::int32_t s_actionsCarriedOut = 0;
+};
+
+const char* ToString(AutoMergeUtility::ActionType type);
+
+}  // namespace ashvale

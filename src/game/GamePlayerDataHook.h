@@ -1,0 +1,24 @@
+#pragma once
+
+#include "save/records/PlayerDataHooks.h"
+
+namespace ashvale {
+
+// The game's part of the player data: where the player left the game. A save made while a level or
+// the camp is running (and no scene change is under way) records that level; loading the record
+// gives the game the level to reopen at the next start (GamePreviouslyExitedOnLevelID). The other
+// fields of the part, whose owners are not in the game yet, are kept and written back unchanged.
+class GamePlayerDataHook final : public IPlayerDataHook {
+ public:
+  void OnSave(SaveData_PlayerData& record) override;
+  void OnLoad(const SaveData_PlayerData& record) override;
+
+  // Installs the hook as the owner of the game's part; it answers for the game root of the moment
+  // (none: nothing is recorded or restored).
+  static void Install();
+
+ private:
+  PassThroughPlayerDataHook m_rest{PlayerDataPart::Game};
+};
+
+}  // namespace ashvale

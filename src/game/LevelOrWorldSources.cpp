@@ -1,0 +1,30 @@
+#include "game/LevelOrWorldSources.h"
+
+#include "game/Level.h"
+#include "game/LevelData.h"
+#include "game/LevelDataManager.h"
+
+namespace ashvale {
+
+std::optional<ILevelOrWorldSources::LevelFacts> DefaultLevelOrWorldSources::FindLevel(const std::string& levelId) {
+  if (!LevelData::IsValidLevelId(levelId)) return std::nullopt;
+  const LevelData* data = LevelDataManager::Item(levelId);
+  if (!data) return std::nullopt;
+  LevelFacts facts;
+  facts.LevelID = data->LevelID;
+  facts.IsEventLevel = data->IsEventLevel();
+  facts.IsDragonHouseLevel = data->IsDragonHouseLevel();
+  facts.IsAHomeArea = data->IsAHomeArea;
+  facts.MapVersion = data->MapVersion;
+  return facts;
+}
+
+bool DefaultLevelOrWorldSources::IsSaveFileMapVersionCurrent(const std::string& levelId) {
+  return Level::IsSaveFileMapVersionCurrent(levelId);
+}
+
+void DefaultLevelOrWorldSources::DeleteSaveFileAndBackup(const LevelFacts& level) {
+  Level::DeleteSaveFileAndBackup(LevelDataManager::Item(level.LevelID));
+}
+
+}  // namespace ashvale

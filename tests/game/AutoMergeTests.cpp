@@ -1,0 +1,251 @@
+// The auto-play on a built-in level, frame by frame: it merges by setting drag targets and releasing
+// the objects as a player's drag does, clears a target held by an unlike object first, brings a key
+// object's kind onto its cell before anything else, taps only small objects, waits while the
+// simulation is paused, and stops when the level is no longer playing.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "InputSessionTestSupport.h"
+#include "board/Component_KeyObject.h"
+#include "game/AutoMergeUtility.h"
+#include "game/GameActionHandler.h"
+
+namespace ashvale::game_test {
+namespace {
+
+using Auto = AutoMergeUtility;
+
+// The game as the board sees it, with a level that can stop playing and a pause switch.
+class AutoPlayServices : public SessionServices {
+ public:
+  bool playing = true;
+  bool paused = false;
+  bool IsLevelPlaying() const override { return playing; }
+  bool IsSimulationPaused() const override { return paused; }
+};
+
+class AutoMergeTest : public InputSessionFixture {
+ protected:
+  void SetUp() override {
+    InputSessionFixture::SetUp();
+    autoServices = std::make_shared<AutoPlayServices>();
+    services = autoServices;
+    Auto::ResetState();
+    Auto::Hooks::Install({});
+    LoadLevel("Level_Start_1");
+    // The map's own objects leave the board, so each case sets up its own.
+    for (const auto& handle : DrawnObject::GetAllDrawnObjects())
+      if (DrawnObject* object = handle.Get()) object->DestroyDrawnObject_Immediate(DeathReasonID::None);
+    Frames(2);
+    GameActionHandler::ConnectBoard();
+    GameActionHandler::OnAction.AddListener([this](GameActionTypeID id, DrawnObject*, std::int32_t) {
+      if (id == GameActionTypeID::Match) ++merges;
+    });
+  }
+
+  void TearDown() override {
+    Auto::StopAutoPlay();
+    Auto::ResetState();
+    Auto::Hooks::Install({});
+    GameActionHandler::OnAction.RemoveAllListeners();
+    GameActionHandler::DisconnectBoard();
+    InputSessionFixture::TearDown();
+  }
+
+  static std::vector<DrawnObject*> LiveObjectsOf(const std::string& prefab) {
+    std::vector<DrawnObject*> live;
+    for (const auto& handle : DrawnObject::GetAllDrawnObjects()) {
+      DrawnObject* object = handle.Get();
+      if (object && object->PrefabName() == prefab && !object->IsDying()) live.push_back(object);
+    }
+    return live;
+  }
+
+  // A content object that three alike merge into another: a plain 1 x 1, draggable, saved cell
+  // object with a recipe of its own whose default output exists (the first such by name).
+  static std::string MergeableKind(std::string* output = nullptr) {
+    std::map<std::string, std::string> found;
+    for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {
+      if (!definition || !definition->Matchable() || definition->WidthInTiles != 1 || definition->HeightInTiles != 1 ||
+          !definition->Draggable || !definition->Selectable || !definition->Saves ||
+          !definition->RequiresCellPlacement || definition->IsEgg || definition->MatchRecipe->HasInputCategory())
+        continue;
+      const std::string& out = definition->MatchRecipe->m_defaultOutput.GetOutputName();
+      if (out.empty() || !MatchObjectDefinition::Definitions[out]) continue;
+      found.emplace(name, out);
+    }
+    if (found.empty()) return {};
+    if (output) *output = found.begin()->second;
+    return found.begin()->first;
+  }
+
+  std::shared_ptr<AutoPlayServices> autoServices;
+  int merges = 0;
+};
+
+TEST_F(AutoMergeTest, TheThirdOfAKindIsDraggedOntoThePairAndTheDropMergesThem) {
+  std::string output;
+  const std::string kind = MergeableKind(&output);
+  ASSERT_FALSE(kind.empty()) << "the content has no plain mergeable object";
+  Place(kind, 2, 4);
+  Place(kind, 3, 4);
+  DrawnObject* third = Place(kind, 6, 2);
+  Frames(2);
+
+  const std::optional<Auto::ActionData> action = Auto::GenerateAutoPlayAction();
+  ASSERT_TRUE(action.has_value());
+  EXPECT_EQ(action->MoveObject, third);
+  EXPECT_EQ(action->MoveTarget, board->GetCell(3, 4)) << "the second of the pair in list order";
+  // The merge finder, or the pair finder tried first now and then, which picks the same move here.
+  EXPECT_TRUE(Auto::ActiveActionType() == Auto::ActionType::Merge || Auto::ActiveActionType() == Auto::ActionType::Pair);
+  EXPECT_EQ(Auto::ActionCounter(), 1);
+
+  Auto::AutoPlayLevel();
+  EXPECT_TRUE(Auto::IsPlaying());
+  Frames(300);
+  EXPECT_TRUE(LiveObjectsOf(kind).empty()) << "the three merged";
+  EXPECT_FALSE(LiveObjectsOf(output).empty());
+  EXPECT_EQ(merges, 1);
+  EXPECT_EQ(services->moves, 0) << "no finger dragged anything";
+  EXPECT_EQ(mover().State(), ObjectMovementStateID::None);
+  EXPECT_TRUE(log.Contains("[Automation] Start playing."));
+}
+
+TEST_F(AutoMergeTest, APairTouchingAtACornerIsJoinedOnALivingCellThatTouchesBoth) {
+  const std::string kind = MergeableKind();
+  ASSERT_FALSE(kind.empty());
+  Place(kind, 2, 4);
+  Place(kind, 3, 5);
+  Place(kind, 6, 2);
+  Frames(2);
+  const std::optional<Auto::ActionData> action = Auto::GenerateAutoPlayAction();
+  ASSERT_TRUE(action.has_value());
+  EXPECT_TRUE(action->MoveTarget == board->GetCell(3, 4) || action->MoveTarget == board->GetCell(2, 5))
+      << "a cell next to both";
+  Auto::AutoPlayLevel();
+  Frames(300);
+  EXPECT_TRUE(LiveObjectsOf(kind).empty());
+  EXPECT_EQ(merges, 1);
+}
+
+TEST_F(AutoMergeTest, AnUnlikeObjectOnTheTargetIsMovedAwayFirstAndTheMergeFollows) {
+  const std::string kind = MergeableKind();
+  ASSERT_FALSE(kind.empty());
+  Define("Crate");
+  Place(kind, 2, 4);
+  Place(kind, 3, 5);
+  DrawnObject* third = Place(kind, 6, 2);
+  DrawnObject* crateA = Place("Crate", 3, 4);
+  DrawnObject* crateB = Place("Crate", 2, 5);
+  Frames(2);
+
+  Auto::AutoPlayLevel();
+  Frames(2);
+  // One crate leaves its cell for the nearest free one; the third kind waits half a second.
+  const bool aMoved = !Holds(*crateA, 3, 4);
+  const bool bMoved = !Holds(*crateB, 2, 5);
+  EXPECT_NE(aMoved, bMoved) << "exactly one crate made room";
+  EXPECT_TRUE(Holds(*third, 6, 2)) << "the mover follows after half a second";
+  Frames(300);
+  EXPECT_TRUE(LiveObjectsOf(kind).empty());
+  EXPECT_EQ(merges, 1);
+  EXPECT_EQ(LiveObjectsOf("Crate").size(), 2u) << "nothing but the merge took objects away";
+}
+
+TEST_F(AutoMergeTest, AKeyObjectsKindIsBroughtOntoItsCellBeforeAnyMerge) {
+  std::string output;
+  const std::string kind = MergeableKind(&output);
+  ASSERT_FALSE(kind.empty());
+  // Three alike would merge: the keyhole comes first, with the first of the kind.
+  DrawnObject* first = Place(kind, 2, 4);
+  Place(kind, 3, 4);
+  Place(kind, 4, 2);
+  // The key's silhouette: a picture of the kind, not on the board itself.
+  platform::GameObject* picture = engine.CreateGameObject("KeySilhouette");
+  picture->SetActive(false);
+  auto* silhouette = picture->AddComponent<DrawnObject>();
+  silhouette->SetDefinition(MatchObjectDefinition::Definitions[kind]);
+  platform::GameObject* keyObject = engine.CreateGameObject("Key");
+  auto* key = keyObject->AddComponent<Component_KeyObject>();
+  key->drawnObject = silhouette;
+  const platform::Vector2 at = board->GetCell(6, 2)->Center();
+  keyObject->transform().SetPosition({at.x, at.y, 0.0f});
+  Frames(1);
+
+  const std::optional<Auto::ActionData> action = Auto::GenerateAutoPlayAction();
+  ASSERT_TRUE(action.has_value());
+  EXPECT_EQ(action->MoveObject, first);
+  EXPECT_EQ(action->MoveTarget, board->GetCell(6, 2));
+  EXPECT_EQ(Auto::ActiveActionType(), Auto::ActionType::Merge) << "a keyhole action counts nothing";
+  EXPECT_EQ(Auto::ActionCounter(), 0);
+}
+
+TEST_F(AutoMergeTest, OnlySmallObjectsWithTapsLeftAreTappedOnceNothingElseCanBeDone) {
+  Define("SmallChest");
+  Define("BigChest", true, 2, 2);
+  MatchObjectDefinition::Definitions["SmallChest"]->Saves = true;
+  MatchObjectDefinition::Definitions["BigChest"]->Saves = true;
+  DrawnObject* big = Place("BigChest", 2, 4);
+  DrawnObject* small = Place("SmallChest", 6, 2);
+  Frames(2);
+  big->SetTapsLeft(3);
+  small->SetTapsLeft(0);
+  // Nothing to merge or pair: None is counted twice, then taps are tried; the big chest never.
+  std::vector<Auto::ActionType> counted;
+  for (int i = 0; i < 6; ++i) {
+    const auto action = Auto::GenerateAutoPlayAction();
+    EXPECT_FALSE(action.has_value()) << "try " << i;
+    counted.push_back(Auto::ActiveActionType());
+  }
+  EXPECT_EQ(counted.front(), Auto::ActionType::None);
+  small->SetTapsLeft(2);
+  std::optional<Auto::ActionData> action;
+  for (int i = 0; i < 20 && !action; ++i) action = Auto::GenerateAutoPlayAction();
+  ASSERT_TRUE(action.has_value());
+  EXPECT_EQ(action->MoveObject, small);
+  EXPECT_EQ(action->MoveTarget, nullptr) << "a tap";
+  EXPECT_EQ(Auto::ActiveActionType(), Auto::ActionType::Tap);
+}
+
+TEST_F(AutoMergeTest, StartingTwiceOrStoppingTwiceChangesNothing) {
+  Auto::AutoPlayLevel();
+  Auto::AutoPlayLevel();
+  EXPECT_EQ(log.Count("[Automation] Start playing."), 1);
+  EXPECT_EQ(Auto::ToggleAutoPlay(), Auto::kLabelOff);
+  Auto::StopAutoPlay();
+  EXPECT_EQ(log.Count("[Automation] Stop playing."), 1);
+  EXPECT_FALSE(Auto::IsPlaying());
+  EXPECT_EQ(Auto::ToggleAutoPlay(), Auto::kLabelOn);
+  EXPECT_TRUE(Auto::IsPlaying());
+}
+
+TEST_F(AutoMergeTest, WhilePausedNothingMovesAndALevelThatStopsPlayingStopsTheAutoPlay) {
+  const std::string kind = MergeableKind();
+  ASSERT_FALSE(kind.empty());
+  Place(kind, 2, 4);
+  Place(kind, 3, 4);
+  DrawnObject* third = Place(kind, 6, 2);
+  Frames(2);
+  autoServices->paused = true;
+  Auto::AutoPlayLevel();
+  Frames(180);
+  EXPECT_TRUE(Holds(*third, 6, 2)) << "a paused simulation is only polled";
+  EXPECT_TRUE(Auto::IsPlaying());
+  EXPECT_EQ(Auto::ActionCounter(), 0) << "no choice was made";
+
+  autoServices->paused = false;
+  autoServices->playing = false;
+  Frames(120);
+  EXPECT_FALSE(Auto::IsPlaying());
+  EXPECT_EQ(log.Count("[Automation] Level is not active. Stop playing."), 1);
+  EXPECT_EQ(log.Count("[Automation] Stop playing."), 1);
+  EXPECT_TRUE(Holds(*third, 6, 2));
+  EXPECT_FALSE(Auto::GenerateAutoPlayAction().has_value()) << "no choice outside a playing level";
+}
+
+}  // namespace
+}  // namespace ashvale::game_test
