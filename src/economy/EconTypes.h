@@ -39,6 +39,8 @@ enum class EnumEconSpendType : std::int32_t {
   LEVEL_REWARD = 3,
   WAKE_UP = 4,
   BUY_ENERGY = 5,
+  BUY_TIME = 11,
+  SKIP_GOAL = 27,
 };
 
 // The season pass's boosts that the wallet applies.

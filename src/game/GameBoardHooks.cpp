@@ -16,6 +16,7 @@
 #include "game/CurrencyStorageCalls.h"
 #include "game/Game.h"
 #include "game/GameLevelBoardServices.h"
+#include "game/QVChallengeLevelController.h"
 #include "game/InputManager.h"
 #include "game/Level.h"
 #include "board/Board.h"
@@ -41,6 +42,7 @@ void GameBoardHooks::Install() {
   InstallWalletServices();
   CurrencyStorageCalls::Bind();
   GameLevelBoardServices::InstallGoalLevelHooks();
+  QVChallengeLevelController::InstallGameHooks();
 }
 
 void GameBoardHooks::InstallWalletServices() {

@@ -20,6 +20,7 @@
 #include "game/LevelGoalRecords.h"
 #include "game/LevelSaveFile.h"
 #include "game/LevelSceneTemplates.h"
+#include "game/QVChallengeLevelController.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -27,6 +28,9 @@
 #include "platform/engine/Transform.h"
 #include "save/QVSyncErrors.h"
 #include "save/SyncData_Timer.h"
+#include "ui/InLevel_UIEventHandler.h"
+#include "ui/ModalDialogDefinition.h"
+#include "ui/PopupManager.h"
 
 namespace ashvale {
 namespace {
@@ -295,6 +299,11 @@ void Level::InitWithSaveFileData(const SaveData_Level& save) {
   RewardsSavedToFile = save.m_rewardsSavedToFile;
   LevelComplete = save.m_levelComplete;
   if (m_data && save.m_goals) LevelGoalRecords::Restore(*m_data, *save.m_goals);
+  // Saves written before the challenge clock existed hold 0 seconds: those start with a full timer.
+  if (m_data && m_data->IsChallenge && save.m_timeRemaining > 0.0f) {
+    if (QVChallengeLevelController* challenge = QVChallengeLevelController::Instance())
+      challenge->SetSavedData(save.m_timeRemaining, save.m_numTimePurchases);
+  }
 }
 
 SaveData_Level Level::GetSaveDataObject() const {
@@ -311,6 +320,14 @@ SaveData_Level Level::GetSaveDataObject() const {
   save.m_mapVersion = m_data ? m_data->MapVersion : -1;
   save.m_levelComplete = LevelComplete;
   if (m_data) save.m_goals = LevelGoalRecords::Export(*m_data);
+  if (m_data && m_data->IsChallenge) {
+    const QVChallengeLevelController* challenge = QVChallengeLevelController::Instance();
+    if (challenge && challenge->State() != QVChallengeLevelController::LevelState::Intro &&
+        challenge->State() != QVChallengeLevelController::LevelState::Disabled) {
+      save.m_timeRemaining = challenge->TimeLeftInSeconds();
+      save.m_numTimePurchases = challenge->NumPurchasesMade();
+    }
+  }
   return save;
 }
 
@@ -332,6 +349,7 @@ void Level::AutoSaveLevel() {
 void Level::Update() {
   const float dt = platform::Engine::Current() ? static_cast<float>(platform::Engine::Current()->clock().deltaTime())
                                                : 0.0f;
+  if (!m_levelUIReady && InLevel_UIEventHandler::Exists()) OnLevelUIReady();
   autoSaveElapsed += dt;
   if (autoSaveElapsed > static_cast<float>(AshvaleAppConfig::AUTO_SAVE_INTERVAL())) {
     AutoSaveLevel();
@@ -352,7 +370,27 @@ void Level::Update() {
   }
 }
 
+void Level::OnLevelUIReady() {
+  m_levelUIReady = true;
+  if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) hud->CurrentLevelReady();
+  if (Game* game = Game::Instance()) game->SystemEventManager().RaiseEvent(SystemEventType::StarQuestActivated);
+  QVChallengeLevelController* challenge = QVChallengeLevelController::Instance();
+  if (!challenge) return;
+  // A challenge loaded already won (or lost) has nothing to count down.
+  if (!m_data || !m_data->IsChallenge || m_state != LevelStateID::Playing) {
+    challenge->SetAsDisabled();
+    return;
+  }
+  const ChallengeLevelData* current = m_data->GetChallengeV2Data();
+  challenge->Init(current ? current->TimeLimit() : LevelData::k_defaultChallengeTimeLimit);
+  PopupManager::Show(ModalDialogDefinition::Create(QVChallengeLevelController::k_introDialogId),
+                     PopupAdditionMode::ENQUEUE);
+}
+
 void Level::Update_Playing(float dt) {
+  // The countdown runs exactly while the level simulates.
+  if (QVChallengeLevelController* challenge = QVChallengeLevelController::Instance())
+    challenge->SetPaused(!ShouldSimulateLevel());
   if (!ShouldSimulateLevel()) return;
   m_playerTime.AddTime(dt);
   m_sessionDuration.AddTime(dt);
@@ -394,6 +432,10 @@ bool Level::ShouldSimulateLevel() const {
   if (hooks.advertPlaying && hooks.advertPlaying()) return false;
   if (hooks.anyDialogShowing && hooks.anyDialogShowing()) return false;
   if (Game::IsChangingScenes) return false;
+  // The challenge shop tutorial holds the level while it runs.
+  if (const QVChallengeLevelController* challenge = QVChallengeLevelController::Instance();
+      challenge && challenge->ShopTutorialState != QVChallengeLevelController::TutorialState::Disabled)
+    return false;
   return true;
 }
 
@@ -414,6 +456,7 @@ void Level::SetState(LevelStateID state) {
     m_state = LevelStateID::Complete;
     LevelComplete = true;
     LogState("");
+    if (QVChallengeLevelController* challenge = QVChallengeLevelController::Instance()) challenge->Deactivate();
     if (Game* game = Game::Instance()) game->SystemEventManager().RaiseEvent(SystemEventType::LevelWin);
     if (const LevelHooks& hooks = LevelHooks::Current(); hooks.fadeOutMusic) hooks.fadeOutMusic(5.0f);
     if (!m_board || !m_board->HasDeadCells()) {

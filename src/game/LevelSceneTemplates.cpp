@@ -9,6 +9,7 @@
 #include "board/MapTileLayerID.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/TiledTile.h"
+#include "game/LevelHudScene.h"
 #include "game/creatures/CreatureSceneTemplates.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -24,7 +25,8 @@ constexpr float k_levelCameraSize = 14.0f;
 constexpr const char* k_plainTemplates[] = {
     "CellSide_BrownRock",       "Highlight_Red1x1",           "Loot_Orb_1_Root",     "ParticleRoot_OpenChest1",
     "Highlight_SelectedObject", "Highlight_SelectedObject1x1", "Highlight_Yellow1x1", "Highlight_Brown1x1",
-    "Highlight Circle",
+    "Highlight Circle",         "ParticleRoot_EarthImpact",   "ParticleRoot_GoalProgressUI",
+    "ParticleRoot_GoalCompleteUI",
 };
 
 }  // namespace
@@ -55,6 +57,7 @@ void LevelSceneTemplates::BuildLevelScene(platform::Engine& engine) {
   camera->SetTag(platform::Camera::kMainCameraTag);
   camera->AddComponent<platform::Camera>()->SetOrthographicSize(k_levelCameraSize);
   camera->transform().SetPosition({0.0f, 0.0f, -10.0f});
+  LevelHudScene::Build(engine);
 }
 
 }  // namespace ashvale

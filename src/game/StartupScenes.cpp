@@ -4,6 +4,7 @@
 
 #include "game/AppLoader.h"
 #include "game/GameLoader.h"
+#include "game/LevelHudScene.h"
 #include "game/LevelSceneTemplates.h"
 #include "game/SetDoNotDestroy.h"
 #include "platform/engine/Engine.h"
@@ -23,6 +24,7 @@ void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
   engine.RegisterScene("Scene_WorldMap", [](platform::Engine&) {});
   Modal_ForceUpdate::RegisterTemplate(engine);
   ModalGeneric1Button::RegisterTemplate(engine);
+  LevelHudScene::RegisterDialogTemplates(engine);
 }
 
 void StartupScenes::BuildGameLoaderScene(platform::Engine& engine, const Game::Boot& boot) {
