@@ -51,6 +51,7 @@ void HUD_StarQuestTotal::OnLevelLoaded() {
 }
 
 void HUD_StarQuestTotal::TryUpdateHomeStarTally(bool playFeedback) {
+  if (playFeedback) ++m_feedbackRefreshes;
   platform::GameObject* tally = m_widgets.StarTally_Obj.Get();
   const std::int32_t earned = LevelDataManager::TotalStarsEarned();
   if (!Game::InAHomeArea() || earned == 0) {

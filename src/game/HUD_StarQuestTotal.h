@@ -36,6 +36,8 @@ class HUD_StarQuestTotal final : public HUD_ContainerItem {
 
   // Game time (seconds) of the pending refresh; 0 for none.
   double UpdateTime() const { return _updateTime; }
+  // Refreshes asked with feedback, and those that showed it (in a home area with stars earned).
+  int FeedbackRefreshes() const { return m_feedbackRefreshes; }
   int FeedbackCount() const { return m_feedbackCount; }
   const Widgets& widgets() const { return m_widgets; }
 
@@ -48,6 +50,7 @@ class HUD_StarQuestTotal final : public HUD_ContainerItem {
 
   Widgets m_widgets;
   double _updateTime = 0.0;
+  int m_feedbackRefreshes = 0;
   int m_feedbackCount = 0;
 };
 

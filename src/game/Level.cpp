@@ -287,6 +287,8 @@ void Level::Build(const std::shared_ptr<MapData>& map, std::optional<SaveData_Le
     m_carried.m_boardData = {};
     m_carried.m_drawnObjectsData.clear();
   }
+  // A chained level plays the first open quest of each chain (after its saved progress is back).
+  if (m_data) m_data->TryUpdateActiveGoalSetIfChainsExist();
   LevelHooks& hooks = LevelHooks::Current();
   if (hooks.dailyOnCampLoaded) hooks.dailyOnCampLoaded(DrawnObject::TotalDragonPower);
   m_loadComplete = true;

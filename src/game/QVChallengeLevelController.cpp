@@ -1,6 +1,8 @@
 #include "game/QVChallengeLevelController.h"
 
 #include <algorithm>
+#include <iomanip>
+#include <sstream>
 #include <memory>
 #include <string>
 
@@ -30,6 +32,13 @@ namespace {
 Level* CurrentLevel() {
   Game* game = Game::Instance();
   return game ? game->CurrentLevel() : nullptr;
+}
+
+// Seconds with one decimal, for the log.
+std::string Seconds(float seconds) {
+  std::ostringstream text;
+  text << std::fixed << std::setprecision(1) << seconds;
+  return text.str();
 }
 
 bool CurrentLevelIsPlaying() {
@@ -80,8 +89,8 @@ void QVChallengeLevelController::Init(float totalTime) {
     if (Component_NGUI_LevelTimer* timer = hud->LevelTimer.Get()) timer->gameObject().SetActive(true);
   }
   levelState = LevelState::Running;
-  platform::EngineLog::Log("Challenge: " + std::to_string(timeLeftInSeconds) + " s left of " +
-                           std::to_string(totalTimeInSeconds) + " s");
+  platform::EngineLog::Log("Challenge: " + Seconds(timeLeftInSeconds) + " s left of " + Seconds(totalTimeInSeconds) +
+                           " s");
 }
 
 void QVChallengeLevelController::SetSavedData(float timeLeft, std::int32_t numPurchases) {
@@ -141,8 +150,7 @@ void QVChallengeLevelController::OnExtraTimePurchased() {
   AwardMoreTime(seconds);
   AudioManager::Play(SoundClipId::SFX_Challenge_TimeAdded);
   MusicManager::FadeInDefault();
-  platform::EngineLog::Log("Challenge: bought " + std::to_string(seconds) + " s for " + std::to_string(cost) +
-                           " gems");
+  platform::EngineLog::Log("Challenge: bought " + Seconds(seconds) + " s for " + std::to_string(cost) + " gems");
   if (Level* level = CurrentLevel()) {
     if (LevelData* data = level->Data()) ++data->TimesExitedWithoutEnd;
     QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveLevel(level->GetSaveRecords(), false));

@@ -397,4 +397,15 @@ TEST_F(Host, EnteringAnAwayLevelGoesThroughItsBundlesAndTheUiTransitionToPlay) {
   EXPECT_FALSE(ashvale::UIPanelManager::IsTransitionRunning());
 }
 
+TEST_F(Host, AChallengeLevelAskedAtStartStartsItsCountdownOnceItsHudIsThere) {
+  options.frames = 500;
+  options.level = "Level_Challenge_1";
+  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_TRUE(log.Contains("Level Level_Challenge_1: state Playing"));
+  EXPECT_EQ(ashvale::UIPanelManager::ActiveState(), ashvale::UIPanelManager::State::InChallengeLevel);
+  // The first challenge's four minutes, a quarter more under the config's variant.
+  EXPECT_EQ(log.Count("Challenge: 300.0 s left of 300.0 s"), 1);
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
 }  // namespace
