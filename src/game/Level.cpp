@@ -301,8 +301,7 @@ void Level::InitWithSaveFileData(const SaveData_Level& save) {
   RewardsSavedToFile = save.m_rewardsSavedToFile;
   LevelComplete = save.m_levelComplete;
   if (m_data && save.m_goals) LevelGoalRecords::Restore(*m_data, *save.m_goals);
-  // Saves written before the challenge clock existed hold 0 seconds: those start with a full timer.
-  if (m_data && m_data->IsChallenge && save.m_timeRemaining > 0.0f) {
+  if (m_data && m_data->IsChallenge) {
     if (QVChallengeLevelController* challenge = QVChallengeLevelController::Instance())
       challenge->SetSavedData(save.m_timeRemaining, save.m_numTimePurchases);
   }

@@ -84,6 +84,7 @@ class LevelFlowFixture : public InputSessionFixture {
     QVChallengeLevelController::hasReceivedFreeTimeBoost = false;
     Game::m_gameDataLoaded = false;
     Game::didFirstSceneLoad = false;
+    Game::SetGameState(GameStateID::GameLoad);
     LevelDataManager::Clear();
     InputSessionFixture::TearDown();
     ModalDialogCounter::Reset();
