@@ -215,6 +215,50 @@ TEST_F(ChallengeFlowTest, BoostPricesCancelsAndPausesFollowTheirRules) {
   EXPECT_FALSE(QVChallengeLevelController::hasReceivedFreeTimeBoost);
 }
 
+TEST_F(ChallengeFlowTest, TheShopTutorialHoldsTheClockOncePerPlayerAndNeverWhenItsTipDoesNotShow) {
+  using Tutorial = QVChallengeLevelController::TutorialState;
+  Enter("Level_Challenge_1");
+  ConfirmTopDialog();
+  const float total = controller->TotalTimeInSeconds();
+  // With tips off the tip does not show: the clock runs on past the low-time mark.
+  Seconds(std::ceil(total * 0.7f) + 1.0f);
+  EXPECT_EQ(controller->ShopTutorialState, Tutorial::Disabled);
+  EXPECT_EQ(controller->State(), ControllerState::Running);
+
+  // A tip that shows holds the level, and with it the clock, until it has been read.
+  int tips = 0;
+  TomeTipManager::SetTipShower([&](GameTipTypeID id) {
+    EXPECT_EQ(id, GameTipTypeID::Tip_Challenge_Levels_Shop);
+    ++tips;
+    return true;
+  });
+  Frames(2);
+  EXPECT_EQ(tips, 1);
+  EXPECT_EQ(controller->ShopTutorialState, Tutorial::ShowingGameTip);
+  const float held = controller->TimeLeftInSeconds();
+  Seconds(3.0f);
+  EXPECT_EQ(controller->State(), ControllerState::Paused);
+  EXPECT_EQ(controller->TimeLeftInSeconds(), held);
+  // Read: the shop tutorial dialog, then the shop opened and closed; the clock runs again.
+  TomeTipManager::MarkShown(GameTipTypeID::Tip_Challenge_Levels_Shop);
+  Frames(2);
+  EXPECT_EQ(controller->ShopTutorialState, Tutorial::ShowShopButton);
+  EXPECT_EQ(TopDialog(), "ModalChallengeLevelsShopTutorial");
+  ConfirmTopDialog();
+  controller->ShopTutorialState = Tutorial::ShopIsOpen;  // as the shop sets it when it opens
+  UberShop::SetShowing(true);
+  Seconds(1.0f);
+  EXPECT_EQ(controller->TimeLeftInSeconds(), held);
+  UberShop::SetShowing(false);
+  Seconds(1.0f);
+  EXPECT_EQ(controller->ShopTutorialState, Tutorial::Disabled);
+  EXPECT_EQ(UberShop::GridClears(), 1);
+  EXPECT_LT(controller->TimeLeftInSeconds(), held);
+  // Once per player.
+  Seconds(2.0f);
+  EXPECT_EQ(tips, 1);
+}
+
 TEST_F(ChallengeFlowTest, AnOrdinaryLevelTurnsTheCountdownOff) {
   Enter("Level_Start_1");
   EXPECT_EQ(controller->State(), ControllerState::Disabled);

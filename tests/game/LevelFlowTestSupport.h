@@ -27,7 +27,9 @@
 #include "ui/ModalDialogCounter.h"
 #include "ui/ModalSimpleDialog.h"
 #include "ui/PopupManager.h"
+#include "ui/TomeTipManager.h"
 #include "ui/UGUI_ModalDialog.h"
+#include "ui/UberShop.h"
 
 namespace ashvale::game_test {
 
@@ -85,6 +87,8 @@ class LevelFlowFixture : public InputSessionFixture {
     Game::m_gameDataLoaded = false;
     Game::didFirstSceneLoad = false;
     Game::SetGameState(GameStateID::GameLoad);
+    TomeTipManager::ResetAllProgress();
+    UberShop::Reset();
     LevelDataManager::Clear();
     InputSessionFixture::TearDown();
     ModalDialogCounter::Reset();
