@@ -182,6 +182,9 @@ class Currencies {
   // stamp gets the live one written into it.
   static void ApplySaveData(SavedWallet& saved);
 
+  // The not-enough-gems flow through the wallet's services; remembers the flag.
+  static void ShowNotEnoughPremiumCurrency(bool openUberShopAfterComplete);
+
   // --- Shop badges (through the game's services; an exception is recorded and swallowed)
   static void UpdateShopPips();
   static void UpdateShopBanners();

@@ -40,6 +40,8 @@ enum class EnumEconSpendType : std::int32_t {
   WAKE_UP = 4,
   BUY_ENERGY = 5,
   PLAY_LEVEL = 9,
+  BUY_TIME = 11,
+  SKIP_GOAL = 27,
 };
 
 // The season pass's boosts that the wallet applies.

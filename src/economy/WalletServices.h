@@ -50,6 +50,10 @@ struct WalletServices {
   // currency's bar; false when nothing took them.
   std::function<bool(CurrencyID, std::int64_t amount)> dropCurrencyRemainder;
 
+  // The not-enough-gems flow (the gem shop, or a notice while purchases are barred); the flag asks
+  // for the shop screen to be closed afterwards.
+  std::function<void(bool openUberShopAfterComplete)> showNotEnoughPremiumCurrency;
+
   static const WalletServices& Current();
   static void Install(WalletServices services);
   static void Reset();

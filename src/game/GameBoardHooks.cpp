@@ -22,6 +22,7 @@
 #include "game/creatures/Monster.h"
 #include "game/creatures/MonsterManager.h"
 #include "game/creatures/MonsterTapServices.h"
+#include "game/QVChallengeLevelController.h"
 #include "game/InputManager.h"
 #include "game/Level.h"
 #include "board/Board.h"
@@ -51,6 +52,7 @@ void GameBoardHooks::Install() {
   // player record.
   DrawnObject::Manager().MonsterManagerUpdate = [] { MonsterManager::Instance().Update(); };
   GameMonsterServices::InstallPlayerDataHook();
+  QVChallengeLevelController::InstallGameHooks();
 }
 
 void GameBoardHooks::InstallWalletServices() {

@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "app/AshvaleAppConfig.h"
+#include "assets/audio/AudioManager.h"
+#include "board/DrawnObject.h"
+#include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/SheetTextUtils.h"
 #include "core/SystemEventsDataModels.h"
@@ -201,6 +204,16 @@ void Goal::CompleteGoalInUI(float delay) {
   payload.goal = this;
   payload.feedbackDelay = delay;
   GoalManager::RaiseSystemEvent(SystemEventType::StarQuestComplete, BoxedValue::Box(payload));
+}
+
+void Goal::DropReward() {
+  const std::string reward = GetNormalRewardPrefab();
+  if (reward.empty()) return;
+  static constexpr std::string_view k_impactParticles = "ParticleRoot_EarthImpact";
+  DrawnObject* dropped = DrawnObject::CreateInFreeCell(reward, ItemSource::FromGoal(LocalID), k_impactParticles,
+                                                       DrawnObject::ShakeCamera::Yes, DrawnObject::AllowLootOrb::Yes);
+  if (!dropped) return;
+  AudioManager::PlayAt(SoundClipId::SFX_StarImpact, &dropped->gameObject(), dropped->transform().position());
 }
 
 std::string Goal::GetNormalRewardPrefab() const {

@@ -116,6 +116,8 @@ class Goal {
   void Skip(bool wasW2E);
   // Queues StarQuestComplete for the HUD, which shows the completion after the delay.
   void CompleteGoalInUI(float delay);
+  // Drops the goal reward on a free cell of the board (in a loot orb when the board is full).
+  void DropReward();
   // The override reward, else the current level's goal reward template.
   std::string GetNormalRewardPrefab() const;
   void UpdateCountText();

@@ -22,6 +22,7 @@
 #include "game/LevelUtils.h"
 #include "game/LevelSceneTemplates.h"
 #include "game/CameraManager.h"
+#include "game/QVChallengeLevelController.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -29,6 +30,9 @@
 #include "platform/engine/Transform.h"
 #include "save/QVSyncErrors.h"
 #include "save/SyncData_Timer.h"
+#include "ui/InLevel_UIEventHandler.h"
+#include "ui/ModalDialogDefinition.h"
+#include "ui/PopupManager.h"
 
 namespace ashvale {
 namespace {
@@ -289,6 +293,8 @@ void Level::Build(const std::shared_ptr<MapData>& map, std::optional<SaveData_Le
     m_carried.m_boardData = {};
     m_carried.m_drawnObjectsData.clear();
   }
+  // A chained level plays the first open quest of each chain (after its saved progress is back).
+  if (m_data) m_data->TryUpdateActiveGoalSetIfChainsExist();
   LevelHooks& hooks = LevelHooks::Current();
   if (hooks.dailyOnCampLoaded) hooks.dailyOnCampLoaded(DrawnObject::TotalDragonPower);
   m_loadComplete = true;
@@ -303,6 +309,10 @@ void Level::InitWithSaveFileData(const SaveData_Level& save) {
   if (m_data && save.m_goals) LevelGoalRecords::Restore(*m_data, *save.m_goals);
   if (CameraManager* camera = CameraManager::Instance(); camera && save.m_cameraData)
     camera->InitFromSaveData(*save.m_cameraData);
+  if (m_data && m_data->IsChallenge) {
+    if (QVChallengeLevelController* challenge = QVChallengeLevelController::Instance())
+      challenge->SetSavedData(save.m_timeRemaining, save.m_numTimePurchases);
+  }
 }
 
 SaveData_Level Level::GetSaveDataObject() const {
@@ -320,6 +330,14 @@ SaveData_Level Level::GetSaveDataObject() const {
   save.m_levelComplete = LevelComplete;
   if (m_data) save.m_goals = LevelGoalRecords::Export(*m_data);
   if (const CameraManager* camera = CameraManager::Instance()) save.m_cameraData = camera->GetSaveDataObject();
+  if (m_data && m_data->IsChallenge) {
+    const QVChallengeLevelController* challenge = QVChallengeLevelController::Instance();
+    if (challenge && challenge->State() != QVChallengeLevelController::LevelState::Intro &&
+        challenge->State() != QVChallengeLevelController::LevelState::Disabled) {
+      save.m_timeRemaining = challenge->TimeLeftInSeconds();
+      save.m_numTimePurchases = challenge->NumPurchasesMade();
+    }
+  }
   return save;
 }
 
@@ -341,6 +359,7 @@ void Level::AutoSaveLevel() {
 void Level::Update() {
   const float dt = platform::Engine::Current() ? static_cast<float>(platform::Engine::Current()->clock().deltaTime())
                                                : 0.0f;
+  if (!m_levelUIReady && InLevel_UIEventHandler::Exists()) OnLevelUIReady();
   autoSaveElapsed += dt;
   if (autoSaveElapsed > static_cast<float>(AshvaleAppConfig::AUTO_SAVE_INTERVAL())) {
     AutoSaveLevel();
@@ -363,7 +382,27 @@ void Level::Update() {
   }
 }
 
+void Level::OnLevelUIReady() {
+  m_levelUIReady = true;
+  if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) hud->CurrentLevelReady();
+  if (Game* game = Game::Instance()) game->SystemEventManager().RaiseEvent(SystemEventType::StarQuestActivated);
+  QVChallengeLevelController* challenge = QVChallengeLevelController::Instance();
+  if (!challenge) return;
+  // A challenge loaded already won (or lost) has nothing to count down.
+  if (!m_data || !m_data->IsChallenge || m_state != LevelStateID::Playing) {
+    challenge->SetAsDisabled();
+    return;
+  }
+  const ChallengeLevelData* current = m_data->GetChallengeV2Data();
+  challenge->Init(current ? current->TimeLimit() : LevelData::k_defaultChallengeTimeLimit);
+  PopupManager::Show(ModalDialogDefinition::Create(QVChallengeLevelController::k_introDialogId),
+                     PopupAdditionMode::ENQUEUE);
+}
+
 void Level::Update_Playing(float dt) {
+  // The countdown runs exactly while the level simulates.
+  if (QVChallengeLevelController* challenge = QVChallengeLevelController::Instance())
+    challenge->SetPaused(!ShouldSimulateLevel());
   if (!ShouldSimulateLevel()) return;
   m_playerTime.AddTime(dt);
   m_sessionDuration.AddTime(dt);
@@ -407,6 +446,10 @@ bool Level::ShouldSimulateLevel() const {
   if (hooks.advertPlaying && hooks.advertPlaying()) return false;
   if (hooks.anyDialogShowing && hooks.anyDialogShowing()) return false;
   if (Game::IsChangingScenes) return false;
+  // The challenge shop tutorial holds the level while it runs.
+  if (const QVChallengeLevelController* challenge = QVChallengeLevelController::Instance();
+      challenge && challenge->ShopTutorialState != QVChallengeLevelController::TutorialState::Disabled)
+    return false;
   return true;
 }
 
@@ -427,6 +470,7 @@ void Level::SetState(LevelStateID state) {
     m_state = LevelStateID::Complete;
     LevelComplete = true;
     LogState("");
+    if (QVChallengeLevelController* challenge = QVChallengeLevelController::Instance()) challenge->Deactivate();
     if (Game* game = Game::Instance()) game->SystemEventManager().RaiseEvent(SystemEventType::LevelWin);
     if (const LevelHooks& hooks = LevelHooks::Current(); hooks.fadeOutMusic) hooks.fadeOutMusic(5.0f);
     m_win.Begin(*this);

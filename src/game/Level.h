@@ -187,6 +187,9 @@ class Level {
              std::shared_ptr<const BoardContext> boardContext);
   void InitWithSaveFileData(const SaveData_Level& save);
   void Update_Playing(float dt);
+  // The level's HUD is there: it is set up for the level, the star quests are shown and a challenge
+  // level starts its countdown (any other level turns the countdown off).
+  void OnLevelUIReady();
   void Update_Resetting(float dt);
   void SetToUnsummonDelayState();
   void LogState(const char* what) const;
@@ -203,6 +206,7 @@ class Level {
   Timer m_sessionDuration{0.0f};
   bool m_loadComplete = false;
   bool m_startedMusic = false;
+  bool m_levelUIReady = false;
   // The saved records of features outside this build, written back unchanged.
   SaveData_Level m_carried;
   Board* m_board = nullptr;

@@ -10,6 +10,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "game/CameraManager.h"
 #include "board/TiledTile.h"
+#include "game/LevelHudScene.h"
 #include "game/creatures/CreatureSceneTemplates.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -25,7 +26,8 @@ constexpr float k_levelCameraSize = 14.0f;
 constexpr const char* k_plainTemplates[] = {
     "CellSide_BrownRock",       "Highlight_Red1x1",           "Loot_Orb_1_Root",     "ParticleRoot_OpenChest1",
     "Highlight_SelectedObject", "Highlight_SelectedObject1x1", "Highlight_Yellow1x1", "Highlight_Brown1x1",
-    "Highlight Circle",
+    "Highlight Circle",         "ParticleRoot_EarthImpact",   "ParticleRoot_GoalProgressUI",
+    "ParticleRoot_GoalCompleteUI",
 };
 
 }  // namespace
@@ -58,6 +60,7 @@ void LevelSceneTemplates::BuildLevelScene(platform::Engine& engine) {
   camera->AddComponent<platform::Camera>()->SetOrthographicSize(k_levelCameraSize);
   camera->transform().SetPosition({0.0f, 0.0f, -10.0f});
   camera->AddComponent<CameraManager>();
+  LevelHudScene::Build(engine);
 }
 
 }  // namespace ashvale

@@ -15,7 +15,7 @@ class MapData;
 class LevelSceneTemplates {
  public:
   static void RegisterFor(platform::Engine& engine, const MapData& map);
-  // The level scene's objects: the main camera over the board.
+  // The level scene's objects: the main camera over the board, the HUD and the challenge countdown.
   static void BuildLevelScene(platform::Engine& engine);
 };
 

@@ -5,6 +5,7 @@
 #include "assets/RenderSnapshot.h"
 #include "game/AppLoader.h"
 #include "game/GameLoader.h"
+#include "game/LevelHudScene.h"
 #include "game/LevelSceneTemplates.h"
 #include "game/SetDoNotDestroy.h"
 #include "game/WorldMapHooks.h"
@@ -30,6 +31,7 @@ void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
   ModalGeneric1Button::RegisterTemplate(engine);
   Component_UGUI_ModalDialogW2EOrPurchase::RegisterTemplate(engine);
   RenderSnapshot::RegisterTemplate(engine);
+  LevelHudScene::RegisterDialogTemplates(engine);
 }
 
 void StartupScenes::BuildGameLoaderScene(platform::Engine& engine, const Game::Boot& boot) {

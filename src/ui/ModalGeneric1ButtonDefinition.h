@@ -21,6 +21,11 @@ class ModalGeneric1ButtonDefinition final : public ModalDialogDefinition {
   std::string HeaderTerm;
   std::string BodyTerm;
   std::string ButtonTerm = kDefaultButtonTerm;
+  // A body already filled in (placeholders replaced); shown instead of the body term when set.
+  std::string BodyText;
+  // The object definition shown large in the dialog, and whether rays spin behind it.
+  std::string FocalObjectDefinition;
+  bool SpinningRays = false;
   std::function<void()> OnConfirm;
   std::function<void()> OnClosed;
 

@@ -365,6 +365,11 @@ TEST_F(LevelDataTest, CellsReadByTheirTypeAndBadCellsGiveZeroOrFalse) {
 }
 
 TEST_F(LevelDataTest, AChallengeRowBuildsItsThreeChallengesAndTheVersionOneChallenge) {
+  // The sheet's own times: the variant that leaves them as they stand.
+  ChallengeLevelData::SetVariant(ChallengeLevelV2VariantID::Variant2_Normal);
+  struct VariantBack {
+    ~VariantBack() { ChallengeLevelData::SetVariant(std::nullopt); }
+  } variantBack;
   auto level = Build({{"Level_ID", "Level_Ch"},
                       {"Challenge_", "x"},
                       {"v1_Reward", "Dragon_Reward_1"},

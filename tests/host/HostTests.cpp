@@ -498,6 +498,17 @@ TEST_F(Host, TheDataLoadFillsTheLootTablesAndConnectsThemToTheGame) {
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
+TEST_F(Host, AChallengeLevelAskedAtStartStartsItsCountdownOnceItsHudIsThere) {
+  options.frames = 500;
+  options.level = "Level_Challenge_1";
+  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_TRUE(log.Contains("Level Level_Challenge_1: state Playing"));
+  EXPECT_EQ(ashvale::UIPanelManager::ActiveState(), ashvale::UIPanelManager::State::InChallengeLevel);
+  // The first challenge's four minutes, a quarter more under the config's variant.
+  EXPECT_EQ(log.Count("Challenge: 300.0 s left of 300.0 s"), 1);
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
 }  // namespace
 
 // The start-up's data load reads the watch-to-earn and renewable-currency sheets from the game-data

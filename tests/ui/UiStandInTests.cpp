@@ -10,6 +10,8 @@
 #include "support/LogCapture.h"
 #include "ui/ModalDialogCounter.h"
 #include "ui/ModalDialogDefinition.h"
+#include "ui/ModalSimpleDialog.h"
+#include "ui/PopupFactory.h"
 #include "ui/PopupManager.h"
 #include "ui/UGUI_ModalDialog.h"
 #include "ui/UILoadingScreen.h"
@@ -141,6 +143,35 @@ TEST_F(UiStandInTest, AnUnknownTemplateOrOneWithoutADialogIsLoggedAndDropped) {
   EXPECT_EQ(PopupManager::Instance()->QueuedCount(), 0u);
   EXPECT_EQ(log.Errors().size(), 3u);
   EXPECT_TRUE(log.Contains("'NotADialog' has no dialog component"));
+}
+
+TEST_F(UiStandInTest, AContentDialogRunsItsConfirmActionOnceAndItsCloseActionOnceWhicheverWayItGoes) {
+  ModalSimpleDialog::RegisterTemplate(*m_engine, "ModalBuyTime");
+  std::vector<std::string> calls;
+  PopupFactory::ShowBuyTimePopup([&] { calls.push_back("confirm"); }, [&] { calls.push_back("close"); });
+  ASSERT_EQ(Open(), (std::vector<std::string>{"ModalBuyTime"}));
+  auto* dialog = dynamic_cast<ModalSimpleDialog*>(PopupManager::Instance()->OpenDialogs().back());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->Definition()->CloseWithExternalTap);
+  dialog->Confirm();
+  dialog->Confirm();  // closing already: ignored
+  Frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"confirm", "close"}));
+  EXPECT_TRUE(Open().empty());
+
+  // Closed with every dialog (a scene change): only the close action.
+  calls.clear();
+  PopupFactory::ShowBuyTimePopup([&] { calls.push_back("confirm"); }, [&] { calls.push_back("close"); });
+  PopupManager::CloseAll();
+  Frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"close"}));
+
+  // Without a running challenge there is nothing to buy: only the error line.
+  LogCapture log;
+  PopupFactory::ShowBuyTimePopup(nullptr, nullptr);
+  EXPECT_TRUE(log.Contains("Tried to show 'ModalBuyTime' while not in a challenge level!"));
+  EXPECT_TRUE(Open().empty());
+  log.Clear();
 }
 
 }  // namespace

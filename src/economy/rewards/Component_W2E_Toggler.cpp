@@ -40,6 +40,12 @@ void Component_W2E_Toggler::Subscribe() {
 
 void Component_W2E_Toggler::Unsubscribe() {
   if (!m_subscribedBus) return;
+  // The bus belongs to the game root, which may be gone before this widget (the scene's teardown):
+  // only a bus that is still the current one is told.
+  if (m_subscribedBus != RewardServices::Current().EventBus()) {
+    m_subscribedBus = nullptr;
+    return;
+  }
   m_subscribedBus->Unsubscribe(SystemEventType::OnW2EStateChanged,
                                Listener::Bind<&Component_W2E_Toggler::OnStateChanged>(this));
   m_subscribedBus->Unsubscribe(SystemEventType::OnW2EFeatureStateChanged,

@@ -1,0 +1,49 @@
+#include "game/Component_ToWinPanel.h"
+
+#include <string>
+
+#include "board/DrawnObject.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "game/Game.h"
+#include "game/Level.h"
+#include "game/LevelData.h"
+#include "platform/engine/Engine.h"
+#include "ui/BouncingArrow.h"
+
+namespace ashvale {
+
+void Component_ToWinPanel::Show() {
+  BouncingArrow::Disable(HelpArrowTypeID::LevelWinGoal);
+  TryInit();
+  if (Component_NGUI_UITransition* transition = m_widgets.m_transitioner.Get()) transition->Show();
+}
+
+void Component_ToWinPanel::Hide() {
+  if (Component_NGUI_UITransition* transition = m_widgets.m_transitioner.Get()) transition->HideWithParams(true);
+}
+
+void Component_ToWinPanel::TryInit() {
+  if (m_initialized) return;
+  m_initialized = true;
+  const Game* game = Game::Instance();
+  const Level* level = game ? game->CurrentLevel() : nullptr;
+  const LevelData* data = level ? level->Data() : nullptr;
+  if (!data || !data->HasWinCondition()) {
+    gameObject().SetActive(false);
+    return;
+  }
+  const std::string& prefab = data->LevelCompletion_PrefabName;
+  if (Component_NGUI_DrawnObjectIcon* icon = m_widgets.m_drawnIcon_winObject.Get()) {
+    icon->AttachDrawnObject(prefab, false, true);
+    // Creatures (beings on the board) face the other way in icons.
+    const auto* found = MatchObjectDefinition::Definitions.Find(prefab);
+    if (found && *found && (*found)->IsAMonsterDef() && !icon->Mirrored()) icon->MirrorHorizontally();
+  }
+  if (platform::TextLabel* count = m_widgets.m_label_count.Get())
+    count->SetText(std::to_string(data->LevelCompletion_PrefabAmount));
+  const auto* found = MatchObjectDefinition::Definitions.Find(prefab);
+  if (platform::TextLabel* name = m_widgets.m_label_objectName.Get())
+    name->SetText(found && *found ? (*found)->Name() : std::string());
+}
+
+}  // namespace ashvale

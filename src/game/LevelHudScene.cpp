@@ -1,0 +1,120 @@
+#include "game/LevelHudScene.h"
+
+#include <string>
+
+#include "game/Component_NGUI_StarQuestInfoPanel.h"
+#include "game/Component_ToWinPanel.h"
+#include "game/HUD_StarQuestTotal.h"
+#include "game/HUD_StarQuests.h"
+#include "game/QVChallengeLevelController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "ui/InLevel_UIEventHandler.h"
+#include "ui/ModalSimpleDialog.h"
+#include "ui/PopupFactory.h"
+
+namespace ashvale {
+namespace {
+
+platform::GameObject* Child(platform::Engine& engine, const std::string& name, platform::GameObject& parent,
+                            bool active = true) {
+  platform::GameObject* object = engine.CreateGameObject(name, &parent.transform());
+  object->SetActive(active);
+  return object;
+}
+
+platform::TextLabel* Label(platform::Engine& engine, const std::string& name, platform::GameObject& parent) {
+  return Child(engine, name, parent)->AddComponent<platform::TextLabel>();
+}
+
+HUD_StarQuestItem* BuildQuestItem(platform::Engine& engine, int index, platform::GameObject& parent) {
+  platform::GameObject* button = Child(engine, "Goal" + std::to_string(index + 1), parent, false);
+  HUD_StarQuestItem::Widgets widgets;
+  widgets.ContainerInProgress = Child(engine, "ContainerInProgress", *button);
+  widgets.ContainerComplete = Child(engine, "ContainerComplete", *button, false);
+  widgets.ContainerNew = Child(engine, "ContainerNew", *button, false);
+  platform::GameObject* toaster = Child(engine, "ProgressToaster", *button);
+  toaster->AddComponent<Component_NGUI_UITransition>();
+  Component_NGUI_GoalProgressPopup::Widgets popup;
+  popup.progressText = Label(engine, "ProgressText", *toaster);
+  popup.completeText = Label(engine, "CompleteText", *toaster);
+  popup.labelCount = Label(engine, "LabelCount", *toaster);
+  widgets.ProgressToaster = toaster->AddComponent<Component_NGUI_GoalProgressPopup>(std::move(popup));
+  return button->AddComponent<HUD_StarQuestItem>(std::move(widgets));
+}
+
+Component_NGUI_StarQuestInfoPanel* BuildInfoPanel(platform::Engine& engine, platform::GameObject& parent) {
+  platform::GameObject* root = Child(engine, "Universal_Goals_InfoPanelRoot", parent);
+  platform::GameObject* panel = Child(engine, "Universal_Goals_InfoPanel", *root, false);
+  Component_NGUI_StarQuestInfoPanel::Widgets w;
+  w.Panel = panel;
+  w.Universal_Goals_GoalTitle = Label(engine, "Universal_Goals_GoalTitle", *panel);
+  w.Universal_Goals_ObjectiveCount = Label(engine, "Universal_Goals_ObjectiveCount", *panel);
+  w.Universal_Goals_GoalText = Label(engine, "Universal_Goals_GoalText", *panel);
+  w.Universal_Goals_GoalTextWide = Label(engine, "Universal_Goals_GoalTextWide", *panel);
+  w.Universal_Goals_HelpText = Label(engine, "Universal_Goals_HelpText", *panel);
+  platform::GameObject* reward = Child(engine, "Universal_Goals_RewardContainerObj", *panel);
+  w.Universal_Goals_RewardContainerObj = reward;
+  w.Universal_Goals_RewardItemName = Label(engine, "Universal_Goals_RewardItemName", *reward);
+  w.UniversalGoals_RewardIcon_DrawnObject =
+      Child(engine, "UniversalGoals_RewardIcon_DrawnObject", *reward)->AddComponent<Component_NGUI_DrawnObjectIcon>();
+  platform::GameObject* skip = Child(engine, "Universal_Goals_SkipQuestPanel", *panel);
+  w.Universal_Goals_SkipQuestPanel = skip;
+  w.Universal_Goals_SkipQuestCostLabels = {Label(engine, "SkipCostGems", *skip), Label(engine, "SkipCostVideo", *skip)};
+  w.Universal_Goals_SkipW2EToggler =
+      Child(engine, "Universal_Goals_SkipW2EToggler", *skip)->AddComponent<Component_W2E_Toggler>();
+  w.Universal_Goals_NextGoalButton = Child(engine, "Universal_Goals_NextGoalButton", *panel, false);
+  w.Universal_Goals_CompleteStamp = Child(engine, "Universal_Goals_CompleteStamp", *panel, false);
+  platform::GameObject* icon = Child(engine, "GoalIcon_Container", *panel, false);
+  w.GoalIcon_Container = icon;
+  w.GoalIcon_DrawnObject = Child(engine, "GoalIcon_DrawnObject", *icon)->AddComponent<Component_NGUI_DrawnObjectIcon>();
+  return root->AddComponent<Component_NGUI_StarQuestInfoPanel>(std::move(w));
+}
+
+}  // namespace
+
+void LevelHudScene::Build(platform::Engine& engine) {
+  platform::GameObject* hud = engine.CreateGameObject(k_hudObjectName);
+  // Filled in before the handler wakes, so its instance is complete once it is there.
+  hud->SetActive(false);
+  auto* handler = hud->AddComponent<InLevel_UIEventHandler>();
+  handler->LevelTimer = Child(engine, "LevelTimer", *hud, false)->AddComponent<Component_NGUI_LevelTimer>();
+  handler->TimeUpBanner = Child(engine, "TimeUpBanner", *hud, false)->AddComponent<Component_NGUI_UITransition>();
+
+  platform::GameObject* toWin = Child(engine, "ToWinPanel", *hud);
+  Component_ToWinPanel::Widgets toWinWidgets;
+  toWinWidgets.m_drawnIcon_winObject =
+      Child(engine, "WinObjectIcon", *toWin)->AddComponent<Component_NGUI_DrawnObjectIcon>();
+  toWinWidgets.m_label_count = Label(engine, "Count", *toWin);
+  toWinWidgets.m_label_objectName = Label(engine, "ObjectName", *toWin);
+  toWinWidgets.m_transitioner = toWin->AddComponent<Component_NGUI_UITransition>();
+  handler->ToWinPanel = toWin->AddComponent<Component_ToWinPanel>(std::move(toWinWidgets));
+
+  platform::GameObject* bar = Child(engine, "HUD_StarQuests", *hud);
+  std::vector<platform::Handle<HUD_StarQuestItem>> items;
+  for (int i = 0; i < k_questItemCount; ++i) items.emplace_back(BuildQuestItem(engine, i, *bar));
+  Component_NGUI_StarQuestInfoPanel* panel = BuildInfoPanel(engine, *hud);
+  auto* quests = bar->AddComponent<HUD_StarQuests>();
+  quests->QuestItems = std::move(items);
+  quests->Universal_Goals_InfoPanel = panel;
+
+  platform::GameObject* tally = Child(engine, "HUD_StarQuestTotal", *hud);
+  HUD_StarQuestTotal::Widgets tallyWidgets;
+  platform::GameObject* tallyObject = Child(engine, "StarTally_Obj", *tally, false);
+  tallyWidgets.StarTally_Obj = tallyObject;
+  tallyWidgets.StarTally_RaysTransitioner =
+      Child(engine, "StarTally_Rays", *tallyObject)->AddComponent<Component_NGUI_UITransition>();
+  tallyWidgets.StarTally_Label = Label(engine, "StarTally_Label", *tallyObject);
+  tally->AddComponent<HUD_StarQuestTotal>(std::move(tallyWidgets));
+  hud->SetActive(true);
+
+  engine.CreateGameObject(k_challengeObjectName)->AddComponent<QVChallengeLevelController>();
+}
+
+void LevelHudScene::RegisterDialogTemplates(platform::Engine& engine) {
+  for (const char* id : {QVChallengeLevelController::k_introDialogId, QVChallengeLevelController::k_shopTutorialDialogId,
+                         PopupFactory::kBuyTimeDialogId})
+    ModalSimpleDialog::RegisterTemplate(engine, id);
+}
+
+}  // namespace ashvale

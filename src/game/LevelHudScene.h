@@ -1,0 +1,28 @@
+#pragma once
+
+namespace platform {
+class Engine;
+class GameObject;
+}  // namespace platform
+
+namespace ashvale {
+
+class Component_NGUI_StarQuestInfoPanel;
+class HUD_StarQuests;
+class HUD_StarQuestTotal;
+
+// The level scene's HUD objects and the challenge countdown: the in-level UI handler with its timer
+// and time-up banner, the star-quest bar with three buttons and the info panel, the home star tally
+// and the win-condition panel. This build draws nothing: the objects carry the state the HUD shows.
+class LevelHudScene {
+ public:
+  static constexpr int k_questItemCount = 3;
+  static constexpr const char* k_hudObjectName = "InLevel_UI";
+  static constexpr const char* k_challengeObjectName = "ChallengeLevelController";
+
+  static void Build(platform::Engine& engine);
+  // The content dialogs the level flow opens by id.
+  static void RegisterDialogTemplates(platform::Engine& engine);
+};
+
+}  // namespace ashvale

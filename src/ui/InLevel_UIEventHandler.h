@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "ui/Component_NGUI_LevelTimer.h"
+#include "ui/Component_NGUI_UITransition.h"
+
+namespace ashvale {
+
+// The level HUD: its countdown timer, the time-up banner and the win-condition panel. The one
+// enabled handler of the level scene is its instance. Main thread only.
+class InLevel_UIEventHandler final : public platform::Component {
+ public:
+  InLevel_UIEventHandler() : platform::Component(platform::Ticks::None) {}
+  ~InLevel_UIEventHandler() override;
+
+  static InLevel_UIEventHandler* Instance() { return s_instance.Get(); }
+  static bool Exists() { return Instance() != nullptr; }
+
+  // Sets the HUD up for the level just loaded: every HUD item of the scene is told.
+  void CurrentLevelReady();
+  int LevelReadyCount() const { return m_levelReadyCount; }
+
+  platform::Handle<Component_NGUI_LevelTimer> LevelTimer;
+  // The banner's transition; the banner is its scene object.
+  platform::Handle<Component_NGUI_UITransition> TimeUpBanner;
+  // The win-condition panel's component.
+  platform::Handle<platform::Component> ToWinPanel;
+
+ protected:
+  void OnEnable() override { s_instance = this; }
+  void OnDisable() override;
+
+ private:
+  static inline platform::Handle<InLevel_UIEventHandler> s_instance;
+  int m_levelReadyCount = 0;
+};
+
+}  // namespace ashvale

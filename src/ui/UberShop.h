@@ -1,0 +1,24 @@
+#pragma once
+
+namespace ashvale {
+
+// The shop screen as the level flow sees it: whether any shop is showing, and its item grid. The
+// shops come with their own subsystem, which sets the showing flag; until then none shows.
+class UberShop {
+ public:
+  static bool IsAnyShopShowing() { return s_showing; }
+  static void SetShowing(bool showing) { s_showing = showing; }
+  // Empties the shop's item grid.
+  static void ClearGrid() { ++s_gridClears; }
+  static int GridClears() { return s_gridClears; }
+  static void Reset() {
+    s_showing = false;
+    s_gridClears = 0;
+  }
+
+ private:
+  static inline bool s_showing = false;
+  static inline int s_gridClears = 0;
+};
+
+}  // namespace ashvale

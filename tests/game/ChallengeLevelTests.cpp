@@ -1,0 +1,270 @@
+// Challenge levels: the time-limit variants as a table; the content challenge level entered through
+// the game root's level flow and played frame by frame: the countdown starts once the level's HUD is
+// there, holds while a dialog shows, runs out into the time-up banner and the buy-time dialog, sells
+// time (free once, then 50, 100 and 200 gems), sends a player without the gems to the not-enough-gems
+// flow only, ends in a reset when time stays up, and goes quiet when the level is won.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LevelFlowTestSupport.h"
+#include "app/PromiseGameModuleLoader.h"
+#include "economy/Currencies.h"
+#include "economy/WalletServices.h"
+#include "game/ChallengeLevelData.h"
+#include "game/Game.h"
+#include "game/GameActionHandler.h"
+#include "game/GoalManager.h"
+#include "game/Level.h"
+#include "game/LevelDataManager.h"
+#include "game/LevelHudScene.h"
+#include "game/LevelSceneTemplates.h"
+#include "game/QVChallengeLevelController.h"
+#include "save/records/SaveData_PlayerData.h"
+#include "ui/InLevel_UIEventHandler.h"
+#include "ui/ModalDialogCounter.h"
+#include "ui/ModalSimpleDialog.h"
+#include "ui/PopupManager.h"
+#include "ui/UGUI_ModalDialog.h"
+
+namespace ashvale::game_test {
+namespace {
+
+using Variant = ChallengeLevelV2VariantID;
+using Difficulty = ChallengeLevelDifficultyID;
+using ControllerState = QVChallengeLevelController::LevelState;
+
+TEST(ChallengeTimeLimitTest, EachVariantGivesItsTimeLimit) {
+  const struct {
+    Variant variant;
+    Difficulty difficulty;
+    float base;
+    float v1;
+    float expected;
+  } cases[] = {
+      {Variant::Variant1_Easier, Difficulty::Level1, 61.0f, 0.0f, 76.0f},  // 76.25
+      {Variant::Variant1_Easier, Difficulty::Level3, 60.4f, 0.0f, 76.0f},  // 75.5: half to even
+      {Variant::Variant1_Easier, Difficulty::Level2, 61.2f, 0.0f, 76.0f},  // 76.5: half to even
+      {Variant::Variant2_Normal, Difficulty::Level1, 61.0f, 0.0f, 61.0f},
+      {Variant::Variant3_Harder, Difficulty::Level1, 100.0f, 0.0f, 75.0f},
+      {Variant::Variant3_Harder, Difficulty::Level2, 100.0f, 0.0f, 85.0f},
+      {Variant::Variant3_Harder, Difficulty::Level3, 100.0f, 0.0f, 90.0f},
+      {Variant::Variant4_EasierFirstPartOnly, Difficulty::Level1, 100.0f, 0.0f, 125.0f},
+      {Variant::Variant4_EasierFirstPartOnly, Difficulty::Level2, 100.0f, 0.0f, 100.0f},
+      {Variant::Variant5_V1TimesPlus2Levels, Difficulty::Level1, 100.0f, 40.0f, 40.0f},
+      {Variant::Variant5_V1TimesPlus2Levels, Difficulty::Level3, 100.0f, 40.0f, 100.0f},
+      {static_cast<Variant>(9), Difficulty::Level1, 100.0f, 40.0f, 100.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.variant)) + "/" + std::to_string(static_cast<int>(c.difficulty)) +
+                 " " + std::to_string(c.base));
+    ChallengeLevelData::SetVariant(c.variant);
+    ChallengeLevelData data;
+    data.Init(c.base, "", 0, c.difficulty, c.v1);
+    EXPECT_EQ(data.TimeLimit(), c.expected);
+  }
+  ChallengeLevelData::SetVariant(std::nullopt);
+  EXPECT_EQ(ChallengeLevelData::Variant(), Variant::Variant1_Easier) << "the application config's variant";
+}
+
+class ChallengeFlowTest : public LevelFlowFixture {
+ protected:
+  // Runs the countdown out and waits for the buy-time dialog.
+  void RunOutOfTime() {
+    const float left = controller->TimeLeftInSeconds();
+    Seconds(std::ceil(left) + 0.25f);
+    ASSERT_EQ(controller->State(), ControllerState::Finished);
+    Seconds(1.5f);  // the banner's second
+    ASSERT_EQ(TopDialog(), "ModalBuyTime");
+  }
+};
+
+TEST_F(ChallengeFlowTest, TheCountdownStartsWithTheHudHoldsBehindDialogsAndStopsWhenTheLevelIsWon) {
+  Enter("Level_Challenge_1");
+  const LevelData* data = game->CurrentLevel()->Data();
+  ASSERT_TRUE(data->IsChallenge);
+  const float limit = data->GetChallengeV2Data()->TimeLimit();
+  // The first challenge: 4 minutes, a quarter more under the config's variant.
+  EXPECT_EQ(limit, 300.0f);
+  EXPECT_EQ(controller->TotalTimeInSeconds(), limit);
+  EXPECT_TRUE(Timer()->gameObject().activeSelf()) << "the timer shows";
+  // The intro dialog holds the level, and with it the clock.
+  EXPECT_EQ(TopDialog(), "ModalChallengeIntro");
+  Seconds(5.0f);
+  EXPECT_EQ(controller->State(), ControllerState::Paused);
+  EXPECT_EQ(controller->TimeLeftInSeconds(), limit);
+  EXPECT_TRUE(Timer()->IsPaused());
+  ConfirmTopDialog();
+
+  Seconds(10.0f);
+  EXPECT_EQ(controller->State(), ControllerState::Running);
+  EXPECT_NEAR(controller->TimeLeftInSeconds(), limit - 10.0f, 0.26f);
+  EXPECT_FLOAT_EQ(Timer()->TimeLeft(), controller->TimeLeftInSeconds());
+  EXPECT_EQ(Timer()->TotalTime(), limit);
+  EXPECT_FALSE(Timer()->IsPaused());
+  // The level's save carries the clock.
+  const SaveData_Level saved = game->CurrentLevel()->GetSaveDataObject();
+  EXPECT_FLOAT_EQ(saved.m_timeRemaining, controller->TimeLeftInSeconds());
+  EXPECT_EQ(saved.m_numTimePurchases, 0);
+
+  // The level's completion object arrives on living land: the level is won, the clock goes.
+  Board* levelBoard = game->CurrentLevel()->GetBoard();
+  ASSERT_NE(levelBoard, nullptr);
+  ASSERT_NE(DrawnObject::CreateInFreeCell(data->LevelCompletion_PrefabName, ItemSource::FromGoal("test")), nullptr);
+  Frames(1);
+  EXPECT_EQ(game->CurrentLevel()->State(), LevelStateID::Complete);
+  EXPECT_EQ(controller->State(), ControllerState::Disabled);
+  EXPECT_FALSE(Timer()->gameObject().activeSelf()) << "the timer is hidden";
+  const float leftAtWin = controller->TimeLeftInSeconds();
+  Seconds(5.0f);
+  EXPECT_EQ(controller->TimeLeftInSeconds(), leftAtWin);
+  EXPECT_NEAR(controller->TotalTimeTaken(), 10.0f, 0.6f);
+}
+
+TEST_F(ChallengeFlowTest, TimeRunsOutIntoTheBuyTimeDialogThatSellsBoostsUntilTheGemsAreShortAndTheLevelResets) {
+  Enter("Level_Challenge_1");
+  ConfirmTopDialog();  // the intro
+  const float award = game->CurrentLevel()->Data()->ChallengeTimeLimitSecondsPurchase;
+  EXPECT_EQ(award, 45.0f) << "the level's own increment";
+
+  RunOutOfTime();
+  EXPECT_TRUE(log.Contains("Showing time up banner"));
+  const Component_NGUI_UITransition* banner = InLevel_UIEventHandler::Instance()->TimeUpBanner.Get();
+  EXPECT_EQ(banner->ShowCount(), 1);
+  EXPECT_FALSE(banner->IsShown()) << "hidden as the dialog opens";
+  EXPECT_TRUE(controller->IsTimeUp());
+
+  // The first boost of the player's life is free and is not a purchase.
+  EXPECT_EQ(controller->GetTimeBoostCost(), 0);
+  ConfirmTopDialog();
+  EXPECT_TRUE(QVChallengeLevelController::hasReceivedFreeTimeBoost);
+  EXPECT_EQ(controller->NumPurchasesMade(), 0);
+  EXPECT_EQ(controller->State(), ControllerState::Running);
+  EXPECT_NEAR(controller->TimeLeftInSeconds(), award, 0.05);
+  EXPECT_EQ(Gems(), 120);
+  EXPECT_EQ(TopDialog(), "") << "closing after a purchase leaves the level playing";
+  EXPECT_EQ(game->CurrentLevel()->State(), LevelStateID::Playing);
+
+  // The next one costs 50.
+  RunOutOfTime();
+  EXPECT_EQ(controller->GetTimeBoostCost(), 50);
+  ConfirmTopDialog();
+  EXPECT_EQ(controller->NumPurchasesMade(), 1);
+  EXPECT_EQ(Gems(), 70);
+  EXPECT_EQ(controller->TotalTimeInSeconds(), 300.0f + 2 * award) << "bought time is no time taken";
+
+  // 100 is more than the 70 left: the not-enough-gems flow, nothing else; closing the dialog with
+  // the time still up resets the level.
+  RunOutOfTime();
+  EXPECT_EQ(controller->GetTimeBoostCost(), 100);
+  ConfirmTopDialog();
+  EXPECT_EQ(notEnoughGems, 1);
+  EXPECT_FALSE(notEnoughGemsOpensShop);
+  EXPECT_EQ(Gems(), 70);
+  EXPECT_EQ(controller->NumPurchasesMade(), 1);
+  EXPECT_LT(controller->TimeLeftInSeconds(), QVChallengeLevelController::k_timeUpSeconds);
+  EXPECT_EQ(game->CurrentLevel()->State(), LevelStateID::Resetting);
+  for (int i = 0; i < 40 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);
+  EXPECT_EQ(Game::GameState(), GameStateID::WorldMap) << "the lost challenge leaves for the map";
+}
+
+TEST_F(ChallengeFlowTest, BoostPricesCancelsAndPausesFollowTheirRules) {
+  Enter("Level_Challenge_1");
+  ConfirmTopDialog();
+  QVChallengeLevelController::hasReceivedFreeTimeBoost = true;
+  const struct {
+    std::int32_t purchases;
+    std::int32_t cost;
+  } prices[] = {{0, 50}, {1, 100}, {2, 200}, {3, 200}, {7, 200}};
+  for (const auto& p : prices) {
+    SCOPED_TRACE(p.purchases);
+    controller->SetSavedData(controller->TimeLeftInSeconds(), p.purchases);
+    EXPECT_EQ(controller->GetTimeBoostCost(), p.cost);
+  }
+  controller->SetSavedData(5.0f, 0);
+  controller->OnExtraTimeCancelled();
+  EXPECT_EQ(game->CurrentLevel()->State(), LevelStateID::Playing) << "a cancel with time left changes nothing";
+  controller->SetSavedData(0.15f, 0);
+  EXPECT_TRUE(controller->IsTimeUp());
+
+  // A finished or disabled controller is not woken by the level's pause calls.
+  controller->SetSavedData(0.0f, 0);
+  Seconds(0.5f);
+  ASSERT_EQ(controller->State(), ControllerState::Finished);
+  controller->SetPaused(false);
+  EXPECT_EQ(controller->State(), ControllerState::Finished);
+  controller->SetAsDisabled();
+  controller->SetPaused(true);
+  EXPECT_EQ(controller->State(), ControllerState::Disabled);
+
+  // A restored time left survives the start; the player record carries the free boost.
+  controller->SetSavedData(30.0f, 1);
+  controller->Init(120.0f);
+  EXPECT_EQ(controller->TimeLeftInSeconds(), 30.0f);
+  EXPECT_EQ(controller->TotalTimeInSeconds(), 120.0f);
+  SaveData_PlayerData record;
+  QVChallengeLevelController::OnSave(record);
+  EXPECT_TRUE(record.HasReceivedFreeTimeBoost);
+  record.HasReceivedFreeTimeBoost = false;
+  QVChallengeLevelController::OnLoad(record);
+  EXPECT_FALSE(QVChallengeLevelController::hasReceivedFreeTimeBoost);
+}
+
+TEST_F(ChallengeFlowTest, TheShopTutorialHoldsTheClockOncePerPlayerAndNeverWhenItsTipDoesNotShow) {
+  using Tutorial = QVChallengeLevelController::TutorialState;
+  Enter("Level_Challenge_1");
+  ConfirmTopDialog();
+  const float total = controller->TotalTimeInSeconds();
+  // With tips off the tip does not show: the clock runs on past the low-time mark.
+  Seconds(std::ceil(total * 0.7f) + 1.0f);
+  EXPECT_EQ(controller->ShopTutorialState, Tutorial::Disabled);
+  EXPECT_EQ(controller->State(), ControllerState::Running);
+
+  // A tip that shows holds the level, and with it the clock, until it has been read.
+  int tips = 0;
+  TomeTipManager::SetTipShower([&](GameTipTypeID id) {
+    EXPECT_EQ(id, GameTipTypeID::Tip_Challenge_Levels_Shop);
+    ++tips;
+    return true;
+  });
+  Frames(2);
+  EXPECT_EQ(tips, 1);
+  EXPECT_EQ(controller->ShopTutorialState, Tutorial::ShowingGameTip);
+  const float held = controller->TimeLeftInSeconds();
+  Seconds(3.0f);
+  EXPECT_EQ(controller->State(), ControllerState::Paused);
+  EXPECT_EQ(controller->TimeLeftInSeconds(), held);
+  // Read: the shop tutorial dialog, then the shop opened and closed; the clock runs again.
+  TomeTipManager::MarkShown(GameTipTypeID::Tip_Challenge_Levels_Shop);
+  Frames(2);
+  EXPECT_EQ(controller->ShopTutorialState, Tutorial::ShowShopButton);
+  EXPECT_EQ(TopDialog(), "ModalChallengeLevelsShopTutorial");
+  ConfirmTopDialog();
+  controller->ShopTutorialState = Tutorial::ShopIsOpen;  // as the shop sets it when it opens
+  UberShop::SetShowing(true);
+  Seconds(1.0f);
+  EXPECT_EQ(controller->TimeLeftInSeconds(), held);
+  UberShop::SetShowing(false);
+  Seconds(1.0f);
+  EXPECT_EQ(controller->ShopTutorialState, Tutorial::Disabled);
+  EXPECT_EQ(UberShop::GridClears(), 1);
+  EXPECT_LT(controller->TimeLeftInSeconds(), held);
+  // Once per player.
+  Seconds(2.0f);
+  EXPECT_EQ(tips, 1);
+}
+
+TEST_F(ChallengeFlowTest, AnOrdinaryLevelTurnsTheCountdownOff) {
+  Enter("Level_Start_1");
+  EXPECT_EQ(controller->State(), ControllerState::Disabled);
+  EXPECT_FALSE(Timer()->gameObject().activeSelf());
+  EXPECT_EQ(TopDialog(), "");
+}
+
+}  // namespace
+}  // namespace ashvale::game_test

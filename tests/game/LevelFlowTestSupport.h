@@ -1,0 +1,140 @@
+#pragma once
+// A content level entered through the game root's level flow: the content level table and goals,
+// the game root with its data loaded, the level scene with its HUD and challenge controller, the
+// dialogs the level opens, a wallet with gems whose not-enough-gems flow is counted.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "InputSessionTestSupport.h"
+#include "app/PromiseGameModuleLoader.h"
+#include "economy/Currencies.h"
+#include "economy/WalletServices.h"
+#include "game/Game.h"
+#include "game/creatures/MonsterDefinition.h"
+#include "game/GameActionHandler.h"
+#include "game/GoalManager.h"
+#include "game/Level.h"
+#include "game/LevelDataManager.h"
+#include "game/LevelHudScene.h"
+#include "game/LevelSceneTemplates.h"
+#include "game/QVChallengeLevelController.h"
+#include "ui/InLevel_UIEventHandler.h"
+#include "ui/ModalDialogCounter.h"
+#include "ui/ModalSimpleDialog.h"
+#include "ui/PopupManager.h"
+#include "ui/TomeTipManager.h"
+#include "ui/UGUI_ModalDialog.h"
+#include "ui/UberShop.h"
+
+namespace ashvale::game_test {
+
+// The content level table, its goals and the game root driving the level flow; the level scene
+// carries the HUD and the challenge controller.
+class LevelFlowFixture : public InputSessionFixture {
+ protected:
+  void SetUp() override {
+    InputSessionFixture::SetUp();
+    // The camp holds a dragon: its kind comes from the dragon sheet, read after the object sheet.
+    ASSERT_TRUE(MonsterDefinition::LoadAllMonsterDefinitions().Ok());
+    LevelDataManager::Clear();
+    ASSERT_TRUE(LevelDataManager::LoadLevelData().Ok());
+    engine.RegisterScene("Scene_Level", [](platform::Engine& e) { LevelSceneTemplates::BuildLevelScene(e); });
+    LevelHudScene::RegisterDialogTemplates(engine);
+    ModalDialogCounter::Reset();
+    QVChallengeLevelController::hasReceivedFreeTimeBoost = false;
+    Game::m_gameDataLoaded = false;
+    Game::didFirstSceneLoad = false;
+    Game::Boot boot;
+    boot.startServices = [this](QVServices::ConfigurationFunction onReady) {
+      onServicesReady = std::move(onReady);
+      return false;
+    };
+    boot.startDataLoad = [this](const LoadGameDataParameters& p) {
+      onGameDataLoaded = p.OnGameDataLoaded;
+      return PromiseGameModuleLoader::Start(p, [](PromiseGameModuleLoader&, const LoadGameDataParameters&) {});
+    };
+    gameObject = engine.CreateGameObject("Game");
+    engine.DontDestroyOnLoad(gameObject);
+    game = gameObject->AddComponent<Game>(boot);
+    ASSERT_TRUE(onServicesReady());
+    Frames(1);
+    ASSERT_NE(onGameDataLoaded, nullptr);
+    onGameDataLoaded(true);
+    GoalManager::Init();
+    ASSERT_TRUE(GoalManager::LoadGoals().Ok());
+
+    // The wallet: gems, and the not-enough-gems flow counted.
+    Currencies::CurrencyCaps.Set(CurrencyID::Premium, 99999);
+    Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 120);
+    WalletServices wallet = WalletServices::Current();
+    wallet.showNotEnoughPremiumCurrency = [this](bool openShopAfter) {
+      ++notEnoughGems;
+      notEnoughGemsOpensShop = openShopAfter;
+    };
+    WalletServices::Install(std::move(wallet));
+  }
+  void TearDown() override {
+    engine.DestroyImmediate(gameObject);
+    GoalManager::Shutdown();
+    GoalManager::ClearAllGoals();
+    GoalManager::DisableGoalProgression();
+    GameActionHandler::OnAction.RemoveAllListeners();
+    Currencies::ResetWallet();
+    QVChallengeLevelController::hasReceivedFreeTimeBoost = false;
+    Game::m_gameDataLoaded = false;
+    Game::didFirstSceneLoad = false;
+    Game::SetGameState(GameStateID::GameLoad);
+    TomeTipManager::ResetAllProgress();
+    UberShop::Reset();
+    LevelDataManager::Clear();
+    InputSessionFixture::TearDown();
+    ModalDialogCounter::Reset();
+  }
+
+  // Enters the level through the game's level flow and runs its first frame of play.
+  void Enter(const std::string& levelId) {
+    game->LoadLevel(levelId);
+    for (int i = 0; i < 16 && Game::GameState() != GameStateID::InLevel; ++i) Frames(1);
+    ASSERT_EQ(Game::GameState(), GameStateID::InLevel);
+    ASSERT_NE(game->CurrentLevel(), nullptr);
+    Frames(1);
+    controller = QVChallengeLevelController::Instance();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(InLevel_UIEventHandler::Exists());
+  }
+  // Steps the game by whole seconds, a quarter second a frame.
+  void Seconds(float seconds) {
+    for (int i = 0; i < static_cast<int>(std::lround(seconds * 4.0f)); ++i) engine.Advance(0.25);
+  }
+  // The template of the top open dialog, or "" without one.
+  static std::string TopDialog() {
+    PopupManager* popups = PopupManager::Instance();
+    const auto open = popups ? popups->OpenDialogs() : std::vector<IModalDialog*>{};
+    if (open.empty()) return "";
+    return dynamic_cast<UGUI_ModalDialog*>(open.back())->Definition()->TemplateName();
+  }
+  void ConfirmTopDialog() {
+    auto* dialog = dynamic_cast<ModalSimpleDialog*>(PopupManager::Instance()->OpenDialogs().back());
+    ASSERT_NE(dialog, nullptr);
+    dialog->Confirm();
+    Frames(2);  // the dialog's object goes at the end of the frame, the level plays on in the next
+  }
+  Component_NGUI_LevelTimer* Timer() const { return InLevel_UIEventHandler::Instance()->LevelTimer.Get(); }
+  static std::int64_t Gems() { return Currencies::GetCurrencyAmount(CurrencyID::Premium); }
+
+  QVServices::ConfigurationFunction onServicesReady;
+  std::function<void(bool)> onGameDataLoaded;
+  platform::GameObject* gameObject = nullptr;
+  Game* game = nullptr;
+  QVChallengeLevelController* controller = nullptr;
+  int notEnoughGems = 0;
+  bool notEnoughGemsOpensShop = true;
+};
+
+}  // namespace ashvale::game_test
