@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/FeatureBeaconType.h"
 #include "save/ISyncObject.h"
 #include "save/QVSyncObject.h"
 #include "save/records/IBinarySerialization.h"
@@ -16,19 +17,8 @@
 
 namespace ashvale {
 
-// The kinds of feature beacon, stored by number ("-1" for None); a stored member name reads too.
-enum class FeatureBeaconType : std::int32_t {
-  None = -1,
-  GrindingEvent = 0,
-  Season = 1,
-  CampEvent = 2,
-  DragonHouse = 3,
-  DragonMissions = 4,
-  CloudIsle = 5,
-  Arcadia = 6,
-};
-
-// The type a stored key names: the decimal text of a member's number or a member's name.
+// The beacon type a stored key names (stored by number, "-1" for None): the decimal text of a
+// member's number or a member's name.
 std::optional<FeatureBeaconType> FeatureBeaconTypeFromKey(std::string_view key);
 
 enum class BeaconTaskType : std::int32_t { Give = 0, Action = 1 };
