@@ -492,7 +492,7 @@ void Game::Update_FinishLevelLoad() {
   if (result.level) {
     InputManager::allowDrag = true;
     if (CameraManager* camera = CameraManager::Instance())
-      camera->SetUpForLevel(Board::SceneContext().Services().InAnEventArea_Type2_ScorePuzzle(), false);
+      camera->SetUpForLevel(Board::SceneContext().Services().InAnEventArea_Type2_ScorePuzzle(), ScrollLockActive());
     platform::EngineLog::Log("Game: the level " + m_nextLevelID + " is built");
     GoalManager::HomeLoaded_RefreshHaveObjectGoals();
     GoalManager::RefreshActiveGoals();
