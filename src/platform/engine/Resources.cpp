@@ -1,7 +1,5 @@
 #include "platform/engine/Resources.h"
 
-#include "platform/engine/Sprite.h"
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -13,6 +11,29 @@
 #include "platform/engine/TextNesting.h"
 
 namespace platform {
+namespace {
+
+// An asset's name: the last segment of its key.
+std::string AssetName(std::string_view key) {
+  const auto slash = key.rfind('/');
+  return std::string(slash == std::string_view::npos ? key : key.substr(slash + 1));
+}
+
+// The JSON object of a resolved file with the given extension; none for another extension, a file
+// that cannot be read or text that is not a JSON object.
+std::optional<nlohmann::json> ReadJsonObject(const std::optional<std::filesystem::path>& path,
+                                             std::string_view extension) {
+  if (!path || path->extension() != extension) return std::nullopt;
+  std::ifstream in(*path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  auto document = ParseJson<nlohmann::json>(buffer.str(), /*allowExceptions=*/false);
+  if (!document.is_object()) return std::nullopt;
+  return document;
+}
+
+}  // namespace
 
 bool Resources::IsValidKey(std::string_view key) {
   if (key.empty() || key.front() == '/' || key.back() == '/') return false;
@@ -46,8 +67,7 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view key) co
 }
 
 std::optional<TextAsset> Resources::LoadText(std::string_view key) const {
-  const auto slash = key.rfind('/');
-  const std::string name(slash == std::string_view::npos ? key : key.substr(slash + 1));
+  const std::string name = AssetName(key);
   if (auto it = m_memory.find(key); it != m_memory.end()) return TextAsset{name, it->second};
   const auto path = Resolve(key);
   if (!path) return std::nullopt;
@@ -70,16 +90,10 @@ void Resources::RemoveText(std::string_view key) {
 
 std::shared_ptr<Material> Resources::LoadMaterial(std::string_view key) const {
   if (auto it = m_materials.find(key); it != m_materials.end()) return it->second;
-  const auto path = Resolve(key);
-  if (!path || path->extension() != ".mat") return nullptr;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return nullptr;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const auto document = ParseJson<nlohmann::json>(buffer.str(), /*allowExceptions=*/false);
-  if (!document.is_object()) return nullptr;
-  const auto slash = key.rfind('/');
-  auto material = std::make_shared<Material>(std::string(slash == std::string_view::npos ? key : key.substr(slash + 1)));
+  const std::optional<nlohmann::json> read = ReadJsonObject(Resolve(key), ".mat");
+  if (!read) return nullptr;
+  const nlohmann::json& document = *read;
+  auto material = std::make_shared<Material>(AssetName(key));
   for (const auto& [property, value] : document.items()) {
     if (!value.is_number()) return nullptr;
     material->SetFloat(property, value.get<float>());
@@ -98,18 +112,12 @@ std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view key) const 
       it->second = std::make_shared<AudioClip>(it->second->name(), it->second->length());
     return it->second;
   }
-  const auto path = Resolve(key);
-  if (!path || path->extension() != ".clip") return nullptr;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return nullptr;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const auto document = ParseJson<nlohmann::json>(buffer.str(), /*allowExceptions=*/false);
-  if (!document.is_object()) return nullptr;
+  const std::optional<nlohmann::json> read = ReadJsonObject(Resolve(key), ".clip");
+  if (!read) return nullptr;
+  const nlohmann::json& document = *read;
   const auto length = document.find("length");
   if (length == document.end() || !length->is_number() || !(length->get<double>() >= 0.0)) return nullptr;
-  const auto slash = key.rfind('/');
-  auto clip = std::make_shared<AudioClip>(std::string(slash == std::string_view::npos ? key : key.substr(slash + 1)),
+  auto clip = std::make_shared<AudioClip>(AssetName(key),
                                           length->get<float>());
   // Later loads answer the same clip until it is unloaded.
   m_clips[std::string(key)] = clip;
@@ -118,14 +126,9 @@ std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view key) const 
 
 std::shared_ptr<SpriteAtlas> Resources::LoadSpriteAtlas(std::string_view key) const {
   if (auto it = m_atlases.find(key); it != m_atlases.end()) return it->second;
-  const auto path = Resolve(key);
-  if (!path || path->extension() != ".spriteatlas") return nullptr;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return nullptr;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const auto document = ParseJson<nlohmann::json>(buffer.str(), /*allowExceptions=*/false);
-  if (!document.is_object()) return nullptr;
+  const std::optional<nlohmann::json> read = ReadJsonObject(Resolve(key), ".spriteatlas");
+  if (!read) return nullptr;
+  const nlohmann::json& document = *read;
   const auto sprites = document.find("sprites");
   if (sprites == document.end() || !sprites->is_array()) return nullptr;
   std::vector<std::string> names;
@@ -133,8 +136,7 @@ std::shared_ptr<SpriteAtlas> Resources::LoadSpriteAtlas(std::string_view key) co
     if (!sprite.is_string()) return nullptr;
     names.push_back(sprite.get<std::string>());
   }
-  const auto slash = key.rfind('/');
-  return std::make_shared<SpriteAtlas>(std::string(slash == std::string_view::npos ? key : key.substr(slash + 1)),
+  return std::make_shared<SpriteAtlas>(AssetName(key),
                                        std::move(names));
 }
 
