@@ -18,4 +18,8 @@ void InLevel_UIEventHandler::CurrentLevelReady() {
   for (HUD_ContainerItem* item : engine().FindObjectsOfType<HUD_ContainerItem>()) item->OnLevelLoaded();
 }
 
+void InLevel_UIEventHandler::HideNonLevelWinUI() {
+  for (HUD_ContainerItem* item : engine().FindObjectsOfType<HUD_ContainerItem>()) item->OnLevelWin();
+}
+
 }  // namespace ashvale
