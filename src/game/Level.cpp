@@ -23,6 +23,7 @@
 #include "game/LevelUtils.h"
 #include "game/LevelSceneTemplates.h"
 #include "game/CameraManager.h"
+#include "game/creatures/Monster.h"
 #include "game/QVChallengeLevelController.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -347,7 +348,21 @@ QVSaveLoad::LevelRecords Level::GetSaveRecords() const {
   records.levelId = m_id;
   records.level = std::make_shared<SaveData_Level>(GetSaveDataObject());
   if (m_data) records.stats = std::make_shared<SaveData_LevelStats>(m_data->GetSaveDataObject());
+  records.homeStats = GetHomeStatsSaveDataObject();
   return records;
+}
+
+std::shared_ptr<SaveData_HomeStats> Level::GetHomeStatsSaveDataObject() const {
+  if (!m_data || !m_data->IsAHomeArea) return nullptr;
+  if (!m_data->HomeStats) m_data->HomeStats.emplace();
+  SaveData_HomeStats& stats = *m_data->HomeStats;
+  stats.m_dragonPower = DrawnObject::TotalDragonPower;
+  // The dragon house's mood points keep their value until the dragon house runs here.
+  if (m_board) m_board->SetLandHealthStats(stats.m_unhealedLand, stats.m_healedLand, stats.m_fogTilesLeft);
+  stats.m_runningScore = Points;
+  Monster::SetBestDragons(stats.m_bestDragon1, stats.m_bestDragon2, stats.m_bestDragon3);
+  stats.m_starsEarned = m_data->GoalsCompleteInAllChains();
+  return std::make_shared<SaveData_HomeStats>(stats);
 }
 
 void Level::AutoSaveLevel() {

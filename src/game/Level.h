@@ -12,6 +12,7 @@
 #include "platform/engine/Math.h"
 #include "game/LevelWinSequence.h"
 #include "game/SaveData_Level.h"
+#include "save/records/SaveData_HomeStats.h"
 #include "save/facade/QVSaveLoad.h"
 
 namespace ashvale {
@@ -166,6 +167,9 @@ class Level {
   SaveData_Level GetSaveDataObject() const;
   // The records a level save writes (the level's own; its statistics join with the statistics).
   QVSaveLoad::LevelRecords GetSaveRecords() const;
+  // The camp statistics refreshed from the running camp (kept on the level data, made when there
+  // are none yet); none for a level that is not a home area.
+  std::shared_ptr<SaveData_HomeStats> GetHomeStatsSaveDataObject() const;
   // Saves the level record through the save engine now (the auto-save).
   void AutoSaveLevel();
 

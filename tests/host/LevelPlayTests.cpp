@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/SaveData_Level.h"
+#include "save/records/SaveData_HomeStats.h"
 #include "save/records/SaveData_LevelStats.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
@@ -144,6 +145,16 @@ TEST_F(LevelPlay, TheCampsFilesRoundTripThroughTheirRecordsByteForByte) {
   const std::string stats = FileText("Level_Home_stats");
   ASSERT_FALSE(stats.empty()) << "the level's statistics file is in the save database";
   EXPECT_EQ(ashvale::SaveData_LevelStats(ashvale::QVSyncObject(stats)).Export().WriteToJson(), stats);
+
+  // The camp statistics go with the camp, taken from the running camp: its dragon's power, its land
+  // and its best dragon.
+  const std::string home = FileText("_homeStats");
+  ASSERT_FALSE(home.empty()) << "the camp statistics are in the save database";
+  const ashvale::SaveData_HomeStats homeStats{ashvale::QVSyncObject(home)};
+  EXPECT_GT(homeStats.m_dragonPower, 0) << home;
+  EXPECT_GT(homeStats.m_healedLand, 0) << home;
+  EXPECT_EQ(homeStats.m_bestDragon1, "Dragon_Crimson_1") << home;
+  EXPECT_EQ(homeStats.Export().WriteToJson(), home);
 }
 
 // A tap in the camp changes the wallet: the content's stone chest opens into a stone storage, which
