@@ -297,6 +297,7 @@ void Level::Build(const std::shared_ptr<MapData>& map, std::optional<SaveData_Le
   }
   // A chained level plays the first open quest of each chain (after its saved progress is back).
   if (m_data) m_data->TryUpdateActiveGoalSetIfChainsExist();
+  m_droppedBringHome = BringHomeItems_CheckForAndDrop();
   LevelHooks& hooks = LevelHooks::Current();
   if (hooks.dailyOnCampLoaded) hooks.dailyOnCampLoaded(DrawnObject::TotalDragonPower);
   m_loadComplete = true;
@@ -349,6 +350,7 @@ QVSaveLoad::LevelRecords Level::GetSaveRecords() const {
   records.level = std::make_shared<SaveData_Level>(GetSaveDataObject());
   if (m_data) records.stats = std::make_shared<SaveData_LevelStats>(m_data->GetSaveDataObject());
   records.homeStats = GetHomeStatsSaveDataObject();
+  records.droppedBringHome = m_droppedBringHome;
   return records;
 }
 

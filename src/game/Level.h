@@ -5,8 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "board/data/LootOrbSourceID.h"
 #include "core/RangeF.h"
 #include "core/Timer.h"
 #include "platform/engine/Math.h"
@@ -18,6 +20,8 @@
 namespace ashvale {
 
 class Board;
+class DrawnObject;
+class SaveData_DrawnObject;
 class BoardLevel;
 struct BoardContext;
 class LevelData;
@@ -170,6 +174,22 @@ class Level {
   // The camp statistics refreshed from the running camp (kept on the level data, made when there
   // are none yet); none for a level that is not a home area.
   std::shared_ptr<SaveData_HomeStats> GetHomeStatsSaveDataObject() const;
+
+  // Level loot orbs: the shared way features put a reward orb of saved objects onto the board.
+  // An orb holding the records (1.5 times its resting size, labelled with the term, a level
+  // reward), not yet dropped; none when no orb can be made.
+  static DrawnObject* CreateLevelLootOrb(const std::vector<SaveData_DrawnObject>& loadedObjs, std::string_view label,
+                                         LootOrbSourceID lootOrbSource);
+  // The orb with its reward effect swoops to the meta cell nearest the screen centre, else to a
+  // free one.
+  static void DropLevelLootOrb(DrawnObject& orb);
+  static void AttachRewardOrbParticles(DrawnObject& orb);
+  // Labelled orbs come back as they were saved; every other record goes, in order, into one new
+  // orb of level rewards. Each is dropped.
+  static void BringHomeItems_Drop(std::vector<SaveData_DrawnObject> loadedObjs);
+  // Drops the rewards waiting in this level's bring-home file (not cleared here: the level's saves
+  // clear it). Whether there were any.
+  bool BringHomeItems_CheckForAndDrop();
   // Saves the level record through the save engine now (the auto-save).
   void AutoSaveLevel();
 
@@ -214,6 +234,8 @@ class Level {
   // The saved records of features outside this build, written back unchanged.
   SaveData_Level m_carried;
   Board* m_board = nullptr;
+  // The bring-home rewards were dropped when the level opened; its timed saves clear their file.
+  bool m_droppedBringHome = false;
   std::shared_ptr<BoardLevel> m_boardView;
   LevelWinSequence m_win;
 };

@@ -44,6 +44,10 @@ void QVAnalyticsHelper::SendLootItemWonEvent(const std::string& type, const std:
                       {{"type", type}, {"level", level}, {"item_id_list", itemIdList}, {"roll_parameters", rollParameters}}});
 }
 
+void QVAnalyticsHelper::SendRewardClaimEvent(const std::string& itemsList, const std::string& step) {
+  Send(AnalyticsEvent{"claim_rewards", {{"payload", itemsList}, {"step", step}}});
+}
+
 void QVAnalyticsHelper::SendAssetCacheClearedEvent(std::int32_t previousVersion, std::int32_t currentVersion) {
   Send(AnalyticsEvent{
       "clear_asset_cache",

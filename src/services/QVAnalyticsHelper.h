@@ -67,6 +67,9 @@ class QVAnalyticsHelper {
   // level), "item_id_list" and "roll_parameters" of one weighted loot request.
   static void SendLootItemWonEvent(const std::string& type, const std::string& level, const std::string& itemIdList,
                                    const std::string& rollParameters);
+  // "claim_rewards": rewards handed to the player ("payload": their names joined by ",") at a step
+  // ("appear": they were dropped into the camp).
+  static void SendRewardClaimEvent(const std::string& itemsList, const std::string& step);
   // "start": a level was loaded; "endgame": a level visit ended (won, lost, reset or left). The
   // fields go under their own names.
   static void SendStartLevelEvent(const StartLevelEventData& data);

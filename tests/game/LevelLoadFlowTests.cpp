@@ -28,6 +28,8 @@
 #include "core/ErrorReporting.h"
 #include "core/LoadedXmlData.h"
 #include "game/LevelData.h"
+#include "board/DrawnObject.h"
+#include "board/data/SaveData_BringHome.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "save/sync/IQVSyncManager.h"
 #include "save/sync/QVSyncAction.h"
@@ -614,6 +616,48 @@ TEST_F(LevelLoadFlowTest, ThePlayersDisplayAndMergeChoicesGoWithThePlayerDataAnd
   EXPECT_FALSE(Game::CampAllowChainReactions);
   Game::CampMergeRequiresOverlapToInitiate = false;
   Game::CampAllowChainReactions = true;
+}
+
+// Rewards waiting for the camp (a progress reward won elsewhere) come out as one orb of level
+// rewards when the camp opens. The file stays until a save of the camp keeps the orb: the timed
+// save clears it in the same write, so a restart neither drops the rewards twice nor loses them.
+TEST_F(LevelSaveFlowTest, TheCampDropsItsBringHomeRewardsAsOneOrbAndItsTimedSaveClearsThem) {
+  SaveData_BringHome waiting;
+  waiting.m_drawnObjectsData.emplace();
+  for (const char* prefab : {"Dreamflower_2", "Dreamflower_3"}) {
+    waiting.m_drawnObjectsData->emplace_back();
+    waiting.m_drawnObjectsData->back().m_prefabName = prefab;
+  }
+  auto step = std::make_shared<SyncAction_ReplaceFile>("_BringHome", waiting.Export());
+  ASSERT_TRUE(manager->ApplyActionToGameState(std::make_shared<QVSyncAction>(SyncType::Asynchronous, step), nullptr));
+  ASSERT_TRUE(Has("_BringHome"));
+
+  game->LoadLevel("Level_Home");
+  FramesUntil(GameStateID::InLevel);
+  ASSERT_NE(game->CurrentLevel(), nullptr);
+  Frames(3);
+  std::vector<DrawnObject*> orbs;
+  for (const auto& handle : DrawnObject::GetAllDrawnObjects())
+    if (DrawnObject* object = handle.Get(); object && object->HasCustomLoot() && object->CustomLootBundle().IsLevelReward)
+      orbs.push_back(object);
+  ASSERT_EQ(orbs.size(), 1u) << "one orb for both rewards";
+  EXPECT_EQ(orbs[0]->CustomLootBundle().Count(), 2);
+  EXPECT_TRUE(log.Contains("Level Level_Home: dropping 2 bring-home rewards"));
+  EXPECT_TRUE(Has("_BringHome")) << "not cleared by the drop itself";
+
+  game->CurrentLevel()->AutoSaveLevel();
+  for (int i = 0; i < 10 && Has("_BringHome"); ++i) Frames(1);
+  EXPECT_FALSE(Has("_BringHome")) << "the timed save that keeps the orb clears the rewards";
+  const auto camp = manager->GetGameState("Level_Home");
+  ASSERT_TRUE(camp);
+  const SaveData_Level saved{*camp};
+  int keptOrbs = 0;
+  for (const SaveData_DrawnObject& object : saved.m_drawnObjectsData)
+    if (object.m_customLootData && object.m_customLootData->m_instanceLoot &&
+        object.m_customLootData->m_instanceLoot->size() == 2)
+      ++keptOrbs;
+  EXPECT_EQ(keptOrbs, 1) << "the orb and its two rewards are in the camp's save";
+  log.Clear();
 }
 
 TEST_F(LevelSaveFlowTest, ASyncErrorEndsInTheErrorSceneWithTheFatalPopupForGood) {

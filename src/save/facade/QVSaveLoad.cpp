@@ -236,7 +236,12 @@ platform::Task<bool> QVSaveLoad::AutoSaveLevel(const LevelRecords& current) {
   if (current.levelId == kArcadiaLevel && s_arcadiaGetter) {
     if (Record arcadia = s_arcadiaGetter()) set.Add(kArcadiaFile, std::move(arcadia));
   }
-  platform::Task<bool> task = TrySaveAsync(std::move(set), true);
+  std::vector<std::string> clears;
+  if (current.droppedBringHome) {
+    const std::string carried = GetBringItemsFilename(current.levelId);
+    if (HasGameData(carried)) clears.push_back(carried);
+  }
+  platform::Task<bool> task = SaveTransaction(std::move(set), std::move(clears), true);
   QVTaskExtensions::DoNotAwait(task);
   return task;
 }

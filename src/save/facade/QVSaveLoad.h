@@ -72,6 +72,10 @@ class QVSaveLoad {
     Record level;
     Record stats;
     Record homeStats;
+    // The level dropped the rewards of its bring-home file when it opened: the timed save, which
+    // keeps the dropped rewards on the board, clears that file with it, so a restart after a crash
+    // neither drops them a second time nor loses them.
+    bool droppedBringHome = false;
   };
 
   // --- State ---
@@ -123,7 +127,8 @@ class QVSaveLoad {
   // holds data, is cleared at the end of the same transaction.
   static platform::Task<bool> SaveCamp(const LevelRecords& camp, bool syncRemote);
   // The timed save: the player record, the level's board and statistics and, inside the realm, the
-  // realm's record; with cloud upload, started with the fire-and-forget helper.
+  // realm's record (and the clear of the bring-home file the level dropped, when it holds data); with
+  // cloud upload, started with the fire-and-forget helper.
   static platform::Task<bool> AutoSaveLevel(const LevelRecords& current);
 
   // --- Clearing ---
