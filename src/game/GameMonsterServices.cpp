@@ -71,6 +71,14 @@ void GameMonsterServices::ShowRedInfoText(DrawnObject& over, std::string_view te
   platform::EngineLog::Log("[Info] " + over.PrefabName() + ": " + std::string(text));
 }
 
+void GameMonsterServices::ShowInfoText(DrawnObject& over, std::string_view text, std::string_view colour) {
+  platform::EngineLog::Log("[Info] " + over.PrefabName() + " (" + std::string(colour) + "): " + std::string(text));
+}
+
+bool GameMonsterServices::RewardedVideoEnabled() const {
+  return AshvaleAppConfig::REWARDED_VIDEO_ENABLED();
+}
+
 void GameMonsterServices::InstallPlayerDataHook() {
   PlayerDataHooks::Install(PlayerDataPart::Game, std::make_shared<GamePartHook>());
 }

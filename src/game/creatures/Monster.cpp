@@ -13,6 +13,7 @@
 #include "board/Component_RotatesWithMovement.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/Globals.h"
+#include "game/creatures/Component_MonsterHome.h"
 #include "game/creatures/DragonIntent.h"
 #include "game/creatures/MonsterAnim.h"
 #include "game/creatures/MonsterDefinition.h"
@@ -586,6 +587,27 @@ eSleepRelaxRequestResponse Monster::TrySendToRelax() {
 
 void Monster::DEBUG_TrySendToSleep() {
   MonsterSleepBehaviourHandler().TrySendToSleep(*this);
+}
+
+Component_MonsterHome* Monster::HomeCurrentlyInside() const {
+  return m_homeCurrentlyInside.Get();
+}
+
+void Monster::SetHomeCurrentlyInside(Component_MonsterHome* home) {
+  m_homeCurrentlyInside = platform::Handle<Component_MonsterHome>(home);
+}
+
+void Monster::SetHomeAsTarget(DrawnObject& home, HomeEnterReasonID reason) {
+  m_actionTarget = platform::Handle<DrawnObject>(&home);
+  MonsterState = reason == HomeEnterReasonID::Sleep ? MonsterStateID::Sleep : MonsterStateID::Relax;
+  BeingSubState_UseObjectState = BeingSubState_UseObjectStateID::EnRoute;
+  AutonomyLevel = AutonomyLevelID::Autonomous;
+}
+
+void Monster::SetInsideHome(DrawnObject& home, HomeEnterReasonID reason) {
+  m_actionTarget = platform::Handle<DrawnObject>(&home);
+  MonsterState = reason == HomeEnterReasonID::Sleep ? MonsterStateID::Sleep : MonsterStateID::Relax;
+  BeingSubState_UseObjectState = BeingSubState_UseObjectStateID::UsingObject;
 }
 
 void Monster::ExitedHome(bool setToWander, DrawnObject* homeObject) {
