@@ -10,12 +10,19 @@
 #include "core/Globals.h"
 #include "game/creatures/Monster.h"
 #include "game/creatures/MonsterHomeManager.h"
+#include "platform/engine/EngineLog.h"
 
 namespace ashvale {
 namespace {
 
 constexpr float kRelaxerReleaseChancePerFrame = 0.05f;
 constexpr float kShoutChance = 0.5f;
+
+// The analytics error event, with the same line in the log.
+void ReportError(std::string_view name, const std::string& message) {
+  platform::EngineLog::LogWarning(std::string(name) + ": " + message);
+  ErrorReporting::LogErrorToAnalytics(std::string(name), message, {}, nullptr);
+}
 
 bool LevelFinishedLoading() {
   return Board::SceneContext().Services().CurrentLevelLoadComplete();
@@ -181,18 +188,14 @@ void LegacyMonsterBailiff::SleeperDone() {
 // The capped strategy
 
 void HardcapMonsterBailiff::InvalidEntryReason(HomeEnterReasonID reason) {
-  ErrorReporting::LogErrorToAnalytics(std::string(k_invalidEntryReasonError),
-                                      "Unhandled HomeEnterReasonID in EnterHome: " +
-                                          std::to_string(static_cast<std::int32_t>(reason)),
-                                      {}, nullptr);
+  ReportError(k_invalidEntryReasonError,
+              "Unhandled HomeEnterReasonID in EnterHome: " + std::to_string(static_cast<std::int32_t>(reason)));
 }
 
 void HardcapMonsterBailiff::CheckInsideThisHome(const Monster& monster) const {
   if (monster.HomeCurrentlyInside() != _componentMonsterHome)
-    ErrorReporting::LogErrorToAnalytics(
-        std::string(k_invalidHomeError),
-        "Trying to force a dragon out of a home that the Monster.HomeCurrentlyInside doesn't think it's in.", {},
-        nullptr);
+    ReportError(k_invalidHomeError,
+                "Trying to force a dragon out of a home that the Monster.HomeCurrentlyInside doesn't think it's in.");
 }
 
 void HardcapMonsterBailiff::SendToRelaxAndTeleport(Monster& monster) {
@@ -244,8 +247,7 @@ void HardcapMonsterBailiff::ForceDragonOutOfHome(Monster& monster, ExitMovement 
   const bool relaxer = home.Relaxers.Contains(monster);
   const bool sleeper = !relaxer && home.Sleepers.Contains(monster);
   if (!relaxer && !sleeper) {
-    ErrorReporting::LogErrorToAnalytics(std::string(k_invalidHomeError),
-                                        "Trying to force a dragon out of a home that it's not in.", {}, nullptr);
+    ReportError(k_invalidHomeError, "Trying to force a dragon out of a home that it's not in.");
     return;
   }
   CheckInsideThisHome(monster);
