@@ -510,3 +510,42 @@ TEST_F(HomeSession, TwoDragonsLeavingTheSameHomeInOneFramePlayTheExitSoundOnce) 
 
 }  // namespace
 }  // namespace ashvale::game_test
+
+namespace ashvale::game_test {
+namespace {
+
+TEST_F(HomeSession, TheContentHomeCarriesItsComponentAndItsRecordTravelsWithTheObjectRecord) {
+  DrawnObject* object = DrawnObject::Create("MonsterHouse_1", ItemSource::Untracked);
+  ASSERT_NE(object, nullptr);
+  auto* house = object->gameObject().GetComponent<Component_MonsterHome>();
+  ASSERT_NE(house, nullptr) << "the dragon-house category makes the template a home";
+  object->SetRootPosition(platform::Vector2{board->CenterX(), board->CenterY()});
+  object->MainInitialization();
+  Frames(1);
+  EXPECT_TRUE(MonsterHomeManager::IsRegistered(*house));
+  EXPECT_EQ(house->SleepSecondsWhole(), 60) << "one minute in the sheet";
+  EXPECT_EQ(house->SoftCapacity(), 3);
+  EXPECT_EQ(object->Home(), house);
+
+  const std::vector<Monster*> sleepers = Sleeping(*house, 2);
+  Frames(1);
+  SaveData_DrawnObject record = object->GetSaveDataObject();
+  ASSERT_TRUE(record.m_exists_monsterHome);
+  const SaveData_MonsterHome written(*record.m_monsterHomeComponent);
+  EXPECT_EQ(*written.m_sleeperGuids, (std::vector<std::uint64_t>{sleepers[0]->GUID(), sleepers[1]->GUID()}));
+
+  // Loaded again, the record names its sleepers for the dragons' restore and keeps the appointment.
+  record.m_guid = 987654321;
+  DrawnObject* loaded = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+  ASSERT_NE(loaded, nullptr);
+  auto* again = loaded->gameObject().GetComponent<Component_MonsterHome>();
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->HasAppointment());
+  const std::uint64_t* named = Monster::LoadingSleeperToHomeGuidMap().Find(sleepers[1]->GUID());
+  ASSERT_NE(named, nullptr);
+  EXPECT_EQ(*named, 987654321U);
+  log.Clear();
+}
+
+}  // namespace
+}  // namespace ashvale::game_test
