@@ -303,6 +303,8 @@ void Component_MonsterHome::ExitHome(Monster& monster, ExitHomeMovementTypeID ex
   Relaxers.Remove(monster);
   if (CurrentSleeper() == &monster) SetCurrentSleeper(nullptr);
   monster.SetActiveState(true);
+  monster.LogAdhoc("left " + (object != nullptr ? object->PrefabName() : std::string()) + " with " +
+                   std::to_string(monster.m_workCapacityLeft) + " actions");
   const platform::Vector2 door = object != nullptr ? object->Position2D() : monster.Position2D();
   monster.SetRootPosition(door);
   monster.ExitedHome(setToWander, object);

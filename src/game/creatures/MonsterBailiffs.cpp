@@ -53,6 +53,10 @@ void AMonsterBailiff::EnterHome(Monster& monster, HomeEnterReasonID reason, bool
       InvalidEntryReason(reason);
       break;
   }
+  if (reason == HomeEnterReasonID::Sleep || reason == HomeEnterReasonID::Relax)
+    monster.LogAdhoc(std::string(reason == HomeEnterReasonID::Sleep ? "went to sleep in " : "went to relax in ") +
+                     (home.HomeObject() != nullptr ? home.HomeObject()->PrefabName() : std::string()) +
+                     (loadedFromSave ? " (restored)" : ""));
   monster.SetHomeCurrentlyInside(&home);
   if (DrawnObject* object = home.HomeObject();
       object != nullptr && (reason == HomeEnterReasonID::Sleep || reason == HomeEnterReasonID::Relax))
