@@ -101,7 +101,7 @@ class Component_MonsterHome : public platform::Component, public IMonsterHomeCom
   void Update_Relaxers();
   void DEBUG_EjectAllMonstersWithoutRest();
   // A tap on the home lets one relaxer out.
-  void Tapped();
+  void Tapped() override;
   // The dragon a watched video would wake, or none.
   Monster* GetBestMonster() const;
 

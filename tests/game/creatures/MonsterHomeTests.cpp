@@ -24,6 +24,7 @@
 #include "game/creatures/MonsterHomeManager.h"
 #include "game/creatures/MonsterManager.h"
 #include "game/creatures/MonsterServices.h"
+#include "game/creatures/MonsterTapServices.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -545,6 +546,42 @@ TEST_F(HomeSession, TheContentHomeCarriesItsComponentAndItsRecordTravelsWithTheO
   ASSERT_NE(named, nullptr);
   EXPECT_EQ(*named, 987654321U);
   log.Clear();
+}
+
+}  // namespace
+}  // namespace ashvale::game_test
+
+namespace ashvale::game_test {
+namespace {
+
+TEST_F(HomeSession, ATapOnTheHomeLetsARelaxerOutAndOnAFullBoardSendsATiredDragonInFirst) {
+  for (const bool full : {false, true}) {
+    SCOPED_TRACE(full ? "full board" : "room on the board");
+    creatures->autonomy = !full;
+    Component_MonsterHome* house = MakeHome();
+    ASSERT_NE(house, nullptr);
+    Monster* relaxer = MakeDragon();
+    house->EnterHome(*relaxer, HomeEnterReasonID::Relax, false);
+    std::vector<Monster*> awake;
+    if (full)
+      for (int i = 0; i < 3; ++i) awake.push_back(MakeDragon());
+    house->HomeObject()->Tapped();
+    EXPECT_TRUE(relaxer->IsActive());
+    EXPECT_TRUE(house->Relaxers.Empty() == !full);
+    int sentIn = 0;
+    for (Monster* dragon : awake) sentIn += dragon->HomeCurrentlyInside() != nullptr ? 1 : 0;
+    EXPECT_EQ(sentIn, full ? 1 : 0);
+    Monster::Monster_SceneChangeCleanup();
+  }
+}
+
+TEST_F(HomeSession, TheInfoBarAsksTheHomeForItsSleepLength) {
+  Component_MonsterHome* house = MakeHome();
+  ASSERT_NE(house, nullptr);
+  MonsterTapServices taps;
+  EXPECT_EQ(taps.MonsterHomeSleepSeconds(*house->HomeObject()), std::optional<double>(600.0));
+  Monster* dragon = MakeDragon();
+  EXPECT_FALSE(taps.MonsterHomeSleepSeconds(*dragon).has_value());
 }
 
 }  // namespace
