@@ -16,12 +16,16 @@
 #include "economy/Currencies.h"
 #include "economy/EconTypes.h"
 #include "game/creatures/BeingDefinition.h"
+#include "game/creatures/Component_DragonSleepControl.h"
+#include "game/creatures/Component_SleepingBar.h"
 #include "game/creatures/Monster.h"
 #include "game/creatures/MonsterBailiffs.h"
 #include "game/creatures/MonsterDefinition.h"
 #include "game/creatures/MonsterHomeManager.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
 
 namespace ashvale {
 namespace {
@@ -92,6 +96,12 @@ void Component_MonsterHome::Awake() {
 void Component_MonsterHome::Start() {
   const DrawnObject* object = m_drawnObject.Get();
   if (object != nullptr && object->LoadedFromSave) CheckForAppointmentProgress();
+  if (Creatures().ManualWakeSleepEnabled() && !IsIcon()) {
+    platform::GameObject* panel = engine().CreateGameObject(Component_DragonSleepControl::k_templateName);
+    auto* control = panel->AddComponent<Component_DragonSleepControl>();
+    control->AttachTo(*this);
+    m_sleepControl = platform::Handle<Component_DragonSleepControl>(control);
+  }
   MonsterHomeManager::AddHome(*this);
 }
 
@@ -101,6 +111,7 @@ void Component_MonsterHome::OnDestroy() {
     m_progressMeter->DetachProgressBar();
     m_progressMeter.reset();
   }
+  if (Component_DragonSleepControl* control = m_sleepControl.Get()) engine().Destroy(&control->gameObject());
 }
 
 std::uint64_t Component_MonsterHome::GUID() const {
@@ -189,6 +200,22 @@ void Component_MonsterHome::Update() {
   if (!Relaxers.Empty()) Bailiff().Update_Relaxers();
   UpdateParticles();
   UpdateProgressMeterText();
+  UpdateSleepControlVisibility();
+}
+
+void Component_MonsterHome::UpdateSleepControlVisibility() {
+  Component_DragonSleepControl* control = m_sleepControl.Get();
+  if (control == nullptr) return;
+  if (MonsterHomeManager::FocusedHome() == nullptr) MonsterHomeManager::SetHomeFocus();
+  control->gameObject().SetActive(MonsterHomeManager::FocusedHome() == this);
+}
+
+Component_SleepingBar* Component_MonsterHome::SleepingBar() const {
+  return m_sleepingBar.Get();
+}
+
+Component_DragonSleepControl* Component_MonsterHome::SleepControl() const {
+  return m_sleepControl.Get();
 }
 
 void Component_MonsterHome::UpdateSleepers() {
@@ -246,12 +273,17 @@ void Component_MonsterHome::UpdateProgressMeterPresence() {
     if (wanted) return;
     m_progressMeter->DetachProgressBar();
     m_progressMeter.reset();
+    if (Component_SleepingBar* bar = m_sleepingBar.Get()) engine().Destroy(&bar->gameObject());
+    m_sleepingBar = {};
     m_headerText.clear();
     m_timeText.clear();
     return;
   }
   if (!wanted) return;
   m_progressMeter = Services().AttachProgressMeter(gameObject(), k_sleepMeterTemplate, 0.0f, LabelSearch::Off);
+  platform::GameObject* bar = engine().CreateGameObject("SleepingBar");
+  bar->transform().SetParent(&transform(), platform::Transform::Keep::LocalPosition);
+  m_sleepingBar = platform::Handle<Component_SleepingBar>(bar->AddComponent<Component_SleepingBar>());
   MonsterHomeManager::UpdateMonsterHomeRewardedVideoOverlay();
 }
 

@@ -19,6 +19,8 @@
 namespace ashvale {
 
 class AMonsterBailiff;
+class Component_DragonSleepControl;
+class Component_SleepingBar;
 class DrawnObject;
 class Monster;
 
@@ -136,6 +138,10 @@ class Component_MonsterHome : public platform::Component, public IMonsterHomeCom
   const std::string& ProgressBar_Header() const { return m_headerText; }
   const std::string& ProgressBar_Time() const { return m_timeText; }
   std::int32_t EllipsisCount() const { return m_ellipsisCount; }
+  // The meter's sleeping bar (its video button), while the meter is shown.
+  Component_SleepingBar* SleepingBar() const;
+  // The manual sleep control, when the switch made one.
+  Component_DragonSleepControl* SleepControl() const;
 
   // --- Save ---
   SaveData_MonsterHome GetSaveDataObject() const override;
@@ -156,6 +162,7 @@ class Component_MonsterHome : public platform::Component, public IMonsterHomeCom
   void UpdateSleepers();
   void UpdateParticles();
   void UpdateProgressMeterText();
+  void UpdateSleepControlVisibility();
   void SetAppointmentFromNow(std::int64_t seconds);
   BoardServices& Services() const;
 
@@ -174,6 +181,8 @@ class Component_MonsterHome : public platform::Component, public IMonsterHomeCom
   bool m_smokePlaying = false;
   bool m_playedEnterExitSoundThisFrame = false;
   std::shared_ptr<AMonsterBailiff> m_bailiff;
+  platform::Handle<Component_SleepingBar> m_sleepingBar;
+  platform::Handle<Component_DragonSleepControl> m_sleepControl;
 };
 
 }  // namespace ashvale

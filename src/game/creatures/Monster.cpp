@@ -578,7 +578,12 @@ void Monster::ForceSleep() {
   if (!InAHome() || !MonsterServices::Current().Homes().IsInsideAHome(*this)) {
     SetToIdleIfInterruptible(true);
     MonsterSleepBehaviourHandler().TrySendToSleep(*this);
+    return;
   }
+  // A relaxer inside a home becomes one of its sleepers.
+  Component_MonsterHome* home = HomeCurrentlyInside();
+  if (home != nullptr && MonsterState == MonsterStateID::Relax && home->Relaxers.Remove(*this))
+    home->EnterHome(*this, HomeEnterReasonID::Sleep, false);
 }
 
 eSleepRelaxRequestResponse Monster::TrySendToRelax() {

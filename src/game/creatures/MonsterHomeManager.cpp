@@ -12,6 +12,7 @@
 #include "core/QVDate.h"
 #include "core/DateTimeUtils.h"
 #include "game/creatures/Component_MonsterHome.h"
+#include "game/creatures/Component_SleepingBar.h"
 #include "game/creatures/Monster.h"
 #include "game/creatures/MonsterBailiffs.h"
 #include "game/creatures/MonsterDefinition.h"
@@ -219,10 +220,16 @@ Component_MonsterHome* MonsterHomeManager::GetBestHome() {
 // The rewarded video
 
 void MonsterHomeManager::UpdateMonsterHomeRewardedVideoOverlay() {
-  // The offer's video button sits on the sleeping bar of the home's meter; until that bar exists no
-  // button is shown, and the candidate is only looked for.
-  if (!MonsterServices::Current().RewardedVideoEnabled() || !Monster::ActiveMonsters().empty()) return;
-  GetRewardedVideoCandidateHome();
+  MonsterServices& services = MonsterServices::Current();
+  if (!services.RewardedVideoEnabled() || !Monster::ActiveMonsters().empty()) return;
+  if (services.RvDragonSleepWatchesLeft() < 1) return;
+  if (!services.CanShowRewardedVideo() || Component_SleepingBar::ActiveRewardedVideoButton() != nullptr) return;
+  if (Component_MonsterHome* home = GetRewardedVideoCandidateHome()) ShowRewardedVideoOverlay(*home);
+}
+
+void MonsterHomeManager::ShowRewardedVideoOverlay(Component_MonsterHome& home) {
+  if (MonsterServices::Current().ManualWakeSleepEnabled()) return;
+  if (Component_SleepingBar* bar = home.SleepingBar()) bar->ShowRewardedVideoButton(home);
 }
 
 Component_MonsterHome* MonsterHomeManager::GetRewardedVideoCandidateHome() {

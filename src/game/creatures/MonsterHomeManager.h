@@ -68,6 +68,7 @@ class MonsterHomeManager {
   // The rewarded video that wakes one sleeping dragon.
   static void UpdateMonsterHomeRewardedVideoOverlay();
   static Component_MonsterHome* GetRewardedVideoCandidateHome();
+  static void ShowRewardedVideoOverlay(Component_MonsterHome& home);
 
   static Component_MonsterHome* FocusedHome();
   static void SetHomeFocus();

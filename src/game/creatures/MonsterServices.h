@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -95,6 +96,22 @@ class MonsterServices {
   virtual std::int32_t AlarmClockSleepReductionPercent() const { return 0; }
   // The application switch of the rewarded video that wakes one sleeping dragon.
   virtual bool RewardedVideoEnabled() const { return false; }
+
+  // The wake video: the videos the player may still watch in this cool-down period, whether the ads
+  // can show one now, the dialog offering it for a dragon (confirm, close), the video itself (the
+  // reward callback gets the placement), the player's watch count and the analytics of its funnel.
+  virtual std::int32_t RvDragonSleepWatchesLeft() const { return 0; }
+  virtual bool CanShowRewardedVideo() const { return false; }
+  virtual void ShowWakeDragonDialog(Monster& /*monster*/, std::function<void()> /*onConfirm*/,
+                                    std::function<void()> /*onClose*/) {}
+  virtual void ShowRewardedVideo(std::string_view /*placement*/,
+                                 std::function<void(const std::string& placement)> /*onReward*/) {}
+  virtual void IncrementRvDragonSleepCount() {}
+  virtual void SendRewardedFunnelEvent(std::string_view /*type*/, std::string_view /*step*/) {}
+  // The analytics of the manual sleep control: a wake (sleepers woken, seconds slept) and a send
+  // to sleep (dragons sent).
+  virtual void SendManualWakeEvent(std::int32_t /*woken*/, std::int32_t /*elapsedSeconds*/) {}
+  virtual void SendManualSleepEvent(std::int32_t /*sent*/) {}
 
   // Interface.
   virtual std::string LocalisedTerm(std::string_view term) const { return std::string(term); }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +19,8 @@
 #include "economy/Currencies.h"
 #include "game/creatures/BeingDefinition.h"
 #include "game/creatures/Component_MonsterHome.h"
+#include "game/creatures/Component_DragonSleepControl.h"
+#include "game/creatures/Component_SleepingBar.h"
 #include "game/creatures/CreatureSceneTemplates.h"
 #include "game/creatures/Monster.h"
 #include "game/creatures/MonsterBailiffs.h"
@@ -582,6 +586,128 @@ TEST_F(HomeSession, TheInfoBarAsksTheHomeForItsSleepLength) {
   EXPECT_EQ(taps.MonsterHomeSleepSeconds(*house->HomeObject()), std::optional<double>(600.0));
   Monster* dragon = MakeDragon();
   EXPECT_FALSE(taps.MonsterHomeSleepSeconds(*dragon).has_value());
+}
+
+}  // namespace
+}  // namespace ashvale::game_test
+
+namespace ashvale::game_test {
+namespace {
+
+// The wake video's side of the game: videos left, the ads, the dialog and the funnel, recorded.
+class VideoServices : public HomeTestServices {
+ public:
+  bool manual = false;
+  std::vector<std::string> funnel;
+  std::vector<std::pair<std::int32_t, std::int32_t>> wakes;
+  std::vector<std::int32_t> sleeps;
+  std::function<void()> confirm;
+  std::function<void(const std::string&)> reward;
+  int watched = 0;
+
+  bool ManualWakeSleepEnabled() const override { return manual; }
+  bool RewardedVideoEnabled() const override { return true; }
+  std::int32_t RvDragonSleepWatchesLeft() const override { return 3; }
+  bool CanShowRewardedVideo() const override { return true; }
+  void ShowWakeDragonDialog(Monster&, std::function<void()> onConfirm, std::function<void()>) override {
+    confirm = std::move(onConfirm);
+  }
+  void ShowRewardedVideo(std::string_view, std::function<void(const std::string&)> onReward) override {
+    reward = std::move(onReward);
+  }
+  void IncrementRvDragonSleepCount() override { ++watched; }
+  void SendRewardedFunnelEvent(std::string_view type, std::string_view step) override {
+    funnel.push_back(std::string(type) + "/" + std::string(step));
+  }
+  void SendManualWakeEvent(std::int32_t woken, std::int32_t elapsed) override { wakes.emplace_back(woken, elapsed); }
+  void SendManualSleepEvent(std::int32_t sent) override { sleeps.push_back(sent); }
+};
+
+class SleepControls : public HomeSession {
+ protected:
+  void SetUp() override {
+    HomeSession::SetUp();
+    video = std::make_shared<VideoServices>();
+    creatures = video;
+    auto context = std::make_shared<BoardContext>(board->Context());
+    context->creatures = video;
+    board->SetContext(std::move(context));
+  }
+  std::shared_ptr<VideoServices> video;
+};
+
+TEST_F(SleepControls, WakeEmptiesTheFocusedHomeAndSendToSleepPutsRelaxersToBed) {
+  video->manual = true;
+  Component_MonsterHome* sleepy = MakeHome();
+  Component_MonsterHome* chill = MakeHome();
+  ASSERT_NE(sleepy, nullptr);
+  ASSERT_NE(chill, nullptr);
+  ASSERT_NE(sleepy->SleepControl(), nullptr);
+  Sleeping(*sleepy, 3);
+  std::vector<Monster*> relaxers;
+  for (int i = 0; i < 2; ++i) {
+    relaxers.push_back(MakeDragon());
+    chill->EnterHome(*relaxers.back(), HomeEnterReasonID::Relax, false);
+  }
+  Frames(2);
+  EXPECT_EQ(MonsterHomeManager::FocusedHome(), sleepy) << "the home with the most sleepers";
+  EXPECT_TRUE(sleepy->SleepControl()->gameObject().activeSelf());
+  EXPECT_FALSE(chill->SleepControl()->gameObject().activeSelf());
+  EXPECT_TRUE(sleepy->SleepControl()->ForceSleepingEnabled()) << "relaxers count as awake";
+
+  sleepy->SleepControl()->OnForceSleeping();
+  EXPECT_EQ(chill->Sleepers.Count(), 2U);
+  EXPECT_TRUE(chill->Relaxers.Empty());
+  EXPECT_EQ(video->sleeps, std::vector<std::int32_t>{2});
+  for (Monster* dragon : relaxers) EXPECT_EQ(dragon->MonsterState, MonsterStateID::Sleep);
+
+  Advance(100);
+  sleepy->SleepControl()->OnWake();
+  ASSERT_EQ(video->wakes.size(), 1U);
+  EXPECT_EQ(video->wakes[0], std::make_pair(3, 100));
+  EXPECT_TRUE(sleepy->Sleepers.Empty());
+  Frames(1);
+  EXPECT_FALSE(sleepy->SleepControl()->WakeEnabled());
+}
+
+TEST_F(SleepControls, OnlyOneBarOffersTheVideoWhichWakesTheBestSleeperAndGoesWhenADragonWakes) {
+  Component_MonsterHome* first = MakeHome();
+  Component_MonsterHome* second = MakeHome();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  Sleeping(*first, 2);
+  Sleeping(*second, 2);
+  Frames(2);
+  ASSERT_NE(first->SleepingBar(), nullptr);
+  ASSERT_NE(second->SleepingBar(), nullptr);
+  Component_SleepingBar* active = Component_SleepingBar::ActiveRewardedVideoButton();
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(static_cast<int>(first->SleepingBar()->ButtonShown()) + static_cast<int>(second->SleepingBar()->ButtonShown()),
+            1);
+  Component_MonsterHome* home = active->ShowingForHome();
+  ASSERT_NE(home, nullptr);
+
+  active->OnRewardedButtonClicked();
+  ASSERT_TRUE(video->confirm);
+  video->confirm();
+  ASSERT_TRUE(video->reward);
+  video->reward("another_placement");
+  EXPECT_EQ(video->watched, 0) << "another placement's reward changes nothing";
+  video->reward(Component_SleepingBar::k_placement);
+  EXPECT_EQ(video->watched, 1);
+  EXPECT_EQ(home->Sleepers.Count(), 1U);
+  EXPECT_EQ(video->funnel, (std::vector<std::string>{"wake_up/visible", "wake_up/confirm", "wake_up/success"}));
+  Frames(1);
+  EXPECT_FALSE(active->ButtonShown()) << "a dragon is awake";
+  EXPECT_EQ(Component_SleepingBar::ActiveRewardedVideoButton(), nullptr);
+
+  // A click with nobody left to wake opens no dialog.
+  video->confirm = nullptr;
+  home->Sleepers.Clear();
+  active->ShowRewardedVideoButton(*home);
+  active->OnRewardedButtonClicked();
+  EXPECT_FALSE(video->confirm);
+  active->HideRewardedVideoButton();
 }
 
 }  // namespace
