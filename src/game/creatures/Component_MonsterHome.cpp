@@ -526,9 +526,10 @@ void Component_MonsterHome::Event_SpeedUpConfirmed() {
                          object != nullptr ? object->PrefabName() : std::string(), std::to_string(GUID()));
   if (!charged.charged) return;
   m_spedUp = true;
-  if (object != nullptr) Services().AddLoopedParticlesAt(kSpeedUpParticles, object->DrawnCenter(), {});
-  PlayEnterExitSound("SFX_WakeDragons");
-  m_playedEnterExitSoundThisFrame = false;
+  if (object != nullptr) {
+    Services().AddLoopedParticlesAt(kSpeedUpParticles, object->DrawnCenter(), {});
+    Creatures().PlaySoundAt("SFX_WakeDragons", object->Root().transform().position());
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
