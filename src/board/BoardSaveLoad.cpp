@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "board/Board.h"
 #include "board/BoardSceneUtils.h"
@@ -18,7 +19,16 @@ namespace ashvale {
 
 void Board::LoadFromSave_EntitiesLayer() {
   if (!m_loadSource) return;
-  for (const SaveData_DrawnObject& saved : m_loadSource->objects) {
+  // Dragon homes first: a dragon restored asleep or relaxing enters the home its record names, so
+  // that home must already stand and have named its guests.
+  std::vector<const SaveData_DrawnObject*> order;
+  order.reserve(m_loadSource->objects.size());
+  for (const SaveData_DrawnObject& saved : m_loadSource->objects)
+    if (saved.m_exists_monsterHome) order.push_back(&saved);
+  for (const SaveData_DrawnObject& saved : m_loadSource->objects)
+    if (!saved.m_exists_monsterHome) order.push_back(&saved);
+  for (const SaveData_DrawnObject* savedRecord : order) {
+    const SaveData_DrawnObject& saved = *savedRecord;
     // The load writes corrections back into the record; the level's own copy stays as it was read.
     SaveData_DrawnObject record = saved;
     try {

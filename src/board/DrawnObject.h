@@ -13,6 +13,7 @@
 #include "board/data/CategoryID.h"
 #include "board/DeathReasonID.h"
 #include "board/DragAndDropTypes.h"
+#include "board/IMonsterHomeComponent.h"
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/LootOrb.h"
@@ -371,6 +372,8 @@ class DrawnObject : public platform::Component {
   int SellValue() const;
   void SetDynamicSellValue(int coins);
   float Strength() const;
+  // The dragon-home component on the object's scene object, or none.
+  IMonsterHomeComponent* Home() const { return gameObject().GetComponent<IMonsterHomeComponent>(); }
   void SetStrength(float value) { m_dynamicStrength = value; }
   bool HasUsers() const { return !m_users.empty(); }
   bool Selected() const { return m_selected; }

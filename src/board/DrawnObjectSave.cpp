@@ -102,6 +102,12 @@ SaveData_DrawnObject DrawnObject::GetSaveDataObject() const {
     record.m_alarmBonusId = loaded->m_alarmBonusId;
     record.m_alarmBonusStartingTime = loaded->m_alarmBonusStartingTime;
   }
+  // A live home writes its own record; a record kept for a home without its component goes back as
+  // it was loaded.
+  if (const IMonsterHomeComponent* home = Home()) {
+    record.m_exists_monsterHome = true;
+    record.m_monsterHomeComponent = home->GetSaveDataObject().Export();
+  }
   if (std::optional<QVSyncObject> creature = GetCreatureSaveData()) {
     record.m_exists_monsterData = true;
     record.m_monsterData = std::move(*creature);
@@ -228,6 +234,9 @@ void DrawnObject::InitFromSaveData(SaveData_DrawnObject& saveData) {
     platform::EngineLog::LogError("Monster data is not a monster: " + GetOriginalPrefabName());
   else if (saveData.m_exists_monsterData && saveData.m_monsterData)
     InitCreatureFromSaveData(*saveData.m_monsterData);
+
+  if (saveData.m_exists_monsterHome && saveData.m_monsterHomeComponent)
+    if (IMonsterHomeComponent* home = Home()) home->InitFromSaveData(SaveData_MonsterHome(*saveData.m_monsterHomeComponent));
 
   HP = saveData.m_hp;
   if (saveData.m_exists_dynamicStrength && (m_isPlaceholder || (m_definition && m_definition->UsesDynamicStrength)))

@@ -100,6 +100,8 @@ void DrawnObject::ConfirmedTap() {
   const platform::Handle<DrawnObject> self(this);
   TriggerTapBehavior();
   if (!self.Get()) return;
+  if (IMonsterHomeComponent* home = Home()) home->Tapped();
+  if (!self.Get()) return;
   if (m_definition && m_definition->DragonBreakable && AvailableForGeneralUse()) {
     Board::SceneContext().Taps().TrySendAttackerToTarget(*this);
   }

@@ -19,6 +19,7 @@
 #include "game/GameLevelBoardServices.h"
 #include "game/GameMergeServices.h"
 #include "game/GameMonsterServices.h"
+#include "game/creatures/Component_MonsterHome.h"
 #include "game/creatures/Monster.h"
 #include "game/creatures/MonsterManager.h"
 #include "game/creatures/MonsterTapServices.h"
@@ -47,6 +48,7 @@ void GameBoardHooks::Install() {
   GlobalsSceneUtils::InstallHooks(std::move(hooks));
   InstallWalletServices();
   CurrencyStorageCalls::Bind();
+  Component_MonsterHome::BindDestroyedCall();
   GameLevelBoardServices::InstallGoalLevelHooks();
   // The creatures' per-frame manager (delayed release of dragon bundles) and their part of the
   // player record.

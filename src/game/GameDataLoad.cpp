@@ -30,6 +30,7 @@
 #include "game/SaveLoadScriptLoadModule.h"
 #include "game/QuorHandlerLoadModule.h"
 #include "game/SettingsDataLoadModule.h"
+#include "game/SleepingTimeDataLoadModule.h"
 #include "game/WeightedLootTableLoadModule.h"
 #include "ui/ScriptLocalization.h"
 

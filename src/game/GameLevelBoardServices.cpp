@@ -9,6 +9,8 @@
 #include "game/Level.h"
 #include "game/LevelUtils.h"
 #include "board/DrawnObject.h"
+#include "game/creatures/Component_MonsterHome.h"
+#include "game/creatures/MonsterHomeManager.h"
 #include "platform/engine/EngineLog.h"
 
 namespace ashvale {
@@ -32,6 +34,18 @@ bool GameLevelBoardServices::CurrentLevelLoadComplete() const {
 bool GameLevelBoardServices::IsLevelPlaying() const {
   const Level* level = CurrentLevel();
   return level && level->State() == LevelStateID::Playing;
+}
+
+bool GameLevelBoardServices::IsDragonHome(std::uint64_t guid) const {
+  return MonsterHomeManager::FindHome(guid) != nullptr;
+}
+
+int GameLevelBoardServices::DragonHomeCount() const {
+  return static_cast<int>(MonsterHomeManager::HomeCount());
+}
+
+void GameLevelBoardServices::SetFocusedHome(DrawnObject& home) {
+  if (auto* component = home.gameObject().GetComponent<Component_MonsterHome>()) MonsterHomeManager::SetFocused(component);
 }
 
 bool GameLevelBoardServices::IsSimulationPaused() const { return Game::IsSimulationPaused(); }

@@ -35,6 +35,11 @@ class GameLevelBoardServices : public BoardServices {
   void ClearCameraFollowTarget() override;
   float ScreenWidthHeightFactorInWorldCoords() const override;
 
+  // Dragon homes, from the home manager's registry; a selected home becomes the focused one.
+  bool IsDragonHome(std::uint64_t guid) const override;
+  int DragonHomeCount() const override;
+  void SetFocusedHome(DrawnObject& home) override;
+
   // Connects the goals to the current level: its data, its state, its points and its win.
   static void InstallGoalLevelHooks();
 };

@@ -20,6 +20,7 @@
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelUtils.h"
+#include "game/creatures/MonsterHomeManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -42,6 +43,8 @@ void Game::OnApplicationPause(bool paused) {
   ++_appToBackgroundCount;
   // The device clock may have moved while the app was away: measure the server offset again.
   if (QVServices::HasTimerService()) QVServices::GetTimerService().UpdateRemoteTime();
+  // Sleeps went on while the app was away: the homes catch up.
+  MonsterHomeManager::Application_UnSuspended(s_gameState == GameStateID::InFriendCamp);
 }
 
 void Game::RunShutdownTasks() {

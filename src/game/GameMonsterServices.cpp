@@ -8,6 +8,8 @@
 #include "game/creatures/Monster.h"
 #include "platform/engine/EngineLog.h"
 #include "save/records/PlayerDataHooks.h"
+#include "save/records/QVPlayer.h"
+#include "services/QVAnalyticsHelper.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "ui/ScriptLocalization.h"
 
@@ -69,6 +71,29 @@ std::string GameMonsterServices::LocalisedTerm(std::string_view term) const {
 void GameMonsterServices::ShowRedInfoText(DrawnObject& over, std::string_view text) {
   // The floating texts come with the in-world interface; until then the log shows them.
   platform::EngineLog::Log("[Info] " + over.PrefabName() + ": " + std::string(text));
+}
+
+void GameMonsterServices::ShowInfoText(DrawnObject& over, std::string_view text, std::string_view colour) {
+  platform::EngineLog::Log("[Info] " + over.PrefabName() + " (" + std::string(colour) + "): " + std::string(text));
+}
+
+bool GameMonsterServices::RewardedVideoEnabled() const {
+  return AshvaleAppConfig::REWARDED_VIDEO_ENABLED();
+}
+
+std::int32_t GameMonsterServices::RvDragonSleepWatchesLeft() const {
+  Game* game = Game::Instance();
+  const QVPlayer* player = game != nullptr ? game->Player() : nullptr;
+  return AshvaleAppConfig::RV_DRAGON_SLEEP_DAILY_THRESHOLD() - (player != nullptr ? player->rvDragonSleepWatchCount : 0);
+}
+
+void GameMonsterServices::IncrementRvDragonSleepCount() {
+  if (Game* game = Game::Instance())
+    if (QVPlayer* player = game->Player()) player->IncrementRvDragonSleepCount();
+}
+
+void GameMonsterServices::SendRewardedFunnelEvent(std::string_view type, std::string_view step) {
+  QVAnalyticsHelper::SendRewardedFunnelEvent(std::string(type), std::string(step), -1, true, false, false);
 }
 
 void GameMonsterServices::InstallPlayerDataHook() {

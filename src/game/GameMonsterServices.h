@@ -22,6 +22,12 @@ class GameMonsterServices : public MonsterServices {
   bool ManualWakeSleepEnabled() const override;
   std::string LocalisedTerm(std::string_view term) const override;
   void ShowRedInfoText(DrawnObject& over, std::string_view text) override;
+  void ShowInfoText(DrawnObject& over, std::string_view text, std::string_view colour) override;
+  bool RewardedVideoEnabled() const override;
+  // The wake video: the player's watches left in the cool-down period, its count and its funnel.
+  std::int32_t RvDragonSleepWatchesLeft() const override;
+  void IncrementRvDragonSleepCount() override;
+  void SendRewardedFunnelEvent(std::string_view type, std::string_view step) override;
 
   // The earned harvester slots travel in the game part of the player record: installs the part's
   // hook, which keeps the rest of that part as it was loaded.

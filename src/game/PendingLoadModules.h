@@ -189,15 +189,6 @@ class TimedShopMenuDataLoadModule final : public PendingScriptLoadModule {
                           "", "the timed-shop definitions (shops and catalogue)"}) {}
 };
 
-// Module 32.
-class SleepingTimeDataLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit SleepingTimeDataLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel,
-                                {GameLoaderState::Loading, 0.2f, FrameWait::No, LoadScriptID::SleepingTimeData, 22,
-                                 "Sleeping Time Data", "the sleeping times (creatures)"}) {}
-};
-
 // Module 33.
 class CinematicsDataLoadModule final : public PendingScriptLoadModule {
  public:

@@ -10,7 +10,7 @@
 #include "board/data/SaveData_DrawnObject.h"
 #include "core/SaveData_Timer.h"
 #include "game/SaveData_Camera.h"
-#include "game/SaveData_DustBunnies.h"
+#include "save/records/SaveData_DustBunnies.h"
 #include "game/SaveData_EnemyDirector.h"
 #include "game/SaveData_Goal.h"
 #include "save/ISyncObject.h"

@@ -32,6 +32,7 @@
 #include "core/QuorHandler.h"
 #include "core/ThreadQueueSystem.h"
 #include "economy/Currencies.h"
+#include "game/creatures/SleepingTimeData.h"
 #include "game/Game.h"
 #include "game/GameDataLoad.h"
 #include "game/GameServices.h"
@@ -410,12 +411,13 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   EXPECT_TRUE(log.Contains("LevelDataManager: 9 levels loaded, 0 stars earned"));
   EXPECT_TRUE(log.Contains("GoalManager: 34 goals loaded"));
   EXPECT_EQ(GoalManager::AllGoals.size(), 34u);
+  EXPECT_EQ(SleepingTimeData::Rows().size(), 3u) << "the content's mastery tiers";
 
   // The modules of features not in this build say so.
   EXPECT_TRUE(log.Contains("TomeTipScriptLoadModule: the tome tips (dialogs and tome tips) is not in this build"));
   // Pending modules, the daily-quest record of the player data, settings (performance reset, frame
   // rate), finalisation (the saved settings record is read by the settings and audio steps now).
-  EXPECT_EQ(log.Count("is not in this build"), 39 + 1 + 2 + 8);
+  EXPECT_EQ(log.Count("is not in this build"), 38 + 1 + 2 + 8);
 }
 
 TEST_F(GameDataLoadTest, ANewGameSetsTheWalletAndTheLastSavedTime) {

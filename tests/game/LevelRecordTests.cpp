@@ -359,6 +359,20 @@ TEST(LevelRecord, DustBunniesCountAndKeepTheirTimeStamp) {
   }
 }
 
+TEST(LevelRecord, ABunnyIsTakenOutOfTheRecordFirstOfItsObjectOnly) {
+  SaveData_DustBunnies bunnies;
+  bunnies.AddBunnyData(5, "Bunny_A", 3, false, "Level_Home");
+  bunnies.AddBunnyData(6, "Bunny_B", 2, false, "Level_Home");
+  bunnies.AddBunnyData(5, "Bunny_C", 1, true, "Level_Home");
+  const std::optional<SaveData_DustBunnyItem> first = bunnies.ConsumeBunnyFor(5);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->bunny, "Bunny_A");
+  EXPECT_EQ(bunnies.ConsumeBunnyFor(5)->bunny, "Bunny_C");
+  EXPECT_FALSE(bunnies.ConsumeBunnyFor(5).has_value());
+  EXPECT_EQ(bunnies.GetBunniesCount(), 1);
+  EXPECT_EQ(bunnies.o_bunniesData.front().objectId, 6u);
+}
+
 TEST(LevelStats, BothFormsRoundTripAndOlderFilesTakeTheirDefaults) {
   const SaveData_LevelStats stats{4, 2, 3, 900, 61.5f, 1, 2, 5};
   EXPECT_EQ(SaveData_LevelStats(stats.Export()), stats);

@@ -4,7 +4,10 @@
 #include <string>
 
 #include "board/Component_RotatesWithMovement.h"
+#include "board/DrawnObject.h"
+#include "board/data/CategoryID.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "game/creatures/Component_MonsterHome.h"
 #include "game/creatures/Monster.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -25,6 +28,15 @@ void CreatureSceneTemplates::RegisterFor(platform::Engine& engine) {
       silhouette->transform().SetParent(&go.transform(), platform::Transform::Keep::LocalPosition);
       go.AddComponent<Component_RotatesWithMovement>();
       go.AddComponent<Monster>();
+    });
+  }
+  // Dragon homes: a board object with the home component on it.
+  for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {
+    if (!definition || !definition->HasCategory(CategoryID::MonsterHouse) || engine.HasTemplate(name)) continue;
+    std::shared_ptr<const MatchObjectDefinition> bound = definition;
+    engine.RegisterTemplate(name, [bound](platform::GameObject& go) {
+      go.AddComponent<DrawnObject>()->SetDefinition(bound);
+      go.AddComponent<Component_MonsterHome>();
     });
   }
   // Each kind of dragon's visual: the template named by its definition, loaded under the dragon.

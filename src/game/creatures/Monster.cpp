@@ -13,6 +13,7 @@
 #include "board/Component_RotatesWithMovement.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/Globals.h"
+#include "game/creatures/Component_MonsterHome.h"
 #include "game/creatures/DragonIntent.h"
 #include "game/creatures/MonsterAnim.h"
 #include "game/creatures/MonsterDefinition.h"
@@ -577,7 +578,12 @@ void Monster::ForceSleep() {
   if (!InAHome() || !MonsterServices::Current().Homes().IsInsideAHome(*this)) {
     SetToIdleIfInterruptible(true);
     MonsterSleepBehaviourHandler().TrySendToSleep(*this);
+    return;
   }
+  // A relaxer inside a home becomes one of its sleepers.
+  Component_MonsterHome* home = HomeCurrentlyInside();
+  if (home != nullptr && MonsterState == MonsterStateID::Relax && home->Relaxers.Remove(*this))
+    home->EnterHome(*this, HomeEnterReasonID::Sleep, false);
 }
 
 eSleepRelaxRequestResponse Monster::TrySendToRelax() {
@@ -586,6 +592,27 @@ eSleepRelaxRequestResponse Monster::TrySendToRelax() {
 
 void Monster::DEBUG_TrySendToSleep() {
   MonsterSleepBehaviourHandler().TrySendToSleep(*this);
+}
+
+Component_MonsterHome* Monster::HomeCurrentlyInside() const {
+  return m_homeCurrentlyInside.Get();
+}
+
+void Monster::SetHomeCurrentlyInside(Component_MonsterHome* home) {
+  m_homeCurrentlyInside = platform::Handle<Component_MonsterHome>(home);
+}
+
+void Monster::SetHomeAsTarget(DrawnObject& home, HomeEnterReasonID reason) {
+  m_actionTarget = platform::Handle<DrawnObject>(&home);
+  MonsterState = reason == HomeEnterReasonID::Sleep ? MonsterStateID::Sleep : MonsterStateID::Relax;
+  BeingSubState_UseObjectState = BeingSubState_UseObjectStateID::EnRoute;
+  AutonomyLevel = AutonomyLevelID::Autonomous;
+}
+
+void Monster::SetInsideHome(DrawnObject& home, HomeEnterReasonID reason) {
+  m_actionTarget = platform::Handle<DrawnObject>(&home);
+  MonsterState = reason == HomeEnterReasonID::Sleep ? MonsterStateID::Sleep : MonsterStateID::Relax;
+  BeingSubState_UseObjectState = BeingSubState_UseObjectStateID::UsingObject;
 }
 
 void Monster::ExitedHome(bool setToWander, DrawnObject* homeObject) {

@@ -19,6 +19,7 @@
 
 namespace ashvale {
 
+class Component_MonsterHome;
 class DragonIntent;
 class MonsterDefinition;
 
@@ -171,6 +172,16 @@ class Monster : public Being {
   void SetToOnDragonMission();
   void ReturnFromDragonMission();
   AMonsterSleepBehaviourHandler& MonsterSleepBehaviourHandler();
+
+  // --- Homes ---
+  // The home the dragon is inside, or none.
+  Component_MonsterHome* HomeCurrentlyInside() const;
+  void SetHomeCurrentlyInside(Component_MonsterHome* home);
+  // Sends the dragon to the home object: its action target, state Sleep or Relax, en route and
+  // autonomous; it walks there by itself.
+  void SetHomeAsTarget(DrawnObject& home, HomeEnterReasonID reason);
+  // The dragon is inside the home object now, asleep or relaxing there.
+  void SetInsideHome(DrawnObject& home, HomeEnterReasonID reason);
   float HarvestSecondsLeft() const { return m_harvestSecondsLeft; }
 
   // --- Player orders and work capacity ---
@@ -266,6 +277,7 @@ class Monster : public Being {
   Timer m_workOnTimer{k_workOnStepSeconds};
   float m_harvestSecondsLeft = 0.0f;
   std::shared_ptr<AMonsterSleepBehaviourHandler> m_sleepBehaviour;
+  platform::Handle<Component_MonsterHome> m_homeCurrentlyInside;
   std::unique_ptr<IProgressMeter> m_harvestMeter;
   platform::Handle<platform::GameObject> m_silhouette;
   platform::Handle<platform::GameObject> m_visual;

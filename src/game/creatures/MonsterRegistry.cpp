@@ -17,6 +17,7 @@
 #include "game/creatures/DragonIntent.h"
 #include "game/creatures/Monster.h"
 #include "game/creatures/MonsterDefinition.h"
+#include "game/creatures/MonsterHomeManager.h"
 #include "game/creatures/MonsterManager.h"
 #include "game/creatures/MonsterWorkTargets.h"
 #include "platform/engine/Engine.h"
@@ -179,6 +180,7 @@ void Monster::Monster_SceneChangeCleanup() {
   BestBuilders().clear();
   PlaceholderActiveMonsters().clear();
   MonsterWorkTargets::SceneChangeCleanup();
+  MonsterHomeManager::SceneChangeCleanup();
   DrawnObject::TotalDragonPower = 0;
 }
 
@@ -502,7 +504,7 @@ bool MonsterServices::ShouldSaveMonsterToNormalLevelFile(const Monster& monster)
 }
 
 MonsterHomeServices& MonsterServices::Homes() {
-  return m_noHomes;
+  return MonsterHomeManager::Services();
 }
 
 std::shared_ptr<AMonsterSleepBehaviourHandler> MonsterHomeServices::GetSleepBehaviour(Monster& /*monster*/) {

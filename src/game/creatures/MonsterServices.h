@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,8 +23,8 @@ enum class HomeExitMovementID : std::int32_t { OverlapHome = 0, SwoopNearby = 1,
 
 // A dragon's sleep strategy: whether it goes to a home to sleep or relax. On success the strategy has
 // set the dragon's state to Sleep or Relax, its action target to the home, its use-object sub-state
-// to EnRoute and its autonomy to Autonomous; the dragon then walks there by itself. Without homes
-// (this default) every request answers HomeNotFound.
+// to EnRoute and its autonomy to Autonomous; the dragon then walks there by itself. This base (a
+// strategy without homes) answers HomeNotFound to every request.
 class AMonsterSleepBehaviourHandler {
  public:
   virtual ~AMonsterSleepBehaviourHandler() = default;
@@ -37,10 +38,13 @@ class AMonsterSleepBehaviourHandler {
   virtual eSleepRelaxRequestResponse TrySendToRelax(Monster& /*monster*/) {
     return eSleepRelaxRequestResponse::HomeNotFound;
   }
+  // Over the active-dragon cap: the dragon enters the home it was sent to at once.
+  virtual void TeleportDragon(Monster& /*monster*/) {}
 };
 
 // What dragons ask of the dragon homes: the sleep strategy, entering a home, and taking dragons out of
-// one. Without homes (this default) nothing is inside a home and nothing comes out.
+// one. The home manager answers them (MonsterHomeManager::Services); these base answers (nothing
+// inside a home, nothing comes out) serve a test that stands in for the homes.
 class MonsterHomeServices {
  public:
   virtual ~MonsterHomeServices() = default;
@@ -85,8 +89,39 @@ class MonsterServices {
   virtual bool DragonPauseEnabled() const { return false; }
   virtual bool ManualWakeSleepEnabled() const { return false; }
 
+  // The clock of the homes' sleep appointments: Unix seconds of the synchronised clock while it is
+  // synced, else of the device's UTC clock.
+  virtual std::int64_t NowUnixSeconds() const;
+  // The percentage by which the alarm clocks shorten every home's sleep (0 without alarm clocks).
+  virtual std::int32_t AlarmClockSleepReductionPercent() const { return 0; }
+  // The application switch of the rewarded video that wakes one sleeping dragon.
+  virtual bool RewardedVideoEnabled() const { return false; }
+
+  // The wake video: the videos the player may still watch in this cool-down period, whether the ads
+  // can show one now, the dialog offering it for a dragon (confirm, close), the video itself (the
+  // reward callback gets the placement), the player's watch count and the analytics of its funnel.
+  virtual std::int32_t RvDragonSleepWatchesLeft() const { return 0; }
+  virtual bool CanShowRewardedVideo() const { return false; }
+  virtual void ShowWakeDragonDialog(Monster& /*monster*/, std::function<void()> /*onConfirm*/,
+                                    std::function<void()> /*onClose*/) {}
+  virtual void ShowRewardedVideo(std::string_view /*placement*/,
+                                 std::function<void(const std::string& placement)> /*onReward*/) {}
+  virtual void IncrementRvDragonSleepCount() {}
+  virtual void SendRewardedFunnelEvent(std::string_view /*type*/, std::string_view /*step*/) {}
+  // The analytics of the manual sleep control: a wake (sleepers woken, seconds slept) and a send
+  // to sleep (dragons sent).
+  virtual void SendManualWakeEvent(std::int32_t /*woken*/, std::int32_t /*elapsedSeconds*/) {}
+  virtual void SendManualSleepEvent(std::int32_t /*sent*/) {}
+
   // Interface.
   virtual std::string LocalisedTerm(std::string_view term) const { return std::string(term); }
+  // An info text over an object (already localised) in the given colour ("blue", "green").
+  virtual void ShowInfoText(DrawnObject& /*over*/, std::string_view /*text*/, std::string_view /*colour*/) {}
+  // A game tip by its id; whether it showed.
+  virtual bool TryShowGameTip(std::string_view /*tip*/) { return false; }
+  // Every dragon of the camp is asleep: the headline, the exit arrow, the music fade and the level's
+  // wind loot step.
+  virtual void AllDragonsAsleep() {}
   // The red info text over an object (already localised).
   virtual void ShowRedInfoText(DrawnObject& /*over*/, std::string_view /*text*/) {}
   virtual void Shout(Monster& /*monster*/, std::string_view /*category*/) {}
@@ -104,11 +139,8 @@ class MonsterServices {
   virtual void UpdateMonsterData(Monster& /*monster*/) {}
   virtual void TryRemoveMonster(Monster& /*monster*/) {}
 
-  // The dragon homes.
+  // The dragon homes: by default the home manager's.
   virtual MonsterHomeServices& Homes();
-
- private:
-  MonsterHomeServices m_noHomes;
 };
 
 }  // namespace ashvale

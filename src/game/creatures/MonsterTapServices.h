@@ -10,6 +10,8 @@ class MonsterTapServices : public TapServices {
  public:
   void TrySendAttackerToTarget(DrawnObject& object) override;
   void TrySendDragonToInteractWithTarget_FromDoubleTap(DrawnObject& object) override;
+  // The sleep length of the home on the object, for its info bar.
+  std::optional<double> MonsterHomeSleepSeconds(const DrawnObject& object) const override;
 };
 
 }  // namespace ashvale

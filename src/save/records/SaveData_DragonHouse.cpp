@@ -120,8 +120,8 @@ QVSyncObject SaveData_DragonHouse::Export() const {
   data.SetValue(HK::TotalMoodPoints, QVSyncValue(TotalMoodPoints));
   data.SetValue(HK::Tutorial, Tutorial.Export());
   data.SetValue(HK::DustSpawnTimestamp, QVSyncValue(std::to_string(DustSpawnTimestamp)));
-  data.SetValue(HK::BunniesInHouse, dustBunniesInDragonHouse);
-  data.SetValue(HK::BunniesInCamp, dustBunniesInCamp);
+  data.SetValue(HK::BunniesInHouse, dustBunniesInDragonHouse.Export());
+  data.SetValue(HK::BunniesInCamp, dustBunniesInCamp.Export());
   data.SetValue(HK::MayhemStartTimestamp, QVSyncValue(std::to_string(MayhemStartTimestamp)));
   data.SetValue(HK::MayhemStampCount, QVSyncValue(MayhemStampCount));
   data.SetValue(HK::MayhemCrateCollectedCount, QVSyncValue(MayhemCrateCollectedCount));
@@ -155,8 +155,8 @@ void SaveData_DragonHouse::Import(const QVSyncObject& syncData) {
   MayhemCrateCollectedCount = syncData.GetInt(HK::MayhemCrateCollectedCount);
   MayhemCrateCollectedDay = syncData.GetInt(HK::MayhemCrateCollectedDay);
   MayhemCampIntroIsPending = syncData.GetBool(HK::MayhemCampIntroIsPending);
-  dustBunniesInCamp = syncData.GetSyncObject(HK::BunniesInCamp);
-  dustBunniesInDragonHouse = syncData.GetSyncObject(HK::BunniesInHouse);
+  dustBunniesInCamp = SaveData_DustBunnies(syncData.GetSyncObject(HK::BunniesInCamp));
+  dustBunniesInDragonHouse = SaveData_DustBunnies(syncData.GetSyncObject(HK::BunniesInHouse));
   MaximumMoodPoints = std::max(syncData.GetInt(HK::MaximumMoodPoints), TotalMoodPoints);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/UberDictionary.h"
+#include "save/records/SaveData_DustBunnies.h"
 #include "save/ISyncObject.h"
 #include "save/QVSyncObject.h"
 #include "save/records/SaveData_Shop.h"
@@ -148,10 +149,9 @@ class SaveData_DragonHouse : public ISyncObject {
   std::int32_t TotalMoodPoints = 0;
   SaveData_DragonHouse_Tutorial Tutorial;
   std::uint64_t DustSpawnTimestamp = 0;  // device UTC Unix seconds
-  // The dust bunnies of the house and of the camp, kept in their stored form until their record
-  // (with the enemy director's records) is part of the save records.
-  QVSyncObject dustBunniesInDragonHouse;
-  QVSyncObject dustBunniesInCamp;
+  // The dust bunnies hidden in the house and in the camp.
+  SaveData_DustBunnies dustBunniesInDragonHouse;
+  SaveData_DustBunnies dustBunniesInCamp;
   std::uint64_t MayhemStartTimestamp = 0;  // device UTC Unix seconds; 0 when none runs
   std::int32_t MayhemStampCount = 0;
   std::int32_t MayhemCrateCollectedCount = 0;

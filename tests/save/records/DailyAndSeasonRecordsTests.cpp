@@ -204,7 +204,8 @@ TEST(DragonHouseRecordTest, EveryFieldSurvivesTheJsonFormAndTheMaximumFollowsThe
   house.MayhemStartTimestamp = 1'700'000'500;
   house.MayhemCrateCollectedDay = 200;
   house.CCRewards.Add("cc_1");
-  house.dustBunniesInCamp.SetValue(0, QVSyncValue(3));
+  house.dustBunniesInCamp.m_timestamp = 3;
+  house.dustBunniesInCamp.AddBunnyData(77, "Bunny_1", 2, true, "Level_Home");
 
   const QVSyncObject data = house.Export();
   EXPECT_EQ(data.GetSyncObject(SyncData_DragonHouse::DailyDeals).GetKeys(), (Strings{"1", "5"}));

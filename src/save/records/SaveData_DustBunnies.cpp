@@ -1,4 +1,4 @@
-#include "game/SaveData_DustBunnies.h"
+#include "save/records/SaveData_DustBunnies.h"
 
 #include <algorithm>
 #include <limits>
@@ -46,6 +46,15 @@ std::int32_t SaveData_DustBunnies::GetBunniesCountForGUID(std::uint64_t objectId
   return static_cast<std::int32_t>(std::count_if(o_bunniesData.begin(), o_bunniesData.end(), [&](const auto& item) {
     return item.objectId == objectId && (!onlyVisible || !item.isHidden);
   }));
+}
+
+std::optional<SaveData_DustBunnyItem> SaveData_DustBunnies::ConsumeBunnyFor(std::uint64_t objectId) {
+  const auto found = std::find_if(o_bunniesData.begin(), o_bunniesData.end(),
+                                  [objectId](const SaveData_DustBunnyItem& item) { return item.objectId == objectId; });
+  if (found == o_bunniesData.end()) return std::nullopt;
+  SaveData_DustBunnyItem item = std::move(*found);
+  o_bunniesData.erase(found);
+  return item;
 }
 
 std::int64_t SaveData_DustBunnies::GetDustBunniesElapsedTime() const {

@@ -33,6 +33,11 @@ class SaveData_DustBunnyItem : public ISyncObject {
   bool isHidden = false;
   std::optional<std::string> levelId;
 
+  bool operator==(const SaveData_DustBunnyItem& other) const {
+    return objectId == other.objectId && bunny == other.bunny && dust == other.dust && isHidden == other.isHidden &&
+           levelId == other.levelId;
+  }
+
   ashvale::CloudSavePriority CloudSavePriority() const override { return ashvale::CloudSavePriority::None; }
   std::string FileID() const override { return {}; }
   // The GUID as decimal text.
@@ -65,6 +70,12 @@ class SaveData_DustBunnies : public ISyncObject {
   // No visible bunny is left.
   bool IsWaitingDustBunniesRespawn() const { return GetVisibleBunniesCount() == 0; }
   std::int32_t GetBunniesCountForGUID(std::uint64_t objectId, bool onlyVisible) const;
+  // Takes the first item of the object out of the record; none when the object holds none.
+  std::optional<SaveData_DustBunnyItem> ConsumeBunnyFor(std::uint64_t objectId);
+  void ClearItems() { o_bunniesData.clear(); }
+  bool operator==(const SaveData_DustBunnies& other) const {
+    return m_timestamp == other.m_timestamp && o_bunniesData == other.o_bunniesData;
+  }
   // Seconds since m_timestamp.
   std::int64_t GetDustBunniesElapsedTime() const;
   // The dragon house's wait between batches minus the elapsed time (below 0 once the wait is over);

@@ -1,0 +1,77 @@
+#include "game/creatures/Component_SleepingBar.h"
+
+#include "game/creatures/Component_MonsterHome.h"
+#include "game/creatures/Monster.h"
+
+namespace ashvale {
+namespace {
+
+void Funnel(std::string_view step) {
+  MonsterServices::Current().SendRewardedFunnelEvent(Component_SleepingBar::k_funnelType, step);
+}
+
+}  // namespace
+
+void Component_SleepingBar::ShowRewardedVideoButton(Component_MonsterHome& home) {
+  if (s_active.Get() != nullptr) return;
+  Funnel("visible");
+  m_buttonShown = true;
+  m_showingForHome = platform::Handle<Component_MonsterHome>(&home);
+  s_active = platform::Handle<Component_SleepingBar>(this);
+}
+
+void Component_SleepingBar::HideRewardedVideoButton() {
+  m_buttonShown = false;
+  m_showingForHome = {};
+  if (s_active.Get() == this) s_active = {};
+}
+
+void Component_SleepingBar::Update() {
+  if (m_buttonShown && Monster::ActiveValidMonsterCount() > 0) HideRewardedVideoButton();
+}
+
+void Component_SleepingBar::OnDestroy() {
+  if (s_active.Get() == this) HideRewardedVideoButton();
+}
+
+void Component_SleepingBar::OnRewardedButtonClicked() {
+  Component_MonsterHome* home = m_showingForHome.Get();
+  Monster* best = home != nullptr ? home->GetBestMonster() : nullptr;
+  // Nobody left to wake: no dialog.
+  if (best == nullptr) return;
+  const platform::Handle<Component_SleepingBar> self(this);
+  MonsterServices::Current().ShowWakeDragonDialog(
+      *best,
+      [self] {
+        if (Component_SleepingBar* bar = self.Get()) bar->WatchRewardedVideoConfirmed();
+      },
+      [self] {
+        if (Component_SleepingBar* bar = self.Get()) bar->WatchRewardedVideoCancelled();
+      });
+}
+
+void Component_SleepingBar::WatchRewardedVideoCancelled() {
+  Funnel("cancel");
+}
+
+void Component_SleepingBar::WatchRewardedVideoConfirmed() {
+  Funnel("confirm");
+  const platform::Handle<Component_SleepingBar> self(this);
+  MonsterServices::Current().ShowRewardedVideo(k_placement, [self](const std::string& placement) {
+    if (Component_SleepingBar* bar = self.Get()) bar->OnVideoReward(placement);
+  });
+}
+
+void Component_SleepingBar::OnVideoReward(const std::string& placement) {
+  if (placement != k_placement) return;
+  Funnel("success");
+  if (Component_MonsterHome* home = m_showingForHome.Get()) {
+    if (Monster* best = home->GetBestMonster()) {
+      home->WakeDragonAfterVideoReward(*best);
+      MonsterServices::Current().IncrementRvDragonSleepCount();
+    }
+  }
+  m_showingForHome = {};
+}
+
+}  // namespace ashvale

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "game/creatures/Component_MonsterHome.h"
+#include "game/creatures/MonsterServices.h"
+
+namespace ashvale {
+
+class Monster;
+
+// The strategy that runs one home's rules: who leaves, who enters, and what happens when a sleep
+// ends or is bought off. The home keeps the lists and the timer; the bailiff moves dragons between
+// them and onto the board.
+class AMonsterBailiff {
+ public:
+  using ExitMovement = Component_MonsterHome::ExitHomeMovementTypeID;
+
+  explicit AMonsterBailiff(Component_MonsterHome& home) : _componentMonsterHome(&home) {}
+  virtual ~AMonsterBailiff() = default;
+
+  // The number of sleepers there were.
+  virtual std::int32_t WakeAllSleepers() = 0;
+  virtual void WakeDragonAfterVideoReward(Monster& monster) = 0;
+  virtual void ForceDragonOutOfHome(Monster& monster, ExitMovement exitHomeMovement, bool setToWander,
+                                    bool ignoreBoardLimit) = 0;
+  // After a paid speed-up; setSpedUp writes the home's flag.
+  virtual void SpedUp_WakeAllDragons(const std::function<void(bool)>& setSpedUp) = 0;
+  virtual void Update_Relaxers();
+  // The dragon that came out (or was chosen), or none.
+  virtual Monster* EjectARelaxer(bool tryShout, bool forceEject) = 0;
+  virtual void EjectAllMonstersWithoutRest() = 0;
+  virtual void SleeperDone() = 0;
+  virtual void EnterHome(Monster& monster, HomeEnterReasonID reason, bool loadedFromSave);
+
+ protected:
+  Component_MonsterHome& Home() const { return *_componentMonsterHome; }
+  // What both strategies do once the home's lists are changed by a paid wake.
+  void FinishSpedUp(const std::function<void(bool)>& setSpedUp);
+  // A dragon that came out shouts hello half of the time.
+  static void MaybeShoutHi(Monster& monster);
+  // An entry reason other than Sleep or Relax was given.
+  virtual void InvalidEntryReason(HomeEnterReasonID /*reason*/) {}
+
+  Component_MonsterHome* _componentMonsterHome;
+};
+
+// The older strategy: woken dragons always come out onto the board.
+class LegacyMonsterBailiff final : public AMonsterBailiff {
+ public:
+  using AMonsterBailiff::AMonsterBailiff;
+
+  std::int32_t WakeAllSleepers() override;
+  void WakeDragonAfterVideoReward(Monster& monster) override;
+  void ForceDragonOutOfHome(Monster& monster, ExitMovement exitHomeMovement, bool setToWander,
+                            bool ignoreBoardLimit) override;
+  void SpedUp_WakeAllDragons(const std::function<void(bool)>& setSpedUp) override;
+  Monster* EjectARelaxer(bool tryShout, bool forceEject) override;
+  void EjectAllMonstersWithoutRest() override;
+  void SleeperDone() override;
+};
+
+// The capped strategy: no more dragons come out than the active-dragon cap allows; the others stay
+// inside as relaxers, and dragons over the cap are sent into homes at once.
+class HardcapMonsterBailiff final : public AMonsterBailiff {
+ public:
+  static constexpr std::size_t LOWEST_STAMINA_SELECTION_AMOUNT = 5;
+  static constexpr std::string_view k_invalidHomeError = "INVALID_DRAGON_HOME";
+  static constexpr std::string_view k_invalidEntryReasonError = "DRAGON_INVALID_HOME_ENTRY_REASON";
+
+  using AMonsterBailiff::AMonsterBailiff;
+
+  std::int32_t WakeAllSleepers() override;
+  void WakeDragonAfterVideoReward(Monster& monster) override;
+  void ForceDragonOutOfHome(Monster& monster, ExitMovement exitHomeMovement, bool setToWander,
+                            bool ignoreBoardLimit) override;
+  void SpedUp_WakeAllDragons(const std::function<void(bool)>& setSpedUp) override;
+  Monster* EjectARelaxer(bool tryShout, bool forceEject) override;
+  void EjectAllMonstersWithoutRest() override;
+  void SleeperDone() override;
+
+ protected:
+  void InvalidEntryReason(HomeEnterReasonID reason) override;
+
+ private:
+  // The dragon is sent to relax and, unless no home was found, teleported into it.
+  static void SendToRelaxAndTeleport(Monster& monster);
+  void CheckInsideThisHome(const Monster& monster) const;
+};
+
+}  // namespace ashvale
