@@ -21,6 +21,7 @@
 #include "game/ObjectDefinitionsScriptLoadModule.h"
 #include "game/PendingLoadModules.h"
 #include "game/ObjectStatesDataLoadModule.h"
+#include "game/OwnedMonstersDataLoadModule.h"
 #include "game/PlayerGameDataLoadModule.h"
 #include "game/W2EManagerLoadModule.h"
 #include "game/PostLoadCleanupModule.h"

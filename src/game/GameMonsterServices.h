@@ -22,6 +22,12 @@ class GameMonsterServices : public MonsterServices {
   bool ManualWakeSleepEnabled() const override;
   std::string LocalisedTerm(std::string_view term) const override;
   void ShowRedInfoText(DrawnObject& over, std::string_view text) override;
+  void ShowGreenInfoText(DrawnObject& over, std::string_view text) override;
+  // The game root's owned-dragon register once it has loaded; before that the defaults (a dragon
+  // stays with the level it is in).
+  bool ShouldSaveMonsterToNormalLevelFile(const Monster& monster) const override;
+  void UpdateMonsterData(Monster& monster) override;
+  void TryRemoveMonster(Monster& monster) override;
 
   // The earned harvester slots travel in the game part of the player record: installs the part's
   // hook, which keeps the rest of that part as it was loaded.

@@ -154,14 +154,6 @@ class ShopMenuDataScriptLoadModule final : public PendingScriptLoadModule {
                           "the shop-menu items and order overrides (shops and catalogue)"}) {}
 };
 
-// Module 27.
-class ShoutsScriptLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit ShoutsScriptLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::Shouts, 17,
-                                              "Shouts", "the shouts (creatures)"}) {}
-};
-
 // Module 28.
 class EggNestChestMapLoadModule final : public PendingScriptLoadModule {
  public:
@@ -223,15 +215,6 @@ class DragonShrineLoadModule final : public PendingScriptLoadModule {
       : PendingScriptLoadModule(p.StepLabel,
                                 {GameLoaderState::Loading, 1.0f, FrameWait::Yes, LoadScriptID::DragonShrine, 0, "",
                                  "the dragon shrine (daily features and dragon shrine)"}) {}
-};
-
-// Module 38.
-class OwnedMonstersDataLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit OwnedMonstersDataLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel,
-                                {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::LoadAllOwnedMonsters, 27,
-                                 "Owned Monsters", "the owned dragons (creatures, local save engine)"}) {}
 };
 
 // Module 39.

@@ -233,10 +233,22 @@ platform::Task<bool> QVSaveLoad::AutoSaveLevel(const LevelRecords& current) {
   set.Add(kPlayerDataFile, player != s_saveAccessors.end() && player->second ? player->second() : nullptr);
   set.Add(GetLevelFileName(current.levelId), current.level);
   set.Add(GetLevelStatsFileName(current.levelId), current.stats);
+  // The owned dragons go with it: a dragon with a home level is in no level file, so without its
+  // record a dragon hatched since the last full save would be lost with the next crash.
+  const auto owned = s_saveAccessors.find(kOwnedMonstersFile);
+  if (owned != s_saveAccessors.end() && owned->second) {
+    if (Record monsters = owned->second()) set.Add(kOwnedMonstersFile, std::move(monsters));
+  }
   if (current.levelId == kArcadiaLevel && s_arcadiaGetter) {
     if (Record arcadia = s_arcadiaGetter()) set.Add(kArcadiaFile, std::move(arcadia));
   }
   platform::Task<bool> task = TrySaveAsync(std::move(set), true);
+  QVTaskExtensions::DoNotAwait(task);
+  return task;
+}
+
+platform::Task<bool> QVSaveLoad::SaveMonsters(Record ownedMonsters) {
+  platform::Task<bool> task = TrySave(std::move(ownedMonsters), kOwnedMonstersFile, true);
   QVTaskExtensions::DoNotAwait(task);
   return task;
 }

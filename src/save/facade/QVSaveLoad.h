@@ -58,6 +58,7 @@ class QVSaveLoad {
   static constexpr const char* kPlayerDataFile = "_playerData";
   static constexpr const char* kTutorialFile = "Tutorial";
   static constexpr const char* kArcadiaFile = "Arcadia";
+  static constexpr const char* kOwnedMonstersFile = "_ownedMonsters";
   // The key of the map version in a level file's sync object.
   static constexpr int kLevelMapVersionKey = 8;
 
@@ -122,9 +123,11 @@ class QVSaveLoad {
   // The essential set with the camp's board, statistics and home statistics; "_BringHome", when it
   // holds data, is cleared at the end of the same transaction.
   static platform::Task<bool> SaveCamp(const LevelRecords& camp, bool syncRemote);
-  // The timed save: the player record, the level's board and statistics and, inside the realm, the
-  // realm's record; with cloud upload, started with the fire-and-forget helper.
+  // The timed save: the player record, the level's board and statistics, the owned dragons and,
+  // inside the realm, the realm's record; with cloud upload, started with the fire-and-forget helper.
   static platform::Task<bool> AutoSaveLevel(const LevelRecords& current);
+  // The owned-dragons record as "_ownedMonsters" at once, with cloud upload, not awaited.
+  static platform::Task<bool> SaveMonsters(Record ownedMonsters);
 
   // --- Clearing ---
   // Empties one file (two clear passes, then the cloud upload of that id when asked). With the sync
