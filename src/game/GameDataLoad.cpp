@@ -8,6 +8,7 @@
 #include "game/AssetMapLoadModule.h"
 #include "game/AssetPreloaderModule.h"
 #include "game/AudioManagerLoadModule.h"
+#include "game/BreedsDataLoadModule.h"
 #include "game/CurrenciesScriptLoadModule.h"
 #include "game/DragonDefinitionScriptLoadModule.h"
 #include "game/GlobalsScriptLoadModule.h"

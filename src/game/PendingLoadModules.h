@@ -268,14 +268,6 @@ class EventsLoadModule final : public PendingScriptLoadModule {
                                               "", "the live-event manager (live events)"}) {}
 };
 
-// Module 47.
-class BreedsDataLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit BreedsDataLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 0.2f, FrameWait::No, LoadScriptID::LoadBreeds,
-                                              36, "Breeds", "the dragon breeds (dragon book)"}) {}
-};
-
 // Module 49.
 class BillingLoadModule final : public PendingScriptLoadModule {
  public:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Rarity.h"
+#include "game/creatures/MonsterTypeID.h"
 
 namespace ashvale {
 
@@ -25,10 +26,13 @@ enum class DragonMissionDragonAttribute : std::int32_t {
   Cosmic = 10,
 };
 
-// One dragon breed of the dragon book: the chain key of its dragons and its rarity.
+// One dragon breed of the dragon book, a row of the breeds sheet "_Data_Breeds".
 struct DragonBreed {
-  std::string id;  // the chain key (m_locKey_Chain) of the breed's dragons
+  std::string id;  // the chain key (m_locKey_Chain) of the breed's eggs and dragons
+  MonsterTypeID type = MonsterTypeID::NONE;
   RarityID rarity = RarityID::NONE;
+  std::string shortNameKey;   // the term of the breed's short name
+  std::int32_t sortOrder = 0;  // among the breeds of the same discovered state
   std::vector<DragonMissionDragonAttribute> attributes;
 };
 

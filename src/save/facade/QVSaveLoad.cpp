@@ -253,6 +253,12 @@ platform::Task<bool> QVSaveLoad::SaveMonsters(Record ownedMonsters) {
   return task;
 }
 
+platform::Task<bool> QVSaveLoad::SaveDragonBook(Record dragonBook) {
+  platform::Task<bool> task = TrySave(std::move(dragonBook), true);
+  QVTaskExtensions::DoNotAwait(task);
+  return task;
+}
+
 // --- Clearing ---
 
 void QVSaveLoad::ForgetBinaryFile(const std::string& fileId) {

@@ -128,6 +128,8 @@ class QVSaveLoad {
   static platform::Task<bool> AutoSaveLevel(const LevelRecords& current);
   // The owned-dragons record as "_ownedMonsters" at once, with cloud upload, not awaited.
   static platform::Task<bool> SaveMonsters(Record ownedMonsters);
+  // The dragon book's record under its own file, with cloud upload, not awaited.
+  static platform::Task<bool> SaveDragonBook(Record dragonBook);
 
   // --- Clearing ---
   // Empties one file (two clear passes, then the cloud upload of that id when asked). With the sync

@@ -67,8 +67,8 @@ class OwnedRecords : public ::testing::Test {
     Kind("Powerless", "Chain/FireWater", 0, MonsterTypeID::Harvester);
     m_savedBreeds = DragonBreedTable::ChainIdToBreed;
     DragonBreedTable::ChainIdToBreed = std::map<std::string, DragonBreed>{
-        {"Chain/FireWater", DragonBreed{"Chain/FireWater", RarityID::Common, {Attribute::Fire, Attribute::Water}}},
-        {"Chain/AnyFire", DragonBreed{"Chain/AnyFire", RarityID::Common, {Attribute::Any, Attribute::Fire}}},
+        {"Chain/FireWater", DragonBreed{"Chain/FireWater", MonsterTypeID::Harvester, RarityID::Common, "", 0, {Attribute::Fire, Attribute::Water}}},
+        {"Chain/AnyFire", DragonBreed{"Chain/AnyFire", MonsterTypeID::Harvester, RarityID::Common, "", 0, {Attribute::Any, Attribute::Fire}}},
     };
   }
   void TearDown() override {
