@@ -1,0 +1,149 @@
+// Merging from the dragon book on the content camp, frame-stepped: three alike dragons, one of them
+// sleeping in a home, merge into the next dragon; a merge that cannot gather its partners changes
+// neither the homes nor the book.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/data/ItemSource.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "features/dragonbook/DragonBook.h"
+#include "features/dragonbook/DragonBookBuilder.h"
+#include "features/dragonbook/DragonBookController.h"
+#include "game/GameData.h"
+#include "game/InputSessionTestSupport.h"
+#include "game/creatures/CreatureSceneTemplates.h"
+#include "game/creatures/DragonBreedLoader.h"
+#include "game/creatures/Monster.h"
+#include "game/creatures/MonsterDefinition.h"
+#include "game/creatures/MonsterManager.h"
+#include "game/creatures/MonsterServices.h"
+#include "services/QVAnalyticsHelper.h"
+
+namespace ashvale::game_test {
+namespace {
+
+// Homes that hold the dragons the test puts inside and let them out when forced.
+class FakeHomes : public MonsterHomeServices {
+ public:
+  std::vector<const Monster*> inside;
+  int forcedOut = 0;
+  bool IsInsideAHome(const Monster& monster) const override {
+    return std::find(inside.begin(), inside.end(), &monster) != inside.end();
+  }
+  bool ForceDragonOutOfHome(Monster& monster, HomeExitMovementID, bool, bool) override {
+    ++forcedOut;
+    std::erase(inside, &monster);
+    return true;
+  }
+};
+
+class BookServices : public MonsterServices {
+ public:
+  FakeHomes homes;
+  bool InLevelOrHome() const override { return true; }
+  std::string CurrentLevelID() const override { return "Level_Home"; }
+  MonsterHomeServices& Homes() override { return homes; }
+};
+
+class DragonBookControllerTest : public InputSessionFixture {
+ protected:
+  void SetUp() override {
+    InputSessionFixture::SetUp();
+    ASSERT_TRUE(MonsterDefinition::LoadAllMonsterDefinitions().Ok());
+    CreatureSceneTemplates::RegisterFor(engine);
+    DragonBreedLoader::Result breeds = DragonBreedLoader::Load();
+    ASSERT_TRUE(breeds.Ok()) << breeds.error;
+    GameData::breeds = breeds.breeds;
+    LoadLevel("Level_Home");
+    services = std::make_shared<BookServices>();
+    auto context = std::make_shared<BoardContext>(board->Context());
+    context->creatures = services;
+    board->SetContext(std::move(context));
+    for (DrawnObject* object : DragonBookBuilder::GetAllObjs()) object->DestroyDrawnObject_Immediate(DeathReasonID::None);
+    Monster::Monster_SceneChangeCleanup();
+    Frames(1);
+    QVAnalyticsHelper::ClearSentEvents();
+  }
+  void TearDown() override {
+    DragonBook::ClearMergeInfoCache();
+    Monster::Monster_SceneChangeCleanup();
+    MonsterManager::Instance().Clear();
+    GameData::breeds.clear();
+    InputSessionFixture::TearDown();
+  }
+
+  Monster* Dragon(const std::string& kind, float dx) {
+    Monster* dragon = DrawnObject::Create(kind, ItemSource::Untracked)->AsMonster();
+    dragon->SetRootPosition(platform::Vector2{board->CenterX() + dx, board->CenterY()});
+    dragon->MainInitialization();
+    return dragon;
+  }
+  static int Alive(const std::vector<platform::Handle<Monster>>& dragons) {
+    int count = 0;
+    for (const auto& handle : dragons) count += handle.Get() != nullptr ? 1 : 0;
+    return count;
+  }
+
+  std::shared_ptr<BookServices> services;
+};
+
+TEST_F(DragonBookControllerTest, ThreeAlikeDragonsMergeFromTheBookAndTheSleeperComesOut) {
+  std::vector<Monster*> dragons{Dragon("Dragon_Crimson_1", -1.0f), Dragon("Dragon_Crimson_1", 0.0f),
+                                Dragon("Dragon_Crimson_1", 1.0f)};
+  services->homes.inside.push_back(dragons[2]);
+  DragonBookController_UGUI controller;
+  controller.Show();
+  ASSERT_EQ(controller.ViewData().activeTab, "Dragon_Crimson") << "the first tab, discovered by its dragons";
+  ASSERT_EQ(controller.ViewData().items.size(), 3u);
+  EXPECT_EQ(controller.ViewData().items[0].mergeButton, "Script/MergeN");
+  EXPECT_TRUE(controller.ViewData().Tab("Dragon_Crimson")->mergeIndicator);
+  const auto sent = QVAnalyticsHelper::SentEvents();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back().name, "dragon_book");
+  EXPECT_EQ(sent.back().data.at("Dragon_Crimson"), "0,3,0,0,0,0,0,0,0,0,0") << "three dragons of level 1";
+  EXPECT_EQ(controller.OnRequestMerge(dragons[0]->GUID()), 3);
+
+  const std::vector<platform::Handle<Monster>> handles(dragons.begin(), dragons.end());
+  ASSERT_TRUE(controller.MergeConfirmed(dragons[0]->GUID()));
+  EXPECT_EQ(services->homes.forcedOut, 1) << "the sleeper is forced out of its home";
+  EXPECT_TRUE(controller.Book().GetItems("Dragon_Crimson").empty()) << "the members left the book";
+  for (int frame = 0; frame < 300 && Alive(handles) > 0; ++frame) Frames(1);
+  EXPECT_EQ(Alive(handles), 0) << "the three merged";
+  Frames(30);
+  int next = 0;
+  const auto* definition = MatchObjectDefinition::Definitions.Find("Dragon_Crimson_2");
+  ASSERT_NE(definition, nullptr);
+  if (const auto* made = DrawnObject::DrawnObjectLists().Find(*definition))
+    for (const auto& handle : *made) next += handle.Get() != nullptr ? 1 : 0;
+  EXPECT_EQ(next, 1) << "the next dragon of the chain";
+  log.Clear();
+}
+
+TEST_F(DragonBookControllerTest, AMergeThatCannotGatherItsPartnersChangesNothing) {
+  std::vector<Monster*> dragons{Dragon("Dragon_Crimson_1", -1.0f), Dragon("Dragon_Crimson_1", 0.0f),
+                                Dragon("Dragon_Crimson_1", 1.0f)};
+  services->homes.inside.push_back(dragons[1]);
+  DragonBookController_UGUI controller;
+  controller.Show();
+  ASSERT_EQ(controller.ViewData().items.size(), 3u);
+  // One partner goes on a mission after the book showed the merge.
+  dragons[2]->MonsterState = MonsterStateID::OnDragonMission;
+
+  EXPECT_FALSE(controller.MergeConfirmed(dragons[0]->GUID()));
+  EXPECT_EQ(services->homes.forcedOut, 0) << "nobody leaves a home";
+  EXPECT_EQ(services->homes.inside.size(), 1u);
+  EXPECT_EQ(controller.Book().GetItems("Dragon_Crimson").size(), 3u) << "the book keeps its items";
+  EXPECT_TRUE(dragons[0]->MatchPartners().empty());
+  Frames(30);
+  EXPECT_EQ(Monster::NumMonsters(), 3);
+  EXPECT_FALSE(controller.MergeConfirmed(424242)) << "an item the book does not have";
+  log.Clear();
+}
+
+}  // namespace
+}  // namespace ashvale::game_test
