@@ -8,6 +8,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/TextFormat.h"
 #include "features/dragonbook/DragonBookBuilder.h"
+#include "features/dragonbook/Modal_SetDragonName.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
 #include "game/GameData.h"
@@ -272,6 +273,17 @@ bool DragonBookController_UGUI::MergeConfirmed(std::uint64_t guid) {
   if (target != nullptr) CameraManager::SetFollowTarget(target, false, false);
   RefreshTabData();
   return true;
+}
+
+void DragonBookController_UGUI::OnRename(std::uint64_t guid) {
+  DrawnObject* object = DrawnObject::TryGetFromGuidMap(guid);
+  Monster* dragon = object != nullptr && object->IsMonster() ? object->AsMonster() : nullptr;
+  if (dragon == nullptr || !dragon->Verify()) return;
+  const SetDragonNamePopupDefinition definition(false, dragon, [this, guid](std::optional<std::string> name) {
+    if (name) OnRenamed(guid, *name);
+  });
+  m_renamePopup = std::make_unique<Modal_SetDragonName>();
+  m_renamePopup->InitFromDefinition(definition);
 }
 
 void DragonBookController_UGUI::OnRenamed(std::uint64_t guid, const std::string& name) {

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "features/dragonbook/DragonBook.h"
+#include "features/dragonbook/Modal_SetDragonName.h"
 
 namespace ashvale {
 
@@ -82,6 +84,11 @@ class DragonBookController_UGUI {
   // first: unless N are found nothing changes (no home is left, the book keeps its items). True when
   // the merge started.
   bool MergeConfirmed(std::uint64_t guid);
+  // Opens the rename popup for the item's dragon (nothing when it is gone); its name comes back
+  // through OnRenamed.
+  void OnRename(std::uint64_t guid);
+  // The rename popup last opened (its screen draws it); none before.
+  Modal_SetDragonName* RenamePopup() { return m_renamePopup.get(); }
   // A new name for the item's dragon (from the rename popup); an empty one changes nothing.
   void OnRenamed(std::uint64_t guid, const std::string& name);
 
@@ -103,6 +110,7 @@ class DragonBookController_UGUI {
   void SendDragonBookEvent() const;
 
   std::optional<DragonBook> m_book;
+  std::unique_ptr<Modal_SetDragonName> m_renamePopup;
   ModalDragonBook_UGUIData m_viewData;
 };
 

@@ -14,6 +14,7 @@
 #include "features/dragonbook/DragonBook.h"
 #include "features/dragonbook/DragonBookBuilder.h"
 #include "features/dragonbook/DragonBookController.h"
+#include "features/dragonbook/Modal_SetDragonName.h"
 #include "game/GameData.h"
 #include "game/InputSessionTestSupport.h"
 #include "game/creatures/CreatureSceneTemplates.h"
@@ -23,6 +24,9 @@
 #include "game/creatures/MonsterManager.h"
 #include "game/creatures/MonsterServices.h"
 #include "services/QVAnalyticsHelper.h"
+#include "ui/IModalDialog.h"
+#include "ui/ModalGeneric1Button.h"
+#include "ui/PopupManager.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -121,7 +125,6 @@ TEST_F(DragonBookControllerTest, ThreeAlikeDragonsMergeFromTheBookAndTheSleeperC
   if (const auto* made = DrawnObject::DrawnObjectLists().Find(*definition))
     for (const auto& handle : *made) next += handle.Get() != nullptr ? 1 : 0;
   EXPECT_EQ(next, 1) << "the next dragon of the chain";
-  log.Clear();
 }
 
 TEST_F(DragonBookControllerTest, AMergeThatCannotGatherItsPartnersChangesNothing) {
@@ -142,7 +145,88 @@ TEST_F(DragonBookControllerTest, AMergeThatCannotGatherItsPartnersChangesNothing
   Frames(30);
   EXPECT_EQ(Monster::NumMonsters(), 3);
   EXPECT_FALSE(controller.MergeConfirmed(424242)) << "an item the book does not have";
-  log.Clear();
+}
+
+TEST(DragonNameTest, NamesAreLettersDigitsPunctuationAndSpacesOfBoundedLength) {
+  struct Case {
+    const char* name;
+    bool valid;
+  };
+  for (const Case& c : {Case{"Ember", true}, Case{"Ember the 2nd.", true}, Case{"Ash-Wing", true},
+                        Case{"\xE7\x81\xAB\xE9\xBE\x99", true},            // Chinese characters
+                        Case{"\xC3\x89lodie", true},                       // É
+                        Case{"\xE2\x80\x9C" "Ember" "\xE2\x80\x9D", true},  // curly quotes
+                        Case{"", true},
+                        Case{"Ember$", false},                             // currency sign
+                        Case{"\xE2\x82\xAC" "5", false},                   // euro sign
+                        Case{"Fire\xF0\x9F\x94\xA5", false},               // emoji (outside the basic plane)
+                        Case{"e\xCC\x81", false},                          // combining mark
+                        Case{"a+b", false},
+                        Case{"Line\nBreak", false},                        // control characters reach friends
+                        Case{"Tab\there", false},
+                        Case{"\xFF\xFE", false},                           // not UTF-8
+                        Case{"ABCDEFGHIJKLMNOPQRSTUVWX", true},
+                        Case{"ABCDEFGHIJKLMNOPQRSTUVWXY", false}}) {       // 25 characters
+    EXPECT_EQ(Modal_SetDragonName::IsValidName(c.name), c.valid) << c.name;
+  }
+  struct Quoted {
+    const char* typed;
+    const char* shown;
+  };
+  for (const Quoted& c : {Quoted{"Ember", "\"Ember\""}, Quoted{"", ""},
+                          Quoted{"\xE2\x80\x9C" "Ember" "\xE2\x80\x9D", "\xE2\x80\x9C" "Ember" "\xE2\x80\x9D"},
+                          Quoted{"\xE2\x80\x9E" "Ember" "\xE2\x80\x9C", "\xE2\x80\x9E" "Ember" "\xE2\x80\x9C"},
+                          Quoted{"\"Ember", "\"Ember\""}}) {
+    EXPECT_EQ(Modal_SetDragonName::Quote(c.typed), c.shown) << c.typed;
+  }
+}
+
+TEST_F(DragonBookControllerTest, ARenameFromTheBookNamesTheDragonAndItsItem) {
+  ModalGeneric1Button::RegisterTemplate(engine);
+  Monster* dragon = Dragon("Dragon_Crimson_1", 0.0f);
+  DragonBookController_UGUI controller;
+  controller.Show();
+  controller.OnRename(dragon->GUID());
+  Modal_SetDragonName* popup = controller.RenamePopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->Visible);
+  EXPECT_EQ(popup->InputText, "") << "a dragon without a name shows an empty input";
+
+  // A refused character keeps the popup open and the name as it was.
+  popup->InputText = "Ember$";
+  popup->Event_OkayPressed();
+  EXPECT_TRUE(popup->Visible);
+  EXPECT_EQ(dragon->FirstName, "");
+  const std::vector<IModalDialog*> open = PopupManager::Instance()->OpenDialogs();
+  ASSERT_EQ(open.size(), 1u);
+  const auto* invalid = dynamic_cast<ModalGeneric1Button*>(open[0]);
+  ASSERT_NE(invalid, nullptr);
+  EXPECT_EQ(invalid->definition()->BodyTerm, "Script/String_Not_Valid");
+
+  // A bad word closes the popup and changes nothing.
+  Modal_SetDragonName::IsProfane = [](const std::string& name) { return name == "\"Rude\""; };
+  popup->InputText = "Rude";
+  popup->Event_OkayPressed();
+  Modal_SetDragonName::IsProfane = [](const std::string&) { return false; };
+  EXPECT_FALSE(popup->Visible);
+  EXPECT_EQ(dragon->FirstName, "");
+  EXPECT_EQ(controller.Book().GetItem(dragon->GUID())->name, "");
+
+  controller.OnRename(dragon->GUID());
+  popup = controller.RenamePopup();
+  popup->InputText = "Ember";
+  popup->Event_OkayPressed();
+  EXPECT_EQ(dragon->FirstName, "\"Ember\"");
+  EXPECT_EQ(controller.Book().GetItem(dragon->GUID())->name, "\"Ember\"");
+  EXPECT_EQ(controller.ViewData().items[0].name, "\"Ember\"");
+
+  // Closing reports none, and nothing changes; a rename of a dragon that is gone opens nothing.
+  controller.OnRename(dragon->GUID());
+  controller.RenamePopup()->Event_ClosePressed();
+  EXPECT_EQ(controller.Book().GetItem(dragon->GUID())->name, "\"Ember\"");
+  Modal_SetDragonName* last = controller.RenamePopup();
+  controller.OnRename(987654);
+  EXPECT_EQ(controller.RenamePopup(), last);
 }
 
 }  // namespace

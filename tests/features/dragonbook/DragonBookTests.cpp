@@ -109,7 +109,6 @@ TEST_F(DragonBookTest, TabsFollowTheDiscoveredFlagsAndTheSortOrder) {
   const SaveData_DragonBook saved = book.GetSaveObj();
   EXPECT_EQ(saved.discoveredBreeds, (std::vector<std::string>{"Chain/Dragon_Ember", "Chain/Retired", "Dragon_Crimson"}));
   EXPECT_EQ(saved.seenBreeds, (std::vector<std::string>{"Chain/Dragon_Ember"}));
-  log.Clear();
 }
 
 TEST_F(DragonBookTest, MergeInfoCountsMergeableAlikeItemsAndStaysCachedUntilCleared) {
@@ -185,7 +184,6 @@ TEST_F(DragonBookTest, TheBreedsSheetFailsOnAnUnknownNameAndReadsTheRestAsGiven)
     EXPECT_EQ(bad.error, c.error);
     EXPECT_TRUE(bad.breeds.empty());
   }
-  log.Clear();
 }
 
 }  // namespace
