@@ -138,9 +138,6 @@ void DragonBookController_UGUI::RefreshTabData() {
 
 std::vector<ModalDragonBook_UGUI_ItemData> DragonBookController_UGUI::GetItemData(const std::string& breedId) {
   std::vector<ModalDragonBook_UGUI_ItemData> list;
-  const auto breed = GameData::ChainIdToBreed ? GameData::ChainIdToBreed->find(breedId)
-                                              : std::map<std::string, DragonBreed>::iterator{};
-  const bool hasBreed = GameData::ChainIdToBreed && breed != GameData::ChainIdToBreed->end();
   for (const DragonBookItem& listed : m_book->GetItems(breedId)) {
     DragonBookItem* item = m_book->GetItem(listed.guid);
     if (item == nullptr) continue;
@@ -157,8 +154,8 @@ std::vector<ModalDragonBook_UGUI_ItemData> DragonBookController_UGUI::GetItemDat
                                             {item->merge == DragonBookItem::MergeInfo::Merge3 ? 3 : 5});
     data.renameControl = dragon;
     data.missionBadge = DragonBook::IsDragonAvailable && !DragonBook::IsDragonAvailable(std::to_string(item->guid));
-    // The attributes are shown with the dragon missions, which are not in this build.
-    (void)hasBreed;
+    // The breed's attributes are shown only while the dragon missions are on; they are not in this
+    // build, so the list stays empty.
     list.push_back(std::move(data));
   }
   return list;
