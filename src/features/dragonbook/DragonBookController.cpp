@@ -16,7 +16,10 @@
 #include "game/creatures/MonsterServices.h"
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
+#include "game/creatures/MonsterDefinition.h"
 #include "services/QVAnalyticsHelper.h"
+#include "ui/ModalGeneric1ButtonDefinition.h"
+#include "ui/PopupManager.h"
 #include "ui/ScriptLocalization.h"
 
 namespace ashvale {
@@ -270,6 +273,32 @@ bool DragonBookController_UGUI::MergeConfirmed(std::uint64_t guid) {
   if (target != nullptr) CameraManager::SetFollowTarget(target, false, false);
   RefreshTabData();
   return true;
+}
+
+void DragonBookController_UGUI::OnInfo(std::uint64_t guid) {
+  DrawnObject* object = DrawnObject::TryGetFromGuidMap(guid);
+  if (object == nullptr || !object->Verify() || object->Definition() == nullptr) return;
+  const MatchObjectDefinition& definition = *object->Definition();
+  std::string body;
+  std::string header;
+  if (const MonsterDefinition* dragon = definition.AsMonsterDef()) {
+    std::string level = "[5959b5]" + ScriptLocalization::Get(kLevelTerm) + "[-] (" + definition.ChainName() + ")\n";
+    for (std::size_t at = level.find("{0}"); at != std::string::npos; at = level.find("{0}", at))
+      level.replace(at, 3, std::to_string(definition.VisibleLevel));
+    body = level + ScriptLocalization::Get("Script/DragonPower") + ": [008040]" + std::to_string(dragon->DragonPower) +
+           "[-]\n" + ScriptLocalization::Get("Script/CampActionsLabel") + ": [b02e36]" +
+           std::to_string(dragon->WorkCapacity) + "[-]";
+    header = object->IsMonster() ? object->AsMonster()->FirstName : definition.Name();
+  } else {
+    body = definition.DescriptionShort_Base();
+    header = definition.Name();
+  }
+  auto dialog = ModalGeneric1ButtonDefinition::Presets::Simple1Button({}, {}, "Script/Button_Okay", true);
+  dialog->HeaderText = header;
+  dialog->BodyText = body;
+  dialog->FocalObjectDefinition = definition.PrefabName;
+  dialog->SpinningRays = false;
+  PopupManager::Show(std::move(dialog), PopupAdditionMode::STACK);
 }
 
 void DragonBookController_UGUI::OnRename(std::uint64_t guid) {

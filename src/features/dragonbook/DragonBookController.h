@@ -84,6 +84,9 @@ class DragonBookController_UGUI {
   // first: unless N are found nothing changes (no home is left, the book keeps its items). True when
   // the merge started.
   bool MergeConfirmed(std::uint64_t guid);
+  // Shows the item's object in a one-button dialog: a dragon's level, chain, power and actions, an
+  // egg's short description; nothing for an object that is gone.
+  void OnInfo(std::uint64_t guid);
   // Opens the rename popup for the item's dragon (nothing when it is gone); its name comes back
   // through OnRenamed.
   void OnRename(std::uint64_t guid);

@@ -229,5 +229,29 @@ TEST_F(DragonBookControllerTest, ARenameFromTheBookNamesTheDragonAndItsItem) {
   EXPECT_EQ(controller.RenamePopup(), last);
 }
 
+TEST_F(DragonBookControllerTest, TheInfoOfAnItemShowsTheDragonsNameLevelPowerAndActions) {
+  ModalGeneric1Button::RegisterTemplate(engine);
+  Monster* dragon = Dragon("Dragon_Crimson_1", 0.0f);
+  dragon->FirstName = "\"Ruby\"";
+  DragonBookController_UGUI controller;
+  controller.OnInfo(424242);
+  EXPECT_TRUE(PopupManager::Instance()->OpenDialogs().empty()) << "nothing for an object that is gone";
+  controller.OnInfo(dragon->GUID());
+  const std::vector<IModalDialog*> open = PopupManager::Instance()->OpenDialogs();
+  ASSERT_EQ(open.size(), 1u);
+  const auto* info = dynamic_cast<ModalGeneric1Button*>(open[0]);
+  ASSERT_NE(info, nullptr);
+  const auto* definition = dragon->MonsterDef();
+  ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(info->definition()->HeaderText, "\"Ruby\"");
+  EXPECT_NE(info->definition()->BodyText.find(": [008040]" + std::to_string(definition->DragonPower) + "[-]\n"),
+            std::string::npos)
+      << info->definition()->BodyText;
+  EXPECT_NE(info->definition()->BodyText.find(": [b02e36]" + std::to_string(definition->WorkCapacity) + "[-]"),
+            std::string::npos);
+  EXPECT_EQ(info->definition()->FocalObjectDefinition, "Dragon_Crimson_1");
+  EXPECT_EQ(info->widgets().Header.Get()->text(), "\"Ruby\"");
+}
+
 }  // namespace
 }  // namespace ashvale::game_test
