@@ -253,5 +253,42 @@ TEST_F(DragonBookControllerTest, TheInfoOfAnItemShowsTheDragonsNameLevelPowerAnd
   EXPECT_EQ(info->widgets().Header.Get()->text(), "\"Ruby\"");
 }
 
+TEST_F(DragonBookControllerTest, AnEggOfANewBreedSpawningWhileTheBookLivesDiscoversItsBreed) {
+  Dragon("Dragon_Verdant_2", 0.0f);
+  DragonBookController_UGUI controller;
+  controller.Show();
+  ASSERT_EQ(controller.ViewData().activeTab, "Chain/Dragon_Verdant");
+  ASSERT_EQ(controller.ViewData().Tab("Dragon_Crimson")->state, ModalDragonBook_UGUI_TabData::State::Undiscovered);
+
+  int x = 1;
+  int y = 1;
+  for (bool found = false; !found && x < board->WidthInCells(); ++x)
+    for (y = 1; y < board->HeightInCells(); ++y) {
+      const MetaCell cell(x, y, 1, 1);
+      const Cell* at = board->GetCell(x, y);
+      if (at && !at->Dead() && cell.HasCell() && !cell.Occupied()) {
+        found = true;
+        break;
+      }
+    }
+  DrawnObject* egg = Place("Dragon_Crimson_0", x - 1, y);
+  ASSERT_NE(egg, nullptr);
+  const ModalDragonBook_UGUI_TabData* crimson = controller.ViewData().Tab("Dragon_Crimson");
+  ASSERT_NE(crimson, nullptr);
+  EXPECT_TRUE(crimson->newBadge);
+  EXPECT_EQ(crimson->state, ModalDragonBook_UGUI_TabData::State::Unfocused);
+  EXPECT_EQ(controller.ViewData().tabs.front().breedId, "Dragon_Crimson") << "discovered, and first by sort order";
+  EXPECT_TRUE(controller.Book().DiscoveredBreeds().contains("Dragon_Crimson"));
+  EXPECT_EQ(controller.ViewData().activeTab, "Chain/Dragon_Verdant") << "the open tab stays open";
+
+  // Choosing the tab marks the breed seen; a destroyed egg leaves it discovered.
+  controller.OnSwitchTab("Dragon_Crimson");
+  EXPECT_FALSE(controller.ViewData().Tab("Dragon_Crimson")->newBadge);
+  EXPECT_EQ(controller.ViewData().items.size(), 1u);
+  egg->DestroyDrawnObject_Immediate(DeathReasonID::None);
+  EXPECT_TRUE(controller.ViewData().items.empty());
+  EXPECT_TRUE(controller.Book().GetBreed("Dragon_Crimson")->isDiscovered);
+}
+
 }  // namespace
 }  // namespace ashvale::game_test
