@@ -4,6 +4,7 @@
 
 namespace ashvale {
 
+class OwnedMonsterManager;
 class QVPlayer;
 
 // What the game-data load asks of the game root (the component that starts the load and lives
@@ -24,6 +25,8 @@ class ILoadingGameRoot {
   virtual QVPlayer* Player() { return nullptr; }
   // Gives the game a new player (every counter 0); the player data does so each time it loads.
   virtual void NewPlayer() {}
+  // The game's register of owned dragons; none when the root keeps none.
+  virtual OwnedMonsterManager* OwnedMonsters() { return nullptr; }
 };
 
 }  // namespace ashvale

@@ -55,6 +55,9 @@ struct BoardLoadSource {
   std::string saveFileName;
   // The level's saved objects, restored in this order.
   std::vector<SaveData_DrawnObject> objects;
+  // The owned dragons whose current level is this level (their records live in the owned-dragons
+  // file), restored after the level's objects.
+  std::vector<SaveData_DrawnObject> ownedMonsters;
 };
 
 // An axis-aligned world box (centre and size); the ends are inside.

@@ -42,6 +42,19 @@ void Board::LoadFromSave_EntitiesLayer() {
               (definition ? definition->PrefabName : record.m_prefabName.value_or(std::string())));
     }
   }
+  for (const SaveData_DrawnObject& owned : m_loadSource->ownedMonsters) {
+    if (!owned.IsValid()) continue;
+    SaveData_DrawnObject record = owned;
+    // One dragon that cannot be made must not stop the level: it is reported and the rest load.
+    try {
+      DrawnObject* dragon = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+      if (dragon) dragon->MoveOffGridObjInBoundsIfNeeded();
+    } catch (const std::exception& error) {
+      ErrorReporting::RecordException(error, "ERROR Initializing an owned dragon from save data: " +
+                                                 record.m_prefabName.value_or(std::string()) + " (guid " +
+                                                 std::to_string(record.m_guid) + ")");
+    }
+  }
   if (DEBUG::PrintSaveLoadMessages)
     platform::EngineLog::Log("Entities Data Loaded from: " + m_loadSource->saveFileName);
 }

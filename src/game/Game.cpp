@@ -7,12 +7,14 @@
 #include "app/AshvaleAppConfig.h"
 #include "assets/QVSpriteAtlasAllocator.h"
 #include "board/DrawnObject.h"
+#include "board/data/SaveData_OwnedMonsters.h"
 #include "core/ErrorReporting.h"
 #include "core/QVDate.h"
 #include "game/CameraManager.h"
 #include "game/GameActionHandler.h"
 #include "game/GameBoardHooks.h"
 #include "game/GameRewardsHooks.h"
+#include "game/creatures/OwnedMonsterManager.h"
 #include "economy/rewards/RenewableCurrencyManager.h"
 #include "economy/rewards/W2EManager.h"
 #include "game/GameDataLoad.h"
@@ -60,11 +62,16 @@ Game::Boot Game::DefaultBoot(std::filesystem::path contentDir) {
   return boot;
 }
 
+OwnedMonsterManager::SaveNow Game::OwnedMonsterSaveNow() {
+  return [](std::shared_ptr<const SaveData_OwnedMonsters> record) { (void)QVSaveLoad::SaveMonsters(std::move(record)); };
+}
+
 Game::Game(Boot boot)
     : platform::Component(platform::Ticks::Both),
       m_boot(std::move(boot)),
       m_w2eManager(std::make_unique<ashvale::W2EManager>()),
       m_renewableCurrencyManager(std::make_unique<RenewableCurrencyManager>(m_w2eManager.get())) {
+  m_ownedMonsters = std::make_unique<OwnedMonsterManager>(OwnedMonsterSaveNow());
   // The steps the root owns itself; the features that live across scenes fill theirs.
   m_steps.drawnObjectManager = [] { GameBoardHooks::Update(); };
   m_steps.levelInput = [] { GameBoardHooks::LateUpdate(); };
@@ -424,6 +431,7 @@ void Game::TrySaveLevel_OrResetCompletedLevel(bool syncRemote) {
     DeleteCurrentLevelNow(syncRemote);
     return;
   }
+  if (m_ownedMonsters->IsLoaded()) m_ownedMonsters->UpdateAllOwnedMonsterDataFromCurrentLevel();
   ++data->TimesExitedWithoutEnd;
   platform::EngineLog::Log("Game: saving the level " + level->ID());
   const QVSaveLoad::LevelRecords records = level->GetSaveRecords();
@@ -559,6 +567,9 @@ void Game::ReloadFromSave() {
   }
   // The watch-to-earn counters of the installed player file (handed over by its load).
   m_w2eManager->ReloadFromSave();
+  // The owned dragons from their file, into a new register (the level that held them went above).
+  m_ownedMonsters = std::make_unique<OwnedMonsterManager>(OwnedMonsterSaveNow());
+  m_ownedMonsters->Init(QVSaveLoad::Load<SaveData_OwnedMonsters>(SaveData_OwnedMonsters::ID));
   if (!AshvaleAppConfig::DRAGON_PAUSE_ENABLED()) CampAutonomyOn = true;
   if (const auto levels = LevelDataManager::ReloadFromSave(); !levels.Ok())
     platform::EngineLog::LogError("Game: the level table did not reload: " + levels.message);

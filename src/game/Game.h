@@ -27,6 +27,8 @@ class GameObject;
 namespace ashvale {
 
 class Level;
+class OwnedMonsterManager;
+class SaveData_OwnedMonsters;
 class RenewableCurrencyManager;
 class W2EManager;
 
@@ -240,6 +242,8 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   // The watch-to-earn rewards and the renewable currencies, created with the root.
   ashvale::W2EManager& W2E() { return *m_w2eManager; }
   RenewableCurrencyManager& Renewables() { return *m_renewableCurrencyManager; }
+  // The dragons the player owns across levels, created with the root and loaded by its load step.
+  OwnedMonsterManager* OwnedMonsters() override { return m_ownedMonsters.get(); }
 
   LoadGameDataParameters GetLoadGameDataParams();
   bool WaitForCoreBootCompleted() const { return m_waitForCoreBootCompleted; }
@@ -342,6 +346,8 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   std::string _waitingForFlushLoadingText;
 
   std::unique_ptr<PromiseGameModuleLoader> m_dataLoad;
+  // How the owned dragons save at once (a dragon sent home): the save facade's single save.
+  static std::function<void(std::shared_ptr<const SaveData_OwnedMonsters>)> OwnedMonsterSaveNow();
   // Expires with the game root, so a late services callback does nothing.
   std::shared_ptr<Game*> m_self;
   int m_sceneLoadedListener = -1;
@@ -351,6 +357,7 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   std::int64_t m_lastSessionTime = 0;
   int m_daysSinceLastSession = 0;
   std::unique_ptr<QVPlayer> m_player = std::make_unique<QVPlayer>();
+  std::unique_ptr<OwnedMonsterManager> m_ownedMonsters;
   // Last, so they leave the event bus before it goes.
   std::unique_ptr<ashvale::W2EManager> m_w2eManager;
   std::unique_ptr<RenewableCurrencyManager> m_renewableCurrencyManager;

@@ -6,6 +6,7 @@
 #include "game/Level.h"
 #include "game/LevelDataManager.h"
 #include "game/creatures/Monster.h"
+#include "game/creatures/OwnedMonsterManager.h"
 #include "platform/engine/EngineLog.h"
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/QVPlayer.h"
@@ -94,6 +95,33 @@ void GameMonsterServices::IncrementRvDragonSleepCount() {
 
 void GameMonsterServices::SendRewardedFunnelEvent(std::string_view type, std::string_view step) {
   QVAnalyticsHelper::SendRewardedFunnelEvent(std::string(type), std::string(step), -1, true, false, false);
+}
+
+void GameMonsterServices::ShowGreenInfoText(DrawnObject& over, std::string_view text) {
+  platform::EngineLog::Log("[Info] " + over.PrefabName() + ": " + std::string(text));
+}
+
+namespace {
+
+OwnedMonsterManager* LoadedOwnedMonsters() {
+  Game* game = Game::Instance();
+  OwnedMonsterManager* owned = game != nullptr ? game->OwnedMonsters() : nullptr;
+  return owned != nullptr && owned->IsLoaded() ? owned : nullptr;
+}
+
+}  // namespace
+
+bool GameMonsterServices::ShouldSaveMonsterToNormalLevelFile(const Monster& monster) const {
+  if (LoadedOwnedMonsters() == nullptr) return MonsterServices::ShouldSaveMonsterToNormalLevelFile(monster);
+  return OwnedMonsterManager::ShouldSaveMonsterToNormalLevelFile(monster);
+}
+
+void GameMonsterServices::UpdateMonsterData(Monster& monster) {
+  if (OwnedMonsterManager* owned = LoadedOwnedMonsters()) owned->UpdateMonsterData(monster);
+}
+
+void GameMonsterServices::TryRemoveMonster(Monster& monster) {
+  if (OwnedMonsterManager* owned = LoadedOwnedMonsters()) owned->TryRemoveMonster(monster);
 }
 
 void GameMonsterServices::InstallPlayerDataHook() {

@@ -28,6 +28,12 @@ class GameMonsterServices : public MonsterServices {
   std::int32_t RvDragonSleepWatchesLeft() const override;
   void IncrementRvDragonSleepCount() override;
   void SendRewardedFunnelEvent(std::string_view type, std::string_view step) override;
+  void ShowGreenInfoText(DrawnObject& over, std::string_view text) override;
+  // The game root's owned-dragon register once it has loaded; before that the defaults (a dragon
+  // stays with the level it is in).
+  bool ShouldSaveMonsterToNormalLevelFile(const Monster& monster) const override;
+  void UpdateMonsterData(Monster& monster) override;
+  void TryRemoveMonster(Monster& monster) override;
 
   // The earned harvester slots travel in the game part of the player record: installs the part's
   // hook, which keeps the rest of that part as it was loaded.

@@ -25,6 +25,8 @@
 #include "game/CameraManager.h"
 #include "game/creatures/Monster.h"
 #include "game/QVChallengeLevelController.h"
+#include "game/creatures/Monster.h"
+#include "game/creatures/OwnedMonsterManager.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -278,6 +280,7 @@ void Level::Build(const std::shared_ptr<MapData>& map, std::optional<SaveData_Le
     source.board = save->m_boardData;
     source.objects = save->m_drawnObjectsData;
     source.saveFileName = m_id + ".txt";
+    if (const OwnedMonsterManager* owned = LoadedOwnedMonsters()) source.ownedMonsters = owned->GetMonstersWithCurrentLevel(m_id);
   }
   if (engine) LevelSceneTemplates::RegisterFor(*engine, *map);
   board->LoadNewBoard(m_boardView, map, save ? &source : nullptr);
@@ -370,6 +373,7 @@ std::shared_ptr<SaveData_HomeStats> Level::GetHomeStatsSaveDataObject() const {
 void Level::AutoSaveLevel() {
   if (!LevelData::IsValidLevelId(m_id)) return;
   platform::EngineLog::Log("Level: auto-save of " + m_id);
+  if (OwnedMonsterManager* owned = LoadedOwnedMonsters()) owned->UpdateAllOwnedMonsterDataFromCurrentLevel();
   // Nobody waits for it: a failed save is reported by the save engine and play goes on.
   (void)QVSaveLoad::AutoSaveLevel(GetSaveRecords());
 }
@@ -438,8 +442,12 @@ void Level::Update_Resetting(float dt) {
       m_resettingState = ResettingStateID::StartReset;
       break;
     case ResettingStateID::StartReset:
-      // No dragon is sent home in this build (the dragon registry joins with the dragons).
-      m_resettingState = ResettingStateID::ResetAndExit;
+      if (Update_Instant_UnSummonAll()) {
+        m_resettingState = ResettingStateID::PauseBeforeExit;
+        m_stateDelay = Timer(k_resetDelayAfterUnsummon);
+      } else {
+        m_resettingState = ResettingStateID::ResetAndExit;
+      }
       LevelUtils::EndLevel(this, m_specialStateID == SpecialStateID::ResetIsASuccess ? EnumLevelEndStatus::SUCCESS
                                                                                        : EnumLevelEndStatus::RESTART);
       break;
@@ -510,6 +518,35 @@ void Level::SetState(LevelStateID state) {
       m_defeatedState = LevelDefeatedStateID::SummonOnslaught;
     }
   }
+}
+
+OwnedMonsterManager* Level::LoadedOwnedMonsters() {
+  Game* game = Game::Instance();
+  OwnedMonsterManager* owned = game != nullptr ? game->OwnedMonsters() : nullptr;
+  return owned != nullptr && owned->IsLoaded() ? owned : nullptr;
+}
+
+std::vector<platform::Handle<DrawnObject>> Level::SetUnSummonMonsterList() {
+  std::vector<platform::Handle<DrawnObject>> list;
+  for (const platform::Handle<Monster>& handle : Monster::Monsters())
+    if (Monster* monster = handle.Get(); monster != nullptr && monster->HasAHome())
+      list.emplace_back(static_cast<DrawnObject*>(monster));
+  return list;
+}
+
+bool Level::Update_Instant_UnSummonAll() {
+  OwnedMonsterManager* owned = LoadedOwnedMonsters();
+  if (owned == nullptr) return false;
+  bool sentHome = false;
+  // A copy: a dragon sent home may leave the registry at once.
+  const std::vector<platform::Handle<Monster>> monsters = Monster::Monsters();
+  for (const platform::Handle<Monster>& handle : monsters) {
+    Monster* monster = handle.Get();
+    if (monster == nullptr || !monster->Verify() || !monster->HasAHome()) continue;
+    owned->UnSummon(*monster);
+    sentHome = true;
+  }
+  return sentHome;
 }
 
 void Level::SetToUnsummonDelayState() {

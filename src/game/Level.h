@@ -26,6 +26,7 @@ class BoardLevel;
 struct BoardContext;
 class LevelData;
 class MapData;
+class OwnedMonsterManager;
 
 enum class LevelStateID : std::int32_t { NONE = 0, Playing = 1, Complete = 2, Defeat = 3, Resetting = 4 };
 enum class LevelCompleteStateID : std::int32_t {
@@ -192,6 +193,8 @@ class Level {
   bool BringHomeItems_CheckForAndDrop();
   // Saves the level record through the save engine now (the auto-save).
   void AutoSaveLevel();
+  // Sends every dragon with a home level home at once (the reset and the defeat); true when one went.
+  bool Update_Instant_UnSummonAll();
 
   Board* GetBoard() const { return m_board; }
   // The screen point of a cell's centre through the main camera; none without a playing level or
@@ -216,6 +219,10 @@ class Level {
   void OnLevelUIReady();
   void Update_Resetting(float dt);
   void SetToUnsummonDelayState();
+  // The game root's owned-dragon register once it has loaded; none before (and without a root).
+  static OwnedMonsterManager* LoadedOwnedMonsters();
+  // Every dragon of the registry with a home level, in registry order (the win sends them home).
+  static std::vector<platform::Handle<DrawnObject>> SetUnSummonMonsterList();
   void LogState(const char* what) const;
 
   std::string m_id;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/data/SaveData_BringHome.h"
+#include "board/data/SaveData_OwnedMonsters.h"
 #include "game/SaveData_Level.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_HomeStats.h"
@@ -36,6 +37,7 @@ void LevelRecordReaders::Register() {
   QVSaveLoad::RegisterBinaryRecordType(QVSaveLoad::kLevelStatsRecordType, ReadAs<SaveData_LevelStats>);
   QVSaveLoad::RegisterBinaryRecordType("SaveData_HomeStats", ReadAs<SaveData_HomeStats>);
   QVSaveLoad::RegisterBinaryRecordType("SaveData_BringHome", ReadAs<SaveData_BringHome>);
+  QVSaveLoad::RegisterBinaryRecordType("SaveData_OwnedMonsters", ReadAs<SaveData_OwnedMonsters>);
   QVSaveLoad::SetLevelVersionReader(ReadMapVersion);
 }
 

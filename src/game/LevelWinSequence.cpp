@@ -20,6 +20,8 @@
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelUtils.h"
+#include "game/creatures/Monster.h"
+#include "game/creatures/OwnedMonsterManager.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/TextLabel.h"
@@ -50,6 +52,7 @@ void LevelWinSequence::Begin(Level& level) {
   SetValidDecayedObjects(level);
   if ((!level.m_board || !level.m_board->HasDeadCells()) && m_decayedObjects.empty()) {
     level.SetToUnsummonDelayState();
+    m_monstersToUnSummon = Level::SetUnSummonMonsterList();
     return;
   }
   m_decayedObjects.clear();
@@ -173,6 +176,7 @@ void LevelWinSequence::Update_CreateLifeOnEmptyTiles(Level& level) {
   const Board* board = level.m_board;
   if (m_winSpawnTable.empty() || !board || board->EmptyCells().Count() <= m_winSpawnLifeOnEmptyTilesUntilThisManyRemain) {
     level.SetToUnsummonDelayState();
+    m_monstersToUnSummon = Level::SetUnSummonMonsterList();
     return;
   }
   if (level.m_stateDelay.Going()) return;
@@ -193,8 +197,11 @@ void LevelWinSequence::Update_UnSummon(Level& level) {
   }
   if (level.m_stateDelay.Going()) return;
   level.m_stateDelay.Reset();
-  // Sending a dragon home is the owned-dragon manager's; until it exists the list stays empty.
+  const platform::Handle<DrawnObject> next = m_monstersToUnSummon.front();
   m_monstersToUnSummon.erase(m_monstersToUnSummon.begin());
+  Monster* monster = next.Get() != nullptr ? next.Get()->AsMonster() : nullptr;
+  if (monster == nullptr) return;
+  if (OwnedMonsterManager* owned = Level::LoadedOwnedMonsters()) owned->UnSummon(*monster);
 }
 
 void LevelWinSequence::Update_LevelWinBanner(Level& level) {

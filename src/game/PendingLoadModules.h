@@ -154,14 +154,6 @@ class ShopMenuDataScriptLoadModule final : public PendingScriptLoadModule {
                           "the shop-menu items and order overrides (shops and catalogue)"}) {}
 };
 
-// Module 27.
-class ShoutsScriptLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit ShoutsScriptLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::Shouts, 17,
-                                              "Shouts", "the shouts (creatures)"}) {}
-};
-
 // Module 28.
 class EggNestChestMapLoadModule final : public PendingScriptLoadModule {
  public:
@@ -216,15 +208,6 @@ class DragonShrineLoadModule final : public PendingScriptLoadModule {
                                  "the dragon shrine (daily features and dragon shrine)"}) {}
 };
 
-// Module 38.
-class OwnedMonstersDataLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit OwnedMonstersDataLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel,
-                                {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::LoadAllOwnedMonsters, 27,
-                                 "Owned Monsters", "the owned dragons (creatures, local save engine)"}) {}
-};
-
 // Module 39.
 class TutorialDataLoadModule final : public PendingScriptLoadModule {
  public:
@@ -274,14 +257,6 @@ class EventsLoadModule final : public PendingScriptLoadModule {
   explicit EventsLoadModule(const LoadGameDataParameters& p)
       : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::Events, 0,
                                               "", "the live-event manager (live events)"}) {}
-};
-
-// Module 47.
-class BreedsDataLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit BreedsDataLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 0.2f, FrameWait::No, LoadScriptID::LoadBreeds,
-                                              36, "Breeds", "the dragon breeds (dragon book)"}) {}
 };
 
 // Module 49.

@@ -113,6 +113,10 @@ void QVAnalyticsHelper::SendPlayerPrefsEvent(std::map<std::string, std::string> 
   Send(AnalyticsEvent{"player_prefs", std::move(payload)});
 }
 
+void QVAnalyticsHelper::SendDragonBookEvent(std::map<std::string, std::string> countsByBreed) {
+  Send(AnalyticsEvent{"dragon_book", std::move(countsByBreed)});
+}
+
 void QVAnalyticsHelper::SendRewardedFunnelEvent(const std::string& type, const std::string& step,
                                                 std::int32_t gemAmount, bool enabled, bool isRateLimited,
                                                 bool isCostLimited) {

@@ -58,6 +58,8 @@ class QVAnalyticsHelper {
   static void SendAndroidMigrationEvent(const std::string& type, const std::string& step);
   // "player_prefs": the size of the stored preferences (counts, the longest keys, total length).
   static void SendPlayerPrefsEvent(std::map<std::string, std::string> payload);
+  // "dragon_book": per breed (its id after the last "/") the book's counts per level, comma separated.
+  static void SendDragonBookEvent(std::map<std::string, std::string> countsByBreed);
   // "rewarded_funnel": one step ("visible", "confirm", "success") of a watch-to-earn offer, with
   // "w2e_gem_amount" only when the amount is above 0.
   static void SendRewardedFunnelEvent(const std::string& type, const std::string& step, std::int32_t gemAmount,

@@ -23,7 +23,8 @@ void ModalGeneric1Button::InitFromDefinition(const std::shared_ptr<ModalDialogDe
   if (!own) return;
   _definition = own;
   UGUI_ModalDialog::InitFromDefinition(definition);
-  if (auto* header = m_widgets.Header.Get()) header->SetText(ScriptLocalization::Get(own->HeaderTerm));
+  if (auto* header = m_widgets.Header.Get())
+    header->SetText(own->HeaderText.empty() ? ScriptLocalization::Get(own->HeaderTerm) : own->HeaderText);
   if (auto* body = m_widgets.Body.Get()) body->SetText(own->BodyText.empty() ? ScriptLocalization::Get(own->BodyTerm) : own->BodyText);
   if (auto* button = m_widgets.ButtonLabel.Get()) button->SetText(ScriptLocalization::Get(own->ButtonTerm));
 }

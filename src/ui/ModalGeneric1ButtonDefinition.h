@@ -23,6 +23,8 @@ class ModalGeneric1ButtonDefinition final : public ModalDialogDefinition {
   std::string ButtonTerm = kDefaultButtonTerm;
   // A body already filled in (placeholders replaced); shown instead of the body term when set.
   std::string BodyText;
+  // A header already filled in (a name); shown instead of the header term when set.
+  std::string HeaderText;
   // The object definition shown large in the dialog, and whether rays spin behind it.
   std::string FocalObjectDefinition;
   bool SpinningRays = false;

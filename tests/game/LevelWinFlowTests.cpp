@@ -18,6 +18,9 @@
 #include "board/BoardContext.h"
 #include "board/FogMap.h"
 #include "board/MergeServices.h"
+#include "board/data/ItemSource.h"
+#include "board/data/SaveData_Monster.h"
+#include "board/data/SaveData_OwnedMonsters.h"
 #include "game/Game.h"
 #include "game/GameBoardHooks.h"
 #include "game/GameMergeServices.h"
@@ -28,6 +31,11 @@
 #include "game/LevelSceneTemplates.h"
 #include "game/LevelUtils.h"
 #include "game/LevelWinSequence.h"
+#include "game/creatures/CreatureSceneTemplates.h"
+#include "game/creatures/Monster.h"
+#include "game/creatures/MonsterDefinition.h"
+#include "game/creatures/MonsterManager.h"
+#include "game/creatures/OwnedMonsterManager.h"
 #include "platform/ui/TextLabel.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_LevelStats.h"
@@ -346,6 +354,45 @@ TEST_F(LevelWinFlowTest, AResetReportsARestartOnceAndLeavesForTheMapWithoutAWin)
   EXPECT_EQ(EventsNamed("endgame", "i_levelEndState", "RESTART"), 1);
   EXPECT_EQ(LevelDataManager::Item("Level_Start_1")->TimesWon, 0);
   EXPECT_FALSE(Level::LevelSaveFileExists("Level_Start_1")) << "a reset level starts anew";
+  log.Clear();
+}
+
+// A camp dragon summoned into a level is sent home by the reset: its owned record points home and
+// is saved at once, and the reset waits the 2 s before it leaves; a dragon hatched in the level
+// (no home) stays and goes with the level.
+TEST_F(LevelWinFlowTest, AResetSendsASummonedCampDragonHomeAndSavesItsRecordAtOnce) {
+  ASSERT_TRUE(MonsterDefinition::LoadAllMonsterDefinitions().Ok());
+  CreatureSceneTemplates::RegisterFor(engine);
+  OwnedMonsterManager& owned = *game->OwnedMonsters();
+  owned.Init(std::make_shared<SaveData_OwnedMonsters>());
+  Enter("Level_Start_1");
+  const auto make = [&](bool fromCamp) {
+    Monster* dragon = DrawnObject::Create("Dragon_Crimson_1", ItemSource::Untracked)->AsMonster();
+    if (fromCamp) dragon->m_homeLevelID = "Level_Home";
+    dragon->SetRootPosition(platform::Vector2{board->CenterX(), board->CenterY()});
+    dragon->MainInitialization();
+    return dragon;
+  };
+  Monster* summoned = make(true);
+  Monster* local = make(false);
+  const std::uint64_t guid = summoned->GUID();
+  ASSERT_NE(owned.GetMonsterSaveDataWithGUID(guid), nullptr);
+  EXPECT_EQ(owned.GetMonsterSaveDataWithGUID(local->GUID()), nullptr);
+
+  level->SetState(LevelStateID::Resetting);
+  Frames(3);
+  EXPECT_TRUE(summoned->IsDying());
+  EXPECT_FALSE(local->IsDying());
+  const auto part = [](const QVSyncObject& record) { return SaveData_Monster(record.GetSyncObject(15)); };
+  EXPECT_EQ(part(SaveData_OwnedMonsters(*SavedFile("_ownedMonsters")).OwnedMonsters[guid].Export()).m_currentLevelID,
+            "Level_Home");
+  Frames(60);
+  EXPECT_NE(Game::GameState(), GameStateID::WorldMap) << "the reset waits for the dragon";
+  for (int i = 0; i < 240 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);
+  EXPECT_EQ(Game::GameState(), GameStateID::WorldMap);
+  ASSERT_NE(owned.GetMonsterSaveDataWithGUID(guid), nullptr) << "sent home, not forgotten";
+  EXPECT_TRUE(SaveData_Monster(*owned.GetMonsterSaveDataWithGUID(guid)->m_monsterData).IsAtHome());
+  MonsterManager::Instance().Clear();
   log.Clear();
 }
 

@@ -38,7 +38,7 @@ class ApplyFilterTest : public testing::TestWithParam<FilterCase> {
     target->ItemLevel = 4;
     target->m_locKey_Chain = "Chain_Dragon_Fire";
     target->Categories = std::vector<CategoryID>{CategoryID::WishingCoins};
-    GameData::breeds = {{"Chain_Dragon_Water", RarityID::Rare}, {"Chain_Dragon_Fire", RarityID::Epic}};
+    GameData::breeds = {{"Chain_Dragon_Water", MonsterTypeID::NONE, RarityID::Rare, "", 0, {}}, {"Chain_Dragon_Fire", MonsterTypeID::NONE, RarityID::Epic, "", 0, {}}};
   }
   void TearDown() override { GameData::breeds.clear(); }
 
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ApplyFilterTest, testing::ValuesIn(kCases),
 TEST(ApplyFilter, ABreedRarityFailsForAChainThatIsNoDragonBreed) {
   MatchObjectDefinition plant;
   plant.m_locKey_Chain = "Chain_Plant";
-  GameData::breeds = {{"Chain_Dragon_Fire", RarityID::Epic}};
+  GameData::breeds = {{"Chain_Dragon_Fire", MonsterTypeID::NONE, RarityID::Epic, "", 0, {}}};
   QVGameActionParams filter;
   filter.BreedRarity = RarityID::Epic;
   EXPECT_FALSE(QVGameActionParams::ApplyFilter(filter, &plant, 1, false));

@@ -125,16 +125,19 @@ class DragonHomeHost : public ::testing::Test {
   }
   std::string Log(const std::string& name) const { return testing_support::ReadFileText(m_dir / (name + ".log")); }
 
-  nlohmann::json CampFile() {
+  // A file of the save database, as JSON; none when it is not there.
+  nlohmann::json SavedFile(const std::string& fileId) {
     const std::filesystem::path out = m_dir / "rows.txt";
     const std::string command = std::string("'") + ASHVALE_SAVE_EXECUTABLE + "' --data-dir '" +
                                 (m_dir / "data").string() + "' rows > '" + out.string() + "' 2>&1";
     if (std::system(command.c_str()) != 0) return {};
     std::istringstream rows(testing_support::ReadFileText(out));
+    const std::string prefix = fileId + "\t";
     for (std::string line; std::getline(rows, line);)
-      if (line.rfind("Level_Home\t", 0) == 0) return nlohmann::json::parse(line.substr(11));
+      if (line.rfind(prefix, 0) == 0) return nlohmann::json::parse(line.substr(prefix.size()));
     return {};
   }
+  nlohmann::json CampFile() { return SavedFile("Level_Home"); }
 
   const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-homes");
 };
@@ -152,12 +155,15 @@ TEST_F(DragonHomeHost, ATiredDragonSleepsInTheCampsHomeAndWakesOnTheSavedAppoint
   ASSERT_TRUE(camp.is_object());
   std::optional<nlohmann::json> home;
   std::string dragonGuid;
-  for (const auto& [guid, object] : camp["2"].items()) {
+  for (const auto& [guid, object] : camp["2"].items())
     if (object.value("1", "") == "MonsterHouse_1") home = object;
-    if (object.value("1", "") == "Dragon_Crimson_2") dragonGuid = guid;
-  }
+  // The camp's dragons are kept with the owned dragons.
+  const nlohmann::json owned = SavedFile("_ownedMonsters");
+  if (owned.is_object() && owned.contains("0"))
+    for (const auto& [guid, object] : owned["0"].items())
+      if (object.value("1", "") == "Dragon_Crimson_2") dragonGuid = guid;
   ASSERT_TRUE(home.has_value()) << camp.dump();
-  ASSERT_FALSE(dragonGuid.empty()) << "the sleeping dragon is kept with the camp";
+  ASSERT_FALSE(dragonGuid.empty()) << "the sleeping dragon is kept saved: " << owned.dump();
   ASSERT_TRUE(home->contains("17")) << "the home part of the home's record: " << home->dump();
   EXPECT_NE((*home)["17"]["0"].dump().find(dragonGuid), std::string::npos) << "its sleeper: " << home->dump();
   EXPECT_TRUE((*home)["17"].contains("2")) << "the appointment";

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,6 +40,15 @@ nlohmann::json ObjectsWithoutDragonPlaces(nlohmann::json objects) {
 std::vector<nlohmann::json> SavedOfKind(const nlohmann::json& camp, const std::string& kind) {
   std::vector<nlohmann::json> found;
   for (const auto& [guid, object] : camp["2"].items())
+    if (object.value("1", "") == kind) found.push_back(object);
+  return found;
+}
+
+// The owned dragons of that kind in the owned-dragons file, in its order.
+std::vector<nlohmann::json> OwnedOfKind(const nlohmann::json& owned, const std::string& kind) {
+  std::vector<nlohmann::json> found;
+  if (!owned.is_object() || !owned.contains("0")) return found;
+  for (const auto& [guid, object] : owned["0"].items())
     if (object.value("1", "") == kind) found.push_back(object);
   return found;
 }
@@ -84,6 +94,25 @@ class LevelPlay : public ::testing::Test {
     while (std::getline(rows, line))
       if (line.rfind(fileId + "\t", 0) == 0) return line.substr(fileId.size() + 1);
     return {};
+  }
+
+  // Replaces the stored text of a file in the save database (as a damaged or edited save would).
+  bool WriteFileText(const std::string& fileId, const std::string& text) {
+    const std::filesystem::path db = m_dir / "data" / "files" / "av_db.db";
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      sqlite3_close(handle);
+      return false;
+    }
+    sqlite3_stmt* statement = nullptr;
+    bool written = sqlite3_prepare_v2(handle, "UPDATE storage SET data = ? WHERE file = ?;", -1, &statement, nullptr) ==
+                   SQLITE_OK;
+    written = written && sqlite3_bind_text(statement, 1, text.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+              sqlite3_bind_text(statement, 2, fileId.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+              sqlite3_step(statement) == SQLITE_DONE && sqlite3_changes(handle) == 1;
+    sqlite3_finalize(statement);
+    sqlite3_close(handle);
+    return written;
   }
 
   const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-level");
@@ -170,9 +199,10 @@ TEST_F(LevelPlay, TheCampsDragonHarvestsAndARestartKeepsItsActionsAndTheCaps) {
   const std::string first = Log("first");
   EXPECT_GE(Count(first, "] harvested Dreamflower_6 into "), 1u) << first;
   EXPECT_EQ(Count(first, "[Error]"), 0u) << first;
-  const nlohmann::json camp = CampFile();
+  // A dragon with a home level is kept in the owned-dragons file, not in the camp's.
+  const nlohmann::json camp = SavedFile("_ownedMonsters");
   ASSERT_TRUE(camp.is_object());
-  const std::vector<nlohmann::json> dragons = SavedOfKind(camp, "Dragon_Crimson_1");
+  const std::vector<nlohmann::json> dragons = OwnedOfKind(camp, "Dragon_Crimson_1");
   ASSERT_EQ(dragons.size(), 1u) << camp.dump();
   const nlohmann::json& creature = dragons[0]["15"];
   EXPECT_EQ(creature["0"], "Level_Home") << "its home";
@@ -190,9 +220,9 @@ TEST_F(LevelPlay, TheCampsDragonHarvestsAndARestartKeepsItsActionsAndTheCaps) {
   EXPECT_EQ(Count(second, "] restored with " + std::to_string(actions) + " actions left"), 1u) << second;
   EXPECT_EQ(Count(second, "[Error]"), 0u) << second;
   ASSERT_EQ(Start("third", 3150), 0) << Log("third");
-  const nlohmann::json again = CampFile();
+  const nlohmann::json again = SavedFile("_ownedMonsters");
   ASSERT_TRUE(again.is_object());
-  const std::vector<nlohmann::json> kept = SavedOfKind(again, "Dragon_Crimson_1");
+  const std::vector<nlohmann::json> kept = OwnedOfKind(again, "Dragon_Crimson_1");
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_LE(kept[0]["15"]["3"].get<int>(), actions) << "no second hatchling bonus";
   EXPECT_EQ(kept[0]["0"], dragons[0]["0"]) << "the same dragon";
@@ -305,3 +335,50 @@ TEST_F(LevelPlay, AnAwayLevelInterruptedBySigtermIsSavedAndResumedByTheNextStart
 }
 
 }  // namespace
+
+// The camp's dragon lives in the owned-dragons file. That file is edited between two starts into four
+// entries in an order their keys do not sort to: two more dragons of the same kind (new GUIDs and
+// names) around the hatched one, and one entry whose GUID is no number. The next start restores the
+// three good dragons into the camp, reports the broken entry once, and its quit save writes the three
+// back in their order; the camp's own file holds no dragon.
+TEST_F(LevelPlay, OwnedDragonsSurviveARestartInTheirOrderAndABrokenEntryLosesOnlyItself) {
+  ASSERT_EQ(Start("first", 3150), 0) << Log("first");
+  const nlohmann::ordered_json owned = nlohmann::ordered_json::parse(FileText("_ownedMonsters"));
+  ASSERT_EQ(owned["0"].size(), 1u) << owned.dump();
+  const nlohmann::ordered_json hatched = owned["0"].begin().value();
+  ASSERT_EQ(hatched.value("1", ""), "Dragon_Crimson_1");
+  EXPECT_TRUE(SavedOfKind(CampFile(), "Dragon_Crimson_1").empty()) << "not in the camp's file";
+
+  const auto copy = [&hatched](const std::string& guid, const std::string& name) {
+    nlohmann::ordered_json dragon = hatched;
+    dragon["0"] = guid;
+    dragon["15"]["4"] = name;
+    return dragon;
+  };
+  nlohmann::ordered_json broken = hatched;
+  broken["0"] = "not-a-guid";
+  nlohmann::ordered_json edited = owned;
+  edited["0"] = nlohmann::ordered_json::object();
+  edited["0"]["9000002"] = copy("9000002", "Jade");
+  edited["0"][hatched["0"].get<std::string>()] = hatched;
+  edited["0"]["7"] = broken;
+  edited["0"]["9000001"] = copy("9000001", "Ruby");
+  ASSERT_TRUE(WriteFileText("_ownedMonsters", edited.dump()));
+
+  ASSERT_EQ(Start("second", 100), 0) << Log("second");
+  const std::string second = Log("second");
+  EXPECT_EQ(Count(second, "Found invalid monster in owned monsters list!"), 1u) << second;
+  EXPECT_EQ(Count(second, "[Error]"), 1u) << second;
+  EXPECT_EQ(Count(second, "] restored with "), 3u) << second;
+
+  const nlohmann::ordered_json after = nlohmann::ordered_json::parse(FileText("_ownedMonsters"));
+  std::vector<std::string> order;
+  for (const auto& [key, dragon] : after["0"].items()) {
+    order.push_back(dragon.value("0", ""));
+    EXPECT_EQ(dragon["15"]["0"], "Level_Home") << key;
+    EXPECT_EQ(dragon["15"]["1"], "Level_Home") << key;
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"9000002", hatched["0"].get<std::string>(), "9000001"}));
+  EXPECT_EQ(after["0"].begin().value()["15"]["4"], "Jade");
+  EXPECT_TRUE(SavedOfKind(CampFile(), "Dragon_Crimson_1").empty()) << "not in the camp's file";
+}

@@ -9,32 +9,13 @@
 #include "core/EnumMember.h"
 #include "game/creatures/BeingDefinition.h"
 #include "game/creatures/DragonBreed.h"
+#include "game/creatures/MonsterTypeID.h"
 
 namespace ashvale {
 
 class ExcelRowData;
 class ExcelTextDataObject;
 
-// The type of a dragon kind, as the dragon sheet names it.
-enum class MonsterTypeID : std::int32_t {
-  NONE = 0,
-  RANDOM = 1,
-  Normal = 2,
-  Harvester = 3,
-  Builder = 4,
-  Zoomer = 5,
-  Defender = 6,
-  Worker = 7,
-  Trophy = 8,
-  Miner = 9,
-  Attacker = 10,
-  Matcher = 11,
-  Bomber = 12,
-  Alchemist = 13,
-  Healer = 14,
-  TreasureHunter = 15,
-};
-std::span<const EnumMember<MonsterTypeID>> EnumMembers(MonsterTypeID);
 
 // One kind of dragon, read from a row of the dragon sheet "_Data_Monster_Definitions" and kept, for
 // the life of the process, in the common definition dictionary next to the board objects. A dragon

@@ -124,7 +124,8 @@ class MonsterServices {
   virtual void AllDragonsAsleep() {}
   // The red info text over an object (already localised).
   virtual void ShowRedInfoText(DrawnObject& /*over*/, std::string_view /*text*/) {}
-  virtual void Shout(Monster& /*monster*/, std::string_view /*category*/) {}
+  // A shout of the category (a ShoutCategoryID name) over the dragon, in the dragons' style.
+  virtual void Shout(Monster& monster, std::string_view category);
   virtual void PlaySoundAt(std::string_view /*clip*/, const platform::Vector3& /*position*/) {}
   virtual void TryStartOrContinueMusic() {}
   // Lets go of an asset bundle a dragon's visual held (the bundle service counts its users).
@@ -134,10 +135,13 @@ class MonsterServices {
   virtual void OnHarvest(std::string_view /*itemId*/, AutonomyLevelID /*autonomy*/) {}
   virtual void CountOrder() {}
 
-  // The owned-dragon register. Until it exists a dragon is saved with the level it is in.
+  // The owned-dragon register (OwnedMonsterManager). Without one (these defaults) a dragon is saved
+  // with the level it is in.
   virtual bool ShouldSaveMonsterToNormalLevelFile(const Monster& monster) const;
   virtual void UpdateMonsterData(Monster& /*monster*/) {}
   virtual void TryRemoveMonster(Monster& /*monster*/) {}
+  // The green info text over an object (already localised).
+  virtual void ShowGreenInfoText(DrawnObject& /*over*/, std::string_view /*text*/) {}
 
   // The dragon homes: by default the home manager's.
   virtual MonsterHomeServices& Homes();

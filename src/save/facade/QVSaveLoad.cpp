@@ -233,6 +233,12 @@ platform::Task<bool> QVSaveLoad::AutoSaveLevel(const LevelRecords& current) {
   set.Add(kPlayerDataFile, player != s_saveAccessors.end() && player->second ? player->second() : nullptr);
   set.Add(GetLevelFileName(current.levelId), current.level);
   set.Add(GetLevelStatsFileName(current.levelId), current.stats);
+  // The owned dragons go with it: a dragon with a home level is in no level file, so without its
+  // record a dragon hatched since the last full save would be lost with the next crash.
+  const auto owned = s_saveAccessors.find(kOwnedMonstersFile);
+  if (owned != s_saveAccessors.end() && owned->second) {
+    if (Record monsters = owned->second()) set.Add(kOwnedMonstersFile, std::move(monsters));
+  }
   if (current.levelId == kArcadiaLevel && s_arcadiaGetter) {
     if (Record arcadia = s_arcadiaGetter()) set.Add(kArcadiaFile, std::move(arcadia));
   }
@@ -242,6 +248,18 @@ platform::Task<bool> QVSaveLoad::AutoSaveLevel(const LevelRecords& current) {
     if (HasGameData(carried)) clears.push_back(carried);
   }
   platform::Task<bool> task = SaveTransaction(std::move(set), std::move(clears), true);
+  QVTaskExtensions::DoNotAwait(task);
+  return task;
+}
+
+platform::Task<bool> QVSaveLoad::SaveMonsters(Record ownedMonsters) {
+  platform::Task<bool> task = TrySave(std::move(ownedMonsters), kOwnedMonstersFile, true);
+  QVTaskExtensions::DoNotAwait(task);
+  return task;
+}
+
+platform::Task<bool> QVSaveLoad::SaveDragonBook(Record dragonBook) {
+  platform::Task<bool> task = TrySave(std::move(dragonBook), true);
   QVTaskExtensions::DoNotAwait(task);
   return task;
 }

@@ -58,6 +58,7 @@ class QVSaveLoad {
   static constexpr const char* kPlayerDataFile = "_playerData";
   static constexpr const char* kTutorialFile = "Tutorial";
   static constexpr const char* kArcadiaFile = "Arcadia";
+  static constexpr const char* kOwnedMonstersFile = "_ownedMonsters";
   // The key of the map version in a level file's sync object.
   static constexpr int kLevelMapVersionKey = 8;
 
@@ -126,10 +127,14 @@ class QVSaveLoad {
   // The essential set with the camp's board, statistics and home statistics; "_BringHome", when it
   // holds data, is cleared at the end of the same transaction.
   static platform::Task<bool> SaveCamp(const LevelRecords& camp, bool syncRemote);
-  // The timed save: the player record, the level's board and statistics and, inside the realm, the
-  // realm's record (and the clear of the bring-home file the level dropped, when it holds data); with
-  // cloud upload, started with the fire-and-forget helper.
+  // The timed save: the player record, the level's board and statistics, the owned dragons and,
+  // inside the realm, the realm's record (and the clear of the bring-home file the level dropped,
+  // when it holds data); with cloud upload, started with the fire-and-forget helper.
   static platform::Task<bool> AutoSaveLevel(const LevelRecords& current);
+  // The owned-dragons record as "_ownedMonsters" at once, with cloud upload, not awaited.
+  static platform::Task<bool> SaveMonsters(Record ownedMonsters);
+  // The dragon book's record under its own file, with cloud upload, not awaited.
+  static platform::Task<bool> SaveDragonBook(Record dragonBook);
 
   // --- Clearing ---
   // Empties one file (two clear passes, then the cloud upload of that id when asked). With the sync

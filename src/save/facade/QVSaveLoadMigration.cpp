@@ -25,6 +25,7 @@
 #include "save/records/SaveData_Purchase.h"
 #include "save/records/SaveData_RoyalPass.h"
 #include "save/records/SaveData_BeaconMission.h"
+#include "save/records/SaveData_DragonBook.h"
 #include "save/records/SaveData_DragonMissions.h"
 #include "save/records/SaveData_EggBank.h"
 #include "save/records/SaveData_Settings.h"
@@ -88,6 +89,7 @@ std::map<std::string, QVSaveLoad::BinaryRecordReader, std::less<>>& QVSaveLoad::
       {"SaveData_EggBank", ReadAs<SaveData_EggBank>},
       {"SaveData_DragonMissions", ReadAs<SaveData_DragonMissions>},
       {"SaveData_BeaconMissionProgress", ReadAs<SaveData_BeaconMissionProgress>},
+      {"SaveData_DragonBook", ReadAs<SaveData_DragonBook>},
   };
   return readers;
 }

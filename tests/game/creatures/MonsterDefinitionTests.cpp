@@ -193,7 +193,7 @@ TEST_F(MonsterDefinitionTest, BreedComesFromTheBookTableOrIsTheEmptyDefault) {
   EXPECT_TRUE(log.Contains("Failed to get breed for Monster Definition Dragon_Azure_2"));
 
   GameData::ChainIdToBreed.emplace();
-  (*GameData::ChainIdToBreed)["Chain/Dragon_Azure"] = DragonBreed{"Chain/Dragon_Azure", RarityID::Uncommon};
+  (*GameData::ChainIdToBreed)["Chain/Dragon_Azure"] = DragonBreed{"Chain/Dragon_Azure", MonsterTypeID::NONE, RarityID::Uncommon, "", 0, {}};
   log.Clear();
   EXPECT_EQ(azure->Breed().id, "Chain/Dragon_Azure");
   EXPECT_EQ(azure->Breed().rarity, RarityID::Uncommon);

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/creatures/DragonBreed.h"
+#include "save/records/SaveData_DragonBook.h"
+
+namespace ashvale {
+
+class DrawnObject;
+
+// One breed's tab: its egg's template as the icon and the two flags the book keeps.
+struct DragonBookTab {
+  std::optional<std::string> prefab;  // empty text for a chain without members, none without a chain
+  bool isDiscovered = false;
+  bool isSeen = false;
+  DragonBreed breed;
+
+  const std::string& breedId() const { return breed.id; }
+  std::string breedName() const;
+  std::int32_t order() const { return breed.sortOrder; }
+  RarityID rarity() const { return breed.rarity; }
+};
+
+// One egg or dragon of a known breed on the board, copied when it was added.
+struct DragonBookItem {
+  enum class Type : std::int32_t { Egg = 0, Dragon = 1 };
+  enum class MergeInfo : std::int32_t { None = 0, Merge3 = 1, Merge5 = 2 };
+
+  std::uint64_t guid = 0;
+  Type type = Type::Egg;
+  std::string breedId;
+  std::string name;
+  std::string prefab;
+  std::int32_t level = 0;
+  std::int32_t dragonPower = 0;
+  std::int32_t order = 0;
+  MergeInfo merge = MergeInfo::None;
+};
+
+// The player's collection of dragon breeds: one tab per breed of the store and, under each, the eggs
+// and dragons of that breed on the board. A breed is discovered once the book has held one of its
+// objects and seen once its tab was opened; both flags only ever turn on. Items are copies: an action
+// finds its object again by GUID. Main thread only.
+class DragonBook {
+ public:
+  static constexpr std::size_t k_levelCounters = 11;
+  // Whether the dragon of that GUID (decimal text) is free of dragon missions; they are not in this
+  // build, so every dragon is.
+  static inline std::function<bool(const std::string& guid)> IsDragonAvailable = [](const std::string&) { return true; };
+
+  DragonBook(const std::vector<DragonBreed>& breeds, const std::vector<DrawnObject*>& objects,
+             const SaveData_DragonBook* record);
+
+  // The item of a new valid object (sorted into its breed when asked); none otherwise. A GUID already
+  // in the book is refused with a warning.
+  std::optional<DragonBookItem> AddObj(const DrawnObject& object, bool doSort);
+  bool RemoveObj(const DrawnObject& object);
+  bool IsValidObj(const DrawnObject& object) const;
+  static std::string GetBreedId(const DrawnObject& object);
+
+  DragonBookTab* GetBreed(std::string_view breedId);
+  const DragonBookItem* GetItem(std::uint64_t guid) const;
+  DragonBookItem* GetItem(std::uint64_t guid);
+  const std::vector<DragonBookItem>& GetItems(std::string_view breedId) const;
+  void SetSeen(std::string_view breedId);
+
+  // Discovered tabs first, then by sort order.
+  void SortBreeds();
+  // By chain position: eggs before the dragons that hatch from them.
+  static void SortItems(std::vector<DragonBookItem>& items);
+
+  // Merge3 or Merge5 when that many items of the template can be merged from the book; cached for
+  // every book until the cache is cleared.
+  DragonBookItem::MergeInfo GetMergeInfo(const std::string& prefab) const;
+  static bool CanMergeItem(const DragonBookItem& item);
+  static void ClearMergeInfoCache() { MergeInfoCache().clear(); }
+
+  // Eggs at level - 1, dragons at level (levels of 11 and more are logged and left out).
+  std::array<std::int32_t, k_levelCounters> GetCountPerLevel(std::string_view breedId) const;
+  SaveData_DragonBook GetSaveObj() const;
+
+  std::size_t breedCount() const { return m_breeds.size(); }
+  const std::vector<DragonBookTab>& GetBreeds() const { return m_breeds; }
+  std::vector<DragonBookItem> GetAllItems() const;
+  const std::set<std::string>& SeenBreeds() const { return m_seenBreeds; }
+  const std::set<std::string>& DiscoveredBreeds() const { return m_discoveredBreeds; }
+
+ private:
+  static std::map<std::string, DragonBookItem::MergeInfo>& MergeInfoCache();
+
+  std::vector<DragonBookTab> m_breeds;
+  std::set<std::string> m_breedIds;
+  std::map<std::string, std::vector<DragonBookItem>, std::less<>> m_items;
+  // The breed list each item is in, by GUID.
+  std::map<std::uint64_t, std::string> m_itemsByGuid;
+  std::set<std::string> m_seenBreeds;
+  std::set<std::string> m_discoveredBreeds;
+};
+
+}  // namespace ashvale
