@@ -900,6 +900,20 @@ class DrawnObject : public platform::Component {
   // Retired event templates and what a home area loads them as.
   static const std::map<std::string, std::string>& RetiredEventTemplateReplacements();
 
+  // --- Hit points and enemy claims ---
+
+  static constexpr std::string_view k_hpMeterTemplate = "NGUI_InWorld_ProgressMeter_HP_Normal";
+  // Takes hit points (the meter shows); at 0 the object dies from no HP. Whether it died.
+  bool DoDamage(float amount);
+  bool UpdateHP(float delta);
+  // Killed; the breaks-into and defeat loot drop, the destroyed effect and sound play, and the object
+  // shrinks away (or goes at once when its state refuses).
+  virtual void DieFromNoHP();
+  // Free for an enemy's action (general use); the claim takes it (ReservedByEnemy) while it is free.
+  bool EnemeyCanTargetForUse() const { return AvailableForGeneralUse(); }
+  bool TryClaimForEnemyAction();
+  void UnclaimByEnemy();
+
   // --- Loot bundle ---
 
   // The loot the object carries (a loot orb's contents, a chest's), made empty on first use; it is

@@ -19,6 +19,7 @@
 #include "game/GameLevelBoardServices.h"
 #include "game/GameMergeServices.h"
 #include "game/GameMonsterServices.h"
+#include "game/creatures/Enemy.h"
 #include "game/creatures/Monster.h"
 #include "game/creatures/MonsterManager.h"
 #include "game/creatures/MonsterTapServices.h"
@@ -47,6 +48,7 @@ void GameBoardHooks::Install() {
   GlobalsSceneUtils::InstallHooks(std::move(hooks));
   InstallWalletServices();
   CurrencyStorageCalls::Bind();
+  Enemy::RegisterNexusCalls();
   GameLevelBoardServices::InstallGoalLevelHooks();
   // The creatures' per-frame manager (delayed release of dragon bundles) and their part of the
   // player record.
@@ -113,6 +115,7 @@ void GameBoardHooks::LateUpdate() {
 void GameBoardHooks::OnSceneChanged() {
   MasterObjectMover::Instance().SceneChangeCleanup();
   Monster::Monster_SceneChangeCleanup();
+  Enemy::Enemy_SceneChangeCleanup();
 }
 
 }  // namespace ashvale

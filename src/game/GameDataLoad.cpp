@@ -10,6 +10,7 @@
 #include "game/AudioManagerLoadModule.h"
 #include "game/CurrenciesScriptLoadModule.h"
 #include "game/DragonDefinitionScriptLoadModule.h"
+#include "game/EnemyScriptLoadModules.h"
 #include "game/GlobalsScriptLoadModule.h"
 #include "game/GoalsScriptLoadModule.h"
 #include "game/LandTilesetScriptLoadModule.h"

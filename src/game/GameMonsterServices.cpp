@@ -3,6 +3,7 @@
 #include "app/AshvaleAppConfig.h"
 #include "board/DrawnObject.h"
 #include "game/Game.h"
+#include "game/GoalManager.h"
 #include "game/Level.h"
 #include "game/LevelDataManager.h"
 #include "game/creatures/Monster.h"
@@ -73,6 +74,10 @@ void GameMonsterServices::ShowRedInfoText(DrawnObject& over, std::string_view te
 
 void GameMonsterServices::InstallPlayerDataHook() {
   PlayerDataHooks::Install(PlayerDataPart::Game, std::make_shared<GamePartHook>());
+}
+
+void GameMonsterServices::ZomblinKilled() {
+  GoalManager::ZomblinKilled();
 }
 
 }  // namespace ashvale

@@ -22,6 +22,8 @@ class GameMonsterServices : public MonsterServices {
   bool ManualWakeSleepEnabled() const override;
   std::string LocalisedTerm(std::string_view term) const override;
   void ShowRedInfoText(DrawnObject& over, std::string_view text) override;
+  // A killed zomblin counts for the level's star goals.
+  void ZomblinKilled() override;
 
   // The earned harvester slots travel in the game part of the player record: installs the part's
   // hook, which keeps the rest of that part as it was loaded.

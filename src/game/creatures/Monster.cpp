@@ -13,7 +13,9 @@
 #include "board/Component_RotatesWithMovement.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/Globals.h"
+#include "game/creatures/Component_ProjectileLauncher.h"
 #include "game/creatures/DragonIntent.h"
+#include "game/creatures/Enemy.h"
 #include "game/creatures/MonsterAnim.h"
 #include "game/creatures/MonsterDefinition.h"
 #include "game/creatures/MonsterWorkTargets.h"
@@ -221,8 +223,10 @@ bool Monster::HarvesterCapForHomeStartHit() {
 // Attack
 
 std::vector<DrawnObject*> Monster::GetPotentialEnemyTargets() const {
-  // The zomblins are not in this build: the board's dragon-breakable objects are the only targets.
   std::vector<DrawnObject*> targets;
+  for (const auto& handle : Enemy::Enemies())
+    if (Enemy* enemy = handle.Get(); enemy != nullptr && CanAutonomouslyAttack(*enemy)) targets.push_back(enemy);
+  if (!targets.empty()) return targets;
   for (const auto& handle : DrawnObject::LivingDragonBreakables())
     if (DrawnObject* object = handle.Get(); object != nullptr && CanAutonomouslyAttack(*object))
       targets.push_back(object);
@@ -261,6 +265,7 @@ void Monster::InitiateAttackOn(DrawnObject& enemy) {
   MonsterState = MonsterStateID::Attack;
   BeingSubstate_InBattleState = BeingSubstate_InBattleID::GetIntoPosition;
   m_actionTarget = platform::Handle<DrawnObject>(&enemy);
+  if (Component_ProjectileLauncher* launcher = ProjectileLauncher()) launcher->StartShootingAt(enemy);
   ChooseDesiredAttackPosition();
 }
 
@@ -294,6 +299,8 @@ void Monster::StopAttacking() {
   if (DrawnObject* target = ActionTarget(); target != nullptr && target->HasDragonAttackers())
     target->Attackers_DragonFinishedAttacking();
   ClearFlipTarget();
+  if (DrawnObject* target = ActionTarget(); target != nullptr && ProjectileLauncher() != nullptr)
+    ProjectileLauncher()->StopShootingAt(*target);
 }
 
 // ---------------------------------------------------------------------------------------------

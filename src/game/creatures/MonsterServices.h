@@ -107,6 +107,11 @@ class MonsterServices {
   // The dragon homes.
   virtual MonsterHomeServices& Homes();
 
+  // Enemies: the red shout over an enemy that appeared (category and floating-text template), and a
+  // zomblin killed by damage (the goals count it).
+  virtual void ShoutEnemy(DrawnObject& /*enemy*/, std::string_view /*category*/, std::string_view /*textTemplate*/) {}
+  virtual void ZomblinKilled() {}
+
  private:
   MonsterHomeServices m_noHomes;
 };
