@@ -68,6 +68,7 @@ void EnemySpawnNexus::SpawnEnemy() {
   if (Globals::Chance(k_laughChance))
     AudioManager::PlayAt(SoundBundleId::SFX_Bundle_EnemyLaugh, SoundBundleMode::Random, &gameObject(), where, 0);
   ObjectAnim::PlayNewEnemyAppear(*enemy);
+  platform::EngineLog::Log("Enemy nexus: " + m_enemyPrefabName + " appears");
 }
 
 }  // namespace ashvale

@@ -245,6 +245,7 @@ DrawnObject* EnemyDirector::SpawnAnEnemy() {
   }
   nexus->SetRootPosition(*position);
   ++m_nexusesPlaced;
+  platform::EngineLog::Log("EnemyDirector: " + name + " placed");
   return nexus;
 }
 

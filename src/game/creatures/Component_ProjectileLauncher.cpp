@@ -57,6 +57,11 @@ void Component_ProjectileLauncher::CheckForNoTargets() {
 
 void Component_ProjectileLauncher::Update() {
   if (!m_projectileDef || Board::SceneContext().Services().IsSimulationPaused()) return;
+  // Targets destroyed since the last frame are let go at once: a launcher whose last target went
+  // turns off rather than holding its chambered projectile until the next pick.
+  if (!m_targets.empty() &&
+      std::erase_if(m_targets, [](const auto& handle) { return handle.Get() == nullptr; }) > 0)
+    CheckForNoTargets();
   const float dt = static_cast<float>(engine().clock().deltaTime());
   switch (m_state) {
     case ProjectileLauncherStateID::Off:
