@@ -217,6 +217,55 @@ TEST_F(EnemyFlowTest, AnUnknownNexusTemplateSpawnsNothing) {
   }
 }
 
+// A scenario of the test's own, given to the level before its director sets up.
+std::shared_ptr<EnemyScenarioDefinition> Waves(int baseMin, int baseMax, float multiplier, float duration) {
+  auto scenario = std::make_shared<EnemyScenarioDefinition>();
+  scenario->ID = "Test_Waves";
+  scenario->TotalEnemiesAllowed = 0;
+  scenario->EnemyLevelsRange = RangeI(1, 1);
+  scenario->SpawnAtOnceRange = RangeI(1, 1);
+  scenario->HasOnslaughts = true;
+  scenario->Onslaught_BetweenWaveTimeRange = RangeF(0.1f, 0.1f);
+  scenario->Onslaught_WaveDurationTimeRange = RangeF(duration, duration);
+  scenario->Onslaught_NumEnemiesRange = RangeI(baseMin, baseMax);
+  scenario->Onslaught_WaveEnemyAdditiveMutliplier = multiplier;
+  return scenario;
+}
+
+TEST_F(EnemyFlowTest, OnslaughtWavesGrowByTheirMultiplierAndSpreadTheirAttempts) {
+  Enter(kLevel);
+  Current().Data()->EnemyScenario = Waves(4, 4, 0.5f, 5.0f);
+  ASSERT_TRUE(StepUntil([&] { return Director().SetupComplete(); }, 2.0f));
+  EXPECT_EQ(Director().SpawnState(), EnemyDirectorSpawnStateID::FinishedNormalSpawns)
+      << "a scenario that allows no normal spawns makes none";
+  std::vector<int> planned;
+  for (int wave = 1; wave <= 3; ++wave) {
+    ASSERT_TRUE(StepUntil([&] { return Director().OnslaughtWave() == wave; }, 30.0f)) << wave;
+    planned.push_back(Director().NumToSpawnThisOnslaught());
+    // Four attempts over 5 s: one fixed interval from [1.25 - 1.5, 1.25 + 1.5), raised to 0.
+    const float interval = Director().OnslaughtRapidSpawnTimer()->OriginalTime();
+    const float each = 5.0f / static_cast<float>(planned.back());
+    EXPECT_GE(interval, std::max(each - 1.5f, 0.0f));
+    EXPECT_LT(interval, each + 1.5f);
+    Director().ForceNextOnslaught();
+  }
+  EXPECT_EQ(planned, (std::vector<int>{4, 6, 8}));
+}
+
+TEST_F(EnemyFlowTest, TheDirectorRestsOnceTheLevelIsWon) {
+  Enter(kLevel);
+  ASSERT_TRUE(StepUntil([&] { return Director().SetupComplete(); }, 2.0f));
+  Current().SetState(LevelStateID::Complete);
+  ASSERT_EQ(Current().State(), LevelStateID::Complete);
+  for (int i = 0; i < 40; ++i) {
+    Director().Cheat_SpawnNextEnemy();
+    Director().ForceNextOnslaught();
+    engine.Advance(0.25);
+  }
+  EXPECT_EQ(Director().NexusesPlaced(), 0);
+  EXPECT_EQ(Director().TotalSpawnedNormal(), 0);
+}
+
 TEST(LevelDefeatSequenceCount, TheLastOnslaughtIsSizedByTheFreeOuterRing) {
   struct Case {
     int ring;
@@ -270,6 +319,7 @@ TEST_P(LevelDefeatFlowTest, TheDefeatTakesSixteenSecondsAndCountsTheLossOnce) {
   EXPECT_EQ(Current().DefeatedState(), LevelDefeatedStateID::ReturnToWorldMap);
   EXPECT_EQ(data.TimesLost, lostBefore);
   EXPECT_EQ(EventsNamed("endgame"), 0);
+  EXPECT_GE(Director().TotalSpawnedNormal(), 1) << "the director kept working in the defeat";
   Seconds(5.0f);
   EXPECT_EQ(data.TimesLost, lostBefore + 1);
   EXPECT_EQ(data.TimesExitedWithoutEnd, 0);
