@@ -68,7 +68,10 @@ void EnemySpawnNexus::SpawnEnemy() {
   if (Globals::Chance(k_laughChance))
     AudioManager::PlayAt(SoundBundleId::SFX_Bundle_EnemyLaugh, SoundBundleMode::Random, &gameObject(), where, 0);
   ObjectAnim::PlayNewEnemyAppear(*enemy);
-  platform::EngineLog::Log("Enemy nexus: " + m_enemyPrefabName + " appears");
+  if (enemy->IsAnEnemy())
+    platform::EngineLog::Log("Enemy nexus: " + m_enemyPrefabName + " appears");
+  else
+    platform::EngineLog::LogWarning("Enemy nexus: the template of " + m_enemyPrefabName + " makes no enemy");
 }
 
 }  // namespace ashvale
