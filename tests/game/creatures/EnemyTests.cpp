@@ -19,6 +19,7 @@
 #include "game/creatures/EnemySceneTemplates.h"
 #include "game/creatures/Monster.h"
 #include "game/creatures/MonsterDefinition.h"
+#include "game/creatures/ProjectileDefinition.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -244,6 +245,54 @@ TEST_F(EnemySession, ANexusObjectLoadedWithoutItsRecordIsDestroyedAndOneWithItKe
     ASSERT_TRUE(saved.m_exists_enemyNexus);
     EXPECT_TRUE(SaveData_EnemyNexus(*saved.m_enemyNexus).m_spawned);
   }
+}
+
+}  // namespace
+}  // namespace ashvale::game_test
+
+namespace ashvale::game_test {
+namespace {
+
+TEST_F(EnemySession, TheContentEnemySheetReadsEachKindsEvilActionsAndItsProjectile) {
+  ASSERT_TRUE(ProjectileDefinition::LoadProjectileDefinitions().Ok());
+  const MatchDataLoadResult result = EnemyDefinition::LoadAllEnemyDefinitions();
+  ASSERT_TRUE(result.Ok()) << result.message;
+  EXPECT_EQ(result.rowsLoaded, 2);
+  struct Case {
+    const char* prefab;
+    int itemLevel;
+    int hp;
+    bool breaks, killsTiles, steals;
+  };
+  for (const Case& c : {Case{"Zomblin_1_Root", 1, 20, true, true, false}, Case{"Zomblin_2_Root", 2, 35, false, true, false}}) {
+    SCOPED_TRACE(c.prefab);
+    const auto* kind = dynamic_cast<const EnemyDefinition*>(MatchObjectDefinition::Definitions[c.prefab].get());
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->Type, MatchObjectDefinitionTypeID::Enemy);
+    EXPECT_FALSE(kind->RequiresCellPlacement);
+    EXPECT_TRUE(kind->ImmuneToDeathComponent);
+    EXPECT_FALSE(kind->HasChain);
+    EXPECT_EQ(kind->ItemLevel, c.itemLevel);
+    EXPECT_EQ(kind->StartingHP, c.hp);
+    EXPECT_EQ(kind->Breaks, c.breaks);
+    EXPECT_EQ(kind->KillsTiles, c.killsTiles);
+    EXPECT_EQ(kind->Steals, c.steals);
+    EXPECT_FLOAT_EQ(kind->WalkSpeed(), 1.0f);
+    EXPECT_FLOAT_EQ(kind->FastSpeed(), 2.0f);
+    EXPECT_FLOAT_EQ(kind->CarrySpeed(), 0.0f) << "the sheet sets no carry speed";
+    EXPECT_FLOAT_EQ(kind->IdleTimeRange.Min, 1.0f);
+    EXPECT_FLOAT_EQ(kind->IdleTimeRange.Max, 2.0f);
+    EXPECT_FLOAT_EQ(kind->KillTile_Seconds, 3.0f);
+    ASSERT_NE(kind->ProjectileDef_BasicAttack, nullptr);
+    EXPECT_EQ(kind->ProjectileDef_BasicAttack->ID, "Zomblin_DarkBolt");
+    EXPECT_TRUE(kind->HasCategory(CategoryID::Zomblins));
+  }
+  const auto* first = dynamic_cast<const EnemyDefinition*>(MatchObjectDefinition::Definitions["Zomblin_1_Root"].get());
+  EXPECT_EQ(first->Break_UpToLevel, 3);
+  EXPECT_FLOAT_EQ(first->SecondsToAttackForRange.Min, 4.0f);
+  EXPECT_FLOAT_EQ(first->SecondsToAttackForRange.Max, 6.0f);
+  EXPECT_EQ(first->ChannelSpellPrefabEffectName, "ParticleRoot_DarkChannel");
+  ProjectileDefinition::Clear();
 }
 
 }  // namespace
