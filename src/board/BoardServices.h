@@ -47,6 +47,7 @@ enum class BoardActionID : std::int32_t {
   DieFromTimeout = 5,
   HarvestFrom = 7,
   DropDragonOn = 8,
+  DestroyFromNoHP = 12,
   Match5Groups = 22,
   MatchCombo = 23,
   Select = 25,

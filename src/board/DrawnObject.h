@@ -867,11 +867,12 @@ class DrawnObject : public platform::Component {
   using MergeCountLog = std::function<void(const std::string&)>;
 
   // The record of the live object: identity, place, counters, timers, flags, source and carried loot.
-  // Parts the object was loaded with but does not run itself (creature, nexus, dragon home, alarm
-  // bonus) are written back as they were loaded.
+  // Parts the object was loaded with but does not run itself (creature, dragon home, alarm bonus) are
+  // written back as they were loaded; an enemy spawn nexus writes its own state.
   SaveData_DrawnObject GetSaveDataObject() const;
   // Applies a record to a freshly created object and initialises it (MainInitialization) at once. A
-  // build site without its build-site record is destroyed instead and the load stops there.
+  // build site without its build-site record, or a spawn nexus without its nexus record, is destroyed
+  // instead and the load stops there.
   void InitFromSaveData(SaveData_DrawnObject& saveData);
   // Re-creates an object from a record through the factory: the object, a placeholder standing in for
   // it, or a loot orb keeping the record when neither can be made; none for no record. In a home area
@@ -902,6 +903,20 @@ class DrawnObject : public platform::Component {
                                                                        const ItemSource& source);
   // Retired event templates and what a home area loads them as.
   static const std::map<std::string, std::string>& RetiredEventTemplateReplacements();
+
+  // --- Hit points and enemy claims ---
+
+  static constexpr std::string_view k_hpMeterTemplate = "NGUI_InWorld_ProgressMeter_HP_Normal";
+  // Takes hit points (the meter shows); at 0 the object dies from no HP. Whether it died.
+  bool DoDamage(float amount);
+  bool UpdateHP(float delta);
+  // Killed; the breaks-into and defeat loot drop, the destroyed effect and sound play, and the object
+  // shrinks away (or goes at once when its state refuses).
+  virtual void DieFromNoHP();
+  // Free for an enemy's action (general use); the claim takes it (ReservedByEnemy) while it is free.
+  bool EnemeyCanTargetForUse() const { return AvailableForGeneralUse(); }
+  bool TryClaimForEnemyAction();
+  void UnclaimByEnemy();
 
   // --- Loot bundle ---
 

@@ -15,6 +15,7 @@
 #include "board/Component_ObjectLabel.h"
 #include "board/data/DiscoveryChain.h"
 #include "board/DrawnObject.h"
+#include "board/EnemySpawnNexus.h"
 #include "board/DrawnObjectManager.h"
 #include "board/LootBundle.h"
 #include "board/data/MatchGameContext.h"
@@ -107,6 +108,10 @@ SaveData_DrawnObject DrawnObject::GetSaveDataObject() const {
   if (const IMonsterHomeComponent* home = Home()) {
     record.m_exists_monsterHome = true;
     record.m_monsterHomeComponent = home->GetSaveDataObject().Export();
+  }
+  if (const auto* nexus = gameObject().GetComponent<EnemySpawnNexus>()) {
+    record.m_exists_enemyNexus = true;
+    record.m_enemyNexus = nexus->GetSaveDataObject().Export();
   }
   if (std::optional<QVSyncObject> creature = GetCreatureSaveData()) {
     record.m_exists_monsterData = true;
@@ -217,6 +222,15 @@ void DrawnObject::InitFromSaveData(SaveData_DrawnObject& saveData) {
         return;
       }
       constructible->InitFromSaveData(*saveData.m_constructibleData);
+    }
+    if (auto* nexus = gameObject().GetComponent<EnemySpawnNexus>()) {
+      if (!saveData.m_enemyNexus) {
+        // Without its record the nexus would spawn its enemy a second time.
+        m_destroyedImmediately = true;
+        DestroyDrawnObject(m_deathReason);
+        return;
+      }
+      nexus->InitFromSaveData(SaveData_EnemyNexus(*saveData.m_enemyNexus));
     }
   }
 

@@ -20,6 +20,7 @@
 #include "game/GameMergeServices.h"
 #include "game/GameMonsterServices.h"
 #include "game/creatures/Component_MonsterHome.h"
+#include "game/creatures/Enemy.h"
 #include "game/creatures/Monster.h"
 #include "game/creatures/MonsterManager.h"
 #include "game/creatures/MonsterTapServices.h"
@@ -49,6 +50,7 @@ void GameBoardHooks::Install() {
   InstallWalletServices();
   CurrencyStorageCalls::Bind();
   Component_MonsterHome::BindDestroyedCall();
+  Enemy::RegisterNexusCalls();
   GameLevelBoardServices::InstallGoalLevelHooks();
   // The creatures' per-frame manager (delayed release of dragon bundles) and their part of the
   // player record.
@@ -115,6 +117,7 @@ void GameBoardHooks::LateUpdate() {
 void GameBoardHooks::OnSceneChanged() {
   MasterObjectMover::Instance().SceneChangeCleanup();
   Monster::Monster_SceneChangeCleanup();
+  Enemy::Enemy_SceneChangeCleanup();
 }
 
 }  // namespace ashvale

@@ -11,6 +11,7 @@
 #include "game/BreedsDataLoadModule.h"
 #include "game/CurrenciesScriptLoadModule.h"
 #include "game/DragonDefinitionScriptLoadModule.h"
+#include "game/EnemyScriptLoadModules.h"
 #include "game/GlobalsScriptLoadModule.h"
 #include "game/GoalsScriptLoadModule.h"
 #include "game/LandTilesetScriptLoadModule.h"

@@ -3,6 +3,7 @@
 #include "app/AshvaleAppConfig.h"
 #include "board/DrawnObject.h"
 #include "game/Game.h"
+#include "game/GoalManager.h"
 #include "game/Level.h"
 #include "game/LevelDataManager.h"
 #include "game/creatures/Monster.h"
@@ -126,6 +127,10 @@ void GameMonsterServices::TryRemoveMonster(Monster& monster) {
 
 void GameMonsterServices::InstallPlayerDataHook() {
   PlayerDataHooks::Install(PlayerDataPart::Game, std::make_shared<GamePartHook>());
+}
+
+void GameMonsterServices::ZomblinKilled() {
+  GoalManager::ZomblinKilled();
 }
 
 }  // namespace ashvale

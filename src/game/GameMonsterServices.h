@@ -34,6 +34,8 @@ class GameMonsterServices : public MonsterServices {
   bool ShouldSaveMonsterToNormalLevelFile(const Monster& monster) const override;
   void UpdateMonsterData(Monster& monster) override;
   void TryRemoveMonster(Monster& monster) override;
+  // A killed zomblin counts for the level's star goals.
+  void ZomblinKilled() override;
 
   // The earned harvester slots travel in the game part of the player record: installs the part's
   // hook, which keeps the rest of that part as it was loaded.

@@ -319,6 +319,7 @@ void Level::InitWithSaveFileData(const SaveData_Level& save) {
     if (QVChallengeLevelController* challenge = QVChallengeLevelController::Instance())
       challenge->SetSavedData(save.m_timeRemaining, save.m_numTimePurchases);
   }
+  if (save.m_enemyDirector_exists && save.m_enemyDirector) m_director.InitFromSaveData(*save.m_enemyDirector);
 }
 
 SaveData_Level Level::GetSaveDataObject() const {
@@ -336,6 +337,15 @@ SaveData_Level Level::GetSaveDataObject() const {
   save.m_levelComplete = LevelComplete;
   if (m_data) save.m_goals = LevelGoalRecords::Export(*m_data);
   if (const CameraManager* camera = CameraManager::Instance()) save.m_cameraData = camera->GetSaveDataObject();
+  // The director's part: live once it is set up; a restored one not yet set up keeps the record it
+  // was restored from (a save in the first frames loses no progress); none without a scenario.
+  if (!m_data || !m_data->HasEnemyScenario()) {
+    save.m_enemyDirector_exists = false;
+    save.m_enemyDirector.reset();
+  } else if (m_director.SetupComplete()) {
+    save.m_enemyDirector_exists = true;
+    save.m_enemyDirector = m_director.GetSaveDataObject();
+  }
   if (m_data && m_data->IsChallenge) {
     const QVChallengeLevelController* challenge = QVChallengeLevelController::Instance();
     if (challenge && challenge->State() != QVChallengeLevelController::LevelState::Intro &&
@@ -387,6 +397,7 @@ void Level::Update() {
     AutoSaveLevel();
     autoSaveElapsed = 0.0f;
   }
+  m_director.Update(*this);
   switch (m_state) {
     case LevelStateID::Playing:
       Update_Playing(dt);
@@ -398,7 +409,9 @@ void Level::Update() {
       m_win.Update(*this, dt);
       break;
     case LevelStateID::Defeat:
-      // The defeat sequence runs here once it exists; the level waits in its state.
+      m_stateDelay.Update(dt);
+      m_defeat.Update(*this);
+      break;
     case LevelStateID::NONE:
       break;
   }
@@ -510,13 +523,7 @@ void Level::SetState(LevelStateID state) {
   if (state == LevelStateID::Resetting) {
     m_resettingState = ResettingStateID::StartReset;
   } else if (state == LevelStateID::Defeat) {
-    m_stateDelay = Timer(1.0f);
-    if (m_board && m_board->LivingCells().empty()) {
-      m_defeatedState = LevelDefeatedStateID::ShowDefeatHeadline;
-      m_stateDelay.Set(k_defeat_pauseBeforeDefeatBanner);
-    } else {
-      m_defeatedState = LevelDefeatedStateID::SummonOnslaught;
-    }
+    m_defeat.Begin(*this);
   }
 }
 

@@ -12,6 +12,8 @@
 #include "core/RangeF.h"
 #include "core/Timer.h"
 #include "platform/engine/Math.h"
+#include "game/EnemyDirector.h"
+#include "game/LevelDefeatSequence.h"
 #include "game/LevelWinSequence.h"
 #include "game/SaveData_Level.h"
 #include "save/records/SaveData_HomeStats.h"
@@ -161,6 +163,10 @@ class Level {
   // victory dialogs): the next frame locks the win in and returns to the world map.
   void BringHomeMenuDone() { m_win.BringHomeMenuDone(*this); }
   const LevelWinSequence& WinSequence() const { return m_win; }
+  const LevelDefeatSequence& DefeatSequence() const { return m_defeat; }
+  // The level's enemy director (it removes itself in a level without an enemy scenario).
+  EnemyDirector& Director() { return m_director; }
+  const EnemyDirector& Director() const { return m_director; }
   void LoadComplete_StartPlaying();
   bool ShouldSimulateLevel() const;
   bool AllowGoalProgress() const;
@@ -208,6 +214,7 @@ class Level {
 
  private:
   friend class LevelWinSequence;
+  friend class LevelDefeatSequence;
 
   Level(std::string name, LevelData* data);
   void Build(const std::shared_ptr<MapData>& map, std::optional<SaveData_Level> save,
@@ -245,6 +252,8 @@ class Level {
   bool m_droppedBringHome = false;
   std::shared_ptr<BoardLevel> m_boardView;
   LevelWinSequence m_win;
+  LevelDefeatSequence m_defeat;
+  EnemyDirector m_director;
 };
 
 }  // namespace ashvale

@@ -8,6 +8,7 @@
 #include "game/Game.h"
 #include "game/Level.h"
 #include "game/LevelSaveFile.h"
+#include "game/creatures/EnemyScenarioDefinition.h"
 
 namespace ashvale {
 namespace {
@@ -32,7 +33,7 @@ LevelDataHooks LevelDataHooks::Defaults() {
     const Game* game = Game::Instance();
     return game && game->CurrentLevel() ? game->CurrentLevel()->Data() : nullptr;
   };
-  hooks.findEnemyScenario = [](const std::string&) { return std::shared_ptr<const EnemyScenarioDefinition>(); };
+  hooks.findEnemyScenario = [](const std::string& scenarioId) { return EnemyScenarioDefinition::Find(scenarioId); };
   hooks.updateShopPips = [] {};
   hooks.playLevelCompleteSound = [](int) {};
   hooks.raiseSystemEvent = [](SystemEventType type) {

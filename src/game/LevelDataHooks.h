@@ -20,7 +20,7 @@ class LevelData;
 // - loadLevelStats, loadHomeStats (save engine): the level's "_stats" file and "_homeStats" through
 //   the save engine (none without a save, so the level starts at zero progress);
 // - currentLevel (level flow): no level or camp is being played;
-// - findEnemyScenario (enemy director): no scenario is defined;
+// - findEnemyScenario (enemy director): the scenario of that id from the enemy scenario sheet;
 // - updateShopPips (shop and build menus): nothing to refresh;
 // - playLevelCompleteSound (audio): the sound is not played;
 // - raiseSystemEvent: the game root's deferred system events, when there is a game root;

@@ -8,6 +8,7 @@
 #include "core/GlobalsSceneUtils.h"
 #include "game/CameraManager.h"
 #include "game/InputManager.h"
+#include "game/creatures/Monster.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -274,7 +275,14 @@ void MasterObjectMover::LateUpdate_ObjectSelected_ReclickMouseDownOnNewSelectabl
 
 void MasterObjectMover::LateUpdate_MonsterSelected_ReclickMouseDownOnNonMonster() {
   if (!VerifyActiveObject()) return;
-  // A dragon's player-directed attack on an enemy comes with the creatures.
+  // Pressing an enemy while a dragon is selected sends that dragon at it.
+  DrawnObject* target = InputManager::ObjectUnderCursor();
+  if (Monster* dragon = m_activeObject.Get()->AsMonster(); dragon && target && target->IsAnEnemy()) {
+    dragon->InitiatePlayerDirectedAttackOn(*target);
+    dragon->Deselect();
+    m_state = S::None;
+    return;
+  }
   if (InputManager::MainActionDown()) return;
   LateUpdate_ObjectSelected_ReclickMouseDownOnNothingSelectable();
 }

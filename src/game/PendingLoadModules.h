@@ -100,33 +100,6 @@ class TomeTipScriptLoadModule final : public PendingScriptLoadModule {
                                               "", "the tome tips (dialogs and tome tips)"}) {}
 };
 
-// Module 17.
-class ProjectilesScriptLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit ProjectilesScriptLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel,
-                                {GameLoaderState::Loading, 2.0f, FrameWait::No, LoadScriptID::ProjectileDefinitions, 8,
-                                 "Projectiles", "the projectile definitions (creatures)"}) {}
-};
-
-// Module 19.
-class EnemyDefinitionScriptLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit EnemyDefinitionScriptLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel,
-                                {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::EnemyDefinitions, 10,
-                                 "Enemy Definitions", "the enemy definitions (creatures)"}) {}
-};
-
-// Module 20.
-class EnemyScenarioDefinitionScriptLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit EnemyScenarioDefinitionScriptLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(
-            p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::Yes, LoadScriptID::EnemyScenarioDefinitions, 11,
-                          "Enemy Scenarios", "the enemy scenarios (creatures)"}) {}
-};
-
 // Module 21.
 class VireqManagerLoadModule final : public PendingScriptLoadModule {
  public:

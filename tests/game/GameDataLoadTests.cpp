@@ -407,8 +407,8 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   EXPECT_NE(QuorHandler::GetSystem<ThreadQueueSystem>(), nullptr);
   EXPECT_TRUE(m_hidden->activeSelf());
   EXPECT_NE(TilesetManager::Instance().FindCachedTileset("Land"), nullptr);
-  EXPECT_EQ(LevelDataManager::LevelData.Count(), 9);
-  EXPECT_TRUE(log.Contains("LevelDataManager: 9 levels loaded, 0 stars earned"));
+  EXPECT_EQ(LevelDataManager::LevelData.Count(), 10);
+  EXPECT_TRUE(log.Contains("LevelDataManager: 10 levels loaded, 0 stars earned"));
   EXPECT_TRUE(log.Contains("GoalManager: 34 goals loaded"));
   EXPECT_EQ(GoalManager::AllGoals.size(), 34u);
   EXPECT_EQ(SleepingTimeData::Rows().size(), 3u) << "the content's mastery tiers";
@@ -417,7 +417,7 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   EXPECT_TRUE(log.Contains("TomeTipScriptLoadModule: the tome tips (dialogs and tome tips) is not in this build"));
   // Pending modules, the daily-quest record of the player data, settings (performance reset, frame
   // rate), finalisation (the saved settings record is read by the settings and audio steps now).
-  EXPECT_EQ(log.Count("is not in this build"), 35 + 1 + 2 + 8);
+  EXPECT_EQ(log.Count("is not in this build"), 32 + 1 + 2 + 8);
 }
 
 TEST_F(GameDataLoadTest, ANewGameSetsTheWalletAndTheLastSavedTime) {

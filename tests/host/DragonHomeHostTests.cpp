@@ -87,10 +87,11 @@ class DragonHomeHost : public ::testing::Test {
     const std::filesystem::path content = m_dir / "content";
     std::filesystem::create_directories(m_dir);
     std::filesystem::copy(ASHVALE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
-    // The home's tile, and the camp's dragon an older one (no hatching bonus) with two actions.
+    // The home's tile (an id of its own past the content's), and the camp's dragon an older one (no
+    // hatching bonus) with two actions.
     std::string tiles = testing_support::ReadFileText(content / "Levels/Objects.xml");
     Replace(tiles, "</tileset>",
-            " <tile id=\"20\">\n  <properties>\n   <property name=\"prefab\" value=\"MonsterHouse_1\"/>\n"
+            " <tile id=\"40\">\n  <properties>\n   <property name=\"prefab\" value=\"MonsterHouse_1\"/>\n"
             "  </properties>\n </tile>\n</tileset>");
     Replace(tiles, "value=\"Dragon_Crimson_1\"", "value=\"Dragon_Crimson_2\"");
     WriteText(content / "Levels/Objects.xml", tiles);
@@ -106,7 +107,7 @@ class DragonHomeHost : public ::testing::Test {
       ASSERT_NE(at, std::string::npos);
     }
     ASSERT_EQ(camp.compare(at, 7, "<tile/>"), 0) << "the cell is free";
-    camp.replace(at, 7, "<tile gid=\"37\"/>");
+    camp.replace(at, 7, "<tile gid=\"57\"/>");
     WriteText(content / "Levels/Level_Home.xml", camp);
     const std::string pack = std::string("'") + ASHVALE_PACK_EXECUTABLE + "' '" + content.string() + "' '" +
                              (content / "bundles.json").string() + "' '" + (m_dir / "packaged").string() + "' > '" +

@@ -12,6 +12,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/Globals.h"
 #include "game/creatures/BeingDefinition.h"
+#include "game/creatures/Component_ProjectileLauncher.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -50,12 +51,24 @@ void Being::Awake() {
 }
 
 void Being::MainInitialization() {
-  if (!IsInitialized()) DrawnObject::MainInitialization();
+  if (IsInitialized()) return;
+  DrawnObject::MainInitialization();
+  const MatchObjectDefinition* definition = Definition();
+  if (definition == nullptr || !definition->Shoots() || !Board::SceneContext().Services().HasCurrentLevel()) return;
+  if (auto* launcher = gameObject().GetComponentInChildren<Component_ProjectileLauncher>()) {
+    m_projectileLauncher = launcher;
+    launcher->Init(*this);
+  }
+}
+
+void Being::CleanUpProjectiles() {
+  if (Component_ProjectileLauncher* launcher = m_projectileLauncher.Get()) launcher->StopShooting();
 }
 
 void Being::DestroyDrawnObject(DeathReasonID deathReason) {
   // The carried object rides on the being's scene object and would go with it.
   if (IsCarrying()) OnBeingDestroyed();
+  CleanUpProjectiles();
   DrawnObject::DestroyDrawnObject(deathReason);
 }
 

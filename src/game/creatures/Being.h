@@ -13,6 +13,7 @@ namespace ashvale {
 
 class BeingDefinition;
 class Cell;
+class Component_ProjectileLauncher;
 class Component_RotatesWithMovement;
 
 // Whether the current action was ordered by the player.
@@ -139,6 +140,14 @@ class Being : public DrawnObject {
   // maxSpeed.
   void MaintainAttackPosition(float maxSpeed);
 
+  // --- Shooting ---
+
+  // The launcher on a child of the being, bound at initialisation in a level when the definition
+  // shoots; none otherwise.
+  Component_ProjectileLauncher* ProjectileLauncher() const { return m_projectileLauncher.Get(); }
+  // The launcher stops shooting (its chambered projectile goes).
+  void CleanUpProjectiles();
+
   // --- Overrides of the board object ---
 
   // A being never sleeps, so its per-frame work stays on.
@@ -173,6 +182,7 @@ class Being : public DrawnObject {
   platform::Vector2 m_attackPositionOffsetFromTarget{-2.0f, 0.0f};
   platform::Handle<DrawnObject> m_beingHomeObject;
   std::int32_t m_zoneIndex = 0;
+  platform::Handle<Component_ProjectileLauncher> m_projectileLauncher;
 
  private:
   void Update_DropItem_PausingToThink();

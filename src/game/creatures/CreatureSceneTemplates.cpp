@@ -8,6 +8,7 @@
 #include "board/data/CategoryID.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "game/creatures/Component_MonsterHome.h"
+#include "game/creatures/EnemySceneTemplates.h"
 #include "game/creatures/Monster.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -26,6 +27,7 @@ void CreatureSceneTemplates::RegisterFor(platform::Engine& engine) {
       platform::GameObject* silhouette = go.engine().CreateGameObject("Silhouette");
       silhouette->AddComponent<platform::SpriteRenderer>();
       silhouette->transform().SetParent(&go.transform(), platform::Transform::Keep::LocalPosition);
+      EnemySceneTemplates::AddLauncherChild(go);
       go.AddComponent<Component_RotatesWithMovement>();
       go.AddComponent<Monster>();
     });
@@ -39,6 +41,7 @@ void CreatureSceneTemplates::RegisterFor(platform::Engine& engine) {
       go.AddComponent<Component_MonsterHome>();
     });
   }
+  EnemySceneTemplates::RegisterFor(engine);
   // Each kind of dragon's visual: the template named by its definition, loaded under the dragon.
   for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {
     if (!definition || !definition->IsAMonsterDef() || engine.HasTemplate(name)) continue;

@@ -14,7 +14,9 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/Globals.h"
 #include "game/creatures/Component_MonsterHome.h"
+#include "game/creatures/Component_ProjectileLauncher.h"
 #include "game/creatures/DragonIntent.h"
+#include "game/creatures/Enemy.h"
 #include "game/creatures/MonsterAnim.h"
 #include "game/creatures/MonsterDefinition.h"
 #include "game/creatures/MonsterWorkTargets.h"
@@ -222,8 +224,10 @@ bool Monster::HarvesterCapForHomeStartHit() {
 // Attack
 
 std::vector<DrawnObject*> Monster::GetPotentialEnemyTargets() const {
-  // The zomblins are not in this build: the board's dragon-breakable objects are the only targets.
   std::vector<DrawnObject*> targets;
+  for (const auto& handle : Enemy::Enemies())
+    if (Enemy* enemy = handle.Get(); enemy != nullptr && CanAutonomouslyAttack(*enemy)) targets.push_back(enemy);
+  if (!targets.empty()) return targets;
   for (const auto& handle : DrawnObject::LivingDragonBreakables())
     if (DrawnObject* object = handle.Get(); object != nullptr && CanAutonomouslyAttack(*object))
       targets.push_back(object);
@@ -262,6 +266,7 @@ void Monster::InitiateAttackOn(DrawnObject& enemy) {
   MonsterState = MonsterStateID::Attack;
   BeingSubstate_InBattleState = BeingSubstate_InBattleID::GetIntoPosition;
   m_actionTarget = platform::Handle<DrawnObject>(&enemy);
+  if (Component_ProjectileLauncher* launcher = ProjectileLauncher()) launcher->StartShootingAt(enemy);
   ChooseDesiredAttackPosition();
 }
 
@@ -295,6 +300,8 @@ void Monster::StopAttacking() {
   if (DrawnObject* target = ActionTarget(); target != nullptr && target->HasDragonAttackers())
     target->Attackers_DragonFinishedAttacking();
   ClearFlipTarget();
+  if (DrawnObject* target = ActionTarget(); target != nullptr && ProjectileLauncher() != nullptr)
+    ProjectileLauncher()->StopShootingAt(*target);
 }
 
 // ---------------------------------------------------------------------------------------------

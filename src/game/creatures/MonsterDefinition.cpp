@@ -12,6 +12,7 @@
 #include "board/data/OnTapBehaviorDefinition.h"
 #include "core/ExcelRowData.h"
 #include "core/ExcelTextDataObject.h"
+#include "game/creatures/ProjectileDefinition.h"
 #include "platform/engine/EngineLog.h"
 
 namespace ashvale {
@@ -49,6 +50,7 @@ enum Column : std::int32_t {
   On_Destroyed_Custom_Function = 29,
   Destroyed_SFX = 30,
   HP = 31,
+  Projectile_Basic_Attack = 32,
   On_Tap_Create = 34,
   On_Tap_Num_Taps = 37,
   On_Tap_Die = 40,
@@ -265,6 +267,8 @@ void MonsterDefinition::LoadDefinition(const ExcelRowData& row) {
     if (StartingHP > s_maxStartingHPFound) s_maxStartingHPFound = StartingHP;
   }
   if (r.Set(Destroyed_SFX)) _sfxDestroyedRef = r.Text(Destroyed_SFX);
+  if (r.Set(Projectile_Basic_Attack))
+    ProjectileDef_BasicAttack = ProjectileDefinition::TryGetDef(r.Text(Projectile_Basic_Attack));
   if (r.Has(Attack_Initiation_Range)) AttackInitiationRange = r.Float(Attack_Initiation_Range);
   if (r.Has(Attack_Distance_Range)) {
     if (const auto range = r.Cell(Attack_Distance_Range)->RangeF()) AttackDistanceRange = *range;

@@ -145,6 +145,9 @@ class MonsterServices {
 
   // The dragon homes: by default the home manager's.
   virtual MonsterHomeServices& Homes();
+
+  // A zomblin killed by damage (the goals count it).
+  virtual void ZomblinKilled() {}
 };
 
 }  // namespace ashvale

@@ -58,7 +58,7 @@ TEST_F(MonsterDefinitionTest, TheContentSheetRegistersItsBreedsAsDragons) {
   ASSERT_TRUE(MatchObjectDefinition::LoadAllMatchObjectDefinitions().Ok());
   const MatchDataLoadResult result = MonsterDefinition::LoadAllMonsterDefinitions();
   ASSERT_TRUE(result.Ok()) << result.message;
-  EXPECT_EQ(result.rowsLoaded, 13);
+  EXPECT_EQ(result.rowsLoaded, 14);  // with the guard dragon of the zomblin meadow
   EXPECT_EQ(result.rowsSkipped, 3);
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 

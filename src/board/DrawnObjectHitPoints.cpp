@@ -1,0 +1,98 @@
+// Hit points of board objects (damage, the health meter, death by damage) and the claims enemies
+// make on the objects they attack.
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "assets/audio/AudioClipRef.h"
+#include "assets/audio/AudioManager.h"
+#include "board/Board.h"
+#include "board/BoardContext.h"
+#include "board/BoardPrefabs.h"
+#include "board/BoardServices.h"
+#include "board/DrawnObject.h"
+#include "board/data/ItemSource.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "economy/LootTable.h"
+
+namespace ashvale {
+namespace {
+
+// The defeat loot of a table dropped once next to the object, swooping to a free place.
+void DropLootOnce(const LootTable& table, const platform::Vector2& at, const ItemSource& source) {
+  std::optional<std::string> name = const_cast<LootTable&>(table).DropPrefab();
+  if (!name || name->empty()) return;
+  DrawnObject::CreateAtPointAndSwoopToFreeCell(*name, at, source);
+}
+
+}  // namespace
+
+bool DrawnObject::DoDamage(float amount) {
+  return UpdateHP(-amount);
+}
+
+bool DrawnObject::UpdateHP(float delta) {
+  if (Killed || std::fabs(delta) < 0.001f) return false;
+  HP += delta;
+  if (!m_meter) {
+    m_meter = Board::SceneContext().Services().AttachProgressMeter(RootObject(), k_hpMeterTemplate, 0.0f,
+                                                                   LabelSearch::On);
+  }
+  if (HP <= 0.01f) {
+    HP = 0.0f;
+    DieFromNoHP();
+    return true;
+  }
+  const MatchObjectDefinition* definition = Definition();
+  if (m_meter && definition != nullptr && definition->StartingHP > 0) {
+    const float value = HP / static_cast<float>(definition->StartingHP);
+    if (std::fabs(value - m_meter->Value()) > 1e-5f) m_meter->SetValue(value);
+  }
+  return false;
+}
+
+void DrawnObject::DieFromNoHP() {
+  Killed = true;
+  BoardServices& services = Board::SceneContext().Services();
+  services.RegisterGameAction(BoardActionID::DestroyFromNoHP, *this, 1);
+  const MatchObjectDefinition* definition = Definition();
+  if (definition != nullptr) {
+    const ItemSource source = ItemSource::FromLoot(GetOriginalPrefabName());
+    const platform::Vector2 at = Position2D();
+    if (const std::shared_ptr<LootTable> breaks = definition->BreaksInto()) {
+      const std::int32_t count = definition->BreakIntoCountRange.Random();
+      for (std::int32_t i = 0; i < count; ++i) DropLootOnce(*breaks, at, source);
+    }
+    if (const std::shared_ptr<LootTable> first = definition->OnDefeated_Loot1()) DropLootOnce(*first, at, source);
+    if (const std::shared_ptr<LootTable> second = definition->OnDefeated_Loot2()) {
+      const std::int32_t count = definition->OnDefeated_Loot2CountRange.Random();
+      for (std::int32_t i = 0; i < count; ++i) DropLootOnce(*second, at, source);
+    }
+    if (!definition->DieVFXPrefabName.empty())
+      BoardPrefabs::CreateFromPrefabAt(definition->DieVFXPrefabName, DrawnObjectPosition());
+  }
+  const std::string destroyedSound = definition != nullptr ? definition->_sfxDestroyedRef : std::string();
+  const platform::Vector3 position = DrawnObjectPosition();
+  DetachProgressBar();
+  if (!TrySetToSetToDying(DeathReasonID::NoHPLeft, Instakill::No, 0.5f)) DestroyDrawnObject(DeathReasonID::NoHPLeft);
+  if (!destroyedSound.empty()) {
+    const AudioClipBundleRef sound(destroyedSound);
+    if (sound.IsBundle)
+      AudioManager::PlayAt(sound.SoundBundleId, SoundBundleMode::Random, nullptr, position, 0);
+    else
+      AudioManager::PlayAt(sound.SoundClipId, nullptr, position);
+  }
+}
+
+bool DrawnObject::TryClaimForEnemyAction() {
+  if (!EnemeyCanTargetForUse()) return false;
+  SetMatchState(MatchStateID::ReservedByEnemy);
+  return true;
+}
+
+void DrawnObject::UnclaimByEnemy() {
+  SetMatchState(MatchStateID::Idle);
+}
+
+}  // namespace ashvale

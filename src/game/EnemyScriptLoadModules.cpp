@@ -1,0 +1,33 @@
+#include "game/EnemyScriptLoadModules.h"
+
+#include <stdexcept>
+
+#include "board/BoardContext.h"
+#include "game/GameBoardHooks.h"
+#include "game/creatures/EnemyDefinition.h"
+#include "game/creatures/EnemyScenarioDefinition.h"
+#include "game/creatures/ProjectileDefinition.h"
+
+namespace ashvale {
+namespace {
+
+platform::Promise Checked(const MatchDataLoadResult& result) {
+  if (!result.Ok()) throw std::runtime_error(result.message);
+  return platform::Promise::Resolved();
+}
+
+}  // namespace
+
+platform::Promise ProjectilesScriptLoadModule::ProtectedRun() {
+  return Checked(ProjectileDefinition::LoadProjectileDefinitions());
+}
+
+platform::Promise EnemyDefinitionScriptLoadModule::ProtectedRun() {
+  return Checked(EnemyDefinition::LoadAllEnemyDefinitions(GameBoardHooks::Context()->data));
+}
+
+platform::Promise EnemyScenarioDefinitionScriptLoadModule::ProtectedRun() {
+  return Checked(EnemyScenarioDefinition::LoadEnemyScenarioDefs());
+}
+
+}  // namespace ashvale
