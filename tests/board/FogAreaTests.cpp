@@ -362,6 +362,39 @@ TEST_F(FogAreaTest, AHiddenAreaShowsOnceANeighbourHasCleared) {
   EXPECT_TRUE(Area(FogGroupID::C)->IndicatorVisible());
 }
 
+// In the camp's dragon house the fog is the land itself shown dead, and the areas open one after
+// another in group order: a completed area while it has fog, then the first one not completed.
+TEST_F(FogAreaTest, TheDragonHouseShowsItsAreasOneAfterAnotherInGroupOrder) {
+  MatchGameContext game;
+  game.inADragonHouseArea = [] { return true; };
+  InstallGameContext(game);
+  Define(std::string(FogMap::k_dragonHouseFogAreaTemplate), 1, 1, false, false);
+  FogAreaTemplates::RegisterFor(engine);
+  engine.RegisterTemplate("ParticleRoot_FogCleared_DH_Ground", [](platform::GameObject&) {});
+  goalA->complete = true;
+  Build(map);
+
+  Component_FogArea* areaA = Area(FogGroupID::A);
+  ASSERT_NE(areaA, nullptr);
+  ASSERT_EQ(areaA->Fog().size(), 4u);
+  const BaseFogArea::FogRef& first = areaA->Fog().front();
+  EXPECT_EQ(first.drawnObject.Get(), nullptr) << "a ground cell shown as dead fog";
+  ASSERT_NE(first.object.Get(), nullptr);
+  const Cell* shown = first.object.Get()->GetComponent<Cell>();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->Dead());
+  EXPECT_TRUE(areaA->IndicatorVisible());
+  EXPECT_TRUE(Area(FogGroupID::B)->IndicatorVisible());
+  EXPECT_FALSE(Area(FogGroupID::C)->IndicatorVisible());
+
+  // B completes; the next pass (when an area goes) shows C. A clears and goes.
+  goalB->complete = true;
+  areaA->Tapped();
+  Frames(4 * 13 + 2);
+  EXPECT_EQ(Fog().GetFogArea(FogGroupID::A), nullptr);
+  EXPECT_TRUE(Area(FogGroupID::C)->IndicatorVisible());
+}
+
 TEST_F(FogAreaTest, AGroupWithoutAFogGoalStaysClosedWithAWarning) {
   fog->goals = {goalA, goalB};
   Build(map);
