@@ -8,6 +8,7 @@
 #include "board/BoardLevel.h"
 #include "board/FogServices.h"
 #include "board/Cell.h"
+#include "board/DeathReasonID.h"
 #include "board/DrawnObject.h"
 #include "board/MapData.h"
 #include "board/TiledTile.h"
@@ -155,6 +156,10 @@ FogGoalTable FogMap::GetFogGoals(const std::vector<std::shared_ptr<FogGoal>>& le
 }
 
 FogMap::~FogMap() {
+  DetachAreas();
+}
+
+void FogMap::DetachAreas() {
   for (const auto& [group, handle] : m_fogAreas)
     if (BaseFogArea* area = handle.Get()) area->ForgetFogMap();
 }
@@ -308,7 +313,9 @@ void FogMap::JoinFogArea(std::int32_t x, std::int32_t y, platform::GameObject& o
     DrawnObject* areaObject = DrawnObject::Create(GetFogAreaPrefab(group), ItemSource::Untracked);
     BaseFogArea* made = areaObject ? BaseFogArea::Of(*areaObject) : nullptr;
     if (!made || !made->Init(group, *this)) {
-      // Without an area nothing clears the group: its fog objects stay on the board.
+      // Without an area nothing clears the group: its fog objects stay on the board. The object
+      // that made no area goes.
+      if (areaObject) areaObject->DestroyDrawnObject(DeathReasonID::PurposeFulfilled);
       m_fogAreas.Add(group, platform::Handle<BaseFogArea>());
       return;
     }

@@ -115,6 +115,8 @@ class FogMap {
   std::shared_ptr<FogGoal> FogGoalShared(FogGroupID group) const;
   // The fog areas in the order they were made (an area removed frees its place).
   const UberDictionary<FogGroupID, platform::Handle<BaseFogArea>>& FogAreas() const { return m_fogAreas; }
+  // The areas let go of the map (its board is going): they clear nothing more.
+  void DetachAreas();
   // Called by an area that has cleared its last cell.
   void RemoveFogArea(FogGroupID group);
   Board* GetBoard() const { return m_board; }
