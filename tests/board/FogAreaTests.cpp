@@ -23,7 +23,7 @@ namespace ashvale::board_test {
 namespace {
 
 const std::map<char, int> kGround = {{'.', 0}, {'g', 1}};
-const std::map<char, int> kFog = {{'.', 0}, {'A', 81}, {'B', 82}, {'C', 83}, {'D', 84}};
+const std::map<char, int> kFog = {{'.', 0}, {'A', 81}, {'B', 82}, {'C', 83}, {'D', 84}, {'k', 85}};
 const std::map<char, int> kEntities = {{'.', 0}, {'k', 100}};
 
 std::vector<std::string> Rows(const std::vector<std::string>& chars, const std::map<char, int>& table) {
@@ -393,6 +393,40 @@ TEST_F(FogAreaTest, TheDragonHouseShowsItsAreasOneAfterAnotherInGroupOrder) {
   Frames(4 * 13 + 2);
   EXPECT_EQ(Fog().GetFogArea(FogGroupID::A), nullptr);
   EXPECT_TRUE(Area(FogGroupID::C)->IndicatorVisible());
+}
+
+// A cloud-dungeon group has no goal: its area is keyed, and it opens once its keyhole is unlocked,
+// also when the key was placed before the save.
+TEST_F(FogAreaTest, ACloudDungeonAreaOpensWhenItsKeyholeIsUnlocked) {
+  auto fogDefinition = Define("Fog_Cloud_Dungeon", 1, 1, false, false);
+  engine.RegisterTemplate("Fog_Cloud_Dungeon", [fogDefinition](platform::GameObject& go) {
+    go.AddComponent<DrawnObject>()->SetDefinition(fogDefinition);
+  });
+  Define(std::string(FogMap::k_cloudDungeonFogAreaTemplate), 1, 1, false, false);
+  FogAreaTemplates::RegisterFor(engine);
+  engine.RegisterTemplate("ParticleRoot_FogCleared_CloudDungeon", [](platform::GameObject&) {});
+  engine.resources().AddText("Levels/Dungeon", MapXml({{"Land.tsx", 1}, {"Fog.tsx", 81}},
+                                                      {{"Ground", Rows({"ggg"}, kGround)},
+                                                       {"Fog", Rows({"..k"}, kFog)}}));
+  Build(LoadMap("Dungeon"));
+  Component_FogArea* area = Area(FogGroupID::Key_A);
+  ASSERT_NE(area, nullptr);
+  EXPECT_TRUE(area->IsKeyedFog());
+  EXPECT_EQ(area->Goal(), nullptr);
+  EXPECT_EQ(area->GoalText(), "");
+  EXPECT_FALSE(area->InCompletionPhase()) << "no keyhole of the group is unlocked";
+
+  Cell& keyhole = At(0, 0);
+  keyhole.IsKeyhole = true;
+  keyhole.KeyedFogGroupId = FogGroupID::Key_A;
+  keyhole.IsUnlocked = true;
+  board->GetFogMap()->SetVisibilityOfFogUI();
+  EXPECT_TRUE(area->InCompletionPhase());
+  EXPECT_FALSE(area->SpriteRendererOn());
+  Frames(13);
+  EXPECT_TRUE(Fog().IsClearAt(2, 0));
+  EXPECT_NE(board->GetCell(2, 0), nullptr);
+  EXPECT_EQ(Fog().GetFogArea(FogGroupID::Key_A), nullptr);
 }
 
 TEST_F(FogAreaTest, AGroupWithoutAFogGoalStaysClosedWithAWarning) {
