@@ -70,6 +70,9 @@ void Board::OnDestroy() {
     cell->m_listMembership = 0;
   }
   m_cells.clear();
+  // The fog areas stop: they ask nothing more of a board that is going (its fog stays for saving).
+  if (m_fogMap) m_fogMap->DetachAreas();
+  if (m_relicFogMap) m_relicFogMap->DetachAreas();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "board/Board.h"
+#include "board/BoardContext.h"
+#include "board/FogServices.h"
 #include "board/BoardLevel.h"
 #include "board/CloudDungeon.h"
 #include "board/Component_FilledWithDeath.h"
@@ -75,9 +77,16 @@ void Board::LoadNewBoard(std::shared_ptr<BoardLevel> level, std::shared_ptr<cons
     savedFog = save->board.m_fogMapData ? &*save->board.m_fogMapData : &kNoSavedFog;
     savedRelicFog = save->board.m_relicFogMapData ? &*save->board.m_relicFogMapData : &kNoSavedFog;
   }
-  m_fogMap = std::make_unique<FogMap>(map, FogMapKind::Fog, m_cellsThatHadSaveDataWithLastLoad, savedFog);
-  if (IsArcadiaLevel())
-    m_relicFogMap = std::make_unique<FogMap>(map, FogMapKind::Relic, m_cellsThatHadSaveDataWithLastLoad, savedRelicFog);
+  const std::vector<std::shared_ptr<FogGoal>> fogGoals = Context().Fog().FogGoals();
+  m_fogMap = std::make_unique<FogMap>(map, FogMapKind::Fog, m_cellsThatHadSaveDataWithLastLoad, savedFog,
+                                      FogMap::GetFogGoals(fogGoals, FogMapKind::Fog));
+  m_fogMap->FinishInitialization(*this);
+  if (IsArcadiaLevel()) {
+    m_relicFogMap = std::make_unique<FogMap>(map, FogMapKind::Relic, m_cellsThatHadSaveDataWithLastLoad, savedRelicFog,
+                                             FogMap::GetFogGoals(fogGoals, FogMapKind::Relic));
+    m_relicFogMap->FinishInitialization(*this);
+    m_relicFogMap->UpdateVisualStateOfAllFog();
+  }
 
   LoadBoardLayerFromData(MapTileLayerID::Ground, SkipSavedCells::No);
   LockInBounds();
@@ -88,6 +97,8 @@ void Board::LoadNewBoard(std::shared_ptr<BoardLevel> level, std::shared_ptr<cons
   if (save) LoadFromSave_EntitiesLayer();
   LoadBoardLayerFromData(MapTileLayerID::Entities, SkipSavedCells::Yes);
   RemoveLockedKeyholesFromEmptyLists();
+  m_fogMap->SetVisibilityOfFogUI();
+  if (m_relicFogMap) m_relicFogMap->SetVisibilityOfFogUI();
   FinishBoardCreation();
   std::int32_t unhealed = 0;
   std::int32_t fogged = 0;

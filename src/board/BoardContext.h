@@ -7,6 +7,7 @@
 namespace ashvale {
 
 class BoardServices;
+class FogServices;
 class IDragAndDropDriver;
 class MergeServices;
 class MonsterServices;
@@ -42,10 +43,15 @@ struct BoardContext {
   // board only carries it); none: the creatures' defaults.
   std::shared_ptr<MonsterServices> creatures;
 
+  // What the fog maps and fog areas ask of the game (goals, dialogs, purchases); none: the defaults
+  // of FogServices.
+  std::shared_ptr<FogServices> fog;
+
   MergeServices& Merge() const;
   PlacementServices& Placement() const;
   BoardServices& Services() const;
   TapServices& Taps() const;
+  FogServices& Fog() const;
   const MatchDataContext& Data() const { return MatchDataContext::Or(data); }
   const MatchDataSettings& Settings() const { return Data().settings; }
   const MatchOutputServices& Outputs() const { return Data().outputs; }

@@ -52,6 +52,7 @@ enum class BoardActionID : std::int32_t {
   MatchCombo = 23,
   Select = 25,
   Match3 = 30,
+  FogUnloked = 27,
 };
 
 // The named animations of board objects that the object's own life cycle plays.

@@ -68,6 +68,8 @@ class Component_OnTapBehavior : public platform::Component {
   // The custom tap operation of loot orbs: drops what the object carries onto free cells, then removes
   // the object. On a full board the tap is given back and the rest stays carried for the next tap.
   void Drop_Loot_CustomLootOnly();
+  // The custom tap operation of fog area objects: the area's tap (defined with the fog areas).
+  void CustomCall_FogAreaTapped();
   static void TrySendLockedChestContentEvent(DrawnObject* obj, const MatchObjectDefinition* definition,
                                              const std::vector<std::string>* droppedItemIds, bool hasRemainingLoot);
   static void TrySendLootOrbTapEvent(DrawnObject& obj, const MatchObjectDefinition* definition,

@@ -1,17 +1,36 @@
 #include "board/FogMap.h"
 
+#include <algorithm>
+
+#include "board/BaseFogArea.h"
+#include "board/Board.h"
+#include "board/BoardContext.h"
+#include "board/BoardLevel.h"
+#include "board/FogServices.h"
+#include "board/Cell.h"
+#include "board/DeathReasonID.h"
+#include "board/DrawnObject.h"
 #include "board/MapData.h"
 #include "board/TiledTile.h"
+#include "board/data/ItemSource.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "board/BoardPrefabs.h"
+#include "core/TextFormat.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Transform.h"
 
 namespace ashvale {
 
 FogMap::FogMap(std::shared_ptr<const MapData> map, FogMapKind kind, const CellFlagGrid& cellsWithSaveData,
-               const SaveData_FogMap* saved)
+               const SaveData_FogMap* saved, FogGoalTable fogGoals)
     : m_mapData(std::move(map)),
       m_map(*m_mapData),
       m_kind(kind),
       m_width(m_map.m_widthInCells),
-      m_height(m_map.m_heightInCells) {
+      m_height(m_map.m_heightInCells),
+      m_levelFogGoals(std::move(fogGoals)) {
   m_fogMap.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), FogGroupID::NONE);
   if (saved) {
     RestoreFromSave(cellsWithSaveData, *saved);
@@ -105,6 +124,251 @@ SaveData_FogMap FogMap::GetSaveDataObject() const {
     for (std::int32_t y = 0; y < m_height; ++y) cells.push_back(m_fogMap[Index(x, y)]);
   }
   return SaveData_FogMap(std::move(columns));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fog objects and fog areas
+
+namespace {
+
+bool IsCloudDungeonGroup(FogGroupID group) {
+  return group >= FogGroupID::Key_A && group <= FogGroupID::Key_O;
+}
+
+// Dragon-house fog shows its land dead at this level, without simulating it.
+constexpr std::int32_t k_dragonHouseFogDeadLevel = 7;
+
+bool IsRelicGroup(FogGroupID group) {
+  return group >= FogGroupID::Relic_Fog_A && group <= FogGroupID::Relic_Fog_Z3;
+}
+
+}  // namespace
+
+FogGoalTable FogMap::GetFogGoals(const std::vector<std::shared_ptr<FogGoal>>& levelFogGoals, FogMapKind kind) {
+  FogGoalTable goals("m_levelFogGoals", "FogMap");
+  for (const auto& goal : levelFogGoals) {
+    if (!goal || goal->FogGoalGroup() == FogGroupID::NONE) continue;
+    if (IsRelicGroup(goal->FogGoalGroup()) != (kind == FogMapKind::Relic)) continue;
+    // The goal loader refuses a second goal of a group; the first one stands.
+    if (!goals.ContainsKey(goal->FogGoalGroup())) goals.Add(goal->FogGoalGroup(), goal);
+  }
+  return goals;
+}
+
+FogMap::~FogMap() {
+  DetachAreas();
+}
+
+void FogMap::DetachAreas() {
+  for (const auto& [group, handle] : m_fogAreas)
+    if (BaseFogArea* area = handle.Get()) area->ForgetFogMap();
+}
+
+std::shared_ptr<FogGoal> FogMap::FogGoalShared(FogGroupID group) const {
+  const auto* found = m_levelFogGoals.Find(group);
+  return found ? *found : nullptr;
+}
+
+FogGoalKind FogMap::GetFogGoalId(FogGroupID group) const {
+  if (IsCloudDungeonGroup(group)) return FogGoalKind::CloudDungeon;
+  const FogGoal* goal = FogGoalOf(group);
+  return goal ? goal->FogGoalType() : FogGoalKind::None;
+}
+
+std::string_view FogMap::FogObjectTemplate(FogGoalKind kind) {
+  switch (kind) {
+    case FogGoalKind::DragonPower:
+      return "Fog_Purple";
+    case FogGoalKind::PremiumLand:
+    case FogGoalKind::PremiumLand2:
+    case FogGoalKind::PremiumLand3:
+      return "Fog_Gold";
+    case FogGoalKind::CloudDungeon:
+      return "Fog_Cloud_Dungeon";
+    case FogGoalKind::ArcanePower:
+      return "ArcaneFog";
+    case FogGoalKind::RelicDiscovery:
+      return "RelicFog";
+    default:
+      return {};
+  }
+}
+
+std::string_view FogMap::GetFogAreaPrefab(FogGroupID group) const {
+  if (Board::SceneContext().Game().InADragonHouseArea()) return k_dragonHouseFogAreaTemplate;
+  if (IsCloudDungeonGroup(group)) return k_cloudDungeonFogAreaTemplate;
+  if (IsRelicGroup(group)) return k_relicFogAreaTemplate;
+  if (m_board && m_board->Level() && m_board->Level()->LevelId() == Board::k_arcadiaLevelId)
+    return k_arcaneFogAreaTemplate;
+  return k_fogAreaTemplate;
+}
+
+BaseFogArea* FogMap::GetFogArea(FogGroupID group) const {
+  if (group == FogGroupID::NONE) return nullptr;
+  const auto* found = m_fogAreas.Find(group);
+  return found ? found->Get() : nullptr;
+}
+
+BaseFogArea* FogMap::GetFogAreaAt(std::int32_t x, std::int32_t y) const {
+  if (!VerifyIndex(x, y)) return nullptr;
+  return GetFogArea(GetFogGroupId(x, y));
+}
+
+bool FogMap::IsInCompletionPhase(std::int32_t x, std::int32_t y) const {
+  if (!FoggedAt(x, y)) return false;
+  const BaseFogArea* area = GetFogAreaAt(x, y);
+  return area && area->InCompletionPhase();
+}
+
+BaseFogArea* FogMap::FirstAreaOfKind(FogGoalKind kind) const {
+  for (const auto& [group, handle] : m_fogAreas) {
+    BaseFogArea* area = handle.Get();
+    if (area && area->Goal() && area->Goal()->FogGoalType() == kind) return area;
+  }
+  return nullptr;
+}
+
+std::vector<std::pair<std::int32_t, std::int32_t>> FogMap::GetArcaneLevels() const {
+  std::vector<std::pair<std::int32_t, std::int32_t>> levels;
+  for (const auto& goal : Board::SceneContext().Fog().FogGoals())
+    if (goal && goal->FogGoalType() == FogGoalKind::ArcanePower)
+      levels.emplace_back(goal->FogGoalLevelCount(), goal->FogGoalTotal());
+  return levels;
+}
+
+void FogMap::RemoveFogArea(FogGroupID group) {
+  m_fogAreas.Remove(group);
+}
+
+void FogMap::FinishInitialization(Board& board) {
+  m_board = &board;
+  m_animatedFogObjects = 0;
+  if (m_totalFog >= 1) {
+    for (std::int32_t x = 0; x < m_width; ++x) {
+      for (std::int32_t y = 0; y < m_height; ++y) {
+        if (!FoggedAt(x, y)) continue;
+        bool animate = false;
+        if (m_animatedFogObjects < k_mostAnimatedFogObjects) {
+          animate = platform::Random::Value() <=
+                    static_cast<float>(k_mostAnimatedFogObjects) / static_cast<float>(m_totalFog);
+          if (animate) ++m_animatedFogObjects;
+        }
+        CreateFogObject(x, y, animate);
+      }
+    }
+  }
+  for (const auto& [group, handle] : m_fogAreas) {
+    BaseFogArea* area = handle.Get();
+    if (!area) continue;
+    area->LockInFinalPosition();
+    if (!area->IsRelicFogArea()) area->FindNeighborFogAreas();
+  }
+}
+
+void FogMap::CreateFogObject(std::int32_t x, std::int32_t y, bool animate) {
+  const FogGroupID group = GetFogGroupId(x, y);
+  if (Board::SceneContext().Game().InADragonHouseArea()) {
+    const TiledTile* ground = m_map.Ground.At(x, y);
+    if (!ground) {
+      platform::EngineLog::LogError(TextFormat::Format(
+          "Level data has fog at [{0},{1}] but no ground tile! This is unsupported in DragonHome levels.",
+          {std::to_string(x), std::to_string(y)}));
+      return;
+    }
+    platform::GameObject* object = BoardPrefabs::CreateFromPrefab(ground->PrefabName);
+    if (!object) return;
+    if (Cell* cell = object->GetComponent<Cell>()) {
+      cell->Initialize(*m_board, x, y, *ground, CellDecor::FromTile);
+      cell->FakeDead(k_dragonHouseFogDeadLevel);
+    }
+    JoinFogArea(x, y, *object, nullptr);
+    return;
+  }
+
+  const FogGoalKind kind = GetFogGoalId(group);
+  const std::string_view templateName = FogObjectTemplate(kind);
+  if (templateName.empty()) {
+    // The map and the level's goals belong together; a group without a fitting goal is reported once
+    // and keeps its land closed.
+    if (m_reportedGroups.insert(group).second)
+      platform::EngineLog::LogWarning("Level map '" + m_map.m_mapName + "': the fog group " + FogGroupIDName(group) +
+                                      " has no fog goal of a fog kind; its cells stay fogged.");
+    return;
+  }
+  DrawnObject* fog = DrawnObject::Create(templateName, ItemSource::Untracked);
+  if (!fog) return;
+  if (auto definition = MatchObjectDefinition::Definitions[std::string(templateName)]) definition->IsFog = true;
+  fog->SetRootPosition(Board::MapGridToWorld(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+  // The idle tween of an animated fog object lives on the template's children; this build draws
+  // nothing, so only the count of animated objects is kept.
+  (void)animate;
+  JoinFogArea(x, y, fog->Root(), fog);
+}
+
+void FogMap::JoinFogArea(std::int32_t x, std::int32_t y, platform::GameObject& object, DrawnObject* drawnObject) {
+  const FogGroupID group = GetFogGroupId(x, y);
+  if (group == FogGroupID::NONE) return;
+  BaseFogArea* area = GetFogArea(group);
+  if (!area && !m_fogAreas.ContainsKey(group)) {
+    DrawnObject* areaObject = DrawnObject::Create(GetFogAreaPrefab(group), ItemSource::Untracked);
+    BaseFogArea* made = areaObject ? BaseFogArea::Of(*areaObject) : nullptr;
+    if (!made || !made->Init(group, *this)) {
+      // Without an area nothing clears the group: its fog objects stay on the board. The object
+      // that made no area goes.
+      if (areaObject) areaObject->DestroyDrawnObject(DeathReasonID::PurposeFulfilled);
+      m_fogAreas.Add(group, platform::Handle<BaseFogArea>());
+      return;
+    }
+    m_fogAreas.Add(group, platform::Handle<BaseFogArea>(made));
+    area = made;
+  }
+  if (area) area->Add(object, drawnObject);
+}
+
+void FogMap::UpdateVisualStateOfAllFog() {
+  for (const auto& [group, handle] : m_fogAreas)
+    if (BaseFogArea* area = handle.Get()) area->UpdateVisualState();
+}
+
+void FogMap::SetVisibilityOfFogUI() {
+  std::vector<BaseFogArea*> areas;
+  for (const auto& [group, handle] : m_fogAreas)
+    if (BaseFogArea* area = handle.Get()) areas.push_back(area);
+
+  if (Board::SceneContext().Game().InADragonHouseArea()) {
+    const auto groupOf = [](const BaseFogArea* area) {
+      return area->Goal() ? area->Goal()->FogGoalGroup() : area->FogGroup();
+    };
+    std::stable_sort(areas.begin(), areas.end(),
+                     [&](const BaseFogArea* a, const BaseFogArea* b) { return groupOf(a) < groupOf(b); });
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+      BaseFogArea* area = areas[i];
+      const bool complete = area->Goal() && area->Goal()->FogGoalComplete();
+      bool visible = false;
+      if (complete) {
+        visible = area->HasAnyFog();
+      } else {
+        visible = i == 0 || (areas[i - 1]->Goal() && areas[i - 1]->Goal()->FogGoalComplete());
+      }
+      if (visible) {
+        area->EnableFogAreaVisibility();
+      } else {
+        area->DisableFogAreaVisibility();
+      }
+    }
+    return;
+  }
+  for (BaseFogArea* area : areas) {
+    const FogGroupID group = area->FogGroup();
+    if (IsCloudDungeonGroup(group) && m_board && !area->InCompletionPhase()) {
+      for (const Cell* cell : m_board->AllCells())
+        if (cell && cell->IsKeyhole && cell->KeyedFogGroupId == group && cell->IsUnlocked) {
+          area->Unfog();
+          break;
+        }
+    }
+    area->SetVisibilityBasedOnNeighbors();
+  }
 }
 
 }  // namespace ashvale

@@ -2,15 +2,31 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "board/FogGoal.h"
 #include "board/data/FogGroupID.h"
 #include "board/data/SaveData_FogMap.h"
+#include "core/UberDictionary.h"
+#include "platform/engine/Object.h"
+
+namespace platform {
+class GameObject;
+}
 
 namespace ashvale {
 
+class BaseFogArea;
+class Board;
+class DrawnObject;
 class MapData;
+
+// The level's fog goals of one fog map, by group.
+using FogGoalTable = UberDictionary<FogGroupID, std::shared_ptr<FogGoal>>;
 
 // Which fog a fog map holds: the level's ordinary fog (the map's Fog layer) or the realm level's
 // relic fog (its RelicFog layer).
@@ -44,16 +60,72 @@ class CellFlagGrid {
 // The fog group of every cell of the board ([x][y], NONE where the cell is clear), built from the
 // map's fog layer or restored from the level's save: opened fog never comes back, fog removed from an
 // updated map disappears, new land arrives with its fog, and cells outside the land take only fog of
-// groups still closed. The fog objects and fog areas are made from it by the fog areas.
+// groups still closed. FinishInitialization makes the fog object of every fogged cell and the fog
+// area of every group (the areas clear their cells once opened and report back through Set and
+// RemoveFogArea). The fog map lives as long as its board.
 class FogMap {
  public:
   static constexpr std::int32_t k_mostAnimatedFogObjects = 30;
+  static constexpr std::string_view k_dragonHouseFogAreaTemplate = "FloatingTextPro_Fog_Goal_DragonHouse";
+  static constexpr std::string_view k_cloudDungeonFogAreaTemplate = "FloatingTextPro_CloudDungeon_Fog_Goal";
+  static constexpr std::string_view k_relicFogAreaTemplate = "RelicFog_GameUI";
+  static constexpr std::string_view k_arcaneFogAreaTemplate = "ArcaneFog_GameUI";
+  static constexpr std::string_view k_fogAreaTemplate = "FloatingTextPro_Fog_Goal";
 
   // From the map (saved == none), or restored from the saved record. The map's size is the board's;
   // a saved grid of another size is fitted to it (saved cells outside the map are dropped, cells the
   // saved grid lacks start clear and take the map's fog as new land).
   FogMap(std::shared_ptr<const MapData> map, FogMapKind kind, const CellFlagGrid& cellsWithSaveData,
-         const SaveData_FogMap* saved);
+         const SaveData_FogMap* saved, FogGoalTable fogGoals = {});
+  ~FogMap();
+  FogMap(const FogMap&) = delete;
+  FogMap& operator=(const FogMap&) = delete;
+
+  // Creates every fog object and fog area of the board (nothing without fog), then fixes the areas'
+  // positions and neighbours. The board is the one the map belongs to; it outlives the map's areas'
+  // use of it.
+  void FinishInitialization(Board& board);
+  void UpdateVisualStateOfAllFog();
+  // Shows or hides every fog area's indicator; in the camp's dragon house one area after another in
+  // group order, elsewhere by the open land next to each area. A cloud-dungeon area whose keyhole is
+  // already unlocked starts clearing.
+  void SetVisibilityOfFogUI();
+
+  // The fog area of the cell's group; none outside the map, on a clear cell, or for a group without
+  // an area.
+  BaseFogArea* GetFogAreaAt(std::int32_t x, std::int32_t y) const;
+  BaseFogArea* GetFogArea(FogGroupID group) const;
+  // The group's fog kind: CloudDungeon for a cloud-dungeon group, else its goal's kind (None without
+  // a goal).
+  FogGoalKind GetFogGoalId(FogGroupID group) const;
+  // The template of the group's fog area.
+  std::string_view GetFogAreaPrefab(FogGroupID group) const;
+  // The template of a fog object of that kind; empty for a kind without fog objects.
+  static std::string_view FogObjectTemplate(FogGoalKind kind);
+  // Inside, fogged, and the fog area of the cell's group is clearing.
+  bool IsInCompletionPhase(std::int32_t x, std::int32_t y) const;
+  // The first area (in the order the areas were made) waiting for premium land of tier 1, 2 or 3.
+  BaseFogArea* GetPremiumFogArea() const { return FirstAreaOfKind(FogGoalKind::PremiumLand); }
+  BaseFogArea* GetPremiumFogArea2() const { return FirstAreaOfKind(FogGoalKind::PremiumLand2); }
+  BaseFogArea* GetPremiumFogArea3() const { return FirstAreaOfKind(FogGoalKind::PremiumLand3); }
+  // (level count, total) of every arcane-power goal among the fog goals, in order.
+  std::vector<std::pair<std::int32_t, std::int32_t>> GetArcaneLevels() const;
+  // The goal of a group in this map's goals; none when it has none.
+  FogGoal* FogGoalOf(FogGroupID group) const { return FogGoalShared(group).get(); }
+  std::shared_ptr<FogGoal> FogGoalShared(FogGroupID group) const;
+  // The fog areas in the order they were made (an area removed frees its place).
+  const UberDictionary<FogGroupID, platform::Handle<BaseFogArea>>& FogAreas() const { return m_fogAreas; }
+  // The areas let go of the map (its board is going): they clear nothing more.
+  void DetachAreas();
+  // Called by an area that has cleared its last cell.
+  void RemoveFogArea(FogGroupID group);
+  Board* GetBoard() const { return m_board; }
+  // The fog objects made animated by the last FinishInitialization.
+  std::int32_t AnimatedFogObjects() const { return m_animatedFogObjects; }
+
+  // The goals of one map's kind: the relic groups' goals for the relic fog map, the others for the
+  // fog map.
+  static FogGoalTable GetFogGoals(const std::vector<std::shared_ptr<FogGoal>>& levelFogGoals, FogMapKind kind);
 
   FogMapKind Kind() const { return m_kind; }
   std::int32_t Width() const { return m_width; }
@@ -87,6 +159,9 @@ class FogMap {
   }
   void BuildFromMap();
   void RestoreFromSave(const CellFlagGrid& cellsWithSaveData, const SaveData_FogMap& saved);
+  void CreateFogObject(std::int32_t x, std::int32_t y, bool animate);
+  void JoinFogArea(std::int32_t x, std::int32_t y, platform::GameObject& object, DrawnObject* drawnObject);
+  BaseFogArea* FirstAreaOfKind(FogGoalKind kind) const;
 
   std::shared_ptr<const MapData> m_mapData;
   const MapData& m_map;
@@ -95,6 +170,12 @@ class FogMap {
   std::int32_t m_height = 0;
   std::vector<FogGroupID> m_fogMap;  // [x][y], x-major
   std::int32_t m_totalFog = 0;
+  FogGoalTable m_levelFogGoals{"m_levelFogGoals", "FogMap"};
+  UberDictionary<FogGroupID, platform::Handle<BaseFogArea>> m_fogAreas{"FogAreas", "FogMap"};
+  Board* m_board = nullptr;
+  std::int32_t m_animatedFogObjects = 0;
+  // Groups already reported for having no goal.
+  std::set<FogGroupID> m_reportedGroups;
 };
 
 }  // namespace ashvale

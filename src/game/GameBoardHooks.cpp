@@ -16,6 +16,7 @@
 #include "game/CurrencyStorageCalls.h"
 #include "game/Game.h"
 #include "game/GameDataLoad.h"
+#include "game/GameFogServices.h"
 #include "game/GameLevelBoardServices.h"
 #include "game/GameMergeServices.h"
 #include "game/GameMonsterServices.h"
@@ -84,6 +85,8 @@ std::shared_ptr<const BoardContext> GameBoardHooks::Context() {
     // What the dragons ask of the game, and the taps that send them.
     filled->creatures = std::make_shared<GameMonsterServices>();
     filled->taps = std::make_shared<MonsterTapServices>();
+    // The fog's goals, sounds and tips answer from the game.
+    filled->fog = std::make_shared<GameFogServices>();
     // The settings and localisation the sheet definitions read; the data load hands this context to
     // the sheet loaders.
     auto data = std::make_shared<MatchDataContext>();

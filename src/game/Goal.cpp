@@ -6,7 +6,10 @@
 
 #include "app/AshvaleAppConfig.h"
 #include "assets/audio/AudioManager.h"
+#include "board/BaseFogArea.h"
+#include "board/Board.h"
 #include "board/DrawnObject.h"
+#include "board/FogMap.h"
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/SheetTextUtils.h"
@@ -122,6 +125,19 @@ std::int32_t Goal::UIIndex() const {
 
 void Goal::UpdateCountText() {
   m_countLabelText = std::to_string(TimesDoneSoFar) + " / " + std::to_string(TimesToComplete);
+  if (BaseFogArea* area = FogArea()) area->UpdateVisualState();
+}
+
+BaseFogArea* Goal::FogArea() const {
+  if (FogGroup == FogGroupID::NONE) return nullptr;
+  const Board* board = Board::TryGetInstance();
+  if (!board) return nullptr;
+  const bool relic = FogGroup >= FogGroupID::Relic_Fog_A && FogGroup <= FogGroupID::Relic_Fog_Z3;
+  const FogMap* map = relic ? board->GetRelicFogMap() : board->GetFogMap();
+  if (!map) return nullptr;
+  BaseFogArea* area = map->GetFogArea(FogGroup);
+  // Only the area built for this very goal shows it (a reloaded goal table makes new goals).
+  return area && area->Goal() == this ? area : nullptr;
 }
 
 void Goal::SatisfyOnce() {
@@ -174,9 +190,8 @@ void Goal::TryComplete_StarGoal() {
 }
 
 void Goal::SetGoalAsComplete() {
-  // The fog areas that show a goal's condition come with the board's fog areas; the area reads the
-  // completed flag when it is built.
   m_completed = true;
+  if (BaseFogArea* area = FogArea()) area->GoalComplete();
 }
 
 void Goal::TryToSatisfyRelicFogGoals(std::optional<std::string_view> relicPrefabName) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "board/FogGoal.h"
 #include "board/data/CategoryID.h"
 #include "board/data/FogGroupID.h"
 #include "core/EnumMember.h"
@@ -15,6 +16,7 @@
 
 namespace ashvale {
 
+class BaseFogArea;
 class LevelData;
 
 // The goal chains of camps and event levels; NONE for a goal outside any chain.
@@ -38,7 +40,7 @@ GameActionTypeID ParseGoalType(std::string_view text);
 // set). The definition comes from one row of the goal sheet; the goal also carries the player's
 // progress on it. The goal loader (GoalManager) builds the goals once and attaches them to their
 // level's data; the goal manager feeds actions into them. Main thread only.
-class Goal {
+class Goal : public FogGoal {
  public:
   // The delay the HUD waits before it shows a quest completed by counting.
   static constexpr float k_completionFeedbackDelay = 1.5f;
@@ -57,7 +59,7 @@ class Goal {
        std::int32_t levelCount);
   Goal(const Goal&) = delete;
   Goal& operator=(const Goal&) = delete;
-  virtual ~Goal() = default;
+  ~Goal() override = default;
 
   GameActionTypeID GoalType = GameActionTypeID::None;
   GoalChainID ChainID = GoalChainID::NONE;
@@ -120,7 +122,20 @@ class Goal {
   void DropReward();
   // The override reward, else the current level's goal reward template.
   std::string GetNormalRewardPrefab() const;
+  // Refreshes the count text, and the indicator of the goal's fog area on the board.
   void UpdateCountText();
+  // The fog area of the goal's group on the current board (the relic fog map's for a relic group);
+  // none for a goal without a group or without a board.
+  BaseFogArea* FogArea() const;
+
+  // The goal as the fog reads it.
+  FogGoalKind FogGoalType() const override { return static_cast<FogGoalKind>(GoalType); }
+  FogGroupID FogGoalGroup() const override { return FogGroup; }
+  bool FogGoalComplete() const override { return m_completed; }
+  std::int32_t FogGoalDone() const override { return TimesDoneSoFar; }
+  std::int32_t FogGoalTotal() const override { return TimesToComplete; }
+  std::int32_t FogGoalLevelCount() const override { return LevelCount; }
+  std::string FogGoalTextTerm() const override { return m_locKey_text; }
   // Back to not started: not completed, not viewed, nothing done.
   void Reset();
 

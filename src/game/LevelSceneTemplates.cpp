@@ -5,6 +5,7 @@
 
 #include "board/Cell.h"
 #include "board/DrawnObject.h"
+#include "board/FogAreaTemplates.h"
 #include "board/MapData.h"
 #include "board/MapTileLayerID.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -44,6 +45,8 @@ void LevelSceneTemplates::RegisterFor(platform::Engine& engine, const MapData& m
   }
   // The dragons' templates first: a dragon kind's name is its visual, not a board object.
   CreatureSceneTemplates::RegisterFor(engine);
+  // The fog areas' objects carry their fog area beside the drawn object.
+  FogAreaTemplates::RegisterFor(engine);
   for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {
     if (!definition || engine.HasTemplate(name)) continue;
     std::shared_ptr<const MatchObjectDefinition> bound = definition;

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace platform {
+class Engine;
+}
+
+namespace ashvale {
+
+// The templates of the fog areas' objects: a drawn object of the template's definition with a fog
+// area (Component_FogArea) on the same scene object. A template the engine has already is kept.
+class FogAreaTemplates {
+ public:
+  static void RegisterFor(platform::Engine& engine);
+};
+
+}  // namespace ashvale

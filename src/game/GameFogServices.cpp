@@ -1,0 +1,23 @@
+#include "game/GameFogServices.h"
+
+#include "assets/audio/AudioManager.h"
+#include "game/Game.h"
+#include "game/GoalManager.h"
+
+namespace ashvale {
+
+std::vector<std::shared_ptr<FogGoal>> GameFogServices::FogGoals() const {
+  std::vector<std::shared_ptr<FogGoal>> goals;
+  for (const auto& goal : GoalManager::FogGoals()) goals.push_back(goal);
+  return goals;
+}
+
+void GameFogServices::PlaySound(FogSoundId sound, const platform::Vector3& position) {
+  AudioManager::PlayAt(static_cast<SoundClipId>(static_cast<std::int32_t>(sound)), nullptr, position);
+}
+
+bool GameFogServices::TutorialOn() const {
+  return Game::TutorialOn;
+}
+
+}  // namespace ashvale
