@@ -1,6 +1,7 @@
 #include "board/BoardContext.h"
 
 #include "board/BoardServices.h"
+#include "board/CustomCallServices.h"
 #include "board/MergeServices.h"
 #include "board/PlacementServices.h"
 #include "board/TapServices.h"
@@ -25,6 +26,11 @@ BoardServices& BoardContext::Services() const {
 TapServices& BoardContext::Taps() const {
   static TapServices defaults;
   return taps ? *taps : defaults;
+}
+
+CustomCallServices& BoardContext::CustomCalls() const {
+  static CustomCallServices defaults;
+  return customCalls ? *customCalls : defaults;
 }
 
 }  // namespace ashvale

@@ -7,6 +7,7 @@
 namespace ashvale {
 
 class BoardServices;
+class CustomCallServices;
 class IDragAndDropDriver;
 class MergeServices;
 class MonsterServices;
@@ -42,10 +43,15 @@ struct BoardContext {
   // board only carries it); none: the creatures' defaults.
   std::shared_ptr<MonsterServices> creatures;
 
+  // What the custom tap, creation and destruction calls ask of the features around the board;
+  // none: the defaults of CustomCallServices.
+  std::shared_ptr<CustomCallServices> customCalls;
+
   MergeServices& Merge() const;
   PlacementServices& Placement() const;
   BoardServices& Services() const;
   TapServices& Taps() const;
+  CustomCallServices& CustomCalls() const;
   const MatchDataContext& Data() const { return MatchDataContext::Or(data); }
   const MatchDataSettings& Settings() const { return Data().settings; }
   const MatchOutputServices& Outputs() const { return Data().outputs; }

@@ -6,6 +6,10 @@
 
 #include "assets/PrefabDB.h"
 #include "board/BoardContext.h"
+#include "board/Component_OnTapBehavior.h"
+#include "board/CriticalMassRemoval.h"
+#include "board/CustomCalls.h"
+#include "board/SpecialObjectComponents.h"
 #include "board/DrawnObject.h"
 #include "board/DrawnObjectManager.h"
 #include "board/ObjectPlacement.h"
@@ -14,6 +18,7 @@
 #include "app/AshvaleAppConfig.h"
 #include "economy/WalletServices.h"
 #include "game/CurrencyStorageCalls.h"
+#include "game/GameCustomCallServices.h"
 #include "game/Game.h"
 #include "game/GameDataLoad.h"
 #include "game/GameLevelBoardServices.h"
@@ -44,9 +49,16 @@ void GameBoardHooks::Install() {
     return PrefabDB::Instantiate(name, parent, cache == PrefabCacheUse::Cached);
   };
   hooks.inLevelOrHome = [] { return InLevel(); };
+  // Interface particles stick to the element they were made for.
+  hooks.addFollowUITarget = [](platform::GameObject& follower, platform::GameObject& uiTarget) {
+    if (auto* follow = follower.AddComponent<Component_FollowUITarget>()) follow->Init(follower, uiTarget);
+  };
   GlobalsSceneUtils::InstallHooks(std::move(hooks));
   InstallWalletServices();
   CurrencyStorageCalls::Bind();
+  // The sheets' hooks and custom tap calls resolve through their closed tables.
+  CustomCalls::Bind();
+  Component_OnTapBehavior::BindCustomTapCalls();
   GameLevelBoardServices::InstallGoalLevelHooks();
   // The creatures' per-frame manager (delayed release of dragon bundles) and their part of the
   // player record.
@@ -80,6 +92,8 @@ std::shared_ptr<const BoardContext> GameBoardHooks::Context() {
     // What the dragons ask of the game, and the taps that send them.
     filled->creatures = std::make_shared<GameMonsterServices>();
     filled->taps = std::make_shared<MonsterTapServices>();
+    // What the custom tap, creation and destruction calls ask of the game.
+    filled->customCalls = std::make_shared<GameCustomCallServices>();
     // The settings and localisation the sheet definitions read; the data load hands this context to
     // the sheet loaders.
     auto data = std::make_shared<MatchDataContext>();
@@ -113,6 +127,7 @@ void GameBoardHooks::LateUpdate() {
 void GameBoardHooks::OnSceneChanged() {
   MasterObjectMover::Instance().SceneChangeCleanup();
   Monster::Monster_SceneChangeCleanup();
+  CriticalMassRemoval::SceneChangeCleanup();
 }
 
 }  // namespace ashvale
