@@ -32,6 +32,7 @@ enum class BoardSoundId : std::int32_t {
   SFX_TileKilled = 35,
   SFX_Unlock = 57,
   SFX_MakeWinMatch = 62,
+  SFX_StarImpact = 64,
   SFX_SellKaching = 65,
   SFX_AllLandHealed = 67,
   SFX_ItemTrashed = 91,

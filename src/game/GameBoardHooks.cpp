@@ -9,6 +9,7 @@
 #include "board/Component_OnTapBehavior.h"
 #include "board/CriticalMassRemoval.h"
 #include "board/CustomCalls.h"
+#include "board/QVAlarmClockManager.h"
 #include "board/SpecialObjectComponents.h"
 #include "board/DrawnObject.h"
 #include "board/DrawnObjectManager.h"
@@ -30,6 +31,7 @@
 #include "game/QVChallengeLevelController.h"
 #include "game/InputManager.h"
 #include "game/Level.h"
+#include "game/LevelData.h"
 #include "board/Board.h"
 #include "game/MasterObjectMover.h"
 
@@ -59,12 +61,31 @@ void GameBoardHooks::Install() {
   // The sheets' hooks and custom tap calls resolve through their closed tables.
   CustomCalls::Bind();
   Component_OnTapBehavior::BindCustomTapCalls();
+  InstallAlarmClockHooks();
   GameLevelBoardServices::InstallGoalLevelHooks();
   // The creatures' per-frame manager (delayed release of dragon bundles) and their part of the
   // player record.
   DrawnObject::Manager().MonsterManagerUpdate = [] { MonsterManager::Instance().Update(); };
   GameMonsterServices::InstallPlayerDataHook();
   QVChallengeLevelController::InstallGameHooks();
+}
+
+void GameBoardHooks::InstallAlarmClockHooks() {
+  AlarmClockHooks hooks;
+  hooks.isEnabled = [] { return AshvaleAppConfig::ALARM_BONUSES_ENABLED(); };
+  hooks.isInHome = [] { return Game::InAHomeArea(); };
+  hooks.starCount = [] {
+    const Game* game = Game::Instance();
+    const Level* level = game ? game->CurrentLevel() : nullptr;
+    const LevelData* data = level ? level->Data() : nullptr;
+    return data ? static_cast<int>(data->GoalsCompleteInAllChains()) : 0;
+  };
+  // A purchase or a merge is saved with what it gave, through the game's save path.
+  hooks.saveAfterChange = [] {
+    if (Game* game = Game::Instance()) game->SaveCurrentSceneAndPlayerData(false);
+  };
+  AlarmClockHooks::Install(std::move(hooks));
+  QVAlarmClockManager::InstallPlayerDataHook();
 }
 
 void GameBoardHooks::InstallWalletServices() {

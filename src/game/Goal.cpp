@@ -6,6 +6,7 @@
 
 #include "app/AshvaleAppConfig.h"
 #include "assets/audio/AudioManager.h"
+#include "board/QVAlarmClockManager.h"
 #include "board/DrawnObject.h"
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -171,6 +172,7 @@ void Goal::TryComplete_StarGoal() {
   }
   m_completed = true;
   CompleteGoalInUI(k_completionFeedbackDelay);
+  QVAlarmClockManager::OnStarCountUpdated();
 }
 
 void Goal::SetGoalAsComplete() {
@@ -196,6 +198,7 @@ void Goal::Skip(bool /*wasW2E*/) {
   TimesDoneSoFar = TimesToComplete;
   UpdateCountText();
   CompleteGoalInUI(0.0f);
+  QVAlarmClockManager::OnStarCountUpdated();
 }
 
 void Goal::CompleteGoalInUI(float delay) {
