@@ -1,6 +1,7 @@
 // Through the host's start-up: the game binds the sheets' hooks and custom tap calls before its data
-// load reads them, the board's objects carry the bound operations, and in the running camp a paid
-// chest that gives its contents is saved at once through the game's save path.
+// load reads them, the board's objects carry the bound operations, in the running camp a paid chest
+// that gives its contents is saved at once through the game's save path, and an alarm-bonus object
+// binds to its clock.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include "app/QVServices.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/Component_AlarmBonus.h"
+#include "board/QVAlarmClockManager.h"
 #include "board/Component_OnTapBehavior.h"
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
@@ -56,8 +59,14 @@ TEST_F(CustomCallHost, TheGameBindsTheSheetsCallsAndSavesAPaidGrantAtOnce) {
   bool orbBound = false;
   bool gameServices = false;
   bool granted = false;
+  platform::Handle<ashvale::DrawnObject> alarmBonus;
+  std::string boundClock;
   const int listener = platform::EngineLog::AddMessageListener(
       [&](const std::string& text, const std::string&, platform::LogType) {
+        if (ashvale::DrawnObject* bonus = alarmBonus.Get(); bonus != nullptr && boundClock.empty()) {
+          const auto* component = bonus->gameObject().GetComponent<ashvale::Component_AlarmBonus>();
+          if (component != nullptr && component->AlarmClock() != nullptr) boundClock = component->AlarmClock()->id;
+        }
         if (checked || text.find("Level Level_Home: state Playing") == std::string::npos) return;
         checked = true;
         using ashvale::MatchObjectDefinition;
@@ -69,6 +78,8 @@ TEST_F(CustomCallHost, TheGameBindsTheSheetsCallsAndSavesAPaidGrantAtOnce) {
                    orb->TapBehavior->Event_CustomTapFunction == &ashvale::Component_OnTapBehavior::Drop_Loot_CustomLootOnly;
         gameServices = dynamic_cast<ashvale::GameCustomCallServices*>(
                            &ashvale::Board::SceneContext().CustomCalls()) != nullptr;
+        // The camp's alarm-bonus object binds to the first clock on its first frame.
+        alarmBonus = ashvale::DrawnObject::CreateInFreeCell("Alarm_Bonus_0", ashvale::ItemSource{});
         // A bought gold chest carrying a flower gives it and goes.
         ashvale::DrawnObject* chest = ashvale::DrawnObject::CreateAtPointAndSwoopToFreeCell(
             "Chest_Red_1", {0.0f, 0.0f}, nullptr, ashvale::ItemSource::Custom("test"), {},
@@ -88,6 +99,7 @@ TEST_F(CustomCallHost, TheGameBindsTheSheetsCallsAndSavesAPaidGrantAtOnce) {
   EXPECT_TRUE(orbBound) << "the loot orb's custom tap call";
   EXPECT_TRUE(gameServices) << "the board's calls answer from the game";
   ASSERT_TRUE(granted);
+  EXPECT_EQ(boundClock, "alarm_bonus_1") << "the bonus template carries its alarm component";
   // The grant's own save comes before the save of the quit path.
   const auto entries = log.Entries();
   int grantSave = -1;
