@@ -37,6 +37,7 @@ enum class BoardSoundId : std::int32_t {
   SFX_AllLandHealed = 67,
   SFX_ItemTrashed = 91,
   SFX_ObjectGrowsOrMiscAppears = 105,
+  SFX_Vavu_TapGiveButton = 134,
 };
 
 // Board actions announced to the game's action hub, numbered as the game's action kinds.

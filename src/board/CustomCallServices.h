@@ -19,6 +19,7 @@ class GameObject;
 namespace ashvale {
 
 class DrawnObject;
+class MatchObjectDefinition;
 class SaveData_DrawnObject;
 enum class DeathReasonID;
 
@@ -65,6 +66,36 @@ struct GachaTier {
 struct DragonHouseTutorialRecord {
   bool DidSpawnRiggedItem = false;
   bool DidPurchaseRiggedGacha = false;
+};
+
+// The active wish of the live event's wishing well: the shop item it names (a template name) and
+// whether the player's competition record that carries its end time exists.
+struct BoonWish {
+  std::string ShoppableItem;
+  bool hasRecord = false;
+};
+
+// A shop item offered by the boon plinth: its template, analytics name, current cost and currency,
+// and its permanent cost increment.
+struct BoonShopItem {
+  std::string PrefabName;
+  std::string ObjectDef;
+  std::int32_t currentCost = 0;
+  CurrencyID currency = CurrencyID::Premium;
+  std::string permaIncrementTag;
+  float permaCostIncrement = 0.0f;
+  bool operator==(const BoonShopItem& other) const { return PrefabName == other.PrefabName; }
+};
+
+// The purchase confirmation of the boon plinth: texts are terms; the three outcomes.
+struct BoonPurchaseConfirmation {
+  std::string titleTerm;
+  std::string bodyTerm;
+  std::int32_t cost = 0;
+  const MatchObjectDefinition* focus = nullptr;
+  std::function<void()> onConfirm;
+  std::function<void()> onCancel;
+  std::function<void()> onCantAfford;
 };
 
 // A countdown shown on an object: the header term and where its duration and time left come from.
@@ -140,10 +171,9 @@ class CustomCallServices {
   virtual void UpdateNestEggVisibility(DrawnObject& /*nest*/, int /*tapsLeft*/) {}
   // Direct upgrades: toggles the upgrade button (shown with the price when it was hidden).
   virtual void ToggleDirectUpgradeButton(DrawnObject& /*object*/, int /*strength*/) {}
-  // The tome-tip component on the object; the monument; the boon plinth (false: none).
+  // The tome-tip component on the object; the monument.
   virtual void TomeTipObjectTapped(DrawnObject& /*object*/) {}
   virtual void MonumentTapped(DrawnObject& /*object*/) {}
-  virtual bool BoonPlinthTapped(DrawnObject& /*object*/) { return false; }
   // Enemy nests: the nest's enemy template.
   virtual void InitEnemyNexus(DrawnObject& /*nexus*/, std::string_view /*enemyTemplate*/) {}
   // The saved record of a camp dragon of the type that carries nothing; none when the camp has none.
@@ -218,6 +248,27 @@ class CustomCallServices {
   virtual std::optional<GachaTier> RiggedGachaTier() const { return std::nullopt; }
   virtual std::optional<GachaTier> FindGachaTier(std::string_view /*prefabName*/) const { return std::nullopt; }
   virtual void AddBunnyForced(DrawnObject& /*item*/, std::string_view /*bunny*/) {}
+  // --- The boon plinth ---
+  // The player is in the live event's level and it is playable; the event has a wishing well.
+  virtual bool IsPlayerInEventLevelAndEventIsPlayable() const { return false; }
+  virtual bool EventHasWishingWell() const { return false; }
+  virtual bool IsWishExpired(const BoonWish& /*wish*/) const { return true; }
+  // Anything that holds the plinth's unlock check: a dialog, a cinematic, no in-level interface.
+  virtual bool AnyPopupsShowing() const { return false; }
+  virtual bool IsInCinematic() const { return false; }
+  virtual bool InLevelUIExists() const { return false; }
+  virtual bool IsEventItemShopUnlocked() const { return false; }
+  // The shop item of the template as the shop's lists by tag give it (a later list wins); none when
+  // no list holds it or its purchase limit is reached.
+  virtual std::optional<BoonShopItem> FindShopItem(std::string_view /*prefabName*/) const { return std::nullopt; }
+  virtual void ShowBoonPurchaseConfirmation(BoonPurchaseConfirmation /*confirmation*/) {}
+  virtual void SendStoreFunnelEvent(std::string_view /*storeType*/, std::string_view /*type*/,
+                                    std::string_view /*objectDef*/) {}
+  virtual void TrackPurchasedStoreOrBuildItem(std::string_view /*prefabName*/, std::int32_t /*cost*/,
+                                              CurrencyID /*currency*/) {}
+  virtual void ItemPurchasedWithIncrementTag(std::string_view /*tag*/, float /*increment*/) {}
+  virtual void IncPurchaseCount(std::string_view /*name*/) {}
+
   // A roll of the tier: MinRewards to MaxRewards weighted picks, each entry's RewardId Quantity
   // times; empty when nothing can be picked.
   virtual std::vector<std::string> GenerateGachaLoot(const GachaTier& tier);

@@ -15,6 +15,7 @@
 #include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/BoardServices.h"
+#include "board/Component_BoonPlinth.h"
 #include "board/Component_OnTapBehavior.h"
 #include "board/CustomCallServices.h"
 #include "board/CustomCalls.h"
@@ -36,6 +37,7 @@
 #include "economy/EconTypes.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
 
 namespace ashvale {
 namespace {
@@ -211,7 +213,15 @@ void Component_OnTapBehavior::CustomCall_OnDailyStreakPlinthTapped() {
 }
 
 void Component_OnTapBehavior::CustomCall_OnBoonPlinthTapped() {
-  if (DrawnObject* owner = Owner()) Calls().BoonPlinthTapped(*owner);
+  DrawnObject* owner = Owner();
+  if (owner == nullptr) return;
+  // The plinth on the owner or on one of its parents.
+  for (platform::Transform* at = &owner->gameObject().transform(); at != nullptr; at = at->parent()) {
+    if (Component_BoonPlinth* plinth = at->gameObject().GetComponent<Component_BoonPlinth>()) {
+      plinth->TryShowConfirmPurchasePopup();
+      return;
+    }
+  }
 }
 
 void Component_OnTapBehavior::CustomCall_SparkTapped() {
