@@ -81,9 +81,7 @@ void GameBoardHooks::InstallAlarmClockHooks() {
     return data ? static_cast<int>(data->GoalsCompleteInAllChains()) : 0;
   };
   // A purchase or a merge is saved with what it gave, through the game's save path.
-  hooks.saveAfterChange = [] {
-    if (Game* game = Game::Instance()) game->SaveCurrentSceneAndPlayerData(false);
-  };
+  hooks.saveAfterChange = [] { GameCustomCallServices::SaveNow("an alarm-clock change"); };
   AlarmClockHooks::Install(std::move(hooks));
   QVAlarmClockManager::InstallPlayerDataHook();
 }

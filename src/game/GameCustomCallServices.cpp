@@ -4,6 +4,9 @@
 #include "core/GlobalsSceneUtils.h"
 #include "game/Game.h"
 #include "game/Level.h"
+#include "game/LevelData.h"
+#include "core/QVTaskExtensions.h"
+#include "save/facade/QVSaveLoad.h"
 #include "platform/engine/EngineLog.h"
 
 namespace ashvale {
@@ -18,10 +21,25 @@ std::string GameCustomCallServices::CurrentLevelId() const {
 }
 
 void GameCustomCallServices::SaveAfterGrant() {
-  Game* game = Game::Instance();
-  if (game == nullptr) return;
-  platform::EngineLog::Log("Game: saving after a paid grant");
-  game->SaveCurrentSceneAndPlayerData(false);
+  SaveNow("a paid grant");
+}
+
+void GameCustomCallServices::SaveNow(const std::string& reason) {
+  if (Game::Instance() == nullptr || QVSaveLoad::SAVE_DISABLED()) return;
+  const Level* level = Game::Instance()->CurrentLevel();
+  const LevelData* data = level ? level->Data() : nullptr;
+  // In a saved level: the essential files with the level's board and statistics, in one
+  // transaction, so what was paid for and what it gave are written together. Elsewhere the
+  // essential files alone.
+  if (data != nullptr && data->Saves && Game::GameState() == GameStateID::InLevel) {
+    platform::EngineLog::Log("Game: saving " + level->ID() + " after " + reason);
+    const QVSaveLoad::LevelRecords records = level->GetSaveRecords();
+    QVTaskExtensions::DoNotAwait(level->IsAHomeArea() ? QVSaveLoad::SaveCamp(records, false)
+                                                      : QVSaveLoad::SaveLevel(records, false));
+    return;
+  }
+  platform::EngineLog::Log("Game: saving the essential files after " + reason);
+  QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveEssentials(false));
 }
 
 void GameCustomCallServices::PlayFireworksAt(int count, const platform::Vector3& position) {

@@ -14,6 +14,9 @@ class GameCustomCallServices : public CustomCallServices {
   bool InLevelState() const override;
   std::string CurrentLevelId() const override;
   void SaveAfterGrant() override;
+  // The save of a paid grant: the essential files, with the current level's board and statistics
+  // when a saved level is being played; the reason goes to the log.
+  static void SaveNow(const std::string& reason);
   void PlayFireworksAt(int count, const platform::Vector3& position) override;
   bool DensFeatureEnabled() const override;
 };

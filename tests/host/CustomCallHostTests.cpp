@@ -100,18 +100,18 @@ TEST_F(CustomCallHost, TheGameBindsTheSheetsCallsAndSavesAPaidGrantAtOnce) {
   EXPECT_TRUE(gameServices) << "the board's calls answer from the game";
   ASSERT_TRUE(granted);
   EXPECT_EQ(boundClock, "alarm_bonus_1") << "the bonus template carries its alarm component";
-  // The grant's own save comes before the save of the quit path.
+  // The grant's own save: the camp with the essential files, in the frame of the grant (before the
+  // quit path's save).
   const auto entries = log.Entries();
   int grantSave = -1;
-  int levelSaveAfterGrant = -1;
+  int quitSave = -1;
   for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
     const std::string& message = entries[static_cast<std::size_t>(i)].message;
-    if (grantSave < 0 && message.find("Game: saving after a paid grant") != std::string::npos) grantSave = i;
-    if (grantSave >= 0 && levelSaveAfterGrant < 0 && message.find("Game: saving the level Level_Home") != std::string::npos)
-      levelSaveAfterGrant = i;
+    if (grantSave < 0 && message.find("Game: saving Level_Home after a paid grant") != std::string::npos) grantSave = i;
+    if (quitSave < 0 && message.find("Game: saving the level Level_Home") != std::string::npos) quitSave = i;
   }
   EXPECT_GE(grantSave, 0);
-  EXPECT_EQ(levelSaveAfterGrant, grantSave + 1) << "the camp is saved right after the grant";
+  EXPECT_GT(quitSave, grantSave);
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
