@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "app/BundleData.h"
 #include "core/IService.h"
 
 namespace ashvale {
@@ -9,6 +13,11 @@ class IBundleService : public IService {
  public:
   // Rebuilds the bundle map and the bundle status map.
   virtual void RefreshBundleData() = 0;
+  // The bundle of that id (lower-cased), or none; none while no bundle definitions exist.
+  virtual std::optional<BundleData> GetBundle(const std::string& /*id*/) const { return std::nullopt; }
+  // Starts the expiry timer of the bundle, optionally with the service's own listener; nothing for
+  // a bundle it does not know.
+  virtual void StartBundleTimer(const std::string& /*id*/, bool /*listen*/) {}
 };
 
 }  // namespace ashvale

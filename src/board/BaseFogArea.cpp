@@ -34,11 +34,6 @@ void Component_OnTapBehavior::CustomCall_FogAreaTapped() {
     if (BaseFogArea* area = BaseFogArea::Of(*owner)) area->Tapped();
 }
 
-namespace {
-[[maybe_unused]] const bool kFogTapCallRegistered = OnTapBehaviorDefinition::RegisterBuiltInCustomTapCall(
-    "CustomCall_FogAreaTapped", &Component_OnTapBehavior::CustomCall_FogAreaTapped);
-}  // namespace
-
 platform::Vector2 BaseFogArea::FogRef::Position2D() const {
   if (const DrawnObject* drawn = drawnObject.Get()) return drawn->Position2D();
   if (const platform::GameObject* go = object.Get()) {

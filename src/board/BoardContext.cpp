@@ -2,6 +2,7 @@
 
 #include "board/BoardServices.h"
 #include "board/FogServices.h"
+#include "board/CustomCallServices.h"
 #include "board/MergeServices.h"
 #include "board/PlacementServices.h"
 #include "board/TapServices.h"
@@ -31,6 +32,11 @@ TapServices& BoardContext::Taps() const {
 FogServices& BoardContext::Fog() const {
   static FogServices defaults;
   return fog ? *fog : defaults;
+}
+
+CustomCallServices& BoardContext::CustomCalls() const {
+  static CustomCallServices defaults;
+  return customCalls ? *customCalls : defaults;
 }
 
 }  // namespace ashvale

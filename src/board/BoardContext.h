@@ -8,6 +8,7 @@ namespace ashvale {
 
 class BoardServices;
 class FogServices;
+class CustomCallServices;
 class IDragAndDropDriver;
 class MergeServices;
 class MonsterServices;
@@ -46,12 +47,16 @@ struct BoardContext {
   // What the fog maps and fog areas ask of the game (goals, dialogs, purchases); none: the defaults
   // of FogServices.
   std::shared_ptr<FogServices> fog;
+  // What the custom tap, creation and destruction calls ask of the features around the board;
+  // none: the defaults of CustomCallServices.
+  std::shared_ptr<CustomCallServices> customCalls;
 
   MergeServices& Merge() const;
   PlacementServices& Placement() const;
   BoardServices& Services() const;
   TapServices& Taps() const;
   FogServices& Fog() const;
+  CustomCallServices& CustomCalls() const;
   const MatchDataContext& Data() const { return MatchDataContext::Or(data); }
   const MatchDataSettings& Settings() const { return Data().settings; }
   const MatchOutputServices& Outputs() const { return Data().outputs; }

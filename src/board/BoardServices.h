@@ -32,10 +32,12 @@ enum class BoardSoundId : std::int32_t {
   SFX_TileKilled = 35,
   SFX_Unlock = 57,
   SFX_MakeWinMatch = 62,
+  SFX_StarImpact = 64,
   SFX_SellKaching = 65,
   SFX_AllLandHealed = 67,
   SFX_ItemTrashed = 91,
   SFX_ObjectGrowsOrMiscAppears = 105,
+  SFX_Vavu_TapGiveButton = 134,
 };
 
 // Board actions announced to the game's action hub, numbered as the game's action kinds.

@@ -17,6 +17,9 @@ class DrawnObject;
 class LootBundle;
 class MatchObjectDefinition;
 class OnTapBehaviorDefinition;
+struct EventCurrencyPayload;
+enum class DeathReasonID;
+enum class FlyByOfferID;
 
 // The component that carries out the taps of a board object: it spends the opening's loot (rolled
 // from the tap behaviour's table) onto free cells around the object or packed into loot orbs, gives
@@ -68,8 +71,57 @@ class Component_OnTapBehavior : public platform::Component {
   // The custom tap operation of loot orbs: drops what the object carries onto free cells, then removes
   // the object. On a full board the tap is given back and the rest stays carried for the next tap.
   void Drop_Loot_CustomLootOnly();
-  // The custom tap operation of fog area objects: the area's tap (defined with the fog areas).
+  // The custom tap operations the sheets name (the closed table of OnTapBehaviorDefinition); each
+  // runs at the end of a tap and acts on the owner.
+  void CustomCall_NeighborHealerActivate();
+  void CustomCall_MonsterHomeTapped();
+  void CustomCall_WishingWellTapped();
+  void CustomCall_OnTapVavuShip();
+  void CustomCall_OnTapFeatureBeacon();
+  void CustomCall_OnTapDensCastle();
+  void CustomCall_EmblemTapped();
+  void CustomCall_EventCurrencyTapped();
+  void CustomCall_OnDailyStreakPlinthTapped();
+  void CustomCall_FlyByShop_SetOffer_Tapped();
+  void CustomCall_FlyByShop_ItemsOffer_Tapped();
+  void CustomCall_FlyByShop_IAPOffer_Tapped();
+  void CustomCall_OnBoonPlinthTapped();
+  void CustomCall_SparkTapped();
+  void CustomCall_OnDailyChestPlinthTapped();
+  void CustomCall_StoneTapped();
+  void CustomCall_PremiumTapped();
+  void CustomCall_PointsTapped();
+  void CustomCall_EnergyTapped();
+  void CustomCall_TomeTipTapped();
+  void CustomCall_FogAreaTapped_CloudDungeon();
+  void CustomCall_KeyTapped_CloudDungeon();
   void CustomCall_FogAreaTapped();
+  void CustomCall_EggNestTapped();
+  void CustomCall_StarterPackGoldChestOpen();
+  void CustomCall_OnTapAlarmBonus();
+  void CustomCall_StarterPackDialogOpen();
+  void CustomCall_TimedBundleDialogOpen();
+  void CustomCall_ProgressionDupeDialogOpen();
+  void CustomCall_ProgressionDupePurchasedTap();
+  void CustomCall_ScorePuzzle_Generator();
+  void CustomCall_TapMonument();
+  void CustomCall_TapRAMShip();
+  void CustomCall_TapTemporaryObject();
+  void CustomCall_DirectUpgrade();
+  void CustomCall_JeweledEggTapped();
+  void CustomCall_SeasonEggTapped();
+  void CustomCall_DragonShrineEggTapped();
+  void CustomCall_MysteryEggTapped();
+  void CustomCall_ShakeCamera();
+  void CustomCall_DragonHouseItem();
+  void CustomCall_OpenDenChest();
+  void CustomCall_ArcaneOrbTapped();
+  void CustomCall_ArcaneChestTapped();
+  void CustomCall_InactiveGuardianPortalTapped();
+  // Binds every operation above, and Drop_Loot_CustomLootOnly, to its name (at program start; again
+  // is harmless).
+  static void BindCustomTapCalls();
+
   static void TrySendLockedChestContentEvent(DrawnObject* obj, const MatchObjectDefinition* definition,
                                              const std::vector<std::string>* droppedItemIds, bool hasRemainingLoot);
   static void TrySendLootOrbTapEvent(DrawnObject& obj, const MatchObjectDefinition* definition,
@@ -79,6 +131,19 @@ class Component_OnTapBehavior : public platform::Component {
   void Awake() override;
 
  private:
+  // Shared steps of the custom tap operations.
+  enum class PickupKind { Emblem, Stone, Premium, Points, Energy };
+  void CollectPickup(PickupKind kind);
+  void AwardSingleCoin();
+  void KillMyOwner(DeathReasonID deathReason);
+  void FloatAwayToHudAndDie(const EventCurrencyPayload& payload);
+  void OpenDialogForTimedBundleOrStarterPack(const std::string& bundleId, bool wasBundlePurchased);
+  void OpenFlyByOffer(FlyByOfferID offer);
+  void OpenDecisionEgg(bool seasonEgg);
+  void OnJeweledEggReachedUI();
+  // True (after a red text, the banner and the tip) when the coin or stone wallet is full.
+  bool StopOnFullWallet(PickupKind kind);
+
   // Clears a payment whose purchase-limit answer has not come in time; true when it did.
   static bool ExpireStalePayment(OnTapBehaviorDefinition& behavior);
   void SetLootLeftToDrop(int value);

@@ -38,9 +38,11 @@ void ReplaceFirst(std::string& text, std::string_view what, std::string_view wit
   if (at != std::string::npos) text.replace(at, what.size(), with);
 }
 
-// The tap component's own custom operation, known to the tap descriptions from the start.
-[[maybe_unused]] const bool kBuiltInCallsRegistered = OnTapBehaviorDefinition::RegisterBuiltInCustomTapCall(
-    OnTapBehaviorDefinition::k_dropLootCustomLootOnlyName, &Component_OnTapBehavior::Drop_Loot_CustomLootOnly);
+// The tap component's own custom operations, known to the tap descriptions from the start.
+[[maybe_unused]] const bool kBuiltInCallsRegistered = [] {
+  Component_OnTapBehavior::BindCustomTapCalls();
+  return true;
+}();
 
 }  // namespace
 

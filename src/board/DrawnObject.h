@@ -298,6 +298,8 @@ class DrawnObject : public platform::Component {
   bool Idle() const { return _matchState == MatchStateID::Idle; }
   bool IsDying() const { return _matchState == MatchStateID::Dying || _matchState == MatchStateID::Death; }
   bool IsFlyingToUI() const { return _matchState == MatchStateID::FlyingToUI; }
+  // Made as the finished building of a build site.
+  bool JustBuilt() const { return m_justBuilt; }
   virtual bool ShouldSave() const;
   virtual bool CanBringHome() const;
   bool IsInADraggableState() const;

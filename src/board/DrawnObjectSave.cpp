@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/Component_AlarmBonus.h"
 #include "board/ADrawnObjectFactory.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
@@ -113,6 +114,7 @@ SaveData_DrawnObject DrawnObject::GetSaveDataObject() const {
     record.m_exists_enemyNexus = true;
     record.m_enemyNexus = nexus->GetSaveDataObject().Export();
   }
+  if (const auto* alarm = gameObject().GetComponent<Component_AlarmBonus>()) alarm->WriteTo(record);
   if (std::optional<QVSyncObject> creature = GetCreatureSaveData()) {
     record.m_exists_monsterData = true;
     record.m_monsterData = std::move(*creature);
@@ -235,6 +237,8 @@ void DrawnObject::InitFromSaveData(SaveData_DrawnObject& saveData) {
   }
 
   RestoreCustomLootBundle(saveData);
+  // The alarm clock a bonus object was bound to, and since when.
+  Component_AlarmBonus::RestoreFrom(*this, saveData);
 
   if (saveData.m_exists_spawnChargesLeft) {
     m_spawnChargesLeft = saveData.m_spawnChargesLeft;

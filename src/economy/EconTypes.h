@@ -42,6 +42,7 @@ enum class EnumEconSpendType : std::int32_t {
   PLAY_LEVEL = 9,
   BUY_TIME = 11,
   SKIP_GOAL = 27,
+  BUY_ITEM_BOON = 31,
 };
 
 // The season pass's boosts that the wallet applies.

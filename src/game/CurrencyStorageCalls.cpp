@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "board/Board.h"
+#include "board/BoardContext.h"
+#include "board/CustomCallServices.h"
 #include "board/data/CustomCallTable.h"
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -36,6 +39,11 @@ void CurrencyStorageCalls::Created_CurrencyStorage(DrawnObject& storage) {
   if (definition == nullptr || size == 0 || storage.IsIcon) return;
   // A storage restored from the save is already counted in the saved cap.
   if (storage.LoadedFromSave && !storage.DroppedFromInstanceLoot) return;
+  // A storage made by a merge or just built says what it stores.
+  if (storage.CreatedByMatch || storage.JustBuilt()) {
+    Board::SceneContext().CustomCalls().CreateCurrencyFloatingText(
+        storage.DrawnObjectPosition(), definition->Text2(), definition->CurrencyTypeStored, definition->ItemLevel);
+  }
   Currencies::UpdateCurrencyCap(definition->CurrencyTypeStored, size);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/AshvaleAppConfig.h"
 #include "assets/QVSpriteAtlasAllocator.h"
+#include "board/QVAlarmClockManager.h"
 #include "board/DrawnObject.h"
 #include "board/data/SaveData_OwnedMonsters.h"
 #include "core/ErrorReporting.h"
@@ -506,6 +507,8 @@ void Game::Update_FinishLevelLoad() {
     GoalManager::RefreshActiveGoals();
     GoalManager::EnableGoalProgression();
     result.level->LoadComplete_StartPlaying();
+    // A camp that passed star goals hands out its alarm bonuses.
+    if (result.level->IsAHomeArea()) QVAlarmClockManager::OnEnterHome();
     result.level->ShowLevelStartTipAndStartMusic();
     return;
   }

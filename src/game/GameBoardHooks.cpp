@@ -6,6 +6,11 @@
 
 #include "assets/PrefabDB.h"
 #include "board/BoardContext.h"
+#include "board/Component_OnTapBehavior.h"
+#include "board/CriticalMassRemoval.h"
+#include "board/CustomCalls.h"
+#include "board/QVAlarmClockManager.h"
+#include "board/SpecialObjectComponents.h"
 #include "board/DrawnObject.h"
 #include "board/DrawnObjectManager.h"
 #include "board/ObjectPlacement.h"
@@ -14,6 +19,7 @@
 #include "app/AshvaleAppConfig.h"
 #include "economy/WalletServices.h"
 #include "game/CurrencyStorageCalls.h"
+#include "game/GameCustomCallServices.h"
 #include "game/Game.h"
 #include "game/GameDataLoad.h"
 #include "game/GameFogServices.h"
@@ -28,6 +34,7 @@
 #include "game/QVChallengeLevelController.h"
 #include "game/InputManager.h"
 #include "game/Level.h"
+#include "game/LevelData.h"
 #include "board/Board.h"
 #include "game/MasterObjectMover.h"
 
@@ -47,9 +54,18 @@ void GameBoardHooks::Install() {
     return PrefabDB::Instantiate(name, parent, cache == PrefabCacheUse::Cached);
   };
   hooks.inLevelOrHome = [] { return InLevel(); };
+  // Interface particles stick to the element they were made for.
+  hooks.addFollowUITarget = [](platform::GameObject& follower, platform::GameObject& uiTarget) {
+    if (auto* follow = follower.AddComponent<Component_FollowUITarget>()) follow->Init(follower, uiTarget);
+  };
   GlobalsSceneUtils::InstallHooks(std::move(hooks));
   InstallWalletServices();
   CurrencyStorageCalls::Bind();
+  // The sheets' hooks and custom tap calls resolve through their closed tables; the homes' and the
+  // enemy nexuses' own operations are bound over the table's defaults.
+  CustomCalls::Bind();
+  Component_OnTapBehavior::BindCustomTapCalls();
+  InstallAlarmClockHooks();
   Component_MonsterHome::BindDestroyedCall();
   Enemy::RegisterNexusCalls();
   GameLevelBoardServices::InstallGoalLevelHooks();
@@ -58,6 +74,22 @@ void GameBoardHooks::Install() {
   DrawnObject::Manager().MonsterManagerUpdate = [] { MonsterManager::Instance().Update(); };
   GameMonsterServices::InstallPlayerDataHook();
   QVChallengeLevelController::InstallGameHooks();
+}
+
+void GameBoardHooks::InstallAlarmClockHooks() {
+  AlarmClockHooks hooks;
+  hooks.isEnabled = [] { return AshvaleAppConfig::ALARM_BONUSES_ENABLED(); };
+  hooks.isInHome = [] { return Game::InAHomeArea(); };
+  hooks.starCount = [] {
+    const Game* game = Game::Instance();
+    const Level* level = game ? game->CurrentLevel() : nullptr;
+    const LevelData* data = level ? level->Data() : nullptr;
+    return data ? static_cast<int>(data->GoalsCompleteInAllChains()) : 0;
+  };
+  // A purchase or a merge is saved with what it gave, through the game's save path.
+  hooks.saveAfterChange = [] { GameCustomCallServices::SaveNow("an alarm-clock change"); };
+  AlarmClockHooks::Install(std::move(hooks));
+  QVAlarmClockManager::InstallPlayerDataHook();
 }
 
 void GameBoardHooks::InstallWalletServices() {
@@ -87,6 +119,8 @@ std::shared_ptr<const BoardContext> GameBoardHooks::Context() {
     filled->taps = std::make_shared<MonsterTapServices>();
     // The fog's goals, sounds and tips answer from the game.
     filled->fog = std::make_shared<GameFogServices>();
+    // What the custom tap, creation and destruction calls ask of the game.
+    filled->customCalls = std::make_shared<GameCustomCallServices>();
     // The settings and localisation the sheet definitions read; the data load hands this context to
     // the sheet loaders.
     auto data = std::make_shared<MatchDataContext>();
@@ -121,6 +155,7 @@ void GameBoardHooks::OnSceneChanged() {
   MasterObjectMover::Instance().SceneChangeCleanup();
   Monster::Monster_SceneChangeCleanup();
   Enemy::Enemy_SceneChangeCleanup();
+  CriticalMassRemoval::SceneChangeCleanup();
 }
 
 }  // namespace ashvale

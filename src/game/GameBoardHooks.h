@@ -16,6 +16,9 @@ class GameBoardHooks {
   // The wallet's view of the game: the purchase switch, the system event queue and the board that
   // takes coins and stone past the cap.
   static void InstallWalletServices();
+  // The alarm clocks' view of the game: the feature switch, the camp and its stars, the save after a
+  // purchase, and their part of the player data.
+  static void InstallAlarmClockHooks();
   // The context every board of the game is given: the game's collaborators of the board, filled
   // here and only here.
   static std::shared_ptr<const BoardContext> Context();

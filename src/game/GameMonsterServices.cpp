@@ -2,6 +2,7 @@
 
 #include "app/AshvaleAppConfig.h"
 #include "board/DrawnObject.h"
+#include "board/QVAlarmClockManager.h"
 #include "game/Game.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
@@ -77,6 +78,10 @@ void GameMonsterServices::ShowRedInfoText(DrawnObject& over, std::string_view te
 
 void GameMonsterServices::ShowInfoText(DrawnObject& over, std::string_view text, std::string_view colour) {
   platform::EngineLog::Log("[Info] " + over.PrefabName() + " (" + std::string(colour) + "): " + std::string(text));
+}
+
+std::int32_t GameMonsterServices::AlarmClockSleepReductionPercent() const {
+  return QVAlarmClockManager::GetSleepReduction();
 }
 
 bool GameMonsterServices::RewardedVideoEnabled() const {

@@ -24,6 +24,8 @@ class GameMonsterServices : public MonsterServices {
   void ShowRedInfoText(DrawnObject& over, std::string_view text) override;
   void ShowInfoText(DrawnObject& over, std::string_view text, std::string_view colour) override;
   bool RewardedVideoEnabled() const override;
+  // The alarm clocks' sleep reduction.
+  std::int32_t AlarmClockSleepReductionPercent() const override;
   // The wake video: the player's watches left in the cool-down period, its count and its funnel.
   std::int32_t RvDragonSleepWatchesLeft() const override;
   void IncrementRvDragonSleepCount() override;

@@ -8,6 +8,7 @@
 #include "assets/audio/AudioManager.h"
 #include "board/BaseFogArea.h"
 #include "board/Board.h"
+#include "board/QVAlarmClockManager.h"
 #include "board/DrawnObject.h"
 #include "board/FogMap.h"
 #include "board/data/ItemSource.h"
@@ -187,6 +188,7 @@ void Goal::TryComplete_StarGoal() {
   }
   m_completed = true;
   CompleteGoalInUI(k_completionFeedbackDelay);
+  QVAlarmClockManager::OnStarCountUpdated();
 }
 
 void Goal::SetGoalAsComplete() {
@@ -211,6 +213,7 @@ void Goal::Skip(bool /*wasW2E*/) {
   TimesDoneSoFar = TimesToComplete;
   UpdateCountText();
   CompleteGoalInUI(0.0f);
+  QVAlarmClockManager::OnStarCountUpdated();
 }
 
 void Goal::CompleteGoalInUI(float delay) {

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "board/Component_AlarmBonus.h"
+#include "board/QVAlarmClockManager.h"
 #include "board/Cell.h"
 #include "board/DrawnObject.h"
 #include "board/FogAreaTemplates.h"
@@ -51,7 +53,14 @@ void LevelSceneTemplates::RegisterFor(platform::Engine& engine, const MapData& m
     if (!definition || engine.HasTemplate(name)) continue;
     std::shared_ptr<const MatchObjectDefinition> bound = definition;
     engine.RegisterTemplate(name,
-                            [bound](platform::GameObject& go) { go.AddComponent<DrawnObject>()->SetDefinition(bound); });
+                            [bound](platform::GameObject& go) {
+                              go.AddComponent<DrawnObject>()->SetDefinition(bound);
+                              // The alarm clocks' bonus object and their merged object.
+                              if (bound->PrefabName == QVAlarmClockManager::k_bonusPrefab)
+                                go.AddComponent<Component_AlarmBonus>();
+                              if (bound->PrefabName == QVAlarmClockManager::k_mergedPrefab)
+                                go.AddComponent<Component_AlarmBonus_Merged>();
+                            });
   }
   for (const char* name : k_plainTemplates)
     if (!engine.HasTemplate(name)) engine.RegisterTemplate(name, [](platform::GameObject&) {});

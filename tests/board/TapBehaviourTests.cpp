@@ -141,14 +141,14 @@ TEST(TapSheetColumns, DragonAndEnemyRowsTakeTheirOwnColumnsAndKeepTheRestAtDefau
       {"dragon", &OnTapBehaviorDefinition::SheetColumns::DragonSheet(), 34, 41, 44},
       {"enemy", &OnTapBehaviorDefinition::SheetColumns::EnemySheet(), 40, 47, 50},
   };
-  ASSERT_TRUE(OnTapBehaviorDefinition::RegisterCustomTapCall("CustomCall_Sleep",
+  ASSERT_TRUE(OnTapBehaviorDefinition::RegisterCustomTapCall("CustomCall_DragonHouseItem",
                                                              &Component_OnTapBehavior::CheckForDoneWithAllTaps));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sheet);
     std::vector<ExcelCellData> cells(static_cast<std::size_t>(c.width));
     cells[static_cast<std::size_t>(c.create)] = ExcelCellData("Loot_Dragon");
     cells[static_cast<std::size_t>(c.create + 2)] = ExcelCellData("2");
-    cells[static_cast<std::size_t>(c.custom)] = ExcelCellData("CustomCall_Sleep");
+    cells[static_cast<std::size_t>(c.custom)] = ExcelCellData("CustomCall_DragonHouseItem");
     const ExcelRowData row(cells);
     MatchObjectDefinition owner;
     owner.Categories = std::vector<CategoryID>{CategoryID::EggChests};

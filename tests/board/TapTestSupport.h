@@ -116,7 +116,10 @@ class PendingPurchaseLimitService : public IPurchaseLimitService {
 class TapGameServices : public ObjectGameServices {
  public:
   bool sellValuesReduced = false;
+  bool timedBundleBought = false;
   bool EventReducesSellValues() const override { return sellValuesReduced; }
+  bool IsTimedBundleChestPurchased(std::string_view) const override { return timedBundleBought; }
+  void ShowGameTip(std::string_view tip) override { calls.push_back("Tip " + std::string(tip)); }
 };
 
 // Where the level is.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "board/CustomCallServices.h"
 #include "board/PlacementTestSupport.h"
 #include "core/Globals.h"
 #include "economy/Currencies.h"
@@ -79,6 +80,41 @@ TEST_F(CurrencyStorageCallsTest, TheOverflowOfACreditReachesTheBoard) {
     }
   }
   EXPECT_EQ(coins, 1);
+}
+
+// The floating text of a new storage, in its currency's style.
+class StorageTexts : public CustomCallServices {
+ public:
+  std::vector<std::string> texts;
+  void CreateCurrencyFloatingText(const platform::Vector3&, std::string_view text, CurrencyID currency,
+                                  int itemLevel) override {
+    texts.push_back(std::string(text) + " " + CurrencyIDName(currency) + " " + std::to_string(itemLevel));
+  }
+};
+
+TEST_F(CurrencyStorageCallsTest, AStorageMadeByAMergeOrBuiltSaysWhatItStoresAndOneFromTheSaveDoesNot) {
+  auto texts = std::make_shared<StorageTexts>();
+  ChangeContext(*board, [&texts](BoardContext& context) { context.customCalls = texts; });
+  auto definition = DefineWithTemplate("Stone_Storage_2");
+  definition->CurrencyTypeStored = CurrencyID::Stone;
+  definition->Strength = 500.0f;
+  definition->ItemLevel = 6;
+  definition->m_locKey_Text2 = "Stores 500 stone";
+  struct Case {
+    bool merged;
+    bool loaded;
+    bool expectText;
+  };
+  for (const Case& c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
+    SCOPED_TRACE(std::to_string(c.merged) + std::to_string(c.loaded));
+    texts->texts.clear();
+    DrawnObject* storage = Create(definition, At(1, 1).Center());
+    storage->CreatedByMatch = c.merged;
+    storage->LoadedFromSave = c.loaded;
+    CurrencyStorageCalls::Created_CurrencyStorage(*storage);
+    EXPECT_EQ(texts->texts, c.expectText ? std::vector<std::string>{definition->Text2() + " Stone 6"}
+                                         : std::vector<std::string>{});
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "board/data/OnTapBehaviorDefinition.h"
 
+#include <array>
 #include <cmath>
-#include <map>
+#include <cstddef>
 #include <utility>
 
 #include "app/AshvaleAppConfig.h"
@@ -21,18 +22,73 @@ constexpr std::int32_t Col(Column column) {
   return static_cast<std::int32_t>(column);
 }
 
-using CustomTapCallMap = std::map<std::string, OnTapBehaviorDefinition::CustomTapCall, std::less<>>;
+constexpr std::array<std::string_view, 46> kCustomTapCallNames{
+    "CustomCall_NeighborHealerActivate",
+    "CustomCall_MonsterHomeTapped",
+    "CustomCall_WishingWellTapped",
+    "CustomCall_OnTapVavuShip",
+    "CustomCall_OnTapFeatureBeacon",
+    "CustomCall_OnTapDensCastle",
+    "CustomCall_EmblemTapped",
+    "CustomCall_EventCurrencyTapped",
+    "CustomCall_OnDailyStreakPlinthTapped",
+    "CustomCall_FlyByShop_SetOffer_Tapped",
+    "CustomCall_FlyByShop_ItemsOffer_Tapped",
+    "CustomCall_FlyByShop_IAPOffer_Tapped",
+    "CustomCall_OnBoonPlinthTapped",
+    "CustomCall_SparkTapped",
+    "CustomCall_OnDailyChestPlinthTapped",
+    "CustomCall_StoneTapped",
+    "CustomCall_PremiumTapped",
+    "CustomCall_PointsTapped",
+    "CustomCall_EnergyTapped",
+    "CustomCall_TomeTipTapped",
+    "CustomCall_FogAreaTapped_CloudDungeon",
+    "CustomCall_KeyTapped_CloudDungeon",
+    "CustomCall_FogAreaTapped",
+    "CustomCall_EggNestTapped",
+    "CustomCall_StarterPackGoldChestOpen",
+    "CustomCall_OnTapAlarmBonus",
+    "CustomCall_StarterPackDialogOpen",
+    "CustomCall_TimedBundleDialogOpen",
+    "CustomCall_ProgressionDupeDialogOpen",
+    "CustomCall_ProgressionDupePurchasedTap",
+    "CustomCall_ScorePuzzle_Generator",
+    "Drop_Loot_CustomLootOnly",
+    "CustomCall_TapMonument",
+    "CustomCall_TapRAMShip",
+    "CustomCall_TapTemporaryObject",
+    "CustomCall_DirectUpgrade",
+    "CustomCall_JeweledEggTapped",
+    "CustomCall_SeasonEggTapped",
+    "CustomCall_DragonShrineEggTapped",
+    "CustomCall_MysteryEggTapped",
+    "CustomCall_ShakeCamera",
+    "CustomCall_DragonHouseItem",
+    "CustomCall_OpenDenChest",
+    "CustomCall_ArcaneOrbTapped",
+    "CustomCall_ArcaneChestTapped",
+    "CustomCall_InactiveGuardianPortalTapped",
+};
 
-// The operations of the tap component itself (it registers them when the program starts); the game's
-// features register theirs.
-CustomTapCallMap& BuiltInCustomTapCalls() {
-  static CustomTapCallMap s_builtIn;
+using CustomTapCallSlots = std::array<OnTapBehaviorDefinition::CustomTapCall, kCustomTapCallNames.size()>;
+
+// The tap component's own operations (bound when the program starts) and the bindings in force.
+CustomTapCallSlots& BuiltInCustomTapCalls() {
+  static CustomTapCallSlots s_builtIn{};
   return s_builtIn;
 }
 
-CustomTapCallMap& CustomTapCalls() {
-  static CustomTapCallMap s_calls = BuiltInCustomTapCalls();
+CustomTapCallSlots& CustomTapCalls() {
+  static CustomTapCallSlots s_calls = BuiltInCustomTapCalls();
   return s_calls;
+}
+
+std::optional<std::size_t> CustomTapIndex(std::string_view name) {
+  for (std::size_t i = 0; i < kCustomTapCallNames.size(); ++i) {
+    if (kCustomTapCallNames[i] == name) return i;
+  }
+  return std::nullopt;
 }
 
 bool Set(const ExcelRowData& row, std::int32_t column) {
@@ -210,22 +266,27 @@ void OnTapBehaviorDefinition::AddLootPrefabNameTable(std::string_view table, std
 // ---------------------------------------------------------------------------------------------
 // Custom tap operations
 
+std::span<const std::string_view> OnTapBehaviorDefinition::CustomTapCallNames() {
+  return kCustomTapCallNames;
+}
+
 bool OnTapBehaviorDefinition::RegisterCustomTapCall(std::string_view name, CustomTapCall call) {
-  if (name.empty() || call == nullptr) return false;
-  CustomTapCalls()[std::string(name)] = call;
+  const auto index = CustomTapIndex(name);
+  if (!index || call == nullptr) return false;
+  CustomTapCalls()[*index] = call;
   return true;
 }
 
 OnTapBehaviorDefinition::CustomTapCall OnTapBehaviorDefinition::FindCustomTapCall(std::string_view name) {
-  const auto& calls = CustomTapCalls();
-  const auto it = calls.find(name);
-  return it != calls.end() ? it->second : nullptr;
+  const auto index = CustomTapIndex(name);
+  return index ? CustomTapCalls()[*index] : nullptr;
 }
 
 bool OnTapBehaviorDefinition::RegisterBuiltInCustomTapCall(std::string_view name, CustomTapCall call) {
-  if (name.empty() || call == nullptr) return false;
-  BuiltInCustomTapCalls()[std::string(name)] = call;
-  CustomTapCalls()[std::string(name)] = call;
+  const auto index = CustomTapIndex(name);
+  if (!index || call == nullptr) return false;
+  BuiltInCustomTapCalls()[*index] = call;
+  CustomTapCalls()[*index] = call;
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,13 +118,19 @@ class OnTapBehaviorDefinition : public std::enable_shared_from_this<OnTapBehavio
   static void AddLootPrefabNameList(const TapLootList& list, std::vector<std::string>& result);
   static void AddLootPrefabNameTable(std::string_view table, std::vector<std::string>& result, float baseProbability);
 
-  // The custom tap operations by exact name. Registration happens before the sheets load; a name
-  // that matches nothing gives no operation.
+  // The closed table of custom tap names, exactly as the sheets spell them. Only these names can
+  // be bound, and a name from data only selects an entry of this table: it can reach no other code.
+  static std::span<const std::string_view> CustomTapCallNames();
+  // Binds the operation of a name of the table (false, binding nothing, for any other name or no
+  // operation). A binding replaces the tap component's own operation of that name until
+  // ClearCustomTapCalls.
   static bool RegisterCustomTapCall(std::string_view name, CustomTapCall call);
-  // An operation of the tap component itself: registered, and kept by ClearCustomTapCalls.
+  // The tap component's own operation of a name of the table: bound now and again after each
+  // ClearCustomTapCalls.
   static bool RegisterBuiltInCustomTapCall(std::string_view name, CustomTapCall call);
+  // The operation of the exact name; none for a name outside the table or one not bound.
   static CustomTapCall FindCustomTapCall(std::string_view name);
-  // Forgets the registered operations; the tap component's own (Drop_Loot_CustomLootOnly) stay.
+  // Puts back the tap component's own operations, dropping other bindings.
   static void ClearCustomTapCalls();
 
  private:

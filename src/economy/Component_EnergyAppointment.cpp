@@ -1,0 +1,43 @@
+#include "economy/Component_EnergyAppointment.h"
+
+#include "economy/Currencies.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/TextLabel.h"
+
+namespace ashvale {
+
+void Component_EnergyAppointment::CashIn() {
+  Currencies::UpdateEnergyFromAppointment();
+  const float seconds = static_cast<float>(Currencies::SecondsUntilNextEnergy().value_or(0));
+  if (!m_timeToAppt) m_timeToAppt.emplace(seconds);
+  m_timeToAppt->Set(seconds);
+}
+
+void Component_EnergyAppointment::ShowCountdown() {
+  if (!m_timeToAppt) return;
+  if (platform::TextLabel* label = m_labelTime.Get()) label->SetText(m_timeToAppt->GetDisplayString(1));
+  if (m_timeToAppt->Done()) CashIn();
+}
+
+void Component_EnergyAppointment::Start() {
+  CashIn();
+  ShowCountdown();
+}
+
+void Component_EnergyAppointment::Update() {
+  if (m_resumeFramesLeft > 0 && --m_resumeFramesLeft == 0) CashIn();
+  const float delta = engine().clock().deltaTime();
+  if (m_timeToAppt) m_timeToAppt->Update(delta);
+  m_secondTimer.Update(delta);
+  if (m_secondTimer.Done()) {
+    ShowCountdown();
+    m_secondTimer.Set(1.0f);
+  }
+}
+
+void Component_EnergyAppointment::OnApplicationPause(bool paused) {
+  // The cash-in waits for the frame after the resume frame, so the clock has moved on first.
+  if (!paused) m_resumeFramesLeft = 2;
+}
+
+}  // namespace ashvale

@@ -1,0 +1,53 @@
+#include "game/GameCustomCallServices.h"
+
+#include "app/AshvaleAppConfig.h"
+#include "core/GlobalsSceneUtils.h"
+#include "game/Game.h"
+#include "game/Level.h"
+#include "game/LevelData.h"
+#include "core/QVTaskExtensions.h"
+#include "save/facade/QVSaveLoad.h"
+#include "platform/engine/EngineLog.h"
+
+namespace ashvale {
+
+bool GameCustomCallServices::InLevelState() const {
+  return Game::Instance() != nullptr && Game::GameState() == GameStateID::InLevel;
+}
+
+std::string GameCustomCallServices::CurrentLevelId() const {
+  const Game* game = Game::Instance();
+  return game && game->CurrentLevel() ? game->CurrentLevel()->ID() : std::string();
+}
+
+void GameCustomCallServices::SaveAfterGrant() {
+  SaveNow("a paid grant");
+}
+
+void GameCustomCallServices::SaveNow(const std::string& reason) {
+  if (Game::Instance() == nullptr || QVSaveLoad::SAVE_DISABLED()) return;
+  const Level* level = Game::Instance()->CurrentLevel();
+  const LevelData* data = level ? level->Data() : nullptr;
+  // In a saved level: the essential files with the level's board and statistics, in one
+  // transaction, so what was paid for and what it gave are written together. Elsewhere the
+  // essential files alone.
+  if (data != nullptr && data->Saves && Game::GameState() == GameStateID::InLevel) {
+    platform::EngineLog::Log("Game: saving " + level->ID() + " after " + reason);
+    const QVSaveLoad::LevelRecords records = level->GetSaveRecords();
+    QVTaskExtensions::DoNotAwait(level->IsAHomeArea() ? QVSaveLoad::SaveCamp(records, false)
+                                                      : QVSaveLoad::SaveLevel(records, false));
+    return;
+  }
+  platform::EngineLog::Log("Game: saving the essential files after " + reason);
+  QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveEssentials(false));
+}
+
+void GameCustomCallServices::PlayFireworksAt(int count, const platform::Vector3& position) {
+  GlobalsSceneUtils::PlayFireworksAt(count, position);
+}
+
+bool GameCustomCallServices::DensFeatureEnabled() const {
+  return AshvaleAppConfig::DEN_FEATURE_ENABLED();
+}
+
+}  // namespace ashvale

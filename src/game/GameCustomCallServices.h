@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "board/CustomCallServices.h"
+
+namespace ashvale {
+
+// What the custom tap, creation and destruction calls ask of the game root: its state, the current
+// level, the save after a paid grant, fireworks and the dens switch. The features not in the game
+// yet keep the defaults of CustomCallServices.
+class GameCustomCallServices : public CustomCallServices {
+ public:
+  bool InLevelState() const override;
+  std::string CurrentLevelId() const override;
+  void SaveAfterGrant() override;
+  // The save of a paid grant: the essential files, with the current level's board and statistics
+  // when a saved level is being played; the reason goes to the log.
+  static void SaveNow(const std::string& reason);
+  void PlayFireworksAt(int count, const platform::Vector3& position) override;
+  bool DensFeatureEnabled() const override;
+};
+
+}  // namespace ashvale

@@ -1,0 +1,72 @@
+// The chalice countdown on a screen: shown when it starts, refreshed every second, cashed in when it
+// runs out and one frame after the application resumes.
+
+#include <gtest/gtest.h>
+
+#include "WalletTestSupport.h"
+#include "economy/Component_EnergyAppointment.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/TextLabel.h"
+
+namespace ashvale::wallet_test {
+namespace {
+
+constexpr double kNow = 1'700'000'000.0;
+
+platform::EngineOptions At(double utc) {
+  platform::EngineOptions options;
+  options.utcStart = utc;
+  return options;
+}
+
+class EnergyAppointmentTest : public WalletFixture {
+ protected:
+  void SetUp() override {
+    WalletFixture::SetUp();
+    Hold(CurrencyID::Energy, 0);
+    Currencies::s_nextEnergyTime = TimeStamp::AtUnixSeconds(static_cast<std::int64_t>(kNow) + 3);
+    platform::GameObject* screen = engine.CreateGameObject("EnergyScreen");
+    label = screen->AddComponent<platform::TextLabel>();
+    screen->SetActive(false);
+    appointment = screen->AddComponent<Component_EnergyAppointment>();
+    appointment->m_labelTime = label;
+    screen->SetActive(true);
+  }
+  static Currencies::Amount Chalices() { return Currencies::GetCurrencyAmount(CurrencyID::Energy); }
+
+  platform::Engine engine{At(kNow)};
+  platform::TextLabel* label = nullptr;
+  Component_EnergyAppointment* appointment = nullptr;
+};
+
+TEST_F(EnergyAppointmentTest, TheCountdownRunsOutIntoACashInAndANewCountdown) {
+  engine.RunFrames(1, 0.5);
+  ASSERT_TRUE(appointment->TimeToAppointment().has_value());
+  EXPECT_FALSE(label->text().empty()) << "shown when it starts";
+  EXPECT_EQ(Chalices(), 0);
+  const int writes = label->textWrites();
+  engine.RunFrames(2, 0.5);
+  EXPECT_GT(label->textWrites(), writes) << "refreshed every second";
+  // 3 s after the start the chalice is due: the countdown runs out, the chalice is credited and
+  // the next countdown is the full cycle.
+  engine.RunFrames(5, 0.5);
+  EXPECT_EQ(Chalices(), 1);
+  EXPECT_GT(appointment->TimeToAppointment()->TimeLeft(), 55.0f);
+}
+
+TEST_F(EnergyAppointmentTest, ResumingCashesInOneFrameLater) {
+  engine.RunFrames(1, 0.1);
+  // While the application was away the stamp fell 130 s behind: two chalices and more are due.
+  engine.SetApplicationPaused(true);
+  Currencies::s_nextEnergyTime = TimeStamp::AtUnixSeconds(static_cast<std::int64_t>(kNow) - 130);
+  engine.SetApplicationPaused(false);
+  engine.RunFrames(1, 0.01);
+  EXPECT_EQ(Chalices(), 0) << "not on the resume frame itself";
+  engine.RunFrames(1, 0.01);
+  EXPECT_EQ(Chalices(), 3);
+  EXPECT_GT(appointment->TimeToAppointment()->TimeLeft(), 40.0f);
+}
+
+}  // namespace
+}  // namespace ashvale::wallet_test
