@@ -22,6 +22,15 @@ float EaseOut(float t) {
   return 1.0f - (1.0f - t) * (1.0f - t);
 }
 
+float EaseOutQuint(float t) {
+  const float u = 1.0f - t;
+  return 1.0f - u * u * u * u * u;
+}
+
+float Eased(ObjectTween::Ease ease, float t) {
+  return ease == ObjectTween::Ease::OutQuint ? EaseOutQuint(t) : EaseOut(t);
+}
+
 // A punch: out and back a few times, dying away, 0 at both ends.
 float Punch(float t) {
   return std::sin(t * 4.0f * std::numbers::pi_v<float>) * (1.0f - t);
@@ -173,6 +182,13 @@ void ObjectTween::Stop(platform::GameObject& target, TweenName name) {
   std::erase_if(tweens->m_tweens, [name](const Tween& t) { return name.empty() || t.name == name; });
 }
 
+void ObjectTween::SetEase(platform::GameObject& target, TweenName name, Ease ease) {
+  ObjectTween* tweens = target.GetComponent<ObjectTween>();
+  if (!tweens) return;
+  for (Tween& tween : tweens->m_tweens)
+    if (tween.name == name) tween.ease = ease;
+}
+
 bool ObjectTween::IsPlaying(const platform::GameObject& target, TweenName name) {
   return Find(target, name) != nullptr;
 }
@@ -195,13 +211,13 @@ void ObjectTween::Apply(const Tween& tween, float t) {
   platform::Transform& own = transform();
   switch (tween.kind) {
     case Kind::MoveLocal:
-      own.SetLocalPosition(Lerp(tween.from, tween.to, EaseOut(t)));
+      own.SetLocalPosition(Lerp(tween.from, tween.to, Eased(tween.ease, t)));
       break;
     case Kind::MoveWorld:
-      own.SetPosition(Lerp(tween.from, tween.to, EaseOut(t)));
+      own.SetPosition(Lerp(tween.from, tween.to, Eased(tween.ease, t)));
       break;
     case Kind::ScaleLocal:
-      own.SetLocalScale(Lerp(tween.from, tween.to, EaseOut(t)));
+      own.SetLocalScale(Lerp(tween.from, tween.to, Eased(tween.ease, t)));
       break;
     case Kind::PunchScale: {
       const float p = Punch(t);
@@ -214,7 +230,7 @@ void ObjectTween::Apply(const Tween& tween, float t) {
       break;
     }
     case Kind::RotateLocal:
-      own.SetLocalRotationZ(tween.from.z + (tween.to.z - tween.from.z) * EaseOut(t));
+      own.SetLocalRotationZ(tween.from.z + (tween.to.z - tween.from.z) * Eased(tween.ease, t));
       break;
   }
 }

@@ -6,9 +6,13 @@
 
 #include "assets/PrefabDB.h"
 #include "board/BoardContext.h"
+#include "board/Component_RenderQueue.h"
 #include "board/DrawnObject.h"
 #include "board/DrawnObjectManager.h"
+#include "board/FXFactory.h"
+#include "board/FXPool.h"
 #include "board/ObjectPlacement.h"
+#include "board/ParticleManager.h"
 #include "core/GlobalsSceneHooks.h"
 #include "core/GlobalsSceneUtils.h"
 #include "app/AshvaleAppConfig.h"
@@ -44,6 +48,13 @@ void GameBoardHooks::Install() {
     return PrefabDB::Instantiate(name, parent, cache == PrefabCacheUse::Cached);
   };
   hooks.inLevelOrHome = [] { return InLevel(); };
+  // Particles over a widget draw in front of it (or behind), following its draw call's queue.
+  hooks.addRenderQueueModifier = [](platform::GameObject& obj, platform::Component& widget,
+                                    RenderQueueModifierID mode) {
+    auto* modifier = obj.GetComponent<Component_RenderQueueModifier>();
+    if (!modifier) modifier = obj.AddComponent<Component_RenderQueueModifier>();
+    modifier->Init(widget, mode);
+  };
   GlobalsSceneUtils::InstallHooks(std::move(hooks));
   InstallWalletServices();
   CurrencyStorageCalls::Bind();
@@ -113,6 +124,12 @@ void GameBoardHooks::LateUpdate() {
 void GameBoardHooks::OnSceneChanged() {
   MasterObjectMover::Instance().SceneChangeCleanup();
   Monster::Monster_SceneChangeCleanup();
+  ParticleManager::SceneChangeCleanup();
+}
+
+void GameBoardHooks::OnSceneExit() {
+  FXFactory::UnloadConfig();
+  FXPool::Destroy();
 }
 
 }  // namespace ashvale

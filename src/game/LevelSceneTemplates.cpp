@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/Cell.h"
+#include "board/Component_ParticleEffects.h"
 #include "board/DrawnObject.h"
 #include "board/MapData.h"
 #include "board/MapTileLayerID.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Transform.h"
 
 namespace ashvale {
@@ -24,10 +26,27 @@ namespace {
 constexpr float k_levelCameraSize = 14.0f;
 
 constexpr const char* k_plainTemplates[] = {
-    "CellSide_BrownRock",       "Highlight_Red1x1",           "Loot_Orb_1_Root",     "ParticleRoot_OpenChest1",
+    "CellSide_BrownRock",       "Highlight_Red1x1",           "Loot_Orb_1_Root",
     "Highlight_SelectedObject", "Highlight_SelectedObject1x1", "Highlight_Yellow1x1", "Highlight_Brown1x1",
-    "Highlight Circle",         "ParticleRoot_EarthImpact",   "ParticleRoot_GoalProgressUI",
-    "ParticleRoot_GoalCompleteUI",
+    "Highlight Circle",         "ParticleRoot_GoalProgressUI", "ParticleRoot_GoalCompleteUI",
+};
+
+// The bursts that merges, taps, chests, sales and dragons play on the board: one particle effect
+// that removes itself after k_burstSeconds.
+constexpr const char* k_burstEffectTemplates[] = {
+    "ParticleRoot_MatchLow",      "ParticleRoot_ShopBuyImpact",   "ParticleRoot_OpenChest1",
+    "ParticleRoot_EarthImpact",   "ParticleRoot_ChestUnlock",     "ParticleRoot_SellOrTrash",
+    "ParticleRoot_SellOrTrash_Dust", "ParticleRoot_SpawnLife",    "ParticleRoot_Build",
+    "ParticleRoot_UserDirectedAction",
+};
+constexpr float k_burstSeconds = 1.0f;
+
+// The looped effects the board keeps and removes itself (a keyhole's pending match, a deadening
+// tile, the dying level).
+constexpr const char* k_loopedEffectTemplates[] = {
+    "ParticleRoot_KeyholePendingMatch",
+    "ParticleRoot_TileDeadeningInProgress",
+    "ParticleRoot_LevelIsDying",
 };
 
 }  // namespace
@@ -52,6 +71,18 @@ void LevelSceneTemplates::RegisterFor(platform::Engine& engine, const MapData& m
   }
   for (const char* name : k_plainTemplates)
     if (!engine.HasTemplate(name)) engine.RegisterTemplate(name, [](platform::GameObject&) {});
+  for (const char* name : k_burstEffectTemplates) {
+    if (engine.HasTemplate(name)) continue;
+    engine.RegisterTemplate(name, [](platform::GameObject& go) {
+      go.AddComponent<platform::ParticleSystem>();
+      auto* autoKill = go.AddComponent<Component_ParticleAutoKill>();
+      autoKill->m_useTimeout = true;
+      autoKill->m_timeToLive = k_burstSeconds;
+    });
+  }
+  for (const char* name : k_loopedEffectTemplates)
+    if (!engine.HasTemplate(name))
+      engine.RegisterTemplate(name, [](platform::GameObject& go) { go.AddComponent<platform::ParticleSystem>(); });
 }
 
 void LevelSceneTemplates::BuildLevelScene(platform::Engine& engine) {

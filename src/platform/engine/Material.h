@@ -22,8 +22,14 @@ class Material {
   void SetFloat(std::string_view property, float value);
   const std::map<std::string, float, std::less<>>& Floats() const { return m_floats; }
 
+  // The draw-order number: larger numbers draw later, that is in front (2000 for plain geometry).
+  static constexpr int kDefaultRenderQueue = 2000;
+  int renderQueue() const { return m_renderQueue; }
+  void SetRenderQueue(int queue) { m_renderQueue = queue; }
+
  private:
   std::string m_name;
+  int m_renderQueue = kDefaultRenderQueue;
   std::map<std::string, float, std::less<>> m_floats;
 };
 
