@@ -28,7 +28,15 @@ float EaseOutQuint(float t) {
 }
 
 float Eased(ObjectTween::Ease ease, float t) {
-  return ease == ObjectTween::Ease::OutQuint ? EaseOutQuint(t) : EaseOut(t);
+  switch (ease) {
+    case ObjectTween::Ease::OutQuint:
+      return EaseOutQuint(t);
+    case ObjectTween::Ease::InCubic:
+      return t * t * t;
+    case ObjectTween::Ease::OutQuad:
+      break;
+  }
+  return EaseOut(t);
 }
 
 // A punch: out and back a few times, dying away, 0 at both ends.
@@ -189,6 +197,16 @@ void ObjectTween::SetEase(platform::GameObject& target, TweenName name, Ease eas
     if (tween.name == name) tween.ease = ease;
 }
 
+void ObjectTween::SetLoops(platform::GameObject& target, TweenName name, LoopType loop, int legs) {
+  ObjectTween* tweens = target.GetComponent<ObjectTween>();
+  if (!tweens) return;
+  for (Tween& tween : tweens->m_tweens) {
+    if (!(tween.name == name)) continue;
+    tween.loop = loop;
+    tween.legs = legs < 0 ? 0 : legs;
+  }
+}
+
 bool ObjectTween::IsPlaying(const platform::GameObject& target, TweenName name) {
   return Find(target, name) != nullptr;
 }
@@ -255,6 +273,12 @@ void ObjectTween::Update() {
         it = m_tweens.erase(it);
         continue;
       }
+    } else if (tween.legs > 0 && t >= static_cast<float>(tween.legs)) {
+      // The last leg is done: a ping-pong of an even count is back where it began.
+      Apply(tween, tween.loop == LoopType::PingPong && tween.legs % 2 == 0 ? 0.0f : 1.0f);
+      if (tween.onComplete) completed.push_back(std::move(tween.onComplete));
+      it = m_tweens.erase(it);
+      continue;
     } else if (tween.onLeg && static_cast<int>(t) > tween.legsReported) {
       // Reported after the frame's placement, like a completion.
       tween.legsReported = static_cast<int>(t);

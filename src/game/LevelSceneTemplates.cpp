@@ -11,12 +11,15 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "game/CameraManager.h"
 #include "board/TiledTile.h"
+#include "game/HintController.h"
 #include "game/LevelHudScene.h"
 #include "game/creatures/CreatureSceneTemplates.h"
+#include "platform/engine/Animation.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ParticleSystem.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
 
 namespace ashvale {
@@ -80,6 +83,12 @@ void LevelSceneTemplates::RegisterFor(platform::Engine& engine, const MapData& m
       autoKill->m_timeToLive = k_burstSeconds;
     });
   }
+  // The merge hints' hand and faded copies.
+  if (!engine.HasTemplate("MergeHint_Hand"))
+    engine.RegisterTemplate("MergeHint_Hand", [](platform::GameObject& go) { go.AddComponent<platform::Animator>(); });
+  if (!engine.HasTemplate("MergeHint_Silhouette"))
+    engine.RegisterTemplate("MergeHint_Silhouette",
+                            [](platform::GameObject& go) { go.AddComponent<platform::SpriteRenderer>(); });
   for (const char* name : k_loopedEffectTemplates)
     if (!engine.HasTemplate(name))
       engine.RegisterTemplate(name, [](platform::GameObject& go) { go.AddComponent<platform::ParticleSystem>(); });
@@ -92,6 +101,7 @@ void LevelSceneTemplates::BuildLevelScene(platform::Engine& engine) {
   camera->transform().SetPosition({0.0f, 0.0f, -10.0f});
   camera->AddComponent<CameraManager>();
   LevelHudScene::Build(engine);
+  engine.CreateGameObject("HintController")->AddComponent<HintController>();
 }
 
 }  // namespace ashvale
