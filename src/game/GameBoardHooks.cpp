@@ -31,6 +31,7 @@
 #include "game/Level.h"
 #include "board/Board.h"
 #include "game/MasterObjectMover.h"
+#include "game/WindLoot.h"
 
 namespace ashvale {
 namespace {
@@ -64,6 +65,9 @@ void GameBoardHooks::Install() {
   DrawnObject::Manager().MonsterManagerUpdate = [] { MonsterManager::Instance().Update(); };
   GameMonsterServices::InstallPlayerDataHook();
   QVChallengeLevelController::InstallGameHooks();
+  // Wind loot holds still while the level does, and waits long in a camp whose dragons all sleep.
+  WindLoot::Hooks().isSimulationPaused = [] { return Game::IsSimulationPaused(); };
+  WindLoot::Hooks().inCampWithAllDragonsAsleep = [] { return Game::InAHomeArea() && Monster::AllMonstersAlseep(); };
 }
 
 void GameBoardHooks::InstallWalletServices() {

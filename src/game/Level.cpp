@@ -406,6 +406,7 @@ void Level::Update_Playing(float dt) {
   if (!ShouldSimulateLevel()) return;
   m_playerTime.AddTime(dt);
   m_sessionDuration.AddTime(dt);
+  if (m_data && m_data->WindLootData) m_data->WindLootData->Update(dt);
   LevelHooks& hooks = LevelHooks::Current();
   if (IsHomeLevel()) {
     if (hooks.dragonHouseUpdateCamp) hooks.dragonHouseUpdateCamp();
@@ -499,6 +500,7 @@ void Level::SetToUnsummonDelayState() {
 void Level::LoadComplete_StartPlaying() {
   m_state = LevelStateID::Playing;
   LogState(" (play starts)");
+  if (m_data && m_data->WindLootData) m_data->WindLootData->InitForNewLevel();
   if (RewardsSavedToFile || LevelComplete) {
     m_state = LevelStateID::Complete;
     m_completedState = LevelCompleteStateID::ReturnToWorldMap;
@@ -524,6 +526,16 @@ void Level::StartMusic() {
   m_startedMusic = true;
   if (const LevelHooks& hooks = LevelHooks::Current(); hooks.startMusic)
     hooks.startMusic(m_data ? m_data->MusicTrackIndex : 0);
+}
+
+void Level::StartWindLoot(std::optional<WindLoot> windLoot) {
+  if (!m_data) return;
+  m_data->WindLootData = std::move(windLoot);
+  if (m_data->WindLootData) m_data->WindLootData->InitForNewLevel();
+}
+
+void Level::StopWindLoot() {
+  if (m_data) m_data->WindLootData.reset();
 }
 
 }  // namespace ashvale

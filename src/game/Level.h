@@ -12,6 +12,7 @@
 #include "platform/engine/Math.h"
 #include "game/LevelWinSequence.h"
 #include "game/SaveData_Level.h"
+#include "game/WindLoot.h"
 #include "save/facade/QVSaveLoad.h"
 
 namespace ashvale {
@@ -129,6 +130,9 @@ class Level {
 
   const std::string& ID() const { return m_id; }
   LevelData* Data() const { return m_data; }
+  // The wind loot of the level's data, replaced (and started when it is one) or dropped.
+  void StartWindLoot(std::optional<WindLoot> windLoot);
+  void StopWindLoot();
   bool IsHomeLevel() const { return IsHomeLevel(m_id); }
   bool IsAHomeArea() const;
   bool LoadComplete() const { return m_loadComplete; }
