@@ -1,11 +1,15 @@
 // Merge hints in the camp the host starts: left alone, the camp shows a hint (a hand on an object)
-// once the first waits are over.
+// once the first waits are over. Wind loot in a level whose row names it: its first wave drifts in.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <map>
+#include <set>
 #include <filesystem>
 
+#include "board/Component_WindCarried.h"
 #include "game/Game.h"
 #include "host/Host.h"
 #include "platform/engine/Animation.h"
@@ -46,6 +50,44 @@ TEST(MergeHintHost, TheIdleCampShowsAHint) {
   // 0.5 s and the 3 s delay after the controller started with the level's scene.
   EXPECT_GE(firstHandFrame - inLevelFrame, 0);
   EXPECT_LE(firstHandFrame - inLevelFrame, 100);
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+}  // namespace
+
+namespace {
+
+// Wind loot in a level the host starts: the level's row names it, and its first wave drifts in.
+TEST(WindLootHost, ALevelWithWindLootBlowsItsFirstWaveAcross) {
+  const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-wind");
+  testing_support::LogCapture log;
+  ashvale::host::HostOptions options;
+  options.dt = 0.05;
+  options.frames = 500;
+  options.dataDir = dir;
+  options.contentDir = ASHVALE_CONTENT_DIR;
+  options.echoLog = false;
+  options.level = "Level_Grasslands_3";
+
+  std::set<const ashvale::Component_WindCarried*> seen;
+  float furthestDrift = 0.0f;
+  std::map<const ashvale::Component_WindCarried*, float> startX;
+  options.beforeFrame = [&](int) {
+    platform::Engine* engine = platform::Engine::Current();
+    if (!engine) return;
+    for (const auto* carried : engine->FindObjectsOfType<ashvale::Component_WindCarried>()) {
+      seen.insert(carried);
+      const float x = carried->transform().position().x;
+      const auto [it, added] = startX.emplace(carried, x);
+      furthestDrift = std::max(furthestDrift, x - it->second);
+    }
+  };
+  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  std::filesystem::remove_all(dir);
+
+  EXPECT_TRUE(log.Contains("Level Level_Grasslands_3: state Playing"));
+  EXPECT_GE(seen.size(), 2u) << "a wave is two or three items";
+  EXPECT_GT(furthestDrift, 1.0f) << "carried to the right";
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
