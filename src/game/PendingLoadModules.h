@@ -162,15 +162,6 @@ class ShoutsScriptLoadModule final : public PendingScriptLoadModule {
                                               "Shouts", "the shouts (creatures)"}) {}
 };
 
-// Module 28.
-class EggNestChestMapLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit EggNestChestMapLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel,
-                                {GameLoaderState::Loading, 0.5f, FrameWait::No, LoadScriptID::EggNestChestMap, 18,
-                                 "Egg Nest Chest Map", "the egg, nest and chest map (game and level flow)"}) {}
-};
-
 // Module 29.
 class RetentionChestsLoadModule final : public PendingScriptLoadModule {
  public:
