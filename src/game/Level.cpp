@@ -20,6 +20,7 @@
 #include "game/LevelGoalRecords.h"
 #include "game/LevelSaveFile.h"
 #include "game/LevelUtils.h"
+#include "game/LevelBackground.h"
 #include "game/LevelSceneTemplates.h"
 #include "game/CameraManager.h"
 #include "game/QVChallengeLevelController.h"
@@ -385,6 +386,7 @@ void Level::Update() {
 void Level::OnLevelUIReady() {
   m_levelUIReady = true;
   if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) hud->CurrentLevelReady();
+  LevelBackgroundParticleManager::UpdateBackgroundParticles(this);
   if (Game* game = Game::Instance()) game->SystemEventManager().RaiseEvent(SystemEventType::StarQuestActivated);
   QVChallengeLevelController* challenge = QVChallengeLevelController::Instance();
   if (!challenge) return;

@@ -12,6 +12,7 @@
 #include "game/CameraManager.h"
 #include "board/TiledTile.h"
 #include "game/HintController.h"
+#include "game/LevelBackground.h"
 #include "game/LevelHudScene.h"
 #include "game/creatures/CreatureSceneTemplates.h"
 #include "platform/engine/Animation.h"
@@ -102,6 +103,13 @@ void LevelSceneTemplates::BuildLevelScene(platform::Engine& engine) {
   camera->AddComponent<CameraManager>();
   LevelHudScene::Build(engine);
   engine.CreateGameObject("HintController")->AddComponent<HintController>();
+  // The background behind the board, and the background particles by kind of level.
+  platform::GameObject* background = engine.CreateGameObject("Level Background");
+  background->SetActive(false);
+  auto* backgroundSprite = background->AddComponent<platform::SpriteRenderer>();
+  background->AddComponent<LevelBackgroundRenderer>()->_backgroundRenderer = backgroundSprite;
+  background->AddComponent<LevelBackgroundParticleManager>();
+  background->SetActive(true);
 }
 
 }  // namespace ashvale

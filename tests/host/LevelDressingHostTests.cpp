@@ -1,5 +1,5 @@
 // Merge hints in the camp the host starts: left alone, the camp shows a hint (a hand on an object)
-// once the first waits are over. Wind loot in a level whose row names it: its first wave drifts in.
+// once the first waits are over, and its background particles are the camp's. Wind loot in a level whose row names it: its first wave drifts in.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 
 #include "board/Component_WindCarried.h"
 #include "game/Game.h"
+#include "game/LevelBackground.h"
 #include "host/Host.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
@@ -50,6 +51,8 @@ TEST(MergeHintHost, TheIdleCampShowsAHint) {
   // 0.5 s and the 3 s delay after the controller started with the level's scene.
   EXPECT_GE(firstHandFrame - inLevelFrame, 0);
   EXPECT_LE(firstHandFrame - inLevelFrame, 100);
+  EXPECT_EQ(ashvale::LevelBackgroundParticleManager::CurrentState(), ashvale::CurrentLevelState::Camp)
+      << "the camp's background particles were chosen when its UI was ready";
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 

@@ -26,10 +26,14 @@ class Material {
   static constexpr int kDefaultRenderQueue = 2000;
   int renderQueue() const { return m_renderQueue; }
   void SetRenderQueue(int queue) { m_renderQueue = queue; }
+  // The name of the shader it draws with (empty: the default one).
+  const std::string& shader() const { return m_shader; }
+  void SetShader(std::string shader) { m_shader = std::move(shader); }
 
  private:
   std::string m_name;
   int m_renderQueue = kDefaultRenderQueue;
+  std::string m_shader;
   std::map<std::string, float, std::less<>> m_floats;
 };
 
