@@ -11,6 +11,7 @@
 #include "game/CurrenciesScriptLoadModule.h"
 #include "game/DragonDefinitionScriptLoadModule.h"
 #include "game/GlobalsScriptLoadModule.h"
+#include "game/CinematicsDataLoadModule.h"
 #include "game/EggNestChestMapLoadModule.h"
 #include "game/GoalsScriptLoadModule.h"
 #include "game/LandTilesetScriptLoadModule.h"

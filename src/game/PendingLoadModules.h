@@ -189,15 +189,6 @@ class SleepingTimeDataLoadModule final : public PendingScriptLoadModule {
                                  "Sleeping Time Data", "the sleeping times (creatures)"}) {}
 };
 
-// Module 33.
-class CinematicsDataLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit CinematicsDataLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel,
-                                {GameLoaderState::Loading, 0.2f, FrameWait::No, LoadScriptID::CinematicsData, 23,
-                                 "CinematicsData", "the cinematics (game and level flow)"}) {}
-};
-
 // Module 34.
 class EggBankItemDropDataLoadModule final : public PendingScriptLoadModule {
  public:
