@@ -14,6 +14,7 @@
 #include "game/HintController.h"
 #include "game/LevelBackground.h"
 #include "game/LevelHudScene.h"
+#include "game/QVCinematicController.h"
 #include "game/creatures/CreatureSceneTemplates.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Camera.h"
@@ -110,6 +111,16 @@ void LevelSceneTemplates::BuildLevelScene(platform::Engine& engine) {
   background->AddComponent<LevelBackgroundRenderer>()->_backgroundRenderer = backgroundSprite;
   background->AddComponent<LevelBackgroundParticleManager>();
   background->SetActive(true);
+  // The cinematic bars and the takeover's UI, shown only while a cinematic runs.
+  platform::GameObject* cinematics = engine.CreateGameObject("Cinematics");
+  cinematics->SetActive(false);
+  auto* controller = cinematics->AddComponent<QVCinematicController>();
+  platform::GameObject* rootContent = engine.CreateGameObject("RootContent", &cinematics->transform());
+  controller->RootContent = rootContent;
+  controller->TopBlackBar = engine.CreateGameObject("TopBlackBar", &rootContent->transform());
+  controller->BottomBlackBar = engine.CreateGameObject("BottomBlackBar", &rootContent->transform());
+  controller->ScreenTakeoverUI = engine.CreateGameObject("ScreenTakeoverUI", &rootContent->transform());
+  cinematics->SetActive(true);
 }
 
 }  // namespace ashvale
