@@ -103,6 +103,8 @@ class PrefabDB : public PrefabNames {
 
   // The lookup in use, made on first use.
   static IPrefabDB& Implementation();
+  // Puts another lookup in use (tests: one whose fetches answer later); none: the default again.
+  static void InstallImplementation(std::unique_ptr<IPrefabDB> lookup) { _prefabDBValue = std::move(lookup); }
 
   // The resource key of a data sheet: "Data/" + name; empty for a name that is not a plain name.
   static std::string DataSheetKey(std::string_view assetName);

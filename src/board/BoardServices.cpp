@@ -7,6 +7,7 @@
 #include "board/BoardContext.h"
 #include "board/ObjectAnim.h"
 #include "board/ObjectTween.h"
+#include "board/ParticleManager.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -42,6 +43,24 @@ std::optional<std::string> BoardServices::DropPrefabFromLootTable(std::string_vi
 float BoardServices::MinDragonPowerMultiplierToDropT2ProxyChest() const {
   // LOCKED_CHEST_TIER_CONST defaults to 2.
   return 2.0f * Board::SceneContext().Settings().LOCKED_CHEST_APPEARANCE_MULTIPLIER();
+}
+
+void BoardServices::AddLoopedParticlesAt(std::string_view effect, const platform::Vector3& position,
+                                         std::string_view key) {
+  ParticleManager::AddLoopedParticlesAt(effect, position, key);
+}
+
+void BoardServices::RemoveLoopedParticles(std::string_view effect, std::string_view key) {
+  ParticleManager::RemoveLoopedParticlesFrom(effect, key, false);
+}
+
+void BoardServices::AddLoopedParticlesTo(std::string_view effect, platform::GameObject& target, std::string_view key) {
+  ParticleManager::AddLoopedParticlesTo(effect, target, key);
+}
+
+void BoardServices::RemoveLoopedParticlesFrom(std::string_view effect, platform::GameObject& target,
+                                              std::string_view key) {
+  ParticleManager::RemoveLoopedParticlesFrom(effect, target, key, false);
 }
 
 platform::Vector3 BoardServices::GetWorldPositionOfGUI(platform::GameObject& uiObject) const {

@@ -81,7 +81,7 @@ class IProgressMeter {
 // looped effects, dragon homes, the live event's wishing well and the in-world meters. The game
 // gives its implementation to the board through the board's context (BoardContext::services); a
 // board without one is answered by the defaults below (nothing happens, no home, no well, a meter
-// that only keeps its value).
+// that only keeps its value; looped effects go to the ParticleManager).
 class BoardServices {
  public:
   virtual ~BoardServices() = default;
@@ -103,14 +103,12 @@ class BoardServices {
                            const platform::Vector3& /*position*/) {}
   virtual void ShakeCameraLandKilled() {}
 
-  // Looped effects kept under a key, at a point or on a scene object.
-  virtual void AddLoopedParticlesAt(std::string_view /*effect*/, const platform::Vector3& /*position*/,
-                                    std::string_view /*key*/) {}
-  virtual void RemoveLoopedParticles(std::string_view /*effect*/, std::string_view /*key*/) {}
-  virtual void AddLoopedParticlesTo(std::string_view /*effect*/, platform::GameObject& /*target*/,
-                                    std::string_view /*key*/) {}
-  virtual void RemoveLoopedParticlesFrom(std::string_view /*effect*/, platform::GameObject& /*target*/,
-                                         std::string_view /*key*/) {}
+  // Looped effects kept once per key, at a point (the key as it is) or on a scene object (the key is
+  // the object's id): by default through the scene's ParticleManager.
+  virtual void AddLoopedParticlesAt(std::string_view effect, const platform::Vector3& position, std::string_view key);
+  virtual void RemoveLoopedParticles(std::string_view effect, std::string_view key);
+  virtual void AddLoopedParticlesTo(std::string_view effect, platform::GameObject& target, std::string_view key);
+  virtual void RemoveLoopedParticlesFrom(std::string_view effect, platform::GameObject& target, std::string_view key);
 
   // Dragon homes: the object with that GUID is a home; the number of homes on the board.
   virtual bool IsDragonHome(std::uint64_t /*guid*/) const { return false; }

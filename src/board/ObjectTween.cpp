@@ -22,6 +22,23 @@ float EaseOut(float t) {
   return 1.0f - (1.0f - t) * (1.0f - t);
 }
 
+float EaseOutQuint(float t) {
+  const float u = 1.0f - t;
+  return 1.0f - u * u * u * u * u;
+}
+
+float Eased(ObjectTween::Ease ease, float t) {
+  switch (ease) {
+    case ObjectTween::Ease::OutQuint:
+      return EaseOutQuint(t);
+    case ObjectTween::Ease::InCubic:
+      return t * t * t;
+    case ObjectTween::Ease::OutQuad:
+      break;
+  }
+  return EaseOut(t);
+}
+
 // A punch: out and back a few times, dying away, 0 at both ends.
 float Punch(float t) {
   return std::sin(t * 4.0f * std::numbers::pi_v<float>) * (1.0f - t);
@@ -173,6 +190,23 @@ void ObjectTween::Stop(platform::GameObject& target, TweenName name) {
   std::erase_if(tweens->m_tweens, [name](const Tween& t) { return name.empty() || t.name == name; });
 }
 
+void ObjectTween::SetEase(platform::GameObject& target, TweenName name, Ease ease) {
+  ObjectTween* tweens = target.GetComponent<ObjectTween>();
+  if (!tweens) return;
+  for (Tween& tween : tweens->m_tweens)
+    if (tween.name == name) tween.ease = ease;
+}
+
+void ObjectTween::SetLoops(platform::GameObject& target, TweenName name, LoopType loop, int legs) {
+  ObjectTween* tweens = target.GetComponent<ObjectTween>();
+  if (!tweens) return;
+  for (Tween& tween : tweens->m_tweens) {
+    if (!(tween.name == name)) continue;
+    tween.loop = loop;
+    tween.legs = legs < 0 ? 0 : legs;
+  }
+}
+
 bool ObjectTween::IsPlaying(const platform::GameObject& target, TweenName name) {
   return Find(target, name) != nullptr;
 }
@@ -195,13 +229,13 @@ void ObjectTween::Apply(const Tween& tween, float t) {
   platform::Transform& own = transform();
   switch (tween.kind) {
     case Kind::MoveLocal:
-      own.SetLocalPosition(Lerp(tween.from, tween.to, EaseOut(t)));
+      own.SetLocalPosition(Lerp(tween.from, tween.to, Eased(tween.ease, t)));
       break;
     case Kind::MoveWorld:
-      own.SetPosition(Lerp(tween.from, tween.to, EaseOut(t)));
+      own.SetPosition(Lerp(tween.from, tween.to, Eased(tween.ease, t)));
       break;
     case Kind::ScaleLocal:
-      own.SetLocalScale(Lerp(tween.from, tween.to, EaseOut(t)));
+      own.SetLocalScale(Lerp(tween.from, tween.to, Eased(tween.ease, t)));
       break;
     case Kind::PunchScale: {
       const float p = Punch(t);
@@ -214,7 +248,7 @@ void ObjectTween::Apply(const Tween& tween, float t) {
       break;
     }
     case Kind::RotateLocal:
-      own.SetLocalRotationZ(tween.from.z + (tween.to.z - tween.from.z) * EaseOut(t));
+      own.SetLocalRotationZ(tween.from.z + (tween.to.z - tween.from.z) * Eased(tween.ease, t));
       break;
   }
 }
@@ -239,6 +273,12 @@ void ObjectTween::Update() {
         it = m_tweens.erase(it);
         continue;
       }
+    } else if (tween.legs > 0 && t >= static_cast<float>(tween.legs)) {
+      // The last leg is done: a ping-pong of an even count is back where it began.
+      Apply(tween, tween.loop == LoopType::PingPong && tween.legs % 2 == 0 ? 0.0f : 1.0f);
+      if (tween.onComplete) completed.push_back(std::move(tween.onComplete));
+      it = m_tweens.erase(it);
+      continue;
     } else if (tween.onLeg && static_cast<int>(t) > tween.legsReported) {
       // Reported after the frame's placement, like a completion.
       tween.legsReported = static_cast<int>(t);

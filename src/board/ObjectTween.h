@@ -43,6 +43,8 @@ class ObjectTween final : public platform::Component {
  public:
   enum class Kind { MoveLocal, MoveWorld, ScaleLocal, PunchScale, PunchPosition, RotateLocal };
   enum class LoopType { Once, PingPong, Loop };
+  // The easing of moves, scales and turns (punches keep their own curve).
+  enum class Ease { OutQuad, OutQuint, InCubic };
 
   struct Tween {
     TweenName name;
@@ -57,6 +59,9 @@ class ObjectTween final : public platform::Component {
     // A looping tween: called after each leg (each way of a ping-pong, each pass of a loop).
     std::function<void()> onLeg;
     int legsReported = 0;
+    Ease ease = Ease::OutQuad;
+    // A looping tween that ends after this many legs (0: it loops until stopped).
+    int legs = 0;
   };
 
   ObjectTween() : Component(platform::Ticks::Update) {}
@@ -82,6 +87,12 @@ class ObjectTween final : public platform::Component {
                      std::function<void()> onLeg);
   static void RotateBy(platform::GameObject& target, TweenName name, float duration, float degrees, LoopType loop,
                        std::function<void()> onLeg);
+
+  // Gives the running tween of that name another easing (nothing without one).
+  static void SetEase(platform::GameObject& target, TweenName name, Ease ease);
+  // Makes the running tween of that name loop, ending after the given number of legs (each way of a
+  // ping-pong, each pass of a loop; 0: until stopped). A ping-pong of an even count ends where it began.
+  static void SetLoops(platform::GameObject& target, TweenName name, LoopType loop, int legs);
 
   // Ends the named tweens (all of them without a name) where they are.
   static void Stop(platform::GameObject& target, TweenName name = {});

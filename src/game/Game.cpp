@@ -725,6 +725,7 @@ void Game::SceneExitCleanup() {
   m_systemEventManager.RaiseEvent(SystemEventType::SceneExit);
   // The old scene's dialogs go with it.
   PopupManager::CloseAll();
+  GameBoardHooks::OnSceneExit();
 }
 
 void Game::SetScene(SceneID scene) {

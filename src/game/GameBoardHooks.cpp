@@ -11,9 +11,13 @@
 #include "board/CustomCalls.h"
 #include "board/QVAlarmClockManager.h"
 #include "board/SpecialObjectComponents.h"
+#include "board/Component_RenderQueue.h"
 #include "board/DrawnObject.h"
 #include "board/DrawnObjectManager.h"
+#include "board/FXFactory.h"
+#include "board/FXPool.h"
 #include "board/ObjectPlacement.h"
+#include "board/ParticleManager.h"
 #include "core/GlobalsSceneHooks.h"
 #include "core/GlobalsSceneUtils.h"
 #include "app/AshvaleAppConfig.h"
@@ -37,6 +41,7 @@
 #include "game/LevelData.h"
 #include "board/Board.h"
 #include "game/MasterObjectMover.h"
+#include "game/WindLoot.h"
 
 namespace ashvale {
 namespace {
@@ -58,6 +63,13 @@ void GameBoardHooks::Install() {
   hooks.addFollowUITarget = [](platform::GameObject& follower, platform::GameObject& uiTarget) {
     if (auto* follow = follower.AddComponent<Component_FollowUITarget>()) follow->Init(follower, uiTarget);
   };
+  // Particles over a widget draw in front of it (or behind), following its draw call's queue.
+  hooks.addRenderQueueModifier = [](platform::GameObject& obj, platform::Component& widget,
+                                    RenderQueueModifierID mode) {
+    auto* modifier = obj.GetComponent<Component_RenderQueueModifier>();
+    if (!modifier) modifier = obj.AddComponent<Component_RenderQueueModifier>();
+    modifier->Init(widget, mode);
+  };
   GlobalsSceneUtils::InstallHooks(std::move(hooks));
   InstallWalletServices();
   CurrencyStorageCalls::Bind();
@@ -74,6 +86,9 @@ void GameBoardHooks::Install() {
   DrawnObject::Manager().MonsterManagerUpdate = [] { MonsterManager::Instance().Update(); };
   GameMonsterServices::InstallPlayerDataHook();
   QVChallengeLevelController::InstallGameHooks();
+  // Wind loot holds still while the level does, and waits long in a camp whose dragons all sleep.
+  WindLoot::Hooks().isSimulationPaused = [] { return Game::IsSimulationPaused(); };
+  WindLoot::Hooks().inCampWithAllDragonsAsleep = [] { return Game::InAHomeArea() && Monster::AllMonstersAlseep(); };
 }
 
 void GameBoardHooks::InstallAlarmClockHooks() {
@@ -156,6 +171,12 @@ void GameBoardHooks::OnSceneChanged() {
   Monster::Monster_SceneChangeCleanup();
   Enemy::Enemy_SceneChangeCleanup();
   CriticalMassRemoval::SceneChangeCleanup();
+  ParticleManager::SceneChangeCleanup();
+}
+
+void GameBoardHooks::OnSceneExit() {
+  FXFactory::UnloadConfig();
+  FXPool::Destroy();
 }
 
 }  // namespace ashvale

@@ -26,8 +26,10 @@ class GameBoardHooks {
   static void Update();
   // The game root's late pass: input and the selected object's drag while a level plays.
   static void LateUpdate();
-  // A new scene opened: the selection and drag state of the old one is dropped.
+  // A new scene opened: the selection and drag state of the old one is dropped, and its looped effects.
   static void OnSceneChanged();
+  // The scene is left: the effect configuration is released and the effect pools are emptied.
+  static void OnSceneExit();
 };
 
 }  // namespace ashvale

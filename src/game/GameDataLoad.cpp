@@ -13,6 +13,8 @@
 #include "game/DragonDefinitionScriptLoadModule.h"
 #include "game/EnemyScriptLoadModules.h"
 #include "game/GlobalsScriptLoadModule.h"
+#include "game/CinematicsDataLoadModule.h"
+#include "game/EggNestChestMapLoadModule.h"
 #include "game/GoalsScriptLoadModule.h"
 #include "game/LandTilesetScriptLoadModule.h"
 #include "game/LevelDataScriptLoadModule.h"

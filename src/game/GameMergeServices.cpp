@@ -5,6 +5,7 @@
 #include "board/DrawnObject.h"
 #include "game/Game.h"
 #include "game/LevelUtils.h"
+#include "game/QVCinematicController.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -68,6 +69,11 @@ bool GameMergeServices::CanCelebrate() const {
 
 void GameMergeServices::ShowVictoryAnimation(std::string_view term) {
   ShowText(kVictoryBannerName, std::string(term), {}, 2.5f);
+}
+
+void GameMergeServices::CinematicZoom(float zoom, float transitionSeconds, float endAfterSeconds) {
+  if (QVCinematicController::TryStartCinematicZoom({}, transitionSeconds, zoom))
+    QVCinematicController::EndCinematic(endAfterSeconds, true, {});
 }
 
 }  // namespace ashvale

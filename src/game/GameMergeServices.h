@@ -28,6 +28,8 @@ class GameMergeServices : public MergeServices {
   void CreateCelebrationText(const platform::Vector3& position) override;
   bool CanCelebrate() const override;
   void ShowVictoryAnimation(std::string_view term) override;
+  // A zoom-only cinematic, ended after the delay with the zoom restored.
+  void CinematicZoom(float zoom, float transitionSeconds, float endAfterSeconds) override;
 
   // A text stand-in named so, at the position, that goes after the given seconds; none without an
   // engine.

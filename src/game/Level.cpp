@@ -21,6 +21,7 @@
 #include "game/LevelGoalRecords.h"
 #include "game/LevelSaveFile.h"
 #include "game/LevelUtils.h"
+#include "game/LevelBackground.h"
 #include "game/LevelSceneTemplates.h"
 #include "game/CameraManager.h"
 #include "game/creatures/Monster.h"
@@ -420,6 +421,7 @@ void Level::Update() {
 void Level::OnLevelUIReady() {
   m_levelUIReady = true;
   if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) hud->CurrentLevelReady();
+  LevelBackgroundParticleManager::UpdateBackgroundParticles(this);
   if (Game* game = Game::Instance()) game->SystemEventManager().RaiseEvent(SystemEventType::StarQuestActivated);
   QVChallengeLevelController* challenge = QVChallengeLevelController::Instance();
   if (!challenge) return;
@@ -441,6 +443,7 @@ void Level::Update_Playing(float dt) {
   if (!ShouldSimulateLevel()) return;
   m_playerTime.AddTime(dt);
   m_sessionDuration.AddTime(dt);
+  if (m_data && m_data->WindLootData) m_data->WindLootData->Update(dt);
   LevelHooks& hooks = LevelHooks::Current();
   if (IsHomeLevel()) {
     if (hooks.dragonHouseUpdateCamp) hooks.dragonHouseUpdateCamp();
@@ -564,6 +567,7 @@ void Level::SetToUnsummonDelayState() {
 void Level::LoadComplete_StartPlaying() {
   m_state = LevelStateID::Playing;
   LogState(" (play starts)");
+  if (m_data && m_data->WindLootData) m_data->WindLootData->InitForNewLevel();
   if (RewardsSavedToFile || LevelComplete) {
     m_state = LevelStateID::Complete;
     m_completedState = LevelCompleteStateID::ReturnToWorldMap;
@@ -589,6 +593,16 @@ void Level::StartMusic() {
   m_startedMusic = true;
   if (const LevelHooks& hooks = LevelHooks::Current(); hooks.startMusic)
     hooks.startMusic(m_data ? m_data->MusicTrackIndex : 0);
+}
+
+void Level::StartWindLoot(std::optional<WindLoot> windLoot) {
+  if (!m_data) return;
+  m_data->WindLootData = std::move(windLoot);
+  if (m_data->WindLootData) m_data->WindLootData->InitForNewLevel();
+}
+
+void Level::StopWindLoot() {
+  if (m_data) m_data->WindLootData.reset();
 }
 
 }  // namespace ashvale

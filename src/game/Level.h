@@ -17,6 +17,7 @@
 #include "game/LevelWinSequence.h"
 #include "game/SaveData_Level.h"
 #include "save/records/SaveData_HomeStats.h"
+#include "game/WindLoot.h"
 #include "save/facade/QVSaveLoad.h"
 
 namespace ashvale {
@@ -137,6 +138,9 @@ class Level {
 
   const std::string& ID() const { return m_id; }
   LevelData* Data() const { return m_data; }
+  // The wind loot of the level's data, replaced (and started when it is one) or dropped.
+  void StartWindLoot(std::optional<WindLoot> windLoot);
+  void StopWindLoot();
   bool IsHomeLevel() const { return IsHomeLevel(m_id); }
   bool IsAHomeArea() const;
   bool LoadComplete() const { return m_loadComplete; }

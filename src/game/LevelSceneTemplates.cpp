@@ -6,6 +6,7 @@
 #include "board/Component_AlarmBonus.h"
 #include "board/QVAlarmClockManager.h"
 #include "board/Cell.h"
+#include "board/Component_ParticleEffects.h"
 #include "board/DrawnObject.h"
 #include "board/FogAreaTemplates.h"
 #include "board/MapData.h"
@@ -13,11 +14,17 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "game/CameraManager.h"
 #include "board/TiledTile.h"
+#include "game/HintController.h"
+#include "game/LevelBackground.h"
 #include "game/LevelHudScene.h"
+#include "game/QVCinematicController.h"
 #include "game/creatures/CreatureSceneTemplates.h"
+#include "platform/engine/Animation.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
 
 namespace ashvale {
@@ -27,10 +34,27 @@ namespace {
 constexpr float k_levelCameraSize = 14.0f;
 
 constexpr const char* k_plainTemplates[] = {
-    "CellSide_BrownRock",       "Highlight_Red1x1",           "Loot_Orb_1_Root",     "ParticleRoot_OpenChest1",
+    "CellSide_BrownRock",       "Highlight_Red1x1",           "Loot_Orb_1_Root",
     "Highlight_SelectedObject", "Highlight_SelectedObject1x1", "Highlight_Yellow1x1", "Highlight_Brown1x1",
-    "Highlight Circle",         "ParticleRoot_EarthImpact",   "ParticleRoot_GoalProgressUI",
-    "ParticleRoot_GoalCompleteUI",
+    "Highlight Circle",         "ParticleRoot_GoalProgressUI", "ParticleRoot_GoalCompleteUI",
+};
+
+// The bursts that merges, taps, chests, sales and dragons play on the board: one particle effect
+// that removes itself after k_burstSeconds.
+constexpr const char* k_burstEffectTemplates[] = {
+    "ParticleRoot_MatchLow",      "ParticleRoot_ShopBuyImpact",   "ParticleRoot_OpenChest1",
+    "ParticleRoot_EarthImpact",   "ParticleRoot_ChestUnlock",     "ParticleRoot_SellOrTrash",
+    "ParticleRoot_SellOrTrash_Dust", "ParticleRoot_SpawnLife",    "ParticleRoot_Build",
+    "ParticleRoot_UserDirectedAction",
+};
+constexpr float k_burstSeconds = 1.0f;
+
+// The looped effects the board keeps and removes itself (a keyhole's pending match, a deadening
+// tile, the dying level).
+constexpr const char* k_loopedEffectTemplates[] = {
+    "ParticleRoot_KeyholePendingMatch",
+    "ParticleRoot_TileDeadeningInProgress",
+    "ParticleRoot_LevelIsDying",
 };
 
 }  // namespace
@@ -64,6 +88,24 @@ void LevelSceneTemplates::RegisterFor(platform::Engine& engine, const MapData& m
   }
   for (const char* name : k_plainTemplates)
     if (!engine.HasTemplate(name)) engine.RegisterTemplate(name, [](platform::GameObject&) {});
+  for (const char* name : k_burstEffectTemplates) {
+    if (engine.HasTemplate(name)) continue;
+    engine.RegisterTemplate(name, [](platform::GameObject& go) {
+      go.AddComponent<platform::ParticleSystem>();
+      auto* autoKill = go.AddComponent<Component_ParticleAutoKill>();
+      autoKill->m_useTimeout = true;
+      autoKill->m_timeToLive = k_burstSeconds;
+    });
+  }
+  // The merge hints' hand and faded copies.
+  if (!engine.HasTemplate("MergeHint_Hand"))
+    engine.RegisterTemplate("MergeHint_Hand", [](platform::GameObject& go) { go.AddComponent<platform::Animator>(); });
+  if (!engine.HasTemplate("MergeHint_Silhouette"))
+    engine.RegisterTemplate("MergeHint_Silhouette",
+                            [](platform::GameObject& go) { go.AddComponent<platform::SpriteRenderer>(); });
+  for (const char* name : k_loopedEffectTemplates)
+    if (!engine.HasTemplate(name))
+      engine.RegisterTemplate(name, [](platform::GameObject& go) { go.AddComponent<platform::ParticleSystem>(); });
 }
 
 void LevelSceneTemplates::BuildLevelScene(platform::Engine& engine) {
@@ -73,6 +115,24 @@ void LevelSceneTemplates::BuildLevelScene(platform::Engine& engine) {
   camera->transform().SetPosition({0.0f, 0.0f, -10.0f});
   camera->AddComponent<CameraManager>();
   LevelHudScene::Build(engine);
+  engine.CreateGameObject("HintController")->AddComponent<HintController>();
+  // The background behind the board, and the background particles by kind of level.
+  platform::GameObject* background = engine.CreateGameObject("Level Background");
+  background->SetActive(false);
+  auto* backgroundSprite = background->AddComponent<platform::SpriteRenderer>();
+  background->AddComponent<LevelBackgroundRenderer>()->_backgroundRenderer = backgroundSprite;
+  background->AddComponent<LevelBackgroundParticleManager>();
+  background->SetActive(true);
+  // The cinematic bars and the takeover's UI, shown only while a cinematic runs.
+  platform::GameObject* cinematics = engine.CreateGameObject("Cinematics");
+  cinematics->SetActive(false);
+  auto* controller = cinematics->AddComponent<QVCinematicController>();
+  platform::GameObject* rootContent = engine.CreateGameObject("RootContent", &cinematics->transform());
+  controller->RootContent = rootContent;
+  controller->TopBlackBar = engine.CreateGameObject("TopBlackBar", &rootContent->transform());
+  controller->BottomBlackBar = engine.CreateGameObject("BottomBlackBar", &rootContent->transform());
+  controller->ScreenTakeoverUI = engine.CreateGameObject("ScreenTakeoverUI", &rootContent->transform());
+  cinematics->SetActive(true);
 }
 
 }  // namespace ashvale

@@ -127,15 +127,6 @@ class ShopMenuDataScriptLoadModule final : public PendingScriptLoadModule {
                           "the shop-menu items and order overrides (shops and catalogue)"}) {}
 };
 
-// Module 28.
-class EggNestChestMapLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit EggNestChestMapLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel,
-                                {GameLoaderState::Loading, 0.5f, FrameWait::No, LoadScriptID::EggNestChestMap, 18,
-                                 "Egg Nest Chest Map", "the egg, nest and chest map (game and level flow)"}) {}
-};
-
 // Module 29.
 class RetentionChestsLoadModule final : public PendingScriptLoadModule {
  public:
@@ -152,15 +143,6 @@ class TimedShopMenuDataLoadModule final : public PendingScriptLoadModule {
       : PendingScriptLoadModule(
             p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::TimedShopMenu_ItemDefinitions, 0,
                           "", "the timed-shop definitions (shops and catalogue)"}) {}
-};
-
-// Module 33.
-class CinematicsDataLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit CinematicsDataLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel,
-                                {GameLoaderState::Loading, 0.2f, FrameWait::No, LoadScriptID::CinematicsData, 23,
-                                 "CinematicsData", "the cinematics (game and level flow)"}) {}
 };
 
 // Module 34.

@@ -5,6 +5,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObjectPlaceholderManager.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -138,8 +139,7 @@ void Monster::PlayUserDirectedFeedback(DrawnObject& target) {
   MonsterServices& services = MonsterServices::Current();
   if (!s_playedUserDirectedFeedbackThisFrame) {
     services.PlaySoundAt("SFX_MonsterUserDirectedActionDrop", DrawnObjectPosition());
-    Board::SceneContext().Services().AddLoopedParticlesAt("ParticleRoot_UserDirectedAction", target.DrawnCenter(),
-                                                          {});
+    BoardPrefabs::CreateFromPrefabAt("ParticleRoot_UserDirectedAction", target.DrawnCenter());
     s_playedUserDirectedFeedbackThisFrame = true;
   }
   if (Globals::Chance(kUserDirectShoutChance)) services.Shout(*this, "UserDirect");

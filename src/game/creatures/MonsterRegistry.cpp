@@ -6,6 +6,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObjectPlaceholderManager.h"
 #include "board/PlacementServices.h"
@@ -399,7 +400,7 @@ void Monster::TweenBuildOnUpdateCallback(std::string_view animationName) {
   if (m_tweenBuildVFXThrottle != 0 || animationName != "Build_MonsterAnim") return;
   ++m_buildEffectsPlayed;
   if (DrawnObject* target = ActionTarget())
-    Board::SceneContext().Services().AddLoopedParticlesAt("ParticleRoot_Build", target->DrawnCenter(), {});
+    BoardPrefabs::CreateFromPrefabAt("ParticleRoot_Build", target->DrawnCenter());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -22,8 +22,18 @@ class Material {
   void SetFloat(std::string_view property, float value);
   const std::map<std::string, float, std::less<>>& Floats() const { return m_floats; }
 
+  // The draw-order number: larger numbers draw later, that is in front (2000 for plain geometry).
+  static constexpr int kDefaultRenderQueue = 2000;
+  int renderQueue() const { return m_renderQueue; }
+  void SetRenderQueue(int queue) { m_renderQueue = queue; }
+  // The name of the shader it draws with (empty: the default one).
+  const std::string& shader() const { return m_shader; }
+  void SetShader(std::string shader) { m_shader = std::move(shader); }
+
  private:
   std::string m_name;
+  int m_renderQueue = kDefaultRenderQueue;
+  std::string m_shader;
   std::map<std::string, float, std::less<>> m_floats;
 };
 

@@ -25,6 +25,9 @@ class ParticleSystem : public Component {
   void Clear() { m_particleCount = 0; }
 
   bool isPlaying() const { return m_playing; }
+  // Emitting, or still showing particles (a stopped effect lets its particles live out; Clear
+  // takes them away).
+  bool IsAlive() const { return m_playing || m_particleCount > 0; }
   int playCount() const { return m_playCount; }
   int stopCount() const { return m_stopCount; }
   // Particles emitted by Emit since the last Clear.

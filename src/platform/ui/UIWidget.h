@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/engine/Component.h"
+
+namespace platform {
+
+// A widget of the older UI toolkit as far as effects drawn beside it need it: the render queue of the
+// draw call it is batched into, none until the toolkit has batched it. Headless: set by its owner.
+class UIWidget : public Component {
+ public:
+  UIWidget() : Component(Ticks::None) {}
+
+  std::optional<int> drawCallRenderQueue() const { return m_drawCallRenderQueue; }
+  void SetDrawCallRenderQueue(std::optional<int> queue) { m_drawCallRenderQueue = queue; }
+
+  std::unique_ptr<Component> CloneComponent() const override {
+    auto copy = std::make_unique<UIWidget>();
+    copy->m_drawCallRenderQueue = m_drawCallRenderQueue;
+    return copy;
+  }
+
+ private:
+  std::optional<int> m_drawCallRenderQueue;
+};
+
+// The root of a UI hierarchy of the older toolkit; what lies below it is drawn by the UI cameras.
+class UIRoot final : public Component {
+ public:
+  UIRoot() : Component(Ticks::None) {}
+  std::unique_ptr<Component> CloneComponent() const override { return std::make_unique<UIRoot>(); }
+};
+
+}  // namespace platform

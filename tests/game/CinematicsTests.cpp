@@ -1,0 +1,115 @@
+// Cinematics, frame-stepped: a zoom cinematic slides the bars in, zooms and, ended, slides them out
+// and gives pinch zoom back; a second start while one runs is refused; zooms below 1 only remember
+// the size; a start that fails gives pinch zoom back at once; ending outside a level keeps the zoom.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/CameraManager.h"
+#include "game/CinematicsData.h"
+#include "game/InputManager.h"
+#include "game/QVCinematicController.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+namespace ashvale {
+namespace {
+
+constexpr double kStep = 1.0 / 16.0;
+
+class CinematicsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InputManager::IsZoomDisabled = false;
+    platform::GameObject* cameraObject = engine.CreateGameObject("Main Camera");
+    cameraObject->SetTag(platform::Camera::kMainCameraTag);
+    camera = cameraObject->AddComponent<platform::Camera>();
+    camera->SetOrthographicSize(10.0f);
+    cameraObject->transform().SetPosition({0.0f, 0.0f, -10.0f});
+    cameraObject->AddComponent<CameraManager>();
+
+    platform::GameObject* object = engine.CreateGameObject("Cinematics");
+    object->SetActive(false);
+    controller = object->AddComponent<QVCinematicController>();
+    platform::GameObject* root = engine.CreateGameObject("RootContent", &object->transform());
+    controller->RootContent = root;
+    controller->TopBlackBar = top = engine.CreateGameObject("TopBlackBar", &root->transform());
+    controller->BottomBlackBar = engine.CreateGameObject("BottomBlackBar", &root->transform());
+    controller->ScreenTakeoverUI = engine.CreateGameObject("ScreenTakeoverUI", &root->transform());
+    platform::GameObject* beacon = engine.CreateGameObject("Beacon");
+    beacon->transform().SetPosition({3.0f, 4.0f, 0.0f});
+    controller->CinematicTargets.emplace_back(beacon);
+    object->SetActive(true);
+  }
+  void TearDown() override { InputManager::IsZoomDisabled = false; }
+
+  platform::Engine engine;
+  platform::Camera* camera = nullptr;
+  QVCinematicController* controller = nullptr;
+  platform::GameObject* top = nullptr;
+};
+
+TEST_F(CinematicsTest, AZoomCinematicRunsAndEndsGivingInputBack) {
+  EXPECT_FALSE(controller->RootContent->activeSelf());
+  ASSERT_TRUE(QVCinematicController::TryStartCinematicToGameObject(controller->CinematicTargets[0].Get(), {}, false,
+                                                                   1.0f, 6.0f));
+  EXPECT_TRUE(QVCinematicController::IsInCinematic());
+  EXPECT_TRUE(InputManager::IsZoomDisabled) << "no pinch zoom during a cinematic";
+  EXPECT_TRUE(controller->RootContent->activeSelf());
+  EXPECT_FALSE(QVCinematicController::TryStartCinematicZoom({}, 1.0f, 3.0f)) << "one at a time";
+
+  engine.RunFrames(5, kStep);  // 0.31 s: the bars are in
+  EXPECT_EQ(top->transform().localPosition(), QVCinematicController::kTopBarOnPosition);
+  engine.RunFrames(12, kStep);  // past the 1 s zoom
+  EXPECT_FLOAT_EQ(camera->orthographicSize(), 6.0f);
+  EXPECT_FLOAT_EQ(controller->CurrentZoom(), 10.0f);
+
+  bool ended = false;
+  QVCinematicController::EndCinematic(0.5f, true, [&ended] { ended = true; });
+  engine.RunFrames(8, kStep);  // the delay, the bars on their way out
+  EXPECT_TRUE(QVCinematicController::IsInCinematic());
+  engine.RunFrames(6, kStep);
+  EXPECT_TRUE(ended);
+  EXPECT_FALSE(QVCinematicController::IsInCinematic());
+  EXPECT_FALSE(InputManager::IsZoomDisabled) << "pinch zoom is back";
+  EXPECT_FALSE(controller->RootContent->activeSelf());
+  EXPECT_EQ(top->transform().localPosition(), QVCinematicController::kTopBarOffPosition);
+  EXPECT_FLOAT_EQ(camera->orthographicSize(), 6.0f) << "outside a level the zoom is not returned";
+}
+
+TEST_F(CinematicsTest, ZoomsBelowOneOnlyRememberTheSize) {
+  QVCinematicController::ZoomToSize(0.5f, 0.5f);
+  engine.RunFrames(10, kStep);
+  EXPECT_FLOAT_EQ(camera->orthographicSize(), 10.0f);
+  EXPECT_FLOAT_EQ(controller->CurrentZoom(), 10.0f);
+  camera->SetOrthographicSize(7.0f);
+  ASSERT_TRUE(QVCinematicController::TryStartCinematicZoom({}, 0.5f, 0.0f));
+  EXPECT_FLOAT_EQ(controller->CurrentZoom(), 10.0f) << "a zoom of 0 does not touch the remembered size";
+}
+
+TEST_F(CinematicsTest, AStartThatFailsGivesPinchZoomBack) {
+  CinematicsData toLevel;
+  toLevel.ID = "ToTheMap";
+  toLevel.LevelId = "Level_Grasslands_1";  // only on the world map
+  EXPECT_FALSE(QVCinematicController::TryStartCinematic(toLevel, {}));
+  EXPECT_FALSE(InputManager::IsZoomDisabled);
+
+  CinematicsData toNobody;
+  toNobody.ID = "ToNobody";
+  toNobody.TargetName = "NoSuchTarget";
+  EXPECT_FALSE(QVCinematicController::TryStartCinematic(toNobody, {}));
+  EXPECT_FALSE(InputManager::IsZoomDisabled);
+  EXPECT_FALSE(QVCinematicController::IsInCinematic());
+
+  CinematicsData toBeacon;
+  toBeacon.ID = "ToBeacon";
+  toBeacon.TargetName = "Beacon";
+  toBeacon.TransitionDuration = 0.5f;
+  EXPECT_TRUE(QVCinematicController::TryStartCinematic(toBeacon, {}));
+  EXPECT_TRUE(InputManager::IsZoomDisabled);
+}
+
+}  // namespace
+}  // namespace ashvale
