@@ -28,6 +28,9 @@ constexpr const char* k_plainTemplates[] = {
     "Highlight_SelectedObject", "Highlight_SelectedObject1x1", "Highlight_Yellow1x1", "Highlight_Brown1x1",
     "Highlight Circle",         "ParticleRoot_EarthImpact",   "ParticleRoot_GoalProgressUI",
     "ParticleRoot_GoalCompleteUI",
+    // The wallet's effects over the HUD: a currency landing on its bar, the chalice purchase.
+    "ParticleRoot_EmblemHitUI", "ParticleRoot_StoneHitUI", "ParticleRoot_PremiumHitUI", "ParticleRoot_EnergyHitUI",
+    "ParticleRoot_ChalicePurchase",
 };
 
 }  // namespace

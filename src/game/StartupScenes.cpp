@@ -12,6 +12,8 @@
 #include "platform/engine/Engine.h"
 #include "ui/ModalGeneric1Button.h"
 #include "economy/rewards/Component_UGUI_ModalDialogW2EOrPurchase.h"
+#include "economy/ModalPurchaseConfirmation.h"
+#include "economy/widgets/Component_NGUI_ModalEarnChalice.h"
 #include "ui/Modal_ForceUpdate.h"
 #include "ui/UILoadingScreen.h"
 
@@ -32,6 +34,9 @@ void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
   Component_UGUI_ModalDialogW2EOrPurchase::RegisterTemplate(engine);
   RenderSnapshot::RegisterTemplate(engine);
   LevelHudScene::RegisterDialogTemplates(engine);
+  // The wallet's purchase confirmation and the older chalice dialogs.
+  ModalPurchaseConfirmation::RegisterTemplate(engine);
+  Component_NGUI_ModalEarnChalice::RegisterTemplate(engine);
 }
 
 void StartupScenes::BuildGameLoaderScene(platform::Engine& engine, const Game::Boot& boot) {
