@@ -7,6 +7,7 @@
 #include "app/IAdsService.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
+#include "core/ITimerService.h"
 #include "core/QVTaskExtensions.h"
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
@@ -18,7 +19,9 @@
 #include "services/QVAnalyticsHelper.h"
 #include "ui/ICurrencyBar.h"
 #include "ui/ModalDialogDefinition.h"
+#include "ui/ModalGeneric1ButtonDefinition.h"
 #include "ui/PopupManager.h"
+#include "ui/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {
@@ -91,6 +94,29 @@ void WorldMap_UIEventHandler::CampButtonClicked() {
 void WorldMap_UIEventHandler::SkipToLastLevelButtonClicked() {
   UiAnalytics::SendUIEvent("", "SkipToLastLevel");
   if (WorldMapManager* manager = WorldMapManager::TryGetInstance()) manager->JumpToHighestUnlockedLevel();
+}
+
+void WorldMap_UIEventHandler::DeleteSavesButtonClicked() { QVSaveLoad::DELETE_ALL_SAVES(); }
+
+void WorldMap_UIEventHandler::Event_StarCountPressed() {
+  UiAnalytics::SendUIEvent("HUD", "StarCount");
+  std::string body = ScriptLocalization::Get(k_starsBodyTerm);
+  const auto replace = [&body](const std::string& placeholder, std::int32_t value) {
+    for (std::size_t at = body.find(placeholder); at != std::string::npos; at = body.find(placeholder, at))
+      body.replace(at, placeholder.size(), std::to_string(value));
+  };
+  replace("{0}", LevelDataManager::TotalStarsEarned());
+  replace("{1}", LevelDataManager::TotalStarsPossible());
+  auto definition = ModalGeneric1ButtonDefinition::Presets::Simple1Button(k_starsTitleTerm, k_starsBodyTerm,
+                                                                         "Script/Button_Okay", true);
+  definition->BodyText = std::move(body);
+  definition->FocalObjectDefinition = "Tutorial_GoalStar";
+  definition->SpinningRays = true;
+  PopupManager::Show(std::move(definition), PopupAdditionMode::STACK);
+}
+
+void WorldMap_UIEventHandler::OnApplicationPause(bool /*paused*/) {
+  if (ServiceLocator::Instance().HasService<ITimerService>()) QVServices::GetTimerService().MarkRemoteTimeDirty();
 }
 
 void WorldMap_UIEventHandler::WatchRewardedVideoButtonClicked() {

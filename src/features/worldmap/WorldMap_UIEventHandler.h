@@ -22,6 +22,8 @@ class WorldMap_UIEventHandler final : public Singleton<WorldMap_UIEventHandler> 
   static constexpr const char* k_rewardedTag = "chalice";
   static constexpr const char* k_earnChaliceDialog = "ModalEarnChaliceWithVideo";
   static constexpr const char* k_gotChaliceDialog = "ModalGotChaliceWithVideo";
+  static constexpr const char* k_starsTitleTerm = "Script/Dialog_LevelStarsEarned_Title";
+  static constexpr const char* k_starsBodyTerm = "Script/Dialog_LevelStarsEarned_Body";
 
   WorldMap_UIEventHandler() : Singleton(platform::Ticks::Update) {}
 
@@ -41,6 +43,10 @@ class WorldMap_UIEventHandler final : public Singleton<WorldMap_UIEventHandler> 
   // Buttons bound in the scene.
   void CampButtonClicked();
   void SkipToLastLevelButtonClicked();
+  // The developer button: every save deleted.
+  void DeleteSavesButtonClicked();
+  // The notice of the stars earned out of the stars there are.
+  void Event_StarCountPressed();
   void WatchRewardedVideoButtonClicked();
   void WatchRewardedVideoConfirmed();
   // The ads service's completion of a video.
@@ -55,6 +61,8 @@ class WorldMap_UIEventHandler final : public Singleton<WorldMap_UIEventHandler> 
  protected:
   void Start() override { UpdateUI(); }
   void Update() override;
+  // The server time is no longer trusted once the application was paused or resumed.
+  void OnApplicationPause(bool paused) override;
 
  private:
   bool m_campButtonArrow = false;

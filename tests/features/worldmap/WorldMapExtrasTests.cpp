@@ -10,7 +10,10 @@
 #include "economy/Currencies.h"
 #include "features/worldmap/Component_NGUI_WorldMapEnd.h"
 #include "features/worldmap/WorldMap_PlaceZ.h"
+#include "core/TermTable.h"
+#include "features/worldmap/WorldMap_UIEventHandler.h"
 #include "features/worldmap/Worldv2_PremiumShortcut.h"
+#include "ui/ModalGeneric1Button.h"
 #include "platform/engine/Transform.h"
 #include "ui/ModalSimpleDialog.h"
 #include "ui/PopupManager.h"
@@ -79,6 +82,28 @@ TEST(WorldMapPlaceZ, TheDepthFollowsTheHeightWithinTheMapsRangeUnclamped) {
   auto* place = engine.CreateGameObject("Tree")->AddComponent<WorldMap_PlaceZ>();
   engine.Advance(1.0 / 60.0);
   EXPECT_FALSE(place->enabled()) << "in the running game the aid switches itself off";
+}
+
+TEST_F(WorldMapExtras, TheStarCounterShowsTheStarsEarnedOutOfTheStarsThereAre) {
+  ModalGeneric1Button::RegisterTemplate(engine);
+  ASSERT_TRUE(TermTable::LoadFromJson(
+      R"({"languages":["en"],"terms":{"Script/Dialog_LevelStarsEarned_Body":{"en":"{0} of {1} stars, {0} earned"}}})",
+      "test"));
+  OpenMap();
+  LevelDataManager::TotalLevelStarsEarned = 7;
+  auto* hud = WorldMap_UIEventHandler::TryGetInstance();
+  ASSERT_NE(hud, nullptr);
+  hud->UpdateStarCount();
+  EXPECT_EQ(hud->Label_StarCount->text(), std::to_string(LevelDataManager::TotalStarsEarned()));
+  hud->Event_StarCountPressed();
+  auto* notice = dynamic_cast<ModalGeneric1Button*>(PopupManager::Instance()->OpenDialogs().back());
+  ASSERT_NE(notice, nullptr);
+  const std::string earned = std::to_string(LevelDataManager::TotalStarsEarned());
+  EXPECT_EQ(notice->widgets().Body->text(),
+            earned + " of " + std::to_string(LevelDataManager::TotalStarsPossible()) + " stars, " + earned + " earned");
+  EXPECT_EQ(notice->definition()->FocalObjectDefinition, "Tutorial_GoalStar");
+  LevelDataManager::TotalLevelStarsEarned = 0;
+  TermTable::Reset();
 }
 
 }  // namespace
