@@ -35,10 +35,24 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<std::pair<std:
   CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto& times = reporter.times();
+  // A benchmark with fixed iterations or a time unit is reported with a suffix ("/iterations:600"):
+  // a pair's name matches its run exactly or up to such a suffix.
+  const auto find = [&times](const std::string& name) {
+    auto it = times.find(name);
+    if (it != times.end()) return it;
+    const std::string fixed = name + "/iterations:";
+    for (it = times.begin(); it != times.end(); ++it)
+      if (it->first.compare(0, fixed.size(), fixed) == 0) return it;
+    return times.end();
+  };
   for (const auto& [measured, baseline] : pairs) {
-    auto m = times.find(measured);
-    auto b = times.find(baseline);
-    if (m == times.end() || b == times.end() || b->second <= 0.0) continue;
+    auto m = find(measured);
+    auto b = find(baseline);
+    if (m == times.end() || b == times.end() || b->second <= 0.0) {
+      // Filtered out or failed: say so rather than leave the ratio out silently.
+      std::printf("ratio %s / %s: not measured\n", measured.c_str(), baseline.c_str());
+      continue;
+    }
     std::printf("ratio %s / %s = %.2f\n", measured.c_str(), baseline.c_str(), m->second / b->second);
   }
   benchmark::Shutdown();

@@ -4,19 +4,23 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "AllocationCounter.h"
 #include "BenchRatio.h"
 #include "game/Game.h"
+#include "game/GameStateID.h"
 #include "game/StartupScenes.h"
+#include "features/worldmap/WorldMapScene.h"
 #include "host/Host.h"
+#include "host/HostContent.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kBootFrames = 600;  // the start-up scenes reach the world map in about 400
+constexpr int kBootFrames = 1800;  // the start-up scenes reach the world map in about 450
 
 void BM_HostWorldMapFrame(benchmark::State& state) {
   platform::EngineLog::SetConsoleEcho(false);
@@ -29,11 +33,19 @@ void BM_HostWorldMapFrame(benchmark::State& state) {
     options.contentDir = ASHVALE_CONTENT_DIR;
     platform::Engine engine(options);
     platform::FillFromHost(engine.application());
+    // The built-in content as the host reads it: the packed bundles, no content network.
+    (void)ashvale::host::InstallPackagedContent(ashvale::host::DefaultPackagedDir());
+    ashvale::host::AllowContentNetwork(false);
     ashvale::StartupScenes::Register(engine, ashvale::Game::DefaultBoot(ASHVALE_CONTENT_DIR));
+    ashvale::WorldMapScene::Install(engine);
     engine.LoadScene(ashvale::host::kFirstScene);
-    engine.RunFrames(kBootFrames, kFrame);
-    if (ashvale::Game::GameState() != ashvale::GameStateID::LoadingWorldMap) {
-      state.SkipWithError("the host did not reach the world map");
+    for (int frame = 0; frame < kBootFrames && ashvale::Game::GameState() != ashvale::GameStateID::WorldMap; ++frame)
+      engine.Advance(kFrame);
+    engine.RunFrames(60, kFrame);  // the map's opening moves settle
+    if (ashvale::Game::GameState() != ashvale::GameStateID::WorldMap) {
+      state.SkipWithError(("the host did not reach the world map (state " +
+                           ashvale::ToString(ashvale::Game::GameState()) + ")")
+                              .c_str());
     } else {
       const bench_support::AllocationScope allocations;
       for (auto _ : state) engine.Advance(kFrame);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <typeinfo>
 
@@ -39,11 +40,18 @@ class Singleton : public platform::Component {
   static T* Lookup() {
     if (T* cached = s_instance.Get()) return cached;
     platform::Engine* engine = platform::Engine::Current();
-    s_instance = engine ? engine->FindObjectOfType<T>() : nullptr;
-    return s_instance.Get();
+    if (!engine) return nullptr;
+    // A search that found nothing holds until a component may have become findable, so asking
+    // again and again while there is none (objects torn down after the board) costs no scans.
+    if (s_missedAt == engine->FindableStamp()) return nullptr;
+    s_instance = engine->FindObjectOfType<T>();
+    T* found = s_instance.Get();
+    s_missedAt = found ? 0 : engine->FindableStamp();
+    return found;
   }
 
   static inline platform::Handle<T> s_instance;
+  static inline std::uint64_t s_missedAt = 0;
 };
 
 }  // namespace ashvale

@@ -151,9 +151,9 @@ bool Game::ShouldSaveInLevel() {
 
 std::int32_t Game::CampScore() {
   if (InAHomeArea()) return s_instance->CurrentLevel()->Points;
-  // Away from the camp its score is the running score of the saved home statistics, which come
-  // with the camp records; until then there is none.
-  return 0;
+  // Away from the camp: the running score of the camp's saved home statistics.
+  const LevelData* camp = LevelDataManager::Item("Level_Home");
+  return camp && camp->HomeStats ? camp->HomeStats->m_runningScore : 0;
 }
 
 void Game::SetLevel(std::unique_ptr<Level> level) {

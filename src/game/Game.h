@@ -130,6 +130,11 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   void SetScrollLockActive(bool value) { ScrollLock_SavedState = value; }
   // The player's scroll-lock choice (restored from the player data); on at first.
   bool ScrollLock_SavedState = true;
+  // The player's display choices kept with the player data: the object info bar (shown at first)
+  // and whether each notification-permission prompt was shown.
+  bool ShowingObjectInfoBar = true;
+  bool NotificationPermissionPromptShown_1 = false;
+  bool NotificationPermissionPromptShown_2 = false;
   // The current level holds back its simulation, or, outside levels, the player paused.
   static bool IsSimulationPaused();
   int AppToBackgroundCount() const { return _appToBackgroundCount; }

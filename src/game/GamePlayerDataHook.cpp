@@ -10,7 +10,16 @@ namespace ashvale {
 
 void GamePlayerDataHook::OnSave(SaveData_PlayerData& record) {
   m_rest.OnSave(record);
+  // The game's own settings and display choices are written as they stand now.
+  record.m_campMergeRequiresOverlap = Game::CampMergeRequiresOverlapToInitiate;
+  record.m_campAllowChainReactions = Game::CampAllowChainReactions;
   const Game* game = Game::Instance();
+  if (game) {
+    record.m_showingInfoBar = game->ShowingObjectInfoBar;
+    record.m_scrollLockActive = game->ScrollLock_SavedState;
+    record.m_notificationsPermission_asked_1 = game->NotificationPermissionPromptShown_1;
+    record.m_notificationsPermission_asked_2 = game->NotificationPermissionPromptShown_2;
+  }
   const Level* level = game ? game->CurrentLevel() : nullptr;
   const bool inLevel = level && Game::GameState() == GameStateID::InLevel && !Game::IsChangingScenes;
   record.m_wasSavedInLevel = inLevel;
@@ -19,7 +28,15 @@ void GamePlayerDataHook::OnSave(SaveData_PlayerData& record) {
 
 void GamePlayerDataHook::OnLoad(const SaveData_PlayerData& record) {
   m_rest.OnLoad(record);
+  Game::CampMergeRequiresOverlapToInitiate = record.m_campMergeRequiresOverlap;
+  Game::CampAllowChainReactions = record.m_campAllowChainReactions;
   Game* game = Game::Instance();
+  if (game) {
+    game->ShowingObjectInfoBar = record.m_showingInfoBar;
+    game->ScrollLock_SavedState = record.m_scrollLockActive;
+    game->NotificationPermissionPromptShown_1 = record.m_notificationsPermission_asked_1;
+    game->NotificationPermissionPromptShown_2 = record.m_notificationsPermission_asked_2;
+  }
   if (game && record.m_wasSavedInLevel && record.m_savedInLevelID)
     game->GamePreviouslyExitedOnLevelID = *record.m_savedInLevelID;
 }

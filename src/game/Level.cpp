@@ -15,6 +15,7 @@
 #include "core/QVTaskExtensions.h"
 #include "game/Game.h"
 #include "game/GameBoardHooks.h"
+#include "game/HUD_StarQuests.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
 #include "game/LevelGoalRecords.h"
@@ -472,6 +473,9 @@ void Level::SetState(LevelStateID state) {
     LogState("");
     if (QVChallengeLevelController* challenge = QVChallengeLevelController::Instance()) challenge->Deactivate();
     if (Game* game = Game::Instance()) game->SystemEventManager().RaiseEvent(SystemEventType::LevelWin);
+    // The in-level UI that does not belong to the win screen goes: the HUD items and the star quests.
+    if (InLevel_UIEventHandler* handler = InLevel_UIEventHandler::Instance()) handler->HideNonLevelWinUI();
+    if (HUD_StarQuests* quests = HUD_StarQuests::Instance()) quests->HideNonLevelWinUI();
     if (const LevelHooks& hooks = LevelHooks::Current(); hooks.fadeOutMusic) hooks.fadeOutMusic(5.0f);
     m_win.Begin(*this);
     return;

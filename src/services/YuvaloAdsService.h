@@ -34,6 +34,7 @@ class YuvaloAdsService final : public AbstractService, public IAdsService {
 
   // Calls back every video completed since the last call, in request order (the game's frame).
   void DeliverCompleted() {
+    if (m_completed.empty()) return;  // the usual frame: nothing made, nothing allocated
     std::deque<Completed> due;
     due.swap(m_completed);
     for (Completed& video : due) video.callback(video.tag, video.data);

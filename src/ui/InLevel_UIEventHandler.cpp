@@ -19,6 +19,10 @@ void InLevel_UIEventHandler::CurrentLevelReady() {
   for (HUD_ContainerItem* item : engine().FindObjectsOfType<HUD_ContainerItem>()) item->OnLevelLoaded();
 }
 
+void InLevel_UIEventHandler::HideNonLevelWinUI() {
+  for (HUD_ContainerItem* item : engine().FindObjectsOfType<HUD_ContainerItem>()) item->OnLevelWin();
+}
+
 void InLevel_UIEventHandler::RefreshHudForBoosts() {
   for (const auto* bar : {&Bar_Emblems, &Bar_Stone, &Bar_Energy})
     if (auto* refreshable = dynamic_cast<ICurrencyBar*>(bar->Get())) refreshable->RefreshGoldPassStatus();

@@ -24,6 +24,8 @@ class InLevel_UIEventHandler final : public platform::Component {
   // Sets the HUD up for the level just loaded: every HUD item of the scene is told.
   void CurrentLevelReady();
   int LevelReadyCount() const { return m_levelReadyCount; }
+  // The level is won: every HUD item of the scene hides what does not belong to the win screen.
+  void HideNonLevelWinUI();
 
   platform::Handle<Component_NGUI_LevelTimer> LevelTimer;
   // The banner's transition; the banner is its scene object.

@@ -66,6 +66,51 @@ TEST(SingletonTest, InactiveObjectsAreNotSearched) {
   EXPECT_FALSE(BoardManagerProbe::Exists());
 }
 
+// A search that found nothing is not repeated until something may have become findable; each way
+// of becoming findable still ends it.
+TEST(SingletonTest, AMissIsRememberedOnlyUntilAComponentMayHaveBecomeFindable) {
+  struct Case {
+    const char* name;
+    void (*make)(platform::Engine&);
+  };
+  const Case cases[] = {
+      {"added to an active object",
+       [](platform::Engine& e) { e.CreateGameObject("board")->AddComponent<BoardManagerProbe>(); }},
+      {"its object activated",
+       [](platform::Engine& e) {
+         platform::GameObject* board = e.CreateGameObject("board");
+         board->SetActive(false);
+         board->AddComponent<BoardManagerProbe>();
+         board->SetActive(true);
+       }},
+      {"its parent activated",
+       [](platform::Engine& e) {
+         platform::GameObject* parent = e.CreateGameObject("parent");
+         parent->SetActive(false);
+         platform::GameObject* board = e.CreateGameObject("board");
+         board->transform().SetParent(&parent->transform());
+         board->AddComponent<BoardManagerProbe>();
+         parent->SetActive(true);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::Engine engine;
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(BoardManagerProbe::Exists());
+    c.make(engine);
+    EXPECT_TRUE(BoardManagerProbe::Exists());
+  }
+  // A miss in one engine says nothing of the next, even after the same number of changes.
+  {
+    platform::Engine first;
+    first.CreateGameObject("other")->AddComponent<LazyManagerProbe>();
+    EXPECT_FALSE(BoardManagerProbe::Exists());
+  }
+  platform::Engine second;
+  second.CreateGameObject("board")->AddComponent<BoardManagerProbe>();
+  EXPECT_TRUE(BoardManagerProbe::Exists());
+}
+
 TEST(LazySingletonTest, CreatesAnObjectNamedAfterTheClassOnlyWhenThereIsNone) {
   platform::Engine engine;
   LazyManagerProbe::CreateIfNotExist();

@@ -18,6 +18,7 @@
 #include "app/PromiseGameModuleLoader.h"
 #include "economy/LootTable.h"
 #include "game/Game.h"
+#include "game/GamePlayerDataHook.h"
 #include "game/LevelData.h"
 #include "game/Level.h"
 #include "game/LevelDataManager.h"
@@ -27,6 +28,7 @@
 #include "core/ErrorReporting.h"
 #include "core/LoadedXmlData.h"
 #include "game/LevelData.h"
+#include "save/records/SaveData_PlayerData.h"
 #include "save/sync/IQVSyncManager.h"
 #include "save/sync/QVSyncAction.h"
 #include "save/sync/QVSyncManager.h"
@@ -570,6 +572,49 @@ INSTANTIATE_TEST_SUITE_P(
       name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
       return name;
     });
+
+TEST_F(LevelLoadFlowTest, AwayFromTheCampTheCampScoreIsTheRunningScoreOfItsSavedStatistics) {
+  LevelData* camp = LevelDataManager::Item("Level_Home");
+  ASSERT_NE(camp, nullptr);
+  EXPECT_EQ(Game::CampScore(), 0);  // on the world map with no saved statistics
+  camp->HomeStats.emplace();
+  camp->HomeStats->m_runningScore = 4321;
+  EXPECT_EQ(Game::CampScore(), 4321);
+  const Level::LoadResult built = Level::Load("Level_Start_1");
+  ASSERT_NE(built.level, nullptr) << built.message;
+  EXPECT_EQ(Game::CampScore(), 4321);  // in an away level too
+  camp->HomeStats.reset();
+}
+
+TEST_F(LevelLoadFlowTest, ThePlayersDisplayAndMergeChoicesGoWithThePlayerDataAndComeBack) {
+  game->ScrollLock_SavedState = false;
+  game->ShowingObjectInfoBar = false;
+  game->NotificationPermissionPromptShown_2 = true;
+  Game::CampMergeRequiresOverlapToInitiate = true;
+  Game::CampAllowChainReactions = false;
+  SaveData_PlayerData record = SaveData_PlayerData::GetSaveDataObject(game, nullptr);
+  EXPECT_FALSE(record.m_scrollLockActive);
+  EXPECT_FALSE(record.m_showingInfoBar);
+  EXPECT_FALSE(record.m_notificationsPermission_asked_1);
+  EXPECT_TRUE(record.m_notificationsPermission_asked_2);
+  EXPECT_TRUE(record.m_campMergeRequiresOverlap);
+  EXPECT_FALSE(record.m_campAllowChainReactions);
+
+  // Back into a game with the defaults.
+  game->ScrollLock_SavedState = game->ShowingObjectInfoBar = true;
+  game->NotificationPermissionPromptShown_2 = false;
+  Game::CampMergeRequiresOverlapToInitiate = false;
+  Game::CampAllowChainReactions = true;
+  GamePlayerDataHook().OnLoad(record);  // the game's part of applying a loaded record
+  EXPECT_FALSE(game->ScrollLock_SavedState);
+  EXPECT_FALSE(game->ScrollLockActive());
+  EXPECT_FALSE(game->ShowingObjectInfoBar);
+  EXPECT_TRUE(game->NotificationPermissionPromptShown_2);
+  EXPECT_TRUE(Game::CampMergeRequiresOverlapToInitiate);
+  EXPECT_FALSE(Game::CampAllowChainReactions);
+  Game::CampMergeRequiresOverlapToInitiate = false;
+  Game::CampAllowChainReactions = true;
+}
 
 TEST_F(LevelSaveFlowTest, ASyncErrorEndsInTheErrorSceneWithTheFatalPopupForGood) {
   game->LoadLevel("Level_Start_1");

@@ -226,5 +226,16 @@ TEST_F(StarQuestHudTest, TheWinPanelShowsTheCompletionObjectOnceAndTheInfoPanelH
   EXPECT_FALSE(toWin->widgets().m_transitioner->IsShown());
 }
 
+TEST_F(StarQuestHudTest, WinningTheLevelHidesTheStarQuestItems) {
+  EnterAndShowQuests("Level_Start_1");
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Item(i).gameObject().activeSelf());
+  game->CurrentLevel()->SetState(LevelStateID::Complete);
+  ASSERT_EQ(game->CurrentLevel()->State(), LevelStateID::Complete);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(Item(i).gameObject().activeSelf()) << "a star quest is not part of the win screen";
+  }
+}
+
 }  // namespace
 }  // namespace ashvale::game_test

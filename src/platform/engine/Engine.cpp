@@ -1,5 +1,7 @@
 #include "platform/engine/Engine.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <chrono>
 
@@ -25,6 +27,9 @@ double SystemUtcNow() {
 }  // namespace
 
 Engine::Engine(EngineOptions options) : m_options(std::move(options)), m_mainThread(std::this_thread::get_id()) {
+  // Each engine starts its stamps in a range of its own.
+  static std::atomic<std::uint64_t> s_engines{0};
+  m_findableStamp = (s_engines.fetch_add(1) + 1) << 40;
   m_clock.SetUtcNowSeconds(m_options.utcStart.value_or(SystemUtcNow()));
   m_clock.SetUtcOffsetSeconds(m_options.utcOffsetSeconds);
   m_resources.SetRoot(m_options.contentDir);
@@ -349,6 +354,7 @@ void Engine::QueueStart(Component& component) {
 }
 
 void Engine::ActivateComponent(Component& component) {
+  ++m_findableStamp;
   RefreshCanTick(component);
   if (!component.m_awoken) {
     component.m_awoken = true;

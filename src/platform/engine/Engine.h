@@ -53,6 +53,9 @@ class Engine {
 
   // The engine of the running program (the one constructed last and still alive).
   static Engine* Current();
+  // Changes whenever a component may have become findable (attached to an active object, or its
+  // object activated) and differs between engines, so a failed search stays valid while it holds.
+  std::uint64_t FindableStamp() const { return m_findableStamp; }
   static Engine& Get();
 
   Clock& clock() { return m_clock; }
@@ -176,6 +179,7 @@ class Engine {
   std::map<std::string, std::function<void(GameObject&)>, std::less<>> m_templates;
 
   std::uint64_t m_nextSequence = 1;
+  std::uint64_t m_findableStamp = 0;
   // Components with per-frame work, one list per phase, in creation order, with a dense "can tick"
   // byte per entry (started, enabled, active and not being destroyed) kept current as those change,
   // so a pass walks one contiguous array. Woken components wait in a queue that joins the list once
