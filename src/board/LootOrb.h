@@ -90,6 +90,13 @@ class LootOrb : public platform::Component {
   // amount of 0 or less, or when no pickup covers any of it (then all of it is credited).
   static LootOrb* CreateCurrencyPickupsOrb(CurrencyID currency, std::int64_t amount, const ItemSource& source,
                                            LootOrbSource orbSource);
+  // Coins or stone given to the player as pickups for the camp: in a home area one orb at the centre
+  // of the screen; elsewhere the orb, labelled as a pack, joins the camp's bring-home rewards. When
+  // the bring-home rewards cannot take it, its value is credited to the wallet instead (reported), so
+  // nothing is lost.
+  static void CreateCurrencyInCamp(CurrencyID type, std::int64_t amount, const ItemSource& source,
+                                   LootOrbSource lootOrbSource);
+  static constexpr std::string_view k_orbPackLabelTerm = "Script/Support_OrbPackLabel";
 
   LootOrb() : Component(platform::Ticks::None) {}
 

@@ -437,16 +437,6 @@ Amount Currencies::CostToRefillEnergy() {
   return SaturatingMultiply(std::max<Amount>(missing, 0), k_energyCostInPremium);
 }
 
-void Currencies::ShowNotEnoughPremiumCurrency(bool openUberShopAfterComplete) {
-  _openUberShopAfterComplete = openUberShopAfterComplete;
-  const WalletServices& services = WalletServices::Current();
-  if (services.showNotEnoughPremiumCurrency) {
-    services.showNotEnoughPremiumCurrency(openUberShopAfterComplete);
-  } else {
-    platform::EngineLog::Log("Currencies: not enough gems (no gem shop in this build)");
-  }
-}
-
 void Currencies::ResetWallet() {
   CurrencyCaps.Clear();
   CurrencyAmounts.Clear();

@@ -182,8 +182,31 @@ class Currencies {
   // stamp gets the live one written into it.
   static void ApplySaveData(SavedWallet& saved);
 
-  // The not-enough-gems flow through the wallet's services; remembers the flag.
+  // --- The flows many features share (CurrencyFlows.cpp); dialogs go through the popup queue.
+  // The not-enough-gems flow: remembers the flag; while purchases are barred a notice; in the tabbed
+  // shop or a dragon house the gem shop at once; otherwise the not-enough-gems dialog, whose closing
+  // opens the gem shop.
   static void ShowNotEnoughPremiumCurrency(bool openUberShopAfterComplete);
+  // Opens the gem shop of the current place (Arcadia, dragon house, tabbed shop, else the gem-shop
+  // dialog), then closes the older shop screen when the flow asked for it.
+  static void NotEnoughPremiumCurrency_ModalClosedCallback();
+  // The purchase confirmation that refills chalices for gems; nothing while chalices are full.
+  static void ShowRefillEnergyDialog();
+  // The same offer after the sound of missing chalices, with the way back to the camp on cancel;
+  // nothing while chalices are full. The amount needed is not shown.
+  static void ShowNotEnoughEnergyDialog(std::int64_t energyNeeded);
+  // Pays CostToRefillEnergy in gems and fills the chalices (earn and spend events, sound, effect on
+  // the HUD's chalice icon, essential save); does nothing when the gems do not suffice.
+  static void Event_EnergyRefillPurchaseRequested();
+  // On the world map with a camp unlocked: the dialog that offers to play the camp instead.
+  static void Event_BuyEnergyCancelledAfterNotEnoughEnergyDialog();
+  static void Event_BuyEnergyCancelledAfterNotEnoughEnergyDialog_PressedPlayCamp();
+  // The translated name of the currency, singular or plural; empty for currencies without a name.
+  static std::string GetCurrencyLocKey(CurrencyID currencyType, bool plural);
+
+  static constexpr const char* k_premiumShopDialog = "Modal_Premium_Shop";
+  static constexpr const char* k_chalicePurchaseParticles = "ParticleRoot_ChalicePurchase";
+  static constexpr const char* k_goToCampFocalObject = "Tutorial_GoToCamp";
 
   // --- Shop badges (through the game's services; an exception is recorded and swallowed)
   static void UpdateShopPips();

@@ -9,6 +9,10 @@
 #include "core/SystemEventType.h"
 #include "economy/EconTypes.h"
 
+namespace platform {
+class GameObject;
+}
+
 namespace ashvale {
 
 // What the wallet asks of the layers above the economy: the game's purchase switch and event queue,
@@ -50,9 +54,34 @@ struct WalletServices {
   // currency's bar; false when nothing took them.
   std::function<bool(CurrencyID, std::int64_t amount)> dropCurrencyRemainder;
 
-  // The not-enough-gems flow (the gem shop, or a notice while purchases are barred); the flag asks
-  // for the shop screen to be closed afterwards.
+  // Replaces the wallet's own not-enough-gems flow when set (a host that opens its gem shop some
+  // other way); the flag asks for the shop screen to be closed afterwards.
   std::function<void(bool openUberShopAfterComplete)> showNotEnoughPremiumCurrency;
+
+  // --- What the currency flows ask of the game (unset: the answer in brackets)
+  // Where the game is: the world map, a dragon-house area, the Arcadia level [no]; whether the
+  // player has unlocked a camp [no].
+  std::function<bool()> inWorld;
+  std::function<bool()> inADragonHouseArea;
+  std::function<bool()> inArcadiaLevel;
+  std::function<bool()> unlockedAnyCamps;
+  // Ends the current level and loads the camp [nothing].
+  std::function<void()> requestLoadHome;
+  // The gem shops of the places above and the tabbed shop [not in this build: the gem-shop dialog
+  // "Modal_Premium_Shop" opens instead]: Arcadia's gem tab, the dragon house's purchase tab, and the
+  // tabbed shop (whether it is enabled, and its gem tab), each as opened from a failed purchase.
+  std::function<void()> openArcadiaGemShop;
+  std::function<void()> openDragonHouseGemShop;
+  std::function<bool()> shopV2Enabled;
+  std::function<void()> openShopV2Gems;
+  // Saves the essential files now, also to the cloud [nothing].
+  std::function<void()> saveEssentials;
+  // The world map HUD's chalice icon, the target of the chalice purchase effect [none].
+  std::function<platform::GameObject*()> worldMapChaliceIcon;
+  // The engine's custom event of gems spent on a chalice refill [nothing].
+  std::function<void(std::int64_t)> trackSpendGemsRefillChalices;
+  // The season-boost tooltip for that boost at a screen point, anchored at its top centre [logged].
+  std::function<void(SeasonQuestRewardType, float x, float y)> showSeasonBoostInfoTooltip;
 
   static const WalletServices& Current();
   static void Install(WalletServices services);
@@ -60,6 +89,10 @@ struct WalletServices {
 
   bool CanMakePurchase() const { return !canMakePurchase || canMakePurchase(); }
   bool IsRenewable(CurrencyID currency) const { return isRenewableCurrency && isRenewableCurrency(currency); }
+  // Whether the season pass's boosts are in force (the gold pass is active).
+  bool BoostsApply() const { return canApplyBoosts && canApplyBoosts(); }
+  float Boost(SeasonQuestRewardType type) const { return getBoost ? getBoost(type) : 1.0f; }
+  static bool Ask(const std::function<bool()>& question) { return question && question(); }
   std::string CurrentLevelId() const { return currentLevelId ? currentLevelId() : std::string(); }
 };
 

@@ -16,6 +16,7 @@
 #include "game/GameBoardHooks.h"
 #include "game/GameRewardsHooks.h"
 #include "game/creatures/OwnedMonsterManager.h"
+#include "game/GameCurrencyFlowHooks.h"
 #include "economy/rewards/RenewableCurrencyManager.h"
 #include "economy/rewards/W2EManager.h"
 #include "game/GameDataLoad.h"
@@ -175,6 +176,8 @@ void Game::Awake() {
   GameBoardHooks::Install();
   // The watch-to-earn and renewable-currency managers' services, player-record parts and frames.
   GameRewardsHooks::Install(*this);
+  // The wallet's shared flows (gems lacking, chalice refills) ask the game where the player is.
+  GameCurrencyFlowHooks::Install();
   // Where the player left the game is saved with the player data and read back at the next start.
   GamePlayerDataHook::Install();
   DrawnObject::_manager = &m_drawnObjectManager;

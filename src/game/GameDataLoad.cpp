@@ -28,6 +28,7 @@
 #include "game/OwnedMonstersDataLoadModule.h"
 #include "game/PlayerGameDataLoadModule.h"
 #include "game/W2EManagerLoadModule.h"
+#include "game/WorldMapDataLoadModule.h"
 #include "game/PostLoadCleanupModule.h"
 #include "game/PostServicesInitModule.h"
 #include "game/PreLoadModule.h"

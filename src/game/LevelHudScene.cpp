@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "economy/Currencies.h"
+#include "economy/widgets/Component_CurrencyBar.h"
 #include "game/Component_NGUI_StarQuestInfoPanel.h"
 #include "game/Component_ToWinPanel.h"
 #include "game/HUD_StarQuestTotal.h"
@@ -9,6 +11,8 @@
 #include "game/QVChallengeLevelController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/ui/ProgressBar.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/ModalSimpleDialog.h"
 #include "ui/PopupFactory.h"
@@ -71,6 +75,25 @@ Component_NGUI_StarQuestInfoPanel* BuildInfoPanel(platform::Engine& engine, plat
   return root->AddComponent<Component_NGUI_StarQuestInfoPanel>(std::move(w));
 }
 
+// One HUD currency bar: its number, icon, fill and, for the currencies the season pass boosts, the
+// boost tag with its label (hidden until the boosts apply).
+Component_CurrencyBar* BuildCurrencyBar(platform::Engine& engine, CurrencyID currency, const std::string& name,
+                                        platform::GameObject& parent) {
+  platform::GameObject* root = Child(engine, name, parent);
+  Component_CurrencyBar::Widgets widgets;
+  widgets.m_valueLabel = Label(engine, "ValueLabel", *root);
+  platform::GameObject* icon = Child(engine, "Icon", *root);
+  icon->AddComponent<platform::SpriteRenderer>();
+  widgets.m_iconSprite = icon;
+  widgets.m_progressBar = Child(engine, "ProgressBar", *root)->AddComponent<platform::ProgressBar>();
+  if (currency != CurrencyID::Premium) {
+    platform::GameObject* tag = Child(engine, "GoldPassTag", *root, false);
+    widgets.m_goldPassObjects.emplace_back(tag);
+    widgets.m_buffLabel = Label(engine, "BuffLabel", *tag);
+  }
+  return root->AddComponent<Component_CurrencyBar>(currency, std::move(widgets));
+}
+
 }  // namespace
 
 void LevelHudScene::Build(platform::Engine& engine) {
@@ -106,6 +129,14 @@ void LevelHudScene::Build(platform::Engine& engine) {
       Child(engine, "StarTally_Rays", *tallyObject)->AddComponent<Component_NGUI_UITransition>();
   tallyWidgets.StarTally_Label = Label(engine, "StarTally_Label", *tallyObject);
   tally->AddComponent<HUD_StarQuestTotal>(std::move(tallyWidgets));
+
+  handler->Bar_Emblems = BuildCurrencyBar(engine, CurrencyID::Emblems, "Bar_Emblems", *hud);
+  handler->Bar_Stone = BuildCurrencyBar(engine, CurrencyID::Stone, "Bar_Stone", *hud);
+  handler->Bar_Premium = BuildCurrencyBar(engine, CurrencyID::Premium, "Bar_Premium", *hud);
+  auto* chalices = BuildCurrencyBar(engine, CurrencyID::Energy, "Bar_Energy", *hud);
+  handler->Bar_Energy = chalices;
+  handler->Obj_ChaliceIcon = chalices->widgets().m_iconSprite;
+  handler->onChaliceRefillClicked = [] { Currencies::ShowRefillEnergyDialog(); };
   hud->SetActive(true);
 
   engine.CreateGameObject(k_challengeObjectName)->AddComponent<QVChallengeLevelController>();

@@ -12,8 +12,9 @@ class HUD_StarQuests;
 class HUD_StarQuestTotal;
 
 // The level scene's HUD objects and the challenge countdown: the in-level UI handler with its timer
-// and time-up banner, the star-quest bar with three buttons and the info panel, the home star tally
-// and the win-condition panel. This build draws nothing: the objects carry the state the HUD shows.
+// and time-up banner, the star-quest bar with three buttons and the info panel, the home star tally,
+// the win-condition panel, and the coin, stone, gem and chalice bars (the chalice bar's refill button
+// opens the chalice refill offer). This build draws nothing: the objects carry the state the HUD shows.
 class LevelHudScene {
  public:
   static constexpr int k_questItemCount = 3;

@@ -37,6 +37,9 @@ constexpr const char* k_plainTemplates[] = {
     "CellSide_BrownRock",       "Highlight_Red1x1",           "Loot_Orb_1_Root",
     "Highlight_SelectedObject", "Highlight_SelectedObject1x1", "Highlight_Yellow1x1", "Highlight_Brown1x1",
     "Highlight Circle",         "ParticleRoot_GoalProgressUI", "ParticleRoot_GoalCompleteUI",
+    // The wallet's effects over the HUD: a currency landing on its bar, the chalice purchase.
+    "ParticleRoot_EmblemHitUI", "ParticleRoot_StoneHitUI", "ParticleRoot_PremiumHitUI", "ParticleRoot_EnergyHitUI",
+    "ParticleRoot_ChalicePurchase",
 };
 
 // The bursts that merges, taps, chests, sales and dragons play on the board: one particle effect

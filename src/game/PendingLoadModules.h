@@ -198,14 +198,6 @@ class PurchaseHistoryLoadModule final : public PendingScriptLoadModule {
                           "the purchase history (shops and catalogue)"}) {}
 };
 
-// Module 45.
-class WorldMapDataLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit WorldMapDataLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 0.2f, FrameWait::No, LoadScriptID::LoadWorldMap,
-                                              0, "", "the world-map reward count (world map)"}) {}
-};
-
 // Module 46.
 class EventsLoadModule final : public PendingScriptLoadModule {
  public:

@@ -11,7 +11,11 @@
 #include "game/WorldMapHooks.h"
 #include "platform/engine/Engine.h"
 #include "ui/ModalGeneric1Button.h"
+#include "ui/ModalSimpleDialog.h"
 #include "economy/rewards/Component_UGUI_ModalDialogW2EOrPurchase.h"
+#include "economy/Currencies.h"
+#include "economy/ModalPurchaseConfirmation.h"
+#include "economy/widgets/Component_NGUI_ModalEarnChalice.h"
 #include "ui/Modal_ForceUpdate.h"
 #include "ui/UILoadingScreen.h"
 
@@ -32,6 +36,12 @@ void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
   Component_UGUI_ModalDialogW2EOrPurchase::RegisterTemplate(engine);
   RenderSnapshot::RegisterTemplate(engine);
   LevelHudScene::RegisterDialogTemplates(engine);
+  // The wallet's purchase confirmation and the older chalice dialogs.
+  ModalPurchaseConfirmation::RegisterTemplate(engine);
+  Component_NGUI_ModalEarnChalice::RegisterTemplate(engine);
+  // The gem shop's dialog stands as a plain dialog until the shops are in the build.
+  if (!engine.HasTemplate(Currencies::k_premiumShopDialog))
+    ModalSimpleDialog::RegisterTemplate(engine, Currencies::k_premiumShopDialog);
 }
 
 void StartupScenes::BuildGameLoaderScene(platform::Engine& engine, const Game::Boot& boot) {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "ui/HUD_ContainerItem.h"
+#include "ui/ICurrencyBar.h"
 
 namespace ashvale {
 
@@ -20,6 +21,11 @@ void InLevel_UIEventHandler::CurrentLevelReady() {
 
 void InLevel_UIEventHandler::HideNonLevelWinUI() {
   for (HUD_ContainerItem* item : engine().FindObjectsOfType<HUD_ContainerItem>()) item->OnLevelWin();
+}
+
+void InLevel_UIEventHandler::RefreshHudForBoosts() {
+  for (const auto* bar : {&Bar_Emblems, &Bar_Stone, &Bar_Energy})
+    if (auto* refreshable = dynamic_cast<ICurrencyBar*>(bar->Get())) refreshable->RefreshGoldPassStatus();
 }
 
 }  // namespace ashvale

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "ui/Component_NGUI_LevelTimer.h"
 #include "ui/Component_NGUI_UITransition.h"
 
 namespace ashvale {
 
-// The level HUD: its countdown timer, the time-up banner and the win-condition panel. The one
+// The level HUD: its countdown timer, the time-up banner, the win-condition panel and the currency
+// bars with the chalice icon. The one
 // enabled handler of the level scene is its instance. Main thread only.
 class InLevel_UIEventHandler final : public platform::Component {
  public:
@@ -28,6 +32,23 @@ class InLevel_UIEventHandler final : public platform::Component {
   platform::Handle<Component_NGUI_UITransition> TimeUpBanner;
   // The win-condition panel's component.
   platform::Handle<platform::Component> ToWinPanel;
+
+  // The currency bars (components implementing ICurrencyBar) and the chalice icon, the target of
+  // the chalice purchase effect.
+  platform::Handle<platform::Component> Bar_Emblems;
+  platform::Handle<platform::Component> Bar_Stone;
+  platform::Handle<platform::Component> Bar_Energy;
+  platform::Handle<platform::Component> Bar_Premium;
+  platform::Handle<platform::GameObject> Obj_ChaliceIcon;
+  // The chalice bar's refill button, bound by the HUD's template.
+  std::function<void()> onChaliceRefillClicked;
+
+  // The season-pass boosts changed: the coin, stone and chalice bars show or hide their boost tags.
+  void RefreshHudForBoosts();
+  // The chalice bar's refill button.
+  void OnChaliceRefillClicked() {
+    if (onChaliceRefillClicked) onChaliceRefillClicked();
+  }
 
  protected:
   void OnEnable() override { s_instance = this; }

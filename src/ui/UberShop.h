@@ -8,17 +8,26 @@ class UberShop {
  public:
   static bool IsAnyShopShowing() { return s_showing; }
   static void SetShowing(bool showing) { s_showing = showing; }
+  // Closes the shop screen; nothing when it is not open.
+  static void CloseShop() {
+    if (!s_showing) return;
+    s_showing = false;
+    ++s_closes;
+  }
+  static int Closes() { return s_closes; }
   // Empties the shop's item grid.
   static void ClearGrid() { ++s_gridClears; }
   static int GridClears() { return s_gridClears; }
   static void Reset() {
     s_showing = false;
     s_gridClears = 0;
+    s_closes = 0;
   }
 
  private:
   static inline bool s_showing = false;
   static inline int s_gridClears = 0;
+  static inline int s_closes = 0;
 };
 
 }  // namespace ashvale

@@ -160,6 +160,13 @@ TEST_F(BoonPlinthTest, WithoutEnoughGemsNothingIsChargedAndTheOfferStays) {
   EXPECT_TRUE(Live("Magic_Lamp").empty());
   EXPECT_TRUE(plinth->OfferedItem().has_value());
   EXPECT_FALSE(plinth->IsWaitingForConfirm());
+  // The wallet's not-enough-gems notice is a dialog of the interface, which board tests do not
+  // build: its missing template and terms are all it logs.
+  for (const std::string& error : log.Errors())
+    EXPECT_TRUE(error.find("ModalDialogGeneric1Button") != std::string::npos ||
+                error.find("Localisation terms") != std::string::npos)
+        << error;
+  log.Clear();
 }
 
 TEST_F(BoonPlinthTest, AfterALongPauseTheUnlockCheckRunsOnceAFrameUntilItCatchesUp) {

@@ -9,8 +9,10 @@
 #include <tuple>
 #include <vector>
 
+#include "PlacementTestSupport.h"
 #include "TapTestSupport.h"
 #include "board/LootOrb.h"
+#include "core/TermTable.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/SaveData_DrawnObject.h"
 #include "economy/Currencies.h"
@@ -232,6 +234,54 @@ TEST_F(LootOrbTest, StonePickupsArriveInOneOrbAndTheUncoveredRestIsCredited) {
   EXPECT_EQ(LootOrb::CreateCurrencyPickupsOrb(CurrencyID::Premium, 10, ItemSource::Untracked,
                                               LootOrb::LootOrbSource::Player),
             nullptr);
+}
+
+TEST_F(LootOrbTest, CurrencyForTheCampArrivesAsOneOrbInTheCampAndAsABringHomeRewardElsewhere) {
+  Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Stone, 1000);
+  Currencies::ResetWallet();
+  Currencies::Init();
+  for (const auto& [name, value] : std::vector<std::pair<std::string, float>>{{"Stone_1", 1.0f}, {"Stone_5", 5.0f},
+                                                                              {"Stone_25", 25.0f}, {"Stone_100", 100.0f}})
+    DefineItem(name, {CategoryID::StoneBricks})->Strength = value;
+  ASSERT_TRUE(TermTable::LoadFromJson(R"({"languages":["en"],"terms":{"Script/Support_OrbPackLabel":{"en":"Pack"}}})",
+                                      "test"));
+  auto placement = std::make_shared<RecordingPlacementServices>();
+  ChangeContext(*board, [&placement](BoardContext& context) { context.placement = placement; });
+  const struct {
+    const char* name;
+    Area area;
+    bool bringHomeTakes;
+    std::size_t orbsLeft;
+    std::vector<std::string> bringHome;
+    int credited;
+  } cases[] = {
+      {"in the camp", Area::Home, true, 1, {}, 0},
+      {"in a level", Area::Level, true, 0, {"Level_Home Stone_100"}, 0},
+      {"bring-home refused", Area::Level, false, 0, {}, 137},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.Clear();
+    SetArea(c.area);
+    placement->bringHomeTakes = c.bringHomeTakes;
+    placement->bringHome.clear();
+    const int before = Held(CurrencyID::Stone);
+    LootOrb::CreateCurrencyInCamp(CurrencyID::Stone, 137, ItemSource::Untracked, LootOrb::LootOrbSource::Player);
+    const auto orbs = Orbs();
+    ASSERT_EQ(orbs.size(), c.orbsLeft);
+    if (c.orbsLeft == 1) {
+      std::vector<std::string> names;
+      for (const LootOrb::Item& item : orbs[0]->Items()) names.push_back(item.PrefabName);
+      EXPECT_EQ(names, (std::vector<std::string>{"Stone_100", "Stone_25", "Stone_5", "Stone_5", "Stone_1", "Stone_1"}));
+      orbs[0]->Object()->DestroyDrawnObject_Immediate(DeathReasonID::None);
+    }
+    EXPECT_EQ(placement->bringHome, c.bringHome);
+    EXPECT_EQ(Held(CurrencyID::Stone) - before, c.credited);
+    EXPECT_EQ(log.Errors().size(), c.bringHomeTakes ? 0u : 1u);
+    log.Clear();
+    Frames(1);
+  }
+  TermTable::Reset();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
 #include "core/QVDate.h"
+#include "economy/Currencies.h"
 #include "platform/engine/EngineLog.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/ModalDialogDefinition.h"
@@ -47,7 +48,7 @@ void RewardServices::ShowNotEnoughPremiumCurrency(bool openShopAfterComplete) co
     showNotEnoughPremiumCurrency(openShopAfterComplete);
     return;
   }
-  platform::EngineLog::Log("Rewards: the not-enough-gems flow (gem shop) is not in this build");
+  Currencies::ShowNotEnoughPremiumCurrency(openShopAfterComplete);
 }
 
 void RewardServices::ShowPopup(std::shared_ptr<ModalDialogDefinition> definition, PopupAdditionMode mode) const {

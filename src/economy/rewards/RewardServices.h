@@ -60,7 +60,7 @@ struct RewardServices {
   // A current level exists, has level data, and that data is a camp or dragon house.
   std::function<bool()> inAHomeArea;
   std::function<bool()> canMakePurchase;
-  // The not-enough-gems flow.
+  // The not-enough-gems flow; unset: the wallet's own.
   std::function<void(bool openShopAfterComplete)> showNotEnoughPremiumCurrency;
   std::function<void(std::shared_ptr<ModalDialogDefinition>, PopupAdditionMode)> showPopup;
   // "rewarded_funnel" of the place's stat key, the step and the gem amount (-1 for none).

@@ -5,12 +5,16 @@
 #include <utility>
 
 #include "core/ErrorReporting.h"
+#include "economy/WalletServices.h"
+#include "economy/widgets/Component_CurrencyBar.h"
 #include "features/worldmap/Component_MapStarSet.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
+#include "features/worldmap/Component_NGUI_WorldMapEnd.h"
 #include "features/worldmap/SaveData_Map_World.h"
 #include "features/worldmap/WorldMapLocation.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMap_UIEventHandler.h"
+#include "features/worldmap/Worldv2_PremiumShortcut.h"
 #include "game/CameraManager.h"
 #include "game/LevelData.h"
 #include "game/WorldMapHooks.h"
@@ -22,8 +26,10 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/ProgressBar.h"
 #include "platform/ui/TextLabel.h"
 #include "save/facade/QVSaveLoad.h"
+#include "ui/ModalSimpleDialog.h"
 
 namespace ashvale {
 namespace {
@@ -85,6 +91,41 @@ WorldMapLocation* BuildLocation(platform::Engine& engine, const WorldMapSceneDat
   location->BigHomeStar_StarCount = Label(engine, "StarCount", *star, {});
   Child(engine, "StarSet", *object, {0.0f, -0.5f, 0.0f})->AddComponent<Component_MapStarSet>();
   return location;
+}
+
+// The HUD: the star counter, the chalice bar with its icon and the rewarded-video button (hidden
+// until a video can be offered).
+void BuildHud(platform::Engine& engine) {
+  platform::GameObject* hudObject = engine.CreateGameObject("WorldMapHUD");
+  hudObject->SetActive(false);
+  auto* hud = hudObject->AddComponent<WorldMap_UIEventHandler>();
+  platform::GameObject* stars = Child(engine, "OldStarCountContainer", *hudObject);
+  hud->OldStarCountContainer = stars;
+  hud->Label_StarCount = Child(engine, "Label_StarCount", *stars)->AddComponent<platform::TextLabel>();
+  platform::GameObject* bar = Child(engine, "Bar_Energy", *hudObject);
+  Component_CurrencyBar::Widgets widgets;
+  widgets.m_valueLabel = Child(engine, "ValueLabel", *bar)->AddComponent<platform::TextLabel>();
+  platform::GameObject* icon = Child(engine, "ChaliceObj", *bar);
+  icon->AddComponent<platform::SpriteRenderer>();
+  widgets.m_iconSprite = icon;
+  widgets.m_progressBar = Child(engine, "ProgressBar", *bar)->AddComponent<platform::ProgressBar>();
+  platform::GameObject* tag = Child(engine, "GoldPassTag", *bar);
+  tag->SetActive(false);
+  widgets.m_goldPassObjects.emplace_back(tag);
+  widgets.m_buffLabel = Child(engine, "BuffLabel", *tag)->AddComponent<platform::TextLabel>();
+  hud->Bar_Energy = bar->AddComponent<Component_CurrencyBar>(CurrencyID::Energy, std::move(widgets));
+  hud->ChaliceObj = icon;
+  platform::GameObject* video = Child(engine, "RewardedVideoButton", *hudObject);
+  video->SetActive(false);
+  hud->rewardedVideoButton = video;
+  hudObject->SetActive(true);
+  // The HUD's chalice icon is the target of the chalice purchase effect on the map.
+  WalletServices wallet = WalletServices::Current();
+  wallet.worldMapChaliceIcon = []() -> platform::GameObject* {
+    WorldMap_UIEventHandler* found = WorldMap_UIEventHandler::TryGetInstance();
+    return found ? found->ChaliceObj.Get() : nullptr;
+  };
+  WalletServices::Install(std::move(wallet));
 }
 
 }  // namespace
@@ -157,6 +198,9 @@ void WorldMapScene::Install(platform::Engine& engine) {
       pair->SetStarFill(false);
     });
   }
+  // The reward dialog after a chalice video.
+  if (!engine.HasTemplate(WorldMap_UIEventHandler::k_gotChaliceDialog))
+    ModalSimpleDialog::RegisterTemplate(engine, WorldMap_UIEventHandler::k_gotChaliceDialog);
   QVSaveLoad::RegisterBinaryRecordType("SaveData_Map_World", [](std::span<const std::uint8_t> bytes) {
     QVBinaryResult<SaveData_Map_World> read = ReadBinaryRecord<SaveData_Map_World>(bytes);
     return read ? std::optional<QVSyncObject>(read.Value().Export()) : std::nullopt;
@@ -197,7 +241,18 @@ void WorldMapScene::Build(platform::Engine& engine) {
   platform::GameObject* firstArrow = Child(engine, "FirstLevelArrow", *map);
   if (first) firstArrow->transform().SetPosition(first->transform().position() + platform::Vector3{0.0f, 1.2f, 0.0f});
 
-  engine.CreateGameObject("WorldMapHUD")->AddComponent<WorldMap_UIEventHandler>();
+  // The end-of-map marker at the right edge of the map until the locked level places it, and the gem
+  // shop's shortcut in the map's lower left corner.
+  const float right = data.boundsCenter.x + 0.5f * data.boundsSize.x;
+  const float bottom = data.boundsCenter.y - 0.5f * data.boundsSize.y;
+  const float left = data.boundsCenter.x - 0.5f * data.boundsSize.x;
+  platform::GameObject* end = Child(engine, "WorldMapEnd", *map, {right, data.boundsCenter.y, 0.0f});
+  end->AddComponent<Component_NGUI_WorldMapEnd>()->HideIfModified = Child(engine, "EndPlaceholder", *end);
+  platform::GameObject* shortcut = Child(engine, "PremiumShortcut", *map, {left + 1.0f, bottom + 1.0f, 0.0f});
+  shortcut->AddComponent<platform::CircleCollider2D>();
+  shortcut->AddComponent<Worldv2_PremiumShortcut>();
+
+  BuildHud(engine);
   auto* panel = engine.CreateGameObject("LevelInfoPanel")->AddComponent<Component_NGUI_LevelInfoPanel>();
 
   auto* manager = map->AddComponent<WorldMapManager>();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "economy/Currencies.h"
 #include "platform/engine/EngineLog.h"
 
 namespace ashvale {
@@ -27,6 +28,7 @@ WorldMapServices WorldMapServices::Defaults() {
   services.showNotEnoughEnergyDialog = [](std::int64_t needed) {
     platform::EngineLog::Log("WorldMap: not enough chalices to enter the level (" + std::to_string(needed) +
                              " needed)");
+    Currencies::ShowNotEnoughEnergyDialog(needed);
   };
   services.socialModuleEnabled = [] { return false; };
   services.getFriendLists = [](std::function<void(std::vector<WorldMapFriend>)>, std::function<void()>) {};

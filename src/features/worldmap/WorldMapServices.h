@@ -18,7 +18,7 @@ struct WorldMapFriend {
 // - askNotificationPermission (player messaging): no prompt shows, the answer is false;
 // - showTomeTipAfterLevel (tome tips): no tip follows any level, the answer is false;
 // - requestLevelCompletedOffer (offers): nothing is requested;
-// - showNotEnoughEnergyDialog (economy dialogs): the shortfall is logged;
+// - showNotEnoughEnergyDialog: the shortfall is logged and the wallet's not-enough-chalices offer opens;
 // - socialModuleEnabled, getFriendLists (friends): the social module is off, no list is fetched.
 struct WorldMapServices {
   std::function<bool(const std::string& trigger)> askNotificationPermission;

@@ -1,0 +1,27 @@
+#include "features/worldmap/Worldv2_PremiumShortcut.h"
+
+#include "economy/Currencies.h"
+#include "economy/WalletServices.h"
+#include "game/LevelDataManager.h"
+#include "net/UiAnalytics.h"
+#include "platform/engine/GameObject.h"
+#include "ui/ModalDialogDefinition.h"
+#include "ui/PopupManager.h"
+
+namespace ashvale {
+
+void Worldv2_PremiumShortcut::Awake() {
+  if (LevelDataManager::TotalLevelStarsEarned < k_LEVEL_STARS_TO_UNLOCK) gameObject().SetActive(false);
+}
+
+void Worldv2_PremiumShortcut::Event_Tapped() {
+  UiAnalytics::SendUIEvent("World", "PremiumShortcut");
+  const WalletServices& services = WalletServices::Current();
+  if (WalletServices::Ask(services.shopV2Enabled) && services.openShopV2Gems) {
+    services.openShopV2Gems();
+    return;
+  }
+  PopupManager::Show(ModalDialogDefinition::Create(Currencies::k_premiumShopDialog), PopupAdditionMode::STACK);
+}
+
+}  // namespace ashvale

@@ -1,0 +1,269 @@
+// The wallet's shared flows through the popup queue of a headless engine: the chalice refill offer
+// and its purchase, the not-enough-gems flow in the places it knows, the way back to the camp and the
+// currencies' names.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "WalletTestSupport.h"
+#include "economy/ModalPurchaseConfirmation.h"
+#include "platform/engine/Engine.h"
+#include "support/LogCapture.h"
+#include "ui/ModalDialogCounter.h"
+#include "ui/ModalGeneric1Button.h"
+#include "ui/ModalSimpleDialog.h"
+#include "ui/PopupManager.h"
+#include "ui/UberShop.h"
+
+namespace ashvale {
+namespace {
+
+class CurrencyFlowTest : public wallet_test::WalletFixture {
+ protected:
+  void SetUp() override {
+    WalletFixture::SetUp();
+    ModalDialogCounter::Reset();
+    UberShop::Reset();
+    engine = std::make_unique<platform::Engine>();
+    ModalGeneric1Button::RegisterTemplate(*engine);
+    ModalPurchaseConfirmation::RegisterTemplate(*engine);
+    ModalSimpleDialog::RegisterTemplate(*engine, Currencies::k_premiumShopDialog);
+    WalletServices services = WalletServices::Current();
+    services.saveEssentials = [this] { ++essentialSaves; };
+    services.requestLoadHome = [this] { ++campRequests; };
+    services.inWorld = [this] { return inWorld; };
+    services.unlockedAnyCamps = [this] { return campUnlocked; };
+    WalletServices::Install(std::move(services));
+    Currencies::CurrencyCaps.Set(CurrencyID::Energy, 30);
+    Hold(CurrencyID::Energy, 12);
+    Hold(CurrencyID::Premium, 100);
+  }
+  void TearDown() override {
+    engine.reset();
+    ModalDialogCounter::Reset();
+    UberShop::Reset();
+    WalletFixture::TearDown();
+  }
+
+  void Frame() { engine->Advance(1.0 / 60.0); }
+  static std::vector<UGUI_ModalDialog*> Open() {
+    std::vector<UGUI_ModalDialog*> open;
+    for (IModalDialog* dialog : PopupManager::Instance()->OpenDialogs())
+      open.push_back(dynamic_cast<UGUI_ModalDialog*>(dialog));
+    return open;
+  }
+  static std::vector<std::string> OpenTemplates() {
+    std::vector<std::string> names;
+    for (UGUI_ModalDialog* dialog : Open()) names.push_back(dialog->Definition()->TemplateName());
+    return names;
+  }
+  template <class T>
+  static T* Top() {
+    const auto open = Open();
+    return open.empty() ? nullptr : dynamic_cast<T*>(open.back());
+  }
+  // The header term of the one-button dialog on top; empty when the top is another dialog.
+  static std::string TopNoticeHeader() {
+    auto* notice = Top<ModalGeneric1Button>();
+    return notice && notice->definition() ? notice->definition()->HeaderTerm : std::string();
+  }
+
+  std::unique_ptr<platform::Engine> engine;
+  int essentialSaves = 0;
+  int campRequests = 0;
+  bool inWorld = false;
+  bool campUnlocked = false;
+};
+
+TEST_F(CurrencyFlowTest, AConfirmedRefillChargesTheMissingChalicesInGemsWithOneEarnAndOneSpendEvent) {
+  Currencies::ShowRefillEnergyDialog();
+  auto* offer = Top<ModalPurchaseConfirmation>();
+  ASSERT_NE(offer, nullptr);
+  EXPECT_EQ(offer->definition()->Cost, 36);  // (30 - 12) x 2
+  EXPECT_EQ(offer->widgets().Cost->text(), "36");
+  EXPECT_EQ(offer->definition()->Currency, CurrencyID::Premium);
+  EXPECT_EQ(offer->widgets().Header->text(), "Script/Dialog_RefillChalices_Title");
+
+  offer->Confirm();
+  EXPECT_EQ(Held(CurrencyID::Energy), 30);
+  EXPECT_EQ(Held(CurrencyID::Premium), 64);
+  ASSERT_EQ(earned.size(), 1u);
+  EXPECT_EQ(earned[0].currency, CurrencyID::Energy);
+  EXPECT_EQ(earned[0].earnType, EnumEconEarnType::BUY_ENERGY);
+  EXPECT_EQ(earned[0].amount, 18);
+  ASSERT_EQ(spent.size(), 1u);
+  EXPECT_EQ(spent[0].currency, CurrencyID::Premium);
+  EXPECT_EQ(spent[0].spendType, EnumEconSpendType::BUY_ENERGY);
+  EXPECT_EQ(spent[0].amount, 36);
+  EXPECT_EQ(spent[0].itemId, -1);
+  EXPECT_EQ(gemsSpent, 36);
+  EXPECT_EQ(essentialSaves, 1);
+  Frame();
+  EXPECT_TRUE(Open().empty()) << "the offer closes once answered";
+}
+
+TEST_F(CurrencyFlowTest, ARefillThePlayerCannotAffordChangesNothing) {
+  const struct {
+    const char* name;
+    Currencies::Amount gems;
+    bool purchasesAllowed;
+  } cases[] = {{"one gem short", 35, true}, {"no gems", 0, true}, {"purchases barred", 500, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Hold(CurrencyID::Energy, 12);
+    Hold(CurrencyID::Premium, c.gems);
+    purchasesAllowed = c.purchasesAllowed;
+    earned.clear();
+    spent.clear();
+    essentialSaves = 0;
+    Currencies::Event_EnergyRefillPurchaseRequested();
+    EXPECT_EQ(Held(CurrencyID::Energy), 12);
+    EXPECT_EQ(Held(CurrencyID::Premium), c.gems);
+    EXPECT_TRUE(earned.empty());
+    EXPECT_TRUE(spent.empty());
+    EXPECT_EQ(essentialSaves, 0);
+  }
+}
+
+TEST_F(CurrencyFlowTest, TheRefillOffersStayShutWhileChalicesAreFull) {
+  const std::pair<const char*, std::function<void()>> offers[] = {
+      {"refill", [] { Currencies::ShowRefillEnergyDialog(); }},
+      {"not enough", [] { Currencies::ShowNotEnoughEnergyDialog(5); }},
+  };
+  for (Currencies::Amount chalices : {30, 31}) {
+    Hold(CurrencyID::Energy, chalices);
+    for (const auto& [name, show] : offers) {
+      SCOPED_TRACE(std::string(name) + " with " + std::to_string(chalices) + " chalices");
+      show();
+      EXPECT_TRUE(Open().empty());
+    }
+  }
+}
+
+TEST_F(CurrencyFlowTest, CancellingTheNotEnoughChalicesOfferLeadsToTheCampOnlyFromTheMapWithACamp) {
+  const struct {
+    bool inWorld, campUnlocked, offered;
+  } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "world " << c.inWorld << " camp " << c.campUnlocked);
+    inWorld = c.inWorld;
+    campUnlocked = c.campUnlocked;
+    campRequests = 0;
+    PopupManager::CloseAll();
+    Frame();
+    Currencies::ShowNotEnoughEnergyDialog(3);
+    auto* offer = Top<ModalPurchaseConfirmation>();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->widgets().Body->text(),
+              "Script/Dialog_NotEnoughChalices_BodyA\nScript/Dialog_NotEnoughChalices_BodyB");
+    offer->Cancel();
+    EXPECT_EQ(Held(CurrencyID::Energy), 12) << "a cancel buys nothing";
+    if (!c.offered) {
+      EXPECT_EQ(TopNoticeHeader(), "");
+      continue;
+    }
+    ASSERT_EQ(TopNoticeHeader(), "Script/Dialog_NoEnergy_ShortcutToCamp_Header");
+    auto* notice = Top<ModalGeneric1Button>();
+    EXPECT_EQ(notice->definition()->FocalObjectDefinition, "Tutorial_GoToCamp");
+    EXPECT_EQ(notice->definition()->ButtonTerm, "Script/Button_PlayCamp");
+    notice->Confirm();
+    EXPECT_EQ(campRequests, 1);
+  }
+}
+
+TEST_F(CurrencyFlowTest, AGemPurchaseOfferWhilePurchasesAreBarredSaysPurchasesAreNotPossible) {
+  purchasesAllowed = false;
+  Currencies::ShowRefillEnergyDialog();
+  EXPECT_EQ(Top<ModalPurchaseConfirmation>(), nullptr);
+  EXPECT_EQ(TopNoticeHeader(), "Script/Dialog_PurchaseFail_NoPurchaseMode_Title");
+}
+
+// The not-enough-gems flow in each place it knows.
+TEST_F(CurrencyFlowTest, LackingGemsOpensTheGemShopThatFitsThePlace) {
+  struct Case {
+    const char* name;
+    bool purchases, shopV2, dragonHouse, arcadia;
+    const char* notice;       // the header of the dialog shown first (empty: none)
+    const char* shopOpened;   // "v2", "dragonhouse", "arcadia", "premium" (the gem-shop dialog) or ""
+  };
+  const Case cases[] = {
+      {"purchases barred", false, false, false, false, "Script/Dialog_CannotSpendGemsChild_Title", ""},
+      {"tabbed shop", true, true, false, false, "", "v2"},
+      {"dragon house", true, false, true, false, "", "dragonhouse"},
+      {"elsewhere", true, false, false, false, "Script/Dialog_NotEnoughGems_Title", "premium"},
+      {"arcadia", true, false, false, true, "Script/Dialog_NotEnoughGems_Title", "arcadia"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PopupManager::CloseAll();
+    Frame();
+    std::string opened;
+    purchasesAllowed = c.purchases;
+    WalletServices services = WalletServices::Current();
+    services.shopV2Enabled = [&c] { return c.shopV2; };
+    services.inADragonHouseArea = [&c] { return c.dragonHouse; };
+    services.inArcadiaLevel = [&c] { return c.arcadia; };
+    services.openShopV2Gems = [&opened] { opened = "v2"; };
+    services.openDragonHouseGemShop = [&opened] { opened = "dragonhouse"; };
+    services.openArcadiaGemShop = [&opened] { opened = "arcadia"; };
+    WalletServices::Install(std::move(services));
+
+    Currencies::ShowNotEnoughPremiumCurrency(false);
+    EXPECT_EQ(TopNoticeHeader(), c.notice);
+    if (*c.notice && std::string(c.shopOpened).size()) {
+      ASSERT_EQ(opened, "") << "the shop waits for the dialog";
+      Top<ModalGeneric1Button>()->Confirm();
+      Frame();  // the dialog's closing opens the shop
+    }
+    if (std::string(c.shopOpened) == "premium") {
+      EXPECT_EQ(OpenTemplates().back(), Currencies::k_premiumShopDialog);
+    } else {
+      EXPECT_EQ(opened, c.shopOpened);
+    }
+  }
+}
+
+TEST_F(CurrencyFlowTest, TheOlderShopScreenClosesAfterTheGemShopOnlyWhenAsked) {
+  for (bool closeAfter : {false, true}) {
+    SCOPED_TRACE(closeAfter);
+    UberShop::Reset();
+    UberShop::SetShowing(true);
+    WalletServices services = WalletServices::Current();
+    services.shopV2Enabled = [] { return true; };
+    services.openShopV2Gems = [] {};
+    WalletServices::Install(std::move(services));
+    Currencies::ShowNotEnoughPremiumCurrency(closeAfter);
+    EXPECT_EQ(UberShop::IsAnyShopShowing(), !closeAfter);
+  }
+}
+
+TEST(CurrencyNamesTest, EachCurrencyHasItsSingularAndPluralTermAndOthersNone) {
+  const struct {
+    CurrencyID currency;
+    const char* singular;
+    const char* plural;
+  } cases[] = {
+      {CurrencyID::Emblems, "Script/Currency_Coins_Singular", "Script/Currency_Coins_Plural"},
+      {CurrencyID::Stone, "Script/Currency_Stone_Singular", "Script/Currency_Stone_Plural"},
+      {CurrencyID::Premium, "Script/Currency_Premium_Singular", "Script/Currency_Premium_Plural"},
+      {CurrencyID::Energy, "Script/Currency_Energy_Singular", "Script/Currency_Energy_Plural"},
+      {CurrencyID::Dust, "Script/Currency_Dust_Plural", "Script/Currency_Dust_Plural"},
+      {CurrencyID::DragonMission_Energy, "Script/DragonMissions_Energy", "Script/DragonMissions_Energy"},
+      {CurrencyID::TreasureTower_Token, "Script/TreasureTower_Token_Singular", "Script/TreasureTower_Token_Plural"},
+      {CurrencyID::Life, "", ""},
+      {CurrencyID::Booster_Bomb, "", ""},
+  };
+  testing_support::LogCapture log;  // unknown terms read as their keys, with a warning
+  for (const auto& c : cases) {
+    SCOPED_TRACE(CurrencyIDName(c.currency));
+    EXPECT_EQ(Currencies::GetCurrencyLocKey(c.currency, false), c.singular);
+    EXPECT_EQ(Currencies::GetCurrencyLocKey(c.currency, true), c.plural);
+  }
+}
+
+}  // namespace
+}  // namespace ashvale

@@ -1,0 +1,308 @@
+// The wallet's widgets frame by frame on a headless engine: the HUD currency bar catching up with the
+// wallet, its fill and boost tag, the older chalice dialogs and the currency pickups.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../WalletTestSupport.h"
+#include "board/DrawnObject.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "economy/ModalPurchaseConfirmation.h"
+#include "board/PickupComponents.h"
+#include "economy/widgets/Component_Currency.h"
+#include "economy/widgets/Component_CurrencyBar.h"
+#include "economy/widgets/Component_NGUI_ModalDialogNotEnoughChalice.h"
+#include "economy/widgets/Component_NGUI_ModalEarnChalice.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "support/LogCapture.h"
+#include "ui/ModalDialogCounter.h"
+#include "ui/ModalDialogDefinition.h"
+#include "ui/ModalGeneric1Button.h"
+#include "ui/PopupManager.h"
+
+namespace ashvale {
+namespace {
+
+class CurrencyWidgetTest : public wallet_test::WalletFixture {
+ protected:
+  void SetUp() override {
+    WalletFixture::SetUp();
+    ModalDialogCounter::Reset();
+    engine = std::make_unique<platform::Engine>();
+    ModalGeneric1Button::RegisterTemplate(*engine);
+    ModalPurchaseConfirmation::RegisterTemplate(*engine);
+    Component_NGUI_ModalDialogNotEnoughChalice::RegisterTemplate(*engine, kNotEnoughChalice);
+    Component_NGUI_ModalEarnChalice::RegisterTemplate(*engine);
+    WalletServices services = WalletServices::Current();
+    services.showNotEnoughPremiumCurrency = [this](bool) { ++notEnoughGems; };
+    services.requestLoadHome = [this] { ++campRequests; };
+    WalletServices::Install(std::move(services));
+    Currencies::CurrencyCaps.Set(CurrencyID::Emblems, 5000);
+  }
+  void TearDown() override {
+    engine.reset();
+    ModalDialogCounter::Reset();
+    WalletFixture::TearDown();
+  }
+
+  // A bar of the currency with every widget its template binds.
+  Component_CurrencyBar* Bar(CurrencyID currency) {
+    platform::GameObject* root = engine->CreateGameObject("Bar");
+    Component_CurrencyBar::Widgets widgets;
+    widgets.m_valueLabel = engine->CreateGameObject("Value", &root->transform())->AddComponent<platform::TextLabel>();
+    widgets.m_iconSprite = engine->CreateGameObject("Icon", &root->transform());
+    widgets.m_progressBar = engine->CreateGameObject("Fill", &root->transform())->AddComponent<platform::ProgressBar>();
+    platform::GameObject* tag = engine->CreateGameObject("GoldPassTag", &root->transform());
+    tag->SetActive(false);
+    widgets.m_goldPassObjects.emplace_back(tag);
+    widgets.m_buffLabel = engine->CreateGameObject("Buff", &tag->transform())->AddComponent<platform::TextLabel>();
+    return root->AddComponent<Component_CurrencyBar>(currency, std::move(widgets));
+  }
+  void Frame() { engine->Advance(1.0 / 60.0); }
+  template <class T>
+  static T* Top() {
+    const auto open = PopupManager::Instance()->OpenDialogs();
+    return open.empty() ? nullptr : dynamic_cast<T*>(open.back());
+  }
+
+  static constexpr const char* kNotEnoughChalice = "ModalNotEnoughChalice";
+  std::unique_ptr<platform::Engine> engine;
+  int notEnoughGems = 0;
+  int campRequests = 0;
+};
+
+TEST_F(CurrencyWidgetTest, TheBarCountsTowardTheWalletAFractionOfTheDifferencePerFrame) {
+  const struct {
+    const char* name;
+    Currencies::Amount from, to;
+    std::vector<const char*> shown;  // the label after each frame
+  } cases[] = {
+      {"a rise moves a 25th", 0, 1000, {"40", "78", "114", "149"}},
+      {"a fall moves a half", 1000, 0, {"500", "250", "125", "63"}},
+      {"a difference of one moves one", 10, 11, {"11", "11"}},
+      {"a fall of one moves one", 11, 10, {"10", "10"}},
+      {"large amounts are grouped", 0, 2'500'000, {"100,000", "196,000"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Currencies::CurrencyCaps.Set(CurrencyID::Emblems, 5'000'000);
+    Hold(CurrencyID::Emblems, c.from);
+    Component_CurrencyBar* bar = Bar(CurrencyID::Emblems);
+    EXPECT_EQ(bar->CurrentDisplayAmount(), c.from);
+    Hold(CurrencyID::Emblems, c.to);
+    for (const char* expected : c.shown) {
+      Frame();
+      EXPECT_EQ(bar->widgets().m_valueLabel->text(), expected);
+    }
+    engine->DestroyImmediate(&bar->gameObject());
+  }
+}
+
+TEST_F(CurrencyWidgetTest, AMovingNumberPunchesTheIconAndRedrawsTheFillAgainstTheCap) {
+  Currencies::CurrencyCaps.Set(CurrencyID::Emblems, 2000);
+  Hold(CurrencyID::Emblems, 0);
+  Component_CurrencyBar* bar = Bar(CurrencyID::Emblems);
+  EXPECT_EQ(bar->PunchAnimName(), "Punch Emblems");
+  EXPECT_FLOAT_EQ(bar->widgets().m_progressBar->value(), 0.0f);
+  Hold(CurrencyID::Emblems, 1000);
+  Frame();
+  EXPECT_EQ(bar->CurrentDisplayAmount(), 40);
+  EXPECT_FLOAT_EQ(bar->widgets().m_progressBar->value(), 40.0f / 2000.0f);
+  EXPECT_EQ(bar->LastPunch().count, 1);
+  EXPECT_EQ(bar->LastPunch().animationName, "Punch Emblems");
+  EXPECT_FLOAT_EQ(bar->LastPunch().time, 1.0f);
+  EXPECT_FLOAT_EQ(bar->LastPunch().xyGrowth, 0.25f);
+  for (int i = 0; i < 400; ++i) Frame();
+  EXPECT_EQ(bar->CurrentDisplayAmount(), 1000);
+  const int punches = bar->LastPunch().count;
+  Frame();
+  EXPECT_EQ(bar->LastPunch().count, punches) << "a number at rest does not punch";
+  EXPECT_FLOAT_EQ(bar->widgets().m_progressBar->value(), 0.5f);
+}
+
+TEST_F(CurrencyWidgetTest, AGrowingCapRedrawsTheFillOfAnUnchangedAmountOnTheNextFrame) {
+  Currencies::CurrencyCaps.Set(CurrencyID::Emblems, 1000);
+  Hold(CurrencyID::Emblems, 500);
+  Component_CurrencyBar* bar = Bar(CurrencyID::Emblems);
+  Frame();
+  EXPECT_FLOAT_EQ(bar->widgets().m_progressBar->value(), 0.5f);
+  boost = 2.0f;  // a storage boost starts: the boosted cap doubles
+  Frame();
+  EXPECT_EQ(bar->PreviousMax(), 2000);
+  EXPECT_FLOAT_EQ(bar->widgets().m_progressBar->value(), 0.25f);
+  EXPECT_EQ(bar->LastPunch().count, 0);
+}
+
+TEST_F(CurrencyWidgetTest, ABarWithoutACapAboveZeroIsDrawnEmptyAndReportedOnce) {
+  testing_support::LogCapture log;
+  for (Currencies::Amount cap : {0, -5}) {
+    SCOPED_TRACE(cap);
+    Currencies::CurrencyCaps.Set(CurrencyID::Stone, cap);
+    Hold(CurrencyID::Stone, 40);
+    Component_CurrencyBar* bar = Bar(CurrencyID::Stone);
+    for (int i = 0; i < 3; ++i) {
+      Hold(CurrencyID::Stone, 40 + 10 * i);
+      Frame();
+    }
+    EXPECT_FLOAT_EQ(bar->widgets().m_progressBar->value(), 0.0f);
+    engine->DestroyImmediate(&bar->gameObject());
+  }
+  EXPECT_EQ(log.Count("has no cap above 0"), 2) << "one line per bar, not one per frame";
+}
+
+TEST_F(CurrencyWidgetTest, TheBoostTagShowsTheSeasonBoostWhileTheGoldPassIsActive) {
+  const struct {
+    const char* name;
+    CurrencyID currency;
+    std::optional<float> storageBoost;  // none: the gold pass is not active
+    float energyBoost;
+    bool tagShown;
+    const char* text;
+  } cases[] = {
+      {"chalices", CurrencyID::Energy, 1.0f, 1.25f, true, "+25%"},
+      {"chalices, a half rounds to even", CurrencyID::Energy, 1.0f, 1.125f, true, "+12%"},
+      {"coins", CurrencyID::Emblems, 1.5f, 1.0f, true, "x1.5"},
+      {"stone", CurrencyID::Stone, 2.0f, 1.0f, true, "x2.0"},
+      {"no gold pass", CurrencyID::Emblems, std::nullopt, 1.0f, false, ""},
+      {"gems have no tag", CurrencyID::Premium, 1.5f, 1.0f, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    boost = c.storageBoost;
+    energyBoost = c.energyBoost;
+    Component_CurrencyBar* bar = Bar(c.currency);
+    bar->RefreshGoldPassStatus();
+    EXPECT_EQ(bar->widgets().m_goldPassObjects[0]->activeSelf(), c.tagShown);
+    EXPECT_EQ(bar->widgets().m_buffLabel->text(), c.text);
+    engine->DestroyImmediate(&bar->gameObject());
+  }
+}
+
+TEST_F(CurrencyWidgetTest, TheBoostTagOpensTheTooltipForItsBoostAtTheLabelPlusTheOffset) {
+  std::vector<std::tuple<SeasonQuestRewardType, float, float>> shown;
+  WalletServices services = WalletServices::Current();
+  services.showSeasonBoostInfoTooltip = [&shown](SeasonQuestRewardType type, float x, float y) {
+    shown.emplace_back(type, x, y);
+  };
+  WalletServices::Install(std::move(services));
+  Component_CurrencyBar* coins = Bar(CurrencyID::Emblems);
+  coins->widgets().m_buffLabel->gameObject().transform().SetPosition({3.0f, 4.0f, 0.0f});
+  coins->_tooltipOffset = {1.0f, -1.0f, 9.0f};
+  coins->GoldPassTagClick();
+  Bar(CurrencyID::Energy)->GoldPassTagClick();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], std::make_tuple(SeasonQuestRewardType::StorageBoost, 4.0f, 3.0f));
+  EXPECT_EQ(std::get<0>(shown[1]), SeasonQuestRewardType::EnergyBoost);
+}
+
+TEST_F(CurrencyWidgetTest, RefillInTheNotEnoughChalicesDialogBuysOrOpensTheGemFlow) {
+  const struct {
+    const char* name;
+    Currencies::Amount gems;
+    bool purchases;
+    Currencies::Amount chalicesAfter, gemsAfter;
+    int gemFlows;
+    bool noPurchaseNotice;
+  } cases[] = {
+      {"enough gems", 100, true, 30, 64, 0, false},
+      {"too few gems", 20, true, 12, 20, 1, false},
+      {"purchases barred", 100, false, 12, 100, 0, true},
+  };
+  Currencies::CurrencyCaps.Set(CurrencyID::Energy, 30);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PopupManager::CloseAll();
+    Frame();
+    Hold(CurrencyID::Energy, 12);
+    Hold(CurrencyID::Premium, c.gems);
+    purchasesAllowed = c.purchases;
+    notEnoughGems = 0;
+    PopupManager::Show(ModalDialogDefinition::Create(kNotEnoughChalice), PopupAdditionMode::STACK);
+    auto* dialog = Top<Component_NGUI_ModalDialogNotEnoughChalice>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->widgets().m_costLabel->text(), "36");
+    EXPECT_EQ(dialog->widgets().m_drawnCurrencyIcon->PrefabNameOfDrawnObject(),
+              Currencies::GetIconPrefab(CurrencyID::Premium));
+    dialog->OnRefillChalicesClicked();
+    EXPECT_EQ(Held(CurrencyID::Energy), c.chalicesAfter);
+    EXPECT_EQ(Held(CurrencyID::Premium), c.gemsAfter);
+    EXPECT_EQ(notEnoughGems, c.gemFlows);
+    auto* notice = Top<ModalGeneric1Button>();
+    EXPECT_EQ(notice != nullptr && notice->definition()->HeaderTerm == "Script/Dialog_PurchaseFail_NoPurchaseMode_Title",
+              c.noPurchaseNotice);
+  }
+}
+
+TEST_F(CurrencyWidgetTest, TheNotEnoughChalicesDialogKeepsItsPriceCurrentWhileEnabled) {
+  Currencies::CurrencyCaps.Set(CurrencyID::Energy, 30);
+  Hold(CurrencyID::Energy, 12);
+  PopupManager::Show(ModalDialogDefinition::Create(kNotEnoughChalice), PopupAdditionMode::STACK);
+  auto* dialog = Top<Component_NGUI_ModalDialogNotEnoughChalice>();
+  ASSERT_NE(dialog, nullptr);
+  Hold(CurrencyID::Energy, 20);
+  for (int i = 0; i < 70; ++i) Frame();  // a little over a second
+  EXPECT_EQ(dialog->widgets().m_costLabel->text(), "20");
+  dialog->gameObject().SetActive(false);
+  Hold(CurrencyID::Energy, 25);
+  for (int i = 0; i < 130; ++i) Frame();
+  EXPECT_EQ(dialog->widgets().m_costLabel->text(), "20") << "a disabled dialog stops refreshing";
+  dialog->gameObject().SetActive(true);
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_EQ(dialog->widgets().m_costLabel->text(), "10");
+
+  dialog->OnPlayCampClicked();
+  EXPECT_EQ(campRequests, 1);
+  Frame();
+  EXPECT_TRUE(PopupManager::Instance()->OpenDialogs().empty());
+}
+
+TEST_F(CurrencyWidgetTest, TheEarnChaliceDialogRunsItsCallbackOnlyOnConfirm) {
+  for (bool confirm : {true, false}) {
+    SCOPED_TRACE(confirm);
+    int started = 0;
+    auto definition = ModalDialogDefinition::Create(Component_NGUI_ModalEarnChalice::kTemplateName);
+    definition->ConfirmAction = [&started] { ++started; };
+    PopupManager::Show(definition, PopupAdditionMode::STACK);
+    auto* dialog = Top<Component_NGUI_ModalEarnChalice>();
+    ASSERT_NE(dialog, nullptr);
+    if (confirm) {
+      dialog->Confirm();
+      dialog->Confirm();  // a second tap on a closing dialog does nothing
+    } else {
+      dialog->Cancel();
+    }
+    EXPECT_EQ(started, confirm ? 1 : 0);
+    Frame();
+    EXPECT_TRUE(PopupManager::Instance()->OpenDialogs().empty());
+  }
+}
+
+TEST_F(CurrencyWidgetTest, PickupsCreditTheirObjectsStrength) {
+  auto definition = std::make_shared<MatchObjectDefinition>();
+  definition->PrefabName = "Gem_Pile";
+  definition->Strength = 7.9f;
+  platform::GameObject* pile = engine->CreateGameObject("Gem_Pile");
+  pile->AddComponent<DrawnObject>()->SetDefinition(definition);
+  auto* gem = pile->AddComponent<Component_PremiumCurrency>();
+  auto* coin = pile->AddComponent<Component_Currency>(CurrencyID::Emblems);
+  Hold(CurrencyID::Premium, 10);
+  Hold(CurrencyID::Emblems, 10);
+
+  coin->Event_CurrencyHitUI();
+  EXPECT_EQ(Held(CurrencyID::Emblems), 17);
+  EXPECT_TRUE(earned.empty()) << "a coin pickup credits quietly";
+  gem->Event_PremiumCurrencyHitUI();
+  EXPECT_EQ(Held(CurrencyID::Premium), 17);
+  ASSERT_EQ(earned.size(), 1u);
+  EXPECT_EQ(earned[0].earnType, EnumEconEarnType::COLLECT);
+  EXPECT_EQ(earned[0].objectDefinition, "Gem_Pile");
+  EXPECT_EQ(earned[0].amount, 7);
+  EXPECT_EQ(levelCredits[CurrencyID::Premium], 1);
+}
+
+}  // namespace
+}  // namespace ashvale

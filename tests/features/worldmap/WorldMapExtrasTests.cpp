@@ -1,0 +1,110 @@
+// The small pieces of the world map on the content's map: the end-of-map marker after the locked
+// level, the gem-shop shortcut that waits for 30 level stars, and the depth-from-height aid.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "WorldMapTestSupport.h"
+#include "economy/Currencies.h"
+#include "features/worldmap/Component_NGUI_WorldMapEnd.h"
+#include "features/worldmap/WorldMap_PlaceZ.h"
+#include "core/TermTable.h"
+#include "features/worldmap/WorldMap_UIEventHandler.h"
+#include "features/worldmap/Worldv2_PremiumShortcut.h"
+#include "ui/ModalGeneric1Button.h"
+#include "platform/engine/Transform.h"
+#include "ui/ModalSimpleDialog.h"
+#include "ui/PopupManager.h"
+#include "ui/UGUI_ModalDialog.h"
+
+namespace ashvale::worldmap_test {
+namespace {
+
+using WorldMapExtras = WorldMapFixture;
+
+template <class T>
+T* Find(platform::Engine& engine) {
+  const auto found = engine.FindObjectsOfType<T>(platform::IncludeInactive::Yes);
+  return found.empty() ? nullptr : found.front();
+}
+
+TEST_F(WorldMapExtras, TheEndMarkerStandsTwoUnitsRightOfTheLockedLevelOrTheHighestUnlockedOne) {
+  WorldMapManager& map = OpenMap();
+  Frames(1);
+  const auto* end = Find<Component_NGUI_WorldMapEnd>(engine);
+  ASSERT_NE(end, nullptr);
+  ASSERT_GT(map.GetLockedLevelPosX(), 0.0f);
+  const float expected = std::max(map.GetLockedLevelPosX(), map.GetHighestUnlockedLevel()->transform().position().x) +
+                         Component_NGUI_WorldMapEnd::Offset;
+  EXPECT_FLOAT_EQ(end->transform().position().x, expected);
+  ASSERT_NE(end->HideIfModified.Get(), nullptr);
+  EXPECT_FALSE(end->HideIfModified->activeSelf());
+}
+
+TEST_F(WorldMapExtras, TheGemShortcutShowsFromThirtyLevelStarsAndOpensTheGemShop) {
+  ModalSimpleDialog::RegisterTemplate(engine, Currencies::k_premiumShopDialog);
+  const struct {
+    int levelStars;
+    bool shown;
+  } cases[] = {{29, false}, {30, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.levelStars);
+    LevelDataManager::TotalLevelStarsEarned = c.levelStars;
+    OpenMap();
+    auto* shortcut = Find<Worldv2_PremiumShortcut>(engine);
+    ASSERT_NE(shortcut, nullptr);
+    EXPECT_EQ(shortcut->gameObject().activeSelf(), c.shown);
+    if (!c.shown) continue;
+    shortcut->On_GameObject_Tapped();
+    const auto open = PopupManager::Instance()->OpenDialogs();
+    ASSERT_FALSE(open.empty());
+    EXPECT_EQ(dynamic_cast<UGUI_ModalDialog*>(open.back())->Definition()->TemplateName(),
+              Currencies::k_premiumShopDialog);
+  }
+  LevelDataManager::TotalLevelStarsEarned = 0;
+}
+
+TEST(WorldMapPlaceZ, TheDepthFollowsTheHeightWithinTheMapsRangeUnclamped) {
+  const struct {
+    float y;
+    bool invert;
+    float push;
+    float z;
+  } cases[] = {{18.0f, false, 0.0f, 0.0f}, {25.0f, false, 0.0f, 1.0f},  {21.5f, false, 0.0f, 0.5f},
+               {18.0f, true, 0.0f, 1.0f},  {21.5f, false, 0.25f, 0.75f}, {32.0f, false, 0.0f, 2.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.y);
+    EXPECT_FLOAT_EQ(WorldMap_PlaceZ::DepthFor(c.y, c.invert, c.push), c.z);
+  }
+  platform::Engine engine;
+  auto* place = engine.CreateGameObject("Tree")->AddComponent<WorldMap_PlaceZ>();
+  engine.Advance(1.0 / 60.0);
+  EXPECT_FALSE(place->enabled()) << "in the running game the aid switches itself off";
+}
+
+TEST_F(WorldMapExtras, TheStarCounterShowsTheStarsEarnedOutOfTheStarsThereAre) {
+  ModalGeneric1Button::RegisterTemplate(engine);
+  ASSERT_TRUE(TermTable::LoadFromJson(
+      R"({"languages":["en"],"terms":{"Script/Dialog_LevelStarsEarned_Body":{"en":"{0} of {1} stars, {0} earned"}}})",
+      "test"));
+  OpenMap();
+  LevelDataManager::TotalLevelStarsEarned = 7;
+  auto* hud = WorldMap_UIEventHandler::TryGetInstance();
+  ASSERT_NE(hud, nullptr);
+  hud->UpdateStarCount();
+  EXPECT_EQ(hud->Label_StarCount->text(), std::to_string(LevelDataManager::TotalStarsEarned()));
+  hud->Event_StarCountPressed();
+  auto* notice = dynamic_cast<ModalGeneric1Button*>(PopupManager::Instance()->OpenDialogs().back());
+  ASSERT_NE(notice, nullptr);
+  const std::string earned = std::to_string(LevelDataManager::TotalStarsEarned());
+  EXPECT_EQ(notice->widgets().Body->text(),
+            earned + " of " + std::to_string(LevelDataManager::TotalStarsPossible()) + " stars, " + earned + " earned");
+  EXPECT_EQ(notice->definition()->FocalObjectDefinition, "Tutorial_GoalStar");
+  LevelDataManager::TotalLevelStarsEarned = 0;
+  TermTable::Reset();
+}
+
+}  // namespace
+}  // namespace ashvale::worldmap_test
