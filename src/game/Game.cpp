@@ -13,6 +13,7 @@
 #include "game/GameActionHandler.h"
 #include "game/GameBoardHooks.h"
 #include "game/GameRewardsHooks.h"
+#include "game/GameVictoryChestHooks.h"
 #include "economy/rewards/RenewableCurrencyManager.h"
 #include "economy/rewards/W2EManager.h"
 #include "game/GameDataLoad.h"
@@ -167,6 +168,8 @@ void Game::Awake() {
   GameBoardHooks::Install();
   // The watch-to-earn and renewable-currency managers' services, player-record parts and frames.
   GameRewardsHooks::Install(*this);
+  // The victory chests' services, player-record part and screens.
+  GameVictoryChestHooks::Install(*this);
   // Where the player left the game is saved with the player data and read back at the next start.
   GamePlayerDataHook::Install();
   DrawnObject::_manager = &m_drawnObjectManager;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "economy/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "game/Component_NGUI_StarQuestInfoPanel.h"
 #include "game/Component_ToWinPanel.h"
 #include "game/HUD_StarQuestTotal.h"
@@ -106,7 +107,10 @@ void LevelHudScene::Build(platform::Engine& engine) {
       Child(engine, "StarTally_Rays", *tallyObject)->AddComponent<Component_NGUI_UITransition>();
   tallyWidgets.StarTally_Label = Label(engine, "StarTally_Label", *tallyObject);
   tally->AddComponent<HUD_StarQuestTotal>(std::move(tallyWidgets));
+  if (engine.HasTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName))
+    engine.InstantiateTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName, &hud->transform());
   hud->SetActive(true);
+  Component_NGUI_VictoryChestsEntryButton::ShowChestHUD(false);
 
   engine.CreateGameObject(k_challengeObjectName)->AddComponent<QVChallengeLevelController>();
 }
