@@ -44,7 +44,8 @@ void GameVictoryChestHooks::Install(Game& game) {
   VictoryChestServices services;
   services.savePlayerData = [](SaveSet withRecords) {
     Game* root = Game::Instance();
-    if (!root || QVSaveLoad::SAVE_DISABLED()) return;
+    // Before the player file is loaded there is no live record to write over the saved one.
+    if (!root || QVSaveLoad::SAVE_DISABLED() || !QVSaveLoad::HasSaveAccessor(QVSaveLoad::kPlayerDataFile)) return;
     SaveSet set;
     set.Add(QVSaveLoad::kPlayerDataFile,
             std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(root, Preferences())));

@@ -382,7 +382,8 @@ void LevelWinSequence::Update_ReturnToWorldMap(Level& level) {
     m_progressReward.reset();
     // A victory chest won here is kept in the player file, saved with the win.
     if (m_victoryChestAdded) {
-      for (const SaveSet::Entry& entry : QVSaveLoad::GetEssentialSaveObjects().Entries())
+      const SaveSet essentials = QVSaveLoad::GetEssentialSaveObjects();
+      for (const SaveSet::Entry& entry : essentials.Entries())
         if (entry.first == QVSaveLoad::kPlayerDataFile && entry.second) set.Add(entry.first, entry.second);
       m_victoryChestAdded = false;
     }
