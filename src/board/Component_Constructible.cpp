@@ -51,7 +51,11 @@ void Component_Constructible::AddProgress(float seconds) {
 void Component_Constructible::FinishBuilding() {
   DrawnObject* site = gameObject().GetComponent<DrawnObject>();
   const std::string target = TargetPrefabName();
-  if (site == nullptr || target.empty() || !site->GetMetaCell()) return;
+  if (site == nullptr || target.empty()) return;
+  if (!site->GetMetaCell()) {
+    platform::EngineLog::LogError("A finished build site is on no cells; it cannot become " + target);
+    return;
+  }
   const MetaCell cells = *site->GetMetaCell();
   const ItemSource source = site->Source();
   site->DestroyDrawnObject(DeathReasonID::None);

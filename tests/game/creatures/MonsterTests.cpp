@@ -271,6 +271,45 @@ TEST_F(DragonSession, ABuilderBuildsASiteIntoItsBuilding) {
   EXPECT_EQ(builder->MonsterState, MonsterStateID::Idle);
 }
 
+TEST_F(DragonSession, ABuildSavedAndLoadedHalfwayGoesOnFromTheTimeItHadLeft) {
+  const auto [x, y] = FreeCell(3, 3);
+  DrawnObject* site = DrawnObject::Create("Site", ItemSource::Untracked);
+  ASSERT_NE(site, nullptr);
+  site->SetRootPosition(MetaCell(x, y, 1, 1).Center());
+  site->OccupyMetaCell(MetaCell(x, y, 1, 1));
+  site->MainInitialization();
+  auto* constructible = site->gameObject().GetComponent<Component_Constructible>();
+  QVSyncObject start;
+  start.SetValue(Component_Constructible::Keys::TargetPrefabName, std::string("Tower"));
+  start.SetValue(Component_Constructible::Keys::TimeLeft, SyncData_Timer::Export(Timer(4.0f).GetSaveDataObject()));
+  start.SetValue(Component_Constructible::Keys::SpeedUpCost, 12);
+  constructible->InitFromSaveData(start);
+  ASSERT_NE(MakeDragon("Dragon_Verdant_3", site->Position2D() + platform::Vector2{2.0f, 0.0f}), nullptr);
+  RunUntil([&] { return constructible->TimeLeft() < 2.5f; }, 900);
+  const float left = constructible->TimeLeft();
+  ASSERT_LT(left, 2.5f);
+  ASSERT_GT(left, 0.0f) << "halfway, not finished";
+
+  SaveData_DrawnObject record = site->GetSaveDataObject();
+  ASSERT_TRUE(record.m_exists_constructible);
+  site->DestroyDrawnObject_Immediate(DeathReasonID::None);
+  Frames(1);
+  DrawnObject* restored = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+  ASSERT_NE(restored, nullptr);
+  restored->OccupyMetaCell(MetaCell(x, y, 1, 1));  // as the board's load places its objects
+  auto* again = restored->gameObject().GetComponent<Component_Constructible>();
+  ASSERT_NE(again, nullptr);
+  EXPECT_FLOAT_EQ(again->TimeLeft(), left);
+  EXPECT_EQ(again->TargetPrefabName(), "Tower");
+  EXPECT_EQ(again->SpeedUpCost(), 12);
+  EXPECT_FALSE(again->SpedUp());
+  Monster* second = MakeDragon("Dragon_Verdant_3", restored->Position2D() + platform::Vector2{-2.0f, 0.0f});
+  ASSERT_NE(second, nullptr);
+  RunUntil([&] { return Count("Tower") == 1; }, 900);
+  EXPECT_EQ(Count("Tower"), 1);
+  EXPECT_EQ(Count("Site"), 0);
+}
+
 TEST_F(DragonSession, ASpeedUpChargesOnceAndOnlyForABuildStillRunningAtConfirm) {
   const auto [x, y] = FreeCell(3, 3);
   const auto makeSite = [&, x = x, y = y](float seconds) {
