@@ -35,7 +35,9 @@ enum class BoardSoundId : std::int32_t {
   SFX_StarImpact = 64,
   SFX_SellKaching = 65,
   SFX_AllLandHealed = 67,
+  SFX_SpeedUpBuild = 88,
   SFX_ItemTrashed = 91,
+  SFX_BuildingFinished = 93,
   SFX_ObjectGrowsOrMiscAppears = 105,
   SFX_Vavu_TapGiveButton = 134,
 };

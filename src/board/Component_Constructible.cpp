@@ -2,7 +2,14 @@
 
 #include <utility>
 
+#include "board/Board.h"
+#include "board/BoardContext.h"
+#include "board/BoardPrefabs.h"
+#include "board/BoardServices.h"
 #include "board/DeathReasonID.h"
+#include "board/TapServices.h"
+#include "core/CurrencyID.h"
+#include "economy/Currencies.h"
 #include "board/DrawnObject.h"
 #include "board/MetaCell.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -44,7 +51,11 @@ void Component_Constructible::AddProgress(float seconds) {
 void Component_Constructible::FinishBuilding() {
   DrawnObject* site = gameObject().GetComponent<DrawnObject>();
   const std::string target = TargetPrefabName();
-  if (site == nullptr || target.empty() || !site->GetMetaCell()) return;
+  if (site == nullptr || target.empty()) return;
+  if (!site->GetMetaCell()) {
+    platform::EngineLog::LogError("A finished build site is on no cells; it cannot become " + target);
+    return;
+  }
   const MetaCell cells = *site->GetMetaCell();
   const ItemSource source = site->Source();
   site->DestroyDrawnObject(DeathReasonID::None);
@@ -56,6 +67,45 @@ void Component_Constructible::FinishBuilding() {
   building->SetRootPosition(cells.Center());
   building->OccupyMetaCell(cells);
   building->MainInitialization();
+  BoardServices& services = Board::SceneContext().Services();
+  services.PlaySound(BoardSoundId::SFX_BuildingFinished);
+  services.RaiseSystemEvent(SystemEventType::OnConstructionCompleted, BoxedValue{});
+}
+
+std::int32_t Component_Constructible::SpeedUpCost() const {
+  return m_saveData.HasKey(Keys::SpeedUpCost) ? m_saveData.GetInt(Keys::SpeedUpCost) : k_defaultSpeedUpCost;
+}
+
+void Component_Constructible::Event_SpeedUpClicked() {
+  if (m_spedUp || m_done) return;
+  const BoardServices& board = Board::SceneContext().Services();
+  TapPurchaseConfirmation confirmation;
+  confirmation.header = board.LocalisedTerm(k_speedUpTitleTerm);
+  confirmation.body = board.LocalisedTerm(k_speedUpBodyTerm);
+  confirmation.currency = CurrencyID::Premium;
+  confirmation.cost = SpeedUpCost();
+  const platform::Handle<Component_Constructible> self(this);
+  confirmation.onConfirm = [self] {
+    if (Component_Constructible* site = self.Get()) site->Event_SpeedUpConfirmed();
+  };
+  Board::SceneContext().Taps().ShowPurchaseConfirmation(confirmation);
+}
+
+void Component_Constructible::Event_SpeedUpConfirmed() {
+  DrawnObject* foundation = gameObject().GetComponent<DrawnObject>();
+  // The confirmation may come after the site finished or was sped up: nothing is left to buy.
+  if (m_done || m_spedUp || foundation == nullptr || TimeLeft() <= 1.0f) return;
+  const std::int32_t cost = SpeedUpCost();
+  if (!Currencies::CanAfford(CurrencyID::Premium, cost)) return;
+  const CurrencySource source{foundation->PrefabName(), static_cast<std::int64_t>(foundation->GUID()), std::nullopt};
+  if (!Currencies::Charge(CurrencyID::Premium, cost, EnumEconSpendType::SPEEDUP, &source).charged) return;
+  m_spedUp = true;
+  BoardPrefabs::CreateFromPrefabAt(k_speedUpParticles, foundation->Root().transform().position());
+  Timer timer(SyncData_Timer::Import(m_saveData.GetSyncObject(Keys::TimeLeft)));
+  timer.Update(timer.TimeLeft() - 1.0f);  // one second left of the full time
+  m_saveData.SetValue(Keys::TimeLeft, SyncData_Timer::Export(timer.GetSaveDataObject()));
+  Board::SceneContext().Services().PlaySoundAt(BoardSoundId::SFX_SpeedUpBuild, &foundation->Root(),
+                                               foundation->Root().transform().position());
 }
 
 }  // namespace ashvale

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "board/BuildMenu_ItemDefinition.h"
@@ -33,6 +34,20 @@ class Component_Constructible : public platform::Component {
   // cells. A site without a building to become is done and stays.
   void AddProgress(float seconds);
   bool Done() const { return m_done; }
+  // The gem price of the speed-up (the default before the site is set up).
+  std::int32_t SpeedUpCost() const;
+  // The player has paid to speed the site up (not saved: a loaded site can be sped up again).
+  bool SpedUp() const { return m_spedUp; }
+
+  static constexpr const char* k_speedUpTitleTerm = "Script/Dialog_SpeedUpConstruction_Title";
+  static constexpr const char* k_speedUpBodyTerm = "Script/Dialog_SpeedUpConstruction_Body";
+  static constexpr const char* k_speedUpParticles = "ParticleRoot_SpeedUp";
+  // The speed-up offer: the gem purchase confirmation of the site's price; nothing once sped up.
+  void Event_SpeedUpClicked();
+  // Pays the speed-up: one second left, the effect and sound, the gems charged. Nothing when the
+  // build is no longer running at this moment (finished, sped up already, one second or less left)
+  // or the wallet cannot pay, so a confirmation answered late never charges for nothing.
+  void Event_SpeedUpConfirmed();
   float TimeLeft() const;
   std::string TargetPrefabName() const;
 
@@ -41,6 +56,7 @@ class Component_Constructible : public platform::Component {
 
   QVSyncObject m_saveData;
   bool m_done = false;
+  bool m_spedUp = false;
 };
 
 }  // namespace ashvale

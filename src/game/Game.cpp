@@ -17,6 +17,7 @@
 #include "game/GameRewardsHooks.h"
 #include "game/creatures/OwnedMonsterManager.h"
 #include "game/GameCurrencyFlowHooks.h"
+#include "game/GameVictoryChestHooks.h"
 #include "economy/rewards/RenewableCurrencyManager.h"
 #include "economy/rewards/W2EManager.h"
 #include "game/GameDataLoad.h"
@@ -178,6 +179,8 @@ void Game::Awake() {
   GameRewardsHooks::Install(*this);
   // The wallet's shared flows (gems lacking, chalice refills) ask the game where the player is.
   GameCurrencyFlowHooks::Install();
+  // The victory chests' services, player-record part and screens.
+  GameVictoryChestHooks::Install(*this);
   // Where the player left the game is saved with the player data and read back at the next start.
   GamePlayerDataHook::Install();
   DrawnObject::_manager = &m_drawnObjectManager;

@@ -4,6 +4,7 @@
 
 #include "economy/Currencies.h"
 #include "economy/widgets/Component_CurrencyBar.h"
+#include "economy/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "game/Component_NGUI_StarQuestInfoPanel.h"
 #include "game/Component_ToWinPanel.h"
 #include "game/HUD_StarQuestTotal.h"
@@ -137,7 +138,10 @@ void LevelHudScene::Build(platform::Engine& engine) {
   handler->Bar_Energy = chalices;
   handler->Obj_ChaliceIcon = chalices->widgets().m_iconSprite;
   handler->onChaliceRefillClicked = [] { Currencies::ShowRefillEnergyDialog(); };
+  if (engine.HasTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName))
+    engine.InstantiateTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName, &hud->transform());
   hud->SetActive(true);
+  Component_NGUI_VictoryChestsEntryButton::ShowChestHUD(false);
 
   engine.CreateGameObject(k_challengeObjectName)->AddComponent<QVChallengeLevelController>();
 }

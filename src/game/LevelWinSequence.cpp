@@ -1,6 +1,7 @@
 #include "game/LevelWinSequence.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -15,6 +16,8 @@
 #include "core/Globals.h"
 #include "core/QVTaskExtensions.h"
 #include "economy/LootTable.h"
+#include "economy/chests/Component_NGUI_VictoryChestsEntryButton.h"
+#include "economy/chests/VictoryChestManager.h"
 #include "game/Game.h"
 #include "game/InputManager.h"
 #include "game/Level.h"
@@ -322,6 +325,7 @@ void LevelWinSequence::Update_Points(Level& level, float dt) {
       // The in-level interface's part: the banner goes; with no pick-and-choose rewards to offer
       // (the bring-home menu and the challenge-victory dialog are not in this build) the step ends.
       LevelWinScreen::Show(m_screen.Banner(), false);
+      OfferVictoryChest(level);
       BringHomeMenuDone(level);
       return;
     case PointsTallyStateID::NONE:
@@ -383,6 +387,13 @@ void LevelWinSequence::Update_ReturnToWorldMap(Level& level) {
     set.Add(QVSaveLoad::GetLevelStatsFileName(level.ID()), std::make_shared<SaveData_LevelStats>(data->GetSaveDataObject()));
     if (m_progressReward) set.Add(std::string(QVSaveLoad::kBringHomeFile), m_progressReward);
     m_progressReward.reset();
+    // A victory chest won here is kept in the player file, saved with the win.
+    if (m_victoryChestAdded) {
+      const SaveSet essentials = QVSaveLoad::GetEssentialSaveObjects();
+      for (const SaveSet::Entry& entry : essentials.Entries())
+        if (entry.first == QVSaveLoad::kPlayerDataFile && entry.second) set.Add(entry.first, entry.second);
+      m_victoryChestAdded = false;
+    }
     platform::EngineLog::Log("Level " + level.ID() + ": the level statistics are saved (won " +
                              std::to_string(data->TimesWon) + " times)");
     QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
@@ -438,6 +449,29 @@ void LevelWinSequence::LockInAnyProgressRewards(Level& level) {
   data.RewardPrefabNameEarned = reward;
   data.TimesWonSinceLastReward = 0;
   if (data.NumProgressRewardsCollected < INT32_MAX) ++data.NumProgressRewardsCollected;
+}
+
+}  // namespace ashvale
+
+namespace ashvale {
+
+void LevelWinSequence::OfferVictoryChest(Level& level) {
+  // The end-of-level menu shows the HUD's chest button without letting it open the room.
+  Component_NGUI_VictoryChestsEntryButton::ShowChestHUD(true);
+  const LevelData* data = level.m_data;
+  if (!VictoryChestManager::FeatureIsActive() || !data || !data->IsALevel() || !data->HasTimedChests()) return;
+  // Without a free slot the chest would be offered for its price, which the bring-home menu does.
+  if (!VictoryChestManager::IsThereFreeSpace()) return;
+  const std::array<std::string, 3>& chests =
+      Globals::Chance(Globals::k_rareEggChance) ? *data->TimedChests_BigSize : *data->TimedChests_BasicSize;
+  const std::string& chest = chests[static_cast<std::size_t>(VictoryChestManager::GetCurrentTierIndex())];
+  if (!VictoryChestServices::Current().Definition(chest)) {
+    platform::EngineLog::LogError("Level " + level.ID() + ": the victory chest " + chest + " has no object definition");
+    return;
+  }
+  VictoryChestManager::AddNewChestToInventory(chest);
+  m_victoryChestAdded = true;
+  platform::EngineLog::Log("Level " + level.ID() + ": won the victory chest " + chest);
 }
 
 }  // namespace ashvale

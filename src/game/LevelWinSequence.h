@@ -82,6 +82,8 @@ class LevelWinSequence {
   static void LockInAccomplishedGoals(Level& level);
   void LockInLevelStats(Level& level);
   void LockInAnyProgressRewards(Level& level);
+  // A won level with timed chests puts the chest of the camp's tier into a free slot of the room.
+  void OfferVictoryChest(Level& level);
 
   StarTallyStateID m_starTallyState = StarTallyStateID::NONE;
   PointsTallyStateID m_pointsTallyState = PointsTallyStateID::NONE;
@@ -97,6 +99,8 @@ class LevelWinSequence {
   LevelWinScreen m_screen;
   // The camp's bring-home file with the progress reward this win earned; saved with the statistics.
   std::shared_ptr<SaveData_BringHome> m_progressReward;
+  // A victory chest was won; the player file goes with the win's save.
+  bool m_victoryChestAdded = false;
 };
 
 }  // namespace ashvale

@@ -132,6 +132,21 @@ void QVAnalyticsHelper::SendRewardedFunnelEvent(const std::string& type, const s
   Send(std::move(event));
 }
 
+void QVAnalyticsHelper::SendRewardChestEvent(const std::string& chestType, const std::string& step,
+                                             const std::string& chestId, std::int32_t slotCount, std::int32_t cooldown) {
+  Send(AnalyticsEvent{"reward_chests",
+                      {{"chest_type", chestType},
+                       {"step", step},
+                       {"chest_id", chestId},
+                       {"chest_slot", std::to_string(slotCount)},
+                       {"chest_cooldown", std::to_string(cooldown)}}});
+}
+
+void QVAnalyticsHelper::SendPurchaseLimitEvent(const std::string& /*key*/, std::int32_t /*remaining*/,
+                                               const std::string& status) {
+  Send(AnalyticsEvent{"gacha_limit", {{"status", status}}});
+}
+
 void QVAnalyticsHelper::SetSender(Sender sender) {
   std::lock_guard lock(State().mutex);
   State().sender = std::move(sender);

@@ -77,6 +77,13 @@ class QVAnalyticsHelper {
   static void SendStartLevelEvent(const StartLevelEventData& data);
   static void SendEndLevelEvent(const EndLevelEventData& data);
 
+  // "reward_chests": one step of a reward chest (chest type, step, chest id, occupied slots,
+  // cool-down seconds or -1).
+  static void SendRewardChestEvent(const std::string& chestType, const std::string& step, const std::string& chestId,
+                                   std::int32_t slotCount, std::int32_t cooldown);
+  // "gacha_limit": the answer of the purchase-limit server for a key (remaining purchases, status).
+  static void SendPurchaseLimitEvent(const std::string& key, std::int32_t remaining, const std::string& status);
+
   // Where events go from now on; nullptr keeps them here again.
   static void SetSender(Sender sender);
   static std::vector<AnalyticsEvent> SentEvents();

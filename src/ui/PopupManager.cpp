@@ -66,6 +66,17 @@ void PopupManager::CloseAll() {
   for (IModalDialog* dialog : s_instance->OpenDialogs()) dialog->Close();
 }
 
+void PopupManager::RemoveFromQueue(std::string_view templateName) {
+  if (!s_instance) return;
+  std::erase_if(s_instance->m_queue, [templateName](const std::shared_ptr<ModalDialogDefinition>& queued) {
+    return queued && queued->TemplateName() == templateName;
+  });
+  for (const OpenDialog& entry : s_instance->m_open) {
+    IModalDialog* dialog = entry.Live();
+    if (dialog && entry.definition && entry.definition->TemplateName() == templateName) dialog->Close();
+  }
+}
+
 void PopupManager::ShowHere(std::shared_ptr<ModalDialogDefinition> definition, PopupAdditionMode mode) {
   DropClosed();
   switch (mode) {
@@ -98,7 +109,7 @@ void PopupManager::Open(const std::shared_ptr<ModalDialogDefinition>& definition
     engine().Destroy(object);
     return;
   }
-  m_open.push_back({dynamic_cast<platform::Component*>(dialog)});
+  m_open.push_back({platform::Handle<platform::Component>(dynamic_cast<platform::Component*>(dialog)), definition});
   dialog->InitFromDefinition(definition);
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -31,6 +32,8 @@ class PopupManager final : public platform::Component {
   static void Show(std::shared_ptr<ModalDialogDefinition> definition, PopupAdditionMode mode);
   // Closes every open dialog and drops every queued one (a scene is left, the game stops).
   static void CloseAll();
+  // Drops the queued dialogs of the template and closes an open one of it.
+  static void RemoveFromQueue(std::string_view templateName);
   // The back button: offered to the top open dialog; true when it closed.
   static bool HandleBackButton();
   // The queue, creating it when there is none (none without an engine).
@@ -53,6 +56,7 @@ class PopupManager final : public platform::Component {
   // The dialog component of an open dialog, or none once it (or its object) is gone or closing.
   struct OpenDialog {
     platform::Handle<platform::Component> component;
+    std::shared_ptr<ModalDialogDefinition> definition;
     IModalDialog* Live() const;
   };
   std::vector<OpenDialog> m_open;

@@ -24,6 +24,8 @@ class UGUI_ModalDialog : public platform::Component, public IModalDialog {
 
  protected:
   UGUI_ModalDialog() : platform::Component(platform::Ticks::None) {}
+  // A dialog with a per-frame update of its own.
+  explicit UGUI_ModalDialog(platform::Ticks ticks) : platform::Component(ticks) {}
   void Awake() override;
   void OnDestroy() override;
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,6 +22,8 @@
 #include "board/data/ItemSource.h"
 #include "board/data/SaveData_Monster.h"
 #include "board/data/SaveData_OwnedMonsters.h"
+#include "core/Globals.h"
+#include "economy/chests/VictoryChestManager.h"
 #include "game/Game.h"
 #include "game/GameBoardHooks.h"
 #include "game/GameMergeServices.h"
@@ -39,6 +42,8 @@
 #include "platform/ui/TextLabel.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_LevelStats.h"
+#include "save/records/SaveData_PlayerData.h"
+#include "save/records/SaveData_VictoryChest.h"
 #include "save/sync/QVSyncManager.h"
 #include "save/sync/QVSyncManagerSQLite.h"
 #include "services/QVAnalyticsHelper.h"
@@ -393,6 +398,49 @@ TEST_F(LevelWinFlowTest, AResetSendsASummonedCampDragonHomeAndSavesItsRecordAtOn
   ASSERT_NE(owned.GetMonsterSaveDataWithGUID(guid), nullptr) << "sent home, not forgotten";
   EXPECT_TRUE(SaveData_Monster(*owned.GetMonsterSaveDataWithGUID(guid)->m_monsterData).IsAtHome());
   MonsterManager::Instance().Clear();
+  log.Clear();
+}
+
+TEST_F(LevelWinFlowTest, AWonLevelWithTimedChestsPutsTheCampTiersChestInTheRoomAndSavesItWithTheWin) {
+  VictoryChestManager::DeleteChestsInventory();
+  // The player file is loaded, so saves write the live player record.
+  QVSaveLoad::SetSaveAccessor(SaveData_PlayerData::ID, [this]() -> QVSaveLoad::Record {
+    return std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(game, nullptr));
+  });
+  Enter("Level_Start_1");
+  LevelData* data = level->Data();
+  ASSERT_NE(data, nullptr);
+  data->TimedChests_BasicSize = std::array<std::string, 3>{"Chest_Victory_T1", "Chest_Victory_T2", "Chest_Victory_T3"};
+  data->TimedChests_BigSize =
+      std::array<std::string, 3>{"Chest_Victory_T1_Big", "Chest_Victory_T2_Big", "Chest_Victory_T3_Big"};
+  Globals::k_rareEggChance = 0.0f;
+  VictoryChestManager::Slot(0)->m_chestPrefabName = "Chest_Victory_T2";  // the room holds one already
+  HealAllLand();
+  MergeThree("Dreamflower_3");
+  for (int i = 0; i < 60 * 20 && level->WinSequence().PointsTallyState() != PointsTallyStateID::WaitForContinueTap; ++i)
+    Frames(1);
+  ASSERT_EQ(level->WinSequence().PointsTallyState(), PointsTallyStateID::WaitForContinueTap);
+  EXPECT_FALSE(VictoryChestManager::Slot(1)->IsNotEmpty()) << "the chest comes with the bring-home step";
+
+  input().PressAt(kFinger, ScreenOf(4, 4));
+  Frames(1);
+  input().Release(kFinger);
+  for (int i = 0; i < 60 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);
+  ASSERT_EQ(Game::GameState(), GameStateID::WorldMap);
+  Frames(10);
+  EXPECT_EQ(VictoryChestManager::Slot(1)->m_chestPrefabName, "Chest_Victory_T1") << "tier 0, the basic size";
+  EXPECT_EQ(VictoryChestManager::Slot(1)->GetState(), VictoryChestState::Locked);
+  EXPECT_EQ(EventsNamed("reward_chests", "step", "received"), 1);
+  EXPECT_EQ(EventsNamed("reward_chests", "chest_slot", "1"), 1) << "the occupied slots before adding";
+  EXPECT_TRUE(log.Contains("Level Level_Start_1: won the victory chest Chest_Victory_T1"));
+  const std::shared_ptr<QVSyncObject> player = SavedFile("_playerData");
+  ASSERT_TRUE(player);
+  const SaveData_PlayerData saved{*player};
+  ASSERT_EQ(saved.victoryChestsInventory.size(), 3u);
+  EXPECT_EQ(SaveData_VictoryChest(saved.victoryChestsInventory[1]).m_chestPrefabName, "Chest_Victory_T1")
+      << "the chest is saved with the win";
+  VictoryChestManager::DeleteChestsInventory();
+  QVSaveLoad::SetSaveAccessor(SaveData_PlayerData::ID, nullptr);
   log.Clear();
 }
 

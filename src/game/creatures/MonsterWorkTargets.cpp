@@ -21,6 +21,9 @@ namespace ashvale {
 namespace {
 
 struct Use {
+  // The object the reservations are on: a later object with the same GUID (a site restored from its
+  // record, a replacement) starts without them.
+  platform::Handle<const DrawnObject> object;
   std::vector<platform::Handle<Monster>> harvesters;
   std::vector<platform::Handle<Monster>> users;
 };
@@ -34,9 +37,24 @@ void Prune(std::vector<platform::Handle<Monster>>& list) {
   std::erase_if(list, [](const platform::Handle<Monster>& handle) { return handle.Get() == nullptr; });
 }
 
+// The reservations of the object, made when there are none; those left by an earlier object with
+// the same GUID are dropped first, so they never block the object that has the GUID now.
+Use& UseOf(const DrawnObject& object) {
+  Use& use = Uses()[object.GUID()];
+  if (use.object.Get() != &object) {
+    use = Use{};
+    use.object = platform::Handle<const DrawnObject>(&object);
+  }
+  return use;
+}
+
 Use* FindUse(const DrawnObject& object) {
   const auto it = Uses().find(object.GUID());
   if (it == Uses().end()) return nullptr;
+  if (it->second.object.Get() != &object) {
+    Uses().erase(it);
+    return nullptr;
+  }
   Prune(it->second.harvesters);
   Prune(it->second.users);
   return &it->second;
@@ -82,7 +100,7 @@ bool MonsterWorkTargets::Harvest_IsAvailable(const DrawnObject& object, Autonomy
 
 bool MonsterWorkTargets::TryReserveForHarvest(DrawnObject& object, Monster& dragon, AutonomyLevelID autonomy) {
   if (!Harvest_IsAvailable(object, autonomy)) return false;
-  Use& use = Uses()[object.GUID()];
+  Use& use = UseOf(object);
   Prune(use.harvesters);
   if (Holds(use.harvesters, dragon)) return true;
   const std::size_t limit = static_cast<std::size_t>(std::max(object.Definition()->MaxConcurrentHarvesters, 1));
@@ -139,7 +157,7 @@ bool MonsterWorkTargets::Build_IsAvailable(const DrawnObject& object) {
 
 bool MonsterWorkTargets::TryReserveForBuild(DrawnObject& object, Monster& user) {
   if (!Build_IsAvailable(object)) return false;
-  Uses()[object.GUID()].users.emplace_back(&user);
+  UseOf(object).users.emplace_back(&user);
   return true;
 }
 

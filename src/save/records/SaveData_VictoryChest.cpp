@@ -1,6 +1,20 @@
 #include "save/records/SaveData_VictoryChest.h"
 
+#include <algorithm>
+
 namespace ashvale {
+
+std::int64_t SaveData_VictoryChest::ToFileTimeUtc(UtcDateTime time) {
+  const std::int64_t ticks = time.time_since_epoch().count();
+  const std::int64_t lowest = -k_fileTimeOfUnixEpoch;
+  const std::int64_t highest = k_maxFileTime - k_fileTimeOfUnixEpoch;
+  return std::clamp(ticks, lowest, highest) + k_fileTimeOfUnixEpoch;
+}
+
+UtcDateTime SaveData_VictoryChest::FromFileTimeUtc(std::int64_t fileTime) {
+  const std::int64_t held = std::clamp<std::int64_t>(fileTime, 0, k_maxFileTime);
+  return UtcDateTime{DateTicks{held - k_fileTimeOfUnixEpoch}};
+}
 
 QVSyncObject SaveData_VictoryChest::Export() const {
   SyncData_VictoryChest data;

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/DateTimeUtils.h"
 #include "save/ISyncObject.h"
 #include "save/QVSyncObject.h"
 #include "save/records/IBinarySerialization.h"
@@ -21,7 +22,8 @@ class SyncData_VictoryChest : public QVSyncObject {
 };
 
 // One chest of the victory-chest inventory, kept in the player record: which chest and since when
-// (a file time: 100-nanosecond units since 1601-01-01 UTC) it unlocks.
+// (a file time: 100-nanosecond units since 1601-01-01 UTC) it unlocks. The chest room's slot made
+// from it is ToVictoryChestVO (economy/chests/VictoryChestVO.h).
 class SaveData_VictoryChest : public ISyncObject, public IBinarySerialization {
  public:
   static constexpr std::int32_t Format = 1;
@@ -29,6 +31,15 @@ class SaveData_VictoryChest : public ISyncObject, public IBinarySerialization {
   SaveData_VictoryChest() = default;
   explicit SaveData_VictoryChest(const QVSyncObject& syncData) { SaveData_VictoryChest::Import(syncData); }
   explicit SaveData_VictoryChest(QVBinaryReader& r) { SaveData_VictoryChest::Read(r); }
+
+  // File-time ticks of 1970-01-01 UTC, and the last tick of the year 9999.
+  static constexpr std::int64_t k_fileTimeOfUnixEpoch = 116'444'736'000'000'000;
+  static constexpr std::int64_t k_maxFileTime = 2'650'467'743'999'999'999;
+
+  // A UTC date as a file time, held to 1601-01-01 .. 9999-12-31.
+  static std::int64_t ToFileTimeUtc(UtcDateTime time);
+  // The UTC date of a file time; a value outside 0 .. k_maxFileTime is held to that range.
+  static UtcDateTime FromFileTimeUtc(std::int64_t fileTime);
 
   std::optional<std::string> m_chestPrefabName;
   std::int64_t m_timeUnlockStarted = 0;

@@ -17,6 +17,7 @@
 #include "board/ObjectTween.h"
 #include "board/PlacementServices.h"
 #include "board/data/SaveData_Monster.h"
+#include "economy/Currencies.h"
 #include "economy/LootTable.h"
 #include "game/creatures/CreatureSceneTemplates.h"
 #include "game/creatures/DragonIntent.h"
@@ -268,6 +269,93 @@ TEST_F(DragonSession, ABuilderBuildsASiteIntoItsBuilding) {
   EXPECT_EQ(builder->m_workCapacityLeft, capacity - 1);
   Frames(2);
   EXPECT_EQ(builder->MonsterState, MonsterStateID::Idle);
+}
+
+TEST_F(DragonSession, ABuildSavedAndLoadedHalfwayGoesOnFromTheTimeItHadLeft) {
+  const auto [x, y] = FreeCell(3, 3);
+  DrawnObject* site = DrawnObject::Create("Site", ItemSource::Untracked);
+  ASSERT_NE(site, nullptr);
+  site->SetRootPosition(MetaCell(x, y, 1, 1).Center());
+  site->OccupyMetaCell(MetaCell(x, y, 1, 1));
+  site->MainInitialization();
+  auto* constructible = site->gameObject().GetComponent<Component_Constructible>();
+  QVSyncObject start;
+  start.SetValue(Component_Constructible::Keys::TargetPrefabName, std::string("Tower"));
+  start.SetValue(Component_Constructible::Keys::TimeLeft, SyncData_Timer::Export(Timer(4.0f).GetSaveDataObject()));
+  start.SetValue(Component_Constructible::Keys::SpeedUpCost, 12);
+  constructible->InitFromSaveData(start);
+  ASSERT_NE(MakeDragon("Dragon_Verdant_3", site->Position2D() + platform::Vector2{2.0f, 0.0f}), nullptr);
+  RunUntil([&] { return constructible->TimeLeft() < 2.5f; }, 900);
+  const float left = constructible->TimeLeft();
+  ASSERT_LT(left, 2.5f);
+  ASSERT_GT(left, 0.0f) << "halfway, not finished";
+
+  SaveData_DrawnObject record = site->GetSaveDataObject();
+  ASSERT_TRUE(record.m_exists_constructible);
+  site->DestroyDrawnObject_Immediate(DeathReasonID::None);
+  Frames(1);
+  DrawnObject* restored = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+  ASSERT_NE(restored, nullptr);
+  restored->OccupyMetaCell(MetaCell(x, y, 1, 1));  // as the board's load places its objects
+  auto* again = restored->gameObject().GetComponent<Component_Constructible>();
+  ASSERT_NE(again, nullptr);
+  EXPECT_FLOAT_EQ(again->TimeLeft(), left);
+  EXPECT_EQ(again->TargetPrefabName(), "Tower");
+  EXPECT_EQ(again->SpeedUpCost(), 12);
+  EXPECT_FALSE(again->SpedUp());
+  Monster* second = MakeDragon("Dragon_Verdant_3", restored->Position2D() + platform::Vector2{-2.0f, 0.0f});
+  ASSERT_NE(second, nullptr);
+  RunUntil([&] { return Count("Tower") == 1; }, 900);
+  EXPECT_EQ(Count("Tower"), 1);
+  EXPECT_EQ(Count("Site"), 0);
+}
+
+TEST_F(DragonSession, ASpeedUpChargesOnceAndOnlyForABuildStillRunningAtConfirm) {
+  const auto [x, y] = FreeCell(3, 3);
+  const auto makeSite = [&, x = x, y = y](float seconds) {
+    DrawnObject* site = DrawnObject::Create("Site", ItemSource::Untracked);
+    site->SetRootPosition(MetaCell(x, y, 1, 1).Center());
+    site->OccupyMetaCell(MetaCell(x, y, 1, 1));
+    site->MainInitialization();
+    auto* constructible = site->gameObject().GetComponent<Component_Constructible>();
+    QVSyncObject record;
+    record.SetValue(Component_Constructible::Keys::TargetPrefabName, std::string("Tower"));
+    record.SetValue(Component_Constructible::Keys::TimeLeft, SyncData_Timer::Export(Timer(seconds).GetSaveDataObject()));
+    record.SetValue(Component_Constructible::Keys::SpeedUpCost, 12);
+    constructible->InitFromSaveData(record);
+    return constructible;
+  };
+  Component_Constructible* site = nullptr;
+  struct Case {
+    const char* what;
+    std::int64_t gems;
+    float secondsBuilt;
+    bool charged;
+  };
+  for (const Case& c : {Case{"too few gems", 11, 0.0f, false}, Case{"one second or less left", 100, 599.5f, false},
+                        Case{"running", 100, 0.0f, true}}) {
+    SCOPED_TRACE(c.what);
+    site = makeSite(600.0f);
+    site->AddProgress(c.secondsBuilt);
+    Currencies::CurrencyAmounts.Set(CurrencyID::Premium, c.gems);
+    const float before = site->TimeLeft();
+    site->Event_SpeedUpConfirmed();
+    EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), c.charged ? c.gems - 12 : c.gems);
+    EXPECT_EQ(site->SpedUp(), c.charged);
+    EXPECT_FLOAT_EQ(site->TimeLeft(), c.charged ? 1.0f : before);
+    site->Event_SpeedUpConfirmed();
+    EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), c.charged ? c.gems - 12 : c.gems) << "once";
+    site->gameObject().GetComponent<DrawnObject>()->DestroyDrawnObject_Immediate(DeathReasonID::None);
+    Frames(1);
+  }
+  site = makeSite(600.0f);
+  site->AddProgress(600.0f);
+  ASSERT_TRUE(site->Done());
+  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 100);
+  site->Event_SpeedUpConfirmed();
+  EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 100) << "a finished site is not paid for";
+  Frames(1);
+  EXPECT_EQ(Count("Tower"), 1);
 }
 
 TEST_F(DragonSession, DroppedOnAnObjectTheDragonBuildsFirstThenHarvestsAndIsTiredWithoutCapacity) {

@@ -1,0 +1,103 @@
+#include "game/GameVictoryChestHooks.h"
+
+#include <memory>
+#include <utility>
+
+#include "app/IAuthenticationService.h"
+#include "app/IPersistencyService.h"
+#include "app/IPurchaseLimitService.h"
+#include "app/QVServices.h"
+#include "app/ServiceLocator.h"
+#include "assets/audio/AudioManager.h"
+#include "core/QVTaskExtensions.h"
+#include "economy/chests/Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem.h"
+#include "economy/chests/Component_NGUI_VictoryChestsEntryButton.h"
+#include "economy/chests/Component_UGUI_ModalVictoryChestRoom.h"
+#include "economy/chests/VictoryChestManager.h"
+#include "game/Game.h"
+#include "game/Level.h"
+#include "game/LevelData.h"
+#include "game/LevelDataManager.h"
+#include "net/UiAnalytics.h"
+#include "platform/engine/Engine.h"
+#include "save/facade/QVSaveLoad.h"
+#include "save/records/PlayerDataHooks.h"
+#include "save/records/SaveData_PlayerData.h"
+#include "services/QVAnalyticsHelper.h"
+
+namespace ashvale {
+namespace {
+
+IPersistencyService* Preferences() {
+  return ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
+}
+
+class VictoryChestsHook final : public IPlayerDataHook {
+ public:
+  void OnSave(SaveData_PlayerData& record) override { VictoryChestManager::OnSave(record); }
+  void OnLoad(const SaveData_PlayerData& record) override { VictoryChestManager::OnLoad(record); }
+};
+
+}  // namespace
+
+void GameVictoryChestHooks::Install(Game& game) {
+  VictoryChestServices services;
+  services.savePlayerData = [](SaveSet withRecords) {
+    Game* root = Game::Instance();
+    // Before the player file is loaded there is no live record to write over the saved one.
+    if (!root || QVSaveLoad::SAVE_DISABLED() || !QVSaveLoad::HasSaveAccessor(QVSaveLoad::kPlayerDataFile)) return;
+    SaveSet set;
+    set.Add(QVSaveLoad::kPlayerDataFile,
+            std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(root, Preferences())));
+    for (const SaveSet::Entry& entry : withRecords.Entries()) set.Add(entry.first, entry.second);
+    QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
+  };
+  services.saveCampAndPlayerData = [] {
+    Game* root = Game::Instance();
+    Level* level = root ? root->CurrentLevel() : nullptr;
+    if (!level || !level->IsAHomeArea() || QVSaveLoad::SAVE_DISABLED()) return false;
+    // The camp's own save: the essential files (the player file among them) with the camp.
+    QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveCamp(level->GetSaveRecords(), true));
+    return true;
+  };
+  services.inAHomeArea = [] { return Game::InAHomeArea(); };
+  services.inAwayLevel = [] { return Game::InAwayLevel(); };
+  services.homeHealedLand = []() -> std::optional<std::int32_t> {
+    const LevelData* camp = LevelDataManager::Item(QVSaveLoad::kHomeLevel);
+    if (!camp || !camp->HomeStats) return std::nullopt;
+    return camp->HomeStats->m_healedLand;
+  };
+  services.unlockedRewardsYet = [] { return LevelDataManager::UnlockedRewardsYet(); };
+  services.w2eManager = []() -> W2EManager* {
+    Game* root = Game::Instance();
+    return root ? &root->W2E() : nullptr;
+  };
+  services.purchaseLimits = []() -> IPurchaseLimitService* {
+    ServiceLocator& locator = ServiceLocator::Instance();
+    return locator.HasService<IPurchaseLimitService>() ? &locator.GetService<IPurchaseLimitService>() : nullptr;
+  };
+  services.signedInPlayerId = [] {
+    ServiceLocator& locator = ServiceLocator::Instance();
+    return locator.HasService<IAuthenticationService>() ? locator.GetService<IAuthenticationService>().PlayerId()
+                                                       : std::string();
+  };
+  services.sendRewardChestEvent = &QVAnalyticsHelper::SendRewardChestEvent;
+  services.sendPurchaseLimitEvent = &QVAnalyticsHelper::SendPurchaseLimitEvent;
+  services.sendUIEvent = [](const std::string& button, const std::string& screen) {
+    UiAnalytics::SendUIEvent(screen, button);
+  };
+  services.playSound = [](SoundClipId id) { AudioManager::Play(id); };
+  VictoryChestServices::Install(std::move(services));
+
+  PlayerDataHooks::Install(PlayerDataPart::VictoryChests, std::make_shared<VictoryChestsHook>());
+
+  platform::Engine& engine = game.engine();
+  if (!engine.HasTemplate(Component_UGUI_ModalVictoryChestRoom::kTemplateName))
+    Component_UGUI_ModalVictoryChestRoom::RegisterTemplate(engine);
+  if (!engine.HasTemplate(PurchaseConfirmationDefinition::kTemplateName))
+    Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem::RegisterTemplate(engine);
+  if (!engine.HasTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName))
+    Component_NGUI_VictoryChestsEntryButton::RegisterTemplate(engine);
+}
+
+}  // namespace ashvale

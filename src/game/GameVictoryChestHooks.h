@@ -1,0 +1,17 @@
+#pragma once
+
+namespace ashvale {
+
+class Game;
+
+// Ties the victory chests to the game: their services (clock, the player file's save with the
+// camp's, where the player is, the camp's healed land, the watch-to-earn manager, the purchase-limit
+// service, analytics and sounds), the player record's part, and the templates of the chest room,
+// its purchase confirmation and the HUD entry button. Every call goes through the current game
+// root, so nothing dangles once it is gone.
+class GameVictoryChestHooks {
+ public:
+  static void Install(Game& game);
+};
+
+}  // namespace ashvale

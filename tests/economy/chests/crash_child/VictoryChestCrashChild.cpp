@@ -1,0 +1,135 @@
+// Adds victory chests to the room and collects them (free once ready, or at once for gems) against
+// a save database until it is killed. Every chest added is counted by one coin in the same player
+// file, so the parent can tell a lost or doubled chest from the saved room, wallet and bring-home
+// rewards. Prints "ready" once the database is loaded, then "<coins> <delivered>" after every save
+// that answered true. Arguments: <data folder> <seed>.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/AshvaleAppConfig.h"
+#include "board/DrawnObject.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "board/data/OnTapBehaviorDefinition.h"
+#include "board/data/SaveData_BringHome.h"
+#include "core/Globals.h"
+#include "economy/Currencies.h"
+#include "economy/chests/VictoryChestDelivery.h"
+#include "economy/chests/VictoryChestManager.h"
+#include "economy/chests/crash_child/VictoryChestCrashShared.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+#include "save/facade/FacadeTestSupport.h"
+#include "save/facade/QVSaveLoad.h"
+#include "save/records/PlayerDataHooks.h"
+#include "save/records/SaveData_PlayerData.h"
+#include "save/sync/QVSyncManager.h"
+
+namespace {
+
+using namespace ashvale;
+
+struct Host : platform::Component {};
+
+void Define(platform::Engine& engine, const char* name, float unlockSeconds, std::int32_t gems) {
+  auto definition = std::make_shared<MatchObjectDefinition>();
+  definition->PrefabName = name;
+  definition->WidthInTiles = definition->HeightInTiles = 1;
+  definition->RequiresCellPlacement = true;
+  definition->Saves = true;
+  definition->TimedUnlockSeconds = unlockSeconds;
+  definition->TapBehavior = std::make_shared<OnTapBehaviorDefinition>();
+  definition->TapBehavior->OnTapGemCost = gems;
+  MatchObjectDefinition::Definitions.Set(name, definition);
+  engine.RegisterTemplate(name, [](platform::GameObject& go) { go.AddComponent<DrawnObject>(); });
+}
+
+std::size_t Delivered() {
+  auto bringHome = QVSaveLoad::Load<SaveData_BringHome>(std::string(QVSaveLoad::kBringHomeFile));
+  return bringHome && bringHome->m_drawnObjectsData ? bringHome->m_drawnObjectsData->size() : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  const std::filesystem::path dir = argv[1];
+  const unsigned seed = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
+  std::mt19937 random(seed);
+  platform::EngineLog::SetConsoleEcho(false);
+  platform::Engine engine(platform::EngineOptions{.dataDir = dir, .contentDir = {}});
+  AshvaleAppConfig::InitApplicationSettings();
+  Host* host = engine.CreateGameObject("Game")->AddComponent<Host>();
+  engine.Advance(0.016);
+  IQVSyncManager* manager = QVSyncManager::CreateLegacyInstance((dir / "av_db.db").string(), "av_db", host, true);
+  bool loaded = false;
+  manager->LoadGameState([&loaded](bool ok) { loaded = ok; });
+  if (!loaded) return 3;
+  QVSaveLoad::SetCloudSaveManager(std::make_shared<facade_test::FakeCloudSave>());
+  QVSaveLoad::GameRecompiled_SAVE_DISABLED = false;
+
+  // The wallet with room for every coin and gem of the run.
+  for (CurrencyID currency : {CurrencyID::Emblems, CurrencyID::Stone, CurrencyID::Premium, CurrencyID::Energy})
+    Globals::CurrencyBaseStorageAmounts.Set(currency, 2'000'000'000);
+  Currencies::Init();
+  Define(engine, chest_crash::kFreeChest, 0.0f, 1);
+  Define(engine, chest_crash::kPaidChest, 86400.0f, chest_crash::kPaidChestGems);
+  struct ChestsHook final : IPlayerDataHook {
+    void OnSave(SaveData_PlayerData& record) override { VictoryChestManager::OnSave(record); }
+    void OnLoad(const SaveData_PlayerData& record) override { VictoryChestManager::OnLoad(record); }
+  };
+  PlayerDataHooks::Install(PlayerDataPart::VictoryChests, std::make_shared<ChestsHook>());
+  // Orbs of earlier runs keep their GUIDs apart from this run's.
+  DrawnObject::s_guidCounter = 1 + static_cast<std::uint64_t>(seed) * 100'000;
+
+  if (auto saved = QVSaveLoad::Load<SaveData_PlayerData>(std::string(QVSaveLoad::kPlayerDataFile));
+      saved && saved->m_premium > 0) {
+    Currencies::SavedWallet wallet = saved->ToSavedWallet();
+    Currencies::ApplySaveData(wallet);
+    VictoryChestManager::OnLoad(*saved);
+  } else {
+    Currencies::SetCurrencyAmount(CurrencyID::Premium, chest_crash::kStartGems, true);
+    Currencies::SetCurrencyAmount(CurrencyID::Emblems, 0, true);
+  }
+
+  // Every save of the chests waits until the database has it, then tells the parent.
+  VictoryChestServices services;
+  services.savePlayerData = [&engine](SaveSet withRecords) {
+    SaveSet set;
+    set.Add(QVSaveLoad::kPlayerDataFile,
+            std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(nullptr, nullptr)));
+    for (const SaveSet::Entry& entry : withRecords.Entries()) set.Add(entry.first, entry.second);
+    platform::Task<bool> saved = QVSaveLoad::TrySaveAsync(std::move(set), true);
+    while (!saved.IsCompleted()) engine.RunFrames(1, 0.016);
+    if (!saved.Result()) std::exit(4);
+    std::printf("%lld %zu\n", static_cast<long long>(Currencies::GetCurrencyAmount(CurrencyID::Emblems)), Delivered());
+    std::fflush(stdout);
+  };
+  VictoryChestServices::Install(std::move(services));
+
+  std::printf("ready\n");
+  std::fflush(stdout);
+  std::bernoulli_distribution paid(0.5);
+  std::uniform_int_distribution<int> slot(0, VictoryChestManager::chestCount - 1);
+  for (;;) {
+    if (VictoryChestManager::IsThereFreeSpace()) {
+      VictoryChestManager::AddNewChestToInventory(paid(random) ? chest_crash::kPaidChest : chest_crash::kFreeChest);
+      (void)Currencies::Credit(CurrencyID::Emblems, 1);
+      VictoryChestServices::Current().SavePlayerData();
+      continue;
+    }
+    const int index = slot(random);
+    VictoryChestVO& chest = *VictoryChestManager::Slot(index);
+    if (chest.m_chestPrefabName == chest_crash::kPaidChest) {
+      if (!VictoryChestDelivery::CollectChest(index, VictoryChestPayment::Gems)) return 5;
+      continue;
+    }
+    if (!chest.m_hasStartedUnlocking) VictoryChestManager::StartUnlocking(index);
+    if (!VictoryChestDelivery::CollectChest(index, VictoryChestPayment::Free)) return 6;
+  }
+}
