@@ -30,6 +30,7 @@
 #include "game/GameLevelBoardServices.h"
 #include "game/GameMergeServices.h"
 #include "game/GameMonsterServices.h"
+#include "game/GamePlacementServices.h"
 #include "game/creatures/Component_MonsterHome.h"
 #include "game/creatures/Enemy.h"
 #include "game/creatures/Monster.h"
@@ -134,6 +135,8 @@ std::shared_ptr<const BoardContext> GameBoardHooks::Context() {
     filled->taps = std::make_shared<MonsterTapServices>();
     // The fog's goals, sounds and tips answer from the game.
     filled->fog = std::make_shared<GameFogServices>();
+    // Where given rewards go: onto the camp's board, else into the camp's bring-home rewards.
+    filled->placement = std::make_shared<GamePlacementServices>();
     // What the custom tap, creation and destruction calls ask of the game.
     filled->customCalls = std::make_shared<GameCustomCallServices>();
     // The settings and localisation the sheet definitions read; the data load hands this context to

@@ -28,7 +28,13 @@
 #include "core/ErrorReporting.h"
 #include "core/LoadedXmlData.h"
 #include "game/LevelData.h"
+#include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/DrawnObject.h"
+#include "board/LootOrb.h"
+#include "board/PlacementServices.h"
+#include "board/DeathReasonID.h"
+#include "board/data/ItemSource.h"
 #include "board/data/SaveData_BringHome.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "save/sync/IQVSyncManager.h"
@@ -657,6 +663,33 @@ TEST_F(LevelSaveFlowTest, TheCampDropsItsBringHomeRewardsAsOneOrbAndItsTimedSave
         object.m_customLootData->m_instanceLoot->size() == 2)
       ++keptOrbs;
   EXPECT_EQ(keptOrbs, 1) << "the orb and its two rewards are in the camp's save";
+  log.Clear();
+}
+
+// A reward given away from the camp goes into the camp's bring-home rewards as an orb and is saved
+// at once; the camp drops it when it opens.
+TEST_F(LevelSaveFlowTest, ARewardGivenAwayFromTheCampIsSavedForTheCampAndDroppedThere) {
+  game->LoadLevel("Level_Start_1");
+  FramesUntil(GameStateID::InLevel);
+  ASSERT_NE(game->CurrentLevel(), nullptr);
+  Frames(2);
+  EXPECT_FALSE(Board::SceneContext().Placement().InHomeCamp());
+  LootOrb* orb = LootOrb::Create("Dreamflower_3", ItemSource::Untracked, LootOrb::LootOrbSource::Player);
+  ASSERT_NE(orb, nullptr);
+  ASSERT_TRUE(Board::SceneContext().Placement().AddItemToSavedBringHomeRewards("Level_Home", *orb->Object()));
+  orb->Object()->DestroyDrawnObject_Immediate(DeathReasonID::None);
+  for (int i = 0; i < 10 && !Has("_BringHome"); ++i) Frames(1);
+  ASSERT_TRUE(Has("_BringHome")) << "saved at once";
+  EXPECT_EQ(SaveData_BringHome(*manager->GetGameState("_BringHome")).m_drawnObjectsData->size(), 1u);
+
+  game->LoadLevel("Level_Home");
+  for (int i = 0; i < 40 && !(game->CurrentLevel() && game->CurrentLevel()->ID() == "Level_Home" &&
+                              Game::GameState() == GameStateID::InLevel);
+       ++i)
+    Frames(1);
+  ASSERT_TRUE(game->CurrentLevel() && game->CurrentLevel()->ID() == "Level_Home");
+  EXPECT_TRUE(Board::SceneContext().Placement().InHomeCamp());
+  EXPECT_TRUE(log.Contains("Level Level_Home: dropping 1 bring-home rewards"));
   log.Clear();
 }
 

@@ -1,0 +1,43 @@
+#include "game/GamePlacementServices.h"
+
+#include <memory>
+#include <string>
+
+#include "board/DrawnObject.h"
+#include "board/data/SaveData_BringHome.h"
+#include "board/data/SaveData_DrawnObject.h"
+#include "board/data/SaveData_Monster.h"
+#include "game/Game.h"
+#include "platform/engine/EngineLog.h"
+#include "save/facade/QVSaveLoad.h"
+#include "save/sync/IQVSyncManager.h"
+#include "save/sync/QVSyncManager.h"
+
+namespace ashvale {
+
+bool GamePlacementServices::InHomeCamp() const { return Game::InHomeCampArea(); }
+
+void GamePlacementServices::ProcessRewardObjectForSave(SaveData_DrawnObject& record) {
+  if (!record.m_exists_monsterData || !record.m_monsterData) return;
+  SaveData_Monster monster(*record.m_monsterData);
+  monster.m_currentLevelID = std::string();
+  record.m_monsterData = monster.Export();
+}
+
+bool GamePlacementServices::AddItemToSavedBringHomeRewards(std::string_view levelId, DrawnObject& orb) {
+  const IQVSyncManager* manager = QVSyncManager::Peek();
+  if (!manager || !manager->IsConnected()) return false;
+  SaveData_DrawnObject record = orb.GetSaveDataObject();
+  ProcessRewardObjectForSave(record);
+  const std::string file = QVSaveLoad::GetBringItemsFilename(std::string(levelId));
+  std::shared_ptr<SaveData_BringHome> bringHome = QVSaveLoad::Load<SaveData_BringHome>(file);
+  if (!bringHome) bringHome = std::make_shared<SaveData_BringHome>();
+  if (!bringHome->m_drawnObjectsData) bringHome->m_drawnObjectsData.emplace();
+  bringHome->m_drawnObjectsData->push_back(std::move(record));
+  platform::EngineLog::Log("Bring-home rewards of " + std::string(levelId) + ": " + orb.PrefabName() + " added (" +
+                           std::to_string(bringHome->m_drawnObjectsData->size()) + " waiting)");
+  (void)QVSaveLoad::TrySave(std::move(bringHome), file, true);
+  return true;
+}
+
+}  // namespace ashvale

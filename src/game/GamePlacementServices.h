@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+#include "board/PlacementServices.h"
+
+namespace ashvale {
+
+class SaveData_DrawnObject;
+
+// What placing board objects asks of the game: whether the player is in the home camp, and the
+// camp's bring-home rewards, into which rewards given away from the camp go as orbs.
+class GamePlacementServices final : public PlacementServices {
+ public:
+  bool InHomeCamp() const override;
+  // Appends the orb's record to the level's saved bring-home rewards and saves that file; false
+  // (the orb is kept) while there is no connected save.
+  bool AddItemToSavedBringHomeRewards(std::string_view levelId, DrawnObject& orb) override;
+
+  // A reward is stored without a dragon's current level: it arrives wherever it is dropped.
+  static void ProcessRewardObjectForSave(SaveData_DrawnObject& record);
+};
+
+}  // namespace ashvale
