@@ -5,15 +5,14 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "BenchRatio.h"
-#include "features/worldmap/WorldMapScene.h"
+#include "HostBoot.h"
 #include "game/AutoMergeUtility.h"
 #include "game/Game.h"
 #include "game/Level.h"
-#include "game/StartupScenes.h"
 #include "host/Host.h"
-#include "host/HostContent.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 
@@ -35,19 +34,10 @@ void BM_HostLevelAutoPlayFrame(benchmark::State& state) {
   std::filesystem::remove_all(dataDir);
   std::filesystem::create_directories(dataDir);
   {
-    platform::EngineOptions options;
-    options.dataDir = dataDir;
-    options.contentDir = ASHVALE_CONTENT_DIR;
-    platform::Engine engine(options);
-    platform::FillFromHost(engine.application());
-    // The built-in content as the host reads it: the packed bundles, no content network.
-    (void)ashvale::host::InstallPackagedContent(ashvale::host::DefaultPackagedDir());
-    ashvale::host::AllowContentNetwork(false);
+    platform::Engine engine(bench_support::HostEngineOptions(dataDir));
     ashvale::Game::Boot boot = ashvale::Game::DefaultBoot(ASHVALE_CONTENT_DIR);
     boot.startLevel = kLevel;
-    ashvale::StartupScenes::Register(engine, std::move(boot));
-    ashvale::WorldMapScene::Install(engine);
-    engine.LoadScene(ashvale::host::kFirstScene);
+    bench_support::StartHost(engine, std::move(boot));
     for (int frame = 0; frame < kBootFrames && !LevelPlaying(); ++frame) engine.Advance(kFrame);
     if (!LevelPlaying()) {
       state.SkipWithError("the host did not reach the level");

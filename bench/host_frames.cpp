@@ -8,12 +8,10 @@
 
 #include "AllocationCounter.h"
 #include "BenchRatio.h"
+#include "HostBoot.h"
 #include "game/Game.h"
 #include "game/GameStateID.h"
-#include "game/StartupScenes.h"
-#include "features/worldmap/WorldMapScene.h"
 #include "host/Host.h"
-#include "host/HostContent.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 
@@ -28,17 +26,8 @@ void BM_HostWorldMapFrame(benchmark::State& state) {
   std::filesystem::remove_all(dataDir);
   std::filesystem::create_directories(dataDir);
   {
-    platform::EngineOptions options;
-    options.dataDir = dataDir;
-    options.contentDir = ASHVALE_CONTENT_DIR;
-    platform::Engine engine(options);
-    platform::FillFromHost(engine.application());
-    // The built-in content as the host reads it: the packed bundles, no content network.
-    (void)ashvale::host::InstallPackagedContent(ashvale::host::DefaultPackagedDir());
-    ashvale::host::AllowContentNetwork(false);
-    ashvale::StartupScenes::Register(engine, ashvale::Game::DefaultBoot(ASHVALE_CONTENT_DIR));
-    ashvale::WorldMapScene::Install(engine);
-    engine.LoadScene(ashvale::host::kFirstScene);
+    platform::Engine engine(bench_support::HostEngineOptions(dataDir));
+    bench_support::StartHost(engine, ashvale::Game::DefaultBoot(ASHVALE_CONTENT_DIR));
     for (int frame = 0; frame < kBootFrames && ashvale::Game::GameState() != ashvale::GameStateID::WorldMap; ++frame)
       engine.Advance(kFrame);
     engine.RunFrames(60, kFrame);  // the map's opening moves settle

@@ -25,7 +25,7 @@
 #include "board/LootBundle.h"
 #include "board/PickupComponents.h"
 #include "board/PlacementServices.h"
-#include "board/SpecialObjectComponents.h"
+#include "board/ObjectTemplateComponents.h"
 #include "board/TapServices.h"
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"

@@ -10,7 +10,7 @@
 #include "board/CriticalMassRemoval.h"
 #include "board/CustomCalls.h"
 #include "board/QVAlarmClockManager.h"
-#include "board/SpecialObjectComponents.h"
+#include "board/ObjectTemplateComponents.h"
 #include "board/Component_RenderQueue.h"
 #include "board/DrawnObject.h"
 #include "board/DrawnObjectManager.h"

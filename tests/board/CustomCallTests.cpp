@@ -17,7 +17,7 @@
 #include "board/CustomCalls.h"
 #include "board/LootBundle.h"
 #include "board/PickupComponents.h"
-#include "board/SpecialObjectComponents.h"
+#include "board/ObjectTemplateComponents.h"
 #include "board/data/CustomCallTable.h"
 #include "board/data/SaveData_DrawnObject.h"
 

@@ -1,4 +1,4 @@
-#include "board/SpecialObjectComponents.h"
+#include "board/ObjectTemplateComponents.h"
 
 #include <cstddef>
 

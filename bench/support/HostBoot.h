@@ -1,0 +1,36 @@
+#pragma once
+
+// Starts the host's start-up scenes in an engine of the bench, as the `ashvale` executable does:
+// the built-in content read from the packed bundles, no content network, the world map scene.
+
+#include <filesystem>
+#include <utility>
+
+#include "features/worldmap/WorldMapScene.h"
+#include "game/Game.h"
+#include "game/StartupScenes.h"
+#include "host/Host.h"
+#include "host/HostContent.h"
+#include "platform/engine/Engine.h"
+
+namespace bench_support {
+
+// Engine options over a data folder of the bench's own and the source tree's content.
+inline platform::EngineOptions HostEngineOptions(const std::filesystem::path& dataDir) {
+  platform::EngineOptions options;
+  options.dataDir = dataDir;
+  options.contentDir = ASHVALE_CONTENT_DIR;
+  return options;
+}
+
+// Registers the start-up scenes with the boot and loads the first one; frames do the rest.
+inline void StartHost(platform::Engine& engine, ashvale::Game::Boot boot) {
+  platform::FillFromHost(engine.application());
+  (void)ashvale::host::InstallPackagedContent(ashvale::host::DefaultPackagedDir());
+  ashvale::host::AllowContentNetwork(false);
+  ashvale::StartupScenes::Register(engine, std::move(boot));
+  ashvale::WorldMapScene::Install(engine);
+  engine.LoadScene(ashvale::host::kFirstScene);
+}
+
+}  // namespace bench_support
