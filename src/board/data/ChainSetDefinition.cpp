@@ -24,11 +24,7 @@ std::string CellText(const ExcelRowData& row, std::int32_t column) {
 }
 
 MatchDataLoadResult MissingSheet(std::string_view name) {
-  MatchDataLoadResult result;
-  result.code = MatchDataLoadResult::Code::MissingSheet;
-  result.message = "The data sheet " + std::string(name) + " is missing";
-  platform::EngineLog::LogError(result.message);
-  return result;
+  return MatchDataLoadResult::Missing("The data sheet " + std::string(name) + " is missing");
 }
 
 }  // namespace

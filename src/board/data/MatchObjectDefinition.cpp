@@ -128,26 +128,15 @@ MatchObjectDefinition::SpawnBehaviorBuilder MatchObjectDefinition::s_buildSpawnB
 MatchDataLoadResult MatchObjectDefinition::LoadAllMatchObjectDefinitions(
     std::shared_ptr<const MatchDataContext> context) {
   const auto sheet = PrefabDB::GetAsset<ExcelTextDataObject>(k_DataResourceFileName);
-  if (!sheet) {
-    MatchDataLoadResult result;
-    result.code = MatchDataLoadResult::Code::MissingSheet;
-    result.message = "The data sheet " + std::string(k_DataResourceFileName) + " is missing";
-    platform::EngineLog::LogError(result.message);
-    return result;
-  }
+  if (!sheet) return MatchDataLoadResult::Missing("The data sheet " + std::string(k_DataResourceFileName) + " is missing");
   const std::string overrideJson = MatchDataContext::Or(context).settings.MATCH_OBJECT_DEFINITION_OVERRIDE();
   return LoadAllMatchObjectDefinitions(sheet.get(), overrideJson, std::move(context));
 }
 
 MatchDataLoadResult MatchObjectDefinition::LoadAllMatchObjectDefinitions(
     ExcelTextDataObject* sheet, std::string_view overrideJson, std::shared_ptr<const MatchDataContext> context) {
+  if (sheet == nullptr) return MatchDataLoadResult::Missing("No object sheet to load");
   MatchDataLoadResult result;
-  if (sheet == nullptr) {
-    result.code = MatchDataLoadResult::Code::MissingSheet;
-    result.message = "No object sheet to load";
-    platform::EngineLog::LogError(result.message);
-    return result;
-  }
   const std::string sheetName = sheet->Name.empty() ? std::string(k_DataResourceFileName) : sheet->Name;
   const auto overrides = SheetOverrideData::LoadOverrideData<_Data_Object_Definitions>(overrideJson);
   for (ExcelRowData& row : sheet->Rows) {

@@ -12,6 +12,14 @@
 #include "platform/engine/EngineLog.h"
 
 namespace ashvale {
+
+MatchDataLoadResult MatchDataLoadResult::Missing(std::string message) {
+  MatchDataLoadResult result;
+  result.code = Code::MissingSheet;
+  result.message = std::move(message);
+  platform::EngineLog::LogError(result.message);
+  return result;
+}
 namespace {
 
 constexpr std::int32_t Col(_Data_Combos column) {
@@ -134,26 +142,15 @@ std::vector<std::string> MatchRecipe::GetPrefabsOfOutputs() {
 
 MatchDataLoadResult MatchRecipe::LoadRecipes(std::shared_ptr<const MatchDataContext> context) {
   const auto sheet = PrefabDB::GetAsset<ExcelTextDataObject>(k_ComboDataResourceFileName);
-  if (!sheet) {
-    MatchDataLoadResult result;
-    result.code = MatchDataLoadResult::Code::MissingSheet;
-    result.message = "The data sheet " + std::string(k_ComboDataResourceFileName) + " is missing";
-    platform::EngineLog::LogError(result.message);
-    return result;
-  }
+  if (!sheet) return MatchDataLoadResult::Missing("The data sheet " + std::string(k_ComboDataResourceFileName) + " is missing");
   const std::string overrideJson = MatchDataContext::Or(context).settings.COMBO_DATA_OVERRIDE();
   return LoadRecipes(sheet.get(), overrideJson, std::move(context));
 }
 
 MatchDataLoadResult MatchRecipe::LoadRecipes(ExcelTextDataObject* sheet, std::string_view overrideJson,
                                              std::shared_ptr<const MatchDataContext> context) {
+  if (sheet == nullptr) return MatchDataLoadResult::Missing("No combo sheet to load");
   MatchDataLoadResult result;
-  if (sheet == nullptr) {
-    result.code = MatchDataLoadResult::Code::MissingSheet;
-    result.message = "No combo sheet to load";
-    platform::EngineLog::LogError(result.message);
-    return result;
-  }
   const std::string sheetName = sheet->Name.empty() ? std::string(k_ComboDataResourceFileName) : sheet->Name;
   const auto overrides = SheetOverrideData::LoadOverrideData<_Data_Combos>(overrideJson);
   if (!MatchRecipes) {

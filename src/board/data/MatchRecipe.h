@@ -29,6 +29,8 @@ struct MatchDataLoadResult {
   std::int32_t rowsSkipped = 0;
 
   bool Ok() const { return code == Code::Ok; }
+  // A sheet that is not there: the failure with its message, logged as an error.
+  static MatchDataLoadResult Missing(std::string message);
 };
 
 // What a group of alike objects of one input template merges into: a default output, an optional

@@ -113,25 +113,14 @@ EnemyDefinition::EnemyDefinition() {
 
 MatchDataLoadResult EnemyDefinition::LoadAllEnemyDefinitions(std::shared_ptr<const MatchDataContext> context) {
   const auto sheet = PrefabDB::GetAsset<ExcelTextDataObject>(k_DataResourceFileName);
-  if (!sheet) {
-    MatchDataLoadResult result;
-    result.code = MatchDataLoadResult::Code::MissingSheet;
-    result.message = "The data sheet " + std::string(k_DataResourceFileName) + " is missing";
-    platform::EngineLog::LogError(result.message);
-    return result;
-  }
+  if (!sheet) return MatchDataLoadResult::Missing("The data sheet " + std::string(k_DataResourceFileName) + " is missing");
   return LoadAllEnemyDefinitions(sheet.get(), std::move(context));
 }
 
 MatchDataLoadResult EnemyDefinition::LoadAllEnemyDefinitions(const ExcelTextDataObject* sheet,
                                                              std::shared_ptr<const MatchDataContext> context) {
+  if (sheet == nullptr) return MatchDataLoadResult::Missing("No enemy sheet to load");
   MatchDataLoadResult result;
-  if (sheet == nullptr) {
-    result.code = MatchDataLoadResult::Code::MissingSheet;
-    result.message = "No enemy sheet to load";
-    platform::EngineLog::LogError(result.message);
-    return result;
-  }
   for (const ExcelRowData& row : sheet->Rows) {
     if (!row.HasValue(Column::Prefab)) {
       ++result.rowsSkipped;

@@ -43,24 +43,13 @@ EnemyScenarioDefinition::Scenarios() {
 
 MatchDataLoadResult EnemyScenarioDefinition::LoadEnemyScenarioDefs() {
   const auto sheet = PrefabDB::GetAsset<ExcelTextDataObject>(k_DataResourceFileName);
-  if (!sheet) {
-    MatchDataLoadResult result;
-    result.code = MatchDataLoadResult::Code::MissingSheet;
-    result.message = "The data sheet " + std::string(k_DataResourceFileName) + " is missing";
-    platform::EngineLog::LogError(result.message);
-    return result;
-  }
+  if (!sheet) return MatchDataLoadResult::Missing("The data sheet " + std::string(k_DataResourceFileName) + " is missing");
   return LoadEnemyScenarioDefs(sheet.get());
 }
 
 MatchDataLoadResult EnemyScenarioDefinition::LoadEnemyScenarioDefs(const ExcelTextDataObject* sheet) {
+  if (sheet == nullptr) return MatchDataLoadResult::Missing("No enemy scenario sheet to load");
   MatchDataLoadResult result;
-  if (sheet == nullptr) {
-    result.code = MatchDataLoadResult::Code::MissingSheet;
-    result.message = "No enemy scenario sheet to load";
-    platform::EngineLog::LogError(result.message);
-    return result;
-  }
   for (const ExcelRowData& row : sheet->Rows) {
     if (!row.HasValue(Scenario_ID)) {
       ++result.rowsSkipped;

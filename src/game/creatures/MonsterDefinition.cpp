@@ -151,25 +151,14 @@ MonsterDefinition::MonsterDefinition() {
 
 MatchDataLoadResult MonsterDefinition::LoadAllMonsterDefinitions(std::shared_ptr<const MatchDataContext> context) {
   const auto sheet = PrefabDB::GetAsset<ExcelTextDataObject>(k_MonsterDataResourceFileName);
-  if (!sheet) {
-    MatchDataLoadResult result;
-    result.code = MatchDataLoadResult::Code::MissingSheet;
-    result.message = "The data sheet " + std::string(k_MonsterDataResourceFileName) + " is missing";
-    platform::EngineLog::LogError(result.message);
-    return result;
-  }
+  if (!sheet) return MatchDataLoadResult::Missing("The data sheet " + std::string(k_MonsterDataResourceFileName) + " is missing");
   return LoadAllMonsterDefinitions(sheet.get(), std::move(context));
 }
 
 MatchDataLoadResult MonsterDefinition::LoadAllMonsterDefinitions(ExcelTextDataObject* sheet,
                                                                  std::shared_ptr<const MatchDataContext> context) {
+  if (sheet == nullptr) return MatchDataLoadResult::Missing("No dragon sheet to load");
   MatchDataLoadResult result;
-  if (sheet == nullptr) {
-    result.code = MatchDataLoadResult::Code::MissingSheet;
-    result.message = "No dragon sheet to load";
-    platform::EngineLog::LogError(result.message);
-    return result;
-  }
   for (const ExcelRowData& row : sheet->Rows) {
     if (!row.HasValue(Column::Prefab)) {
       ++result.rowsSkipped;

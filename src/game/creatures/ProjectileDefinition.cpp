@@ -60,24 +60,13 @@ std::map<std::string, std::shared_ptr<const ProjectileDefinition>, std::less<>>&
 
 MatchDataLoadResult ProjectileDefinition::LoadProjectileDefinitions() {
   const auto sheet = PrefabDB::GetAsset<ExcelTextDataObject>(k_DataResourceFileName);
-  if (!sheet) {
-    MatchDataLoadResult result;
-    result.code = MatchDataLoadResult::Code::MissingSheet;
-    result.message = "The data sheet " + std::string(k_DataResourceFileName) + " is missing";
-    platform::EngineLog::LogError(result.message);
-    return result;
-  }
+  if (!sheet) return MatchDataLoadResult::Missing("The data sheet " + std::string(k_DataResourceFileName) + " is missing");
   return LoadProjectileDefinitions(sheet.get());
 }
 
 MatchDataLoadResult ProjectileDefinition::LoadProjectileDefinitions(const ExcelTextDataObject* sheet) {
+  if (sheet == nullptr) return MatchDataLoadResult::Missing("No projectile sheet to load");
   MatchDataLoadResult result;
-  if (sheet == nullptr) {
-    result.code = MatchDataLoadResult::Code::MissingSheet;
-    result.message = "No projectile sheet to load";
-    platform::EngineLog::LogError(result.message);
-    return result;
-  }
   for (const ExcelRowData& row : sheet->Rows) {
     if (!row.HasValue(Column::Projectile_ID)) {
       ++result.rowsSkipped;
