@@ -2,7 +2,8 @@
 // state and the clock's trust, the rate button by the player's answers, the cloud button while cloud
 // operations run, the start's placing of the cloud indicator and the rate button, the daily-pass
 // spot, the teaser or promo half a second later, the CRM offer button, the HUD shown anew on request,
-// and the victory-chest button opening the room on the map.
+// the victory-chest button opening the room on the map, the event data fetched again on resume, and
+// the scene's named points for cinematics.
 
 #include <gtest/gtest.h>
 
@@ -305,6 +306,50 @@ TEST_F(WorldMapHud, TheGameShowsTheHudAnewAndTheMapOpensTheChestRoomButton) {
   WorldMapManager::Instance()->OnWorldFinishedLoading();
   ASSERT_TRUE(AshvaleAppConfig::RETENTION_CHESTS_ENABLED());
   EXPECT_TRUE(Component_NGUI_VictoryChestsEntryButton::IsButtonActive());
+}
+
+TEST_F(WorldMapHud, AResumedApplicationFetchesTheEventDataAgain) {
+  Hud();
+  int fetches = 0;
+  LiveEventHooks hooks;
+  hooks.waitAndFetchEventData = [&fetches] { ++fetches; };
+  LiveEventHooks::Install(hooks);
+  engine.SetApplicationPaused(true);
+  Frames(1);
+  EXPECT_EQ(fetches, 0);
+  engine.SetApplicationPaused(false);
+  Frames(1);
+  EXPECT_EQ(fetches, 1);
+}
+
+TEST(WorldMapSceneTargets, NamedPointsForCinematicsAreReadWithTheScene) {
+  const std::string head = R"({"bounds": {"center": [21, 21], "size": [46, 8]}, "pawn": [6, 21], "locations": [])";
+  struct Case {
+    const char* name;
+    const char* targets;  // appended to the scene; empty: none
+    bool ok;
+    std::size_t count;
+  };
+  const Case cases[] = {
+      {"none", "", true, 0},
+      {"two", R"(, "cinematicTargets": [{"name": "A", "position": [1, 2]}, {"name": "B", "position": [3, 4]}])", true, 2},
+      {"not a list", R"(, "cinematicTargets": {"name": "A"})", false, 0},
+      {"no name", R"(, "cinematicTargets": [{"position": [1, 2]}])", false, 0},
+      {"an empty name", R"(, "cinematicTargets": [{"name": "", "position": [1, 2]}])", false, 0},
+      {"no position", R"(, "cinematicTargets": [{"name": "A"}])", false, 0},
+      {"a position out of range", R"(, "cinematicTargets": [{"name": "A", "position": [1e9, 2]}])", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorldMapSceneData data;
+    const WorldMapSceneData::Result result = data.Parse(head + c.targets + "}");
+    EXPECT_EQ(result.Ok(), c.ok) << result.message;
+    ASSERT_EQ(data.cinematicTargets.size(), c.count);
+    if (c.count == 2) {
+      EXPECT_EQ(data.cinematicTargets[1].name, "B");
+      EXPECT_EQ(data.cinematicTargets[1].position, (platform::Vector2{3.0f, 4.0f}));
+    }
+  }
 }
 
 }  // namespace
