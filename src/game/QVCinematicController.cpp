@@ -64,6 +64,12 @@ void QVCinematicController::Awake() {
 
 void QVCinematicController::OnDestroy() {
   if (s_instance.Get() == this) s_instance.Reset();
+  // Going with its scene in the middle of a cinematic or a takeover, it gives the player back the
+  // zoom and the HUD that nothing would give back otherwise.
+  if (_isInCinematicMode || m_takeoverShown) {
+    RestorePinchZoom();
+    UIPanelManager::ShowHUD(true);
+  }
   if (!m_subscribed) return;
   m_subscribed = false;
   if (Game* game = Game::Instance())
@@ -192,6 +198,7 @@ bool QVCinematicController::TryStartCinematic(const CinematicsData& cinematic, A
     if (platform::GameObject* root = controller->RootContent.Get()) root->SetActive(true);
     if (platform::GameObject* takeover = controller->ScreenTakeoverUI.Get()) takeover->SetActive(true);
     UIPanelManager::HideHUD();
+    controller->m_takeoverShown = true;
     return true;
   }
 
@@ -274,6 +281,7 @@ void QVCinematicController::OnOKClicked() {
   }
   if (platform::GameObject* root = controller->RootContent.Get()) root->SetActive(false);
   if (platform::GameObject* takeover = controller->ScreenTakeoverUI.Get()) takeover->SetActive(false);
+  controller->m_takeoverShown = false;
   UIPanelManager::ShowHUD(true);
   RestorePinchZoom();
   ReturnToInitialZoom();

@@ -107,6 +107,7 @@ class QVCinematicController final : public platform::Component {
   float _currentZoom = 0.0f;
   std::vector<ValueTween> m_tweens;
   bool m_subscribed = false;
+  bool m_takeoverShown = false;
 };
 
 }  // namespace ashvale

@@ -35,7 +35,10 @@ class CinematicsTest : public ::testing::Test {
     camera->SetOrthographicSize(10.0f);
     cameraObject->transform().SetPosition({0.0f, 0.0f, -10.0f});
     cameraObject->AddComponent<CameraManager>();
+    MakeController();
+  }
 
+  void MakeController() {
     platform::GameObject* object = engine.CreateGameObject("Cinematics");
     object->SetActive(false);
     controller = object->AddComponent<QVCinematicController>();
@@ -199,6 +202,35 @@ TEST_F(CinematicsTest, ATakeoverHidesTheHudUntilItsOkButtonAndTheFirstMergeIsATu
     EXPECT_TRUE(UIPanelManager::IsHUDShown());
     EXPECT_FALSE(InputManager::IsZoomDisabled);
     EXPECT_FALSE(controller->RootContent->activeSelf());
+  }
+}
+
+TEST_F(CinematicsTest, AControllerGoingWithItsSceneMidwayGivesZoomAndTheHudBack) {
+  struct Case {
+    const char* name;
+    bool takeover;
+  };
+  for (const Case& c : {Case{"a camera cinematic", false}, Case{"a takeover", true}}) {
+    SCOPED_TRACE(c.name);
+    if (!controller) MakeController();
+    if (c.takeover) {
+      CinematicsData takeover;
+      takeover.ID = "Intro";
+      takeover.screenTakeoverId = "Takeover_Animation";
+      ASSERT_TRUE(QVCinematicController::TryStartCinematic(takeover, {}));
+    } else {
+      ASSERT_TRUE(QVCinematicController::TryStartCinematicToGameObject(controller->CinematicTargets[0].Get(), {}, true,
+                                                                       1.0f, 0.0f));
+    }
+    engine.RunFrames(4, kStep);
+    ASSERT_TRUE(InputManager::IsZoomDisabled);
+    ASSERT_FALSE(UIPanelManager::IsHUDShown());
+    engine.Destroy(&controller->gameObject());
+    engine.RunFrames(1, kStep);
+    controller = nullptr;
+    EXPECT_EQ(QVCinematicController::Instance(), nullptr);
+    EXPECT_FALSE(InputManager::IsZoomDisabled);
+    EXPECT_TRUE(UIPanelManager::IsHUDShown());
   }
 }
 
