@@ -17,9 +17,11 @@
 #include "features/worldmap/WorldMap_UIEventHandler.h"
 #include "features/worldmap/Worldv2_PremiumShortcut.h"
 #include "game/CameraManager.h"
+#include "game/Game.h"
 #include "game/LevelData.h"
 #include "game/QVCinematicController.h"
 #include "game/WorldMapHooks.h"
+#include "net/Component_NGUI_ModalRateApp.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider2D.h"
 #include "platform/engine/Engine.h"
@@ -225,6 +227,13 @@ void WorldMapScene::Install(platform::Engine& engine) {
     const platform::Vector3 at = location->transform().position();
     return platform::Vector2{at.x, at.y};
   };
+  // The rate dialog's answer on the map takes the map's rate button away.
+  RateAppDialogHooks rate = Component_NGUI_ModalRateApp::Hooks();
+  rate.isWorldMap = [] { return Game::InWorld(); };
+  rate.hideWorldMapRateButton = [] {
+    if (WorldMap_UIEventHandler* hud = WorldMap_UIEventHandler::TryGetInstance()) hud->HideRateButton();
+  };
+  Component_NGUI_ModalRateApp::SetHooks(std::move(rate));
   if (!engine.HasTemplate(WorldMap_UIEventHandler::k_cloudIndicatorTemplate))
     engine.RegisterTemplate(WorldMap_UIEventHandler::k_cloudIndicatorTemplate,
                             [](platform::GameObject& go) { go.AddComponent<platform::UIWidget>(); });

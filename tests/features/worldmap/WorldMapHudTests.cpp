@@ -1,5 +1,6 @@
 // The world map HUD's buttons and start on the content's map: the live-event button by the event's
-// state and the clock's trust, the rate button by the player's answers, the cloud button while cloud
+// state and the clock's trust, the rate button by the player's answers (and gone once the rate dialog
+// is answered), the cloud button while cloud
 // operations run, the start's placing of the cloud indicator and the rate button, the daily-pass
 // spot, the teaser or promo half a second later, the CRM offer button, the HUD shown anew on request,
 // the victory-chest button opening the room on the map, the event data fetched again on resume, and
@@ -21,6 +22,7 @@
 #include "game/Level.h"
 #include "game/LiveEventHooks.h"
 #include "game/WorldMapHooks.h"
+#include "net/Component_NGUI_ModalRateApp.h"
 #include "net/UiAnalytics.h"
 #include "platform/support/RatingPackage.h"
 #include "platform/ui/UIWidget.h"
@@ -199,6 +201,15 @@ TEST_F(WorldMapHud, TheRateButtonShowsWhileAReminderIsDue) {
     hud.HideRateButton();
     EXPECT_FALSE(hud.RateButtonObj->activeSelf());
   }
+  // Answering the rate dialog on the map takes the button away.
+  platform::RatingPackage::Reset();
+  platform::RatingPackage::RemindLater();
+  hud.UpdateUI();
+  ASSERT_TRUE(hud.RateButtonObj->activeSelf());
+  auto* dialog = engine.CreateGameObject("Modal_RateApp")->AddComponent<Component_NGUI_ModalRateApp>();
+  Frames(1);
+  dialog->Event_Button_No();
+  EXPECT_FALSE(hud.RateButtonObj->activeSelf());
 }
 
 TEST_F(WorldMapHud, TheCloudButtonOpensItsSettingsOnlyWhileNoCloudOperationRuns) {
