@@ -8,7 +8,10 @@
 #include "game/Component_NGUI_StarQuestInfoPanel.h"
 #include "game/Component_ToWinPanel.h"
 #include "game/HUD_StarQuestTotal.h"
+#include "game/Game.h"
 #include "game/HUD_StarQuests.h"
+#include "game/Level.h"
+#include "game/LevelBackground.h"
 #include "game/QVChallengeLevelController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -138,6 +141,11 @@ void LevelHudScene::Build(platform::Engine& engine) {
   handler->Bar_Energy = chalices;
   handler->Obj_ChaliceIcon = chalices->widgets().m_iconSprite;
   handler->onChaliceRefillClicked = [] { Currencies::ShowRefillEnergyDialog(); };
+  handler->onUpdateEventUIState = [] {
+    const Game* game = Game::Instance();
+    const Level* level = game ? game->CurrentLevel() : nullptr;
+    LevelBackgroundRenderer::ShowForLevel(level ? level->Data() : nullptr);
+  };
   if (engine.HasTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName))
     engine.InstantiateTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName, &hud->transform());
   hud->SetActive(true);

@@ -16,14 +16,28 @@ class UIWidget : public Component {
   std::optional<int> drawCallRenderQueue() const { return m_drawCallRenderQueue; }
   void SetDrawCallRenderQueue(std::optional<int> queue) { m_drawCallRenderQueue = queue; }
 
+  // The widget's edges held to its parent's: left and right in pixels from the parent's left edge,
+  // bottom and top from the parent's bottom edge. Headless: kept as set.
+  struct EdgeAnchors {
+    float left = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    float top = 0.0f;
+    bool operator==(const EdgeAnchors&) const = default;
+  };
+  const std::optional<EdgeAnchors>& anchors() const { return m_anchors; }
+  void SetAnchors(EdgeAnchors anchors) { m_anchors = anchors; }
+
   std::unique_ptr<Component> CloneComponent() const override {
     auto copy = std::make_unique<UIWidget>();
     copy->m_drawCallRenderQueue = m_drawCallRenderQueue;
+    copy->m_anchors = m_anchors;
     return copy;
   }
 
  private:
   std::optional<int> m_drawCallRenderQueue;
+  std::optional<EdgeAnchors> m_anchors;
 };
 
 // The root of a UI hierarchy of the older toolkit; what lies below it is drawn by the UI cameras.
