@@ -140,6 +140,7 @@ void LevelHudScene::Build(platform::Engine& engine) {
   handler->onChaliceRefillClicked = [] { Currencies::ShowRefillEnergyDialog(); };
   if (engine.HasTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName))
     engine.InstantiateTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName, &hud->transform());
+  if (engine.HasTemplate(k_dragonBookButtonTemplate)) engine.InstantiateTemplate(k_dragonBookButtonTemplate, &hud->transform());
   hud->SetActive(true);
   Component_NGUI_VictoryChestsEntryButton::ShowChestHUD(false);
 

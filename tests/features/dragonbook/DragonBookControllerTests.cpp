@@ -26,6 +26,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "ui/IModalDialog.h"
 #include "ui/ModalGeneric1Button.h"
+#include "ui/ModalGeneric2Button.h"
 #include "ui/PopupManager.h"
 
 namespace ashvale::game_test {
@@ -60,6 +61,7 @@ class DragonBookControllerTest : public InputSessionFixture {
     InputSessionFixture::SetUp();
     ASSERT_TRUE(MonsterDefinition::LoadAllMonsterDefinitions().Ok());
     CreatureSceneTemplates::RegisterFor(engine);
+    ModalGeneric2Button::RegisterTemplate(engine);
     DragonBreedLoader::Result breeds = DragonBreedLoader::Load();
     ASSERT_TRUE(breeds.Ok()) << breeds.error;
     GameData::breeds = breeds.breeds;
