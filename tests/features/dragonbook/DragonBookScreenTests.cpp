@@ -129,6 +129,8 @@ TEST_F(DragonBookScreenTest, TheNewerTabRedrawsOnItsDataEventsOnlyWhileItShowsTh
   scroll->AddElement(data);
   auto* tab = dynamic_cast<ModalDragonBook_UGUI_Tab*>(scroll->Elements()[0]);
   ASSERT_TRUE(Shown(tab->widgets().newBadge));
+  EXPECT_EQ(tab->widgets().border.Get()->sprite(), "DragonBookTabSilver") << "the border by rarity";
+  EXPECT_EQ(tab->widgets().background.Get()->sprite(), "DragonBookTabSilver");
   data->SetNewBadge(false);
   EXPECT_FALSE(Shown(tab->widgets().newBadge)) << "hidden at once";
   data->SetState(State::Focused);
