@@ -310,6 +310,38 @@ TEST_F(DragonBookScreenTest, TheOlderBookConfirmsAMergeWithTwoButtonsAndMergesFr
   EXPECT_EQ(view->GetActiveTab()->Id(), "Dragon_Crimson");
 }
 
+TEST_F(DragonBookScreenTest, ANewlyDiscoveredBreedSortedFirstLeavesTheOlderBookOnTheBreedItShowed) {
+  Dragon("Dragon_Verdant_2", 0.0f);
+  PopupManager::Show(DragonBookView::GetDialogDefinition(), PopupAdditionMode::STACK);
+  auto* view = Open<DragonBookView>();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->GetActiveTab(), nullptr);
+  ASSERT_EQ(view->GetActiveTab()->Id(), "Chain/Dragon_Verdant");
+
+  DrawnObject* egg = nullptr;
+  for (int x = 1; egg == nullptr && x < board->WidthInCells(); ++x)
+    for (int y = 1; egg == nullptr && y < board->HeightInCells(); ++y) {
+      const MetaCell cell(x, y, 1, 1);
+      const Cell* at = board->GetCell(x, y);
+      if (at && !at->Dead() && cell.HasCell() && !cell.Occupied()) egg = Place("Dragon_Crimson_0", x, y);
+    }
+  ASSERT_NE(egg, nullptr);
+  // The views are paired with the sorted tabs again: the discovered breed comes first, and the
+  // active tab is still the breed the player was looking at.
+  DragonBookTabView* first = view->GetTab(std::size_t{0});
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Id(), "Dragon_Crimson");
+  EXPECT_EQ(first->GetState(), State::Unfocused);
+  EXPECT_TRUE(Shown(first->widgets().newBadge));
+  ASSERT_NE(view->GetActiveTab(), nullptr);
+  EXPECT_EQ(view->GetActiveTab()->Id(), "Chain/Dragon_Verdant");
+  EXPECT_EQ(view->GetActiveTab()->GetState(), State::Focused);
+  view->GetTab("Dragon_Crimson")->OnTap();
+  EXPECT_EQ(view->GetActiveTab()->Id(), "Dragon_Crimson");
+  EXPECT_FALSE(Shown(first->widgets().newBadge)) << "seen once chosen";
+  EXPECT_EQ(view->GetTab("Chain/Dragon_Verdant")->GetState(), State::Unfocused);
+}
+
 TEST_F(DragonBookScreenTest, WhenEveryMemberSleepsInAHomeTheCameraFollowsTheLeadersHome) {
   Define("Test_BookHome", false, 2, 2);
   engine.RegisterTemplate("Test_BookHome", [](platform::GameObject& go) {
