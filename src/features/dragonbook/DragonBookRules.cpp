@@ -110,7 +110,7 @@ DragonBookItemValues DragonBookRules::ItemValues(const DragonBook& book, DragonB
   values.icon = item.prefab;
   values.level = item.level;
   values.name = item.name.empty() ? ScriptLocalization::Get(kNoNameTerm) : item.name;
-  if (const auto* tab = const_cast<DragonBook&>(book).GetBreed(item.breedId)) values.rarity = tab->rarity();
+  if (const DragonBookTab* tab = book.GetBreed(item.breedId)) values.rarity = tab->rarity();
   const bool dragon = item.type == DragonBookItem::Type::Dragon;
   if (dragon) values.levelText = TextFormat::Format(ScriptLocalization::Get(kLevelTerm), {item.level});
   if (dragon && item.merge == DragonBookItem::MergeInfo::None) values.dragonPower = item.dragonPower;

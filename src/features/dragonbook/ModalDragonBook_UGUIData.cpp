@@ -2,8 +2,6 @@
 
 #include <set>
 
-#include "platform/engine/EngineLog.h"
-
 namespace ashvale {
 
 void ModalDragonBook_UGUIData::SetTabs(std::vector<std::shared_ptr<ModalDragonBook_UGUI_TabData>> list) {
