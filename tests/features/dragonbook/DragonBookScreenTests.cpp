@@ -389,6 +389,19 @@ TEST_F(DragonBookScreenTest, TheBadgeCountsKindsWithEnoughAlikeObjectsMergeableF
   }
 }
 
+TEST_F(DragonBookScreenTest, OutsideTheCampTheButtonStaysHiddenWhateverTheDragonPower) {
+  ASSERT_FALSE(Game::InHomeCampArea()) << "no game runs the camp here";
+  DrawnObject::TotalDragonPower = 20;
+  auto* button = Make<HUD_Button_DragonBook>(HUD_Button_DragonBook::kTemplateName);
+  button->OnLevelLoaded();
+  EXPECT_FALSE(Shown(button->widgets().Obj_DragonBookButton));
+  std::vector<Monster*> dragons{Dragon("Dragon_Crimson_1", -1.0f), Dragon("Dragon_Crimson_1", 0.0f),
+                                Dragon("Dragon_Crimson_1", 1.0f)};
+  button->TryUpdateDragonBookPIP(dragons[0]);
+  EXPECT_FALSE(Shown(button->widgets().Obj_DragonBookButton)) << "a created dragon does not show it";
+  EXPECT_FALSE(Shown(button->widgets().DragonBook_Pip));
+}
+
 TEST_F(DragonBookScreenTest, TheButtonOpensTheScreenTheExperimentNamesAtEachTap) {
   auto* button = Make<HUD_Button_DragonBook>(HUD_Button_DragonBook::kTemplateName);
   bool useNew = false;
