@@ -148,6 +148,7 @@ void LevelHudScene::Build(platform::Engine& engine) {
   };
   if (engine.HasTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName))
     engine.InstantiateTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName, &hud->transform());
+  if (engine.HasTemplate(k_dragonBookButtonTemplate)) engine.InstantiateTemplate(k_dragonBookButtonTemplate, &hud->transform());
   hud->SetActive(true);
   Component_NGUI_VictoryChestsEntryButton::ShowChestHUD(false);
 
