@@ -6,6 +6,7 @@
 #include "game/Game.h"
 #include "game/GoalManager.h"
 #include "game/LevelData.h"
+#include "game/LevelDataManager.h"
 #include "game/Level.h"
 #include "game/LevelUtils.h"
 #include "board/DrawnObject.h"
@@ -88,6 +89,18 @@ void GameLevelBoardServices::TryToSatisfyRelicFogGoal(std::string_view prefabNam
   GoalManager::TryToSatisfyRelicFogGoal(prefabName);
 }
 void GameLevelBoardServices::GoalsDragonPowerChanged() { GoalManager::DragonPowerChanged(); }
+
+bool GameLevelBoardServices::IsLoadingLevel() const { return Game::GameState() == GameStateID::LoadingLevel; }
+
+std::optional<int> GameLevelBoardServices::SavedCampDragonPower() const {
+  const LevelData* camp = LevelDataManager::Item(std::string(Level::k_homeLevelId));
+  if (camp == nullptr || !camp->HomeStats) return std::nullopt;
+  return camp->HomeStats->m_dragonPower;
+}
+
+bool GameLevelBoardServices::CampSaveFileExists() const {
+  return Level::LevelSaveFileExists(std::string(Level::k_homeLevelId));
+}
 
 std::string GameLevelBoardServices::LevelCompletionPrefabName() const {
   const Level* level = CurrentLevel();

@@ -29,6 +29,10 @@ class GameLevelBoardServices : public BoardServices {
   void HaveObjects(DrawnObject& object) override;
   void TryToSatisfyRelicFogGoal(std::string_view prefabName) override;
   void GoalsDragonPowerChanged() override;
+  // The game state is LoadingLevel; the camp's saved dragon power; its save file exists.
+  bool IsLoadingLevel() const override;
+  std::optional<int> SavedCampDragonPower() const override;
+  bool CampSaveFileExists() const override;
   std::string LevelCompletionPrefabName() const override;
   void CheckForLevelCompletion(const std::vector<platform::Handle<DrawnObject>>& objects) override;
   // The camera: a selected object stops the camera following, and the screen's world size.

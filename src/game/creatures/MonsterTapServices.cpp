@@ -14,6 +14,10 @@ void MonsterTapServices::TrySendDragonToInteractWithTarget_FromDoubleTap(DrawnOb
   Monster::TrySendDragonToInteractWithTarget_FromDoubleTap(object);
 }
 
+void MonsterTapServices::SendAllDragonsToWorkOn(DrawnObject& object) {
+  Monster::SendAllAvailableToWorkOn(object);
+}
+
 std::optional<double> MonsterTapServices::MonsterHomeSleepSeconds(const DrawnObject& object) const {
   const auto* home = object.gameObject().GetComponent<Component_MonsterHome>();
   if (home == nullptr) return std::nullopt;
