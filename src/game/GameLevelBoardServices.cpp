@@ -8,6 +8,7 @@
 #include "game/LevelData.h"
 #include "game/Level.h"
 #include "game/LevelUtils.h"
+#include "game/creatures/DustBunnySpawnHandler.h"
 #include "board/DrawnObject.h"
 #include "game/creatures/Component_MonsterHome.h"
 #include "game/creatures/MonsterHomeManager.h"
@@ -130,6 +131,11 @@ void GameLevelBoardServices::ClearCameraFollowTarget() {
 float GameLevelBoardServices::ScreenWidthHeightFactorInWorldCoords() const {
   if (const CameraManager* camera = CameraManager::Instance()) return camera->ScreenWidthHeightFactorInWorldCoords();
   return BoardServices::ScreenWidthHeightFactorInWorldCoords();
+}
+
+bool GameLevelBoardServices::HasDustBunnies(std::uint64_t guid) const {
+  const DustBunnySpawnHandler* spawner = DustBunnySpawnHandler::TryGetInstance();
+  return spawner != nullptr && spawner->HasBunnies(guid);
 }
 
 }  // namespace ashvale

@@ -8,6 +8,7 @@
 #include "board/data/CategoryID.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "game/creatures/Component_MonsterHome.h"
+#include "game/creatures/DustBunny.h"
 #include "game/creatures/EnemySceneTemplates.h"
 #include "game/creatures/Monster.h"
 #include "platform/engine/Engine.h"
@@ -39,6 +40,15 @@ void CreatureSceneTemplates::RegisterFor(platform::Engine& engine) {
     engine.RegisterTemplate(name, [bound](platform::GameObject& go) {
       go.AddComponent<DrawnObject>()->SetDefinition(bound);
       go.AddComponent<Component_MonsterHome>();
+    });
+  }
+  // Dust bunnies: a board object with the released bunny's component.
+  for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {
+    if (!definition || !definition->HasCategory(CategoryID::House_DustBunnies) || engine.HasTemplate(name)) continue;
+    std::shared_ptr<const MatchObjectDefinition> bound = definition;
+    engine.RegisterTemplate(name, [bound](platform::GameObject& go) {
+      go.AddComponent<DrawnObject>()->SetDefinition(bound);
+      go.AddComponent<DustBunny>();
     });
   }
   EnemySceneTemplates::RegisterFor(engine);

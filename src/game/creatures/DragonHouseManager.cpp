@@ -43,7 +43,18 @@ class DragonHousePlayerDataHook final : public IPlayerDataHook {
   void OnLoad(const SaveData_PlayerData& record) override { DragonHouseManager::OnLoad(record); }
 };
 
+std::shared_ptr<DragonHouseServices>& InstalledServices() {
+  static std::shared_ptr<DragonHouseServices> installed = std::make_shared<DragonHouseServices>();
+  return installed;
+}
+
 }  // namespace
+
+DragonHouseServices& DragonHouseServices::Current() { return *InstalledServices(); }
+
+void DragonHouseServices::Install(std::shared_ptr<DragonHouseServices> services) {
+  InstalledServices() = services ? std::move(services) : std::make_shared<DragonHouseServices>();
+}
 
 // --- Life cycle, saving and configuration ---
 

@@ -7,6 +7,7 @@
 #include "board/FXPool.h"
 #include "board/FXPoolObject.h"
 #include "game/creatures/DragonHouseServices.h"
+#include "game/creatures/DustBunnySpawnHandler.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 
@@ -35,6 +36,11 @@ platform::Routine Settle(DustBunny* bunny, bool* settled) {
 }  // namespace
 
 DrawnObject* DustBunny::Drawn() const { return gameObject().GetComponent<DrawnObject>(); }
+
+std::int32_t DustBunny::Dust() const {
+  const DrawnObject* drawn = Drawn();
+  return drawn ? DustBunnySpawnHandler::DustValueOf(drawn->PrefabName()).value_or(0) : 0;
+}
 
 std::size_t DustBunny::Count() {
   Leave(nullptr);
@@ -69,7 +75,7 @@ void DustBunny::OnObjectDestroyed(DrawnObject& object) {
   if (services.IsInCamp()) {
     SpawnDustVFX(s_beaconInstance.Get(), false, position, {});
   } else {
-    const std::int32_t dust = m_dust;
+    const std::int32_t dust = Dust();
     // The bunny's object is gone by the time the trail lands: the credit names it through a handle.
     platform::Handle<DrawnObject> source(&object);
     SpawnDustVFX(services.DustBarIcon(), true, position,

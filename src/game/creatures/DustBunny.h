@@ -27,8 +27,8 @@ class DustBunny : public platform::Component {
   void Start() override;
 
   static std::size_t Count();
-  std::int32_t Dust() const { return m_dust; }
-  void SetDust(std::int32_t dust) { m_dust = dust; }
+  // The dust value of the bunny's kind (its strength, truncated).
+  std::int32_t Dust() const;
   // The idle animation plays again once the release swoop has settled.
   bool Settled() const { return m_settled; }
 
@@ -43,7 +43,6 @@ class DustBunny : public platform::Component {
   void OnObjectDestroyed(DrawnObject& object);
   DrawnObject* Drawn() const;
 
-  std::int32_t m_dust = 0;
   bool m_listening = false;
   bool m_settled = false;
 };

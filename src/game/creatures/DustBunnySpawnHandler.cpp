@@ -411,12 +411,8 @@ void DustBunnySpawnHandler::ReleaseBunny(DrawnObject& holder, const SaveData_Dus
   DrawnObject* bunny = DrawnObject::CreateAtPointAndSwoopToFreeCell(item.bunny.value_or(std::string()),
                                                                     platform::Vector2{at.x, at.y}, ItemSource::Untracked);
   if (bunny == nullptr) return;
-  if (bunny->gameObject().GetComponent<DustBunny>() == nullptr) {
-    auto* component = bunny->gameObject().AddComponent<DustBunny>();
-    component->SetDust(item.dust);
-  } else {
-    bunny->gameObject().GetComponent<DustBunny>()->SetDust(item.dust);
-  }
+  // The bunny templates carry the component; a kind made without one gets it here.
+  if (bunny->gameObject().GetComponent<DustBunny>() == nullptr) bunny->gameObject().AddComponent<DustBunny>();
   platform::Transform& root = bunny->Root().transform();
   const platform::Vector3 position = root.position();
   root.SetPosition({at.x, at.y, position.z});
