@@ -54,7 +54,8 @@ std::optional<std::string> GameDragonHouseServices::ExperimentDataText() const {
   if (engine == nullptr) return std::nullopt;
   const std::optional<platform::TextAsset> asset = engine->resources().LoadText(k_experimentResource);
   if (!asset) return std::nullopt;
-  const nlohmann::json entry = nlohmann::json::parse(asset->text, nullptr, false);
+  // Ordered: the range map keeps the document's order through the text it is handed on as.
+  const nlohmann::ordered_json entry = nlohmann::ordered_json::parse(asset->text, nullptr, false);
   if (entry.is_discarded() || !entry.is_object()) {
     platform::EngineLog::LogError(std::string("GameDragonHouseServices: ") + k_experimentResource +
                                   " is no JSON object; the dragon house stays off");

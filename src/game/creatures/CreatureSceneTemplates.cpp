@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/Component_RotatesWithMovement.h"
+#include "board/Component_VFX.h"
 #include "board/DrawnObject.h"
 #include "board/data/CategoryID.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -51,6 +52,10 @@ void CreatureSceneTemplates::RegisterFor(platform::Engine& engine) {
       go.AddComponent<DustBunny>();
     });
   }
+  // The dust trail of a collected bunny: a pooled effect flying to its target.
+  if (!engine.HasTemplate(DustBunny::k_trailEffect))
+    engine.RegisterTemplate(std::string(DustBunny::k_trailEffect),
+                            [](platform::GameObject& go) { go.AddComponent<Component_VFX>(); });
   EnemySceneTemplates::RegisterFor(engine);
   // Each kind of dragon's visual: the template named by its definition, loaded under the dragon.
   for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {

@@ -87,6 +87,11 @@ void DustBunny::OnObjectDestroyed(DrawnObject& object) {
 
 void DustBunny::SpawnDustVFX(platform::GameObject* target, bool isGui, const platform::Vector3& position,
                              std::function<void()> completeCallBack) {
+  // Without a target there is nothing to fly to: the arrival is now.
+  if (target == nullptr) {
+    if (completeCallBack) completeCallBack();
+    return;
+  }
   auto callback = std::make_shared<std::function<void()>>(std::move(completeCallBack));
   platform::Handle<platform::GameObject> targetHandle(target);
   FXPool::RequestAsync(k_trailEffect, position, [callback, targetHandle, isGui](FXPoolObject* effect) {
