@@ -7,6 +7,7 @@
 #include "core/ErrorReporting.h"
 #include "economy/WalletServices.h"
 #include "economy/widgets/Component_CurrencyBar.h"
+#include "features/worldmap/AndroidBackPathItem.h"
 #include "features/worldmap/Component_MapStarSet.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
 #include "features/worldmap/Component_NGUI_WorldMapEnd.h"
@@ -16,6 +17,7 @@
 #include "features/worldmap/WorldMap_UIEventHandler.h"
 #include "features/worldmap/Worldv2_PremiumShortcut.h"
 #include "game/CameraManager.h"
+#include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/WorldMapHooks.h"
 #include "platform/engine/Camera.h"
@@ -185,6 +187,10 @@ void WorldMapScene::Install(platform::Engine& engine) {
   hooks.finishedLoading = [] { OnFinishedLoading(); };
   hooks.saveRecord = []() -> std::shared_ptr<const ISyncObject> { return WorldMapManager::GetSaveDataObject(); };
   WorldMapHooks::Install(std::move(hooks));
+  // A level that ends leaves the back button's path.
+  LevelHooks levelHooks = LevelHooks::Current();
+  levelHooks.levelJustWonOrLost = [](const std::string& levelId) { AndroidBackPathItem::LevelJustWonOrLost(levelId); };
+  LevelHooks::Install(std::move(levelHooks));
   if (!engine.HasTemplate(kStarPairTemplate)) {
     engine.RegisterTemplate(kStarPairTemplate, [](platform::GameObject& go) {
       auto* pair = go.AddComponent<Component_MapStarPair>();

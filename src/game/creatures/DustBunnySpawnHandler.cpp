@@ -14,6 +14,7 @@
 #include "game/creatures/DustBunny.h"
 #include "net/Logger.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/Random.h"
 
 namespace ashvale {
@@ -101,13 +102,17 @@ void DustBunnySpawnHandler::Init() {
 
 void DustBunnySpawnHandler::LoadSavedDataIntoItems() {
   bool anyVisible = false;
+  std::size_t added = 0;
   // A copy: adding reads the record.
   const std::vector<SaveData_DustBunnyItem> items = DragonHouseManager::CurrentLevelBunnySaveData().o_bunniesData;
   for (const SaveData_DustBunnyItem& item : items) {
     if (!AddBunny(item)) continue;
+    ++added;
     RefreshMarker(item.objectId);
     if (!item.isHidden) anyVisible = true;
   }
+  if (added > 0)
+    platform::EngineLog::Log("DustBunnySpawnHandler: " + std::to_string(added) + " saved bunnies are back in their objects");
   DragonHouseManager::bunniesWaitingToRespawn = !anyVisible;
 }
 
@@ -259,6 +264,8 @@ bool DustBunnySpawnHandler::SpawnNewBunnies(std::int32_t dustAmount, std::int32_
     }
   }
   DragonHouseManager::bunniesWaitingToRespawn = false;
+  platform::EngineLog::Log("DustBunnySpawnHandler: " + std::to_string(save.o_bunniesData.size()) +
+                           " bunnies hidden in " + levelId);
   if (auto* bus = Services().EventBus()) bus->RaiseEvent(SystemEventType::NewBatchOfDustBunniesAssigned);
   return true;
 }
