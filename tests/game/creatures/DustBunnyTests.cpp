@@ -415,6 +415,54 @@ TEST_F(DustBunnyTest, TheHouseRecordTravelsWithThePlayerData) {
   EXPECT_EQ(DragonHouseManager::SaveData().MayhemStampCount, 2);
 }
 
+TEST_F(DustBunnyTest, TheSpawnerClosingRecordsWhenTheNextBatchIsDue) {
+  Chairs(1);
+  DustBunnySpawnHandler& spawner = SetUpHouse();
+  AdvanceClock(100);
+  engine.Destroy(&spawner.gameObject());
+  Frames(1);
+  EXPECT_EQ(DragonHouseManager::DustSpawnTimestamp(), static_cast<std::uint64_t>(kStart + 3600));
+}
+
+TEST_F(DustBunnyTest, AMayhemThatRunsOutEndsWithItsHeadlineAndKeepsTheStamps) {
+  DragonHouseManager::SaveData().BeaconUnlocked = true;
+  DragonHouseManager::SaveData().MayhemStampCount = 2;
+  DragonHouseManager::GetHouseBunniesSave().m_timestamp = static_cast<std::uint64_t>(kStart - 100);
+  DragonHouseManager::GetCampBunniesSave().AddBunnyData(7, "DustBunny_Small", 2, false, "Level_Home");
+  ASSERT_TRUE(DragonHouseManager::TryStartMayhem());
+  EXPECT_TRUE(DragonHouseManager::GetCampBunniesSave().o_bunniesData.empty()) << "a new mayhem starts clean";
+  EXPECT_EQ(DragonHouseManager::GetCampBunniesSave().m_timestamp, static_cast<std::uint64_t>(kStart - 3600))
+      << "its batch is due at once";
+  EXPECT_FALSE(DragonHouseManager::TryStartMayhem()) << "one at a time";
+  AdvanceClock(1799);
+  DragonHouseManager::UpdateCamp();
+  EXPECT_TRUE(DragonHouseManager::IsMayhemActive());
+  EXPECT_TRUE(services->banners.empty());
+  AdvanceClock(1);
+  EXPECT_FALSE(DragonHouseManager::IsMayhemActive()) << "no time left, before the camp's update clears it";
+  DragonHouseManager::UpdateCamp();
+  EXPECT_EQ(DragonHouseManager::SaveData().MayhemStartTimestamp, 0u);
+  EXPECT_EQ(services->banners, std::vector<std::string>{"Script/DH_BM_Ends"});
+  EXPECT_EQ(DragonHouseManager::SaveData().MayhemStampCount, 2);
+  EXPECT_EQ(services->funnel, (std::vector<std::string>{"start", "expired"}));
+}
+
+TEST_F(DustBunnyTest, EveryFourthCrateIsTheSpecialOneAndAnOffMayhemNamesNone) {
+  DragonHouseManager::SaveData().BeaconUnlocked = true;
+  DragonHouseManager::GetHouseBunniesSave().m_timestamp = static_cast<std::uint64_t>(kStart - 100);
+  for (const auto& [collected, reward] : std::vector<std::pair<int, std::string>>{
+           {0, "Chest_Red_1"}, {2, "Chest_Red_1"}, {3, "Chest_Victory_T3"}, {7, "Chest_Victory_T3"}, {8, "Chest_Red_1"}}) {
+    SCOPED_TRACE(collected);
+    DragonHouseManager::SaveData().MayhemCrateCollectedCount = collected;
+    EXPECT_EQ(DragonHouseManager::GetNextMayhemRewardId(), std::optional<std::string>(reward));
+  }
+  DragonHouseManager::SaveData().BeaconUnlocked = false;
+  EXPECT_EQ(DragonHouseManager::GetNextMayhemRewardId(), std::nullopt);
+  EXPECT_TRUE(log.Contains("Tried to get Mayhem rewardID when feature is not active!"));
+  log.Clear();
+  EXPECT_EQ(DragonHouseManager::GetMayhemSecondsRemaining(), -1);
+}
+
 TEST(DragonHouseConfigTest, ReadsKeysWithoutRegardToCaseKeepsTheRangeOrderAndRefusesBadDocuments) {
   const auto config = DragonHouseConfig::Import(R"({"ACTIVE": true, "mprangedata": {"MPRangeMap": {
       "Wide": {"RangeLabel": "W", "Min": 0, "Max": 100}, "Low": {"RangeLabel": "L", "Min": 0, "Max": 10}}},
