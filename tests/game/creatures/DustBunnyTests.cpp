@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "../InputSessionTestSupport.h"
+#include "board/CustomCallServices.h"
+#include "board/CustomCalls.h"
 #include "game/creatures/CreatureSceneTemplates.h"
 #include "game/creatures/DragonHouseConfig.h"
 #include "game/creatures/DragonHouseManager.h"
@@ -461,6 +463,25 @@ TEST_F(DustBunnyTest, EveryFourthCrateIsTheSpecialOneAndAnOffMayhemNamesNone) {
   EXPECT_TRUE(log.Contains("Tried to get Mayhem rewardID when feature is not active!"));
   log.Clear();
   EXPECT_EQ(DragonHouseManager::GetMayhemSecondsRemaining(), -1);
+}
+
+// The tutorial's rigged item hides the document's rigged bunnies once per save, visible.
+TEST_F(DustBunnyTest, TheRiggedTutorialItemHidesItsBunniesOnce) {
+  const std::string document = HouseDocument();
+  DragonHouseManager::SetConfig(DragonHouseConfig::Import(
+      document.substr(0, document.size() - 1) + R"(, "Tutorial": {"RiggedItemDusts": ["DustBunny_Small", "DustBunny_Large"]}})"));
+  std::vector<DrawnObject*> chairs = Chairs(2);
+  CustomCalls::DH_Rigged_Item_Create(*chairs[0]);
+  DustBunnySpawnHandler* spawner = DustBunnySpawnHandler::Instance();
+  ASSERT_NE(spawner, nullptr) << "made on demand";
+  EXPECT_EQ(spawner->BunniesIn(chairs[0]->GUID()), 2);
+  EXPECT_EQ(DragonHouseManager::GetVisibleBunniesCount(), 2);
+  EXPECT_TRUE(DragonHouseManager::TutorialRecord().DidSpawnRiggedItem);
+  CustomCalls::DH_Rigged_Item_Create(*chairs[1]);
+  EXPECT_FALSE(spawner->HasBunnies(chairs[1]->GUID()));
+  SaveData_PlayerData player;
+  DragonHouseManager::OnSave(player);
+  EXPECT_TRUE(SaveData_DragonHouse(*player.DragonHouseData).Tutorial.DidSpawnRiggedItem);
 }
 
 TEST(DragonHouseConfigTest, ReadsKeysWithoutRegardToCaseKeepsTheRangeOrderAndRefusesBadDocuments) {
