@@ -14,6 +14,7 @@
 #include "board/BoardServices.h"
 #include "board/TapServices.h"
 #include "board/DrawnObject.h"
+#include "board/LootTableDrop.h"
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "economy/LootTable.h"
@@ -26,6 +27,12 @@ void DropLootOnce(const LootTable& table, const platform::Vector2& at, const Ite
   std::optional<std::string> name = const_cast<LootTable&>(table).DropPrefab();
   if (!name || name->empty()) return;
   DrawnObject::CreateAtPointAndSwoopToFreeCell(*name, at, source);
+}
+
+// Defeat loot: one roll placed in a free cell near the object (no radius limit), gliding out of it;
+// nothing drops when the board is too full.
+void DropDefeatLoot(LootTable& table, DrawnObject& object, const ItemSource& source) {
+  LootTableDrop::TryDropWithinRadius(table, object, -1, LootTableDrop::UseSwoop::Yes, source);
 }
 
 }  // namespace
@@ -117,10 +124,10 @@ void DrawnObject::DieFromNoHP() {
       const std::int32_t count = definition->BreakIntoCountRange.Random();
       for (std::int32_t i = 0; i < count; ++i) DropLootOnce(*breaks, at, source);
     }
-    if (const std::shared_ptr<LootTable> first = definition->OnDefeated_Loot1()) DropLootOnce(*first, at, source);
+    if (const std::shared_ptr<LootTable> first = definition->OnDefeated_Loot1()) DropDefeatLoot(*first, *this, source);
     if (const std::shared_ptr<LootTable> second = definition->OnDefeated_Loot2()) {
       const std::int32_t count = definition->OnDefeated_Loot2CountRange.Random();
-      for (std::int32_t i = 0; i < count; ++i) DropLootOnce(*second, at, source);
+      for (std::int32_t i = 0; i < count; ++i) DropDefeatLoot(*second, *this, source);
     }
     if (!definition->DieVFXPrefabName.empty())
       BoardPrefabs::CreateFromPrefabAt(definition->DieVFXPrefabName, DrawnObjectPosition());

@@ -9,6 +9,7 @@
 #include "game/LevelDataManager.h"
 #include "game/Level.h"
 #include "game/LevelUtils.h"
+#include "game/creatures/DustBunnySpawnHandler.h"
 #include "board/DrawnObject.h"
 #include "game/creatures/Component_MonsterHome.h"
 #include "game/creatures/MonsterHomeManager.h"
@@ -143,6 +144,11 @@ void GameLevelBoardServices::ClearCameraFollowTarget() {
 float GameLevelBoardServices::ScreenWidthHeightFactorInWorldCoords() const {
   if (const CameraManager* camera = CameraManager::Instance()) return camera->ScreenWidthHeightFactorInWorldCoords();
   return BoardServices::ScreenWidthHeightFactorInWorldCoords();
+}
+
+bool GameLevelBoardServices::HasDustBunnies(std::uint64_t guid) const {
+  const DustBunnySpawnHandler* spawner = DustBunnySpawnHandler::TryGetInstance();
+  return spawner != nullptr && spawner->HasBunnies(guid);
 }
 
 }  // namespace ashvale

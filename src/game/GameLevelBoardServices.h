@@ -43,6 +43,8 @@ class GameLevelBoardServices : public BoardServices {
   bool IsDragonHome(std::uint64_t guid) const override;
   int DragonHomeCount() const override;
   void SetFocusedHome(DrawnObject& home) override;
+  // Dust bunnies hide in the object (the scene's spawner knows).
+  bool HasDustBunnies(std::uint64_t guid) const override;
 
   // Connects the goals to the current level: its data, its state, its points and its win.
   static void InstallGoalLevelHooks();

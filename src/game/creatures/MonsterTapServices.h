@@ -14,6 +14,11 @@ class MonsterTapServices : public TapServices {
   void SendAllDragonsToWorkOn(DrawnObject& object) override;
   // The sleep length of the home on the object, for its info bar.
   std::optional<double> MonsterHomeSleepSeconds(const DrawnObject& object) const override;
+  // Dust bunnies: the camp or the dragon house, with the scene's spawner letting them out.
+  bool HasToCheckForBunnies() const override;
+  bool LevelCanHaveDustBunnies() const override;
+  bool DoesReleaseBunnyOnTap(DrawnObject& object) override;
+  std::optional<float> DragonHouseBunnyTimeOutSeconds() const override;
 };
 
 }  // namespace ashvale
