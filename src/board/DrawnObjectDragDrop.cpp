@@ -15,6 +15,7 @@
 #include "board/BoardSceneUtils.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"
+#include "board/CloudDungeon.h"
 #include "board/Component_DragMomentum.h"
 #include "board/DrawnObject.h"
 #include "board/DropTargetInfo.h"
@@ -178,7 +179,7 @@ void DrawnObject::Deselect() {
   if (_matchState == MatchStateID::SwoopingToCell || _matchState == MatchStateID::SwoopingToOffGridLocation || !atHome)
     return;
   SetMatchState(MatchStateID::Idle);
-  // Unlocking the cloud dungeon of a keyhole comes with the cloud dungeons.
+  if (m_metaCell) CloudDungeon::UnlockIfAnchoredOnKeyhole(*m_metaCell);
   TryActivateMatch();
 }
 

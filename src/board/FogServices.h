@@ -50,6 +50,9 @@ class FogServices {
   virtual void SendFogUnlockEvent(std::string_view /*groupName*/) {}
   virtual void SendStoreFunnelEvent(std::string_view /*storeType*/, std::string_view /*eventType*/,
                                     std::string_view /*screen*/) {}
+  // A key opened its cloud dungeon: the group's name, the key silhouette's template and GUID.
+  virtual void SendCloudDungeonUnlockEvent(std::string_view /*groupName*/, std::string_view /*keyPrefabName*/,
+                                           std::uint64_t /*keyGuid*/) {}
 
   // The tutorial: whether it is on, whether a tome tip was viewed, a help arrow on or off, a tip.
   virtual bool TutorialOn() const { return false; }
