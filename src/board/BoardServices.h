@@ -223,8 +223,6 @@ class BoardServices {
   virtual void CountMove() {}
   // The cloud isle feature is switched on.
   virtual bool IsCloudIsleFeatureEnabled() const { return false; }
-  // The key indicator of a locked keyhole shows its dead-land popup.
-  virtual void ShowKeyDeadInfoPopup(Cell& /*keyhole*/) {}
   // The localised text of a term (without localisation: the term itself).
   virtual std::string LocalisedTerm(std::string_view term) const { return std::string(term); }
 };

@@ -63,6 +63,7 @@ Component_KeyObject* CloudDungeon::CreateSilhoutte(std::string_view prefabName, 
   drawnObject->InitAsKeyhole();
   auto* keyObject = drawnObject->gameObject().AddComponent<Component_KeyObject>();
   keyObject->drawnObject = drawnObject;
+  keyObject->SetUp();
   return keyObject;
 }
 
