@@ -9,6 +9,7 @@
 
 #include "core/BoxedValue.h"
 #include "core/SystemEventType.h"
+#include "net/SystemEventManager.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
@@ -84,6 +85,9 @@ class IProgressMeter {
 // gives its implementation to the board through the board's context (BoardContext::services); a
 // board without one is answered by the defaults below (nothing happens, no home, no well, a meter
 // that only keeps its value; looped effects go to the ParticleManager).
+using BoardSystemEventListener = SystemEventManager<SystemEventType>::SystemEventListener;
+using BoardSystemEvent = SystemEventManager<SystemEventType>::SystemEvent;
+
 class BoardServices {
  public:
   virtual ~BoardServices() = default;
@@ -165,6 +169,9 @@ class BoardServices {
   virtual void RegisterGameAction(BoardActionID action, DrawnObject& object, int count);
   // The deferred system-event queue of the game.
   virtual void RaiseSystemEvent(SystemEventType /*type*/, BoxedValue /*data*/) {}
+  // Listening to that queue: the listener gets each event of the type on its delivery pass.
+  virtual void SubscribeSystemEvent(SystemEventType /*type*/, BoardSystemEventListener /*listener*/) {}
+  virtual void UnsubscribeSystemEvent(SystemEventType /*type*/, const BoardSystemEventListener& /*listener*/) {}
 
   // Creation of an object: the items-discovered menu, the discover analytics event, relics, goals.
   virtual void TryItemDiscovered(DrawnObject& /*object*/) {}
