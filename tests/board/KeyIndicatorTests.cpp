@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BoardTestSupport.h"
+#include "DragDropTestSupport.h"
 #include "board/CloudDungeon.h"
 #include "board/Component_KeyIndicator.h"
 #include "board/Component_KeyObject.h"
@@ -158,6 +159,27 @@ TEST_F(KeyIndicatorTest, ThePopupsShowUnderTheBoardsInWorldInterface) {
   for (const platform::Transform* child : board->InWorldUIRoot().transform().children())
     popups += child->gameObject().Name().find(Component_KeyIndicator::k_infoPopupTemplate) == 0 ? 1 : 0;
   EXPECT_EQ(popups, 2);
+}
+
+TEST_F(KeyIndicatorTest, AKeyLetGoOverItsDeadKeyholeShowsTheDeadLandPopup) {
+  for (const std::string& name : HighlightTemplateNames()) engine.RegisterTemplate(name, [](platform::GameObject&) {});
+  BuildFullBoard(3, 3);
+  At(1, 1).MakeDead(2);
+  Component_KeyIndicator* indicator = MakeKeyhole(1, 1)->KeyIndicator();
+  ASSERT_NE(indicator, nullptr);
+  DrawnObject* object = MakeObject("Key_Rock");
+  object->SetRootPosition(At(0, 0).Center());
+  object->OccupyMetaCell(MetaCell(0, 0, 1, 1));
+  object->MainInitialization();
+  object->Select();
+  const MetaCell target(1, 1, 1, 1);
+  object->UpdateDragOrClickTargetCell(&target);
+  object->Deselect();
+  int popups = 0;
+  for (const platform::Transform* child : board->InWorldUIRoot().transform().children())
+    popups += child->gameObject().Name().find(Component_KeyIndicator::k_deadInfoPopupTemplate) == 0 ? 1 : 0;
+  EXPECT_EQ(popups, 1);
+  EXPECT_TRUE(At(1, 1).IsLockedKeyhole()) << "dead land takes no key";
 }
 
 }  // namespace
