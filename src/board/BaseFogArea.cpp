@@ -213,6 +213,8 @@ void BaseFogArea::UnfogATile() {
     }
   }
   UnfogATile_ClearAt(first, x, y, true);
+  if (m_fog.empty() && IsArcaneFogArea())
+    Board::SceneContext().Services().RaiseSystemEvent(SystemEventType::OnArcaneFogUnlocked, BoxedValue());
 }
 
 void BaseFogArea::UnfogATile_ClearAt(const FogRef& fog, std::int32_t x, std::int32_t y, bool withSound) {

@@ -67,6 +67,8 @@ class BaseFogArea : public platform::Component {
   virtual std::string GetFogClearParticlePrefabName() const = 0;
   // Relic fog areas clear into the relic fog map and find no neighbours.
   virtual bool IsRelicFogArea() const { return false; }
+  // An arcane fog area raises OnArcaneFogUnlocked when its last cell clears.
+  virtual bool IsArcaneFogArea() const { return false; }
 
   // Called by the fog map while it makes the fog.
   void Add(platform::GameObject& object, DrawnObject* drawnObject);

@@ -382,4 +382,11 @@ void Board::TryRemoveLevelDyingVFX() {
   Context().Services().RemoveLoopedParticles(k_levelDyingEffect, LevelDyingParticleKey());
 }
 
+platform::GameObject& Board::InWorldUIRoot() {
+  if (platform::GameObject* root = m_inWorldUIRoot.Get()) return *root;
+  platform::GameObject* root = engine().CreateGameObject("InWorldUIRoot", &transform());
+  m_inWorldUIRoot = root;
+  return *root;
+}
+
 }  // namespace ashvale

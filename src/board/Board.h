@@ -212,6 +212,9 @@ class Board : public Singleton<Board> {
   // W*H, minus the grid positions whose ground tile was missing.
   std::int32_t TotalCellCount() const { return m_totalCellCount; }
   const MapData* GetMapData() const { return m_mapData.get(); }
+  // The parent of the in-world interface widgets (popups over board objects), a child of the
+  // board's object made on first use.
+  platform::GameObject& InWorldUIRoot();
 
   // Bounds and cell access. Positions outside the grid answer false or none, silently.
   bool InBounds(std::int32_t x, std::int32_t y, NullCellCheck nullCheck = NullCellCheck::Skip,
@@ -439,6 +442,7 @@ class Board : public Singleton<Board> {
   GridBounds m_boundsWideForOffGridObjects;
   std::vector<Cell*> m_cells;  // [x][y], x-major; none where there is no cell
   std::shared_ptr<const MapData> m_mapData;
+  platform::Handle<platform::GameObject> m_inWorldUIRoot;
   std::shared_ptr<BoardLevel> m_level;
   // The save record being loaded, during LoadNewBoard only.
   const BoardLoadSource* m_loadSource = nullptr;

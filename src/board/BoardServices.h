@@ -11,6 +11,7 @@
 
 #include "core/BoxedValue.h"
 #include "core/SystemEventType.h"
+#include "net/SystemEventManager.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
@@ -114,6 +115,9 @@ class IProgressMeter {
 // gives its implementation to the board through the board's context (BoardContext::services); a
 // board without one is answered by the defaults below (nothing happens, no home, no well, a meter
 // that only keeps its value; looped effects go to the ParticleManager).
+using BoardSystemEventListener = SystemEventManager<SystemEventType>::SystemEventListener;
+using BoardSystemEvent = SystemEventManager<SystemEventType>::SystemEvent;
+
 class BoardServices {
  public:
   virtual ~BoardServices() = default;
@@ -197,6 +201,9 @@ class BoardServices {
   virtual void RegisterGameAction(BoardActionID action, DrawnObject& object, int count);
   // The deferred system-event queue of the game.
   virtual void RaiseSystemEvent(SystemEventType /*type*/, BoxedValue /*data*/) {}
+  // Listening to that queue: the listener gets each event of the type on its delivery pass.
+  virtual void SubscribeSystemEvent(SystemEventType /*type*/, BoardSystemEventListener /*listener*/) {}
+  virtual void UnsubscribeSystemEvent(SystemEventType /*type*/, const BoardSystemEventListener& /*listener*/) {}
 
   // Creation of an object: the items-discovered menu, the discover analytics event, relics, goals.
   virtual void TryItemDiscovered(DrawnObject& /*object*/) {}
@@ -260,8 +267,6 @@ class BoardServices {
   virtual void CountMove() {}
   // The cloud isle feature is switched on.
   virtual bool IsCloudIsleFeatureEnabled() const { return false; }
-  // The key indicator of a locked keyhole shows its dead-land popup.
-  virtual void ShowKeyDeadInfoPopup(Cell& /*keyhole*/) {}
   // The localised text of a term (without localisation: the term itself).
   virtual std::string LocalisedTerm(std::string_view term) const { return std::string(term); }
 };

@@ -2,10 +2,17 @@
 
 #include <string>
 
+#include "board/BaseFogArea.h"
+#include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardPrefabs.h"
 #include "board/Cell.h"
 #include "board/Component_KeyObject.h"
 #include "board/DrawnObject.h"
+#include "board/FogMap.h"
+#include "board/FogServices.h"
+#include "board/MapData.h"
+#include "board/TiledTile.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/MetaCell.h"
 #include "platform/engine/Engine.h"
@@ -56,7 +63,67 @@ Component_KeyObject* CloudDungeon::CreateSilhoutte(std::string_view prefabName, 
   drawnObject->InitAsKeyhole();
   auto* keyObject = drawnObject->gameObject().AddComponent<Component_KeyObject>();
   keyObject->drawnObject = drawnObject;
+  keyObject->SetUp();
   return keyObject;
+}
+
+Cell* CloudDungeon::FindKeyholeCellForFogId(FogGroupID group) {
+  const Board* board = Board::TryGetInstance();
+  if (!board) return nullptr;
+  for (Cell* cell : board->AllCells())
+    if (cell && cell->IsKeyhole && cell->KeyedFogGroupId == group) return cell;
+  return nullptr;
+}
+
+void CloudDungeon::UnlockCloudDungeon(FogGroupID group) {
+  if (!IsCloudDungeonFogId(group)) return;
+  Board* board = Board::TryGetInstance();
+  FogMap* fogMap = board ? board->GetFogMap() : nullptr;
+  BaseFogArea* area = fogMap ? fogMap->GetFogArea(group) : nullptr;
+  if (!area) return;
+  // A second key on an area already clearing opens nothing more.
+  if (!area->InCompletionPhase()) {
+    area->Unfog();
+    if (const DrawnObject* areaObject = area->AreaObject())
+      BoardPrefabs::CreateFromPrefabAt(k_areaUnlockEffect, {areaObject->X(), areaObject->Y(), areaObject->Z()});
+  }
+
+  Cell* keyhole = FindKeyholeCellForFogId(group);
+  if (!keyhole) return;
+  if (const DrawnObject* key = keyhole->Occupant()) {
+    BoardPrefabs::CreateFromPrefabAt(k_keyholeUnlockEffect, {key->X(), key->Y(), key->Z()});
+  } else {
+    const platform::Vector3 at = keyhole->transform().position();
+    BoardPrefabs::CreateFromPrefabAt(k_keyholeUnlockEffect, at);
+  }
+  keyhole->IsUnlocked = true;
+
+  Component_KeyObject* silhouette = keyhole->KeyObjectSilhoutte.Get();
+  if (!silhouette) return;
+  if (DrawnObject* shown = silhouette->drawnObject.Get()) {
+    Board::SceneContext().Fog().SendCloudDungeonUnlockEvent(FogGroupIDName(group), shown->PrefabName(), shown->GUID());
+    shown->DestroyDrawnObject(DeathReasonID::PurposeFulfilled);
+  } else {
+    silhouette->engine().Destroy(&silhouette->gameObject());
+  }
+  keyhole->KeyObjectSilhoutte.Reset();
+  keyhole->TryRemovePendingKeyholeParticles();
+}
+
+void CloudDungeon::UnlockIfAnchoredOnKeyhole(const MetaCell& metaCell) {
+  if (const Cell* anchor = metaCell.Anchor(); anchor && anchor->IsKeyhole) UnlockCloudDungeon(anchor->KeyedFogGroupId);
+}
+
+bool CloudDungeon::IsThereAnyCellWithFogAndDead() {
+  const Board* board = Board::TryGetInstance();
+  const MapData* map = board ? board->GetMapData() : nullptr;
+  const FogMap* fogMap = board ? board->GetFogMap() : nullptr;
+  if (!map || !fogMap) return false;
+  for (std::int32_t x = 0; x < map->m_widthInCells; ++x)
+    for (std::int32_t y = 0; y < map->m_heightInCells; ++y)
+      if (const TiledTile* death = map->Death.At(x, y); death && death->DeadLevelValue != 0 && fogMap->FoggedAt(x, y))
+        return true;
+  return false;
 }
 
 }  // namespace ashvale

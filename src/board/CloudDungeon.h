@@ -30,8 +30,21 @@ class CloudDungeon {
   // with a key-object component bound to its drawn object; none when the template makes no drawn
   // object.
   static Component_KeyObject* CreateSilhoutte(std::string_view prefabName, const MetaCell& metaCell);
-  // Some dead cell of the map still lies under fog. The board has no fog maps yet, so none does.
-  static bool IsThereAnyCellWithFogAndDead() { return false; }
+
+  static constexpr const char* k_areaUnlockEffect = "ParticleRoot_ChestUnlock";
+  static constexpr const char* k_keyholeUnlockEffect = "ParticleRoot_KeyholeUnlock_CloudDungeon";
+  // The first cell of the board's cell list that is a keyhole of the group, or none.
+  static Cell* FindKeyholeCellForFogId(FogGroupID group);
+  // An object came to rest on a keyhole of the group: the group's fog area opens and the keyhole is
+  // marked unlocked, its silhouette gone. Nothing for a group that is no cloud-dungeon group or has
+  // no fog area on the board.
+  static void UnlockCloudDungeon(FogGroupID group);
+  // An object came to rest on the rectangle: when its anchor cell is a keyhole, the cloud dungeon of
+  // that keyhole's group is unlocked.
+  static void UnlockIfAnchoredOnKeyhole(const MetaCell& metaCell);
+  // Some cell of the map's Death layer with a dead level other than 0 is still fogged in the board's
+  // fog map: the land does not count as all healed yet.
+  static bool IsThereAnyCellWithFogAndDead();
 };
 
 }  // namespace ashvale

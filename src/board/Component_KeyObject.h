@@ -6,25 +6,38 @@
 
 namespace ashvale {
 
-// The silhouette of a cloud-dungeon key shown in its keyhole cell. It keeps the two states that the
-// key indicator above it shows: whether the keyhole lies on dead land and whether a fitting object is
-// waiting on it. The silhouette look and the indicator come with the keys and portals.
+class Component_KeyIndicator;
+
+// The silhouette of a cloud-dungeon key shown in its keyhole cell: the key's sprites in half-clear
+// black, one sorting order lower, untouchable (its 2D colliders gone), with the key indicator floating
+// above it. The dead and pending states go to the indicator; the indicator goes with the silhouette.
 class Component_KeyObject : public platform::Component {
  public:
+  static constexpr float k_indicatorGap = 0.4f;
+  static constexpr float k_indicatorNearer = 2.0f;
+
   Component_KeyObject() : Component(platform::Ticks::None) {}
 
   // The silhouette's drawn object, set by its creator.
   platform::Handle<DrawnObject> drawnObject;
 
-  void MakeDead() { m_shownDead = true; }
-  void MakeAlive() { m_shownDead = false; }
-  void ValidUnlockPending() { m_unlockPending = true; }
-  void ValidUnlockPending_Ended() { m_unlockPending = false; }
+  // The silhouette look and the indicator, once drawnObject is set (by its creator).
+  void SetUp();
+  Component_KeyIndicator* KeyIndicator() const { return keyIndicator.Get(); }
+
+  void MakeDead();
+  void MakeAlive();
+  void ValidUnlockPending();
+  void ValidUnlockPending_Ended();
 
   bool IsShownDead() const { return m_shownDead; }
   bool IsUnlockPending() const { return m_unlockPending; }
 
+ protected:
+  void OnDestroy() override;
+
  private:
+  platform::Handle<Component_KeyIndicator> keyIndicator;
   bool m_shownDead = false;
   bool m_unlockPending = false;
 };

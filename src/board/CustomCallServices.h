@@ -163,8 +163,6 @@ class CustomCallServices {
   // Dead-land healers: a neighbour came back to life; the healer was tapped.
   virtual void NeighborHealerHealed(DrawnObject& /*healer*/) {}
   virtual void NeighborHealerTapped(DrawnObject& /*healer*/) {}
-  // Fog areas and cloud-dungeon keys.
-  virtual void ShowKeyInfoPopup(DrawnObject& /*key*/) {}
   // Nests: the eggs shown for the taps left.
   virtual void UpdateNestEggVisibility(DrawnObject& /*nest*/, int /*tapsLeft*/) {}
   // Direct upgrades: toggles the upgrade button (shown with the price when it was hidden).

@@ -26,6 +26,7 @@
 #include "board/LootBundle.h"
 #include "board/PickupComponents.h"
 #include "board/PlacementServices.h"
+#include "board/Component_KeyIndicator.h"
 #include "board/ObjectTemplateComponents.h"
 #include "board/TapServices.h"
 #include "board/data/ItemSource.h"
@@ -238,7 +239,8 @@ void Component_OnTapBehavior::CustomCall_FogAreaTapped_CloudDungeon() {
 }
 
 void Component_OnTapBehavior::CustomCall_KeyTapped_CloudDungeon() {
-  if (DrawnObject* owner = Owner()) Calls().ShowKeyInfoPopup(*owner);
+  if (DrawnObject* owner = Owner())
+    if (auto* indicator = owner->gameObject().GetComponent<Component_KeyIndicator>()) indicator->ShowInfoPopup();
 }
 
 // CustomCall_FogAreaTapped is the fog area's own tap (with the fog areas).

@@ -3,7 +3,10 @@
 #include <map>
 #include <string>
 
+#include "core/HSV.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Renderer.h"
 
 namespace ashvale {
 namespace {
@@ -18,6 +21,14 @@ Table& DeadLevels() {
   return table;
 }
 
+// hue -> saturation -> brightness -> material.
+using MaterialCache = std::map<float, std::map<float, std::map<float, std::shared_ptr<platform::Material>>>>;
+
+MaterialCache& SharedDeadMaterials() {
+  static MaterialCache cache;
+  return cache;
+}
+
 }  // namespace
 
 DeadLevel::DeadLevel(std::int32_t level, std::int32_t hp, float deadSaturation, float deadBrightness,
@@ -28,6 +39,46 @@ DeadLevel::DeadLevel(std::int32_t level, std::int32_t hp, float deadSaturation, 
       m_deadBrightness(deadBrightness),
       m_revivalScore(revivalScore) {
   if (level > s_MaxDeadLevel) s_MaxDeadLevel = level;
+  m_sharedDefaultMaterial = MaterialForHue(0.0f);
+}
+
+std::shared_ptr<platform::Material> DeadLevel::MaterialForHue(float hue) const {
+  auto& bySaturation = SharedDeadMaterials()[hue];
+  auto& byBrightness = bySaturation[m_deadSaturation];
+  auto found = byBrightness.find(m_deadBrightness);
+  if (found != byBrightness.end()) return found->second;
+  const std::shared_ptr<platform::Material>& base = HSV::HSV_Material();
+  auto material = base ? std::make_shared<platform::Material>(*base) : std::make_shared<platform::Material>(HSV::k_HSV_MaterialName);
+  material->SetFloat(HSV::k_PROPERTYNAME_HSV_HUE, hue);
+  material->SetFloat(HSV::k_PROPERTYNAME_HSV_SATURATION, m_deadSaturation);
+  material->SetFloat(HSV::k_PROPERTYNAME_HSV_VALUE, m_deadBrightness);
+  byBrightness.emplace(m_deadBrightness, material);
+  m_thisDeadLevelSharedMaterials.insert(material.get());
+  return material;
+}
+
+bool DeadLevel::UsesMaterial(const platform::Material* material) const {
+  return material && m_thisDeadLevelSharedMaterials.count(material) != 0;
+}
+
+std::shared_ptr<platform::Material> DeadLevel::GetSharedMaterialForHSV(std::int32_t level, float hue) {
+  const DeadLevel* entry = GetDeadLevel(level);
+  return entry ? entry->MaterialForHue(hue) : nullptr;
+}
+
+std::shared_ptr<platform::Material> DeadLevel::GetSharedMaterialForSpriteAtDeadLevel(const platform::Renderer& renderer,
+                                                                                   std::int32_t level) {
+  float hue = 0.0f;
+  if (const auto& material = renderer.sharedMaterial(); material && material->HasFloat(HSV::k_PROPERTYNAME_HSV_VALUE))
+    hue = material->GetFloat(HSV::k_PROPERTYNAME_HSV_HUE);
+  return GetSharedMaterialForHSV(level, hue);
+}
+
+std::size_t DeadLevel::SharedDeadMaterialCount() {
+  std::size_t count = 0;
+  for (const auto& [hue, bySaturation] : SharedDeadMaterials())
+    for (const auto& [saturation, byBrightness] : bySaturation) count += byBrightness.size();
+  return count;
 }
 
 const DeadLevel* DeadLevel::AddDeadLevel(std::int32_t level, std::int32_t hp, float deadSaturation,
@@ -58,6 +109,7 @@ void DeadLevel::ClearDeadLevels() {
   Table& table = DeadLevels();
   table.lowToHigh.clear();
   table.byLevel.clear();
+  SharedDeadMaterials().clear();
   s_MaxDeadLevel = 0;
 }
 

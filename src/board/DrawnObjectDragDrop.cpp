@@ -15,6 +15,9 @@
 #include "board/BoardSceneUtils.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"
+#include "board/CloudDungeon.h"
+#include "board/Component_KeyIndicator.h"
+#include "board/Component_KeyObject.h"
 #include "board/Component_DragMomentum.h"
 #include "board/DrawnObject.h"
 #include "board/DropTargetInfo.h"
@@ -163,7 +166,9 @@ void DrawnObject::Deselect() {
   if (m_targetMetaCell && !atHome) {
     const MetaCell target = *m_targetMetaCell;
     Cell* anchor = target.Anchor();
-    if (target.Dead() && anchor && anchor->IsLockedKeyhole()) services.ShowKeyDeadInfoPopup(*anchor);
+    if (target.Dead() && anchor && anchor->IsLockedKeyhole())
+      if (Component_KeyObject* silhouette = anchor->KeyObjectSilhoutte.Get())
+        if (Component_KeyIndicator* indicator = silhouette->KeyIndicator()) indicator->ShowDeadInfoPopup();
     if (!target.CanBeOccupiedBy(*this)) {
       if (m_cloudIsleTarget) {
         // The cloud-isle beacon takes the object.
@@ -178,7 +183,7 @@ void DrawnObject::Deselect() {
   if (_matchState == MatchStateID::SwoopingToCell || _matchState == MatchStateID::SwoopingToOffGridLocation || !atHome)
     return;
   SetMatchState(MatchStateID::Idle);
-  // Unlocking the cloud dungeon of a keyhole comes with the cloud dungeons.
+  if (m_metaCell) CloudDungeon::UnlockIfAnchoredOnKeyhole(*m_metaCell);
   TryActivateMatch();
 }
 

@@ -10,6 +10,7 @@
 #include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/Cell.h"
+#include "board/CloudDungeon.h"
 #include "board/ChainMatchInfo.h"
 #include "board/Component_FilledWithDeath.h"
 #include "board/Component_KeyObject.h"
@@ -233,6 +234,7 @@ void DrawnObject::SwoopToCell_ForceComplete() {
     SetMatchState(MatchStateID::PostSwoopStillSelected);
   } else if (placed) {
     SetMatchState(MatchStateID::Idle);
+    if (m_metaCell) CloudDungeon::UnlockIfAnchoredOnKeyhole(*m_metaCell);
     TryActivateMatch();
   } else if (!TryOccupyTargetMetaCellByPushingOccupants()) {
     InvalidPlacementDrop();

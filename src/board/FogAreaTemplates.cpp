@@ -3,14 +3,38 @@
 #include <memory>
 #include <string>
 
+#include "board/Component_ArcaneFogArea.h"
 #include "board/Component_FogArea.h"
+#include "board/Component_RelicFogArea.h"
 #include "board/DrawnObject.h"
 #include "board/FogMap.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/StateAnimation.h"
+#include "platform/ui/TextLabel.h"
 
 namespace ashvale {
+namespace {
+
+// The length of the indicators' lock animation, whose end starts the clearing.
+constexpr double k_lockAnimationSeconds = 1.0;
+
+// The area's indicator states; the end of its lock animation calls the area back.
+template <class Area>
+platform::StateAnimation* AddStateAnimation(platform::GameObject& go, Area& area) {
+  platform::GameObject* indicator = go.engine().CreateGameObject("Indicator", &go.transform());
+  auto* animation = indicator->AddComponent<platform::StateAnimation>();
+  animation->SetStateLength(Area::k_stateLockAnimation, k_lockAnimationSeconds);
+  const platform::Handle<Area> owner(&area);
+  animation->onStateEnded = [owner](const std::string& state) {
+    if (Area* a = owner.Get(); a && state == Area::k_stateLockAnimation) a->LockAnimationEndCallback();
+  };
+  return animation;
+}
+
+}  // namespace
 
 void FogAreaTemplates::RegisterFor(platform::Engine& engine) {
   for (const std::string_view name :
@@ -23,6 +47,36 @@ void FogAreaTemplates::RegisterFor(platform::Engine& engine) {
       if (definition) drawn->SetDefinition(definition);
       go.AddComponent<Component_FogArea>();
     });
+  }
+  // The realm level's arcane and relic fog areas.
+  const auto definitionOf = [](std::string_view name) { return MatchObjectDefinition::Definitions[std::string(name)]; };
+  if (!engine.HasTemplate(std::string(FogMap::k_arcaneFogAreaTemplate))) {
+    engine.RegisterTemplate(std::string(FogMap::k_arcaneFogAreaTemplate),
+                            [definition = definitionOf(FogMap::k_arcaneFogAreaTemplate)](platform::GameObject& go) {
+                              DrawnObject* drawn = go.AddComponent<DrawnObject>();
+                              if (definition) drawn->SetDefinition(definition);
+                              auto* area = go.AddComponent<Component_ArcaneFogArea>();
+                              area->_stateAnimation = AddStateAnimation(go, *area);
+                              platform::GameObject* text = go.engine().CreateGameObject("RequiredLevel", &go.transform());
+                              area->_requiredLevelText = text->AddComponent<platform::TextLabel>();
+                            });
+  }
+  if (!engine.HasTemplate(std::string(FogMap::k_relicFogAreaTemplate))) {
+    engine.RegisterTemplate(std::string(FogMap::k_relicFogAreaTemplate),
+                            [definition = definitionOf(FogMap::k_relicFogAreaTemplate)](platform::GameObject& go) {
+                              DrawnObject* drawn = go.AddComponent<DrawnObject>();
+                              if (definition) drawn->SetDefinition(definition);
+                              auto* area = go.AddComponent<Component_RelicFogArea>();
+                              area->_stateAnimation = AddStateAnimation(go, *area);
+                              platform::GameObject* look = go.engine().CreateGameObject("Rarity", &go.transform());
+                              area->_fogUIStateAnimation = look->AddComponent<platform::StateAnimation>();
+                              platform::GameObject* frame = go.engine().CreateGameObject("Frame", &go.transform());
+                              frame->AddComponent<platform::SpriteRenderer>();
+                              area->_outerObject = frame;
+                              platform::GameObject* relic = go.engine().CreateGameObject("Relic", &go.transform());
+                              relic->AddComponent<platform::SpriteRenderer>();
+                              area->_requiredRelicObject = relic;
+                            });
   }
 }
 

@@ -36,6 +36,8 @@ class FogGoal {
   virtual std::int32_t FogGoalLevelCount() const = 0;
   // The localisation key of the goal's text.
   virtual std::string FogGoalTextTerm() const = 0;
+  // The template the goal shows (a relic goal: its relic); empty for none.
+  virtual std::string FogGoalIconPrefabName() const { return {}; }
 };
 
 // The goal's count text: done " / " total.

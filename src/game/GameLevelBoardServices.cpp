@@ -77,6 +77,14 @@ void GameLevelBoardServices::RaiseSystemEvent(SystemEventType type, BoxedValue d
   if (Game* game = Game::Instance()) game->SystemEventManager().RaiseEvent(type, std::move(data));
 }
 
+void GameLevelBoardServices::SubscribeSystemEvent(SystemEventType type, BoardSystemEventListener listener) {
+  if (Game* game = Game::Instance()) game->SystemEventManager().Subscribe(type, std::move(listener));
+}
+
+void GameLevelBoardServices::UnsubscribeSystemEvent(SystemEventType type, const BoardSystemEventListener& listener) {
+  if (Game* game = Game::Instance()) game->SystemEventManager().Unsubscribe(type, listener);
+}
+
 void GameLevelBoardServices::CountMove() {
   LevelStats& stats = LevelUtils::Stats();
   if (stats.movesCount < INT32_MAX) ++stats.movesCount;

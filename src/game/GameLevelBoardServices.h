@@ -19,6 +19,8 @@ class GameLevelBoardServices : public BoardServices {
   void UpdatePointsCount(int delta, bool isBonusPoints) override;
   void RegisterGameAction(BoardActionID action, DrawnObject& object, int count) override;
   void RaiseSystemEvent(SystemEventType type, BoxedValue data) override;
+  void SubscribeSystemEvent(SystemEventType type, BoardSystemEventListener listener) override;
+  void UnsubscribeSystemEvent(SystemEventType type, const BoardSystemEventListener& listener) override;
   // One more drop of a dragged object in the level statistics.
   void CountMove() override;
 

@@ -136,6 +136,7 @@ class Goal : public FogGoal {
   std::int32_t FogGoalTotal() const override { return TimesToComplete; }
   std::int32_t FogGoalLevelCount() const override { return LevelCount; }
   std::string FogGoalTextTerm() const override { return m_locKey_text; }
+  std::string FogGoalIconPrefabName() const override { return IconPrefabName; }
   // Back to not started: not completed, not viewed, nothing done.
   void Reset();
 

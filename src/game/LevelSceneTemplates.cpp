@@ -6,6 +6,7 @@
 #include "board/Component_AlarmBonus.h"
 #include "board/QVAlarmClockManager.h"
 #include "board/Cell.h"
+#include "board/Component_KeyIndicator.h"
 #include "board/Component_ParticleEffects.h"
 #include "board/DrawnObject.h"
 #include "board/FogAreaTemplates.h"
@@ -78,6 +79,8 @@ void LevelSceneTemplates::RegisterFor(platform::Engine& engine, const MapData& m
   CreatureSceneTemplates::RegisterFor(engine);
   // The fog areas' objects carry their fog area beside the drawn object.
   FogAreaTemplates::RegisterFor(engine);
+  // The cloud-dungeon key indicator carries its indicator component; its popups.
+  Component_KeyIndicator::RegisterTemplatesFor(engine);
   for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {
     if (!definition || engine.HasTemplate(name)) continue;
     std::shared_ptr<const MatchObjectDefinition> bound = definition;
