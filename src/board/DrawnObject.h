@@ -43,6 +43,7 @@ class Cell;
 class Component_DragMomentum;
 struct ShopV2_BuildingItemData;
 class Component_FilledWithDeath;
+class Component_Spawner;
 class Being;
 class Component_ObjectLabel;
 class Enemy;
@@ -394,6 +395,10 @@ class DrawnObject : public platform::Component {
   int TapsLeft() const { return m_tapsLeft; }
   int StartingTaps() const { return m_startingTaps; }
   void SetTapsLeft(int taps) { m_tapsLeft = taps; }
+  // The spawner (none unless the definition spawns objects) and the pulses a finite one has left.
+  Component_Spawner* Spawner() const { return m_spawnComponent.Get(); }
+  int SpawnChargesLeft() const { return m_spawnChargesLeft; }
+  void SetSpawnChargesLeft(int charges) { m_spawnChargesLeft = charges; }
   int HarvestChargesLeft() const { return m_harvestChargesLeft; }
   int StartingHarvestCharges() const { return m_startingHarvestCharges; }
   void SetHarvestChargesLeft(int charges) { m_harvestChargesLeft = charges; }
@@ -1105,6 +1110,8 @@ class DrawnObject : public platform::Component {
   platform::Handle<DrawnObject> m_matchTarget;
   platform::Handle<platform::GameObject> m_uiTarget;
   std::function<void()> m_hitUICallback;
+  // The spawner the set-up added when the definition spawns objects.
+  platform::Handle<Component_Spawner> m_spawnComponent;
 };
 
 }  // namespace ashvale
