@@ -6,6 +6,7 @@
 #include "board/data/SpawnBehaviorDefinition.h"
 #include "core/GlobalsSceneUtils.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
@@ -72,6 +73,8 @@ void SpawnVisualizer::AlignToSpawnCount() {
 void SpawnVisualizer::KillSelf(const std::string& message) {
   m_killMessage = message;
   m_killed = true;
+  // For diagnostics: the log only, never the player.
+  if (!message.empty()) platform::EngineLog::Log(message);
   SetEnabled(false);
   engine().Destroy(&gameObject());
 }

@@ -2,6 +2,7 @@
 
 #include "app/AshvaleAppConfig.h"
 #include "core/GlobalsSceneUtils.h"
+#include "game/CameraShake.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -48,6 +49,10 @@ void GameCustomCallServices::PlayFireworksAt(int count, const platform::Vector3&
 
 bool GameCustomCallServices::DensFeatureEnabled() const {
   return AshvaleAppConfig::DEN_FEATURE_ENABLED();
+}
+
+void GameCustomCallServices::ShakeCamera(float strength, float seconds) {
+  CameraShake::ShakeCamera(strength, seconds);
 }
 
 }  // namespace ashvale

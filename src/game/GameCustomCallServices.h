@@ -18,6 +18,7 @@ class GameCustomCallServices : public CustomCallServices {
   // when a saved level is being played; the reason goes to the log.
   static void SaveNow(const std::string& reason);
   void PlayFireworksAt(int count, const platform::Vector3& position) override;
+  void ShakeCamera(float strength, float seconds) override;
   bool DensFeatureEnabled() const override;
 };
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/CameraShake.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
 #include "game/GoalManager.h"
@@ -131,5 +132,7 @@ float GameLevelBoardServices::ScreenWidthHeightFactorInWorldCoords() const {
   if (const CameraManager* camera = CameraManager::Instance()) return camera->ScreenWidthHeightFactorInWorldCoords();
   return BoardServices::ScreenWidthHeightFactorInWorldCoords();
 }
+
+void GameLevelBoardServices::ShakeCameraLandKilled() { CameraShake::ShakeCamera_LandKilled(); }
 
 }  // namespace ashvale

@@ -75,6 +75,7 @@ void LevelWinScreen::Effect(std::string_view effect, const platform::GameObject*
 }
 
 void LevelWinScreen::ShakeCamera(float scale) {
+  CameraShake::ShakeCamera(scale);
   std::ostringstream text;
   text << "shake " << scale;
   m_presentation.push_back(text.str());
