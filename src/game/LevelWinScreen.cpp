@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "game/CameraShake.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
