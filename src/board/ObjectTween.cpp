@@ -41,6 +41,10 @@ float Eased(ObjectTween::Ease ease, float t) {
       return EaseOutQuint(t);
     case ObjectTween::Ease::InCubic:
       return t * t * t;
+    case ObjectTween::Ease::InOutQuad:
+      return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+    case ObjectTween::Ease::Linear:
+      return t;
     case ObjectTween::Ease::OutQuad:
       break;
   }

@@ -44,7 +44,7 @@ class ObjectTween final : public platform::Component {
   enum class Kind { MoveLocal, MoveWorld, ScaleLocal, PunchScale, PunchPosition, RotateLocal, ShakePosition };
   enum class LoopType { Once, PingPong, Loop };
   // The easing of moves, scales and turns (punches keep their own curve).
-  enum class Ease { OutQuad, OutQuint, InCubic };
+  enum class Ease { OutQuad, OutQuint, InCubic, InOutQuad, Linear };
 
   struct Tween {
     TweenName name;
