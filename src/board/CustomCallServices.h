@@ -165,10 +165,11 @@ class CustomCallServices {
   virtual void NeighborHealerTapped(DrawnObject& /*healer*/) {}
   // Fog areas and cloud-dungeon keys.
   virtual void ShowKeyInfoPopup(DrawnObject& /*key*/) {}
-  // Nests: the eggs shown for the taps left.
-  virtual void UpdateNestEggVisibility(DrawnObject& /*nest*/, int /*tapsLeft*/) {}
-  // Direct upgrades: toggles the upgrade button (shown with the price when it was hidden).
-  virtual void ToggleDirectUpgradeButton(DrawnObject& /*object*/, int /*strength*/) {}
+  // Nests: the eggs shown for the taps left (by default the nest component's eggs).
+  virtual void UpdateNestEggVisibility(DrawnObject& nest, int tapsLeft);
+  // Direct upgrades: toggles the upgrade button (shown with the price when it was hidden; by
+  // default the temple's own button).
+  virtual void ToggleDirectUpgradeButton(DrawnObject& object, int strength);
   // The tome-tip component on the object; the monument.
   virtual void TomeTipObjectTapped(DrawnObject& /*object*/) {}
   virtual void MonumentTapped(DrawnObject& /*object*/) {}

@@ -44,6 +44,7 @@ class Component_DragMomentum;
 struct ShopV2_BuildingItemData;
 class Component_FilledWithDeath;
 class Component_Spawner;
+class Component_ObjectContainer;
 class Being;
 class Component_ObjectLabel;
 class Enemy;
@@ -397,6 +398,8 @@ class DrawnObject : public platform::Component {
   void SetTapsLeft(int taps) { m_tapsLeft = taps; }
   // The spawner (none unless the definition spawns objects) and the pulses a finite one has left.
   Component_Spawner* Spawner() const { return m_spawnComponent.Get(); }
+  Component_ObjectContainer* ObjContainer() const { return m_objContainer.Get(); }
+  void SetObjContainer(Component_ObjectContainer* container);
   int SpawnChargesLeft() const { return m_spawnChargesLeft; }
   void SetSpawnChargesLeft(int charges) { m_spawnChargesLeft = charges; }
   int HarvestChargesLeft() const { return m_harvestChargesLeft; }
@@ -1112,6 +1115,8 @@ class DrawnObject : public platform::Component {
   std::function<void()> m_hitUICallback;
   // The spawner the set-up added when the definition spawns objects.
   platform::Handle<Component_Spawner> m_spawnComponent;
+  // The container of a child the template shows or hides, registered by the container itself.
+  platform::Handle<Component_ObjectContainer> m_objContainer;
 };
 
 }  // namespace ashvale
