@@ -1,9 +1,10 @@
 // A spawner in a level the host starts: the flower bush of the meadow grows a flower on a free cell
 // near itself every two seconds, spending one of its three charges each time; on a full board its
-// pulses place nothing and cost nothing.
+// pulses place nothing and cost nothing. The camera's vertical impact moves it and brings it back.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "board/Component_Spawner.h"
 #include "board/DrawnObject.h"
 #include "board/data/ItemSource.h"
+#include "game/CameraManager.h"
+#include "game/CameraShake.h"
 #include "game/Game.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
@@ -48,7 +51,18 @@ TEST(SpawnerHost, TheBushGrowsFlowersOnFreeCellsAndNothingOnAFullBoard) {
   std::size_t flowersAtEnd = 0;
   bool flowerNearBush = false;
   bool spawnerFound = false;
+  // A vertical impact when the board fills up: the level's camera has its shake probe and follows it.
+  bool hasProbe = false;
+  int shakeFrame = -1;
+  platform::Vector3 beforeShake;
+  float largestShake = 0.0f;
+  platform::Vector3 afterShake;
   options.beforeFrame = [&](int frame) {
+    if (shakeFrame >= 0 && ashvale::CameraManager::Instance()) {
+      const platform::Vector3 at = ashvale::CameraManager::Instance()->Position();
+      if (frame <= shakeFrame + 10) largestShake = std::max(largestShake, std::fabs(at.y - beforeShake.y));
+      if (frame == shakeFrame + 10) afterShake = at;
+    }
     if (!platform::Engine::Current() || ashvale::Game::GameState() != ashvale::GameStateID::InLevel) return;
     const std::vector<ashvale::DrawnObject*> bushes = Live("Dreamflower_Bush");
     if (bushes.empty()) return;
@@ -71,6 +85,12 @@ TEST(SpawnerHost, TheBushGrowsFlowersOnFreeCellsAndNothingOnAFullBoard) {
                                                     ashvale::DrawnObject::AllowLootOrb::No) != nullptr) {
       }
       fullFrame = frame;
+      if (ashvale::CameraManager* camera = ashvale::CameraManager::Instance()) {
+        hasProbe = ashvale::CameraManager::ShakeHandler() != nullptr;
+        beforeShake = camera->Position();
+        shakeFrame = frame;
+        ashvale::CameraShake::ShakeCamera_VerticalImpact();
+      }
       chargesWhenFull = bush->SpawnChargesLeft();
       flowersWhenFull = flowers.size();
     }
@@ -92,6 +112,12 @@ TEST(SpawnerHost, TheBushGrowsFlowersOnFreeCellsAndNothingOnAFullBoard) {
   EXPECT_GE(options.frames.value() - fullFrame, 60) << "three more pulses on the full board";
   EXPECT_EQ(chargesAtEnd, 2) << "pulses on a full board cost nothing";
   EXPECT_EQ(flowersAtEnd, flowersWhenFull) << "and place nothing";
+  EXPECT_TRUE(hasProbe);
+  ASSERT_GE(shakeFrame, 0);
+  EXPECT_GT(largestShake, 0.0f) << "the impact moved the camera";
+  EXPECT_LE(largestShake, 0.075f);
+  EXPECT_NEAR(afterShake.y, beforeShake.y, 1e-4f) << "and it came back";
+  EXPECT_NEAR(afterShake.x, beforeShake.x, 1e-4f) << "a vertical impact";
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
