@@ -3,6 +3,9 @@
 #include <cstdint>
 
 #include "app/IBundleService.h"
+#include "board/Component_ObjectContainer.h"
+#include "board/DirectUpgradeObject.h"
+#include "board/DrawnObject.h"
 #include "app/ServiceLocator.h"
 #include "core/Globals.h"
 
@@ -40,6 +43,14 @@ std::vector<std::string> CustomCallServices::GenerateGachaLoot(const GachaTier& 
     }
   }
   return names;
+}
+
+void CustomCallServices::UpdateNestEggVisibility(DrawnObject& nest, int tapsLeft) {
+  if (auto* eggs = nest.gameObject().GetComponent<Component_Nest>()) eggs->Tapped(tapsLeft);
+}
+
+void CustomCallServices::ToggleDirectUpgradeButton(DrawnObject& object, int strength) {
+  if (auto* temple = object.gameObject().GetComponent<DirectUpgradeObject>()) temple->ToggleButton(strength);
 }
 
 }  // namespace ashvale

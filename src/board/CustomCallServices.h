@@ -163,10 +163,11 @@ class CustomCallServices {
   // Dead-land healers: a neighbour came back to life; the healer was tapped.
   virtual void NeighborHealerHealed(DrawnObject& /*healer*/) {}
   virtual void NeighborHealerTapped(DrawnObject& /*healer*/) {}
-  // Nests: the eggs shown for the taps left.
-  virtual void UpdateNestEggVisibility(DrawnObject& /*nest*/, int /*tapsLeft*/) {}
-  // Direct upgrades: toggles the upgrade button (shown with the price when it was hidden).
-  virtual void ToggleDirectUpgradeButton(DrawnObject& /*object*/, int /*strength*/) {}
+  // Nests: the eggs shown for the taps left (by default the nest component's eggs).
+  virtual void UpdateNestEggVisibility(DrawnObject& nest, int tapsLeft);
+  // Direct upgrades: toggles the upgrade button (shown with the price when it was hidden; by
+  // default the temple's own button).
+  virtual void ToggleDirectUpgradeButton(DrawnObject& object, int strength);
   // The tome-tip component on the object.
   virtual void TomeTipObjectTapped(DrawnObject& /*object*/) {}
   // The saved record of a camp dragon of the type that carries nothing; none when the camp has none.

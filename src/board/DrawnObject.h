@@ -43,6 +43,8 @@ class Cell;
 class Component_DragMomentum;
 struct ShopV2_BuildingItemData;
 class Component_FilledWithDeath;
+class Component_Spawner;
+class Component_ObjectContainer;
 class Being;
 class Component_ObjectLabel;
 class Enemy;
@@ -401,6 +403,12 @@ class DrawnObject : public platform::Component {
   int TapsLeft() const { return m_tapsLeft; }
   int StartingTaps() const { return m_startingTaps; }
   void SetTapsLeft(int taps) { m_tapsLeft = taps; }
+  // The spawner (none unless the definition spawns objects) and the pulses a finite one has left.
+  Component_Spawner* Spawner() const { return m_spawnComponent.Get(); }
+  Component_ObjectContainer* ObjContainer() const { return m_objContainer.Get(); }
+  void SetObjContainer(Component_ObjectContainer* container);
+  int SpawnChargesLeft() const { return m_spawnChargesLeft; }
+  void SetSpawnChargesLeft(int charges) { m_spawnChargesLeft = charges; }
   int HarvestChargesLeft() const { return m_harvestChargesLeft; }
   int StartingHarvestCharges() const { return m_startingHarvestCharges; }
   void SetHarvestChargesLeft(int charges) { m_harvestChargesLeft = charges; }
@@ -1133,6 +1141,10 @@ class DrawnObject : public platform::Component {
   platform::Handle<DrawnObject> m_matchTarget;
   platform::Handle<platform::GameObject> m_uiTarget;
   std::function<void()> m_hitUICallback;
+  // The spawner the set-up added when the definition spawns objects.
+  platform::Handle<Component_Spawner> m_spawnComponent;
+  // The container of a child the template shows or hides, registered by the container itself.
+  platform::Handle<Component_ObjectContainer> m_objContainer;
 };
 
 }  // namespace ashvale

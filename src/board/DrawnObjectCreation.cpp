@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "board/Component_BaseAnimTween.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/BoardPrefabs.h"
@@ -289,6 +290,12 @@ DrawnObject* DrawnObject::CreateIcon_ForNGUI(std::string_view prefabName, const 
   superRoot->transform().SetParent(&container->transform());
   root.transform().SetLocalPosition({});
   root.transform().SetLocalScale(platform::Vector3::One());
+  // The idle of an icon moves by the root's scale and stays within its own rectangle.
+  if (auto* idle = icon->gameObject().GetComponent<Component_BaseAnimTween>()) {
+    if (!icon->gameObject().GetComponent<Component_LocalPositionFixer>())
+      icon->gameObject().AddComponent<Component_LocalPositionFixer>();
+    idle->m_pullOverallMovementScaleFactorFromRoot = true;
+  }
   return icon;
 }
 

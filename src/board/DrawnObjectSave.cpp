@@ -16,6 +16,8 @@
 #include "board/Component_ObjectLabel.h"
 #include "board/data/DiscoveryChain.h"
 #include "board/DrawnObject.h"
+#include "board/Component_Spawner.h"
+#include "board/data/SpawnBehaviorDefinition.h"
 #include "board/EnemySpawnNexus.h"
 #include "board/DrawnObjectManager.h"
 #include "board/LootBundle.h"
@@ -78,7 +80,11 @@ SaveData_DrawnObject DrawnObject::GetSaveDataObject() const {
     record.m_exists_constructible = true;
     record.m_constructibleData = constructible->GetSaveDataObject();
   }
-  record.m_exists_spawnChargesLeft = spawnComponentExists || (definition && definition->HasMoodPoints());
+  const Component_Spawner* spawner = m_spawnComponent.Get();
+  const bool finiteSpawner =
+      spawner && spawner->SpawnDefinition() && !spawner->SpawnDefinition()->HasInfiniteSpawns();
+  record.m_exists_spawnChargesLeft =
+      finiteSpawner || spawnComponentExists || (definition && definition->HasMoodPoints());
   record.m_spawnChargesLeft = m_spawnChargesLeft;
   record.m_exists_dynamicStrength = !definition || definition->UsesDynamicStrength;
   record.m_dynamicStrength = m_dynamicStrength;
@@ -243,6 +249,8 @@ void DrawnObject::InitFromSaveData(SaveData_DrawnObject& saveData) {
   if (saveData.m_exists_spawnChargesLeft) {
     m_spawnChargesLeft = saveData.m_spawnChargesLeft;
     spawnComponentExists = true;
+  } else if (saveData.m_spawnChargesFromDefinition) {
+    m_spawnChargesLeft = saveData.m_spawnChargesLeft;
   }
   if (saveData.m_objectLabelComponent && saveData.m_objectLabelComponent->m_labelText) {
     SetLabel(*saveData.m_objectLabelComponent->m_labelText);

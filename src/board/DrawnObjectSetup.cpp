@@ -12,6 +12,8 @@
 #include "board/Component_DragMomentum.h"
 #include "board/Component_FilledWithDeath.h"
 #include "board/DrawnObject.h"
+#include "board/Component_Spawner.h"
+#include "board/data/SpawnBehaviorDefinition.h"
 #include "board/LootOrb.h"
 #include "board/data/MatchGameContext.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -211,8 +213,14 @@ void DrawnObject::ShoveIntoLootOrbAndDestroy() {
 void DrawnObject::InitLocalDataFromDefinition_Universal() {
   const MatchObjectDefinition* definition = m_definition.get();
   if (!definition) return;
-  // Spawners come with the spawn behaviour. A loaded object keeps its saved counters.
+  if (definition->SpawnsObjects() && !m_spawnComponent.Get()) {
+    m_spawnComponent = gameObject().AddComponent<Component_Spawner>();
+    m_spawnComponent->Init(*this);
+  }
+  // A loaded object keeps its saved counters.
   if (LoadedFromSave && isOriginalObjectInitialized) return;
+  if (m_spawnComponent.Get() && !definition->SpawnDefinition->HasInfiniteSpawns())
+    m_spawnChargesLeft = definition->SpawnDefinition->SpawnCycleCharges;
   m_tapsLeft = m_startingTaps = definition->NumTaps.Random();
   if (definition->TapBehavior && definition->TapBehavior->RechargesTaps)
     m_tapRechargeTimer.emplace(definition->TapBehavior->OnTapRechargeEveryNSeconds);

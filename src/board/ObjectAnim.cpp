@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "board/Component_BaseAnimTween.h"
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/DrawnObject.h"
@@ -74,6 +75,7 @@ platform::Vector2 ObjectAnim::pushRight() {
 }
 
 void ObjectAnim::PlayPotentialMatch(DrawnObject& object, DrawnObject& partner, const MetaCell* target) {
+  StopBaseAnims(partner);
   partner.RestoreLocalRotation();
   const platform::Vector2 lean = PotentialMatchLean(object, partner, target);
   if (platform::GameObject* animTarget = AnimTarget(partner))
@@ -107,11 +109,24 @@ void ObjectAnim::StopPotentialMatch(DrawnObject& partner) {
 }
 
 void ObjectAnim::PlayPotentialMatch_OnOwner(DrawnObject& owner) {
+  DisableBaseAnims(owner);
   owner.RestoreLocalPositionScaleRotation();
 }
 
-void ObjectAnim::StopPotentialMatch_OnOwner(DrawnObject& /*owner*/) {
-  // The idle animation comes back with the idle-animation component.
+void ObjectAnim::StopPotentialMatch_OnOwner(DrawnObject& owner) {
+  EnableBaseAnims(owner);
+}
+
+void ObjectAnim::StopBaseAnims(DrawnObject& object) {
+  if (auto* idle = object.gameObject().GetComponent<Component_BaseAnimTween>()) idle->StopAnim();
+}
+
+void ObjectAnim::DisableBaseAnims(DrawnObject& object) {
+  if (auto* idle = object.gameObject().GetComponent<Component_BaseAnimTween>()) idle->DisableAnim();
+}
+
+void ObjectAnim::EnableBaseAnims(DrawnObject& object) {
+  if (auto* idle = object.gameObject().GetComponent<Component_BaseAnimTween>()) idle->EnableAnim();
 }
 
 void ObjectAnim::PlayDropFromCarry(DrawnObject& object, const platform::Vector3& destination) {

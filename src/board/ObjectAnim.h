@@ -50,6 +50,12 @@ class ObjectAnim {
   static void PlayBeingFiredProjectile(DrawnObject& creature, const DrawnObject& target);
   static void PlayCellAppears(std::int32_t cellX, std::int32_t cellY);
   static void PlayTapBehaviorJitter(DrawnObject& object);
+
+  // The object's idle animation (Component_BaseAnimTween), when it has one: stopped (it restarts by
+  // itself once the object is back at rest), switched off, switched on again.
+  static void StopBaseAnims(DrawnObject& object);
+  static void DisableBaseAnims(DrawnObject& object);
+  static void EnableBaseAnims(DrawnObject& object);
 };
 
 }  // namespace ashvale

@@ -8,10 +8,18 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Transform.h"
 
 namespace ashvale {
 namespace {
+
+// A shake that ends early removes the offset it added, so that it displaces nothing for good.
+void TakeBackShake(platform::GameObject& target, const ObjectTween::Tween& tween) {
+  if (tween.kind != ObjectTween::Kind::ShakePosition) return;
+  const platform::Vector3 at = target.transform().localPosition();
+  target.transform().SetLocalPosition({at.x - tween.shakeOffset.x, at.y - tween.shakeOffset.y, at.z});
+}
 
 platform::Vector3 Lerp(const platform::Vector3& a, const platform::Vector3& b, float t) {
   return a + (b - a) * t;
@@ -33,6 +41,10 @@ float Eased(ObjectTween::Ease ease, float t) {
       return EaseOutQuint(t);
     case ObjectTween::Ease::InCubic:
       return t * t * t;
+    case ObjectTween::Ease::InOutQuad:
+      return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+    case ObjectTween::Ease::Linear:
+      return t;
     case ObjectTween::Ease::OutQuad:
       break;
   }
@@ -90,8 +102,12 @@ ObjectTween& ObjectTween::On(platform::GameObject& target) {
 
 void ObjectTween::Add(platform::GameObject& target, Tween tween) {
   ObjectTween& tweens = On(target);
-  // A new tween of a name replaces the running one.
-  std::erase_if(tweens.m_tweens, [&tween](const Tween& t) { return t.name == tween.name; });
+  // A new tween of a name replaces the running one; a replaced shake takes its offset back.
+  std::erase_if(tweens.m_tweens, [&tween, &target](const Tween& t) {
+    if (t.name != tween.name) return false;
+    TakeBackShake(target, t);
+    return true;
+  });
   tweens.m_tweens.push_back(std::move(tween));
 }
 
@@ -170,6 +186,16 @@ void ObjectTween::PunchPosition(platform::GameObject& target, TweenName name, fl
                     {}});
 }
 
+void ObjectTween::ShakePosition(platform::GameObject& target, TweenName name, float duration, float xAmount,
+                                float yAmount) {
+  Tween tween;
+  tween.name = name;
+  tween.kind = Kind::ShakePosition;
+  tween.duration = duration;
+  tween.to = {xAmount, yAmount, 0.0f};
+  Add(target, std::move(tween));
+}
+
 void ObjectTween::MoveBy(platform::GameObject& target, TweenName name, float duration, float dx, float dy,
                          LoopType loop, std::function<void()> onLeg) {
   const platform::Vector3 from = target.transform().localPosition();
@@ -187,7 +213,11 @@ void ObjectTween::RotateBy(platform::GameObject& target, TweenName name, float d
 void ObjectTween::Stop(platform::GameObject& target, TweenName name) {
   ObjectTween* tweens = target.GetComponent<ObjectTween>();
   if (!tweens) return;
-  std::erase_if(tweens->m_tweens, [name](const Tween& t) { return name.empty() || t.name == name; });
+  std::erase_if(tweens->m_tweens, [name, &target](const Tween& t) {
+    if (!name.empty() && t.name != name) return false;
+    TakeBackShake(target, t);
+    return true;
+  });
 }
 
 void ObjectTween::SetEase(platform::GameObject& target, TweenName name, Ease ease) {
@@ -225,7 +255,7 @@ bool ObjectTween::ObjectHasScaleAnimPlaying(const platform::GameObject& target) 
                                [](const Tween& t) { return t.name.NamesAScale(); });
 }
 
-void ObjectTween::Apply(const Tween& tween, float t) {
+void ObjectTween::Apply(Tween& tween, float t) {
   platform::Transform& own = transform();
   switch (tween.kind) {
     case Kind::MoveLocal:
@@ -250,6 +280,17 @@ void ObjectTween::Apply(const Tween& tween, float t) {
     case Kind::RotateLocal:
       own.SetLocalRotationZ(tween.from.z + (tween.to.z - tween.from.z) * Eased(tween.ease, t));
       break;
+    case Kind::ShakePosition: {
+      const float fade = 1.0f - std::min(t, 1.0f);
+      const platform::Vector3 offset =
+          fade > 0.0f ? platform::Vector3{(platform::Random::Value() * 2.0f - 1.0f) * tween.to.x * fade,
+                                          (platform::Random::Value() * 2.0f - 1.0f) * tween.to.y * fade, 0.0f}
+                      : platform::Vector3{};
+      const platform::Vector3 at = own.localPosition();
+      own.SetLocalPosition({at.x + offset.x - tween.shakeOffset.x, at.y + offset.y - tween.shakeOffset.y, at.z});
+      tween.shakeOffset = offset;
+      break;
+    }
   }
 }
 

@@ -41,10 +41,10 @@ class TweenName {
 // back where it started). The tweens of a scene object live in one component on it.
 class ObjectTween final : public platform::Component {
  public:
-  enum class Kind { MoveLocal, MoveWorld, ScaleLocal, PunchScale, PunchPosition, RotateLocal };
+  enum class Kind { MoveLocal, MoveWorld, ScaleLocal, PunchScale, PunchPosition, RotateLocal, ShakePosition };
   enum class LoopType { Once, PingPong, Loop };
   // The easing of moves, scales and turns (punches keep their own curve).
-  enum class Ease { OutQuad, OutQuint, InCubic };
+  enum class Ease { OutQuad, OutQuint, InCubic, InOutQuad, Linear };
 
   struct Tween {
     TweenName name;
@@ -62,6 +62,8 @@ class ObjectTween final : public platform::Component {
     Ease ease = Ease::OutQuad;
     // A looping tween that ends after this many legs (0: it loops until stopped).
     int legs = 0;
+    // A shake: the offset it has added to the local position so far.
+    platform::Vector3 shakeOffset = {};
   };
 
   ObjectTween() : Component(platform::Ticks::Update) {}
@@ -80,6 +82,12 @@ class ObjectTween final : public platform::Component {
                          float yGrowth);
   static void PunchPosition(platform::GameObject& target, TweenName name, float duration, float x, float y,
                             LoopType loop = LoopType::Once);
+
+  // Shakes the local position by up to the amounts (a random offset each frame that fades to none),
+  // for the duration; the shake adds its offset to the position, so whatever else moves the object
+  // keeps its effect, and it ends where it would have been without the shake.
+  static void ShakePosition(platform::GameObject& target, TweenName name, float duration, float xAmount,
+                            float yAmount);
 
   // Looping tweens that report each leg: a local move by an offset, and a turn about the screen axis
   // by the degrees given (from the current local rotation).
@@ -109,7 +117,7 @@ class ObjectTween final : public platform::Component {
  private:
   static ObjectTween& On(platform::GameObject& target);
   static void Add(platform::GameObject& target, Tween tween);
-  void Apply(const Tween& tween, float t);
+  void Apply(Tween& tween, float t);
 
   std::vector<Tween> m_tweens;
 };

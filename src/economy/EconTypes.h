@@ -42,6 +42,7 @@ enum class EnumEconSpendType : std::int32_t {
   PLAY_LEVEL = 9,
   BUY_TIME = 11,
   SKIP_GOAL = 27,
+  UPGRADE_ZEN_TEMPLE = 24,
   BUY_ITEM_BOON = 31,
 };
 

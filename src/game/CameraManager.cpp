@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "board/Component_ShakeWatcher.h"
 #include "board/DrawnObject.h"
 #include "core/DebugSwitches.h"
 #include "game/InputManager.h"
@@ -84,8 +85,8 @@ platform::Camera* CameraManager::Camera() {
   return s_instance ? s_instance->m_camera : nullptr;
 }
 
-ICameraShakeSource* CameraManager::ShakeHandler() {
-  return s_instance ? s_instance->m_shakeHandler : nullptr;
+Component_ShakeWatcher* CameraManager::ShakeHandler() {
+  return s_instance ? s_instance->m_shakeHandler.Get() : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -297,7 +298,7 @@ void CameraManager::LateUpdate_Custom() {
   }
   CheckForZoom();
   StayInBounds();
-  ApplyShake();
+  ApplyCameraShake();
 }
 
 void CameraManager::LateUpdate_Idle() {
@@ -510,9 +511,10 @@ void CameraManager::StayInBounds_Sub() {
   }
 }
 
-void CameraManager::ApplyShake() {
-  if (!m_shakeHandler) return;
-  const platform::Vector2 shake = m_shakeHandler->ShakeAmount();
+void CameraManager::ApplyCameraShake() {
+  const Component_ShakeWatcher* watcher = m_shakeHandler.Get();
+  if (!watcher) return;
+  const platform::Vector2 shake = watcher->ShakeAmountThisFrame;
   const platform::Vector3 at = Position();
   SetPosition({at.x + shake.x, at.y + shake.y, at.z});
 }

@@ -20,6 +20,7 @@ class Camera;
 
 namespace ashvale {
 
+class Component_ShakeWatcher;
 class DrawnObject;
 
 enum class CameraStateID : std::int32_t {
@@ -35,13 +36,6 @@ enum class CameraStateID : std::int32_t {
 };
 
 const char* ToString(CameraStateID state);
-
-// A source of camera shake: how far the camera is pushed this frame.
-class ICameraShakeSource {
- public:
-  virtual ~ICameraShakeSource() = default;
-  virtual platform::Vector2 ShakeAmount() = 0;
-};
 
 // Owns the game's orthographic camera in levels, the camp and the maps; it sits on the camera's own
 // scene object. Each late pass (after input) it runs a small state machine: a one-finger drag of
@@ -78,7 +72,8 @@ class CameraManager final : public platform::Component {
   static CameraManager* Instance() { return s_instance; }
   // The active manager's camera, or none without a manager.
   static platform::Camera* Camera();
-  static ICameraShakeSource* ShakeHandler();
+  // The active manager's shake probe, or none.
+  static Component_ShakeWatcher* ShakeHandler();
 
   // --- Queries ---
   platform::Vector3 Position() const;
@@ -132,7 +127,7 @@ class CameraManager final : public platform::Component {
 
   // --- Scene settings (made by the game root, the board and the map) ---
   platform::Camera* m_camera = nullptr;
-  ICameraShakeSource* m_shakeHandler = nullptr;
+  platform::Handle<Component_ShakeWatcher> m_shakeHandler;
   float StartingZoom = 0.0f;
   bool LockedToHorizontal = false;
   // The scene's camera bounds; none until the scene sets them (the camera is then free).
@@ -158,7 +153,8 @@ class CameraManager final : public platform::Component {
   void CheckForScrollWheel();
   void CheckForEdgeScrolling();
   void StayInBounds_Sub();
-  void ApplyShake();
+  // Adds the shake probe's movement of this frame to the camera's position.
+  void ApplyCameraShake();
   void DisplaceCamera(const platform::Vector3& move);
   void SetPosition(const platform::Vector3& position);
   // A destroyed follow target clears itself; true when a target is still there.

@@ -2,6 +2,7 @@
 
 #include "app/AshvaleAppConfig.h"
 #include "core/GlobalsSceneUtils.h"
+#include "game/CameraShake.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -64,6 +65,10 @@ std::vector<std::string> GameCustomCallServices::RiggedItemDusts() const {
 void GameCustomCallServices::AddBunnyForced(DrawnObject& item, std::string_view bunny) {
   DustBunnySpawnHandler::CreateIfNotExist();
   if (DustBunnySpawnHandler* spawner = DustBunnySpawnHandler::Instance()) spawner->AddBunnyForced(item, bunny, false);
+}
+
+void GameCustomCallServices::ShakeCamera(float strength, float seconds) {
+  CameraShake::ShakeCamera(strength, seconds);
 }
 
 }  // namespace ashvale

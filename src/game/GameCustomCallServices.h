@@ -20,6 +20,7 @@ class GameCustomCallServices : public CustomCallServices {
   // when a saved level is being played; the reason goes to the log.
   static void SaveNow(const std::string& reason);
   void PlayFireworksAt(int count, const platform::Vector3& position) override;
+  void ShakeCamera(float strength, float seconds) override;
   bool DensFeatureEnabled() const override;
   // The dragon house's tutorial flags (none while the house is off), the bunnies its rigged item
   // hides, and hiding one (the spawner is made when the scene has none).

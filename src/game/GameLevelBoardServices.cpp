@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/CameraShake.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
 #include "game/GoalManager.h"
@@ -158,5 +159,6 @@ bool GameLevelBoardServices::HasDustBunnies(std::uint64_t guid) const {
   const DustBunnySpawnHandler* spawner = DustBunnySpawnHandler::TryGetInstance();
   return spawner != nullptr && spawner->HasBunnies(guid);
 }
+void GameLevelBoardServices::ShakeCameraLandKilled() { CameraShake::ShakeCamera_LandKilled(); }
 
 }  // namespace ashvale

@@ -16,6 +16,7 @@ class GameLevelBoardServices : public BoardServices {
   bool IsChangingScenes() const override;
   bool IsShuttingDown() const override;
   void Defeated() override;
+  void ShakeCameraLandKilled() override;
   void UpdatePointsCount(int delta, bool isBonusPoints) override;
   void RegisterGameAction(BoardActionID action, DrawnObject& object, int count) override;
   void RaiseSystemEvent(SystemEventType type, BoxedValue data) override;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "game/CameraShake.h"
 #include "board/DrawnObject.h"
 #include "board/data/SaveData_BringHome.h"
 #include "board/data/SaveData_DrawnObject.h"
@@ -39,5 +40,7 @@ bool GamePlacementServices::AddItemToSavedBringHomeRewards(std::string_view leve
   (void)QVSaveLoad::TrySave(std::move(bringHome), file, true);
   return true;
 }
+
+void GamePlacementServices::ShakeCameraVerticalImpact() { CameraShake::ShakeCamera_VerticalImpact(); }
 
 }  // namespace ashvale

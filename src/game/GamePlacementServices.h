@@ -13,6 +13,7 @@ class SaveData_DrawnObject;
 class GamePlacementServices final : public PlacementServices {
  public:
   bool InHomeCamp() const override;
+  void ShakeCameraVerticalImpact() override;
   // Appends the orb's record to the level's saved bring-home rewards and saves that file; false
   // (the orb is kept) while there is no connected save.
   bool AddItemToSavedBringHomeRewards(std::string_view levelId, DrawnObject& orb) override;

@@ -8,6 +8,7 @@
 #include "game/EnemyDirector.h"
 #include "game/Game.h"
 #include "game/CameraFade.h"
+#include "game/CameraShake.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelUtils.h"
@@ -59,6 +60,7 @@ void LevelDefeatSequence::Update_Defeat_SummonOnslaught(Level& level) {
   for (std::int32_t i = 0; i < count; ++i) level.m_director.ForceAnEnemy();
   m_enemiesForced = count;
   m_presentation.emplace_back("rumble");
+  CameraShake::ShakeCamera_Defeated();
   AudioManager::Play(SoundClipId::SFX_Defeated_CameraRumble);
   platform::EngineLog::Log("Level " + level.ID() + ": the last onslaught brings " + std::to_string(count) + " enemies");
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "board/Component_ShakeWatcher.h"
 #include "board/Component_AlarmBonus.h"
 #include "board/QVAlarmClockManager.h"
 #include "board/Cell.h"
@@ -126,7 +127,10 @@ void LevelSceneTemplates::BuildLevelScene(platform::Engine& engine) {
   camera->SetTag(platform::Camera::kMainCameraTag);
   camera->AddComponent<platform::Camera>()->SetOrthographicSize(k_levelCameraSize);
   camera->transform().SetPosition({0.0f, 0.0f, -10.0f});
-  camera->AddComponent<CameraManager>();
+  auto* cameraManager = camera->AddComponent<CameraManager>();
+  // The shake probe under the camera: impacts shake it and the camera follows its movement.
+  cameraManager->m_shakeHandler =
+      engine.CreateGameObject("ShakeWatcher", &camera->transform())->AddComponent<Component_ShakeWatcher>();
   LevelHudScene::Build(engine);
   engine.CreateGameObject("HintController")->AddComponent<HintController>();
   // The background behind the board, and the background particles by kind of level.

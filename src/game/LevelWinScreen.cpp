@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "game/CameraShake.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -75,6 +76,7 @@ void LevelWinScreen::Effect(std::string_view effect, const platform::GameObject*
 }
 
 void LevelWinScreen::ShakeCamera(float scale) {
+  CameraShake::ShakeCamera(scale);
   std::ostringstream text;
   text << "shake " << scale;
   m_presentation.push_back(text.str());

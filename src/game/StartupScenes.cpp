@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "assets/RenderSnapshot.h"
+#include "board/DirectUpgradeObject.h"
 #include "game/AppLoader.h"
 #include "game/GameLoader.h"
 #include "game/LevelHudScene.h"
@@ -41,6 +42,9 @@ void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
   // The wallet's purchase confirmation and the older chalice dialogs.
   ModalPurchaseConfirmation::RegisterTemplate(engine);
   Component_NGUI_ModalEarnChalice::RegisterTemplate(engine);
+  // The temples' upgrade button and confirmation.
+  Component_NGUI_DirectUpgrade::RegisterTemplate(engine);
+  Component_NGUI_ModalUpgradeConfirm::RegisterTemplate(engine);
   // The gem shop's dialog stands as a plain dialog until the shops are in the build.
   if (!engine.HasTemplate(Currencies::k_premiumShopDialog))
     ModalSimpleDialog::RegisterTemplate(engine, Currencies::k_premiumShopDialog);

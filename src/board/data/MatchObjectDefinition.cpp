@@ -11,6 +11,7 @@
 #include "board/data/EnhancedChestValueAB.h"
 #include "board/data/MatchDataContext.h"
 #include "board/data/OnTapBehaviorDefinition.h"
+#include "board/data/SpawnBehaviorDefinition.h"
 #include "board/data/SheetOverrideData.h"
 #include "core/DebugSwitches.h"
 #include "core/ErrorReporting.h"
@@ -123,7 +124,8 @@ std::vector<std::string> MatchObjectDefinition::TapArrow_EverTappedList;
 std::int32_t MatchObjectDefinition::s_maxStartingHPFound = 1;
 MatchObjectDefinition::TapBehaviorBuilder MatchObjectDefinition::s_buildTapBehavior =
     &OnTapBehaviorDefinition::BuildFromObjectSheet;
-MatchObjectDefinition::SpawnBehaviorBuilder MatchObjectDefinition::s_buildSpawnBehavior;
+MatchObjectDefinition::SpawnBehaviorBuilder MatchObjectDefinition::s_buildSpawnBehavior =
+    &SpawnBehaviorDefinition::LoadDefinition_Object;
 
 MatchDataLoadResult MatchObjectDefinition::LoadAllMatchObjectDefinitions(
     std::shared_ptr<const MatchDataContext> context) {

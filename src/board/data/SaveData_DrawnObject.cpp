@@ -8,6 +8,7 @@
 #include "board/data/SaveData_Constructible.h"
 #include "board/data/SaveData_EnemyNexus.h"
 #include "board/data/SaveData_Monster.h"
+#include "board/data/SpawnBehaviorDefinition.h"
 #include "board/data/SaveData_MonsterHome.h"
 #include "core/GlobalsSceneUtils.h"
 #include "platform/engine/EngineLog.h"
@@ -301,7 +302,14 @@ void SaveData_DrawnObject::Read(QVBinaryReader& r) {
   m_exists_customLootBundle = r.ReadBoolean();
   if (m_exists_customLootBundle) m_customLootData.emplace(r);
   m_exists_spawnChargesLeft = r.ReadBoolean();
-  if (m_exists_spawnChargesLeft) m_spawnChargesLeft = r.ReadInt32();
+  if (m_exists_spawnChargesLeft) {
+    m_spawnChargesLeft = r.ReadInt32();
+  } else if (_definition && _definition->SpawnDefinition && !_definition->SpawnDefinition->HasInfiniteSpawns()) {
+    // Older records of a finite spawner carried no charges: it starts with the full count. The flag
+    // stays unset, so the record exports as it was read.
+    m_spawnChargesLeft = _definition->SpawnDefinition->SpawnCycleCharges;
+    m_spawnChargesFromDefinition = true;
+  }
   m_exists_objectLabelComponent = r.ReadBoolean();
   if (m_exists_objectLabelComponent) m_objectLabelComponent.emplace(r);
   m_exists_monsterData = ReadKeptPart<SaveData_Monster>(r, m_monsterData);

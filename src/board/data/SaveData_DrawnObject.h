@@ -148,6 +148,9 @@ class SaveData_DrawnObject : public ISyncObject, public IBinarySerialization {
   std::optional<SaveData_LootBundle> m_customLootData;
   bool m_exists_spawnChargesLeft = false;
   std::int32_t m_spawnChargesLeft = 0;
+  // Read from an older binary record without charges: the charges are the definition's full count
+  // (never exported; the flag above stays unset).
+  bool m_spawnChargesFromDefinition = false;
   bool m_exists_dynamicStrength = false;
   float m_dynamicStrength = 0.0f;
   bool m_exists_objectLabelComponent = false;

@@ -1,10 +1,13 @@
 #include "game/creatures/EnemyDefinition.h"
 
+#include "board/data/SpawnBehaviorDefinition.h"
+
 #include <utility>
 
 #include "assets/PrefabDB.h"
 #include "board/data/CustomCallTable.h"
 #include "board/data/OnTapBehaviorDefinition.h"
+#include "board/data/SpawnBehaviorDefinition.h"
 #include "core/ExcelRowData.h"
 #include "core/ExcelTextDataObject.h"
 #include "game/creatures/ProjectileDefinition.h"
@@ -201,7 +204,7 @@ void EnemyDefinition::LoadDefinition(const ExcelRowData& row) {
   }
   // Columns 51 to 56: a spawn behaviour when 51 names a loot table.
   SpawnDefinition = nullptr;
-  if (r.Set(Loot_Spawn_Nearby) && s_buildEnemySpawnBehavior) SpawnDefinition = s_buildEnemySpawnBehavior(row);
+  if (r.Set(Loot_Spawn_Nearby)) SpawnDefinition = SpawnBehaviorDefinition::LoadDefinition_Enemy(row);
   MatchRecipe = nullptr;
   if (ashvale::MatchRecipe::MatchRecipes) MatchRecipe = (*ashvale::MatchRecipe::MatchRecipes)[PrefabName];
 

@@ -10,6 +10,7 @@
 #include "board/data/DiscoveryChain.h"
 #include "board/data/MatchDataSettings.h"
 #include "board/data/OnTapBehaviorDefinition.h"
+#include "board/data/SpawnBehaviorDefinition.h"
 #include "core/ExcelRowData.h"
 #include "core/ExcelTextDataObject.h"
 #include "game/creatures/ProjectileDefinition.h"
@@ -231,6 +232,8 @@ void MonsterDefinition::LoadDefinition(const ExcelRowData& row) {
     break;
   }
   LoadDefinition_NumTaps(row, On_Tap_Num_Taps);
+  // A dragon whose row names a spawn table drops items near itself.
+  SpawnDefinition = SpawnBehaviorDefinition::LoadDefinition_Monster(row);
 
   // 6. Rarity, rewards, selling, sounds, hooks, hit points, attack.
   if (r.Set(Column::Rarity)) MatchObjectDefinition::Rarity = ashvale::Rarity::Rarities()[ParseRarityID(r.Text(Column::Rarity))];

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../InputSessionTestSupport.h"
+#include "board/data/SpawnBehaviorDefinition.h"
 #include "board/EnemySpawnNexus.h"
 #include "board/data/ItemSource.h"
 #include "board/data/SaveData_DrawnObject.h"
@@ -302,9 +303,9 @@ TEST_F(EnemySession, TheContentEnemySheetReadsEachKindsEvilActionsAndItsProjecti
 namespace ashvale::game_test {
 namespace {
 
-// Column 51 naming a spawn table hands the row to the spawn reader (columns 51 to 56); a row without
-// it is never handed over, and without a reader nothing is read.
-TEST_F(EnemySession, AnEnemyRowNamingASpawnTableHandsItsRowToTheSpawnReader) {
+// Column 51 naming a spawn table gives the enemy a spawn behaviour read from columns 51 to 56; a row
+// without it has none.
+TEST_F(EnemySession, AnEnemyRowNamingASpawnTableGetsItsSpawnBehaviour) {
   ASSERT_TRUE(ProjectileDefinition::LoadProjectileDefinitions().Ok());
   const auto row = [](std::map<int, std::string> cells) {
     std::vector<ExcelCellData> data(62);
@@ -313,18 +314,20 @@ TEST_F(EnemySession, AnEnemyRowNamingASpawnTableHandsItsRowToTheSpawnReader) {
   };
   ExcelTextDataObject sheet;
   sheet.Name = "_Data_Enemy_Definitions";
-  sheet.Rows.push_back(row({{3, "Zomblin_Spawning"}, {51, "Loot_Zomblin_Drops"}, {52, "1,2"}, {56, "2"}}));
+  sheet.Rows.push_back(
+      row({{3, "Zomblin_Spawning"}, {51, "Loot_Zomblin_Drops"}, {52, "1,2"}, {53, "4"}, {55, "2,3"}, {56, "2"}}));
   sheet.Rows.push_back(row({{3, "Zomblin_Plain"}}));
-  std::vector<std::string> read;
-  EnemyDefinition::s_buildEnemySpawnBehavior = [&read](const ExcelRowData& given) {
-    read.push_back(given.Item(3)->String() + ":" + given.Item(51)->String() + ":" + given.Item(56)->String());
-    return std::shared_ptr<SpawnBehaviorDefinition>();
-  };
   ASSERT_TRUE(EnemyDefinition::LoadAllEnemyDefinitions(&sheet).Ok());
-  EXPECT_EQ(read, std::vector<std::string>{"Zomblin_Spawning:Loot_Zomblin_Drops:2"});
-  EnemyDefinition::s_buildEnemySpawnBehavior = nullptr;
-  ASSERT_TRUE(EnemyDefinition::LoadAllEnemyDefinitions(&sheet).Ok());
-  EXPECT_EQ(read.size(), 1u);
+  const auto* spawning = dynamic_cast<const EnemyDefinition*>(MatchObjectDefinition::Definitions["Zomblin_Spawning"].get());
+  ASSERT_NE(spawning, nullptr);
+  ASSERT_NE(spawning->SpawnDefinition, nullptr);
+  EXPECT_EQ(spawning->SpawnDefinition->_spawnNearby_LootTableRef, "Loot_Zomblin_Drops");
+  EXPECT_EQ(spawning->SpawnDefinition->SpawnCountPerPulse.Max, 2);
+  EXPECT_EQ(spawning->SpawnDefinition->SpawnCycleCharges, 4);
+  EXPECT_EQ(spawning->SpawnDefinition->SpawnRadius, 2);
+  const auto* plain = dynamic_cast<const EnemyDefinition*>(MatchObjectDefinition::Definitions["Zomblin_Plain"].get());
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->SpawnDefinition, nullptr);
 }
 
 }  // namespace
