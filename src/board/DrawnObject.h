@@ -77,6 +77,29 @@ enum class CellSlot { Plain, Overlapping };
 // object. Registries hold checked handles only; an object leaves them when it is destroyed.
 // Main thread only.
 class DrawnObject : public platform::Component {
+  // The fields that every frame of an awake object and every visit of a match flood read, together
+  // right after the component's own: waking, sleeping or claiming an object touches a few cache
+  // lines rather than one per field (a board holds thousands of objects).
+  std::shared_ptr<const MatchObjectDefinition> m_definition;
+  MatchStateID _matchState = MatchStateID::Idle;
+  bool m_awake = true;
+  bool m_didFirstIdleUpdate = false;
+  bool m_stayAwakeOnIdle = false;
+  bool m_isPlaceholder = false;
+  bool m_onTapCostPaid = false;
+  bool m_userDirectedOnGridSwoop = false;
+
+ public:
+  // Seconds the placeholder sprite stays hidden.
+  float hidePlaceholderSpriteRemaining = 0.0f;
+
+ private:
+  std::optional<Timer> m_deathTimer;
+  std::optional<Timer> m_harvestTimeoutTimer;
+  std::optional<Timer> m_autoTapTimer;
+  std::optional<Timer> m_tapRechargeTimer;
+  std::optional<MetaCell> m_metaCell;
+
  public:
   // The object's root scene object; when unset the object this component sits on stands in.
   platform::Handle<platform::GameObject> m_root;
@@ -443,7 +466,6 @@ class DrawnObject : public platform::Component {
   bool MakeImmuneToDeathOnCreation = false;
   bool HasBeenTapped = false;
   bool isOriginalObjectInitialized = false;
-  float hidePlaceholderSpriteRemaining = 0.0f;
   bool ForceUpdateZ = false;
   bool MasterCreatedByMatch = false;
   bool IsLeftoverFromMatch = false;
@@ -1064,12 +1086,10 @@ class DrawnObject : public platform::Component {
   void ShoveIntoLootOrbAndDestroy();
   static void RaiseSafely(const DrawnObjectHandler& handler, DrawnObject& object, std::string_view what);
 
-  DefinitionPtr_t m_definition;
   DefinitionPtr_t m_originalDefinition;
   ItemSource _source;
   std::uint64_t m_guid = k_NO_GUID;
   std::string m_guidString = "0";
-  MatchStateID _matchState = MatchStateID::Idle;
   DeathReasonID m_deathReason = DeathReasonID::None;
 
   platform::Handle<platform::SpriteRenderer> m_spriteRenderer;
@@ -1083,7 +1103,6 @@ class DrawnObject : public platform::Component {
   float m_originalHeightOffsetToTop = 0.0f;
   std::string m_originalSortingLayerName;
 
-  bool m_awake = true;
   bool m_initialized = false;
   bool m_dragonPowerTalliedThisLoad = false;
   bool m_destroyedProperly = false;
@@ -1093,16 +1112,12 @@ class DrawnObject : public platform::Component {
   std::shared_ptr<const BoardContext> m_boardContext;
   bool m_destroyedImmediately = false;
   bool didDestroyComponent = false;
-  bool m_didFirstIdleUpdate = false;
-  bool m_stayAwakeOnIdle = false;
   bool m_instakillOverride = false;
-  bool m_isPlaceholder = false;
   bool m_selected = false;
   bool m_cloudIsleTarget = false;
   bool m_isDragEnabled = true;
   bool _requiresCellPlacement = true;
   bool m_hasDynamicSellValue = false;
-  bool m_onTapCostPaid = false;
   bool m_readyToBeDestroyedOnMatchComplete = false;
   bool m_checkedForChainReactions = false;
   bool m_justBuilt = false;
@@ -1123,19 +1138,13 @@ class DrawnObject : public platform::Component {
   int m_dragonPowerCreatedInMatch = 0;
   int m_moodPointsCreatedInMatch = 0;
 
-  std::optional<Timer> m_harvestTimeoutTimer;
-  std::optional<Timer> m_autoTapTimer;
-  std::optional<Timer> m_tapRechargeTimer;
-  std::optional<Timer> m_deathTimer;
   std::optional<Timer> m_meterTimeout;
   // Advances the health meter's time-out; the meter goes when it is done.
   void UpdateHealthMeterTimeout(float deltaTime);
 
-  std::optional<MetaCell> m_metaCell;
   std::optional<MetaCell> m_targetMetaCell;
   platform::Vector2 m_offGridSwoopTarget;
   bool m_userDirectedOffGridSwoop = false;
-  bool m_userDirectedOnGridSwoop = false;
   ObjectList m_users;
   ObjectList m_matchPartners;
   platform::Handle<DrawnObject> m_matchTarget;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -187,15 +188,43 @@ DrawnObject* ClaimOccupant(Cell& cell, const MatchObjectDefinition* definition, 
   return candidate;
 }
 
+// The buffers of a claiming flood, kept for their capacity from one flood to the next. A flood run
+// from within a claim (a finished swoop may start a merge) takes the next pair; each pair lives
+// apart, so the pool may grow while an outer flood holds its pair.
+class FloodBuffers {
+ public:
+  FloodBuffers() {
+    if (s_depth == s_pool.size()) s_pool.push_back(std::make_unique<Pair>());
+    m_pair = s_pool[s_depth++].get();
+    m_pair->cells.clear();
+    m_pair->stack.clear();
+  }
+  ~FloodBuffers() { --s_depth; }
+  FloodBuffers(const FloodBuffers&) = delete;
+  FloodBuffers& operator=(const FloodBuffers&) = delete;
+
+  std::vector<FloodCell>& Cells() { return m_pair->cells; }
+  std::vector<WalkFrame>& Stack() { return m_pair->stack; }
+
+ private:
+  struct Pair {
+    std::vector<FloodCell> cells;
+    std::vector<WalkFrame> stack;
+  };
+  Pair* m_pair;
+  static inline std::vector<std::unique_ptr<Pair>> s_pool;
+  static inline std::size_t s_depth = 0;
+};
+
 // The claiming flood from the given cells, in the order of Walk: the cells a claim continues with
 // are walked to their end before the next cell of the level that reached them.
 void ClaimingFlood(const std::vector<Cell*>& firstCells, const MatchObjectDefinition* definition, HandleList& list,
                    DrawnObject& requester) {
   std::uint32_t stamp = FloodStamps::NewFlood();
-  std::vector<FloodCell> cells;
-  cells.reserve(firstCells.size() + 64);
+  FloodBuffers buffers;
+  std::vector<FloodCell>& cells = buffers.Cells();
   for (Cell* cell : firstCells) cells.push_back(FloodCell{cell, cell->XIndex(), cell->YIndex()});
-  std::vector<WalkFrame> stack;
+  std::vector<WalkFrame>& stack = buffers.Stack();
   stack.push_back(WalkFrame{0, 0, cells.size()});
   while (!stack.empty()) {
     WalkFrame& top = stack.back();
@@ -365,13 +394,26 @@ void DrawnObject::CheckForMatchPartners() {
 
   CheckForMatchPartners_CellBased();
 
+  // A search that finds the old partners again finds them in the same order: a cursor through the
+  // old list answers most look-ups, a sorted copy (made on the first miss) the others.
   std::vector<const DrawnObject*> before;
   before.reserve(old.size());
   for (const auto& handle : old)
     if (const DrawnObject* partner = handle.Get()) before.push_back(partner);
-  std::sort(before.begin(), before.end());
-  const auto wasPartner = [&before](const DrawnObject* object) {
-    return std::binary_search(before.begin(), before.end(), object);
+  std::size_t cursor = 0;
+  std::vector<const DrawnObject*> sortedBefore;
+  bool sorted = false;
+  const auto wasPartner = [&](const DrawnObject* object) {
+    if (cursor < before.size() && before[cursor] == object) {
+      ++cursor;
+      return true;
+    }
+    if (!sorted) {
+      sortedBefore = before;
+      std::sort(sortedBefore.begin(), sortedBefore.end());
+      sorted = true;
+    }
+    return std::binary_search(sortedBefore.begin(), sortedBefore.end(), object);
   };
   // An old partner that this search did not claim again is still waiting for the recheck.
   for (const auto& handle : old) {

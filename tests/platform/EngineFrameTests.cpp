@@ -349,6 +349,68 @@ TEST(EngineFrame, TurningPerFrameWorkBackOnKeepsCreationOrder) {
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
 }
 
+// A component out of the frame lists (asleep, or not yet started) still follows every change of its
+// own or its objects' state: woken afterwards, it updates exactly when it may.
+TEST(EngineFrame, ChangesWhileAsleepDecideWhetherAWokenComponentUpdates) {
+  struct Ticker : platform::Component {
+    void Update() override { ++*updates; }
+    void Sleep() { SetTicks(platform::Ticks::None); }
+    void Wake() { SetTicks(platform::Ticks::Both); }
+    int* updates = nullptr;
+  };
+  struct Case {
+    const char* name;
+    void (*change)(Engine& engine, Ticker& ticker, GameObject& parent);
+    bool updates;
+  };
+  const Case cases[] = {
+      {"no change", [](Engine&, Ticker&, GameObject&) {}, true},
+      {"disabled", [](Engine&, Ticker& t, GameObject&) { t.SetEnabled(false); }, false},
+      {"disabled and enabled again",
+       [](Engine&, Ticker& t, GameObject&) {
+         t.SetEnabled(false);
+         t.SetEnabled(true);
+       },
+       true},
+      {"its object deactivated", [](Engine&, Ticker& t, GameObject&) { t.gameObject().SetActive(false); }, false},
+      {"its parent deactivated", [](Engine&, Ticker&, GameObject& p) { p.SetActive(false); }, false},
+      {"its parent deactivated and activated again",
+       [](Engine&, Ticker&, GameObject& p) {
+         p.SetActive(false);
+         p.SetActive(true);
+       },
+       true},
+      {"moved under an inactive object",
+       [](Engine& e, Ticker& t, GameObject&) {
+         GameObject* inactive = e.CreateGameObject("inactive");
+         inactive->SetActive(false);
+         t.transform().SetParent(&inactive->transform());
+       },
+       false},
+      {"its object being destroyed", [](Engine& e, Ticker& t, GameObject&) { e.Destroy(&t.gameObject()); }, false},
+      {"its parent being destroyed", [](Engine& e, Ticker&, GameObject& p) { e.Destroy(&p); }, false},
+      {"the component being destroyed", [](Engine& e, Ticker& t, GameObject&) { e.Destroy(&t); }, false},
+  };
+  for (const Case& c : cases) {
+    for (const bool startedFirst : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (startedFirst ? ", after its first frame" : ", before its first frame"));
+      Engine engine;
+      GameObject* parent = engine.CreateGameObject("parent");
+      Ticker* ticker = engine.CreateGameObject("ticker", &parent->transform())->AddComponent<Ticker>();
+      int updates = 0;
+      ticker->updates = &updates;
+      if (startedFirst) engine.Advance(0.1);
+      ticker->Sleep();
+      engine.Advance(0.1);  // started (if not yet) while out of the lists
+      c.change(engine, *ticker, *parent);
+      const int before = updates;
+      ticker->Wake();
+      engine.Advance(0.1);
+      EXPECT_EQ(updates - before, c.updates ? 1 : 0);
+    }
+  }
+}
+
 }  // namespace
 
 #include "platform/async/Task.h"

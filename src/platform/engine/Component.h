@@ -57,18 +57,24 @@ class Component : public Object {
   friend class Engine;
   friend class GameObject;
 
+  // The engine's per-frame fields fit in the first two cache lines of a component, so the fields a
+  // derived component reads every frame can start on the third.
   GameObject* m_gameObject = nullptr;
-  static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+  Engine* m_engine = nullptr;  // the object's engine, kept here so a wake-up does not read the object
+  static constexpr std::uint32_t kNoIndex = static_cast<std::uint32_t>(-1);
   std::uint64_t m_sequence = 0;  // creation order across the engine
-  std::size_t m_tickIndex[2] = {kNoIndex, kNoIndex};   // slots in the Update and LateUpdate lists
-  std::size_t m_queueIndex[2] = {kNoIndex, kNoIndex};  // slots in their wake-up queues
-  std::size_t m_tickUpdateIndex = kNoIndex;             // slot in the changes waiting for a pass's end
+  std::uint32_t m_tickIndex[2] = {kNoIndex, kNoIndex};   // slots in the Update and LateUpdate lists
+  std::uint32_t m_queueIndex[2] = {kNoIndex, kNoIndex};  // slots in their wake-up queues
+  std::uint32_t m_tickUpdateIndex = kNoIndex;             // slot in the changes waiting for a pass's end
   Ticks m_ticks;
   bool m_enabled = true;
   bool m_awoken = false;
   bool m_started = false;
   bool m_startQueued = false;
   bool m_enabledCalled = false;  // OnEnable ran and OnDisable has not
+  // Started, enabled and not being destroyed, on an active object that is not being destroyed: set
+  // by every change of these (Engine::RefreshCanTick), so a wake-up reads no scene object.
+  bool m_canTick = false;
 };
 
 }  // namespace platform

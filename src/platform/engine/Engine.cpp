@@ -194,7 +194,7 @@ bool CanTick(bool started, bool enabled, bool destroyPending, const GameObject* 
 }  // namespace
 
 void Engine::TickList::Add(Component& c) {
-  c.m_tickIndex[slot] = items.size();
+  c.m_tickIndex[slot] = static_cast<std::uint32_t>(items.size());
   items.push_back(&c);
   sequences.push_back(c.m_sequence);
   canTick.push_back(0);
@@ -203,7 +203,7 @@ void Engine::TickList::Add(Component& c) {
 
 void Engine::TickList::Queue(Component& c) {
   if (c.m_queueIndex[slot] != Component::kNoIndex) return;
-  c.m_queueIndex[slot] = queued.size();
+  c.m_queueIndex[slot] = static_cast<std::uint32_t>(queued.size());
   queued.push_back(&c);
 }
 
@@ -220,9 +220,9 @@ void Engine::TickList::Remove(Component& c) {
 }
 
 void Engine::TickList::SetCanTick(const Component& c) {
-  const std::size_t at = c.m_tickIndex[slot];
+  const std::uint32_t at = c.m_tickIndex[slot];
   if (at == Component::kNoIndex) return;
-  canTick[at] = CanTick(c.m_started, c.m_enabled, c.m_destroyPending, c.m_gameObject) ? 1 : 0;
+  canTick[at] = c.m_canTick ? 1 : 0;
 }
 
 void Engine::TickList::Merge() {
@@ -246,16 +246,16 @@ void Engine::TickList::Merge() {
   auto next = queued.begin();
   const auto takeQueued = [&] {
     Component* c = *next++;
-    c->m_tickIndex[slot] = scratchItems.size();
+    c->m_tickIndex[slot] = static_cast<std::uint32_t>(scratchItems.size());
     scratchItems.push_back(c);
     scratchSequences.push_back(c->m_sequence);
-    scratchCanTick.push_back(CanTick(c->m_started, c->m_enabled, c->m_destroyPending, c->m_gameObject) ? 1 : 0);
+    scratchCanTick.push_back(c->m_canTick ? 1 : 0);
   };
   for (std::size_t i = 0; i < items.size(); ++i) {
     Component* c = items[i];
     if (!c) continue;
     while (next != queued.end() && (*next)->m_sequence < sequences[i]) takeQueued();
-    if (scratchItems.size() != i) c->m_tickIndex[slot] = scratchItems.size();
+    if (scratchItems.size() != i) c->m_tickIndex[slot] = static_cast<std::uint32_t>(scratchItems.size());
     scratchItems.push_back(c);
     scratchSequences.push_back(sequences[i]);
     scratchCanTick.push_back(canTick[i]);
@@ -278,7 +278,7 @@ void Engine::TickList::Compact() {
       items[to] = c;
       sequences[to] = sequences[i];
       canTick[to] = canTick[i];
-      c->m_tickIndex[slot] = to;
+      c->m_tickIndex[slot] = static_cast<std::uint32_t>(to);
     }
     ++to;
   }
@@ -289,6 +289,8 @@ void Engine::TickList::Compact() {
 }
 
 void Engine::RefreshCanTick(Component& component) {
+  component.m_canTick = CanTick(component.m_started, component.m_enabled, component.m_destroyPending,
+                                component.m_gameObject);
   m_updateList.SetCanTick(component);
   m_lateUpdateList.SetCanTick(component);
 }
@@ -308,7 +310,7 @@ void Engine::RegisterComponent(Component& component) {
 void Engine::UpdateTicks(Component& component) {
   if (m_phase == FramePhase::Update || m_phase == FramePhase::LateUpdate) {
     if (component.m_tickUpdateIndex == Component::kNoIndex) {
-      component.m_tickUpdateIndex = m_pendingTickUpdates.size();
+      component.m_tickUpdateIndex = static_cast<std::uint32_t>(m_pendingTickUpdates.size());
       m_pendingTickUpdates.push_back(&component);
     }
     return;
@@ -510,6 +512,7 @@ void Engine::DestroyGameObjectNow(GameObject& object) {
   for (std::size_t i = 0; i < object.m_components.size(); ++i) {
     Component& c = *object.m_components[i];
     c.m_destroyPending = true;
+    c.m_canTick = false;
     if (c.m_enabledCalled) {
       c.m_enabledCalled = false;
       CallSafely(c, &Component::OnDisable, "OnDisable");
@@ -529,6 +532,7 @@ void Engine::DestroyComponentNow(Component& component) {
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
   if (it == list.end()) return;
   component.m_destroyPending = true;
+  component.m_canTick = false;
   if (component.m_enabledCalled) {
     component.m_enabledCalled = false;
     CallSafely(component, &Component::OnDisable, "OnDisable");
