@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "assets/audio/AudioManager.h"
+#include "assets/audio/SoundIds.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
 #include "game/GoalManager.h"
@@ -10,6 +12,11 @@
 #include "game/LevelUtils.h"
 #include "board/DrawnObject.h"
 #include "game/creatures/Component_MonsterHome.h"
+#include "game/creatures/Enemy.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "ui/InLevel_UIEventHandler.h"
+#include "ui/ProgressBarPool.h"
 #include "game/creatures/MonsterHomeManager.h"
 #include "platform/engine/EngineLog.h"
 
@@ -130,6 +137,40 @@ void GameLevelBoardServices::ClearCameraFollowTarget() {
 float GameLevelBoardServices::ScreenWidthHeightFactorInWorldCoords() const {
   if (const CameraManager* camera = CameraManager::Instance()) return camera->ScreenWidthHeightFactorInWorldCoords();
   return BoardServices::ScreenWidthHeightFactorInWorldCoords();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dead land
+
+bool GameLevelBoardServices::InLevelInterfaceExists() const { return InLevel_UIEventHandler::Exists(); }
+
+platform::GameObject* GameLevelBoardServices::TakeHealMeterBar() {
+  InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance();
+  return hud && hud->HealMeterBars ? hud->HealMeterBars->Take() : nullptr;
+}
+
+void GameLevelBoardServices::ReturnHealMeterBar(platform::GameObject& bar) {
+  InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance();
+  if (hud && hud->HealMeterBars) hud->HealMeterBars->Return(bar);
+}
+
+bool GameLevelBoardServices::GameStateIsInLevel() const { return Game::GameState() == GameStateID::InLevel; }
+
+void GameLevelBoardServices::CountTileHealedByHearts() {
+  LevelStats& stats = LevelUtils::Stats();
+  if (stats.noOfTilesHealedByHearts < INT32_MAX) ++stats.noOfTilesHealedByHearts;
+}
+
+DrawnObject* GameLevelBoardServices::EnemyWithLeastLife() { return Enemy::GetEnemyWithLeastLife(); }
+
+void GameLevelBoardServices::PlayLifeParticleHitSound(const platform::Vector3& position) {
+  AudioManager::PlayAt(SoundBundleId::SFX_Bundle_LifeParticleHit, SoundBundleMode::Random, nullptr, position, 0);
+}
+
+void GameLevelBoardServices::PlayNeighborHealerSound(DrawnObject& healer, bool healedDeadLand) {
+  AudioManager::PlayAt(
+      healedDeadLand ? SoundClipId::SFX_ActivateNeighborHealer : SoundClipId::SFX_ActivateNeighborHealerWoosh,
+      &healer.Root(), healer.Root().transform().position());
 }
 
 }  // namespace ashvale

@@ -15,6 +15,7 @@
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/ui/ProgressBar.h"
 #include "ui/InLevel_UIEventHandler.h"
+#include "ui/ProgressBarPool.h"
 #include "ui/ModalSimpleDialog.h"
 #include "ui/PopupFactory.h"
 
@@ -138,6 +139,10 @@ void LevelHudScene::Build(platform::Engine& engine) {
   handler->Bar_Energy = chalices;
   handler->Obj_ChaliceIcon = chalices->widgets().m_iconSprite;
   handler->onChaliceRefillClicked = [] { Currencies::ShowRefillEnergyDialog(); };
+  // The bars of the dead land's heal meters.
+  ProgressBarPool::RegisterHealMeterTemplate(engine);
+  handler->HealMeterBars = std::make_unique<ProgressBarPool>(engine, ProgressBarPool::k_healMeterTemplate,
+                                                             Child(engine, "HealMeterBars", *hud));
   if (engine.HasTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName))
     engine.InstantiateTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName, &hud->transform());
   hud->SetActive(true);

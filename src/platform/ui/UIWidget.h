@@ -15,15 +15,20 @@ class UIWidget : public Component {
 
   std::optional<int> drawCallRenderQueue() const { return m_drawCallRenderQueue; }
   void SetDrawCallRenderQueue(std::optional<int> queue) { m_drawCallRenderQueue = queue; }
+  // The widget's width in interface units.
+  int width() const { return m_width; }
+  void SetWidth(int width) { m_width = width; }
 
   std::unique_ptr<Component> CloneComponent() const override {
     auto copy = std::make_unique<UIWidget>();
     copy->m_drawCallRenderQueue = m_drawCallRenderQueue;
+    copy->m_width = m_width;
     return copy;
   }
 
  private:
   std::optional<int> m_drawCallRenderQueue;
+  int m_width = 100;
 };
 
 // The root of a UI hierarchy of the older toolkit; what lies below it is drawn by the UI cameras.
