@@ -1,8 +1,9 @@
 #include "board/Component_BurstToTarget.h"
 
-#include <algorithm>
-#include <cmath>
-
+#include "board/Board.h"
+#include "board/BoardContext.h"
+#include "board/BoardServices.h"
+#include "board/DrawnObject.h"
 #include "core/Globals.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -11,49 +12,75 @@
 namespace ashvale {
 namespace {
 
-float Length(const platform::Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+platform::Vector2 RootPosition(const DrawnObject* owner, const platform::GameObject& fallback) {
+  if (owner != nullptr) return owner->Position2D();
+  const platform::Vector3 at = fallback.transform().position();
+  return {at.x, at.y};
+}
 
 }  // namespace
 
-void Component_BurstToTarget::Init(platform::GameObject& target, const platform::Vector3& start) {
-  m_target = &target;
-  gameObject().transform().SetPosition(start);
-  const float angle = Globals::Random(0.0f, 6.2831853f);
-  const float speed = Globals::Random(k_minBurstSpeed, k_maxBurstSpeed);
-  m_velocity = {std::cos(angle) * speed, std::sin(angle) * speed, 0.0f};
-  m_flightTime = 0.0f;
-  m_flying = true;
-  m_reached = false;
+void Component_BurstToTarget::Init(platform::GameObject* target, const platform::Vector3& startPosition) {
+  Init(target, startPosition, k_burstVelocityComponentRange.Min, k_burstVelocityComponentRange.Max, k_accel,
+       k_maxSpeed);
 }
 
-void Component_BurstToTarget::SetNewTarget(platform::GameObject& target) {
-  m_target = &target;
-  m_reached = false;
-  m_flying = true;
+void Component_BurstToTarget::Init(platform::GameObject* target, const platform::Vector3& startPosition,
+                                   float kickMin, float kickMax, float acceleration, float maxSpeed) {
+  if (target != nullptr) m_burstTarget = platform::Handle<platform::GameObject>(target);
+  m_owner = gameObject().GetComponent<DrawnObject>();
+  if (DrawnObject* owner = m_owner.Get())
+    owner->SetRootPosition(startPosition);
+  else
+    transform().SetPosition(startPosition);
+  m_burstVelocityComponentRange = RangeF(kickMin, kickMax);
+  m_accel = acceleration;
+  m_maxSpeed = maxSpeed;
+  m_velocity = {m_burstVelocityComponentRange.Random(), m_burstVelocityComponentRange.Random(), 0.0f};
+  m_initialized = true;
+}
+
+void Component_BurstToTarget::SetNewTarget(platform::GameObject* target) {
+  if (target != nullptr) m_burstTarget = platform::Handle<platform::GameObject>(target);
+}
+
+float Component_BurstToTarget::FrameTime() const {
+  return static_cast<float>(engine().clock().deltaTime());
+}
+
+bool Component_BurstToTarget::ReachedTarget() const {
+  const platform::GameObject* target = m_burstTarget.Get();
+  if (target == nullptr) return false;
+  const platform::Vector3 at = target->transform().position();
+  const platform::Vector2 here = RootPosition(m_owner.Get(), gameObject());
+  const float distance = platform::Vector2::Distance(here, {at.x, at.y});
+  return distance < m_velocity.Magnitude() * FrameTime() + k_hitTargetTolerance;
 }
 
 void Component_BurstToTarget::Update() {
-  if (!m_flying || m_reached) return;
-  platform::GameObject* target = m_target.Get();
-  if (!target) return;
-  const float dt = engine().clock().deltaTime();
-  m_flightTime += dt;
-  platform::Transform& transform = gameObject().transform();
-  const platform::Vector3 position = transform.position();
-  const platform::Vector3 goal = target->transform().position();
-  const platform::Vector3 toGoal{goal.x - position.x, goal.y - position.y, 0.0f};
-  const float distance = Length(toGoal);
-  const float speed = k_startSpeed + k_speedGainPerSecond * m_flightTime;
-  if (distance <= k_arrivalDistance || distance <= speed * dt) {
-    transform.SetPosition({goal.x, goal.y, position.z});
-    m_reached = true;
-    return;
+  if (!m_initialized || Board::SceneContext().Services().IsSimulationPaused()) return;
+  const platform::GameObject* target = m_burstTarget.Get();
+  if (target == nullptr) return;
+  const float dt = FrameTime();
+  const platform::Vector3 to3 = target->transform().position();
+  const platform::Vector2 here = RootPosition(m_owner.Get(), gameObject());
+  platform::Vector2 toward{to3.x - here.x, to3.y - here.y};
+  const float length = toward.Magnitude();
+  if (length > 0.0f) toward = {toward.x / length, toward.y / length};
+  m_acceleration = {toward.x * m_accel * dt, toward.y * m_accel * dt, 0.0f};
+  m_velocity = {m_velocity.x + m_acceleration.x, m_velocity.y + m_acceleration.y, m_velocity.z};
+  const float speed = m_velocity.Magnitude();
+  if (speed > m_maxSpeed && speed > 0.0f) {
+    const float scale = m_maxSpeed / speed;
+    m_velocity = {m_velocity.x * scale, m_velocity.y * scale, m_velocity.z * scale};
   }
-  const platform::Vector3 desired{toGoal.x / distance * speed, toGoal.y / distance * speed, 0.0f};
-  const float turn = m_flightTime >= k_maxCurveSeconds ? 1.0f : std::min(1.0f, k_steering * dt);
-  m_velocity = {m_velocity.x + (desired.x - m_velocity.x) * turn, m_velocity.y + (desired.y - m_velocity.y) * turn,
-                0.0f};
-  transform.SetPosition({position.x + m_velocity.x * dt, position.y + m_velocity.y * dt, position.z});
+  const platform::Vector2 step{m_velocity.x * dt, m_velocity.y * dt};
+  if (DrawnObject* owner = m_owner.Get()) {
+    owner->MoveRootPosition(step);
+  } else {
+    const platform::Vector3 at = transform().position();
+    transform().SetPosition({at.x + step.x, at.y + step.y, at.z});
+  }
 }
 
 }  // namespace ashvale

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RangeF.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -10,43 +11,48 @@ class GameObject;
 
 namespace ashvale {
 
-// A burst flight: the object leaves its start point with a random velocity and curves in toward
-// its target, faster the longer it flies, until it arrives. It moves the scene object it sits on.
+class DrawnObject;
+
+// Burst-then-home steering of a board object toward a scene object: a small random kick, then a
+// constant acceleration toward the target, capped at a top speed. The z part of the velocity is not
+// applied. The board's life particles and the projectiles steer with it.
 class Component_BurstToTarget : public platform::Component {
  public:
-  // Speed range of the first push, in world units per second.
-  static constexpr float k_minBurstSpeed = 4.0f;
-  static constexpr float k_maxBurstSpeed = 8.0f;
-  // Cruising speed at the start and its growth per second of flight.
-  static constexpr float k_startSpeed = 6.0f;
-  static constexpr float k_speedGainPerSecond = 12.0f;
-  // How fast the velocity turns toward the target (share per second).
-  static constexpr float k_steering = 6.0f;
-  // After this long the object flies straight at its target, so it never circles it.
-  static constexpr float k_maxCurveSeconds = 1.5f;
-  // Arrived within this distance of the target.
-  static constexpr float k_arrivalDistance = 0.15f;
+  static constexpr RangeF k_burstVelocityComponentRange{-2.0f, 2.0f};
+  static constexpr float k_hitTargetTolerance = 0.05f;
+  static constexpr float k_accel = 10.0f;
+  static constexpr float k_maxSpeed = 4.0f;
 
   Component_BurstToTarget() : Component(platform::Ticks::Update) {}
 
-  // Starts the flight at the point toward the target.
-  void Init(platform::GameObject& target, const platform::Vector3& start);
-  // Flies on toward another target.
-  void SetNewTarget(platform::GameObject& target);
-  bool ReachedTarget() const { return m_reached; }
-  // Seconds flown since Init.
-  float FlightTime() const { return m_flightTime; }
+  // Binds the board object on the same scene object, puts its root at the start and draws the kick.
+  void Init(platform::GameObject* target, const platform::Vector3& startPosition);
+  void Init(platform::GameObject* target, const platform::Vector3& startPosition, float kickMin, float kickMax,
+            float acceleration, float maxSpeed);
+  // Changes the target when the new one exists.
+  void SetNewTarget(platform::GameObject* target);
+  // False when the target is gone; else the 2D distance is below one frame's travel plus 0.05.
+  bool ReachedTarget() const;
+
   const platform::Vector3& Velocity() const { return m_velocity; }
+  float MaxSpeed() const { return m_maxSpeed; }
+  bool Initialized() const { return m_initialized; }
+  platform::GameObject* Target() const { return m_burstTarget.Get(); }
 
  protected:
   void Update() override;
 
  private:
-  platform::Handle<platform::GameObject> m_target;
+  float FrameTime() const;
+
+  platform::Handle<platform::GameObject> m_burstTarget;
+  platform::Handle<DrawnObject> m_owner;
   platform::Vector3 m_velocity;
-  float m_flightTime = 0.0f;
-  bool m_flying = false;
-  bool m_reached = false;
+  platform::Vector3 m_acceleration;
+  RangeF m_burstVelocityComponentRange = k_burstVelocityComponentRange;
+  float m_accel = k_accel;
+  float m_maxSpeed = k_maxSpeed;
+  bool m_initialized = false;
 };
 
 }  // namespace ashvale

@@ -73,7 +73,7 @@ void Component_LifeParticle::Start() {
     m_componentBurstToTarget.Reset();
     return;
   }
-  if (platform::GameObject* target = GetTargetObject()) burst->Init(*target, drawn->Root().transform().position());
+  if (platform::GameObject* target = GetTargetObject()) burst->Init(target, drawn->Root().transform().position());
 }
 
 void Component_LifeParticle::ChooseTarget() {
@@ -83,7 +83,7 @@ void Component_LifeParticle::ChooseTarget() {
   const bool found = enemyFirst ? (TryTargetEnemy() || TryTargetTile()) : (TryTargetTile() || TryTargetEnemy());
   if (found && HasValidTarget()) {
     if (Component_BurstToTarget* burst = m_componentBurstToTarget.Get())
-      if (platform::GameObject* target = GetTargetObject()) burst->SetNewTarget(*target);
+      if (platform::GameObject* target = GetTargetObject()) burst->SetNewTarget(target);
     return;
   }
   Die();
