@@ -168,6 +168,10 @@ void Component_FilledWithDeath::Update() {
   if (m_HP <= 0.0f && !isShowingInfoPopup()) ReturnToLife();
 }
 
+void Component_FilledWithDeath::OnDestroy() {
+  if (m_meterBar.Get() || m_immuneLabel.Get()) TryDestroyMeter();
+}
+
 void Component_FilledWithDeath::MoveHP(float deltaTime) {
   if (m_HP == 0.0f || m_HP <= m_HP_Target) return;
   m_HP -= m_HP_DeltaPerSec * deltaTime;

@@ -145,6 +145,8 @@ class Component_FilledWithDeath : public platform::Component {
 
  protected:
   void Update() override;
+  // Land removed while its meter shows gives the bar back to the pool.
+  void OnDestroy() override;
 
  private:
   void ApplyDeadLevel(std::int32_t level, platform::GameObject& root, float startingHP, float fullHP,
