@@ -20,9 +20,16 @@ void ShopBasketRewards::SetBuildItemDataSource(BuildItemDataSource source) {
 
 std::optional<std::vector<SaveData_DrawnObject>> ShopBasketRewards::GetRewardsList(const std::vector<Item>& items,
                                                                                   Logger& log) {
+  return Rewards(items, log, nullptr);
+}
+
+std::optional<std::vector<SaveData_DrawnObject>> ShopBasketRewards::Rewards(const std::vector<Item>& items, Logger& log,
+                                                                           std::vector<bool>* madeReward) {
   std::optional<std::vector<SaveData_DrawnObject>> rewards;
   const ItemSource source = ItemSource::Custom(ItemSource::CustomSourceShopV2Basket);
-  for (const Item& item : items) {
+  if (madeReward) madeReward->assign(items.size(), false);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const Item& item = items[i];
     const std::string id = item.itemId.value_or(std::string());
     std::shared_ptr<MatchObjectDefinition> definition;
     if (!item.itemId || !MatchObjectDefinition::Definitions.TryGetValue(id, definition) || !definition) {
@@ -30,18 +37,60 @@ std::optional<std::vector<SaveData_DrawnObject>> ShopBasketRewards::GetRewardsLi
       continue;
     }
     if (!rewards) rewards.emplace();
+    std::optional<SaveData_DrawnObject> record;
     if (!item.isConstruction) {
-      if (auto record = DrawnObject::Create_SaveData(definition, source)) rewards->push_back(std::move(*record));
-      continue;
+      record = DrawnObject::Create_SaveData(definition, source);
+    } else {
+      std::optional<ShopV2_BuildingItemData> building;
+      if (Source()) building = Source()(id);
+      if (!building) {
+        log.Error("failde to get build item data for " + id);
+        continue;
+      }
+      record = DrawnObject::Create_SaveData_BuildSite(*building, source);
     }
-    std::optional<ShopV2_BuildingItemData> building;
-    if (Source()) building = Source()(id);
-    if (!building) {
-      log.Error("failde to get build item data for " + id);
-      continue;
-    }
-    if (auto record = DrawnObject::Create_SaveData_BuildSite(*building, source)) rewards->push_back(std::move(*record));
+    if (!record) continue;
+    rewards->push_back(std::move(*record));
+    if (madeReward) (*madeReward)[i] = true;
   }
+  return rewards;
+}
+
+namespace {
+
+// Removes the entries that became rewards; missing entries go too (nothing to keep).
+template <typename List>
+void KeepUnhandedItems(List& list, const std::vector<bool>& madeReward) {
+  List kept;
+  std::size_t next = 0;
+  for (auto& entry : list) {
+    if (!entry) continue;
+    if (!madeReward[next++]) kept.push_back(std::move(entry));
+  }
+  list = std::move(kept);
+}
+
+}  // namespace
+
+std::optional<std::vector<SaveData_DrawnObject>> ShopBasketRewards::HandOut(SaveData_ShopV2_Basket& basket) {
+  std::vector<Item> items;
+  for (const auto& item : *basket.Items)
+    if (item) items.push_back({item->ItemId, item->IsConstruction});
+  std::vector<bool> madeReward;
+  auto rewards = Rewards(items, SaveData_ShopV2_Basket::_log(), &madeReward);
+  KeepUnhandedItems(*basket.Items, madeReward);
+  return rewards;
+}
+
+std::optional<std::vector<SaveData_DrawnObject>> ShopBasketRewards::HandOut(SaveData_PurchaseBubble& bubble) {
+  std::vector<Item> items;
+  for (const auto& item : bubble.Items())
+    if (item) items.push_back({item->ItemId, item->IsConstruction});
+  std::vector<bool> madeReward;
+  auto rewards = Rewards(items, SaveData_PurchaseBubble::_log(), &madeReward);
+  SaveData_PurchaseBubble::ItemList kept = bubble.Items();
+  KeepUnhandedItems(kept, madeReward);
+  bubble.ReplaceItems(std::move(kept));
   return rewards;
 }
 

@@ -40,8 +40,17 @@ class ShopBasketRewards {
   // A cloud isle lock's reward items (none of them construction sites).
   static std::optional<std::vector<SaveData_DrawnObject>> GetRewardsList(const SaveData_CloudIsleLock& lock);
 
+  // Handing a container out: its rewards as GetRewardsList gives them, and the container emptied of the
+  // items that became rewards only. An item that could not be made (no definition, a construction item
+  // without building data) stays, logged, so a later hand-out with the data present still gives it.
+  static std::optional<std::vector<SaveData_DrawnObject>> HandOut(SaveData_ShopV2_Basket& basket);
+  static std::optional<std::vector<SaveData_DrawnObject>> HandOut(SaveData_PurchaseBubble& bubble);
+
  private:
   static BuildItemDataSource& Source();
+  // Also tells, item by item, whether it became a reward.
+  static std::optional<std::vector<SaveData_DrawnObject>> Rewards(const std::vector<Item>& items, Logger& log,
+                                                                  std::vector<bool>* madeReward);
 };
 
 }  // namespace ashvale

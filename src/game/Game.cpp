@@ -584,6 +584,7 @@ void Game::ReloadFromSave() {
     platform::EngineLog::LogError("Game: the level table did not reload: " + levels.message);
   if (const auto goals = GoalManager::ReloadFromSave(); !goals.Ok())
     platform::EngineLog::LogError("Game: the goals did not reload: " + goals.message);
+  WorldMapHooks::UpdateHud();
   ErrorReporting::LeaveBreadcrumb("Reload game with new cloud save - End");
   Request_LoadWorldMap(false);
 }
@@ -783,6 +784,7 @@ void Game::Update_FinishLoadingTreasureTower() {
 
 void Game::SceneChangeCleanup() {
   GameBoardHooks::OnSceneChanged();
+  TriggeredEventEntryPopup = false;
   // The level statistics describe the scene being entered.
   LevelUtils::Stats().Reset();
   if (QVServices::HasTimerService()) QVServices::GetTimerService().RemoveAllListeners();

@@ -155,6 +155,8 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   // Whether camp dragons act on their own (the dragon-pause setting); forced on by the settings load
   // when the app config has no dragon pause.
   static inline bool CampAutonomyOn = true;
+  // A live event's entry popup was opened from the world map; cleared when a scene finishes loading.
+  static inline bool TriggeredEventEntryPopup = false;
   // The player's settings, restored from the settings record.
   static inline bool TutorialOn = true;
   static inline bool NoPurchaseModeOn = false;

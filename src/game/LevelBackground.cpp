@@ -8,6 +8,7 @@
 #include "board/Board.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
+#include "game/LiveEventHooks.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/SpriteRenderer.h"
@@ -38,6 +39,11 @@ constexpr std::array<NamedColor, 14> kNamedColors = {{
     {"grey", {128.0f / 255.0f, 128.0f / 255.0f, 128.0f / 255.0f, 1.0f}},
     {"black", {0.0f, 0.0f, 0.0f, 1.0f}},    {"orange", {1.0f, 165.0f / 255.0f, 0.0f, 1.0f}},
 }};
+
+// A sprite known by its name (the scene's resources draw it).
+std::shared_ptr<platform::Sprite> NamedSprite(const std::string& name) {
+  return std::make_shared<platform::Sprite>(name, nullptr, platform::Rect{}, platform::Vector2{0.5f, 0.5f});
+}
 
 platform::SpriteRenderer* Renderer() {
   LevelBackgroundRenderer* instance = LevelBackgroundRenderer::Instance();
@@ -119,6 +125,28 @@ void LevelBackgroundRenderer::SetDefaultColor() {
   if (!renderer) return;
   if (const auto& material = renderer->sharedMaterial()) material->SetShader(Instance()->_originalBackgroundShader);
   renderer->SetColor(Instance()->_originalBackgroundColor);
+}
+
+void LevelBackgroundRenderer::ShowForLevel(const LevelData* data) {
+  if (data && data->IsEventLevel()) {
+    const std::optional<LiveEventInfo> event = LiveEventHooks::Current().currentEvent();
+    if (event && event->State == LiveEventState::Live && event->LevelId == data->LevelID &&
+        !event->BackdropSprite.empty()) {
+      SetSprite(NamedSprite(event->BackdropSprite));
+      // Without a shade (or with one that is no colour) the scene's own tint.
+      if (event->BackdropShade.empty() || !SetColor(event->BackdropShade)) SetDefaultColor();
+      return;
+    }
+  }
+  if (data && data->IsDragonHouseLevel()) {
+    SetSprite(NamedSprite(k_dragonHouseSky));
+    SetDefaultColor();
+    return;
+  }
+  // The realms of Arcadia, with their own backgrounds, are not in this build: Arcadia keeps the
+  // scene's background as every other level does.
+  SetDefaultSprite();
+  SetDefaultColor();
 }
 
 // ---------------------------------------------------------------------------------------------

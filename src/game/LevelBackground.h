@@ -19,6 +19,7 @@ class SpriteRenderer;
 namespace ashvale {
 
 class Level;
+class LevelData;
 
 // The sprite behind the board: the in-level UI swaps it (an event's backdrop, the dragon house's sky,
 // Arcadia's background) and tints it; the defaults are what the scene set up. The static operations
@@ -40,6 +41,11 @@ class LevelBackgroundRenderer final : public platform::Component {
   // tint shader; a text that is no colour leaves shader and tint as they are. True when it tinted.
   static bool SetColor(std::string_view backdropShade);
   static void SetDefaultColor();
+  // The background for the level's event state: the live event's backdrop (and its tint when it has
+  // one) in the level of the event being played, the sky in the dragon house, the defaults
+  // elsewhere (without a level too).
+  static constexpr const char* k_dragonHouseSky = "DragonHouse_Sky_background";
+  static void ShowForLevel(const LevelData* level);
   // An HTML colour text as a colour, or none.
   static std::optional<platform::Color> ParseHtmlColor(std::string_view text);
 

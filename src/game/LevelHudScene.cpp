@@ -8,7 +8,10 @@
 #include "game/Component_NGUI_StarQuestInfoPanel.h"
 #include "game/Component_ToWinPanel.h"
 #include "game/HUD_StarQuestTotal.h"
+#include "game/Game.h"
 #include "game/HUD_StarQuests.h"
+#include "game/Level.h"
+#include "game/LevelBackground.h"
 #include "game/QVChallengeLevelController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -139,12 +142,18 @@ void LevelHudScene::Build(platform::Engine& engine) {
   handler->Bar_Energy = chalices;
   handler->Obj_ChaliceIcon = chalices->widgets().m_iconSprite;
   handler->onChaliceRefillClicked = [] { Currencies::ShowRefillEnergyDialog(); };
+  handler->onUpdateEventUIState = [] {
+    const Game* game = Game::Instance();
+    const Level* level = game ? game->CurrentLevel() : nullptr;
+    LevelBackgroundRenderer::ShowForLevel(level ? level->Data() : nullptr);
+  };
   // The bars of the dead land's heal meters.
   ProgressBarPool::RegisterHealMeterTemplate(engine);
   handler->HealMeterBars = std::make_unique<ProgressBarPool>(engine, ProgressBarPool::k_healMeterTemplate,
                                                              Child(engine, "HealMeterBars", *hud));
   if (engine.HasTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName))
     engine.InstantiateTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName, &hud->transform());
+  if (engine.HasTemplate(k_dragonBookButtonTemplate)) engine.InstantiateTemplate(k_dragonBookButtonTemplate, &hud->transform());
   hud->SetActive(true);
   Component_NGUI_VictoryChestsEntryButton::ShowChestHUD(false);
 

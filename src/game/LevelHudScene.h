@@ -20,6 +20,8 @@ class LevelHudScene {
   static constexpr int k_questItemCount = 3;
   static constexpr const char* k_hudObjectName = "InLevel_UI";
   static constexpr const char* k_challengeObjectName = "ChallengeLevelController";
+  // The dragon book button, registered by the book above the game when the host has it.
+  static constexpr const char* k_dragonBookButtonTemplate = "HUD_Button_DragonBook";
 
   static void Build(platform::Engine& engine);
   // The content dialogs the level flow opens by id.

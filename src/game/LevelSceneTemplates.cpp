@@ -142,15 +142,7 @@ void LevelSceneTemplates::BuildLevelScene(platform::Engine& engine) {
   background->AddComponent<LevelBackgroundParticleManager>();
   background->SetActive(true);
   // The cinematic bars and the takeover's UI, shown only while a cinematic runs.
-  platform::GameObject* cinematics = engine.CreateGameObject("Cinematics");
-  cinematics->SetActive(false);
-  auto* controller = cinematics->AddComponent<QVCinematicController>();
-  platform::GameObject* rootContent = engine.CreateGameObject("RootContent", &cinematics->transform());
-  controller->RootContent = rootContent;
-  controller->TopBlackBar = engine.CreateGameObject("TopBlackBar", &rootContent->transform());
-  controller->BottomBlackBar = engine.CreateGameObject("BottomBlackBar", &rootContent->transform());
-  controller->ScreenTakeoverUI = engine.CreateGameObject("ScreenTakeoverUI", &rootContent->transform());
-  cinematics->SetActive(true);
+  QVCinematicController::BuildInto(engine);
 }
 
 }  // namespace ashvale

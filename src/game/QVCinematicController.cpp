@@ -11,6 +11,8 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "services/QVAnalyticsHelper.h"
+#include "ui/UIPanelManager.h"
 
 namespace ashvale {
 namespace {
@@ -30,6 +32,26 @@ platform::Vector3 Lerp(const platform::Vector3& a, const platform::Vector3& b, f
 // ---------------------------------------------------------------------------------------------
 // Life
 
+QVCinematicController* QVCinematicController::BuildInto(platform::Engine& engine,
+                                                        const std::vector<TargetSpot>& targets) {
+  platform::GameObject* object = engine.CreateGameObject("Cinematics");
+  object->SetActive(false);
+  auto* controller = object->AddComponent<QVCinematicController>();
+  platform::GameObject* rootContent = engine.CreateGameObject("RootContent", &object->transform());
+  controller->RootContent = rootContent;
+  controller->TopBlackBar = engine.CreateGameObject("TopBlackBar", &rootContent->transform());
+  controller->BottomBlackBar = engine.CreateGameObject("BottomBlackBar", &rootContent->transform());
+  controller->ScreenTakeoverUI = engine.CreateGameObject("ScreenTakeoverUI", &rootContent->transform());
+  platform::GameObject* container = engine.CreateGameObject("CinematicTargets", &object->transform());
+  for (const TargetSpot& spot : targets) {
+    platform::GameObject* target = engine.CreateGameObject(spot.name, &container->transform());
+    target->transform().SetPosition(spot.position);
+    controller->CinematicTargets.emplace_back(target);
+  }
+  object->SetActive(true);
+  return controller;
+}
+
 void QVCinematicController::Awake() {
   s_instance = this;
   if (platform::GameObject* root = RootContent.Get()) root->SetActive(false);
@@ -42,6 +64,12 @@ void QVCinematicController::Awake() {
 
 void QVCinematicController::OnDestroy() {
   if (s_instance.Get() == this) s_instance.Reset();
+  // Going with its scene in the middle of a cinematic or a takeover, it gives the player back the
+  // zoom and the HUD that nothing would give back otherwise.
+  if (_isInCinematicMode || m_takeoverShown) {
+    RestorePinchZoom();
+    UIPanelManager::ShowHUD(true);
+  }
   if (!m_subscribed) return;
   m_subscribed = false;
   if (Game* game = Game::Instance())
@@ -103,6 +131,7 @@ bool QVCinematicController::TryStartCinematicToPosition(float x, float y, float 
   if (!controller || controller->_isInCinematicMode || !CameraManager::Camera()) return false;
   controller->_isInCinematicMode = true;
   if (platform::GameObject* root = controller->RootContent.Get()) root->SetActive(true);
+  UIPanelManager::HideHUD();
   controller->Tween({0.0f, 1.0f, k_barSeconds, 0.0f, 0.0f, false,
                      [controller](float shown) { controller->SetBars(shown); }, {}});
   if (zoom > 0.0f) ZoomToSize(zoom, transitionTime);
@@ -160,6 +189,7 @@ bool QVCinematicController::TryStartCinematic(const CinematicsData& cinematic, A
   InputManager::IsZoomDisabled = true;
 
   if (!cinematic.screenTakeoverId.empty()) {
+    if (cinematic.ID == k_tutorialMergeId) QVAnalyticsHelper::SendFirstStepsEvent("Level_Start_1", "first_merge", "1");
     ZoomToSize(cinematic.Zoom, cinematic.TransitionDuration);
     platform::Camera* camera = CameraManager::Camera();
     controller->_screenTakeoverAnimation = PrefabDB::Instantiate(cinematic.screenTakeoverId);
@@ -167,6 +197,8 @@ bool QVCinematicController::TryStartCinematic(const CinematicsData& cinematic, A
       animation->transform().SetPosition(camera->transform().position() + camera->forward());
     if (platform::GameObject* root = controller->RootContent.Get()) root->SetActive(true);
     if (platform::GameObject* takeover = controller->ScreenTakeoverUI.Get()) takeover->SetActive(true);
+    UIPanelManager::HideHUD();
+    controller->m_takeoverShown = true;
     return true;
   }
 
@@ -207,6 +239,7 @@ void QVCinematicController::EndCinematic(float delay, bool returnToZoom, Action 
                        if (!live) return;
                        live->_isInCinematicMode = false;
                        if (platform::GameObject* root = live->RootContent.Get()) root->SetActive(false);
+                       UIPanelManager::ShowHUD(true);
                        RestorePinchZoom();
                        if (Game::InLevelOrHome() && returnToZoom) ReturnToInitialZoom();
                        if (Action stored = std::exchange(live->_onCinematicComplete, {})) stored();
@@ -248,6 +281,8 @@ void QVCinematicController::OnOKClicked() {
   }
   if (platform::GameObject* root = controller->RootContent.Get()) root->SetActive(false);
   if (platform::GameObject* takeover = controller->ScreenTakeoverUI.Get()) takeover->SetActive(false);
+  controller->m_takeoverShown = false;
+  UIPanelManager::ShowHUD(true);
   RestorePinchZoom();
   ReturnToInitialZoom();
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,16 +13,17 @@
 #include "platform/engine/Object.h"
 
 namespace platform {
+class Engine;
 class GameObject;
-}
+}  // namespace platform
 
 namespace ashvale {
 
 class CinematicsData;
 
-// Takes the camera away from the player for a moment to show something: black bars slide in, pinch
-// zoom is off and the camera may glide to a point and zoom; ending slides the bars out, gives zoom
-// back and may return the camera to the zoom it had. A sheet row may instead show a full-screen
+// Takes the camera away from the player for a moment to show something: black bars slide in, the
+// HUD is hidden, pinch zoom is off and the camera may glide to a point and zoom; ending slides the
+// bars out, gives the HUD and zoom back and may return the camera to the zoom it had. A sheet row may instead show a full-screen
 // takeover that the player closes with its OK button. The static operations answer false or do
 // nothing without the scene's controller.
 class QVCinematicController final : public platform::Component {
@@ -31,6 +33,8 @@ class QVCinematicController final : public platform::Component {
   static constexpr platform::Vector3 kBottomBarOnPosition{0.0f, -630.0f, 0.0f};
   static constexpr platform::Vector3 kBottomBarOffPosition{0.0f, -810.0f, 0.0f};
   static constexpr float k_barSeconds = 0.3f;
+  // The takeover of the first merge, reported as a step of the first-time player's tutorial.
+  static constexpr const char* k_tutorialMergeId = "TutorialMerge";
 
   using Action = std::function<void()>;
 
@@ -38,6 +42,15 @@ class QVCinematicController final : public platform::Component {
   static inline std::function<std::optional<platform::Vector2>(std::string_view levelId)> worldMapLocationOf;
 
   QVCinematicController() : Component(platform::Ticks::Update) {}
+
+  // A named point of the scene that sheet rows can show by its name.
+  struct TargetSpot {
+    std::string name;
+    platform::Vector3 position;
+  };
+  // Builds the controller into the scene: its root content (inactive until a cinematic runs) with
+  // the two bars and the takeover UI, and a target object for each spot.
+  static QVCinematicController* BuildInto(platform::Engine& engine, const std::vector<TargetSpot>& targets = {});
 
   // Scene set-up.
   platform::Handle<platform::GameObject> RootContent;
@@ -94,6 +107,7 @@ class QVCinematicController final : public platform::Component {
   float _currentZoom = 0.0f;
   std::vector<ValueTween> m_tweens;
   bool m_subscribed = false;
+  bool m_takeoverShown = false;
 };
 
 }  // namespace ashvale

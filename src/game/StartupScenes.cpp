@@ -11,6 +11,7 @@
 #include "game/WorldMapHooks.h"
 #include "platform/engine/Engine.h"
 #include "ui/ModalGeneric1Button.h"
+#include "ui/ModalGeneric2Button.h"
 #include "ui/ModalSimpleDialog.h"
 #include "economy/rewards/Component_UGUI_ModalDialogW2EOrPurchase.h"
 #include "economy/Currencies.h"
@@ -33,6 +34,7 @@ void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
   });
   Modal_ForceUpdate::RegisterTemplate(engine);
   ModalGeneric1Button::RegisterTemplate(engine);
+  ModalGeneric2Button::RegisterTemplate(engine);
   Component_UGUI_ModalDialogW2EOrPurchase::RegisterTemplate(engine);
   RenderSnapshot::RegisterTemplate(engine);
   LevelHudScene::RegisterDialogTemplates(engine);

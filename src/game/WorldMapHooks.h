@@ -16,11 +16,19 @@ namespace ashvale {
 // - buildScene: fills the world-map scene when the engine loads it (the scene stays empty without);
 // - finishedLoading: the world-map scene transition has completed and the game state is WorldMap
 //   (the map restores its saved record and finishes its start);
-// - saveRecord: the world map's save record while the world map is the current scene.
+// - saveRecord: the world map's save record while the world map is the current scene;
+// - updateHud: the world map HUD, when there is one, shows the stars, the rate button and the video
+//   button anew (after a reload from save, and once the services have started).
 struct WorldMapHooks {
   std::function<void(platform::Engine&)> buildScene;
   std::function<void()> finishedLoading;
   std::function<std::shared_ptr<const ISyncObject>()> saveRecord;
+  std::function<void()> updateHud;
+
+  // Runs updateHud when it is installed.
+  static void UpdateHud() {
+    if (const auto& update = Current().updateHud) update();
+  }
 
   static const WorldMapHooks& Current();
   static void Install(WorldMapHooks hooks);

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "core/Globals.h"
+#include "features/dragonbook/HUD_Button_DragonBook.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMapScene.h"
 #include "game/Game.h"
@@ -53,6 +54,8 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   boot.startLevel = options.level;
   ashvale::StartupScenes::Register(engine, std::move(boot));
   ashvale::WorldMapScene::Install(engine);
+  // The camp HUD's dragon book button and the two book screens it opens.
+  ashvale::HUD_Button_DragonBook::RegisterTemplates(engine);
 }
 
 }  // namespace

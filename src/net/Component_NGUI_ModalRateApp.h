@@ -37,6 +37,8 @@ class Component_NGUI_ModalRateApp final : public platform::Component {
   Component_NGUI_ModalRateApp() : Component(platform::Ticks::None) {}
 
   static void SetHooks(RateAppDialogHooks hooks) { s_hooks = std::move(hooks); }
+  // The hooks installed so far (a layer installs its own beside the others').
+  static const RateAppDialogHooks& Hooks() { return s_hooks; }
 
   void Event_Button_Yes();
   void Event_Button_No();

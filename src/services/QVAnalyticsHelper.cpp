@@ -132,6 +132,15 @@ void QVAnalyticsHelper::SendRewardedFunnelEvent(const std::string& type, const s
   Send(std::move(event));
 }
 
+void QVAnalyticsHelper::SendFirstStepsEvent(const std::string& levelId, const std::string& tutorialId,
+                                            const std::string& step) {
+  Send(AnalyticsEvent{"first_steps", {{"level", levelId}, {"tutorial_id", tutorialId}, {"step_number", step}}});
+}
+
+void QVAnalyticsHelper::SendEventFunnelEvent(const std::string& eventName, const std::string& step) {
+  Send(AnalyticsEvent{"event_funnel", {{"event_name", eventName}, {"step", step}}});
+}
+
 void QVAnalyticsHelper::SendRewardChestEvent(const std::string& chestType, const std::string& step,
                                              const std::string& chestId, std::int32_t slotCount, std::int32_t cooldown) {
   Send(AnalyticsEvent{"reward_chests",

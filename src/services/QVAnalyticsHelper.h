@@ -65,6 +65,11 @@ class QVAnalyticsHelper {
   static void SendRewardedFunnelEvent(const std::string& type, const std::string& step, std::int32_t gemAmount,
                                       bool enabled, bool isRateLimited, bool isCostLimited);
 
+  // "first_steps": a step of the first-time player's tutorial ("level", "tutorial_id", "step_number").
+  static void SendFirstStepsEvent(const std::string& levelId, const std::string& tutorialId, const std::string& step);
+  // "event_funnel": a step of the player's way into a live event ("event_name", "step").
+  static void SendEventFunnelEvent(const std::string& eventName, const std::string& step);
+
   // The event "loot_table_usage" with "type" (the requesting feature), "level" (empty outside a
   // level), "item_id_list" and "roll_parameters" of one weighted loot request.
   static void SendLootItemWonEvent(const std::string& type, const std::string& level, const std::string& itemIdList,

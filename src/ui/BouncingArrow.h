@@ -9,13 +9,14 @@ enum class HelpArrowTypeID : std::int32_t {
   ExitLevel = 1,
   LevelWinGoal = 2,
   QuestStar = 6,
+  DragonBook = 9,
 };
 
 // The bouncing help arrows of the HUD, by type. Headless, it keeps which types are shown and how
 // often each was hidden. Main thread only.
 class BouncingArrow {
  public:
-  static constexpr std::size_t k_typeCount = 8;
+  static constexpr std::size_t k_typeCount = 10;
 
   static void Enable(HelpArrowTypeID type) { Slot(type).enabled = true; }
   static void Disable(HelpArrowTypeID type) {

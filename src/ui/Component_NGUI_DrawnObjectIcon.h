@@ -22,6 +22,11 @@ class Component_NGUI_DrawnObjectIcon final : public platform::Component {
     m_mirrored = false;
     ++m_attachCount;
   }
+  // Shows nothing any more.
+  void Clear() { m_prefabName.clear(); }
+  // The scale the shown object is drawn at.
+  void SetIconScale(float scale) { m_iconScale = scale; }
+  float IconScale() const { return m_iconScale; }
   // Mirrors the shown object horizontally (a being faces the other way in icons).
   void MirrorHorizontally() { m_mirrored = !m_mirrored; }
 
@@ -38,6 +43,7 @@ class Component_NGUI_DrawnObjectIcon final : public platform::Component {
   bool m_renderInFront = false;
   bool m_mirrored = false;
   int m_attachCount = 0;
+  float m_iconScale = 1.0f;
 };
 
 }  // namespace ashvale

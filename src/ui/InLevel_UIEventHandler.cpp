@@ -16,6 +16,7 @@ void InLevel_UIEventHandler::OnDisable() {
 
 void InLevel_UIEventHandler::CurrentLevelReady() {
   ++m_levelReadyCount;
+  UpdateEventUIState();
   for (HUD_ContainerItem* item : engine().FindObjectsOfType<HUD_ContainerItem>()) item->OnLevelLoaded();
 }
 

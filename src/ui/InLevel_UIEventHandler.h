@@ -23,8 +23,14 @@ class InLevel_UIEventHandler final : public platform::Component {
   static InLevel_UIEventHandler* Instance() { return s_instance.Get(); }
   static bool Exists() { return Instance() != nullptr; }
 
-  // Sets the HUD up for the level just loaded: every HUD item of the scene is told.
+  // Sets the HUD up for the level just loaded: the event state is shown, then every HUD item of the
+  // scene is told.
   void CurrentLevelReady();
+  // The level's event state: the background behind the board (bound by the HUD's scene).
+  void UpdateEventUIState() {
+    if (onUpdateEventUIState) onUpdateEventUIState();
+  }
+  std::function<void()> onUpdateEventUIState;
   int LevelReadyCount() const { return m_levelReadyCount; }
   // The level is won: every HUD item of the scene hides what does not belong to the win screen.
   void HideNonLevelWinUI();

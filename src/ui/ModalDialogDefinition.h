@@ -26,6 +26,12 @@ class ModalDialogDefinition {
     CloseWithExternalTap = enabled;
     return *this;
   }
+  // Keeping the dialog after it closes: its scene object is hidden, not destroyed, and the next
+  // showing of the same template reopens it with what it kept.
+  ModalDialogDefinition& SetPersist(bool persist) {
+    Persist = persist;
+    return *this;
+  }
   // What runs when the dialog's confirm button is pressed, and when it has closed (either way).
   ModalDialogDefinition& SetCallbacks(std::function<void()> confirm, std::function<void()> close) {
     ConfirmAction = std::move(confirm);
@@ -33,6 +39,7 @@ class ModalDialogDefinition {
     return *this;
   }
 
+  bool Persist = false;
   bool ObscureScreen = true;
   bool CloseWithBackButton = true;
   bool CloseWithExternalTap = true;

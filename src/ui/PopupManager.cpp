@@ -100,8 +100,24 @@ void PopupManager::ShowHere(std::shared_ptr<ModalDialogDefinition> definition, P
 }
 
 void PopupManager::Open(const std::shared_ptr<ModalDialogDefinition>& definition) {
-  platform::GameObject* object = engine().InstantiateTemplate(definition->TemplateName());
-  if (!object) return;  // the engine has written the error line
+  platform::GameObject* object = nullptr;
+  if (definition->Persist) {
+    const auto kept = m_kept.find(definition->TemplateName());
+    object = kept != m_kept.end() ? kept->second.Get() : nullptr;
+    if (object != nullptr && object->IsDestroyPending()) object = nullptr;
+    if (object != nullptr) {
+      // Already showing: it is shown once.
+      for (const OpenDialog& entry : m_open)
+        if (entry.Live() != nullptr && entry.component.Get() != nullptr && &entry.component.Get()->gameObject() == object)
+          return;
+      object->SetActive(true);
+    }
+  }
+  if (object == nullptr) {
+    object = engine().InstantiateTemplate(definition->TemplateName());
+    if (!object) return;  // the engine has written the error line
+    if (definition->Persist) m_kept[definition->TemplateName()] = platform::Handle<platform::GameObject>(object);
+  }
   IModalDialog* dialog = object->GetComponent<IModalDialog>();
   if (!dialog) {
     platform::EngineLog::LogError("PopupManager: the template '" + definition->TemplateName() +

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <deque>
+#include <map>
+#include <string>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -60,6 +62,8 @@ class PopupManager final : public platform::Component {
     IModalDialog* Live() const;
   };
   std::vector<OpenDialog> m_open;
+  // The kept scene objects of persistent dialogs, by template name (gone with their scene).
+  std::map<std::string, platform::Handle<platform::GameObject>, std::less<>> m_kept;
 };
 
 }  // namespace ashvale

@@ -17,11 +17,24 @@ void UGUI_ModalDialog::OnDestroy() {
 
 void UGUI_ModalDialog::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
   m_definition = definition;
+  if (m_hidden) {
+    m_hidden = false;
+    if (!m_counted) ModalDialogCounter::Increment();
+    m_counted = true;
+  }
   m_hasBackButtonCloser = definition && definition->CloseWithBackButton;
   m_hasFullScreenMarker = definition && definition->IsFullScreen;
 }
 
 void UGUI_ModalDialog::Close() {
+  if (m_definition && m_definition->Persist) {
+    if (m_hidden) return;
+    m_hidden = true;
+    if (m_counted) ModalDialogCounter::Decrement();
+    m_counted = false;
+    gameObject().SetActive(false);
+    return;
+  }
   engine().Destroy(&gameObject());
 }
 
@@ -32,7 +45,7 @@ bool UGUI_ModalDialog::OnBackButton() {
 }
 
 bool UGUI_ModalDialog::IsClosing() const {
-  return IsDestroyPending() || gameObject().IsDestroyPending();
+  return m_hidden || IsDestroyPending() || gameObject().IsDestroyPending();
 }
 
 }  // namespace ashvale

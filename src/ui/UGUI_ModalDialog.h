@@ -13,7 +13,8 @@ namespace ashvale {
 class UGUI_ModalDialog : public platform::Component, public IModalDialog {
  public:
   void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
-  // Destroys the dialog's scene object (at the end of the frame).
+  // Destroys the dialog's scene object (at the end of the frame); a persistent dialog's object is
+  // hidden instead and kept for its next showing.
   void Close() override;
   bool OnBackButton() override;
   bool IsClosing() const override;
@@ -34,6 +35,7 @@ class UGUI_ModalDialog : public platform::Component, public IModalDialog {
   bool m_hasBackButtonCloser = false;
   bool m_hasFullScreenMarker = false;
   bool m_counted = false;
+  bool m_hidden = false;
 };
 
 }  // namespace ashvale

@@ -77,10 +77,25 @@ void UIPanelManager::Reset() {
   s_loadingText.clear();
   s_bundleName.clear();
   s_showingLoadTransition = false;
+  s_hudShown = true;
 }
 
 void UIPanelManager::SetState(State state) {
   s_state = state;
+  // The places of play show the HUD; loading and the error scene hide it. So a HUD hidden by a
+  // cinematic that ended with its scene comes back in the next place.
+  switch (state) {
+    case State::LoadingScene:
+    case State::ErrorScene:
+      ShowHUD(false);
+      break;
+    case State::Uninitialized:
+    case State::InFertileFieldsLevel:
+      break;
+    default:
+      ShowHUD(true);
+      break;
+  }
 }
 
 }  // namespace ashvale

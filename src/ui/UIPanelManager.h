@@ -9,7 +9,9 @@ namespace ashvale {
 // bar) and the UI state of the place being entered. A transition started with a loading text shows
 // the screen; polled once a frame with the new place's state, it sets that state on its third poll
 // and completes on its fifth, when the screen goes. The loader scene's own loading screen is not the
-// shell's. The shell's layouts join with the screens of each place. Main thread only.
+// shell's. The shell's layouts join with the screens of each place. The HUD is shown in the places of
+// play and hidden while a scene loads (and while a cinematic or takeover holds the screen). Main
+// thread only.
 class UIPanelManager {
  public:
   enum class State : std::int32_t {
@@ -40,6 +42,12 @@ class UIPanelManager {
   // The loading bar: the progress (0 to 1) and the bundle being loaded.
   static void SetLoadProgress(float progress, const std::string& bundleName);
 
+  // Shows or hides the HUD of the scene. Hiding only stops it being drawn: its items stay enabled
+  // and keep hearing the game's events, so what happens meanwhile is on the HUD when it comes back.
+  static void ShowHUD(bool show) { s_hudShown = show; }
+  static void HideHUD() { ShowHUD(false); }
+  static bool IsHUDShown() { return s_hudShown; }
+
   static State ActiveState() { return s_state; }
   static bool IsTransitionRunning() { return s_step != 0; }
   static bool IsShowingLoadTransition() { return s_showingLoadTransition; }
@@ -57,6 +65,7 @@ class UIPanelManager {
   static inline std::string s_loadingText;
   static inline std::string s_bundleName;
   static inline bool s_showingLoadTransition = false;
+  static inline bool s_hudShown = true;
 };
 
 const char* ToString(UIPanelManager::State state);

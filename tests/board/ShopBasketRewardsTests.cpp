@@ -78,5 +78,39 @@ TEST_F(ShopBasketRewardsTest, ACloudIsleLockGivesItsDefinedRewardsAndNoneWithout
   log.Clear();
 }
 
+TEST_F(ShopBasketRewardsTest, HandingOutKeepsTheItemsThatCouldNotBeMadeAndNothingElse) {
+  SaveData_ShopV2_Basket basket = Basket({{"Egg", false}, {"Zebra", false}, {"Hut", true}, {"Egg", false}});
+  basket.Items->insert(basket.Items->begin() + 1, nullptr);
+  const auto rewards = ShopBasketRewards::HandOut(basket);
+  ASSERT_TRUE(rewards.has_value());
+  EXPECT_EQ(rewards->size(), 2u);
+  ASSERT_EQ(basket.Items->size(), 2u) << "the undefined item and the building without data stay";
+  EXPECT_EQ(*(*basket.Items)[0]->ItemId, "Zebra");
+  EXPECT_EQ(*(*basket.Items)[1]->ItemId, "Hut");
+  // Once the data is there, the kept items are handed out and the basket is empty.
+  auto zebra = Define("Zebra", 1, 1);
+  zebra->Saves = true;
+  engine.RegisterTemplate("Zebra", [](platform::GameObject& go) { go.AddComponent<DrawnObject>(); });
+  ShopBasketRewards::SetBuildItemDataSource([](const std::string&) { return std::optional<ShopV2_BuildingItemData>(); });
+  const auto second = ShopBasketRewards::HandOut(basket);
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(second->size(), 1u);
+  ASSERT_EQ(basket.Items->size(), 1u);
+  EXPECT_EQ(*(*basket.Items)[0]->ItemId, "Hut");
+
+  // The fly-by bubble keeps its unmade entries the same way, in the list its copies share.
+  SaveData_PurchaseBubble bubble;
+  bubble.AddItem("Moose", false);
+  bubble.AddItem("Egg", false);
+  const SaveData_PurchaseBubble copy = bubble.GetSaveDataObject();
+  const auto fromBubble = ShopBasketRewards::HandOut(bubble);
+  ASSERT_TRUE(fromBubble.has_value());
+  EXPECT_EQ(fromBubble->size(), 1u);
+  ASSERT_EQ(copy.Items().size(), 1u);
+  EXPECT_EQ(*copy.Items()[0]->ItemId, "Moose");
+  EXPECT_EQ(log.Count("failde to get match obejct def for item Moose"), 1);
+  log.Clear();
+}
+
 }  // namespace
 }  // namespace ashvale::board_test

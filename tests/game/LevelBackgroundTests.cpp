@@ -1,6 +1,8 @@
 // The level background: tinting by an HTML colour (hex or name) switches to the tint shader and the
 // defaults restore shader and colour, a text that is no colour keeps the background as it is; the
-// background particles switch off without a level and entries without an object are skipped.
+// background particles switch off without a level and entries without an object are skipped. The
+// level's event state picks the background: the live event's backdrop in its own level, the sky in
+// the dragon house, the scene's defaults elsewhere.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,10 @@
 #include <optional>
 
 #include "game/LevelBackground.h"
+#include "game/LevelData.h"
+#include "game/LevelDataManager.h"
+#include "game/LiveEventHooks.h"
+#include "save/facade/QVSaveLoad.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Material.h"
@@ -90,6 +96,65 @@ TEST_F(LevelBackgroundTest, WithoutALevelEveryBackgroundParticleGoesOff) {
   LevelBackgroundParticleManager::UpdateBackgroundParticles(nullptr);
   EXPECT_FALSE(camp->activeSelf());
   EXPECT_FALSE(event->activeSelf());
+}
+
+TEST_F(LevelBackgroundTest, TheLevelsEventStatePicksTheBackground) {
+  engine.resources().SetRoot(ASHVALE_CONTENT_DIR);
+  QVSaveLoad::Reset();
+  LevelDataManager::Clear();
+  ASSERT_TRUE(LevelDataManager::LoadLevelData().Ok());
+  const auto original = std::make_shared<platform::Sprite>("meadow", nullptr, platform::Rect{}, platform::Vector2{});
+  renderer->SetSprite(original);
+  engine.Destroy(renderer->gameObject().GetComponent<LevelBackgroundRenderer>());
+  engine.Advance(0.0);
+  renderer->gameObject().SetActive(false);
+  renderer->gameObject().AddComponent<LevelBackgroundRenderer>()->_backgroundRenderer = renderer;
+  renderer->gameObject().SetActive(true);
+
+  const platform::Color grey{0.5f, 0.5f, 0.5f, 1.0f};
+  const platform::Color orange{1.0f, 165.0f / 255.0f, 0.0f, 1.0f};
+  struct Case {
+    const char* name;
+    const char* level;  // none: no level
+    std::optional<LiveEventInfo> event;
+    const char* sprite;
+    platform::Color color;
+    const char* shader;
+  };
+  const LiveEventInfo harvest{"e1", "Harvest", "Level_Event_Harvest_1", LiveEventState::Live, "Harvest_Backdrop", "orange"};
+  LiveEventInfo unshaded = harvest;
+  unshaded.BackdropShade.clear();
+  LiveEventInfo over = harvest;
+  over.State = LiveEventState::Finished;
+  LiveEventInfo elsewhere = harvest;
+  elsewhere.LevelId = "Level_Event_Puzzle_1";
+  const Case cases[] = {
+      {"the event's own level", "Level_Event_Harvest_1", harvest, "Harvest_Backdrop", orange, LevelBackgroundRenderer::k_tintShader},
+      {"no shade: the scene's tint", "Level_Event_Harvest_1", unshaded, "Harvest_Backdrop", grey, "Sprites/Default"},
+      {"the event is over", "Level_Event_Harvest_1", over, "meadow", grey, "Sprites/Default"},
+      {"another event level", "Level_Event_Harvest_1", elsewhere, "meadow", grey, "Sprites/Default"},
+      {"no event", "Level_Event_Harvest_1", std::nullopt, "meadow", grey, "Sprites/Default"},
+      {"an ordinary level", "Level_Grasslands_1", harvest, "meadow", grey, "Sprites/Default"},
+      {"the dragon house", "Level_MonsterHouse_1", std::nullopt, LevelBackgroundRenderer::k_dragonHouseSky, grey,
+       "Sprites/Default"},
+      {"no level", nullptr, harvest, "meadow", grey, "Sprites/Default"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Whatever the level before left behind.
+    LevelBackgroundRenderer::SetSprite(std::make_shared<platform::Sprite>("left", nullptr, platform::Rect{}, platform::Vector2{}));
+    LevelBackgroundRenderer::SetColor("#102030");
+    LiveEventHooks hooks;
+    hooks.currentEvent = [event = c.event] { return event; };
+    LiveEventHooks::Install(hooks);
+    LevelBackgroundRenderer::ShowForLevel(c.level ? LevelDataManager::Item(c.level) : nullptr);
+    EXPECT_EQ(renderer->sprite(), c.sprite);
+    EXPECT_EQ(renderer->color(), c.color);
+    EXPECT_EQ(material->shader(), c.shader);
+  }
+  LiveEventHooks::Reset();
+  LevelDataManager::Clear();
+  QVSaveLoad::Reset();
 }
 
 }  // namespace

@@ -265,12 +265,15 @@ TEST(LevelRecord, TheMigrationConvertsOlderLevelFilesThroughTheLevelRecords) {
   LevelRecordReaders::Register();
   const QVSaveLoad::SyncObjects converted = QVSaveLoad::DeserializeBinarySaveDataIntoSyncObjects(
       {{"Level_3", Fixture("level_v8.bin")}, {"Level_3_stats", Fixture("stats_v3.bin")},
-       {"_homeStats", Fixture("home_stats_v1.bin")}, {"_BringHome", Fixture("bring_home_v1.bin")}});
-  ASSERT_EQ(converted.size(), 4u);
+       {"_homeStats", Fixture("home_stats_v1.bin")}, {"_BringHome", Fixture("bring_home_v1.bin")},
+       {"_BringToLevel_Level_3", Fixture("bring_home_v1.bin")}});
+  ASSERT_EQ(converted.size(), 5u);
   EXPECT_EQ(converted[0].second.WriteToJson(), ExpectedLevel(8).Export().WriteToJson());
   EXPECT_EQ(SaveData_LevelStats(converted[1].second).m_timesExitedWithoutEnd, 1);
   EXPECT_EQ(SaveData_HomeStats(converted[2].second).m_homeSleepDiscount, 1);
   EXPECT_EQ(SaveData_BringHome(converted[3].second).m_drawnObjectsData->size(), 2u);
+  EXPECT_EQ(converted[4].first, "_BringToLevel_Level_3");
+  EXPECT_EQ(SaveData_BringHome(converted[4].second).m_drawnObjectsData->size(), 2u) << "another level's carried items";
   EXPECT_EQ(QVSaveLoad::LoadLevelVersion("Level_Never_Saved"), -1);
 }
 

@@ -68,6 +68,9 @@ class DragonBook {
   static std::string GetBreedId(const DrawnObject& object);
 
   DragonBookTab* GetBreed(std::string_view breedId);
+  const DragonBookTab* GetBreed(std::string_view breedId) const {
+    return const_cast<DragonBook*>(this)->GetBreed(breedId);
+  }
   const DragonBookItem* GetItem(std::uint64_t guid) const;
   DragonBookItem* GetItem(std::uint64_t guid);
   const std::vector<DragonBookItem>& GetItems(std::string_view breedId) const;

@@ -11,6 +11,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/CurrencyID.h"
 #include "economy/Currencies.h"
+#include "economy/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "features/worldmap/Component_NGUI_FriendNode.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
 #include "features/worldmap/SaveData_Map_World.h"
@@ -127,6 +128,8 @@ void WorldMapManager::Init() {
 }
 
 void WorldMapManager::OnWorldFinishedLoading() {
+  // Outside levels the victory-chest button shows whenever the chests are on, and opens the room.
+  Component_NGUI_VictoryChestsEntryButton::ShowChestHUD(false);
   ForcePawnToMostRecentLevel();
   UpdateFriendProfileStats();
 }

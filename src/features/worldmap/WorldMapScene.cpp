@@ -6,6 +6,7 @@
 
 #include "core/ErrorReporting.h"
 #include "economy/WalletServices.h"
+#include "economy/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "economy/widgets/Component_CurrencyBar.h"
 #include "features/worldmap/Component_MapStarSet.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
@@ -16,8 +17,11 @@
 #include "features/worldmap/WorldMap_UIEventHandler.h"
 #include "features/worldmap/Worldv2_PremiumShortcut.h"
 #include "game/CameraManager.h"
+#include "game/Game.h"
 #include "game/LevelData.h"
+#include "game/QVCinematicController.h"
 #include "game/WorldMapHooks.h"
+#include "net/Component_NGUI_ModalRateApp.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider2D.h"
 #include "platform/engine/Engine.h"
@@ -28,6 +32,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UIWidget.h"
 #include "save/facade/QVSaveLoad.h"
 #include "ui/ModalSimpleDialog.h"
 
@@ -93,8 +98,9 @@ WorldMapLocation* BuildLocation(platform::Engine& engine, const WorldMapSceneDat
   return location;
 }
 
-// The HUD: the star counter, the chalice bar with its icon and the rewarded-video button (hidden
-// until a video can be offered).
+// The HUD: the star counter, the chalice bar with its icon, the rewarded-video button (hidden until a
+// video can be offered), the bottom bar with the rate button (where the cloud-state indicator goes),
+// the daily-pass and CRM offer buttons (hidden until they are due) and the victory-chest button.
 void BuildHud(platform::Engine& engine) {
   platform::GameObject* hudObject = engine.CreateGameObject("WorldMapHUD");
   hudObject->SetActive(false);
@@ -118,6 +124,19 @@ void BuildHud(platform::Engine& engine) {
   platform::GameObject* video = Child(engine, "RewardedVideoButton", *hudObject);
   video->SetActive(false);
   hud->rewardedVideoButton = video;
+  platform::GameObject* bottomBar = Child(engine, "BottomBar", *hudObject);
+  bottomBar->AddComponent<platform::UIWidget>();
+  platform::GameObject* rate = Child(engine, "RateButton", *bottomBar);
+  rate->SetActive(false);
+  hud->RateButtonObj = rate;
+  platform::GameObject* dailyPass = Child(engine, "DailyPassHudButton", *hudObject);
+  dailyPass->SetActive(false);
+  hud->DailyPassHudButton = dailyPass;
+  platform::GameObject* offer = Child(engine, "CRMOfferButton", *hudObject);
+  hud->crmOfferButton = offer->AddComponent<Component_NGUI_CRMOfferButton>();
+  offer->SetActive(false);
+  if (engine.HasTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName))
+    engine.InstantiateTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName, &hudObject->transform());
   hudObject->SetActive(true);
   // The HUD's chalice icon is the target of the chalice purchase effect on the map.
   WalletServices wallet = WalletServices::Current();
@@ -163,6 +182,18 @@ WorldMapSceneData::Result WorldMapSceneData::Parse(std::string_view text) {
         if (earlier.level == spot.level) throw std::invalid_argument("the level " + spot.level + " has two locations");
       data.locations.push_back(std::move(spot));
     }
+    if (const auto targets = root.find("cinematicTargets"); targets != root.end()) {
+      if (!targets->is_array()) throw std::invalid_argument("cinematicTargets is not a list");
+      for (const Json& entry : *targets) {
+        CinematicTarget target;
+        const Json& name = entry.at("name");
+        if (!name.is_string() || name.get<std::string>().empty())
+          throw std::invalid_argument("a cinematic target's name is not a text");
+        target.name = name.get<std::string>();
+        target.position = Point2(entry.at("position"), "a cinematic target's position");
+        data.cinematicTargets.push_back(std::move(target));
+      }
+    }
   } catch (const std::exception& error) {
     return {Result::Code::Malformed, error.what()};
   }
@@ -184,7 +215,28 @@ void WorldMapScene::Install(platform::Engine& engine) {
   hooks.buildScene = [](platform::Engine& e) { Build(e); };
   hooks.finishedLoading = [] { OnFinishedLoading(); };
   hooks.saveRecord = []() -> std::shared_ptr<const ISyncObject> { return WorldMapManager::GetSaveDataObject(); };
+  hooks.updateHud = [] {
+    if (WorldMap_UIEventHandler* hud = WorldMap_UIEventHandler::TryGetInstance()) hud->UpdateUI();
+  };
   WorldMapHooks::Install(std::move(hooks));
+  // Cinematics of a level's location on the map.
+  QVCinematicController::worldMapLocationOf = [](std::string_view levelId) -> std::optional<platform::Vector2> {
+    const WorldMapManager* manager = WorldMapManager::TryGetInstance();
+    const WorldMapLocation* location = manager ? manager->GetLocationForLevelID(std::string(levelId)) : nullptr;
+    if (!location) return std::nullopt;
+    const platform::Vector3 at = location->transform().position();
+    return platform::Vector2{at.x, at.y};
+  };
+  // The rate dialog's answer on the map takes the map's rate button away.
+  RateAppDialogHooks rate = Component_NGUI_ModalRateApp::Hooks();
+  rate.isWorldMap = [] { return Game::InWorld(); };
+  rate.hideWorldMapRateButton = [] {
+    if (WorldMap_UIEventHandler* hud = WorldMap_UIEventHandler::TryGetInstance()) hud->HideRateButton();
+  };
+  Component_NGUI_ModalRateApp::SetHooks(std::move(rate));
+  if (!engine.HasTemplate(WorldMap_UIEventHandler::k_cloudIndicatorTemplate))
+    engine.RegisterTemplate(WorldMap_UIEventHandler::k_cloudIndicatorTemplate,
+                            [](platform::GameObject& go) { go.AddComponent<platform::UIWidget>(); });
   if (!engine.HasTemplate(kStarPairTemplate)) {
     engine.RegisterTemplate(kStarPairTemplate, [](platform::GameObject& go) {
       auto* pair = go.AddComponent<Component_MapStarPair>();
@@ -199,8 +251,10 @@ void WorldMapScene::Install(platform::Engine& engine) {
     });
   }
   // The reward dialog after a chalice video.
-  if (!engine.HasTemplate(WorldMap_UIEventHandler::k_gotChaliceDialog))
-    ModalSimpleDialog::RegisterTemplate(engine, WorldMap_UIEventHandler::k_gotChaliceDialog);
+  // The settings and cloud settings stand as plain dialogs until those screens are in the build.
+  for (const char* dialog : {WorldMap_UIEventHandler::k_gotChaliceDialog, WorldMap_UIEventHandler::k_settingsDialog,
+                             WorldMap_UIEventHandler::k_cloudSettingsDialog})
+    if (!engine.HasTemplate(dialog)) ModalSimpleDialog::RegisterTemplate(engine, dialog);
   QVSaveLoad::RegisterBinaryRecordType("SaveData_Map_World", [](std::span<const std::uint8_t> bytes) {
     QVBinaryResult<SaveData_Map_World> read = ReadBinaryRecord<SaveData_Map_World>(bytes);
     return read ? std::optional<QVSyncObject>(read.Value().Export()) : std::nullopt;
@@ -253,6 +307,10 @@ void WorldMapScene::Build(platform::Engine& engine) {
   shortcut->AddComponent<Worldv2_PremiumShortcut>();
 
   BuildHud(engine);
+  std::vector<QVCinematicController::TargetSpot> targets;
+  for (const WorldMapSceneData::CinematicTarget& target : data.cinematicTargets)
+    targets.push_back({target.name, {target.position.x, target.position.y, 0.0f}});
+  QVCinematicController::BuildInto(engine, targets);
   auto* panel = engine.CreateGameObject("LevelInfoPanel")->AddComponent<Component_NGUI_LevelInfoPanel>();
 
   auto* manager = map->AddComponent<WorldMapManager>();

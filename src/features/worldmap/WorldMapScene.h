@@ -20,8 +20,10 @@ namespace ashvale {
 //    "camera": {"position": [2.56, 21.41, -10], "orthographicSize": 3},
 //    "pawn": [2, 21.6],
 //    "homeLevel": "Level_Home", "firstLevel": "Level_Start_1",
-//    "locations": [{"level": "Level_Home", "challenge": "", "position": [2, 21], "radius": 1}]}
-// Locations are in scene order; "challenge" and "radius" (default 1) may be left out.
+//    "locations": [{"level": "Level_Home", "challenge": "", "position": [2, 21], "radius": 1}],
+//    "cinematicTargets": [{"name": "MapOverview", "position": [21, 21]}]}
+// Locations are in scene order; "challenge" and "radius" (default 1) may be left out, and so may
+// the named points that cinematics can show ("cinematicTargets").
 struct WorldMapSceneData {
   static constexpr std::string_view kResourceKey = "WorldMap/Scene_WorldMap";
 
@@ -40,6 +42,11 @@ struct WorldMapSceneData {
   std::string homeLevel;
   std::string firstLevel;
   std::vector<Location> locations;
+  struct CinematicTarget {
+    std::string name;
+    platform::Vector2 position;
+  };
+  std::vector<CinematicTarget> cinematicTargets;
 
   struct Result {
     enum class Code { Ok, Missing, Malformed };

@@ -32,6 +32,10 @@ WorldMapServices WorldMapServices::Defaults() {
   };
   services.socialModuleEnabled = [] { return false; };
   services.getFriendLists = [](std::function<void(std::vector<WorldMapFriend>)>, std::function<void()>) {};
+  services.cloudSaveIsActive = [] { return false; };
+  services.cloudSaveIsBusy = [] { return false; };
+  services.shouldShowHudSpot = [](const std::string&) { return false; };
+  services.refreshSeasonPassHud = [] {};
   return services;
 }
 
@@ -45,6 +49,10 @@ void WorldMapServices::Install(WorldMapServices services) {
   KeepOrDefault(services.showNotEnoughEnergyDialog, defaults.showNotEnoughEnergyDialog);
   KeepOrDefault(services.socialModuleEnabled, defaults.socialModuleEnabled);
   KeepOrDefault(services.getFriendLists, defaults.getFriendLists);
+  KeepOrDefault(services.cloudSaveIsActive, defaults.cloudSaveIsActive);
+  KeepOrDefault(services.cloudSaveIsBusy, defaults.cloudSaveIsBusy);
+  KeepOrDefault(services.shouldShowHudSpot, defaults.shouldShowHudSpot);
+  KeepOrDefault(services.refreshSeasonPassHud, defaults.refreshSeasonPassHud);
   Slot() = std::move(services);
 }
 

@@ -19,7 +19,10 @@ struct WorldMapFriend {
 // - showTomeTipAfterLevel (tome tips): no tip follows any level, the answer is false;
 // - requestLevelCompletedOffer (offers): nothing is requested;
 // - showNotEnoughEnergyDialog: the shortfall is logged and the wallet's not-enough-chalices offer opens;
-// - socialModuleEnabled, getFriendLists (friends): the social module is off, no list is fetched.
+// - socialModuleEnabled, getFriendLists (friends): the social module is off, no list is fetched;
+// - cloudSaveIsActive, cloudSaveIsBusy (cloud save): no cloud operation runs or waits;
+// - shouldShowHudSpot (the HUD's shared button spot): no button owns a spot;
+// - refreshSeasonPassHud (season pass): nothing to refresh.
 struct WorldMapServices {
   std::function<bool(const std::string& trigger)> askNotificationPermission;
   std::function<bool(const std::string& levelId)> showTomeTipAfterLevel;
@@ -28,6 +31,10 @@ struct WorldMapServices {
   std::function<bool()> socialModuleEnabled;
   std::function<void(std::function<void(std::vector<WorldMapFriend>)> onList, std::function<void()> onError)>
       getFriendLists;
+  std::function<bool()> cloudSaveIsActive;
+  std::function<bool()> cloudSaveIsBusy;
+  std::function<bool(const std::string& spotId)> shouldShowHudSpot;
+  std::function<void()> refreshSeasonPassHud;
 
   static WorldMapServices Defaults();
   static const WorldMapServices& Current();

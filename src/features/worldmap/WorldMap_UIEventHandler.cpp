@@ -12,9 +12,15 @@
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
 #include "features/worldmap/WorldMapManager.h"
+#include "features/worldmap/WorldMapServices.h"
 #include "game/Game.h"
+#include "game/Level.h"
 #include "game/LevelDataManager.h"
+#include "game/LiveEventHooks.h"
 #include "net/UiAnalytics.h"
+#include "platform/engine/Engine.h"
+#include "platform/support/RatingPackage.h"
+#include "platform/ui/UIWidget.h"
 #include "save/facade/QVSaveLoad.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/ICurrencyBar.h"
@@ -34,6 +40,31 @@ void SendChaliceFunnel(const char* step) {
   QVAnalyticsHelper::SendRewardedFunnelEvent(WorldMap_UIEventHandler::k_rewardedTag, step, -1, true, false, false);
 }
 
+// The timer service's remote time is not synchronised (also when there is no timer service).
+bool RemoteTimeUntrusted() {
+  return !ServiceLocator::Instance().HasService<ITimerService>() || QVServices::GetTimerService().IsRemoteTimeDirty();
+}
+
+std::string Replaced(std::string text, const std::string& placeholder, const std::string& value) {
+  for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
+    text.replace(at, placeholder.size(), value);
+  return text;
+}
+
+// A one-button notice about the live event: the event title with its name, the body term.
+void ShowEventNotice(const std::string& eventName, const char* bodyTerm) {
+  auto definition = ModalGeneric1ButtonDefinition::Presets::Simple1Button(
+      WorldMap_UIEventHandler::k_eventTitleTerm, bodyTerm, "Script/Button_Okay", true);
+  definition->HeaderText = Replaced(ScriptLocalization::Get(WorldMap_UIEventHandler::k_eventTitleTerm), "{0}", eventName);
+  PopupManager::Show(std::move(definition), PopupAdditionMode::STACK);
+}
+
+void SetAnchors(platform::GameObject& object, platform::UIWidget::EdgeAnchors anchors) {
+  platform::UIWidget* widget = object.GetComponent<platform::UIWidget>();
+  if (!widget) widget = object.AddComponent<platform::UIWidget>();
+  widget->SetAnchors(anchors);
+}
+
 int ChaliceVideosWatched() {
   Game* game = Game::Instance();
   const QVPlayer* player = game ? game->Player() : nullptr;
@@ -42,9 +73,73 @@ int ChaliceVideosWatched() {
 
 }  // namespace
 
+void WorldMap_UIEventHandler::Start() { StartRoutine(StartUp(platform::Handle<WorldMap_UIEventHandler>(this))); }
+
+platform::Routine WorldMap_UIEventHandler::StartUp(platform::Handle<WorldMap_UIEventHandler> self) {
+  WorldMap_UIEventHandler* hud = self.Get();
+  if (!hud) co_return;
+  hud->PlaceCloudIndicatorAndRateButton();
+  const WorldMapManager* manager = WorldMapManager::TryGetInstance();
+  hud->SetCampButtonArrowActive(manager && manager->ShouldShowArrowOnCampButton());
+  if (platform::GameObject* dailyPass = hud->DailyPassHudButton.Get())
+    dailyPass->SetActive(WorldMapServices::Current().shouldShowHudSpot(k_dailyGemsSpot));
+  hud->UpdateStarCount();
+  hud->UpdateRateButtonState();
+  hud->UpdateRewardedVideoButton();
+  WorldMapServices::Current().refreshSeasonPassHud();
+  co_await platform::WaitForSeconds{k_teaserDelaySeconds};
+  if (WorldMap_UIEventHandler* live = self.Get()) live->ShowEventTeaserOrPromo();
+}
+
+void WorldMap_UIEventHandler::PlaceCloudIndicatorAndRateButton() {
+  platform::GameObject* rate = RateButtonObj.Get();
+  platform::Transform* parent = rate ? rate->transform().parent() : nullptr;
+  if (!parent) return;
+  if (!CloudStateIndicator.Get() && engine().HasTemplate(k_cloudIndicatorTemplate))
+    CloudStateIndicator = engine().InstantiateTemplate(k_cloudIndicatorTemplate, parent);
+  if (platform::GameObject* indicator = CloudStateIndicator.Get()) SetAnchors(*indicator, {450.0f, 550.0f, 0.0f, 150.0f});
+  SetAnchors(*rate, {829.0f, 975.0f, 0.0f, 150.0f});
+}
+
+void WorldMap_UIEventHandler::ShowEventTeaserOrPromo() {
+  const LiveEventHooks& events = LiveEventHooks::Current();
+  if (events.shouldShowEventTeaser()) {
+    events.showEventTeaserPopup(PopupAdditionMode::STACK);
+    return;
+  }
+  if (!events.shouldShowEventPromo()) return;
+  Game::TriggeredEventEntryPopup = true;
+  const std::optional<LiveEventInfo> event = events.currentEvent();
+  if (event && event->LevelId == Level::k_homeLevelId)
+    events.showEventTeaserPopup(PopupAdditionMode::STACK);
+  else
+    events.showLiveEventPopup(PopupAdditionMode::STACK);
+}
+
 void WorldMap_UIEventHandler::UpdateUI() {
   UpdateStarCount();
+  UpdateRateButtonState();
   UpdateRewardedVideoButton();
+}
+
+void WorldMap_UIEventHandler::UpdateRateButtonState() {
+  platform::GameObject* button = RateButtonObj.Get();
+  if (!button) return;
+  button->SetActive(!platform::RatingPackage::HasDeclinedForAnyVersion() &&
+                    !platform::RatingPackage::HasRatedThisVersion() && platform::RatingPackage::IsWaitingForReminder());
+}
+
+void WorldMap_UIEventHandler::HideRateButton() {
+  if (platform::GameObject* button = RateButtonObj.Get()) button->SetActive(false);
+}
+
+void WorldMap_UIEventHandler::ShowCRMOfferButton(const AVCRMOffer& offer) {
+  Component_NGUI_CRMOfferButton* button = crmOfferButton.Get();
+  if (button && !button->IsActive()) button->Show(offer);
+}
+
+void WorldMap_UIEventHandler::HideCRMOfferButton() {
+  if (Component_NGUI_CRMOfferButton* button = crmOfferButton.Get()) button->Hide();
 }
 
 void WorldMap_UIEventHandler::UpdateStarCount() {
@@ -91,6 +186,63 @@ void WorldMap_UIEventHandler::CampButtonClicked() {
   SetCampButtonArrowActive(false);
 }
 
+void WorldMap_UIEventHandler::SettingsButtonClicked() {
+  UiAnalytics::SendUIEvent("", "Settings");
+  auto definition = ModalDialogDefinition::Create(k_settingsDialog);
+  definition->SetExternalTapClose(false);
+  PopupManager::Show(std::move(definition), PopupAdditionMode::STACK);
+}
+
+void WorldMap_UIEventHandler::CloudButtonClicked() {
+  const WorldMapServices& services = WorldMapServices::Current();
+  if (services.cloudSaveIsActive() || services.cloudSaveIsBusy()) return;
+  UiAnalytics::SendUIEvent("", "Cloud");
+  auto definition = ModalDialogDefinition::Create(k_cloudSettingsDialog);
+  definition->SetExternalTapClose(false);
+  PopupManager::Show(std::move(definition), PopupAdditionMode::STACK);
+}
+
+void WorldMap_UIEventHandler::EventButtonClicked() {
+  const LiveEventHooks& events = LiveEventHooks::Current();
+  const std::optional<LiveEventInfo> event = events.currentEvent();
+  if (!event) return;
+  const std::string& name = event->EventName;
+  // An event played in a level of its own cannot start on an untrusted clock; a camp event can.
+  if (RemoteTimeUntrusted() && !event->LevelId.empty() && event->LevelId != Level::k_homeLevelId) {
+    QVAnalyticsHelper::SendEventFunnelEvent(name, "offline");
+    ShowEventNotice(name, k_eventOfflineTerm);
+    return;
+  }
+  UiAnalytics::SendUIEvent("world_map", "event_info");
+  QVAnalyticsHelper::SendEventFunnelEvent(name, "click");
+  switch (event->State) {
+    case LiveEventState::Countdown:
+      QVAnalyticsHelper::SendEventFunnelEvent(name, "pre_event");
+      events.showEventTeaserPopup(PopupAdditionMode::STACK);
+      return;
+    case LiveEventState::Live:
+      if (events.clientNeedsUpdate()) {
+        QVAnalyticsHelper::SendEventFunnelEvent(name, "client_needs_update");
+        events.showEventTeaserPopup(PopupAdditionMode::STACK);
+        return;
+      }
+      Game::TriggeredEventEntryPopup = true;
+      events.showLiveEventPopup(PopupAdditionMode::STACK);
+      return;
+    case LiveEventState::Finished:
+      QVAnalyticsHelper::SendEventFunnelEvent(name, "over");
+      ShowEventNotice(name, k_eventOverTerm);
+      return;
+    case LiveEventState::Pending:
+      return;
+  }
+}
+
+void WorldMap_UIEventHandler::EventConfirmationCancelled() {
+  const std::optional<LiveEventInfo> event = LiveEventHooks::Current().currentEvent();
+  QVAnalyticsHelper::SendEventFunnelEvent(event ? event->EventName : std::string(), "confirm_cancel");
+}
+
 void WorldMap_UIEventHandler::SkipToLastLevelButtonClicked() {
   UiAnalytics::SendUIEvent("", "SkipToLastLevel");
   if (WorldMapManager* manager = WorldMapManager::TryGetInstance()) manager->JumpToHighestUnlockedLevel();
@@ -115,8 +267,9 @@ void WorldMap_UIEventHandler::Event_StarCountPressed() {
   PopupManager::Show(std::move(definition), PopupAdditionMode::STACK);
 }
 
-void WorldMap_UIEventHandler::OnApplicationPause(bool /*paused*/) {
+void WorldMap_UIEventHandler::OnApplicationPause(bool paused) {
   if (ServiceLocator::Instance().HasService<ITimerService>()) QVServices::GetTimerService().MarkRemoteTimeDirty();
+  if (!paused) LiveEventHooks::Current().waitAndFetchEventData();
 }
 
 void WorldMap_UIEventHandler::WatchRewardedVideoButtonClicked() {

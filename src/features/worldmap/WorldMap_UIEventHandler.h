@@ -4,8 +4,10 @@
 
 #include "core/BoxedValue.h"
 #include "core/Singleton.h"
+#include "features/worldmap/Component_NGUI_CRMOfferButton.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
 #include "platform/ui/TextLabel.h"
 
 namespace ashvale {
@@ -17,6 +19,10 @@ class Component_CurrencyBar;
 // earns chalices with a rewarded video. The video button shows while the ads can show a video, the
 // day's chalice videos are not used up and the chalices are below their cap; a watched video shows
 // the reward dialog, credits the chalices, counts the video and saves the essential files at once.
+// Its start places the cloud-state indicator and the rate button, sets the camp arrow, the daily-pass
+// button and the counters, and half a second later offers the live event's teaser or promo. Its
+// buttons open the settings, the cloud settings, the live event by the event's state, the stars
+// notice, the camp, the highest level, and (for developers) wipe the saves.
 class WorldMap_UIEventHandler final : public Singleton<WorldMap_UIEventHandler> {
  public:
   static constexpr const char* k_rewardedTag = "chalice";
@@ -24,6 +30,14 @@ class WorldMap_UIEventHandler final : public Singleton<WorldMap_UIEventHandler> 
   static constexpr const char* k_gotChaliceDialog = "ModalGotChaliceWithVideo";
   static constexpr const char* k_starsTitleTerm = "Script/Dialog_LevelStarsEarned_Title";
   static constexpr const char* k_starsBodyTerm = "Script/Dialog_LevelStarsEarned_Body";
+  static constexpr const char* k_cloudIndicatorTemplate = "CloudState_Indicator";
+  static constexpr const char* k_settingsDialog = "ModalSettings-China";
+  static constexpr const char* k_cloudSettingsDialog = "ModalCloudSettings-China";
+  static constexpr const char* k_dailyGemsSpot = "DailyGems";
+  static constexpr const char* k_eventTitleTerm = "Script/Event_Title";
+  static constexpr const char* k_eventOfflineTerm = "Script/Event_Offline_Popup_Desc";
+  static constexpr const char* k_eventOverTerm = "Script/Event_Event_Over_Popup_Desc";
+  static constexpr float k_teaserDelaySeconds = 0.5f;
 
   WorldMap_UIEventHandler() : Singleton(platform::Ticks::Update) {}
 
@@ -31,17 +45,30 @@ class WorldMap_UIEventHandler final : public Singleton<WorldMap_UIEventHandler> 
   void SetCampButtonArrowActive(bool active) { m_campButtonArrow = active; }
   void ToggleCampLevelButtonArrow(bool active) { SetCampButtonArrowActive(active); }
 
-  // The star counter, then the video button.
+  // The star counter, the rate button, then the video button.
   void UpdateUI();
   void UpdateStarCount();
+  // The rate button shows while the player asked to be reminded and has neither rated this version
+  // nor declined for good.
+  void UpdateRateButtonState();
+  void HideRateButton();
   void UpdateRewardedVideoButton();
   static bool IsChaliceUnderThreshold(std::int64_t amount);
   static bool IsChaliceFull();
   // The season boosts changed: the chalice bar's boost tag.
   void RefreshHudForBoosts();
+  // The CRM offer service's button: shown for an offer unless it shows already; hidden.
+  void ShowCRMOfferButton(const AVCRMOffer& offer);
+  void HideCRMOfferButton();
 
   // Buttons bound in the scene.
   void CampButtonClicked();
+  void SettingsButtonClicked();
+  // Nothing while a cloud operation runs or waits.
+  void CloudButtonClicked();
+  // The live event's teaser, popup or notice by the event's state.
+  void EventButtonClicked();
+  void EventConfirmationCancelled();
   void SkipToLastLevelButtonClicked();
   // The developer button: every save deleted.
   void DeleteSavesButtonClicked();
@@ -57,14 +84,23 @@ class WorldMap_UIEventHandler final : public Singleton<WorldMap_UIEventHandler> 
   platform::Handle<platform::GameObject> rewardedVideoButton;
   platform::Handle<platform::GameObject> ChaliceObj;
   platform::Handle<platform::Component> Bar_Energy;
+  platform::Handle<platform::GameObject> RateButtonObj;
+  platform::Handle<platform::GameObject> DailyPassHudButton;
+  platform::Handle<Component_NGUI_CRMOfferButton> crmOfferButton;
+  // Made by the start from its template, beside the rate button.
+  platform::Handle<platform::GameObject> CloudStateIndicator;
 
  protected:
-  void Start() override { UpdateUI(); }
+  void Start() override;
   void Update() override;
   // The server time is no longer trusted once the application was paused or resumed.
   void OnApplicationPause(bool paused) override;
 
  private:
+  static platform::Routine StartUp(platform::Handle<WorldMap_UIEventHandler> self);
+  void PlaceCloudIndicatorAndRateButton();
+  void ShowEventTeaserOrPromo();
+
   bool m_campButtonArrow = false;
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 namespace platform {
 
@@ -19,12 +20,15 @@ class TextLabel final : public Component {
     ++m_textWrites;
   }
   int textWrites() const { return m_textWrites; }
+  const Color& color() const { return m_color; }
+  void SetColor(const Color& color) { m_color = color; }
 
   std::unique_ptr<Component> CloneComponent() const override { return std::make_unique<TextLabel>(m_text); }
 
  private:
   std::string m_text;
   int m_textWrites = 0;
+  Color m_color{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 }  // namespace platform

@@ -19,15 +19,29 @@ class UIWidget : public Component {
   int width() const { return m_width; }
   void SetWidth(int width) { m_width = width; }
 
+  // The widget's edges held to its parent's: left and right in pixels from the parent's left edge,
+  // bottom and top from the parent's bottom edge. Headless: kept as set.
+  struct EdgeAnchors {
+    float left = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    float top = 0.0f;
+    bool operator==(const EdgeAnchors&) const = default;
+  };
+  const std::optional<EdgeAnchors>& anchors() const { return m_anchors; }
+  void SetAnchors(EdgeAnchors anchors) { m_anchors = anchors; }
+
   std::unique_ptr<Component> CloneComponent() const override {
     auto copy = std::make_unique<UIWidget>();
     copy->m_drawCallRenderQueue = m_drawCallRenderQueue;
+    copy->m_anchors = m_anchors;
     copy->m_width = m_width;
     return copy;
   }
 
  private:
   std::optional<int> m_drawCallRenderQueue;
+  std::optional<EdgeAnchors> m_anchors;
   int m_width = 100;
 };
 

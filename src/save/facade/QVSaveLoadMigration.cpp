@@ -150,6 +150,9 @@ std::int32_t QVSaveLoad::GetBinaryFileCount() {
 
 std::string QVSaveLoad::GetDataType(std::string_view fileId) {
   if (const std::optional<std::string_view> type = QVSaveLoad_Generated::RecordTypeOf(fileId)) return std::string(*type);
+  // A level's carried items ("_BringToLevel_" + level id) hold the same record as the camp's "_BringHome";
+  // read as a level board they failed to convert and were left behind in the migration backup.
+  if (fileId.starts_with(BRING_TO_LEVEL)) return std::string(QVSaveLoad_Generated::RecordTypeOf(kBringHomeFile).value_or(""));
   if (fileId.ends_with(kStatsSuffix)) return kLevelStatsRecordType;
   return kLevelRecordType;
 }

@@ -77,6 +77,8 @@ class SaveData_PurchaseBubble : public ISyncObject {
   // OnItemAdded: listeners receive the template name of each added entry (not saved).
   void AddItemAddedListener(ItemAddedListener listener) { m_onItemAdded.push_back(std::move(listener)); }
   void ClearItems() { _items->clear(); }
+  // Puts these entries in place of the live list's (the list stays the one shared with copies).
+  void ReplaceItems(ItemList items) { *_items = std::move(items); }
 
   const ItemList& Items() const { return *_items; }
   // A new bubble sharing this bubble's item list.

@@ -14,6 +14,7 @@
 #include "features/dragonbook/DragonBook.h"
 #include "features/dragonbook/DragonBookBuilder.h"
 #include "features/dragonbook/DragonBookController.h"
+#include "DragonBookTestSupport.h"
 #include "features/dragonbook/Modal_SetDragonName.h"
 #include "game/GameData.h"
 #include "game/InputSessionTestSupport.h"
@@ -26,75 +27,11 @@
 #include "services/QVAnalyticsHelper.h"
 #include "ui/IModalDialog.h"
 #include "ui/ModalGeneric1Button.h"
+#include "ui/ModalGeneric2Button.h"
 #include "ui/PopupManager.h"
 
 namespace ashvale::game_test {
 namespace {
-
-// Homes that hold the dragons the test puts inside and let them out when forced.
-class FakeHomes : public MonsterHomeServices {
- public:
-  std::vector<const Monster*> inside;
-  int forcedOut = 0;
-  bool IsInsideAHome(const Monster& monster) const override {
-    return std::find(inside.begin(), inside.end(), &monster) != inside.end();
-  }
-  bool ForceDragonOutOfHome(Monster& monster, HomeExitMovementID, bool, bool) override {
-    ++forcedOut;
-    std::erase(inside, &monster);
-    return true;
-  }
-};
-
-class BookServices : public MonsterServices {
- public:
-  FakeHomes homes;
-  bool InLevelOrHome() const override { return true; }
-  std::string CurrentLevelID() const override { return "Level_Home"; }
-  MonsterHomeServices& Homes() override { return homes; }
-};
-
-class DragonBookControllerTest : public InputSessionFixture {
- protected:
-  void SetUp() override {
-    InputSessionFixture::SetUp();
-    ASSERT_TRUE(MonsterDefinition::LoadAllMonsterDefinitions().Ok());
-    CreatureSceneTemplates::RegisterFor(engine);
-    DragonBreedLoader::Result breeds = DragonBreedLoader::Load();
-    ASSERT_TRUE(breeds.Ok()) << breeds.error;
-    GameData::breeds = breeds.breeds;
-    LoadLevel("Level_Home");
-    services = std::make_shared<BookServices>();
-    auto context = std::make_shared<BoardContext>(board->Context());
-    context->creatures = services;
-    board->SetContext(std::move(context));
-    for (DrawnObject* object : DragonBookBuilder::GetAllObjs()) object->DestroyDrawnObject_Immediate(DeathReasonID::None);
-    Monster::Monster_SceneChangeCleanup();
-    Frames(1);
-    QVAnalyticsHelper::ClearSentEvents();
-  }
-  void TearDown() override {
-    DragonBook::ClearMergeInfoCache();
-    Monster::Monster_SceneChangeCleanup();
-    MonsterManager::Instance().Clear();
-    GameData::breeds.clear();
-    InputSessionFixture::TearDown();
-  }
-
-  Monster* Dragon(const std::string& kind, float dx) {
-    Monster* dragon = DrawnObject::Create(kind, ItemSource::Untracked)->AsMonster();
-    dragon->SetRootPosition(platform::Vector2{board->CenterX() + dx, board->CenterY()});
-    dragon->MainInitialization();
-    return dragon;
-  }
-  static int Alive(const std::vector<platform::Handle<Monster>>& dragons) {
-    int count = 0;
-    for (const auto& handle : dragons) count += handle.Get() != nullptr ? 1 : 0;
-    return count;
-  }
-
-  std::shared_ptr<BookServices> services;
-};
 
 TEST_F(DragonBookControllerTest, ThreeAlikeDragonsMergeFromTheBookAndTheSleeperComesOut) {
   std::vector<Monster*> dragons{Dragon("Dragon_Crimson_1", -1.0f), Dragon("Dragon_Crimson_1", 0.0f),

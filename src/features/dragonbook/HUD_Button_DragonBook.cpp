@@ -1,0 +1,131 @@
+#include "features/dragonbook/HUD_Button_DragonBook.h"
+
+#include <string>
+#include <string_view>
+
+#include "board/DrawnObject.h"
+#include "core/SystemEventsDataModels.h"
+#include "features/dragonbook/DragonBookRules.h"
+#include "features/dragonbook/DragonBookView.h"
+#include "features/dragonbook/ModalDragonBook_UGUI.h"
+#include "game/Game.h"
+#include "game/LevelHudScene.h"
+#include "game/creatures/MonsterManager.h"
+#include "net/UiAnalytics.h"
+#include "platform/engine/Engine.h"
+#include "ui/BouncingArrow.h"
+#include "ui/PopupManager.h"
+
+namespace ashvale {
+namespace {
+
+using Listener = SystemEventManager<SystemEventType>::SystemEventListener;
+
+static_assert(std::string_view(HUD_Button_DragonBook::kTemplateName) == LevelHudScene::k_dragonBookButtonTemplate);
+
+void Show(const platform::Handle<platform::GameObject>& object, bool on) {
+  if (platform::GameObject* widget = object.Get()) widget->SetActive(on);
+}
+
+bool Shown(const platform::Handle<platform::GameObject>& object) {
+  const platform::GameObject* widget = object.Get();
+  return widget != nullptr && widget->activeSelf();
+}
+
+}  // namespace
+
+void HUD_Button_DragonBook::RegisterTemplates(platform::Engine& engine) {
+  DragonBookView::RegisterTemplate(engine);
+  ModalDragonBook_UGUI::RegisterTemplate(engine);
+  engine.RegisterTemplate(kTemplateName, [&engine](platform::GameObject& root) {
+    Widgets w;
+    platform::GameObject* button = engine.CreateGameObject("Obj_DragonBookButton", &root.transform());
+    button->SetActive(false);
+    w.Obj_DragonBookButton = button;
+    platform::GameObject* pip = engine.CreateGameObject("DragonBook_Pip", &button->transform());
+    pip->SetActive(false);
+    w.DragonBook_Pip = pip;
+    w.Label_DragonBook_PipCount =
+        engine.CreateGameObject("Label_DragonBook_PipCount", &pip->transform())->AddComponent<platform::TextLabel>();
+    root.AddComponent<HUD_Button_DragonBook>(std::move(w));
+  });
+}
+
+HUD_Button_DragonBook* HUD_Button_DragonBook::Button() { return s_button.Get(); }
+
+void HUD_Button_DragonBook::Awake() { s_button = this; }
+
+void HUD_Button_DragonBook::Subscribe() {
+  Unsubscribe();
+  Game* game = Game::Instance();
+  if (!game) return;
+  auto& events = game->SystemEventManager();
+  events.Subscribe(SystemEventType::OnDragonCreated, Listener::Bind<&HUD_Button_DragonBook::OnDragonCreated>(this));
+  events.Subscribe(SystemEventType::DragonSold, Listener::Bind<&HUD_Button_DragonBook::OnDragonSold>(this));
+  events.Subscribe(SystemEventType::DragonMissionStateUpdated,
+                   Listener::Bind<&HUD_Button_DragonBook::OnDragonMissionStateUpdated>(this));
+}
+
+void HUD_Button_DragonBook::Unsubscribe() {
+  Game* game = Game::Instance();
+  if (!game) return;
+  auto& events = game->SystemEventManager();
+  events.Unsubscribe(SystemEventType::OnDragonCreated, Listener::Bind<&HUD_Button_DragonBook::OnDragonCreated>(this));
+  events.Unsubscribe(SystemEventType::DragonSold, Listener::Bind<&HUD_Button_DragonBook::OnDragonSold>(this));
+  events.Unsubscribe(SystemEventType::DragonMissionStateUpdated,
+                     Listener::Bind<&HUD_Button_DragonBook::OnDragonMissionStateUpdated>(this));
+}
+
+bool HUD_Button_DragonBook::ShouldDragonBookButtonBeVisible() {
+  return Game::InHomeCampArea() && DrawnObject::TotalDragonPower >= k_minDragonPower;
+}
+
+void HUD_Button_DragonBook::OnLevelLoaded() {
+  const bool visible = ShouldDragonBookButtonBeVisible();
+  Show(m_widgets.Obj_DragonBookButton, visible);
+  if (visible) ForceUpdatePIPCount();
+}
+
+void HUD_Button_DragonBook::ForceUpdatePIPCount() {
+  const std::int32_t count = DragonBookRules::CountMergesForDragonBookPIP();
+  if (platform::TextLabel* label = m_widgets.Label_DragonBook_PipCount.Get()) label->SetText(std::to_string(count));
+  Show(m_widgets.DragonBook_Pip, count > 0);
+}
+
+void HUD_Button_DragonBook::TryUpdateDragonBookPIP(const DrawnObject* object) {
+  const MatchObjectDefinition* definition = object != nullptr ? object->Definition() : nullptr;
+  if (definition == nullptr || !DragonBookRules::IsTypeMergeableFromDragonBook(*definition)) return;
+  if (!Shown(m_widgets.Obj_DragonBookButton)) {
+    if (!ShouldDragonBookButtonBeVisible()) return;
+    Show(m_widgets.Obj_DragonBookButton, true);
+  }
+  ForceUpdatePIPCount();
+}
+
+void HUD_Button_DragonBook::OnDragonCreated(Events::SystemEvent event) {
+  if (const auto* data = event.Data.As<SystemEventsDataModels::OnDragonCreatedData>())
+    TryUpdateDragonBookPIP(data->DrawnObject.Get());
+}
+
+void HUD_Button_DragonBook::OnDragonSold(Events::SystemEvent event) {
+  // The board sends the sold dragon in the created-dragon payload; a bare object is taken as well.
+  if (const auto* data = event.Data.As<SystemEventsDataModels::OnDragonCreatedData>()) {
+    TryUpdateDragonBookPIP(data->DrawnObject.Get());
+  } else if (const auto* object = event.Data.As<platform::Handle<DrawnObject>>()) {
+    TryUpdateDragonBookPIP(object->Get());
+  }
+}
+
+void HUD_Button_DragonBook::OnDragonMissionStateUpdated(Events::SystemEvent /*event*/) { ForceUpdatePIPCount(); }
+
+void HUD_Button_DragonBook::OnClick_DragonBookButton() {
+  UiAnalytics::SendUIEvent("InGame", "DragonBook");
+  // The memory statistics of the opening are sent only when the application config enables them;
+  // this build has no such switch.
+  BouncingArrow::Disable(HelpArrowTypeID::DragonBook);
+  const bool useNew = UseNewDragonbook ? UseNewDragonbook() : ScalableDragonsExperimentData::s_UseNewDragonbook();
+  PopupManager::Show(useNew ? ModalDragonBook_UGUI::GetDialogDefinition() : DragonBookView::GetDialogDefinition(),
+                     PopupAdditionMode::STACK);
+}
+
+}  // namespace ashvale

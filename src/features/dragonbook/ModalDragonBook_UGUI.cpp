@@ -1,0 +1,122 @@
+#include "features/dragonbook/ModalDragonBook_UGUI.h"
+
+#include "core/TextFormat.h"
+#include "features/dragonbook/DragonBookController_UGUI.h"
+#include "features/dragonbook/DragonBookRules.h"
+#include "features/dragonbook/ModalDragonBook_UGUI_Elements.h"
+#include "platform/engine/Engine.h"
+#include "ui/ScriptLocalization.h"
+
+namespace ashvale {
+namespace {
+
+using Handler = EventHandlerList<>::Handler;
+
+}  // namespace
+
+ModalDragonBook_UGUI::ModalDragonBook_UGUI(Widgets widgets) : m_widgets(std::move(widgets)) {}
+
+ModalDragonBook_UGUI::~ModalDragonBook_UGUI() = default;
+
+void ModalDragonBook_UGUI::RegisterTemplate(platform::Engine& engine) {
+  ModalDragonBook_UGUI_Tab::RegisterTemplate(engine);
+  ModalDragonBook_UGUI_Item::RegisterTemplate(engine);
+  engine.RegisterTemplate(PREFAB_NAME, [&engine](platform::GameObject& root) {
+    const auto child = [&](const char* name) { return engine.CreateGameObject(name, &root.transform()); };
+    Widgets w;
+    w.stripSprite = child("stripSprite")->AddComponent<platform::SpriteRenderer>();
+    w.tabQVScrollView = child("tabQVScrollView")->AddComponent<QVScrollView>();
+    w.itemQVScrollView = child("itemQVScrollView")->AddComponent<QVScrollView>();
+    w.discoveriesLabel = child("discoveriesLabel")->AddComponent<platform::TextLabel>();
+    w.dragonPowerLabel = child("dragonPowerLabel")->AddComponent<platform::TextLabel>();
+    root.AddComponent<ModalDragonBook_UGUI>(std::move(w));
+  });
+}
+
+std::shared_ptr<ModalDialogDefinition> ModalDragonBook_UGUI::GetDialogDefinition() {
+  std::shared_ptr<ModalDialogDefinition> definition = ModalDialogDefinition::Create(PREFAB_NAME);
+  definition->SetPersist(true).SetExternalTapClose(false);
+  return definition;
+}
+
+void ModalDragonBook_UGUI::Awake() {
+  UGUI_ModalDialog::Awake();
+  stripSpriteRarity = {{RarityID::Common, "DragonBookTabBronzeEdge"},
+                       {RarityID::Rare, "DragonBookTabSilverEdge"},
+                       {RarityID::Premium, "DragonBookTabGoldEdge"},
+                       {RarityID::Event, "DragonBookTabGoldEdge"}};
+  if (QVScrollView* tabs = m_widgets.tabQVScrollView.Get()) tabs->Initialize(ModalDragonBook_UGUI_Tab::kTemplateName);
+  if (QVScrollView* items = m_widgets.itemQVScrollView.Get())
+    items->Initialize(ModalDragonBook_UGUI_Item::kTemplateName);
+}
+
+void ModalDragonBook_UGUI::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
+  UGUI_ModalDialog::InitFromDefinition(definition);
+  if (!_controller) _controller = std::make_unique<DragonBookController_UGUI>(this);
+  _controller->Show();
+}
+
+void ModalDragonBook_UGUI::SetData(ModalDragonBook_UGUIData* data) {
+  RemoveListeners();
+  _modalDragonBookUGUIData = data;
+  AddListeners();
+  RefreshStats();
+}
+
+void ModalDragonBook_UGUI::AddListeners() {
+  if (_modalDragonBookUGUIData == nullptr) return;
+  _modalDragonBookUGUIData->ActiveTabChanged.Add(Handler::Bind<&ModalDragonBook_UGUI::OnActiveTabChanged>(this));
+  _modalDragonBookUGUIData->TabsChanged.Add(Handler::Bind<&ModalDragonBook_UGUI::RefreshTabs>(this));
+  _modalDragonBookUGUIData->ItemsChanged.Add(Handler::Bind<&ModalDragonBook_UGUI::RefreshItems>(this));
+  _modalDragonBookUGUIData->StatsChanged.Add(Handler::Bind<&ModalDragonBook_UGUI::RefreshStats>(this));
+}
+
+void ModalDragonBook_UGUI::RemoveListeners() {
+  if (_modalDragonBookUGUIData == nullptr) return;
+  _modalDragonBookUGUIData->ActiveTabChanged.Remove(Handler::Bind<&ModalDragonBook_UGUI::OnActiveTabChanged>(this));
+  _modalDragonBookUGUIData->TabsChanged.Remove(Handler::Bind<&ModalDragonBook_UGUI::RefreshTabs>(this));
+  _modalDragonBookUGUIData->ItemsChanged.Remove(Handler::Bind<&ModalDragonBook_UGUI::RefreshItems>(this));
+  _modalDragonBookUGUIData->StatsChanged.Remove(Handler::Bind<&ModalDragonBook_UGUI::RefreshStats>(this));
+}
+
+void ModalDragonBook_UGUI::RefreshStats() {
+  if (_modalDragonBookUGUIData == nullptr) return;
+  if (platform::TextLabel* power = m_widgets.dragonPowerLabel.Get())
+    power->SetText(TextFormat::Format("{0}: {1}", {ScriptLocalization::Get("Script/TotalDragonPower"),
+                                                   _modalDragonBookUGUIData->DragonPower()}));
+  if (platform::TextLabel* discoveries = m_widgets.discoveriesLabel.Get())
+    discoveries->SetText(TextFormat::Format("{0}: {1}", {ScriptLocalization::Get("Script/DragonBook_Discoveries"),
+                                                         _modalDragonBookUGUIData->Numberdiscovered()}));
+}
+
+void ModalDragonBook_UGUI::OnActiveTabChanged() {
+  if (_modalDragonBookUGUIData == nullptr) return;
+  const auto found = stripSpriteRarity.find(_modalDragonBookUGUIData->stripRarity);
+  if (platform::SpriteRenderer* strip = m_widgets.stripSprite.Get())
+    strip->SetSprite(found != stripSpriteRarity.end() ? found->second
+                                                      : DragonBookRules::GetStripSpriteName(_modalDragonBookUGUIData->stripRarity));
+}
+
+void ModalDragonBook_UGUI::RefreshTabs() {
+  QVScrollView* view = m_widgets.tabQVScrollView.Get();
+  if (view == nullptr || _modalDragonBookUGUIData == nullptr) return;
+  view->Clear();
+  for (const auto& tab : _modalDragonBookUGUIData->tabs.pointers()) view->AddElement(tab);
+}
+
+void ModalDragonBook_UGUI::RefreshItems() {
+  QVScrollView* view = m_widgets.itemQVScrollView.Get();
+  if (view == nullptr || _modalDragonBookUGUIData == nullptr) return;
+  view->Clear();
+  for (const auto& item : _modalDragonBookUGUIData->items.pointers()) view->AddElement(item);
+}
+
+void ModalDragonBook_UGUI::OnClose() { Close(); }
+
+void ModalDragonBook_UGUI::OnDestroy() {
+  RemoveListeners();
+  if (_controller) _controller->Destroy();
+  UGUI_ModalDialog::OnDestroy();
+}
+
+}  // namespace ashvale

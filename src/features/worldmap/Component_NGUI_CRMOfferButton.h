@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+
+namespace ashvale {
+
+// A CRM offer as the HUD's offer button knows it: the offer's id.
+struct AVCRMOffer {
+  std::string id;
+};
+
+// The world map HUD's button of a running CRM offer: shown for one offer, hidden otherwise.
+class Component_NGUI_CRMOfferButton final : public platform::Component {
+ public:
+  Component_NGUI_CRMOfferButton() : Component(platform::Ticks::None) {}
+
+  void Show(const AVCRMOffer& offer) {
+    m_offer = offer;
+    gameObject().SetActive(true);
+  }
+  void Hide() { gameObject().SetActive(false); }
+  bool IsActive() const { return gameObject().activeSelf(); }
+  const AVCRMOffer& Offer() const { return m_offer; }
+
+ private:
+  AVCRMOffer m_offer;
+};
+
+}  // namespace ashvale

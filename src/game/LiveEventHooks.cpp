@@ -1,0 +1,48 @@
+#include "game/LiveEventHooks.h"
+
+#include <utility>
+
+namespace ashvale {
+namespace {
+
+LiveEventHooks& Slot() {
+  static LiveEventHooks hooks = LiveEventHooks::Defaults();
+  return hooks;
+}
+
+template <class F>
+void KeepOrDefault(F& member, const F& fallback) {
+  if (!member) member = fallback;
+}
+
+}  // namespace
+
+LiveEventHooks LiveEventHooks::Defaults() {
+  LiveEventHooks hooks;
+  hooks.currentEvent = []() -> std::optional<LiveEventInfo> { return std::nullopt; };
+  hooks.clientNeedsUpdate = [] { return false; };
+  hooks.shouldShowEventTeaser = [] { return false; };
+  hooks.shouldShowEventPromo = [] { return false; };
+  hooks.showEventTeaserPopup = [](PopupAdditionMode) {};
+  hooks.showLiveEventPopup = [](PopupAdditionMode) {};
+  hooks.waitAndFetchEventData = [] {};
+  return hooks;
+}
+
+const LiveEventHooks& LiveEventHooks::Current() { return Slot(); }
+
+void LiveEventHooks::Install(LiveEventHooks hooks) {
+  const LiveEventHooks defaults = Defaults();
+  KeepOrDefault(hooks.currentEvent, defaults.currentEvent);
+  KeepOrDefault(hooks.clientNeedsUpdate, defaults.clientNeedsUpdate);
+  KeepOrDefault(hooks.shouldShowEventTeaser, defaults.shouldShowEventTeaser);
+  KeepOrDefault(hooks.shouldShowEventPromo, defaults.shouldShowEventPromo);
+  KeepOrDefault(hooks.showEventTeaserPopup, defaults.showEventTeaserPopup);
+  KeepOrDefault(hooks.showLiveEventPopup, defaults.showLiveEventPopup);
+  KeepOrDefault(hooks.waitAndFetchEventData, defaults.waitAndFetchEventData);
+  Slot() = std::move(hooks);
+}
+
+void LiveEventHooks::Reset() { Slot() = Defaults(); }
+
+}  // namespace ashvale

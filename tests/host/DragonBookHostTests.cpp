@@ -1,0 +1,129 @@
+// The dragon book through the host's own start-up: in the camp the HUD's book button shows once the
+// camp's dragon power reaches 5 (a created dragon shows it), counts the kinds that could merge from
+// the book, and opens the older screen, or the newer one once the experiment says so at the next tap.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "board/Board.h"
+#include "board/DrawnObject.h"
+#include "board/data/ItemSource.h"
+#include "features/dragonbook/DragonBookTabView.h"
+#include "features/dragonbook/DragonBookView.h"
+#include "features/dragonbook/HUD_Button_DragonBook.h"
+#include "features/dragonbook/ModalDragonBook_UGUI.h"
+#include "game/Game.h"
+#include "game/GameData.h"
+#include "game/Level.h"
+#include "host/Host.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "ui/PopupManager.h"
+
+namespace {
+
+using ashvale::Game;
+
+template <class T>
+T* OpenDialog() {
+  ashvale::PopupManager* popups = ashvale::PopupManager::Instance();
+  if (!popups) return nullptr;
+  for (ashvale::IModalDialog* dialog : popups->OpenDialogs())
+    if (auto* found = dynamic_cast<T*>(dialog)) return found;
+  return nullptr;
+}
+
+class DragonBookHost : public ::testing::Test {
+ protected:
+  DragonBookHost() {
+    options.dt = 0.1;
+    options.dataDir = m_dir;
+    options.contentDir = ASHVALE_CONTENT_DIR;
+    options.echoLog = false;
+    options.level = "Level_Home";
+  }
+  ~DragonBookHost() override {
+    ashvale::HUD_Button_DragonBook::UseNewDragonbook = nullptr;
+    std::filesystem::remove_all(m_dir);
+  }
+
+  std::vector<std::string> OtherErrors() const {
+    std::vector<std::string> errors;
+    for (const std::string& line : log.Errors())
+      if (line.find("Unknown music track index") == std::string::npos) errors.push_back(line);
+    return errors;
+  }
+
+  const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-book-host");
+  testing_support::LogCapture log;
+  ashvale::host::HostOptions options;
+};
+
+TEST_F(DragonBookHost, TheCampButtonShowsAtDragonPowerFiveAndOpensTheBookTheExperimentPicksAtEachTap) {
+  options.frames = 400;
+  enum class Step { Boot, Created, Older, Newer } step = Step::Boot;
+  int powerAtBoot = -1;
+  bool shownAtBoot = false;
+  std::string pip;
+  std::size_t olderTabs = 0;
+  std::size_t newerTabs = 0;
+  bool newerFlag = false;
+  options.beforeFrame = [&](int) {
+    Game* game = Game::Instance();
+    ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
+    if (!level || level->ID() != "Level_Home" || level->State() != ashvale::LevelStateID::Playing) return;
+    ashvale::HUD_Button_DragonBook* button = ashvale::HUD_Button_DragonBook::Button();
+    ASSERT_NE(button, nullptr) << "the camp's HUD has the book button";
+    platform::GameObject* shown = button->widgets().Obj_DragonBookButton.Get();
+    ASSERT_NE(shown, nullptr);
+    if (step == Step::Boot) {
+      powerAtBoot = ashvale::DrawnObject::TotalDragonPower;
+      shownAtBoot = shown->activeSelf();
+      ashvale::Board* board = level->GetBoard();
+      ASSERT_NE(board, nullptr);
+      // Three alike dragons: power enough, and one kind the book could merge.
+      for (int i = 0; i < 3; ++i) {
+        ashvale::DrawnObject* dragon = ashvale::DrawnObject::Create("Dragon_Crimson_1", ashvale::ItemSource::Untracked);
+        ASSERT_NE(dragon, nullptr);
+        dragon->SetRootPosition(platform::Vector2{board->CenterX() + static_cast<float>(i) - 1.0f, board->CenterY()});
+        dragon->MainInitialization();
+      }
+      step = Step::Created;
+      return;
+    }
+    if (step == Step::Created && shown->activeSelf()) {
+      ASSERT_GE(ashvale::DrawnObject::TotalDragonPower, 5);
+      if (const platform::TextLabel* label = button->widgets().Label_DragonBook_PipCount.Get()) pip = label->text();
+      button->OnClick_DragonBookButton();
+      auto* older = OpenDialog<ashvale::DragonBookView>();
+      ASSERT_NE(older, nullptr) << "the experiment off opens the older screen";
+      olderTabs = older->GetTabs().size();
+      older->OnClose();
+      step = Step::Older;
+      return;
+    }
+    if (step == Step::Older && OpenDialog<ashvale::DragonBookView>() == nullptr) {
+      ashvale::HUD_Button_DragonBook::UseNewDragonbook = [] { return true; };
+      button->OnClick_DragonBookButton();
+      auto* newer = OpenDialog<ashvale::ModalDragonBook_UGUI>();
+      ASSERT_NE(newer, nullptr) << "the flag is read at the tap";
+      newerTabs = newer->widgets().tabQVScrollView.Get()->Elements().size();
+      newerFlag = OpenDialog<ashvale::DragonBookView>() == nullptr;
+      step = Step::Newer;
+    }
+  };
+  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(step, Step::Newer);
+  EXPECT_EQ(shownAtBoot, powerAtBoot >= 5) << "shown after loading exactly at a camp power of 5 or more";
+  EXPECT_EQ(pip, "1") << "one kind with three alike dragons";
+  EXPECT_EQ(olderTabs, ashvale::GameData::breeds.size());
+  EXPECT_EQ(newerTabs, ashvale::GameData::breeds.size());
+  EXPECT_TRUE(newerFlag) << "the older screen stays closed";
+  const auto errors = OtherErrors();
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+}
+
+}  // namespace
