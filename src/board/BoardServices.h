@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/BoxedValue.h"
@@ -77,6 +79,34 @@ class IProgressMeter {
   virtual void SetValue(float value) = 0;
   // Removes the bar.
   virtual void DetachProgressBar() = 0;
+
+  // The bar's optional label, found when the bar was attached with label search on: whether it has
+  // one, its text.
+  virtual bool HasLabel() const { return false; }
+  virtual std::string Label() const { return {}; }
+  virtual void SetLabel(std::string_view /*text*/) {}
+  // The bar widget's width, as in its template until it is set.
+  virtual int Width() const { return 0; }
+  virtual void SetWidth(int /*width*/) {}
+
+  // The speed-up button on the bar: bound to the action a click runs and shown or hidden; hidden
+  // once the speed-up is bought (ActivateSpeedUp). A click runs the action only while the button is
+  // shown and bound.
+  void TryInitSpeedUpButton(std::function<void()> onClick, bool show) {
+    m_speedUpAction = std::move(onClick);
+    m_speedUpShown = show && static_cast<bool>(m_speedUpAction);
+  }
+  void ActivateSpeedUp() { m_speedUpShown = false; }
+  bool SpeedUpButtonShown() const { return m_speedUpShown; }
+  void SpeedUpClicked() {
+    if (!m_speedUpShown || !m_speedUpAction) return;
+    const std::function<void()> action = m_speedUpAction;  // the action may detach the bar
+    action();
+  }
+
+ private:
+  std::function<void()> m_speedUpAction;
+  bool m_speedUpShown = false;
 };
 
 // What the board asks of the game around it: goals, the level and its banner, sounds, the camera,
@@ -104,6 +134,8 @@ class BoardServices {
   virtual void PlaySoundAt(BoardSoundId /*sound*/, platform::GameObject* /*source*/,
                            const platform::Vector3& /*position*/) {}
   virtual void ShakeCameraLandKilled() {}
+  // The camp's save file ("Level_Home") exists: in-world speed-up buttons show only then.
+  virtual bool CampSaveFileExists() const { return false; }
 
   // Looped effects kept once per key, at a point (the key as it is) or on a scene object (the key is
   // the object's id): by default through the scene's ParticleManager.
@@ -182,10 +214,15 @@ class BoardServices {
   // Shows the tome-tip dialog of that id.
   virtual void ShowTomeTipDialog(std::string_view /*dialogId*/) {}
 
-  // The camp's dragon power changed (offers, attribution, dens, season HUD, daily chests and
-  // quests); the goals hear of it separately.
+  // The camp's dragon power changed: the offers, attribution, dens and season HUD hear of it in that
+  // order; the daily chests and then the daily quests separately (only in the loaded home camp);
+  // the goals separately.
   virtual void OnDragonPowerChanged(int /*previous*/, int /*total*/) {}
+  virtual void DailyFeaturesDragonPowerChanged(int /*total*/) {}
   virtual void GoalsDragonPowerChanged() {}
+  // The game is loading a level; the dragon power in the camp's saved home statistics, when saved.
+  virtual bool IsLoadingLevel() const { return false; }
+  virtual std::optional<int> SavedCampDragonPower() const { return std::nullopt; }
 
   // Fly-by shops: any is enabled; the definition is eligible for their offers.
   virtual bool AnyFlyByShopEnabled() const { return false; }

@@ -1,11 +1,13 @@
 #include "board/Component_Constructible.h"
 
+#include <cmath>
 #include <utility>
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
+#include "board/CustomCallServices.h"
 #include "board/DeathReasonID.h"
 #include "board/TapServices.h"
 #include "core/CurrencyID.h"
@@ -40,35 +42,78 @@ std::string Component_Constructible::TargetPrefabName() const {
 
 void Component_Constructible::AddProgress(float seconds) {
   if (m_done || seconds <= 0.0f) return;
+  m_updatesSinceLastProgress = 0;
+  DrawnObject* foundation = gameObject().GetComponent<DrawnObject>();
+  if (ProgressMeter() == nullptr && foundation != nullptr) {
+    IProgressMeter* meter = foundation->AttachProgressBar(k_buildMeterTemplate, false, 0.0f);
+    m_showingBar = meter != nullptr;
+    if (meter != nullptr) {
+      const BoardContext& context = Board::SceneContext();
+      const platform::Handle<Component_Constructible> self(this);
+      const bool show = context.Services().CampSaveFileExists() && !context.Settings().MANUAL_WAKE_SLEEP_ENABLED();
+      meter->TryInitSpeedUpButton(
+          [self] {
+            if (Component_Constructible* site = self.Get()) site->Event_SpeedUpClicked();
+          },
+          show && !m_spedUp);
+    }
+  }
   Timer timer(SyncData_Timer::Import(m_saveData.GetSyncObject(Keys::TimeLeft)));
   timer.Update(seconds);
   m_saveData.SetValue(Keys::TimeLeft, SyncData_Timer::Export(timer.GetSaveDataObject()));
   if (timer.TimeLeft() > 0.0f) return;
-  m_done = true;
   FinishBuilding();
 }
 
+IProgressMeter* Component_Constructible::ProgressMeter() const {
+  const DrawnObject* foundation = m_showingBar ? gameObject().GetComponent<DrawnObject>() : nullptr;
+  return foundation != nullptr ? foundation->GetProgressBar() : nullptr;
+}
+
+void Component_Constructible::Update() {
+  ++m_updatesSinceLastProgress;
+  IProgressMeter* meter = ProgressMeter();
+  if (meter == nullptr) return;
+  if (m_updatesSinceLastProgress >= k_framesToHideBar) {
+    DetachBar();
+    return;
+  }
+  if (!m_saveData.HasKey(Keys::TimeLeft)) return;
+  const Timer timer(SyncData_Timer::Import(m_saveData.GetSyncObject(Keys::TimeLeft)));
+  const float full = timer.OriginalTime();
+  const float elapsed = full > 0.0f ? (full - timer.TimeLeft()) / full : 1.0f;
+  if (std::fabs(elapsed - meter->Value()) > 1e-5f) meter->SetValue(elapsed);
+}
+
+void Component_Constructible::DetachBar() {
+  m_showingBar = false;
+  if (DrawnObject* foundation = gameObject().GetComponent<DrawnObject>()) foundation->DetachProgressBar();
+}
+
 void Component_Constructible::FinishBuilding() {
+  m_done = true;
+  if (ProgressMeter() != nullptr) DetachBar();
   DrawnObject* site = gameObject().GetComponent<DrawnObject>();
   const std::string target = TargetPrefabName();
   if (site == nullptr || target.empty()) return;
-  if (!site->GetMetaCell()) {
-    platform::EngineLog::LogError("A finished build site is on no cells; it cannot become " + target);
+  const std::shared_ptr<MatchObjectDefinition>* found = MatchObjectDefinition::Definitions.Find(target);
+  const DrawnObject::DefinitionPtr_t definition = found != nullptr ? *found : nullptr;
+  if (!definition) {
+    platform::EngineLog::LogError("A finished build site cannot become " + target + ": no such object");
     return;
   }
-  const MetaCell cells = *site->GetMetaCell();
-  const ItemSource source = site->Source();
-  site->DestroyDrawnObject(DeathReasonID::None);
-  DrawnObject* building = DrawnObject::Create(target, source);
-  if (building == nullptr) {
+  const bool spedUp = m_spedUp;
+  // The building takes the site's cells (or the nearest free place, or a loot orb, when it is
+  // bigger); the site stays when the building cannot be made, so nothing is lost.
+  if (site->DestroyAndReplaceWith(definition, DrawnObject::WasConstructed::Yes, ItemSource::Untracked,
+                                  DrawnObject::PlayAppearEffects::Yes) == nullptr) {
     platform::EngineLog::LogError("A finished build site could not become " + target);
     return;
   }
-  building->SetRootPosition(cells.Center());
-  building->OccupyMetaCell(cells);
-  building->MainInitialization();
-  BoardServices& services = Board::SceneContext().Services();
+  const BoardContext& context = Board::SceneContext();
+  BoardServices& services = context.Services();
   services.PlaySound(BoardSoundId::SFX_BuildingFinished);
+  if (spedUp) context.CustomCalls().ShakeCamera(k_speedUpShakeStrength, k_speedUpShakeSeconds);
   services.RaiseSystemEvent(SystemEventType::OnConstructionCompleted, BoxedValue{});
 }
 
@@ -100,6 +145,7 @@ void Component_Constructible::Event_SpeedUpConfirmed() {
   const CurrencySource source{foundation->PrefabName(), static_cast<std::int64_t>(foundation->GUID()), std::nullopt};
   if (!Currencies::Charge(CurrencyID::Premium, cost, EnumEconSpendType::SPEEDUP, &source).charged) return;
   m_spedUp = true;
+  if (IProgressMeter* meter = ProgressMeter()) meter->ActivateSpeedUp();
   BoardPrefabs::CreateFromPrefabAt(k_speedUpParticles, foundation->Root().transform().position());
   Timer timer(SyncData_Timer::Import(m_saveData.GetSyncObject(Keys::TimeLeft)));
   timer.Update(timer.TimeLeft() - 1.0f);  // one second left of the full time

@@ -166,9 +166,8 @@ class CustomCallServices {
   virtual void UpdateNestEggVisibility(DrawnObject& /*nest*/, int /*tapsLeft*/) {}
   // Direct upgrades: toggles the upgrade button (shown with the price when it was hidden).
   virtual void ToggleDirectUpgradeButton(DrawnObject& /*object*/, int /*strength*/) {}
-  // The tome-tip component on the object; the monument.
+  // The tome-tip component on the object.
   virtual void TomeTipObjectTapped(DrawnObject& /*object*/) {}
-  virtual void MonumentTapped(DrawnObject& /*object*/) {}
   // The saved record of a camp dragon of the type that carries nothing; none when the camp has none.
   virtual std::shared_ptr<SaveData_DrawnObject> GetRandomMonsterOfTypeFromHomeArea(PortalDragonType /*type*/) {
     return nullptr;

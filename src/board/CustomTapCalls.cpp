@@ -18,6 +18,7 @@
 #include "board/Component_BoonPlinth.h"
 #include "board/Component_OnTapBehavior.h"
 #include "board/CustomCallServices.h"
+#include "board/VarurezuMonument.h"
 #include "board/CustomCalls.h"
 #include "board/DeathReasonID.h"
 #include "board/DrawnObject.h"
@@ -267,7 +268,9 @@ void Component_OnTapBehavior::CustomCall_ScorePuzzle_Generator() {
 }
 
 void Component_OnTapBehavior::CustomCall_TapMonument() {
-  if (DrawnObject* owner = Owner()) Calls().MonumentTapped(*owner);
+  DrawnObject* owner = Owner();
+  if (owner == nullptr) return;
+  if (VarurezuMonument* monument = owner->gameObject().GetComponent<VarurezuMonument>()) monument->Tapped();
 }
 
 void Component_OnTapBehavior::CustomCall_TapRAMShip() {

@@ -14,6 +14,7 @@
 #include "board/BoardServices.h"
 #include "board/Cell.h"
 #include "board/ChainMatchInfo.h"
+#include "board/PlacementServices.h"
 #include "board/Component_Constructible.h"
 #include "board/Component_FilledWithDeath.h"
 #include "board/data/MatchGameContext.h"
@@ -411,12 +412,51 @@ bool DrawnObject::ShouldCountDragonPower() const {
          m_definition->HasDragonPower();
 }
 
+namespace {
+
+// The daily chests and quests follow the camp's power only in the home camp once it has loaded.
+void TellDailyFeatures(const BoardContext& context) {
+  if (context.Placement().InHomeCamp() && context.Services().CurrentLevelLoadComplete())
+    context.Services().DailyFeaturesDragonPowerChanged(DrawnObject::TotalDragonPower);
+}
+
+}  // namespace
+
 void DrawnObject::AddDragonPower(int amount) {
   const int previous = TotalDragonPower;
   TotalDragonPower += amount;
-  BoardServices& services = Board::SceneContext().Services();
+  const BoardContext& context = Board::SceneContext();
+  BoardServices& services = context.Services();
   services.OnDragonPowerChanged(previous, TotalDragonPower);
+  TellDailyFeatures(context);
   services.RaiseSystemEvent(SystemEventType::DragonPowerIncreased, {});
+}
+
+int DrawnObject::GetCampDragonPower() {
+  const BoardContext& context = Board::SceneContext();
+  if (context.Game().InAHomeArea() && !context.Services().IsLoadingLevel() && TotalDragonPower > 0)
+    return TotalDragonPower;
+  return context.Services().SavedCampDragonPower().value_or(0);
+}
+
+void DrawnObject::CheatDragonPowerTo(int power) {
+  const int previous = TotalDragonPower;
+  TotalDragonPower = power;
+  const BoardContext& context = Board::SceneContext();
+  BoardServices& services = context.Services();
+  services.OnDragonPowerChanged(previous, TotalDragonPower);
+  services.GoalsDragonPowerChanged();
+  TellDailyFeatures(context);
+  services.RaiseSystemEvent(SystemEventType::DragonPowerIncreased, {});
+}
+
+void DrawnObject::StartHarvestTimeout(float seconds) {
+  if (m_harvestTimeoutTimer) {
+    m_harvestTimeoutTimer->Reset();
+  } else {
+    m_harvestTimeoutTimer.emplace(seconds);
+  }
+  WakeUp(StayAwake::No);
 }
 
 void DrawnObject::ReduceDragonPower() {

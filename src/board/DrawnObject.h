@@ -257,8 +257,15 @@ class DrawnObject : public platform::Component {
   // --- Dragon power ---
 
   bool ShouldCountDragonPower() const;
+  // Adds to the camp's dragon power and tells its listeners in order (offers, attribution, dens,
+  // season HUD; the daily chests and quests only in the loaded home camp), then raises
+  // DragonPowerIncreased, for decreases too.
   static void AddDragonPower(int amount);
   void ReduceDragonPower();
+  // The camp's dragon power: the tally of the loaded home area, else the saved home statistics.
+  static int GetCampDragonPower();
+  // Developer tools: sets the tally and tells offers, dens, goals and the daily features.
+  static void CheatDragonPowerTo(int power);
 
   // --- State machine ---
 
@@ -397,6 +404,9 @@ class DrawnObject : public platform::Component {
   int HarvestChargesLeft() const { return m_harvestChargesLeft; }
   int StartingHarvestCharges() const { return m_startingHarvestCharges; }
   void SetHarvestChargesLeft(int charges) { m_harvestChargesLeft = charges; }
+  // The time before the next harvest: none, or done, lets it go ahead; a harvest (re)starts it.
+  bool HarvestTimeoutDone() const { return !m_harvestTimeoutTimer || m_harvestTimeoutTimer->Done(); }
+  void StartHarvestTimeout(float seconds);
   const std::optional<Timer>& DeathTimer() const { return m_deathTimer; }
   virtual bool IsSilhouette() const { return false; }
   // The creature types (beings, and among them dragons and enemies) derive from the board object
@@ -912,6 +922,21 @@ class DrawnObject : public platform::Component {
   // Takes hit points (the meter shows); at 0 the object dies from no HP. Whether it died.
   bool DoDamage(float amount);
   bool UpdateHP(float delta);
+  // The health meter: shown on the first damage (timing out after k_secondsToTimeoutHPMeter without
+  // damage), its bar as wide as the object's strength among all definitions allows; it follows HP.
+  void TryShowHealthMeter();
+  void UpdateHealthMeter();
+  // The HP bar's width: 100 plus the starting HP's share of the largest of the template's width past
+  // 100, never below 100.
+  static int DynamicMeterWidth(int templateWidth, int startingHP, int maxStartingHP);
+  // The whole hit points a label shows: HP truncated, but 1 while more than 0.001 is left.
+  static int WholeHitPointsForLabel(float hp);
+  // An in-world bar over the object: the object's meter when it has one, else a new one from the
+  // template, above the override (or the root) at the object's height plus the offset.
+  IProgressMeter* AttachProgressBar(std::string_view barTemplate, bool searchForLabelToUpdate, float verticalOffset,
+                                    platform::GameObject* overrideRelativePosition = nullptr);
+  const std::optional<Timer>& MeterTimeout() const { return m_meterTimeout; }
+  static constexpr std::string_view k_lifeLabelTerm = "Script/LifeLabel";
   // Killed; the breaks-into and defeat loot drop, the destroyed effect and sound play, and the object
   // shrinks away (or goes at once when its state refuses).
   virtual void DieFromNoHP();
@@ -1094,6 +1119,9 @@ class DrawnObject : public platform::Component {
   std::optional<Timer> m_autoTapTimer;
   std::optional<Timer> m_tapRechargeTimer;
   std::optional<Timer> m_deathTimer;
+  std::optional<Timer> m_meterTimeout;
+  // Advances the health meter's time-out; the meter goes when it is done.
+  void UpdateHealthMeterTimeout(float deltaTime);
 
   std::optional<MetaCell> m_metaCell;
   std::optional<MetaCell> m_targetMetaCell;

@@ -1,6 +1,7 @@
 // Hit points of board objects (damage, the health meter, death by damage) and the claims enemies
 // make on the objects they attack.
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -11,7 +12,9 @@
 #include "board/BoardContext.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
+#include "board/TapServices.h"
 #include "board/DrawnObject.h"
+#include "board/LootTableDrop.h"
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "economy/LootTable.h"
@@ -26,30 +29,87 @@ void DropLootOnce(const LootTable& table, const platform::Vector2& at, const Ite
   DrawnObject::CreateAtPointAndSwoopToFreeCell(*name, at, source);
 }
 
+// Defeat loot: one roll placed in a free cell near the object (no radius limit), gliding out of it;
+// nothing drops when the board is too full.
+void DropDefeatLoot(LootTable& table, DrawnObject& object, const ItemSource& source) {
+  LootTableDrop::TryDropWithinRadius(table, object, -1, LootTableDrop::UseSwoop::Yes, source);
+}
+
 }  // namespace
 
 bool DrawnObject::DoDamage(float amount) {
+  Board::SceneContext().Taps().FlashWhite(*this);
   return UpdateHP(-amount);
 }
 
 bool DrawnObject::UpdateHP(float delta) {
   if (Killed || std::fabs(delta) < 0.001f) return false;
   HP += delta;
-  if (!m_meter) {
-    m_meter = Board::SceneContext().Services().AttachProgressMeter(RootObject(), k_hpMeterTemplate, 0.0f,
-                                                                   LabelSearch::On);
-  }
+  TryShowHealthMeter();
   if (HP <= 0.01f) {
     HP = 0.0f;
     DieFromNoHP();
     return true;
   }
-  const MatchObjectDefinition* definition = Definition();
-  if (m_meter && definition != nullptr && definition->StartingHP > 0) {
-    const float value = HP / static_cast<float>(definition->StartingHP);
-    if (std::fabs(value - m_meter->Value()) > 1e-5f) m_meter->SetValue(value);
-  }
+  UpdateHealthMeter();
+  if (m_meterTimeout) m_meterTimeout->Reset();
   return false;
+}
+
+int DrawnObject::DynamicMeterWidth(int templateWidth, int startingHP, int maxStartingHP) {
+  const float share = maxStartingHP > 0 ? static_cast<float>(startingHP) / static_cast<float>(maxStartingHP) : 0.0f;
+  const int extra = static_cast<int>(std::clamp(share, 0.0f, 1.0f) * static_cast<float>(std::max(0, templateWidth - k_minDynamicMeterWidth)));
+  return k_minDynamicMeterWidth + extra;
+}
+
+int DrawnObject::WholeHitPointsForLabel(float hp) {
+  const int whole = static_cast<int>(hp);
+  return whole < 1 && hp > 0.001f ? 1 : whole;
+}
+
+void DrawnObject::TryShowHealthMeter() {
+  if (m_meter) return;
+  if (m_meterTimeout) {
+    m_meterTimeout->Reset();
+  } else {
+    m_meterTimeout.emplace(k_secondsToTimeoutHPMeter);
+  }
+  IProgressMeter* meter = AttachProgressBar(k_hpMeterTemplate, true, 0.0f);
+  if (meter == nullptr) return;
+  const MatchObjectDefinition* definition = Definition();
+  const int startingHP = definition != nullptr ? definition->StartingHP : 0;
+  meter->SetWidth(DynamicMeterWidth(meter->Width(), startingHP, MatchObjectDefinition::s_maxStartingHPFound));
+  WakeUp(StayAwake::No);
+}
+
+void DrawnObject::UpdateHealthMeter() {
+  const MatchObjectDefinition* definition = Definition();
+  if (!m_meter || definition == nullptr || definition->StartingHP <= 0) return;
+  const float value = HP / static_cast<float>(definition->StartingHP);
+  if (std::fabs(value - m_meter->Value()) > 1e-5f) m_meter->SetValue(value);
+  if (m_meter->HasLabel()) {
+    m_meter->SetLabel(Board::SceneContext().Services().LocalisedTerm(k_lifeLabelTerm) + " " +
+                      std::to_string(WholeHitPointsForLabel(HP)) + "/" + std::to_string(definition->StartingHP));
+  }
+}
+
+void DrawnObject::UpdateHealthMeterTimeout(float deltaTime) {
+  if (!m_meterTimeout) return;
+  m_meterTimeout->Update(deltaTime);
+  if (!m_meterTimeout->Done()) return;
+  m_meterTimeout.reset();
+  DetachProgressBar();
+}
+
+IProgressMeter* DrawnObject::AttachProgressBar(std::string_view barTemplate, bool searchForLabelToUpdate,
+                                               float verticalOffset, platform::GameObject* overrideRelativePosition) {
+  if (!m_meter) {
+    platform::GameObject& relative = overrideRelativePosition != nullptr ? *overrideRelativePosition : RootObject();
+    m_meter = Board::SceneContext().Services().AttachProgressMeter(
+        relative, barTemplate, m_originalHeightOffsetToTop + verticalOffset,
+        searchForLabelToUpdate ? LabelSearch::On : LabelSearch::Off);
+  }
+  return m_meter.get();
 }
 
 void DrawnObject::DieFromNoHP() {
@@ -64,10 +124,10 @@ void DrawnObject::DieFromNoHP() {
       const std::int32_t count = definition->BreakIntoCountRange.Random();
       for (std::int32_t i = 0; i < count; ++i) DropLootOnce(*breaks, at, source);
     }
-    if (const std::shared_ptr<LootTable> first = definition->OnDefeated_Loot1()) DropLootOnce(*first, at, source);
+    if (const std::shared_ptr<LootTable> first = definition->OnDefeated_Loot1()) DropDefeatLoot(*first, *this, source);
     if (const std::shared_ptr<LootTable> second = definition->OnDefeated_Loot2()) {
       const std::int32_t count = definition->OnDefeated_Loot2CountRange.Random();
-      for (std::int32_t i = 0; i < count; ++i) DropLootOnce(*second, at, source);
+      for (std::int32_t i = 0; i < count; ++i) DropDefeatLoot(*second, *this, source);
     }
     if (!definition->DieVFXPrefabName.empty())
       BoardPrefabs::CreateFromPrefabAt(definition->DieVFXPrefabName, DrawnObjectPosition());

@@ -156,12 +156,13 @@ void DrawnObject::LateUpdate() {
 bool DrawnObject::HasActiveTimers() const {
   const auto going = [](const std::optional<Timer>& timer) { return timer && timer->Going(); };
   return going(m_deathTimer) || going(m_harvestTimeoutTimer) || going(m_autoTapTimer) || going(m_tapRechargeTimer) ||
-         hidePlaceholderSpriteRemaining > 0.0f;
+         going(m_meterTimeout) || hidePlaceholderSpriteRemaining > 0.0f;
 }
 
 void DrawnObject::UpdateLifetimeAndTimers(float deltaTime) {
   if (m_isPlaceholder) return;
   if (m_harvestTimeoutTimer) m_harvestTimeoutTimer->Update(deltaTime);
+  UpdateHealthMeterTimeout(deltaTime);
   // A done automatic tap waits until the object is idle; it is dropped once no taps are left.
   if (m_autoTapTimer) {
     m_autoTapTimer->Update(deltaTime);

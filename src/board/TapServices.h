@@ -65,6 +65,8 @@ class TapServices {
   // Dragons: one sent to attack a breakable object; one sent by a double tap to interact with it.
   virtual void TrySendAttackerToTarget(DrawnObject& /*object*/) {}
   virtual void TrySendDragonToInteractWithTarget_FromDoubleTap(DrawnObject& /*object*/) {}
+  // Every available dragon goes to work on the object (a monument's confirmed offer).
+  virtual void SendAllDragonsToWorkOn(DrawnObject& /*object*/) {}
 
   // Interface: the info bar's action button, the purchase confirmation, simple dialogs, the red
   // floating info text over an object, the white flash and the tap-count visualiser.

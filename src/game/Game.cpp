@@ -12,8 +12,10 @@
 #include "core/ErrorReporting.h"
 #include "core/QVDate.h"
 #include "game/CameraManager.h"
+#include "game/creatures/DragonHouseManager.h"
 #include "game/GameActionHandler.h"
 #include "game/GameBoardHooks.h"
+#include "game/GameDragonHouseServices.h"
 #include "game/GameRewardsHooks.h"
 #include "game/creatures/OwnedMonsterManager.h"
 #include "game/GameCurrencyFlowHooks.h"
@@ -183,6 +185,8 @@ void Game::Awake() {
   GameVictoryChestHooks::Install(*this);
   // Where the player left the game is saved with the player data and read back at the next start.
   GamePlayerDataHook::Install();
+  // The dragon house: its services, its player-record part and its per-frame level hooks.
+  GameDragonHouseServices::Install();
   DrawnObject::_manager = &m_drawnObjectManager;
   m_sceneLoadedListener = engine().AddSceneLoadedListener([this](const std::string& name) { OnSceneLoaded(name); });
   m_self = std::make_shared<Game*>(this);
@@ -513,6 +517,8 @@ void Game::Update_FinishLevelLoad() {
     GoalManager::RefreshActiveGoals();
     GoalManager::EnableGoalProgression();
     result.level->LoadComplete_StartPlaying();
+    // The dragon house sets the house (or the camp during a bunny mayhem) up.
+    DragonHouseManager::OnLevelLoaded();
     // A camp that passed star goals hands out its alarm bonuses.
     if (result.level->IsAHomeArea()) QVAlarmClockManager::OnEnterHome();
     result.level->ShowLevelStartTipAndStartMusic();
@@ -785,6 +791,7 @@ void Game::Update_FinishLoadingTreasureTower() {
 void Game::SceneChangeCleanup() {
   GameBoardHooks::OnSceneChanged();
   TriggeredEventEntryPopup = false;
+  DragonHouseManager::SceneChangeCleanup();
   // The level statistics describe the scene being entered.
   LevelUtils::Stats().Reset();
   if (QVServices::HasTimerService()) QVServices::GetTimerService().RemoveAllListeners();

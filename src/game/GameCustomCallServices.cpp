@@ -5,6 +5,8 @@
 #include "game/Game.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
+#include "game/creatures/DragonHouseManager.h"
+#include "game/creatures/DustBunnySpawnHandler.h"
 #include "core/QVTaskExtensions.h"
 #include "save/facade/QVSaveLoad.h"
 #include "platform/engine/EngineLog.h"
@@ -48,6 +50,20 @@ void GameCustomCallServices::PlayFireworksAt(int count, const platform::Vector3&
 
 bool GameCustomCallServices::DensFeatureEnabled() const {
   return AshvaleAppConfig::DEN_FEATURE_ENABLED();
+}
+
+DragonHouseTutorialRecord* GameCustomCallServices::DragonHouseTutorial() {
+  return DragonHouseManager::IsLoaded() ? &DragonHouseManager::TutorialRecord() : nullptr;
+}
+
+std::vector<std::string> GameCustomCallServices::RiggedItemDusts() const {
+  const DragonHouseConfig* config = DragonHouseManager::Config();
+  return config ? config->RiggedItemDusts : std::vector<std::string>{};
+}
+
+void GameCustomCallServices::AddBunnyForced(DrawnObject& item, std::string_view bunny) {
+  DustBunnySpawnHandler::CreateIfNotExist();
+  if (DustBunnySpawnHandler* spawner = DustBunnySpawnHandler::Instance()) spawner->AddBunnyForced(item, bunny, false);
 }
 
 }  // namespace ashvale

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "board/CustomCallServices.h"
 
@@ -19,6 +21,11 @@ class GameCustomCallServices : public CustomCallServices {
   static void SaveNow(const std::string& reason);
   void PlayFireworksAt(int count, const platform::Vector3& position) override;
   bool DensFeatureEnabled() const override;
+  // The dragon house's tutorial flags (none while the house is off), the bunnies its rigged item
+  // hides, and hiding one (the spawner is made when the scene has none).
+  DragonHouseTutorialRecord* DragonHouseTutorial() override;
+  std::vector<std::string> RiggedItemDusts() const override;
+  void AddBunnyForced(DrawnObject& item, std::string_view bunny) override;
 };
 
 }  // namespace ashvale

@@ -37,6 +37,7 @@
 #include "game/QuorHandlerLoadModule.h"
 #include "game/SettingsDataLoadModule.h"
 #include "game/SleepingTimeDataLoadModule.h"
+#include "game/DragonHouseLoadModule.h"
 #include "game/WeightedLootTableLoadModule.h"
 #include "ui/ScriptLocalization.h"
 

@@ -8,8 +8,10 @@
 #include "game/Game.h"
 #include "game/GoalManager.h"
 #include "game/LevelData.h"
+#include "game/LevelDataManager.h"
 #include "game/Level.h"
 #include "game/LevelUtils.h"
+#include "game/creatures/DustBunnySpawnHandler.h"
 #include "board/DrawnObject.h"
 #include "game/creatures/Component_MonsterHome.h"
 #include "game/creatures/Enemy.h"
@@ -96,6 +98,18 @@ void GameLevelBoardServices::TryToSatisfyRelicFogGoal(std::string_view prefabNam
 }
 void GameLevelBoardServices::GoalsDragonPowerChanged() { GoalManager::DragonPowerChanged(); }
 
+bool GameLevelBoardServices::IsLoadingLevel() const { return Game::GameState() == GameStateID::LoadingLevel; }
+
+std::optional<int> GameLevelBoardServices::SavedCampDragonPower() const {
+  const LevelData* camp = LevelDataManager::Item(std::string(Level::k_homeLevelId));
+  if (camp == nullptr || !camp->HomeStats) return std::nullopt;
+  return camp->HomeStats->m_dragonPower;
+}
+
+bool GameLevelBoardServices::CampSaveFileExists() const {
+  return Level::LevelSaveFileExists(std::string(Level::k_homeLevelId));
+}
+
 std::string GameLevelBoardServices::LevelCompletionPrefabName() const {
   const Level* level = CurrentLevel();
   return level && level->Data() ? level->Data()->LevelCompletion_PrefabName : std::string();
@@ -137,6 +151,11 @@ void GameLevelBoardServices::ClearCameraFollowTarget() {
 float GameLevelBoardServices::ScreenWidthHeightFactorInWorldCoords() const {
   if (const CameraManager* camera = CameraManager::Instance()) return camera->ScreenWidthHeightFactorInWorldCoords();
   return BoardServices::ScreenWidthHeightFactorInWorldCoords();
+}
+
+bool GameLevelBoardServices::HasDustBunnies(std::uint64_t guid) const {
+  const DustBunnySpawnHandler* spawner = DustBunnySpawnHandler::TryGetInstance();
+  return spawner != nullptr && spawner->HasBunnies(guid);
 }
 
 // ---------------------------------------------------------------------------------------------

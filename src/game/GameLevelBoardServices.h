@@ -29,6 +29,10 @@ class GameLevelBoardServices : public BoardServices {
   void HaveObjects(DrawnObject& object) override;
   void TryToSatisfyRelicFogGoal(std::string_view prefabName) override;
   void GoalsDragonPowerChanged() override;
+  // The game state is LoadingLevel; the camp's saved dragon power; its save file exists.
+  bool IsLoadingLevel() const override;
+  std::optional<int> SavedCampDragonPower() const override;
+  bool CampSaveFileExists() const override;
   std::string LevelCompletionPrefabName() const override;
   void CheckForLevelCompletion(const std::vector<platform::Handle<DrawnObject>>& objects) override;
   // The camera: a selected object stops the camera following, and the screen's world size.
@@ -39,6 +43,8 @@ class GameLevelBoardServices : public BoardServices {
   bool IsDragonHome(std::uint64_t guid) const override;
   int DragonHomeCount() const override;
   void SetFocusedHome(DrawnObject& home) override;
+  // Dust bunnies hide in the object (the scene's spawner knows).
+  bool HasDustBunnies(std::uint64_t guid) const override;
 
   // Dead land: the HUD's pool of heal-meter bars, the game state, the heal statistics, the enemies
   // life particles aim at and the healing sounds.

@@ -13,6 +13,8 @@
 #include "board/TiledTile.h"
 #include "core/ErrorReporting.h"
 #include "core/QVTaskExtensions.h"
+#include "game/creatures/DragonHouseManager.h"
+#include "game/creatures/DustBunnySpawnHandler.h"
 #include "game/Game.h"
 #include "game/GameBoardHooks.h"
 #include "game/HUD_StarQuests.h"
@@ -347,6 +349,9 @@ SaveData_Level Level::GetSaveDataObject() const {
     save.m_enemyDirector_exists = true;
     save.m_enemyDirector = m_director.GetSaveDataObject();
   }
+  // The dust bunnies of the level in use while the scene has a spawner; otherwise an empty record.
+  save.m_dustBunnies = DustBunnySpawnHandler::Exists() ? DragonHouseManager::CurrentLevelBunnySaveData()
+                                                       : SaveData_DustBunnies();
   if (m_data && m_data->IsChallenge) {
     const QVChallengeLevelController* challenge = QVChallengeLevelController::Instance();
     if (challenge && challenge->State() != QVChallengeLevelController::LevelState::Intro &&

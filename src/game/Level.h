@@ -71,6 +71,8 @@ struct LevelHooks {
   // Music: start the level's track; fade it out (seconds).
   std::function<void(std::int32_t trackIndex)> startMusic;
   std::function<void(float seconds)> fadeOutMusic;
+  // The back-button path: the level (by id) was just won or lost.
+  std::function<void(const std::string& levelId)> levelJustWonOrLost;
   // Pause sources of the simulation: an advert or a dialog is showing.
   std::function<bool()> advertPlaying;
   std::function<bool()> anyDialogShowing;

@@ -7,6 +7,7 @@
 #include "core/QVTaskExtensions.h"
 #include "game/EnemyDirector.h"
 #include "game/Game.h"
+#include "game/CameraFade.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelUtils.h"
@@ -84,6 +85,7 @@ void LevelDefeatSequence::Update_Defeat_ShowDefeatHeadline(Level& level) {
 void LevelDefeatSequence::Update_Defeat_CameraFade(Level& level) {
   if (level.m_stateDelay.Going()) return;
   m_presentation.emplace_back("fade");
+  CameraFade::FadeCameraOut(k_defeat_cameraFade);
   level.m_stateDelay.Set(k_defeat_cameraFade);
   level.m_defeatedState = LevelDefeatedStateID::ReturnToWorldMap;
 }
@@ -103,6 +105,7 @@ void LevelDefeatSequence::Update_Defeat_ReturnToWorldMap(Level& level) {
   }
   if (Game* game = Game::Instance()) {
     game->DeleteCurrentLevel = true;
+    if (const LevelHooks& hooks = LevelHooks::Current(); hooks.levelJustWonOrLost) hooks.levelJustWonOrLost(level.ID());
     game->Request_LoadWorldMap();
   }
 }

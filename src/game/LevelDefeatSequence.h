@@ -38,8 +38,8 @@ class LevelDefeatSequence {
   // One frame of the Defeat state (the countdown has been advanced).
   void Update(Level& level);
 
-  // What the sequence asked for that this build shows only as a record: "music fade", "rumble",
-  // "headline", "fade", in order.
+  // What the sequence asked for, in order: "music fade", "rumble", "headline", "fade" (the rumble
+  // is a record and a sound until the camera shakes).
   const std::vector<std::string>& Presentation() const { return m_presentation; }
   std::int32_t EnemiesForced() const { return m_enemiesForced; }
   platform::GameObject* Headline() const { return m_headline.Get(); }

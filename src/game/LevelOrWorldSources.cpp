@@ -3,6 +3,7 @@
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
+#include "game/creatures/DragonHouseManager.h"
 
 namespace ashvale {
 
@@ -26,5 +27,9 @@ bool DefaultLevelOrWorldSources::IsSaveFileMapVersionCurrent(const std::string& 
 void DefaultLevelOrWorldSources::DeleteSaveFileAndBackup(const LevelFacts& level) {
   Level::DeleteSaveFileAndBackup(LevelDataManager::Item(level.LevelID));
 }
+
+bool DefaultLevelOrWorldSources::HasDragonHouseConfig() { return DragonHouseManager::Config() != nullptr; }
+
+void DefaultLevelOrWorldSources::ReportDragonHouseDataProblem() { DragonHouseManager::ReportDataProblem(); }
 
 }  // namespace ashvale

@@ -66,9 +66,9 @@ class ILevelOrWorldSources {
   virtual void DeleteSaveFileAndBackup(const LevelFacts& level) = 0;
 };
 
-// The game's sources: the level table (LevelDataManager) and the level save files (Level) answer
-// for the levels; the live events, the dragon house and the deep links are not built yet, so no
-// event is live, no dragon-house configuration exists and no deep link arrives.
+// The game's sources: the level table (LevelDataManager), the level save files (Level) and the
+// dragon house's configuration answer; the live events and the deep links are not built yet, so no
+// event is live and no deep link arrives.
 class DefaultLevelOrWorldSources final : public ILevelOrWorldSources {
  public:
   bool IsDeeplinkReceived() override { return false; }
@@ -77,8 +77,8 @@ class DefaultLevelOrWorldSources final : public ILevelOrWorldSources {
   EventFetchStatus LiveEventFetchStatus() override { return EventFetchStatus::NotInitialized; }
   std::optional<CurrentEvent> CurrentLiveEvent() override { return std::nullopt; }
   void SendEndLevelEventForLiveEventOver(const LevelFacts&) override {}
-  bool HasDragonHouseConfig() override { return false; }
-  void ReportDragonHouseDataProblem() override {}
+  bool HasDragonHouseConfig() override;
+  void ReportDragonHouseDataProblem() override;
   bool IsSaveFileMapVersionCurrent(const std::string& levelId) override;
   void DeleteSaveFileAndBackup(const LevelFacts& level) override;
 };

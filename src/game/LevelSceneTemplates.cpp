@@ -17,6 +17,8 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "game/CameraManager.h"
 #include "board/TiledTile.h"
+#include "board/VarurezuMonument.h"
+#include "board/WorkableOn.h"
 #include "game/HintController.h"
 #include "game/LevelBackground.h"
 #include "game/LevelHudScene.h"
@@ -95,6 +97,11 @@ void LevelSceneTemplates::RegisterFor(platform::Engine& engine, const MapData& m
                                 go.AddComponent<Component_AlarmBonus>();
                               if (bound->PrefabName == QVAlarmClockManager::k_mergedPrefab)
                                 go.AddComponent<Component_AlarmBonus_Merged>();
+                              // The monuments carry the work dragons put into them.
+                              if (bound->ChainLocID() == VarurezuMonument::K_CHAIN_NAME) {
+                                go.AddComponent<WorkableOn>();
+                                go.AddComponent<VarurezuMonument>();
+                              }
                               // Life particles fly to their target; healers heal their neighbours.
                               if (bound->HasCategory(CategoryID::LifeParticles)) {
                                 go.AddComponent<Component_BurstToTarget>();

@@ -400,6 +400,7 @@ void LevelWinSequence::Update_ReturnToWorldMap(Level& level) {
   }
   if (game) {
     game->DeleteCurrentLevel = true;
+    if (const LevelHooks& hooks = LevelHooks::Current(); hooks.levelJustWonOrLost) hooks.levelJustWonOrLost(level.ID());
     game->Request_LoadWorldMap();
   }
 }

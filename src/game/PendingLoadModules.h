@@ -238,14 +238,6 @@ class ShopV2LoadModule final : public PendingScriptLoadModule {
                                               "", "the tabbed shop (shops and catalogue)"}) {}
 };
 
-// Module 53.
-class DragonHouseLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit DragonHouseLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::Yes, LoadScriptID::DragonHouse,
-                                              0, "", "the dragon house and its menu (dragon house)"}) {}
-};
-
 // Module 55.
 class FlyByShopsManagerLoadModule final : public PendingScriptLoadModule {
  public:

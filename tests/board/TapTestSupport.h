@@ -44,6 +44,7 @@ class RecordingTapServices : public TapServices {
   void TrySendDragonToInteractWithTarget_FromDoubleTap(DrawnObject& object) override {
     calls.push_back("SendDragon " + object.PrefabName());
   }
+  void SendAllDragonsToWorkOn(DrawnObject& object) override { calls.push_back("SendAllToWork " + object.PrefabName()); }
   void ShowPurchaseConfirmation(const TapPurchaseConfirmation& confirmation) override {
     confirmations.push_back(confirmation);
   }

@@ -15,6 +15,7 @@
 #include "board/EnemySpawnNexus.h"
 #include "board/data/CustomCallTable.h"
 #include "core/DebugSwitches.h"
+#include "game/CameraFade.h"
 #include "game/EnemyDirector.h"
 #include "game/LevelDefeatSequence.h"
 #include "game/creatures/Component_ProjectileLauncher.h"
@@ -23,6 +24,7 @@
 #include "game/creatures/EnemyScenarioDefinition.h"
 #include "game/creatures/Monster.h"
 #include "game/creatures/ProjectileDefinition.h"
+#include "platform/tween/CameraFadeOverlay.h"
 #include "services/QVAnalyticsHelper.h"
 
 namespace ashvale::game_test {
@@ -328,6 +330,38 @@ TEST_P(LevelDefeatFlowTest, TheDefeatTakesSixteenSecondsAndCountsTheLossOnce) {
   EXPECT_EQ(Game::GameState(), GameStateID::WorldMap);
   EXPECT_EQ(data.TimesLost, lostBefore + 1) << "the loss is counted once";
   EXPECT_EQ(EventsNamed("endgame"), 1);
+}
+
+// The fade step covers the screen over its five seconds with one overlay; a second fade re-uses it.
+TEST_F(EnemyFlowTest, TheDefeatFadesTheCameraOutOverFiveSecondsWithOneOverlay) {
+  std::vector<std::string> endedLevels;
+  LevelHooks hooks = LevelHooks::Current();
+  const LevelHooks kept = hooks;
+  hooks.levelJustWonOrLost = [&endedLevels](const std::string& levelId) { endedLevels.push_back(levelId); };
+  LevelHooks::Install(hooks);
+  Enter(kLevel);
+  ASSERT_TRUE(StepUntil([&] { return Director().SetupComplete(); }, 2.0f));
+  Current().SetState(LevelStateID::Defeat);
+  Frames(1);
+  Seconds(10.75f);
+  EXPECT_EQ(CameraFade::Overlay(), nullptr) << "no fade before 11 s";
+  Seconds(0.5f);
+  platform::CameraFadeOverlay* overlay = CameraFade::Overlay();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->DrawDepth(), CameraFade::k_drawDepth);
+  EXPECT_LT(overlay->Amount(), 0.1f);
+  Seconds(2.5f);
+  EXPECT_NEAR(overlay->Amount(), 0.5f, 0.1f);
+  Seconds(2.25f);
+  EXPECT_EQ(Current().DefeatedState(), LevelDefeatedStateID::ReturnToWorldMap);
+  EXPECT_GT(overlay->Amount(), 0.9f);
+  CameraFade::FadeCameraOut(1.0f);
+  EXPECT_EQ(CameraFade::Overlay(), overlay);
+  EXPECT_EQ(CameraFade::TryAddCameraFadeObject(), overlay);
+  // Leaving, the level tells the back button's path that it was lost.
+  Seconds(5.0f);
+  EXPECT_EQ(endedLevels, std::vector<std::string>{kLevel});
+  LevelHooks::Install(kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, LevelDefeatFlowTest,

@@ -98,6 +98,11 @@ class DragonHomeHost : public ::testing::Test {
     std::string dragons = testing_support::ReadFileText(content / "Data/_Data_Monster_Definitions.txt");
     SetSheetCell(dragons, "Dragon_Crimson_2", 8, "2");
     WriteText(content / "Data/_Data_Monster_Definitions.txt", dragons);
+    // The camp's flower without its minute of harvest time-out (column 98), so that both harvests
+    // come within the first start.
+    std::string objects = testing_support::ReadFileText(content / "Data/_Data_Object_Definitions.txt");
+    SetSheetCell(objects, "Dreamflower_6", 98, "0");
+    WriteText(content / "Data/_Data_Object_Definitions.txt", objects);
     // The home on the free ground of the camp's entities layer: row 9, column 9 (its lower-left cell).
     std::string camp = testing_support::ReadFileText(content / "Levels/Level_Home.xml");
     std::size_t at = camp.find("<layer name=\"Entities\"");

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <algorithm>
 #include <vector>
 
 namespace ashvale {
@@ -20,6 +21,15 @@ class AndroidBackPathItem {
   static void AddWorldMap() {
     if (!s_path.empty() && s_path.back().kind == Kind::WorldMap) return;
     s_path.push_back({Kind::WorldMap, {}});
+  }
+  // Pushes a load-level item for the level.
+  static void AddLevel(const std::string& levelId) { s_path.push_back({Kind::Level, levelId}); }
+  // A level that ended (won or lost): a load-world-map item on top goes, then every item of that
+  // level.
+  static void LevelJustWonOrLost(const std::string& levelId) {
+    if (s_path.empty()) return;
+    if (s_path.back().kind == Kind::WorldMap) s_path.pop_back();
+    std::erase_if(s_path, [&levelId](const Item& item) { return item.kind == Kind::Level && item.levelId == levelId; });
   }
   static const std::vector<Item>& Path() { return s_path; }
   static void Clear() { s_path.clear(); }

@@ -8,6 +8,7 @@
 #include "economy/WalletServices.h"
 #include "economy/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "economy/widgets/Component_CurrencyBar.h"
+#include "features/worldmap/AndroidBackPathItem.h"
 #include "features/worldmap/Component_MapStarSet.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
 #include "features/worldmap/Component_NGUI_WorldMapEnd.h"
@@ -18,6 +19,7 @@
 #include "features/worldmap/Worldv2_PremiumShortcut.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
+#include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/QVCinematicController.h"
 #include "game/WorldMapHooks.h"
@@ -237,6 +239,10 @@ void WorldMapScene::Install(platform::Engine& engine) {
   if (!engine.HasTemplate(WorldMap_UIEventHandler::k_cloudIndicatorTemplate))
     engine.RegisterTemplate(WorldMap_UIEventHandler::k_cloudIndicatorTemplate,
                             [](platform::GameObject& go) { go.AddComponent<platform::UIWidget>(); });
+  // A level that ends leaves the back button's path.
+  LevelHooks levelHooks = LevelHooks::Current();
+  levelHooks.levelJustWonOrLost = [](const std::string& levelId) { AndroidBackPathItem::LevelJustWonOrLost(levelId); };
+  LevelHooks::Install(std::move(levelHooks));
   if (!engine.HasTemplate(kStarPairTemplate)) {
     engine.RegisterTemplate(kStarPairTemplate, [](platform::GameObject& go) {
       auto* pair = go.AddComponent<Component_MapStarPair>();

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "board/Component_RotatesWithMovement.h"
+#include "board/Component_VFX.h"
 #include "board/DrawnObject.h"
 #include "board/data/CategoryID.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "game/creatures/Component_MonsterHome.h"
+#include "game/creatures/DustBunny.h"
 #include "game/creatures/EnemySceneTemplates.h"
 #include "game/creatures/Monster.h"
 #include "platform/engine/Engine.h"
@@ -41,6 +43,19 @@ void CreatureSceneTemplates::RegisterFor(platform::Engine& engine) {
       go.AddComponent<Component_MonsterHome>();
     });
   }
+  // Dust bunnies: a board object with the released bunny's component.
+  for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {
+    if (!definition || !definition->HasCategory(CategoryID::House_DustBunnies) || engine.HasTemplate(name)) continue;
+    std::shared_ptr<const MatchObjectDefinition> bound = definition;
+    engine.RegisterTemplate(name, [bound](platform::GameObject& go) {
+      go.AddComponent<DrawnObject>()->SetDefinition(bound);
+      go.AddComponent<DustBunny>();
+    });
+  }
+  // The dust trail of a collected bunny: a pooled effect flying to its target.
+  if (!engine.HasTemplate(DustBunny::k_trailEffect))
+    engine.RegisterTemplate(std::string(DustBunny::k_trailEffect),
+                            [](platform::GameObject& go) { go.AddComponent<Component_VFX>(); });
   EnemySceneTemplates::RegisterFor(engine);
   // Each kind of dragon's visual: the template named by its definition, loaded under the dragon.
   for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {

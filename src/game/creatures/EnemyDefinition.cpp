@@ -58,6 +58,8 @@ enum Column : std::int32_t {
   On_Tap_Particles = 48,
   On_Tap_Audio = 49,
   On_Selected_Game_Tip = 50,
+  // The spawn behaviour's columns, 51 (the loot table spawned nearby) to 56.
+  Loot_Spawn_Nearby = 51,
   Attack_Initiation_Range = 58,
   Attack_Distance_Range = 59,
   Move_Speed_Normal = 60,
@@ -197,6 +199,9 @@ void EnemyDefinition::LoadDefinition(const ExcelRowData& row) {
       if (const auto range = r.Cell(Defeated_Loot_2_Drop_Count_Range)->RangeI()) OnDefeated_Loot2CountRange = *range;
     }
   }
+  // Columns 51 to 56: a spawn behaviour when 51 names a loot table.
+  SpawnDefinition = nullptr;
+  if (r.Set(Loot_Spawn_Nearby) && s_buildEnemySpawnBehavior) SpawnDefinition = s_buildEnemySpawnBehavior(row);
   MatchRecipe = nullptr;
   if (ashvale::MatchRecipe::MatchRecipes) MatchRecipe = (*ashvale::MatchRecipe::MatchRecipes)[PrefabName];
 

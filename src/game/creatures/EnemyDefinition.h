@@ -41,6 +41,10 @@ class EnemyDefinition final : public BeingDefinition {
   float Steal_SecondsPerLevel = 0.0f;
   std::string ChannelSpellPrefabEffectName;
 
+  // The reader of the spawn columns 51 to 56 (the spawners install it); without one an enemy row
+  // naming a spawn table gets no spawn behaviour.
+  static inline SpawnBehaviorBuilder s_buildEnemySpawnBehavior;
+
   EnemyDefinition();
 
   // Reads the sheet (after the projectile sheet, whose ids column 37 names) and registers one

@@ -485,7 +485,9 @@ void Monster::Update_WorkOn() {
         SetToIdle();
         return;
       }
-      // No board object offers work in this build; the step and its cost stay as they are.
+      if (const MatchObjectDefinition* kind = Definition(); kind != nullptr && m_workOnTimer.OriginalTime() > 0.0f)
+        MonsterWorkTargets::AddWorkProgress(
+            *target, FrameSeconds() / m_workOnTimer.OriginalTime() * static_cast<float>(kind->VisibleLevel));
       if (m_workOnTimer.Done()) {
         if (m_workCapacityLeft > 0) {
           m_workOnTimer.Reset();

@@ -9,6 +9,8 @@
 #include "board/BoardContext.h"
 #include "board/BoardServices.h"
 #include "board/Component_Constructible.h"
+#include "board/WorkableOn.h"
+#include "board/data/ItemSource.h"
 #include "board/DeathReasonID.h"
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -79,23 +81,54 @@ bool MonsterWorkTargets::AvailableForGeneralUse(const DrawnObject& object) {
   return object.MatchState() == MatchStateID::Idle && !object.Dead();
 }
 
+namespace {
+
+std::size_t MaxHarvesters(const MatchObjectDefinition& definition) {
+  return static_cast<std::size_t>(std::max(definition.MaxConcurrentHarvesters, 1));
+}
+
+bool HoldsAnAutonomousHarvester(const Use& use) {
+  return std::any_of(use.harvesters.begin(), use.harvesters.end(), [](const platform::Handle<Monster>& handle) {
+    return handle.Get() != nullptr && handle.Get()->AutonomyLevel == AutonomyLevelID::Autonomous;
+  });
+}
+
+}  // namespace
+
+bool MonsterWorkTargets::HarvestSlotsAvailable(const DrawnObject& object, AutonomyLevelID autonomy) {
+  const MatchObjectDefinition* definition = object.Definition();
+  if (definition == nullptr) return false;
+  const Use* use = FindUse(object);
+  const std::size_t harvesters = use ? use->harvesters.size() : 0;
+  if (harvesters < MaxHarvesters(*definition)) return true;
+  // A full object: a player-directed dragon may still push an autonomous harvester off it.
+  return autonomy == AutonomyLevelID::UserDirected && use != nullptr && HoldsAnAutonomousHarvester(*use);
+}
+
 bool MonsterWorkTargets::Harvest_IsAvailable(const DrawnObject& object, AutonomyLevelID autonomy) {
   const MatchObjectDefinition* definition = object.Definition();
   if (definition == nullptr || !definition->HarvestLoot()) return false;
-  if (object.MatchState() != MatchStateID::Idle || object.IsPlaceholder()) return false;
-  if (definition->HarvestRequiresDeadLand != object.Dead()) return false;
+  if (!AvailableForGeneralUse(object) || object.IsPlaceholder()) return false;
   const bool autonomous = autonomy == AutonomyLevelID::Autonomous;
-  if (autonomous && definition->PreventHomeAutonomyHarvest && Board::SceneContext().Game().InAHomeArea()) return false;
-  if (definition->HarvestIsExhaustible() && object.HarvestChargesLeft() <= 0) return false;
-  const Use* use = FindUse(object);
-  const std::size_t harvesters = use ? use->harvesters.size() : 0;
-  const std::size_t limit = static_cast<std::size_t>(std::max(definition->MaxConcurrentHarvesters, 1));
-  if (harvesters < limit) return true;
-  // A full object: a player-directed dragon may still push an autonomous harvester off it.
-  if (autonomous || use == nullptr) return false;
-  return std::any_of(use->harvesters.begin(), use->harvesters.end(), [](const platform::Handle<Monster>& handle) {
-    return handle.Get() != nullptr && handle.Get()->AutonomyLevel == AutonomyLevelID::Autonomous;
-  });
+  if (autonomous) {
+    const BoardContext& context = Board::SceneContext();
+    if (definition->HarvestRequiresDeadLand) {
+      const Board* board = Board::TryGetInstance();
+      if (board == nullptr || !board->HasDeadCells()) return false;
+    }
+    if (definition->PreventHomeAutonomyHarvest && (context.Game().InAHomeArea() || context.Game().InAnEventArea()))
+      return false;
+  }
+  if (!HarvestSlotsAvailable(object, autonomy)) return false;
+  if (!object.HarvestTimeoutDone()) return false;
+  if (definition->HarvestIsExhaustible()) {
+    const Use* use = FindUse(object);
+    const int harvesters = use ? static_cast<int>(use->harvesters.size()) : 0;
+    if (harvesters == 0 && object.HarvestChargesLeft() <= 0) return false;
+    // Autonomous dragons never line up for more harvests than are left.
+    if (autonomous && harvesters >= object.HarvestChargesLeft()) return false;
+  }
+  return true;
 }
 
 bool MonsterWorkTargets::TryReserveForHarvest(DrawnObject& object, Monster& dragon, AutonomyLevelID autonomy) {
@@ -103,27 +136,46 @@ bool MonsterWorkTargets::TryReserveForHarvest(DrawnObject& object, Monster& drag
   Use& use = UseOf(object);
   Prune(use.harvesters);
   if (Holds(use.harvesters, dragon)) return true;
-  const std::size_t limit = static_cast<std::size_t>(std::max(object.Definition()->MaxConcurrentHarvesters, 1));
-  if (use.harvesters.size() >= limit) {
-    // Only a player-directed reserve gets here: the first autonomous harvester that can stop gives
-    // its slot up.
-    Monster* displaced = nullptr;
-    for (const auto& handle : use.harvesters) {
+  bool added = false;
+  if (use.harvesters.size() < MaxHarvesters(*object.Definition())) {
+    use.harvesters.emplace_back(&dragon);
+    added = true;
+  } else if (autonomy == AutonomyLevelID::UserDirected) {
+    // The first autonomous harvester that can stop gives its slot up.
+    const std::vector<platform::Handle<Monster>> harvesters = use.harvesters;
+    for (const auto& handle : harvesters) {
       Monster* harvester = handle.Get();
-      if (harvester != nullptr && harvester->AutonomyLevel == AutonomyLevelID::Autonomous) {
-        displaced = harvester;
-        break;
-      }
+      if (harvester == nullptr || harvester == &dragon || harvester->AutonomyLevel != AutonomyLevelID::Autonomous) continue;
+      if (!harvester->SetToIdleIfInterruptible(false)) continue;
+      Use& after = UseOf(object);
+      Erase(after.harvesters, *harvester);
+      Erase(after.users, *harvester);
+      after.harvesters.emplace_back(&dragon);
+      added = true;
+      break;
     }
-    if (displaced == nullptr || !displaced->SetToIdleIfInterruptible(false)) return false;
-    Erase(use.harvesters, *displaced);
   }
-  use.harvesters.emplace_back(&dragon);
+  if (!added) return false;
+  // General use as well: an object that is no longer free takes no harvester, and leaves no trace.
+  if (!TryReserveForGeneralUse(object, dragon)) {
+    Erase(UseOf(object).harvesters, dragon);
+    return false;
+  }
   return true;
 }
 
 void MonsterWorkTargets::ReleaseFromHarvestReservation(DrawnObject& object, const Monster& dragon) {
-  if (Use* use = FindUse(object)) Erase(use->harvesters, dragon);
+  if (Use* use = FindUse(object)) {
+    Erase(use->harvesters, dragon);
+    Erase(use->users, dragon);
+  }
+}
+
+bool MonsterWorkTargets::TryReserveForGeneralUse(DrawnObject& object, Monster& user) {
+  if (!AvailableForGeneralUse(object)) return false;
+  Use& use = UseOf(object);
+  if (!Holds(use.users, user)) use.users.emplace_back(&user);
+  return true;
 }
 
 DrawnObject* MonsterWorkTargets::Harvest(DrawnObject& object) {
@@ -134,31 +186,31 @@ DrawnObject* MonsterWorkTargets::Harvest(DrawnObject& object) {
   if (const std::shared_ptr<LootTable> loot = definition->HarvestLoot()) dropped = loot->DropPrefab();
   DrawnObject* made = nullptr;
   if (dropped && !dropped->empty()) {
-    made = DrawnObject::Create(*dropped, object.Source());
+    const MatchObjectDefinition* original = object.OriginalDefinition();
+    const ItemSource source = ItemSource::FromHarvest(original != nullptr ? original->PrefabName : definition->PrefabName);
+    made = DrawnObject::Create(*dropped, source);
     if (made != nullptr) {
       made->SetRootPosition(object.Position2D());
       made->MainInitialization();
     }
   }
+  if (definition->HarvestTimeoutSeconds > 0.0f) object.StartHarvestTimeout(definition->HarvestTimeoutSeconds);
   if (definition->HarvestIsExhaustible()) {
     object.SetHarvestChargesLeft(std::max(object.HarvestChargesLeft() - 1, 0));
     object.RefreshShrinkScaleFromTapOrHarvest();
-    if (object.HarvestChargesLeft() <= 0) object.TrySetToSetToDying(DeathReasonID::HarvestedAway);
+    if (object.HarvestChargesLeft() < 1)
+      object.TrySetToSetToDying(DeathReasonID::HarvestedAway, Instakill::No, DrawnObject::k_timeToShrinkAndDie);
   }
   return made;
 }
 
 bool MonsterWorkTargets::Build_IsAvailable(const DrawnObject& object) {
   const Component_Constructible* site = BuildSite(object);
-  if (site == nullptr || site->Done() || !AvailableForGeneralUse(object)) return false;
-  const Use* use = FindUse(object);
-  return use == nullptr || use->users.empty();
+  return site != nullptr && !site->Done() && AvailableForGeneralUse(object);
 }
 
 bool MonsterWorkTargets::TryReserveForBuild(DrawnObject& object, Monster& user) {
-  if (!Build_IsAvailable(object)) return false;
-  UseOf(object).users.emplace_back(&user);
-  return true;
+  return Build_IsAvailable(object) && TryReserveForGeneralUse(object, user);
 }
 
 void MonsterWorkTargets::ReleaseFromUse(DrawnObject& object, const Monster& user) {
@@ -182,8 +234,12 @@ bool MonsterWorkTargets::TryReserveABuildTarget(Monster& dragon, AutonomyLevelID
   return false;
 }
 
-bool MonsterWorkTargets::WorkOnIsAvailable(const DrawnObject& /*object*/) {
-  return false;
+bool MonsterWorkTargets::WorkOnIsAvailable(const DrawnObject& object) {
+  return AvailableForGeneralUse(object) && object.gameObject().GetComponent<WorkableOn>() != nullptr;
+}
+
+void MonsterWorkTargets::AddWorkProgress(DrawnObject& object, float progress) {
+  if (WorkableOn* work = object.gameObject().GetComponent<WorkableOn>()) work->AddWorkProgress(progress);
 }
 
 bool MonsterWorkTargets::HasActionsAvailable(const DrawnObject& object, AutonomyLevelID autonomy) {

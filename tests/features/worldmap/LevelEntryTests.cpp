@@ -158,3 +158,31 @@ TEST_F(Entry, ALevelOutsideTheTableIsRefused) {
 
 }  // namespace
 }  // namespace ashvale::worldmap_test
+
+namespace ashvale::worldmap_test {
+namespace {
+
+// A level that ends takes a world-map item on top and every item of its own off the back button's
+// path; other levels' items stay; an empty path stays empty.
+TEST(AndroidBackPathTest, ALevelThatEndsLeavesThePathWithEveryItemOfItsOwn) {
+  using Kind = AndroidBackPathItem::Kind;
+  AndroidBackPathItem::Clear();
+  AndroidBackPathItem::LevelJustWonOrLost("Level_Start_1");
+  EXPECT_TRUE(AndroidBackPathItem::Path().empty());
+  AndroidBackPathItem::AddLevel("Level_Start_1");
+  AndroidBackPathItem::AddLevel("Level_Grasslands_1");
+  AndroidBackPathItem::AddLevel("Level_Start_1");
+  AndroidBackPathItem::AddWorldMap();
+  AndroidBackPathItem::AddLevel("Level_Start_1");
+  AndroidBackPathItem::AddWorldMap();
+  AndroidBackPathItem::LevelJustWonOrLost("Level_Start_1");
+  const auto& path = AndroidBackPathItem::Path();
+  ASSERT_EQ(path.size(), 2u);
+  EXPECT_EQ(path[0].kind, Kind::Level);
+  EXPECT_EQ(path[0].levelId, "Level_Grasslands_1");
+  EXPECT_EQ(path[1].kind, Kind::WorldMap) << "only the world-map item on top goes";
+  AndroidBackPathItem::Clear();
+}
+
+}  // namespace
+}  // namespace ashvale::worldmap_test

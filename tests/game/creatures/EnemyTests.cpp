@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -293,6 +294,112 @@ TEST_F(EnemySession, TheContentEnemySheetReadsEachKindsEvilActionsAndItsProjecti
   EXPECT_FLOAT_EQ(first->SecondsToAttackForRange.Max, 6.0f);
   EXPECT_EQ(first->ChannelSpellPrefabEffectName, "ParticleRoot_DarkChannel");
   ProjectileDefinition::Clear();
+}
+
+}  // namespace
+}  // namespace ashvale::game_test
+
+namespace ashvale::game_test {
+namespace {
+
+// Column 51 naming a spawn table hands the row to the spawn reader (columns 51 to 56); a row without
+// it is never handed over, and without a reader nothing is read.
+TEST_F(EnemySession, AnEnemyRowNamingASpawnTableHandsItsRowToTheSpawnReader) {
+  ASSERT_TRUE(ProjectileDefinition::LoadProjectileDefinitions().Ok());
+  const auto row = [](std::map<int, std::string> cells) {
+    std::vector<ExcelCellData> data(62);
+    for (const auto& [column, text] : cells) data[static_cast<std::size_t>(column)] = ExcelCellData(text);
+    return ExcelRowData(std::move(data));
+  };
+  ExcelTextDataObject sheet;
+  sheet.Name = "_Data_Enemy_Definitions";
+  sheet.Rows.push_back(row({{3, "Zomblin_Spawning"}, {51, "Loot_Zomblin_Drops"}, {52, "1,2"}, {56, "2"}}));
+  sheet.Rows.push_back(row({{3, "Zomblin_Plain"}}));
+  std::vector<std::string> read;
+  EnemyDefinition::s_buildEnemySpawnBehavior = [&read](const ExcelRowData& given) {
+    read.push_back(given.Item(3)->String() + ":" + given.Item(51)->String() + ":" + given.Item(56)->String());
+    return std::shared_ptr<SpawnBehaviorDefinition>();
+  };
+  ASSERT_TRUE(EnemyDefinition::LoadAllEnemyDefinitions(&sheet).Ok());
+  EXPECT_EQ(read, std::vector<std::string>{"Zomblin_Spawning:Loot_Zomblin_Drops:2"});
+  EnemyDefinition::s_buildEnemySpawnBehavior = nullptr;
+  ASSERT_TRUE(EnemyDefinition::LoadAllEnemyDefinitions(&sheet).Ok());
+  EXPECT_EQ(read.size(), 1u);
+}
+
+}  // namespace
+}  // namespace ashvale::game_test
+
+namespace ashvale::game_test {
+namespace {
+
+// An object defeated by damage drops its defeat loot into a free cell beside it (the loot glides out
+// of it); with no room on the board nothing drops (no loot orb).
+TEST_F(EnemySession, DefeatLootLandsInAFreeCellBesideTheDefeatedObject) {
+  const auto crate = Define("Test_Crate");
+  crate->StartingHP = 5;
+  // A table of one template: the name of the object it drops.
+  crate->_onDefeated_Loot1Ref = "Stone_2";
+  int cx = -1;
+  int cy = -1;
+  for (int y = 2; y < board->HeightInCells() - 2 && cx < 0; ++y)
+    for (int x = 2; x < board->WidthInCells() - 2 && cx < 0; ++x) {
+      bool free = true;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const MetaCell cell(x + dx, y + dy, 1, 1);
+          free = free && cell.HasCell() && !cell.Occupied();
+        }
+      if (free) {
+        cx = x;
+        cy = y;
+      }
+    }
+  ASSERT_GE(cx, 0) << "no free 3 x 3 spot";
+  DrawnObject* target = Place("Test_Crate", cx, cy);
+  ASSERT_NE(target, nullptr);
+  Frames(1);
+  const auto stones = [] {
+    std::vector<DrawnObject*> found;
+    for (const auto& handle : DrawnObject::GetAllDrawnObjects())
+      if (DrawnObject* object = handle.Get(); object && object->PrefabName() == "Stone_2")
+        found.push_back(object);
+    return found;
+  };
+  const std::size_t before = stones().size();
+  const std::uint64_t targetGuid = target->GUID();
+  EXPECT_TRUE(target->DoDamage(10.0f));
+  engine.RunFrames(120, 0.05);
+  std::vector<DrawnObject*> after = stones();
+  ASSERT_EQ(after.size(), before + 1);
+  DrawnObject* dropped = nullptr;
+  for (DrawnObject* stone : after)
+    if (stone->GUID() > targetGuid) dropped = stone;
+  ASSERT_NE(dropped, nullptr);
+  ASSERT_TRUE(dropped->GetMetaCell().has_value());
+  EXPECT_LE(std::abs(dropped->GetMetaCell()->XCellIndexLowerLeft() - cx), 1);
+  EXPECT_LE(std::abs(dropped->GetMetaCell()->YCellIndexLowerLeft() - cy), 1);
+
+  // On a board with no free cell beside the next crate, its loot drops nowhere else: no loot orb.
+  DrawnObject* second = Place("Test_Crate", cx, cy + 1 < board->HeightInCells() - 1 && !MetaCell(cx, cy + 1, 1, 1).Occupied() ? cy + 1 : cy - 1);
+  ASSERT_NE(second, nullptr);
+  Define("Test_Filler", false);
+  for (int y = 0; y < board->HeightInCells(); ++y)
+    for (int x = 0; x < board->WidthInCells(); ++x)
+      if (const MetaCell cell(x, y, 1, 1); cell.HasCell() && !cell.Occupied()) Place("Test_Filler", x, y);
+  Frames(1);
+  const auto orbs = [] {
+    std::size_t count = 0;
+    for (const auto& handle : DrawnObject::GetAllDrawnObjects())
+      if (DrawnObject* object = handle.Get(); object && object->gameObject().GetComponent<LootOrb>()) ++count;
+    return count;
+  };
+  const std::size_t orbsBefore = orbs();
+  const std::size_t stonesBefore = stones().size();
+  EXPECT_TRUE(second->DoDamage(10.0f));
+  engine.RunFrames(120, 0.05);
+  EXPECT_EQ(orbs(), orbsBefore);
+  EXPECT_LE(stones().size(), stonesBefore + 1) << "at most into the crate's own cell";
 }
 
 }  // namespace

@@ -13,6 +13,10 @@
 
 #include "../InputSessionTestSupport.h"
 #include "board/Component_Constructible.h"
+#include "board/CustomCallServices.h"
+#include "board/VarurezuMonument.h"
+#include "board/WorkableOn.h"
+#include "board/data/DiscoveryChain.h"
 #include "board/data/ItemSource.h"
 #include "board/ObjectTween.h"
 #include "board/PlacementServices.h"
@@ -26,6 +30,7 @@
 #include "game/creatures/MonsterDefinition.h"
 #include "game/creatures/MonsterManager.h"
 #include "game/creatures/MonsterServices.h"
+#include "game/creatures/MonsterTapServices.h"
 #include "game/creatures/MonsterWorkTargets.h"
 #include "save/SyncData_Timer.h"
 
@@ -83,6 +88,20 @@ class DeferredBundles : public PlacementServices {
   }
 };
 
+// The camera shakes the board asks for.
+class ShakeRecorder : public CustomCallServices {
+ public:
+  int shakes = 0;
+  void ShakeCamera(float /*strength*/, float /*seconds*/) override { ++shakes; }
+};
+
+// The dragons' taps, with the two-button dialogs kept for the test to answer.
+class DialogTaps : public MonsterTapServices {
+ public:
+  std::vector<TapDialog> dialogs;
+  void ShowTwoButtonDialog(const TapDialog& dialog) override { dialogs.push_back(dialog); }
+};
+
 class DragonSession : public InputSessionFixture {
  protected:
   static constexpr double kStep = 0.1;
@@ -127,6 +146,7 @@ class DragonSession : public InputSessionFixture {
   }
 
   void TearDown() override {
+    if (monumentsDefined) DiscoveryChain::DiscoveryChains.Remove(std::string(VarurezuMonument::K_CHAIN_NAME));
     Monster::Monster_SceneChangeCleanup();
     Monster::s_baseNumConcurrentHarvesters = 0;
     LootTable::LootTables.erase("Loot_Nothing");
@@ -186,7 +206,48 @@ class DragonSession : public InputSessionFixture {
     return count;
   }
 
+  // Shakes and taps go to the recorders from here on.
+  void RecordShakesAndTaps() {
+    auto context = std::make_shared<BoardContext>(board->Context());
+    context->customCalls = shakes;
+    context->taps = taps;
+    board->SetContext(std::move(context));
+  }
+
+  // A chain of monuments at the item levels given (positions 1 on), each template carrying its
+  // work counter; the chain is dropped again at the end of the test.
+  void DefineMonuments(const std::vector<int>& itemLevels) {
+    for (std::size_t i = 0; i < itemLevels.size(); ++i) {
+      const std::string name = "Monument_" + std::to_string(i + 1);
+      auto definition = Define(name);
+      definition->m_locKey_Chain = std::string(VarurezuMonument::K_CHAIN_NAME);
+      definition->HasChain = true;
+      definition->ChainPosition = static_cast<int>(i) + 1;
+      definition->ItemLevel = itemLevels[i];
+      DiscoveryChain::AddToChain(definition);
+      engine.RegisterTemplate(name, [definition](platform::GameObject& go) {
+        go.AddComponent<DrawnObject>()->SetDefinition(definition);
+        go.AddComponent<WorkableOn>();
+        go.AddComponent<VarurezuMonument>();
+      });
+    }
+    monumentsDefined = true;
+  }
+
+  DrawnObject* PlaceMade(const std::string& prefab, int x, int y) {
+    DrawnObject* object = DrawnObject::Create(prefab, ItemSource::Untracked);
+    EXPECT_NE(object, nullptr) << prefab;
+    if (object == nullptr) return nullptr;
+    object->SetRootPosition(MetaCell(x, y, 1, 1).Center());
+    object->OccupyMetaCell(MetaCell(x, y, 1, 1));
+    object->MainInitialization();
+    return object;
+  }
+
   std::shared_ptr<TestMonsterServices> monsterServices;
+  std::shared_ptr<ShakeRecorder> shakes = std::make_shared<ShakeRecorder>();
+  std::shared_ptr<DialogTaps> taps = std::make_shared<DialogTaps>();
+  bool monumentsDefined = false;
 };
 
 TEST_F(DragonSession, AnIdleDragonHarvestsCarriesAndDropsWhatTheHarvestGives) {
@@ -289,6 +350,8 @@ TEST_F(DragonSession, ABuildSavedAndLoadedHalfwayGoesOnFromTheTimeItHadLeft) {
   const float left = constructible->TimeLeft();
   ASSERT_LT(left, 2.5f);
   ASSERT_GT(left, 0.0f) << "halfway, not finished";
+  ASSERT_NE(constructible->ProgressMeter(), nullptr) << "the build bar is up while the dragon builds";
+  EXPECT_NEAR(constructible->ProgressMeter()->Value(), (4.0f - left) / 4.0f, 0.05f);
 
   SaveData_DrawnObject record = site->GetSaveDataObject();
   ASSERT_TRUE(record.m_exists_constructible);
@@ -303,6 +366,7 @@ TEST_F(DragonSession, ABuildSavedAndLoadedHalfwayGoesOnFromTheTimeItHadLeft) {
   EXPECT_EQ(again->TargetPrefabName(), "Tower");
   EXPECT_EQ(again->SpeedUpCost(), 12);
   EXPECT_FALSE(again->SpedUp());
+  EXPECT_EQ(again->ProgressMeter(), nullptr) << "no bar until a dragon builds again";
   Monster* second = MakeDragon("Dragon_Verdant_3", restored->Position2D() + platform::Vector2{-2.0f, 0.0f});
   ASSERT_NE(second, nullptr);
   RunUntil([&] { return Count("Tower") == 1; }, 900);
@@ -665,6 +729,166 @@ TEST_F(DragonSession, TheBuildBobPlaysItsEffectOnEverySecondLeg) {
   MonsterAnim::StopBuild(*dragon);
   engine.RunFrames(5, kStep);
   EXPECT_EQ(dragon->BuildEffectsPlayed(), 2);
+}
+
+TEST_F(DragonSession, HarvestSlotsTakeAutonomousDragonsUpToTheLimitAndPlayerDirectedOnesDisplaceThem) {
+  struct Case {
+    const char* what;
+    int maxHarvesters;
+    int charges;  // 0: not exhaustible
+    int holders;  // autonomous dragons harvesting first
+    AutonomyLevelID newcomer;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"full, autonomous newcomer", 1, 0, 1, AutonomyLevelID::Autonomous, false},
+      {"full, player-directed newcomer", 1, 0, 1, AutonomyLevelID::UserDirected, true},
+      {"a free slot", 2, 0, 1, AutonomyLevelID::Autonomous, true},
+      {"two charges, two harvesters, room for five", 5, 2, 2, AutonomyLevelID::Autonomous, false},
+      {"two charges, two harvesters, player-directed", 2, 2, 2, AutonomyLevelID::UserDirected, true},
+  };
+  const auto [x, y] = FreeCell(3, 3);
+  int kind = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto definition = Define("Shrub_" + std::to_string(++kind));
+    definition->_harvestLootRef = "Pebble";
+    definition->HarvestSeconds = 2.0f;
+    definition->HarvestCharges = c.charges;
+    definition->MaxConcurrentHarvesters = c.maxHarvesters;
+    DrawnObject* shrub = Place(definition->PrefabName, x, y);
+    ASSERT_NE(shrub, nullptr);
+    std::vector<Monster*> holders;
+    for (int i = 0; i < c.holders; ++i) {
+      Monster* holder = MakeDragon("Dragon_Verdant_2", shrub->Position2D() + platform::Vector2{-2.0f, 0.0f});
+      ASSERT_NE(holder, nullptr);
+      ASSERT_TRUE(MonsterWorkTargets::TryReserveForHarvest(*shrub, *holder, AutonomyLevelID::Autonomous));
+      holder->InitiateHarvestOnReservedObject(*shrub, AutonomyLevelID::Autonomous);
+      holders.push_back(holder);
+    }
+    Monster* newcomer = MakeDragon("Dragon_Verdant_2", shrub->Position2D() + platform::Vector2{2.0f, 0.0f});
+    ASSERT_NE(newcomer, nullptr);
+    newcomer->AutonomyLevel = c.newcomer;
+    EXPECT_EQ(MonsterWorkTargets::Harvest_IsAvailable(*shrub, c.newcomer), c.accepted);
+    EXPECT_EQ(MonsterWorkTargets::TryReserveForHarvest(*shrub, *newcomer, c.newcomer), c.accepted);
+    const std::vector<Monster*> after = MonsterWorkTargets::Harvesters(*shrub);
+    const bool displaced = c.accepted && static_cast<int>(after.size()) == c.holders;
+    EXPECT_EQ(std::count(after.begin(), after.end(), newcomer), c.accepted ? 1 : 0);
+    EXPECT_EQ(static_cast<int>(after.size()), c.holders + (c.accepted && !displaced ? 1 : 0));
+    if (displaced) {
+      EXPECT_EQ(holders.front()->MonsterState, MonsterStateID::Idle) << "the first autonomous harvester gives way";
+      EXPECT_EQ(std::count(after.begin(), after.end(), holders.front()), 0);
+    }
+    for (Monster* monster : holders) monster->DestroyDrawnObject_Immediate(DeathReasonID::None);
+    newcomer->DestroyDrawnObject_Immediate(DeathReasonID::None);
+    shrub->DestroyDrawnObject_Immediate(DeathReasonID::None);
+    Frames(1);
+  }
+}
+
+TEST_F(DragonSession, AHarvestTimeOutAndDeadLandNeedsHoldBackAutonomousHarvests) {
+  const auto [x, y] = FreeCell(3, 3);
+  auto timed = Define("TimedBush");
+  timed->_harvestLootRef = "Pebble";
+  timed->HarvestSeconds = 1.0f;
+  timed->HarvestTimeoutSeconds = 2.0f;
+  DrawnObject* bush = Place("TimedBush", x, y);
+  ASSERT_NE(bush, nullptr);
+  ASSERT_TRUE(MonsterWorkTargets::Harvest_IsAvailable(*bush, AutonomyLevelID::Autonomous));
+  DrawnObject* pebble = MonsterWorkTargets::Harvest(*bush);
+  ASSERT_NE(pebble, nullptr);
+  EXPECT_EQ(pebble->Source().Type, ItemSource::SourceType::Harvest);
+  EXPECT_EQ(pebble->Source().Id, std::optional<std::string>("TimedBush"));
+  EXPECT_FALSE(MonsterWorkTargets::Harvest_IsAvailable(*bush, AutonomyLevelID::Autonomous));
+  EXPECT_FALSE(MonsterWorkTargets::Harvest_IsAvailable(*bush, AutonomyLevelID::UserDirected));
+  engine.RunFrames(21, kStep);
+  EXPECT_TRUE(MonsterWorkTargets::Harvest_IsAvailable(*bush, AutonomyLevelID::Autonomous)) << "after 2 s";
+
+  // The camp has no dead land: a kind that needs it is left to the player.
+  ASSERT_FALSE(board->HasDeadCells());
+  auto needsDeath = Define("GraveBush");
+  needsDeath->_harvestLootRef = "Pebble";
+  needsDeath->HarvestRequiresDeadLand = true;
+  const auto [gx, gy] = FreeCell(x + 2, 1);
+  DrawnObject* grave = Place("GraveBush", gx, gy);
+  ASSERT_NE(grave, nullptr);
+  EXPECT_FALSE(MonsterWorkTargets::Harvest_IsAvailable(*grave, AutonomyLevelID::Autonomous));
+  EXPECT_TRUE(MonsterWorkTargets::Harvest_IsAvailable(*grave, AutonomyLevelID::UserDirected));
+}
+
+TEST_F(DragonSession, DragonsSentFromAMonumentsTapWorkItIntoTheNextMonument) {
+  RecordShakesAndTaps();
+  DefineMonuments({1, 2});
+  const auto [x, y] = FreeCell(3, 3);
+  DrawnObject* monument = PlaceMade("Monument_1", x, y);
+  ASSERT_NE(monument, nullptr);
+  Frames(1);
+  auto* work = monument->gameObject().GetComponent<WorkableOn>();
+  ASSERT_NE(work, nullptr);
+  EXPECT_FLOAT_EQ(work->TotalWorkNeededToFinish, 10.0f);
+  ASSERT_TRUE(MonsterWorkTargets::WorkOnIsAvailable(*monument));
+  Monster* dragon = MakeDragon("Dragon_Verdant_3", monument->Position2D() + platform::Vector2{2.5f, 0.0f});
+  ASSERT_NE(dragon, nullptr);
+  monument->gameObject().GetComponent<VarurezuMonument>()->Tapped();
+  ASSERT_EQ(taps->dialogs.size(), 1u);
+  taps->dialogs[0].onGreen();
+  EXPECT_EQ(dragon->MonsterState, MonsterStateID::WorkOn);
+  EXPECT_EQ(monsterServices->orders, 1);
+
+  bool barShown = false;
+  float lastShare = 0.0f;
+  const platform::Handle<WorkableOn> counter(work);
+  RunUntil(
+      [&] {
+        if (const WorkableOn* live = counter.Get(); live != nullptr && live->ProgressMeter() != nullptr) {
+          barShown = true;
+          lastShare = live->PercentDone();
+        }
+        return Count("Monument_2") == 1;
+      },
+      600);
+  EXPECT_TRUE(barShown);
+  EXPECT_GT(lastShare, 0.0f);
+  EXPECT_EQ(Count("Monument_1"), 0);
+  ASSERT_EQ(Count("Monument_2"), 1);
+  Frames(2);
+  EXPECT_NE(dragon->MonsterState, MonsterStateID::WorkOn) << "the worked-on monument is gone";
+}
+
+TEST_F(DragonSession, ASiteSpedUpBeforeASaveIsNotSpedUpAfterTheLoadAndFinishesWithoutAShake) {
+  RecordShakesAndTaps();
+  const auto [x, y] = FreeCell(3, 3);
+  DrawnObject* site = DrawnObject::Create("Site", ItemSource::Untracked);
+  ASSERT_NE(site, nullptr);
+  site->SetRootPosition(MetaCell(x, y, 1, 1).Center());
+  site->OccupyMetaCell(MetaCell(x, y, 1, 1));
+  site->MainInitialization();
+  auto* constructible = site->gameObject().GetComponent<Component_Constructible>();
+  QVSyncObject start;
+  start.SetValue(Component_Constructible::Keys::TargetPrefabName, std::string("Tower"));
+  start.SetValue(Component_Constructible::Keys::TimeLeft, SyncData_Timer::Export(Timer(600.0f).GetSaveDataObject()));
+  start.SetValue(Component_Constructible::Keys::SpeedUpCost, 12);
+  constructible->InitFromSaveData(start);
+  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 50);
+  constructible->Event_SpeedUpConfirmed();
+  ASSERT_TRUE(constructible->SpedUp());
+  ASSERT_FLOAT_EQ(constructible->TimeLeft(), 1.0f);
+
+  SaveData_DrawnObject record = site->GetSaveDataObject();
+  site->DestroyDrawnObject_Immediate(DeathReasonID::None);
+  Frames(1);
+  DrawnObject* restored = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+  ASSERT_NE(restored, nullptr);
+  restored->OccupyMetaCell(MetaCell(x, y, 1, 1));
+  auto* again = restored->gameObject().GetComponent<Component_Constructible>();
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(again->SpedUp());
+  EXPECT_FLOAT_EQ(again->TimeLeft(), 1.0f);
+  ASSERT_NE(MakeDragon("Dragon_Verdant_3", restored->Position2D() + platform::Vector2{2.0f, 0.0f}), nullptr);
+  RunUntil([&] { return Count("Tower") == 1; }, 900);
+  EXPECT_EQ(Count("Tower"), 1);
+  EXPECT_EQ(shakes->shakes, 0);
+  EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 38) << "paid once, before the save";
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+#include "game/GameDragonHouseServices.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "board/DrawnObject.h"
+#include "economy/Currencies.h"
+#include "game/CameraManager.h"
+#include "game/Game.h"
+#include "game/Level.h"
+#include "game/LevelDataManager.h"
+#include "game/QVCinematicController.h"
+#include "game/creatures/DragonHouseManager.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/GameObject.h"
+#include "ui/ScriptLocalization.h"
+
+namespace ashvale {
+
+void GameDragonHouseServices::Install() {
+  DragonHouseServices::Install(std::make_shared<GameDragonHouseServices>());
+  DragonHouseManager::InstallPlayerDataHook();
+  LevelHooks hooks = LevelHooks::Current();
+  hooks.dragonHouseUpdateCamp = [] { DragonHouseManager::UpdateCamp(); };
+  hooks.dragonHouseUpdateDragonHouse = [] { DragonHouseManager::UpdateDragonHouse(); };
+  LevelHooks::Install(std::move(hooks));
+}
+
+std::string GameDragonHouseServices::CurrentLevelId() const {
+  const Game* game = Game::Instance();
+  const Level* level = game ? game->CurrentLevel() : nullptr;
+  return level ? level->ID() : std::string();
+}
+
+bool GameDragonHouseServices::IsInCamp() const { return Game::IsInCamp(); }
+
+bool GameDragonHouseServices::InADragonHouseArea() const { return Game::InADragonHouseArea(); }
+
+bool GameDragonHouseServices::InLevelState() const { return Game::GameState() == GameStateID::InLevel; }
+
+bool GameDragonHouseServices::LevelExists(std::string_view levelId) const {
+  return LevelDataManager::Item(std::string(levelId)) != nullptr;
+}
+
+SystemEventManager<SystemEventType>* GameDragonHouseServices::EventBus() const {
+  Game* game = Game::Instance();
+  return game ? &game->SystemEventManager() : nullptr;
+}
+
+std::optional<std::string> GameDragonHouseServices::ExperimentDataText() const {
+  platform::Engine* engine = platform::Engine::Current();
+  if (engine == nullptr) return std::nullopt;
+  const std::optional<platform::TextAsset> asset = engine->resources().LoadText(k_experimentResource);
+  if (!asset) return std::nullopt;
+  // Ordered: the range map keeps the document's order through the text it is handed on as.
+  const nlohmann::ordered_json entry = nlohmann::ordered_json::parse(asset->text, nullptr, false);
+  if (entry.is_discarded() || !entry.is_object()) {
+    platform::EngineLog::LogError(std::string("GameDragonHouseServices: ") + k_experimentResource +
+                                  " is no JSON object; the dragon house stays off");
+    return std::nullopt;
+  }
+  const auto data = entry.find("data");
+  if (data == entry.end() || data->is_null()) return std::nullopt;
+  // The value converted to text: a string stands as it is, anything else as its JSON.
+  return data->is_string() ? data->get<std::string>() : data->dump();
+}
+
+std::string GameDragonHouseServices::LocalisedTerm(std::string_view term) const {
+  return ScriptLocalization::Get(term);
+}
+
+void GameDragonHouseServices::CreditDust(std::int32_t amount, DrawnObject* bunny) {
+  if (amount < 1) return;
+  CurrencySource source;
+  if (bunny != nullptr) source = CurrencySource{bunny->PrefabName(), static_cast<std::int64_t>(bunny->GUID()), std::nullopt};
+  Currencies::Credit(CurrencyID::Dust, amount, EnumEconEarnType::COLLECT, &source);
+}
+
+void GameDragonHouseServices::StartCinematicToPosition(const platform::Vector3& position, float transition, float zoom,
+                                                       float endAfter) {
+  if (QVCinematicController::TryStartCinematicToPosition(position.x, position.y, position.z, {}, false, transition,
+                                                         zoom))
+    QVCinematicController::EndCinematic(endAfter, false, {});
+}
+
+void GameDragonHouseServices::SetCameraFollowTarget(DrawnObject* target) {
+  if (target == nullptr) {
+    CameraManager::ClearFollowTarget();
+  } else {
+    CameraManager::SetFollowTarget(target, true, true);
+  }
+}
+
+platform::Vector3 GameDragonHouseServices::MainCameraPosition() const {
+  platform::Camera* camera = CameraManager::Camera();
+  return camera ? camera->gameObject().transform().position() : platform::Vector3{};
+}
+
+}  // namespace ashvale

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/creatures/DragonHouseServices.h"
+
+namespace ashvale {
+
+// The dragon house's and its dust bunnies' view of the game: the current level and state, the event
+// bus, the experiment document (the built-in "Data/DragonHomes" entry), dust credits, the camera and
+// cinematics. The entry dialog, tips, arrows, headline and analytics keep the defaults until their
+// owners land. Installed with the player-data part and the level hooks by Install.
+class GameDragonHouseServices : public DragonHouseServices {
+ public:
+  static constexpr const char* k_experimentResource = "Data/DragonHomes";
+
+  static void Install();
+
+  std::string CurrentLevelId() const override;
+  bool IsInCamp() const override;
+  bool InADragonHouseArea() const override;
+  bool InLevelState() const override;
+  bool LevelExists(std::string_view levelId) const override;
+  SystemEventManager<SystemEventType>* EventBus() const override;
+  std::optional<std::string> ExperimentDataText() const override;
+  std::string LocalisedTerm(std::string_view term) const override;
+  void CreditDust(std::int32_t amount, DrawnObject* bunny) override;
+  void StartCinematicToPosition(const platform::Vector3& position, float transition, float zoom,
+                                float endAfter) override;
+  void SetCameraFollowTarget(DrawnObject* target) override;
+  platform::Vector3 MainCameraPosition() const override;
+};
+
+}  // namespace ashvale

@@ -1,0 +1,284 @@
+#include "game/creatures/DragonHouseManager.h"
+
+#include <chrono>
+#include <utility>
+
+#include "board/CustomCallServices.h"
+#include "core/DateTimeUtils.h"
+#include "game/creatures/DragonHouseServices.h"
+#include "game/creatures/DustBunnyHandlers.h"
+#include "game/creatures/DustBunnySpawnHandler.h"
+#include "net/Logger.h"
+#include "save/records/PlayerDataHooks.h"
+#include "save/records/SaveData_PlayerData.h"
+
+namespace ashvale {
+
+namespace {
+
+Logger& Log() {
+  static Logger& logger = Logger::Factory::Create("ashvale.DragonHouseManager");
+  return logger;
+}
+
+struct State {
+  SaveData_DragonHouse saveData;
+  std::shared_ptr<const DragonHouseConfig> config;
+  // The record of the level in use; the empty one until a level is set up.
+  SaveData_DustBunnies none;
+  SaveData_DustBunnies* current = &none;
+  DragonHouseTutorialRecord tutorial;
+};
+
+State& Shared() {
+  static State state;
+  return state;
+}
+
+DragonHouseServices& Services() { return DragonHouseServices::Current(); }
+
+class DragonHousePlayerDataHook final : public IPlayerDataHook {
+ public:
+  void OnSave(SaveData_PlayerData& record) override { DragonHouseManager::OnSave(record); }
+  void OnLoad(const SaveData_PlayerData& record) override { DragonHouseManager::OnLoad(record); }
+};
+
+std::shared_ptr<DragonHouseServices>& InstalledServices() {
+  static std::shared_ptr<DragonHouseServices> installed = std::make_shared<DragonHouseServices>();
+  return installed;
+}
+
+}  // namespace
+
+DragonHouseServices& DragonHouseServices::Current() { return *InstalledServices(); }
+
+void DragonHouseServices::Install(std::shared_ptr<DragonHouseServices> services) {
+  InstalledServices() = services ? std::move(services) : std::make_shared<DragonHouseServices>();
+}
+
+// --- Life cycle, saving and configuration ---
+
+void DragonHouseManager::Init() { LoadConfigData(); }
+
+void DragonHouseManager::LoadConfigData() {
+  const std::optional<std::string> text = Services().ExperimentDataText();
+  if (!text) Log().Warn("DragonHomes remote data does not exist.");
+  SetConfig(DragonHouseConfig::Import(text.value_or(std::string())));
+}
+
+void DragonHouseManager::SetConfig(std::shared_ptr<const DragonHouseConfig> config) {
+  Shared().config = std::move(config);
+}
+
+const DragonHouseConfig* DragonHouseManager::Config() { return Shared().config.get(); }
+
+bool DragonHouseManager::IsLoaded() {
+  const DragonHouseConfig* config = Config();
+  return config && config->Active && config->HasDailyDealItems && config->HasGachaTiers &&
+         Services().LevelExists(GetDefaultHouseLevelId());
+}
+
+std::string DragonHouseManager::GetDefaultHouseLevelId() {
+  const DragonHouseConfig* config = Config();
+  if (!config || config->DragonHouseId.empty()) return std::string(DragonHouseConfig::k_defaultLevelId);
+  return config->DragonHouseId;
+}
+
+void DragonHouseManager::ReportDataProblem() { Services().ReportDataProblem(); }
+
+SaveData_DragonHouse& DragonHouseManager::SaveData() { return Shared().saveData; }
+
+DragonHouseTutorialRecord& DragonHouseManager::TutorialRecord() { return Shared().tutorial; }
+
+void DragonHouseManager::OnSave(SaveData_PlayerData& record) {
+  State& state = Shared();
+  state.saveData.Tutorial.DidSpawnRiggedItem = state.tutorial.DidSpawnRiggedItem;
+  state.saveData.Tutorial.DidPurchaseRiggedGacha = state.tutorial.DidPurchaseRiggedGacha;
+  record.DragonHouseData = state.saveData.Export();
+}
+
+void DragonHouseManager::OnLoad(const SaveData_PlayerData& record) {
+  if (!record.DragonHouseData) return;
+  State& state = Shared();
+  state.saveData.Import(*record.DragonHouseData);
+  state.tutorial.DidSpawnRiggedItem = state.saveData.Tutorial.DidSpawnRiggedItem;
+  state.tutorial.DidPurchaseRiggedGacha = state.saveData.Tutorial.DidPurchaseRiggedGacha;
+}
+
+void DragonHouseManager::InstallPlayerDataHook() {
+  PlayerDataHooks::Install(PlayerDataPart::DragonHouse, std::make_shared<DragonHousePlayerDataHook>());
+}
+
+void DragonHouseManager::Reset() {
+  State& state = Shared();
+  state.saveData = SaveData_DragonHouse();
+  state.config.reset();
+  state.none = SaveData_DustBunnies();
+  state.current = &state.none;
+  state.tutorial = DragonHouseTutorialRecord();
+  bunniesWaitingToRespawn = false;
+  s_activeMoodPoints = 0;
+}
+
+// --- Levels ---
+
+void DragonHouseManager::OnLevelLoaded() {
+  if (Services().InADragonHouseArea()) {
+    InitInHouse();
+  } else if (Services().IsInCamp() && IsMayhemActive()) {
+    InitInCamp();
+  }
+}
+
+void DragonHouseManager::InitInHouse() {
+  State& state = Shared();
+  state.current = &state.saveData.dustBunniesInDragonHouse;
+  bunniesWaitingToRespawn = state.current->GetVisibleBunniesCount() == 0;
+  DustBunnyInHouseHandler::CreateIfNotExist();
+  DustBunnySpawnHandler::CreateIfNotExist();
+  if (DustBunnySpawnHandler* spawner = DustBunnySpawnHandler::Instance()) spawner->Init();
+}
+
+void DragonHouseManager::InitInCamp() {
+  State& state = Shared();
+  state.current = &state.saveData.dustBunniesInCamp;
+  bunniesWaitingToRespawn = state.current->GetVisibleBunniesCount() == 0;
+  DustBunnyInCampHandler::CreateIfNotExist();
+  DustBunnySpawnHandler::CreateIfNotExist();
+  if (DustBunnySpawnHandler* spawner = DustBunnySpawnHandler::Instance()) spawner->Init();
+}
+
+void DragonHouseManager::SceneChangeCleanup() { s_activeMoodPoints = 0; }
+
+void DragonHouseManager::UpdateCamp() {
+  if (!IsLoaded() || SaveData().MayhemStartTimestamp == 0 || GetMayhemSecondsRemaining() >= 1) return;
+  Services().SendMayhemFunnelEvent("expired", "");
+  Services().TryRegisterMayhemFtueEvent("camp_dialogue", "fail");
+  StopMayhem();
+  Services().ShowBannerDustBunnies(Services().LocalisedTerm("Script/DH_BM_Ends"));
+}
+
+void DragonHouseManager::UpdateDragonHouse() {}
+
+// --- Dust bunnies ---
+
+SaveData_DustBunnies& DragonHouseManager::CurrentLevelBunnySaveData() { return *Shared().current; }
+
+std::optional<DragonHouseDustEntryR0> DragonHouseManager::GetDustConfig() {
+  const DragonHouseConfig* config = Config();
+  if (!config || config->DustEntries.empty()) return std::nullopt;
+  const std::int32_t points = ActiveMoodPoints();
+  for (const DragonHouseDustEntryR0& entry : config->DustEntries) {
+    // A key the range map lacks names no range.
+    const DragonHouseMPRangeEntryR0* range = config->GetMPRange(entry.MPRange);
+    if (range && range->InRange(points)) return entry;
+  }
+  return config->DustEntries.front();
+}
+
+std::optional<std::int32_t> DragonHouseManager::GetBunnyTimeOutSeconds() {
+  const std::optional<DragonHouseDustEntryR0> dust = GetDustConfig();
+  if (!dust) return std::nullopt;
+  return dust->TimeOutSeconds;
+}
+
+void DragonHouseManager::SetDustBunniesSpawnTimeStarted() {
+  CurrentLevelBunnySaveData().m_timestamp = static_cast<std::uint64_t>(Now());
+}
+
+std::uint64_t DragonHouseManager::GetDustBunniesSpawnTimeRecorded() { return CurrentLevelBunnySaveData().m_timestamp; }
+
+std::int64_t DragonHouseManager::GetDustBunniesElapsedTime() {
+  return Now() - static_cast<std::int64_t>(CurrentLevelBunnySaveData().m_timestamp);
+}
+
+std::int64_t DragonHouseManager::GetSecondsUntilNextDustBunnySpawn() {
+  const DragonHouseConfig* config = Config();
+  if (!config) return std::numeric_limits<std::int64_t>::max();
+  return static_cast<std::int64_t>(config->DragonDustTimeDelta) -
+         (Now() - static_cast<std::int64_t>(GetHouseBunniesSave().m_timestamp));
+}
+
+std::int32_t DragonHouseManager::GetVisibleBunniesCount() { return CurrentLevelBunnySaveData().GetVisibleBunniesCount(); }
+
+void DragonHouseManager::ClearBunniesFromCamp() {
+  DustBunnySpawnHandler* spawner = DustBunnySpawnHandler::TryGetInstance();
+  if (Services().IsInCamp() && spawner) {
+    spawner->RemoveAllBunnies();
+  } else {
+    GetCampBunniesSave().ClearItems();
+  }
+}
+
+// --- Bunny mayhem ---
+
+bool DragonHouseManager::IsMayhemFeatureEnabled() {
+  if (!IsLoaded() || !SaveData().BeaconUnlocked || !IsTutorialComplete()) return false;
+  const DragonHouseMayhemR0& mayhem = Config()->MayhemConfig;
+  if (!mayhem.Enabled) return false;
+  if (!mayhem.IsValid()) {
+    Log().Error("Mayhem feature is disabled because the MayhemConfig is invalid!");
+    return false;
+  }
+  return true;
+}
+
+bool DragonHouseManager::IsMayhemActive() {
+  return IsMayhemFeatureEnabled() && SaveData().MayhemStartTimestamp != 0 && GetMayhemSecondsRemaining() > 0;
+}
+
+bool DragonHouseManager::IsMayhemAvailable() {
+  return IsMayhemFeatureEnabled() && !IsMayhemActive() && !DidCollectMayhemCrateToday();
+}
+
+bool DragonHouseManager::DidCollectMayhemCrateToday() {
+  return SaveData().MayhemCrateCollectedDay == UtcDayOfYear(Now());
+}
+
+bool DragonHouseManager::TryStartMayhem() {
+  if (!IsMayhemAvailable()) return false;
+  SaveData_DragonHouse& save = SaveData();
+  save.MayhemCampIntroIsPending = true;
+  const std::int64_t now = Now();
+  save.MayhemStartTimestamp = static_cast<std::uint64_t>(now);
+  // The camp's batch is due at once.
+  const auto delta = static_cast<std::int64_t>(Config()->DragonDustTimeDelta);
+  save.dustBunniesInCamp.m_timestamp = static_cast<std::uint64_t>(std::max<std::int64_t>(now - delta, 0));
+  ClearBunniesFromCamp();
+  Services().SendMayhemFunnelEvent("start", "");
+  return true;
+}
+
+void DragonHouseManager::StopMayhem() {
+  SaveData().MayhemStartTimestamp = 0;
+  ClearBunniesFromCamp();
+}
+
+std::int64_t DragonHouseManager::GetMayhemSecondsRemaining() {
+  if (!IsMayhemFeatureEnabled()) return -1;
+  return static_cast<std::int64_t>(SaveData().MayhemStartTimestamp) + Config()->MayhemConfig.MayhemDuration - Now();
+}
+
+std::optional<std::string> DragonHouseManager::GetNextMayhemRewardId() {
+  if (!IsMayhemFeatureEnabled()) {
+    Log().Error("Tried to get Mayhem rewardID when feature is not active!");
+    return std::nullopt;
+  }
+  const DragonHouseMayhemR0& mayhem = Config()->MayhemConfig;
+  if (mayhem.SpecialCrateInterval >= 1 && (SaveData().MayhemCrateCollectedCount + 1) % mayhem.SpecialCrateInterval == 0 &&
+      !mayhem.SpecialCrateID.empty())
+    return mayhem.SpecialCrateID;
+  return mayhem.DefaultCrateId;
+}
+
+std::int32_t DragonHouseManager::UtcDayOfYear(std::int64_t unixSeconds) {
+  using namespace std::chrono;
+  const sys_days day = floor<days>(sys_seconds(seconds(unixSeconds)));
+  const year_month_day date(day);
+  const sys_days first = sys_days(date.year() / January / 1);
+  return static_cast<std::int32_t>((day - first).count()) + 1;
+}
+
+std::int64_t DragonHouseManager::Now() { return DateTimeUtils::GetCurrentEpochSeconds(); }
+
+}  // namespace ashvale

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/SystemEventType.h"
+#include "net/SystemEventManager.h"
+#include "platform/engine/Math.h"
+
+namespace platform {
+class GameObject;
+}
+
+namespace ashvale {
+
+class DrawnObject;
+
+// What the dragon house and its dust bunnies ask of the game around them: where the player is, the
+// event bus, the level HUD, the camera and cinematics, dialogs, tips and arrows, dust credits and
+// analytics. The game installs its implementation at start-up; without one these defaults answer
+// (no level, no bus, nothing shown, credited or reported).
+class DragonHouseServices {
+ public:
+  virtual ~DragonHouseServices() = default;
+
+  static DragonHouseServices& Current();
+  // None puts the defaults back.
+  static void Install(std::shared_ptr<DragonHouseServices> services);
+
+  // The game and its level.
+  virtual std::string CurrentLevelId() const { return {}; }
+  virtual bool IsInCamp() const { return false; }
+  virtual bool InADragonHouseArea() const { return false; }
+  // The game state is InLevel.
+  virtual bool InLevelState() const { return false; }
+  virtual bool LevelExists(std::string_view /*levelId*/) const { return false; }
+  virtual SystemEventManager<SystemEventType>* EventBus() const { return nullptr; }
+  // The dragon-house experiment's document text (the value of its "data" key); none without one.
+  virtual std::optional<std::string> ExperimentDataText() const { return std::nullopt; }
+
+  // The level HUD: the dust bar's icon (none without the HUD) and the dust-bunny headline.
+  virtual platform::GameObject* DustBarIcon() const { return nullptr; }
+  virtual void ShowBannerDustBunnies(std::string_view /*text*/) {}
+  virtual std::string LocalisedTerm(std::string_view term) const { return std::string(term); }
+  // The floating "+n" over a collected bunny.
+  virtual void ShowDustFloatingText(const platform::Vector3& /*position*/, std::int32_t /*amount*/,
+                                    std::int32_t /*itemLevel*/) {}
+  // Dust for a collected bunny (earn type COLLECT); the bunny's object may be gone by then.
+  virtual void CreditDust(std::int32_t /*amount*/, DrawnObject* /*bunny*/) {}
+
+  // The camera: a cinematic to a point (no camera move) ended after a delay without returning the
+  // zoom; the follow target (none clears it), gliding and ignoring the lock.
+  virtual void StartCinematicToPosition(const platform::Vector3& /*position*/, float /*transition*/,
+                                        float /*zoom*/, float /*endAfter*/) {}
+  virtual void SetCameraFollowTarget(DrawnObject* /*target*/) {}
+  virtual platform::Vector3 MainCameraPosition() const { return {}; }
+
+  // The dragon-house entry dialog with the stamp count and the reward, stacked on the queue.
+  virtual void QueueDragonHouseEntryDialog(std::int32_t /*stamps*/, const std::string& /*rewardId*/) {}
+  // A game tip by its name; whether it showed. The bouncing help arrow by its name.
+  virtual bool ShowGameTip(std::string_view /*tip*/) { return false; }
+  virtual void EnableHelpArrow(std::string_view /*arrow*/) {}
+
+  // Analytics: the mayhem funnel (release_bunny, collect_bunny, finish, crate, start, expired), the
+  // mayhem first-time steps (dh_dialogue / camp_dialogue with start / success / fail), the crate
+  // event and the data problem of the dragon-house feature.
+  virtual void SendMayhemFunnelEvent(std::string_view /*step*/, std::string_view /*item*/) {}
+  virtual void TryRegisterMayhemFtueEvent(std::string_view /*step*/, std::string_view /*type*/) {}
+  virtual void SendMayhemCrateEvent(std::string_view /*rewardId*/) {}
+  virtual void ReportDataProblem() {}
+};
+
+}  // namespace ashvale

@@ -1,0 +1,109 @@
+// The dragon house played by the program itself, as two processes on one data folder. The test's
+// copy of the content has two stones on the house floor and a waiting time of one second between
+// batches: the first start enters the house, the start-up step has imported the house document, the
+// first set-up starts the wait and a batch hides in the stones; the quit saves the level with its
+// bunnies. The second start puts the saved bunnies back into the same stones.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "support/FileText.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+void WriteText(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+class DustBunnyHost : public ::testing::Test {
+ protected:
+  ~DustBunnyHost() override { std::filesystem::remove_all(m_dir); }
+
+  void SetUp() override {
+    const std::filesystem::path content = m_dir / "content";
+    std::filesystem::create_directories(m_dir);
+    std::filesystem::copy(ASHVALE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    // Two stones (Stone_2, gid 24) on the house's free floor, entities 1 and 2 of its layer.
+    std::string house = testing_support::ReadFileText(content / "Levels/Level_MonsterHouse_1.xml");
+    std::size_t at = house.find("<layer name=\"Entities\"");
+    ASSERT_NE(at, std::string::npos);
+    for (int n = 0; n < 2; ++n) {
+      at = house.find("<tile/>", at + 1);
+      ASSERT_NE(at, std::string::npos);
+      house.replace(at, 7, "<tile gid=\"24\"/>");
+    }
+    WriteText(content / "Levels/Level_MonsterHouse_1.xml", house);
+    nlohmann::json document = nlohmann::json::parse(testing_support::ReadFileText(content / "Data/DragonHomes.json"));
+    document["data"]["DragonDustTimeDelta"] = 1;
+    WriteText(content / "Data/DragonHomes.json", document.dump());
+    const std::string pack = std::string("'") + ASHVALE_PACK_EXECUTABLE + "' '" + content.string() + "' '" +
+                             (content / "bundles.json").string() + "' '" + (m_dir / "packaged").string() + "' > '" +
+                             (m_dir / "pack.log").string() + "' 2>&1";
+    ASSERT_EQ(std::system(pack.c_str()), 0) << testing_support::ReadFileText(m_dir / "pack.log");
+  }
+
+  int Start(const std::string& name, int frames) {
+    const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
+                                " --dt 0.1 --seed 7 --level Level_MonsterHouse_1 --data-dir '" +
+                                (m_dir / "data").string() + "' --content '" + (m_dir / "content").string() + "' --packaged '" +
+                                (m_dir / "packaged").string() + "' > '" + (m_dir / (name + ".log")).string() + "' 2>&1";
+    return std::system(command.c_str());
+  }
+  std::string Log(const std::string& name) const { return testing_support::ReadFileText(m_dir / (name + ".log")); }
+
+  nlohmann::json SavedFile(const std::string& fileId) {
+    const std::filesystem::path out = m_dir / "rows.txt";
+    const std::string command = std::string("'") + ASHVALE_SAVE_EXECUTABLE + "' --data-dir '" +
+                                (m_dir / "data").string() + "' rows > '" + out.string() + "' 2>&1";
+    if (std::system(command.c_str()) != 0) return {};
+    std::istringstream rows(testing_support::ReadFileText(out));
+    const std::string prefix = fileId + "\t";
+    for (std::string line; std::getline(rows, line);)
+      if (line.rfind(prefix, 0) == 0) return nlohmann::json::parse(line.substr(prefix.size()));
+    return {};
+  }
+
+  const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-bunnies");
+};
+
+TEST_F(DustBunnyHost, AHouseBatchHidesInTheStonesAndComesBackAfterARestart) {
+  ASSERT_EQ(Start("first", 200), 0) << Log("first");
+  const std::string first = Log("first");
+  EXPECT_EQ(Count(first, "bunnies hidden in Level_MonsterHouse_1"), 1u) << first;
+  EXPECT_EQ(Count(first, "[Error]"), 0u) << first;
+
+  const nlohmann::json saved = SavedFile("Level_MonsterHouse_1");
+  ASSERT_TRUE(saved.is_object()) << "the house's file is in the save database";
+  ASSERT_TRUE(saved.contains("14")) << saved.dump();
+  const nlohmann::json& bunnies = saved["14"]["1"];
+  ASSERT_TRUE(bunnies.is_object() || bunnies.is_array()) << saved["14"].dump();
+  ASSERT_FALSE(bunnies.empty()) << saved["14"].dump();
+  // Each bunny hides in one of the saved stones.
+  for (const auto& [index, bunny] : bunnies.items()) {
+    const std::string holder = bunny["0"].get<std::string>();
+    ASSERT_TRUE(saved["2"].contains(holder)) << holder << " in " << saved["2"].dump();
+    EXPECT_EQ(saved["2"][holder].value("1", ""), "Stone_2");
+    EXPECT_EQ(bunny.value("4", ""), "Level_MonsterHouse_1");
+  }
+
+  ASSERT_EQ(Start("second", 150), 0) << Log("second");
+  const std::string second = Log("second");
+  EXPECT_EQ(Count(second, "saved bunnies are back in their objects"), 1u) << second;
+  EXPECT_EQ(Count(second, "bunnies hidden in"), 0u) << "no second batch while one is out: " << second;
+  EXPECT_EQ(Count(second, "[Error]"), 0u) << second;
+}
+
+}  // namespace
