@@ -269,6 +269,32 @@ class BoardServices {
   virtual bool IsCloudIsleFeatureEnabled() const { return false; }
   // The localised text of a term (without localisation: the term itself).
   virtual std::string LocalisedTerm(std::string_view term) const { return std::string(term); }
+
+  // --- Dead land ---
+
+  // The in-level interface is up: heal meters and immune labels show only then.
+  virtual bool InLevelInterfaceExists() const { return false; }
+  // A bar of the in-level interface's pool of heal-meter bars (none without the interface), and
+  // giving it back to the pool.
+  virtual platform::GameObject* TakeHealMeterBar() { return nullptr; }
+  virtual void ReturnHealMeterBar(platform::GameObject& /*bar*/) {}
+  // The game is in its in-level state (overheal leaves dead land as life particles then).
+  virtual bool GameStateIsInLevel() const { return false; }
+  // One more tile healed by life particles in the current level's statistics.
+  virtual void CountTileHealedByHearts() {}
+  // The rising points text of healed land at a point.
+  virtual void ShowDeathHealedPointsText(int /*points*/, const platform::Vector3& /*position*/) {}
+  // A floating points text at a point (a life particle that found nothing to heal pays its strength).
+  virtual void ShowPointsTextAt(int /*points*/, const platform::Vector3& /*position*/) {}
+  // The chest analytics event "get" of a gem-locked chest whose dead land was healed.
+  virtual void SendGemLockedChestGetEvent(DrawnObject& /*chest*/) {}
+  // The enemy a life particle may heal by hurting it: the one with the least HP that is not killed
+  // and can be killed; none without enemies.
+  virtual DrawnObject* EnemyWithLeastLife() { return nullptr; }
+  // The random sound of the life particles' hit bundle at a point.
+  virtual void PlayLifeParticleHitSound(const platform::Vector3& /*position*/) {}
+  // The neighbour healer's sounds on its object: the woosh before the heal, the heal of dead land.
+  virtual void PlayNeighborHealerSound(DrawnObject& /*healer*/, bool /*healedDeadLand*/) {}
 };
 
 }  // namespace ashvale

@@ -4,14 +4,23 @@
 #include <cmath>
 #include <string>
 
+#include "board/AVUtils.h"
+#include "board/Board.h"
+#include "board/BoardContext.h"
+#include "board/BoardPrefabs.h"
+#include "board/BoardServices.h"
 #include "board/DeadLevel.h"
+#include "board/DrawnObject.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SpriteRenderer.h"
 
 namespace ashvale {
 
 Component_FilledWithDeath::Component_FilledWithDeath() : Component(platform::Ticks::Update) {}
+
+Component_FilledWithDeath::~Component_FilledWithDeath() = default;
 
 const DeadLevel* Component_FilledWithDeath::AddDeadLevel(std::int32_t level, std::int32_t hp, float deadSaturation,
                                                          float deadBrightness, std::int32_t revivalScore) {
@@ -37,6 +46,9 @@ void Component_FilledWithDeath::RemoveRevivedListener(const RevivedCallback& cal
                            m_revivedListeners.end());
 }
 
+// ---------------------------------------------------------------------------------------------
+// Making the land dead
+
 void Component_FilledWithDeath::InitDeadLevel(std::int32_t level, platform::GameObject& root, RevivalScore score) {
   const ashvale::DeadLevel* entry = DeadLevel::GetDeadLevel(level);
   const float hp = entry ? static_cast<float>(entry->HP()) : 1.0f;
@@ -58,6 +70,7 @@ void Component_FilledWithDeath::ApplyDeadLevel(std::int32_t level, platform::Gam
                                                float fullHP, std::int32_t revivalPoints,
                                                float revivalPointsMultiplier) {
   m_deadLevelNumber = level;
+  m_deadLevel = DeadLevel::GetDeadLevel(level);
   m_startingDeadLevel = level;
   m_root = &root;
   m_HP = startingHP;
@@ -67,6 +80,7 @@ void Component_FilledWithDeath::ApplyDeadLevel(std::int32_t level, platform::Gam
   m_revivalPoints = revivalPoints;
   m_revivalPointsMultiplier = revivalPointsMultiplier;
   m_initialised = true;
+  UpdateRendererSetAndAlignVisuals();
 }
 
 void Component_FilledWithDeath::InitFromSave(const SaveData_DeathComponent& record, platform::GameObject& root) {
@@ -93,49 +107,143 @@ bool Component_FilledWithDeath::DeadEnoughToSave() const {
   return static_cast<std::int32_t>(std::trunc(m_HP_Target)) != 0;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Healing
+
+void Component_FilledWithDeath::HitByLifeParticle(float strength, std::int32_t itemLevel) {
+  m_HP_Target -= strength;
+  BoardServices& services = Board::SceneContext().Services();
+  if (m_HP_Target < 0.0f) {
+    m_HPOverheal += -m_HP_Target;
+    m_HP_Target = 0.0f;
+    services.CountTileHealedByHearts();
+  } else if (m_HP_Target < 1.0f) {
+    services.CountTileHealedByHearts();
+  }
+  if (m_HP_Target == m_HP) return;
+  m_HP_DeltaPerSec = (m_HP - m_HP_Target) / k_secondsForHPChange;
+  TryShowMeter();
+  Flash();
+  PlayHitEffect(itemLevel);
+}
+
 void Component_FilledWithDeath::HitByInfiniteHeal() {
   m_HP_Target = 0.0f;
   if (m_HP == 0.0f) return;
   m_HP_DeltaPerSec = m_HP / k_secondsForHPChange;
+  if (!IsImmune()) TryShowMeter();
+  Flash();
+  PlayHitEffect(k_infiniteHealItemLevel);
 }
 
 void Component_FilledWithDeath::InstantHeal(float pointsMultiplier) {
   m_HP_Target = 0.0f;
   m_HP = 0.0f;
+  StartMeterTimeout(k_meterTimeoutAfterHeal);
   m_revivalPointsMultiplier = pointsMultiplier;
 }
 
-const DeadLevel* Component_FilledWithDeath::DeadLevel() const {
-  return DeadLevel::GetDeadLevel(m_deadLevelNumber);
+void Component_FilledWithDeath::TargetHPReached() {
+  StartMeterTimeout(k_meterTimeoutAfterHeal);
 }
+
+void Component_FilledWithDeath::RemoveAllDeathComponents() {
+  if (m_destroyed) return;
+  m_HP_Target = 0.0f;
+  m_HP = 0.0f;
+  TryDestroyMeter();
+  ReturnToLife();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Per frame
 
 void Component_FilledWithDeath::Update() {
   if (m_destroyed || !m_initialised) return;
-  MoveHP(engine().clock().deltaTime());
-  if (m_HP <= 0.0f) ReturnToLife();
+  const float deltaTime = engine().clock().deltaTime();
+  MoveHP(deltaTime);
+  RunMeterTimeout(deltaTime);
+  UpdateMeter();
+  UpdateFlash(deltaTime);
+  if (m_HP <= 0.0f && !isShowingInfoPopup()) ReturnToLife();
+}
+
+void Component_FilledWithDeath::OnDestroy() {
+  if (m_meterBar.Get() || m_immuneLabel.Get()) TryDestroyMeter();
 }
 
 void Component_FilledWithDeath::MoveHP(float deltaTime) {
   if (m_HP == 0.0f || m_HP <= m_HP_Target) return;
   m_HP -= m_HP_DeltaPerSec * deltaTime;
-  if (m_HP <= m_HP_Target) m_HP = m_HP_Target;
+  if (m_HP <= m_HP_Target) {
+    m_HP = m_HP_Target;
+    TargetHPReached();
+  }
   // The level shown is the highest one whose HP lies below the current HP.
   const auto& levels = DeadLevel::LowToHighDeadLevels();
   for (auto it = levels.rbegin(); it != levels.rend(); ++it) {
     if (static_cast<float>((*it)->HP()) < m_HP) {
+      m_deadLevel = *it;
       m_deadLevelNumber = (*it)->Level();
       break;
     }
   }
 }
 
+void Component_FilledWithDeath::StartMeterTimeout(float seconds) {
+  m_meterTimeoutTimer.Set(seconds);
+  m_meterTimerActive = true;
+}
+
+void Component_FilledWithDeath::RunMeterTimeout(float deltaTime) {
+  if (!m_meterTimerActive) return;
+  m_meterTimeoutTimer.Update(deltaTime);
+  if (m_meterTimeoutTimer.Done()) TryDestroyMeter();
+}
+
+std::optional<float> Component_FilledWithDeath::MeterTimeLeft() const {
+  if (!m_meterTimerActive) return std::nullopt;
+  return m_meterTimeoutTimer.TimeLeft();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Return to life
+
 void Component_FilledWithDeath::ReturnToLife() {
+  if (m_destroyed || !m_renderersCollected) return;
+  for (const auto& handle : m_spriteRenderers) {
+    platform::SpriteRenderer* renderer = handle.Get();
+    if (!renderer) continue;
+    const auto it = m_defaultColors.find(renderer);
+    if (it != m_defaultColors.end()) renderer->SetColor(it->second);
+  }
+
+  BoardServices& services = Board::SceneContext().Services();
+  if (m_revivalPoints > 0 && services.HasCurrentLevel()) {
+    const auto points =
+        static_cast<std::int32_t>(std::trunc(m_revivalPointsMultiplier * static_cast<float>(m_revivalPoints)));
+    if (points > 0) {
+      services.UpdatePointsCount(points, false);
+      services.ShowDeathHealedPointsText(points, Position());
+    }
+  }
+  if (DrawnObject* object = gameObject().GetComponent<DrawnObject>(); object && AVUtils::IsGemLockedChest(*object))
+    services.SendGemLockedChestGetEvent(*object);
+
+  TryDestroyMeter();
+  BoardPrefabs::CreateFromPrefabAt(k_restoredEffect, Position());
+  ReleaseOverhealAsLifeParticles();
+
   m_destroyed = true;
   engine().Destroy(this);
   // Listeners may unsubscribe while being told.
   const auto listeners = m_revivedListeners;
   m_revivedListeners.clear();
   for (const auto& listener : listeners) listener();
+}
+
+platform::Vector3 Component_FilledWithDeath::Position() const {
+  return gameObject().transform().position();
 }
 
 }  // namespace ashvale

@@ -160,9 +160,6 @@ class CustomCallServices {
   // --- Board features of other parts ---
   // Dragon homes: the home component's tap; its removal from the homes when the object dies.
   virtual void MonsterHomeTapped(DrawnObject& /*home*/) {}
-  // Dead-land healers: a neighbour came back to life; the healer was tapped.
-  virtual void NeighborHealerHealed(DrawnObject& /*healer*/) {}
-  virtual void NeighborHealerTapped(DrawnObject& /*healer*/) {}
   // Nests: the eggs shown for the taps left (by default the nest component's eggs).
   virtual void UpdateNestEggVisibility(DrawnObject& nest, int tapsLeft);
   // Direct upgrades: toggles the upgrade button (shown with the price when it was hidden; by

@@ -1,5 +1,7 @@
 #include "board/CustomCalls.h"
 
+#include "board/Component_NeighborHealer.h"
+
 #include <cctype>
 #include <memory>
 #include <utility>
@@ -10,6 +12,7 @@
 #include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/BoardServices.h"
+#include "board/Component_NeighborHealer.h"
 #include "board/CustomCallServices.h"
 #include "board/DeathReasonID.h"
 #include "board/DrawnObject.h"
@@ -97,11 +100,13 @@ std::string CustomCalls::LowerCase(std::string_view text) {
 
 
 void CustomCalls::NeighborHealerActivate(DrawnObject& healer) {
-  if (!healer.IsDying()) Calls().NeighborHealerHealed(healer);
+  if (healer.IsDying()) return;
+  if (auto* component = healer.gameObject().GetComponent<Component_NeighborHealer>()) component->NeighborWasHealed();
 }
 
 void CustomCalls::NeighborHealerActivate_Tapped(DrawnObject& healer) {
-  if (!healer.IsDying()) Calls().NeighborHealerTapped(healer);
+  if (healer.IsDying()) return;
+  if (auto* component = healer.gameObject().GetComponent<Component_NeighborHealer>()) component->Tapped();
 }
 
 // ---------------------------------------------------------------------------------------------

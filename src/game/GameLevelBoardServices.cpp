@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "game/CameraShake.h"
+#include "assets/audio/AudioManager.h"
+#include "assets/audio/SoundIds.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
 #include "game/GoalManager.h"
@@ -13,6 +15,11 @@
 #include "game/creatures/DustBunnySpawnHandler.h"
 #include "board/DrawnObject.h"
 #include "game/creatures/Component_MonsterHome.h"
+#include "game/creatures/Enemy.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "ui/InLevel_UIEventHandler.h"
+#include "ui/ProgressBarPool.h"
 #include "game/creatures/MonsterHomeManager.h"
 #include "platform/engine/EngineLog.h"
 
@@ -160,5 +167,39 @@ bool GameLevelBoardServices::HasDustBunnies(std::uint64_t guid) const {
   return spawner != nullptr && spawner->HasBunnies(guid);
 }
 void GameLevelBoardServices::ShakeCameraLandKilled() { CameraShake::ShakeCamera_LandKilled(); }
+
+// ---------------------------------------------------------------------------------------------
+// Dead land
+
+bool GameLevelBoardServices::InLevelInterfaceExists() const { return InLevel_UIEventHandler::Exists(); }
+
+platform::GameObject* GameLevelBoardServices::TakeHealMeterBar() {
+  InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance();
+  return hud && hud->HealMeterBars ? hud->HealMeterBars->Take() : nullptr;
+}
+
+void GameLevelBoardServices::ReturnHealMeterBar(platform::GameObject& bar) {
+  InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance();
+  if (hud && hud->HealMeterBars) hud->HealMeterBars->Return(bar);
+}
+
+bool GameLevelBoardServices::GameStateIsInLevel() const { return Game::GameState() == GameStateID::InLevel; }
+
+void GameLevelBoardServices::CountTileHealedByHearts() {
+  LevelStats& stats = LevelUtils::Stats();
+  if (stats.noOfTilesHealedByHearts < INT32_MAX) ++stats.noOfTilesHealedByHearts;
+}
+
+DrawnObject* GameLevelBoardServices::EnemyWithLeastLife() { return Enemy::GetEnemyWithLeastLife(); }
+
+void GameLevelBoardServices::PlayLifeParticleHitSound(const platform::Vector3& position) {
+  AudioManager::PlayAt(SoundBundleId::SFX_Bundle_LifeParticleHit, SoundBundleMode::Random, nullptr, position, 0);
+}
+
+void GameLevelBoardServices::PlayNeighborHealerSound(DrawnObject& healer, bool healedDeadLand) {
+  AudioManager::PlayAt(
+      healedDeadLand ? SoundClipId::SFX_ActivateNeighborHealer : SoundClipId::SFX_ActivateNeighborHealerWoosh,
+      &healer.Root(), healer.Root().transform().position());
+}
 
 }  // namespace ashvale

@@ -49,6 +49,17 @@ class GameLevelBoardServices : public BoardServices {
   // Dust bunnies hide in the object (the scene's spawner knows).
   bool HasDustBunnies(std::uint64_t guid) const override;
 
+  // Dead land: the HUD's pool of heal-meter bars, the game state, the heal statistics, the enemies
+  // life particles aim at and the healing sounds.
+  bool InLevelInterfaceExists() const override;
+  platform::GameObject* TakeHealMeterBar() override;
+  void ReturnHealMeterBar(platform::GameObject& bar) override;
+  bool GameStateIsInLevel() const override;
+  void CountTileHealedByHearts() override;
+  DrawnObject* EnemyWithLeastLife() override;
+  void PlayLifeParticleHitSound(const platform::Vector3& position) override;
+  void PlayNeighborHealerSound(DrawnObject& healer, bool healedDeadLand) override;
+
   // Connects the goals to the current level: its data, its state, its points and its win.
   static void InstallGoalLevelHooks();
 };

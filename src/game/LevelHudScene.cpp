@@ -18,6 +18,7 @@
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/ui/ProgressBar.h"
 #include "ui/InLevel_UIEventHandler.h"
+#include "ui/ProgressBarPool.h"
 #include "ui/ModalSimpleDialog.h"
 #include "ui/PopupFactory.h"
 
@@ -146,6 +147,10 @@ void LevelHudScene::Build(platform::Engine& engine) {
     const Level* level = game ? game->CurrentLevel() : nullptr;
     LevelBackgroundRenderer::ShowForLevel(level ? level->Data() : nullptr);
   };
+  // The bars of the dead land's heal meters.
+  ProgressBarPool::RegisterHealMeterTemplate(engine);
+  handler->HealMeterBars = std::make_unique<ProgressBarPool>(engine, ProgressBarPool::k_healMeterTemplate,
+                                                             Child(engine, "HealMeterBars", *hud));
   if (engine.HasTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName))
     engine.InstantiateTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName, &hud->transform());
   if (engine.HasTemplate(k_dragonBookButtonTemplate)) engine.InstantiateTemplate(k_dragonBookButtonTemplate, &hud->transform());

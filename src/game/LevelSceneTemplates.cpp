@@ -5,6 +5,9 @@
 
 #include "board/Component_ShakeWatcher.h"
 #include "board/Component_AlarmBonus.h"
+#include "board/Component_BurstToTarget.h"
+#include "board/Component_LifeParticle.h"
+#include "board/Component_NeighborHealer.h"
 #include "board/QVAlarmClockManager.h"
 #include "board/Cell.h"
 #include "board/Component_KeyIndicator.h"
@@ -38,6 +41,8 @@ namespace {
 constexpr float k_levelCameraSize = 14.0f;
 
 constexpr const char* k_plainTemplates[] = {
+    // The immune land's label and its popup.
+    "NGUI_InWorld_ImmuneLand",
     "CellSide_BrownRock",       "Highlight_Red1x1",           "Loot_Orb_1_Root",
     "Highlight_SelectedObject", "Highlight_SelectedObject1x1", "Highlight_Yellow1x1", "Highlight_Brown1x1",
     "Highlight Circle",         "ParticleRoot_GoalProgressUI", "ParticleRoot_GoalCompleteUI",
@@ -49,6 +54,9 @@ constexpr const char* k_plainTemplates[] = {
 // The bursts that merges, taps, chests, sales and dragons play on the board: one particle effect
 // that removes itself after k_burstSeconds.
 constexpr const char* k_burstEffectTemplates[] = {
+    // Dead land: a life particle's hit, healed land, the neighbour healer's pulse, the immune popup.
+    "ParticleRoot_LifeParticleHit", "ParticleRoot_LifeParticleHitEnemy", "ParticleRoot_TileRestored",
+    "ParticleRoot_NeighborHealPulse", "NGUI_InWorld_ImmuneLand_Popup",
     "ParticleRoot_MatchLow",      "ParticleRoot_ShopBuyImpact",   "ParticleRoot_OpenChest1",
     "ParticleRoot_EarthImpact",   "ParticleRoot_ChestUnlock",     "ParticleRoot_SellOrTrash",
     "ParticleRoot_SellOrTrash_Dust", "ParticleRoot_SpawnLife",    "ParticleRoot_Build",
@@ -98,6 +106,13 @@ void LevelSceneTemplates::RegisterFor(platform::Engine& engine, const MapData& m
                                 go.AddComponent<WorkableOn>();
                                 go.AddComponent<VarurezuMonument>();
                               }
+                              // Life particles fly to their target; healers heal their neighbours.
+                              if (bound->HasCategory(CategoryID::LifeParticles)) {
+                                go.AddComponent<Component_BurstToTarget>();
+                                go.AddComponent<Component_LifeParticle>();
+                              }
+                              if (Component_NeighborHealer::IsHealerDefinition(*bound))
+                                go.AddComponent<Component_NeighborHealer>();
                             });
   }
   for (const char* name : k_plainTemplates)

@@ -3,10 +3,13 @@
 #include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/BoardServices.h"
+#include "board/Cell.h"
+#include "board/Component_FilledWithDeath.h"
 #include "board/DrawnObject.h"
 #include "board/MetaCell.h"
 #include "core/GlobalsSceneUtils.h"
 #include "game/CameraManager.h"
+#include "game/Game.h"
 #include "game/InputManager.h"
 #include "game/creatures/Monster.h"
 #include "platform/engine/Camera.h"
@@ -149,7 +152,15 @@ void MasterObjectMover::LateUpdate_None() {
   AdvanceTapTimer();
   if (!MainActionDownInsideSelectionArea()) return;
   if (DrawnObject* target = InputManager::ObjectUnderCursor()) TrySelectObject(target);
-  // The dead land's meter on a touch comes with the dead land's presentation.
+  CheckForTouchingDeadLand();
+}
+
+void MasterObjectMover::CheckForTouchingDeadLand() {
+  Cell* cell = InputManager::CellUnderCursor();
+  if (!cell || !cell->Dead()) return;
+  Component_FilledWithDeath* death = cell->DeathComponent();
+  if (Game::InAHomeArea() || Game::InAnEventArea() || Game::InAChallengeArea() || death->IsImmune())
+    death->TryShowMeterFromPlayerTouch();
 }
 
 void MasterObjectMover::LateUpdate_ObjectSelected_MouseDown() {

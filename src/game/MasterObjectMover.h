@@ -79,6 +79,8 @@ class MasterObjectMover final : public IDragAndDropDriver {
   MasterObjectMover();
 
   void LateUpdate_None();
+  // A touch on dead land of a home, event or challenge area, or on immune land, shows its meter.
+  void CheckForTouchingDeadLand();
   void LateUpdate_ObjectSelected_MouseDown();
   void LateUpdate_ObjectSelected_NoMouseDown();
   void LateUpdate_ObjectSelected_ReclickMouseDownOnSameObject();

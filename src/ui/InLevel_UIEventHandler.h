@@ -1,12 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "ui/Component_NGUI_LevelTimer.h"
 #include "ui/Component_NGUI_UITransition.h"
+#include "ui/ProgressBarPool.h"
 
 namespace ashvale {
 
@@ -48,6 +50,8 @@ class InLevel_UIEventHandler final : public platform::Component {
   platform::Handle<platform::GameObject> Obj_ChaliceIcon;
   // The chalice bar's refill button, bound by the HUD's template.
   std::function<void()> onChaliceRefillClicked;
+  // The pool of in-world bars for the heal meters of dead land.
+  std::unique_ptr<ProgressBarPool> HealMeterBars;
 
   // The season-pass boosts changed: the coin, stone and chalice bars show or hide their boost tags.
   void RefreshHudForBoosts();

@@ -73,6 +73,9 @@ class SessionServices : public BoardServices {
     calls.push_back("SoundAt " + std::to_string(static_cast<int>(sound)));
   }
   void CountMove() override { ++moves; }
+  // The in-level interface (dead land's meters and popups show only while it is up).
+  bool interfaceUp = false;
+  bool InLevelInterfaceExists() const override { return interfaceUp; }
 
   int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
 };

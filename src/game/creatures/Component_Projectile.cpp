@@ -8,7 +8,7 @@
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "board/ObjectAnim.h"
-#include "game/creatures/Component_BurstToTarget.h"
+#include "board/Component_BurstToTarget.h"
 #include "game/creatures/ProjectileDefinition.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

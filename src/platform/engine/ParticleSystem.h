@@ -18,6 +18,9 @@ class ParticleSystem : public Component {
   // The size particles start with, in world units.
   float startSize() const { return m_startSize; }
   void SetStartSize(float size) { m_startSize = size; }
+  // The factor on the emission rate over time (1: as the effect was made).
+  float emissionRateMultiplier() const { return m_emissionRateMultiplier; }
+  void SetEmissionRateMultiplier(float factor) { m_emissionRateMultiplier = factor; }
 
   void Play();
   void Stop();
@@ -37,6 +40,7 @@ class ParticleSystem : public Component {
     auto copy = std::make_unique<ParticleSystem>();
     copy->m_playOnAwake = m_playOnAwake;
     copy->m_startSize = m_startSize;
+    copy->m_emissionRateMultiplier = m_emissionRateMultiplier;
     return copy;
   }
 
@@ -48,6 +52,7 @@ class ParticleSystem : public Component {
  private:
   bool m_playOnAwake = true;
   float m_startSize = 1.0f;
+  float m_emissionRateMultiplier = 1.0f;
   bool m_playing = false;
   int m_playCount = 0;
   int m_stopCount = 0;

@@ -15,6 +15,9 @@ class UIWidget : public Component {
 
   std::optional<int> drawCallRenderQueue() const { return m_drawCallRenderQueue; }
   void SetDrawCallRenderQueue(std::optional<int> queue) { m_drawCallRenderQueue = queue; }
+  // The widget's width in interface units.
+  int width() const { return m_width; }
+  void SetWidth(int width) { m_width = width; }
 
   // The widget's edges held to its parent's: left and right in pixels from the parent's left edge,
   // bottom and top from the parent's bottom edge. Headless: kept as set.
@@ -32,12 +35,14 @@ class UIWidget : public Component {
     auto copy = std::make_unique<UIWidget>();
     copy->m_drawCallRenderQueue = m_drawCallRenderQueue;
     copy->m_anchors = m_anchors;
+    copy->m_width = m_width;
     return copy;
   }
 
  private:
   std::optional<int> m_drawCallRenderQueue;
   std::optional<EdgeAnchors> m_anchors;
+  int m_width = 100;
 };
 
 // The root of a UI hierarchy of the older toolkit; what lies below it is drawn by the UI cameras.

@@ -1,4 +1,4 @@
-#include "game/creatures/Component_BurstToTarget.h"
+#include "board/Component_BurstToTarget.h"
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
