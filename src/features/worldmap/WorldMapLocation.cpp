@@ -2,6 +2,7 @@
 
 #include "app/AshvaleAppConfig.h"
 #include "board/Component_FilledWithDeath.h"
+#include "board/DeadLevel.h"
 #include "board/ObjectTween.h"
 #include "core/DebugSwitches.h"
 #include "features/worldmap/Component_MapStarSet.h"
@@ -158,6 +159,19 @@ void WorldMapLocation::UpdateElementVisibility() {
   if (Component_MapStarSet* stars = m_starSet.Get()) stars->UpdateVisibility();
 }
 
+namespace {
+
+// The map's scale counts the table's levels; a table with a gap (immune land is level 10) has no
+// level for the deepest steps, which then take the deepest level below them. 0: none.
+std::int32_t ShownDeadLevel(std::int32_t target) {
+  std::int32_t shown = 0;
+  for (const DeadLevel* level : Component_FilledWithDeath::LowToHighDeadLevels())
+    if (level && level->Level() <= target) shown = level->Level();
+  return shown;
+}
+
+}  // namespace
+
 void WorldMapLocation::UpdateDeadState() {
   if (ImmuneToDeath) return;
   const LevelData* active = ActiveLevelData();
@@ -165,7 +179,7 @@ void WorldMapLocation::UpdateDeadState() {
   const std::int32_t target = active->GetMapLocationDeadLevel();
   Component_FilledWithDeath* death = m_death.Get();
   if (target < 1 && !death) return;
-  if (death && death->Level() == target) return;
+  if (death && death->Level() == ShownDeadLevel(target)) return;
   if (death) {
     engine().Destroy(death);
     m_death = nullptr;
@@ -177,8 +191,10 @@ void WorldMapLocation::UpdateDeadState() {
 void WorldMapLocation::TryMakeDead(std::int32_t target) {
   platform::GameObject* icon = MainIcon.Get();
   if (target <= 0 || ImmuneToDeath || !icon) return;
+  const std::int32_t shown = ShownDeadLevel(target);
+  if (shown <= 0) return;
   auto* death = icon->AddComponent<Component_FilledWithDeath>();
-  death->InitDeadLevel(target, *icon, RevivalScore::None);
+  death->InitDeadLevel(shown, *icon, RevivalScore::None);
   m_death = death;
   const auto deepest = static_cast<std::int32_t>(Component_FilledWithDeath::LowToHighDeadLevels().size());
   if (!IsSecret() && target == deepest && engine().HasTemplate(kDeadLevelParticles)) {

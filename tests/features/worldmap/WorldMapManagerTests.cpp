@@ -12,6 +12,8 @@
 #include "app/AVConsts.h"
 #include "app/Context.h"
 #include "core/DateTimeUtils.h"
+#include "board/Component_FilledWithDeath.h"
+#include "board/DeadLevel.h"
 #include "board/ObjectTween.h"
 #include "game/CameraManager.h"
 #include "features/worldmap/Component_MapStarSet.h"
@@ -65,6 +67,28 @@ TEST_F(WorldMap, ANewPlayerSeesTheCampAndTheFirstLevelWithTheDragonHouseLockedAt
   EXPECT_EQ(second->m_unlockList[0].Get()->m_levelID, "Level_Grasslands_3");
   EXPECT_EQ(second->m_unlockList[1].Get()->m_levelID, "Level_Challenge_1");
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+// The map's death scale counts the table's levels; with immune land (level 10) in the table its
+// deepest step has no level of its own and shows the deepest one below, once, not every frame.
+TEST_F(WorldMap, ANeverWonLevelLooksAsDeadAsTheDeepestTableLevelBelowItsStep) {
+  DeadLevel::ClearDeadLevels();
+  DeadLevel::AddDeadLevel(1, 4, 0.8f, 0.9f, 10);
+  DeadLevel::AddDeadLevel(2, 8, 0.6f, 0.7f, 20);
+  DeadLevel::AddDeadLevel(10, 1000, 0.1f, 0.3f, 0);
+  WorldMapManager& map = OpenMap();
+  const WorldMapLocation* first = map.GetLocationForLevelID("Level_Start_1");
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(Data("Level_Start_1").GetMapLocationDeadLevel(), 3);
+  platform::GameObject* icon = first->MainIcon.Get();
+  ASSERT_NE(icon, nullptr);
+  Component_FilledWithDeath* death = icon->GetComponent<Component_FilledWithDeath>();
+  ASSERT_NE(death, nullptr);
+  EXPECT_EQ(death->Level(), 2);
+  EXPECT_NE(death->DeadLevel(), nullptr);
+  Frames(5);
+  EXPECT_EQ(icon->GetComponent<Component_FilledWithDeath>(), death) << "kept, not made again every update";
+  DeadLevel::ClearDeadLevels();
 }
 
 struct LockCase {
