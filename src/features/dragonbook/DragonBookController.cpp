@@ -1,6 +1,7 @@
 #include "features/dragonbook/DragonBookController.h"
 
 #include "board/DrawnObject.h"
+#include "features/dragonbook/DragonBookBoardEvents.h"
 #include "features/dragonbook/DragonBookItemView.h"
 #include "features/dragonbook/DragonBookRules.h"
 #include "features/dragonbook/DragonBookTabView.h"
@@ -20,10 +21,7 @@ DragonBookController::DragonBookController(DragonBookView& view) : m_view(view) 
   m_book.emplace(DragonBookRules::LoadOrMakeBook());
   (void)m_view.InstantiateTabs(m_book->breedCount());
   UpdateTabViews();
-  DrawnObject::OnBecomeAlive.AddListener(Delegate::Bind<&DragonBookController::OnObjBecomeAlive>(this));
-  DrawnObject::OnObjectDestroy.AddListener(Delegate::Bind<&DragonBookController::OnObjDestroy>(this));
-  DrawnObject::OnObjectSpawn.AddListener(Delegate::Bind<&DragonBookController::OnObjSpawn>(this));
-  DrawnObject::OnMergeStart.AddListener(Delegate::Bind<&DragonBookController::OnMergeStart>(this));
+  ListenToBoardEvents(this);
   m_listening = true;
 }
 
@@ -32,10 +30,7 @@ DragonBookController::~DragonBookController() { Destroy(); }
 void DragonBookController::Destroy() {
   if (!m_listening) return;
   m_listening = false;
-  DrawnObject::OnBecomeAlive.RemoveListener(Delegate::Bind<&DragonBookController::OnObjBecomeAlive>(this));
-  DrawnObject::OnObjectDestroy.RemoveListener(Delegate::Bind<&DragonBookController::OnObjDestroy>(this));
-  DrawnObject::OnObjectSpawn.RemoveListener(Delegate::Bind<&DragonBookController::OnObjSpawn>(this));
-  DrawnObject::OnMergeStart.RemoveListener(Delegate::Bind<&DragonBookController::OnMergeStart>(this));
+  StopListeningToBoardEvents(this);
 }
 
 void DragonBookController::PersistDragonBook() { DragonBookRules::PersistDragonBook(*m_book); }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "board/DrawnObject.h"
+#include "features/dragonbook/DragonBookBoardEvents.h"
 #include "features/dragonbook/DragonBookRules.h"
 #include "features/dragonbook/ModalDragonBook_UGUI.h"
 #include "game/creatures/Monster.h"
@@ -24,10 +25,7 @@ DragonBookController_UGUI::DragonBookController_UGUI(ModalDragonBook_UGUI* view)
     : m_viewData([] { return DrawnObject::TotalDragonPower; }, [] { return DragonBookRules::GetTotalDragonsDiscovered(); }) {
   if (view != nullptr) view->SetData(&m_viewData);
   RefreshBookData();
-  DrawnObject::OnBecomeAlive.AddListener(Delegate::Bind<&DragonBookController_UGUI::OnObjBecomeAlive>(this));
-  DrawnObject::OnObjectDestroy.AddListener(Delegate::Bind<&DragonBookController_UGUI::OnObjDestroy>(this));
-  DrawnObject::OnObjectSpawn.AddListener(Delegate::Bind<&DragonBookController_UGUI::OnObjSpawn>(this));
-  DrawnObject::OnMergeStart.AddListener(Delegate::Bind<&DragonBookController_UGUI::OnMergeStart>(this));
+  ListenToBoardEvents(this);
   m_listening = true;
 }
 
@@ -36,10 +34,7 @@ DragonBookController_UGUI::~DragonBookController_UGUI() { Destroy(); }
 void DragonBookController_UGUI::Destroy() {
   if (!m_listening) return;
   m_listening = false;
-  DrawnObject::OnBecomeAlive.RemoveListener(Delegate::Bind<&DragonBookController_UGUI::OnObjBecomeAlive>(this));
-  DrawnObject::OnObjectDestroy.RemoveListener(Delegate::Bind<&DragonBookController_UGUI::OnObjDestroy>(this));
-  DrawnObject::OnObjectSpawn.RemoveListener(Delegate::Bind<&DragonBookController_UGUI::OnObjSpawn>(this));
-  DrawnObject::OnMergeStart.RemoveListener(Delegate::Bind<&DragonBookController_UGUI::OnMergeStart>(this));
+  StopListeningToBoardEvents(this);
 }
 
 void DragonBookController_UGUI::RefreshBookData() {
