@@ -217,6 +217,8 @@ class DragonSession : public InputSessionFixture {
   // A chain of monuments at the item levels given (positions 1 on), each template carrying its
   // work counter; the chain is dropped again at the end of the test.
   void DefineMonuments(const std::vector<int>& itemLevels) {
+    // The test's chain takes the place of the content's own monument chain.
+    DiscoveryChain::DiscoveryChains.Remove(std::string(VarurezuMonument::K_CHAIN_NAME));
     for (std::size_t i = 0; i < itemLevels.size(); ++i) {
       const std::string name = "Monument_" + std::to_string(i + 1);
       auto definition = Define(name);
