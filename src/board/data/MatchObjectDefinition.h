@@ -17,6 +17,7 @@
 #include "board/data/MatchRecipe.h"
 #include "core/CurrencyID.h"
 #include "core/ExcelRowData.h"
+#include "core/ExcelTextDataObject.h"
 #include "core/RangeF.h"
 #include "core/RangeI.h"
 #include "core/Rarity.h"
@@ -217,6 +218,12 @@ class MatchObjectDefinition : public std::enable_shared_from_this<MatchObjectDef
   void LoadDefinition(const ExcelRowData& row, std::string_view sheetName = k_DataResourceFileName);
   // Definitions[PrefabName] = definition (a later one replaces an earlier one).
   static void AddDefinitionToDictionary(const std::shared_ptr<MatchObjectDefinition>& definition);
+  // The row loop of a sheet of definitions of kind T (dragons, enemies): rows without a template
+  // name are skipped; each other row becomes a T with the context, filled by T::LoadDefinition(row)
+  // and registered.
+  template <class T>
+  [[nodiscard]] static MatchDataLoadResult LoadRowsAs(const ExcelTextDataObject& sheet, std::int32_t prefabColumn,
+                                                      const std::shared_ptr<const MatchDataContext>& context);
   void ParseCategories(const std::vector<std::string>& categories);
   void LoadDefinition_NumTaps(const ExcelRowData& row, std::int32_t column);
   // The lists of CategoryObjects of each text that has one, appended in order.
@@ -325,5 +332,23 @@ class MatchObjectDefinition : public std::enable_shared_from_this<MatchObjectDef
  private:
   std::shared_ptr<const MatchDataContext> m_context;
 };
+
+template <class T>
+MatchDataLoadResult MatchObjectDefinition::LoadRowsAs(const ExcelTextDataObject& sheet, std::int32_t prefabColumn,
+                                                      const std::shared_ptr<const MatchDataContext>& context) {
+  MatchDataLoadResult result;
+  for (const ExcelRowData& row : sheet.Rows) {
+    if (!row.HasValue(prefabColumn)) {
+      ++result.rowsSkipped;
+      continue;
+    }
+    auto definition = std::make_shared<T>();
+    definition->SetContext(context);
+    definition->LoadDefinition(row);
+    AddDefinitionToDictionary(definition);
+    ++result.rowsLoaded;
+  }
+  return result;
+}
 
 }  // namespace ashvale

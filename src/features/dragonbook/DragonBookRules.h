@@ -25,6 +25,23 @@ class DragonBookRules {
   // The strip above the cards and a tab's border and background, by the breed's rarity; the breed
   // name's colour. Only Common, Rare, Premium and Event have entries: others log and give the
   // Common entry.
+  // The icon size step of a card for a dragon's visible level, 0 to 3: levels 2 and 8 are step 1,
+  // 3 and 9 step 2, 4 and 10 step 3, every other level step 0. Each book generation has its scales.
+  static int IconScaleStep(std::int32_t visibleLevel) {
+    switch (visibleLevel) {
+      case 2:
+      case 8:
+        return 1;
+      case 3:
+      case 9:
+        return 2;
+      case 4:
+      case 10:
+        return 3;
+      default:
+        return 0;
+    }
+  }
   static std::string GetStripSpriteName(RarityID rarity);
   static std::string GetBorderSpriteName(RarityID rarity);
   static platform::Color GetBreedNameColor(RarityID rarity);

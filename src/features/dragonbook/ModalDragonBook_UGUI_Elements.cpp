@@ -233,19 +233,8 @@ void ModalDragonBook_UGUI_Item::RegisterTemplate(platform::Engine& engine) {
 }
 
 float ModalDragonBook_UGUI_Item::GetDragonScaleBasedOnLevel(std::int32_t visibleLevel) {
-  switch (visibleLevel) {
-    case 2:
-    case 8:
-      return k_LEVEL_2_SCALE;
-    case 3:
-    case 9:
-      return k_LEVEL_3_SCALE;
-    case 4:
-    case 10:
-      return k_LEVEL_4_SCALE;
-    default:
-      return k_LEVEL_1_SCALE;
-  }
+  constexpr float kScales[] = {k_LEVEL_1_SCALE, k_LEVEL_2_SCALE, k_LEVEL_3_SCALE, k_LEVEL_4_SCALE};
+  return kScales[DragonBookRules::IconScaleStep(visibleLevel)];
 }
 
 void ModalDragonBook_UGUI_Item::Render() {

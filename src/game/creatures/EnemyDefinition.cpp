@@ -125,19 +125,7 @@ MatchDataLoadResult EnemyDefinition::LoadAllEnemyDefinitions(std::shared_ptr<con
 MatchDataLoadResult EnemyDefinition::LoadAllEnemyDefinitions(const ExcelTextDataObject* sheet,
                                                              std::shared_ptr<const MatchDataContext> context) {
   if (sheet == nullptr) return MatchDataLoadResult::Missing("No enemy sheet to load");
-  MatchDataLoadResult result;
-  for (const ExcelRowData& row : sheet->Rows) {
-    if (!row.HasValue(Column::Prefab)) {
-      ++result.rowsSkipped;
-      continue;
-    }
-    auto definition = std::make_shared<EnemyDefinition>();
-    definition->SetContext(context);
-    definition->LoadDefinition(row);
-    AddDefinitionToDictionary(definition);
-    ++result.rowsLoaded;
-  }
-  return result;
+  return LoadRowsAs<EnemyDefinition>(*sheet, Column::Prefab, context);
 }
 
 void EnemyDefinition::LoadDefinition(const ExcelRowData& row) {

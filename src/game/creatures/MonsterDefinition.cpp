@@ -159,19 +159,7 @@ MatchDataLoadResult MonsterDefinition::LoadAllMonsterDefinitions(std::shared_ptr
 MatchDataLoadResult MonsterDefinition::LoadAllMonsterDefinitions(ExcelTextDataObject* sheet,
                                                                  std::shared_ptr<const MatchDataContext> context) {
   if (sheet == nullptr) return MatchDataLoadResult::Missing("No dragon sheet to load");
-  MatchDataLoadResult result;
-  for (const ExcelRowData& row : sheet->Rows) {
-    if (!row.HasValue(Column::Prefab)) {
-      ++result.rowsSkipped;
-      continue;
-    }
-    auto definition = std::make_shared<MonsterDefinition>();
-    definition->SetContext(context);
-    definition->LoadDefinition(row);
-    AddDefinitionToDictionary(definition);
-    ++result.rowsLoaded;
-  }
-  return result;
+  return LoadRowsAs<MonsterDefinition>(*sheet, Column::Prefab, context);
 }
 
 void MonsterDefinition::LoadDefinition(const ExcelRowData& row) {
