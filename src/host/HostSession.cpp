@@ -78,8 +78,17 @@ void HostSession::BeforeFrame() {
   Level* level = game->CurrentLevel();
   if (level != m_level) {
     m_level = nullptr;
-    // Told once its objects are on the board: from the first frame of play.
-    if (level && level->State() == LevelStateID::Playing && level->PlayerTime() > 0.0f) OnLevelPlaying(*level);
+    // Told once its objects are on the board: from the first frame of play, once every object made
+    // while the level was built (fog objects included) has started.
+    if (!level) m_seenLevel = nullptr;
+    if (level && level->State() == LevelStateID::Playing) {
+      if (m_seenLevel != level) {
+        m_seenLevel = level;
+        m_seenPlayerTime = level->PlayerTime();
+      } else if (level->PlayerTime() > m_seenPlayerTime) {
+        OnLevelPlaying(*level);
+      }
+    }
   }
   if (level && level == m_level) {
     if (level->autoSaveElapsed < m_lastAutoSaveElapsed) {

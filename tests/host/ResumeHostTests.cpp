@@ -120,6 +120,11 @@ TEST_F(ResumeHost, TheSecondStartResumesTheFirstStartsBoardWalletAndGoals) {
   const std::string second = testing_support::ReadFileText(m_dir / "second.log");
   EXPECT_NE(second.find("GameLoader: reopening the level Level_Start_1"), std::string::npos) << second;
   EXPECT_NE(second.find("Session: playing Level_Start_1 (from its save)"), std::string::npos);
+  // Reported once the level's first frame ran: the fog objects the board makes are counted with the
+  // saved objects, as in a fresh start.
+  std::smatch shown;
+  ASSERT_TRUE(std::regex_search(second, shown, std::regex("\\(from its save\\): (\\d+) objects")));
+  EXPECT_GT(std::stoul(shown[1]), objects.size());
   EXPECT_NE(second.find("Stone 1234"), std::string::npos) << "the wallet came from the save";
   EXPECT_EQ(second.find("Session: on the world map"), std::string::npos);
 
