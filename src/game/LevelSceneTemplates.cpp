@@ -28,6 +28,7 @@
 #include "game/LevelBackground.h"
 #include "game/LevelHudScene.h"
 #include "game/QVCinematicController.h"
+#include "game/SeasonalDecorationTemplates.h"
 #include "game/creatures/CreatureSceneTemplates.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Camera.h"
@@ -97,6 +98,8 @@ void LevelSceneTemplates::RegisterFor(platform::Engine& engine, const MapData& m
   FogAreaTemplates::RegisterFor(engine);
   // The cloud-dungeon key indicator carries its indicator component; its popups.
   Component_KeyIndicator::RegisterTemplatesFor(engine);
+  // The seasonal decorations carry their globe and hat.
+  SeasonalDecorationTemplates::RegisterFor(engine);
   for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {
     if (!definition || engine.HasTemplate(name)) continue;
     std::shared_ptr<const MatchObjectDefinition> bound = definition;

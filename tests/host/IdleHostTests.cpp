@@ -1,6 +1,5 @@
-// Idle animations and animated labels in levels the host starts: the meadow's flower, from the map,
-// begins its sway 3 s plus five frames after it came to rest, and a flower the bush grows does the
-// same once it has landed; the bush bobs. A touch on the grasslands' immune land shows its popup,
+// Idle animations and animated labels in levels the host starts: the flowers the meadow's bush grows
+// begin their sway 3 s plus five frames after they came to rest; the bush bobs. A touch on the grasslands' immune land shows its popup,
 // which scales in and is gone once its animation has played.
 
 #include <gtest/gtest.h>
@@ -91,7 +90,7 @@ TEST(IdleHost, ObjectsOfAContentLevelIdleThreeSecondsAndFiveFramesAfterRest) {
   EXPECT_EQ(ashvale::host::RunHost(options), 0);
   std::filesystem::remove_all(dir);
 
-  ASSERT_GE(flowers.size(), 2u) << "the map's flower and at least one the bush grew";
+  ASSERT_GE(flowers.size(), 2u) << "the bush grew flowers";
   int swaying = 0;
   for (const auto& [flower, track] : flowers) {
     SCOPED_TRACE("flower first at rest on frame " + std::to_string(track.restFrame));
@@ -106,7 +105,7 @@ TEST(IdleHost, ObjectsOfAContentLevelIdleThreeSecondsAndFiveFramesAfterRest) {
     EXPECT_GE(track.swayFrame - track.restFrame, 35);
     EXPECT_LE(track.swayFrame - track.restFrame, 37);
   }
-  EXPECT_GE(swaying, 2) << "the map's flower and a grown one";
+  EXPECT_GE(swaying, 2) << "each once long enough at rest";
   EXPECT_TRUE(bushHasIdle);
   EXPECT_GE(bushBobFrame, 0) << "the bush bobs";
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
