@@ -1,6 +1,6 @@
 // Idle animations and animated labels in levels the host starts: the flowers the meadow's bush grows
 // begin their sway 3 s plus five frames after they came to rest; the bush bobs. A touch on the grasslands' immune land shows its popup,
-// which scales in and is gone once its animation has played.
+// which scales in and is gone once its animation has played. The camp's dragon blinks.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "board/Cell.h"
 #include "board/Component_BaseAnimTween.h"
 #include "board/Component_FilledWithDeath.h"
+#include "board/SmallBehaviours.h"
 #include "board/DrawnObject.h"
 #include "board/ObjectTween.h"
 #include "game/Game.h"
@@ -21,6 +22,7 @@
 #include "host/Host.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
@@ -175,6 +177,55 @@ TEST(IdleHost, ATouchOnImmuneLandShowsAPopupThatScalesInAndGoesWhenItsAnimationH
   // A 1 s animation at 0.1 s a frame, from the frame after the touch.
   EXPECT_GE(goneFrame - touchFrame, 10);
   EXPECT_LE(goneFrame - touchFrame, 12);
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+TEST(IdleHost, TheCampsDragonBlinksNowAndThen) {
+  const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-blink");
+  testing_support::LogCapture log;
+  ashvale::host::HostOptions options;
+  options.dt = 0.1;
+  options.frames = 400;
+  options.dataDir = dir;
+  options.contentDir = ASHVALE_CONTENT_DIR;
+  options.echoLog = false;
+  options.level = "Level_Home";
+
+  // Per blinker: the frames its eyelids were seen shown, in runs.
+  struct Seen {
+    bool shown = false;
+    int shownSince = -1;
+    std::vector<int> blinkFrames;  // length of each finished blink, in frames
+    bool underADragon = false;
+  };
+  std::map<const ashvale::Component_Blinker*, Seen> blinkers;
+  options.beforeFrame = [&](int frame) {
+    platform::Engine* engine = platform::Engine::Current();
+    if (!engine || ashvale::Game::GameState() != ashvale::GameStateID::InLevel) return;
+    for (ashvale::Component_Blinker* blinker : engine->FindObjectsOfType<ashvale::Component_Blinker>()) {
+      Seen& seen = blinkers[blinker];
+      const auto* lids = blinker->gameObject().GetComponent<platform::SpriteRenderer>();
+      const bool shown = lids && lids->enabled();
+      seen.underADragon = blinker->gameObject().GetComponentInParent<ashvale::DrawnObject>() != nullptr;
+      if (shown && !seen.shown) seen.shownSince = frame;
+      if (!shown && seen.shown && seen.shownSince >= 0) seen.blinkFrames.push_back(frame - seen.shownSince);
+      seen.shown = shown;
+    }
+  };
+  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  std::filesystem::remove_all(dir);
+
+  ASSERT_FALSE(blinkers.empty()) << "the camp's dragon carries its eyelids";
+  for (const auto& [blinker, seen] : blinkers) {
+    EXPECT_TRUE(seen.underADragon);
+    // A pause is at most 12 s: in the camp's half minute each dragon blinks at least twice.
+    EXPECT_GE(seen.blinkFrames.size(), 2u);
+    for (int length : seen.blinkFrames) {
+      // 0.2 s shown, ended on the frame its timer runs out.
+      EXPECT_GE(length, 2);
+      EXPECT_LE(length, 4);
+    }
+  }
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
