@@ -1,5 +1,6 @@
 // What the level's templates carry: each kind of board object its idle, and the immune land's popup
-// its animation, which scales it in and removes it when played.
+// its animation, which scales it in and removes it when played; its label keeps its size on screen
+// whatever the zoom; the effects over the HUD remove themselves.
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,13 @@
 #include "board/data/CategoryID.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "game/BoardObjectIdles.h"
+#include "game/CameraManager.h"
 #include "game/Component_MaintainScale.h"
 #include "game/InWorldLabelTemplates.h"
+#include "game/LevelSceneTemplates.h"
+#include "board/MapData.h"
 #include "platform/engine/Animator.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -99,6 +104,53 @@ TEST(InWorldLabelTemplatesTest, TheImmunePopupScalesInAndIsGoneWhenItsAnimationH
     } else {
       EXPECT_LT(x, full) << "scaling in from nothing";
     }
+  }
+}
+
+TEST(InWorldLabelTemplatesTest, TheImmuneLabelKeepsItsSizeOnScreenWhateverTheZoom) {
+  platform::Engine engine;
+  platform::GameObject* cameraObject = engine.CreateGameObject("Main Camera");
+  cameraObject->AddComponent<platform::Camera>()->SetOrthographicSize(10.0f);
+  auto* camera = cameraObject->AddComponent<CameraManager>();
+  InWorldLabelTemplates::RegisterFor(engine);
+  platform::GameObject* label = engine.InstantiateTemplate(Component_FilledWithDeath::k_immuneLabelTemplate);
+  ASSERT_NE(label, nullptr);
+  const platform::Vector3 shown{0.5f, 0.25f, 1.0f};
+  label->transform().SetLocalScale(shown);
+  // Frame-stepped: the scale set before the first frame is the one kept, times the zoom's counter.
+  struct Step {
+    float zoom;
+    float expectedX;
+    float expectedY;
+  };
+  const Step steps[] = {{10.0f, 0.5f, 0.25f}, {20.0f, 1.0f, 0.5f}, {5.0f, 0.25f, 0.125f}, {10.0f, 0.5f, 0.25f}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE("zoom " + std::to_string(step.zoom));
+    camera->SetZoom(step.zoom);
+    engine.RunFrames(1, 0.1);
+    EXPECT_FLOAT_EQ(label->transform().localScale().x, step.expectedX);
+    EXPECT_FLOAT_EQ(label->transform().localScale().y, step.expectedY);
+  }
+  // A new scale to keep replaces the remembered one.
+  label->GetComponent<Component_MaintainScale>()->SetNewScale({1.0f, 1.0f, 1.0f});
+  camera->SetZoom(15.0f);
+  engine.RunFrames(1, 0.1);
+  EXPECT_FLOAT_EQ(label->transform().localScale().x, 1.5f);
+}
+
+TEST(LevelSceneTemplatesTest, TheEffectsOverTheHudRemoveThemselvesAfterTwoSeconds) {
+  platform::Engine engine;
+  const MapData map(2, 2);
+  LevelSceneTemplates::RegisterFor(engine, map);
+  for (const char* name : {"ParticleRoot_GoalProgressUI", "ParticleRoot_GoalCompleteUI", "ParticleRoot_StoneHitUI",
+                           "ParticleRoot_ChalicePurchase"}) {
+    SCOPED_TRACE(name);
+    platform::Handle<platform::GameObject> effect(engine.InstantiateTemplate(name));
+    ASSERT_NE(effect.Get(), nullptr);
+    engine.RunFrames(19, 0.1);
+    EXPECT_NE(effect.Get(), nullptr);
+    engine.RunFrames(2, 0.1);
+    EXPECT_EQ(effect.Get(), nullptr);
   }
 }
 
