@@ -62,7 +62,7 @@ constexpr float k_uiEffectSeconds = 2.0f;
 // The bursts that merges, taps, chests, sales and dragons play on the board: one particle effect
 // that removes itself after k_burstSeconds.
 constexpr const char* k_burstEffectTemplates[] = {
-    // Dead land: a life particle's hit, healed land, the neighbour healer's pulse, the immune popup.
+    // Dead land: a life particle's hit, healed land, the neighbour healer's pulse.
     "ParticleRoot_LifeParticleHit", "ParticleRoot_LifeParticleHitEnemy", "ParticleRoot_TileRestored",
     "ParticleRoot_NeighborHealPulse",
     "ParticleRoot_MatchLow",      "ParticleRoot_ShopBuyImpact",   "ParticleRoot_OpenChest1",
