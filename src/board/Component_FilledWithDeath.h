@@ -48,6 +48,8 @@ class Component_FilledWithDeath : public platform::Component {
   // The item level of the hit effect of an infinite heal.
   static constexpr std::int32_t k_infiniteHealItemLevel = 8;
 
+  // The scale of in-world interface objects (interface units to world units).
+  static constexpr platform::Vector3 k_inWorldInterfaceScale{1.0f / 240.0f, 1.0f / 240.0f, 1.0f};
   static constexpr const char* k_immuneLabelTemplate = "NGUI_InWorld_ImmuneLand";
   static constexpr const char* k_immunePopupTemplate = "NGUI_InWorld_ImmuneLand_Popup";
   static constexpr const char* k_hitEffect = "ParticleRoot_LifeParticleHit";

@@ -26,12 +26,6 @@
 #include "platform/ui/UIWidget.h"
 
 namespace ashvale {
-namespace {
-
-// The scale of in-world interface objects (interface units to world units).
-constexpr platform::Vector3 k_inWorldInterfaceScale{1.0f / 240.0f, 1.0f / 240.0f, 1.0f};
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Tint

@@ -1,6 +1,7 @@
 #include "board/Component_FogArea.h"
 
 #include "board/Board.h"
+#include "board/Component_BaseAnimTween.h"
 #include "board/BoardContext.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
@@ -63,6 +64,7 @@ void Component_FogArea::UpdateIcons() {
   m_infoIcon = !complete;
   m_exclamationIcon = complete;
   m_pulsing = complete;
+  if (Component_GameObjBaseAnimTween* pulser = TweenPulser.Get()) pulser->SetEnabled(complete);
   m_tapToUnlockShown = complete;
   m_goalTextShown = !complete;
   if (complete) {

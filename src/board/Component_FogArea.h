@@ -7,9 +7,11 @@
 
 #include "board/BaseFogArea.h"
 #include "board/BoardServices.h"
+#include "platform/engine/Object.h"
 
 namespace ashvale {
 
+class Component_GameObjBaseAnimTween;
 
 // The fog area of ordinary (dragon power), premium land (three tiers), mood-point and cloud-dungeon
 // fog. Its indicator shows the goal text with the count, an info icon while the goal is open, and an
@@ -39,6 +41,9 @@ class Component_FogArea : public BaseFogArea {
   int PremiumTier() const;
   // The store type of a premium tier ("premium_land", "premium_land_2", "premium_land_3").
   static std::string_view PremiumStoreType(int tier);
+
+  // Template field: the indicator's pulse, switched on while the goal is complete.
+  platform::Handle<Component_GameObjBaseAnimTween> TweenPulser;
 
   // The indicator's parts as they are switched.
   bool InfoIconShown() const { return m_infoIcon; }

@@ -74,6 +74,19 @@ void Component_TweenScale::ScaleReset() {
   transform().SetLocalScale(fullScale);
 }
 
+bool Component_TweenScale::ReceiveMessage(std::string_view name) {
+  if (name == "ScaleIn") {
+    ScaleIn();
+  } else if (name == "ScaleOut") {
+    ScaleOut();
+  } else if (name == "ScaleReset") {
+    ScaleReset();
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Component_RandomizedSprite
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentMessages.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -40,8 +41,8 @@ class Component_PlayRandomAnimation final : public platform::Component {
 };
 
 // Scales its object in from nothing, out to nothing, or back to full scale; each stops the object's
-// tweens first.
-class Component_TweenScale final : public platform::Component {
+// tweens first. Templates and animation states name the three by text.
+class Component_TweenScale final : public platform::Component, public platform::MessageReceiver {
  public:
   static constexpr const char* k_tweenName = "TweenScale";
 
@@ -53,6 +54,7 @@ class Component_TweenScale final : public platform::Component {
   void ScaleIn();
   void ScaleOut();
   void ScaleReset();
+  bool ReceiveMessage(std::string_view name) override;
 
   std::unique_ptr<platform::Component> CloneComponent() const override;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/Component_ArcaneFogArea.h"
+#include "board/Component_BaseAnimTween.h"
 #include "board/Component_FogArea.h"
 #include "board/Component_RelicFogArea.h"
 #include "board/DrawnObject.h"
@@ -20,6 +21,9 @@ namespace {
 
 // The length of the indicators' lock animation, whose end starts the clearing.
 constexpr double k_lockAnimationSeconds = 1.0;
+// One swell of a complete area's indicator, and how far it swells.
+constexpr float k_pulseSeconds = 0.6f;
+constexpr float k_pulseScale = 1.15f;
 
 // The area's indicator states; the end of its lock animation calls the area back.
 template <class Area>
@@ -34,6 +38,17 @@ platform::StateAnimation* AddStateAnimation(platform::GameObject& go, Area& area
   return animation;
 }
 
+// The indicator's pulse: the indicator breathes in scale while its goal is complete (switched off
+// until then).
+Component_GameObjBaseAnimTween* AddPulser(platform::GameObject& go) {
+  platform::GameObject* pulse = go.engine().CreateGameObject("TweenPulser", &go.transform());
+  auto* pulser = pulse->AddComponent<Component_GameObjBaseAnimTween>();
+  pulser->m_animTimeScale = k_pulseSeconds;
+  pulser->m_TweenScale = k_pulseScale;
+  pulser->SetEnabled(false);
+  return pulser;
+}
+
 }  // namespace
 
 void FogAreaTemplates::RegisterFor(platform::Engine& engine) {
@@ -45,7 +60,8 @@ void FogAreaTemplates::RegisterFor(platform::Engine& engine) {
     engine.RegisterTemplate(key, [definition](platform::GameObject& go) {
       DrawnObject* drawn = go.AddComponent<DrawnObject>();
       if (definition) drawn->SetDefinition(definition);
-      go.AddComponent<Component_FogArea>();
+      auto* area = go.AddComponent<Component_FogArea>();
+      area->TweenPulser = AddPulser(go);
     });
   }
   // The realm level's arcane and relic fog areas.

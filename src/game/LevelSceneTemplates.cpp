@@ -9,6 +9,7 @@
 #include "board/Component_LifeParticle.h"
 #include "board/Component_NeighborHealer.h"
 #include "board/QVAlarmClockManager.h"
+#include "board/SmallBehaviours.h"
 #include "board/Cell.h"
 #include "board/Component_KeyIndicator.h"
 #include "board/Component_ParticleEffects.h"
@@ -17,7 +18,9 @@
 #include "board/MapData.h"
 #include "board/MapTileLayerID.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "game/BoardObjectIdles.h"
 #include "game/CameraManager.h"
+#include "game/InWorldLabelTemplates.h"
 #include "board/TiledTile.h"
 #include "board/VarurezuMonument.h"
 #include "board/WorkableOn.h"
@@ -25,6 +28,7 @@
 #include "game/LevelBackground.h"
 #include "game/LevelHudScene.h"
 #include "game/QVCinematicController.h"
+#include "game/SeasonalDecorationTemplates.h"
 #include "game/creatures/CreatureSceneTemplates.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Camera.h"
@@ -41,22 +45,26 @@ namespace {
 constexpr float k_levelCameraSize = 14.0f;
 
 constexpr const char* k_plainTemplates[] = {
-    // The immune land's label and its popup.
-    "NGUI_InWorld_ImmuneLand",
     "CellSide_BrownRock",       "Highlight_Red1x1",           "Loot_Orb_1_Root",
     "Highlight_SelectedObject", "Highlight_SelectedObject1x1", "Highlight_Yellow1x1", "Highlight_Brown1x1",
-    "Highlight Circle",         "ParticleRoot_GoalProgressUI", "ParticleRoot_GoalCompleteUI",
-    // The wallet's effects over the HUD: a currency landing on its bar, the chalice purchase.
-    "ParticleRoot_EmblemHitUI", "ParticleRoot_StoneHitUI", "ParticleRoot_PremiumHitUI", "ParticleRoot_EnergyHitUI",
-    "ParticleRoot_ChalicePurchase",
+    "Highlight Circle",
 };
+
+// The effects over the HUD, which nothing removes: a goal's progress and completion, a currency
+// landing on its bar, the chalice purchase. Each removes itself after k_uiEffectSeconds.
+constexpr const char* k_uiEffectTemplates[] = {
+    "ParticleRoot_GoalProgressUI", "ParticleRoot_GoalCompleteUI",
+    "ParticleRoot_EmblemHitUI",    "ParticleRoot_StoneHitUI",     "ParticleRoot_PremiumHitUI",
+    "ParticleRoot_EnergyHitUI",    "ParticleRoot_ChalicePurchase",
+};
+constexpr float k_uiEffectSeconds = 2.0f;
 
 // The bursts that merges, taps, chests, sales and dragons play on the board: one particle effect
 // that removes itself after k_burstSeconds.
 constexpr const char* k_burstEffectTemplates[] = {
-    // Dead land: a life particle's hit, healed land, the neighbour healer's pulse, the immune popup.
+    // Dead land: a life particle's hit, healed land, the neighbour healer's pulse.
     "ParticleRoot_LifeParticleHit", "ParticleRoot_LifeParticleHitEnemy", "ParticleRoot_TileRestored",
-    "ParticleRoot_NeighborHealPulse", "NGUI_InWorld_ImmuneLand_Popup",
+    "ParticleRoot_NeighborHealPulse",
     "ParticleRoot_MatchLow",      "ParticleRoot_ShopBuyImpact",   "ParticleRoot_OpenChest1",
     "ParticleRoot_EarthImpact",   "ParticleRoot_ChestUnlock",     "ParticleRoot_SellOrTrash",
     "ParticleRoot_SellOrTrash_Dust", "ParticleRoot_SpawnLife",    "ParticleRoot_Build",
@@ -90,6 +98,8 @@ void LevelSceneTemplates::RegisterFor(platform::Engine& engine, const MapData& m
   FogAreaTemplates::RegisterFor(engine);
   // The cloud-dungeon key indicator carries its indicator component; its popups.
   Component_KeyIndicator::RegisterTemplatesFor(engine);
+  // The seasonal decorations carry their globe and hat.
+  SeasonalDecorationTemplates::RegisterFor(engine);
   for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {
     if (!definition || engine.HasTemplate(name)) continue;
     std::shared_ptr<const MatchObjectDefinition> bound = definition;
@@ -113,10 +123,19 @@ void LevelSceneTemplates::RegisterFor(platform::Engine& engine, const MapData& m
                               }
                               if (Component_NeighborHealer::IsHealerDefinition(*bound))
                                 go.AddComponent<Component_NeighborHealer>();
+                              // The idle of its kind of object.
+                              BoardObjectIdles::AttachTo(go, *bound);
                             });
   }
   for (const char* name : k_plainTemplates)
     if (!engine.HasTemplate(name)) engine.RegisterTemplate(name, [](platform::GameObject&) {});
+  for (const char* name : k_uiEffectTemplates)
+    if (!engine.HasTemplate(name))
+      engine.RegisterTemplate(name, [](platform::GameObject& go) {
+        go.AddComponent<Component_AutoKillTimer>()->Init(k_uiEffectSeconds);
+      });
+  // The immune land's label and its popup.
+  InWorldLabelTemplates::RegisterFor(engine);
   for (const char* name : k_burstEffectTemplates) {
     if (engine.HasTemplate(name)) continue;
     engine.RegisterTemplate(name, [](platform::GameObject& go) {

@@ -9,9 +9,9 @@ namespace ashvale {
 class MapData;
 
 // The templates a level's board makes its scene objects from: a cell for every ground tile of the
-// map, a board object for every object definition, and the board's decorations, highlights, orbs and
-// effects as plain scene objects (this build draws nothing). A template the engine has already is
-// kept.
+// map, a board object for every object definition (with the idle of its kind), and the board's
+// decorations, highlights, orbs and effects as plain scene objects (this build draws nothing); the
+// effects over the HUD remove themselves. A template the engine has already is kept.
 class LevelSceneTemplates {
  public:
   static void RegisterFor(platform::Engine& engine, const MapData& map);

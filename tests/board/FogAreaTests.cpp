@@ -13,7 +13,9 @@
 #include "MapTestSupport.h"
 #include "board/BaseFogArea.h"
 #include "board/Component_FogArea.h"
+#include "board/Component_BaseAnimTween.h"
 #include "board/FogAreaTemplates.h"
+#include "board/ObjectTween.h"
 #include "board/FogGoal.h"
 #include "board/FogMap.h"
 #include "board/FogServices.h"
@@ -244,6 +246,20 @@ TEST_F(FogAreaTest, TheIndicatorFollowsItsGoal) {
   EXPECT_FALSE(area.GoalTextShown());
   EXPECT_FALSE(area.ProgressMeterValue().has_value()) << "a complete area has no meter";
   EXPECT_EQ(fog->Count("Sound 42"), 1);
+}
+
+TEST_F(FogAreaTest, TheIndicatorPulsesOnlyOnceItsGoalIsComplete) {
+  Build(map);
+  Component_FogArea& area = *Area(FogGroupID::A);
+  Component_GameObjBaseAnimTween* pulser = area.TweenPulser.Get();
+  ASSERT_NE(pulser, nullptr) << "the area's template carries its pulse";
+  engine.RunFrames(10, 1.0 / 60.0);
+  EXPECT_FALSE(pulser->AnimationPlaying()) << "an open goal: no pulse";
+  CompleteGoal(*goalA);
+  EXPECT_TRUE(pulser->enabled());
+  engine.RunFrames(1, 1.0 / 60.0);
+  EXPECT_TRUE(pulser->AnimationPlaying());
+  EXPECT_TRUE(ObjectTween::IsPlaying(pulser->gameObject(), "BaseAnimTween_Scale")) << "it breathes in scale";
 }
 
 TEST_F(FogAreaTest, ATapOnACompletedAreaClearsItCellByCellAtThePaceAndABigObjectAtOnce) {

@@ -5,6 +5,7 @@
 
 #include "board/Component_RotatesWithMovement.h"
 #include "board/Component_VFX.h"
+#include "board/SmallBehaviours.h"
 #include "board/DrawnObject.h"
 #include "board/data/CategoryID.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -60,7 +61,14 @@ void CreatureSceneTemplates::RegisterFor(platform::Engine& engine) {
   // Each kind of dragon's visual: the template named by its definition, loaded under the dragon.
   for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {
     if (!definition || !definition->IsAMonsterDef() || engine.HasTemplate(name)) continue;
-    engine.RegisterTemplate(name, [](platform::GameObject& go) { go.AddComponent<platform::SpriteRenderer>(); });
+    engine.RegisterTemplate(name, [](platform::GameObject& go) {
+      go.AddComponent<platform::SpriteRenderer>();
+      // The eyelids drawn over the eyes now and then.
+      platform::GameObject* blink = go.engine().CreateGameObject(std::string(k_blinkOverlayName));
+      blink->transform().SetParent(&go.transform(), platform::Transform::Keep::LocalPosition);
+      blink->AddComponent<platform::SpriteRenderer>();
+      blink->AddComponent<Component_Blinker>();
+    });
   }
 }
 

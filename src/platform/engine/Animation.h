@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Animator.h"
 #include "platform/engine/Component.h"
 
 namespace platform {
@@ -38,20 +39,6 @@ class Animation : public Component {
   bool m_rewound = false;
   bool m_atFirstFrame = true;
   int m_playCount = 0;
-};
-
-// An animator driven by named triggers. Headless, it records the triggers it was given.
-class Animator : public Component {
- public:
-  Animator() : Component(Ticks::None) {}
-
-  void SetTrigger(std::string name) { m_triggers.push_back(std::move(name)); }
-  const std::vector<std::string>& triggers() const { return m_triggers; }
-
-  std::unique_ptr<Component> CloneComponent() const override { return std::make_unique<Animator>(); }
-
- private:
-  std::vector<std::string> m_triggers;
 };
 
 }  // namespace platform
