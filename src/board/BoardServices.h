@@ -295,6 +295,17 @@ class BoardServices {
   virtual void PlayLifeParticleHitSound(const platform::Vector3& /*position*/) {}
   // The neighbour healer's sounds on its object: the woosh before the heal, the heal of dead land.
   virtual void PlayNeighborHealerSound(DrawnObject& /*healer*/, bool /*healedDeadLand*/) {}
+
+  // --- Dragon house ---
+
+  // The house's mood points gain or lose the points of an object whose points count.
+  virtual void AddMoodPoints(DrawnObject& /*object*/) {}
+  virtual void ReduceMoodPoints(DrawnObject& /*object*/) {}
+
+  // --- Creature use ---
+
+  // Nudges the hue of the object's drawing by that step (a build stroke's tint).
+  virtual void NudgeHue(DrawnObject& /*object*/, float /*step*/) {}
 };
 
 }  // namespace ashvale

@@ -61,6 +61,8 @@ constexpr const char* k_burstEffectTemplates[] = {
     "ParticleRoot_EarthImpact",   "ParticleRoot_ChestUnlock",     "ParticleRoot_SellOrTrash",
     "ParticleRoot_SellOrTrash_Dust", "ParticleRoot_SpawnLife",    "ParticleRoot_Build",
     "ParticleRoot_UserDirectedAction",
+    // A dragon's harvest and build strokes on the object it works.
+    "ParticleRoot_HarvestActivity", "ParticleRoot_BuildActivity",
 };
 constexpr float k_burstSeconds = 1.0f;
 

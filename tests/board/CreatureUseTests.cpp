@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,19 @@ class CreatureUseServices : public ObjectGameServices {
   bool CampSaveFileExists() const override { return campSaved; }
   bool IsLoadingLevel() const override { return loadingLevel; }
   std::optional<int> SavedCampDragonPower() const override { return savedCampPower; }
+  // The house's tally of the mood points it was handed, and the hue nudges of build strokes.
+  int moodPoints = 0;
+  int moodChanges = 0;
+  int hueNudges = 0;
+  void AddMoodPoints(DrawnObject& object) override {
+    moodPoints += object.Definition()->MoodPoints;
+    ++moodChanges;
+  }
+  void ReduceMoodPoints(DrawnObject& object) override {
+    moodPoints -= object.Definition()->MoodPoints;
+    ++moodChanges;
+  }
+  void NudgeHue(DrawnObject& /*object*/, float /*step*/) override { ++hueNudges; }
 };
 
 class CampPlacement : public PlacementServices {
@@ -454,6 +468,67 @@ TEST_F(CreatureUseTest, AMonumentTapOffersToSendEveryDragonAndTheConfirmationSen
   EXPECT_EQ(taps->twoButtonDialogs[0].greenButtonTerm, "Send Dragons");
   taps->twoButtonDialogs[0].onGreen();
   EXPECT_EQ(taps->Count("SendAllToWork Monument_3"), 1);
+}
+
+// --- Dragon-house mood points ---
+
+TEST_F(CreatureUseTest, MoodPointsCountWhileACountedObjectStandsOnTheHousesCells) {
+  struct Case {
+    const char* what;
+    bool inHouse;
+    int points;
+    MatchStateID state;
+    bool counted;
+  };
+  for (const Case& c : {Case{"a house item in the house", true, 5, MatchStateID::Idle, true},
+                        Case{"an icon", true, 5, MatchStateID::Icon, false},
+                        Case{"drawn only", true, 5, MatchStateID::DrawOnly, false},
+                        Case{"no mood points", true, 0, MatchStateID::Idle, false},
+                        Case{"outside the house", false, 5, MatchStateID::Idle, false}}) {
+    SCOPED_TRACE(c.what);
+    MatchGameContext area;
+    area.inADragonHouseArea = [inHouse = c.inHouse] { return inHouse; };
+    InstallGameContext(area);
+    use->moodPoints = 0;
+    use->moodChanges = 0;
+    auto cushion = Define("Cushion");
+    cushion->MoodPoints = c.points;
+    DrawnObject* object = Create(cushion, At(1, 1).Center());
+    object->SetMatchState(c.state);
+    EXPECT_EQ(object->ShouldCountMoodPoints(), c.counted);
+    object->OccupyMetaCell(MetaCell(1, 1, 1, 1));
+    EXPECT_EQ(use->moodPoints, c.counted ? c.points : 0) << "taking a cell adds";
+    // Moving inside the house takes the points off the old cells and adds them on the new ones.
+    object->OccupyMetaCell(MetaCell(3, 2, 1, 1));
+    EXPECT_EQ(use->moodPoints, c.counted ? c.points : 0) << "a move keeps the total";
+    EXPECT_EQ(use->moodChanges, c.counted ? 3 : 0);
+    object->OccupyMetaCell(MetaCell(3, 2, 1, 1));
+    EXPECT_EQ(use->moodChanges, c.counted ? 3 : 0) << "the cells it already holds change nothing";
+    // Moved into the inventory: the object leaves its cells and its points go.
+    object->DestroyDrawnObject(DeathReasonID::MoveToInventory);
+    Frames(2);
+    EXPECT_EQ(use->moodPoints, 0);
+    EXPECT_FALSE(At(3, 2).Occupant());
+  }
+}
+
+// --- Activity effects ---
+
+TEST_F(CreatureUseTest, HarvestAndBuildStrokesPlayTheirActivityParticlesOnTheObject) {
+  std::map<std::string, int> made;
+  for (const char* name : {DrawnObject::k_harvestActivityParticles, DrawnObject::k_buildActivityParticles})
+    engine.RegisterTemplate(name, [&made, name](platform::GameObject&) { ++made[name]; });
+  DrawnObject* object = Placed(Define("Bush"), 2, 2);
+  object->ActivateHarvestVFX();
+  object->ActivateBuildVFX();
+  object->ActivateBuildVFX();
+  EXPECT_EQ(made[DrawnObject::k_harvestActivityParticles], 1);
+  EXPECT_EQ(made[DrawnObject::k_buildActivityParticles], 2);
+  const platform::GameObject* particles = engine.Find(std::string(DrawnObject::k_harvestActivityParticles) + "(Clone)");
+  ASSERT_NE(particles, nullptr);
+  EXPECT_FLOAT_EQ(particles->transform().position().x, object->X());
+  EXPECT_FLOAT_EQ(particles->transform().position().y, object->Y());
+  EXPECT_FLOAT_EQ(particles->transform().position().z, object->Z() - 0.5f) << "just in front of the object";
 }
 
 }  // namespace
