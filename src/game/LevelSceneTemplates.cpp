@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/Component_ShakeWatcher.h"
+#include "board/Component_Constructible.h"
 #include "board/Component_AlarmBonus.h"
 #include "board/Component_BurstToTarget.h"
 #include "board/Component_LifeParticle.h"
@@ -103,6 +104,9 @@ void LevelSceneTemplates::RegisterFor(platform::Engine& engine, const MapData& m
                                 go.AddComponent<Component_AlarmBonus>();
                               if (bound->PrefabName == QVAlarmClockManager::k_mergedPrefab)
                                 go.AddComponent<Component_AlarmBonus_Merged>();
+                              // Build sites carry their build.
+                              if (Component_Constructible::IsBuildSiteTemplate(bound->PrefabName))
+                                go.AddComponent<Component_Constructible>();
                               // The monuments carry the work dragons put into them.
                               if (bound->ChainLocID() == VarurezuMonument::K_CHAIN_NAME) {
                                 go.AddComponent<WorkableOn>();
