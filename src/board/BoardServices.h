@@ -301,6 +301,9 @@ class BoardServices {
   // The house's mood points gain or lose the points of an object whose points count.
   virtual void AddMoodPoints(DrawnObject& /*object*/) {}
   virtual void ReduceMoodPoints(DrawnObject& /*object*/) {}
+  // The analytics event of a house item moved between rooms.
+  virtual void SendMoodPointsChange(std::string_view /*reason*/, std::string_view /*itemId*/,
+                                    std::string_view /*previousRoom*/, std::string_view /*currentRoom*/) {}
 
   // --- Creature use ---
 

@@ -1001,6 +1001,10 @@ class DrawnObject : public platform::Component {
   // are taken off only when they were added, and added once while the object holds its cells.
   void AddMoodPoints();
   void ReduceMoodPoints();
+  // A counted object moved in play from one room of the house to another: the move is reported.
+  void HandleMoodPointsChangeAnalytics(const MetaCell* oldMetaCell, const MetaCell* newMetaCell);
+  // The room of the house at a world point ("room" and its zone id), none off the board.
+  static std::optional<std::string> GetDragonHomesZone(float worldX, float worldY);
 
   // --- Creature activity effects ---
 

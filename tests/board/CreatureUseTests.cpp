@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "board/BuildMenu_ItemDefinition.h"
 #include "board/Component_Constructible.h"
 #include "board/CustomCallServices.h"
+#include "board/MapData.h"
 #include "board/PlacementServices.h"
 #include "board/VarurezuMonument.h"
 #include "board/WorkableOn.h"
@@ -65,6 +67,15 @@ class CreatureUseServices : public ObjectGameServices {
     ++moodChanges;
   }
   void NudgeHue(DrawnObject& /*object*/, float /*step*/) override { ++hueNudges; }
+  // The game state, and the room moves reported.
+  bool inLevelState = true;
+  std::vector<std::string> roomMoves;
+  bool GameStateIsInLevel() const override { return inLevelState; }
+  void SendMoodPointsChange(std::string_view reason, std::string_view itemId, std::string_view previousRoom,
+                            std::string_view currentRoom) override {
+    roomMoves.push_back(std::string(reason) + " " + std::string(itemId) + " " + std::string(previousRoom) + "->" +
+                        std::string(currentRoom));
+  }
 };
 
 class CampPlacement : public PlacementServices {
@@ -510,6 +521,38 @@ TEST_F(CreatureUseTest, MoodPointsCountWhileACountedObjectStandsOnTheHousesCells
     EXPECT_EQ(use->moodPoints, 0);
     EXPECT_FALSE(At(3, 2).Occupant());
   }
+}
+
+TEST_F(CreatureUseTest, AHouseItemMovedInPlayToAnotherRoomIsReportedOnce) {
+  // Two rooms side by side: zone 1 on the three left columns, zone 2 on the right ones.
+  auto map = std::make_shared<MapData>(6, 4);
+  for (int x = 0; x < 6; ++x)
+    for (int y = 0; y < 4; ++y) map->AddZoneCell(x < 3 ? 1 : 2, x, y);
+  BuildBoard(std::vector<std::string>(4, "######"), "Land", map);
+  MatchGameContext area;
+  area.inADragonHouseArea = [] { return true; };
+  InstallGameContext(area);
+  auto cushion = Define("Cushion");
+  cushion->MoodPoints = 5;
+  auto chair = Define("Chair");
+  DrawnObject* object = Placed(cushion, 0, 0);
+  DrawnObject* plain = Placed(chair, 0, 2);
+  EXPECT_EQ(DrawnObject::GetDragonHomesZone(At(4, 1).Center().x, At(4, 1).Center().y), "room2");
+  EXPECT_EQ(DrawnObject::GetDragonHomesZone(-40.0f, -40.0f), std::nullopt) << "off the board";
+
+  const MetaCell sameRoom(1, 0, 1, 1);
+  object->UpdateDragOrClickTargetCell(&sameRoom);
+  EXPECT_TRUE(use->roomMoves.empty()) << "a move within a room";
+  const MetaCell otherRoom(4, 0, 1, 1);
+  object->UpdateDragOrClickTargetCell(&otherRoom);
+  EXPECT_EQ(use->roomMoves, (std::vector<std::string>{"move_item Cushion room1->room2"}));
+  EXPECT_EQ(use->moodPoints, 5) << "the move kept the points";
+  const MetaCell back(2, 1, 1, 1);
+  use->inLevelState = false;
+  object->UpdateDragOrClickTargetCell(&back);
+  const MetaCell across(5, 2, 1, 1);
+  plain->UpdateDragOrClickTargetCell(&across);
+  EXPECT_EQ(use->roomMoves.size(), 1u) << "outside play, and objects without mood points, report nothing";
 }
 
 // --- Activity effects ---
