@@ -295,6 +295,20 @@ class BoardServices {
   virtual void PlayLifeParticleHitSound(const platform::Vector3& /*position*/) {}
   // The neighbour healer's sounds on its object: the woosh before the heal, the heal of dead land.
   virtual void PlayNeighborHealerSound(DrawnObject& /*healer*/, bool /*healedDeadLand*/) {}
+
+  // --- Dragon house ---
+
+  // The house's mood points gain or lose the points of an object whose points count.
+  virtual void AddMoodPoints(DrawnObject& /*object*/) {}
+  virtual void ReduceMoodPoints(DrawnObject& /*object*/) {}
+  // The analytics event of a house item moved between rooms.
+  virtual void SendMoodPointsChange(std::string_view /*reason*/, std::string_view /*itemId*/,
+                                    std::string_view /*previousRoom*/, std::string_view /*currentRoom*/) {}
+
+  // --- Creature use ---
+
+  // Nudges the hue of the object's drawing by that step (a build stroke's tint).
+  virtual void NudgeHue(DrawnObject& /*object*/, float /*step*/) {}
 };
 
 }  // namespace ashvale

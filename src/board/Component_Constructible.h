@@ -24,6 +24,9 @@ class Component_Constructible : public platform::Component {
   enum class Keys : int { TargetPrefabName = 0, TimeLeft = 1, SpeedUpCost = 2 };
   // The gem price of a speed-up before the site is set up.
   static constexpr int k_defaultSpeedUpCost = 99;
+  // Build-site templates are named with this prefix; their scene objects carry the build-site part.
+  static constexpr std::string_view k_buildSitePrefix = "BuildSite_";
+  static bool IsBuildSiteTemplate(std::string_view prefabName) { return prefabName.starts_with(k_buildSitePrefix); }
 
   // Sets up a new site from its build-menu row: the building it becomes, the full build time still
   // to go and the speed-up price.

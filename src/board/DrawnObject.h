@@ -991,6 +991,30 @@ class DrawnObject : public platform::Component {
                                                            ShakeCamera shakeCamera = ShakeCamera::No,
                                                            float particleZPush = k_defaultParticleZPush);
 
+  // --- Dragon-house mood points ---
+
+  // The object's mood points count: it is neither an icon nor drawn only, its definition has mood
+  // points and the game is in a dragon-house area.
+  bool ShouldCountMoodPoints() const;
+  // Taking cells adds the object's points to the house and leaving them takes them off again, so
+  // moving an object inside the house keeps the total. Nothing when the points do not count; points
+  // are taken off only when they were added, and added once while the object holds its cells.
+  void AddMoodPoints();
+  void ReduceMoodPoints();
+  // A counted object moved in play from one room of the house to another: the move is reported.
+  void HandleMoodPointsChangeAnalytics(const MetaCell* oldMetaCell, const MetaCell* newMetaCell);
+  // The room of the house at a world point ("room" and its zone id), none off the board.
+  static std::optional<std::string> GetDragonHomesZone(float worldX, float worldY);
+
+  // --- Creature activity effects ---
+
+  static constexpr const char* k_harvestActivityParticles = "ParticleRoot_HarvestActivity";
+  static constexpr const char* k_buildActivityParticles = "ParticleRoot_BuildActivity";
+  // A creature's harvest or build stroke on the object: the activity's particles just in front of
+  // it and a random sound of the activity's swoop bundle on its root.
+  void ActivateHarvestVFX();
+  void ActivateBuildVFX();
+
  protected:
   // Creation-time set-up: caches, the "Root" / "PosAnimTarget" hierarchy, the resting transform.
   void Awake() override;
@@ -1154,6 +1178,9 @@ class DrawnObject : public platform::Component {
   platform::Handle<Component_Spawner> m_spawnComponent;
   // The container of a child the template shows or hides, registered by the container itself.
   platform::Handle<Component_ObjectContainer> m_objContainer;
+  // The object's mood points are in the house's tally: they are taken off only when they were
+  // added, so a state change while on the cells cannot take off points never added.
+  bool m_moodPointsCounted = false;
 };
 
 }  // namespace ashvale

@@ -312,10 +312,12 @@ void DrawnObject::UpdateDragOrClickTargetCell(const MetaCell* newTarget, GreenAr
   SetMatchState(MatchStateID::SwoopingToCell);
 
   if (target.CanBeOccupiedBy(*this)) {
+    const std::optional<MetaCell> before = m_metaCell;
     TryOccupyTargetCell();
     CheckForMatchPartners();
     if (createGreenArrowFeedback == GreenArrow::Yes) AddGreenArrow(target.X(), target.Y());
-    // Moves between rooms of the dragon house are reported with the creatures' use of objects.
+    // A move between rooms of the dragon house is reported.
+    if (before && m_metaCell && !(*before == *m_metaCell)) HandleMoodPointsChangeAnalytics(&*before, &*m_metaCell);
     ClearCurrentPushList();
   } else if (target.CanBeOverlapOccupiedBy(*this)) {
     // An alike object sits there.

@@ -465,12 +465,15 @@ void DrawnObject::OccupyMetaCell(const MetaCell& metaCellToCopy, CellSlot slot) 
   } else {
     m_metaCell->SetOccupant(*this);
   }
+  AddMoodPoints();
 }
 
 void DrawnObject::VacateMetaCell() {
   if (!m_metaCell) return;
   if (m_targetMetaCell && *m_targetMetaCell == *m_metaCell) m_targetMetaCell.reset();
   MetaCell held = *m_metaCell;
+  // Taken off while the object still stands on its cells, so its room is known.
+  ReduceMoodPoints();
   m_metaCell.reset();
   held.Vacate(*this);
 }

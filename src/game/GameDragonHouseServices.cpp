@@ -7,6 +7,7 @@
 #include "economy/Currencies.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
+#include "game/GoalManager.h"
 #include "game/Level.h"
 #include "game/LevelDataManager.h"
 #include "game/QVCinematicController.h"
@@ -39,6 +40,8 @@ bool GameDragonHouseServices::IsInCamp() const { return Game::IsInCamp(); }
 bool GameDragonHouseServices::InADragonHouseArea() const { return Game::InADragonHouseArea(); }
 
 bool GameDragonHouseServices::InLevelState() const { return Game::GameState() == GameStateID::InLevel; }
+
+bool GameDragonHouseServices::IsLoadingLevel() const { return Game::GameState() == GameStateID::LoadingLevel; }
 
 bool GameDragonHouseServices::LevelExists(std::string_view levelId) const {
   return LevelDataManager::Item(std::string(levelId)) != nullptr;
@@ -97,5 +100,7 @@ platform::Vector3 GameDragonHouseServices::MainCameraPosition() const {
   platform::Camera* camera = CameraManager::Camera();
   return camera ? camera->gameObject().transform().position() : platform::Vector3{};
 }
+
+void GameDragonHouseServices::GoalsMoodPointsChanged(std::int32_t total) { GoalManager::MoodPointsChanged(total); }
 
 }  // namespace ashvale

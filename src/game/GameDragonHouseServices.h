@@ -18,6 +18,7 @@ class GameDragonHouseServices : public DragonHouseServices {
   bool IsInCamp() const override;
   bool InADragonHouseArea() const override;
   bool InLevelState() const override;
+  bool IsLoadingLevel() const override;
   bool LevelExists(std::string_view levelId) const override;
   SystemEventManager<SystemEventType>* EventBus() const override;
   std::optional<std::string> ExperimentDataText() const override;
@@ -27,6 +28,7 @@ class GameDragonHouseServices : public DragonHouseServices {
                                 float endAfter) override;
   void SetCameraFollowTarget(DrawnObject* target) override;
   platform::Vector3 MainCameraPosition() const override;
+  void GoalsMoodPointsChanged(std::int32_t total) override;
 };
 
 }  // namespace ashvale

@@ -12,6 +12,7 @@
 #include "game/LevelDataManager.h"
 #include "game/Level.h"
 #include "game/LevelUtils.h"
+#include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DustBunnySpawnHandler.h"
 #include "board/DrawnObject.h"
 #include "game/creatures/Component_MonsterHome.h"
@@ -201,5 +202,9 @@ void GameLevelBoardServices::PlayNeighborHealerSound(DrawnObject& healer, bool h
       healedDeadLand ? SoundClipId::SFX_ActivateNeighborHealer : SoundClipId::SFX_ActivateNeighborHealerWoosh,
       &healer.Root(), healer.Root().transform().position());
 }
+
+void GameLevelBoardServices::AddMoodPoints(DrawnObject& object) { DragonHouseManager::AddMoodPoints(object); }
+
+void GameLevelBoardServices::ReduceMoodPoints(DrawnObject& object) { DragonHouseManager::ReduceMoodPoints(object); }
 
 }  // namespace ashvale

@@ -62,6 +62,10 @@ class GameLevelBoardServices : public BoardServices {
 
   // Connects the goals to the current level: its data, its state, its points and its win.
   static void InstallGoalLevelHooks();
+
+  // The dragon house counts the mood points of the objects on its cells.
+  void AddMoodPoints(DrawnObject& object) override;
+  void ReduceMoodPoints(DrawnObject& object) override;
 };
 
 }  // namespace ashvale

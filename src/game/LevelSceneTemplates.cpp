@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/Component_ShakeWatcher.h"
+#include "board/Component_Constructible.h"
 #include "board/Component_AlarmBonus.h"
 #include "board/Component_BurstToTarget.h"
 #include "board/Component_LifeParticle.h"
@@ -69,6 +70,8 @@ constexpr const char* k_burstEffectTemplates[] = {
     "ParticleRoot_EarthImpact",   "ParticleRoot_ChestUnlock",     "ParticleRoot_SellOrTrash",
     "ParticleRoot_SellOrTrash_Dust", "ParticleRoot_SpawnLife",    "ParticleRoot_Build",
     "ParticleRoot_UserDirectedAction",
+    // A dragon's harvest and build strokes on the object it works.
+    "ParticleRoot_HarvestActivity", "ParticleRoot_BuildActivity",
 };
 constexpr float k_burstSeconds = 1.0f;
 
@@ -111,6 +114,9 @@ void LevelSceneTemplates::RegisterFor(platform::Engine& engine, const MapData& m
                                 go.AddComponent<Component_AlarmBonus>();
                               if (bound->PrefabName == QVAlarmClockManager::k_mergedPrefab)
                                 go.AddComponent<Component_AlarmBonus_Merged>();
+                              // Build sites carry their build.
+                              if (Component_Constructible::IsBuildSiteTemplate(bound->PrefabName))
+                                go.AddComponent<Component_Constructible>();
                               // The monuments carry the work dragons put into them.
                               if (bound->ChainLocID() == VarurezuMonument::K_CHAIN_NAME) {
                                 go.AddComponent<WorkableOn>();

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "board/BuildMenu_ItemDefinition.h"
 #include "board/Component_Constructible.h"
 #include "board/CustomCallServices.h"
+#include "board/MapData.h"
 #include "board/PlacementServices.h"
 #include "board/VarurezuMonument.h"
 #include "board/WorkableOn.h"
@@ -51,6 +54,28 @@ class CreatureUseServices : public ObjectGameServices {
   bool CampSaveFileExists() const override { return campSaved; }
   bool IsLoadingLevel() const override { return loadingLevel; }
   std::optional<int> SavedCampDragonPower() const override { return savedCampPower; }
+  // The house's tally of the mood points it was handed, and the hue nudges of build strokes.
+  int moodPoints = 0;
+  int moodChanges = 0;
+  int hueNudges = 0;
+  void AddMoodPoints(DrawnObject& object) override {
+    moodPoints += object.Definition()->MoodPoints;
+    ++moodChanges;
+  }
+  void ReduceMoodPoints(DrawnObject& object) override {
+    moodPoints -= object.Definition()->MoodPoints;
+    ++moodChanges;
+  }
+  void NudgeHue(DrawnObject& /*object*/, float /*step*/) override { ++hueNudges; }
+  // The game state, and the room moves reported.
+  bool inLevelState = true;
+  std::vector<std::string> roomMoves;
+  bool GameStateIsInLevel() const override { return inLevelState; }
+  void SendMoodPointsChange(std::string_view reason, std::string_view itemId, std::string_view previousRoom,
+                            std::string_view currentRoom) override {
+    roomMoves.push_back(std::string(reason) + " " + std::string(itemId) + " " + std::string(previousRoom) + "->" +
+                        std::string(currentRoom));
+  }
 };
 
 class CampPlacement : public PlacementServices {
@@ -454,6 +479,99 @@ TEST_F(CreatureUseTest, AMonumentTapOffersToSendEveryDragonAndTheConfirmationSen
   EXPECT_EQ(taps->twoButtonDialogs[0].greenButtonTerm, "Send Dragons");
   taps->twoButtonDialogs[0].onGreen();
   EXPECT_EQ(taps->Count("SendAllToWork Monument_3"), 1);
+}
+
+// --- Dragon-house mood points ---
+
+TEST_F(CreatureUseTest, MoodPointsCountWhileACountedObjectStandsOnTheHousesCells) {
+  struct Case {
+    const char* what;
+    bool inHouse;
+    int points;
+    MatchStateID state;
+    bool counted;
+  };
+  for (const Case& c : {Case{"a house item in the house", true, 5, MatchStateID::Idle, true},
+                        Case{"an icon", true, 5, MatchStateID::Icon, false},
+                        Case{"drawn only", true, 5, MatchStateID::DrawOnly, false},
+                        Case{"no mood points", true, 0, MatchStateID::Idle, false},
+                        Case{"outside the house", false, 5, MatchStateID::Idle, false}}) {
+    SCOPED_TRACE(c.what);
+    MatchGameContext area;
+    area.inADragonHouseArea = [inHouse = c.inHouse] { return inHouse; };
+    InstallGameContext(area);
+    use->moodPoints = 0;
+    use->moodChanges = 0;
+    auto cushion = Define("Cushion");
+    cushion->MoodPoints = c.points;
+    DrawnObject* object = Create(cushion, At(1, 1).Center());
+    object->SetMatchState(c.state);
+    EXPECT_EQ(object->ShouldCountMoodPoints(), c.counted);
+    object->OccupyMetaCell(MetaCell(1, 1, 1, 1));
+    EXPECT_EQ(use->moodPoints, c.counted ? c.points : 0) << "taking a cell adds";
+    // Moving inside the house takes the points off the old cells and adds them on the new ones.
+    object->OccupyMetaCell(MetaCell(3, 2, 1, 1));
+    EXPECT_EQ(use->moodPoints, c.counted ? c.points : 0) << "a move keeps the total";
+    EXPECT_EQ(use->moodChanges, c.counted ? 3 : 0);
+    object->OccupyMetaCell(MetaCell(3, 2, 1, 1));
+    EXPECT_EQ(use->moodChanges, c.counted ? 3 : 0) << "the cells it already holds change nothing";
+    // Moved into the inventory: the object leaves its cells and its points go.
+    object->DestroyDrawnObject(DeathReasonID::MoveToInventory);
+    Frames(2);
+    EXPECT_EQ(use->moodPoints, 0);
+    EXPECT_FALSE(At(3, 2).Occupant());
+  }
+}
+
+TEST_F(CreatureUseTest, AHouseItemMovedInPlayToAnotherRoomIsReportedOnce) {
+  // Two rooms side by side: zone 1 on the three left columns, zone 2 on the right ones.
+  auto map = std::make_shared<MapData>(6, 4);
+  for (int x = 0; x < 6; ++x)
+    for (int y = 0; y < 4; ++y) map->AddZoneCell(x < 3 ? 1 : 2, x, y);
+  BuildBoard(std::vector<std::string>(4, "######"), "Land", map);
+  MatchGameContext area;
+  area.inADragonHouseArea = [] { return true; };
+  InstallGameContext(area);
+  auto cushion = Define("Cushion");
+  cushion->MoodPoints = 5;
+  auto chair = Define("Chair");
+  DrawnObject* object = Placed(cushion, 0, 0);
+  DrawnObject* plain = Placed(chair, 0, 2);
+  EXPECT_EQ(DrawnObject::GetDragonHomesZone(At(4, 1).Center().x, At(4, 1).Center().y), "room2");
+  EXPECT_EQ(DrawnObject::GetDragonHomesZone(-40.0f, -40.0f), std::nullopt) << "off the board";
+
+  const MetaCell sameRoom(1, 0, 1, 1);
+  object->UpdateDragOrClickTargetCell(&sameRoom);
+  EXPECT_TRUE(use->roomMoves.empty()) << "a move within a room";
+  const MetaCell otherRoom(4, 0, 1, 1);
+  object->UpdateDragOrClickTargetCell(&otherRoom);
+  EXPECT_EQ(use->roomMoves, (std::vector<std::string>{"move_item Cushion room1->room2"}));
+  EXPECT_EQ(use->moodPoints, 5) << "the move kept the points";
+  const MetaCell back(2, 1, 1, 1);
+  use->inLevelState = false;
+  object->UpdateDragOrClickTargetCell(&back);
+  const MetaCell across(5, 2, 1, 1);
+  plain->UpdateDragOrClickTargetCell(&across);
+  EXPECT_EQ(use->roomMoves.size(), 1u) << "outside play, and objects without mood points, report nothing";
+}
+
+// --- Activity effects ---
+
+TEST_F(CreatureUseTest, HarvestAndBuildStrokesPlayTheirActivityParticlesOnTheObject) {
+  std::map<std::string, int> made;
+  for (const char* name : {DrawnObject::k_harvestActivityParticles, DrawnObject::k_buildActivityParticles})
+    engine.RegisterTemplate(name, [&made, name](platform::GameObject&) { ++made[name]; });
+  DrawnObject* object = Placed(Define("Bush"), 2, 2);
+  object->ActivateHarvestVFX();
+  object->ActivateBuildVFX();
+  object->ActivateBuildVFX();
+  EXPECT_EQ(made[DrawnObject::k_harvestActivityParticles], 1);
+  EXPECT_EQ(made[DrawnObject::k_buildActivityParticles], 2);
+  const platform::GameObject* particles = engine.Find(std::string(DrawnObject::k_harvestActivityParticles) + "(Clone)");
+  ASSERT_NE(particles, nullptr);
+  EXPECT_FLOAT_EQ(particles->transform().position().x, object->X());
+  EXPECT_FLOAT_EQ(particles->transform().position().y, object->Y());
+  EXPECT_FLOAT_EQ(particles->transform().position().z, object->Z() - 0.5f) << "just in front of the object";
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 #include "game/creatures/DragonHouseManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
+#include "board/Board.h"
+#include "board/Cell.h"
 #include "board/CustomCallServices.h"
+#include "board/DrawnObject.h"
+#include "board/MetaCell.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/DateTimeUtils.h"
 #include "game/creatures/DragonHouseServices.h"
 #include "game/creatures/DustBunnyHandlers.h"
@@ -118,6 +124,8 @@ void DragonHouseManager::Reset() {
   state.tutorial = DragonHouseTutorialRecord();
   bunniesWaitingToRespawn = false;
   s_activeMoodPoints = 0;
+  s_roomMoodPoints.clear();
+  s_moodPointsChanged.RemoveAllListeners();
 }
 
 // --- Levels ---
@@ -137,6 +145,7 @@ void DragonHouseManager::InitInHouse() {
   DustBunnyInHouseHandler::CreateIfNotExist();
   DustBunnySpawnHandler::CreateIfNotExist();
   if (DustBunnySpawnHandler* spawner = DustBunnySpawnHandler::Instance()) spawner->Init();
+  NotifyAllMoodPoints();
 }
 
 void DragonHouseManager::InitInCamp() {
@@ -148,7 +157,10 @@ void DragonHouseManager::InitInCamp() {
   if (DustBunnySpawnHandler* spawner = DustBunnySpawnHandler::Instance()) spawner->Init();
 }
 
-void DragonHouseManager::SceneChangeCleanup() { s_activeMoodPoints = 0; }
+void DragonHouseManager::SceneChangeCleanup() {
+  s_activeMoodPoints = 0;
+  s_roomMoodPoints.clear();
+}
 
 void DragonHouseManager::UpdateCamp() {
   if (!IsLoaded() || SaveData().MayhemStartTimestamp == 0 || GetMayhemSecondsRemaining() >= 1) return;
@@ -159,6 +171,66 @@ void DragonHouseManager::UpdateCamp() {
 }
 
 void DragonHouseManager::UpdateDragonHouse() {}
+
+// --- Mood points ---
+
+std::int32_t DragonHouseManager::GetRoomMoodPoints(std::int32_t zoneId) {
+  const auto found = s_roomMoodPoints.find(zoneId);
+  return found != s_roomMoodPoints.end() ? found->second : 0;
+}
+
+void DragonHouseManager::AddMoodPoints(const DrawnObject& object) {
+  if (const MatchObjectDefinition* definition = object.Definition()) ChangeMoodPoints(&object, definition->MoodPoints);
+}
+
+void DragonHouseManager::ReduceMoodPoints(const DrawnObject& object) {
+  if (const MatchObjectDefinition* definition = object.Definition()) ChangeMoodPoints(&object, -definition->MoodPoints);
+}
+
+void DragonHouseManager::ChangeMoodPoints(const DrawnObject* sourceObject, std::int32_t delta) {
+  if (delta == 0) return;
+  s_activeMoodPoints = std::max(0, s_activeMoodPoints + delta);
+  SaveData_DragonHouse& save = SaveData();
+  save.TotalMoodPoints = s_activeMoodPoints;
+  if (s_activeMoodPoints > save.MaximumMoodPoints) save.MaximumMoodPoints = s_activeMoodPoints;
+  // The house's load counts its objects silently; the set-up tells everyone once it is done.
+  const bool notify = Services().InADragonHouseArea() && !Services().IsLoadingLevel();
+  if (notify) {
+    s_moodPointsChanged.Invoke(0, delta, s_activeMoodPoints);
+    if (auto* bus = Services().EventBus()) bus->RaiseEvent(SystemEventType::MoodPointsChanged);
+  }
+  const Board* board = Board::TryGetInstance();
+  const Cell* anchor = nullptr;
+  if (board != nullptr && sourceObject != nullptr && sourceObject->GetMetaCell())
+    anchor = sourceObject->GetMetaCell()->Anchor();
+  // Zone 0 is no room (and in the notifications the whole house): an object outside every room
+  // changes no room.
+  const std::int32_t room =
+      anchor != nullptr ? board->GetZoneIdFromCellCoordinates(anchor->XIndex(), anchor->YIndex()) : 0;
+  if (room != 0) {
+    const std::int32_t points = std::max(0, GetRoomMoodPoints(room) + delta);
+    s_roomMoodPoints[room] = points;
+    if (notify) s_moodPointsChanged.Invoke(room, delta, points);
+  }
+  if (notify) Services().GoalsMoodPointsChanged(s_activeMoodPoints);
+}
+
+void DragonHouseManager::ListenForMoodPoints(const MoodPointsChangedDelegate& listener) {
+  s_moodPointsChanged.AddListener(listener);
+}
+
+void DragonHouseManager::StopListeningForMoodPoints(const MoodPointsChangedDelegate& listener) {
+  s_moodPointsChanged.RemoveListener(listener);
+}
+
+void DragonHouseManager::NotifyAllMoodPoints() {
+  // A copy: a listener may change the points it hears of.
+  const std::map<std::int32_t, std::int32_t> rooms = s_roomMoodPoints;
+  for (const auto& [room, points] : rooms) s_moodPointsChanged.Invoke(room, 0, points);
+  s_moodPointsChanged.Invoke(0, 0, s_activeMoodPoints);
+  if (auto* bus = Services().EventBus()) bus->RaiseEvent(SystemEventType::MoodPointsChanged);
+  Services().GoalsMoodPointsChanged(s_activeMoodPoints);
+}
 
 // --- Dust bunnies ---
 

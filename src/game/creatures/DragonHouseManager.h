@@ -2,16 +2,19 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/QuorEvent.h"
 #include "game/creatures/DragonHouseConfig.h"
 #include "save/records/SaveData_DragonHouse.h"
 
 namespace ashvale {
 
+class DrawnObject;
 class SaveData_PlayerData;
 struct DragonHouseTutorialRecord;
 
@@ -62,9 +65,30 @@ class DragonHouseManager {
   static void UpdateCamp();
   static void UpdateDragonHouse();
 
-  // The house's mood points (0 until the house's rooms count them).
-  static std::int32_t ActiveMoodPoints() { return s_activeMoodPoints; }
-  static void SetActiveMoodPoints(std::int32_t points) { s_activeMoodPoints = points; }
+  // --- Mood points ---
+
+  // A mood-point listener: (zone, delta, total); zone 0 is the whole house and its total the house
+  // total, any other zone a room and its total the room's points.
+  using MoodPointsChangedDelegate = QuorAction<std::int32_t, std::int32_t, std::int32_t>;
+
+  // The house total as last counted, kept in the record: read everywhere, also outside the house.
+  static std::int32_t ActiveMoodPoints() { return SaveData().TotalMoodPoints; }
+  static void SetActiveMoodPoints(std::int32_t points) { SaveData().TotalMoodPoints = points; }
+  // The highest total reached, kept in the record.
+  static std::int32_t MaximumMoodPoints() { return SaveData().MaximumMoodPoints; }
+  static void SetMaximumMoodPoints(std::int32_t points) { SaveData().MaximumMoodPoints = points; }
+  // The points of a room of the loaded house; 0 for a room without any.
+  static std::int32_t GetRoomMoodPoints(std::int32_t zoneId);
+  // The object's definition's points join, or leave, the loaded house.
+  static void AddMoodPoints(const DrawnObject& object);
+  static void ReduceMoodPoints(const DrawnObject& object);
+  // The house's running total and the room of the object's cells change by delta, never below 0;
+  // the total is stored (raising the maximum). Outside the house's loading the listeners hear of the
+  // house and the room, MoodPointsChanged is raised and the goals get the total. A source without a
+  // cell, or on a cell outside every room (zone 0), changes no room.
+  static void ChangeMoodPoints(const DrawnObject* sourceObject, std::int32_t delta);
+  static void ListenForMoodPoints(const MoodPointsChangedDelegate& listener);
+  static void StopListeningForMoodPoints(const MoodPointsChangedDelegate& listener);
 
   // --- Dust bunnies ---
 
@@ -110,7 +134,14 @@ class DragonHouseManager {
   static std::int64_t Now();
 
  private:
+  // Every room, then the house, hears its points once the house has set itself up.
+  static void NotifyAllMoodPoints();
+
+  // The running total of the loaded house and its rooms' points; emptied on every scene change and
+  // rebuilt as the house's objects take their cells.
   static inline std::int32_t s_activeMoodPoints = 0;
+  static inline std::map<std::int32_t, std::int32_t> s_roomMoodPoints;
+  static inline QuorEvent<std::int32_t, std::int32_t, std::int32_t> s_moodPointsChanged;
 };
 
 }  // namespace ashvale

@@ -35,8 +35,9 @@ class DragonHouseServices {
   virtual std::string CurrentLevelId() const { return {}; }
   virtual bool IsInCamp() const { return false; }
   virtual bool InADragonHouseArea() const { return false; }
-  // The game state is InLevel.
+  // The game state is InLevel; the game state is LoadingLevel.
   virtual bool InLevelState() const { return false; }
+  virtual bool IsLoadingLevel() const { return false; }
   virtual bool LevelExists(std::string_view /*levelId*/) const { return false; }
   virtual SystemEventManager<SystemEventType>* EventBus() const { return nullptr; }
   // The dragon-house experiment's document text (the value of its "data" key); none without one.
@@ -72,6 +73,9 @@ class DragonHouseServices {
   virtual void TryRegisterMayhemFtueEvent(std::string_view /*step*/, std::string_view /*type*/) {}
   virtual void SendMayhemCrateEvent(std::string_view /*rewardId*/) {}
   virtual void ReportDataProblem() {}
+
+  // The open mood-point goals of the level take the house's total.
+  virtual void GoalsMoodPointsChanged(std::int32_t /*total*/) {}
 };
 
 }  // namespace ashvale

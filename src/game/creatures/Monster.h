@@ -245,6 +245,10 @@ class Monster : public Being {
   void TweenBuildOnUpdateCallback(std::string_view animationName);
   std::int32_t BuildEffectsPlayed() const { return m_buildEffectsPlayed; }
   void ResetBuildEffectThrottle() { m_tweenBuildVFXThrottle = 0; }
+  // The harvest turn's per-leg report: the 1st, 3rd, 5th ... leg plays the harvest effect on the
+  // target.
+  void TweenRotateByOnCompleteCallback(std::string_view animationName);
+  std::int32_t HarvestEffectsPlayed() const { return m_harvestEffectsPlayed; }
 
  protected:
   void Awake() override;
@@ -286,6 +290,8 @@ class Monster : public Being {
   bool m_loadedFromMonsterSave = false;
   std::int32_t m_tweenBuildVFXThrottle = 0;
   std::int32_t m_buildEffectsPlayed = 0;
+  std::int32_t m_tweenRotateThrottle = 0;
+  std::int32_t m_harvestEffectsPlayed = 0;
 };
 
 }  // namespace ashvale

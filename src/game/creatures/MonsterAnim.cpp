@@ -25,8 +25,11 @@ platform::GameObject& Anchor(Monster& monster) {
 void MonsterAnim::PlayHarvest(Monster& monster) {
   platform::GameObject& target = monster.gameObject();
   target.transform().SetLocalRotationZ(0.0f);
+  const platform::Handle<Monster> handle(&monster);
   ObjectTween::RotateBy(target, k_HarvestMonsterAnimName, k_legSeconds, kHarvestTurnDegrees,
-                        ObjectTween::LoopType::PingPong, {});
+                        ObjectTween::LoopType::PingPong, [handle] {
+                          if (Monster* dragon = handle.Get()) dragon->TweenRotateByOnCompleteCallback(k_HarvestMonsterAnimName);
+                        });
 }
 
 void MonsterAnim::StopHarvest(Monster& monster) {

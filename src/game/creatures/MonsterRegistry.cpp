@@ -6,7 +6,6 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
-#include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObjectPlaceholderManager.h"
 #include "board/PlacementServices.h"
@@ -17,6 +16,7 @@
 #include "core/GlobalsSceneUtils.h"
 #include "game/creatures/DragonIntent.h"
 #include "game/creatures/Monster.h"
+#include "game/creatures/MonsterAnim.h"
 #include "game/creatures/MonsterDefinition.h"
 #include "game/creatures/MonsterHomeManager.h"
 #include "game/creatures/MonsterManager.h"
@@ -399,8 +399,17 @@ void Monster::TweenBuildOnUpdateCallback(std::string_view animationName) {
   m_tweenBuildVFXThrottle = (m_tweenBuildVFXThrottle + 1) % 2;
   if (m_tweenBuildVFXThrottle != 0 || animationName != "Build_MonsterAnim") return;
   ++m_buildEffectsPlayed;
-  if (DrawnObject* target = ActionTarget())
-    BoardPrefabs::CreateFromPrefabAt("ParticleRoot_Build", target->DrawnCenter());
+  if (DrawnObject* target = ActionTarget()) {
+    target->ActivateBuildVFX();
+    Board::SceneContext().Services().NudgeHue(*target, 1.0f);
+  }
+}
+
+void Monster::TweenRotateByOnCompleteCallback(std::string_view animationName) {
+  m_tweenRotateThrottle = (m_tweenRotateThrottle + 1) % 2;
+  if (m_tweenRotateThrottle != 1 || animationName != MonsterAnim::k_HarvestMonsterAnimName) return;
+  ++m_harvestEffectsPlayed;
+  if (DrawnObject* target = ActionTarget()) target->ActivateHarvestVFX();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -733,6 +733,20 @@ TEST_F(DragonSession, TheBuildBobPlaysItsEffectOnEverySecondLeg) {
   EXPECT_EQ(dragon->BuildEffectsPlayed(), 2);
 }
 
+TEST_F(DragonSession, TheHarvestTurnPlaysItsEffectOnTheFirstLegAndEverySecondOneAfter) {
+  Monster* dragon = MakeDragon("Dragon_Verdant_3", {3.0f, 3.0f});
+  ASSERT_NE(dragon, nullptr);
+  MonsterAnim::PlayHarvest(*dragon);
+  // Legs of 0.35 s: the 1st and 3rd of four, then the 5th.
+  engine.RunFrames(15, kStep);
+  EXPECT_EQ(dragon->HarvestEffectsPlayed(), 2);
+  engine.RunFrames(4, kStep);
+  EXPECT_EQ(dragon->HarvestEffectsPlayed(), 3);
+  MonsterAnim::StopHarvest(*dragon);
+  engine.RunFrames(5, kStep);
+  EXPECT_EQ(dragon->HarvestEffectsPlayed(), 3);
+}
+
 TEST_F(DragonSession, HarvestSlotsTakeAutonomousDragonsUpToTheLimitAndPlayerDirectedOnesDisplaceThem) {
   struct Case {
     const char* what;

@@ -1,0 +1,148 @@
+// A build site in the camp the host starts, built over two starts on one data folder. The first
+// start (this process) buys the content's watchtower as the build menu does: its build site appears
+// on a free cell with 30 s of building, and the camp's dragon is dropped on it. The quit comes
+// halfway through the build and saves the site with the time it has left. The second start (the
+// program itself) loads the site with that time and the camp's dragon finishes it into the
+// watchtower.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "board/BuildMenu_ItemDefinition.h"
+#include "board/Component_Constructible.h"
+#include "board/DrawnObject.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "game/Game.h"
+#include "game/creatures/Monster.h"
+#include "host/Host.h"
+#include "platform/engine/Engine.h"
+#include "support/FileText.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+constexpr float kBuildSeconds = 30.0f;
+
+ashvale::DrawnObject* LiveOne(const char* prefab) {
+  for (const auto& handle : ashvale::DrawnObject::GetAllDrawnObjects()) {
+    ashvale::DrawnObject* object = handle.Get();
+    if (object && object->IsInitialized() && !object->IsDying() && object->PrefabName() == prefab) return object;
+  }
+  return nullptr;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+class BuildSiteHost : public ::testing::Test {
+ protected:
+  ~BuildSiteHost() override { std::filesystem::remove_all(m_dir); }
+
+  nlohmann::json SavedFile(const std::string& fileId) {
+    const std::filesystem::path out = m_dir / "rows.txt";
+    const std::string command = std::string("'") + ASHVALE_SAVE_EXECUTABLE + "' --data-dir '" +
+                                (m_dir / "data").string() + "' rows > '" + out.string() + "' 2>&1";
+    if (std::system(command.c_str()) != 0) return {};
+    std::istringstream rows(testing_support::ReadFileText(out));
+    const std::string prefix = fileId + "\t";
+    for (std::string line; std::getline(rows, line);)
+      if (line.rfind(prefix, 0) == 0) return nlohmann::json::parse(line.substr(prefix.size()));
+    return {};
+  }
+
+  // The saved objects of the camp of that template.
+  std::vector<nlohmann::json> SavedObjects(const std::string& prefab) {
+    std::vector<nlohmann::json> found;
+    const nlohmann::json camp = SavedFile("Level_Home");
+    if (!camp.is_object() || !camp.contains("2")) return found;
+    for (const auto& [key, object] : camp["2"].items())
+      if (object.value("1", "") == prefab) found.push_back(object);
+    return found;
+  }
+
+  const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-buildsite");
+};
+
+TEST_F(BuildSiteHost, ADragonsBuildStoppedHalfwayIsFinishedAfterTheRestart) {
+  std::filesystem::create_directories(m_dir);
+  float leftAtQuit = -1.0f;
+  bool built = false;
+  {
+    testing_support::LogCapture log;
+    ashvale::host::HostOptions options;
+    options.dt = 0.1;
+    options.frames = 300;
+    options.seed = 7;
+    options.dataDir = m_dir / "data";
+    options.contentDir = ASHVALE_CONTENT_DIR;
+    options.echoLog = false;
+    options.level = "Level_Home";
+    platform::Handle<ashvale::Component_Constructible> site;
+    options.beforeFrame = [&](int /*frame*/) {
+      if (!platform::Engine::Current() || ashvale::Game::GameState() != ashvale::GameStateID::InLevel) return;
+      if (ashvale::Component_Constructible* live = site.Get()) {
+        leftAtQuit = live->TimeLeft();
+        return;
+      }
+      if (leftAtQuit >= 0.0f) {
+        built = built || LiveOne("Watchtower_1") != nullptr;
+        return;
+      }
+      auto* dragon = platform::Engine::Current()->FindObjectOfType<ashvale::Monster>();
+      const auto* tower = ashvale::MatchObjectDefinition::Definitions.Find("Watchtower_1");
+      if (dragon == nullptr || tower == nullptr || !dragon->IsInitialized()) return;
+      // The build menu's purchase: the site on a free cell near the dragon, set up from its row.
+      ashvale::BuildMenu_ItemDefinition row;
+      row.ObjectDef = *tower;
+      row.SpeedUpCost = 10;
+      row.BuildTime_Seconds = kBuildSeconds;
+      row.BuildSitePrefabName = "BuildSite_1";
+      ashvale::DrawnObject* placed = ashvale::DrawnObject::CreateInFreeCell(
+          row.BuildSitePrefabName, ashvale::ItemSource::Untracked, "ParticleRoot_ShopBuyImpact",
+          ashvale::DrawnObject::ShakeCamera::Yes, ashvale::DrawnObject::AllowLootOrb::No, dragon->DrawnObjectPosition());
+      ASSERT_NE(placed, nullptr);
+      auto* constructible = placed->gameObject().GetComponent<ashvale::Component_Constructible>();
+      ASSERT_NE(constructible, nullptr) << "the content's build site carries its build";
+      constructible->Init(row);
+      site = platform::Handle<ashvale::Component_Constructible>(constructible);
+      leftAtQuit = constructible->TimeLeft();
+      // The player drops the dragon on the site.
+      dragon->DroppedOnPotentialActionObject(placed, ashvale::ShowFeedback::No);
+    };
+    EXPECT_EQ(ashvale::host::RunHost(options), 0);
+    for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;
+  }
+  ASSERT_GT(leftAtQuit, 0.0f) << "the quit came before the build was done";
+  ASSERT_LT(leftAtQuit, kBuildSeconds - 1.0f) << "the dragon built for a while before the quit";
+  EXPECT_FALSE(built);
+
+  const std::vector<nlohmann::json> sites = SavedObjects("BuildSite_1");
+  ASSERT_EQ(sites.size(), 1u) << SavedFile("Level_Home").dump();
+  ASSERT_TRUE(sites[0].contains("10")) << "the site's build is saved: " << sites[0].dump();
+  const nlohmann::json& build = sites[0]["10"];
+  EXPECT_EQ(build.value("0", ""), "Watchtower_1");
+  EXPECT_NEAR(build["1"].value("0", -1.0f), leftAtQuit, 0.2f) << "the time left: " << build.dump();
+  EXPECT_FLOAT_EQ(build["1"].value("1", -1.0f), kBuildSeconds) << "the full time: " << build.dump();
+  EXPECT_EQ(build.value("2", -1), 10);
+
+  const std::string command = std::string("'") + ASHVALE_EXECUTABLE +
+                              "' --frames 1500 --dt 0.1 --seed 7 --level Level_Home --data-dir '" +
+                              (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR + "' > '" +
+                              (m_dir / "second.log").string() + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << testing_support::ReadFileText(m_dir / "second.log");
+  const std::string second = testing_support::ReadFileText(m_dir / "second.log");
+  EXPECT_EQ(Count(second, "[Error]"), 0u) << second;
+  EXPECT_TRUE(SavedObjects("BuildSite_1").empty()) << "the site was built after the restart";
+  EXPECT_EQ(SavedObjects("Watchtower_1").size(), 1u) << SavedFile("Level_Home").dump();
+}
+
+}  // namespace
