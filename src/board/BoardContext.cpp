@@ -1,11 +1,13 @@
 #include "board/BoardContext.h"
 
+#include "board/BoardRegistries.h"
 #include "board/BoardServices.h"
 #include "board/FogServices.h"
 #include "board/CustomCallServices.h"
 #include "board/MergeServices.h"
 #include "board/PlacementServices.h"
 #include "board/TapServices.h"
+#include "platform/engine/EngineLog.h"
 
 namespace ashvale {
 
@@ -37,6 +39,22 @@ FogServices& BoardContext::Fog() const {
 CustomCallServices& BoardContext::CustomCalls() const {
   static CustomCallServices defaults;
   return customCalls ? *customCalls : defaults;
+}
+
+std::shared_ptr<BoardRegistries> BoardContext::NewRegistries() {
+  return std::make_shared<BoardRegistries>();
+}
+
+BoardRegistries& BoardContext::Registries() const {
+  if (registries) return *registries;
+  // A context made with its lists taken away: the objects are kept in a stand-by set, and it is said once.
+  static BoardRegistries standBy;
+  static const bool said = [] {
+    platform::EngineLog::LogError("A board context without registries; its objects are listed apart.");
+    return true;
+  }();
+  (void)said;
+  return standBy;
 }
 
 }  // namespace ashvale

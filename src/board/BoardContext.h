@@ -7,6 +7,7 @@
 namespace ashvale {
 
 class BoardServices;
+struct BoardRegistries;
 class FogServices;
 class CustomCallServices;
 class IDragAndDropDriver;
@@ -51,12 +52,19 @@ struct BoardContext {
   // none: the defaults of CustomCallServices.
   std::shared_ptr<CustomCallServices> customCalls;
 
+  // The lists through which the game finds the board's live objects. Each context owns its own
+  // unless a copy shares them (a context copied from another keeps the same lists).
+  std::shared_ptr<BoardRegistries> registries = NewRegistries();
+
+  static std::shared_ptr<BoardRegistries> NewRegistries();
+
   MergeServices& Merge() const;
   PlacementServices& Placement() const;
   BoardServices& Services() const;
   TapServices& Taps() const;
   FogServices& Fog() const;
   CustomCallServices& CustomCalls() const;
+  BoardRegistries& Registries() const;
   const MatchDataContext& Data() const { return MatchDataContext::Or(data); }
   const MatchDataSettings& Settings() const { return Data().settings; }
   const MatchOutputServices& Outputs() const { return Data().outputs; }

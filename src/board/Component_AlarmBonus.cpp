@@ -44,8 +44,7 @@ void Component_AlarmBonus::Init(QVAlarmClock* clock) {
   const DrawnObject* owner = Owner();
   clock->attachedDrawnObjectGuid = owner ? owner->GUID_String() : std::string();
   startingTime = UtcNowTicks();
-  if (const auto& send = AlarmClockHooks::Current().sendAlarmFunnelEvent)
-    send("get", clock->id, clock->attachedDrawnObjectGuid);
+  QVAlarmClockManager::SendAlarmFunnelEvent("get", clock->id, clock->attachedDrawnObjectGuid);
 }
 
 void Component_AlarmBonus::InitFromSave(const SaveData_DrawnObject& record) {

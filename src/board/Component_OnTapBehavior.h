@@ -145,7 +145,7 @@ class Component_OnTapBehavior : public platform::Component {
   bool StopOnFullWallet(PickupKind kind);
 
   // Clears a payment whose purchase-limit answer has not come in time; true when it did.
-  static bool ExpireStalePayment(OnTapBehaviorDefinition& behavior);
+  static bool ExpireStalePayment(OnTapBehaviorDefinition& behavior, double realNow);
   void SetLootLeftToDrop(int value);
   // The owner's own carried loot (its custom loot bundle) when it holds any.
   LootBundle* CustomLoot() const;

@@ -28,9 +28,9 @@ namespace {
 constexpr std::string_view kConfirmUnlockBodyTerm = "Script/Dialog_ConfirmUnlock_Body";
 constexpr std::string_view kUnlockAskTerm = "Script/UnlockAsk";
 
-double RealNow() {
-  const platform::Engine* engine = platform::Engine::Current();
-  return engine ? engine->clock().realtimeSinceStartup() : 0.0;
+// The real seconds since start-up of the engine the object lives in.
+double RealNow(const DrawnObject& object) {
+  return object.engine().clock().realtimeSinceStartup();
 }
 
 void ReplaceFirst(std::string& text, std::string_view what, std::string_view with) {
@@ -63,9 +63,9 @@ void Component_OnTapBehavior::ActivateTapBehavior(OnTapBehaviorDefinition& behav
   Board::SceneContext().Taps().UpdateInfoBarActionButtonState();
 }
 
-bool Component_OnTapBehavior::ExpireStalePayment(OnTapBehaviorDefinition& behavior) {
+bool Component_OnTapBehavior::ExpireStalePayment(OnTapBehaviorDefinition& behavior, double realNow) {
   if (!behavior._processingTapCollection || behavior.m_paymentRequestId == 0) return false;
-  const double waited = RealNow() - behavior.m_paymentRequestStartedAt;
+  const double waited = realNow - behavior.m_paymentRequestStartedAt;
   if (waited < OnTapBehaviorDefinition::k_purchaseLimitTimeoutSeconds) return false;
   platform::EngineLog::LogWarning(
       "The purchase limit of " + std::string(Globals::InGameChests) + " did not answer within " +
@@ -77,7 +77,7 @@ bool Component_OnTapBehavior::ExpireStalePayment(OnTapBehaviorDefinition& behavi
 }
 
 void Component_OnTapBehavior::TryCollectTapPayment(OnTapBehaviorDefinition& behavior, DrawnObject& objectTapped) {
-  ExpireStalePayment(behavior);
+  ExpireStalePayment(behavior, RealNow(objectTapped));
   if (behavior._processingTapCollection) return;
   behavior._processingTapCollection = true;
   behavior.m_paymentRequestId = 0;
@@ -101,7 +101,7 @@ void Component_OnTapBehavior::TryCollectTapPayment(OnTapBehaviorDefinition& beha
   static std::uint64_t s_nextRequestId = 0;
   const std::uint64_t requestId = ++s_nextRequestId;
   behavior.m_paymentRequestId = requestId;
-  behavior.m_paymentRequestStartedAt = RealNow();
+  behavior.m_paymentRequestStartedAt = RealNow(objectTapped);
   // The definitions live for the process; a definition that is gone by the time the answer comes
   // ignores it.
   const std::weak_ptr<OnTapBehaviorDefinition> self = behavior.weak_from_this();

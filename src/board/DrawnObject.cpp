@@ -1,4 +1,4 @@
-// The drawn object's model and identity: GUIDs, definitions, the static registries, accessors and
+// The drawn object's model and identity: GUIDs, definitions, the registries, accessors and
 // positions. Set-up and initialisation, and the frame state machine, live in DrawnObjectSetup.cpp
 // and DrawnObjectStates.cpp.
 
@@ -11,6 +11,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"
 #include "board/ChainMatchInfo.h"
@@ -48,9 +49,13 @@ void EraseDeadHandles(List& list) {
   list.erase(std::remove_if(list.begin(), list.end(), [](const auto& h) { return !h; }), list.end());
 }
 
+// The registries of the current board's context (the defaults' own without a board).
+BoardRegistries& Registries() {
+  return Board::SceneContext().Registries();
+}
+
 DrawnObject::ObjectList& OffGridList() {
-  static DrawnObject::ObjectList list;
-  return list;
+  return Registries().offGrid;
 }
 
 }  // namespace
@@ -59,33 +64,27 @@ DrawnObject::ObjectList& OffGridList() {
 // Registries
 
 std::set<DrawnObject::DefinitionPtr_t>& DrawnObject::FlyByEligibleItems() {
-  static std::set<DefinitionPtr_t> items;
-  return items;
+  return Registries().flyByEligibleItems;
 }
 
 std::map<DrawnObject::DefinitionPtr_t, bool>& DrawnObject::FlyByPendingEligibleItems() {
-  static std::map<DefinitionPtr_t, bool> items;
-  return items;
+  return Registries().flyByPendingEligibleItems;
 }
 
 UberDictionary<DrawnObject::DefinitionPtr_t, DrawnObject::ObjectList>& DrawnObject::DrawnObjectLists() {
-  static UberDictionary<DefinitionPtr_t, ObjectList> lists;
-  return lists;
+  return Registries().drawnObjectLists;
 }
 
 UberDictionary<CategoryID, DrawnObject::ObjectList>& DrawnObject::CategoryObjects() {
-  static UberDictionary<CategoryID, ObjectList> lists;
-  return lists;
+  return Registries().categoryObjects;
 }
 
 UberDictionary<std::uint64_t, platform::Handle<DrawnObject>>& DrawnObject::GuidMap() {
-  static UberDictionary<std::uint64_t, platform::Handle<DrawnObject>> map;
-  return map;
+  return Registries().guidMap;
 }
 
 DrawnObject::ObjectList& DrawnObject::Harvestables() {
-  static ObjectList list;
-  return list;
+  return Registries().harvestables;
 }
 
 const DrawnObject::ObjectList& DrawnObject::OffGridObjects() {
@@ -95,35 +94,23 @@ const DrawnObject::ObjectList& DrawnObject::OffGridObjects() {
 }
 
 DrawnObject::ObjectList& DrawnObject::Buildables() {
-  static ObjectList list;
-  return list;
+  return Registries().buildables;
 }
 
 DrawnObject::ObjectList& DrawnObject::Stealables() {
-  static ObjectList list;
-  return list;
+  return Registries().stealables;
 }
 
 DrawnObject::ObjectList& DrawnObject::EnemyBreakables() {
-  static ObjectList list;
-  return list;
+  return Registries().enemyBreakables;
 }
 
 DrawnObject::ObjectList& DrawnObject::LivingDragonBreakables() {
-  static ObjectList list;
-  return list;
+  return Registries().livingDragonBreakables;
 }
 
 void DrawnObject::SceneChangeCleanup() {
-  Harvestables().clear();
-  OffGridList().clear();
-  Buildables().clear();
-  EnemyBreakables().clear();
-  LivingDragonBreakables().clear();
-  Stealables().clear();
-  CategoryObjects().Clear();
-  DrawnObjectLists().Clear();
-  GuidMap().Clear();
+  Registries().ClearObjectLists();
   s_dropTargetHighlight.Reset();
   s_dropTargetMostRecentTarget.Reset();
   // Merge chains do not outlive their scene.
@@ -498,9 +485,14 @@ float DrawnObject::Strength() const {
 }
 
 void DrawnObject::LogAdhoc(std::string_view message) {
-  const platform::Engine* engine = platform::Engine::Current();
+  // The time of the current board's engine (none without a board).
+  const Board* board = Board::TryGetInstance();
+  LogAdhoc(board ? &board->engine().clock() : nullptr, message);
+}
+
+void DrawnObject::LogAdhoc(const platform::Clock* clock, std::string_view message) {
   // The game time is a single-precision value, written in general number format ("1.5").
-  const float seconds = engine ? static_cast<float>(engine->clock().time()) : 0.0f;
+  const float seconds = clock ? static_cast<float>(clock->time()) : 0.0f;
   platform::EngineLog::Log(TextFormat::Format("({0}) [DrawnObject] {1}", seconds, message));
 }
 

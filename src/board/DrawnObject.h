@@ -31,6 +31,7 @@
 #include "platform/engine/SerialEvent.h"
 
 namespace platform {
+class Clock;
 class GameObject;
 class Renderer;
 class SpriteRenderer;
@@ -67,7 +68,7 @@ enum class CellSlot { Plain, Overlapping };
 
 // The component every object on a board carries: plants, stones, chests, eggs, loot orbs, build
 // sites, fog pieces, dragons and enemies alike. It ties one scene object to one definition, gives it
-// a board-wide GUID, keeps it in the static registries through which the game finds objects by
+// a board-wide GUID, keeps it in the registries through which the game finds objects by
 // definition, category and role, places it on its cells, and runs its per-frame state machine:
 // swoops, flights to the interface, lifetime and timers, dying and destruction. An object with
 // nothing to do switches its per-frame work off (it sleeps) and back on whenever its state changes.
@@ -154,13 +155,15 @@ class DrawnObject : public platform::Component {
   static inline std::uint64_t s_highestGuidFound = 0;
 
   // Fly-by offers: the eligible definitions with live objects (folded in by the fly-by shops, which
-  // set the lock while they walk it) and the pending changes (true: a live object exists).
+  // set the lock while they walk it) and the pending changes (true: a live object exists), in the
+  // current board context's registries.
   static inline bool FlyByEligibleItemsLocked = false;
   static std::set<DefinitionPtr_t>& FlyByEligibleItems();
   static std::map<DefinitionPtr_t, bool>& FlyByPendingEligibleItems();
 
   // Live objects per definition ("DrawnObjectLists"), per category ("CategoryObjects"), by GUID
-  // ("GuidMap"), and by role.
+  // ("GuidMap"), and by role. The lists are the current board context's (BoardContext::registries;
+  // the defaults' own while there is no board).
   static UberDictionary<DefinitionPtr_t, ObjectList>& DrawnObjectLists();
   static UberDictionary<CategoryID, ObjectList>& CategoryObjects();
   static UberDictionary<std::uint64_t, platform::Handle<DrawnObject>>& GuidMap();
@@ -451,6 +454,8 @@ class DrawnObject : public platform::Component {
 
   // "(<seconds>) [DrawnObject] <message>" to the debug log.
   static void LogAdhoc(std::string_view message);
+  // The same with the time of the given engine clock (0 for none).
+  static void LogAdhoc(const platform::Clock* clock, std::string_view message);
   // "<scene object name> (DrawnObject)".
   std::string ToString() const;
 

@@ -90,11 +90,13 @@ void DrawnObjectPlaceholderManager::SwapPlaceholder(DrawnObject& placeholder) {
 
 void DrawnObjectPlaceholderManager::RetryAssetBundleDownload(DrawnObject& object) {
   _pendingRetryObjects.emplace_back(&object);
-  if (_nextRetryTime <= 0.0f) _nextRetryTime = Now() + _retryCooldownInS();
+  if (_nextRetryTime <= 0.0f) _nextRetryTime = Now(object.engine()) + _retryCooldownInS();
 }
 
 void DrawnObjectPlaceholderManager::Update() {
-  if (_nextRetryTime <= 0.0f || Now() < _nextRetryTime) return;
+  if (_nextRetryTime <= 0.0f) return;
+  const platform::Engine* engine = RetryClockEngine();
+  if (engine == nullptr || Now(*engine) < _nextRetryTime) return;
   _currentRetryList.clear();
   std::swap(_currentRetryList, _pendingRetryObjects);
   _nextRetryTime = -1.0f;
@@ -105,23 +107,27 @@ void DrawnObjectPlaceholderManager::Update() {
 
 void DrawnObjectPlaceholderManager::ShowTemporaryObjectPopupFor(const DrawnObject& owner) {
   Board::SceneContext().Placement().ShowOneButtonDialog(
-      "Missing_Art_Title", IsConnectionActive() ? "Missing_Art_Title_Desc" : "Missing_Art_Offline_Desc", "Button_Okay",
+      "Missing_Art_Title", IsConnectionActive(owner.engine()) ? "Missing_Art_Title_Desc" : "Missing_Art_Offline_Desc", "Button_Okay",
       owner.Definition());
 }
 
-bool DrawnObjectPlaceholderManager::IsConnectionActive() {
-  platform::Engine* engine = platform::Engine::Current();
-  if (!engine) return false;
-  return engine->application().internetReachability != platform::NetworkReachability::NotReachable;
+bool DrawnObjectPlaceholderManager::IsConnectionActive(platform::Engine& engine) {
+  return engine.application().internetReachability != platform::NetworkReachability::NotReachable;
 }
 
 float DrawnObjectPlaceholderManager::_retryCooldownInS() const {
   return Board::SceneContext().Placement().DrawnObjectBundleRetryCooldownInS();
 }
 
-float DrawnObjectPlaceholderManager::Now() {
-  const platform::Engine* engine = platform::Engine::Current();
-  return engine ? static_cast<float>(engine->clock().unscaledTime()) : 0.0f;
+float DrawnObjectPlaceholderManager::Now(const platform::Engine& engine) {
+  return static_cast<float>(engine.clock().unscaledTime());
+}
+
+const platform::Engine* DrawnObjectPlaceholderManager::RetryClockEngine() const {
+  if (const Board* board = Board::TryGetInstance()) return &board->engine();
+  for (const platform::Handle<DrawnObject>& handle : _pendingRetryObjects)
+    if (const DrawnObject* object = handle.Get()) return &object->engine();
+  return nullptr;
 }
 
 void DrawnObjectPlaceholderManager::LogAdhoc(std::string_view message) {

@@ -8,6 +8,10 @@
 
 #include "platform/engine/Object.h"
 
+namespace platform {
+class Engine;
+}  // namespace platform
+
 namespace ashvale {
 
 class DrawnObject;
@@ -43,8 +47,8 @@ class DrawnObjectPlaceholderManager {
   void Update();
   // The missing-art dialog focused on the object's definition.
   static void ShowTemporaryObjectPopupFor(const DrawnObject& owner);
-  // The device has any internet reachability.
-  static bool IsConnectionActive();
+  // The device the engine runs on has any internet reachability.
+  static bool IsConnectionActive(platform::Engine& engine);
   float _retryCooldownInS() const;
   // Unscaled game seconds of the next retry; -1 while none is due.
   float NextRetryTime() const { return _nextRetryTime; }
@@ -52,7 +56,11 @@ class DrawnObjectPlaceholderManager {
   static void LogAdhoc(std::string_view message);
 
  private:
-  static float Now();
+  // Unscaled game seconds of the engine's clock.
+  static float Now(const platform::Engine& engine);
+  // The engine whose clock times the retries: the current board's, else a queued placeholder's; none
+  // while neither exists (no retry can be due).
+  const platform::Engine* RetryClockEngine() const;
   // The placeholder becomes its real object; the icon callback hears of the replacement.
   static void SwapPlaceholder(DrawnObject& placeholder);
 

@@ -106,7 +106,7 @@ void DrawnObject::MainInitialization() {
   if (m_initialized) return;
   m_initialized = true;
   if (const Board* board = Board::TryGetInstance()) m_boardContext = board->SharedContext();
-  if (platform::Engine* current = platform::Engine::Current()) initializationFrame = current->clock().frameCount();
+  initializationFrame = engine().clock().frameCount();
 
   SetGuid();
   if (_matchState == MatchStateID::Death) return;

@@ -23,6 +23,7 @@
 #include "core/GlobalsSceneUtils.h"
 #include "core/SystemEventsDataModels.h"
 #include "economy/Currencies.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -112,7 +113,7 @@ void DrawnObject::ConfirmedTap() {
 void DrawnObject::TriggerTapBehavior() {
   TapServices& taps = Board::SceneContext().Taps();
   if (taps.HasToCheckForBunnies() && taps.LevelCanHaveDustBunnies() && taps.DoesReleaseBunnyOnTap(*this)) {
-    LogAdhoc("tapped bunny");
+    LogAdhoc(&engine().clock(), "tapped bunny");
     return;
   }
   if (!m_definition || !m_definition->TapBehavior) return;
@@ -121,7 +122,7 @@ void DrawnObject::TriggerTapBehavior() {
   const std::shared_ptr<OnTapBehaviorDefinition> behavior = m_definition->TapBehavior;
   const platform::Handle<DrawnObject> self(this);
   Component_OnTapBehavior::ActivateTapBehavior(*behavior, *this);
-  if (hadATap && self.Get()) m_tapToSendDragonTimeStamp = TimeStamp::Current();
+  if (hadATap && self.Get()) m_tapToSendDragonTimeStamp = TimeStamp::NowOn(engine().clock());
 }
 
 void DrawnObject::DoubleTapped() {

@@ -8,6 +8,7 @@
 #include "board/FXPool.h"
 #include "board/FXPoolObject.h"
 #include "board/FXServices.h"
+#include "core/GlobalsSceneUtils.h"
 #include "net/Logger.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -32,10 +33,6 @@ ConfigState& State() {
   return state;
 }
 
-double GameTime() {
-  const platform::Engine* engine = platform::Engine::Current();
-  return engine ? engine->clock().time() : 0.0;
-}
 
 }  // namespace
 
@@ -170,7 +167,7 @@ void FXFactory::PlayFXDelayed(const FXConfig& step, const platform::Vector3& pos
                               std::optional<EventScoreResult> scoreResult) {
   FXFactory* factory = CreateFactory();
   if (!factory) return;
-  factory->_pendingFx.push_back(PendingFX{GameTime() + delay, position, step, scoreResult});
+  factory->_pendingFx.push_back(PendingFX{factory->engine().clock().time() + delay, position, step, scoreResult});
   factory->SetTicks(platform::Ticks::Update);
 }
 
@@ -181,16 +178,15 @@ FXFactory* FXFactory::Instance() {
 FXFactory* FXFactory::CreateFactory() {
   ConfigState& state = State();
   if (FXFactory* live = state.factory.Get(); live && !live->IsDestroyPending()) return live;
-  platform::Engine* engine = platform::Engine::Current();
-  if (!engine) return nullptr;
-  platform::GameObject* object = engine->CreateGameObject(k_objectName);
+  platform::GameObject* object = GlobalsSceneUtils::CreateEmptyObject(std::string(k_objectName));
+  if (!object) return nullptr;
   FXFactory* factory = object->AddComponent<FXFactory>();
   state.factory = factory;
   return factory;
 }
 
 void FXFactory::Update() {
-  const double now = GameTime();
+  const double now = engine().clock().time();
   // From the last entry to the first: steps due in the same frame play in reverse order of queuing.
   for (std::size_t i = _pendingFx.size(); i-- > 0;) {
     if (i >= _pendingFx.size() || _pendingFx[i].playAtTime > now) continue;

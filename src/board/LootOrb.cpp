@@ -17,6 +17,7 @@
 #include "board/data/OnTapBehaviorDefinition.h"
 #include "board/data/SaveData_DrawnObject.h"
 #include "board/data/CategoryID.h"
+#include "core/GlobalsSceneUtils.h"
 #include "core/SceneAttachment.h"
 #include "economy/Currencies.h"
 #include "economy/LootTable.h"
@@ -34,21 +35,20 @@ namespace {
 // Calls back with the sprite renderer of a copy of the named template (none when there is no such
 // template or it draws no sprite). The copy is built under an inactive holder, so none of its
 // components wakes (a board object's would set itself up on the board), and is gone afterwards.
-void WithTemplateSpriteRenderer(std::string_view templateName,
+void WithTemplateSpriteRenderer(platform::Engine& engine, std::string_view templateName,
                                 const std::function<void(const platform::SpriteRenderer*)>& use) {
-  platform::Engine* engine = platform::Engine::Current();
-  if (templateName.empty() || engine == nullptr) {
+  if (templateName.empty()) {
     use(nullptr);
     return;
   }
-  platform::GameObject* holder = engine->CreateGameObject("LootOrbSpriteSource");
+  platform::GameObject* holder = engine.CreateGameObject("LootOrbSpriteSource");
   holder->SetActive(false);
   platform::GameObject* copy = PrefabDB::Instantiate(templateName, &holder->transform());
   const platform::SpriteRenderer* renderer =
       copy != nullptr ? copy->GetComponentInChildren<platform::SpriteRenderer>(platform::IncludeInactive::Yes)
                       : nullptr;
   use(renderer);
-  engine->DestroyImmediate(holder);
+  engine.DestroyImmediate(holder);
 }
 
 }  // namespace
@@ -160,7 +160,7 @@ void LootOrb::RefreshOrbSprite() {
   const std::string& look = PrefabDB::kPrefabNames_LootOrbs[std::min(index, PrefabDB::kPrefabNames_LootOrbs.size() - 1)];
   platform::SpriteRenderer* own = gameObject().GetComponent<platform::SpriteRenderer>();
   if (own == nullptr) return;
-  WithTemplateSpriteRenderer(look, [own](const platform::SpriteRenderer* source) {
+  WithTemplateSpriteRenderer(engine(), look, [own](const platform::SpriteRenderer* source) {
     if (source != nullptr) own->SetSprite(source->sprite());
   });
 }
@@ -168,7 +168,7 @@ void LootOrb::RefreshOrbSprite() {
 void LootOrb::ShowItemAt(int index) {
   const LootBundle* bundle = Object() != nullptr ? Object()->CustomLootBundleIfMade() : nullptr;
   const std::optional<std::string> name = bundle != nullptr ? bundle->GetPrefabAtIndex(index) : std::nullopt;
-  WithTemplateSpriteRenderer(name.value_or(std::string()),
+  WithTemplateSpriteRenderer(engine(), name.value_or(std::string()),
                              [this](const platform::SpriteRenderer* source) { SetTreasureSprite(source); });
 }
 
@@ -315,9 +315,8 @@ LootOrb* LootOrb::CreateCurrencyPickupsOrb(CurrencyID currency, std::int64_t amo
 LootOrb* LootOrb::CreateOrbObject(const ItemSource& source, LootOrbSource orbSource) {
   platform::GameObject* object = BoardPrefabs::CreateFromPrefab(k_orbTemplateName);
   if (!object) {
-    platform::Engine* engine = platform::Engine::Current();
-    if (!engine) return nullptr;
-    object = engine->CreateGameObject(std::string(k_orbTemplateName));
+    object = GlobalsSceneUtils::CreateEmptyObject(std::string(k_orbTemplateName));
+    if (!object) return nullptr;
   }
   DrawnObject* drawn = object->GetComponent<DrawnObject>();
   if (!drawn) drawn = object->AddComponent<DrawnObject>();

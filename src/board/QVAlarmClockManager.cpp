@@ -35,10 +35,6 @@ class AlarmClockPlayerDataHook final : public IPlayerDataHook {
 
 }  // namespace
 
-const AlarmClockHooks& AlarmClockHooks::Current() {
-  return Hooks();
-}
-
 void AlarmClockHooks::Install(AlarmClockHooks hooks) {
   Hooks() = std::move(hooks);
 }
@@ -88,11 +84,16 @@ QVAlarmClock* QVAlarmClockManager::GetAlarmClockWithStoreId(std::string_view sto
   return nullptr;
 }
 
+void QVAlarmClockManager::SendAlarmFunnelEvent(std::string_view type, std::string_view alarmId, std::string_view guid) {
+  if (const auto& send = Hooks().sendAlarmFunnelEvent) send(type, alarmId, guid);
+}
+
 std::vector<Component_AlarmBonus*> QVAlarmClockManager::GetAlarmBonusesOnBoard() {
   std::vector<Component_AlarmBonus*> onBoard;
-  platform::Engine* engine = platform::Engine::Current();
-  if (engine == nullptr) return onBoard;
-  for (Component_AlarmBonus* bonus : engine->FindObjectsOfType<Component_AlarmBonus>()) {
+  // The bonuses live in the scene of the current board; without a board none is on one.
+  const Board* board = Board::TryGetInstance();
+  if (board == nullptr) return onBoard;
+  for (Component_AlarmBonus* bonus : board->engine().FindObjectsOfType<Component_AlarmBonus>()) {
     if (bonus->IsOnCell()) onBoard.push_back(bonus);
   }
   return onBoard;
@@ -100,9 +101,9 @@ std::vector<Component_AlarmBonus*> QVAlarmClockManager::GetAlarmBonusesOnBoard()
 
 std::vector<DrawnObject*> QVAlarmClockManager::GetAlarmBonusesInsideOrbs() {
   std::vector<DrawnObject*> carriers;
-  platform::Engine* engine = platform::Engine::Current();
-  if (engine == nullptr) return carriers;
-  for (LootOrb* orb : engine->FindObjectsOfType<LootOrb>()) {
+  const Board* board = Board::TryGetInstance();
+  if (board == nullptr) return carriers;
+  for (LootOrb* orb : board->engine().FindObjectsOfType<LootOrb>()) {
     DrawnObject* object = orb->Object();
     const LootBundle* carried = object ? object->CustomLootBundleIfMade() : nullptr;
     if (carried == nullptr || !carried->HasLoot()) continue;

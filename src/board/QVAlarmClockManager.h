@@ -47,7 +47,6 @@ struct AlarmClockHooks {
   std::function<void(std::string_view type, std::string_view alarmId, std::string_view guid)> sendAlarmFunnelEvent;
   std::function<void(const QVAlarmClock& clock)> showPurchaseSuccess;
 
-  static const AlarmClockHooks& Current();
   static void Install(AlarmClockHooks hooks);
   static void Reset();
 };
@@ -77,6 +76,9 @@ class QVAlarmClockManager {
   static int GetStarCount();
   static QVAlarmClock* GetAlarmClockWithId(std::string_view id);
   static QVAlarmClock* GetAlarmClockWithStoreId(std::string_view storeId);
+  // Reports a step of a clock's bonus (its type, the clock and the bonus object's GUID) through the
+  // installed hooks; nothing without one.
+  static void SendAlarmFunnelEvent(std::string_view type, std::string_view alarmId, std::string_view guid);
   // The bonus objects standing on cells; the loot orbs that carry one.
   static std::vector<Component_AlarmBonus*> GetAlarmBonusesOnBoard();
   static std::vector<DrawnObject*> GetAlarmBonusesInsideOrbs();

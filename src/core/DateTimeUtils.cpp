@@ -31,10 +31,12 @@ std::int64_t RoundHalfToEvenSeconds(std::int64_t ticks) {
 }  // namespace
 
 UtcDateTime DateTimeUtils::DeviceUtcNow() {
-  if (const platform::Engine* engine = platform::Engine::Current()) {
-    return UtcDateTime(FromSeconds(engine->clock().UtcNowSeconds()));
-  }
+  if (const platform::Engine* engine = platform::Engine::Current()) return UtcNowOf(engine->clock());
   return std::chrono::floor<DateTicks>(std::chrono::system_clock::now());
+}
+
+UtcDateTime DateTimeUtils::UtcNowOf(const platform::Clock& clock) {
+  return UtcDateTime(FromSeconds(clock.UtcNowSeconds()));
 }
 
 LocalDateTime DateTimeUtils::DeviceLocalNow() {

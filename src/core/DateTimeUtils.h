@@ -5,6 +5,10 @@
 
 #include "core/JsonDate.h"
 
+namespace platform {
+class Clock;
+}  // namespace platform
+
 namespace ashvale {
 
 // Dates are 100-nanosecond ticks. A UTC date counts from 1970-01-01 00:00:00 UTC; a local date is a
@@ -22,6 +26,8 @@ class DateTimeUtils {
 
   // The device's UTC clock: the engine's when one runs, else the system clock.
   static UtcDateTime DeviceUtcNow();
+  // The UTC time of the given engine clock.
+  static UtcDateTime UtcNowOf(const platform::Clock& clock);
   // The device's local wall-clock time (UTC plus the engine's zone offset; UTC without an engine).
   static LocalDateTime DeviceLocalNow();
   // The device zone's offset from UTC in seconds (0 without an engine).

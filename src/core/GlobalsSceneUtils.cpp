@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "core/DebugSwitches.h"
 #include "core/ErrorReporting.h"
@@ -183,6 +184,16 @@ GameObject* GlobalsSceneUtils::CreateFromPrefabAt(std::string_view name, const V
 
 GameObject* GlobalsSceneUtils::CreateNewRoot() {
   return CreateFromPrefab(kRootTemplateName);
+}
+
+GameObject* GlobalsSceneUtils::CreateEmptyObject(std::string name) {
+  platform::Engine* engine = platform::Engine::Current();
+  return engine ? engine->CreateGameObject(std::move(name)) : nullptr;
+}
+
+bool GlobalsSceneUtils::HasEngineTemplate(std::string_view name) {
+  const platform::Engine* engine = platform::Engine::Current();
+  return engine != nullptr && engine->HasTemplate(name);
 }
 
 GameObject* GlobalsSceneUtils::CreateParticlesOverUI(std::string_view templateName, platform::Component& widget,

@@ -67,6 +67,12 @@ class GlobalsSceneUtils {
   // missing one is logged as an error and answers none.
   static platform::GameObject* CreateFromPrefabAt(std::string_view name, const platform::Vector3& position);
   static platform::GameObject* CreateNewRoot();
+  // A new empty scene object of that name in the running scene, without a parent; none when no
+  // engine runs.
+  static platform::GameObject* CreateEmptyObject(std::string name);
+  // True when the running engine has a template of that name (the hooks' template lookup is not
+  // asked); false when no engine runs.
+  static bool HasEngineTemplate(std::string_view name);
   // The named template with the widget's layer on its whole tree, under parent at local position
   // zero, with a render-queue modifier drawing it in front of the widget. None when it is missing.
   static platform::GameObject* CreateParticlesOverUI(std::string_view templateName, platform::Component& widget,

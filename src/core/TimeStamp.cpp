@@ -15,10 +15,23 @@ void TimeStamp::ResetTo(std::int64_t secondsFromNow) {
   m_timestamp = target < 0 ? 0 : static_cast<std::uint64_t>(target);
 }
 
-std::uint64_t TimeStamp::GetUnixEpochSeconds() {
-  const auto seconds =
-      std::chrono::duration_cast<std::chrono::seconds>(DateTimeUtils::DeviceUtcNow() - K_UNIX_EPOCH).count();
+namespace {
+
+std::uint64_t UnixSecondsOf(UtcDateTime now) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - TimeStamp::K_UNIX_EPOCH).count();
   return seconds < 0 ? 0 : static_cast<std::uint64_t>(seconds);
+}
+
+}  // namespace
+
+std::uint64_t TimeStamp::GetUnixEpochSeconds() {
+  return UnixSecondsOf(DateTimeUtils::DeviceUtcNow());
+}
+
+TimeStamp TimeStamp::NowOn(const platform::Clock& clock) {
+  TimeStamp stamp;
+  stamp.m_timestamp = UnixSecondsOf(DateTimeUtils::UtcNowOf(clock));
+  return stamp;
 }
 
 std::int32_t TimeStamp::GetElapsedSecondsSince(const TimeStamp& stamp) {

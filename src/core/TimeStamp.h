@@ -29,6 +29,8 @@ class TimeStamp {
   SaveData_TimeStamp GetSaveDataObject() const { return SaveData_TimeStamp{m_timestamp}; }
 
   static TimeStamp Current() { return TimeStamp(); }
+  // Now on the given engine clock, cut to whole seconds as Current() does with the device's.
+  static TimeStamp NowOn(const platform::Clock& clock);
   // The stamp at the given Unix seconds (0 for a negative count), for callers that read another
   // clock than the device's, such as the synchronised one.
   static TimeStamp AtUnixSeconds(std::int64_t unixSeconds);

@@ -139,6 +139,8 @@ std::shared_ptr<const BoardContext> GameBoardHooks::Context() {
     filled->placement = std::make_shared<GamePlacementServices>();
     // What the custom tap, creation and destruction calls ask of the game.
     filled->customCalls = std::make_shared<GameCustomCallServices>();
+    // The lists through which the game finds the live objects of its boards, one set for every level.
+    filled->registries = BoardContext::NewRegistries();
     // The settings and localisation the sheet definitions read; the data load hands this context to
     // the sheet loaders.
     auto data = std::make_shared<MatchDataContext>();

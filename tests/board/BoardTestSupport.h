@@ -111,6 +111,8 @@ class BoardFixture : public ::testing::Test {
 
     boardObject = engine.CreateGameObject("Board");
     board = boardObject->AddComponent<Board>();
+    // The test's own object lists: what another test listed is not found on this board.
+    ChangeContext(*board, [](BoardContext& context) { context.registries = BoardContext::NewRegistries(); });
     InstallServices(services);
   }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DrawnObjectTestSupport.h"
+#include "board/BoardRegistries.h"
 #include "board/data/CategoryID.h"
 #include "board/data/MatchGameContext.h"
 
@@ -145,6 +146,36 @@ TEST_F(DrawnObjectTest, SceneChangeCleanupEmptiesTheRegistriesButKeepsTheCounter
   EXPECT_EQ(DrawnObject::CategoryObjects().Count(), 0);
   EXPECT_EQ(DrawnObject::s_guidCounter, counter);
   EXPECT_EQ(DrawnObject::TotalDragonPower, 12);
+}
+
+// The lists belong to the board's context: a copy of the context shares them, a context of its
+// own starts empty, and cleaning up after a scene empties those of the current board only.
+TEST_F(DrawnObjectTest, TheObjectListsAreThoseOfTheBoardsContext) {
+  BuildFullBoard(2, 2);
+  auto rock = Define("Rock");
+  rock->Categories = std::vector<CategoryID>{CategoryID::Bushes};
+  auto flyer = Define("Butterfly", 1, 1, true, false);
+  DrawnObject* object = Spawn(rock, At(0, 0).Center());
+  Spawn(flyer);
+  const auto first = board->SharedContext();
+
+  ChangeContext(*board, [](BoardContext&) {});
+  EXPECT_EQ(DrawnObject::GetObjectCountOfType(rock), 1) << "a copied context keeps the lists";
+  EXPECT_EQ(DrawnObject::TryGetFromGuidMap(object->GUID()), object);
+
+  ChangeContext(*board, [](BoardContext& context) { context.registries = BoardContext::NewRegistries(); });
+  EXPECT_EQ(DrawnObject::GetObjectCountOfType(rock), 0);
+  EXPECT_FALSE(DrawnObject::GuidExists(object->GUID()));
+  EXPECT_TRUE(DrawnObject::OffGridObjects().empty());
+  EXPECT_TRUE(DrawnObject::GetAllDrawnObjects().empty());
+  DrawnObject::SceneChangeCleanup();
+
+  board->SetContext(first);
+  EXPECT_EQ(DrawnObject::GetObjectCountOfType(rock), 1) << "emptied were the other context's lists";
+  EXPECT_EQ(DrawnObject::GetObjectCountOfType(flyer), 1);
+  EXPECT_EQ(DrawnObject::CategoryObjects().Count(), 1);
+  EXPECT_EQ(DrawnObject::TryGetFromGuidMap(object->GUID()), object);
+  EXPECT_EQ(first->Registries().guidMap.Count(), 2);
 }
 
 TEST_F(DrawnObjectTest, AllObjectsComeDefinitionByDefinitionInRegistrationOrder) {

@@ -32,6 +32,20 @@ TEST_F(TimeStampTest, NowIsTheDeviceUtcClockInWholeSeconds) {
   EXPECT_EQ(static_cast<std::uint64_t>(TimeStamp()), kNowSeconds);
 }
 
+// A stamp taken on a given engine clock reads that clock, cut as the device's now is, whichever
+// engine runs last.
+TEST_F(TimeStampTest, NowOnAClockReadsThatClockInWholeSeconds) {
+  EXPECT_EQ(TimeStamp::NowOn(engine.clock()).Value(), kNowSeconds);
+  platform::EngineOptions other;
+  other.utcStart = 1'600'000'000.9;
+  platform::Engine later{other};
+  EXPECT_EQ(TimeStamp::NowOn(engine.clock()).Value(), kNowSeconds);
+  EXPECT_EQ(TimeStamp::NowOn(later.clock()).Value(), 1'600'000'000u);
+  EXPECT_EQ(TimeStamp::Current().Value(), 1'600'000'000u);
+  later.clock().SetUtcNowSeconds(-5.0);
+  EXPECT_EQ(TimeStamp::NowOn(later.clock()).Value(), 0u) << "a clock before 1970 reads 0";
+}
+
 TEST_F(TimeStampTest, AppointmentsCountDueCyclesAndMoveToTheNextOccurrence) {
   struct Case {
     std::int64_t secondsAgo;

@@ -16,10 +16,10 @@
 #include "core/DebugSwitches.h"
 #include "core/ErrorReporting.h"
 #include "core/ExcelTextDataObject.h"
+#include "core/GlobalsSceneUtils.h"
 #include "core/SheetTextUtils.h"
 #include "core/TextFormat.h"
 #include "economy/LootTable.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 
 namespace ashvale {
@@ -512,8 +512,7 @@ std::string LevelText(const MatchObjectDefinition& definition, std::string_view 
 
 std::optional<std::string> FindTemplate(std::optional<std::string>& cache, const std::string& name) {
   if (cache) return cache;
-  const platform::Engine* engine = platform::Engine::Current();
-  if (name.empty() || engine == nullptr || !engine->HasTemplate(name)) return std::nullopt;
+  if (name.empty() || !GlobalsSceneUtils::HasEngineTemplate(name)) return std::nullopt;
   cache = name;
   return cache;
 }

@@ -4,7 +4,7 @@
 
 #include "board/data/MatchDataContext.h"
 #include "board/data/MatchObjectDefinition.h"
-#include "platform/engine/Engine.h"
+#include "core/GlobalsSceneUtils.h"
 
 namespace ashvale {
 std::int32_t MatchOutput::GetRandomDropAmount() const {
@@ -14,8 +14,7 @@ std::int32_t MatchOutput::GetRandomDropAmount() const {
 bool MatchOutput::PrefabExists(std::string_view name) {
   if (name.empty()) return false;
   if (MatchObjectDefinition::Definitions.ContainsKey(std::string(name))) return true;
-  const platform::Engine* engine = platform::Engine::Current();
-  return engine != nullptr && engine->HasTemplate(name);
+  return GlobalsSceneUtils::HasEngineTemplate(name);
 }
 
 std::optional<std::string> MatchOutput::GetOutput(std::string_view templateOrLootTableName) {

@@ -1,0 +1,17 @@
+#include "board/BoardRegistries.h"
+
+namespace ashvale {
+
+void BoardRegistries::ClearObjectLists() {
+  harvestables.clear();
+  offGrid.clear();
+  buildables.clear();
+  enemyBreakables.clear();
+  livingDragonBreakables.clear();
+  stealables.clear();
+  categoryObjects.Clear();
+  drawnObjectLists.Clear();
+  guidMap.Clear();
+}
+
+}  // namespace ashvale
