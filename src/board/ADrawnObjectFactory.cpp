@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/DrawnObjectManager.h"
 #include "board/LootOrb.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -23,7 +25,7 @@ DrawnObject* LegacyDrawnObjectFactory::TryInitialise(SaveData_DrawnObject& saveD
     return object;
   }
 
-  const auto* found = MatchObjectDefinition::Definitions.Find(std::string(prefabName));
+  const auto* found = Board::SceneContext().Definitions().Find(std::string(prefabName));
   const std::shared_ptr<const MatchObjectDefinition> definition = found ? *found : nullptr;
   const bool hasFootprint = saveData.m_widthInTiles > 0 && saveData.m_heightInTiles > 0;
   if (definition && (hasFootprint || saveData.m_exists_monsterData)) {

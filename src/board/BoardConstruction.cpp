@@ -203,10 +203,10 @@ void Board::LoadCellFromMapData_Death(const TiledTile& tile, std::int32_t x, std
 void Board::LoadCellFromMapData_Entities(const TiledTile& tile, std::int32_t x, std::int32_t y) {
   try {
     if (tile.PrefabName.empty()) return;
-    std::shared_ptr<MatchObjectDefinition> definition = MatchObjectDefinition::Definitions[tile.PrefabName];
+    std::shared_ptr<MatchObjectDefinition> definition = Board::SceneContext().Definitions()[tile.PrefabName];
     if (!definition) throw MapTileError("no object definition is named '" + tile.PrefabName + "'");
     if (m_level && m_level->EverCompleted() && !definition->_winProxyPrefabRef.empty()) {
-      if (auto proxy = MatchObjectDefinition::Definitions[definition->_winProxyPrefabRef]) definition = proxy;
+      if (auto proxy = Board::SceneContext().Definitions()[definition->_winProxyPrefabRef]) definition = proxy;
     }
     const MetaCell metaCell(x, y, *definition);
     if (const TiledTile* key = m_mapData ? m_mapData->Keyholes.At(x, y) : nullptr) {
@@ -255,7 +255,7 @@ void Board::GatherEggDataFromMapEntitiesLayer() {
     for (std::int32_t y = 0; y < m_mapData->m_heightInCells; ++y) {
       const TiledTile* tile = m_mapData->Entities.At(x, y);
       if (!tile || tile->PrefabName.empty()) continue;
-      const auto definition = MatchObjectDefinition::Definitions[tile->PrefabName];
+      const auto definition = Board::SceneContext().Definitions()[tile->PrefabName];
       if (definition && definition->IsEgg && definition->HasCategories() && definition->HasCategory(CategoryID::Eggs))
         CatalogLevelEgg(tile->PrefabName);
     }
@@ -307,7 +307,7 @@ std::optional<std::vector<IntCoordinate2D>> Board::Fog_PreLoadCellEntity_GetDepe
                                                                                                 std::int32_t y) const {
   const TiledTile* tile = m_mapData ? m_mapData->Entities.At(x, y) : nullptr;
   if (!tile || tile->PrefabName.empty()) return std::nullopt;
-  const auto definition = MatchObjectDefinition::Definitions[tile->PrefabName];
+  const auto definition = Board::SceneContext().Definitions()[tile->PrefabName];
   if (!definition || !definition->RequiresCellPlacement || definition->AreaInTiles() <= 1) return std::nullopt;
   std::vector<IntCoordinate2D> cells;
   for (std::int32_t i = 0; i < definition->WidthInTiles; ++i) {

@@ -7,6 +7,7 @@
 #include "board/MergeServices.h"
 #include "board/PlacementServices.h"
 #include "board/TapServices.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "platform/engine/EngineLog.h"
 
 namespace ashvale {
@@ -55,6 +56,10 @@ BoardRegistries& BoardContext::Registries() const {
   }();
   (void)said;
   return standBy;
+}
+
+DefinitionTable& BoardContext::Definitions() const {
+  return definitions ? *definitions : MatchObjectDefinition::Definitions;
 }
 
 }  // namespace ashvale

@@ -1,13 +1,19 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "board/data/MatchDataContext.h"
+#include "core/UberDictionary.h"
 
 namespace ashvale {
 
 class BoardServices;
 struct BoardRegistries;
+class MatchObjectDefinition;
+
+// Object definitions by template name.
+using DefinitionTable = UberDictionary<std::string, std::shared_ptr<MatchObjectDefinition>>;
 class FogServices;
 class CustomCallServices;
 class IDragAndDropDriver;
@@ -58,6 +64,10 @@ struct BoardContext {
 
   static std::shared_ptr<BoardRegistries> NewRegistries();
 
+  // The object definitions the board makes and restores its objects from, by template name. The
+  // game hands the table its object sheet was loaded into; none: that loaded table as well.
+  std::shared_ptr<DefinitionTable> definitions;
+
   MergeServices& Merge() const;
   PlacementServices& Placement() const;
   BoardServices& Services() const;
@@ -65,6 +75,7 @@ struct BoardContext {
   FogServices& Fog() const;
   CustomCallServices& CustomCalls() const;
   BoardRegistries& Registries() const;
+  DefinitionTable& Definitions() const;
   const MatchDataContext& Data() const { return MatchDataContext::Or(data); }
   const MatchDataSettings& Settings() const { return Data().settings; }
   const MatchOutputServices& Outputs() const { return Data().outputs; }

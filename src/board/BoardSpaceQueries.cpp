@@ -113,7 +113,7 @@ bool Board::BoardTooFullFor(const MatchObjectDefinition& definition) const {
 }
 
 bool Board::BoardTooFullFor(std::string_view prefabName) const {
-  const auto definition = MatchObjectDefinition::Definitions[std::string(prefabName)];
+  const auto definition = Board::SceneContext().Definitions()[std::string(prefabName)];
   return definition && BoardTooFullFor(*definition);
 }
 

@@ -474,7 +474,7 @@ void Cell::InitFromLoadedData(const SaveData_Cell& record) {
     // A name that names no definition leaves the keyhole without a key: no object fits it.
     KeyObjectDefinition.reset();
     if (record.m_keyObjectPrefabName)
-      KeyObjectDefinition = MatchObjectDefinition::Definitions[*record.m_keyObjectPrefabName];
+      KeyObjectDefinition = Board::SceneContext().Definitions()[*record.m_keyObjectPrefabName];
   }
 }
 

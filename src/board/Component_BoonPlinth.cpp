@@ -164,7 +164,7 @@ void Component_BoonPlinth::SetRecursiveSortingOrder(platform::GameObject& object
 
 void Component_BoonPlinth::TryShowConfirmPurchasePopup() {
   if (!_isItemShopUnlocked || _isWaitingForConfirm || !_shoppableItemDef) return;
-  const auto definition = MatchObjectDefinition::Definitions[_shoppableItemDef->PrefabName];
+  const auto definition = Board::SceneContext().Definitions()[_shoppableItemDef->PrefabName];
   if (!definition || !Calls().EventHasWishingWell()) return;
   _isWaitingForConfirm = true;
   const platform::Handle<Component_BoonPlinth> self(this);
@@ -213,7 +213,7 @@ void Component_BoonPlinth::CompletePurchase() {
   calls.TrackPurchasedStoreOrBuildItem(item.PrefabName, item.currentCost, item.currency);
   if (!item.permaIncrementTag.empty()) calls.ItemPurchasedWithIncrementTag(item.permaIncrementTag, item.permaCostIncrement);
   calls.SendStoreFunnelEvent("boon_shop", "success", item.ObjectDef);
-  if (const auto definition = MatchObjectDefinition::Definitions[item.PrefabName]) calls.IncPurchaseCount(definition->PrefabName);
+  if (const auto definition = Board::SceneContext().Definitions()[item.PrefabName]) calls.IncPurchaseCount(definition->PrefabName);
 
   platform::Vector2 from{};
   if (const DrawnObject* root = DrawnObjectRoot.Get()) {

@@ -96,7 +96,7 @@ void Component_Constructible::FinishBuilding() {
   DrawnObject* site = gameObject().GetComponent<DrawnObject>();
   const std::string target = TargetPrefabName();
   if (site == nullptr || target.empty()) return;
-  const std::shared_ptr<MatchObjectDefinition>* found = MatchObjectDefinition::Definitions.Find(target);
+  const std::shared_ptr<MatchObjectDefinition>* found = Board::SceneContext().Definitions().Find(target);
   const DrawnObject::DefinitionPtr_t definition = found != nullptr ? *found : nullptr;
   if (!definition) {
     platform::EngineLog::LogError("A finished build site cannot become " + target + ": no such object");

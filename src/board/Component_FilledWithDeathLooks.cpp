@@ -242,7 +242,7 @@ void Component_FilledWithDeath::ReleaseOverhealAsLifeParticles() {
     const char* strongest = nullptr;
     float strength = 0.0f;
     for (const char* name : k_lifeParticleTemplates) {
-      const auto* definition = MatchObjectDefinition::Definitions.Find(std::string(name));
+      const auto* definition = Board::SceneContext().Definitions().Find(std::string(name));
       if (!definition || !*definition) continue;
       const float candidate = (*definition)->Strength;
       if (candidate > m_HPOverheal) break;

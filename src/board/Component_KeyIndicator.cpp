@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardPrefabs.h"
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -64,7 +65,7 @@ void Component_KeyIndicator::RegisterTemplatesFor(platform::Engine& engine) {
   if (!engine.HasTemplate(k_templateName)) {
     engine.RegisterTemplate(k_templateName, [](platform::GameObject& go) {
       auto* drawn = go.AddComponent<DrawnObject>();
-      if (auto definition = MatchObjectDefinition::Definitions[k_templateName]) drawn->SetDefinition(definition);
+      if (auto definition = Board::SceneContext().Definitions()[k_templateName]) drawn->SetDefinition(definition);
       auto* indicator = go.AddComponent<Component_KeyIndicator>();
       indicator->spriteRenderer = go.AddComponent<platform::SpriteRenderer>();
       platform::GameObject* particles = go.engine().CreateGameObject("Particles", &go.transform());

@@ -68,7 +68,7 @@ bool Component_RelicFogArea::Init(FogGroupID group, FogMap& map) {
   m_drawnObject = own;
   TakeGoalAndGroup(group, map);
   const std::string relic = m_fogGoal ? m_fogGoal->FogGoalIconPrefabName() : std::string();
-  _relicObjectDefinition = relic.empty() ? nullptr : MatchObjectDefinition::Definitions[relic];
+  _relicObjectDefinition = relic.empty() ? nullptr : Board::SceneContext().Definitions()[relic];
   FitRelicPicture();
   return true;
 }

@@ -41,7 +41,7 @@ ITimerService* Timers() {
 }
 
 bool HasLiveObjectOf(std::string_view prefabName) {
-  const auto definition = MatchObjectDefinition::Definitions[std::string(prefabName)];
+  const auto definition = Board::SceneContext().Definitions()[std::string(prefabName)];
   if (!definition) return false;
   if (!DrawnObject::DrawnObjectLists().ContainsKey(definition)) return false;
   for (const auto& handle : DrawnObject::DrawnObjectLists()[definition]) {

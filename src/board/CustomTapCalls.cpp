@@ -690,7 +690,7 @@ void Component_OnTapBehavior::OpenDecisionEgg(bool seasonEgg) {
                                 [egg, itemId](const std::string& chosen) {
                                   DrawnObject* object = egg.Get();
                                   if (object == nullptr || chosen.empty()) return;
-                                  const auto definition = MatchObjectDefinition::Definitions[chosen];
+                                  const auto definition = Board::SceneContext().Definitions()[chosen];
                                   if (!definition) return;
                                   object->DestroyAndReplaceWith(definition, DrawnObject::WasConstructed::No,
                                                                 ItemSource::FromLoot(itemId),

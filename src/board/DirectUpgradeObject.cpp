@@ -37,7 +37,7 @@ constexpr const char* k_buttonCostLabel = "UpgradeCost";
 
 std::shared_ptr<const MatchObjectDefinition> Shared(const MatchObjectDefinition* definition) {
   if (!definition) return nullptr;
-  return MatchObjectDefinition::Definitions[definition->PrefabName];
+  return Board::SceneContext().Definitions()[definition->PrefabName];
 }
 
 int WholeStrength(const DrawnObject& object) {
@@ -193,7 +193,7 @@ void DirectUpgradeObject::OnUpgradeClicked() {
   if (const SpawnBehaviorDefinition* spawn = next->SpawnDefinition.get()) {
     if (const std::shared_ptr<LootTable> table = spawn->SpawnNearby_LootTable())
       if (const std::optional<std::string> drop = table->GetDefaultLootPrefab())
-        bonusItem = MatchObjectDefinition::Definitions[*drop];
+        bonusItem = Board::SceneContext().Definitions()[*drop];
     bonusQuantity = spawn->SpawnCycleCharges * spawn->SpawnCountPerPulse.Min;
   }
   const int cost = WholeStrength(*owner);

@@ -300,16 +300,16 @@ void DrawnObject::SetDefinition(std::shared_ptr<const MatchObjectDefinition> def
 }
 
 void DrawnObject::SetDefinition(std::string_view prefabName) {
-  SetDefinition(DefinitionPtr_t(MatchObjectDefinition::Definitions[std::string(prefabName)]));
+  SetDefinition(DefinitionPtr_t(Board::SceneContext().Definitions()[std::string(prefabName)]));
 }
 
 DrawnObject::DefinitionPtr_t DrawnObject::GetDefinition(std::string_view prefabName) {
-  auto& definitions = MatchObjectDefinition::Definitions;
+  auto& definitions = Board::SceneContext().Definitions();
   const MatchGameContext& context = Board::SceneContext().Game();
   BoardServices& services = Board::SceneContext().Services();
   const auto definitionOfDrop = [&services]() -> DefinitionPtr_t {
     const std::optional<std::string> dropped = services.DropPrefabFromLootTable(k_levelEggProxyBelowMinDPLootTable);
-    return dropped ? DefinitionPtr_t(MatchObjectDefinition::Definitions[*dropped]) : nullptr;
+    return dropped ? DefinitionPtr_t(Board::SceneContext().Definitions()[*dropped]) : nullptr;
   };
 
   if (prefabName == Globals::k_LEVEL_EGG) {

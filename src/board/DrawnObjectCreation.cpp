@@ -113,7 +113,7 @@ DrawnObject* DrawnObject::CreateInFreeCell(std::string_view prefabName, const It
                                            AllowLootOrb allowLootOrb,
                                            std::optional<platform::Vector3> searchCenterOverride, float particleZPush,
                                            ForceLootOrb forceLootOrb) {
-  const auto definition = MatchObjectDefinition::Definitions[std::string(prefabName)];
+  const auto definition = Board::SceneContext().Definitions()[std::string(prefabName)];
   if (!definition) return nullptr;
   const platform::Vector3 centre3 =
       searchCenterOverride ? *searchCenterOverride : Globals::GetScreenCenter_WorldSpace();
@@ -264,7 +264,7 @@ DrawnObject* DrawnObject::CreateIcon_ForNGUI(std::string_view prefabName, const 
     shown->DestroyDrawnObject_UI_Icon(IsOnDestroy::No, SkipSuperAnchorCheck::No);
   }
   DrawnObject* icon = nullptr;
-  if (MatchObjectDefinition::Definitions[std::string(prefabName)]) {
+  if (Board::SceneContext().Definitions()[std::string(prefabName)]) {
     icon = Create(prefabName, ItemSource::Untracked, {}, k_defaultParticleZPush);
   } else {
     icon = Manager().PlaceholderManager().CreatePlaceholderObject(prefabName, 1, 1, nullptr);

@@ -564,7 +564,7 @@ DrawnObject* DrawnObject::TrySwapWithOriginal() {
     ErrorReporting::RecordException("InvalidSwap", "We don't support swapping TapVisualiser objects", keys);
     return nullptr;
   }
-  const auto* found = MatchObjectDefinition::Definitions.Find(prefabName);
+  const auto* found = Board::SceneContext().Definitions().Find(prefabName);
   const DefinitionPtr_t real = found ? *found : nullptr;
   if (!real) {
     ErrorReporting::RecordException("ObjectDefinitionMissing",

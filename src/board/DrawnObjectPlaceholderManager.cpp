@@ -36,7 +36,7 @@ std::shared_ptr<const MatchObjectDefinition> DrawnObjectPlaceholderManager::GetP
   } else {
     name = "Temporary_Object_" + std::to_string(width) + "x" + std::to_string(height);
   }
-  return MatchObjectDefinition::Definitions[name];
+  return Board::SceneContext().Definitions()[name];
 }
 
 DrawnObject* DrawnObjectPlaceholderManager::CreatePlaceholderObject(

@@ -398,7 +398,7 @@ int DrawnObject::GetNumMergesRequiredToObtain(std::string_view prefabName, int a
   };
   const std::string name(prefabName);
   if (step == MergeCountStep::First) say(TextFormat::Format("Begin Merge Calculation for {0} {1}", amount, name));
-  const auto& definitions = MatchObjectDefinition::Definitions;
+  const auto& definitions = Board::SceneContext().Definitions();
   const DefinitionPtr_t definition = definitions.ContainsKey(name) ? definitions[name] : nullptr;
   if (!definition) {
     say("error - " + name + " has no MatchObjectDefinition");

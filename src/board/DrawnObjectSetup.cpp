@@ -112,7 +112,7 @@ void DrawnObject::MainInitialization() {
   if (_matchState == MatchStateID::Death) return;
 
   if (!m_definition) {
-    auto& definitions = MatchObjectDefinition::Definitions;
+    auto& definitions = Board::SceneContext().Definitions();
     const std::string& name = gameObject().Name();
     DefinitionPtr_t found = definitions[name];
     if (!found) found = definitions[name + "_Root"];

@@ -150,7 +150,7 @@ void DrawnObject::TryReplenishTap() {
 void DrawnObject::UpdateEverTapped() {
   if (!m_definition || !m_definition->ShowTapArrowBeforeFirstTap || m_definition->EverTapped) return;
   // The flag belongs to the shared definition of the kind.
-  if (auto* registered = MatchObjectDefinition::Definitions.Find(m_definition->PrefabName);
+  if (auto* registered = Board::SceneContext().Definitions().Find(m_definition->PrefabName);
       registered != nullptr && registered->get() == m_definition.get()) {
     (*registered)->EverTapped = true;
   }

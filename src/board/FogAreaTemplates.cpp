@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/Component_ArcaneFogArea.h"
 #include "board/Component_BaseAnimTween.h"
 #include "board/Component_FogArea.h"
@@ -56,7 +58,7 @@ void FogAreaTemplates::RegisterFor(platform::Engine& engine) {
        {FogMap::k_fogAreaTemplate, FogMap::k_dragonHouseFogAreaTemplate, FogMap::k_cloudDungeonFogAreaTemplate}) {
     const std::string key(name);
     if (engine.HasTemplate(key)) continue;
-    std::shared_ptr<const MatchObjectDefinition> definition = MatchObjectDefinition::Definitions[key];
+    std::shared_ptr<const MatchObjectDefinition> definition = Board::SceneContext().Definitions()[key];
     engine.RegisterTemplate(key, [definition](platform::GameObject& go) {
       DrawnObject* drawn = go.AddComponent<DrawnObject>();
       if (definition) drawn->SetDefinition(definition);
@@ -65,7 +67,7 @@ void FogAreaTemplates::RegisterFor(platform::Engine& engine) {
     });
   }
   // The realm level's arcane and relic fog areas.
-  const auto definitionOf = [](std::string_view name) { return MatchObjectDefinition::Definitions[std::string(name)]; };
+  const auto definitionOf = [](std::string_view name) { return Board::SceneContext().Definitions()[std::string(name)]; };
   if (!engine.HasTemplate(std::string(FogMap::k_arcaneFogAreaTemplate))) {
     engine.RegisterTemplate(std::string(FogMap::k_arcaneFogAreaTemplate),
                             [definition = definitionOf(FogMap::k_arcaneFogAreaTemplate)](platform::GameObject& go) {

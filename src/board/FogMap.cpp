@@ -297,7 +297,7 @@ void FogMap::CreateFogObject(std::int32_t x, std::int32_t y, bool animate) {
   }
   DrawnObject* fog = DrawnObject::Create(templateName, ItemSource::Untracked);
   if (!fog) return;
-  if (auto definition = MatchObjectDefinition::Definitions[std::string(templateName)]) definition->IsFog = true;
+  if (auto definition = Board::SceneContext().Definitions()[std::string(templateName)]) definition->IsFog = true;
   fog->SetRootPosition(Board::MapGridToWorld(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
   // The idle tween of an animated fog object lives on the template's children; this build draws
   // nothing, so only the count of animated objects is kept.

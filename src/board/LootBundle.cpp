@@ -2,12 +2,14 @@
 
 #include <utility>
 
+#include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/DrawnObject.h"
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/SaveData_DrawnObject.h"
-#include "economy/LootListDefinition.h"
 #include "core/ErrorReporting.h"
+#include "economy/LootListDefinition.h"
 #include "economy/LootTable.h"
 #include "platform/engine/EngineLog.h"
 
@@ -51,7 +53,7 @@ bool CannotEverDrop(DropLootResult result) {
 
 LootBundle::DefinitionPtr LootBundle::FindDefinition(std::string_view prefabName) {
   if (prefabName.empty()) return nullptr;
-  const auto& definitions = MatchObjectDefinition::Definitions;
+  const auto& definitions = Board::SceneContext().Definitions();
   return definitions[std::string(prefabName)];
 }
 

@@ -54,7 +54,7 @@ void WithTemplateSpriteRenderer(platform::Engine& engine, std::string_view templ
 }  // namespace
 
 std::shared_ptr<const MatchObjectDefinition> LootOrb::OrbDefinition() {
-  if (auto fromSheet = MatchObjectDefinition::Definitions[std::string(k_orbTemplateName)]) return fromSheet;
+  if (auto fromSheet = Board::SceneContext().Definitions()[std::string(k_orbTemplateName)]) return fromSheet;
   static const std::shared_ptr<const MatchObjectDefinition> builtIn = [] {
     auto definition = std::make_shared<MatchObjectDefinition>();
     definition->PrefabName = std::string(k_orbTemplateName);
@@ -297,7 +297,7 @@ LootOrb* LootOrb::CreateCurrencyPickupsOrb(CurrencyID currency, std::int64_t amo
   if (amount <= 0 || (currency != CurrencyID::Emblems && currency != CurrencyID::Stone)) return nullptr;
   const CategoryID category = currency == CurrencyID::Emblems ? CategoryID::Coins : CategoryID::StoneBricks;
   std::map<std::int64_t, std::string> values;
-  for (const auto& definition : MatchObjectDefinition::Definitions.Values()) {
+  for (const auto& definition : Board::SceneContext().Definitions().Values()) {
     if (!definition || !definition->HasCategory(category)) continue;
     const auto value = static_cast<std::int64_t>(definition->Strength);
     if (value > 0) values.emplace(value, definition->PrefabName);

@@ -30,7 +30,7 @@ void LootOrb::CreateCurrencyInCamp(CurrencyID type, std::int64_t amount, const I
   if (!Board::SceneContext().Placement().AddItemToSavedBringHomeRewards(Globals::k_homeLevelID, *object)) {
     std::int64_t value = 0;
     for (const Item& item : orb->Items())
-      if (const auto definition = MatchObjectDefinition::Definitions[item.PrefabName])
+      if (const auto definition = Board::SceneContext().Definitions()[item.PrefabName])
         value += static_cast<std::int64_t>(definition->Strength);
     platform::EngineLog::LogError("The bring-home rewards could not take " + std::to_string(value) + " " +
                                   CurrencyIDName(type) + " as pickups; they are credited to the wallet.");

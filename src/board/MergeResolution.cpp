@@ -46,7 +46,7 @@ constexpr std::string_view k_greenArrowTemplate = "GreenDownArrow_Root";
 constexpr std::string_view k_match3SoundBundle = "SFX_Bundle_Match3_Object";
 
 std::shared_ptr<MatchObjectDefinition> FindDefinition(std::string_view name) {
-  const std::shared_ptr<MatchObjectDefinition>* found = MatchObjectDefinition::Definitions.Find(std::string(name));
+  const std::shared_ptr<MatchObjectDefinition>* found = Board::SceneContext().Definitions().Find(std::string(name));
   return found ? *found : nullptr;
 }
 
@@ -247,7 +247,7 @@ void DrawnObject::Update_Matching_CheckForFinaleReadiness() {
     return;
   }
   const std::string first = names->front();
-  if (!MatchObjectDefinition::Definitions.ContainsKey(first)) {
+  if (!Board::SceneContext().Definitions().ContainsKey(first)) {
     // Each frame draws the outputs anew; a first output that stays unknown goes into a loot orb
     // holding its name after a while instead of keeping the merge open for ever.
     if (++m_finaleRetries < k_maxFinaleRetriesForUnknownOutput) return;
@@ -563,7 +563,7 @@ void DrawnObject::SwoopOffGridTo(float x, float y, GreenArrow showGreenArrow, Us
 void DrawnObject::AddGreenArrow(float x, float y) {
   if (!m_greenDownArrow) {
     // The arrow is a template of its own; a game without it shows none.
-    if (!MatchObjectDefinition::Definitions.ContainsKey(std::string(k_greenArrowTemplate))) return;
+    if (!Board::SceneContext().Definitions().ContainsKey(std::string(k_greenArrowTemplate))) return;
     m_greenDownArrow = Create(k_greenArrowTemplate, ItemSource::Untracked, {}, k_createDepthPush);
   }
   DrawnObject* arrow = m_greenDownArrow.Get();

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/DrawnObject.h"
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -32,7 +34,7 @@ std::optional<std::vector<SaveData_DrawnObject>> ShopBasketRewards::Rewards(cons
     const Item& item = items[i];
     const std::string id = item.itemId.value_or(std::string());
     std::shared_ptr<MatchObjectDefinition> definition;
-    if (!item.itemId || !MatchObjectDefinition::Definitions.TryGetValue(id, definition) || !definition) {
+    if (!item.itemId || !Board::SceneContext().Definitions().TryGetValue(id, definition) || !definition) {
       log.Error("failde to get match obejct def for item " + id);
       continue;
     }

@@ -42,7 +42,7 @@ void VarurezuMonument::Update() {
   DrawnObject* owner = m_owner.Get();
   const WorkableOn* work = m_workComponent.Get();
   if (!m_initialized || owner == nullptr || work == nullptr || !work->Done() || !HasNextMonument()) return;
-  const std::shared_ptr<MatchObjectDefinition>* next = MatchObjectDefinition::Definitions.Find(m_nextMonumentDef->PrefabName);
+  const std::shared_ptr<MatchObjectDefinition>* next = Board::SceneContext().Definitions().Find(m_nextMonumentDef->PrefabName);
   if (next == nullptr || !*next) return;
   const MatchObjectDefinition* original = owner->OriginalDefinition();
   const ItemSource source = original != nullptr ? ItemSource::FromLoot(original->PrefabName)

@@ -6,6 +6,7 @@
 
 #include "assets/PrefabDB.h"
 #include "board/BoardContext.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/Component_OnTapBehavior.h"
 #include "board/CriticalMassRemoval.h"
 #include "board/CustomCalls.h"
@@ -141,6 +142,8 @@ std::shared_ptr<const BoardContext> GameBoardHooks::Context() {
     filled->customCalls = std::make_shared<GameCustomCallServices>();
     // The lists through which the game finds the live objects of its boards, one set for every level.
     filled->registries = BoardContext::NewRegistries();
+    // The definitions the object sheet was loaded into (the table lives for the process).
+    filled->definitions = std::shared_ptr<DefinitionTable>(std::shared_ptr<void>(), &MatchObjectDefinition::Definitions);
     // The settings and localisation the sheet definitions read; the data load hands this context to
     // the sheet loaders.
     auto data = std::make_shared<MatchDataContext>();
@@ -172,6 +175,8 @@ void GameBoardHooks::LateUpdate() {
 }
 
 void GameBoardHooks::OnSceneChanged() {
+  // The object lists hold the scene that was left; the new scene's objects register afresh.
+  DrawnObject::SceneChangeCleanup();
   MasterObjectMover::Instance().SceneChangeCleanup();
   Monster::Monster_SceneChangeCleanup();
   Enemy::Enemy_SceneChangeCleanup();

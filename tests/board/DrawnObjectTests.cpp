@@ -178,6 +178,27 @@ TEST_F(DrawnObjectTest, TheObjectListsAreThoseOfTheBoardsContext) {
   EXPECT_EQ(first->Registries().guidMap.Count(), 2);
 }
 
+// Definitions are looked up in the table the board's context carries: a board given a table of its
+// own finds what that table holds and nothing of the loaded sheet's table.
+TEST_F(DrawnObjectTest, DefinitionsComeFromTheTableOfTheBoardsContext) {
+  BuildFullBoard(2, 2);
+  auto rock = Define("Rock");
+  const auto first = board->SharedContext();
+  auto pebble = std::make_shared<MatchObjectDefinition>();
+  pebble->PrefabName = "Pebble";
+  auto own = std::make_shared<DefinitionTable>("Definitions", "test");
+  own->Add("Pebble", pebble);
+
+  ChangeContext(*board, [&](BoardContext& context) { context.definitions = own; });
+  EXPECT_EQ(DrawnObject::GetDefinition("Pebble"), pebble);
+  EXPECT_EQ(DrawnObject::GetDefinition("Rock"), nullptr);
+  EXPECT_FALSE(MatchObjectDefinition::Definitions.ContainsKey("Pebble"));
+
+  board->SetContext(first);
+  EXPECT_EQ(DrawnObject::GetDefinition("Rock"), rock);
+  EXPECT_EQ(DrawnObject::GetDefinition("Pebble"), nullptr);
+}
+
 TEST_F(DrawnObjectTest, AllObjectsComeDefinitionByDefinitionInRegistrationOrder) {
   BuildFullBoard(4, 1);
   auto rock = Define("Rock");

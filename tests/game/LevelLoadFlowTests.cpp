@@ -36,6 +36,7 @@
 #include "board/DeathReasonID.h"
 #include "board/data/ItemSource.h"
 #include "board/data/SaveData_BringHome.h"
+#include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "save/sync/IQVSyncManager.h"
 #include "save/sync/QVSyncAction.h"
@@ -381,6 +382,45 @@ TEST_F(LevelSaveFlowTest, TheCampEventLevelsAndTheDragonHouseAreNeverDeletedAndA
     EXPECT_EQ(Has(c.id), c.isProtected);
     EXPECT_EQ(Has(Level::BackupID(c.id)), !c.isProtected);
   }
+  log.Clear();
+}
+
+// Leaving a level empties the object lists with the scene: entering it again from its save in the
+// same run restores every object under its saved GUID (an entry left from the first visit made each
+// restored object take a new GUID).
+TEST_F(LevelSaveFlowTest, ALevelEnteredAgainFromItsSaveKeepsItsObjectsGuids) {
+  const auto guidsOnTheBoard = [] {
+    std::set<std::uint64_t> guids;
+    for (const auto& handle : DrawnObject::GetAllDrawnObjects())
+      if (const DrawnObject* object = handle.Get(); object && object->Definition() && object->Definition()->Saves)
+        guids.insert(object->GUID());
+    return guids;
+  };
+  struct SavesOn {
+    SavesOn() { QVSaveLoad::GameRecompiled_SAVE_DISABLED = false; }
+    ~SavesOn() { QVSaveLoad::GameRecompiled_SAVE_DISABLED = true; }
+  } saves;
+  game->LoadLevel("Level_Start_1");
+  FramesUntil(GameStateID::InLevel);
+  Frames(2);
+  ASSERT_NE(game->CurrentLevel(), nullptr);
+  const std::set<std::uint64_t> first = guidsOnTheBoard();
+  ASSERT_FALSE(first.empty());
+
+  game->Request_LoadWorldMap(true);
+  FramesUntil(GameStateID::WorldMap);
+  ASSERT_EQ(Game::GameState(), GameStateID::WorldMap);
+  ASSERT_TRUE(Has("Level_Start_1")) << "saved on leaving";
+  EXPECT_EQ(DrawnObject::GuidMap().Count(), 0) << "the lists went with the level's scene";
+
+  log.Clear();
+  game->LoadLevel("Level_Start_1");
+  FramesUntil(GameStateID::InLevel);
+  Frames(2);
+  ASSERT_NE(game->CurrentLevel(), nullptr);
+  EXPECT_TRUE(log.Contains("Level Level_Start_1: built from its save"));
+  EXPECT_FALSE(log.Contains("Trying to add dupe GUID"));
+  EXPECT_EQ(guidsOnTheBoard(), first);
   log.Clear();
 }
 
