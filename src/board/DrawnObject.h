@@ -99,6 +99,7 @@ class DrawnObject : public platform::Component {
   std::optional<Timer> m_autoTapTimer;
   std::optional<Timer> m_tapRechargeTimer;
   std::optional<MetaCell> m_metaCell;
+  std::optional<Timer> m_meterTimeout;
 
  public:
   // The object's root scene object; when unset the object this component sits on stands in.
@@ -1138,7 +1139,6 @@ class DrawnObject : public platform::Component {
   int m_dragonPowerCreatedInMatch = 0;
   int m_moodPointsCreatedInMatch = 0;
 
-  std::optional<Timer> m_meterTimeout;
   // Advances the health meter's time-out; the meter goes when it is done.
   void UpdateHealthMeterTimeout(float deltaTime);
 
