@@ -100,6 +100,9 @@ class DrawnObject : public platform::Component {
   std::optional<Timer> m_tapRechargeTimer;
   std::optional<MetaCell> m_metaCell;
   std::optional<Timer> m_meterTimeout;
+  // Read for every partner of a match search (its highlight, and the target of its preview's lean).
+  platform::Handle<platform::GameObject> m_highlight;
+  platform::Handle<platform::GameObject> m_localPositionAnimTarget;
 
  public:
   // The object's root scene object; when unset the object this component sits on stands in.
@@ -1051,7 +1054,6 @@ class DrawnObject : public platform::Component {
 
   // The fling after a drag, on draggable off-grid objects only.
   platform::Handle<Component_DragMomentum> m_dragMomentum;
-  platform::Handle<platform::GameObject> m_highlight;
   std::optional<ObjectList> m_pushList;
 
   // --- Taps, payments, locks and selling: internals ---
@@ -1095,7 +1097,6 @@ class DrawnObject : public platform::Component {
 
   platform::Handle<platform::SpriteRenderer> m_spriteRenderer;
   mutable platform::Handle<platform::Renderer> m_renderer;
-  platform::Handle<platform::GameObject> m_localPositionAnimTarget;
   platform::Handle<Component_FilledWithDeath> m_deathComponent;
   platform::Vector3 m_restingScale = platform::Vector3::One();
   platform::Vector3 m_originalScale = platform::Vector3::One();

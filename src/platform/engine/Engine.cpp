@@ -21,7 +21,8 @@ bool Has(Ticks set, Ticks which) {
 
 // How far ahead a tick pass asks for components, and how many of their first cache lines.
 constexpr std::size_t kTickPrefetchDistance = 8;
-constexpr std::uintptr_t kTickPrefetchLines = 5;
+constexpr std::uintptr_t kTickPrefetchLines = 6;
+constexpr std::uintptr_t kCacheLine = 64;
 // How far ahead a merge asks for the queued components it places.
 constexpr std::size_t kMergePrefetchDistance = 16;
 
@@ -178,7 +179,7 @@ void Engine::RunTickPhase(Ticks which) {
         // An address, not a pointer into the object: the lines may reach past a small component.
         const auto address = reinterpret_cast<std::uintptr_t>(ahead);
         for (std::uintptr_t line = 0; line < kTickPrefetchLines; ++line)
-          __builtin_prefetch(reinterpret_cast<const void*>(address + line * 64));
+          __builtin_prefetch(reinterpret_cast<const void*>(address + line * kCacheLine));
       }
     }
     // Callbacks may add entries (the arrays may move) or change the state of later ones.
