@@ -100,6 +100,10 @@ class DrawnObject : public platform::Component {
   std::optional<Timer> m_autoTapTimer;
   std::optional<Timer> m_tapRechargeTimer;
   std::optional<MetaCell> m_metaCell;
+  std::optional<Timer> m_meterTimeout;
+  // Read for every partner of a match search (its highlight, and the target of its preview's lean).
+  platform::Handle<platform::GameObject> m_highlight;
+  platform::Handle<platform::GameObject> m_localPositionAnimTarget;
 
  public:
   // The object's root scene object; when unset the object this component sits on stands in.
@@ -1079,7 +1083,6 @@ class DrawnObject : public platform::Component {
 
   // The fling after a drag, on draggable off-grid objects only.
   platform::Handle<Component_DragMomentum> m_dragMomentum;
-  platform::Handle<platform::GameObject> m_highlight;
   std::optional<ObjectList> m_pushList;
 
   // --- Taps, payments, locks and selling: internals ---
@@ -1123,7 +1126,6 @@ class DrawnObject : public platform::Component {
 
   platform::Handle<platform::SpriteRenderer> m_spriteRenderer;
   mutable platform::Handle<platform::Renderer> m_renderer;
-  platform::Handle<platform::GameObject> m_localPositionAnimTarget;
   platform::Handle<Component_FilledWithDeath> m_deathComponent;
   platform::Vector3 m_restingScale = platform::Vector3::One();
   platform::Vector3 m_originalScale = platform::Vector3::One();
@@ -1167,7 +1169,6 @@ class DrawnObject : public platform::Component {
   int m_dragonPowerCreatedInMatch = 0;
   int m_moodPointsCreatedInMatch = 0;
 
-  std::optional<Timer> m_meterTimeout;
   // Advances the health meter's time-out; the meter goes when it is done.
   void UpdateHealthMeterTimeout(float deltaTime);
 

@@ -145,7 +145,9 @@ struct FloodCell {
 void AppendFloodNeighbours(const MetaCell& metaCell, Cell& visited, std::int32_t visitedX, std::int32_t visitedY,
                            std::uint32_t stamp, std::vector<FloodCell>& into) {
   const auto add = [&](Cell* neighbour, std::int32_t x, std::int32_t y) {
-    if (neighbour && !FloodStamps::Visited(x, y, stamp)) into.push_back(FloodCell{neighbour, x, y});
+    if (!neighbour || FloodStamps::Visited(x, y, stamp)) return;
+    neighbour->PrefetchOccupant();
+    into.push_back(FloodCell{neighbour, x, y});
   };
   const std::int32_t left = metaCell.XCellIndexLowerLeft();
   const std::int32_t bottom = metaCell.YCellIndexLowerLeft();
@@ -388,6 +390,7 @@ void DrawnObject::CheckForMatchPartners() {
   // released.
   const ObjectList old = std::move(m_matchPartners);
   m_matchPartners.clear();
+  m_matchPartners.reserve(old.size());
   if (!old.empty()) ObjectAnim::StopPotentialMatch_OnOwner(*this);
   for (const auto& handle : old)
     if (DrawnObject* partner = handle.Get()) partner->SetMatchState(MatchStateID::ReservedForMatchRecheck);
@@ -425,12 +428,13 @@ void DrawnObject::CheckForMatchPartners() {
     return;
   }
   const MetaCell* target = m_targetMetaCell ? &*m_targetMetaCell : nullptr;
+  const platform::Vector2 mergePoint = ObjectAnim::PotentialMatchPoint(*this, target);
   for (const auto& handle : m_matchPartners) {
     DrawnObject* partner = handle.Get();
     if (!partner) continue;
     if (wasPartner(partner)) {
       if (!partner->Highlight()) partner->HighlightGreen();
-      ObjectAnim::KeepOrPlayPotentialMatch(*this, *partner, target);
+      ObjectAnim::KeepOrPlayPotentialMatch(*this, *partner, target, mergePoint);
     } else {
       partner->AddVisualsAsAMatchPartner(*this, target);
     }

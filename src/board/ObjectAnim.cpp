@@ -57,8 +57,7 @@ float Length(const platform::Vector2& v) {
 }
 
 // The lean of a partner's match preview: a short step toward the merge point.
-platform::Vector2 PotentialMatchLean(DrawnObject& object, DrawnObject& partner, const MetaCell* target) {
-  const platform::Vector2 toward = target ? target->Center() : object.Position2D();
+platform::Vector2 PotentialMatchLean(const platform::Vector2& toward, DrawnObject& partner) {
   const platform::Vector2 direction = toward - partner.Position2D();
   const float length = Length(direction);
   return length > 0.0f ? direction * (kPotentialMatchLean / length) : platform::Vector2{};
@@ -77,7 +76,7 @@ platform::Vector2 ObjectAnim::pushRight() {
 void ObjectAnim::PlayPotentialMatch(DrawnObject& object, DrawnObject& partner, const MetaCell* target) {
   StopBaseAnims(partner);
   partner.RestoreLocalRotation();
-  const platform::Vector2 lean = PotentialMatchLean(object, partner, target);
+  const platform::Vector2 lean = PotentialMatchLean(PotentialMatchPoint(object, target), partner);
   if (platform::GameObject* animTarget = AnimTarget(partner))
     ObjectTween::MoveBy(*animTarget, kPotentialMatch, kPotentialMatchSeconds, lean.x, lean.y,
                         ObjectTween::LoopType::PingPong);
@@ -85,17 +84,24 @@ void ObjectAnim::PlayPotentialMatch(DrawnObject& object, DrawnObject& partner, c
                        ObjectTween::LoopType::PingPong);
 }
 
-void ObjectAnim::KeepOrPlayPotentialMatch(DrawnObject& object, DrawnObject& partner, const MetaCell* target) {
-  const bool scaling = ObjectTween::IsPlaying(partner.gameObject(), kPotentialMatch);
-  bool leaning = true;
-  if (platform::GameObject* animTarget = AnimTarget(partner)) {
-    const ObjectTween::Tween* move = ObjectTween::Find(*animTarget, kPotentialMatch);
-    const platform::Vector2 lean = PotentialMatchLean(object, partner, target);
-    constexpr float kSame = 1e-4f;
-    leaning = move && std::fabs(move->to.x - move->from.x - lean.x) < kSame &&
-              std::fabs(move->to.y - move->from.y - lean.y) < kSame;
+platform::Vector2 ObjectAnim::PotentialMatchPoint(const DrawnObject& object, const MetaCell* target) {
+  return target ? target->Center() : object.Position2D();
+}
+
+void ObjectAnim::KeepOrPlayPotentialMatch(DrawnObject& object, DrawnObject& partner, const MetaCell* target,
+                                          const platform::Vector2& mergePoint) {
+  // A partner that no longer scales plays anew whichever way it leans.
+  bool keep = ObjectTween::IsPlaying(partner.gameObject(), kPotentialMatch);
+  if (keep) {
+    if (platform::GameObject* animTarget = AnimTarget(partner)) {
+      const ObjectTween::Tween* move = ObjectTween::Find(*animTarget, kPotentialMatch);
+      const platform::Vector2 lean = PotentialMatchLean(mergePoint, partner);
+      constexpr float kSame = 1e-4f;
+      keep = move && std::fabs(move->to.x - move->from.x - lean.x) < kSame &&
+             std::fabs(move->to.y - move->from.y - lean.y) < kSame;
+    }
   }
-  if (scaling && leaning) return;
+  if (keep) return;
   StopPotentialMatch(partner);
   PlayPotentialMatch(object, partner, target);
 }

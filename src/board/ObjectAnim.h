@@ -27,8 +27,12 @@ class ObjectAnim {
 
   static void PlayPotentialMatch(DrawnObject& object, DrawnObject& partner, const MetaCell* target);
   // For a partner found again by a new search: its running preview is kept when it already leans
-  // the way the new one would, and played anew otherwise.
-  static void KeepOrPlayPotentialMatch(DrawnObject& object, DrawnObject& partner, const MetaCell* target);
+  // the way the new one would, and played anew otherwise. The merge point is that of
+  // PotentialMatchPoint, the same for every partner of a search.
+  static void KeepOrPlayPotentialMatch(DrawnObject& object, DrawnObject& partner, const MetaCell* target,
+                                       const platform::Vector2& mergePoint);
+  // Where the partners of the object's match preview lean to: the target's centre, else the object.
+  static platform::Vector2 PotentialMatchPoint(const DrawnObject& object, const MetaCell* target);
   static void StopPotentialMatch(DrawnObject& partner);
   static void PlayPotentialMatch_OnOwner(DrawnObject& owner);
   static void StopPotentialMatch_OnOwner(DrawnObject& owner);

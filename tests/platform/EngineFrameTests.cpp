@@ -521,3 +521,85 @@ TEST(EngineFrame, WakeUpsJoinInCreationOrderAndLaterChangesStillCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// Per-frame work changed during a pass, by the component itself or by another one: the pass calls
+// everyone it began with exactly once, and the change holds from the next pass on.
+TEST(EngineFrame, PerFrameWorkChangedDuringAPassTakesEffectAfterIt) {
+  struct Ticker : platform::Component {
+    void Update() override {
+      journal->push_back(std::string(name) + ".U");
+      if (onUpdate) onUpdate(*this);
+    }
+    void LateUpdate() override {
+      journal->push_back(std::string(name) + ".L");
+      if (onLateUpdate) onLateUpdate(*this);
+    }
+    void Set(platform::Ticks ticks) { SetTicks(ticks); }
+    std::vector<std::string>* journal = nullptr;
+    const char* name = "";
+    Ticker* other = nullptr;
+    void (*onUpdate)(Ticker&) = nullptr;
+    void (*onLateUpdate)(Ticker&) = nullptr;
+  };
+  using Hook = void (*)(Ticker&);
+  struct Case {
+    const char* name;
+    Hook aUpdate;
+    Hook aLateUpdate;
+    Hook bUpdate;
+    std::vector<std::string> firstFrame;
+    std::vector<std::string> secondFrame;
+  };
+  const auto sleep = [](Ticker& t) { t.Set(platform::Ticks::None); };
+  const Case cases[] = {
+      {"a sleeps in its update", sleep, nullptr, nullptr, {"a.U", "b.U", "b.L"}, {"b.U", "b.L"}},
+      {"a sleeps in its update and b wakes it", sleep, nullptr,
+       [](Ticker& b) { b.other->Set(platform::Ticks::Both); },
+       {"a.U", "b.U", "a.L", "b.L"},
+       {"a.U", "b.U", "a.L", "b.L"}},
+      {"a sleeps and wakes again in its update",
+       [](Ticker& a) {
+         a.Set(platform::Ticks::None);
+         a.Set(platform::Ticks::Both);
+       },
+       nullptr, nullptr, {"a.U", "b.U", "a.L", "b.L"}, {"a.U", "b.U", "a.L", "b.L"}},
+      {"a keeps only its late update", [](Ticker& a) { a.Set(platform::Ticks::LateUpdate); }, nullptr, nullptr,
+       {"a.U", "b.U", "a.L", "b.L"},
+       {"b.U", "a.L", "b.L"}},
+      {"a puts b to sleep in its update", [](Ticker& a) { a.other->Set(platform::Ticks::None); }, nullptr, nullptr,
+       {"a.U", "b.U", "a.L"},
+       {"a.U", "a.L"}},
+      {"a sleeps in its late update", nullptr, sleep, nullptr, {"a.U", "b.U", "a.L", "b.L"}, {"b.U", "b.L"}},
+      {"a puts b to sleep in its late update", nullptr, [](Ticker& a) { a.other->Set(platform::Ticks::None); },
+       nullptr,
+       {"a.U", "b.U", "a.L", "b.L"},
+       {"a.U", "a.L"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    std::vector<std::string> journal;
+    auto* a = engine.CreateGameObject("a")->AddComponent<Ticker>();
+    auto* b = engine.CreateGameObject("b")->AddComponent<Ticker>();
+    a->journal = b->journal = &journal;
+    a->name = "a";
+    b->name = "b";
+    a->other = b;
+    b->other = a;
+    engine.Advance(0.1);
+    a->onUpdate = c.aUpdate;
+    a->onLateUpdate = c.aLateUpdate;
+    b->onUpdate = c.bUpdate;
+    journal.clear();
+    engine.Advance(0.1);
+    EXPECT_EQ(journal, c.firstFrame);
+    a->onUpdate = a->onLateUpdate = b->onUpdate = nullptr;
+    journal.clear();
+    engine.Advance(0.1);
+    EXPECT_EQ(journal, c.secondFrame);
+  }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 #include "platform/async/MainThread.h"
 #include "platform/engine/EngineLog.h"
@@ -17,6 +18,13 @@ Engine* s_current = nullptr;
 bool Has(Ticks set, Ticks which) {
   return (static_cast<unsigned>(set) & static_cast<unsigned>(which)) != 0;
 }
+
+// How far ahead a tick pass asks for components, and how many of their first cache lines.
+constexpr std::size_t kTickPrefetchDistance = 8;
+constexpr std::uintptr_t kTickPrefetchLines = 6;
+constexpr std::uintptr_t kCacheLine = 64;
+// How far ahead a merge asks for the queued components it places.
+constexpr std::size_t kMergePrefetchDistance = 16;
 
 
 double SystemUtcNow() {
@@ -164,9 +172,22 @@ void Engine::RunTickPhase(Ticks which) {
   list.Merge();
   const std::size_t count = list.items.size();  // components added during the pass wait for their Start
   for (std::size_t i = 0; i < count; ++i) {
+    // The components a pass calls are scattered over the heap: their first lines (the engine's
+    // fields and those a component reads every frame) are asked for a few entries ahead.
+    if (i + kTickPrefetchDistance < count) {
+      if (const Component* ahead = list.items[i + kTickPrefetchDistance]) {
+        // An address, not a pointer into the object: the lines may reach past a small component.
+        const auto address = reinterpret_cast<std::uintptr_t>(ahead);
+        for (std::uintptr_t line = 0; line < kTickPrefetchLines; ++line)
+          __builtin_prefetch(reinterpret_cast<const void*>(address + line * kCacheLine));
+      }
+    }
     // Callbacks may add entries (the arrays may move) or change the state of later ones.
     if (!list.canTick[i]) continue;
-    CallSafely(*list.items[i], callback, what);
+    Component* component = list.items[i];
+    m_ticking = component;
+    CallSafely(*component, callback, what);
+    m_ticking = nullptr;
   }
   ApplyPendingTicks();
 }
@@ -204,12 +225,12 @@ void Engine::TickList::Add(Component& c) {
 void Engine::TickList::Queue(Component& c) {
   if (c.m_queueIndex[slot] != Component::kNoIndex) return;
   c.m_queueIndex[slot] = static_cast<std::uint32_t>(queued.size());
-  queued.push_back(&c);
+  queued.push_back(Queued{&c, c.m_sequence});
 }
 
 void Engine::TickList::Remove(Component& c) {
   if (c.m_queueIndex[slot] != Component::kNoIndex) {
-    queued[c.m_queueIndex[slot]] = nullptr;
+    queued[c.m_queueIndex[slot]].component = nullptr;
     c.m_queueIndex[slot] = Component::kNoIndex;
   }
   if (c.m_tickIndex[slot] == Component::kNoIndex) return;
@@ -226,13 +247,12 @@ void Engine::TickList::SetCanTick(const Component& c) {
 }
 
 void Engine::TickList::Merge() {
-  std::erase(queued, nullptr);
+  std::erase_if(queued, [](const Queued& entry) { return entry.component == nullptr; });
   if (queued.empty()) {
     Compact();
     return;
   }
-  for (Component* c : queued) c->m_queueIndex[slot] = Component::kNoIndex;
-  const auto bySequence = [](const Component* a, const Component* b) { return a->m_sequence < b->m_sequence; };
+  const auto bySequence = [](const Queued& a, const Queued& b) { return a.sequence < b.sequence; };
   if (!std::is_sorted(queued.begin(), queued.end(), bySequence)) std::sort(queued.begin(), queued.end(), bySequence);
   // One pass over both sequences, in creation order, leaving out the holes. Listed entries keep
   // their state; only those that move are told their new place.
@@ -244,17 +264,26 @@ void Engine::TickList::Merge() {
   scratchSequences.reserve(size);
   scratchCanTick.reserve(size);
   auto next = queued.begin();
+  // A queued component is read once, here: it leaves the queue and takes its place in the list. The
+  // engine's fields of a queued component further on are asked for meanwhile.
   const auto takeQueued = [&] {
-    Component* c = *next++;
+    if (static_cast<std::size_t>(queued.end() - next) > kMergePrefetchDistance) {
+      const Component* ahead = next[kMergePrefetchDistance].component;
+      __builtin_prefetch(&ahead->m_tickIndex[slot], 1);
+      __builtin_prefetch(&ahead->m_canTick, 1);
+    }
+    const Queued entry = *next++;
+    Component* c = entry.component;
+    c->m_queueIndex[slot] = Component::kNoIndex;
     c->m_tickIndex[slot] = static_cast<std::uint32_t>(scratchItems.size());
     scratchItems.push_back(c);
-    scratchSequences.push_back(c->m_sequence);
+    scratchSequences.push_back(entry.sequence);
     scratchCanTick.push_back(c->m_canTick ? 1 : 0);
   };
   for (std::size_t i = 0; i < items.size(); ++i) {
     Component* c = items[i];
     if (!c) continue;
-    while (next != queued.end() && (*next)->m_sequence < sequences[i]) takeQueued();
+    while (next != queued.end() && next->sequence < sequences[i]) takeQueued();
     if (scratchItems.size() != i) c->m_tickIndex[slot] = static_cast<std::uint32_t>(scratchItems.size());
     scratchItems.push_back(c);
     scratchSequences.push_back(sequences[i]);
@@ -308,7 +337,7 @@ void Engine::RegisterComponent(Component& component) {
 }
 
 void Engine::UpdateTicks(Component& component) {
-  if (m_phase == FramePhase::Update || m_phase == FramePhase::LateUpdate) {
+  if ((m_phase == FramePhase::Update || m_phase == FramePhase::LateUpdate) && &component != m_ticking) {
     if (component.m_tickUpdateIndex == Component::kNoIndex) {
       component.m_tickUpdateIndex = static_cast<std::uint32_t>(m_pendingTickUpdates.size());
       m_pendingTickUpdates.push_back(&component);
@@ -540,7 +569,10 @@ void Engine::DestroyComponentNow(Component& component) {
   if (component.m_awoken) CallSafely(component, &Component::OnDestroy, "OnDestroy");
   UnregisterComponent(component);
   it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
-  if (it != list.end()) list.erase(it);
+  if (it != list.end()) {
+    owner.m_componentTypes.erase(owner.m_componentTypes.begin() + (it - list.begin()));
+    list.erase(it);
+  }
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {

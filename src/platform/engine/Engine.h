@@ -189,7 +189,13 @@ class Engine {
     std::vector<Component*> items;
     std::vector<std::uint64_t> sequences;  // the entries' creation order, read by the merge
     std::vector<std::uint8_t> canTick;
-    std::vector<Component*> queued;  // woken since the last merge; cancelled entries are null
+    // Woken since the last merge, with their creation order (read without touching the component);
+    // cancelled entries are null.
+    struct Queued {
+      Component* component;
+      std::uint64_t sequence;
+    };
+    std::vector<Queued> queued;
     // Merge buffers, kept for their capacity.
     std::vector<Component*> scratchItems;
     std::vector<std::uint64_t> scratchSequences;
@@ -207,6 +213,9 @@ class Engine {
   // so the pass's entries never shift under it; a component destroyed before then leaves a null.
   std::vector<Component*> m_pendingTickUpdates;
   std::vector<Component*> m_pendingTickScratch;
+  // The component whose callback a tick pass is running: a change of its own per-frame work applies
+  // at once (its entry is behind the pass, and removing it only leaves a hole).
+  Component* m_ticking = nullptr;
   TickList m_lateUpdateList{1, {}, {}, {}, {}, {}, {}, {}, 0};
   std::vector<Handle<Component>> m_pendingStart;
   std::vector<Handle<Object>> m_destroyQueue;

@@ -44,6 +44,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.m_gameObject = this;
   c.m_engine = &m_engine;
+  m_componentTypes.push_back(&typeid(c));
   m_components.push_back(std::move(component));
   m_engine.RegisterComponent(c);
   if (m_activeInHierarchy) m_engine.ActivateComponent(c);

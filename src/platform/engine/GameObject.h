@@ -47,9 +47,17 @@ class GameObject final : public Object {
 
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : m_components)
-      if (T* t = As<T>(c.get())) return t;
-    return nullptr;
+    if constexpr (std::is_final_v<T>) {
+      // A final type is matched by the types kept beside the components: the search reads none of
+      // the components it passes over.
+      for (std::size_t i = 0; i < m_componentTypes.size(); ++i)
+        if (*m_componentTypes[i] == typeid(T)) return static_cast<T*>(m_components[i].get());
+      return nullptr;
+    } else {
+      for (const auto& c : m_components)
+        if (T* t = As<T>(c.get())) return t;
+      return nullptr;
+    }
   }
   template <class T>
   std::vector<T*> GetComponents() const {
@@ -115,6 +123,7 @@ class GameObject final : public Object {
   Engine& m_engine;
   Transform m_transform;
   std::vector<std::unique_ptr<Component>> m_components;
+  std::vector<const std::type_info*> m_componentTypes;  // the dynamic type of each, in the same order
   bool m_activeSelf = true;
   bool m_activeInHierarchy = true;
   bool m_survivesSceneLoad = false;
