@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "SavedFiles.h"
 #include "board/BuildMenu_ItemDefinition.h"
 #include "board/Component_Constructible.h"
 #include "board/DrawnObject.h"
@@ -47,17 +48,7 @@ class BuildSiteHost : public ::testing::Test {
  protected:
   ~BuildSiteHost() override { std::filesystem::remove_all(m_dir); }
 
-  nlohmann::json SavedFile(const std::string& fileId) {
-    const std::filesystem::path out = m_dir / "rows.txt";
-    const std::string command = std::string("'") + ASHVALE_SAVE_EXECUTABLE + "' --data-dir '" +
-                                (m_dir / "data").string() + "' rows > '" + out.string() + "' 2>&1";
-    if (std::system(command.c_str()) != 0) return {};
-    std::istringstream rows(testing_support::ReadFileText(out));
-    const std::string prefix = fileId + "\t";
-    for (std::string line; std::getline(rows, line);)
-      if (line.rfind(prefix, 0) == 0) return nlohmann::json::parse(line.substr(prefix.size()));
-    return {};
-  }
+  nlohmann::json SavedFile(const std::string& fileId) { return host_test::SavedFile(m_dir / "data", m_dir, fileId); }
 
   // The saved objects of the camp of that template.
   std::vector<nlohmann::json> SavedObjects(const std::string& prefab) {

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "SavedFiles.h"
 #include "board/Board.h"
 #include "board/CloudDungeon.h"
 #include "board/DrawnObject.h"
@@ -43,17 +44,7 @@ std::size_t Count(const std::string& text, const std::string& what) {
 }
 
 // The level's file in the save database (through ashvale-save), parsed; null when it is not there.
-nlohmann::json SavedLevel(const std::filesystem::path& dir) {
-  const std::filesystem::path out = dir / "rows.txt";
-  const std::string command = std::string("'") + ASHVALE_SAVE_EXECUTABLE + "' --data-dir '" + (dir / "data").string() +
-                              "' rows > '" + out.string() + "' 2>&1";
-  if (std::system(command.c_str()) != 0) return {};
-  std::istringstream rows(testing_support::ReadFileText(out));
-  const std::string prefix = std::string(kLevel) + "\t";
-  for (std::string line; std::getline(rows, line);)
-    if (line.rfind(prefix, 0) == 0) return nlohmann::json::parse(line.substr(prefix.size()));
-  return {};
-}
+nlohmann::json SavedLevel(const std::filesystem::path& dir) { return host_test::SavedFile(dir / "data", dir, std::string(kLevel)); }
 
 // The saved record of the cell (x, y) of a level file, or null.
 nlohmann::json SavedCell(const nlohmann::json& level, int x, int y) {

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "SavedFiles.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
 
@@ -64,17 +65,7 @@ class DustBunnyHost : public ::testing::Test {
   }
   std::string Log(const std::string& name) const { return testing_support::ReadFileText(m_dir / (name + ".log")); }
 
-  nlohmann::json SavedFile(const std::string& fileId) {
-    const std::filesystem::path out = m_dir / "rows.txt";
-    const std::string command = std::string("'") + ASHVALE_SAVE_EXECUTABLE + "' --data-dir '" +
-                                (m_dir / "data").string() + "' rows > '" + out.string() + "' 2>&1";
-    if (std::system(command.c_str()) != 0) return {};
-    std::istringstream rows(testing_support::ReadFileText(out));
-    const std::string prefix = fileId + "\t";
-    for (std::string line; std::getline(rows, line);)
-      if (line.rfind(prefix, 0) == 0) return nlohmann::json::parse(line.substr(prefix.size()));
-    return {};
-  }
+  nlohmann::json SavedFile(const std::string& fileId) { return host_test::SavedFile(m_dir / "data", m_dir, fileId); }
 
   const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-bunnies");
 };

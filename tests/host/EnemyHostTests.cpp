@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "SavedFiles.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
 
@@ -36,17 +37,7 @@ class EnemyHost : public ::testing::Test {
   }
   std::string Log(const std::string& name) const { return testing_support::ReadFileText(m_dir / (name + ".log")); }
 
-  nlohmann::json SavedFile(const std::string& fileId) {
-    const std::filesystem::path out = m_dir / "rows.txt";
-    const std::string command = std::string("'") + ASHVALE_SAVE_EXECUTABLE + "' --data-dir '" +
-                                (m_dir / "data").string() + "' rows > '" + out.string() + "' 2>&1";
-    if (std::system(command.c_str()) != 0) return {};
-    std::istringstream rows(testing_support::ReadFileText(out));
-    std::string line;
-    while (std::getline(rows, line))
-      if (line.rfind(fileId + "\t", 0) == 0) return nlohmann::json::parse(line.substr(fileId.size() + 1));
-    return {};
-  }
+  nlohmann::json SavedFile(const std::string& fileId) { return host_test::SavedFile(m_dir / "data", m_dir, fileId); }
   // The saved level's nexus records (key 16 of an object record).
   static std::size_t SpawnedNexuses(const nlohmann::json& level) {
     std::size_t count = 0;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "SavedFiles.h"
 #include "game/SaveData_Level.h"
 #include "save/records/SaveData_HomeStats.h"
 #include "save/records/SaveData_LevelStats.h"
@@ -84,17 +85,7 @@ class LevelPlay : public ::testing::Test {
   nlohmann::json CampFile() { return SavedFile("Level_Home"); }
 
   // The JSON text of a file in the save database, as stored; empty when it is not there.
-  std::string FileText(const std::string& fileId) {
-    const std::filesystem::path out = m_dir / "rows.txt";
-    const std::string command = std::string("'") + ASHVALE_SAVE_EXECUTABLE + "' --data-dir '" +
-                                (m_dir / "data").string() + "' rows > '" + out.string() + "' 2>&1";
-    if (std::system(command.c_str()) != 0) return {};
-    std::istringstream rows(testing_support::ReadFileText(out));
-    std::string line;
-    while (std::getline(rows, line))
-      if (line.rfind(fileId + "\t", 0) == 0) return line.substr(fileId.size() + 1);
-    return {};
-  }
+  std::string FileText(const std::string& fileId) { return host_test::SavedFileText(m_dir / "data", m_dir, fileId); }
 
   // Replaces the stored text of a file in the save database (as a damaged or edited save would).
   bool WriteFileText(const std::string& fileId, const std::string& text) {
