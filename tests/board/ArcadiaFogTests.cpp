@@ -27,16 +27,6 @@ const std::map<char, int> kGround = {{'.', 0}, {'g', 1}};
 // The test fog tileset: arcane groups A and B, relic group A.
 const std::map<char, int> kFog = {{'.', 0}, {'a', 200}, {'b', 201}, {'r', 202}};
 
-std::vector<std::string> Rows(const std::vector<std::string>& chars, const std::map<char, int>& table) {
-  std::vector<std::string> rows;
-  for (const std::string& line : chars) {
-    std::string row;
-    for (const char c : line) row += (row.empty() ? "" : " ") + std::to_string(table.at(c));
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 class TestGoal : public FogGoal {
  public:
   TestGoal(FogGroupID group, FogGoalKind kind, int levelCount, std::string icon = {})
@@ -121,9 +111,9 @@ class ArcadiaFogTest : public MapFixture {
     arcaneB = std::make_shared<TestGoal>(FogGroupID::Arcane_Fog_B, FogGoalKind::ArcanePower, 5);
     relicA = std::make_shared<TestGoal>(FogGroupID::Relic_Fog_A, FogGoalKind::RelicDiscovery, 0, "Relic_Idol");
     fog->goals = {arcaneA, arcaneB, relicA};
-    std::vector<LayerText> layers = {{"Ground", Rows({"gggg", "gggg"}, kGround)},
-                                     {"Fog", Rows({"aabb", "...."}, kFog)},
-                                     {"RelicFog", Rows({"r...", "...."}, kFog)}};
+    std::vector<LayerText> layers = {{"Ground", LayerRows({"gggg", "gggg"}, kGround)},
+                                     {"Fog", LayerRows({"aabb", "...."}, kFog)},
+                                     {"RelicFog", LayerRows({"r...", "...."}, kFog)}};
     engine.resources().AddText("Levels/Realm", MapXml({{"Land.tsx", 1}, {"RealmFog.tsx", 200}}, layers));
     Build(LoadMap("Realm"));
   }

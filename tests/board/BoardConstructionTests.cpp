@@ -25,17 +25,6 @@ const std::map<char, int> kFog = {{'.', 0}, {'A', 81}, {'B', 82}, {'C', 83}, {'D
 const std::map<char, int> kKeys = {{'.', 0}, {'a', 89}, {'b', 90}};
 const std::map<char, int> kEntities = {{'.', 0}, {'k', 100}, {'e', 101}, {'x', 102}, {'B', 103}, {'p', 104}};
 
-// Layer rows of gids from rows of characters, top row first.
-std::vector<std::string> Rows(const std::vector<std::string>& chars, const std::map<char, int>& table) {
-  std::vector<std::string> rows;
-  for (const std::string& line : chars) {
-    std::string row;
-    for (const char c : line) row += (row.empty() ? "" : " ") + std::to_string(table.at(c));
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 class BoardConstructionTest : public MapFixture {
  protected:
   void SetUp() override {
@@ -62,37 +51,16 @@ class BoardConstructionTest : public MapFixture {
                                    const std::vector<std::string>& entities = {},
                                    const std::vector<std::string>& keys = {},
                                    const std::vector<std::string>& relicFog = {}) {
-    std::vector<LayerText> layers = {{"Ground", Rows(ground, kGround)}};
-    if (!death.empty()) layers.emplace_back("Death", Rows(death, kDeath));
-    if (!fog.empty()) layers.emplace_back("Fog", Rows(fog, kFog));
-    if (!entities.empty()) layers.emplace_back("Entities", Rows(entities, kEntities));
-    if (!keys.empty()) layers.emplace_back("Keys", Rows(keys, kKeys));
-    if (!relicFog.empty()) layers.emplace_back("RelicFog", Rows(relicFog, kFog));
+    std::vector<LayerText> layers = {{"Ground", LayerRows(ground, kGround)}};
+    if (!death.empty()) layers.emplace_back("Death", LayerRows(death, kDeath));
+    if (!fog.empty()) layers.emplace_back("Fog", LayerRows(fog, kFog));
+    if (!entities.empty()) layers.emplace_back("Entities", LayerRows(entities, kEntities));
+    if (!keys.empty()) layers.emplace_back("Keys", LayerRows(keys, kKeys));
+    if (!relicFog.empty()) layers.emplace_back("RelicFog", LayerRows(relicFog, kFog));
     engine.resources().AddText(
         "Levels/" + name,
         MapXml({{"Land.tsx", 1}, {"Fog.tsx", 81}, {"Keys.tsx", 89}, {"TestObjects.tsx", 100}}, layers));
     return LoadMap(name);
-  }
-
-  // The board's record through its sync-object text and back, as a save file holds it.
-  BoardLoadSource SaveAndReload() {
-    const std::string text = board->GetSaveDataObject().Export().WriteToJson();
-    const QVSyncObject parsed{std::string_view(text)};
-    EXPECT_FALSE(parsed.IsEmpty());
-    BoardLoadSource source;
-    source.board = SaveData_Board(parsed);
-    source.saveFileName = "Level_Test.sav";
-    return source;
-  }
-
-  // A fresh board object (the previous board is destroyed with its cells).
-  void NewBoard() {
-    // The new board is given the same context as the old one.
-    const auto kept = std::make_shared<BoardContext>(board->Context());
-    engine.DestroyImmediate(boardObject);
-    boardObject = engine.CreateGameObject("Board");
-    board = boardObject->AddComponent<Board>();
-    board->SetContext(kept);
   }
 
   std::shared_ptr<MatchObjectDefinition> keyDefinition;

@@ -27,16 +27,6 @@ const std::map<char, int> kFog = {{'.', 0}, {'A', 81}, {'k', 85}};
 const std::map<char, int> kKeys = {{'.', 0}, {'a', 89}};
 const std::map<char, int> kEntities = {{'.', 0}, {'k', 100}};
 
-std::vector<std::string> Rows(const std::vector<std::string>& chars, const std::map<char, int>& table) {
-  std::vector<std::string> rows;
-  for (const std::string& line : chars) {
-    std::string row;
-    for (const char c : line) row += (row.empty() ? "" : " ") + std::to_string(table.at(c));
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 class RecordingKeyFog : public FogServices {
  public:
   void SendCloudDungeonUnlockEvent(std::string_view group, std::string_view key, std::uint64_t guid) override {
@@ -71,11 +61,11 @@ class CloudDungeonUnlockTest : public MapFixture {
 
   std::shared_ptr<MapData> MakeMap(const std::string& name, const std::vector<std::string>& fogRows,
                                    const std::vector<std::string>& deathRows = {"....", "....", "...."}) {
-    std::vector<LayerText> layers = {{"Ground", Rows({"gggg", "gggg", "gggg"}, kGround)},
-                                     {"Death", Rows(deathRows, kDeath)},
-                                     {"Fog", Rows(fogRows, kFog)},
-                                     {"Entities", Rows({"....", "....", "k..."}, kEntities)},
-                                     {"Keys", Rows({"....", "....", "a..."}, kKeys)}};
+    std::vector<LayerText> layers = {{"Ground", LayerRows({"gggg", "gggg", "gggg"}, kGround)},
+                                     {"Death", LayerRows(deathRows, kDeath)},
+                                     {"Fog", LayerRows(fogRows, kFog)},
+                                     {"Entities", LayerRows({"....", "....", "k..."}, kEntities)},
+                                     {"Keys", LayerRows({"....", "....", "a..."}, kKeys)}};
     engine.resources().AddText("Levels/" + name, MapXml({{"Land.tsx", 1},
                                                           {"Fog.tsx", 81},
                                                           {"Keys.tsx", 89},
@@ -100,23 +90,6 @@ class CloudDungeonUnlockTest : public MapFixture {
     for (std::int32_t x = 0; x < map->Width(); ++x)
       for (std::int32_t y = 0; y < map->Height(); ++y) count += map->FoggedAt(x, y) ? 1 : 0;
     return count;
-  }
-
-  BoardLoadSource SaveAndReload() {
-    const std::string text = board->GetSaveDataObject().Export().WriteToJson();
-    BoardLoadSource source;
-    source.board = SaveData_Board(QVSyncObject{std::string_view(text)});
-    source.saveFileName = "Level_Test.sav";
-    return source;
-  }
-
-  // A fresh board object with the same context (the previous board goes with its cells).
-  void NewBoard() {
-    const auto kept = std::make_shared<BoardContext>(board->Context());
-    engine.DestroyImmediate(boardObject);
-    boardObject = engine.CreateGameObject("Board");
-    board = boardObject->AddComponent<Board>();
-    board->SetContext(kept);
   }
 
   std::shared_ptr<MatchObjectDefinition> key;

@@ -62,15 +62,6 @@ class ContentMapTest : public MapFixture, public testing::WithParamInterface<Con
   void ExpectOnlyUncreatedObjectErrors() {
     for (const std::string& error : TakeErrors()) ADD_FAILURE() << "unexpected error line: " << error;
   }
-
-  void NewBoard() {
-    // The new board is given the same context as the old one.
-    const auto kept = std::make_shared<BoardContext>(board->Context());
-    engine.DestroyImmediate(boardObject);
-    boardObject = engine.CreateGameObject("Board");
-    board = boardObject->AddComponent<Board>();
-    board->SetContext(kept);
-  }
 };
 
 TEST_P(ContentMapTest, BuildsTheCheckedInBoard) {

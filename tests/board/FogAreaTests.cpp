@@ -28,16 +28,6 @@ const std::map<char, int> kGround = {{'.', 0}, {'g', 1}};
 const std::map<char, int> kFog = {{'.', 0}, {'A', 81}, {'B', 82}, {'C', 83}, {'D', 84}, {'k', 85}};
 const std::map<char, int> kEntities = {{'.', 0}, {'k', 100}};
 
-std::vector<std::string> Rows(const std::vector<std::string>& chars, const std::map<char, int>& table) {
-  std::vector<std::string> rows;
-  for (const std::string& line : chars) {
-    std::string row;
-    for (const char c : line) row += (row.empty() ? "" : " ") + std::to_string(table.at(c));
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 // A fog goal whose progress the test sets.
 class TestGoal : public FogGoal {
  public:
@@ -117,9 +107,9 @@ class FogAreaTest : public MapFixture {
     ChangeContext(*board, [this](BoardContext& context) { context.fog = fog; });
 
     std::vector<LayerText> layers = {
-        {"Ground", Rows({"gggggg", "gggggg", "gggggg", "gggggg"}, kGround)},
-        {"Fog", Rows({"AABBCC", "AABBCC", "..BBCC", "..BBCC"}, kFog)},
-        {"Entities", Rows({"......", ".k....", "......", "......"}, kEntities)},
+        {"Ground", LayerRows({"gggggg", "gggggg", "gggggg", "gggggg"}, kGround)},
+        {"Fog", LayerRows({"AABBCC", "AABBCC", "..BBCC", "..BBCC"}, kFog)},
+        {"Entities", LayerRows({"......", ".k....", "......", "......"}, kEntities)},
     };
     engine.resources().AddText("Levels/Fogged", MapXml({{"Land.tsx", 1}, {"Fog.tsx", 81}, {"FogTestObjects.tsx", 100}},
                                                       layers));
@@ -147,23 +137,6 @@ class FogAreaTest : public MapFixture {
     goal.done = goal.total;
     goal.complete = true;
     if (BaseFogArea* area = Fog().GetFogArea(goal.m_group)) area->GoalComplete();
-  }
-
-  // The board's record through its sync-object text, as the level's save file holds it.
-  BoardLoadSource SaveAndReload() {
-    const std::string text = board->GetSaveDataObject().Export().WriteToJson();
-    BoardLoadSource source;
-    source.board = SaveData_Board(QVSyncObject{std::string_view(text)});
-    source.saveFileName = "Level_Test.sav";
-    return source;
-  }
-
-  void NewBoard() {
-    const auto kept = std::make_shared<BoardContext>(board->Context());
-    engine.DestroyImmediate(boardObject);
-    boardObject = engine.CreateGameObject("Board");
-    board = boardObject->AddComponent<Board>();
-    board->SetContext(kept);
   }
 
   std::shared_ptr<RecordingFog> fog = std::make_shared<RecordingFog>();
@@ -422,8 +395,8 @@ TEST_F(FogAreaTest, ACloudDungeonAreaOpensWhenItsKeyholeIsUnlocked) {
   FogAreaTemplates::RegisterFor(engine);
   engine.RegisterTemplate("ParticleRoot_FogCleared_CloudDungeon", [](platform::GameObject&) {});
   engine.resources().AddText("Levels/Dungeon", MapXml({{"Land.tsx", 1}, {"Fog.tsx", 81}},
-                                                      {{"Ground", Rows({"ggg"}, kGround)},
-                                                       {"Fog", Rows({"..k"}, kFog)}}));
+                                                      {{"Ground", LayerRows({"ggg"}, kGround)},
+                                                       {"Fog", LayerRows({"..k"}, kFog)}}));
   Build(LoadMap("Dungeon"));
   Component_FogArea* area = Area(FogGroupID::Key_A);
   ASSERT_NE(area, nullptr);

@@ -15,6 +15,7 @@
 
 #include "BoardTestSupport.h"
 #include "assets/PrefabDB.h"
+#include "board/BoardContext.h"
 #include "board/BoardLevel.h"
 #include "board/Component_FilledWithDeath.h"
 #include "board/DeadLevel.h"
@@ -22,6 +23,7 @@
 #include "board/MapData.h"
 #include "board/TiledTile.h"
 #include "board/TilesetManager.h"
+#include "board/data/SaveData_Board.h"
 #include "core/ErrorReporting.h"
 #include "core/LoadedXmlData.h"
 
@@ -110,6 +112,17 @@ inline std::string TilesetXml(
   return out.str();
 }
 
+// Layer rows of gids from rows of characters, top row first.
+inline std::vector<std::string> LayerRows(const std::vector<std::string>& chars, const std::map<char, int>& table) {
+  std::vector<std::string> rows;
+  for (const std::string& line : chars) {
+    std::string row;
+    for (const char c : line) row += (row.empty() ? "" : " ") + std::to_string(table.at(c));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
 // A board fixture whose resources hold the content folder, with the land templates of the content
 // maps and empty tileset and dead-level tables (the Land tileset fills the dead levels).
 class MapFixture : public BoardFixture {
@@ -130,6 +143,26 @@ class MapFixture : public BoardFixture {
     PrefabDB::ClearCache();
     LoadedXmlData::ResetSources();
     BoardFixture::TearDown();
+  }
+
+  // The board's record through its sync-object text and back, as a save file holds it.
+  BoardLoadSource SaveAndReload() {
+    const std::string text = board->GetSaveDataObject().Export().WriteToJson();
+    const QVSyncObject parsed{std::string_view(text)};
+    EXPECT_FALSE(parsed.IsEmpty());
+    BoardLoadSource source;
+    source.board = SaveData_Board(parsed);
+    source.saveFileName = "Level_Test.sav";
+    return source;
+  }
+
+  // A fresh board object given the same context (the previous board is destroyed with its cells).
+  void NewBoard() {
+    const auto kept = std::make_shared<BoardContext>(board->Context());
+    engine.DestroyImmediate(boardObject);
+    boardObject = engine.CreateGameObject("Board");
+    board = boardObject->AddComponent<Board>();
+    board->SetContext(kept);
   }
 
   // Takes the expected error lines out of the log, so that the fixture's check for unexpected
