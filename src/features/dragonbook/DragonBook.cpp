@@ -44,6 +44,16 @@ bool DragonBook::IsValidObj(const DrawnObject& object) const {
   return kind && !object.Dead() && m_breedIds.contains(GetBreedId(object));
 }
 
+DragonBook::SpawnAdded DragonBook::AddSpawnedObj(const DrawnObject& object) {
+  const DragonBookTab* tab = GetBreed(GetBreedId(object));
+  if (tab == nullptr) return {};
+  const std::string breedId = tab->breedId();
+  const bool wasDiscovered = tab->isDiscovered;
+  if (!AddObj(object, true)) return {};
+  const DragonBookTab* now = GetBreed(breedId);
+  return {true, !wasDiscovered && now != nullptr && now->isDiscovered};
+}
+
 std::optional<DragonBookItem> DragonBook::AddObj(const DrawnObject& object, bool doSort) {
   if (!IsValidObj(object)) return std::nullopt;
   if (m_itemsByGuid.contains(object.GUID())) {

@@ -63,6 +63,13 @@ class DragonBook {
   // The item of a new valid object (sorted into its breed when asked); none otherwise. A GUID already
   // in the book is refused with a warning.
   std::optional<DragonBookItem> AddObj(const DrawnObject& object, bool doSort);
+  // A board object that appeared, added sorted to its breed's tab: whether it was added, and whether
+  // that made its breed discovered.
+  struct SpawnAdded {
+    bool added = false;
+    bool justDiscovered = false;
+  };
+  SpawnAdded AddSpawnedObj(const DrawnObject& object);
   bool RemoveObj(const DrawnObject& object);
   bool IsValidObj(const DrawnObject& object) const;
   static std::string GetBreedId(const DrawnObject& object);

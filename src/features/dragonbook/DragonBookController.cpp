@@ -154,13 +154,7 @@ bool DragonBookController::MergeConfirmed(std::uint64_t guid) {
 }
 
 void DragonBookController::OnObjSpawn(DrawnObject& object) {
-  DragonBookTab* tab = m_book->GetBreed(DragonBook::GetBreedId(object));
-  if (tab == nullptr) return;
-  const std::string breedId = tab->breedId();
-  const bool wasDiscovered = tab->isDiscovered;
-  if (!m_book->AddObj(object, true)) return;
-  const DragonBookTab* now = m_book->GetBreed(breedId);
-  if (wasDiscovered || now == nullptr || !now->isDiscovered) return;
+  if (!m_book->AddSpawnedObj(object).justDiscovered) return;
   PersistDragonBook();
   // The tab display shows the new badge and the discovered state.
   UpdateTabViews();

@@ -171,15 +171,10 @@ void DragonBookController_UGUI::OnRenamed(std::uint64_t guid, const std::string&
 // Board events
 
 void DragonBookController_UGUI::OnObjSpawn(DrawnObject& object) {
-  DragonBookTab* tab = m_book->GetBreed(DragonBook::GetBreedId(object));
-  if (tab == nullptr) return;
-  const std::string breedId = tab->breedId();
-  const bool wasDiscovered = tab->isDiscovered;
-  if (!m_book->AddObj(object, true)) return;
-  const DragonBookTab* now = m_book->GetBreed(breedId);
-  const bool justDiscovered = !wasDiscovered && now != nullptr && now->isDiscovered;
+  const DragonBook::SpawnAdded added = m_book->AddSpawnedObj(object);
+  if (!added.added) return;
   RefreshTabData();
-  if (justDiscovered) PersistDragonBook();
+  if (added.justDiscovered) PersistDragonBook();
   UpdateSelectedTab();
 }
 
