@@ -218,4 +218,23 @@ TEST(Application, OpenedLinksAreRecordedInOrder) {
   EXPECT_TRUE(platform::Application::OpenedUrls().empty());
 }
 
+// A fade sets the volume every frame for as long as it lasts: the trace keeps the latest changes in
+// the room it took at the first one, oldest first, and never grows past it.
+TEST(EffectsAndAudio, TheVolumeTraceKeepsTheLatestChangesInTheRoomOfTheFirst) {
+  Engine engine;
+  auto* audio = engine.CreateGameObject("Music")->AddComponent<platform::AudioSource>();
+  constexpr std::size_t kChanges = platform::AudioSource::kMaxVolumeRecords * 3 + 7;
+  audio->SetVolume(0.0f);
+  const std::size_t room = audio->VolumeTrace().capacity();
+  for (std::size_t i = 1; i <= kChanges; ++i) {
+    audio->SetVolume(static_cast<float>(i) / static_cast<float>(kChanges));
+    ASSERT_EQ(audio->VolumeTrace().capacity(), room) << "change " << i;
+  }
+  const auto& trace = audio->VolumeTrace();
+  ASSERT_LE(trace.size(), platform::AudioSource::kMaxVolumeRecords);
+  ASSERT_GE(trace.size(), platform::AudioSource::kMaxVolumeRecords / 2);
+  EXPECT_EQ(trace.back().volume, 1.0f);
+  for (std::size_t i = 1; i < trace.size(); ++i) EXPECT_LT(trace[i - 1].volume, trace[i].volume) << i;
+}
+
 }  // namespace

@@ -24,6 +24,7 @@ void AudioSource::SetVolume(float volume) {
   if (volume > 1.0f) volume = 1.0f;
   if (volume == m_volume) return;
   m_volume = volume;
+  if (m_volumes.capacity() < kMaxVolumeRecords) m_volumes.reserve(kMaxVolumeRecords);
   if (m_volumes.size() >= kMaxVolumeRecords)
     m_volumes.erase(m_volumes.begin(), m_volumes.begin() + kMaxVolumeRecords / 2);
   m_volumes.push_back({Now(), volume});

@@ -34,8 +34,9 @@ class AudioSource : public Component {
     double time = 0.0;
     float volume = 1.0f;
   };
-  // The volume trace keeps the latest changes only.
-  static constexpr std::size_t kMaxVolumeRecords = 8192;
+  // The volume trace keeps the latest changes only, in room taken at the first change, so a fade
+  // stepping the volume every frame allocates nothing.
+  static constexpr std::size_t kMaxVolumeRecords = 512;
 
   AudioSource() : Component(Ticks::None) {}
 
