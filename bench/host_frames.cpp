@@ -4,20 +4,14 @@
 // a server on this machine, as a reachable one would be: with the endpoint unreachable the service
 // retries (its back-off ends at one request each 30 s), and a frame sending a request is not steady.
 
-#include <httplib.h>
-
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 
 #include "AllocationCounter.h"
 #include "BenchRatio.h"
 #include "HostBoot.h"
+#include "LoopbackTimeServer.h"
 #include "game/Game.h"
 #include "game/GameStateID.h"
 #include "host/Host.h"
@@ -29,48 +23,6 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kBootFrames = 1800;  // the start-up scenes reach the world map in about 450
 
-// Answers the time service's requests with this machine's clock, on a loopback port.
-class TimeServer {
- public:
-  TimeServer() {
-    m_server.set_keep_alive_max_count(1);
-    m_server.Get("/", [](const httplib::Request&, httplib::Response& res) {
-      const auto now =
-          std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
-      res.set_content(R"({"status":"ok","responseTimestamp":)" + std::to_string(now.count()) + "}",
-                      "application/json");
-    });
-    m_port = m_server.bind_to_any_port("127.0.0.1");
-    m_thread = std::thread([this] { m_server.listen_after_bind(); });
-    for (int i = 0; i < 500 && !m_server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  ~TimeServer() {
-    m_server.stop();
-    m_thread.join();
-  }
-  TimeServer(const TimeServer&) = delete;
-  TimeServer& operator=(const TimeServer&) = delete;
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
-
- private:
-  httplib::Server m_server;
-  int m_port = -1;
-  std::thread m_thread;
-};
-
-// The built-in content copied under the folder, with the time endpoint set to the given URL.
-std::filesystem::path ContentWithTimeEndpoint(const std::filesystem::path& folder, const std::string& url) {
-  const std::filesystem::path content = folder / "content";
-  std::filesystem::copy(ASHVALE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
-  const std::filesystem::path settingsPath = content / "config" / "settings.json";
-  std::ifstream in(settingsPath);
-  nlohmann::json settings = nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
-  in.close();
-  settings["timer"]["timeEndpointUrl"] = url;
-  std::ofstream(settingsPath) << settings.dump(2);
-  return content;
-}
-
 void BM_HostWorldMapFrame(benchmark::State& state) {
   platform::EngineLog::SetConsoleEcho(false);
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bench-host-frames";
@@ -78,9 +30,9 @@ void BM_HostWorldMapFrame(benchmark::State& state) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(dataDir);
   {
-    const TimeServer timeServer;
+    const bench_support::LoopbackTimeServer timeServer;
     platform::EngineOptions options = bench_support::HostEngineOptions(dataDir);
-    options.contentDir = ContentWithTimeEndpoint(folder, timeServer.Url());
+    options.contentDir = bench_support::ContentWithTimeEndpoint(folder, timeServer.Url());
     platform::Engine engine(options);
     bench_support::StartHost(engine, ashvale::Game::DefaultBoot(options.contentDir));
     for (int frame = 0; frame < kBootFrames && ashvale::Game::GameState() != ashvale::GameStateID::WorldMap; ++frame)

@@ -126,11 +126,18 @@ class Globals : public GlobalsSceneUtils, public GlobalsTextUtils {
   // A new list of the elements in random order; the given list is unchanged.
   template <class T>
   static std::vector<T> RandomizedListCopy(const std::vector<T>& list) {
-    std::vector<T> copy = list;
+    std::vector<T> scratch;
     std::vector<T> result;
-    result.reserve(copy.size());
-    while (!copy.empty()) result.push_back(RemoveRandomElement(copy));
+    RandomizedListCopy(list, scratch, result);
     return result;
+  }
+  // The same draws into the caller's lists, which keep their room for the next call.
+  template <class T>
+  static void RandomizedListCopy(const std::vector<T>& list, std::vector<T>& scratch, std::vector<T>& result) {
+    scratch.assign(list.begin(), list.end());
+    result.clear();
+    result.reserve(scratch.size());
+    while (!scratch.empty()) result.push_back(RemoveRandomElement(scratch));
   }
   // A key drawn by weight, walking the map in its enumeration order: the first key whose running total
   // reaches the draw, else (rounding) the last key; the default key for an empty map.

@@ -331,8 +331,8 @@ LootDataLoadResult LootTable::LoadLootTables(const ExcelTextDataObject* sheet, c
 
 std::shared_ptr<LootTable> LootTable::GetLoot_CreateIfNecessary(std::string_view name) {
   if (name.empty()) return nullptr;
+  if (const auto found = LootTables.find(name); found != LootTables.end()) return found->second;
   const std::string key(name);
-  if (const auto found = LootTables.find(key); found != LootTables.end()) return found->second;
   std::shared_ptr<LootTable> table;
   if (name.starts_with(k_LEVEL_LOOT_PREFIX)) {
     table = std::make_shared<LootTable>(LevelLootSuffix{key.substr(k_LEVEL_LOOT_PREFIX.size())});

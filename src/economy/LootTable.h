@@ -147,7 +147,12 @@ struct LootDataLoadResult {
 // chance, the first that succeeds wins) or by weight (the chances share one draw).
 class LootTable {
  public:
-  using Registry = std::unordered_map<std::string, std::shared_ptr<LootTable>>;
+  // Found by any text without making a key string (a harvest looks its table up by name).
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  using Registry = std::unordered_map<std::string, std::shared_ptr<LootTable>, NameHash, std::equal_to<>>;
   using Pairs = std::vector<std::shared_ptr<LootItemChancePair>>;
   // Edits a sheet row (by its table name) before it is read: the sheet's override rows.
   using RowOverride = std::function<void(std::string_view rowId, ExcelRowData& row)>;

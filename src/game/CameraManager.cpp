@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -152,8 +153,8 @@ float CameraManager::ScreenLengthToWorldLength(float pixels) const {
 }
 
 bool CameraManager::InWorldMapScene() const {
-  const std::string& scene = engine().activeSceneName();
-  return scene == ToString(SceneID::Scene_WorldMap) || scene == ToString(SceneID::Scene_DragonMissions_WorldMap);
+  const std::optional<SceneID> scene = SceneFromName(engine().activeSceneName());
+  return scene == SceneID::Scene_WorldMap || scene == SceneID::Scene_DragonMissions_WorldMap;
 }
 
 // ---------------------------------------------------------------------------------------------

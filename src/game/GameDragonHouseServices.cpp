@@ -43,8 +43,8 @@ bool GameDragonHouseServices::InLevelState() const { return Game::GameState() ==
 
 bool GameDragonHouseServices::IsLoadingLevel() const { return Game::GameState() == GameStateID::LoadingLevel; }
 
-bool GameDragonHouseServices::LevelExists(std::string_view levelId) const {
-  return LevelDataManager::Item(std::string(levelId)) != nullptr;
+bool GameDragonHouseServices::LevelExists(const std::string& levelId) const {
+  return LevelDataManager::Item(levelId) != nullptr;
 }
 
 SystemEventManager<SystemEventType>* GameDragonHouseServices::EventBus() const {

@@ -19,7 +19,7 @@ class GameDragonHouseServices : public DragonHouseServices {
   bool InADragonHouseArea() const override;
   bool InLevelState() const override;
   bool IsLoadingLevel() const override;
-  bool LevelExists(std::string_view levelId) const override;
+  bool LevelExists(const std::string& levelId) const override;
   SystemEventManager<SystemEventType>* EventBus() const override;
   std::optional<std::string> ExperimentDataText() const override;
   std::string LocalisedTerm(std::string_view term) const override;

@@ -27,7 +27,10 @@ std::string ToString(GameStateID state) {
   return std::to_string(static_cast<int>(state));
 }
 
-std::string ToString(SceneID scene) {
+namespace {
+
+// The member's name; empty for a value outside the enum.
+std::string_view SceneName(SceneID scene) {
   switch (scene) {
 #define ASHVALE_SCENE(name) \
   case SceneID::name:       \
@@ -44,7 +47,14 @@ std::string ToString(SceneID scene) {
     ASHVALE_SCENE(Scene__Terminate)
 #undef ASHVALE_SCENE
   }
-  return std::to_string(static_cast<int>(scene));
+  return {};
+}
+
+}  // namespace
+
+std::string ToString(SceneID scene) {
+  const std::string_view name = SceneName(scene);
+  return name.empty() ? std::to_string(static_cast<int>(scene)) : std::string(name);
 }
 
 std::optional<SceneID> SceneFromName(std::string_view name) {
@@ -52,7 +62,7 @@ std::optional<SceneID> SceneFromName(std::string_view name) {
   if (name == "Scene__GameLoader") return SceneID::GAME_LOADER;
   for (int value = 0; value <= static_cast<int>(SceneID::Scene__Terminate); ++value) {
     const auto scene = static_cast<SceneID>(value);
-    if (ToString(scene) == name) return scene;
+    if (SceneName(scene) == name) return scene;
   }
   return std::nullopt;
 }

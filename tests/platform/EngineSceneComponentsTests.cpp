@@ -86,6 +86,50 @@ TEST(Camera, OrthographicConversionRoundTripsAndMainCameraIsTagged) {
   EXPECT_EQ(platform::Camera::Main(), nullptr);
 }
 
+// The main camera is asked for several times a frame and the answer is kept between searches: each
+// change made after it was found (a camera disabled, re-tagged, deactivated, destroyed, added to an
+// object made earlier, or an earlier object activated) shows in the next answer as in a new search.
+TEST(Camera, TheMainCameraFollowsChangesMadeAfterItWasFound) {
+  Engine engine;
+  const auto tagged = [&](const char* name) {
+    GameObject* object = engine.CreateGameObject(name);
+    object->SetTag(platform::Camera::kMainCameraTag);
+    return object;
+  };
+  GameObject* inactiveFirst = tagged("InactiveFirst");
+  inactiveFirst->AddComponent<platform::Camera>();
+  inactiveFirst->SetActive(false);
+  GameObject* bare = tagged("Bare");  // made before the others, given a camera later
+  auto* a = tagged("A")->AddComponent<platform::Camera>();
+  auto* b = tagged("B")->AddComponent<platform::Camera>();
+  EXPECT_EQ(platform::Camera::Main(), a);
+
+  a->SetEnabled(false);
+  EXPECT_EQ(platform::Camera::Main(), b);
+  a->SetEnabled(true);
+  EXPECT_EQ(platform::Camera::Main(), a);
+
+  a->gameObject().SetTag("Untagged");
+  EXPECT_EQ(platform::Camera::Main(), b);
+  a->gameObject().SetTag(platform::Camera::kMainCameraTag);
+  EXPECT_EQ(platform::Camera::Main(), a);
+
+  a->gameObject().SetActive(false);
+  EXPECT_EQ(platform::Camera::Main(), b);
+  a->gameObject().SetActive(true);
+  EXPECT_EQ(platform::Camera::Main(), a);
+
+  engine.DestroyImmediate(&b->gameObject());
+  a->SetEnabled(false);
+  EXPECT_EQ(platform::Camera::Main(), nullptr);
+  a->SetEnabled(true);
+
+  auto* late = bare->AddComponent<platform::Camera>();
+  EXPECT_EQ(platform::Camera::Main(), late);
+  inactiveFirst->SetActive(true);
+  EXPECT_EQ(platform::Camera::Main(), inactiveFirst->GetComponent<platform::Camera>());
+}
+
 TEST(Camera, ANarrowedViewportMapsItsOwnPixelsOntoTheView) {
   Engine engine;
   engine.application().screenWidth = 1000;

@@ -84,9 +84,10 @@ bool DragonHouseManager::IsLoaded() {
          Services().LevelExists(GetDefaultHouseLevelId());
 }
 
-std::string DragonHouseManager::GetDefaultHouseLevelId() {
+const std::string& DragonHouseManager::GetDefaultHouseLevelId() {
+  static const std::string s_default(DragonHouseConfig::k_defaultLevelId);
   const DragonHouseConfig* config = Config();
-  if (!config || config->DragonHouseId.empty()) return std::string(DragonHouseConfig::k_defaultLevelId);
+  if (!config || config->DragonHouseId.empty()) return s_default;
   return config->DragonHouseId;
 }
 

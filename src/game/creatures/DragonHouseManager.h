@@ -38,7 +38,8 @@ class DragonHouseManager {
   // The configuration is active and complete (daily-deal items and gacha tiers) and its house level
   // is in the level table.
   static bool IsLoaded();
-  static std::string GetDefaultHouseLevelId();
+  // Read every frame by the camp's update: a reference, so nothing is copied.
+  static const std::string& GetDefaultHouseLevelId();
   static void ReportDataProblem();
 
   // The live record; filled in place by the player data's load, never replaced.

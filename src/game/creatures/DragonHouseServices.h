@@ -38,7 +38,7 @@ class DragonHouseServices {
   // The game state is InLevel; the game state is LoadingLevel.
   virtual bool InLevelState() const { return false; }
   virtual bool IsLoadingLevel() const { return false; }
-  virtual bool LevelExists(std::string_view /*levelId*/) const { return false; }
+  virtual bool LevelExists(const std::string& /*levelId*/) const { return false; }
   virtual SystemEventManager<SystemEventType>* EventBus() const { return nullptr; }
   // The dragon-house experiment's document text (the value of its "data" key); none without one.
   virtual std::optional<std::string> ExperimentDataText() const { return std::nullopt; }

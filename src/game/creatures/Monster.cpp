@@ -317,9 +317,21 @@ bool Monster::TryFindHarvestTarget() {
       return true;
     }
     if (const auto* list = DrawnObject::DrawnObjectLists().Find(intent.TargetDef))
-      if (TryFindHarvestTarget_FromList(Globals::RandomizedListCopy(*list))) return true;
+      if (TryFindHarvestTarget_Shuffled(*list)) return true;
   }
-  return TryFindHarvestTarget_FromList(Globals::RandomizedListCopy(DrawnObject::Harvestables()));
+  return TryFindHarvestTarget_Shuffled(DrawnObject::Harvestables());
+}
+
+bool Monster::TryFindHarvestTarget_Shuffled(const std::vector<platform::Handle<DrawnObject>>& list) {
+  // Taken out while walked, so a choice made inside the walk shuffles into lists of its own.
+  std::vector<platform::Handle<DrawnObject>> scratch = std::move(m_shuffleScratch);
+  std::vector<platform::Handle<DrawnObject>> shuffled = std::move(m_shuffled);
+  Globals::RandomizedListCopy(list, scratch, shuffled);
+  const bool found = TryFindHarvestTarget_FromList(shuffled);
+  shuffled.clear();
+  m_shuffleScratch = std::move(scratch);
+  m_shuffled = std::move(shuffled);
+  return found;
 }
 
 bool Monster::TryFindHarvestTarget_FromList(const std::vector<platform::Handle<DrawnObject>>& list) {

@@ -160,6 +160,8 @@ class Monster : public Being {
   void InitiateAttackOn(DrawnObject& enemy);
   bool TryFindHarvestTarget();
   bool TryFindHarvestTarget_FromList(const std::vector<platform::Handle<DrawnObject>>& list);
+  // The candidates in random order, shuffled in lists the dragon keeps for the next choice.
+  bool TryFindHarvestTarget_Shuffled(const std::vector<platform::Handle<DrawnObject>>& list);
   void FinishHarvest();
   void UpdateHarvestProgressMeter();
   static bool HarvesterCapHit();
@@ -292,6 +294,8 @@ class Monster : public Being {
   std::int32_t m_buildEffectsPlayed = 0;
   std::int32_t m_tweenRotateThrottle = 0;
   std::int32_t m_harvestEffectsPlayed = 0;
+  std::vector<platform::Handle<DrawnObject>> m_shuffleScratch;
+  std::vector<platform::Handle<DrawnObject>> m_shuffled;
 };
 
 }  // namespace ashvale

@@ -31,7 +31,7 @@ class MoodServices : public DragonHouseServices {
   std::string CurrentLevelId() const override { return kHouse; }
   bool InADragonHouseArea() const override { return true; }
   bool IsLoadingLevel() const override { return loading; }
-  bool LevelExists(std::string_view id) const override { return id == kHouse; }
+  bool LevelExists(const std::string& id) const override { return id == kHouse; }
   SystemEventManager<SystemEventType>* EventBus() const override { return &bus; }
   void GoalsMoodPointsChanged(std::int32_t total) override { goals.push_back(total); }
 };

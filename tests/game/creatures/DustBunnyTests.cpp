@@ -48,7 +48,7 @@ class BunnyTestServices : public DragonHouseServices {
   bool IsInCamp() const override { return camp; }
   bool InADragonHouseArea() const override { return !camp; }
   bool InLevelState() const override { return true; }
-  bool LevelExists(std::string_view id) const override { return id == kHouse; }
+  bool LevelExists(const std::string& id) const override { return id == kHouse; }
   SystemEventManager<SystemEventType>* EventBus() const override { return &bus; }
   std::string LocalisedTerm(std::string_view term) const override {
     if (term == "Script/DH_Bunnies_Collect_Body") return "More in {0} h.";

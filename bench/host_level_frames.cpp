@@ -1,0 +1,100 @@
+// A steady frame of the host in a resting level: the start-up scenes enter the camp (the same scenes,
+// content and frame step as `ashvale --level Level_Home --dt`), nothing is touched, and once its
+// opening moves have settled each measured iteration is one frame of the level with its heap
+// allocations; the baseline is an empty engine's frame. The time service's endpoint is a server on
+// this machine. An idle board shows a hint every few seconds, and a frame that shows one makes the
+// hint's objects: "frames_allocating" counts the frames that allocate at all, and
+// "allocs_per_steady_frame" is the allocations of the frames in which no object was made, removed
+// or activated and no component attached (expected 0).
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "AllocationCounter.h"
+#include "BenchRatio.h"
+#include "HostBoot.h"
+#include "LoopbackTimeServer.h"
+#include "game/Game.h"
+#include "game/Level.h"
+#include "host/Host.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kBootFrames = 1800;    // the start-up scenes reach the camp in about 450
+constexpr int kSettleFrames = 1200;  // the level's opening moves, drops and first idles
+constexpr const char* kLevel = "Level_Home";
+
+bool LevelPlaying() {
+  const ashvale::Game* game = ashvale::Game::Instance();
+  const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
+  return level && level->ID() == kLevel && level->State() == ashvale::LevelStateID::Playing;
+}
+
+void BM_HostRestingLevelFrame(benchmark::State& state) {
+  platform::EngineLog::SetConsoleEcho(false);
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bench-host-level-frames";
+  const std::filesystem::path dataDir = folder / "data";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(dataDir);
+  {
+    const bench_support::LoopbackTimeServer timeServer;
+    platform::EngineOptions options = bench_support::HostEngineOptions(dataDir);
+    options.contentDir = bench_support::ContentWithTimeEndpoint(folder, timeServer.Url());
+    platform::Engine engine(options);
+    ashvale::Game::Boot boot = ashvale::Game::DefaultBoot(options.contentDir);
+    boot.startLevel = kLevel;
+    bench_support::StartHost(engine, std::move(boot));
+    for (int frame = 0; frame < kBootFrames && !LevelPlaying(); ++frame) engine.Advance(kFrame);
+    if (!LevelPlaying()) {
+      state.SkipWithError("the host did not reach the level");
+    } else {
+      engine.RunFrames(kSettleFrames, kFrame);
+      std::uint64_t total = 0;
+      std::uint64_t steady = 0;
+      std::uint64_t steadyFrames = 0;
+      int framesAllocating = 0;
+      for (auto _ : state) {
+        const std::size_t objectsBefore = engine.ObjectCount();
+        const std::uint64_t stampBefore = engine.FindableStamp();
+        const bench_support::AllocationScope allocations;
+        engine.Advance(kFrame);
+        const std::uint64_t count = allocations.Count();
+        total += count;
+        if (count > 0) ++framesAllocating;
+        // No object made, removed or activated, no component attached.
+        if (engine.ObjectCount() == objectsBefore && engine.FindableStamp() == stampBefore) {
+          steady += count;
+          ++steadyFrames;
+        }
+      }
+      state.counters["allocs_per_frame"] = static_cast<double>(total) / static_cast<double>(state.iterations());
+      state.counters["frames_allocating"] = framesAllocating;
+      state.counters["allocs_per_steady_frame"] =
+          steadyFrames == 0 ? -1.0 : static_cast<double>(steady) / static_cast<double>(steadyFrames);
+      state.counters["objects"] = static_cast<double>(engine.ObjectCount());
+    }
+    (void)ashvale::host::SaveAndQuit(engine, kFrame);
+  }
+  std::filesystem::remove_all(folder);
+}
+// One boot per program: the start-up scenes set up process-wide services.
+BENCHMARK(BM_HostRestingLevelFrame)->Iterations(1200);
+
+void BM_EmptyEngineFrame(benchmark::State& state) {
+  platform::Engine engine;
+  engine.Advance(kFrame);
+  for (auto _ : state) engine.Advance(kFrame);
+}
+BENCHMARK(BM_EmptyEngineFrame);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return bench_support::RunWithRatios(argc, argv,
+                                      {{"BM_HostRestingLevelFrame/iterations:1200", "BM_EmptyEngineFrame"}});
+}
