@@ -60,6 +60,24 @@ TEST(Physics2D, PointQueryFindsShapesThroughScaleAndOffsetNearestFirst) {
   EXPECT_TRUE(platform::Physics2D::OverlapPointAll({1.0f, 0.0f}).empty());
 }
 
+// The colliders of the last query are kept between queries: what changed since (a collider added to
+// an object made earlier, an object activated again, one destroyed) shows in the next answer.
+TEST(Physics2D, APointQueryFollowsCollidersChangedSinceTheLastQuery) {
+  Engine engine;
+  using Hits = std::vector<platform::Collider2D*>;
+  GameObject* early = engine.CreateGameObject("Early");
+  auto* near = engine.CreateGameObject("Near")->AddComponent<platform::CircleCollider2D>();
+  EXPECT_EQ(platform::Physics2D::OverlapPointAll({0.0f, 0.0f}), (Hits{near}));
+
+  auto* added = early->AddComponent<platform::BoxCollider2D>();
+  EXPECT_EQ(platform::Physics2D::OverlapPointAll({0.0f, 0.0f}), (Hits{added, near}));
+  near->gameObject().SetActive(false);
+  EXPECT_EQ(platform::Physics2D::OverlapPointAll({0.0f, 0.0f}), (Hits{added}));
+  near->gameObject().SetActive(true);
+  engine.DestroyImmediate(early);
+  EXPECT_EQ(platform::Physics2D::OverlapPointAll({0.0f, 0.0f}), (Hits{near}));
+}
+
 TEST(Camera, OrthographicConversionRoundTripsAndMainCameraIsTagged) {
   Engine engine;
   engine.application().screenWidth = 1000;

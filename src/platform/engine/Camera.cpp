@@ -1,10 +1,9 @@
 #include "platform/engine/Camera.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/FoundComponents.h"
 
 namespace platform {
 
@@ -65,27 +64,12 @@ Camera* Camera::Main() {
 }
 
 Camera* Camera::Main(const Engine& engine) {
-  // Asked several times a frame: the cameras found by the last search are kept while no component
-  // can have become findable since (the engine's findable stamp), and read again in creation order;
-  // one destroyed, disabled, re-tagged or on an inactive object since is passed over as the search
-  // would pass over it.
-  struct Found {
-    std::uint64_t stamp = 0;
-    std::vector<Handle<Camera>> cameras;
-  };
-  thread_local Found found;
-  if (found.stamp != engine.FindableStamp()) {
-    found.cameras.clear();
-    for (Camera* camera : engine.FindObjectsOfType<Camera>()) found.cameras.emplace_back(camera);
-    found.stamp = engine.FindableStamp();
-  }
-  for (const Handle<Camera>& handle : found.cameras) {
-    Camera* camera = handle.Get();
-    if (camera && camera->enabled() && camera->gameObject().activeInHierarchy() &&
-        camera->gameObject().tag() == kMainCameraTag)
-      return camera;
-  }
-  return nullptr;
+  // Asked several times a frame: the cameras of the last search are kept (one list per thread, as
+  // engines may run on several).
+  thread_local FoundComponents<Camera> cameras;
+  return cameras.FindFirst(engine, [](const Camera& camera) {
+    return camera.enabled() && camera.gameObject().tag() == kMainCameraTag;
+  });
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/FoundComponents.h"
 
 namespace platform {
 
@@ -12,11 +13,16 @@ std::vector<Collider2D*> Physics2D::OverlapPointAll(const Vector2& point) {
 }
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Engine& engine, const Vector2& point) {
+  // Asked every frame for the point under the cursor: the colliders of the last search are kept (one
+  // list per thread, as engines may run on several).
+  thread_local FoundComponents<Collider2D> colliders;
   std::vector<Collider2D*> hits;
-  for (Collider2D* collider : engine.FindObjectsOfType<Collider2D>()) {
-    if (!collider->enabled() || collider->IsDestroyPending() || collider->gameObject().IsDestroyPending()) continue;
-    if (collider->OverlapPoint(point)) hits.push_back(collider);
-  }
+  colliders.FindFirst(engine, [&](Collider2D& collider) {
+    if (collider.enabled() && !collider.IsDestroyPending() && !collider.gameObject().IsDestroyPending() &&
+        collider.OverlapPoint(point))
+      hits.push_back(&collider);
+    return false;
+  });
   std::stable_sort(hits.begin(), hits.end(), [](const Collider2D* a, const Collider2D* b) {
     return a->transform().position().z < b->transform().position().z;
   });
