@@ -1,9 +1,12 @@
 // The whole game-data load over the built-in content, from its start to the data reported loaded,
-// stepped frame by frame after the services have booted (frames as a counter), against reading
-// the same content files from disk, and against reading and parsing them with the libraries the load
-// uses (the sheet import for the data sheets, the XML reader for the tileset, the JSON library for
-// the weighted loot tables): what the load adds on top of that is building its records.
+// stepped frame by frame after the services have booted (frames as a counter), once per program as
+// the game loads it (the load registers process-wide state a second load would find), against reading
+// the same packaged bundles from disk, and against reading and parsing them with the libraries the
+// load uses (the bundle reader, the sheet import for the data sheets, the XML reader for the
+// tileset, the JSON library for the JSON documents): what the load adds on top of that is building
+// its records and stepping its modules.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +23,7 @@
 #include "app/ILoadingGameRoot.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
+#include "assets/AssetBundle.h"
 #include "assets/PrefabDB.h"
 #include "board/data/MatchDataSettings.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -33,23 +37,23 @@
 #include "economy/Currencies.h"
 #include "game/GameDataLoad.h"
 #include "game/GameServices.h"
+#include "host/Host.h"
+#include "host/HostContent.h"
 #include "platform/engine/Engine.h"
 
 namespace {
 
-// The files the load reads, under the content folder: data sheets, one tileset, one JSON document.
-const std::vector<std::string> kSheetFiles = {
-    "Data/_Data_Globals.txt",     "Data/_Data_Combos.txt",     "Data/_Data_Object_Definitions.txt",
-    "Data/_Data_ChainSetInfo.txt", "Data/_Data_ChainSets.txt", "Data/_Data_Tiles_Land.txt",
-    "Data/_Data_Loot_Tables.txt", "Data/_Data_Loot_Lists.txt", "Data/_Data_Loot_Logic_Override_List.txt"};
-const std::vector<std::string> kXmlFiles = {"Levels/Land.xml"};
-const std::vector<std::string> kJsonFiles = {"Data/WeightedLootTables.json"};
+// What the load reads: the packaged bundles (the built-in content as the program ships it). Of their
+// assets the load parses the data sheets, the JSON documents and the land tileset.
+const std::vector<std::string> kJsonAssets = {"DragonHomes", "WeightedLootTables"};
+const std::vector<std::string> kXmlAssets = {"Land"};
 
-std::vector<std::string> AllContentFiles() {
-  std::vector<std::string> all = kSheetFiles;
-  all.insert(all.end(), kXmlFiles.begin(), kXmlFiles.end());
-  all.insert(all.end(), kJsonFiles.begin(), kJsonFiles.end());
-  return all;
+std::vector<std::filesystem::path> PackagedBundleFiles() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(ashvale::host::DefaultPackagedDir()))
+    if (entry.is_regular_file() && entry.path().extension().empty()) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -73,7 +77,7 @@ class BenchGameRoot final : public ashvale::ILoadingGameRoot {
   bool DidFirstSceneLoad() const override { return true; }
 };
 
-// Puts the loaded data back so that each iteration loads it again from the files.
+// Puts the loaded data back before the services shut down.
 void ResetLoadedData() {
   ashvale::QuorHandler::Destroy();
   if (platform::GameObject* systems = ashvale::QuorHandler::SystemRoot()) {
@@ -94,6 +98,9 @@ void BM_GameDataLoad(benchmark::State& state) {
   options.dataDir = dataDir;
   options.contentDir = ASHVALE_CONTENT_DIR;
   auto engine = std::make_unique<platform::Engine>(options);
+  // The built-in content as the program reads it: the packaged bundles, no content network.
+  (void)ashvale::host::InstallPackagedContent(ashvale::host::DefaultPackagedDir());
+  ashvale::host::AllowContentNetwork(false);
   if (!ashvale::StartServices(ASHVALE_CONTENT_DIR)) {
     state.SkipWithError("the services did not boot");
     return;
@@ -106,7 +113,6 @@ void BM_GameDataLoad(benchmark::State& state) {
   double frames = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
-    ResetLoadedData();
     bool loaded = false;
     ashvale::LoadGameDataParameters parameters;
     parameters.Game = &root;
@@ -137,16 +143,15 @@ void BM_GameDataLoad(benchmark::State& state) {
   engine.reset();
   std::filesystem::remove_all(dataDir);
 }
-BENCHMARK(BM_GameDataLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameDataLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ReadContentFiles(benchmark::State& state) {
-  const std::filesystem::path folder = ASHVALE_CONTENT_DIR;
-  const std::vector<std::string> files = AllContentFiles();
+  const std::vector<std::filesystem::path> files = PackagedBundleFiles();
   for (auto _ : state) {
     std::size_t bytes = 0;
-    for (const std::string& name : files) bytes += ReadFile(folder / name).size();
+    for (const auto& path : files) bytes += ReadFile(path).size();
     if (bytes == 0) {
-      state.SkipWithError("no content files");
+      state.SkipWithError("no packaged bundles");
       break;
     }
     benchmark::DoNotOptimize(bytes);
@@ -154,27 +159,41 @@ void BM_ReadContentFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadContentFiles)->Unit(benchmark::kMillisecond);
 
+// The bundles read and opened with the bundle reader, their sheets parsed by the sheet import, their
+// JSON documents by the JSON library and the tileset by the XML reader.
 void BM_ReadAndParseContentFiles(benchmark::State& state) {
-  const std::filesystem::path folder = ASHVALE_CONTENT_DIR;
+  const std::vector<std::filesystem::path> files = PackagedBundleFiles();
+  const auto contains = [](const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
   for (auto _ : state) {
     std::size_t parts = 0;
-    for (const std::string& name : kSheetFiles) {
-      const platform::TextAsset asset{std::filesystem::path(name).stem().string(), ReadFile(folder / name)};
-      const platform::TextAsset* texts[] = {&asset};
-      ashvale::ExcelTextDataObject sheet;
-      if (!sheet.LoadFromTextAssets(asset.name, texts)) state.SkipWithError(("a sheet did not parse: " + name).c_str());
-      parts += sheet.Rows.size();
-    }
-    for (const std::string& name : kXmlFiles) {
-      ashvale::XmlDataItem root;
-      if (!ashvale::LoadedXmlData::BuildLoadedXmlData(ReadFile(folder / name), root))
-        state.SkipWithError(("an XML file did not parse: " + name).c_str());
-      ++parts;
-    }
-    for (const std::string& name : kJsonFiles) {
-      const auto json = nlohmann::json::parse(ReadFile(folder / name), nullptr, /*allow_exceptions=*/false);
-      if (json.is_discarded()) state.SkipWithError(("a JSON file did not parse: " + name).c_str());
-      parts += json.size();
+    for (const auto& path : files) {
+      std::string error;
+      const auto bundle = ashvale::AssetBundle::LoadFromFile(path.filename().string(), path, error);
+      if (!bundle) {
+        state.SkipWithError(("a bundle did not read: " + error).c_str());
+        break;
+      }
+      for (const std::string& name : bundle->GetAllAssetNames()) {
+        const auto asset = bundle->LoadAsset(name, ashvale::BundleAssetType::Any);
+        if (name.starts_with("_Data_")) {
+          const platform::TextAsset text{name, asset->data};
+          const platform::TextAsset* texts[] = {&text};
+          ashvale::ExcelTextDataObject sheet;
+          if (!sheet.LoadFromTextAssets(name, texts)) state.SkipWithError(("a sheet did not parse: " + name).c_str());
+          parts += sheet.Rows.size();
+        } else if (contains(kJsonAssets, name)) {
+          const auto json = nlohmann::json::parse(asset->data, nullptr, /*allow_exceptions=*/false);
+          if (json.is_discarded()) state.SkipWithError(("a JSON document did not parse: " + name).c_str());
+          parts += json.size();
+        } else if (contains(kXmlAssets, name)) {
+          ashvale::XmlDataItem root;
+          if (!ashvale::LoadedXmlData::BuildLoadedXmlData(asset->data, root))
+            state.SkipWithError(("a tileset did not parse: " + name).c_str());
+          ++parts;
+        }
+      }
     }
     benchmark::DoNotOptimize(parts);
   }
@@ -185,6 +204,6 @@ BENCHMARK(BM_ReadAndParseContentFiles)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   return bench_support::RunWithRatios(argc, argv,
-                                      {{"BM_GameDataLoad", "BM_ReadContentFiles"},
-                                       {"BM_GameDataLoad", "BM_ReadAndParseContentFiles"}});
+                                      {{"BM_GameDataLoad/iterations:1", "BM_ReadContentFiles"},
+                                       {"BM_GameDataLoad/iterations:1", "BM_ReadAndParseContentFiles"}});
 }
