@@ -2,12 +2,14 @@
 // enter the camp (the same scenes, content and frame step as `ashvale --level Level_Home
 // --auto-play --dt`), the auto-play runs, and each measured iteration is one frame of the running
 // game with its drag targets, swoops, merges and waits; the baseline is an empty engine's frame.
+// The time service's endpoint is a server on this machine.
 
 #include <filesystem>
 #include <string>
 #include <utility>
 
 #include "BenchRatio.h"
+#include "HostBench.h"
 #include "HostBoot.h"
 #include "game/AutoMergeUtility.h"
 #include "game/Game.h"
@@ -22,24 +24,12 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kBootFrames = 1800;  // the start-up scenes reach the camp in about 450
 constexpr const char* kLevel = "Level_Home";
 
-bool LevelPlaying() {
-  const ashvale::Game* game = ashvale::Game::Instance();
-  const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
-  return level && level->ID() == kLevel && level->State() == ashvale::LevelStateID::Playing;
-}
-
 void BM_HostLevelAutoPlayFrame(benchmark::State& state) {
   platform::EngineLog::SetConsoleEcho(false);
-  const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "bench-host-auto-play";
-  std::filesystem::remove_all(dataDir);
-  std::filesystem::create_directories(dataDir);
+  const bench_support::HostBenchFolder folder("bench-host-auto-play");
   {
-    platform::Engine engine(bench_support::HostEngineOptions(dataDir));
-    ashvale::Game::Boot boot = ashvale::Game::DefaultBoot(ASHVALE_CONTENT_DIR);
-    boot.startLevel = kLevel;
-    bench_support::StartHost(engine, std::move(boot));
-    for (int frame = 0; frame < kBootFrames && !LevelPlaying(); ++frame) engine.Advance(kFrame);
-    if (!LevelPlaying()) {
+    platform::Engine engine(folder.options());
+    if (!bench_support::BootIntoLevel(engine, folder, kLevel, kBootFrames, kFrame)) {
       state.SkipWithError("the host did not reach the level");
     } else {
       engine.RunFrames(2, kFrame);
@@ -53,16 +43,13 @@ void BM_HostLevelAutoPlayFrame(benchmark::State& state) {
     }
     (void)ashvale::host::SaveAndQuit(engine, kFrame);
   }
-  std::filesystem::remove_all(dataDir);
 }
 // One boot per program: the start-up scenes set up process-wide services. 3600 frames: a minute of
 // play, time for the auto-play's steps and waits.
 BENCHMARK(BM_HostLevelAutoPlayFrame)->Iterations(3600);
 
 void BM_EmptyEngineFrame(benchmark::State& state) {
-  platform::Engine engine;
-  engine.Advance(kFrame);
-  for (auto _ : state) engine.Advance(kFrame);
+  bench_support::EmptyEngineFrames(state, kFrame);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EmptyEngineFrame);

@@ -11,7 +11,7 @@
 #include "AllocationCounter.h"
 #include "BenchRatio.h"
 #include "HostBoot.h"
-#include "LoopbackTimeServer.h"
+#include "HostBench.h"
 #include "game/Game.h"
 #include "game/GameStateID.h"
 #include "host/Host.h"
@@ -25,16 +25,10 @@ constexpr int kBootFrames = 1800;  // the start-up scenes reach the world map in
 
 void BM_HostWorldMapFrame(benchmark::State& state) {
   platform::EngineLog::SetConsoleEcho(false);
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bench-host-frames";
-  const std::filesystem::path dataDir = folder / "data";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(dataDir);
+  const bench_support::HostBenchFolder folder("bench-host-frames");
   {
-    const bench_support::LoopbackTimeServer timeServer;
-    platform::EngineOptions options = bench_support::HostEngineOptions(dataDir);
-    options.contentDir = bench_support::ContentWithTimeEndpoint(folder, timeServer.Url());
-    platform::Engine engine(options);
-    bench_support::StartHost(engine, ashvale::Game::DefaultBoot(options.contentDir));
+    platform::Engine engine(folder.options());
+    bench_support::StartHost(engine, ashvale::Game::DefaultBoot(folder.options().contentDir));
     for (int frame = 0; frame < kBootFrames && ashvale::Game::GameState() != ashvale::GameStateID::WorldMap; ++frame)
       engine.Advance(kFrame);
     engine.RunFrames(60, kFrame);  // the map's opening moves settle
@@ -51,16 +45,11 @@ void BM_HostWorldMapFrame(benchmark::State& state) {
     }
     engine.Quit();
   }
-  std::filesystem::remove_all(folder);
 }
 // One boot per program: the start-up scenes set up process-wide services.
 BENCHMARK(BM_HostWorldMapFrame)->Iterations(600);
 
-void BM_EmptyEngineFrame(benchmark::State& state) {
-  platform::Engine engine;
-  engine.Advance(kFrame);
-  for (auto _ : state) engine.Advance(kFrame);
-}
+void BM_EmptyEngineFrame(benchmark::State& state) { bench_support::EmptyEngineFrames(state, kFrame); }
 BENCHMARK(BM_EmptyEngineFrame);
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "AllocationCounter.h"
 #include "BenchRatio.h"
 #include "HostBoot.h"
-#include "LoopbackTimeServer.h"
+#include "HostBench.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "host/Host.h"
@@ -29,28 +29,12 @@ constexpr int kBootFrames = 1800;    // the start-up scenes reach the camp in ab
 constexpr int kSettleFrames = 1200;  // the level's opening moves, drops and first idles
 constexpr const char* kLevel = "Level_Home";
 
-bool LevelPlaying() {
-  const ashvale::Game* game = ashvale::Game::Instance();
-  const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
-  return level && level->ID() == kLevel && level->State() == ashvale::LevelStateID::Playing;
-}
-
 void BM_HostRestingLevelFrame(benchmark::State& state) {
   platform::EngineLog::SetConsoleEcho(false);
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bench-host-level-frames";
-  const std::filesystem::path dataDir = folder / "data";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(dataDir);
+  const bench_support::HostBenchFolder folder("bench-host-level-frames");
   {
-    const bench_support::LoopbackTimeServer timeServer;
-    platform::EngineOptions options = bench_support::HostEngineOptions(dataDir);
-    options.contentDir = bench_support::ContentWithTimeEndpoint(folder, timeServer.Url());
-    platform::Engine engine(options);
-    ashvale::Game::Boot boot = ashvale::Game::DefaultBoot(options.contentDir);
-    boot.startLevel = kLevel;
-    bench_support::StartHost(engine, std::move(boot));
-    for (int frame = 0; frame < kBootFrames && !LevelPlaying(); ++frame) engine.Advance(kFrame);
-    if (!LevelPlaying()) {
+    platform::Engine engine(folder.options());
+    if (!bench_support::BootIntoLevel(engine, folder, kLevel, kBootFrames, kFrame)) {
       state.SkipWithError("the host did not reach the level");
     } else {
       engine.RunFrames(kSettleFrames, kFrame);
@@ -80,16 +64,11 @@ void BM_HostRestingLevelFrame(benchmark::State& state) {
     }
     (void)ashvale::host::SaveAndQuit(engine, kFrame);
   }
-  std::filesystem::remove_all(folder);
 }
 // One boot per program: the start-up scenes set up process-wide services.
 BENCHMARK(BM_HostRestingLevelFrame)->Iterations(1200);
 
-void BM_EmptyEngineFrame(benchmark::State& state) {
-  platform::Engine engine;
-  engine.Advance(kFrame);
-  for (auto _ : state) engine.Advance(kFrame);
-}
+void BM_EmptyEngineFrame(benchmark::State& state) { bench_support::EmptyEngineFrames(state, kFrame); }
 BENCHMARK(BM_EmptyEngineFrame);
 
 }  // namespace

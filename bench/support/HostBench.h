@@ -1,0 +1,76 @@
+#pragma once
+
+// What the host benches share: a data folder of their own with a copy of the built-in content whose
+// time endpoint is a loopback server (removed again at the end), and whether a level is being played.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <benchmark/benchmark.h>
+
+#include "HostBoot.h"
+#include "LoopbackTimeServer.h"
+#include "game/Game.h"
+#include "game/Level.h"
+#include "platform/engine/Engine.h"
+
+namespace bench_support {
+
+class HostBenchFolder {
+ public:
+  explicit HostBenchFolder(const std::string& name)
+      : m_folder(std::filesystem::temp_directory_path() / name), m_options(Prepare(m_folder)) {
+    m_options.contentDir = ContentWithTimeEndpoint(m_folder, m_timeServer.Url());
+  }
+  ~HostBenchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+  }
+  HostBenchFolder(const HostBenchFolder&) = delete;
+  HostBenchFolder& operator=(const HostBenchFolder&) = delete;
+
+  // The engine options over the folder's data and content.
+  const platform::EngineOptions& options() const { return m_options; }
+
+ private:
+  static platform::EngineOptions Prepare(const std::filesystem::path& folder) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "data");
+    platform::EngineOptions options;
+    options.dataDir = folder / "data";
+    return options;
+  }
+
+  std::filesystem::path m_folder;
+  platform::EngineOptions m_options;
+  LoopbackTimeServer m_timeServer;
+};
+
+// The game's current level is the given one and is being played.
+inline bool LevelPlaying(std::string_view levelId) {
+  const ashvale::Game* game = ashvale::Game::Instance();
+  const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
+  return level && level->ID() == levelId && level->State() == ashvale::LevelStateID::Playing;
+}
+
+// Starts the host over the folder with the level as its start level and steps frames until the level
+// is played or the frames run out; whether it is played.
+inline bool BootIntoLevel(platform::Engine& engine, const HostBenchFolder& folder, const std::string& levelId,
+                          int maxFrames, double frame) {
+  ashvale::Game::Boot boot = ashvale::Game::DefaultBoot(folder.options().contentDir);
+  boot.startLevel = levelId;
+  StartHost(engine, std::move(boot));
+  for (int i = 0; i < maxFrames && !LevelPlaying(levelId); ++i) engine.Advance(frame);
+  return LevelPlaying(levelId);
+}
+
+// The baseline of the host benches: a frame of an engine with nothing in it.
+inline void EmptyEngineFrames(benchmark::State& state, double frame) {
+  platform::Engine engine;
+  engine.Advance(frame);
+  for (auto _ : state) engine.Advance(frame);
+}
+
+}  // namespace bench_support
