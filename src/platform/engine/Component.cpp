@@ -10,7 +10,6 @@ Component::Component(Ticks ticks) : Object(""), m_ticks(ticks) {}
 Component::~Component() = default;
 
 Transform& Component::transform() const { return m_gameObject->transform(); }
-Engine& Component::engine() const { return *m_engine; }
 
 void Component::SetEnabled(bool value) {
   if (m_enabled == value) return;
