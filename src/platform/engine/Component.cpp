@@ -28,8 +28,7 @@ bool Component::isActiveAndEnabled() const {
   return m_enabled && m_gameObject && m_gameObject->activeInHierarchy();
 }
 
-void Component::SetTicks(Ticks ticks) {
-  if (ticks == m_ticks) return;
+void Component::ChangeTicks(Ticks ticks) {
   m_ticks = ticks;
   if (m_gameObject) engine().UpdateTicks(*this);
 }

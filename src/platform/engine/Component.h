@@ -53,7 +53,9 @@ class Component : public Object {
 
  protected:
   explicit Component(Ticks ticks = Ticks::Both);
-  void SetTicks(Ticks ticks);
+  void SetTicks(Ticks ticks) {
+    if (ticks != m_ticks) ChangeTicks(ticks);
+  }
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -69,6 +71,8 @@ class Component : public Object {
  private:
   friend class Engine;
   friend class GameObject;
+
+  void ChangeTicks(Ticks ticks);
 
   // The engine's fields follow Object's in the component's first two cache lines and leave room in
   // the second for the first fields of a derived component, so a frame or a wake-up of a small

@@ -241,7 +241,6 @@ bool Engine::TickList::Listed(const Component& c) const {
 }
 
 void Engine::TickList::Add(Component& c) {
-  if (where.size() <= c.m_ticket) where.resize(c.m_ticket + 1, Component::kNoIndex);
   where[c.m_ticket] = static_cast<std::uint32_t>(items.size());
   items.push_back(&c);
   sequences.push_back(c.m_sequence);
@@ -250,9 +249,9 @@ void Engine::TickList::Add(Component& c) {
 }
 
 void Engine::TickList::Queue(Component& c) {
-  if (where.size() <= c.m_ticket) where.resize(c.m_ticket + 1, Component::kNoIndex);
-  if (where[c.m_ticket] != Component::kNoIndex) return;
-  where[c.m_ticket] = kQueued | static_cast<std::uint32_t>(queued.size());
+  std::uint32_t& at = where[c.m_ticket];
+  if (at != Component::kNoIndex) return;
+  at = kQueued | static_cast<std::uint32_t>(queued.size());
   queued.push_back(Queued{&c, c.m_sequence, c.m_ticket, static_cast<std::uint8_t>(c.m_canTick ? 1 : 0)});
 }
 
@@ -365,6 +364,9 @@ void Engine::RegisterComponent(Component& component) {
     component.m_ticket = m_freeTickets.back();
     m_freeTickets.pop_back();
   }
+  // Every registered component has its place in both lists' tables.
+  for (TickList* list : {&m_updateList, &m_lateUpdateList})
+    if (list->where.size() < m_nextTicket) list->where.resize(m_nextTicket, Component::kNoIndex);
   component.SetName(component.m_gameObject->Name());
   if (Has(component.m_ticks, Ticks::Update)) m_updateList.Add(component);
   if (Has(component.m_ticks, Ticks::LateUpdate)) m_lateUpdateList.Add(component);
@@ -396,11 +398,16 @@ void Engine::ApplyPendingTicks() {
 
 void Engine::ApplyTicks(Component& component) {
   if (component.m_ticket == Component::kNoIndex) return;
-  for (TickList* list : {&m_updateList, &m_lateUpdateList}) {
-    const Ticks which = list->slot == 0 ? Ticks::Update : Ticks::LateUpdate;
-    const bool listed = list->Listed(component);
-    if (Has(component.m_ticks, which) && !listed) list->Queue(component);
-    if (!Has(component.m_ticks, which) && listed) list->Remove(component);
+  const std::uint32_t ticket = component.m_ticket;
+  const bool update = Has(component.m_ticks, Ticks::Update);
+  const bool lateUpdate = Has(component.m_ticks, Ticks::LateUpdate);
+  if (update != (m_updateList.where[ticket] != Component::kNoIndex)) {
+    if (update) m_updateList.Queue(component);
+    else m_updateList.Remove(component);
+  }
+  if (lateUpdate != (m_lateUpdateList.where[ticket] != Component::kNoIndex)) {
+    if (lateUpdate) m_lateUpdateList.Queue(component);
+    else m_lateUpdateList.Remove(component);
   }
 }
 
