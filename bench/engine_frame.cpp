@@ -6,7 +6,8 @@
 // A memory floor: the same work through a vector of pointers to records of a component's size, each
 // its own slot of a slab as components are placed, touching one cache line of each. Any frame that
 // calls every component reads at least that much memory, so the frame's ratio to it says how far it
-// is from what the machine allows; the plain loop's records are packed sixteen times tighter.
+// is from what the machine allows: the plain loop's records lie next to each other, the floor's a
+// component's size apart.
 
 #include <memory>
 #include <vector>
