@@ -2,12 +2,20 @@
 // plain loop calling the same components' Update through a vector of pointers (the same objects, the
 // same virtual calls, no engine) and against a loop doing the same work over a vector of records.
 // The frame also shows its heap allocations ("allocs_per_frame").
+//
+// A memory floor: the same work through a vector of pointers to records of a component's size, each
+// its own slot of a slab as components are placed, touching one cache line of each. Any frame that
+// calls every component reads at least that much memory, so the frame's ratio to it says how far it
+// is from what the machine allows: the plain loop's records lie next to each other, the floor's a
+// component's size apart.
 
+#include <memory>
 #include <vector>
 
 #include "AllocationCounter.h"
 #include "BenchRatio.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SlabPool.h"
 
 namespace {
 
@@ -66,6 +74,24 @@ void BM_PlainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoop)->Arg(10'000)->Arg(100'000);
 
+void BM_MemoryFloor(benchmark::State& state) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  // A pool of its own, so the records lie one slot apart as a frame's components do.
+  platform::SlabPool pool(sizeof(Mover));
+  std::vector<Work*> records;
+  records.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) records.push_back(new (pool.Allocate()) Work());
+  const float dt = 1.0f / 60.0f;
+  for (auto _ : state) {
+    for (Work* w : records) w->Step(dt);
+    benchmark::ClobberMemory();
+  }
+  for (Work* w : records) pool.Free(w);
+  state.counters["record_bytes"] = static_cast<double>(pool.SlotSize());
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_MemoryFloor)->Arg(10'000)->Arg(100'000);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,5 +100,8 @@ int main(int argc, char** argv) {
                                        {"BM_EngineFrame/100000", "BM_ComponentLoop/100000"},
                                        {"BM_EngineFrame/10000", "BM_PlainLoop/10000"},
                                        {"BM_EngineFrame/100000", "BM_PlainLoop/100000"},
+                                       {"BM_EngineFrame/10000", "BM_MemoryFloor/10000"},
+                                       {"BM_EngineFrame/100000", "BM_MemoryFloor/100000"},
+                                       {"BM_MemoryFloor/100000", "BM_PlainLoop/100000"},
                                        {"BM_EngineFrame/100000", "BM_EngineFrame/10000"}});
 }

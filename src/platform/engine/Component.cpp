@@ -10,7 +10,6 @@ Component::Component(Ticks ticks) : Object(""), m_ticks(ticks) {}
 Component::~Component() = default;
 
 Transform& Component::transform() const { return m_gameObject->transform(); }
-Engine& Component::engine() const { return *m_engine; }
 
 void Component::SetEnabled(bool value) {
   if (m_enabled == value) return;
@@ -29,8 +28,7 @@ bool Component::isActiveAndEnabled() const {
   return m_enabled && m_gameObject && m_gameObject->activeInHierarchy();
 }
 
-void Component::SetTicks(Ticks ticks) {
-  if (ticks == m_ticks) return;
+void Component::ChangeTicks(Ticks ticks) {
   m_ticks = ticks;
   if (m_gameObject) engine().UpdateTicks(*this);
 }

@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/SlabPool.h"
 
 namespace platform {
 
@@ -21,9 +23,20 @@ class Component : public Object {
  public:
   ~Component() override;
 
+  // Components are placed by size in slabs (SlabPools), so that components of one kind made one
+  // after another lie next to each other and a frame over them reads memory in order. A delete
+  // through a base pointer hands back the dynamic type's size (the destructor is virtual).
+  // Over-aligned components come from the global heap.
+  static void* operator new(std::size_t size) { return SlabPools::Allocate(size); }
+  static void* operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
+  static void operator delete(void* object, std::size_t size) noexcept { SlabPools::Free(object, size); }
+  static void operator delete(void* object, std::size_t /*size*/, std::align_val_t alignment) noexcept {
+    ::operator delete(object, alignment);
+  }
+
   GameObject& gameObject() const { return *m_gameObject; }
   Transform& transform() const;
-  Engine& engine() const;
+  Engine& engine() const { return *m_engine; }
 
   bool enabled() const { return m_enabled; }
   void SetEnabled(bool value);
@@ -40,7 +53,9 @@ class Component : public Object {
 
  protected:
   explicit Component(Ticks ticks = Ticks::Both);
-  void SetTicks(Ticks ticks);
+  void SetTicks(Ticks ticks) {
+    if (ticks != m_ticks) ChangeTicks(ticks);
+  }
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -57,15 +72,11 @@ class Component : public Object {
   friend class Engine;
   friend class GameObject;
 
-  // The engine's per-frame fields fit in the first two cache lines of a component, so the fields a
-  // derived component reads every frame can start on the third.
-  GameObject* m_gameObject = nullptr;
-  Engine* m_engine = nullptr;  // the object's engine, kept here so a wake-up does not read the object
-  static constexpr std::uint32_t kNoIndex = static_cast<std::uint32_t>(-1);
-  std::uint64_t m_sequence = 0;  // creation order across the engine
-  std::uint32_t m_tickIndex[2] = {kNoIndex, kNoIndex};   // slots in the Update and LateUpdate lists
-  std::uint32_t m_queueIndex[2] = {kNoIndex, kNoIndex};  // slots in their wake-up queues
-  std::uint32_t m_tickUpdateIndex = kNoIndex;             // slot in the changes waiting for a pass's end
+  void ChangeTicks(Ticks ticks);
+
+  // The engine's fields follow Object's in the component's first two cache lines and leave room in
+  // the second for the first fields of a derived component, so a frame or a wake-up of a small
+  // component reads two lines. Flags first: they fill the end of Object's layout.
   Ticks m_ticks;
   bool m_enabled = true;
   bool m_awoken = false;
@@ -75,6 +86,14 @@ class Component : public Object {
   // Started, enabled and not being destroyed, on an active object that is not being destroyed: set
   // by every change of these (Engine::RefreshCanTick), so a wake-up reads no scene object.
   bool m_canTick = false;
+  GameObject* m_gameObject = nullptr;
+  Engine* m_engine = nullptr;  // the object's engine, kept here so a wake-up does not read the object
+  static constexpr std::uint32_t kNoIndex = static_cast<std::uint32_t>(-1);
+  std::uint64_t m_sequence = 0;  // creation order across the engine
+  // The component's entry in the engine's tables of per-frame work (its places in the tick lists and
+  // their wake-up queues), from registration until the component's teardown begins.
+  std::uint32_t m_ticket = kNoIndex;
+  std::uint32_t m_tickUpdateIndex = kNoIndex;  // slot in the changes waiting for a pass's end
 };
 
 }  // namespace platform

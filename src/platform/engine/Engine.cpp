@@ -23,8 +23,6 @@ bool Has(Ticks set, Ticks which) {
 constexpr std::size_t kTickPrefetchDistance = 8;
 constexpr std::uintptr_t kTickPrefetchLines = 6;
 constexpr std::uintptr_t kCacheLine = 64;
-// How far ahead a merge asks for the queued components it places.
-constexpr std::size_t kMergePrefetchDistance = 16;
 
 
 double SystemUtcNow() {
@@ -166,14 +164,21 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunTickPhase(Ticks which) {
-  TickList& list = which == Ticks::Update ? m_updateList : m_lateUpdateList;
-  void (Component::*callback)() = which == Ticks::Update ? &Component::Update : &Component::LateUpdate;
-  const char* what = which == Ticks::Update ? "Update" : "LateUpdate";
+  if (which == Ticks::Update) {
+    RunTickPass<Ticks::Update>(m_updateList);
+  } else {
+    RunTickPass<Ticks::LateUpdate>(m_lateUpdateList);
+  }
+  ApplyPendingTicks();
+}
+
+template <Ticks which>
+void Engine::RunTickPass(TickList& list) {
   list.Merge();
   const std::size_t count = list.items.size();  // components added during the pass wait for their Start
   for (std::size_t i = 0; i < count; ++i) {
-    // The components a pass calls are scattered over the heap: their first lines (the engine's
-    // fields and those a component reads every frame) are asked for a few entries ahead.
+    // The first lines of a component a few entries ahead (the engine's fields and those a component
+    // reads every frame) are asked for meanwhile.
     if (i + kTickPrefetchDistance < count) {
       if (const Component* ahead = list.items[i + kTickPrefetchDistance]) {
         // An address, not a pointer into the object: the lines may reach past a small component.
@@ -186,15 +191,32 @@ void Engine::RunTickPhase(Ticks which) {
     if (!list.canTick[i]) continue;
     Component* component = list.items[i];
     m_ticking = component;
-    CallSafely(*component, callback, what);
+    // The callback is called directly; a failure is reported out of line.
+    try {
+      if constexpr (which == Ticks::Update) {
+        component->Update();
+      } else {
+        component->LateUpdate();
+      }
+    } catch (...) {
+      ReportCallbackFailure(*component, which == Ticks::Update ? "Update" : "LateUpdate");
+    }
     m_ticking = nullptr;
   }
-  ApplyPendingTicks();
 }
 
 void Engine::CallSafely(Component& component, void (Component::*callback)(), const char* what) {
   try {
     (component.*callback)();
+  } catch (...) {
+    ReportCallbackFailure(component, what);
+  }
+}
+
+void Engine::ReportCallbackFailure(Component& component, const char* what) {
+  // Called from a handler: the exception being handled is thrown again to learn its type.
+  try {
+    throw;
   } catch (const std::exception& error) {
     EngineLog::LogException(ExceptionTypeName(error), std::string(error.what()) + " (in " + what + " of " +
                                                           component.gameObject().Name() + ")");
@@ -214,36 +236,47 @@ bool CanTick(bool started, bool enabled, bool destroyPending, const GameObject* 
 
 }  // namespace
 
+bool Engine::TickList::Listed(const Component& c) const {
+  return c.m_ticket < where.size() && where[c.m_ticket] != Component::kNoIndex;
+}
+
 void Engine::TickList::Add(Component& c) {
-  c.m_tickIndex[slot] = static_cast<std::uint32_t>(items.size());
+  where[c.m_ticket] = static_cast<std::uint32_t>(items.size());
   items.push_back(&c);
   sequences.push_back(c.m_sequence);
-  canTick.push_back(0);
-  SetCanTick(c);
+  tickets.push_back(c.m_ticket);
+  canTick.push_back(c.m_canTick ? 1 : 0);
 }
 
 void Engine::TickList::Queue(Component& c) {
-  if (c.m_queueIndex[slot] != Component::kNoIndex) return;
-  c.m_queueIndex[slot] = static_cast<std::uint32_t>(queued.size());
-  queued.push_back(Queued{&c, c.m_sequence});
+  std::uint32_t& at = where[c.m_ticket];
+  if (at != Component::kNoIndex) return;
+  at = kQueued | static_cast<std::uint32_t>(queued.size());
+  queued.push_back(Queued{&c, c.m_sequence, c.m_ticket, static_cast<std::uint8_t>(c.m_canTick ? 1 : 0)});
 }
 
 void Engine::TickList::Remove(Component& c) {
-  if (c.m_queueIndex[slot] != Component::kNoIndex) {
-    queued[c.m_queueIndex[slot]].component = nullptr;
-    c.m_queueIndex[slot] = Component::kNoIndex;
+  if (!Listed(c)) return;
+  const std::uint32_t at = where[c.m_ticket];
+  where[c.m_ticket] = Component::kNoIndex;
+  if (at & kQueued) {
+    queued[at & ~kQueued].component = nullptr;
+    return;
   }
-  if (c.m_tickIndex[slot] == Component::kNoIndex) return;
-  items[c.m_tickIndex[slot]] = nullptr;
-  canTick[c.m_tickIndex[slot]] = 0;
-  c.m_tickIndex[slot] = Component::kNoIndex;
+  items[at] = nullptr;
+  canTick[at] = 0;
   ++holes;
 }
 
 void Engine::TickList::SetCanTick(const Component& c) {
-  const std::uint32_t at = c.m_tickIndex[slot];
-  if (at == Component::kNoIndex) return;
-  canTick[at] = c.m_canTick ? 1 : 0;
+  if (!Listed(c)) return;
+  const std::uint32_t at = where[c.m_ticket];
+  const std::uint8_t value = c.m_canTick ? 1 : 0;
+  if (at & kQueued) {
+    queued[at & ~kQueued].canTick = value;
+  } else {
+    canTick[at] = value;
+  }
 }
 
 void Engine::TickList::Merge() {
@@ -254,45 +287,37 @@ void Engine::TickList::Merge() {
   }
   const auto bySequence = [](const Queued& a, const Queued& b) { return a.sequence < b.sequence; };
   if (!std::is_sorted(queued.begin(), queued.end(), bySequence)) std::sort(queued.begin(), queued.end(), bySequence);
-  // One pass over both sequences, in creation order, leaving out the holes. Listed entries keep
-  // their state; only those that move are told their new place.
+  // One pass over both sequences, in creation order, leaving out the holes; only the tickets' places
+  // change, the components are not read.
   const std::size_t size = items.size() - holes + queued.size();
   scratchItems.clear();
   scratchSequences.clear();
+  scratchTickets.clear();
   scratchCanTick.clear();
   scratchItems.reserve(size);
   scratchSequences.reserve(size);
+  scratchTickets.reserve(size);
   scratchCanTick.reserve(size);
   auto next = queued.begin();
-  // A queued component is read once, here: it leaves the queue and takes its place in the list. The
-  // engine's fields of a queued component further on are asked for meanwhile.
-  const auto takeQueued = [&] {
-    if (static_cast<std::size_t>(queued.end() - next) > kMergePrefetchDistance) {
-      const Component* ahead = next[kMergePrefetchDistance].component;
-      __builtin_prefetch(&ahead->m_tickIndex[slot], 1);
-      __builtin_prefetch(&ahead->m_canTick, 1);
-    }
-    const Queued entry = *next++;
-    Component* c = entry.component;
-    c->m_queueIndex[slot] = Component::kNoIndex;
-    c->m_tickIndex[slot] = static_cast<std::uint32_t>(scratchItems.size());
+  const auto place = [&](Component* c, std::uint64_t sequence, std::uint32_t ticket, std::uint8_t can) {
+    where[ticket] = static_cast<std::uint32_t>(scratchItems.size());
     scratchItems.push_back(c);
-    scratchSequences.push_back(entry.sequence);
-    scratchCanTick.push_back(c->m_canTick ? 1 : 0);
+    scratchSequences.push_back(sequence);
+    scratchTickets.push_back(ticket);
+    scratchCanTick.push_back(can);
   };
   for (std::size_t i = 0; i < items.size(); ++i) {
     Component* c = items[i];
     if (!c) continue;
-    while (next != queued.end() && next->sequence < sequences[i]) takeQueued();
-    if (scratchItems.size() != i) c->m_tickIndex[slot] = static_cast<std::uint32_t>(scratchItems.size());
-    scratchItems.push_back(c);
-    scratchSequences.push_back(sequences[i]);
-    scratchCanTick.push_back(canTick[i]);
+    for (; next != queued.end() && next->sequence < sequences[i]; ++next)
+      place(next->component, next->sequence, next->ticket, next->canTick);
+    place(c, sequences[i], tickets[i], canTick[i]);
   }
-  while (next != queued.end()) takeQueued();
+  for (; next != queued.end(); ++next) place(next->component, next->sequence, next->ticket, next->canTick);
   queued.clear();
   items.swap(scratchItems);
   sequences.swap(scratchSequences);
+  tickets.swap(scratchTickets);
   canTick.swap(scratchCanTick);
   holes = 0;
 }
@@ -306,13 +331,15 @@ void Engine::TickList::Compact() {
     if (to != i) {
       items[to] = c;
       sequences[to] = sequences[i];
+      tickets[to] = tickets[i];
       canTick[to] = canTick[i];
-      c->m_tickIndex[slot] = static_cast<std::uint32_t>(to);
+      where[tickets[i]] = static_cast<std::uint32_t>(to);
     }
     ++to;
   }
   items.resize(to);
   sequences.resize(to);
+  tickets.resize(to);
   canTick.resize(to);
   holes = 0;
 }
@@ -331,12 +358,23 @@ void Engine::RefreshCanTickOfSubtree(GameObject& object) {
 
 void Engine::RegisterComponent(Component& component) {
   component.m_sequence = m_nextSequence++;
+  if (m_freeTickets.empty()) {
+    component.m_ticket = m_nextTicket++;
+  } else {
+    component.m_ticket = m_freeTickets.back();
+    m_freeTickets.pop_back();
+  }
+  // Every registered component has its place in both lists' tables.
+  for (TickList* list : {&m_updateList, &m_lateUpdateList})
+    if (list->where.size() < m_nextTicket) list->where.resize(m_nextTicket, Component::kNoIndex);
   component.SetName(component.m_gameObject->Name());
   if (Has(component.m_ticks, Ticks::Update)) m_updateList.Add(component);
   if (Has(component.m_ticks, Ticks::LateUpdate)) m_lateUpdateList.Add(component);
 }
 
 void Engine::UpdateTicks(Component& component) {
+  // A component whose teardown has begun takes no new per-frame work: it is freed at its end.
+  if (component.m_ticket == Component::kNoIndex) return;
   if ((m_phase == FramePhase::Update || m_phase == FramePhase::LateUpdate) && &component != m_ticking) {
     if (component.m_tickUpdateIndex == Component::kNoIndex) {
       component.m_tickUpdateIndex = static_cast<std::uint32_t>(m_pendingTickUpdates.size());
@@ -359,12 +397,17 @@ void Engine::ApplyPendingTicks() {
 }
 
 void Engine::ApplyTicks(Component& component) {
-  for (TickList* list : {&m_updateList, &m_lateUpdateList}) {
-    const Ticks which = list->slot == 0 ? Ticks::Update : Ticks::LateUpdate;
-    const bool listed = component.m_tickIndex[list->slot] != Component::kNoIndex ||
-                        component.m_queueIndex[list->slot] != Component::kNoIndex;
-    if (Has(component.m_ticks, which) && !listed) list->Queue(component);
-    if (!Has(component.m_ticks, which) && listed) list->Remove(component);
+  if (component.m_ticket == Component::kNoIndex) return;
+  const std::uint32_t ticket = component.m_ticket;
+  const bool update = Has(component.m_ticks, Ticks::Update);
+  const bool lateUpdate = Has(component.m_ticks, Ticks::LateUpdate);
+  if (update != (m_updateList.where[ticket] != Component::kNoIndex)) {
+    if (update) m_updateList.Queue(component);
+    else m_updateList.Remove(component);
+  }
+  if (lateUpdate != (m_lateUpdateList.where[ticket] != Component::kNoIndex)) {
+    if (lateUpdate) m_lateUpdateList.Queue(component);
+    else m_lateUpdateList.Remove(component);
   }
 }
 
@@ -375,6 +418,10 @@ void Engine::UnregisterComponent(Component& component) {
   }
   m_updateList.Remove(component);
   m_lateUpdateList.Remove(component);
+  if (component.m_ticket != Component::kNoIndex) {
+    m_freeTickets.push_back(component.m_ticket);
+    component.m_ticket = Component::kNoIndex;
+  }
   StopRoutinesOf(component);
 }
 

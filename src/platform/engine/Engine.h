@@ -146,6 +146,8 @@ class Engine {
   void RefreshCanTick(Component& component);
   void RefreshCanTickOfSubtree(GameObject& object);
   void CallSafely(Component& component, void (Component::*callback)(), const char* what);
+  // Logs the exception being handled, thrown by `what` of the component; called from a handler.
+  [[gnu::cold]] [[gnu::noinline]] void ReportCallbackFailure(Component& component, const char* what);
   void ActivateComponent(Component& component);
   void DeactivateComponent(Component& component);
 
@@ -153,6 +155,9 @@ class Engine {
   void RunSceneLoad();
   void RunStarts();
   void RunTickPhase(Ticks which);
+  struct TickList;
+  template <Ticks which>
+  void RunTickPass(TickList& list);
   void RunRoutines();
   void RunDestruction();
   void MarkDestroyed(Object& object, GameObject* asObject, Component* asComponent);
@@ -184,23 +189,32 @@ class Engine {
   // byte per entry (started, enabled, active and not being destroyed) kept current as those change,
   // so a pass walks one contiguous array. Woken components wait in a queue that joins the list once
   // per phase; removed entries leave holes that close at the next merge or at the end of the frame.
+  // Each registered component holds a ticket, and `where` maps tickets to their places in the list
+  // or the queue: a merge or a compaction moves entries without writing to the components.
   struct TickList {
+    static constexpr std::uint32_t kQueued = 0x8000'0000u;  // `where` names a place in the queue
+    explicit TickList(int listSlot) : slot(listSlot) {}
     int slot = 0;
     std::vector<Component*> items;
     std::vector<std::uint64_t> sequences;  // the entries' creation order, read by the merge
+    std::vector<std::uint32_t> tickets;
     std::vector<std::uint8_t> canTick;
-    // Woken since the last merge, with their creation order (read without touching the component);
-    // cancelled entries are null.
+    std::vector<std::uint32_t> where;  // by ticket: a place in `items`, kQueued | a place in `queued`, or none
+    // Woken since the last merge, with what the merge needs of them; cancelled entries are null.
     struct Queued {
       Component* component;
       std::uint64_t sequence;
+      std::uint32_t ticket;
+      std::uint8_t canTick;
     };
     std::vector<Queued> queued;
     // Merge buffers, kept for their capacity.
     std::vector<Component*> scratchItems;
     std::vector<std::uint64_t> scratchSequences;
+    std::vector<std::uint32_t> scratchTickets;
     std::vector<std::uint8_t> scratchCanTick;
     std::size_t holes = 0;
+    bool Listed(const Component& c) const;
     void Add(Component& c);
     void Queue(Component& c);
     void Remove(Component& c);
@@ -208,7 +222,7 @@ class Engine {
     void Merge();
     void Compact();
   };
-  TickList m_updateList{0, {}, {}, {}, {}, {}, {}, {}, 0};
+  TickList m_updateList{0};
   // Components that change their per-frame work during a tick pass apply the change after the pass,
   // so the pass's entries never shift under it; a component destroyed before then leaves a null.
   std::vector<Component*> m_pendingTickUpdates;
@@ -216,7 +230,10 @@ class Engine {
   // The component whose callback a tick pass is running: a change of its own per-frame work applies
   // at once (its entry is behind the pass, and removing it only leaves a hole).
   Component* m_ticking = nullptr;
-  TickList m_lateUpdateList{1, {}, {}, {}, {}, {}, {}, {}, 0};
+  TickList m_lateUpdateList{1};
+  // Tickets of components whose teardown has begun, for the next registered components.
+  std::vector<std::uint32_t> m_freeTickets;
+  std::uint32_t m_nextTicket = 0;
   std::vector<Handle<Component>> m_pendingStart;
   std::vector<Handle<Object>> m_destroyQueue;
 

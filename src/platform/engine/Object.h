@@ -38,8 +38,8 @@ class Object {
 
   std::string m_name;
   std::int64_t m_instanceId;
-  bool m_destroyPending = false;
   std::shared_ptr<ObjectLife> m_life;
+  bool m_destroyPending = false;  // last: a derived class's small fields fill the space after it
 };
 
 // A checked reference to an engine object: reads as empty once the object is destroyed. Engine

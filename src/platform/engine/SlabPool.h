@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+#include <vector>
+
+namespace platform {
+
+// Fixed-size slots carved from large chunks, handed out in address order and reused through a free
+// list, so that objects of one kind made one after another sit next to each other in memory. Chunks
+// are kept until the pool is destroyed. Allocation and release take a lock: pools may be shared by
+// engines on several threads.
+class SlabPool {
+ public:
+  // Slots are `slotSize` bytes rounded up to kAlignment and start on a kAlignment boundary.
+  static constexpr std::size_t kAlignment = 16;
+
+  explicit SlabPool(std::size_t slotSize);
+  ~SlabPool();
+  SlabPool(const SlabPool&) = delete;
+  SlabPool& operator=(const SlabPool&) = delete;
+
+  std::size_t SlotSize() const { return m_slotSize; }
+  void* Allocate();
+  // `slot` came from Allocate on this pool and is not in use any more.
+  void Free(void* slot) noexcept;
+
+  // For tests and diagnostics.
+  std::size_t SlotsInUse() const;
+  std::size_t ChunkCount() const;
+
+ private:
+  struct FreeSlot {
+    FreeSlot* next;
+  };
+  struct Chunk {
+    void* memory;
+    std::size_t bytes;
+  };
+  void AddChunk();
+
+  const std::size_t m_slotSize;
+  mutable std::mutex m_mutex;
+  FreeSlot* m_free = nullptr;    // released slots, the last released first
+  char* m_bump = nullptr;        // the next never-used slot of the newest chunk
+  char* m_bumpEnd = nullptr;
+  std::size_t m_nextChunkBytes;  // chunks grow up to a cap, so a rare size keeps little memory
+  std::size_t m_inUse = 0;
+  std::vector<Chunk> m_chunks;
+};
+
+// The pools objects are placed in by size: one pool per kAlignment step up to kMaxPooledSize.
+// Larger objects, and every object in a build under AddressSanitizer (where a reused slot would hide
+// a use after free), come from the global heap. The pools live for the whole program.
+class SlabPools {
+ public:
+  static constexpr std::size_t kMaxPooledSize = 4096;
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr bool kEnabled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  static constexpr bool kEnabled = false;
+#else
+  static constexpr bool kEnabled = true;
+#endif
+#else
+  static constexpr bool kEnabled = true;
+#endif
+
+  // Whether an object of `size` bytes is placed in a pool.
+  static constexpr bool Pooled(std::size_t size) { return kEnabled && size > 0 && size <= kMaxPooledSize; }
+  // The slot size an object of `size` bytes takes (its own size when not pooled).
+  static constexpr std::size_t SlotSize(std::size_t size) {
+    return Pooled(size) ? (size + SlabPool::kAlignment - 1) / SlabPool::kAlignment * SlabPool::kAlignment : size;
+  }
+
+  static void* Allocate(std::size_t size);
+  // `size` is the size given to Allocate.
+  static void Free(void* object, std::size_t size) noexcept;
+  // The pool for `size`; `size` must be Pooled.
+  static SlabPool& PoolFor(std::size_t size);
+};
+
+}  // namespace platform
