@@ -45,6 +45,7 @@ class Component_DragMomentum;
 struct ShopV2_BuildingItemData;
 class Component_FilledWithDeath;
 class Component_Spawner;
+class ObjectTween;
 class Component_ObjectContainer;
 class Being;
 class Component_ObjectLabel;
@@ -104,6 +105,10 @@ class DrawnObject : public platform::Component {
   // Read for every partner of a match search (its highlight, and the target of its preview's lean).
   platform::Handle<platform::GameObject> m_highlight;
   platform::Handle<platform::GameObject> m_localPositionAnimTarget;
+  // The tweens of the object's scene object and of its anim target as last found there: a match
+  // search asks every partner for its preview (ObjectTween::Of checks they are still those).
+  mutable platform::Handle<ObjectTween> m_tweensSeen;
+  mutable platform::Handle<ObjectTween> m_animTargetTweensSeen;
 
  public:
   // The object's root scene object; when unset the object this component sits on stands in.
@@ -363,6 +368,15 @@ class DrawnObject : public platform::Component {
   void OccupyMetaCell(const MetaCell& metaCell, CellSlot slot);
   void VacateMetaCell();
   const std::optional<MetaCell>& GetMetaCell() const { return m_metaCell; }
+  // Asks for the fields a visit of a match flood reads (the claim, the object's handle, its cells)
+  // ahead of the visit; reads nothing itself.
+  void PrefetchMatchVisit() const {
+    const char* self = reinterpret_cast<const char*>(this);
+    __builtin_prefetch(self);       // the object's type and its lifetime link
+    __builtin_prefetch(self + 64);  // the rest of the link, and the per-frame fields of a wake-up
+    __builtin_prefetch(&m_definition);
+    __builtin_prefetch(&m_metaCell);
+  }
   const std::optional<MetaCell>& TargetMetaCell() const { return m_targetMetaCell; }
   void SetTargetMetaCell(const MetaCell& target) { m_targetMetaCell = target; }
   // Target of an off-grid swoop (the caller sets the state).
@@ -374,11 +388,17 @@ class DrawnObject : public platform::Component {
   // The object's root scene object; the object's position is the root's position.
   platform::GameObject& Root() const { return RootObject(); }
   platform::GameObject* LocalPositionAnimTarget() const { return m_localPositionAnimTarget.Get(); }
+  // Remembered look-ups of the tweens on the object's scene object and on its anim target.
+  platform::Handle<ObjectTween>& TweensSeen() const { return m_tweensSeen; }
+  platform::Handle<ObjectTween>& AnimTargetTweensSeen() const { return m_animTargetTweensSeen; }
   bool AtOriginalLocalTransform() const;
   float X() const;
   float Y() const;
   float Z() const;
-  platform::Vector2 Position2D() const { return {X(), Y()}; }
+  platform::Vector2 Position2D() const {
+    const platform::Vector3 position = Root().transform().position();
+    return {position.x, position.y};
+  }
   float DrawnX() const;
   float DrawnY() const;
   platform::Vector3 DrawnObjectPosition() const { return {DrawnX(), DrawnY(), Z()}; }

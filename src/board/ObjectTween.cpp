@@ -243,8 +243,19 @@ bool ObjectTween::IsPlaying(const platform::GameObject& target, TweenName name) 
 
 const ObjectTween::Tween* ObjectTween::Find(const platform::GameObject& target, TweenName name) {
   const ObjectTween* tweens = target.GetComponent<ObjectTween>();
-  if (!tweens) return nullptr;
-  for (const Tween& tween : tweens->m_tweens)
+  return tweens ? tweens->FindTween(name) : nullptr;
+}
+
+ObjectTween* ObjectTween::Of(const platform::GameObject& target, platform::Handle<ObjectTween>& seen) {
+  ObjectTween* remembered = seen.Get();
+  if (remembered && &remembered->gameObject() == &target && !remembered->IsDestroyPending()) return remembered;
+  ObjectTween* found = target.GetComponent<ObjectTween>();
+  seen = found;
+  return found;
+}
+
+const ObjectTween::Tween* ObjectTween::FindTween(TweenName name) const {
+  for (const Tween& tween : m_tweens)
     if (tween.name == name) return &tween;
   return nullptr;
 }
