@@ -70,7 +70,6 @@ void Board::OnDestroy() {
     cell->m_listMembership = 0;
   }
   m_cells.clear();
-  m_occupants.clear();
   // The fog areas stop: they ask nothing more of a board that is going (its fog stays for saving).
   if (m_fogMap) m_fogMap->DetachAreas();
   if (m_relicFogMap) m_relicFogMap->DetachAreas();
@@ -111,7 +110,6 @@ void Board::InitCellArray() {
     cell->engine().Destroy(&cell->gameObject());
   }
   m_cells.assign(static_cast<std::size_t>(m_widthInCells) * static_cast<std::size_t>(m_heightInCells), nullptr);
-  m_occupants.assign(m_cells.size(), GridOccupant{});
 }
 
 Cell* Board::CreateCell(const TiledTile& tile, std::int32_t x, std::int32_t y, CellDecor forceDecor) {
@@ -135,7 +133,6 @@ Cell* Board::CreateCell(const TiledTile& tile, std::int32_t x, std::int32_t y, C
   }
   cell->Initialize(*this, x, y, tile, forceDecor);
   m_cells[IndexOf(x, y)] = cell;
-  cell->SetOccupantSlot(cell->m_occupant);
   if (cell->IsDecor) return cell;
   m_emptyCells.Add(*cell);
   m_emptyLivingCells.Add(*cell);
@@ -152,10 +149,8 @@ void Board::ForgetCell(Cell& cell) {
   m_allCells.Remove(cell);
   m_outterRingCells.Remove(cell);
   m_outterRingDeadCells.Remove(cell);
-  if (InBounds(cell.m_xIndex, cell.m_yIndex) && m_cells[IndexOf(cell.m_xIndex, cell.m_yIndex)] == &cell) {
+  if (InBounds(cell.m_xIndex, cell.m_yIndex) && m_cells[IndexOf(cell.m_xIndex, cell.m_yIndex)] == &cell)
     m_cells[IndexOf(cell.m_xIndex, cell.m_yIndex)] = nullptr;
-    m_occupants[IndexOf(cell.m_xIndex, cell.m_yIndex)] = GridOccupant{};
-  }
   if (cell.m_left && cell.m_left->m_right == &cell) cell.m_left->m_right = nullptr;
   if (cell.m_right && cell.m_right->m_left == &cell) cell.m_right->m_left = nullptr;
   if (cell.m_up && cell.m_up->m_down == &cell) cell.m_up->m_down = nullptr;

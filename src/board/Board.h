@@ -234,18 +234,6 @@ class Board : public Singleton<Board> {
   }
   // The cell under a world point, or none.
   Cell* GetCell(float worldX, float worldY) const;
-  // The occupant of the grid's cell at (x, y) and its lifetime block, none where no cell or no
-  // occupant is: a dense copy of the cells' occupants, x-major like the cells and kept with them
-  // wherever an occupant comes or goes, so that a walk over the grid can ask for the objects it is
-  // about to reach without reading their cells first.
-  struct GridOccupant {
-    const DrawnObject* object = nullptr;
-    const platform::ObjectLife* life = nullptr;
-  };
-  GridOccupant GridOccupantAt(std::int32_t x, std::int32_t y) const {
-    if (x < 0 || y < 0 || x >= m_widthInCells || y >= m_heightInCells) return {};
-    return m_occupants[IndexOf(x, y)];
-  }
   bool WouldMetaCellBeOutOfBounds_OrOverNullCell(std::int32_t x, std::int32_t y, std::int32_t width,
                                                  std::int32_t height, OOBErrorTypeID errorType) const;
   bool WouldMetaCellBeOutOfBounds_OrOverNullCell(std::int32_t x, std::int32_t y, const MatchObjectDefinition& size,
@@ -453,7 +441,6 @@ class Board : public Singleton<Board> {
   GridBounds m_bounds;
   GridBounds m_boundsWideForOffGridObjects;
   std::vector<Cell*> m_cells;  // [x][y], x-major; none where there is no cell
-  std::vector<GridOccupant> m_occupants;  // beside m_cells: the occupant of each (Cell::SetOccupantSlot)
   std::shared_ptr<const MapData> m_mapData;
   platform::Handle<platform::GameObject> m_inWorldUIRoot;
   std::shared_ptr<BoardLevel> m_level;

@@ -54,10 +54,7 @@ platform::Handle<platform::GameObject> CreateAttached(std::string_view templateN
 Cell::Cell() : Component(platform::Ticks::None) {}
 
 Cell::~Cell() {
-  if (m_occupant) {
-    m_occupant->ForgetCellHoldingThis(*this);
-    SetOccupantSlot(nullptr);
-  }
+  if (m_occupant) m_occupant->ForgetCellHoldingThis(*this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -194,7 +191,7 @@ bool Cell::TryOccupantConsume(DrawnObject& pusher) {
 
 bool Cell::SetOccupant(DrawnObject& object) {
   if (m_occupant) return false;
-  SetOccupantSlot(&object);
+  m_occupant = &object;
   object.m_cellsHoldingThis.push_back(this);
   if (IsLockedKeyhole() && CloudDungeon::FitsKeyhole(object, *this) && !m_pendingPlacementParticles) {
     m_pendingPlacementParticles = BoardPrefabs::CreateFromPrefabAt(kKeyholePendingEffect, {X(), Y(), 0.0f});
@@ -217,7 +214,7 @@ bool Cell::SetOverlapOccupant(DrawnObject& object) {
 void Cell::ClearOccupant() {
   const platform::Handle<DrawnObject> previous = m_occupant;
   if (m_occupant) m_occupant->ForgetCellHoldingThis(*this);
-  SetOccupantSlot(nullptr);
+  m_occupant = nullptr;
   const bool dead = Dead();
   if (Board* board = m_board.Get()) {
     board->m_emptyCells.Add(*this);
@@ -228,18 +225,6 @@ void Cell::ClearOccupant() {
     if (DrawnObject* old = previous.Get()) Board::SceneContext().Services().MatchOnDeadLand(*old);
   }
   TryRemovePendingKeyholeParticles();
-}
-
-void Cell::SetOccupantSlot(DrawnObject* object) {
-  m_occupant = object;
-  Board* board = m_board.Get();
-  if (!board || m_xIndex < 0 || m_yIndex < 0 || m_xIndex >= board->m_widthInCells ||
-      m_yIndex >= board->m_heightInCells)
-    return;
-  // A board being destroyed has let its cells go.
-  const std::size_t index = board->IndexOf(m_xIndex, m_yIndex);
-  if (index >= board->m_cells.size() || board->m_cells[index] != this) return;
-  board->m_occupants[index] = object ? Board::GridOccupant{object, object->Life().get()} : Board::GridOccupant{};
 }
 
 void Cell::ClearOverlapOccupant() {

@@ -217,8 +217,6 @@ class Cell : public platform::Component {
   void ShowDeadeningMeter();
   void RemoveDeadeningMeter();
   bool RefusesEntryOf(const DrawnObject& object) const;
-  // Sets the occupant, and the board's copy of it when this cell is the board's cell at its indices.
-  void SetOccupantSlot(DrawnObject* object);
 
   platform::Handle<platform::GameObject> m_redHighlight;
   platform::Handle<Board> m_board;

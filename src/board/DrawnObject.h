@@ -368,15 +368,6 @@ class DrawnObject : public platform::Component {
   void OccupyMetaCell(const MetaCell& metaCell, CellSlot slot);
   void VacateMetaCell();
   const std::optional<MetaCell>& GetMetaCell() const { return m_metaCell; }
-  // Asks for the fields a visit of a match flood reads (the claim, the object's handle, its cells)
-  // ahead of the visit; reads nothing itself.
-  void PrefetchMatchVisit() const {
-    const char* self = reinterpret_cast<const char*>(this);
-    __builtin_prefetch(self);       // the object's type and its lifetime link
-    __builtin_prefetch(self + 64);  // the rest of the link, and the per-frame fields of a wake-up
-    __builtin_prefetch(&m_definition);
-    __builtin_prefetch(&m_metaCell);
-  }
   const std::optional<MetaCell>& TargetMetaCell() const { return m_targetMetaCell; }
   void SetTargetMetaCell(const MetaCell& target) { m_targetMetaCell = target; }
   // Target of an off-grid swoop (the caller sets the state).

@@ -403,53 +403,5 @@ TEST_F(BoardGridTest, RandomInternalGridJointsStayOffTheBorder) {
   EXPECT_EQ(seen, (std::set<std::pair<int, int>>{{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}));
 }
 
-// The board's dense copy of the occupants (read ahead by the match flood) is what the cells hold
-// after every way an occupant comes or goes: placing, moving, vacating, destroying the object,
-// replacing the cell under it and building the grid again.
-TEST_F(BoardGridTest, TheOccupantGridFollowsTheCells) {
-  BuildFullBoard(4, 3);
-  const auto expectGridIsTheCells = [this](const char* step) {
-    SCOPED_TRACE(step);
-    for (int x = -1; x <= 4; ++x) {
-      for (int y = -1; y <= 3; ++y) {
-        const Cell* cell = board->GetCell(x, y);
-        const DrawnObject* occupant = cell ? cell->Occupant() : nullptr;
-        const Board::GridOccupant entry = board->GridOccupantAt(x, y);
-        EXPECT_EQ(entry.object, occupant) << "at " << x << "," << y;
-        EXPECT_EQ(entry.life, occupant ? occupant->Life().get() : nullptr) << "at " << x << "," << y;
-      }
-    }
-  };
-  expectGridIsTheCells("empty");
-
-  DrawnObject* wide = MakeObject("Wide", 2, 1);
-  wide->OccupyMetaCell(MetaCell(0, 0, 2, 1));
-  MakeObject("Small")->OccupyMetaCell(MetaCell(3, 2, 1, 1));
-  DrawnObject* other = MakeObject("Small");
-  other->OccupyMetaCell(MetaCell(2, 2, 1, 1));
-  ASSERT_EQ(At(1, 0).Occupant(), wide);
-  expectGridIsTheCells("placed");
-
-  wide->OccupyMetaCell(MetaCell(1, 1, 2, 1));
-  ASSERT_EQ(At(0, 0).Occupant(), nullptr);
-  ASSERT_EQ(At(2, 1).Occupant(), wide);
-  expectGridIsTheCells("moved");
-
-  At(3, 2).ClearOccupant();
-  expectGridIsTheCells("vacated");
-
-  engine.Destroy(&other->gameObject());
-  Frames(1);
-  ASSERT_EQ(At(2, 2).Occupant(), nullptr);
-  expectGridIsTheCells("destroyed");
-
-  board->CreateCell(land, 1, 1, CellDecor::FromTile);
-  ASSERT_EQ(At(1, 1).Occupant(), nullptr);
-  expectGridIsTheCells("cell replaced");
-
-  board->InitCellArray();
-  expectGridIsTheCells("grid built again");
-}
-
 }  // namespace
 }  // namespace ashvale::board_test
