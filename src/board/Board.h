@@ -229,8 +229,10 @@ class Board : public Singleton<Board> {
   bool OverNullCell(std::int32_t x, std::int32_t y) const;
   Cell* GetCell(std::int32_t x, std::int32_t y) const {
     if (x < 0 || y < 0 || x >= m_widthInCells || y >= m_heightInCells) return nullptr;
-    return m_cells[static_cast<std::size_t>(x) * static_cast<std::size_t>(m_heightInCells) +
-                   static_cast<std::size_t>(y)];
+    // A board being destroyed has let its cells go but keeps its size (its save still reads it).
+    const std::size_t index =
+        static_cast<std::size_t>(x) * static_cast<std::size_t>(m_heightInCells) + static_cast<std::size_t>(y);
+    return index < m_cells.size() ? m_cells[index] : nullptr;
   }
   // The cell under a world point, or none.
   Cell* GetCell(float worldX, float worldY) const;

@@ -136,8 +136,11 @@ class Cell : public platform::Component {
   Cell* Down() const { return m_down; }
 
   DrawnObject* Occupant() const { return m_occupant; }
-  // Asks for the occupant's slot (and the links beside it) ahead of a visit by a walk.
-  void PrefetchOccupant() const { __builtin_prefetch(&m_occupant); }
+  // Asks for the occupant's slot and the links beside it ahead of a visit by a walk.
+  void PrefetchOccupant() const {
+    __builtin_prefetch(&m_left);
+    __builtin_prefetch(&m_occupant);
+  }
   DrawnObject* OverlapOccupant() const { return m_overlapOccupant.Get(); }
   bool Occupied() const { return m_occupant != nullptr; }
   bool OverlapOccupied() const { return static_cast<bool>(m_overlapOccupant); }

@@ -45,6 +45,7 @@ class Component_DragMomentum;
 struct ShopV2_BuildingItemData;
 class Component_FilledWithDeath;
 class Component_Spawner;
+class ObjectTween;
 class Component_ObjectContainer;
 class Being;
 class Component_ObjectLabel;
@@ -104,6 +105,10 @@ class DrawnObject : public platform::Component {
   // Read for every partner of a match search (its highlight, and the target of its preview's lean).
   platform::Handle<platform::GameObject> m_highlight;
   platform::Handle<platform::GameObject> m_localPositionAnimTarget;
+  // The tweens of the object's scene object and of its anim target as last found there: a match
+  // search asks every partner for its preview (ObjectTween::Of checks they are still those).
+  mutable platform::Handle<ObjectTween> m_tweensSeen;
+  mutable platform::Handle<ObjectTween> m_animTargetTweensSeen;
 
  public:
   // The object's root scene object; when unset the object this component sits on stands in.
@@ -374,11 +379,17 @@ class DrawnObject : public platform::Component {
   // The object's root scene object; the object's position is the root's position.
   platform::GameObject& Root() const { return RootObject(); }
   platform::GameObject* LocalPositionAnimTarget() const { return m_localPositionAnimTarget.Get(); }
+  // Remembered look-ups of the tweens on the object's scene object and on its anim target.
+  platform::Handle<ObjectTween>& TweensSeen() const { return m_tweensSeen; }
+  platform::Handle<ObjectTween>& AnimTargetTweensSeen() const { return m_animTargetTweensSeen; }
   bool AtOriginalLocalTransform() const;
   float X() const;
   float Y() const;
   float Z() const;
-  platform::Vector2 Position2D() const { return {X(), Y()}; }
+  platform::Vector2 Position2D() const {
+    const platform::Vector3 position = Root().transform().position();
+    return {position.x, position.y};
+  }
   float DrawnX() const;
   float DrawnY() const;
   platform::Vector3 DrawnObjectPosition() const { return {DrawnX(), DrawnY(), Z()}; }

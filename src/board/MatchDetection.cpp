@@ -82,7 +82,9 @@ void WalkGrid(std::vector<Cell*> firstCells, Reach&& reach) {
 }
 
 // The cells a claiming flood has visited, by grid position: a cell carries the stamp of the last
-// flood that visited it. Each flood takes a new stamp, so nothing is cleared between floods.
+// flood that visited it. Each flood takes a new stamp, so nothing is cleared between floods. The
+// stamps have a border of one cell that is never stamped, so that the neighbours of a cell inside
+// are looked up without a bounds test.
 class FloodStamps {
  public:
   static std::uint32_t NewFlood() {
@@ -93,39 +95,62 @@ class FloodStamps {
     return s_current;
   }
 
-  // True on the first visit of the cell at (x, y) with this stamp.
-  static bool Visit(std::int32_t x, std::int32_t y, std::uint32_t stamp) {
-    if (x < 0 || y < 0) return true;  // off the grid: never stamped
-    if (x >= s_width || y >= s_height) Grow(x + 1, y + 1);
-    std::uint32_t& mark = s_stamps[static_cast<std::size_t>(x) * static_cast<std::size_t>(s_height) +
-                                   static_cast<std::size_t>(y)];
+  // The stamps as they stand. A claim may run another flood (a finished swoop may start a merge),
+  // which may grow them: a flood takes the view again after every claim.
+  struct View {
+    std::uint32_t* stamps;
+    std::uint32_t width;
+    std::uint32_t height;
+
+    // The distance between the stamps of (x, y) and (x + 1, y).
+    std::size_t Stride() const { return static_cast<std::size_t>(height) + 2; }
+    std::size_t IndexOf(std::int32_t x, std::int32_t y) const {
+      return static_cast<std::size_t>(x + 1) * Stride() + static_cast<std::size_t>(y + 1);
+    }
+    // The cell at (x, y) was visited with this stamp (the border never was).
+    bool Visited(std::int32_t x, std::int32_t y, std::uint32_t stamp) const {
+      return static_cast<std::uint32_t>(x + 1) < width + 2 && static_cast<std::uint32_t>(y + 1) < height + 2 &&
+             stamps[IndexOf(x, y)] == stamp;
+    }
+  };
+  static View Current() {
+    return View{s_stamps.data(), static_cast<std::uint32_t>(s_width), static_cast<std::uint32_t>(s_height)};
+  }
+
+  // True on the first visit of the cell at (x, y) with this stamp; the view follows a growth. A cell
+  // off the grid (at a negative index) is never stamped; the index of a stamped cell is left in
+  // `index`, else kNone.
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  static bool Visit(View& view, std::int32_t x, std::int32_t y, std::uint32_t stamp, std::size_t& index) {
+    if (static_cast<std::uint32_t>(x) >= view.width || static_cast<std::uint32_t>(y) >= view.height) {
+      index = kNone;
+      if (x < 0 || y < 0) return true;
+      Grow(x + 1, y + 1);
+      view = Current();
+    }
+    index = view.IndexOf(x, y);
+    std::uint32_t& mark = view.stamps[index];
     if (mark == stamp) return false;
     mark = stamp;
     return true;
-  }
-
-  // The cell at (x, y) was visited with this stamp.
-  static bool Visited(std::int32_t x, std::int32_t y, std::uint32_t stamp) {
-    if (x < 0 || y < 0 || x >= s_width || y >= s_height) return false;
-    return s_stamps[static_cast<std::size_t>(x) * static_cast<std::size_t>(s_height) + static_cast<std::size_t>(y)] ==
-           stamp;
   }
 
  private:
   static void Grow(std::int32_t width, std::int32_t height) {
     const std::int32_t newWidth = std::max(width, s_width);
     const std::int32_t newHeight = std::max(height, s_height);
-    std::vector<std::uint32_t> grown(static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight), 0u);
+    const View before = Current();
+    const View after{nullptr, static_cast<std::uint32_t>(newWidth), static_cast<std::uint32_t>(newHeight)};
+    std::vector<std::uint32_t> grown(static_cast<std::size_t>(newWidth + 2) * after.Stride(), 0u);
     for (std::int32_t x = 0; x < s_width; ++x)
-      for (std::int32_t y = 0; y < s_height; ++y)
-        grown[static_cast<std::size_t>(x) * static_cast<std::size_t>(newHeight) + static_cast<std::size_t>(y)] =
-            s_stamps[static_cast<std::size_t>(x) * static_cast<std::size_t>(s_height) + static_cast<std::size_t>(y)];
+      for (std::int32_t y = 0; y < s_height; ++y) grown[after.IndexOf(x, y)] = s_stamps[before.IndexOf(x, y)];
     s_stamps = std::move(grown);
     s_width = newWidth;
     s_height = newHeight;
   }
 
-  static inline std::vector<std::uint32_t> s_stamps;
+  // An empty grid is its border alone.
+  static inline std::vector<std::uint32_t> s_stamps = std::vector<std::uint32_t>(4, 0u);
   static inline std::int32_t s_width = 0;
   static inline std::int32_t s_height = 0;
   static inline std::uint32_t s_current = 0;
@@ -139,29 +164,86 @@ struct FloodCell {
   std::int32_t y;
 };
 
+// The stack of a claiming flood: the cells still to visit, the next on top. Kept for its capacity
+// from one flood to the next; a flood run from within a claim (a finished swoop may start a merge)
+// takes the next stack of the pool, and each lives apart, so the pool may grow while an outer flood
+// holds its stack.
+class FloodStack {
+ public:
+  FloodStack() {
+    if (s_depth == s_pool.size()) s_pool.push_back(std::make_unique<Cells>());
+    m_cells = s_pool[s_depth++].get();
+  }
+  ~FloodStack() { --s_depth; }
+  FloodStack(const FloodStack&) = delete;
+  FloodStack& operator=(const FloodStack&) = delete;
+
+  bool Empty() const { return m_size == 0; }
+  FloodCell Pop() { return m_cells->data[--m_size]; }
+  // Room for `count` more cells; a pointer to where the next goes.
+  FloodCell* Reserve(std::size_t count) {
+    if (m_size + count > m_cells->capacity) m_cells->Grow(m_size, m_size + count);
+    return m_cells->data.get() + m_size;
+  }
+  // The cells written from Reserve's pointer up to `end` are on the stack.
+  void Commit(const FloodCell* end) { m_size = static_cast<std::size_t>(end - m_cells->data.get()); }
+  FloodCell* Top() { return m_cells->data.get() + m_size; }
+
+ private:
+  struct Cells {
+    std::unique_ptr<FloodCell[]> data;
+    std::size_t capacity = 0;
+    void Grow(std::size_t keep, std::size_t needed) {
+      const std::size_t grown = std::max({needed, capacity * 2, std::size_t{64}});
+      auto larger = std::make_unique<FloodCell[]>(grown);
+      std::copy(data.get(), data.get() + keep, larger.get());
+      data = std::move(larger);
+      capacity = grown;
+    }
+  };
+  Cells* m_cells;
+  std::size_t m_size = 0;
+  static inline std::vector<std::unique_ptr<Cells>> s_pool;
+  static inline std::size_t s_depth = 0;
+};
+
 // The continuation of the claiming flood around a claimed object: the neighbours of its cells on the
 // outside edges (as MetaCell::AppendEdgeNeighbours), leaving out those this flood has visited, which
-// could only fail again.
-void AppendFloodNeighbours(const MetaCell& metaCell, Cell& visited, std::int32_t visitedX, std::int32_t visitedY,
-                           std::uint32_t stamp, std::vector<FloodCell>& into) {
-  const auto add = [&](Cell* neighbour, std::int32_t x, std::int32_t y) {
-    if (!neighbour || FloodStamps::Visited(x, y, stamp)) return;
-    neighbour->PrefetchOccupant();
-    into.push_back(FloodCell{neighbour, x, y});
-  };
+// could only fail again. They go onto the flood's stack last first, so that it gives them back in
+// their order. `index` is the stamp index of the visited cell (kNone off the stamps).
+void PushFloodNeighbours(const MetaCell& metaCell, Cell& visited, std::int32_t visitedX, std::int32_t visitedY,
+                         std::size_t index, const FloodStamps::View& stamps, std::uint32_t stamp,
+                         FloodStack& stack) {
+  if (!metaCell.HasCell()) return;
   const std::int32_t left = metaCell.XCellIndexLowerLeft();
   const std::int32_t bottom = metaCell.YCellIndexLowerLeft();
   const std::int32_t width = metaCell.WidthInCells();
   const std::int32_t height = metaCell.HeightInCells();
-  if (!metaCell.HasCell()) return;
-  if (width == 1 && height == 1 && left == visitedX && bottom == visitedY) {
-    // The one cell of the object is the cell just visited.
-    add(visited.Left(), visitedX - 1, visitedY);
-    add(visited.Right(), visitedX + 1, visitedY);
-    add(visited.Down(), visitedX, visitedY - 1);
-    add(visited.Up(), visitedX, visitedY + 1);
+  if (width == 1 && height == 1 && left == visitedX && bottom == visitedY && index != FloodStamps::kNone) {
+    // The one cell of the object is the cell just visited, inside the stamps: its neighbours' stamps
+    // lie beside its own (the border stands in for those off the grid). Its left, right, lower and
+    // upper neighbours, pushed the other way round.
+    const std::uint32_t* at = stamps.stamps + index;
+    const std::size_t stride = stamps.Stride();
+    FloodCell* out = stack.Reserve(4);
+    const auto push = [&out](Cell* neighbour, std::int32_t x, std::int32_t y) __attribute__((always_inline)) {
+      neighbour->PrefetchOccupant();
+      *out++ = FloodCell{neighbour, x, y};
+    };
+    if (Cell* up = visited.Up(); up && at[1] != stamp) push(up, visitedX, visitedY + 1);
+    if (Cell* down = visited.Down(); down && at[-1] != stamp) push(down, visitedX, visitedY - 1);
+    if (Cell* right = visited.Right(); right && at[stride] != stamp) push(right, visitedX + 1, visitedY);
+    if (Cell* leftCell = visited.Left(); leftCell && *(at - stride) != stamp) push(leftCell, visitedX - 1, visitedY);
+    stack.Commit(out);
     return;
   }
+  FloodCell* const first = stack.Reserve(2 * static_cast<std::size_t>(std::max(width, 0) + std::max(height, 0)) + 4);
+  FloodCell* out = first;
+  const auto add = [&](Cell* neighbour, std::int32_t x, std::int32_t y) {
+    if (!neighbour || stamps.Visited(x, y, stamp)) return;
+    neighbour->PrefetchOccupant();
+    *out++ = FloodCell{neighbour, x, y};
+  };
   for (std::int32_t x = 0; x < width; ++x) {
     for (std::int32_t y = 0; y < height; ++y) {
       const Cell* cell = metaCell.CellAt(x, y);
@@ -174,6 +256,8 @@ void AppendFloodNeighbours(const MetaCell& metaCell, Cell& visited, std::int32_t
       if (y == height - 1) add(cell->Up(), cx, cy + 1);
     }
   }
+  std::reverse(first, out);
+  stack.Commit(out);
 }
 
 // The claiming visit of Cell::RecursiveFindMatches. A claim that finishes a swoop may move objects
@@ -190,58 +274,29 @@ DrawnObject* ClaimOccupant(Cell& cell, const MatchObjectDefinition* definition, 
   return candidate;
 }
 
-// The buffers of a claiming flood, kept for their capacity from one flood to the next. A flood run
-// from within a claim (a finished swoop may start a merge) takes the next pair; each pair lives
-// apart, so the pool may grow while an outer flood holds its pair.
-class FloodBuffers {
- public:
-  FloodBuffers() {
-    if (s_depth == s_pool.size()) s_pool.push_back(std::make_unique<Pair>());
-    m_pair = s_pool[s_depth++].get();
-    m_pair->cells.clear();
-    m_pair->stack.clear();
-  }
-  ~FloodBuffers() { --s_depth; }
-  FloodBuffers(const FloodBuffers&) = delete;
-  FloodBuffers& operator=(const FloodBuffers&) = delete;
-
-  std::vector<FloodCell>& Cells() { return m_pair->cells; }
-  std::vector<WalkFrame>& Stack() { return m_pair->stack; }
-
- private:
-  struct Pair {
-    std::vector<FloodCell> cells;
-    std::vector<WalkFrame> stack;
-  };
-  Pair* m_pair;
-  static inline std::vector<std::unique_ptr<Pair>> s_pool;
-  static inline std::size_t s_depth = 0;
-};
-
-// The claiming flood from the given cells, in the order of Walk: the cells a claim continues with
-// are walked to their end before the next cell of the level that reached them.
+// The claiming flood from the given cells, depth first in the order of Walk: the cells a claim
+// continues with are walked to their end before the next cell of the level that reached them. One
+// stack of cells does it: a claim pushes its continuation on top, last first.
 void ClaimingFlood(const std::vector<Cell*>& firstCells, const MatchObjectDefinition* definition, HandleList& list,
                    DrawnObject& requester) {
   std::uint32_t stamp = FloodStamps::NewFlood();
-  FloodBuffers buffers;
-  std::vector<FloodCell>& cells = buffers.Cells();
-  for (Cell* cell : firstCells) cells.push_back(FloodCell{cell, cell->XIndex(), cell->YIndex()});
-  std::vector<WalkFrame>& stack = buffers.Stack();
-  stack.push_back(WalkFrame{0, 0, cells.size()});
-  while (!stack.empty()) {
-    WalkFrame& top = stack.back();
-    if (top.next >= top.end) {
-      cells.resize(top.begin);
-      stack.pop_back();
-      continue;
-    }
-    const FloodCell next = cells[top.next++];
-    if (!FloodStamps::Visit(next.x, next.y, stamp)) continue;
+  FloodStack stack;
+  FloodCell* out = stack.Reserve(firstCells.size());
+  for (auto it = firstCells.rbegin(); it != firstCells.rend(); ++it)
+    *out++ = FloodCell{*it, (*it)->XIndex(), (*it)->YIndex()};
+  stack.Commit(out);
+  FloodStamps::View stamps = FloodStamps::Current();
+  while (!stack.Empty()) {
+    const FloodCell next = stack.Pop();
+    std::size_t index = FloodStamps::kNone;
+    if (!FloodStamps::Visit(stamps, next.x, next.y, stamp, index)) continue;
     DrawnObject* reached = ClaimOccupant(*next.cell, definition, list, requester, stamp);
     if (!reached || !reached->GetMetaCell()) continue;
-    const std::size_t begin = cells.size();
-    AppendFloodNeighbours(*reached->GetMetaCell(), *next.cell, next.x, next.y, stamp, cells);
-    if (cells.size() > begin) stack.push_back(WalkFrame{begin, begin, cells.size()});
+    // The claim may have run another flood: the stamps may have grown, and this stamp changed.
+    const FloodStamps::View now = FloodStamps::Current();
+    if (now.stamps != stamps.stamps || now.height != stamps.height) index = FloodStamps::kNone;
+    stamps = now;
+    PushFloodNeighbours(*reached->GetMetaCell(), *next.cell, next.x, next.y, index, stamps, stamp, stack);
   }
 }
 
@@ -398,11 +453,17 @@ void DrawnObject::CheckForMatchPartners() {
   CheckForMatchPartners_CellBased();
 
   // A search that finds the old partners again finds them in the same order: a cursor through the
-  // old list answers most look-ups, a sorted copy (made on the first miss) the others.
+  // old list answers most look-ups, a sorted copy (made on the first miss) the others. An old
+  // partner that this search did not claim again is still waiting for the recheck: it is released
+  // in the same pass (a release destroys no other partner).
   std::vector<const DrawnObject*> before;
   before.reserve(old.size());
-  for (const auto& handle : old)
-    if (const DrawnObject* partner = handle.Get()) before.push_back(partner);
+  for (const auto& handle : old) {
+    DrawnObject* partner = handle.Get();
+    if (!partner) continue;
+    before.push_back(partner);
+    if (partner->MatchState() == MatchStateID::ReservedForMatchRecheck) partner->ReleaseMatchReservation();
+  }
   std::size_t cursor = 0;
   std::vector<const DrawnObject*> sortedBefore;
   bool sorted = false;
@@ -418,11 +479,6 @@ void DrawnObject::CheckForMatchPartners() {
     }
     return std::binary_search(sortedBefore.begin(), sortedBefore.end(), object);
   };
-  // An old partner that this search did not claim again is still waiting for the recheck.
-  for (const auto& handle : old) {
-    DrawnObject* partner = handle.Get();
-    if (partner && partner->MatchState() == MatchStateID::ReservedForMatchRecheck) partner->ReleaseMatchReservation();
-  }
   if (!EnoughMatchPartners()) {
     ClearMatchPartners();
     return;

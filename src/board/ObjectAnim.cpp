@@ -91,10 +91,12 @@ platform::Vector2 ObjectAnim::PotentialMatchPoint(const DrawnObject& object, con
 void ObjectAnim::KeepOrPlayPotentialMatch(DrawnObject& object, DrawnObject& partner, const MetaCell* target,
                                           const platform::Vector2& mergePoint) {
   // A partner that no longer scales plays anew whichever way it leans.
-  bool keep = ObjectTween::IsPlaying(partner.gameObject(), kPotentialMatch);
+  const ObjectTween* own = ObjectTween::Of(partner.gameObject(), partner.TweensSeen());
+  bool keep = own && own->FindTween(kPotentialMatch);
   if (keep) {
     if (platform::GameObject* animTarget = AnimTarget(partner)) {
-      const ObjectTween::Tween* move = ObjectTween::Find(*animTarget, kPotentialMatch);
+      const ObjectTween* onTarget = ObjectTween::Of(*animTarget, partner.AnimTargetTweensSeen());
+      const ObjectTween::Tween* move = onTarget ? onTarget->FindTween(kPotentialMatch) : nullptr;
       const platform::Vector2 lean = PotentialMatchLean(mergePoint, partner);
       constexpr float kSame = 1e-4f;
       keep = move && std::fabs(move->to.x - move->from.x - lean.x) < kSame &&

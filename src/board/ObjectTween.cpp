@@ -243,8 +243,19 @@ bool ObjectTween::IsPlaying(const platform::GameObject& target, TweenName name) 
 
 const ObjectTween::Tween* ObjectTween::Find(const platform::GameObject& target, TweenName name) {
   const ObjectTween* tweens = target.GetComponent<ObjectTween>();
-  if (!tweens) return nullptr;
-  for (const Tween& tween : tweens->m_tweens)
+  return tweens ? tweens->FindTween(name) : nullptr;
+}
+
+ObjectTween* ObjectTween::Of(const platform::GameObject& target, platform::Handle<ObjectTween>& seen) {
+  ObjectTween* remembered = seen.Get();
+  if (remembered && &remembered->gameObject() == &target && !remembered->IsDestroyPending()) return remembered;
+  ObjectTween* found = target.GetComponent<ObjectTween>();
+  seen = found;
+  return found;
+}
+
+const ObjectTween::Tween* ObjectTween::FindTween(TweenName name) const {
+  for (const Tween& tween : m_tweens)
     if (tween.name == name) return &tween;
   return nullptr;
 }
@@ -296,7 +307,10 @@ void ObjectTween::Apply(Tween& tween, float t) {
 
 void ObjectTween::Update() {
   const float dt = engine().clock().deltaTime();
-  std::vector<std::function<void()>> completed;
+  // The frame's completions are gathered in a list the component keeps for its room, taken out
+  // while they run (a completion may remove this component).
+  std::vector<std::function<void()>> completed = std::move(m_completed);
+  completed.clear();
   for (auto it = m_tweens.begin(); it != m_tweens.end();) {
     Tween& tween = *it;
     if (tween.delay > 0.0f) {
@@ -334,7 +348,15 @@ void ObjectTween::Update() {
     Apply(tween, t);
     ++it;
   }
+  if (completed.empty()) {
+    m_completed = std::move(completed);
+    return;
+  }
+  const platform::Handle<ObjectTween> self(this);
   for (auto& done : completed) done();
+  completed.clear();
+  if (ObjectTween* live = self.Get(); live && live->m_completed.capacity() < completed.capacity())
+    live->m_completed = std::move(completed);
 }
 
 }  // namespace ashvale

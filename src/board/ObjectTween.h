@@ -107,6 +107,11 @@ class ObjectTween final : public platform::Component {
   static bool IsPlaying(const platform::GameObject& target, TweenName name);
   // The running tween of that name, or none.
   static const Tween* Find(const platform::GameObject& target, TweenName name);
+  // The tweens on the target (none without), looked up once and remembered in `seen`: a look-up
+  // passes over the scene object's other components first, a remembered one is only checked.
+  static ObjectTween* Of(const platform::GameObject& target, platform::Handle<ObjectTween>& seen);
+  // The running tween of that name here, or none.
+  const Tween* FindTween(TweenName name) const;
   // A tween whose name contains "Scale" runs on the object.
   static bool ObjectHasScaleAnimPlaying(const platform::GameObject& target);
   const std::vector<Tween>& Tweens() const { return m_tweens; }
@@ -120,6 +125,7 @@ class ObjectTween final : public platform::Component {
   void Apply(Tween& tween, float t);
 
   std::vector<Tween> m_tweens;
+  std::vector<std::function<void()>> m_completed;  // room for a frame's completions
 };
 
 }  // namespace ashvale

@@ -152,6 +152,37 @@ TEST_F(BoardGridTest, WorldPointsFindTheirCell) {
   }
 }
 
+// A component torn down with the board may still ask it for a cell: the board has let its cells go
+// by then (even one that outlives it) and answers none, by index or by world point, instead of
+// reading past its emptied grid.
+TEST_F(BoardGridTest, ABoardBeingDestroyedAnswersNoCell) {
+  BuildFullBoard(4, 3);
+  struct AsksOnDestroy : platform::Component {
+    Board* board = nullptr;
+    std::vector<Cell*> answers;
+    void OnDestroy() override {
+      answers = {board->GetCell(0, 0), board->GetCell(3, 2), board->GetCell(0.0f, 0.0f)};
+    }
+  };
+  auto* asker = boardObject->AddComponent<AsksOnDestroy>();
+  asker->board = board;
+  std::vector<Cell*> answers;
+  struct Keep : platform::Component {
+    AsksOnDestroy* from = nullptr;
+    std::vector<Cell*>* into = nullptr;
+    void OnDestroy() override { *into = from->answers; }
+  };
+  auto* keep = boardObject->AddComponent<Keep>();
+  keep->from = asker;
+  keep->into = &answers;
+  // A cell that outlives the board (moved out from under it) is not answered either.
+  board->GetCell(0, 0)->transform().SetParent(nullptr);
+  engine.DestroyImmediate(boardObject);
+  board = nullptr;
+  boardObject = nullptr;
+  EXPECT_EQ(answers, (std::vector<Cell*>{nullptr, nullptr, nullptr}));
+}
+
 TEST_F(BoardGridTest, BoundsTestsOnAGridWithHolesAndDecoration) {
   BuildBoard({
       "#d#",

@@ -183,6 +183,50 @@ TEST_F(MatchDetectionTest, ARetargetKeepsTheVisualsOfPartnersFoundAgainAndReleas
   }
 }
 
+// A partner found again plays its preview anew when the preview has gone since the last search,
+// whatever took it: the search remembers where a partner's tweens are, never what they were.
+TEST_F(MatchDetectionTest, ARetargetPlaysAgainThePreviewsThatWereTakenAway) {
+  engine.RegisterTemplate("Highlight_SelectedObject1x1", [](platform::GameObject&) {});
+  struct Case {
+    const char* name;
+    void (*takeAway)(platform::Engine&, DrawnObject&);
+  };
+  const Case cases[] = {
+      {"every tween stopped", [](platform::Engine&, DrawnObject& partner) { ObjectTween::Stop(partner.gameObject()); }},
+      {"the tweens destroyed",
+       [](platform::Engine& running, DrawnObject& partner) {
+         running.DestroyImmediate(partner.gameObject().GetComponent<ObjectTween>());
+       }},
+      {"the tweens destroyed at the frame's end",
+       [](platform::Engine& running, DrawnObject& partner) {
+         running.Destroy(partner.gameObject().GetComponent<ObjectTween>());
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawnObject* a = Put("Plant_1", 3, 3);
+    DrawnObject* b = Put("Plant_1", 4, 3);
+    DrawnObject* requester = Put("Plant_1", 0, 0);
+    requester->SetTargetMetaCell(MetaCell(3, 4, 1, 1));
+    requester->CheckForMatchPartners();
+    ASSERT_EQ(requester->MatchPartners().size(), 2u);
+    ASSERT_TRUE(ObjectTween::IsPlaying(a->gameObject(), "PotentialMatch_ObjectAnim"));
+
+    c.takeAway(engine, *a);
+    Frames(1);
+    ASSERT_FALSE(ObjectTween::IsPlaying(a->gameObject(), "PotentialMatch_ObjectAnim"));
+    requester->SetTargetMetaCell(MetaCell(4, 4, 1, 1));
+    requester->CheckForMatchPartners();
+    ASSERT_EQ(requester->MatchPartners().size(), 2u);
+    EXPECT_TRUE(ObjectTween::IsPlaying(a->gameObject(), "PotentialMatch_ObjectAnim"));
+    EXPECT_TRUE(ObjectTween::IsPlaying(b->gameObject(), "PotentialMatch_ObjectAnim"));
+
+    requester->ClearMatchPartners();
+    for (DrawnObject* object : {a, b, requester}) object->DestroyDrawnObject(DeathReasonID::None);
+    Frames(1);
+  }
+}
+
 TEST_F(MatchDetectionTest, ObjectsThatAreBusyAreNeverClaimed) {
   const MatchStateID busy[] = {MatchStateID::Matching,        MatchStateID::FlyingToUI,
                                MatchStateID::Dying,           MatchStateID::BeingCarried,
