@@ -16,7 +16,24 @@
 namespace ashvale::board_test {
 namespace {
 
-class DrawnObjectTest : public DrawnObjectFixture {};
+class DrawnObjectTest : public DrawnObjectFixture {
+ protected:
+  // A 2 x 2 board with a rock (a bush) on cell (0, 0) and a butterfly off the grid.
+  struct RockAndFlyer {
+    std::shared_ptr<MatchObjectDefinition> rock;
+    std::shared_ptr<MatchObjectDefinition> flyer;
+    DrawnObject* object;
+  };
+  RockAndFlyer SpawnRockAndFlyer() {
+    BuildFullBoard(2, 2);
+    auto rock = Define("Rock");
+    rock->Categories = std::vector<CategoryID>{CategoryID::Bushes};
+    auto flyer = Define("Butterfly", 1, 1, true, false);
+    DrawnObject* object = Spawn(rock, At(0, 0).Center());
+    Spawn(flyer);
+    return {rock, flyer, object};
+  }
+};
 
 TEST_F(DrawnObjectTest, RegistriesHoldAnObjectFromInitialisationToDestruction) {
   BuildFullBoard(4, 4);
@@ -130,12 +147,7 @@ TEST_F(DrawnObjectTest, ADuplicateGuidIsRenumberedWithOneLogLinePerRetry) {
 }
 
 TEST_F(DrawnObjectTest, SceneChangeCleanupEmptiesTheRegistriesButKeepsTheCounters) {
-  BuildFullBoard(2, 2);
-  auto rock = Define("Rock");
-  rock->Categories = std::vector<CategoryID>{CategoryID::Bushes};
-  auto flyer = Define("Butterfly", 1, 1, true, false);
-  DrawnObject* object = Spawn(rock, At(0, 0).Center());
-  Spawn(flyer);
+  const auto [rock, flyer, object] = SpawnRockAndFlyer();
   DrawnObject::TotalDragonPower = 12;
   const std::uint64_t counter = DrawnObject::s_guidCounter;
   DrawnObject::SceneChangeCleanup();
@@ -151,12 +163,7 @@ TEST_F(DrawnObjectTest, SceneChangeCleanupEmptiesTheRegistriesButKeepsTheCounter
 // The lists belong to the board's context: a copy of the context shares them, a context of its
 // own starts empty, and cleaning up after a scene empties those of the current board only.
 TEST_F(DrawnObjectTest, TheObjectListsAreThoseOfTheBoardsContext) {
-  BuildFullBoard(2, 2);
-  auto rock = Define("Rock");
-  rock->Categories = std::vector<CategoryID>{CategoryID::Bushes};
-  auto flyer = Define("Butterfly", 1, 1, true, false);
-  DrawnObject* object = Spawn(rock, At(0, 0).Center());
-  Spawn(flyer);
+  const auto [rock, flyer, object] = SpawnRockAndFlyer();
   const auto first = board->SharedContext();
 
   ChangeContext(*board, [](BoardContext&) {});

@@ -22,11 +22,14 @@
 #include "game/creatures/Monster.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
+#include "ContentCopy.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {
+
+using host_test::Count;
 
 constexpr float kBuildSeconds = 30.0f;
 
@@ -36,12 +39,6 @@ ashvale::DrawnObject* LiveOne(const char* prefab) {
     if (object && object->IsInitialized() && !object->IsDying() && object->PrefabName() == prefab) return object;
   }
   return nullptr;
-}
-
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-  return count;
 }
 
 class BuildSiteHost : public ::testing::Test {

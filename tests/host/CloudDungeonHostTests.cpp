@@ -20,11 +20,14 @@
 #include "game/Game.h"
 #include "game/Level.h"
 #include "host/Host.h"
+#include "ContentCopy.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {
+
+using host_test::Count;
 
 using ashvale::FogGroupID;
 
@@ -34,12 +37,6 @@ int FoggedCells(const ashvale::FogMap& fog, FogGroupID group) {
   int count = 0;
   for (std::int32_t x = 0; x < fog.Width(); ++x)
     for (std::int32_t y = 0; y < fog.Height(); ++y) count += fog.GetFogGroupId(x, y) == group ? 1 : 0;
-  return count;
-}
-
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
   return count;
 }
 

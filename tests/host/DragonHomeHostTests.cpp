@@ -16,20 +16,15 @@
 #include <vector>
 
 #include "SavedFiles.h"
+#include "ContentCopy.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
 
 namespace {
 
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-  return count;
-}
+using host_test::WriteText;
 
-void WriteText(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
+using host_test::Count;
 
 void Replace(std::string& text, const std::string& from, const std::string& to) {
   const std::size_t at = text.find(from);
@@ -85,9 +80,7 @@ class DragonHomeHost : public ::testing::Test {
   ~DragonHomeHost() override { std::filesystem::remove_all(m_dir); }
 
   void SetUp() override {
-    const std::filesystem::path content = m_dir / "content";
-    std::filesystem::create_directories(m_dir);
-    std::filesystem::copy(ASHVALE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    const std::filesystem::path content = host_test::CopyContent(m_dir);
     // The home's tile (an id of its own past the content's), and the camp's dragon an older one (no
     // hatching bonus) with two actions.
     std::string tiles = testing_support::ReadFileText(content / "Levels/Objects.xml");
@@ -105,20 +98,8 @@ class DragonHomeHost : public ::testing::Test {
     SetSheetCell(objects, "Dreamflower_6", 98, "0");
     WriteText(content / "Data/_Data_Object_Definitions.txt", objects);
     // The home on the free ground of the camp's entities layer: row 9, column 9 (its lower-left cell).
-    std::string camp = testing_support::ReadFileText(content / "Levels/Level_Home.xml");
-    std::size_t at = camp.find("<layer name=\"Entities\"");
-    ASSERT_NE(at, std::string::npos);
-    for (int n = 0; n <= 9 * 14 + 9; ++n) {
-      at = camp.find("<tile", at + 1);
-      ASSERT_NE(at, std::string::npos);
-    }
-    ASSERT_EQ(camp.compare(at, 7, "<tile/>"), 0) << "the cell is free";
-    camp.replace(at, 7, "<tile gid=\"57\"/>");
-    WriteText(content / "Levels/Level_Home.xml", camp);
-    const std::string pack = std::string("'") + ASHVALE_PACK_EXECUTABLE + "' '" + content.string() + "' '" +
-                             (content / "bundles.json").string() + "' '" + (m_dir / "packaged").string() + "' > '" +
-                             (m_dir / "pack.log").string() + "' 2>&1";
-    ASSERT_EQ(std::system(pack.c_str()), 0) << testing_support::ReadFileText(m_dir / "pack.log");
+    ASSERT_TRUE(host_test::PutOnEntityCell(content / "Levels/Level_Home.xml", 57, 9 * 14 + 9));
+    ASSERT_TRUE(host_test::PackContent(m_dir, content));
   }
 
   // One start of the program in the camp; 0.1 s a frame.

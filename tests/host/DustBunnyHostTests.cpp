@@ -14,46 +14,28 @@
 #include <string>
 
 #include "SavedFiles.h"
+#include "ContentCopy.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
 
 namespace {
 
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-  return count;
-}
+using host_test::WriteText;
 
-void WriteText(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
+using host_test::Count;
 
 class DustBunnyHost : public ::testing::Test {
  protected:
   ~DustBunnyHost() override { std::filesystem::remove_all(m_dir); }
 
   void SetUp() override {
-    const std::filesystem::path content = m_dir / "content";
-    std::filesystem::create_directories(m_dir);
-    std::filesystem::copy(ASHVALE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    const std::filesystem::path content = host_test::CopyContent(m_dir);
     // Two stones (Stone_2, gid 24) on the house's free floor, entities 1 and 2 of its layer.
-    std::string house = testing_support::ReadFileText(content / "Levels/Level_MonsterHouse_1.xml");
-    std::size_t at = house.find("<layer name=\"Entities\"");
-    ASSERT_NE(at, std::string::npos);
-    for (int n = 0; n < 2; ++n) {
-      at = house.find("<tile/>", at + 1);
-      ASSERT_NE(at, std::string::npos);
-      house.replace(at, 7, "<tile gid=\"24\"/>");
-    }
-    WriteText(content / "Levels/Level_MonsterHouse_1.xml", house);
+    ASSERT_TRUE(host_test::PutOnFreeEntityCells(content / "Levels/Level_MonsterHouse_1.xml", 24, 2));
     nlohmann::json document = nlohmann::json::parse(testing_support::ReadFileText(content / "Data/DragonHomes.json"));
     document["data"]["DragonDustTimeDelta"] = 1;
     WriteText(content / "Data/DragonHomes.json", document.dump());
-    const std::string pack = std::string("'") + ASHVALE_PACK_EXECUTABLE + "' '" + content.string() + "' '" +
-                             (content / "bundles.json").string() + "' '" + (m_dir / "packaged").string() + "' > '" +
-                             (m_dir / "pack.log").string() + "' 2>&1";
-    ASSERT_EQ(std::system(pack.c_str()), 0) << testing_support::ReadFileText(m_dir / "pack.log");
+    ASSERT_TRUE(host_test::PackContent(m_dir, content));
   }
 
   int Start(const std::string& name, int frames) {

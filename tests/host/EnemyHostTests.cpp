@@ -12,16 +12,13 @@
 #include <string>
 
 #include "SavedFiles.h"
+#include "ContentCopy.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
 
 namespace {
 
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-  return count;
-}
+using host_test::Count;
 
 class EnemyHost : public ::testing::Test {
  protected:

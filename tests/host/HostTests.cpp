@@ -39,6 +39,7 @@
 #include "platform/WebTestServer.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/UIPanelManager.h"
+#include "ContentCopy.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -263,9 +264,7 @@ TEST_F(Host, TheStartUpMeasuresTheServerTimeSendsTheLoadEventsAndDeliversDeferre
   });
 
   // The built-in content with the time endpoint pointed at the loopback server.
-  const std::filesystem::path content = m_dir / "content";
-  std::filesystem::create_directories(m_dir);
-  std::filesystem::copy(ASHVALE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+  const std::filesystem::path content = host_test::CopyContent(m_dir);
   nlohmann::json settings = nlohmann::json::parse(testing_support::ReadFileText(content / "config" / "settings.json"));
   settings["timer"]["timeEndpointUrl"] = timeServer.Url("/");
   std::ofstream(content / "config" / "settings.json") << settings.dump(2);

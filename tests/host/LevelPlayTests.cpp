@@ -18,17 +18,14 @@
 #include "game/SaveData_Level.h"
 #include "save/records/SaveData_HomeStats.h"
 #include "save/records/SaveData_LevelStats.h"
+#include "ContentCopy.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
 
 namespace {
 
+using host_test::Count;
 
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-  return count;
-}
 
 // The objects of a saved camp without the places of its dragons, which walk about between saves.
 nlohmann::json ObjectsWithoutDragonPlaces(nlohmann::json objects) {

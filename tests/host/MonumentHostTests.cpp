@@ -17,6 +17,7 @@
 #include "game/Game.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
+#include "ContentCopy.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -33,25 +34,10 @@ ashvale::DrawnObject* LiveOne(const char* prefab) {
 
 TEST(MonumentHost, ADragonSentFromTheMonumentsTapWorksItIntoTheNextMonument) {
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-monument");
-  const std::filesystem::path content = dir / "content";
-  std::filesystem::create_directories(dir);
-  std::filesystem::copy(ASHVALE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+  const std::filesystem::path content = host_test::CopyContent(dir);
   // Monument_1 (gid 41) on a free land cell of the camp's entity layer: row 9, column 8.
-  const std::filesystem::path campFile = content / "Levels/Level_Home.xml";
-  std::string camp = testing_support::ReadFileText(campFile);
-  std::size_t at = camp.find("<layer name=\"Entities\"");
-  ASSERT_NE(at, std::string::npos);
-  for (int cell = 0; cell <= 9 * 14 + 8; ++cell) {
-    at = camp.find("<tile", at + 1);
-    ASSERT_NE(at, std::string::npos);
-  }
-  ASSERT_EQ(camp.compare(at, 7, "<tile/>"), 0) << "the cell is free";
-  camp.replace(at, 7, "<tile gid=\"41\"/>");
-  std::ofstream(campFile, std::ios::binary | std::ios::trunc) << camp;
-  const std::string pack = std::string("'") + ASHVALE_PACK_EXECUTABLE + "' '" + content.string() + "' '" +
-                           (content / "bundles.json").string() + "' '" + (dir / "packaged").string() + "' > '" +
-                           (dir / "pack.log").string() + "' 2>&1";
-  ASSERT_EQ(std::system(pack.c_str()), 0) << testing_support::ReadFileText(dir / "pack.log");
+  ASSERT_TRUE(host_test::PutOnEntityCell(content / "Levels/Level_Home.xml", 41, 9 * 14 + 8));
+  ASSERT_TRUE(host_test::PackContent(dir, content));
 
   testing_support::LogCapture log;
   ashvale::host::HostOptions options;

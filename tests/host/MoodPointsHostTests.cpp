@@ -21,6 +21,7 @@
 #include "game/creatures/DragonHouseManager.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
+#include "ContentCopy.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -42,24 +43,10 @@ class MoodPointsHost : public ::testing::Test {
   ~MoodPointsHost() override { std::filesystem::remove_all(m_dir); }
 
   void SetUp() override {
-    const std::filesystem::path content = m_dir / "content";
-    std::filesystem::create_directories(m_dir);
-    std::filesystem::copy(ASHVALE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    const std::filesystem::path content = host_test::CopyContent(m_dir);
     // Two cushions (Cushion_1, gid 45) on the house's first free floor cells.
-    const std::filesystem::path houseFile = content / "Levels/Level_MonsterHouse_1.xml";
-    std::string house = testing_support::ReadFileText(houseFile);
-    std::size_t at = house.find("<layer name=\"Entities\"");
-    ASSERT_NE(at, std::string::npos);
-    for (int n = 0; n < 2; ++n) {
-      at = house.find("<tile/>", at + 1);
-      ASSERT_NE(at, std::string::npos);
-      house.replace(at, 7, "<tile gid=\"45\"/>");
-    }
-    std::ofstream(houseFile, std::ios::binary | std::ios::trunc) << house;
-    const std::string pack = std::string("'") + ASHVALE_PACK_EXECUTABLE + "' '" + content.string() + "' '" +
-                             (content / "bundles.json").string() + "' '" + (m_dir / "packaged").string() + "' > '" +
-                             (m_dir / "pack.log").string() + "' 2>&1";
-    ASSERT_EQ(std::system(pack.c_str()), 0) << testing_support::ReadFileText(m_dir / "pack.log");
+    ASSERT_TRUE(host_test::PutOnFreeEntityCells(content / "Levels/Level_MonsterHouse_1.xml", 45, 2));
+    ASSERT_TRUE(host_test::PackContent(m_dir, content));
   }
 
   nlohmann::json SavedFile(const std::string& fileId) { return host_test::SavedFile(m_dir / "data", m_dir, fileId); }
