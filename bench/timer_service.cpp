@@ -65,6 +65,8 @@ void BM_TimerFill(benchmark::State& state) {
   engine.Advance(0.0);
   for (auto _ : state) {
     state.PauseTiming();
+    // The last iteration's timers were stored; a service that restored them would add nothing.
+    engine.preferences().DeleteKey(ashvale::TimerService::kPreferenceKey);
     auto service = std::make_unique<ashvale::TimerService>(ashvale::TimerServiceSettings{});
     service->Awake();
     service->Start();
@@ -75,6 +77,8 @@ void BM_TimerFill(benchmark::State& state) {
     }
     state.PauseTiming();
     if (service->GetTimerIDList()->size() != timers.size()) state.SkipWithError("timers were lost");
+    if (engine.preferences().GetString(ashvale::TimerService::kPreferenceKey).empty())
+      state.SkipWithError("the timers were not stored");
     service->Destroy();
     service.reset();
     state.ResumeTiming();
