@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -114,6 +115,35 @@ TEST(EngineFrame, StartRunsBeforeFirstUpdateAndNewComponentsWaitForNextFrame) {
   engine.Advance(0.1);
   EXPECT_EQ(journal.lines, (std::vector<std::string>{"a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate", "b.Start",
                                                      "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+// A destroyed object's life is reused by objects made later: a handle to the old object must stay
+// empty through every reuse, and a routine's owner check with it. Objects made and destroyed on
+// another thread follow the same rule.
+TEST(EngineFrame, AHandleStaysEmptyWhenItsObjectsPlaceIsReused) {
+  const auto churn = [](std::vector<std::string>& failures) {
+    Engine engine;
+    GameObject* first = engine.CreateGameObject("first");
+    const Handle<GameObject> stale(first);
+    const platform::LifeCheck life = first->Life();
+    engine.DestroyImmediate(first);
+    for (int i = 0; i < 50; ++i) {
+      // Each new object takes the place the last one gave back.
+      GameObject* next = engine.CreateGameObject("next");
+      const Handle<GameObject> fresh(next);
+      if (stale || life.Alive()) failures.push_back("the old handle read as alive at reuse " + std::to_string(i));
+      if (fresh.Get() != next) failures.push_back("a live object's handle read as empty at reuse " + std::to_string(i));
+      engine.DestroyImmediate(next);
+      if (fresh) failures.push_back("a destroyed object's handle read as alive at reuse " + std::to_string(i));
+    }
+  };
+  std::vector<std::string> onThisThread;
+  churn(onThisThread);
+  EXPECT_EQ(onThisThread, std::vector<std::string>{});
+  std::vector<std::string> onAnotherThread;
+  std::thread other([&] { churn(onAnotherThread); });
+  other.join();
+  EXPECT_EQ(onAnotherThread, std::vector<std::string>{});
 }
 
 TEST(EngineFrame, DestroyedObjectReadsAsAbsentAfterTheFrame) {

@@ -1,18 +1,30 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
 
 class Engine;
-class Object;
 
-// Shared between an object and the handles that refer to it; cleared when the object is destroyed.
-struct ObjectLife {
-  Object* target = nullptr;
+// Whether one object still lives, as handles and routines check it: the object's life cell and the
+// generation the cell had when the check was made. A cell moves to its next generation when its
+// object is destroyed and is then reused by a later object; cells are never freed, so a check stays
+// readable after its object is gone. Copying a check copies two words and touches nothing else, and
+// the cells of objects made together lie together.
+class LifeCheck {
+ public:
+  LifeCheck() = default;
+  bool Alive() const { return m_cell && *m_cell == m_generation; }
+
+ private:
+  friend class Object;
+  LifeCheck(const std::uint32_t* cell, std::uint32_t generation) : m_cell(cell), m_generation(generation) {}
+  const std::uint32_t* m_cell = nullptr;
+  std::uint32_t m_generation = 0;
 };
 
 // The base of everything the engine owns: scene objects and their components.
@@ -27,7 +39,8 @@ class Object {
   std::int64_t InstanceId() const { return m_instanceId; }
   // Destroy was asked for; the object stays readable until the end of the frame.
   bool IsDestroyPending() const { return m_destroyPending; }
-  const std::shared_ptr<ObjectLife>& Life() const { return m_life; }
+  // A check that reads as alive until this object is destroyed.
+  LifeCheck Life() const { return LifeCheck(m_lifeCell, *m_lifeCell); }
 
  protected:
   explicit Object(std::string name);
@@ -38,13 +51,12 @@ class Object {
 
   std::string m_name;
   std::int64_t m_instanceId;
-  std::shared_ptr<ObjectLife> m_life;
+  std::uint32_t* m_lifeCell;  // this object's life cell, at the generation it has while this object lives
   bool m_destroyPending = false;  // last: a derived class's small fields fill the space after it
 };
 
 // A checked reference to an engine object: reads as empty once the object is destroyed. Engine
-// objects live on the main thread, so a read checks the life without locking it: a life that has not
-// expired is still there to read.
+// objects live on the main thread, so a read checks the object's life cell without locking it.
 template <class T>
 class Handle {
  public:
@@ -52,31 +64,25 @@ class Handle {
   Handle(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
   Handle(T* object)          // NOLINT(google-explicit-constructor)
       : m_object(object) {
-    if (object) {
-      const auto& life = static_cast<const Object*>(object)->Life();
-      m_life = life;
-      m_lifeSeen = life.get();
-    }
+    if (object) m_life = static_cast<const Object*>(object)->Life();
   }
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Handle(const Handle<U>& other)  // NOLINT(google-explicit-constructor)
       : Handle(other.Get()) {}
 
-  T* Get() const { return m_lifeSeen && !m_life.expired() && m_lifeSeen->target ? m_object : nullptr; }
+  T* Get() const { return m_life.Alive() ? m_object : nullptr; }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const Handle& other) const { return Get() == other.Get(); }
   bool operator==(const T* other) const { return Get() == other; }
   void Reset() {
-    m_life.reset();
-    m_lifeSeen = nullptr;
+    m_life = {};
     m_object = nullptr;
   }
 
  private:
-  std::weak_ptr<ObjectLife> m_life;
-  const ObjectLife* m_lifeSeen = nullptr;  // read only while m_life has not expired
+  LifeCheck m_life;
   T* m_object = nullptr;
 };
 

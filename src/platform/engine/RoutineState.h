@@ -12,7 +12,7 @@ namespace platform {
 struct RoutineState {
   Routine::Handle handle;
   Component* owner = nullptr;
-  std::weak_ptr<ObjectLife> ownerLife;
+  LifeCheck ownerLife;
   int frameSet = 0;       // frame in which the current wait began
   double target = 0.0;    // end time of a timed wait
   std::shared_ptr<RoutineState> child;  // the nested routine waited for
@@ -27,10 +27,7 @@ struct RoutineState {
     if (handle) handle.destroy();
   }
   bool Finished() const { return done || stopped; }
-  bool OwnerAlive() const {
-    const auto life = ownerLife.lock();
-    return life && life->target;
-  }
+  bool OwnerAlive() const { return ownerLife.Alive(); }
 };
 
 }  // namespace platform
