@@ -103,5 +103,9 @@ int main(int argc, char** argv) {
                                        {"BM_EngineFrame/10000", "BM_MemoryFloor/10000"},
                                        {"BM_EngineFrame/100000", "BM_MemoryFloor/100000"},
                                        {"BM_MemoryFloor/100000", "BM_PlainLoop/100000"},
+                                       // The same components' own calls without an engine: what any
+                                       // frame that calls each of them stands on.
+                                       {"BM_ComponentLoop/10000", "BM_PlainLoop/10000"},
+                                       {"BM_ComponentLoop/100000", "BM_PlainLoop/100000"},
                                        {"BM_EngineFrame/100000", "BM_EngineFrame/10000"}});
 }
