@@ -3,6 +3,7 @@
 // functions directly under one try/catch. Also a task continuation on a completed task against a
 // direct call.
 
+#include <cstdint>
 #include <exception>
 
 #include "BenchRatio.h"
@@ -13,15 +14,26 @@ namespace {
 
 constexpr int kModules = 65;
 
+// Counts wrap: a module runs once per iteration, for as many iterations as the run takes.
 struct Module {
-  int status = 0;
-  int work = 0;
+  unsigned status = 0;
+  unsigned work = 0;
   bool successful = false;
   void SetStatus() { ++status; }
   void Run() { work += status; }
   void SendAnalytics() { ++work; }
   void Finish() { work *= 2; }
 };
+
+// Every module ran each of its steps once per iteration and finished successfully.
+void CheckModulesRan(benchmark::State& state, const Module (&modules)[kModules]) {
+  for (const Module& module : modules) {
+    if (module.status != static_cast<unsigned>(state.iterations()) || !module.successful) {
+      state.SkipWithError("a module's steps did not all run");
+      return;
+    }
+  }
+}
 
 void BM_PromiseChain(benchmark::State& state) {
   Module modules[kModules];
@@ -40,6 +52,7 @@ void BM_PromiseChain(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(modules);
   }
+  CheckModulesRan(state, modules);
   state.SetItemsProcessed(state.iterations() * kModules);
 }
 BENCHMARK(BM_PromiseChain);
@@ -61,23 +74,25 @@ void BM_DirectCalls(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(modules);
   }
+  CheckModulesRan(state, modules);
   state.SetItemsProcessed(state.iterations() * kModules);
 }
 BENCHMARK(BM_DirectCalls);
 
 void BM_TaskContinuation(benchmark::State& state) {
-  int sum = 0;
+  std::int64_t sum = 0;
   for (auto _ : state) {
-    platform::Task<int> next =
-        platform::Task<int>::FromResult(1).ContinueWith([&](platform::Task<int> done) { return sum += done.Result(); });
+    platform::Task<std::int64_t> next = platform::Task<int>::FromResult(1).ContinueWith(
+        [&](platform::Task<int> done) { return sum += done.Result(); });
     benchmark::DoNotOptimize(next);
   }
-  benchmark::DoNotOptimize(sum);
+  // Each continuation ran inside its ContinueWith call.
+  if (sum != static_cast<std::int64_t>(state.iterations())) state.SkipWithError("a continuation did not run");
 }
 BENCHMARK(BM_TaskContinuation);
 
 void BM_DirectContinuation(benchmark::State& state) {
-  int sum = 0;
+  std::int64_t sum = 0;
   for (auto _ : state) {
     int value = 1;
     benchmark::DoNotOptimize(value);

@@ -1,9 +1,12 @@
 // Building a 40 x 40 board with 1,000 objects from its map document and a save record (parsing the
 // map, its layer arrays, the board record read from its sync object, then cells, dead land, fog and
-// objects from their save records), against parsing the same map document alone. Decoding the save
-// file's text into the sync objects is the save layer's work and stays outside. The "objects" counter
-// shows how many of the 1,000 objects the board made, "registered" how many of them joined the list
-// of drawn objects (the board's context answers that a level is being played, as in the game).
+// objects from their save records, and the frame after the load in which the new objects initialise
+// and join the list of drawn objects), against parsing the same map document alone. Decoding the save
+// file's text into the sync objects is the save layer's work and stays outside, as does taking the
+// board down again. The tilesets are the process's cache, loaded by the first board as in the game.
+// The "objects" counter shows how many of the 1,000 objects the board made, "registered" how many of
+// them joined the list of drawn objects (the board's context answers that a level is being played, as
+// in the game).
 
 #include <memory>
 #include <sstream>
@@ -186,16 +189,19 @@ void BM_BuildBoardFromMapAndSave(benchmark::State& state) {
   std::size_t registered = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    ashvale::BoardLoadSource save = scene.Save();
+    ashvale::BoardLoadSource save;
+    save.objects = scene.objectRecords;
     state.ResumeTiming();
+    save.board = ashvale::SaveData_Board(scene.saveRecord);
     const auto map = scene.Map();
     ashvale::Board* board = scene.NewBoard();
     board->LoadNewBoard(scene.level, map, &save);
+    // The frame after the load: the new objects initialise and join the list of drawn objects.
+    scene.engine.Advance(1.0 / 60.0);
+    state.PauseTiming();
     cells = static_cast<std::size_t>(board->AllCells().Count());
     objects = 0;
     for (const ashvale::Cell* cell : board->AllCells()) objects += cell->Occupied() ? 1 : 0;
-    state.PauseTiming();
-    scene.engine.Advance(1.0 / 60.0);  // the new objects initialise and join the list of drawn objects
     registered = ashvale::DrawnObject::GetAllDrawnObjects().size();
     scene.Leave(*board);
     state.ResumeTiming();
@@ -203,7 +209,8 @@ void BM_BuildBoardFromMapAndSave(benchmark::State& state) {
   state.counters["cells"] = static_cast<double>(cells);
   state.counters["objects"] = static_cast<double>(objects);
   state.counters["registered"] = static_cast<double>(registered);
-  if (registered == 0) state.SkipWithError("no object joined the list of drawn objects");
+  if (objects != static_cast<std::size_t>(kObjects) || registered != static_cast<std::size_t>(kObjects))
+    state.SkipWithError("the board did not make and register its 1,000 objects");
 }
 BENCHMARK(BM_BuildBoardFromMapAndSave)->Unit(benchmark::kMillisecond);
 

@@ -93,15 +93,21 @@ struct Scene {
 void BM_SpawnOntoFillingBoard(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)));
   const platform::Vector3 centre = scene.Centre();
+  bool allPlaced = true;
   for (auto _ : state) {
-    for (int i = 0; i < kSpawns; ++i)
-      benchmark::DoNotOptimize(ashvale::DrawnObject::CreateInFreeCell("Shrub", ashvale::ItemSource::Untracked, {},
-                                                                      ashvale::DrawnObject::ShakeCamera::No,
-                                                                      ashvale::DrawnObject::AllowLootOrb::Yes, centre));
+    for (int i = 0; i < kSpawns; ++i) {
+      const ashvale::DrawnObject* made = ashvale::DrawnObject::CreateInFreeCell(
+          "Shrub", ashvale::ItemSource::Untracked, {}, ashvale::DrawnObject::ShakeCamera::No,
+          ashvale::DrawnObject::AllowLootOrb::Yes, centre);
+      benchmark::DoNotOptimize(made);
+      // Both boards hold 500 objects: each spawn takes a cell, none goes into an orb.
+      allPlaced = allPlaced && made && made->GetMetaCell();
+    }
     state.PauseTiming();
     scene.Clear();
     state.ResumeTiming();
   }
+  if (!allPlaced) state.SkipWithError("a spawn took no cell");
   state.SetItemsProcessed(state.iterations() * kSpawns);
 }
 BENCHMARK(BM_SpawnOntoFillingBoard)->Arg(24)->Arg(48)->Unit(benchmark::kMillisecond);
@@ -136,7 +142,12 @@ void BM_SpawnNearFullBoard(benchmark::State& state) {
         "Shrub", ashvale::ItemSource::Untracked, {}, ashvale::DrawnObject::ShakeCamera::No,
         ashvale::DrawnObject::AllowLootOrb::Yes, centre);
     benchmark::DoNotOptimize(made);
-    if (made) made->DestroyDrawnObject_Immediate(ashvale::DeathReasonID::None);
+    // The freed cell is found again each time: an orb would time another path.
+    if (!made || !made->GetMetaCell()) {
+      state.SkipWithError("the spawn took no cell");
+      break;
+    }
+    made->DestroyDrawnObject_Immediate(ashvale::DeathReasonID::None);
   }
 }
 BENCHMARK(BM_SpawnNearFullBoard)->Arg(24)->Arg(48)->Unit(benchmark::kMicrosecond);

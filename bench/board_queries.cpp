@@ -55,6 +55,23 @@ std::vector<PlainCell> PlainGrid() {
   return grid;
 }
 
+// What every neighbour walk must count: the existing, non-sticky neighbours of every existing cell.
+std::int64_t ExpectedNeighbours() {
+  const std::vector<PlainCell> grid = PlainGrid();
+  const auto at = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < kSide && y < kSide && grid[static_cast<std::size_t>(x * kSide + y)].exists ? 1 : 0;
+  };
+  std::int64_t total = 0;
+  for (int x = 0; x < kSide; ++x)
+    for (int y = 0; y < kSide; ++y)
+      if (at(x, y)) total += at(x - 1, y) + at(x + 1, y) + at(x, y + 1) + at(x, y - 1);
+  return total;
+}
+
+void CheckNeighbours(benchmark::State& state, std::int64_t total) {
+  if (total != ExpectedNeighbours()) state.SkipWithError("the walk counted other neighbours than the grid has");
+}
+
 int CountNeighbours(const ashvale::Cell* cell) {
   int n = 0;
   for (const ashvale::Cell* neighbour : {cell->Left(), cell->Right(), cell->Up(), cell->Down()})
@@ -65,11 +82,13 @@ int CountNeighbours(const ashvale::Cell* cell) {
 // Every cell's four neighbours through the cells' links.
 void BM_NeighbourLinks(benchmark::State& state) {
   const ashvale::Board& board = *Scene().board;
+  std::int64_t total = 0;
   for (auto _ : state) {
-    std::int64_t total = 0;
+    total = 0;
     for (const ashvale::Cell* cell : board.AllCells()) total += CountNeighbours(cell);
     benchmark::DoNotOptimize(total);
   }
+  CheckNeighbours(state, total);
   state.SetItemsProcessed(state.iterations() * board.AllCells().Count());
 }
 BENCHMARK(BM_NeighbourLinks);
@@ -77,8 +96,9 @@ BENCHMARK(BM_NeighbourLinks);
 // Every position's four neighbours through the board's bounds-checked cell access.
 void BM_NeighbourGetCell(benchmark::State& state) {
   const ashvale::Board& board = *Scene().board;
+  std::int64_t total = 0;
   for (auto _ : state) {
-    std::int64_t total = 0;
+    total = 0;
     for (int x = 0; x < kSide; ++x) {
       for (int y = 0; y < kSide; ++y) {
         if (!board.GetCell(x, y)) continue;
@@ -89,6 +109,7 @@ void BM_NeighbourGetCell(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(total);
   }
+  CheckNeighbours(state, total);
   state.SetItemsProcessed(state.iterations() * board.AllCells().Count());
 }
 BENCHMARK(BM_NeighbourGetCell);
@@ -96,8 +117,9 @@ BENCHMARK(BM_NeighbourGetCell);
 void BM_NeighbourBaseline(benchmark::State& state) {
   const std::vector<PlainCell> grid = PlainGrid();
   std::int64_t cells = 0;
+  std::int64_t total = 0;
   for (auto _ : state) {
-    std::int64_t total = 0;
+    total = 0;
     cells = 0;
     for (int x = 0; x < kSide; ++x) {
       for (int y = 0; y < kSide; ++y) {
@@ -113,22 +135,27 @@ void BM_NeighbourBaseline(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(total);
   }
+  CheckNeighbours(state, total);
   state.SetItemsProcessed(state.iterations() * cells);
 }
 BENCHMARK(BM_NeighbourBaseline);
 
 void BM_OuterRing(benchmark::State& state) {
   const ashvale::Board& board = *Scene().board;
+  std::size_t size = 0;
   for (auto _ : state) {
     std::vector<ashvale::Cell*> ring = board.GetOutterCellRing();
     benchmark::DoNotOptimize(ring.data());
+    size = ring.size();
   }
+  state.counters["cells"] = static_cast<double>(size);
 }
 BENCHMARK(BM_OuterRing);
 
 // The same clockwise border walk looking inward for the first cell, each cell listed once.
 void BM_OuterRingBaseline(benchmark::State& state) {
   const std::vector<PlainCell> grid = PlainGrid();
+  std::size_t size = 0;
   for (auto _ : state) {
     std::vector<int> ring;
     std::vector<bool> listed(grid.size(), false);
@@ -148,7 +175,9 @@ void BM_OuterRingBaseline(benchmark::State& state) {
     for (int x = kSide - 1; x >= 1; --x) look(x, 0, 0, 1);
     for (int y = 0; y <= kSide - 2; ++y) look(0, y, 1, 0);
     benchmark::DoNotOptimize(ring.data());
+    size = ring.size();
   }
+  state.counters["cells"] = static_cast<double>(size);
 }
 BENCHMARK(BM_OuterRingBaseline);
 

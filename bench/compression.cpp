@@ -32,6 +32,10 @@ void BM_CompressGzip(benchmark::State& state) {
   for (auto _ : state) {
     auto compressed = ashvale::CompressUtils::CompressGzip(text);
     benchmark::DoNotOptimize(compressed);
+    if (!compressed) {
+      state.SkipWithError("compression failed");
+      break;
+    }
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
@@ -41,8 +45,11 @@ void BM_Compress2(benchmark::State& state) {
   std::vector<Bytef> out(compressBound(static_cast<uLong>(text.size())));
   for (auto _ : state) {
     uLongf length = static_cast<uLongf>(out.size());
-    compress2(out.data(), &length, reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()),
-              Z_DEFAULT_COMPRESSION);
+    if (compress2(out.data(), &length, reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()),
+                  Z_DEFAULT_COMPRESSION) != Z_OK) {
+      state.SkipWithError("compress2 failed");
+      break;
+    }
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -54,7 +61,10 @@ void BM_DecompressGzip(benchmark::State& state) {
   const std::string compressed = ashvale::CompressUtils::CompressGzip(text).Value();
   for (auto _ : state) {
     auto restored = ashvale::CompressUtils::DecompressGzip(compressed);
-    if (!restored || restored.Value().size() != text.size()) state.SkipWithError("round trip failed");
+    if (!restored || restored.Value().size() != text.size()) {
+      state.SkipWithError("round trip failed");
+      break;
+    }
     benchmark::DoNotOptimize(restored);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
@@ -69,7 +79,10 @@ void BM_Uncompress(benchmark::State& state) {
   std::vector<Bytef> out(text.size());
   for (auto _ : state) {
     uLongf length = static_cast<uLongf>(out.size());
-    if (uncompress(out.data(), &length, compressed.data(), compressedLength) != Z_OK) state.SkipWithError("failed");
+    if (uncompress(out.data(), &length, compressed.data(), compressedLength) != Z_OK || length != text.size()) {
+      state.SkipWithError("uncompress failed");
+      break;
+    }
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }

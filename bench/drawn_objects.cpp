@@ -70,6 +70,15 @@ struct Scene {
     mover->SetMatchState(ashvale::MatchStateID::SwoopingToOffGridLocation);
   }
 
+  // What the frame benches stand on: the resting objects asleep, the moving ones awake and swooping.
+  bool AsExpected() const {
+    for (const ashvale::DrawnObject* object : resting)
+      if (object->IsAwake()) return false;
+    for (const ashvale::DrawnObject* mover : movers)
+      if (!mover->IsAwake()) return false;
+    return true;
+  }
+
   void Frame() {
     engine.Advance(kFrame);
     for (std::size_t i = 0; i < movers.size(); ++i)
@@ -80,6 +89,7 @@ struct Scene {
 void BM_FrameWithRestingObjects(benchmark::State& state) {
   Scene scene(kResting);
   for (auto _ : state) scene.Frame();
+  if (!scene.AsExpected()) state.SkipWithError("a resting object woke or a moving one stopped");
   state.SetItemsProcessed(state.iterations() * (kResting + kMoving));
 }
 
@@ -105,6 +115,7 @@ void BM_SteadyRestingFrame(benchmark::State& state) {
   scene.engine.RunFrames(3, kFrame);
   const bench_support::AllocationScope allocations;
   for (auto _ : state) scene.engine.Advance(kFrame);
+  if (!scene.AsExpected()) state.SkipWithError("a resting object woke");
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
 }
@@ -114,6 +125,7 @@ BENCHMARK(BM_FrameWithRestingObjects);
 void BM_FrameWithMovingObjectsOnly(benchmark::State& state) {
   Scene scene(0);
   for (auto _ : state) scene.Frame();
+  if (!scene.AsExpected()) state.SkipWithError("a moving object stopped");
   state.SetItemsProcessed(state.iterations() * kMoving);
 }
 BENCHMARK(BM_FrameWithMovingObjectsOnly);

@@ -1,45 +1,40 @@
-// The whole game-data load over the built-in content, from its start to the data reported loaded,
-// stepped frame by frame after the services have booted (frames as a counter), once per program as
-// the game loads it (the load registers process-wide state a second load would find), against reading
-// the same packaged bundles from disk, and against reading and parsing them with the libraries the
-// load uses (the bundle reader, the sheet import for the data sheets, the XML reader for the
-// tileset, the JSON library for the JSON documents): what the load adds on top of that is building
-// its records and stepping its modules.
+// The whole game-data load over the built-in content as the game runs it: the host's start-up scenes
+// make the game root and boot the services, and the load is timed from its start to the end of the
+// frame in which the game reports its data loaded (frames as a counter; "cpu_ms" is the process's CPU
+// time in that span, the rest is waiting, mostly for the new player's first save to reach the disk).
+// Once per program, as the game loads it (the load registers process-wide state a second load would
+// find). Against reading the same packaged bundles from disk, and against reading and parsing them
+// with the libraries the load uses (the bundle reader, the sheet import for the data sheets, the XML
+// reader for the tileset, the JSON library for the JSON documents): the load reads each of them.
+// What it adds on top of that is building its records, writing the save and stepping its modules.
+
+#include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "BenchRatio.h"
-#include "app/APromiseScriptLoadModule.h"
-#include "app/IGameLoaderScreen.h"
-#include "app/ILoadingGameRoot.h"
-#include "app/QVServices.h"
-#include "app/ServiceLocator.h"
+#include "HostBench.h"
+#include "HostBoot.h"
 #include "assets/AssetBundle.h"
-#include "assets/PrefabDB.h"
-#include "board/data/MatchDataSettings.h"
 #include "board/data/MatchObjectDefinition.h"
-#include "board/data/MatchRecipe.h"
-#include "board/TilesetManager.h"
 #include "core/ExcelTextDataObject.h"
-#include "core/Globals.h"
 #include "core/LoadedXmlData.h"
 #include "core/XmlDataItem.h"
-#include "core/QuorHandler.h"
-#include "economy/Currencies.h"
+#include "game/Game.h"
 #include "game/GameDataLoad.h"
-#include "game/GameServices.h"
-#include "host/Host.h"
 #include "host/HostContent.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
 
 namespace {
 
@@ -63,87 +58,55 @@ std::string ReadFile(const std::filesystem::path& path) {
   return text.str();
 }
 
-class BenchLoaderScreen final : public ashvale::IGameLoaderScreen {
- public:
-  void SetGameLoaderState(ashvale::GameLoaderState) override {}
-  void SetLoadProgressTo(float) override {}
-};
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kBootFrames = 1800;  // the start-up scenes load the game data in a few hundred
 
-class BenchGameRoot final : public ashvale::ILoadingGameRoot {
- public:
-  void SetLastSavedTime(std::int64_t) override {}
-  std::int64_t LastSessionTime() const override { return 0; }
-  void SetLastSessionTime(std::int64_t) override {}
-  bool DidFirstSceneLoad() const override { return true; }
-};
-
-// Puts the loaded data back before the services shut down.
-void ResetLoadedData() {
-  ashvale::QuorHandler::Destroy();
-  if (platform::GameObject* systems = ashvale::QuorHandler::SystemRoot()) {
-    if (platform::Transform* root = systems->transform().parent()) platform::Engine::Get().Destroy(&root->gameObject());
-  }
-  ashvale::Globals::ResetLoadedValues();
-  ashvale::MatchObjectDefinition::ClearAllDefinitions();
-  ashvale::MatchRecipe::CleanUp();
-  ashvale::PrefabDB::ClearCache();
-  ashvale::TilesetManager::Instance().ClearCache();
-  ashvale::Currencies::ResetWallet();
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// The game root's hooks (rewards, dragon house, save) are in place when its boot starts the load: the
+// watch-to-earn and renewable-currency sheets and the dragon homes are read only through them. The
+// span holds the frames' other work, as the game's own load does.
 void BM_GameDataLoad(benchmark::State& state) {
-  const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "bench-game-data-load";
-  std::filesystem::remove_all(dataDir);
-  platform::EngineOptions options;
-  options.dataDir = dataDir;
-  options.contentDir = ASHVALE_CONTENT_DIR;
-  auto engine = std::make_unique<platform::Engine>(options);
-  // The built-in content as the program reads it: the packaged bundles, no content network.
-  (void)ashvale::host::InstallPackagedContent(ashvale::host::DefaultPackagedDir());
-  ashvale::host::AllowContentNetwork(false);
-  if (!ashvale::StartServices(ASHVALE_CONTENT_DIR)) {
-    state.SkipWithError("the services did not boot");
-    return;
-  }
-  BenchLoaderScreen screen;
-  ashvale::IGameLoaderScreen::SetInstance(&screen);
-  BenchGameRoot root;
-  constexpr double kDelta = 1.0 / 60.0;
-
-  double frames = 0.0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    bool loaded = false;
-    ashvale::LoadGameDataParameters parameters;
-    parameters.Game = &root;
-    parameters.OnGameDataLoaded = [&loaded](bool value) { loaded = value; };
-    parameters.AskForTrackingConsent = [](platform::Promise promise) { promise.Resolve(); };
-    state.ResumeTiming();
-
-    auto loader = ashvale::GameDataLoad::Start(parameters);
-    int frame = 0;
-    while (!loaded && frame < 1000) {
-      ++frame;
-      engine->Advance(kDelta);
-      if (!loader->Tick(kDelta) && !loaded) break;
+  platform::EngineLog::SetConsoleEcho(false);
+  const bench_support::HostBenchFolder folder("bench-game-data-load");
+  {
+    platform::Engine engine(folder.options());
+    for (auto _ : state) {
+      std::optional<std::chrono::steady_clock::time_point> started;
+      double cpuAtStart = 0.0;
+      ashvale::Game::Boot boot = ashvale::Game::DefaultBoot(folder.options().contentDir);
+      boot.startDataLoad = [&started, &cpuAtStart](const ashvale::LoadGameDataParameters& parameters) {
+        started = std::chrono::steady_clock::now();
+        cpuAtStart = ProcessCpuSeconds();
+        return ashvale::GameDataLoad::Start(parameters);
+      };
+      bench_support::StartHost(engine, std::move(boot));
+      int frames = 0;
+      for (int frame = 0; frame < kBootFrames && !ashvale::Game::IsLoaded(); ++frame) {
+        engine.Advance(kFrame);
+        if (started) ++frames;
+      }
+      const auto loaded = std::chrono::steady_clock::now();
+      const double cpu = ProcessCpuSeconds() - cpuAtStart;
+      if (!started || !ashvale::Game::IsLoaded()) {
+        state.SkipWithError(started ? "the game data did not load" : "the game-data load did not start");
+        break;
+      }
+      state.SetIterationTime(std::chrono::duration<double>(loaded - *started).count());
+      state.counters["frames"] = frames;
+      state.counters["cpu_ms"] = cpu * 1e3;
+      state.counters["definitions"] = static_cast<double>(ashvale::MatchObjectDefinition::Definitions.Count());
     }
-    if (!loaded) {
-      state.SkipWithError("the game data did not load");
-      break;
-    }
-    frames = frame;
-    benchmark::DoNotOptimize(ashvale::MatchObjectDefinition::Definitions.Count());
+    engine.Quit();
   }
-  state.counters["frames"] = frames;
-
-  ashvale::IGameLoaderScreen::ClearInstance(&screen);
-  ResetLoadedData();
-  ashvale::QVServices::Reset();
-  ashvale::ServiceLocator::Instance().Destroy();
-  engine.reset();
-  std::filesystem::remove_all(dataDir);
 }
-BENCHMARK(BM_GameDataLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
+// One load per program, as the game loads it: the load registers process-wide state a second load
+// would find.
+BENCHMARK(BM_GameDataLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ReadContentFiles(benchmark::State& state) {
   const std::vector<std::filesystem::path> files = PackagedBundleFiles();
@@ -204,6 +167,6 @@ BENCHMARK(BM_ReadAndParseContentFiles)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   return bench_support::RunWithRatios(argc, argv,
-                                      {{"BM_GameDataLoad/iterations:1", "BM_ReadContentFiles"},
-                                       {"BM_GameDataLoad/iterations:1", "BM_ReadAndParseContentFiles"}});
+                                      {{"BM_GameDataLoad", "BM_ReadContentFiles"},
+                                       {"BM_GameDataLoad", "BM_ReadAndParseContentFiles"}});
 }

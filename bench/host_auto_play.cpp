@@ -39,6 +39,9 @@ void BM_HostLevelAutoPlayFrame(benchmark::State& state) {
       state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
       state.counters["actions"] = static_cast<double>(ashvale::AutoMergeUtility::ActionsCarriedOut() - actionsBefore);
       state.counters["still_playing"] = ashvale::AutoMergeUtility::IsPlaying() ? 1.0 : 0.0;
+      // Frames of a level nobody plays would time a resting level instead.
+      if (ashvale::AutoMergeUtility::ActionsCarriedOut() == actionsBefore)
+        state.SkipWithError("the auto-play carried out no action");
       ashvale::AutoMergeUtility::StopAutoPlay();
     }
     (void)ashvale::host::SaveAndQuit(engine, kFrame);

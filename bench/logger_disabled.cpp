@@ -19,6 +19,11 @@ const std::string kName = "ashvale.SomeService";
 
 void BM_DisabledLogCall(benchmark::State& state) {
   ashvale::Logger& logger = BenchLogger();
+  // The call must be the one the threshold turns away, not a line written.
+  if (logger.IsLoggable(ashvale::LogLevel::Info)) {
+    state.SkipWithError("Info passes the logger's threshold");
+    return;
+  }
   int i = 0;
   for (auto _ : state) {
     logger.Info("Service '{0}' is started after {1:n0} ms ({2:0.0}%)", kName, ++i, 12.5);

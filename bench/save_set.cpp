@@ -1,6 +1,7 @@
 // One level save set (the eight essential files, the level's board and its statistics) through the
 // save facade and the SQLite sync manager, against the same rows written by a raw SQLite loop of one
-// prepared statement inside one transaction on a connection with the same settings.
+// prepared statement inside one transaction on a connection with the same settings. Both export each
+// record and write it as text on every save; the records change from one save to the next.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,12 +35,17 @@ class BenchRecord : public ISyncObject {
   BenchRecord(std::string fileId, int values) : m_fileId(std::move(fileId)), m_values(values) {}
   ashvale::CloudSavePriority CloudSavePriority() const override { return ashvale::CloudSavePriority::None; }
   std::string FileID() const override { return m_fileId; }
-  QVSyncObject Export() const override {
+  // Each export holds other values, so every save writes changed rows.
+  QVSyncObject Export() const override { return ExportOfRound(++m_round); }
+  void Import(const QVSyncObject&) override {}
+
+  // The record as the export of that round made it; the last round's is what the save must have written.
+  QVSyncObject ExportOfRound(int round) const {
     QVSyncObject object;
-    for (int key = 0; key < m_values; ++key) object.SetValue(key, (key * 37 + ++m_round) % 100000);
+    for (int key = 0; key < m_values; ++key) object.SetValue(key, (key * 37 + round) % 100000);
     return object;
   }
-  void Import(const QVSyncObject&) override {}
+  int Rounds() const { return m_round; }
 
  private:
   std::string m_fileId;
@@ -46,12 +53,30 @@ class BenchRecord : public ISyncObject {
   mutable int m_round = 0;
 };
 
-SaveSet LevelSet() {
+SaveSet LevelSet(std::shared_ptr<BenchRecord> level = std::make_shared<BenchRecord>("Level_Bench", 400)) {
   SaveSet set;
   for (std::string_view id : QVSaveLoad_Generated::groupedFiles) set.Add(std::string(id), std::make_shared<BenchRecord>(std::string(id), 40));
-  set.Add("Level_Bench", std::make_shared<BenchRecord>("Level_Bench", 400));
+  set.Add("Level_Bench", std::move(level));
   set.Add("Level_Bench_stats", std::make_shared<BenchRecord>("Level_Bench_stats", 40));
   return set;
+}
+
+// The data column of a file's row in a save database; none when it has no row.
+std::optional<std::string> StoredData(const std::filesystem::path& database, const std::string& fileId) {
+  sqlite3* handle = nullptr;
+  std::optional<std::string> data;
+  if (sqlite3_open_v2(database.string().c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle, "SELECT data FROM storage WHERE file = ?1;", -1, &statement, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(statement, 1, fileId.data(), static_cast<int>(fileId.size()), SQLITE_STATIC);
+      if (sqlite3_step(statement) == SQLITE_ROW)
+        data = std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                           static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(handle);
+  return data;
 }
 
 std::filesystem::path Folder() {
@@ -70,7 +95,8 @@ void BM_FacadeSaveSet(benchmark::State& state) {
   IQVSyncManager* manager =
       QVSyncManager::CreateLegacyInstance((Folder() / "facade" / "av_db.db").string(), "av_db", host, true);
   manager->LoadGameState([](bool) {});
-  const SaveSet set = LevelSet();
+  const auto level = std::make_shared<BenchRecord>("Level_Bench", 400);
+  const SaveSet set = LevelSet(level);
   for (auto _ : state) {
     platform::Task<bool> saved = QVSaveLoad::TrySaveAsync(set, false);
     while (!saved.IsCompleted()) engine.RunFrames(1, 0.016);
@@ -79,6 +105,9 @@ void BM_FacadeSaveSet(benchmark::State& state) {
       break;
     }
   }
+  // The last save reached the database: the level's row holds the last round's record.
+  if (StoredData(Folder() / "facade" / "av_db.db", "Level_Bench") != level->ExportOfRound(level->Rounds()).WriteToJson())
+    state.SkipWithError("the level's row does not hold the last save");
   QVSyncManager::ResetInstance();
 }
 BENCHMARK(BM_FacadeSaveSet)->Unit(benchmark::kMillisecond);
@@ -95,9 +124,11 @@ void BM_RawTransaction(benchmark::State& state) {
   sqlite3* handle = database.Connection()->NativeHandle();
   std::vector<std::pair<std::string, std::string>> rows;
   const SaveSet set = LevelSet();
-  for (const auto& [id, record] : set.Entries()) rows.emplace_back(id, record->Export().WriteToJson());
   const char* sql = "INSERT OR REPLACE INTO storage (file, data) VALUES (?1, ?2);";
   for (auto _ : state) {
+    // Each record exported and written as text, as the save does for every file of its set.
+    rows.clear();
+    for (const auto& [id, record] : set.Entries()) rows.emplace_back(id, record->Export().WriteToJson());
     sqlite3_stmt* statement = nullptr;
     bool ok = Exec(handle, "BEGIN IMMEDIATE;") && sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr) == SQLITE_OK;
     for (std::size_t i = 0; ok && i < rows.size(); ++i) {

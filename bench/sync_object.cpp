@@ -93,17 +93,34 @@ BENCHMARK(BM_LibraryDump);
 
 void BM_SyncObjectRead(benchmark::State& state) {
   const std::string text = MakeBoardRecord().WriteToJson();
+  {
+    ashvale::QVSyncObject record;
+    record.ReadFromJson(text);
+    if (record.WriteToJson() != text) state.SkipWithError("the record read is not the record written");
+  }
   for (auto _ : state) {
     ashvale::QVSyncObject record;
     record.ReadFromJson(text);
     benchmark::DoNotOptimize(record.GetCount());
+    // A text that fails to read leaves the record empty.
+    if (record.GetCount() != 2) {
+      state.SkipWithError("the record did not read");
+      break;
+    }
   }
 }
 BENCHMARK(BM_SyncObjectRead);
 
 void BM_LibraryParse(benchmark::State& state) {
   const std::string text = MakeBoardRecord().WriteToJson();
-  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text));
+  for (auto _ : state) {
+    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(text);
+    benchmark::DoNotOptimize(json);
+    if (json.size() != 2) {
+      state.SkipWithError("the text did not parse");
+      break;
+    }
+  }
 }
 BENCHMARK(BM_LibraryParse);
 

@@ -4,6 +4,7 @@
 // state a pass must make none ("allocs_per_pass").
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -27,6 +28,16 @@ struct Listener {
     if (const int* value = e.Data.As<int>()) seen += static_cast<std::size_t>(*value);
   }
 };
+
+// Every listener saw each event of the given number of batches once.
+void CheckDelivered(benchmark::State& state, const std::vector<Listener>& listeners, std::int64_t batches) {
+  for (const auto& l : listeners) {
+    if (l.seen != static_cast<std::size_t>(batches * kEvents)) {
+      state.SkipWithError("a listener did not see each event once");
+      return;
+    }
+  }
+}
 
 void BM_DeferredPass(benchmark::State& state) {
   Manager manager;
@@ -52,9 +63,7 @@ void BM_DeferredPass(benchmark::State& state) {
     manager.ProcessSystemEvents();  // delivers the batch
     allocations += bench_support::AllocationCount() - before;
   }
-  std::size_t seen = 0;
-  for (const auto& l : listeners) seen += l.seen;
-  benchmark::DoNotOptimize(seen);
+  CheckDelivered(state, listeners, state.iterations() + 1);  // with the warm-up's batch
   state.counters["allocs_per_pass"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * kEvents * kListeners);
 }
@@ -79,6 +88,7 @@ void BM_DeferredCycle(benchmark::State& state) {
     cycle();
     allocations += bench_support::AllocationCount() - before;
   }
+  CheckDelivered(state, listeners, state.iterations() + 1);
   state.counters["allocs_per_cycle"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * kEvents * kListeners);
 }
@@ -97,9 +107,7 @@ void BM_PlainVectorWalk(benchmark::State& state) {
       for (const auto& call : calls) call(e);
     benchmark::ClobberMemory();
   }
-  std::size_t seen = 0;
-  for (const auto& l : listeners) seen += l.seen;
-  benchmark::DoNotOptimize(seen);
+  CheckDelivered(state, listeners, state.iterations());
   state.SetItemsProcessed(state.iterations() * kEvents * kListeners);
 }
 BENCHMARK(BM_PlainVectorWalk)->Unit(benchmark::kMicrosecond);

@@ -22,6 +22,9 @@ const std::vector<std::string>& Keys() {
   return keys;
 }
 
+// The sum of the values 0 .. kKeys - 1 stored under the keys: what a lookup of every key adds up to.
+constexpr long long kValueSum = static_cast<long long>(kKeys) * (kKeys - 1) / 2;
+
 using Uber = ashvale::UberDictionary<std::string, int>;
 using Std = std::unordered_map<std::string, int>;
 
@@ -63,25 +66,29 @@ BENCHMARK(BM_StdInsert);
 
 void BM_UberLookup(benchmark::State& state) {
   const Uber dict = FilledUber();
+  long long sum = 0;
   for (auto _ : state) {
-    long long sum = 0;
+    sum = 0;
     for (const auto& key : Keys()) sum += dict[key];
     benchmark::DoNotOptimize(sum);
   }
+  if (sum != kValueSum) state.SkipWithError("a lookup missed its value");
   state.SetItemsProcessed(state.iterations() * kKeys);
 }
 BENCHMARK(BM_UberLookup);
 
 void BM_StdLookup(benchmark::State& state) {
   const Std map = FilledStd();
+  long long sum = 0;
   for (auto _ : state) {
-    long long sum = 0;
+    sum = 0;
     for (const auto& key : Keys()) {
       const auto it = map.find(key);
       sum += it == map.end() ? 0 : it->second;
     }
     benchmark::DoNotOptimize(sum);
   }
+  if (sum != kValueSum) state.SkipWithError("a lookup missed its value");
   state.SetItemsProcessed(state.iterations() * kKeys);
 }
 BENCHMARK(BM_StdLookup);
@@ -91,8 +98,14 @@ void BM_UberRemove(benchmark::State& state) {
     state.PauseTiming();
     Uber dict = FilledUber();
     state.ResumeTiming();
-    for (const auto& key : Keys()) benchmark::DoNotOptimize(dict.Remove(key));
+    int removed = 0;
+    for (const auto& key : Keys()) removed += dict.Remove(key) ? 1 : 0;
+    benchmark::DoNotOptimize(removed);
     state.PauseTiming();
+    if (removed != kKeys || dict.Count() != 0) {
+      state.SkipWithError("a key was not removed");
+      break;
+    }
     dict = Uber();
     state.ResumeTiming();
   }
@@ -105,8 +118,14 @@ void BM_StdRemove(benchmark::State& state) {
     state.PauseTiming();
     Std map = FilledStd();
     state.ResumeTiming();
-    for (const auto& key : Keys()) benchmark::DoNotOptimize(map.erase(key));
+    std::size_t removed = 0;
+    for (const auto& key : Keys()) removed += map.erase(key);
+    benchmark::DoNotOptimize(removed);
     state.PauseTiming();
+    if (removed != static_cast<std::size_t>(kKeys) || !map.empty()) {
+      state.SkipWithError("a key was not removed");
+      break;
+    }
     map = Std();
     state.ResumeTiming();
   }
