@@ -109,6 +109,10 @@ void ObjectTween::Add(platform::GameObject& target, Tween tween) {
     return true;
   });
   tweens.m_tweens.push_back(std::move(tween));
+  // The room for a frame's completions is made with the tweens, not in the frame they finish. While
+  // the completions run, their list holds the room and is kept afterwards.
+  if (!tweens.m_runningCompletions && tweens.m_completed.capacity() < tweens.m_tweens.size())
+    tweens.m_completed.reserve(tweens.m_tweens.size());
 }
 
 void ObjectTween::MoveBy(platform::GameObject& target, TweenName name, float duration, float dx, float dy,
@@ -353,10 +357,14 @@ void ObjectTween::Update() {
     return;
   }
   const platform::Handle<ObjectTween> self(this);
+  m_runningCompletions = true;
   for (auto& done : completed) done();
   completed.clear();
-  if (ObjectTween* live = self.Get(); live && live->m_completed.capacity() < completed.capacity())
-    live->m_completed = std::move(completed);
+  if (ObjectTween* live = self.Get()) {
+    live->m_runningCompletions = false;
+    if (live->m_completed.capacity() < completed.capacity()) live->m_completed = std::move(completed);
+    if (live->m_completed.capacity() < live->m_tweens.size()) live->m_completed.reserve(live->m_tweens.size());
+  }
 }
 
 }  // namespace ashvale

@@ -126,6 +126,7 @@ class ObjectTween final : public platform::Component {
 
   std::vector<Tween> m_tweens;
   std::vector<std::function<void()>> m_completed;  // room for a frame's completions
+  bool m_runningCompletions = false;  // the frame's completions are running, with the room in their list
 };
 
 }  // namespace ashvale
