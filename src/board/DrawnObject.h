@@ -84,12 +84,20 @@ class DrawnObject : public platform::Component {
   // lines rather than one per field (a board holds thousands of objects).
   std::shared_ptr<const MatchObjectDefinition> m_definition;
   MatchStateID _matchState = MatchStateID::Idle;
+  // What a claim, its wake-up and the flood going on around the claimed object read come first.
   bool m_awake = true;
-  bool m_didFirstIdleUpdate = false;
   bool m_stayAwakeOnIdle = false;
-  bool m_isPlaceholder = false;
   bool m_onTapCostPaid = false;
+  // The object is a DrawnObject and nothing derived from it (known from Awake on): a claim, a
+  // state change and a wake-up run their own code inline rather than through the virtual calls
+  // a derived object may override.
+  bool m_ownClaimsAndWakeUps = false;
+  // The cell of a meta cell that is exactly one cell (none otherwise): a match flood goes on around
+  // the object without reading the meta cell.
+  const Cell* m_oneCell = nullptr;
   bool m_userDirectedOnGridSwoop = false;
+  bool m_didFirstIdleUpdate = false;
+  bool m_isPlaceholder = false;
 
  public:
   // Seconds the placeholder sprite stays hidden.
@@ -309,9 +317,20 @@ class DrawnObject : public platform::Component {
   MatchStateID MatchState() const { return _matchState; }
   MatchStateID State() const { return _matchState; }
   // Stores the state and wakes the object.
-  void SetMatchState(MatchStateID state);
+  void SetMatchState(MatchStateID state) {
+    _matchState = state;
+    if (m_ownClaimsAndWakeUps) {
+      DrawnObject::WakeUp(StayAwake::No);
+    } else {
+      WakeUp(StayAwake::No);
+    }
+  }
   // Per-frame work on; Sleep turns it (and the late pass) off.
-  virtual void WakeUp(StayAwake stayAwakeOnIdle);
+  virtual void WakeUp(StayAwake stayAwakeOnIdle) {
+    m_stayAwakeOnIdle = stayAwakeOnIdle == StayAwake::Yes;
+    SetTicks(platform::Ticks::Both);
+    m_awake = true;
+  }
   virtual void Sleep();
   // The object does per-frame work now.
   bool IsAwake() const;
@@ -368,6 +387,8 @@ class DrawnObject : public platform::Component {
   void OccupyMetaCell(const MetaCell& metaCell, CellSlot slot);
   void VacateMetaCell();
   const std::optional<MetaCell>& GetMetaCell() const { return m_metaCell; }
+  // The meta cell is that one cell.
+  bool StandsOnlyOn(const Cell& cell) const { return m_oneCell == &cell; }
   const std::optional<MetaCell>& TargetMetaCell() const { return m_targetMetaCell; }
   void SetTargetMetaCell(const MetaCell& target) { m_targetMetaCell = target; }
   // Target of an off-grid swoop (the caller sets the state).
@@ -681,6 +702,14 @@ class DrawnObject : public platform::Component {
   // but Idle and ReservedForMatchRecheck (a swoop the player directed that is nearly done is finished
   // first).
   virtual bool TryClaimForMatch(const DrawnObject* requesterToIgnore);
+  // True when TryClaimForMatch would claim the object at once with nothing run but its state
+  // change and wake-up (SetMatchState to ReservedForMatch does it): an object of this class itself,
+  // not the requester, Idle or waiting for a recheck, whose tap cost was not paid (so it was not
+  // unlocked with gems).
+  bool ClaimableAtOnce(const DrawnObject* requesterToIgnore) const {
+    return m_ownClaimsAndWakeUps && this != requesterToIgnore && !m_onTapCostPaid &&
+           (_matchState == MatchStateID::Idle || _matchState == MatchStateID::ReservedForMatchRecheck);
+  }
   // Back to Idle and unlit; a partner in an unexpected state is reported first.
   void ReleaseMatchReservation();
   // Releases every partner and forgets the list.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <typeinfo>
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
@@ -52,6 +53,7 @@ platform::GameObject* CreateRootObject(platform::Engine& engine) {
 // Set-up
 
 void DrawnObject::Awake() {
+  m_ownClaimsAndWakeUps = typeid(*this) == typeid(DrawnObject);
   instantiationFrame = engine().clock().frameCount();
   m_spriteRenderer = gameObject().GetComponent<platform::SpriteRenderer>();
   if (FitsCell) {

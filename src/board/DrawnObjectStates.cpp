@@ -77,17 +77,6 @@ float Length(const platform::Vector2& v) {
 // ---------------------------------------------------------------------------------------------
 // Waking and sleeping
 
-void DrawnObject::SetMatchState(MatchStateID state) {
-  _matchState = state;
-  WakeUp(StayAwake::No);
-}
-
-void DrawnObject::WakeUp(StayAwake stayAwakeOnIdle) {
-  m_stayAwakeOnIdle = stayAwakeOnIdle == StayAwake::Yes;
-  SetTicks(platform::Ticks::Both);
-  m_awake = true;
-}
-
 void DrawnObject::Sleep() {
   m_stayAwakeOnIdle = false;
   SetTicks(platform::Ticks::None);
@@ -459,6 +448,7 @@ void DrawnObject::OccupyMetaCell(const MetaCell& metaCellToCopy, CellSlot slot) 
   }
   VacateMetaCell();
   m_metaCell = metaCell;
+  m_oneCell = metaCell.WidthInCells() == 1 && metaCell.HeightInCells() == 1 ? metaCell.CellAt(0, 0) : nullptr;
   m_targetMetaCell = metaCell;
   if (slot == CellSlot::Overlapping) {
     m_metaCell->SetOverlapOccupant(*this);
@@ -475,6 +465,7 @@ void DrawnObject::VacateMetaCell() {
   // Taken off while the object still stands on its cells, so its room is known.
   ReduceMoodPoints();
   m_metaCell.reset();
+  m_oneCell = nullptr;
   held.Vacate(*this);
 }
 

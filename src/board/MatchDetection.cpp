@@ -5,7 +5,9 @@
 // would only fail again, so each flood stamps the cells it visits and skips stamped ones.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -83,20 +85,24 @@ void WalkGrid(std::vector<Cell*> firstCells, Reach&& reach) {
 
 // The cells a claiming flood has visited, by grid position: a cell carries the stamp of the last
 // flood that visited it. Each flood takes a new stamp, so nothing is cleared between floods. The
-// stamps have a border of one cell that is never stamped, so that the neighbours of a cell inside
-// are looked up without a bounds test.
+// stamps have a border of one cell that holds kBorder, a value no flood takes, so that the
+// neighbours of a cell inside are looked up without a bounds test, and a cell found beside the
+// border is known to lie outside.
 class FloodStamps {
  public:
+  static constexpr std::uint32_t kBorder = std::numeric_limits<std::uint32_t>::max();
+
   static std::uint32_t NewFlood() {
-    if (++s_current == 0) {
-      std::fill(s_stamps.begin(), s_stamps.end(), 0u);
+    if (++s_current == kBorder) {
+      for (std::uint32_t& mark : s_stamps)
+        if (mark != kBorder) mark = 0;
       s_current = 1;
     }
     return s_current;
   }
 
   // The stamps as they stand. A claim may run another flood (a finished swoop may start a merge),
-  // which may grow them: a flood takes the view again after every claim.
+  // which may grow them: a flood takes the view again after such a claim.
   struct View {
     std::uint32_t* stamps;
     std::uint32_t width;
@@ -107,11 +113,16 @@ class FloodStamps {
     std::size_t IndexOf(std::int32_t x, std::int32_t y) const {
       return static_cast<std::size_t>(x + 1) * Stride() + static_cast<std::size_t>(y + 1);
     }
+    // The index of (x, y) when it lies inside the stamps, else kNone.
+    std::size_t IndexInside(std::int32_t x, std::int32_t y) const {
+      return static_cast<std::uint32_t>(x) < width && static_cast<std::uint32_t>(y) < height ? IndexOf(x, y) : kNone;
+    }
     // The cell at (x, y) was visited with this stamp (the border never was).
     bool Visited(std::int32_t x, std::int32_t y, std::uint32_t stamp) const {
       return static_cast<std::uint32_t>(x + 1) < width + 2 && static_cast<std::uint32_t>(y + 1) < height + 2 &&
              stamps[IndexOf(x, y)] == stamp;
     }
+    bool SameLayout(const View& other) const { return stamps == other.stamps && height == other.height; }
   };
   static View Current() {
     return View{s_stamps.data(), static_cast<std::uint32_t>(s_width), static_cast<std::uint32_t>(s_height)};
@@ -136,12 +147,21 @@ class FloodStamps {
   }
 
  private:
+  static std::vector<std::uint32_t> Bordered(std::int32_t width, std::int32_t height) {
+    std::vector<std::uint32_t> stamps(static_cast<std::size_t>(width + 2) * static_cast<std::size_t>(height + 2),
+                                      kBorder);
+    const View inside{stamps.data(), static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
+    for (std::int32_t x = 0; x < width; ++x)
+      std::fill_n(stamps.begin() + static_cast<std::ptrdiff_t>(inside.IndexOf(x, 0)), height, 0u);
+    return stamps;
+  }
+
   static void Grow(std::int32_t width, std::int32_t height) {
     const std::int32_t newWidth = std::max(width, s_width);
     const std::int32_t newHeight = std::max(height, s_height);
     const View before = Current();
-    const View after{nullptr, static_cast<std::uint32_t>(newWidth), static_cast<std::uint32_t>(newHeight)};
-    std::vector<std::uint32_t> grown(static_cast<std::size_t>(newWidth + 2) * after.Stride(), 0u);
+    std::vector<std::uint32_t> grown = Bordered(newWidth, newHeight);
+    const View after{grown.data(), static_cast<std::uint32_t>(newWidth), static_cast<std::uint32_t>(newHeight)};
     for (std::int32_t x = 0; x < s_width; ++x)
       for (std::int32_t y = 0; y < s_height; ++y) grown[after.IndexOf(x, y)] = s_stamps[before.IndexOf(x, y)];
     s_stamps = std::move(grown);
@@ -150,18 +170,18 @@ class FloodStamps {
   }
 
   // An empty grid is its border alone.
-  static inline std::vector<std::uint32_t> s_stamps = std::vector<std::uint32_t>(4, 0u);
+  static inline std::vector<std::uint32_t> s_stamps = Bordered(0, 0);
   static inline std::int32_t s_width = 0;
   static inline std::int32_t s_height = 0;
   static inline std::uint32_t s_current = 0;
 };
 
-// A cell to visit with its grid position, so that a cell already visited is passed over without
-// reading it (the board links each cell to its grid neighbours).
+// A cell to visit with the index of its stamp (kNone when it lies outside the stamps), so that a
+// cell already visited is passed over without reading it. The board links each cell to its grid
+// neighbours, so a neighbour's index is its cell's plus or minus one step.
 struct FloodCell {
   Cell* cell;
-  std::int32_t x;
-  std::int32_t y;
+  std::size_t index;
 };
 
 // The stack of a claiming flood: the cells still to visit, the next on top. Kept for its capacity
@@ -187,7 +207,13 @@ class FloodStack {
   }
   // The cells written from Reserve's pointer up to `end` are on the stack.
   void Commit(const FloodCell* end) { m_size = static_cast<std::size_t>(end - m_cells->data.get()); }
-  FloodCell* Top() { return m_cells->data.get() + m_size; }
+  // The stamps were laid out anew (they grew): every cell waiting takes its index there.
+  void Reindex(const FloodStamps::View& stamps) {
+    for (std::size_t i = 0; i < m_size; ++i) {
+      FloodCell& waiting = m_cells->data[i];
+      waiting.index = stamps.IndexInside(waiting.cell->XIndex(), waiting.cell->YIndex());
+    }
+  }
 
  private:
   struct Cells {
@@ -207,42 +233,40 @@ class FloodStack {
   static inline std::size_t s_depth = 0;
 };
 
+// The continuation of the claiming flood around an object that stands on the one cell just
+// visited, inside the stamps (its stamp at `at`): its neighbours' stamps lie beside its own. Its
+// left, right, lower and upper neighbours that this flood has not visited go onto the stack, the
+// other way round, so that it gives them back in that order.
+__attribute__((always_inline)) inline void PushOneCellNeighbours(const Cell& visited, std::size_t index,
+                                                                 const std::uint32_t* at, std::size_t stride,
+                                                                 std::uint32_t stamp, FloodStack& stack) {
+  FloodCell* out = stack.Reserve(4);
+  const auto push = [&out](Cell* neighbour, std::size_t neighbourIndex) __attribute__((always_inline)) {
+    neighbour->PrefetchOccupant();
+    *out++ = FloodCell{neighbour, neighbourIndex};
+  };
+  if (Cell* up = visited.Up(); up && at[1] != stamp) push(up, index + 1);
+  if (Cell* down = visited.Down(); down && at[-1] != stamp) push(down, index - 1);
+  if (Cell* right = visited.Right(); right && at[stride] != stamp) push(right, index + stride);
+  if (Cell* left = visited.Left(); left && *(at - stride) != stamp) push(left, index - stride);
+  stack.Commit(out);
+}
+
 // The continuation of the claiming flood around a claimed object: the neighbours of its cells on the
 // outside edges (as MetaCell::AppendEdgeNeighbours), leaving out those this flood has visited, which
 // could only fail again. They go onto the flood's stack last first, so that it gives them back in
-// their order. `index` is the stamp index of the visited cell (kNone off the stamps).
-void PushFloodNeighbours(const MetaCell& metaCell, Cell& visited, std::int32_t visitedX, std::int32_t visitedY,
-                         std::size_t index, const FloodStamps::View& stamps, std::uint32_t stamp,
+// their order.
+void PushFloodNeighbours(const MetaCell& metaCell, const FloodStamps::View& stamps, std::uint32_t stamp,
                          FloodStack& stack) {
   if (!metaCell.HasCell()) return;
-  const std::int32_t left = metaCell.XCellIndexLowerLeft();
-  const std::int32_t bottom = metaCell.YCellIndexLowerLeft();
   const std::int32_t width = metaCell.WidthInCells();
   const std::int32_t height = metaCell.HeightInCells();
-  if (width == 1 && height == 1 && left == visitedX && bottom == visitedY && index != FloodStamps::kNone) {
-    // The one cell of the object is the cell just visited, inside the stamps: its neighbours' stamps
-    // lie beside its own (the border stands in for those off the grid). Its left, right, lower and
-    // upper neighbours, pushed the other way round.
-    const std::uint32_t* at = stamps.stamps + index;
-    const std::size_t stride = stamps.Stride();
-    FloodCell* out = stack.Reserve(4);
-    const auto push = [&out](Cell* neighbour, std::int32_t x, std::int32_t y) __attribute__((always_inline)) {
-      neighbour->PrefetchOccupant();
-      *out++ = FloodCell{neighbour, x, y};
-    };
-    if (Cell* up = visited.Up(); up && at[1] != stamp) push(up, visitedX, visitedY + 1);
-    if (Cell* down = visited.Down(); down && at[-1] != stamp) push(down, visitedX, visitedY - 1);
-    if (Cell* right = visited.Right(); right && at[stride] != stamp) push(right, visitedX + 1, visitedY);
-    if (Cell* leftCell = visited.Left(); leftCell && *(at - stride) != stamp) push(leftCell, visitedX - 1, visitedY);
-    stack.Commit(out);
-    return;
-  }
   FloodCell* const first = stack.Reserve(2 * static_cast<std::size_t>(std::max(width, 0) + std::max(height, 0)) + 4);
   FloodCell* out = first;
   const auto add = [&](Cell* neighbour, std::int32_t x, std::int32_t y) {
     if (!neighbour || stamps.Visited(x, y, stamp)) return;
     neighbour->PrefetchOccupant();
-    *out++ = FloodCell{neighbour, x, y};
+    *out++ = FloodCell{neighbour, stamps.IndexInside(x, y)};
   };
   for (std::int32_t x = 0; x < width; ++x) {
     for (std::int32_t y = 0; y < height; ++y) {
@@ -260,43 +284,58 @@ void PushFloodNeighbours(const MetaCell& metaCell, Cell& visited, std::int32_t v
   stack.Commit(out);
 }
 
-// The claiming visit of Cell::RecursiveFindMatches. A claim that finishes a swoop may move objects
-// (and start merges), so after one the flood takes a new stamp and may visit every cell again.
-DrawnObject* ClaimOccupant(Cell& cell, const MatchObjectDefinition* definition, HandleList& list,
-                           DrawnObject& requester, std::uint32_t& stamp) {
-  DrawnObject* candidate = cell.Occupant();
-  if (!candidate || !IsAlikeOnGrid(*candidate, definition, requester)) return nullptr;
-  const bool swooping = candidate->MatchState() == MatchStateID::SwoopingToCell;
-  const bool claimed = candidate->TryClaimForMatch(&requester);
-  if (swooping) stamp = FloodStamps::NewFlood();
-  if (!claimed) return nullptr;
-  list.emplace_back(candidate);
-  return candidate;
-}
-
 // The claiming flood from the given cells, depth first in the order of Walk: the cells a claim
 // continues with are walked to their end before the next cell of the level that reached them. One
 // stack of cells does it: a claim pushes its continuation on top, last first.
 void ClaimingFlood(const std::vector<Cell*>& firstCells, const MatchObjectDefinition* definition, HandleList& list,
                    DrawnObject& requester) {
   std::uint32_t stamp = FloodStamps::NewFlood();
+  FloodStamps::View stamps = FloodStamps::Current();
   FloodStack stack;
   FloodCell* out = stack.Reserve(firstCells.size());
   for (auto it = firstCells.rbegin(); it != firstCells.rend(); ++it)
-    *out++ = FloodCell{*it, (*it)->XIndex(), (*it)->YIndex()};
+    *out++ = FloodCell{*it, stamps.IndexInside((*it)->XIndex(), (*it)->YIndex())};
   stack.Commit(out);
-  FloodStamps::View stamps = FloodStamps::Current();
   while (!stack.Empty()) {
     const FloodCell next = stack.Pop();
-    std::size_t index = FloodStamps::kNone;
-    if (!FloodStamps::Visit(stamps, next.x, next.y, stamp, index)) continue;
-    DrawnObject* reached = ClaimOccupant(*next.cell, definition, list, requester, stamp);
-    if (!reached || !reached->GetMetaCell()) continue;
-    // The claim may have run another flood: the stamps may have grown, and this stamp changed.
-    const FloodStamps::View now = FloodStamps::Current();
-    if (now.stamps != stamps.stamps || now.height != stamps.height) index = FloodStamps::kNone;
-    stamps = now;
-    PushFloodNeighbours(*reached->GetMetaCell(), *next.cell, next.x, next.y, index, stamps, stamp, stack);
+    std::size_t index = next.index;
+    const std::uint32_t mark = index != FloodStamps::kNone ? stamps.stamps[index] : FloodStamps::kBorder;
+    if (mark == stamp) continue;
+    if (mark != FloodStamps::kBorder) [[likely]] {
+      stamps.stamps[index] = stamp;
+    } else {
+      // Outside the stamps (found beside the border, or off the grid): by the cell's position, and
+      // when the stamps grow to take it, the cells waiting take their new indices.
+      const FloodStamps::View before = stamps;
+      if (!FloodStamps::Visit(stamps, next.cell->XIndex(), next.cell->YIndex(), stamp, index)) continue;
+      if (!stamps.SameLayout(before)) stack.Reindex(stamps);
+    }
+    DrawnObject* candidate = next.cell->Occupant();
+    if (!candidate || !IsAlikeOnGrid(*candidate, definition, requester)) continue;
+    if (candidate->ClaimableAtOnce(&requester)) [[likely]] {
+      // Nothing but the claimed object's own state changes: the stamps stand as they were.
+      candidate->SetMatchState(MatchStateID::ReservedForMatch);
+    } else {
+      // A claim that finishes a swoop may move objects (and start merges), so after one the flood
+      // takes a new stamp and may visit every cell again.
+      const bool swooping = candidate->MatchState() == MatchStateID::SwoopingToCell;
+      const bool claimed = candidate->TryClaimForMatch(&requester);
+      if (swooping) stamp = FloodStamps::NewFlood();
+      if (!claimed) continue;
+      // The claim may have run another flood, which may have grown the stamps.
+      const FloodStamps::View now = FloodStamps::Current();
+      if (!now.SameLayout(stamps)) {
+        stack.Reindex(now);
+        index = FloodStamps::kNone;
+      }
+      stamps = now;
+    }
+    list.emplace_back(candidate);
+    if (candidate->StandsOnlyOn(*next.cell) && index != FloodStamps::kNone) [[likely]] {
+      PushOneCellNeighbours(*next.cell, index, stamps.stamps + index, stamps.Stride(), stamp, stack);
+    } else if (const auto& metaCell = candidate->GetMetaCell()) {
+      PushFloodNeighbours(*metaCell, stamps, stamp, stack);
+    }
   }
 }
 

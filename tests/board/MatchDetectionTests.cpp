@@ -249,6 +249,101 @@ TEST_F(MatchDetectionTest, ObjectsThatAreBusyAreNeverClaimed) {
   EXPECT_EQ(requester->MatchPartners().size(), 2u);
 }
 
+// A kind of object with a claim and a wake-up of its own: the search must go through them.
+class OwnRulesObject : public DrawnObject {
+ public:
+  bool refuseClaims = false;
+  int wakeUps = 0;
+  bool TryClaimForMatch(const DrawnObject* requesterToIgnore) override {
+    return !refuseClaims && DrawnObject::TryClaimForMatch(requesterToIgnore);
+  }
+  void WakeUp(StayAwake /*stayAwakeOnIdle*/) override { ++wakeUps; }
+};
+
+TEST_F(MatchDetectionTest, ADerivedKindClaimsAndWakesByItsOwnRules) {
+  struct Case {
+    const char* name;
+    bool refuse;
+    std::size_t partners;
+  };
+  // The derived object sits between the requester and the last plant: refusing, it cuts the chain.
+  const Case cases[] = {{"claimed", false, 3}, {"refusing", true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawnObject* requester = Put("Plant_1", 0, 0);
+    DrawnObject* near = Put("Plant_1", 0, 1);
+    auto* own = engine.CreateGameObject("Plant_1")->AddComponent<OwnRulesObject>();
+    own->SetDefinition(definitions.at("Plant_1"));
+    const MetaCell cells(1, 0, 1, 1);
+    own->SetRootPosition(cells.Center());
+    own->OccupyMetaCell(cells);
+    own->MainInitialization();
+    DrawnObject* far = Put("Plant_1", 2, 0);
+    own->refuseClaims = c.refuse;
+    own->wakeUps = 0;
+
+    requester->CheckForMatchPartners();
+    EXPECT_EQ(requester->MatchPartners().size(), c.partners);
+    EXPECT_EQ(own->State(), c.refuse ? MatchStateID::Idle : MatchStateID::ReservedForMatch);
+    EXPECT_EQ(far->State(), c.refuse ? MatchStateID::Idle : MatchStateID::ReservedForMatch);
+    EXPECT_EQ(own->wakeUps, c.refuse ? 0 : 1) << "a claim wakes it through its own wake-up";
+
+    requester->ClearMatchPartners();
+    EXPECT_EQ(own->State(), MatchStateID::Idle);
+    EXPECT_EQ(own->wakeUps, c.refuse ? 0 : 2) << "and so does the release";
+    for (DrawnObject* object : {requester, near, static_cast<DrawnObject*>(own), far})
+      object->DestroyDrawnObject(DeathReasonID::None);
+    Frames(1);
+  }
+}
+
+TEST_F(MatchDetectionTest, TheFloodGoesOnFromTheCellsAnObjectStandsOnNow) {
+  DefineObject("Tree_1", 2, 2);
+  DefineObject("Tree_2", 2, 2);
+  LoadRecipes({{{"Match_Input_Item", "Tree_1"}, {"Default_Output", "Tree_2"}}});
+  DrawnObject* plant = Put("Plant_1", 2, 3);
+  DrawnObject* tree = Put("Tree_1", 4, 0);
+  DrawnObject* requester = Put("Plant_1", 6, 6);
+  DrawnObject* mover = Put("Plant_1", 6, 4);
+  struct Place {
+    const char* prefab;
+    MetaCell cells;
+  };
+  struct Case {
+    const char* name;
+    Place requesterAt;
+    std::vector<Place> moves;                  // the mover's, in turn
+    std::vector<const DrawnObject*> partners;  // none: too few
+  };
+  // The mover touches the requester; the flood goes on from the cells the mover stands on after its
+  // last move, not from those it stood on before.
+  const Case cases[] = {
+      {"moved next to the plant",
+       {"Plant_1", MetaCell(2, 5, 1, 1)},
+       {{"Plant_1", MetaCell(2, 4, 1, 1)}},
+       {mover, plant}},
+      {"moved away from the plant", {"Plant_1", MetaCell(0, 5, 1, 1)}, {{"Plant_1", MetaCell(0, 4, 1, 1)}}, {}},
+      {"grown where it stood, up to the tree",
+       {"Tree_1", MetaCell(0, 0, 2, 2)},
+       {{"Plant_1", MetaCell(2, 0, 1, 1)}, {"Tree_1", MetaCell(2, 0, 2, 2)}},
+       {mover, tree}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    requester->SetDefinition(definitions.at(c.requesterAt.prefab));
+    requester->OccupyMetaCell(c.requesterAt.cells);
+    for (const Place& move : c.moves) {
+      mover->SetDefinition(definitions.at(move.prefab));
+      mover->OccupyMetaCell(move.cells);
+    }
+    requester->CheckForMatchPartners();
+    std::vector<const DrawnObject*> found;
+    for (const auto& handle : requester->MatchPartners()) found.push_back(handle.Get());
+    EXPECT_EQ(found, c.partners);
+    requester->ClearMatchPartners();
+  }
+}
+
 TEST_F(MatchDetectionTest, APlayerDirectedSwoopCloseToItsEndIsFinishedAndClaimed) {
   struct Case {
     float offset;
@@ -499,6 +594,38 @@ TEST_F(MatchDetectionTest, MeetsRequirementsAndOverlapsLeftwardOn) {
   const MetaCell right(2, 0, 1, 1);
   EXPECT_TRUE(left.OverlapsLeftwardOn(&right));
   EXPECT_FALSE(right.OverlapsLeftwardOn(&left));
+}
+
+// A board taller than the visit marks left by the floods before it: the marks grow while a flood
+// runs, with cells still waiting to be visited.
+class GrowingMarksMatchTest : public MergeFixture {
+ protected:
+  static constexpr int kHeight = 40;
+  void SetUp() override {
+    MergeFixture::SetUp();
+    BuildFullBoard(3, kHeight);
+    DefineChain({"Plant_1", "Plant_2"});
+  }
+};
+
+TEST_F(GrowingMarksMatchTest, CellsWaitingWhileTheMarksGrowAreStillVisited) {
+  const int bottom = kHeight - 5;
+  DrawnObject* requester = Put("Plant_1", 0, bottom);
+  // A first search along the bottom row marks the cells up to the row above it.
+  std::vector<const DrawnObject*> expected = {Put("Plant_1", 1, bottom), Put("Plant_1", 2, bottom)};
+  requester->CheckForMatchPartners();
+  ASSERT_EQ(requester->MatchPartners().size(), 2u);
+  requester->ClearMatchPartners();
+
+  // Then a hook up the right column, one step left near its top: the marks grow row by row while
+  // cells pushed before each growth wait for their visit.
+  for (const Coord& at :
+       {Coord{2, bottom + 1}, Coord{2, bottom + 2}, Coord{2, bottom + 3}, Coord{1, bottom + 3}, Coord{2, bottom + 4}})
+    expected.push_back(Put("Plant_1", at.first, at.second));
+  requester->CheckForMatchPartners();
+  std::vector<const DrawnObject*> found;
+  for (const auto& handle : requester->MatchPartners()) found.push_back(handle.Get());
+  EXPECT_EQ(found, expected);
 }
 
 // ---------------------------------------------------------------------------------------------
