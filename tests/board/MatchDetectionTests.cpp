@@ -34,6 +34,13 @@ class MatchDetectionTest : public MergeFixture {
     return n;
   }
 
+  // A 2 x 2 tree that merges into the next tree.
+  void DefineTreeMerge() {
+    DefineObject("Tree_1", 2, 2);
+    DefineObject("Tree_2", 2, 2);
+    LoadRecipes({{{"Match_Input_Item", "Tree_1"}, {"Default_Output", "Tree_2"}}});
+  }
+
   void InstallCamp(bool preferMerge5, bool overlap = false, bool chainReactions = true) {
     MatchGameContext context;
     context.inAHomeArea = [] { return true; };
@@ -82,9 +89,7 @@ TEST_F(MatchDetectionTest, FloodFindsEdgeConnectedAlikeObjectsOnly) {
 }
 
 TEST_F(MatchDetectionTest, BigObjectsTouchAlongAnyEdgeOfTheirRectangle) {
-  DefineObject("Tree_1", 2, 2);
-  DefineObject("Tree_2", 2, 2);
-  LoadRecipes({{{"Match_Input_Item", "Tree_1"}, {"Default_Output", "Tree_2"}}});
+  DefineTreeMerge();
   DrawnObject* requester = Put("Tree_1", 0, 0);
   DrawnObject* right = Put("Tree_1", 2, 1);   // shares one cell of edge with the requester
   DrawnObject* corner = Put("Tree_1", 4, 3);  // touches the right one at a corner only
@@ -298,9 +303,7 @@ TEST_F(MatchDetectionTest, ADerivedKindClaimsAndWakesByItsOwnRules) {
 }
 
 TEST_F(MatchDetectionTest, TheFloodGoesOnFromTheCellsAnObjectStandsOnNow) {
-  DefineObject("Tree_1", 2, 2);
-  DefineObject("Tree_2", 2, 2);
-  LoadRecipes({{{"Match_Input_Item", "Tree_1"}, {"Default_Output", "Tree_2"}}});
+  DefineTreeMerge();
   DrawnObject* plant = Put("Plant_1", 2, 3);
   DrawnObject* tree = Put("Tree_1", 4, 0);
   DrawnObject* requester = Put("Plant_1", 6, 6);
