@@ -34,6 +34,20 @@ class MatchDetectionTest : public MergeFixture {
     return n;
   }
 
+  // Two plants side by side at (x, y) and (x + 1, y), and a plant at the corner whose search runs
+  // around the cell above the first of them.
+  struct AimedPair {
+    DrawnObject* a;
+    DrawnObject* b;
+    DrawnObject* requester;
+  };
+  AimedPair SearchAroundAPair(int x, int y) {
+    AimedPair pair{Put("Plant_1", x, y), Put("Plant_1", x + 1, y), Put("Plant_1", 0, 0)};
+    pair.requester->SetTargetMetaCell(MetaCell(x, y + 1, 1, 1));
+    pair.requester->CheckForMatchPartners();
+    return pair;
+  }
+
   // A 2 x 2 tree that merges into the next tree.
   void DefineTreeMerge() {
     DefineObject("Tree_1", 2, 2);
@@ -127,12 +141,7 @@ TEST_F(MatchDetectionTest, OtherDefinitionsBreakTheFloodButRecipeCategoriesJoinI
 }
 
 TEST_F(MatchDetectionTest, TheSearchRunsAroundTheTargetAndMovingOnReleasesEveryClaim) {
-  DrawnObject* a = Put("Plant_1", 4, 4);
-  DrawnObject* b = Put("Plant_1", 5, 4);
-  DrawnObject* requester = Put("Plant_1", 0, 0);
-
-  requester->SetTargetMetaCell(MetaCell(4, 5, 1, 1));
-  requester->CheckForMatchPartners();
+  const auto [a, b, requester] = SearchAroundAPair(4, 4);
   EXPECT_EQ(requester->MatchPartners().size(), 2u);
   EXPECT_EQ(a->State(), MatchStateID::ReservedForMatch);
 
@@ -209,11 +218,7 @@ TEST_F(MatchDetectionTest, ARetargetPlaysAgainThePreviewsThatWereTakenAway) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    DrawnObject* a = Put("Plant_1", 3, 3);
-    DrawnObject* b = Put("Plant_1", 4, 3);
-    DrawnObject* requester = Put("Plant_1", 0, 0);
-    requester->SetTargetMetaCell(MetaCell(3, 4, 1, 1));
-    requester->CheckForMatchPartners();
+    const auto [a, b, requester] = SearchAroundAPair(3, 3);
     ASSERT_EQ(requester->MatchPartners().size(), 2u);
     ASSERT_TRUE(ObjectTween::IsPlaying(a->gameObject(), "PotentialMatch_ObjectAnim"));
 
