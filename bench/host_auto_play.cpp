@@ -14,9 +14,7 @@
 #include "game/AutoMergeUtility.h"
 #include "game/Game.h"
 #include "game/Level.h"
-#include "host/Host.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/EngineLog.h"
 
 namespace {
 
@@ -25,27 +23,19 @@ constexpr int kBootFrames = 1800;  // the start-up scenes reach the camp in abou
 constexpr const char* kLevel = "Level_Home";
 
 void BM_HostLevelAutoPlayFrame(benchmark::State& state) {
-  platform::EngineLog::SetConsoleEcho(false);
-  const bench_support::HostBenchFolder folder("bench-host-auto-play");
-  {
-    platform::Engine engine(folder.options());
-    if (!bench_support::BootIntoLevel(engine, folder, kLevel, kBootFrames, kFrame)) {
-      state.SkipWithError("the host did not reach the level");
-    } else {
-      engine.RunFrames(2, kFrame);
-      ashvale::AutoMergeUtility::AutoPlayLevel();
-      const int actionsBefore = ashvale::AutoMergeUtility::ActionsCarriedOut();
-      for (auto _ : state) engine.Advance(kFrame);
-      state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-      state.counters["actions"] = static_cast<double>(ashvale::AutoMergeUtility::ActionsCarriedOut() - actionsBefore);
-      state.counters["still_playing"] = ashvale::AutoMergeUtility::IsPlaying() ? 1.0 : 0.0;
-      // Frames of a level nobody plays would time a resting level instead.
-      if (ashvale::AutoMergeUtility::ActionsCarriedOut() == actionsBefore)
-        state.SkipWithError("the auto-play carried out no action");
-      ashvale::AutoMergeUtility::StopAutoPlay();
-    }
-    (void)ashvale::host::SaveAndQuit(engine, kFrame);
-  }
+  bench_support::InLevel(state, "bench-host-auto-play", kLevel, kBootFrames, kFrame, [&](platform::Engine& engine) {
+    engine.RunFrames(2, kFrame);
+    ashvale::AutoMergeUtility::AutoPlayLevel();
+    const int actionsBefore = ashvale::AutoMergeUtility::ActionsCarriedOut();
+    for (auto _ : state) engine.Advance(kFrame);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["actions"] = static_cast<double>(ashvale::AutoMergeUtility::ActionsCarriedOut() - actionsBefore);
+    state.counters["still_playing"] = ashvale::AutoMergeUtility::IsPlaying() ? 1.0 : 0.0;
+    // Frames of a level nobody plays would time a resting level instead.
+    if (ashvale::AutoMergeUtility::ActionsCarriedOut() == actionsBefore)
+      state.SkipWithError("the auto-play carried out no action");
+    ashvale::AutoMergeUtility::StopAutoPlay();
+  });
 }
 // One boot per program: the start-up scenes set up process-wide services. 3600 frames: a minute of
 // play, time for the auto-play's steps and waits.
@@ -60,5 +50,6 @@ BENCHMARK(BM_EmptyEngineFrame);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench_support::RunWithRatios(argc, argv, {{"BM_HostLevelAutoPlayFrame/iterations:3600", "BM_EmptyEngineFrame"}});
+  return bench_support::RunWithRatios(argc, argv,
+                                      {{"BM_HostLevelAutoPlayFrame/iterations:3600", "BM_EmptyEngineFrame"}});
 }

@@ -14,13 +14,11 @@
 
 #include "AllocationCounter.h"
 #include "BenchRatio.h"
-#include "HostBoot.h"
 #include "HostBench.h"
+#include "HostBoot.h"
 #include "game/Game.h"
 #include "game/Level.h"
-#include "host/Host.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/EngineLog.h"
 
 namespace {
 
@@ -30,45 +28,39 @@ constexpr int kSettleFrames = 1200;  // the level's opening moves, drops and fir
 constexpr const char* kLevel = "Level_Home";
 
 void BM_HostRestingLevelFrame(benchmark::State& state) {
-  platform::EngineLog::SetConsoleEcho(false);
-  const bench_support::HostBenchFolder folder("bench-host-level-frames");
-  {
-    platform::Engine engine(folder.options());
-    if (!bench_support::BootIntoLevel(engine, folder, kLevel, kBootFrames, kFrame)) {
-      state.SkipWithError("the host did not reach the level");
-    } else {
-      engine.RunFrames(kSettleFrames, kFrame);
-      std::uint64_t total = 0;
-      std::uint64_t steady = 0;
-      std::uint64_t steadyFrames = 0;
-      int framesAllocating = 0;
-      for (auto _ : state) {
-        const std::size_t objectsBefore = engine.ObjectCount();
-        const std::uint64_t stampBefore = engine.FindableStamp();
-        const bench_support::AllocationScope allocations;
-        engine.Advance(kFrame);
-        const std::uint64_t count = allocations.Count();
-        total += count;
-        if (count > 0) ++framesAllocating;
-        // No object made, removed or activated, no component attached.
-        if (engine.ObjectCount() == objectsBefore && engine.FindableStamp() == stampBefore) {
-          steady += count;
-          ++steadyFrames;
-        }
+  bench_support::InLevel(state, "bench-host-level-frames", kLevel, kBootFrames, kFrame, [&](platform::Engine& engine) {
+    engine.RunFrames(kSettleFrames, kFrame);
+    std::uint64_t total = 0;
+    std::uint64_t steady = 0;
+    std::uint64_t steadyFrames = 0;
+    int framesAllocating = 0;
+    for (auto _ : state) {
+      const std::size_t objectsBefore = engine.ObjectCount();
+      const std::uint64_t stampBefore = engine.FindableStamp();
+      const bench_support::AllocationScope allocations;
+      engine.Advance(kFrame);
+      const std::uint64_t count = allocations.Count();
+      total += count;
+      if (count > 0) ++framesAllocating;
+      // No object made, removed or activated, no component attached.
+      if (engine.ObjectCount() == objectsBefore && engine.FindableStamp() == stampBefore) {
+        steady += count;
+        ++steadyFrames;
       }
-      state.counters["allocs_per_frame"] = static_cast<double>(total) / static_cast<double>(state.iterations());
-      state.counters["frames_allocating"] = framesAllocating;
-      state.counters["allocs_per_steady_frame"] =
-          steadyFrames == 0 ? -1.0 : static_cast<double>(steady) / static_cast<double>(steadyFrames);
-      state.counters["objects"] = static_cast<double>(engine.ObjectCount());
     }
-    (void)ashvale::host::SaveAndQuit(engine, kFrame);
-  }
+    state.counters["allocs_per_frame"] = static_cast<double>(total) / static_cast<double>(state.iterations());
+    state.counters["frames_allocating"] = framesAllocating;
+    state.counters["allocs_per_steady_frame"] =
+        steadyFrames == 0 ? -1.0 : static_cast<double>(steady) / static_cast<double>(steadyFrames);
+    state.counters["objects"] = static_cast<double>(engine.ObjectCount());
+  });
 }
 // One boot per program: the start-up scenes set up process-wide services.
 BENCHMARK(BM_HostRestingLevelFrame)->Iterations(1200);
 
-void BM_EmptyEngineFrame(benchmark::State& state) { bench_support::EmptyEngineFrames(state, kFrame); }
+void BM_EmptyEngineFrame(benchmark::State& state) {
+  bench_support::EmptyEngineFrames(state, kFrame);
+}
 BENCHMARK(BM_EmptyEngineFrame);
 
 }  // namespace

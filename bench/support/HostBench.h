@@ -15,6 +15,7 @@
 #include "game/Game.h"
 #include "game/Level.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
 
 namespace bench_support {
 
@@ -64,6 +65,23 @@ inline bool BootIntoLevel(platform::Engine& engine, const HostBenchFolder& folde
   StartHost(engine, std::move(boot));
   for (int i = 0; i < maxFrames && !LevelPlaying(levelId); ++i) engine.Advance(frame);
   return LevelPlaying(levelId);
+}
+
+// A host bench in a level: the host starts in a folder of its own and plays until `levelId` is
+// being played, `run` takes the engine there, and the host saves and quits at the end. A host that
+// never reaches the level fails the run.
+template <class Run>
+void InLevel(benchmark::State& state, const char* folderName, const std::string& levelId, int maxFrames, double frame,
+             Run&& run) {
+  platform::EngineLog::SetConsoleEcho(false);
+  const HostBenchFolder folder(folderName);
+  platform::Engine engine(folder.options());
+  if (!BootIntoLevel(engine, folder, levelId, maxFrames, frame)) {
+    state.SkipWithError("the host did not reach the level");
+  } else {
+    run(engine);
+  }
+  (void)ashvale::host::SaveAndQuit(engine, frame);
 }
 
 // The baseline of the host benches: a frame of an engine with nothing in it.
