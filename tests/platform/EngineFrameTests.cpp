@@ -300,6 +300,11 @@ TEST(EngineFrame, TemplatesAndCopies) {
   GameObject* crate = engine.InstantiateTemplate("Crate");
   ASSERT_NE(crate, nullptr);
   EXPECT_EQ(crate->Name(), "Crate(Clone)");
+  // A component answers with its object's name, also after the object is renamed.
+  EXPECT_EQ(crate->GetComponent<Counter>()->Name(), "Crate(Clone)");
+  crate->SetName("Opened crate");
+  EXPECT_EQ(crate->GetComponent<Counter>()->Name(), "Opened crate");
+  crate->SetName("Crate(Clone)");
   EXPECT_EQ(crate->GetComponent<Counter>()->value, 7);
   EXPECT_NE(crate->transform().Find("Lid"), nullptr);
 
@@ -377,6 +382,18 @@ TEST(EngineFrame, TurningPerFrameWorkBackOnKeepsCreationOrder) {
   order.clear();
   engine.Advance(0.1);
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+
+  // A component made after the first one's teardown takes its place in the engine's tables, and
+  // still comes after every older one when woken with them.
+  engine.DestroyImmediate(&tickers[0]->gameObject());
+  auto* later = engine.CreateGameObject("t")->AddComponent<Ticker>(order, 4);
+  engine.Advance(0.1);  // starts it
+  for (Ticker* ticker : {later, tickers[3], tickers[1]}) ticker->Sleep();
+  engine.Advance(0.1);
+  for (Ticker* ticker : {later, tickers[3], tickers[1]}) ticker->Wake();
+  order.clear();
+  engine.Advance(0.1);
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
 }
 
 // A component out of the frame lists (asleep, or not yet started) still follows every change of its

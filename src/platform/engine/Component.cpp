@@ -5,7 +5,12 @@
 
 namespace platform {
 
-Component::Component(Ticks ticks) : Object(""), m_ticks(ticks) {}
+Component::Component(Ticks ticks) : m_ticks(ticks) {}
+
+const std::string& Component::Name() const {
+  static const std::string kUnattached;
+  return m_gameObject ? m_gameObject->Name() : kUnattached;
+}
 
 Component::~Component() = default;
 

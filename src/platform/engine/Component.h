@@ -34,6 +34,7 @@ class Component : public Object {
     ::operator delete(object, alignment);
   }
 
+  const std::string& Name() const override;
   GameObject& gameObject() const { return *m_gameObject; }
   Transform& transform() const;
   Engine& engine() const { return *m_engine; }
@@ -89,7 +90,6 @@ class Component : public Object {
   GameObject* m_gameObject = nullptr;
   Engine* m_engine = nullptr;  // the object's engine, kept here so a wake-up does not read the object
   static constexpr std::uint32_t kNoIndex = static_cast<std::uint32_t>(-1);
-  std::uint64_t m_sequence = 0;  // creation order across the engine
   // The component's entry in the engine's tables of per-frame work (its places in the tick lists and
   // their wake-up queues), from registration until the component's teardown begins.
   std::uint32_t m_ticket = kNoIndex;

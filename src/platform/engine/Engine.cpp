@@ -20,10 +20,9 @@ bool Has(Ticks set, Ticks which) {
 }
 
 // How far ahead a tick pass asks for components, and how many of their first cache lines.
-constexpr std::size_t kTickPrefetchDistance = 8;
-constexpr std::uintptr_t kTickPrefetchLines = 6;
+constexpr std::size_t kTickPrefetchDistance = 16;
+constexpr std::uintptr_t kTickPrefetchLines = 2;
 constexpr std::uintptr_t kCacheLine = 64;
-
 
 double SystemUtcNow() {
   using namespace std::chrono;
@@ -176,21 +175,12 @@ template <Ticks which>
 void Engine::RunTickPass(TickList& list) {
   list.Merge();
   const std::size_t count = list.items.size();  // components added during the pass wait for their Start
-  for (std::size_t i = 0; i < count; ++i) {
-    // The first lines of a component a few entries ahead (the engine's fields and those a component
-    // reads every frame) are asked for meanwhile.
-    if (i + kTickPrefetchDistance < count) {
-      if (const Component* ahead = list.items[i + kTickPrefetchDistance]) {
-        // An address, not a pointer into the object: the lines may reach past a small component.
-        const auto address = reinterpret_cast<std::uintptr_t>(ahead);
-        for (std::uintptr_t line = 0; line < kTickPrefetchLines; ++line)
-          __builtin_prefetch(reinterpret_cast<const void*>(address + line * kCacheLine));
-      }
-    }
-    // Callbacks may add entries (the arrays may move) or change the state of later ones.
-    if (!list.canTick[i]) continue;
+  // Callbacks may add entries (the arrays may move) or change the state of later ones, so each step
+  // reads the arrays anew.
+  const auto step = [&](std::size_t i) {
+    if (!list.canTick[i]) return;
     Component* component = list.items[i];
-    m_ticking = component;
+    m_ticking = component;  // no callback runs between two steps: cleared once, after the pass
     // The callback is called directly; a failure is reported out of line.
     try {
       if constexpr (which == Ticks::Update) {
@@ -201,8 +191,19 @@ void Engine::RunTickPass(TickList& list) {
     } catch (...) {
       ReportCallbackFailure(*component, which == Ticks::Update ? "Update" : "LateUpdate");
     }
-    m_ticking = nullptr;
+  };
+  // The first lines of a component some entries ahead (the engine's fields and those a small
+  // component reads every frame) are asked for meanwhile. A hole's null is asked for too: a
+  // prefetch never faults, and the test would cost more than the request.
+  std::size_t i = 0;
+  for (; i + kTickPrefetchDistance < count; ++i) {
+    const auto ahead = reinterpret_cast<std::uintptr_t>(list.items[i + kTickPrefetchDistance]);
+    for (std::uintptr_t line = 0; line < kTickPrefetchLines; ++line)
+      __builtin_prefetch(reinterpret_cast<const void*>(ahead + line * kCacheLine));
+    step(i);
   }
+  for (; i < count; ++i) step(i);
+  m_ticking = nullptr;
 }
 
 void Engine::CallSafely(Component& component, void (Component::*callback)(), const char* what) {
@@ -240,19 +241,19 @@ bool Engine::TickList::Listed(const Component& c) const {
   return c.m_ticket < where.size() && where[c.m_ticket] != Component::kNoIndex;
 }
 
-void Engine::TickList::Add(Component& c) {
+void Engine::TickList::Add(Component& c, std::uint64_t sequence) {
   where[c.m_ticket] = static_cast<std::uint32_t>(items.size());
   items.push_back(&c);
-  sequences.push_back(c.m_sequence);
+  sequences.push_back(sequence);
   tickets.push_back(c.m_ticket);
   canTick.push_back(c.m_canTick ? 1 : 0);
 }
 
-void Engine::TickList::Queue(Component& c) {
+void Engine::TickList::Queue(Component& c, std::uint64_t sequence) {
   std::uint32_t& at = where[c.m_ticket];
   if (at != Component::kNoIndex) return;
   at = kQueued | static_cast<std::uint32_t>(queued.size());
-  queued.push_back(Queued{&c, c.m_sequence, c.m_ticket, static_cast<std::uint8_t>(c.m_canTick ? 1 : 0)});
+  queued.push_back(Queued{&c, sequence, c.m_ticket, static_cast<std::uint8_t>(c.m_canTick ? 1 : 0)});
 }
 
 void Engine::TickList::Remove(Component& c) {
@@ -357,19 +358,19 @@ void Engine::RefreshCanTickOfSubtree(GameObject& object) {
 }
 
 void Engine::RegisterComponent(Component& component) {
-  component.m_sequence = m_nextSequence++;
   if (m_freeTickets.empty()) {
     component.m_ticket = m_nextTicket++;
+    m_sequences.push_back(0);
   } else {
     component.m_ticket = m_freeTickets.back();
     m_freeTickets.pop_back();
   }
+  const std::uint64_t sequence = m_sequences[component.m_ticket] = m_nextSequence++;
   // Every registered component has its place in both lists' tables.
   for (TickList* list : {&m_updateList, &m_lateUpdateList})
     if (list->where.size() < m_nextTicket) list->where.resize(m_nextTicket, Component::kNoIndex);
-  component.SetName(component.m_gameObject->Name());
-  if (Has(component.m_ticks, Ticks::Update)) m_updateList.Add(component);
-  if (Has(component.m_ticks, Ticks::LateUpdate)) m_lateUpdateList.Add(component);
+  if (Has(component.m_ticks, Ticks::Update)) m_updateList.Add(component, sequence);
+  if (Has(component.m_ticks, Ticks::LateUpdate)) m_lateUpdateList.Add(component, sequence);
 }
 
 void Engine::UpdateTicks(Component& component) {
@@ -402,11 +403,11 @@ void Engine::ApplyTicks(Component& component) {
   const bool update = Has(component.m_ticks, Ticks::Update);
   const bool lateUpdate = Has(component.m_ticks, Ticks::LateUpdate);
   if (update != (m_updateList.where[ticket] != Component::kNoIndex)) {
-    if (update) m_updateList.Queue(component);
+    if (update) m_updateList.Queue(component, m_sequences[ticket]);
     else m_updateList.Remove(component);
   }
   if (lateUpdate != (m_lateUpdateList.where[ticket] != Component::kNoIndex)) {
-    if (lateUpdate) m_lateUpdateList.Queue(component);
+    if (lateUpdate) m_lateUpdateList.Queue(component, m_sequences[ticket]);
     else m_lateUpdateList.Remove(component);
   }
 }

@@ -215,8 +215,8 @@ class Engine {
     std::vector<std::uint8_t> scratchCanTick;
     std::size_t holes = 0;
     bool Listed(const Component& c) const;
-    void Add(Component& c);
-    void Queue(Component& c);
+    void Add(Component& c, std::uint64_t sequence);
+    void Queue(Component& c, std::uint64_t sequence);
     void Remove(Component& c);
     void SetCanTick(const Component& c);
     void Merge();
@@ -234,6 +234,9 @@ class Engine {
   // Tickets of components whose teardown has begun, for the next registered components.
   std::vector<std::uint32_t> m_freeTickets;
   std::uint32_t m_nextTicket = 0;
+  // Each ticket's component's creation order across the engine, which the lists keep; held here,
+  // not in the component, so a small component fits one cache line.
+  std::vector<std::uint64_t> m_sequences;
   std::vector<Handle<Component>> m_pendingStart;
   std::vector<Handle<Object>> m_destroyQueue;
 

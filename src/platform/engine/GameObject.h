@@ -21,6 +21,8 @@ class GameObject final : public Object {
  public:
   ~GameObject() override;
 
+  const std::string& Name() const override { return m_name; }
+  void SetName(std::string name) { m_name = std::move(name); }
   Engine& engine() const { return m_engine; }
   Transform& transform() { return m_transform; }
   const Transform& transform() const { return m_transform; }
@@ -120,6 +122,7 @@ class GameObject final : public Object {
       child->gameObject().CollectInChildren<T>(inactive, out);
   }
 
+  std::string m_name;  // first: its components read it while they are torn down
   Engine& m_engine;
   Transform m_transform;
   std::vector<std::unique_ptr<Component>> m_components;

@@ -66,8 +66,8 @@ thread_local constinit LifeCells t_lifeCells;
 
 }  // namespace
 
-Object::Object(std::string name)
-    : m_name(std::move(name)), m_instanceId(s_nextInstanceId.fetch_add(1)), m_lifeCell(t_lifeCells.Take()) {}
+Object::Object()
+    : m_instanceId(s_nextInstanceId.fetch_add(1)), m_lifeCell(t_lifeCells.Take()) {}
 
 Object::~Object() { t_lifeCells.Give(m_lifeCell); }
 

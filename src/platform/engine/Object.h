@@ -34,8 +34,8 @@ class Object {
   Object& operator=(const Object&) = delete;
   virtual ~Object();
 
-  const std::string& Name() const { return m_name; }
-  void SetName(std::string name) { m_name = std::move(name); }
+  // A scene object's own name; a component answers with its object's.
+  virtual const std::string& Name() const = 0;
   std::int64_t InstanceId() const { return m_instanceId; }
   // Destroy was asked for; the object stays readable until the end of the frame.
   bool IsDestroyPending() const { return m_destroyPending; }
@@ -43,13 +43,12 @@ class Object {
   LifeCheck Life() const { return LifeCheck(m_lifeCell, *m_lifeCell); }
 
  protected:
-  explicit Object(std::string name);
+  Object();
 
  private:
   friend class Engine;
   friend class GameObject;
 
-  std::string m_name;
   std::int64_t m_instanceId;
   std::uint32_t* m_lifeCell;  // this object's life cell, at the generation it has while this object lives
   bool m_destroyPending = false;  // last: a derived class's small fields fill the space after it
