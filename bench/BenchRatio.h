@@ -1,7 +1,8 @@
 #pragma once
 
 // Shared main for the benchmark programs: runs the registered benchmarks, then prints the ratio of
-// each measured path to its baseline from the same run ("ratio <path> / <baseline> = x").
+// each measured path to its baseline from the same run ("ratio <path> / <baseline> = x"). With
+// --benchmark_repetitions=N, each side of a ratio is its fastest repetition.
 
 #include <benchmark/benchmark.h>
 
@@ -17,8 +18,12 @@ class CollectingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      // With repetitions, the fastest of each: a burst of load on a shared machine slows a run, it
+      // never speeds one up.
+      const double time = run.GetAdjustedRealTime();
+      const auto [it, first] = m_times.emplace(run.benchmark_name(), time);
+      if (!first && time < it->second) it->second = time;
     }
     ConsoleReporter::ReportRuns(runs);
   }
