@@ -173,7 +173,7 @@ void Engine::RunTickPhase(Ticks which) {
 
 template <Ticks which>
 void Engine::RunTickPass(TickList& list) {
-  list.Merge();
+  list.Merge(m_sequences);
   const std::size_t count = list.items.size();  // components added during the pass wait for their Start
   // Callbacks may add entries (the arrays may move) or change the state of later ones, so each step
   // reads the arrays anew.
@@ -241,19 +241,18 @@ bool Engine::TickList::Listed(const Component& c) const {
   return c.m_ticket < where.size() && where[c.m_ticket] != Component::kNoIndex;
 }
 
-void Engine::TickList::Add(Component& c, std::uint64_t sequence) {
+void Engine::TickList::Add(Component& c) {
   where[c.m_ticket] = static_cast<std::uint32_t>(items.size());
   items.push_back(&c);
-  sequences.push_back(sequence);
   tickets.push_back(c.m_ticket);
   canTick.push_back(c.m_canTick ? 1 : 0);
 }
 
-void Engine::TickList::Queue(Component& c, std::uint64_t sequence) {
+void Engine::TickList::Queue(Component& c) {
   std::uint32_t& at = where[c.m_ticket];
   if (at != Component::kNoIndex) return;
   at = kQueued | static_cast<std::uint32_t>(queued.size());
-  queued.push_back(Queued{&c, sequence, c.m_ticket, static_cast<std::uint8_t>(c.m_canTick ? 1 : 0)});
+  queued.push_back(Queued{&c, c.m_ticket, static_cast<std::uint8_t>(c.m_canTick ? 1 : 0)});
 }
 
 void Engine::TickList::Remove(Component& c) {
@@ -280,44 +279,43 @@ void Engine::TickList::SetCanTick(const Component& c) {
   }
 }
 
-void Engine::TickList::Merge() {
+void Engine::TickList::Merge(const std::vector<std::uint64_t>& sequenceOf) {
   std::erase_if(queued, [](const Queued& entry) { return entry.component == nullptr; });
   if (queued.empty()) {
     Compact();
     return;
   }
-  const auto bySequence = [](const Queued& a, const Queued& b) { return a.sequence < b.sequence; };
+  const auto bySequence = [&sequenceOf](const Queued& a, const Queued& b) {
+    return sequenceOf[a.ticket] < sequenceOf[b.ticket];
+  };
   if (!std::is_sorted(queued.begin(), queued.end(), bySequence)) std::sort(queued.begin(), queued.end(), bySequence);
   // One pass over both sequences, in creation order, leaving out the holes; only the tickets' places
   // change, the components are not read.
   const std::size_t size = items.size() - holes + queued.size();
   scratchItems.clear();
-  scratchSequences.clear();
   scratchTickets.clear();
   scratchCanTick.clear();
   scratchItems.reserve(size);
-  scratchSequences.reserve(size);
   scratchTickets.reserve(size);
   scratchCanTick.reserve(size);
   auto next = queued.begin();
-  const auto place = [&](Component* c, std::uint64_t sequence, std::uint32_t ticket, std::uint8_t can) {
+  const auto place = [&](Component* c, std::uint32_t ticket, std::uint8_t can) {
     where[ticket] = static_cast<std::uint32_t>(scratchItems.size());
     scratchItems.push_back(c);
-    scratchSequences.push_back(sequence);
     scratchTickets.push_back(ticket);
     scratchCanTick.push_back(can);
   };
   for (std::size_t i = 0; i < items.size(); ++i) {
     Component* c = items[i];
     if (!c) continue;
-    for (; next != queued.end() && next->sequence < sequences[i]; ++next)
-      place(next->component, next->sequence, next->ticket, next->canTick);
-    place(c, sequences[i], tickets[i], canTick[i]);
+    const std::uint64_t sequence = sequenceOf[tickets[i]];
+    for (; next != queued.end() && sequenceOf[next->ticket] < sequence; ++next)
+      place(next->component, next->ticket, next->canTick);
+    place(c, tickets[i], canTick[i]);
   }
-  for (; next != queued.end(); ++next) place(next->component, next->sequence, next->ticket, next->canTick);
+  for (; next != queued.end(); ++next) place(next->component, next->ticket, next->canTick);
   queued.clear();
   items.swap(scratchItems);
-  sequences.swap(scratchSequences);
   tickets.swap(scratchTickets);
   canTick.swap(scratchCanTick);
   holes = 0;
@@ -331,7 +329,6 @@ void Engine::TickList::Compact() {
     if (!c) continue;
     if (to != i) {
       items[to] = c;
-      sequences[to] = sequences[i];
       tickets[to] = tickets[i];
       canTick[to] = canTick[i];
       where[tickets[i]] = static_cast<std::uint32_t>(to);
@@ -339,7 +336,6 @@ void Engine::TickList::Compact() {
     ++to;
   }
   items.resize(to);
-  sequences.resize(to);
   tickets.resize(to);
   canTick.resize(to);
   holes = 0;
@@ -365,12 +361,12 @@ void Engine::RegisterComponent(Component& component) {
     component.m_ticket = m_freeTickets.back();
     m_freeTickets.pop_back();
   }
-  const std::uint64_t sequence = m_sequences[component.m_ticket] = m_nextSequence++;
+  m_sequences[component.m_ticket] = m_nextSequence++;
   // Every registered component has its place in both lists' tables.
   for (TickList* list : {&m_updateList, &m_lateUpdateList})
     if (list->where.size() < m_nextTicket) list->where.resize(m_nextTicket, Component::kNoIndex);
-  if (Has(component.m_ticks, Ticks::Update)) m_updateList.Add(component, sequence);
-  if (Has(component.m_ticks, Ticks::LateUpdate)) m_lateUpdateList.Add(component, sequence);
+  if (Has(component.m_ticks, Ticks::Update)) m_updateList.Add(component);
+  if (Has(component.m_ticks, Ticks::LateUpdate)) m_lateUpdateList.Add(component);
 }
 
 void Engine::UpdateTicks(Component& component) {
@@ -403,11 +399,11 @@ void Engine::ApplyTicks(Component& component) {
   const bool update = Has(component.m_ticks, Ticks::Update);
   const bool lateUpdate = Has(component.m_ticks, Ticks::LateUpdate);
   if (update != (m_updateList.where[ticket] != Component::kNoIndex)) {
-    if (update) m_updateList.Queue(component, m_sequences[ticket]);
+    if (update) m_updateList.Queue(component);
     else m_updateList.Remove(component);
   }
   if (lateUpdate != (m_lateUpdateList.where[ticket] != Component::kNoIndex)) {
-    if (lateUpdate) m_lateUpdateList.Queue(component, m_sequences[ticket]);
+    if (lateUpdate) m_lateUpdateList.Queue(component);
     else m_lateUpdateList.Remove(component);
   }
 }

@@ -196,30 +196,29 @@ class Engine {
     explicit TickList(int listSlot) : slot(listSlot) {}
     int slot = 0;
     std::vector<Component*> items;
-    std::vector<std::uint64_t> sequences;  // the entries' creation order, read by the merge
     std::vector<std::uint32_t> tickets;
     std::vector<std::uint8_t> canTick;
     std::vector<std::uint32_t> where;  // by ticket: a place in `items`, kQueued | a place in `queued`, or none
     // Woken since the last merge, with what the merge needs of them; cancelled entries are null.
     struct Queued {
       Component* component;
-      std::uint64_t sequence;
       std::uint32_t ticket;
       std::uint8_t canTick;
     };
     std::vector<Queued> queued;
     // Merge buffers, kept for their capacity.
     std::vector<Component*> scratchItems;
-    std::vector<std::uint64_t> scratchSequences;
     std::vector<std::uint32_t> scratchTickets;
     std::vector<std::uint8_t> scratchCanTick;
     std::size_t holes = 0;
     bool Listed(const Component& c) const;
-    void Add(Component& c, std::uint64_t sequence);
-    void Queue(Component& c, std::uint64_t sequence);
+    void Add(Component& c);
+    void Queue(Component& c);
     void Remove(Component& c);
     void SetCanTick(const Component& c);
-    void Merge();
+    // Woken entries join the list in creation order, the order each ticket's component has in
+    // `sequenceOf`.
+    void Merge(const std::vector<std::uint64_t>& sequenceOf);
     void Compact();
   };
   TickList m_updateList{0};
@@ -234,8 +233,8 @@ class Engine {
   // Tickets of components whose teardown has begun, for the next registered components.
   std::vector<std::uint32_t> m_freeTickets;
   std::uint32_t m_nextTicket = 0;
-  // Each ticket's component's creation order across the engine, which the lists keep; held here,
-  // not in the component, so a small component fits one cache line.
+  // Each ticket's component's creation order across the engine, the order the lists keep: the one
+  // record of it, held here rather than in the component so that a small component fits one line.
   std::vector<std::uint64_t> m_sequences;
   std::vector<Handle<Component>> m_pendingStart;
   std::vector<Handle<Object>> m_destroyQueue;
