@@ -15,16 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "SavedFiles.h"
 #include "ContentCopy.h"
+#include "SavedFiles.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
 
 namespace {
 
-using host_test::WriteText;
-
 using host_test::Count;
+using host_test::WriteText;
 
 void Replace(std::string& text, const std::string& from, const std::string& to) {
   const std::size_t at = text.find(from);

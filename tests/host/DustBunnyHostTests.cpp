@@ -13,16 +13,15 @@
 #include <sstream>
 #include <string>
 
-#include "SavedFiles.h"
 #include "ContentCopy.h"
+#include "SavedFiles.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
 
 namespace {
 
-using host_test::WriteText;
-
 using host_test::Count;
+using host_test::WriteText;
 
 class DustBunnyHost : public ::testing::Test {
  protected:

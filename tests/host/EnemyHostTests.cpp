@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "SavedFiles.h"
 #include "ContentCopy.h"
+#include "SavedFiles.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
 
