@@ -53,7 +53,8 @@ TimerServiceSettingsResult ParseTimerServiceSettings(std::string_view settingsJs
     return result;
   }
   const auto& url = timer["timeEndpointUrl"].get_ref<const std::string&>();
-  if (!StartsWithHttps(url) && !IsLoopbackHttp(url)) {
+  // The empty text names no time host: the service then measures nothing and keeps the offset dirty.
+  if (!url.empty() && !StartsWithHttps(url) && !IsLoopbackHttp(url)) {
     result.error = "The setting /timer/timeEndpointUrl is not an https URL";
     return result;
   }

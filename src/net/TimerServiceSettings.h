@@ -7,7 +7,7 @@
 namespace ashvale {
 
 // Where the timer service asks for the server's clock: the root path of the backend platform's
-// time host, over HTTPS.
+// time host, over HTTPS; empty when no time host is configured.
 struct TimerServiceSettings {
   std::string timeEndpointUrl;
 };
@@ -21,7 +21,8 @@ struct [[nodiscard]] TimerServiceSettingsResult {
 
 // Reads the "timer" object of the build settings file:
 //   {"timer": {"timeEndpointUrl": "https://time.example/"}}
-// A missing object or value, or a URL that is not an https URL, is an error.
+// A missing object or value, or a URL that is not an https URL (nor plain http to this machine's
+// loopback address), is an error; the empty text is taken and names no time host.
 TimerServiceSettingsResult ParseTimerServiceSettings(std::string_view settingsJson);
 
 }  // namespace ashvale

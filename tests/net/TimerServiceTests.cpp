@@ -683,7 +683,13 @@ TEST(TimerServiceSettingsTest, TheEndpointIsAnHttpsUrlFromTheTimerObject) {
   std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "settings.json");
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_TRUE(ashvale::ParseTimerServiceSettings(text.str()).Ok()) << "the built-in settings have one";
+  const auto builtIn = ashvale::ParseTimerServiceSettings(text.str());
+  ASSERT_TRUE(builtIn.Ok()) << "the built-in settings are read";
+  EXPECT_EQ(builtIn.settings->timeEndpointUrl, "") << "the built-in content names no time host to look up";
+
+  const auto none = ashvale::ParseTimerServiceSettings(R"({"timer":{"timeEndpointUrl":""}})");
+  ASSERT_TRUE(none.Ok());
+  EXPECT_EQ(none.settings->timeEndpointUrl, "");
 }
 
 TEST(TimerServiceSettingsTest, PlainHttpIsTakenOnlyForThisMachinesLoopbackAddress) {

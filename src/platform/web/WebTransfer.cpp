@@ -122,6 +122,10 @@ void WebWorker::Impl::Start(std::shared_ptr<WebTransfer> transfer) {
   CURL* easy = entry->easy;
   curl_easy_setopt(easy, CURLOPT_URL, spec.url.c_str());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  // A transfer removed while its host name is still being looked up leaves the lookup thread to
+  // finish on its own instead of waiting for it: an abort, or the worker stopping at exit, would
+  // otherwise wait out the resolver (seconds for a name that does not resolve).
+  curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
