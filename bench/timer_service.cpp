@@ -1,7 +1,9 @@
-// The timer service's per-second tick over 1,000 listened timers, and a timer add (which stores every
-// timer again as JSON), each against a plain serialise of the same timer list with the JSON library.
-// And filling an empty service with 1,000 and 10,000 started timers in one change batch (stored once
-// at its end): the cost should grow with the count, not with its square.
+// The timer service's per-second tick over 1,000 listened timers, and a timer add with the frame that
+// stores it (the list of 1,001 timers, of which only the new one is serialised), each against a plain
+// serialise of the same timer list with the JSON library. And filling an empty service with 1,000
+// and 10,000 started timers, in one change batch (stored once at its end) and as single adds outside
+// any batch with the frame after them (stored once, at the start of that frame): either way the cost
+// should grow with the count, not with its square.
 
 #include <cstdint>
 #include <memory>
@@ -50,8 +52,10 @@ void BM_TimerAdd(benchmark::State& state) {
   const ashvale::TimerData extra("Extra", {}, 60.0, false);
   for (auto _ : state) {
     fixture.service.AddTimer(extra, ashvale::TimerStart::No);
+    fixture.engine.Advance(0.0);  // stores it
     state.PauseTiming();
     fixture.service.RemoveTimer("Extra");
+    fixture.engine.Advance(0.0);
     state.ResumeTiming();
   }
 }
@@ -87,6 +91,34 @@ void BM_TimerFill(benchmark::State& state) {
 }
 BENCHMARK(BM_TimerFill)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
+// The same fill as single AddTimer calls outside any batch, then the frame that stores them.
+void BM_TimerSingleAdds(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  std::vector<ashvale::TimerData> timers;
+  for (int i = 0; i < count; ++i) timers.emplace_back("Timer_" + std::to_string(i), ashvale::UtcDateTime{}, 60.0, false);
+  platform::Engine engine;
+  engine.Advance(0.0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine.preferences().DeleteKey(ashvale::TimerService::kPreferenceKey);
+    auto service = std::make_unique<ashvale::TimerService>(ashvale::TimerServiceSettings{});
+    service->Awake();
+    service->Start();
+    state.ResumeTiming();
+    for (const auto& timer : timers) service->AddTimer(timer, ashvale::TimerStart::Yes);
+    engine.Advance(0.0);
+    state.PauseTiming();
+    if (service->GetTimerIDList()->size() != timers.size()) state.SkipWithError("timers were lost");
+    if (engine.preferences().GetString(ashvale::TimerService::kPreferenceKey).size() < timers.size() * 50)
+      state.SkipWithError("the timers were not stored");
+    service->Destroy();
+    service.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_TimerSingleAdds)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
 // The JSON text of the same 1,001 timers, written from a document already built.
 void BM_Baseline(benchmark::State& state) {
   ashvale::OrderedJson document = ashvale::OrderedJson::array();
@@ -111,5 +143,6 @@ int main(int argc, char** argv) {
   return bench_support::RunWithRatios(argc, argv,
                                       {{"BM_TimerTick", "BM_Baseline"},
                                        {"BM_TimerAdd", "BM_Baseline"},
-                                       {"BM_TimerFill/10000", "BM_TimerFill/1000"}});
+                                       {"BM_TimerFill/10000", "BM_TimerFill/1000"},
+                                       {"BM_TimerSingleAdds/10000", "BM_TimerSingleAdds/1000"}});
 }

@@ -34,6 +34,13 @@ class ITimerService : public IService {
   // Ignored for an empty id or an id already present; otherwise kept, then started (start: Yes) or
   // saved.
   virtual void AddTimer(TimerData data, TimerStart start) = 0;
+  // Changes between BeginChanges and its EndChanges are stored together once the outermost pair
+  // ends (TimerChangeBatch holds one pair); pairs nest. A caller that adds or changes several
+  // timers at once opens one, so the list is stored once for them.
+  virtual void BeginChanges() {}
+  virtual void EndChanges() {}
+  // Stores at once the changes that wait to be stored (at quitting: no later frame stores them).
+  virtual void StorePendingChanges() {}
   // A copy of the timer after its remaining time is recomputed from the clock; none when absent.
   virtual std::optional<TimerData> GetTimer(const std::string& id) = 0;
   virtual void RemoveTimer(const std::string& id) = 0;
@@ -63,6 +70,18 @@ class ITimerService : public IService {
   virtual double RemoteLocalTimeDelta() const = 0;
   // The device's UTC time plus RemoteLocalTimeDelta.
   virtual UtcDateTime UtcNow() const = 0;
+};
+
+// Holds back the storing of timer changes for its lifetime (BeginChanges ... EndChanges).
+class TimerChangeBatch {
+ public:
+  explicit TimerChangeBatch(ITimerService& service) : m_service(service) { m_service.BeginChanges(); }
+  ~TimerChangeBatch() { m_service.EndChanges(); }
+  TimerChangeBatch(const TimerChangeBatch&) = delete;
+  TimerChangeBatch& operator=(const TimerChangeBatch&) = delete;
+
+ private:
+  ITimerService& m_service;
 };
 
 }  // namespace ashvale

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/QVServices.h"
 #include "core/Globals.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
 #include "features/worldmap/WorldMapManager.h"
@@ -184,6 +185,8 @@ bool SaveAndQuit(platform::Engine& engine, double dt, RealTime realTime) {
   // The save's own answer is whether it reached the cloud; a local write that failed is reported by
   // the save engine itself, so a finished save counts as written here.
   const bool saved = save && save->IsCompletedSuccessfully();
+  // Timer changes are stored with the frame after them; the last frame has none after it.
+  if (ashvale::QVServices::HasTimerService()) ashvale::QVServices::GetTimerService().StorePendingChanges();
   if (save && !save->IsCompleted()) platform::EngineLog::LogError("Host: the save before quitting did not finish in time");
   if (s_session) s_session->QuitSaveDone(saved);
   return saved;

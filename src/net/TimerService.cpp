@@ -38,6 +38,12 @@ double SecondsLeftByClock(const TimerData& timer, UtcDateTime now) {
   return DateTimeUtils::ToSeconds(timer.ActivationTime - now) + timer.Duration;
 }
 
+// Whether a timer's stored text still describes it.
+bool SameRecord(const TimerData& a, const TimerData& b) {
+  return a.ID == b.ID && a.ActivationTime == b.ActivationTime && a.RemainingTime == b.RemainingTime &&
+         a.Duration == b.Duration && a.Status == b.Status && a.RemoteSyncFlag == b.RemoteSyncFlag;
+}
+
 std::string ExceptionText(const std::exception& error) {
   return platform::ExceptionTypeName(error) + ": " + error.what();
 }
@@ -81,6 +87,7 @@ TimerService::~TimerService() {
 void TimerService::Awake() {
   _timerMap.Clear();
   _timerListenerList.clear();
+  m_storedTimers.clear();
   m_destroyed = false;
   QVDate::AttachTimerService(this);
 }
@@ -90,6 +97,7 @@ void TimerService::Start() {
 }
 
 void TimerService::Destroy() {
+  StorePendingChanges();
   m_destroyed = true;
   StopRoutines();
   QVDate::DetachTimerService(this);
@@ -140,6 +148,7 @@ void TimerService::RemoveTimer(const std::string& id) {
   if (!_timerMap.ContainsKey(id)) return;
   platform::EngineLog::Log("Timer removed: " + id);
   _timerMap.Remove(id);
+  m_storedTimers.erase(id);
   Save();
 }
 
@@ -168,41 +177,80 @@ void TimerService::StopTimer(const std::string& id) {
 
 // ---- Persistence ----
 
-TimerService::ChangeBatch::ChangeBatch(TimerService& service) : m_service(service) {
-  ++m_service.m_changeBatchDepth;
+void TimerService::BeginChanges() {
+  ++m_changeBatchDepth;
 }
 
-TimerService::ChangeBatch::~ChangeBatch() {
-  if (--m_service.m_changeBatchDepth > 0 || !m_service.m_saveHeldBack) return;
-  m_service.m_saveHeldBack = false;
-  m_service.SaveNow();
+void TimerService::EndChanges() {
+  if (m_changeBatchDepth == 0 || --m_changeBatchDepth > 0) return;
+  // What waits is stored now, with any change made before the batch that no frame has stored yet.
+  if (!m_saveHeldBack && !m_storePending) return;
+  m_saveHeldBack = false;
+  SaveNow();
+}
+
+void TimerService::StorePendingChanges() {
+  if (m_storePending && m_changeBatchDepth == 0) SaveNow();
 }
 
 void TimerService::Save() {
+  m_storePending = true;
   if (m_changeBatchDepth > 0) {
     m_saveHeldBack = true;
     return;
   }
-  SaveNow();
+  ScheduleStore();
+}
+
+void TimerService::ScheduleStore() {
+  platform::Engine* engine = platform::Engine::Current();
+  if (!engine) return;
+  // A store queued on an engine that has since been replaced never runs: queue it again.
+  if (m_storeScheduled && m_storeEngine == engine) return;
+  m_storeScheduled = true;
+  m_storeEngine = engine;
+  std::weak_ptr<TimerService*> alive = m_alive;
+  engine->PostToMainThread([alive] {
+    const auto self = alive.lock();
+    if (!self) return;
+    TimerService& service = **self;
+    service.m_storeScheduled = false;
+    // A batch still open stores when it closes; a store since then left nothing to do.
+    if (service.m_storePending && service.m_changeBatchDepth == 0) service.SaveNow();
+  });
 }
 
 void TimerService::SaveNow() {
   platform::Engine* engine = platform::Engine::Current();
   if (!engine) return;
+  m_storePending = false;
   std::string text;
   if (_timerMap.Count() > 0) {
     const UtcDateTime now = DateTimeUtils::DeviceUtcNow();
-    std::vector<TimerData> kept;
-    kept.reserve(static_cast<std::size_t>(_timerMap.Count()));
+    // The array as the JSON library writes it: its elements' texts joined by commas, no blanks.
+    text.push_back('[');
+    bool first = true;
     for (const auto& [id, timer] : _timerMap) {
       const bool expiredDupe =
           id.find(kProgressionDupeMarker) != std::string::npos && SecondsLeftByClock(timer, now) <= 0.0;
-      if (!expiredDupe) kept.push_back(timer);
+      if (expiredDupe) continue;
+      StoredTimer& stored = m_storedTimers[id];
+      if (stored.text.empty() || !SameRecord(stored.data, timer)) {
+        std::optional<std::string> json = QVJson::Serialize(timer);
+        // A list that cannot be written leaves the stored timers as they were (the wrapper
+        // reported it).
+        if (!json) {
+          m_storedTimers.erase(id);
+          return;
+        }
+        stored.data = timer;
+        stored.text = std::move(*json);
+      }
+      if (!first) text.push_back(',');
+      first = false;
+      text += stored.text;
     }
-    std::optional<std::string> json = QVJson::Serialize(kept);
-    // A list that cannot be written leaves the stored timers as they were (the wrapper reported it).
-    if (!json) return;
-    text = std::move(*json);
+    text.push_back(']');
   }
   platform::Preferences& preferences = engine->preferences();
   preferences.SetString(kPreferenceKey, std::move(text));

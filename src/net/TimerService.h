@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "core/AbstractService.h"
@@ -34,10 +35,13 @@ struct TimeResponse {
 
 // The framework service behind ITimerService.
 //
-// Timers: kept by id in map order and stored, after every change, as a JSON array under the
-// preference "av__timermanager" (flushed at once); restored when the service starts. Changes made
-// inside a ChangeBatch are stored once, when the outermost batch closes, so filling the service
-// with many timers writes the list once instead of once per timer. While any
+// Timers: kept by id in map order and stored as a JSON array under the preference
+// "av__timermanager" (flushed at once); restored when the service starts. Changes are stored
+// together at the start of the next frame, so any number of changes in one frame write the list
+// once, and a process killed mid-frame loses at most the changes of that frame. Changes made inside
+// a ChangeBatch are stored when the outermost batch closes. A store serialises only the timers that
+// changed since the last one; the others reuse their stored text. Destroy stores what is pending.
+// While any
 // timer has a listener, a routine on the scene host lowers each listened timer by one second per
 // second of unscaled frame time and tells its listeners; a timer that runs out is marked EXPIRED,
 // saved, and its listeners get one last call and are removed.
@@ -64,17 +68,11 @@ class TimerService final : public AbstractService, public ITimerService {
   ~TimerService() override;
 
   // Holds back the storing of timer changes until it (and every batch around it) closes; the list is
-  // then stored once if anything changed. Batches nest.
-  class ChangeBatch {
-   public:
-    explicit ChangeBatch(TimerService& service);
-    ~ChangeBatch();
-    ChangeBatch(const ChangeBatch&) = delete;
-    ChangeBatch& operator=(const ChangeBatch&) = delete;
-
-   private:
-    TimerService& m_service;
-  };
+  // then stored at once if anything changed. Batches nest.
+  using ChangeBatch = TimerChangeBatch;
+  void BeginChanges() override;
+  void EndChanges() override;
+  void StorePendingChanges() override;
 
   // IService: Awake creates the empty map and listener list and attaches to QVDate; Start restores
   // the stored timers; Destroy stops the ticking and retry routines and detaches from QVDate.
@@ -115,9 +113,11 @@ class TimerService final : public AbstractService, public ITimerService {
   std::size_t ListenerCount() const { return _timerListenerList.size(); }
 
  private:
-  // Stores the timers now, or at the end of the open change batch.
+  // Stores the timers at the start of the next frame, or at the end of the open change batch.
   void Save();
   void SaveNow();
+  // Runs the store asked for by Save, once per frame.
+  void ScheduleStore();
   void Restore();
   // Remaining time from the clock (GetTimer); nothing is saved.
   static void UpdateRemainingTime(TimerData& timer);
@@ -143,6 +143,15 @@ class TimerService final : public AbstractService, public ITimerService {
   bool m_destroyed = false;
   int m_changeBatchDepth = 0;
   bool m_saveHeldBack = false;
+  bool m_storePending = false;    // a change waits to be stored
+  bool m_storeScheduled = false;  // a store is queued for the next frame
+  const platform::Engine* m_storeEngine = nullptr;  // the engine it is queued on
+  // Each timer as it was last stored, with its JSON text: a store serialises only timers that differ.
+  struct StoredTimer {
+    TimerData data;
+    std::string text;
+  };
+  std::unordered_map<std::string, StoredTimer> m_storedTimers;
 
   UberDictionary<std::string, TimerData> _timerMap;
   std::vector<TimerListener> _timerListenerList;

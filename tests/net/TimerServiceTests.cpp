@@ -14,6 +14,7 @@
 
 #include "NetTestFrames.h"
 #include "core/QVDate.h"
+#include "core/QVJson.h"
 #include "net/Logger.h"
 #include "net/TimerService.h"
 #include "platform/WebTestServer.h"
@@ -205,11 +206,12 @@ TEST_F(TimerServiceTest, TimersSurviveARestartThroughTheirStoredJson) {
     EXPECT_FALSE(timers.GetTimerIDList().has_value());
     timers.AddTimer(Data("Egg", 60.0), TimerStart::Yes);
     timers.AddTimer(Data("Shop_Refresh", 3600.5), TimerStart::No);
+    engine->Advance(0.0);  // the changes of a frame are stored at the start of the next
     EXPECT_EQ(Stored(), R"([{"ID":"Egg","ActivationTime":"2023-11-14T22:13:20.5Z","RemainingTime":0.0,"Duration":60.0,)"
                         R"("Status":1,"RemoteSyncFlag":false},)"
                         R"({"ID":"Shop_Refresh","ActivationTime":"1970-01-01T00:00:00Z","RemainingTime":0.0,)"
                         R"("Duration":3600.5,"Status":0,"RemoteSyncFlag":false}])");
-    EXPECT_NE(StoredOnDisk().find("Shop_Refresh"), std::string::npos) << "flushed at once";
+    EXPECT_NE(StoredOnDisk().find("Shop_Refresh"), std::string::npos) << "flushed with the store";
   }
   StartEngine(kStart + 10.0);  // a new process reads the preference file again
   TimerService& timers = StartService();
@@ -227,6 +229,7 @@ TEST_F(TimerServiceTest, TimersSurviveARestartThroughTheirStoredJson) {
   EXPECT_EQ(capture.Count("Timer removed"), 1) << "an absent id does nothing";
   timers.StopTimer("Shop_Refresh");
   EXPECT_FALSE(timers.GetTimerIDList().has_value());
+  engine->Advance(0.0);
   EXPECT_TRUE(engine->preferences().HasKey(TimerService::kPreferenceKey));
   EXPECT_EQ(Stored(), "") << "an empty map is stored as the empty text";
 }
@@ -297,7 +300,8 @@ TEST_F(TimerServiceTest, ExpiredProgressionDupeTimersAreDroppedOnTheNextSave) {
   timers.AddTimer(Data("ProgressionDupe_Case_7", 5.0), TimerStart::Yes);
   timers.AddTimer(Data("Plain", 5.0), TimerStart::Yes);
   engine->Advance(6.0);
-  timers.AddTimer(Data("Next", 5.0), TimerStart::No);  // saves
+  timers.AddTimer(Data("Next", 5.0), TimerStart::No);  // saves with the next frame
+  engine->Advance(0.0);
   const std::string stored = Stored();
   EXPECT_EQ(stored.find("ProgressionDupe_Case_7"), std::string::npos);
   EXPECT_NE(stored.find("\"Plain\""), std::string::npos) << "other expired timers stay stored";
@@ -307,6 +311,7 @@ TEST_F(TimerServiceTest, ExpiredProgressionDupeTimersAreDroppedOnTheNextSave) {
 TEST_F(TimerServiceTest, ChangesInsideABatchAreStoredOnceWhenTheOutermostBatchCloses) {
   TimerService& timers = StartService();
   timers.AddTimer(Data("Before", 10.0), TimerStart::No);
+  engine->Advance(0.0);
   const std::string before = Stored();
   {
     const TimerService::ChangeBatch outer(timers);
@@ -326,9 +331,66 @@ TEST_F(TimerServiceTest, ChangesInsideABatchAreStoredOnceWhenTheOutermostBatchCl
   EXPECT_NE(StoredOnDisk().find("Nest"), std::string::npos) << "flushed when the batch closes";
 
   timers.AddTimer(Data("After", 5.0), TimerStart::No);
-  EXPECT_NE(Stored().find("After"), std::string::npos) << "outside a batch every change is stored at once";
   { const TimerService::ChangeBatch unchanged(timers); }
-  EXPECT_NE(Stored().find("After"), std::string::npos);
+  EXPECT_NE(Stored().find("After"), std::string::npos) << "a batch closing stores what waits, also from before it";
+}
+
+TEST_F(TimerServiceTest, ChangesOutsideABatchAreStoredOnceAtTheStartOfTheNextFrame) {
+  TimerService& timers = StartService();
+  timers.AddTimer(Data("First", 10.0), TimerStart::No);
+  timers.AddTimer(Data("Second", 20.0), TimerStart::Yes);
+  timers.StartTimer("First");
+  EXPECT_FALSE(engine->preferences().HasKey(TimerService::kPreferenceKey)) << "nothing is stored mid-frame";
+  EXPECT_EQ(StoredOnDisk().find("First"), std::string::npos);
+  engine->Advance(0.25);
+  const std::string stored = Stored();
+  EXPECT_NE(stored.find(R"("ID":"First")"), std::string::npos);
+  EXPECT_NE(stored.find(R"("ID":"Second")"), std::string::npos);
+  EXPECT_NE(StoredOnDisk().find("Second"), std::string::npos) << "flushed to disk with the store";
+
+  // A process killed mid-frame loses only the changes of that frame: a new process reads the file.
+  timers.AddTimer(Data("Lost", 5.0), TimerStart::No);
+  StartEngine(kStart + 1.0);
+  TimerService& restarted = StartService();
+  EXPECT_EQ(restarted.GetTimerIDList(), (std::vector<std::string>{"First", "Second"}));
+
+  // Destroy stores what waits.
+  restarted.AddTimer(Data("AtQuit", 5.0), TimerStart::No);
+  restarted.Destroy();
+  EXPECT_NE(StoredOnDisk().find("AtQuit"), std::string::npos);
+}
+
+TEST_F(TimerServiceTest, AStoreRewritesChangedTimersAndMatchesTheWholeListWrittenAtOnce) {
+  // Each store reuses the text of timers that did not change; whatever changed in between, the
+  // stored text equals the JSON library's text of the whole list. (GetTimer recomputes a timer's
+  // remaining time, so the expected text is taken before the frame that stores.)
+  TimerService& timers = StartService();
+  const auto expected = [&] {
+    std::vector<TimerData> list;
+    const std::vector<std::string> ids = timers.GetTimerIDList().value_or(std::vector<std::string>{});
+    for (const std::string& id : ids) list.push_back(*timers.GetTimer(id));
+    return *ashvale::QVJson::Serialize(list);
+  };
+  timers.AddTimer(Data("A", 10.0), TimerStart::No);
+  timers.AddTimer(Data("B", 3.0), TimerStart::Yes);
+  timers.AddTimer(Data("C", 30.0, true), TimerStart::No);
+  std::string want = expected();
+  engine->Advance(0.0);
+  EXPECT_EQ(Stored(), want);
+  timers.StartTimer("A");                           // a changed timer
+  timers.RemoveTimer("C");                          // a removed one
+  timers.AddTimer(Data("D", 7.5), TimerStart::No);  // a new one
+  want = expected();
+  engine->Advance(0.0);
+  EXPECT_EQ(Stored(), want);
+  engine->Advance(5.0);
+  ASSERT_TRUE(timers.AddListener("A", [](const std::string&, double, double, EnumTimerStatus) {}));
+  timers.AddTimer(Data("C", 1.0), TimerStart::No);  // the id again, at the end
+  want = expected();                                // B expires by the clock
+  EXPECT_NE(want.find(R"("Status":3)"), std::string::npos);
+  engine->Advance(0.0);
+  EXPECT_EQ(Stored(), want);
+  EXPECT_LT(Stored().find(R"("ID":"D")"), Stored().find(R"("ID":"C")"));
 }
 
 // ---- Listeners and the per-second tick ----
