@@ -8,6 +8,8 @@ void BoardRegistries::ClearObjectLists() {
   buildables.clear();
   enemyBreakables.clear();
   livingDragonBreakables.clear();
+  lootOrbs.clear();
+  keyObjects.clear();
   stealables.clear();
   categoryObjects.Clear();
   drawnObjectLists.Clear();

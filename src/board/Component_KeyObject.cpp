@@ -1,5 +1,8 @@
 #include "board/Component_KeyObject.h"
 
+#include "board/Board.h"
+#include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
 #include "board/Component_KeyIndicator.h"
 #include "platform/engine/Bounds.h"
 #include "platform/engine/Collider2D.h"
@@ -77,7 +80,17 @@ void Component_KeyObject::ValidUnlockPending_Ended() {
   if (Component_KeyIndicator* indicator = keyIndicator.Get()) indicator->ValidUnlockPending_Ended();
 }
 
+std::vector<Component_KeyObject*> Component_KeyObject::ActiveKeys() {
+  return ActiveInCreationOrder(Board::SceneContext().Registries().keyObjects);
+}
+
+void Component_KeyObject::Awake() {
+  Board::SceneContext().Registries().keyObjects.emplace_back(this);
+}
+
 void Component_KeyObject::OnDestroy() {
+  std::erase_if(Board::SceneContext().Registries().keyObjects,
+                [this](const platform::Handle<Component_KeyObject>& key) { return !key || key.Get() == this; });
   Component_KeyIndicator* indicator = keyIndicator.Get();
   if (!indicator) return;
   if (DrawnObject* shown = indicator->gameObject().GetComponent<DrawnObject>()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "board/DrawnObject.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -18,6 +20,10 @@ class Component_KeyObject : public platform::Component {
 
   Component_KeyObject() : Component(platform::Ticks::None) {}
 
+  // The key silhouettes of the current board that are active in the scene, in the order their
+  // objects were made.
+  static std::vector<Component_KeyObject*> ActiveKeys();
+
   // The silhouette's drawn object, set by its creator.
   platform::Handle<DrawnObject> drawnObject;
 
@@ -34,6 +40,7 @@ class Component_KeyObject : public platform::Component {
   bool IsUnlockPending() const { return m_unlockPending; }
 
  protected:
+  void Awake() override;
   void OnDestroy() override;
 
  private:

@@ -9,6 +9,7 @@
 #include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/BoardPrefabs.h"
+#include "board/BoardRegistries.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "board/ObjectTween.h"
@@ -70,6 +71,7 @@ std::shared_ptr<const MatchObjectDefinition> LootOrb::OrbDefinition() {
 }
 
 void LootOrb::Awake() {
+  Board::SceneContext().Registries().lootOrbs.emplace_back(this);
   if (!m_object.Get()) m_object = platform::Handle<DrawnObject>(gameObject().GetComponent<DrawnObject>());
   platform::SpriteRenderer* treasure = nullptr;
   if (platform::Transform* child = transform().Find(k_treasureChildName))
@@ -97,10 +99,16 @@ void LootOrb::Start() {
 }
 
 void LootOrb::OnDestroy() {
+  std::erase_if(Board::SceneContext().Registries().lootOrbs,
+                [this](const platform::Handle<LootOrb>& orb) { return !orb || orb.Get() == this; });
   if (!m_cycling) return;
   m_cycling = false;
   --_updatedOrbCount;
   if (m_cycleRoutine) SceneAttachment::KillRoutine(m_cycleRoutine);
+}
+
+std::vector<LootOrb*> LootOrb::ActiveOrbs() {
+  return ActiveInCreationOrder(Board::SceneContext().Registries().lootOrbs);
 }
 
 void LootOrb::FillWithDefaultContents() {

@@ -72,6 +72,8 @@ class LootOrb : public platform::Component {
   // sums above the last take the last look.
   static constexpr std::array<int, 6> k_itemLevelMaxesForLootOrbSprites{2, 4, 7, 12, 16, 20};
 
+  // The orbs of the current board that are active in the scene, in the order their objects were made.
+  static std::vector<LootOrb*> ActiveOrbs();
   // How many orbs cycle their contents now (shared by all orbs).
   static int UpdatedOrbCount() { return _updatedOrbCount; }
   // The position (0 to 5) of the orb look for an item-level sum.

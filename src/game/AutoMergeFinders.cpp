@@ -246,9 +246,9 @@ std::optional<AutoMergeUtility::ActionData> AutoMergeUtility::FindBestFloaterInL
   if (hooks.completedFogAreaObjects) {
     if (DrawnObject* object = FirstFloating(hooks.completedFogAreaObjects(), nullptr)) return ActionData{object, nullptr};
   }
-  if (platform::Engine* engine = platform::Engine::Current()) {
+  if (platform::Engine::Current()) {
     std::vector<DrawnObject*> orbs;
-    for (LootOrb* orb : engine->FindObjectsOfType<LootOrb>()) orbs.push_back(orb->gameObject().GetComponent<DrawnObject>());
+    for (LootOrb* orb : LootOrb::ActiveOrbs()) orbs.push_back(orb->gameObject().GetComponent<DrawnObject>());
     if (DrawnObject* object = FirstFloating(orbs, [](const DrawnObject& o) { return o.TapsLeft() > 0; }))
       return ActionData{object, nullptr};
   }
@@ -265,7 +265,7 @@ void AutoMergeUtility::RefreshKeyholes() {
   const Board* board = Board::TryGetInstance();
   platform::Engine* engine = platform::Engine::Current();
   if (!board || !engine) return;
-  for (Component_KeyObject* key : engine->FindObjectsOfType<Component_KeyObject>()) {
+  for (Component_KeyObject* key : Component_KeyObject::ActiveKeys()) {
     const DrawnObject* drawn = key->drawnObject.Get();
     if (!drawn) continue;
     const platform::Vector3 at = key->transform().position();

@@ -11,6 +11,7 @@
 
 #include "PlacementTestSupport.h"
 #include "TapTestSupport.h"
+#include "board/Component_KeyObject.h"
 #include "board/LootOrb.h"
 #include "core/TermTable.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -125,6 +126,38 @@ TEST_F(LootOrbTest, TheOrbLookFollowsTheItemLevelSum) {
     Frames(1);
   }
   EXPECT_EQ(LootOrb::UpdatedOrbCount(), 0);
+}
+
+TEST_F(LootOrbTest, TheBoardListsItsActiveOrbsAndKeysAsASceneSearchFindsThem) {
+  // The auto-play reads these lists instead of searching the scene: both must agree at every step.
+  DefineLevelled("A", 1);
+  std::vector<LootOrb*> made;
+  std::vector<Component_KeyObject*> keys;
+  for (int i = 0; i < 3; ++i) {
+    made.push_back(LootOrb::Create("A", ItemSource::Untracked, LootOrb::LootOrbSource::Player));
+    ASSERT_NE(made.back(), nullptr);
+    keys.push_back(engine.CreateGameObject("Key")->AddComponent<Component_KeyObject>());
+  }
+  const auto agree = [&](std::size_t orbs, std::size_t keyCount) {
+    EXPECT_EQ(LootOrb::ActiveOrbs(), engine.FindObjectsOfType<LootOrb>());
+    EXPECT_EQ(LootOrb::ActiveOrbs().size(), orbs);
+    EXPECT_EQ(Component_KeyObject::ActiveKeys(), engine.FindObjectsOfType<Component_KeyObject>());
+    EXPECT_EQ(Component_KeyObject::ActiveKeys().size(), keyCount);
+  };
+  Frames(1);
+  agree(3, 3);
+  made[1]->gameObject().SetActive(false);
+  keys[0]->gameObject().SetActive(false);
+  agree(2, 2);
+  made[0]->Object()->DestroyDrawnObject_Immediate(DeathReasonID::None);
+  engine.Destroy(&keys[2]->gameObject());
+  Frames(1);
+  agree(1, 1);
+  made[1]->gameObject().SetActive(true);
+  keys[0]->gameObject().SetActive(true);
+  agree(2, 2);
+  EXPECT_EQ(LootOrb::ActiveOrbs().front(), made[1]) << "made before the third";
+  EXPECT_EQ(Component_KeyObject::ActiveKeys().front(), keys[0]);
 }
 
 TEST_F(LootOrbTest, AtMostTenOrbsCycleAndAOneItemOrbNeverDoes) {
