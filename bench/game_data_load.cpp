@@ -71,6 +71,7 @@ double ProcessCpuSeconds() {
 // watch-to-earn and renewable-currency sheets and the dragon homes are read only through them. The
 // span holds the frames' other work, as the game's own load does.
 void BM_GameDataLoad(benchmark::State& state) {
+  if (!bench_support::FirstHostBootOfProcess(state)) return;
   platform::EngineLog::SetConsoleEcho(false);
   const bench_support::HostBenchFolder folder("bench-game-data-load");
   {

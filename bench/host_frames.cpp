@@ -24,6 +24,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kBootFrames = 1800;  // the start-up scenes reach the world map in about 450
 
 void BM_HostWorldMapFrame(benchmark::State& state) {
+  if (!bench_support::FirstHostBootOfProcess(state)) return;
   platform::EngineLog::SetConsoleEcho(false);
   const bench_support::HostBenchFolder folder("bench-host-frames");
   {

@@ -1,7 +1,9 @@
 // Match detection on a 40 x 40 and an 80 x 80 board filled with objects of one definition (the widest
 // flood: every object is claimed and lit), against a plain breadth-first fill over an int grid of the
-// same size. Each search first releases the claims of the one before, as a re-targeting drag does; an
-// untimed frame runs between searches. The 80 x 80 board should cost about 4 times the 40 x 40 one.
+// same size. Each search first releases the claims of the one before, as a re-targeting drag does. The
+// full search is timed with the frame that follows it, in which its claims' highlights and preview
+// effects run and let go: that frame is part of what a search costs in play. The 80 x 80 board should
+// cost about 4 times the 40 x 40 one.
 
 #include <cstdint>
 #include <memory>
@@ -62,19 +64,17 @@ struct FullBoard {
   ~FullBoard() { ashvale::DrawnObject::SceneChangeCleanup(); }
 };
 
-void BM_MatchDetection_FullBoard(benchmark::State& state) {
+void BM_MatchDetection_FullSearchAndFrame(benchmark::State& state) {
   FullBoard scene(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     scene.requester->CheckForMatchPartners();
     benchmark::DoNotOptimize(scene.requester->MatchPartners().size());
-    // A frame between searches, as in play: highlights let go and finished effects are destroyed.
-    state.PauseTiming();
+    // The frame after the search, as in play: highlights let go and finished effects are destroyed.
     scene.engine.Advance(1.0 / 60.0);
-    state.ResumeTiming();
   }
   if (scene.requester->MatchPartners().size() != static_cast<std::size_t>(scene.side * scene.side - 1)) state.SkipWithError("not every object was found");
 }
-BENCHMARK(BM_MatchDetection_FullBoard)->Arg(40)->Arg(80)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchDetection_FullSearchAndFrame)->Arg(40)->Arg(80)->Unit(benchmark::kMicrosecond);
 
 // The claiming flood alone, without the highlights and preview animations of the partners: the walk
 // and its claims, then every claim set back to Idle.
@@ -128,9 +128,9 @@ BENCHMARK(BM_PlainBreadthFirstFill)->Arg(40)->Arg(80)->Unit(benchmark::kMicrosec
 
 int main(int argc, char** argv) {
   return bench_support::RunWithRatios(argc, argv,
-                                      {{"BM_MatchDetection_FullBoard/40", "BM_PlainBreadthFirstFill/40"},
+                                      {{"BM_MatchDetection_FullSearchAndFrame/40", "BM_PlainBreadthFirstFill/40"},
                                        {"BM_MatchDetection_ClaimingFloodOnly/40", "BM_PlainBreadthFirstFill/40"},
-                                       {"BM_MatchDetection_FullBoard/80", "BM_MatchDetection_FullBoard/40"},
+                                       {"BM_MatchDetection_FullSearchAndFrame/80", "BM_MatchDetection_FullSearchAndFrame/40"},
                                        {"BM_MatchDetection_ClaimingFloodOnly/80", "BM_MatchDetection_ClaimingFloodOnly/40"},
                                        {"BM_PlainBreadthFirstFill/80", "BM_PlainBreadthFirstFill/40"}});
 }

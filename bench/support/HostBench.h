@@ -49,6 +49,22 @@ class HostBenchFolder {
   LoopbackTimeServer m_timeServer;
 };
 
+// The host boots once per process: its start-up sets up process-wide services (the service locator,
+// the game's statics, the packaged content) that a second boot in the same process would find
+// already set. A host bench run again in one process (--benchmark_repetitions) reports that instead
+// of measuring a host that did not start afresh; repeat the program to repeat it.
+inline bool FirstHostBootOfProcess(benchmark::State& state) {
+  static bool booted = false;
+  if (booted) {
+    state.SkipWithError(
+        "the host boots once per process and cannot be measured again in it: run the program again instead of "
+        "--benchmark_repetitions");
+    return false;
+  }
+  booted = true;
+  return true;
+}
+
 // The game's current level is the given one and is being played.
 inline bool LevelPlaying(std::string_view levelId) {
   const ashvale::Game* game = ashvale::Game::Instance();
@@ -73,6 +89,7 @@ inline bool BootIntoLevel(platform::Engine& engine, const HostBenchFolder& folde
 template <class Run>
 void InLevel(benchmark::State& state, const char* folderName, const std::string& levelId, int maxFrames, double frame,
              Run&& run) {
+  if (!FirstHostBootOfProcess(state)) return;
   platform::EngineLog::SetConsoleEcho(false);
   const HostBenchFolder folder(folderName);
   platform::Engine engine(folder.options());
