@@ -291,7 +291,7 @@ class AshvaleAppConfig {
   template <class DenChestData>
   static void DEN_CHEST_SETUP_DATA(const DenChestData& value) {
     OrderedJson json = value;
-    WritePreferenceText(AVConsts::DEN_CHEST_SETUP_DATA, json.dump());
+    WritePreferenceText(AVConsts::DEN_CHEST_SETUP_DATA, platform::DumpJson(json));
   }
 
   // Layered: the context value, else the preference; an "av_dens" experiment variable overrides both.

@@ -213,7 +213,7 @@ void QVServices::RequestChildLock(QVNakamaSessionApi& sessionApi) {
 platform::Task<void> QVServices::RequestChildLockAsync(std::shared_ptr<QVNakamaSessionApi> sessionApi) {
   try {
     if (!sessionApi || !sessionApi->session()) throw std::runtime_error("the game-server session is not authenticated");
-    const std::string payload = nlohmann::json{{"nimbrel_id", GetUserService().GetUserId()}}.dump();
+    const std::string payload = platform::DumpJson(nlohmann::json{{"nimbrel_id", GetUserService().GetUserId()}});
     const platform::nakama::RpcResult result =
         co_await sessionApi->client().RpcAsync(*sessionApi->session(), kIsChildRpc, payload);
     const std::optional<int> status = ReadStatusCode(result.Payload);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "assets/AssetBundleNames.h"
+#include "platform/engine/TextNesting.h"
 
 namespace ashvale {
 namespace {
@@ -141,7 +142,7 @@ std::string AssetMapObject::ToJson() const {
                                    {"assets", bundle->assets},
                                    {"deps", bundle->deps}});
   }
-  return document.dump(2) + "\n";
+  return platform::DumpJson(document, 2) + "\n";
 }
 
 }  // namespace ashvale

@@ -1,4 +1,5 @@
 #include "board/FXConfig.h"
+#include "platform/engine/TextNesting.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -36,7 +37,7 @@ E ReadEnum(const json& value, const EnumNames<E> (&names)[N], const char* field)
     for (const auto& entry : names)
       if (number == static_cast<std::int64_t>(entry.value)) return entry.value;
   }
-  throw std::invalid_argument(std::string("\"") + field + "\" is not one of its values: " + value.dump());
+  throw std::invalid_argument(std::string("\"") + field + "\" is not one of its values: " + platform::DumpJson(value));
 }
 
 template <class T>
@@ -47,7 +48,7 @@ void ReadIf(const json& object, const char* field, T& out) {
 }
 
 FXConfig ReadStep(const json& step) {
-  if (!step.is_object()) throw std::invalid_argument("a step is not an object: " + step.dump());
+  if (!step.is_object()) throw std::invalid_argument("a step is not an object: " + platform::DumpJson(step));
   FXConfig config;
   if (const auto it = step.find("SwitchConfig"); it != step.end() && !it->is_null()) {
     const json& sw = *it;

@@ -29,6 +29,10 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   }
 }
 
+bool IsRowLine(std::string_view line) {
+  return line.starts_with(ExcelTextDataObject::K_TOKEN_ROW_NUMBER);
+}
+
 std::string Where(const platform::TextAsset& textAsset, std::int64_t lineIndex) {
   return "text '" + textAsset.name + "' line " + std::to_string(lineIndex + 1);
 }
@@ -240,6 +244,27 @@ void ExcelTextDataObject::ParseDataRow(std::string_view textAssetName, const pla
                                     " but instead got: " + std::string(rowLine));
     }
   }
+  // Every row the exporter writes starts with its ROW: line, and no cell line does (cells are tagged),
+  // so a row line is where the rows can be found again after a damaged one. Lines where a row line
+  // belongs are skipped up to the next one; the rows after a damaged row keep their places.
+  if (!IsRowLine(LineAt(textAsset, lines, m_parseLineIndex))) {
+    const std::int64_t from = m_parseLineIndex;
+    bool skippedText = false;
+    for (; static_cast<std::size_t>(m_parseLineIndex) < lines.size(); ++m_parseLineIndex) {
+      const std::string_view skipped = lines[static_cast<std::size_t>(m_parseLineIndex)];
+      if (IsRowLine(skipped)) break;
+      skippedText = skippedText || !SheetTextUtils::Trim(skipped).empty();
+    }
+    const bool found = static_cast<std::size_t>(m_parseLineIndex) < lines.size();
+    if (skippedText) {
+      platform::EngineLog::LogError(
+          "Sheet '" + Name + "', " + Where(textAsset, from) + ": not a ROW: line; " +
+          (found ? "the lines up to the row line at line " + std::to_string(m_parseLineIndex + 1) + " are skipped"
+                 : std::string("no row line follows, the rest of the text is skipped")));
+    }
+    // As in the row loop, a row line that is the text's last line starts no row.
+    if (static_cast<std::size_t>(m_parseLineIndex) + 1 >= lines.size()) return;
+  }
   const std::int64_t rowLineIndex = m_parseLineIndex;
   ++m_parseLineIndex;
 
@@ -256,7 +281,15 @@ void ExcelTextDataObject::ParseDataRow(std::string_view textAssetName, const pla
           "Sheet '" + Name + "', " + Where(textAsset, m_parseLineIndex) + ": an empty line ends the row of line " +
           std::to_string(rowLineIndex + 1) + " after " + std::to_string(cells.size()) + " of " +
           std::to_string(NumColumns) +
-          (atEnd ? " cells at the end of the text" : " cells; the lines that follow shift into the next row"));
+          (atEnd ? " cells at the end of the text" : " cells; the next row starts at the next ROW: line"));
+      break;
+    }
+    if (IsRowLine(line)) {
+      // The next row's line where a cell belongs: this row is short, and the next one starts here.
+      platform::EngineLog::LogError("Sheet '" + Name + "', " + Where(textAsset, m_parseLineIndex) +
+                                    ": a ROW: line ends the row of line " + std::to_string(rowLineIndex + 1) +
+                                    " after " + std::to_string(cells.size()) + " of " + std::to_string(NumColumns) +
+                                    " cells");
       break;
     }
     m_mostRecentLineView = line;

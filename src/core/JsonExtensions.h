@@ -19,7 +19,7 @@ class JsonExtensions {
   template <class T>
   static std::optional<std::string> Serialize(const T& data) {
     try {
-      return OrderedJson(data).dump();
+      return platform::DumpJson(OrderedJson(data));
     } catch (const std::exception& error) {
       LogSerializeFailure(TypeFullNameOf(data), error);
       return std::nullopt;

@@ -18,7 +18,7 @@ class QVJson {
   template <class T>
   static std::optional<std::string> Serialize(const T& object) {
     try {
-      return OrderedJson(object).dump();
+      return platform::DumpJson(OrderedJson(object));
     } catch (const std::exception& error) {
       ReportFailure(error);
       return std::nullopt;

@@ -13,6 +13,7 @@
 #include "core/CurrencyID.h"
 #include "core/Globals.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/TextNesting.h"
 
 namespace ashvale {
 namespace {
@@ -127,7 +128,7 @@ std::optional<ChaliceTestData> ChaliceTestManager::ParseData(const nlohmann::jso
 
 std::optional<std::string> ChaliceTestManager::Serialize(const ChaliceTestData& data) {
   try {
-    return ToJson(data).dump();
+    return platform::DumpJson(ToJson(data));
   } catch (const std::exception& error) {
     platform::EngineLog::LogError(std::string("[CHALICE] Exception while serializing chalice data: ") + error.what());
     return std::nullopt;

@@ -17,6 +17,7 @@
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "ui/ScriptLocalization.h"
+#include "platform/engine/TextNesting.h"
 
 namespace ashvale {
 
@@ -67,7 +68,7 @@ std::optional<std::string> GameDragonHouseServices::ExperimentDataText() const {
   const auto data = entry.find("data");
   if (data == entry.end() || data->is_null()) return std::nullopt;
   // The value converted to text: a string stands as it is, anything else as its JSON.
-  return data->is_string() ? data->get<std::string>() : data->dump();
+  return data->is_string() ? data->get<std::string>() : platform::DumpJson(*data);
 }
 
 std::string GameDragonHouseServices::LocalisedTerm(std::string_view term) const {

@@ -1,6 +1,7 @@
 #include "game/PlayerGameDataLoadModule.h"
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 #include "platform/engine/EngineLog.h"
 #include "app/IPersistencyService.h"
 #include "save/facade/QVSaveLoad.h"
+#include "save/facade/QVUnreadableRow.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "save/sync/QVSyncManagerSQLite.h"
 
@@ -46,7 +48,16 @@ platform::Promise PlayerGameDataLoadModule::ProtectedRun() {
   if (m_game == nullptr) throw std::runtime_error("The game root is missing: the player data has nowhere to go");
 
   const SaveData_DailyQuest* dailyQuest = nullptr;
-  if (const std::shared_ptr<SaveData_PlayerData> saved = QVSaveLoad::Load<SaveData_PlayerData>(SaveData_PlayerData::ID)) {
+  QVSaveLoad::LoadResult<SaveData_PlayerData> loaded = QVSaveLoad::TryLoad<SaveData_PlayerData>(SaveData_PlayerData::ID);
+  if (loaded.unreadable) {
+    // A stored player record that does not read is no new game: starting one would overwrite it.
+    // The module fails naming the row and the key; nothing is applied and no save accessor is set,
+    // so this run writes no player record over it.
+    platform::EngineLog::LogError(ModuleName() + ": the saved player data is unreadable (" +
+                                  loaded.unreadable->Describe() + "); the load stops and the row is kept");
+    return platform::Promise::Rejected(std::make_exception_ptr(QVUnreadableRowError(std::move(*loaded.unreadable))));
+  }
+  if (const std::shared_ptr<SaveData_PlayerData> saved = std::move(loaded.record)) {
     const std::int64_t savedAt = saved->LastSavedTime;
     saved->InitGameWithLoadedPlayerData(m_game, Preferences());
     if (s_newPlayerRecordWritten) {

@@ -100,7 +100,7 @@ int RunHost(const HostOptions& options) {
   if (options.seed) ashvale::Globals::SeedRandom(*options.seed);
   platform::Engine engine(engineOptions);
   platform::FillFromHost(engine.application());
-  (void)InstallPackagedContent(options.packagedDir);
+  if (!InstallPackagedContent(options.packagedDir)) return 1;
   AllowContentNetwork(options.contentNetwork);
   RegisterScenes(engine, options);
   engine.LoadScene(kFirstScene);

@@ -1,5 +1,8 @@
 #include "host/HostContent.h"
 
+#include <string>
+#include <system_error>
+
 #include "app/Context.h"
 #include "assets/AssetBundleUtility.h"
 #include "platform/engine/EngineLog.h"
@@ -7,12 +10,22 @@
 namespace ashvale::host {
 
 bool InstallPackagedContent(const std::filesystem::path& packagedDir) {
-  const bool installed = !packagedDir.empty() && AssetBundleUtility::InstallPackagedContent(packagedDir);
-  if (!installed) {
-    platform::EngineLog::LogWarning("Host: no packaged bundles in '" + packagedDir.string() +
-                                    "'; content is read from the content folder");
+  std::error_code ec;
+  std::string problem;
+  if (packagedDir.empty()) {
+    problem = "no packaged content folder is set";
+  } else if (!std::filesystem::is_directory(packagedDir, ec)) {
+    problem = "the packaged content folder '" + packagedDir.string() + "' does not exist";
+  } else if (!AssetBundleUtility::InstallPackagedContent(packagedDir)) {
+    problem = "the packaged content folder '" + packagedDir.string() + "' holds no asset map (" +
+              AssetBundleUtility::GetAssetMapFilename() + ")";
   }
-  return installed;
+  if (problem.empty()) return true;
+  // The game reads its content only through the asset map and its bundles: without them no load
+  // step could finish.
+  platform::EngineLog::LogError("Host: " + problem + "; the built-in content cannot be read (pack it with the " +
+                                "build, or name the folder with --packaged)");
+  return false;
 }
 
 void AllowContentNetwork(bool allow) {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace ashvale {
 
@@ -21,11 +22,15 @@ enum class QVSyncReadErrorKind {
 // report it themselves: it goes to the caller (a record's Import, and from there the save engine's load).
 class QVSyncReadError : public std::runtime_error {
  public:
-  QVSyncReadError(QVSyncReadErrorKind kind, const std::string& message) : std::runtime_error(message), m_kind(kind) {}
+  QVSyncReadError(QVSyncReadErrorKind kind, const std::string& message, std::string key = {})
+      : std::runtime_error(message), m_kind(kind), m_key(std::move(key)) {}
   QVSyncReadErrorKind Kind() const { return m_kind; }
+  // The key whose value failed to read; empty when the read was not of one key.
+  const std::string& Key() const { return m_key; }
 
  private:
   QVSyncReadErrorKind m_kind;
+  std::string m_key;
 };
 
 }  // namespace ashvale

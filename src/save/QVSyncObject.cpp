@@ -89,12 +89,14 @@ ParseStatus ParseFloat(std::string_view text, float& out) {
   return ParseStatus::Ok;
 }
 
-[[noreturn]] void ThrowParse(ParseStatus status, std::string_view text, const char* type) {
+[[noreturn]] void ThrowParse(ParseStatus status, std::string_view text, const char* type, std::string_view key) {
   if (status == ParseStatus::Overflow)
-    throw QVSyncReadError(QVSyncReadErrorKind::Overflow, std::string("Value was either too large or too small for ") +
-                                                             type + ": '" + std::string(text) + "'");
-  throw QVSyncReadError(QVSyncReadErrorKind::Format, std::string("Input string was not in a correct format for ") +
-                                                         type + ": '" + std::string(text) + "'");
+    throw QVSyncReadError(QVSyncReadErrorKind::Overflow,
+                          std::string("Value was either too large or too small for ") + type + ": '" + std::string(text) + "'",
+                          std::string(key));
+  throw QVSyncReadError(QVSyncReadErrorKind::Format,
+                        std::string("Input string was not in a correct format for ") + type + ": '" + std::string(text) + "'",
+                        std::string(key));
 }
 
 // The value's text as GetString gives it; none for none.
@@ -128,13 +130,15 @@ std::string ShownValue(const QVSyncValue& value) {
   return text;
 }
 
-std::int32_t IntOfFloat(float value) {
+std::int32_t IntOfFloat(float value, std::string_view key) {
   if (!std::isfinite(value))
-    throw QVSyncReadError(QVSyncReadErrorKind::Overflow, "Value was either too large or too small for an Int32.");
+    throw QVSyncReadError(QVSyncReadErrorKind::Overflow, "Value was either too large or too small for an Int32.",
+                          std::string(key));
   const double rounded = std::nearbyint(static_cast<double>(value));  // default rounding: halves to even
   if (rounded < static_cast<double>(std::numeric_limits<std::int32_t>::min()) ||
       rounded > static_cast<double>(std::numeric_limits<std::int32_t>::max()))
-    throw QVSyncReadError(QVSyncReadErrorKind::Overflow, "Value was either too large or too small for an Int32.");
+    throw QVSyncReadError(QVSyncReadErrorKind::Overflow, "Value was either too large or too small for an Int32.",
+                          std::string(key));
   return static_cast<std::int32_t>(rounded);
 }
 
@@ -230,8 +234,9 @@ QVSyncValue QVSyncObject::GetValue(const SyncKey& key) const {
 }
 
 void QVSyncObject::ThrowInvalidCast(std::string_view key, const QVSyncValue& value, const char* wanted) {
-  throw QVSyncReadError(QVSyncReadErrorKind::InvalidCast, "Specified cast is not valid: key " + std::string(key) +
-                                                              " holds " + value.TypeName() + ", not " + wanted);
+  throw QVSyncReadError(QVSyncReadErrorKind::InvalidCast,
+                        "Specified cast is not valid: key " + std::string(key) + " holds " + value.TypeName() + ", not " + wanted,
+                        std::string(key));
 }
 
 std::optional<std::string> QVSyncObject::GetString(const SyncKey& key) const {
@@ -248,13 +253,13 @@ std::int32_t QVSyncObject::GetInt(const SyncKey& key) const {
     case SyncValueKind::Int:
       return value->Int();
     case SyncValueKind::Float:
-      return IntOfFloat(value->Float());
+      return IntOfFloat(value->Float(), key.Text());
     case SyncValueKind::Bool:
       return value->Bool() ? 1 : 0;
     case SyncValueKind::Text: {
       std::int32_t parsed = 0;
       const ParseStatus status = ParseInteger(value->Text(), parsed);
-      if (status != ParseStatus::Ok) ThrowParse(status, value->Text(), "an Int32");
+      if (status != ParseStatus::Ok) ThrowParse(status, value->Text(), "an Int32", key.Text());
       return parsed;
     }
     case SyncValueKind::Map:
@@ -279,7 +284,7 @@ float QVSyncObject::GetFloat(const SyncKey& key) const {
     case SyncValueKind::Text: {
       float parsed = 0.0f;
       const ParseStatus status = ParseFloat(value->Text(), parsed);
-      if (status != ParseStatus::Ok) ThrowParse(status, value->Text(), "a Single");
+      if (status != ParseStatus::Ok) ThrowParse(status, value->Text(), "a Single", key.Text());
       return parsed;
     }
     case SyncValueKind::Map:
@@ -356,7 +361,7 @@ std::vector<std::string> QVSyncObject::GetStrings() const {
   for (const auto& [key, value] : Data().Entries()) {
     std::optional<std::string> text = ValueText(value);
     if (!text)
-      throw QVSyncReadError(QVSyncReadErrorKind::NullReference, "Object reference not set: key " + key + " is null");
+      throw QVSyncReadError(QVSyncReadErrorKind::NullReference, "Object reference not set: key " + key + " is null", key);
     texts.push_back(std::move(*text));
   }
   return texts;
@@ -368,10 +373,10 @@ std::vector<std::int32_t> QVSyncObject::GetInts() const {
   for (const auto& [key, value] : Data().Entries()) {
     const std::optional<std::string> text = ValueText(value);
     if (!text)
-      throw QVSyncReadError(QVSyncReadErrorKind::NullReference, "Object reference not set: key " + key + " is null");
+      throw QVSyncReadError(QVSyncReadErrorKind::NullReference, "Object reference not set: key " + key + " is null", key);
     std::int32_t parsed = 0;
     const ParseStatus status = ParseInteger(*text, parsed);
-    if (status != ParseStatus::Ok) ThrowParse(status, *text, "an Int32");
+    if (status != ParseStatus::Ok) ThrowParse(status, *text, "an Int32", key);
     numbers.push_back(parsed);
   }
   return numbers;

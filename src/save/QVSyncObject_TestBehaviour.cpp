@@ -13,6 +13,7 @@
 #include "core/Base64.h"
 #include "platform/engine/EngineLog.h"
 #include "save/QVSyncErrors.h"
+#include "platform/engine/TextNesting.h"
 
 namespace ashvale {
 namespace {
@@ -106,7 +107,7 @@ void QVSyncObject_TestBehaviour::RunTest_MiniJson(std::vector<Line>& lines) {
     Check(lines, "decode string", std::string("say \"hi\""), root.value("str", std::string()));
     Check(lines, "decode unicode", std::string("Grüße, Ærø"), root.value("unicode", std::string()));
     Check(lines, "decode nested int", 256, root["obj"].is_object() ? root["obj"].value("key2", 0) : 0);
-    const std::string encoded = root.dump();
+    const std::string encoded = platform::DumpJson(root);
     Info(lines, encoded);
     Info(lines, kMiniJsonText);
     if (encoded == kMiniJsonText) {

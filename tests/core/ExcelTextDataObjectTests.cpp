@@ -96,10 +96,10 @@ TEST(ExcelTextDataObjectTest, ReadsTheTextForm) {
        {"A", "B"},
        {{"x", ""}, {"y", "z"}},
        {}},
-      {"an empty line ends the row and is read as the next row line",
+      {"an empty line ends the row, and the next row starts at its row line",
        Lines({"Num Columns: 2", "A", "B", "ROW:1", "d:x", "", "ROW:2", "d:y", "d:z"}),
        {"A", "B"},
-       {{"x"}, {"W:2", "y"}},
+       {{"x"}, {"y", "z"}},
        {"Sheet '_Data_Test', text '_Data_Test' line 6: an empty line ends the row of line 4 after 1 of 2 cells"}},
       {"an e: count past the row's end fills the row to its columns and ends it",
        Lines({"Num Columns: 2", "A", "B", "ROW:1", "e:3", "ROW:2", "d:p", "d:q"}),
@@ -208,11 +208,64 @@ TEST(ExcelTextDataObjectTest, RowTokenCheckUnderTheDeveloperSwitch) {
   DEBUG::CheckErrors_ThisIsASlowOperation = true;
   LogCapture log;
   ExcelTextDataObject sheet;
-  EXPECT_TRUE(Import(sheet, Lines({"Num Columns: 1", "A", "ROW:1", "d:x", "d:y", "d:z"})));
+  EXPECT_TRUE(Import(sheet, Lines({"Num Columns: 1", "A", "ROW:1", "d:x", "d:y", "d:z", "ROW:2", "d:w"})));
   DEBUG::ResetToDefaults();
-  EXPECT_EQ(CellsOf(sheet), (Rows{{"x"}, {"z"}}));
+  EXPECT_EQ(CellsOf(sheet), (Rows{{"x"}, {"w"}}));
   EXPECT_EQ(log.Errors(),
-            std::vector<std::string>{"Was expecting a ROW: token when parsing _Data_Test but instead got: d:y"});
+            (std::vector<std::string>{"Was expecting a ROW: token when parsing _Data_Test but instead got: d:y",
+                                      "Sheet '_Data_Test', text '_Data_Test' line 5: not a ROW: line; the lines up "
+                                      "to the row line at line 7 are skipped"}));
+}
+
+// A damaged row (junk lines, too many or too few of them) costs that row alone: the reader finds the
+// next row at its ROW: line, so the rows after it keep their cells and their order.
+TEST(ExcelTextDataObjectTest, TheRowsAfterADamagedRowStayAligned) {
+  struct Case {
+    const char* label;
+    std::string text;
+    Rows rows;
+    std::vector<std::string> errors;  // fragments, one per expected error line
+  };
+  const Case cases[] = {
+      {"junk lines after a whole row are skipped",
+       Lines({"Num Columns: 2", "Id", "Name", "ROW:1", "d:1", "d:one", "d:junk", "ÿþ junk", "ROW:2", "d:2",
+              "d:two"}),
+       {{"1", "one"}, {"2", "two"}},
+       {"line 7: not a ROW: line; the lines up to the row line at line 9 are skipped"}},
+      {"a row of too few lines ends at the next row line",
+       Lines({"Num Columns: 3", "Id", "Name", "Banner", "ROW:1", "d:", "ROW:2", "d:2", "d:two", "d:b2", "ROW:3",
+              "d:3", "d:three", "d:b3"}),
+       {{""}, {"2", "two", "b2"}, {"3", "three", "b3"}},
+       {"line 7: a ROW: line ends the row of line 5 after 1 of 3 cells"}},
+      {"junk with no row line after it ends the rows",
+       Lines({"Num Columns: 1", "Id", "ROW:1", "d:1", "d:junk", "d:more"}, true),
+       {{"1"}},
+       {"line 5: not a ROW: line; no row line follows, the rest of the text is skipped"}},
+      {"junk before the first row line",
+       Lines({"Num Columns: 1", "Id", "d:stray", "ROW:1", "d:1"}),
+       {{"1"}},
+       {"line 3: not a ROW: line; the lines up to the row line at line 4 are skipped"}},
+      {"a junk line ending in a row line that is the last line gives no row",
+       Lines({"Num Columns: 1", "Id", "ROW:1", "d:1", "d:junk", "ROW:2"}),
+       {{"1"}},
+       {"line 5: not a ROW: line"}},
+      {"a multi-line cell may hold a row line",
+       Lines({"Num Columns: 2", "Id", "Info", "ROW:1", "d:1", "m:2", "ROW: in the text", "more", "ROW:2", "d:2",
+              "d:x"}),
+       {{"1", "ROW: in the text\nmore"}, {"2", "x"}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    LogCapture log;
+    ExcelTextDataObject sheet;
+    ASSERT_TRUE(Import(sheet, c.text));
+    EXPECT_EQ(CellsOf(sheet), c.rows);
+    const auto errors = log.Errors();
+    ASSERT_EQ(errors.size(), c.errors.size()) << (errors.empty() ? std::string() : errors.front());
+    for (std::size_t i = 0; i < errors.size(); ++i)
+      EXPECT_NE(errors[i].find(c.errors[i]), std::string::npos) << errors[i];
+  }
 }
 
 TEST(ExcelTextDataObjectTest, MergesTextsWithTheSameHeaders) {

@@ -181,17 +181,17 @@ struct Expiry {
 
 TEST(QVJsonTest, UnwritableValuesGiveNoneAndOneReport) {
   ReportCounter reports;
-  Reward badText{"\xC3(", 1};  // not UTF-8
-  EXPECT_FALSE(QVJson::Serialize(badText));
+  // A text that is not UTF-8 is no unwritable value: each malformed sequence is written as U+FFFD.
+  EXPECT_EQ(QVJson::Serialize(Reward{"\xC3(", 1}), "{\"item\":\"\xEF\xBF\xBD(\",\"amount\":1}");
   EXPECT_FALSE(QVJson::Serialize(Expiry{sys_days{year{10000} / 1 / 1}}));
   // Nested: the failure inside an array element must unwind without leaking the parts built.
   const std::vector<Expiry> expiries{Expiry{sys_days{year{2024} / 1 / 1}}, Expiry{sys_days{year{10000} / 1 / 1}}};
   EXPECT_FALSE(QVJson::Serialize(expiries));
-  EXPECT_EQ(reports.Reports().size(), 3u);
+  EXPECT_EQ(reports.Reports().size(), 2u);
 
   // A date the text can hold but a nanosecond clock cannot.
   EXPECT_FALSE(QVJson::Deserialize<std::optional<Sample>>(R"({"ActivationTime":"2300-01-01T00:00:00Z"})"));
-  EXPECT_EQ(reports.Reports().size(), 4u);
+  EXPECT_EQ(reports.Reports().size(), 3u);
   EXPECT_EQ(QVJson::Deserialize<Expiry>(R"({"at":"2300-01-01T00:00:00Z"})").at, sys_days{year{2300} / 1 / 1});
 }
 
@@ -257,12 +257,14 @@ TEST(JsonExtensionsTest, FailuresAreLoggedWithoutTheText) {
   EXPECT_EQ(log.Count("Unable to deserialize json string (28 characters, not shown)"), 1);
   EXPECT_EQ(log.Count("abc123"), 0);
 
-  Reward badText{"\xFF", 1};
-  EXPECT_FALSE(JsonExtensions::Serialize(badText));
+  // A text that is not UTF-8 is written, with U+FFFD in place of the bad byte; a value that cannot
+  // be written at all is logged by its type.
+  EXPECT_EQ(JsonExtensions::Serialize(Reward{"\xFF", 1}), "{\"item\":\"\xEF\xBF\xBD\",\"amount\":1}");
+  EXPECT_FALSE(JsonExtensions::Serialize(Expiry{sys_days{year{10000} / 1 / 1}}));
   const auto errors = log.Messages(platform::LogType::Error);
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[1].rfind("Unable to serialize object type ", 0), 0u);
-  EXPECT_NE(errors[1].find("Reward"), std::string::npos);
+  EXPECT_NE(errors[1].find("Expiry"), std::string::npos);
   EXPECT_EQ(log.Messages(platform::LogType::Exception).size(), 2u);  // each error is followed by its exception
 
   EXPECT_EQ(JsonExtensions::Deserialize<Reward>(R"({"item":"a","amount":3})").amount, 3);

@@ -64,6 +64,45 @@ TEST(Preferences, UnsavedChangesAreSavedWhenTheEngineEnds) {
   EXPECT_FALSE(engine.preferences().HasKey("k"));
 }
 
+// Texts kept as the bytes they came as (an id from a stored file, a value from a download) need not
+// be UTF-8. They never stop a save: each malformed sequence is written as U+FFFD, every other text
+// and value is kept, and the engine's own saves (pause, quit, its end) go through as well.
+TEST(Preferences, TextsThatAreNotUtf8AreSavedWithReplacementCharacters) {
+  struct Case {
+    const char* label;
+    std::string value;
+    std::string saved;
+  };
+  const Case cases[] = {
+      {"a lone byte FF", "\xff", "\xef\xbf\xbd"},
+      {"a cut sequence inside a word", "lb_\xe9\x99_id", "lb_\xef\xbf\xbd_id"},
+      {"an overlong encoding", "\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},
+      {"good UTF-8 is unchanged", "Dragon \u9f99", "Dragon \u9f99"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    testing_support::LogCapture log;
+    {
+      platform::Engine engine(InDir(dir.path));
+      engine.preferences().SetInt("count", 3);
+      engine.preferences().SetString("stored", c.value);
+      EXPECT_TRUE(engine.preferences().Save());
+      engine.preferences().SetString("stored_later", c.value);
+      engine.SetApplicationPaused(true);
+      engine.preferences().SetString("stored_at_quit", c.value);
+      engine.Quit();
+      engine.preferences().SetString("stored_at_end", c.value);
+    }
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    platform::Engine engine(InDir(dir.path));
+    EXPECT_FALSE(fs::exists(dir.path / "preferences.json.corrupt"));
+    EXPECT_EQ(engine.preferences().GetInt("count"), 3);
+    for (const char* key : {"stored", "stored_later", "stored_at_quit", "stored_at_end"})
+      EXPECT_EQ(engine.preferences().GetString(key), c.saved) << key;
+  }
+}
+
 TEST(Preferences, CorruptFileIsKeptAsideAndReported) {
   TempDir dir;
   std::ofstream(dir.path / "preferences.json") << "{not json";

@@ -280,6 +280,7 @@ TEST(QVSyncObjectTest, GetIntConvertsEachKindOrFails) {
       ADD_FAILURE() << "no error";
     } catch (const QVSyncReadError& error) {
       EXPECT_EQ(error.Kind(), kind);
+      EXPECT_EQ(error.Key(), key) << "the error names the key whose value failed";
     }
   };
   failsWith("bad", QVSyncReadErrorKind::Format);

@@ -9,6 +9,7 @@
 
 #include "app/IPersistencyService.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/TextNesting.h"
 
 namespace ashvale {
 namespace {
@@ -76,7 +77,7 @@ void ImageLastUsages::Erase(std::string_view url) {
 void ImageLastUsages::Persist() {
   nlohmann::json document = nlohmann::json::object();
   for (const auto& [url, when] : m_lastUse) document[url] = FormatUtc(when);
-  m_store.SetString(kPreferenceKey, document.dump(), PreferenceFlush::Now);
+  m_store.SetString(kPreferenceKey, platform::DumpJson(document), PreferenceFlush::Now);
 }
 
 std::string ImageLastUsages::FormatUtc(double unixSeconds) {

@@ -52,7 +52,7 @@ std::string CellText(const Json& value) {
       return std::to_string(static_cast<std::int64_t>(number));
     }
   }
-  return value.dump();
+  return platform::DumpJson(value);
 }
 
 // The byte length of the first `units` UTF-16 code units of the text (the whole text when shorter).

@@ -146,17 +146,24 @@ bool Preferences::Save() {
   {
     std::lock_guard lock(m_mutex);
     if (!m_dirty || m_file.empty()) return true;
-    nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : m_values) {
-      if (const int* i = std::get_if<int>(&value)) {
-        doc[key] = {{"t", "i"}, {"v", *i}};
-      } else if (const float* f = std::get_if<float>(&value)) {
-        doc[key] = {{"t", "f"}, {"v", *f}};
-      } else {
-        doc[key] = {{"t", "s"}, {"v", std::get<std::string>(value)}};
+    // Called from the quit path, the engine's destructor and pause: nothing may escape from here.
+    try {
+      nlohmann::json doc = nlohmann::json::object();
+      for (const auto& [key, value] : m_values) {
+        if (const int* i = std::get_if<int>(&value)) {
+          doc[key] = {{"t", "i"}, {"v", *i}};
+        } else if (const float* f = std::get_if<float>(&value)) {
+          doc[key] = {{"t", "f"}, {"v", *f}};
+        } else {
+          doc[key] = {{"t", "s"}, {"v", std::get<std::string>(value)}};
+        }
       }
+      text = DumpJson(doc);
+    } catch (const std::exception& error) {
+      EngineLog::LogError("Preferences could not be written (" + std::string(error.what()) + "); " +
+                          m_file.string() + " is left as it was");
+      return false;
     }
-    text = doc.dump();
     m_dirty = false;
   }
   if (!WriteFileAtomically(m_file, text)) {

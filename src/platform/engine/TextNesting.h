@@ -64,4 +64,13 @@ Json ParseJson(std::string_view text, bool allowExceptions = true) {
   return Json::parse(text, nullptr, allowExceptions);
 }
 
+// Json::dump for every text the program writes or sends. A string holding bytes that are not UTF-8
+// (kept as raw bytes from a stored file or a download) is written with U+FFFD in place of each
+// malformed sequence, the way the sync object writes its texts, instead of failing the whole
+// document: one bad text must not stop a save.
+template <class Json>
+std::string DumpJson(const Json& value, int indent = -1) {
+  return value.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
 }  // namespace platform

@@ -40,6 +40,12 @@ TouchScriptParseResult ParseTouchScript(std::string_view text) {
       result.message = "line " + std::to_string(number) + ": unknown action " + action;
       return result;
     }
+    // A step says all it has to: more words (a cell given to a release, a misspelt comment) are
+    // refused rather than read as something else.
+    if (std::string extra; words >> extra) {
+      result.message = "line " + std::to_string(number) + ": unexpected " + extra + " after the " + action + " step";
+      return result;
+    }
     script.steps.push_back(step);
   }
   std::stable_sort(script.steps.begin(), script.steps.end(),

@@ -143,7 +143,7 @@ Task<Client::Answer> Client::Send(const std::string& what, const std::string& me
 }
 
 Task<Session> Client::AuthenticateDeviceAsync(const std::string& deviceId, bool create) const {
-  const std::string body = Json{{"id", deviceId}, {"create", create}}.dump();
+  const std::string body = platform::DumpJson(Json{{"id", deviceId}, {"create", create}});
   return Send("authentication", "POST", "/auth/device", "Basic " + Base64(m_serverKey + ":"), &body)
       .ContinueWith([](Task<Answer> answer) {
         const Answer& result = Take(answer);

@@ -346,7 +346,14 @@ bool QVSaveLoad::HasGameData(std::string_view fileId) {
 
 std::int32_t QVSaveLoad::LoadLevelVersion(const std::string& levelId) {
   if (std::optional<std::shared_ptr<QVSyncObject>> object = TryGetSyncObject(levelId)) {
-    return (*object)->GetInt(kLevelMapVersionKey);
+    try {
+      return (*object)->GetInt(kLevelMapVersionKey);
+    } catch (const std::exception& error) {
+      QVUnreadableRow row = QVUnreadableRow::Of(levelId, error);
+      if (row.key.empty()) row.key = std::to_string(kLevelMapVersionKey);
+      ReportUnreadableRow(row, error);
+      return -1;
+    }
   }
   const std::optional<std::vector<std::uint8_t>> bytes = TryGetBinaryFile(levelId);
   if (!bytes || !s_levelVersionReader) return -1;

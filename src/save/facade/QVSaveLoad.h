@@ -18,6 +18,7 @@
 #include "save/facade/IQVCloudSaveManager.h"
 #include "save/ISyncObject.h"
 #include "save/facade/SaveSet.h"
+#include "save/facade/QVUnreadableRow.h"
 #include "save/records/IBinarySerialization.h"
 #include "save/sync/IQVSyncManager.h"
 #include "save/sync/QVSyncManager.h"
@@ -146,11 +147,23 @@ class QVSaveLoad {
   static platform::Task<void> ClearTutorialData();
 
   // --- Loading ---
-  // The record of that file, or none (the feature then starts from its defaults).
+  // A typed load that never throws for a stored row that does not read: the record (none when the
+  // file is absent or unreadable) and, for an unreadable row, which row and key it was (logged and
+  // reported here). The caller decides what a damaged row means for it.
+  template <class T>
+  struct LoadResult {
+    std::shared_ptr<T> record;
+    std::optional<QVUnreadableRow> unreadable;
+  };
+  template <class T>
+  static LoadResult<T> TryLoad(const std::string& fileId);
+  // The record of that file, or none (the feature then starts from its defaults). A stored row that
+  // does not read is not taken for an absent one: it fails with QVUnreadableRowError naming it.
   template <class T>
   static std::shared_ptr<T> Load(const std::string& fileId);
   static bool HasGameData(std::string_view fileId);
-  // The saved map version of the level; -1 when it was never saved.
+  // The saved map version of the level; -1 when it was never saved, and -1 (logged with the row
+  // and the key) when its stored version does not read as a number.
   static std::int32_t LoadLevelVersion(const std::string& levelId);
   // Reads the map version of an older binary level file (installed by the level records); none
   // without one.
@@ -240,6 +253,9 @@ class QVSaveLoad {
 
   static std::optional<std::shared_ptr<QVSyncObject>> TryGetSyncObject(const std::string& fileId);
   static std::optional<std::vector<std::uint8_t>> TryGetBinaryFile(const std::string& fileId);
+  // The record from the older binary file of that id; none when there is none or it does not read.
+  template <class T>
+  static std::shared_ptr<T> LoadBinary(const std::string& fileId);
   static void ReportDeserializeFailure(const std::string& fileId, const std::exception* error, const std::string& message);
 
   static inline std::shared_ptr<QVLocalSaveManager> s_localManager;
@@ -257,13 +273,33 @@ class QVSaveLoad {
 };
 
 template <class T>
-std::shared_ptr<T> QVSaveLoad::Load(const std::string& fileId) {
+QVSaveLoad::LoadResult<T> QVSaveLoad::TryLoad(const std::string& fileId) {
   static_assert(std::is_base_of_v<ISyncObject, T>, "Load<T>: T must be a save record");
+  LoadResult<T> result;
   if (std::optional<std::shared_ptr<QVSyncObject>> object = TryGetSyncObject(fileId)) {
-    auto record = std::make_shared<T>();
-    record->Import(**object);
-    return record;
+    try {
+      auto record = std::make_shared<T>();
+      record->Import(**object);
+      result.record = std::move(record);
+    } catch (const std::exception& error) {
+      result.unreadable = QVUnreadableRow::Of(fileId, error);
+      ReportUnreadableRow(*result.unreadable, error);
+    }
+    return result;
   }
+  result.record = LoadBinary<T>(fileId);
+  return result;
+}
+
+template <class T>
+std::shared_ptr<T> QVSaveLoad::Load(const std::string& fileId) {
+  LoadResult<T> result = TryLoad<T>(fileId);
+  if (result.unreadable) throw QVUnreadableRowError(std::move(*result.unreadable));
+  return std::move(result.record);
+}
+
+template <class T>
+std::shared_ptr<T> QVSaveLoad::LoadBinary(const std::string& fileId) {
   std::optional<std::vector<std::uint8_t>> bytes = TryGetBinaryFile(fileId);
   if (!bytes) return nullptr;
   if constexpr (std::is_base_of_v<IBinarySerialization, T>) {

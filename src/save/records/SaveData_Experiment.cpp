@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/IPersistencyService.h"
+#include "platform/engine/TextNesting.h"
 
 namespace ashvale {
 
@@ -14,7 +15,7 @@ namespace {
 using StringMap = std::map<std::string, std::string>;
 
 std::string MapText(const StringMap& map) {
-  return nlohmann::json(map).dump();
+  return platform::DumpJson(nlohmann::json(map));
 }
 
 // The map under the key; an empty map for a missing or empty text. A malformed text throws.
@@ -110,11 +111,11 @@ QVSyncObject SaveData_ExperimentState::Export() const {
   SyncData_ExperimentState data;
   data.SetValue(SyncData_ExperimentState::BXID, QVSyncValue(BXID));
   data.SetValue(SyncData_ExperimentState::HasMigrated, QVSyncValue(HasMigrated));
-  data.SetValue(SyncData_ExperimentState::Attributes, QVSyncValue(Attributes.dump()));
+  data.SetValue(SyncData_ExperimentState::Attributes, QVSyncValue(platform::DumpJson(Attributes)));
   if (m_preferences) {
     nlohmann::json experiments = nlohmann::json::object();
     for (const auto& [id, experiment] : Experiments) experiments[id] = experiment.ToJson();
-    m_preferences->SetString(kPersistencyKey, experiments.dump(), PreferenceFlush::Later);
+    m_preferences->SetString(kPersistencyKey, platform::DumpJson(experiments), PreferenceFlush::Later);
   }
   return data;
 }

@@ -1,6 +1,7 @@
 #include "save/records/SaveData_MockCRMOfferManagement.h"
 
 #include "app/IPersistencyService.h"
+#include "platform/engine/TextNesting.h"
 
 namespace ashvale {
 
@@ -19,7 +20,7 @@ Json Parse(const std::string& text, Json empty) {
 std::string GroupsText(const std::vector<std::pair<std::string, std::string>>& groups) {
   Json object = Json::object();
   for (const auto& [group, value] : groups) object[group] = value;
-  return object.dump();
+  return platform::DumpJson(object);
 }
 
 std::vector<std::pair<std::string, std::string>> ReadGroups(const std::string& text) {
@@ -40,10 +41,10 @@ SaveData_MockCRMOfferManagement SaveData_MockCRMOfferManagement::CreateInitialIn
 }
 
 void SaveData_MockCRMOfferManagement::RefreshTexts() {
-  ActiveOffersJson = ActiveOffers.is_null() ? std::string() : ActiveOffers.dump();
-  HistoricOffersJson = HistoricOffers.is_null() ? std::string() : HistoricOffers.dump();
+  ActiveOffersJson = ActiveOffers.is_null() ? std::string() : platform::DumpJson(ActiveOffers);
+  HistoricOffersJson = HistoricOffers.is_null() ? std::string() : platform::DumpJson(HistoricOffers);
   HistoricSeenOfferGroupsJson = GroupsText(HistoricSeenOfferGroups);
-  PurchasedOffersJson = Json(PurchasedOffers).dump();
+  PurchasedOffersJson = platform::DumpJson(Json(PurchasedOffers));
 }
 
 void SaveData_MockCRMOfferManagement::ReadTexts() {

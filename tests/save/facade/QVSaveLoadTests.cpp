@@ -134,6 +134,55 @@ TEST_F(SaveLoadTest, LoadTakesTheSnapshotThenTheOlderFileAndReportsAFileItCannot
   EXPECT_EQ(fixture.reports.size(), 1u);
 }
 
+// A stored row whose value does not read as its record's type: the typed reads answer what their
+// contract says for it (-1 for a level's version; the row and key for a record) and throw past no
+// caller, the log names the row and the key, and the row stays as stored. Only Load, whose callers
+// must not take a damaged row for an absent one, fails, with an error naming the row.
+TEST_F(SaveLoadTest, ATypedReadOfADamagedRowNamesTheRowAndTheKey) {
+  struct Case {
+    const char* label;
+    const char* text;  // the same value under key 0 (the record's number) and key 8 (a level's version)
+    const char* why;   // part of the reason
+  };
+  const Case cases[] = {
+      {"an object", R"({"0":{},"8":{}})", "Specified cast is not valid"},
+      {"an empty text", R"({"0":"","8":""})", "Input string was not in a correct format"},
+      {"a list", R"({"0":[1],"8":[1]})", "Specified cast is not valid"},
+  };
+  fixture.StartManager();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const QVSyncObject damaged(c.text);
+    for (const char* id : {"Level_4", "_playerData"}) {
+      ASSERT_TRUE(QVSyncManager::Peek()->ApplyActionToGameState(SyncType::Offline,
+                                                                std::make_shared<SyncAction_ReplaceFile>(id, damaged)));
+    }
+    const std::string stored = QVSaveLoad::GetFileJson("Level_4");
+
+    testing_support::LogCapture log;
+    EXPECT_EQ(QVSaveLoad::LoadLevelVersion("Level_4"), -1);
+    EXPECT_TRUE(log.Contains("[Save] The saved file Level_4 could not be read (key 8): ")) << log.Errors().front();
+
+    const QVSaveLoad::LoadResult<NumberRecord> read = QVSaveLoad::TryLoad<NumberRecord>("_playerData");
+    EXPECT_EQ(read.record, nullptr);
+    ASSERT_TRUE(read.unreadable);
+    EXPECT_EQ(read.unreadable->fileId, "_playerData");
+    EXPECT_EQ(read.unreadable->key, "0");
+    EXPECT_NE(read.unreadable->message.find(c.why), std::string::npos) << read.unreadable->message;
+    EXPECT_TRUE(log.Contains("[Save] The saved file _playerData could not be read (key 0): "));
+
+    try {
+      (void)QVSaveLoad::Load<NumberRecord>("_playerData");
+      ADD_FAILURE() << "Load took the damaged row for a record";
+    } catch (const QVUnreadableRowError& error) {
+      EXPECT_EQ(error.Row().fileId, "_playerData");
+      EXPECT_EQ(error.Row().key, "0");
+      EXPECT_EQ(std::string(error.what()).rfind("The saved file _playerData, key 0: ", 0), 0u) << error.what();
+    }
+    EXPECT_EQ(QVSaveLoad::GetFileJson("Level_4"), stored) << "nothing is written over the damaged row";
+  }
+}
+
 TEST_F(SaveLoadTest, AClearedFileNeverComesBackFromAStaleOlderFile) {
   fixture.StartManager();
   InstallCloud(CloudSaveResult::Success);
