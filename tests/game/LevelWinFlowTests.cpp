@@ -27,6 +27,7 @@
 #include "game/Game.h"
 #include "game/GameBoardHooks.h"
 #include "game/GameMergeServices.h"
+#include "game/Goal.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -291,6 +292,32 @@ TEST_F(LevelWinFlowTest, ALevelWonThroughItsGoalsPlaysItsWinFrameByFrameSavesIts
   EXPECT_FALSE(Level::LevelSaveFileExists("Level_Start_1"));
   EXPECT_EQ(EventsNamed("endgame"), 1) << "leaving a won level reports no second end";
   log.Clear();
+}
+
+// The points of the merges reach the level's score goal while it plays: the goal mirrors them and
+// completes once they reach its total, without the level being won.
+TEST_F(LevelWinFlowTest, AScoreGoalFollowsThePointsOfTheMergesAndCompletesDuringPlay) {
+  Enter("Level_Grasslands_1");
+  std::shared_ptr<Goal> score;
+  for (const LevelData::GoalPtr& goal : level->Data()->ActiveStarGoals)
+    if (goal && goal->GoalType == GameActionTypeID::Score) score = goal;
+  ASSERT_NE(score, nullptr) << "Level_Grasslands_1 has a score goal";
+  ASSERT_EQ(score->TimesDoneSoFar, 0);
+  const int total = score->TimesToComplete;
+  ASSERT_GT(total, 0);
+
+  // Merges of the third flower: each new fourth flower is worth its creation points.
+  for (int merge = 0; merge < 12 && !score->Complete(); ++merge) {
+    SCOPED_TRACE(merge);
+    const int before = level->Points;
+    MergeThree("Dreamflower_3");
+    Frames(120);
+    ASSERT_GT(level->Points, before) << "the merge's new object brought points";
+    EXPECT_EQ(score->TimesDoneSoFar, std::min(level->Points, total)) << "the goal mirrors the points";
+  }
+  EXPECT_TRUE(score->Complete());
+  EXPECT_GE(level->Points, total);
+  EXPECT_EQ(level->State(), LevelStateID::Playing) << "a star goal never wins the level";
 }
 
 TEST_F(LevelWinFlowTest, TheBackButtonLeavesAPlayingLevelForTheMapWithALeaveReportAndIsIgnoredUnderADialog) {
