@@ -97,6 +97,10 @@ void HostSession::BeforeFrame() {
       if (m_seenLevel != level) {
         m_seenLevel = level;
         m_seenPlayerTime = level->PlayerTime();
+        // A new level may take the place in memory of the one played before: what was noted of that
+        // one is forgotten.
+        m_autoPlayStartedIn = nullptr;
+        m_wonLevel = nullptr;
       } else if (level->PlayerTime() > m_seenPlayerTime) {
         OnLevelPlaying(*level);
       }
@@ -118,11 +122,14 @@ void HostSession::BeforeFrame() {
           " done, " + std::to_string(m_merges) + " merges so far");
     }
     if (m_autoPlay && level->State() == LevelStateID::Complete) TapTheWinScreen(*level);
-    if (m_autoPlay && m_autoPlayStartedIn != level && level->State() == LevelStateID::Playing &&
-        !AutoMergeUtility::IsPlaying()) {
-      m_autoPlayStartedIn = level;
-      AutoMergeUtility::AutoPlayLevel();
-    }
+  }
+  // The auto-play starts with the first frame of play, before the level's report: a dialog that
+  // holds the level from its start (a challenge's intro) is answered by the auto-play, and until
+  // then the play time the report waits for does not move.
+  if (m_autoPlay && level && level == m_seenLevel && m_autoPlayStartedIn != level &&
+      level->State() == LevelStateID::Playing && !AutoMergeUtility::IsPlaying()) {
+    m_autoPlayStartedIn = level;
+    AutoMergeUtility::AutoPlayLevel();
   }
   if (m_autoPlay && WorldMapManager::ReadyForTouches()) {
     WorldMapManager* map = WorldMapManager::TryGetInstance();
@@ -174,10 +181,6 @@ bool HostSession::CloseADialog() {
 
 void HostSession::OnLevelPlaying(Level& level) {
   m_level = &level;
-  // A new level may take the place in memory of the one played before: what was noted of that one
-  // is forgotten.
-  m_autoPlayStartedIn = nullptr;
-  m_wonLevel = nullptr;
   m_levelId = level.ID();
   m_lastAutoSaveElapsed = level.autoSaveElapsed;
   m_levelsPlayed.push_back(m_levelId);

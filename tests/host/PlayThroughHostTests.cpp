@@ -72,7 +72,8 @@ int FoggedA() {
 }
 
 TEST_F(PlayThroughHost, TheAutoPlayWinsTheFirstLevelFromItsOwnMapAndTheMapMovesOnToTheNext) {
-  options.frames = 3600;
+  // Two minutes: the first level is won in less than one, the next one takes longer.
+  options.frames = 1200;
   int foggedAtStart = -1;
   int foggedAtWin = -1;
   int starGoals = 0;
@@ -102,7 +103,8 @@ TEST_F(PlayThroughHost, TheAutoPlayWinsTheFirstLevelFromItsOwnMapAndTheMapMovesO
           WorldMapManager::TryGetInstance()->GetLocationForLevelID("Level_Grasslands_1");
       nextUnlockedAfterReveal = next && next->IsUnlocked() && next->gameObject().activeSelf();
     }
-    if (foggedAtWin >= 0 && level && level->ID() != "Level_Start_1" && level->State() == LevelStateID::Playing)
+    if (foggedAtWin >= 0 && playingAfterWin.empty() && level && level->ID() != "Level_Start_1" &&
+        level->State() == LevelStateID::Playing)
       playingAfterWin = level->ID();
   };
   ASSERT_EQ(ashvale::host::RunHost(options), 0);
