@@ -1,7 +1,7 @@
 // The game played through by the host as scripts/run plays it, with nothing injected: a new player
 // boots to the world map and the auto-play enters the first level, plays it from its own map (its
-// merges, the dead land merged away, its dragon's power opening fog group A, which the auto-play
-// taps open) until its completion flower grows; the real win sequence runs and the session taps its
+// merges, the dead land merged away, its monument's dragon power completing fog group A's goal,
+// after which the auto-play taps the fog open) until its completion flower grows; the real win sequence runs and the session taps its
 // win screen; back on the world map the next level is revealed and entered. Also: the challenge
 // level's intro dialog answered by the auto-play, so its clock runs down.
 
@@ -113,7 +113,7 @@ TEST_F(PlayThroughHost, TheAutoPlayWinsTheFirstLevelFromItsOwnMapAndTheMapMovesO
   EXPECT_TRUE(log.Contains("Session: playing Level_Start_1 (fresh from its map)"));
   ASSERT_GE(foggedAtWin, 0) << "the level was won";
   EXPECT_GT(foggedAtStart, 0);
-  EXPECT_EQ(foggedAtWin, 0) << "the dragon's power completed fog A's goal and the auto-play tapped the fog open";
+  EXPECT_EQ(foggedAtWin, 0) << "the monument's power completed fog A's goal and the auto-play tapped the fog open";
   EXPECT_TRUE(fogGoalDone);
   EXPECT_GT(starGoals, 0);
   EXPECT_EQ(starGoalsDone, starGoals) << "every star goal of the level reached in play";
