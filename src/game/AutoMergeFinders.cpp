@@ -152,6 +152,14 @@ Cell* AutoMergeUtility::FindJoinedCell(const DrawnObject& p, const DrawnObject& 
 }
 
 bool AutoMergeUtility::IsValidTargetCell(const Cell& cell, const DrawnObject& object) {
+  // A cell held by an unlike object that cannot be dragged is no target: the routine clears a target
+  // cell by moving its occupant away, which that one refuses, and the same choice would come again
+  // on every step (a flower patch or a dead bramble next to two alike flowers held the auto-play
+  // there for good).
+  if (const DrawnObject* occupant = cell.Occupant();
+      occupant && occupant != &object && occupant->Definition() != object.Definition() &&
+      !occupant->IsInADraggableState())
+    return false;
   return !cell.IsSticky && !cell.KeyObjectSilhoutte.Get() && GetMetaCell(cell, object).has_value();
 }
 

@@ -16,8 +16,13 @@
 #include "core/SceneAttachment.h"
 #include "game/Game.h"
 #include "game/MasterObjectMover.h"
+#include "game/QVChallengeLevelController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "ui/IModalDialog.h"
+#include "ui/ModalDialogDefinition.h"
+#include "ui/ModalSimpleDialog.h"
+#include "ui/PopupManager.h"
 
 namespace ashvale {
 namespace {
@@ -110,6 +115,22 @@ bool AutoMergeUtility::LevelIsPlaying() {
   return services.HasCurrentLevel() && services.IsLevelPlaying();
 }
 
+bool AutoMergeUtility::AnswerChallengeIntro() {
+  PopupManager* popups = PopupManager::Instance();
+  if (!popups) return false;
+  for (IModalDialog* dialog : popups->OpenDialogs()) {
+    auto* simple = dynamic_cast<ModalSimpleDialog*>(dialog);
+    if (!simple || dialog->IsClosing() || !simple->Definition() ||
+        simple->Definition()->TemplateName() != QVChallengeLevelController::k_introDialogId)
+      continue;
+    LogAdhoc("confirm the challenge intro");
+    simple->Confirm();
+    ++s_actionsCarriedOut;
+    return true;
+  }
+  return false;
+}
+
 bool AutoMergeUtility::SimulationPaused() {
   return Board::SceneContext().Services().IsSimulationPaused();
 }
@@ -120,6 +141,12 @@ platform::Routine AutoMergeUtility::AutoPlayLevelCoroutine() {
   co_await platform::NextFrame{};
   while (s_isAutoPlaying) {
     if (SimulationPaused()) {
+      // A player answers the challenge's intro dialog, which holds the clock until it closes.
+      if (AnswerChallengeIntro()) {
+        co_await platform::WaitForSeconds{0.5f};
+        co_await platform::NextFrame{};
+        continue;
+      }
       co_await platform::WaitForSeconds{1.0f};
       co_await platform::NextFrame{};
       continue;

@@ -26,7 +26,9 @@ class MetaCell;
 // object, drag an object onto the cell a key object marks) and carries it out through the entry
 // points of player input: the drawn object's drag target and release, its tap and its double tap.
 // It never creates, destroys or merges objects itself; merges come from the drop and match rules.
-// It stops when the level is no longer playing. All static; main thread only.
+// While a dialog pauses the level it waits, except that it confirms a challenge level's intro
+// dialog as a player does, so that the clock runs. It stops when the level is no longer playing.
+// All static; main thread only.
 class AutoMergeUtility {
  public:
   enum class ActionType : std::int32_t { None = 0, Merge = 1, Harvest = 2, Tap = 3, Pair = 4, Floater = 5, Keyhole = 6 };
@@ -106,6 +108,8 @@ class AutoMergeUtility {
   static platform::Routine AutoPlayLevelCoroutine();
   static bool LevelIsPlaying();
   static bool SimulationPaused();
+  // Confirms an open challenge intro dialog as a player does; false when none is open.
+  static bool AnswerChallengeIntro();
 
   static bool TryGenerateAction(ActionType type, const Groups& groups, std::optional<ActionData>& action,
                                 bool allowPairForTap);

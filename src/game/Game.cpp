@@ -14,6 +14,7 @@
 #include "game/CameraManager.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/GameActionHandler.h"
+#include "game/GameAutoPlayHooks.h"
 #include "game/GameBoardHooks.h"
 #include "game/GameDragonHouseServices.h"
 #include "game/GameRewardsHooks.h"
@@ -187,6 +188,8 @@ void Game::Awake() {
   GamePlayerDataHook::Install();
   // The dragon house: its services, its player-record part and its per-frame level hooks.
   GameDragonHouseServices::Install();
+  // The auto-play's finders reach the dragons, the fog areas and the wind loot.
+  GameAutoPlayHooks::Install();
   DrawnObject::_manager = &m_drawnObjectManager;
   m_sceneLoadedListener = engine().AddSceneLoadedListener([this](const std::string& name) { OnSceneLoaded(name); });
   m_self = std::make_shared<Game*>(this);

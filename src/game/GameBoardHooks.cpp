@@ -6,6 +6,7 @@
 
 #include "assets/PrefabDB.h"
 #include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/Component_OnTapBehavior.h"
 #include "board/CriticalMassRemoval.h"
@@ -177,6 +178,10 @@ void GameBoardHooks::LateUpdate() {
 void GameBoardHooks::OnSceneChanged() {
   // The object lists hold the scene that was left; the new scene's objects register afresh.
   DrawnObject::SceneChangeCleanup();
+  // The game's boards share one set of lists (their context's). Between two levels the scene has no
+  // board, so the cleanup above empties the default context's lists: the game's are emptied here,
+  // or the next level would start with the handles of the last one's objects.
+  Context()->Registries().ClearObjectLists();
   MasterObjectMover::Instance().SceneChangeCleanup();
   Monster::Monster_SceneChangeCleanup();
   Enemy::Enemy_SceneChangeCleanup();

@@ -17,6 +17,7 @@
 #include "game/creatures/DustBunnySpawnHandler.h"
 #include "game/Game.h"
 #include "game/GameBoardHooks.h"
+#include "game/GoalManager.h"
 #include "game/HUD_StarQuests.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
@@ -218,7 +219,15 @@ Level::LoadResult Level::Load(const std::string& name, std::shared_ptr<const Boa
     return result;
   }
   if (read.record) {
-    if (read.record->m_mapVersion >= 0 && read.record->m_mapVersion != data->MapVersion) {
+    // A save of another map version is given up for an away level (level entry deletes it first).
+    // The camp and the protected levels keep theirs: their save can never be deleted, so they are
+    // built from it after the report (Part 9.102 step 2.2).
+    const bool otherVersion = read.record->m_mapVersion >= 0 && read.record->m_mapVersion != data->MapVersion;
+    if (otherVersion && (data->IsAHomeArea || data->IsEventLevel() || data->IsDragonHouseLevel())) {
+      platform::EngineLog::LogWarning("Level " + name + ": the save is for map version " +
+                                      std::to_string(read.record->m_mapVersion) + ", the map is version " +
+                                      std::to_string(data->MapVersion) + "; the level is built from the save");
+    } else if (otherVersion) {
       result.failure = LevelLoadFailure::SaveVersion;
       result.message = "the save is for map version " + std::to_string(read.record->m_mapVersion);
       ErrorReporting::RecordException("LevelLoadException", "Error trying to load xml Level file: " + path + " (" +
@@ -585,6 +594,8 @@ void Level::LoadComplete_StartPlaying() {
 void Level::UpdatePointsCount(std::int32_t delta, bool /*isBonusPoints*/) {
   const std::int64_t sum = static_cast<std::int64_t>(Points) + delta;
   Points = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, INT32_MAX));
+  // Score goals mirror the points (Part 7.112, 7.132).
+  GoalManager::ScoreUpdated();
 }
 
 bool Level::ShowLevelStartTipAndStartMusic() {

@@ -165,6 +165,7 @@ void LevelWinSequence::Update_BringDeadThingsToLife(Level& level) {
 void LevelWinSequence::SetToSpawnLifeOnEmptyTilesState(Level& level) {
   level.m_stateDelay.Reset();
   level.m_completedState = LevelCompleteStateID::CreateLifeOnEmptyTiles;
+  m_winSpawnMisses = 0;
   const int empty = level.m_board ? level.m_board->EmptyCells().Count() : 0;
   if (empty > k_winSpawn_minEmptyTilesToLeave) {
     m_winSpawnLifeOnEmptyTilesUntilThisManyRemain = Globals::RandomInt(k_winSpawn_minEmptyTilesToLeave, empty);
@@ -177,7 +178,8 @@ void LevelWinSequence::SetToSpawnLifeOnEmptyTilesState(Level& level) {
 
 void LevelWinSequence::Update_CreateLifeOnEmptyTiles(Level& level) {
   const Board* board = level.m_board;
-  if (m_winSpawnTable.empty() || !board || board->EmptyCells().Count() <= m_winSpawnLifeOnEmptyTilesUntilThisManyRemain) {
+  if (m_winSpawnTable.empty() || !board || board->EmptyCells().Count() <= m_winSpawnLifeOnEmptyTilesUntilThisManyRemain ||
+      m_winSpawnMisses >= k_winSpawn_maxMissesInARow) {
     level.SetToUnsummonDelayState();
     m_monstersToUnSummon = Level::SetUnSummonMonsterList();
     return;
@@ -189,7 +191,12 @@ void LevelWinSequence::Update_CreateLifeOnEmptyTiles(Level& level) {
   DrawnObject* created = DrawnObject::CreateInFreeCell(*name, ItemSource::Untracked, "ParticleRoot_SpawnLife",
                                                        DrawnObject::ShakeCamera::No, DrawnObject::AllowLootOrb::No,
                                                        std::nullopt, -0.5f);
-  if (created) created->PlayMatchCreatedSound();
+  if (!created) {
+    ++m_winSpawnMisses;
+    return;
+  }
+  m_winSpawnMisses = 0;
+  created->PlayMatchCreatedSound();
 }
 
 void LevelWinSequence::Update_UnSummon(Level& level) {

@@ -47,6 +47,10 @@ class LevelWinSequence {
   static constexpr float k_uiTickUpSeconds = 0.5f;
   static constexpr int k_soundSkipFrameCount = 20;
   static constexpr int k_winSpawn_minEmptyTilesToLeave = 5;
+  // Spawns in a row that find no free cell before the spawning of life ends: the empty cells counted
+  // include cells no object can be made in (under fog), and nothing frees a cell while the win
+  // plays, so the step would otherwise wait there for good.
+  static constexpr int k_winSpawn_maxMissesInARow = 5;
 
   // The switch to Complete: from the dead land (or decayed objects) with a 2.0 s pause, else from
   // the dragons' return with a 1.0 s pause.
@@ -96,6 +100,7 @@ class LevelWinSequence {
   std::vector<platform::Handle<DrawnObject>> m_monstersToUnSummon;
   std::string m_winSpawnTable;
   int m_winSpawnLifeOnEmptyTilesUntilThisManyRemain = std::numeric_limits<int>::max();
+  int m_winSpawnMisses = 0;
   LevelWinScreen m_screen;
   // The camp's bring-home file with the progress reward this win earned; saved with the statistics.
   std::shared_ptr<SaveData_BringHome> m_progressReward;

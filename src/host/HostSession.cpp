@@ -1,11 +1,13 @@
 #include "host/HostSession.h"
 
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "board/DrawnObject.h"
 #include "core/CurrencyID.h"
 #include "economy/Currencies.h"
+#include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
 #include "features/worldmap/WorldMapLocation.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "game/AutoMergeUtility.h"
@@ -14,7 +16,14 @@
 #include "game/Goal.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/Input.h"
+#include "ui/IModalDialog.h"
+#include "ui/ModalDialogCounter.h"
+#include "ui/PopupManager.h"
 
 namespace ashvale::host {
 namespace {
@@ -41,6 +50,9 @@ int ObjectCount() {
 }
 
 using ActionListener = decltype(GameActionHandler::OnAction)::Listener;
+
+// The finger of the session's own taps; the touch scripts use small finger numbers.
+constexpr int kSessionFinger = 9;
 
 }  // namespace
 
@@ -85,6 +97,10 @@ void HostSession::BeforeFrame() {
       if (m_seenLevel != level) {
         m_seenLevel = level;
         m_seenPlayerTime = level->PlayerTime();
+        // A new level may take the place in memory of the one played before: what was noted of that
+        // one is forgotten.
+        m_autoPlayStartedIn = nullptr;
+        m_wonLevel = nullptr;
       } else if (level->PlayerTime() > m_seenPlayerTime) {
         OnLevelPlaying(*level);
       }
@@ -97,16 +113,70 @@ void HostSession::BeforeFrame() {
     }
     m_lastAutoSaveElapsed = level->autoSaveElapsed;
     TrackGoals(*level);
-    if (m_autoPlay && m_autoPlayStartedIn != level && level->State() == LevelStateID::Playing &&
-        !AutoMergeUtility::IsPlaying()) {
-      m_autoPlayStartedIn = level;
-      AutoMergeUtility::AutoPlayLevel();
+    if (level->State() == LevelStateID::Complete && m_wonLevel != level) {
+      m_wonLevel = level;
+      m_levelsWon.push_back(m_levelId);
+      const auto [done, all] = GoalCount(*level);
+      Say("won " + m_levelId + " after " + std::to_string(static_cast<int>(level->PlayerTime())) + " s of play: " +
+          std::to_string(level->Points) + " points, goals " + std::to_string(done) + "/" + std::to_string(all) +
+          " done, " + std::to_string(m_merges) + " merges so far");
     }
+    if (m_autoPlay && level->State() == LevelStateID::Complete) TapTheWinScreen(*level);
+  }
+  // The auto-play starts with the first frame of play, before the level's report: a dialog that
+  // holds the level from its start (a challenge's intro) is answered by the auto-play, and until
+  // then the play time the report waits for does not move.
+  if (m_autoPlay && level && level == m_seenLevel && m_autoPlayStartedIn != level &&
+      level->State() == LevelStateID::Playing && !AutoMergeUtility::IsPlaying()) {
+    m_autoPlayStartedIn = level;
+    AutoMergeUtility::AutoPlayLevel();
   }
   if (m_autoPlay && WorldMapManager::ReadyForTouches()) {
-    if (WorldMapManager* map = WorldMapManager::TryGetInstance(); map && m_mapEnteredFrom.Get() != map)
+    WorldMapManager* map = WorldMapManager::TryGetInstance();
+    // The map first reveals what a first win unlocked; the player waits for it and taps away the
+    // dialogs it shows before choosing a level.
+    if (map && m_mapEnteredFrom.Get() != map && game->m_levelIDJustCompletedForFirstTime.empty() && AtRest(*map) &&
+        !CloseADialog())
       TryEnterLevelFromTheMap(*map);
   }
+}
+
+void HostSession::TapTheWinScreen(const Level& level) {
+  if (level.CompletedState() != LevelCompleteStateID::PointsTally ||
+      level.WinSequence().PointsTallyState() != PointsTallyStateID::WaitForContinueTap)
+    return;
+  platform::Engine* engine = platform::Engine::Current();
+  if (!engine) return;
+  platform::Input& input = engine->input();
+  if (input.PendingSteps() > 0 || input.touchCount() > 0) return;
+  // A press and its release, read by the next two frames, in a corner of the screen.
+  input.PressAt(kSessionFinger, {1.0f, 1.0f});
+  input.Release(kSessionFinger);
+  Say("tapped the win screen of " + level.ID());
+}
+
+bool HostSession::AtRest(const WorldMapManager& map) {
+  for (const platform::Handle<WorldMapLocation>& handle : map.worldMapLocations) {
+    const WorldMapLocation* location = handle.Get();
+    if (!location || !location->gameObject().activeInHierarchy()) continue;
+    const platform::Vector3 at = location->transform().position();
+    const platform::Vector3& rest = location->m_originalPosition;
+    if (std::fabs(at.x - rest.x) > 1e-3f || std::fabs(at.y - rest.y) > 1e-3f) return false;
+  }
+  return true;
+}
+
+bool HostSession::CloseADialog() {
+  PopupManager* popups = PopupManager::Instance();
+  if (!popups) return ModalDialogCounter::AreAnyPopupsShowing();
+  for (IModalDialog* dialog : popups->OpenDialogs()) {
+    if (!dialog || dialog->IsClosing()) continue;
+    dialog->Close();
+    Say("closed a dialog on the world map");
+    return true;
+  }
+  // A closing dialog still counts until it is gone, and a queued one opens next.
+  return popups->QueuedCount() > 0 || ModalDialogCounter::AreAnyPopupsShowing();
 }
 
 void HostSession::OnLevelPlaying(Level& level) {
@@ -144,7 +214,13 @@ void HostSession::TryEnterLevelFromTheMap(WorldMapManager& map) {
   }
   const std::string id = location->ActiveLevelID();
   Say("on the world map, entering " + id);
-  // The first tap shows the level's panel, the second one (within the double-tap time) plays it.
+  // A panel the map shows already for the level (it shows the level a first win revealed) has its
+  // play button pressed. Otherwise the first tap shows the level's panel and the second one (within
+  // the double-tap time) plays it.
+  if (Component_NGUI_LevelInfoPanel* panel = map.levelInfoPanel.Get(); panel && panel->IsShowingFor(id)) {
+    panel->PlayLevelButtonClicked();
+    return;
+  }
   map.LevelClicked(id);
   map.LevelClicked(id);
 }
@@ -162,6 +238,9 @@ void HostSession::LogSummary() const {
   std::string levels;
   for (const std::string& id : m_levelsPlayed) levels += (levels.empty() ? "" : ", ") + id;
   Say("levels played: " + (levels.empty() ? std::string("none") : levels));
+  std::string won;
+  for (const std::string& id : m_levelsWon) won += (won.empty() ? "" : ", ") + id;
+  Say("levels won: " + (won.empty() ? std::string("none") : won));
   std::string goals = std::to_string(m_goalsCompleted) + " goals completed";
   const Game* game = Game::Instance();
   if (const Level* level = game ? game->CurrentLevel() : nullptr) {

@@ -16,12 +16,15 @@ class WorldMapManager;
 
 namespace ashvale::host {
 
-// What one run of the host plays and tells. With auto-play on, the session enters a level from the
-// world map the way a player does (a double tap on the highest unlocked location: its panel, then
-// play, which goes through level entry) and starts the auto-play in every level it plays. Whatever
-// drives the game, the session writes a few readable log lines: each level played (fresh or from
-// its save, its objects, goals and the wallet), goals completed, auto-saves, the save on quitting,
-// and a summary at the end of the run. Main thread only.
+// What one run of the host plays and tells. With auto-play on, the session plays as a player does:
+// it enters a level from the world map (a double tap on the highest unlocked location: its panel,
+// then play, which goes through level entry) once the map has revealed what a first win unlocked
+// and no dialog is open (it closes open dialogs as a player taps them away), starts the auto-play in
+// every level it plays, and taps the win screen when the win sequence waits for that tap, so a won
+// level goes back to the map. Whatever drives the game, the session writes a few readable log lines:
+// each level played (fresh or from its save, its objects, goals and the wallet), goals completed,
+// levels won, auto-saves, the save on quitting, and a summary at the end of the run. Main thread
+// only.
 class HostSession {
  public:
   explicit HostSession(bool autoPlay);
@@ -40,12 +43,20 @@ class HostSession {
 
   int Merges() const { return m_merges; }
   const std::vector<std::string>& LevelsPlayed() const { return m_levelsPlayed; }
+  const std::vector<std::string>& LevelsWon() const { return m_levelsWon; }
 
  private:
   void OnGameAction(GameActionTypeID action, DrawnObject* target, std::int32_t count);
   void OnLevelPlaying(Level& level);
   void TrackGoals(const Level& level);
   void TryEnterLevelFromTheMap(WorldMapManager& map);
+  // The win sequence waits for the player's tap on the win screen: one tap.
+  void TapTheWinScreen(const Level& level);
+  // Open dialogs on the world map are closed one a frame as a player taps them away; true while
+  // one was open.
+  static bool CloseADialog();
+  // No location of the map is sliding to its place (a revealed level slides out of the won one).
+  static bool AtRest(const WorldMapManager& map);
 
   bool m_autoPlay = false;
   const Level* m_level = nullptr;
@@ -59,6 +70,8 @@ class HostSession {
   platform::Handle<WorldMapManager> m_mapEnteredFrom;
   std::set<std::string> m_goalsDone;
   std::vector<std::string> m_levelsPlayed;
+  std::vector<std::string> m_levelsWon;
+  const Level* m_wonLevel = nullptr;
   int m_merges = 0;
   int m_goalsCompleted = 0;
   int m_autoSaves = 0;

@@ -180,7 +180,12 @@ TEST_P(BoardSaveRoundTripTest, ALevelWithObjectsComesBackFromItsSaveText) {
   ASSERT_FALSE(kinds.empty());
   std::vector<Cell*> free(board->EmptyLivingCells().begin(), board->EmptyLivingCells().end());
   ASSERT_GE(free.size(), 8u);
-  if (!board->DeadCells().empty()) free.insert(free.begin(), *board->DeadCells().begin());
+  // An object on dead land too, where the map leaves a dead cell free.
+  for (Cell* dead : board->DeadCells()) {
+    if (dead->Occupied()) continue;
+    free.insert(free.begin(), dead);
+    break;
+  }
   int made = 0;
   for (std::size_t i = 0; i < free.size() && made < 8; i += 3) {
     const auto& definition = kinds[static_cast<std::size_t>(made) % kinds.size()];

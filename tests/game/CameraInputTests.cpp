@@ -494,7 +494,7 @@ TEST_F(CameraInputTest, SceneObjectsHearTapsDoubleTapsHoldsAndReleases) {
 
 TEST_F(CameraInputTest, FollowGlideSwoopAndTheScrollLock) {
   Define("Crate");
-  DrawnObject* crate = Place("Crate", 6, 6);
+  DrawnObject* crate = Place("Crate", 5, 6);
   Frames(2);
   manager->isLocked = true;
   CameraManager::SetFollowTarget(crate, true, false);

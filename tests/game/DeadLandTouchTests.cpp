@@ -26,8 +26,11 @@ class DeadLandTouchTest : public InputSessionFixture {
 };
 
 TEST_F(DeadLandTouchTest, InAPlainLevelOnlyImmuneLandAnswersATouch) {
+  // Dead land with nothing on it, by the map's own dead land (whose cells all hold flowers to merge).
   Cell* cell = board->GetCell(7, 6);
-  ASSERT_TRUE(cell && cell->Dead() && !cell->Occupied());
+  ASSERT_TRUE(cell && !cell->Dead() && !cell->Occupied());
+  board->AddDeathComponentToCell(*cell)->InitDeadLevel(1, cell->gameObject(), RevivalScore::Give);
+  ASSERT_TRUE(cell->Dead());
   Component_FilledWithDeath* death = cell->DeathComponent();
   Frames(2);
   Tap(7, 6);

@@ -27,6 +27,8 @@
 #include "game/Game.h"
 #include "game/GameBoardHooks.h"
 #include "game/GameMergeServices.h"
+#include "game/Goal.h"
+#include "game/creatures/MonsterDefinition.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -152,8 +154,8 @@ class LevelWinFlowTest : public InputSessionFixture {
 
   // Three alike placed and the third dragged onto the other two; returns right after the drop.
   void MergeThree(const std::string& kind) {
-    for (int y = 1; y < 9; ++y) {
-      for (int x = 0; x + 3 < 9; ++x) {
+    for (int y = 1; y < board->HeightInCells(); ++y) {
+      for (int x = 0; x + 3 < board->WidthInCells(); ++x) {
         if (!Free(x, y) || !Free(x + 1, y) || !Free(x + 2, y) || !Free(x + 2, y - 1) || !Free(x + 3, y - 1)) continue;
         Place(kind, x, y);
         Place(kind, x + 1, y);
@@ -291,6 +293,45 @@ TEST_F(LevelWinFlowTest, ALevelWonThroughItsGoalsPlaysItsWinFrameByFrameSavesIts
   EXPECT_FALSE(Level::LevelSaveFileExists("Level_Start_1"));
   EXPECT_EQ(EventsNamed("endgame"), 1) << "leaving a won level reports no second end";
   log.Clear();
+}
+
+// The points of the merges reach the level's score goal while it plays: the goal mirrors them and
+// completes once they reach its total, without the level being won.
+TEST_F(LevelWinFlowTest, AScoreGoalFollowsThePointsOfTheMergesAndCompletesDuringPlay) {
+  // The level's dragons are rows of the dragon sheet, read after the object sheet as the game's data
+  // load reads them.
+  ASSERT_TRUE(MonsterDefinition::LoadAllMonsterDefinitions().Ok());
+  Enter("Level_Grasslands_1");
+  std::shared_ptr<Goal> score;
+  for (const LevelData::GoalPtr& goal : level->Data()->ActiveStarGoals)
+    if (goal && goal->GoalType == GameActionTypeID::Score) score = goal;
+  ASSERT_NE(score, nullptr) << "Level_Grasslands_1 has a score goal";
+  ASSERT_EQ(score->TimesDoneSoFar, 0);
+  const int total = score->TimesToComplete;
+  ASSERT_GT(total, 0);
+  // Room for the merges: the fog opened and the dead land healed (which brings revival points).
+  HealAllLand();
+  EXPECT_EQ(score->TimesDoneSoFar, std::min(level->Points, total));
+
+  // Merges of the third flower: each new fourth flower is worth its creation points.
+  for (int merge = 0; merge < 12 && !score->Complete(); ++merge) {
+    SCOPED_TRACE(merge);
+    const int before = level->Points;
+    MergeThree("Dreamflower_3");
+    Frames(120);
+    ASSERT_GT(level->Points, before) << "the merge's new object brought points";
+    EXPECT_EQ(score->TimesDoneSoFar, std::min(level->Points, total)) << "the goal mirrors the points";
+    // The new flowers have brought their points; they make room for the next merge.
+    std::vector<platform::Handle<DrawnObject>> made;
+    for (const auto& handle : DrawnObject::GetAllDrawnObjects())
+      if (DrawnObject* object = handle.Get(); object && object->PrefabName() == "Dreamflower_4") made.push_back(handle);
+    for (const auto& handle : made)
+      if (DrawnObject* object = handle.Get()) object->DestroyDrawnObject_Immediate(DeathReasonID::None);
+    Frames(2);
+  }
+  EXPECT_TRUE(score->Complete());
+  EXPECT_GE(level->Points, total);
+  EXPECT_EQ(level->State(), LevelStateID::Playing) << "a star goal never wins the level";
 }
 
 TEST_F(LevelWinFlowTest, TheBackButtonLeavesAPlayingLevelForTheMapWithALeaveReportAndIsIgnoredUnderADialog) {

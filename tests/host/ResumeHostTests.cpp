@@ -1,7 +1,7 @@
 // The whole game from the program, twice on one data folder: the first start boots a new player to
-// the world map, enters the first level through level entry, plays it by itself (auto-play), saves
-// on quitting; the second start reopens that level from its save, with the first start's board,
-// wallet and goals.
+// the world map, enters the first level through level entry, plays by itself (auto-play): it wins
+// the first level and goes on to the next ones, and saves the level it is in on quitting; the second
+// start reopens that level from its save, with the first start's board, wallet and goals.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -88,21 +88,29 @@ class ResumeHost : public ::testing::Test {
 };
 
 TEST_F(ResumeHost, TheSecondStartResumesTheFirstStartsBoardWalletAndGoals) {
-  ASSERT_EQ(Run("--frames 3600 --dt 0.1 --seed 7 --auto-play", m_dir / "first.log"), 0);
+  // Two minutes: the first level is won in less than one, the second one is in progress at the end.
+  ASSERT_EQ(Run("--frames 1200 --dt 0.1 --seed 7 --auto-play", m_dir / "first.log"), 0);
   const std::string first = testing_support::ReadFileText(m_dir / "first.log");
   EXPECT_NE(first.find("GameLoader: opening the world map (no level to reopen)"), std::string::npos) << first;
   EXPECT_NE(first.find("Session: on the world map, entering Level_Start_1"), std::string::npos);
   EXPECT_NE(first.find("WorldMap: entering Level_Start_1 free of charge"), std::string::npos) << "through level entry";
   EXPECT_NE(first.find("Session: playing Level_Start_1 (fresh from its map)"), std::string::npos);
   EXPECT_NE(first.find("[Automation] Start playing."), std::string::npos);
-  EXPECT_NE(first.find("Session: auto-saved Level_Start_1"), std::string::npos) << "six minutes of play";
+  EXPECT_NE(first.find("Session: won Level_Start_1"), std::string::npos) << "the first level is won on the way";
   EXPECT_NE(first.find("Session: saved before quitting"), std::string::npos);
   std::smatch merges;
   ASSERT_TRUE(std::regex_search(first, merges, std::regex("Session: (\\d+) merges")));
   EXPECT_GE(std::stoi(merges[1]), 1);
   EXPECT_EQ(first.find("[Error] Host"), std::string::npos);
+  // The level being played when the run ended: the last one the session started.
+  std::string played;
+  const std::regex playing("Session: playing (\\w+) \\(fresh from its map\\)");
+  for (auto it = std::sregex_iterator(first.begin(), first.end(), playing); it != std::sregex_iterator(); ++it)
+    played = (*it)[1];
+  ASSERT_EQ(played, "Level_Grasslands_1") << "the run went on to the level the first one unlocks";
+  EXPECT_EQ(first.find("Session: won " + played), std::string::npos) << "and quit in the middle of " << played;
 
-  const nlohmann::json level = Stored("Level_Start_1");
+  const nlohmann::json level = Stored(played);
   ASSERT_FALSE(level.is_null()) << "the level was saved";
   const auto objects = Objects(level);
   const auto goals = Goals(level);
@@ -112,25 +120,33 @@ TEST_F(ResumeHost, TheSecondStartResumesTheFirstStartsBoardWalletAndGoals) {
   EXPECT_GE(progress, 1) << "the merge counted for a goal";
   const nlohmann::json player = Stored("_playerData");
   EXPECT_EQ(player.value("16", false), true) << "saved while in the level";
-  EXPECT_EQ(player.value("17", ""), "Level_Start_1");
+  EXPECT_EQ(player.value("17", ""), played);
   // Progress the player made elsewhere, in the save: the second start must show it.
   Store("_playerData", "9", 1234);
 
   ASSERT_EQ(Run("--frames 300 --dt 0.1 --seed 8", m_dir / "second.log"), 0);
   const std::string second = testing_support::ReadFileText(m_dir / "second.log");
-  EXPECT_NE(second.find("GameLoader: reopening the level Level_Start_1"), std::string::npos) << second;
-  EXPECT_NE(second.find("Session: playing Level_Start_1 (from its save)"), std::string::npos);
-  // Reported once the level's first frame ran: the fog objects the board makes are counted with the
-  // saved objects, as in a fresh start.
+  EXPECT_NE(second.find("GameLoader: reopening the level " + played), std::string::npos) << second;
+  EXPECT_NE(second.find("Session: playing " + played + " (from its save)"), std::string::npos);
+  // Reported once the level's first frame ran: the fog objects the board makes for the fog still
+  // closed are counted with the saved objects, as in a fresh start.
   std::smatch shown;
   ASSERT_TRUE(std::regex_search(second, shown, std::regex("\\(from its save\\): (\\d+) objects")));
-  EXPECT_GT(std::stoul(shown[1]), objects.size());
+  EXPECT_GE(std::stoul(shown[1]), objects.size());
   EXPECT_NE(second.find("Stone 1234"), std::string::npos) << "the wallet came from the save";
   EXPECT_EQ(second.find("Session: on the world map"), std::string::npos);
 
-  // Saved again on quitting: the same objects (by GUID), the same goal progress, the same wallet.
-  const nlohmann::json resumed = Stored("Level_Start_1");
-  EXPECT_EQ(Objects(resumed), objects);
+  // Saved again on quitting: the same objects (by GUID; meanwhile the level's flower patches may have
+  // grown more flowers and its dragons harvested coins), the same goal progress, the same wallet.
+  const nlohmann::json resumed = Stored(played);
+  const auto resumedObjects = Objects(resumed);
+  for (const auto& [guid, kind] : objects) {
+    const auto found = resumedObjects.find(guid);
+    EXPECT_TRUE(found != resumedObjects.end() && found->second == kind) << guid << " " << kind;
+  }
+  for (const auto& [guid, kind] : resumedObjects)
+    if (!objects.count(guid))
+      EXPECT_TRUE(kind == "Dreamflower_1" || kind == "Magic_Coin_1_Root") << kind << ": only grown flowers and coins";
   EXPECT_EQ(Goals(resumed), goals);
   const nlohmann::json resumedPlayer = Stored("_playerData");
   EXPECT_EQ(resumedPlayer.value("9", 0), 1234);

@@ -1,7 +1,8 @@
 // The world map through the host's own start-up: a new player boots to the world map, the content's
-// touch script double-taps the first level's location and level entry loads the level. The level's
-// win sequence is not part of this build, so the win is recorded in the level data and the game
-// fields the sequence sets while the level plays; back on the map, the next level is revealed.
+// touch script double-taps the first level's location and level entry loads the level. The second
+// test records the win in the level data and the game fields the win sequence sets, to look at the
+// map's reveal alone; back on the map, the next level is revealed. A win played for real, through
+// the win sequence, is PlayThroughHostTests'.
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,6 @@
 
 #include "core/CurrencyID.h"
 #include "core/ErrorReporting.h"
-#include "core/QVTaskExtensions.h"
 #include "economy/Currencies.h"
 #include "economy/EconTypes.h"
 #include "economy/WalletServices.h"
@@ -17,7 +16,6 @@
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
-#include "game/LevelSaveFile.h"
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/sync/IQVSyncManager.h"
@@ -79,17 +77,10 @@ bool LevelEntry::TryEnterLevelAndChargeProperEnergyCost(const std::string& level
                                         ErrorKeys{{"error_detail", VersionDetail(saved, current)}});
       } else if (HasProtectedSave(*data)) {
         // A protected save can never be deleted, so refusing the entry would lock the level out for
-        // good: the save is reported, kept under its backup id, and the level starts afresh.
+        // good: like the camp's, it is reported and the level is entered with it.
         ErrorReporting::RecordException(
             "UnexpectedLevelVersion", "Protected level had unexpected version",
             ErrorKeys{{"error_detail", VersionDetail(saved, current)}, {"level_protect", levelID}});
-        if (!LevelSaveFile::BackUp(levelID, Level::BackupID(levelID))) {
-          platform::EngineLog::LogError("WorldMap: the save of " + levelID +
-                                        " could not be backed up; it is kept and the level is not entered");
-          return false;
-        }
-        QVTaskExtensions::DoNotAwait(QVSaveLoad::ClearLevelData(levelID, true));
-        if (mapLocation) mapLocation->HideInProgressText();
       } else {
         if (uiTransitionerToHide) uiTransitionerToHide->Hide();
         Level::DeleteSaveFileAndBackup(data);

@@ -1,6 +1,6 @@
 // Level entry: the chalice cost of a new and a resumed level, the charge and its spend event, the
-// refusals, and saves that no longer fit their level's map (deleted for ordinary levels, reported
-// and set aside for protected ones, reported for the camp).
+// refusals, and saves that no longer fit their level's map (deleted for ordinary levels; reported
+// for the camp and the protected levels, which are entered with their saves).
 
 #include <gtest/gtest.h>
 
@@ -106,7 +106,7 @@ TEST_F(Entry, AStaleSaveOfAnOrdinaryLevelIsDeletedWithItsDialogAndNothingIsCharg
   EXPECT_FALSE(log.Contains("Game: loading the level"));
 }
 
-TEST_F(Entry, AStaleSaveOfAProtectedEventLevelIsReportedSetAsideAndTheLevelEntered) {
+TEST_F(Entry, AStaleSaveOfAProtectedEventLevelIsReportedAndTheLevelEnteredWithIt) {
   const std::string id = "Level_Event_Harvest_1";
   for (int attempt = 0; attempt < 2; ++attempt) {
     SCOPED_TRACE(attempt);
@@ -115,21 +115,31 @@ TEST_F(Entry, AStaleSaveOfAProtectedEventLevelIsReportedSetAsideAndTheLevelEnter
     EXPECT_TRUE(Enter(id)) << "a save the level's delete protects must not lock the level out";
     EXPECT_TRUE(log.Contains("Protected level had unexpected version"));
     EXPECT_TRUE(log.Contains("Game: loading the level " + id));
-    EXPECT_FALSE(Level::LevelSaveFileExists(id)) << "the level starts afresh";
-    EXPECT_TRUE(LevelSaveFile::Exists(Level::BackupID(id))) << "the old save is kept under its backup id";
-    // Back to the map for the next attempt.
+    EXPECT_TRUE(Level::LevelSaveFileExists(id)) << "the save is kept";
+    EXPECT_FALSE(LevelSaveFile::Exists(Level::BackupID(id))) << "and not set aside";
     for (int i = 0; i < 20 && Game::GameState() != GameStateID::InLevel; ++i) Frames(1);
+    ASSERT_EQ(Game::GameState(), GameStateID::InLevel);
+    EXPECT_TRUE(log.Contains("Level " + id + ": built from its save")) << "the level is built from the save";
+    // Back to the map for the next attempt.
     game->Request_LoadWorldMap(false);
     for (int i = 0; i < 20 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);
   }
   log.Clear();
 }
 
-TEST_F(Entry, AStaleCampSaveIsReportedAndTheCampEntered) {
+// The camp's save can never be deleted: one of another map version is reported and the camp is
+// built from it (before, the level load refused it and the camp was locked out on every start).
+TEST_F(Entry, AStaleCampSaveIsReportedAndTheCampEnteredWithItsSave) {
   SaveLevel("Level_Home", Data("Level_Home").MapVersion + 1);
   EXPECT_TRUE(Enter("Level_Home"));
   EXPECT_TRUE(log.Contains("Camp had unexpected version"));
   EXPECT_TRUE(Level::LevelSaveFileExists("Level_Home")) << "the camp's save is never deleted here";
+  for (int i = 0; i < 20 && Game::GameState() != GameStateID::InLevel; ++i) Frames(1);
+  ASSERT_EQ(Game::GameState(), GameStateID::InLevel) << "the camp is played";
+  ASSERT_NE(game->CurrentLevel(), nullptr);
+  EXPECT_EQ(game->CurrentLevel()->ID(), "Level_Home");
+  EXPECT_TRUE(log.Contains("Level Level_Home: built from its save"));
+  EXPECT_FALSE(log.Contains("Failed to load level"));
   log.Clear();
 }
 

@@ -1,0 +1,49 @@
+#include "game/GameAutoPlayHooks.h"
+
+#include <vector>
+
+#include "board/BaseFogArea.h"
+#include "board/Component_WindCarried.h"
+#include "board/DrawnObject.h"
+#include "board/FogGoal.h"
+#include "game/AutoMergeUtility.h"
+#include "game/creatures/Being.h"
+#include "game/creatures/Monster.h"
+#include "game/creatures/MonsterWorkTargets.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+namespace ashvale {
+
+void GameAutoPlayHooks::Install() {
+  AutoMergeUtility::Hooks hooks;
+  hooks.harvestAvailableToUserDirectedDragon = [](DrawnObject& object) {
+    return MonsterWorkTargets::Harvest_IsAvailable(object, AutonomyLevelID::UserDirected);
+  };
+  hooks.dragonAvailableToHarvest = [] {
+    return !Monster::ActiveMonsters().empty() && Monster::FindAvailableDragon() != nullptr;
+  };
+  hooks.completedFogAreaObjects = [] {
+    std::vector<DrawnObject*> found;
+    platform::Engine* engine = platform::Engine::Current();
+    if (!engine) return found;
+    for (BaseFogArea* area : engine->FindObjectsOfType<BaseFogArea>()) {
+      if (area->IsAnyPremiumType()) continue;
+      const FogGoal* goal = area->Goal();
+      if (!goal || !goal->FogGoalComplete()) continue;
+      if (DrawnObject* object = area->AreaObject()) found.push_back(object);
+    }
+    return found;
+  };
+  hooks.windCarriedObjects = [] {
+    std::vector<DrawnObject*> found;
+    platform::Engine* engine = platform::Engine::Current();
+    if (!engine) return found;
+    for (Component_WindCarried* carried : engine->FindObjectsOfType<Component_WindCarried>())
+      if (DrawnObject* object = carried->gameObject().GetComponent<DrawnObject>()) found.push_back(object);
+    return found;
+  };
+  AutoMergeUtility::Hooks::Install(std::move(hooks));
+}
+
+}  // namespace ashvale
