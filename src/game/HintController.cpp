@@ -74,6 +74,7 @@ void HintController::OnDestroy() {
 void HintController::OnEnable() {
   Config = MergeHintConfig{};
   StartRoutine(ShowHintSequence(platform::Handle<HintController>(this)));
+  StartRoutine(RunFades(platform::Handle<HintController>(this)));
 }
 
 void HintController::OnGameAction(GameActionTypeID action, DrawnObject* /*target*/, std::int32_t /*count*/) {
@@ -84,20 +85,60 @@ void HintController::RestartHint() {
   ClearActiveHints();
   StopAllRoutines();
   StartRoutine(ShowHintSequence(platform::Handle<HintController>(this)));
+  StartRoutine(RunFades(platform::Handle<HintController>(this)));
 }
 
 void HintController::ClearActiveHints() {
-  const auto children = transform().children();
-  for (platform::Transform* child : children) engine().Destroy(&child->gameObject());
+  m_fades.clear();
+  std::erase_if(m_shown, [](const Shown& shown) { return !shown.object; });
+  const auto pooled = [this](const platform::GameObject& object) {
+    return std::any_of(m_shown.begin(), m_shown.end(), [&object](const Shown& s) { return s.object.Get() == &object; });
+  };
+  // From the last: a destroyed child may leave the list at once.
+  const std::vector<platform::Transform*>& children = transform().children();
+  for (std::size_t i = children.size(); i-- > 0;) {
+    if (i >= children.size()) continue;
+    platform::GameObject& object = children[i]->gameObject();
+    if (!pooled(object)) {
+      engine().Destroy(&object);
+    } else if (object.activeSelf()) {
+      ObjectTween::Stop(object);
+      object.SetActive(false);
+    }
+  }
+}
+
+platform::GameObject* HintController::Take(bool hand) {
+  for (Shown& shown : m_shown) {
+    platform::GameObject* object = shown.object.Get();
+    if (!object || shown.hand != hand || object->activeSelf() || object->IsDestroyPending()) continue;
+    object->transform().SetLocalScale(shown.localScale);
+    if (auto* renderer = object->GetComponentInChildren<platform::SpriteRenderer>(platform::IncludeInactive::Yes))
+      renderer->SetColor(shown.color);
+    if (auto* animator = object->GetComponentInChildren<platform::Animator>(platform::IncludeInactive::Yes))
+      animator->ForgetTriggers();
+    object->SetActive(true);
+    return object;
+  }
+  platform::GameObject* made = PrefabDB::Instantiate(hand ? Hand : Silhouette, &transform());
+  if (!made) return nullptr;
+  Shown shown;
+  shown.object = made;
+  shown.hand = hand;
+  shown.localScale = made->transform().localScale();
+  if (const auto* renderer = made->GetComponentInChildren<platform::SpriteRenderer>()) shown.color = renderer->color();
+  m_shown.push_back(shown);
+  return made;
 }
 
 // ---------------------------------------------------------------------------------------------
 // The search
 
 template <std::size_t N>
-std::vector<Cell*> HintController::GetNeighbourCells(const DrawnObject& object, bool allowDead,
-                                                     const std::array<IntCoordinate2D, N>& offsets) {
-  std::vector<Cell*> cells;
+HintController::NeighbourCells HintController::GetNeighbourCells(const DrawnObject& object, bool allowDead,
+                                                                 const std::array<IntCoordinate2D, N>& offsets) {
+  static_assert(N <= 8);
+  NeighbourCells cells;
   const Board* board = Board::TryGetInstance();
   const auto& rectangle = object.GetMetaCell();
   if (!board || !rectangle) return cells;
@@ -109,10 +150,10 @@ std::vector<Cell*> HintController::GetNeighbourCells(const DrawnObject& object, 
   return cells;
 }
 
-template std::vector<Cell*> HintController::GetNeighbourCells(const DrawnObject&, bool,
-                                                              const std::array<IntCoordinate2D, 4>&);
-template std::vector<Cell*> HintController::GetNeighbourCells(const DrawnObject&, bool,
-                                                              const std::array<IntCoordinate2D, 8>&);
+template HintController::NeighbourCells HintController::GetNeighbourCells(const DrawnObject&, bool,
+                                                                          const std::array<IntCoordinate2D, 4>&);
+template HintController::NeighbourCells HintController::GetNeighbourCells(const DrawnObject&, bool,
+                                                                          const std::array<IntCoordinate2D, 8>&);
 
 void HintController::ProcessNeighbours(DrawnObject& object, MergeCluster& cluster,
                                        std::vector<DrawnObject*>& candidates, bool& noBreaks) {
@@ -138,12 +179,12 @@ void HintController::ProcessNeighbours(DrawnObject& object, MergeCluster& cluste
   for (Cell* cell : GetNeighbourCells(newest, true, Far)) {
     DrawnObject* occupant = joins(cell);
     if (!occupant) continue;
-    std::vector<Cell*> shared;
+    NeighbourCells shared;
     for (Cell* placement : GetNeighbourCells(*occupant, false, Immediate))
       if (std::find(cluster.placements.begin(), cluster.placements.end(), placement) != cluster.placements.end())
         shared.push_back(placement);
     if (shared.empty()) continue;
-    cluster.placements = std::move(shared);
+    cluster.placements.assign(shared.begin(), shared.end());
     noBreaks = false;
     ++links;
     ProcessNeighbours(*occupant, cluster, candidates, noBreaks);
@@ -151,73 +192,97 @@ void HintController::ProcessNeighbours(DrawnObject& object, MergeCluster& cluste
   if (links == 0) cluster.movableIndexes.push_back(cluster.mergeCandidates.size() - 1);
 }
 
-std::optional<HintController::MergeCluster> HintController::GetMergeCluster(std::vector<DrawnObject*>& candidates,
-                                                                            bool requireDeadLand) {
+bool HintController::GetMergeCluster(std::vector<DrawnObject*>& candidates, bool requireDeadLand,
+                                     MergeCluster& cluster) {
   while (!candidates.empty()) {
     DrawnObject* first = candidates.front();
     if (!first->GetMetaCell()) {
       candidates.erase(candidates.begin());
       continue;
     }
-    MergeCluster cluster;
-    cluster.placements = GetNeighbourCells(*first, false, Immediate);
+    cluster.Clear();
+    const NeighbourCells around = GetNeighbourCells(*first, false, Immediate);
+    cluster.placements.assign(around.begin(), around.end());
     bool noBreaks = true;
     ProcessNeighbours(*first, cluster, candidates, noBreaks);
     if (cluster.mergeCandidates.size() < 2 || cluster.placements.empty()) continue;
     if (requireDeadLand && std::none_of(cluster.mergeCandidates.begin(), cluster.mergeCandidates.end(),
                                         [](const DrawnObject* member) { return member->OnAnyDeadCell(); }))
       continue;
-    return cluster;
+    return true;
   }
-  return std::nullopt;
+  return false;
 }
 
-std::optional<HintController::Hint> HintController::TwoStepHint(const std::vector<DrawnObject*>& ofKind) const {
-  std::vector<DrawnObject*> ordered = ofKind;
+bool HintController::TwoStepHint(const std::vector<DrawnObject*>& ofKind, Hint& hint) const {
+  std::vector<DrawnObject*>& ordered = m_search.ordered;
+  ordered.assign(ofKind.begin(), ofKind.end());
   std::stable_partition(ordered.begin(), ordered.end(), [](const DrawnObject* o) { return o->OnAnyDeadCell(); });
-  if (ordered.empty() || ordered.back()->OnAnyDeadCell()) return std::nullopt;
+  if (ordered.empty() || ordered.back()->OnAnyDeadCell()) return false;
   for (const DrawnObject* object : ordered) {
-    const auto cells = GetNeighbourCells(*object, false, Immediate);
+    const NeighbourCells cells = GetNeighbourCells(*object, false, Immediate);
     if (cells.empty()) continue;
-    return Hint{ordered.back(), cells.front(), {}};
+    hint.objectToMove = ordered.back();
+    hint.placement = cells.front();
+    hint.partners.clear();
+    return true;
   }
-  return std::nullopt;
+  return false;
+}
+
+HintController::Hint& HintController::NextFound() const {
+  if (m_foundCount == m_found.size()) m_found.emplace_back();
+  Hint& hint = m_found[m_foundCount];
+  hint.objectToMove.Reset();
+  hint.placement = nullptr;
+  hint.partners.clear();
+  return hint;
 }
 
 std::vector<HintController::Hint> HintController::FindHints() const {
-  std::vector<Hint> hints;
-  if (!Running()) return hints;
+  CollectHints();
+  return std::vector<Hint>(m_found.begin(), m_found.begin() + static_cast<std::ptrdiff_t>(m_foundCount));
+}
+
+void HintController::CollectHints() const {
+  m_foundCount = 0;
+  if (!Running()) return;
   const MergeHintConfig& config = *Config;
+  SearchLists& lists = m_search;
   for (const auto& [definition, objects] : DrawnObject::DrawnObjectLists()) {
     if (!definition || !definition->Matchable() || !definition->Draggable) continue;
     if (!config.PrefabName.empty() && definition->PrefabName != config.PrefabName) continue;
     if (!config.ChainName.empty() && definition->ChainLocID() != config.ChainName) continue;
     if (config.Category != CategoryID::ANY && !definition->HasCategory(config.Category)) continue;
 
-    std::vector<DrawnObject*> ofKind;
+    std::vector<DrawnObject*>& ofKind = lists.ofKind;
+    ofKind.clear();
     for (const auto& handle : objects)
       if (DrawnObject* live = handle.Get(); live && !live->IsDestroyPending()) ofKind.push_back(live);
-    std::vector<DrawnObject*> candidates;
+    std::vector<DrawnObject*>& candidates = lists.candidates;
+    candidates.clear();
     for (DrawnObject* object : ofKind)
       if (config.IncludeDeadLand || config.RequireDeadLand || !object->OnAnyDeadCell()) candidates.push_back(object);
     if (candidates.size() < 3) continue;
 
-    const std::vector<DrawnObject*> offered = candidates;
-    std::optional<MergeCluster> cluster = GetMergeCluster(candidates, config.RequireDeadLand);
-    if (!cluster) {
+    lists.offered.assign(candidates.begin(), candidates.end());
+    MergeCluster& cluster = lists.cluster;
+    if (!GetMergeCluster(candidates, config.RequireDeadLand, cluster)) {
       Log().Debug("no merge cluster for {0}", definition->PrefabName);
-      if (config.PrefabName.empty() && config.ShowTwoSteps)
-        if (auto twoStep = TwoStepHint(ofKind)) hints.push_back(std::move(*twoStep));
+      if (config.PrefabName.empty() && config.ShowTwoSteps) {
+        if (TwoStepHint(ofKind, NextFound())) ++m_foundCount;
+      }
       continue;
     }
-    const std::vector<DrawnObject*>& members = cluster->mergeCandidates;
+    const std::vector<DrawnObject*>& members = cluster.mergeCandidates;
     // Every object of the kind outside the group may be moved to it; without one, an end member.
-    std::vector<DrawnObject*> movable;
-    for (DrawnObject* object : offered)
+    std::vector<DrawnObject*>& movable = lists.movable;
+    movable.clear();
+    for (DrawnObject* object : lists.offered)
       if (!Contains(members, object) && OnLivingRectangle(*object)) movable.push_back(object);
     std::size_t needed = config.Merge5Only ? 4 : 2;
     if (movable.empty()) {
-      for (std::size_t index : cluster->movableIndexes)
+      for (std::size_t index : cluster.movableIndexes)
         if (index < members.size() && OnLivingRectangle(*members[index])) movable.push_back(members[index]);
       needed = config.Merge5Only ? 5 : 3;
     }
@@ -239,7 +304,7 @@ std::vector<HintController::Hint> HintController::FindHints() const {
     const platform::Vector2 from = RectangleCenter(*toMove);
     Cell* placement = nullptr;
     best = std::numeric_limits<float>::max();
-    for (Cell* cell : cluster->placements) {
+    for (Cell* cell : cluster.placements) {
       if (config.EmptyCellsOnly && cell->Occupied()) continue;
       if (cell->Occupant() == toMove) continue;
       const float distance = platform::Vector2::Distance(cell->Center(), from);
@@ -249,18 +314,21 @@ std::vector<HintController::Hint> HintController::FindHints() const {
       }
     }
     if (!placement) continue;
-    Hint hint{toMove, placement, {}};
+    Hint& hint = NextFound();
+    hint.objectToMove = toMove;
+    hint.placement = placement;
     for (DrawnObject* member : members) hint.partners.emplace_back(member);
-    hints.push_back(std::move(hint));
+    ++m_foundCount;
     break;
   }
-  return hints;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Showing
 
 platform::Routine HintController::ShowHintSequence(platform::Handle<HintController> self) {
+  // One routine for the whole sequence, each hint shown inline: a routine started for each hint
+  // would allocate its frame every few seconds on a board at rest.
   for (;;) {
     co_await platform::WaitForSeconds{0.5};
     HintController* live = self.Get();
@@ -274,22 +342,90 @@ platform::Routine HintController::ShowHintSequence(platform::Handle<HintControll
       if (!live) co_return;
       if (!live->Running()) break;
       live->ClearActiveHints();
-      co_await ShowHint(self);
+      live->PrepareShowing();
+      for (std::size_t index = 0;; ++index) {
+        live = self.Get();
+        if (!live || index >= live->m_showingCount || !live->m_showing[index].objectToMove) break;
+
+        // The hand on the object to move.
+        DrawnObject* object = live->m_showing[index].objectToMove.Get();
+        Cell* const placement = live->m_showing[index].placement;
+        if (!placement) continue;
+        const platform::Vector3 start = object->transform().position();
+        const float rotation = object->transform().localRotationZ();
+        platform::GameObject* hand = live->Take(true);
+        if (hand) {
+          hand->transform().SetPosition(start + platform::Vector3{k_startOffsetX, 0.0f, 0.0f});
+          hand->transform().SetLocalRotationZ(rotation);
+          if (auto* animator = hand->GetComponentInChildren<platform::Animator>()) animator->SetTrigger(k_handTrigger);
+        }
+        const platform::Handle<platform::GameObject> handHandle(hand);
+        if (!live->Running()) continue;
+        co_await platform::WaitForSeconds{0.2};
+
+        // The hand and a copy of the object slide to the cell.
+        live = self.Get();
+        if (!live) co_return;
+        if (index >= live->m_showingCount) break;
+        object = live->m_showing[index].objectToMove.Get();
+        if (!object) continue;
+        const platform::Vector2 cellCentre = placement->Center();
+        const platform::Vector3 destination{cellCentre.x, cellCentre.y, object->transform().position().z};
+        if (platform::GameObject* liveHand = handHandle.Get()) {
+          ObjectTween::MoveTo(*liveHand, kHandMove, 0.8f, destination);
+          ObjectTween::SetEase(*liveHand, kHandMove, ObjectTween::Ease::InCubic);
+        }
+        if (platform::GameObject* silhouette = live->MakeSilhouette(*object)) {
+          ObjectTween::MoveTo(*silhouette, kSilhouetteMove, 0.8f, destination);
+          ObjectTween::SetEase(*silhouette, kSilhouetteMove, ObjectTween::Ease::InCubic);
+          live->FadeOut(*silhouette, 2.8f, 0.5f);
+        }
+        if (!live->Running()) continue;
+        co_await platform::WaitForSeconds{0.8};
+
+        // The partners pulse toward the cell.
+        live = self.Get();
+        if (!live) co_return;
+        if (index >= live->m_showingCount) break;
+        if (live->m_showing[index].partners.empty() || !live->Running()) continue;
+        const Hint& hint = live->m_showing[index];
+        for (const auto& handle : hint.partners) {
+          DrawnObject* partner = handle.Get();
+          if (!partner || partner == hint.objectToMove.Get()) continue;
+          platform::GameObject* silhouette = live->MakeSilhouette(*partner);
+          if (!silhouette) continue;
+          const platform::Vector2 centre = RectangleCenter(*partner);
+          const platform::Vector2 toward = cellCentre - centre;
+          const float length = toward.Magnitude();
+          const platform::Vector2 pulse = length > 0.0f ? centre + toward * (0.4f / length) : centre;
+          const platform::Vector3 scale = silhouette->transform().localScale();
+          ObjectTween::MoveTo(*silhouette, kPartnerMove, 0.5f, {pulse.x, pulse.y, silhouette->transform().position().z});
+          ObjectTween::SetLoops(*silhouette, kPartnerMove, ObjectTween::LoopType::PingPong, 2);
+          ObjectTween::ScaleTo(*silhouette, kPartnerScale, 0.5f, scale.x * 1.15f, scale.y * 1.15f);
+          ObjectTween::SetLoops(*silhouette, kPartnerScale, ObjectTween::LoopType::PingPong, 2);
+          live->FadeOut(*silhouette, 0.5f, 0.5f);
+        }
+      }
     }
   }
 }
 
-platform::Routine HintController::ShowHint(platform::Handle<HintController> self) {
-  HintController* live = self.Get();
-  if (!live) co_return;
-  for (Hint& hint : live->FindHints()) {
-    if (!self || !hint.objectToMove) co_return;
-    co_await VisualiseHint(self, std::move(hint));
+void HintController::PrepareShowing() {
+  CollectHints();
+  // The hints shown are a copy: a search made meanwhile (FindHints) rewrites the found ones.
+  m_showingCount = m_foundCount;
+  if (m_showing.size() < m_showingCount) m_showing.resize(m_showingCount);
+  for (std::size_t i = 0; i < m_showingCount; ++i) {
+    Hint& shown = m_showing[i];
+    const Hint& found = m_found[i];
+    shown.objectToMove = found.objectToMove;
+    shown.placement = found.placement;
+    shown.partners.assign(found.partners.begin(), found.partners.end());
   }
 }
 
 platform::GameObject* HintController::MakeSilhouette(const DrawnObject& object) {
-  platform::GameObject* silhouette = PrefabDB::Instantiate(Silhouette, &transform());
+  platform::GameObject* silhouette = Take(false);
   if (!silhouette) return nullptr;
   const platform::Transform& own = object.transform();
   silhouette->transform().SetPosition(own.position() + platform::Vector3{k_startOffsetX, 0.0f, 0.0f});
@@ -303,74 +439,39 @@ platform::GameObject* HintController::MakeSilhouette(const DrawnObject& object) 
   return silhouette;
 }
 
-platform::Routine HintController::FadeOut(platform::Handle<platform::GameObject> silhouette, float delay,
-                                          float seconds) {
-  co_await platform::WaitForSeconds{delay};
-  float elapsed = 0.0f;
-  while (platform::GameObject* live = silhouette.Get()) {
-    auto* renderer = live->GetComponentInChildren<platform::SpriteRenderer>();
-    if (!renderer) co_return;
-    const float alpha = seconds > 0.0f ? std::max(0.0f, 1.0f - elapsed / seconds) : 0.0f;
-    platform::Color color = renderer->color();
-    color.a = alpha;
-    renderer->SetColor(color);
-    if (alpha <= 0.0f) co_return;
+void HintController::FadeOut(platform::GameObject& silhouette, float delay, float seconds) {
+  m_fades.push_back(Fade{platform::Handle<platform::GameObject>(&silhouette), delay, seconds, 0.0f, false});
+}
+
+platform::Routine HintController::RunFades(platform::Handle<HintController> self) {
+  for (;;) {
     co_await platform::NextFrame{};
-    elapsed += live->engine().clock().deltaTime();
+    HintController* live = self.Get();
+    if (!live) co_return;
+    if (!live->m_fades.empty()) live->StepFades(live->engine().clock().deltaTime());
   }
 }
 
-platform::Routine HintController::VisualiseHint(platform::Handle<HintController> self, Hint hint) {
-  HintController* live = self.Get();
-  DrawnObject* object = hint.objectToMove.Get();
-  if (!live || !object || !hint.placement) co_return;
-  const platform::Transform& from = object->transform();
-  platform::GameObject* hand = PrefabDB::Instantiate(live->Hand, &live->transform());
-  if (hand) {
-    hand->transform().SetPosition(from.position() + platform::Vector3{k_startOffsetX, 0.0f, 0.0f});
-    hand->transform().SetLocalRotationZ(from.localRotationZ());
-    if (auto* animator = hand->GetComponentInChildren<platform::Animator>()) animator->SetTrigger(k_handTrigger);
-  }
-  const platform::Handle<platform::GameObject> handHandle(hand);
-  if (!live->Running()) co_return;
-  co_await platform::WaitForSeconds{0.2};
-
-  live = self.Get();
-  object = hint.objectToMove.Get();
-  if (!live || !object) co_return;
-  const platform::Vector2 cellCentre = hint.placement->Center();
-  const float z = from.position().z;
-  const platform::Vector3 destination{cellCentre.x, cellCentre.y, z};
-  if (platform::GameObject* liveHand = handHandle.Get()) {
-    ObjectTween::MoveTo(*liveHand, kHandMove, 0.8f, destination);
-    ObjectTween::SetEase(*liveHand, kHandMove, ObjectTween::Ease::InCubic);
-  }
-  if (platform::GameObject* silhouette = live->MakeSilhouette(*object)) {
-    ObjectTween::MoveTo(*silhouette, kSilhouetteMove, 0.8f, destination);
-    ObjectTween::SetEase(*silhouette, kSilhouetteMove, ObjectTween::Ease::InCubic);
-    live->StartRoutine(FadeOut(silhouette, 2.8f, 0.5f));
-  }
-  if (!live->Running()) co_return;
-  co_await platform::WaitForSeconds{0.8};
-
-  live = self.Get();
-  if (!live || hint.partners.empty() || !live->Running()) co_return;
-  for (const auto& handle : hint.partners) {
-    DrawnObject* partner = handle.Get();
-    if (!partner || partner == hint.objectToMove.Get()) continue;
-    platform::GameObject* silhouette = live->MakeSilhouette(*partner);
-    if (!silhouette) continue;
-    const platform::Vector2 centre = RectangleCenter(*partner);
-    const platform::Vector2 toward = cellCentre - centre;
-    const float length = toward.Magnitude();
-    const platform::Vector2 pulse = length > 0.0f ? centre + toward * (0.4f / length) : centre;
-    const platform::Vector3 scale = silhouette->transform().localScale();
-    ObjectTween::MoveTo(*silhouette, kPartnerMove, 0.5f, {pulse.x, pulse.y, silhouette->transform().position().z});
-    ObjectTween::SetLoops(*silhouette, kPartnerMove, ObjectTween::LoopType::PingPong, 2);
-    ObjectTween::ScaleTo(*silhouette, kPartnerScale, 0.5f, scale.x * 1.15f, scale.y * 1.15f);
-    ObjectTween::SetLoops(*silhouette, kPartnerScale, ObjectTween::LoopType::PingPong, 2);
-    live->StartRoutine(FadeOut(silhouette, 0.5f, 0.5f));
-  }
+void HintController::StepFades(float deltaTime) {
+  // Each copy waits out its delay, then loses its picture's alpha over `seconds`; at 0 it is done.
+  std::erase_if(m_fades, [deltaTime](Fade& fade) {
+    platform::GameObject* live = fade.object.Get();
+    if (!live) return true;
+    if (!fade.fading) {
+      fade.delay -= deltaTime;
+      if (fade.delay > 0.0f) return false;
+      fade.fading = true;
+    } else {
+      fade.elapsed += deltaTime;
+    }
+    auto* renderer = live->GetComponentInChildren<platform::SpriteRenderer>();
+    if (!renderer) return true;
+    const float alpha = fade.seconds > 0.0f ? std::max(0.0f, 1.0f - fade.elapsed / fade.seconds) : 0.0f;
+    platform::Color color = renderer->color();
+    color.a = alpha;
+    renderer->SetColor(color);
+    return alpha <= 0.0f;
+  });
 }
 
 }  // namespace ashvale

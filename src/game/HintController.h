@@ -42,7 +42,10 @@ struct MergeHintConfig {
 // While the player does not merge, shows again and again how to make a merge: a hand on an object
 // slides with a faded copy of it to a cell beside a group of its kind, and the group's members pulse
 // toward that cell. Every merge clears the hint and starts the wait again. The hand and the copies
-// are children of the controller's object, made from the Hand and Silhouette templates.
+// are children of the controller's object, made from the Hand and Silhouette templates; a cleared
+// hint's hand and copies are put away inactive and shown again by later hints, and the search keeps
+// its lists from one hint to the next, so that a board at rest that shows hints allocates nothing
+// once its first hints have been shown.
 class HintController final : public platform::Component {
  public:
   static const std::array<IntCoordinate2D, 4> Immediate;
@@ -50,12 +53,32 @@ class HintController final : public platform::Component {
   static constexpr const char* k_handTrigger = "Drag";
   static constexpr float k_startOffsetX = -0.1f;
 
+  // The cells around an object (at most eight), in the order of the offsets.
+  class NeighbourCells {
+   public:
+    void push_back(Cell* cell) { m_cells[m_count++] = cell; }
+    Cell* const* begin() const { return m_cells.data(); }
+    Cell* const* end() const { return m_cells.data() + m_count; }
+    bool empty() const { return m_count == 0; }
+    std::size_t size() const { return m_count; }
+    Cell* front() const { return m_cells[0]; }
+
+   private:
+    std::array<Cell*, 8> m_cells{};
+    std::size_t m_count = 0;
+  };
+
   // A group of one kind that one move would extend or complete: its members, the cells where a moved
   // object would join it, and the members at the ends of its chains (positions in the member list).
   struct MergeCluster {
     std::vector<DrawnObject*> mergeCandidates;
     std::vector<Cell*> placements;
     std::vector<std::size_t> movableIndexes;
+    void Clear() {
+      mergeCandidates.clear();
+      placements.clear();
+      movableIndexes.clear();
+    }
   };
   // What a hint shows: the object to move, the cell to move it to, and the partners that pulse.
   struct Hint {
@@ -72,20 +95,21 @@ class HintController final : public platform::Component {
 
   // Clears the hints and starts the sequence again from its first wait.
   void RestartHint();
-  // Destroys the hands and copies shown so far.
+  // Puts away the hands and copies shown so far (inactive, for the next hints).
   void ClearActiveHints();
 
   // The hints one showing would play now, in order (the two-step hints of kinds without a group, then
   // at most one full hint); empty when there is nothing to show.
   std::vector<Hint> FindHints() const;
 
-  // The search, on a list of candidates of one kind that it consumes.
-  static std::optional<MergeCluster> GetMergeCluster(std::vector<DrawnObject*>& candidates, bool requireDeadLand);
+  // The search, on a list of candidates of one kind that it consumes; the group found is written to
+  // `cluster`. False when the candidates hold none.
+  static bool GetMergeCluster(std::vector<DrawnObject*>& candidates, bool requireDeadLand, MergeCluster& cluster);
   // The board cells at the lower-left cell of the object's rectangle plus each offset; outside the
   // grid skipped, dead cells skipped unless allowed.
   template <std::size_t N>
-  static std::vector<Cell*> GetNeighbourCells(const DrawnObject& object, bool allowDead,
-                                              const std::array<IntCoordinate2D, N>& offsets);
+  static NeighbourCells GetNeighbourCells(const DrawnObject& object, bool allowDead,
+                                          const std::array<IntCoordinate2D, N>& offsets);
 
  protected:
   void Awake() override;
@@ -93,20 +117,60 @@ class HintController final : public platform::Component {
   void OnDestroy() override;
 
  private:
+  // A hand or copy made for a hint, with the look it was made with.
+  struct Shown {
+    platform::Handle<platform::GameObject> object;
+    bool hand = false;
+    platform::Color color;
+    platform::Vector3 localScale;
+  };
+  // The lists of one search, kept for the next.
+  struct SearchLists {
+    std::vector<DrawnObject*> ofKind;
+    std::vector<DrawnObject*> candidates;
+    std::vector<DrawnObject*> offered;
+    std::vector<DrawnObject*> movable;
+    std::vector<DrawnObject*> ordered;
+    MergeCluster cluster;
+  };
+
   bool Running() const { return Config.has_value() && Config->Enabled; }
   void OnGameAction(GameActionTypeID action, DrawnObject* target, std::int32_t count);
   static void ProcessNeighbours(DrawnObject& object, MergeCluster& cluster, std::vector<DrawnObject*>& candidates,
                                 bool& noBreaks);
-  std::optional<Hint> TwoStepHint(const std::vector<DrawnObject*>& ofKind) const;
+  bool TwoStepHint(const std::vector<DrawnObject*>& ofKind, Hint& hint) const;
+  // Fills m_found[0, m_foundCount) with the hints one showing would play now.
+  void CollectHints() const;
+  Hint& NextFound() const;
 
   static platform::Routine ShowHintSequence(platform::Handle<HintController> self);
-  static platform::Routine ShowHint(platform::Handle<HintController> self);
-  static platform::Routine VisualiseHint(platform::Handle<HintController> self, Hint hint);
-  static platform::Routine FadeOut(platform::Handle<platform::GameObject> silhouette, float delay, float seconds);
+  // Copies the hints found now to m_showing[0, m_showingCount).
+  void PrepareShowing();
+  // The copy's picture fades out over `seconds` after `delay` seconds (scaled time).
+  void FadeOut(platform::GameObject& silhouette, float delay, float seconds);
+  static platform::Routine RunFades(platform::Handle<HintController> self);
+  void StepFades(float deltaTime);
   // A faded copy of the object's picture at the object's position moved to the left, or none.
   platform::GameObject* MakeSilhouette(const DrawnObject& object);
+  // A hand or copy put away before, shown again with its first look, else a new one; none when the
+  // template cannot be made.
+  platform::GameObject* Take(bool hand);
 
   bool m_subscribed = false;
+  mutable SearchLists m_search;
+  mutable std::vector<Hint> m_found;  // [0, m_foundCount) in use; the rest keep their room
+  mutable std::size_t m_foundCount = 0;
+  std::vector<Hint> m_showing;  // the hints being shown, copied from m_found
+  std::size_t m_showingCount = 0;
+  std::vector<Shown> m_shown;
+  struct Fade {
+    platform::Handle<platform::GameObject> object;
+    float delay;
+    float seconds;
+    float elapsed;
+    bool fading;
+  };
+  std::vector<Fade> m_fades;
 };
 
 }  // namespace ashvale

@@ -35,7 +35,8 @@ class MergeHintTest : public MergeFixture {
   std::vector<platform::GameObject*> Hands() {
     std::vector<platform::GameObject*> hands;
     for (platform::Transform* child : Controller().transform().children())
-      if (!child->gameObject().IsDestroyPending() && child->gameObject().GetComponent<platform::Animator>())
+      if (!child->gameObject().IsDestroyPending() && child->gameObject().activeSelf() &&
+          child->gameObject().GetComponent<platform::Animator>())
         hands.push_back(&child->gameObject());
     return hands;
   }
@@ -121,14 +122,32 @@ TEST_F(MergeHintTest, TheHandAppearsAfterTheWaitsAndAMergeClearsItAndStartsOver)
   EXPECT_NEAR(hand->transform().position().x, third->transform().position().x - 0.1f, 1e-4f);
   engine.RunFrames(24, kStep);  // past the 0.2 s wait and the 0.8 s slide
   EXPECT_NEAR(hand->transform().position().x, At(2, 0).Center().x, 1e-3f);
-  EXPECT_GE(Controller().transform().children().size(), 4u) << "the hand, the moving copy and two pulsing partners";
+  const std::size_t made = Controller().transform().children().size();
+  EXPECT_GE(made, 4u) << "the hand, the moving copy and two pulsing partners";
+  engine.RunFrames(20, kStep);  // the partners' copies have faded out
+  const auto faded = [&] {
+    int count = 0;
+    for (platform::Transform* child : Controller().transform().children()) {
+      const auto* renderer = child->gameObject().GetComponent<platform::SpriteRenderer>();
+      if (renderer && child->gameObject().activeSelf() && renderer->color().a < 1.0f) ++count;
+    }
+    return count;
+  };
+  EXPECT_GE(faded(), 2);
 
   GameActionHandler::RegisterAction(GameActionTypeID::Match, third, 1);
   EXPECT_TRUE(Hands().empty()) << "cleared at once";
   engine.RunFrames(55, kStep);
   EXPECT_TRUE(Hands().empty()) << "the waits start over";
   engine.RunFrames(2, kStep);
-  EXPECT_EQ(Hands().size(), 1u);
+  ASSERT_EQ(Hands().size(), 1u);
+  // The hint's objects were put away and are shown again, afresh: nothing new is made.
+  EXPECT_EQ(Hands().front(), hand);
+  EXPECT_EQ(hand->GetComponent<platform::Animator>()->triggers(), std::vector<std::string>{"Drag"});
+  EXPECT_NEAR(hand->transform().position().x, third->transform().position().x - 0.1f, 1e-4f);
+  engine.RunFrames(20, kStep);  // the copies are shown again; none has begun to fade
+  EXPECT_EQ(Controller().transform().children().size(), made);
+  EXPECT_EQ(faded(), 0) << "a copy shown again starts unfaded";
 }
 
 }  // namespace

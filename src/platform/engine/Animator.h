@@ -64,6 +64,8 @@ class Animator : public Component {
   float TimeInState() const { return m_time; }
   // Every trigger given, in order.
   const std::vector<std::string>& triggers() const { return m_triggers; }
+  // Empties the record of triggers given (its room is kept), for an animator shown again afresh.
+  void ForgetTriggers() { m_triggers.clear(); }
   template <class B>
   B* GetStateBehaviour(std::string_view state) const {
     if (const State* found = Find(state))
