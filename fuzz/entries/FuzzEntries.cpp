@@ -1,8 +1,12 @@
 #include "FuzzEntries.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +62,7 @@
 #include "save/records/SaveData_Purchase.h"
 #include "save/records/SaveData_RoyalPass.h"
 #include "save/records/SaveData_Shop.h"
+#include "StoredBytesEntries.h"
 
 namespace ashvale::fuzz {
 namespace {
@@ -281,7 +286,7 @@ int FeatureRecordSync(const std::uint8_t* data, std::size_t size) {
   });
 }
 
-constexpr std::array<FuzzEntry, 19> kEntries{{
+constexpr std::array<FuzzEntry, 19> kParserEntries{{
     {"sheet_text", &SheetText},
     {"sync_object_text", &SyncObjectText},
     {"board_record", &BoardRecord},
@@ -303,14 +308,24 @@ constexpr std::array<FuzzEntry, 19> kEntries{{
     {"feature_record_sync", &FeatureRecordSync},
 }};
 
+// The parser entries, then those of the stored bytes met at start-up.
+const std::vector<FuzzEntry>& AllEntries() {
+  static const std::vector<FuzzEntry> entries = [] {
+    std::vector<FuzzEntry> all(kParserEntries.begin(), kParserEntries.end());
+    all.insert(all.end(), StoredBytesEntries().begin(), StoredBytesEntries().end());
+    return all;
+  }();
+  return entries;
+}
+
 }  // namespace
 
 std::span<const FuzzEntry> FuzzEntries() {
-  return kEntries;
+  return AllEntries();
 }
 
 const FuzzEntry* FindFuzzEntry(std::string_view name) {
-  for (const FuzzEntry& entry : kEntries) {
+  for (const FuzzEntry& entry : AllEntries()) {
     if (entry.name == name) return &entry;
   }
   return nullptr;
@@ -322,6 +337,17 @@ void EnsureFuzzEnvironment() {
     platform::EngineLog::SetConsoleEcho(false);
     platform::EngineOptions options;
     options.contentDir = ASHVALE_CONTENT_DIR;
+    // A data folder of this process's own: the bundle cache and the preferences live there.
+    std::error_code ec;
+    const std::filesystem::path shm = "/dev/shm";
+    static const std::filesystem::path root =
+        (std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path()) /
+        ("ashvale-fuzz-" + std::to_string(::getpid()));
+    options.dataDir = root / "engine";
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(root, ignored);
+    });
     static platform::Engine* engine = platform::Engine::Current();
     if (engine == nullptr) engine = new platform::Engine(options);  // lives for the process
     return true;
