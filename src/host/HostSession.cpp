@@ -14,6 +14,7 @@
 #include "game/Goal.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/EngineLog.h"
 
 namespace ashvale::host {
@@ -43,6 +44,19 @@ int ObjectCount() {
 using ActionListener = decltype(GameActionHandler::OnAction)::Listener;
 
 }  // namespace
+
+std::string SoundsText() {
+  using Channel = platform::AudioRecord::Channel;
+  const platform::AudioRecord& record = platform::AudioRecord::Heard();
+  std::string text = "sounds: " + std::to_string(record.Total(Channel::Effects)) + " played";
+  std::string clips;
+  for (const std::string& clip : record.Clips(Channel::Effects))
+    clips += (clips.empty() ? "" : ", ") + clip + " x" + std::to_string(record.Count(Channel::Effects, clip));
+  if (!clips.empty()) text += " (" + clips + ")";
+  std::string tracks;
+  for (const std::string& track : record.Clips(Channel::Music)) tracks += (tracks.empty() ? "" : ", ") + track;
+  return text + "; music: " + (tracks.empty() ? std::string("none played") : tracks);
+}
 
 std::string WalletText() {
   static constexpr std::array<std::pair<CurrencyID, const char*>, 5> kShown{{{CurrencyID::Emblems, "Emblems"},
@@ -171,6 +185,7 @@ void HostSession::LogSummary() const {
   Say(std::to_string(m_merges) + " merges, " + std::to_string(AutoMergeUtility::ActionsCarriedOut()) +
       " auto-play actions, " + goals);
   Say("wallet " + WalletText());
+  Say(SoundsText());
   Say("saves: " + std::to_string(m_autoSaves) + " auto-save(s), " + std::to_string(m_quitSaves) +
       " on quitting");
 }
