@@ -15,6 +15,7 @@
 #include "board/DrawnObject.h"
 #include "board/DrawnObjectManager.h"
 #include "board/LootOrb.h"
+#include "board/data/GenericDragonTemplate.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/MetaCell.h"
 #include "board/ObjectAnim.h"
@@ -31,14 +32,6 @@
 
 namespace ashvale {
 namespace {
-
-// The shared template of creatures of that definition: "Dragon_Generic_<n>_Root" with n the chain
-// position's place in its group of five, kept within 1 to 4.
-std::string DragonBasePrefabNameFor(const MatchObjectDefinition& definition) {
-  const std::int32_t position = definition.ChainPosition - 1;
-  const std::int32_t inGroup = ((position % 5) + 5) % 5;
-  return "Dragon_Generic_" + std::to_string(std::clamp(inGroup, 1, 4)) + "_Root";
-}
 
 // The drawn object of a new scene object: on it or among its children.
 DrawnObject* FindDrawnObject(platform::GameObject& object) {
@@ -64,7 +57,7 @@ DrawnObject* DrawnObject::Create(std::string_view prefabName, const ItemSource& 
   if (!definition) return nullptr;
 
   const bool creature = definition->IsAMonsterDef();
-  const std::string templateName = creature ? DragonBasePrefabNameFor(*definition) : definition->PrefabName;
+  const std::string templateName = creature ? GenericDragonBasePrefabName(*definition) : definition->PrefabName;
   if (!creature && !CanCreateObjectPrefab(templateName)) {
     DrawnObject* placeholder = Manager().PlaceholderManager().CreatePlaceholderObject(
         definition->PrefabName, definition->WidthInTiles, definition->HeightInTiles, definition);

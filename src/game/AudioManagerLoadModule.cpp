@@ -11,6 +11,7 @@
 #include "game/LevelData.h"
 #include "game/LevelDataHooks.h"
 #include "game/PendingLoadModules.h"
+#include "game/creatures/Monster.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -26,7 +27,7 @@ MusicPlace AudioManagerLoadModule::GameMusicPlace() {
       place.level = MusicPlace::Level{data->LevelID, data->IsAHomeArea, data->MusicTrackIndex};
     }
   }
-  place.anyActiveDragon = false;  // no active dragons until creatures are in the build
+  place.anyActiveDragon = !Monster::ActiveMonsters().empty();
   return place;
 }
 

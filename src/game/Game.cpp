@@ -529,6 +529,8 @@ void Game::Update_FinishLevelLoad() {
   }
   SetLevel(nullptr);
   ErrorReporting::RecordException("LoadLevelFailed", "Failed to load level", ErrorKeys{{"level_fail", m_nextLevelID}});
+  // The goals were held still for the load; the world map and the next level count them again.
+  GoalManager::EnableGoalProgression();
   Request_LoadWorldMap(false);
   // Only a save known not to fit the level (its format or its map version) is given up, after a
   // backup; a map or build fault leaves it for the next try.
@@ -554,6 +556,9 @@ void Game::Request_LoadHome() {
     Request_LoadWorldMap();
     return;
   }
+  // Leaving the separate realm for the camp reports what its board holds.
+  if (m_currentLevel != nullptr && m_currentLevel->ID() == Board::k_arcadiaLevelId)
+    TrySendItemListEvent(Board::TryGetInstance(), DrawnObject::OffGridObjects());
   LoadLevel(Level::k_homeLevelId);
 }
 

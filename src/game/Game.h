@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ILoadingGameRoot.h"
 #include "app/LoadGameDataParameters.h"
@@ -26,6 +28,8 @@ class GameObject;
 
 namespace ashvale {
 
+class Board;
+class DrawnObject;
 class Level;
 class OwnedMonsterManager;
 class SaveData_OwnedMonsters;
@@ -127,6 +131,16 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   // The camp's score: the playing camp's points, else the running score of the camp's saved home
   // statistics, else 0.
   static std::int32_t CampScore();
+  // Counts for the statistics events: items, each live object on the board's cells once by its
+  // template name (a placeholder by the definition it stands in for); bubbles, the templates held
+  // in the loot orbs among the off-grid objects, once per occurrence. Objects without a name are
+  // reported and not counted. Without a board only the bubbles are counted.
+  using ItemCounts = std::map<std::string, std::int32_t>;
+  static void GetBoardStatisticData(const Board* board, const std::vector<platform::Handle<DrawnObject>>& offGridItemList,
+                                    ItemCounts& items, ItemCounts& bubbles);
+  // The item-list analytics event of the board: those counts and the board's open, empty, occupied,
+  // living and dead cells. Nothing without a board.
+  static void TrySendItemListEvent(const Board* board, const std::vector<platform::Handle<DrawnObject>>& offGridItemList);
   // The camera's scroll lock: the player's saved choice, always on in a score-puzzle event level.
   bool ScrollLockActive() const { return ScrollLock_SavedState || InAnEventArea_Type2_ScorePuzzle(); }
   void SetScrollLockActive(bool value) { ScrollLock_SavedState = value; }

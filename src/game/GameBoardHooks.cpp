@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "assets/PrefabDB.h"
+#include "assets/audio/AudioManager.h"
 #include "board/BoardContext.h"
 #include "board/BoardRegistries.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -192,6 +193,8 @@ void GameBoardHooks::OnSceneChanged() {
 void GameBoardHooks::OnSceneExit() {
   FXFactory::UnloadConfig();
   FXPool::Destroy();
+  // The sound clips of the scene that is left are loaded again when the next one plays them.
+  AudioManager::UnloadAllClips();
 }
 
 }  // namespace ashvale

@@ -1,6 +1,7 @@
 #include "game/GameCustomCallServices.h"
 
 #include "app/AshvaleAppConfig.h"
+#include "assets/audio/NamedSound.h"
 #include "core/GlobalsSceneUtils.h"
 #include "game/CameraShake.h"
 #include "game/Game.h"
@@ -65,6 +66,10 @@ std::vector<std::string> GameCustomCallServices::RiggedItemDusts() const {
 void GameCustomCallServices::AddBunnyForced(DrawnObject& item, std::string_view bunny) {
   DustBunnySpawnHandler::CreateIfNotExist();
   if (DustBunnySpawnHandler* spawner = DustBunnySpawnHandler::Instance()) spawner->AddBunnyForced(item, bunny, false);
+}
+
+void GameCustomCallServices::PlaySound(std::string_view clip) {
+  NamedSound::Play(clip);
 }
 
 void GameCustomCallServices::ShakeCamera(float strength, float seconds) {

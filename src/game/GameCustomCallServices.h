@@ -9,8 +9,8 @@
 namespace ashvale {
 
 // What the custom tap, creation and destruction calls ask of the game root: its state, the current
-// level, the save after a paid grant, fireworks and the dens switch. The features not in the game
-// yet keep the defaults of CustomCallServices.
+// level, the save after a paid grant, fireworks, sounds and the dens switch. The features not in
+// the game yet keep the defaults of CustomCallServices.
 class GameCustomCallServices : public CustomCallServices {
  public:
   bool InLevelState() const override;
@@ -21,6 +21,8 @@ class GameCustomCallServices : public CustomCallServices {
   static void SaveNow(const std::string& reason);
   void PlayFireworksAt(int count, const platform::Vector3& position) override;
   void ShakeCamera(float strength, float seconds) override;
+  // A sound by its clip name, at the camera.
+  void PlaySound(std::string_view clip) override;
   bool DensFeatureEnabled() const override;
   // The dragon house's tutorial flags (none while the house is off), the bunnies its rigged item
   // hides, and hiding one (the spawner is made when the scene has none).

@@ -169,6 +169,16 @@ bool GameLevelBoardServices::HasDustBunnies(std::uint64_t guid) const {
 }
 void GameLevelBoardServices::ShakeCameraLandKilled() { CameraShake::ShakeCamera_LandKilled(); }
 
+// The board's sound ids are the game's clip ids.
+void GameLevelBoardServices::PlaySound(BoardSoundId sound) {
+  AudioManager::Play(static_cast<SoundClipId>(static_cast<std::int32_t>(sound)));
+}
+
+void GameLevelBoardServices::PlaySoundAt(BoardSoundId sound, platform::GameObject* source,
+                                         const platform::Vector3& position) {
+  AudioManager::PlayAt(static_cast<SoundClipId>(static_cast<std::int32_t>(sound)), source, position);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Dead land
 

@@ -17,6 +17,10 @@ class GameLevelBoardServices : public BoardServices {
   bool IsShuttingDown() const override;
   void Defeated() override;
   void ShakeCameraLandKilled() override;
+  // The board's sounds through the audio manager: at the camera, or at the position following the
+  // source object.
+  void PlaySound(BoardSoundId sound) override;
+  void PlaySoundAt(BoardSoundId sound, platform::GameObject* source, const platform::Vector3& position) override;
   void UpdatePointsCount(int delta, bool isBonusPoints) override;
   void RegisterGameAction(BoardActionID action, DrawnObject& object, int count) override;
   void RaiseSystemEvent(SystemEventType type, BoxedValue data) override;

@@ -4,6 +4,7 @@
 
 #include "board/DrawnObject.h"
 #include "game/Game.h"
+#include "assets/audio/NamedSound.h"
 #include "game/LevelUtils.h"
 #include "game/QVCinematicController.h"
 #include "platform/engine/Component.h"
@@ -40,6 +41,19 @@ void GameMergeServices::IncrementMergeCount() {
 void GameMergeServices::IncrementComboCount() {
   LevelStats& stats = LevelUtils::Stats();
   if (stats.comboCount < INT32_MAX) ++stats.comboCount;
+}
+
+void GameMergeServices::PlaySound(std::string_view clip) {
+  NamedSound::Play(clip);
+}
+
+void GameMergeServices::PlaySoundAt(std::string_view clip, const platform::Vector3& position) {
+  NamedSound::PlayAt(clip, nullptr, position);
+}
+
+void GameMergeServices::PlaySoundBundleByItemLevelAt(std::string_view bundle, int itemLevel,
+                                                     const platform::Vector3& position) {
+  NamedSound::PlayAt(bundle, nullptr, position, SoundBundleMode::BasedOnItemLevel, itemLevel);
 }
 
 void GameMergeServices::ShowText(const char* name, std::string text, const platform::Vector3& position, float seconds) {

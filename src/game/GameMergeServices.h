@@ -10,8 +10,9 @@ namespace ashvale {
 // What merging asks of the game, for the parts the level flow owns: the merge and combo counts of
 // the level statistics, the floating "Bonus" info text and the chain texts, and the celebration
 // texts and victory banner of a special merge, shown through the interface's text stand-ins (a
-// scene object with a text label that goes after a short while). Sounds, analytics, the camera's
-// part of a celebration and the live event stay the defaults until their features exist.
+// scene object with a text label that goes after a short while), and the merge sounds through the
+// audio manager. Analytics, the camera's part of a celebration and the live event stay the
+// defaults until their features exist.
 class GameMergeServices : public MergeServices {
  public:
   static constexpr const char* kChainTextName = "FloatingText_Chain";
@@ -23,6 +24,9 @@ class GameMergeServices : public MergeServices {
 
   void IncrementMergeCount() override;
   void IncrementComboCount() override;
+  void PlaySound(std::string_view clip) override;
+  void PlaySoundAt(std::string_view clip, const platform::Vector3& position) override;
+  void PlaySoundBundleByItemLevelAt(std::string_view bundle, int itemLevel, const platform::Vector3& position) override;
   void CreateChainText(std::string_view term, int chainCount, const platform::Vector3& position) override;
   void CreateBonusInfoText(DrawnObject& object) override;
   void CreateCelebrationText(const platform::Vector3& position) override;

@@ -1,12 +1,21 @@
 #include "game/GameMonsterServices.h"
 
+#include <cstdint>
+#include <string>
+
 #include "app/AshvaleAppConfig.h"
+#include "assets/audio/MusicManager.h"
+#include "assets/audio/NamedSound.h"
 #include "board/DrawnObject.h"
 #include "board/QVAlarmClockManager.h"
 #include "game/Game.h"
+#include "game/GameMergeServices.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
+#include "game/LevelData.h"
 #include "game/LevelDataManager.h"
+#include "game/LevelUtils.h"
+#include "game/WindLoot.h"
 #include "game/creatures/Monster.h"
 #include "game/creatures/OwnedMonsterManager.h"
 #include "platform/engine/EngineLog.h"
@@ -136,6 +145,36 @@ void GameMonsterServices::InstallPlayerDataHook() {
 
 void GameMonsterServices::ZomblinKilled() {
   GoalManager::ZomblinKilled();
+}
+
+void GameMonsterServices::PlaySoundAt(std::string_view clip, const platform::Vector3& position) {
+  NamedSound::PlayAt(clip, nullptr, position);
+}
+
+void GameMonsterServices::TryStartOrContinueMusic() {
+  MusicManager::TryStartOrContinueTrack();
+}
+
+void GameMonsterServices::AllDragonsAsleep() {
+  GameMergeServices::ShowText(k_allAsleepHeadline, "", {}, k_allAsleepHeadlineSeconds);
+  MusicManager::FadeOutAndPause(k_allAsleepMusicFadeSeconds);
+  Game* game = Game::Instance();
+  Level* level = game != nullptr ? game->CurrentLevel() : nullptr;
+  LevelData* data = level != nullptr ? level->Data() : nullptr;
+  if (data != nullptr && data->WindLootData) data->WindLootData->AllCampMonstersAsleep();
+}
+
+void GameMonsterServices::OnHarvest(std::string_view itemId, AutonomyLevelID autonomy) {
+  if (autonomy == AutonomyLevelID::Autonomous) {
+    LevelUtils::Stats().OnHarvestAuto(std::string(itemId));
+  } else {
+    LevelUtils::Stats().OnHarvestUser(std::string(itemId));
+  }
+}
+
+void GameMonsterServices::CountOrder() {
+  LevelStats& stats = LevelUtils::Stats();
+  if (stats.orderCount < INT32_MAX) ++stats.orderCount;
 }
 
 }  // namespace ashvale

@@ -13,6 +13,11 @@ namespace ashvale {
 // harvester slots. Put in the board context by the game's board hooks.
 class GameMonsterServices : public MonsterServices {
  public:
+  // The in-level headline shown when every camp dragon sleeps, and how long it shows.
+  static constexpr const char* k_allAsleepHeadline = "Headline_DragonsAsleep_Transitioner";
+  static constexpr float k_allAsleepHeadlineSeconds = 2.5f;
+  static constexpr float k_allAsleepMusicFadeSeconds = 5.0f;
+
   bool CampAutonomyOn() const override;
   bool InAnEventArea_Type1_ResourceCollection() const override;
   bool InLevelOrHome() const override;
@@ -38,6 +43,16 @@ class GameMonsterServices : public MonsterServices {
   void TryRemoveMonster(Monster& monster) override;
   // A killed zomblin counts for the level's star goals.
   void ZomblinKilled() override;
+  // The dragons' sounds through the audio manager; the music goes on (or fades back in) when a
+  // dragon wakes or comes out.
+  void PlaySoundAt(std::string_view clip, const platform::Vector3& position) override;
+  void TryStartOrContinueMusic() override;
+  // The last camp dragon fell asleep: the headline, the music fading out and pausing over 5 s, and
+  // the level's wind loot step.
+  void AllDragonsAsleep() override;
+  // The level statistics: a harvest by who ordered it, and a player order.
+  void OnHarvest(std::string_view itemId, AutonomyLevelID autonomy) override;
+  void CountOrder() override;
 
   // The earned harvester slots travel in the game part of the player record: installs the part's
   // hook, which keeps the rest of that part as it was loaded.

@@ -43,4 +43,9 @@ bool GamePlacementServices::AddItemToSavedBringHomeRewards(std::string_view leve
 
 void GamePlacementServices::ShakeCameraVerticalImpact() { CameraShake::ShakeCamera_VerticalImpact(); }
 
+void GamePlacementServices::PlayMergeParticlesAndSound(DrawnObject& object) {
+  DrawnObject::CreateMatchParticlesFor(object);
+  object.PlayMatchCreatedSound();
+}
+
 }  // namespace ashvale

@@ -14,6 +14,8 @@ class GamePlacementServices final : public PlacementServices {
  public:
   bool InHomeCamp() const override;
   void ShakeCameraVerticalImpact() override;
+  // The object's merge particles and its merge-created sound.
+  void PlayMergeParticlesAndSound(DrawnObject& object) override;
   // Appends the orb's record to the level's saved bring-home rewards and saves that file; false
   // (the orb is kept) while there is no connected save.
   bool AddItemToSavedBringHomeRewards(std::string_view levelId, DrawnObject& orb) override;

@@ -16,6 +16,7 @@
 #include "core/SheetTextUtils.h"
 #include "core/SystemEventsDataModels.h"
 #include "game/GoalManager.h"
+#include "game/LevelData.h"
 #include "ui/ScriptLocalization.h"
 
 namespace ashvale {
@@ -213,7 +214,9 @@ void Goal::Skip(bool /*wasW2E*/) {
   TimesDoneSoFar = TimesToComplete;
   UpdateCountText();
   CompleteGoalInUI(0.0f);
-  QVAlarmClockManager::OnStarCountUpdated();
+  // Only the camp's stars move its alarm clocks.
+  const LevelData* level = GoalManager::CurrentLevelData();
+  if (level != nullptr && level->IsAHomeArea) QVAlarmClockManager::OnStarCountUpdated();
 }
 
 void Goal::CompleteGoalInUI(float delay) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/AshvaleAppConfig.h"
+#include "assets/audio/AudioManager.h"
 #include "board/Board.h"
 #include "board/BoardLevel.h"
 #include "board/Cell.h"
@@ -95,7 +96,10 @@ const char* ToString(LevelStateID state) {
 LevelHooks& LevelHooks::Current() { return HooksSlot(); }
 void LevelHooks::Install(LevelHooks hooks) { HooksSlot() = std::move(hooks); }
 
-Level::Level(std::string name, LevelData* data) : m_id(std::move(name)), m_data(data) {}
+Level::Level(std::string name, LevelData* data) : m_id(std::move(name)), m_data(data) {
+  // Every level starts the sequential sound bundles from their first clip.
+  AudioManager::ResetSequentialPlayIndicesForAllBundles();
+}
 
 // The board stays with the scene: it goes when the scene changes.
 Level::~Level() = default;

@@ -1,9 +1,11 @@
 #include "game/LevelDataHooks.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/ISocialModuleFriendService.h"
 #include "app/QVServices.h"
+#include "assets/audio/AudioManager.h"
 #include "app/ServiceLocator.h"
 #include "game/Game.h"
 #include "game/Level.h"
@@ -35,7 +37,10 @@ LevelDataHooks LevelDataHooks::Defaults() {
   };
   hooks.findEnemyScenario = [](const std::string& scenarioId) { return EnemyScenarioDefinition::Find(scenarioId); };
   hooks.updateShopPips = [] {};
-  hooks.playLevelCompleteSound = [](int) {};
+  hooks.playLevelCompleteSound = [](int clipNumber) {
+    const int first = static_cast<int>(SoundClipId::SFX_LevelComplete_1);
+    AudioManager::Play(static_cast<SoundClipId>(first + std::clamp(clipNumber, 1, 5) - 1));
+  };
   hooks.raiseSystemEvent = [](SystemEventType type) {
     if (Game* game = Game::Instance()) game->SystemEventManager().RaiseEvent(type);
   };

@@ -22,7 +22,7 @@ class LevelData;
 // - currentLevel (level flow): no level or camp is being played;
 // - findEnemyScenario (enemy director): the scenario of that id from the enemy scenario sheet;
 // - updateShopPips (shop and build menus): nothing to refresh;
-// - playLevelCompleteSound (audio): the sound is not played;
+// - playLevelCompleteSound (audio): SFX_LevelComplete_<n> through the audio manager;
 // - raiseSystemEvent: the game root's deferred system events, when there is a game root;
 // - friendService: the registered friends service, none while there is none.
 struct LevelDataHooks {

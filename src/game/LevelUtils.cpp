@@ -10,6 +10,7 @@
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelSaveFile.h"
+#include "game/QVChallengeLevelController.h"
 #include "services/QVAnalyticsHelper.h"
 
 namespace ashvale {
@@ -123,8 +124,11 @@ void LevelUtils::EndLevel(const Level* level, EnumLevelEndStatus status) {
   const Quests quests = CompletedQuests(GoalManager::StarGoals());
   const bool homeArea = data.IsAHomeArea;
   if (homeArea) status = EnumLevelEndStatus::CAMP;
-  // A reset challenge whose time ran out reports LOSE once the challenge controller tells; without it
-  // the status stays as passed.
+  // A challenge reset because its time ran out was lost.
+  if (status == EnumLevelEndStatus::RESTART && data.IsChallenge) {
+    const QVChallengeLevelController* challenge = QVChallengeLevelController::Instance();
+    if (challenge != nullptr && challenge->IsTimeUp()) status = EnumLevelEndStatus::LOSE;
+  }
   const bool dragonHouse = data.IsDragonHouseLevel();
   if (dragonHouse) status = EnumLevelEndStatus::DRAGON_HOME;
   const bool realm = level->ID() == Board::k_arcadiaLevelId;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "assets/audio/NamedSound.h"
 #include "game/CameraShake.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -82,7 +83,11 @@ void LevelWinScreen::ShakeCamera(float scale) {
   m_presentation.push_back(text.str());
 }
 
-void LevelWinScreen::Sound(std::string_view clip) { m_presentation.push_back("sound " + std::string(clip)); }
+void LevelWinScreen::Sound(std::string_view clip) {
+  m_presentation.push_back("sound " + std::string(clip));
+  // The screen's one bundle, the quality stamps, plays its clips in turn.
+  NamedSound::Play(clip, SoundBundleMode::Sequential);
+}
 
 int LevelWinScreen::SoundCount(std::string_view clip) const {
   const std::string line = "sound " + std::string(clip);

@@ -6,6 +6,7 @@
 #include "board/DeathReasonID.h"
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "game/creatures/Monster.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
@@ -13,9 +14,7 @@ namespace ashvale {
 
 std::string PrefabSpriteBoardHooks::DragonBasePrefabNameFor(std::string_view definitionName) {
   const auto definition = MatchObjectDefinition::Definitions[std::string(definitionName)];
-  if (!definition || !definition->IsAMonsterDef()) return {};
-  const int number = std::clamp((definition->ChainPosition - 1) % 5, 1, 4);
-  return "Dragon_Generic_" + std::to_string(number) + "_Root";
+  return Monster::GetDragonBasePrefabNameFor(definition.get());
 }
 
 void PrefabSpriteBoardHooks::Install() {
@@ -43,9 +42,14 @@ void PrefabSpriteBoardHooks::Install() {
     }
   };
   hooks.dragonBaseTemplate = [](std::string_view name) { return DragonBasePrefabNameFor(name); };
-  // The dragon component that shows a silhouette comes with the creatures; until then the base
-  // template is drawn as it is.
-  hooks.forceSilhouette = nullptr;
+  // The base template's dragon shows its silhouette part (it has no visual yet); its object is
+  // what the picture is taken of.
+  hooks.forceSilhouette = [](platform::GameObject& root) -> platform::GameObject* {
+    Monster* dragon = root.GetComponentInChildren<Monster>(platform::IncludeInactive::Yes);
+    if (!dragon) return nullptr;
+    dragon->ForceEnableSilhouette();
+    return &dragon->gameObject();
+  };
 }
 
 }  // namespace ashvale

@@ -10,8 +10,8 @@ namespace ashvale {
 // drawn from its generic base template.
 struct PrefabSpriteBoardHooks {
   static void Install();
-  // "Dragon_Generic_{n}_Root" with n = (chain position - 1) modulo 5, clamped to 1..4, for a dragon
-  // definition of that name; empty for any other name.
+  // The generic base template of the dragon definition of that name
+  // (GenericDragonBasePrefabName); empty for any other name.
   static std::string DragonBasePrefabNameFor(std::string_view definitionName);
 };
 

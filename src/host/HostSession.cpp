@@ -17,6 +17,7 @@
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -55,6 +56,19 @@ using ActionListener = decltype(GameActionHandler::OnAction)::Listener;
 constexpr int kSessionFinger = 9;
 
 }  // namespace
+
+std::string SoundsText() {
+  using Channel = platform::AudioRecord::Channel;
+  const platform::AudioRecord& record = platform::AudioRecord::Heard();
+  std::string text = "sounds: " + std::to_string(record.Total(Channel::Effects)) + " played";
+  std::string clips;
+  for (const std::string& clip : record.Clips(Channel::Effects))
+    clips += (clips.empty() ? "" : ", ") + clip + " x" + std::to_string(record.Count(Channel::Effects, clip));
+  if (!clips.empty()) text += " (" + clips + ")";
+  std::string tracks;
+  for (const std::string& track : record.Clips(Channel::Music)) tracks += (tracks.empty() ? "" : ", ") + track;
+  return text + "; music: " + (tracks.empty() ? std::string("none played") : tracks);
+}
 
 std::string WalletText() {
   static constexpr std::array<std::pair<CurrencyID, const char*>, 5> kShown{{{CurrencyID::Emblems, "Emblems"},
@@ -250,6 +264,7 @@ void HostSession::LogSummary() const {
   Say(std::to_string(m_merges) + " merges, " + std::to_string(AutoMergeUtility::ActionsCarriedOut()) +
       " auto-play actions, " + goals);
   Say("wallet " + WalletText());
+  Say(SoundsText());
   Say("saves: " + std::to_string(m_autoSaves) + " auto-save(s), " + std::to_string(m_quitSaves) +
       " on quitting");
 }

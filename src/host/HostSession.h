@@ -80,5 +80,8 @@ class HostSession {
 
 // The wallet as one line: "Emblems 95, Stone 0, ...".
 std::string WalletText();
+// What was heard, as one line: "sounds: 12 played (match_1 x3, ...); music: Music_WorldMap, ...",
+// from the audio record (each clip with its plays, in the order first played).
+std::string SoundsText();
 
 }  // namespace ashvale::host

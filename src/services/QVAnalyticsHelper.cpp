@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "app/AshvaleAppConfig.h"
 #include "app/QVServices.h"
 #include "app/TierBasedTuning.h"
@@ -115,6 +117,26 @@ void QVAnalyticsHelper::SendPlayerPrefsEvent(std::map<std::string, std::string> 
 
 void QVAnalyticsHelper::SendDragonBookEvent(std::map<std::string, std::string> countsByBreed) {
   Send(AnalyticsEvent{"dragon_book", std::move(countsByBreed)});
+}
+
+void QVAnalyticsHelper::SendItemListEvent(const std::map<std::string, std::int32_t>& freeItems,
+                                          const std::map<std::string, std::int32_t>& bubbledItems,
+                                          std::int32_t openTileCount, std::int32_t emptyTileCount,
+                                          std::int32_t occupiedTileCount, std::int32_t healedTileCount,
+                                          std::int32_t deadTileCount) {
+  const auto counts = [](const std::map<std::string, std::int32_t>& map) {
+    nlohmann::json object = nlohmann::json::object();
+    for (const auto& [name, count] : map) object[name] = count;
+    return object.dump();
+  };
+  Send(AnalyticsEvent{"item_list",
+                      {{"item_list", counts(freeItems)},
+                       {"bubble_list", counts(bubbledItems)},
+                       {"open_tiles", std::to_string(openTileCount)},
+                       {"empty_tiles", std::to_string(emptyTileCount)},
+                       {"occupied_tiles", std::to_string(occupiedTileCount)},
+                       {"healed_tiles", std::to_string(healedTileCount)},
+                       {"dead_tiles", std::to_string(deadTileCount)}}});
 }
 
 void QVAnalyticsHelper::SendRewardedFunnelEvent(const std::string& type, const std::string& step,

@@ -58,6 +58,13 @@ class QVAnalyticsHelper {
   static void SendAndroidMigrationEvent(const std::string& type, const std::string& step);
   // "player_prefs": the size of the stored preferences (counts, the longest keys, total length).
   static void SendPlayerPrefsEvent(std::map<std::string, std::string> payload);
+  // "item_list": the counts of the objects on a board ("item_list") and in its loot orbs
+  // ("bubble_list"), each a JSON object of template name to count, and the board's cells: open,
+  // empty, occupied, healed (living) and dead.
+  static void SendItemListEvent(const std::map<std::string, std::int32_t>& freeItems,
+                                const std::map<std::string, std::int32_t>& bubbledItems, std::int32_t openTileCount,
+                                std::int32_t emptyTileCount, std::int32_t occupiedTileCount,
+                                std::int32_t healedTileCount, std::int32_t deadTileCount);
   // "dragon_book": per breed (its id after the last "/") the book's counts per level, comma separated.
   static void SendDragonBookEvent(std::map<std::string, std::string> countsByBreed);
   // "rewarded_funnel": one step ("visible", "confirm", "success") of a watch-to-earn offer, with

@@ -26,6 +26,7 @@
 #include "game/LevelSceneTemplates.h"
 #include "game/QVChallengeLevelController.h"
 #include "save/records/SaveData_PlayerData.h"
+#include "services/QVAnalyticsHelper.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/ModalDialogCounter.h"
 #include "ui/ModalSimpleDialog.h"
@@ -129,6 +130,7 @@ TEST_F(ChallengeFlowTest, TheCountdownStartsWithTheHudHoldsBehindDialogsAndStops
 TEST_F(ChallengeFlowTest, TimeRunsOutIntoTheBuyTimeDialogThatSellsBoostsUntilTheGemsAreShortAndTheLevelResets) {
   Enter("Level_Challenge_1");
   ConfirmTopDialog();  // the intro
+  QVAnalyticsHelper::ClearSentEvents();
   const float award = game->CurrentLevel()->Data()->ChallengeTimeLimitSecondsPurchase;
   EXPECT_EQ(award, 45.0f) << "the level's own increment";
 
@@ -171,6 +173,11 @@ TEST_F(ChallengeFlowTest, TimeRunsOutIntoTheBuyTimeDialogThatSellsBoostsUntilThe
   EXPECT_EQ(game->CurrentLevel()->State(), LevelStateID::Resetting);
   for (int i = 0; i < 40 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);
   EXPECT_EQ(Game::GameState(), GameStateID::WorldMap) << "the lost challenge leaves for the map";
+  // The reset of a challenge whose time ran out is reported as lost, not restarted.
+  std::vector<std::string> ends;
+  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+    if (event.name == "endgame" && event.data.count("i_levelEndState")) ends.push_back(event.data.at("i_levelEndState"));
+  EXPECT_EQ(ends, std::vector<std::string>{"LOSE"});
 }
 
 TEST_F(ChallengeFlowTest, BoostPricesCancelsAndPausesFollowTheirRules) {

@@ -16,6 +16,9 @@
 
 #include "InputSessionTestSupport.h"
 #include "app/PromiseGameModuleLoader.h"
+#include "assets/audio/AudioManager.h"
+#include "game/AudioManagerLoadModule.h"
+#include "platform/engine/AudioSource.h"
 #include "board/BoardContext.h"
 #include "board/FogMap.h"
 #include "board/MergeServices.h"
@@ -332,6 +335,61 @@ TEST_F(LevelWinFlowTest, AScoreGoalFollowsThePointsOfTheMergesAndCompletesDuring
   EXPECT_TRUE(score->Complete());
   EXPECT_GE(level->Points, total);
   EXPECT_EQ(level->State(), LevelStateID::Playing) << "a star goal never wins the level";
+}
+
+// What the audio sources played of a clip since the record was taken.
+int PlaysSince(const platform::AudioRecord& before, const std::string& clip) {
+  using Channel = platform::AudioRecord::Channel;
+  return platform::AudioRecord::Heard().Count(Channel::Effects, clip) - before.Count(Channel::Effects, clip);
+}
+
+TEST_F(LevelWinFlowTest, ASelectATapAMergeAndAWinPlayTheirClipsThroughTheAudioManager) {
+  // The game's audio managers with the content's sound tables, as the data load installs them.
+  const LevelHooks levelHooks = LevelHooks::Current();
+  AudioManager::RegisterPlayerTemplate(engine);
+  AudioManagerLoadModule::InstallSceneManagers();
+  ASSERT_NE(AudioManager::Instance(), nullptr);
+  Enter("Level_Start_1");
+  HealAllLand();
+  LevelData* data = level->Data();
+  ASSERT_NE(data, nullptr);
+
+  // A chest picked up and tapped: the select sound, then the chest's own tap clip.
+  platform::AudioRecord before = platform::AudioRecord::Heard();
+  DrawnObject* chest = nullptr;
+  int chestX = 0, chestY = 0;
+  for (int y = 0; y < 9 && !chest; ++y)
+    for (int x = 0; x < 9 && !chest; ++x)
+      if (Free(x, y)) {
+        chest = Place("Chest_Red_1", x, y);
+        chestX = x;
+        chestY = y;
+      }
+  ASSERT_NE(chest, nullptr);
+  Frames(2);
+  Press(chestX, chestY);
+  Release(30);
+  EXPECT_GE(PlaysSince(before, "select_object_1"), 1) << "picking an object up";
+  EXPECT_EQ(PlaysSince(before, "open_chest_low_level"), 1) << "the chest's tap clip";
+
+  // A merge plays the merge bundle by the output's item level; the completion template its win
+  // sound; the win the level's complete sound and the win screen's.
+  before = platform::AudioRecord::Heard();
+  MergeThree("Dreamflower_3");
+  for (int frame = 0; frame < 600 && level->State() != LevelStateID::Complete; ++frame) Frames(1);
+  ASSERT_EQ(level->State(), LevelStateID::Complete);
+  EXPECT_EQ(PlaysSince(before, "match_1") + PlaysSince(before, "match_2") + PlaysSince(before, "match_3"), 1)
+      << "one merge, one merge sound";
+  EXPECT_EQ(PlaysSince(before, "make_win_match"), 1);
+  for (int i = 0; i < 60 * 10 && level->WinSequence().PointsTallyState() != PointsTallyStateID::WaitForContinueTap;
+       ++i)
+    Frames(1);
+  ASSERT_EQ(level->WinSequence().PointsTallyState(), PointsTallyStateID::WaitForContinueTap);
+  EXPECT_EQ(PlaysSince(before, "level_complete_" + std::to_string(data->LevelCompleteSoundClip())), 1);
+  EXPECT_EQ(PlaysSince(before, "win_screen_tick_ups"), Screen().SoundCount("SFX_WinScreenTickUps"));
+  EXPECT_GE(PlaysSince(before, "star_appears_on_win_screen_supplement_impact"), 1) << "every star slams";
+  LevelHooks::Install(levelHooks);
+  log.Clear();
 }
 
 TEST_F(LevelWinFlowTest, TheBackButtonLeavesAPlayingLevelForTheMapWithALeaveReportAndIsIgnoredUnderADialog) {

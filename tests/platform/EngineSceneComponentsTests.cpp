@@ -270,6 +270,45 @@ TEST(EffectsAndAudio, ParticleSystemsAndAudioSourcesRecordWhatTheyDo) {
   EXPECT_FALSE(audio->isPlaying());
 }
 
+// Every source writes what it starts into the one audio record: plays per clip on the effects or
+// the music channel, the clips in the order first heard; a play without a clip is no play, and
+// once a clip is known its plays take no new room.
+TEST(EffectsAndAudio, TheAudioRecordCountsThePlaysOfEverySourceByChannelAndClip) {
+  using Channel = platform::AudioRecord::Channel;
+  platform::AudioRecord& heard = platform::AudioRecord::Heard();
+  heard.Clear();
+  Engine engine;
+  auto* effects = engine.CreateGameObject("Effects")->AddComponent<platform::AudioSource>();
+  auto* other = engine.CreateGameObject("Other")->AddComponent<platform::AudioSource>();
+  auto* music = engine.CreateGameObject("Music")->AddComponent<platform::AudioSource>();
+  music->SetChannel(Channel::Music);
+  effects->PlayOneShot("pop");
+  other->PlayOneShot("click");
+  effects->PlayOneShot("pop");
+  effects->PlayOneShot("");
+  effects->Play();  // no clip assigned
+  other->SetClip("loop");
+  other->SetLoop(true);
+  other->Play();
+  music->SetClip("theme");
+  music->PlayDelayed(3.0);
+  EXPECT_EQ(heard.Total(Channel::Effects), 4u);
+  EXPECT_EQ(heard.Count(Channel::Effects, "pop"), 2);
+  EXPECT_EQ(heard.Count(Channel::Effects, "theme"), 0);
+  EXPECT_EQ(heard.Clips(Channel::Effects), (std::vector<std::string>{"pop", "click", "loop"}));
+  EXPECT_EQ(heard.Total(Channel::Music), 1u);
+  EXPECT_EQ(heard.Clips(Channel::Music), std::vector<std::string>{"theme"});
+  // A copy of a music source stays music.
+  engine.Instantiate(music->gameObject())->GetComponent<platform::AudioSource>()->Play();
+  EXPECT_EQ(heard.Count(Channel::Music, "theme"), 2);
+  const std::size_t clipsKnown = heard.Clips(Channel::Effects).capacity();
+  for (int i = 0; i < 1000; ++i) effects->PlayOneShot("pop");
+  EXPECT_EQ(heard.Clips(Channel::Effects).capacity(), clipsKnown);
+  EXPECT_EQ(heard.Count(Channel::Effects, "pop"), 1002);
+  heard.Clear();
+  EXPECT_EQ(heard.Total(Channel::Effects), 0u);
+}
+
 TEST(Application, OpenedLinksAreRecordedInOrder) {
   platform::Application::ClearOpenedUrls();
   platform::Application::OpenURL("mailto:a@example.invalid");

@@ -64,6 +64,7 @@ void Component_PlayingAudio::SharedInit(std::shared_ptr<platform::AudioClip> cli
 void Component_PlayingAudio::InitMusic(std::shared_ptr<platform::AudioClip> clip, float volume, float delay,
                                        bool fadeIn, float fadeInTime) {
   if (!m_source) return;
+  m_source->SetChannel(platform::AudioRecord::Channel::Music);
   m_source->SetClip(std::move(clip));
   SetCurrentVolume(volume, true);
   m_isMusic = true;

@@ -10,6 +10,7 @@
 #include "board/DrawnObjectPlaceholderManager.h"
 #include "board/PlacementServices.h"
 #include "board/data/CategoryID.h"
+#include "board/data/GenericDragonTemplate.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ErrorReporting.h"
 #include "core/Globals.h"
@@ -298,9 +299,7 @@ void Monster::OnDestroy() {
 
 std::string Monster::GetDragonBasePrefabNameFor(const MatchObjectDefinition* definition) {
   if (definition == nullptr || !definition->IsAMonsterDef()) return {};
-  const std::int32_t position = definition->ChainPosition - 1;
-  const std::int32_t inGroup = std::clamp(((position % 5) + 5) % 5, 1, 4);
-  return "Dragon_Generic_" + std::to_string(inGroup) + "_Root";
+  return GenericDragonBasePrefabName(*definition);
 }
 
 void Monster::OnEnable() {

@@ -1,6 +1,7 @@
 #include "game/creatures/MonsterTapServices.h"
 
 #include "board/DrawnObject.h"
+#include "assets/audio/NamedSound.h"
 #include "game/creatures/Component_MonsterHome.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
@@ -8,6 +9,10 @@
 #include "game/creatures/Monster.h"
 
 namespace ashvale {
+
+void MonsterTapServices::PlaySoundAt(std::string_view clip, const platform::Vector3& position) {
+  NamedSound::PlayAt(clip, nullptr, position);
+}
 
 void MonsterTapServices::TrySendAttackerToTarget(DrawnObject& object) {
   Monster::TrySendAttackerToTarget(object);

@@ -19,6 +19,9 @@ class MonsterTapServices : public TapServices {
   bool LevelCanHaveDustBunnies() const override;
   bool DoesReleaseBunnyOnTap(DrawnObject& object) override;
   std::optional<float> DragonHouseBunnyTimeOutSeconds() const override;
+  // A tap's sound (the tap behaviour's clip or bundle, or the object's override) through the audio
+  // manager.
+  void PlaySoundAt(std::string_view clip, const platform::Vector3& position) override;
 };
 
 }  // namespace ashvale

@@ -14,6 +14,32 @@ void AudioSource::Record(Action action, const std::string& clip) {
   m_actions.push_back({action, clip, m_volume, Now()});
 }
 
+AudioRecord& AudioRecord::Heard() {
+  static AudioRecord s_heard;
+  return s_heard;
+}
+
+void AudioRecord::Played(Channel channel, std::string_view clip) {
+  ChannelPlays& played = channel == Channel::Music ? m_music : m_effects;
+  ++played.total;
+  if (auto it = played.counts.find(clip); it != played.counts.end()) {
+    ++it->second;
+    return;
+  }
+  played.counts.emplace(std::string(clip), 1);
+  played.order.emplace_back(clip);
+}
+
+int AudioRecord::Count(Channel channel, std::string_view clip) const {
+  const ChannelPlays& played = Of(channel);
+  const auto it = played.counts.find(clip);
+  return it == played.counts.end() ? 0 : it->second;
+}
+
+void AudioSource::RecordPlay(const std::string& clip) const {
+  AudioRecord::Heard().Played(m_channel, clip);
+}
+
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
   m_clip = clip ? clip->name() : std::string();
   m_clipAsset = std::move(clip);
@@ -42,12 +68,14 @@ void AudioSource::PlayDelayed(double delay) {
   m_startTime = Now() + delay;
   m_played.push_back({m_clip, m_volume, false, m_loop, delay, Now()});
   Record(Action::Play, m_clip);
+  RecordPlay(m_clip);
 }
 
 void AudioSource::PlayOneShot(const std::string& clip, float volumeScale) {
   if (clip.empty()) return;
   m_played.push_back({clip, m_volume * volumeScale, true, false, 0.0, Now()});
   Record(Action::PlayOneShot, clip);
+  RecordPlay(clip);
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale) {

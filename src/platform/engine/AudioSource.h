@@ -1,14 +1,47 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Component.h"
 
 namespace platform {
+
+// What the audio sources of the process have played (headless, nothing is heard): how often each
+// clip was started, kept apart for sound effects and music, with the clips in the order they were
+// first played. A clip name is stored once, so a play of a clip heard before allocates nothing.
+class AudioRecord {
+ public:
+  enum class Channel { Effects, Music };
+
+  // The record every source writes to.
+  static AudioRecord& Heard();
+
+  void Played(Channel channel, std::string_view clip);
+  void Clear() { *this = AudioRecord(); }
+
+  // Plays of that channel in all; plays of one clip on it.
+  std::size_t Total(Channel channel) const { return Of(channel).total; }
+  int Count(Channel channel, std::string_view clip) const;
+  // The clips played on the channel, in the order each was first played.
+  const std::vector<std::string>& Clips(Channel channel) const { return Of(channel).order; }
+
+ private:
+  struct ChannelPlays {
+    std::size_t total = 0;
+    std::map<std::string, int, std::less<>> counts;
+    std::vector<std::string> order;
+  };
+  const ChannelPlays& Of(Channel channel) const { return channel == Channel::Music ? m_music : m_effects; }
+
+  ChannelPlays m_effects;
+  ChannelPlays m_music;
+};
 
 // Plays sound clips (headless: nothing is heard) and records what it is asked: every play, stop,
 // pause and resume in order with the clip, the volume and the engine time, and every change of its
@@ -39,6 +72,11 @@ class AudioSource : public Component {
   static constexpr std::size_t kMaxVolumeRecords = 512;
 
   AudioSource() : Component(Ticks::None) {}
+
+  // Whether the source plays sound effects or music: the audio record counts its plays on that
+  // channel.
+  AudioRecord::Channel channel() const { return m_channel; }
+  void SetChannel(AudioRecord::Channel channel) { m_channel = channel; }
 
   const std::string& clip() const { return m_clip; }
   void SetClip(std::string clip) {
@@ -82,18 +120,22 @@ class AudioSource : public Component {
     copy->m_volume = m_volume;
     copy->m_mute = m_mute;
     copy->m_loop = m_loop;
+    copy->m_channel = m_channel;
     return copy;
   }
 
  private:
   double Now() const;
   void Record(Action action, const std::string& clip);
+  // A play started: into the audio record.
+  void RecordPlay(const std::string& clip) const;
 
   std::string m_clip;
   std::shared_ptr<AudioClip> m_clipAsset;
   float m_volume = 1.0f;
   bool m_mute = false;
   bool m_loop = false;
+  AudioRecord::Channel m_channel = AudioRecord::Channel::Effects;
   bool m_playing = false;
   bool m_paused = false;
   double m_startTime = 0.0;
