@@ -176,7 +176,7 @@ void GameBoardHooks::LateUpdate() {
 
 void GameBoardHooks::OnSceneChanged() {
   // The object lists hold the scene that was left; the new scene's objects register afresh.
-  DrawnObject::SceneChangeCleanup();
+  DrawnObject::SceneChangeCleanup(Context()->Registries());
   MasterObjectMover::Instance().SceneChangeCleanup();
   Monster::Monster_SceneChangeCleanup();
   Enemy::Enemy_SceneChangeCleanup();

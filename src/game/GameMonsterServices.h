@@ -38,6 +38,8 @@ class GameMonsterServices : public MonsterServices {
   void TryRemoveMonster(Monster& monster) override;
   // A killed zomblin counts for the level's star goals.
   void ZomblinKilled() override;
+  // The camp's home statistics in the level data.
+  std::optional<std::int32_t> CampStarsEarned() const override;
 
   // The earned harvester slots travel in the game part of the player record: installs the part's
   // hook, which keeps the rest of that part as it was loaded.

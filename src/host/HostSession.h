@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -20,10 +21,14 @@ namespace ashvale::host {
 // world map the way a player does (a double tap on the highest unlocked location: its panel, then
 // play, which goes through level entry) and starts the auto-play in every level it plays. Whatever
 // drives the game, the session writes a few readable log lines: each level played (fresh or from
-// its save, its objects, goals and the wallet), goals completed, auto-saves, the save on quitting,
+// its save, its objects, goals and the wallet), the wallet whenever play changes it, goals
+// completed, auto-saves, the save on quitting,
 // and a summary at the end of the run. Main thread only.
 class HostSession {
  public:
+  // The amounts of the currencies the log shows, in the order it shows them.
+  using Wallet = std::array<std::int64_t, 5>;
+
   explicit HostSession(bool autoPlay);
   ~HostSession();
   HostSession(const HostSession&) = delete;
@@ -59,6 +64,7 @@ class HostSession {
   platform::Handle<WorldMapManager> m_mapEnteredFrom;
   std::set<std::string> m_goalsDone;
   std::vector<std::string> m_levelsPlayed;
+  Wallet m_wallet{};
   int m_merges = 0;
   int m_goalsCompleted = 0;
   int m_autoSaves = 0;
