@@ -109,6 +109,11 @@ DrawnObject::ObjectList& DrawnObject::LivingDragonBreakables() {
   return Registries().livingDragonBreakables;
 }
 
+void DrawnObject::SceneChangeCleanup(BoardRegistries& sharedLists) {
+  sharedLists.ClearObjectLists();
+  SceneChangeCleanup();
+}
+
 void DrawnObject::SceneChangeCleanup() {
   Registries().ClearObjectLists();
   s_dropTargetHighlight.Reset();
@@ -247,6 +252,12 @@ void DrawnObject::AddToGuidMap() {
   auto& guids = GuidMap();
   while (const platform::Handle<DrawnObject>* entry = guids.Find(m_guid)) {
     if (entry->Get() == this) return;
+    // An entry whose object is gone holds the GUID for nobody: it is taken over, so an object
+    // restored from its save keeps the GUID it was saved with.
+    if (!entry->Get()) {
+      guids.Remove(m_guid);
+      break;
+    }
     const std::string old = m_guidString;
     ResetToNewGuid();
     platform::EngineLog::Log("Trying to add dupe GUID to GUID map: " + Root().Name() + ", resetting guid " + old +

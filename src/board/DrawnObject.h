@@ -40,6 +40,7 @@ class SpriteRenderer;
 namespace ashvale {
 
 struct BoardContext;
+struct BoardRegistries;
 class Cell;
 class Component_DragMomentum;
 struct ShopV2_BuildingItemData;
@@ -198,7 +199,11 @@ class DrawnObject : public platform::Component {
   static inline platform::Handle<DrawnObject> s_dropTargetMostRecentTarget;
 
   // Empties every registry and forgets the drop target; the GUID counters and the dragon power stay.
+  // The lists emptied are those of the current board's context (the defaults' without a board) and
+  // the given ones: the lists the game's boards share outlive each board, so a scene change with no
+  // board alive must still empty them.
   static void SceneChangeCleanup();
+  static void SceneChangeCleanup(BoardRegistries& sharedLists);
   // Raises OnObjectSpawn with the object when anybody listens.
   void TriggerObjSpawnEvent();
 

@@ -4,6 +4,7 @@
 
 #include "board/BaseFogArea.h"
 #include "board/Board.h"
+#include "board/Component_BaseAnimTween.h"
 #include "board/BoardContext.h"
 #include "board/BoardLevel.h"
 #include "board/FogServices.h"
@@ -299,9 +300,11 @@ void FogMap::CreateFogObject(std::int32_t x, std::int32_t y, bool animate) {
   if (!fog) return;
   if (auto definition = Board::SceneContext().Definitions()[std::string(templateName)]) definition->IsFog = true;
   fog->SetRootPosition(Board::MapGridToWorld(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
-  // The idle tween of an animated fog object lives on the template's children; this build draws
-  // nothing, so only the count of animated objects is kept.
-  (void)animate;
+  // Fog templates carry their idle switched off; the animated few get it back.
+  if (animate)
+    for (Component_BaseAnimTween* idle :
+         fog->Root().GetComponentsInChildren<Component_BaseAnimTween>(platform::IncludeInactive::Yes))
+      idle->EnableAnim();
   JoinFogArea(x, y, fog->Root(), fog);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "board/BoardRegistries.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
+#include "board/ObjectPlacement.h"
 #include "board/ObjectTween.h"
 #include "board/TapServices.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -312,12 +314,25 @@ LootOrb* LootOrb::CreateCurrencyPickupsOrb(CurrencyID currency, std::int64_t amo
   }
   const Currencies::CurrencyRewards split = Currencies::GetCurrencyRewards(values, amount);
   // What no pickup stands for goes straight to the wallet instead of being lost.
-  if (split.remainder > 0) Currencies::Credit(currency, split.remainder);
+  CreditKeepingTheRest(currency, split.remainder);
   if (split.names.empty()) return nullptr;
   LootOrb* orb = Create(split.names.front(), source, orbSource);
-  if (orb == nullptr) return nullptr;
+  if (orb == nullptr) {
+    platform::EngineLog::LogError("No orb could be made for " + std::to_string(amount - split.remainder) + " " +
+                                  CurrencyIDName(currency) + " as pickups; they are credited to the wallet.");
+    CreditKeepingTheRest(currency, amount - split.remainder);
+    return nullptr;
+  }
   for (std::size_t i = 1; i < split.names.size(); ++i) orb->AddTreasure(split.names[i], source);
   return orb;
+}
+
+void LootOrb::CreditKeepingTheRest(CurrencyID currency, std::int64_t amount) {
+  if (amount <= 0) return;
+  const Currencies::Amount refused = Currencies::Credit(currency, amount);
+  if (refused <= 0) return;
+  const int remainder = static_cast<int>(std::min<Currencies::Amount>(refused, std::numeric_limits<int>::max()));
+  ObjectPlacement::HandleCurrencyRemainderCreation(currency, remainder);
 }
 
 LootOrb* LootOrb::CreateOrbObject(const ItemSource& source, LootOrbSource orbSource) {

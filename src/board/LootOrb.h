@@ -88,16 +88,20 @@ class LootOrb : public platform::Component {
   static void SendBubbleCreateFunnelEvent(const LootOrb& orb);
   // Coins (Emblems) or stone as pickups in one new orb: the amount split greedily over the values of the
   // category's definitions (Coins or StoneBricks, the first definition of a value wins), largest
-  // first. What no pickup value covers is credited to the wallet. None for another currency, an
-  // amount of 0 or less, or when no pickup covers any of it (then all of it is credited).
+  // first. What no pickup value covers is credited to the wallet (CreditKeepingTheRest), and so is
+  // the whole amount when no orb can be made. None for another currency, an amount of 0 or less, or
+  // when no pickup covers any of it (then all of it is credited).
   static LootOrb* CreateCurrencyPickupsOrb(CurrencyID currency, std::int64_t amount, const ItemSource& source,
                                            LootOrbSource orbSource);
   // Coins or stone given to the player as pickups for the camp: in a home area one orb at the centre
   // of the screen; elsewhere the orb, labelled as a pack, joins the camp's bring-home rewards. When
-  // the bring-home rewards cannot take it, its value is credited to the wallet instead (reported), so
-  // nothing is lost.
+  // the bring-home rewards cannot take it, its value is credited to the wallet instead (reported), and
+  // what a full wallet refuses of it comes back as an overflow object, so nothing is lost.
   static void CreateCurrencyInCamp(CurrencyID type, std::int64_t amount, const ItemSource& source,
                                    LootOrbSource lootOrbSource);
+  // Credits the amount to the wallet; what a full wallet refuses comes back as an overflow object
+  // (onto the board, or into the camp's bring-home rewards without one), so nothing is lost.
+  static void CreditKeepingTheRest(CurrencyID currency, std::int64_t amount);
   static constexpr std::string_view k_orbPackLabelTerm = "Script/Support_OrbPackLabel";
 
   LootOrb() : Component(platform::Ticks::None) {}

@@ -34,7 +34,7 @@ void LootOrb::CreateCurrencyInCamp(CurrencyID type, std::int64_t amount, const I
         value += static_cast<std::int64_t>(definition->Strength);
     platform::EngineLog::LogError("The bring-home rewards could not take " + std::to_string(value) + " " +
                                   CurrencyIDName(type) + " as pickups; they are credited to the wallet.");
-    Currencies::Credit(type, value);
+    CreditKeepingTheRest(type, value);
   }
   object->DestroyDrawnObject_Immediate(DeathReasonID::None);
 }

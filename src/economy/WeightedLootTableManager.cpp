@@ -143,11 +143,9 @@ WeightedLootTableManager::ItemList WeightedLootTableManager::GetLootTables(std::
 std::int64_t WeightedLootTableManager::PickPoint(std::int64_t totalWeight) {
   constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
   if (totalWeight <= kIntMax) return platform::Random::Range(0, static_cast<int>(totalWeight));
-  // Weights summing past the generator's range: two draws make a 62-bit number, whose remainder is
-  // uniform to within 2^-30.
-  const auto high = static_cast<std::uint64_t>(platform::Random::Range(0, static_cast<int>(kIntMax)));
-  const auto low = static_cast<std::uint64_t>(platform::Random::Range(0, static_cast<int>(kIntMax)));
-  return static_cast<std::int64_t>(((high << 31) | low) % static_cast<std::uint64_t>(totalWeight));
+  // Weights summing past the 32-bit range take a 64-bit draw, uniform over the whole range (a
+  // remainder of a wide draw would favour the low points).
+  return platform::Random::Range64(0, totalWeight);
 }
 
 LootItemRollResult WeightedLootTableManager::RollForItem(const Tables& tables, std::string_view table, int depth,

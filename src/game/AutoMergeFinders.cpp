@@ -10,13 +10,28 @@
 #include "board/LootOrb.h"
 #include "board/MetaCell.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "board/data/OnTapBehaviorDefinition.h"
+#include "core/CurrencyID.h"
 #include "core/Globals.h"
+#include "economy/Currencies.h"
 #include "game/AutoMergeUtility.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
 namespace ashvale {
 namespace {
+
+// A currency pickup the wallet can take now: a tap collects it, as a player collects coins lying
+// about (coins and stone are refused while their wallet is full).
+bool PickupToCollect(const DrawnObject& object) {
+  const MatchObjectDefinition* definition = object.Definition();
+  const OnTapBehaviorDefinition* tap = definition ? definition->TapBehavior.get() : nullptr;
+  if (!tap) return false;
+  const std::string& call = tap->CustomTapFunctionName;
+  if (call == "CustomCall_EmblemTapped") return !Currencies::IsFull(CurrencyID::Emblems);
+  if (call == "CustomCall_StoneTapped") return !Currencies::IsFull(CurrencyID::Stone);
+  return call == "CustomCall_PremiumTapped" || call == "CustomCall_EnergyTapped" || call == "CustomCall_PointsTapped";
+}
 
 struct GridIndex {
   std::int32_t x = 0;
@@ -225,7 +240,8 @@ std::optional<AutoMergeUtility::ActionData> AutoMergeUtility::FindBestHarvestInL
       DrawnObject* object = handle.Get();
       if (!object || !object->IsInASelectableState()) continue;
       const bool harvest = allowHarvest && OffersHarvest(*object);
-      const bool tap = allowTap && object->TapsLeft() > 0 && (allowPair || !HasPair(*object));
+      const bool tap =
+          allowTap && (object->TapsLeft() > 0 || PickupToCollect(*object)) && (allowPair || !HasPair(*object));
       if (harvest || tap) found.push_back(object);
     }
   }

@@ -23,7 +23,8 @@ class MetaCell;
 // The developer auto-play: a per-frame routine on the scene-wide host that plays the current level
 // by itself. Each step chooses one action a player could take (drag an object next to or onto alike
 // objects, bring two alike objects together, send a dragon to harvest, tap a tappable or floating
-// object, drag an object onto the cell a key object marks) and carries it out through the entry
+// object or a currency pickup the wallet can take, drag an object onto the cell a key object marks)
+// and carries it out through the entry
 // points of player input: the drawn object's drag target and release, its tap and its double tap.
 // It never creates, destroys or merges objects itself; merges come from the drop and match rules.
 // While a dialog pauses the level it waits, except that it confirms a challenge level's intro

@@ -69,6 +69,8 @@ void BoardObjectIdles::AttachTo(platform::GameObject& object, const MatchObjectD
   tween->m_RotLoop = idle->rotLoop;
   tween->m_jitterAmount = idle->jitterAmount;
   tween->m_jitterDelayRange = idle->jitterDelayRange;
+  // A fog object rests until the fog map picks it as one of the few it animates.
+  if (definition.HasCategory(CategoryID::Fog)) tween->m_enabled = false;
 }
 
 }  // namespace ashvale

@@ -178,11 +178,7 @@ void GameBoardHooks::LateUpdate() {
 
 void GameBoardHooks::OnSceneChanged() {
   // The object lists hold the scene that was left; the new scene's objects register afresh.
-  DrawnObject::SceneChangeCleanup();
-  // The game's boards share one set of lists (their context's). Between two levels the scene has no
-  // board, so the cleanup above empties the default context's lists: the game's are emptied here,
-  // or the next level would start with the handles of the last one's objects.
-  Context()->Registries().ClearObjectLists();
+  DrawnObject::SceneChangeCleanup(Context()->Registries());
   MasterObjectMover::Instance().SceneChangeCleanup();
   Monster::Monster_SceneChangeCleanup();
   Enemy::Enemy_SceneChangeCleanup();

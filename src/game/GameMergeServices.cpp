@@ -1,8 +1,10 @@
 #include "game/GameMergeServices.h"
 
+#include <string>
 #include <utility>
 
 #include "board/DrawnObject.h"
+#include "core/GlobalsSceneUtils.h"
 #include "game/Game.h"
 #include "assets/audio/NamedSound.h"
 #include "game/LevelUtils.h"
@@ -75,6 +77,28 @@ void GameMergeServices::CreateBonusInfoText(DrawnObject& object) {
 
 void GameMergeServices::CreateCelebrationText(const platform::Vector3& position) {
   ShowText(kCelebrationTextName, "", position, k_floatingTextSeconds);
+}
+
+void GameMergeServices::ThrowPointsDeltaFloatingText(DrawnObject& object, int delta, std::string_view textTemplate) {
+  Specific_ThrowDragonPowerFloatingText(&object, delta, textTemplate);
+}
+
+void GameMergeServices::Specific_ThrowDragonPowerFloatingText(DrawnObject* dragonPowerOwnerToShowOver, int deltaToShow,
+                                                              std::string_view templateName) {
+  const auto inHome = [] { return Game::InAHomeArea() || Game::InADragonHouseArea(); };
+  if (dragonPowerOwnerToShowOver == nullptr || !dragonPowerOwnerToShowOver->Verify() || !inHome()) return;
+  const platform::Vector3 fallback = dragonPowerOwnerToShowOver->DrawnObjectPosition();
+  const float wait = dragonPowerOwnerToShowOver->IsAMonster() ? 4.0f : 2.0f;
+  const platform::Handle<DrawnObject> owner(dragonPowerOwnerToShowOver);
+  GlobalsSceneUtils::WaitThenDo(
+      wait,
+      [owner, fallback, deltaToShow, name = std::string(templateName), inHome] {
+        if (!inHome()) return;
+        const DrawnObject* still = owner.Get();
+        ShowText(name.c_str(), "+" + std::to_string(deltaToShow), still ? still->DrawnObjectPosition() : fallback,
+                 k_floatingTextSeconds);
+      },
+      GlobalsSceneUtils::AbortIfSceneChanges::No);
 }
 
 bool GameMergeServices::CanCelebrate() const {

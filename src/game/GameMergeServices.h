@@ -30,6 +30,12 @@ class GameMergeServices : public MergeServices {
   void CreateChainText(std::string_view term, int chainCount, const platform::Vector3& position) override;
   void CreateBonusInfoText(DrawnObject& object) override;
   void CreateCelebrationText(const platform::Vector3& position) override;
+  void ThrowPointsDeltaFloatingText(DrawnObject& object, int delta, std::string_view textTemplate) override;
+  // A dragon-power (or mood-point) delta floated over the object, only in a home area or the dragon
+  // house: after 4 s for a dragon, 2 s for anything else, where the object is then (where it was,
+  // when it is gone).
+  static void Specific_ThrowDragonPowerFloatingText(DrawnObject* dragonPowerOwnerToShowOver, int deltaToShow,
+                                                    std::string_view templateName);
   bool CanCelebrate() const override;
   void ShowVictoryAnimation(std::string_view term) override;
   // A zoom-only cinematic, ended after the delay with the zoom restored.

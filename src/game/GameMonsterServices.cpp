@@ -64,6 +64,12 @@ std::string GameMonsterServices::CurrentLevelID() const {
   return game != nullptr && game->CurrentLevel() != nullptr ? game->CurrentLevel()->ID() : std::string();
 }
 
+std::optional<std::int32_t> GameMonsterServices::CampStarsEarned() const {
+  const LevelData* camp = LevelDataManager::Item(std::string(Level::k_homeLevelId));
+  if (camp == nullptr || !camp->HomeStats) return std::nullopt;
+  return camp->HomeStats->m_starsEarned;
+}
+
 std::int32_t GameMonsterServices::NumLevelsWon() const {
   return LevelDataManager::GetNumLevelsWon();
 }

@@ -53,6 +53,8 @@ class GameMonsterServices : public MonsterServices {
   // The level statistics: a harvest by who ordered it, and a player order.
   void OnHarvest(std::string_view itemId, AutonomyLevelID autonomy) override;
   void CountOrder() override;
+  // The camp's home statistics in the level data.
+  std::optional<std::int32_t> CampStarsEarned() const override;
 
   // The earned harvester slots travel in the game part of the player record: installs the part's
   // hook, which keeps the rest of that part as it was loaded.

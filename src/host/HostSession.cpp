@@ -70,12 +70,23 @@ std::string SoundsText() {
   return text + "; music: " + (tracks.empty() ? std::string("none played") : tracks);
 }
 
+namespace {
+
+constexpr std::array<std::pair<CurrencyID, const char*>, 5> kShown{{{CurrencyID::Emblems, "Emblems"},
+                                                                    {CurrencyID::Stone, "Stone"},
+                                                                    {CurrencyID::Premium, "Premium"},
+                                                                    {CurrencyID::Energy, "Energy"},
+                                                                    {CurrencyID::Dust, "Dust"}}};
+
+HostSession::Wallet WalletNow() {
+  HostSession::Wallet wallet{};
+  for (std::size_t i = 0; i < kShown.size(); ++i) wallet[i] = Currencies::GetCurrencyAmount(kShown[i].first);
+  return wallet;
+}
+
+}  // namespace
+
 std::string WalletText() {
-  static constexpr std::array<std::pair<CurrencyID, const char*>, 5> kShown{{{CurrencyID::Emblems, "Emblems"},
-                                                                             {CurrencyID::Stone, "Stone"},
-                                                                             {CurrencyID::Premium, "Premium"},
-                                                                             {CurrencyID::Energy, "Energy"},
-                                                                             {CurrencyID::Dust, "Dust"}}};
   std::string text;
   for (const auto& [currency, name] : kShown) {
     if (!text.empty()) text += ", ";
@@ -127,6 +138,11 @@ void HostSession::BeforeFrame() {
     }
     m_lastAutoSaveElapsed = level->autoSaveElapsed;
     TrackGoals(*level);
+    // The wallet as play changes it: a pickup collected, a purchase, chalices spent or refilled.
+    if (const Wallet wallet = WalletNow(); wallet != m_wallet) {
+      m_wallet = wallet;
+      Say("wallet in " + m_levelId + ": " + WalletText());
+    }
     if (level->State() == LevelStateID::Complete && m_wonLevel != level) {
       m_wonLevel = level;
       m_levelsWon.push_back(m_levelId);
@@ -197,6 +213,7 @@ void HostSession::OnLevelPlaying(Level& level) {
   m_level = &level;
   m_levelId = level.ID();
   m_lastAutoSaveElapsed = level.autoSaveElapsed;
+  m_wallet = WalletNow();
   m_levelsPlayed.push_back(m_levelId);
   m_goalsDone.clear();
   if (const LevelData* data = level.Data()) {

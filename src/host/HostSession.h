@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -22,11 +23,14 @@ namespace ashvale::host {
 // and no dialog is open (it closes open dialogs as a player taps them away), starts the auto-play in
 // every level it plays, and taps the win screen when the win sequence waits for that tap, so a won
 // level goes back to the map. Whatever drives the game, the session writes a few readable log lines:
-// each level played (fresh or from its save, its objects, goals and the wallet), goals completed,
-// levels won, auto-saves, the save on quitting, and a summary at the end of the run. Main thread
-// only.
+// each level played (fresh or from its save, its objects, goals and the wallet), the wallet whenever
+// play changes it, goals completed, levels won, auto-saves, the save on quitting, and a summary at
+// the end of the run. Main thread only.
 class HostSession {
  public:
+  // The amounts of the currencies the log shows, in the order it shows them.
+  using Wallet = std::array<std::int64_t, 5>;
+
   explicit HostSession(bool autoPlay);
   ~HostSession();
   HostSession(const HostSession&) = delete;
@@ -72,6 +76,7 @@ class HostSession {
   std::vector<std::string> m_levelsPlayed;
   std::vector<std::string> m_levelsWon;
   const Level* m_wonLevel = nullptr;
+  Wallet m_wallet{};
   int m_merges = 0;
   int m_goalsCompleted = 0;
   int m_autoSaves = 0;

@@ -97,6 +97,9 @@ TEST_F(WeightedLootTableTest, EachItemWinsInProportionToItsWeight) {
       {"a weight-0 item between", {{"A", 3}, {"B", 0}, {"C", 1}}, {{"A", 0.75}, {"C", 0.25}}},
       {"a weight-0 item first", {{"Z", 0}, {"A", 1}}, {{"A", 1.0}}},
       {"three weights", {{"A", 2}, {"B", 3}, {"C", 5}}, {{"A", 0.2}, {"B", 0.3}, {"C", 0.5}}},
+      {"weights summing past 32 bits",
+       {{"A", 2147483647}, {"B", 2147483647}, {"C", 1073741823}},
+       {{"A", 0.4}, {"B", 0.4}, {"C", 0.2}}},
   };
   constexpr int kRolls = 100000;
   constexpr double kTolerance = 0.01;

@@ -76,6 +76,9 @@ class SessionServices : public BoardServices {
   // The in-level interface (dead land's meters and popups show only while it is up).
   bool interfaceUp = false;
   bool InLevelInterfaceExists() const override { return interfaceUp; }
+  // Whether the camp has a save file (the in-world meters' speed-up buttons show only then).
+  bool campSaved = false;
+  bool CampSaveFileExists() const override { return campSaved; }
 
   int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
 };

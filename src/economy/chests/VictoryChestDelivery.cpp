@@ -38,6 +38,18 @@ bool Charge(const MatchObjectDefinition& definition, std::int32_t price) {
   return false;
 }
 
+// The camp's bring-home rewards as saved, with the record added: the file to save with the player's.
+SaveSet WithBringHomeReward(SaveData_DrawnObject record) {
+  const std::string bringHomeFile = QVSaveLoad::GetBringItemsFilename(QVSaveLoad::kHomeLevel);
+  std::shared_ptr<SaveData_BringHome> bringHome = QVSaveLoad::Load<SaveData_BringHome>(bringHomeFile);
+  if (!bringHome) bringHome = std::make_shared<SaveData_BringHome>();
+  if (!bringHome->m_drawnObjectsData) bringHome->m_drawnObjectsData.emplace();
+  bringHome->m_drawnObjectsData->push_back(std::move(record));
+  SaveSet set;
+  set.Add(bringHomeFile, std::move(bringHome));
+  return set;
+}
+
 }  // namespace
 
 std::optional<SaveData_DrawnObject> VictoryChestDelivery::CreateChestRecord(const MatchObjectDefinition& definition) {
@@ -92,7 +104,21 @@ bool VictoryChestDelivery::CollectChest(std::int32_t slotIndex, VictoryChestPaym
     }
     // The camp's save takes the player file with it: board, emptied slot and charge in one set.
     VictoryChestManager::EmptyCollectedSlot(slotIndex, paid);
-    if (!services.saveCampAndPlayerData || !services.saveCampAndPlayerData()) services.SavePlayerData();
+    if (!services.saveCampAndPlayerData || !services.saveCampAndPlayerData()) {
+      // No camp to save it with: the chest leaves the board for the camp's bring-home rewards,
+      // which are saved with the emptied slot, so the player file never goes without the chest.
+      const bool isOrb = placed->gameObject().GetComponent<LootOrb>() != nullptr;
+      SaveData_DrawnObject record = placed->GetSaveDataObject();
+      placed->DestroyDrawnObject_Immediate(DeathReasonID::None);
+      std::optional<SaveData_DrawnObject> orb = isOrb ? std::optional<SaveData_DrawnObject>(record)
+                                                      : CreateOrbRecord(record);
+      if (!orb) {
+        platform::EngineLog::LogError("Victory chest " + record.m_prefabName.value_or(std::string()) +
+                                      " cannot be wrapped for the camp; it goes to the camp unwrapped");
+        orb = std::move(record);
+      }
+      services.SavePlayerData(WithBringHomeReward(std::move(*orb)));
+    }
     VictoryChestManager::UpdatedChests().Invoke();
     return true;
   }
@@ -104,15 +130,8 @@ bool VictoryChestDelivery::CollectChest(std::int32_t slotIndex, VictoryChestPaym
                                   " cannot be wrapped for the camp; it stays in its slot");
     return false;
   }
-  const std::string bringHomeFile = QVSaveLoad::GetBringItemsFilename(QVSaveLoad::kHomeLevel);
-  std::shared_ptr<SaveData_BringHome> bringHome = QVSaveLoad::Load<SaveData_BringHome>(bringHomeFile);
-  if (!bringHome) bringHome = std::make_shared<SaveData_BringHome>();
-  if (!bringHome->m_drawnObjectsData) bringHome->m_drawnObjectsData.emplace();
-  bringHome->m_drawnObjectsData->push_back(std::move(*orb));
   if (paid && !Charge(*definition, price)) return false;
-  SaveSet delivered;
-  delivered.Add(bringHomeFile, std::move(bringHome));
-  VictoryChestManager::CollectChest(slotIndex, paid, std::move(delivered));
+  VictoryChestManager::CollectChest(slotIndex, paid, WithBringHomeReward(std::move(*orb)));
   return true;
 }
 

@@ -33,7 +33,8 @@ struct VictoryChestServices {
   // Saves the player file, together with the given records in the same transaction.
   std::function<void(SaveSet withRecords)> savePlayerData;
   // Saves what a chest delivered in a home area changed: the camp being played and the player file,
-  // in one transaction; false when there is no camp to save (the caller saves the player file).
+  // in one transaction; false when there is no camp to save (the caller then moves the chest into
+  // the camp's bring-home rewards and saves them with the player file).
   std::function<bool()> saveCampAndPlayerData;
   std::function<bool()> inAHomeArea;
   // In a level away from the camp.

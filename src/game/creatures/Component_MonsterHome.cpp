@@ -89,6 +89,24 @@ Component_MonsterHome::Component_MonsterHome() : platform::Component(platform::T
 
 Component_MonsterHome::~Component_MonsterHome() = default;
 
+void Component_MonsterHome::AddLocators(Component_MonsterHome& home) {
+  platform::GameObject& root = home.gameObject();
+  const auto add = [&root](const char* name, const platform::Vector3& at) {
+    platform::GameObject* locator = root.engine().CreateGameObject(name);
+    locator->transform().SetParent(&root.transform(), platform::Transform::Keep::LocalPosition);
+    locator->transform().SetLocalPosition(at);
+    return platform::Handle<platform::GameObject>(locator);
+  };
+  home.m_doorLocator = add(k_doorLocatorName, platform::Vector3{0.0f, -0.4f, -0.1f});
+  home.m_chimneyLocator = add(k_chimneyLocatorName, platform::Vector3{0.35f, 0.8f, -0.1f});
+}
+
+platform::Vector3 Component_MonsterHome::LocatorPosition(const platform::Handle<platform::GameObject>& locator,
+                                                         const platform::Vector3& otherwise) const {
+  if (const platform::GameObject* at = locator.Get()) return at->transform().position();
+  return otherwise;
+}
+
 void Component_MonsterHome::Awake() {
   m_drawnObject = platform::Handle<DrawnObject>(gameObject().GetComponent<DrawnObject>());
 }
@@ -252,7 +270,7 @@ void Component_MonsterHome::UpdateParticles() {
   const bool sleepers = !Sleepers.Empty();
   if (sleepers != m_zzzPlaying) {
     if (sleepers)
-      services.AddLoopedParticlesAt(kZzzParticles, object->DrawnCenter(), key);
+      services.AddLoopedParticlesAt(kZzzParticles, LocatorPosition(m_doorLocator, object->DrawnCenter()), key);
     else
       services.RemoveLoopedParticles(kZzzParticles, key);
     m_zzzPlaying = sleepers;
@@ -260,7 +278,7 @@ void Component_MonsterHome::UpdateParticles() {
   const bool relaxers = !Relaxers.Empty();
   if (relaxers != m_smokePlaying) {
     if (relaxers)
-      services.AddLoopedParticlesAt(kChimneySmoke, object->DrawnCenter(), key);
+      services.AddLoopedParticlesAt(kChimneySmoke, LocatorPosition(m_chimneyLocator, object->DrawnCenter()), key);
     else
       services.RemoveLoopedParticles(kChimneySmoke, key);
     m_smokePlaying = relaxers;
@@ -281,6 +299,15 @@ void Component_MonsterHome::UpdateProgressMeterPresence() {
   }
   if (!wanted) return;
   m_progressMeter = Services().AttachProgressMeter(gameObject(), k_sleepMeterTemplate, 0.0f, LabelSearch::Off);
+  if (m_progressMeter) {
+    // The speed-up button shows once the camp has been saved (a new player's first camp has none).
+    const platform::Handle<Component_MonsterHome> self(this);
+    m_progressMeter->TryInitSpeedUpButton(
+        [self] {
+          if (Component_MonsterHome* home = self.Get()) home->Event_SpeedUpClicked();
+        },
+        Services().CampSaveFileExists() && !m_spedUp);
+  }
   platform::GameObject* bar = engine().CreateGameObject("SleepingBar");
   bar->transform().SetParent(&transform(), platform::Transform::Keep::LocalPosition);
   m_sleepingBar = platform::Handle<Component_SleepingBar>(bar->AddComponent<Component_SleepingBar>());
@@ -337,8 +364,12 @@ void Component_MonsterHome::ExitHome(Monster& monster, ExitHomeMovementTypeID ex
   monster.SetActiveState(true);
   monster.LogAdhoc("left " + (object != nullptr ? object->PrefabName() : std::string()) + " with " +
                    std::to_string(monster.m_workCapacityLeft) + " actions");
-  const platform::Vector2 door = object != nullptr ? object->Position2D() : monster.Position2D();
+  const platform::Vector3 doorPoint =
+      LocatorPosition(m_doorLocator, object != nullptr ? object->Root().transform().position()
+                                                       : monster.Root().transform().position());
+  const platform::Vector2 door{doorPoint.x, doorPoint.y};
   monster.SetRootPosition(door);
+  ObjectAnim::PlayNewObjectAppear(monster, ObjectAnim::ResetScaleFirst::Yes);
   monster.ExitedHome(setToWander, object);
   monster.SetHomeCurrentlyInside(nullptr);
   switch (exitMovement) {
@@ -526,6 +557,8 @@ void Component_MonsterHome::Event_SpeedUpConfirmed() {
                          object != nullptr ? object->PrefabName() : std::string(), std::to_string(GUID()));
   if (!charged.charged) return;
   m_spedUp = true;
+  if (m_progressMeter) m_progressMeter->ActivateSpeedUp();
+  Creatures().SpendGems_SpeedUpSleep(price);
   if (object != nullptr) {
     Services().AddLoopedParticlesAt(kSpeedUpParticles, object->DrawnCenter(), {});
     Creatures().PlaySoundAt("SFX_WakeDragons", object->Root().transform().position());

@@ -14,6 +14,7 @@
 #include "core/Timer.h"
 #include "game/creatures/MonsterServices.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
 namespace ashvale {
@@ -124,6 +125,16 @@ class Component_MonsterHome : public platform::Component, public IMonsterHomeCom
   void CheckForAppointmentProgress();
   void UnSuspended() { CheckForAppointmentProgress(); }
 
+  // --- Locators ---
+  // Template fields: where dragons come out and the sleep particles sit, and where the smoke sits.
+  // Without them the dragons come out at the home's root and the particles sit at its centre.
+  platform::Handle<platform::GameObject> m_doorLocator;
+  platform::Handle<platform::GameObject> m_chimneyLocator;
+  static constexpr const char* k_doorLocatorName = "DoorLocator";
+  static constexpr const char* k_chimneyLocatorName = "ChimneyLocator";
+  // Adds the two locators under a home template's root (the door low in front, the chimney high).
+  static void AddLocators(Component_MonsterHome& home);
+
   // --- Speed-up ---
   std::int32_t GetSpeedUpCost() const;
   std::int32_t AgreedUponSpeedUpCost() const { return m_agreedUponSpeedUpCost; }
@@ -134,6 +145,7 @@ class Component_MonsterHome : public platform::Component, public IMonsterHomeCom
 
   // --- The meter ---
   bool HasProgressMeter() const { return m_progressMeter != nullptr; }
+  IProgressMeter* ProgressMeter() const { return m_progressMeter.get(); }
   float ProgressMeterValue() const;
   const std::string& ProgressBar_Header() const { return m_headerText; }
   const std::string& ProgressBar_Time() const { return m_timeText; }
@@ -165,6 +177,9 @@ class Component_MonsterHome : public platform::Component, public IMonsterHomeCom
   void UpdateSleepControlVisibility();
   void SetAppointmentFromNow(std::int64_t seconds);
   BoardServices& Services() const;
+  // The world position of a locator, else the given point.
+  platform::Vector3 LocatorPosition(const platform::Handle<platform::GameObject>& locator,
+                                    const platform::Vector3& otherwise) const;
 
   platform::Handle<DrawnObject> m_drawnObject;
   platform::Handle<Monster> m_currentSleeper;

@@ -56,22 +56,25 @@ void Component_SleepingBar::WatchRewardedVideoCancelled() {
 
 void Component_SleepingBar::WatchRewardedVideoConfirmed() {
   Funnel("confirm");
+  // The home rides with the video as its data; the bar may be gone when the video ends.
+  const platform::Handle<Component_MonsterHome> home = m_showingForHome;
   const platform::Handle<Component_SleepingBar> self(this);
-  MonsterServices::Current().ShowRewardedVideo(k_placement, [self](const std::string& placement) {
-    if (Component_SleepingBar* bar = self.Get()) bar->OnVideoReward(placement);
+  MonsterServices::Current().ShowRewardedVideo(k_placement, [self, home](const std::string& placement) {
+    OnVideoReward(placement, home);
+    if (placement != k_placement) return;
+    if (Component_SleepingBar* bar = self.Get()) bar->m_showingForHome = {};
   });
 }
 
-void Component_SleepingBar::OnVideoReward(const std::string& placement) {
+void Component_SleepingBar::OnVideoReward(const std::string& placement,
+                                          const platform::Handle<Component_MonsterHome>& home) {
   if (placement != k_placement) return;
   Funnel("success");
-  if (Component_MonsterHome* home = m_showingForHome.Get()) {
-    if (Monster* best = home->GetBestMonster()) {
-      home->WakeDragonAfterVideoReward(*best);
-      MonsterServices::Current().IncrementRvDragonSleepCount();
-    }
-  }
-  m_showingForHome = {};
+  Component_MonsterHome* target = home.Get();
+  Monster* best = target != nullptr ? target->GetBestMonster() : nullptr;
+  if (best == nullptr) return;
+  target->WakeDragonAfterVideoReward(*best);
+  MonsterServices::Current().IncrementRvDragonSleepCount();
 }
 
 }  // namespace ashvale

@@ -28,8 +28,10 @@ class Component_SleepingBar : public platform::Component {
   void OnRewardedButtonClicked();
   void WatchRewardedVideoConfirmed();
   void WatchRewardedVideoCancelled();
-  // The ads' reward for a finished video of the placement.
-  void OnVideoReward(const std::string& placement);
+  // The ads' reward for a finished video of the placement, with the home the video was shown for
+  // as its data: the home wakes its best sleeper even when the bar is gone by then (a dragon woke
+  // while the video played and the bar went with the meter).
+  static void OnVideoReward(const std::string& placement, const platform::Handle<Component_MonsterHome>& home);
 
  protected:
   void Update() override;

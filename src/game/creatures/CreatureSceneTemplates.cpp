@@ -41,7 +41,7 @@ void CreatureSceneTemplates::RegisterFor(platform::Engine& engine) {
     std::shared_ptr<const MatchObjectDefinition> bound = definition;
     engine.RegisterTemplate(name, [bound](platform::GameObject& go) {
       go.AddComponent<DrawnObject>()->SetDefinition(bound);
-      go.AddComponent<Component_MonsterHome>();
+      Component_MonsterHome::AddLocators(*go.AddComponent<Component_MonsterHome>());
     });
   }
   // Dust bunnies: a board object with the released bunny's component.

@@ -229,7 +229,10 @@ class Monster : public Being {
   const std::optional<std::string>& VisualBundleName() const { return m_visualBundleName; }
   void ForceEnableSilhouette();
   void TryLoadVisualAsync();
+  // Creates the visual; for an icon, tells the icon's holder (its placeholder-swapped call) or
+  // dresses the visual for the icon container.
   void InstantiateVisualAsset();
+  void InitVisualAsNGUIIcon(platform::GameObject& visual);
   void UnloadVisual();
   void ReleaseVisualBundle();
   static std::string GetDragonBasePrefabNameFor(const MatchObjectDefinition* definition);
@@ -242,6 +245,12 @@ class Monster : public Being {
   bool LoadedFromMonsterSave() const { return m_loadedFromMonsterSave; }
   std::string GetUniqueName() const;
   void LogAdhoc(std::string_view message) const;
+  void LogVerbose(std::string_view message) const;
+  // One of the dragons among the objects, at random; none for no list, an empty one or one without
+  // dragons.
+  static Monster* GetRandomMonsterFromList(const std::vector<DrawnObject*>* list);
+  // The stars earned in the camp (its home statistics), 0 without them.
+  static std::int32_t TryGetCampTotalStars();
 
   // The build animation's per-leg report: every second leg plays the build effect on the target.
   void TweenBuildOnUpdateCallback(std::string_view animationName);

@@ -2,6 +2,7 @@
 // asynchronously loaded visual, and the creature part of its save record.
 
 #include <algorithm>
+#include <vector>
 #include <string>
 
 #include "board/Board.h"
@@ -323,7 +324,10 @@ platform::Routine Monster::HideSilhouetteBriefly() {
   if (m_visual.Get() != nullptr) co_return;
   if (platform::GameObject* silhouette = m_silhouette.Get()) silhouette->SetActive(false);
   co_await platform::WaitForSeconds{k_hideSilhouetteOnVisibleDurationInS};
-  if (m_visual.Get() == nullptr) ForceEnableSilhouette();
+  if (m_visual.Get() != nullptr) co_return;
+  ForceEnableSilhouette();
+  // An icon's holder takes the silhouette as what it shows until the visual comes.
+  if (IsIcon && IconOptions().onPlaceholderSwapped) IconOptions().onPlaceholderSwapped(*this);
 }
 
 platform::Routine Monster::LoadVisual() {
@@ -375,6 +379,38 @@ void Monster::InstantiateVisualAsset() {
   m_visual = platform::Handle<platform::GameObject>(visual);
   visual->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
   SetRenderer(nullptr);
+  if (!IsIcon) return;
+  // An icon's holder is told the visual replaced the silhouette; without a holder's call the visual
+  // is dressed for the icon container itself.
+  if (IconOptions().onPlaceholderSwapped) {
+    IconOptions().onPlaceholderSwapped(*this);
+    return;
+  }
+  InitVisualAsNGUIIcon(*visual);
+}
+
+void Monster::InitVisualAsNGUIIcon(platform::GameObject& visual) {
+  const IconOptionsDescription& options = IconOptions();
+  GlobalsSceneUtils::SetVisibility(visual, GlobalsSceneUtils::VisibilityID::Invisible);
+  if (const platform::GameObject* container = options.container.Get()) {
+    GlobalsSceneUtils::SetLayerOnAll(visual, container->layer());
+    if (options.changeSortingLayer)
+      GlobalsSceneUtils::SetSortingLayerOnAll(visual, "Default", options.sortOrderRemapType);
+  }
+}
+
+Monster* Monster::GetRandomMonsterFromList(const std::vector<DrawnObject*>* list) {
+  if (list == nullptr || list->empty()) return nullptr;
+  std::vector<Monster*> dragons;
+  for (DrawnObject* object : *list)
+    if (object != nullptr && object->IsAMonster())
+      if (Monster* dragon = object->AsMonster()) dragons.push_back(dragon);
+  if (dragons.empty()) return nullptr;
+  return dragons[static_cast<std::size_t>(Globals::RandomInt(0, static_cast<std::int32_t>(dragons.size()) - 1))];
+}
+
+std::int32_t Monster::TryGetCampTotalStars() {
+  return MonsterServices::Current().CampStarsEarned().value_or(0);
 }
 
 void Monster::UnloadVisual() {
@@ -494,6 +530,10 @@ std::string Monster::GetUniqueName() const {
 }
 
 void Monster::LogAdhoc(std::string_view message) const {
+  platform::EngineLog::Log("[Monster][" + GetUniqueName() + "] " + std::string(message));
+}
+
+void Monster::LogVerbose(std::string_view message) const {
   platform::EngineLog::Log("[Monster][" + GetUniqueName() + "] " + std::string(message));
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -112,6 +113,10 @@ class MonsterServices {
   // to sleep (dragons sent).
   virtual void SendManualWakeEvent(std::int32_t /*woken*/, std::int32_t /*elapsedSeconds*/) {}
   virtual void SendManualSleepEvent(std::int32_t /*sent*/) {}
+  // The stars earned in the camp, from its home statistics; none without them.
+  virtual std::optional<std::int32_t> CampStarsEarned() const { return std::nullopt; }
+  // The engine analytics of the gems spent on waking a home's sleepers.
+  virtual void SpendGems_SpeedUpSleep(std::int32_t /*gems*/) {}
 
   // Interface.
   virtual std::string LocalisedTerm(std::string_view term) const { return std::string(term); }

@@ -83,8 +83,9 @@ bool MonsterWorkTargets::AvailableForGeneralUse(const DrawnObject& object) {
 
 namespace {
 
+// The sheet's limit as it stands: 0 (an empty cell) takes no harvester at all.
 std::size_t MaxHarvesters(const MatchObjectDefinition& definition) {
-  return static_cast<std::size_t>(std::max(definition.MaxConcurrentHarvesters, 1));
+  return static_cast<std::size_t>(std::max(definition.MaxConcurrentHarvesters, 0));
 }
 
 bool HoldsAnAutonomousHarvester(const Use& use) {

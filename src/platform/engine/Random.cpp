@@ -21,6 +21,12 @@ int Random::Range(int min, int max) {
   return distribution(Generator());
 }
 
+std::int64_t Random::Range64(std::int64_t min, std::int64_t max) {
+  if (max <= min) return min;
+  std::uniform_int_distribution<std::int64_t> distribution(min, max - 1);
+  return distribution(Generator());
+}
+
 float Random::Value() {
   const double raw = static_cast<double>(Generator()());
   return static_cast<float>(raw / static_cast<double>(std::numeric_limits<std::uint32_t>::max()));

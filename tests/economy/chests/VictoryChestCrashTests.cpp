@@ -1,6 +1,7 @@
 // Children add and collect victory chests against one save database and are killed with SIGKILL at
-// random moments; after every kill the database must hold every chest ever added exactly once (in
-// the room or delivered to the camp) and exactly the gems of the chests opened for gems.
+// random moments, collecting away from the camp and in it; after every kill the database must hold
+// every chest ever added exactly once (in the room, in the camp's bring-home rewards or on the camp)
+// and exactly the gems of the chests opened for gems.
 
 #include <gtest/gtest.h>
 
@@ -133,16 +134,22 @@ SavedState Inspect(const fs::path& dbFile) {
     for (const QVSyncObject& slot : player.victoryChestsInventory)
       state.inRoom += SaveData_VictoryChest(slot).m_chestPrefabName.value_or("Empty") != "Empty" ? 1 : 0;
   }
-  if (files.contains("_BringHome")) {
-    const SaveData_BringHome bringHome{QVSyncObject(files["_BringHome"])};
-    for (const SaveData_DrawnObject& orb : bringHome.m_drawnObjectsData.value_or(std::vector<SaveData_DrawnObject>{})) {
-      if (!orb.m_customLootData || !orb.m_customLootData->m_instanceLoot) continue;
-      for (const auto& chest : *orb.m_customLootData->m_instanceLoot) {
-        const std::string name = chest->m_prefabName.value_or("");
-        if (name == chest_crash::kPaidChest) ++state.deliveredPaid;
-        if (name == chest_crash::kFreeChest) ++state.deliveredFree;
-        if (!chest->m_onTapCostPaid) ++state.paidChestsUnpaid;
+  // Delivered chests: in orbs of the camp's bring-home rewards, and on the camp (in orbs, or as they are).
+  const auto count = [&state](const SaveData_DrawnObject& chest) {
+    const std::string name = chest.m_prefabName.value_or("");
+    if (name == chest_crash::kPaidChest) ++state.deliveredPaid;
+    if (name == chest_crash::kFreeChest) ++state.deliveredFree;
+    if (!chest.m_onTapCostPaid) ++state.paidChestsUnpaid;
+  };
+  for (const char* file : {"_BringHome", chest_crash::kCampFile}) {
+    if (!files.contains(file)) continue;
+    const SaveData_BringHome objects{QVSyncObject(files[file])};
+    for (const SaveData_DrawnObject& object : objects.m_drawnObjectsData.value_or(std::vector<SaveData_DrawnObject>{})) {
+      if (!object.m_customLootData || !object.m_customLootData->m_instanceLoot) {
+        count(object);
+        continue;
       }
+      for (const auto& chest : *object.m_customLootData->m_instanceLoot) count(*chest);
     }
   }
   return state;

@@ -320,6 +320,39 @@ TEST_F(HomeSpeedUp, AConfirmedSpeedUpChargesAtMostTheAgreedPriceAndWakesEveryone
   EXPECT_EQ(creatures->infoTexts.back(), "green:Script/Info_BonusEnergy");
 }
 
+// The sleep meter's speed-up button opens the offer; it shows only once the camp has a save file,
+// and a bought speed-up hides it and reports the gems spent.
+TEST_F(HomeSpeedUp, TheMetersSpeedUpButtonOpensTheOfferAndGoesOnceItIsBought) {
+  struct Spending : HomeTestServices {
+    std::vector<std::int32_t> spent;
+    void SpendGems_SpeedUpSleep(std::int32_t gems) override { spent.push_back(gems); }
+  };
+  auto spending = std::make_shared<Spending>();
+  creatures = spending;
+  auto context = std::make_shared<BoardContext>(board->Context());
+  context->creatures = spending;
+  board->SetContext(std::move(context));
+  for (const bool campSaved : {false, true}) {
+    SCOPED_TRACE(campSaved ? "a saved camp" : "no camp save yet");
+    services->campSaved = campSaved;
+    Component_MonsterHome* house = MakeHome();
+    ASSERT_NE(house, nullptr);
+    Sleeping(*house, 2);
+    Frames(2);
+    IProgressMeter* meter = house->ProgressMeter();
+    ASSERT_NE(meter, nullptr);
+    EXPECT_EQ(meter->SpeedUpButtonShown(), campSaved);
+    if (!campSaved) continue;
+    meter->SpeedUpClicked();
+    const std::int32_t price = house->GetSpeedUpCost();
+    EXPECT_EQ(house->AgreedUponSpeedUpCost(), price) << "the click took the price for the offer";
+    house->Event_SpeedUpConfirmed();
+    EXPECT_FALSE(meter->SpeedUpButtonShown());
+    EXPECT_EQ(spending->spent, std::vector<std::int32_t>{price});
+    EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 100 - price);
+  }
+}
+
 TEST_F(HomeSpeedUp, ASpeedUpConfirmedAfterTheSleepersWokeOrWithoutTheGemsChargesNothing) {
   Component_MonsterHome* house = MakeHome();
   ASSERT_NE(house, nullptr);
@@ -708,6 +741,29 @@ TEST_F(SleepControls, OnlyOneBarOffersTheVideoWhichWakesTheBestSleeperAndGoesWhe
   active->OnRewardedButtonClicked();
   EXPECT_FALSE(video->confirm);
   active->HideRewardedVideoButton();
+}
+
+// A video that ends after a dragon woke while it played (the bar hid its button and forgot its home)
+// still wakes the best sleeper of the home it was shown for.
+TEST_F(SleepControls, AVideoThatEndsAfterADragonWokeStillWakesItsHomesBestSleeper) {
+  Component_MonsterHome* home = MakeHome();
+  ASSERT_NE(home, nullptr);
+  Sleeping(*home, 2);
+  Frames(2);
+  Component_SleepingBar* bar = Component_SleepingBar::ActiveRewardedVideoButton();
+  ASSERT_NE(bar, nullptr);
+  bar->OnRewardedButtonClicked();
+  ASSERT_TRUE(video->confirm);
+  video->confirm();
+  ASSERT_TRUE(video->reward);
+  // While the video plays a dragon is up on the board: the bar hides its button.
+  ASSERT_NE(MakeDragon(), nullptr);
+  Frames(1);
+  ASSERT_FALSE(bar->ButtonShown());
+  ASSERT_EQ(bar->ShowingForHome(), nullptr);
+  video->reward(Component_SleepingBar::k_placement);
+  EXPECT_EQ(video->watched, 1);
+  EXPECT_EQ(home->Sleepers.Count(), 1U) << "the best sleeper woke";
 }
 
 }  // namespace

@@ -683,6 +683,45 @@ TEST_F(DragonSession, TheVisualLoadsAfterTheEngineAnswersAndTheSilhouetteWaitsFo
   MonsterManager::Instance().AssetChurnDelayInS = ScalableDragonsExperimentData::s_AssetChurnDelayInS();
 }
 
+// A dragon shown as an icon tells its holder what it shows: the silhouette once the visual has not
+// come within 0.5 s, and the visual when it comes.
+TEST_F(DragonSession, ADragonIconTellsItsHolderWhenTheSilhouetteAndThenTheVisualIsShown) {
+  auto bundles = std::make_shared<DeferredBundles>();
+  SetContext(true, bundles);
+  std::vector<bool> shown;  // per call: the visual (true) or the silhouette (false)
+  DrawnObject::IconOptionsDescription options;
+  options.onPlaceholderSwapped = [&shown](DrawnObject& icon) {
+    const Monster* dragon = icon.AsMonster();
+    shown.push_back(dragon != nullptr && !dragon->IsSilhouette());
+  };
+  DrawnObject* icon = DrawnObject::CreateIcon_ForInWorld("Dragon_Verdant_1", options);
+  ASSERT_NE(icon, nullptr);
+  ASSERT_NE(icon->AsMonster(), nullptr);
+  engine.RunFrames(3, kFrame);
+  EXPECT_TRUE(shown.empty()) << "nothing to tell while the visual may still come quickly";
+  engine.RunFrames(36, kFrame);
+  ASSERT_TRUE(bundles->pending);
+  EXPECT_EQ(shown, std::vector<bool>{false}) << "the silhouette after 0.5 s";
+  bundles->pending(true);
+  EXPECT_EQ(shown, (std::vector<bool>{false, true})) << "then the visual";
+  icon->DestroyDrawnObject_Immediate(DeathReasonID::None);
+}
+
+TEST_F(DragonSession, ARandomDragonIsDrawnOnlyFromTheDragonsOfAList) {
+  Monster* dragon = MakeDragon("Dragon_Verdant_1", {3.0f, 3.0f});
+  ASSERT_NE(dragon, nullptr);
+  const auto [x, y] = FreeCell(3, 3);
+  DrawnObject* flower = Place("Bush", x, y);
+  ASSERT_NE(flower, nullptr);
+  const std::vector<DrawnObject*> none;
+  const std::vector<DrawnObject*> flowers{flower, nullptr};
+  const std::vector<DrawnObject*> mixed{flower, dragon, nullptr};
+  EXPECT_EQ(Monster::GetRandomMonsterFromList(nullptr), nullptr);
+  EXPECT_EQ(Monster::GetRandomMonsterFromList(&none), nullptr);
+  EXPECT_EQ(Monster::GetRandomMonsterFromList(&flowers), nullptr);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(Monster::GetRandomMonsterFromList(&mixed), dragon);
+}
+
 TEST_F(DragonSession, AVisualWithNoTemplateIsReportedAndTheSilhouetteStays) {
   auto odd = std::make_shared<MonsterDefinition>();
   odd->PrefabName = "Dragon_Without_Art";
@@ -762,6 +801,8 @@ TEST_F(DragonSession, HarvestSlotsTakeAutonomousDragonsUpToTheLimitAndPlayerDire
       {"a free slot", 2, 0, 1, AutonomyLevelID::Autonomous, true},
       {"two charges, two harvesters, room for five", 5, 2, 2, AutonomyLevelID::Autonomous, false},
       {"two charges, two harvesters, player-directed", 2, 2, 2, AutonomyLevelID::UserDirected, true},
+      {"no slots (an empty sheet cell), autonomous", 0, 0, 0, AutonomyLevelID::Autonomous, false},
+      {"no slots (an empty sheet cell), player-directed", 0, 0, 0, AutonomyLevelID::UserDirected, false},
   };
   const auto [x, y] = FreeCell(3, 3);
   int kind = 0;

@@ -1,7 +1,11 @@
 // Adds victory chests to the room and collects them (free once ready, or at once for gems) against
-// a save database until it is killed. Every chest added is counted by one coin in the same player
-// file, so the parent can tell a lost or doubled chest from the saved room, wallet and bring-home
-// rewards. Prints "ready" once the database is loaded, then "<coins> <delivered>" after every save
+// a save database until it is killed, half of them away from the camp and half in it. Every chest
+// added is counted by one coin in the same player file, so the parent can tell a lost or doubled
+// chest from the saved room, wallet, bring-home rewards and camp. In the camp the chest lands on the
+// camp (this child has no board, so it lands in an orb) and the camp's save writes the camp's
+// objects (chest_crash::kCampFile: the records carried over from earlier runs and the live ones)
+// with the player file; one camp save in four finds no camp to save, and the chest takes the
+// fallback. Prints "ready" once the database is loaded, then "<coins> <delivered>" after every save
 // that answered true. Arguments: <data folder> <seed>.
 
 #include <cstdio>
@@ -10,6 +14,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/AshvaleAppConfig.h"
 #include "board/DrawnObject.h"
@@ -49,9 +54,24 @@ void Define(platform::Engine& engine, const char* name, float unlockSeconds, std
   engine.RegisterTemplate(name, [](platform::GameObject& go) { go.AddComponent<DrawnObject>(); });
 }
 
+std::size_t Entries(const std::string& file) {
+  auto objects = QVSaveLoad::Load<SaveData_BringHome>(file);
+  return objects && objects->m_drawnObjectsData ? objects->m_drawnObjectsData->size() : 0;
+}
+
 std::size_t Delivered() {
-  auto bringHome = QVSaveLoad::Load<SaveData_BringHome>(std::string(QVSaveLoad::kBringHomeFile));
-  return bringHome && bringHome->m_drawnObjectsData ? bringHome->m_drawnObjectsData->size() : 0;
+  return Entries(std::string(QVSaveLoad::kBringHomeFile)) + Entries(chest_crash::kCampFile);
+}
+
+// The camp's objects as its save writes them: those carried over from earlier runs and the live ones
+// of the scene (an object made this frame is not in the board's lists yet).
+std::shared_ptr<SaveData_BringHome> CampRecord(platform::Engine& engine, const std::vector<SaveData_DrawnObject>& carried) {
+  auto camp = std::make_shared<SaveData_BringHome>();
+  camp->m_drawnObjectsData.emplace(carried);
+  for (DrawnObject* object : engine.FindObjectsOfType<DrawnObject>())
+    if (!object->DestroyedProperly() && !object->IsDestroyPending() && !object->gameObject().IsDestroyPending())
+      camp->m_drawnObjectsData->push_back(object->GetSaveDataObject());
+  return camp;
 }
 
 }  // namespace
@@ -97,9 +117,12 @@ int main(int argc, char** argv) {
     Currencies::SetCurrencyAmount(CurrencyID::Emblems, 0, true);
   }
 
+  std::vector<SaveData_DrawnObject> campCarried;
+  if (auto camp = QVSaveLoad::Load<SaveData_BringHome>(chest_crash::kCampFile); camp && camp->m_drawnObjectsData)
+    campCarried = *camp->m_drawnObjectsData;
+
   // Every save of the chests waits until the database has it, then tells the parent.
-  VictoryChestServices services;
-  services.savePlayerData = [&engine](SaveSet withRecords) {
+  const auto save = [&engine](SaveSet withRecords) {
     SaveSet set;
     set.Add(QVSaveLoad::kPlayerDataFile,
             std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(nullptr, nullptr)));
@@ -109,6 +132,18 @@ int main(int argc, char** argv) {
     if (!saved.Result()) std::exit(4);
     std::printf("%lld %zu\n", static_cast<long long>(Currencies::GetCurrencyAmount(CurrencyID::Emblems)), Delivered());
     std::fflush(stdout);
+  };
+  bool inCamp = false;
+  std::bernoulli_distribution noCampToSave(0.25);
+  VictoryChestServices services;
+  services.savePlayerData = save;
+  services.inAHomeArea = [&inCamp] { return inCamp; };
+  services.saveCampAndPlayerData = [&] {
+    if (noCampToSave(random)) return false;
+    SaveSet camp;
+    camp.Add(chest_crash::kCampFile, CampRecord(engine, campCarried));
+    save(std::move(camp));
+    return true;
   };
   VictoryChestServices::Install(std::move(services));
 
@@ -124,6 +159,7 @@ int main(int argc, char** argv) {
       continue;
     }
     const int index = slot(random);
+    inCamp = paid(random);
     VictoryChestVO& chest = *VictoryChestManager::Slot(index);
     if (chest.m_chestPrefabName == chest_crash::kPaidChest) {
       if (!VictoryChestDelivery::CollectChest(index, VictoryChestPayment::Gems)) return 5;
