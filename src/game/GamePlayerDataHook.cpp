@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "board/DrawnObject.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "save/records/SaveData_PlayerData.h"
@@ -13,6 +14,8 @@ void GamePlayerDataHook::OnSave(SaveData_PlayerData& record) {
   // The game's own settings and display choices are written as they stand now.
   record.m_campMergeRequiresOverlap = Game::CampMergeRequiresOverlapToInitiate;
   record.m_campAllowChainReactions = Game::CampAllowChainReactions;
+  // The next object GUID, so that objects made in a later run never take a GUID already saved.
+  record.m_guidCounter = DrawnObject::s_guidCounter;
   const Game* game = Game::Instance();
   if (game) {
     record.m_showingInfoBar = game->ShowingObjectInfoBar;
@@ -30,6 +33,8 @@ void GamePlayerDataHook::OnLoad(const SaveData_PlayerData& record) {
   m_rest.OnLoad(record);
   Game::CampMergeRequiresOverlapToInitiate = record.m_campMergeRequiresOverlap;
   Game::CampAllowChainReactions = record.m_campAllowChainReactions;
+  // Read before any board is built; never lowered, so GUIDs handed out already stay unique.
+  if (record.m_guidCounter > DrawnObject::s_guidCounter) DrawnObject::s_guidCounter = record.m_guidCounter;
   Game* game = Game::Instance();
   if (game) {
     game->ShowingObjectInfoBar = record.m_showingInfoBar;

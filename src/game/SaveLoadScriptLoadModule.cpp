@@ -7,6 +7,7 @@
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
 #include "core/ErrorReporting.h"
+#include "game/Game.h"
 #include "game/LevelRecordReaders.h"
 #include "game/LoadFunnelEvents.h"
 #include "net/Logger.h"
@@ -59,7 +60,20 @@ platform::Task<void> SaveLoadScriptLoadModule::RunSaveStep() {
   }
   (void)QVSaveLoad::EnsureLocalManager();
 
-  if (QVSaveLoad::IsMigrated()) {
+  // The question reads the database: a file it cannot read ends on the fatal-failure screen, with
+  // saving off and the load stopped, never in a game that runs on with nothing loaded.
+  bool alreadyMigrated = false;
+  try {
+    alreadyMigrated = QVSaveLoad::IsMigrated();
+  } catch (const std::exception& error) {
+    platform::EngineLog::LogError(std::string("[SaveLoad] The save database cannot be read: ") + error.what());
+    ErrorReporting::RecordException(error);
+    SendSaveEvent("load_exception");
+    ShowFatalFailurePopup();
+    if (IQVSyncManager* current = QVSyncManager::Peek()) current->SetEnabled(false, false);
+    throw;
+  }
+  if (alreadyMigrated) {
     Log().Info("Already migrated");
     SendSaveEvent("already_migrated");
     try {
@@ -116,6 +130,8 @@ void SaveLoadScriptLoadModule::ShowFatalFailurePopup() {
   SendSaveEvent("fatal_error");
   if (auto* root = dynamic_cast<platform::Component*>(_game)) root->SetEnabled(false);
   if (platform::GameObject* popup = _fatalFailureObject.Get()) popup->SetActive(true);
+  // The game goes to its error state for good: nothing plays or saves over the save it could not use.
+  if (auto* game = dynamic_cast<Game*>(_game)) game->TerminateApp();
 }
 
 void SaveLoadScriptLoadModule::SendAnalytics() {

@@ -158,14 +158,26 @@ int RunHost(const HostOptions& options) {
     if (touches) touches->Feed(engine.input(), delta);
     engine.Advance(delta);
     ++frame;
+    if (StoppedOnSaveFailure()) break;
   }
-  platform::EngineLog::Log("Host: stopped after " + std::to_string(frame) + " frames");
-  (void)SaveAndQuit(engine, options.dt.value_or(1.0 / 60.0), options.dt ? RealTime::No : RealTime::Yes);
-  session.LogSummary();
+  const bool failed = StoppedOnSaveFailure();
+  if (failed) {
+    // Nothing more is played and nothing is saved: the save on disk is what the player has.
+    platform::EngineLog::LogError("Host: the game stopped on a save failure after " + std::to_string(frame) +
+                                  " frames; nothing is saved and the save on disk is left as it is");
+  } else {
+    platform::EngineLog::Log("Host: stopped after " + std::to_string(frame) + " frames");
+    (void)SaveAndQuit(engine, options.dt.value_or(1.0 / 60.0), options.dt ? RealTime::No : RealTime::Yes);
+  }
+  session.LogSummary(failed);
   s_session = nullptr;
   std::signal(SIGINT, previousInt);
   std::signal(SIGTERM, previousTerm);
-  return 0;
+  return failed ? kSaveFailureExitCode : 0;
+}
+
+bool StoppedOnSaveFailure() {
+  return ashvale::Game::GameState() == ashvale::GameStateID::Error;
 }
 
 bool SaveAndQuit(platform::Engine& engine, double dt, RealTime realTime) {

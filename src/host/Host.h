@@ -42,9 +42,16 @@ struct HostOptions {
 // The per-user data folder: $XDG_DATA_HOME/ashvale, else ~/.local/share/ashvale.
 std::filesystem::path DefaultDataDir();
 
-// Builds the engine, registers the scenes, loads the first scene and runs frames.
-// Returns the process exit code.
+// The exit code of a run that stopped because the save could not be used.
+inline constexpr int kSaveFailureExitCode = 3;
+
+// Builds the engine, registers the scenes, loads the first scene and runs frames. A fatal save
+// failure (the game in its error state) ends the frames at once, without the save before quitting.
+// Returns the process exit code: 0, 1 for bad options, kSaveFailureExitCode after a save failure.
 int RunHost(const HostOptions& options);
+
+// The game went to its error state (a save it cannot read or write); it never leaves it.
+bool StoppedOnSaveFailure();
 
 // The end of a run, however it ends (its frames done, a stop signal): the auto-play stops and the
 // engine quits, which runs the game's shutdown tasks (they save the place being played and the

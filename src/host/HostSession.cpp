@@ -265,7 +265,8 @@ void HostSession::QuitSaveDone(bool saved) {
   Say(saved ? "saved before quitting" : "nothing was saved before quitting");
 }
 
-void HostSession::LogSummary() const {
+void HostSession::LogSummary(bool saveFailed) const {
+  if (saveFailed) Say("the game stopped: its save could not be used, so nothing was saved");
   std::string levels;
   for (const std::string& id : m_levelsPlayed) levels += (levels.empty() ? "" : ", ") + id;
   Say("levels played: " + (levels.empty() ? std::string("none") : levels));
@@ -280,7 +281,8 @@ void HostSession::LogSummary() const {
   }
   Say(std::to_string(m_merges) + " merges, " + std::to_string(AutoMergeUtility::ActionsCarriedOut()) +
       " auto-play actions, " + goals);
-  Say("wallet " + WalletText());
+  // Without a save that loaded, the wallet holds nothing of the player's.
+  Say(Currencies::SaveApplied && !saveFailed ? "wallet " + WalletText() : std::string("wallet not loaded"));
   Say(SoundsText());
   Say("saves: " + std::to_string(m_autoSaves) + " auto-save(s), " + std::to_string(m_quitSaves) +
       " on quitting");

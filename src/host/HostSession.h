@@ -42,8 +42,9 @@ class HostSession {
   void StopPlaying();
   // How the save before quitting went.
   void QuitSaveDone(bool saved);
-  // "Session: ..." lines summing up the run.
-  void LogSummary() const;
+  // "Session: ..." lines summing up the run; after a save failure they say so first. The wallet is
+  // shown only once a save (or a new game) filled it.
+  void LogSummary(bool saveFailed = false) const;
 
   int Merges() const { return m_merges; }
   const std::vector<std::string>& LevelsPlayed() const { return m_levelsPlayed; }

@@ -40,7 +40,7 @@ using Rows = std::map<std::string, std::string>;
 using Bytes = std::vector<std::uint8_t>;
 
 // What the sync manager is made to do wrong.
-enum class Inject { None, ManagerOff, LoadAnswersFalse, LoadThrows, MigrationThrows, StorageRefuses };
+enum class Inject { None, ManagerOff, LoadAnswersFalse, LoadThrows, MigrationThrows, StorageRefuses, ReadThrows };
 
 class InjectingManager final : public QVSyncManagerSQLite {
  public:
@@ -52,6 +52,11 @@ class InjectingManager final : public QVSyncManagerSQLite {
     if (m_inject == Inject::LoadAnswersFalse) return callback(false);
     if (m_inject == Inject::LoadThrows) throw std::runtime_error("the load broke");
     QVSyncManagerSQLite::LoadGameState(std::move(callback));
+  }
+  // A database whose pages cannot be read fails the first query, the one that asks whether it is empty.
+  bool IsEmpty() override {
+    if (m_inject == Inject::ReadThrows) throw std::runtime_error("database disk image is malformed");
+    return QVSyncManagerSQLite::IsEmpty();
   }
   bool ApplyActionToGameState(const std::shared_ptr<QVSyncAction>& transaction, FlushRequest flush) override {
     if (m_inject == Inject::MigrationThrows) throw std::runtime_error("the migration broke");
@@ -310,6 +315,8 @@ INSTANTIATE_TEST_SUITE_P(
                  kDatabaseRows, {}, {}, ""},
         BootCase{"migrated_load_fails", Folder::DatabaseOnly, Inject::LoadThrows,
                  {"already_migrated", "load_exception", "fatal_error"}, true, true, kDatabaseRows, {}, {}, ""},
+        BootCase{"database_unreadable_at_the_first_question", Folder::DatabaseOnly, Inject::ReadThrows,
+                 {"load_exception", "fatal_error"}, false, true, kDatabaseRows, {}, {}, ""},
         BootCase{"migration_then_load_answers_false", Folder::BinaryOnly, Inject::LoadAnswersFalse,
                  kLoadFalseAfterMigration, false, true, kMigratedRows, kKeptLevelFiles, kKeptLevelFiles, ""},
         BootCase{"storage_refuses_the_migration", Folder::BinaryOnly, Inject::StorageRefuses, kMigrationRefused, false,

@@ -87,12 +87,17 @@ TEST_F(SaveTool, AOneRowDatabaseIsAnErrorAndLeftUntouched) {
   EXPECT_EQ(Run(db + " rows").out, "_playerData\t{\"8\":120,\"9\":40,\"10\":25}\n");
 }
 
-TEST_F(SaveTool, ABadRowIsKeptAsideAndTheRestLoads) {
-  const Result load = Run(Db(ashvale::sync_test::kBadJsonDatabase) + " load");
-  EXPECT_EQ(load.exitCode, 0) << load.err;
-  EXPECT_EQ(load.out, std::string(kPlayerRows) + "_settings\t{\"0\":true,\"1\":\n") << "the row itself stays";
+TEST_F(SaveTool, ABadRowIsKeptAsideAndStopsTheLoadWithTheRowLeftAsItIs) {
+  const std::string db = Db(ashvale::sync_test::kBadJsonDatabase);
+  const std::string before = ReadWholeFile(m_dir / "bad_json.db");
+  const Result load = Run(db + " load");
+  EXPECT_EQ(load.exitCode, 1);
+  EXPECT_EQ(load.err, "ashvale-save: error DB_ROW_UNREADABLE: The saved file _settings does not parse\n");
+  EXPECT_EQ(load.out, "");
+  EXPECT_EQ(ReadWholeFile(m_dir / "bad_json.db"), before) << "the row itself stays";
   ASSERT_TRUE(std::filesystem::is_directory(m_dir / "bad_json_quarantine"));
   EXPECT_FALSE(std::filesystem::is_empty(m_dir / "bad_json_quarantine"));
+  EXPECT_EQ(Run(db + " rows").out, std::string(kPlayerRows) + "_settings\t{\"0\":true,\"1\":\n");
 }
 
 TEST_F(SaveTool, ANonDatabaseCannotBeReadAndWrongArgumentsAreRefused) {

@@ -19,6 +19,7 @@
 #include "save/sqlite/SqliteQuery.h"
 #include "save/sqlite/SqliteUtilities.h"
 #include "save/sync/QVSyncManager.h"
+#include "save/sync/SaveDatabaseGuard.h"
 #include "services/QVAnalyticsHelper.h"
 
 namespace ashvale {
@@ -99,10 +100,67 @@ bool QVSyncManagerSQLite::OpenDatabase() {
   return IsConnectionOpen();
 }
 
+std::filesystem::path QVSyncManagerSQLite::LastGoodCopyPath() const {
+  return SaveDatabaseGuard::LastGoodCopyPath(dbInfo.dbPath, dbInfo.dbName);
+}
+
+bool QVSyncManagerSQLite::PrepareDatabaseFile() {
+  if (dbInfo.dbPath.empty()) return true;
+  const SaveDatabaseGuard::Inspection found = SaveDatabaseGuard::Inspect(dbInfo.dbPath);
+  const bool empty = found.state == SaveDatabaseGuard::State::EmptyFile;
+  switch (found.state) {
+    case SaveDatabaseGuard::State::Missing:
+    case SaveDatabaseGuard::State::Healthy:
+      return true;
+    case SaveDatabaseGuard::State::NotAFile:
+      // Not the player's file, so it is never moved: opening fails and says so.
+      EngineLog::LogError("[QVSyncManager] The save database " + dbInfo.dbPath + " cannot be used: " + found.reason);
+      return true;
+    case SaveDatabaseGuard::State::EmptyFile:
+      // A first start cut short before the table was made leaves an empty file: a new player. The same
+      // file on a device that played before is a lost save.
+      if (!std::filesystem::exists(LastGoodCopyPath()) && !SaveDatabaseGuard::HasSignsOfEarlierInstall()) return true;
+      break;
+    case SaveDatabaseGuard::State::Damaged:
+      break;
+  }
+  std::filesystem::path kept;
+  std::string why;
+  if (SaveDatabaseGuard::RestoreLastGoodCopy(dbInfo.dbPath, LastGoodCopyPath(), QuarantineFolder(), kept, why)) {
+    const std::string message = "The save database was damaged (" + found.reason +
+                                "); restored the last good copy " + LastGoodCopyPath().string() +
+                                ", the damaged file is kept as " + kept.string();
+    EngineLog::LogError("[QVSyncManager] " + message);
+    ErrorReporting::RecordException("SaveDatabaseRestored", message, ErrorKeys{{"reason", found.reason}});
+    QVAnalyticsHelper::SendSaveEvent("db_restored");
+    return true;
+  }
+  EngineLog::LogError("[QVSyncManager] The save database " + dbInfo.dbPath + " is damaged (" + found.reason +
+                      ") and was not restored (" + why + "); it is left as it is.");
+  ThrowInternalError(empty ? "DB_EMPTY_FILE" : "DB_DAMAGED",
+                     "The save database is damaged (" + found.reason + ") and cannot be restored: " + why);
+  return false;
+}
+
 void QVSyncManagerSQLite::DoStart() {
+  if (!PrepareDatabaseFile()) return;
   if (OpenDatabase()) return;
   EngineLog::LogError("Failed to open database!");
   ThrowInternalError("DB_OPEN_FAILED", "Failed to open the database");
+}
+
+void QVSyncManagerSQLite::KeepLastGoodCopy() {
+  SqliteConnection* connection = _database ? _database->Connection() : nullptr;
+  if (connection == nullptr || !IsConnectionOpen()) return;
+  std::string reason;
+  if (SaveDatabaseGuard::KeepLastGoodCopy(connection->NativeHandle(), LastGoodCopyPath(), reason)) {
+    EngineLog::Log("[QVSyncManager] Kept the last good copy of the save database: " + LastGoodCopyPath().string());
+    return;
+  }
+  // The previous copy stays; the game goes on.
+  EngineLog::LogWarning("[QVSyncManager] The last good copy of the save database was not made: " + reason);
+  ErrorReporting::RecordException("SaveDatabaseCopyFail", "The last good copy of the save database was not made",
+                                  ErrorKeys{{"reason", reason}});
 }
 
 void QVSyncManagerSQLite::OnSetEnabled(bool enabled, bool /*forceReboot*/) {
@@ -358,23 +416,32 @@ void QVSyncManagerSQLite::LoadGameState(std::function<void(bool)> callback) {
   }
 
   auto transaction = std::make_shared<QVSyncAction>(SyncType::Offline);
+  // A row that cannot be read stops the load: loaded without it, its feature would start afresh and
+  // the next save would write over the player's row.
+  const auto refuse = [&](const std::string& file, const std::string& what, const std::string& detail = {}) {
+    EngineLog::LogError("[QVSyncManager] LOAD GAME STATE: the saved file " + file + " " + what + detail +
+                        "; the game stops and the row is left as it is.");
+    ThrowInternalError("DB_ROW_UNREADABLE", "The saved file " + file + " " + what);
+    finish(false);
+  };
   for (const SqliteQueryResultRow& row : rows->rows) {
     const std::string file = TextOf(row, DB_PRIMARY_KEY);
     const std::string data = TextOf(row, DB_DATA_FIELD);
-    if (file.empty() || data.empty()) {
+    if (file.empty()) {
       EngineLog::LogError("[QVSyncManager] Found empty data in database??");
       continue;
     }
+    if (data.empty()) return refuse(file, "is empty");
     if (!ParsesAsObject(data)) {
-      if (!QuarantineRow(file, data)) {
-        ThrowInternalError("DB_ROW_UNREADABLE", "A saved file does not parse and could not be kept aside: " + file);
-        finish(false);
-        return;
-      }
-      continue;
+      if (!QuarantineRow(file, data)) return refuse(file, "does not parse and could not be kept aside");
+      return refuse(file, "does not parse", " (a copy is in " + QuarantineFolder().string() + ")");
     }
     QVSyncObject object;
     object.ReadFromJson(data);
+    // Where the game makes its new players (with values), an empty player file beside other files is
+    // a damaged one.
+    if (file == kPlayerDataFile && object.IsEmpty() && s_newGameHook().createPlayerData)
+      return refuse(file, "is an empty object ({})");
     SetEnableFileProtection(false);
     transaction->Add(std::make_shared<SyncAction_ReplaceFile>(file, object));
     SetEnableFileProtection(true);
@@ -389,7 +456,8 @@ void QVSyncManagerSQLite::LoadGameState(std::function<void(bool)> callback) {
     EngineLog::LogWarning(message);
     ErrorReporting::RecordLog(message);
   }
-  Flush(SyncType::Synchronous, [callback = std::move(callback)](bool result) {
+  Flush(SyncType::Synchronous, [this, callback = std::move(callback)](bool result) {
+    if (result) KeepLastGoodCopy();
     if (callback) callback(result);
   });
 }
@@ -431,7 +499,8 @@ void QVSyncManagerSQLite::LoadNewUserGameState(std::function<void(bool)> callbac
     if (callback) callback(false);
     return;
   }
-  Flush(SyncType::Synchronous, [callback = std::move(callback)](bool result) {
+  Flush(SyncType::Synchronous, [this, callback = std::move(callback)](bool result) {
+    if (result) KeepLastGoodCopy();
     if (callback) callback(result);
   });
 }

@@ -29,9 +29,10 @@ struct NewGameHook {
 //
 // Loading never turns a database it cannot trust into a new game: only a readable table with no rows
 // starts a new player (whose two files are written in one transaction); a single row, a table that
-// cannot be read, or a row whose text cannot be kept aside puts the manager into its error state and
-// leaves the file as it is. A row whose JSON does not parse is copied to the quarantine folder,
-// reported and not loaded.
+// cannot be read, an empty row, a row whose JSON does not parse (copied to the quarantine folder
+// first) or, once the game makes new players, an empty player file beside other files puts the manager into its error state and leaves
+// the file as it is. The database is checked (PRAGMA quick_check) before it is opened; a damaged one
+// is replaced by the last good copy, which every successful load renews.
 class QVSyncManagerSQLite : public LegacyQVSyncManager {
  public:
   static constexpr const char* DB_PRIMARY_KEY = "file";
@@ -72,6 +73,8 @@ class QVSyncManagerSQLite : public LegacyQVSyncManager {
   // Where rows that do not parse are kept: "<name>_quarantine" beside the database file, one file per
   // row named after the file id and the text's digest.
   std::filesystem::path QuarantineFolder() const;
+  // The whole database as it was after the last successful load: "<name>_lastgood.db" beside it.
+  std::filesystem::path LastGoodCopyPath() const;
 
   // Developer tool: the rows of the database at that path in the log (through the running instance
   // when it is on that database).
@@ -115,6 +118,13 @@ class QVSyncManagerSQLite : public LegacyQVSyncManager {
   platform::Routine ReconnectRoutine();
   // Builds the database on dbInfo; false (after the log line) when it is not open.
   bool OpenDatabase();
+  // Before opening: a damaged database file (or an empty one on a device that played before) is
+  // replaced by the last good copy, with a report; without a usable copy the manager goes into its
+  // error state (false) and the file is left as it is.
+  bool PrepareDatabaseFile();
+  // Copies the database to the last good copy after a successful load; a failure is reported and the
+  // previous copy stays.
+  void KeepLastGoodCopy();
 
   SqliteDatabaseInfo dbInfo;
   std::unique_ptr<SqliteDatabase> _database;

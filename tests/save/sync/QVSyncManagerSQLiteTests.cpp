@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -190,7 +191,7 @@ TEST_P(UntrustedDatabaseTest, IsAnErrorAndTheFileIsLeftAsItIs) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, UntrustedDatabaseTest,
                          ::testing::Values(UntrustedCase{"one_row", sync_test::kOneRowDatabase, "DB_INCOMPLETE"},
-                                           UntrustedCase{"not_a_database", nullptr, "DB_OPEN_FAILED"}),
+                                           UntrustedCase{"not_a_database", nullptr, "DB_DAMAGED"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqliteSyncManagerTest, AFailedStartReachesASubscriberThatComesAfterIt) {
@@ -215,7 +216,7 @@ TEST_F(SqliteSyncManagerTest, AnEmptyPathOpensNothing) {
   EXPECT_TRUE(log.Contains("[QVSyncManager] The database path is empty."));
 }
 
-TEST_F(SqliteSyncManagerTest, ARowThatDoesNotParseIsQuarantinedAndNotLoaded) {
+TEST_F(SqliteSyncManagerTest, ARowThatDoesNotParseIsQuarantinedAndStopsTheLoad) {
   MakeFixtureDatabase(sync_test::kBadJsonDatabase, DbFile());
   const std::string before = ReadWholeFile(DbFile());
   std::vector<std::string> reports;
@@ -225,12 +226,14 @@ TEST_F(SqliteSyncManagerTest, ARowThatDoesNotParseIsQuarantinedAndNotLoaded) {
     reports.push_back(message + (keys && keys->contains("file") ? " file=" + keys->at("file") : ""));
   };
   ErrorReporting::InstallBackend(backend);
+  LogCapture log;
   TestManager& manager = Create();
-  EXPECT_EQ(Load(manager), true);
+  EXPECT_EQ(Load(manager), false);
   ErrorReporting::ResetBackend();
+  Step(2);
 
-  EXPECT_FALSE(manager.Snapshot().HasFile("_settings")) << "never loaded as an empty file";
-  EXPECT_TRUE(manager.Snapshot().HasFile("_playerData"));
+  EXPECT_EQ(errors, std::vector<std::string>{"DB_ROW_UNREADABLE"});
+  EXPECT_TRUE(log.Contains("the saved file _settings does not parse"));
   ASSERT_TRUE(std::filesystem::is_directory(manager.QuarantineFolder()));
   std::vector<std::filesystem::path> kept;
   for (const auto& entry : std::filesystem::directory_iterator(manager.QuarantineFolder()))
@@ -238,13 +241,166 @@ TEST_F(SqliteSyncManagerTest, ARowThatDoesNotParseIsQuarantinedAndNotLoaded) {
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0].filename().string().rfind("_settings-", 0), 0u);
   EXPECT_EQ(ReadWholeFile(kept[0]), R"({"0":true,"1":)");
-  EXPECT_EQ(reports, std::vector<std::string>{
-                         "QVSyncException -- A saved file does not parse and was quarantined file=_settings"});
-  EXPECT_EQ(ReadWholeFile(DbFile()), before);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.front(), "QVSyncException -- A saved file does not parse and was quarantined file=_settings");
+  EXPECT_FALSE(manager.ApplyActionToGameState(
+      SyncType::Synchronous, std::make_shared<SyncAction_ReplaceFile>("_settings", QVSyncObject(R"({"0":false})"))));
+  EXPECT_EQ(ReadWholeFile(DbFile()), before) << "the row is never written over";
+  EXPECT_FALSE(std::filesystem::exists(manager.LastGoodCopyPath())) << "a load that failed is no good copy";
 
   // Read on its own, the row is refused the same way.
   EXPECT_FALSE(manager.LoadFileImmediate("_settings"));
   EXPECT_FALSE(manager.Snapshot().HasFile("_settings"));
+}
+
+// A row the game cannot use stops the load; none is loaded as fresh data that the next save would
+// write over the player's row.
+struct DamagedRowCase {
+  const char* name;
+  const char* file;
+  const char* data;
+  const char* logged;
+};
+
+class DamagedRowTest : public SqliteSyncManagerTest, public ::testing::WithParamInterface<DamagedRowCase> {};
+
+TEST_P(DamagedRowTest, StopsTheLoadAndIsLeftAsItIs) {
+  const DamagedRowCase& c = GetParam();
+  MakeFixtureDatabase(sync_test::kTwoRowDatabase, DbFile());
+  sync_test::RunSql(DbFile(), std::string("INSERT OR REPLACE INTO storage (file, data) VALUES ('") + c.file + "', '" +
+                                  c.data + "');");
+  const Rows before = ReadRows(DbFile());
+  // The game makes its new players with values.
+  QVSyncManagerSQLite::SetNewGameHook({[] {}, [] { return QVSyncObject(R"({"8":50})"); }});
+  LogCapture log;
+  TestManager& manager = Create();
+  EXPECT_EQ(Load(manager), false);
+  Step(2);
+  EXPECT_EQ(errors, std::vector<std::string>{"DB_ROW_UNREADABLE"});
+  EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+  EXPECT_EQ(ReadRows(DbFile()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedRowTest,
+    ::testing::Values(
+        DamagedRowCase{"player_not_json", "_playerData", R"({"8":12)", "the saved file _playerData does not parse"},
+        DamagedRowCase{"player_empty_object", "_playerData", "{}", "the saved file _playerData is an empty object"},
+        DamagedRowCase{"player_empty_text", "_playerData", "", "the saved file _playerData is empty"},
+        DamagedRowCase{"level_not_json", "Level_Start_1", R"({"5":{"0":13904)",
+                       "the saved file Level_Start_1 does not parse"},
+        DamagedRowCase{"level_array", "Level_Start_1", "[1,2]", "the saved file Level_Start_1 does not parse"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A database file that is damaged is replaced by the copy the last successful load kept.
+enum class Damage { LastPage, Truncated, ZeroBytes, NotADatabase };
+
+struct RestoreCase {
+  const char* name;
+  Damage damage;
+};
+
+class RestoreTest : public SqliteSyncManagerTest, public ::testing::WithParamInterface<RestoreCase> {
+ protected:
+  void DamageFile(Damage damage) {
+    std::string bytes = ReadWholeFile(DbFile());
+    switch (damage) {
+      case Damage::LastPage: {
+        std::mt19937 random(93);
+        for (std::size_t at = bytes.size() - 4096; at < bytes.size(); ++at)
+          bytes[at] = static_cast<char>(random() & 0xFF);
+        break;
+      }
+      case Damage::Truncated:
+        bytes.resize(bytes.size() / 2);
+        break;
+      case Damage::ZeroBytes:
+        bytes.clear();
+        break;
+      case Damage::NotADatabase:
+        bytes = "this is not a database file, it is a text of some length...";
+        break;
+    }
+    std::ofstream(DbFile(), std::ios::binary | std::ios::trunc) << bytes;
+  }
+};
+
+TEST_P(RestoreTest, FromTheLastGoodCopyWithAReport) {
+  // Enough rows for several pages, so that the last page is a page of rows.
+  MakeFixtureDatabase(sync_test::kTwoRowDatabase, DbFile());
+  for (int level = 1; level <= 12; ++level)
+    sync_test::RunSql(DbFile(), "INSERT INTO storage (file, data) VALUES ('Level_" + std::to_string(level) +
+                                    "', '{\"5\":" + std::string(900, '7') + "}');");
+  const Rows saved = ReadRows(DbFile());
+  {
+    TestManager& first = Create();
+    ASSERT_EQ(Load(first), true);
+    ASSERT_TRUE(std::filesystem::exists(first.LastGoodCopyPath()));
+    QVSyncManager::ResetInstance();
+  }
+  const std::string copyBefore = ReadWholeFile(m_dir / "av_db_lastgood.db");
+  DamageFile(GetParam().damage);
+  const std::string damaged = ReadWholeFile(DbFile());
+
+  LogCapture log;
+  TestManager& manager = Create();
+  EXPECT_EQ(Load(manager), true);
+  Step(2);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(log.Contains("[QVSyncManager] The save database was damaged ("));
+  EXPECT_TRUE(log.Contains("restored the last good copy"));
+  EXPECT_EQ(ReadRows(DbFile()), saved);
+  EXPECT_EQ(manager.GetGameState("_playerData")->WriteToJson(), R"({"8":120,"9":40,"10":25})");
+  // The damaged file is kept, never deleted.
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(manager.QuarantineFolder()))
+    if (entry.path().filename().string().rfind("av_db.db-damaged-", 0) == 0) kept.push_back(ReadWholeFile(entry.path()));
+  EXPECT_EQ(kept, std::vector<std::string>{damaged});
+  EXPECT_EQ(ReadWholeFile(m_dir / "av_db_lastgood.db").size(), copyBefore.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RestoreTest,
+                         ::testing::Values(RestoreCase{"last_page", Damage::LastPage},
+                                           RestoreCase{"truncated", Damage::Truncated},
+                                           RestoreCase{"zero_bytes", Damage::ZeroBytes},
+                                           RestoreCase{"not_a_database", Damage::NotADatabase}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteSyncManagerTest, ADamagedFileWithoutALastGoodCopyStopsTheGameAndIsLeftAsItIs) {
+  MakeFixtureDatabase(sync_test::kTwoRowDatabase, DbFile());
+  std::string bytes = ReadWholeFile(DbFile());
+  bytes.resize(bytes.size() / 2);
+  std::ofstream(DbFile(), std::ios::binary | std::ios::trunc) << bytes;
+  LogCapture log;
+  TestManager& manager = Create();
+  EXPECT_EQ(Load(manager), false);
+  Step(2);
+  EXPECT_EQ(errors, std::vector<std::string>{"DB_DAMAGED"});
+  EXPECT_TRUE(log.Contains("was not restored (there is no last good copy); it is left as it is."));
+  EXPECT_EQ(ReadWholeFile(DbFile()), bytes);
+}
+
+TEST_F(SqliteSyncManagerTest, AnEmptyFileOfAFirstStartCutShortStartsANewPlayer) {
+  std::ofstream(DbFile(), std::ios::binary).flush();
+  TestManager& manager = Create();
+  EXPECT_EQ(Load(manager), true);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(ReadRows(DbFile()).size(), 2u);
+}
+
+TEST_F(SqliteSyncManagerTest, EverySuccessfulLoadRenewsTheLastGoodCopy) {
+  TestManager& manager = Create();
+  ASSERT_EQ(Load(manager), true);  // a new player
+  EXPECT_EQ(ReadRows(manager.LastGoodCopyPath()), ReadRows(DbFile()));
+  ASSERT_TRUE(manager.ApplyActionToGameState(
+      SyncType::Synchronous, std::make_shared<SyncAction_ReplaceFile>("Level_Start_1", QVSyncObject(R"({"5":1})"))));
+  EXPECT_EQ(ReadRows(manager.LastGoodCopyPath()).size(), 2u) << "a save alone is not a load";
+  QVSyncManager::ResetInstance();
+  TestManager& again = Create();
+  ASSERT_EQ(Load(again), true);
+  EXPECT_EQ(ReadRows(again.LastGoodCopyPath()), ReadRows(DbFile()));
+  EXPECT_EQ(ReadRows(DbFile()).size(), 3u);
+  EXPECT_FALSE(std::filesystem::exists(m_dir / "av_db_lastgood.db.tmp"));
 }
 
 struct CommandCase {
