@@ -49,6 +49,12 @@ std::int64_t DateTimeUtils::DeviceUtcOffsetSeconds() {
   return 0;
 }
 
+std::int64_t DateTimeUtils::DeviceUtcOffsetSecondsAtLocal(std::int64_t localUnixSeconds) {
+  if (const platform::Engine* engine = platform::Engine::Current())
+    return engine->clock().UtcOffsetSecondsAtLocal(localUnixSeconds);
+  return 0;
+}
+
 std::int64_t DateTimeUtils::GetCurrentEpochSeconds() {
   return DateTimeExtensions::ToEpochSeconds(DeviceUtcNow());
 }

@@ -32,6 +32,9 @@ class DateTimeUtils {
   static LocalDateTime DeviceLocalNow();
   // The device zone's offset from UTC in seconds (0 without an engine).
   static std::int64_t DeviceUtcOffsetSeconds();
+  // The offset in force at a reading of the device's local clock (Unix seconds of local time); the
+  // fixed offset for a zone without rules (0 without an engine).
+  static std::int64_t DeviceUtcOffsetSecondsAtLocal(std::int64_t localUnixSeconds);
 
   // The current UTC time as whole Unix seconds, rounded down.
   static std::int64_t GetCurrentEpochSeconds();

@@ -10,6 +10,7 @@
 #include "core/TimeStamp.h"
 #include "core/UberDictionary.h"
 #include "economy/EconTypes.h"
+#include "platform/engine/Math.h"
 
 namespace ashvale {
 
@@ -50,6 +51,12 @@ class Currencies {
 
   // The most chalices kept when a credit meets an already overfilled chalice amount.
   static constexpr Amount k_MAX_OVERFILLED_ENERGY = 15;
+  // Text colours of shop and price labels: a price the player can pay and one they cannot, and the
+  // same two in the tabbed shop.
+  static constexpr platform::Color Color_CurrencyText{1.0f, 0.929f, 0.353f, 1.0f};
+  static constexpr platform::Color Color_CurrencyTextUnaffordable{1.0f, 0.075f, 0.129f, 1.0f};
+  static constexpr platform::Color Color_CurrencyText_ShopV2{0.118f, 0.114f, 0.114f, 1.0f};
+  static constexpr platform::Color Color_CurrencyTextUnaffordable_ShopV2{0.929f, 0.114f, 0.2f, 1.0f};
   // Gems a new player starts with unless the settings context holds "sttg/initialgemamount".
   static constexpr std::int32_t k_defaultInitialPremium = 200;
 

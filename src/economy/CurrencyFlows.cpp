@@ -118,16 +118,16 @@ void Currencies::ShowNotEnoughEnergyDialog(std::int64_t /*energyNeeded*/) {
 void Currencies::Event_EnergyRefillPurchaseRequested() {
   const Amount cost = CostToRefillEnergy();
   if (!CanAfford(CurrencyID::Premium, cost)) return;
+  // The gems first: a refused charge hands out no chalices.
+  const ChargeResult charged = Charge(CurrencyID::Premium, cost, EnumEconSpendType::BUY_ENERGY, nullptr);
+  if (!charged.charged) {
+    platform::EngineLog::LogError("Currencies: the chalice refill could not charge " + std::to_string(cost) +
+                                  " gems; no chalices were given");
+    return;
+  }
   Fill(CurrencyID::Energy, EnumEconEarnType::BUY_ENERGY, nullptr);
   AudioManager::Play(SoundClipId::SFX_RefillEnergy);
   ChalicePurchaseEffect();
-  const ChargeResult charged = Charge(CurrencyID::Premium, cost, EnumEconSpendType::BUY_ENERGY, nullptr);
-  if (!charged.charged && cost > 0) {
-    // CanAfford held a moment ago, so the wallet changed under the purchase; say so rather than
-    // hand out the chalices silently.
-    platform::EngineLog::LogError("Currencies: the chalice refill could not charge " + std::to_string(cost) +
-                                  " gems");
-  }
   const WalletServices& services = WalletServices::Current();
   if (services.saveEssentials) services.saveEssentials();
   if (services.trackSpendGemsRefillChalices) services.trackSpendGemsRefillChalices(cost);

@@ -14,11 +14,10 @@ std::string QVCurrencyManager::ToString(QVCurrencyId id) {
   return std::to_string(static_cast<std::int32_t>(id));
 }
 
-QVCurrencyManager::QVCurrency* QVCurrencyManager::Entry(QVCurrencyId currencyId) {
+QVCurrencyManager::QVCurrency& QVCurrencyManager::Entry(QVCurrencyId currencyId) {
   const auto it = currencies.find(currencyId);
-  if (it != currencies.end()) return &it->second;
-  platform::EngineLog::LogError("Currency " + ToString(currencyId) + " not set");
-  return nullptr;
+  if (it == currencies.end()) throw QVCurrencyNotSetError("Currency " + ToString(currencyId) + " not set");
+  return it->second;
 }
 
 const QVCurrencyManager::QVCurrency* QVCurrencyManager::Find(QVCurrencyId currencyId) {
@@ -36,31 +35,28 @@ void QVCurrencyManager::SetCurrency(QVCurrencyId currencyId, std::int32_t value)
 }
 
 void QVCurrencyManager::SetMaxValue(QVCurrencyId currencyId, std::int32_t maxValue) {
-  if (QVCurrency* currency = Entry(currencyId)) currency->MaxValue = maxValue;
+  Entry(currencyId).MaxValue = maxValue;
 }
 
 std::int32_t QVCurrencyManager::GetCurrencyValue(QVCurrencyId currencyId) {
-  const QVCurrency* currency = Entry(currencyId);
-  return currency ? currency->Value : 0;
+  return Entry(currencyId).Value;
 }
 
 void QVCurrencyManager::AdjustCurrency(QVCurrencyId currencyId, std::int32_t valueDelta) {
-  QVCurrency* currency = Entry(currencyId);
-  if (!currency) return;
+  QVCurrency& currency = Entry(currencyId);
   std::int32_t sum = 0;
-  if (__builtin_add_overflow(currency->Value, valueDelta, &sum))
+  if (__builtin_add_overflow(currency.Value, valueDelta, &sum))
     sum = valueDelta < 0 ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
-  currency->Value = sum;
+  currency.Value = sum;
 }
 
 bool QVCurrencyManager::TryAdjustCurrency(QVCurrencyId currencyId, std::int32_t valueDelta) {
-  QVCurrency* currency = Entry(currencyId);
-  if (!currency) return false;
+  QVCurrency& currency = Entry(currencyId);
   std::int32_t sum = 0;
   // A sum past the 32-bit range is refused like one past a maximum.
-  if (__builtin_add_overflow(currency->Value, valueDelta, &sum)) return false;
-  if (sum < 0 || (currency->MaxValue > 0 && sum > currency->MaxValue)) return false;
-  currency->Value = sum;
+  if (__builtin_add_overflow(currency.Value, valueDelta, &sum)) return false;
+  if (sum < 0 || (currency.MaxValue > 0 && sum > currency.MaxValue)) return false;
+  currency.Value = sum;
   return true;
 }
 
@@ -69,7 +65,13 @@ void QVCurrencyManager::OnLoad(std::int32_t eventCurrencyValue) {
 }
 
 void QVCurrencyManager::OnSave(std::int32_t& eventCurrencyValue) {
-  if (const QVCurrency* currency = Entry(QVCurrencyId::EventCurrency)) eventCurrencyValue = currency->Value;
+  const QVCurrency* currency = Find(QVCurrencyId::EventCurrency);
+  if (currency == nullptr) {
+    platform::EngineLog::LogError("Currency " + ToString(QVCurrencyId::EventCurrency) +
+                                  " not set; the saved value is kept");
+    return;
+  }
+  eventCurrencyValue = currency->Value;
 }
 
 void QVCurrencyManager::SetNewGameData() {

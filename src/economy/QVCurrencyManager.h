@@ -2,9 +2,16 @@
 
 #include <cstdint>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 namespace ashvale {
+
+// Raised when a currency of the store is read or adjusted before it was set: "Currency {0} not set".
+class QVCurrencyNotSetError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // A keyed store of event currencies with load, save and adjust operations. The player record carries
 // the event currency's value (its field eventCurrencyValue) through its import and export; nothing
@@ -23,29 +30,31 @@ class QVCurrencyManager {
 
   // Adds the currency (no maximum) or overwrites its value.
   static void SetCurrency(QVCurrencyId currencyId, std::int32_t value);
-  // The value; for a currency never set, the error "Currency {0} not set" is logged and 0 answered.
+  // The value; a currency never set raises QVCurrencyNotSetError.
   static std::int32_t GetCurrencyValue(QVCurrencyId currencyId);
-  // Adds the delta (saturating); the same error for a currency never set, which changes nothing.
+  // Adds the delta (saturating); a currency never set raises the same error and changes nothing.
   static void AdjustCurrency(QVCurrencyId currencyId, std::int32_t valueDelta);
-  // Adds the delta unless the result would be negative or above a maximum; false (nothing changed)
-  // then, and with the same error for a currency never set.
+  // Adds the delta unless the result would be negative or above a maximum (false, nothing changed);
+  // a currency never set raises the same error.
   static bool TryAdjustCurrency(QVCurrencyId currencyId, std::int32_t valueDelta);
 
   // The player record's event currency value in and out. A save of a currency never set leaves the
-  // record's value as it was.
+  // record's value as it was (logged): a save is never cut short by it.
   static void OnLoad(std::int32_t eventCurrencyValue);
   static void OnSave(std::int32_t& eventCurrencyValue);
   static void SetNewGameData();
 
   static bool Has(QVCurrencyId currencyId) { return currencies.contains(currencyId); }
   static const QVCurrency* Find(QVCurrencyId currencyId);
-  // Sets the maximum of a currency that is set (the feature that owns it decides it).
+  // Sets the maximum of a currency that is set (the feature that owns it decides it); raises the
+  // same error for one never set.
   static void SetMaxValue(QVCurrencyId currencyId, std::int32_t maxValue);
   // Empties the store (tests).
   static void Reset() { currencies.clear(); }
 
  private:
-  static QVCurrency* Entry(QVCurrencyId currencyId);
+  // The currency's entry; raises QVCurrencyNotSetError when it was never set.
+  static QVCurrency& Entry(QVCurrencyId currencyId);
 
   static inline std::map<QVCurrencyId, QVCurrency> currencies;
 };

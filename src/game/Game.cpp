@@ -20,6 +20,7 @@
 #include "game/GameRewardsHooks.h"
 #include "game/creatures/OwnedMonsterManager.h"
 #include "game/GameCurrencyFlowHooks.h"
+#include "game/SaveFileLoadModules.h"
 #include "game/GameVictoryChestHooks.h"
 #include "economy/rewards/RenewableCurrencyManager.h"
 #include "economy/rewards/W2EManager.h"
@@ -593,6 +594,12 @@ void Game::ReloadFromSave() {
   // The owned dragons from their file, into a new register (the level that held them went above).
   m_ownedMonsters = std::make_unique<OwnedMonsterManager>(OwnedMonsterSaveNow());
   m_ownedMonsters->Init(QVSaveLoad::Load<SaveData_OwnedMonsters>(SaveData_OwnedMonsters::ID));
+  // The tips seen, the inner metrics, the egg list and the purchase counts, each from its file: an
+  // essential save after the reload writes what the files hold now, not what was live before.
+  TutorialDataLoadModule::LoadTutorial();
+  MetricsDataLoadModule::LoadMetrics();
+  EggBankLoadModule::LoadEggBank();
+  PurchaseHistoryLoadModule::LoadPurchaseHistory();
   if (!AshvaleAppConfig::DRAGON_PAUSE_ENABLED()) CampAutonomyOn = true;
   if (const auto levels = LevelDataManager::ReloadFromSave(); !levels.Ok())
     platform::EngineLog::LogError("Game: the level table did not reload: " + levels.message);

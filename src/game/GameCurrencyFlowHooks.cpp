@@ -5,6 +5,7 @@
 #include "core/QVTaskExtensions.h"
 #include "economy/WalletServices.h"
 #include "game/Game.h"
+#include "game/InnerMetrics.h"
 #include "game/Level.h"
 #include "save/facade/QVSaveLoad.h"
 
@@ -19,6 +20,7 @@ void GameCurrencyFlowHooks::Install() {
     if (Game* game = Game::Instance()) game->Request_LoadHome();
   };
   wallet.saveEssentials = [] { QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveEssentials(true)); };
+  wallet.addGemsSpent = [](std::int64_t gems) { InnerMetrics::AddGemsSpent(gems); };
   WalletServices::Install(std::move(wallet));
 }
 

@@ -33,6 +33,7 @@
 #include "game/PostServicesInitModule.h"
 #include "game/PreLoadModule.h"
 #include "game/SaveEssentialsLoadModule.h"
+#include "game/SaveFileLoadModules.h"
 #include "game/SaveLoadScriptLoadModule.h"
 #include "game/QuorHandlerLoadModule.h"
 #include "game/SettingsDataLoadModule.h"

@@ -280,6 +280,14 @@ Level::LoadResult Level::Load(const std::string& name, std::shared_ptr<const Boa
 void Level::Build(const std::shared_ptr<MapData>& map, std::optional<SaveData_Level> save,
                   std::shared_ptr<const BoardContext> boardContext) {
   if (save && NeedsMigrationForPremiumLand(m_id, &*save)) MigrateCampForPremiumLand(*map, *save);
+  // The loaded record is the level's CurrentLoadedData while the board and the level's state are
+  // rebuilt from it; it is dropped once that is done, or when the build fails.
+  const std::shared_ptr<SaveData_Level> loaded = save ? std::make_shared<SaveData_Level>(std::move(*save)) : nullptr;
+  save.reset();
+  SaveData_Level::CurrentLoadedData = loaded;
+  struct DropLoadedData {
+    ~DropLoadedData() { SaveData_Level::CurrentLoadedData.reset(); }
+  } dropOnFailure;
 
   platform::Engine* engine = platform::Engine::Current();
   Board* board = Board::TryGetInstance();
@@ -292,25 +300,27 @@ void Level::Build(const std::shared_ptr<MapData>& map, std::optional<SaveData_Le
   m_boardView = std::make_shared<LevelBoardView>(m_id, m_data);
 
   BoardLoadSource source;
-  if (save) {
-    source.board = save->m_boardData;
-    source.objects = save->m_drawnObjectsData;
+  if (loaded) {
+    source.board = loaded->m_boardData;
+    source.objects = loaded->m_drawnObjectsData;
     source.saveFileName = m_id + ".txt";
     if (const OwnedMonsterManager* owned = LoadedOwnedMonsters()) source.ownedMonsters = owned->GetMonstersWithCurrentLevel(m_id);
   }
   if (engine) LevelSceneTemplates::RegisterFor(*engine, *map);
-  board->LoadNewBoard(m_boardView, map, save ? &source : nullptr);
+  board->LoadNewBoard(m_boardView, map, loaded ? &source : nullptr);
   if (platform::Camera* camera = platform::Camera::Main()) {
     const platform::Vector3 at = camera->transform().position();
     camera->transform().SetPosition({board->CenterX(), board->CenterY(), at.z});
   }
 
   platform::EngineLog::Log("Level " + m_id + ": built " +
-                           (save ? "from its save (" + std::to_string(save->m_drawnObjectsData.size()) + " objects)"
-                                 : std::string("fresh from its map")));
-  if (save) {
-    InitWithSaveFileData(*save);
-    m_carried = std::move(*save);
+                           (loaded ? "from its save (" + std::to_string(loaded->m_drawnObjectsData.size()) + " objects)"
+                                   : std::string("fresh from its map")));
+  if (loaded) InitWithSaveFileData(*loaded);
+  SaveData_Level::DisposeLoadedData();
+  if (loaded) {
+    // The parts of the record no system of this build restores travel on to the next save.
+    m_carried = std::move(*loaded);
     m_carried.m_boardData = {};
     m_carried.m_drawnObjectsData.clear();
   }
@@ -326,6 +336,7 @@ void Level::Build(const std::shared_ptr<MapData>& map, std::optional<SaveData_Le
 void Level::InitWithSaveFileData(const SaveData_Level& save) {
   Points = std::max(0, save.m_currentPoints);
   m_playerTime = save.m_playTimeData ? Timer(*save.m_playTimeData) : Timer(0.0f);
+  m_playerSeconds = m_playerTime.Time();
   RewardsSavedToFile = save.m_rewardsSavedToFile;
   LevelComplete = save.m_levelComplete;
   if (m_data && save.m_goals) LevelGoalRecords::Restore(*m_data, *save.m_goals);
@@ -347,7 +358,9 @@ SaveData_Level Level::GetSaveDataObject() const {
     save.m_exists_boardData = true;
   }
   save.m_drawnObjectsData = DrawnObject::GetSaveDataForAllDrawnObjects();
+  save.m_exists_drawnObjectsData = true;
   save.m_playTimeData = m_playerTime.GetSaveDataObject();
+  save.m_playTimeData->m_timeLeft = static_cast<float>(m_playerSeconds);
   save.m_rewardsSavedToFile = RewardsSavedToFile;
   save.m_mapVersion = m_data ? m_data->MapVersion : -1;
   save.m_levelComplete = LevelComplete;
@@ -459,7 +472,7 @@ void Level::Update_Playing(float dt) {
   if (QVChallengeLevelController* challenge = QVChallengeLevelController::Instance())
     challenge->SetPaused(!ShouldSimulateLevel());
   if (!ShouldSimulateLevel()) return;
-  m_playerTime.AddTime(dt);
+  m_playerSeconds += static_cast<double>(dt);
   m_sessionDuration.AddTime(dt);
   if (m_data && m_data->WindLootData) m_data->WindLootData->Update(dt);
   LevelHooks& hooks = LevelHooks::Current();

@@ -152,7 +152,8 @@ class Level {
   LevelCompleteStateID CompletedState() const { return m_completedState; }
   LevelDefeatedStateID DefeatedState() const { return m_defeatedState; }
   ResettingStateID ResettingState() const { return m_resettingState; }
-  float PlayerTime() const { return m_playerTime.Time(); }
+  // Seconds of play, summed in double precision: a float sum of frame times drifts over long play.
+  double PlayerTime() const { return m_playerSeconds; }
   float SessionDuration() const { return m_sessionDuration.Time(); }
   std::int32_t Points = 0;
   bool RewardsSavedToFile = false;
@@ -246,7 +247,10 @@ class Level {
   ResettingStateID m_resettingState = ResettingStateID::NONE;
   SpecialStateID m_specialStateID = SpecialStateID::NONE;
   Timer m_stateDelay{1.0f};
+  // The play timer's saved form (its length and range travel unchanged); the time itself is
+  // m_playerSeconds.
   Timer m_playerTime{0.0f};
+  double m_playerSeconds = 0.0;
   Timer m_sessionDuration{0.0f};
   bool m_loadComplete = false;
   bool m_startedMusic = false;

@@ -423,7 +423,7 @@ void LevelWinSequence::LockInLevelStats(Level& level) {
   LockInAnyProgressRewards(level);
   if (data.TimesWon < INT32_MAX) ++data.TimesWon;
   if (level.Points > data.HighScore) data.HighScore = level.Points;
-  const float played = level.m_playerTime.Time();
+  const auto played = static_cast<float>(level.m_playerSeconds);
   if (played < data.BestTime || data.BestTime <= 0.0f) data.BestTime = played;
 }
 

@@ -163,41 +163,6 @@ class DragonShrineLoadModule final : public PendingScriptLoadModule {
                                  "the dragon shrine (daily features and dragon shrine)"}) {}
 };
 
-// Module 39.
-class TutorialDataLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit TutorialDataLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 0.5f, FrameWait::No, LoadScriptID::LoadTutorial,
-                                              28, "Tutorial", "the tips already seen (local save engine, tome tips)"}) {
-  }
-};
-
-// Module 41.
-class MetricsDataLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit MetricsDataLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(
-            p.StepLabel, {GameLoaderState::Loading, 0.2f, FrameWait::No, LoadScriptID::LoadInnerMetrics, 30, "Metrics",
-                          "the inner metrics (game analytics, local save engine)"}) {}
-};
-
-// Module 43.
-class EggBankLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit EggBankLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 0.2f, FrameWait::No, LoadScriptID::LoadEggBank,
-                                              0, "", "the egg-bank save (special offers)"}) {}
-};
-
-// Module 44.
-class PurchaseHistoryLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit PurchaseHistoryLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(
-            p.StepLabel, {GameLoaderState::Loading, 0.2f, FrameWait::No, LoadScriptID::LoadPurchaseHistory, 0, "",
-                          "the purchase history (shops and catalogue)"}) {}
-};
-
 // Module 46.
 class EventsLoadModule final : public PendingScriptLoadModule {
  public:

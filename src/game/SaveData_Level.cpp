@@ -3,6 +3,7 @@
 #include <span>
 
 #include "core/ErrorReporting.h"
+#include "core/GlobalsSceneUtils.h"
 #include "core/Timer.h"
 #include "platform/engine/EngineLog.h"
 #include "save/SyncData_Timer.h"
@@ -60,7 +61,8 @@ QVSyncObject SaveData_Level::Export() const {
   SyncData_Level data;
   data.SetValue(LevelKeys::CurrentPoints, m_currentPoints);
   if (m_exists_boardData) data.SetValue(LevelKeys::BoardData, m_boardData.Export());
-  data.SetValue(LevelKeys::DrawnObjects, ExportDrawnObjects(m_drawnObjectsData));
+  if (m_exists_drawnObjectsData || !m_drawnObjectsData.empty())
+    data.SetValue(LevelKeys::DrawnObjects, ExportDrawnObjects(m_drawnObjectsData));
   if (m_cameraData) data.SetValue(LevelKeys::Camera, m_cameraData->Export());
   if (m_goals) data.SetValue(LevelKeys::Goals, ExportGoals(*m_goals));
   if (m_playTimeData) data.SetValue(LevelKeys::PlayTime, SyncData_Timer::Export(*m_playTimeData));
@@ -81,7 +83,8 @@ void SaveData_Level::Import(const QVSyncObject& syncData) {
   m_exists_boardData = syncData.ContainsKey(LevelKeys::BoardData);
   m_boardData = m_exists_boardData ? SaveData_Board(syncData.GetSyncObject(LevelKeys::BoardData)) : SaveData_Board();
   m_drawnObjectsData.clear();
-  if (syncData.ContainsKey(LevelKeys::DrawnObjects)) {
+  m_exists_drawnObjectsData = syncData.ContainsKey(LevelKeys::DrawnObjects);
+  if (m_exists_drawnObjectsData) {
     for (const SyncData_DrawnObject& record :
          syncData.GetSyncObject(LevelKeys::DrawnObjects).GetUnorderedList<SyncData_DrawnObject>()) {
       if (record.IsEmpty()) continue;
@@ -113,6 +116,11 @@ void SaveData_Level::Import(const QVSyncObject& syncData) {
   if (syncData.TryGetSyncObject(LevelKeys::HarvestStats, nested)) m_harvestStats->Import(nested);
   if (!m_dustBunnies) m_dustBunnies.emplace();
   if (syncData.TryGetSyncObject(LevelKeys::DustBunnies, nested)) m_dustBunnies->Import(nested);
+}
+
+void SaveData_Level::DisposeLoadedData() {
+  CurrentLoadedData.reset();
+  GlobalsSceneUtils::GarbageCollect();
 }
 
 std::int32_t SaveData_Level::ReadOnlyToMapVersion(QVBinaryReader& r) {
@@ -151,13 +159,13 @@ void SaveData_Level::Read(QVBinaryReader& r) {
   if (v > 4) m_mapVersion = r.ReadInt32();
   if (v > 0) {
     m_currentPoints = r.ReadInt32();
+    m_exists_boardData = true;
     m_boardData.Read(r);
     const std::int32_t count = r.ReadCount(SaveData_DrawnObject::k_minBinarySize);
+    m_exists_drawnObjectsData = true;
     m_drawnObjectsData.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) m_drawnObjectsData.emplace_back(r);
     if (v > 1) m_cameraData.emplace(r);
-  } else {
-    m_exists_boardData = false;
   }
   m_goals.emplace();
   // What the version does not carry keeps these defaults.

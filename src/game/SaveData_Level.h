@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -72,9 +73,19 @@ class SaveData_Level : public ISyncObject, public IBinarySerialization {
   // The file the caller saves it under (the level id); the record itself names none.
   std::string m_fileId;
   std::int32_t m_currentPoints = 0;
-  // Whether the board part is present (a file without it leaves it out again).
-  bool m_exists_boardData = true;
+  // The record loaded for the level being built: set while the level's board and state are rebuilt
+  // from its save, none otherwise.
+  static inline std::shared_ptr<const SaveData_Level> CurrentLoadedData;
+  // Drops CurrentLoadedData once the level is built and lets the runtime collect what it held.
+  static void DisposeLoadedData();
+
+  // Whether the board part is set: a record made in memory has none, and a file without it leaves it
+  // out again.
+  bool m_exists_boardData = false;
   SaveData_Board m_boardData;
+  // Whether the object list is set: it is written when set or when it holds objects, so a record
+  // made in memory writes no object list.
+  bool m_exists_drawnObjectsData = false;
   std::vector<SaveData_DrawnObject> m_drawnObjectsData;
   std::optional<SaveData_Camera> m_cameraData;
   std::optional<std::vector<SaveData_Goal>> m_goals;

@@ -68,7 +68,7 @@ class HostSession {
   // The level last seen playing before it is reported, and its play time then: a level restored
   // from its save starts with the saved play time, so the report waits for the time to move.
   const Level* m_seenLevel = nullptr;
-  float m_seenPlayerTime = 0.0f;
+  double m_seenPlayerTime = 0.0;
   std::string m_levelId;
   const Level* m_autoPlayStartedIn = nullptr;
   float m_lastAutoSaveElapsed = 0.0f;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "economy/QVCurrencyManager.h"
 #include "support/LogCapture.h"
 
@@ -40,16 +43,29 @@ TEST_F(QVCurrencyManagerTest, AdjustmentsStayWithinZeroAndTheMaximum) {
   EXPECT_EQ(QVCurrencyManager::GetCurrencyValue(Id::EventCurrency), -2);
 }
 
-TEST_F(QVCurrencyManagerTest, ACurrencyNeverSetIsAnErrorThatChangesNothing) {
+TEST_F(QVCurrencyManagerTest, ACurrencyNeverSetRaisesAnErrorAndChangesNothing) {
+  const std::pair<const char*, std::function<void()>> uses[] = {
+      {"get", [] { (void)QVCurrencyManager::GetCurrencyValue(Id::EventCurrency); }},
+      {"adjust", [] { QVCurrencyManager::AdjustCurrency(Id::EventCurrency, 3); }},
+      {"try adjust", [] { (void)QVCurrencyManager::TryAdjustCurrency(Id::EventCurrency, 3); }},
+      {"maximum", [] { QVCurrencyManager::SetMaxValue(Id::EventCurrency, 10); }},
+  };
+  for (const auto& [name, use] : uses) {
+    SCOPED_TRACE(name);
+    try {
+      use();
+      ADD_FAILURE() << "no error raised";
+    } catch (const QVCurrencyNotSetError& error) {
+      EXPECT_STREQ(error.what(), "Currency EventCurrency not set");
+    }
+    EXPECT_FALSE(QVCurrencyManager::Has(Id::EventCurrency));
+  }
+  // A save never fails on it: the record keeps its value.
   testing_support::LogCapture log;
-  EXPECT_EQ(QVCurrencyManager::GetCurrencyValue(Id::EventCurrency), 0);
-  QVCurrencyManager::AdjustCurrency(Id::EventCurrency, 3);
-  EXPECT_FALSE(QVCurrencyManager::TryAdjustCurrency(Id::EventCurrency, 3));
   std::int32_t recordValue = 17;
   QVCurrencyManager::OnSave(recordValue);
   EXPECT_EQ(recordValue, 17);
-  EXPECT_FALSE(QVCurrencyManager::Has(Id::EventCurrency));
-  EXPECT_EQ(log.Count("Currency EventCurrency not set"), 4);
+  EXPECT_EQ(log.Count("Currency EventCurrency not set; the saved value is kept"), 1);
 
   QVCurrencyManager::OnLoad(9);
   QVCurrencyManager::OnSave(recordValue);

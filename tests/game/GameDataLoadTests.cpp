@@ -417,7 +417,8 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   EXPECT_TRUE(log.Contains("TomeTipScriptLoadModule: the tome tips (dialogs and tome tips) is not in this build"));
   // Pending modules, the daily-quest record of the player data, settings (performance reset, frame
   // rate), finalisation (the saved settings record is read by the settings and audio steps now).
-  EXPECT_EQ(log.Count("is not in this build"), 28 + 1 + 2 + 8);
+  // The tutorial, metrics, egg-bank and purchase-history steps load their files.
+  EXPECT_EQ(log.Count("is not in this build"), 24 + 1 + 2 + 8);
 }
 
 TEST_F(GameDataLoadTest, ANewGameSetsTheWalletAndTheLastSavedTime) {

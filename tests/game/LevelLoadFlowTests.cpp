@@ -425,6 +425,40 @@ TEST_F(LevelSaveFlowTest, ALevelEnteredAgainFromItsSaveKeepsItsObjectsGuids) {
   log.Clear();
 }
 
+TEST_F(LevelSaveFlowTest, ALevelBuiltFromItsSaveDropsTheLoadedRecordAndSumsItsPlayTimeInDoublePrecision) {
+  const std::string id = "Level_Grasslands_1";
+  const LevelData* data = LevelDataManager::Item(id);
+  ASSERT_NE(data, nullptr);
+  SaveData_Level save;
+  save.m_fileId = id;
+  save.m_mapVersion = data->MapVersion;
+  save.m_exists_drawnObjectsData = true;
+  save.m_drawnObjectsData.emplace_back();
+  save.m_drawnObjectsData.back().m_prefabName = "Dreamflower_1";
+  // Long play: a float sum at a million seconds cannot take a frame of 1/60 s at all.
+  SaveData_Timer played;
+  played.m_timeLeft = 1'000'000.0f;
+  save.m_playTimeData = played;
+  auto step = std::make_shared<SyncAction_ReplaceFile>(id, save.Export());
+  ASSERT_TRUE(manager->ApplyActionToGameState(std::make_shared<QVSyncAction>(SyncType::Asynchronous, step), nullptr));
+
+  game->LoadLevel(id);
+  FramesUntil(GameStateID::InLevel);
+  Frames(2);
+  Level* level = game->CurrentLevel();
+  ASSERT_NE(level, nullptr);
+  EXPECT_TRUE(log.Contains("Level " + id + ": built from its save"));
+  EXPECT_EQ(SaveData_Level::CurrentLoadedData, nullptr) << "dropped once the level is built";
+  const double start = level->PlayerTime();
+  EXPECT_GE(start, 1'000'000.0);
+  Frames(120);
+  EXPECT_NEAR(level->PlayerTime() - start, 120 * kFrame, 0.05);
+  const SaveData_Level written = level->GetSaveDataObject();
+  ASSERT_TRUE(written.m_playTimeData);
+  EXPECT_NEAR(written.m_playTimeData->m_timeLeft, 1'000'002.0f, 0.2f);
+  log.Clear();
+}
+
 struct FlushCase {
   const char* name;
   int failing;  // flushes that fail

@@ -80,6 +80,8 @@ SaveData_Level ExpectedLevel(std::int32_t v) {
   if (v > 4) level.m_mapVersion = 7;
   if (v > 0) {
     level.m_currentPoints = 120;
+    level.m_exists_boardData = true;
+    level.m_exists_drawnObjectsData = true;
     SaveData_Cell dead;
     dead.m_exists_deathComponent = true;
     dead.m_deathSaveData.m_deadLevel = 3;
@@ -251,6 +253,33 @@ TEST(LevelRecord, TheSyncFormKeepsItsDefaultsAndDataRule) {
   ASSERT_TRUE(withEmptyGoal.m_goals);
   ASSERT_EQ(withEmptyGoal.m_goals->size(), 1u);
   EXPECT_FALSE(withEmptyGoal.m_goals->front().m_localID);
+}
+
+TEST(LevelRecord, ARecordMadeInMemoryWritesNoBoardAndNoObjectListAndOlderFilesThatDidStillRead) {
+  const QVSyncObject fresh = SaveData_Level().Export();
+  EXPECT_FALSE(fresh.ContainsKey(SyncData_Level::BoardData));
+  EXPECT_FALSE(fresh.ContainsKey(SyncData_Level::DrawnObjects));
+
+  SaveData_Level set;
+  set.m_exists_boardData = true;
+  set.m_exists_drawnObjectsData = true;
+  const QVSyncObject written = set.Export();
+  EXPECT_TRUE(written.ContainsKey(SyncData_Level::BoardData)) << "a set board is written even when empty";
+  EXPECT_TRUE(written.ContainsKey(SyncData_Level::DrawnObjects)) << "a set object list is written even when empty";
+
+  // Older code wrote an empty board and object list into every record: such a file reads as set and
+  // empty, and is written back the same way.
+  testing_support::LogCapture log;
+  const SaveData_Level older{QVSyncObject(R"({"0":3,"1":{},"2":{},"8":4})")};
+  EXPECT_FALSE(log.Contains("Drawn objects not found in level data import!!"));
+  EXPECT_TRUE(older.m_exists_boardData);
+  EXPECT_TRUE(older.m_exists_drawnObjectsData);
+  EXPECT_TRUE(older.m_drawnObjectsData.empty());
+  EXPECT_EQ(older.m_currentPoints, 3);
+  EXPECT_EQ(older.m_mapVersion, 4);
+  const QVSyncObject again = older.Export();
+  EXPECT_TRUE(again.ContainsKey(SyncData_Level::BoardData));
+  EXPECT_TRUE(again.ContainsKey(SyncData_Level::DrawnObjects));
 }
 
 TEST(LevelRecord, TheCampDataRuleIsTheProgressLossGuards) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace platform {
 
@@ -27,6 +29,14 @@ class Clock {
   std::int64_t UtcOffsetSeconds() const { return m_utcOffsetSeconds; }
   void SetUtcOffsetSeconds(std::int64_t seconds) { m_utcOffsetSeconds = seconds; }
   double LocalNowSeconds() const { return UtcNowSeconds() + static_cast<double>(m_utcOffsetSeconds); }
+  // The zone's offset from UTC in force at a reading of the local clock (Unix seconds of local
+  // time): a zone with daylight saving time or a changed offset answers by its rules; without
+  // rules, the fixed offset above.
+  using ZoneRule = std::function<std::int64_t(std::int64_t localUnixSeconds)>;
+  void SetZoneRule(ZoneRule rule) { m_zoneRule = std::move(rule); }
+  std::int64_t UtcOffsetSecondsAtLocal(std::int64_t localUnixSeconds) const {
+    return m_zoneRule ? m_zoneRule(localUnixSeconds) : m_utcOffsetSeconds;
+  }
 
   // Advances the clock by one frame of the given real duration.
   void BeginFrame(double realDelta) {
@@ -51,6 +61,7 @@ class Clock {
   double m_levelLoadTime = 0.0;
   double m_utcAtStart = 0.0;
   std::int64_t m_utcOffsetSeconds = 0;
+  ZoneRule m_zoneRule;
 };
 
 }  // namespace platform

@@ -26,6 +26,7 @@
 namespace ashvale {
 
 class QVLocalSaveManager;
+class SaveData_Cloud;
 
 // The save/load facade every feature calls. A save turns a set of records into ONE transaction of
 // replace steps, hands it to the sync manager and waits until the manager has written it (the SQLite
@@ -171,6 +172,29 @@ class QVSaveLoad {
   // The JSON text of the snapshot's object of the file ("{}" when absent) and its MD5.
   static std::string GetFileJson(std::string_view fileId);
   static std::string GetFileMd5(std::string_view fileId);
+
+  // --- Records read on demand, experiment variants, developer log lines (QVSaveLoadRecords.cpp) ---
+  static constexpr const char* kCloudStateFile = "CloudState";
+  // The cloud state "CloudState", read from storage when the snapshot does not hold it yet; none when
+  // there is none. It never leaves the device.
+  static std::shared_ptr<SaveData_Cloud> LoadCloudData();
+  // The variant stored for the experiment in "Assignments"; none when the record or the entry is
+  // missing.
+  static std::optional<std::string> GetAssignmentVariant(const std::string& experiment);
+  // Stores the variant of the experiment in "Assignments" and saves it with cloud upload; false (and
+  // nothing saved) when that variant is stored already.
+  static bool SaveAssignmentVariant(const std::string& experiment, const std::string& variant);
+  // Empties a level file that cannot be read, past the progress-loss guard: with the sync manager on,
+  // one clear written with file protection off (put back as it was afterwards); off, the level's
+  // binary file is deleted. An id that is not a plain file name is refused.
+  static platform::Task<void> ForceDeleteCorruptedFile(std::string levelId);
+  // "[<seconds since start>] [Save] <message>" to the engine log.
+  static void LogAdhoc(const std::string& message);
+  // "[SaveLoad] <message>" to the cloud-save log, at information and at error level.
+  static void LogCloud(const std::string& message);
+  static void LogCloudError(const std::string& message);
+  // Writes nothing.
+  static void LogCloudAdhoc(const std::string& message);
 
   // --- File ids ---
   static std::string GetLevelFileName(const std::string& levelId) { return levelId; }

@@ -77,13 +77,9 @@ QVLocalSaveManager::Listing<std::vector<fs::path>> QVLocalSaveManager::ListFolde
   return listing;
 }
 
-QVLocalSaveManager::Listing<QVLocalSaveManager::FileMap> QVLocalSaveManager::LoadAllBinaryData() const {
-  Listing<FileMap> result;
+QVLocalSaveManager::Listing<std::vector<fs::path>> QVLocalSaveManager::ListCandidates() const {
   Listing<std::vector<fs::path>> listing = ListFolder();
-  result.folderMissing = listing.folderMissing;
-  result.error = listing.error;
-  if (!listing) return result;
-
+  if (!listing) return listing;
   std::vector<fs::path> candidates;
   std::set<fs::path> candidatePaths;
   for (const fs::path& file : *listing.value) {
@@ -100,10 +96,75 @@ QVLocalSaveManager::Listing<QVLocalSaveManager::FileMap> QVLocalSaveManager::Loa
     if (candidatePaths.contains(settled)) continue;
     candidates.push_back(file);
   }
+  listing.value = std::move(candidates);
+  return listing;
+}
+
+QVLocalSaveManager::Listing<QVLocalSaveManager::FileMap> QVLocalSaveManager::LoadAllBinaryData() const {
+  Listing<FileMap> result;
+  Listing<std::vector<fs::path>> candidates = ListCandidates();
+  result.folderMissing = candidates.folderMissing;
+  result.error = candidates.error;
+  if (!candidates) return result;
   FileMap files;
-  for (const fs::path& file : candidates) files.try_emplace(KeyOf(file), QVFileHandler::Read(file));
+  for (const fs::path& file : *candidates.value) files.try_emplace(KeyOf(file), QVFileHandler::Read(file));
   result.value = std::move(files);
   return result;
+}
+
+QVLocalSaveManager::Listing<std::vector<std::string>> QVLocalSaveManager::LoadAllFilenames() const {
+  Listing<std::vector<std::string>> result;
+  Listing<std::vector<fs::path>> candidates = ListCandidates();
+  result.folderMissing = candidates.folderMissing;
+  result.error = candidates.error;
+  if (!candidates) return result;
+  std::vector<std::string> keys;
+  std::set<std::string, std::less<>> seen;
+  for (const fs::path& file : *candidates.value) {
+    std::string key = KeyOf(file);
+    if (seen.insert(key).second) keys.push_back(std::move(key));
+  }
+  result.value = std::move(keys);
+  return result;
+}
+
+bool QVLocalSaveManager::IsPlainFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+bool QVLocalSaveManager::SaveBinaryData(const Bytes& data, const std::string& name) const {
+  if (!IsPlainFileName(name)) {
+    EngineLog::LogError("[Local Save] Refused to save \"" + name + "\": not a plain file name.");
+    return false;
+  }
+  const fs::path folder = GetSavePath();
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) {
+    EngineLog::Log("[Local Save] Creating save folder.");
+    try {
+      QVFileHandler::CreateFolder(folder);
+    } catch (const std::exception& failure) {
+      EngineLog::LogError("[Local Save] Save operation failed for " + name + ". " + failure.what());
+      return false;
+    }
+  }
+  const fs::path file = GetFilePath(name);
+  const fs::path temp = GetTempPath(name);
+  if (!fs::exists(file, error) && !fs::exists(temp, error)) {
+    EngineLog::Log("[Local Save] There is no save file or temp. Saving directly.");
+    return QVFileHandler::Write(file, data);
+  }
+  // The file stays whole until the temporary file holds the new copy.
+  if (!QVFileHandler::Delete(temp) || !QVFileHandler::Write(temp, data)) {
+    EngineLog::LogError("[Local Save] Save operation failed for " + name + ".");
+    return false;
+  }
+  if (!QVFileHandler::Delete(file) || !QVFileHandler::Move(temp, file)) {
+    EngineLog::LogError("[Local Save] Move operation failed for " + name + ".");
+    return false;
+  }
+  return true;
 }
 
 bool QVLocalSaveManager::HasBinaryFile(const std::string& fileId) const {
@@ -128,6 +189,39 @@ QVLocalSaveManager::Listing<int> QVLocalSaveManager::GetBinaryFileCount() const 
   for (const fs::path& file : *listing.value) count += IsSaveFile(file) ? 1 : 0;
   result.value = count;
   return result;
+}
+
+bool QVLocalSaveManager::DeleteFolder(bool recursive) const {
+  if (saveDirectory.empty()) return false;
+  EngineLog::Log("[Local Save] Deleting save folder: " + GetSavePath().string());
+  return QVFileHandler::DeleteFolder(GetSavePath(), recursive);
+}
+
+bool QVLocalSaveManager::BackupAllSaveFiles(const fs::path& pathToBackup) const {
+  Listing<std::vector<fs::path>> listing = ListFolder();
+  if (!listing) {
+    EngineLog::LogError("[Local Save] Backup failed: " + listing.error);
+    return false;
+  }
+  std::error_code error;
+  if (!fs::is_directory(pathToBackup, error)) {
+    try {
+      QVFileHandler::CreateFolder(pathToBackup);
+    } catch (const std::exception& failure) {
+      EngineLog::LogError("[Local Save] Backup failed: " + std::string(failure.what()));
+      return false;
+    }
+  }
+  bool complete = true;
+  for (const fs::path& file : *listing.value) {
+    if (!IsSaveFile(file) || QVFileUtilities::HasSuffix(file, SUFFIX_TEMP) ||
+        QVFileUtilities::HasSuffix(file, SUFFIX_BACKUP))
+      continue;
+    const fs::path target = pathToBackup / file.filename();
+    if (fs::exists(target, error)) continue;
+    complete = QVFileHandler::Copy(file, target) && complete;
+  }
+  return complete;
 }
 
 void QVLocalSaveManager::DeleteAllBinaryFiles() const {

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ashvale {
@@ -42,12 +43,19 @@ class QVLocalSaveManager {
   std::filesystem::path GetFilePath(const std::string& filename) const;
   std::filesystem::path GetTempPath(const std::string& filename) const;
 
+  // Writes one save file so that the file or its temporary file holds a complete copy at every moment:
+  // straight to the file when neither exists, otherwise to the temporary file, which then replaces the
+  // file. False (logged) when a step fails, and for a name that is not a plain file name (empty, with
+  // a folder separator, "." or ".."), which would write outside the save folder.
+  [[nodiscard]] bool SaveBinaryData(const Bytes& data, const std::string& name) const;
   // The file's bytes; when only the temporary file (an interrupted write) is there, its bytes, after
   // moving it into place. None when neither exists or cannot be read.
   std::optional<Bytes> LoadBinaryData(const std::string& name) const;
   // Every save file of the folder by key: the files, then the temporary files that stand for a file
   // whose write was interrupted. Backup files are left out.
   [[nodiscard]] Listing<FileMap> LoadAllBinaryData() const;
+  // The keys LoadAllBinaryData gives, in the same order, without reading the files.
+  [[nodiscard]] Listing<std::vector<std::string>> LoadAllFilenames() const;
   // The file or its temporary file exists.
   bool HasBinaryFile(const std::string& fileId) const;
   // Deletes the file and its temporary file; false when either is still there.
@@ -58,12 +66,26 @@ class QVLocalSaveManager {
   // counts as empty. Sends the analytics save event "delete_binary".
   void DeleteAllBinaryFiles() const;
 
+  // Deletes the save folder (with its content when recursive); false for the persistent data folder
+  // itself (an empty folder name) and when the folder cannot be deleted.
+  [[nodiscard]] bool DeleteFolder(bool recursive) const;
+  // Copies every save file (extension txt, not a temporary or backup file) into the folder
+  // pathToBackup, created when missing, under its own file name; a file already there is kept. True
+  // when every file is there afterwards.
+  [[nodiscard]] bool BackupAllSaveFiles(const std::filesystem::path& pathToBackup) const;
+
+  // Whether a file id can name a file of the save folder: not empty, no folder separator, not "." or
+  // "..", no NUL.
+  static bool IsPlainFileName(std::string_view name);
+
   // A file's key: its name without extension, and without a trailing "_TEMP".
   static std::string KeyOf(const std::filesystem::path& file);
 
  private:
   // The regular files of the save folder in listing order.
   Listing<std::vector<std::filesystem::path>> ListFolder() const;
+  // The files LoadAllBinaryData reads, in its order.
+  Listing<std::vector<std::filesystem::path>> ListCandidates() const;
 
   std::filesystem::path m_root;
   std::string saveDirectory;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace ashvale {
@@ -19,6 +20,19 @@ class QVSaveDirectory {
   // The stored current folder name, "" when none is stored (the save folder is then root itself).
   static std::string current();
   static std::string current(const IPersistencyService& preferences);
+  // The stored previous folder (a full path, as Change stores it), none when none is stored.
+  static std::optional<std::string> previous();
+  static std::optional<std::string> previous(const IPersistencyService& preferences);
+  // Makes newFolderFullPath (a rooted path is reduced to its folder name) the current folder and the
+  // current one, as a full path, the previous one; persisted. False (nothing changed) when the name
+  // is not a plain folder name: a folder outside the persistent data folder is never used.
+  static bool Change(const std::string& newFolderFullPath);
+  static bool Change(IPersistencyService& preferences, const std::string& newFolderFullPath);
+  // Forgets the previous folder and persists.
+  static void DeletePrevious();
+  static void DeletePrevious(IPersistencyService& preferences);
+  // "save_" and the current UTC time as a file time (100-nanosecond intervals since 1601-01-01).
+  static std::string GetNewName();
   // Removes both keys and persists.
   static void Clear();
   static void Clear(IPersistencyService& preferences);
@@ -30,6 +44,10 @@ class QVSaveDirectory {
   static std::string ExtractSaveDirectoryNameFromFullPath(const std::string& fullPath);
   static bool IsFullPath(const std::string& path);
   static std::filesystem::path CombinePaths(const std::filesystem::path& path1, const std::string& path2);
+  // The persistent data folder joined with a folder name; none for a name that is not a plain folder
+  // name (empty, with a separator, "." or "..").
+  static std::optional<std::filesystem::path> GetFullPath(const std::string& folder);
+  static bool IsPlainFolderName(const std::string& name);
 };
 
 }  // namespace ashvale

@@ -121,6 +121,26 @@ std::optional<PreferenceValue> FromText(const std::string& text, DataType reques
   return std::nullopt;
 }
 
+// The data type that holds a preference value.
+std::string PreferenceTypeName(const PreferenceValue& value) {
+  return std::visit(
+      [](const auto& held) -> std::string {
+        using Held = std::decay_t<decltype(held)>;
+        if constexpr (std::is_same_v<Held, bool>) {
+          return "Bool";
+        } else if constexpr (std::is_same_v<Held, int>) {
+          return "Int";
+        } else if constexpr (std::is_same_v<Held, float>) {
+          return "Float";
+        } else if constexpr (std::is_same_v<Held, std::int64_t>) {
+          return "Long";
+        } else {
+          return "String";
+        }
+      },
+      value);
+}
+
 std::string ValueText(const std::optional<SqliteValue>& value) {
   return value && !std::holds_alternative<std::monostate>(*value) ? SqliteValueText(*value) : std::string("NULL");
 }
@@ -287,11 +307,15 @@ std::optional<PreferenceValue> SqlitePrefsAdapter::GetValue(std::string_view key
     return std::nullopt;
   }
   std::optional<PreferenceValue> finalValue;
+  ReadTrace trace;
   if (result && !result->rows.empty()) {
     const SqliteQueryResultRow& row = result->rows.front();
     const std::optional<DataType> stored = StoredType(row.GetByName("type"));
     const SqliteValue* raw = stored ? row.GetByName(GetFieldName(*stored)) : nullptr;
     const std::optional<PreferenceValue> value = raw ? FromColumn(*raw, *stored) : std::nullopt;
+    trace.stored = stored;
+    if (raw) trace.raw = *raw;
+    if (value) trace.normalised = ToColumn(*value);
     if (!stored) {
       m_logger.Error("Prefs key '{0}' has a stored type that is not known.", std::string(key));
     } else if (!value) {
@@ -300,14 +324,16 @@ std::optional<PreferenceValue> SqlitePrefsAdapter::GetValue(std::string_view key
     } else if (dataType == DataType::Object || dataType == *stored) {
       finalValue = value;
     } else if (*stored == DataType::String) {
+      trace.converted = true;
       finalValue = FromText(std::get<std::string>(*value), dataType);
       if (!finalValue) m_logger.Error("Converter failed. {0}", std::string(key));
     } else {
+      trace.converted = true;
       m_logger.Error("Prefs key '{0}' cannot be converted from {1} to {2}.", std::string(key), DataTypeName(*stored),
                      DataTypeName(dataType));
     }
   }
-  CheckRead(key, dataType, finalValue);
+  CheckRead(key, dataType, finalValue, trace);
   return finalValue;
 }
 
@@ -405,6 +431,19 @@ const SqlitePrefsAdapter::DataCollection* SqlitePrefsAdapter::GetDataCollection(
   return found == m_stats.end() ? nullptr : &found->second;
 }
 
+void SqlitePrefsAdapter::Dump(const DataCollection& record) const {
+  // The values themselves reach the log in debug builds only.
+  if (!kDeveloperDumps) return;
+  const auto typeText = [](const std::optional<std::string>& type) { return type ? *type : std::string("NULL"); };
+  m_logger.Debug(TextFormat::Format(
+      "[DataStatsCollector] Dump: {{ \n\tKey = {0}, \n\tValue = {1}, \n\tValueType = {2}, \n\tDataType = {3}, "
+      "\n\tSqliteFieldName = {4}, \n\tSqliteFieldType = {5}, \n\tFilteredValue = {6}, \n\tFilteredValueType = {7}, "
+      "\n\tRevision = {8} \n}}\n",
+      record.key, ValueText(record.value), typeText(record.valueType), DataTypeName(record.dataType),
+      record.sqliteFieldName, SqliteFieldTypeName(record.sqliteFieldType), ValueText(record.filteredValue),
+      typeText(record.filteredValueType), record.revision));
+}
+
 void SqlitePrefsAdapter::RecordWrite(std::string_view key, const SqliteValue& value, DataType dataType) {
   const auto [entry, added] = m_stats.try_emplace(std::string(key));
   m_logger.Debug(std::string(added ? "Setting value for Key (FIRST TIME): " : "Setting value for Key: ") +
@@ -412,38 +451,55 @@ void SqlitePrefsAdapter::RecordWrite(std::string_view key, const SqliteValue& va
   DataCollection& record = entry->second;
   record.key = std::string(key);
   record.value = value;
+  record.valueType = DataTypeName(dataType);
   record.dataType = dataType;
   record.sqliteFieldName = GetFieldName(dataType);
   record.sqliteFieldType = GetFieldType(dataType);
+  // The typed setters hand over the column form already (a bool as 1 or 0).
   record.filteredValue = value;
+  record.filteredValueType = DataTypeName(dataType);
   record.revision = Revision;
-  if (kDeveloperDumps) {
-    m_logger.Debug(
-        TextFormat::Format("[DataStatsCollector] Dump: {{ \n\tKey = {0}, \n\tValue = {1}, \n\tDataType = {2}, "
-                           "\n\tSqliteFieldName = {3}, \n\tSqliteFieldType = {4}, \n\tRevision = {5} \n}}\n",
-                           record.key, ValueText(record.value), DataTypeName(record.dataType), record.sqliteFieldName,
-                           SqliteFieldTypeName(record.sqliteFieldType), record.revision));
-  }
+  Dump(record);
 }
 
 void SqlitePrefsAdapter::CheckRead(std::string_view key, DataType requested,
-                                   const std::optional<PreferenceValue>& finalValue) const {
+                                   const std::optional<PreferenceValue>& finalValue, const ReadTrace& trace) const {
   const auto found = m_stats.find(key);
   if (found == m_stats.end()) return;
   DataCollection& record = found->second;
+  // The record takes what this read found.
+  const auto update = [&] {
+    record.filteredValue = trace.normalised;
+    record.filteredValueType = trace.converted && trace.stored ? std::optional<std::string>(DataTypeName(*trace.stored))
+                                                               : std::nullopt;
+    record.value = trace.raw;
+    record.valueType = trace.raw && trace.stored ? std::optional<std::string>(DataTypeName(*trace.stored)) : std::nullopt;
+    if (trace.stored) {
+      record.dataType = *trace.stored;
+      record.sqliteFieldName = GetFieldName(*trace.stored);
+    }
+  };
   if (requested != DataType::Object && requested != record.dataType) {
+    update();
     m_logger.Error("Value Data Type is not matching with the database value for Key: {0} Requested DataType: {1}",
                    std::string(key), DataTypeName(requested));
-  } else if (record.filteredValue && finalValue && requested != DataType::Object &&
-             !(ToColumn(*finalValue) == *record.filteredValue)) {
-    // The values themselves reach the log in debug builds only.
-    m_logger.Error("Value is not matching with the database value for Key: {0} FinalValue: {1} -> CompareValue: {2}",
-                   std::string(key), kDeveloperDumps ? SqliteValueText(ToColumn(*finalValue)) : "-",
-                   kDeveloperDumps ? ValueText(record.filteredValue) : "-");
+    Dump(record);
+    return;
   }
-  // Only the first read after a write is compared.
-  record.filteredValue.reset();
-  if (finalValue) record.value = ToColumn(*finalValue);
+  if (!record.filteredValueType || !record.filteredValue) {
+    update();
+    return;
+  }
+  const SqliteValue compared = *record.filteredValue;
+  const bool equal = finalValue && ToColumn(*finalValue) == compared;
+  update();
+  if (equal) return;
+  m_logger.Error(
+      "Value is not matching with the database value for Key: {0} FinalValue: {1} FinalValueType: {2} -> CompareValue: {3}",
+      std::string(key), kDeveloperDumps && finalValue ? SqliteValueText(ToColumn(*finalValue)) : std::string("-"),
+      finalValue ? PreferenceTypeName(*finalValue) : std::string("NULL"),
+      kDeveloperDumps ? SqliteValueText(compared) : std::string("-"));
+  Dump(record);
 }
 
 void SqlitePrefsAdapterFuture::FillPayloadForKey(std::string_view key,
@@ -454,7 +510,7 @@ void SqlitePrefsAdapterFuture::FillPayloadForKey(std::string_view key,
     return;
   }
   payload["data"] = ValueText(record->value);
-  payload["data_type"] = std::string(DataTypeName(record->dataType));
+  payload["data_type"] = record->valueType ? *record->valueType : std::string("NULL");
   payload["sqlite_field_name"] = record->sqliteFieldName;
   payload["sqlite_field_type"] = SqliteFieldTypeName(record->sqliteFieldType);
   payload["data_revision"] = std::to_string(record->revision);

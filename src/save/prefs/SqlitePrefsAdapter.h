@@ -31,14 +31,22 @@ class SqlitePrefsAdapter : public IDataStoreAdapter, public IDataStoreAdapterMig
 
   enum class DataType : std::int32_t { Int = 0, Float = 1, String = 2, Bool = 3, Long = 4, Object = 5 };
 
-  // The diagnostic record of one key.
+  // The diagnostic record of one key: what was last written or read, and how it went to or came from
+  // its column. A value type is named like the data type that holds it ("Int", "Float", "String",
+  // "Bool", "Long"); none when unknown.
   struct DataCollection {
     std::string key;
+    // The value written, or the raw column value of the last read.
     std::optional<SqliteValue> value;
+    std::optional<std::string> valueType;
     DataType dataType = DataType::Object;
     std::string sqliteFieldName;
     SqliteFieldType sqliteFieldType = SqliteFieldType::Undefined;
+    // The value as it went to the column, or as the last read normalised it.
     std::optional<SqliteValue> filteredValue;
+    // Set by a write, and by a read that had to convert (the stored value's type); a read whose types
+    // matched clears it, so only the first read after each write is compared.
+    std::optional<std::string> filteredValueType;
     int revision = Revision;
   };
 
@@ -90,7 +98,16 @@ class SqlitePrefsAdapter : public IDataStoreAdapter, public IDataStoreAdapterMig
   std::optional<PreferenceValue> GetValue(std::string_view key, DataType dataType) const;
   std::string Prefixed(std::string_view key) const { return m_prefix + std::string(key); }
   void RecordWrite(std::string_view key, const SqliteValue& value, DataType dataType);
-  void CheckRead(std::string_view key, DataType requested, const std::optional<PreferenceValue>& finalValue) const;
+  // What a read found: the stored type, the raw column value and its normalised form.
+  struct ReadTrace {
+    std::optional<DataType> stored;
+    std::optional<SqliteValue> raw;
+    std::optional<SqliteValue> normalised;
+    bool converted = false;
+  };
+  void CheckRead(std::string_view key, DataType requested, const std::optional<PreferenceValue>& finalValue,
+                 const ReadTrace& trace) const;
+  void Dump(const DataCollection& record) const;
 
   Logger& m_logger;
   std::string m_prefix;

@@ -22,9 +22,16 @@ std::int64_t ClampTicks(std::int64_t ticks) {
   return std::clamp<std::int64_t>(ticks, 0, kMaxTicks);
 }
 
-// A reading of the device's local clock as UTC ticks.
+// The ticks of 1970-01-01 00:00.
+constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL;
+
+// A reading of the device's local clock as UTC ticks, by the zone's offset in force at that time
+// (a time stamp from winter keeps its winter offset when read in summer).
 std::int64_t LocalTicksToUtc(std::int64_t ticks) {
-  const std::int64_t offset = DateTimeUtils::DeviceUtcOffsetSeconds();
+  const std::int64_t sinceEpoch = ticks - kUnixEpochTicks;
+  const std::int64_t localSeconds =
+      sinceEpoch / kTicksPerSecond - (sinceEpoch % kTicksPerSecond < 0 ? 1 : 0);
+  const std::int64_t offset = DateTimeUtils::DeviceUtcOffsetSecondsAtLocal(localSeconds);
   if (offset > 0 && ticks < offset * kTicksPerSecond) return 0;
   if (offset < 0 && ticks > kMaxTicks + offset * kTicksPerSecond) return kMaxTicks;
   return ticks - offset * kTicksPerSecond;

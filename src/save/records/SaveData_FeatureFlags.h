@@ -4,23 +4,12 @@
 #include <string>
 #include <utility>
 
+#include "app/AFeatureFlagKey.h"
 #include "core/UberDictionary.h"
 #include "save/ISyncObject.h"
 #include "save/QVSyncObject.h"
 
 namespace ashvale {
-
-// The key of one feature flag: a kind prefix and a key, named "<prefix>_<key>".
-class AFeatureFlagKey {
- public:
-  explicit AFeatureFlagKey(std::string key) : Key(std::move(key)) {}
-  virtual ~AFeatureFlagKey() = default;
-
-  std::string Key;
-
-  virtual std::string KeyPrefix() const = 0;
-  std::string ToString() const { return KeyPrefix() + "_" + Key; }
-};
 
 // The named flags of the features the player has unlocked. Nested in the player data only; its
 // sync form has one bool member per flag, named by the flag's text.

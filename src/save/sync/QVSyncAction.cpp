@@ -111,6 +111,8 @@ void QVSyncAction::ThrowSyncException(const std::string& errorCode, const std::s
   platform::EngineLog::LogError("sync_exception=" + errorCode + ", message=" + errorMessage);
 }
 
+void QVSyncAction::LogPushToJsonFileQueue(const QVSyncObject& /*lastPayload*/, bool /*isFlush*/) {}
+
 void QVSyncAction::WriteToLog(std::int32_t counter, const std::vector<Step>& steps, const SyncFileMap* gameState,
                               SyncType syncType) {
   QVSyncObject entry;

@@ -20,6 +20,19 @@ class QVSyncAction {
  public:
   using Step = std::shared_ptr<const SyncAction>;
 
+  // A push or flush marker of the action log: a step of one file "Payload" holding the last payload
+  // object. Nothing applies one.
+  class FakeSyncAction_Push final : public SyncAction {
+   public:
+    FakeSyncAction_Push(const QVSyncObject& lastPayload, bool isFlush)
+        : SyncAction("Payload", std::make_shared<QVSyncObject>(lastPayload)), _isFlush(isFlush) {}
+    std::string Name() const override { return _isFlush ? "__flush__" : "__push__"; }
+    bool IsFlush() const { return _isFlush; }
+
+   private:
+    bool _isFlush;
+  };
+
   // Entries the action log keeps.
   static constexpr std::size_t kJsonFileQueueLimit = 30;
 
@@ -52,6 +65,8 @@ class QVSyncAction {
   // Developer aid: records the steps (and the given state) as one entry of JsonFileQueue.
   static void WriteToLog(std::int32_t counter, const std::vector<Step>& steps, const SyncFileMap* gameState,
                          SyncType syncType);
+  // Developer aid of the same log for a push or flush; records nothing.
+  static void LogPushToJsonFileQueue(const QVSyncObject& lastPayload, bool isFlush);
   static const std::deque<QVSyncObject>& JsonFileQueue() { return s_jsonFileQueue; }
   static std::int32_t ActionCounter() { return s_actionCounter; }
 

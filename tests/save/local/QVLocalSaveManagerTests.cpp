@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "core/ErrorReporting.h"
+#include "platform/engine/Engine.h"
 #include "save/local/QVFileHandler.h"
 #include "save/local/QVLocalSaveManager.h"
 #include "save/local/QVSaveDirectory.h"
@@ -145,6 +147,76 @@ TEST_F(LocalSaveTest, AMissingFolderIsToldApartFromAnEmptyOneAndTheWipeTakesItAs
   EXPECT_EQ(Manager("").GetSavePath(), m_root) << "an empty folder name is the root itself";
 }
 
+TEST_F(LocalSaveTest, ASaveGoesStraightToANewFileAndThroughTheTemporaryFileOverAnOldOne) {
+  testing_support::LogCapture log;
+  const QVLocalSaveManager fresh = Manager("save_new");
+  EXPECT_TRUE(fresh.SaveBinaryData(BytesOf("one"), "level1"));
+  EXPECT_TRUE(log.Contains("[Local Save] Creating save folder."));
+  EXPECT_TRUE(log.Contains("[Local Save] There is no save file or temp. Saving directly."));
+  EXPECT_EQ(fresh.LoadBinaryData("level1"), BytesOf("one"));
+
+  log.Clear();
+  EXPECT_TRUE(fresh.SaveBinaryData(BytesOf("two"), "level1"));
+  EXPECT_FALSE(log.Contains("Saving directly"));
+  EXPECT_EQ(fresh.LoadBinaryData("level1"), BytesOf("two"));
+  EXPECT_FALSE(fs::exists(fresh.GetTempPath("level1"))) << "no temporary file is left behind";
+
+  // Over an interrupted write, the temporary file is replaced and then settles as the file.
+  std::ofstream(fresh.GetTempPath("level2"), std::ios::binary) << "cut";
+  EXPECT_TRUE(fresh.SaveBinaryData(BytesOf("whole"), "level2"));
+  EXPECT_EQ(fresh.LoadBinaryData("level2"), BytesOf("whole"));
+  EXPECT_FALSE(fs::exists(fresh.GetTempPath("level2")));
+}
+
+TEST_F(LocalSaveTest, ASaveUnderANameThatIsNoPlainFileNameIsRefused) {
+  testing_support::LogCapture log;
+  for (const char* name : {"", ".", "..", "../outside", "sub/level", "a\\b"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(Manager().SaveBinaryData(BytesOf("x"), name));
+  }
+  EXPECT_EQ(log.Count("not a plain file name"), 6);
+  EXPECT_FALSE(fs::exists(m_root / "outside.txt"));
+  EXPECT_FALSE(fs::exists(m_root / "save_1" / "sub"));
+}
+
+TEST_F(LocalSaveTest, FileNamesListTheKeysOfTheLoadWithoutReadingAndTheBackupCopiesSaveFilesOnly) {
+  for (const auto& [file, text] : std::vector<std::pair<std::string, std::string>>{
+           {"a.txt", "A"}, {"a_TEMP.txt", "a-temp"}, {"b_TEMP.txt", "B"}, {"c_BACKUP.txt", "C"}, {"d.dat", "D"}})
+    Put(file, text);
+  const auto names = Manager().LoadAllFilenames();
+  ASSERT_TRUE(names) << names.error;
+  std::vector<std::string> keys = *names.value;
+  std::vector<std::string> loaded;
+  const auto all = Manager().LoadAllBinaryData();
+  ASSERT_TRUE(all);
+  for (const auto& [key, bytes] : *all.value) loaded.push_back(key);
+  std::sort(keys.begin(), keys.end());
+  EXPECT_EQ(keys, loaded);
+  EXPECT_TRUE(Manager("no_such_folder").LoadAllFilenames().folderMissing);
+
+  const fs::path backup = m_root / "backup";
+  fs::create_directories(backup);
+  std::ofstream(backup / "a.txt", std::ios::binary) << "kept";
+  EXPECT_TRUE(Manager().BackupAllSaveFiles(backup));
+  std::vector<std::string> copied;
+  for (const fs::directory_entry& entry : fs::directory_iterator(backup)) copied.push_back(entry.path().filename().string());
+  std::sort(copied.begin(), copied.end());
+  EXPECT_EQ(copied, (std::vector<std::string>{"a.txt"})) << "temporary, backup and other files stay behind";
+  EXPECT_EQ(QVFileHandler::Read(backup / "a.txt"), BytesOf("kept")) << "a file already there is not overwritten";
+  Put("e.txt", "E");
+  EXPECT_TRUE(Manager().BackupAllSaveFiles(m_root / "new_backup"));
+  EXPECT_EQ(QVFileHandler::Read(m_root / "new_backup" / "e.txt"), BytesOf("E"));
+}
+
+TEST_F(LocalSaveTest, DeletingTheFolderNeverDeletesThePersistentDataFolder) {
+  Put("a.txt", "A");
+  EXPECT_FALSE(Manager("").DeleteFolder(true));
+  EXPECT_TRUE(fs::exists(m_root / "save_1" / "a.txt"));
+  EXPECT_FALSE(Manager().DeleteFolder(false)) << "a folder that is not empty stays without recursive";
+  EXPECT_TRUE(Manager().DeleteFolder(true));
+  EXPECT_FALSE(fs::exists(m_root / "save_1"));
+}
+
 TEST_F(LocalSaveTest, FileErrorsBecomeFalseOrNoneAndAreReported) {
   const fs::path folder = m_root / "save_1";
   Put("from.txt", "f");
@@ -173,6 +245,7 @@ class TextPreferences : public testing_support::PreferenceStoreDouble {
     return found == values.end() ? std::string(d) : found->second;
   }
   void Remove(std::string_view key) override { values.erase(std::string(key)); }
+  bool HasKey(std::string_view key) const override { return values.contains(std::string(key)); }
   void PersistData() override { ++persisted; }
 
   std::map<std::string, std::string> values;
@@ -190,6 +263,42 @@ TEST(QVSaveDirectoryTest, StoredFullPathsBecomeFolderNamesAndNamesStay) {
   QVSaveDirectory::Clear(preferences);
   EXPECT_TRUE(preferences.values.empty());
   EXPECT_EQ(preferences.persisted, 1);
+}
+
+TEST(QVSaveDirectoryTest, AChangeKeepsThePreviousFolderAndRefusesFoldersOutsideTheDataFolder) {
+  const fs::path root = testing_support::UniqueTempPath("save-directory");
+  fs::create_directories(root);
+  platform::Engine engine(platform::EngineOptions{.dataDir = root, .contentDir = {}});
+  TextPreferences preferences;
+  preferences.values[QVSaveDirectory::SAVE_CURRENT_FOLDER_KEY] = "save_1";
+  EXPECT_EQ(QVSaveDirectory::previous(preferences), std::nullopt);
+
+  EXPECT_TRUE(QVSaveDirectory::Change(preferences, (root / "save_2").string()));
+  EXPECT_EQ(QVSaveDirectory::current(preferences), "save_2");
+  EXPECT_EQ(QVSaveDirectory::previous(preferences), (QVSaveDirectory::root() / "save_1").string());
+  EXPECT_TRUE(QVSaveDirectory::Change(preferences, "save_3"));
+  EXPECT_EQ(QVSaveDirectory::current(preferences), "save_3");
+
+  for (const char* outside : {"..", "../elsewhere", "a/b", ""}) {
+    SCOPED_TRACE(outside);
+    EXPECT_FALSE(QVSaveDirectory::Change(preferences, outside));
+    EXPECT_EQ(QVSaveDirectory::GetFullPath(outside), std::nullopt);
+  }
+  EXPECT_EQ(QVSaveDirectory::current(preferences), "save_3");
+  EXPECT_EQ(QVSaveDirectory::GetFullPath("save_3"), QVSaveDirectory::root() / "save_3");
+
+  QVSaveDirectory::DeletePrevious(preferences);
+  EXPECT_EQ(QVSaveDirectory::previous(preferences), std::nullopt);
+  EXPECT_EQ(QVSaveDirectory::current(preferences), "save_3");
+
+  // A file time of now: 100-nanosecond intervals since 1601.
+  const std::string name = QVSaveDirectory::GetNewName();
+  ASSERT_TRUE(name.starts_with("save_"));
+  const long long fileTime = std::stoll(name.substr(5));
+  const long long unixSeconds = fileTime / 10'000'000LL - 11'644'473'600LL;
+  EXPECT_NEAR(static_cast<double>(unixSeconds), engine.clock().UtcNowSeconds(), 5.0);
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "save/prefs/SqlitePrefsAdapter.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace ashvale {
@@ -129,6 +131,34 @@ TEST_F(SqlitePrefsAdapterTest, DiagnosticsAndAFailedOpen) {
   EXPECT_EQ(payload.at("sqlite_field_name"), PreferenceValue(std::string("intValue")));
   EXPECT_EQ(payload.at("sqlite_field_type"), PreferenceValue(std::string("Int")));
   EXPECT_EQ(payload.at("data_revision"), PreferenceValue(std::string("1")));
+
+  // A read of another type reports the mismatch and keeps what it found: the stored value's type.
+  testing_support::LogCapture log;
+  future.SetString("s", "12", PreferenceFlush::Later);
+  const auto* written = future.GetDataCollection("s");
+  ASSERT_NE(written, nullptr);
+  EXPECT_EQ(written->valueType, std::optional<std::string>("String"));
+  EXPECT_EQ(written->filteredValueType, std::optional<std::string>("String"));
+  EXPECT_EQ(future.GetInt("s", 0), 12);
+  EXPECT_EQ(log.Count("Value Data Type is not matching with the database value for Key: s Requested DataType: Int"), 1);
+  EXPECT_EQ(future.GetDataCollection("s")->filteredValueType, std::optional<std::string>("String"));
+  EXPECT_EQ(future.GetDataCollection("s")->dataType, SqlitePrefsAdapter::DataType::String);
+
+  // Only the first read after a write is compared; a row changed behind the adapter's back is
+  // reported once.
+  future.SetInt("n", 5, PreferenceFlush::Later);
+  SqlitePrefsAdapter other("", Location());
+  other.SetInt("n", 6, PreferenceFlush::Later);
+  EXPECT_EQ(future.GetInt("n", 0), 6);
+  EXPECT_EQ(log.Count("Value is not matching with the database value for Key: n"), 1);
+  EXPECT_EQ(future.GetDataCollection("n")->filteredValueType, std::nullopt);
+  EXPECT_EQ(future.GetInt("n", 0), 6);
+  other.SetInt("n", 7, PreferenceFlush::Later);
+  EXPECT_EQ(future.GetInt("n", 0), 7);
+  EXPECT_EQ(log.Count("Value is not matching with the database value for Key: n"), 1);
+  future.SetInt("m", 1, PreferenceFlush::Later);
+  EXPECT_EQ(future.GetInt("m", 0), 1);
+  EXPECT_EQ(log.Count("Value is not matching with the database value for Key: m"), 0);
 
   SqlitePrefsAdapter broken("", SqliteDatabaseInfo::FromPath((m_folder / "missing" / "x.db").string()));
   EXPECT_FALSE(broken.HasDatabase());

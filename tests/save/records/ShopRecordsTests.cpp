@@ -242,6 +242,32 @@ TEST_F(DailyPassTest, AFormWithoutTheMarkerHadLocalTimes) {
   EXPECT_EQ(SaveData_DailyPass{data}.CreationTime, Pass().CreationTime);
 }
 
+TEST_F(DailyPassTest, OlderLocalTimesAreConvertedWithTheOffsetInForceAtEachTime) {
+  // A zone one hour ahead in winter and two in summer, read in summer: each time keeps its own
+  // offset, not the one in force now.
+  constexpr std::int64_t kTicksPerSecond = 10'000'000;
+  constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL;
+  constexpr std::int64_t kSummerStart = 1'711'846'800;  // 2024-03-31 01:00 UTC
+  constexpr std::int64_t kSummerEnd = 1'729'990'800;    // 2024-10-27 01:00 UTC
+  platform::Engine engine(platform::EngineOptions{.utcOffsetSeconds = 7200});
+  engine.clock().SetZoneRule([](std::int64_t local) -> std::int64_t {
+    return local - 3600 >= kSummerStart && local - 7200 < kSummerEnd ? 7200 : 3600;
+  });
+  const auto localTicks = [](std::int64_t localSeconds) { return kUnixEpochTicks + localSeconds * kTicksPerSecond; };
+  SaveData_DailyPass pass = Pass();
+  pass.CreationTime = localTicks(1'704'110'400);       // 2024-01-01 12:00 local (winter)
+  pass.LastCollectedTime = localTicks(1'719'835'200);  // 2024-07-01 12:00 local (summer)
+  pass.LastUpdatedTime = localTicks(1'735'732'800);    // 2025-01-01 12:00 local (winter)
+  QVSyncObject older;
+  const QVSyncObject data = pass.Export();
+  for (const std::string& key : data.GetKeys())
+    if (key != "-1") older.SetValue(key, data.GetValue(key));
+  const SaveData_DailyPass read{older};
+  EXPECT_EQ(read.CreationTime, pass.CreationTime - 3600 * kTicksPerSecond);
+  EXPECT_EQ(read.LastCollectedTime, pass.LastCollectedTime - 7200 * kTicksPerSecond);
+  EXPECT_EQ(read.LastUpdatedTime, pass.LastUpdatedTime - 3600 * kTicksPerSecond);
+}
+
 TEST_F(DailyPassTest, LegacyFormsOfEachVersionAndACutOneFallBackToANewPass) {
   const auto v1 = TryReadLegacySaveRecord<SaveData_DailyPass>(Fixture("daily_pass_v1.bin"), "SaveData_DailyPass");
   ASSERT_TRUE(v1.has_value());

@@ -1,0 +1,85 @@
+#include "game/SaveFileLoadModules.h"
+
+#include <memory>
+
+#include "game/InnerMetrics.h"
+#include "save/facade/QVSaveLoad.h"
+#include "save/records/SaveData_EggBank.h"
+#include "save/records/SaveData_InnerMetrics.h"
+#include "save/records/SaveData_Purchase.h"
+#include "ui/TomeTipManager.h"
+
+namespace ashvale {
+
+// --- Tutorial
+
+SaveData_Tutorial TutorialDataLoadModule::GetSaveDataObject() {
+  SaveData_Tutorial record;
+  record.m_tipsShownBefore = TomeTipManager::TipsShownBefore;
+  return record;
+}
+
+void TutorialDataLoadModule::InitFromSaveData(const SaveData_Tutorial& record) {
+  TomeTipManager::TipsShownBefore = record.m_tipsShownBefore.value_or(std::vector<std::string>());
+}
+
+void TutorialDataLoadModule::LoadTutorial() {
+  if (const std::shared_ptr<SaveData_Tutorial> saved = QVSaveLoad::Load<SaveData_Tutorial>(SaveData_Tutorial::ID)) {
+    InitFromSaveData(*saved);
+  } else {
+    TomeTipManager::TipsShownBefore.clear();
+  }
+}
+
+platform::Promise TutorialDataLoadModule::ProtectedRun() {
+  LoadTutorial();
+  QVSaveLoad::SetSaveAccessor(SaveData_Tutorial::ID, []() -> QVSaveLoad::Record {
+    return std::make_shared<SaveData_Tutorial>(GetSaveDataObject());
+  });
+  return platform::Promise::Resolved();
+}
+
+// --- Inner metrics
+
+void MetricsDataLoadModule::LoadMetrics() {
+  InnerMetrics::Init(QVSaveLoad::Load<SaveData_InnerMetrics>(SaveData_InnerMetrics::ID));
+}
+
+platform::Promise MetricsDataLoadModule::ProtectedRun() {
+  LoadMetrics();
+  QVSaveLoad::SetSaveAccessor(SaveData_InnerMetrics::ID, []() -> QVSaveLoad::Record {
+    return InnerMetrics::GetSaveDataObject();
+  });
+  return platform::Promise::Resolved();
+}
+
+// --- Egg bank
+
+void EggBankLoadModule::LoadEggBank() {
+  // The record's import fills the egg list; without a file the list is empty.
+  if (!QVSaveLoad::Load<SaveData_EggBank>(SaveData_EggBank::ID)) EggBankEggs::LoadEggsFromSaveData({});
+}
+
+platform::Promise EggBankLoadModule::ProtectedRun() {
+  LoadEggBank();
+  QVSaveLoad::SetSaveAccessor(SaveData_EggBank::ID, []() -> QVSaveLoad::Record {
+    return std::make_shared<SaveData_EggBank>(SaveData_EggBank::GetSaveDataObject());
+  });
+  return platform::Promise::Resolved();
+}
+
+// --- Purchase history
+
+void PurchaseHistoryLoadModule::LoadPurchaseHistory() {
+  (void)QVSaveLoad::Load<SaveData_PurchaseHistory>(SaveData_PurchaseHistory::ID);
+}
+
+platform::Promise PurchaseHistoryLoadModule::ProtectedRun() {
+  LoadPurchaseHistory();
+  QVSaveLoad::SetSaveAccessor(SaveData_PurchaseHistory::ID, []() -> QVSaveLoad::Record {
+    return std::make_shared<SaveData_PurchaseHistory>(SaveData_PurchaseHistory::GetSaveDataObject());
+  });
+  return platform::Promise::Resolved();
+}
+
+}  // namespace ashvale
