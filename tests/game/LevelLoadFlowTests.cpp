@@ -18,6 +18,7 @@
 #include "app/PromiseGameModuleLoader.h"
 #include "economy/LootTable.h"
 #include "game/Game.h"
+#include "game/GoalManager.h"
 #include "game/GamePlayerDataHook.h"
 #include "game/LevelData.h"
 #include "game/Level.h"
