@@ -110,7 +110,8 @@ std::set<std::string> Guids(const Rows& rows, const std::string& level) {
   return guids;
 }
 
-// A data folder played twice: the first start plays the first level by itself and saves it, the
+// A data folder played twice: the first start plays part of the first level by itself (it is not
+// won yet) and saves it, the
 // second loads that save (which makes it the last good copy) and saves again. Made once.
 class SaveSafetyHost : public ::testing::Test {
  protected:
@@ -118,7 +119,8 @@ class SaveSafetyHost : public ::testing::Test {
     s_root = testing_support::UniqueTempPath("ashvale-save-safety");
     fs::create_directories(s_root);
     s_played = s_root / "played";
-    s_firstExit = RunHost(s_played, "--frames 900 --dt 0.1 --seed 7 --auto-play", s_root / "first.log");
+    s_firstExit = RunHost(s_played, "--frames 300 --dt 0.1 --seed 7 --auto-play", s_root / "first.log");
+    s_firstSave = Read(DbFile(s_played));
     s_secondExit = RunHost(s_played, "--frames 200 --dt 0.1 --seed 8", s_root / "second.log");
   }
   static void TearDownTestSuite() {
@@ -140,6 +142,8 @@ class SaveSafetyHost : public ::testing::Test {
 
   static inline fs::path s_root;
   static inline fs::path s_played;
+  // The save the second start loaded.
+  static inline Stored s_firstSave;
   static inline int s_firstExit = -1;
   static inline int s_secondExit = -1;
 };
@@ -154,7 +158,8 @@ TEST_F(SaveSafetyHost, ThePlayedSaveHoldsTheObjectCounterAndALastGoodCopy) {
   EXPECT_GT(GuidCounter(saved.rows), highest) << "the counter is past every saved object";
   const Stored copy = Read(LastGoodCopy(s_played));
   EXPECT_EQ(copy.integrity, "ok");
-  EXPECT_EQ(Guids(copy.rows, "Level_Start_1"), guids) << "the copy is the save the second start loaded";
+  EXPECT_EQ(Guids(copy.rows, "Level_Start_1"), Guids(s_firstSave.rows, "Level_Start_1"))
+      << "the copy is the save the second start loaded";
   EXPECT_NE(ReadFileText(s_root / "second.log").find("Kept the last good copy of the save database"),
             std::string::npos);
 }
@@ -259,7 +264,10 @@ TEST_P(DamagedSaveHost, EndsOnTheErrorScreenOrInARestoreAndNeverWritesOverTheSav
     EXPECT_NE(log.find("Session: playing Level_Start_1 (from its save)"), std::string::npos) << "not a new game";
     const Stored now = Read(DbFile(data));
     EXPECT_EQ(now.integrity, "ok");
-    EXPECT_EQ(Guids(now.rows, "Level_Start_1"), Guids(copy.rows, "Level_Start_1"));
+    // The level goes on from the copy: all its objects are still there (its flower patch grows more
+    // while it plays).
+    const std::set<std::string> restored = Guids(now.rows, "Level_Start_1");
+    for (const std::string& guid : Guids(copy.rows, "Level_Start_1")) EXPECT_EQ(restored.count(guid), 1u) << guid;
     EXPECT_GE(GuidCounter(now.rows), GuidCounter(copy.rows)) << "the player's progress, not a new player's";
     // The damaged file is kept beside the quarantined rows.
     bool kept = false;
