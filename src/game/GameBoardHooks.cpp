@@ -88,7 +88,6 @@ void GameBoardHooks::Install() {
   // The creatures' per-frame manager (delayed release of dragon bundles) and their part of the
   // player record.
   DrawnObject::Manager().MonsterManagerUpdate = [] { MonsterManager::Instance().Update(); };
-  GameMonsterServices::InstallPlayerDataHook();
   QVChallengeLevelController::InstallGameHooks();
   // Wind loot holds still while the level does, and waits long in a camp whose dragons all sleep.
   WindLoot::Hooks().isSimulationPaused = [] { return Game::IsSimulationPaused(); };

@@ -19,33 +19,11 @@
 #include "game/creatures/Monster.h"
 #include "game/creatures/OwnedMonsterManager.h"
 #include "platform/engine/EngineLog.h"
-#include "save/records/PlayerDataHooks.h"
 #include "save/records/QVPlayer.h"
 #include "services/QVAnalyticsHelper.h"
-#include "save/records/SaveData_PlayerData.h"
 #include "ui/ScriptLocalization.h"
 
 namespace ashvale {
-namespace {
-
-// The game part of the player record: passed through as loaded, with the earned harvester slots
-// taken from and given to the dragons.
-class GamePartHook final : public IPlayerDataHook {
- public:
-  void OnSave(SaveData_PlayerData& record) override {
-    m_passThrough.OnSave(record);
-    record.m_earnedAdditionalConcurrentHarvesters = Monster::s_earnedAdditionalConcurrentHarvesters;
-  }
-  void OnLoad(const SaveData_PlayerData& record) override {
-    m_passThrough.OnLoad(record);
-    Monster::s_earnedAdditionalConcurrentHarvesters = record.m_earnedAdditionalConcurrentHarvesters;
-  }
-
- private:
-  PassThroughPlayerDataHook m_passThrough{PlayerDataPart::Game};
-};
-
-}  // namespace
 
 bool GameMonsterServices::CampAutonomyOn() const {
   return Game::CampAutonomyOn;
@@ -143,10 +121,6 @@ void GameMonsterServices::UpdateMonsterData(Monster& monster) {
 
 void GameMonsterServices::TryRemoveMonster(Monster& monster) {
   if (OwnedMonsterManager* owned = LoadedOwnedMonsters()) owned->TryRemoveMonster(monster);
-}
-
-void GameMonsterServices::InstallPlayerDataHook() {
-  PlayerDataHooks::Install(PlayerDataPart::Game, std::make_shared<GamePartHook>());
 }
 
 void GameMonsterServices::ZomblinKilled() {

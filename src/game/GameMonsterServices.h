@@ -55,10 +55,6 @@ class GameMonsterServices : public MonsterServices {
   void CountOrder() override;
   // The camp's home statistics in the level data.
   std::optional<std::int32_t> CampStarsEarned() const override;
-
-  // The earned harvester slots travel in the game part of the player record: installs the part's
-  // hook, which keeps the rest of that part as it was loaded.
-  static void InstallPlayerDataHook();
 };
 
 }  // namespace ashvale

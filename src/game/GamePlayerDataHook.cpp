@@ -5,6 +5,7 @@
 #include "board/DrawnObject.h"
 #include "game/Game.h"
 #include "game/Level.h"
+#include "game/creatures/Monster.h"
 #include "save/records/SaveData_PlayerData.h"
 
 namespace ashvale {
@@ -16,6 +17,8 @@ void GamePlayerDataHook::OnSave(SaveData_PlayerData& record) {
   record.m_campAllowChainReactions = Game::CampAllowChainReactions;
   // The next object GUID, so that objects made in a later run never take a GUID already saved.
   record.m_guidCounter = DrawnObject::s_guidCounter;
+  // The dragons' extra harvesters earned in play.
+  record.m_earnedAdditionalConcurrentHarvesters = Monster::s_earnedAdditionalConcurrentHarvesters;
   const Game* game = Game::Instance();
   if (game) {
     record.m_showingInfoBar = game->ShowingObjectInfoBar;
@@ -35,6 +38,7 @@ void GamePlayerDataHook::OnLoad(const SaveData_PlayerData& record) {
   Game::CampAllowChainReactions = record.m_campAllowChainReactions;
   // Read before any board is built; never lowered, so GUIDs handed out already stay unique.
   if (record.m_guidCounter > DrawnObject::s_guidCounter) DrawnObject::s_guidCounter = record.m_guidCounter;
+  Monster::s_earnedAdditionalConcurrentHarvesters = record.m_earnedAdditionalConcurrentHarvesters;
   Game* game = Game::Instance();
   if (game) {
     game->ShowingObjectInfoBar = record.m_showingInfoBar;

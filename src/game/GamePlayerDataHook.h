@@ -7,7 +7,8 @@ namespace ashvale {
 // The game's part of the player data: where the player left the game. A save made while a level or
 // the camp is running (and no scene change is under way) records that level; loading the record
 // gives the game the level to reopen at the next start (GamePreviouslyExitedOnLevelID). The drawn
-// objects' GUID counter is saved and read back the same way. The other
+// objects' GUID counter and the dragons' extra harvesters earned in play are saved and read back
+// the same way. The other
 // fields of the part, whose owners are not in the game yet, are kept and written back unchanged.
 class GamePlayerDataHook final : public IPlayerDataHook {
  public:

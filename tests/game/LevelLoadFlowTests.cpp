@@ -20,6 +20,7 @@
 #include "game/Game.h"
 #include "game/GoalManager.h"
 #include "game/GamePlayerDataHook.h"
+#include "game/creatures/Monster.h"
 #include "game/LevelData.h"
 #include "game/Level.h"
 #include "game/LevelDataManager.h"
@@ -676,6 +677,7 @@ TEST_F(LevelLoadFlowTest, ThePlayersDisplayAndMergeChoicesGoWithThePlayerDataAnd
   game->NotificationPermissionPromptShown_2 = true;
   Game::CampMergeRequiresOverlapToInitiate = true;
   Game::CampAllowChainReactions = false;
+  Monster::s_earnedAdditionalConcurrentHarvesters = 2;
   SaveData_PlayerData record = SaveData_PlayerData::GetSaveDataObject(game, nullptr);
   EXPECT_FALSE(record.m_scrollLockActive);
   EXPECT_FALSE(record.m_showingInfoBar);
@@ -683,8 +685,10 @@ TEST_F(LevelLoadFlowTest, ThePlayersDisplayAndMergeChoicesGoWithThePlayerDataAnd
   EXPECT_TRUE(record.m_notificationsPermission_asked_2);
   EXPECT_TRUE(record.m_campMergeRequiresOverlap);
   EXPECT_FALSE(record.m_campAllowChainReactions);
+  EXPECT_EQ(record.m_earnedAdditionalConcurrentHarvesters, 2);
 
   // Back into a game with the defaults.
+  Monster::s_earnedAdditionalConcurrentHarvesters = 0;
   game->ScrollLock_SavedState = game->ShowingObjectInfoBar = true;
   game->NotificationPermissionPromptShown_2 = false;
   Game::CampMergeRequiresOverlapToInitiate = false;
@@ -696,8 +700,10 @@ TEST_F(LevelLoadFlowTest, ThePlayersDisplayAndMergeChoicesGoWithThePlayerDataAnd
   EXPECT_TRUE(game->NotificationPermissionPromptShown_2);
   EXPECT_TRUE(Game::CampMergeRequiresOverlapToInitiate);
   EXPECT_FALSE(Game::CampAllowChainReactions);
+  EXPECT_EQ(Monster::s_earnedAdditionalConcurrentHarvesters, 2);
   Game::CampMergeRequiresOverlapToInitiate = false;
   Game::CampAllowChainReactions = true;
+  Monster::s_earnedAdditionalConcurrentHarvesters = 0;
 }
 
 // Rewards waiting for the camp (a progress reward won elsewhere) come out as one orb of level
