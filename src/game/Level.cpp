@@ -225,7 +225,7 @@ Level::LoadResult Level::Load(const std::string& name, std::shared_ptr<const Boa
   if (read.record) {
     // A save of another map version is given up for an away level (level entry deletes it first).
     // The camp and the protected levels keep theirs: their save can never be deleted, so they are
-    // built from it after the report (Part 9.102 step 2.2).
+    // built from it after the report.
     const bool otherVersion = read.record->m_mapVersion >= 0 && read.record->m_mapVersion != data->MapVersion;
     if (otherVersion && (data->IsAHomeArea || data->IsEventLevel() || data->IsDragonHouseLevel())) {
       platform::EngineLog::LogWarning("Level " + name + ": the save is for map version " +
@@ -611,7 +611,7 @@ void Level::LoadComplete_StartPlaying() {
 void Level::UpdatePointsCount(std::int32_t delta, bool /*isBonusPoints*/) {
   const std::int64_t sum = static_cast<std::int64_t>(Points) + delta;
   Points = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, INT32_MAX));
-  // Score goals mirror the points (Part 7.112, 7.132).
+  // Score goals mirror the points.
   GoalManager::ScoreUpdated();
 }
 
