@@ -67,22 +67,6 @@
 namespace ashvale::fuzz {
 namespace {
 
-std::string_view Text(const std::uint8_t* data, std::size_t size) {
-  return {reinterpret_cast<const char*>(data), size};
-}
-
-// Parsers report bad input by exception where that is their contract; only what the sanitizers
-// and the fuzzer's own limits catch counts as a finding.
-template <class F>
-int Guarded(F&& run) {
-  EnsureFuzzEnvironment();
-  try {
-    run();
-  } catch (const std::exception&) {
-  }
-  return 0;
-}
-
 int SheetText(const std::uint8_t* data, std::size_t size) {
   return Guarded([&] {
     // The reader the game's loads use (ImportData is the editor's, refused while an engine runs).

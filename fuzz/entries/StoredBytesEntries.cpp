@@ -67,22 +67,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string_view Text(const std::uint8_t* data, std::size_t size) {
-  return {reinterpret_cast<const char*>(data), size};
-}
-
-// Readers report bad input by exception where that is their contract; only what the sanitizers and
-// the fuzzer's limits catch counts as a finding.
-template <class F>
-int Guarded(F&& run) {
-  EnsureFuzzEnvironment();
-  try {
-    run();
-  } catch (const std::exception&) {
-  }
-  return 0;
-}
-
 // A save (a writer of stored text) that lets an exception out is a finding: the game's quit path
 // and its pauses save through these, and nothing may escape from them.
 template <class F>

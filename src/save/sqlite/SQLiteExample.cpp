@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/engine/EngineLog.h"
+#include "save/sqlite/SqliteField.h"
 #include "save/sqlite/SqliteFluent.h"
 #include "save/sqlite/SqliteQueryBuilder.h"
 #include "save/sqlite/SqliteSchema.h"
@@ -13,20 +14,6 @@ namespace ashvale {
 namespace {
 
 using platform::EngineLog;
-
-const char* FieldTypeName(SqliteFieldType type) {
-  switch (type) {
-    case SqliteFieldType::Undefined:
-      return "Undefined";
-    case SqliteFieldType::Int:
-      return "Int";
-    case SqliteFieldType::Float:
-      return "Float";
-    case SqliteFieldType::String:
-      return "String";
-  }
-  return "Unknown";
-}
 
 // Takes the flag and answers whether it was set.
 bool Take(bool& flag) {
@@ -46,7 +33,7 @@ SqliteValue SQLiteExample::UpdateField::GetValue() const {
     case SqliteFieldType::Float:
       return floatValue;
     default:
-      EngineLog::LogError("[SQLITE] field " + fieldName + " has unhandled field type: " + FieldTypeName(fieldType));
+      EngineLog::LogError("[SQLITE] field " + fieldName + " has unhandled field type: " + SqliteFieldTypeName(fieldType));
       return {};
   }
 }
