@@ -61,19 +61,31 @@ void BM_TimerAdd(benchmark::State& state) {
 }
 BENCHMARK(BM_TimerAdd);
 
-void BM_TimerFill(benchmark::State& state) {
-  const auto count = static_cast<int>(state.range(0));
+// Timers Timer_0 .. Timer_<count - 1>, a minute long each.
+std::vector<ashvale::TimerData> NamedTimers(int count) {
   std::vector<ashvale::TimerData> timers;
   for (int i = 0; i < count; ++i) timers.emplace_back("Timer_" + std::to_string(i), ashvale::UtcDateTime{}, 60.0, false);
+  return timers;
+}
+
+// A started service with no stored timers: the last iteration's were stored, and a service that
+// restored them would add nothing.
+std::unique_ptr<ashvale::TimerService> FreshService(platform::Engine& engine) {
+  engine.preferences().DeleteKey(ashvale::TimerService::kPreferenceKey);
+  auto service = std::make_unique<ashvale::TimerService>(ashvale::TimerServiceSettings{});
+  service->Awake();
+  service->Start();
+  return service;
+}
+
+void BM_TimerFill(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  const std::vector<ashvale::TimerData> timers = NamedTimers(count);
   platform::Engine engine;
   engine.Advance(0.0);
   for (auto _ : state) {
     state.PauseTiming();
-    // The last iteration's timers were stored; a service that restored them would add nothing.
-    engine.preferences().DeleteKey(ashvale::TimerService::kPreferenceKey);
-    auto service = std::make_unique<ashvale::TimerService>(ashvale::TimerServiceSettings{});
-    service->Awake();
-    service->Start();
+    auto service = FreshService(engine);
     state.ResumeTiming();
     {
       const ashvale::TimerService::ChangeBatch batch(*service);
@@ -94,16 +106,12 @@ BENCHMARK(BM_TimerFill)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 // The same fill as single AddTimer calls outside any batch, then the frame that stores them.
 void BM_TimerSingleAdds(benchmark::State& state) {
   const auto count = static_cast<int>(state.range(0));
-  std::vector<ashvale::TimerData> timers;
-  for (int i = 0; i < count; ++i) timers.emplace_back("Timer_" + std::to_string(i), ashvale::UtcDateTime{}, 60.0, false);
+  const std::vector<ashvale::TimerData> timers = NamedTimers(count);
   platform::Engine engine;
   engine.Advance(0.0);
   for (auto _ : state) {
     state.PauseTiming();
-    engine.preferences().DeleteKey(ashvale::TimerService::kPreferenceKey);
-    auto service = std::make_unique<ashvale::TimerService>(ashvale::TimerServiceSettings{});
-    service->Awake();
-    service->Start();
+    auto service = FreshService(engine);
     state.ResumeTiming();
     for (const auto& timer : timers) service->AddTimer(timer, ashvale::TimerStart::Yes);
     engine.Advance(0.0);
