@@ -90,6 +90,7 @@ std::string CurrencyIDName(CurrencyID currency) {
 // Tables
 
 void Currencies::Init() {
+  InstallPlayerDataOwner();
   CurrencyCaps.Clear();
   CurrencyAmounts.Clear();
   CurrencyNewGameAmounts.Clear();

@@ -11,6 +11,7 @@
 #include "core/UberDictionary.h"
 #include "economy/EconTypes.h"
 #include "platform/engine/Math.h"
+#include "save/records/SavedWallet.h"
 
 namespace ashvale {
 
@@ -176,18 +177,16 @@ class Currencies {
   // Adds the currency's new-game amount to what is held, within the cap rules.
   static void SetNewGameData_IndividualCurrency(CurrencyID currency);
 
-  // What the player record keeps of the wallet: the raw caps of coins, stone, gems, chalices and
-  // dust, the amounts of those and of tower tokens, and the chalice stamp (Unix seconds).
-  struct SavedWallet {
-    Amount capEmblems = 0, capStone = 0, capPremium = 0, capEnergy = 0, capDust = 0;
-    Amount emblems = 0, stone = 0, premium = 0, energy = 0, dust = 0, treasureTowerTokens = 0;
-    std::optional<std::int64_t> nextEnergyTimestamp;
-  };
+  // What the player record keeps of the wallet (save/records/SavedWallet.h).
+  using SavedWallet = ::ashvale::SavedWallet;
   static SavedWallet GetSaveData();
   // Applies a loaded record: a chalice cap below 1 becomes the base energy storage (and is reported),
   // the caps are set, then the amounts (overflow allowed), then the chalice stamp; a record without a
   // stamp gets the live one written into it.
   static void ApplySaveData(SavedWallet& saved);
+  // Makes the wallet the owner of the player record's wallet part (GetSaveData on save,
+  // ApplySaveData on load). Done by Init and by the game root.
+  static void InstallPlayerDataOwner();
 
   // --- The flows many features share (CurrencyFlows.cpp); dialogs go through the popup queue.
   // The not-enough-gems flow: remembers the flag; while purchases are barred a notice; in the tabbed

@@ -10,6 +10,7 @@
 #include "core/QVDate.h"
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
+#include "save/records/PlayerDataHooks.h"
 #include "platform/engine/EngineLog.h"
 
 namespace ashvale {
@@ -107,6 +108,10 @@ Currencies::SavedWallet Currencies::GetSaveData() {
   saved.treasureTowerTokens = GetCurrencyAmount(CurrencyID::TreasureTower_Token);
   if (s_nextEnergyTime) saved.nextEnergyTimestamp = static_cast<std::int64_t>(s_nextEnergyTime->Value());
   return saved;
+}
+
+void Currencies::InstallPlayerDataOwner() {
+  PlayerDataHooks::SetWalletOwner({[] { return GetSaveData(); }, [](SavedWallet& saved) { ApplySaveData(saved); }});
 }
 
 void Currencies::ApplySaveData(SavedWallet& saved) {

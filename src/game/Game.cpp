@@ -187,6 +187,7 @@ void Game::Awake() {
   GameVictoryChestHooks::Install(*this);
   // Where the player left the game is saved with the player data and read back at the next start.
   GamePlayerDataHook::Install();
+  Currencies::InstallPlayerDataOwner();
   // The dragon house: its services, its player-record part and its per-frame level hooks.
   GameDragonHouseServices::Install();
   // The auto-play's finders reach the dragons, the fog areas and the wind loot.

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "economy/Currencies.h"
-#include "economy/widgets/Component_CurrencyBar.h"
-#include "economy/chests/Component_NGUI_VictoryChestsEntryButton.h"
+#include "game/widgets/Component_CurrencyBar.h"
+#include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "game/Component_NGUI_StarQuestInfoPanel.h"
 #include "game/Component_ToWinPanel.h"
 #include "game/HUD_StarQuestTotal.h"

@@ -17,7 +17,7 @@
 #include "economy/rewards/Component_UGUI_ModalDialogW2EOrPurchase.h"
 #include "economy/Currencies.h"
 #include "economy/ModalPurchaseConfirmation.h"
-#include "economy/widgets/Component_NGUI_ModalEarnChalice.h"
+#include "game/widgets/Component_NGUI_ModalEarnChalice.h"
 #include "ui/Modal_ForceUpdate.h"
 #include "ui/UILoadingScreen.h"
 

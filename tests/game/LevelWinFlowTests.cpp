@@ -26,7 +26,7 @@
 #include "board/data/SaveData_Monster.h"
 #include "board/data/SaveData_OwnedMonsters.h"
 #include "core/Globals.h"
-#include "economy/chests/VictoryChestManager.h"
+#include "game/chests/VictoryChestManager.h"
 #include "game/Game.h"
 #include "game/GameBoardHooks.h"
 #include "game/GameMergeServices.h"

@@ -11,7 +11,7 @@
 
 #include "economy/Currencies.h"
 #include "economy/ModalPurchaseConfirmation.h"
-#include "economy/widgets/Component_CurrencyBar.h"
+#include "game/widgets/Component_CurrencyBar.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "host/Host.h"

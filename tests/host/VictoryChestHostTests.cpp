@@ -10,9 +10,9 @@
 
 #include "board/DrawnObject.h"
 #include "board/data/SaveData_DrawnObject.h"
-#include "economy/chests/Component_NGUI_VictoryChestsEntryButton.h"
-#include "economy/chests/Component_UGUI_ModalVictoryChestRoom.h"
-#include "economy/chests/VictoryChestManager.h"
+#include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
+#include "game/chests/Component_UGUI_ModalVictoryChestRoom.h"
+#include "game/chests/VictoryChestManager.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "game/SaveData_Level.h"

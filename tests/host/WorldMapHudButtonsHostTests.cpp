@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "economy/chests/Component_NGUI_VictoryChestsEntryButton.h"
+#include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMap_UIEventHandler.h"
 #include "game/Game.h"

@@ -12,7 +12,7 @@
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
 #include "economy/Currencies.h"
-#include "economy/widgets/Component_NGUI_ModalEarnChalice.h"
+#include "game/widgets/Component_NGUI_ModalEarnChalice.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMap_UIEventHandler.h"
 #include "game/Game.h"

@@ -11,7 +11,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/CurrencyID.h"
 #include "economy/Currencies.h"
-#include "economy/chests/Component_NGUI_VictoryChestsEntryButton.h"
+#include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "features/worldmap/Component_NGUI_FriendNode.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
 #include "features/worldmap/SaveData_Map_World.h"

@@ -6,8 +6,8 @@
 
 #include "core/ErrorReporting.h"
 #include "economy/WalletServices.h"
-#include "economy/chests/Component_NGUI_VictoryChestsEntryButton.h"
-#include "economy/widgets/Component_CurrencyBar.h"
+#include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
+#include "game/widgets/Component_CurrencyBar.h"
 #include "features/worldmap/AndroidBackPathItem.h"
 #include "features/worldmap/Component_MapStarSet.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"

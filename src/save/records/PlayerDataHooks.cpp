@@ -100,6 +100,7 @@ void PassThroughPlayerDataHook::OnLoad(const SaveData_PlayerData& record) {
 struct PlayerDataHooks::State {
   std::array<std::shared_ptr<IPlayerDataHook>, static_cast<std::size_t>(PlayerDataPart::Count)> hooks;
   LiveEventSource liveEventSource;
+  WalletOwner wallet;
 
   State() { Reset(); }
   void Reset() {
@@ -134,6 +135,20 @@ void PlayerDataHooks::SetLiveEventSource(LiveEventSource source) {
 std::optional<PlayerDataLiveEvent> PlayerDataHooks::CurrentLiveEvent() {
   const LiveEventSource& source = Shared().liveEventSource;
   return source ? source() : std::nullopt;
+}
+
+void PlayerDataHooks::SetWalletOwner(WalletOwner owner) {
+  Shared().wallet = std::move(owner);
+}
+
+SavedWallet PlayerDataHooks::CaptureWallet() {
+  const WalletOwner& wallet = Shared().wallet;
+  return wallet.capture ? wallet.capture() : SavedWallet{};
+}
+
+void PlayerDataHooks::ApplyWallet(SavedWallet& saved) {
+  const WalletOwner& wallet = Shared().wallet;
+  if (wallet.apply) wallet.apply(saved);
 }
 
 }  // namespace ashvale

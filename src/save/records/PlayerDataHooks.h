@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "save/records/SavedWallet.h"
+
 namespace ashvale {
 
 class SaveData_PlayerData;
@@ -89,6 +91,18 @@ class PlayerDataHooks {
   using LiveEventSource = std::function<std::optional<PlayerDataLiveEvent>()>;
   static void SetLiveEventSource(LiveEventSource source);
   static std::optional<PlayerDataLiveEvent> CurrentLiveEvent();
+
+  // The wallet's side of the player data: what it gives a record being saved, and what it does with
+  // a loaded one (it may repair the record's values, which the record then takes back). Set by the
+  // wallet when it starts; kept across ResetAll, since the wallet outlives a new game. Without an
+  // owner a save writes an empty wallet and a load applies nothing.
+  struct WalletOwner {
+    std::function<SavedWallet()> capture;
+    std::function<void(SavedWallet&)> apply;
+  };
+  static void SetWalletOwner(WalletOwner owner);
+  static SavedWallet CaptureWallet();
+  static void ApplyWallet(SavedWallet& wallet);
 
  private:
   struct State;

@@ -392,8 +392,8 @@ void SaveData_PlayerData::Read(QVBinaryReader& r) {
   MigrationFlags = std::make_shared<SaveData_MigrationFlags>();
 }
 
-Currencies::SavedWallet SaveData_PlayerData::ToSavedWallet() const {
-  Currencies::SavedWallet wallet;
+SavedWallet SaveData_PlayerData::ToSavedWallet() const {
+  SavedWallet wallet;
   wallet.capEmblems = m_cap_emblems;
   wallet.capStone = m_cap_stone;
   wallet.capPremium = m_cap_premium;
@@ -410,7 +410,7 @@ Currencies::SavedWallet SaveData_PlayerData::ToSavedWallet() const {
   return wallet;
 }
 
-void SaveData_PlayerData::FromSavedWallet(const Currencies::SavedWallet& wallet) {
+void SaveData_PlayerData::FromSavedWallet(const SavedWallet& wallet) {
   m_cap_emblems = wallet.capEmblems;
   m_cap_stone = wallet.capStone;
   m_cap_premium = wallet.capPremium;
@@ -430,7 +430,7 @@ void SaveData_PlayerData::FromSavedWallet(const Currencies::SavedWallet& wallet)
 SaveData_PlayerData SaveData_PlayerData::GetSaveDataObject(ILoadingGameRoot* game, IPersistencyService* preferences) {
   SaveData_PlayerData record;
   Run(PlayerDataPart::Game, record);
-  record.FromSavedWallet(Currencies::GetSaveData());
+  record.FromSavedWallet(PlayerDataHooks::CaptureWallet());
   // The social counters are no longer kept.
   record.m_socialDragonClaimed = 0;
   record.m_invitesSent = 0;
@@ -475,8 +475,8 @@ void SaveData_PlayerData::InitGameWithLoadedPlayerData(ILoadingGameRoot* game, I
 
   // The wallet restores a missing chalice cap (and reports it), sets the caps, then the amounts with
   // overflow allowed, then the chalice stamp; the record takes back what the wallet changed.
-  Currencies::SavedWallet wallet = ToSavedWallet();
-  Currencies::ApplySaveData(wallet);
+  SavedWallet wallet = ToSavedWallet();
+  PlayerDataHooks::ApplyWallet(wallet);
   m_cap_energy = wallet.capEnergy;
   if (wallet.nextEnergyTimestamp && !m_saveDataNextEnergyTimestamp)
     m_saveDataNextEnergyTimestamp = SaveData_TimeStamp{static_cast<std::uint64_t>(*wallet.nextEnergyTimestamp)};

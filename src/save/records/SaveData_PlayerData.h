@@ -7,12 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/CurrencyID.h"
 #include "core/SaveData_TimeStamp.h"
-#include "economy/Currencies.h"
 #include "save/ISyncObject.h"
 #include "save/QVSyncObject.h"
 #include "save/records/IBinarySerialization.h"
 #include "save/records/SaveData_FeatureFlags.h"
+#include "save/records/SavedWallet.h"
 
 namespace ashvale {
 
@@ -160,8 +161,8 @@ class SaveData_PlayerData : public IBinarySerialization, public ISyncObject {
   void InitGameWithLoadedPlayerData(ILoadingGameRoot* game, IPersistencyService* preferences);
 
   // The wallet's part of the record, and back.
-  Currencies::SavedWallet ToSavedWallet() const;
-  void FromSavedWallet(const Currencies::SavedWallet& wallet);
+  SavedWallet ToSavedWallet() const;
+  void FromSavedWallet(const SavedWallet& wallet);
 
   // --- Fields (named as their keys; see SyncData_Player)
   bool m_showingInfoBar = false;

@@ -23,7 +23,7 @@ class SyncData_VictoryChest : public QVSyncObject {
 
 // One chest of the victory-chest inventory, kept in the player record: which chest and since when
 // (a file time: 100-nanosecond units since 1601-01-01 UTC) it unlocks. The chest room's slot made
-// from it is ToVictoryChestVO (economy/chests/VictoryChestVO.h).
+// from it is ToVictoryChestVO (game/chests/VictoryChestVO.h).
 class SaveData_VictoryChest : public ISyncObject, public IBinarySerialization {
  public:
   static constexpr std::int32_t Format = 1;

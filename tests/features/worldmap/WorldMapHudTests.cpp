@@ -16,7 +16,7 @@
 #include "WorldMapTestSupport.h"
 #include "app/AshvaleAppConfig.h"
 #include "core/TermTable.h"
-#include "economy/chests/Component_NGUI_VictoryChestsEntryButton.h"
+#include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "features/worldmap/Component_NGUI_CRMOfferButton.h"
 #include "features/worldmap/WorldMap_UIEventHandler.h"
 #include "game/Level.h"

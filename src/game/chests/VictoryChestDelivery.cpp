@@ -1,4 +1,4 @@
-#include "economy/chests/VictoryChestDelivery.h"
+#include "game/chests/VictoryChestDelivery.h"
 
 #include <memory>
 #include <string>
@@ -12,7 +12,7 @@
 #include "core/CurrencyID.h"
 #include "core/Globals.h"
 #include "economy/Currencies.h"
-#include "economy/chests/VictoryChestManager.h"
+#include "game/chests/VictoryChestManager.h"
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
 #include "ui/ScriptLocalization.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "economy/chests/VictoryChestRoomChestItem.h"
+#include "game/chests/VictoryChestRoomChestItem.h"
 #include "platform/engine/Object.h"
 #include "ui/UGUI_ModalDialog.h"
 

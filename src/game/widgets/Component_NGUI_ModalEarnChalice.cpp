@@ -1,4 +1,4 @@
-#include "economy/widgets/Component_NGUI_ModalEarnChalice.h"
+#include "game/widgets/Component_NGUI_ModalEarnChalice.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

@@ -1,4 +1,4 @@
-#include "economy/chests/Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem.h"
+#include "game/chests/Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem.h"
 
 #include <exception>
 #include <string>
@@ -9,8 +9,8 @@
 #include "core/Globals.h"
 #include "core/GlobalsSceneUtils.h"
 #include "economy/Currencies.h"
-#include "economy/chests/VictoryChestDelivery.h"
-#include "economy/chests/VictoryChestManager.h"
+#include "game/chests/VictoryChestDelivery.h"
+#include "game/chests/VictoryChestManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "ui/PopupManager.h"

@@ -9,7 +9,7 @@
 #include "board/data/SaveData_BringHome.h"
 #include "core/CurrencyID.h"
 #include "economy/Currencies.h"
-#include "economy/chests/VictoryChestDelivery.h"
+#include "game/chests/VictoryChestDelivery.h"
 #include "support/LogCapture.h"
 
 namespace ashvale::chests_test {

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "../WalletTestSupport.h"
+#include "economy/WalletTestSupport.h"
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "economy/ModalPurchaseConfirmation.h"
 #include "board/PickupComponents.h"
-#include "economy/widgets/Component_Currency.h"
-#include "economy/widgets/Component_CurrencyBar.h"
-#include "economy/widgets/Component_NGUI_ModalDialogNotEnoughChalice.h"
-#include "economy/widgets/Component_NGUI_ModalEarnChalice.h"
+#include "game/widgets/Component_Currency.h"
+#include "game/widgets/Component_CurrencyBar.h"
+#include "game/widgets/Component_NGUI_ModalDialogNotEnoughChalice.h"
+#include "game/widgets/Component_NGUI_ModalEarnChalice.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "support/LogCapture.h"

@@ -1,4 +1,4 @@
-#include "economy/widgets/Component_CurrencyBar.h"
+#include "game/widgets/Component_CurrencyBar.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,7 +12,7 @@
 #include "assets/audio/SoundIds.h"
 #include "core/BoxedValue.h"
 #include "core/DateTimeUtils.h"
-#include "economy/chests/VictoryChestVO.h"
+#include "game/chests/VictoryChestVO.h"
 #include "save/facade/SaveSet.h"
 
 namespace ashvale {

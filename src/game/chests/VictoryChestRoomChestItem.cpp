@@ -1,4 +1,4 @@
-#include "economy/chests/VictoryChestRoomChestItem.h"
+#include "game/chests/VictoryChestRoomChestItem.h"
 
 #include <chrono>
 #include <memory>
@@ -9,9 +9,9 @@
 #include "core/GlobalsSceneUtils.h"
 #include "core/TermTable.h"
 #include "core/TextFormat.h"
-#include "economy/chests/Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem.h"
-#include "economy/chests/VictoryChestDelivery.h"
-#include "economy/chests/VictoryChestManager.h"
+#include "game/chests/Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem.h"
+#include "game/chests/VictoryChestDelivery.h"
+#include "game/chests/VictoryChestManager.h"
 #include "economy/rewards/W2EManager.h"
 #include "platform/engine/Engine.h"
 #include "ui/PopupManager.h"

@@ -1,4 +1,4 @@
-#include "economy/chests/VictoryChestManager.h"
+#include "game/chests/VictoryChestManager.h"
 
 #include <chrono>
 #include <memory>

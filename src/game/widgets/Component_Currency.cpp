@@ -1,4 +1,4 @@
-#include "economy/widgets/Component_Currency.h"
+#include "game/widgets/Component_Currency.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "economy/chests/VictoryChestVO.h"
+#include "game/chests/VictoryChestVO.h"
 
 #include <chrono>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/OnTapBehaviorDefinition.h"
-#include "economy/chests/VictoryChestManager.h"
+#include "game/chests/VictoryChestManager.h"
 #include "save/records/SaveData_VictoryChest.h"
 
 namespace ashvale {

@@ -1,4 +1,4 @@
-#include "economy/widgets/Component_NGUI_ModalDialogNotEnoughChalice.h"
+#include "game/widgets/Component_NGUI_ModalDialogNotEnoughChalice.h"
 
 #include <string>
 

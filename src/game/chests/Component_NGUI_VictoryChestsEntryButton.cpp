@@ -1,10 +1,10 @@
-#include "economy/chests/Component_NGUI_VictoryChestsEntryButton.h"
+#include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 
 #include <memory>
 #include <string>
 
-#include "economy/chests/Component_UGUI_ModalVictoryChestRoom.h"
-#include "economy/chests/VictoryChestManager.h"
+#include "game/chests/Component_UGUI_ModalVictoryChestRoom.h"
+#include "game/chests/VictoryChestManager.h"
 #include "platform/engine/Engine.h"
 #include "ui/ModalDialogDefinition.h"
 #include "ui/PopupManager.h"

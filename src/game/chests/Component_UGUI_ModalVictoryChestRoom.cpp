@@ -1,9 +1,9 @@
-#include "economy/chests/Component_UGUI_ModalVictoryChestRoom.h"
+#include "game/chests/Component_UGUI_ModalVictoryChestRoom.h"
 
 #include <string>
 
 #include "core/GlobalsSceneUtils.h"
-#include "economy/chests/VictoryChestManager.h"
+#include "game/chests/VictoryChestManager.h"
 #include "platform/engine/Engine.h"
 
 namespace ashvale {

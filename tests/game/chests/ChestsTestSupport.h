@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "../rewards/RewardsTestSupport.h"
+#include "economy/rewards/RewardsTestSupport.h"
 #include "app/IPurchaseLimitService.h"
 #include "board/DrawnObject.h"
 #include "core/TermTable.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/OnTapBehaviorDefinition.h"
-#include "economy/chests/VictoryChestManager.h"
+#include "game/chests/VictoryChestManager.h"
 #include "platform/engine/Engine.h"
 #include "save/facade/SaveSet.h"
 
