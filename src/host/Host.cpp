@@ -25,6 +25,7 @@
 #include "game/AutoMergeUtility.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/Random.h"
 #include "save/QVSyncObject_TestBehaviour.h"
 
 namespace ashvale::host {
@@ -97,7 +98,12 @@ int RunHost(const HostOptions& options) {
   platform::EngineOptions engineOptions;
   engineOptions.dataDir = options.dataDir;
   engineOptions.contentDir = options.contentDir;
-  if (options.seed) ashvale::Globals::SeedRandom(*options.seed);
+  // A seeded run repeats itself: the game's generator and the engine's (looks, timings) both start
+  // from the seed.
+  if (options.seed) {
+    ashvale::Globals::SeedRandom(*options.seed);
+    platform::Random::InitState(*options.seed);
+  }
   platform::Engine engine(engineOptions);
   platform::FillFromHost(engine.application());
   if (!InstallPackagedContent(options.packagedDir)) return 1;

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,7 @@
 #include "game/QVChallengeLevelController.h"
 #include "host/Host.h"
 #include "platform/engine/GameObject.h"
+#include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -163,6 +167,32 @@ TEST_F(PlayThroughHost, TheAutoPlayAnswersTheChallengeIntroAndTheClockRunsDown) 
   EXPECT_TRUE(log.Contains("[Automation] Start playing."));
   const auto errors = OtherErrors();
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+}
+
+// A seeded run repeats itself: the session's summary (levels, merges, wallet, every sound heard)
+// is the same in every start of the program from a new folder. The engine's own generator (the loot
+// orbs' looks and with them their tap sounds, effect timings) starts from the seed as well as the
+// game's; an unseeded one differed in about every second run.
+TEST_F(PlayThroughHost, ASeededRunRepeatsItselfSoundForSound) {
+  auto sessionLines = [&](int run) {
+    const std::filesystem::path logFile = m_dir / ("run" + std::to_string(run) + ".log");
+    const std::string command = std::string("'") + ASHVALE_EXECUTABLE +
+                                "' --frames 2400 --dt 0.1 --auto-play --seed 7 --data-dir '" +
+                                (m_dir / ("data" + std::to_string(run))).string() + "' --content '" +
+                                ASHVALE_CONTENT_DIR + "' > '" + logFile.string() + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::vector<std::string> lines;
+    std::istringstream text(testing_support::ReadFileText(logFile));
+    for (std::string line; std::getline(text, line);)
+      if (line.find("Session:") != std::string::npos) lines.push_back(line);
+    return lines;
+  };
+  std::filesystem::create_directories(m_dir);
+  const std::vector<std::string> first = sessionLines(0);
+  ASSERT_FALSE(first.empty());
+  ASSERT_TRUE(std::any_of(first.begin(), first.end(),
+                          [](const std::string& line) { return line.find("Session: sounds:") != std::string::npos; }));
+  for (int run = 1; run < 4; ++run) EXPECT_EQ(sessionLines(run), first) << "start " << run;
 }
 
 }  // namespace
