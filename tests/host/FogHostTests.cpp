@@ -1,24 +1,34 @@
 // The fog of a content level reached through the host's own start-up: the level's board is built
 // with its fog objects and fog areas from the map's Fog layer and the level's fog goals; once the
 // fog goal completes, a tap on the area's object opens the fog one cell per 0.2 s of frame time
-// (two frames of 0.1 s) until the area is gone and the land under it is loaded.
+// (two frames of 0.1 s) until the area is gone and the land under it is loaded. Fog pieces carry
+// their idle, and the ones the fog map animates drift once they have rested.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "board/BaseFogArea.h"
 #include "board/Board.h"
+#include "board/Component_BaseAnimTween.h"
 #include "board/Component_FogArea.h"
 #include "board/DrawnObject.h"
 #include "board/FogMap.h"
+#include "board/ObjectTween.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "game/Game.h"
 #include "game/Goal.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
 #include "host/Host.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -101,6 +111,69 @@ TEST(FogHost, ACompletedFogGoalAndATapOpenTheFirstLevelsFogCellByCell) {
   }
   EXPECT_EQ(steps, 12);
   EXPECT_EQ(fogged.back(), 0);
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+// A first start plays the first level a little and saves it. Built again from that save, the level
+// animates each of its 12 fog pieces (30 animated pieces at most, drawn among the fogged cells
+// alone): every piece's template carries its idle, and each piece drifts 3 s and five frames after
+// the level starts.
+TEST(FogHost, TheFogPiecesOfALevelBuiltFromItsSaveDriftOnceTheyHaveRested) {
+  const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-fog-idle");
+  std::filesystem::create_directories(dir);
+  const std::string first = std::string("'") + ASHVALE_EXECUTABLE + "' --dt 0.1 --frames 100 --data-dir '" +
+                            (dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR +
+                            "' --level Level_Start_1 > '" + (dir / "first.log").string() + "' 2>&1";
+  ASSERT_EQ(std::system(first.c_str()), 0) << testing_support::ReadFileText(dir / "first.log");
+
+  testing_support::LogCapture log;
+  ashvale::host::HostOptions options;
+  options.dt = 0.1;
+  options.frames = 120;
+  options.dataDir = dir / "data";
+  options.contentDir = ASHVALE_CONTENT_DIR;
+  options.echoLog = false;
+  options.level = "Level_Start_1";
+
+  struct Piece {
+    bool hasIdle = false;
+    bool enabled = false;
+    int firstFrame = -1;
+    int driftFrame = -1;
+  };
+  std::map<const ashvale::DrawnObject*, Piece> pieces;
+  options.beforeFrame = [&](int frame) {
+    ashvale::Game* game = ashvale::Game::Instance();
+    if (!platform::Engine::Current() || !game || !game->CurrentLevel()) return;
+    if (game->CurrentLevel()->State() != ashvale::LevelStateID::Playing) return;
+    for (const auto& handle : ashvale::DrawnObject::GetAllDrawnObjects()) {
+      const ashvale::DrawnObject* object = handle.Get();
+      if (!object || !object->Definition() || !object->Definition()->IsFog) continue;
+      Piece& piece = pieces[object];
+      if (piece.firstFrame < 0) piece.firstFrame = frame;
+      const auto* idle = object->gameObject().GetComponent<ashvale::Component_BaseAnimTween>();
+      piece.hasIdle = idle != nullptr;
+      piece.enabled = idle && idle->m_enabled;
+      const platform::GameObject* target = object->LocalPositionAnimTarget();
+      if (piece.driftFrame < 0 && target &&
+          ashvale::ObjectTween::IsPlaying(*target, ashvale::Component_BaseAnimTween::k_tweenName))
+        piece.driftFrame = frame;
+    }
+  };
+  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  std::filesystem::remove_all(dir);
+
+  EXPECT_TRUE(log.Contains("Level Level_Start_1: built from its save"));
+  ASSERT_EQ(pieces.size(), 12u) << "one fog piece per fogged cell";
+  for (const auto& [object, piece] : pieces) {
+    SCOPED_TRACE("a fog piece first seen on frame " + std::to_string(piece.firstFrame));
+    EXPECT_TRUE(piece.hasIdle) << "the fog template carries its idle";
+    EXPECT_TRUE(piece.enabled) << "the fog map animates it";
+    ASSERT_GE(piece.driftFrame, 0) << "it drifts";
+    // A 3 s pause at 0.1 s a frame, then five frames at rest; seen the frame after it starts.
+    EXPECT_GE(piece.driftFrame - piece.firstFrame, 35);
+    EXPECT_LE(piece.driftFrame - piece.firstFrame, 37);
+  }
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
