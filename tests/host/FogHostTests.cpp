@@ -1,8 +1,8 @@
 // The fog of a content level reached through the host's own start-up: the level's board is built
 // with its fog objects and fog areas from the map's Fog layer and the level's fog goals; once the
-// fog goal completes, a tap on the area's object opens the fog one cell per 0.2 s of frame time
-// (two frames of 0.1 s) until the area is gone and the land under it is loaded. Fog pieces carry
-// their idle, and the ones the fog map animates drift once they have rested.
+// fog goal completes in play, a touch where the area's object is drawn opens the fog one cell per
+// 0.2 s of frame time (two frames of 0.1 s) until the area is gone and the land under it is loaded.
+// Fog pieces carry their idle, and the ones the fog map animates drift once they have rested.
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,10 @@
 #include "game/GoalManager.h"
 #include "game/Level.h"
 #include "host/Host.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -44,6 +46,10 @@ int FoggedCells(const ashvale::FogMap& fog, FogGroupID group) {
   return count;
 }
 
+// The first level's monument brings the dragon power that fog group A's goal asks for: the goal
+// completes in the first frames of play, by itself. The player first touches a fogged cell far from
+// the area's object, which opens nothing, and then the area's object where it is drawn; each touch
+// goes through the engine's touch input (a press, and its release on the next frame).
 TEST(FogHost, ACompletedFogGoalAndATapOpenTheFirstLevelsFogCellByCell) {
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-fog");
   testing_support::LogCapture log;
@@ -55,10 +61,17 @@ TEST(FogHost, ACompletedFogGoalAndATapOpenTheFirstLevelsFogCellByCell) {
   options.echoLog = false;
   options.level = "Level_Start_1";
 
+  enum class Step { Waiting, FogPressed, FogReleased, AreaPressed, Clearing };
+  Step step = Step::Waiting;
   int tappedAt = -1;
+  int fogReleasedAt = -1;
   int fogBefore = -1;
+  int fogAtTouch = -1;
+  bool openAtStart = false;
   bool wasClearing = false;
   bool completeShown = false;
+  bool clearingAfterTheFogTouch = true;
+  std::vector<platform::Vector2> touchedAt;
   // The fogged cells of group A on each frame from the tap on.
   std::vector<int> fogged;
   options.beforeFrame = [&](int frame) {
@@ -68,32 +81,84 @@ TEST(FogHost, ACompletedFogGoalAndATapOpenTheFirstLevelsFogCellByCell) {
     if (level.State() != ashvale::LevelStateID::Playing || !level.GetBoard()) return;
     const ashvale::FogMap* fog = level.GetBoard()->GetFogMap();
     ASSERT_NE(fog, nullptr);
-    if (tappedAt >= 0) {
-      fogged.push_back(FoggedCells(*fog, FogGroupID::A));
-      return;
-    }
+    platform::Input& input = platform::Engine::Current()->input();
     std::shared_ptr<ashvale::Goal> goal;
     for (const auto& candidate : ashvale::GoalManager::FogGoals())
       if (candidate->FogGroup == FogGroupID::A) goal = candidate;
     ASSERT_NE(goal, nullptr) << "the level's fog goal of group A";
     auto* area = dynamic_cast<ashvale::Component_FogArea*>(goal->FogArea());
-    ASSERT_NE(area, nullptr) << "the board's fog area of group A shows the level's goal";
-    ASSERT_NE(area->AreaObject(), nullptr);
-    fogBefore = FoggedCells(*fog, FogGroupID::A);
-    EXPECT_EQ(static_cast<int>(area->Fog().size()), fogBefore) << "one fog object per fogged cell";
-    // The goal completes; the area shows it. The player taps the area's object.
-    if (!goal->Complete()) goal->SetGoalAsComplete();
-    completeShown = area->ExclamationIconShown() && area->TapToUnlockShown();
-    area->AreaObject()->Tapped();
-    wasClearing = area->InCompletionPhase();
-    tappedAt = frame;
+    const auto press = [&](const platform::Vector2& world) {
+      const platform::Camera* camera = platform::Camera::Main();
+      ASSERT_NE(camera, nullptr);
+      const platform::Vector3 screen = camera->WorldToScreenPoint({world.x, world.y, 0.0f});
+      touchedAt.push_back({screen.x, screen.y});
+      input.PressAt(0, touchedAt.back());
+    };
+    switch (step) {
+      case Step::Waiting: {
+        ASSERT_NE(area, nullptr) << "the board's fog area of group A shows the level's goal";
+        ASSERT_NE(area->AreaObject(), nullptr);
+        if (fogBefore < 0) {
+          fogBefore = FoggedCells(*fog, FogGroupID::A);
+          openAtStart = goal->Complete();
+          EXPECT_EQ(static_cast<int>(area->Fog().size()), fogBefore) << "one fog object per fogged cell";
+        }
+        // The goal completes in play; the area shows it.
+        if (!goal->Complete()) return;
+        completeShown = area->ExclamationIconShown() && area->TapToUnlockShown() && area->IndicatorVisible();
+        // The fogged cell farthest from where the area's object is drawn.
+        const platform::Vector2 drawn = area->AreaObject()->DrawnObjectPosition().XY();
+        platform::Vector2 farthest = drawn;
+        for (const auto& piece : area->Fog())
+          if (platform::Vector2::Distance(piece.Position2D(), drawn) > platform::Vector2::Distance(farthest, drawn))
+            farthest = piece.Position2D();
+        press(farthest);
+        step = Step::FogPressed;
+        return;
+      }
+      case Step::FogPressed:
+        input.Release(0);
+        fogReleasedAt = frame;
+        step = Step::FogReleased;
+        return;
+      case Step::FogReleased:
+        // A few frames on, the player touches the area's object.
+        if (frame < fogReleasedAt + 3) return;
+        ASSERT_NE(area, nullptr);
+        clearingAfterTheFogTouch = area->InCompletionPhase();
+        fogAtTouch = FoggedCells(*fog, FogGroupID::A);
+        press(area->AreaObject()->DrawnObjectPosition().XY());
+        tappedAt = frame;
+        step = Step::AreaPressed;
+        return;
+      case Step::AreaPressed:
+        input.Release(0);
+        step = Step::Clearing;
+        return;
+      case Step::Clearing:
+        wasClearing = wasClearing || (area && area->InCompletionPhase());
+        fogged.push_back(FoggedCells(*fog, FogGroupID::A));
+        return;
+    }
   };
   EXPECT_EQ(ashvale::host::RunHost(options), 0);
   std::filesystem::remove_all(dir);
 
-  ASSERT_GE(tappedAt, 0) << "the level was played";
+  ASSERT_GE(tappedAt, 0) << "the level was played and its fog goal completed";
   EXPECT_TRUE(log.Contains("Level Level_Start_1: built fresh from its map"));
   EXPECT_EQ(fogBefore, 12);
+  EXPECT_FALSE(openAtStart) << "the goal completed in play, after the level started";
+  EXPECT_FALSE(clearingAfterTheFogTouch) << "a touch on the fog away from the area's object opens nothing";
+  EXPECT_EQ(fogAtTouch, fogBefore);
+  // Both touches land on the screen, inside the part of it where a press selects (the default
+  // screen of 1080 x 1920 pixels).
+  ASSERT_EQ(touchedAt.size(), 2u);
+  for (const platform::Vector2& point : touchedAt) {
+    EXPECT_GT(point.x, 0.035f * 1080.0f);
+    EXPECT_LT(point.x, 0.965f * 1080.0f);
+    EXPECT_GT(point.y, 0.035f * 1920.0f);
+    EXPECT_LT(point.y, 0.965f * 1920.0f);
+  }
   EXPECT_TRUE(completeShown);
   EXPECT_TRUE(wasClearing) << "the tap reached the fog area through the object's tap behaviour";
   // One cell at a time, never two frames (0.2 s) apart or less, until the group is open.
