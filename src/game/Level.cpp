@@ -138,6 +138,14 @@ void Level::DeleteSaveFileAndBackup(const LevelData* data) {
     return;
   }
   if (!LevelData::IsValidLevelId(data->LevelID)) return;
+  // A stored save that does not read is damaged, not outdated: like every damaged row it stops the
+  // game and is left as it is.
+  if (const LevelSaveFile::ReadResult read = LevelSaveFile::Read(data->LevelID); read.unreadable) {
+    ReportUnreadableRow(*read.unreadable);
+    platform::EngineLog::LogError("Level: the save of " + data->LevelID + " does not read; it is not deleted");
+    if (Game* game = Game::Instance()) game->StopOnUnreadableRow(*read.unreadable);
+    return;
+  }
   // The save is kept under its backup id first, so a deletion never loses the only copy.
   if (!LevelSaveFile::BackUp(data->LevelID, BackupID(data->LevelID))) {
     platform::EngineLog::LogError("Level: the save of " + data->LevelID + " could not be backed up; it is kept");
@@ -218,6 +226,7 @@ Level::LoadResult Level::Load(const std::string& name, std::shared_ptr<const Boa
   if (read.status == LevelSaveFile::ReadStatus::Unreadable) {
     result.failure = LevelLoadFailure::SaveFormat;
     result.message = read.message;
+    result.unreadableSave = read.unreadable;
     ErrorReporting::RecordException("LevelLoadException", "Error trying to load xml Level file: " + path +
                                                               " (the save does not read: " + read.message + ")");
     return result;

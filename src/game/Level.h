@@ -112,6 +112,8 @@ class Level {
     Level* level = nullptr;  // owned by the game root once built
     LevelLoadFailure failure = LevelLoadFailure::None;
     std::string message;
+    // SaveFormat: the stored row that does not read (and the key that failed).
+    std::optional<QVUnreadableRow> unreadableSave;
   };
 
   virtual ~Level();
