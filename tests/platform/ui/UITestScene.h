@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIWidget.h"
@@ -85,6 +86,11 @@ struct UIScene {
     return widget->gameObject().AddComponent<platform::UIButton>();
   }
 
+  platform::EventSystem* Events() {
+    if (!m_events) m_events = engine.CreateGameObject("EventSystem")->AddComponent<platform::EventSystem>();
+    return m_events;
+  }
+
   void Frames(int count = 1) { engine.RunFrames(count, kFrame); }
   // A press on one frame and the release on the next, then a frame without the finger.
   void Tap(platform::Vector2 at, int finger = 0) {
@@ -92,6 +98,9 @@ struct UIScene {
     engine.input().Release(finger);
     Frames(3);
   }
+
+ private:
+  platform::EventSystem* m_events = nullptr;
 };
 
 }  // namespace ui_test
