@@ -130,6 +130,9 @@ std::string ToolkitLine(const UIVisit& visit, const std::string& name) {
   else if (sprite) AddKind(kinds, "UISprite");
   else if (texture) AddKind(kinds, "UITexture");
   else if (widget) AddKind(kinds, "UIWidget");
+  // The plain text the game also puts on toolkit screens.
+  const TextLabel* text = Enabled<TextLabel>(object);
+  if (text) AddKind(kinds, "TextLabel");
   const UIButton* button = Enabled<UIButton>(object);
   if (button) AddKind(kinds, "UIButton");
   const UISlider* slider = Enabled<UISlider>(object);
@@ -141,6 +144,7 @@ std::string ToolkitLine(const UIVisit& visit, const std::string& name) {
   std::string line = name + " " + kinds;
   if (panel) line += " depth=" + std::to_string(panel->depth());
   if (label) line += " " + Quoted(label->text());
+  if (text && !label) line += " " + Quoted(text->text());
   if (sprite && !sprite->spriteName().empty()) line += " sprite=" + sprite->spriteName();
   if (texture && !texture->textureName().empty()) line += " texture=" + texture->textureName();
   if (widget || panel) line += " " + AlphaText(visit.alpha);
