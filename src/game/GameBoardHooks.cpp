@@ -46,6 +46,8 @@
 #include "board/Board.h"
 #include "game/MasterObjectMover.h"
 #include "game/WindLoot.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/EventSystem.h"
 
 namespace ashvale {
 namespace {
@@ -56,6 +58,12 @@ bool InLevel() {
 
 }  // namespace
 
+bool GameBoardHooks::IsScreenPosOverEventSystemUI(const platform::Vector2& screenPoint) {
+  const platform::Engine* engine = platform::Engine::Current();
+  platform::EventSystem* events = engine ? platform::EventSystem::Current(*engine) : nullptr;
+  return events && events->IsOverEngineUI(screenPoint);
+}
+
 void GameBoardHooks::Install() {
   GlobalsSceneHooks hooks;
   // Templates are created through the named-asset lookup (bundles first, then the engine's own).
@@ -63,6 +71,7 @@ void GameBoardHooks::Install() {
     return PrefabDB::Instantiate(name, parent, cache == PrefabCacheUse::Cached);
   };
   hooks.inLevelOrHome = [] { return InLevel(); };
+  hooks.isScreenPosOverUgui = IsScreenPosOverEventSystemUI;
   // Interface particles stick to the element they were made for.
   hooks.addFollowUITarget = [](platform::GameObject& follower, platform::GameObject& uiTarget) {
     if (auto* follow = follower.AddComponent<Component_FollowUITarget>()) follow->Init(follower, uiTarget);

@@ -2,6 +2,10 @@
 
 #include <memory>
 
+namespace platform {
+struct Vector2;
+}  // namespace platform
+
 namespace ashvale {
 
 struct BoardContext;
@@ -13,6 +17,9 @@ class GameBoardHooks {
  public:
   // Installs the scene hooks that answer from the game state.
   static void Install();
+  // The scene hooks' answer to whether the engine UI lies under a screen point: the UI event
+  // system's raycast (false without an event system).
+  static bool IsScreenPosOverEventSystemUI(const platform::Vector2& screenPoint);
   // The wallet's view of the game: the purchase switch, the system event queue and the board that
   // takes coins and stone past the cap.
   static void InstallWalletServices();
