@@ -166,19 +166,40 @@ void WalkEngineObject(GameObject& object, const UIPlacement& placement, EngineSt
   }
 }
 
+// A toolkit child's placement, its widget (if any) already looked up.
+UIPlacement ToolkitPlacementWith(const UIPlacement& parent, GameObject& child, UIWidget* widget) {
+  if (widget && widget->isAnchored()) ApplyAnchors(*widget, parent);
+  UIPlacement placement;
+  const Transform& transform = child.transform();
+  const Vector3 scale = transform.localScale();
+  const Vector2 position = XY(transform.localPosition());
+  placement.toScreen = parent.toScreen.Then(position, {scale.x, scale.y});
+  placement.toWorld = parent.toWorld.Then(position, {scale.x, scale.y});
+  if (widget) {
+    placement.localRect = widget->localRect();
+    placement.hasRect = true;
+    if (widget->autoResizeBoxCollider()) widget->ResizeCollider();
+  } else if (IsToolkitTopKind(child)) {
+    placement.localRect = ScreenInLocal(placement.toScreen, UISpace::ScreenArea(child.engine()));
+  } else {
+    placement.localRect = RectSeenFromChild(parent.localRect, position, scale);
+  }
+  return placement;
+}
+
 struct ToolkitState {
   float alpha = 1.0f;
   int panelDepth = 0;
   Camera* camera = nullptr;
 };
 
-void WalkToolkitObject(GameObject& object, const UIPlacement& placement, ToolkitState state, int level,
-                       const std::function<void(const UIVisit&)>& visit) {
+void WalkToolkitObject(GameObject& object, const UIWidget* widget, const UIPlacement& placement, ToolkitState state,
+                       int level, const std::function<void(const UIVisit&)>& visit) {
   if (const UIPanel* panel = EnabledPanel(object)) {
     state.panelDepth = panel->depth();
     state.alpha *= panel->alpha();
   }
-  if (const UIWidget* widget = WidgetOf(object)) state.alpha *= widget->alpha();
+  if (widget) state.alpha *= widget->alpha();
   UIVisit visited{object, 0, UIKind::EngineUI, {}};
   visited.level = level;
   visited.kind = UIKind::Toolkit;
@@ -190,7 +211,9 @@ void WalkToolkitObject(GameObject& object, const UIPlacement& placement, Toolkit
   for (Transform* child : object.transform().children()) {
     GameObject& childObject = child->gameObject();
     if (!childObject.activeInHierarchy()) continue;
-    WalkToolkitObject(childObject, UISpace::ToolkitChildPlacement(placement, childObject), state, level + 1, visit);
+    UIWidget* childWidget = WidgetOf(childObject);
+    WalkToolkitObject(childObject, childWidget, ToolkitPlacementWith(placement, childObject, childWidget), state,
+                      level + 1, visit);
   }
 }
 
@@ -365,24 +388,7 @@ UIPlacement UISpace::ToolkitTopPlacement(GameObject& top) {
 }
 
 UIPlacement UISpace::ToolkitChildPlacement(const UIPlacement& parent, GameObject& child) {
-  UIWidget* widget = WidgetOf(child);
-  if (widget && widget->isAnchored()) ApplyAnchors(*widget, parent);
-  UIPlacement placement;
-  const Transform& transform = child.transform();
-  const Vector3 scale = transform.localScale();
-  const Vector2 position = XY(transform.localPosition());
-  placement.toScreen = parent.toScreen.Then(position, {scale.x, scale.y});
-  placement.toWorld = parent.toWorld.Then(position, {scale.x, scale.y});
-  if (widget) {
-    placement.localRect = widget->localRect();
-    placement.hasRect = true;
-    if (widget->autoResizeBoxCollider()) widget->ResizeCollider();
-  } else if (IsToolkitTopKind(child)) {
-    placement.localRect = ScreenInLocal(placement.toScreen, ScreenArea(child.engine()));
-  } else {
-    placement.localRect = RectSeenFromChild(parent.localRect, position, scale);
-  }
-  return placement;
+  return ToolkitPlacementWith(parent, child, WidgetOf(child));
 }
 
 void UISpace::WalkCanvas(const Canvas& root, const std::function<void(const UIVisit&)>& visit) {
@@ -400,7 +406,7 @@ void UISpace::WalkToolkit(GameObject& top, const std::function<void(const UIVisi
   if (!top.activeInHierarchy()) return;
   ToolkitState state;
   if (const UIRoot* root = top.GetComponent<UIRoot>()) state.camera = root->camera();
-  WalkToolkitObject(top, ToolkitTopPlacement(top), state, 0, visit);
+  WalkToolkitObject(top, WidgetOf(top), ToolkitTopPlacement(top), state, 0, visit);
 }
 
 }  // namespace platform

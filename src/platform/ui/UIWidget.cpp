@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/FoundComponents.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UISpace.h"
@@ -182,9 +183,13 @@ std::unique_ptr<Component> UIWidget::CloneComponent() const {
 void UIRoot::Awake() { transform().SetLocalScale({kScale, kScale, kScale}); }
 
 Camera* UIRoot::camera() const {
-  for (Camera* found : gameObject().GetComponentsInChildren<Camera>())
-    if (found->enabled()) return found;
-  return nullptr;
+  // Asked on every raycast: the engine's cameras are few and their search is kept between frames,
+  // where the root's tree may be large.
+  thread_local FoundComponents<Camera> cameras;
+  const Transform& root = transform();
+  return cameras.FindFirst(engine(), [&root](const Camera& camera) {
+    return camera.enabled() && camera.transform().IsChildOf(root);
+  });
 }
 
 UIRoot* UIRoot::RootOf(const GameObject& object) {
