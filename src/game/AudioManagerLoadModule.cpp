@@ -6,7 +6,7 @@
 #include "assets/audio/AudioManager.h"
 #include "assets/audio/AudioTables.h"
 #include "assets/audio/MusicManager.h"
-#include "game/Game.h"
+#include "game/GameRoot.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataHooks.h"
@@ -21,7 +21,7 @@ namespace ashvale {
 
 MusicPlace AudioManagerLoadModule::GameMusicPlace() {
   MusicPlace place;
-  place.gameState = static_cast<std::int32_t>(Game::GameState());
+  place.gameState = static_cast<std::int32_t>(GameRoot::GameState());
   if (const auto& currentLevel = LevelDataHooks::Current().currentLevel) {
     if (const LevelData* data = currentLevel()) {
       place.level = MusicPlace::Level{data->LevelID, data->IsAHomeArea, data->MusicTrackIndex};
@@ -34,7 +34,7 @@ MusicPlace AudioManagerLoadModule::GameMusicPlace() {
 platform::Promise AudioManagerLoadModule::ProtectedRun() {
   if (platform::Engine* engine = platform::Engine::Current()) AudioManager::RegisterPlayerTemplate(*engine);
   MusicManager::SetPlaceQuery(&AudioManagerLoadModule::GameMusicPlace);
-  InstallSceneManagers();
+  InstallSceneManagers(m_game);
 
   std::optional<SaveData_Settings> settings;
   if (s_settingsSource) {
@@ -50,15 +50,14 @@ platform::Promise AudioManagerLoadModule::ProtectedRun() {
   return platform::Promise::Resolved();
 }
 
-void AudioManagerLoadModule::InstallSceneManagers() {
-  Game* game = Game::Instance();
+void AudioManagerLoadModule::InstallSceneManagers(GameRoot* game) {
   platform::Engine* engine = platform::Engine::Current();
   if (game == nullptr || engine == nullptr) return;
   AudioTables tables;
   if (const AudioTables::Result loaded = tables.Load(engine->resources()); !loaded.Ok())
     platform::EngineLog::LogError("[AudioManager] The sound tables did not load: " + loaded.message);
   // The managers live on the game root, which survives every scene change.
-  platform::GameObject& root = game->gameObject();
+  platform::GameObject& root = game->RootObject();
   if (root.GetComponent<AudioManager>() == nullptr)
     root.AddComponent<AudioManager>()->SetSoundTables(tables.soundClips, tables.soundClipBundles);
   if (root.GetComponent<MusicManager>() == nullptr) root.AddComponent<MusicManager>()->SetTracks(tables.musicTracks);

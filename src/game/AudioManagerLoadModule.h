@@ -7,6 +7,7 @@
 #include "app/APromiseScriptLoadModule.h"
 #include "app/LoadGameDataParameters.h"
 #include "assets/audio/MusicManager.h"
+#include "game/GameRoot.h"
 #include "save/records/SaveData_Settings.h"
 
 namespace ashvale {
@@ -22,7 +23,8 @@ class AudioManagerLoadModule final : public APromiseScriptLoadModule {
   // from the save.
   using SettingsSource = std::function<std::optional<SaveData_Settings>()>;
 
-  explicit AudioManagerLoadModule(const LoadGameDataParameters& p) : APromiseScriptLoadModule(p.StepLabel) {}
+  explicit AudioManagerLoadModule(const LoadGameDataParameters& p)
+      : APromiseScriptLoadModule(p.StepLabel), m_game(GameRoot::Of(p.Game)) {}
 
   ashvale::GameLoaderState GameLoaderState() const override { return ashvale::GameLoaderState::Loading; }
   std::string ScriptDescription() const override { return "Audio Manager"; }
@@ -37,14 +39,15 @@ class AudioManagerLoadModule final : public APromiseScriptLoadModule {
   // (LevelDataHooks::currentLevel) and the active dragons (none until creatures are in the build).
   static MusicPlace GameMusicPlace();
   // Puts the sound and music managers with the content's tables on the game root (once) and lets
-  // the level start and fade its music through them.
-  static void InstallSceneManagers();
+  // the level start and fade its music through them; nothing without a root.
+  static void InstallSceneManagers(GameRoot* game);
 
  protected:
   platform::Promise ProtectedRun() override;
 
  private:
   static inline SettingsSource s_settingsSource;
+  GameRoot* m_game;
 };
 
 }  // namespace ashvale

@@ -14,7 +14,6 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/Globals.h"
 #include "core/SceneAttachment.h"
-#include "game/Game.h"
 #include "game/MasterObjectMover.h"
 #include "game/QVChallengeLevelController.h"
 #include "platform/engine/Engine.h"
@@ -34,6 +33,11 @@ Board* CurrentBoard() {
 bool OffersHarvest(DrawnObject& object) {
   const auto& hook = AutoMergeUtility::Hooks::Current().harvestAvailableToUserDirectedDragon;
   return hook && hook(object);
+}
+
+bool InAChallengeArea() {
+  const auto& hook = AutoMergeUtility::Hooks::Current().inAChallengeArea;
+  return hook && hook();
 }
 
 }  // namespace
@@ -297,7 +301,7 @@ std::optional<AutoMergeUtility::ActionData> AutoMergeUtility::GenerateAutoPlayAc
     case ActionType::None:
       if (s_actionCounter >= 2) {
         const double chance = s_previousActionType == ActionType::Harvest ? 0.1
-                              : Game::InAChallengeArea()                 ? 0.3
+                              : InAChallengeArea()                       ? 0.3
                                                                          : 0.7;
         if (below(chance * 2.0 / counter) && tryType(ActionType::Harvest)) return action;
         if (tryType(ActionType::Tap, true)) return action;

@@ -58,6 +58,8 @@ class AutoMergeUtility {
     std::function<bool()> dragonAvailableToHarvest;
     std::function<std::vector<DrawnObject*>()> completedFogAreaObjects;
     std::function<std::vector<DrawnObject*>()> windCarriedObjects;
+    // The level being played is a challenge level [no].
+    std::function<bool()> inAChallengeArea;
 
     static Hooks& Current();
     static void Install(Hooks hooks);

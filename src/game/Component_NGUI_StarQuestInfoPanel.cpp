@@ -11,7 +11,7 @@
 #include "economy/Currencies.h"
 #include "economy/rewards/W2EManager.h"
 #include "game/Component_ToWinPanel.h"
-#include "game/Game.h"
+#include "game/GamePlace.h"
 #include "game/Goal.h"
 #include "game/GoalManager.h"
 #include "game/HUD_StarQuests.h"
@@ -26,11 +26,6 @@ namespace ashvale {
 namespace {
 
 using Listener = SystemEventManager<SystemEventType>::SystemEventListener;
-
-const Level* CurrentLevel() {
-  const Game* game = Game::Instance();
-  return game ? game->CurrentLevel() : nullptr;
-}
 
 std::string ChainTitleTerm(GoalChainID chain) {
   switch (chain) {
@@ -50,7 +45,7 @@ bool ShowsReward(const Level* level) {
 
 void Component_NGUI_StarQuestInfoPanel::OnEnable() {
   Unsubscribe();
-  Game* game = Game::Instance();
+  GameRoot* game = Root.Get();
   if (!game) return;
   game->SystemEventManager().Subscribe(SystemEventType::StarQuestProgress,
                                        Listener::Bind<&Component_NGUI_StarQuestInfoPanel::OnGoalEvent>(this));
@@ -61,7 +56,7 @@ void Component_NGUI_StarQuestInfoPanel::OnEnable() {
 void Component_NGUI_StarQuestInfoPanel::OnDisable() { Unsubscribe(); }
 
 void Component_NGUI_StarQuestInfoPanel::Unsubscribe() {
-  Game* game = Game::Instance();
+  GameRoot* game = Root.Get();
   if (!game) return;
   game->SystemEventManager().Unsubscribe(SystemEventType::StarQuestProgress,
                                          Listener::Bind<&Component_NGUI_StarQuestInfoPanel::OnGoalEvent>(this));
@@ -117,8 +112,9 @@ void Component_NGUI_StarQuestInfoPanel::Hide() {
 // Render sets the panel's contents only: whether the panel shows is Show's and Hide's business, so a
 // re-render of the open panel on a progress or completion event leaves it open.
 void Component_NGUI_StarQuestInfoPanel::Render(std::int32_t index, const Goal& goal) {
-  const Level* level = CurrentLevel();
-  const bool homeArea = Game::InAHomeArea();
+  const GamePlace place(Root.Get());
+  const Level* level = place.CurrentLevel();
+  const bool homeArea = place.InAHomeArea();
   const bool completed = goal.Complete();
 
   const std::string title =
@@ -200,7 +196,7 @@ void Component_NGUI_StarQuestInfoPanel::Render(std::int32_t index, const Goal& g
 }
 
 std::shared_ptr<Goal> Component_NGUI_StarQuestInfoPanel::ActiveStarGoal() const {
-  if (!CurrentLevel()) return nullptr;
+  if (!GamePlace(Root.Get()).CurrentLevel()) return nullptr;
   const LevelData::GoalList* stars = GoalManager::StarGoals();
   if (!stars || m_activeGoalInfoPanel < 0 || m_activeGoalInfoPanel >= static_cast<std::int32_t>(stars->size()))
     return nullptr;
@@ -223,7 +219,7 @@ void Component_NGUI_StarQuestInfoPanel::OnClick_SkipQuest() {
 void Component_NGUI_StarQuestInfoPanel::OnClick_W2ESkipQuest() {
   const std::shared_ptr<Goal> goal = ActiveStarGoal();
   if (!goal || !goal->CanPayToSkip()) return;
-  Game* game = Game::Instance();
+  GameRoot* game = Root.Get();
   if (!game) return;
   game->W2E().TryPlayW2EVideo(W2EFeature::QuestSkip, goal->SkipCostGems, BoxedValue::Box(goal),
                               &Component_NGUI_StarQuestInfoPanel::OnW2ESkipQuestSuccess);
@@ -242,7 +238,7 @@ void Component_NGUI_StarQuestInfoPanel::OnClick_NextQuest() {
   const std::int32_t slot = m_activeGoalInfoPanel;
   Hide();
   if (!GoalManager::TryActivateNextQuest(slot)) return;
-  if (Game* game = Game::Instance())
+  if (GameRoot* game = Root.Get())
     game->SystemEventManager().RaiseEvent(SystemEventType::StarQuestActivated, BoxedValue::Box(slot));
   AudioManager::Play(SoundClipId::SFX_ShortCelebration_1);
 }

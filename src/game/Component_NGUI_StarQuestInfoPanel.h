@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/SystemEventType.h"
+#include "game/GameRoot.h"
 #include "net/SystemEventManager.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -68,6 +69,8 @@ class Component_NGUI_StarQuestInfoPanel final : public platform::Component {
   bool IsOpen() const;
   std::int32_t BackgroundBottomAnchor() const { return m_backgroundBottomAnchor; }
   const Widgets& widgets() const { return m_widgets; }
+  // The game root whose level and events the panel follows (set when the HUD is built).
+  GameRootLink Root;
 
  protected:
   void OnEnable() override;

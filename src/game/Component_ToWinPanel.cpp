@@ -4,8 +4,7 @@
 
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
-#include "game/Game.h"
-#include "game/Level.h"
+#include "game/GamePlace.h"
 #include "game/LevelData.h"
 #include "platform/engine/Engine.h"
 #include "ui/BouncingArrow.h"
@@ -25,9 +24,7 @@ void Component_ToWinPanel::Hide() {
 void Component_ToWinPanel::TryInit() {
   if (m_initialized) return;
   m_initialized = true;
-  const Game* game = Game::Instance();
-  const Level* level = game ? game->CurrentLevel() : nullptr;
-  const LevelData* data = level ? level->Data() : nullptr;
+  const LevelData* data = GamePlace(Root.Get()).CurrentLevelData();
   if (!data || !data->HasWinCondition()) {
     gameObject().SetActive(false);
     return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/GameRoot.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/TextLabel.h"
@@ -25,6 +26,8 @@ class Component_ToWinPanel final : public platform::Component {
   void Hide();
   bool Initialized() const { return m_initialized; }
   const Widgets& widgets() const { return m_widgets; }
+  // The game root whose level the panel shows (set when the HUD is built).
+  GameRootLink Root;
 
  private:
   void TryInit();

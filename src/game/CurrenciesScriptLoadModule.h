@@ -4,6 +4,7 @@
 
 #include "app/APromiseScriptLoadModule.h"
 #include "app/LoadGameDataParameters.h"
+#include "game/GameRoot.h"
 
 namespace ashvale {
 
@@ -11,7 +12,8 @@ namespace ashvale {
 // the chalice test data; runs after the global variables and before the loot tables.
 class CurrenciesScriptLoadModule final : public APromiseScriptLoadModule {
  public:
-  explicit CurrenciesScriptLoadModule(const LoadGameDataParameters& p) : APromiseScriptLoadModule(p.StepLabel) {}
+  explicit CurrenciesScriptLoadModule(const LoadGameDataParameters& p)
+      : APromiseScriptLoadModule(p.StepLabel), m_game(GameRoot::Of(p.Game)) {}
 
   ashvale::GameLoaderState GameLoaderState() const override { return ashvale::GameLoaderState::Loading; }
   bool WaitOneFrameOnCompletion() const override { return false; }
@@ -22,6 +24,10 @@ class CurrenciesScriptLoadModule final : public APromiseScriptLoadModule {
 
  protected:
   platform::Promise ProtectedRun() override;
+
+ private:
+  // The root whose renewable currencies start with the wallet; none without a game root.
+  GameRoot* m_game;
 };
 
 }  // namespace ashvale

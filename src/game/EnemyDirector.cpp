@@ -15,7 +15,7 @@
 #include "core/DebugSwitches.h"
 #include "core/ErrorReporting.h"
 #include "core/Globals.h"
-#include "game/Game.h"
+#include "game/GamePlace.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/creatures/Enemy.h"
@@ -97,7 +97,7 @@ void EnemyDirector::Update(Level& level) {
     TrySetup(level);
     return;
   }
-  if (Game::IsSimulationPaused() || !level.ShouldSimulateLevel() || DEBUG::EnemiesOff ||
+  if (GamePlace(level.Root()).IsSimulationPaused() || !level.ShouldSimulateLevel() || DEBUG::EnemiesOff ||
       level.State() == LevelStateID::Complete)
     return;
   const float dt = FrameSeconds();

@@ -26,6 +26,7 @@
 #include "economy/rewards/RenewableCurrencyManager.h"
 #include "economy/rewards/W2EManager.h"
 #include "game/GameDataLoad.h"
+#include "game/GamePlace.h"
 #include "game/GamePlayerDataHook.h"
 #include "game/GameServices.h"
 #include "game/GoalManager.h"
@@ -35,6 +36,7 @@
 #include "game/Level.h"
 #include "game/LevelAssetBundles.h"
 #include "game/LevelData.h"
+#include "game/LevelDataHooks.h"
 #include "game/LevelDataManager.h"
 #include "game/LevelUtils.h"
 #include "economy/Currencies.h"
@@ -92,6 +94,7 @@ Game::Game(Boot boot)
 }
 
 Game::~Game() {
+  CloseLink();
   if (s_instance == this) s_instance = nullptr;
   if (DrawnObject::_manager == &m_drawnObjectManager) DrawnObject::_manager = nullptr;
 }
@@ -102,66 +105,18 @@ void Game::SetGameState(GameStateID state) {
   s_gameState = state;
 }
 
-bool Game::IsSimulationPaused() {
-  // In a level the level decides; outside levels the player does.
-  if (s_instance && s_gameState == GameStateID::InLevel && s_instance->m_currentLevel)
-    return !s_instance->m_currentLevel->ShouldSimulateLevel();
-  return PausedByPlayer;
-}
-
-namespace {
-
-const LevelData* CurrentLevelData() {
-  const Game* game = Game::Instance();
-  const Level* level = game ? game->CurrentLevel() : nullptr;
-  return level ? level->Data() : nullptr;
-}
-
-}  // namespace
-
-bool Game::InAHomeArea() {
-  const LevelData* data = CurrentLevelData();
-  return data && data->IsAHomeArea;
-}
-
-bool Game::InAwayLevel() {
-  const LevelData* data = CurrentLevelData();
-  return data && data->IsALevel();
-}
-
-bool Game::InHomeCampArea() {
-  const Level* level = s_instance ? s_instance->CurrentLevel() : nullptr;
-  return level && level->ID() == Level::k_homeLevelId;
-}
-
-bool Game::InAnEventArea() {
-  const LevelData* data = CurrentLevelData();
-  return data && data->IsEventLevel();
-}
-
+bool Game::IsSimulationPaused() { return GamePlace(s_instance).IsSimulationPaused(); }
+bool Game::InAHomeArea() { return GamePlace(s_instance).InAHomeArea(); }
+bool Game::InAwayLevel() { return GamePlace(s_instance).InAwayLevel(); }
+bool Game::InHomeCampArea() { return GamePlace(s_instance).InHomeCampArea(); }
+bool Game::InAnEventArea() { return GamePlace(s_instance).InAnEventArea(); }
 bool Game::InAnEventArea_Type1_ResourceCollection() {
-  const LevelData* data = CurrentLevelData();
-  return data && data->IsEventLevel_Type1_ResourceCollection();
+  return GamePlace(s_instance).InAnEventArea_Type1_ResourceCollection();
 }
-
-bool Game::InAnEventArea_Type2_ScorePuzzle() {
-  const LevelData* data = CurrentLevelData();
-  return data && data->IsEventLevel_Type2_ScorePuzzle();
-}
-
-bool Game::InADragonHouseArea() {
-  const LevelData* data = CurrentLevelData();
-  return data && data->IsDragonHouseLevel();
-}
-
-bool Game::InAChallengeArea() {
-  const LevelData* data = CurrentLevelData();
-  return data && data->IsChallenge;
-}
-
-bool Game::ShouldSaveInLevel() {
-  return InAwayLevel() && !s_instance->CurrentLevel()->RewardsSavedToFile;
-}
+bool Game::InAnEventArea_Type2_ScorePuzzle() { return GamePlace(s_instance).InAnEventArea_Type2_ScorePuzzle(); }
+bool Game::InADragonHouseArea() { return GamePlace(s_instance).InADragonHouseArea(); }
+bool Game::InAChallengeArea() { return GamePlace(s_instance).InAChallengeArea(); }
+bool Game::ShouldSaveInLevel() { return GamePlace(s_instance).ShouldSaveInLevel(); }
 
 std::int32_t Game::CampScore() {
   if (InAHomeArea()) return s_instance->CurrentLevel()->Points;
@@ -176,23 +131,34 @@ void Game::SetLevel(std::unique_ptr<Level> level) {
 
 void Game::Awake() {
   s_instance = this;
+  // What is installed below holds a link to this root, which lets go when the root goes.
+  OpenLink();
+  // The level table reads the data of the level being played and raises its events on the root.
+  LevelDataHooks levelData;
+  levelData.currentLevel = [root = Link()]() -> const LevelData* {
+    return GamePlace(root.Get()).CurrentLevelData();
+  };
+  levelData.raiseSystemEvent = [root = Link()](SystemEventType type) {
+    if (GameRoot* game = root.Get()) game->SystemEventManager().RaiseEvent(type);
+  };
+  LevelDataHooks::Install(std::move(levelData));
   // The board's actions (creating, merging ...) reach goals, hints and features through the hub.
   GameActionHandler::ConnectBoard();
   // Hit tests and level queries of the scene utilities answer from the current board.
-  GameBoardHooks::Install();
+  GameBoardHooks::Install(*this);
   // The watch-to-earn and renewable-currency managers' services, player-record parts and frames.
   GameRewardsHooks::Install(*this);
   // The wallet's shared flows (gems lacking, chalice refills) ask the game where the player is.
-  GameCurrencyFlowHooks::Install();
+  GameCurrencyFlowHooks::Install(Link());
   // The victory chests' services, player-record part and screens.
-  GameVictoryChestHooks::Install(*this);
+  GameVictoryChestHooks::Install(*this, engine());
   // Where the player left the game is saved with the player data and read back at the next start.
-  GamePlayerDataHook::Install();
+  GamePlayerDataHook::Install(*this);
   Currencies::InstallPlayerDataOwner();
   // The dragon house: its services, its player-record part and its per-frame level hooks.
-  GameDragonHouseServices::Install();
+  GameDragonHouseServices::Install(*this);
   // The auto-play's finders reach the dragons, the fog areas and the wind loot.
-  GameAutoPlayHooks::Install();
+  GameAutoPlayHooks::Install(*this);
   DrawnObject::_manager = &m_drawnObjectManager;
   m_sceneLoadedListener = engine().AddSceneLoadedListener([this](const std::string& name) { OnSceneLoaded(name); });
   m_self = std::make_shared<Game*>(this);
@@ -221,6 +187,7 @@ void Game::Awake() {
 
 void Game::OnDestroy() {
   m_self.reset();
+  CloseLink();
   if (DrawnObject::_manager == &m_drawnObjectManager) DrawnObject::_manager = nullptr;
   if (m_sceneLoadedListener >= 0) engine().RemoveSceneLoadedListener(m_sceneLoadedListener);
   m_sceneLoadedListener = -1;
@@ -534,7 +501,7 @@ void Game::Update_FinishLevelLoad() {
   SceneChangeCleanup();
   // Goals hold still while the board is built and its objects arrive.
   GoalManager::DisableGoalProgression();
-  const Level::LoadResult result = Level::Load(m_nextLevelID);
+  const Level::LoadResult result = Level::Load(this, m_nextLevelID);
   m_mostRecentLevelID = m_nextLevelID;
   SetGameState(GameStateID::InLevel);
   if (result.level) {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ILoadingGameRoot.h"
 #include "app/LoadGameDataParameters.h"
 #include "app/PromiseGameModuleLoader.h"
 #include "app/QVServices.h"
 #include "board/DrawnObjectManager.h"
 #include "net/SystemEventManager.h"
 #include "core/SystemEventType.h"
+#include "game/GameRoot.h"
 #include "game/GameSaveSetup.h"
 #include "game/GameStateID.h"
 #include "game/SceneID.h"
@@ -41,8 +41,10 @@ class W2EManager;
 // services; once they are up (and the save is open), its per-frame update starts the game-data load
 // (once), then runs the game state's work and the managers that live across scenes; its late pass
 // runs input, the camera, the camp upload for friends, the deferred system events and cloud save.
-// It owns the game state, the current level and the game's deferred event bus. Main thread only.
-class Game final : public platform::Component, public ILoadingGameRoot {
+// It owns the game state, the current level and the game's deferred event bus. The parts it builds
+// see it as a GameRoot (the state, flags and calls they use), handed to them when it builds them.
+// Main thread only.
+class Game final : public platform::Component, public GameRoot {
  public:
   // What the game root starts with; the defaults boot the real services and the game's data load.
   struct Boot {
@@ -60,31 +62,8 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   // The services from <contentDir>/config/settings.json and the game's 65 load modules.
   static Boot DefaultBoot(std::filesystem::path contentDir);
 
-  // The per-frame work of features that live across scenes, each run at its fixed place in the
-  // frame. A step stays empty until its feature exists; the root fills the ones it owns.
-  struct FrameSteps {
-    // Update, before anything else (also while the services and the data load).
-    std::function<void(float dt)> consolidatedAnalytics;
-    // Update, after the state's work.
-    std::function<void()> backButton;
-    // Update, the managers in this order.
-    std::function<void()> vireqManager;
-    std::function<void()> drawnObjectManager;
-    std::function<void()> w2eManager;
-    std::function<void(float dt)> flyByShopsManager;
-    std::function<void(float dt)> storeUpdateState;
-    std::function<void()> renewableCurrencyManager;
-    std::function<void()> cloudIsleManager;
-    std::function<void()> seasonalOffersManager;
-    // Late pass: input by state, the camera, the end-of-frame input step, the camp upload for
-    // friends, (the deferred events,) cloud save.
-    std::function<void()> levelInput;
-    std::function<void()> worldMapInput;
-    std::function<void()> camera;
-    std::function<void()> finalInput;
-    std::function<void()> uploadCampAndDragons;
-    std::function<void()> cloudSaveUpdate;
-  };
+  // The per-frame work of features that live across scenes (GameFrameSteps).
+  using FrameSteps = GameFrameSteps;
 
   explicit Game(Boot boot);
   ~Game() override;
@@ -93,7 +72,6 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   static Game* Instance() { return s_instance; }
   // True when the game root exists and its data is loaded.
   static bool IsLoaded() { return s_instance && m_gameDataLoaded; }
-  static GameStateID GameState() { return s_gameState; }
   // The only way the state changes.
   static void SetGameState(GameStateID state);
 
@@ -105,8 +83,6 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   static inline std::int32_t _appToBackgroundCount = 0;
   // Frames of the late pass left before the camp copy for visitors is uploaded; 0 when none is due.
   static inline std::int32_t _isNakamaUploadPending = 0;
-  // The player paused the game (read by IsSimulationPaused).
-  static inline bool PausedByPlayer = false;
 
   // Marks the camp copy for visitors to be uploaded three late passes from now; a new request
   // while counting restarts the count, so one upload follows the last request.
@@ -145,70 +121,37 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   // The camera's scroll lock: the player's saved choice, always on in a score-puzzle event level.
   bool ScrollLockActive() const { return ScrollLock_SavedState || InAnEventArea_Type2_ScorePuzzle(); }
   void SetScrollLockActive(bool value) { ScrollLock_SavedState = value; }
-  // The player's scroll-lock choice (restored from the player data); on at first.
-  bool ScrollLock_SavedState = true;
-  // The player's display choices kept with the player data: the object info bar (shown at first)
-  // and whether each notification-permission prompt was shown.
-  bool ShowingObjectInfoBar = true;
-  bool NotificationPermissionPromptShown_1 = false;
-  bool NotificationPermissionPromptShown_2 = false;
   // The current level holds back its simulation, or, outside levels, the player paused.
   static bool IsSimulationPaused();
   int AppToBackgroundCount() const { return _appToBackgroundCount; }
 
   // The game's deferred event bus; events raised now reach their listeners on a later late pass.
-  ashvale::SystemEventManager<SystemEventType>& SystemEventManager() { return m_systemEventManager; }
+  ashvale::SystemEventManager<SystemEventType>& SystemEventManager() override { return m_systemEventManager; }
 
   // The level being played; none outside levels.
-  Level* CurrentLevel() const { return m_currentLevel.get(); }
-  void SetLevel(std::unique_ptr<Level> level);
+  Level* CurrentLevel() const override { return m_currentLevel.get(); }
+  void SetLevel(std::unique_ptr<Level> level) override;
   // Flushes that failed (each tried twice) since start.
   int FailedFlushes() const { return m_failedFlushes; }
 
   SceneID CurrentScene() const { return m_currentScene; }
   SceneID PreviousScene() const { return m_previousScene; }
-  // Whether camp dragons act on their own (the dragon-pause setting); forced on by the settings load
-  // when the app config has no dragon pause.
-  static inline bool CampAutonomyOn = true;
-  // A live event's entry popup was opened from the world map; cleared when a scene finishes loading.
-  static inline bool TriggeredEventEntryPopup = false;
-  // The player's settings, restored from the settings record.
-  static inline bool TutorialOn = true;
-  static inline bool NoPurchaseModeOn = false;
-  static inline bool TapConfirmSettingOn = false;
-  // The player's merge preferences (settings dialog toggles): a camp merge starts only when the
-  // dragged object overlaps the others, chain reactions in the camp, dragons merged five at a time.
-  static inline bool CampMergeRequiresOverlapToInitiate = false;
-  static inline bool CampAllowChainReactions = true;
-  static inline bool PreferDragonMerge5 = false;
 
   // The level to enter after start-up instead of the loader's decision; empty when none.
-  const std::string& StartLevel() const { return m_boot.startLevel; }
-  // The level the player was in when the game last exited; empty when none.
-  std::string GamePreviouslyExitedOnLevelID;
+  const std::string& StartLevel() const override { return m_boot.startLevel; }
   // Starts the scene change into the level: saves the place left behind, waits 20 ms and for the
   // save flush, swaps the scene and builds the level once the level scene is there.
-  void LoadLevel(const std::string& levelId);
-  // Set by a reset: the level's save is deleted on leaving it (never a home area's).
-  bool DeleteCurrentLevel = false;
-  // From a scene-change request until the scene-change clean-up.
-  static inline bool IsChangingScenes = false;
-  // The application is quitting: the scene goes as a whole.
-  static inline bool IsShuttingDown = false;
+  void LoadLevel(const std::string& levelId) override;
   const std::string& MostRecentLevelID() const { return m_mostRecentLevelID; }
-  // Set by a level's win sequence: the level won last, and the same id when it had never been won
-  // before; the world map's post-level sequence clears them.
-  std::string m_levelJustWon;
-  std::string m_levelIDJustCompletedForFirstTime;
   // The level's state is saved (and the player data) when the scene is left.
   void SaveCurrentSceneAndPlayerData(bool syncRemote);
   // Starts the scene change to the world map: waits 20 ms and for the save flush, then swaps the
   // scene; the world-map state follows once the new scene is there. saveState false leaves the
   // open level's state unsaved (it is broken).
-  void Request_LoadWorldMap(bool saveState = true);
+  void Request_LoadWorldMap(bool saveState = true) override;
   // Ends the current level and enters the camp; without a connected sync manager the world map is
   // loaded instead.
-  void Request_LoadHome();
+  void Request_LoadHome() override;
   // Starts the scene change to the treasure tower (not when there or on the way already).
   void Request_LoadTreasureTowerScene();
   // The dragon-missions map: entered only once the missions' bundles are in, which this build does
@@ -218,7 +161,7 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   // state from the save again, then the world map is loaded without saving over it.
   void ReloadFromSave();
   // Goes to the error scene for good: the root stops, the level is dropped, the state is Error.
-  void TerminateApp();
+  void TerminateApp() override;
   // A saved row that is stored but does not read as its record stops the game like every damaged
   // row: the log line names the row and the key, the save engine is switched off so nothing is
   // written over the row, and the game goes to the error scene for good.
@@ -258,11 +201,12 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   // every listener of the timer service is dropped.
   void SceneChangeCleanup();
 
-  FrameSteps& Steps() { return m_steps; }
+  FrameSteps& Steps() override { return m_steps; }
 
   // The watch-to-earn rewards and the renewable currencies, created with the root.
-  ashvale::W2EManager& W2E() { return *m_w2eManager; }
-  RenewableCurrencyManager& Renewables() { return *m_renewableCurrencyManager; }
+  ashvale::W2EManager& W2E() override { return *m_w2eManager; }
+  RenewableCurrencyManager& Renewables() override { return *m_renewableCurrencyManager; }
+  platform::GameObject& RootObject() override { return gameObject(); }
   // The dragons the player owns across levels, created with the root and loaded by its load step.
   OwnedMonsterManager* OwnedMonsters() override { return m_ownedMonsters.get(); }
 
@@ -340,7 +284,6 @@ class Game final : public platform::Component, public ILoadingGameRoot {
   void OnSceneLoaded(const std::string& name);
 
   static inline Game* s_instance = nullptr;
-  static inline GameStateID s_gameState = GameStateID::GameLoad;
 
   Boot m_boot;
   FrameSteps m_steps;

@@ -7,6 +7,7 @@
 #include "board/DrawnObject.h"
 #include "board/FogGoal.h"
 #include "game/AutoMergeUtility.h"
+#include "game/GamePlace.h"
 #include "game/creatures/Being.h"
 #include "game/creatures/Monster.h"
 #include "game/creatures/MonsterWorkTargets.h"
@@ -15,8 +16,9 @@
 
 namespace ashvale {
 
-void GameAutoPlayHooks::Install() {
+void GameAutoPlayHooks::Install(GameRoot& root) {
   AutoMergeUtility::Hooks hooks;
+  hooks.inAChallengeArea = [link = root.Link()] { return GamePlace(link.Get()).InAChallengeArea(); };
   hooks.harvestAvailableToUserDirectedDragon = [](DrawnObject& object) {
     return MonsterWorkTargets::Harvest_IsAvailable(object, AutonomyLevelID::UserDirected);
   };

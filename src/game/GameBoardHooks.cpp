@@ -27,7 +27,7 @@
 #include "economy/WalletServices.h"
 #include "game/CurrencyStorageCalls.h"
 #include "game/GameCustomCallServices.h"
-#include "game/Game.h"
+#include "game/GamePlace.h"
 #include "game/GameDataLoad.h"
 #include "game/GameFogServices.h"
 #include "game/GameLevelBoardServices.h"
@@ -52,8 +52,14 @@
 namespace ashvale {
 namespace {
 
-bool InLevel() {
-  return Game::Instance() != nullptr && Game::GameState() == GameStateID::InLevel;
+// The root the boards' shared context answers for (bound by Install).
+const std::shared_ptr<GameRootLink>& BoundRoot() {
+  static const std::shared_ptr<GameRootLink> root = std::make_shared<GameRootLink>();
+  return root;
+}
+
+bool InLevel(const GameRootLink& root) {
+  return root.Get() != nullptr && GameRoot::GameState() == GameStateID::InLevel;
 }
 
 }  // namespace
@@ -64,13 +70,16 @@ bool GameBoardHooks::IsScreenPosOverEventSystemUI(const platform::Vector2& scree
   return events && events->IsOverEngineUI(screenPoint);
 }
 
-void GameBoardHooks::Install() {
+void GameBoardHooks::Install(GameRoot& root) {
+  const GameRootLink link = root.Link();
+  *BoundRoot() = link;
+  MasterObjectMover::Instance().BindRoot(link);
   GlobalsSceneHooks hooks;
   // Templates are created through the named-asset lookup (bundles first, then the engine's own).
   hooks.instantiatePrefab = [](std::string_view name, platform::Transform* parent, PrefabCacheUse cache) {
     return PrefabDB::Instantiate(name, parent, cache == PrefabCacheUse::Cached);
   };
-  hooks.inLevelOrHome = [] { return InLevel(); };
+  hooks.inLevelOrHome = [link] { return InLevel(link); };
   hooks.isScreenPosOverUgui = IsScreenPosOverEventSystemUI;
   // Interface particles stick to the element they were made for.
   hooks.addFollowUITarget = [](platform::GameObject& follower, platform::GameObject& uiTarget) {
@@ -84,46 +93,46 @@ void GameBoardHooks::Install() {
     modifier->Init(widget, mode);
   };
   GlobalsSceneUtils::InstallHooks(std::move(hooks));
-  InstallWalletServices();
+  InstallWalletServices(link);
   CurrencyStorageCalls::Bind();
   // The sheets' hooks and custom tap calls resolve through their closed tables; the homes' and the
   // enemy nexuses' own operations are bound over the table's defaults.
   CustomCalls::Bind();
   Component_OnTapBehavior::BindCustomTapCalls();
-  InstallAlarmClockHooks();
+  InstallAlarmClockHooks(link);
   Component_MonsterHome::BindDestroyedCall();
   Enemy::RegisterNexusCalls();
-  GameLevelBoardServices::InstallGoalLevelHooks();
+  GameLevelBoardServices::InstallGoalLevelHooks(link);
   // The creatures' per-frame manager (delayed release of dragon bundles) and their part of the
   // player record.
   DrawnObject::Manager().MonsterManagerUpdate = [] { MonsterManager::Instance().Update(); };
   QVChallengeLevelController::InstallGameHooks();
   // Wind loot holds still while the level does, and waits long in a camp whose dragons all sleep.
-  WindLoot::Hooks().isSimulationPaused = [] { return Game::IsSimulationPaused(); };
-  WindLoot::Hooks().inCampWithAllDragonsAsleep = [] { return Game::InAHomeArea() && Monster::AllMonstersAlseep(); };
+  WindLoot::Hooks().isSimulationPaused = [link] { return GamePlace(link.Get()).IsSimulationPaused(); };
+  WindLoot::Hooks().inCampWithAllDragonsAsleep = [link] {
+    return GamePlace(link.Get()).InAHomeArea() && Monster::AllMonstersAlseep();
+  };
 }
 
-void GameBoardHooks::InstallAlarmClockHooks() {
+void GameBoardHooks::InstallAlarmClockHooks(const GameRootLink& root) {
   AlarmClockHooks hooks;
   hooks.isEnabled = [] { return AshvaleAppConfig::ALARM_BONUSES_ENABLED(); };
-  hooks.isInHome = [] { return Game::InAHomeArea(); };
-  hooks.starCount = [] {
-    const Game* game = Game::Instance();
-    const Level* level = game ? game->CurrentLevel() : nullptr;
-    const LevelData* data = level ? level->Data() : nullptr;
+  hooks.isInHome = [root] { return GamePlace(root.Get()).InAHomeArea(); };
+  hooks.starCount = [root] {
+    const LevelData* data = GamePlace(root.Get()).CurrentLevelData();
     return data ? static_cast<int>(data->GoalsCompleteInAllChains()) : 0;
   };
   // A purchase or a merge is saved with what it gave, through the game's save path.
-  hooks.saveAfterChange = [] { GameCustomCallServices::SaveNow("an alarm-clock change"); };
+  hooks.saveAfterChange = [root] { GameCustomCallServices::SaveNow(root.Get(), "an alarm-clock change"); };
   AlarmClockHooks::Install(std::move(hooks));
   QVAlarmClockManager::InstallPlayerDataHook();
 }
 
-void GameBoardHooks::InstallWalletServices() {
+void GameBoardHooks::InstallWalletServices(const GameRootLink& root) {
   WalletServices wallet;
   wallet.canMakePurchase = [] { return !AshvaleAppConfig::CHILD_MODE_ON(); };
-  wallet.raiseSystemEvent = [](SystemEventType type, BoxedValue data) {
-    if (Game* game = Game::Instance()) game->SystemEventManager().RaiseEvent(type, std::move(data));
+  wallet.raiseSystemEvent = [root](SystemEventType type, BoxedValue data) {
+    if (GameRoot* game = root.Get()) game->SystemEventManager().RaiseEvent(type, std::move(data));
   };
   // Coins and stone past the cap come back onto the board, dropped from the currency's bar.
   wallet.dropCurrencyRemainder = [](CurrencyID currency, std::int64_t amount) {
@@ -138,18 +147,19 @@ std::shared_ptr<const BoardContext> GameBoardHooks::Context() {
     auto filled = std::make_shared<BoardContext>();
     filled->dragAndDropDriver = &MasterObjectMover::Instance();
     // The board's questions about goals, the level and the interface answer from the game.
-    filled->services = std::make_shared<GameLevelBoardServices>();
+    const std::shared_ptr<const GameRootLink> root = BoundRoot();
+    filled->services = std::make_shared<GameLevelBoardServices>(root);
     // Merges count into the level statistics and show their texts through the game.
-    filled->merge = std::make_shared<GameMergeServices>();
+    filled->merge = std::make_shared<GameMergeServices>(root);
     // What the dragons ask of the game, and the taps that send them.
-    filled->creatures = std::make_shared<GameMonsterServices>();
+    filled->creatures = std::make_shared<GameMonsterServices>(root);
     filled->taps = std::make_shared<MonsterTapServices>();
     // The fog's goals, sounds and tips answer from the game.
     filled->fog = std::make_shared<GameFogServices>();
     // Where given rewards go: onto the camp's board, else into the camp's bring-home rewards.
-    filled->placement = std::make_shared<GamePlacementServices>();
+    filled->placement = std::make_shared<GamePlacementServices>(root);
     // What the custom tap, creation and destruction calls ask of the game.
-    filled->customCalls = std::make_shared<GameCustomCallServices>();
+    filled->customCalls = std::make_shared<GameCustomCallServices>(root);
     // The lists through which the game finds the live objects of its boards, one set for every level.
     filled->registries = BoardContext::NewRegistries();
     // The definitions the object sheet was loaded into (the table lives for the process).
@@ -159,17 +169,17 @@ std::shared_ptr<const BoardContext> GameBoardHooks::Context() {
     auto data = std::make_shared<MatchDataContext>();
     data->settings = GameDataLoad::GameMatchDataSettings();
     // Where the player is and the player's merge preferences, from the game root.
-    data->game.inAHomeArea = [] { return Game::InAHomeArea(); };
-    data->game.inAnEventArea = [] { return Game::InAnEventArea(); };
-    data->game.inADragonHouseArea = [] { return Game::InADragonHouseArea(); };
-    data->game.inArcadiaLevel = [] {
-      const Game* game = Game::Instance();
-      return game && game->CurrentLevel() && game->CurrentLevel()->ID() == Board::k_arcadiaLevelId;
+    data->game.inAHomeArea = [root] { return GamePlace(root->Get()).InAHomeArea(); };
+    data->game.inAnEventArea = [root] { return GamePlace(root->Get()).InAnEventArea(); };
+    data->game.inADragonHouseArea = [root] { return GamePlace(root->Get()).InADragonHouseArea(); };
+    data->game.inArcadiaLevel = [root] {
+      const Level* level = GamePlace(root->Get()).CurrentLevel();
+      return level && level->ID() == Board::k_arcadiaLevelId;
     };
-    data->game.currentLevelIsALevel = [] { return Game::InAwayLevel(); };
-    data->game.preferDragonMerge5 = [] { return Game::PreferDragonMerge5; };
-    data->game.campMergeRequiresOverlapToInitiate = [] { return Game::CampMergeRequiresOverlapToInitiate; };
-    data->game.campAllowChainReactions = [] { return Game::CampAllowChainReactions; };
+    data->game.currentLevelIsALevel = [root] { return GamePlace(root->Get()).InAwayLevel(); };
+    data->game.preferDragonMerge5 = [] { return GameRoot::PreferDragonMerge5; };
+    data->game.campMergeRequiresOverlapToInitiate = [] { return GameRoot::CampMergeRequiresOverlapToInitiate; };
+    data->game.campAllowChainReactions = [] { return GameRoot::CampAllowChainReactions; };
     filled->data = std::move(data);
     return filled;
   }();
@@ -181,7 +191,7 @@ void GameBoardHooks::Update() {
 }
 
 void GameBoardHooks::LateUpdate() {
-  if (InLevel()) InputManager::LateUpdate_PlayingState();
+  if (InLevel(*BoundRoot())) InputManager::LateUpdate_PlayingState();
 }
 
 void GameBoardHooks::OnSceneChanged() {

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "game/GameRoot.h"
+
 namespace platform {
 struct Vector2;
 }  // namespace platform
@@ -15,19 +17,22 @@ struct BoardContext;
 // calls these from its own frame phases.
 class GameBoardHooks {
  public:
-  // Installs the scene hooks that answer from the game state.
-  static void Install();
+  // Installs the scene hooks that answer from the root's state, and binds the boards' context to
+  // the root.
+  static void Install(GameRoot& root);
   // The scene hooks' answer to whether the engine UI lies under a screen point: the UI event
   // system's raycast (false without an event system).
   static bool IsScreenPosOverEventSystemUI(const platform::Vector2& screenPoint);
-  // The wallet's view of the game: the purchase switch, the system event queue and the board that
-  // takes coins and stone past the cap.
-  static void InstallWalletServices();
+  // The wallet's view of the game: the purchase switch, the root's system event queue and the board
+  // that takes coins and stone past the cap.
+  static void InstallWalletServices(const GameRootLink& root);
   // The alarm clocks' view of the game: the feature switch, the camp and its stars, the save after a
   // purchase, and their part of the player data.
-  static void InstallAlarmClockHooks();
+  static void InstallAlarmClockHooks(const GameRootLink& root);
   // The context every board of the game is given: the game's collaborators of the board, filled
-  // here and only here.
+  // here and only here. It lives for the process (its registries and the definitions are shared by
+  // every level); its services answer for the root that installed the hooks last, and as without a
+  // game once that root is gone (or before any root).
   static std::shared_ptr<const BoardContext> Context();
   // The game root's update: the drawn objects' manager (placeholder retries, creatures).
   static void Update();

@@ -4,20 +4,20 @@
 
 #include "core/QVTaskExtensions.h"
 #include "economy/WalletServices.h"
-#include "game/Game.h"
+#include "game/GamePlace.h"
 #include "game/InnerMetrics.h"
 #include "game/Level.h"
 #include "save/facade/QVSaveLoad.h"
 
 namespace ashvale {
 
-void GameCurrencyFlowHooks::Install() {
+void GameCurrencyFlowHooks::Install(const GameRootLink& link) {
   WalletServices wallet = WalletServices::Current();
-  wallet.inWorld = [] { return Game::InWorld(); };
-  wallet.inADragonHouseArea = [] { return Game::InADragonHouseArea(); };
+  wallet.inWorld = [] { return GamePlace::InWorld(); };
+  wallet.inADragonHouseArea = [link] { return GamePlace(link.Get()).InADragonHouseArea(); };
   wallet.unlockedAnyCamps = [] { return Level::UnlockedAnyCamps; };
-  wallet.requestLoadHome = [] {
-    if (Game* game = Game::Instance()) game->Request_LoadHome();
+  wallet.requestLoadHome = [link] {
+    if (GameRoot* game = link.Get()) game->Request_LoadHome();
   };
   wallet.saveEssentials = [] { QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveEssentials(true)); };
   wallet.addGemsSpent = [](std::int64_t gems) { InnerMetrics::AddGemsSpent(gems); };

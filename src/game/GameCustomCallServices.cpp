@@ -4,7 +4,7 @@
 #include "assets/audio/NamedSound.h"
 #include "core/GlobalsSceneUtils.h"
 #include "game/CameraShake.h"
-#include "game/Game.h"
+#include "game/GamePlace.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/creatures/DragonHouseManager.h"
@@ -16,26 +16,25 @@
 namespace ashvale {
 
 bool GameCustomCallServices::InLevelState() const {
-  return Game::Instance() != nullptr && Game::GameState() == GameStateID::InLevel;
+  return Root() != nullptr && GameRoot::GameState() == GameStateID::InLevel;
 }
 
 std::string GameCustomCallServices::CurrentLevelId() const {
-  const Game* game = Game::Instance();
-  return game && game->CurrentLevel() ? game->CurrentLevel()->ID() : std::string();
+  return GamePlace(Root()).CurrentLevelId();
 }
 
 void GameCustomCallServices::SaveAfterGrant() {
-  SaveNow("a paid grant");
+  SaveNow(Root(), "a paid grant");
 }
 
-void GameCustomCallServices::SaveNow(const std::string& reason) {
-  if (Game::Instance() == nullptr || QVSaveLoad::SAVE_DISABLED()) return;
-  const Level* level = Game::Instance()->CurrentLevel();
+void GameCustomCallServices::SaveNow(GameRoot* root, const std::string& reason) {
+  if (root == nullptr || QVSaveLoad::SAVE_DISABLED()) return;
+  const Level* level = root->CurrentLevel();
   const LevelData* data = level ? level->Data() : nullptr;
   // In a saved level: the essential files with the level's board and statistics, in one
   // transaction, so what was paid for and what it gave are written together. Elsewhere the
   // essential files alone.
-  if (data != nullptr && data->Saves && Game::GameState() == GameStateID::InLevel) {
+  if (data != nullptr && data->Saves && GameRoot::GameState() == GameStateID::InLevel) {
     platform::EngineLog::Log("Game: saving " + level->ID() + " after " + reason);
     const QVSaveLoad::LevelRecords records = level->GetSaveRecords();
     QVTaskExtensions::DoNotAwait(level->IsAHomeArea() ? QVSaveLoad::SaveCamp(records, false)

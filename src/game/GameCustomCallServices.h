@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "board/CustomCallServices.h"
+#include "game/GameRoot.h"
 
 namespace ashvale {
 
@@ -13,12 +15,15 @@ namespace ashvale {
 // the game yet keep the defaults of CustomCallServices.
 class GameCustomCallServices : public CustomCallServices {
  public:
+  // root: the root the services answer for; none (or a root that is gone) answers as without a game.
+  explicit GameCustomCallServices(std::shared_ptr<const GameRootLink> root = nullptr) : m_root(std::move(root)) {}
+
   bool InLevelState() const override;
   std::string CurrentLevelId() const override;
   void SaveAfterGrant() override;
-  // The save of a paid grant: the essential files, with the current level's board and statistics
-  // when a saved level is being played; the reason goes to the log.
-  static void SaveNow(const std::string& reason);
+  // The save of a paid grant: the essential files, with the root's current level's board and
+  // statistics when a saved level is being played; the reason goes to the log. Nothing without a root.
+  static void SaveNow(GameRoot* root, const std::string& reason);
   void PlayFireworksAt(int count, const platform::Vector3& position) override;
   void ShakeCamera(float strength, float seconds) override;
   // A sound by its clip name, at the camera.
@@ -29,6 +34,10 @@ class GameCustomCallServices : public CustomCallServices {
   DragonHouseTutorialRecord* DragonHouseTutorial() override;
   std::vector<std::string> RiggedItemDusts() const override;
   void AddBunnyForced(DrawnObject& item, std::string_view bunny) override;
+
+ private:
+  GameRoot* Root() const { return m_root ? m_root->Get() : nullptr; }
+  std::shared_ptr<const GameRootLink> m_root;
 };
 
 }  // namespace ashvale

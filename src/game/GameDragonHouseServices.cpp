@@ -6,7 +6,7 @@
 #include "board/DrawnObject.h"
 #include "economy/Currencies.h"
 #include "game/CameraManager.h"
-#include "game/Game.h"
+#include "game/GamePlace.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
 #include "game/LevelDataManager.h"
@@ -21,8 +21,8 @@
 
 namespace ashvale {
 
-void GameDragonHouseServices::Install() {
-  DragonHouseServices::Install(std::make_shared<GameDragonHouseServices>());
+void GameDragonHouseServices::Install(GameRoot& root) {
+  DragonHouseServices::Install(std::make_shared<GameDragonHouseServices>(root.Link()));
   DragonHouseManager::InstallPlayerDataHook();
   LevelHooks hooks = LevelHooks::Current();
   hooks.dragonHouseUpdateCamp = [] { DragonHouseManager::UpdateCamp(); };
@@ -31,25 +31,23 @@ void GameDragonHouseServices::Install() {
 }
 
 std::string GameDragonHouseServices::CurrentLevelId() const {
-  const Game* game = Game::Instance();
-  const Level* level = game ? game->CurrentLevel() : nullptr;
-  return level ? level->ID() : std::string();
+  return GamePlace(m_root.Get()).CurrentLevelId();
 }
 
-bool GameDragonHouseServices::IsInCamp() const { return Game::IsInCamp(); }
+bool GameDragonHouseServices::IsInCamp() const { return GamePlace(m_root.Get()).IsInCamp(); }
 
-bool GameDragonHouseServices::InADragonHouseArea() const { return Game::InADragonHouseArea(); }
+bool GameDragonHouseServices::InADragonHouseArea() const { return GamePlace(m_root.Get()).InADragonHouseArea(); }
 
-bool GameDragonHouseServices::InLevelState() const { return Game::GameState() == GameStateID::InLevel; }
+bool GameDragonHouseServices::InLevelState() const { return GameRoot::GameState() == GameStateID::InLevel; }
 
-bool GameDragonHouseServices::IsLoadingLevel() const { return Game::GameState() == GameStateID::LoadingLevel; }
+bool GameDragonHouseServices::IsLoadingLevel() const { return GameRoot::GameState() == GameStateID::LoadingLevel; }
 
 bool GameDragonHouseServices::LevelExists(const std::string& levelId) const {
   return LevelDataManager::Item(levelId) != nullptr;
 }
 
 SystemEventManager<SystemEventType>* GameDragonHouseServices::EventBus() const {
-  Game* game = Game::Instance();
+  GameRoot* game = m_root.Get();
   return game ? &game->SystemEventManager() : nullptr;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/GameRoot.h"
 #include "game/creatures/DragonHouseServices.h"
 
 namespace ashvale {
@@ -12,7 +13,10 @@ class GameDragonHouseServices : public DragonHouseServices {
  public:
   static constexpr const char* k_experimentResource = "Data/DragonHomes";
 
-  static void Install();
+  // root: the root the services answer for; none (or a root that is gone) answers as without a game.
+  explicit GameDragonHouseServices(GameRootLink root = {}) : m_root(std::move(root)) {}
+
+  static void Install(GameRoot& root);
 
   std::string CurrentLevelId() const override;
   bool IsInCamp() const override;
@@ -29,6 +33,9 @@ class GameDragonHouseServices : public DragonHouseServices {
   void SetCameraFollowTarget(DrawnObject* target) override;
   platform::Vector3 MainCameraPosition() const override;
   void GoalsMoodPointsChanged(std::int32_t total) override;
+
+ private:
+  GameRootLink m_root;
 };
 
 }  // namespace ashvale

@@ -1,7 +1,7 @@
 #include "game/GameFogServices.h"
 
 #include "assets/audio/AudioManager.h"
-#include "game/Game.h"
+#include "game/GameRoot.h"
 #include "game/GoalManager.h"
 
 namespace ashvale {
@@ -17,7 +17,7 @@ void GameFogServices::PlaySound(FogSoundId sound, const platform::Vector3& posit
 }
 
 bool GameFogServices::TutorialOn() const {
-  return Game::TutorialOn;
+  return GameRoot::TutorialOn;
 }
 
 }  // namespace ashvale

@@ -6,7 +6,7 @@
 #include "assets/audio/AudioManager.h"
 #include "assets/audio/SoundIds.h"
 #include "game/CameraManager.h"
-#include "game/Game.h"
+#include "game/GamePlace.h"
 #include "game/GoalManager.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
@@ -27,23 +27,22 @@
 namespace ashvale {
 namespace {
 
-Level* CurrentLevel() {
-  Game* game = Game::Instance();
-  return game ? game->CurrentLevel() : nullptr;
+Level* CurrentLevel(GameRoot* root) {
+  return root ? root->CurrentLevel() : nullptr;
 }
 
 }  // namespace
 
-bool GameLevelBoardServices::GameExists() const { return Game::Instance() != nullptr; }
-bool GameLevelBoardServices::HasCurrentLevel() const { return CurrentLevel() != nullptr; }
+bool GameLevelBoardServices::GameExists() const { return Root() != nullptr; }
+bool GameLevelBoardServices::HasCurrentLevel() const { return CurrentLevel(Root()) != nullptr; }
 
 bool GameLevelBoardServices::CurrentLevelLoadComplete() const {
-  const Level* level = CurrentLevel();
+  const Level* level = CurrentLevel(Root());
   return level && level->LoadComplete();
 }
 
 bool GameLevelBoardServices::IsLevelPlaying() const {
-  const Level* level = CurrentLevel();
+  const Level* level = CurrentLevel(Root());
   return level && level->State() == LevelStateID::Playing;
 }
 
@@ -59,23 +58,23 @@ void GameLevelBoardServices::SetFocusedHome(DrawnObject& home) {
   if (auto* component = home.gameObject().GetComponent<Component_MonsterHome>()) MonsterHomeManager::SetFocused(component);
 }
 
-bool GameLevelBoardServices::IsSimulationPaused() const { return Game::IsSimulationPaused(); }
-bool GameLevelBoardServices::IsChangingScenes() const { return Game::IsChangingScenes; }
-bool GameLevelBoardServices::IsShuttingDown() const { return Game::IsShuttingDown; }
+bool GameLevelBoardServices::IsSimulationPaused() const { return GamePlace(Root()).IsSimulationPaused(); }
+bool GameLevelBoardServices::IsChangingScenes() const { return GameRoot::IsChangingScenes; }
+bool GameLevelBoardServices::IsShuttingDown() const { return GameRoot::IsShuttingDown; }
 
 void GameLevelBoardServices::Defeated() {
-  Level* level = CurrentLevel();
+  Level* level = CurrentLevel(Root());
   if (!level || level->State() == LevelStateID::Complete || level->State() == LevelStateID::Defeat) return;
   level->SetState(LevelStateID::Defeat);
 }
 
 void GameLevelBoardServices::UpdatePointsCount(int delta, bool isBonusPoints) {
-  if (Level* level = CurrentLevel()) level->UpdatePointsCount(delta, isBonusPoints);
+  if (Level* level = CurrentLevel(Root())) level->UpdatePointsCount(delta, isBonusPoints);
 }
 
 void GameLevelBoardServices::RegisterGameAction(BoardActionID action, DrawnObject& object, int count) {
   if (action == BoardActionID::Match) {
-    const Level* level = CurrentLevel();
+    const Level* level = CurrentLevel(Root());
     platform::EngineLog::Log("Level " + (level ? level->ID() : std::string("?")) + ": " + object.PrefabName() +
                              " merged");
   }
@@ -83,15 +82,15 @@ void GameLevelBoardServices::RegisterGameAction(BoardActionID action, DrawnObjec
 }
 
 void GameLevelBoardServices::RaiseSystemEvent(SystemEventType type, BoxedValue data) {
-  if (Game* game = Game::Instance()) game->SystemEventManager().RaiseEvent(type, std::move(data));
+  if (GameRoot* game = Root()) game->SystemEventManager().RaiseEvent(type, std::move(data));
 }
 
 void GameLevelBoardServices::SubscribeSystemEvent(SystemEventType type, BoardSystemEventListener listener) {
-  if (Game* game = Game::Instance()) game->SystemEventManager().Subscribe(type, std::move(listener));
+  if (GameRoot* game = Root()) game->SystemEventManager().Subscribe(type, std::move(listener));
 }
 
 void GameLevelBoardServices::UnsubscribeSystemEvent(SystemEventType type, const BoardSystemEventListener& listener) {
-  if (Game* game = Game::Instance()) game->SystemEventManager().Unsubscribe(type, listener);
+  if (GameRoot* game = Root()) game->SystemEventManager().Unsubscribe(type, listener);
 }
 
 void GameLevelBoardServices::CountMove() {
@@ -108,7 +107,7 @@ void GameLevelBoardServices::TryToSatisfyRelicFogGoal(std::string_view prefabNam
 }
 void GameLevelBoardServices::GoalsDragonPowerChanged() { GoalManager::DragonPowerChanged(); }
 
-bool GameLevelBoardServices::IsLoadingLevel() const { return Game::GameState() == GameStateID::LoadingLevel; }
+bool GameLevelBoardServices::IsLoadingLevel() const { return GameRoot::GameState() == GameStateID::LoadingLevel; }
 
 std::optional<int> GameLevelBoardServices::SavedCampDragonPower() const {
   const LevelData* camp = LevelDataManager::Item(std::string(Level::k_homeLevelId));
@@ -121,7 +120,7 @@ bool GameLevelBoardServices::CampSaveFileExists() const {
 }
 
 std::string GameLevelBoardServices::LevelCompletionPrefabName() const {
-  const Level* level = CurrentLevel();
+  const Level* level = CurrentLevel(Root());
   return level && level->Data() ? level->Data()->LevelCompletion_PrefabName : std::string();
 }
 
@@ -129,27 +128,32 @@ void GameLevelBoardServices::CheckForLevelCompletion(const std::vector<platform:
   GoalManager::CheckForLevelCompletion(objects);
 }
 
-void GameLevelBoardServices::InstallGoalLevelHooks() {
+void GameLevelBoardServices::InstallGoalLevelHooks(const GameRootLink& root) {
   GoalLevelHooks hooks;
-  hooks.currentLevelData = []() -> LevelData* {
-    const Level* level = CurrentLevel();
+  hooks.currentLevelData = [root]() -> LevelData* {
+    const Level* level = CurrentLevel(root.Get());
     return level ? level->Data() : nullptr;
   };
-  hooks.isPlaying = [] {
-    const Level* level = CurrentLevel();
+  hooks.isPlaying = [root] {
+    const Level* level = CurrentLevel(root.Get());
     return level && level->State() == LevelStateID::Playing;
   };
-  hooks.allowGoalProgress = [] {
-    const Level* level = CurrentLevel();
+  hooks.allowGoalProgress = [root] {
+    const Level* level = CurrentLevel(root.Get());
     return level && level->AllowGoalProgress();
   };
-  hooks.points = []() -> std::int32_t {
-    const Level* level = CurrentLevel();
+  hooks.points = [root]() -> std::int32_t {
+    const Level* level = CurrentLevel(root.Get());
     return level ? level->Points : 0;
   };
   // The win sequence runs from the Complete state.
-  hooks.levelCompleted = [] {
-    if (Level* level = CurrentLevel()) level->SetState(LevelStateID::Complete);
+  hooks.levelCompleted = [root] {
+    if (Level* level = CurrentLevel(root.Get())) level->SetState(LevelStateID::Complete);
+  };
+  // Goal events are raised on the root's queue.
+  hooks.eventBus = [root]() -> SystemEventManager<SystemEventType>* {
+    GameRoot* game = root.Get();
+    return game ? &game->SystemEventManager() : nullptr;
   };
   GoalManager::InstallLevelHooks(std::move(hooks));
 }
@@ -194,7 +198,7 @@ void GameLevelBoardServices::ReturnHealMeterBar(platform::GameObject& bar) {
   if (hud && hud->HealMeterBars) hud->HealMeterBars->Return(bar);
 }
 
-bool GameLevelBoardServices::GameStateIsInLevel() const { return Game::GameState() == GameStateID::InLevel; }
+bool GameLevelBoardServices::GameStateIsInLevel() const { return GameRoot::GameState() == GameStateID::InLevel; }
 
 void GameLevelBoardServices::CountTileHealedByHearts() {
   LevelStats& stats = LevelUtils::Stats();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "board/BoardServices.h"
+#include "game/GameRoot.h"
 
 namespace ashvale {
 
@@ -8,6 +11,9 @@ namespace ashvale {
 // points and defeat, and the game's event bus. Installed by the game root's board hooks.
 class GameLevelBoardServices : public BoardServices {
  public:
+  // root: the root the services answer for; none (or a root that is gone) answers as without a game.
+  explicit GameLevelBoardServices(std::shared_ptr<const GameRootLink> root = nullptr) : m_root(std::move(root)) {}
+
   bool GameExists() const override;
   bool HasCurrentLevel() const override;
   bool CurrentLevelLoadComplete() const override;
@@ -65,11 +71,16 @@ class GameLevelBoardServices : public BoardServices {
   void PlayNeighborHealerSound(DrawnObject& healer, bool healedDeadLand) override;
 
   // Connects the goals to the current level: its data, its state, its points and its win.
-  static void InstallGoalLevelHooks();
+  // The goal manager's view of the root's current level and event queue.
+  static void InstallGoalLevelHooks(const GameRootLink& root);
 
   // The dragon house counts the mood points of the objects on its cells.
   void AddMoodPoints(DrawnObject& object) override;
   void ReduceMoodPoints(DrawnObject& object) override;
+
+ private:
+  GameRoot* Root() const { return m_root ? m_root->Get() : nullptr; }
+  std::shared_ptr<const GameRootLink> m_root;
 };
 
 }  // namespace ashvale

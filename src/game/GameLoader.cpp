@@ -132,7 +132,7 @@ void GameLoader::ShowSplashAndProgressBar() {
 }
 
 void GameLoader::Update() {
-  if (!Game::IsLoaded() || ModalDialogCounter::AreAnyPopupsShowing()) {
+  if (!Root.Get() || !Game::m_gameDataLoaded || ModalDialogCounter::AreAnyPopupsShowing()) {
     UpdateFlavorText();
     return;
   }
@@ -170,7 +170,7 @@ platform::Routine GameLoader::HandOver() {
 void GameLoader::LoadLevelOrWorld() {
   if (m_loadTriggered) return;
   m_loadTriggered = true;
-  Game* game = Game::Instance();
+  GameRoot* game = Root.Get();
   if (!game) {
     platform::EngineLog::LogError("GameLoader: there is no game root to open a level or the world map");
     return;
@@ -225,7 +225,7 @@ void GameLoader::LoadLevelOrWorld() {
 void GameLoader::OpenWorldMap(const std::string& reason) {
   platform::EngineLog::Log("GameLoader: opening the world map (" + reason + ")");
   LoadFunnelEvents::SendLoadEvent(LoadEventType::load_into_world);
-  if (Game* game = Game::Instance()) game->Request_LoadWorldMap();
+  if (GameRoot* game = Root.Get()) game->Request_LoadWorldMap();
 }
 
 }  // namespace ashvale

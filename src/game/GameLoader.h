@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/IGameLoaderScreen.h"
+#include "game/GameRoot.h"
 #include "game/LevelOrWorldSources.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -45,6 +46,10 @@ class GameLoader final : public platform::Component, public IGameLoaderScreen {
   // Where the level-or-world decision reads the features it depends on; none restores the default.
   static void SetLevelOrWorldSources(std::shared_ptr<ILevelOrWorldSources> sources);
   static ILevelOrWorldSources& LevelOrWorldSources();
+
+  // The game root the loader hands over to (set by the loader scene once the root is there); the
+  // loader waits while it has none.
+  GameRootLink Root;
 
   // Hand over through the full-screen loading screen, and let it fade in.
   bool EnableTransition = true;

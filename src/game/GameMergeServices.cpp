@@ -5,7 +5,7 @@
 
 #include "board/DrawnObject.h"
 #include "core/GlobalsSceneUtils.h"
-#include "game/Game.h"
+#include "game/GamePlace.h"
 #include "assets/audio/NamedSound.h"
 #include "game/LevelUtils.h"
 #include "game/QVCinematicController.h"
@@ -84,8 +84,11 @@ void GameMergeServices::ThrowPointsDeltaFloatingText(DrawnObject& object, int de
 }
 
 void GameMergeServices::Specific_ThrowDragonPowerFloatingText(DrawnObject* dragonPowerOwnerToShowOver, int deltaToShow,
-                                                              std::string_view templateName) {
-  const auto inHome = [] { return Game::InAHomeArea() || Game::InADragonHouseArea(); };
+                                                              std::string_view templateName) const {
+  const auto inHome = [root = m_root] {
+    const GamePlace place(root ? root->Get() : nullptr);
+    return place.InAHomeArea() || place.InADragonHouseArea();
+  };
   if (dragonPowerOwnerToShowOver == nullptr || !dragonPowerOwnerToShowOver->Verify() || !inHome()) return;
   const platform::Vector3 fallback = dragonPowerOwnerToShowOver->DrawnObjectPosition();
   const float wait = dragonPowerOwnerToShowOver->IsAMonster() ? 4.0f : 2.0f;
@@ -102,7 +105,7 @@ void GameMergeServices::Specific_ThrowDragonPowerFloatingText(DrawnObject* drago
 }
 
 bool GameMergeServices::CanCelebrate() const {
-  return Game::GameState() == GameStateID::InLevel && Game::InLevelOrHome();
+  return GameRoot::GameState() == GameStateID::InLevel && GamePlace(Root()).InLevelOrHome();
 }
 
 void GameMergeServices::ShowVictoryAnimation(std::string_view term) {

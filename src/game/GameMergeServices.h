@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "board/MergeServices.h"
+#include "game/GameRoot.h"
 
 namespace ashvale {
 
@@ -15,6 +17,9 @@ namespace ashvale {
 // defaults until their features exist.
 class GameMergeServices : public MergeServices {
  public:
+  // root: the root the services answer for; none (or a root that is gone) answers as without a game.
+  explicit GameMergeServices(std::shared_ptr<const GameRootLink> root = nullptr) : m_root(std::move(root)) {}
+
   static constexpr const char* kChainTextName = "FloatingText_Chain";
   static constexpr const char* kBonusTextName = "FloatingText_Bonus";
   static constexpr const char* kCelebrationTextName = "FloatingText_Celebration";
@@ -34,8 +39,8 @@ class GameMergeServices : public MergeServices {
   // A dragon-power (or mood-point) delta floated over the object, only in a home area or the dragon
   // house: after 4 s for a dragon, 2 s for anything else, where the object is then (where it was,
   // when it is gone).
-  static void Specific_ThrowDragonPowerFloatingText(DrawnObject* dragonPowerOwnerToShowOver, int deltaToShow,
-                                                    std::string_view templateName);
+  void Specific_ThrowDragonPowerFloatingText(DrawnObject* dragonPowerOwnerToShowOver, int deltaToShow,
+                                             std::string_view templateName) const;
   bool CanCelebrate() const override;
   void ShowVictoryAnimation(std::string_view term) override;
   // A zoom-only cinematic, ended after the delay with the zoom restored.
@@ -44,6 +49,10 @@ class GameMergeServices : public MergeServices {
   // A text stand-in named so, at the position, that goes after the given seconds; none without an
   // engine.
   static void ShowText(const char* name, std::string text, const platform::Vector3& position, float seconds);
+
+ private:
+  GameRoot* Root() const { return m_root ? m_root->Get() : nullptr; }
+  std::shared_ptr<const GameRootLink> m_root;
 };
 
 }  // namespace ashvale

@@ -8,7 +8,7 @@
 #include "assets/audio/NamedSound.h"
 #include "board/DrawnObject.h"
 #include "board/QVAlarmClockManager.h"
-#include "game/Game.h"
+#include "game/GamePlace.h"
 #include "game/GameMergeServices.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
@@ -26,20 +26,19 @@
 namespace ashvale {
 
 bool GameMonsterServices::CampAutonomyOn() const {
-  return Game::CampAutonomyOn;
+  return GameRoot::CampAutonomyOn;
 }
 
 bool GameMonsterServices::InAnEventArea_Type1_ResourceCollection() const {
-  return Game::InAnEventArea_Type1_ResourceCollection();
+  return GamePlace(Root()).InAnEventArea_Type1_ResourceCollection();
 }
 
 bool GameMonsterServices::InLevelOrHome() const {
-  return Game::InLevelOrHome();
+  return GamePlace(Root()).InLevelOrHome();
 }
 
 std::string GameMonsterServices::CurrentLevelID() const {
-  const Game* game = Game::Instance();
-  return game != nullptr && game->CurrentLevel() != nullptr ? game->CurrentLevel()->ID() : std::string();
+  return GamePlace(Root()).CurrentLevelId();
 }
 
 std::optional<std::int32_t> GameMonsterServices::CampStarsEarned() const {
@@ -82,13 +81,13 @@ bool GameMonsterServices::RewardedVideoEnabled() const {
 }
 
 std::int32_t GameMonsterServices::RvDragonSleepWatchesLeft() const {
-  Game* game = Game::Instance();
+  GameRoot* game = Root();
   const QVPlayer* player = game != nullptr ? game->Player() : nullptr;
   return AshvaleAppConfig::RV_DRAGON_SLEEP_DAILY_THRESHOLD() - (player != nullptr ? player->rvDragonSleepWatchCount : 0);
 }
 
 void GameMonsterServices::IncrementRvDragonSleepCount() {
-  if (Game* game = Game::Instance())
+  if (GameRoot* game = Root())
     if (QVPlayer* player = game->Player()) player->IncrementRvDragonSleepCount();
 }
 
@@ -102,8 +101,7 @@ void GameMonsterServices::ShowGreenInfoText(DrawnObject& over, std::string_view 
 
 namespace {
 
-OwnedMonsterManager* LoadedOwnedMonsters() {
-  Game* game = Game::Instance();
+OwnedMonsterManager* LoadedOwnedMonsters(GameRoot* game) {
   OwnedMonsterManager* owned = game != nullptr ? game->OwnedMonsters() : nullptr;
   return owned != nullptr && owned->IsLoaded() ? owned : nullptr;
 }
@@ -111,16 +109,16 @@ OwnedMonsterManager* LoadedOwnedMonsters() {
 }  // namespace
 
 bool GameMonsterServices::ShouldSaveMonsterToNormalLevelFile(const Monster& monster) const {
-  if (LoadedOwnedMonsters() == nullptr) return MonsterServices::ShouldSaveMonsterToNormalLevelFile(monster);
+  if (LoadedOwnedMonsters(Root()) == nullptr) return MonsterServices::ShouldSaveMonsterToNormalLevelFile(monster);
   return OwnedMonsterManager::ShouldSaveMonsterToNormalLevelFile(monster);
 }
 
 void GameMonsterServices::UpdateMonsterData(Monster& monster) {
-  if (OwnedMonsterManager* owned = LoadedOwnedMonsters()) owned->UpdateMonsterData(monster);
+  if (OwnedMonsterManager* owned = LoadedOwnedMonsters(Root())) owned->UpdateMonsterData(monster);
 }
 
 void GameMonsterServices::TryRemoveMonster(Monster& monster) {
-  if (OwnedMonsterManager* owned = LoadedOwnedMonsters()) owned->TryRemoveMonster(monster);
+  if (OwnedMonsterManager* owned = LoadedOwnedMonsters(Root())) owned->TryRemoveMonster(monster);
 }
 
 void GameMonsterServices::ZomblinKilled() {
@@ -138,7 +136,7 @@ void GameMonsterServices::TryStartOrContinueMusic() {
 void GameMonsterServices::AllDragonsAsleep() {
   GameMergeServices::ShowText(k_allAsleepHeadline, "", {}, k_allAsleepHeadlineSeconds);
   MusicManager::FadeOutAndPause(k_allAsleepMusicFadeSeconds);
-  Game* game = Game::Instance();
+  GameRoot* game = Root();
   Level* level = game != nullptr ? game->CurrentLevel() : nullptr;
   LevelData* data = level != nullptr ? level->Data() : nullptr;
   if (data != nullptr && data->WindLootData) data->WindLootData->AllCampMonstersAsleep();

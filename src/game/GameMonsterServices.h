@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/creatures/MonsterServices.h"
+#include "game/GameRoot.h"
 
 namespace ashvale {
 
@@ -13,6 +14,9 @@ namespace ashvale {
 // harvester slots. Put in the board context by the game's board hooks.
 class GameMonsterServices : public MonsterServices {
  public:
+  // root: the root the services answer for; none (or a root that is gone) answers as without a game.
+  explicit GameMonsterServices(std::shared_ptr<const GameRootLink> root = nullptr) : m_root(std::move(root)) {}
+
   // The in-level headline shown when every camp dragon sleeps, and how long it shows.
   static constexpr const char* k_allAsleepHeadline = "Headline_DragonsAsleep_Transitioner";
   static constexpr float k_allAsleepHeadlineSeconds = 2.5f;
@@ -55,6 +59,10 @@ class GameMonsterServices : public MonsterServices {
   void CountOrder() override;
   // The camp's home statistics in the level data.
   std::optional<std::int32_t> CampStarsEarned() const override;
+
+ private:
+  GameRoot* Root() const { return m_root ? m_root->Get() : nullptr; }
+  std::shared_ptr<const GameRootLink> m_root;
 };
 
 }  // namespace ashvale

@@ -8,7 +8,7 @@
 #include "board/data/SaveData_BringHome.h"
 #include "board/data/SaveData_DrawnObject.h"
 #include "board/data/SaveData_Monster.h"
-#include "game/Game.h"
+#include "game/GamePlace.h"
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/sync/IQVSyncManager.h"
@@ -16,7 +16,7 @@
 
 namespace ashvale {
 
-bool GamePlacementServices::InHomeCamp() const { return Game::InHomeCampArea(); }
+bool GamePlacementServices::InHomeCamp() const { return GamePlace(Root()).InHomeCampArea(); }
 
 void GamePlacementServices::ProcessRewardObjectForSave(SaveData_DrawnObject& record) {
   if (!record.m_exists_monsterData || !record.m_monsterData) return;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "board/PlacementServices.h"
+#include "game/GameRoot.h"
 
 namespace ashvale {
 
@@ -12,6 +14,9 @@ class SaveData_DrawnObject;
 // camp's bring-home rewards, into which rewards given away from the camp go as orbs.
 class GamePlacementServices final : public PlacementServices {
  public:
+  // root: the root the services answer for; none (or a root that is gone) answers as without a game.
+  explicit GamePlacementServices(std::shared_ptr<const GameRootLink> root = nullptr) : m_root(std::move(root)) {}
+
   bool InHomeCamp() const override;
   void ShakeCameraVerticalImpact() override;
   // The object's merge particles and its merge-created sound.
@@ -22,6 +27,10 @@ class GamePlacementServices final : public PlacementServices {
 
   // A reward is stored without a dragon's current level: it arrives wherever it is dropped.
   static void ProcessRewardObjectForSave(SaveData_DrawnObject& record);
+
+ private:
+  GameRoot* Root() const { return m_root ? m_root->Get() : nullptr; }
+  std::shared_ptr<const GameRootLink> m_root;
 };
 
 }  // namespace ashvale

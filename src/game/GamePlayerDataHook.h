@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/GameRoot.h"
 #include "save/records/PlayerDataHooks.h"
 
 namespace ashvale {
@@ -12,15 +13,17 @@ namespace ashvale {
 // fields of the part, whose owners are not in the game yet, are kept and written back unchanged.
 class GamePlayerDataHook final : public IPlayerDataHook {
  public:
+  explicit GamePlayerDataHook(GameRootLink root) : m_root(std::move(root)) {}
   void OnSave(SaveData_PlayerData& record) override;
   void OnLoad(const SaveData_PlayerData& record) override;
 
-  // Installs the hook as the owner of the game's part; it answers for the game root of the moment
-  // (none: nothing is recorded or restored).
-  static void Install();
+  // Installs the hook as the owner of the game's part; it answers for that root while it lives
+  // (once it is gone, the root's fields are neither recorded nor restored).
+  static void Install(GameRoot& root);
 
  private:
   PassThroughPlayerDataHook m_rest{PlayerDataPart::Game};
+  GameRootLink m_root;
 };
 
 }  // namespace ashvale

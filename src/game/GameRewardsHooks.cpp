@@ -12,7 +12,7 @@
 #include "economy/rewards/RenewableCurrencyManager.h"
 #include "economy/rewards/RewardServices.h"
 #include "economy/rewards/W2EManager.h"
-#include "game/Game.h"
+#include "game/GamePlace.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_PlayerData.h"
@@ -25,82 +25,92 @@ IPersistencyService* Preferences() {
   return ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
 }
 
-// The player record's part of one manager: filled on every save, handed over on every load.
+// The player record's part of one manager of the root: filled on every save, handed over on every
+// load; nothing once the root is gone.
 class RenewablesHook final : public IPlayerDataHook {
  public:
+  explicit RenewablesHook(GameRootLink root) : m_root(std::move(root)) {}
   void OnSave(SaveData_PlayerData& record) override {
-    if (Game* game = Game::Instance()) game->Renewables().OnSave(record);
+    if (GameRoot* game = m_root.Get()) game->Renewables().OnSave(record);
   }
   void OnLoad(const SaveData_PlayerData& record) override {
-    if (Game* game = Game::Instance()) game->Renewables().OnLoad(record);
+    if (GameRoot* game = m_root.Get()) game->Renewables().OnLoad(record);
   }
+
+ private:
+  GameRootLink m_root;
 };
 
 class W2EHook final : public IPlayerDataHook {
  public:
+  explicit W2EHook(GameRootLink root) : m_root(std::move(root)) {}
   void OnSave(SaveData_PlayerData& record) override {
-    if (Game* game = Game::Instance()) game->W2E().OnSave(record);
+    if (GameRoot* game = m_root.Get()) game->W2E().OnSave(record);
   }
   void OnLoad(const SaveData_PlayerData& record) override {
-    if (Game* game = Game::Instance()) game->W2E().OnLoad(record);
+    if (GameRoot* game = m_root.Get()) game->W2E().OnLoad(record);
   }
+
+ private:
+  GameRootLink m_root;
 };
 
 }  // namespace
 
-void GameRewardsHooks::Install(Game& game) {
+void GameRewardsHooks::Install(GameRoot& game) {
+  const GameRootLink link = game.Link();
   RewardServices services;
-  services.w2eManager = []() -> W2EManager* {
-    Game* root = Game::Instance();
+  services.w2eManager = [link]() -> W2EManager* {
+    GameRoot* root = link.Get();
     return root ? &root->W2E() : nullptr;
   };
   services.fetchSheet = [](std::string_view name) -> std::shared_ptr<const ExcelTextDataObject> {
     return PrefabDB::GetAsset<ExcelTextDataObject>(name);
   };
-  services.eventBus = []() -> SystemEventManager<SystemEventType>* {
-    Game* root = Game::Instance();
+  services.eventBus = [link]() -> SystemEventManager<SystemEventType>* {
+    GameRoot* root = link.Get();
     return root ? &root->SystemEventManager() : nullptr;
   };
-  services.savePlayerData = [] {
-    Game* root = Game::Instance();
+  services.savePlayerData = [link] {
+    GameRoot* root = link.Get();
     if (!root || QVSaveLoad::SAVE_DISABLED()) return;
     auto record = std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(root, Preferences()));
     QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySave(std::move(record), false));
   };
-  services.inAHomeArea = [] { return Game::InAHomeArea(); };
+  services.inAHomeArea = [link] { return GamePlace(link.Get()).InAHomeArea(); };
   services.canMakePurchase = [] { return WalletServices::Current().CanMakePurchase(); };
   RewardServices::Install(std::move(services));
 
   // The wallet treats every currency the renewable manager keeps as renewable.
   WalletServices wallet = WalletServices::Current();
-  wallet.isRenewableCurrency = [](CurrencyID currency) {
-    Game* root = Game::Instance();
+  wallet.isRenewableCurrency = [link](CurrencyID currency) {
+    GameRoot* root = link.Get();
     return root && root->Renewables().IsRenewableCurrency(currency);
   };
-  wallet.renewableHardCap = [](CurrencyID currency) -> std::int64_t {
-    Game* root = Game::Instance();
+  wallet.renewableHardCap = [link](CurrencyID currency) -> std::int64_t {
+    GameRoot* root = link.Get();
     return root ? root->Renewables().GetCurrencyHardMax(currency) : 0;
   };
-  wallet.renewableSoftMax = [](CurrencyID currency) -> std::int64_t {
-    Game* root = Game::Instance();
+  wallet.renewableSoftMax = [link](CurrencyID currency) -> std::int64_t {
+    GameRoot* root = link.Get();
     return root ? root->Renewables().GetCurrencySoftMax(currency) : 0;
   };
   WalletServices::Install(std::move(wallet));
 
-  PlayerDataHooks::Install(PlayerDataPart::RenewableCurrencies, std::make_shared<RenewablesHook>());
-  PlayerDataHooks::Install(PlayerDataPart::WatchToEarn, std::make_shared<W2EHook>());
+  PlayerDataHooks::Install(PlayerDataPart::RenewableCurrencies, std::make_shared<RenewablesHook>(link));
+  PlayerDataHooks::Install(PlayerDataPart::WatchToEarn, std::make_shared<W2EHook>(link));
 
   // Completed videos reach their callbacks on the frame, before the limits are looked at.
-  game.Steps().w2eManager = [] {
-    Game* root = Game::Instance();
+  game.Steps().w2eManager = [link] {
+    GameRoot* root = link.Get();
     if (!root) return;
     if (ServiceLocator::Instance().HasService<IAdsService>()) {
       if (auto* ads = dynamic_cast<YuvaloAdsService*>(&QVServices::GetAdsService())) ads->DeliverCompleted();
     }
     root->W2E().Update();
   };
-  game.Steps().renewableCurrencyManager = [] {
-    if (Game* root = Game::Instance()) root->Renewables().Update();
+  game.Steps().renewableCurrencyManager = [link] {
+    if (GameRoot* root = link.Get()) root->Renewables().Update();
   };
 }
 

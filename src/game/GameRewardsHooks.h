@@ -2,7 +2,7 @@
 
 namespace ashvale {
 
-class Game;
+class GameRoot;
 
 // Ties the game root's watch-to-earn and renewable-currency managers to the game: their services
 // (clock, sheets, event bus, ads, player-file save, where the player is, purchases), the wallet's
@@ -10,7 +10,7 @@ class Game;
 // Every call goes through the current game root, so nothing dangles once it is gone.
 class GameRewardsHooks {
  public:
-  static void Install(Game& game);
+  static void Install(GameRoot& game);
 };
 
 }  // namespace ashvale

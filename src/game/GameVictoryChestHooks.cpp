@@ -14,7 +14,7 @@
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "game/chests/Component_UGUI_ModalVictoryChestRoom.h"
 #include "game/chests/VictoryChestManager.h"
-#include "game/Game.h"
+#include "game/GamePlace.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
@@ -40,10 +40,11 @@ class VictoryChestsHook final : public IPlayerDataHook {
 
 }  // namespace
 
-void GameVictoryChestHooks::Install(Game& game) {
+void GameVictoryChestHooks::Install(GameRoot& game, platform::Engine& engine) {
+  const GameRootLink link = game.Link();
   VictoryChestServices services;
-  services.savePlayerData = [](SaveSet withRecords) {
-    Game* root = Game::Instance();
+  services.savePlayerData = [link](SaveSet withRecords) {
+    GameRoot* root = link.Get();
     // Before the player file is loaded there is no live record to write over the saved one.
     if (!root || QVSaveLoad::SAVE_DISABLED() || !QVSaveLoad::HasSaveAccessor(QVSaveLoad::kPlayerDataFile)) return;
     SaveSet set;
@@ -52,24 +53,24 @@ void GameVictoryChestHooks::Install(Game& game) {
     for (const SaveSet::Entry& entry : withRecords.Entries()) set.Add(entry.first, entry.second);
     QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
   };
-  services.saveCampAndPlayerData = [] {
-    Game* root = Game::Instance();
+  services.saveCampAndPlayerData = [link] {
+    GameRoot* root = link.Get();
     Level* level = root ? root->CurrentLevel() : nullptr;
     if (!level || !level->IsAHomeArea() || QVSaveLoad::SAVE_DISABLED()) return false;
     // The camp's own save: the essential files (the player file among them) with the camp.
     QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveCamp(level->GetSaveRecords(), true));
     return true;
   };
-  services.inAHomeArea = [] { return Game::InAHomeArea(); };
-  services.inAwayLevel = [] { return Game::InAwayLevel(); };
+  services.inAHomeArea = [link] { return GamePlace(link.Get()).InAHomeArea(); };
+  services.inAwayLevel = [link] { return GamePlace(link.Get()).InAwayLevel(); };
   services.homeHealedLand = []() -> std::optional<std::int32_t> {
     const LevelData* camp = LevelDataManager::Item(QVSaveLoad::kHomeLevel);
     if (!camp || !camp->HomeStats) return std::nullopt;
     return camp->HomeStats->m_healedLand;
   };
   services.unlockedRewardsYet = [] { return LevelDataManager::UnlockedRewardsYet(); };
-  services.w2eManager = []() -> W2EManager* {
-    Game* root = Game::Instance();
+  services.w2eManager = [link]() -> W2EManager* {
+    GameRoot* root = link.Get();
     return root ? &root->W2E() : nullptr;
   };
   services.purchaseLimits = []() -> IPurchaseLimitService* {
@@ -91,7 +92,6 @@ void GameVictoryChestHooks::Install(Game& game) {
 
   PlayerDataHooks::Install(PlayerDataPart::VictoryChests, std::make_shared<VictoryChestsHook>());
 
-  platform::Engine& engine = game.engine();
   if (!engine.HasTemplate(Component_UGUI_ModalVictoryChestRoom::kTemplateName))
     Component_UGUI_ModalVictoryChestRoom::RegisterTemplate(engine);
   if (!engine.HasTemplate(PurchaseConfirmationDefinition::kTemplateName))

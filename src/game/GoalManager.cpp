@@ -9,7 +9,7 @@
 #include "board/DrawnObject.h"
 #include "core/ErrorReporting.h"
 #include "core/SheetTextUtils.h"
-#include "game/Game.h"
+#include "game/GameRoot.h"
 #include "game/GameActionHandler.h"
 #include "game/GameStateID.h"
 #include "game/LevelDataManager.h"
@@ -25,6 +25,11 @@ GoalLevelHooks& Hooks() {
 
 // The bus the realm listener is subscribed to, so Shutdown takes it off the same bus.
 SystemEventManager<SystemEventType>* s_subscribedBus = nullptr;
+
+SystemEventManager<SystemEventType>* EventBus() {
+  const auto& bus = GoalManager::LevelHooks().eventBus;
+  return bus ? bus() : nullptr;
+}
 
 void ArcaneLevelUpEvent(SystemEventManager<SystemEventType>::SystemEvent event) {
   GoalManager::OnArcaneLevelUp(event);
@@ -129,8 +134,8 @@ void GoalManager::Init() {
   Shutdown();
   GameActionHandler::OnAction.AddListener(TemplateListener());
   GameActionHandler::OnAction.AddListener(CategoryListener());
-  if (Game* game = Game::Instance()) {
-    s_subscribedBus = &game->SystemEventManager();
+  if (SystemEventManager<SystemEventType>* bus = EventBus()) {
+    s_subscribedBus = bus;
     s_subscribedBus->Subscribe(SystemEventType::OnArcaneLevelUp, ArcaneListener());
   }
 }
@@ -138,14 +143,13 @@ void GoalManager::Init() {
 void GoalManager::Shutdown() {
   GameActionHandler::OnAction.RemoveListener(TemplateListener());
   GameActionHandler::OnAction.RemoveListener(CategoryListener());
-  Game* game = Game::Instance();
-  if (s_subscribedBus != nullptr && game != nullptr && &game->SystemEventManager() == s_subscribedBus)
+  if (s_subscribedBus != nullptr && EventBus() == s_subscribedBus)
     s_subscribedBus->Unsubscribe(SystemEventType::OnArcaneLevelUp, ArcaneListener());
   s_subscribedBus = nullptr;
 }
 
 void GoalManager::RaiseSystemEvent(SystemEventType type, BoxedValue data) {
-  if (Game* game = Game::Instance()) game->SystemEventManager().RaiseEvent(type, std::move(data));
+  if (SystemEventManager<SystemEventType>* bus = EventBus()) bus->RaiseEvent(type, std::move(data));
 }
 
 // --- Loading ---------------------------------------------------------------------------------
@@ -314,7 +318,7 @@ bool GoalManager::IsPremiumLandFogGroup(FogGroupID group) {
 
 bool GoalManager::ProgressAllowed() {
   const GoalLevelHooks& hooks = Hooks();
-  if (Game::GameState() == GameStateID::InLevel && CurrentLevelData() != nullptr &&
+  if (GameRoot::GameState() == GameStateID::InLevel && CurrentLevelData() != nullptr &&
       !(hooks.allowGoalProgress && hooks.allowGoalProgress()))
     return false;
   return s_progressAllowedLock && StarGoals() != nullptr;
@@ -451,7 +455,7 @@ void GoalManager::CheckForLevelCompletion(const std::vector<platform::Handle<Dra
   }
   if (level == nullptr || !(hooks.isPlaying && hooks.isPlaying())) return;
   const bool allowGoalProgress = hooks.allowGoalProgress && hooks.allowGoalProgress();
-  const std::string state = "gs=" + ToString(Game::GameState()) + ",cl=" + level->LevelID +
+  const std::string state = "gs=" + ToString(GameRoot::GameState()) + ",cl=" + level->LevelID +
                             ",ap=" + BoolText(allowGoalProgress) + ",pl=" + BoolText(s_progressAllowedLock) +
                             ",sg=" + BoolText(StarGoals() != nullptr);
   ErrorReporting::RecordException("LevelCompletionError", "[AVRG-5591] Level incorrectly failed to complete.",

@@ -38,6 +38,8 @@ struct GoalLevelHooks {
   std::function<void()> levelCompleted;
   // Drops the tome-tip dialogs waiting in the popup queue.
   std::function<void()> removeQueuedTomeTips;
+  // The game's deferred event queue, which goal events are raised on; none without one.
+  std::function<SystemEventManager<SystemEventType>*()> eventBus;
 };
 
 // The outcome of loading the goal sheet.
@@ -90,7 +92,8 @@ class GoalManager {
   static const GoalLevelHooks& LevelHooks();
 
   // Subscribes the template check, then the category check, to the game-action hub, and the realm
-  // listeners to the game's event queue when the game root exists. Once only; Shutdown undoes it.
+  // listeners to the game's event queue (the level hooks' eventBus) when there is one. Once only;
+  // Shutdown undoes it.
   static void Init();
   static void Shutdown();
 

@@ -4,7 +4,7 @@
 
 #include "assets/audio/AudioManager.h"
 #include "core/SystemEventsDataModels.h"
-#include "game/Game.h"
+#include "game/GamePlace.h"
 #include "game/LevelDataManager.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/Engine.h"
@@ -27,7 +27,7 @@ std::string ReplaceAll(std::string text, const std::string& mark, const std::str
 
 void HUD_StarQuestTotal::Subscribe() {
   HUD_ContainerItem::Subscribe();
-  Game* game = Game::Instance();
+  GameRoot* game = Root.Get();
   if (!game) return;
   game->SystemEventManager().Subscribe(SystemEventType::TotalStarsChanged,
                                        Listener::Bind<&HUD_StarQuestTotal::OnTotalStarsChanged>(this));
@@ -37,7 +37,7 @@ void HUD_StarQuestTotal::Subscribe() {
 
 void HUD_StarQuestTotal::Unsubscribe() {
   HUD_ContainerItem::Unsubscribe();
-  Game* game = Game::Instance();
+  GameRoot* game = Root.Get();
   if (!game) return;
   game->SystemEventManager().Unsubscribe(SystemEventType::TotalStarsChanged,
                                          Listener::Bind<&HUD_StarQuestTotal::OnTotalStarsChanged>(this));
@@ -54,7 +54,7 @@ void HUD_StarQuestTotal::TryUpdateHomeStarTally(bool playFeedback) {
   if (playFeedback) ++m_feedbackRefreshes;
   platform::GameObject* tally = m_widgets.StarTally_Obj.Get();
   const std::int32_t earned = LevelDataManager::TotalStarsEarned();
-  if (!Game::InAHomeArea() || earned == 0) {
+  if (!GamePlace(Root.Get()).InAHomeArea() || earned == 0) {
     if (tally) tally->SetActive(false);
     return;
   }

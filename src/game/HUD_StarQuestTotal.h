@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SystemEventType.h"
+#include "game/GameRoot.h"
 #include "net/SystemEventManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -40,6 +41,8 @@ class HUD_StarQuestTotal final : public HUD_ContainerItem {
   int FeedbackRefreshes() const { return m_feedbackRefreshes; }
   int FeedbackCount() const { return m_feedbackCount; }
   const Widgets& widgets() const { return m_widgets; }
+  // The game root whose events the tally follows (set when the HUD is built, before it is enabled).
+  GameRootLink Root;
 
  protected:
   void Update() override;

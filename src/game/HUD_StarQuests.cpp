@@ -7,7 +7,7 @@
 #include "core/SceneAttachment.h"
 #include "core/SystemEventsDataModels.h"
 #include "game/Component_NGUI_StarQuestInfoPanel.h"
-#include "game/Game.h"
+#include "game/GamePlace.h"
 #include "game/Goal.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
@@ -19,18 +19,13 @@ namespace {
 
 using Listener = SystemEventManager<SystemEventType>::SystemEventListener;
 
-const Level* CurrentLevel() {
-  const Game* game = Game::Instance();
-  return game ? game->CurrentLevel() : nullptr;
-}
-
-bool CurrentLevelIsWon() {
-  const Level* level = CurrentLevel();
+bool CurrentLevelIsWon(const GameRootLink& root) {
+  const Level* level = GamePlace(root.Get()).CurrentLevel();
   return level && level->State() == LevelStateID::Complete;
 }
 
-void RaiseEvent(SystemEventType type, BoxedValue data = {}) {
-  if (Game* game = Game::Instance()) game->SystemEventManager().RaiseEvent(type, std::move(data));
+void RaiseEvent(const GameRootLink& root, SystemEventType type, BoxedValue data = {}) {
+  if (GameRoot* game = root.Get()) game->SystemEventManager().RaiseEvent(type, std::move(data));
 }
 
 }  // namespace
@@ -54,7 +49,7 @@ Component_NGUI_UITransition* Component_NGUI_GoalProgressPopup::Transitioner() {
 }
 
 void Component_NGUI_GoalProgressPopup::Show(const std::string& countText, bool isComplete) {
-  if (CurrentLevelIsWon()) return;
+  if (CurrentLevelIsWon(Root)) return;
   if (platform::TextLabel* complete = m_widgets.completeText.Get()) complete->gameObject().SetActive(isComplete);
   if (platform::TextLabel* progress = m_widgets.progressText.Get()) progress->gameObject().SetActive(!isComplete);
   if (platform::TextLabel* count = m_widgets.labelCount.Get()) count->SetText(countText + " ");
@@ -81,8 +76,10 @@ void HUD_StarQuestItem::SetGoalButtonState(const Goal* goal) {
   if (platform::GameObject* complete = m_widgets.ContainerComplete.Get()) complete->SetActive(completed);
   bool showNew = false;
   if (!completed && !goal->EverViewed) {
-    const Level* level = CurrentLevel();
-    showNew = Game::InHomeCampArea() || (Game::InAwayLevel() && level && level->Data() && !level->Data()->EverCompleted());
+    const GamePlace place(Root.Get());
+    const Level* level = place.CurrentLevel();
+    showNew = place.InHomeCampArea() ||
+              (place.InAwayLevel() && level && level->Data() && !level->Data()->EverCompleted());
   }
   if (platform::GameObject* mark = m_widgets.ContainerNew.Get()) mark->SetActive(showNew);
   gameObject().SetActive(true);
@@ -99,8 +96,8 @@ void HUD_StarQuestItem::PlayProgressFeedback(std::shared_ptr<Goal> goal) {
 }
 
 void HUD_StarQuestItem::PlayCompleteFeedback(std::shared_ptr<Goal> goal, float delay) {
-  SceneAttachment::AttachRoutine(CompleteFeedback(this, std::move(goal), delay));
-  SceneAttachment::AttachRoutine(ReTallyStars(delay * 2.0f));
+  SceneAttachment::AttachRoutine(CompleteFeedback(this, std::move(goal), delay, Root));
+  SceneAttachment::AttachRoutine(ReTallyStars(delay * 2.0f, Root));
 }
 
 platform::Routine HUD_StarQuestItem::ProgressFeedback(platform::Handle<HUD_StarQuestItem> item,
@@ -116,7 +113,7 @@ platform::Routine HUD_StarQuestItem::ProgressFeedback(platform::Handle<HUD_StarQ
 }
 
 platform::Routine HUD_StarQuestItem::CompleteFeedback(platform::Handle<HUD_StarQuestItem> item,
-                                                      std::shared_ptr<Goal> goal, float delay) {
+                                                      std::shared_ptr<Goal> goal, float delay, GameRootLink root) {
   co_await platform::WaitForSeconds{delay};
   const auto completeLook = [&item]() -> platform::GameObject* {
     HUD_StarQuestItem* self = item.Get();
@@ -124,7 +121,7 @@ platform::Routine HUD_StarQuestItem::CompleteFeedback(platform::Handle<HUD_StarQ
   };
   platform::GameObject* complete = completeLook();
   if (!complete || !goal) co_return;
-  if (!CurrentLevelIsWon()) {
+  if (!CurrentLevelIsWon(root)) {
     HUD_StarQuestItem* self = item.Get();
     complete->SetActive(true);
     if (platform::GameObject* inProgress = self->m_widgets.ContainerInProgress.Get()) inProgress->SetActive(false);
@@ -133,21 +130,21 @@ platform::Routine HUD_StarQuestItem::CompleteFeedback(platform::Handle<HUD_StarQ
     AudioManager::Play(SoundClipId::SFX_QuestComplete);
     GlobalsSceneUtils::CreateUIParticles("ParticleRoot_GoalCompleteUI", *complete);
   }
-  const Level* level = CurrentLevel();
+  const Level* level = GamePlace(root.Get()).CurrentLevel();
   if (level && level->Data() && !level->Data()->GoalRewardPrefab().empty()) {
     co_await platform::WaitForSeconds{k_rewardDelay};
     if (!completeLook()) co_return;
     goal->DropReward();
   }
-  if (Game::InAHomeArea()) {
+  if (GamePlace(root.Get()).InAHomeArea()) {
     co_await platform::WaitForSeconds{k_homeStarsDelay};
-    if (completeLook()) RaiseEvent(SystemEventType::TotalStarsChanged);
+    if (completeLook()) RaiseEvent(root, SystemEventType::TotalStarsChanged);
   }
 }
 
-platform::Routine HUD_StarQuestItem::ReTallyStars(float delay) {
+platform::Routine HUD_StarQuestItem::ReTallyStars(float delay, GameRootLink root) {
   co_await platform::WaitForSeconds{delay};
-  if (Game::InAHomeArea()) LevelDataManager::ReTallyNumStarsEarned();
+  if (GamePlace(root.Get()).InAHomeArea()) LevelDataManager::ReTallyNumStarsEarned();
 }
 
 // Star-quest bar.
@@ -159,7 +156,7 @@ HUD_StarQuests::~HUD_StarQuests() {
 void HUD_StarQuests::OnEnable() {
   s_instance = this;
   Unsubscribe();
-  Game* game = Game::Instance();
+  GameRoot* game = Root.Get();
   if (!game) return;
   auto& events = game->SystemEventManager();
   events.Subscribe(SystemEventType::StarQuestActivated,
@@ -176,7 +173,7 @@ void HUD_StarQuests::OnDisable() {
 }
 
 void HUD_StarQuests::Unsubscribe() {
-  Game* game = Game::Instance();
+  GameRoot* game = Root.Get();
   if (!game) return;
   auto& events = game->SystemEventManager();
   events.Unsubscribe(SystemEventType::StarQuestActivated,

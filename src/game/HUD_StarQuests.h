@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/SystemEventType.h"
+#include "game/GameRoot.h"
 #include "game/LevelData.h"
 #include "net/SystemEventManager.h"
 #include "platform/engine/Component.h"
@@ -39,6 +40,8 @@ class Component_NGUI_GoalProgressPopup final : public platform::Component {
   Component_NGUI_UITransition* Transitioner();
   // The alpha of the popup's widget (0 until its transition shows it).
   float WidgetAlpha = 1.0f;
+  // The game root whose level the HUD shows (set when the HUD is built).
+  GameRootLink Root;
 
  private:
   Widgets m_widgets;
@@ -70,6 +73,8 @@ class HUD_StarQuestItem final : public platform::Component {
   void PlayCompleteFeedback(std::shared_ptr<Goal> goal, float delay);
 
   const Widgets& widgets() const { return m_widgets; }
+  // The game root whose level the HUD shows (set when the HUD is built).
+  GameRootLink Root;
 
  protected:
   void Awake() override;
@@ -77,8 +82,8 @@ class HUD_StarQuestItem final : public platform::Component {
  private:
   static platform::Routine ProgressFeedback(platform::Handle<HUD_StarQuestItem> item, std::shared_ptr<Goal> goal);
   static platform::Routine CompleteFeedback(platform::Handle<HUD_StarQuestItem> item, std::shared_ptr<Goal> goal,
-                                            float delay);
-  static platform::Routine ReTallyStars(float delay);
+                                            float delay, GameRootLink root);
+  static platform::Routine ReTallyStars(float delay, GameRootLink root);
 
   Widgets m_widgets;
 };
@@ -96,6 +101,8 @@ class HUD_StarQuests final : public platform::Component {
 
   std::vector<platform::Handle<HUD_StarQuestItem>> QuestItems;
   platform::Handle<Component_NGUI_StarQuestInfoPanel> Universal_Goals_InfoPanel;
+  // The game root whose events the bar follows (set when the HUD is built, before it is enabled).
+  GameRootLink Root;
 
   void SetActiveGoals(const LevelData::GoalList* goals);
   // The win sequence hides the HUD.

@@ -16,7 +16,7 @@
 #include "core/QVTaskExtensions.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DustBunnySpawnHandler.h"
-#include "game/Game.h"
+#include "game/GameRoot.h"
 #include "game/GameBoardHooks.h"
 #include "game/GoalManager.h"
 #include "game/HUD_StarQuests.h"
@@ -96,7 +96,7 @@ const char* ToString(LevelStateID state) {
 LevelHooks& LevelHooks::Current() { return HooksSlot(); }
 void LevelHooks::Install(LevelHooks hooks) { HooksSlot() = std::move(hooks); }
 
-Level::Level(std::string name, LevelData* data) : m_id(std::move(name)), m_data(data) {
+Level::Level(GameRoot* root, std::string name, LevelData* data) : m_root(root), m_id(std::move(name)), m_data(data) {
   // Every level starts the sequential sound bundles from their first clip.
   AudioManager::ResetSequentialPlayIndicesForAllBundles();
 }
@@ -190,10 +190,9 @@ void Level::MigrateCampForPremiumLand(const MapData& map, SaveData_Level& save) 
   platform::EngineLog::Log("Migrated old camp data for premium land");
 }
 
-std::optional<platform::Vector2> Level::ScreenPointOfCell(std::int32_t x, std::int32_t y) {
-  Game* game = Game::Instance();
-  if (!game || Game::GameState() != GameStateID::InLevel || !game->CurrentLevel()) return std::nullopt;
-  Board* board = game->CurrentLevel()->GetBoard();
+std::optional<platform::Vector2> Level::ScreenPointOfCell(std::int32_t x, std::int32_t y) const {
+  if (GameRoot::GameState() != GameStateID::InLevel) return std::nullopt;
+  const Board* board = m_board;
   platform::Camera* camera = platform::Camera::Main();
   const Cell* cell = board ? board->GetCell(x, y) : nullptr;
   if (!cell || !camera) return std::nullopt;
@@ -206,9 +205,9 @@ bool Level::IsAHomeArea() const {
   return m_data && m_data->IsAHomeArea;
 }
 
-Level::LoadResult Level::Load(const std::string& name, std::shared_ptr<const BoardContext> boardContext) {
+Level::LoadResult Level::Load(GameRoot* game, const std::string& name,
+                               std::shared_ptr<const BoardContext> boardContext) {
   LoadResult result;
-  Game* game = Game::Instance();
   if (game) game->DeleteCurrentLevel = false;
   const std::string path = GetLevelResourceName(name);
   LevelData* data = LevelData::IsValidLevelId(name) ? LevelDataManager::Item(name) : nullptr;
@@ -258,7 +257,7 @@ Level::LoadResult Level::Load(const std::string& name, std::shared_ptr<const Boa
     return result;
   }
 
-  std::unique_ptr<Level> level(new Level(name, data));
+  std::unique_ptr<Level> level(new Level(game, name, data));
   Level* built = level.get();
   // Registered before the board is built: the objects ask for the current level while they restore.
   // Without a game root (tools, tests) the caller owns the level through result.level.
@@ -462,7 +461,7 @@ void Level::OnLevelUIReady() {
   m_levelUIReady = true;
   if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) hud->CurrentLevelReady();
   LevelBackgroundParticleManager::UpdateBackgroundParticles(this);
-  if (Game* game = Game::Instance()) game->SystemEventManager().RaiseEvent(SystemEventType::StarQuestActivated);
+  if (m_root) m_root->SystemEventManager().RaiseEvent(SystemEventType::StarQuestActivated);
   QVChallengeLevelController* challenge = QVChallengeLevelController::Instance();
   if (!challenge) return;
   // A challenge loaded already won (or lost) has nothing to count down.
@@ -512,9 +511,9 @@ void Level::Update_Resetting(float dt) {
       if (m_stateDelay.Done()) m_resettingState = ResettingStateID::ResetAndExit;
       break;
     case ResettingStateID::ResetAndExit:
-      if (Game* game = Game::Instance()) {
-        game->DeleteCurrentLevel = true;
-        game->Request_LoadWorldMap();
+      if (m_root) {
+        m_root->DeleteCurrentLevel = true;
+        m_root->Request_LoadWorldMap();
       }
       break;
   }
@@ -527,7 +526,7 @@ bool Level::ShouldSimulateLevel() const {
   const LevelHooks& hooks = LevelHooks::Current();
   if (hooks.advertPlaying && hooks.advertPlaying()) return false;
   if (hooks.anyDialogShowing && hooks.anyDialogShowing()) return false;
-  if (Game::IsChangingScenes) return false;
+  if (GameRoot::IsChangingScenes) return false;
   // The challenge shop tutorial holds the level while it runs.
   if (const QVChallengeLevelController* challenge = QVChallengeLevelController::Instance();
       challenge && challenge->ShopTutorialState != QVChallengeLevelController::TutorialState::Disabled)
@@ -553,7 +552,7 @@ void Level::SetState(LevelStateID state) {
     LevelComplete = true;
     LogState("");
     if (QVChallengeLevelController* challenge = QVChallengeLevelController::Instance()) challenge->Deactivate();
-    if (Game* game = Game::Instance()) game->SystemEventManager().RaiseEvent(SystemEventType::LevelWin);
+    if (m_root) m_root->SystemEventManager().RaiseEvent(SystemEventType::LevelWin);
     // The in-level UI that does not belong to the win screen goes: the HUD items and the star quests.
     if (InLevel_UIEventHandler* handler = InLevel_UIEventHandler::Instance()) handler->HideNonLevelWinUI();
     if (HUD_StarQuests* quests = HUD_StarQuests::Instance()) quests->HideNonLevelWinUI();
@@ -570,9 +569,8 @@ void Level::SetState(LevelStateID state) {
   }
 }
 
-OwnedMonsterManager* Level::LoadedOwnedMonsters() {
-  Game* game = Game::Instance();
-  OwnedMonsterManager* owned = game != nullptr ? game->OwnedMonsters() : nullptr;
+OwnedMonsterManager* Level::LoadedOwnedMonsters() const {
+  OwnedMonsterManager* owned = m_root != nullptr ? m_root->OwnedMonsters() : nullptr;
   return owned != nullptr && owned->IsLoaded() ? owned : nullptr;
 }
 

@@ -24,6 +24,7 @@ namespace ashvale {
 
 class Board;
 class DrawnObject;
+class GameRoot;
 class SaveData_DrawnObject;
 class BoardLevel;
 struct BoardContext;
@@ -118,10 +119,12 @@ class Level {
 
   virtual ~Level();
 
-  // Builds the level, registers it as the game root's current level and answers it; on failure the
-  // exception is recorded and the game root keeps no level. The board is given the game's context
-  // unless another one is passed (a test's recorded services).
-  static LoadResult Load(const std::string& name, std::shared_ptr<const BoardContext> boardContext = nullptr);
+  // Builds the level, registers it as the root's current level and answers it; on failure the
+  // exception is recorded and the root keeps no level. Without a root (tools, tests) the caller owns
+  // the level. The board is given the game's context unless another one is passed (a test's
+  // recorded services).
+  static LoadResult Load(GameRoot* root, const std::string& name,
+                         std::shared_ptr<const BoardContext> boardContext = nullptr);
   static bool IsHomeLevel(const std::string& name) { return name == k_homeLevelId; }
   static std::string GetLevelResourceName(const std::string& name) { return "Levels/" + name; }
   // Map names merged into the main map of the level.
@@ -212,9 +215,11 @@ class Level {
   bool Update_Instant_UnSummonAll();
 
   Board* GetBoard() const { return m_board; }
-  // The screen point of a cell's centre through the main camera; none without a playing level or
-  // for a cell that is not on the board.
-  static std::optional<platform::Vector2> ScreenPointOfCell(std::int32_t x, std::int32_t y);
+  // The game root the level was built for; none for a level built without one.
+  GameRoot* Root() const { return m_root; }
+  // The screen point of a cell's centre of this level's board through the main camera; none unless
+  // the game is in a level, or for a cell that is not on the board.
+  std::optional<platform::Vector2> ScreenPointOfCell(std::int32_t x, std::int32_t y) const;
   std::shared_ptr<BoardLevel> BoardView() const { return m_boardView; }
 
  protected:
@@ -225,7 +230,7 @@ class Level {
   friend class LevelWinSequence;
   friend class LevelDefeatSequence;
 
-  Level(std::string name, LevelData* data);
+  Level(GameRoot* root, std::string name, LevelData* data);
   void Build(const std::shared_ptr<MapData>& map, std::optional<SaveData_Level> save,
              std::shared_ptr<const BoardContext> boardContext);
   void InitWithSaveFileData(const SaveData_Level& save);
@@ -236,11 +241,12 @@ class Level {
   void Update_Resetting(float dt);
   void SetToUnsummonDelayState();
   // The game root's owned-dragon register once it has loaded; none before (and without a root).
-  static OwnedMonsterManager* LoadedOwnedMonsters();
+  OwnedMonsterManager* LoadedOwnedMonsters() const;
   // Every dragon of the registry with a home level, in registry order (the win sends them home).
   static std::vector<platform::Handle<DrawnObject>> SetUnSummonMonsterList();
   void LogState(const char* what) const;
 
+  GameRoot* m_root = nullptr;
   std::string m_id;
   LevelData* m_data = nullptr;
   LevelStateID m_state = LevelStateID::NONE;

@@ -7,8 +7,6 @@
 #include "app/QVServices.h"
 #include "assets/audio/AudioManager.h"
 #include "app/ServiceLocator.h"
-#include "game/Game.h"
-#include "game/Level.h"
 #include "game/LevelSaveFile.h"
 #include "game/creatures/EnemyScenarioDefinition.h"
 
@@ -31,19 +29,15 @@ LevelDataHooks LevelDataHooks::Defaults() {
   LevelDataHooks hooks;
   hooks.loadLevelStats = [](const std::string& levelId) { return LevelSaveFile::ReadStats(levelId); };
   hooks.loadHomeStats = [] { return LevelSaveFile::ReadHomeStats(); };
-  hooks.currentLevel = []() -> const LevelData* {
-    const Game* game = Game::Instance();
-    return game && game->CurrentLevel() ? game->CurrentLevel()->Data() : nullptr;
-  };
+  // No level is played until the game root installs its own view.
+  hooks.currentLevel = []() -> const LevelData* { return nullptr; };
   hooks.findEnemyScenario = [](const std::string& scenarioId) { return EnemyScenarioDefinition::Find(scenarioId); };
   hooks.updateShopPips = [] {};
   hooks.playLevelCompleteSound = [](int clipNumber) {
     const int first = static_cast<int>(SoundClipId::SFX_LevelComplete_1);
     AudioManager::Play(static_cast<SoundClipId>(first + std::clamp(clipNumber, 1, 5) - 1));
   };
-  hooks.raiseSystemEvent = [](SystemEventType type) {
-    if (Game* game = Game::Instance()) game->SystemEventManager().RaiseEvent(type);
-  };
+  hooks.raiseSystemEvent = [](SystemEventType) {};
   hooks.friendService = []() -> ISocialModuleFriendService* {
     if (!ServiceLocator::Instance().HasService<ISocialModuleFriendService>()) return nullptr;
     return &QVServices::GetFriendService();

@@ -19,11 +19,12 @@ class LevelData;
 // until its subsystem installs its own:
 // - loadLevelStats, loadHomeStats (save engine): the level's "_stats" file and "_homeStats" through
 //   the save engine (none without a save, so the level starts at zero progress);
-// - currentLevel (level flow): no level or camp is being played;
+// - currentLevel (level flow): no level or camp is being played (the game root installs the data of
+//   its current level);
 // - findEnemyScenario (enemy director): the scenario of that id from the enemy scenario sheet;
 // - updateShopPips (shop and build menus): nothing to refresh;
 // - playLevelCompleteSound (audio): SFX_LevelComplete_<n> through the audio manager;
-// - raiseSystemEvent: the game root's deferred system events, when there is a game root;
+// - raiseSystemEvent: nothing is raised (the game root installs its deferred system events);
 // - friendService: the registered friends service, none while there is none.
 struct LevelDataHooks {
   // The progress record saved for the level id (which has been checked); none when there is none.

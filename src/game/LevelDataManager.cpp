@@ -9,7 +9,7 @@
 #include "board/data/SheetOverrideData.h"
 #include "core/ErrorReporting.h"
 #include "game/Data_Levels.h"
-#include "game/Game.h"
+#include "game/GameRoot.h"
 #include "game/LevelDataHooks.h"
 #include "platform/engine/EngineLog.h"
 
@@ -291,7 +291,7 @@ std::string LevelDataManager::GetIdOfBestHome() {
 }
 
 std::int32_t LevelDataManager::GetBestHomeDiscount() {
-  if (InAHomeArea() || Game::GameState() == GameStateID::InLevel) {
+  if (InAHomeArea() || GameRoot::GameState() == GameStateID::InLevel) {
     const auto* definition = MatchObjectDefinition::Definitions.Find(GetIdOfBestHome());
     if (definition == nullptr || !*definition) return 0;
     return static_cast<std::int32_t>(std::trunc((*definition)->FloatRegister3));

@@ -6,7 +6,7 @@
 #include "board/Board.h"
 #include "core/QVTaskExtensions.h"
 #include "game/EnemyDirector.h"
-#include "game/Game.h"
+#include "game/GameRoot.h"
 #include "game/CameraFade.h"
 #include "game/CameraShake.h"
 #include "game/Level.h"
@@ -105,7 +105,7 @@ void LevelDefeatSequence::Update_Defeat_ReturnToWorldMap(Level& level) {
                              " times); the level statistics are saved");
     QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
   }
-  if (Game* game = Game::Instance()) {
+  if (GameRoot* game = level.Root()) {
     game->DeleteCurrentLevel = true;
     if (const LevelHooks& hooks = LevelHooks::Current(); hooks.levelJustWonOrLost) hooks.levelJustWonOrLost(level.ID());
     game->Request_LoadWorldMap();

@@ -8,9 +8,8 @@
 #include "game/Component_NGUI_StarQuestInfoPanel.h"
 #include "game/Component_ToWinPanel.h"
 #include "game/HUD_StarQuestTotal.h"
-#include "game/Game.h"
+#include "game/GamePlace.h"
 #include "game/HUD_StarQuests.h"
-#include "game/Level.h"
 #include "game/LevelBackground.h"
 #include "game/QVChallengeLevelController.h"
 #include "platform/engine/Engine.h"
@@ -36,7 +35,8 @@ platform::TextLabel* Label(platform::Engine& engine, const std::string& name, pl
   return Child(engine, name, parent)->AddComponent<platform::TextLabel>();
 }
 
-HUD_StarQuestItem* BuildQuestItem(platform::Engine& engine, int index, platform::GameObject& parent) {
+HUD_StarQuestItem* BuildQuestItem(platform::Engine& engine, int index, platform::GameObject& parent,
+                                  const GameRootLink& root) {
   platform::GameObject* button = Child(engine, "Goal" + std::to_string(index + 1), parent, false);
   HUD_StarQuestItem::Widgets widgets;
   widgets.ContainerInProgress = Child(engine, "ContainerInProgress", *button);
@@ -48,8 +48,12 @@ HUD_StarQuestItem* BuildQuestItem(platform::Engine& engine, int index, platform:
   popup.progressText = Label(engine, "ProgressText", *toaster);
   popup.completeText = Label(engine, "CompleteText", *toaster);
   popup.labelCount = Label(engine, "LabelCount", *toaster);
-  widgets.ProgressToaster = toaster->AddComponent<Component_NGUI_GoalProgressPopup>(std::move(popup));
-  return button->AddComponent<HUD_StarQuestItem>(std::move(widgets));
+  auto* popupComponent = toaster->AddComponent<Component_NGUI_GoalProgressPopup>(std::move(popup));
+  popupComponent->Root = root;
+  widgets.ProgressToaster = popupComponent;
+  auto* item = button->AddComponent<HUD_StarQuestItem>(std::move(widgets));
+  item->Root = root;
+  return item;
 }
 
 Component_NGUI_StarQuestInfoPanel* BuildInfoPanel(platform::Engine& engine, platform::GameObject& parent) {
@@ -101,7 +105,7 @@ Component_CurrencyBar* BuildCurrencyBar(platform::Engine& engine, CurrencyID cur
 
 }  // namespace
 
-void LevelHudScene::Build(platform::Engine& engine) {
+void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   platform::GameObject* hud = engine.CreateGameObject(k_hudObjectName);
   // Filled in before the handler wakes, so its instance is complete once it is there.
   hud->SetActive(false);
@@ -116,13 +120,17 @@ void LevelHudScene::Build(platform::Engine& engine) {
   toWinWidgets.m_label_count = Label(engine, "Count", *toWin);
   toWinWidgets.m_label_objectName = Label(engine, "ObjectName", *toWin);
   toWinWidgets.m_transitioner = toWin->AddComponent<Component_NGUI_UITransition>();
-  handler->ToWinPanel = toWin->AddComponent<Component_ToWinPanel>(std::move(toWinWidgets));
+  auto* toWinPanel = toWin->AddComponent<Component_ToWinPanel>(std::move(toWinWidgets));
+  toWinPanel->Root = root;
+  handler->ToWinPanel = toWinPanel;
 
   platform::GameObject* bar = Child(engine, "HUD_StarQuests", *hud);
   std::vector<platform::Handle<HUD_StarQuestItem>> items;
-  for (int i = 0; i < k_questItemCount; ++i) items.emplace_back(BuildQuestItem(engine, i, *bar));
+  for (int i = 0; i < k_questItemCount; ++i) items.emplace_back(BuildQuestItem(engine, i, *bar, root));
   Component_NGUI_StarQuestInfoPanel* panel = BuildInfoPanel(engine, *hud);
+  panel->Root = root;
   auto* quests = bar->AddComponent<HUD_StarQuests>();
+  quests->Root = root;
   quests->QuestItems = std::move(items);
   quests->Universal_Goals_InfoPanel = panel;
 
@@ -133,7 +141,7 @@ void LevelHudScene::Build(platform::Engine& engine) {
   tallyWidgets.StarTally_RaysTransitioner =
       Child(engine, "StarTally_Rays", *tallyObject)->AddComponent<Component_NGUI_UITransition>();
   tallyWidgets.StarTally_Label = Label(engine, "StarTally_Label", *tallyObject);
-  tally->AddComponent<HUD_StarQuestTotal>(std::move(tallyWidgets));
+  tally->AddComponent<HUD_StarQuestTotal>(std::move(tallyWidgets))->Root = root;
 
   handler->Bar_Emblems = BuildCurrencyBar(engine, CurrencyID::Emblems, "Bar_Emblems", *hud);
   handler->Bar_Stone = BuildCurrencyBar(engine, CurrencyID::Stone, "Bar_Stone", *hud);
@@ -142,10 +150,8 @@ void LevelHudScene::Build(platform::Engine& engine) {
   handler->Bar_Energy = chalices;
   handler->Obj_ChaliceIcon = chalices->widgets().m_iconSprite;
   handler->onChaliceRefillClicked = [] { Currencies::ShowRefillEnergyDialog(); };
-  handler->onUpdateEventUIState = [] {
-    const Game* game = Game::Instance();
-    const Level* level = game ? game->CurrentLevel() : nullptr;
-    LevelBackgroundRenderer::ShowForLevel(level ? level->Data() : nullptr);
+  handler->onUpdateEventUIState = [root] {
+    LevelBackgroundRenderer::ShowForLevel(GamePlace(root.Get()).CurrentLevelData());
   };
   // The bars of the dead land's heal meters.
   ProgressBarPool::RegisterHealMeterTemplate(engine);
@@ -157,7 +163,7 @@ void LevelHudScene::Build(platform::Engine& engine) {
   hud->SetActive(true);
   Component_NGUI_VictoryChestsEntryButton::ShowChestHUD(false);
 
-  engine.CreateGameObject(k_challengeObjectName)->AddComponent<QVChallengeLevelController>();
+  engine.CreateGameObject(k_challengeObjectName)->AddComponent<QVChallengeLevelController>()->Root = root;
 }
 
 void LevelHudScene::RegisterDialogTemplates(platform::Engine& engine) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/GameRoot.h"
+
 namespace platform {
 class Engine;
 class GameObject;
@@ -23,7 +25,8 @@ class LevelHudScene {
   // The dragon book button, registered by the book above the game when the host has it.
   static constexpr const char* k_dragonBookButtonTemplate = "HUD_Button_DragonBook";
 
-  static void Build(platform::Engine& engine);
+  // root: the game root whose level the HUD shows and whose events it follows.
+  static void Build(platform::Engine& engine, const GameRootLink& root);
   // The content dialogs the level flow opens by id.
   static void RegisterDialogTemplates(platform::Engine& engine);
 };

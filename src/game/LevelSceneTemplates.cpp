@@ -167,7 +167,7 @@ void LevelSceneTemplates::RegisterFor(platform::Engine& engine, const MapData& m
       engine.RegisterTemplate(name, [](platform::GameObject& go) { go.AddComponent<platform::ParticleSystem>(); });
 }
 
-void LevelSceneTemplates::BuildLevelScene(platform::Engine& engine) {
+void LevelSceneTemplates::BuildLevelScene(platform::Engine& engine, const GameRootLink& root) {
   platform::GameObject* camera = engine.CreateGameObject("Main Camera");
   camera->SetTag(platform::Camera::kMainCameraTag);
   camera->AddComponent<platform::Camera>()->SetOrthographicSize(k_levelCameraSize);
@@ -176,7 +176,7 @@ void LevelSceneTemplates::BuildLevelScene(platform::Engine& engine) {
   // The shake probe under the camera: impacts shake it and the camera follows its movement.
   cameraManager->m_shakeHandler =
       engine.CreateGameObject("ShakeWatcher", &camera->transform())->AddComponent<Component_ShakeWatcher>();
-  LevelHudScene::Build(engine);
+  LevelHudScene::Build(engine, root);
   engine.CreateGameObject("HintController")->AddComponent<HintController>();
   // The background behind the board, and the background particles by kind of level.
   platform::GameObject* background = engine.CreateGameObject("Level Background");
@@ -186,7 +186,7 @@ void LevelSceneTemplates::BuildLevelScene(platform::Engine& engine) {
   background->AddComponent<LevelBackgroundParticleManager>();
   background->SetActive(true);
   // The cinematic bars and the takeover's UI, shown only while a cinematic runs.
-  QVCinematicController::BuildInto(engine);
+  QVCinematicController::BuildInto(engine, root);
 }
 
 }  // namespace ashvale

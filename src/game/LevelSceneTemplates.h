@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/GameRoot.h"
+
 namespace platform {
 class Engine;
 }
@@ -15,8 +17,9 @@ class MapData;
 class LevelSceneTemplates {
  public:
   static void RegisterFor(platform::Engine& engine, const MapData& map);
-  // The level scene's objects: the main camera over the board, the HUD and the challenge countdown.
-  static void BuildLevelScene(platform::Engine& engine);
+  // The level scene's objects: the main camera over the board, the HUD and the challenge countdown,
+  // for the game root whose level they show.
+  static void BuildLevelScene(platform::Engine& engine, const GameRootLink& root);
 };
 
 }  // namespace ashvale

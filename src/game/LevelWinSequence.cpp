@@ -18,7 +18,7 @@
 #include "economy/LootTable.h"
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "game/chests/VictoryChestManager.h"
-#include "game/Game.h"
+#include "game/GameRoot.h"
 #include "game/InputManager.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -211,7 +211,7 @@ void LevelWinSequence::Update_UnSummon(Level& level) {
   m_monstersToUnSummon.erase(m_monstersToUnSummon.begin());
   Monster* monster = next.Get() != nullptr ? next.Get()->AsMonster() : nullptr;
   if (monster == nullptr) return;
-  if (OwnedMonsterManager* owned = Level::LoadedOwnedMonsters()) owned->UnSummon(*monster);
+  if (OwnedMonsterManager* owned = level.LoadedOwnedMonsters()) owned->UnSummon(*monster);
 }
 
 void LevelWinSequence::Update_LevelWinBanner(Level& level) {
@@ -220,7 +220,7 @@ void LevelWinSequence::Update_LevelWinBanner(Level& level) {
   LevelWinScreen::Show(m_screen.Banner(), true);
   if (level.m_data) level.m_data->PlayLevelCompleteSound();
   m_screen.Effect("ParticleRoot_LevelCompleteHeadline", m_screen.Banner());
-  if (Game* game = Game::Instance()) {
+  if (GameRoot* game = level.Root()) {
     if (level.m_data && level.m_data->TimesWon < 1) game->m_levelIDJustCompletedForFirstTime = level.ID();
     game->m_levelJustWon = level.ID();
   }
@@ -239,7 +239,7 @@ void LevelWinSequence::Update_PauseAfterLevelCompleteText(Level& level) {
     LevelWinScreen::Show(m_screen.Star(number, true), false);
   }
   LevelWinScreen::Show(m_screen.StarContainer(), level.m_data && !level.m_data->ActiveStarGoals.empty());
-  if (Game* game = Game::Instance()) game->SystemEventManager().RaiseEvent(SystemEventType::LevelComplete);
+  if (GameRoot* game = level.Root()) game->SystemEventManager().RaiseEvent(SystemEventType::LevelComplete);
 }
 
 void LevelWinSequence::Update_StarTally(Level& level) {
@@ -382,9 +382,9 @@ void LevelWinSequence::BringHomeMenuDone(Level& level) {
 }
 
 void LevelWinSequence::Update_ReturnToWorldMap(Level& level) {
-  Game* game = Game::Instance();
+  GameRoot* game = level.Root();
   // Once the world map is asked for, the level waits for the scene change.
-  if (Game::IsChangingScenes) return;
+  if (GameRoot::IsChangingScenes) return;
   if (LevelData* data = level.m_data) {
     LockInAccomplishedGoals(level);
     LockInLevelStats(level);

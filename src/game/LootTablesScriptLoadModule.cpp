@@ -12,22 +12,21 @@
 #include "economy/LootTable.h"
 #include "economy/LootTableRollLogicOverrideList.h"
 #include "economy/LootTableTest.h"
-#include "game/Game.h"
+#include "game/GamePlace.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 
 namespace ashvale {
 
-void LootTablesScriptLoadModule::InstallLootTableServices() {
+void LootTablesScriptLoadModule::InstallLootTableServices(const GameRootLink& root) {
   LootTableServices services;
   services.isDropTestTemplate = [](std::string_view templateName) {
     const auto* definition = MatchObjectDefinition::Definitions.Find(std::string(templateName));
     return definition != nullptr && *definition && (*definition)->HasCategory(CategoryID::DropTest);
   };
   // "#LevelLoot_" tables follow the level being played through its loot prefix.
-  services.currentLevelLoot = []() -> std::optional<std::pair<std::string, std::string>> {
-    const Game* game = Game::Instance();
-    const Level* level = game != nullptr ? game->CurrentLevel() : nullptr;
+  services.currentLevelLoot = [root]() -> std::optional<std::pair<std::string, std::string>> {
+    const Level* level = GamePlace(root.Get()).CurrentLevel();
     if (level == nullptr) return std::nullopt;
     const LevelData* data = level->Data();
     return std::make_pair(level->ID(), data != nullptr ? data->LevelLootPrefix : std::string());
@@ -38,7 +37,7 @@ void LootTablesScriptLoadModule::InstallLootTableServices() {
 }
 
 platform::Promise LootTablesScriptLoadModule::ProtectedRun() {
-  InstallLootTableServices();
+  InstallLootTableServices(m_root);
   // A load of the game data replaces the tables and lists of an earlier one in this process.
   LootTable::ClearRegistry();
   LootListDefinition::Definitions.Clear();

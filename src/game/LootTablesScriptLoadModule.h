@@ -4,6 +4,7 @@
 
 #include "app/APromiseScriptLoadModule.h"
 #include "app/LoadGameDataParameters.h"
+#include "game/GameRoot.h"
 
 namespace ashvale {
 
@@ -13,7 +14,8 @@ namespace ashvale {
 // whose loot references resolve against these tables.
 class LootTablesScriptLoadModule final : public APromiseScriptLoadModule {
  public:
-  explicit LootTablesScriptLoadModule(const LoadGameDataParameters& p) : APromiseScriptLoadModule(p.StepLabel) {}
+  explicit LootTablesScriptLoadModule(const LoadGameDataParameters& p)
+      : APromiseScriptLoadModule(p.StepLabel), m_root(GameRoot::LinkOf(p.Game)) {}
 
   ashvale::GameLoaderState GameLoaderState() const override { return ashvale::GameLoaderState::Loading; }
   bool WaitOneFrameOnCompletion() const override { return false; }
@@ -22,12 +24,15 @@ class LootTablesScriptLoadModule final : public APromiseScriptLoadModule {
   ashvale::LoadScriptID LoadScriptID() const override { return ashvale::LoadScriptID::LootTables; }
   float LoadScriptWeight() const override { return 2.0f; }
 
-  // What rolls ask of the game: the object definitions' drop-test category and the current level's id
-  // and loot prefix.
-  static void InstallLootTableServices();
+  // What rolls ask of the game: the object definitions' drop-test category and the root's current
+  // level's id and loot prefix (none once the root is gone).
+  static void InstallLootTableServices(const GameRootLink& root);
 
  protected:
   platform::Promise ProtectedRun() override;
+
+ private:
+  GameRootLink m_root;
 };
 
 }  // namespace ashvale

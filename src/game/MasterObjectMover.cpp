@@ -9,7 +9,7 @@
 #include "board/MetaCell.h"
 #include "core/GlobalsSceneUtils.h"
 #include "game/CameraManager.h"
-#include "game/Game.h"
+#include "game/GamePlace.h"
 #include "game/InputManager.h"
 #include "game/creatures/Monster.h"
 #include "platform/engine/Camera.h"
@@ -159,7 +159,8 @@ void MasterObjectMover::CheckForTouchingDeadLand() {
   Cell* cell = InputManager::CellUnderCursor();
   if (!cell || !cell->Dead()) return;
   Component_FilledWithDeath* death = cell->DeathComponent();
-  if (Game::InAHomeArea() || Game::InAnEventArea() || Game::InAChallengeArea() || death->IsImmune())
+  const GamePlace place(m_root.Get());
+  if (place.InAHomeArea() || place.InAnEventArea() || place.InAChallengeArea() || death->IsImmune())
     death->TryShowMeterFromPlayerTouch();
 }
 

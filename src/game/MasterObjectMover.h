@@ -4,6 +4,7 @@
 
 #include "board/IDragAndDropDriver.h"
 #include "core/Timer.h"
+#include "game/GameRoot.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
@@ -49,6 +50,10 @@ class MasterObjectMover final : public IDragAndDropDriver {
   MasterObjectMover(const MasterObjectMover&) = delete;
   MasterObjectMover& operator=(const MasterObjectMover&) = delete;
 
+  // The game root whose level the driver plays in (where the player is decides the dead-land meter);
+  // bound by the root when it installs the board hooks.
+  void BindRoot(GameRootLink root) { m_root = std::move(root); }
+
   // The per-frame step.
   void LateUpdate_Custom();
   // At every scene change: idle, no active or previous object, no taps counted.
@@ -76,6 +81,7 @@ class MasterObjectMover final : public IDragAndDropDriver {
   int NumTaps() const { return m_numTaps; }
 
  private:
+  GameRootLink m_root;
   MasterObjectMover();
 
   void LateUpdate_None();

@@ -11,7 +11,7 @@
 #include "core/QVDate.h"
 #include "economy/Currencies.h"
 #include "economy/rewards/RenewableCurrencyManager.h"
-#include "game/Game.h"
+#include "game/GameRoot.h"
 #include "game/PendingLoadModules.h"
 #include "platform/engine/EngineLog.h"
 #include "app/IPersistencyService.h"
@@ -72,7 +72,7 @@ platform::Promise PlayerGameDataLoadModule::ProtectedRun() {
     Currencies::SetNewGameData();
     // The renewable currencies take their parked records from an empty player record, so a game
     // without a save still has them (their caps and first amounts).
-    if (auto* game = dynamic_cast<Game*>(m_game)) game->Renewables().OnLoad(SaveData_PlayerData{});
+    if (GameRoot* game = GameRoot::Of(m_game)) game->Renewables().OnLoad(SaveData_PlayerData{});
     m_game->SetLastSavedTime(QVDate::CurrentUnixTimeInS_Synced());
     // Setting the last session time again recomputes the days since that session.
     m_game->SetLastSessionTime(m_game->LastSessionTime());

@@ -10,7 +10,7 @@
 #include "assets/audio/MusicManager.h"
 #include "core/QVTaskExtensions.h"
 #include "economy/Currencies.h"
-#include "game/Game.h"
+#include "game/GamePlace.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "platform/engine/Engine.h"
@@ -29,8 +29,8 @@
 namespace ashvale {
 namespace {
 
-Level* CurrentLevel() {
-  Game* game = Game::Instance();
+Level* CurrentLevel(const GameRootLink& root) {
+  GameRoot* game = root.Get();
   return game ? game->CurrentLevel() : nullptr;
 }
 
@@ -41,8 +41,8 @@ std::string Seconds(float seconds) {
   return text.str();
 }
 
-bool CurrentLevelIsPlaying() {
-  const Level* level = CurrentLevel();
+bool CurrentLevelIsPlaying(const GameRootLink& root) {
+  const Level* level = CurrentLevel(root);
   return level && level->State() == LevelStateID::Playing;
 }
 
@@ -124,7 +124,7 @@ std::int32_t QVChallengeLevelController::GetTimeBoostCost() const {
 }
 
 float QVChallengeLevelController::GetTimeAwarded() const {
-  const Level* level = CurrentLevel();
+  const Level* level = CurrentLevel(Root);
   return level && level->Data() ? level->Data()->ChallengeTimeLimitSecondsPurchase : 60.0f;
 }
 
@@ -151,7 +151,7 @@ void QVChallengeLevelController::OnExtraTimePurchased() {
   AudioManager::Play(SoundClipId::SFX_Challenge_TimeAdded);
   MusicManager::FadeInDefault();
   platform::EngineLog::Log("Challenge: bought " + Seconds(seconds) + " s for " + std::to_string(cost) + " gems");
-  if (Level* level = CurrentLevel()) {
+  if (Level* level = CurrentLevel(Root)) {
     if (LevelData* data = level->Data()) ++data->TimesExitedWithoutEnd;
     QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveLevel(level->GetSaveRecords(), false));
   }
@@ -160,7 +160,7 @@ void QVChallengeLevelController::OnExtraTimePurchased() {
 void QVChallengeLevelController::OnExtraTimeCancelled() {
   if (timeLeftInSeconds >= k_timeUpSeconds) return;
   platform::EngineLog::Log("Challenge: time is up and no time was bought; the level resets");
-  if (Level* level = CurrentLevel()) level->SetState(LevelStateID::Resetting);
+  if (Level* level = CurrentLevel(Root)) level->SetState(LevelStateID::Resetting);
 }
 
 void QVChallengeLevelController::SetFreeTimeBoostUsed() {
@@ -199,7 +199,7 @@ void QVChallengeLevelController::Update() {
 void QVChallengeLevelController::ShowShopTutorial() {
   if (TomeTipManager::WasShownBefore(GameTipTypeID::Tip_Challenge_Levels_Shop) ||
       ShopTutorialState != TutorialState::Disabled || ModalDialogCounter::AreAnyPopupsShowing() ||
-      !CurrentLevelIsPlaying())
+      !CurrentLevelIsPlaying(Root))
     return;
   // The level stops simulating only while a tip really shows: a tip that did not show (tips off)
   // would otherwise never be marked shown and hold the countdown for good.
@@ -211,7 +211,7 @@ void QVChallengeLevelController::UpdateShopTutorial() {
   if (!TomeTipManager::WasShownBefore(GameTipTypeID::Tip_Challenge_Levels_Shop) ||
       ModalDialogCounter::AreAnyPopupsShowing())
     return;
-  if (!CurrentLevelIsPlaying()) return;
+  if (!CurrentLevelIsPlaying(Root)) return;
   ShopTutorialState = TutorialState::ShowShopButton;
   auto definition = ModalDialogDefinition::Create(k_shopTutorialDialogId);
   definition->SetExternalTapClose(false);
@@ -229,8 +229,8 @@ platform::Routine QVChallengeLevelController::TimeUpRoutine() {
   AudioManager::Play(SoundClipId::SFX_Challenge_OutOfTime);
   MusicManager::FadeOutDefault();
   co_await platform::WaitForSeconds{k_timeUpBannerSeconds};
-  if (!Game::InAChallengeArea()) co_return;
-  if (CurrentLevelIsPlaying()) {
+  if (!GamePlace(Root.Get()).InAChallengeArea()) co_return;
+  if (CurrentLevelIsPlaying(Root)) {
     if (Component_NGUI_UITransition* transition = banner.Get()) transition->Hide();
     // The dialog may outlive this scene (it is closed on the way out): it reaches the controller
     // through a handle, never a bare pointer.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "game/GameRoot.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -39,6 +40,8 @@ class QVChallengeLevelController final : public platform::Component {
   // What the game installs once: the player record's part, and the dialogs as a pause source of the
   // level.
   static void InstallGameHooks();
+  // The game root whose level the countdown runs in (set when the level scene is built).
+  GameRootLink Root;
 
   TutorialState ShopTutorialState = TutorialState::Disabled;
 

@@ -6,7 +6,7 @@
 #include "assets/PrefabDB.h"
 #include "game/CameraManager.h"
 #include "game/CinematicsData.h"
-#include "game/Game.h"
+#include "game/GamePlace.h"
 #include "game/InputManager.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -32,11 +32,12 @@ platform::Vector3 Lerp(const platform::Vector3& a, const platform::Vector3& b, f
 // ---------------------------------------------------------------------------------------------
 // Life
 
-QVCinematicController* QVCinematicController::BuildInto(platform::Engine& engine,
+QVCinematicController* QVCinematicController::BuildInto(platform::Engine& engine, GameRootLink root,
                                                         const std::vector<TargetSpot>& targets) {
   platform::GameObject* object = engine.CreateGameObject("Cinematics");
   object->SetActive(false);
   auto* controller = object->AddComponent<QVCinematicController>();
+  controller->Root = std::move(root);
   platform::GameObject* rootContent = engine.CreateGameObject("RootContent", &object->transform());
   controller->RootContent = rootContent;
   controller->TopBlackBar = engine.CreateGameObject("TopBlackBar", &rootContent->transform());
@@ -55,7 +56,7 @@ QVCinematicController* QVCinematicController::BuildInto(platform::Engine& engine
 void QVCinematicController::Awake() {
   s_instance = this;
   if (platform::GameObject* root = RootContent.Get()) root->SetActive(false);
-  if (Game* game = Game::Instance()) {
+  if (GameRoot* game = Root.Get()) {
     game->SystemEventManager().Subscribe(SystemEventType::LevelLoaded,
                                          Listener::Bind<&QVCinematicController::OnLevelLoaded>(this));
     m_subscribed = true;
@@ -72,7 +73,7 @@ void QVCinematicController::OnDestroy() {
   }
   if (!m_subscribed) return;
   m_subscribed = false;
-  if (Game* game = Game::Instance())
+  if (GameRoot* game = Root.Get())
     game->SystemEventManager().Unsubscribe(SystemEventType::LevelLoaded,
                                            Listener::Bind<&QVCinematicController::OnLevelLoaded>(this));
 }
@@ -212,7 +213,7 @@ bool QVCinematicController::TryStartCinematic(const CinematicsData& cinematic, A
                                           cinematic.TransitionDuration, cinematic.Zoom);
   } else if (!cinematic.LevelId.empty()) {
     const std::optional<platform::Vector2> location =
-        Game::InWorld() && worldMapLocationOf ? worldMapLocationOf(cinematic.LevelId) : std::nullopt;
+        GamePlace::InWorld() && worldMapLocationOf ? worldMapLocationOf(cinematic.LevelId) : std::nullopt;
     if (location)
       started = TryStartCinematicToPosition(location->x, location->y, 0.0f, std::move(onArrived), true,
                                             cinematic.TransitionDuration, cinematic.Zoom);
@@ -241,7 +242,7 @@ void QVCinematicController::EndCinematic(float delay, bool returnToZoom, Action 
                        if (platform::GameObject* root = live->RootContent.Get()) root->SetActive(false);
                        UIPanelManager::ShowHUD(true);
                        RestorePinchZoom();
-                       if (Game::InLevelOrHome() && returnToZoom) ReturnToInitialZoom();
+                       if (GamePlace(live->Root.Get()).InLevelOrHome() && returnToZoom) ReturnToInitialZoom();
                        if (Action stored = std::exchange(live->_onCinematicComplete, {})) stored();
                        if (onCinematicEnd) onCinematicEnd();
                      }});

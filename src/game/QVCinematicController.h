@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/SystemEventType.h"
+#include "game/GameRoot.h"
 #include "net/SystemEventManager.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -50,7 +51,10 @@ class QVCinematicController final : public platform::Component {
   };
   // Builds the controller into the scene: its root content (inactive until a cinematic runs) with
   // the two bars and the takeover UI, and a target object for each spot.
-  static QVCinematicController* BuildInto(platform::Engine& engine, const std::vector<TargetSpot>& targets = {});
+  static QVCinematicController* BuildInto(platform::Engine& engine, GameRootLink root,
+                                          const std::vector<TargetSpot>& targets = {});
+  // The game root whose level loads the controller follows (set before it wakes).
+  GameRootLink Root;
 
   // Scene set-up.
   platform::Handle<platform::GameObject> RootContent;

@@ -7,7 +7,7 @@
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
 #include "core/ErrorReporting.h"
-#include "game/Game.h"
+#include "game/GameRoot.h"
 #include "game/LevelRecordReaders.h"
 #include "game/LoadFunnelEvents.h"
 #include "net/Logger.h"
@@ -131,7 +131,7 @@ void SaveLoadScriptLoadModule::ShowFatalFailurePopup() {
   if (auto* root = dynamic_cast<platform::Component*>(_game)) root->SetEnabled(false);
   if (platform::GameObject* popup = _fatalFailureObject.Get()) popup->SetActive(true);
   // The game goes to its error state for good: nothing plays or saves over the save it could not use.
-  if (auto* game = dynamic_cast<Game*>(_game)) game->TerminateApp();
+  if (GameRoot* game = GameRoot::Of(_game)) game->TerminateApp();
 }
 
 void SaveLoadScriptLoadModule::SendAnalytics() {

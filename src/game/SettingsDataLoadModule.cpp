@@ -7,7 +7,7 @@
 #include "app/QVServices.h"
 #include "assets/audio/AudioManager.h"
 #include "assets/audio/MusicManager.h"
-#include "game/Game.h"
+#include "game/GameRoot.h"
 #include "game/PendingLoadModules.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/QVPlayer.h"
@@ -18,27 +18,27 @@ SaveData_Settings SettingsDataLoadModule::GetSaveDataObject(ILoadingGameRoot* ga
   SaveData_Settings record;
   record.m_soundOn = AudioManager::IsSoundOn;
   record.m_musicOn = MusicManager::IsMusicOn;
-  record.m_tutorialOn = Game::TutorialOn;
-  record.m_noPurchaseModeOn = Game::NoPurchaseModeOn;
+  record.m_tutorialOn = GameRoot::TutorialOn;
+  record.m_noPurchaseModeOn = GameRoot::NoPurchaseModeOn;
   record.m_performanceVsBatteryRatio = s_performanceVsBatteryRatio >= 0.5f ? 1.0f : 0.0f;
-  record.m_tapConfirmOn = Game::TapConfirmSettingOn;
-  record.m_campAutonomyOn = Game::CampAutonomyOn;
+  record.m_tapConfirmOn = GameRoot::TapConfirmSettingOn;
+  record.m_campAutonomyOn = GameRoot::CampAutonomyOn;
   if (const QVPlayer* player = game ? game->Player() : nullptr) {
     record.m_rvChaliceWatchCount = player->rvChaliceWatchCount;
     record.m_rvChaliceWatchTime = player->rvChaliceWatchTime;
     record.m_rvDragonSleepWatchCount = player->rvDragonSleepWatchCount;
     record.m_rvDragonSleepWatchTime = player->rvDragonSleepWatchTime;
   }
-  record.m_preferDragonMerge = Game::PreferDragonMerge5;
+  record.m_preferDragonMerge = GameRoot::PreferDragonMerge5;
   return record;
 }
 
 void SettingsDataLoadModule::InitSettingsFromSaveData(const SaveData_Settings& settings, ILoadingGameRoot* game) {
-  Game::TutorialOn = settings.m_tutorialOn;
-  Game::NoPurchaseModeOn = settings.m_noPurchaseModeOn;
+  GameRoot::TutorialOn = settings.m_tutorialOn;
+  GameRoot::NoPurchaseModeOn = settings.m_noPurchaseModeOn;
   s_performanceVsBatteryRatio = settings.m_performanceVsBatteryRatio >= 0.5f ? 1.0f : 0.0f;
-  Game::TapConfirmSettingOn = settings.m_tapConfirmOn;
-  Game::CampAutonomyOn = settings.m_campAutonomyOn;
+  GameRoot::TapConfirmSettingOn = settings.m_tapConfirmOn;
+  GameRoot::CampAutonomyOn = settings.m_campAutonomyOn;
   if (QVPlayer* player = game ? game->Player() : nullptr) {
     // Counts and start times first, then the reset check, so a window that ran out while the game
     // was closed starts empty and one still open keeps its count.
@@ -49,14 +49,14 @@ void SettingsDataLoadModule::InitSettingsFromSaveData(const SaveData_Settings& s
     player->ResetRvChaliceCount();
     player->ResetRvDragonSleepCount();
   }
-  Game::PreferDragonMerge5 = settings.m_preferDragonMerge;
+  GameRoot::PreferDragonMerge5 = settings.m_preferDragonMerge;
 }
 
 platform::Promise SettingsDataLoadModule::ProtectedRun() {
   if (const std::shared_ptr<SaveData_Settings> saved = QVSaveLoad::Load<SaveData_Settings>(SaveData_Settings::ID)) {
     InitSettingsFromSaveData(*saved, m_game);
   }
-  if (!AshvaleAppConfig::DRAGON_PAUSE_ENABLED()) Game::CampAutonomyOn = true;
+  if (!AshvaleAppConfig::DRAGON_PAUSE_ENABLED()) GameRoot::CampAutonomyOn = true;
 
   IPersistencyService& preferences = QVServices::GetDB();
   if (!preferences.GetBool(k_performanceResetDoneKey, false)) {

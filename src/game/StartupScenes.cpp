@@ -29,11 +29,6 @@ void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
                        [](platform::Engine& e) { e.CreateGameObject("AppLoader")->AddComponent<AppLoader>(); });
   engine.RegisterScene(kGameLoaderScene,
                        [boot = std::move(boot)](platform::Engine& e) { BuildGameLoaderScene(e, boot); });
-  // The places the game moves between: a level (its board is built by the level) and the world map.
-  engine.RegisterScene("Scene_Level", [](platform::Engine& e) { LevelSceneTemplates::BuildLevelScene(e); });
-  engine.RegisterScene("Scene_WorldMap", [](platform::Engine& e) {
-    if (const auto& build = WorldMapHooks::Current().buildScene) build(e);
-  });
   Modal_ForceUpdate::RegisterTemplate(engine);
   ModalGeneric1Button::RegisterTemplate(engine);
   ModalGeneric2Button::RegisterTemplate(engine);
@@ -65,7 +60,7 @@ void StartupScenes::BuildGameLoaderScene(platform::Engine& engine, const Game::B
   widgets.m_loadingDotDotDotText =
       engine.CreateGameObject("LoadingDotDotDotText", root)->AddComponent<platform::TextLabel>();
   engine.CreateGameObject("LoadingScreen")->AddComponent<UILoadingScreen>();
-  loaderObject->AddComponent<GameLoader>(std::move(widgets));
+  GameLoader* loader = loaderObject->AddComponent<GameLoader>(std::move(widgets));
 
   // The UI's event system lives as long as the game root: every scene's UI takes touches through it.
   if (!platform::EventSystem::Current(engine)) {
@@ -81,8 +76,19 @@ void StartupScenes::BuildGameLoaderScene(platform::Engine& engine, const Game::B
   platform::GameObject* fatalPopup = engine.CreateGameObject("FatalFailurePopup", &gameObject->transform());
   fatalPopup->SetActive(false);
   gameObject->SetActive(false);
-  gameObject->AddComponent<Game>(boot)->fatalFailurePopup = fatalPopup;
+  Game* game = gameObject->AddComponent<Game>(boot);
+  game->fatalFailurePopup = fatalPopup;
   gameObject->SetActive(true);
+  loader->Root = game->Link();
+  RegisterPlaces(engine, game->Link());
+}
+
+void StartupScenes::RegisterPlaces(platform::Engine& engine, const GameRootLink& root) {
+  // A level (its board is built by the level) and the world map, each built for the root.
+  engine.RegisterScene("Scene_Level", [root](platform::Engine& e) { LevelSceneTemplates::BuildLevelScene(e, root); });
+  engine.RegisterScene("Scene_WorldMap", [root](platform::Engine& e) {
+    if (const auto& build = WorldMapHooks::Current().buildScene) build(e, root);
+  });
 }
 
 }  // namespace ashvale

@@ -19,8 +19,12 @@ class StartupScenes {
   // boot: what the game root of the loader scene boots with.
   static void Register(platform::Engine& engine, Game::Boot boot);
 
-  // Builds the loader scene's objects into the running scene (the scene builder).
+  // Builds the loader scene's objects into the running scene (the scene builder), and registers the
+  // places the game moves between for its root.
   static void BuildGameLoaderScene(platform::Engine& engine, const Game::Boot& boot);
+  // The scenes of the places the game moves between (a level, the world map), whose objects show
+  // and follow that root.
+  static void RegisterPlaces(platform::Engine& engine, const GameRootLink& root);
 };
 
 }  // namespace ashvale

@@ -5,7 +5,7 @@
 
 namespace ashvale {
 
-class Game;
+class GameRoot;
 
 // Module 54: starts the watch-to-earn manager of the game root (its sheets, its experiment listener
 // and the player file's records, which the player data step has handed over before).
@@ -24,7 +24,7 @@ class W2EManagerLoadModule final : public APromiseScriptLoadModule {
   platform::Promise ProtectedRun() override;
 
  private:
-  Game* m_game;
+  GameRoot* m_game;
 };
 
 }  // namespace ashvale

@@ -6,8 +6,7 @@
 #include "board/data/CategoryID.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "economy/WeightedLootTableManager.h"
-#include "game/Game.h"
-#include "game/Level.h"
+#include "game/GamePlace.h"
 #include "services/QVAnalyticsHelper.h"
 #include "platform/engine/Engine.h"
 
@@ -19,11 +18,7 @@ platform::Promise WeightedLootTableLoadModule::ProtectedRun() {
     const auto* definition = MatchObjectDefinition::Definitions.Find(std::string(name));
     return definition != nullptr && *definition && (*definition)->HasCategory(CategoryID::HouseItems);
   };
-  manager.Services.currentLevelId = [] {
-    const Game* game = Game::Instance();
-    const Level* level = game != nullptr ? game->CurrentLevel() : nullptr;
-    return level != nullptr ? level->ID() : std::string();
-  };
+  manager.Services.currentLevelId = [root = m_root] { return GamePlace(root.Get()).CurrentLevelId(); };
   manager.Services.sendLootItemWonEvent = [](std::string_view type, std::string_view level, std::string_view ids,
                                              std::string_view rollParameters) {
     QVAnalyticsHelper::SendLootItemWonEvent(std::string(type), std::string(level), std::string(ids),

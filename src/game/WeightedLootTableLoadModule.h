@@ -4,6 +4,7 @@
 
 #include "app/APromiseScriptLoadModule.h"
 #include "app/LoadGameDataParameters.h"
+#include "game/GameRoot.h"
 
 namespace ashvale {
 
@@ -14,7 +15,8 @@ class WeightedLootTableLoadModule final : public APromiseScriptLoadModule {
   // The asset's resource key: content/Data/WeightedLootTables.json.
   static constexpr std::string_view k_resourceKey = "Data/WeightedLootTables";
 
-  explicit WeightedLootTableLoadModule(const LoadGameDataParameters& p) : APromiseScriptLoadModule(p.StepLabel) {}
+  explicit WeightedLootTableLoadModule(const LoadGameDataParameters& p)
+      : APromiseScriptLoadModule(p.StepLabel), m_root(GameRoot::LinkOf(p.Game)) {}
 
   ashvale::GameLoaderState GameLoaderState() const override { return ashvale::GameLoaderState::Loading; }
   bool WaitOneFrameOnCompletion() const override { return true; }
@@ -24,6 +26,10 @@ class WeightedLootTableLoadModule final : public APromiseScriptLoadModule {
 
  protected:
   platform::Promise ProtectedRun() override;
+
+ private:
+  // The root whose current level the weighted rolls report.
+  GameRootLink m_root;
 };
 
 }  // namespace ashvale

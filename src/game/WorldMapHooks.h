@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "game/GameRoot.h"
 #include "save/ISyncObject.h"
 
 namespace platform {
@@ -13,14 +14,15 @@ namespace ashvale {
 
 // What the game root asks of the world map, which lives in a feature library above the game. Each
 // hook does nothing (or answers none) until the world map installs it:
-// - buildScene: fills the world-map scene when the engine loads it (the scene stays empty without);
+// - buildScene: fills the world-map scene for the game root when the engine loads it (the scene stays
+//   empty without);
 // - finishedLoading: the world-map scene transition has completed and the game state is WorldMap
 //   (the map restores its saved record and finishes its start);
 // - saveRecord: the world map's save record while the world map is the current scene;
 // - updateHud: the world map HUD, when there is one, shows the stars, the rate button and the video
 //   button anew (after a reload from save, and once the services have started).
 struct WorldMapHooks {
-  std::function<void(platform::Engine&)> buildScene;
+  std::function<void(platform::Engine&, const GameRootLink& root)> buildScene;
   std::function<void()> finishedLoading;
   std::function<std::shared_ptr<const ISyncObject>()> saveRecord;
   std::function<void()> updateHud;

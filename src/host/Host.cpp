@@ -46,7 +46,9 @@ static_assert(std::string_view(kFirstScene) == ashvale::StartupScenes::kAppLoade
 
 // A script point: a board cell in a playing level, a point in map units on the world map.
 std::optional<platform::Vector2> ScreenPointOfScriptPoint(int x, int y) {
-  if (auto inLevel = ashvale::Level::ScreenPointOfCell(x, y)) return inLevel;
+  const ashvale::Game* game = ashvale::Game::Instance();
+  const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
+  if (auto inLevel = level ? level->ScreenPointOfCell(x, y) : std::nullopt) return inLevel;
   return ashvale::WorldMapManager::ScreenPointOfMapPoint(static_cast<float>(x), static_cast<float>(y));
 }
 

@@ -22,7 +22,7 @@ class CurrencyStorageCallsTest : public PlacementFixture {
     Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Emblems, 100);
     Currencies::ResetWallet();
     Currencies::Init();
-    GameBoardHooks::InstallWalletServices();
+    GameBoardHooks::InstallWalletServices(GameRootLink());
     DefineWithTemplate("Stone_Overflow")->UsesDynamicStrength = true;
     DefineWithTemplate("Magic_Coin_Overflow")->UsesDynamicStrength = true;
     BuildFullBoard(4, 4);

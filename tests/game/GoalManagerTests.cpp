@@ -78,6 +78,7 @@ class GoalManagerTest : public testing::Test {
     hooks.allowGoalProgress = [this] { return playing; };
     hooks.points = [this] { return points; };
     hooks.levelCompleted = [this] { ++levelsCompleted; };
+    hooks.eventBus = [this] { return &game->SystemEventManager(); };
     GoalManager::InstallLevelHooks(hooks);
     GoalManager::Init();
     log.Clear();

@@ -57,6 +57,7 @@ class GoalSessionTest : public InputSessionFixture {
     hooks.isPlaying = [this] { return levelsCompleted == 0; };
     hooks.allowGoalProgress = [this] { return levelsCompleted == 0; };
     hooks.levelCompleted = [this] { ++levelsCompleted; };
+    hooks.eventBus = [this] { return &game->SystemEventManager(); };
     GoalManager::InstallLevelHooks(hooks);
     for (const SystemEventType type : {SystemEventType::StarQuestProgress, SystemEventType::StarQuestComplete})
       game->SystemEventManager().Subscribe(type, [this](Event event) { delivered.push_back(event); });

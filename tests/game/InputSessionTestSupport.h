@@ -159,7 +159,7 @@ class InputSessionFixture : public ::testing::Test {
     // The game's context, with the session's recorded board services.
     auto context = std::make_shared<BoardContext>(*GameBoardHooks::Context());
     context->services = services;
-    const Level::LoadResult built = Level::Load(levelId, std::move(context));
+    const Level::LoadResult built = Level::Load(Game::Instance(), levelId, std::move(context));
     ASSERT_NE(built.level, nullptr) << built.message;
     // Without a game root the session owns the level.
     if (!Game::Instance()) ownedLevel.reset(built.level);

@@ -44,7 +44,6 @@ class LevelFlowFixture : public InputSessionFixture {
     ASSERT_TRUE(MonsterDefinition::LoadAllMonsterDefinitions().Ok());
     LevelDataManager::Clear();
     ASSERT_TRUE(LevelDataManager::LoadLevelData().Ok());
-    engine.RegisterScene("Scene_Level", [](platform::Engine& e) { LevelSceneTemplates::BuildLevelScene(e); });
     LevelHudScene::RegisterDialogTemplates(engine);
     ModalDialogCounter::Reset();
     QVChallengeLevelController::hasReceivedFreeTimeBoost = false;
@@ -62,6 +61,9 @@ class LevelFlowFixture : public InputSessionFixture {
     gameObject = engine.CreateGameObject("Game");
     engine.DontDestroyOnLoad(gameObject);
     game = gameObject->AddComponent<Game>(boot);
+    // The level scene, built for this root.
+    engine.RegisterScene("Scene_Level",
+                         [root = game->Link()](platform::Engine& e) { LevelSceneTemplates::BuildLevelScene(e, root); });
     ASSERT_TRUE(onServicesReady());
     Frames(1);
     ASSERT_NE(onGameDataLoaded, nullptr);

@@ -65,7 +65,6 @@ class LevelLoadFlowTest : public InputSessionFixture {
     InputSessionFixture::SetUp();
     LevelDataManager::Clear();
     ASSERT_TRUE(LevelDataManager::LoadLevelData().Ok());
-    engine.RegisterScene("Scene_Level", [](platform::Engine& e) { LevelSceneTemplates::BuildLevelScene(e); });
     Game::m_gameDataLoaded = false;
     Game::didFirstSceneLoad = false;
     Game::Boot boot;
@@ -81,6 +80,9 @@ class LevelLoadFlowTest : public InputSessionFixture {
     gameObject = engine.CreateGameObject("Game");
     engine.DontDestroyOnLoad(gameObject);
     game = gameObject->AddComponent<Game>(boot);
+    // The level scene, built for this root.
+    engine.RegisterScene("Scene_Level",
+                         [root = game->Link()](platform::Engine& e) { LevelSceneTemplates::BuildLevelScene(e, root); });
     ASSERT_TRUE(onServicesReady());
     Frames(1);
     ASSERT_NE(onGameDataLoaded, nullptr);
@@ -670,7 +672,7 @@ class LocationQueryTest : public LevelLoadFlowTest, public ::testing::WithParamI
 TEST_P(LocationQueryTest, TheLocationQueriesAnswerFromTheCurrentLevelsData) {
   const PlaceCase& c = GetParam();
   if (c.level) {
-    const Level::LoadResult built = Level::Load(c.level);
+    const Level::LoadResult built = Level::Load(game, c.level);
     ASSERT_NE(built.level, nullptr) << built.message;
     built.level->Points = 123;
   }
@@ -718,7 +720,7 @@ TEST_F(LevelLoadFlowTest, AwayFromTheCampTheCampScoreIsTheRunningScoreOfItsSaved
   camp->HomeStats.emplace();
   camp->HomeStats->m_runningScore = 4321;
   EXPECT_EQ(Game::CampScore(), 4321);
-  const Level::LoadResult built = Level::Load("Level_Start_1");
+  const Level::LoadResult built = Level::Load(game, "Level_Start_1");
   ASSERT_NE(built.level, nullptr) << built.message;
   EXPECT_EQ(Game::CampScore(), 4321);  // in an away level too
   camp->HomeStats.reset();
@@ -746,7 +748,7 @@ TEST_F(LevelLoadFlowTest, ThePlayersDisplayAndMergeChoicesGoWithThePlayerDataAnd
   game->NotificationPermissionPromptShown_2 = false;
   Game::CampMergeRequiresOverlapToInitiate = false;
   Game::CampAllowChainReactions = true;
-  GamePlayerDataHook().OnLoad(record);  // the game's part of applying a loaded record
+  GamePlayerDataHook(game->Link()).OnLoad(record);  // the game's part of applying a loaded record
   EXPECT_FALSE(game->ScrollLock_SavedState);
   EXPECT_FALSE(game->ScrollLockActive());
   EXPECT_FALSE(game->ShowingObjectInfoBar);
@@ -872,7 +874,7 @@ TEST_F(LevelSaveFlowTest, AReloadFromTheSaveReadsTheManagersAgainAndLeavesForThe
 // "#LevelLoot_" tables follow the level being played through the level's loot prefix, as the loot
 // step connects them to the game.
 TEST_F(LevelLoadFlowTest, LevelLootRollsTheTableOfTheCurrentLevelsPrefix) {
-  LootTablesScriptLoadModule::InstallLootTableServices();
+  LootTablesScriptLoadModule::InstallLootTableServices(game->Link());
   game->LoadLevel("Level_Start_1");
   for (int i = 0; i < 20 && Game::GameState() != GameStateID::InLevel; ++i) Frames(1);
   ASSERT_EQ(Game::GameState(), GameStateID::InLevel);

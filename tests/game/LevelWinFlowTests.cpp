@@ -81,7 +81,6 @@ class LevelWinFlowTest : public InputSessionFixture {
         engine.RegisterTemplate(
             name, [bound](platform::GameObject& go) { go.AddComponent<DrawnObject>()->SetDefinition(bound); });
     }
-    engine.RegisterScene("Scene_Level", [](platform::Engine& e) { LevelSceneTemplates::BuildLevelScene(e); });
     Game::m_gameDataLoaded = false;
     Game::didFirstSceneLoad = false;
     Game::Boot boot;
@@ -98,6 +97,9 @@ class LevelWinFlowTest : public InputSessionFixture {
     gameObject = engine.CreateGameObject("Game");
     engine.DontDestroyOnLoad(gameObject);
     game = gameObject->AddComponent<Game>(boot);
+    // The level scene, built for this root.
+    engine.RegisterScene("Scene_Level",
+                         [root = game->Link()](platform::Engine& e) { LevelSceneTemplates::BuildLevelScene(e, root); });
     ASSERT_TRUE(onServicesReady());
     Frames(1);
     ASSERT_NE(onGameDataLoaded, nullptr);
@@ -347,7 +349,7 @@ TEST_F(LevelWinFlowTest, ASelectATapAMergeAndAWinPlayTheirClipsThroughTheAudioMa
   // The game's audio managers with the content's sound tables, as the data load installs them.
   const LevelHooks levelHooks = LevelHooks::Current();
   AudioManager::RegisterPlayerTemplate(engine);
-  AudioManagerLoadModule::InstallSceneManagers();
+  AudioManagerLoadModule::InstallSceneManagers(game);
   ASSERT_NE(AudioManager::Instance(), nullptr);
   Enter("Level_Start_1");
   HealAllLand();

@@ -100,7 +100,7 @@ TEST_F(SaveFileLoadModulesTest, TheLoadedFilesAreWhatTheEssentialSaveWritesBack)
   EXPECT_EQ(PurchaseHistoryStore::Get().GetPurchaseCount("Shovel"), 2);
 
   // Play goes on: a gem charge reaches the metrics, a purchase the history.
-  GameCurrencyFlowHooks::Install();
+  GameCurrencyFlowHooks::Install(GameRootLink());
   WalletServices::Current().addGemsSpent(5);
   PurchaseHistoryStore::Get().SetPurchaseCount("Shovel", 3);
 

@@ -68,7 +68,9 @@ bool LevelPlaying(const std::string& id) {
 bool PressOn(const DrawnObject& object) {
   std::optional<platform::Vector2> point;
   if (const ashvale::Cell* anchor = object.GetMetaCell() ? object.GetMetaCell()->Anchor() : nullptr) {
-    point = ashvale::Level::ScreenPointOfCell(anchor->XIndex(), anchor->YIndex());
+    const ashvale::Game* game = ashvale::Game::Instance();
+    const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
+    if (level) point = level->ScreenPointOfCell(anchor->XIndex(), anchor->YIndex());
   } else if (const platform::Camera* camera = platform::Camera::Main()) {
     const platform::Vector3 screen = camera->WorldToScreenPoint(object.DrawnObjectPosition());
     point = platform::Vector2{screen.x, screen.y};

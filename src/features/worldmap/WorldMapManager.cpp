@@ -46,13 +46,13 @@ WorldMapManager::~WorldMapManager() = default;
 void WorldMapManager::Awake() {
   ChooseLockedLevel();
   InitAllWorldMapLocations();
-  if (Game* game = Game::Instance()) game->Steps().worldMapInput = [] {
+  if (GameRoot* game = Root.Get()) game->Steps().worldMapInput = [] {
     if (WorldMapManager* manager = WorldMapManager::TryGetInstance()) manager->UpdateInput();
   };
 }
 
 void WorldMapManager::OnDestroy() {
-  if (Game* game = Game::Instance()) game->Steps().worldMapInput = nullptr;
+  if (GameRoot* game = Root.Get()) game->Steps().worldMapInput = nullptr;
 }
 
 void WorldMapManager::ChooseLockedLevel() {
@@ -123,7 +123,7 @@ void WorldMapManager::Init() {
     hud->SetCampButtonArrowActive(ShouldShowArrowOnCampButton());
   InitFriendLocations();
   StartRoutine(OnLevelComplete());
-  if (Game* game = Game::Instance(); game && !game->m_levelIDJustCompletedForFirstTime.empty())
+  if (GameRoot* game = Root.Get(); game && !game->m_levelIDJustCompletedForFirstTime.empty())
     WorldMapServices::Current().requestLevelCompletedOffer(game->m_levelIDJustCompletedForFirstTime);
 }
 
@@ -367,7 +367,7 @@ void WorldMapManager::UpdateFriendProfileStats() {
 
 platform::Routine WorldMapManager::OnLevelComplete() {
   TryShowRewardsDialog();
-  Game* game = Game::Instance();
+  GameRoot* game = Root.Get();
   const std::string id = game ? game->m_levelIDJustCompletedForFirstTime : std::string();
   if (id.empty()) {
     TryShowChaliceNotificationDialog();
@@ -385,11 +385,11 @@ platform::Routine WorldMapManager::OnLevelComplete() {
     const bool tomeTipActive = CheckForTomeTip(id);
     if (WorldMapLocation* again = GetLocationForLevelID(id)) TriggerLocationChildrenAppearance(*again, tomeTipActive);
   }
-  if (Game* now = Game::Instance()) now->m_levelIDJustCompletedForFirstTime.clear();
+  if (GameRoot* now = Root.Get()) now->m_levelIDJustCompletedForFirstTime.clear();
 }
 
 void WorldMapManager::TryShowRewardsDialog() {
-  Game* game = Game::Instance();
+  GameRoot* game = Root.Get();
   if (!game || game->m_levelJustWon.empty()) return;
   LevelData* data = LevelDataManager::Item(game->m_levelJustWon);
   if (!data || data->RewardPrefabNameEarned.empty()) return;
@@ -408,7 +408,7 @@ void WorldMapManager::TryShowRewardsDialog() {
 }
 
 bool WorldMapManager::TryShowRatingsDialog_AndClearLevelJustWonID() {
-  Game* game = Game::Instance();
+  GameRoot* game = Root.Get();
   if (!game || game->m_levelJustWon.empty()) return false;
   if (ModalDialogCounter::AreAnyPopupsShowing()) {
     game->m_levelJustWon.clear();

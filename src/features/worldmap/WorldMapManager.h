@@ -8,6 +8,7 @@
 
 #include "core/Singleton.h"
 #include "features/worldmap/WorldMapServices.h"
+#include "game/GameRoot.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -63,6 +64,8 @@ class WorldMapManager final : public Singleton<WorldMapManager> {
   double lastClickTime = -1.0e9;
   std::string mostRecentLevelId;
   bool _isInitialized = false;
+  // The game root the map was built for (set before the map wakes).
+  GameRootLink Root;
 
   platform::BoxCollider2D* GetBoundsCollider() const;
   // The world-map scene transition has finished (after the record was restored).

@@ -264,7 +264,7 @@ WorldMapSceneData::Result WorldMapSceneData::Load(const platform::Resources& res
 
 void WorldMapScene::Install(platform::Engine& engine) {
   WorldMapHooks hooks;
-  hooks.buildScene = [](platform::Engine& e) { Build(e); };
+  hooks.buildScene = [](platform::Engine& e, const GameRootLink& root) { Build(e, root); };
   hooks.finishedLoading = [] { OnFinishedLoading(); };
   hooks.saveRecord = []() -> std::shared_ptr<const ISyncObject> { return WorldMapManager::GetSaveDataObject(); };
   hooks.updateHud = [] {
@@ -317,7 +317,7 @@ void WorldMapScene::Install(platform::Engine& engine) {
   });
 }
 
-void WorldMapScene::Build(platform::Engine& engine) {
+void WorldMapScene::Build(platform::Engine& engine, const GameRootLink& root) {
   WorldMapSceneData data;
   if (const WorldMapSceneData::Result loaded = data.Load(engine.resources()); !loaded.Ok()) {
     ErrorReporting::RecordException("WorldMapSceneError", "The world map's scene content cannot be used: " + loaded.message);
@@ -366,10 +366,11 @@ void WorldMapScene::Build(platform::Engine& engine) {
   std::vector<QVCinematicController::TargetSpot> targets;
   for (const WorldMapSceneData::CinematicTarget& target : data.cinematicTargets)
     targets.push_back({target.name, {target.position.x, target.position.y, 0.0f}});
-  QVCinematicController::BuildInto(engine, targets);
+  QVCinematicController::BuildInto(engine, root, targets);
   auto* panel = engine.CreateGameObject("LevelInfoPanel")->AddComponent<Component_NGUI_LevelInfoPanel>();
 
   auto* manager = map->AddComponent<WorldMapManager>();
+  manager->Root = root;
   manager->cameraManager = camera;
   manager->boundsCollider = bounds;
   manager->markerPawn = pawn;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/GameRoot.h"
 #include "platform/engine/Math.h"
 
 namespace platform {
@@ -72,7 +73,7 @@ class WorldMapScene {
   static void Install(platform::Engine& engine);
   // Builds the scene into the running engine; a missing or malformed content file is reported and
   // leaves the scene with its camera, HUD and manager but no locations.
-  static void Build(platform::Engine& engine);
+  static void Build(platform::Engine& engine, const GameRootLink& root);
   // The game root's world map has finished loading: the saved record is restored, then the map
   // finishes its start.
   static void OnFinishedLoading();

@@ -75,6 +75,8 @@ class WorldMapFixture : public ::testing::Test {
     gameObject = engine.CreateGameObject("Game");
     engine.DontDestroyOnLoad(gameObject);
     game = gameObject->AddComponent<Game>(boot);
+    // The places the game moves between, built for this root.
+    StartupScenes::RegisterPlaces(engine, game->Link());
     ASSERT_TRUE(onServicesReady());
     Frames(1);
     ASSERT_NE(onGameDataLoaded, nullptr);
