@@ -454,7 +454,7 @@ void Game::DeleteCurrentLevelNow(bool syncRemote) {
   Level* level = m_currentLevel.get();
   if (level && level->Data() && !level->Data()->IsAHomeArea) {
     level->Data()->TimesExitedWithoutEnd = 0;
-    Level::DeleteSaveFileAndBackup(level->Data());
+    Level::DeleteSaveFileAndBackup(level->Data(), this);
     (void)syncRemote;
   }
   DeleteCurrentLevel = false;
@@ -536,7 +536,7 @@ void Game::Update_FinishLevelLoad() {
   if (result.failure == LevelLoadFailure::SaveVersion) {
     LevelData* data = LevelDataManager::Item(m_nextLevelID);
     if (data && !data->IsAHomeArea && !data->IsEventLevel() && !data->IsDragonHouseLevel())
-      Level::DeleteSaveFileAndBackup(data);
+      Level::DeleteSaveFileAndBackup(data, this);
   }
 }
 

@@ -165,7 +165,7 @@ class Game final : public platform::Component, public GameRoot {
   // A saved row that is stored but does not read as its record stops the game like every damaged
   // row: the log line names the row and the key, the save engine is switched off so nothing is
   // written over the row, and the game goes to the error scene for good.
-  void StopOnUnreadableRow(const QVUnreadableRow& row);
+  void StopOnUnreadableRow(const QVUnreadableRow& row) override;
 
   // App life cycle. The shutdown tasks (the app quits, or a confirmed quit): the shutting-down flag,
   // then the scene and the player data saved without remote sync. Run once per process.

@@ -18,6 +18,7 @@ namespace ashvale {
 class GameRoot;
 class Level;
 class RenewableCurrencyManager;
+struct QVUnreadableRow;
 class W2EManager;
 
 // The per-frame work of features that live across scenes, each run at its fixed place in the
@@ -132,6 +133,8 @@ class GameRoot : public ILoadingGameRoot {
   virtual GameFrameSteps& Steps() = 0;
   // Goes to the error scene for good: the root stops, the level is dropped.
   virtual void TerminateApp() = 0;
+  // A saved row that is stored but does not read stops the game for good, the row left as it is.
+  virtual void StopOnUnreadableRow(const QVUnreadableRow& row) = 0;
   // The level to enter after start-up instead of the loader's decision; empty when none.
   virtual const std::string& StartLevel() const = 0;
 

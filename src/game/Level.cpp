@@ -127,7 +127,7 @@ bool Level::IsSaveFileMapVersionCurrent(const std::string& levelId) {
   return data && saved == data->MapVersion;
 }
 
-void Level::DeleteSaveFileAndBackup(const LevelData* data) {
+void Level::DeleteSaveFileAndBackup(const LevelData* data, GameRoot* root) {
   if (!data) {
     platform::EngineLog::LogError("Tried to delete level save file but the levelData is null.");
     return;
@@ -143,7 +143,7 @@ void Level::DeleteSaveFileAndBackup(const LevelData* data) {
   if (const LevelSaveFile::ReadResult read = LevelSaveFile::Read(data->LevelID); read.unreadable) {
     ReportUnreadableRow(*read.unreadable);
     platform::EngineLog::LogError("Level: the save of " + data->LevelID + " does not read; it is not deleted");
-    if (Game* game = Game::Instance()) game->StopOnUnreadableRow(*read.unreadable);
+    if (root) root->StopOnUnreadableRow(*read.unreadable);
     return;
   }
   // The save is kept under its backup id first, so a deletion never loses the only copy.

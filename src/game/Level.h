@@ -138,7 +138,8 @@ class Level {
   static bool IsSaveFileMapVersionCurrent(const std::string& levelId);
   // Clears the level's save file after copying it to its backup id; refuses protected levels (home
   // areas, event and dragon-house levels).
-  static void DeleteSaveFileAndBackup(const LevelData* data);
+  // A save that does not read is never deleted: it stops the game through the root when one is given.
+  static void DeleteSaveFileAndBackup(const LevelData* data, GameRoot* root = nullptr);
   // The camp save with 25 rows of fog needs the premium-land rows added in front.
   static bool NeedsMigrationForPremiumLand(const std::string& levelId, const SaveData_Level* save);
   static void MigrateCampForPremiumLand(const MapData& map, SaveData_Level& save);

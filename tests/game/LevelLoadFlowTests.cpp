@@ -396,7 +396,7 @@ TEST_P(UnreadableSaveTest, ALevelSaveThatDoesNotReadStopsTheGameAndIsNeverGivenU
   const std::string stored = manager->GetGameState(id)->WriteToJson();
 
   if (c.throughDeletion) {
-    Level::DeleteSaveFileAndBackup(data);
+    Level::DeleteSaveFileAndBackup(data, game);
   } else {
     game->LoadLevel(id);
   }

@@ -251,8 +251,9 @@ TEST(EconomyHost, AnOverflowObjectTappedWhereItIsDrawnCreditsTheWalletOnceThereI
         return;
       case Step::Drag: {
         // The third five-stone piece dragged from cell 1,4 to 1,5, beside the other two.
-        const auto from = ashvale::Level::ScreenPointOfCell(1, 4);
-        const auto to = ashvale::Level::ScreenPointOfCell(1, 5);
+        const ashvale::Level* level = ashvale::Game::Instance()->CurrentLevel();
+        const auto from = level->ScreenPointOfCell(1, 4);
+        const auto to = level->ScreenPointOfCell(1, 5);
         if (!from || !to) return;
         const int frame = dragFrame++;
         if (frame == 0) {
