@@ -243,6 +243,10 @@ class Engine {
   std::vector<std::uint64_t> m_sequences;
   std::vector<Handle<Component>> m_pendingStart;
   std::vector<Handle<Object>> m_destroyQueue;
+  // The room of the last drained start and destroy queues (and main-thread queue, below), kept for
+  // the next drain.
+  std::vector<Handle<Component>> m_pendingStartKept;
+  std::vector<Handle<Object>> m_destroyQueueKept;
 
   std::vector<std::shared_ptr<RoutineState>> m_routines;  // in start order
 
@@ -254,6 +258,7 @@ class Engine {
 
   std::mutex m_queueMutex;
   std::vector<std::function<void()>> m_mainThreadQueue;
+  std::vector<std::function<void()>> m_mainThreadKept;  // touched on the main thread only
   bool m_quitRequested = false;
 };
 
