@@ -21,7 +21,8 @@ class AssetBundleServiceTest : public ::testing::Test {
   AssetBundleServiceTest() {
     m_server.Publish(1, m_bundles);
     m_run = std::make_unique<AppRun>(m_dataDir, m_server.Endpoint(), MapJson(1, m_bundles));
-    AssetBundleUtility::SetTimeouts({0.5, 0.5, 0.5});
+    // No test here times a request out; a loaded machine answers the loopback server late.
+    AssetBundleUtility::SetTimeouts({30.0, 30.0, 30.0});
     AssetMap::Load();
     EXPECT_TRUE(m_run->StepUntil([] { return AssetMap::IsLoaded(); }));
   }

@@ -29,9 +29,20 @@ struct ChildRun {
   int lastConfirmed = 0;  // the last generation whose save answered true; 0 for none
 };
 
-// Reads lines from fd until the deadline; calls onLine for each complete line.
+// Reads lines from fd until the deadline; calls onLine for each complete line, first those already
+// read in an earlier call (a read can bring several lines, and an earlier call may have stopped at
+// the first of them).
 template <class F>
 void ReadLines(int fd, std::string& pending, std::chrono::steady_clock::time_point deadline, F&& onLine) {
+  const auto takeLines = [&pending, &onLine] {
+    for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+      const std::string line = pending.substr(0, end);
+      pending.erase(0, end + 1);
+      if (onLine(line)) return true;
+    }
+    return false;
+  };
+  if (takeLines()) return;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd descriptor{fd, POLLIN, 0};
@@ -40,11 +51,7 @@ void ReadLines(int fd, std::string& pending, std::chrono::steady_clock::time_poi
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got <= 0) return;
     pending.append(buffer, static_cast<std::size_t>(got));
-    for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
-      const std::string line = pending.substr(0, end);
-      pending.erase(0, end + 1);
-      if (onLine(line)) return;
-    }
+    if (takeLines()) return;
   }
 }
 
