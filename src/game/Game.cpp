@@ -382,7 +382,12 @@ LoadGameDataParameters Game::GetLoadGameDataParams() {
     data.reset();
     return false;
   };
-  p.OnGameDataLoaded = [](bool loaded) { m_gameDataLoaded = loaded; };
+  p.OnGameDataLoaded = [](bool loaded) {
+    m_gameDataLoaded = loaded;
+    // Every saved record has read: this database is the one to restore should it be damaged later.
+    if (loaded)
+      if (IQVSyncManager* manager = QVSyncManager::Peek()) manager->KeepLastGoodCopy();
+  };
   p.FatalFailurePopup = fatalFailurePopup;
   p.Game = this;
   // The daily-quest manager and the event-experiment variant handler join with their features.

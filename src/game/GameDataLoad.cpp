@@ -30,6 +30,7 @@
 #include "game/W2EManagerLoadModule.h"
 #include "game/WorldMapDataLoadModule.h"
 #include "game/PostLoadCleanupModule.h"
+#include "save/sync/QVSyncManagerSQLite.h"
 #include "game/PostServicesInitModule.h"
 #include "game/PreLoadModule.h"
 #include "game/SaveEssentialsLoadModule.h"
@@ -75,6 +76,8 @@ void GameDataLoad::AddModules(PromiseGameModuleLoader& loader, const LoadGameDat
   script(std::make_shared<EnemyScenarioDefinitionScriptLoadModule>(p));  // 20
   script(std::make_shared<VireqManagerLoadModule>(p));                   // 21
   PlayerGameDataLoadModule::InstallNewGameHook(p.Game);  // a new player's first record, written by module 22
+  // The last good copy is kept once the player and level records have read (modules 22, 23), at the end.
+  QVSyncManagerSQLite::SetCopyOnLoad(false);
   script(std::make_shared<SaveLoadScriptLoadModule>(p));                 // 22
   script(std::make_shared<LevelDataScriptLoadModule>(p));                // 23
   script(std::make_shared<BuildMenuDataScriptLoadModule>(p));            // 24

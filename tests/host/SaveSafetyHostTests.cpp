@@ -272,6 +272,7 @@ TEST_P(DamagedSaveHost, EndsOnTheErrorScreenOrInARestoreAndNeverWritesOverTheSav
   const Stored played = Read(DbFile(data));
   const Stored copy = Read(LastGoodCopy(data));
   Spoil(data, c.damage);
+  const bool hasCopy = fs::exists(LastGoodCopy(data));
   const std::string damaged = fs::is_regular_file(DbFile(data)) ? ReadFileText(DbFile(data)) : std::string();
 
   const fs::path logFile = s_root / (std::string(c.name) + ".log");
@@ -309,6 +310,9 @@ TEST_P(DamagedSaveHost, EndsOnTheErrorScreenOrInARestoreAndNeverWritesOverTheSav
   } else {
     EXPECT_EQ(ReadFileText(DbFile(data)), damaged) << "the save is left exactly as it was";
   }
+  // A save that does not read never becomes the copy to restore.
+  if (hasCopy) EXPECT_EQ(Read(LastGoodCopy(data)).rows, copy.rows) << "the last good copy is kept";
+  else EXPECT_FALSE(fs::exists(LastGoodCopy(data))) << "no copy is made of a save that does not read";
   (void)played;
 }
 

@@ -47,6 +47,9 @@ class IQVSyncManager {
   virtual bool IsEmpty() = 0;
   // Loads every saved file into the snapshot, then answers whether that worked.
   virtual void LoadGameState(std::function<void(bool)> callback) = 0;
+  // Keeps a copy of the storage as the one to restore should it be damaged later; storages without
+  // such a copy do nothing.
+  virtual void KeepLastGoodCopy() {}
   // Reads the file's stored form into the snapshot now.
   virtual bool LoadFileImmediate(const std::string& fileId) = 0;
   virtual void DEBUG_QueryAllData() = 0;

@@ -73,6 +73,15 @@ void QVSyncManagerSQLite::SetNewGameHook(NewGameHook hook) {
   s_newGameHook() = std::move(hook);
 }
 
+bool& QVSyncManagerSQLite::s_copyOnLoad() {
+  static bool copyOnLoad = true;
+  return copyOnLoad;
+}
+
+void QVSyncManagerSQLite::SetCopyOnLoad(bool copyOnLoad) {
+  s_copyOnLoad() = copyOnLoad;
+}
+
 SqliteTable QVSyncManagerSQLite::StorageTable() {
   SqliteTable table(DB_TABLE_NAME, DB_PRIMARY_KEY, SqliteFieldType::String);
   table.AddField(DB_DATA_FIELD, SqliteFieldType::String, false);
@@ -149,14 +158,45 @@ void QVSyncManagerSQLite::DoStart() {
   ThrowInternalError("DB_OPEN_FAILED", "Failed to open the database");
 }
 
-void QVSyncManagerSQLite::KeepLastGoodCopy() {
+std::filesystem::path QVSyncManagerSQLite::LoadedCopyPath() const {
+  std::filesystem::path path = LastGoodCopyPath();
+  path += ".loaded";
+  return path;
+}
+
+void QVSyncManagerSQLite::CopyLoadedDatabase() {
+  if (s_copyOnLoad()) {
+    KeepLastGoodCopy();
+    return;
+  }
+  // A copy left by a load whose files did not all read is never the one put in place.
+  std::error_code ignored;
+  std::filesystem::remove(LoadedCopyPath(), ignored);
   SqliteConnection* connection = _database ? _database->Connection() : nullptr;
   if (connection == nullptr || !IsConnectionOpen()) return;
   std::string reason;
-  if (SaveDatabaseGuard::KeepLastGoodCopy(connection->NativeHandle(), LastGoodCopyPath(), reason)) {
+  if (!SaveDatabaseGuard::KeepLastGoodCopy(connection->NativeHandle(), LoadedCopyPath(), reason))
+    ReportCopyFailure(reason);
+}
+
+void QVSyncManagerSQLite::KeepLastGoodCopy() {
+  std::string reason;
+  bool kept = false;
+  if (s_copyOnLoad()) {
+    SqliteConnection* connection = _database ? _database->Connection() : nullptr;
+    if (connection == nullptr || !IsConnectionOpen()) return;
+    kept = SaveDatabaseGuard::KeepLastGoodCopy(connection->NativeHandle(), LastGoodCopyPath(), reason);
+  } else {
+    kept = SaveDatabaseGuard::PutCopyInPlace(LoadedCopyPath(), LastGoodCopyPath(), reason);
+  }
+  if (kept) {
     EngineLog::Log("[QVSyncManager] Kept the last good copy of the save database: " + LastGoodCopyPath().string());
     return;
   }
+  ReportCopyFailure(reason);
+}
+
+void QVSyncManagerSQLite::ReportCopyFailure(const std::string& reason) const {
   // The previous copy stays; the game goes on.
   EngineLog::LogWarning("[QVSyncManager] The last good copy of the save database was not made: " + reason);
   ErrorReporting::RecordException("SaveDatabaseCopyFail", "The last good copy of the save database was not made",
@@ -457,7 +497,7 @@ void QVSyncManagerSQLite::LoadGameState(std::function<void(bool)> callback) {
     ErrorReporting::RecordLog(message);
   }
   Flush(SyncType::Synchronous, [this, callback = std::move(callback)](bool result) {
-    if (result) KeepLastGoodCopy();
+    if (result) CopyLoadedDatabase();
     if (callback) callback(result);
   });
 }
@@ -500,7 +540,7 @@ void QVSyncManagerSQLite::LoadNewUserGameState(std::function<void(bool)> callbac
     return;
   }
   Flush(SyncType::Synchronous, [this, callback = std::move(callback)](bool result) {
-    if (result) KeepLastGoodCopy();
+    if (result) CopyLoadedDatabase();
     if (callback) callback(result);
   });
 }

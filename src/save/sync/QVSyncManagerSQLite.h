@@ -75,6 +75,14 @@ class QVSyncManagerSQLite : public LegacyQVSyncManager {
   std::filesystem::path QuarantineFolder() const;
   // The whole database as it was after the last successful load: "<name>_lastgood.db" beside it.
   std::filesystem::path LastGoodCopyPath() const;
+  // Makes the database as it was loaded the last good copy; a failure is reported and the previous
+  // copy stays.
+  void KeepLastGoodCopy() override;
+  // Whether a successful LoadGameState makes its copy the last good copy at once (the default). A
+  // caller that reads the loaded files further turns this off: the load's copy then waits beside it
+  // until the caller's KeepLastGoodCopy, once everything it reads has read, so a file that loads but
+  // does not read never replaces the older good copy.
+  static void SetCopyOnLoad(bool copyOnLoad);
 
   // Developer tool: the rows of the database at that path in the log (through the running instance
   // when it is on that database).
@@ -101,6 +109,7 @@ class QVSyncManagerSQLite : public LegacyQVSyncManager {
  private:
   static SqliteTable StorageTable();
   static NewGameHook& s_newGameHook();
+  static bool& s_copyOnLoad();
 
   void DoActionSave(const ISyncCommand& command, const AnswerCallback& answer);
   void DoActionClearFile(const ISyncCommand& command, const AnswerCallback& answer);
@@ -122,9 +131,12 @@ class QVSyncManagerSQLite : public LegacyQVSyncManager {
   // replaced by the last good copy, with a report; without a usable copy the manager goes into its
   // error state (false) and the file is left as it is.
   bool PrepareDatabaseFile();
-  // Copies the database to the last good copy after a successful load; a failure is reported and the
-  // previous copy stays.
-  void KeepLastGoodCopy();
+  // After a successful load: the copy of the database as loaded, made the last good copy or kept
+  // waiting for KeepLastGoodCopy (SetCopyOnLoad).
+  void CopyLoadedDatabase();
+  // Where the load's copy waits: "<name>_lastgood.db.loaded".
+  std::filesystem::path LoadedCopyPath() const;
+  void ReportCopyFailure(const std::string& reason) const;
 
   SqliteDatabaseInfo dbInfo;
   std::unique_ptr<SqliteDatabase> _database;

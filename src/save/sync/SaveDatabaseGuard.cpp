@@ -143,6 +143,21 @@ bool SaveDatabaseGuard::KeepLastGoodCopy(sqlite3* source, const fs::path& copy, 
   return true;
 }
 
+bool SaveDatabaseGuard::PutCopyInPlace(const fs::path& made, const fs::path& copy, std::string& reason) {
+  std::error_code error;
+  if (!fs::is_regular_file(made, error)) {
+    reason = "no copy was made of the loaded database";
+    return false;
+  }
+  fs::rename(made, copy, error);
+  if (error) {
+    reason = "the copy could not be put in place: " + error.message();
+    return false;
+  }
+  SyncFolder(copy.parent_path());
+  return true;
+}
+
 bool SaveDatabaseGuard::RestoreLastGoodCopy(const fs::path& dbFile, const fs::path& copy, const fs::path& keepFolder,
                                             std::filesystem::path& kept, std::string& reason) {
   std::error_code error;

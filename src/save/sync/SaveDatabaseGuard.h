@@ -40,6 +40,9 @@ class SaveDatabaseGuard {
   // temporary file, checked, synced, then renamed over the copy). False, with the reason, when it
   // could not be made; the previous copy then stays.
   static bool KeepLastGoodCopy(sqlite3* source, const std::filesystem::path& copy, std::string& reason);
+  // Renames a copy made earlier (by KeepLastGoodCopy to another path) over the last good copy. False,
+  // with the reason, when there is none or it could not be moved; the previous copy then stays.
+  static bool PutCopyInPlace(const std::filesystem::path& made, const std::filesystem::path& copy, std::string& reason);
 
   // Puts the last good copy in the place of the damaged file at dbFile: the damaged file and its
   // journal are moved into keepFolder (never deleted), then the copy is copied in through a

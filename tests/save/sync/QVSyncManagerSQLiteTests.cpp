@@ -93,6 +93,7 @@ class SqliteSyncManagerTest : public ::testing::Test {
   void TearDown() override {
     QVSyncManager::ResetInstance();
     QVSyncManagerSQLite::SetNewGameHook({});
+    QVSyncManagerSQLite::SetCopyOnLoad(true);
     m_engine.reset();
     std::filesystem::remove_all(m_dir);
   }
@@ -401,6 +402,21 @@ TEST_F(SqliteSyncManagerTest, EverySuccessfulLoadRenewsTheLastGoodCopy) {
   EXPECT_EQ(ReadRows(again.LastGoodCopyPath()), ReadRows(DbFile()));
   EXPECT_EQ(ReadRows(DbFile()).size(), 3u);
   EXPECT_FALSE(std::filesystem::exists(m_dir / "av_db_lastgood.db.tmp"));
+}
+
+// A caller that reads the loaded files further keeps the copy itself, once they have read.
+TEST_F(SqliteSyncManagerTest, WithTheCopyLeftToTheCallerALoadKeepsTheOlderCopy) {
+  TestManager& manager = Create();
+  ASSERT_EQ(Load(manager), true);  // a new player: the copy holds its two files
+  ASSERT_TRUE(manager.ApplyActionToGameState(
+      SyncType::Synchronous, std::make_shared<SyncAction_ReplaceFile>("Level_Start_1", QVSyncObject(R"({"5":1})"))));
+  QVSyncManager::ResetInstance();
+  QVSyncManagerSQLite::SetCopyOnLoad(false);
+  TestManager& again = Create();
+  ASSERT_EQ(Load(again), true);
+  EXPECT_EQ(ReadRows(again.LastGoodCopyPath()).size(), 2u) << "the load alone does not replace the copy";
+  again.KeepLastGoodCopy();
+  EXPECT_EQ(ReadRows(again.LastGoodCopyPath()), ReadRows(DbFile()));
 }
 
 struct CommandCase {
