@@ -127,7 +127,7 @@ struct Scene {
     board->LoadNewBoard(level, Map());
     engine.Advance(1.0 / 60.0);  // the new objects join the list of drawn objects
     saveRecord = board->GetSaveDataObject().Export();
-    objectRecords = ashvale::DrawnObject::GetSaveDataForAllDrawnObjects();
+    objectRecords = ashvale::DrawnObject::GetSaveDataForAllDrawnObjects(board->Context());
     Leave(*board);
   }
 
@@ -146,7 +146,7 @@ struct Scene {
 
   // The board and its objects go, as on leaving the level.
   void Leave(ashvale::Board& board) {
-    for (const auto& handle : ashvale::DrawnObject::GetAllDrawnObjects())
+    for (const auto& handle : board.Registries().GetAllDrawnObjects())
       if (ashvale::DrawnObject* object = handle.Get()) object->DestroyDrawnObject_Immediate(ashvale::DeathReasonID::None);
     engine.Advance(1.0 / 60.0);
     engine.DestroyImmediate(&board.gameObject());
@@ -202,7 +202,7 @@ void BM_BuildBoardFromMapAndSave(benchmark::State& state) {
     cells = static_cast<std::size_t>(board->AllCells().Count());
     objects = 0;
     for (const ashvale::Cell* cell : board->AllCells()) objects += cell->Occupied() ? 1 : 0;
-    registered = ashvale::DrawnObject::GetAllDrawnObjects().size();
+    registered = board->Registries().GetAllDrawnObjects().size();
     scene.Leave(*board);
     state.ResumeTiming();
   }

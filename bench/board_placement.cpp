@@ -57,7 +57,7 @@ struct Scene {
     board->FinishBoardCreation();
   }
   ~Scene() {
-    ashvale::DrawnObject::SceneChangeCleanup();
+    ashvale::DrawnObject::SceneChangeCleanup(board->Registries());
     ashvale::MatchObjectDefinition::Definitions.Remove("Shrub");
   }
 
@@ -68,7 +68,7 @@ struct Scene {
 
   // Removes every object of the board at once.
   void Clear() {
-    for (const auto& handle : ashvale::DrawnObject::GetAllDrawnObjects())
+    for (const auto& handle : board->Registries().GetAllDrawnObjects())
       if (ashvale::DrawnObject* object = handle.Get())
         object->DestroyDrawnObject_Immediate(ashvale::DeathReasonID::None);
     for (ashvale::Cell* cell : board->AllCells().Items())
@@ -85,8 +85,8 @@ struct Scene {
   }
 
   void Write(int x, int y) {
-    ashvale::DrawnObject* object = ashvale::DrawnObject::Create("Shrub", ashvale::ItemSource::Untracked);
-    object->OccupyMetaCell(ashvale::MetaCell(x, y, 1, 1));
+    ashvale::DrawnObject* object = ashvale::DrawnObject::Create(*board, "Shrub", ashvale::ItemSource::Untracked);
+    object->OccupyMetaCell(ashvale::MetaCell(*board, x, y, 1, 1));
   }
 };
 
@@ -97,7 +97,7 @@ void BM_SpawnOntoFillingBoard(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < kSpawns; ++i) {
       const ashvale::DrawnObject* made = ashvale::DrawnObject::CreateInFreeCell(
-          "Shrub", ashvale::ItemSource::Untracked, {}, ashvale::DrawnObject::ShakeCamera::No,
+          *scene.board, "Shrub", ashvale::ItemSource::Untracked, {}, ashvale::DrawnObject::ShakeCamera::No,
           ashvale::DrawnObject::AllowLootOrb::Yes, centre);
       benchmark::DoNotOptimize(made);
       // Both boards hold 500 objects: each spawn takes a cell, none goes into an orb.
@@ -139,7 +139,7 @@ void BM_SpawnNearFullBoard(benchmark::State& state) {
       state.ResumeTiming();
     }
     ashvale::DrawnObject* made = ashvale::DrawnObject::CreateInFreeCell(
-        "Shrub", ashvale::ItemSource::Untracked, {}, ashvale::DrawnObject::ShakeCamera::No,
+        *scene.board, "Shrub", ashvale::ItemSource::Untracked, {}, ashvale::DrawnObject::ShakeCamera::No,
         ashvale::DrawnObject::AllowLootOrb::Yes, centre);
     benchmark::DoNotOptimize(made);
     // The freed cell is found again each time: an orb would time another path.
@@ -163,7 +163,7 @@ void BM_PlainCellWriteNearFullBoard(benchmark::State& state) {
       sinceFrame = 0;
       state.ResumeTiming();
     }
-    ashvale::DrawnObject* made = ashvale::DrawnObject::Create("Shrub", ashvale::ItemSource::Untracked);
+    ashvale::DrawnObject* made = ashvale::DrawnObject::Create(*scene.board, "Shrub", ashvale::ItemSource::Untracked);
     made->OccupyMetaCell(ashvale::MetaCell(scene.side - 1, 0, 1, 1));
     benchmark::DoNotOptimize(made);
     made->DestroyDrawnObject_Immediate(ashvale::DeathReasonID::None);

@@ -35,8 +35,10 @@ struct Scene {
   std::vector<ashvale::DrawnObject*> movers;
   std::shared_ptr<ashvale::MatchObjectDefinition> definition = std::make_shared<ashvale::MatchObjectDefinition>();
 
+  ashvale::Board* board = nullptr;
+
   explicit Scene(int restingCount, int movingCount = kMoving) {
-    auto* board = engine.CreateGameObject("Board")->AddComponent<ashvale::Board>();
+    board = engine.CreateGameObject("Board")->AddComponent<ashvale::Board>();
     auto context = std::make_shared<ashvale::BoardContext>();
     context->services = std::make_shared<LoadedLevel>();
     board->SetContext(std::move(context));
@@ -49,7 +51,7 @@ struct Scene {
     for (std::size_t i = 0; i < movers.size(); ++i) Retarget(i);
   }
   ~Scene() {
-    ashvale::DrawnObject::SceneChangeCleanup();
+    ashvale::DrawnObject::SceneChangeCleanup(board->Registries());
   }
 
   std::vector<ashvale::DrawnObject*> resting;
@@ -57,6 +59,7 @@ struct Scene {
   ashvale::DrawnObject* Make(float x, float y) {
     auto* object = engine.CreateGameObject("Butterfly")->AddComponent<ashvale::DrawnObject>();
     object->SetDefinition(definition);
+    object->SetBoard(*board);
     object->SetRootPosition(x, y);
     return object;
   }

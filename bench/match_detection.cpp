@@ -54,14 +54,14 @@ struct FullBoard {
       for (int y = 0; y < side; ++y) {
         auto* object = engine.CreateGameObject("Plant_1")->AddComponent<ashvale::DrawnObject>();
         object->SetDefinition(definition);
-        const ashvale::MetaCell cells(x, y, 1, 1);
+        const ashvale::MetaCell cells(*board, x, y, 1, 1);
         object->SetRootPosition(cells.Center());
         object->OccupyMetaCell(cells);
         if (!requester) requester = object;
       }
     }
   }
-  ~FullBoard() { ashvale::DrawnObject::SceneChangeCleanup(); }
+  ~FullBoard() { ashvale::DrawnObject::SceneChangeCleanup(board->Registries()); }
 };
 
 void BM_MatchDetection_FullSearchAndFrame(benchmark::State& state) {

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/DrawnObjectManager.h"
 #include "board/LootOrb.h"
@@ -16,7 +15,8 @@ ADrawnObjectFactory& ADrawnObjectFactory::Factory() {
   return s_factory;
 }
 
-DrawnObject* LegacyDrawnObjectFactory::TryInitialise(SaveData_DrawnObject& saveData, std::string_view prefabName,
+DrawnObject* LegacyDrawnObjectFactory::TryInitialise(const BoardSite& site, SaveData_DrawnObject& saveData,
+                                                     std::string_view prefabName,
                                                      DrawnObject::FromInstanceLoot droppedFromInstanceLoot,
                                                      const Create& create, DrawnObjectManager& manager) {
   if (DrawnObject* object = create(prefabName, ItemSource::Untracked, {}, DrawnObject::k_defaultParticleZPush)) {
@@ -25,12 +25,12 @@ DrawnObject* LegacyDrawnObjectFactory::TryInitialise(SaveData_DrawnObject& saveD
     return object;
   }
 
-  const auto* found = Board::SceneContext().Definitions().Find(std::string(prefabName));
+  const auto* found = site.Context().Definitions().Find(std::string(prefabName));
   const std::shared_ptr<const MatchObjectDefinition> definition = found ? *found : nullptr;
   const bool hasFootprint = saveData.m_widthInTiles > 0 && saveData.m_heightInTiles > 0;
   if (definition && (hasFootprint || saveData.m_exists_monsterData)) {
     DrawnObject* placeholder = manager.PlaceholderManager().CreatePlaceholderObject(
-        prefabName, saveData.m_widthInTiles, saveData.m_heightInTiles, definition);
+        site, prefabName, saveData.m_widthInTiles, saveData.m_heightInTiles, definition);
     if (placeholder) {
       // Creature data is applied by the creatures' layer; until it exists the placeholder takes the
       // record like any other object, so the creature part is kept for the next save.
@@ -40,7 +40,7 @@ DrawnObject* LegacyDrawnObjectFactory::TryInitialise(SaveData_DrawnObject& saveD
   }
 
   // Nothing can stand for the record: it waits inside a loot orb where it was.
-  LootOrb* orb = LootOrb::Create(std::vector<SaveData_DrawnObject>{saveData}, LootOrb::LootOrbSource::Unknown);
+  LootOrb* orb = LootOrb::Create(site, std::vector<SaveData_DrawnObject>{saveData}, LootOrb::LootOrbSource::Unknown);
   if (!orb || !orb->Object()) return nullptr;
   orb->Object()->SetRootPosition(saveData.m_position.x, saveData.m_position.y);
   return orb->Object();

@@ -20,10 +20,10 @@ class ADrawnObjectFactory {
 
   static ADrawnObjectFactory& Factory();
 
-  // The object of the record under the template name (which may differ from the record's own after a
+  // The object of the record under the template name, made at the site (which may differ from the record's own after a
   // template was retired); never loses the record: it comes back as the object, a placeholder of its
   // footprint, or a loot orb holding it.
-  virtual DrawnObject* TryInitialise(SaveData_DrawnObject& saveData, std::string_view prefabName,
+  virtual DrawnObject* TryInitialise(const BoardSite& site, SaveData_DrawnObject& saveData, std::string_view prefabName,
                                      DrawnObject::FromInstanceLoot droppedFromInstanceLoot, const Create& create,
                                      DrawnObjectManager& manager) = 0;
 };
@@ -32,7 +32,7 @@ class ADrawnObjectFactory {
 // known and the record has a footprint (or creature data), a loot orb otherwise.
 class LegacyDrawnObjectFactory final : public ADrawnObjectFactory {
  public:
-  DrawnObject* TryInitialise(SaveData_DrawnObject& saveData, std::string_view prefabName,
+  DrawnObject* TryInitialise(const BoardSite& site, SaveData_DrawnObject& saveData, std::string_view prefabName,
                              DrawnObject::FromInstanceLoot droppedFromInstanceLoot, const Create& create,
                              DrawnObjectManager& manager) override;
 };

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "board/Board.h"
+#include "board/BoardRegistries.h"
 #include "board/Cell.h"
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
@@ -36,10 +37,11 @@ AVUtils::ItemCounts AVUtils::FilterItems(const ItemCounts& counts,
   return filtered;
 }
 
-AVUtils::ItemCounts AVUtils::GetAllItemCountMap(const std::optional<std::vector<std::string>>& names) {
+AVUtils::ItemCounts AVUtils::GetAllItemCountMap(const Board& board,
+                                                const std::optional<std::vector<std::string>>& names) {
   ItemCounts counts;
   // What the off-grid loot orbs carry.
-  for (const auto& handle : DrawnObject::OffGridObjects()) {
+  for (const auto& handle : board.Registries().OffGridObjects()) {
     DrawnObject* orb = handle.Get();
     if (orb == nullptr || orb->gameObject().GetComponent<LootOrb>() == nullptr) continue;
     const LootBundle* bundle = orb->CustomLootBundleIfMade();
@@ -47,11 +49,9 @@ AVUtils::ItemCounts AVUtils::GetAllItemCountMap(const std::optional<std::vector<
     for (const std::string& name : bundle->PeekAllPrefabIds())
       if (Listed(names, name)) ++counts[name];
   }
-  const Board* board = Board::TryGetInstance();
-  if (board == nullptr) return counts;
   // The live objects on the cells, each once.
   std::set<const DrawnObject*> seen;
-  for (const Cell* cell : board->AllCells()) {
+  for (const Cell* cell : board.AllCells()) {
     const DrawnObject* object = cell ? cell->Occupant() : nullptr;
     if (object == nullptr || object->IsDying() || !seen.insert(object).second) continue;
     const MatchObjectDefinition* definition =

@@ -8,6 +8,7 @@
 
 namespace ashvale {
 
+class Board;
 class DrawnObject;
 
 // Product-level board queries: gem-locked chests, item counts on the board and the egg spawn pool
@@ -22,8 +23,8 @@ class AVUtils {
   static ItemCounts FilterItems(const ItemCounts& counts, const std::optional<std::vector<std::string>>& whitelist);
   // Counts by template name of the live objects on the board's cells (each once; a placeholder by the
   // definition it stands for) and of the templates carried by the off-grid loot orbs, both filtered by
-  // the names; without a board only the loot-orb counts.
-  static ItemCounts GetAllItemCountMap(const std::optional<std::vector<std::string>>& names);
+  // the names.
+  static ItemCounts GetAllItemCountMap(const Board& board, const std::optional<std::vector<std::string>>& names);
   // Each egg name as often as its pool weight (logged); every egg once when that leaves the pool
   // empty.
   static std::vector<std::string> GetSpawnPool(const ItemCounts& owned, const std::vector<std::string>& eggNames,

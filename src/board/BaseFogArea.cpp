@@ -74,6 +74,12 @@ Board* BaseFogArea::GetBoard() const {
   return m_fogMap ? m_fogMap->GetBoard() : nullptr;
 }
 
+const BoardContext& BaseFogArea::Context() const {
+  if (const Board* board = GetBoard()) return board->Context();
+  if (const DrawnObject* object = m_drawnObject.Get()) return object->Context();
+  return BoardContext::Defaults();
+}
+
 bool BaseFogArea::IsUnfoggedAndNonNull(std::int32_t x, std::int32_t y) const {
   const Board* board = GetBoard();
   return board && board->GetCell(x, y) != nullptr;
@@ -147,7 +153,7 @@ void BaseFogArea::SetVisibilityBasedOnNeighbors() {
 }
 
 void BaseFogArea::NotifyNeighborsToCheckVisibility() {
-  const bool dragonHouse = Board::SceneContext().Game().InADragonHouseArea();
+  const bool dragonHouse = Context().Game().InADragonHouseArea();
   if (dragonHouse) {
     if (m_fogMap) m_fogMap->SetVisibilityOfFogUI();
     return;
@@ -182,7 +188,7 @@ void BaseFogArea::SetHitBoxEnabled(bool enabled) {
 void BaseFogArea::Update() {
   // An area whose fog map is gone (its board was rebuilt) has nothing left to clear.
   if (!m_inCompletionPhase || m_destroyed || !m_healDelayTimer || !m_fogMap) return;
-  if (Board::SceneContext().Services().IsSimulationPaused()) return;
+  if (Context().Services().IsSimulationPaused()) return;
   m_healDelayTimer->Update(engine().clock().deltaTime());
   if (m_healDelayTimer->Going()) return;
   m_healDelayTimer->Set(k_clearingDelay);
@@ -222,7 +228,7 @@ void BaseFogArea::UnfogATile() {
   }
   UnfogATile_ClearAt(first, x, y, true);
   if (m_fog.empty() && IsArcaneFogArea())
-    Board::SceneContext().Services().RaiseSystemEvent(SystemEventType::OnArcaneFogUnlocked, BoxedValue());
+    Context().Services().RaiseSystemEvent(SystemEventType::OnArcaneFogUnlocked, BoxedValue());
 }
 
 void BaseFogArea::UnfogATile_ClearAt(const FogRef& fog, std::int32_t x, std::int32_t y, bool withSound) {
@@ -255,7 +261,7 @@ void BaseFogArea::UnfogATile_ClearAt(const FogRef& fog, std::int32_t x, std::int
     }
   }
 
-  FogServices& services = Board::SceneContext().Fog();
+  FogServices& services = Context().Fog();
   if (DrawnObject* drawn = fog.drawnObject.Get()) {
     const platform::Vector3 at{drawn->X(), drawn->Y(), drawn->Z()};
     BoardPrefabs::CreateFromPrefabAt(GetFogClearParticlePrefabName(), at);
@@ -272,7 +278,7 @@ void BaseFogArea::UnfogATile_ClearAt(const FogRef& fog, std::int32_t x, std::int
 void BaseFogArea::DestroyFogArea() {
   if (m_destroyed) return;
   m_destroyed = true;
-  const BoardContext& context = Board::SceneContext();
+  const BoardContext& context = Context();
   DrawnObject* area = m_drawnObject.Get();
   if (area) context.Services().RegisterGameAction(BoardActionID::FogUnloked, *area, 1);
   FogMap* owner = m_fogMap;

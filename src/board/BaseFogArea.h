@@ -21,6 +21,7 @@ class GameObject;
 namespace ashvale {
 
 class Board;
+struct BoardContext;
 class DrawnObject;
 class FogMap;
 
@@ -114,6 +115,8 @@ class BaseFogArea : public platform::Component {
   void TakeGoalAndGroup(FogGroupID group, FogMap& map);
   bool GoalKindIs(FogGoalKind kind) const;
   Board* GetBoard() const;
+  // The context of the area's board (of its object once the map has let it go).
+  const BoardContext& Context() const;
   void SetIndicatorVisible(bool visible) { m_indicatorVisible = visible; }
   // Switches the hit box of the area's object (the touch finds the object by it).
   void SetHitBoxEnabled(bool enabled);

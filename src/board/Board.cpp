@@ -6,6 +6,9 @@
 #include <utility>
 
 #include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
+#include "board/BoardSite.h"
+#include "board/DrawnObject.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/Component_FilledWithDeath.h"
@@ -40,26 +43,49 @@ bool GridBounds::Contains(const platform::Vector3& point) const {
          point.y <= center.y + half.y && center.z - half.z <= point.z && point.z <= center.z + half.z;
 }
 
-Board::Board() : Singleton(platform::Ticks::None) {}
+Board::Board() : Component(platform::Ticks::None) {}
 
 Board::~Board() = default;
 
-namespace {
+// ---------------------------------------------------------------------------------------------
+// Sites: where objects are made (on a board, or off any board with a context)
 
-const BoardContext& DefaultContext() {
-  static const BoardContext defaults;
-  return defaults;
+BoardSite::BoardSite(Board& board) : m_board(&board), m_context(board.SharedContext()) {}
+
+BoardSite::BoardSite(std::shared_ptr<const BoardContext> context) : m_context(std::move(context)) {}
+
+const BoardContext& BoardSite::Context() const {
+  if (const Board* board = m_board.Get()) return board->Context();
+  return m_context ? *m_context : BoardContext::Defaults();
 }
 
-}  // namespace
+std::shared_ptr<const BoardContext> BoardSite::SharedContext() const {
+  if (const Board* board = m_board.Get()) return board->SharedContext();
+  return m_context;
+}
+
+void BoardSite::Adopt(DrawnObject& object) const {
+  if (Board* board = m_board.Get()) {
+    object.SetBoard(*board);
+  } else {
+    object.SetContext(m_context);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Context
 
 const BoardContext& Board::Context() const {
-  return m_context ? *m_context : DefaultContext();
+  return m_context ? *m_context : BoardContext::Defaults();
 }
 
-const BoardContext& Board::SceneContext() {
-  const Board* board = TryGetInstance();
-  return board ? board->Context() : DefaultContext();
+void Board::SetContext(std::shared_ptr<const BoardContext> context) {
+  m_context = std::move(context);
+  if (m_context) m_context->Registries().board = this;
+}
+
+BoardRegistries& Board::Registries() const {
+  return Context().Registries();
 }
 
 void Board::OnDestroy() {

@@ -18,13 +18,14 @@
 #include "board/MetaCell.h"
 #include "board/data/SaveData_Board.h"
 #include "board/data/SaveData_DrawnObject.h"
-#include "core/Singleton.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
 namespace ashvale {
 
 class BoardLevel;
 struct BoardContext;
+struct BoardRegistries;
 class Component_FilledWithDeath;
 class DrawnObject;
 class MapData;
@@ -71,9 +72,10 @@ struct GridBounds {
 // The grid of the level being played: a W x H array of cells addressed by integer indices (x to the
 // right, y upward, (0, 0) the lower-left cell), the running lists of cells by state, the fixed skewed
 // mapping between grid coordinates and world positions, the world bounds of the grid, the links from
-// each cell to its neighbours, the outer ring, zones and a few board-wide properties. One board per
-// level scene, reached as Board::Instance(). Main thread only.
-class Board : public Singleton<Board> {
+// each cell to its neighbours, the outer ring, zones and a few board-wide properties. The level that
+// composes it holds it, and everything on it reaches it through its objects, cells and fog maps;
+// several boards may live at once, each with its own context. Main thread only.
+class Board : public platform::Component {
  public:
   // The grid matrix, in single precision.
   static constexpr float _A_Iso = 1.202107f;
@@ -113,13 +115,15 @@ class Board : public Singleton<Board> {
   Board();
   ~Board() override;
 
-  // The context the game gave the board (the defaults until then).
+  // The context the game gave the board (the defaults until then); the objects the board makes or
+  // adopts are handed it.
   const BoardContext& Context() const;
   // The context itself, for what must still reach it once the board is gone; none when unset.
   std::shared_ptr<const BoardContext> SharedContext() const { return m_context; }
-  // The context of the scene's board; the defaults without a board.
-  static const BoardContext& SceneContext();
-  void SetContext(std::shared_ptr<const BoardContext> context) { m_context = std::move(context); }
+  // The board's lists (the context's registries) name the board from then on.
+  void SetContext(std::shared_ptr<const BoardContext> context);
+  // The lists of the board's context.
+  BoardRegistries& Registries() const;
 
   // Grid mapping (no board needed).
   static void SetUpGridCoordinateSystem();

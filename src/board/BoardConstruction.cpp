@@ -203,12 +203,12 @@ void Board::LoadCellFromMapData_Death(const TiledTile& tile, std::int32_t x, std
 void Board::LoadCellFromMapData_Entities(const TiledTile& tile, std::int32_t x, std::int32_t y) {
   try {
     if (tile.PrefabName.empty()) return;
-    std::shared_ptr<MatchObjectDefinition> definition = Board::SceneContext().Definitions()[tile.PrefabName];
+    std::shared_ptr<MatchObjectDefinition> definition = Context().Definitions()[tile.PrefabName];
     if (!definition) throw MapTileError("no object definition is named '" + tile.PrefabName + "'");
     if (m_level && m_level->EverCompleted() && !definition->_winProxyPrefabRef.empty()) {
-      if (auto proxy = Board::SceneContext().Definitions()[definition->_winProxyPrefabRef]) definition = proxy;
+      if (auto proxy = Context().Definitions()[definition->_winProxyPrefabRef]) definition = proxy;
     }
-    const MetaCell metaCell(x, y, *definition);
+    const MetaCell metaCell(*this, x, y, *definition);
     if (const TiledTile* key = m_mapData ? m_mapData->Keyholes.At(x, y) : nullptr) {
       CloudDungeon::MakeCellKeyhole(metaCell, key->FogGroup, definition);
       return;
@@ -223,7 +223,7 @@ void Board::LoadCellFromMapData_Entities(const TiledTile& tile, std::int32_t x, 
 
 void Board::CreateMapEntity(const std::shared_ptr<MatchObjectDefinition>& definition, const MetaCell& metaCell) {
   const auto started = std::chrono::steady_clock::now();
-  DrawnObject* object = DrawnObject::CreateInMetaCell(*definition, metaCell, MatchObjectDefinition::IsLevelLoad::Yes,
+  DrawnObject* object = DrawnObject::CreateInMetaCell(*this, *definition, metaCell, MatchObjectDefinition::IsLevelLoad::Yes,
                                                      ItemSource::Untracked,
                                                      MatchObjectDefinition::FromFreshMapData::Yes);
   if (object) object->MakeImmuneToDeathOnCreation = false;
@@ -255,7 +255,7 @@ void Board::GatherEggDataFromMapEntitiesLayer() {
     for (std::int32_t y = 0; y < m_mapData->m_heightInCells; ++y) {
       const TiledTile* tile = m_mapData->Entities.At(x, y);
       if (!tile || tile->PrefabName.empty()) continue;
-      const auto definition = Board::SceneContext().Definitions()[tile->PrefabName];
+      const auto definition = Context().Definitions()[tile->PrefabName];
       if (definition && definition->IsEgg && definition->HasCategories() && definition->HasCategory(CategoryID::Eggs))
         CatalogLevelEgg(tile->PrefabName);
     }
@@ -307,7 +307,7 @@ std::optional<std::vector<IntCoordinate2D>> Board::Fog_PreLoadCellEntity_GetDepe
                                                                                                 std::int32_t y) const {
   const TiledTile* tile = m_mapData ? m_mapData->Entities.At(x, y) : nullptr;
   if (!tile || tile->PrefabName.empty()) return std::nullopt;
-  const auto definition = Board::SceneContext().Definitions()[tile->PrefabName];
+  const auto definition = Context().Definitions()[tile->PrefabName];
   if (!definition || !definition->RequiresCellPlacement || definition->AreaInTiles() <= 1) return std::nullopt;
   std::vector<IntCoordinate2D> cells;
   for (std::int32_t i = 0; i < definition->WidthInTiles; ++i) {

@@ -12,6 +12,11 @@
 
 namespace ashvale {
 
+const BoardContext& BoardContext::Defaults() {
+  static const BoardContext defaults;
+  return defaults;
+}
+
 MergeServices& BoardContext::Merge() const {
   static MergeServices defaults;
   return merge ? *merge : defaults;

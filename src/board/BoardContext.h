@@ -23,9 +23,13 @@ class PlacementServices;
 class TapServices;
 
 // What a board and the objects on it reach of the game around them. The game fills one context
-// (GameBoardHooks::Context) and each board is given it; the objects on a board reach it through
-// their board (Board::SceneContext). A board without a context answers the defaults below.
+// (GameBoardHooks::Context) and each board is given it; each object on a board is handed its
+// board's context when the board makes or adopts it (DrawnObject::Context). A board without a
+// context answers the defaults below.
 struct BoardContext {
+  // The context of a board that was given none, and of what lives off any board.
+  static const BoardContext& Defaults();
+
   // The game's drag-and-drop driver; none: an object is never held.
   IDragAndDropDriver* dragAndDropDriver = nullptr;
   // What merging asks of the game; none: the defaults of MergeServices.

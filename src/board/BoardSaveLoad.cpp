@@ -47,7 +47,7 @@ void Board::LoadFromSave_EntitiesLayer() {
     SaveData_DrawnObject record = owned;
     // One dragon that cannot be made must not stop the level: it is reported and the rest load.
     try {
-      DrawnObject* dragon = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+      DrawnObject* dragon = DrawnObject::LoadFromSave_Entity(*this, &record, DrawnObject::FromInstanceLoot::No);
       if (dragon) dragon->MoveOffGridObjInBoundsIfNeeded();
     } catch (const std::exception& error) {
       ErrorReporting::RecordException(error, "ERROR Initializing an owned dragon from save data: " +
@@ -63,7 +63,7 @@ void Board::LoadFromSave_EntitiesLayer_SingleEntity(SaveData_DrawnObject& saveDa
   // The definition, when the template is still known (a missing one is logged; the factory keeps such
   // a record in a loot orb).
   const std::shared_ptr<const MatchObjectDefinition> definition = saveData.Definition();
-  if (definition) saveData.m_position = BoardSceneUtils::WideLevelBoundsCheck(*definition, saveData.m_position);
+  if (definition) saveData.m_position = BoardSceneUtils::WideLevelBoundsCheck(this, *definition, saveData.m_position);
   const std::int32_t width = definition ? definition->WidthInTiles : saveData.m_widthInTiles;
   const std::int32_t height = definition ? definition->HeightInTiles : saveData.m_heightInTiles;
 
@@ -84,7 +84,7 @@ void Board::LoadFromSave_EntitiesLayer_SingleEntity(SaveData_DrawnObject& saveDa
     ErrorReporting::RecordException("UnknownObjectInSave", "We are trying to load an object without its size/data",
                                     {{"prefab_name", saveData.m_prefabName.value_or(std::string())}});
   }
-  DrawnObject::LoadFromSave_Entity(&saveData, DrawnObject::FromInstanceLoot::No);
+  DrawnObject::LoadFromSave_Entity(*this, &saveData, DrawnObject::FromInstanceLoot::No);
 }
 
 }  // namespace ashvale

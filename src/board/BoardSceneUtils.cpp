@@ -50,7 +50,7 @@ DrawnObject* TopLevelDrawnObject(DrawnObject& hit) {
 
 }  // namespace
 
-DrawnObject* BoardSceneUtils::GetObjectUnderScreenPoint(float screenX, float screenY) {
+DrawnObject* BoardSceneUtils::GetObjectUnderScreenPoint(const Board* board, float screenX, float screenY) {
   if (GlobalsSceneUtils::IsScreenPosOverUgui({screenX, screenY})) return nullptr;
   const platform::Camera* camera = GlobalsSceneUtils::GetMainCamera();
   if (!camera) return nullptr;
@@ -60,11 +60,9 @@ DrawnObject* BoardSceneUtils::GetObjectUnderScreenPoint(float screenX, float scr
     if (!drawnObject) drawnObject = FindMonsterInParent(hit->gameObject());
     return drawnObject ? TopLevelDrawnObject(*drawnObject) : nullptr;
   }
-  if (GlobalsSceneUtils::IsInLevelOrHome()) {
-    if (const Board* board = Board::TryGetInstance()) {
-      const Cell* cell = board->GetCell(p.x, p.y);
-      return cell ? cell->Occupant() : nullptr;
-    }
+  if (GlobalsSceneUtils::IsInLevelOrHome() && board) {
+    const Cell* cell = board->GetCell(p.x, p.y);
+    return cell ? cell->Occupant() : nullptr;
   }
   return nullptr;
 }
@@ -77,14 +75,14 @@ std::vector<DrawnObject*> BoardSceneUtils::GetObjectsUnderWorldPoint(float world
   return found;
 }
 
-Vector3 BoardSceneUtils::WideLevelBoundsCheck(const MatchObjectDefinition& definition, const Vector3& position) {
-  return WideLevelBoundsCheckFor(definition.CanDropFarOutOfBounds, definition.PrefabName, position);
+Vector3 BoardSceneUtils::WideLevelBoundsCheck(const Board* board, const MatchObjectDefinition& definition,
+                                              const Vector3& position) {
+  return WideLevelBoundsCheckFor(board, definition.CanDropFarOutOfBounds, definition.PrefabName, position);
 }
 
-Vector3 BoardSceneUtils::WideLevelBoundsCheckFor(bool canDropFarOutOfBounds, std::string_view prefabName,
+Vector3 BoardSceneUtils::WideLevelBoundsCheckFor(const Board* board, bool canDropFarOutOfBounds, std::string_view prefabName,
                                                  const Vector3& position) {
   if (!GlobalsSceneUtils::IsInLevelOrHome()) return position;
-  Board* board = Board::TryGetInstance();
   // Without a board there is nothing to check against, nor a grid to move the position to.
   if (!board) return position;
   const RangeF& range = Globals::k_CRAZY_FLOAT_POSITION_CHECK_RANGE;

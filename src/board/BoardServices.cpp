@@ -1,6 +1,7 @@
 #include "board/BoardServices.h"
 
 #include "board/BoardActionSink.h"
+#include "board/BoardSite.h"
 #include "board/DrawnObject.h"
 #include "board/LootTableDrop.h"
 #include "board/Board.h"
@@ -51,9 +52,9 @@ std::optional<std::string> BoardServices::DropPrefabFromLootTable(std::string_vi
   return LootTableDrop::RollLootTable(lootTableName);
 }
 
-float BoardServices::MinDragonPowerMultiplierToDropT2ProxyChest() const {
+float BoardServices::MinDragonPowerMultiplierToDropT2ProxyChest(const BoardContext& context) const {
   // LOCKED_CHEST_TIER_CONST defaults to 2.
-  return 2.0f * Board::SceneContext().Settings().LOCKED_CHEST_APPEARANCE_MULTIPLIER();
+  return 2.0f * context.Settings().LOCKED_CHEST_APPEARANCE_MULTIPLIER();
 }
 
 void BoardServices::AddLoopedParticlesAt(std::string_view effect, const platform::Vector3& position,
@@ -103,9 +104,9 @@ void BoardServices::EaseBackToRestingScale(DrawnObject& object) {
   object.transform().SetLocalScale(object.RestingScale());
 }
 
-void BoardServices::CreateAtPointAndSwoopToFreeCell(std::string_view prefabName, const platform::Vector2& point,
-                                                    const ItemSource& source) {
-  DrawnObject::CreateAtPointAndSwoopToFreeCell(prefabName, point, source);
+void BoardServices::CreateAtPointAndSwoopToFreeCell(const BoardSite& site, std::string_view prefabName,
+                                                    const platform::Vector2& point, const ItemSource& source) {
+  DrawnObject::CreateAtPointAndSwoopToFreeCell(site, prefabName, point, source);
 }
 
 void BoardServices::RegisterGameAction(BoardActionID action, DrawnObject& object, int count) {

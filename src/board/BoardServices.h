@@ -21,6 +21,8 @@ class GameObject;
 
 namespace ashvale {
 
+struct BoardContext;
+class BoardSite;
 class Cell;
 class DrawnObject;
 class MatchObjectDefinition;
@@ -189,12 +191,13 @@ class BoardServices {
   virtual std::optional<std::string> DropPrefabFromLootTable(std::string_view lootTableName);
   // The dragon shrine keeps the sparks of that death loot table from dropping.
   virtual bool ShrineBlocksSparksFor(std::string_view /*lootTableName*/) const { return false; }
-  // Creates the template at the point with the source and lets it swoop to a free cell (by default
-  // DrawnObject::CreateAtPointAndSwoopToFreeCell, which falls back to a loot orb).
-  virtual void CreateAtPointAndSwoopToFreeCell(std::string_view prefabName, const platform::Vector2& point,
-                                               const ItemSource& source);
-  // Application setting: LOCKED_CHEST_TIER_CONST x LOCKED_CHEST_APPEARANCE_MULTIPLIER.
-  virtual float MinDragonPowerMultiplierToDropT2ProxyChest() const;
+  // Creates the template at the site and the point with the source and lets it swoop to a free cell
+  // (by default DrawnObject::CreateAtPointAndSwoopToFreeCell, which falls back to a loot orb).
+  virtual void CreateAtPointAndSwoopToFreeCell(const BoardSite& site, std::string_view prefabName,
+                                               const platform::Vector2& point, const ItemSource& source);
+  // Application setting: LOCKED_CHEST_TIER_CONST x LOCKED_CHEST_APPEARANCE_MULTIPLIER (the settings
+  // of the context).
+  virtual float MinDragonPowerMultiplierToDropT2ProxyChest(const BoardContext& context) const;
 
   // The game's action hub (goals, hints, offers, events).
   // By default the action goes to the sink the game installs (BoardActionSink).

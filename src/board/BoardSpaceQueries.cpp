@@ -113,7 +113,7 @@ bool Board::BoardTooFullFor(const MatchObjectDefinition& definition) const {
 }
 
 bool Board::BoardTooFullFor(std::string_view prefabName) const {
-  const auto definition = Board::SceneContext().Definitions()[std::string(prefabName)];
+  const auto definition = Context().Definitions()[std::string(prefabName)];
   return definition && BoardTooFullFor(*definition);
 }
 
@@ -261,7 +261,7 @@ std::optional<MetaCell> Board::GetMetaCell_CenteredOn(float worldX, float worldY
   };
   const std::int32_t cornerX = clampCorner(grid.x, width, m_widthInCells);
   const std::int32_t cornerY = clampCorner(grid.y, height, m_heightInCells);
-  if (!WouldMetaCellBeOverNullCell(cornerX, cornerY, width, height)) return MetaCell(cornerX, cornerY, width, height);
+  if (!WouldMetaCellBeOverNullCell(cornerX, cornerY, width, height)) return MetaCell(*this, cornerX, cornerY, width, height);
 
   if (errorIfOverNullCell == ErrorIfOverNullCell::Yes) {
     ErrorReporting::RecordLog("Tried to get a centered MetaCell centered at (" + std::to_string(worldX) + ", " +
@@ -287,7 +287,7 @@ std::optional<MetaCell> Board::GetClosestMetaCellToScreenCenter() const {
 std::optional<MetaCell> Board::GetMetaCell(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                                            OOBErrorTypeID errorType) const {
   if (WouldMetaCellBeOutOfBounds_OrOverNullCell(x, y, width, height, errorType)) return std::nullopt;
-  return MetaCell(x, y, width, height);
+  return MetaCell(*this, x, y, width, height);
 }
 
 std::optional<MetaCell> Board::GetMetaCell_WithLowerLeftIndex(std::int32_t x, std::int32_t y, std::int32_t width,
@@ -308,7 +308,7 @@ std::vector<MetaCell> Board::GetMetaCellRing(const Cell& anchor, std::int32_t an
   // Rectangles off the grid are skipped silently.
   const auto visit = [&](std::int32_t x, std::int32_t y) {
     if (RectangleMeetsRequirements(*this, x, y, width, height, allowOccupiedCells, allowDeadCells, allowStickyCells))
-      ring.emplace_back(x, y, width, height);
+      ring.emplace_back(*this, x, y, width, height);
   };
   if (radius < 1) {
     visit(ax, ay);
@@ -363,7 +363,7 @@ std::optional<MetaCell> Board::GetMetaCellNear(std::int32_t innerCellWidth, std:
     result.insert(result.end(), std::make_move_iterator(ring.begin()), std::make_move_iterator(ring.end()));
   }
   if (adjacencyPreference == CellAdjacencySearchTypeID::PreferAdjacent && !result.empty()) {
-    const MetaCell reference(anchorCell->XIndex(), anchorCell->YIndex(), innerCellWidth, innerCellHeight);
+    const MetaCell reference(*this, anchorCell->XIndex(), anchorCell->YIndex(), innerCellWidth, innerCellHeight);
     std::vector<MetaCell> adjacent = GetListWithRemovedNonAdjacentCells(result, reference);
     if (!adjacent.empty()) result = std::move(adjacent);
   }

@@ -5,6 +5,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/CellList.h"
@@ -168,20 +169,20 @@ bool Cell::OccupantsCanBePushedOutAndOccupiedBy(const DrawnObject& pusher) const
   if (IsDecor || Dead() || IsLockedKeyhole()) return false;
   const DrawnObject* occupant = Occupant();
   if (!occupant || occupant == &pusher) return true;
-  const BoardServices& services = Board::SceneContext().Services();
+  const BoardServices& services = Context().Services();
   if (services.IsDragonHome(occupant->GUID()) && services.DragonHomeCount() == 1) return false;
   return occupant->IsInADraggableState();
 }
 
 bool Cell::OccupantsCanConsume(DrawnObject& pusher) const {
   DrawnObject* occupant = Occupant();
-  return occupant && Board::SceneContext().Services().CanThrowIntoOccupantsWishingWell(*occupant, pusher);
+  return occupant && Context().Services().CanThrowIntoOccupantsWishingWell(*occupant, pusher);
 }
 
 bool Cell::TryOccupantConsume(DrawnObject& pusher) {
   DrawnObject* occupant = Occupant();
   if (!occupant) return false;
-  BoardServices& services = Board::SceneContext().Services();
+  BoardServices& services = Context().Services();
   return services.CanThrowIntoOccupantsWishingWell(*occupant, pusher) &&
          services.TryThrowIntoOccupantsWishingWell(*occupant, pusher);
 }
@@ -222,7 +223,7 @@ void Cell::ClearOccupant() {
   }
   if (dead) {
     DeathComponent()->InstantHeal(k_pointMultiplierForHealingDeadTileByPullingObjectFromIt);
-    if (DrawnObject* old = previous.Get()) Board::SceneContext().Services().MatchOnDeadLand(*old);
+    if (DrawnObject* old = previous.Get()) Context().Services().MatchOnDeadLand(*old);
   }
   TryRemovePendingKeyholeParticles();
 }
@@ -273,11 +274,11 @@ void Cell::AddDeadeningProgress(float percentTowardDead, std::int32_t maxPossibl
 void Cell::ShowDeadeningMeter() {
   m_deadeningMeterTimeOutTimer = k_deadingMeterTimout;
   if (_mDeadeningMeter) return;
-  _mDeadeningMeter = Board::SceneContext().Services().AttachProgressMeter(gameObject(), kDeadeningMeterTemplate,
+  _mDeadeningMeter = Context().Services().AttachProgressMeter(gameObject(), kDeadeningMeterTemplate,
                                                                   kDeadeningMeterHeight, LabelSearch::On);
   if (!_mDeadeningMeter) return;
   SetTicks(platform::Ticks::Update);
-  Board::SceneContext().Services().AddLoopedParticlesTo(kDeadeningInProgressEffect, gameObject(), UniqueCellID());
+  Context().Services().AddLoopedParticlesTo(kDeadeningInProgressEffect, gameObject(), UniqueCellID());
 }
 
 void Cell::Update() {
@@ -296,7 +297,7 @@ void Cell::RemoveDeadeningMeter() {
   _mDeadeningMeter.reset();
   SetTicks(platform::Ticks::None);
   m_deadeningMeterTimeOutTimer.reset();
-  Board::SceneContext().Services().RemoveLoopedParticlesFrom(kDeadeningInProgressEffect, gameObject(), UniqueCellID());
+  Context().Services().RemoveLoopedParticlesFrom(kDeadeningInProgressEffect, gameObject(), UniqueCellID());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -317,7 +318,7 @@ void Cell::MakeDead(std::int32_t deadLevel) {
   if (DrawnObject* occupant = Occupant()) occupant->TryAddDeathComponents();
   for (DrawnObject* object : GetOffGridObjectsAboveMe()) object->TryAddDeathComponents();
 
-  BoardServices& services = Board::SceneContext().Services();
+  BoardServices& services = Context().Services();
   services.PlaySoundAt(BoardSoundId::SFX_TileKilled, &gameObject(), transform().position());
   services.ShakeCameraLandKilled();
   BoardPrefabs::CreateFromPrefabAt(kTileDeadenedEffect, transform().position());
@@ -363,7 +364,7 @@ bool Cell::HasAnyLivingNeighbors() const {
 
 void Cell::CellReturnedToLife() {
   Board* board = m_board.Get();
-  BoardServices& services = Board::SceneContext().Services();
+  BoardServices& services = Context().Services();
   if (board) {
     board->TryRemoveLevelDyingVFX();
     board->m_deadCells.Remove(*this);
@@ -372,7 +373,7 @@ void Cell::CellReturnedToLife() {
   }
   m_deathComponent.Reset();
 
-  if (board && board->m_deadCells.empty() && !CloudDungeon::IsThereAnyCellWithFogAndDead()) {
+  if (board && board->m_deadCells.empty() && !CloudDungeon::IsThereAnyCellWithFogAndDead(*board)) {
     services.AllLandHealed();
     if (services.IsLevelPlaying()) {
       services.ShowBanner(kAllLandHealedBanner);
@@ -430,7 +431,7 @@ bool Cell::ContainsPoint(const platform::Vector3& worldPoint) const {
 
 std::vector<DrawnObject*> Cell::GetOffGridObjectsAboveMe() const {
   std::vector<DrawnObject*> above;
-  for (const auto& handle : DrawnObject::OffGridObjects()) {
+  for (const auto& handle : Context().Registries().OffGridObjects()) {
     DrawnObject* object = handle.Get();
     if (object && ContainsPoint(object->Root().transform().position())) above.push_back(object);
   }
@@ -474,7 +475,7 @@ void Cell::InitFromLoadedData(const SaveData_Cell& record) {
     // A name that names no definition leaves the keyhole without a key: no object fits it.
     KeyObjectDefinition.reset();
     if (record.m_keyObjectPrefabName)
-      KeyObjectDefinition = Board::SceneContext().Definitions()[*record.m_keyObjectPrefabName];
+      KeyObjectDefinition = Context().Definitions()[*record.m_keyObjectPrefabName];
   }
 }
 
@@ -504,6 +505,11 @@ std::string Cell::ToString() const {
 
 Board* Cell::OwnerBoard() const {
   return m_board.Get();
+}
+
+const BoardContext& Cell::Context() const {
+  const Board* board = m_board.Get();
+  return board ? board->Context() : BoardContext::Defaults();
 }
 
 FogGroupID Cell::FogGroup() const {

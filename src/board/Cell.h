@@ -21,6 +21,7 @@ class GameObject;
 namespace ashvale {
 
 class Board;
+struct BoardContext;
 class Component_FilledWithDeath;
 class Component_KeyObject;
 class DrawnObject;
@@ -128,6 +129,8 @@ class Cell : public platform::Component {
   // "Cell: [x, y] (<occupant>)" or "Cell: [x, y] (empty)".
   std::string ToString() const;
   Board* OwnerBoard() const;
+  // The context of the cell's board (the defaults once it is gone).
+  const BoardContext& Context() const;
 
   // Neighbours at (x-1, y), (x+1, y), (x, y+1) and (x, y-1); none where there is no cell.
   Cell* Left() const { return m_left; }

@@ -72,6 +72,7 @@ void ChainMatchInfo::MasterCreatedAMatch(DrawnObject& leader, std::string_view l
     ChainMatchInfos().Set(key, std::move(created));
   }
   info->MostRecentMatchLeaderPosition = leader.Root().transform().position();
+  info->m_context = leader.SharedContext();
   info->IncrementMatches();
 }
 
@@ -119,7 +120,7 @@ void ChainMatchInfo::CheckForChainEnd(ChainMatchInfo& info) {
   const std::shared_ptr<ChainMatchInfo> keep = ChainMatchInfos()[info.MatchOriginatorGUID];
   ChainMatchInfos().Remove(info.MatchOriginatorGUID);
 
-  MergeServices& services = Board::SceneContext().Merge();
+  MergeServices& services = info.Context().Merge();
   if (services.IsMergeComboEventLive()) {
     if (info.ChainCount > 3) {
       services.PlaySound("SFX_PointsEarned_Long_2");
@@ -152,7 +153,11 @@ void ChainMatchInfo::ChainEndCelebration() const {
   if (ChainCount < 2) return;
   const int column = Globals::RandomInt(0, k_chainTextColumns - 1);
   const platform::Vector3 at{MostRecentMatchLeaderPosition.x, MostRecentMatchLeaderPosition.y, -2.0f};
-  Board::SceneContext().Merge().CreateChainText(ChainTextTerm(ChainCount, column), ChainCount, at);
+  Context().Merge().CreateChainText(ChainTextTerm(ChainCount, column), ChainCount, at);
+}
+
+const BoardContext& ChainMatchInfo::Context() const {
+  return m_context ? *m_context : BoardContext::Defaults();
 }
 
 bool ChainMatchInfo::VerifyGUID(std::uint64_t guid, bool printErrors) {

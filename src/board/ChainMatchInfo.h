@@ -12,6 +12,7 @@
 
 namespace ashvale {
 
+struct BoardContext;
 class DrawnObject;
 
 // One merge chain on the board: the first merge and the chain reactions it sets off. Every output
@@ -67,7 +68,11 @@ class ChainMatchInfo {
   bool HasPotentialMatcher(const DrawnObject& object) const;
   void RemovePotentialMatcher(const DrawnObject& object);
 
+  // The context of the board of the chain's latest merge (its merge services hear of the chain).
+  const BoardContext& Context() const;
+
   std::vector<platform::Handle<DrawnObject>> m_activePotentialMatchers;
+  std::shared_ptr<const BoardContext> m_context;
 };
 
 }  // namespace ashvale

@@ -50,13 +50,15 @@ void CloudDungeon::MakeCellKeyhole(const MetaCell& metaCell, FogGroupID group,
       previous->engine().Destroy(&previous->gameObject());
     }
   }
-  Component_KeyObject* silhouette = CreateSilhoutte(keyDefinition->PrefabName, metaCell);
+  Board* board = anchor->OwnerBoard();
+  Component_KeyObject* silhouette = board ? CreateSilhoutte(*board, keyDefinition->PrefabName, metaCell) : nullptr;
   anchor->KeyObjectSilhoutte = silhouette;
   if (silhouette && anchor->Dead()) silhouette->MakeDead();
 }
 
-Component_KeyObject* CloudDungeon::CreateSilhoutte(std::string_view prefabName, const MetaCell& metaCell) {
-  DrawnObject* drawnObject = DrawnObject::Create(prefabName, ItemSource::Untracked);
+Component_KeyObject* CloudDungeon::CreateSilhoutte(Board& board, std::string_view prefabName,
+                                                   const MetaCell& metaCell) {
+  DrawnObject* drawnObject = DrawnObject::Create(board, prefabName, ItemSource::Untracked);
   if (!drawnObject) return nullptr;
   const platform::Vector2 centre = metaCell.Center();
   drawnObject->SetRootPosition(centre.x, centre.y, centre.y);
@@ -67,18 +69,15 @@ Component_KeyObject* CloudDungeon::CreateSilhoutte(std::string_view prefabName, 
   return keyObject;
 }
 
-Cell* CloudDungeon::FindKeyholeCellForFogId(FogGroupID group) {
-  const Board* board = Board::TryGetInstance();
-  if (!board) return nullptr;
-  for (Cell* cell : board->AllCells())
+Cell* CloudDungeon::FindKeyholeCellForFogId(const Board& board, FogGroupID group) {
+  for (Cell* cell : board.AllCells())
     if (cell && cell->IsKeyhole && cell->KeyedFogGroupId == group) return cell;
   return nullptr;
 }
 
-void CloudDungeon::UnlockCloudDungeon(FogGroupID group) {
+void CloudDungeon::UnlockCloudDungeon(Board& board, FogGroupID group) {
   if (!IsCloudDungeonFogId(group)) return;
-  Board* board = Board::TryGetInstance();
-  FogMap* fogMap = board ? board->GetFogMap() : nullptr;
+  FogMap* fogMap = board.GetFogMap();
   BaseFogArea* area = fogMap ? fogMap->GetFogArea(group) : nullptr;
   if (!area) return;
   // A second key on an area already clearing opens nothing more.
@@ -88,7 +87,7 @@ void CloudDungeon::UnlockCloudDungeon(FogGroupID group) {
       BoardPrefabs::CreateFromPrefabAt(k_areaUnlockEffect, {areaObject->X(), areaObject->Y(), areaObject->Z()});
   }
 
-  Cell* keyhole = FindKeyholeCellForFogId(group);
+  Cell* keyhole = FindKeyholeCellForFogId(board, group);
   if (!keyhole) return;
   if (const DrawnObject* key = keyhole->Occupant()) {
     BoardPrefabs::CreateFromPrefabAt(k_keyholeUnlockEffect, {key->X(), key->Y(), key->Z()});
@@ -101,7 +100,7 @@ void CloudDungeon::UnlockCloudDungeon(FogGroupID group) {
   Component_KeyObject* silhouette = keyhole->KeyObjectSilhoutte.Get();
   if (!silhouette) return;
   if (DrawnObject* shown = silhouette->drawnObject.Get()) {
-    Board::SceneContext().Fog().SendCloudDungeonUnlockEvent(FogGroupIDName(group), shown->PrefabName(), shown->GUID());
+    board.Context().Fog().SendCloudDungeonUnlockEvent(FogGroupIDName(group), shown->PrefabName(), shown->GUID());
     shown->DestroyDrawnObject(DeathReasonID::PurposeFulfilled);
   } else {
     silhouette->engine().Destroy(&silhouette->gameObject());
@@ -111,13 +110,14 @@ void CloudDungeon::UnlockCloudDungeon(FogGroupID group) {
 }
 
 void CloudDungeon::UnlockIfAnchoredOnKeyhole(const MetaCell& metaCell) {
-  if (const Cell* anchor = metaCell.Anchor(); anchor && anchor->IsKeyhole) UnlockCloudDungeon(anchor->KeyedFogGroupId);
+  const Cell* anchor = metaCell.Anchor();
+  Board* board = anchor ? anchor->OwnerBoard() : nullptr;
+  if (board && anchor->IsKeyhole) UnlockCloudDungeon(*board, anchor->KeyedFogGroupId);
 }
 
-bool CloudDungeon::IsThereAnyCellWithFogAndDead() {
-  const Board* board = Board::TryGetInstance();
-  const MapData* map = board ? board->GetMapData() : nullptr;
-  const FogMap* fogMap = board ? board->GetFogMap() : nullptr;
+bool CloudDungeon::IsThereAnyCellWithFogAndDead(const Board& board) {
+  const MapData* map = board.GetMapData();
+  const FogMap* fogMap = board.GetFogMap();
   if (!map || !fogMap) return false;
   for (std::int32_t x = 0; x < map->m_widthInCells; ++x)
     for (std::int32_t y = 0; y < map->m_heightInCells; ++y)

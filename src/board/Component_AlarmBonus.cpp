@@ -5,6 +5,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardContextOf.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "board/QVAlarmClockManager.h"
@@ -91,7 +92,7 @@ void Component_AlarmBonus::Start() {
 void Component_AlarmBonus::AttachMeter() {
   DrawnObject* owner = Owner();
   if (owner == nullptr || _meter) return;
-  _meter = Board::SceneContext().Services().AttachProgressMeter(owner->gameObject(), k_meterTemplate, k_meterOffset,
+  _meter = BoardContextOf(*this).Services().AttachProgressMeter(owner->gameObject(), k_meterTemplate, k_meterOffset,
                                                                 LabelSearch::Off);
 }
 

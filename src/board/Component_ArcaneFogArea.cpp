@@ -22,12 +22,21 @@ BoardSystemEventListener Component_ArcaneFogArea::Listener() {
   return BoardSystemEventListener::Bind<&Component_ArcaneFogArea::OnArcaneFogTapped>(this);
 }
 
+// The area hears the game's events once it belongs to a fog map (its board's context), while enabled.
 void Component_ArcaneFogArea::OnEnable() {
-  Board::SceneContext().Services().SubscribeSystemEvent(SystemEventType::OnArcaneFogTapped, Listener());
+  if (OwnerMap()) Subscribe();
 }
 
 void Component_ArcaneFogArea::OnDisable() {
-  Board::SceneContext().Services().UnsubscribeSystemEvent(SystemEventType::OnArcaneFogTapped, Listener());
+  if (!m_subscribed) return;
+  m_subscribed = false;
+  Context().Services().UnsubscribeSystemEvent(SystemEventType::OnArcaneFogTapped, Listener());
+}
+
+void Component_ArcaneFogArea::Subscribe() {
+  if (m_subscribed) return;
+  m_subscribed = true;
+  Context().Services().SubscribeSystemEvent(SystemEventType::OnArcaneFogTapped, Listener());
 }
 
 bool Component_ArcaneFogArea::Init(FogGroupID group, FogMap& map) {
@@ -35,6 +44,7 @@ bool Component_ArcaneFogArea::Init(FogGroupID group, FogMap& map) {
   if (!own) own = gameObject().GetComponentInParent<DrawnObject>(platform::IncludeInactive::Yes);
   m_drawnObject = own;
   TakeGoalAndGroup(group, map);
+  if (isActiveAndEnabled()) Subscribe();
   m_requiredLevelText = m_fogGoal ? std::to_string(m_fogGoal->FogGoalLevelCount()) : std::string();
   if (platform::TextLabel* label = _requiredLevelText.Get()) label->SetText(m_requiredLevelText);
   UpdateVisualState();
@@ -61,7 +71,7 @@ void Component_ArcaneFogArea::UpdateVisualState() {
 void Component_ArcaneFogArea::GoalComplete() {
   if (isKeyedFog || !GoalIsComplete()) return;
   UpdateVisualState();
-  Board::SceneContext().Fog().OnArcaneFogIsUnlockable(*this);
+  Context().Fog().OnArcaneFogIsUnlockable(*this);
 }
 
 void Component_ArcaneFogArea::EnableFogAreaVisibility() {
@@ -83,12 +93,12 @@ bool Component_ArcaneFogArea::IsUnfoggedAndNonNull(std::int32_t x, std::int32_t 
 void Component_ArcaneFogArea::Tapped() {
   if (CurrentState() == k_stateLockAnimation) return;
   const bool complete = GoalIsComplete();
-  Board::SceneContext().Services().RaiseSystemEvent(
+  Context().Services().RaiseSystemEvent(
       SystemEventType::OnArcaneFogTapped,
       BoxedValue::Box(SystemEventsDataModels::OnArcadiaFogTappedData(static_cast<std::int32_t>(m_fogGroup), !complete)));
   if (complete) {
     const platform::Handle<Component_ArcaneFogArea> self(this);
-    Board::SceneContext().Fog().OpenArcaneFogUnlockedDialog(m_fogGoal->FogGoalLevelCount(), [self] {
+    Context().Fog().OpenArcaneFogUnlockedDialog(m_fogGoal->FogGoalLevelCount(), [self] {
       if (Component_ArcaneFogArea* area = self.Get()) area->UnlockStep();
     });
     return;
@@ -136,7 +146,7 @@ void Component_ArcaneFogArea::OnArcaneFogTapped(BoardSystemEvent event) {
 }
 
 void Component_ArcaneFogArea::UnlockStep() {
-  FogServices& fog = Board::SceneContext().Fog();
+  FogServices& fog = Context().Fog();
   if (fog.TomeTipEverShown(k_tipRelicFog))
     if (const DrawnObject* area = m_drawnObject.Get()) fog.PlayFogUnlockCinematic({area->X(), area->Y(), area->Z()});
   Play(k_stateLockAnimation);
@@ -151,7 +161,7 @@ void Component_ArcaneFogArea::LockAnimationEndCallback() {
 
 void Component_ArcaneFogArea::Unfog() {
   StartClearing();
-  FogServices& fog = Board::SceneContext().Fog();
+  FogServices& fog = Context().Fog();
   const DrawnObject* area = m_drawnObject.Get();
   fog.PlaySound(FogSoundId::SFX_FogAreaCompleted,
                 area ? platform::Vector3{area->X(), area->Y(), 0.0f} : platform::Vector3{});

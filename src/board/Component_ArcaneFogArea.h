@@ -63,6 +63,8 @@ class Component_ArcaneFogArea : public BaseFogArea {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void Subscribe();
+  bool m_subscribed = false;
 
  private:
   bool GoalIsComplete() const;

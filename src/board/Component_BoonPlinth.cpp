@@ -5,6 +5,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardContextOf.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "board/ObjectTween.h"
@@ -21,8 +22,19 @@
 namespace ashvale {
 namespace {
 
-CustomCallServices& Calls() {
-  return Board::SceneContext().CustomCalls();
+// The plinth's board object (the template's root object), else the board object it hangs off.
+const BoardContext& PlinthContext(const Component_BoonPlinth& plinth) {
+  if (const DrawnObject* root = plinth.DrawnObjectRoot.Get()) return root->Context();
+  return BoardContextOf(plinth);
+}
+
+BoardSite PlinthSite(const Component_BoonPlinth& plinth) {
+  if (const DrawnObject* root = plinth.DrawnObjectRoot.Get()) return root->Site();
+  return BoardSiteOf(plinth);
+}
+
+CustomCallServices& Calls(const Component_BoonPlinth& plinth) {
+  return PlinthContext(plinth).CustomCalls();
 }
 
 void Show(const platform::Handle<platform::GameObject>& object, bool shown) {
@@ -64,7 +76,7 @@ void Component_BoonPlinth::OnDestroy() {
 }
 
 void Component_BoonPlinth::Start() {
-  CustomCallServices& calls = Calls();
+  CustomCallServices& calls = Calls(*this);
   if (!calls.IsPlayerInEventLevelAndEventIsPlayable() || !calls.EventHasWishingWell()) {
     gameObject().SetActive(false);
     return;
@@ -96,7 +108,7 @@ void Component_BoonPlinth::Update() {
 
 void Component_BoonPlinth::CheckItemShopUnlocked() {
   if (_isItemShopUnlocked || !_activeWish) return;
-  CustomCallServices& calls = Calls();
+  CustomCallServices& calls = Calls(*this);
   if (!_activeWish->hasRecord || calls.IsWishExpired(*_activeWish) || _isAnimating || calls.AnyPopupsShowing() ||
       calls.IsInCinematic() || !calls.InLevelUIExists())
     return;
@@ -115,7 +127,7 @@ void Component_BoonPlinth::DestroyIcon() {
 void Component_BoonPlinth::RefreshShoppableItem() {
   if (_isWaitingForConfirm) return;
   const std::optional<BoonShopItem> previous = _shoppableItemDef;
-  CustomCallServices& calls = Calls();
+  CustomCallServices& calls = Calls(*this);
   if (_isItemShopUnlocked && _activeWish) {
     if (!_activeWish->hasRecord || calls.IsWishExpired(*_activeWish) || _activeWish->ShoppableItem.empty()) {
       _shoppableItemDef.reset();
@@ -140,7 +152,7 @@ void Component_BoonPlinth::RefreshShoppableItem() {
     text->SetText(std::to_string(_shoppableItemDef->currentCost) + " <sprite name=DensIconGem>");
   if (previous == _shoppableItemDef && _icon.Get()) return;
   DestroyIcon();
-  DrawnObject* icon = DrawnObject::CreateIcon_ForInWorld(_shoppableItemDef->PrefabName);
+  DrawnObject* icon = DrawnObject::CreateIcon_ForInWorld(PlinthSite(*this), _shoppableItemDef->PrefabName);
   _icon = icon;
   platform::GameObject* root = ItemRoot.Get();
   if (icon == nullptr || root == nullptr) return;
@@ -164,8 +176,8 @@ void Component_BoonPlinth::SetRecursiveSortingOrder(platform::GameObject& object
 
 void Component_BoonPlinth::TryShowConfirmPurchasePopup() {
   if (!_isItemShopUnlocked || _isWaitingForConfirm || !_shoppableItemDef) return;
-  const auto definition = Board::SceneContext().Definitions()[_shoppableItemDef->PrefabName];
-  if (!definition || !Calls().EventHasWishingWell()) return;
+  const auto definition = PlinthContext(*this).Definitions()[_shoppableItemDef->PrefabName];
+  if (!definition || !Calls(*this).EventHasWishingWell()) return;
   _isWaitingForConfirm = true;
   const platform::Handle<Component_BoonPlinth> self(this);
   BoonPurchaseConfirmation confirmation;
@@ -182,7 +194,7 @@ void Component_BoonPlinth::TryShowConfirmPurchasePopup() {
   confirmation.onCantAfford = [self] {
     if (Component_BoonPlinth* plinth = self.Get()) plinth->_isWaitingForConfirm = false;
   };
-  Calls().ShowBoonPurchaseConfirmation(std::move(confirmation));
+  Calls(*this).ShowBoonPurchaseConfirmation(std::move(confirmation));
 }
 
 void Component_BoonPlinth::CancelPurchase() {
@@ -196,7 +208,7 @@ void Component_BoonPlinth::CompletePurchase() {
   _isWaitingForConfirm = false;
   if (!_shoppableItemDef) return;
   const BoonShopItem item = *_shoppableItemDef;
-  CustomCallServices& calls = Calls();
+  CustomCallServices& calls = Calls(*this);
   const CurrencySource source{item.ObjectDef, -1, std::nullopt};
   if (!Currencies::CanAfford(CurrencyID::Premium, item.currentCost)) {
     Currencies::ShowNotEnoughPremiumCurrency(false);
@@ -213,7 +225,7 @@ void Component_BoonPlinth::CompletePurchase() {
   calls.TrackPurchasedStoreOrBuildItem(item.PrefabName, item.currentCost, item.currency);
   if (!item.permaIncrementTag.empty()) calls.ItemPurchasedWithIncrementTag(item.permaIncrementTag, item.permaCostIncrement);
   calls.SendStoreFunnelEvent("boon_shop", "success", item.ObjectDef);
-  if (const auto definition = Board::SceneContext().Definitions()[item.PrefabName]) calls.IncPurchaseCount(definition->PrefabName);
+  if (const auto definition = PlinthContext(*this).Definitions()[item.PrefabName]) calls.IncPurchaseCount(definition->PrefabName);
 
   platform::Vector2 from{};
   if (const DrawnObject* root = DrawnObjectRoot.Get()) {
@@ -221,7 +233,7 @@ void Component_BoonPlinth::CompletePurchase() {
     from = {centre.x, centre.y};
   }
   DrawnObject* created = DrawnObject::CreateAtPointAndSwoopToFreeCell(
-      item.PrefabName, from, nullptr, ItemSource::Custom(ItemSource::CustomSourceBoonItem), {},
+      PlinthSite(*this), item.PrefabName, from, nullptr, ItemSource::Custom(ItemSource::CustomSourceBoonItem), {},
       DrawnObject::ShakeCamera::No, DrawnObject::k_defaultParticleZPush);
   if (created != nullptr) created->AttachParticles("ParticleRoot_ShopBuyImpact", 1.5f);
   // The gems and the item they bought are saved together, at once.
@@ -230,7 +242,7 @@ void Component_BoonPlinth::CompletePurchase() {
   _shoppableItemDef.reset();
   DestroyIcon();
   RefreshShoppableItem();
-  Board::SceneContext().Services().PlaySound(BoardSoundId::SFX_Vavu_TapGiveButton);
+  PlinthContext(*this).Services().PlaySound(BoardSoundId::SFX_Vavu_TapGiveButton);
 }
 
 }  // namespace ashvale

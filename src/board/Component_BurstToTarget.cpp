@@ -2,6 +2,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardContextOf.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "core/Globals.h"
@@ -58,7 +59,7 @@ bool Component_BurstToTarget::ReachedTarget() const {
 }
 
 void Component_BurstToTarget::Update() {
-  if (!m_initialized || Board::SceneContext().Services().IsSimulationPaused()) return;
+  if (!m_initialized || BoardContextOf(*this).Services().IsSimulationPaused()) return;
   const platform::GameObject* target = m_burstTarget.Get();
   if (target == nullptr) return;
   const float dt = FrameTime();

@@ -5,6 +5,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardContextOf.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/CustomCallServices.h"
@@ -48,7 +49,7 @@ void Component_Constructible::AddProgress(float seconds) {
     IProgressMeter* meter = foundation->AttachProgressBar(k_buildMeterTemplate, false, 0.0f);
     m_showingBar = meter != nullptr;
     if (meter != nullptr) {
-      const BoardContext& context = Board::SceneContext();
+      const BoardContext& context = BoardContextOf(*this);
       const platform::Handle<Component_Constructible> self(this);
       const bool show = context.Services().CampSaveFileExists() && !context.Settings().MANUAL_WAKE_SLEEP_ENABLED();
       meter->TryInitSpeedUpButton(
@@ -96,7 +97,7 @@ void Component_Constructible::FinishBuilding() {
   DrawnObject* site = gameObject().GetComponent<DrawnObject>();
   const std::string target = TargetPrefabName();
   if (site == nullptr || target.empty()) return;
-  const std::shared_ptr<MatchObjectDefinition>* found = Board::SceneContext().Definitions().Find(target);
+  const std::shared_ptr<MatchObjectDefinition>* found = BoardContextOf(*this).Definitions().Find(target);
   const DrawnObject::DefinitionPtr_t definition = found != nullptr ? *found : nullptr;
   if (!definition) {
     platform::EngineLog::LogError("A finished build site cannot become " + target + ": no such object");
@@ -110,7 +111,7 @@ void Component_Constructible::FinishBuilding() {
     platform::EngineLog::LogError("A finished build site could not become " + target);
     return;
   }
-  const BoardContext& context = Board::SceneContext();
+  const BoardContext& context = BoardContextOf(*this);
   BoardServices& services = context.Services();
   services.PlaySound(BoardSoundId::SFX_BuildingFinished);
   if (spedUp) context.CustomCalls().ShakeCamera(k_speedUpShakeStrength, k_speedUpShakeSeconds);
@@ -123,7 +124,7 @@ std::int32_t Component_Constructible::SpeedUpCost() const {
 
 void Component_Constructible::Event_SpeedUpClicked() {
   if (m_spedUp || m_done) return;
-  const BoardServices& board = Board::SceneContext().Services();
+  const BoardServices& board = BoardContextOf(*this).Services();
   TapPurchaseConfirmation confirmation;
   confirmation.header = board.LocalisedTerm(k_speedUpTitleTerm);
   confirmation.body = board.LocalisedTerm(k_speedUpBodyTerm);
@@ -133,7 +134,7 @@ void Component_Constructible::Event_SpeedUpClicked() {
   confirmation.onConfirm = [self] {
     if (Component_Constructible* site = self.Get()) site->Event_SpeedUpConfirmed();
   };
-  Board::SceneContext().Taps().ShowPurchaseConfirmation(confirmation);
+  BoardContextOf(*this).Taps().ShowPurchaseConfirmation(confirmation);
 }
 
 void Component_Constructible::Event_SpeedUpConfirmed() {
@@ -150,7 +151,7 @@ void Component_Constructible::Event_SpeedUpConfirmed() {
   Timer timer(SyncData_Timer::Import(m_saveData.GetSyncObject(Keys::TimeLeft)));
   timer.Update(timer.TimeLeft() - 1.0f);  // one second left of the full time
   m_saveData.SetValue(Keys::TimeLeft, SyncData_Timer::Export(timer.GetSaveDataObject()));
-  Board::SceneContext().Services().PlaySoundAt(BoardSoundId::SFX_SpeedUpBuild, &foundation->Root(),
+  BoardContextOf(*this).Services().PlaySoundAt(BoardSoundId::SFX_SpeedUpBuild, &foundation->Root(),
                                                foundation->Root().transform().position());
 }
 

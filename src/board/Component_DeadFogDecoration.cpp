@@ -2,6 +2,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardContextOf.h"
 #include "board/BoardPrefabs.h"
 #include "board/CustomCallServices.h"
 #include "platform/engine/GameObject.h"
@@ -21,7 +22,7 @@ platform::Routine Component_DeadFogDecoration::EffectRoutine() {
   Show(true);
   if (DelaySeconds > 0.0f) co_await platform::WaitForSeconds{DelaySeconds};
   // Outside a level (the game went elsewhere meanwhile) the decoration stays as it is.
-  if (!Board::SceneContext().CustomCalls().InLevelState()) co_return;
+  if (!BoardContextOf(*this).CustomCalls().InLevelState()) co_return;
   if (!FxPrefabName.empty()) BoardPrefabs::CreateFromPrefabAt(FxPrefabName, transform().position());
   gameObject().SetActive(false);
 }

@@ -47,7 +47,8 @@ void Component_DragMomentum::Displace(const platform::Vector2& v) {
   if (!object) return;
   const platform::Vector2 next = object->Position2D() + v;
   const bool mayLeave = object->Definition() && object->Definition()->CanDropFarOutOfBounds;
-  if (!mayLeave && Board::Exists() && !Board::Instance()->InWideBounds_WorldSpace({next.x, next.y, object->Z()})) {
+  const Board* board = object->GetBoard();
+  if (!mayLeave && board && !board->InWideBounds_WorldSpace({next.x, next.y, object->Z()})) {
     SetMomentumActive(false);
     m_dragDisplacementHistory.clear();
     return;

@@ -7,6 +7,7 @@
 #include "board/AVUtils.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardContextOf.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/DeadLevel.h"
@@ -112,7 +113,7 @@ bool Component_FilledWithDeath::DeadEnoughToSave() const {
 
 void Component_FilledWithDeath::HitByLifeParticle(float strength, std::int32_t itemLevel) {
   m_HP_Target -= strength;
-  BoardServices& services = Board::SceneContext().Services();
+  BoardServices& services = BoardContextOf(*this).Services();
   if (m_HP_Target < 0.0f) {
     m_HPOverheal += -m_HP_Target;
     m_HP_Target = 0.0f;
@@ -218,7 +219,7 @@ void Component_FilledWithDeath::ReturnToLife() {
     if (it != m_defaultColors.end()) renderer->SetColor(it->second);
   }
 
-  BoardServices& services = Board::SceneContext().Services();
+  BoardServices& services = BoardContextOf(*this).Services();
   if (m_revivalPoints > 0 && services.HasCurrentLevel()) {
     const auto points =
         static_cast<std::int32_t>(std::trunc(m_revivalPointsMultiplier * static_cast<float>(m_revivalPoints)));

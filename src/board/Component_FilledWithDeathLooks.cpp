@@ -7,6 +7,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardContextOf.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/Component_FilledWithDeath.h"
@@ -150,7 +151,7 @@ platform::GameObject* Component_FilledWithDeath::ShowImmuneTemplate(const char* 
 }
 
 void Component_FilledWithDeath::TryShowMeter() {
-  BoardServices& services = Board::SceneContext().Services();
+  BoardServices& services = BoardContextOf(*this).Services();
   if (!services.InLevelInterfaceExists()) return;
   if (isShowingInfoPopup()) {
     StopMeterTimeout();
@@ -185,7 +186,7 @@ void Component_FilledWithDeath::UpdateMeter() {
       slider && std::fabs(slider->value() - value) > 1e-4f)
     slider->SetValue(value);
   if (auto* label = bar->GetComponentInChildren<platform::TextLabel>(platform::IncludeInactive::Yes)) {
-    const std::string text = Board::SceneContext().Services().LocalisedTerm(k_healingLabelTerm) + " " +
+    const std::string text = BoardContextOf(*this).Services().LocalisedTerm(k_healingLabelTerm) + " " +
                              std::to_string(static_cast<std::int32_t>(std::trunc(m_maxHP - m_HP))) + "/" +
                              std::to_string(static_cast<std::int32_t>(std::trunc(m_maxHP)));
     if (label->text() != text) label->SetText(text);
@@ -193,7 +194,7 @@ void Component_FilledWithDeath::UpdateMeter() {
 }
 
 void Component_FilledWithDeath::TryDestroyMeter() {
-  BoardServices& services = Board::SceneContext().Services();
+  BoardServices& services = BoardContextOf(*this).Services();
   if (!services.InLevelInterfaceExists() || !isShowingInfoPopup()) return;
   if (platform::GameObject* bar = m_meterBar.Get()) services.ReturnHealMeterBar(*bar);
   m_meterBar.Reset();
@@ -203,7 +204,7 @@ void Component_FilledWithDeath::TryDestroyMeter() {
 }
 
 void Component_FilledWithDeath::TryShowMeterFromPlayerTouch() {
-  if (!Board::SceneContext().Services().InLevelInterfaceExists()) return;
+  if (!BoardContextOf(*this).Services().InLevelInterfaceExists()) return;
   if (IsImmune()) {
     if (isShowingInfoPopup()) TryDestroyMeter();
     ShowImmuneTemplate(k_immunePopupTemplate, k_immunePopupRise);
@@ -217,13 +218,13 @@ void Component_FilledWithDeath::TryShowMeterFromPlayerTouch() {
 // Overheal
 
 void Component_FilledWithDeath::ReleaseOverhealAsLifeParticles() {
-  const Board* board = Board::TryGetInstance();
+  const Board* board = BoardOf(*this);
   const bool released =
-      Board::SceneContext().Services().GameStateIsInLevel() || !board || !board->HasDeadCells();
+      BoardContextOf(*this).Services().GameStateIsInLevel() || !board || !board->HasDeadCells();
   if (!released || m_HPOverheal <= 0.0f) return;
 
   std::int32_t budget = k_maxLifeParticlesBeforeDynamic;
-  if (const DrawnObject::ObjectList* particles = DrawnObject::CategoryObjects().Find(CategoryID::LifeParticles)) {
+  if (const DrawnObject::ObjectList* particles = BoardContextOf(*this).Registries().categoryObjects.Find(CategoryID::LifeParticles)) {
     const auto live = static_cast<std::int32_t>(std::count_if(
         particles->begin(), particles->end(), [](const auto& handle) { return handle.Get() != nullptr; }));
     if (live > 0) budget = std::max(1, k_maxLifeParticlesBeforeDynamic - live);
@@ -232,7 +233,7 @@ void Component_FilledWithDeath::ReleaseOverhealAsLifeParticles() {
   const platform::Vector3 at = Position();
   while (m_HPOverheal > 0.0f) {
     if (budget == 1) {
-      if (DrawnObject* dynamic = DrawnObject::Create(k_dynamicLifeParticleTemplate, ItemSource::Untracked)) {
+      if (DrawnObject* dynamic = DrawnObject::Create(BoardSiteOf(*this), k_dynamicLifeParticleTemplate, ItemSource::Untracked)) {
         dynamic->SetRootPosition(at);
         dynamic->SetStrength(m_HPOverheal);
         dynamic->ScaleRestingScale(std::log10(m_HPOverheal) + 3.5f);
@@ -242,7 +243,7 @@ void Component_FilledWithDeath::ReleaseOverhealAsLifeParticles() {
     const char* strongest = nullptr;
     float strength = 0.0f;
     for (const char* name : k_lifeParticleTemplates) {
-      const auto* definition = Board::SceneContext().Definitions().Find(std::string(name));
+      const auto* definition = BoardContextOf(*this).Definitions().Find(std::string(name));
       if (!definition || !*definition) continue;
       const float candidate = (*definition)->Strength;
       if (candidate > m_HPOverheal) break;
@@ -251,7 +252,7 @@ void Component_FilledWithDeath::ReleaseOverhealAsLifeParticles() {
     }
     // Without a particle weak enough (or one without strength, which would never end) the rest is lost.
     if (!strongest || strength <= 0.0f) break;
-    if (DrawnObject* particle = DrawnObject::Create(strongest, ItemSource::Untracked)) particle->SetRootPosition(at);
+    if (DrawnObject* particle = DrawnObject::Create(BoardSiteOf(*this), strongest, ItemSource::Untracked)) particle->SetRootPosition(at);
     m_HPOverheal -= strength;
     --budget;
   }

@@ -68,14 +68,14 @@ void Component_FogArea::UpdateIcons() {
   m_tapToUnlockShown = complete;
   m_goalTextShown = !complete;
   if (complete) {
-    if (IsAnyPremiumType()) m_goalText = Board::SceneContext().Services().LocalisedTerm(k_premiumUnlockNowTerm);
+    if (IsAnyPremiumType()) m_goalText = Context().Services().LocalisedTerm(k_premiumUnlockNowTerm);
     RemoveProgressMeter();
   }
 }
 
 void Component_FogArea::UpdateVisualState() {
   if (isKeyedFog || !m_fogGoal) return;
-  m_goalText = Board::SceneContext().Services().LocalisedTerm(m_fogGoal->FogGoalTextTerm()) + GetIndicatorTextAppend();
+  m_goalText = Context().Services().LocalisedTerm(m_fogGoal->FogGoalTextTerm()) + GetIndicatorTextAppend();
   if (m_progressMeter) m_progressMeter->SetValue(Progress());
 }
 
@@ -95,7 +95,7 @@ void Component_FogArea::EnableFogAreaVisibility() {
   }
   DrawnObject* area = m_drawnObject.Get();
   if (!m_progressMeter && area)
-    m_progressMeter = Board::SceneContext().Services().AttachProgressMeter(area->Root(), k_progressMeterTemplate,
+    m_progressMeter = Context().Services().AttachProgressMeter(area->Root(), k_progressMeterTemplate,
                                                                            k_progressMeterOffset, LabelSearch::Off);
   if (m_progressMeter) m_progressMeter->SetValue(Progress());
 }
@@ -112,17 +112,17 @@ void Component_FogArea::RemoveProgressMeter() {
 }
 
 void Component_FogArea::GoalComplete() {
-  FogServices& fog = Board::SceneContext().Fog();
+  FogServices& fog = Context().Fog();
   if (const int tier = PremiumTier(); tier > 0) fog.SendStoreFunnelEvent(PremiumStoreType(tier), "achieve", k_camp);
   UpdateIcons();
   const DrawnObject* area = m_drawnObject.Get();
   fog.PlaySound(FogSoundId::SFX_FogAreaCompleted,
                 area ? platform::Vector3{area->X(), area->Y(), 0.0f} : platform::Vector3{});
-  Board::SceneContext().Services().ShowGameTip(k_tipEvilFog);
+  Context().Services().ShowGameTip(k_tipEvilFog);
 }
 
 void Component_FogArea::Tapped() {
-  FogServices& fog = Board::SceneContext().Fog();
+  FogServices& fog = Context().Fog();
   if (const int tier = PremiumTier(); tier > 0) {
     const std::string_view storeType = PremiumStoreType(tier);
     if (!m_fogGoal->FogGoalComplete()) {
@@ -151,7 +151,7 @@ void Component_FogArea::Tapped() {
 
 void Component_FogArea::Unfog() {
   StartClearing();
-  FogServices& fog = Board::SceneContext().Fog();
+  FogServices& fog = Context().Fog();
   const DrawnObject* area = m_drawnObject.Get();
   fog.PlaySound(FogSoundId::SFX_FogAreaCompleted,
                 area ? platform::Vector3{area->X(), area->Y(), 0.0f} : platform::Vector3{});

@@ -2,6 +2,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardContextOf.h"
 #include "board/BoardPrefabs.h"
 #include "board/CustomCallServices.h"
 #include "board/DrawnObject.h"
@@ -21,11 +22,11 @@ BoardSystemEventListener Component_InactiveGuardianPortal::Listener() {
 }
 
 void Component_InactiveGuardianPortal::OnEnable() {
-  Board::SceneContext().Services().SubscribeSystemEvent(SystemEventType::OnInactiveGuardianPortalTapped, Listener());
+  BoardContextOf(*this).Services().SubscribeSystemEvent(SystemEventType::OnInactiveGuardianPortalTapped, Listener());
 }
 
 void Component_InactiveGuardianPortal::OnDisable() {
-  Board::SceneContext().Services().UnsubscribeSystemEvent(SystemEventType::OnInactiveGuardianPortalTapped, Listener());
+  BoardContextOf(*this).Services().UnsubscribeSystemEvent(SystemEventType::OnInactiveGuardianPortalTapped, Listener());
 }
 
 void Component_InactiveGuardianPortal::Start() {
@@ -44,7 +45,7 @@ void Component_InactiveGuardianPortal::SetUpEggIcon() {
   if (!container || eggPrefabName.empty()) return;
   DrawnObject::IconOptionsDescription options;
   options.iconMode = DrawnObject::IconMode::ForInWorld;
-  DrawnObject* icon = DrawnObject::CreateIcon_ForInWorld(eggPrefabName, options);
+  DrawnObject* icon = DrawnObject::CreateIcon_ForInWorld(BoardSiteOf(*this), eggPrefabName, options);
   if (!icon) return;
   m_eggIcon = icon;
   platform::GameObject* anchor = engine().CreateGameObject(std::string(DrawnObject::k_iconSuperRootName), &container->transform());
@@ -101,7 +102,7 @@ void Component_InactiveGuardianPortal::OnInactiveGuardianPortalTapped(BoardSyste
     ShowTooltip(true);
     if (!_waitAndCloseCoroutine.IsRunning()) _waitAndCloseCoroutine = StartRoutine(WaitAndClose());
   }
-  if (own) Board::SceneContext().CustomCalls().SendUIEvent(owner->PrefabName());
+  if (own) BoardContextOf(*this).CustomCalls().SendUIEvent(owner->PrefabName());
 }
 
 platform::Routine Component_InactiveGuardianPortal::WaitAndClose() {

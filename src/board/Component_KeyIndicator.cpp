@@ -5,6 +5,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardContextOf.h"
 #include "board/BoardPrefabs.h"
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -48,7 +49,7 @@ platform::GameObject* Component_KeyIndicator::ShowDeadInfoPopup() {
 platform::GameObject* Component_KeyIndicator::ShowPopup(const char* templateName, const platform::Vector3& at) {
   platform::GameObject* popup = BoardPrefabs::CreateFromPrefab(templateName);
   if (!popup) return nullptr;
-  if (Board* board = Board::TryGetInstance())
+  if (Board* board = BoardOf(*this))
     popup->transform().SetParent(&board->InWorldUIRoot().transform(), platform::Transform::Keep::LocalPosition);
   popup->transform().SetLocalScale({k_NGUItoWorldScale, k_NGUItoWorldScale, 1.0f});
   popup->transform().SetPosition(at);
@@ -62,14 +63,16 @@ std::unique_ptr<platform::Component> Component_KeyIndicator::CloneComponent() co
   return copy;
 }
 
-void Component_KeyIndicator::RegisterTemplatesFor(platform::Engine& engine) {
+void Component_KeyIndicator::RegisterTemplatesFor(platform::Engine& engine, const BoardContext& context) {
   if (!engine.HasTemplate(k_templateName)) {
-    engine.RegisterTemplate(k_templateName, [](platform::GameObject& go) {
+    // The indicator's definition is looked up in the context's table when an indicator is made.
+    engine.RegisterTemplate(k_templateName, [table = context.definitions](platform::GameObject& go) {
       // The indicator floats off the grid above the key: a touch finds it by a box the size of its
       // icon (in world units), small enough to leave most of the cell under it to its own object.
       go.AddComponent<platform::BoxCollider2D>()->SetSize(k_hitBoxSize);
       auto* drawn = go.AddComponent<DrawnObject>();
-      if (auto definition = Board::SceneContext().Definitions()[k_templateName]) drawn->SetDefinition(definition);
+      DefinitionTable& definitions = table ? *table : MatchObjectDefinition::Definitions;
+      if (auto definition = definitions[k_templateName]) drawn->SetDefinition(definition);
       auto* indicator = go.AddComponent<Component_KeyIndicator>();
       indicator->spriteRenderer = go.AddComponent<platform::SpriteRenderer>();
       platform::GameObject* particles = go.engine().CreateGameObject("Particles", &go.transform());

@@ -13,6 +13,8 @@ class SpriteRenderer;
 
 namespace ashvale {
 
+struct BoardContext;
+
 // The indicator that floats above a cloud-dungeon key's silhouette: its sprite is tinted alive or
 // dead with the keyhole's cell (its particles show only while alive), and a second effect shows
 // while a fitting object waits on the keyhole. A tap on it, or a drop onto the dead keyhole, shows
@@ -49,7 +51,7 @@ class Component_KeyIndicator : public platform::Component {
 
   // The indicator's template (drawn object, sprite, particles, the pending effect switched off)
   // and the two popup templates; templates the engine has already are kept.
-  static void RegisterTemplatesFor(platform::Engine& engine);
+  static void RegisterTemplatesFor(platform::Engine& engine, const BoardContext& context);
 
   std::unique_ptr<Component> CloneComponent() const override;
 

@@ -1,5 +1,7 @@
 #include "board/Component_KeyObject.h"
 
+#include <algorithm>
+
 #include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/BoardRegistries.h"
@@ -49,7 +51,7 @@ void Component_KeyObject::SetUp() {
   }
   const platform::Vector3 at = keyTransform.position();
   const float top = anyRenderer ? total.max().y : at.y;
-  if (DrawnObject* indicatorObject = DrawnObject::Create(Component_KeyIndicator::k_templateName, ItemSource::Untracked)) {
+  if (DrawnObject* indicatorObject = DrawnObject::Create(key->Site(), Component_KeyIndicator::k_templateName, ItemSource::Untracked)) {
     indicatorObject->SetRootPosition(at.x, top + k_indicatorGap, at.z - k_indicatorNearer);
     keyIndicator = indicatorObject->gameObject().GetComponent<Component_KeyIndicator>();
   }
@@ -80,17 +82,28 @@ void Component_KeyObject::ValidUnlockPending_Ended() {
   if (Component_KeyIndicator* indicator = keyIndicator.Get()) indicator->ValidUnlockPending_Ended();
 }
 
-std::vector<Component_KeyObject*> Component_KeyObject::ActiveKeys() {
-  return ActiveInCreationOrder(Board::SceneContext().Registries().keyObjects);
+std::vector<Component_KeyObject*> Component_KeyObject::ActiveKeys(BoardRegistries& registries) {
+  return ActiveInCreationOrder(registries.keyObjects);
+}
+
+void Component_KeyObject::ListIn(BoardRegistries& registries) {
+  auto& keys = registries.keyObjects;
+  if (std::find(keys.begin(), keys.end(), this) == keys.end()) keys.emplace_back(this);
 }
 
 void Component_KeyObject::Awake() {
-  Board::SceneContext().Registries().keyObjects.emplace_back(this);
+  // A key added to an object already on a board lists itself there; else its object lists it when it
+  // is made on or adopted by one.
+  if (const DrawnObject* own = gameObject().GetComponent<DrawnObject>(); own && own->HasSite())
+    ListIn(own->Registries());
 }
 
 void Component_KeyObject::OnDestroy() {
-  std::erase_if(Board::SceneContext().Registries().keyObjects,
-                [this](const platform::Handle<Component_KeyObject>& key) { return !key || key.Get() == this; });
+  // The lists drop the handles of destroyed keys themselves; the key's own list lets go at once.
+  if (const DrawnObject* own = drawnObject.Get()) {
+    std::erase_if(own->Registries().keyObjects,
+                  [this](const platform::Handle<Component_KeyObject>& key) { return !key || key.Get() == this; });
+  }
   Component_KeyIndicator* indicator = keyIndicator.Get();
   if (!indicator) return;
   if (DrawnObject* shown = indicator->gameObject().GetComponent<DrawnObject>()) {

@@ -7,6 +7,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardContextOf.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardSearchTypes.h"
 #include "board/BoardServices.h"
@@ -91,14 +92,14 @@ void Component_LifeParticle::ChooseTarget() {
 }
 
 bool Component_LifeParticle::TryTargetEnemy() {
-  DrawnObject* enemy = Board::SceneContext().Services().EnemyWithLeastLife();
+  DrawnObject* enemy = BoardContextOf(*this).Services().EnemyWithLeastLife();
   if (!EnemyValid(enemy)) return false;
   m_targetEnemy = enemy;
   return true;
 }
 
 bool Component_LifeParticle::TryTargetTile() {
-  const Board* board = Board::TryGetInstance();
+  const Board* board = BoardOf(*this);
   const DrawnObject* drawn = m_drawnObject.Get();
   if (!board || !drawn) return false;
   const platform::Vector3 at3 = drawn->Root().transform().position();
@@ -158,7 +159,7 @@ bool Component_LifeParticle::ReachedTarget() const {
 void Component_LifeParticle::HitTarget() {
   DrawnObject* drawn = m_drawnObject.Get();
   if (!drawn) return;
-  BoardServices& services = Board::SceneContext().Services();
+  BoardServices& services = BoardContextOf(*this).Services();
   services.PlayLifeParticleHitSound(drawn->Root().transform().position());
   const float strength = drawn->Strength();
   if (DrawnObject* enemy = m_targetEnemy.Get()) {
@@ -185,7 +186,7 @@ void Component_LifeParticle::DropPoints() {
   const DrawnObject* drawn = m_drawnObject.Get();
   if (!drawn) return;
   const auto points = static_cast<int>(std::trunc(drawn->Strength()));
-  BoardServices& services = Board::SceneContext().Services();
+  BoardServices& services = BoardContextOf(*this).Services();
   services.ShowPointsTextAt(points, drawn->Root().transform().position());
   services.UpdatePointsCount(points, false);
 }

@@ -2,6 +2,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardContextOf.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"
@@ -54,7 +55,7 @@ void Component_NeighborHealer::NeighborWasHealed() {
 void Component_NeighborHealer::Update() {
   DrawnObject* drawn = m_drawnObject.Get();
   if (!drawn || drawn->IsDying()) return;
-  BoardServices& services = Board::SceneContext().Services();
+  BoardServices& services = BoardContextOf(*this).Services();
   if (services.IsSimulationPaused()) return;
   if (!m_initialised) Init();
   const float dt = engine().clock().deltaTime();

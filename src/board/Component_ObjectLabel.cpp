@@ -2,6 +2,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardContextOf.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "core/Globals.h"
@@ -31,7 +32,7 @@ Component_ObjectLabel* Component_ObjectLabel::Create(DrawnObject& object, std::s
 
 void Component_ObjectLabel::SetLabel(std::string_view label) {
   _localeKey = std::string(label);
-  SetText(Board::SceneContext().Services().LocalisedTerm(label));
+  SetText(BoardContextOf(*this).Services().LocalisedTerm(label));
 }
 
 std::string Component_ObjectLabel::Text() const {

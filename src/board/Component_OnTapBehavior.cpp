@@ -72,6 +72,25 @@ void Component_OnTapBehavior::SetDropCountToItemsLeftInCustomLootBundleIfAvailab
   if (const LootBundle* carried = CustomLoot()) SetLootLeftToDrop(carried->Count());
 }
 
+const BoardContext& Component_OnTapBehavior::Context() const {
+  const DrawnObject* owner = Owner();
+  return owner ? owner->Context() : BoardContext::Defaults();
+}
+
+Board* Component_OnTapBehavior::GetBoard() const {
+  const DrawnObject* owner = Owner();
+  return owner ? owner->GetBoard() : nullptr;
+}
+
+BoardSite Component_OnTapBehavior::Site() const {
+  const DrawnObject* owner = Owner();
+  return owner ? owner->Site() : BoardSite(nullptr);
+}
+
+CustomCallServices& Component_OnTapBehavior::Calls() const {
+  return Context().CustomCalls();
+}
+
 LootTableDrop::Outcome Component_OnTapBehavior::DropNextCustomItem(LootBundle& customLoot) const {
   const DrawnObject* owner = Owner();
   if (owner == nullptr) return {DropLootResult::UnknownError, nullptr, {}};
@@ -85,8 +104,8 @@ LootTableDrop::Outcome Component_OnTapBehavior::DropNextCustomItem(LootBundle& c
 void Component_OnTapBehavior::Tap() {
   DrawnObject* owner = Owner();
   if (owner == nullptr || !m_behavior) return;
-  BoardServices& board = Board::SceneContext().Services();
-  TapServices& taps = Board::SceneContext().Taps();
+  BoardServices& board = Context().Services();
+  TapServices& taps = Context().Taps();
   // In a score-puzzle level only its generator drops anything; the tap stays spent.
   if (board.InAnEventArea_Type2_ScorePuzzle() && owner->PrefabName() != k_scorePuzzleGeneratorName) return;
 
@@ -125,7 +144,7 @@ void Component_OnTapBehavior::Tap() {
     const MatchObjectDefinition* definition = owner->Definition();
     // A definition without rarity counts as Common.
     const bool common = definition && (!definition->Rarity || definition->Rarity->Rareness == RarityID::Common);
-    const bool commonUnreported = !Board::SceneContext().Merge().CommonItemReportingEnabled() && common &&
+    const bool commonUnreported = !Context().Merge().CommonItemReportingEnabled() && common &&
                                   !definition->HasCategory(CategoryID::Nests);
     if (!commonUnreported) taps.SendUseEvents(*owner);
   }
@@ -138,7 +157,7 @@ void Component_OnTapBehavior::Tap() {
 std::vector<std::string> Component_OnTapBehavior::RollBonusLoot() const {
   std::vector<std::string> names;
   if (!m_behavior) return names;
-  BoardServices& board = Board::SceneContext().Services();
+  BoardServices& board = Context().Services();
   const auto rollTable = [&](const std::string& table, const std::optional<RangeI>& range) {
     // A bonus table without its count rolls once.
     const int count = range ? range->Random() : 1;
@@ -165,7 +184,7 @@ void Component_OnTapBehavior::DropLoot_UseLootOrbs() {
   DrawnObject* owner = Owner();
   if (owner == nullptr || !m_behavior) return;
   const std::optional<std::string> table = m_behavior->CreateOnTap();
-  BoardServices& board = Board::SceneContext().Services();
+  BoardServices& board = Context().Services();
   const ItemSource source = ItemSource::FromLoot(owner->GetItemId());
   std::vector<std::string> dropped;
   platform::Handle<LootOrb> lastOrb;
@@ -175,7 +194,7 @@ void Component_OnTapBehavior::DropLoot_UseLootOrbs() {
     const int packed = std::min(LootLeftToDrop(), m_lootOrbCapacity.Random());
     // The carried loot goes whole into one orb, whatever its size.
     if (LootBundle* carried = CustomLoot()) {
-      LootOrb* orb = LootOrb::Create(*carried, source, LootOrb::LootOrbSource::OnTapInteraction, dropped);
+      LootOrb* orb = LootOrb::Create(Site(), *carried, source, LootOrb::LootOrbSource::OnTapInteraction, dropped);
       if (orb == nullptr) break;
       if (DrawnObject* orbObject = orb->Object()) {
         orbObject->SetRootPosition(owner->X(), owner->Y(), owner->Z());
@@ -192,7 +211,7 @@ void Component_OnTapBehavior::DropLoot_UseLootOrbs() {
       }
     }
     if (!names.empty()) {
-      if (LootOrb* orb = LootOrb::Create(names, source, LootOrb::LootOrbSource::OnTapInteraction)) {
+      if (LootOrb* orb = LootOrb::Create(Site(), names, source, LootOrb::LootOrbSource::OnTapInteraction)) {
         dropped.insert(dropped.end(), names.begin(), names.end());
         if (DrawnObject* orbObject = orb->Object()) {
           orbObject->SetRootPosition(owner->X(), owner->Y(), owner->Z());
@@ -211,15 +230,15 @@ void Component_OnTapBehavior::DropLoot_UseLootOrbs() {
       dropped.push_back(name);
     }
   }
-  Board::SceneContext().Taps().FlashWhite(*owner);
+  Context().Taps().FlashWhite(*owner);
 }
 
 DropLootResult Component_OnTapBehavior::DropLoot_NotInOrbs() {
   DrawnObject* owner = Owner();
   if (owner == nullptr || !m_behavior) return DropLootResult::UnknownError;
   const std::optional<std::string> table = m_behavior->CreateOnTap();
-  BoardServices& board = Board::SceneContext().Services();
-  TapServices& taps = Board::SceneContext().Taps();
+  BoardServices& board = Context().Services();
+  TapServices& taps = Context().Taps();
   const ItemSource source = ItemSource::FromLoot(owner->GetItemId());
   SetDropCountToItemsLeftInCustomLootBundleIfAvailable();
   DropLootResult result = DropLootResult::Success;
@@ -228,7 +247,7 @@ DropLootResult Component_OnTapBehavior::DropLoot_NotInOrbs() {
   while (LootLeftToDrop() > 0) {
     LootBundle* carried = CustomLoot();
     const LootTableDrop::Outcome outcome = carried ? DropNextCustomItem(*carried)
-                                           : table ? LootTableDrop::TryDrop_CheckFreeCells(*table, source)
+                                           : table ? LootTableDrop::TryDrop_CheckFreeCells(Site(), *table, source)
                                                    : LootTableDrop::Outcome{DropLootResult::LootUndefined, nullptr, {}};
     result = outcome.result;
     if (result == DropLootResult::Success) owner->HasBeenTapped = true;
@@ -256,7 +275,7 @@ DropLootResult Component_OnTapBehavior::DropLoot_NotInOrbs() {
 
   if (LootLeftToDrop() < 1) {
     for (const std::string& name : RollBonusLoot()) {
-      DrawnObject* bonus = DrawnObject::CreateAtPointAndSwoopToFreeCell(name, owner->Position2D(), nullptr, source, {},
+      DrawnObject* bonus = DrawnObject::CreateAtPointAndSwoopToFreeCell(owner->Site(), name, owner->Position2D(), nullptr, source, {},
                                                                         DrawnObject::ShakeCamera::No,
                                                                         DrawnObject::k_defaultParticleZPush);
       dropped.push_back(name);
@@ -316,7 +335,7 @@ void Component_OnTapBehavior::RefundATap() {
   const MatchObjectDefinition* definition = owner->Definition();
   if (definition != nullptr && definition->InfiniteTaps) return;
   owner->SetTapsLeft(owner->TapsLeft() + 1);
-  Board::SceneContext().Taps().TapAmountChanged(*owner);
+  Context().Taps().TapAmountChanged(*owner);
   owner->RefreshShrinkScaleFromTapOrHarvest();
 }
 
@@ -351,7 +370,7 @@ void Component_OnTapBehavior::TrySendLockedChestContentEvent(DrawnObject* obj, c
   const OnTapBehaviorDefinition* behavior = definition->TapBehavior.get();
   if (!definition->HasCategory(CategoryID::TreasureChests) || behavior == nullptr || behavior->OnTapGemCost <= 0)
     return;
-  Board::SceneContext().Taps().SendLockedChestTapEvent(*obj, *droppedItemIds, hasRemainingLoot);
+  obj->Context().Taps().SendLockedChestTapEvent(*obj, *droppedItemIds, hasRemainingLoot);
 }
 
 void Component_OnTapBehavior::TrySendLootOrbTapEvent(DrawnObject& obj, const MatchObjectDefinition* definition,
@@ -365,7 +384,7 @@ void Component_OnTapBehavior::TrySendLootOrbTapEvent(DrawnObject& obj, const Mat
     for (const auto& record : carried->InstanceLoot)
       if (record) reported.push_back(record->m_prefabName.value_or(std::string()));
   }
-  Board::SceneContext().Taps().SendBubbleFunnelEvent(tapSuccess ? "bubble_tap" : "bubble_tap_fail", reported,
+  obj.Context().Taps().SendBubbleFunnelEvent(tapSuccess ? "bubble_tap" : "bubble_tap_fail", reported,
                                                obj.LootOrbSource);
 }
 

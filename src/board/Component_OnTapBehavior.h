@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/BoardSite.h"
 #include "board/LootTableDrop.h"
 #include "core/RangeI.h"
 #include "platform/engine/Component.h"
@@ -13,6 +14,9 @@
 
 namespace ashvale {
 
+class Board;
+struct BoardContext;
+class CustomCallServices;
 class DrawnObject;
 class LootBundle;
 class MatchObjectDefinition;
@@ -153,6 +157,12 @@ class Component_OnTapBehavior : public platform::Component {
   LootTableDrop::Outcome DropNextCustomItem(LootBundle& customLoot) const;
   // The bonus tables and list of one finished opening, as template names.
   std::vector<std::string> RollBonusLoot() const;
+
+  // The owner's context, board and site (the defaults, none, the defaults' context without an owner).
+  const BoardContext& Context() const;
+  Board* GetBoard() const;
+  BoardSite Site() const;
+  CustomCallServices& Calls() const;
 
   platform::Handle<DrawnObject> m_owner;
   std::shared_ptr<OnTapBehaviorDefinition> m_behavior;

@@ -60,7 +60,7 @@ void Component_OnTapBehavior::ActivateTapBehavior(OnTapBehaviorDefinition& behav
     objectTapped.RefreshShrinkScaleFromTapOrHarvest();
   }
   component->Tap();
-  Board::SceneContext().Taps().UpdateInfoBarActionButtonState();
+  objectTapped.Context().Taps().UpdateInfoBarActionButtonState();
 }
 
 bool Component_OnTapBehavior::ExpireStalePayment(OnTapBehaviorDefinition& behavior, double realNow) {
@@ -92,7 +92,7 @@ void Component_OnTapBehavior::TryCollectTapPayment(OnTapBehaviorDefinition& beha
     return;
   }
 
-  TapServices& services = Board::SceneContext().Taps();
+  TapServices& services = objectTapped.Context().Taps();
   IPurchaseLimitService* limits = services.PurchaseLimitService();
   if (limits == nullptr || limits->IsBusy()) {
     behavior._processingTapCollection = false;
@@ -133,7 +133,7 @@ void Component_OnTapBehavior::ShowCollectTapPaymentConfirmation(OnTapBehaviorDef
                                                                 std::string_view extraBody) {
   behavior._processingTapCollection = false;
   behavior.m_paymentRequestId = 0;
-  const BoardServices& board = Board::SceneContext().Services();
+  const BoardServices& board = objectTapped.Context().Services();
   const MatchObjectDefinition* definition = objectTapped.Definition();
   TapPurchaseConfirmation confirmation;
   confirmation.body = board.LocalisedTerm(kConfirmUnlockBodyTerm);
@@ -144,7 +144,7 @@ void Component_OnTapBehavior::ShowCollectTapPaymentConfirmation(OnTapBehaviorDef
   confirmation.cost = behavior.OnTapGemCost;
   confirmation.focus = definition;
   confirmation.onConfirm = std::move(onConfirm);
-  Board::SceneContext().Taps().ShowPurchaseConfirmation(confirmation);
+  objectTapped.Context().Taps().ShowPurchaseConfirmation(confirmation);
 }
 
 }  // namespace ashvale

@@ -46,8 +46,15 @@ const char* RarityName(RarityID id) {
 
 }  // namespace
 
+// The area hears the game's events once it belongs to a fog map (its board's context), while enabled.
 void Component_RelicFogArea::OnEnable() {
-  BoardServices& services = Board::SceneContext().Services();
+  if (OwnerMap()) Subscribe();
+}
+
+void Component_RelicFogArea::Subscribe() {
+  if (m_subscribed) return;
+  m_subscribed = true;
+  BoardServices& services = Context().Services();
   services.SubscribeSystemEvent(SystemEventType::OnArcaneFogUnlocked,
                                 BoardSystemEventListener::Bind<&Component_RelicFogArea::OnArcaneFogUnlocked>(this));
   services.SubscribeSystemEvent(SystemEventType::OnRelicFogTapped,
@@ -55,7 +62,9 @@ void Component_RelicFogArea::OnEnable() {
 }
 
 void Component_RelicFogArea::OnDisable() {
-  BoardServices& services = Board::SceneContext().Services();
+  if (!m_subscribed) return;
+  m_subscribed = false;
+  BoardServices& services = Context().Services();
   services.UnsubscribeSystemEvent(SystemEventType::OnArcaneFogUnlocked,
                                   BoardSystemEventListener::Bind<&Component_RelicFogArea::OnArcaneFogUnlocked>(this));
   services.UnsubscribeSystemEvent(SystemEventType::OnRelicFogTapped,
@@ -67,8 +76,9 @@ bool Component_RelicFogArea::Init(FogGroupID group, FogMap& map) {
   if (!own) own = gameObject().GetComponentInParent<DrawnObject>(platform::IncludeInactive::Yes);
   m_drawnObject = own;
   TakeGoalAndGroup(group, map);
+  if (isActiveAndEnabled()) Subscribe();
   const std::string relic = m_fogGoal ? m_fogGoal->FogGoalIconPrefabName() : std::string();
-  _relicObjectDefinition = relic.empty() ? nullptr : Board::SceneContext().Definitions()[relic];
+  _relicObjectDefinition = relic.empty() ? nullptr : Context().Definitions()[relic];
   FitRelicPicture();
   return true;
 }
@@ -134,7 +144,7 @@ void Component_RelicFogArea::UpdateVisualState() {
   }
   const bool complete = GoalIsComplete();
   if (!complete)
-    Board::SceneContext().Services().RaiseSystemEvent(
+    Context().Services().RaiseSystemEvent(
         SystemEventType::OnRelicFogRevealed,
         BoxedValue::Box(SystemEventsDataModels::OnRelicFogRevealedData(platform::Handle<Component_RelicFogArea>(this))));
   _relicFogState = complete ? RelicFogState::UNLOCKED : RelicFogState::LOCKED;
@@ -163,10 +173,10 @@ void Component_RelicFogArea::OnRelicFogTapped(BoardSystemEvent event) {
 void Component_RelicFogArea::Tapped() {
   if (CurrentState() == k_stateLockAnimation) return;
   const bool complete = GoalIsComplete();
-  Board::SceneContext().Services().RaiseSystemEvent(
+  Context().Services().RaiseSystemEvent(
       SystemEventType::OnRelicFogTapped,
       BoxedValue::Box(SystemEventsDataModels::OnArcadiaFogTappedData(static_cast<std::int32_t>(m_fogGroup), !complete)));
-  FogServices& fog = Board::SceneContext().Fog();
+  FogServices& fog = Context().Fog();
   if (complete) {
     const platform::Handle<Component_RelicFogArea> self(this);
     const std::string name = _relicObjectDefinition ? _relicObjectDefinition->Name() : std::string();
@@ -182,7 +192,7 @@ void Component_RelicFogArea::Tapped() {
 void Component_RelicFogArea::UnlockStep() {
   _relicFogState = RelicFogState::UNLOCKING_ANIMATE;
   if (const DrawnObject* area = m_drawnObject.Get())
-    Board::SceneContext().Fog().PlayFogUnlockCinematic({area->X(), area->Y(), area->Z()});
+    Context().Fog().PlayFogUnlockCinematic({area->X(), area->Y(), area->Z()});
   Play(k_stateLockAnimation);
 }
 
@@ -192,12 +202,12 @@ void Component_RelicFogArea::LockAnimationEndCallback() {
 
 void Component_RelicFogArea::Unfog() {
   StartClearing();
-  FogServices& fog = Board::SceneContext().Fog();
+  FogServices& fog = Context().Fog();
   const DrawnObject* area = m_drawnObject.Get();
   fog.PlaySound(FogSoundId::SFX_FogAreaCompleted,
                 area ? platform::Vector3{area->X(), area->Y(), 0.0f} : platform::Vector3{});
   fog.SendFogUnlockEvent("Arcadia_" + FogGroupIDName(m_fogGoal ? m_fogGoal->FogGoalGroup() : m_fogGroup));
-  Board::SceneContext().Services().RaiseSystemEvent(
+  Context().Services().RaiseSystemEvent(
       SystemEventType::OnRelicFogUnlocked,
       BoxedValue::Box(SystemEventsDataModels::OnRelicFogUnlockedData(static_cast<std::int32_t>(m_fogGroup))));
 }

@@ -6,6 +6,7 @@
 #include "assets/audio/AudioManager.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardContextOf.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "board/LootTableDrop.h"
@@ -48,14 +49,14 @@ void Component_Spawner::TryAddProgressMeter() {
   DrawnObject* owner = m_drawnObject.Get();
   if (!owner || !m_spawnDef || !m_spawnDef->ShowProgressBar || m_progressMeter) return;
   if (!GlobalsSceneUtils::IsInLevelOrHome()) return;
-  m_progressMeter = Board::SceneContext().Services().AttachProgressMeter(owner->Root(), k_progressMeterTemplate, 0.0f,
+  m_progressMeter = BoardContextOf(*this).Services().AttachProgressMeter(owner->Root(), k_progressMeterTemplate, 0.0f,
                                                                          LabelSearch::Off);
 }
 
 void Component_Spawner::Update() {
   DrawnObject* owner = m_drawnObject.Get();
   if (!owner || !m_spawnDef || owner->IsDestroyPending()) return;
-  const BoardContext& context = Board::SceneContext();
+  const BoardContext& context = BoardContextOf(*this);
   if (context.Services().IsSimulationPaused() || !GlobalsSceneUtils::IsInLevelOrHome() ||
       context.Services().InAnEventArea_Type2_ScorePuzzle())
     return;

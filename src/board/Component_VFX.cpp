@@ -6,6 +6,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardContextOf.h"
 #include "board/BoardServices.h"
 #include "board/FXServices.h"
 #include "board/ObjectTween.h"
@@ -131,7 +132,7 @@ void Component_VFX_Base::UpdateTargetPos() {
     return;
   }
   if (_targetIsGUI) {
-    platform::Vector3 world = Board::SceneContext().Services().GetWorldPositionOfGUI(*target);
+    platform::Vector3 world = BoardContextOf(*this).Services().GetWorldPositionOfGUI(*target);
     world.z = 0.0f;
     _targetPosition = world;
     return;

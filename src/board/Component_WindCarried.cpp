@@ -4,6 +4,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardContextOf.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "core/Globals.h"
@@ -47,10 +48,10 @@ void Component_WindCarried::Awake() {
 void Component_WindCarried::Update() {
   DrawnObject* object = m_drawnObject.Get();
   if (!object || object->IsDestroyPending()) return;
-  const BoardContext& context = Board::SceneContext();
+  const BoardContext& context = BoardContextOf(*this);
   if (context.Services().IsSimulationPaused()) return;
   if (object->Idle()) object->MoveRootPositionAtSpeedInDirection(k_WindDirection, m_speed);
-  const Board* board = Board::TryGetInstance();
+  const Board* board = BoardOf(*this);
   if (!board) return;
   const GridBounds& bounds = board->Bounds();
   const float rightEdge = bounds.center.x + bounds.size.x * 0.5f;

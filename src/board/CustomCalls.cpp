@@ -11,6 +11,7 @@
 #include "app/ServiceLocator.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
 #include "board/BoardServices.h"
 #include "board/Component_NeighborHealer.h"
 #include "board/CustomCallServices.h"
@@ -31,20 +32,17 @@
 namespace ashvale {
 namespace {
 
-CustomCallServices& Calls() {
-  return Board::SceneContext().CustomCalls();
-}
-
 ITimerService* Timers() {
   ServiceLocator& locator = ServiceLocator::Instance();
   return locator.HasService<ITimerService>() ? &locator.GetService<ITimerService>() : nullptr;
 }
 
-bool HasLiveObjectOf(std::string_view prefabName) {
-  const auto definition = Board::SceneContext().Definitions()[std::string(prefabName)];
+bool HasLiveObjectOf(const BoardContext& context, std::string_view prefabName) {
+  const auto definition = context.Definitions()[std::string(prefabName)];
   if (!definition) return false;
-  if (!DrawnObject::DrawnObjectLists().ContainsKey(definition)) return false;
-  for (const auto& handle : DrawnObject::DrawnObjectLists()[definition]) {
+  auto& lists = context.Registries().drawnObjectLists;
+  if (!lists.ContainsKey(definition)) return false;
+  for (const auto& handle : lists[definition]) {
     const DrawnObject* object = handle.Get();
     if (object != nullptr && !object->IsDying()) return true;
   }
@@ -130,23 +128,23 @@ void CustomCalls::Created_DragonPortal_Zoomer(DrawnObject& portal) {
 
 void CustomCalls::SummonDragonFromPortal(DrawnObject& portalCreated, PortalDragonType monsterType, bool isBackupSummon,
                                          PortalDragonType /*backupForType*/) {
-  if (!portalCreated.CreatedByMatch || !Board::SceneContext().Services().IsLevelPlaying()) return;
-  CustomCallServices& calls = Calls();
+  const BoardContext& context = portalCreated.Context();
+  if (!portalCreated.CreatedByMatch || !context.Services().IsLevelPlaying()) return;
+  CustomCallServices& calls = context.CustomCalls();
   const std::shared_ptr<SaveData_DrawnObject> record = calls.GetRandomMonsterOfTypeFromHomeArea(monsterType);
   if (record) {
-    DrawnObject* dragon = DrawnObject::LoadFromSave_Entity(record.get(), DrawnObject::FromInstanceLoot::No);
+    DrawnObject* dragon =
+        DrawnObject::LoadFromSave_Entity(portalCreated.Site(), record.get(), DrawnObject::FromInstanceLoot::No);
     if (dragon == nullptr) return;
     dragon->SetRootPosition(portalCreated.X(), portalCreated.Y(), portalCreated.Z());
     calls.InitLevelIDs(*dragon);
     ObjectAnim::PlayNewObjectAppear(*dragon);
-    Board::SceneContext().Placement().PlayMergeParticlesAndSound(*dragon);
-    if (!isBackupSummon)
-      calls.CreateGreenInfoText(*dragon, Board::SceneContext().Services().LocalisedTerm("Script/SummonedFromCamp"));
+    context.Placement().PlayMergeParticlesAndSound(*dragon);
+    if (!isBackupSummon) calls.CreateGreenInfoText(*dragon, context.Services().LocalisedTerm("Script/SummonedFromCamp"));
     return;
   }
   if (monsterType == PortalDragonType::Random) {
-    Board::SceneContext().Taps().CreateRedInfoText(
-        portalCreated, Board::SceneContext().Services().LocalisedTerm("Script/NoDragonsToSummon"));
+    context.Taps().CreateRedInfoText(portalCreated, context.Services().LocalisedTerm("Script/NoDragonsToSummon"));
     return;
   }
   SummonDragonFromPortal(portalCreated, PortalDragonType::Random, true, monsterType);
@@ -157,22 +155,23 @@ void CustomCalls::SummonDragonFromPortal(DrawnObject& portalCreated, PortalDrago
 
 void CustomCalls::Created_PlayFireworks_1(DrawnObject& object) {
   if (!object.CreatedByMatch) return;
-  Calls().PlayFireworksAt(1, {object.X(), object.Y(), 0.0f});
+  object.Context().CustomCalls().PlayFireworksAt(1, {object.X(), object.Y(), 0.0f});
 }
 
-void CustomCalls::Created_DragonGrass_1_Root(DrawnObject& /*object*/) {
-  CustomCallServices& calls = Calls();
+void CustomCalls::Created_DragonGrass_1_Root(DrawnObject& object) {
+  const BoardContext& context = object.Context();
+  CustomCallServices& calls = context.CustomCalls();
   if (!calls.InLevelState() || calls.CurrentLevelId() != "Level_Grasslands_1") return;
-  if (HasLiveObjectOf("Dreamflower_2") || HasLiveObjectOf("Dreamflower_3"))
-    Board::SceneContext().Services().ShowTomeTipDialog("Tip_DoubleTap");
+  if (HasLiveObjectOf(context, "Dreamflower_2") || HasLiveObjectOf(context, "Dreamflower_3"))
+    context.Services().ShowTomeTipDialog("Tip_DoubleTap");
 }
 
 void CustomCalls::Created_ProgressionDupe_Case(DrawnObject& object) {
-  Calls().ProgressionDupeCaseCreated(object);
+  object.Context().CustomCalls().ProgressionDupeCaseCreated(object);
 }
 
 void CustomCalls::Created_ProgressionDupe_Case_Purchased(DrawnObject& object) {
-  Calls().ProgressionDupeCasePurchasedCreated(object);
+  object.Context().CustomCalls().ProgressionDupeCasePurchasedCreated(object);
 }
 
 void CustomCalls::Created_Home(DrawnObject& /*object*/) {}
@@ -180,8 +179,8 @@ void CustomCalls::Created_Home(DrawnObject& /*object*/) {}
 // ---------------------------------------------------------------------------------------------
 // Bundles and timed chests
 
-std::optional<BundleData> CustomCalls::FindBundle(const std::string& id) {
-  return Calls().GetBundle(LowerCase(id));
+std::optional<BundleData> CustomCalls::FindBundle(const BoardContext& context, const std::string& id) {
+  return context.CustomCalls().GetBundle(LowerCase(id));
 }
 
 void CustomCalls::CreateLootContentsFromBundle(const BundleData& bundle, DrawnObject& chest) {
@@ -196,7 +195,7 @@ void CustomCalls::CreateLootContentsFromBundle(const BundleData& bundle, DrawnOb
 
 void CustomCalls::Created_GoldChest_SetCustomLootContents(DrawnObject& chest) {
   if (chest.HasCustomLoot()) chest.CustomLootBundle().Clear();
-  const std::optional<BundleData> bundle = FindBundle(std::string(k_goldChestBundle));
+  const std::optional<BundleData> bundle = FindBundle(chest.Context(), std::string(k_goldChestBundle));
   if (!bundle || bundle->BundleItems.empty()) return;
   for (const BundleItem& item : bundle->BundleItems) {
     if (item.Type == BundleItemType::IN_GAME_ITEM)
@@ -216,15 +215,19 @@ void CustomCalls::CreatedTimedBundle(const std::string& timerId, const std::stri
   const std::string offerType = timerId.starts_with("starter_pack") ? "starter_pack" : "timed_bundle";
   ITimerService* timers = Timers();
   const std::optional<TimerData> timer = timers ? timers->GetTimer(timerId) : std::nullopt;
-  CustomCallServices& calls = Calls();
+  const BoardContext& context = chest.Context();
+  CustomCallServices& calls = context.CustomCalls();
   if (timer && timer->Status == EnumTimerStatus::STARTED) {
     if (!timers->HasListener(timerId)) {
-      timers->AddListener(timerId, [offerType, chestId](const std::string& id, double, double, EnumTimerStatus status) {
+      // The listener outlives the chest: it keeps the chest's context.
+      const std::shared_ptr<const BoardContext> kept = chest.SharedContext();
+      timers->AddListener(timerId, [offerType, chestId, kept](const std::string& id, double, double,
+                                                              EnumTimerStatus status) {
         if (status != EnumTimerStatus::EXPIRED) return;
         ServiceLocator& locator = ServiceLocator::Instance();
         if (locator.HasService<IPersistencyService>())
           locator.GetService<IPersistencyService>().SetInt(id, 3, PreferenceFlush::Later);
-        Board::SceneContext().CustomCalls().SendTimedBundleEvent(offerType, "expired", chestId, 0.0);
+        (kept ? *kept : BoardContext::Defaults()).CustomCalls().SendTimedBundleEvent(offerType, "expired", chestId, 0.0);
         if (ITimerService* service = Timers()) service->StopTimer(id);
       });
     }
@@ -233,7 +236,7 @@ void CustomCalls::CreatedTimedBundle(const std::string& timerId, const std::stri
     return;
   }
   if (timer) {
-    const BoardServices& board = Board::SceneContext().Services();
+    const BoardServices& board = context.Services();
     const bool bought = offerType == "starter_pack" ? board.DidPurchaseStarterPack()
                                                     : board.IsTimedBundleChestPurchased(timerId);
     if (bought) return;
@@ -259,14 +262,14 @@ void CustomCalls::AttachProgressMeterTimer(DrawnObject& chest, const std::string
     meter.duration = [] { return 0.0; };
     meter.secondsLeft = [] { return 0.0; };
   }
-  Calls().AttachCountdownMeter(chest, std::move(meter));
+  chest.Context().CustomCalls().AttachCountdownMeter(chest, std::move(meter));
 }
 
 // ---------------------------------------------------------------------------------------------
 // The dragon house
 
 void CustomCalls::DH_Rigged_Item_Create(DrawnObject& item) {
-  CustomCallServices& calls = Calls();
+  CustomCallServices& calls = item.Context().CustomCalls();
   DragonHouseTutorialRecord* tutorial = calls.DragonHouseTutorial();
   if (tutorial == nullptr || tutorial->DidSpawnRiggedItem) return;
   for (const std::string& bunny : calls.RiggedItemDusts()) calls.AddBunnyForced(item, bunny);
@@ -275,7 +278,7 @@ void CustomCalls::DH_Rigged_Item_Create(DrawnObject& item) {
 
 void CustomCalls::DH_Gacha_Create(DrawnObject& box) {
   if (box.HasCustomLoot()) return;
-  CustomCallServices& calls = Calls();
+  CustomCallServices& calls = box.Context().CustomCalls();
   const std::optional<GachaTier> tier = calls.FindGachaTier(box.PrefabName());
   if (!tier) {
     ErrorReporting::LeaveBreadcrumb("Gacha[" + box.PrefabName() + "] is created");

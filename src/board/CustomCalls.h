@@ -8,6 +8,7 @@
 
 namespace ashvale {
 
+struct BoardContext;
 class DrawnObject;
 enum class DeathReasonID;
 enum class PortalDragonType;
@@ -53,7 +54,7 @@ class CustomCalls {
 
   // Shared with the tap calls: the bundle of that id from the bundle service (none without one); a
   // chest's custom loot made from a bundle's board items; lower-case ASCII.
-  static std::optional<BundleData> FindBundle(const std::string& id);
+  static std::optional<BundleData> FindBundle(const BoardContext& context, const std::string& id);
   static void CreateLootContentsFromBundle(const BundleData& bundle, DrawnObject& chest);
   static std::string LowerCase(std::string_view text);
 

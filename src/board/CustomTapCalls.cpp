@@ -14,6 +14,7 @@
 #include "app/ServiceLocator.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
 #include "board/BoardServices.h"
 #include "board/Component_BoonPlinth.h"
 #include "board/Component_OnTapBehavior.h"
@@ -47,10 +48,6 @@ namespace {
 constexpr std::string_view kStarterPackBundle = "starter_pack_bundle";
 constexpr std::string_view kStarterPackExpiredBundle = "starter_pack_expired_bundle";
 
-CustomCallServices& Calls() {
-  return Board::SceneContext().CustomCalls();
-}
-
 void DeselectIfSelected(DrawnObject& object) {
   if (object.Selected()) object.Deselect();
 }
@@ -58,7 +55,7 @@ void DeselectIfSelected(DrawnObject& object) {
 // Flies the object to the HUD element; without the HUD the arrival happens at once (the callback,
 // or the object ending as though it had arrived).
 void FlyToHud(DrawnObject& object, HudTargetID target, std::function<void()> onArrival = nullptr) {
-  if (platform::GameObject* element = Calls().HudTarget(target)) {
+  if (platform::GameObject* element = object.Context().CustomCalls().HudTarget(target)) {
     object.TryFlyToUIAtScreenLocation(*element, std::move(onArrival));
     return;
   }
@@ -164,7 +161,7 @@ void Component_OnTapBehavior::CustomCall_NeighborHealerActivate() {
 
 void Component_OnTapBehavior::CustomCall_MonsterHomeTapped() {
   DrawnObject* owner = Owner();
-  if (owner != nullptr && Board::SceneContext().Services().IsDragonHome(owner->GUID())) Calls().MonsterHomeTapped(*owner);
+  if (owner != nullptr && Context().Services().IsDragonHome(owner->GUID())) Calls().MonsterHomeTapped(*owner);
 }
 
 void Component_OnTapBehavior::CustomCall_WishingWellTapped() {
@@ -203,7 +200,7 @@ void Component_OnTapBehavior::CustomCall_OnTapDensCastle() {
     return;
   }
   calls.TrackDenCastleClick("locked");
-  calls.RecheckDensUnlock(DrawnObject::TotalDragonPower);
+  calls.RecheckDensUnlock(Context().Registries().TotalDragonPower);
   if (!calls.DensUnlocked()) calls.StackPopup("Canvas-DensUnlock");
 }
 
@@ -249,7 +246,7 @@ void Component_OnTapBehavior::CustomCall_EggNestTapped() {
   DrawnObject* owner = Owner();
   if (owner == nullptr) return;
   Calls().UpdateNestEggVisibility(*owner, owner->TapsLeft());
-  Board::SceneContext().Taps().FlashWhite(*owner);
+  Context().Taps().FlashWhite(*owner);
 }
 
 void Component_OnTapBehavior::CustomCall_OnTapAlarmBonus() {
@@ -297,7 +294,7 @@ void Component_OnTapBehavior::CustomCall_DragonHouseItem() {}
 
 void Component_OnTapBehavior::CustomCall_InactiveGuardianPortalTapped() {
   if (DrawnObject* owner = Owner())
-    Board::SceneContext().Services().RaiseSystemEvent(SystemEventType::OnInactiveGuardianPortalTapped,
+    Context().Services().RaiseSystemEvent(SystemEventType::OnInactiveGuardianPortalTapped,
                                                       BoxedValue::Box(owner->GUID()));
 }
 
@@ -310,12 +307,12 @@ bool Component_OnTapBehavior::StopOnFullWallet(PickupKind kind) {
   if (kind != PickupKind::Emblem && kind != PickupKind::Stone) return false;
   const bool coins = kind == PickupKind::Emblem;
   if (!Currencies::IsFull(coins ? CurrencyID::Emblems : CurrencyID::Stone)) return false;
-  BoardServices& board = Board::SceneContext().Services();
-  Board::SceneContext().Taps().CreateRedInfoText(
+  BoardServices& board = Context().Services();
+  Context().Taps().CreateRedInfoText(
       *owner, board.LocalisedTerm(coins ? "Script/Storage_CoinsFull" : "Script/Storage_StoneFull"));
   if (!coins) {
     Calls().ShowShopBanner(ShopBannerID::Bricks);
-  } else if (Board::SceneContext().Game().InAHomeArea()) {
+  } else if (Context().Game().InAHomeArea()) {
     Calls().ShowShopBanner(ShopBannerID::Coins);
   }
   board.ShowGameTip(coins ? "Tip_CoinsFull" : "Tip_StoneFull");
@@ -355,7 +352,7 @@ void Component_OnTapBehavior::CollectPickup(PickupKind kind) {
   if (owner == nullptr) return;
   DeselectIfSelected(*owner);
   FlyToHud(*owner, target);
-  if (DrawnObject* flying = Owner()) Board::SceneContext().Taps().FlashWhite(*flying);
+  if (DrawnObject* flying = Owner()) Context().Taps().FlashWhite(*flying);
 
   CustomCallServices& calls = Calls();
   const std::string whole = std::to_string(amount);
@@ -365,7 +362,7 @@ void Component_OnTapBehavior::CollectPickup(PickupKind kind) {
       break;
     case PickupKind::Stone:
       calls.CreateCurrencyFloatingText(position, "+" + whole, CurrencyID::Stone, itemLevel);
-      Board::SceneContext().Services().ShowGameTip("Tip_StoneCollected");
+      Context().Services().ShowGameTip("Tip_StoneCollected");
       break;
     case PickupKind::Premium:
       calls.CreateCurrencyFloatingText(position, "+" + whole + "!", CurrencyID::Premium, itemLevel);
@@ -407,7 +404,7 @@ void Component_OnTapBehavior::AwardSingleCoin() {
   Currencies::Credit(CurrencyID::Emblems, 1, EnumEconEarnType::COLLECT, &source);
   DeselectIfSelected(*owner);
   FlyToHud(*owner, HudTargetID::CoinBar);
-  if (DrawnObject* flying = Owner()) Board::SceneContext().Taps().FlashWhite(*flying);
+  if (DrawnObject* flying = Owner()) Context().Taps().FlashWhite(*flying);
   Calls().CreateCurrencyFloatingText(position, "+1", CurrencyID::Emblems, ItemLevelOf(*owner));
 }
 
@@ -417,14 +414,14 @@ void Component_OnTapBehavior::AwardSingleCoin() {
 void Component_OnTapBehavior::CustomCall_EventCurrencyTapped() {
   DrawnObject* owner = Owner();
   if (owner == nullptr) return;
-  if (Board::SceneContext().Game().InAHomeArea()) {
+  if (Context().Game().InAHomeArea()) {
     AwardSingleCoin();
     return;
   }
   CustomCallServices& calls = Calls();
   if (!calls.HasCurrentEventSave()) return;
   DeselectIfSelected(*owner);
-  Board::SceneContext().Taps().FlashWhite(*owner);
+  Context().Taps().FlashWhite(*owner);
   if (calls.EventHasActionRewards()) {
     calls.PlaySound("SFX_Moon_RewardObtained");
     KillMyOwner(DeathReasonID::PurposeFulfilled);
@@ -435,7 +432,8 @@ void Component_OnTapBehavior::CustomCall_EventCurrencyTapped() {
   payload.scoreValue = pickups::PickupAmount(*owner);
   payload.pos = {owner->X(), owner->Y(), 0.0f};
   payload.target = owner->PrefabName();
-  payload.healedLandCount = Board::Exists() ? Board::Instance()->GetHealedCellCount() : 0;
+  const Board* board = GetBoard();
+  payload.healedLandCount = board ? board->GetHealedCellCount() : 0;
   calls.TryReceiveEventCurrency(payload);
   FloatAwayToHudAndDie(payload);
 }
@@ -474,7 +472,7 @@ void Component_OnTapBehavior::OpenFlyByOffer(FlyByOfferID offer) {
   std::string_view buttonName;
   if (calls.FlyByShopsExist()) {
     if (offer == FlyByOfferID::CampSetOffer) {
-      const MatchGameContext& game = Board::SceneContext().Game();
+      const MatchGameContext& game = Context().Game();
       if (game.InAHomeArea() && calls.IsFlyByOfferEnabled(FlyByOfferID::CampSetOffer)) {
         shown = FlyByOfferID::CampSetOffer;
       } else if (game.InAnEventArea() && calls.IsFlyByOfferEnabled(FlyByOfferID::EventSetOffer)) {
@@ -519,14 +517,14 @@ void Component_OnTapBehavior::CustomCall_OnDailyChestPlinthTapped() {
   const platform::Vector3 centre = owner->DrawnCenter();
   const platform::Vector2 point{centre.x, centre.y};
 
-  DrawnObject* created = DrawnObject::CreateAtPointAndSwoopToFreeCell(*chest, point, nullptr, ItemSource::FromDailyChest(),
+  DrawnObject* created = DrawnObject::CreateAtPointAndSwoopToFreeCell(Site(), *chest, point, nullptr, ItemSource::FromDailyChest(),
                                                                       {}, DrawnObject::ShakeCamera::No, -0.5f);
   if (created != nullptr) {
     created->AttachParticles(k_dropParticlesTemplate, k_dropParticlesZPush);
-    Board::SceneContext().Placement().ShakeCameraVerticalImpact();
+    Context().Placement().ShakeCameraVerticalImpact();
     if (created->HasCustomLoot()) {
       created->ScaleRestingScale(1.5f);
-      created->SetLabel(Board::SceneContext().Services().LocalisedTerm("Script/Daily_OrbChestLabel"));
+      created->SetLabel(Context().Services().LocalisedTerm("Script/Daily_OrbChestLabel"));
       calls.AttachRewardOrbParticles(*created);
     } else {
       const MatchObjectDefinition* definition = created->Definition();
@@ -536,10 +534,10 @@ void Component_OnTapBehavior::CustomCall_OnDailyChestPlinthTapped() {
     }
   }
   for (const std::string& egg : eggs) {
-    DrawnObject::CreateAtPointAndSwoopToFreeCell(egg, point, nullptr, ItemSource::FromDailyChest(), {},
+    DrawnObject::CreateAtPointAndSwoopToFreeCell(Site(), egg, point, nullptr, ItemSource::FromDailyChest(), {},
                                                  DrawnObject::ShakeCamera::No, -0.5f);
     calls.PlaySound("JeweledEggAppears");
-    Board::SceneContext().Services().ShowGameTip("Tip_EggBank");
+    Context().Services().ShowGameTip("Tip_EggBank");
   }
 }
 
@@ -567,14 +565,14 @@ void Component_OnTapBehavior::CustomCall_StarterPackGoldChestOpen() {
 
 void Component_OnTapBehavior::CustomCall_StarterPackDialogOpen() {
   OpenDialogForTimedBundleOrStarterPack(std::string(kStarterPackBundle),
-                                        Board::SceneContext().Services().DidPurchaseStarterPack());
+                                        Context().Services().DidPurchaseStarterPack());
 }
 
 void Component_OnTapBehavior::CustomCall_TimedBundleDialogOpen() {
   DrawnObject* owner = Owner();
   if (owner == nullptr) return;
   const std::string bundleId = CustomCalls::LowerCase(owner->PrefabName());
-  OpenDialogForTimedBundleOrStarterPack(bundleId, Board::SceneContext().Services().IsTimedBundleChestPurchased(bundleId));
+  OpenDialogForTimedBundleOrStarterPack(bundleId, Context().Services().IsTimedBundleChestPurchased(bundleId));
 }
 
 void Component_OnTapBehavior::OpenDialogForTimedBundleOrStarterPack(const std::string& bundleId,
@@ -582,7 +580,7 @@ void Component_OnTapBehavior::OpenDialogForTimedBundleOrStarterPack(const std::s
   DrawnObject* owner = Owner();
   if (owner == nullptr) return;
   CustomCallServices& calls = Calls();
-  const std::optional<BundleData> bundle = CustomCalls::FindBundle(bundleId);
+  const std::optional<BundleData> bundle = CustomCalls::FindBundle(Context(), bundleId);
   const bool starterPack = bundleId == kStarterPackBundle;
 
   if (wasBundlePurchased) {
@@ -626,7 +624,7 @@ void Component_OnTapBehavior::OpenDialogForTimedBundleOrStarterPack(const std::s
 
   // The offer ran out unbought: the chest opens with the consolation bundle.
   if (LootBundle* carried = CustomLoot()) carried->Clear();
-  if (const std::optional<BundleData> expired = CustomCalls::FindBundle(std::string(kStarterPackExpiredBundle))) {
+  if (const std::optional<BundleData> expired = CustomCalls::FindBundle(Context(), std::string(kStarterPackExpiredBundle))) {
     for (const BundleItem& item : expired->BundleItems) {
       if (item.Type == BundleItemType::IN_GAME_ITEM)
         owner->CustomLootBundle().AddLoot(item.BundleItemID, ItemSource::FromTimedBundle(expired->ID));
@@ -655,7 +653,7 @@ void Component_OnTapBehavior::CustomCall_JeweledEggTapped() {
     const int value = definition ? definition->GetSellValue() : 0;
     if (value > 0) Currencies::Credit(CurrencyID::Emblems, value);
   }
-  Board::SceneContext().Taps().FlashWhite(*owner);
+  Context().Taps().FlashWhite(*owner);
   FlyToHud(*owner, HudTargetID::EggBankButton, [self] {
     if (Component_OnTapBehavior* component = self.Get()) component->OnJeweledEggReachedUI();
   });
@@ -677,7 +675,7 @@ void Component_OnTapBehavior::OnJeweledEggReachedUI() {
   } else {
     calls.PlaySound("JeweledEggCollected");
   }
-  Board::SceneContext().Placement().ShakeCameraVerticalImpact();
+  Context().Placement().ShakeCameraVerticalImpact();
 }
 
 void Component_OnTapBehavior::OpenDecisionEgg(bool seasonEgg) {
@@ -690,7 +688,7 @@ void Component_OnTapBehavior::OpenDecisionEgg(bool seasonEgg) {
                                 [egg, itemId](const std::string& chosen) {
                                   DrawnObject* object = egg.Get();
                                   if (object == nullptr || chosen.empty()) return;
-                                  const auto definition = Board::SceneContext().Definitions()[chosen];
+                                  const auto definition = object->Context().Definitions()[chosen];
                                   if (!definition) return;
                                   object->DestroyAndReplaceWith(definition, DrawnObject::WasConstructed::No,
                                                                 ItemSource::FromLoot(itemId),
@@ -709,7 +707,7 @@ void Component_OnTapBehavior::CustomCall_DragonShrineEggTapped() {
 void Component_OnTapBehavior::CustomCall_MysteryEggTapped() {
   DrawnObject* owner = Owner();
   if (owner == nullptr) return;
-  PlacementServices& placement = Board::SceneContext().Placement();
+  PlacementServices& placement = Context().Placement();
   placement.ShakeCameraVerticalImpact();
   Calls().PlaySound("SFX_LevelComplete_5");
   Calls().PlayMysteryEggShow(*owner);
@@ -727,7 +725,7 @@ void Component_OnTapBehavior::CustomCall_OpenDenChest() {
     return;
   }
   DeselectIfSelected(*owner);
-  Board::SceneContext().Placement().ShowOneButtonDialog("Script/CloudSave_Upload_UploadFail_Header",
+  Context().Placement().ShowOneButtonDialog("Script/CloudSave_Upload_UploadFail_Header",
                                                         "Script/Friend_Generic_Error", "Script/Button_Okay", nullptr);
 }
 
@@ -753,7 +751,7 @@ void Component_OnTapBehavior::CustomCall_ArcaneChestTapped() {
   if (owner == nullptr) return;
   if (Calls().TryOpenArcanePack(*owner)) return;
   DeselectIfSelected(*owner);
-  Board::SceneContext().Placement().ShowOneButtonDialog("Script/CloudSave_Upload_UploadFail_Header",
+  Context().Placement().ShowOneButtonDialog("Script/CloudSave_Upload_UploadFail_Header",
                                                         "Script/Friend_Generic_Error", "Script/Button_Okay", nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "assets/audio/AudioManager.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardContextOf.h"
 #include "board/BoardPrefabs.h"
 #include "board/PlacementServices.h"
 #include "board/DrawnObject.h"
@@ -35,9 +36,9 @@ constexpr const char* k_bonusCountLabel = "BonusCount";
 constexpr const char* k_costLabel = "UpgradeCostLabel";
 constexpr const char* k_buttonCostLabel = "UpgradeCost";
 
-std::shared_ptr<const MatchObjectDefinition> Shared(const MatchObjectDefinition* definition) {
+std::shared_ptr<const MatchObjectDefinition> Shared(const BoardContext& context, const MatchObjectDefinition* definition) {
   if (!definition) return nullptr;
-  return Board::SceneContext().Definitions()[definition->PrefabName];
+  return context.Definitions()[definition->PrefabName];
 }
 
 int WholeStrength(const DrawnObject& object) {
@@ -182,7 +183,7 @@ void DirectUpgradeObject::OnUpgradeClicked() {
   const MatchObjectDefinition* definition = owner ? owner->Definition() : nullptr;
   const MatchObjectDefinition* nextRaw =
       definition && definition->ChainObj ? definition->ChainObj->GetNextAfter(*definition) : nullptr;
-  const std::shared_ptr<const MatchObjectDefinition> next = Shared(nextRaw);
+  const std::shared_ptr<const MatchObjectDefinition> next = Shared(BoardContextOf(*this), nextRaw);
   if (!owner || !next) {
     platform::EngineLog::LogError("DirectUpgradeObject: no next object in the chain of " +
                                   (definition ? definition->PrefabName : std::string("?")));
@@ -193,11 +194,11 @@ void DirectUpgradeObject::OnUpgradeClicked() {
   if (const SpawnBehaviorDefinition* spawn = next->SpawnDefinition.get()) {
     if (const std::shared_ptr<LootTable> table = spawn->SpawnNearby_LootTable())
       if (const std::optional<std::string> drop = table->GetDefaultLootPrefab())
-        bonusItem = Board::SceneContext().Definitions()[*drop];
+        bonusItem = BoardContextOf(*this).Definitions()[*drop];
     bonusQuantity = spawn->SpawnCycleCharges * spawn->SpawnCountPerPulse.Min;
   }
   const int cost = WholeStrength(*owner);
-  auto dialog = std::make_shared<UpgradeConfirmationDefinition>(Shared(definition), next, bonusItem, bonusQuantity, cost);
+  auto dialog = std::make_shared<UpgradeConfirmationDefinition>(Shared(BoardContextOf(*this), definition), next, bonusItem, bonusQuantity, cost);
   const platform::Handle<DirectUpgradeObject> self(this);
   const platform::Handle<DrawnObject> temple(owner);
   dialog->SetCallbacks(
@@ -264,7 +265,7 @@ void DirectUpgradeObject::FinishUpgrade() {
   BoardPrefabs::CreateFromPrefabAt("ParticleRoot_OpenChest2", at);
   BoardPrefabs::CreateFromPrefabAt("ParticleRoot_EarthImpact", at);
   AudioManager::PlayAt(SoundClipId::SFX_StarImpact, &created->gameObject(), at);
-  Board::SceneContext().Placement().ShakeCameraVerticalImpact();
+  BoardContextOf(*this).Placement().ShakeCameraVerticalImpact();
 }
 
 void DirectUpgradeObject::OnDestroy() {

@@ -11,6 +11,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardContextOf.h"
 #include "board/BoardRegistries.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"
@@ -49,75 +50,96 @@ void EraseDeadHandles(List& list) {
   list.erase(std::remove_if(list.begin(), list.end(), [](const auto& h) { return !h; }), list.end());
 }
 
-// The registries of the current board's context (the defaults' own without a board).
-BoardRegistries& Registries() {
-  return Board::SceneContext().Registries();
-}
-
-DrawnObject::ObjectList& OffGridList() {
-  return Registries().offGrid;
-}
-
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The board and context of what hangs off a board object or a cell
+
+Board* BoardOf(const platform::Component& component) {
+  const platform::GameObject& holder = component.gameObject();
+  if (const DrawnObject* object = holder.GetComponentInParent<DrawnObject>(platform::IncludeInactive::Yes))
+    return object->GetBoard();
+  if (const Cell* cell = holder.GetComponentInParent<Cell>(platform::IncludeInactive::Yes)) return cell->OwnerBoard();
+  return nullptr;
+}
+
+const BoardContext& BoardContextOf(const platform::Component& component) {
+  const platform::GameObject& holder = component.gameObject();
+  if (const DrawnObject* object = holder.GetComponentInParent<DrawnObject>(platform::IncludeInactive::Yes))
+    return object->Context();
+  if (const Cell* cell = holder.GetComponentInParent<Cell>(platform::IncludeInactive::Yes)) return cell->Context();
+  return BoardContext::Defaults();
+}
+
+BoardSite BoardSiteOf(const platform::Component& component) {
+  const platform::GameObject& holder = component.gameObject();
+  if (const DrawnObject* object = holder.GetComponentInParent<DrawnObject>(platform::IncludeInactive::Yes))
+    return object->Site();
+  if (const Cell* cell = holder.GetComponentInParent<Cell>(platform::IncludeInactive::Yes)) {
+    if (Board* board = cell->OwnerBoard()) return *board;
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Board
+
+Board* DrawnObject::GetBoard() const {
+  return m_board.Get();
+}
+
+const BoardContext& DrawnObject::Context() const {
+  if (const Board* board = m_board.Get()) return board->Context();
+  return m_boardContext ? *m_boardContext : BoardContext::Defaults();
+}
+
+std::shared_ptr<const BoardContext> DrawnObject::SharedContext() const {
+  if (const Board* board = m_board.Get()) return board->SharedContext();
+  return m_boardContext;
+}
+
+bool DrawnObject::HasSite() const {
+  return m_board.Get() != nullptr || m_boardContext != nullptr;
+}
+
+BoardRegistries& DrawnObject::Registries() const {
+  return Context().Registries();
+}
+
+BoardSite DrawnObject::Site() const {
+  if (Board* board = GetBoard()) return *board;
+  return SharedContext();
+}
+
+void DrawnObject::SetBoard(Board& board) {
+  m_board = &board;
+  m_boardContext = board.SharedContext();
+  ListComponentsInRegistries();
+}
+
+void DrawnObject::SetContext(std::shared_ptr<const BoardContext> context) {
+  m_board.Reset();
+  m_boardContext = std::move(context);
+  ListComponentsInRegistries();
+}
+
+void DrawnObject::ListComponentsInRegistries() {
+  for (IBoardListed* listed : gameObject().GetComponents<IBoardListed>()) listed->ListIn(Registries());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Registries
 
-std::set<DrawnObject::DefinitionPtr_t>& DrawnObject::FlyByEligibleItems() {
-  return Registries().flyByEligibleItems;
+DrawnObject* BoardRegistries::TryGetFromGuidMap(std::uint64_t guid) {
+  const platform::Handle<DrawnObject>* entry = guidMap.Find(guid);
+  if (!entry) return nullptr;
+  DrawnObject* object = entry->Get();
+  if (!object || object->IsDestroyPending() || object->gameObject().IsDestroyPending()) return nullptr;
+  return object;
 }
 
-std::map<DrawnObject::DefinitionPtr_t, bool>& DrawnObject::FlyByPendingEligibleItems() {
-  return Registries().flyByPendingEligibleItems;
-}
-
-UberDictionary<DrawnObject::DefinitionPtr_t, DrawnObject::ObjectList>& DrawnObject::DrawnObjectLists() {
-  return Registries().drawnObjectLists;
-}
-
-UberDictionary<CategoryID, DrawnObject::ObjectList>& DrawnObject::CategoryObjects() {
-  return Registries().categoryObjects;
-}
-
-UberDictionary<std::uint64_t, platform::Handle<DrawnObject>>& DrawnObject::GuidMap() {
-  return Registries().guidMap;
-}
-
-DrawnObject::ObjectList& DrawnObject::Harvestables() {
-  return Registries().harvestables;
-}
-
-const DrawnObject::ObjectList& DrawnObject::OffGridObjects() {
-  ObjectList& list = OffGridList();
-  EraseDeadHandles(list);
-  return list;
-}
-
-DrawnObject::ObjectList& DrawnObject::Buildables() {
-  return Registries().buildables;
-}
-
-DrawnObject::ObjectList& DrawnObject::Stealables() {
-  return Registries().stealables;
-}
-
-DrawnObject::ObjectList& DrawnObject::EnemyBreakables() {
-  return Registries().enemyBreakables;
-}
-
-DrawnObject::ObjectList& DrawnObject::LivingDragonBreakables() {
-  return Registries().livingDragonBreakables;
-}
-
-void DrawnObject::SceneChangeCleanup(BoardRegistries& sharedLists) {
-  sharedLists.ClearObjectLists();
-  SceneChangeCleanup();
-}
-
-void DrawnObject::SceneChangeCleanup() {
-  Registries().ClearObjectLists();
-  s_dropTargetHighlight.Reset();
-  s_dropTargetMostRecentTarget.Reset();
+void DrawnObject::SceneChangeCleanup(BoardRegistries& lists) {
+  lists.ClearObjectLists();
   // Merge chains do not outlive their scene.
   ChainMatchInfo::ClearAll();
 }
@@ -127,22 +149,22 @@ void DrawnObject::AddToCategoryLists() {
   const MatchObjectDefinition* definition = m_definition.get();
   if (!definition) return;
   if (!definition->_harvestLootRef.empty()) {
-    Harvestables().emplace_back(this);
+    Registries().harvestables.emplace_back(this);
     if (DEBUG::PrintHarvestableCount) {
       platform::EngineLog::Log("+Harvestable [" + m_guidString + "] (" + gameObject().Name() +
-                               "). >> Total: " + std::to_string(Harvestables().size()));
+                               "). >> Total: " + std::to_string(Registries().harvestables.size()));
     }
   }
-  if (definition->Stealable) Stealables().emplace_back(this);
-  if (gameObject().GetComponent<Component_Constructible>()) Buildables().emplace_back(this);
-  if (definition->EnemyBreakable) EnemyBreakables().emplace_back(this);
-  if (definition->DragonBreakable && !Dead()) LivingDragonBreakables().emplace_back(this);
-  if (!definition->RequiresCellPlacement) OffGridList().emplace_back(this);
+  if (definition->Stealable) Registries().stealables.emplace_back(this);
+  if (gameObject().GetComponent<Component_Constructible>()) Registries().buildables.emplace_back(this);
+  if (definition->EnemyBreakable) Registries().enemyBreakables.emplace_back(this);
+  if (definition->DragonBreakable && !Dead()) Registries().livingDragonBreakables.emplace_back(this);
+  if (!definition->RequiresCellPlacement) Registries().offGrid.emplace_back(this);
 
-  auto& lists = DrawnObjectLists();
+  auto& lists = Registries().drawnObjectLists;
   if (!lists.ContainsKey(m_definition)) lists.Add(m_definition, {});
   if (definition->Categories) {
-    auto& categories = CategoryObjects();
+    auto& categories = Registries().categoryObjects;
     for (const CategoryID category : *definition->Categories) {
       if (!categories.ContainsKey(category)) categories.Add(category, {});
       categories.Find(category)->emplace_back(this);
@@ -150,9 +172,9 @@ void DrawnObject::AddToCategoryLists() {
   }
   lists.Find(m_definition)->emplace_back(this);
 
-  const BoardServices& services = Board::SceneContext().Services();
+  const BoardServices& services = Context().Services();
   if (services.AnyFlyByShopEnabled() && services.IsFlyByEligible(*definition))
-    FlyByPendingEligibleItems()[m_definition] = true;
+    Registries().flyByPendingEligibleItems[m_definition] = true;
 }
 
 void DrawnObject::RemoveFromCategoryLists() {
@@ -160,57 +182,35 @@ void DrawnObject::RemoveFromCategoryLists() {
   if (!definition) return;
   // The GUID leaves the map only when it maps to this object: a loaded duplicate must not evict the
   // object that holds the number.
-  auto& guids = GuidMap();
+  auto& guids = Registries().guidMap;
   if (const platform::Handle<DrawnObject>* entry = guids.Find(m_guid)) {
     DrawnObject* holder = entry->Get();
     if (!holder || holder == this) guids.Remove(m_guid);
   }
-  if (!definition->_harvestLootRef.empty() && ListHolds(Harvestables(), this)) {
-    EraseObject(Harvestables(), this);
+  if (!definition->_harvestLootRef.empty() && ListHolds(Registries().harvestables, this)) {
+    EraseObject(Registries().harvestables, this);
     if (DEBUG::PrintHarvestableCount) {
       platform::EngineLog::Log("---Harvestable [" + m_guidString + "] (" + gameObject().Name() +
-                               "). >> Total: " + std::to_string(Harvestables().size()));
+                               "). >> Total: " + std::to_string(Registries().harvestables.size()));
     }
   }
-  EraseObject(Buildables(), this);
-  if (definition->EnemyBreakable) EraseObject(EnemyBreakables(), this);
-  if (definition->DragonBreakable) EraseObject(LivingDragonBreakables(), this);
-  if (definition->Stealable) EraseObject(Stealables(), this);
-  if (!definition->RequiresCellPlacement) EraseObject(OffGridList(), this);
+  EraseObject(Registries().buildables, this);
+  if (definition->EnemyBreakable) EraseObject(Registries().enemyBreakables, this);
+  if (definition->DragonBreakable) EraseObject(Registries().livingDragonBreakables, this);
+  if (definition->Stealable) EraseObject(Registries().stealables, this);
+  if (!definition->RequiresCellPlacement) EraseObject(Registries().offGrid, this);
   if (definition->Categories) {
-    auto& categories = CategoryObjects();
+    auto& categories = Registries().categoryObjects;
     for (const CategoryID category : *definition->Categories) {
       if (ObjectList* list = categories.Find(category)) EraseObject(*list, this);
     }
   }
-  auto& lists = DrawnObjectLists();
+  auto& lists = Registries().drawnObjectLists;
   if (ObjectList* list = lists.Find(m_definition)) {
     EraseObject(*list, this);
-    if (list->empty() && Board::SceneContext().Services().AnyFlyByShopEnabled() &&
-        FlyByPendingEligibleItems().count(m_definition) != 0)
-      FlyByPendingEligibleItems()[m_definition] = false;
-  }
-}
-
-int DrawnObject::GetObjectCountOfType(const DefinitionPtr_t& definition) {
-  if (!definition) return 0;
-  auto& lists = DrawnObjectLists();
-  if (!lists.ContainsKey(definition)) return 0;
-  const ObjectList& list = lists[definition];
-  return static_cast<int>(std::count_if(list.begin(), list.end(), [](const auto& h) { return static_cast<bool>(h); }));
-}
-
-DrawnObject::ObjectList DrawnObject::GetAllDrawnObjects() {
-  ObjectList all;
-  GetAllDrawnObjectsNonAlloc(all);
-  return all;
-}
-
-void DrawnObject::GetAllDrawnObjectsNonAlloc(ObjectList& into) {
-  into.clear();
-  for (const auto& [definition, list] : DrawnObjectLists()) {
-    for (const auto& handle : list)
-      if (handle) into.push_back(handle);
+    if (list->empty() && Context().Services().AnyFlyByShopEnabled() &&
+        Registries().flyByPendingEligibleItems.count(m_definition) != 0)
+      Registries().flyByPendingEligibleItems[m_definition] = false;
   }
 }
 
@@ -249,7 +249,7 @@ void DrawnObject::ResetToNewGuid() {
 }
 
 void DrawnObject::AddToGuidMap() {
-  auto& guids = GuidMap();
+  auto& guids = Registries().guidMap;
   while (const platform::Handle<DrawnObject>* entry = guids.Find(m_guid)) {
     if (entry->Get() == this) return;
     // An entry whose object is gone holds the GUID for nobody: it is taken over, so an object
@@ -271,18 +271,6 @@ void DrawnObject::RestoreSavedGuid(std::uint64_t guid) {
   m_guid = guid;
   m_guidString = std::to_string(guid);
   AddToGuidMap();
-}
-
-bool DrawnObject::GuidExists(std::uint64_t guid) {
-  return GuidMap().ContainsKey(guid);
-}
-
-DrawnObject* DrawnObject::TryGetFromGuidMap(std::uint64_t guid) {
-  const platform::Handle<DrawnObject>* entry = GuidMap().Find(guid);
-  if (!entry) return nullptr;
-  DrawnObject* object = entry->Get();
-  if (!object || object->IsDestroyPending() || object->gameObject().IsDestroyPending()) return nullptr;
-  return object;
 }
 
 std::string DrawnObject::GetItemId() const {
@@ -311,21 +299,22 @@ void DrawnObject::SetDefinition(std::shared_ptr<const MatchObjectDefinition> def
 }
 
 void DrawnObject::SetDefinition(std::string_view prefabName) {
-  SetDefinition(DefinitionPtr_t(Board::SceneContext().Definitions()[std::string(prefabName)]));
+  SetDefinition(DefinitionPtr_t(Context().Definitions()[std::string(prefabName)]));
 }
 
-DrawnObject::DefinitionPtr_t DrawnObject::GetDefinition(std::string_view prefabName) {
-  auto& definitions = Board::SceneContext().Definitions();
-  const MatchGameContext& context = Board::SceneContext().Game();
-  BoardServices& services = Board::SceneContext().Services();
-  const auto definitionOfDrop = [&services]() -> DefinitionPtr_t {
+DrawnObject::DefinitionPtr_t DrawnObject::GetDefinition(const BoardSite& site, std::string_view prefabName) {
+  const BoardContext& boardContext = site.Context();
+  auto& definitions = boardContext.Definitions();
+  const MatchGameContext& context = boardContext.Game();
+  BoardServices& services = boardContext.Services();
+  const auto definitionOfDrop = [&services, &definitions]() -> DefinitionPtr_t {
     const std::optional<std::string> dropped = services.DropPrefabFromLootTable(k_levelEggProxyBelowMinDPLootTable);
-    return dropped ? DefinitionPtr_t(Board::SceneContext().Definitions()[*dropped]) : nullptr;
+    return dropped ? DefinitionPtr_t(definitions[*dropped]) : nullptr;
   };
 
   if (prefabName == Globals::k_LEVEL_EGG) {
     DefinitionPtr_t egg;
-    const Board* board = Board::TryGetInstance();
+    const Board* board = site.GetBoard();
     if (!board || board->LevelEggPrefabNames.empty()) {
       egg = services.GetRandomEggRewardDef();
     } else {
@@ -338,10 +327,11 @@ DrawnObject::DefinitionPtr_t DrawnObject::GetDefinition(std::string_view prefabN
     const bool inChallenge = services.InAChallengeArea();
     if (!context.InAHomeArea() && !inEvent && !inChallenge) return egg;
     if (egg->LEVEL_EGG_HomeProxy.empty()) return egg;
-    if (TotalDragonPower >= egg->LEVEL_EGG_Proxy_MinDragonPower && !inEvent && !inChallenge) {
-      const auto tier2Threshold = static_cast<int>(services.MinDragonPowerMultiplierToDropT2ProxyChest() *
+    const int dragonPower = boardContext.Registries().TotalDragonPower;
+    if (dragonPower >= egg->LEVEL_EGG_Proxy_MinDragonPower && !inEvent && !inChallenge) {
+      const auto tier2Threshold = static_cast<int>(services.MinDragonPowerMultiplierToDropT2ProxyChest(boardContext) *
                                                    static_cast<float>(egg->LEVEL_EGG_Proxy_MinDragonPower));
-      if (!egg->LEVEL_EGG_HomeProxy_Tier2.empty() && TotalDragonPower >= tier2Threshold &&
+      if (!egg->LEVEL_EGG_HomeProxy_Tier2.empty() && dragonPower >= tier2Threshold &&
           Globals::Chance(Globals::k_chanceOfTier2HomeEggProxyChest))
         return definitions[egg->LEVEL_EGG_HomeProxy_Tier2];
       return definitions[egg->LEVEL_EGG_HomeProxy];
@@ -362,7 +352,7 @@ bool DrawnObject::HasCategory(CategoryID category) const {
 }
 
 bool DrawnObject::IsLockedStarterBundleObject() const {
-  return HasCategory(CategoryID::StarterBundle_1) && !Board::SceneContext().Services().DidPurchaseStarterPack();
+  return HasCategory(CategoryID::StarterBundle_1) && !Context().Services().DidPurchaseStarterPack();
 }
 
 bool DrawnObject::IsLockedTimedBundleChest() const {
@@ -371,7 +361,7 @@ bool DrawnObject::IsLockedTimedBundleChest() const {
   std::string lower = name;
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return !Board::SceneContext().Services().IsTimedBundleChestPurchased(lower);
+  return !Context().Services().IsTimedBundleChestPurchased(lower);
 }
 
 bool DrawnObject::RequiresCellPlacement() const {
@@ -415,34 +405,33 @@ namespace {
 // The daily chests and quests follow the camp's power only in the home camp once it has loaded.
 void TellDailyFeatures(const BoardContext& context) {
   if (context.Placement().InHomeCamp() && context.Services().CurrentLevelLoadComplete())
-    context.Services().DailyFeaturesDragonPowerChanged(DrawnObject::TotalDragonPower);
+    context.Services().DailyFeaturesDragonPowerChanged(context.Registries().TotalDragonPower);
 }
 
 }  // namespace
 
-void DrawnObject::AddDragonPower(int amount) {
-  const int previous = TotalDragonPower;
-  TotalDragonPower += amount;
-  const BoardContext& context = Board::SceneContext();
+void DrawnObject::AddDragonPower(const BoardContext& context, int amount) {
+  int& total = context.Registries().TotalDragonPower;
+  const int previous = total;
+  total += amount;
   BoardServices& services = context.Services();
-  services.OnDragonPowerChanged(previous, TotalDragonPower);
+  services.OnDragonPowerChanged(previous, total);
   TellDailyFeatures(context);
   services.RaiseSystemEvent(SystemEventType::DragonPowerIncreased, {});
 }
 
-int DrawnObject::GetCampDragonPower() {
-  const BoardContext& context = Board::SceneContext();
-  if (context.Game().InAHomeArea() && !context.Services().IsLoadingLevel() && TotalDragonPower > 0)
-    return TotalDragonPower;
+int DrawnObject::GetCampDragonPower(const BoardContext& context) {
+  const int total = context.Registries().TotalDragonPower;
+  if (context.Game().InAHomeArea() && !context.Services().IsLoadingLevel() && total > 0) return total;
   return context.Services().SavedCampDragonPower().value_or(0);
 }
 
-void DrawnObject::CheatDragonPowerTo(int power) {
-  const int previous = TotalDragonPower;
-  TotalDragonPower = power;
-  const BoardContext& context = Board::SceneContext();
+void DrawnObject::CheatDragonPowerTo(const BoardContext& context, int power) {
+  int& total = context.Registries().TotalDragonPower;
+  const int previous = total;
+  total = power;
   BoardServices& services = context.Services();
-  services.OnDragonPowerChanged(previous, TotalDragonPower);
+  services.OnDragonPowerChanged(previous, total);
   services.GoalsDragonPowerChanged();
   TellDailyFeatures(context);
   services.RaiseSystemEvent(SystemEventType::DragonPowerIncreased, {});
@@ -461,8 +450,8 @@ void DrawnObject::ReduceDragonPower() {
   if (!m_dragonPowerTalliedThisLoad || !ShouldCountDragonPower()) return;
   // Counted once: a second destruction path takes nothing more off.
   m_dragonPowerTalliedThisLoad = false;
-  AddDragonPower(-m_definition->DragonPower);
-  Board::SceneContext().Services().GoalsDragonPowerChanged();
+  AddDragonPower(Context(), -m_definition->DragonPower);
+  Context().Services().GoalsDragonPowerChanged();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -473,11 +462,11 @@ bool DrawnObject::HasTapsAvailable() const {
 }
 
 int DrawnObject::SellValue() const {
-  const MatchGameContext& context = Board::SceneContext().Game();
+  const MatchGameContext& context = Context().Game();
   if (!context.InAHomeArea() && !context.InAnEventArea() && !context.InADragonHouseArea()) return 0;
   int value = m_hasDynamicSellValue ? m_dynamicSellValue : (m_definition ? m_definition->GetSellValue() : 0);
   if (value > 0) {
-    const bool nerfedEvent = context.InAnEventArea() && Board::SceneContext().Services().EventReducesSellValues();
+    const bool nerfedEvent = context.InAnEventArea() && Context().Services().EventReducesSellValues();
     const bool houseDupe =
         context.InADragonHouseArea() && PrefabName().find("ProgressionDupe_Case") != std::string::npos;
     if (nerfedEvent || houseDupe) value = 1;
@@ -496,9 +485,9 @@ float DrawnObject::Strength() const {
 }
 
 void DrawnObject::LogAdhoc(std::string_view message) {
-  // The time of the current board's engine (none without a board).
-  const Board* board = Board::TryGetInstance();
-  LogAdhoc(board ? &board->engine().clock() : nullptr, message);
+  // The time of the engine running the scene (none without one).
+  const platform::Engine* engine = platform::Engine::Current();
+  LogAdhoc(engine ? &engine->clock() : nullptr, message);
 }
 
 void DrawnObject::LogAdhoc(const platform::Clock* clock, std::string_view message) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/BoardSite.h"
 #include "board/data/CategoryID.h"
 #include "board/DeathReasonID.h"
 #include "board/DragAndDropTypes.h"
@@ -39,6 +40,7 @@ class SpriteRenderer;
 
 namespace ashvale {
 
+class Board;
 struct BoardContext;
 struct BoardRegistries;
 class Cell;
@@ -159,51 +161,24 @@ class DrawnObject : public platform::Component {
 
   // Raised with each object entering a merge; when the dead land under an object is healed; at the
   // end of initialisation for every object that is not a dragon; on destruction of every object that
-  // is not an icon.
+  // is not an icon. Process-wide: their listeners (the dragon book, the dust bunnies' handlers) follow
+  // the game as a whole and hear every board; the object raised with tells them its board.
   static inline DrawnObjectHandler OnMergeStart;
   static inline DrawnObjectHandler OnBecomeAlive;
   static inline DrawnObjectHandler OnObjectSpawn;
   static inline DrawnObjectHandler OnObjectDestroy;
 
-  // The camp's dragon power.
-  static inline int TotalDragonPower = 0;
   // Next GUID to hand out (starts at 1; stored with the player data); the highest GUID seen among
-  // loaded objects.
+  // loaded objects. Process-wide: a GUID names one object across every board and the player data.
   static inline std::uint64_t s_guidCounter = 1;
   static inline std::uint64_t s_highestGuidFound = 0;
 
-  // Fly-by offers: the eligible definitions with live objects (folded in by the fly-by shops, which
-  // set the lock while they walk it) and the pending changes (true: a live object exists), in the
-  // current board context's registries.
-  static inline bool FlyByEligibleItemsLocked = false;
-  static std::set<DefinitionPtr_t>& FlyByEligibleItems();
-  static std::map<DefinitionPtr_t, bool>& FlyByPendingEligibleItems();
+  // The object lists, the dragon power, the fly-by offers, the drop-target highlight and
+  // the objects' manager live in the registries of the object's context (Registries()).
 
-  // Live objects per definition ("DrawnObjectLists"), per category ("CategoryObjects"), by GUID
-  // ("GuidMap"), and by role. The lists are the current board context's (BoardContext::registries;
-  // the defaults' own while there is no board).
-  static UberDictionary<DefinitionPtr_t, ObjectList>& DrawnObjectLists();
-  static UberDictionary<CategoryID, ObjectList>& CategoryObjects();
-  static UberDictionary<std::uint64_t, platform::Handle<DrawnObject>>& GuidMap();
-  static ObjectList& Harvestables();
-  // Objects whose definition does not require cell placement. Entries of objects already gone are
-  // dropped on the way.
-  static const ObjectList& OffGridObjects();
-  static ObjectList& Buildables();
-  static ObjectList& Stealables();
-  static ObjectList& EnemyBreakables();
-  static ObjectList& LivingDragonBreakables();
-
-  // The highlight of the current drop target and the most recent drop target.
-  static inline platform::Handle<platform::GameObject> s_dropTargetHighlight;
-  static inline platform::Handle<DrawnObject> s_dropTargetMostRecentTarget;
-
-  // Empties every registry and forgets the drop target; the GUID counters and the dragon power stay.
-  // The lists emptied are those of the current board's context (the defaults' without a board) and
-  // the given ones: the lists the game's boards share outlive each board, so a scene change with no
-  // board alive must still empty them.
-  static void SceneChangeCleanup();
-  static void SceneChangeCleanup(BoardRegistries& sharedLists);
+  // Empties the lists and forgets the drop target (BoardRegistries::ClearObjectLists) and forgets
+  // every merge chain; the GUID counters and the dragon power stay.
+  static void SceneChangeCleanup(BoardRegistries& lists);
   // Raises OnObjectSpawn with the object when anybody listens.
   void TriggerObjSpawnEvent();
 
@@ -211,6 +186,26 @@ class DrawnObject : public platform::Component {
 
   DrawnObject();
   ~DrawnObject() override;
+
+  // --- Board ---
+
+  // The board that made or adopted the object; none for an object off any board (icons, records made
+  // outside play) and once the board is gone.
+  Board* GetBoard() const;
+  // The object's context: its board's, else the one it kept (the engine may destroy the board before
+  // the objects on it, and their destruction still asks the game), else the defaults.
+  const BoardContext& Context() const;
+  std::shared_ptr<const BoardContext> SharedContext() const;
+  // The lists of the object's context.
+  BoardRegistries& Registries() const;
+  // Where objects made by this one are made: its board, else its context.
+  BoardSite Site() const;
+  // Made or adopted by the board: the object keeps the board and its context.
+  void SetBoard(Board& board);
+  // Made off any board: the object keeps the context it was made with.
+  void SetContext(std::shared_ptr<const BoardContext> context);
+  // The object has been made on or adopted by a board, or given a context.
+  bool HasSite() const;
 
   // --- Identity and lookup ---
 
@@ -224,9 +219,6 @@ class DrawnObject : public platform::Component {
   void AddToGuidMap();
   // The GUID restored from a save record: the object counts as loaded and joins the GUID map.
   void RestoreSavedGuid(std::uint64_t guid);
-  static bool GuidExists(std::uint64_t guid);
-  // None when the GUID is unknown or its object is gone.
-  static DrawnObject* TryGetFromGuidMap(std::uint64_t guid);
 
   // The template name of the definition the object was made as (empty without one); that name, or
   // the template name from the save record.
@@ -245,8 +237,8 @@ class DrawnObject : public platform::Component {
   void SetDefinition(std::string_view prefabName);
   // The definition of a template name: the level-egg keyword resolves to the level's egg or its home
   // proxy; a definition barred from events resolves, in an event area, to a proxy drop. None for an
-  // unknown name.
-  static DefinitionPtr_t GetDefinition(std::string_view prefabName);
+  // unknown name. The definitions, the game and the level's eggs are the site's.
+  static DefinitionPtr_t GetDefinition(const BoardSite& site, std::string_view prefabName);
 
   const MatchObjectDefinition* Definition() const { return m_definition.get(); }
   const DefinitionPtr_t& DefinitionPtr() const { return m_definition; }
@@ -269,10 +261,6 @@ class DrawnObject : public platform::Component {
 
   void AddToCategoryLists();
   void RemoveFromCategoryLists();
-  static int GetObjectCountOfType(const DefinitionPtr_t& definition);
-  // Every registered object: definition by definition in registry order, each list in its order.
-  static ObjectList GetAllDrawnObjects();
-  static void GetAllDrawnObjectsNonAlloc(ObjectList& into);
 
   // --- Set-up and initialisation ---
 
@@ -309,13 +297,13 @@ class DrawnObject : public platform::Component {
   bool ShouldCountDragonPower() const;
   // Adds to the camp's dragon power and tells its listeners in order (offers, attribution, dens,
   // season HUD; the daily chests and quests only in the loaded home camp), then raises
-  // DragonPowerIncreased, for decreases too.
-  static void AddDragonPower(int amount);
+  // DragonPowerIncreased, for decreases too. The tally is the context's (BoardRegistries).
+  static void AddDragonPower(const BoardContext& context, int amount);
   void ReduceDragonPower();
   // The camp's dragon power: the tally of the loaded home area, else the saved home statistics.
-  static int GetCampDragonPower();
+  static int GetCampDragonPower(const BoardContext& context);
   // Developer tools: sets the tally and tells offers, dens, goals and the daily features.
-  static void CheatDragonPowerTo(int power);
+  static void CheatDragonPowerTo(const BoardContext& context, int power);
 
   // --- State machine ---
 
@@ -567,42 +555,38 @@ class DrawnObject : public platform::Component {
   static constexpr float k_defaultParticleZPush = -0.5f;
   static constexpr std::string_view k_iconSuperRootName = "SuperRootForAnchor";
 
-  // The manager of placeholders and creatures (the game's; a process-wide one until it installs it).
-  static inline DrawnObjectManager* _manager = nullptr;
-  static DrawnObjectManager& Manager();
-
   // A new object of the template name, not placed and not initialised (its first frame initialises
   // it): none for an empty or unknown name or a template that cannot be made. An object whose art is
   // not downloaded yet comes as a placeholder of the same footprint. With a particle template, the
   // effect is attached to it.
-  static DrawnObject* Create(std::string_view prefabName, const ItemSource& source,
+  static DrawnObject* Create(const BoardSite& site, std::string_view prefabName, const ItemSource& source,
                              std::string_view particleTemplate = {}, float particleZPush = k_defaultParticleZPush);
   // Creation of objects of a definition (unplaced, unless a target is given). CreateInMetaCell answers
   // none when the target is occupied; the object takes the target's cells and plays its appear
   // animation (not during a level load on a board too large for appear animations).
-  static DrawnObject* CreateInstance(const MatchObjectDefinition& definition, const ItemSource& source);
-  static DrawnObject* CreateInMetaCell(const MatchObjectDefinition& definition, const MetaCell& target,
+  static DrawnObject* CreateInstance(const BoardSite& site, const MatchObjectDefinition& definition, const ItemSource& source);
+  static DrawnObject* CreateInMetaCell(const BoardSite& site, const MatchObjectDefinition& definition, const MetaCell& target,
                                        MatchObjectDefinition::IsLevelLoad isLevelLoad, const ItemSource& source,
                                        MatchObjectDefinition::FromFreshMapData isFromFreshMapData);
-  static DrawnObject* CreateInMetaCell(const MatchObjectDefinition& definition, const MetaCell& target,
+  static DrawnObject* CreateInMetaCell(const BoardSite& site, const MatchObjectDefinition& definition, const MetaCell& target,
                                        const ItemSource& source);
   // The same, swooping in from the originator point.
-  static DrawnObject* CreateInMetaCell_SwoopFrom(const MatchObjectDefinition& definition, const MetaCell& target,
+  static DrawnObject* CreateInMetaCell_SwoopFrom(const BoardSite& site, const MatchObjectDefinition& definition, const MetaCell& target,
                                                  MatchObjectDefinition::IsLevelLoad isLevelLoad,
                                                  const platform::Vector2& originatorPoint, const ItemSource& source);
-  static DrawnObject* CreateInMetaCell_SwoopFrom(const MatchObjectDefinition& definition, const MetaCell& target,
+  static DrawnObject* CreateInMetaCell_SwoopFrom(const BoardSite& site, const MatchObjectDefinition& definition, const MetaCell& target,
                                                  const platform::Vector2& originatorPoint, const ItemSource& source);
   // Creates and places the object on the free meta cell nearest the screen centre (or the search
   // centre given); on a full board (or when forced) a loot orb holding it takes its place, unless orbs
   // are not allowed, when nothing is made. The object on the board (or the orb), or none.
-  static DrawnObject* CreateInFreeCell(std::string_view prefabName, const ItemSource& source,
+  static DrawnObject* CreateInFreeCell(const BoardSite& site, std::string_view prefabName, const ItemSource& source,
                                        std::string_view particleTemplate = {}, ShakeCamera shakeCamera = ShakeCamera::No,
                                        AllowLootOrb allowLootOrb = AllowLootOrb::Yes,
                                        std::optional<platform::Vector3> searchCenterOverride = std::nullopt,
                                        float particleZPush = k_defaultParticleZPush,
                                        ForceLootOrb forceLootOrb = ForceLootOrb::No);
   // The template can be instantiated now: it is built in, or its asset bundle is loaded.
-  static bool CanCreateObjectPrefab(std::string_view prefabName);
+  static bool CanCreateObjectPrefab(const BoardContext& context, std::string_view prefabName);
   // The effect at the object's depth plus the push, under its root.
   void AttachParticles(std::string_view particleTemplate, float particleZPush);
   // Replaces the object by one of another definition on the same cells. A bigger replacement cannot
@@ -612,15 +596,15 @@ class DrawnObject : public platform::Component {
                                      const ItemSource& source, PlayAppearEffects playSound);
 
   // Icons: an object shown in the world or in a widget, outside the board's life.
-  static DrawnObject* CreateIcon_ForInWorld(std::string_view prefabName,
+  static DrawnObject* CreateIcon_ForInWorld(const BoardSite& site, std::string_view prefabName,
                                             const std::optional<IconOptionsDescription>& options = std::nullopt);
   // An icon of the template in a widget (the container's scene object): the container's icon of
   // that template when it already shows one (another one is destroyed first); none when the
   // template cannot be made. The icon hangs under a "SuperRootForAnchor" root in the container, on
   // the container's layer.
-  static DrawnObject* CreateIcon_ForNGUI(std::string_view prefabName, const IconOptionsDescription& options);
+  static DrawnObject* CreateIcon_ForNGUI(const BoardSite& site, std::string_view prefabName, const IconOptionsDescription& options);
   // The short form: particles kept, drawn in front, sorting layer "Default" collapsed into depth.
-  static DrawnObject* CreateIcon_ForNGUI(std::string_view prefabName, platform::GameObject& container,
+  static DrawnObject* CreateIcon_ForNGUI(const BoardSite& site, std::string_view prefabName, platform::GameObject& container,
                                          bool anchorToBottomOfBounds);
   void InitAsIcon(const IconOptionsDescription& options);
   const IconOptionsDescription& IconOptions() const { return m_iconOptions; }
@@ -702,7 +686,7 @@ class DrawnObject : public platform::Component {
   // merge-five preference applies here.
   bool EnoughMatchPartners() const;
   // A merge by the player starts only when the object is dropped onto alike objects.
-  static bool MergeRequiresOverlap();
+  static bool MergeRequiresOverlap(const BoardContext& context);
   // Claims this object for the requester's merge: false for the requester itself and in any state
   // but Idle and ReservedForMatchRecheck (a swoop the player directed that is nearly done is finished
   // first).
@@ -779,12 +763,12 @@ class DrawnObject : public platform::Component {
   // Creates the template at the point and lets it swoop to a free place; a name that is no
   // definition, or a board too full for it, gives a loot orb (the given orb takes the name when
   // there is one). The object, or the orb's drawn object; none for an empty name.
-  static DrawnObject* CreateAtPointAndSwoopToFreeCell(std::string_view prefabName, const platform::Vector2& point,
+  static DrawnObject* CreateAtPointAndSwoopToFreeCell(const BoardSite& site, std::string_view prefabName, const platform::Vector2& point,
                                                       LootOrb* lootOrb, const ItemSource& source,
                                                       std::string_view particleTemplate, ShakeCamera shake,
                                                       float particleDepthPush);
   // The short form: no loot orb, no particles, no camera shake.
-  static DrawnObject* CreateAtPointAndSwoopToFreeCell(std::string_view prefabName, const platform::Vector2& point,
+  static DrawnObject* CreateAtPointAndSwoopToFreeCell(const BoardSite& site, std::string_view prefabName, const platform::Vector2& point,
                                                       const ItemSource& source);
   void SwoopOffGridTo(float x, float y, GreenArrow showGreenArrow, UserDirected userDirected);
   void AddGreenArrow(float x, float y);
@@ -973,12 +957,12 @@ class DrawnObject : public platform::Component {
   // Re-creates an object from a record through the factory: the object, a placeholder standing in for
   // it, or a loot orb keeping the record when neither can be made; none for no record. In a home area
   // retired Halloween event templates load as their successors.
-  static DrawnObject* LoadFromSave_Entity(SaveData_DrawnObject* saveData, FromInstanceLoot droppedFromInstanceLoot);
+  static DrawnObject* LoadFromSave_Entity(const BoardSite& site, SaveData_DrawnObject* saveData, FromInstanceLoot droppedFromInstanceLoot);
   // The objects that go into the level file, definition by definition; a missing entry is reported
   // ("NullDrawnObjectInSaveList") and skipped.
-  static ObjectList GetSaveList();
+  static ObjectList GetSaveList(const BoardContext& context);
   // The records of the save list, in its order.
-  static std::vector<SaveData_DrawnObject> GetSaveDataForAllDrawnObjects();
+  static std::vector<SaveData_DrawnObject> GetSaveDataForAllDrawnObjects(const BoardContext& context);
   virtual bool ShouldSaveToLevelFile() const;
   // The creature part of the record: applied by a creature before its initialisation, and the live
   // one written by a creature (none for any other object, which writes back what it was loaded with).
@@ -987,15 +971,15 @@ class DrawnObject : public platform::Component {
   // How many merges the player still needs to own amount objects of the template, counting down its
   // chain (five inputs give two outputs, three give one); -1 for a template without a definition or
   // outside a chain. The log receives the steps when given.
-  static int GetNumMergesRequiredToObtain(std::string_view prefabName, int amount, MergeCountStep step,
+  static int GetNumMergesRequiredToObtain(const BoardContext& context, std::string_view prefabName, int amount, MergeCountStep step,
                                           const MergeCountLog* log, IncludeDead includeDead);
   // A record of a new object of the definition that never stays on a board (made, initialised,
   // recorded and destroyed at once); none when the object cannot be made.
-  static std::optional<SaveData_DrawnObject> Create_SaveData(const DefinitionPtr_t& definition,
+  static std::optional<SaveData_DrawnObject> Create_SaveData(const BoardSite& site, const DefinitionPtr_t& definition,
                                                              const ItemSource& source);
   // The same for a building bought in the shop: a record of its build site, set up from the item's
   // build-menu row; none when the item has no row, the site cannot be made or it is no build site.
-  static std::optional<SaveData_DrawnObject> Create_SaveData_BuildSite(const ShopV2_BuildingItemData& buildingItem,
+  static std::optional<SaveData_DrawnObject> Create_SaveData_BuildSite(const BoardSite& site, const ShopV2_BuildingItemData& buildingItem,
                                                                        const ItemSource& source);
   // Retired event templates and what a home area loads them as.
   static const std::map<std::string, std::string>& RetiredEventTemplateReplacements();
@@ -1039,7 +1023,7 @@ class DrawnObject : public platform::Component {
   // Creates the template at the point carrying the loot name (added with the same source), plays its
   // appear effects and lets it swoop to a free meta cell; the particle template is attached and the
   // camera shaken as for a creation in a free cell. None when the template cannot be made.
-  static DrawnObject* CreateAndSwoopAndSetCustomLootBundle(std::string_view prefabName, const platform::Vector2& point,
+  static DrawnObject* CreateAndSwoopAndSetCustomLootBundle(const BoardSite& site, std::string_view prefabName, const platform::Vector2& point,
                                                            std::string_view loot, const ItemSource& source,
                                                            std::string_view particleTemplate = {},
                                                            ShakeCamera shakeCamera = ShakeCamera::No,
@@ -1057,8 +1041,8 @@ class DrawnObject : public platform::Component {
   void ReduceMoodPoints();
   // A counted object moved in play from one room of the house to another: the move is reported.
   void HandleMoodPointsChangeAnalytics(const MetaCell* oldMetaCell, const MetaCell* newMetaCell);
-  // The room of the house at a world point ("room" and its zone id), none off the board.
-  static std::optional<std::string> GetDragonHomesZone(float worldX, float worldY);
+  // The room of the house at a world point of the board ("room" and its zone id), none off the board.
+  static std::optional<std::string> GetDragonHomesZone(const Board* board, float worldX, float worldY);
 
   // --- Creature activity effects ---
 
@@ -1106,7 +1090,7 @@ class DrawnObject : public platform::Component {
     DrawnObject* object = nullptr;
     LootOrb* orb = nullptr;
   };
-  static PointCreation CreateAtPointAndSwoopToFreeCell_Tracked(std::string_view prefabName,
+  static PointCreation CreateAtPointAndSwoopToFreeCell_Tracked(const BoardSite& site, std::string_view prefabName,
                                                                const platform::Vector2& point, LootOrb* lootOrb,
                                                                const ItemSource& source,
                                                                std::string_view particleTemplate, ShakeCamera shake,
@@ -1183,9 +1167,11 @@ class DrawnObject : public platform::Component {
   bool m_dragonPowerTalliedThisLoad = false;
   bool m_destroyedProperly = false;
   bool m_onDestroyCalled = false;
-  // The context of the board the object was initialised on: the engine may destroy the board
-  // before the objects on it (at shutdown), and their destruction still asks the game.
+  // The board that made or adopted the object and the context kept from it (see Context).
+  platform::Handle<Board> m_board;
   std::shared_ptr<const BoardContext> m_boardContext;
+  // The components of the object's scene object that list themselves in its registries hear of it.
+  void ListComponentsInRegistries();
   bool m_destroyedImmediately = false;
   bool didDestroyComponent = false;
   bool m_instakillOverride = false;

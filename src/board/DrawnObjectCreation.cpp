@@ -9,6 +9,7 @@
 #include "board/Component_BaseAnimTween.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"
@@ -41,26 +42,21 @@ DrawnObject* FindDrawnObject(platform::GameObject& object) {
 
 }  // namespace
 
-DrawnObjectManager& DrawnObject::Manager() {
-  if (_manager) return *_manager;
-  static DrawnObjectManager processWide;
-  return processWide;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Create
 
-DrawnObject* DrawnObject::Create(std::string_view prefabName, const ItemSource& source,
+DrawnObject* DrawnObject::Create(const BoardSite& site, std::string_view prefabName, const ItemSource& source,
                                  std::string_view particleTemplate, float particleZPush) {
   if (prefabName.empty()) return nullptr;
-  const DefinitionPtr_t definition = GetDefinition(prefabName);
+  const DefinitionPtr_t definition = GetDefinition(site, prefabName);
   if (!definition) return nullptr;
 
+  const BoardContext& context = site.Context();
   const bool creature = definition->IsAMonsterDef();
   const std::string templateName = creature ? GenericDragonBasePrefabName(*definition) : definition->PrefabName;
-  if (!creature && !CanCreateObjectPrefab(templateName)) {
-    DrawnObject* placeholder = Manager().PlaceholderManager().CreatePlaceholderObject(
-        definition->PrefabName, definition->WidthInTiles, definition->HeightInTiles, definition);
+  if (!creature && !CanCreateObjectPrefab(context, templateName)) {
+    DrawnObject* placeholder = context.Registries().Manager().PlaceholderManager().CreatePlaceholderObject(
+        site, definition->PrefabName, definition->WidthInTiles, definition->HeightInTiles, definition);
     if (placeholder) placeholder->OverwriteSource(source);
     return placeholder;
   }
@@ -73,6 +69,7 @@ DrawnObject* DrawnObject::Create(std::string_view prefabName, const ItemSource& 
     instance->engine().Destroy(instance);
     return nullptr;
   }
+  site.Adopt(*object);
   object->m_definition = definition;
   object->m_originalDefinition = definition;
   object->_requiresCellPlacement = definition->RequiresCellPlacement;
@@ -81,9 +78,9 @@ DrawnObject* DrawnObject::Create(std::string_view prefabName, const ItemSource& 
   return object;
 }
 
-bool DrawnObject::CanCreateObjectPrefab(std::string_view prefabName) {
+bool DrawnObject::CanCreateObjectPrefab(const BoardContext& context, std::string_view prefabName) {
   if (prefabName.empty()) return false;
-  const PlacementServices& services = Board::SceneContext().Placement();
+  const PlacementServices& services = context.Placement();
   const std::optional<std::string> bundle = services.GetBundleNameForAsset(prefabName);
   if (!bundle) return true;
   return services.IsBundleLoaded(*bundle);
@@ -101,18 +98,19 @@ void DrawnObject::AttachParticles(std::string_view particleTemplate, float parti
 // ---------------------------------------------------------------------------------------------
 // On a free cell
 
-DrawnObject* DrawnObject::CreateInFreeCell(std::string_view prefabName, const ItemSource& source,
+DrawnObject* DrawnObject::CreateInFreeCell(const BoardSite& site, std::string_view prefabName, const ItemSource& source,
                                            std::string_view particleTemplate, ShakeCamera shakeCamera,
                                            AllowLootOrb allowLootOrb,
                                            std::optional<platform::Vector3> searchCenterOverride, float particleZPush,
                                            ForceLootOrb forceLootOrb) {
-  const auto definition = Board::SceneContext().Definitions()[std::string(prefabName)];
+  const BoardContext& context = site.Context();
+  const auto definition = context.Definitions()[std::string(prefabName)];
   if (!definition) return nullptr;
   const platform::Vector3 centre3 =
       searchCenterOverride ? *searchCenterOverride : Globals::GetScreenCenter_WorldSpace();
   const platform::Vector2 centre{centre3.x, centre3.y};
 
-  const Board* board = Board::TryGetInstance();
+  const Board* board = site.GetBoard();
   std::optional<MetaCell> target;
   if (board) {
     const std::optional<MetaCell> around = board->GetMetaCell_CenteredOn(
@@ -128,7 +126,7 @@ DrawnObject* DrawnObject::CreateInFreeCell(std::string_view prefabName, const It
 
   if (full || forceLootOrb == ForceLootOrb::Yes) {
     if (allowLootOrb == AllowLootOrb::No) return nullptr;
-    LootOrb* orb = LootOrb::Create(prefabName, source, LootOrb::LootOrbSource::Player);
+    LootOrb* orb = LootOrb::Create(site, prefabName, source, LootOrb::LootOrbSource::Player);
     DrawnObject* orbObject = orb ? orb->Object() : nullptr;
     if (!orbObject) return nullptr;
     orbObject->SetRootPosition(centre);
@@ -137,7 +135,7 @@ DrawnObject* DrawnObject::CreateInFreeCell(std::string_view prefabName, const It
     return orbObject;
   }
 
-  DrawnObject* object = Create(prefabName, source, {}, k_defaultParticleZPush);
+  DrawnObject* object = Create(site, prefabName, source, {}, k_defaultParticleZPush);
   if (!object) return nullptr;
   if (object->RequiresCellPlacement()) {
     object->OccupyMetaCell(*target);
@@ -148,7 +146,7 @@ DrawnObject* DrawnObject::CreateInFreeCell(std::string_view prefabName, const It
 
   ObjectAnim::PlayNewObjectAppear(*object);
   object->AttachParticles(particleTemplate, particleZPush);
-  PlacementServices& services = Board::SceneContext().Placement();
+  PlacementServices& services = context.Placement();
   if (shakeCamera == ShakeCamera::Yes) services.ShakeCameraVerticalImpact();
   if (services.IsGemLockedChest(*object)) services.SendChestAnalyticsEvent("get", *object);
   return object;
@@ -162,7 +160,7 @@ DrawnObject* DrawnObject::DestroyAndReplaceWith(const DefinitionPtr_t& definitio
                                                 PlayAppearEffects playSound) {
   if (!definitionToCreate) return nullptr;
   const platform::Vector2 position = Position2D();
-  DrawnObject* created = Create(definitionToCreate->PrefabName, source, {}, k_defaultParticleZPush);
+  DrawnObject* created = Create(Site(), definitionToCreate->PrefabName, source, {}, k_defaultParticleZPush);
   // Nothing could be made: the old object stays, so nothing is lost.
   if (!created) return nullptr;
   created->m_justBuilt = wasConstructed == WasConstructed::Yes;
@@ -189,7 +187,7 @@ DrawnObject* DrawnObject::DestroyAndReplaceWith(const DefinitionPtr_t& definitio
       if (!place) place = m_metaCell;
       // Another footprint, or no cells of its own: the rectangle of the new size centred there.
       if (!place || !created->HasSameMetaCellSizeAs(*this)) {
-        const Board* board = Board::TryGetInstance();
+        const Board* board = GetBoard();
         const platform::Vector2 centre = place ? place->Center() : position;
         place = board ? board->GetMetaCell_CenteredOn(centre.x, centre.y, definitionToCreate->WidthInTiles,
                                                       definitionToCreate->HeightInTiles, ErrorIfOverNullCell::No)
@@ -209,11 +207,11 @@ DrawnObject* DrawnObject::DestroyAndReplaceWith(const DefinitionPtr_t& definitio
     }
   }
 
-  if (wasConstructed == WasConstructed::Yes) Board::SceneContext().Placement().RegisterBuildAction(*result, 1);
+  if (wasConstructed == WasConstructed::Yes) Context().Placement().RegisterBuildAction(*result, 1);
   if (playSound == PlayAppearEffects::Yes) {
     try {
       ObjectAnim::PlayNewObjectAppear(*result);
-      Board::SceneContext().Placement().PlayMergeParticlesAndSound(*result);
+      Context().Placement().PlayMergeParticlesAndSound(*result);
     } catch (const std::exception& error) {
       ErrorReporting::RecordException("DestroyAndReplace",
                                       std::string("A tween, particle, or sound threw an exception: ") + error.what());
@@ -225,10 +223,12 @@ DrawnObject* DrawnObject::DestroyAndReplaceWith(const DefinitionPtr_t& definitio
 // ---------------------------------------------------------------------------------------------
 // Icons
 
-DrawnObject* DrawnObject::CreateIcon_ForInWorld(std::string_view prefabName,
+DrawnObject* DrawnObject::CreateIcon_ForInWorld(const BoardSite& site, std::string_view prefabName,
                                                 const std::optional<IconOptionsDescription>& options) {
-  DrawnObject* icon = Create(prefabName, ItemSource::Untracked, {}, k_defaultParticleZPush);
-  if (!icon) icon = Manager().PlaceholderManager().CreatePlaceholderObject(prefabName, 1, 1, nullptr);
+  DrawnObject* icon = Create(site, prefabName, ItemSource::Untracked, {}, k_defaultParticleZPush);
+  if (!icon)
+    icon = site.Context().Registries().Manager().PlaceholderManager().CreatePlaceholderObject(site, prefabName, 1, 1,
+                                                                                               nullptr);
   if (!icon) return nullptr;
   IconOptionsDescription iconOptions = options.value_or(IconOptionsDescription{});
   iconOptions.iconMode = IconMode::ForInWorld;
@@ -236,7 +236,7 @@ DrawnObject* DrawnObject::CreateIcon_ForInWorld(std::string_view prefabName,
   return icon;
 }
 
-DrawnObject* DrawnObject::CreateIcon_ForNGUI(std::string_view prefabName, platform::GameObject& container,
+DrawnObject* DrawnObject::CreateIcon_ForNGUI(const BoardSite& site, std::string_view prefabName, platform::GameObject& container,
                                              bool anchorToBottomOfBounds) {
   IconOptionsDescription options;
   options.container = &container;
@@ -245,10 +245,10 @@ DrawnObject* DrawnObject::CreateIcon_ForNGUI(std::string_view prefabName, platfo
   options.renderQueueModifier = RenderQueueModifierID::FRONT;
   options.changeSortingLayer = true;
   options.sortOrderRemapType = GlobalsSceneUtils::SortOrderTransferTypeID::CollapseToZ;
-  return CreateIcon_ForNGUI(prefabName, options);
+  return CreateIcon_ForNGUI(site, prefabName, options);
 }
 
-DrawnObject* DrawnObject::CreateIcon_ForNGUI(std::string_view prefabName, const IconOptionsDescription& requested) {
+DrawnObject* DrawnObject::CreateIcon_ForNGUI(const BoardSite& site, std::string_view prefabName, const IconOptionsDescription& requested) {
   platform::GameObject* container = requested.container.Get();
   if (!container) return nullptr;
   for (DrawnObject* shown : container->GetComponentsInChildren<DrawnObject>(platform::IncludeInactive::Yes)) {
@@ -257,10 +257,11 @@ DrawnObject* DrawnObject::CreateIcon_ForNGUI(std::string_view prefabName, const 
     shown->DestroyDrawnObject_UI_Icon(IsOnDestroy::No, SkipSuperAnchorCheck::No);
   }
   DrawnObject* icon = nullptr;
-  if (Board::SceneContext().Definitions()[std::string(prefabName)]) {
-    icon = Create(prefabName, ItemSource::Untracked, {}, k_defaultParticleZPush);
+  const BoardContext& context = site.Context();
+  if (context.Definitions()[std::string(prefabName)]) {
+    icon = Create(site, prefabName, ItemSource::Untracked, {}, k_defaultParticleZPush);
   } else {
-    icon = Manager().PlaceholderManager().CreatePlaceholderObject(prefabName, 1, 1, nullptr);
+    icon = context.Registries().Manager().PlaceholderManager().CreatePlaceholderObject(site, prefabName, 1, 1, nullptr);
   }
   if (!icon) return nullptr;
 
@@ -304,8 +305,8 @@ void DrawnObject::DestroyDrawnObject_UI_Icon(IsOnDestroy isOnDestroy, SkipSuperA
   if (DEBUG::PrintObjectDestruction)
     platform::EngineLog::Log("Destroying DrawnObject as Icon: " + GetOriginalPrefabName() + " [GUID: " + m_guidString +
                              "]");
-  Board::SceneContext().Services().StopTweensOn(*this);
-  auto& guids = GuidMap();
+  Context().Services().StopTweensOn(*this);
+  auto& guids = Registries().guidMap;
   if (const platform::Handle<DrawnObject>* entry = guids.Find(m_guid); entry && entry->Get() == this)
     guids.Remove(m_guid);
   m_destroyedProperly = true;
@@ -344,46 +345,46 @@ void DrawnObject::SetAsPlaceholder(std::string_view prefabName, DefinitionPtr_t 
 // ---------------------------------------------------------------------------------------------
 // Creation through a definition
 
-DrawnObject* DrawnObject::CreateInstance(const MatchObjectDefinition& definition, const ItemSource& source) {
-  return Create(definition.PrefabName, source, {}, k_defaultParticleZPush);
+DrawnObject* DrawnObject::CreateInstance(const BoardSite& site, const MatchObjectDefinition& definition, const ItemSource& source) {
+  return Create(site, definition.PrefabName, source, {}, k_defaultParticleZPush);
 }
 
-DrawnObject* DrawnObject::CreateInMetaCell(const MatchObjectDefinition& definition, const MetaCell& target,
+DrawnObject* DrawnObject::CreateInMetaCell(const BoardSite& site, const MatchObjectDefinition& definition, const MetaCell& target,
                                            MatchObjectDefinition::IsLevelLoad isLevelLoad, const ItemSource& source,
                                            MatchObjectDefinition::FromFreshMapData isFromFreshMapData) {
   if (target.Occupied()) return nullptr;
-  DrawnObject* object = Create(definition.PrefabName, source, {}, k_defaultParticleZPush);
+  DrawnObject* object = Create(site, definition.PrefabName, source, {}, k_defaultParticleZPush);
   if (!object) return nullptr;
   object->CreatedDuringFreshMapLoad = isFromFreshMapData == MatchObjectDefinition::FromFreshMapData::Yes;
   object->SetRootPosition(target.X(), target.Y());
   if (object->RequiresCellPlacement()) object->OccupyMetaCell(target);
-  const Board* board = Board::TryGetInstance();
+  const Board* board = site.GetBoard();
   const bool playAppear =
       isLevelLoad == MatchObjectDefinition::IsLevelLoad::No || (board && board->PlayObjectAppearAnimsOnLoad());
   if (playAppear) ObjectAnim::PlayNewObjectAppear(*object);
   return object;
 }
 
-DrawnObject* DrawnObject::CreateInMetaCell(const MatchObjectDefinition& definition, const MetaCell& target,
+DrawnObject* DrawnObject::CreateInMetaCell(const BoardSite& site, const MatchObjectDefinition& definition, const MetaCell& target,
                                            const ItemSource& source) {
-  return CreateInMetaCell(definition, target, MatchObjectDefinition::IsLevelLoad::No, source,
+  return CreateInMetaCell(site, definition, target, MatchObjectDefinition::IsLevelLoad::No, source,
                           MatchObjectDefinition::FromFreshMapData::No);
 }
 
-DrawnObject* DrawnObject::CreateInMetaCell_SwoopFrom(const MatchObjectDefinition& definition, const MetaCell& target,
+DrawnObject* DrawnObject::CreateInMetaCell_SwoopFrom(const BoardSite& site, const MatchObjectDefinition& definition, const MetaCell& target,
                                                      MatchObjectDefinition::IsLevelLoad isLevelLoad,
                                                      const platform::Vector2& originatorPoint,
                                                      const ItemSource& source) {
   DrawnObject* object =
-      CreateInMetaCell(definition, target, isLevelLoad, source, MatchObjectDefinition::FromFreshMapData::No);
+      CreateInMetaCell(site, definition, target, isLevelLoad, source, MatchObjectDefinition::FromFreshMapData::No);
   if (object) ObjectPlacement::SwoopDropToMetaCell(*object, target, originatorPoint);
   return object;
 }
 
-DrawnObject* DrawnObject::CreateInMetaCell_SwoopFrom(const MatchObjectDefinition& definition, const MetaCell& target,
+DrawnObject* DrawnObject::CreateInMetaCell_SwoopFrom(const BoardSite& site, const MatchObjectDefinition& definition, const MetaCell& target,
                                                      const platform::Vector2& originatorPoint,
                                                      const ItemSource& source) {
-  return CreateInMetaCell_SwoopFrom(definition, target, MatchObjectDefinition::IsLevelLoad::No, originatorPoint,
+  return CreateInMetaCell_SwoopFrom(site, definition, target, MatchObjectDefinition::IsLevelLoad::No, originatorPoint,
                                     source);
 }
 

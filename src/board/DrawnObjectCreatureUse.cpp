@@ -21,23 +21,22 @@ namespace ashvale {
 
 bool DrawnObject::ShouldCountMoodPoints() const {
   return _matchState != MatchStateID::Icon && _matchState != MatchStateID::DrawOnly && m_definition &&
-         m_definition->HasMoodPoints() && Board::SceneContext().Game().InADragonHouseArea();
+         m_definition->HasMoodPoints() && Context().Game().InADragonHouseArea();
 }
 
 void DrawnObject::AddMoodPoints() {
   if (m_moodPointsCounted || !ShouldCountMoodPoints()) return;
   m_moodPointsCounted = true;
-  Board::SceneContext().Services().AddMoodPoints(*this);
+  Context().Services().AddMoodPoints(*this);
 }
 
 void DrawnObject::ReduceMoodPoints() {
   if (!m_moodPointsCounted) return;
   m_moodPointsCounted = false;
-  Board::SceneContext().Services().ReduceMoodPoints(*this);
+  Context().Services().ReduceMoodPoints(*this);
 }
 
-std::optional<std::string> DrawnObject::GetDragonHomesZone(float worldX, float worldY) {
-  const Board* board = Board::TryGetInstance();
+std::optional<std::string> DrawnObject::GetDragonHomesZone(const Board* board, float worldX, float worldY) {
   const Cell* cell = board != nullptr ? board->GetCell(worldX, worldY) : nullptr;
   if (cell == nullptr) return std::nullopt;
   return "room" + std::to_string(board->GetZoneIdFromCellCoordinates(cell->XIndex(), cell->YIndex()));
@@ -45,10 +44,10 @@ std::optional<std::string> DrawnObject::GetDragonHomesZone(float worldX, float w
 
 void DrawnObject::HandleMoodPointsChangeAnalytics(const MetaCell* oldMetaCell, const MetaCell* newMetaCell) {
   if (oldMetaCell == nullptr || newMetaCell == nullptr || !ShouldCountMoodPoints()) return;
-  BoardServices& services = Board::SceneContext().Services();
+  BoardServices& services = Context().Services();
   if (!services.GameStateIsInLevel()) return;
-  const std::optional<std::string> previous = GetDragonHomesZone(oldMetaCell->Center().x, oldMetaCell->Center().y);
-  const std::optional<std::string> current = GetDragonHomesZone(newMetaCell->Center().x, newMetaCell->Center().y);
+  const std::optional<std::string> previous = GetDragonHomesZone(GetBoard(), oldMetaCell->Center().x, oldMetaCell->Center().y);
+  const std::optional<std::string> current = GetDragonHomesZone(GetBoard(), newMetaCell->Center().x, newMetaCell->Center().y);
   if (previous == current) return;
   services.SendMoodPointsChange("move_item", PrefabName(), previous.value_or(std::string()),
                                 current.value_or(std::string()));

@@ -12,6 +12,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
 #include "board/BoardSceneUtils.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"
@@ -82,7 +83,7 @@ std::optional<MetaCell> FreePlaceNear(const Board& board, const MetaCell& around
 // Selection
 
 void DrawnObject::Select() {
-  BoardServices& services = Board::SceneContext().Services();
+  BoardServices& services = Context().Services();
   services.ClearCameraFollowTarget();
   if (m_definition && m_definition->HasMoodPoints() && services.HasDustBunnies(m_guid)) return;
 
@@ -95,7 +96,7 @@ void DrawnObject::Select() {
   if (!m_definition->HideInfoAndHighlight) {
     HighlightGreen();
     services.ShowObjectInfoBar(*this);
-    if (!m_definition->Draggable && !IsAnEnemy() && Board::SceneContext().Game().InAHomeArea())
+    if (!m_definition->Draggable && !IsAnEnemy() && Context().Game().InAHomeArea())
       services.ShowGameTip(kTipImmovableObjects);
   }
   if (!m_definition->Selected_GameTip.empty()) services.ShowGameTip(m_definition->Selected_GameTip);
@@ -137,9 +138,9 @@ void DrawnObject::RemoveHighlight() {
 }
 
 std::string DrawnObject::GetBlackHighlightPrefabName() {
-  if (m_definition && Board::SceneContext().Game().InAHomeArea() && GetObjectCountOfType(m_definition) > 2 &&
+  if (m_definition && Context().Game().InAHomeArea() && Registries().GetObjectCountOfType(m_definition) > 2 &&
       m_tapsLeft < 1 && !m_definition->InfiniteTaps)
-    Board::SceneContext().Services().ShowGameTip(kTipNonMatchingObjects);
+    Context().Services().ShowGameTip(kTipNonMatchingObjects);
   return ColouredHighlightName(*this, "Yellow");
 }
 
@@ -152,8 +153,8 @@ std::string DrawnObject::GetBlueHighlightPrefabName() const {
 }
 
 void DrawnObject::Deselect() {
-  BoardServices& services = Board::SceneContext().Services();
-  const Board* board = Board::TryGetInstance();
+  BoardServices& services = Context().Services();
+  const Board* board = GetBoard();
   if (IDragAndDropDriver* driver = board ? board->Context().dragAndDropDriver : nullptr)
     driver->DeselectIfActiveObject(*this, FromObjectDeselect::Yes);
   m_selected = false;
@@ -216,7 +217,7 @@ DrawnObject* DrawnObject::GetDropTargetUnder(const platform::Vector2& worldPoint
     if (!kept || object->Z() < kept->Z()) kept = object;
   }
   if (kept) return kept;
-  const Board* board = Board::TryGetInstance();
+  const Board* board = GetBoard();
   const Cell* cell = board ? board->GetCell(worldPoint.x, worldPoint.y) : nullptr;
   return cell ? cell->Occupant() : nullptr;
 }
@@ -224,7 +225,7 @@ DrawnObject* DrawnObject::GetDropTargetUnder(const platform::Vector2& worldPoint
 void DrawnObject::ShowDropTargetHighlight(DrawnObject& target, std::string_view infoText) {
   const std::string name = target.GetBlueHighlightPrefabName();
   const platform::Vector3 at = target.Root().transform().position();
-  platform::GameObject* highlight = s_dropTargetHighlight.Get();
+  platform::GameObject* highlight = Registries().dropTargetHighlight.Get();
   if (highlight && highlight->Name() == name) {
     highlight->SetActive(true);
     highlight->transform().SetPosition(at);
@@ -235,9 +236,9 @@ void DrawnObject::ShowDropTargetHighlight(DrawnObject& target, std::string_view 
       highlight->transform().SetPosition(at);
       highlight->SetName(name);
     }
-    s_dropTargetHighlight = highlight;
+    Registries().dropTargetHighlight = highlight;
   }
-  s_dropTargetMostRecentTarget = &target;
+  Registries().dropTargetMostRecentTarget = &target;
 
   // The target's top centre: its drawn position raised by half its drawing's height.
   float halfHeight = 0.0f;
@@ -246,14 +247,14 @@ void DrawnObject::ShowDropTargetHighlight(DrawnObject& target, std::string_view 
 }
 
 void DrawnObject::ShowDeadDropAutoTapTargetFeedback() {
-  ShowDropTargetHighlight(*this, Board::SceneContext().Services().LocalisedTerm(kActivateTerm));
+  ShowDropTargetHighlight(*this, Context().Services().LocalisedTerm(kActivateTerm));
 }
 
 void DrawnObject::PlayerDroppedFromDrag() {
-  BoardServices& services = Board::SceneContext().Services();
+  BoardServices& services = Context().Services();
   services.CountMove();
   if (Component_DragMomentum* momentum = m_dragMomentum.Get()) momentum->DragReleased();
-  const Board* board = Board::TryGetInstance();
+  const Board* board = GetBoard();
   if (RequiresCellPlacement()) {
     if (!board || !board->InBounds_WorldSpace(Position2D(), NullCellCheck::Check)) {
       // Released off the board: back to the cells it last targeted.
@@ -269,7 +270,7 @@ void DrawnObject::PlayerDroppedFromDrag() {
     target.TryOccupantConsume(*this);
   }
   CheckForDropOnMonsterActionTarget(true);
-  if (platform::GameObject* highlight = s_dropTargetHighlight.Get(); highlight && highlight->activeSelf())
+  if (platform::GameObject* highlight = Registries().dropTargetHighlight.Get(); highlight && highlight->activeSelf())
     HideDropTargetHighlightAndInfo();
 }
 
@@ -277,7 +278,7 @@ bool DrawnObject::Dragging_CanBeMovedMOM(InBoardSpace isInBoardSpace) const {
   if (!m_isDragEnabled) return false;
   if (_matchState == MatchStateID::Idle) return true;
   return _matchState == MatchStateID::PostSwoopStillSelected && isInBoardSpace == InBoardSpace::No &&
-         Board::SceneContext().Services().IsCloudIsleFeatureEnabled();
+         Context().Services().IsCloudIsleFeatureEnabled();
 }
 
 void DrawnObject::ToggleDragEnabled(bool enabled) {
@@ -420,7 +421,7 @@ void DrawnObject::ForcePushHomelessObjectToNewLocationOrOrb(const MetaCell& sear
 }
 
 void DrawnObject::RetargetOrShoveIntoOrb(const MetaCell& searchNear, GreenArrow arrow) {
-  const Board* board = Board::TryGetInstance();
+  const Board* board = GetBoard();
   const std::optional<MetaCell> place = board ? FreePlaceNear(*board, searchNear, -1, WidthInTiles(), HeightInTiles(),
                                                               AllowCenterOverlap::Yes, AllowSticky::Yes)
                                               : std::nullopt;
@@ -434,8 +435,8 @@ void DrawnObject::RetargetOrShoveIntoOrb(const MetaCell& searchNear, GreenArrow 
 }
 
 void DrawnObject::InvalidPlacementDrop() {
-  const Board* board = Board::TryGetInstance();
-  const bool scorePuzzle = Board::SceneContext().Services().InAnEventArea_Type2_ScorePuzzle();
+  const Board* board = GetBoard();
+  const bool scorePuzzle = Context().Services().InAnEventArea_Type2_ScorePuzzle();
   const Cell* cell = board ? board->GetCell(X(), Y()) : nullptr;
   if (const DrawnObject* occupant = cell ? cell->Occupant() : nullptr; occupant && occupant->GetMetaCell()) {
     // A free place beside the obstruction, when that is nearer to it than the object's home.
@@ -471,7 +472,7 @@ void DrawnObject::InvalidPlacementDrop() {
   }
   UpdateDragOrClickTargetCell(&*home);
   SetMatchState(MatchStateID::SwoopingToCell);
-  Board::SceneContext().Services().PlaySoundAt(BoardSoundId::SFX_InvalidPlacement, &gameObject(),
+  Context().Services().PlaySoundAt(BoardSoundId::SFX_InvalidPlacement, &gameObject(),
                                        Root().transform().position());
 }
 
@@ -494,7 +495,7 @@ bool DrawnObject::TrySwapObjectWith_OrMatchOverlap(DrawnObject* other) {
 
 bool DrawnObject::SwapMetaCellsWith(DrawnObject& other) {
   if (&other == this || !m_metaCell || !other.m_metaCell) return false;
-  const Board* board = Board::TryGetInstance();
+  const Board* board = GetBoard();
   if (!board) return false;
   const MetaCell a = *m_metaCell;
   const MetaCell b = *other.m_metaCell;
@@ -529,7 +530,7 @@ bool DrawnObject::SwapMetaCellsWith(DrawnObject& other) {
 void DrawnObject::RemoveGreenArrow() {
   DrawnObject* arrow = m_greenDownArrow.Get();
   if (arrow) {
-    Board::SceneContext().Services().StopTweensOn(*arrow);
+    Context().Services().StopTweensOn(*arrow);
     if (!m_initialized) {
       arrow->DestroyDrawnObject_Immediate(DeathReasonID::PurposeFulfilled);
     } else {
@@ -564,7 +565,7 @@ DrawnObject* DrawnObject::TrySwapWithOriginal() {
     ErrorReporting::RecordException("InvalidSwap", "We don't support swapping TapVisualiser objects", keys);
     return nullptr;
   }
-  const auto* found = Board::SceneContext().Definitions().Find(prefabName);
+  const auto* found = Context().Definitions().Find(prefabName);
   const DefinitionPtr_t real = found ? *found : nullptr;
   if (!real) {
     ErrorReporting::RecordException("ObjectDefinitionMissing",
@@ -576,8 +577,8 @@ DrawnObject* DrawnObject::TrySwapWithOriginal() {
     // An icon is recreated as the real object with the same options, in the world or in its widget.
     if (iconOptions.iconMode != IconMode::ForInWorld && iconOptions.iconMode != IconMode::ForNGUI) return nullptr;
     DestroyDrawnObject_UI_Icon(IsOnDestroy::No, SkipSuperAnchorCheck::No);
-    if (iconOptions.iconMode == IconMode::ForNGUI) return CreateIcon_ForNGUI(prefabName, iconOptions);
-    return CreateIcon_ForInWorld(prefabName, iconOptions);
+    if (iconOptions.iconMode == IconMode::ForNGUI) return CreateIcon_ForNGUI(Site(), prefabName, iconOptions);
+    return CreateIcon_ForInWorld(Site(), prefabName, iconOptions);
   }
   if (real->WidthInTiles == WidthInTiles() && real->HeightInTiles == HeightInTiles()) {
     // A placeholder loaded from a save hands its record on, so the real object keeps its state.

@@ -23,10 +23,11 @@ namespace ashvale {
 namespace {
 
 // The defeat loot of a table dropped once next to the object, swooping to a free place.
-void DropLootOnce(const LootTable& table, const platform::Vector2& at, const ItemSource& source) {
+void DropLootOnce(const BoardSite& site, const LootTable& table, const platform::Vector2& at,
+                  const ItemSource& source) {
   std::optional<std::string> name = const_cast<LootTable&>(table).DropPrefab();
   if (!name || name->empty()) return;
-  DrawnObject::CreateAtPointAndSwoopToFreeCell(*name, at, source);
+  DrawnObject::CreateAtPointAndSwoopToFreeCell(site, *name, at, source);
 }
 
 // Defeat loot: one roll placed in a free cell near the object (no radius limit), gliding out of it;
@@ -38,7 +39,7 @@ void DropDefeatLoot(LootTable& table, DrawnObject& object, const ItemSource& sou
 }  // namespace
 
 bool DrawnObject::DoDamage(float amount) {
-  Board::SceneContext().Taps().FlashWhite(*this);
+  Context().Taps().FlashWhite(*this);
   return UpdateHP(-amount);
 }
 
@@ -88,7 +89,7 @@ void DrawnObject::UpdateHealthMeter() {
   const float value = HP / static_cast<float>(definition->StartingHP);
   if (std::fabs(value - m_meter->Value()) > 1e-5f) m_meter->SetValue(value);
   if (m_meter->HasLabel()) {
-    m_meter->SetLabel(Board::SceneContext().Services().LocalisedTerm(k_lifeLabelTerm) + " " +
+    m_meter->SetLabel(Context().Services().LocalisedTerm(k_lifeLabelTerm) + " " +
                       std::to_string(WholeHitPointsForLabel(HP)) + "/" + std::to_string(definition->StartingHP));
   }
 }
@@ -105,7 +106,7 @@ IProgressMeter* DrawnObject::AttachProgressBar(std::string_view barTemplate, boo
                                                float verticalOffset, platform::GameObject* overrideRelativePosition) {
   if (!m_meter) {
     platform::GameObject& relative = overrideRelativePosition != nullptr ? *overrideRelativePosition : RootObject();
-    m_meter = Board::SceneContext().Services().AttachProgressMeter(
+    m_meter = Context().Services().AttachProgressMeter(
         relative, barTemplate, m_originalHeightOffsetToTop + verticalOffset,
         searchForLabelToUpdate ? LabelSearch::On : LabelSearch::Off);
   }
@@ -114,7 +115,7 @@ IProgressMeter* DrawnObject::AttachProgressBar(std::string_view barTemplate, boo
 
 void DrawnObject::DieFromNoHP() {
   Killed = true;
-  BoardServices& services = Board::SceneContext().Services();
+  BoardServices& services = Context().Services();
   services.RegisterGameAction(BoardActionID::DestroyFromNoHP, *this, 1);
   const MatchObjectDefinition* definition = Definition();
   if (definition != nullptr) {
@@ -122,7 +123,7 @@ void DrawnObject::DieFromNoHP() {
     const platform::Vector2 at = Position2D();
     if (const std::shared_ptr<LootTable> breaks = definition->BreaksInto()) {
       const std::int32_t count = definition->BreakIntoCountRange.Random();
-      for (std::int32_t i = 0; i < count; ++i) DropLootOnce(*breaks, at, source);
+      for (std::int32_t i = 0; i < count; ++i) DropLootOnce(Site(), *breaks, at, source);
     }
     if (const std::shared_ptr<LootTable> first = definition->OnDefeated_Loot1()) DropDefeatLoot(*first, *this, source);
     if (const std::shared_ptr<LootTable> second = definition->OnDefeated_Loot2()) {

@@ -27,7 +27,7 @@ constexpr std::string_view k_seasonRewardsLabel = "Script/Season_RewardsLabel";
 }  // namespace
 
 LootBundle& DrawnObject::CustomLootBundle() {
-  if (!m_customLootBundle) m_customLootBundle = std::make_shared<LootBundle>();
+  if (!m_customLootBundle) m_customLootBundle = std::make_shared<LootBundle>(Site());
   return *m_customLootBundle;
 }
 
@@ -37,7 +37,7 @@ bool DrawnObject::HasCustomLoot() const {
 
 void DrawnObject::RestoreCustomLootBundle(const SaveData_DrawnObject& saveData) {
   if (m_customLootBundle || !saveData.m_exists_customLootBundle || !saveData.m_customLootData) return;
-  m_customLootBundle = std::make_shared<LootBundle>(*saveData.m_customLootData);
+  m_customLootBundle = std::make_shared<LootBundle>(*saveData.m_customLootData, Site());
   const MatchObjectDefinition* definition = m_originalDefinition.get();
   const bool orbTemplate = definition && definition->PrefabName == LootOrb::k_orbTemplateName;
   if (orbTemplate && !gameObject().GetComponent<LootOrb>()) gameObject().AddComponent<LootOrb>();
@@ -45,19 +45,19 @@ void DrawnObject::RestoreCustomLootBundle(const SaveData_DrawnObject& saveData) 
 
 void DrawnObject::MarkCustomLootRewardFromLabel(const std::string& labelText) {
   if (!m_customLootBundle) return;
-  const BoardServices& services = Board::SceneContext().Services();
+  const BoardServices& services = Context().Services();
   if (labelText == services.LocalisedTerm(k_levelOrbRewardsTerm) || labelText == k_eventOrbRewardsLabel)
     m_customLootBundle->IsLevelReward = true;
   if (labelText == services.LocalisedTerm(k_seasonRewardsLabel) || labelText == k_seasonRewardsLabel)
     m_customLootBundle->IsSeasonReward = true;
 }
 
-DrawnObject* DrawnObject::CreateAndSwoopAndSetCustomLootBundle(std::string_view prefabName,
+DrawnObject* DrawnObject::CreateAndSwoopAndSetCustomLootBundle(const BoardSite& site, std::string_view prefabName,
                                                                const platform::Vector2& point, std::string_view loot,
                                                                const ItemSource& source,
                                                                std::string_view particleTemplate,
                                                                ShakeCamera shakeCamera, float particleZPush) {
-  DrawnObject* object = Create(prefabName, source, {}, k_defaultParticleZPush);
+  DrawnObject* object = Create(site, prefabName, source, {}, k_defaultParticleZPush);
   if (!object) return nullptr;
   object->CustomLootBundle().AddLoot(loot, source);
   object->SetRootPosition(point);
@@ -65,7 +65,7 @@ DrawnObject* DrawnObject::CreateAndSwoopAndSetCustomLootBundle(std::string_view 
   CreateMatchParticlesFor(*object);
   ObjectPlacement::SwoopDropToFreeMetaCell(*object);
   object->AttachParticles(particleTemplate, particleZPush);
-  if (shakeCamera == ShakeCamera::Yes) Board::SceneContext().Placement().ShakeCameraVerticalImpact();
+  if (shakeCamera == ShakeCamera::Yes) site.Context().Placement().ShakeCameraVerticalImpact();
   return object;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/BoardRegistries.h"
 #include "platform/engine/EngineLog.h"
 
 namespace ashvale {
@@ -15,6 +16,12 @@ void DrawnObjectManager::Update() {
 
 void DrawnObjectManager::LogAdhoc(std::string_view message) {
   platform::EngineLog::Log("[DrawnObjectManager] " + std::string(message));
+}
+
+DrawnObjectManager& BoardRegistries::Manager() {
+  if (installedManager) return *installedManager;
+  if (!m_ownManager) m_ownManager = std::make_shared<DrawnObjectManager>();
+  return *m_ownManager;
 }
 
 }  // namespace ashvale

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardSite.h"
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/PlacementServices.h"
@@ -27,7 +27,7 @@ DrawnObjectPlaceholderManager::DrawnObjectPlaceholderManager() {
 }
 
 std::shared_ptr<const MatchObjectDefinition> DrawnObjectPlaceholderManager::GetPlaceholderObjectDef(
-    std::int32_t width, std::int32_t height, const MatchObjectDefinition* originalDefinition) {
+    const BoardContext& context, std::int32_t width, std::int32_t height, const MatchObjectDefinition* originalDefinition) {
   std::string name;
   if (originalDefinition && originalDefinition->IsAMonsterDef()) {
     name = std::string(k_creaturePlaceholder);
@@ -36,14 +36,14 @@ std::shared_ptr<const MatchObjectDefinition> DrawnObjectPlaceholderManager::GetP
   } else {
     name = "Temporary_Object_" + std::to_string(width) + "x" + std::to_string(height);
   }
-  return Board::SceneContext().Definitions()[name];
+  return context.Definitions()[name];
 }
 
 DrawnObject* DrawnObjectPlaceholderManager::CreatePlaceholderObject(
-    std::string_view prefabName, std::int32_t width, std::int32_t height,
+    const BoardSite& site, std::string_view prefabName, std::int32_t width, std::int32_t height,
     std::shared_ptr<const MatchObjectDefinition> originalDefinition) {
   std::shared_ptr<const MatchObjectDefinition> placeholder =
-      GetPlaceholderObjectDef(width, height, originalDefinition.get());
+      GetPlaceholderObjectDef(site.Context(), width, height, originalDefinition.get());
   if (!placeholder) {
     LogAdhoc("No placeholder definition for " + std::string(prefabName) + " (" + std::to_string(width) + "x" +
              std::to_string(height) + ")");
@@ -57,6 +57,7 @@ DrawnObject* DrawnObjectPlaceholderManager::CreatePlaceholderObject(
     instance->engine().Destroy(instance);
     return nullptr;
   }
+  site.Adopt(*object);
   object->SetAsPlaceholder(prefabName, std::move(placeholder), std::move(originalDefinition));
   DownloadAssetBundleForPlaceholderObject(object);
   return object;
@@ -66,7 +67,7 @@ void DrawnObjectPlaceholderManager::DownloadAssetBundleForPlaceholderObject(Draw
   if (!object || !object->IsPlaceholder()) return;
   const std::string prefabName = object->GetOriginalPrefabName();
   if (prefabName.empty()) return;
-  PlacementServices& services = Board::SceneContext().Placement();
+  PlacementServices& services = object->Context().Placement();
   const std::optional<std::string> bundle = services.GetBundleNameForAsset(prefabName);
   if (!bundle) return;
   platform::Handle<DrawnObject> handle(object);
@@ -90,7 +91,7 @@ void DrawnObjectPlaceholderManager::SwapPlaceholder(DrawnObject& placeholder) {
 
 void DrawnObjectPlaceholderManager::RetryAssetBundleDownload(DrawnObject& object) {
   _pendingRetryObjects.emplace_back(&object);
-  if (_nextRetryTime <= 0.0f) _nextRetryTime = Now(object.engine()) + _retryCooldownInS();
+  if (_nextRetryTime <= 0.0f) _nextRetryTime = Now(object.engine()) + _retryCooldownInS(object.Context());
 }
 
 void DrawnObjectPlaceholderManager::Update() {
@@ -106,7 +107,7 @@ void DrawnObjectPlaceholderManager::Update() {
 }
 
 void DrawnObjectPlaceholderManager::ShowTemporaryObjectPopupFor(const DrawnObject& owner) {
-  Board::SceneContext().Placement().ShowOneButtonDialog(
+  owner.Context().Placement().ShowOneButtonDialog(
       "Missing_Art_Title", IsConnectionActive(owner.engine()) ? "Missing_Art_Title_Desc" : "Missing_Art_Offline_Desc", "Button_Okay",
       owner.Definition());
 }
@@ -115,8 +116,8 @@ bool DrawnObjectPlaceholderManager::IsConnectionActive(platform::Engine& engine)
   return engine.application().internetReachability != platform::NetworkReachability::NotReachable;
 }
 
-float DrawnObjectPlaceholderManager::_retryCooldownInS() const {
-  return Board::SceneContext().Placement().DrawnObjectBundleRetryCooldownInS();
+float DrawnObjectPlaceholderManager::_retryCooldownInS(const BoardContext& context) {
+  return context.Placement().DrawnObjectBundleRetryCooldownInS();
 }
 
 float DrawnObjectPlaceholderManager::Now(const platform::Engine& engine) {
@@ -124,10 +125,9 @@ float DrawnObjectPlaceholderManager::Now(const platform::Engine& engine) {
 }
 
 const platform::Engine* DrawnObjectPlaceholderManager::RetryClockEngine() const {
-  if (const Board* board = Board::TryGetInstance()) return &board->engine();
   for (const platform::Handle<DrawnObject>& handle : _pendingRetryObjects)
     if (const DrawnObject* object = handle.Get()) return &object->engine();
-  return nullptr;
+  return platform::Engine::Current();
 }
 
 void DrawnObjectPlaceholderManager::LogAdhoc(std::string_view message) {

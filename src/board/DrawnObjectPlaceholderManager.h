@@ -14,6 +14,8 @@ class Engine;
 
 namespace ashvale {
 
+class BoardSite;
+struct BoardContext;
 class DrawnObject;
 class MatchObjectDefinition;
 
@@ -30,15 +32,15 @@ class DrawnObjectPlaceholderManager {
 
   DrawnObjectPlaceholderManager();
 
-  // A placeholder of that footprint standing in for the name (and its original definition, when
+  // A placeholder made at the site, of that footprint standing in for the name (and its original definition, when
   // known), with its bundle download started; none when there is no placeholder definition or
   // template.
-  DrawnObject* CreatePlaceholderObject(std::string_view prefabName, std::int32_t width, std::int32_t height,
+  DrawnObject* CreatePlaceholderObject(const BoardSite& site, std::string_view prefabName, std::int32_t width, std::int32_t height,
                                        std::shared_ptr<const MatchObjectDefinition> originalDefinition);
   // The placeholder definition for an original (creature, off-grid object, or cell object of that
   // footprint); none when that definition is missing.
   static std::shared_ptr<const MatchObjectDefinition> GetPlaceholderObjectDef(
-      std::int32_t width, std::int32_t height, const MatchObjectDefinition* originalDefinition);
+      const BoardContext& context, std::int32_t width, std::int32_t height, const MatchObjectDefinition* originalDefinition);
   // Loads the bundle of a placeholder's original template; on success the placeholder is swapped,
   // on failure it is queued for a retry.
   void DownloadAssetBundleForPlaceholderObject(DrawnObject* object);
@@ -49,7 +51,7 @@ class DrawnObjectPlaceholderManager {
   static void ShowTemporaryObjectPopupFor(const DrawnObject& owner);
   // The device the engine runs on has any internet reachability.
   static bool IsConnectionActive(platform::Engine& engine);
-  float _retryCooldownInS() const;
+  static float _retryCooldownInS(const BoardContext& context);
   // Unscaled game seconds of the next retry; -1 while none is due.
   float NextRetryTime() const { return _nextRetryTime; }
   std::size_t PendingRetryCount() const { return _pendingRetryObjects.size(); }
@@ -58,8 +60,8 @@ class DrawnObjectPlaceholderManager {
  private:
   // Unscaled game seconds of the engine's clock.
   static float Now(const platform::Engine& engine);
-  // The engine whose clock times the retries: the current board's, else a queued placeholder's; none
-  // while neither exists (no retry can be due).
+  // The engine whose clock times the retries: a queued placeholder's, else the one running the scene;
+  // none while neither exists (no retry can be due).
   const platform::Engine* RetryClockEngine() const;
   // The placeholder becomes its real object; the icon callback hears of the replacement.
   static void SwapPlaceholder(DrawnObject& placeholder);

@@ -74,8 +74,9 @@ void DrawnObject::MoveRootToward_WithRubberBand(const platform::Vector2& destina
 }
 
 void DrawnObject::MoveOffGridObjInBoundsIfNeeded() {
-  if (RequiresCellPlacement() || !Board::Exists()) return;
-  const GridBounds& bounds = Board::Instance()->Bounds();
+  const Board* board = GetBoard();
+  if (RequiresCellPlacement() || !board) return;
+  const GridBounds& bounds = board->Bounds();
   const platform::Vector3 position = Root().transform().position();
   if (bounds.Contains(position)) return;
   const platform::Vector3 half = bounds.size * 0.5f;

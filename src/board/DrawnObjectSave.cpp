@@ -10,6 +10,7 @@
 #include "board/ADrawnObjectFactory.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
 #include "board/BoardSceneUtils.h"
 #include "board/BuildMenu_ItemDefinition.h"
 #include "board/Component_Constructible.h"
@@ -59,7 +60,7 @@ SaveData_DrawnObject DrawnObject::GetSaveDataObject() const {
       const platform::Vector2 center = m_metaCell->Center();
       position = {center.x, center.y, position.z};
     }
-    if (definition) position = BoardSceneUtils::WideLevelBoundsCheck(*definition, position);
+    if (definition) position = BoardSceneUtils::WideLevelBoundsCheck(GetBoard(), *definition, position);
     record.m_position = position;
   }
 
@@ -170,7 +171,7 @@ void DrawnObject::InitFromSaveData(SaveData_DrawnObject& saveData) {
 
   const MatchObjectDefinition* original = m_originalDefinition.get();
   if (saveData.m_exists_position) {
-    if (original) saveData.m_position = BoardSceneUtils::WideLevelBoundsCheck(*original, saveData.m_position);
+    if (original) saveData.m_position = BoardSceneUtils::WideLevelBoundsCheck(GetBoard(), *original, saveData.m_position);
     SetRootPosition(saveData.m_position.x, saveData.m_position.y, saveData.m_position.z);
   }
 
@@ -297,28 +298,28 @@ const std::map<std::string, std::string>& DrawnObject::RetiredEventTemplateRepla
   return replacements;
 }
 
-DrawnObject* DrawnObject::LoadFromSave_Entity(SaveData_DrawnObject* saveData,
+DrawnObject* DrawnObject::LoadFromSave_Entity(const BoardSite& site, SaveData_DrawnObject* saveData,
                                               FromInstanceLoot droppedFromInstanceLoot) {
   if (!saveData) return nullptr;
   std::string prefabName = saveData->m_prefabName.value_or(std::string());
-  if (Board::SceneContext().Game().InAHomeArea()) {
+  if (site.Context().Game().InAHomeArea()) {
     const auto& replacements = RetiredEventTemplateReplacements();
     if (const auto it = replacements.find(prefabName); it != replacements.end()) prefabName = it->second;
   }
-  const ADrawnObjectFactory::Create create = [](std::string_view name, const ItemSource& source,
-                                                std::string_view particles, float zPush) {
-    return DrawnObject::Create(name, source, particles, zPush);
+  const ADrawnObjectFactory::Create create = [&site](std::string_view name, const ItemSource& source,
+                                                     std::string_view particles, float zPush) {
+    return DrawnObject::Create(site, name, source, particles, zPush);
   };
-  return ADrawnObjectFactory::Factory().TryInitialise(*saveData, prefabName, droppedFromInstanceLoot, create,
-                                                      Manager());
+  return ADrawnObjectFactory::Factory().TryInitialise(site, *saveData, prefabName, droppedFromInstanceLoot, create,
+                                                      site.Context().Registries().Manager());
 }
 
 // ---------------------------------------------------------------------------------------------
 // What a level file keeps
 
-DrawnObject::ObjectList DrawnObject::GetSaveList() {
+DrawnObject::ObjectList DrawnObject::GetSaveList(const BoardContext& context) {
   ObjectList saved;
-  for (const auto& [definition, list] : DrawnObjectLists()) {
+  for (const auto& [definition, list] : context.Registries().drawnObjectLists) {
     for (const auto& handle : list) {
       DrawnObject* object = handle.Get();
       if (!object) {
@@ -338,8 +339,8 @@ bool DrawnObject::ShouldSaveToLevelFile() const {
   return ShouldSave();
 }
 
-std::vector<SaveData_DrawnObject> DrawnObject::GetSaveDataForAllDrawnObjects() {
-  const ObjectList saved = GetSaveList();
+std::vector<SaveData_DrawnObject> DrawnObject::GetSaveDataForAllDrawnObjects(const BoardContext& context) {
+  const ObjectList saved = GetSaveList(context);
   if (DEBUG::PrintSaveLoadMessages)
     platform::EngineLog::Log("SAVE: Getting Save List > " + std::to_string(saved.size()) + " DrawnObjects");
   std::vector<SaveData_DrawnObject> records;
@@ -352,10 +353,10 @@ std::vector<SaveData_DrawnObject> DrawnObject::GetSaveDataForAllDrawnObjects() {
 // ---------------------------------------------------------------------------------------------
 // Records of objects that never stay on a board
 
-std::optional<SaveData_DrawnObject> DrawnObject::Create_SaveData(const DefinitionPtr_t& definition,
+std::optional<SaveData_DrawnObject> DrawnObject::Create_SaveData(const BoardSite& site, const DefinitionPtr_t& definition,
                                                                  const ItemSource& source) {
   if (!definition) return std::nullopt;
-  DrawnObject* object = Create(definition->PrefabName, source, {}, k_defaultParticleZPush);
+  DrawnObject* object = Create(site, definition->PrefabName, source, {}, k_defaultParticleZPush);
   if (!object) return std::nullopt;
   object->CreatedForSaveData = true;
   object->MainInitialization();
@@ -368,17 +369,17 @@ std::optional<SaveData_DrawnObject> DrawnObject::Create_SaveData(const Definitio
   return record;
 }
 
-std::optional<SaveData_DrawnObject> DrawnObject::Create_SaveData_BuildSite(const ShopV2_BuildingItemData& buildingItem,
+std::optional<SaveData_DrawnObject> DrawnObject::Create_SaveData_BuildSite(const BoardSite& site, const ShopV2_BuildingItemData& buildingItem,
                                                                            const ItemSource& source) {
   const auto& row = buildingItem.ItemDefinition;
   if (!row) return std::nullopt;
-  DrawnObject* object = Create(row->BuildSitePrefabName, source, {}, k_defaultParticleZPush);
+  DrawnObject* object = Create(site, row->BuildSitePrefabName, source, {}, k_defaultParticleZPush);
   if (!object) return std::nullopt;
   object->CreatedForSaveData = true;
   object->MainInitialization();
   std::optional<SaveData_DrawnObject> record;
-  if (auto* site = object->gameObject().GetComponent<Component_Constructible>()) {
-    site->Init(*row);
+  if (auto* constructible = object->gameObject().GetComponent<Component_Constructible>()) {
+    constructible->Init(*row);
     record = object->GetSaveDataObject();
   }
   if (!object->IsDestroyPending()) {
@@ -391,20 +392,20 @@ std::optional<SaveData_DrawnObject> DrawnObject::Create_SaveData_BuildSite(const
 // ---------------------------------------------------------------------------------------------
 // Merges still needed
 
-int DrawnObject::GetNumMergesRequiredToObtain(std::string_view prefabName, int amount, MergeCountStep step,
+int DrawnObject::GetNumMergesRequiredToObtain(const BoardContext& context, std::string_view prefabName, int amount, MergeCountStep step,
                                               const MergeCountLog* log, IncludeDead includeDead) {
   const auto say = [log](const std::string& line) {
     if (log && *log) (*log)(line);
   };
   const std::string name(prefabName);
   if (step == MergeCountStep::First) say(TextFormat::Format("Begin Merge Calculation for {0} {1}", amount, name));
-  const auto& definitions = Board::SceneContext().Definitions();
+  const auto& definitions = context.Definitions();
   const DefinitionPtr_t definition = definitions.ContainsKey(name) ? definitions[name] : nullptr;
   if (!definition) {
     say("error - " + name + " has no MatchObjectDefinition");
     return -1;
   }
-  auto& lists = DrawnObjectLists();
+  auto& lists = context.Registries().drawnObjectLists;
   if (lists.ContainsKey(definition)) {
     int owned = 0;
     for (const auto& handle : lists[definition]) {
@@ -441,7 +442,7 @@ int DrawnObject::GetNumMergesRequiredToObtain(std::string_view prefabName, int a
   say(TextFormat::Format("{0} requires {1} {2} and {3} merges to obtain {4}. recursing to previous chain level", name,
                          inputs, previous->PrefabName, merges, amount));
   const int below =
-      GetNumMergesRequiredToObtain(previous->PrefabName, inputs, MergeCountStep::Recursion, log, includeDead);
+      GetNumMergesRequiredToObtain(context, previous->PrefabName, inputs, MergeCountStep::Recursion, log, includeDead);
   const int total = below < 0 ? below : merges + below;
   if (step == MergeCountStep::First)
     say(TextFormat::Format("{0} requires a total of {1} to obtain {2}", name, total, amount));

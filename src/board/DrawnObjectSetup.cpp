@@ -7,6 +7,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"
@@ -107,14 +108,13 @@ void DrawnObject::Start() {
 void DrawnObject::MainInitialization() {
   if (m_initialized) return;
   m_initialized = true;
-  if (const Board* board = Board::TryGetInstance()) m_boardContext = board->SharedContext();
   initializationFrame = engine().clock().frameCount();
 
   SetGuid();
   if (_matchState == MatchStateID::Death) return;
 
   if (!m_definition) {
-    auto& definitions = Board::SceneContext().Definitions();
+    auto& definitions = Context().Definitions();
     const std::string& name = gameObject().Name();
     DefinitionPtr_t found = definitions[name];
     if (!found) found = definitions[name + "_Root"];
@@ -129,12 +129,12 @@ void DrawnObject::MainInitialization() {
 
   InitLocalDataFromDefinition_Universal();
 
-  BoardServices& services = Board::SceneContext().Services();
+  BoardServices& services = Context().Services();
   if (!services.HasCurrentLevel()) return;
 
   if (RequiresCellPlacement()) {
     if (!m_metaCell && _matchState != MatchStateID::BeingCarried && !services.CurrentLevelLoadComplete()) {
-      const Board* board = Board::TryGetInstance();
+      const Board* board = GetBoard();
       const std::optional<MetaCell> place =
           board ? board->GetMetaCell_CenteredOn(X(), Y(), WidthInTiles(), HeightInTiles(), ErrorIfOverNullCell::Yes)
                 : std::nullopt;
@@ -191,7 +191,7 @@ void DrawnObject::MainInitialization() {
   if (!IsMonster()) TriggerObjSpawnEvent();
   if (!m_isPlaceholder) isOriginalObjectInitialized = true;
 
-  if (!LoadedFromSave && Board::SceneContext().Game().InArcadiaLevel() &&
+  if (!LoadedFromSave && Context().Game().InArcadiaLevel() &&
       (_source.Type == ItemSource::SourceType::Untracked ||
        (_source.Type == ItemSource::SourceType::Custom && _source.Id != ItemSource::CustomSourceShopV2Basket)) &&
       services.IsArcaneChestTemplate(PrefabName())) {
@@ -236,11 +236,11 @@ void DrawnObject::InitLocalDataFromDefinition_InLevelOnly() {
   const OnTapBehaviorDefinition* behavior = m_definition ? m_definition->TapBehavior.get() : nullptr;
   if (behavior && behavior->Has_AutoTap) {
     const std::optional<float> bunnyTimeOut = HasCategory(CategoryID::House_DustBunnies)
-                                                  ? Board::SceneContext().Taps().DragonHouseBunnyTimeOutSeconds()
+                                                  ? Context().Taps().DragonHouseBunnyTimeOutSeconds()
                                                   : std::nullopt;
     m_autoTapTimer.emplace(bunnyTimeOut.value_or(behavior->AutoTap_Seconds));
   }
-  if (behavior) Board::SceneContext().Taps().TapAmountChanged(*this);
+  if (behavior) Context().Taps().TapAmountChanged(*this);
 }
 
 void DrawnObject::RefreshShrinkScaleFromTapOrHarvest() {
@@ -269,12 +269,12 @@ void DrawnObject::RefreshShrinkScaleFromTapOrHarvest() {
   const float factor = k_MIN_SHRINK_SCALE_FROM_TAP_AND_HARVEST +
                        (static_cast<float>(left) / static_cast<float>(total)) * k_MIN_SHRINK_SCALE_FROM_TAP_AND_HARVEST;
   m_restingScale = {m_originalScale.x * factor, m_originalScale.y * factor, m_originalScale.z};
-  Board::SceneContext().Services().EaseBackToRestingScale(*this);
+  Context().Services().EaseBackToRestingScale(*this);
 }
 
 void DrawnObject::Init_TrySatisfyGoals() {
   if (_matchState == MatchStateID::Keyhole || CreatedFromInventory || !m_definition) return;
-  BoardServices& services = Board::SceneContext().Services();
+  BoardServices& services = Context().Services();
   if (!LoadedFromSave || ForceSatisfyGoalOnCreate) {
     if (!CreatedDuringFreshMapLoad) {
       const DiscoveryItemStateID before = m_definition->DiscoveryState();
@@ -295,7 +295,7 @@ void DrawnObject::Init_TrySatisfyGoals() {
   }
   const std::string completion = services.LevelCompletionPrefabName();
   if (!completion.empty() && PrefabName() == completion) {
-    const ObjectList* list = DrawnObjectLists().Find(m_definition);
+    const ObjectList* list = Registries().drawnObjectLists.Find(m_definition);
     services.CheckForLevelCompletion(list ? *list : ObjectList{});
   }
 }
@@ -305,16 +305,16 @@ void DrawnObject::TryGiveCreationPoints() {
   const int score = m_definition->CreationScore;
   const int points =
       score + static_cast<int>(static_cast<float>(ChainReactionDepth - 1) * 0.8f * static_cast<float>(score));
-  BoardServices& services = Board::SceneContext().Services();
+  BoardServices& services = Context().Services();
   if (!services.EventHidesMergePoints()) services.ShowMergePointsText(*this, points);
   services.UpdatePointsCount(points, false);
   if (Globals::Chance(static_cast<float>(ChainReactionDepth) * 0.25f + 0.05f)) services.DropBonusPoints(*this);
 }
 
 void DrawnObject::TryCreateChainBonusEssence() {
-  BoardServices& services = Board::SceneContext().Services();
+  BoardServices& services = Context().Services();
   if (services.InAnEventArea_Type2_ScorePuzzle()) return;
-  const Board* board = Board::TryGetInstance();
+  const Board* board = GetBoard();
   if (!board || !board->HasDeadCells()) return;
   if (!CreatedByMatch || ChainReactionDepth <= 1 || !WasTheMasterMatchOutput) return;
 
@@ -335,14 +335,14 @@ void DrawnObject::TryCreateChainBonusEssence() {
       break;
   }
   const ItemSource source = ItemSource::Custom(ItemSource::CustomSourceChainBonus);
-  LootOrb* orb = LootOrb::Create(particle, source, LootOrb::LootOrbSource::Player);
+  LootOrb* orb = LootOrb::Create(Site(), particle, source, LootOrb::LootOrbSource::Player);
   if (!orb) return;
   if (DrawnObject* orbObject = orb->Object()) orbObject->SetRootPosition(Position2D());
   for (int unit = 1; unit < count; ++unit) orb->AddTreasure(particle, source);
 }
 
 void DrawnObject::TryAddWinObjectParticles() {
-  BoardServices& services = Board::SceneContext().Services();
+  BoardServices& services = Context().Services();
   const std::string completion = services.LevelCompletionPrefabName();
   if (completion.empty() || PrefabName() != completion || HasCategory(CategoryID::AlreadyHasWinParticles)) return;
   if (platform::GameObject* particles = BoardPrefabs::CreateFromPrefabAt(kWinObjectParticles, DrawnObjectPosition()))
@@ -352,19 +352,19 @@ void DrawnObject::TryAddWinObjectParticles() {
 
 void DrawnObject::TryShowCreationDialog() {
   if (!m_definition || m_definition->OnCreatedDialogID.empty()) return;
-  if (!Board::SceneContext().Services().HasCurrentLevel() || Board::SceneContext().Game().InAnEventArea()) return;
+  if (!Context().Services().HasCurrentLevel() || Context().Game().InAnEventArea()) return;
   std::string dialogId = m_definition->OnCreatedDialogID;
-  StartRoutine([](std::string id) -> platform::Routine {
+  StartRoutine([](std::string id, std::shared_ptr<const BoardContext> context) -> platform::Routine {
     co_await platform::WaitForSeconds{kCreationDialogDelaySeconds};
-    Board::SceneContext().Services().ShowTomeTipDialog(id);
-  }(std::move(dialogId)));
+    (context ? *context : BoardContext::Defaults()).Services().ShowTomeTipDialog(id);
+  }(std::move(dialogId), SharedContext()));
 }
 
 void DrawnObject::TryTrackNewDragonPower() {
   if (m_dragonPowerTalliedThisLoad) return;
   if (ShouldCountDragonPower()) {
-    AddDragonPower(m_definition->DragonPower);
-    BoardServices& services = Board::SceneContext().Services();
+    AddDragonPower(Context(), m_definition->DragonPower);
+    BoardServices& services = Context().Services();
     services.GoalsDragonPowerChanged();
     services.RaiseSystemEvent(SystemEventType::OnDragonCreated,
                               BoxedValue::Box(SystemEventsDataModels::OnDragonCreatedData(
@@ -403,7 +403,7 @@ void DrawnObject::TryAddDeathComponents() {
     level = m_metaCell->GetAverageDeathLevel();
     if (level == 0 || gameObject().GetComponent<Component_FilledWithDeath>()) return;
   } else {
-    const Board* board = Board::TryGetInstance();
+    const Board* board = GetBoard();
     const Cell* cell = board ? board->GetCell(X(), Y()) : nullptr;
     const Component_FilledWithDeath* cellDeath = cell ? cell->DeathComponent() : nullptr;
     if (!cellDeath || gameObject().GetComponent<Component_FilledWithDeath>()) return;
@@ -414,7 +414,7 @@ void DrawnObject::TryAddDeathComponents() {
   death->InitDeadLevel(level, Root(), RevivalScore::None);
   OnDeathComponentAdded.Invoke(*this, *death);
   if (definition->DragonBreakable) {
-    auto& living = LivingDragonBreakables();
+    auto& living = Registries().livingDragonBreakables;
     std::erase_if(living, [this](const auto& h) { return h.Get() == this; });
   }
 }
@@ -425,7 +425,7 @@ void DrawnObject::TryRemoveDeathComponents() {
     engine().Destroy(death);
   m_deathComponent.Reset();
   OnDeathComponentRemoved.Invoke(*this);
-  if (m_definition && m_definition->DragonBreakable && m_initialized) LivingDragonBreakables().emplace_back(this);
+  if (m_definition && m_definition->DragonBreakable && m_initialized) Registries().livingDragonBreakables.emplace_back(this);
   RaiseSafely(OnBecomeAlive, *this, "OnBecomeAlive");
 }
 

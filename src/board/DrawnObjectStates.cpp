@@ -9,6 +9,7 @@
 #include "board/BoardServices.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
 #include "board/Cell.h"
 #include "board/CloudDungeon.h"
 #include "board/ChainMatchInfo.h"
@@ -91,7 +92,7 @@ bool DrawnObject::IsAwake() const {
 // The frame
 
 void DrawnObject::Update() {
-  const BoardServices& services = Board::SceneContext().Services();
+  const BoardServices& services = Context().Services();
   if ((services.GameExists() && !services.HasCurrentLevel()) || services.IsSimulationPaused()) return;
   const float deltaTime = engine().clock().deltaTime();
 
@@ -195,7 +196,7 @@ void DrawnObject::SetOffGridSwoopTarget(const platform::Vector2& target, UserDir
 
 void DrawnObject::UpdateSwoopToCell(float deltaTime) {
   if (!m_targetMetaCell) {
-    Board::SceneContext().Services().PlayObjectAnim(*this, ObjectAnimID::HitBoundary);
+    Context().Services().PlayObjectAnim(*this, ObjectAnimID::HitBoundary);
     return;
   }
   const platform::Vector2 position = Position2D();
@@ -266,7 +267,7 @@ void DrawnObject::TryFlyToUIAtScreenLocation(platform::GameObject& uiObject, std
 }
 
 void DrawnObject::UpdateFlyToUI(float deltaTime) {
-  const BoardServices& services = Board::SceneContext().Services();
+  const BoardServices& services = Context().Services();
   platform::GameObject* target = m_uiTarget.Get();
   float remaining = 0.0f;
   platform::Vector2 step;
@@ -307,12 +308,12 @@ bool DrawnObject::TrySetToSetToDying(DeathReasonID reason, Instakill instakill, 
   if (!In(_matchState, kCanDieOrFly)) return false;
   SetMatchState(MatchStateID::Dying);
   m_deathReason = reason;
-  if (s_dropTargetMostRecentTarget.Get() == this) HideDropTargetHighlightAndInfo();
+  if (Registries().dropTargetMostRecentTarget.Get() == this) HideDropTargetHighlightAndInfo();
   if (instakill == Instakill::Yes) m_instakillOverride = true;
   if ((m_definition && m_definition->InstaDeathOnDie) || instakill == Instakill::Yes) return true;
   if (!m_deathTimer) m_deathTimer.emplace(timeToShrinkAndDie);
   m_deathTimer->Set(timeToShrinkAndDie);
-  Board::SceneContext().Services().PlayObjectAnim(*this, ObjectAnimID::DieFromTimeout);
+  Context().Services().PlayObjectAnim(*this, ObjectAnimID::DieFromTimeout);
   return true;
 }
 
@@ -326,7 +327,7 @@ void DrawnObject::UpdateDying(float deltaTime) {
 }
 
 void DrawnObject::TriggerDeathLootTableAndKillMe() {
-  BoardServices& services = Board::SceneContext().Services();
+  BoardServices& services = Context().Services();
   const DeathReasonID reason = m_deathReason;
   if (reason == DeathReasonID::LifeTimedOut) services.RegisterGameAction(BoardActionID::DieFromTimeout, *this, 1);
   const bool lootDeath = reason == DeathReasonID::LifeTimedOut || reason == DeathReasonID::HarvestedAway ||
@@ -338,7 +339,7 @@ void DrawnObject::TriggerDeathLootTableAndKillMe() {
     const std::string container = GetItemId();
     DestroyDrawnObject(reason);
     if (dropped && !dropped->empty()) {
-      services.CreateAtPointAndSwoopToFreeCell(*dropped, point, ItemSource::FromLoot(container));
+      services.CreateAtPointAndSwoopToFreeCell(Site(), *dropped, point, ItemSource::FromLoot(container));
       services.PlaySoundAt(BoardSoundId::SFX_ObjectGrowsOrMiscAppears, nullptr, {point.x, point.y, 0.0f});
     }
     return;
@@ -361,11 +362,11 @@ void DrawnObject::DestroyDrawnObject(DeathReasonID deathReason) {
   if (deathReason == DeathReasonID::SlaveMatched) ChainMatchInfo::PingFromDyingMatchSlaveInput(*this);
   if (m_definition && m_definition->Event_DestroyedFunction && !IsIcon)
     m_definition->Event_DestroyedFunction(*this, deathReason);
-  if (s_dropTargetMostRecentTarget.Get() == this) HideDropTargetHighlightAndInfo();
+  if (Registries().dropTargetMostRecentTarget.Get() == this) HideDropTargetHighlightAndInfo();
   VacateMetaCell();
   ClearMatchPartners();
   RemoveFromCategoryLists();
-  Board::SceneContext().Services().StopTweensOn(*this);
+  Context().Services().StopTweensOn(*this);
 
   m_destroyedProperly = true;
   platform::GameObject& root = Root();
@@ -385,7 +386,7 @@ void DrawnObject::DestroyComponent() {
 }
 
 void DrawnObject::HideDropTargetHighlightAndInfo() {
-  if (platform::GameObject* highlight = s_dropTargetHighlight.Get(); highlight && highlight->activeSelf()) {
+  if (platform::GameObject* highlight = Registries().dropTargetHighlight.Get(); highlight && highlight->activeSelf()) {
     highlight->SetActive(false);
     DropTargetInfo::Hide();
   }
@@ -394,8 +395,8 @@ void DrawnObject::HideDropTargetHighlightAndInfo() {
 void DrawnObject::OnDestroy() {
   if (didDestroyComponent) return;
   m_onDestroyCalled = true;
-  const BoardContext& context =
-      Board::TryGetInstance() == nullptr && m_boardContext ? *m_boardContext : Board::SceneContext();
+  // The board may have gone before its objects (at shutdown): the context kept from it answers.
+  const BoardContext& context = Context();
   const BoardServices& services = context.Services();
   if (services.IsChangingScenes() || services.IsShuttingDown()) {
     // The registries are emptied with the scene; an entry left now reads as absent until then.
@@ -415,7 +416,7 @@ void DrawnObject::OnDestroy() {
     }
     return;
   }
-  const ObjectList* list = m_definition ? DrawnObjectLists().Find(m_definition) : nullptr;
+  const ObjectList* list = m_definition ? Registries().drawnObjectLists.Find(m_definition) : nullptr;
   if (list && std::any_of(list->begin(), list->end(), [this](const auto& h) { return h.Get() == this; }))
     RemoveFromCategoryLists();
 }
@@ -442,6 +443,10 @@ void DrawnObject::OccupyMetaCell(const MetaCell& metaCellToCopy, CellSlot slot) 
   // A copy: the argument may be one of the object's own rectangles, which vacating clears.
   const MetaCell metaCell = metaCellToCopy;
   if (!metaCell.HasCell() || !RequiresCellPlacement()) return;
+  // Taking a board's cells makes an object made off any board one of that board's.
+  if (!m_board) {
+    if (Board* board = metaCell.Anchor() ? metaCell.Anchor()->OwnerBoard() : nullptr) SetBoard(*board);
+  }
   if (m_metaCell && metaCell.IsFullyOccupiedBy(*this, SizeParity::Required)) {
     m_targetMetaCell = metaCell;
     return;
@@ -502,7 +507,7 @@ bool DrawnObject::InTappableState() const {
 bool DrawnObject::IsInASellableState(bool ignoreSellable) const {
   if (!In(_matchState, kSellable) || IsDestroyPending() || gameObject().IsDestroyPending()) return false;
   if (!ignoreSellable && !(m_definition && m_definition->GetIsSellable())) return false;
-  if (Board::SceneContext().Services().InAnEventArea_Type2_ScorePuzzle()) return false;
+  if (Context().Services().InAnEventArea_Type2_ScorePuzzle()) return false;
   return Root().activeInHierarchy();
 }
 
@@ -520,7 +525,7 @@ bool DrawnObject::CanSpawnObjectsRightNow() const {
 
 bool DrawnObject::CanLoseLifetimeRightNow() const {
   if (!In(_matchState, kCanLoseLifetime) || Dead()) return false;
-  return !Board::SceneContext().Services().InAnEventArea_Type2_ScorePuzzle() ||
+  return !Context().Services().InAnEventArea_Type2_ScorePuzzle() ||
          (m_definition && m_definition->IsUIKindOfObject);
 }
 

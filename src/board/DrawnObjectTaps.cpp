@@ -8,6 +8,7 @@
 #include "app/IPurchaseLimitService.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"
@@ -42,20 +43,20 @@ void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
   }
 }
 
-std::string Term(std::string_view key) {
-  return Board::SceneContext().Services().LocalisedTerm(key);
+std::string Term(const DrawnObject& object, std::string_view key) {
+  return object.Context().Services().LocalisedTerm(key);
 }
 
 // "Script/<name>" localised, with "{0}" replaced by the object's name.
-std::string NamedTerm(std::string_view key, const std::string& name) {
-  std::string text = Term(key);
+std::string NamedTerm(const DrawnObject& object, std::string_view key, const std::string& name) {
+  std::string text = Term(object, key);
   ReplaceAll(text, "{0}", name);
   return text;
 }
 
 bool IsChestForEvents(const DrawnObject& object) {
   return object.HasCategory(CategoryID::EggChests) || object.HasCategory(CategoryID::NestVaults) ||
-         Board::SceneContext().Taps().IsDenChest(object);
+         object.Context().Taps().IsDenChest(object);
 }
 
 }  // namespace
@@ -75,12 +76,12 @@ void DrawnObject::Tapped() {
     default:
       break;
   }
-  if (Board::SceneContext().Services().InAnEventArea_Type2_ScorePuzzle() &&
+  if (Context().Services().InAnEventArea_Type2_ScorePuzzle() &&
       PrefabName() != Component_OnTapBehavior::k_scorePuzzleGeneratorName) {
     const Cell* anchor = m_metaCell ? m_metaCell->Anchor() : nullptr;
     if (anchor != nullptr && anchor->IsSticky) return;
   }
-  if (m_definition && m_definition->ConfirmOnTap && Board::SceneContext().Taps().TapConfirmSettingOn()) {
+  if (m_definition && m_definition->ConfirmOnTap && Context().Taps().TapConfirmSettingOn()) {
     ShowConfirmationPopup();
     return;
   }
@@ -104,14 +105,14 @@ void DrawnObject::ConfirmedTap() {
   if (IMonsterHomeComponent* home = Home()) home->Tapped();
   if (!self.Get()) return;
   if (m_definition && m_definition->DragonBreakable && AvailableForGeneralUse()) {
-    Board::SceneContext().Taps().TrySendAttackerToTarget(*this);
+    Context().Taps().TrySendAttackerToTarget(*this);
   }
   TryRemoveTapArrow();
   UpdateEverTapped();
 }
 
 void DrawnObject::TriggerTapBehavior() {
-  TapServices& taps = Board::SceneContext().Taps();
+  TapServices& taps = Context().Taps();
   if (taps.HasToCheckForBunnies() && taps.LevelCanHaveDustBunnies() && taps.DoesReleaseBunnyOnTap(*this)) {
     LogAdhoc(&engine().clock(), "tapped bunny");
     return;
@@ -126,7 +127,7 @@ void DrawnObject::TriggerTapBehavior() {
 }
 
 void DrawnObject::DoubleTapped() {
-  if (m_definition && m_definition->ConfirmOnTap && Board::SceneContext().Taps().TapConfirmSettingOn()) return;
+  if (m_definition && m_definition->ConfirmOnTap && Context().Taps().TapConfirmSettingOn()) return;
   const platform::Handle<DrawnObject> self(this);
   TriggerTapBehavior();
   if (!self.Get()) return;
@@ -136,13 +137,13 @@ void DrawnObject::DoubleTapped() {
           k_secondsTimeoutAfterTapToActivateBeforeDoubleTapSendsDragon) {
     return;
   }
-  Board::SceneContext().Taps().TrySendDragonToInteractWithTarget_FromDoubleTap(*this);
+  Context().Taps().TrySendDragonToInteractWithTarget_FromDoubleTap(*this);
 }
 
 void DrawnObject::TryReplenishTap() {
   if (m_tapsLeft >= m_startingTaps) return;
   ++m_tapsLeft;
-  Board::SceneContext().Taps().TapAmountChanged(*this);
+  Context().Taps().TapAmountChanged(*this);
   TryAddTapArrow(EvenIfTappedBefore::No);
   RefreshShrinkScaleFromTapOrHarvest();
 }
@@ -150,7 +151,7 @@ void DrawnObject::TryReplenishTap() {
 void DrawnObject::UpdateEverTapped() {
   if (!m_definition || !m_definition->ShowTapArrowBeforeFirstTap || m_definition->EverTapped) return;
   // The flag belongs to the shared definition of the kind.
-  if (auto* registered = Board::SceneContext().Definitions().Find(m_definition->PrefabName);
+  if (auto* registered = Context().Definitions().Find(m_definition->PrefabName);
       registered != nullptr && registered->get() == m_definition.get()) {
     (*registered)->EverTapped = true;
   }
@@ -165,7 +166,7 @@ void DrawnObject::UpdateEverTapped() {
 
 bool DrawnObject::OnTapRequiresPayment() const {
   if (!m_definition || !m_definition->TapBehavior) return false;
-  return m_definition->TapBehavior->OnTapGemCost >= 1 && !m_onTapCostPaid && Board::SceneContext().Game().InAHomeArea();
+  return m_definition->TapBehavior->OnTapGemCost >= 1 && !m_onTapCostPaid && Context().Game().InAHomeArea();
 }
 
 void DrawnObject::TapPaymentConfirmed() {
@@ -174,7 +175,7 @@ void DrawnObject::TapPaymentConfirmed() {
   if (!Currencies::CanAfford(CurrencyID::Premium, cost)) return;
   const CurrencySource source{PrefabName(), static_cast<std::int64_t>(m_guid), std::nullopt};
   if (!Currencies::Charge(CurrencyID::Premium, cost, EnumEconSpendType::UNLOCK, &source).charged) return;
-  TapServices& taps = Board::SceneContext().Taps();
+  TapServices& taps = Context().Taps();
   if (HasCategory(CategoryID::EggChests) || HasCategory(CategoryID::NestVaults)) taps.SendChestEvent("unlock", *this);
   taps.OnChestOpenedWithGem(*this);
   taps.SpendGems_UnlockChest(cost);
@@ -184,7 +185,7 @@ void DrawnObject::TapPaymentConfirmed() {
 
 void DrawnObject::IncPurchaseCounterAndTapPaymentConfirmed() {
   if (!m_definition || !m_definition->TapBehavior) return;
-  TapServices& taps = Board::SceneContext().Taps();
+  TapServices& taps = Context().Taps();
   // The daily counter is spent only on a purchase the player can pay for.
   if (!Currencies::CanAfford(CurrencyID::Premium, m_definition->TapBehavior->OnTapGemCost)) {
     taps.ShowNotEnoughPremiumCurrency();
@@ -194,11 +195,12 @@ void DrawnObject::IncPurchaseCounterAndTapPaymentConfirmed() {
   if (limits == nullptr || limits->IsBusy()) return;
   const platform::Handle<DrawnObject> self(this);
   const std::string key(Globals::InGameChests);
-  limits->IncPurchaseCount(taps.SignedInPlayerId(), key, [self, key](int value, int limit, const std::string& status) {
+  const std::shared_ptr<const BoardContext> kept = SharedContext();
+  limits->IncPurchaseCount(taps.SignedInPlayerId(), key, [self, key, kept](int value, int limit, const std::string& status) {
     if (status == IPurchaseLimitService::k_statusOk) {
       if (DrawnObject* object = self.Get()) object->TapPaymentConfirmed();
     }
-    Board::SceneContext().Taps().SendPurchaseLimitEvent(key, limit - value, status);
+    (kept ? *kept : BoardContext::Defaults()).Taps().SendPurchaseLimitEvent(key, limit - value, status);
   });
 }
 
@@ -209,7 +211,7 @@ void DrawnObject::TryAddLock() {
   const bool bundleLocked = IsLockedTimedBundleChest() || IsLockedStarterBundleObject();
   const OnTapBehaviorDefinition* behavior = m_definition ? m_definition->TapBehavior.get() : nullptr;
   const bool gemLocked = behavior != nullptr && behavior->HasOnTapGemCost() && !m_onTapCostPaid &&
-                         Board::SceneContext().Game().InAHomeArea();
+                         Context().Game().InAHomeArea();
   if (!bundleLocked && !gemLocked) return;
   if (m_lock.Get()) return;
   platform::GameObject* lock = BoardPrefabs::CreateFromPrefabAt(k_lockTemplate, DrawnCenter());
@@ -229,7 +231,7 @@ void DrawnObject::TryRemoveLock(UnlockEffects playUnlockVFXandAudio) {
   platform::GameObject* lock = m_lock.Get();
   if (lock == nullptr) return;
   if (playUnlockVFXandAudio == UnlockEffects::Yes) {
-    Board::SceneContext().Services().PlaySoundAt(BoardSoundId::SFX_Unlock, &gameObject(), DrawnObjectPosition());
+    Context().Services().PlaySoundAt(BoardSoundId::SFX_Unlock, &gameObject(), DrawnObjectPosition());
     BoardPrefabs::CreateFromPrefabAt(kChestUnlockParticles, lock->transform().position());
   }
   lock->transform().SetParent(nullptr);
@@ -250,7 +252,7 @@ platform::GameObject* DrawnObject::CreateTapOverlay(std::string_view templateNam
 }
 
 void DrawnObject::TryAddTapArrow(EvenIfTappedBefore showEvenIfItemTypeHadArrowBefore) {
-  if (Board::SceneContext().Services().InAnEventArea_Type2_ScorePuzzle()) return;
+  if (Context().Services().InAnEventArea_Type2_ScorePuzzle()) return;
   if (!m_definition || !m_definition->TapBehavior || !HasTapsAvailable() || Dead() ||
       _matchState == MatchStateID::BeingCarried || m_tapArrow.Get())
     return;
@@ -283,14 +285,14 @@ bool DrawnObject::TryAddDoubleTapArrow() {
 
 void DrawnObject::DropBonusPoints() {
   if (!m_definition || m_definition->_chainBonusLootTableRef.empty()) return;
-  const MatchGameContext& context = Board::SceneContext().Game();
-  if (Board::SceneContext().Taps().TotalStarsEarned() < Globals::DropBonusPoints_MinStars) return;
+  const MatchGameContext& context = Context().Game();
+  if (Context().Taps().TotalStarsEarned() < Globals::DropBonusPoints_MinStars) return;
   if (context.InAnEventArea()) return;
   if (context.InAHomeArea() ? !Globals::DropBonusPoints_InHomeLevels : !Globals::DropBonusPoints_InAwayLevels) return;
   const std::optional<std::string> rolled =
-      Board::SceneContext().Services().DropPrefabFromLootTable(m_definition->_chainBonusLootTableRef);
+      Context().Services().DropPrefabFromLootTable(m_definition->_chainBonusLootTableRef);
   if (!rolled || rolled->empty()) return;
-  CreateAtPointAndSwoopToFreeCell(*rolled, DrawnObjectPosition2D(), nullptr, ItemSource::Custom(k_bonusPointsSource),
+  CreateAtPointAndSwoopToFreeCell(Site(), *rolled, DrawnObjectPosition2D(), nullptr, ItemSource::Custom(k_bonusPointsSource),
                                   {}, ShakeCamera::No, k_defaultParticleZPush);
 }
 
@@ -299,8 +301,8 @@ void DrawnObject::DropBonusPoints() {
 
 std::string DrawnObject::GetDescriptionForInfoBar() const {
   if (!m_definition || m_definition->m_locKey_Description.empty()) return {};
-  std::string description = Term(m_definition->m_locKey_Description);
-  const TapServices& taps = Board::SceneContext().Taps();
+  std::string description = Term(*this, m_definition->m_locKey_Description);
+  const TapServices& taps = Context().Taps();
   const std::optional<double> sleepSeconds = taps.MonsterHomeSleepSeconds(*this);
   if (!sleepSeconds) return description;
   const std::size_t close = description.find(']');
@@ -318,15 +320,15 @@ std::string DrawnObject::GetDescriptionForInfoBar() const {
 
 void DrawnObject::TrySell(DisableConfirm disableConfirm, IgnoreSellable ignoreSellable) {
   if (!m_definition || !IsInASellableState(ignoreSellable == IgnoreSellable::Yes)) return;
-  TapServices& taps = Board::SceneContext().Taps();
-  const std::string name = Term(m_definition->m_locKey_Name);
+  TapServices& taps = Context().Taps();
+  const std::string name = Term(*this, m_definition->m_locKey_Name);
 
   const CategoryID protectedCategory = m_definition->PreventSellIfLastInThisCategory;
   if (protectedCategory != CategoryID::NONE) {
     // One already being sold (shrinking for half a second) no longer counts, so that the last one
     // cannot be sold in that half second too.
     int live = 0;
-    if (const ObjectList* list = CategoryObjects().Find(protectedCategory)) {
+    if (const ObjectList* list = Registries().categoryObjects.Find(protectedCategory)) {
       live = static_cast<int>(std::count_if(list->begin(), list->end(), [](const auto& handle) {
         const DrawnObject* object = handle.Get();
         return object != nullptr && !object->IsDying();
@@ -334,8 +336,8 @@ void DrawnObject::TrySell(DisableConfirm disableConfirm, IgnoreSellable ignoreSe
     }
     if (live == 1) {
       TapDialog dialog;
-      dialog.title = NamedTerm("Script/DialogCannotSellLast_Title", name);
-      dialog.body = Term("Script/DialogCannotSellLast_Body");
+      dialog.title = NamedTerm(*this, "Script/DialogCannotSellLast_Title", name);
+      dialog.body = Term(*this, "Script/DialogCannotSellLast_Body");
       dialog.greenButtonTerm = "Script/UI_Confirm_OK";
       dialog.focus = m_definition.get();
       taps.ShowOneButtonDialog(dialog);
@@ -349,18 +351,18 @@ void DrawnObject::TrySell(DisableConfirm disableConfirm, IgnoreSellable ignoreSe
   }
 
   const int value = SellValue();
-  const bool dragonHouse = Board::SceneContext().Game().InADragonHouseArea();
+  const bool dragonHouse = Context().Game().InADragonHouseArea();
   if (dragonHouse && value < 1) return;
   TapDialog dialog;
   dialog.focus = m_definition.get();
   if (value < 1) {
     dialog.greenButtonTerm = "Script/Button_Trash";
-    dialog.title = NamedTerm("Script/Dialog_TrashConfirm_Title", name);
-    dialog.body = NamedTerm("Script/Dialog_TrashConfirm_Body", name);
+    dialog.title = NamedTerm(*this, "Script/Dialog_TrashConfirm_Title", name);
+    dialog.body = NamedTerm(*this, "Script/Dialog_TrashConfirm_Body", name);
   } else {
     dialog.greenButtonTerm = "Script/Button_Sell";
-    dialog.title = NamedTerm("Script/Dialog_SellConfirm_Title", name);
-    dialog.body = NamedTerm(dragonHouse ? "Script/DH_SellConfirm_Body" : "Script/Dialog_SellConfirm_Body", name);
+    dialog.title = NamedTerm(*this, "Script/Dialog_SellConfirm_Title", name);
+    dialog.body = NamedTerm(*this, dragonHouse ? "Script/DH_SellConfirm_Body" : "Script/Dialog_SellConfirm_Body", name);
     ReplaceAll(dialog.body, "{AMOUNT}", std::to_string(value));
   }
   const platform::Handle<DrawnObject> self(this);
@@ -372,8 +374,8 @@ void DrawnObject::TrySell(DisableConfirm disableConfirm, IgnoreSellable ignoreSe
 
 void DrawnObject::Event_TrySellConfirmed() {
   if (!TrySetToSetToDying(DeathReasonID::Sold, Instakill::No, k_timeToShrinkAndDie)) return;
-  TapServices& taps = Board::SceneContext().Taps();
-  BoardServices& board = Board::SceneContext().Services();
+  TapServices& taps = Context().Taps();
+  BoardServices& board = Context().Services();
   const int value = SellValue();
   BoardSoundId sound = BoardSoundId::SFX_ItemTrashed;
   if (value < 1) {
@@ -381,7 +383,7 @@ void DrawnObject::Event_TrySellConfirmed() {
     if (IsChestForEvents(*this)) taps.SendChestEvent("destroy", *this);
   } else {
     const CurrencyID currency =
-        Board::SceneContext().Game().InADragonHouseArea() ? CurrencyID::Dust : CurrencyID::Emblems;
+        Context().Game().InADragonHouseArea() ? CurrencyID::Dust : CurrencyID::Emblems;
     const CurrencySource source{PrefabName(), static_cast<std::int64_t>(m_guid), std::nullopt};
     Currencies::Credit(currency, value, EnumEconEarnType::SELL, &source);
     if (IsChestForEvents(*this)) taps.SendChestEvent("sell", *this);

@@ -3,6 +3,7 @@
 #include "assets/audio/AudioManager.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardContextOf.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "board/ObjectAnim.h"
@@ -42,7 +43,7 @@ void EnemySpawnNexus::InitFromSaveData(const SaveData_EnemyNexus& record) {
 }
 
 void EnemySpawnNexus::Update() {
-  if (m_spawned || Board::SceneContext().Services().IsSimulationPaused()) return;
+  if (m_spawned || BoardContextOf(*this).Services().IsSimulationPaused()) return;
   m_spawnDelay.Update(static_cast<float>(engine().clock().deltaTime()));
   if (m_spawnDelay.Going()) return;
   m_spawned = true;
@@ -50,12 +51,12 @@ void EnemySpawnNexus::Update() {
 }
 
 void EnemySpawnNexus::SpawnEnemy() {
-  const DrawnObject::DefinitionPtr_t definition = DrawnObject::GetDefinition(m_enemyPrefabName);
+  const DrawnObject::DefinitionPtr_t definition = DrawnObject::GetDefinition(BoardSiteOf(*this), m_enemyPrefabName);
   if (!definition || definition->Type != MatchObjectDefinitionTypeID::Enemy) {
     platform::EngineLog::LogWarning("Enemy nexus: '" + m_enemyPrefabName + "' is not an enemy; nothing spawns");
     return;
   }
-  DrawnObject* enemy = DrawnObject::Create(m_enemyPrefabName, ItemSource::Untracked);
+  DrawnObject* enemy = DrawnObject::Create(BoardSiteOf(*this), m_enemyPrefabName, ItemSource::Untracked);
   if (enemy == nullptr) return;
   m_spawnedEnemy = platform::Handle<DrawnObject>(enemy);
   const DrawnObject* owner = m_owner.Get();

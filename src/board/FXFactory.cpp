@@ -123,7 +123,7 @@ std::optional<FXFactory::Played> FXFactory::PlayFXSequence(const std::vector<FXC
 
 std::string FXFactory::MessageText(const FXConfig& step, const std::optional<EventScoreResult>& scoreResult) {
   if (step.message == "POINTS") return scoreResult ? "+" + std::to_string(scoreResult->score) : std::string("+");
-  if (step.message.find('/') != std::string::npos) return Board::SceneContext().Settings().Localize(step.message);
+  if (step.message.find('/') != std::string::npos) return FXServices::Installed().Localize(step.message);
   return step.message;
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Math.h"
 
@@ -41,10 +42,13 @@ struct FXServices {
   std::function<void(FXPoolObject& text, platform::GameObject& uiElement, float extraTravelTime)> flyToUIElement;
   // The game-wide low-quality switch (effects behind a toggler stay hidden). Unset: off.
   std::function<bool()> isOnLowQuality;
+  // The localised text of a term. Unset: the term itself.
+  std::function<std::string(std::string_view term)> localize;
 
   platform::GameObject* EventBar() const { return eventBar ? eventBar() : nullptr; }
   platform::GameObject* WishingWell() const { return wishingWell ? wishingWell() : nullptr; }
   bool IsOnLowQuality() const { return isOnLowQuality && isOnLowQuality(); }
+  std::string Localize(std::string_view term) const { return localize ? localize(term) : std::string(term); }
 
   static FXServices& Installed();
   static void Install(FXServices services) { Installed() = std::move(services); }

@@ -63,12 +63,12 @@ Component_GameObjBaseAnimTween* AddPulser(platform::GameObject& go) {
 
 }  // namespace
 
-void FogAreaTemplates::RegisterFor(platform::Engine& engine) {
+void FogAreaTemplates::RegisterFor(platform::Engine& engine, const BoardContext& context) {
   for (const std::string_view name :
        {FogMap::k_fogAreaTemplate, FogMap::k_dragonHouseFogAreaTemplate, FogMap::k_cloudDungeonFogAreaTemplate}) {
     const std::string key(name);
     if (engine.HasTemplate(key)) continue;
-    std::shared_ptr<const MatchObjectDefinition> definition = Board::SceneContext().Definitions()[key];
+    std::shared_ptr<const MatchObjectDefinition> definition = context.Definitions()[key];
     engine.RegisterTemplate(key, [definition](platform::GameObject& go) {
       DrawnObject* drawn = go.AddComponent<DrawnObject>();
       if (definition) drawn->SetDefinition(definition);
@@ -78,7 +78,7 @@ void FogAreaTemplates::RegisterFor(platform::Engine& engine) {
     });
   }
   // The realm level's arcane and relic fog areas.
-  const auto definitionOf = [](std::string_view name) { return Board::SceneContext().Definitions()[std::string(name)]; };
+  const auto definitionOf = [&context](std::string_view name) { return context.Definitions()[std::string(name)]; };
   if (!engine.HasTemplate(std::string(FogMap::k_arcaneFogAreaTemplate))) {
     engine.RegisterTemplate(std::string(FogMap::k_arcaneFogAreaTemplate),
                             [definition = definitionOf(FogMap::k_arcaneFogAreaTemplate)](platform::GameObject& go) {

@@ -196,12 +196,16 @@ std::string_view FogMap::FogObjectTemplate(FogGoalKind kind) {
 }
 
 std::string_view FogMap::GetFogAreaPrefab(FogGroupID group) const {
-  if (Board::SceneContext().Game().InADragonHouseArea()) return k_dragonHouseFogAreaTemplate;
+  if (Context().Game().InADragonHouseArea()) return k_dragonHouseFogAreaTemplate;
   if (IsCloudDungeonGroup(group)) return k_cloudDungeonFogAreaTemplate;
   if (IsRelicGroup(group)) return k_relicFogAreaTemplate;
   if (m_board && m_board->Level() && m_board->Level()->LevelId() == Board::k_arcadiaLevelId)
     return k_arcaneFogAreaTemplate;
   return k_fogAreaTemplate;
+}
+
+const BoardContext& FogMap::Context() const {
+  return m_board ? m_board->Context() : BoardContext::Defaults();
 }
 
 BaseFogArea* FogMap::GetFogArea(FogGroupID group) const {
@@ -231,7 +235,7 @@ BaseFogArea* FogMap::FirstAreaOfKind(FogGoalKind kind) const {
 
 std::vector<std::pair<std::int32_t, std::int32_t>> FogMap::GetArcaneLevels() const {
   std::vector<std::pair<std::int32_t, std::int32_t>> levels;
-  for (const auto& goal : Board::SceneContext().Fog().FogGoals())
+  for (const auto& goal : Context().Fog().FogGoals())
     if (goal && goal->FogGoalType() == FogGoalKind::ArcanePower)
       levels.emplace_back(goal->FogGoalLevelCount(), goal->FogGoalTotal());
   return levels;
@@ -268,7 +272,7 @@ void FogMap::FinishInitialization(Board& board) {
 
 void FogMap::CreateFogObject(std::int32_t x, std::int32_t y, bool animate) {
   const FogGroupID group = GetFogGroupId(x, y);
-  if (Board::SceneContext().Game().InADragonHouseArea()) {
+  if (Context().Game().InADragonHouseArea()) {
     const TiledTile* ground = m_map.Ground.At(x, y);
     if (!ground) {
       platform::EngineLog::LogError(TextFormat::Format(
@@ -296,9 +300,9 @@ void FogMap::CreateFogObject(std::int32_t x, std::int32_t y, bool animate) {
                                       " has no fog goal of a fog kind; its cells stay fogged.");
     return;
   }
-  DrawnObject* fog = DrawnObject::Create(templateName, ItemSource::Untracked);
+  DrawnObject* fog = DrawnObject::Create(*m_board, templateName, ItemSource::Untracked);
   if (!fog) return;
-  if (auto definition = Board::SceneContext().Definitions()[std::string(templateName)]) definition->IsFog = true;
+  if (auto definition = Context().Definitions()[std::string(templateName)]) definition->IsFog = true;
   fog->SetRootPosition(Board::MapGridToWorld(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
   // Fog templates carry their idle switched off; the animated few get it back.
   if (animate)
@@ -313,7 +317,7 @@ void FogMap::JoinFogArea(std::int32_t x, std::int32_t y, platform::GameObject& o
   if (group == FogGroupID::NONE) return;
   BaseFogArea* area = GetFogArea(group);
   if (!area && !m_fogAreas.ContainsKey(group)) {
-    DrawnObject* areaObject = DrawnObject::Create(GetFogAreaPrefab(group), ItemSource::Untracked);
+    DrawnObject* areaObject = DrawnObject::Create(*m_board, GetFogAreaPrefab(group), ItemSource::Untracked);
     BaseFogArea* made = areaObject ? BaseFogArea::Of(*areaObject) : nullptr;
     if (!made || !made->Init(group, *this)) {
       // Without an area nothing clears the group: its fog objects stay on the board. The object
@@ -338,7 +342,7 @@ void FogMap::SetVisibilityOfFogUI() {
   for (const auto& [group, handle] : m_fogAreas)
     if (BaseFogArea* area = handle.Get()) areas.push_back(area);
 
-  if (Board::SceneContext().Game().InADragonHouseArea()) {
+  if (Context().Game().InADragonHouseArea()) {
     const auto groupOf = [](const BaseFogArea* area) {
       return area->Goal() ? area->Goal()->FogGoalGroup() : area->FogGroup();
     };

@@ -22,6 +22,7 @@ namespace ashvale {
 
 class BaseFogArea;
 class Board;
+struct BoardContext;
 class DrawnObject;
 class MapData;
 
@@ -120,6 +121,8 @@ class FogMap {
   // Called by an area that has cleared its last cell.
   void RemoveFogArea(FogGroupID group);
   Board* GetBoard() const { return m_board; }
+  // The context of the map's board (the defaults before FinishInitialization).
+  const BoardContext& Context() const;
   // The fog objects made animated by the last FinishInitialization.
   std::int32_t AnimatedFogObjects() const { return m_animatedFogObjects; }
 

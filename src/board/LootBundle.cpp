@@ -51,13 +51,13 @@ bool CannotEverDrop(DropLootResult result) {
 
 }  // namespace
 
-LootBundle::DefinitionPtr LootBundle::FindDefinition(std::string_view prefabName) {
+LootBundle::DefinitionPtr LootBundle::FindDefinition(std::string_view prefabName) const {
   if (prefabName.empty()) return nullptr;
-  const auto& definitions = Board::SceneContext().Definitions();
+  const auto& definitions = m_site.Context().Definitions();
   return definitions[std::string(prefabName)];
 }
 
-LootBundle::LootBundle(const SaveData_LootBundle& saveData) {
+LootBundle::LootBundle(const SaveData_LootBundle& saveData, BoardSite site) : m_site(std::move(site)) {
   if (saveData.m_lootPrefabNames)
     for (const std::string& name : *saveData.m_lootPrefabNames) AddLoot(name, ItemSource::Untracked);
   // Names that now have to travel as kept objects were made into records above; they stay, ahead of
@@ -71,7 +71,7 @@ LootBundle::LootBundle(const SaveData_LootBundle& saveData) {
 std::string LootBundle::AddLoot(std::string_view prefabName, const ItemSource& source) {
   if (const DefinitionPtr definition = FindDefinition(prefabName); definition && definition->DisallowAsPrefabLoot) {
     std::shared_ptr<const MatchObjectDefinition> made = definition;
-    if (std::optional<SaveData_DrawnObject> record = DrawnObject::Create_SaveData(made, source))
+    if (std::optional<SaveData_DrawnObject> record = DrawnObject::Create_SaveData(m_site, made, source))
       InstanceLoot.push_back(std::make_shared<SaveData_DrawnObject>(std::move(*record)));
     return definition->PrefabName;
   }
@@ -213,7 +213,7 @@ LootTableDrop::Outcome LootBundle::TryDrop_CheckFreeCells(const ItemSource& sour
   LootTableDrop::Outcome skipped;
   bool anySkipped = false;
   while (HasPrefabLoot()) {
-    LootTableDrop::Outcome outcome = LootTableDrop::TryCreate_CheckFreeCells(PrefabLoot.front(), source);
+    LootTableDrop::Outcome outcome = LootTableDrop::TryCreate_CheckFreeCells(m_site, PrefabLoot.front(), source);
     if (CannotEverDrop(outcome.result)) {
       ReportSkipped(outcome.result, outcome.prefabName);
       PrefabLoot.erase(PrefabLoot.begin());
@@ -228,7 +228,7 @@ LootTableDrop::Outcome LootBundle::TryDrop_CheckFreeCells(const ItemSource& sour
   LootTableDrop::Outcome outcome;
   while (HasInstanceLoot()) {
     const std::shared_ptr<SaveData_DrawnObject> front = InstanceLoot.front();
-    outcome = LootTableDrop::CheckRoomFor(front ? front->m_prefabName.value_or(std::string()) : std::string());
+    outcome = LootTableDrop::CheckRoomFor(m_site, front ? front->m_prefabName.value_or(std::string()) : std::string());
     if (!CannotEverDrop(outcome.result)) break;
     ReportSkipped(outcome.result, outcome.prefabName);
     InstanceLoot.erase(InstanceLoot.begin());
@@ -246,7 +246,7 @@ LootTableDrop::Outcome LootBundle::TryDrop_CheckFreeCells(const ItemSource& sour
   if (outcome.result != DropLootResult::Success) return outcome;
   // The load corrects the record it is given; the kept one stays as saved until it has left.
   SaveData_DrawnObject record = *front;
-  outcome.dropped = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::Yes);
+  outcome.dropped = DrawnObject::LoadFromSave_Entity(m_site, &record, DrawnObject::FromInstanceLoot::Yes);
   if (outcome.dropped == nullptr) {
     outcome.result = DropLootResult::FailedToLoadFromSave;
     return outcome;
@@ -261,7 +261,7 @@ DrawnObject* LootBundle::DropPrefabLoot(const ItemSource& source) {
     PrefabLoot.erase(PrefabLoot.begin());
   }
   if (!HasPrefabLoot()) return nullptr;
-  DrawnObject* created = DrawnObject::Create(PrefabLoot.front(), source);
+  DrawnObject* created = DrawnObject::Create(m_site, PrefabLoot.front(), source);
   if (created != nullptr) PrefabLoot.erase(PrefabLoot.begin());
   return created;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/data/CategoryID.h"
+#include "board/BoardSite.h"
 #include "board/LootTableDrop.h"
 #include "board/data/SaveData_LootBundle.h"
 
@@ -30,9 +31,14 @@ class LootBundle {
   using DefinitionPtr = std::shared_ptr<const MatchObjectDefinition>;
 
   LootBundle() = default;
+  // A bundle of the site: its names are looked up in the site's definitions, and what it makes is
+  // made there.
+  explicit LootBundle(BoardSite site) : m_site(std::move(site)) {}
   // The bundle of a saved record: its names are added again (untracked), copies of its kept objects
   // follow.
-  explicit LootBundle(const SaveData_LootBundle& saveData);
+  explicit LootBundle(const SaveData_LootBundle& saveData, BoardSite site = {});
+  const BoardSite& Site() const { return m_site; }
+  void SetSite(BoardSite site) { m_site = std::move(site); }
 
   // Template names and kept objects, in the order they were added (a kept object may be shared with
   // the bundle it was copied from).
@@ -101,10 +107,12 @@ class LootBundle {
   std::vector<std::string> GetLootListPrefabNames() const { return PrefabLoot; }
 
  private:
-  static DefinitionPtr FindDefinition(std::string_view prefabName);
+  DefinitionPtr FindDefinition(std::string_view prefabName) const;
   // The definitions of the contents in drop order, none where a content has none.
   std::vector<DefinitionPtr> ContentDefinitions() const;
   DefinitionPtr FirstContentWhere(bool (*test)(const MatchObjectDefinition&, CategoryID), CategoryID category) const;
+
+  BoardSite m_site;
 };
 
 }  // namespace ashvale

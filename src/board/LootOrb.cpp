@@ -56,8 +56,8 @@ void WithTemplateSpriteRenderer(platform::Engine& engine, std::string_view templ
 
 }  // namespace
 
-std::shared_ptr<const MatchObjectDefinition> LootOrb::OrbDefinition() {
-  if (auto fromSheet = Board::SceneContext().Definitions()[std::string(k_orbTemplateName)]) return fromSheet;
+std::shared_ptr<const MatchObjectDefinition> LootOrb::OrbDefinition(const BoardContext& context) {
+  if (auto fromSheet = context.Definitions()[std::string(k_orbTemplateName)]) return fromSheet;
   static const std::shared_ptr<const MatchObjectDefinition> builtIn = [] {
     auto definition = std::make_shared<MatchObjectDefinition>();
     definition->PrefabName = std::string(k_orbTemplateName);
@@ -73,8 +73,10 @@ std::shared_ptr<const MatchObjectDefinition> LootOrb::OrbDefinition() {
 }
 
 void LootOrb::Awake() {
-  Board::SceneContext().Registries().lootOrbs.emplace_back(this);
   if (!m_object.Get()) m_object = platform::Handle<DrawnObject>(gameObject().GetComponent<DrawnObject>());
+  // An orb added to an object already on a board lists itself there; else its object lists it when it
+  // is made on or adopted by one.
+  if (DrawnObject* object = m_object.Get(); object && object->HasSite()) ListIn(object->Registries());
   platform::SpriteRenderer* treasure = nullptr;
   if (platform::Transform* child = transform().Find(k_treasureChildName))
     treasure = child->gameObject().GetComponent<platform::SpriteRenderer>();
@@ -100,17 +102,25 @@ void LootOrb::Start() {
   // The component has no per-frame work (it is made without ticks); the cycling runs as a routine.
 }
 
+void LootOrb::ListIn(BoardRegistries& registries) {
+  auto& orbs = registries.lootOrbs;
+  if (std::find(orbs.begin(), orbs.end(), this) == orbs.end()) orbs.emplace_back(this);
+}
+
 void LootOrb::OnDestroy() {
-  std::erase_if(Board::SceneContext().Registries().lootOrbs,
-                [this](const platform::Handle<LootOrb>& orb) { return !orb || orb.Get() == this; });
+  // The lists drop the handles of destroyed orbs themselves; the orb's own list lets go at once.
+  if (DrawnObject* object = m_object.Get()) {
+    std::erase_if(object->Registries().lootOrbs,
+                  [this](const platform::Handle<LootOrb>& orb) { return !orb || orb.Get() == this; });
+  }
   if (!m_cycling) return;
   m_cycling = false;
   --_updatedOrbCount;
   if (m_cycleRoutine) SceneAttachment::KillRoutine(m_cycleRoutine);
 }
 
-std::vector<LootOrb*> LootOrb::ActiveOrbs() {
-  return ActiveInCreationOrder(Board::SceneContext().Registries().lootOrbs);
+std::vector<LootOrb*> LootOrb::ActiveOrbs(BoardRegistries& registries) {
+  return ActiveInCreationOrder(registries.lootOrbs);
 }
 
 void LootOrb::FillWithDefaultContents() {
@@ -122,7 +132,7 @@ void LootOrb::FillWithDefaultContents() {
   if (!tableName || tableName->empty()) return;
   const int count = tap->CreationCount_Range ? tap->CreationCount_Range->Random() : 1;
   const ItemSource source = ItemSource::FromLoot(object->GetItemId());
-  BoardServices& services = Board::SceneContext().Services();
+  BoardServices& services = object->Context().Services();
   for (int i = 0; i < count; ++i) {
     const std::optional<std::string> name = services.DropPrefabFromLootTable(*tableName);
     if (name && !name->empty()) object->CustomLootBundle().AddLoot(*name, source);
@@ -298,44 +308,45 @@ void LootOrb::SendBubbleCreateFunnelEvent(const LootOrb& orb) {
     }
   }
   const LootOrbSource source = orb.OrbSource();
-  Board::SceneContext().Taps().SendBubbleFunnelEvent(source == LootOrbSource::Player ? "bubble_create" : "bubble_get",
+  const BoardContext& context = object != nullptr ? object->Context() : BoardContext::Defaults();
+  context.Taps().SendBubbleFunnelEvent(source == LootOrbSource::Player ? "bubble_create" : "bubble_get",
                                                      items, source);
 }
 
-LootOrb* LootOrb::CreateCurrencyPickupsOrb(CurrencyID currency, std::int64_t amount, const ItemSource& source,
+LootOrb* LootOrb::CreateCurrencyPickupsOrb(const BoardSite& site, CurrencyID currency, std::int64_t amount, const ItemSource& source,
                                            LootOrbSource orbSource) {
   if (amount <= 0 || (currency != CurrencyID::Emblems && currency != CurrencyID::Stone)) return nullptr;
   const CategoryID category = currency == CurrencyID::Emblems ? CategoryID::Coins : CategoryID::StoneBricks;
   std::map<std::int64_t, std::string> values;
-  for (const auto& definition : Board::SceneContext().Definitions().Values()) {
+  for (const auto& definition : site.Context().Definitions().Values()) {
     if (!definition || !definition->HasCategory(category)) continue;
     const auto value = static_cast<std::int64_t>(definition->Strength);
     if (value > 0) values.emplace(value, definition->PrefabName);
   }
   const Currencies::CurrencyRewards split = Currencies::GetCurrencyRewards(values, amount);
   // What no pickup stands for goes straight to the wallet instead of being lost.
-  CreditKeepingTheRest(currency, split.remainder);
+  CreditKeepingTheRest(site, currency, split.remainder);
   if (split.names.empty()) return nullptr;
-  LootOrb* orb = Create(split.names.front(), source, orbSource);
+  LootOrb* orb = Create(site, split.names.front(), source, orbSource);
   if (orb == nullptr) {
     platform::EngineLog::LogError("No orb could be made for " + std::to_string(amount - split.remainder) + " " +
                                   CurrencyIDName(currency) + " as pickups; they are credited to the wallet.");
-    CreditKeepingTheRest(currency, amount - split.remainder);
+    CreditKeepingTheRest(site, currency, amount - split.remainder);
     return nullptr;
   }
   for (std::size_t i = 1; i < split.names.size(); ++i) orb->AddTreasure(split.names[i], source);
   return orb;
 }
 
-void LootOrb::CreditKeepingTheRest(CurrencyID currency, std::int64_t amount) {
+void LootOrb::CreditKeepingTheRest(const BoardSite& site, CurrencyID currency, std::int64_t amount) {
   if (amount <= 0) return;
   const Currencies::Amount refused = Currencies::Credit(currency, amount);
   if (refused <= 0) return;
   const int remainder = static_cast<int>(std::min<Currencies::Amount>(refused, std::numeric_limits<int>::max()));
-  ObjectPlacement::HandleCurrencyRemainderCreation(currency, remainder);
+  ObjectPlacement::HandleCurrencyRemainderCreation(site, currency, remainder);
 }
 
-LootOrb* LootOrb::CreateOrbObject(const ItemSource& source, LootOrbSource orbSource) {
+LootOrb* LootOrb::CreateOrbObject(const BoardSite& site, const ItemSource& source, LootOrbSource orbSource) {
   platform::GameObject* object = BoardPrefabs::CreateFromPrefab(k_orbTemplateName);
   if (!object) {
     object = GlobalsSceneUtils::CreateEmptyObject(std::string(k_orbTemplateName));
@@ -343,36 +354,37 @@ LootOrb* LootOrb::CreateOrbObject(const ItemSource& source, LootOrbSource orbSou
   }
   DrawnObject* drawn = object->GetComponent<DrawnObject>();
   if (!drawn) drawn = object->AddComponent<DrawnObject>();
-  if (!drawn->Definition()) drawn->SetDefinition(OrbDefinition());
+  if (!drawn->Definition()) drawn->SetDefinition(OrbDefinition(site.Context()));
   LootOrb* orb = object->GetComponent<LootOrb>();
   if (!orb) orb = object->AddComponent<LootOrb>();
   orb->m_object = drawn;
+  site.Adopt(*drawn);
   drawn->OverwriteSource(source);
   if (drawn->LootOrbSource == LootOrbSource::Unknown) drawn->LootOrbSource = orbSource;
   drawn->SetRootPosition(platform::Vector3{});
   return orb;
 }
 
-LootOrb* LootOrb::Create(std::string_view prefabName, const ItemSource& source, LootOrbSource orbSource) {
-  return Create(std::vector<std::string>{std::string(prefabName)}, source, orbSource);
+LootOrb* LootOrb::Create(const BoardSite& site, std::string_view prefabName, const ItemSource& source, LootOrbSource orbSource) {
+  return Create(site, std::vector<std::string>{std::string(prefabName)}, source, orbSource);
 }
 
-LootOrb* LootOrb::Create(const std::vector<std::string>& prefabNames, const ItemSource& source,
+LootOrb* LootOrb::Create(const BoardSite& site, const std::vector<std::string>& prefabNames, const ItemSource& source,
                          LootOrbSource orbSource) {
   if (orbSource == LootOrbSource::Player) {
     if (source.Type == ItemSource::SourceType::Shop) orbSource = LootOrbSource::Shop;
     if (source.Type == ItemSource::SourceType::Goal) orbSource = LootOrbSource::StarQuest;
   }
-  LootOrb* orb = CreateOrbObject(source, orbSource);
+  LootOrb* orb = CreateOrbObject(site, source, orbSource);
   if (!orb) return nullptr;
   for (const std::string& name : prefabNames) orb->AddTreasure(name, source);
   SendBubbleCreateFunnelEvent(*orb);
   return orb;
 }
 
-LootOrb* LootOrb::Create(LootTable& table, int numberOfItems, const ItemSource& source, LootOrbSource orbSource,
+LootOrb* LootOrb::Create(const BoardSite& site, LootTable& table, int numberOfItems, const ItemSource& source, LootOrbSource orbSource,
                          std::vector<std::string>& droppedNames) {
-  LootOrb* orb = CreateOrbObject(source, orbSource);
+  LootOrb* orb = CreateOrbObject(site, source, orbSource);
   if (!orb) return nullptr;
   if (LootBundle* bundle = orb->Bundle()) {
     const std::vector<std::string> rolled = bundle->AddLoot(table, numberOfItems, source);
@@ -383,9 +395,9 @@ LootOrb* LootOrb::Create(LootTable& table, int numberOfItems, const ItemSource& 
   return orb;
 }
 
-LootOrb* LootOrb::Create(LootBundle& bundle, const ItemSource& source, LootOrbSource orbSource,
+LootOrb* LootOrb::Create(const BoardSite& site, LootBundle& bundle, const ItemSource& source, LootOrbSource orbSource,
                          std::vector<std::string>& droppedNames) {
-  LootOrb* orb = CreateOrbObject(source, orbSource);
+  LootOrb* orb = CreateOrbObject(site, source, orbSource);
   if (!orb) return nullptr;
   if (bundle.HasLoot()) {
     const std::vector<std::string> names = orb->AddAllTreasures(bundle, source);
@@ -396,8 +408,8 @@ LootOrb* LootOrb::Create(LootBundle& bundle, const ItemSource& source, LootOrbSo
   return orb;
 }
 
-LootOrb* LootOrb::Create(const std::vector<SaveData_DrawnObject>& records, LootOrbSource orbSource) {
-  LootOrb* orb = CreateOrbObject(ItemSource::Untracked, orbSource);
+LootOrb* LootOrb::Create(const BoardSite& site, const std::vector<SaveData_DrawnObject>& records, LootOrbSource orbSource) {
+  LootOrb* orb = CreateOrbObject(site, ItemSource::Untracked, orbSource);
   if (!orb) return nullptr;
   for (const SaveData_DrawnObject& record : records) orb->AddTreasure(record);
   SendBubbleCreateFunnelEvent(*orb);
@@ -405,14 +417,14 @@ LootOrb* LootOrb::Create(const std::vector<SaveData_DrawnObject>& records, LootO
 }
 
 LootOrb* LootOrb::CreateFromInstance(DrawnObject& object, OrbSound sound, LootOrbSource orbSource) {
-  LootOrb* orb = CreateOrbObject(ItemSource::Untracked, orbSource);
+  LootOrb* orb = CreateOrbObject(object.Site(), ItemSource::Untracked, orbSource);
   if (!orb) return nullptr;
   const platform::Vector3 position = object.Root().transform().position();
   orb->m_object->SetRootPosition(position.x, position.y, position.z);
   // The object is kept whole, with its state, so opening the orb rebuilds it as it was.
   orb->AddTreasure(object.GetSaveDataObject());
   BoardPrefabs::CreateFromPrefabAt(k_openParticlesTemplateName, position);
-  if (sound == OrbSound::Play) Board::SceneContext().Services().PlaySoundAt(BoardSoundId::SFX_OpenLootOrb, nullptr, position);
+  if (sound == OrbSound::Play) object.Context().Services().PlaySoundAt(BoardSoundId::SFX_OpenLootOrb, nullptr, position);
   SendBubbleCreateFunnelEvent(*orb);
   return orb;
 }

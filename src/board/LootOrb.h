@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "board/BoardRegistries.h"
+#include "board/BoardSite.h"
 #include "board/data/ItemSource.h"
 #include "board/data/LootOrbSourceID.h"
 #include "board/LootBundle.h"
@@ -42,7 +44,7 @@ enum class OrbSound { Silent, Play };
 // What the orb carries is its drawn object's loot bundle (DrawnObject::CustomLootBundle): template
 // names and objects kept whole as their records, saved and restored with the object. This component
 // makes and fills orbs and shows their contents as items.
-class LootOrb : public platform::Component {
+class LootOrb : public platform::Component, public IBoardListed {
  public:
   // Where an orb comes from; stored by number (board/data/LootOrbSourceID.h).
   using LootOrbSource = LootOrbSourceID;
@@ -72,8 +74,11 @@ class LootOrb : public platform::Component {
   // sums above the last take the last look.
   static constexpr std::array<int, 6> k_itemLevelMaxesForLootOrbSprites{2, 4, 7, 12, 16, 20};
 
-  // The orbs of the current board that are active in the scene, in the order their objects were made.
-  static std::vector<LootOrb*> ActiveOrbs();
+  // The orbs listed in the registries that are active in the scene, in the order their objects were
+  // made.
+  static std::vector<LootOrb*> ActiveOrbs(BoardRegistries& registries);
+  // Listed in the registries of the orb's object (when it is made on or adopted by a board).
+  void ListIn(BoardRegistries& registries) override;
   // How many orbs cycle their contents now (shared by all orbs).
   static int UpdatedOrbCount() { return _updatedOrbCount; }
   // The position (0 to 5) of the orb look for an item-level sum.
@@ -91,43 +96,43 @@ class LootOrb : public platform::Component {
   // first. What no pickup value covers is credited to the wallet (CreditKeepingTheRest), and so is
   // the whole amount when no orb can be made. None for another currency, an amount of 0 or less, or
   // when no pickup covers any of it (then all of it is credited).
-  static LootOrb* CreateCurrencyPickupsOrb(CurrencyID currency, std::int64_t amount, const ItemSource& source,
+  static LootOrb* CreateCurrencyPickupsOrb(const BoardSite& site, CurrencyID currency, std::int64_t amount, const ItemSource& source,
                                            LootOrbSource orbSource);
   // Coins or stone given to the player as pickups for the camp: in a home area one orb at the centre
   // of the screen; elsewhere the orb, labelled as a pack, joins the camp's bring-home rewards. When
   // the bring-home rewards cannot take it, its value is credited to the wallet instead (reported), and
   // what a full wallet refuses of it comes back as an overflow object, so nothing is lost.
-  static void CreateCurrencyInCamp(CurrencyID type, std::int64_t amount, const ItemSource& source,
+  static void CreateCurrencyInCamp(const BoardSite& site, CurrencyID type, std::int64_t amount, const ItemSource& source,
                                    LootOrbSource lootOrbSource);
   // Credits the amount to the wallet; what a full wallet refuses comes back as an overflow object
   // (onto the board, or into the camp's bring-home rewards without one), so nothing is lost.
-  static void CreditKeepingTheRest(CurrencyID currency, std::int64_t amount);
+  static void CreditKeepingTheRest(const BoardSite& site, CurrencyID currency, std::int64_t amount);
   static constexpr std::string_view k_orbPackLabelTerm = "Script/Support_OrbPackLabel";
 
   LootOrb() : Component(platform::Ticks::None) {}
 
-  // Each maker creates the orb object at the world origin (the caller places it), sets its orb source
+  // Each maker creates the orb object at the site, at the world origin (the caller places it), sets its orb source
   // unless it has one already, and fills it.
   // One template with the source. The orb source Player becomes Shop for a shop source and StarQuest
   // for a goal source. None only without an engine.
-  static LootOrb* Create(std::string_view prefabName, const ItemSource& source, LootOrbSource orbSource);
+  static LootOrb* Create(const BoardSite& site, std::string_view prefabName, const ItemSource& source, LootOrbSource orbSource);
   // Several templates with one source.
-  static LootOrb* Create(const std::vector<std::string>& prefabNames, const ItemSource& source,
+  static LootOrb* Create(const BoardSite& site, const std::vector<std::string>& prefabNames, const ItemSource& source,
                          LootOrbSource orbSource);
   // That many rolls of the table; the rolled names are appended to droppedNames.
-  static LootOrb* Create(LootTable& table, int numberOfItems, const ItemSource& source, LootOrbSource orbSource,
+  static LootOrb* Create(const BoardSite& site, LootTable& table, int numberOfItems, const ItemSource& source, LootOrbSource orbSource,
                          std::vector<std::string>& droppedNames);
   // All of the bundle, which is emptied; the names it reports are appended to droppedNames.
-  static LootOrb* Create(LootBundle& bundle, const ItemSource& source, LootOrbSource orbSource,
+  static LootOrb* Create(const BoardSite& site, LootBundle& bundle, const ItemSource& source, LootOrbSource orbSource,
                          std::vector<std::string>& droppedNames);
   // Saved records kept whole (untracked orb).
-  static LootOrb* Create(const std::vector<SaveData_DrawnObject>& records, LootOrbSource orbSource);
+  static LootOrb* Create(const BoardSite& site, const std::vector<SaveData_DrawnObject>& records, LootOrbSource orbSource);
   // An orb (its own source Untracked) at the object's root position holding the object's record, with
   // the opening burst there and, when asked, the opening sound. The caller destroys the object.
   static LootOrb* CreateFromInstance(DrawnObject& object, OrbSound sound, LootOrbSource orbSource);
   // The definition every orb is made as: "Loot_Orb_1_Root" from the object sheet, or a built-in 1 x 1
   // cell object of that name when the sheet has none, so an orb can always be made.
-  static std::shared_ptr<const MatchObjectDefinition> OrbDefinition();
+  static std::shared_ptr<const MatchObjectDefinition> OrbDefinition(const BoardContext& context);
 
   // Filling: one more template, one more kept object, a whole bundle (its names answered), several
   // kept objects. Each refreshes the orb's sell value.
@@ -169,7 +174,7 @@ class LootOrb : public platform::Component {
   void OnDestroy() override;
 
  private:
-  static LootOrb* CreateOrbObject(const ItemSource& source, LootOrbSource orbSource);
+  static LootOrb* CreateOrbObject(const BoardSite& site, const ItemSource& source, LootOrbSource orbSource);
   static platform::Routine RotateContentVisuals(platform::Handle<LootOrb> orb);
   void FillWithDefaultContents();
   void ShowItemAt(int index);

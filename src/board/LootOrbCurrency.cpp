@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/DrawnObject.h"
 #include "board/LootOrb.h"
@@ -16,25 +15,26 @@
 
 namespace ashvale {
 
-void LootOrb::CreateCurrencyInCamp(CurrencyID type, std::int64_t amount, const ItemSource& source,
+void LootOrb::CreateCurrencyInCamp(const BoardSite& site, CurrencyID type, std::int64_t amount, const ItemSource& source,
                                    LootOrbSource lootOrbSource) {
-  LootOrb* orb = CreateCurrencyPickupsOrb(type, amount, source, lootOrbSource);
+  LootOrb* orb = CreateCurrencyPickupsOrb(site, type, amount, source, lootOrbSource);
   DrawnObject* object = orb != nullptr ? orb->Object() : nullptr;
   if (object == nullptr) return;
-  if (Board::SceneContext().Game().InAHomeArea()) {
+  const BoardContext& context = site.Context();
+  if (context.Game().InAHomeArea()) {
     object->SetRootPosition(GlobalsSceneUtils::GetScreenCenter_WorldSpace());
     object->UpdateZ(ForceUpdate::Yes);
     return;
   }
   object->SetLabel(ScriptLocalization::Get(k_orbPackLabelTerm));
-  if (!Board::SceneContext().Placement().AddItemToSavedBringHomeRewards(Globals::k_homeLevelID, *object)) {
+  if (!context.Placement().AddItemToSavedBringHomeRewards(Globals::k_homeLevelID, *object)) {
     std::int64_t value = 0;
     for (const Item& item : orb->Items())
-      if (const auto definition = Board::SceneContext().Definitions()[item.PrefabName])
+      if (const auto definition = context.Definitions()[item.PrefabName])
         value += static_cast<std::int64_t>(definition->Strength);
     platform::EngineLog::LogError("The bring-home rewards could not take " + std::to_string(value) + " " +
                                   CurrencyIDName(type) + " as pickups; they are credited to the wallet.");
-    CreditKeepingTheRest(type, value);
+    CreditKeepingTheRest(site, type, value);
   }
   object->DestroyDrawnObject_Immediate(DeathReasonID::None);
 }

@@ -43,23 +43,25 @@ std::string_view ToString(DropLootResult result) {
   return "UnknownError";
 }
 
-LootTableDrop::Outcome LootTableDrop::TryDrop_CheckFreeCells(std::string_view lootTable, const ItemSource& source) {
+LootTableDrop::Outcome LootTableDrop::TryDrop_CheckFreeCells(const BoardSite& site, std::string_view lootTable,
+                                                             const ItemSource& source) {
   // An empty roll is LootUndefined there.
-  return TryCreate_CheckFreeCells(Board::SceneContext().Services().DropPrefabFromLootTable(lootTable).value_or(std::string()),
-                                  source);
+  return TryCreate_CheckFreeCells(
+      site, site.Context().Services().DropPrefabFromLootTable(lootTable).value_or(std::string()), source);
 }
 
-LootTableDrop::Outcome LootTableDrop::CheckRoomFor(std::string_view prefabName) {
+LootTableDrop::Outcome LootTableDrop::CheckRoomFor(const BoardSite& site, std::string_view prefabName) {
   Outcome outcome;
   outcome.prefabName = std::string(prefabName);
   if (prefabName.empty()) {
     outcome.result = DropLootResult::LootUndefined;
     return outcome;
   }
-  const DrawnObject::DefinitionPtr_t definition = DrawnObject::GetDefinition(prefabName);
+  const DrawnObject::DefinitionPtr_t definition = DrawnObject::GetDefinition(site, prefabName);
+  const Board* board = site.GetBoard();
   if (!definition) {
     outcome.result = DropLootResult::LootDefinitionNotFound;
-  } else if (Board::Exists() && Board::Instance()->BoardTooFullFor(*definition)) {
+  } else if (board && board->BoardTooFullFor(*definition)) {
     outcome.result = DropLootResult::BoardTooFull;
   } else {
     outcome.result = DropLootResult::Success;
@@ -67,10 +69,11 @@ LootTableDrop::Outcome LootTableDrop::CheckRoomFor(std::string_view prefabName) 
   return outcome;
 }
 
-LootTableDrop::Outcome LootTableDrop::TryCreate_CheckFreeCells(std::string_view prefabName, const ItemSource& source) {
-  Outcome outcome = CheckRoomFor(prefabName);
+LootTableDrop::Outcome LootTableDrop::TryCreate_CheckFreeCells(const BoardSite& site, std::string_view prefabName,
+                                                               const ItemSource& source) {
+  Outcome outcome = CheckRoomFor(site, prefabName);
   if (outcome.result != DropLootResult::Success) return outcome;
-  outcome.dropped = DrawnObject::Create(prefabName, source);
+  outcome.dropped = DrawnObject::Create(site, prefabName, source);
   outcome.result = outcome.dropped != nullptr ? DropLootResult::Success : DropLootResult::FailedToCreateLoot;
   return outcome;
 }
@@ -83,24 +86,26 @@ std::vector<std::string> LootTableDrop::LootTablePrefabNames(std::string_view lo
   return TapLootLists::LootTablePrefabNames(lootTableName);
 }
 
-DrawnObject* LootTableDrop::Drop(LootTable& table, const ItemSource& source) {
+DrawnObject* LootTableDrop::Drop(const BoardSite& site, LootTable& table, const ItemSource& source) {
   const std::optional<std::string> name = table.DropPrefab();
   if (!name || name->empty()) return nullptr;
-  return DrawnObject::Create(*name, source);
+  return DrawnObject::Create(site, *name, source);
 }
 
-LootTableDrop::Outcome LootTableDrop::TryDrop_CheckFreeCells(LootTable& table, const ItemSource& source) {
-  return TryCreate_CheckFreeCells(table.DropPrefab().value_or(std::string()), source);
+LootTableDrop::Outcome LootTableDrop::TryDrop_CheckFreeCells(const BoardSite& site, LootTable& table,
+                                                             const ItemSource& source) {
+  return TryCreate_CheckFreeCells(site, table.DropPrefab().value_or(std::string()), source);
 }
 
 DrawnObject* LootTableDrop::TryDropWithinRadius(LootTable& table, DrawnObject& originator, std::int32_t cellRadius,
                                                 UseSwoop useSwoop, const ItemSource& source) {
   const std::optional<std::string> name = table.DropPrefab();
   if (!name || name->empty()) return nullptr;
-  const DrawnObject::DefinitionPtr_t definition = DrawnObject::GetDefinition(*name);
+  Board* onBoard = originator.GetBoard();
+  if (!onBoard) return nullptr;
+  Board& board = *onBoard;
+  const DrawnObject::DefinitionPtr_t definition = DrawnObject::GetDefinition(board, *name);
   if (!definition) return nullptr;
-  if (!Board::Exists()) return nullptr;
-  Board& board = *Board::Instance();
   const platform::Vector3 rootPosition = originator.Root().transform().position();
   const platform::Vector2 originatorPoint{rootPosition.x, rootPosition.y};
 
@@ -115,14 +120,14 @@ DrawnObject* LootTableDrop::TryDropWithinRadius(LootTable& table, DrawnObject& o
         CellAdjacencySearchTypeID::AllowAll, AllowDead::No, AllowSticky::Yes);
     if (!target) return nullptr;
     if (useSwoop == UseSwoop::Yes) {
-      return DrawnObject::CreateInMetaCell_SwoopFrom(*definition, *target, MatchObjectDefinition::IsLevelLoad::No,
+      return DrawnObject::CreateInMetaCell_SwoopFrom(board, *definition, *target, MatchObjectDefinition::IsLevelLoad::No,
                                                     originator.Position2D(), source);
     }
-    return DrawnObject::CreateInMetaCell(*definition, *target, MatchObjectDefinition::IsLevelLoad::No, source,
+    return DrawnObject::CreateInMetaCell(board, *definition, *target, MatchObjectDefinition::IsLevelLoad::No, source,
                                         MatchObjectDefinition::FromFreshMapData::No);
   }
 
-  DrawnObject* object = DrawnObject::Create(*name, source);
+  DrawnObject* object = DrawnObject::Create(board, *name, source);
   if (object == nullptr) return nullptr;
   if (useSwoop == UseSwoop::Yes) {
     object->SetRootPosition(originator.X(), originator.Y());

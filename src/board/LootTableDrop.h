@@ -8,6 +8,7 @@
 
 namespace ashvale {
 
+class BoardSite;
 class DrawnObject;
 class LootTable;
 struct ItemSource;
@@ -27,8 +28,9 @@ enum class DropLootResult : std::int32_t {
 
 std::string_view ToString(DropLootResult result);
 
-// Rolls of the economy's loot tables made into board objects. The by-name forms roll through the
-// board's hook (BoardServices::DropPrefabFromLootTable, whose default rolls the named table).
+// Rolls of the economy's loot tables made into board objects at a site (a board, or a context off
+// any board). The by-name forms roll through the site's hook (BoardServices::DropPrefabFromLootTable,
+// whose default rolls the named table); "the board" below is the site's board, when it has one.
 class LootTableDrop {
  public:
   // Enum instead of a bool: whether an object dropped near its originator glides in from it.
@@ -43,12 +45,12 @@ class LootTableDrop {
 
   // An empty roll gives LootUndefined, a name without definition LootDefinitionNotFound, a board too
   // full for the definition BoardTooFull, a template that cannot be made FailedToCreateLoot.
-  static Outcome TryDrop_CheckFreeCells(std::string_view lootTable, const ItemSource& source);
+  static Outcome TryDrop_CheckFreeCells(const BoardSite& site, std::string_view lootTable, const ItemSource& source);
   // The same for a template name already chosen.
-  static Outcome TryCreate_CheckFreeCells(std::string_view prefabName, const ItemSource& source);
+  static Outcome TryCreate_CheckFreeCells(const BoardSite& site, std::string_view prefabName, const ItemSource& source);
   // The checks of the above without creating anything: Success when the name has a definition and
   // the board has room for it (nothing is dropped).
-  static Outcome CheckRoomFor(std::string_view prefabName);
+  static Outcome CheckRoomFor(const BoardSite& site, std::string_view prefabName);
 
   // One roll of the table: the template name (through the event override), or none. The table of a
   // name is created on first use; a name that is no sheet table yields itself.
@@ -58,9 +60,9 @@ class LootTableDrop {
 
   // Rolls and creates the object, unplaced and without a free-cell check; none when the roll is empty
   // or the template cannot be made.
-  static DrawnObject* Drop(LootTable& table, const ItemSource& source);
+  static DrawnObject* Drop(const BoardSite& site, LootTable& table, const ItemSource& source);
   // Rolls once and creates the object only when the board has room for it (results as above).
-  static Outcome TryDrop_CheckFreeCells(LootTable& table, const ItemSource& source);
+  static Outcome TryDrop_CheckFreeCells(const BoardSite& site, LootTable& table, const ItemSource& source);
   // Rolls once and places the object in a free meta cell near the cells the originator covers, within
   // the cell radius (-1: no limit; below 1 the originator's own cells are allowed too), gliding in from
   // the originator with UseSwoop::Yes; an object that needs no cell is created beside the originator.

@@ -16,6 +16,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"
 #include "board/DrawnObject.h"
@@ -538,11 +539,11 @@ void DrawnObject::CheckForMatchPartners() {
 }
 
 void DrawnObject::CheckForMatchPartners_CellBased() {
-  if (MergePreferencesUtils::IsChainReactionNotAllowed() && ChainReactionDepth > 0) return;
+  if (MergePreferencesUtils::IsChainReactionNotAllowed(Context()) && ChainReactionDepth > 0) return;
   if (!m_targetMetaCell && !m_metaCell) return;
   // A copy: claims may finish other objects' swoops while the walk runs.
   const MetaCell around = m_targetMetaCell ? *m_targetMetaCell : *m_metaCell;
-  if (MergeRequiresOverlap() && ChainReactionDepth < 1) {
+  if (MergeRequiresOverlap(Context()) && ChainReactionDepth < 1) {
     // A move by the player merges only when dropped onto alike objects (and only onto them).
     if (!around.Occupied()) return;
     const auto occupants = around.GetOccupants();
@@ -560,7 +561,7 @@ void DrawnObject::CheckForMatchPartners_CellBased() {
 void DrawnObject::CheckForMatchPartners_OffGrid() {
   if (!m_definition || !m_definition->Matchable() || DEBUG::DisableMatching) return;
   if (!CanMergeMonster()) return;
-  if (MergePreferencesUtils::IsChainReactionNotAllowed() && ChainReactionDepth > 0) return;
+  if (MergePreferencesUtils::IsChainReactionNotAllowed(Context()) && ChainReactionDepth > 0) return;
 
   // Old partners may be claimed again by the new search.
   const ObjectList old = std::move(m_matchPartners);
@@ -586,13 +587,13 @@ void DrawnObject::CheckForMatchPartners_OffGrid() {
 }
 
 void DrawnObject::CheckForMatchPartners_OffGridSubroutine() {
-  const ObjectList* alike = m_definition ? DrawnObjectLists().Find(m_definition) : nullptr;
+  const ObjectList* alike = m_definition ? Registries().drawnObjectLists.Find(m_definition) : nullptr;
   if (!alike) return;
   std::vector<DrawnObject*> objects;
   for (const auto& handle : *alike)
     if (DrawnObject* object = handle.Get()) objects.push_back(object);
   if (objects.size() < 3) return;
-  Board* board = Board::TryGetInstance();
+  Board* board = GetBoard();
   if (!board) return;
   // Every pass sorts the objects anew: a list left from an earlier pass would still place an object
   // in a cell it has long left, and let it merge with objects it does not touch.
@@ -627,14 +628,13 @@ bool DrawnObject::EnoughMatchPartners() const {
   const MatchObjectDefinition* firstDefinition = first ? first->Definition() : nullptr;
   const bool fiveRule = firstDefinition && (firstDefinition->HasCategory(CategoryID::Dragons) ||
                                             firstDefinition->HasCategory(CategoryID::Eggs));
-  const std::size_t needed = fiveRule && MergePreferencesUtils::PreferDragonMerge5InLevels() ? 4 : 2;
+  const std::size_t needed = fiveRule && MergePreferencesUtils::PreferDragonMerge5InLevels(Context()) ? 4 : 2;
   return m_matchPartners.size() >= needed;
 }
 
-bool DrawnObject::MergeRequiresOverlap() {
-  return MergePreferencesUtils::IsMergeRequiresOverlapToInitiate() ||
-         (Board::SceneContext().Merge().DragonHouseMergeRequiresOverlap() &&
-          Board::SceneContext().Game().InADragonHouseArea());
+bool DrawnObject::MergeRequiresOverlap(const BoardContext& context) {
+  return MergePreferencesUtils::IsMergeRequiresOverlapToInitiate(context) ||
+         (context.Merge().DragonHouseMergeRequiresOverlap() && context.Game().InADragonHouseArea());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -642,7 +642,7 @@ bool DrawnObject::MergeRequiresOverlap() {
 
 bool DrawnObject::WasUnlockedWithGems() const {
   if (!m_onTapCostPaid || !m_definition || !m_definition->TapBehavior) return false;
-  return m_definition->TapBehavior->HasOnTapGemCost() && Board::SceneContext().Game().InAHomeArea();
+  return m_definition->TapBehavior->HasOnTapGemCost() && Context().Game().InAHomeArea();
 }
 
 bool DrawnObject::TryClaimForMatch(const DrawnObject* requesterToIgnore) {

@@ -13,6 +13,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/ChainMatchInfo.h"
@@ -45,19 +46,19 @@ constexpr std::string_view k_shopBuyImpactParticles = "ParticleRoot_ShopBuyImpac
 constexpr std::string_view k_greenArrowTemplate = "GreenDownArrow_Root";
 constexpr std::string_view k_match3SoundBundle = "SFX_Bundle_Match3_Object";
 
-std::shared_ptr<MatchObjectDefinition> FindDefinition(std::string_view name) {
-  const std::shared_ptr<MatchObjectDefinition>* found = Board::SceneContext().Definitions().Find(std::string(name));
+std::shared_ptr<MatchObjectDefinition> FindDefinition(const BoardContext& context, std::string_view name) {
+  const std::shared_ptr<MatchObjectDefinition>* found = context.Definitions().Find(std::string(name));
   return found ? *found : nullptr;
 }
 
-bool InScorePuzzle() {
-  return Board::SceneContext().Services().InAnEventArea_Type2_ScorePuzzle();
+bool InScorePuzzle(const BoardContext& context) {
+  return context.Services().InAnEventArea_Type2_ScorePuzzle();
 }
 
 // Analytics report merges of rare things always, of common ones only when the setting asks.
-bool ShouldReportMerge(const MatchObjectDefinition& definition) {
+bool ShouldReportMerge(const BoardContext& context, const MatchObjectDefinition& definition) {
   const bool common = !definition.Rarity || definition.Rarity->Rareness == RarityID::Common;
-  return Board::SceneContext().Merge().CommonItemReportingEnabled() || !common || definition.IsAMonsterDef() ||
+  return context.Merge().CommonItemReportingEnabled() || !common || definition.IsAMonsterDef() ||
          definition.IsEgg;
 }
 
@@ -141,7 +142,7 @@ bool DrawnObject::TryActivateMatch() {
     return false;
   }
 
-  BoardServices& services = Board::SceneContext().Services();
+  BoardServices& services = Context().Services();
   SetToMatchingState(*this);
   // A copy: OnMergeStart listeners run while the list is walked.
   const ObjectList partners = m_matchPartners;
@@ -160,8 +161,8 @@ bool DrawnObject::TryActivateMatch() {
   m_bonusMatchOutputsFrom5Matches = 0;
   m_finaleRetries = 0;
 
-  MergeServices& merge = Board::SceneContext().Merge();
-  if (ShouldReportMerge(*m_definition)) {
+  MergeServices& merge = Context().Merge();
+  if (ShouldReportMerge(Context(), *m_definition)) {
     merge.SendMergeEvents(*this, n, ChainReactionDepth);
     if (m_definition->HasMoodPoints()) merge.SendMoodPointsGain("merge", PrefabName() + ": " + std::to_string(n));
   }
@@ -172,7 +173,7 @@ bool DrawnObject::TryActivateMatch() {
     services.RegisterGameAction(BoardActionID::MatchCombo, *this, ChainReactionDepth);
   }
 
-  if (!InScorePuzzle()) TryActivateMatch_TallyMergeOutputs_NormalLevel(n);
+  if (!InScorePuzzle(Context())) TryActivateMatch_TallyMergeOutputs_NormalLevel(n);
   return true;
 }
 
@@ -219,8 +220,8 @@ void DrawnObject::Update_Matching_MatchSlaveUpdate() {
 }
 
 void DrawnObject::Update_Matching_CheckForFinaleReadiness() {
-  BoardServices& services = Board::SceneContext().Services();
-  MergeServices& merge = Board::SceneContext().Merge();
+  BoardServices& services = Context().Services();
+  MergeServices& merge = Context().Merge();
 
   if (!m_matchPartners.empty()) {
     // A partner destroyed by other means during the glide no longer holds the finale back.
@@ -247,7 +248,7 @@ void DrawnObject::Update_Matching_CheckForFinaleReadiness() {
     return;
   }
   const std::string first = names->front();
-  if (!Board::SceneContext().Definitions().ContainsKey(first)) {
+  if (!Context().Definitions().ContainsKey(first)) {
     // Each frame draws the outputs anew; a first output that stays unknown goes into a loot orb
     // holding its name after a while instead of keeping the merge open for ever.
     if (++m_finaleRetries < k_maxFinaleRetriesForUnknownOutput) return;
@@ -265,7 +266,7 @@ void DrawnObject::Update_Matching_CheckForFinaleReadiness() {
   ItemSource source = _source;
   source.Merged = true;
   const PointCreation created =
-      CreateAtPointAndSwoopToFreeCell_Tracked(first, point, nullptr, source, {}, ShakeCamera::No, k_createDepthPush);
+      CreateAtPointAndSwoopToFreeCell_Tracked(Site(), first, point, nullptr, source, {}, ShakeCamera::No, k_createDepthPush);
   DrawnObject* output = created.object;
   if (!output) {
     ErrorReporting::RecordException("MergeFinale",
@@ -289,7 +290,7 @@ void DrawnObject::Update_Matching_CheckForFinaleReadiness() {
   output->MasterCreatedByMatch = true;
 
   if (IsMonster() && output->IsMonster()) merge.PassCreatureFirstName(*this, *output);
-  if (!InScorePuzzle()) Update_Matching_HandleChanceDrops(originator, depth, *names, point);
+  if (!InScorePuzzle(Context())) Update_Matching_HandleChanceDrops(originator, depth, *names, point);
   Update_Matching_HandleExcessInputs(originator, depth, *output, *m_definition);
   ChainMatchInfo::MatchLeaderRetired(*this);
   HandletDragonPowerDeltaForCurrentMatch(*output);
@@ -312,7 +313,7 @@ DrawnObject* DrawnObject::Update_Matching_HandleChanceDrops(std::uint64_t origin
   DrawnObject* first = nullptr;
   for (const std::string& name : outputNames) {
     const PointCreation created = CreateAtPointAndSwoopToFreeCell_Tracked(
-        name, point, lootOrb, ItemSource::Custom(ItemSource::CustomSourceChanceDrop), {}, ShakeCamera::No,
+        Site(), name, point, lootOrb, ItemSource::Custom(ItemSource::CustomSourceChanceDrop), {}, ShakeCamera::No,
         k_createDepthPush);
     if (DrawnObject* object = created.object) {
       object->ChainReactionDepth = originatorDepth + 1;
@@ -331,8 +332,8 @@ DrawnObject* DrawnObject::Update_Matching_HandleChanceDrops(std::uint64_t origin
 void DrawnObject::Update_Matching_HandleExcessInputs(std::uint64_t originatorGuid, int originatorDepth,
                                                      DrawnObject& masterOutput,
                                                      const MatchObjectDefinition& inputDefinition) {
-  BoardServices& services = Board::SceneContext().Services();
-  MergeServices& merge = Board::SceneContext().Merge();
+  BoardServices& services = Context().Services();
+  MergeServices& merge = Context().Merge();
   const platform::Vector2 point = masterOutput.Position2D();
 
   for (int i = 0; i < m_extraMatchTriples; ++i) {
@@ -348,7 +349,7 @@ void DrawnObject::Update_Matching_HandleExcessInputs(std::uint64_t originatorGui
     if (merge.AreDupesAllowed()) merge.CreateDupeCase(*bonus);
   }
   for (int i = 0; i < m_matchObjectRemainders; ++i) {
-    DrawnObject* leftover = CreateAtPointAndSwoopToFreeCell(inputDefinition.PrefabName, point,
+    DrawnObject* leftover = CreateAtPointAndSwoopToFreeCell(Site(), inputDefinition.PrefabName, point,
                                                             ItemSource::Custom(ItemSource::CustomSourceMergeExcess));
     if (!leftover) continue;
     leftover->IsLeftoverFromMatch = true;
@@ -365,7 +366,7 @@ void DrawnObject::Update_Matching_HandleExcessInputs(std::uint64_t originatorGui
 }
 
 void DrawnObject::TreatAsBonusDrop(DrawnObject& bonusObject) {
-  MergeServices& merge = Board::SceneContext().Merge();
+  MergeServices& merge = bonusObject.Context().Merge();
   if (!merge.IsInWishingWellEventLevel()) merge.CreateBonusInfoText(bonusObject);
 }
 
@@ -373,21 +374,21 @@ void DrawnObject::HandletDragonPowerDeltaForCurrentMatch(DrawnObject& masterOutp
   if (!m_definition) return;
   const int delta = m_dragonPowerCreatedInMatch - m_definition->DragonPower * NumItemsUsedInMatch();
   if (delta > 0)
-    Board::SceneContext().Merge().ThrowPointsDeltaFloatingText(masterOutput, delta, "FloatingTextPro_DragonPower_Up");
+    Context().Merge().ThrowPointsDeltaFloatingText(masterOutput, delta, "FloatingTextPro_DragonPower_Up");
 }
 
 void DrawnObject::HandleMoodPointsDeltaForCurrentMatch(DrawnObject& masterOutput) {
   if (!m_definition) return;
   const int delta = m_moodPointsCreatedInMatch - m_definition->MoodPoints * NumItemsUsedInMatch();
   if (delta > 0)
-    Board::SceneContext().Merge().ThrowPointsDeltaFloatingText(masterOutput, delta, "FloatingTextPro_MoodPoints_Up");
+    Context().Merge().ThrowPointsDeltaFloatingText(masterOutput, delta, "FloatingTextPro_MoodPoints_Up");
 }
 
 // ---------------------------------------------------------------------------------------------
 // Celebrations, particles and sounds
 
 void DrawnObject::MatchCreated_HandleSpecialCelebrations() {
-  MergeServices& merge = Board::SceneContext().Merge();
+  MergeServices& merge = Context().Merge();
   if (!m_definition || !merge.CanCelebrate()) return;
   if (m_definition->HasCategory(CategoryID::Wonders)) {
     MatchCreated_CelebrateSpecialObject(m_definition.get(), "MadeWonder", 3.5f, AddItemLabel::No);
@@ -403,18 +404,24 @@ void DrawnObject::MatchCreated_HandleSpecialCelebrations() {
 void DrawnObject::MatchCreated_CelebrateSpecialObject(const MatchObjectDefinition* celebrated,
                                                       std::string_view victoryText, float zoom, AddItemLabel label) {
   if (!celebrated) return;
-  MergeServices& merge = Board::SceneContext().Merge();
-  if (label == AddItemLabel::Yes) SetLabel(Board::SceneContext().Services().LocalisedTerm(celebrated->m_locKey_Name));
+  MergeServices& merge = Context().Merge();
+  if (label == AddItemLabel::Yes) SetLabel(Context().Services().LocalisedTerm(celebrated->m_locKey_Name));
   merge.CameraFollow(*this);
   merge.CinematicZoom(zoom, 1.0f, 1.5f);
 
   using Abort = GlobalsSceneUtils::AbortIfSceneChanges;
   const platform::Vector3 centre = DrawnObjectPosition();
+  // The celebration plays on after the object: the steps ask the context it was made with.
+  const std::shared_ptr<const BoardContext> kept = SharedContext();
+  const auto contextOf = [](const std::shared_ptr<const BoardContext>& context) -> const BoardContext& {
+    return context ? *context : BoardContext::Defaults();
+  };
   GlobalsSceneUtils::WaitThenDo(
-      2.5f, [text = std::string(victoryText)] { Board::SceneContext().Merge().ShowVictoryAnimation(text); }, Abort::Yes);
+      2.5f, [kept, contextOf, text = std::string(victoryText)] { contextOf(kept).Merge().ShowVictoryAnimation(text); },
+      Abort::Yes);
   for (const float seconds : {5.0f, 6.5f, 8.0f}) {
     GlobalsSceneUtils::WaitThenDo(
-        seconds, [centre] { Board::SceneContext().Merge().CreateCelebrationText(centre); }, Abort::Yes);
+        seconds, [kept, contextOf, centre] { contextOf(kept).Merge().CreateCelebrationText(centre); }, Abort::Yes);
   }
   const platform::Handle<DrawnObject> self(this);
   GlobalsSceneUtils::WaitThenDo(
@@ -437,7 +444,7 @@ void DrawnObject::CreateMatchParticlesFor(DrawnObject& object) {
       if (extra >= 1) system->Emit(extra);
     }
   }
-  if (Board::SceneContext().Game().InAHomeArea() && object.IsMonster()) {
+  if (object.Context().Game().InAHomeArea() && object.IsMonster()) {
     platform::GameObject* impact = BoardPrefabs::CreateFromPrefabAt(k_shopBuyImpactParticles, position);
     platform::GameObject* anchor = object.LocalPositionAnimTarget();
     if (impact && anchor) impact->transform().SetParent(&anchor->transform());
@@ -446,7 +453,7 @@ void DrawnObject::CreateMatchParticlesFor(DrawnObject& object) {
 
 void DrawnObject::PlayMatchCreatedSound() {
   if (!m_definition) return;
-  MergeServices& merge = Board::SceneContext().Merge();
+  MergeServices& merge = Context().Merge();
   if (!m_definition->_sfxUniqueAppearByMatchingRef.empty()) {
     merge.PlaySoundAt(m_definition->_sfxUniqueAppearByMatchingRef, DrawnObjectPosition());
   } else {
@@ -456,7 +463,7 @@ void DrawnObject::PlayMatchCreatedSound() {
 
 void DrawnObject::TryPlayUniqueAppearSound() {
   if (m_definition && !m_definition->_sfxUniqueAppearByMatchingRef.empty())
-    Board::SceneContext().Merge().PlaySoundAt(m_definition->_sfxUniqueAppearByMatchingRef, DrawnObjectPosition());
+    Context().Merge().PlaySoundAt(m_definition->_sfxUniqueAppearByMatchingRef, DrawnObjectPosition());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -488,32 +495,34 @@ bool DrawnObject::TryFindAndTriggerAnyMerges() {
 // ---------------------------------------------------------------------------------------------
 // Creating at a point and swooping to a free cell
 
-DrawnObject* DrawnObject::CreateAtPointAndSwoopToFreeCell(std::string_view prefabName, const platform::Vector2& point,
+DrawnObject* DrawnObject::CreateAtPointAndSwoopToFreeCell(const BoardSite& site, std::string_view prefabName, const platform::Vector2& point,
                                                           LootOrb* lootOrb, const ItemSource& source,
                                                           std::string_view particleTemplate, ShakeCamera shake,
                                                           float particleDepthPush) {
-  return CreateAtPointAndSwoopToFreeCell_Tracked(prefabName, point, lootOrb, source, particleTemplate, shake,
+  return CreateAtPointAndSwoopToFreeCell_Tracked(site, prefabName, point, lootOrb, source, particleTemplate, shake,
                                                  particleDepthPush)
       .object;
 }
 
-DrawnObject* DrawnObject::CreateAtPointAndSwoopToFreeCell(std::string_view prefabName, const platform::Vector2& point,
+DrawnObject* DrawnObject::CreateAtPointAndSwoopToFreeCell(const BoardSite& site, std::string_view prefabName, const platform::Vector2& point,
                                                           const ItemSource& source) {
-  return CreateAtPointAndSwoopToFreeCell(prefabName, point, nullptr, source, {}, ShakeCamera::No, k_createDepthPush);
+  return CreateAtPointAndSwoopToFreeCell(site, prefabName, point, nullptr, source, {}, ShakeCamera::No,
+                                         k_createDepthPush);
 }
 
-DrawnObject::PointCreation DrawnObject::CreateAtPointAndSwoopToFreeCell_Tracked(
+DrawnObject::PointCreation DrawnObject::CreateAtPointAndSwoopToFreeCell_Tracked(const BoardSite& site, 
     std::string_view prefabName, const platform::Vector2& point, LootOrb* lootOrb, const ItemSource& source,
     std::string_view particleTemplate, ShakeCamera shake, float particleDepthPush) {
   if (prefabName.empty()) return {};
   const auto newOrb = [&]() -> PointCreation {
-    LootOrb* orb = LootOrb::Create(prefabName, source, LootOrb::LootOrbSource::Player);
+    LootOrb* orb = LootOrb::Create(site, prefabName, source, LootOrb::LootOrbSource::Player);
     return {orb ? orb->Object() : nullptr, orb};
   };
 
+  const BoardContext& context = site.Context();
   PointCreation created;
-  const std::shared_ptr<MatchObjectDefinition> definition = FindDefinition(prefabName);
-  const Board* board = Board::TryGetInstance();
+  const std::shared_ptr<MatchObjectDefinition> definition = FindDefinition(context, prefabName);
+  const Board* board = site.GetBoard();
   if (!definition) {
     created = newOrb();
   } else if (board && board->BoardTooFullFor(*definition)) {
@@ -522,8 +531,9 @@ DrawnObject::PointCreation DrawnObject::CreateAtPointAndSwoopToFreeCell_Tracked(
       return {lootOrb->Object(), lootOrb};
     }
     created = newOrb();
-  } else if (definition->RequiresCellPlacement || definition->IsAMonsterDef() || CanCreateObjectPrefab(prefabName)) {
-    created.object = Create(prefabName, source, {}, k_createDepthPush);
+  } else if (definition->RequiresCellPlacement || definition->IsAMonsterDef() ||
+             CanCreateObjectPrefab(context, prefabName)) {
+    created.object = Create(site, prefabName, source, {}, k_createDepthPush);
     // An object whose template cannot be made still reaches the player, in an orb.
     if (!created.object) created = newOrb();
   } else {
@@ -546,7 +556,7 @@ DrawnObject::PointCreation DrawnObject::CreateAtPointAndSwoopToFreeCell_Tracked(
     ObjectPlacement::SwoopOffGridObjectToLocationInCellRadius(*object, 2.0f, point);
   }
   if (!particleTemplate.empty()) object->AttachParticles(particleTemplate, particleDepthPush);
-  if (shake == ShakeCamera::Yes) Board::SceneContext().Placement().ShakeCameraVerticalImpact();
+  if (shake == ShakeCamera::Yes) context.Placement().ShakeCameraVerticalImpact();
   return created;
 }
 
@@ -563,8 +573,8 @@ void DrawnObject::SwoopOffGridTo(float x, float y, GreenArrow showGreenArrow, Us
 void DrawnObject::AddGreenArrow(float x, float y) {
   if (!m_greenDownArrow) {
     // The arrow is a template of its own; a game without it shows none.
-    if (!Board::SceneContext().Definitions().ContainsKey(std::string(k_greenArrowTemplate))) return;
-    m_greenDownArrow = Create(k_greenArrowTemplate, ItemSource::Untracked, {}, k_createDepthPush);
+    if (!Context().Definitions().ContainsKey(std::string(k_greenArrowTemplate))) return;
+    m_greenDownArrow = Create(Site(), k_greenArrowTemplate, ItemSource::Untracked, {}, k_createDepthPush);
   }
   DrawnObject* arrow = m_greenDownArrow.Get();
   if (!arrow) return;

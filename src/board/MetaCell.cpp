@@ -22,11 +22,15 @@ std::uint32_t FloatHash(float value) {
 
 }  // namespace
 
-MetaCell::MetaCell(std::int32_t boardX, std::int32_t boardY, std::int32_t width, std::int32_t height) {
+MetaCell::MetaCell(const Board& board, std::int32_t boardX, std::int32_t boardY, std::int32_t width,
+                   std::int32_t height)
+    : m_board(&board) {
   AlignToCells(boardX, boardY, width, height);
 }
 
-MetaCell::MetaCell(std::int32_t boardX, std::int32_t boardY, const MatchObjectDefinition& definition) {
+MetaCell::MetaCell(const Board& board, std::int32_t boardX, std::int32_t boardY,
+                   const MatchObjectDefinition& definition)
+    : m_board(&board) {
   AlignToCells(boardX, boardY, definition);
 }
 
@@ -35,7 +39,7 @@ void MetaCell::AlignToCells(std::int32_t boardX, std::int32_t boardY, const Matc
 }
 
 void MetaCell::AlignToCells(std::int32_t boardX, std::int32_t boardY, std::int32_t width, std::int32_t height) {
-  const Board* board = Board::TryGetInstance();
+  const Board* board = m_board.Get();
   if (!board ||
       board->WouldMetaCellBeOutOfBounds_OrOverNullCell(boardX, boardY, width, height, OOBErrorTypeID::ShowIfAnyOOB))
     return;
@@ -187,7 +191,7 @@ bool MetaCell::TryOccupantConsume(DrawnObject& pusher) {
 // Red highlight
 
 void MetaCell::HighlightRed_AnyObstructingCells(const DrawnObject& object) const {
-  const Board* board = Board::TryGetInstance();
+  const Board* board = m_board.Get();
   ForEachCell([&](Cell& cell) {
     const bool underRealmFog = board && board->IsArcadiaFogAt(cell.XIndex(), cell.YIndex());
     if (!cell.CanBeOccupiedBy(object) && !underRealmFog) cell.HighlightRed();

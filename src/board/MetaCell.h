@@ -14,6 +14,7 @@
 
 namespace ashvale {
 
+class Board;
 class Cell;
 class DrawnObject;
 class MatchObjectDefinition;
@@ -31,12 +32,14 @@ class MetaCell {
  public:
   static constexpr float k_separationToleranceToConsiderSameDistanceApart = 0.001f;
 
-  // A rectangle of that size with that lower-left cell, on the current board.
-  MetaCell(std::int32_t boardX, std::int32_t boardY, std::int32_t width, std::int32_t height);
+  // A rectangle of that size with that lower-left cell, on the board.
+  MetaCell(const Board& board, std::int32_t boardX, std::int32_t boardY, std::int32_t width, std::int32_t height);
   // A rectangle of the definition's size.
-  MetaCell(std::int32_t boardX, std::int32_t boardY, const MatchObjectDefinition& definition);
+  MetaCell(const Board& board, std::int32_t boardX, std::int32_t boardY, const MatchObjectDefinition& definition);
 
-  // (Re)aligns the rectangle; nothing changes when the new place is not valid.
+  // The board of the rectangle (none once it is gone).
+  const Board* GetBoard() const { return m_board.Get(); }
+  // (Re)aligns the rectangle on its board; nothing changes when the new place is not valid.
   void AlignToCells(std::int32_t boardX, std::int32_t boardY, std::int32_t width, std::int32_t height);
   void AlignToCells(std::int32_t boardX, std::int32_t boardY, const MatchObjectDefinition& definition);
 
@@ -126,6 +129,7 @@ class MetaCell {
   template <class F>
   void ForEachCell(F&& visit) const;
 
+  platform::Handle<const Board> m_board;
   std::vector<platform::Handle<Cell>> m_cells;  // [i][j], i-major
   std::int32_t m_widthInCells = -1;
   std::int32_t m_heightInCells = -1;

@@ -229,9 +229,8 @@ void ObjectAnim::PlayBeingFiredProjectile(DrawnObject& creature, const DrawnObje
   ObjectTween::PunchPosition(*animTarget, "BeingFiredProjectile", kPunchSeconds, away.x, away.y);
 }
 
-void ObjectAnim::PlayCellAppears(std::int32_t cellX, std::int32_t cellY) {
-  if (!Board::Exists()) return;
-  Cell* cell = Board::Instance()->GetCell(cellX, cellY);
+void ObjectAnim::PlayCellAppears(const Board& board, std::int32_t cellX, std::int32_t cellY) {
+  Cell* cell = board.GetCell(cellX, cellY);
   if (!cell) return;
   ObjectTween::PunchPosition(cell->gameObject(), "CellAppear", kPunchSeconds, 0.0f, 0.3f);
   if (DrawnObject* occupant = cell->Occupant())

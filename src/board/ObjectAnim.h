@@ -10,6 +10,7 @@ class GameObject;
 
 namespace ashvale {
 
+class Board;
 class DrawnObject;
 class MetaCell;
 
@@ -52,7 +53,7 @@ class ObjectAnim {
   static void Stop_ObjectTargettedByEnemy(DrawnObject& object);
   static void PlayObjectHitByProjectile(DrawnObject& object);
   static void PlayBeingFiredProjectile(DrawnObject& creature, const DrawnObject& target);
-  static void PlayCellAppears(std::int32_t cellX, std::int32_t cellY);
+  static void PlayCellAppears(const Board& board, std::int32_t cellX, std::int32_t cellY);
   static void PlayTapBehaviorJitter(DrawnObject& object);
 
   // The object's idle animation (Component_BaseAnimTween), when it has one: stopped (it restarts by

@@ -74,7 +74,7 @@ std::string AmountLabel(int amount) {
 bool ObjectPlacement::MoveDropToFreeMetaCell(DrawnObject& object, ObjectPlacementMoveTypeID moveType,
                                              AllowSticky allowStickyCells) {
   if (KeepsAtBirthPoint(object)) return false;
-  const Board* board = Board::TryGetInstance();
+  const Board* board = object.GetBoard();
   if (!board) return false;
   const platform::Vector2 position = object.Position2D();
   if (!object.RequiresCellPlacement()) {
@@ -139,7 +139,7 @@ DrawnObject* ObjectPlacement::ShoveIntoOrb(DrawnObject& object, CreatedThisFrame
 DrawnObject* ObjectPlacement::MoveDropToFreeMetaCell_OrShoveIntoOrb(DrawnObject& object,
                                                                     CreatedThisFrame createdThisFrame,
                                                                     ObjectPlacementMoveTypeID moveType) {
-  const Board* board = Board::TryGetInstance();
+  const Board* board = object.GetBoard();
   if (board && !TooFullFor(*board, object)) {
     MoveDropToFreeMetaCell(object, moveType, AllowSticky::Yes);
     return &object;
@@ -161,6 +161,7 @@ DrawnObject* ObjectPlacement::JumpDropToFreeMetaCell_OrShoveIntoOrb(
   DrawnObject* result =
       MoveDropToFreeMetaCell_OrShoveIntoOrb(object, createdThisFrame, ObjectPlacementMoveTypeID::Jump);
   if (!result) return nullptr;
+  const BoardContext& context = result->Context();
   if (!particlesTemplate.empty()) {
     const platform::Vector3 at{result->X(), result->Y(), result->Z() - 0.5f};
     platform::GameObject* particles = BoardPrefabs::CreateFromPrefabAt(particlesTemplate, at);
@@ -168,7 +169,7 @@ DrawnObject* ObjectPlacement::JumpDropToFreeMetaCell_OrShoveIntoOrb(
       particles->transform().SetParent(&result->Root().transform());
   }
   if (shakeCameraVerticalImpact == DrawnObject::ShakeCamera::Yes)
-    Board::SceneContext().Placement().ShakeCameraVerticalImpact();
+    context.Placement().ShakeCameraVerticalImpact();
   return result;
 }
 
@@ -213,8 +214,8 @@ DrawnObject* ObjectPlacement::GiveItemToPlayer(DrawnObject* item, OnlyDropInCamp
                                                DrawnObject::AllowLootOrb canDropLootOrb,
                                                LootOrb::LootOrbSource lootOrbSource) {
   if (!item) return nullptr;
-  PlacementServices& services = Board::SceneContext().Placement();
-  const Board* board = Board::TryGetInstance();
+  PlacementServices& services = item->Context().Placement();
+  const Board* board = item->GetBoard();
   if (board && (onlyDropInCamp == OnlyDropInCamp::No || services.InHomeCamp())) {
     DrawnObject* placed = item;
     if (TooFullFor(*board, *item)) {
@@ -241,14 +242,14 @@ DrawnObject* ObjectPlacement::GiveItemToPlayer(DrawnObject* item, OnlyDropInCamp
   return nullptr;
 }
 
-DrawnObject* ObjectPlacement::CreateAndGiveItemToPlayer(std::string_view prefabName, OnlyDropInCamp onlyDropInCamp,
+DrawnObject* ObjectPlacement::CreateAndGiveItemToPlayer(const BoardSite& site, std::string_view prefabName, OnlyDropInCamp onlyDropInCamp,
                                                         const ItemSource& source, float x, float y) {
   if (x == 0.0f && y == 0.0f) {
     const platform::Vector3 centre = Globals::GetScreenCenter_WorldSpace();
     x = centre.x;
     y = centre.y;
   }
-  DrawnObject* object = DrawnObject::Create(prefabName, source);
+  DrawnObject* object = DrawnObject::Create(site, prefabName, source);
   if (!object) return nullptr;
   object->MainInitialization();
   object->SetRootPosition(x, y);
@@ -258,7 +259,8 @@ DrawnObject* ObjectPlacement::CreateAndGiveItemToPlayer(std::string_view prefabN
 // ---------------------------------------------------------------------------------------------
 // Currency overflow
 
-DrawnObject* ObjectPlacement::HandleCurrencyRemainderCreation(CurrencyID currency, int remainder,
+DrawnObject* ObjectPlacement::HandleCurrencyRemainderCreation(const BoardSite& site, CurrencyID currency,
+                                                              int remainder,
                                                               OnlyDropInCamp onlyDropInCamp) {
   try {
     std::string_view prefab;
@@ -274,19 +276,20 @@ DrawnObject* ObjectPlacement::HandleCurrencyRemainderCreation(CurrencyID currenc
         return nullptr;
     }
     const platform::Vector3 dropPoint =
-        Board::SceneContext().Placement().CurrencyBarIconWorldPosition(currency).value_or(platform::Vector3{});
-    return HandleCurrencyRemainderCreation(prefab, dropPoint, remainder, onlyDropInCamp);
+        site.Context().Placement().CurrencyBarIconWorldPosition(currency).value_or(platform::Vector3{});
+    return HandleCurrencyRemainderCreation(site, prefab, dropPoint, remainder, onlyDropInCamp);
   } catch (const std::exception& error) {
     platform::EngineLog::LogError(std::string("Failed to handle currency remainder creation: ") + error.what());
     return nullptr;
   }
 }
 
-DrawnObject* ObjectPlacement::HandleCurrencyRemainderCreation(std::string_view prefabName,
+DrawnObject* ObjectPlacement::HandleCurrencyRemainderCreation(const BoardSite& site, std::string_view prefabName,
                                                               const platform::Vector3& dropPoint, int remainder,
                                                               OnlyDropInCamp onlyDropInCamp) {
   if (remainder <= 0) return nullptr;
-  DrawnObject* object = DrawnObject::Create(prefabName, ItemSource::Custom(ItemSource::CustomSourceCurrencyOverflow));
+  DrawnObject* object =
+      DrawnObject::Create(site, prefabName, ItemSource::Custom(ItemSource::CustomSourceCurrencyOverflow));
   if (!object) return nullptr;
   object->SetStrength(static_cast<float>(remainder));
   object->SetLabel(AmountLabel(remainder));

@@ -67,21 +67,23 @@ class ObjectPlacement {
   // The named loot table, made when missing; none for an empty name.
   static std::shared_ptr<LootTable> TryGetLoot(std::string_view lootTableName);
 
-  // A currency credit that did not fit under the cap comes back as a board object (emblems and
-  // stone only), dropped from the currency's HUD bar. It is never lost: when the board has no room
+  // A currency credit that did not fit under the cap comes back as a board object made at the site
+  // (emblems and stone only), dropped from the currency's HUD bar. It is never lost: when the board has no room
   // for it, it goes into a loot orb.
-  static DrawnObject* HandleCurrencyRemainderCreation(CurrencyID currency, int remainder,
+  static DrawnObject* HandleCurrencyRemainderCreation(const BoardSite& site, CurrencyID currency, int remainder,
                                                       OnlyDropInCamp onlyDropInCamp = OnlyDropInCamp::No);
-  static DrawnObject* HandleCurrencyRemainderCreation(std::string_view prefabName, const platform::Vector3& dropPoint,
+  static DrawnObject* HandleCurrencyRemainderCreation(const BoardSite& site, std::string_view prefabName,
+                                                      const platform::Vector3& dropPoint,
                                                       int remainder, OnlyDropInCamp onlyDropInCamp);
 
-  // Gives the item to the player: onto this board (into an orb when it is too full, unless orbs are
+  // Gives the item to the player: onto its board (into an orb when it is too full, unless orbs are
   // not allowed: then none and the item stays unplaced), or, without a board or outside the camp
   // when only the camp may take it, into the camp's bring-home rewards (none).
   static DrawnObject* GiveItemToPlayer(DrawnObject* item, OnlyDropInCamp onlyDropInCamp,
                                        DrawnObject::AllowLootOrb canDropLootOrb, LootOrb::LootOrbSource lootOrbSource);
-  // Creates the template at (x, y) (the screen centre for (0, 0)), initialises it and gives it.
-  static DrawnObject* CreateAndGiveItemToPlayer(std::string_view prefabName, OnlyDropInCamp onlyDropInCamp,
+  // Creates the template at the site and at (x, y) (the screen centre for (0, 0)), initialises it and
+  // gives it.
+  static DrawnObject* CreateAndGiveItemToPlayer(const BoardSite& site, std::string_view prefabName, OnlyDropInCamp onlyDropInCamp,
                                                 const ItemSource& source, float x, float y);
 
  private:

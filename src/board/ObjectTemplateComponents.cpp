@@ -52,16 +52,19 @@ void Component_RewardObject::OnHover(bool hovered) {
   if (platform::GameObject* shown = tooltip.Get()) shown->SetActive(hovered);
 }
 
-void Component_FollowUITarget::Init(platform::GameObject& follower, platform::GameObject& uiTarget) {
+void Component_FollowUITarget::Init(platform::GameObject& follower, platform::GameObject& uiTarget,
+                                    std::shared_ptr<const BoardContext> context) {
   m_follower = platform::Handle<platform::GameObject>(&follower);
   m_uiTarget = platform::Handle<platform::GameObject>(&uiTarget);
+  m_context = std::move(context);
 }
 
 void Component_FollowUITarget::LateUpdate() {
   platform::GameObject* target = m_uiTarget.Get();
   platform::GameObject* follower = m_follower.Get();
   if (target == nullptr || follower == nullptr) return;
-  const platform::Vector3 world = Board::SceneContext().Services().GetWorldPositionOfGUI(*target);
+  const BoardContext& context = m_context ? *m_context : BoardContext::Defaults();
+  const platform::Vector3 world = context.Services().GetWorldPositionOfGUI(*target);
   platform::Transform& transform = follower->transform();
   const platform::Vector3 at = transform.position();
   transform.SetPosition({world.x, world.y, at.z});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ class SpriteRenderer;
 
 namespace ashvale {
 
+struct BoardContext;
 class DrawnObject;
 
 // The small components that templates of board objects and effects carry.
@@ -83,10 +85,14 @@ class Component_RewardObject : public platform::Component {
 class Component_FollowUITarget : public platform::Component {
  public:
   Component_FollowUITarget() : Component(platform::Ticks::LateUpdate) {}
-  void Init(platform::GameObject& follower, platform::GameObject& uiTarget);
+  // The follower keeps to the interface element, placed where the context's services put it in the
+  // world.
+  void Init(platform::GameObject& follower, platform::GameObject& uiTarget,
+            std::shared_ptr<const BoardContext> context);
 
   platform::Handle<platform::GameObject> m_follower;
   platform::Handle<platform::GameObject> m_uiTarget;
+  std::shared_ptr<const BoardContext> m_context;
 
  protected:
   void LateUpdate() override;

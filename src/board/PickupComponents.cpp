@@ -41,7 +41,7 @@ long long CreditPickup(DrawnObject& object, CurrencyID currency) {
     const Currencies::Amount remainder = Currencies::Credit(currency, amount, EnumEconEarnType::COLLECT, &source);
     if (remainder > 0 && (currency == CurrencyID::Emblems || currency == CurrencyID::Stone)) {
       const int dropped = static_cast<int>(std::min<Currencies::Amount>(remainder, std::numeric_limits<int>::max()));
-      ObjectPlacement::HandleCurrencyRemainderCreation(currency, dropped);
+      ObjectPlacement::HandleCurrencyRemainderCreation(object.Site(), currency, dropped);
     }
     return remainder;
   } catch (const std::exception& error) {
@@ -72,7 +72,7 @@ void Component_PointsObject::Event_PointsHitUI() {
   DrawnObject* owner = OwnerOf(*this);
   if (owner == nullptr) return;
   const int amount = pickups::PickupAmount(*owner);
-  if (amount > 0) Board::SceneContext().Services().UpdatePointsCount(amount, true);
+  if (amount > 0) owner->Context().Services().UpdatePointsCount(amount, true);
 }
 
 }  // namespace ashvale

@@ -64,7 +64,14 @@ bool QVAlarmClockManager::IsEnabled() {
 
 bool QVAlarmClockManager::IsInHome() {
   const auto& hook = Hooks().isInHome;
-  return hook ? hook() : Board::SceneContext().Game().InAHomeArea();
+  if (hook) return hook();
+  const Board* board = CurrentBoard();
+  return (board ? board->Context() : BoardContext::Defaults()).Game().InAHomeArea();
+}
+
+Board* QVAlarmClockManager::CurrentBoard() {
+  const auto& hook = Hooks().board;
+  return hook ? hook() : nullptr;
 }
 
 int QVAlarmClockManager::GetStarCount() {
@@ -91,7 +98,7 @@ void QVAlarmClockManager::SendAlarmFunnelEvent(std::string_view type, std::strin
 std::vector<Component_AlarmBonus*> QVAlarmClockManager::GetAlarmBonusesOnBoard() {
   std::vector<Component_AlarmBonus*> onBoard;
   // The bonuses live in the scene of the current board; without a board none is on one.
-  const Board* board = Board::TryGetInstance();
+  const Board* board = CurrentBoard();
   if (board == nullptr) return onBoard;
   for (Component_AlarmBonus* bonus : board->engine().FindObjectsOfType<Component_AlarmBonus>()) {
     if (bonus->IsOnCell()) onBoard.push_back(bonus);
@@ -101,7 +108,7 @@ std::vector<Component_AlarmBonus*> QVAlarmClockManager::GetAlarmBonusesOnBoard()
 
 std::vector<DrawnObject*> QVAlarmClockManager::GetAlarmBonusesInsideOrbs() {
   std::vector<DrawnObject*> carriers;
-  const Board* board = Board::TryGetInstance();
+  const Board* board = CurrentBoard();
   if (board == nullptr) return carriers;
   for (LootOrb* orb : board->engine().FindObjectsOfType<LootOrb>()) {
     DrawnObject* object = orb->Object();
@@ -158,7 +165,8 @@ std::vector<int> QVAlarmClockManager::GetAwardingStarGoals(int starCount) {
 }
 
 DrawnObject* QVAlarmClockManager::CreateBonusObject(std::string_view prefabName) {
-  return DrawnObject::CreateInFreeCell(prefabName, ItemSource{}, k_impactParticles, DrawnObject::ShakeCamera::Yes,
+  Board* board = CurrentBoard();
+  return DrawnObject::CreateInFreeCell(board ? BoardSite(*board) : BoardSite(), prefabName, ItemSource{}, k_impactParticles, DrawnObject::ShakeCamera::Yes,
                                        DrawnObject::AllowLootOrb::Yes, std::nullopt, -0.5f, DrawnObject::ForceLootOrb::No);
 }
 
@@ -166,7 +174,7 @@ void QVAlarmClockManager::SpawnFor(int starGoal) {
   spawnedStarGoals.insert(starGoal);
   DrawnObject* created = CreateBonusObject(k_bonusPrefab);
   if (created == nullptr) return;
-  Board::SceneContext().Services().PlaySoundAt(BoardSoundId::SFX_StarImpact, &created->Root(),
+  created->Context().Services().PlaySoundAt(BoardSoundId::SFX_StarImpact, &created->Root(),
                                                {created->X(), created->Y(), created->Z()});
 }
 

@@ -9,6 +9,7 @@
 
 namespace ashvale {
 
+class Board;
 class Component_AlarmBonus;
 class DrawnObject;
 class SaveData_PlayerData;
@@ -39,6 +40,9 @@ struct QVAlarmClock {
 // after a purchase or a merge, the funnel analytics and the offer's success dialog. The game installs
 // them at start-up; until then the feature is off, nothing is saved, sent or shown.
 struct AlarmClockHooks {
+  // The board the bonuses are on (the camp being played); unset or none: no bonus is on a board and
+  // none is made.
+  std::function<Board*()> board;
   std::function<bool()> isEnabled;
   std::function<bool()> isInHome;
   std::function<int()> starCount;
@@ -80,6 +84,8 @@ class QVAlarmClockManager {
   // installed hooks; nothing without one.
   static void SendAlarmFunnelEvent(std::string_view type, std::string_view alarmId, std::string_view guid);
   // The bonus objects standing on cells; the loot orbs that carry one.
+  // The board the hooks name, or none.
+  static Board* CurrentBoard();
   static std::vector<Component_AlarmBonus*> GetAlarmBonusesOnBoard();
   static std::vector<DrawnObject*> GetAlarmBonusesInsideOrbs();
   static int GetAlarmBonusCountOnBoard();

@@ -20,12 +20,12 @@ void ShopBasketRewards::SetBuildItemDataSource(BuildItemDataSource source) {
   Source() = std::move(source);
 }
 
-std::optional<std::vector<SaveData_DrawnObject>> ShopBasketRewards::GetRewardsList(const std::vector<Item>& items,
+std::optional<std::vector<SaveData_DrawnObject>> ShopBasketRewards::GetRewardsList(const BoardSite& site, const std::vector<Item>& items,
                                                                                   Logger& log) {
-  return Rewards(items, log, nullptr);
+  return Rewards(site, items, log, nullptr);
 }
 
-std::optional<std::vector<SaveData_DrawnObject>> ShopBasketRewards::Rewards(const std::vector<Item>& items, Logger& log,
+std::optional<std::vector<SaveData_DrawnObject>> ShopBasketRewards::Rewards(const BoardSite& site, const std::vector<Item>& items, Logger& log,
                                                                            std::vector<bool>* madeReward) {
   std::optional<std::vector<SaveData_DrawnObject>> rewards;
   const ItemSource source = ItemSource::Custom(ItemSource::CustomSourceShopV2Basket);
@@ -34,14 +34,14 @@ std::optional<std::vector<SaveData_DrawnObject>> ShopBasketRewards::Rewards(cons
     const Item& item = items[i];
     const std::string id = item.itemId.value_or(std::string());
     std::shared_ptr<MatchObjectDefinition> definition;
-    if (!item.itemId || !Board::SceneContext().Definitions().TryGetValue(id, definition) || !definition) {
+    if (!item.itemId || !site.Context().Definitions().TryGetValue(id, definition) || !definition) {
       log.Error("failde to get match obejct def for item " + id);
       continue;
     }
     if (!rewards) rewards.emplace();
     std::optional<SaveData_DrawnObject> record;
     if (!item.isConstruction) {
-      record = DrawnObject::Create_SaveData(definition, source);
+      record = DrawnObject::Create_SaveData(site, definition, source);
     } else {
       std::optional<ShopV2_BuildingItemData> building;
       if (Source()) building = Source()(id);
@@ -49,7 +49,7 @@ std::optional<std::vector<SaveData_DrawnObject>> ShopBasketRewards::Rewards(cons
         log.Error("failde to get build item data for " + id);
         continue;
       }
-      record = DrawnObject::Create_SaveData_BuildSite(*building, source);
+      record = DrawnObject::Create_SaveData_BuildSite(site, *building, source);
     }
     if (!record) continue;
     rewards->push_back(std::move(*record));
@@ -74,50 +74,50 @@ void KeepUnhandedItems(List& list, const std::vector<bool>& madeReward) {
 
 }  // namespace
 
-std::optional<std::vector<SaveData_DrawnObject>> ShopBasketRewards::HandOut(SaveData_ShopV2_Basket& basket) {
+std::optional<std::vector<SaveData_DrawnObject>> ShopBasketRewards::HandOut(const BoardSite& site, SaveData_ShopV2_Basket& basket) {
   std::vector<Item> items;
   for (const auto& item : *basket.Items)
     if (item) items.push_back({item->ItemId, item->IsConstruction});
   std::vector<bool> madeReward;
-  auto rewards = Rewards(items, SaveData_ShopV2_Basket::_log(), &madeReward);
+  auto rewards = Rewards(site, items, SaveData_ShopV2_Basket::_log(), &madeReward);
   KeepUnhandedItems(*basket.Items, madeReward);
   return rewards;
 }
 
-std::optional<std::vector<SaveData_DrawnObject>> ShopBasketRewards::HandOut(SaveData_PurchaseBubble& bubble) {
+std::optional<std::vector<SaveData_DrawnObject>> ShopBasketRewards::HandOut(const BoardSite& site, SaveData_PurchaseBubble& bubble) {
   std::vector<Item> items;
   for (const auto& item : bubble.Items())
     if (item) items.push_back({item->ItemId, item->IsConstruction});
   std::vector<bool> madeReward;
-  auto rewards = Rewards(items, SaveData_PurchaseBubble::_log(), &madeReward);
+  auto rewards = Rewards(site, items, SaveData_PurchaseBubble::_log(), &madeReward);
   SaveData_PurchaseBubble::ItemList kept = bubble.Items();
   KeepUnhandedItems(kept, madeReward);
   bubble.ReplaceItems(std::move(kept));
   return rewards;
 }
 
-std::optional<std::vector<SaveData_DrawnObject>> ShopBasketRewards::GetRewardsList(const SaveData_ShopV2_Basket& basket) {
+std::optional<std::vector<SaveData_DrawnObject>> ShopBasketRewards::GetRewardsList(const BoardSite& site, const SaveData_ShopV2_Basket& basket) {
   std::vector<Item> items;
   for (const auto& item : *basket.Items)
     if (item) items.push_back({item->ItemId, item->IsConstruction});
-  return GetRewardsList(items, SaveData_ShopV2_Basket::_log());
+  return GetRewardsList(site, items, SaveData_ShopV2_Basket::_log());
 }
 
-std::optional<std::vector<SaveData_DrawnObject>> ShopBasketRewards::GetRewardsList(const SaveData_PurchaseBubble& bubble) {
+std::optional<std::vector<SaveData_DrawnObject>> ShopBasketRewards::GetRewardsList(const BoardSite& site, const SaveData_PurchaseBubble& bubble) {
   std::vector<Item> items;
   for (const auto& item : bubble.Items())
     if (item) items.push_back({item->ItemId, item->IsConstruction});
-  return GetRewardsList(items, SaveData_PurchaseBubble::_log());
+  return GetRewardsList(site, items, SaveData_PurchaseBubble::_log());
 }
 
 }  // namespace ashvale
 
 namespace ashvale {
 
-std::optional<std::vector<SaveData_DrawnObject>> ShopBasketRewards::GetRewardsList(const SaveData_CloudIsleLock& lock) {
+std::optional<std::vector<SaveData_DrawnObject>> ShopBasketRewards::GetRewardsList(const BoardSite& site, const SaveData_CloudIsleLock& lock) {
   std::vector<Item> items;
   for (const std::string& name : lock.RewardItems) items.push_back({name, false});
-  return GetRewardsList(items, SaveData_CloudIsleLock::_log());
+  return GetRewardsList(site, items, SaveData_CloudIsleLock::_log());
 }
 
 }  // namespace ashvale

@@ -4,6 +4,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardContextOf.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -37,7 +38,7 @@ void TapsLeft_Visualizer::Init() {
   const MatchObjectDefinition* definition = owner ? owner->Definition() : nullptr;
   const OnTapBehaviorDefinition* tap = definition ? definition->TapBehavior.get() : nullptr;
   const std::optional<std::string> table = tap ? tap->CreateOnTap() : std::nullopt;
-  m_drawnIconPrefab = table ? Board::SceneContext().Placement().DefaultLootPrefab(*table) : std::string();
+  m_drawnIconPrefab = table ? BoardContextOf(*this).Placement().DefaultLootPrefab(*table) : std::string();
   if (!owner || Locators.empty() || !tap || m_drawnIconPrefab.empty()) {
     KillSelf();
     return;
@@ -92,7 +93,7 @@ bool TapsLeft_Visualizer::AddOrShowIcon() {
 
 bool TapsLeft_Visualizer::CreateIconIn(int slot) {
   platform::GameObject* locator = Locators[static_cast<std::size_t>(slot)].Get();
-  DrawnObject* icon = locator ? DrawnObject::CreateIcon_ForInWorld(m_drawnIconPrefab) : nullptr;
+  DrawnObject* icon = locator ? DrawnObject::CreateIcon_ForInWorld(BoardSiteOf(*this), m_drawnIconPrefab) : nullptr;
   if (!icon) return false;
   if (const auto* box = locator->GetComponent<platform::BoxCollider2D>())
     Globals::SetLocalScaleToXOnLargestSide(icon->Root(), box->size().x);
@@ -111,7 +112,7 @@ void TapsLeft_Visualizer::ShowIcon(int slot) {
   DrawnIcons[static_cast<std::size_t>(slot)] = true;
   icon->Root().SetActive(true);
   ObjectAnim::PlayNewObjectAppear(*icon, ObjectAnim::ResetScaleFirst::No);
-  Board::SceneContext().Services().PlaySoundAt(BoardSoundId::SFX_ObjectGrowsOrMiscAppears, &icon->gameObject(),
+  BoardContextOf(*this).Services().PlaySoundAt(BoardSoundId::SFX_ObjectGrowsOrMiscAppears, &icon->gameObject(),
                                        icon->Root().transform().position());
 }
 

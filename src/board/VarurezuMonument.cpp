@@ -6,6 +6,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardContextOf.h"
 #include "board/DrawnObject.h"
 #include "board/TapServices.h"
 #include "board/WorkableOn.h"
@@ -42,7 +43,7 @@ void VarurezuMonument::Update() {
   DrawnObject* owner = m_owner.Get();
   const WorkableOn* work = m_workComponent.Get();
   if (!m_initialized || owner == nullptr || work == nullptr || !work->Done() || !HasNextMonument()) return;
-  const std::shared_ptr<MatchObjectDefinition>* next = Board::SceneContext().Definitions().Find(m_nextMonumentDef->PrefabName);
+  const std::shared_ptr<MatchObjectDefinition>* next = BoardContextOf(*this).Definitions().Find(m_nextMonumentDef->PrefabName);
   if (next == nullptr || !*next) return;
   const MatchObjectDefinition* original = owner->OriginalDefinition();
   const ItemSource source = original != nullptr ? ItemSource::FromLoot(original->PrefabName)
@@ -67,11 +68,11 @@ void VarurezuMonument::Tapped() {
   dialog.onGreen = [self] {
     if (VarurezuMonument* monument = self.Get()) monument->Event_SendConfirmed();
   };
-  Board::SceneContext().Taps().ShowTwoButtonDialog(dialog);
+  BoardContextOf(*this).Taps().ShowTwoButtonDialog(dialog);
 }
 
 void VarurezuMonument::Event_SendConfirmed() {
-  if (DrawnObject* owner = gameObject().GetComponent<DrawnObject>()) Board::SceneContext().Taps().SendAllDragonsToWorkOn(*owner);
+  if (DrawnObject* owner = gameObject().GetComponent<DrawnObject>()) BoardContextOf(*this).Taps().SendAllDragonsToWorkOn(*owner);
 }
 
 }  // namespace ashvale

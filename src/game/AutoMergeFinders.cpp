@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "board/BoardRegistries.h"
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/Component_KeyObject.h"
@@ -15,6 +16,7 @@
 #include "core/Globals.h"
 #include "economy/Currencies.h"
 #include "game/AutoMergeUtility.h"
+#include "game/GameBoardContext.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
@@ -58,7 +60,7 @@ bool IsAdjacent(const GridIndex& a, const GridIndex& b) {
 }
 
 Cell* CellAt(const GridIndex& at) {
-  const Board* board = Board::TryGetInstance();
+  const Board* board = GameBoardContext::CurrentBoard();
   return board ? board->GetCell(at.x, at.y) : nullptr;
 }
 
@@ -232,7 +234,7 @@ std::optional<AutoMergeUtility::ActionData> AutoMergeUtility::FindBestHarvestInL
     if (!dragons || !dragons()) return std::nullopt;
   }
   std::vector<DrawnObject*> found;
-  for (const auto& [definition, objects] : DrawnObject::DrawnObjectLists()) {
+  for (const auto& [definition, objects] : GameBoardContext::CurrentRegistries().drawnObjectLists) {
     if (!definition || !definition->RequiresCellPlacement || !definition->Saves || definition->WidthInTiles > 1 ||
         definition->HeightInTiles > 1)
       continue;
@@ -272,7 +274,7 @@ std::optional<AutoMergeUtility::ActionData> AutoMergeUtility::FindBestFloaterInL
   }
   if (platform::Engine::Current()) {
     std::vector<DrawnObject*> orbs;
-    for (LootOrb* orb : LootOrb::ActiveOrbs()) orbs.push_back(orb->gameObject().GetComponent<DrawnObject>());
+    for (LootOrb* orb : LootOrb::ActiveOrbs(GameBoardContext::CurrentRegistries())) orbs.push_back(orb->gameObject().GetComponent<DrawnObject>());
     if (DrawnObject* object = FirstFloating(orbs, [](const DrawnObject& o) { return o.TapsLeft() > 0; }))
       return ActionData{object, nullptr};
   }
@@ -286,10 +288,10 @@ std::optional<AutoMergeUtility::ActionData> AutoMergeUtility::FindBestFloaterInL
 
 void AutoMergeUtility::RefreshKeyholes() {
   s_keyholes.emplace();
-  const Board* board = Board::TryGetInstance();
+  const Board* board = GameBoardContext::CurrentBoard();
   platform::Engine* engine = platform::Engine::Current();
   if (!board || !engine) return;
-  for (Component_KeyObject* key : Component_KeyObject::ActiveKeys()) {
+  for (Component_KeyObject* key : Component_KeyObject::ActiveKeys(board->Registries())) {
     const DrawnObject* drawn = key->drawnObject.Get();
     if (!drawn) continue;
     const platform::Vector3 at = key->transform().position();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "board/BoardRegistries.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/BoardServices.h"
@@ -16,6 +17,7 @@
 #include "core/SceneAttachment.h"
 #include "game/MasterObjectMover.h"
 #include "game/QVChallengeLevelController.h"
+#include "game/GameBoardContext.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "ui/IModalDialog.h"
@@ -27,7 +29,7 @@ namespace ashvale {
 namespace {
 
 Board* CurrentBoard() {
-  return Board::TryGetInstance();
+  return GameBoardContext::CurrentBoard();
 }
 
 bool OffersHarvest(DrawnObject& object) {
@@ -115,7 +117,7 @@ std::optional<std::string> AutoMergeUtility::FindMergeOrHarvest() {
 }
 
 bool AutoMergeUtility::LevelIsPlaying() {
-  const BoardServices& services = Board::SceneContext().Services();
+  const BoardServices& services = GameBoardContext::CurrentBoardContext().Services();
   return services.HasCurrentLevel() && services.IsLevelPlaying();
 }
 
@@ -136,7 +138,7 @@ bool AutoMergeUtility::AnswerChallengeIntro() {
 }
 
 bool AutoMergeUtility::SimulationPaused() {
-  return Board::SceneContext().Services().IsSimulationPaused();
+  return GameBoardContext::CurrentBoardContext().Services().IsSimulationPaused();
 }
 
 // --- The routine ----------------------------------------------------------------------------------
@@ -357,7 +359,7 @@ void AutoMergeUtility::SetActionType(ActionType type) {
 
 AutoMergeUtility::Groups AutoMergeUtility::FindAllMergeableGroups() {
   Groups groups;
-  for (const auto& [definition, objects] : DrawnObject::DrawnObjectLists()) {
+  for (const auto& [definition, objects] : GameBoardContext::CurrentRegistries().drawnObjectLists) {
     if (!definition || !definition->Matchable() || !definition->Draggable || !definition->Saves ||
         !definition->RequiresCellPlacement)
       continue;

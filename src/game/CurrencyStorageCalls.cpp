@@ -1,4 +1,5 @@
 #include "game/CurrencyStorageCalls.h"
+#include "game/GameBoardContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,7 @@ void CurrencyStorageCalls::Created_CurrencyStorage(DrawnObject& storage) {
   if (storage.LoadedFromSave && !storage.DroppedFromInstanceLoot) return;
   // A storage made by a merge or just built says what it stores.
   if (storage.CreatedByMatch || storage.JustBuilt()) {
-    Board::SceneContext().CustomCalls().CreateCurrencyFloatingText(
+    GameBoardContext::CurrentBoardContext().CustomCalls().CreateCurrencyFloatingText(
         storage.DrawnObjectPosition(), definition->Text2(), definition->CurrencyTypeStored, definition->ItemLevel);
   }
   Currencies::UpdateCurrencyCap(definition->CurrencyTypeStored, size);
@@ -58,7 +59,7 @@ void CurrencyStorageCalls::Destroyed_CurrencyStorage(DrawnObject& storage, Death
   if (currency == CurrencyID::Stone) prefab = ObjectPlacement::k_stoneOverflowPrefab;
   if (prefab.empty()) return;
   const int amount = static_cast<int>(std::min<Currencies::Amount>(removed, std::numeric_limits<int>::max()));
-  ObjectPlacement::HandleCurrencyRemainderCreation(prefab, storage.DrawnObjectPosition(), amount,
+  ObjectPlacement::HandleCurrencyRemainderCreation(storage.Site(), prefab, storage.DrawnObjectPosition(), amount,
                                                    OnlyDropInCamp::No);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardRegistries.h"
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/CellList.h"
@@ -20,6 +21,7 @@
 #include "game/LevelData.h"
 #include "game/creatures/Enemy.h"
 #include "game/creatures/EnemyScenarioDefinition.h"
+#include "game/GameBoardContext.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 
@@ -27,7 +29,7 @@ namespace ashvale {
 namespace {
 
 const DrawnObject::ObjectList* Spawners() {
-  return DrawnObject::CategoryObjects().Find(CategoryID::ZomblinSpawner);
+  return GameBoardContext::CurrentRegistries().categoryObjects.Find(CategoryID::ZomblinSpawner);
 }
 
 float FrameSeconds() {
@@ -214,7 +216,7 @@ void EnemyDirector::ForceAnEnemy() {
 
 DrawnObject* EnemyDirector::SpawnAnEnemy() {
   const EnemyScenarioDefinition* scenario = m_scenario ? m_scenario.get() : m_levelScenario.get();
-  Board* board = Board::TryGetInstance();
+  Board* board = GameBoardContext::CurrentBoard();
   if (scenario == nullptr || board == nullptr) return nullptr;
 
   std::optional<platform::Vector2> position;
@@ -238,7 +240,7 @@ DrawnObject* EnemyDirector::SpawnAnEnemy() {
   }
   const std::int32_t level = scenario->EnemyLevelsRange.Random();
   const std::string name = std::string(k_NexusBaseName) + std::to_string(level) + "_Root";
-  DrawnObject* nexus = DrawnObject::Create(name, ItemSource::Untracked);
+  DrawnObject* nexus = DrawnObject::Create(*board, name, ItemSource::Untracked);
   if (nexus == nullptr) {
     platform::EngineLog::LogWarning("EnemyDirector: no nexus template " + name);
     return nullptr;

@@ -7,6 +7,7 @@
 
 #include "app/AshvaleAppConfig.h"
 #include "assets/QVSpriteAtlasAllocator.h"
+#include "board/BoardRegistries.h"
 #include "board/QVAlarmClockManager.h"
 #include "board/DrawnObject.h"
 #include "board/data/SaveData_OwnedMonsters.h"
@@ -16,6 +17,7 @@
 #include "game/creatures/DragonHouseManager.h"
 #include "game/GameActionHandler.h"
 #include "game/GameAutoPlayHooks.h"
+#include "game/GameBoardContext.h"
 #include "game/GameBoardHooks.h"
 #include "game/GameDragonHouseServices.h"
 #include "game/GameRewardsHooks.h"
@@ -93,10 +95,15 @@ Game::Game(Boot boot)
   m_steps.backButton = [this] { Update_AndroidBackButtonPress(); };
 }
 
+void Game::UninstallDrawnObjectManager() {
+  BoardRegistries& registries = GameBoardHooks::Context()->Registries();
+  if (registries.installedManager == &m_drawnObjectManager) registries.installedManager = nullptr;
+}
+
 Game::~Game() {
   CloseLink();
   if (s_instance == this) s_instance = nullptr;
-  if (DrawnObject::_manager == &m_drawnObjectManager) DrawnObject::_manager = nullptr;
+  UninstallDrawnObjectManager();
 }
 
 void Game::SetGameState(GameStateID state) {
@@ -159,7 +166,7 @@ void Game::Awake() {
   GameDragonHouseServices::Install(*this);
   // The auto-play's finders reach the dragons, the fog areas and the wind loot.
   GameAutoPlayHooks::Install(*this);
-  DrawnObject::_manager = &m_drawnObjectManager;
+  GameBoardHooks::Context()->Registries().installedManager = &m_drawnObjectManager;
   m_sceneLoadedListener = engine().AddSceneLoadedListener([this](const std::string& name) { OnSceneLoaded(name); });
   m_self = std::make_shared<Game*>(this);
   m_gameDataLoaded = false;
@@ -188,7 +195,7 @@ void Game::Awake() {
 void Game::OnDestroy() {
   m_self.reset();
   CloseLink();
-  if (DrawnObject::_manager == &m_drawnObjectManager) DrawnObject::_manager = nullptr;
+  UninstallDrawnObjectManager();
   if (m_sceneLoadedListener >= 0) engine().RemoveSceneLoadedListener(m_sceneLoadedListener);
   m_sceneLoadedListener = -1;
   m_systemEventManager.CleanUp();
@@ -512,7 +519,7 @@ void Game::Update_FinishLevelLoad() {
   if (result.level) {
     InputManager::allowDrag = true;
     if (CameraManager* camera = CameraManager::Instance())
-      camera->SetUpForLevel(Board::SceneContext().Services().InAnEventArea_Type2_ScorePuzzle(), ScrollLockActive());
+      camera->SetUpForLevel(GameBoardContext::CurrentBoardContext().Services().InAnEventArea_Type2_ScorePuzzle(), ScrollLockActive());
     platform::EngineLog::Log("Game: the level " + m_nextLevelID + " is built");
     GoalManager::HomeLoaded_RefreshHaveObjectGoals();
     GoalManager::RefreshActiveGoals();
@@ -562,7 +569,7 @@ void Game::Request_LoadHome() {
   }
   // Leaving the separate realm for the camp reports what its board holds.
   if (m_currentLevel != nullptr && m_currentLevel->ID() == Board::k_arcadiaLevelId)
-    TrySendItemListEvent(Board::TryGetInstance(), DrawnObject::OffGridObjects());
+    TrySendItemListEvent(GameBoardContext::CurrentBoard(), GameBoardContext::CurrentRegistries().OffGridObjects());
   LoadLevel(Level::k_homeLevelId);
 }
 

@@ -200,6 +200,8 @@ class Game final : public platform::Component, public GameRoot {
   // Runs after every scene load: the scene clean-ups of board objects and the drag handler, and
   // every listener of the timer service is dropped.
   void SceneChangeCleanup();
+  // The game's manager of board objects leaves the lists of the game's context.
+  void UninstallDrawnObjectManager();
 
   FrameSteps& Steps() override { return m_steps; }
 

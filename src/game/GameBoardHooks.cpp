@@ -1,3 +1,5 @@
+#include "board/BoardSite.h"
+#include "game/GameBoardContext.h"
 #include "game/GameBoardHooks.h"
 
 #include <algorithm>
@@ -83,7 +85,7 @@ void GameBoardHooks::Install(GameRoot& root) {
   hooks.isScreenPosOverUgui = IsScreenPosOverEventSystemUI;
   // Interface particles stick to the element they were made for.
   hooks.addFollowUITarget = [](platform::GameObject& follower, platform::GameObject& uiTarget) {
-    if (auto* follow = follower.AddComponent<Component_FollowUITarget>()) follow->Init(follower, uiTarget);
+    if (auto* follow = follower.AddComponent<Component_FollowUITarget>()) follow->Init(follower, uiTarget, Context());
   };
   // Particles over a widget draw in front of it (or behind), following its draw call's queue.
   hooks.addRenderQueueModifier = [](platform::GameObject& obj, platform::Component& widget,
@@ -105,17 +107,18 @@ void GameBoardHooks::Install(GameRoot& root) {
   GameLevelBoardServices::InstallGoalLevelHooks(link);
   // The creatures' per-frame manager (delayed release of dragon bundles) and their part of the
   // player record.
-  DrawnObject::Manager().MonsterManagerUpdate = [] { MonsterManager::Instance().Update(); };
+  Context()->Registries().Manager().MonsterManagerUpdate = [] { MonsterManager::Instance().Update(); };
   QVChallengeLevelController::InstallGameHooks();
   // Wind loot holds still while the level does, and waits long in a camp whose dragons all sleep.
   WindLoot::Hooks().isSimulationPaused = [link] { return GamePlace(link.Get()).IsSimulationPaused(); };
   WindLoot::Hooks().inCampWithAllDragonsAsleep = [link] {
-    return GamePlace(link.Get()).InAHomeArea() && Monster::AllMonstersAlseep();
+    return GamePlace(link.Get()).InAHomeArea() && Monster::AllMonstersAlseep(GameBoardContext::CurrentRegistries());
   };
 }
 
 void GameBoardHooks::InstallAlarmClockHooks(const GameRootLink& root) {
   AlarmClockHooks hooks;
+  hooks.board = [] { return GameBoardContext::CurrentBoard(); };
   hooks.isEnabled = [] { return AshvaleAppConfig::ALARM_BONUSES_ENABLED(); };
   hooks.isInHome = [root] { return GamePlace(root.Get()).InAHomeArea(); };
   hooks.starCount = [root] {
@@ -137,7 +140,7 @@ void GameBoardHooks::InstallWalletServices(const GameRootLink& root) {
   // Coins and stone past the cap come back onto the board, dropped from the currency's bar.
   wallet.dropCurrencyRemainder = [](CurrencyID currency, std::int64_t amount) {
     const int remainder = static_cast<int>(std::min<std::int64_t>(amount, std::numeric_limits<int>::max()));
-    return ObjectPlacement::HandleCurrencyRemainderCreation(currency, remainder) != nullptr;
+    return ObjectPlacement::HandleCurrencyRemainderCreation(GameBoardContext::CurrentSite(), currency, remainder) != nullptr;
   };
   WalletServices::Install(std::move(wallet));
 }
@@ -181,13 +184,15 @@ std::shared_ptr<const BoardContext> GameBoardHooks::Context() {
     data->game.campMergeRequiresOverlapToInitiate = [] { return GameRoot::CampMergeRequiresOverlapToInitiate; };
     data->game.campAllowChainReactions = [] { return GameRoot::CampAllowChainReactions; };
     filled->data = std::move(data);
+    // What the game asks of its board with no board object at hand goes through this context.
+    GameBoardContext::Set(filled);
     return filled;
   }();
   return context;
 }
 
 void GameBoardHooks::Update() {
-  DrawnObject::Manager().Update();
+  Context()->Registries().Manager().Update();
 }
 
 void GameBoardHooks::LateUpdate() {
@@ -198,7 +203,7 @@ void GameBoardHooks::OnSceneChanged() {
   // The object lists hold the scene that was left; the new scene's objects register afresh.
   DrawnObject::SceneChangeCleanup(Context()->Registries());
   MasterObjectMover::Instance().SceneChangeCleanup();
-  Monster::Monster_SceneChangeCleanup();
+  Monster::Monster_SceneChangeCleanup(Context()->Registries());
   Enemy::Enemy_SceneChangeCleanup();
   CriticalMassRemoval::SceneChangeCleanup();
   ParticleManager::SceneChangeCleanup();

@@ -12,6 +12,7 @@
 #include "game/LevelDataManager.h"
 #include "game/QVCinematicController.h"
 #include "game/creatures/DragonHouseManager.h"
+#include "game/GameBoardContext.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -28,6 +29,10 @@ void GameDragonHouseServices::Install(GameRoot& root) {
   hooks.dragonHouseUpdateCamp = [] { DragonHouseManager::UpdateCamp(); };
   hooks.dragonHouseUpdateDragonHouse = [] { DragonHouseManager::UpdateDragonHouse(); };
   LevelHooks::Install(std::move(hooks));
+}
+
+Board* GameDragonHouseServices::CurrentBoard() const {
+  return GameBoardContext::CurrentBoard();
 }
 
 std::string GameDragonHouseServices::CurrentLevelId() const {

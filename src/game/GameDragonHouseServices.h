@@ -19,6 +19,7 @@ class GameDragonHouseServices : public DragonHouseServices {
   static void Install(GameRoot& root);
 
   std::string CurrentLevelId() const override;
+  Board* CurrentBoard() const override;
   bool IsInCamp() const override;
   bool InADragonHouseArea() const override;
   bool InLevelState() const override;

@@ -11,6 +11,7 @@
 #include "app/QVAppConfig.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
+#include "game/GameBoardContext.h"
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/Component_FilledWithDeath.h"
@@ -44,7 +45,7 @@ void Game::OnApplicationPause(bool paused) {
   // The device clock may have moved while the app was away: measure the server offset again.
   if (QVServices::HasTimerService()) QVServices::GetTimerService().UpdateRemoteTime();
   // Sleeps went on while the app was away: the homes catch up.
-  MonsterHomeManager::Application_UnSuspended(s_gameState == GameStateID::InFriendCamp);
+  MonsterHomeManager::Application_UnSuspended(GameBoardContext::CurrentRegistries(), s_gameState == GameStateID::InFriendCamp);
 }
 
 void Game::RunShutdownTasks() {

@@ -18,6 +18,7 @@
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
+#include "game/GameBoardContext.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/Engine.h"
 #include "save/facade/QVSaveLoad.h"
@@ -43,6 +44,7 @@ class VictoryChestsHook final : public IPlayerDataHook {
 void GameVictoryChestHooks::Install(GameRoot& game, platform::Engine& engine) {
   const GameRootLink link = game.Link();
   VictoryChestServices services;
+  services.board = [] { return GameBoardContext::CurrentBoard(); };
   services.savePlayerData = [link](SaveSet withRecords) {
     GameRoot* root = link.Get();
     // Before the player file is loaded there is no live record to write over the saved one.

@@ -17,6 +17,7 @@
 #include "core/SystemEventsDataModels.h"
 #include "game/GoalManager.h"
 #include "game/LevelData.h"
+#include "game/GameBoardContext.h"
 #include "ui/ScriptLocalization.h"
 
 namespace ashvale {
@@ -132,7 +133,7 @@ void Goal::UpdateCountText() {
 
 BaseFogArea* Goal::FogArea() const {
   if (FogGroup == FogGroupID::NONE) return nullptr;
-  const Board* board = Board::TryGetInstance();
+  const Board* board = GameBoardContext::CurrentBoard();
   if (!board) return nullptr;
   const bool relic = FogGroup >= FogGroupID::Relic_Fog_A && FogGroup <= FogGroupID::Relic_Fog_Z3;
   const FogMap* map = relic ? board->GetRelicFogMap() : board->GetFogMap();
@@ -231,7 +232,7 @@ void Goal::DropReward() {
   const std::string reward = GetNormalRewardPrefab();
   if (reward.empty()) return;
   static constexpr std::string_view k_impactParticles = "ParticleRoot_EarthImpact";
-  DrawnObject* dropped = DrawnObject::CreateInFreeCell(reward, ItemSource::FromGoal(LocalID), k_impactParticles,
+  DrawnObject* dropped = DrawnObject::CreateInFreeCell(GameBoardContext::CurrentSite(), reward, ItemSource::FromGoal(LocalID), k_impactParticles,
                                                        DrawnObject::ShakeCamera::Yes, DrawnObject::AllowLootOrb::Yes);
   if (!dropped) return;
   AudioManager::PlayAt(SoundClipId::SFX_StarImpact, &dropped->gameObject(), dropped->transform().position());

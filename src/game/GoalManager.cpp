@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "assets/PrefabDB.h"
+#include "board/BoardRegistries.h"
 #include "board/Board.h"
 #include "board/CloudDungeon.h"
 #include "board/DrawnObject.h"
@@ -13,6 +14,7 @@
 #include "game/GameActionHandler.h"
 #include "game/GameStateID.h"
 #include "game/LevelDataManager.h"
+#include "game/GameBoardContext.h"
 
 namespace ashvale {
 
@@ -73,7 +75,7 @@ std::int32_t CountPresent(const DrawnObject::ObjectList* list) {
 const DrawnObject::ObjectList* ListOfTemplate(const std::string& prefabName) {
   const auto* definition = MatchObjectDefinition::Definitions.Find(prefabName);
   if (definition == nullptr || !*definition) return nullptr;
-  return DrawnObject::DrawnObjectLists().Find(DrawnObject::DefinitionPtr_t(*definition));
+  return GameBoardContext::CurrentRegistries().drawnObjectLists.Find(DrawnObject::DefinitionPtr_t(*definition));
 }
 
 const char* BoolText(bool value) {
@@ -367,14 +369,14 @@ void GoalManager::HealLandCell() {
 }
 
 void GoalManager::HaveHealedLandTotal(const LevelData::GoalList& goals) {
-  Board* board = Board::TryGetInstance();
+  Board* board = GameBoardContext::CurrentBoard();
   if (board == nullptr) return;
   const auto living = static_cast<std::int32_t>(board->LivingCells().size());
   ForEachOpen(&goals, [&](Goal& goal) {
     if (goal.GoalType == GameActionTypeID::HaveHealedLand) {
       goal.SetSatisfactionCount(living);
     } else if (goal.GoalType == GameActionTypeID::HealAllLand && board->DeadCells().empty() &&
-               !CloudDungeon::IsThereAnyCellWithFogAndDead()) {
+               !CloudDungeon::IsThereAnyCellWithFogAndDead(*board)) {
       AllLandHealed();
     }
   });
@@ -411,13 +413,13 @@ void GoalManager::HaveObjects(DrawnObject& created) {
   LevelData::GoalList* stars = StarGoals();
   ForEachOpen(stars, [&](Goal& goal) {
     if (goal.GoalType != GameActionTypeID::Have || goal.PrefabName != created.PrefabName()) return;
-    goal.SetSatisfactionCount(CountPresent(DrawnObject::DrawnObjectLists().Find(created.DefinitionPtr())));
+    goal.SetSatisfactionCount(CountPresent(GameBoardContext::CurrentRegistries().drawnObjectLists.Find(created.DefinitionPtr())));
   });
   ForEachOpen(stars, [&](Goal& goal) {
     if (goal.GoalType != GameActionTypeID::Have || goal.TargetCategory == CategoryID::NONE ||
         !created.HasCategory(goal.TargetCategory))
       return;
-    if (const auto* list = DrawnObject::CategoryObjects().Find(goal.TargetCategory))
+    if (const auto* list = GameBoardContext::CurrentRegistries().categoryObjects.Find(goal.TargetCategory))
       goal.SetSatisfactionCount(CountPresent(list));
   });
 }
@@ -427,7 +429,7 @@ void GoalManager::HomeLoaded_RefreshHaveObjectGoals() {
     if (goal.GoalType != GameActionTypeID::Have) return;
     const DrawnObject::ObjectList* list = goal.TargetCategory == CategoryID::NONE
                                               ? ListOfTemplate(goal.PrefabName)
-                                              : DrawnObject::CategoryObjects().Find(goal.TargetCategory);
+                                              : GameBoardContext::CurrentRegistries().categoryObjects.Find(goal.TargetCategory);
     if (list != nullptr) goal.SetSatisfactionCount(CountPresent(list));
   });
 }
@@ -471,7 +473,7 @@ void GoalManager::DragonPowerChanged() {
       case GameActionTypeID::PremiumLand:
       case GameActionTypeID::PremiumLand2:
       case GameActionTypeID::PremiumLand3:
-        goal.SetSatisfactionCount(DrawnObject::TotalDragonPower);
+        goal.SetSatisfactionCount(GameBoardContext::CurrentRegistries().TotalDragonPower);
         break;
       default:
         break;

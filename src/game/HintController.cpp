@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "assets/PrefabDB.h"
+#include "board/BoardRegistries.h"
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/DrawnObject.h"
@@ -12,6 +13,7 @@
 #include "board/ObjectTween.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "game/GameActionHandler.h"
+#include "game/GameBoardContext.h"
 #include "net/Logger.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
@@ -139,7 +141,7 @@ HintController::NeighbourCells HintController::GetNeighbourCells(const DrawnObje
                                                                  const std::array<IntCoordinate2D, N>& offsets) {
   static_assert(N <= 8);
   NeighbourCells cells;
-  const Board* board = Board::TryGetInstance();
+  const Board* board = object.GetBoard();
   const auto& rectangle = object.GetMetaCell();
   if (!board || !rectangle) return cells;
   for (const IntCoordinate2D& offset : offsets) {
@@ -244,12 +246,23 @@ std::vector<HintController::Hint> HintController::FindHints() const {
   return std::vector<Hint>(m_found.begin(), m_found.begin() + static_cast<std::ptrdiff_t>(m_foundCount));
 }
 
+void HintController::SetBoard(Board& board) {
+  m_board = &board;
+}
+
+Board* HintController::HintedBoard() const {
+  if (Board* board = m_board.Get()) return board;
+  return GameBoardContext::CurrentBoard();
+}
+
 void HintController::CollectHints() const {
   m_foundCount = 0;
   if (!Running()) return;
   const MergeHintConfig& config = *Config;
   SearchLists& lists = m_search;
-  for (const auto& [definition, objects] : DrawnObject::DrawnObjectLists()) {
+  Board* board = HintedBoard();
+  if (!board) return;
+  for (const auto& [definition, objects] : board->Registries().drawnObjectLists) {
     if (!definition || !definition->Matchable() || !definition->Draggable) continue;
     if (!config.PrefabName.empty() && definition->PrefabName != config.PrefabName) continue;
     if (!config.ChainName.empty() && definition->ChainLocID() != config.ChainName) continue;

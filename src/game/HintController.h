@@ -20,6 +20,7 @@ class GameObject;
 
 namespace ashvale {
 
+class Board;
 class Cell;
 class DrawnObject;
 
@@ -93,6 +94,9 @@ class HintController final : public platform::Component {
   std::string Silhouette = "MergeHint_Silhouette";
   std::string Hand = "MergeHint_Hand";
 
+  // The board whose objects the hints are about (none: the board the game plays).
+  void SetBoard(Board& board);
+
   // Clears the hints and starts the sequence again from its first wait.
   void RestartHint();
   // Puts away the hands and copies shown so far (inactive, for the next hints).
@@ -117,6 +121,9 @@ class HintController final : public platform::Component {
   void OnDestroy() override;
 
  private:
+  Board* HintedBoard() const;
+  platform::Handle<Board> m_board;
+
   // A hand or copy made for a hint, with the look it was made with.
   struct Shown {
     platform::Handle<platform::GameObject> object;

@@ -1,3 +1,4 @@
+#include "game/GameBoardContext.h"
 #include "game/InputManager.h"
 
 #include <algorithm>
@@ -190,7 +191,7 @@ void InputManager::ZoomSkipped() {
 
 DrawnObject* InputManager::ObjectUnderCursor() {
   if (!m_objectUnderCursorSet) {
-    m_objectUnderCursor = BoardSceneUtils::GetObjectUnderScreenPoint(static_cast<float>(MouseFingerX()),
+    m_objectUnderCursor = BoardSceneUtils::GetObjectUnderScreenPoint(GameBoardContext::CurrentBoard(), static_cast<float>(MouseFingerX()),
                                                                      static_cast<float>(MouseFingerY()));
     m_objectUnderCursorSet = true;
   }
@@ -207,9 +208,10 @@ platform::GameObject* InputManager::GameObjectUnderCursor() {
 }
 
 Cell* InputManager::CellUnderCursor() {
-  if (!Board::Exists()) return nullptr;
+  const Board* board = GameBoardContext::CurrentBoard();
+  if (!board) return nullptr;
   const platform::Vector3 world = MouseFingerPositionWorldSpace();
-  return Board::Instance()->GetCell(world.x, world.y);
+  return board->GetCell(world.x, world.y);
 }
 
 bool InputManager::InCullingMask(int layer, std::uint32_t cullingMask) {

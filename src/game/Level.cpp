@@ -1,3 +1,4 @@
+#include "board/BoardContext.h"
 #include "game/Level.h"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 
 #include "app/AshvaleAppConfig.h"
 #include "assets/audio/AudioManager.h"
+#include "board/BoardRegistries.h"
 #include "board/Board.h"
 #include "board/BoardLevel.h"
 #include "board/Cell.h"
@@ -16,6 +18,7 @@
 #include "core/QVTaskExtensions.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DustBunnySpawnHandler.h"
+#include "game/GameBoardContext.h"
 #include "game/GameRoot.h"
 #include "game/GameBoardHooks.h"
 #include "game/GoalManager.h"
@@ -298,7 +301,8 @@ void Level::Build(const std::shared_ptr<MapData>& map, std::optional<SaveData_Le
   } dropOnFailure;
 
   platform::Engine* engine = platform::Engine::Current();
-  Board* board = Board::TryGetInstance();
+  // A board the level's lists still name (the context's) is built again; else a new one.
+  Board* board = boardContext ? boardContext->Registries().board.Get() : GameBoardContext::CurrentBoard();
   if (!board) {
     if (!engine) throw std::runtime_error("there is no engine to build the board in");
     board = engine->CreateGameObject("Board")->AddComponent<Board>();
@@ -314,7 +318,7 @@ void Level::Build(const std::shared_ptr<MapData>& map, std::optional<SaveData_Le
     source.saveFileName = m_id + ".txt";
     if (const OwnedMonsterManager* owned = LoadedOwnedMonsters()) source.ownedMonsters = owned->GetMonstersWithCurrentLevel(m_id);
   }
-  if (engine) LevelSceneTemplates::RegisterFor(*engine, *map);
+  if (engine) LevelSceneTemplates::RegisterFor(*engine, *map, board->Context());
   board->LoadNewBoard(m_boardView, map, loaded ? &source : nullptr);
   if (platform::Camera* camera = platform::Camera::Main()) {
     const platform::Vector3 at = camera->transform().position();
@@ -336,7 +340,7 @@ void Level::Build(const std::shared_ptr<MapData>& map, std::optional<SaveData_Le
   if (m_data) m_data->TryUpdateActiveGoalSetIfChainsExist();
   m_droppedBringHome = BringHomeItems_CheckForAndDrop();
   LevelHooks& hooks = LevelHooks::Current();
-  if (hooks.dailyOnCampLoaded) hooks.dailyOnCampLoaded(DrawnObject::TotalDragonPower);
+  if (hooks.dailyOnCampLoaded) hooks.dailyOnCampLoaded(board->Registries().TotalDragonPower);
   m_loadComplete = true;
   if (IsAHomeArea()) UnlockedAnyCamps = true;
 }
@@ -365,7 +369,7 @@ SaveData_Level Level::GetSaveDataObject() const {
     save.m_boardData = m_board->GetSaveDataObject();
     save.m_exists_boardData = true;
   }
-  save.m_drawnObjectsData = DrawnObject::GetSaveDataForAllDrawnObjects();
+  save.m_drawnObjectsData = DrawnObject::GetSaveDataForAllDrawnObjects(m_board ? m_board->Context() : BoardContext::Defaults());
   save.m_exists_drawnObjectsData = true;
   save.m_playTimeData = m_playerTime.GetSaveDataObject();
   save.m_playTimeData->m_timeLeft = static_cast<float>(m_playerSeconds);
@@ -411,7 +415,7 @@ std::shared_ptr<SaveData_HomeStats> Level::GetHomeStatsSaveDataObject() const {
   if (!m_data || !m_data->IsAHomeArea) return nullptr;
   if (!m_data->HomeStats) m_data->HomeStats.emplace();
   SaveData_HomeStats& stats = *m_data->HomeStats;
-  stats.m_dragonPower = DrawnObject::TotalDragonPower;
+  stats.m_dragonPower = (m_board ? m_board->Registries() : GameBoardContext::CurrentRegistries()).TotalDragonPower;
   // The dragon house's mood points keep their value until the dragon house runs here.
   if (m_board) m_board->SetLandHealthStats(stats.m_unhealedLand, stats.m_healedLand, stats.m_fogTilesLeft);
   stats.m_runningScore = Points;

@@ -17,6 +17,7 @@
 #include "board/data/SaveData_DrawnObject.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
+#include "game/GameBoardContext.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -53,7 +54,7 @@ std::string Join(const std::vector<std::string>& names) {
 
 DrawnObject* Level::CreateLevelLootOrb(const std::vector<SaveData_DrawnObject>& loadedObjs, std::string_view label,
                                        LootOrbSourceID lootOrbSource) {
-  LootOrb* orb = LootOrb::Create(loadedObjs, lootOrbSource);
+  LootOrb* orb = LootOrb::Create(GameBoardContext::CurrentSite(), loadedObjs, lootOrbSource);
   DrawnObject* object = orb ? orb->Object() : nullptr;
   if (!object) return nullptr;
   object->ScaleRestingScale(1.5f);
@@ -72,7 +73,7 @@ void Level::AttachRewardOrbParticles(DrawnObject& orb) {
 
 void Level::DropLevelLootOrb(DrawnObject& orb) {
   AttachRewardOrbParticles(orb);
-  const Board* board = Board::TryGetInstance();
+  const Board* board = orb.GetBoard();
   const std::optional<MetaCell> nearest = board ? board->GetClosestMetaCellToScreenCenter() : std::nullopt;
   if (!nearest) {
     (void)ObjectPlacement::SwoopDropToFreeMetaCell(orb);
@@ -89,7 +90,8 @@ void Level::BringHomeItems_Drop(std::vector<SaveData_DrawnObject> loadedObjs) {
       continue;
     }
     // An orb saved with its label comes back as it was.
-    DrawnObject* restored = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+    DrawnObject* restored =
+        DrawnObject::LoadFromSave_Entity(GameBoardContext::CurrentSite(), &record, DrawnObject::FromInstanceLoot::No);
     if (restored) {
       DropLevelLootOrb(*restored);
     } else {

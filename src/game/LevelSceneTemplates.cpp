@@ -86,7 +86,7 @@ constexpr const char* k_loopedEffectTemplates[] = {
 
 }  // namespace
 
-void LevelSceneTemplates::RegisterFor(platform::Engine& engine, const MapData& map) {
+void LevelSceneTemplates::RegisterFor(platform::Engine& engine, const MapData& map, const BoardContext& context) {
   if (const TileLayer* ground = map.GetLayer(MapTileLayerID::Ground)) {
     for (std::int32_t x = 0; x < ground->Width(); ++x) {
       for (std::int32_t y = 0; y < ground->Height(); ++y) {
@@ -99,9 +99,9 @@ void LevelSceneTemplates::RegisterFor(platform::Engine& engine, const MapData& m
   // The dragons' templates first: a dragon kind's name is its visual, not a board object.
   CreatureSceneTemplates::RegisterFor(engine);
   // The fog areas' objects carry their fog area beside the drawn object.
-  FogAreaTemplates::RegisterFor(engine);
+  FogAreaTemplates::RegisterFor(engine, context);
   // The cloud-dungeon key indicator carries its indicator component; its popups.
-  Component_KeyIndicator::RegisterTemplatesFor(engine);
+  Component_KeyIndicator::RegisterTemplatesFor(engine, context);
   // The seasonal decorations carry their globe and hat.
   SeasonalDecorationTemplates::RegisterFor(engine);
   for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {

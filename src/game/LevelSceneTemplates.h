@@ -8,6 +8,7 @@ class Engine;
 
 namespace ashvale {
 
+struct BoardContext;
 class MapData;
 
 // The templates a level's board makes its scene objects from: a cell for every ground tile of the
@@ -16,7 +17,7 @@ class MapData;
 // effects over the HUD remove themselves. A template the engine has already is kept.
 class LevelSceneTemplates {
  public:
-  static void RegisterFor(platform::Engine& engine, const MapData& map);
+  static void RegisterFor(platform::Engine& engine, const MapData& map, const BoardContext& context);
   // The level scene's objects: the main camera over the board, the HUD and the challenge countdown,
   // for the game root whose level they show.
   static void BuildLevelScene(platform::Engine& engine, const GameRootLink& root);

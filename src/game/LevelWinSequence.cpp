@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "board/BoardRegistries.h"
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/Component_FilledWithDeath.h"
@@ -25,6 +26,7 @@
 #include "game/LevelUtils.h"
 #include "game/creatures/Monster.h"
 #include "game/creatures/OwnedMonsterManager.h"
+#include "game/GameBoardContext.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/TextLabel.h"
@@ -65,7 +67,7 @@ void LevelWinSequence::Begin(Level& level) {
 
 void LevelWinSequence::SetValidDecayedObjects(Level& level) {
   if (!level.m_board) return;
-  const DrawnObject::ObjectList all = DrawnObject::GetAllDrawnObjects();
+  const DrawnObject::ObjectList all = level.m_board->Registries().GetAllDrawnObjects();
   if (all.empty()) return;
   m_decayedObjects.clear();
   for (const auto& handle : all) {
@@ -188,7 +190,7 @@ void LevelWinSequence::Update_CreateLifeOnEmptyTiles(Level& level) {
   level.m_stateDelay.Reset();
   const std::optional<std::string> name = LootTableDrop::RollLootTable(m_winSpawnTable);
   if (!name) return;
-  DrawnObject* created = DrawnObject::CreateInFreeCell(*name, ItemSource::Untracked, "ParticleRoot_SpawnLife",
+  DrawnObject* created = DrawnObject::CreateInFreeCell(level.m_board ? BoardSite(*level.m_board) : BoardSite(), *name, ItemSource::Untracked, "ParticleRoot_SpawnLife",
                                                        DrawnObject::ShakeCamera::No, DrawnObject::AllowLootOrb::No,
                                                        std::nullopt, -0.5f);
   if (!created) {
@@ -442,7 +444,8 @@ void LevelWinSequence::LockInAnyProgressRewards(Level& level) {
   const std::string reward = data.GetProgressRewardPrefabName();
   const std::shared_ptr<MatchObjectDefinition> definition = MatchObjectDefinition::Definitions[reward];
   const std::optional<SaveData_DrawnObject> record =
-      definition ? DrawnObject::Create_SaveData(definition, ItemSource::FromLevel(level.ID())) : std::nullopt;
+      definition ? DrawnObject::Create_SaveData(GameBoardContext::CurrentSite(), definition, ItemSource::FromLevel(level.ID()))
+                 : std::nullopt;
   if (!record) {
     // Not counted as collected, so the next win earns it again instead of the reward being lost.
     platform::EngineLog::LogError("Level " + level.ID() + ": the progress reward " + reward +

@@ -12,6 +12,7 @@
 #include "game/GamePlace.h"
 #include "game/InputManager.h"
 #include "game/creatures/Monster.h"
+#include "game/GameBoardContext.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -110,7 +111,7 @@ void MasterObjectMover::LateUpdate_Custom() {
     if (!InputManager::MainActionDown()) m_ignoringInputUntilMouseUp = false;
     return;
   }
-  if (Board::SceneContext().Services().IsSimulationPaused()) return;
+  if (GameBoardContext::CurrentBoardContext().Services().IsSimulationPaused()) return;
   const CameraManager* camera = CameraManager::Instance();
   if ((camera && camera->CameraBeingDragged()) || InputManager::FingerCount() > 1) {
     m_playerRecentlyDraggedOrScaled = true;
@@ -234,7 +235,7 @@ void MasterObjectMover::LateUpdate_ObjectSelected_ReclickMouseDownOnNothingSelec
 void MasterObjectMover::
     LateUpdate_ObjectSelected_ReclickMouseDownOnNothingSelectable_MouseReleased_TryRelocateObject() {
   DrawnObject& active = *m_activeObject.Get();
-  const Board* board = Board::TryGetInstance();
+  const Board* board = active.GetBoard();
   const platform::Vector3 world = InputManager::MouseFingerPositionWorldSpace();
   if (!IsInBoardSpace(board, world)) {
     // Off the board: the object stays selected.
@@ -316,7 +317,7 @@ void MasterObjectMover::LateUpdate_ObjectDragging() {
   const platform::Vector3 dragPoint =
       k_useOffsetMousePosition ? ScreenToWorld(static_cast<float>(OffsetMouseX()), static_cast<float>(OffsetMouseY()))
                                : InputManager::MouseFingerPositionWorldSpace();
-  const Board* board = Board::TryGetInstance();
+  const Board* board = active.GetBoard();
   const bool inBoard = IsInBoardSpace(board, dragPoint);
   if (inBoard && active.RequiresCellPlacement()) {
     active.UpdateDragOrClickTargetCell(

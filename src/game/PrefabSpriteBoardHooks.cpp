@@ -7,6 +7,7 @@
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "game/creatures/Monster.h"
+#include "game/GameBoardContext.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
@@ -29,7 +30,7 @@ void PrefabSpriteBoardHooks::Install() {
       };
       options = std::move(description);
     }
-    DrawnObject* icon = DrawnObject::CreateIcon_ForInWorld(name, options);
+    DrawnObject* icon = DrawnObject::CreateIcon_ForInWorld(GameBoardContext::CurrentSite(), name, options);
     if (!icon) return nullptr;
     isPlaceholder = icon->IsPlaceholder();
     return &icon->gameObject();

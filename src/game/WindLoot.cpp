@@ -1,4 +1,5 @@
 #include "game/WindLoot.h"
+#include "game/GameBoardContext.h"
 
 #include "board/Component_WindCarried.h"
 #include "board/DrawnObject.h"
@@ -79,7 +80,8 @@ DrawnObject* WindLoot::SpawnAWindLootItem() {
   if (prefab) {
     const Environment& hooks = Hooks();
     item = hooks.createItem ? hooks.createItem(*prefab)
-                            : DrawnObject::Create(*prefab, ItemSource::Custom(ItemSource::CustomSourceWindLoot));
+                            : DrawnObject::Create(GameBoardContext::CurrentSite(), *prefab,
+                                                  ItemSource::Custom(ItemSource::CustomSourceWindLoot));
   }
   if (!item) {
     platform::EngineLog::LogError("[LiveEvents] Failed to spawn wind loot!  loot=" + LootTable);

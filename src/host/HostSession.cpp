@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
 #include "core/CurrencyID.h"
 #include "economy/Currencies.h"
@@ -16,6 +17,7 @@
 #include "game/Goal.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
+#include "game/GameBoardContext.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/EngineLog.h"
@@ -45,7 +47,7 @@ std::pair<int, int> GoalCount(const Level& level) {
 
 int ObjectCount() {
   int count = 0;
-  for (const auto& handle : DrawnObject::GetAllDrawnObjects())
+  for (const auto& handle : GameBoardContext::CurrentRegistries().GetAllDrawnObjects())
     if (handle.Get()) ++count;
   return count;
 }

@@ -23,6 +23,7 @@ class AlarmClockTest : public DrawnObjectFixture {
     DrawnObjectFixture::SetUp();
     QVAlarmClockManager::Reset();
     AlarmClockHooks hooks;
+    hooks.board = [this] { return board; };
     hooks.isEnabled = [this] { return enabled; };
     hooks.isInHome = [this] { return inHome; };
     hooks.starCount = [this] { return stars; };
@@ -57,7 +58,7 @@ class AlarmClockTest : public DrawnObjectFixture {
   std::vector<Component_AlarmBonus*> Bonuses() const { return QVAlarmClockManager::GetAlarmBonusesOnBoard(); }
   int LiveOf(const std::string& prefab) {
     int n = 0;
-    for (const auto& handle : DrawnObject::GetAllDrawnObjects()) {
+    for (const auto& handle : board->Registries().GetAllDrawnObjects()) {
       const DrawnObject* object = handle.Get();
       n += object && !object->IsDying() && object->PrefabName() == prefab ? 1 : 0;
     }
@@ -65,7 +66,7 @@ class AlarmClockTest : public DrawnObjectFixture {
   }
   // A bonus object already out on the board, bound on its first frame.
   Component_AlarmBonus* PutBonus() {
-    DrawnObject* object = DrawnObject::CreateInFreeCell("Alarm_Bonus_0", ItemSource{});
+    DrawnObject* object = DrawnObject::CreateInFreeCell(*board, "Alarm_Bonus_0", ItemSource{});
     EXPECT_NE(object, nullptr);
     Frames(1);
     return object ? object->gameObject().GetComponent<Component_AlarmBonus>() : nullptr;
@@ -98,7 +99,7 @@ TEST_F(AlarmClockTest, StarGoalsHandOutBonusesForTheClocksLeft) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QVAlarmClockManager::Reset();
-    for (const auto& handle : DrawnObject::GetAllDrawnObjects())
+    for (const auto& handle : board->Registries().GetAllDrawnObjects())
       if (DrawnObject* object = handle.Get()) object->DestroyDrawnObject_Immediate(DeathReasonID::CheatUsed);
     Frames(1);
     for (int i = 0; i < c.bought; ++i) QVAlarmClockManager::purchasedAlarmIds.insert(QVAlarmClockManager::alarmClocks()[i].id);
@@ -167,7 +168,7 @@ TEST_F(AlarmClockTest, ABonusVanishesItsTimeoutAfterBindingAlsoAcrossASaveAndARe
   object->DestroyDrawnObject_Immediate(DeathReasonID::None);
   Frames(1, 900.0);
 
-  DrawnObject* loaded = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+  DrawnObject* loaded = DrawnObject::LoadFromSave_Entity(*board, &record, DrawnObject::FromInstanceLoot::No);
   ASSERT_NE(loaded, nullptr);
   const platform::Handle<DrawnObject> handle(loaded);
   Component_AlarmBonus* restored = loaded->gameObject().GetComponent<Component_AlarmBonus>();
@@ -194,7 +195,7 @@ TEST_F(AlarmClockTest, PurchasesAndMergesSetTheSleepReductionAndAreSavedWithWhat
   QVAlarmClockManager::OnPurchaseAlarm("alarm_bonus_2");
   EXPECT_EQ(QVAlarmClockManager::GetSleepReduction(), 30);
   // A merged alarm object fixes it at 50; a purchase after that counts the clocks again.
-  ASSERT_NE(DrawnObject::CreateInFreeCell("Alarm_Bonus_2", ItemSource{}), nullptr);
+  ASSERT_NE(DrawnObject::CreateInFreeCell(*board, "Alarm_Bonus_2", ItemSource{}), nullptr);
   Frames(1);
   EXPECT_EQ(QVAlarmClockManager::GetSleepReduction(), 50);
   QVAlarmClockManager::OnPurchaseAlarm("alarm_bonus_3");

@@ -104,7 +104,7 @@ class ArcadiaFogTest : public MapFixture {
     Define(std::string(FogMap::k_arcaneFogAreaTemplate), 1, 1, false, false);
     Define(std::string(FogMap::k_relicFogAreaTemplate), 1, 1, false, false);
     Define("Relic_Idol");
-    FogAreaTemplates::RegisterFor(engine);
+    FogAreaTemplates::RegisterFor(engine, board->Context());
     for (const char* name : {"ParticleRoot_FogCleared_ArcaneFog", "ParticleRoot_FogCleared_RelicFog"})
       engine.RegisterTemplate(name, [](platform::GameObject&) {});
     arcaneA = std::make_shared<TestGoal>(FogGroupID::Arcane_Fog_A, FogGoalKind::ArcanePower, 3);

@@ -65,7 +65,7 @@ TEST_F(BoardListsTest, ListsStayInStepThroughOccupyVacateDeathAndRevival) {
   ASSERT_TRUE(At(3, 2).SetOccupant(*rock));
   ExpectListsMatchCells("rock placed");
 
-  MetaCell bushPlace(0, 1, 2, 2);
+  MetaCell bushPlace(*board, 0, 1, 2, 2);
   ASSERT_TRUE(bushPlace.CanBeOccupiedBy(*bush));
   bushPlace.SetOccupant(*bush);
   ExpectListsMatchCells("bush placed on 2x2");
@@ -77,7 +77,7 @@ TEST_F(BoardListsTest, ListsStayInStepThroughOccupyVacateDeathAndRevival) {
   At(3, 0).MakeDead(1);
   ExpectListsMatchCells("empty land dies");
 
-  MetaCell(3, 2, 1, 1).Vacate(*rock);  // pulling the rock off heals its land
+  MetaCell(*board, 3, 2, 1, 1).Vacate(*rock);  // pulling the rock off heals its land
   ExpectListsMatchCells("rock pulled off dead land, not yet healed");
   Frames(1);
   EXPECT_FALSE(At(3, 2).Dead());

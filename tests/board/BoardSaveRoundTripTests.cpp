@@ -28,7 +28,7 @@ class BoardSaveRoundTripTest : public MapFixture, public testing::WithParamInter
     game = std::make_shared<ObjectGameServices>();
     services = game;
     InstallServices(game);
-    DrawnObject::SceneChangeCleanup();
+    DrawnObject::SceneChangeCleanup(board->Registries());
     savedCounter = DrawnObject::s_guidCounter;
     savedHighest = DrawnObject::s_highestGuidFound;
     Globals::SeedRandom(777);
@@ -41,7 +41,7 @@ class BoardSaveRoundTripTest : public MapFixture, public testing::WithParamInter
   }
 
   void TearDown() override {
-    DrawnObject::SceneChangeCleanup();
+    DrawnObject::SceneChangeCleanup(board->Registries());
     DrawnObject::s_guidCounter = savedCounter;
     DrawnObject::s_highestGuidFound = savedHighest;
     MatchObjectDefinition::ClearAllDefinitions();
@@ -84,7 +84,7 @@ class BoardSaveRoundTripTest : public MapFixture, public testing::WithParamInter
         if (!freeLiving(x, y) || !freeLiving(x + 1, y) || !freeLiving(x + 2, y)) continue;
         std::vector<DrawnObject*> inputs;
         for (int i = 0; i < 3; ++i) {
-          DrawnObject* object = DrawnObject::CreateInMetaCell(*kind, MetaCell(x + i, y, *kind), ItemSource::Custom("merge"));
+          DrawnObject* object = DrawnObject::CreateInMetaCell(*board, *kind, MetaCell(*board, x + i, y, *kind), ItemSource::Custom("merge"));
           if (!object) return false;
           object->MainInitialization();
           inputs.push_back(object);
@@ -106,9 +106,9 @@ class BoardSaveRoundTripTest : public MapFixture, public testing::WithParamInter
   }
 
   // Every saved object as a line (GUID, template, cells, state, taps, HP, dead), in GUID order.
-  static std::string DumpObjects() {
+  std::string DumpObjects() const {
     std::vector<std::pair<std::uint64_t, std::string>> lines;
-    for (const auto& handle : DrawnObject::GetAllDrawnObjects()) {
+    for (const auto& handle : board->Registries().GetAllDrawnObjects()) {
       const DrawnObject* object = handle.Get();
       if (!object) continue;
       std::ostringstream line;
@@ -129,7 +129,7 @@ class BoardSaveRoundTripTest : public MapFixture, public testing::WithParamInter
   std::string SaveLevelText() const {
     QVSyncObject levelFile;
     levelFile.SetValue(0, board->GetSaveDataObject().Export());
-    levelFile.SetValue(1, QVSyncUtils::SerializeSyncObjectList(DrawnObject::GetSaveDataForAllDrawnObjects()));
+    levelFile.SetValue(1, QVSyncUtils::SerializeSyncObjectList(DrawnObject::GetSaveDataForAllDrawnObjects(board->Context())));
     return levelFile.WriteToJson();
   }
 
@@ -146,13 +146,13 @@ class BoardSaveRoundTripTest : public MapFixture, public testing::WithParamInter
 
   // Everything of the level goes, as on leaving the scene.
   void LeaveLevel() {
-    for (const auto& handle : DrawnObject::GetAllDrawnObjects())
+    for (const auto& handle : board->Registries().GetAllDrawnObjects())
       if (DrawnObject* object = handle.Get()) object->DestroyDrawnObject_Immediate(DeathReasonID::None);
     Frames(1);
     // The new board is given the same context as the old one.
     const auto kept = std::make_shared<BoardContext>(board->Context());
     engine.DestroyImmediate(boardObject);
-    DrawnObject::SceneChangeCleanup();
+    DrawnObject::SceneChangeCleanup(kept->Registries());
     boardObject = engine.CreateGameObject("Board");
     board = boardObject->AddComponent<Board>();
     board->SetContext(kept);
@@ -173,7 +173,7 @@ TEST_P(BoardSaveRoundTripTest, ALevelWithObjectsComesBackFromItsSaveText) {
   Frames(1);  // the map's objects initialise in their first frame, while the level loads
   game->loadComplete = true;
   ExpectOnlyUncreatedObjectErrors();
-  const std::size_t fromMap = DrawnObject::GetSaveList().size();
+  const std::size_t fromMap = DrawnObject::GetSaveList(board->Context()).size();
 
   // Objects on free living cells, one on dead land when there is some, with some play on them.
   const auto kinds = PlainDefinitions();
@@ -189,8 +189,8 @@ TEST_P(BoardSaveRoundTripTest, ALevelWithObjectsComesBackFromItsSaveText) {
   int made = 0;
   for (std::size_t i = 0; i < free.size() && made < 8; i += 3) {
     const auto& definition = kinds[static_cast<std::size_t>(made) % kinds.size()];
-    const MetaCell target(free[i]->XIndex(), free[i]->YIndex(), *definition);
-    DrawnObject* object = DrawnObject::CreateInMetaCell(*definition, target, ItemSource::Custom("round_trip"));
+    const MetaCell target(*board, free[i]->XIndex(), free[i]->YIndex(), *definition);
+    DrawnObject* object = DrawnObject::CreateInMetaCell(*board, *definition, target, ItemSource::Custom("round_trip"));
     ASSERT_NE(object, nullptr) << definition->PrefabName;
     object->MainInitialization();
     object->HP = 1.5f + static_cast<float>(made);
@@ -210,12 +210,12 @@ TEST_P(BoardSaveRoundTripTest, ALevelWithObjectsComesBackFromItsSaveText) {
 
   // Objects made at a point keep depth 0 until they first move; a restored one takes its depth at
   // once. Every object takes its depth here, so the level file can be compared byte for byte.
-  for (const auto& handle : DrawnObject::GetAllDrawnObjects())
+  for (const auto& handle : board->Registries().GetAllDrawnObjects())
     if (DrawnObject* object = handle.Get()) object->UpdateZ(ForceUpdate::Yes);
   const std::string boardBefore = DumpBoard(*board);
   const std::string objectsBefore = DumpObjects();
   const std::string text = SaveLevelText();
-  const std::size_t savedCount = DrawnObject::GetSaveList().size();
+  const std::size_t savedCount = DrawnObject::GetSaveList(board->Context()).size();
   ASSERT_GE(savedCount, fromMap + static_cast<std::size_t>(made));
   ASSERT_EQ(static_cast<std::size_t>(std::count(objectsBefore.begin(), objectsBefore.end(), '\n')), savedCount);
 

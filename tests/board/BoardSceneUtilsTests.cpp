@@ -72,18 +72,18 @@ TEST_F(BoardSceneUtilsTest, HitTestPicksTheNearestColliderAndWalksToTheRootBoard
 
   const float centreX = 540.0f;
   const float centreY = 960.0f;
-  EXPECT_EQ(BoardSceneUtils::GetObjectUnderScreenPoint(centreX, centreY), house);
+  EXPECT_EQ(BoardSceneUtils::GetObjectUnderScreenPoint(board, centreX, centreY), house);
   EXPECT_EQ(GlobalsSceneUtils::GetGameObjectUnderScreenPoint(centreX, centreY), part);
   EXPECT_EQ(BoardSceneUtils::GetObjectsUnderWorldPoint(0.0f, 0.0f), (std::vector<DrawnObject*>{roof, tree}));
 
   // Bringing the other object forward changes the first hit.
   behind->transform().SetPosition({0.5f, 0.0f, -3.0f});
-  EXPECT_EQ(BoardSceneUtils::GetObjectUnderScreenPoint(centreX, centreY), tree);
+  EXPECT_EQ(BoardSceneUtils::GetObjectUnderScreenPoint(board, centreX, centreY), tree);
 
   // Inactive objects and disabled colliders are not hit.
   behind->SetActive(false);
   part->GetComponent<platform::BoxCollider2D>()->SetEnabled(false);
-  EXPECT_EQ(BoardSceneUtils::GetObjectUnderScreenPoint(centreX, centreY), nullptr);
+  EXPECT_EQ(BoardSceneUtils::GetObjectUnderScreenPoint(board, centreX, centreY), nullptr);
   EXPECT_TRUE(BoardSceneUtils::GetObjectsUnderWorldPoint(0.0f, 0.0f).empty());
 }
 
@@ -91,13 +91,13 @@ TEST_F(BoardSceneUtilsTest, HitWithoutABoardObjectFindsADragonAbove) {
   GameObject* dragonObject = engine.CreateGameObject("Dragon");
   auto* dragon = dragonObject->AddComponent<TestMonster>();
   GameObject* wing = WithCollider("Wing", {0.0f, 0.0f, 0.0f}, &dragonObject->transform());
-  EXPECT_EQ(BoardSceneUtils::GetObjectUnderScreenPoint(540.0f, 960.0f), dragon);
+  EXPECT_EQ(BoardSceneUtils::GetObjectUnderScreenPoint(board, 540.0f, 960.0f), dragon);
 
   // A plain drawn object above is not a dragon: nothing.
   GameObject* plainObject = engine.CreateGameObject("Crate");
   plainObject->AddComponent<DrawnObject>();
   wing->transform().SetParent(&plainObject->transform());
-  EXPECT_EQ(BoardSceneUtils::GetObjectUnderScreenPoint(540.0f, 960.0f), nullptr);
+  EXPECT_EQ(BoardSceneUtils::GetObjectUnderScreenPoint(board, 540.0f, 960.0f), nullptr);
   EXPECT_EQ(GlobalsSceneUtils::GetGameObjectUnderScreenPoint(540.0f, 960.0f), wing);
 }
 
@@ -107,22 +107,22 @@ TEST_F(BoardSceneUtilsTest, HitTestOverUiOrWithoutCameraFindsNothingAndAMissAsks
   const platform::Vector2 centre = At(2, 1).Center();
   camera->transform().SetPosition({centre.x, centre.y, -10.0f});
   DrawnObject* occupant = MakeObject("Rock");
-  occupant->OccupyMetaCell(MetaCell(2, 1, 1, 1));
+  occupant->OccupyMetaCell(MetaCell(*board, 2, 1, 1, 1));
 
-  EXPECT_EQ(BoardSceneUtils::GetObjectUnderScreenPoint(540.0f, 960.0f), nullptr);  // not in a level
+  EXPECT_EQ(BoardSceneUtils::GetObjectUnderScreenPoint(board, 540.0f, 960.0f), nullptr);  // not in a level
   InLevel(true);
-  EXPECT_EQ(BoardSceneUtils::GetObjectUnderScreenPoint(540.0f, 960.0f), occupant);
+  EXPECT_EQ(BoardSceneUtils::GetObjectUnderScreenPoint(board, 540.0f, 960.0f), occupant);
 
   WithCollider("Tile", {centre.x, centre.y, 0.0f});
   GlobalsSceneHooks hooks;
   hooks.isScreenPosOverUgui = [](const platform::Vector2&) { return true; };
   GlobalsSceneUtils::InstallHooks(std::move(hooks));
-  EXPECT_EQ(BoardSceneUtils::GetObjectUnderScreenPoint(540.0f, 960.0f), nullptr);
+  EXPECT_EQ(BoardSceneUtils::GetObjectUnderScreenPoint(board, 540.0f, 960.0f), nullptr);
   EXPECT_EQ(GlobalsSceneUtils::GetGameObjectUnderScreenPoint(540.0f, 960.0f), nullptr);
 
   GlobalsSceneUtils::ResetHooks();
   camera->SetEnabled(false);
-  EXPECT_EQ(BoardSceneUtils::GetObjectUnderScreenPoint(540.0f, 960.0f), nullptr);
+  EXPECT_EQ(BoardSceneUtils::GetObjectUnderScreenPoint(board, 540.0f, 960.0f), nullptr);
   EXPECT_EQ(GlobalsSceneUtils::GetGameObjectUnderScreenPoint(540.0f, 960.0f), nullptr);
 }
 
@@ -137,7 +137,7 @@ TEST_F(BoardSceneUtilsTest, WideLevelBoundsCheckRepairsCrazyOrOutOfBoundsPositio
   const platform::Vector2 inside = At(3, 3).Center();
 
   // Outside a level nothing is checked.
-  EXPECT_EQ(BoardSceneUtils::WideLevelBoundsCheck(farDropping, {10000.0f, 0.0f, 0.0f}),
+  EXPECT_EQ(BoardSceneUtils::WideLevelBoundsCheck(board, farDropping, {10000.0f, 0.0f, 0.0f}),
             Vector3(10000.0f, 0.0f, 0.0f));
   EXPECT_TRUE(log.Errors().empty());
 
@@ -172,7 +172,7 @@ TEST_F(BoardSceneUtilsTest, WideLevelBoundsCheckRepairsCrazyOrOutOfBoundsPositio
     Globals::SeedRandom(77);
     const platform::Vector2 joint = board->GetRandomPointOnInternalGridJoint();
     Globals::SeedRandom(77);
-    const Vector3 answer = BoardSceneUtils::WideLevelBoundsCheck(c.definition, c.position);
+    const Vector3 answer = BoardSceneUtils::WideLevelBoundsCheck(board, c.definition, c.position);
     if (c.fixed) {
       EXPECT_EQ(answer, Vector3(joint.x, joint.y, 0.0f));
       ASSERT_EQ(log.Errors().size(), 1u);

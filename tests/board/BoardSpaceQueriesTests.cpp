@@ -29,7 +29,7 @@ class BoardSpaceQueriesTest : public BoardFixture {
   // An object of the definition occupying the rectangle with that lower-left cell.
   DrawnObject* Place(const std::string& prefab, int x, int y, int width = 1, int height = 1) {
     DrawnObject* object = MakeObject(prefab, width, height);
-    object->OccupyMetaCell(MetaCell(x, y, width, height));
+    object->OccupyMetaCell(MetaCell(*board, x, y, width, height));
     return object;
   }
 
@@ -277,7 +277,7 @@ TEST_F(BoardSpaceQueriesTest, TheNearestCellToAPointOffTheBoard) {
 TEST_F(BoardSpaceQueriesTest, FreeRectangleSearchPrefersAdjacentRectanglesWhenAsked) {
   BuildFullBoard(6, 6);
   FillAllBut({{1, 4}, {2, 4}, {5, 5}});
-  const MetaCell around(2, 3, 1, 1);
+  const MetaCell around(*board, 2, 3, 1, 1);
   std::set<Coord> adjacent, any;
   for (int i = 0; i < 60; ++i) {
     auto m =
@@ -294,7 +294,7 @@ TEST_F(BoardSpaceQueriesTest, FreeRectangleSearchPrefersAdjacentRectanglesWhenAs
   EXPECT_EQ(any, (std::set<Coord>{{1, 4}, {2, 4}}));
   // Occupied rectangles are never answered; beyond the radius there is nothing.
   EXPECT_FALSE(board
-                   ->GetEmptyMetaCellNear(MetaCell(4, 0, 1, 1), AllowCenterOverlap::No, 1, 1, 1,
+                   ->GetEmptyMetaCellNear(MetaCell(*board, 4, 0, 1, 1), AllowCenterOverlap::No, 1, 1, 1,
                                           CellProximitySearchTypeID::RandomFromAll, CellAdjacencySearchTypeID::AllowAll,
                                           AllowDead::No, AllowSticky::Yes)
                    .has_value());
@@ -359,7 +359,7 @@ TEST_F(BoardSpaceQueriesTest, AdjacentCellsAreTheRingTheSetOfferGeneratorCounts)
       "#####",
   });
   std::vector<Cell*> cells = {&At(0, 0)};  // a reused list is emptied first
-  board->GetAdjacentCells(cells, MetaCell(1, 1, 2, 2));
+  board->GetAdjacentCells(cells, MetaCell(*board, 1, 1, 2, 2));
   const std::vector<Coord> got = Coords(cells);
   EXPECT_EQ(got, (std::vector<Coord>{{0, 1}, {0, 4}, {1, 1}, {1, 4}, {2, 1}, {2, 4}, {3, 4}, {4, 1}, {4, 4},
                                      {0, 2}, {4, 2}, {0, 3}, {4, 3}}));  // (3, 1) has no cell

@@ -190,6 +190,7 @@ class BoardFixture : public ::testing::Test {
   DrawnObject* MakeObject(const std::string& prefab, int width = 1, int height = 1, bool draggable = true,
                           bool cellPlacement = true) {
     auto* object = engine.CreateGameObject(prefab)->AddComponent<DrawnObject>();
+    object->SetBoard(*board);
     object->SetDefinition(Define(prefab, width, height, draggable, cellPlacement));
     object->ResetToNewGuid();
     return object;

@@ -60,6 +60,7 @@ class BoonPlinthTest : public TapFixture {
     plinthObject->SetActive(false);
     for (auto* part : {&flames, &locked, &canvas, &itemRoot}) *part = engine.CreateGameObject("Part", &plinthObject->transform());
     plinth = plinthObject->AddComponent<Component_BoonPlinth>();
+    plinth->DrawnObjectRoot = MakeObject("BoonPlinth_Base");
     plinth->LeftFlameLarge = flames;
     plinth->LockedImage = locked;
     plinth->CanvasRoot = canvas;
@@ -94,7 +95,7 @@ TEST_F(BoonPlinthTest, OutsideAPlayableWishingWellLevelThePlinthHidesItself) {
     calls->inEventLevel = inLevel;
     calls->wishingWell = false;
     platform::GameObject* other = engine.CreateGameObject("Plinth2");
-    other->AddComponent<Component_BoonPlinth>();
+    other->AddComponent<Component_BoonPlinth>()->DrawnObjectRoot = MakeObject("BoonPlinth_Base");
     Frames(1);
     EXPECT_FALSE(other->activeSelf());
   }

@@ -82,7 +82,7 @@ class KeyholeTest : public BoardFixture {
 
 TEST_F(KeyholeTest, MakingAKeyholeShowsTheKeysSilhouette) {
   BuildFullBoard(4, 4);
-  const MetaCell place(1, 1, 2, 2);
+  const MetaCell place(*board, 1, 1, 2, 2);
   CloudDungeon::MakeCellKeyhole(place, FogGroupID::Key_B, keyDefinition);
   Cell& anchor = At(1, 1);
   EXPECT_TRUE(anchor.IsKeyhole);
@@ -111,7 +111,7 @@ TEST_F(KeyholeTest, MakingAKeyholeShowsTheKeysSilhouette) {
 
 TEST_F(KeyholeTest, OnlyTheKeyEntersALockedKeyholeAndItsVisitShowsAsPending) {
   BuildFullBoard(4, 4);
-  CloudDungeon::MakeCellKeyhole(MetaCell(1, 1, *keyDefinition), FogGroupID::Key_A, keyDefinition);
+  CloudDungeon::MakeCellKeyhole(MetaCell(*board, 1, 1, *keyDefinition), FogGroupID::Key_A, keyDefinition);
   Cell& anchor = At(1, 1);
   Component_KeyObject* silhouette = anchor.KeyObjectSilhoutte.Get();
   ASSERT_NE(silhouette, nullptr);
@@ -120,7 +120,7 @@ TEST_F(KeyholeTest, OnlyTheKeyEntersALockedKeyholeAndItsVisitShowsAsPending) {
   EXPECT_TRUE(CloudDungeon::FitsKeyhole(*key, anchor));
   EXPECT_FALSE(CloudDungeon::FitsKeyhole(*impostor, anchor));
   EXPECT_FALSE(CloudDungeon::FitsKeyhole(*key, At(0, 0)));  // not a keyhole: no key fits
-  MetaCell place(1, 1, 2, 2);
+  MetaCell place(*board, 1, 1, 2, 2);
   EXPECT_FALSE(place.CanBeOccupiedBy(*impostor));
   EXPECT_FALSE(place.CanBeOverlapOccupiedBy(*impostor));
   ASSERT_TRUE(place.CanBeOccupiedBy(*key));
@@ -145,7 +145,7 @@ TEST_F(KeyholeTest, OnlyTheKeyEntersALockedKeyholeAndItsVisitShowsAsPending) {
 TEST_F(KeyholeTest, TheSilhouetteFollowsTheLifeOfItsCell) {
   BuildFullBoard(4, 4);
   At(1, 1).MakeDead(2);
-  CloudDungeon::MakeCellKeyhole(MetaCell(1, 1, 1, 1), FogGroupID::Key_C, keyDefinition);
+  CloudDungeon::MakeCellKeyhole(MetaCell(*board, 1, 1, 1, 1), FogGroupID::Key_C, keyDefinition);
   Component_KeyObject* silhouette = At(1, 1).KeyObjectSilhoutte.Get();
   ASSERT_NE(silhouette, nullptr);
   EXPECT_TRUE(silhouette->IsShownDead());
@@ -158,16 +158,16 @@ TEST_F(KeyholeTest, TheSilhouetteFollowsTheLifeOfItsCell) {
 
 TEST_F(KeyholeTest, KeysWithoutADrawnObjectGetNoSilhouetteAndBadRectanglesMakeNoKeyhole) {
   BuildFullBoard(4, 4);
-  CloudDungeon::MakeCellKeyhole(MetaCell(0, 0, 1, 1), FogGroupID::Key_D, Define("Plain_Decoration"));
+  CloudDungeon::MakeCellKeyhole(MetaCell(*board, 0, 0, 1, 1), FogGroupID::Key_D, Define("Plain_Decoration"));
   EXPECT_TRUE(At(0, 0).IsKeyhole);
   EXPECT_EQ(At(0, 0).KeyObjectSilhoutte.Get(), nullptr);
   Frames(1);
   EXPECT_EQ(engine.Find("Plain_Decoration(Clone)"), nullptr);
-  CloudDungeon::MakeCellKeyhole(MetaCell(0, 0, 1, 1), FogGroupID::Key_D, Define("No_Such_Template"));
+  CloudDungeon::MakeCellKeyhole(MetaCell(*board, 0, 0, 1, 1), FogGroupID::Key_D, Define("No_Such_Template"));
   EXPECT_EQ(At(0, 0).KeyObjectSilhoutte.Get(), nullptr);
 
-  CloudDungeon::MakeCellKeyhole(MetaCell(3, 3, 2, 2), FogGroupID::Key_E, keyDefinition);
-  CloudDungeon::MakeCellKeyhole(MetaCell(2, 2, 1, 1), FogGroupID::Key_E, nullptr);
+  CloudDungeon::MakeCellKeyhole(MetaCell(*board, 3, 3, 2, 2), FogGroupID::Key_E, keyDefinition);
+  CloudDungeon::MakeCellKeyhole(MetaCell(*board, 2, 2, 1, 1), FogGroupID::Key_E, nullptr);
   EXPECT_FALSE(At(3, 3).IsKeyhole);
   EXPECT_FALSE(At(2, 2).IsKeyhole);
   ASSERT_EQ(log.Errors().size(), 2u);

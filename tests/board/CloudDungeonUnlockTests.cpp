@@ -51,7 +51,7 @@ class CloudDungeonUnlockTest : public MapFixture {
       go.AddComponent<DrawnObject>()->SetDefinition(fogDefinition);
     });
     Define(std::string(FogMap::k_cloudDungeonFogAreaTemplate), 1, 1, false, false);
-    FogAreaTemplates::RegisterFor(engine);
+    FogAreaTemplates::RegisterFor(engine, board->Context());
     for (const std::string& name : HighlightTemplateNames()) engine.RegisterTemplate(name, [](platform::GameObject&) {});
     for (const char* name : {"ParticleRoot_FogCleared_CloudDungeon", CloudDungeon::k_areaUnlockEffect,
                              CloudDungeon::k_keyholeUnlockEffect})
@@ -76,8 +76,8 @@ class CloudDungeonUnlockTest : public MapFixture {
 
   // A key resting on (x, y).
   DrawnObject* PlaceKey(int x, int y) {
-    DrawnObject* object = DrawnObject::Create("Key_Stone", ItemSource::Untracked);
-    const MetaCell cells(x, y, 1, 1);
+    DrawnObject* object = DrawnObject::Create(*board, "Key_Stone", ItemSource::Untracked);
+    const MetaCell cells(*board, x, y, 1, 1);
     object->SetRootPosition(cells.Center());
     object->OccupyMetaCell(cells);
     object->MainInitialization();
@@ -114,7 +114,7 @@ TEST_F(CloudDungeonUnlockTest, AKeyDroppedOnItsKeyholeUnlocksTheDungeonAndItsFog
 
     DrawnObject* object = PlaceKey(2, 0);
     object->Select();
-    const MetaCell target(0, 0, 1, 1);
+    const MetaCell target(*board, 0, 0, 1, 1);
     object->UpdateDragOrClickTargetCell(&target);
     EXPECT_EQ(keyhole.Occupant(), object) << "the key fits its locked keyhole";
     ASSERT_NE(keyhole.PendingPlacementParticles(), nullptr);
@@ -154,7 +154,7 @@ TEST_F(CloudDungeonUnlockTest, AnUnlockedKeyholeAndItsOpenLandSurviveASave) {
   const auto map = MakeMap("Saved", {"kkkk", "....", "...."});
   Build(map);
   DrawnObject* object = PlaceKey(1, 0);
-  const MetaCell target(0, 0, 1, 1);
+  const MetaCell target(*board, 0, 0, 1, 1);
   object->UpdateDragOrClickTargetCell(&target);
   Frames(60);
   ASSERT_TRUE(At(0, 0).IsUnlocked);
@@ -189,21 +189,21 @@ TEST_F(CloudDungeonUnlockTest, OnlyACloudDungeonGroupWithAFogAreaIsUnlocked) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    CloudDungeon::UnlockCloudDungeon(c.group);
+    CloudDungeon::UnlockCloudDungeon(*board, c.group);
     EXPECT_TRUE(keyhole.IsLockedKeyhole());
     EXPECT_NE(keyhole.KeyObjectSilhoutte.Get(), nullptr);
     EXPECT_FALSE(board->GetFogMap()->GetFogArea(FogGroupID::Key_A)->InCompletionPhase());
     EXPECT_TRUE(effects.empty());
   }
-  EXPECT_EQ(CloudDungeon::FindKeyholeCellForFogId(FogGroupID::Key_A), &keyhole);
-  EXPECT_EQ(CloudDungeon::FindKeyholeCellForFogId(FogGroupID::Key_B), nullptr);
+  EXPECT_EQ(CloudDungeon::FindKeyholeCellForFogId(*board, FogGroupID::Key_A), &keyhole);
+  EXPECT_EQ(CloudDungeon::FindKeyholeCellForFogId(*board, FogGroupID::Key_B), nullptr);
 
   // Another object than the key never enters the keyhole, so it never unlocks it.
   auto* other = MakeObject("Pebble");
   other->SetRootPosition(At(2, 0).Center());
-  other->OccupyMetaCell(MetaCell(2, 0, 1, 1));
+  other->OccupyMetaCell(MetaCell(*board, 2, 0, 1, 1));
   other->MainInitialization();
-  const MetaCell target(0, 0, 1, 1);
+  const MetaCell target(*board, 0, 0, 1, 1);
   other->UpdateDragOrClickTargetCell(&target);
   Frames(60);
   EXPECT_NE(keyhole.Occupant(), other);
@@ -225,7 +225,7 @@ TEST_F(CloudDungeonUnlockTest, DeadLandUnderFogKeepsTheLandFromCountingAsHealed)
   for (const Case& c : cases) {
     SCOPED_TRACE(n);
     Build(MakeMap("Dead" + std::to_string(n++), c.fog, c.death));
-    EXPECT_EQ(CloudDungeon::IsThereAnyCellWithFogAndDead(), c.expected);
+    EXPECT_EQ(CloudDungeon::IsThereAnyCellWithFogAndDead(*board), c.expected);
     NewBoard();
   }
 }

@@ -120,7 +120,7 @@ class CreatureUseTest : public DrawnObjectFixture {
 
   DrawnObject* Placed(const std::shared_ptr<MatchObjectDefinition>& definition, int x, int y) {
     DrawnObject* object = Create(definition, At(x, y).Center());
-    object->OccupyMetaCell(MetaCell(x, y, 1, 1));
+    object->OccupyMetaCell(MetaCell(*board, x, y, 1, 1));
     object->MainInitialization();
     return object;
   }
@@ -138,7 +138,7 @@ class CreatureUseTest : public DrawnObjectFixture {
     auto* drawn = object->AddComponent<DrawnObject>();
     drawn->SetDefinition(definition);
     drawn->SetRootPosition(At(x, y).Center());
-    drawn->OccupyMetaCell(MetaCell(x, y, 1, 1));
+    drawn->OccupyMetaCell(MetaCell(*board, x, y, 1, 1));
     drawn->MainInitialization();
     BuildMenu_ItemDefinition row;
     row.ObjectDef = Define("Tower");
@@ -169,17 +169,17 @@ class CreatureUseTest : public DrawnObjectFixture {
   }
 
   DrawnObject* PlacedMonument(int position, int x, int y) {
-    DrawnObject* object = DrawnObject::Create("Monument_" + std::to_string(position), ItemSource::Untracked);
+    DrawnObject* object = DrawnObject::Create(*board, "Monument_" + std::to_string(position), ItemSource::Untracked);
     EXPECT_NE(object, nullptr);
     object->SetRootPosition(At(x, y).Center());
-    object->OccupyMetaCell(MetaCell(x, y, 1, 1));
+    object->OccupyMetaCell(MetaCell(*board, x, y, 1, 1));
     object->MainInitialization();
     return object;
   }
 
   int Count(const std::string& prefab) const {
     const auto* definition = MatchObjectDefinition::Definitions.Find(prefab);
-    const auto* list = definition ? DrawnObject::DrawnObjectLists().Find(*definition) : nullptr;
+    const auto* list = definition ? board->Registries().drawnObjectLists.Find(*definition) : nullptr;
     int count = 0;
     if (list)
       for (const auto& handle : *list) count += handle.Get() != nullptr ? 1 : 0;
@@ -188,7 +188,7 @@ class CreatureUseTest : public DrawnObjectFixture {
 
   // The first live object of that template, or none.
   DrawnObject* First(const std::string& prefab) {
-    const auto* list = DrawnObject::DrawnObjectLists().Find(Define(prefab));
+    const auto* list = board->Registries().drawnObjectLists.Find(Define(prefab));
     if (list)
       for (const auto& handle : *list)
         if (DrawnObject* object = handle.Get()) return object;
@@ -292,19 +292,19 @@ TEST_F(CreatureUseTest, DragonPowerListenersHearInOrderAndTheDailyFeaturesOnlyIn
                         Case{"camp still loading", true, false, {"power 0->5", "event"}},
                         Case{"a level", false, true, {"power 0->5", "event"}}}) {
     SCOPED_TRACE(c.what);
-    DrawnObject::TotalDragonPower = 0;
+    board->Registries().TotalDragonPower = 0;
     use->heard.clear();
     placement->inCamp = c.inCamp;
     use->loadComplete = c.loaded;
-    DrawnObject::AddDragonPower(5);
+    DrawnObject::AddDragonPower(board->Context(), 5);
     EXPECT_EQ(use->heard, c.heard);
   }
   // A decrease is heard too; the developer's set tells the goals as well.
   placement->inCamp = true;
   use->loadComplete = true;
   use->heard.clear();
-  DrawnObject::AddDragonPower(-2);
-  DrawnObject::CheatDragonPowerTo(40);
+  DrawnObject::AddDragonPower(board->Context(), -2);
+  DrawnObject::CheatDragonPowerTo(board->Context(), 40);
   EXPECT_EQ(use->heard, (std::vector<std::string>{"power 5->3", "daily 3", "event", "power 3->40", "goals",
                                                   "daily 40", "event"}));
 }
@@ -327,8 +327,8 @@ TEST_F(CreatureUseTest, TheCampsDragonPowerIsTheLoadedTallyInTheCampElseTheSaved
     InstallGameContext(area);
     use->loadingLevel = c.loading;
     use->savedCampPower = c.saved;
-    DrawnObject::TotalDragonPower = c.total;
-    EXPECT_EQ(DrawnObject::GetCampDragonPower(), c.power);
+    board->Registries().TotalDragonPower = c.total;
+    EXPECT_EQ(DrawnObject::GetCampDragonPower(board->Context()), c.power);
   }
 }
 
@@ -436,7 +436,7 @@ TEST_F(CreatureUseTest, AMonumentClimbsItsChainAsWorkComesInAndTheLastOneStays) 
   ASSERT_EQ(Count("Monument_2"), 1);
   DrawnObject* second = First("Monument_2");
   ASSERT_NE(second, nullptr);
-  EXPECT_TRUE(second->GetMetaCell() && *second->GetMetaCell() == MetaCell(1, 1, 1, 1));
+  EXPECT_TRUE(second->GetMetaCell() && *second->GetMetaCell() == MetaCell(*board, 1, 1, 1, 1));
   auto* work = second->gameObject().GetComponent<WorkableOn>();
   auto* monument = second->gameObject().GetComponent<VarurezuMonument>();
   ASSERT_TRUE(monument->Initialized());
@@ -507,13 +507,13 @@ TEST_F(CreatureUseTest, MoodPointsCountWhileACountedObjectStandsOnTheHousesCells
     DrawnObject* object = Create(cushion, At(1, 1).Center());
     object->SetMatchState(c.state);
     EXPECT_EQ(object->ShouldCountMoodPoints(), c.counted);
-    object->OccupyMetaCell(MetaCell(1, 1, 1, 1));
+    object->OccupyMetaCell(MetaCell(*board, 1, 1, 1, 1));
     EXPECT_EQ(use->moodPoints, c.counted ? c.points : 0) << "taking a cell adds";
     // Moving inside the house takes the points off the old cells and adds them on the new ones.
-    object->OccupyMetaCell(MetaCell(3, 2, 1, 1));
+    object->OccupyMetaCell(MetaCell(*board, 3, 2, 1, 1));
     EXPECT_EQ(use->moodPoints, c.counted ? c.points : 0) << "a move keeps the total";
     EXPECT_EQ(use->moodChanges, c.counted ? 3 : 0);
-    object->OccupyMetaCell(MetaCell(3, 2, 1, 1));
+    object->OccupyMetaCell(MetaCell(*board, 3, 2, 1, 1));
     EXPECT_EQ(use->moodChanges, c.counted ? 3 : 0) << "the cells it already holds change nothing";
     // Moved into the inventory: the object leaves its cells and its points go.
     object->DestroyDrawnObject(DeathReasonID::MoveToInventory);
@@ -537,20 +537,20 @@ TEST_F(CreatureUseTest, AHouseItemMovedInPlayToAnotherRoomIsReportedOnce) {
   auto chair = Define("Chair");
   DrawnObject* object = Placed(cushion, 0, 0);
   DrawnObject* plain = Placed(chair, 0, 2);
-  EXPECT_EQ(DrawnObject::GetDragonHomesZone(At(4, 1).Center().x, At(4, 1).Center().y), "room2");
-  EXPECT_EQ(DrawnObject::GetDragonHomesZone(-40.0f, -40.0f), std::nullopt) << "off the board";
+  EXPECT_EQ(DrawnObject::GetDragonHomesZone(board, At(4, 1).Center().x, At(4, 1).Center().y), "room2");
+  EXPECT_EQ(DrawnObject::GetDragonHomesZone(board, -40.0f, -40.0f), std::nullopt) << "off the board";
 
-  const MetaCell sameRoom(1, 0, 1, 1);
+  const MetaCell sameRoom(*board, 1, 0, 1, 1);
   object->UpdateDragOrClickTargetCell(&sameRoom);
   EXPECT_TRUE(use->roomMoves.empty()) << "a move within a room";
-  const MetaCell otherRoom(4, 0, 1, 1);
+  const MetaCell otherRoom(*board, 4, 0, 1, 1);
   object->UpdateDragOrClickTargetCell(&otherRoom);
   EXPECT_EQ(use->roomMoves, (std::vector<std::string>{"move_item Cushion room1->room2"}));
   EXPECT_EQ(use->moodPoints, 5) << "the move kept the points";
-  const MetaCell back(2, 1, 1, 1);
+  const MetaCell back(*board, 2, 1, 1, 1);
   use->inLevelState = false;
   object->UpdateDragOrClickTargetCell(&back);
-  const MetaCell across(5, 2, 1, 1);
+  const MetaCell across(*board, 5, 2, 1, 1);
   plain->UpdateDragOrClickTargetCell(&across);
   EXPECT_EQ(use->roomMoves.size(), 1u) << "outside play, and objects without mood points, report nothing";
 }

@@ -212,7 +212,7 @@ TEST_F(CustomCallTest, PickupsCreditTheirStrengthAndTurnWhatDoesNotFitIntoOverfl
       EXPECT_TRUE(Live("Magic_Coin_Overflow").empty());
       EXPECT_TRUE(Live("Stone_Overflow").empty());
     }
-    for (const auto& live : DrawnObject::GetAllDrawnObjects())
+    for (const auto& live : board->Registries().GetAllDrawnObjects())
       if (DrawnObject* object = live.Get()) object->DestroyDrawnObject_Immediate(DeathReasonID::CheatUsed);
     Frames(1);
   }

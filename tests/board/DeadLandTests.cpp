@@ -301,7 +301,7 @@ TEST_F(DeadLandTest, OverhealLeavesAsTheStrongestParticlesThatFitThenOneDynamicP
   DefineLifeParticles(false);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DrawnObject::SceneChangeCleanup();
+    DrawnObject::SceneChangeCleanup(board->Registries());
     dead->inLevel = c.inLevel;
     BuildFullBoard(2, 1);
     At(0, 0).MakeDead(1);  // HP 4
@@ -473,7 +473,7 @@ TEST_F(DeadLandLooksTest, FakeDeadLandKeepsItsLookAndNeverHealsOrFlashes) {
 TEST_F(DeadLandTest, ALifeParticleWithNothingToHealDiesAtOnceAndPaysItsStrength) {
   DefineLifeParticles(true);
   BuildFullBoard(3, 1);
-  DrawnObject* particle = DrawnObject::Create(Component_FilledWithDeath::k_lifeParticleTemplates[2], ItemSource::Untracked);
+  DrawnObject* particle = DrawnObject::Create(*board, Component_FilledWithDeath::k_lifeParticleTemplates[2], ItemSource::Untracked);
   ASSERT_NE(particle, nullptr);
   Frames(1);
   EXPECT_EQ(dead->points, 9);
@@ -487,7 +487,7 @@ TEST_F(DeadLandTest, ALifeParticleFliesToTheDeadCellAndHealsItByItsStrength) {
   DefineLifeParticles(true);
   BuildFullBoard(6, 1);
   At(5, 0).MakeDead(3);  // HP 12
-  DrawnObject* particle = DrawnObject::Create(Component_FilledWithDeath::k_lifeParticleTemplates[2], ItemSource::Untracked);
+  DrawnObject* particle = DrawnObject::Create(*board, Component_FilledWithDeath::k_lifeParticleTemplates[2], ItemSource::Untracked);
   ASSERT_NE(particle, nullptr);
   particle->SetRootPosition(At(0, 0).Center());
   Frames(1, k_frame);
@@ -507,7 +507,7 @@ TEST_F(DeadLandTest, ALifeParticleAimsAtALivingEnemyAndHurtsIt) {
   DrawnObject* enemy = Spawn(Define("Goblin", 1, 1, false, false), {2.0f, 2.0f});
   enemy->HP = 20.0f;
   dead->enemy = enemy;
-  DrawnObject* particle = DrawnObject::Create(Component_FilledWithDeath::k_lifeParticleTemplates[1], ItemSource::Untracked);
+  DrawnObject* particle = DrawnObject::Create(*board, Component_FilledWithDeath::k_lifeParticleTemplates[1], ItemSource::Untracked);
   ASSERT_NE(particle, nullptr);
   Frames(1, k_frame);
   auto* component = particle->gameObject().GetComponent<Component_LifeParticle>();
@@ -544,7 +544,7 @@ class NeighborHealerTest : public DeadLandTest {
     healer = Create(definition, At(1, 1).Center());
     component = healer->gameObject().AddComponent<Component_NeighborHealer>();
     healer->MainInitialization();
-    healer->OccupyMetaCell(MetaCell(1, 1, 1, 1));
+    healer->OccupyMetaCell(MetaCell(*board, 1, 1, 1, 1));
   }
 
   bool NeighboursHealing() { return !Death(1, 0).NeedsMoreHealing() && !Death(0, 1).NeedsMoreHealing(); }

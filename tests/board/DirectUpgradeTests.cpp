@@ -56,7 +56,7 @@ class DirectUpgradeTest : public TapFixture {
     spawn->SpawnCountPerPulse = RangeI(2, 3);
     spawn->SpawnPulseSecondsRange = RangeF(100.0f, 100.0f);
     next->SpawnDefinition = spawn;
-    templeObject = DrawnObject::CreateInMetaCell(*temple, MetaCell(2, 2, 1, 1), ItemSource::Custom("test"));
+    templeObject = DrawnObject::CreateInMetaCell(*board, *temple, MetaCell(*board, 2, 2, 1, 1), ItemSource::Custom("test"));
     Frames(1, k_dt);
   }
   void TearDown() override {

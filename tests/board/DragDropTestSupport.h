@@ -77,7 +77,7 @@ class DragDropFixture : public DrawnObjectFixture {
 
   // An initialised object resting on the W x H cells with that lower-left cell.
   DrawnObject* Place(const std::string& prefab, int x, int y, int width = 1, int height = 1, bool draggable = true) {
-    const MetaCell cells(x, y, width, height);
+    const MetaCell cells(*board, x, y, width, height);
     DrawnObject* object = Create(Define(prefab, width, height, draggable), cells.Center());
     object->OccupyMetaCell(cells);
     object->MainInitialization();
@@ -93,9 +93,9 @@ class DragDropFixture : public DrawnObjectFixture {
     return name;
   }
 
-  static bool Holds(const DrawnObject& object, int x, int y, int width = 1, int height = 1) {
+  bool Holds(const DrawnObject& object, int x, int y, int width = 1, int height = 1) {
     const auto& cells = object.GetMetaCell();
-    return cells && *cells == MetaCell(x, y, width, height);
+    return cells && *cells == MetaCell(*board, x, y, width, height);
   }
 
   // The loot orbs made so far.

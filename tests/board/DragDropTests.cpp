@@ -163,7 +163,7 @@ TEST_F(DragDropTest, TheImmovableTipIsHiddenForEnemiesOnly) {
     auto* creature = engine.CreateGameObject(name)->AddComponent<TestCreature>();
     creature->enemy = enemy;
     creature->SetDefinition(definition);
-    const MetaCell cells(x++, 0, 1, 1);
+    const MetaCell cells(*board, x++, 0, 1, 1);
     creature->SetRootPosition(cells.Center());
     creature->OccupyMetaCell(cells);
     creature->MainInitialization();
@@ -180,7 +180,7 @@ TEST_F(DragDropTest, ARetargetOccupiesFreeCellsAtOnceAndAnEqualTargetChangesNoth
   DrawnObject* tree = Place("Tree", 0, 0, 2, 2);
   tree->Select();
   // One column to the right: the cells (1..2, 0..1) overlap its own and are otherwise free.
-  const MetaCell right(1, 0, 2, 2);
+  const MetaCell right(*board, 1, 0, 2, 2);
   tree->UpdateDragOrClickTargetCell(&right);
   EXPECT_TRUE(OnlyAt(*tree, right));
   EXPECT_EQ(tree->MatchState(), MatchStateID::SwoopingToCell);
@@ -190,7 +190,7 @@ TEST_F(DragDropTest, ARetargetOccupiesFreeCellsAtOnceAndAnEqualTargetChangesNoth
   EXPECT_EQ(tree->MatchState(), MatchStateID::PostSwoopStillSelected);
 
   // Another rectangle of the same size and corner: nothing happens.
-  const MetaCell same(1, 0, 2, 2);
+  const MetaCell same(*board, 1, 0, 2, 2);
   tree->UpdateDragOrClickTargetCell(&same);
   EXPECT_EQ(tree->MatchState(), MatchStateID::PostSwoopStillSelected);
   // None clears the push preview only.
@@ -208,7 +208,7 @@ TEST_F(DragDropTest, ThePushPreviewHoldsOnlyTheOtherOccupantAndReleasePushesItOu
   DrawnObject* stone = Place("Stone", 2, 0);
   tree->Select();
 
-  const MetaCell pushTarget(1, 0, 2, 2);  // its own left column and the stone's cell
+  const MetaCell pushTarget(*board, 1, 0, 2, 2);  // its own left column and the stone's cell
   tree->UpdateDragOrClickTargetCell(&pushTarget);
   ASSERT_EQ(tree->PushList().size(), 1u);
   EXPECT_EQ(tree->PushList().front().Get(), stone);
@@ -217,7 +217,7 @@ TEST_F(DragDropTest, ThePushPreviewHoldsOnlyTheOtherOccupantAndReleasePushesItOu
   EXPECT_TRUE(Holds(*stone, 2, 0));
 
   // Moving on to free cells drops the preview; coming back makes it again.
-  const MetaCell up(0, 1, 2, 2);
+  const MetaCell up(*board, 0, 1, 2, 2);
   tree->UpdateDragOrClickTargetCell(&up);
   EXPECT_TRUE(tree->PushList().empty());
   EXPECT_TRUE(Holds(*tree, 0, 1, 2, 2));
@@ -248,7 +248,7 @@ TEST_F(DragDropTest, APushedObjectWithNoRoomLeftGoesIntoALootOrb) {
   DrawnObject* crate = Create(Define("Crate"), At(0, 0).Center());
   crate->MainInitialization();
   ASSERT_FALSE(crate->GetMetaCell().has_value());
-  const MetaCell only(0, 0, 1, 1);
+  const MetaCell only(*board, 0, 0, 1, 1);
   crate->UpdateDragOrClickTargetCell(&only);
   ASSERT_EQ(crate->PushList().size(), 1u);
 
@@ -281,7 +281,7 @@ TEST_F(DragDropTest, ADropOnAnObstructionGoesBesideItWhenThatIsNearerElseHome) {
     DrawnObject* stone = Place("Stone", c.homeX, 0);
     DrawnObject* statue = Place("Statue", 3, 0, 1, 1, /*draggable=*/false);
     stone->Select();
-    const MetaCell onStatue(3, 0, 1, 1);
+    const MetaCell onStatue(*board, 3, 0, 1, 1);
     stone->UpdateDragOrClickTargetCell(&onStatue);
     EXPECT_TRUE(At(3, 0).HighlightedRed());
     EXPECT_TRUE(stone->PushList().empty());
@@ -312,7 +312,7 @@ TEST_F(DragDropTest, ADropOverTheCloudIsleLeavesTheObjectToTheBeacon) {
   DrawnObject* stone = Place("Stone", 0, 0);
   Place("Statue", 1, 0, 1, 1, /*draggable=*/false);
   stone->Select();
-  const MetaCell onStatue(1, 0, 1, 1);
+  const MetaCell onStatue(*board, 1, 0, 1, 1);
   stone->UpdateDragOrClickTargetCell(&onStatue);
   ASSERT_TRUE(At(1, 0).HighlightedRed());
   stone->MarkCloudIsleObject(true);
@@ -329,7 +329,7 @@ TEST_F(DragDropTest, ReleasedOffTheBoardTheObjectSwoopsBackToItsLastTarget) {
   BuildFullBoard(3, 1);
   DrawnObject* stone = Place("Stone", 0, 0);
   stone->Select();
-  const MetaCell next(1, 0, 1, 1);
+  const MetaCell next(*board, 1, 0, 1, 1);
   stone->UpdateDragOrClickTargetCell(&next);
   stone->SetRootPosition(-40.0f, -40.0f);
   stone->PlayerDroppedFromDrag();
@@ -470,11 +470,11 @@ TEST_F(DragDropTest, TheBlueDropTargetHighlightIsReusedWhileItsTemplateStaysTheS
   info->DropTargetText = labelRoot->AddComponent<platform::TextLabel>();
 
   dragon->ShowDropTargetHighlight(*crate, "Destroy");
-  platform::GameObject* first = DrawnObject::s_dropTargetHighlight.Get();
+  platform::GameObject* first = board->Registries().dropTargetHighlight.Get();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->Name(), "Highlight_Blue1x1");
   EXPECT_EQ(first->transform().position(), crate->Root().transform().position());
-  EXPECT_EQ(DrawnObject::s_dropTargetMostRecentTarget.Get(), crate);
+  EXPECT_EQ(board->Registries().dropTargetMostRecentTarget.Get(), crate);
   EXPECT_TRUE(labelRoot->activeSelf());
   EXPECT_EQ(info->DropTargetText->text(), "Destroy");
 
@@ -484,12 +484,12 @@ TEST_F(DragDropTest, TheBlueDropTargetHighlightIsReusedWhileItsTemplateStaysTheS
   EXPECT_FALSE(labelRoot->activeSelf());
 
   dragon->ShowDropTargetHighlight(*barrel, "Harvest");
-  EXPECT_EQ(DrawnObject::s_dropTargetHighlight.Get(), first);
+  EXPECT_EQ(board->Registries().dropTargetHighlight.Get(), first);
   EXPECT_TRUE(first->activeSelf());
   EXPECT_EQ(first->transform().position(), barrel->Root().transform().position());
 
   dragon->ShowDropTargetHighlight(*tree, "Build");
-  platform::GameObject* second = DrawnObject::s_dropTargetHighlight.Get();
+  platform::GameObject* second = board->Registries().dropTargetHighlight.Get();
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
   EXPECT_EQ(second->Name(), "Highlight_Blue2x2");
@@ -498,7 +498,7 @@ TEST_F(DragDropTest, TheBlueDropTargetHighlightIsReusedWhileItsTemplateStaysTheS
 
   // The object itself, with the activation term.
   dragon->ShowDeadDropAutoTapTargetFeedback();
-  EXPECT_EQ(DrawnObject::s_dropTargetMostRecentTarget.Get(), dragon);
+  EXPECT_EQ(board->Registries().dropTargetMostRecentTarget.Get(), dragon);
   EXPECT_EQ(info->DropTargetText->text(), "Activate");
 }
 
@@ -526,7 +526,7 @@ class PlaceholderSwapTest : public DragDropTest {
     auto stand_in = Define("Temporary_Object_1x1");
     DrawnObject* object = Create(stand_in, At(x, y).Center());
     object->SetAsPlaceholder(original->PrefabName, stand_in, original);
-    object->OccupyMetaCell(MetaCell(x, y, 1, 1));
+    object->OccupyMetaCell(MetaCell(*board, x, y, 1, 1));
     object->MainInitialization();
     return object;
   }
@@ -560,7 +560,7 @@ TEST_F(PlaceholderSwapTest, AWidgetIconPlaceholderBecomesTheRealIconInTheSameWid
   auto standIn = Define("Temporary_Object_1x1");
   MakeTemplate(standIn);
   platform::GameObject* widget = engine.CreateGameObject("Widget");
-  DrawnObject* placeholder = DrawnObject::CreateIcon_ForNGUI("Temporary_Object_1x1", *widget, true);
+  DrawnObject* placeholder = DrawnObject::CreateIcon_ForNGUI(*board, "Temporary_Object_1x1", *widget, true);
   ASSERT_NE(placeholder, nullptr);
   placeholder->SetAsPlaceholder("Flower", standIn, flower);
   const platform::Handle<DrawnObject> old(placeholder);

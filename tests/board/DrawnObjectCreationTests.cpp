@@ -21,11 +21,11 @@ TEST_F(DrawnObjectCreationTest, CreateMakesAnUnplacedObjectOfTheDefinition) {
   BuildFullBoard(3, 3);
   DefineWithTemplate("Shrub");
   Define("NoTemplate");
-  EXPECT_EQ(DrawnObject::Create("", ItemSource::Untracked), nullptr);
-  EXPECT_EQ(DrawnObject::Create("Unknown", ItemSource::Untracked), nullptr);
-  EXPECT_EQ(DrawnObject::Create("NoTemplate", ItemSource::Untracked), nullptr);
+  EXPECT_EQ(DrawnObject::Create(*board, "", ItemSource::Untracked), nullptr);
+  EXPECT_EQ(DrawnObject::Create(*board, "Unknown", ItemSource::Untracked), nullptr);
+  EXPECT_EQ(DrawnObject::Create(*board, "NoTemplate", ItemSource::Untracked), nullptr);
 
-  DrawnObject* shrub = DrawnObject::Create("Shrub", ItemSource::FromShop());
+  DrawnObject* shrub = DrawnObject::Create(*board, "Shrub", ItemSource::FromShop());
   ASSERT_NE(shrub, nullptr);
   EXPECT_EQ(shrub->PrefabName(), "Shrub");
   EXPECT_EQ(shrub->OriginalDefinition(), shrub->Definition());
@@ -78,9 +78,9 @@ TEST_F(DrawnObjectCreationTest, CreateInFreeCellPlacesNearTheSearchCentreOrFalls
     FillAllBut(c.free);
     DefineWithTemplate("Shrub");
     const std::size_t orbsBefore = Orbs().size();
-    const int shrubsBefore = DrawnObject::GetObjectCountOfType(definitions["Shrub"]);
+    const int shrubsBefore = board->Registries().GetObjectCountOfType(definitions["Shrub"]);
     DrawnObject* made =
-        DrawnObject::CreateInFreeCell("Shrub", ItemSource::FromShop(), {}, DrawnObject::ShakeCamera::Yes, c.allowOrb,
+        DrawnObject::CreateInFreeCell(*board, "Shrub", ItemSource::FromShop(), {}, DrawnObject::ShakeCamera::Yes, c.allowOrb,
                                       At3(At(1, 1).Center()), DrawnObject::k_defaultParticleZPush, c.force);
     Frames(1);
     if (c.expectObject) {
@@ -88,7 +88,7 @@ TEST_F(DrawnObjectCreationTest, CreateInFreeCellPlacesNearTheSearchCentreOrFalls
       EXPECT_EQ(made->PrefabName(), "Shrub");
       EXPECT_EQ(Corner(*made), std::make_pair(1, 1));  // the free cell under the search centre
       EXPECT_EQ(made->Position2D(), At(1, 1).Center());
-      EXPECT_EQ(DrawnObject::GetObjectCountOfType(definitions["Shrub"]), shrubsBefore + 1);
+      EXPECT_EQ(board->Registries().GetObjectCountOfType(definitions["Shrub"]), shrubsBefore + 1);
     } else if (c.expectOrb) {
       ASSERT_NE(made, nullptr);
       LootOrb* orb = made->gameObject().GetComponent<LootOrb>();
@@ -97,11 +97,11 @@ TEST_F(DrawnObjectCreationTest, CreateInFreeCellPlacesNearTheSearchCentreOrFalls
       EXPECT_EQ(orb->Items()[0].PrefabName, "Shrub");
       EXPECT_EQ(orb->OrbSource(), LootOrb::LootOrbSource::Shop);  // a shop item's orb
       EXPECT_EQ(Orbs().size(), orbsBefore + 1);
-      EXPECT_EQ(DrawnObject::GetObjectCountOfType(definitions["Shrub"]), shrubsBefore);
+      EXPECT_EQ(board->Registries().GetObjectCountOfType(definitions["Shrub"]), shrubsBefore);
     } else {
       EXPECT_EQ(made, nullptr);
       EXPECT_EQ(Orbs().size(), orbsBefore);
-      EXPECT_EQ(DrawnObject::GetObjectCountOfType(definitions["Shrub"]), shrubsBefore);
+      EXPECT_EQ(board->Registries().GetObjectCountOfType(definitions["Shrub"]), shrubsBefore);
     }
   }
 }
@@ -111,7 +111,7 @@ TEST_F(DrawnObjectCreationTest, AnOrbOnANearlyFullBoardTakesOneOfTheLastCells) {
   FillAllBut({{0, 2}, {3, 0}});
   DefineWithTemplate("Shrub");
   DrawnObject* orbObject =
-      DrawnObject::CreateInFreeCell("Shrub", ItemSource::Untracked, {}, DrawnObject::ShakeCamera::No,
+      DrawnObject::CreateInFreeCell(*board, "Shrub", ItemSource::Untracked, {}, DrawnObject::ShakeCamera::No,
                                     DrawnObject::AllowLootOrb::Yes, At3(At(1, 1).Center()));
   ASSERT_NE(orbObject, nullptr);
   ASSERT_NE(orbObject->gameObject().GetComponent<LootOrb>(), nullptr);
@@ -127,7 +127,7 @@ TEST_F(DrawnObjectCreationTest, OffGridObjectsLandOnARandomLivingCell) {
   FillAllBut({{4, 4}});
   DefineWithTemplate("Butterfly", 1, 1, false);
   DrawnObject* made =
-      DrawnObject::CreateInFreeCell("Butterfly", ItemSource::Untracked, {}, DrawnObject::ShakeCamera::No,
+      DrawnObject::CreateInFreeCell(*board, "Butterfly", ItemSource::Untracked, {}, DrawnObject::ShakeCamera::No,
                                     DrawnObject::AllowLootOrb::No, At3(At(0, 0).Center()));
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->Position2D(), At(4, 4).Center());  // the only empty living cell, not the search centre
@@ -142,7 +142,7 @@ TEST_F(DrawnObjectCreationTest, ReplacingKeepsTheCellsOrFindsTheBiggerObjectAPla
   Define("Phantom", 2, 2);  // no template: cannot be made
 
   DrawnObject* sapling = Spawn(definitions["Sapling"], At(2, 1).Center());
-  sapling->OccupyMetaCell(MetaCell(2, 1, 1, 1));
+  sapling->OccupyMetaCell(MetaCell(*board, 2, 1, 1, 1));
   DrawnObject* tree = sapling->DestroyAndReplaceWith(definitions["Tree"], DrawnObject::WasConstructed::Yes,
                                                      ItemSource::Untracked, DrawnObject::PlayAppearEffects::Yes);
   ASSERT_NE(tree, nullptr);
@@ -175,7 +175,7 @@ TEST_F(DrawnObjectCreationTest, ABiggerReplacementOnAFullBoardGoesIntoAnOrb) {
   DefineWithTemplate("Oak", 2, 2);
   FillAllBut({{1, 1}});
   DrawnObject* sapling = Spawn(definitions["Sapling"], At(1, 1).Center());
-  sapling->OccupyMetaCell(MetaCell(1, 1, 1, 1));
+  sapling->OccupyMetaCell(MetaCell(*board, 1, 1, 1, 1));
   DrawnObject* result = sapling->DestroyAndReplaceWith(definitions["Oak"], DrawnObject::WasConstructed::No,
                                                        ItemSource::FromShop(), DrawnObject::PlayAppearEffects::No);
   ASSERT_NE(result, nullptr);
@@ -192,13 +192,13 @@ TEST_F(DrawnObjectCreationTest, ABiggerReplacementOnAFullBoardGoesIntoAnOrb) {
 TEST_F(DrawnObjectCreationTest, CreatingInAMetaCellRefusesOccupiedTargets) {
   BuildFullBoard(3, 3);
   auto shrub = DefineWithTemplate("Shrub");
-  DrawnObject* first = DrawnObject::CreateInMetaCell(*shrub, MetaCell(1, 1, 1, 1), MatchObjectDefinition::IsLevelLoad::Yes,
+  DrawnObject* first = DrawnObject::CreateInMetaCell(*board, *shrub, MetaCell(*board, 1, 1, 1, 1), MatchObjectDefinition::IsLevelLoad::Yes,
                                                ItemSource::Untracked, MatchObjectDefinition::FromFreshMapData::Yes);
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->CreatedDuringFreshMapLoad);
   EXPECT_EQ(At(1, 1).Occupant(), first);
   EXPECT_EQ(first->Position2D(), At(1, 1).Center());
-  EXPECT_EQ(DrawnObject::CreateInMetaCell(*shrub, MetaCell(1, 1, 1, 1), ItemSource::Untracked), nullptr);
+  EXPECT_EQ(DrawnObject::CreateInMetaCell(*board, *shrub, MetaCell(*board, 1, 1, 1, 1), ItemSource::Untracked), nullptr);
 }
 
 TEST_F(DrawnObjectCreationTest, PlaceholdersStandInForArtThatIsNotLoadedAndRetryAfterTheCooldown) {
@@ -209,7 +209,7 @@ TEST_F(DrawnObjectCreationTest, PlaceholdersStandInForArtThatIsNotLoadedAndRetry
   placement->bundles["Mansion"] = "bundle_mansion";
   placement->retryCooldown = 10.0f;
 
-  DrawnObject* placeholder = DrawnObject::Create("Mansion", ItemSource::FromShop());
+  DrawnObject* placeholder = DrawnObject::Create(*board, "Mansion", ItemSource::FromShop());
   ASSERT_NE(placeholder, nullptr);
   EXPECT_TRUE(placeholder->IsPlaceholder());
   EXPECT_EQ(placeholder->PrefabName(), "Temporary_Object_2x2");
@@ -257,7 +257,7 @@ TEST_F(DrawnObjectCreationTest, APlaceholderBecomesItsRealObjectWhenTheBundleArr
   DefineWithTemplate("Lantern");
   placement->bundles["Lantern"] = "bundle_lantern";
   DrawnObject* placeholder =
-      DrawnObject::CreateInFreeCell("Lantern", ItemSource::FromShop(), {}, DrawnObject::ShakeCamera::No,
+      DrawnObject::CreateInFreeCell(*board, "Lantern", ItemSource::FromShop(), {}, DrawnObject::ShakeCamera::No,
                                     DrawnObject::AllowLootOrb::No, At3(At(2, 2).Center()));
   ASSERT_NE(placeholder, nullptr);
   ASSERT_TRUE(placeholder->IsPlaceholder());
@@ -292,11 +292,11 @@ TEST_F(DrawnObjectCreationTest, PlaceholderDefinitionsFollowTheOriginal) {
        {Case{house.get(), 2, 2, "Temporary_Object_2x2"}, Case{nullptr, 1, 1, "Temporary_Object_1x1"},
         Case{dragon.get(), 1, 1, "Dragon_Temporary_Root"}, Case{bird.get(), 1, 1, "Temporary_OffGrid_Root"}}) {
     SCOPED_TRACE(c.placeholder);
-    const auto definition = DrawnObjectPlaceholderManager::GetPlaceholderObjectDef(c.width, c.height, c.original);
+    const auto definition = DrawnObjectPlaceholderManager::GetPlaceholderObjectDef(board->Context(), c.width, c.height, c.original);
     ASSERT_NE(definition, nullptr);
     EXPECT_EQ(definition->PrefabName, c.placeholder);
   }
-  EXPECT_EQ(DrawnObjectPlaceholderManager::GetPlaceholderObjectDef(3, 3, nullptr), nullptr);
+  EXPECT_EQ(DrawnObjectPlaceholderManager::GetPlaceholderObjectDef(board->Context(), 3, 3, nullptr), nullptr);
 }
 
 TEST_F(DrawnObjectCreationTest, MissingArtDialogTellsOfflinePlayersWhy) {
@@ -314,7 +314,7 @@ TEST_F(DrawnObjectCreationTest, InWorldIconsStayOutOfTheBoard) {
   BuildFullBoard(2, 2);
   DefineWithTemplate("Shrub");
   DefineWithTemplate("Temporary_Object_1x1");
-  DrawnObject* icon = DrawnObject::CreateIcon_ForInWorld("Shrub");
+  DrawnObject* icon = DrawnObject::CreateIcon_ForInWorld(*board, "Shrub");
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(icon->MatchState(), MatchStateID::Icon);
   EXPECT_TRUE(icon->IsIcon);
@@ -324,7 +324,7 @@ TEST_F(DrawnObjectCreationTest, InWorldIconsStayOutOfTheBoard) {
   EXPECT_EQ(board->EmptyCells().Count(), 4);
 
   // An unknown name still shows something: a 1 x 1 placeholder.
-  DrawnObject* unknown = DrawnObject::CreateIcon_ForInWorld("NoSuchThing");
+  DrawnObject* unknown = DrawnObject::CreateIcon_ForInWorld(*board, "NoSuchThing");
   ASSERT_NE(unknown, nullptr);
   EXPECT_TRUE(unknown->IsPlaceholder());
 
@@ -339,7 +339,7 @@ TEST_F(DrawnObjectCreationTest, WidgetIconsAreReusedAndReplaced) {
   DefineWithTemplate("Lantern");
   platform::GameObject* widget = engine.CreateGameObject("Widget");
   widget->SetLayer(5);
-  DrawnObject* icon = DrawnObject::CreateIcon_ForNGUI("Shrub", *widget, true);
+  DrawnObject* icon = DrawnObject::CreateIcon_ForNGUI(*board, "Shrub", *widget, true);
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(icon->MatchState(), MatchStateID::Icon);
   EXPECT_EQ(icon->IconOptions().iconMode, DrawnObject::IconMode::ForNGUI);
@@ -350,9 +350,9 @@ TEST_F(DrawnObjectCreationTest, WidgetIconsAreReusedAndReplaced) {
   EXPECT_EQ(icon->Root().layer(), 5);
   EXPECT_EQ(board->EmptyCells().Count(), 4);
 
-  EXPECT_EQ(DrawnObject::CreateIcon_ForNGUI("Shrub", *widget, true), icon);
+  EXPECT_EQ(DrawnObject::CreateIcon_ForNGUI(*board, "Shrub", *widget, true), icon);
   const platform::Handle<DrawnObject> first(icon);
-  DrawnObject* lantern = DrawnObject::CreateIcon_ForNGUI("Lantern", *widget, false);
+  DrawnObject* lantern = DrawnObject::CreateIcon_ForNGUI(*board, "Lantern", *widget, false);
   ASSERT_NE(lantern, nullptr);
   EXPECT_NE(lantern, icon);
   Frames(1);

@@ -35,7 +35,7 @@ class DrawnObjectFrameTest : public DrawnObjectFixture {
   // A rock resting on cell (x, y), past its first idle frame.
   DrawnObject* RestingRock(int x, int y) {
     DrawnObject* rock = Create(Define("Rock"), At(x, y).Center());
-    rock->OccupyMetaCell(MetaCell(x, y, 1, 1));
+    rock->OccupyMetaCell(MetaCell(*board, x, y, 1, 1));
     rock->MainInitialization();
     return rock;
   }
@@ -44,7 +44,7 @@ class DrawnObjectFrameTest : public DrawnObjectFixture {
 TEST_F(DrawnObjectFrameTest, ASwoopCoversAnEighthOfTheGapEachSixtiethAndCompletesWithinTolerance) {
   BuildFullBoard(4, 2);
   DrawnObject* rock = RestingRock(0, 0);
-  const MetaCell target(2, 1, 1, 1);
+  const MetaCell target(*board, 2, 1, 1, 1);
   const platform::Vector2 centre = target.Center();
   rock->SetRootPosition(centre.x - 1.0f, centre.y);  // 1.0 away
   rock->SetTargetMetaCell(target);
@@ -82,7 +82,7 @@ TEST_F(DrawnObjectFrameTest, CloseEnoughMeansWithinTheForceCompleteToleranceAndC
   EXPECT_TRUE(rock->SwoopToCell_IsCloseEnoughToForceComplete());  // at rest on its target, its own cell
   rock->SetRootPosition(At(0, 0).X() + 1.0f, At(0, 0).Y());
   EXPECT_FALSE(rock->SwoopToCell_IsCloseEnoughToForceComplete());
-  const MetaCell target(1, 0, 1, 1);
+  const MetaCell target(*board, 1, 0, 1, 1);
   rock->SetTargetMetaCell(target);
   rock->SetRootPosition(target.X() - 0.14f, target.Y());
   EXPECT_TRUE(rock->SwoopToCell_IsCloseEnoughToForceComplete());
@@ -99,9 +99,9 @@ TEST_F(DrawnObjectFrameTest, ASwoopOntoBlockedCellsGoesBackToTheObjectsOwnCell) 
   BuildFullBoard(2, 1);
   DrawnObject* rock = RestingRock(0, 0);
   DrawnObject* wall = Create(Define("Wall", 1, 1, /*draggable=*/false), At(1, 0).Center());
-  wall->OccupyMetaCell(MetaCell(1, 0, 1, 1));
+  wall->OccupyMetaCell(MetaCell(*board, 1, 0, 1, 1));
   wall->MainInitialization();
-  rock->SetTargetMetaCell(MetaCell(1, 0, 1, 1));
+  rock->SetTargetMetaCell(MetaCell(*board, 1, 0, 1, 1));
   rock->TrySwitchToSwooping();
   Frames(120, kFrame);
   EXPECT_EQ(rock->MatchState(), MatchStateID::Idle);
@@ -242,7 +242,7 @@ TEST_F(DrawnObjectFrameTest, ADyingObjectShrinksThenIsDestroyedAtTheEndOfItsFram
   auto bush = Define("Bush");
   bush->Categories = std::vector<CategoryID>{CategoryID::Bushes};
   DrawnObject* object = Create(bush, At(0, 0).Center());
-  object->OccupyMetaCell(MetaCell(0, 0, 1, 1));
+  object->OccupyMetaCell(MetaCell(*board, 0, 0, 1, 1));
   object->MainInitialization();
   Frames(2, kFrame);
   ASSERT_FALSE(object->IsAwake());
@@ -260,7 +260,7 @@ TEST_F(DrawnObjectFrameTest, ADyingObjectShrinksThenIsDestroyedAtTheEndOfItsFram
   EXPECT_FALSE(object->TrySetToSetToDying(DeathReasonID::Sold));  // already dying
   Frames(29, kFrame);
   EXPECT_EQ(object->MatchState(), MatchStateID::Dying);
-  EXPECT_EQ(DrawnObject::TryGetFromGuidMap(guid), object);
+  EXPECT_EQ(board->Registries().TryGetFromGuidMap(guid), object);
 
   // The frame whose update ends the shrink: later in that same frame the object still exists but has
   // left its cell and every registry...
@@ -270,9 +270,9 @@ TEST_F(DrawnObjectFrameTest, ADyingObjectShrinksThenIsDestroyedAtTheEndOfItsFram
     probed = true;
     EXPECT_TRUE(handle);
     EXPECT_FALSE(object->Root().activeSelf());
-    EXPECT_FALSE(DrawnObject::GuidExists(guid));
-    EXPECT_EQ(DrawnObject::GetObjectCountOfType(bush), 0);
-    EXPECT_TRUE(DrawnObject::CategoryObjects().Find(CategoryID::Bushes)->empty());
+    EXPECT_FALSE(board->Registries().GuidExists(guid));
+    EXPECT_EQ(board->Registries().GetObjectCountOfType(bush), 0);
+    EXPECT_TRUE(board->Registries().categoryObjects.Find(CategoryID::Bushes)->empty());
     EXPECT_EQ(At(0, 0).Occupant(), nullptr);
   };
   Frames(1, kFrame);
@@ -280,10 +280,10 @@ TEST_F(DrawnObjectFrameTest, ADyingObjectShrinksThenIsDestroyedAtTheEndOfItsFram
   EXPECT_EQ(destroyedEvents, 1);
   // ...and once that frame has ended it is gone.
   EXPECT_FALSE(handle);
-  EXPECT_EQ(DrawnObject::TryGetFromGuidMap(guid), nullptr);
+  EXPECT_EQ(board->Registries().TryGetFromGuidMap(guid), nullptr);
   EXPECT_EQ(At(0, 0).Occupant(), nullptr);
   EXPECT_TRUE(board->EmptyCells().Contains(At(0, 0)));
-  EXPECT_TRUE(DrawnObject::GetAllDrawnObjects().empty());
+  EXPECT_TRUE(board->Registries().GetAllDrawnObjects().empty());
 }
 
 TEST_F(DrawnObjectFrameTest, DyingIsRefusedWhileMergingCarriedOrReserved) {
@@ -367,8 +367,8 @@ TEST_F(DrawnObjectFrameTest, AnObjectTheEngineDestroysBehindItsBackIsReportedAnd
             "Rock " +
                 std::to_string(guid));
   log.Clear();
-  EXPECT_FALSE(DrawnObject::GuidExists(guid));
-  EXPECT_EQ(DrawnObject::GetObjectCountOfType(Define("Rock")), 0);
+  EXPECT_FALSE(board->Registries().GuidExists(guid));
+  EXPECT_EQ(board->Registries().GetObjectCountOfType(Define("Rock")), 0);
   EXPECT_TRUE(board->EmptyCells().Contains(At(0, 0)));
 
   // Destroyed before its first frame, it never took part and leaves silently.

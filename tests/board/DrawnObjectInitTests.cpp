@@ -61,15 +61,16 @@ TEST_F(DrawnObjectInitTest, TheDefinitionComesFromTheNameOrTheNameWithRootElseTh
   auto* byName = engine.CreateGameObject("Rock")->AddComponent<DrawnObject>();
   auto* byRootName = engine.CreateGameObject("Tree")->AddComponent<DrawnObject>();
   auto* nameless = engine.CreateGameObject("Mystery")->AddComponent<DrawnObject>();
+  for (DrawnObject* object : {byName, byRootName, nameless}) object->SetBoard(*board);
   const platform::Handle<platform::GameObject> namelessRoot(&nameless->Root());
   Frames(1);
   EXPECT_EQ(byName->DefinitionPtr(), rock);
   EXPECT_EQ(byRootName->DefinitionPtr(), tree);
   EXPECT_EQ(byRootName->OriginalDefinition(), tree.get());
-  EXPECT_EQ(DrawnObject::GetObjectCountOfType(rock), 1);
+  EXPECT_EQ(board->Registries().GetObjectCountOfType(rock), 1);
   // No definition: the root goes, and nothing else happens (it never registered).
   EXPECT_FALSE(namelessRoot);
-  EXPECT_EQ(DrawnObject::GetAllDrawnObjects().size(), 2u);
+  EXPECT_EQ(board->Registries().GetAllDrawnObjects().size(), 2u);
   // Its destruction did not go through DestroyDrawnObject, which the engine's callback reports.
   ASSERT_EQ(log.Errors().size(), 1u);
   EXPECT_NE(log.Errors()[0].find("DestroyDrawnObject() was never called on it"), std::string::npos);
@@ -150,8 +151,8 @@ TEST_F(DrawnObjectInitTest, ACellObjectThatFindsNoRoomWhileLoadingGoesIntoALootO
     EXPECT_EQ(object->DeathReason(), DeathReasonID::Error);
     EXPECT_TRUE(object->DestroyedImmediately());
     EXPECT_EQ(destroyed, 1);
-    EXPECT_FALSE(DrawnObject::GuidExists(object->GUID()));
-    EXPECT_EQ(DrawnObject::GetObjectCountOfType(c.definition), c.definition == rock ? 4 : 0);
+    EXPECT_FALSE(board->Registries().GuidExists(object->GUID()));
+    EXPECT_EQ(board->Registries().GetObjectCountOfType(c.definition), c.definition == rock ? 4 : 0);
 
     const std::vector<LootOrb*> orbs = Orbs();
     ASSERT_EQ(orbs.size(), 1u);
@@ -179,10 +180,10 @@ TEST_F(DrawnObjectInitTest, WithoutALevelInitialisationStopsAfterTheDefinitionsD
   EXPECT_NE(object->GUID(), DrawnObject::k_NO_GUID);
   EXPECT_EQ(object->HarvestChargesLeft(), 3);
   EXPECT_FLOAT_EQ(object->HP, 7.0f);
-  EXPECT_EQ(DrawnObject::GetObjectCountOfType(rock), 0);
+  EXPECT_EQ(board->Registries().GetObjectCountOfType(rock), 0);
   EXPECT_FALSE(object->isOriginalObjectInitialized);
   object->MainInitialization();  // runs once
-  EXPECT_EQ(DrawnObject::GetObjectCountOfType(rock), 0);
+  EXPECT_EQ(board->Registries().GetObjectCountOfType(rock), 0);
 }
 
 TEST_F(DrawnObjectInitTest, OffGridObjectsOnDeadLandCarryItUnlessImmuneOrLoadedAlive) {
@@ -234,11 +235,11 @@ TEST_F(DrawnObjectInitTest, HealedLandBringsABreakableObjectBackToLife) {
   object->OnDeathComponentAdded.AddListener([&](DrawnObject&, Component_FilledWithDeath&) { ++added; });
   object->OnDeathComponentRemoved.AddListener([&](DrawnObject&) { ++removed; });
   DrawnObject::OnBecomeAlive.AddListener([&](DrawnObject&) { ++alive; });
-  object->OccupyMetaCell(MetaCell(0, 0, 1, 1));  // taking a dead cell makes it dead
+  object->OccupyMetaCell(MetaCell(*board, 0, 0, 1, 1));  // taking a dead cell makes it dead
   EXPECT_EQ(added, 1);
   object->MainInitialization();
   ASSERT_TRUE(object->Dead());
-  EXPECT_FALSE(Holds(DrawnObject::LivingDragonBreakables(), object));
+  EXPECT_FALSE(Holds(board->Registries().livingDragonBreakables, object));
   // Still dead while its cell is.
   object->TryRemoveDeathComponents();
   EXPECT_TRUE(object->Dead());
@@ -248,7 +249,7 @@ TEST_F(DrawnObjectInitTest, HealedLandBringsABreakableObjectBackToLife) {
   EXPECT_FALSE(object->Dead());
   EXPECT_EQ(removed, 1);
   EXPECT_EQ(alive, 1);
-  EXPECT_TRUE(Holds(DrawnObject::LivingDragonBreakables(), object));
+  EXPECT_TRUE(Holds(board->Registries().livingDragonBreakables, object));
   EXPECT_TRUE(object->gameObject().GetComponents<Component_FilledWithDeath>().empty());
 }
 
@@ -389,9 +390,9 @@ TEST_F(DrawnObjectInitTest, DragonPowerIsCountedOnceAndTakenOffOnDestruction) {
   auto dragon = Define("Dragon_Tree");
   dragon->DragonPower = 6;
   DrawnObject* object = Spawn(dragon);
-  EXPECT_EQ(DrawnObject::TotalDragonPower, 6);
+  EXPECT_EQ(board->Registries().TotalDragonPower, 6);
   object->TryTrackNewDragonPower();
-  EXPECT_EQ(DrawnObject::TotalDragonPower, 6);
+  EXPECT_EQ(board->Registries().TotalDragonPower, 6);
   ASSERT_FALSE(game->systemEvents.empty());
   const auto created = std::find_if(game->systemEvents.begin(), game->systemEvents.end(),
                                     [](const auto& e) { return e.first == SystemEventType::OnDragonCreated; });
@@ -402,13 +403,13 @@ TEST_F(DrawnObjectInitTest, DragonPowerIsCountedOnceAndTakenOffOnDestruction) {
   EXPECT_EQ(data->DrawnObject.Get(), object);
 
   object->DestroyDrawnObject(DeathReasonID::Sold);
-  EXPECT_EQ(DrawnObject::TotalDragonPower, 0);
+  EXPECT_EQ(board->Registries().TotalDragonPower, 0);
   EXPECT_EQ(game->dragonPowerChanges, 2);
   // Icons do not count.
   DrawnObject* icon = Create(dragon);
   icon->InitAsDrawOnly();
   icon->MainInitialization();
-  EXPECT_EQ(DrawnObject::TotalDragonPower, 0);
+  EXPECT_EQ(board->Registries().TotalDragonPower, 0);
 }
 
 int s_createdCalls = 0;

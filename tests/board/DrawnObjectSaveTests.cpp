@@ -48,8 +48,8 @@ class DrawnObjectSaveTest : public DrawnObjectFixture {
 
   // A saved object made on the board: created, placed on the meta cell with that lower-left cell.
   DrawnObject* Place(const std::shared_ptr<MatchObjectDefinition>& definition, int x, int y) {
-    const MetaCell target(x, y, *definition);
-    DrawnObject* object = DrawnObject::CreateInMetaCell(*definition, target, ItemSource::Custom("test"));
+    const MetaCell target(*board, x, y, *definition);
+    DrawnObject* object = DrawnObject::CreateInMetaCell(*board, *definition, target, ItemSource::Custom("test"));
     EXPECT_NE(object, nullptr);
     if (object) object->MainInitialization();
     return object;
@@ -169,7 +169,7 @@ TEST_F(DrawnObjectSaveTest, ACellObjectKeepsItsMirroredDrawing) {
   EXPECT_TRUE(record.m_isFlipped);
   Forget(object);
 
-  DrawnObject* loaded = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+  DrawnObject* loaded = DrawnObject::LoadFromSave_Entity(*board, &record, DrawnObject::FromInstanceLoot::No);
   ASSERT_NE(loaded, nullptr);
   EXPECT_TRUE(loaded->gameObject().GetComponent<platform::SpriteRenderer>()->flipX());
   EXPECT_TRUE(loaded->GetSaveDataObject().m_isFlipped);
@@ -190,12 +190,12 @@ TEST_F(DrawnObjectSaveTest, ALoadedObjectComesBackWhereAndAsItWasSaved) {
   const std::uint64_t guid = object->GUID();
   Forget(object);
 
-  DrawnObject* loaded = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+  DrawnObject* loaded = DrawnObject::LoadFromSave_Entity(*board, &record, DrawnObject::FromInstanceLoot::No);
   ASSERT_NE(loaded, nullptr);
   EXPECT_TRUE(loaded->IsInitialized());
   EXPECT_TRUE(loaded->LoadedFromSave);
   EXPECT_EQ(loaded->GUID(), guid);
-  EXPECT_EQ(DrawnObject::TryGetFromGuidMap(guid), loaded);
+  EXPECT_EQ(board->Registries().TryGetFromGuidMap(guid), loaded);
   ASSERT_TRUE(loaded->GetMetaCell().has_value());
   EXPECT_EQ(loaded->GetMetaCell()->XCellIndexLowerLeft(), 3);
   EXPECT_EQ(loaded->GetMetaCell()->YCellIndexLowerLeft(), 1);
@@ -212,14 +212,14 @@ TEST_F(DrawnObjectSaveTest, ALoadedObjectComesBackWhereAndAsItWasSaved) {
   twin.m_position = {0.0f, 0.0f, 0.0f};
   twin.m_startingTaps = 0;
   twin.m_tapsLeft = 0;
-  DrawnObject* other = DrawnObject::LoadFromSave_Entity(&twin, DrawnObject::FromInstanceLoot::Yes);
+  DrawnObject* other = DrawnObject::LoadFromSave_Entity(*board, &twin, DrawnObject::FromInstanceLoot::Yes);
   ASSERT_NE(other, nullptr);
   EXPECT_NE(other->GUID(), guid);
   EXPECT_TRUE(other->DroppedFromInstanceLoot);
   EXPECT_GE(other->StartingTaps(), 2);
   EXPECT_LE(other->StartingTaps(), 4);
   EXPECT_EQ(other->TapsLeft(), other->StartingTaps());
-  EXPECT_EQ(DrawnObject::LoadFromSave_Entity(nullptr, DrawnObject::FromInstanceLoot::No), nullptr);
+  EXPECT_EQ(DrawnObject::LoadFromSave_Entity(*board, nullptr, DrawnObject::FromInstanceLoot::No), nullptr);
 }
 
 TEST_F(DrawnObjectSaveTest, NullDrawnObjectInSaveList) {
@@ -235,13 +235,13 @@ TEST_F(DrawnObjectSaveTest, NullDrawnObjectInSaveList) {
   DrawnObject* kept = Place(shell, 0, 0);
   ASSERT_NE(kept, nullptr);
   // An entry whose object went away without leaving the registry.
-  auto& lists = DrawnObject::DrawnObjectLists();
+  auto& lists = board->Registries().drawnObjectLists;
   const DrawnObject::DefinitionPtr_t key = shell;
   DrawnObject::ObjectList withGap = lists[key];
   withGap.push_back(platform::Handle<DrawnObject>());
   lists.Set(key, withGap);
 
-  const DrawnObject::ObjectList saved = DrawnObject::GetSaveList();
+  const DrawnObject::ObjectList saved = DrawnObject::GetSaveList(board->Context());
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(saved[0].Get(), kept);
   ASSERT_EQ(reports.size(), 1u);
@@ -250,7 +250,7 @@ TEST_F(DrawnObjectSaveTest, NullDrawnObjectInSaveList) {
   EXPECT_EQ(log.Count("Found a null drawnObject in DrawnObjectLists.Values"), 1);
   log.Clear();
 
-  const std::vector<SaveData_DrawnObject> records = DrawnObject::GetSaveDataForAllDrawnObjects();
+  const std::vector<SaveData_DrawnObject> records = DrawnObject::GetSaveDataForAllDrawnObjects(board->Context());
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].m_guid, kept->GUID());
   log.Clear();
@@ -274,7 +274,7 @@ TEST_F(DrawnObjectSaveTest, ABoughtBuildingSavesItsSiteSetUpFromTheBuildMenuRow)
   row->BuildTime_Seconds = 3;
   row->BuildSitePrefabName = "BuildSite_Hut";
 
-  const auto record = DrawnObject::Create_SaveData_BuildSite(ShopV2_BuildingItemData{row}, ItemSource::FromShop());
+  const auto record = DrawnObject::Create_SaveData_BuildSite(*board, ShopV2_BuildingItemData{row}, ItemSource::FromShop());
   ASSERT_TRUE(record.has_value());
   EXPECT_EQ(record->m_prefabName, "BuildSite_Hut");
   ASSERT_TRUE(record->m_exists_constructible);
@@ -285,14 +285,14 @@ TEST_F(DrawnObjectSaveTest, ABoughtBuildingSavesItsSiteSetUpFromTheBuildMenuRow)
   EXPECT_FLOAT_EQ(data.GetSyncObject(1).GetFloat(1), 3723.0f);
   EXPECT_EQ(data.GetInt(2), 12);
   Frames(1);
-  EXPECT_EQ(DrawnObject::GetObjectCountOfType(site), 0);  // the site never stays
+  EXPECT_EQ(board->Registries().GetObjectCountOfType(site), 0);  // the site never stays
 
   // A template that is no build site, or an item without a row, gives no record.
   row->BuildSitePrefabName = "Fence";
-  EXPECT_FALSE(DrawnObject::Create_SaveData_BuildSite(ShopV2_BuildingItemData{row}, ItemSource::FromShop()));
-  EXPECT_FALSE(DrawnObject::Create_SaveData_BuildSite(ShopV2_BuildingItemData{}, ItemSource::FromShop()));
+  EXPECT_FALSE(DrawnObject::Create_SaveData_BuildSite(*board, ShopV2_BuildingItemData{row}, ItemSource::FromShop()));
+  EXPECT_FALSE(DrawnObject::Create_SaveData_BuildSite(*board, ShopV2_BuildingItemData{}, ItemSource::FromShop()));
   Frames(1);
-  EXPECT_EQ(DrawnObject::GetObjectCountOfType(MatchObjectDefinition::Definitions["Fence"]), 0);
+  EXPECT_EQ(board->Registries().GetObjectCountOfType(MatchObjectDefinition::Definitions["Fence"]), 0);
 }
 
 TEST_F(DrawnObjectSaveTest, ABuildSiteWithoutItsRecordIsDestroyedAndOneWithItKeepsIt) {
@@ -310,16 +310,16 @@ TEST_F(DrawnObjectSaveTest, ABuildSiteWithoutItsRecordIsDestroyedAndOneWithItKee
   record.m_widthInTiles = record.m_heightInTiles = 1;
   record.m_requiresCellPlacement = true;
 
-  DrawnObject* lost = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+  DrawnObject* lost = DrawnObject::LoadFromSave_Entity(*board, &record, DrawnObject::FromInstanceLoot::No);
   ASSERT_NE(lost, nullptr);
   EXPECT_TRUE(lost->DestroyedImmediately());
   EXPECT_FALSE(lost->IsInitialized());
-  EXPECT_EQ(DrawnObject::GetObjectCountOfType(site), 0);
+  EXPECT_EQ(board->Registries().GetObjectCountOfType(site), 0);
   Frames(1);
 
   record.m_exists_constructible = true;
   record.m_constructibleData = QVSyncObject(R"({"0":3,"1":"hut"})");
-  DrawnObject* kept = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+  DrawnObject* kept = DrawnObject::LoadFromSave_Entity(*board, &record, DrawnObject::FromInstanceLoot::No);
   ASSERT_NE(kept, nullptr);
   EXPECT_TRUE(kept->IsInitialized());
   EXPECT_EQ(kept->gameObject().GetComponent<Component_Constructible>()->GetSaveDataObject().WriteToJson(),
@@ -332,7 +332,7 @@ TEST_F(DrawnObjectSaveTest, AnUnknownTemplateComesBackAsALootOrbHoldingTheRecord
   const QVSyncObject saved(
       R"({"0":"31","1":"Retired_Statue","2":{"x":2.25,"y":1.5,"z":0},"15":{"0":"Nessie"},"18":2,"27":7,"26":true})");
   SaveData_DrawnObject record(saved);
-  DrawnObject* orbObject = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+  DrawnObject* orbObject = DrawnObject::LoadFromSave_Entity(*board, &record, DrawnObject::FromInstanceLoot::No);
   ASSERT_NE(orbObject, nullptr);
   const LootOrb* orb = orbObject->gameObject().GetComponent<LootOrb>();
   ASSERT_NE(orb, nullptr);
@@ -360,7 +360,7 @@ TEST_F(DrawnObjectSaveTest, AKnownObjectWhoseTemplateCannotBeMadeComesBackAsAPla
   record.m_hp = 6.0f;
   record.m_isOriginalObjectInitialized = true;
 
-  DrawnObject* placeholder = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+  DrawnObject* placeholder = DrawnObject::LoadFromSave_Entity(*board, &record, DrawnObject::FromInstanceLoot::No);
   ASSERT_NE(placeholder, nullptr);
   EXPECT_TRUE(placeholder->IsPlaceholder());
   EXPECT_EQ(placeholder->PrefabName(), "Temporary_Object_1x1");
@@ -404,7 +404,7 @@ TEST_F(DrawnObjectSaveTest, ASavedKeyOnItsLockedKeyholeComesBackAsTheSilhouetteN
   map->Keyholes.Set(0, 0, &keyTile);
   BuildBoard(std::vector<std::string>(5, "######"), "Land", map);
   auto key = Creatable("Key_Stone");
-  CloudDungeon::MakeCellKeyhole(MetaCell(0, 0, *key), FogGroupID::Key_A, key);
+  CloudDungeon::MakeCellKeyhole(MetaCell(*board, 0, 0, *key), FogGroupID::Key_A, key);
   Cell& keyhole = At(0, 0);
   ASSERT_TRUE(keyhole.IsLockedKeyhole());
   ASSERT_NE(keyhole.KeyObjectSilhoutte.Get(), nullptr);
@@ -452,7 +452,7 @@ TEST_F(DrawnObjectSaveTest, RetiredEventTemplatesLoadAsTheirSuccessorsInHomeArea
   record.m_widthInTiles = record.m_heightInTiles = 1;
 
   SaveData_DrawnObject away = record;
-  DrawnObject* event = DrawnObject::LoadFromSave_Entity(&away, DrawnObject::FromInstanceLoot::No);
+  DrawnObject* event = DrawnObject::LoadFromSave_Entity(*board, &away, DrawnObject::FromInstanceLoot::No);
   ASSERT_NE(event, nullptr);
   EXPECT_EQ(event->PrefabName(), "Event_Pumpkin_2");
 
@@ -461,7 +461,7 @@ TEST_F(DrawnObjectSaveTest, RetiredEventTemplatesLoadAsTheirSuccessorsInHomeArea
   InstallGameContext(context);
   SaveData_DrawnObject home = record;
   home.m_guid = 41;
-  DrawnObject* coin = DrawnObject::LoadFromSave_Entity(&home, DrawnObject::FromInstanceLoot::No);
+  DrawnObject* coin = DrawnObject::LoadFromSave_Entity(*board, &home, DrawnObject::FromInstanceLoot::No);
   ASSERT_NE(coin, nullptr);
   EXPECT_EQ(coin->PrefabName(), "Magic_Coin_3_Root");
   EXPECT_EQ(DrawnObject::RetiredEventTemplateReplacements().at("Event_HauntedHouse_10"), "HauntedHouse_10");
@@ -469,19 +469,19 @@ TEST_F(DrawnObjectSaveTest, RetiredEventTemplatesLoadAsTheirSuccessorsInHomeArea
 
 TEST_F(DrawnObjectSaveTest, IconsSaveWithoutAPositionAndSaveRecordsOfNewObjectsLeaveNothingBehind) {
   auto shell = Creatable("Shell");
-  DrawnObject* icon = DrawnObject::CreateIcon_ForInWorld("Shell");
+  DrawnObject* icon = DrawnObject::CreateIcon_ForInWorld(*board, "Shell");
   ASSERT_NE(icon, nullptr);
   EXPECT_FALSE(icon->GetSaveDataObject().m_exists_position);
   EXPECT_FALSE(icon->GetSaveDataObject().Export().ContainsKey(Keys::Position));
 
-  const auto record = DrawnObject::Create_SaveData(shell, ItemSource::Custom("shop"));
+  const auto record = DrawnObject::Create_SaveData(*board, shell, ItemSource::Custom("shop"));
   ASSERT_TRUE(record.has_value());
   EXPECT_EQ(record->m_prefabName, "Shell");
   EXPECT_NE(record->m_guid, 0u);
   EXPECT_EQ(record->m_itemSource.Id, "shop");
   Frames(1);
-  EXPECT_EQ(DrawnObject::GetObjectCountOfType(shell), 0);
-  EXPECT_EQ(DrawnObject::TryGetFromGuidMap(record->m_guid), nullptr);
+  EXPECT_EQ(board->Registries().GetObjectCountOfType(shell), 0);
+  EXPECT_EQ(board->Registries().TryGetFromGuidMap(record->m_guid), nullptr);
 }
 
 TEST_F(DrawnObjectSaveTest, MergesStillNeededCountDownTheChain) {
@@ -496,7 +496,7 @@ TEST_F(DrawnObjectSaveTest, MergesStillNeededCountDownTheChain) {
   }
   std::vector<std::string> lines;
   const DrawnObject::MergeCountLog logLine = [&](const std::string& line) { lines.push_back(line); };
-  EXPECT_EQ(DrawnObject::GetNumMergesRequiredToObtain("Flower_3", 3, DrawnObject::MergeCountStep::First, &logLine,
+  EXPECT_EQ(DrawnObject::GetNumMergesRequiredToObtain(board->Context(), "Flower_3", 3, DrawnObject::MergeCountStep::First, &logLine,
                                                       DrawnObject::IncludeDead::No),
             6);
   EXPECT_EQ(lines.front(), "Begin Merge Calculation for 3 Flower_3");
@@ -509,10 +509,10 @@ TEST_F(DrawnObjectSaveTest, MergesStillNeededCountDownTheChain) {
   // 15 position-1 objects, which need none) plus the 2 merges at the top.
   Place(chain[1], 0, 0);
   Place(chain[1], 1, 0);
-  EXPECT_EQ(DrawnObject::GetNumMergesRequiredToObtain("Flower_3", 3, DrawnObject::MergeCountStep::First, nullptr,
+  EXPECT_EQ(DrawnObject::GetNumMergesRequiredToObtain(board->Context(), "Flower_3", 3, DrawnObject::MergeCountStep::First, nullptr,
                                                       DrawnObject::IncludeDead::No),
             5);
-  EXPECT_EQ(DrawnObject::GetNumMergesRequiredToObtain("Nothing", 1, DrawnObject::MergeCountStep::First, nullptr,
+  EXPECT_EQ(DrawnObject::GetNumMergesRequiredToObtain(board->Context(), "Nothing", 1, DrawnObject::MergeCountStep::First, nullptr,
                                                       DrawnObject::IncludeDead::No),
             -1);
 }

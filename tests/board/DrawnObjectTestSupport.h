@@ -60,7 +60,7 @@ class ObjectGameServices : public RecordingServices {
     it->second.pop_front();
     return dropped;
   }
-  void CreateAtPointAndSwoopToFreeCell(std::string_view prefab, const platform::Vector2&,
+  void CreateAtPointAndSwoopToFreeCell(const BoardSite&, std::string_view prefab, const platform::Vector2&,
                                        const ItemSource& source) override {
     createdAtPoint.emplace_back(std::string(prefab), source);
   }
@@ -91,19 +91,19 @@ class DrawnObjectFixture : public BoardFixture {
     game = std::make_shared<ObjectGameServices>();
     services = game;
     InstallServices(game);
-    DrawnObject::SceneChangeCleanup();
+    DrawnObject::SceneChangeCleanup(board->Registries());
     savedCounter = DrawnObject::s_guidCounter;
     savedHighest = DrawnObject::s_highestGuidFound;
-    DrawnObject::TotalDragonPower = 0;
+    board->Registries().TotalDragonPower = 0;
     Globals::SeedRandom(12345);
   }
 
   void TearDown() override {
     BoardFixture::TearDown();
-    DrawnObject::SceneChangeCleanup();
+    DrawnObject::SceneChangeCleanup(board->Registries());
     DrawnObject::s_guidCounter = savedCounter;
     DrawnObject::s_highestGuidFound = savedHighest;
-    DrawnObject::TotalDragonPower = 0;
+    board->Registries().TotalDragonPower = 0;
     for (auto* event : {&DrawnObject::OnObjectSpawn, &DrawnObject::OnObjectDestroy, &DrawnObject::OnBecomeAlive,
                         &DrawnObject::OnMergeStart})
       event->RemoveAllListeners();
@@ -112,6 +112,7 @@ class DrawnObjectFixture : public BoardFixture {
   // A new object of that definition with its root at the world point, not yet initialised.
   DrawnObject* Create(const std::shared_ptr<MatchObjectDefinition>& definition, platform::Vector2 at = {}) {
     auto* object = engine.CreateGameObject(definition->PrefabName)->AddComponent<DrawnObject>();
+    object->SetBoard(*board);
     object->SetDefinition(definition);
     object->SetRootPosition(at);
     return object;

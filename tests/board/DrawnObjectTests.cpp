@@ -53,7 +53,7 @@ TEST_F(DrawnObjectTest, RegistriesHoldAnObjectFromInitialisationToDestruction) {
   DrawnObject* object = Create(tree, At(1, 1).Center());
   DrawnObject* butterfly = Create(flyer, At(2, 2).Center());
   EXPECT_FALSE(object->IsInitialized());
-  EXPECT_EQ(DrawnObject::GetObjectCountOfType(tree), 0);
+  EXPECT_EQ(board->Registries().GetObjectCountOfType(tree), 0);
   Frames(1);  // the first frame initialises them
   ASSERT_TRUE(object->IsInitialized());
   EXPECT_EQ(spawned, 2);
@@ -61,40 +61,40 @@ TEST_F(DrawnObjectTest, RegistriesHoldAnObjectFromInitialisationToDestruction) {
   const std::uint64_t guid = object->GUID();
   EXPECT_NE(guid, DrawnObject::k_NO_GUID);
   EXPECT_EQ(object->GUID_String(), std::to_string(guid));
-  EXPECT_EQ(DrawnObject::TryGetFromGuidMap(guid), object);
-  EXPECT_EQ(DrawnObject::GetObjectCountOfType(tree), 1);
-  EXPECT_TRUE(Holds(*DrawnObject::CategoryObjects().Find(CategoryID::Bushes), object));
-  EXPECT_TRUE(Holds(*DrawnObject::CategoryObjects().Find(CategoryID::Eggs), object));
-  for (const auto* list : {&DrawnObject::Harvestables(), &DrawnObject::Stealables(), &DrawnObject::EnemyBreakables(),
-                           &DrawnObject::LivingDragonBreakables()})
+  EXPECT_EQ(board->Registries().TryGetFromGuidMap(guid), object);
+  EXPECT_EQ(board->Registries().GetObjectCountOfType(tree), 1);
+  EXPECT_TRUE(Holds(*board->Registries().categoryObjects.Find(CategoryID::Bushes), object));
+  EXPECT_TRUE(Holds(*board->Registries().categoryObjects.Find(CategoryID::Eggs), object));
+  for (const auto* list : {&board->Registries().harvestables, &board->Registries().stealables, &board->Registries().enemyBreakables,
+                           &board->Registries().livingDragonBreakables})
     EXPECT_TRUE(Holds(*list, object));
-  EXPECT_FALSE(Holds(DrawnObject::OffGridObjects(), object));
-  EXPECT_TRUE(Holds(DrawnObject::OffGridObjects(), butterfly));
-  EXPECT_EQ(DrawnObject::GetAllDrawnObjects().size(), 2u);
+  EXPECT_FALSE(Holds(board->Registries().OffGridObjects(), object));
+  EXPECT_TRUE(Holds(board->Registries().OffGridObjects(), butterfly));
+  EXPECT_EQ(board->Registries().GetAllDrawnObjects().size(), 2u);
 
   object->DestroyDrawnObject(DeathReasonID::Sold);
   EXPECT_EQ(destroyed, 1);
   EXPECT_EQ(object->MatchState(), MatchStateID::Death);
   // Gone from every registry at once, though the scene object lives to the end of the frame.
-  EXPECT_FALSE(DrawnObject::GuidExists(guid));
-  EXPECT_EQ(DrawnObject::TryGetFromGuidMap(guid), nullptr);
-  EXPECT_EQ(DrawnObject::GetObjectCountOfType(tree), 0);
-  EXPECT_FALSE(Holds(*DrawnObject::CategoryObjects().Find(CategoryID::Bushes), object));
-  for (const auto* list : {&DrawnObject::Harvestables(), &DrawnObject::Stealables(), &DrawnObject::EnemyBreakables(),
-                           &DrawnObject::LivingDragonBreakables()})
+  EXPECT_FALSE(board->Registries().GuidExists(guid));
+  EXPECT_EQ(board->Registries().TryGetFromGuidMap(guid), nullptr);
+  EXPECT_EQ(board->Registries().GetObjectCountOfType(tree), 0);
+  EXPECT_FALSE(Holds(*board->Registries().categoryObjects.Find(CategoryID::Bushes), object));
+  for (const auto* list : {&board->Registries().harvestables, &board->Registries().stealables, &board->Registries().enemyBreakables,
+                           &board->Registries().livingDragonBreakables})
     EXPECT_FALSE(Holds(*list, object));
-  EXPECT_EQ(DrawnObject::GetAllDrawnObjects().size(), 1u);
+  EXPECT_EQ(board->Registries().GetAllDrawnObjects().size(), 1u);
   const platform::Handle<DrawnObject> handle(object);
   Frames(1);
   EXPECT_FALSE(handle);
-  EXPECT_TRUE(Holds(DrawnObject::OffGridObjects(), butterfly));
+  EXPECT_TRUE(Holds(board->Registries().OffGridObjects(), butterfly));
 
   // A second destruction call changes nothing.
   butterfly->DestroyDrawnObject(DeathReasonID::Sold);
   butterfly->DestroyDrawnObject(DeathReasonID::Error);
   EXPECT_EQ(destroyed, 2);
   EXPECT_EQ(butterfly->DeathReason(), DeathReasonID::Sold);
-  EXPECT_FALSE(Holds(DrawnObject::OffGridObjects(), butterfly));
+  EXPECT_FALSE(Holds(board->Registries().OffGridObjects(), butterfly));
 }
 
 TEST_F(DrawnObjectTest, NewObjectsCountOnAndLoadedOnesRaiseTheCounterAboveTheirGuid) {
@@ -111,7 +111,7 @@ TEST_F(DrawnObjectTest, NewObjectsCountOnAndLoadedOnesRaiseTheCounterAboveTheirG
   loaded->MainInitialization();
   EXPECT_EQ(loaded->GUID(), 500u);
   EXPECT_EQ(DrawnObject::s_guidCounter, 501u);
-  EXPECT_EQ(DrawnObject::TryGetFromGuidMap(500), loaded);
+  EXPECT_EQ(board->Registries().TryGetFromGuidMap(500), loaded);
   EXPECT_EQ(Spawn(rock, At(0, 1).Center())->GUID(), 501u);
 
   // A loaded GUID below the counter leaves it alone.
@@ -135,29 +135,29 @@ TEST_F(DrawnObjectTest, ADuplicateGuidIsRenumberedWithOneLogLinePerRetry) {
   c->RestoreSavedGuid(41);
   b->RestoreSavedGuid(40);
   EXPECT_EQ(b->GUID(), 42u);
-  EXPECT_EQ(DrawnObject::TryGetFromGuidMap(40), a);
-  EXPECT_EQ(DrawnObject::TryGetFromGuidMap(42), b);
+  EXPECT_EQ(board->Registries().TryGetFromGuidMap(40), a);
+  EXPECT_EQ(board->Registries().TryGetFromGuidMap(42), b);
   EXPECT_EQ(log.Count("Trying to add dupe GUID to GUID map: Root, resetting guid 40 -> 41"), 1);
   EXPECT_EQ(log.Count("Trying to add dupe GUID to GUID map: Root, resetting guid 41 -> 42"), 1);
 
   // Destroying the renumbered object frees its new number only.
   b->DestroyDrawnObject(DeathReasonID::Error);
-  EXPECT_FALSE(DrawnObject::GuidExists(42));
-  EXPECT_EQ(DrawnObject::TryGetFromGuidMap(40), a);
+  EXPECT_FALSE(board->Registries().GuidExists(42));
+  EXPECT_EQ(board->Registries().TryGetFromGuidMap(40), a);
 }
 
 TEST_F(DrawnObjectTest, SceneChangeCleanupEmptiesTheRegistriesButKeepsTheCounters) {
   const auto [rock, flyer, object] = SpawnRockAndFlyer();
-  DrawnObject::TotalDragonPower = 12;
+  board->Registries().TotalDragonPower = 12;
   const std::uint64_t counter = DrawnObject::s_guidCounter;
-  DrawnObject::SceneChangeCleanup();
-  EXPECT_EQ(DrawnObject::GetObjectCountOfType(rock), 0);
-  EXPECT_EQ(DrawnObject::GetObjectCountOfType(flyer), 0);
-  EXPECT_FALSE(DrawnObject::GuidExists(object->GUID()));
-  EXPECT_TRUE(DrawnObject::OffGridObjects().empty());
-  EXPECT_EQ(DrawnObject::CategoryObjects().Count(), 0);
+  DrawnObject::SceneChangeCleanup(board->Registries());
+  EXPECT_EQ(board->Registries().GetObjectCountOfType(rock), 0);
+  EXPECT_EQ(board->Registries().GetObjectCountOfType(flyer), 0);
+  EXPECT_FALSE(board->Registries().GuidExists(object->GUID()));
+  EXPECT_TRUE(board->Registries().OffGridObjects().empty());
+  EXPECT_EQ(board->Registries().categoryObjects.Count(), 0);
   EXPECT_EQ(DrawnObject::s_guidCounter, counter);
-  EXPECT_EQ(DrawnObject::TotalDragonPower, 12);
+  EXPECT_EQ(board->Registries().TotalDragonPower, 12);
 }
 
 // The lists belong to the board's context: a copy of the context shares them, a context of its
@@ -167,21 +167,21 @@ TEST_F(DrawnObjectTest, TheObjectListsAreThoseOfTheBoardsContext) {
   const auto first = board->SharedContext();
 
   ChangeContext(*board, [](BoardContext&) {});
-  EXPECT_EQ(DrawnObject::GetObjectCountOfType(rock), 1) << "a copied context keeps the lists";
-  EXPECT_EQ(DrawnObject::TryGetFromGuidMap(object->GUID()), object);
+  EXPECT_EQ(board->Registries().GetObjectCountOfType(rock), 1) << "a copied context keeps the lists";
+  EXPECT_EQ(board->Registries().TryGetFromGuidMap(object->GUID()), object);
 
   ChangeContext(*board, [](BoardContext& context) { context.registries = BoardContext::NewRegistries(); });
-  EXPECT_EQ(DrawnObject::GetObjectCountOfType(rock), 0);
-  EXPECT_FALSE(DrawnObject::GuidExists(object->GUID()));
-  EXPECT_TRUE(DrawnObject::OffGridObjects().empty());
-  EXPECT_TRUE(DrawnObject::GetAllDrawnObjects().empty());
-  DrawnObject::SceneChangeCleanup();
+  EXPECT_EQ(board->Registries().GetObjectCountOfType(rock), 0);
+  EXPECT_FALSE(board->Registries().GuidExists(object->GUID()));
+  EXPECT_TRUE(board->Registries().OffGridObjects().empty());
+  EXPECT_TRUE(board->Registries().GetAllDrawnObjects().empty());
+  DrawnObject::SceneChangeCleanup(board->Registries());
 
   board->SetContext(first);
-  EXPECT_EQ(DrawnObject::GetObjectCountOfType(rock), 1) << "emptied were the other context's lists";
-  EXPECT_EQ(DrawnObject::GetObjectCountOfType(flyer), 1);
-  EXPECT_EQ(DrawnObject::CategoryObjects().Count(), 1);
-  EXPECT_EQ(DrawnObject::TryGetFromGuidMap(object->GUID()), object);
+  EXPECT_EQ(board->Registries().GetObjectCountOfType(rock), 1) << "emptied were the other context's lists";
+  EXPECT_EQ(board->Registries().GetObjectCountOfType(flyer), 1);
+  EXPECT_EQ(board->Registries().categoryObjects.Count(), 1);
+  EXPECT_EQ(board->Registries().TryGetFromGuidMap(object->GUID()), object);
   EXPECT_EQ(first->Registries().guidMap.Count(), 2);
 }
 
@@ -197,13 +197,13 @@ TEST_F(DrawnObjectTest, DefinitionsComeFromTheTableOfTheBoardsContext) {
   own->Add("Pebble", pebble);
 
   ChangeContext(*board, [&](BoardContext& context) { context.definitions = own; });
-  EXPECT_EQ(DrawnObject::GetDefinition("Pebble"), pebble);
-  EXPECT_EQ(DrawnObject::GetDefinition("Rock"), nullptr);
+  EXPECT_EQ(DrawnObject::GetDefinition(*board, "Pebble"), pebble);
+  EXPECT_EQ(DrawnObject::GetDefinition(*board, "Rock"), nullptr);
   EXPECT_FALSE(MatchObjectDefinition::Definitions.ContainsKey("Pebble"));
 
   board->SetContext(first);
-  EXPECT_EQ(DrawnObject::GetDefinition("Rock"), rock);
-  EXPECT_EQ(DrawnObject::GetDefinition("Pebble"), nullptr);
+  EXPECT_EQ(DrawnObject::GetDefinition(*board, "Rock"), rock);
+  EXPECT_EQ(DrawnObject::GetDefinition(*board, "Pebble"), nullptr);
 }
 
 TEST_F(DrawnObjectTest, AllObjectsComeDefinitionByDefinitionInRegistrationOrder) {
@@ -213,8 +213,8 @@ TEST_F(DrawnObjectTest, AllObjectsComeDefinitionByDefinitionInRegistrationOrder)
   DrawnObject* rock1 = Spawn(rock, At(0, 0).Center());
   DrawnObject* bush1 = Spawn(bush, At(1, 0).Center());
   DrawnObject* rock2 = Spawn(rock, At(2, 0).Center());
-  DrawnObject::ObjectList all = {DrawnObject::TryGetFromGuidMap(bush1->GUID())};  // cleared by the fill
-  DrawnObject::GetAllDrawnObjectsNonAlloc(all);
+  DrawnObject::ObjectList all = {board->Registries().TryGetFromGuidMap(bush1->GUID())};  // cleared by the fill
+  board->Registries().GetAllDrawnObjectsNonAlloc(all);
   ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[0].Get(), rock1);
   EXPECT_EQ(all[1].Get(), rock2);
@@ -271,7 +271,7 @@ class LevelEggTest : public DrawnObjectFixture {
   }
 
   std::string Resolve() {
-    const auto definition = DrawnObject::GetDefinition(Globals::k_LEVEL_EGG);
+    const auto definition = DrawnObject::GetDefinition(*board, Globals::k_LEVEL_EGG);
     return definition ? definition->PrefabName : "none";
   }
 
@@ -300,7 +300,7 @@ TEST_F(LevelEggTest, TheEggOrItsProxyByAreaAndDragonPower) {
     InArea(c.home, c.event);
     game->challenge = c.challenge;
     game->lootDrops[std::string(DrawnObject::k_levelEggProxyBelowMinDPLootTable)] = {"Chest_Below"};
-    DrawnObject::TotalDragonPower = c.dragonPower;
+    board->Registries().TotalDragonPower = c.dragonPower;
     EXPECT_EQ(Resolve(), c.expected);
   }
 
@@ -314,9 +314,9 @@ TEST_F(LevelEggTest, TheTierTwoProxyNeedsItsPowerBarAndThenComesOneTimeInFive) {
   BuildFullBoard(2, 2);
   InArea(true, false);
   // The bar is trunc(2 x 10) = 20 with the default settings.
-  DrawnObject::TotalDragonPower = 19;
+  board->Registries().TotalDragonPower = 19;
   for (int i = 0; i < 50; ++i) ASSERT_EQ(Resolve(), "Chest_Home");
-  DrawnObject::TotalDragonPower = 20;
+  board->Registries().TotalDragonPower = 20;
   int tier2 = 0;
   constexpr int kDraws = 1000;
   for (int i = 0; i < kDraws; ++i) tier2 += Resolve() == "Chest_Home_T2" ? 1 : 0;
@@ -339,13 +339,13 @@ TEST_F(LevelEggTest, ObjectsBarredFromEventsBecomeAProxyDropThere) {
   auto rock = Define("Rock");
   rock->Categories = std::vector<CategoryID>{CategoryID::NotInEvents};
   InArea(true, false);
-  EXPECT_EQ(DrawnObject::GetDefinition("Rock"), rock);
-  EXPECT_EQ(DrawnObject::GetDefinition("Nothing_Of_That_Name"), nullptr);
+  EXPECT_EQ(DrawnObject::GetDefinition(*board, "Rock"), rock);
+  EXPECT_EQ(DrawnObject::GetDefinition(*board, "Nothing_Of_That_Name"), nullptr);
   InArea(false, true);
   game->lootDrops[std::string(DrawnObject::k_levelEggProxyBelowMinDPLootTable)] = {"Chest_Below"};
-  EXPECT_EQ(DrawnObject::GetDefinition("Rock")->PrefabName, "Chest_Below");
+  EXPECT_EQ(DrawnObject::GetDefinition(*board, "Rock")->PrefabName, "Chest_Below");
   // An empty roll gives none rather than the barred object.
-  EXPECT_EQ(DrawnObject::GetDefinition("Rock"), nullptr);
+  EXPECT_EQ(DrawnObject::GetDefinition(*board, "Rock"), nullptr);
 }
 
 // The state tests, state by state (0 to 14): Y true, - false, m only for a dragon being unsummoned.
@@ -397,7 +397,7 @@ TEST_F(DrawnObjectTest, SelectingAndDraggingNeedTheDefinitionAndLivingUnstickyLa
   auto rock = Define("Rock");
   EXPECT_FALSE(Spawn(statue)->IsInADraggableState());
   DrawnObject* object = Create(rock, At(0, 0).Center());
-  object->OccupyMetaCell(MetaCell(0, 0, 1, 1));
+  object->OccupyMetaCell(MetaCell(*board, 0, 0, 1, 1));
   object->MainInitialization();
   EXPECT_TRUE(object->IsInADraggableState());
   At(0, 0).IsSticky = true;

@@ -185,12 +185,9 @@ TEST_F(FXFactoryTest, AStepDueAtOnceFromTheQueuePlaysOnTheNextPass) {
 }
 
 TEST_F(FXFactoryTest, MessagesShowPointsKeysAndPlainText) {
-  const auto board = engine.CreateGameObject("Board")->AddComponent<Board>();
-  auto context = std::make_shared<BoardContext>();
-  auto data = std::make_shared<MatchDataContext>();
-  data->settings.localizedText = [](std::string_view term) { return "<" + std::string(term) + ">"; };
-  context->data = data;
-  board->SetContext(context);
+  FXServices services;
+  services.localize = [](std::string_view term) { return "<" + std::string(term) + ">"; };
+  FXServices::Install(std::move(services));
 
   const EventScoreResult score{EventScoreType::Merge3Base, 25, 1, 3};
   struct Case {

@@ -99,7 +99,7 @@ class FogAreaTest : public MapFixture {
     engine.RegisterTemplate("Big_2x2",
                             [big](platform::GameObject& go) { go.AddComponent<DrawnObject>()->SetDefinition(big); });
     Define(std::string(FogMap::k_fogAreaTemplate), 1, 1, false, false);
-    FogAreaTemplates::RegisterFor(engine);
+    FogAreaTemplates::RegisterFor(engine, board->Context());
     for (const char* name : {"ParticleRoot_FogCleared", "ParticleRoot_PremiumFogCleared"})
       engine.RegisterTemplate(name, [](platform::GameObject&) {});
 
@@ -390,7 +390,7 @@ TEST_F(FogAreaTest, TheDragonHouseShowsItsAreasOneAfterAnotherInGroupOrder) {
   game.inADragonHouseArea = [] { return true; };
   InstallGameContext(game);
   Define(std::string(FogMap::k_dragonHouseFogAreaTemplate), 1, 1, false, false);
-  FogAreaTemplates::RegisterFor(engine);
+  FogAreaTemplates::RegisterFor(engine, board->Context());
   engine.RegisterTemplate("ParticleRoot_FogCleared_DH_Ground", [](platform::GameObject&) {});
   goalA->complete = true;
   Build(map);
@@ -424,7 +424,7 @@ TEST_F(FogAreaTest, ACloudDungeonAreaOpensWhenItsKeyholeIsUnlocked) {
     go.AddComponent<DrawnObject>()->SetDefinition(fogDefinition);
   });
   Define(std::string(FogMap::k_cloudDungeonFogAreaTemplate), 1, 1, false, false);
-  FogAreaTemplates::RegisterFor(engine);
+  FogAreaTemplates::RegisterFor(engine, board->Context());
   engine.RegisterTemplate("ParticleRoot_FogCleared_CloudDungeon", [](platform::GameObject&) {});
   engine.resources().AddText("Levels/Dungeon", MapXml({{"Land.tsx", 1}, {"Fog.tsx", 81}},
                                                       {{"Ground", LayerRows({"ggg"}, kGround)},

@@ -42,11 +42,11 @@ class KeyIndicatorTest : public BoardFixture {
       go.transform().SetLocalRotationZ(rotation);
     });
     Define(Component_KeyIndicator::k_templateName, 1, 1, false, false);
-    Component_KeyIndicator::RegisterTemplatesFor(engine);
+    Component_KeyIndicator::RegisterTemplatesFor(engine, board->Context());
   }
 
   Component_KeyObject* MakeKeyhole(int x, int y) {
-    CloudDungeon::MakeCellKeyhole(MetaCell(x, y, 1, 1), FogGroupID::Key_C, key);
+    CloudDungeon::MakeCellKeyhole(MetaCell(*board, x, y, 1, 1), FogGroupID::Key_C, key);
     return At(x, y).KeyObjectSilhoutte.Get();
   }
 
@@ -118,7 +118,7 @@ TEST_F(KeyIndicatorTest, TheIndicatorShowsTheKeyholesLifeAndAWaitingKey) {
   EXPECT_EQ(look(), "alive sparkling");
 
   DrawnObject* fitting = MakeObject("Key_Rock");
-  MetaCell place(1, 1, 1, 1);
+  MetaCell place(*board, 1, 1, 1, 1);
   place.SetOccupant(*fitting);
   EXPECT_EQ(look(), "alive sparkling pending");
   place.Vacate(*fitting);
@@ -169,10 +169,10 @@ TEST_F(KeyIndicatorTest, AKeyLetGoOverItsDeadKeyholeShowsTheDeadLandPopup) {
   ASSERT_NE(indicator, nullptr);
   DrawnObject* object = MakeObject("Key_Rock");
   object->SetRootPosition(At(0, 0).Center());
-  object->OccupyMetaCell(MetaCell(0, 0, 1, 1));
+  object->OccupyMetaCell(MetaCell(*board, 0, 0, 1, 1));
   object->MainInitialization();
   object->Select();
-  const MetaCell target(1, 1, 1, 1);
+  const MetaCell target(*board, 1, 1, 1, 1);
   object->UpdateDragOrClickTargetCell(&target);
   object->Deselect();
   int popups = 0;

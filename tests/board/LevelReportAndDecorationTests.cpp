@@ -88,7 +88,8 @@ TEST_F(SmallComponentsTest, TheDecorationPlaysItsEffectAndHidesOnlyInALevel) {
     SCOPED_TRACE(inLevel ? "in a level" : "elsewhere");
     calls->inLevel = inLevel;
     effects = 0;
-    platform::GameObject* go = engine.CreateGameObject("Decor");
+    // The decoration hangs off a board object of the test's board.
+    platform::GameObject* go = engine.CreateGameObject("Decor", &MakeObject("Fog_Holder")->transform());
     platform::GameObject* child = engine.CreateGameObject("Shrub", &go->transform());
     auto* decoration = go->AddComponent<Component_DeadFogDecoration>();
     Frames(1);

@@ -99,13 +99,13 @@ class LootBundleTest : public TapFixture {
   // An orb resting on cell (x, y) holding the names and then the kept records.
   LootOrb* OrbAt(int x, int y, const std::vector<std::string>& names,
                  const std::vector<SaveData_DrawnObject>& kept = {}) {
-    LootOrb* orb = LootOrb::Create(names, ItemSource::FromShop(), LootOrb::LootOrbSource::Player);
+    LootOrb* orb = LootOrb::Create(*board, names, ItemSource::FromShop(), LootOrb::LootOrbSource::Player);
     EXPECT_NE(orb, nullptr);
     if (!orb) return nullptr;
     for (const SaveData_DrawnObject& record : kept) orb->AddTreasure(record);
     DrawnObject* object = orb->Object();
     object->SetRootPosition(At(x, y).Center());
-    object->OccupyMetaCell(MetaCell(x, y, 1, 1));
+    object->OccupyMetaCell(MetaCell(*board, x, y, 1, 1));
     object->MainInitialization();
     return orb;
   }
@@ -118,7 +118,7 @@ class LootBundleTest : public TapFixture {
 };
 
 TEST_F(LootBundleTest, GetPrefabAtIndexReadsNamesThenKeptObjectsAndIndexZeroOutOfRange) {
-  LootBundle bundle;
+  LootBundle bundle(*board);
   EXPECT_EQ(bundle.GetPrefabAtIndex(0), std::nullopt) << "an empty bundle gives none";
   bundle.AddLoot("A", ItemSource::Untracked);
   bundle.AddLoot("B", ItemSource::Untracked);
@@ -143,7 +143,7 @@ TEST_F(LootBundleTest, CategoryChecksTakeNamesBeforeKeptObjectsAndPassOverUnknow
   coin->Strength = 12.7f;
   coin->ItemLevel = 1;
 
-  LootBundle bundle;
+  LootBundle bundle(*board);
   bundle.AddLoot("Unknown_Name", ItemSource::Untracked);  // no definition: kept as a name, passed over
   bundle.AddLoot("Nest_5", ItemSource::Untracked);
   bundle.AddLoot("Coin", ItemSource::Untracked);
@@ -183,7 +183,7 @@ TEST_F(LootBundleTest, AddingNamesListsAndBundles) {
   auto relic = DefineItem("Relic");
   relic->DisallowAsPrefabLoot = true;
 
-  LootBundle bundle;
+  LootBundle bundle(*board);
   // A name that may not travel as a name is kept as a new object's record.
   EXPECT_EQ(bundle.AddLoot("Relic", ItemSource::FromShop()), "Relic");
   EXPECT_FALSE(bundle.HasPrefabLoot());
@@ -197,7 +197,7 @@ TEST_F(LootBundleTest, AddingNamesListsAndBundles) {
   EXPECT_EQ(bundle.Count(), 4);
 
   // Another bundle's kept objects are copied, its names added; it is left as it was.
-  LootBundle other;
+  LootBundle other(*board);
   other.AddLoot(bundle, ItemSource::Untracked);
   EXPECT_EQ(other.PrefabLoot, (std::vector<std::string>{"Egg", "Egg", "Egg"}));
   ASSERT_EQ(other.InstanceLoot.size(), 1u);
@@ -207,7 +207,7 @@ TEST_F(LootBundleTest, AddingNamesListsAndBundles) {
   EXPECT_EQ(bundle.Count(), 4);
 
   // The save form copies both lists; the bundle rebuilt from it has the same contents.
-  const LootBundle reloaded(bundle.GetSaveDataObject());
+  const LootBundle reloaded(bundle.GetSaveDataObject(), *board);
   EXPECT_EQ(reloaded.PeekAllPrefabIds(), (std::vector<std::string>{"Egg", "Egg", "Egg", "Relic"}));
   EXPECT_NE(reloaded.InstanceLoot[0], bundle.InstanceLoot[0]) << "a bundle loaded from a record has its own records";
 
@@ -215,7 +215,7 @@ TEST_F(LootBundleTest, AddingNamesListsAndBundles) {
   auto innerOrb = Kept(20, std::string(LootOrb::k_orbTemplateName));
   innerOrb->m_customLootData = SaveData_LootBundle{};
   innerOrb->m_customLootData->m_instanceLoot = SaveData_LootBundle::InstanceList{Kept(21, "Statue")};
-  LootBundle outer;
+  LootBundle outer(*board);
   outer.AddLoot(innerOrb);
   ASSERT_EQ(outer.InstanceLoot.size(), 1u);
   EXPECT_NE(outer.InstanceLoot[0], innerOrb);
@@ -236,7 +236,7 @@ TEST_F(LootBundleTest, ASavedNameThatMayNoLongerTravelAsANameIsKeptAheadOfTheSav
   SaveData_LootBundle saved;
   saved.m_lootPrefabNames = std::vector<std::string>{"Egg", "Relic"};
   saved.m_instanceLoot = SaveData_LootBundle::InstanceList{Kept(9, "Statue")};
-  const LootBundle bundle(saved);
+  const LootBundle bundle(saved, *board);
   EXPECT_EQ(bundle.PrefabLoot, (std::vector<std::string>{"Egg"}));
   // Nothing of the save is lost: the relic, now a kept object, comes before the saved one.
   EXPECT_EQ(bundle.PeekAllPrefabIds(), (std::vector<std::string>{"Egg", "Relic", "Statue"}));
@@ -246,7 +246,7 @@ TEST_F(LootBundleTest, ASavedNameThatMayNoLongerTravelAsANameIsKeptAheadOfTheSav
 TEST_F(LootBundleTest, DropPrefabLootTakesNamesOnlyWithoutARoomCheck) {
   BuildFullBoard(1, 1);
   DefineItem("Egg");
-  LootBundle bundle;
+  LootBundle bundle(*board);
   bundle.AddLoot(Kept(3, "Egg"));
   EXPECT_EQ(bundle.DropPrefabLoot(ItemSource::Untracked), nullptr) << "kept objects never leave this way";
   bundle.AddLoot("Egg", ItemSource::Untracked);
@@ -266,7 +266,7 @@ TEST_F(LootBundleTest, LootThatCanNeverDropIsPassedOverAndReported) {
   BuildFullBoard(4, 1);
   DefineItem("Egg");
   DefineItem("Statue");
-  LootBundle bundle;
+  LootBundle bundle(*board);
   bundle.AddLoot("", ItemSource::Untracked);
   bundle.AddLoot("Retired_Template", ItemSource::Untracked);
   bundle.AddLoot("Egg", ItemSource::Untracked);
@@ -307,13 +307,13 @@ TEST_F(LootBundleTest, ALoadedCarrierTakesItsRewardMarksFromItsLabel) {
                {"Script/Something_Else", false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    LootOrb* orb = LootOrb::Create("Egg", ItemSource::Untracked, LootOrb::LootOrbSource::LevelReward);
+    LootOrb* orb = LootOrb::Create(*board, "Egg", ItemSource::Untracked, LootOrb::LootOrbSource::LevelReward);
     ASSERT_NE(orb, nullptr);
     orb->Object()->MainInitialization();
     orb->Object()->SetLabel(c.label);
     SaveData_DrawnObject record = orb->Object()->GetSaveDataObject();
     orb->Object()->DestroyDrawnObject_Immediate(DeathReasonID::None);
-    DrawnObject* loaded = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+    DrawnObject* loaded = DrawnObject::LoadFromSave_Entity(*board, &record, DrawnObject::FromInstanceLoot::No);
     ASSERT_NE(loaded, nullptr);
     ASSERT_TRUE(loaded->HasCustomLoot());
     EXPECT_EQ(loaded->CustomLootBundle().IsLevelReward, c.levelReward);
@@ -336,20 +336,20 @@ TEST_F(LootBundleTest, ItemCountsTakeTheCellsAndTheOffGridOrbs) {
   auto vault = DefineItem("Vault", {CategoryID::NestVaults});
   DefineOrb()->RequiresCellPlacement = false;
   PutAt(egg, 0, 0);
-  DrawnObject* large = Create(big, MetaCell(1, 0, 2, 1).Center());
-  large->OccupyMetaCell(MetaCell(1, 0, 2, 1));
+  DrawnObject* large = Create(big, MetaCell(*board, 1, 0, 2, 1).Center());
+  large->OccupyMetaCell(MetaCell(*board, 1, 0, 2, 1));
   large->MainInitialization();
   EXPECT_TRUE(AVUtils::IsGemLockedChest(*PutAt(vault, 3, 0)));
   EXPECT_FALSE(AVUtils::IsGemLockedChest(*large));
-  LootOrb* orb = LootOrb::Create(std::vector<std::string>{"Egg", "Nest"}, ItemSource::FromShop(),
+  LootOrb* orb = LootOrb::Create(*board, std::vector<std::string>{"Egg", "Nest"}, ItemSource::FromShop(),
                                  LootOrb::LootOrbSource::Player);
   ASSERT_NE(orb, nullptr);
   orb->Object()->MainInitialization();
 
-  EXPECT_EQ(AVUtils::GetAllItemCountMap(std::nullopt),
+  EXPECT_EQ(AVUtils::GetAllItemCountMap(*board, std::nullopt),
             (AVUtils::ItemCounts{{"Big", 1}, {"Egg", 2}, {"Nest", 1}, {"Vault", 1}}));
   const std::vector<std::string> eggs{"Egg"};
-  EXPECT_EQ(AVUtils::GetAllItemCountMap(eggs), (AVUtils::ItemCounts{{"Egg", 2}}));
+  EXPECT_EQ(AVUtils::GetAllItemCountMap(*board, eggs), (AVUtils::ItemCounts{{"Egg", 2}}));
   EXPECT_EQ(AVUtils::FilterItems({{"Egg", 2}, {"Nest", 1}}, eggs), (AVUtils::ItemCounts{{"Egg", 2}}));
 }
 
@@ -440,7 +440,7 @@ TEST_F(LootBundleTest, AnObjectShovedIntoAnOrbComesBackWithItsState) {
   object->DestroyDrawnObject_Immediate(DeathReasonID::None);
   Frames(1);
   DrawnObject* orbObject = orb->Object();
-  orbObject->OccupyMetaCell(MetaCell(0, 0, 1, 1));
+  orbObject->OccupyMetaCell(MetaCell(*board, 0, 0, 1, 1));
   orbObject->SetRootPosition(At(0, 0).Center());
   orbObject->MainInitialization();
   ASSERT_EQ(orb->Items().size(), 1u);
@@ -459,13 +459,13 @@ TEST_F(LootBundleTest, AnObjectMadeWithLootCarriesItAndGlidesToAFreeCell) {
   BuildFullBoard(3, 3);
   DefineItem("Gift");
   DrawnObject* gift =
-      DrawnObject::CreateAndSwoopAndSetCustomLootBundle("Gift", At(1, 1).Center(), "Egg", ItemSource::FromShop());
+      DrawnObject::CreateAndSwoopAndSetCustomLootBundle(*board, "Gift", At(1, 1).Center(), "Egg", ItemSource::FromShop());
   ASSERT_NE(gift, nullptr);
   EXPECT_TRUE(gift->HasCustomLoot());
   EXPECT_EQ(gift->CustomLootBundle().PrefabLoot, (std::vector<std::string>{"Egg"}));
   EXPECT_EQ(gift->Source(), ItemSource::FromShop());
   EXPECT_TRUE(gift->TargetMetaCell().has_value()) << "it swoops to a free meta cell";
-  EXPECT_EQ(DrawnObject::CreateAndSwoopAndSetCustomLootBundle("No_Such_Template", {}, "Egg", ItemSource::Untracked),
+  EXPECT_EQ(DrawnObject::CreateAndSwoopAndSetCustomLootBundle(*board, "No_Such_Template", {}, "Egg", ItemSource::Untracked),
             nullptr);
 }
 
@@ -474,7 +474,7 @@ TEST_F(LootBundleTest, TryGetLootMakesTheNamedTableOnce) {
   const std::shared_ptr<LootTable> table = ObjectPlacement::TryGetLoot("Egg");
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(ObjectPlacement::TryGetLoot("Egg"), table);
-  LootBundle bundle;
+  LootBundle bundle(*board);
   EXPECT_EQ(bundle.AddLoot(*table, 2, ItemSource::Untracked), (std::vector<std::string>{"Egg", "Egg"}));
   LootTable::ClearRegistry();
 }
@@ -495,7 +495,7 @@ class LootOrbLevelSaveTest : public MapFixture {
     game = std::make_shared<Services>();
     services = game;
     InstallServices(game);
-    DrawnObject::SceneChangeCleanup();
+    DrawnObject::SceneChangeCleanup(board->Registries());
     savedCounter = DrawnObject::s_guidCounter;
     savedHighest = DrawnObject::s_highestGuidFound;
     Globals::SeedRandom(4242);
@@ -509,7 +509,7 @@ class LootOrbLevelSaveTest : public MapFixture {
   }
 
   void TearDown() override {
-    DrawnObject::SceneChangeCleanup();
+    DrawnObject::SceneChangeCleanup(board->Registries());
     DrawnObject::s_guidCounter = savedCounter;
     DrawnObject::s_highestGuidFound = savedHighest;
     MatchObjectDefinition::ClearAllDefinitions();
@@ -536,7 +536,7 @@ class LootOrbLevelSaveTest : public MapFixture {
   std::string SaveLevelText() const {
     QVSyncObject levelFile;
     levelFile.SetValue(0, board->GetSaveDataObject().Export());
-    levelFile.SetValue(1, QVSyncUtils::SerializeSyncObjectList(DrawnObject::GetSaveDataForAllDrawnObjects()));
+    levelFile.SetValue(1, QVSyncUtils::SerializeSyncObjectList(DrawnObject::GetSaveDataForAllDrawnObjects(board->Context())));
     return levelFile.WriteToJson();
   }
 
@@ -552,22 +552,22 @@ class LootOrbLevelSaveTest : public MapFixture {
   }
 
   void LeaveLevel() {
-    for (const auto& handle : DrawnObject::GetAllDrawnObjects())
+    for (const auto& handle : board->Registries().GetAllDrawnObjects())
       if (DrawnObject* object = handle.Get()) object->DestroyDrawnObject_Immediate(DeathReasonID::None);
     Frames(1);
     // The new board is given the same context as the old one.
     const auto kept = std::make_shared<BoardContext>(board->Context());
     engine.DestroyImmediate(boardObject);
-    DrawnObject::SceneChangeCleanup();
+    DrawnObject::SceneChangeCleanup(kept->Registries());
     boardObject = engine.CreateGameObject("Board");
     board = boardObject->AddComponent<Board>();
     board->SetContext(kept);
     level = std::make_shared<TestLevel>(kLevel);
   }
 
-  static std::vector<DrawnObject*> Orbs() {
+  std::vector<DrawnObject*> Orbs() const {
     std::vector<DrawnObject*> orbs;
-    for (const auto& handle : DrawnObject::GetAllDrawnObjects())
+    for (const auto& handle : board->Registries().GetAllDrawnObjects())
       if (DrawnObject* object = handle.Get(); object && object->PrefabName() == LootOrb::k_orbTemplateName)
         orbs.push_back(object);
     return orbs;
@@ -595,13 +595,13 @@ TEST_F(LootOrbLevelSaveTest, AnOrbMadeDuringPlayKeepsItsItemsThroughASaveAndDrop
 
   // An object with some play on it is put away whole, beside two templates.
   const auto& keptKind = kinds[2];
-  DrawnObject* kept = DrawnObject::CreateInMetaCell(*keptKind, MetaCell(free[0]->XIndex(), free[0]->YIndex(), *keptKind),
+  DrawnObject* kept = DrawnObject::CreateInMetaCell(*board, *keptKind, MetaCell(*board, free[0]->XIndex(), free[0]->YIndex(), *keptKind),
                                                  ItemSource::Custom("round_trip"));
   ASSERT_NE(kept, nullptr);
   kept->MainInitialization();
   kept->HP = 2.5f;
   const std::uint64_t keptGuid = kept->GUID();
-  LootOrb* orb = LootOrb::Create(std::vector<std::string>{kinds[0]->PrefabName, kinds[1]->PrefabName},
+  LootOrb* orb = LootOrb::Create(*board, std::vector<std::string>{kinds[0]->PrefabName, kinds[1]->PrefabName},
                                  ItemSource::FromShop(), LootOrb::LootOrbSource::Player);
   ASSERT_NE(orb, nullptr);
   orb->AddTreasure(kept->GetSaveDataObject());
@@ -651,7 +651,7 @@ TEST_F(LootOrbLevelSaveTest, AnOrbMadeDuringPlayKeepsItsItemsThroughASaveAndDrop
   // (What the drops merge into is discovered after them.)
   ASSERT_GE(game->discovered.size(), contents.size());
   EXPECT_EQ(std::vector<std::string>(game->discovered.begin(), game->discovered.begin() + 3), contents);
-  DrawnObject* back = DrawnObject::TryGetFromGuidMap(keptGuid);
+  DrawnObject* back = board->Registries().TryGetFromGuidMap(keptGuid);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->PrefabName(), keptKind->PrefabName);
   EXPECT_FLOAT_EQ(back->HP, 2.5f);

@@ -108,7 +108,7 @@ TEST_F(LootOrbTest, TheOrbLookFollowsTheItemLevelSum) {
     SCOPED_TRACE(c.look);
     DefineLevelled("A", c.firstLevel);
     DefineLevelled("B", c.secondLevel);
-    LootOrb* orb = LootOrb::Create(std::vector<std::string>{"A", "B"}, ItemSource::Untracked,
+    LootOrb* orb = LootOrb::Create(*board, std::vector<std::string>{"A", "B"}, ItemSource::Untracked,
                                    LootOrb::LootOrbSource::Player);
     ASSERT_NE(orb, nullptr);
     Frames(1);
@@ -134,15 +134,16 @@ TEST_F(LootOrbTest, TheBoardListsItsActiveOrbsAndKeysAsASceneSearchFindsThem) {
   std::vector<LootOrb*> made;
   std::vector<Component_KeyObject*> keys;
   for (int i = 0; i < 3; ++i) {
-    made.push_back(LootOrb::Create("A", ItemSource::Untracked, LootOrb::LootOrbSource::Player));
+    made.push_back(LootOrb::Create(*board, "A", ItemSource::Untracked, LootOrb::LootOrbSource::Player));
     ASSERT_NE(made.back(), nullptr);
     keys.push_back(engine.CreateGameObject("Key")->AddComponent<Component_KeyObject>());
+    keys.back()->ListIn(board->Registries());
   }
   const auto agree = [&](std::size_t orbs, std::size_t keyCount) {
-    EXPECT_EQ(LootOrb::ActiveOrbs(), engine.FindObjectsOfType<LootOrb>());
-    EXPECT_EQ(LootOrb::ActiveOrbs().size(), orbs);
-    EXPECT_EQ(Component_KeyObject::ActiveKeys(), engine.FindObjectsOfType<Component_KeyObject>());
-    EXPECT_EQ(Component_KeyObject::ActiveKeys().size(), keyCount);
+    EXPECT_EQ(LootOrb::ActiveOrbs(board->Registries()), engine.FindObjectsOfType<LootOrb>());
+    EXPECT_EQ(LootOrb::ActiveOrbs(board->Registries()).size(), orbs);
+    EXPECT_EQ(Component_KeyObject::ActiveKeys(board->Registries()), engine.FindObjectsOfType<Component_KeyObject>());
+    EXPECT_EQ(Component_KeyObject::ActiveKeys(board->Registries()).size(), keyCount);
   };
   Frames(1);
   agree(3, 3);
@@ -156,18 +157,18 @@ TEST_F(LootOrbTest, TheBoardListsItsActiveOrbsAndKeysAsASceneSearchFindsThem) {
   made[1]->gameObject().SetActive(true);
   keys[0]->gameObject().SetActive(true);
   agree(2, 2);
-  EXPECT_EQ(LootOrb::ActiveOrbs().front(), made[1]) << "made before the third";
-  EXPECT_EQ(Component_KeyObject::ActiveKeys().front(), keys[0]);
+  EXPECT_EQ(LootOrb::ActiveOrbs(board->Registries()).front(), made[1]) << "made before the third";
+  EXPECT_EQ(Component_KeyObject::ActiveKeys(board->Registries()).front(), keys[0]);
 }
 
 TEST_F(LootOrbTest, AtMostTenOrbsCycleAndAOneItemOrbNeverDoes) {
   DefineLevelled("A", 1);
   DefineLevelled("B", 1);
-  LootOrb* single = LootOrb::Create("A", ItemSource::Untracked, LootOrb::LootOrbSource::Player);
+  LootOrb* single = LootOrb::Create(*board, "A", ItemSource::Untracked, LootOrb::LootOrbSource::Player);
   std::vector<LootOrb*> pairs;
   for (int i = 0; i < 11; ++i) {
     pairs.push_back(
-        LootOrb::Create(std::vector<std::string>{"A", "B"}, ItemSource::Untracked, LootOrb::LootOrbSource::Player));
+        LootOrb::Create(*board, std::vector<std::string>{"A", "B"}, ItemSource::Untracked, LootOrb::LootOrbSource::Player));
   }
   Frames(1);
   EXPECT_FALSE(single->Cycling());
@@ -185,7 +186,7 @@ TEST_F(LootOrbTest, AtMostTenOrbsCycleAndAOneItemOrbNeverDoes) {
   Frames(1);
   EXPECT_EQ(LootOrb::UpdatedOrbCount(), 9);
   LootOrb* next =
-      LootOrb::Create(std::vector<std::string>{"A", "B"}, ItemSource::Untracked, LootOrb::LootOrbSource::Player);
+      LootOrb::Create(*board, std::vector<std::string>{"A", "B"}, ItemSource::Untracked, LootOrb::LootOrbSource::Player);
   Frames(1);
   EXPECT_TRUE(next->Cycling());
   EXPECT_EQ(LootOrb::UpdatedOrbCount(), 10);
@@ -194,9 +195,9 @@ TEST_F(LootOrbTest, AtMostTenOrbsCycleAndAOneItemOrbNeverDoes) {
 TEST_F(LootOrbTest, AnOrbThatStartsEmptyTakesItsTemplatesTapLoot) {
   DefineLevelled("Gem", 1);
   Rolls("Loot_Orb_Default", {"Gem", "Gem"});
-  LootBundle empty;
+  LootBundle empty(*board);
   std::vector<std::string> reported;
-  LootOrb* orb = LootOrb::Create(empty, ItemSource::Untracked, LootOrb::LootOrbSource::LevelReward, reported);
+  LootOrb* orb = LootOrb::Create(*board, empty, ItemSource::Untracked, LootOrb::LootOrbSource::LevelReward, reported);
   ASSERT_NE(orb, nullptr);
   EXPECT_EQ(orb->Count(), 0u);
   Frames(1);
@@ -209,11 +210,11 @@ TEST_F(LootOrbTest, AnOrbThatStartsEmptyTakesItsTemplatesTapLoot) {
 TEST_F(LootOrbTest, TheCreationEventListsNamesElseKeptObjects) {
   DefineLevelled("Egg", 1);
   DefineLevelled("Statue", 1);
-  LootOrb::Create(std::vector<std::string>{"Egg", "Egg"}, ItemSource::Untracked, LootOrb::LootOrbSource::Player);
+  LootOrb::Create(*board, std::vector<std::string>{"Egg", "Egg"}, ItemSource::Untracked, LootOrb::LootOrbSource::Player);
   SaveData_DrawnObject statue;
   statue.m_guid = 12;
   statue.m_prefabName = "Statue";
-  LootOrb::Create(std::vector<SaveData_DrawnObject>{statue}, LootOrb::LootOrbSource::VictoryChest);
+  LootOrb::Create(*board, std::vector<SaveData_DrawnObject>{statue}, LootOrb::LootOrbSource::VictoryChest);
   ASSERT_EQ(bubbleTaps->bubbles.size(), 2u);
   EXPECT_EQ(bubbleTaps->bubbles[0], std::make_tuple(std::string("bubble_create"), std::vector<std::string>{"Egg", "Egg"},
                                                     LootOrb::LootOrbSource::Player));
@@ -255,7 +256,7 @@ TEST_F(LootOrbTest, StonePickupsArriveInOneOrbAndTheUncoveredRestIsCredited) {
   for (const auto& [name, value] : std::vector<std::pair<std::string, float>>{{"Stone_5", 5.0f}, {"Stone_25", 25.0f}})
     DefineItem(name, {CategoryID::StoneBricks})->Strength = value;
   const int before = Held(CurrencyID::Stone);
-  LootOrb* orb = LootOrb::CreateCurrencyPickupsOrb(CurrencyID::Stone, 137, ItemSource::FromShop(),
+  LootOrb* orb = LootOrb::CreateCurrencyPickupsOrb(*board, CurrencyID::Stone, 137, ItemSource::FromShop(),
                                                    LootOrb::LootOrbSource::Player);
   ASSERT_NE(orb, nullptr);
   std::vector<std::string> names;
@@ -264,7 +265,7 @@ TEST_F(LootOrbTest, StonePickupsArriveInOneOrbAndTheUncoveredRestIsCredited) {
                                              "Stone_5"}));
   EXPECT_EQ(orb->OrbSource(), LootOrb::LootOrbSource::Shop) << "a shop source makes the player's orb a shop orb";
   EXPECT_EQ(Held(CurrencyID::Stone) - before, 2) << "the 2 no pickup stands for reach the wallet";
-  EXPECT_EQ(LootOrb::CreateCurrencyPickupsOrb(CurrencyID::Premium, 10, ItemSource::Untracked,
+  EXPECT_EQ(LootOrb::CreateCurrencyPickupsOrb(*board, CurrencyID::Premium, 10, ItemSource::Untracked,
                                               LootOrb::LootOrbSource::Player),
             nullptr);
 }
@@ -299,7 +300,7 @@ TEST_F(LootOrbTest, CurrencyForTheCampArrivesAsOneOrbInTheCampAndAsABringHomeRew
     placement->bringHomeTakes = c.bringHomeTakes;
     placement->bringHome.clear();
     const int before = Held(CurrencyID::Stone);
-    LootOrb::CreateCurrencyInCamp(CurrencyID::Stone, 137, ItemSource::Untracked, LootOrb::LootOrbSource::Player);
+    LootOrb::CreateCurrencyInCamp(*board, CurrencyID::Stone, 137, ItemSource::Untracked, LootOrb::LootOrbSource::Player);
     const auto orbs = Orbs();
     ASSERT_EQ(orbs.size(), c.orbsLeft);
     if (c.orbsLeft == 1) {

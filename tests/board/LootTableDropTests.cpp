@@ -33,7 +33,7 @@ class EconomyLootServices : public TapGameServices {
 
 // The tap services of the scene's board, which the fixture fills.
 struct TapServices {
-  static ashvale::TapServices& Current() { return Board::SceneContext().Taps(); }
+  static ashvale::TapServices& Current(const Board& board) { return board.Context().Taps(); }
 };
 
 class LootTableDropTest : public TapFixture {
@@ -95,9 +95,9 @@ TEST_F(LootTableDropTest, MergeOutputsAndTapScrapesReadTheSameTables) {
   const std::optional<std::string> rolled = output.GetOutput("Loot_Out");
   ASSERT_TRUE(rolled.has_value());
   EXPECT_TRUE(*rolled == "Coin" || *rolled == "Sub_Default" || *rolled == "Sub_Item" || *rolled == "Gem") << *rolled;
-  EXPECT_EQ(TapServices::Current().LootTablePrefabNames("Loot_Out"),
+  EXPECT_EQ(TapServices::Current(*board).LootTablePrefabNames("Loot_Out"),
             (std::vector<std::string>{"Coin", "Sub_Default", "Sub_Item", "Gem"}));
-  EXPECT_EQ(TapServices::Current().LootTablePrefabNames("Plain"), std::vector<std::string>{"Plain"});
+  EXPECT_EQ(TapServices::Current(*board).LootTablePrefabNames("Plain"), std::vector<std::string>{"Plain"});
 }
 
 TEST_F(LootTableDropTest, TapsReadLootListsFromTheirSheet) {
@@ -105,8 +105,8 @@ TEST_F(LootTableDropTest, TapsReadLootListsFromTheirSheet) {
   auto list = std::make_shared<LootListDefinition>();
   list->Items = {{"Egg", 2}, {"Nest", 1}};
   LootListDefinition::Definitions.Add("List_Test", list);
-  EXPECT_EQ(TapServices::Current().FindLootList("List_Test"), (TapLootList{{"Egg", 2}, {"Nest", 1}}));
-  EXPECT_EQ(TapServices::Current().FindLootList("None"), std::nullopt);
+  EXPECT_EQ(TapServices::Current(*board).FindLootList("List_Test"), (TapLootList{{"Egg", 2}, {"Nest", 1}}));
+  EXPECT_EQ(TapServices::Current(*board).FindLootList("None"), std::nullopt);
 }
 
 TEST_F(LootTableDropTest, ATableRollBecomesAnObjectOnlyWhenTheBoardHasRoom) {
@@ -130,7 +130,7 @@ TEST_F(LootTableDropTest, ATableRollBecomesAnObjectOnlyWhenTheBoardHasRoom) {
       for (int x = 0; x < 3; ++x)
         for (int y = 0; y < 3; ++y) PutAt(Define("Rock_" + std::to_string(x) + std::to_string(y)), x, y);
     }
-    const LootTableDrop::Outcome outcome = LootTableDrop::TryDrop_CheckFreeCells(*c.table, ItemSource::FromShop());
+    const LootTableDrop::Outcome outcome = LootTableDrop::TryDrop_CheckFreeCells(*board, *c.table, ItemSource::FromShop());
     EXPECT_EQ(outcome.result, c.expected) << ToString(outcome.result);
     EXPECT_EQ(outcome.dropped != nullptr, c.expected == DropLootResult::Success);
     if (outcome.dropped) {
@@ -138,7 +138,7 @@ TEST_F(LootTableDropTest, ATableRollBecomesAnObjectOnlyWhenTheBoardHasRoom) {
       EXPECT_FALSE(outcome.dropped->GetMetaCell().has_value()) << "created, not placed";
     }
   }
-  EXPECT_EQ(LootTableDrop::Drop(*AddTable("Loot_Egg", "Egg"), ItemSource::Untracked)->PrefabName(), "Egg");
+  EXPECT_EQ(LootTableDrop::Drop(*board, *AddTable("Loot_Egg", "Egg"), ItemSource::Untracked)->PrefabName(), "Egg");
 }
 
 TEST_F(LootTableDropTest, ADropWithinARadiusTakesAFreeCellNearTheOriginator) {

@@ -43,7 +43,7 @@ class MatchDetectionTest : public MergeFixture {
   };
   AimedPair SearchAroundAPair(int x, int y) {
     AimedPair pair{Put("Plant_1", x, y), Put("Plant_1", x + 1, y), Put("Plant_1", 0, 0)};
-    pair.requester->SetTargetMetaCell(MetaCell(x, y + 1, 1, 1));
+    pair.requester->SetTargetMetaCell(MetaCell(*board, x, y + 1, 1, 1));
     pair.requester->CheckForMatchPartners();
     return pair;
   }
@@ -146,7 +146,7 @@ TEST_F(MatchDetectionTest, TheSearchRunsAroundTheTargetAndMovingOnReleasesEveryC
   EXPECT_EQ(a->State(), MatchStateID::ReservedForMatch);
 
   // Back home: nothing touches it there, and the earlier claims are all let go.
-  requester->SetTargetMetaCell(MetaCell(0, 0, 1, 1));
+  requester->SetTargetMetaCell(MetaCell(*board, 0, 0, 1, 1));
   requester->CheckForMatchPartners();
   EXPECT_TRUE(requester->MatchPartners().empty());
   EXPECT_EQ(a->State(), MatchStateID::Idle);
@@ -162,7 +162,7 @@ TEST_F(MatchDetectionTest, ARetargetKeepsTheVisualsOfPartnersFoundAgainAndReleas
   DrawnObject* requester = Put("Plant_1", 0, 0);
   const std::vector<DrawnObject*> all = {a, b, d, e};
 
-  requester->SetTargetMetaCell(MetaCell(3, 4, 1, 1));  // between both pairs
+  requester->SetTargetMetaCell(MetaCell(*board, 3, 4, 1, 1));  // between both pairs
   requester->CheckForMatchPartners();
   ASSERT_EQ(requester->MatchPartners().size(), 4u);
   std::vector<platform::GameObject*> highlights;
@@ -173,7 +173,7 @@ TEST_F(MatchDetectionTest, ARetargetKeepsTheVisualsOfPartnersFoundAgainAndReleas
   Frames(1);
 
   // Next to both pairs again, from another cell: the same highlights stay on.
-  requester->SetTargetMetaCell(MetaCell(4, 4, 1, 1));
+  requester->SetTargetMetaCell(MetaCell(*board, 4, 4, 1, 1));
   requester->CheckForMatchPartners();
   ASSERT_EQ(requester->MatchPartners().size(), 4u);
   for (std::size_t i = 0; i < all.size(); ++i) {
@@ -185,7 +185,7 @@ TEST_F(MatchDetectionTest, ARetargetKeepsTheVisualsOfPartnersFoundAgainAndReleas
   Frames(1);
 
   // Below the first pair only: it keeps its visuals, the other pair is let go.
-  requester->SetTargetMetaCell(MetaCell(3, 2, 1, 1));
+  requester->SetTargetMetaCell(MetaCell(*board, 3, 2, 1, 1));
   requester->CheckForMatchPartners();
   ASSERT_EQ(requester->MatchPartners().size(), 2u);
   EXPECT_EQ(a->Highlight(), highlights[0]);
@@ -225,7 +225,7 @@ TEST_F(MatchDetectionTest, ARetargetPlaysAgainThePreviewsThatWereTakenAway) {
     c.takeAway(engine, *a);
     Frames(1);
     ASSERT_FALSE(ObjectTween::IsPlaying(a->gameObject(), "PotentialMatch_ObjectAnim"));
-    requester->SetTargetMetaCell(MetaCell(4, 4, 1, 1));
+    requester->SetTargetMetaCell(MetaCell(*board, 4, 4, 1, 1));
     requester->CheckForMatchPartners();
     ASSERT_EQ(requester->MatchPartners().size(), 2u);
     EXPECT_TRUE(ObjectTween::IsPlaying(a->gameObject(), "PotentialMatch_ObjectAnim"));
@@ -284,7 +284,7 @@ TEST_F(MatchDetectionTest, ADerivedKindClaimsAndWakesByItsOwnRules) {
     DrawnObject* near = Put("Plant_1", 0, 1);
     auto* own = engine.CreateGameObject("Plant_1")->AddComponent<OwnRulesObject>();
     own->SetDefinition(definitions.at("Plant_1"));
-    const MetaCell cells(1, 0, 1, 1);
+    const MetaCell cells(*board, 1, 0, 1, 1);
     own->SetRootPosition(cells.Center());
     own->OccupyMetaCell(cells);
     own->MainInitialization();
@@ -327,13 +327,13 @@ TEST_F(MatchDetectionTest, TheFloodGoesOnFromTheCellsAnObjectStandsOnNow) {
   // last move, not from those it stood on before.
   const Case cases[] = {
       {"moved next to the plant",
-       {"Plant_1", MetaCell(2, 5, 1, 1)},
-       {{"Plant_1", MetaCell(2, 4, 1, 1)}},
+       {"Plant_1", MetaCell(*board, 2, 5, 1, 1)},
+       {{"Plant_1", MetaCell(*board, 2, 4, 1, 1)}},
        {mover, plant}},
-      {"moved away from the plant", {"Plant_1", MetaCell(0, 5, 1, 1)}, {{"Plant_1", MetaCell(0, 4, 1, 1)}}, {}},
+      {"moved away from the plant", {"Plant_1", MetaCell(*board, 0, 5, 1, 1)}, {{"Plant_1", MetaCell(*board, 0, 4, 1, 1)}}, {}},
       {"grown where it stood, up to the tree",
-       {"Tree_1", MetaCell(0, 0, 2, 2)},
-       {{"Plant_1", MetaCell(2, 0, 1, 1)}, {"Tree_1", MetaCell(2, 0, 2, 2)}},
+       {"Tree_1", MetaCell(*board, 0, 0, 2, 2)},
+       {{"Plant_1", MetaCell(*board, 2, 0, 1, 1)}, {"Tree_1", MetaCell(*board, 2, 0, 2, 2)}},
        {mover, tree}},
   };
   for (const auto& c : cases) {
@@ -459,7 +459,7 @@ TEST_F(MatchDetectionTest, TheFirstPartnerFoundDecidesTheFiveRule) {
 
 TEST_F(MatchDetectionTest, MergeByOverlapAsksForADropOntoAlikeObjects) {
   InstallCamp(false, /*overlap=*/true);
-  ASSERT_TRUE(DrawnObject::MergeRequiresOverlap());
+  ASSERT_TRUE(DrawnObject::MergeRequiresOverlap(board->Context()));
   DrawnObject* requester = Put("Plant_1", 0, 0);
   DrawnObject* onTarget = Put("Plant_1", 3, 3);
   Put("Plant_1", 4, 3);
@@ -474,10 +474,10 @@ TEST_F(MatchDetectionTest, MergeByOverlapAsksForADropOntoAlikeObjects) {
     bool finds;
   };
   const Case cases[] = {
-      {"empty target next to alike objects", MetaCell(2, 3, 1, 1), 0, false},
-      {"target held by another kind", MetaCell(1, 4, 1, 1), 0, false},
-      {"target held by an alike object", MetaCell(3, 3, 1, 1), 0, true},
-      {"merge output on an empty target", MetaCell(2, 3, 1, 1), 1, true},
+      {"empty target next to alike objects", MetaCell(*board, 2, 3, 1, 1), 0, false},
+      {"target held by another kind", MetaCell(*board, 1, 4, 1, 1), 0, false},
+      {"target held by an alike object", MetaCell(*board, 3, 3, 1, 1), 0, true},
+      {"merge output on an empty target", MetaCell(*board, 2, 3, 1, 1), 1, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -492,13 +492,13 @@ TEST_F(MatchDetectionTest, MergeByOverlapAsksForADropOntoAlikeObjects) {
 
 TEST_F(MatchDetectionTest, TheDragonHouseAsksForOverlapOnlyInsideIt) {
   merge->dragonHouseOverlap = true;
-  EXPECT_FALSE(DrawnObject::MergeRequiresOverlap()) << "outside the dragon house";
+  EXPECT_FALSE(DrawnObject::MergeRequiresOverlap(board->Context())) << "outside the dragon house";
   MatchGameContext context;
   context.inADragonHouseArea = [] { return true; };
   InstallGameContext(std::move(context));
-  EXPECT_TRUE(DrawnObject::MergeRequiresOverlap());
+  EXPECT_TRUE(DrawnObject::MergeRequiresOverlap(board->Context()));
   merge->dragonHouseOverlap = false;
-  EXPECT_FALSE(DrawnObject::MergeRequiresOverlap());
+  EXPECT_FALSE(DrawnObject::MergeRequiresOverlap(board->Context()));
 }
 
 TEST_F(MatchDetectionTest, WithChainReactionsOffInTheCampAMergeOutputFindsNoPartners) {
@@ -507,7 +507,7 @@ TEST_F(MatchDetectionTest, WithChainReactionsOffInTheCampAMergeOutputFindsNoPart
   Put("Plant_1", 1, 2);
   output->ChainReactionDepth = 1;
   InstallCamp(false, false, /*chainReactions=*/false);
-  ASSERT_TRUE(MergePreferencesUtils::IsChainReactionNotAllowed());
+  ASSERT_TRUE(MergePreferencesUtils::IsChainReactionNotAllowed(board->Context()));
   output->CheckForMatchPartners();
   EXPECT_TRUE(output->MatchPartners().empty());
 
@@ -575,7 +575,7 @@ TEST_F(MatchDetectionTest, CheckingAGivenMetaCellAddsToTheCurrentList) {
   DrawnObject* near = Live("Plant_1")[1];
   EXPECT_FALSE(requester->CheckForEnoughMatchPartnersWithRespectToCell(*requester->GetMetaCell()));
   EXPECT_EQ(near->State(), MatchStateID::Idle) << "too few: the claim is released";
-  EXPECT_TRUE(requester->CheckForEnoughMatchPartnersWithRespectToCell(MetaCell(4, 4, 1, 1)));
+  EXPECT_TRUE(requester->CheckForEnoughMatchPartnersWithRespectToCell(MetaCell(*board, 4, 4, 1, 1)));
   EXPECT_EQ(requester->MatchPartners().size(), 2u);
   EXPECT_TRUE(requester->CheckForEnoughMatchPartnersWithRespectToCell(*requester->GetMetaCell()));
   EXPECT_EQ(requester->MatchPartners().size(), 3u) << "added to the current list";
@@ -583,23 +583,23 @@ TEST_F(MatchDetectionTest, CheckingAGivenMetaCellAddsToTheCurrentList) {
 
 TEST_F(MatchDetectionTest, MeetsRequirementsAndOverlapsLeftwardOn) {
   At(1, 1).IsDecor = true;
-  const MetaCell decor(1, 1, 1, 1);
+  const MetaCell decor(*board, 1, 1, 1, 1);
   EXPECT_TRUE(decor.MeetsRequirements(AllowOccupied::Yes, AllowDead::Yes, AllowSticky::Yes));
   EXPECT_FALSE(decor.MeetsRequirements(AllowOccupied::Yes, AllowDead::Yes, AllowSticky::No));
   At(1, 1).IsDecor = false;
 
   Put("Stone_1", 3, 3);
-  const MetaCell occupied(3, 3, 2, 1);
+  const MetaCell occupied(*board, 3, 3, 2, 1);
   EXPECT_FALSE(occupied.MeetsRequirements(AllowOccupied::No, AllowDead::Yes, AllowSticky::Yes));
   EXPECT_TRUE(occupied.MeetsRequirements(AllowOccupied::Yes, AllowDead::No, AllowSticky::No));
   At(4, 3).IsKeyhole = true;
   EXPECT_FALSE(occupied.MeetsRequirements(AllowOccupied::Yes, AllowDead::No, AllowSticky::No));
 
-  const MetaCell left(0, 0, 2, 1);
+  const MetaCell left(*board, 0, 0, 2, 1);
   EXPECT_TRUE(left.OverlapsLeftwardOn(nullptr));
-  const MetaCell sameColumn(0, 3, 2, 1);
+  const MetaCell sameColumn(*board, 0, 3, 2, 1);
   EXPECT_TRUE(left.OverlapsLeftwardOn(&sameColumn));
-  const MetaCell right(2, 0, 1, 1);
+  const MetaCell right(*board, 2, 0, 1, 1);
   EXPECT_TRUE(left.OverlapsLeftwardOn(&right));
   EXPECT_FALSE(right.OverlapsLeftwardOn(&left));
 }

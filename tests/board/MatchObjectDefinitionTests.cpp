@@ -565,13 +565,13 @@ TEST_F(MergePreferencesUtilsTest, PreferencesCountOnlyInHomeAreasAndArcadia) {
     context.campMergeRequiresOverlapToInitiate = [c] { return c.overlap; };
     context.campAllowChainReactions = [c] { return c.chains; };
     InstallGameContext(context);
-    EXPECT_EQ(MergePreferencesUtils::CanLevelAffectedByMergeReferences(), c.affected);
-    EXPECT_EQ(MergePreferencesUtils::PreferDragonMerge5InLevels(), c.merge5InLevels);
-    EXPECT_EQ(MergePreferencesUtils::IsMergeRequiresOverlapToInitiate(), c.overlapNeeded);
-    EXPECT_EQ(MergePreferencesUtils::IsChainReactionNotAllowed(), c.chainsBarred);
+    EXPECT_EQ(MergePreferencesUtils::CanLevelAffectedByMergeReferences(m_board->Context()), c.affected);
+    EXPECT_EQ(MergePreferencesUtils::PreferDragonMerge5InLevels(m_board->Context()), c.merge5InLevels);
+    EXPECT_EQ(MergePreferencesUtils::IsMergeRequiresOverlapToInitiate(m_board->Context()), c.overlapNeeded);
+    EXPECT_EQ(MergePreferencesUtils::IsChainReactionNotAllowed(m_board->Context()), c.chainsBarred);
   }
   InstallGameContext({});
-  EXPECT_FALSE(MergePreferencesUtils::IsChainReactionNotAllowed());
+  EXPECT_FALSE(MergePreferencesUtils::IsChainReactionNotAllowed(m_board->Context()));
 }
 
 TEST(CategoryIDTest, NumberingAndNames) {

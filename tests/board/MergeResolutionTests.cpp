@@ -438,7 +438,7 @@ TEST_F(MergeDropsTest, AMergeOnAFullBoardPacksItsChanceDropsIntoOneOrb) {
 
 TEST_F(MergeDropsTest, ANameThatIsNoDefinitionBecomesAnOrbHoldingTheName) {
   BuildFullBoard(5, 5);
-  DrawnObject* made = DrawnObject::CreateAtPointAndSwoopToFreeCell(
+  DrawnObject* made = DrawnObject::CreateAtPointAndSwoopToFreeCell(*board, 
       "Unknown_Thing", At(2, 2).Center(), nullptr, ItemSource::Custom(ItemSource::CustomSourceChanceDrop), {},
       DrawnObject::ShakeCamera::No, -0.5f);
   auto orbs = Orbs();
@@ -446,14 +446,14 @@ TEST_F(MergeDropsTest, ANameThatIsNoDefinitionBecomesAnOrbHoldingTheName) {
   ASSERT_EQ(orbs[0]->Items().size(), 1u);
   EXPECT_EQ(orbs[0]->Items()[0].PrefabName, "Unknown_Thing");
   EXPECT_EQ(made, orbs[0]->Object());
-  EXPECT_EQ(DrawnObject::CreateAtPointAndSwoopToFreeCell("", At(2, 2).Center(), nullptr, ItemSource::Untracked, {},
+  EXPECT_EQ(DrawnObject::CreateAtPointAndSwoopToFreeCell(*board, "", At(2, 2).Center(), nullptr, ItemSource::Untracked, {},
                                                          DrawnObject::ShakeCamera::No, -0.5f),
             nullptr);
 }
 
 TEST_F(MergeDropsTest, WithRoomTheObjectIsCreatedAtThePointAndSwoopsToAFreeCell) {
   BuildFullBoard(5, 5);
-  DrawnObject* made = DrawnObject::CreateAtPointAndSwoopToFreeCell(
+  DrawnObject* made = DrawnObject::CreateAtPointAndSwoopToFreeCell(*board, 
       "Plant_2", At(2, 2).Center(), nullptr, ItemSource::Untracked, {}, DrawnObject::ShakeCamera::No, -0.5f);
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->PrefabName(), "Plant_2");
@@ -505,7 +505,7 @@ class ContentMergeTest : public MergeFixture {
     auto definition = MatchObjectDefinition::Definitions[prefab];
     EXPECT_NE(definition, nullptr) << prefab;
     DrawnObject* object = Create(definition, cell.Center());
-    object->OccupyMetaCell(MetaCell(x, y, *definition));
+    object->OccupyMetaCell(MetaCell(*board, x, y, *definition));
     object->MainInitialization();
     return object;
   }
@@ -555,7 +555,7 @@ TEST_P(ContentMergeOfNTest, APlantDroppedIntoAnLMergesThroughTheFrameLoop) {
   Frames(1);
 
   // The drop: the target is set, the partners around it are claimed, and the object swoops there.
-  const MetaCell target(0, 4, 1, 1);
+  const MetaCell target(*board, 0, 4, 1, 1);
   leader->SetTargetMetaCell(target);
   leader->CheckForMatchPartners();
   ASSERT_EQ(leader->MatchPartners().size(), static_cast<std::size_t>(inputs - 1));

@@ -136,7 +136,7 @@ class MergeFixture : public DrawnObjectFixture {
   // An initialised object of the definition on the cells with that lower-left corner.
   DrawnObject* Put(const std::string& prefab, int x, int y) {
     auto definition = definitions.at(prefab);
-    const MetaCell cells(x, y, *definition);
+    const MetaCell cells(*board, x, y, *definition);
     EXPECT_TRUE(cells.HasCell()) << prefab << " at " << x << "," << y;
     DrawnObject* object = Create(definition, cells.Center());
     object->OccupyMetaCell(cells);

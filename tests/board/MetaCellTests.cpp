@@ -21,7 +21,7 @@ TEST_F(MetaCellTest, AlignmentCoversTheCellsOrNothing) {
       "#####",
       "#####",
   });
-  const MetaCell aligned(1, 1, 2, 3);
+  const MetaCell aligned(*board, 1, 1, 2, 3);
   ASSERT_TRUE(aligned.HasCell());
   EXPECT_EQ(aligned.Anchor(), &At(1, 1));
   EXPECT_EQ(aligned.OppositeAnchor(), &At(2, 3));
@@ -39,7 +39,7 @@ TEST_F(MetaCellTest, AlignmentCoversTheCellsOrNothing) {
   for (const Case c : {Case{"past the right edge", 4, 0, 2, 2}, Case{"over the hole", 2, 1, 2, 2},
                        Case{"below the grid", 0, -1, 1, 1}, Case{"too tall", 0, 2, 1, 3}}) {
     SCOPED_TRACE(c.name);
-    const MetaCell unaligned(c.x, c.y, c.w, c.h);
+    const MetaCell unaligned(*board, c.x, c.y, c.w, c.h);
     EXPECT_FALSE(unaligned.HasCell());
     EXPECT_EQ(unaligned.WidthInCells(), -1);
     EXPECT_EQ(unaligned.XCellIndexLowerLeft(), -1);
@@ -48,7 +48,7 @@ TEST_F(MetaCellTest, AlignmentCoversTheCellsOrNothing) {
   }
 
   // Re-aligning moves it only to a valid place.
-  MetaCell moving(0, 0, 1, 1);
+  MetaCell moving(*board, 0, 0, 1, 1);
   moving.AlignToCells(4, 3, 2, 1);
   EXPECT_EQ(moving.Anchor(), &At(0, 0));
   moving.AlignToCells(3, 2, 2, 2);  // over the hole
@@ -61,7 +61,7 @@ TEST_F(MetaCellTest, AlignmentCoversTheCellsOrNothing) {
 TEST_F(MetaCellTest, AnUnalignedRectangleRefusesEveryoneButIsTriviallyFull) {
   BuildFullBoard(4, 4);
   DrawnObject* bush = MakeObject("Bush", 2, 2);
-  const MetaCell outside(3, 0, 2, 2);
+  const MetaCell outside(*board, 3, 0, 2, 2);
   EXPECT_FALSE(outside.HasCell());
   EXPECT_FALSE(outside.Occupied());
   EXPECT_FALSE(outside.CanBeOccupiedBy(*bush));
@@ -74,7 +74,7 @@ TEST_F(MetaCellTest, OccupyingAndVacatingEveryCell) {
   BuildFullBoard(4, 4);
   DrawnObject* bush = MakeObject("Bush", 2, 2);
   DrawnObject* rock = MakeObject("Rock");
-  MetaCell place(1, 1, 2, 2);
+  MetaCell place(*board, 1, 1, 2, 2);
   EXPECT_FALSE(place.GetOccupants().has_value());  // none, not an empty list
 
   // The footprint must match.
@@ -93,7 +93,7 @@ TEST_F(MetaCellTest, OccupyingAndVacatingEveryCell) {
   EXPECT_FALSE(place.CanBeOccupiedBy(*MakeObject("Bush", 2, 2)));
 
   // An overlapping rectangle sees the bush and the free cells.
-  const MetaCell shifted(2, 2, 2, 2);
+  const MetaCell shifted(*board, 2, 2, 2, 2);
   EXPECT_FALSE(shifted.IsFullyOccupiedBy(*bush, SizeParity::NotRequired));
   EXPECT_EQ(shifted.GetOccupants()->size(), 1u);
 
@@ -118,7 +118,7 @@ TEST_F(MetaCellTest, PushAndConsumeAskEveryCell) {
   DrawnObject* bush = MakeObject("Bush", 2, 2);
   DrawnObject* fixed = MakeObject("Statue", 1, 1, false);
   ASSERT_TRUE(At(1, 1).SetOccupant(*fixed));
-  MetaCell place(0, 0, 2, 2);
+  MetaCell place(*board, 0, 0, 2, 2);
   EXPECT_FALSE(place.OccupantsCanBePushedOutAndOccupiedBy(*bush));
   At(1, 1).ClearOccupant();
   ASSERT_TRUE(At(1, 1).SetOccupant(*MakeObject("Rock")));
@@ -127,7 +127,7 @@ TEST_F(MetaCellTest, PushAndConsumeAskEveryCell) {
   // Consumption: every cell must agree, and only one takes the object.
   services->wellTakes = true;
   EXPECT_FALSE(place.OccupantsCanConsume(*bush));  // three empty cells have no well
-  MetaCell single(1, 1, 1, 1);
+  MetaCell single(*board, 1, 1, 1, 1);
   EXPECT_TRUE(single.OccupantsCanConsume(*bush));
   ASSERT_TRUE(At(0, 0).SetOccupant(*MakeObject("Well")));
   EXPECT_TRUE(place.TryOccupantConsume(*bush));
@@ -139,7 +139,7 @@ TEST_F(MetaCellTest, RedHighlightsMarkTheObstructingCells) {
   DrawnObject* bush = MakeObject("Bush", 2, 2);
   ASSERT_TRUE(At(1, 1).SetOccupant(*MakeObject("Rock")));
   At(0, 1).MakeDead(1);
-  const MetaCell place(0, 0, 2, 2);
+  const MetaCell place(*board, 0, 0, 2, 2);
   place.HighlightRed_AnyObstructingCells(*bush);
   EXPECT_TRUE(At(1, 1).HighlightedRed());
   EXPECT_TRUE(At(0, 1).HighlightedRed());
@@ -168,7 +168,7 @@ TEST_F(MetaCellTest, AverageDeathLevel) {
     BuildFullBoard(2, 2);
     for (int i = 0; i < 4; ++i)
       if (c.levels[static_cast<std::size_t>(i)] > 0) At(i / 2, i % 2).MakeDead(c.levels[static_cast<std::size_t>(i)]);
-    const MetaCell place(0, 0, 2, 2);
+    const MetaCell place(*board, 0, 0, 2, 2);
     EXPECT_EQ(place.GetAverageDeathLevel(), c.expected);
     EXPECT_EQ(place.Dead(), c.expected > 0);
     EXPECT_EQ(place.Alive(), c.expected == 0);
@@ -185,12 +185,12 @@ TEST_F(MetaCellTest, SharesXorYOverlap) {
     bool expected;
   };
   const Case cases[] = {
-      {"1x1 at (2,5) and 2x2 at (1,4): right columns equal", MetaCell(2, 5, 1, 1), MetaCell(1, 4, 2, 2), true},
-      {"same bottom row", MetaCell(0, 3, 1, 1), MetaCell(5, 3, 2, 2), true},
-      {"left edge strictly inside the other's span", MetaCell(2, 0, 3, 1), MetaCell(1, 5, 3, 1), true},
-      {"apart on both axes", MetaCell(0, 0, 2, 2), MetaCell(4, 4, 2, 2), false},
-      {"containing the other's span without a shared edge", MetaCell(0, 6, 5, 1), MetaCell(1, 0, 2, 1), false},
-      {"unaligned", MetaCell(7, 7, 2, 2), MetaCell(7, 0, 1, 1), false},
+      {"1x1 at (2,5) and 2x2 at (1,4): right columns equal", MetaCell(*board, 2, 5, 1, 1), MetaCell(*board, 1, 4, 2, 2), true},
+      {"same bottom row", MetaCell(*board, 0, 3, 1, 1), MetaCell(*board, 5, 3, 2, 2), true},
+      {"left edge strictly inside the other's span", MetaCell(*board, 2, 0, 3, 1), MetaCell(*board, 1, 5, 3, 1), true},
+      {"apart on both axes", MetaCell(*board, 0, 0, 2, 2), MetaCell(*board, 4, 4, 2, 2), false},
+      {"containing the other's span without a shared edge", MetaCell(*board, 0, 6, 5, 1), MetaCell(*board, 1, 0, 2, 1), false},
+      {"unaligned", MetaCell(*board, 7, 7, 2, 2), MetaCell(*board, 7, 0, 1, 1), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -200,28 +200,28 @@ TEST_F(MetaCellTest, SharesXorYOverlap) {
 
 TEST_F(MetaCellTest, RingSeparationAndItsTolerance) {
   BuildFullBoard(10, 10);
-  const MetaCell reference(0, 0, 1, 1);
-  const MetaCell two(2, 1, 1, 1);
-  const MetaCell three(0, 3, 1, 1);
+  const MetaCell reference(*board, 0, 0, 1, 1);
+  const MetaCell two(*board, 2, 1, 1, 1);
+  const MetaCell three(*board, 0, 3, 1, 1);
   EXPECT_NEAR(two.GetCellSeparationInCellRings(reference), 2.0f, 1e-4f);
   EXPECT_NEAR(three.GetCellSeparationInCellRings(reference), 3.0f, 1e-4f);
-  EXPECT_NEAR(MetaCell(1, 1, 2, 2).GetCellSeparationInCellRings(reference), 1.5f, 1e-4f);
+  EXPECT_NEAR(MetaCell(*board, 1, 1, 2, 2).GetCellSeparationInCellRings(reference), 1.5f, 1e-4f);
   EXPECT_TRUE(two.IsCloserToInCellRingCount(three, reference));
   EXPECT_FALSE(three.IsCloserToInCellRingCount(two, reference));
-  EXPECT_FALSE(two.IsCloserToInCellRingCount(MetaCell(1, 2, 1, 1), reference));  // equally far
+  EXPECT_FALSE(two.IsCloserToInCellRingCount(MetaCell(*board, 1, 2, 1, 1), reference));  // equally far
 }
 
 TEST_F(MetaCellTest, EqualityHashAndText) {
   BuildFullBoard(6, 6);
-  const MetaCell a(2, 3, 2, 2);
-  const MetaCell b(2, 3, 2, 2);
+  const MetaCell a(*board, 2, 3, 2, 2);
+  const MetaCell b(*board, 2, 3, 2, 2);
   EXPECT_TRUE(a.Equals(&b));
   EXPECT_TRUE(a == b);
   EXPECT_EQ(a.GetHashCode(), b.GetHashCode());
   EXPECT_FALSE(a.Equals(nullptr));
-  EXPECT_FALSE(a == MetaCell(2, 3, 1, 2));
-  EXPECT_FALSE(a == MetaCell(3, 3, 2, 2));
-  EXPECT_NE(a.GetHashCode(), MetaCell(3, 3, 2, 2).GetHashCode());
+  EXPECT_FALSE(a == MetaCell(*board, 2, 3, 1, 2));
+  EXPECT_FALSE(a == MetaCell(*board, 3, 3, 2, 2));
+  EXPECT_NE(a.GetHashCode(), MetaCell(*board, 3, 3, 2, 2).GetHashCode());
 
   // The hash formula: (h(centre) ^ p) * (W ^ p) * (H ^ p) * basis in wrapping 32-bit arithmetic.
   const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
@@ -234,15 +234,15 @@ TEST_F(MetaCellTest, EqualityHashAndText) {
   set.insert(a);
   EXPECT_EQ(set.count(b), 1u);
 
-  EXPECT_EQ(MetaCell(4, 1, 1, 1).ToString(), "-=MetaCell=- Size 1, Cell Index: [4, 1]");
+  EXPECT_EQ(MetaCell(*board, 4, 1, 1, 1).ToString(), "-=MetaCell=- Size 1, Cell Index: [4, 1]");
   EXPECT_EQ(a.ToString(), "-=MetaCell=- Size(2, 2) Lower Left Cell Index: [2, 3]");
-  EXPECT_EQ(MetaCell(9, 9, 1, 1).ToString(), "-=MetaCell=- Size(-1, -1) Lower Left Cell Index: [-1, -1]");
+  EXPECT_EQ(MetaCell(*board, 9, 9, 1, 1).ToString(), "-=MetaCell=- Size(-1, -1) Lower Left Cell Index: [-1, -1]");
 }
 
 TEST_F(MetaCellTest, ARectangleKeptPastACellsDestructionNoLongerCoversIt) {
   BuildFullBoard(3, 3);
   DrawnObject* bush = MakeObject("Bush", 2, 2);
-  const MetaCell place(0, 0, 2, 2);
+  const MetaCell place(*board, 0, 0, 2, 2);
   engine.Destroy(&At(1, 1).gameObject());
   Frames(1);
   EXPECT_TRUE(place.HasCell());

@@ -62,7 +62,7 @@ TEST_F(PlacementHelpersTest, ANewObjectOnAFullBoardBecomesAnOrbThatGlidesToAFree
   BuildFullBoard(4, 4);
   FillAllBut({{3, 3}, {0, 3}});
   auto shrub = DefineWithTemplate("Shrub");
-  DrawnObject* fresh = DrawnObject::Create("Shrub", ItemSource::FromShop());
+  DrawnObject* fresh = DrawnObject::Create(*board, "Shrub", ItemSource::FromShop());
   fresh->SetRootPosition(At(1, 1).Center());
   ASSERT_FALSE(fresh->IsInitialized());
 
@@ -76,7 +76,7 @@ TEST_F(PlacementHelpersTest, ANewObjectOnAFullBoardBecomesAnOrbThatGlidesToAFree
   EXPECT_NE(orb->Items()[0].Guid, DrawnObject::k_NO_GUID);
   EXPECT_EQ(orb->Items()[0].Source, ItemSource::FromShop());
   EXPECT_TRUE(fresh->DestroyedImmediately());
-  EXPECT_EQ(DrawnObject::GetObjectCountOfType(shrub), 0);
+  EXPECT_EQ(board->Registries().GetObjectCountOfType(shrub), 0);
   EXPECT_EQ(result->Position2D(), At(1, 1).Center());  // the orb starts where the object was
   Frames(120);
   const auto corner = Corner(*result);
@@ -127,7 +127,7 @@ TEST_F(PlacementHelpersTest, GivingItemsGoesToTheBoardAnOrbOrTheCampsRewards) {
     FillAllBut(c.free);
     placement->inHomeCamp = c.inCamp;
     placement->bringHome.clear();
-    DrawnObject* item = DrawnObject::Create("Shrub", ItemSource::Untracked);
+    DrawnObject* item = DrawnObject::Create(*board, "Shrub", ItemSource::Untracked);
     item->MainInitialization();
     item->SetRootPosition(At(1, 1).Center());
     DrawnObject* given =
@@ -161,7 +161,7 @@ TEST_F(PlacementHelpersTest, BringHomeRewardsThatCannotBeSavedKeepTheOrb) {
   BuildFullBoard(3, 3);
   DefineWithTemplate("Shrub");
   placement->bringHomeTakes = false;
-  DrawnObject* item = DrawnObject::Create("Shrub", ItemSource::Untracked);
+  DrawnObject* item = DrawnObject::Create(*board, "Shrub", ItemSource::Untracked);
   item->MainInitialization();
   EXPECT_EQ(ObjectPlacement::GiveItemToPlayer(item, OnlyDropInCamp::Yes, DrawnObject::AllowLootOrb::Yes,
                                               LootOrb::LootOrbSource::Player),
@@ -180,8 +180,8 @@ TEST_F(PlacementHelpersTest, CurrencyOverflowIsNeverLost) {
 
   // Nothing to drop, and a currency that has no overflow object.
   BuildFullBoard(4, 4);
-  EXPECT_EQ(ObjectPlacement::HandleCurrencyRemainderCreation(CurrencyID::Stone, 0), nullptr);
-  EXPECT_EQ(ObjectPlacement::HandleCurrencyRemainderCreation(CurrencyID::Premium, 10), nullptr);
+  EXPECT_EQ(ObjectPlacement::HandleCurrencyRemainderCreation(*board, CurrencyID::Stone, 0), nullptr);
+  EXPECT_EQ(ObjectPlacement::HandleCurrencyRemainderCreation(*board, CurrencyID::Premium, 10), nullptr);
   ASSERT_EQ(log.Errors().size(), 1u);
   EXPECT_EQ(log.Errors()[0], "Tried to drop unsupported remainder currency type: Premium");
   log.Clear();
@@ -202,7 +202,7 @@ TEST_F(PlacementHelpersTest, CurrencyOverflowIsNeverLost) {
     BuildFullBoard(4, 4);
     FillAllBut(c.free);
     placement->bringHome.clear();
-    DrawnObject* given = ObjectPlacement::HandleCurrencyRemainderCreation(CurrencyID::Stone, 25, c.onlyCamp);
+    DrawnObject* given = ObjectPlacement::HandleCurrencyRemainderCreation(*board, CurrencyID::Stone, 25, c.onlyCamp);
     const std::string expect = c.expect;
     if (expect == "object") {
       ASSERT_NE(given, nullptr);
@@ -228,12 +228,12 @@ TEST_F(PlacementHelpersTest, CurrencyOverflowIsNeverLost) {
 TEST_F(PlacementHelpersTest, CreateAndGiveUsesTheScreenCentreForTheOrigin) {
   BuildFullBoard(3, 3);
   DefineWithTemplate("Shrub");
-  DrawnObject* given = ObjectPlacement::CreateAndGiveItemToPlayer("Shrub", OnlyDropInCamp::No, ItemSource::FromShop(),
+  DrawnObject* given = ObjectPlacement::CreateAndGiveItemToPlayer(*board, "Shrub", OnlyDropInCamp::No, ItemSource::FromShop(),
                                                                   At(2, 2).X(), At(2, 2).Y());
   ASSERT_NE(given, nullptr);
   EXPECT_TRUE(given->IsInitialized());
   EXPECT_EQ(Corner(*given), std::make_pair(2, 2));
-  EXPECT_EQ(ObjectPlacement::CreateAndGiveItemToPlayer("Unknown", OnlyDropInCamp::No, ItemSource::FromShop(), 0, 0),
+  EXPECT_EQ(ObjectPlacement::CreateAndGiveItemToPlayer(*board, "Unknown", OnlyDropInCamp::No, ItemSource::FromShop(), 0, 0),
             nullptr);
 }
 
@@ -331,8 +331,8 @@ TEST_F(PlacementHelpersTest, AppearPunchesEndAtTheRestingScaleAndDoNotStack) {
 TEST_F(PlacementHelpersTest, PushesMoveTheDrawingAwayFromTheZoneAndEaseBackHome) {
   BuildFullBoard(4, 3);
   DrawnObject* pushed = Spawn(DefineWithTemplate("Shrub"), At(1, 1).Center());
-  pushed->OccupyMetaCell(MetaCell(1, 1, 1, 1));
-  const MetaCell zone(2, 1, 1, 1);
+  pushed->OccupyMetaCell(MetaCell(*board, 1, 1, 1, 1));
+  const MetaCell zone(*board, 2, 1, 1, 1);
   ObjectAnim::PlayPushed(*pushed, zone);
   Frames(30);
   const platform::Vector3 moved = pushed->LocalPositionAnimTarget()->transform().localPosition();
@@ -447,7 +447,7 @@ TEST_F(PlacementHelpersTest, TapsLeftIconsFollowTheTapsLeft) {
   }
   // The taps' own notice reaches the icons without a game of its own installed.
   object->SetTapsLeft(2);
-  Board::SceneContext().Taps().TapAmountChanged(*object);
+  board->Context().Taps().TapAmountChanged(*object);
   EXPECT_EQ(visualizer->ShownCount(), 2);
   object->SetTapsLeft(5);
   TapsLeft_Visualizer::NotifyTapAmountChanged(*object);
@@ -472,7 +472,7 @@ TEST_F(PlacementHelpersTest, AnObjectThatWentIntoAnOrbWhileTheLevelLoadedIsNotCo
   FillAllBut({});
   DefineWithTemplate("Shrub");
   game->loadComplete = false;
-  DrawnObject* fresh = DrawnObject::Create("Shrub", ItemSource::Untracked);
+  DrawnObject* fresh = DrawnObject::Create(*board, "Shrub", ItemSource::Untracked);
   fresh->SetRootPosition(At(0, 0).Center());
   DrawnObject* result = ObjectPlacement::SwoopDropToFreeMetaCell_OrShoveIntoOrb(*fresh, CreatedThisFrame::Yes);
   ASSERT_NE(result, nullptr);

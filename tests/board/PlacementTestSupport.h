@@ -84,11 +84,11 @@ class PlacementFixture : public DrawnObjectFixture {
     placement = std::make_shared<RecordingPlacementServices>();
     ChangeContext(*board, [this](BoardContext& context) { context.placement = placement; });
     manager = std::make_unique<DrawnObjectManager>();
-    DrawnObject::_manager = manager.get();
+    board->Registries().installedManager = manager.get();
   }
 
   void TearDown() override {
-    DrawnObject::_manager = nullptr;
+    board->Registries().installedManager = nullptr;
     DrawnObjectFixture::TearDown();
   }
 
@@ -108,7 +108,7 @@ class PlacementFixture : public DrawnObjectFixture {
       for (int y = 0; y < board->HeightInCells(); ++y) {
         Cell* cell = board->GetCell(x, y);
         if (!cell || cell->Occupied() || free.count({x, y})) continue;
-        Spawn(rock, cell->Center())->OccupyMetaCell(MetaCell(x, y, 1, 1));
+        Spawn(rock, cell->Center())->OccupyMetaCell(MetaCell(*board, x, y, 1, 1));
       }
     }
   }

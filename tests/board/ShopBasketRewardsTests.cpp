@@ -36,7 +36,7 @@ class ShopBasketRewardsTest : public DrawnObjectFixture {
 };
 
 TEST_F(ShopBasketRewardsTest, UndefinedItemsAndBuildingsWithoutDataAreLoggedAndLeftOut) {
-  const auto rewards = ShopBasketRewards::GetRewardsList(Basket({{"Egg", false}, {"Zebra", false}, {"Hut", true}}));
+  const auto rewards = ShopBasketRewards::GetRewardsList(*board, Basket({{"Egg", false}, {"Zebra", false}, {"Hut", true}}));
   ASSERT_TRUE(rewards.has_value());
   ASSERT_EQ(rewards->size(), 1u);
   EXPECT_EQ((*rewards)[0].m_prefabName, "Egg");
@@ -45,21 +45,21 @@ TEST_F(ShopBasketRewardsTest, UndefinedItemsAndBuildingsWithoutDataAreLoggedAndL
   EXPECT_EQ(log.Count("failde to get build item data for Hut"), 1);
   log.Clear();
   Frames(1);
-  EXPECT_EQ(DrawnObject::GetObjectCountOfType(MatchObjectDefinition::Definitions["Egg"]), 0);
+  EXPECT_EQ(board->Registries().GetObjectCountOfType(MatchObjectDefinition::Definitions["Egg"]), 0);
 }
 
 TEST_F(ShopBasketRewardsTest, NoDefinedItemGivesNoListAndDefinedBuildingsAloneGiveAnEmptyOne) {
-  EXPECT_FALSE(ShopBasketRewards::GetRewardsList(Basket({{"Zebra", false}})).has_value());
-  EXPECT_FALSE(ShopBasketRewards::GetRewardsList(Basket({})).has_value());
-  const auto onlyBuilding = ShopBasketRewards::GetRewardsList(Basket({{"Hut", true}}));
+  EXPECT_FALSE(ShopBasketRewards::GetRewardsList(*board, Basket({{"Zebra", false}})).has_value());
+  EXPECT_FALSE(ShopBasketRewards::GetRewardsList(*board, Basket({})).has_value());
+  const auto onlyBuilding = ShopBasketRewards::GetRewardsList(*board, Basket({{"Hut", true}}));
   ASSERT_TRUE(onlyBuilding.has_value());
   EXPECT_TRUE(onlyBuilding->empty());
   // The bubble of the fly-by items offer follows the same steps.
   SaveData_PurchaseBubble bubble;
   bubble.AddItem("Zebra", false);
-  EXPECT_FALSE(ShopBasketRewards::GetRewardsList(bubble).has_value());
+  EXPECT_FALSE(ShopBasketRewards::GetRewardsList(*board, bubble).has_value());
   bubble.AddItem("Egg", false);
-  const auto fromBubble = ShopBasketRewards::GetRewardsList(bubble);
+  const auto fromBubble = ShopBasketRewards::GetRewardsList(*board, bubble);
   ASSERT_TRUE(fromBubble.has_value());
   EXPECT_EQ(fromBubble->size(), 1u);
   log.Clear();
@@ -68,20 +68,20 @@ TEST_F(ShopBasketRewardsTest, NoDefinedItemGivesNoListAndDefinedBuildingsAloneGi
 TEST_F(ShopBasketRewardsTest, ACloudIsleLockGivesItsDefinedRewardsAndNoneWithoutAny) {
   SaveData_CloudIsleLock lock;
   lock.RewardItems = {"Egg", "Zebra", "Egg"};
-  const auto rewards = ShopBasketRewards::GetRewardsList(lock);
+  const auto rewards = ShopBasketRewards::GetRewardsList(*board, lock);
   ASSERT_TRUE(rewards.has_value());
   ASSERT_EQ(rewards->size(), 2u);
   EXPECT_EQ((*rewards)[1].m_itemSource.Id, "shopv2_basket");
   EXPECT_EQ(log.Count("failde to get match obejct def for item Zebra"), 1);
   lock.RewardItems.clear();
-  EXPECT_FALSE(ShopBasketRewards::GetRewardsList(lock).has_value());
+  EXPECT_FALSE(ShopBasketRewards::GetRewardsList(*board, lock).has_value());
   log.Clear();
 }
 
 TEST_F(ShopBasketRewardsTest, HandingOutKeepsTheItemsThatCouldNotBeMadeAndNothingElse) {
   SaveData_ShopV2_Basket basket = Basket({{"Egg", false}, {"Zebra", false}, {"Hut", true}, {"Egg", false}});
   basket.Items->insert(basket.Items->begin() + 1, nullptr);
-  const auto rewards = ShopBasketRewards::HandOut(basket);
+  const auto rewards = ShopBasketRewards::HandOut(*board, basket);
   ASSERT_TRUE(rewards.has_value());
   EXPECT_EQ(rewards->size(), 2u);
   ASSERT_EQ(basket.Items->size(), 2u) << "the undefined item and the building without data stay";
@@ -92,7 +92,7 @@ TEST_F(ShopBasketRewardsTest, HandingOutKeepsTheItemsThatCouldNotBeMadeAndNothin
   zebra->Saves = true;
   engine.RegisterTemplate("Zebra", [](platform::GameObject& go) { go.AddComponent<DrawnObject>(); });
   ShopBasketRewards::SetBuildItemDataSource([](const std::string&) { return std::optional<ShopV2_BuildingItemData>(); });
-  const auto second = ShopBasketRewards::HandOut(basket);
+  const auto second = ShopBasketRewards::HandOut(*board, basket);
   ASSERT_TRUE(second.has_value());
   EXPECT_EQ(second->size(), 1u);
   ASSERT_EQ(basket.Items->size(), 1u);
@@ -103,7 +103,7 @@ TEST_F(ShopBasketRewardsTest, HandingOutKeepsTheItemsThatCouldNotBeMadeAndNothin
   bubble.AddItem("Moose", false);
   bubble.AddItem("Egg", false);
   const SaveData_PurchaseBubble copy = bubble.GetSaveDataObject();
-  const auto fromBubble = ShopBasketRewards::HandOut(bubble);
+  const auto fromBubble = ShopBasketRewards::HandOut(*board, bubble);
   ASSERT_TRUE(fromBubble.has_value());
   EXPECT_EQ(fromBubble->size(), 1u);
   ASSERT_EQ(copy.Items().size(), 1u);

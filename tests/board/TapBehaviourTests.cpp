@@ -451,12 +451,12 @@ TEST_F(TapOrbTest, ATappedOrbDropsWhatItCarriesAndKeepsWhatFindsNoRoom) {
   auto orbDefinition = DefineChest("Loot_Orb_1_Root", 1, RangeI(1, 1), "Loot_Orb", false, {CategoryID::LootOrbs});
   orbDefinition->TapBehavior->DieOnTap = true;
   LootOrb* orb =
-      LootOrb::Create(std::vector<std::string>{"Egg", "Nest"}, ItemSource::FromShop(), LootOrb::LootOrbSource::Player);
+      LootOrb::Create(*board, std::vector<std::string>{"Egg", "Nest"}, ItemSource::FromShop(), LootOrb::LootOrbSource::Player);
   ASSERT_NE(orb, nullptr);
   DrawnObject* orbObject = orb->Object();
   ASSERT_EQ(orbObject->Definition(), orbDefinition.get());
   orbObject->SetRootPosition(At(0, 0).Center());
-  orbObject->OccupyMetaCell(MetaCell(0, 0, 1, 1));
+  orbObject->OccupyMetaCell(MetaCell(*board, 0, 0, 1, 1));
   orbObject->MainInitialization();
   DrawnObject* rock1 = PutAt(rock, 1, 0);
   PutAt(rock, 2, 0);

@@ -176,7 +176,7 @@ TEST_F(TapPaymentTest, TheDrawnSizesAreTheRenderersBoundsAndTheLockSitsAtTheirCe
   DrawnObject* chest = Create(definition, At(2, 2).Center());
   auto* renderer = chest->gameObject().AddComponent<platform::SpriteRenderer>();
   renderer->SetLocalBounds(platform::Bounds({0.0f, 0.5f, 0.0f}, {1.0f, 2.0f, 0.0f}));
-  chest->OccupyMetaCell(MetaCell(2, 2, 1, 1));
+  chest->OccupyMetaCell(MetaCell(*board, 2, 2, 1, 1));
 
   const platform::Vector3 pivot = chest->transform().position();
   EXPECT_FLOAT_EQ(chest->Width(), 1.0f);

@@ -200,7 +200,7 @@ class TapFixture : public DrawnObjectFixture {
   // An initialised object of the definition resting on cell (x, y).
   DrawnObject* PutAt(const std::shared_ptr<MatchObjectDefinition>& definition, int x, int y) {
     DrawnObject* object = Create(definition, At(x, y).Center());
-    object->OccupyMetaCell(MetaCell(x, y, 1, 1));
+    object->OccupyMetaCell(MetaCell(*board, x, y, 1, 1));
     object->MainInitialization();
     return object;
   }
@@ -208,7 +208,7 @@ class TapFixture : public DrawnObjectFixture {
   // The live objects of a template (not dying).
   std::vector<DrawnObject*> Live(const std::string& prefab) {
     std::vector<DrawnObject*> out;
-    for (const auto& handle : DrawnObject::GetAllDrawnObjects()) {
+    for (const auto& handle : board->Registries().GetAllDrawnObjects()) {
       DrawnObject* object = handle.Get();
       if (object && !object->IsDying() && object->PrefabName() == prefab) out.push_back(object);
     }

@@ -38,7 +38,7 @@ class AutoMergeTest : public InputSessionFixture {
     Auto::Hooks::Install({});
     LoadLevel("Level_Start_1");
     // The map's own objects leave the board, so each case sets up its own.
-    for (const auto& handle : DrawnObject::GetAllDrawnObjects())
+    for (const auto& handle : board->Registries().GetAllDrawnObjects())
       if (DrawnObject* object = handle.Get()) object->DestroyDrawnObject_Immediate(DeathReasonID::None);
     Frames(2);
     GameActionHandler::ConnectBoard();
@@ -56,9 +56,9 @@ class AutoMergeTest : public InputSessionFixture {
     InputSessionFixture::TearDown();
   }
 
-  static std::vector<DrawnObject*> LiveObjectsOf(const std::string& prefab) {
+  std::vector<DrawnObject*> LiveObjectsOf(const std::string& prefab) {
     std::vector<DrawnObject*> live;
-    for (const auto& handle : DrawnObject::GetAllDrawnObjects()) {
+    for (const auto& handle : board->Registries().GetAllDrawnObjects()) {
       DrawnObject* object = handle.Get();
       if (object && object->PrefabName() == prefab && !object->IsDying()) live.push_back(object);
     }
@@ -172,6 +172,7 @@ TEST_F(AutoMergeTest, AKeyObjectsKindIsBroughtOntoItsCellBeforeAnyMerge) {
   platform::GameObject* keyObject = engine.CreateGameObject("Key");
   auto* key = keyObject->AddComponent<Component_KeyObject>();
   key->drawnObject = silhouette;
+  key->ListIn(board->Registries());
   const platform::Vector2 at = board->GetCell(6, 2)->Center();
   keyObject->transform().SetPosition({at.x, at.y, 0.0f});
   Frames(1);

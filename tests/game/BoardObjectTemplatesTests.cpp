@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "board/BoardContext.h"
 #include "board/AnimationStateHooks.h"
 #include "board/Component_FilledWithDeath.h"
 #include "board/data/CategoryID.h"
@@ -143,7 +144,7 @@ TEST(InWorldLabelTemplatesTest, TheImmuneLabelKeepsItsSizeOnScreenWhateverTheZoo
 TEST(LevelSceneTemplatesTest, TheEffectsOverTheHudRemoveThemselvesAfterTwoSeconds) {
   platform::Engine engine;
   const MapData map(2, 2);
-  LevelSceneTemplates::RegisterFor(engine, map);
+  LevelSceneTemplates::RegisterFor(engine, map, BoardContext::Defaults());
   for (const char* name : {"ParticleRoot_GoalProgressUI", "ParticleRoot_GoalCompleteUI", "ParticleRoot_StoneHitUI",
                            "ParticleRoot_ChalicePurchase"}) {
     SCOPED_TRACE(name);

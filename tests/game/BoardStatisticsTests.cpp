@@ -42,7 +42,7 @@ TEST_F(BoardStatisticsTest, ObjectsOnTheCellsCountOnceAndOrbContentsOncePerOccur
   LoadLevel("Level_Start_1");
   Game::ItemCounts mapItems;
   Game::ItemCounts mapBubbles;
-  Game::GetBoardStatisticData(board, DrawnObject::OffGridObjects(), mapItems, mapBubbles);
+  Game::GetBoardStatisticData(board, board->Registries().OffGridObjects(), mapItems, mapBubbles);
   EXPECT_FALSE(mapItems.empty()) << "the map's own objects";
 
   int x = 0, y = 0;
@@ -50,7 +50,7 @@ TEST_F(BoardStatisticsTest, ObjectsOnTheCellsCountOnceAndOrbContentsOncePerOccur
   ASSERT_NE(Place("Dreamflower_6", x, y), nullptr);
   ASSERT_TRUE(FreeRectangle(1, 1, x, y));
   ASSERT_NE(Place("Dreamflower_1", x, y), nullptr);
-  LootOrb* orb = LootOrb::Create(std::vector<std::string>{"Dreamflower_2", "Chest_Red_1", "Dreamflower_2"},
+  LootOrb* orb = LootOrb::Create(*board, std::vector<std::string>{"Dreamflower_2", "Chest_Red_1", "Dreamflower_2"},
                                  ItemSource::FromShop(), LootOrb::LootOrbSource::Player);
   ASSERT_NE(orb, nullptr);
   orb->Object()->MainInitialization();
@@ -58,7 +58,7 @@ TEST_F(BoardStatisticsTest, ObjectsOnTheCellsCountOnceAndOrbContentsOncePerOccur
 
   Game::ItemCounts items{{"stale", 7}};
   Game::ItemCounts bubbles{{"stale", 7}};
-  Game::GetBoardStatisticData(board, DrawnObject::OffGridObjects(), items, bubbles);
+  Game::GetBoardStatisticData(board, board->Registries().OffGridObjects(), items, bubbles);
   Game::ItemCounts expected = mapItems;
   ++expected["Dreamflower_6"];
   ++expected["Dreamflower_1"];
@@ -69,14 +69,14 @@ TEST_F(BoardStatisticsTest, ObjectsOnTheCellsCountOnceAndOrbContentsOncePerOccur
   EXPECT_EQ(bubbles, expectedBubbles);
 
   // Without a board only the orbs count.
-  Game::GetBoardStatisticData(nullptr, DrawnObject::OffGridObjects(), items, bubbles);
+  Game::GetBoardStatisticData(nullptr, board->Registries().OffGridObjects(), items, bubbles);
   EXPECT_TRUE(items.empty());
   EXPECT_EQ(bubbles, expectedBubbles);
 
   QVAnalyticsHelper::ClearSentEvents();
-  Game::TrySendItemListEvent(nullptr, DrawnObject::OffGridObjects());
+  Game::TrySendItemListEvent(nullptr, board->Registries().OffGridObjects());
   EXPECT_TRUE(QVAnalyticsHelper::SentEvents().empty()) << "nothing without a board";
-  Game::TrySendItemListEvent(board, DrawnObject::OffGridObjects());
+  Game::TrySendItemListEvent(board, board->Registries().OffGridObjects());
   const std::vector<AnalyticsEvent> events = QVAnalyticsHelper::SentEvents();
   ASSERT_EQ(events.size(), 1u);
   const AnalyticsEvent& sent = events.back();

@@ -105,7 +105,7 @@ class CameraInputTest : public InputSessionFixture {
 
   CountingObject* PlaceCounting(const std::string& prefab, int x, int y) {
     const auto& definition = MatchObjectDefinition::Definitions[prefab];
-    const MetaCell cells(x, y, definition->WidthInTiles, definition->HeightInTiles);
+    const MetaCell cells(*board, x, y, definition->WidthInTiles, definition->HeightInTiles);
     EXPECT_TRUE(cells.HasCell() && !cells.Occupied()) << x << "," << y;
     auto* object = engine.CreateGameObject(prefab)->AddComponent<CountingObject>();
     object->SetDefinition(definition);
@@ -152,7 +152,7 @@ TEST_F(CameraInputTest, PressMoveReleaseDragsWithTheGrabOffsetAndDropsWithoutMov
   ASSERT_EQ(mover().State(), S::ObjectDragging);
   MoveTo(pixel(4.8f, 5.5f));
   ASSERT_TRUE(crate->TargetMetaCell().has_value());
-  EXPECT_EQ(*crate->TargetMetaCell(), MetaCell(5, 5, 1, 1)) << "the cell under the finger is (4, 5)";
+  EXPECT_EQ(*crate->TargetMetaCell(), MetaCell(*board, 5, 5, 1, 1)) << "the cell under the finger is (4, 5)";
   EXPECT_EQ(manager->State(), C::Idle);
   Release();
   EXPECT_EQ(mover().State(), S::None);

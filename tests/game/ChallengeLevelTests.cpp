@@ -116,7 +116,7 @@ TEST_F(ChallengeFlowTest, TheCountdownStartsWithTheHudHoldsBehindDialogsAndStops
   // The level's completion object arrives on living land: the level is won, the clock goes.
   Board* levelBoard = game->CurrentLevel()->GetBoard();
   ASSERT_NE(levelBoard, nullptr);
-  ASSERT_NE(DrawnObject::CreateInFreeCell(data->LevelCompletion_PrefabName, ItemSource::FromGoal("test")), nullptr);
+  ASSERT_NE(DrawnObject::CreateInFreeCell(*levelBoard, data->LevelCompletion_PrefabName, ItemSource::FromGoal("test")), nullptr);
   Frames(1);
   EXPECT_EQ(game->CurrentLevel()->State(), LevelStateID::Complete);
   EXPECT_EQ(controller->State(), ControllerState::Disabled);

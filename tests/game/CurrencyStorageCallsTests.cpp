@@ -18,6 +18,9 @@ class CurrencyStorageCallsTest : public PlacementFixture {
  protected:
   void SetUp() override {
     PlacementFixture::SetUp();
+    // The board keeps the lists of the game's context, as the game's boards do: the wallet's overflow
+    // finds it there.
+    ChangeContext(*board, [](BoardContext& context) { context.registries = GameBoardHooks::Context()->registries; });
     Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Stone, 100);
     Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Emblems, 100);
     Currencies::ResetWallet();

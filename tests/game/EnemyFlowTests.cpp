@@ -69,9 +69,9 @@ class EnemyFlowTest : public LevelFlowFixture {
       if (Enemy* enemy = handle.Get()) return enemy;
     return nullptr;
   }
-  static std::vector<EnemySpawnNexus*> Nexuses() {
+  std::vector<EnemySpawnNexus*> Nexuses() {
     std::vector<EnemySpawnNexus*> found;
-    for (const auto& [definition, list] : DrawnObject::DrawnObjectLists())
+    for (const auto& [definition, list] : Current().GetBoard()->Registries().drawnObjectLists)
       for (const auto& handle : list)
         if (DrawnObject* object = handle.Get())
           if (auto* nexus = object->gameObject().GetComponent<EnemySpawnNexus>()) found.push_back(nexus);
@@ -111,7 +111,7 @@ TEST_F(EnemyFlowTest, ANexusBringsAnEnemyThatAttacksUntilADragonBurstDefeatsIt) 
   ASSERT_NE(dragon->ProjectileLauncher(), nullptr) << "the guard dragon shoots fire bursts";
 
   // The first attempt comes after two intervals; with the cave standing it always succeeds.
-  ASSERT_TRUE(StepUntil([] { return !Nexuses().empty(); }, 12.0f));
+  ASSERT_TRUE(StepUntil([this] { return !Nexuses().empty(); }, 12.0f));
   EXPECT_EQ(Director().TotalSpawnedNormal(), 1);
   EnemySpawnNexus* nexus = Nexuses().front();
   EXPECT_EQ(nexus->EnemyPrefabName(), "Zomblin_1_Root");
@@ -152,7 +152,7 @@ TEST_F(EnemyFlowTest, ANexusBringsAnEnemyThatAttacksUntilADragonBurstDefeatsIt) 
 
 TEST_F(EnemyFlowTest, TheDirectorAndASpawnedNexusGoWithTheLevelSave) {
   Enter(kLevel);
-  ASSERT_TRUE(StepUntil([] { return !Nexuses().empty() && Nexuses().front()->Spawned(); }, 20.0f));
+  ASSERT_TRUE(StepUntil([this] { return !Nexuses().empty() && Nexuses().front()->Spawned(); }, 20.0f));
   const SaveData_Level save = Current().GetSaveDataObject();
   ASSERT_TRUE(save.m_enemyDirector_exists);
   ASSERT_TRUE(save.m_enemyDirector.has_value());
@@ -202,9 +202,9 @@ TEST_F(EnemyFlowTest, AnUnknownNexusTemplateSpawnsNothing) {
   DEBUG::EnemiesOff = true;  // no director spawns in between
   for (const char* prefab : {"Zomblin_99_Root", "Haybale_1"}) {
     SCOPED_TRACE(prefab);
-    DrawnObject* object = DrawnObject::Create("Nexus_Zomblin1_Root", ItemSource::Untracked);
-    ASSERT_NE(object, nullptr);
     Board* board = Current().GetBoard();
+    DrawnObject* object = DrawnObject::Create(*board, "Nexus_Zomblin1_Root", ItemSource::Untracked);
+    ASSERT_NE(object, nullptr);
     object->SetRootPosition(board->CenterX(), board->CenterY());
     Frames(1);
     auto* nexus = object->gameObject().GetComponent<EnemySpawnNexus>();

@@ -122,13 +122,13 @@ TEST_F(GameActionHandlerTest, TheBoardsMergeActionsArriveWithTheirKinds) {
   auto* object = engine.CreateGameObject("Plant")->AddComponent<DrawnObject>();
   GameActionHandler::OnAction.AddListener(Listener("goals"));
   GameActionHandler::DisconnectBoard();
-  Board::SceneContext().Services().RegisterGameAction(BoardActionID::Match, *object, 1);
+  BoardContext::Defaults().Services().RegisterGameAction(BoardActionID::Match, *object, 1);
   EXPECT_TRUE(heard.empty()) << "not connected yet";
 
   GameActionHandler::ConnectBoard();
   const BoardActionID sent[] = {BoardActionID::Match5Groups, BoardActionID::MatchCombo, BoardActionID::Match,
                                 BoardActionID::Match5Plus, BoardActionID::Match3};
-  for (const BoardActionID action : sent) Board::SceneContext().Services().RegisterGameAction(action, *object, 1);
+  for (const BoardActionID action : sent) BoardContext::Defaults().Services().RegisterGameAction(action, *object, 1);
   ASSERT_EQ(heard.size(), 5u);
   EXPECT_EQ(heard[0].id, GameActionTypeID::Match5Groups);
   EXPECT_EQ(heard[1].id, GameActionTypeID::MatchCombo);

@@ -90,7 +90,7 @@ class InputSessionFixture : public ::testing::Test {
 
   void SetUp() override {
     services = std::make_shared<SessionServices>();
-    DrawnObject::SceneChangeCleanup();
+    DrawnObject::SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     savedCounter = DrawnObject::s_guidCounter;
     Globals::SeedRandom(4242);
     InputManager::ResetState();
@@ -138,7 +138,7 @@ class InputSessionFixture : public ::testing::Test {
     PrefabDB::ClearCache();
     LoadedXmlData::ResetSources();
     DeadLevel::ClearDeadLevels();
-    DrawnObject::SceneChangeCleanup();
+    DrawnObject::SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     DrawnObject::s_guidCounter = savedCounter;
   }
 
@@ -193,7 +193,7 @@ class InputSessionFixture : public ::testing::Test {
     const auto& definition = MatchObjectDefinition::Definitions[prefab];
     EXPECT_NE(definition, nullptr) << prefab;
     if (!definition) return nullptr;
-    const MetaCell cells(x, y, definition->WidthInTiles, definition->HeightInTiles);
+    const MetaCell cells(*board, x, y, definition->WidthInTiles, definition->HeightInTiles);
     EXPECT_TRUE(cells.HasCell()) << "no room at " << x << "," << y;
     if (!cells.HasCell()) return nullptr;
     EXPECT_FALSE(cells.Occupied()) << "the map already put an object at " << cells.ToString();
@@ -244,8 +244,8 @@ class InputSessionFixture : public ::testing::Test {
   platform::Input& input() { return engine.input(); }
   MasterObjectMover& mover() { return MasterObjectMover::Instance(); }
 
-  static bool Holds(const DrawnObject& object, int x, int y, int width = 1, int height = 1) {
-    return object.GetMetaCell() && *object.GetMetaCell() == MetaCell(x, y, width, height);
+  bool Holds(const DrawnObject& object, int x, int y, int width = 1, int height = 1) {
+    return object.GetMetaCell() && *object.GetMetaCell() == MetaCell(*board, x, y, width, height);
   }
 
   testing_support::LogCapture log;

@@ -27,9 +27,9 @@ class InputSessionTest : public InputSessionFixture {
     LoadLevel("Level_Start_1");
   }
 
-  static std::vector<DrawnObject*> LiveObjectsOf(const std::string& prefab) {
+  std::vector<DrawnObject*> LiveObjectsOf(const std::string& prefab) {
     std::vector<DrawnObject*> live;
-    for (const auto& handle : DrawnObject::GetAllDrawnObjects()) {
+    for (const auto& handle : board->Registries().GetAllDrawnObjects()) {
       DrawnObject* object = handle.Get();
       if (object && object->PrefabName() == prefab && !object->IsDying()) live.push_back(object);
     }
@@ -39,7 +39,7 @@ class InputSessionTest : public InputSessionFixture {
   // A content object that three alike merge into another: a plain 1 x 1, draggable, selectable
   // cell object with a recipe of its own whose default output exists, and of which the level's map
   // put none on the board (the first such by name).
-  static std::string MergeableKind(std::string* output = nullptr) {
+  std::string MergeableKind(std::string* output = nullptr) {
     std::map<std::string, std::string> found;
     for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {
       if (!definition || !definition->Matchable() || definition->WidthInTiles != 1 || definition->HeightInTiles != 1 ||
@@ -130,7 +130,7 @@ TEST_F(InputSessionTest, ADragReTargetsEachFrameClaimsTheAlikeAndTheDropMergesTh
   EXPECT_EQ(mover().State(), S::ObjectDragging);
   Frames(1);
   ASSERT_TRUE(dragged->TargetMetaCell().has_value());
-  EXPECT_EQ(*dragged->TargetMetaCell(), MetaCell(4, 3, 1, 1));
+  EXPECT_EQ(*dragged->TargetMetaCell(), MetaCell(*board, 4, 3, 1, 1));
   EXPECT_TRUE(Holds(*dragged, 4, 3));
   EXPECT_EQ(board->GetCell(5, 3)->Occupant(), nullptr);
   EXPECT_EQ(dragged->MatchState(), MatchStateID::SwoopingToCell);
@@ -149,7 +149,7 @@ TEST_F(InputSessionTest, ADragReTargetsEachFrameClaimsTheAlikeAndTheDropMergesTh
 
   // Held still: the target stays.
   Frames(3);
-  EXPECT_EQ(*dragged->TargetMetaCell(), MetaCell(4, 4, 1, 1));
+  EXPECT_EQ(*dragged->TargetMetaCell(), MetaCell(*board, 4, 4, 1, 1));
 
   // Lift the finger: the drop counts one move and deselects; the three merge into the output.
   const std::uint64_t draggedGuid = dragged->GUID();
@@ -158,7 +158,7 @@ TEST_F(InputSessionTest, ADragReTargetsEachFrameClaimsTheAlikeAndTheDropMergesTh
   EXPECT_EQ(mover().State(), S::None);
   EXPECT_EQ(mover().ActiveObject(), nullptr);
   Frames(240);
-  EXPECT_EQ(DrawnObject::TryGetFromGuidMap(draggedGuid), nullptr);
+  EXPECT_EQ(board->Registries().TryGetFromGuidMap(draggedGuid), nullptr);
   EXPECT_TRUE(LiveObjectsOf(kind).empty());
   const auto made = LiveObjectsOf(output);
   ASSERT_EQ(made.size(), 1u) << "three " << kind << " make one " << output;
@@ -331,7 +331,7 @@ TEST_F(InputSessionTest, ATwoByTwoObjectFollowsTheGridJointUnderTheFingerOneReta
   Frames(120);
   EXPECT_TRUE(Holds(*wagon, 3, 4, 2, 2));
   EXPECT_EQ(wagon->MatchState(), MatchStateID::Idle);
-  EXPECT_LT(platform::Vector2::Distance(wagon->Position2D(), MetaCell(3, 4, 2, 2).Center()), 1e-4f);
+  EXPECT_LT(platform::Vector2::Distance(wagon->Position2D(), MetaCell(*board, 3, 4, 2, 2).Center()), 1e-4f);
 }
 
 TEST_F(InputSessionTest, ASwapThatCannotFitSelectsTheTappedObjectInstead) {

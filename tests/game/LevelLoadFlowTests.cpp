@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "InputSessionTestSupport.h"
+#include "board/BoardSite.h"
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "app/PromiseGameModuleLoader.h"
 #include "economy/LootTable.h"
 #include "game/Game.h"
@@ -449,7 +452,7 @@ TEST_F(LevelSaveFlowTest, TheCampEventLevelsAndTheDragonHouseAreNeverDeletedAndA
 TEST_F(LevelSaveFlowTest, ALevelEnteredAgainFromItsSaveKeepsItsObjectsGuids) {
   const auto guidsOnTheBoard = [] {
     std::set<std::uint64_t> guids;
-    for (const auto& handle : DrawnObject::GetAllDrawnObjects())
+    for (const auto& handle : GameBoardContext::CurrentRegistries().GetAllDrawnObjects())
       if (const DrawnObject* object = handle.Get(); object && object->Definition() && object->Definition()->Saves)
         guids.insert(object->GUID());
     return guids;
@@ -469,7 +472,7 @@ TEST_F(LevelSaveFlowTest, ALevelEnteredAgainFromItsSaveKeepsItsObjectsGuids) {
   FramesUntil(GameStateID::WorldMap);
   ASSERT_EQ(Game::GameState(), GameStateID::WorldMap);
   ASSERT_TRUE(Has("Level_Start_1")) << "saved on leaving";
-  EXPECT_EQ(DrawnObject::GuidMap().Count(), 0) << "the lists went with the level's scene";
+  EXPECT_EQ(GameBoardContext::CurrentRegistries().guidMap.Count(), 0) << "the lists went with the level's scene";
 
   log.Clear();
   game->LoadLevel("Level_Start_1");
@@ -780,7 +783,7 @@ TEST_F(LevelSaveFlowTest, TheCampDropsItsBringHomeRewardsAsOneOrbAndItsTimedSave
   ASSERT_NE(game->CurrentLevel(), nullptr);
   Frames(3);
   std::vector<DrawnObject*> orbs;
-  for (const auto& handle : DrawnObject::GetAllDrawnObjects())
+  for (const auto& handle : GameBoardContext::CurrentRegistries().GetAllDrawnObjects())
     if (DrawnObject* object = handle.Get(); object && object->HasCustomLoot() && object->CustomLootBundle().IsLevelReward)
       orbs.push_back(object);
   ASSERT_EQ(orbs.size(), 1u) << "one orb for both rewards";
@@ -810,10 +813,10 @@ TEST_F(LevelSaveFlowTest, ARewardGivenAwayFromTheCampIsSavedForTheCampAndDropped
   FramesUntil(GameStateID::InLevel);
   ASSERT_NE(game->CurrentLevel(), nullptr);
   Frames(2);
-  EXPECT_FALSE(Board::SceneContext().Placement().InHomeCamp());
-  LootOrb* orb = LootOrb::Create("Dreamflower_3", ItemSource::Untracked, LootOrb::LootOrbSource::Player);
+  EXPECT_FALSE(GameBoardContext::CurrentBoardContext().Placement().InHomeCamp());
+  LootOrb* orb = LootOrb::Create(GameBoardContext::CurrentSite(), "Dreamflower_3", ItemSource::Untracked, LootOrb::LootOrbSource::Player);
   ASSERT_NE(orb, nullptr);
-  ASSERT_TRUE(Board::SceneContext().Placement().AddItemToSavedBringHomeRewards("Level_Home", *orb->Object()));
+  ASSERT_TRUE(GameBoardContext::CurrentBoardContext().Placement().AddItemToSavedBringHomeRewards("Level_Home", *orb->Object()));
   orb->Object()->DestroyDrawnObject_Immediate(DeathReasonID::None);
   for (int i = 0; i < 10 && !Has("_BringHome"); ++i) Frames(1);
   ASSERT_TRUE(Has("_BringHome")) << "saved at once";
@@ -825,7 +828,7 @@ TEST_F(LevelSaveFlowTest, ARewardGivenAwayFromTheCampIsSavedForTheCampAndDropped
        ++i)
     Frames(1);
   ASSERT_TRUE(game->CurrentLevel() && game->CurrentLevel()->ID() == "Level_Home");
-  EXPECT_TRUE(Board::SceneContext().Placement().InHomeCamp());
+  EXPECT_TRUE(GameBoardContext::CurrentBoardContext().Placement().InHomeCamp());
   EXPECT_TRUE(log.Contains("Level Level_Home: dropping 1 bring-home rewards"));
   log.Clear();
 }

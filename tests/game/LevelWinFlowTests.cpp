@@ -328,7 +328,7 @@ TEST_F(LevelWinFlowTest, AScoreGoalFollowsThePointsOfTheMergesAndCompletesDuring
     EXPECT_EQ(score->TimesDoneSoFar, std::min(level->Points, total)) << "the goal mirrors the points";
     // The new flowers have brought their points; they make room for the next merge.
     std::vector<platform::Handle<DrawnObject>> made;
-    for (const auto& handle : DrawnObject::GetAllDrawnObjects())
+    for (const auto& handle : board->Registries().GetAllDrawnObjects())
       if (DrawnObject* object = handle.Get(); object && object->PrefabName() == "Dreamflower_4") made.push_back(handle);
     for (const auto& handle : made)
       if (DrawnObject* object = handle.Get()) object->DestroyDrawnObject_Immediate(DeathReasonID::None);
@@ -473,7 +473,7 @@ TEST_F(LevelWinFlowTest, AResetSendsASummonedCampDragonHomeAndSavesItsRecordAtOn
   owned.Init(std::make_shared<SaveData_OwnedMonsters>());
   Enter("Level_Start_1");
   const auto make = [&](bool fromCamp) {
-    Monster* dragon = DrawnObject::Create("Dragon_Crimson_1", ItemSource::Untracked)->AsMonster();
+    Monster* dragon = DrawnObject::Create(*board, "Dragon_Crimson_1", ItemSource::Untracked)->AsMonster();
     if (fromCamp) dragon->m_homeLevelID = "Level_Home";
     dragon->SetRootPosition(platform::Vector2{board->CenterX(), board->CenterY()});
     dragon->MainInitialization();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../board/MergeTestSupport.h"
+#include "game/GameBoardHooks.h"
 #include "game/GameActionHandler.h"
 #include "game/HintController.h"
 #include "platform/engine/Animation.h"
@@ -28,7 +29,10 @@ class MergeHintTest : public MergeFixture {
     DefineChain({"Flower_1", "Flower_2"});
   }
   HintController& Controller() {
-    if (!controller) controller = engine.CreateGameObject("HintController")->AddComponent<HintController>();
+    if (!controller) {
+      controller = engine.CreateGameObject("HintController")->AddComponent<HintController>();
+      controller->SetBoard(*board);
+    }
     return *controller;
   }
   // The hands shown now (children of the controller carrying the animator).
@@ -48,7 +52,7 @@ TEST_F(MergeHintTest, APairAndAThirdElsewhereMoveTheThirdBesideThePair) {
   BuildFullBoard(6, 1);
   for (const bool thirdFirst : {true, false}) {
     SCOPED_TRACE(thirdFirst ? "the third comes first in the registry" : "the pair comes first");
-    DrawnObject::SceneChangeCleanup();
+    DrawnObject::SceneChangeCleanup(board->Registries());
     for (DrawnObject* object : engine.FindObjectsOfType<DrawnObject>()) object->DestroyDrawnObject_Immediate(DeathReasonID::None);
     engine.RunFrames(1, 1.0 / 60.0);
     DrawnObject* third = thirdFirst ? Put("Flower_1", 5, 0) : nullptr;

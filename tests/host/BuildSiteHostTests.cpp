@@ -14,6 +14,10 @@
 #include <string>
 
 #include "SavedFiles.h"
+#include "board/BoardRegistries.h"
+#include "board/Board.h"
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "board/BuildMenu_ItemDefinition.h"
 #include "board/Component_Constructible.h"
 #include "board/DrawnObject.h"
@@ -34,7 +38,7 @@ using host_test::Count;
 constexpr float kBuildSeconds = 30.0f;
 
 ashvale::DrawnObject* LiveOne(const char* prefab) {
-  for (const auto& handle : ashvale::DrawnObject::GetAllDrawnObjects()) {
+  for (const auto& handle : ashvale::GameBoardContext::CurrentBoard()->Registries().GetAllDrawnObjects()) {
     ashvale::DrawnObject* object = handle.Get();
     if (object && object->IsInitialized() && !object->IsDying() && object->PrefabName() == prefab) return object;
   }
@@ -94,7 +98,7 @@ TEST_F(BuildSiteHost, ADragonsBuildStoppedHalfwayIsFinishedAfterTheRestart) {
       row.SpeedUpCost = 10;
       row.BuildTime_Seconds = kBuildSeconds;
       row.BuildSitePrefabName = "BuildSite_1";
-      ashvale::DrawnObject* placed = ashvale::DrawnObject::CreateInFreeCell(
+      ashvale::DrawnObject* placed = ashvale::DrawnObject::CreateInFreeCell(*ashvale::GameBoardContext::CurrentBoard(), 
           row.BuildSitePrefabName, ashvale::ItemSource::Untracked, "ParticleRoot_ShopBuyImpact",
           ashvale::DrawnObject::ShakeCamera::Yes, ashvale::DrawnObject::AllowLootOrb::No, dragon->DrawnObjectPosition());
       ASSERT_NE(placed, nullptr);

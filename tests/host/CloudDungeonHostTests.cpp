@@ -13,6 +13,8 @@
 #include <string>
 
 #include "SavedFiles.h"
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "board/Board.h"
 #include "board/CloudDungeon.h"
 #include "board/Component_KeyIndicator.h"
@@ -97,7 +99,7 @@ TEST(CloudDungeonHost, AKeyDroppedOnItsKeyholeOpensTheDungeonAndTheNextStartKeep
       if (frame == droppedAt + 100) fogAfterFrames = FoggedCells(*fog, FogGroupID::Key_A);
       return;
     }
-    ashvale::Cell* keyhole = ashvale::CloudDungeon::FindKeyholeCellForFogId(FogGroupID::Key_A);
+    ashvale::Cell* keyhole = ashvale::CloudDungeon::FindKeyholeCellForFogId(board, FogGroupID::Key_A);
     ASSERT_NE(keyhole, nullptr) << "the map's Keys layer made the keyhole of Key_A";
     ASSERT_NE(keyhole->KeyObjectDefinition, nullptr);
     keyholeX = keyhole->XIndex();
@@ -112,14 +114,14 @@ TEST(CloudDungeonHost, AKeyDroppedOnItsKeyholeOpensTheDungeonAndTheNextStartKeep
       if (cell && !cell->IsKeyhole && (cell->XIndex() != keyholeX || cell->YIndex() != keyholeY)) free = cell;
     ASSERT_NE(free, nullptr);
     ashvale::DrawnObject* key =
-        ashvale::DrawnObject::Create(keyhole->KeyObjectDefinition->PrefabName, ashvale::ItemSource::Untracked);
+        ashvale::DrawnObject::Create(*ashvale::GameBoardContext::CurrentBoard(), keyhole->KeyObjectDefinition->PrefabName, ashvale::ItemSource::Untracked);
     ASSERT_NE(key, nullptr);
-    const ashvale::MetaCell from(free->XIndex(), free->YIndex(), 1, 1);
+    const ashvale::MetaCell from(*ashvale::GameBoardContext::CurrentBoard(), free->XIndex(), free->YIndex(), 1, 1);
     key->SetRootPosition(from.Center());
     key->OccupyMetaCell(from);
     key->MainInitialization();
     key->Select();
-    const ashvale::MetaCell target(keyholeX, keyholeY, 1, 1);
+    const ashvale::MetaCell target(*ashvale::GameBoardContext::CurrentBoard(), keyholeX, keyholeY, 1, 1);
     key->UpdateDragOrClickTargetCell(&target);
     key->Deselect();
     unlockedAtOnce = keyhole->IsUnlocked;

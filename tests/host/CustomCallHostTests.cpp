@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "app/QVServices.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
@@ -77,11 +79,11 @@ TEST_F(CustomCallHost, TheGameBindsTheSheetsCallsAndSavesAPaidGrantAtOnce) {
         orbBound = orb && orb->TapBehavior &&
                    orb->TapBehavior->Event_CustomTapFunction == &ashvale::Component_OnTapBehavior::Drop_Loot_CustomLootOnly;
         gameServices = dynamic_cast<ashvale::GameCustomCallServices*>(
-                           &ashvale::Board::SceneContext().CustomCalls()) != nullptr;
+                           &ashvale::GameBoardContext::CurrentBoardContext().CustomCalls()) != nullptr;
         // The camp's alarm-bonus object binds to the first clock on its first frame.
-        alarmBonus = ashvale::DrawnObject::CreateInFreeCell("Alarm_Bonus_0", ashvale::ItemSource{});
+        alarmBonus = ashvale::DrawnObject::CreateInFreeCell(*ashvale::GameBoardContext::CurrentBoard(), "Alarm_Bonus_0", ashvale::ItemSource{});
         // A bought gold chest carrying a flower gives it and goes.
-        ashvale::DrawnObject* chest = ashvale::DrawnObject::CreateAtPointAndSwoopToFreeCell(
+        ashvale::DrawnObject* chest = ashvale::DrawnObject::CreateAtPointAndSwoopToFreeCell(*ashvale::GameBoardContext::CurrentBoard(), 
             "Chest_Red_1", {0.0f, 0.0f}, nullptr, ashvale::ItemSource::Custom("test"), {},
             ashvale::DrawnObject::ShakeCamera::No, ashvale::DrawnObject::k_defaultParticleZPush);
         if (chest == nullptr) return;

@@ -11,6 +11,9 @@
 #include <set>
 #include <string>
 
+#include "platform/engine/Engine.h"
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/Component_FilledWithDeath.h"
@@ -83,9 +86,9 @@ TEST(DeadLandHost, AMergeOnDeadLandAndALifeParticleHealTheGrasslandsDeadArea) {
       for (std::int32_t x = board->WidthInCells() - 1; x >= 0 && !leader; --x)
         for (std::int32_t y = 0; y < 3 && !leader; ++y)
           if (Cell* cell = board->GetCell(x, y); cell && cell->EmptyAndAlive())
-            leader = DrawnObject::CreateInMetaCell(**definition, MetaCell(x, y, 1, 1), ashvale::ItemSource::Untracked);
+            leader = DrawnObject::CreateInMetaCell(*ashvale::GameBoardContext::CurrentBoard(), **definition, MetaCell(*ashvale::GameBoardContext::CurrentBoard(), x, y, 1, 1), ashvale::ItemSource::Untracked);
       ASSERT_NE(leader, nullptr);
-      leader->SetTargetMetaCell(MetaCell(3, 5, 1, 1));
+      leader->SetTargetMetaCell(MetaCell(*ashvale::GameBoardContext::CurrentBoard(), 3, 5, 1, 1));
       leader->CheckForMatchPartners();
       ASSERT_EQ(leader->MatchPartners().size(), 2u);
       leader->TrySwitchToSwooping();
@@ -94,7 +97,7 @@ TEST(DeadLandHost, AMergeOnDeadLandAndALifeParticleHealTheGrasslandsDeadArea) {
     if (stonesHealedAt < 0 && !left->Dead() && !right->Dead()) stonesHealedAt = frame;
     if (stonesHealedAt >= 0 && particleAt < 0) {
       // A life particle of strength 9 over the map's dead area; its cells need 3 to 10.
-      DrawnObject* particle = DrawnObject::Create(ashvale::Component_FilledWithDeath::k_lifeParticleTemplates[2],
+      DrawnObject* particle = DrawnObject::Create(*ashvale::GameBoardContext::CurrentBoard(), ashvale::Component_FilledWithDeath::k_lifeParticleTemplates[2],
                                                   ashvale::ItemSource::Untracked);
       ASSERT_NE(particle, nullptr);
       particle->SetRootPosition(board->GetCell(7, 3)->Center());

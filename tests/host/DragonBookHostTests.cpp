@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardRegistries.h"
+#include "board/BoardContext.h"
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "board/Board.h"
 #include "board/DrawnObject.h"
 #include "board/data/ItemSource.h"
@@ -80,13 +84,13 @@ TEST_F(DragonBookHost, TheCampButtonShowsAtDragonPowerFiveAndOpensTheBookTheExpe
     platform::GameObject* shown = button->widgets().Obj_DragonBookButton.Get();
     ASSERT_NE(shown, nullptr);
     if (step == Step::Boot) {
-      powerAtBoot = ashvale::DrawnObject::TotalDragonPower;
+      powerAtBoot = ashvale::GameBoardHooks::Context()->Registries().TotalDragonPower;
       shownAtBoot = shown->activeSelf();
       ashvale::Board* board = level->GetBoard();
       ASSERT_NE(board, nullptr);
       // Three alike dragons: power enough, and one kind the book could merge.
       for (int i = 0; i < 3; ++i) {
-        ashvale::DrawnObject* dragon = ashvale::DrawnObject::Create("Dragon_Crimson_1", ashvale::ItemSource::Untracked);
+        ashvale::DrawnObject* dragon = ashvale::DrawnObject::Create(*ashvale::GameBoardContext::CurrentBoard(), "Dragon_Crimson_1", ashvale::ItemSource::Untracked);
         ASSERT_NE(dragon, nullptr);
         dragon->SetRootPosition(platform::Vector2{board->CenterX() + static_cast<float>(i) - 1.0f, board->CenterY()});
         dragon->MainInitialization();
@@ -95,7 +99,7 @@ TEST_F(DragonBookHost, TheCampButtonShowsAtDragonPowerFiveAndOpensTheBookTheExpe
       return;
     }
     if (step == Step::Created && shown->activeSelf()) {
-      ASSERT_GE(ashvale::DrawnObject::TotalDragonPower, 5);
+      ASSERT_GE(ashvale::GameBoardHooks::Context()->Registries().TotalDragonPower, 5);
       if (const platform::TextLabel* label = button->widgets().Label_DragonBook_PipCount.Get()) pip = label->text();
       button->OnClick_DragonBookButton();
       auto* older = OpenDialog<ashvale::DragonBookView>();

@@ -19,6 +19,8 @@
 
 #include "ContentCopy.h"
 #include "SavedFiles.h"
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/CellList.h"
@@ -46,7 +48,7 @@ using host_test::Count;
 
 // The first live, resting object of the template on the board.
 DrawnObject* RestingOne(const std::string& prefab) {
-  for (const auto& handle : DrawnObject::GetAllDrawnObjects()) {
+  for (const auto& handle : ashvale::GameBoardContext::CurrentBoard()->Registries().GetAllDrawnObjects()) {
     DrawnObject* object = handle.Get();
     if (object && object->IsInitialized() && !object->IsDying() && object->PrefabName() == prefab &&
         (object->GetMetaCell() || !object->RequiresCellPlacement()) &&
@@ -339,10 +341,10 @@ TEST(EconomyHost, AnOverflowObjectTappedWhereItIsDrawnCreditsTheWalletOnceThereI
       names += " " + where;
     }
   };
-  for (const auto& [definition, list] : DrawnObject::DrawnObjectLists())
+  for (const auto& [definition, list] : ashvale::GameBoardContext::CurrentBoard()->Registries().drawnObjectLists)
     check(list, definition ? definition->PrefabName : std::string("?"));
-  for (const auto& [category, list] : DrawnObject::CategoryObjects()) check(list, "category");
-  for (const auto& [guid, handle] : DrawnObject::GuidMap()) {
+  for (const auto& [category, list] : ashvale::GameBoardContext::CurrentBoard()->Registries().categoryObjects) check(list, "category");
+  for (const auto& [guid, handle] : ashvale::GameBoardContext::CurrentBoard()->Registries().guidMap) {
     const DrawnObject* object = handle.Get();
     if (object && object->GUID() == guid) continue;
     ++stale;
@@ -398,7 +400,7 @@ TEST(EconomyHost, ALostLevelLeavesNoStaleObjectsAndTheNextLevelsObjectsKeepTheir
       checked = true;
       clean = ListsHoldOnlyLiveObjects();
       missing = savedGuids;
-      for (const auto& handle : DrawnObject::GetAllDrawnObjects())
+      for (const auto& handle : ashvale::GameBoardContext::CurrentBoard()->Registries().GetAllDrawnObjects())
         if (const DrawnObject* object = handle.Get()) missing.erase(object->GUID());
     }
   };

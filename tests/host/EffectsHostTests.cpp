@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "board/Board.h"
 #include "board/Component_ParticleEffects.h"
 #include "board/Component_VFX.h"
@@ -59,7 +61,7 @@ TEST_F(EffectsHost, MergeBurstsRemoveThemselvesAndFactoryTrailsReuseOnePooledEff
     if (!engine) return;
     mostBursts = std::max(mostBursts, LiveMatchBursts(*engine));
     burstsAtEnd = LiveMatchBursts(*engine);
-    const ashvale::Board* board = ashvale::Board::TryGetInstance();
+    const ashvale::Board* board = ashvale::GameBoardContext::CurrentBoard();
     if (!board || ashvale::Game::GameState() != ashvale::GameStateID::InLevel) return;
     if (playedAt < 0) {
       // A sequence of three plays, half a second apart, at the board's centre.

@@ -15,6 +15,7 @@
 
 #include "board/BaseFogArea.h"
 #include "board/Board.h"
+#include "board/BoardRegistries.h"
 #include "board/Component_BaseAnimTween.h"
 #include "board/Component_FogArea.h"
 #include "board/DrawnObject.h"
@@ -22,6 +23,7 @@
 #include "board/ObjectTween.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "game/Game.h"
+#include "game/GameBoardContext.h"
 #include "game/Goal.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
@@ -211,7 +213,7 @@ TEST(FogHost, TheFogPiecesOfALevelBuiltFromItsSaveDriftOnceTheyHaveRested) {
     ashvale::Game* game = ashvale::Game::Instance();
     if (!platform::Engine::Current() || !game || !game->CurrentLevel()) return;
     if (game->CurrentLevel()->State() != ashvale::LevelStateID::Playing) return;
-    for (const auto& handle : ashvale::DrawnObject::GetAllDrawnObjects()) {
+    for (const auto& handle : ashvale::GameBoardContext::CurrentRegistries().GetAllDrawnObjects()) {
       const ashvale::DrawnObject* object = handle.Get();
       if (!object || !object->Definition() || !object->Definition()->IsFog) continue;
       Piece& piece = pieces[object];

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/Component_BaseAnimTween.h"
@@ -32,7 +34,7 @@ namespace {
 
 std::vector<ashvale::DrawnObject*> Live(const char* prefab) {
   std::vector<ashvale::DrawnObject*> out;
-  for (const auto& handle : ashvale::DrawnObject::GetAllDrawnObjects()) {
+  for (const auto& handle : ashvale::GameBoardContext::CurrentBoard()->Registries().GetAllDrawnObjects()) {
     ashvale::DrawnObject* object = handle.Get();
     if (object && object->IsInitialized() && !object->IsDying() && object->PrefabName() == prefab) out.push_back(object);
   }
@@ -138,7 +140,7 @@ TEST(IdleHost, ATouchOnImmuneLandShowsAPopupThatScalesInAndGoesWhenItsAnimationH
     if (!engine || ashvale::Game::GameState() != ashvale::GameStateID::InLevel) return;
     if (inLevelFrame < 0) inLevelFrame = frame;
     if (touchFrame < 0 && frame >= inLevelFrame + 20) {
-      const ashvale::Board* board = ashvale::Board::TryGetInstance();
+      const ashvale::Board* board = ashvale::GameBoardContext::CurrentBoard();
       if (!board) return;
       for (ashvale::Cell* cell : board->DeadCells()) {
         ashvale::Component_FilledWithDeath* death = cell ? cell->DeathComponent() : nullptr;

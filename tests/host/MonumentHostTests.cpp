@@ -11,6 +11,10 @@
 #include <fstream>
 #include <string>
 
+#include "board/BoardRegistries.h"
+#include "board/Board.h"
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "board/DrawnObject.h"
 #include "board/VarurezuMonument.h"
 #include "board/WorkableOn.h"
@@ -25,7 +29,7 @@
 namespace {
 
 ashvale::DrawnObject* LiveOne(const char* prefab) {
-  for (const auto& handle : ashvale::DrawnObject::GetAllDrawnObjects()) {
+  for (const auto& handle : ashvale::GameBoardContext::CurrentBoard()->Registries().GetAllDrawnObjects()) {
     ashvale::DrawnObject* object = handle.Get();
     if (object && object->IsInitialized() && !object->IsDying() && object->PrefabName() == prefab) return object;
   }

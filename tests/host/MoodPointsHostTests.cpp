@@ -14,6 +14,10 @@
 #include <vector>
 
 #include "SavedFiles.h"
+#include "board/BoardRegistries.h"
+#include "board/Board.h"
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "board/DeathReasonID.h"
 #include "board/DrawnObject.h"
 #include "board/MetaCell.h"
@@ -30,7 +34,7 @@ namespace {
 
 std::vector<ashvale::DrawnObject*> LiveOnes(const char* prefab) {
   std::vector<ashvale::DrawnObject*> found;
-  for (const auto& handle : ashvale::DrawnObject::GetAllDrawnObjects()) {
+  for (const auto& handle : ashvale::GameBoardContext::CurrentBoard()->Registries().GetAllDrawnObjects()) {
     ashvale::DrawnObject* object = handle.Get();
     if (object && object->IsInitialized() && !object->IsDying() && object->PrefabName() == prefab)
       found.push_back(object);
@@ -80,7 +84,7 @@ TEST_F(MoodPointsHost, HouseItemsCountOnTheirCellsThroughAMoveAndIntoTheInventor
       // One cushion to the next free cell of the floor.
       for (int y = 0; y < 5 && afterMove < 0; ++y)
         for (int x = 0; x < 6 && afterMove < 0; ++x) {
-          const ashvale::MetaCell cell(x, y, 1, 1);
+          const ashvale::MetaCell cell(*ashvale::GameBoardContext::CurrentBoard(), x, y, 1, 1);
           if (!cell.HasCell() || cell.Occupied()) continue;
           cushions[0]->OccupyMetaCell(cell);
           afterMove = ashvale::DragonHouseManager::ActiveMoodPoints();

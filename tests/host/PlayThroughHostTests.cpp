@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "SavedFiles.h"
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "board/Board.h"
 #include "board/FogMap.h"
 #include "board/data/FogGroupID.h"
@@ -66,7 +68,7 @@ class PlayThroughHost : public ::testing::Test {
 
 // The fogged cells of group A on the current board.
 int FoggedA() {
-  const ashvale::Board* board = ashvale::Board::TryGetInstance();
+  const ashvale::Board* board = ashvale::GameBoardContext::CurrentBoard();
   const ashvale::FogMap* fog = board ? board->GetFogMap() : nullptr;
   if (!fog) return -1;
   int count = 0;

@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "board/BoardRegistries.h"
+#include "board/Board.h"
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "board/DrawnObject.h"
 #include "board/SeasonalDecorations.h"
 #include "game/Game.h"
@@ -48,7 +52,7 @@ TEST(SeasonalHost, TheMeadowsSnowGlobeIsStirredWhenItIsMovedQuickly) {
     if (!platform::Engine::Current() || ashvale::Game::GameState() != ashvale::GameStateID::InLevel) return;
     if (inLevelFrame < 0) inLevelFrame = frame;
     if (!globeObject.Get()) {
-      for (const auto& handle : ashvale::DrawnObject::GetAllDrawnObjects()) {
+      for (const auto& handle : ashvale::GameBoardContext::CurrentBoard()->Registries().GetAllDrawnObjects()) {
         ashvale::DrawnObject* object = handle.Get();
         if (object && object->IsInitialized() &&
             object->PrefabName() == ashvale::SeasonalDecorationTemplates::k_snowGlobePrefab)

@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "board/BoardRegistries.h"
+#include "board/Board.h"
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "board/Component_Spawner.h"
 #include "board/DrawnObject.h"
 #include "board/data/ItemSource.h"
@@ -24,7 +28,7 @@ namespace {
 
 std::vector<ashvale::DrawnObject*> Live(const char* prefab) {
   std::vector<ashvale::DrawnObject*> out;
-  for (const auto& handle : ashvale::DrawnObject::GetAllDrawnObjects()) {
+  for (const auto& handle : ashvale::GameBoardContext::CurrentBoard()->Registries().GetAllDrawnObjects()) {
     ashvale::DrawnObject* object = handle.Get();
     if (object && object->IsInitialized() && !object->IsDying() && object->PrefabName() == prefab) out.push_back(object);
   }
@@ -80,7 +84,7 @@ TEST(SpawnerHost, TheBushGrowsFlowersOnFreeCellsAndNothingOnAFullBoard) {
                                 bush->GetMetaCell()->YCellIndexLowerLeft()) <= 2 &&
                        flower->Source() == ashvale::ItemSource::FromLoot(bush->GetItemId());
       // Fill every free cell: the next pulses have nowhere to go.
-      while (ashvale::DrawnObject::CreateInFreeCell("Haybale_1", ashvale::ItemSource{}, {},
+      while (ashvale::DrawnObject::CreateInFreeCell(*ashvale::GameBoardContext::CurrentBoard(), "Haybale_1", ashvale::ItemSource{}, {},
                                                     ashvale::DrawnObject::ShakeCamera::No,
                                                     ashvale::DrawnObject::AllowLootOrb::No) != nullptr) {
       }

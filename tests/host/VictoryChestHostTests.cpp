@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardRegistries.h"
+#include "board/Board.h"
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "board/DrawnObject.h"
 #include "board/data/SaveData_DrawnObject.h"
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
@@ -87,7 +91,7 @@ TEST_F(VictoryChestHost, AChestStartedFromTheRoomIsCollectedOntoTheCampBoardAndS
     auto* room = OpenRoom();
     if (step == Step::Unlocking && room && room->chestItems[0].Get()->State() == ashvale::VictoryChestStateID::Ready) {
       room->chestItems[0].Get()->ChestPressed();
-      for (const auto& handle : ashvale::DrawnObject::GetAllDrawnObjects())
+      for (const auto& handle : ashvale::GameBoardContext::CurrentBoard()->Registries().GetAllDrawnObjects())
         if (handle.Get() && handle.Get()->PrefabName() == "Chest_Victory_T1") ++chestsOnBoard;
       step = Step::Collected;
       return;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
 #include "board/data/DiscoveryChain.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "game/GameData.h"
 #include "game/creatures/Monster.h"
+#include "game/GameBoardContext.h"
 
 namespace ashvale {
 namespace {
@@ -44,7 +46,7 @@ std::vector<DrawnObject*> DragonBookBuilder::GetAllObjs() {
 
 std::vector<DrawnObject*> DragonBookBuilder::GetEggs() {
   std::vector<DrawnObject*> eggs;
-  const auto* list = DrawnObject::CategoryObjects().Find(CategoryID::Eggs);
+  const auto* list = GameBoardContext::CurrentRegistries().categoryObjects.Find(CategoryID::Eggs);
   if (list == nullptr) return eggs;
   for (const auto& handle : *list) {
     DrawnObject* egg = handle.Get();

@@ -1,5 +1,6 @@
 #include "features/dragonbook/DragonBookController.h"
 
+#include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
 #include "features/dragonbook/DragonBookBoardEvents.h"
 #include "features/dragonbook/DragonBookItemView.h"
@@ -8,6 +9,7 @@
 #include "features/dragonbook/DragonBookView.h"
 #include "net/UiAnalytics.h"
 #include "ui/PopupManager.h"
+#include "game/GameBoardContext.h"
 
 namespace ashvale {
 namespace {
@@ -91,7 +93,7 @@ void DragonBookController::UpdateItemViews(const std::string& breedId) {
 }
 
 void DragonBookController::Show() {
-  m_view.SetStats(DrawnObject::TotalDragonPower, DragonBookRules::GetTotalDragonsDiscovered());
+  m_view.SetStats(GameBoardContext::CurrentRegistries().TotalDragonPower, DragonBookRules::GetTotalDragonsDiscovered());
   if (m_view.GetActiveTab() == nullptr) {
     for (DragonBookTabView* tab : m_view.GetTabs()) {
       if (tab->GetState() == State::Unfocused) {

@@ -2,11 +2,13 @@
 
 #include <memory>
 
+#include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
 #include "features/dragonbook/DragonBookBoardEvents.h"
 #include "features/dragonbook/DragonBookRules.h"
 #include "features/dragonbook/ModalDragonBook_UGUI.h"
 #include "game/creatures/Monster.h"
+#include "game/GameBoardContext.h"
 #include "net/UiAnalytics.h"
 #include "ui/PopupManager.h"
 
@@ -22,7 +24,7 @@ using State = ModalDragonBook_UGUI_TabData::State;
 // Building and saving
 
 DragonBookController_UGUI::DragonBookController_UGUI(ModalDragonBook_UGUI* view)
-    : m_viewData([] { return DrawnObject::TotalDragonPower; }, [] { return DragonBookRules::GetTotalDragonsDiscovered(); }) {
+    : m_viewData([] { return GameBoardContext::CurrentRegistries().TotalDragonPower; }, [] { return DragonBookRules::GetTotalDragonsDiscovered(); }) {
   if (view != nullptr) view->SetData(&m_viewData);
   RefreshBookData();
   ListenToBoardEvents(this);
@@ -150,7 +152,7 @@ bool DragonBookController_UGUI::MergeConfirmed(std::uint64_t guid) {
 void DragonBookController_UGUI::OnInfo(std::uint64_t guid) { DragonBookRules::ShowInfo(guid); }
 
 void DragonBookController_UGUI::OnRename(std::uint64_t guid) {
-  DrawnObject* object = DrawnObject::TryGetFromGuidMap(guid);
+  DrawnObject* object = GameBoardContext::CurrentRegistries().TryGetFromGuidMap(guid);
   Monster* dragon = object != nullptr && object->IsMonster() ? object->AsMonster() : nullptr;
   if (dragon == nullptr || !dragon->Verify()) return;
   const SetDragonNamePopupDefinition definition(false, dragon, [this, guid](std::optional<std::string> name) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
 #include "board/data/DiscoveryChain.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -17,6 +18,7 @@
 #include "game/creatures/Monster.h"
 #include "game/creatures/MonsterDefinition.h"
 #include "game/creatures/MonsterServices.h"
+#include "game/GameBoardContext.h"
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
 #include "services/QVAnalyticsHelper.h"
@@ -149,13 +151,13 @@ DragonBookRules::MergeResult DragonBookRules::Merge(DragonBook& book, std::uint6
   if (item == nullptr) return MergeResult::Refused;
   const std::string prefab = item->prefab;
   const std::size_t n = item->merge == DragonBookItem::MergeInfo::Merge5 ? 5 : 3;
-  DrawnObject* leader = DrawnObject::TryGetFromGuidMap(guid);
+  DrawnObject* leader = GameBoardContext::CurrentRegistries().TryGetFromGuidMap(guid);
   if (leader == nullptr || !leader->Verify()) return MergeResult::Refused;
 
   // The partners first: a merge that cannot gather N changes nothing.
   std::vector<DrawnObject*> group{leader};
   const auto* definition = MatchObjectDefinition::Definitions.Find(prefab);
-  const auto* objects = definition != nullptr ? DrawnObject::DrawnObjectLists().Find(*definition) : nullptr;
+  const auto* objects = definition != nullptr ? GameBoardContext::CurrentRegistries().drawnObjectLists.Find(*definition) : nullptr;
   if (objects != nullptr) {
     for (const auto& handle : *objects) {
       if (group.size() >= n) break;
@@ -196,7 +198,7 @@ DragonBookRules::MergeResult DragonBookRules::Merge(DragonBook& book, std::uint6
 }
 
 void DragonBookRules::ShowInfo(std::uint64_t guid) {
-  DrawnObject* object = DrawnObject::TryGetFromGuidMap(guid);
+  DrawnObject* object = GameBoardContext::CurrentRegistries().TryGetFromGuidMap(guid);
   if (object == nullptr || !object->Verify() || object->Definition() == nullptr) return;
   const MatchObjectDefinition& definition = *object->Definition();
   std::string body;
@@ -276,7 +278,7 @@ bool DragonBookRules::IsTypeMergeableFromDragonBook(const MatchObjectDefinition&
 std::int32_t DragonBookRules::CountMergesForDragonBookPIP() {
   const std::size_t needed = Game::PreferDragonMerge5 ? 5 : 3;
   std::int32_t count = 0;
-  for (const auto& [definition, list] : DrawnObject::DrawnObjectLists()) {
+  for (const auto& [definition, list] : GameBoardContext::CurrentRegistries().drawnObjectLists) {
     if (!definition || !IsTypeMergeableFromDragonBook(*definition)) continue;
     std::size_t alive = 0;
     std::size_t mergeable = 0;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
 #include "core/SystemEventsDataModels.h"
 #include "features/dragonbook/DragonBookRules.h"
@@ -11,6 +12,7 @@
 #include "game/Game.h"
 #include "game/LevelHudScene.h"
 #include "game/creatures/MonsterManager.h"
+#include "game/GameBoardContext.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/Engine.h"
 #include "ui/BouncingArrow.h"
@@ -77,7 +79,7 @@ void HUD_Button_DragonBook::Unsubscribe() {
 }
 
 bool HUD_Button_DragonBook::ShouldDragonBookButtonBeVisible() {
-  return Game::InHomeCampArea() && DrawnObject::TotalDragonPower >= k_minDragonPower;
+  return Game::InHomeCampArea() && GameBoardContext::CurrentRegistries().TotalDragonPower >= k_minDragonPower;
 }
 
 void HUD_Button_DragonBook::OnLevelLoaded() {

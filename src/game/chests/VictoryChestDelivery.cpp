@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "board/Board.h"
 #include "board/DrawnObject.h"
 #include "board/LootOrb.h"
 #include "board/ObjectPlacement.h"
@@ -20,10 +21,17 @@
 namespace ashvale {
 namespace {
 
+// Where chests are made: the board being played, else off any board.
+BoardSite CurrentSite() {
+  const auto& board = VictoryChestServices::Current().board;
+  Board* played = board ? board() : nullptr;
+  return played ? BoardSite(*played) : BoardSite();
+}
+
 // Puts the chest on the board being played, jumping from the screen centre; the object that ends up
 // on the board (an orb when it is full), or none when the object cannot be made here.
 DrawnObject* PlaceOnBoard(SaveData_DrawnObject record) {
-  DrawnObject* chest = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+  DrawnObject* chest = DrawnObject::LoadFromSave_Entity(CurrentSite(), &record, DrawnObject::FromInstanceLoot::No);
   if (!chest) return nullptr;
   chest->SetRootPosition(Globals::GetScreenCenter_WorldSpace());
   return ObjectPlacement::JumpDropToFreeMetaCell_OrShoveIntoOrb(*chest, CreatedThisFrame::Yes,
@@ -55,13 +63,14 @@ SaveSet WithBringHomeReward(SaveData_DrawnObject record) {
 std::optional<SaveData_DrawnObject> VictoryChestDelivery::CreateChestRecord(const MatchObjectDefinition& definition) {
   const std::shared_ptr<MatchObjectDefinition> shared = MatchObjectDefinition::Definitions[definition.PrefabName];
   std::optional<SaveData_DrawnObject> record =
-      shared ? DrawnObject::Create_SaveData(shared, ItemSource::Untracked) : std::nullopt;
+      shared ? DrawnObject::Create_SaveData(CurrentSite(), shared, ItemSource::Untracked) : std::nullopt;
   if (record) record->m_onTapCostPaid = true;
   return record;
 }
 
 std::optional<SaveData_DrawnObject> VictoryChestDelivery::CreateOrbRecord(const SaveData_DrawnObject& carried) {
-  LootOrb* orb = LootOrb::Create(std::vector<SaveData_DrawnObject>{carried}, LootOrb::LootOrbSource::VictoryChest);
+  LootOrb* orb =
+      LootOrb::Create(CurrentSite(), std::vector<SaveData_DrawnObject>{carried}, LootOrb::LootOrbSource::VictoryChest);
   DrawnObject* object = orb ? orb->Object() : nullptr;
   if (!object) return std::nullopt;
   object->SetLabel(ScriptLocalization::Get(k_orbLabelTerm));

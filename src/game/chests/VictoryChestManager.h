@@ -17,6 +17,8 @@
 
 namespace ashvale {
 
+class Board;
+
 class IPurchaseLimitService;
 class MatchObjectDefinition;
 class SaveData_PlayerData;
@@ -28,6 +30,8 @@ class W2EManager;
 // save facade, the player is not in a home area, no dragon camp statistics exist and nothing is
 // reported, played or asked of a purchase-limit or video service. Main thread only.
 struct VictoryChestServices {
+  // The board being played, where delivered chests go; unset or none: they are made off any board.
+  std::function<Board*()> board;
   std::function<UtcDateTime()> now;
   std::function<std::shared_ptr<const MatchObjectDefinition>(std::string_view prefabName)> definition;
   // Saves the player file, together with the given records in the same transaction.

@@ -26,8 +26,8 @@ float Distance(const platform::Vector2& a, const platform::Vector2& b) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
-const MatchGameContext& GameContext() {
-  return Board::SceneContext().Game();
+const MatchGameContext& GameContext(const DrawnObject& object) {
+  return object.Context().Game();
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ void Being::MainInitialization() {
   if (IsInitialized()) return;
   DrawnObject::MainInitialization();
   const MatchObjectDefinition* definition = Definition();
-  if (definition == nullptr || !definition->Shoots() || !Board::SceneContext().Services().HasCurrentLevel()) return;
+  if (definition == nullptr || !definition->Shoots() || !Context().Services().HasCurrentLevel()) return;
   if (auto* launcher = gameObject().GetComponentInChildren<Component_ProjectileLauncher>()) {
     m_projectileLauncher = launcher;
     launcher->Init(*this);
@@ -73,7 +73,7 @@ void Being::DestroyDrawnObject(DeathReasonID deathReason) {
 }
 
 void Being::OnBeingDestroyed() {
-  const BoardServices& services = Board::SceneContext().Services();
+  const BoardServices& services = Context().Services();
   if (services.IsChangingScenes() || services.IsShuttingDown()) return;
   if (!TryForceDropCarriedItem(true)) {
     platform::EngineLog::LogWarning("A creature was destroyed while carrying " +
@@ -94,7 +94,7 @@ bool Being::BadActionTarget() const {
 }
 
 bool Being::IsOverDeadTile() const {
-  const Board* board = Board::TryGetInstance();
+  const Board* board = GetBoard();
   if (board == nullptr) return false;
   const Cell* cell = board->GetCell(X(), Y());
   return cell != nullptr && cell->Dead();
@@ -165,8 +165,8 @@ void Being::BeingUpdate_Wander() {
 }
 
 platform::Vector2 Being::PickWanderDestination() const {
-  const Board* board = Board::TryGetInstance();
-  const MatchGameContext& game = GameContext();
+  const Board* board = GetBoard();
+  const MatchGameContext& game = GameContext(*this);
   if (game.InADragonHouseArea()) {
     platform::Vector2 point;
     if (board != nullptr && board->TryGetRandomPointInZone(m_zoneIndex, point)) return point;
@@ -260,7 +260,7 @@ void Being::Update_DropItem_PausingToThink() {
     return;
   }
   const DrawnObject* carried = m_carryObject.Get();
-  const Board* board = Board::TryGetInstance();
+  const Board* board = GetBoard();
   if (carried == nullptr || carried->Definition() == nullptr || board == nullptr) {
     if (carried == nullptr) SetToIdle();
     return;
@@ -270,7 +270,7 @@ void Being::Update_DropItem_PausingToThink() {
   std::int32_t height = 1;
   NeededBlockSize(*carried, width, height);
 
-  if (GameContext().InAHomeArea() || Globals::Chance(k_chanceOfDropNearAlikeAwayFromHome)) {
+  if (GameContext(*this).InAHomeArea() || Globals::Chance(k_chanceOfDropNearAlikeAwayFromHome)) {
     std::vector<MetaCell> alike = board->GetMetaCellsWithOccupantOfType(carriedDefinition, AllowDead::No);
     if (alike.empty() && carriedDefinition.HasChain) {
       alike = board->GetMetaCellsWithOccupantOfSameChainAs(carriedDefinition.m_locKey_Chain,
@@ -329,7 +329,7 @@ void Being::Update_DropItem_JustArrived() {
     SetToIdle();
     return;
   }
-  const Board* board = Board::TryGetInstance();
+  const Board* board = GetBoard();
   const bool tooFull = board == nullptr || (carried->Definition() != nullptr && board->BoardTooFullFor(*carried->Definition()));
   if (m_metaCellToTravelTo && !m_metaCellToTravelTo->Occupied() && !tooFull) {
     DropCarriedItemNow(false);
@@ -352,7 +352,7 @@ void Being::DropCarriedItemNow(bool wasForcedByPlayerInteraction) {
 bool Being::TryForceDropCarriedItem(bool destroyObjectIfNoRoom) {
   DrawnObject* carried = m_carryObject.Get();
   if (carried == nullptr) return true;
-  const Board* board = Board::TryGetInstance();
+  const Board* board = GetBoard();
   if (board == nullptr) return false;
   if (carried->Definition() != nullptr && board->BoardTooFullFor(*carried->Definition())) {
     carried->YouAreGoingToBeDroppedIntoLootOrbFromCarry();
@@ -400,7 +400,7 @@ void Being::ChooseDesiredAttackPosition() {
   float y = Globals::Random(0.0f, k_attackPositionYRangeOfX * x);
   x = Globals::RandomSignFlip(x);
   y = Globals::RandomSignFlip(y);
-  const Board* board = Board::TryGetInstance();
+  const Board* board = GetBoard();
   if (board != nullptr && !board->InBounds_WorldSpace(x, y)) x = -x;
   m_attackPositionOffsetFromTarget = {x, y};
 }

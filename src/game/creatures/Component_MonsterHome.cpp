@@ -5,6 +5,8 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
+#include "board/BoardContextOf.h"
 #include "board/DrawnObject.h"
 #include "board/ObjectAnim.h"
 #include "board/TapServices.h"
@@ -148,7 +150,7 @@ AMonsterBailiff& Component_MonsterHome::Bailiff() {
 }
 
 BoardServices& Component_MonsterHome::Services() const {
-  return Board::SceneContext().Services();
+  return BoardContextOf(*this).Services();
 }
 
 void Component_MonsterHome::Destroyed_MonsterHome(DrawnObject& home, DeathReasonID reason) {
@@ -381,7 +383,7 @@ void Component_MonsterHome::ExitHome(Monster& monster, ExitHomeMovementTypeID ex
       break;
     }
     case ExitHomeMovementTypeID::SwoopToAnywhere:
-      if (const Board* board = Board::TryGetInstance()) {
+      if (const Board* board = BoardOf(*this)) {
         const platform::Vector2 spot = board->GetRandomOffGridPosition(1.0f);
         monster.SwoopOffGridTo(spot.x, spot.y, GreenArrow::No, UserDirected::No);
       }
@@ -481,7 +483,7 @@ std::int32_t Component_MonsterHome::CalculateBonusWorkCapacityPerDragonForPurcha
 
 std::int32_t Component_MonsterHome::GetNewPlayerBonusEnergyForSingleDragon() const {
   const std::int32_t dragons = Monster::NumMonsters();
-  const std::int32_t power = DrawnObject::TotalDragonPower;
+  const std::int32_t power = BoardContextOf(*this).Registries().TotalDragonPower;
   if (dragons == 0 || power >= k_NEW_PLAYER_BONUS_ENDS_AT_DRAGON_POWER) return 0;
   const double share = static_cast<double>(k_NEW_PLAYER_BONUS_ENDS_AT_DRAGON_POWER - power) /
                        k_NEW_PLAYER_BONUS_ENDS_AT_DRAGON_POWER * k_NEW_PLAYER_BONUS_OVERALL_WORK_CAPACITY / dragons;
@@ -539,7 +541,7 @@ void Component_MonsterHome::Event_SpeedUpClicked() {
   confirmation.onConfirm = [self] {
     if (Component_MonsterHome* home = self.Get()) home->Event_SpeedUpConfirmed();
   };
-  Board::SceneContext().Taps().ShowPurchaseConfirmation(confirmation);
+  BoardContextOf(*this).Taps().ShowPurchaseConfirmation(confirmation);
 }
 
 void Component_MonsterHome::Event_SpeedUpConfirmed() {

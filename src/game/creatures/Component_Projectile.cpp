@@ -4,6 +4,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardContextOf.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
@@ -17,8 +18,8 @@
 namespace ashvale {
 namespace {
 
-bool Paused() {
-  return Board::SceneContext().Services().IsSimulationPaused();
+bool Paused(const platform::Component& component) {
+  return BoardContextOf(component).Services().IsSimulationPaused();
 }
 
 }  // namespace
@@ -56,7 +57,7 @@ void Component_Projectile::ShootAt(DrawnObject* target) {
 }
 
 void Component_Projectile::Update() {
-  if (Paused() || !m_targetSet) return;
+  if (Paused(*this) || !m_targetSet) return;
   DrawnObject* target = m_target.Get();
   if (target == nullptr || !target->Verify()) {
     Kill();
@@ -119,7 +120,7 @@ void Component_ProjectileDummy::FireOneOffAtTarget(platform::GameObject* target,
 }
 
 void Component_ProjectileDummy::Update() {
-  if (Paused() || !m_targetSet) return;
+  if (Paused(*this) || !m_targetSet) return;
   platform::GameObject* target = m_target.Get();
   m_maxLifetime.Update(static_cast<float>(engine().clock().deltaTime()));
   if (target == nullptr || m_maxLifetime.Done()) {

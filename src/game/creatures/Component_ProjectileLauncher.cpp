@@ -5,6 +5,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardContextOf.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "board/ObjectAnim.h"
@@ -56,7 +57,7 @@ void Component_ProjectileLauncher::CheckForNoTargets() {
 }
 
 void Component_ProjectileLauncher::Update() {
-  if (!m_projectileDef || Board::SceneContext().Services().IsSimulationPaused()) return;
+  if (!m_projectileDef || BoardContextOf(*this).Services().IsSimulationPaused()) return;
   // Targets destroyed since the last frame are let go at once: a launcher whose last target went
   // turns off rather than holding its chambered projectile until the next pick.
   if (!m_targets.empty() &&
@@ -114,7 +115,7 @@ void Component_ProjectileLauncher::TryChamberARound() {
     m_state = ProjectileLauncherStateID::RoundChambered;
     return;
   }
-  DrawnObject* created = DrawnObject::Create(m_projectileDef->PrefabName, ItemSource::Untracked);
+  DrawnObject* created = DrawnObject::Create(BoardSiteOf(*this), m_projectileDef->PrefabName, ItemSource::Untracked);
   if (created == nullptr) {
     // A projectile that cannot be made would be tried again every frame.
     m_targets.clear();
@@ -161,7 +162,7 @@ void Component_ProjectileLauncher::FireChamberedShot() {
 void Component_ProjectileLauncher::ShootOneOffDummyProjectile(platform::GameObject* target,
                                                               std::function<void()> onHitCallback) {
   if (!m_projectileDef) return;
-  DrawnObject* created = DrawnObject::Create(m_projectileDef->PrefabName, ItemSource::Untracked);
+  DrawnObject* created = DrawnObject::Create(BoardSiteOf(*this), m_projectileDef->PrefabName, ItemSource::Untracked);
   if (created == nullptr) return;
   auto* dummy = created->gameObject().AddComponent<Component_ProjectileDummy>();
   platform::GameObject& root = created->RootObject();

@@ -200,7 +200,7 @@ void DragonHouseManager::ChangeMoodPoints(const DrawnObject* sourceObject, std::
     s_moodPointsChanged.Invoke(0, delta, s_activeMoodPoints);
     if (auto* bus = Services().EventBus()) bus->RaiseEvent(SystemEventType::MoodPointsChanged);
   }
-  const Board* board = Board::TryGetInstance();
+  const Board* board = sourceObject != nullptr ? sourceObject->GetBoard() : nullptr;
   const Cell* anchor = nullptr;
   if (board != nullptr && sourceObject != nullptr && sourceObject->GetMetaCell())
     anchor = sourceObject->GetMetaCell()->Anchor();

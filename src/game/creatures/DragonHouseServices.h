@@ -17,6 +17,8 @@ class GameObject;
 
 namespace ashvale {
 
+class Board;
+
 class DrawnObject;
 
 // What the dragon house and its dust bunnies ask of the game around them: where the player is, the
@@ -31,8 +33,9 @@ class DragonHouseServices {
   // None puts the defaults back.
   static void Install(std::shared_ptr<DragonHouseServices> services);
 
-  // The game and its level.
+  // The game and its level, and the board being played (none by default).
   virtual std::string CurrentLevelId() const { return {}; }
+  virtual Board* CurrentBoard() const { return nullptr; }
   virtual bool IsInCamp() const { return false; }
   virtual bool InADragonHouseArea() const { return false; }
   // The game state is InLevel; the game state is LoadingLevel.

@@ -2,6 +2,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
 
 namespace ashvale {
 
@@ -11,10 +12,10 @@ void DragonIntent::Set(DrawnObject* target, MonsterStateID actionType) {
   ActionType = actionType;
 }
 
-bool DragonIntent::ItemsAvailableForIntent(MonsterStateID type) const {
-  if (!Board::SceneContext().Game().InAHomeArea()) return false;
+bool DragonIntent::ItemsAvailableForIntent(const BoardContext& context, MonsterStateID type) const {
+  if (!context.Game().InAHomeArea()) return false;
   if (type != ActionType || !TargetDef) return false;
-  return DrawnObject::DrawnObjectLists().Find(TargetDef) != nullptr;
+  return context.Registries().drawnObjectLists.Find(TargetDef) != nullptr;
 }
 
 }  // namespace ashvale

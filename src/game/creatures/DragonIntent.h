@@ -22,7 +22,7 @@ class DragonIntent {
   void Set(DrawnObject* target, MonsterStateID actionType);
   // In a home area, for the stored action with a stored definition: the board's objects-by-definition
   // table has an entry for that definition (the entry may be empty; callers cope with finding none).
-  bool ItemsAvailableForIntent(MonsterStateID type) const;
+  bool ItemsAvailableForIntent(const BoardContext& context, MonsterStateID type) const;
 };
 
 }  // namespace ashvale

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "board/BoardRegistries.h"
 #include "board/FXPool.h"
 #include "board/FXPoolObject.h"
 #include "game/creatures/DragonHouseServices.h"

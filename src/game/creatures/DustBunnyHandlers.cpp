@@ -3,6 +3,8 @@
 #include <set>
 #include <string>
 
+#include "board/Board.h"
+#include "board/BoardRegistries.h"
 #include "board/LootBundle.h"
 #include "board/LootOrb.h"
 #include "board/data/ItemSource.h"
@@ -21,6 +23,12 @@ using ObjectListener = DrawnObject::DrawnObjectHandler::Listener;
 using Bus = SystemEventManager<SystemEventType>;
 
 DragonHouseServices& Services() { return DragonHouseServices::Current(); }
+
+// Where the handlers make objects: the board being played, else the defaults.
+BoardSite CurrentSite() {
+  Board* board = Services().CurrentBoard();
+  return board != nullptr ? BoardSite(*board) : BoardSite();
+}
 
 Logger& CampLog() {
   static Logger& logger = Logger::Factory::Create("ashvale.DustBunnyInCampHandler");
@@ -87,10 +95,11 @@ void DustBunnyInCampHandler::OnNewBatch(Bus::SystemEvent /*event*/) {
   platform::GameObject* beacon = DustBunny::s_beaconInstance.Get();
   if (beacon == nullptr) return;
   const platform::Vector3 from = beacon->transform().position();
+  const Board* board = Services().CurrentBoard();
   std::set<std::uint64_t> holders;
   for (const SaveData_DustBunnyItem& item : DragonHouseManager::GetCampBunniesSave().o_bunniesData) {
     if (!holders.insert(item.objectId).second) continue;
-    if (DrawnObject* holder = DrawnObject::TryGetFromGuidMap(item.objectId))
+    if (DrawnObject* holder = board != nullptr ? board->Registries().TryGetFromGuidMap(item.objectId) : nullptr)
       DustBunny::SpawnDustVFX(&holder->Root(), false, from, {});
   }
 }
@@ -123,7 +132,7 @@ void DustBunnyInCampHandler::OnAllVisibleFound(Bus::SystemEvent event) {
     save.MayhemCrateCollectedDay = DragonHouseManager::UtcDayOfYear(DragonHouseManager::Now());
     CampLog().Debug("Collected a Mayhem Crate, count={0}, day={1}, reward={2}", save.MayhemCrateCollectedCount,
                     save.MayhemCrateCollectedDay, *rewardId);
-    crate = LootOrb::Create(*rewardId, ItemSource::FromBunnyMayhem(), LootOrb::LootOrbSource::BunnyMayhem);
+    crate = LootOrb::Create(CurrentSite(), *rewardId, ItemSource::FromBunnyMayhem(), LootOrb::LootOrbSource::BunnyMayhem);
     if (crate != nullptr) {
       if (LootBundle* bundle = crate->Bundle()) bundle->IsMayhemReward = true;
       if (DrawnObject* orbObject = crate->Object()) {

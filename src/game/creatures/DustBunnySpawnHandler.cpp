@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "board/Board.h"
+#include "board/BoardRegistries.h"
 #include "board/ObjectPlacement.h"
 #include "board/data/CategoryID.h"
 #include "board/data/ItemSource.h"
@@ -29,6 +31,12 @@ Logger& Log() {
 }
 
 DragonHouseServices& Services() { return DragonHouseServices::Current(); }
+
+// Where the handler looks names up: the board being played, else the defaults.
+BoardSite CurrentSite() {
+  Board* board = Services().CurrentBoard();
+  return board != nullptr ? BoardSite(*board) : BoardSite();
+}
 
 void WarnUnknownBunny(std::string_view bunny) {
   Log().Warn("bunny " + std::string(bunny) + " not found in MatchObjectDefinitions");
@@ -122,7 +130,7 @@ const std::vector<std::string>& DustBunnySpawnHandler::UsedBunnies() const {
 }
 
 std::optional<std::int32_t> DustBunnySpawnHandler::DustValueOf(std::string_view bunny) {
-  const DrawnObject::DefinitionPtr_t definition = DrawnObject::GetDefinition(bunny);
+  const DrawnObject::DefinitionPtr_t definition = DrawnObject::GetDefinition(CurrentSite(), bunny);
   if (!definition) return std::nullopt;
   const float strength = definition->GetStrength();
   if (!std::isfinite(strength)) return 0;
@@ -198,7 +206,7 @@ bool DustBunnySpawnHandler::SpawnNewBunnies(std::int32_t dustAmount, std::int32_
     dustAmount = platform::Random::Range(low, high);
   }
   DrawnObject::ObjectList all;
-  DrawnObject::GetAllDrawnObjectsNonAlloc(all);
+  if (const Board* board = Services().CurrentBoard()) board->Registries().GetAllDrawnObjectsNonAlloc(all);
   m_suitableDrawnObjects.clear();
   m_idxCache.clear();
   for (const auto& handle : all)
@@ -299,8 +307,9 @@ std::vector<std::string> DustBunnySpawnHandler::GetBunniesFromDust(std::int32_t 
 
 bool DustBunnySpawnHandler::AddBunny(const SaveData_DustBunnyItem& item) {
   if (!item.levelId || *item.levelId != Services().CurrentLevelId()) return false;
-  if (!DrawnObject::GuidExists(item.objectId)) return false;
-  DrawnObject* object = DrawnObject::TryGetFromGuidMap(item.objectId);
+  const Board* board = Services().CurrentBoard();
+  if (board == nullptr || !board->Registries().GuidExists(item.objectId)) return false;
+  DrawnObject* object = board->Registries().TryGetFromGuidMap(item.objectId);
   if (object == nullptr) return false;
   if (!m_visualizersByGuid.contains(item.objectId)) {
     platform::Engine* engine = platform::Engine::Current();
@@ -415,7 +424,7 @@ bool DustBunnySpawnHandler::DoesReleaseBunnyOnTap(DrawnObject& object) {
 void DustBunnySpawnHandler::ReleaseBunny(DrawnObject& holder, const SaveData_DustBunnyItem& item) {
   m_lastReleased = platform::Handle<DrawnObject>();
   const platform::Vector3 at = holder.Root().transform().position();
-  DrawnObject* bunny = DrawnObject::CreateAtPointAndSwoopToFreeCell(item.bunny.value_or(std::string()),
+  DrawnObject* bunny = DrawnObject::CreateAtPointAndSwoopToFreeCell(holder.Site(), item.bunny.value_or(std::string()),
                                                                     platform::Vector2{at.x, at.y}, ItemSource::Untracked);
   if (bunny == nullptr) return;
   // The bunny templates carry the component; a kind made without one gets it here.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "assets/audio/AudioManager.h"
+#include "board/BoardRegistries.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/BoardServices.h"
@@ -30,8 +31,8 @@
 namespace ashvale {
 namespace {
 
-const MatchGameContext& GameContext() {
-  return Board::SceneContext().Game();
+const MatchGameContext& GameContext(const DrawnObject& object) {
+  return object.Context().Game();
 }
 
 void PlayBundleAt(SoundBundleId bundle, const DrawnObject& at) {
@@ -167,7 +168,7 @@ void Enemy::DieFromNoHP() {
 
 void Enemy::Update() {
   Being::Update();
-  const BoardServices& services = Board::SceneContext().Services();
+  const BoardServices& services = Context().Services();
   if (!services.HasCurrentLevel() || services.IsSimulationPaused()) return;
   if (MatchState() != MatchStateID::Idle) return;
   EnemyUpdate();
@@ -208,7 +209,7 @@ void Enemy::EnemyUpdate() {
 
 void Enemy::ChooseAnAction() {
   const EnemyDefinition* definition = EnemyDef();
-  if (GameContext().InAHomeArea() || definition == nullptr || !Globals::Chance(definition->Chance_EvilAction)) {
+  if (GameContext(*this).InAHomeArea() || definition == nullptr || !Globals::Chance(definition->Chance_EvilAction)) {
     ChooseBenignAction();
     return;
   }
@@ -236,10 +237,10 @@ void Enemy::ChooseEvilAction() {
   if (definition->Steals) bag.Add(EnemyStateID::StealSomething, definition->Weight_Steal);
   if (definition->Breaks) bag.Add(EnemyStateID::BreakSomething, definition->Weight_Break);
   if (definition->KillsTiles) {
-    const Board* board = Board::TryGetInstance();
+    const Board* board = GetBoard();
     const bool manyLiving = board != nullptr && static_cast<std::int32_t>(board->LivingCells().size()) >
                                                     k_LIVING_CELLS_NEEDED_TO_KILL_IN_EVENT_LEVEL;
-    if (!GameContext().InAnEventArea() || (manyLiving && !Monster::ActiveMonsters().empty()))
+    if (!GameContext(*this).InAnEventArea() || (manyLiving && !Monster::ActiveMonsters().empty()))
       bag.Add(EnemyStateID::KillTile, definition->Weight_KillTile);
   }
   while (bag.HasElements()) {
@@ -319,11 +320,11 @@ bool Enemy::EyesEvilShown() const {
 
 bool Enemy::TrySetToBreakSomething() {
   const EnemyDefinition* definition = EnemyDef();
-  const Board* board = Board::TryGetInstance();
-  if (definition == nullptr || board == nullptr || DrawnObject::EnemyBreakables().empty() ||
+  const Board* board = GetBoard();
+  if (definition == nullptr || board == nullptr || Registries().enemyBreakables.empty() ||
       board->BoardTooFullForBeingToMakeNewObjects())
     return false;
-  for (const auto& handle : Globals::RandomizedListCopy(DrawnObject::EnemyBreakables())) {
+  for (const auto& handle : Globals::RandomizedListCopy(Registries().enemyBreakables)) {
     DrawnObject* object = handle.Get();
     if (object == nullptr || !object->EnemeyCanTargetForUse() || object->Definition() == nullptr) continue;
     if (object->Definition()->ItemLevel > definition->Break_UpToLevel) continue;
@@ -355,7 +356,7 @@ void Enemy::EnemyUpdate_BreakSomething() {
       BeingUpdate_Attack_GetIntoPosition(*target, definition != nullptr ? definition->FastSpeed() : 0.0f);
       return;
     case BeingSubstate_InBattleID::JustArrivedAtTarget: {
-      const Board* board = Board::TryGetInstance();
+      const Board* board = GetBoard();
       const bool tooFull = board == nullptr || board->BoardTooFullForBeingToMakeNewObjects();
       if (tooFull || !target->TryClaimForEnemyAction()) {
         // The launcher stops too (an enemy that gave up its target does not go on shooting at it);
@@ -397,7 +398,7 @@ void Enemy::BreakObject_StopAndCleanUp() {
 // Killing a cell
 
 bool Enemy::TrySetToKillTile() {
-  Board* board = Board::TryGetInstance();
+  Board* board = GetBoard();
   if (board == nullptr || board->LivingCells().empty()) return false;
   Cell* cell = board->GetRandomLivingCell(PreferEmpty::No);
   if (cell == nullptr) return false;
@@ -435,7 +436,7 @@ void Enemy::EnemyUpdate_KillTile() {
         return;
       }
       if (!definition->ChannelSpellPrefabEffectName.empty())
-        Board::SceneContext().Services().AddLoopedParticlesTo(definition->ChannelSpellPrefabEffectName,
+        Context().Services().AddLoopedParticlesTo(definition->ChannelSpellPrefabEffectName,
                                                               ChannelTarget(), GUID_String());
       m_channelling = true;
       BeingSubState_InteractingWithCellState = BeingSubState_InteractWithCellID::Interacting;
@@ -462,7 +463,7 @@ void Enemy::EnemyUpdate_KillTile() {
 void Enemy::KillTile_StopAndCleanUp() {
   if (m_channelling) {
     if (const EnemyDefinition* definition = EnemyDef(); definition && !definition->ChannelSpellPrefabEffectName.empty())
-      Board::SceneContext().Services().RemoveLoopedParticlesFrom(definition->ChannelSpellPrefabEffectName,
+      Context().Services().RemoveLoopedParticlesFrom(definition->ChannelSpellPrefabEffectName,
                                                                  ChannelTarget(), GUID_String());
     m_channelling = false;
   }

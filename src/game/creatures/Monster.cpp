@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "board/BoardRegistries.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/BoardServices.h"
@@ -25,8 +26,8 @@
 namespace ashvale {
 namespace {
 
-bool InAHomeArea() {
-  return Board::SceneContext().Game().InAHomeArea();
+bool InAHomeArea(const DrawnObject& object) {
+  return object.Context().Game().InAHomeArea();
 }
 
 }  // namespace
@@ -83,7 +84,7 @@ void Monster::SetToWander() {
 float Monster::GetWanderSpeed() const {
   float speed = WalkSpeed() * BeingDefinition::k_WanderSpeedFactor;
   if (MonsterState == MonsterStateID::Wander && !MonsterServices::Current().CampAutonomyOn() &&
-      (InAHomeArea() || MonsterServices::Current().InAnEventArea_Type1_ResourceCollection()))
+      (InAHomeArea(*this) || MonsterServices::Current().InAnEventArea_Type1_ResourceCollection()))
     speed *= k_ultrafastSpeedMultiplier;
   return speed;
 }
@@ -119,7 +120,7 @@ void Monster::JustDroppedCarryItem(DrawnObject& carryItem, bool wasForcedByPlaye
 
 void Monster::Update() {
   DrawnObject::Update();
-  const BoardServices& services = Board::SceneContext().Services();
+  const BoardServices& services = Context().Services();
   if (!services.HasCurrentLevel() || services.IsSimulationPaused()) return;
   if (MatchState() != MatchStateID::Idle) return;
   MonsterUpdate();
@@ -176,7 +177,7 @@ void Monster::ChooseAnAutonomousAction() {
     return;
   }
   MonsterServices& services = MonsterServices::Current();
-  const bool home = InAHomeArea();
+  const bool home = InAHomeArea(*this);
   bool chosen = false;
   if (home) chosen = MonsterSleepBehaviourHandler().TrySleepBehaviour(*this) == eSleepRelaxRequestResponse::Success;
   if (!services.CampAutonomyOn()) {
@@ -187,13 +188,13 @@ void Monster::ChooseAnAutonomousAction() {
 
   const MonsterDefinition* definition = MonsterDef();
   const bool builder = definition != nullptr && definition->MonsterType == MonsterTypeID::Builder;
-  if ((builder || Globals::Chance(k_buildChanceForNonBuilder)) && MonsterWorkTargets::BuildingAvailableForWork() &&
+  if ((builder || Globals::Chance(k_buildChanceForNonBuilder)) && MonsterWorkTargets::BuildingAvailableForWork(Registries()) &&
       MonsterWorkTargets::TryReserveABuildTarget(*this, AutonomyLevelID::Autonomous))
     return;
 
   if (definition != nullptr && definition->Harvests && !HarvesterCapHit() &&
-      (!home || DrawnObject::TotalDragonPower != 2 || !HarvesterCapForHomeStartHit())) {
-    const Board* board = Board::TryGetInstance();
+      (!home || Registries().TotalDragonPower != 2 || !HarvesterCapForHomeStartHit())) {
+    const Board* board = GetBoard();
     if (board != nullptr && board->BoardTooFullForBeingToHarvest()) {
       services.ShowRedInfoText(*this, services.LocalisedTerm(k_infoNeedMoreSpace));
     } else if (TryFindHarvestTarget()) {
@@ -228,7 +229,7 @@ std::vector<DrawnObject*> Monster::GetPotentialEnemyTargets() const {
   for (const auto& handle : Enemy::Enemies())
     if (Enemy* enemy = handle.Get(); enemy != nullptr && CanAutonomouslyAttack(*enemy)) targets.push_back(enemy);
   if (!targets.empty()) return targets;
-  for (const auto& handle : DrawnObject::LivingDragonBreakables())
+  for (const auto& handle : Registries().livingDragonBreakables)
     if (DrawnObject* object = handle.Get(); object != nullptr && CanAutonomouslyAttack(*object))
       targets.push_back(object);
   return targets;
@@ -309,17 +310,17 @@ void Monster::StopAttacking() {
 
 bool Monster::TryFindHarvestTarget() {
   const DragonIntent& intent = UserCampIntent();
-  if (intent.ItemsAvailableForIntent(MonsterStateID::Harvest)) {
+  if (intent.ItemsAvailableForIntent(Context(), MonsterStateID::Harvest)) {
     DrawnObject* target = intent.Target.Get();
     if (target != nullptr && target->Verify() &&
         MonsterWorkTargets::TryReserveForHarvest(*target, *this, AutonomyLevelID::Autonomous)) {
       InitiateHarvestOnReservedObject(*target, AutonomyLevelID::Autonomous);
       return true;
     }
-    if (const auto* list = DrawnObject::DrawnObjectLists().Find(intent.TargetDef))
+    if (const auto* list = Registries().drawnObjectLists.Find(intent.TargetDef))
       if (TryFindHarvestTarget_Shuffled(*list)) return true;
   }
-  return TryFindHarvestTarget_Shuffled(DrawnObject::Harvestables());
+  return TryFindHarvestTarget_Shuffled(Registries().harvestables);
 }
 
 bool Monster::TryFindHarvestTarget_Shuffled(const std::vector<platform::Handle<DrawnObject>>& list) {
@@ -361,7 +362,7 @@ void Monster::Update_Harvest() {
       const float multiplier = definition != nullptr ? definition->HarvestSpeedMultiplier() : 1.0f;
       m_harvestSecondsLeft = target->Definition()->HarvestSeconds / (multiplier > 0.0f ? multiplier : 1.0f);
       BeingSubState_UseObjectState = BeingSubState_UseObjectStateID::UsingObject;
-      m_harvestMeter = Board::SceneContext().Services().AttachProgressMeter(gameObject(), k_harvestMeterTemplate,
+      m_harvestMeter = Context().Services().AttachProgressMeter(gameObject(), k_harvestMeterTemplate,
                                                                             0.0f, LabelSearch::Off);
       MonsterAnim::PlayHarvest(*this);
       break;
@@ -534,7 +535,7 @@ void Monster::Update_SleepOrRelax(HomeEnterReasonID reason) {
   switch (BeingSubState_UseObjectState) {
     case BeingSubState_UseObjectStateID::EnRoute: {
       float speed = WalkSpeed();
-      if (!services.CampAutonomyOn() && services.DragonPauseEnabled() && InAHomeArea())
+      if (!services.CampAutonomyOn() && services.DragonPauseEnabled() && InAHomeArea(*this))
         speed *= k_userDirectedMoveSpeedMultiplier;
       Update_EnRoute(speed);
       break;
@@ -645,7 +646,7 @@ void Monster::ExitedHome(bool setToWander, DrawnObject* homeObject) {
 }
 
 void Monster::TravelOffGrid() {
-  const Board* board = Board::TryGetInstance();
+  const Board* board = GetBoard();
   if (board == nullptr) return;
   const platform::Vector2 destination = board->GetRandomOffGridPosition(1.0f);
   SetToIdle();

@@ -97,7 +97,7 @@ class Monster : public Being {
   static bool IsBoardAtOrOverActiveMonsterLimit();
   static std::int32_t MonsterSlotsLeftBeforeCap();
   static bool CanExitOnToBoard();
-  static bool AllMonstersAlseep();
+  static bool AllMonstersAlseep(const BoardRegistries& registries);
   static std::int32_t NumConcurrentHarvestersAllowed();
   static std::int32_t CountNumInState(MonsterStateID state);
   static void AddMonster(Monster& monster);
@@ -105,7 +105,7 @@ class Monster : public Being {
   static void AddActiveMonster(Monster& monster);
   static void RemoveActiveMonster(Monster& monster);
   // Empties the registry and sets the camp's dragon power to 0 (the scene changes).
-  static void Monster_SceneChangeCleanup();
+  static void Monster_SceneChangeCleanup(BoardRegistries& registries);
   // Every dragon stops what it can stop (before a save).
   static void Save_TryForceAllMonstersToIdle();
 

@@ -24,8 +24,8 @@ void ReportError(std::string_view name, const std::string& message) {
   ErrorReporting::LogErrorToAnalytics(std::string(name), message, {}, nullptr);
 }
 
-bool LevelFinishedLoading() {
-  return Board::SceneContext().Services().CurrentLevelLoadComplete();
+bool LevelFinishedLoading(const Monster& monster) {
+  return monster.Context().Services().CurrentLevelLoadComplete();
 }
 
 // Over a copy: each dragon's capacity is refilled with the bonus.
@@ -62,10 +62,10 @@ void AMonsterBailiff::EnterHome(Monster& monster, HomeEnterReasonID reason, bool
       object != nullptr && (reason == HomeEnterReasonID::Sleep || reason == HomeEnterReasonID::Relax))
     monster.SetInsideHome(*object, reason);
   monster.SetActiveState(false);
-  const bool loaded = LevelFinishedLoading();
+  const bool loaded = LevelFinishedLoading(monster);
   if (loaded) home.PlayEnterExitSound("SFX_MonsterEnterHome");
   if (!loadedFromSave && loaded) {
-    Board::SceneContext().Services().StopTweensOn(monster);
+    monster.Context().Services().StopTweensOn(monster);
     home.ShowSleepGameTips();
     MonsterHomeManager::UpdateMonsterHomeRewardedVideoOverlay();
   }

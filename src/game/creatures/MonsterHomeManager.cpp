@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
 #include "board/data/CategoryID.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -283,9 +284,9 @@ void MonsterHomeManager::SetFocused(Component_MonsterHome* home) {
   Focused() = platform::Handle<Component_MonsterHome>(home);
 }
 
-void MonsterHomeManager::Application_UnSuspended(bool inFriendCamp) {
+void MonsterHomeManager::Application_UnSuspended(BoardRegistries& registries, bool inFriendCamp) {
   if (inFriendCamp) return;
-  const auto* houses = DrawnObject::CategoryObjects().Find(CategoryID::MonsterHouse);
+  const auto* houses = registries.categoryObjects.Find(CategoryID::MonsterHouse);
   if (houses == nullptr || houses->empty()) return;
   std::vector<Component_MonsterHome*> homes;
   for (const auto& handle : AllHomesList())

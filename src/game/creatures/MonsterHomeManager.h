@@ -15,6 +15,7 @@
 namespace ashvale {
 
 class AMonsterBailiff;
+struct BoardRegistries;
 class Component_MonsterHome;
 class Monster;
 
@@ -75,7 +76,7 @@ class MonsterHomeManager {
   static void SetFocused(Component_MonsterHome* home);
 
   // The app came back from the background: every home catches up.
-  static void Application_UnSuspended(bool inFriendCamp);
+  static void Application_UnSuspended(BoardRegistries& registries, bool inFriendCamp);
 
   // The scene changes: dragons still waiting for a home belong to the level that went, and the
   // focus goes with its homes.

@@ -22,12 +22,12 @@ namespace {
 constexpr float kBattleCryChance = 0.15f;
 constexpr float kUserDirectShoutChance = 0.05f;
 
-bool InAHomeArea() {
-  return Board::SceneContext().Game().InAHomeArea();
+bool InAHomeArea(const DrawnObject& object) {
+  return object.Context().Game().InAHomeArea();
 }
 
 void RegisterDropDragonOn(DrawnObject& target) {
-  Board::SceneContext().Services().RegisterGameAction(BoardActionID::DropDragonOn, target, 1);
+  target.Context().Services().RegisterGameAction(BoardActionID::DropDragonOn, target, 1);
 }
 
 void ShowNoDragonsAvailable(DrawnObject& target) {
@@ -262,7 +262,7 @@ std::string Monster::GetDescriptionForInfoBar() const {
   MonsterServices& services = MonsterServices::Current();
   const MonsterDefinition* definition = MonsterDef();
   std::string text;
-  if (InAHomeArea()) {
+  if (InAHomeArea(*this)) {
     text = services.LocalisedTerm("Script/Dragon_ActionsLeft_Counted");
     const auto replace = [&text](std::string_view token, const std::string& value) {
       if (const std::size_t at = text.find(token); at != std::string::npos) text.replace(at, token.size(), value);
@@ -280,11 +280,11 @@ std::string Monster::GetDescriptionForInfoBar() const {
 // Work capacity
 
 bool Monster::HasWorkCapacityAvailable() const {
-  return !(m_workCapacityLeft < 1 && InAHomeArea());
+  return !(m_workCapacityLeft < 1 && InAHomeArea(*this));
 }
 
 void Monster::TryUseAWorkCapacity() {
-  if (InAHomeArea())
+  if (InAHomeArea(*this))
     m_workCapacityLeft = std::max(m_workCapacityLeft - 1, 0);
   else if (m_workCapacityLeft < 0)
     m_workCapacityLeft = 0;

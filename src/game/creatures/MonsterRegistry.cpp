@@ -5,6 +5,7 @@
 #include <vector>
 #include <string>
 
+#include "board/BoardRegistries.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/BoardServices.h"
@@ -36,8 +37,8 @@ constexpr std::string_view kSilhouetteChildName = "Silhouette";
 constexpr double kVisualLoadDelaySeconds = 0.1;
 constexpr double kGreetingDelaySeconds = 2.0;
 
-bool InAHomeArea() {
-  return Board::SceneContext().Game().InAHomeArea();
+bool InAHomeArea(const DrawnObject& object) {
+  return object.Context().Game().InAHomeArea();
 }
 
 template <typename List>
@@ -128,8 +129,8 @@ bool Monster::CanExitOnToBoard() {
   return MonsterSlotsLeftBeforeCap() > 0;
 }
 
-bool Monster::AllMonstersAlseep() {
-  return ActiveValidMonsterCount() <= 0 && PlaceholderActiveMonsters().empty() && DrawnObject::TotalDragonPower > 0;
+bool Monster::AllMonstersAlseep(const BoardRegistries& registries) {
+  return ActiveValidMonsterCount() <= 0 && PlaceholderActiveMonsters().empty() && registries.TotalDragonPower > 0;
 }
 
 std::int32_t Monster::NumConcurrentHarvestersAllowed() {
@@ -177,14 +178,14 @@ void Monster::SetActiveState(bool active) {
   }
 }
 
-void Monster::Monster_SceneChangeCleanup() {
+void Monster::Monster_SceneChangeCleanup(BoardRegistries& registries) {
   Monsters().clear();
   ActiveMonsters().clear();
   BestBuilders().clear();
   PlaceholderActiveMonsters().clear();
   MonsterWorkTargets::SceneChangeCleanup();
   MonsterHomeManager::SceneChangeCleanup();
-  DrawnObject::TotalDragonPower = 0;
+  registries.TotalDragonPower = 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -200,7 +201,7 @@ bool Monster::AwayFromHome() const {
 
 void Monster::InitLevelIDs() {
   m_currentLevelID = MonsterServices::Current().CurrentLevelID();
-  if (InAHomeArea() && m_homeLevelID.empty()) m_homeLevelID = m_currentLevelID;
+  if (InAHomeArea(*this) && m_homeLevelID.empty()) m_homeLevelID = m_currentLevelID;
   MonsterServices::Current().UpdateMonsterData(*this);
 }
 
@@ -217,7 +218,7 @@ void Monster::MainInitialization() {
   if (IsInitialized()) return;
   Being::MainInitialization();
   if (MatchState() == MatchStateID::Icon || MatchState() == MatchStateID::DrawOnly) return;
-  if (!Board::SceneContext().Services().HasCurrentLevel()) return;
+  if (!Context().Services().HasCurrentLevel()) return;
   AddMonster(*this);
   InsertInBestBuildersList();
   InitLevelIDs();
@@ -234,9 +235,9 @@ void Monster::InitLocalMonsterDataFromDefinition() {
 }
 
 void Monster::FindTemporaryHomeObject() {
-  if (!InAHomeArea()) return;
+  if (!InAHomeArea(*this)) return;
   if (const DrawnObject* home = m_beingHomeObject.Get(); home != nullptr && home->Verify()) return;
-  const auto* houses = DrawnObject::CategoryObjects().Find(CategoryID::MonsterHouse);
+  const auto* houses = Registries().categoryObjects.Find(CategoryID::MonsterHouse);
   if (houses == nullptr || houses->empty()) return;
   DrawnObject* home = Globals::RandomElement(*houses).Get();
   if (home != nullptr && home->Verify()) m_beingHomeObject = platform::Handle<DrawnObject>(home);
@@ -260,7 +261,7 @@ void Monster::JustBorn() {
 
 void Monster::TryShowGreeting() {
   if (m_loadedFromMonsterSave || !MonsterServices::Current().InLevelOrHome()) return;
-  if (!InAHomeArea() && !Globals::Chance(k_chanceOfDragonGreeting)) return;
+  if (!InAHomeArea(*this) && !Globals::Chance(k_chanceOfDragonGreeting)) return;
   const platform::Handle<Monster> self(this);
   StartRoutine([](platform::Handle<Monster> dragon) -> platform::Routine {
     co_await platform::WaitForSeconds{kGreetingDelaySeconds};
@@ -271,10 +272,10 @@ void Monster::TryShowGreeting() {
 
 void Monster::TryAddExtraActionsOnBeingHatched() {
   // The bonus comes once, with the hatching: a restored dragon's saved capacity already holds it.
-  if (m_loadedFromMonsterSave || !InAHomeArea()) return;
+  if (m_loadedFromMonsterSave || !InAHomeArea(*this)) return;
   const MonsterDefinition* definition = MonsterDef();
   if (definition == nullptr || definition->ItemLevel != 1) return;
-  m_workCapacityLeft = m_workCapacityInitial = m_workCapacityLeft + HatchlingBonusFor(DrawnObject::TotalDragonPower);
+  m_workCapacityLeft = m_workCapacityInitial = m_workCapacityLeft + HatchlingBonusFor(Registries().TotalDragonPower);
 }
 
 void Monster::DestroyDrawnObject(DeathReasonID deathReason) {
@@ -341,7 +342,7 @@ platform::Routine Monster::LoadVisual() {
     m_loadingVisual = false;
     co_return;
   }
-  PlacementServices& placement = Board::SceneContext().Placement();
+  PlacementServices& placement = Context().Placement();
   if (const std::optional<std::string> bundle = placement.GetBundleNameForAsset(asset)) {
     m_visualBundleName = *bundle;
     const platform::Handle<Monster> self(this);
@@ -358,7 +359,7 @@ platform::Routine Monster::LoadVisual() {
   }
   m_loadingVisual = false;
   // Built in: the engine must know the template (a bundled one was asked for above).
-  if (DrawnObject::CanCreateObjectPrefab(asset) && engine().HasTemplate(asset)) {
+  if (DrawnObject::CanCreateObjectPrefab(Context(), asset) && engine().HasTemplate(asset)) {
     InstantiateVisualAsset();
     co_return;
   }
@@ -436,7 +437,7 @@ void Monster::TweenBuildOnUpdateCallback(std::string_view animationName) {
   ++m_buildEffectsPlayed;
   if (DrawnObject* target = ActionTarget()) {
     target->ActivateBuildVFX();
-    Board::SceneContext().Services().NudgeHue(*target, 1.0f);
+    Context().Services().NudgeHue(*target, 1.0f);
   }
 }
 
@@ -479,7 +480,7 @@ void Monster::InitMonsterFromSaveData(const SaveData_Monster& data) {
   AddActiveMonster(*this);
   if (data.m_exists_carryObject && data.m_carryObject) {
     SaveData_DrawnObject carried = *data.m_carryObject;
-    if (DrawnObject* object = DrawnObject::LoadFromSave_Entity(&carried, FromInstanceLoot::No)) {
+    if (DrawnObject* object = DrawnObject::LoadFromSave_Entity(Site(), &carried, FromInstanceLoot::No)) {
       if (!IsPlaceholder()) {
         CarryAndDrop(*object);
       } else {
@@ -495,7 +496,7 @@ void Monster::InitMonsterFromSaveData(const SaveData_Monster& data) {
 }
 
 void Monster::RestoreSleepingOrRelaxing() {
-  if (!InAHomeArea()) return;
+  if (!InAHomeArea(*this)) return;
   HomeEnterReasonID reason = HomeEnterReasonID::Sleep;
   std::uint64_t homeGuid = 0;
   if (const std::uint64_t* sleeper = LoadingSleeperToHomeGuidMap().Find(GUID())) {
@@ -508,7 +509,7 @@ void Monster::RestoreSleepingOrRelaxing() {
   } else {
     return;
   }
-  const platform::Handle<DrawnObject>* found = DrawnObject::GuidMap().Find(homeGuid);
+  const platform::Handle<DrawnObject>* found = Registries().guidMap.Find(homeGuid);
   DrawnObject* home = found != nullptr ? found->Get() : nullptr;
   if (home == nullptr) return;
   MonsterState = reason == HomeEnterReasonID::Sleep ? MonsterStateID::Sleep : MonsterStateID::Relax;
@@ -542,7 +543,15 @@ void Monster::LogVerbose(std::string_view message) const {
 
 MonsterServices& MonsterServices::Current() {
   static MonsterServices defaults;
-  const std::shared_ptr<MonsterServices>& installed = Board::SceneContext().creatures;
+  // The creatures' services of the board in the scene (remembered while it lives): the callers have
+  // no board at hand yet.
+  static platform::Handle<Board> seen;
+  if (!seen) {
+    const platform::Engine* engine = platform::Engine::Current();
+    seen = engine ? engine->FindObjectOfType<Board>() : nullptr;
+  }
+  const Board* board = seen.Get();
+  const std::shared_ptr<MonsterServices>& installed = (board ? board->Context() : BoardContext::Defaults()).creatures;
   return installed ? *installed : defaults;
 }
 

@@ -6,6 +6,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
 #include "board/data/CategoryID.h"
 #include "core/DebugSwitches.h"
@@ -22,8 +23,8 @@ constexpr std::string_view kMaxDragonsParticles = "ParticleRoot_MaxDragonsReache
 
 // The board's objects of the dragon-house category; none (with the warning) when the category has no
 // entry.
-const std::vector<platform::Handle<DrawnObject>>* HouseObjects() {
-  const auto* houses = DrawnObject::CategoryObjects().Find(CategoryID::MonsterHouse);
+const std::vector<platform::Handle<DrawnObject>>* HouseObjects(const Monster& monster) {
+  const auto* houses = monster.Registries().categoryObjects.Find(CategoryID::MonsterHouse);
   if (houses == nullptr)
     platform::EngineLog::LogWarning(std::string(LegacyMonsterSleepBehaviour::k_noHomesWarning));
   return houses;
@@ -79,7 +80,7 @@ void HardCapMonsterSleepBehaviour::TeleportDragon(Monster& monster) {
     home->EnterHome(monster, monster.MonsterState == MonsterStateID::Sleep ? HomeEnterReasonID::Sleep
                                                                            : HomeEnterReasonID::Relax,
                     false);
-  Board::SceneContext().Services().AddLoopedParticlesAt(kMaxDragonsParticles, at, {});
+  monster.Context().Services().AddLoopedParticlesAt(kMaxDragonsParticles, at, {});
   services.PlaySoundAt("SFX_UnSummonDragon", at);
 }
 
@@ -99,7 +100,7 @@ eSleepRelaxRequestResponse LegacyMonsterSleepBehaviour::TrySleepBehaviour(Monste
 }
 
 eSleepRelaxRequestResponse LegacyMonsterSleepBehaviour::TrySendToSleep(Monster& monster) {
-  const auto* houses = HouseObjects();
+  const auto* houses = HouseObjects(monster);
   if (houses == nullptr) return eSleepRelaxRequestResponse::HomeNotFound;
   DrawnObject* best = nullptr;
   float bestSeconds = 0.0f;
@@ -120,7 +121,7 @@ eSleepRelaxRequestResponse LegacyMonsterSleepBehaviour::TrySendToSleep(Monster& 
 }
 
 eSleepRelaxRequestResponse LegacyMonsterSleepBehaviour::TrySendToRelax(Monster& monster) {
-  const auto* houses = HouseObjects();
+  const auto* houses = HouseObjects(monster);
   if (houses == nullptr || houses->empty()) return eSleepRelaxRequestResponse::HomeNotFound;
   DrawnObject* object = Globals::RandomElement(*houses).Get();
   if (object == nullptr || !object->Verify() || object->gameObject().GetComponent<Component_MonsterHome>() == nullptr)

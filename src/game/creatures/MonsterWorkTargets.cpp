@@ -7,6 +7,7 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
 #include "board/BoardServices.h"
 #include "board/Component_Constructible.h"
 #include "board/WorkableOn.h"
@@ -112,9 +113,9 @@ bool MonsterWorkTargets::Harvest_IsAvailable(const DrawnObject& object, Autonomy
   if (!AvailableForGeneralUse(object) || object.IsPlaceholder()) return false;
   const bool autonomous = autonomy == AutonomyLevelID::Autonomous;
   if (autonomous) {
-    const BoardContext& context = Board::SceneContext();
+    const BoardContext& context = object.Context();
     if (definition->HarvestRequiresDeadLand) {
-      const Board* board = Board::TryGetInstance();
+      const Board* board = object.GetBoard();
       if (board == nullptr || !board->HasDeadCells()) return false;
     }
     if (definition->PreventHomeAutonomyHarvest && (context.Game().InAHomeArea() || context.Game().InAnEventArea()))
@@ -182,14 +183,14 @@ bool MonsterWorkTargets::TryReserveForGeneralUse(DrawnObject& object, Monster& u
 DrawnObject* MonsterWorkTargets::Harvest(DrawnObject& object) {
   const MatchObjectDefinition* definition = object.Definition();
   if (definition == nullptr) return nullptr;
-  Board::SceneContext().Services().RegisterGameAction(BoardActionID::HarvestFrom, object, 1);
+  object.Context().Services().RegisterGameAction(BoardActionID::HarvestFrom, object, 1);
   std::optional<std::string> dropped;
   if (const std::shared_ptr<LootTable> loot = definition->HarvestLoot()) dropped = loot->DropPrefab();
   DrawnObject* made = nullptr;
   if (dropped && !dropped->empty()) {
     const MatchObjectDefinition* original = object.OriginalDefinition();
     const ItemSource source = ItemSource::FromHarvest(original != nullptr ? original->PrefabName : definition->PrefabName);
-    made = DrawnObject::Create(*dropped, source);
+    made = DrawnObject::Create(object.Site(), *dropped, source);
     if (made != nullptr) {
       made->SetRootPosition(object.Position2D());
       made->MainInitialization();
@@ -218,14 +219,14 @@ void MonsterWorkTargets::ReleaseFromUse(DrawnObject& object, const Monster& user
   if (Use* use = FindUse(object)) Erase(use->users, user);
 }
 
-bool MonsterWorkTargets::BuildingAvailableForWork() {
-  for (const auto& handle : DrawnObject::Buildables())
+bool MonsterWorkTargets::BuildingAvailableForWork(BoardRegistries& registries) {
+  for (const auto& handle : registries.buildables)
     if (const DrawnObject* site = handle.Get(); site != nullptr && Build_IsAvailable(*site)) return true;
   return false;
 }
 
 bool MonsterWorkTargets::TryReserveABuildTarget(Monster& dragon, AutonomyLevelID autonomy) {
-  std::vector<platform::Handle<DrawnObject>> sites = DrawnObject::Buildables();
+  std::vector<platform::Handle<DrawnObject>> sites = dragon.Registries().buildables;
   while (!sites.empty()) {
     DrawnObject* site = Globals::RemoveRandomElement(sites).Get();
     if (site == nullptr || !TryReserveForBuild(*site, dragon)) continue;

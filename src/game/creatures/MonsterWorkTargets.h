@@ -7,6 +7,7 @@
 
 namespace ashvale {
 
+struct BoardRegistries;
 class DrawnObject;
 class Monster;
 enum class AutonomyLevelID : std::int32_t;
@@ -46,7 +47,7 @@ class MonsterWorkTargets {
   static bool Build_IsAvailable(const DrawnObject& object);
   static bool TryReserveForBuild(DrawnObject& object, Monster& user);
   static void ReleaseFromUse(DrawnObject& object, const Monster& user);
-  static bool BuildingAvailableForWork();
+  static bool BuildingAvailableForWork(BoardRegistries& registries);
   // The build sites in random order: the first that can be reserved starts the dragon's build.
   static bool TryReserveABuildTarget(Monster& dragon, AutonomyLevelID autonomy);
 

@@ -59,7 +59,7 @@ TEST_F(DragonBookControllerTest, ThreeAlikeDragonsMergeFromTheBookAndTheSleeperC
   int next = 0;
   const auto* definition = MatchObjectDefinition::Definitions.Find("Dragon_Crimson_2");
   ASSERT_NE(definition, nullptr);
-  if (const auto* made = DrawnObject::DrawnObjectLists().Find(*definition))
+  if (const auto* made = board->Registries().drawnObjectLists.Find(*definition))
     for (const auto& handle : *made) next += handle.Get() != nullptr ? 1 : 0;
   EXPECT_EQ(next, 1) << "the next dragon of the chain";
 }
@@ -201,7 +201,7 @@ TEST_F(DragonBookControllerTest, AnEggOfANewBreedSpawningWhileTheBookLivesDiscov
   int y = 1;
   for (bool found = false; !found && x < board->WidthInCells(); ++x)
     for (y = 1; y < board->HeightInCells(); ++y) {
-      const MetaCell cell(x, y, 1, 1);
+      const MetaCell cell(*board, x, y, 1, 1);
       const Cell* at = board->GetCell(x, y);
       if (at && !at->Dead() && cell.HasCell() && !cell.Occupied()) {
         found = true;

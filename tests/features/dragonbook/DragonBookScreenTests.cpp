@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DragonBookTestSupport.h"
+#include "game/GameBoardHooks.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "features/dragonbook/DragonBookController.h"
 #include "features/dragonbook/DragonBookItemView.h"
@@ -321,7 +322,7 @@ TEST_F(DragonBookScreenTest, ANewlyDiscoveredBreedSortedFirstLeavesTheOlderBookO
   DrawnObject* egg = nullptr;
   for (int x = 1; egg == nullptr && x < board->WidthInCells(); ++x)
     for (int y = 1; egg == nullptr && y < board->HeightInCells(); ++y) {
-      const MetaCell cell(x, y, 1, 1);
+      const MetaCell cell(*board, x, y, 1, 1);
       const Cell* at = board->GetCell(x, y);
       if (at && !at->Dead() && cell.HasCell() && !cell.Occupied()) egg = Place("Dragon_Crimson_0", x, y);
     }
@@ -391,7 +392,7 @@ TEST_F(DragonBookScreenTest, TheBadgeCountsKindsWithEnoughAlikeObjectsMergeableF
 
 TEST_F(DragonBookScreenTest, OutsideTheCampTheButtonStaysHiddenWhateverTheDragonPower) {
   ASSERT_FALSE(Game::InHomeCampArea()) << "no game runs the camp here";
-  DrawnObject::TotalDragonPower = 20;
+  ashvale::GameBoardHooks::Context()->Registries().TotalDragonPower = 20;
   auto* button = Make<HUD_Button_DragonBook>(HUD_Button_DragonBook::kTemplateName);
   button->OnLevelLoaded();
   EXPECT_FALSE(Shown(button->widgets().Obj_DragonBookButton));

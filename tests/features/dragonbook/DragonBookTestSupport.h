@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameBoardHooks.h"
 #include "board/data/ItemSource.h"
 #include "features/dragonbook/DragonBook.h"
 #include "features/dragonbook/DragonBookBuilder.h"
@@ -67,20 +68,20 @@ class DragonBookControllerTest : public InputSessionFixture {
     context->creatures = services;
     board->SetContext(std::move(context));
     for (DrawnObject* object : DragonBookBuilder::GetAllObjs()) object->DestroyDrawnObject_Immediate(DeathReasonID::None);
-    Monster::Monster_SceneChangeCleanup();
+    Monster::Monster_SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     Frames(1);
     QVAnalyticsHelper::ClearSentEvents();
   }
   void TearDown() override {
     DragonBook::ClearMergeInfoCache();
-    Monster::Monster_SceneChangeCleanup();
+    Monster::Monster_SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     MonsterManager::Instance().Clear();
     GameData::breeds.clear();
     InputSessionFixture::TearDown();
   }
 
   Monster* Dragon(const std::string& kind, float dx) {
-    Monster* dragon = DrawnObject::Create(kind, ItemSource::Untracked)->AsMonster();
+    Monster* dragon = DrawnObject::Create(*board, kind, ItemSource::Untracked)->AsMonster();
     dragon->SetRootPosition(platform::Vector2{board->CenterX() + dx, board->CenterY()});
     dragon->MainInitialization();
     return dragon;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameBoardHooks.h"
 #include "board/data/ItemSource.h"
 #include "core/ExcelCellData.h"
 #include "core/ExcelRowData.h"
@@ -44,14 +45,14 @@ class DragonBookTest : public InputSessionFixture {
     LoadLevel("Level_Home");
     // The camp's own eggs and dragons are left out of these cases.
     for (DrawnObject* object : DragonBookBuilder::GetAllObjs()) object->DestroyDrawnObject_Immediate(DeathReasonID::None);
-    Monster::Monster_SceneChangeCleanup();
+    Monster::Monster_SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     Frames(1);
     DragonBook::ClearMergeInfoCache();
   }
   void TearDown() override {
     DragonBook::ClearMergeInfoCache();
     DragonBook::IsDragonAvailable = [](const std::string&) { return true; };
-    Monster::Monster_SceneChangeCleanup();
+    Monster::Monster_SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     MonsterManager::Instance().Clear();
     GameData::breeds.clear();
     InputSessionFixture::TearDown();
@@ -60,7 +61,7 @@ class DragonBookTest : public InputSessionFixture {
   DrawnObject* Egg() {
     for (int x = 1; x < board->WidthInCells(); ++x)
       for (int y = 1; y < board->HeightInCells(); ++y) {
-        const MetaCell cell(x, y, 1, 1);
+        const MetaCell cell(*board, x, y, 1, 1);
         const Cell* at = board->GetCell(x, y);
         if (at && !at->Dead() && cell.HasCell() && !cell.Occupied()) return Place("Dragon_Crimson_0", x, y);
       }
@@ -68,7 +69,7 @@ class DragonBookTest : public InputSessionFixture {
     return nullptr;
   }
   Monster* Dragon(const std::string& kind) {
-    Monster* dragon = DrawnObject::Create(kind, ItemSource::Untracked)->AsMonster();
+    Monster* dragon = DrawnObject::Create(*board, kind, ItemSource::Untracked)->AsMonster();
     dragon->SetRootPosition(platform::Vector2{board->CenterX(), board->CenterY()});
     dragon->MainInitialization();
     return dragon;

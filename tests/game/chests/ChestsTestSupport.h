@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardRegistries.h"
+#include "board/BoardContext.h"
 #include "economy/rewards/RewardsTestSupport.h"
 #include "app/IPurchaseLimitService.h"
 #include "board/DrawnObject.h"
@@ -117,7 +119,7 @@ class ChestFixture : public rewards_test::RewardsFixture {
     for (const std::string& name : defined) MatchObjectDefinition::Definitions.Remove(name);
     VictoryChestManager::ResetForTests();
     VictoryChestServices::Reset();
-    DrawnObject::SceneChangeCleanup();
+    DrawnObject::SceneChangeCleanup(BoardContext::Defaults().Registries());
     DrawnObject::s_guidCounter = savedGuidCounter;
     engine.reset();
     TermTable::Reset();

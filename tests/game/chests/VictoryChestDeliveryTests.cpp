@@ -60,7 +60,7 @@ TEST_F(VictoryChestDeliveryTest, AReadyChestCollectedAwayFromTheCampGoesIntoItsB
   EXPECT_EQ(Held(CurrencyID::Premium), 100);
   EXPECT_EQ(reports, (std::vector<ChestReport>{{"collected", "Chest_Hour", 1, 0}}));
   Frame();
-  EXPECT_EQ(DrawnObject::GetAllDrawnObjects().size(), 0u) << "nothing is left in the scene";
+  EXPECT_EQ(BoardContext::Defaults().Registries().GetAllDrawnObjects().size(), 0u) << "nothing is left in the scene";
 }
 
 TEST_F(VictoryChestDeliveryTest, OpeningAtOnceChargesTheGemPriceWithTheDeliveryAndReportsTheSkip) {
@@ -103,7 +103,7 @@ TEST_F(VictoryChestDeliveryTest, WhatCannotBePaidOrMadeLeavesTheRoomAndTheWallet
     EXPECT_EQ(notEnoughGems, c.notEnough);
     if (!c.defined) EXPECT_TRUE(log.Contains("Victory chest Chest_Gone has no object definition; it stays in its slot"));
     Frame();
-    EXPECT_EQ(DrawnObject::GetAllDrawnObjects().size(), 0u);
+    EXPECT_EQ(BoardContext::Defaults().Registries().GetAllDrawnObjects().size(), 0u);
   }
 }
 

@@ -104,8 +104,8 @@ class BeingSession : public InputSessionFixture {
         bool free = true;
         for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
           const Cell* cell = board->GetCell(x + dx, y + dy);
-          free = free && cell != nullptr && !cell->Dead() && !MetaCell(x + dx, y + dy, 1, 1).Occupied() &&
-                 MetaCell(x + dx, y + dy, 1, 1).HasCell();
+          free = free && cell != nullptr && !cell->Dead() && !MetaCell(*board, x + dx, y + dy, 1, 1).Occupied() &&
+                 MetaCell(*board, x + dx, y + dy, 1, 1).HasCell();
         }
         if (free) return IntPoint{x, y};
       }
@@ -117,6 +117,7 @@ class BeingSession : public InputSessionFixture {
     platform::GameObject* object = engine.CreateGameObject(kDragon);
     object->AddComponent<Component_RotatesWithMovement>();
     auto* being = object->AddComponent<TestBeing>();
+    being->SetBoard(*board);
     being->SetDefinition(MatchObjectDefinition::Definitions[kDragon]);
     being->SetRootPosition(at);
     being->MainInitialization();
@@ -144,7 +145,7 @@ TEST_F(BeingSession, ArrivalTolerancesOfEachWalk) {
   ASSERT_TRUE(spot);
   DrawnObject* stump = Place("HomeStump", spot->x, spot->y);
   ASSERT_NE(stump, nullptr);
-  const MetaCell block(spot->x + 1, spot->y, 1, 1);
+  const MetaCell block(*board, spot->x + 1, spot->y, 1, 1);
   const auto* dragon = MatchObjectDefinition::Definitions[kDragon]->AsMonsterDef();
   ASSERT_NE(dragon, nullptr);
   const float frame = static_cast<float>(kFrame);
@@ -320,7 +321,7 @@ TEST_F(BeingSession, CarriesAnObjectToAFreeBlockNextToAlikeObjects) {
   TestBeing* being = PlaceBeing(board->GetCell(first->x, first->y)->Center() + platform::Vector2{6.0f, 0.0f});
   being->mode = TestBeing::Mode::Carry;
 
-  DrawnObject* carried = DrawnObject::Create("Pebble", ItemSource{});
+  DrawnObject* carried = DrawnObject::Create(*board, "Pebble", ItemSource{});
   ASSERT_NE(carried, nullptr);
   being->CarryAndDrop(*carried);
   engine.RunFrames(1, kFrame);
@@ -362,7 +363,7 @@ TEST_F(BeingSession, ACarrierDestroyedMidLevelDropsWhatItCarries) {
   const platform::Vector2 at = board->GetCell(spot->x, spot->y)->Center();
 
   TestBeing* being = PlaceBeing(at);
-  DrawnObject* carried = DrawnObject::Create("Pebble", ItemSource{});
+  DrawnObject* carried = DrawnObject::Create(*board, "Pebble", ItemSource{});
   ASSERT_NE(carried, nullptr);
   being->CarryAndDrop(*carried);
   engine.RunFrames(1, kFrame);
@@ -375,7 +376,7 @@ TEST_F(BeingSession, ACarrierDestroyedMidLevelDropsWhatItCarries) {
 
   creatureServices->changingScenes = true;
   TestBeing* leaving = PlaceBeing(at);
-  DrawnObject* second = DrawnObject::Create("Pebble", ItemSource{});
+  DrawnObject* second = DrawnObject::Create(*board, "Pebble", ItemSource{});
   ASSERT_NE(second, nullptr);
   leaving->CarryAndDrop(*second);
   engine.RunFrames(1, kFrame);
@@ -387,7 +388,7 @@ TEST_F(BeingSession, ACarrierDestroyedMidLevelDropsWhatItCarries) {
 
 // The dragon template makes a dragon that is a being with its flip component, from a dragon-sheet kind.
 TEST_F(BeingSession, TheDragonTemplateMakesABeingOfTheDragonKind) {
-  DrawnObject* object = DrawnObject::Create(kDragon, ItemSource{});
+  DrawnObject* object = DrawnObject::Create(*board, kDragon, ItemSource{});
   ASSERT_NE(object, nullptr);
   EXPECT_TRUE(object->IsMonster());
   ASSERT_NE(object->AsMonster(), nullptr);
@@ -405,7 +406,7 @@ TEST_F(BeingSession, AnIntentFindsItemsOnlyAtHomeForTheSameAction) {
   DrawnObject* pebble = Place("Pebble", spot->x, spot->y);
   ASSERT_NE(pebble, nullptr);
   DragonIntent intent;
-  EXPECT_FALSE(intent.ItemsAvailableForIntent(MonsterStateID::Idle)) << "nothing stored";
+  EXPECT_FALSE(intent.ItemsAvailableForIntent(board->Context(), MonsterStateID::Idle)) << "nothing stored";
   intent.Set(pebble, MonsterStateID::Harvest);
   EXPECT_EQ(intent.Target.Get(), pebble);
   EXPECT_EQ(intent.TargetDef, pebble->DefinitionPtr());
@@ -424,12 +425,12 @@ TEST_F(BeingSession, AnIntentFindsItemsOnlyAtHomeForTheSameAction) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetHomeArea(c.home);
-    EXPECT_EQ(intent.ItemsAvailableForIntent(c.asked), c.available);
+    EXPECT_EQ(intent.ItemsAvailableForIntent(board->Context(), c.asked), c.available);
   }
 
   SetHomeArea(true);
   intent.Set(nullptr, MonsterStateID::Harvest);
-  EXPECT_FALSE(intent.ItemsAvailableForIntent(MonsterStateID::Harvest)) << "no definition kept";
+  EXPECT_FALSE(intent.ItemsAvailableForIntent(board->Context(), MonsterStateID::Harvest)) << "no definition kept";
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ class MoodPointsTest : public InputSessionFixture {
   std::pair<int, int> FreeCell(int skip = 0) {
     for (int y = 0; y < board->HeightInCells(); ++y)
       for (int x = 0; x < board->WidthInCells(); ++x) {
-        const MetaCell cell(x, y, 1, 1);
+        const MetaCell cell(*board, x, y, 1, 1);
         if (cell.HasCell() && !cell.Occupied() && skip-- == 0) return {x, y};
       }
     ADD_FAILURE() << "no free cell";
@@ -149,7 +149,7 @@ TEST_F(MoodPointsTest, HouseItemsKeepTheirPointsThroughAMoveAndTakeThemIntoTheIn
   ASSERT_NE(cushionOnFloor, nullptr);
   EXPECT_EQ(DragonHouseManager::ActiveMoodPoints(), 17);
   const auto [toX, toY] = FreeCell();
-  cushionOnFloor->OccupyMetaCell(MetaCell(toX, toY, 1, 1));
+  cushionOnFloor->OccupyMetaCell(MetaCell(*board, toX, toY, 1, 1));
   EXPECT_EQ(DragonHouseManager::ActiveMoodPoints(), 17) << "moved inside the house";
   rugOnFloor->DestroyDrawnObject(DeathReasonID::MoveToInventory);
   Frames(2);

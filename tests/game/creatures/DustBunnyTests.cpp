@@ -44,7 +44,10 @@ class BunnyTestServices : public DragonHouseServices {
   std::vector<std::string> funnel;
   std::int32_t dustCredited = 0;
 
+  Board* played = nullptr;
+
   std::string CurrentLevelId() const override { return levelId; }
+  Board* CurrentBoard() const override { return played; }
   bool IsInCamp() const override { return camp; }
   bool InADragonHouseArea() const override { return !camp; }
   bool InLevelState() const override { return true; }
@@ -94,8 +97,9 @@ class DustBunnyTest : public InputSessionFixture {
     DragonHouseManager::SetConfig(DragonHouseConfig::Import(HouseDocument()));
     ASSERT_TRUE(DragonHouseManager::IsLoaded());
     LoadLevel(kHouse);
+    services->played = board;
     // The map's own objects are left out: each case places its holders.
-    for (const auto& handle : DrawnObject::GetAllDrawnObjects())
+    for (const auto& handle : board->Registries().GetAllDrawnObjects())
       if (DrawnObject* object = handle.Get()) object->DestroyDrawnObject_Immediate(DeathReasonID::None);
     Frames(1);
   }
@@ -110,7 +114,7 @@ class DustBunnyTest : public InputSessionFixture {
     std::vector<DrawnObject*> placed;
     for (int y = 0; y < board->HeightInCells() && static_cast<int>(placed.size()) < count; ++y)
       for (int x = 0; x < board->WidthInCells() && static_cast<int>(placed.size()) < count; ++x) {
-        const MetaCell cell(x, y, 1, 1);
+        const MetaCell cell(*board, x, y, 1, 1);
         if (!cell.HasCell() || cell.Occupied()) continue;
         placed.push_back(Place("Test_Chair", x, y));
         chairCells.emplace_back(x, y);
@@ -315,7 +319,7 @@ TEST_F(DustBunnyTest, ACollectedBunnyCreditsItsDustInTheHouseAndNothingInTheCamp
     ASSERT_TRUE(spawner.DoesReleaseBunnyOnTap(*chairs[0]));
     Frames(30);
     std::vector<DrawnObject*> bunnies;
-    for (const auto& handle : DrawnObject::GetAllDrawnObjects())
+    for (const auto& handle : board->Registries().GetAllDrawnObjects())
       if (DrawnObject* object = handle.Get(); object && object->gameObject().GetComponent<DustBunny>())
         bunnies.push_back(object);
     ASSERT_EQ(bunnies.size(), 1u);

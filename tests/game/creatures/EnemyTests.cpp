@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../InputSessionTestSupport.h"
+#include "game/GameBoardHooks.h"
 #include "board/data/SpawnBehaviorDefinition.h"
 #include "board/EnemySpawnNexus.h"
 #include "board/data/ItemSource.h"
@@ -38,7 +39,7 @@ class EnemySession : public InputSessionFixture {
   }
   void TearDown() override {
     Enemy::Enemy_SceneChangeCleanup();
-    Monster::Monster_SceneChangeCleanup();
+    Monster::Monster_SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     InputSessionFixture::TearDown();
   }
 
@@ -77,7 +78,7 @@ class EnemySession : public InputSessionFixture {
     return kind;
   }
   Enemy* Spawn(const std::string& kind, const platform::Vector2& at) {
-    DrawnObject* object = DrawnObject::Create(kind, ItemSource::Untracked);
+    DrawnObject* object = DrawnObject::Create(*board, kind, ItemSource::Untracked);
     Enemy* enemy = object != nullptr ? object->AsEnemy() : nullptr;
     EXPECT_NE(enemy, nullptr) << kind;
     if (enemy == nullptr) return nullptr;
@@ -104,7 +105,7 @@ TEST_F(EnemySession, TheChoiceOfEvilDependsOnTheAreaTheBoardAndTheKind) {
   int bales = 0;
   for (int x = 0; x < board->WidthInCells() && bales < 3; ++x)
     for (int y = 0; y < board->HeightInCells() && bales < 3; ++y) {
-      const MetaCell cell(x, y, 1, 1);
+      const MetaCell cell(*board, x, y, 1, 1);
       if (cell.HasCell() && !cell.Occupied() && !board->GetCell(x, y)->Dead() && Place("Bale", x, y)) ++bales;
     }
   ASSERT_EQ(bales, 3);
@@ -145,7 +146,7 @@ TEST_F(EnemySession, InAnEventAreaCellsAreKilledOnlyWithManyLivingCellsAndADrago
   ASSERT_NE(enemy, nullptr);
   ASSERT_GT(board->LivingCells().size(), 30u) << "the content board has enough living cells";
   EXPECT_EQ(Choices(*enemy, 10).count(EnemyStateID::KillTile), 0u) << "no dragon on the board";
-  DrawnObject* object = DrawnObject::Create("Dragon_Verdant_2", ItemSource::Untracked);
+  DrawnObject* object = DrawnObject::Create(*board, "Dragon_Verdant_2", ItemSource::Untracked);
   ASSERT_NE(object, nullptr);
   Monster* dragon = object->AsMonster();
   dragon->SetRootPosition(Centre());
@@ -194,7 +195,7 @@ TEST_F(EnemySession, OnlyIdleWanderingAndDroppingEnemiesCanBeInterrupted) {
 TEST_F(EnemySession, ATapSendsADragonOnlyAtAnEnemyThatCanBeAttacked) {
   Kind("Zomblin_A", 0.0f, 0.0f, 0.0f, 0.0f);
   Enemy* enemy = Spawn("Zomblin_A", Centre());
-  DrawnObject* object = DrawnObject::Create("Dragon_Verdant_2", ItemSource::Untracked);
+  DrawnObject* object = DrawnObject::Create(*board, "Dragon_Verdant_2", ItemSource::Untracked);
   ASSERT_TRUE(enemy && object);
   Monster* dragon = object->AsMonster();
   dragon->SetRootPosition(Centre() + platform::Vector2{-3.0f, 0.0f});
@@ -350,7 +351,7 @@ TEST_F(EnemySession, DefeatLootLandsInAFreeCellBesideTheDefeatedObject) {
       bool free = true;
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
-          const MetaCell cell(x + dx, y + dy, 1, 1);
+          const MetaCell cell(*board, x + dx, y + dy, 1, 1);
           free = free && cell.HasCell() && !cell.Occupied();
         }
       if (free) {
@@ -362,9 +363,9 @@ TEST_F(EnemySession, DefeatLootLandsInAFreeCellBesideTheDefeatedObject) {
   DrawnObject* target = Place("Test_Crate", cx, cy);
   ASSERT_NE(target, nullptr);
   Frames(1);
-  const auto stones = [] {
+  const auto stones = [this] {
     std::vector<DrawnObject*> found;
-    for (const auto& handle : DrawnObject::GetAllDrawnObjects())
+    for (const auto& handle : board->Registries().GetAllDrawnObjects())
       if (DrawnObject* object = handle.Get(); object && object->PrefabName() == "Stone_2")
         found.push_back(object);
     return found;
@@ -384,16 +385,16 @@ TEST_F(EnemySession, DefeatLootLandsInAFreeCellBesideTheDefeatedObject) {
   EXPECT_LE(std::abs(dropped->GetMetaCell()->YCellIndexLowerLeft() - cy), 1);
 
   // On a board with no free cell beside the next crate, its loot drops nowhere else: no loot orb.
-  DrawnObject* second = Place("Test_Crate", cx, cy + 1 < board->HeightInCells() - 1 && !MetaCell(cx, cy + 1, 1, 1).Occupied() ? cy + 1 : cy - 1);
+  DrawnObject* second = Place("Test_Crate", cx, cy + 1 < board->HeightInCells() - 1 && !MetaCell(*board, cx, cy + 1, 1, 1).Occupied() ? cy + 1 : cy - 1);
   ASSERT_NE(second, nullptr);
   Define("Test_Filler", false);
   for (int y = 0; y < board->HeightInCells(); ++y)
     for (int x = 0; x < board->WidthInCells(); ++x)
-      if (const MetaCell cell(x, y, 1, 1); cell.HasCell() && !cell.Occupied()) Place("Test_Filler", x, y);
+      if (const MetaCell cell(*board, x, y, 1, 1); cell.HasCell() && !cell.Occupied()) Place("Test_Filler", x, y);
   Frames(1);
-  const auto orbs = [] {
+  const auto orbs = [this] {
     std::size_t count = 0;
-    for (const auto& handle : DrawnObject::GetAllDrawnObjects())
+    for (const auto& handle : board->Registries().GetAllDrawnObjects())
       if (DrawnObject* object = handle.Get(); object && object->gameObject().GetComponent<LootOrb>()) ++count;
     return count;
   };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../InputSessionTestSupport.h"
+#include "game/GameBoardHooks.h"
 #include "board/data/ItemSource.h"
 #include "board/data/SaveData_MonsterHome.h"
 #include "core/ErrorReporting.h"
@@ -69,7 +70,7 @@ class HomeSession : public InputSessionFixture {
       go.AddComponent<DrawnObject>()->SetDefinition(definition);
       go.AddComponent<Component_MonsterHome>();
     });
-    DrawnObject::TotalDragonPower = 20;
+    ashvale::GameBoardHooks::Context()->Registries().TotalDragonPower = 20;
     creatures = std::make_shared<HomeTestServices>();
     MonsterHomeManager::UseStrategyPair(MonsterHomeManager::StrategyPair::Capped);
     LoadLevel("Level_Home");
@@ -84,8 +85,8 @@ class HomeSession : public InputSessionFixture {
     for (const auto& handle : Monster::Monsters())
       if (Monster* monster = handle.Get()) gone.push_back(monster);
     for (DrawnObject* object : gone) object->DestroyDrawnObject_Immediate(DeathReasonID::None);
-    Monster::Monster_SceneChangeCleanup();
-    DrawnObject::TotalDragonPower = 20;
+    Monster::Monster_SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
+    ashvale::GameBoardHooks::Context()->Registries().TotalDragonPower = 20;
     Frames(1);
     ErrorReportingBackend backend;
     backend.logErrorToAnalytics = [this](const std::string& name, const std::string&, const std::string&,
@@ -96,7 +97,7 @@ class HomeSession : public InputSessionFixture {
   void TearDown() override {
     ErrorReporting::ResetBackend();
     BeingDefinition::s_seasonSpeedBoost = nullptr;
-    Monster::Monster_SceneChangeCleanup();
+    Monster::Monster_SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     Monster::LoadingSleeperToHomeGuidMap().Clear();
     Monster::LoadingRelaxerToHomeGuidMap().Clear();
     MonsterHomeManager::UseStrategyPair(std::nullopt);
@@ -108,7 +109,7 @@ class HomeSession : public InputSessionFixture {
   Component_MonsterHome* MakeHome() {
     for (int x = 1; x < board->WidthInCells() - 2; ++x)
       for (int y = 1; y < board->HeightInCells() - 2; ++y) {
-        const MetaCell cells(x, y, 2, 2);
+        const MetaCell cells(*board, x, y, 2, 2);
         if (!cells.HasCell() || cells.Occupied()) continue;
         platform::GameObject* go = engine.InstantiateTemplate("Test_Home", nullptr);
         auto* object = go->GetComponent<DrawnObject>();
@@ -123,7 +124,7 @@ class HomeSession : public InputSessionFixture {
   }
 
   Monster* MakeDragon(const std::string& kind = "Dragon_Verdant_2") {
-    DrawnObject* object = DrawnObject::Create(kind, ItemSource::Untracked);
+    DrawnObject* object = DrawnObject::Create(*board, kind, ItemSource::Untracked);
     Monster* monster = object != nullptr ? object->AsMonster() : nullptr;
     EXPECT_NE(monster, nullptr) << kind;
     if (monster == nullptr) return nullptr;
@@ -414,7 +415,7 @@ TEST_F(HomeSession, APaidWakeLetsOutUpToTheCapAndTheLegacyStrategyLetsOutFour) {
       EXPECT_FALSE(dragon->IsActive());
       EXPECT_NE(dragon->HomeCurrentlyInside(), nullptr);
     }
-    Monster::Monster_SceneChangeCleanup();
+    Monster::Monster_SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
   }
 }
 
@@ -432,7 +433,7 @@ TEST_F(HomeSession, TheBonusesSpreadOverTheLevelsDragons) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.dragons) + " dragons, power " + std::to_string(c.power));
     for (; made < c.dragons; ++made) MakeDragon();
-    DrawnObject::TotalDragonPower = c.power;
+    ashvale::GameBoardHooks::Context()->Registries().TotalDragonPower = c.power;
     EXPECT_EQ(house->CalculateBonusWorkCapacityPerDragonForPurchaseWakeAll(1), c.paidWake);
     EXPECT_EQ(house->CalculateBonusWorkCapacityPerDragonForPurchaseWakeAll(0), 0);
     EXPECT_EQ(house->GetNewPlayerBonusEnergyForSingleDragon(), c.newPlayer);
@@ -494,7 +495,7 @@ TEST_F(HomeSession, WaitingDragonsAreDroppedWithTheirLevel) {
   Sleeping(*house, 1);
   MonsterHomeManager::RemoveHome(*house, DeathReasonID::Sold);
   ASSERT_EQ(MonsterHomeManager::NumMonstersAwaitingAHouse(), 1U);
-  Monster::Monster_SceneChangeCleanup();
+  Monster::Monster_SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
   EXPECT_EQ(MonsterHomeManager::NumMonstersAwaitingAHouse(), 0U);
   log.Clear();
 }
@@ -553,7 +554,7 @@ namespace ashvale::game_test {
 namespace {
 
 TEST_F(HomeSession, TheContentHomeCarriesItsComponentAndItsRecordTravelsWithTheObjectRecord) {
-  DrawnObject* object = DrawnObject::Create("MonsterHouse_1", ItemSource::Untracked);
+  DrawnObject* object = DrawnObject::Create(*board, "MonsterHouse_1", ItemSource::Untracked);
   ASSERT_NE(object, nullptr);
   auto* house = object->gameObject().GetComponent<Component_MonsterHome>();
   ASSERT_NE(house, nullptr) << "the dragon-house category makes the template a home";
@@ -574,7 +575,7 @@ TEST_F(HomeSession, TheContentHomeCarriesItsComponentAndItsRecordTravelsWithTheO
 
   // Loaded again, the record names its sleepers for the dragons' restore and keeps the appointment.
   record.m_guid = 987654321;
-  DrawnObject* loaded = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+  DrawnObject* loaded = DrawnObject::LoadFromSave_Entity(*board, &record, DrawnObject::FromInstanceLoot::No);
   ASSERT_NE(loaded, nullptr);
   auto* again = loaded->gameObject().GetComponent<Component_MonsterHome>();
   ASSERT_NE(again, nullptr);
@@ -608,7 +609,7 @@ TEST_F(HomeSession, ATapOnTheHomeLetsARelaxerOutAndOnAFullBoardSendsATiredDragon
     int sentIn = 0;
     for (Monster* dragon : awake) sentIn += dragon->HomeCurrentlyInside() != nullptr ? 1 : 0;
     EXPECT_EQ(sentIn, full ? 1 : 0);
-    Monster::Monster_SceneChangeCleanup();
+    Monster::Monster_SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
   }
 }
 

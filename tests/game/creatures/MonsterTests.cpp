@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../InputSessionTestSupport.h"
+#include "game/GameBoardHooks.h"
 #include "board/Component_Constructible.h"
 #include "board/CustomCallServices.h"
 #include "board/VarurezuMonument.h"
@@ -127,7 +128,7 @@ class DragonSession : public InputSessionFixture {
     });
     Monster::s_baseNumConcurrentHarvesters = 2;
     Monster::s_earnedAdditionalConcurrentHarvesters = 0;
-    DrawnObject::TotalDragonPower = 0;
+    ashvale::GameBoardHooks::Context()->Registries().TotalDragonPower = 0;
     monsterServices = std::make_shared<TestMonsterServices>();
     LoadLevel("Level_Home");
     SetContext();
@@ -138,16 +139,16 @@ class DragonSession : public InputSessionFixture {
     for (Monster* monster : mapDragons) monster->DestroyDrawnObject_Immediate(DeathReasonID::None);
     // And so are its harvestable flowers: each case places what its dragons work on.
     std::vector<DrawnObject*> harvestables;
-    for (const auto& handle : DrawnObject::Harvestables())
+    for (const auto& handle : board->Registries().harvestables)
       if (DrawnObject* object = handle.Get()) harvestables.push_back(object);
     for (DrawnObject* object : harvestables) object->DestroyDrawnObject_Immediate(DeathReasonID::None);
-    Monster::Monster_SceneChangeCleanup();
+    Monster::Monster_SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     Frames(1);
   }
 
   void TearDown() override {
     if (monumentsDefined) DiscoveryChain::DiscoveryChains.Remove(std::string(VarurezuMonument::K_CHAIN_NAME));
-    Monster::Monster_SceneChangeCleanup();
+    Monster::Monster_SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     Monster::s_baseNumConcurrentHarvesters = 0;
     LootTable::LootTables.erase("Loot_Nothing");
     MonsterManager::Instance().Clear();
@@ -168,8 +169,8 @@ class DragonSession : public InputSessionFixture {
   std::pair<int, int> FreeCell(int fromX = 1, int fromY = 1) const {
     for (int x = fromX; x < board->WidthInCells() - 1; ++x)
       for (int y = fromY; y < board->HeightInCells(); ++y) {
-        const MetaCell here(x, y, 1, 1);
-        const MetaCell right(x + 1, y, 1, 1);
+        const MetaCell here(*board, x, y, 1, 1);
+        const MetaCell right(*board, x + 1, y, 1, 1);
         const Cell* cell = board->GetCell(x, y);
         if (cell && !cell->Dead() && here.HasCell() && !here.Occupied() && right.HasCell() && !right.Occupied())
           return {x, y};
@@ -179,7 +180,7 @@ class DragonSession : public InputSessionFixture {
   }
 
   Monster* MakeDragon(const std::string& kind, const platform::Vector2& at) {
-    DrawnObject* object = DrawnObject::Create(kind, ItemSource::Untracked);
+    DrawnObject* object = DrawnObject::Create(*board, kind, ItemSource::Untracked);
     Monster* monster = object != nullptr ? object->AsMonster() : nullptr;
     EXPECT_NE(monster, nullptr) << kind;
     if (monster == nullptr) return nullptr;
@@ -197,9 +198,9 @@ class DragonSession : public InputSessionFixture {
     return frames;
   }
 
-  static int Count(const std::string& prefab) {
+  int Count(const std::string& prefab) {
     const auto* definition = MatchObjectDefinition::Definitions.Find(prefab);
-    const auto* list = definition ? DrawnObject::DrawnObjectLists().Find(*definition) : nullptr;
+    const auto* list = definition ? board->Registries().drawnObjectLists.Find(*definition) : nullptr;
     int count = 0;
     if (list)
       for (const auto& handle : *list) count += handle.Get() != nullptr ? 1 : 0;
@@ -237,11 +238,11 @@ class DragonSession : public InputSessionFixture {
   }
 
   DrawnObject* PlaceMade(const std::string& prefab, int x, int y) {
-    DrawnObject* object = DrawnObject::Create(prefab, ItemSource::Untracked);
+    DrawnObject* object = DrawnObject::Create(*board, prefab, ItemSource::Untracked);
     EXPECT_NE(object, nullptr) << prefab;
     if (object == nullptr) return nullptr;
-    object->SetRootPosition(MetaCell(x, y, 1, 1).Center());
-    object->OccupyMetaCell(MetaCell(x, y, 1, 1));
+    object->SetRootPosition(MetaCell(*board, x, y, 1, 1).Center());
+    object->OccupyMetaCell(MetaCell(*board, x, y, 1, 1));
     object->MainInitialization();
     return object;
   }
@@ -305,17 +306,17 @@ TEST_F(DragonSession, AHarvestThatGivesNothingEndsIdleWithoutCarrying) {
 
 TEST_F(DragonSession, ABuilderBuildsASiteIntoItsBuilding) {
   const auto [x, y] = FreeCell(3, 3);
-  DrawnObject* site = DrawnObject::Create("Site", ItemSource::Untracked);
+  DrawnObject* site = DrawnObject::Create(*board, "Site", ItemSource::Untracked);
   ASSERT_NE(site, nullptr);
-  site->SetRootPosition(MetaCell(x, y, 1, 1).Center());
-  site->OccupyMetaCell(MetaCell(x, y, 1, 1));
+  site->SetRootPosition(MetaCell(*board, x, y, 1, 1).Center());
+  site->OccupyMetaCell(MetaCell(*board, x, y, 1, 1));
   site->MainInitialization();
   auto* constructible = site->gameObject().GetComponent<Component_Constructible>();
   QVSyncObject record;
   record.SetValue(Component_Constructible::Keys::TargetPrefabName, std::string("Tower"));
   record.SetValue(Component_Constructible::Keys::TimeLeft, SyncData_Timer::Export(Timer(3.0f).GetSaveDataObject()));
   constructible->InitFromSaveData(record);
-  ASSERT_TRUE(MonsterWorkTargets::BuildingAvailableForWork());
+  ASSERT_TRUE(MonsterWorkTargets::BuildingAvailableForWork(board->Registries()));
   Monster* builder = MakeDragon("Dragon_Verdant_3", site->Position2D() + platform::Vector2{2.0f, 0.0f});
   ASSERT_NE(builder, nullptr);
   const int capacity = builder->m_workCapacityLeft;
@@ -336,10 +337,10 @@ TEST_F(DragonSession, ABuilderBuildsASiteIntoItsBuilding) {
 
 TEST_F(DragonSession, ABuildSavedAndLoadedHalfwayGoesOnFromTheTimeItHadLeft) {
   const auto [x, y] = FreeCell(3, 3);
-  DrawnObject* site = DrawnObject::Create("Site", ItemSource::Untracked);
+  DrawnObject* site = DrawnObject::Create(*board, "Site", ItemSource::Untracked);
   ASSERT_NE(site, nullptr);
-  site->SetRootPosition(MetaCell(x, y, 1, 1).Center());
-  site->OccupyMetaCell(MetaCell(x, y, 1, 1));
+  site->SetRootPosition(MetaCell(*board, x, y, 1, 1).Center());
+  site->OccupyMetaCell(MetaCell(*board, x, y, 1, 1));
   site->MainInitialization();
   auto* constructible = site->gameObject().GetComponent<Component_Constructible>();
   QVSyncObject start;
@@ -359,9 +360,9 @@ TEST_F(DragonSession, ABuildSavedAndLoadedHalfwayGoesOnFromTheTimeItHadLeft) {
   ASSERT_TRUE(record.m_exists_constructible);
   site->DestroyDrawnObject_Immediate(DeathReasonID::None);
   Frames(1);
-  DrawnObject* restored = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+  DrawnObject* restored = DrawnObject::LoadFromSave_Entity(*board, &record, DrawnObject::FromInstanceLoot::No);
   ASSERT_NE(restored, nullptr);
-  restored->OccupyMetaCell(MetaCell(x, y, 1, 1));  // as the board's load places its objects
+  restored->OccupyMetaCell(MetaCell(*board, x, y, 1, 1));  // as the board's load places its objects
   auto* again = restored->gameObject().GetComponent<Component_Constructible>();
   ASSERT_NE(again, nullptr);
   EXPECT_FLOAT_EQ(again->TimeLeft(), left);
@@ -379,9 +380,9 @@ TEST_F(DragonSession, ABuildSavedAndLoadedHalfwayGoesOnFromTheTimeItHadLeft) {
 TEST_F(DragonSession, ASpeedUpChargesOnceAndOnlyForABuildStillRunningAtConfirm) {
   const auto [x, y] = FreeCell(3, 3);
   const auto makeSite = [&, x = x, y = y](float seconds) {
-    DrawnObject* site = DrawnObject::Create("Site", ItemSource::Untracked);
-    site->SetRootPosition(MetaCell(x, y, 1, 1).Center());
-    site->OccupyMetaCell(MetaCell(x, y, 1, 1));
+    DrawnObject* site = DrawnObject::Create(*board, "Site", ItemSource::Untracked);
+    site->SetRootPosition(MetaCell(*board, x, y, 1, 1).Center());
+    site->OccupyMetaCell(MetaCell(*board, x, y, 1, 1));
     site->MainInitialization();
     auto* constructible = site->gameObject().GetComponent<Component_Constructible>();
     QVSyncObject record;
@@ -512,9 +513,9 @@ TEST_F(DragonSession, AHatchlingInTheCampGetsItsBonusOnceByTheCampsDragonPower) 
   // The camp's power as the hatchling reads it, its own power counted in.
   for (const Case c : {Case{5, 6}, Case{9, 6}, Case{10, 5}, Case{40, 5}}) {
     SCOPED_TRACE(c.power);
-    DrawnObject::TotalDragonPower = c.power - own;
+    ashvale::GameBoardHooks::Context()->Registries().TotalDragonPower = c.power - own;
     Monster* hatchling = MakeDragon("Dragon_Verdant_1", {3.0f, 3.0f});
-    EXPECT_EQ(DrawnObject::TotalDragonPower, c.power);
+    EXPECT_EQ(ashvale::GameBoardHooks::Context()->Registries().TotalDragonPower, c.power);
     ASSERT_NE(hatchling, nullptr);
     EXPECT_EQ(hatchling->m_workCapacityLeft, base + c.bonus);
     EXPECT_EQ(hatchling->m_workCapacityInitial, base + c.bonus);
@@ -531,14 +532,14 @@ TEST_F(DragonSession, AHatchlingInTheCampGetsItsBonusOnceByTheCampsDragonPower) 
   ownDefinitions.push_back(light->PrefabName);
   for (const Case c : {Case{0, 8}, Case{1, 8}, Case{2, 7}, Case{3, 6}}) {
     SCOPED_TRACE(c.power);
-    DrawnObject::TotalDragonPower = c.power;
+    ashvale::GameBoardHooks::Context()->Registries().TotalDragonPower = c.power;
     Monster* hatchling = MakeDragon("Dragon_Test_Light", {3.0f, 3.0f});
     ASSERT_NE(hatchling, nullptr);
     EXPECT_EQ(hatchling->m_workCapacityLeft, base + c.bonus);
     hatchling->DestroyDrawnObject_Immediate(DeathReasonID::None);
   }
   // Not item level 1, or not in a home area: no bonus.
-  DrawnObject::TotalDragonPower = 1;
+  ashvale::GameBoardHooks::Context()->Registries().TotalDragonPower = 1;
   Monster* older = MakeDragon("Dragon_Verdant_2", {3.0f, 3.0f});
   EXPECT_EQ(older->m_workCapacityLeft, older->MonsterDef()->WorkCapacity);
   SetContext(false);
@@ -555,7 +556,7 @@ TEST_F(DragonSession, AHatchlingInTheCampGetsItsBonusOnceByTheCampsDragonPower) 
   born->DestroyDrawnObject_Immediate(DeathReasonID::None);
   for (int load = 0; load < 2; ++load) {
     SCOPED_TRACE(load);
-    DrawnObject* restored = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+    DrawnObject* restored = DrawnObject::LoadFromSave_Entity(*board, &record, DrawnObject::FromInstanceLoot::No);
     ASSERT_NE(restored, nullptr);
     ASSERT_NE(restored->AsMonster(), nullptr);
     EXPECT_EQ(restored->AsMonster()->m_workCapacityLeft, base + 5);
@@ -565,7 +566,7 @@ TEST_F(DragonSession, AHatchlingInTheCampGetsItsBonusOnceByTheCampsDragonPower) 
   }
   // Named on a load after the first win.
   monsterServices->levelsWon = 1;
-  DrawnObject* named = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+  DrawnObject* named = DrawnObject::LoadFromSave_Entity(*board, &record, DrawnObject::FromInstanceLoot::No);
   ASSERT_NE(named, nullptr);
   EXPECT_FALSE(named->AsMonster()->FirstName.empty());
   EXPECT_EQ(named->AsMonster()->m_workCapacityLeft, base + 5);
@@ -576,7 +577,7 @@ TEST_F(DragonSession, TheCreatureRecordKeepsKeysZeroToFourAndACarriedObject) {
   ASSERT_NE(dragon, nullptr);
   dragon->FirstName = "Ember";
   dragon->m_workCapacityLeft = 3;
-  DrawnObject* pebble = DrawnObject::Create("Pebble", ItemSource::Untracked);
+  DrawnObject* pebble = DrawnObject::Create(*board, "Pebble", ItemSource::Untracked);
   pebble->MainInitialization();
   dragon->CarryAndDrop(*pebble);
   SaveData_DrawnObject record = dragon->GetSaveDataObject();
@@ -593,7 +594,7 @@ TEST_F(DragonSession, TheCreatureRecordKeepsKeysZeroToFourAndACarriedObject) {
   dragon->DestroyCarryObjectWhileCarried();
   dragon->DestroyDrawnObject_Immediate(DeathReasonID::None);
   Frames(1);
-  DrawnObject* restored = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+  DrawnObject* restored = DrawnObject::LoadFromSave_Entity(*board, &record, DrawnObject::FromInstanceLoot::No);
   ASSERT_NE(restored, nullptr);
   Monster* again = restored->AsMonster();
   ASSERT_NE(again, nullptr);
@@ -646,7 +647,7 @@ TEST_F(DragonSession, ARestoredSleeperStaysInItsHomeAndOutOfTheActiveDragons) {
   Frames(1);
   ASSERT_NE(record.m_guid, DrawnObject::k_NO_GUID);
   Monster::LoadingSleeperToHomeGuidMap().Add(record.m_guid, home->GUID());
-  DrawnObject* restored = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+  DrawnObject* restored = DrawnObject::LoadFromSave_Entity(*board, &record, DrawnObject::FromInstanceLoot::No);
   ASSERT_NE(restored, nullptr);
   Monster* sleeper = restored->AsMonster();
   EXPECT_EQ(sleeper->MonsterState, MonsterStateID::Sleep);
@@ -694,7 +695,7 @@ TEST_F(DragonSession, ADragonIconTellsItsHolderWhenTheSilhouetteAndThenTheVisual
     const Monster* dragon = icon.AsMonster();
     shown.push_back(dragon != nullptr && !dragon->IsSilhouette());
   };
-  DrawnObject* icon = DrawnObject::CreateIcon_ForInWorld("Dragon_Verdant_1", options);
+  DrawnObject* icon = DrawnObject::CreateIcon_ForInWorld(*board, "Dragon_Verdant_1", options);
   ASSERT_NE(icon, nullptr);
   ASSERT_NE(icon->AsMonster(), nullptr);
   engine.RunFrames(3, kFrame);
@@ -915,10 +916,10 @@ TEST_F(DragonSession, DragonsSentFromAMonumentsTapWorkItIntoTheNextMonument) {
 TEST_F(DragonSession, ASiteSpedUpBeforeASaveIsNotSpedUpAfterTheLoadAndFinishesWithoutAShake) {
   RecordShakesAndTaps();
   const auto [x, y] = FreeCell(3, 3);
-  DrawnObject* site = DrawnObject::Create("Site", ItemSource::Untracked);
+  DrawnObject* site = DrawnObject::Create(*board, "Site", ItemSource::Untracked);
   ASSERT_NE(site, nullptr);
-  site->SetRootPosition(MetaCell(x, y, 1, 1).Center());
-  site->OccupyMetaCell(MetaCell(x, y, 1, 1));
+  site->SetRootPosition(MetaCell(*board, x, y, 1, 1).Center());
+  site->OccupyMetaCell(MetaCell(*board, x, y, 1, 1));
   site->MainInitialization();
   auto* constructible = site->gameObject().GetComponent<Component_Constructible>();
   QVSyncObject start;
@@ -934,9 +935,9 @@ TEST_F(DragonSession, ASiteSpedUpBeforeASaveIsNotSpedUpAfterTheLoadAndFinishesWi
   SaveData_DrawnObject record = site->GetSaveDataObject();
   site->DestroyDrawnObject_Immediate(DeathReasonID::None);
   Frames(1);
-  DrawnObject* restored = DrawnObject::LoadFromSave_Entity(&record, DrawnObject::FromInstanceLoot::No);
+  DrawnObject* restored = DrawnObject::LoadFromSave_Entity(*board, &record, DrawnObject::FromInstanceLoot::No);
   ASSERT_NE(restored, nullptr);
-  restored->OccupyMetaCell(MetaCell(x, y, 1, 1));
+  restored->OccupyMetaCell(MetaCell(*board, x, y, 1, 1));
   auto* again = restored->gameObject().GetComponent<Component_Constructible>();
   ASSERT_NE(again, nullptr);
   EXPECT_FALSE(again->SpedUp());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../InputSessionTestSupport.h"
+#include "game/GameBoardHooks.h"
 #include "board/data/ItemSource.h"
 #include "core/ErrorReporting.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -271,13 +272,13 @@ class OwnedDragons : public InputSessionFixture {
     Frames(1);
   }
   void TearDown() override {
-    Monster::Monster_SceneChangeCleanup();
+    Monster::Monster_SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     MonsterManager::Instance().Clear();
     InputSessionFixture::TearDown();
   }
 
   Monster* MakeDragon(const std::string& kind) {
-    DrawnObject* object = DrawnObject::Create(kind, ItemSource::Untracked);
+    DrawnObject* object = DrawnObject::Create(*board, kind, ItemSource::Untracked);
     Monster* monster = object != nullptr ? object->AsMonster() : nullptr;
     EXPECT_NE(monster, nullptr) << kind;
     if (monster == nullptr) return nullptr;

@@ -75,8 +75,8 @@ class ProjectileSession : public InputSessionFixture {
   std::pair<int, int> FreeCell() const {
     for (int y = 1; y < board->HeightInCells(); ++y)
       for (int x = 1; x + 3 < board->WidthInCells(); ++x) {
-        const MetaCell here(x, y, 1, 1);
-        const MetaCell there(x + 3, y, 1, 1);
+        const MetaCell here(*board, x, y, 1, 1);
+        const MetaCell there(*board, x + 3, y, 1, 1);
         if (here.HasCell() && !here.Occupied() && there.HasCell() && !there.Occupied() && !board->GetCell(x, y)->Dead() &&
             !board->GetCell(x + 3, y)->Dead())
           return {x, y};
