@@ -36,6 +36,7 @@
 #include "game/LevelAssetBundles.h"
 #include "game/LevelData.h"
 #include "game/LevelDataHooks.h"
+#include "game/LiveEventHooks.h"
 #include "game/LevelDataManager.h"
 #include "game/LevelUtils.h"
 #include "economy/Currencies.h"
@@ -123,6 +124,10 @@ std::int32_t Game::CampScore() {
   const LevelData* camp = LevelDataManager::Item("Level_Home");
   return camp && camp->HomeStats ? camp->HomeStats->m_runningScore : 0;
 }
+
+// The hook tables the features installed, handed to the level and the HUD.
+const LevelHooks& Game::LevelFeatureHooks() const { return LevelHooks::Installed(); }
+const LiveEventHooks& Game::LiveEvents() const { return LiveEventHooks::Current(); }
 
 void Game::SetLevel(std::unique_ptr<Level> level) {
   m_currentLevel = std::move(level);

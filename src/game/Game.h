@@ -138,6 +138,8 @@ class Game final : public platform::Component, public GameRoot {
 
   // The level to enter after start-up instead of the loader's decision; empty when none.
   const std::string& StartLevel() const override { return m_boot.startLevel; }
+  const ashvale::LevelHooks& LevelFeatureHooks() const override;
+  const LiveEventHooks& LiveEvents() const override;
   // Starts the scene change into the level: saves the place left behind, waits 20 ms and for the
   // save flush, swaps the scene and builds the level once the level scene is there.
   void LoadLevel(const std::string& levelId) override;

@@ -17,6 +17,8 @@ namespace ashvale {
 
 class GameRoot;
 class Level;
+struct LevelHooks;
+struct LiveEventHooks;
 class RenewableCurrencyManager;
 class W2EManager;
 
@@ -134,6 +136,9 @@ class GameRoot : public ILoadingGameRoot {
   virtual void TerminateApp() = 0;
   // The level to enter after start-up instead of the loader's decision; empty when none.
   virtual const std::string& StartLevel() const = 0;
+  // What the level and the HUD ask of the features around them, as installed at start-up.
+  virtual const ashvale::LevelHooks& LevelFeatureHooks() const = 0;
+  virtual const LiveEventHooks& LiveEvents() const = 0;
 
   // A link to this root that lets go when the root goes (none before the root has woken).
   GameRootLink Link() const { return GameRootLink(m_link); }

@@ -93,8 +93,13 @@ const char* ToString(LevelStateID state) {
   return "?";
 }
 
-LevelHooks& LevelHooks::Current() { return HooksSlot(); }
+LevelHooks& LevelHooks::Installed() { return HooksSlot(); }
 void LevelHooks::Install(LevelHooks hooks) { HooksSlot() = std::move(hooks); }
+
+const LevelHooks& Level::Hooks() const {
+  static const LevelHooks none;
+  return m_root ? m_root->LevelFeatureHooks() : none;
+}
 
 Level::Level(GameRoot* root, std::string name, LevelData* data) : m_root(root), m_id(std::move(name)), m_data(data) {
   // Every level starts the sequential sound bundles from their first clip.
@@ -326,7 +331,7 @@ void Level::Build(const std::shared_ptr<MapData>& map, std::optional<SaveData_Le
   // A chained level plays the first open quest of each chain (after its saved progress is back).
   if (m_data) m_data->TryUpdateActiveGoalSetIfChainsExist();
   m_droppedBringHome = BringHomeItems_CheckForAndDrop();
-  LevelHooks& hooks = LevelHooks::Current();
+  const LevelHooks& hooks = Hooks();
   if (hooks.dailyOnCampLoaded) hooks.dailyOnCampLoaded(DrawnObject::TotalDragonPower);
   m_loadComplete = true;
   if (IsAHomeArea()) UnlockedAnyCamps = true;
@@ -474,7 +479,7 @@ void Level::Update_Playing(float dt) {
   m_playerSeconds += static_cast<double>(dt);
   m_sessionDuration.AddTime(dt);
   if (m_data && m_data->WindLootData) m_data->WindLootData->Update(dt);
-  LevelHooks& hooks = LevelHooks::Current();
+  const LevelHooks& hooks = Hooks();
   if (IsHomeLevel()) {
     if (hooks.dragonHouseUpdateCamp) hooks.dragonHouseUpdateCamp();
   } else if (m_data && m_data->IsDragonHouseLevel()) {
@@ -514,7 +519,7 @@ bool Level::ShouldSimulateLevel() const {
   if (m_state == LevelStateID::Complete && (m_completedState == LevelCompleteStateID::BringHomeMenu ||
                                             m_completedState == LevelCompleteStateID::ReturnToWorldMap))
     return false;
-  const LevelHooks& hooks = LevelHooks::Current();
+  const LevelHooks& hooks = Hooks();
   if (hooks.advertPlaying && hooks.advertPlaying()) return false;
   if (hooks.anyDialogShowing && hooks.anyDialogShowing()) return false;
   if (GameRoot::IsChangingScenes) return false;
@@ -547,7 +552,7 @@ void Level::SetState(LevelStateID state) {
     // The in-level UI that does not belong to the win screen goes: the HUD items and the star quests.
     if (InLevel_UIEventHandler* handler = InLevel_UIEventHandler::Instance()) handler->HideNonLevelWinUI();
     if (HUD_StarQuests* quests = HUD_StarQuests::Instance()) quests->HideNonLevelWinUI();
-    if (const LevelHooks& hooks = LevelHooks::Current(); hooks.fadeOutMusic) hooks.fadeOutMusic(5.0f);
+    if (const LevelHooks& hooks = Hooks(); hooks.fadeOutMusic) hooks.fadeOutMusic(5.0f);
     m_win.Begin(*this);
     return;
   }
@@ -622,7 +627,7 @@ bool Level::ShowLevelStartTipAndStartMusic() {
 void Level::StartMusic() {
   if (m_startedMusic) return;
   m_startedMusic = true;
-  if (const LevelHooks& hooks = LevelHooks::Current(); hooks.startMusic)
+  if (const LevelHooks& hooks = Hooks(); hooks.startMusic)
     hooks.startMusic(m_data ? m_data->MusicTrackIndex : 0);
 }
 

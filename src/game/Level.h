@@ -78,7 +78,9 @@ struct LevelHooks {
   std::function<bool()> advertPlaying;
   std::function<bool()> anyDialogShowing;
 
-  static LevelHooks& Current();
+  // The table as installed (read by the game root, which hands it to its levels; changed by the
+  // features that install a hook).
+  static LevelHooks& Installed();
   static void Install(LevelHooks hooks);
 };
 
@@ -215,6 +217,8 @@ class Level {
   Board* GetBoard() const { return m_board; }
   // The game root the level was built for; none for a level built without one.
   GameRoot* Root() const { return m_root; }
+  // What the level asks of the features around it: the root's hook table (none without a root).
+  const LevelHooks& Hooks() const;
   // The screen point of a cell's centre of this level's board through the main camera; none unless
   // the game is in a level, or for a cell that is not on the board.
   std::optional<platform::Vector2> ScreenPointOfCell(std::int32_t x, std::int32_t y) const;

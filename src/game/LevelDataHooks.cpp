@@ -7,16 +7,12 @@
 #include "app/QVServices.h"
 #include "assets/audio/AudioManager.h"
 #include "app/ServiceLocator.h"
+#include "game/LevelDataManager.h"
 #include "game/LevelSaveFile.h"
 #include "game/creatures/EnemyScenarioDefinition.h"
 
 namespace ashvale {
 namespace {
-
-LevelDataHooks& Installed() {
-  static LevelDataHooks hooks = LevelDataHooks::Defaults();
-  return hooks;
-}
 
 template <class F>
 void KeepOrDefault(F& member, F& fallback) {
@@ -55,15 +51,11 @@ void LevelDataHooks::Install(LevelDataHooks hooks) {
   KeepOrDefault(hooks.playLevelCompleteSound, defaults.playLevelCompleteSound);
   KeepOrDefault(hooks.raiseSystemEvent, defaults.raiseSystemEvent);
   KeepOrDefault(hooks.friendService, defaults.friendService);
-  Installed() = std::move(hooks);
-}
-
-const LevelDataHooks& LevelDataHooks::Current() {
-  return Installed();
+  LevelDataManager::s_hooks = std::move(hooks);
 }
 
 void LevelDataHooks::Reset() {
-  Installed() = Defaults();
+  LevelDataManager::s_hooks = Defaults();
 }
 
 }  // namespace ashvale

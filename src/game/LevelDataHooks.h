@@ -42,9 +42,9 @@ struct LevelDataHooks {
 
   // The hooks with every member set to its default.
   static LevelDataHooks Defaults();
-  // Installs the hooks; a member left empty keeps its default.
+  // Installs the hooks into the level table (LevelDataManager::Hooks); a member left empty keeps its
+  // default.
   static void Install(LevelDataHooks hooks);
-  static const LevelDataHooks& Current();
   // Back to the defaults (tests).
   static void Reset();
 };

@@ -10,6 +10,7 @@
 #include "core/ExcelTextDataObject.h"
 #include "core/UberDictionary.h"
 #include "game/LevelData.h"
+#include "game/LevelDataHooks.h"
 
 namespace ashvale {
 
@@ -33,6 +34,10 @@ class LevelDataManager {
   static constexpr std::string_view k_defaultBestHomeId = "MonsterHouse_1";
 
   // Insertion order is sheet order, then re-run levels in the order they were added.
+  // What the level table asks of the subsystems around it, as the game root (or a test) installed
+  // it through LevelDataHooks::Install.
+  static const LevelDataHooks& Hooks() { return s_hooks; }
+
   static inline UberDictionary<std::string, std::shared_ptr<::ashvale::LevelData>> LevelData{"LevelData",
                                                                                              "LevelDataManager"};
   static inline std::vector<::ashvale::LevelData*> LevelsThatDestroyZomblinTowers;
@@ -86,6 +91,8 @@ class LevelDataManager {
   static void RemoveFromTable(const std::string& key);
 
   static inline std::int32_t totalHomeStarsEarned = 0;
+  friend struct LevelDataHooks;
+  static inline LevelDataHooks s_hooks = LevelDataHooks::Defaults();
 };
 
 }  // namespace ashvale

@@ -11,6 +11,7 @@
 #include "game/GamePlace.h"
 #include "game/HUD_StarQuests.h"
 #include "game/LevelBackground.h"
+#include "game/LiveEventHooks.h"
 #include "game/QVChallengeLevelController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -151,7 +152,9 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   handler->Obj_ChaliceIcon = chalices->widgets().m_iconSprite;
   handler->onChaliceRefillClicked = [] { Currencies::ShowRefillEnergyDialog(); };
   handler->onUpdateEventUIState = [root] {
-    LevelBackgroundRenderer::ShowForLevel(GamePlace(root.Get()).CurrentLevelData());
+    static const LiveEventHooks none = LiveEventHooks::Defaults();
+    const GameRoot* game = root.Get();
+    LevelBackgroundRenderer::ShowForLevel(GamePlace(game).CurrentLevelData(), game ? game->LiveEvents() : none);
   };
   // The bars of the dead land's heal meters.
   ProgressBarPool::RegisterHealMeterTemplate(engine);

@@ -107,7 +107,7 @@ bool LevelEntry::TryEnterLevelAndChargeProperEnergyCost(const std::string& level
       WorldMapServices::Current().showNotEnoughEnergyDialog(cost);
       return false;
     }
-    const WalletServices& wallet = WalletServices::Current();
+    const WalletServices& wallet = Currencies::Services();
     if (wallet.sendEconSpendEvent) {
       EconSpendEvent event;
       event.currency = CurrencyID::Energy;

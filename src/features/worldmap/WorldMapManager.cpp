@@ -354,7 +354,7 @@ void WorldMapManager::OnReceivedFriendsList(const std::vector<WorldMapFriend>& f
 }
 
 void WorldMapManager::UpdateFriendProfileStats() {
-  const auto& serviceHook = LevelDataHooks::Current().friendService;
+  const auto& serviceHook = LevelDataManager::Hooks().friendService;
   ISocialModuleFriendService* service = serviceHook ? serviceHook() : nullptr;
   if (!service || !service->HasCampProfileBeenSet()) return;
   const WorldMapLocation* highest = GetHighestUnlockedLevel();

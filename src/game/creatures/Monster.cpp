@@ -57,7 +57,7 @@ float Monster::FrameSeconds() const {
 }
 
 AMonsterSleepBehaviourHandler& Monster::MonsterSleepBehaviourHandler() {
-  if (!m_sleepBehaviour) m_sleepBehaviour = MonsterServices::Current().Homes().GetSleepBehaviour(*this);
+  if (!m_sleepBehaviour) m_sleepBehaviour = Creatures().Homes().GetSleepBehaviour(*this);
   static AMonsterSleepBehaviourHandler none;
   return m_sleepBehaviour ? *m_sleepBehaviour : none;
 }
@@ -82,8 +82,8 @@ void Monster::SetToWander() {
 
 float Monster::GetWanderSpeed() const {
   float speed = WalkSpeed() * BeingDefinition::k_WanderSpeedFactor;
-  if (MonsterState == MonsterStateID::Wander && !MonsterServices::Current().CampAutonomyOn() &&
-      (InAHomeArea() || MonsterServices::Current().InAnEventArea_Type1_ResourceCollection()))
+  if (MonsterState == MonsterStateID::Wander && !Creatures().CampAutonomyOn() &&
+      (InAHomeArea() || Creatures().InAnEventArea_Type1_ResourceCollection()))
     speed *= k_ultrafastSpeedMultiplier;
   return speed;
 }
@@ -175,7 +175,7 @@ void Monster::ChooseAnAutonomousAction() {
     if (DrawnObject* closest = GetClosestEnemy(*this, enemies)) InitiateAttackOn(*closest);
     return;
   }
-  MonsterServices& services = MonsterServices::Current();
+  MonsterServices& services = Creatures();
   const bool home = InAHomeArea();
   bool chosen = false;
   if (home) chosen = MonsterSleepBehaviourHandler().TrySleepBehaviour(*this) == eSleepRelaxRequestResponse::Success;
@@ -530,7 +530,7 @@ void Monster::Update_SleepOrRelax(HomeEnterReasonID reason) {
     SetToIdle();
     return;
   }
-  MonsterServices& services = MonsterServices::Current();
+  MonsterServices& services = Creatures();
   switch (BeingSubState_UseObjectState) {
     case BeingSubState_UseObjectStateID::EnRoute: {
       float speed = WalkSpeed();
@@ -596,7 +596,7 @@ void Monster::Save_TryForceAllMonstersToIdle() {
 }
 
 void Monster::ForceSleep() {
-  if (!InAHome() || !MonsterServices::Current().Homes().IsInsideAHome(*this)) {
+  if (!InAHome() || !Creatures().Homes().IsInsideAHome(*this)) {
     SetToIdleIfInterruptible(true);
     MonsterSleepBehaviourHandler().TrySendToSleep(*this);
     return;
@@ -658,7 +658,7 @@ void Monster::SetToOnDragonMission() {
   Being::SetToIdle();
   TryForceDropCarriedItem(true);
   if (InAHome()) {
-    MonsterServices::Current().Homes().ForceDragonOutOfHome(*this, HomeExitMovementID::OverlapHome, false, true);
+    Creatures().Homes().ForceDragonOutOfHome(*this, HomeExitMovementID::OverlapHome, false, true);
     RefreshWorkCapacity(0);
   }
   SetActiveState(false);

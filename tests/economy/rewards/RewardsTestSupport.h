@@ -76,12 +76,12 @@ class RewardsFixture : public wallet_test::WalletFixture {
 
   void SetUp() override {
     WalletFixture::SetUp();
-    WalletServices wallet = WalletServices::Current();
+    WalletServices wallet = Currencies::Services();
     wallet.isRenewableCurrency = [this](CurrencyID c) { return renewables.IsRenewableCurrency(c); };
     wallet.renewableHardCap = [this](CurrencyID c) { return renewables.GetCurrencyHardMax(c); };
     wallet.renewableSoftMax = [this](CurrencyID c) { return renewables.GetCurrencySoftMax(c); };
     wallet.raiseSystemEvent = [this](SystemEventType type, BoxedValue data) { bus.RaiseEvent(type, std::move(data)); };
-    WalletServices::Install(std::move(wallet));
+    Currencies::InstallServices(std::move(wallet));
 
     RewardServices services;
     services.now = [this] { return now; };
