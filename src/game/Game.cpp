@@ -23,6 +23,7 @@
 #include "game/SaveFileLoadModules.h"
 #include "game/GameVictoryChestHooks.h"
 #include "economy/rewards/RenewableCurrencyManager.h"
+#include "economy/rewards/RewardServices.h"
 #include "economy/rewards/W2EManager.h"
 #include "game/GameDataLoad.h"
 #include "game/GamePlace.h"
@@ -79,8 +80,9 @@ OwnedMonsterManager::SaveNow Game::OwnedMonsterSaveNow() {
 Game::Game(Boot boot)
     : platform::Component(platform::Ticks::Both),
       m_boot(std::move(boot)),
-      m_w2eManager(std::make_unique<ashvale::W2EManager>()),
-      m_renewableCurrencyManager(std::make_unique<RenewableCurrencyManager>(m_w2eManager.get())) {
+      m_rewardServices(std::make_shared<RewardServices>()),
+      m_w2eManager(std::make_unique<ashvale::W2EManager>(m_rewardServices)),
+      m_renewableCurrencyManager(std::make_unique<RenewableCurrencyManager>(m_w2eManager.get(), m_rewardServices)) {
   m_ownedMonsters = std::make_unique<OwnedMonsterManager>(OwnedMonsterSaveNow());
   // The steps the root owns itself; the features that live across scenes fill theirs.
   m_steps.drawnObjectManager = [] { GameBoardHooks::Update(); };
@@ -145,13 +147,13 @@ void Game::Awake() {
   levelData.raiseSystemEvent = [root = Link()](SystemEventType type) {
     if (GameRoot* game = root.Get()) game->SystemEventManager().RaiseEvent(type);
   };
-  LevelDataHooks::Install(std::move(levelData));
+  LevelDataManager::InstallHooks(std::move(levelData));
   // The board's actions (creating, merging ...) reach goals, hints and features through the hub.
   GameActionHandler::ConnectBoard();
   // Hit tests and level queries of the scene utilities answer from the current board.
   GameBoardHooks::Install(*this);
   // The watch-to-earn and renewable-currency managers' services, player-record parts and frames.
-  GameRewardsHooks::Install(*this);
+  GameRewardsHooks::Install(*this, *m_rewardServices);
   // The wallet's shared flows (gems lacking, chalice refills) ask the game where the player is.
   GameCurrencyFlowHooks::Install(Link());
   // The victory chests' services, player-record part and screens.

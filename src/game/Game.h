@@ -34,6 +34,7 @@ class Level;
 class OwnedMonsterManager;
 class SaveData_OwnedMonsters;
 class RenewableCurrencyManager;
+struct RewardServices;
 class W2EManager;
 
 // The game root: a component of the loader scene that lives across scenes. Its creation boots the
@@ -319,6 +320,9 @@ class Game final : public platform::Component, public GameRoot {
   int m_daysSinceLastSession = 0;
   std::unique_ptr<QVPlayer> m_player = std::make_unique<QVPlayer>();
   std::unique_ptr<OwnedMonsterManager> m_ownedMonsters;
+  // What the watch-to-earn and renewable-currency managers ask of the game, filled by the rewards
+  // hooks when the root wakes.
+  std::shared_ptr<RewardServices> m_rewardServices;
   // Last, so they leave the event bus before it goes.
   std::unique_ptr<ashvale::W2EManager> m_w2eManager;
   std::unique_ptr<RenewableCurrencyManager> m_renewableCurrencyManager;

@@ -22,7 +22,7 @@
 namespace ashvale {
 
 void GameDragonHouseServices::Install(GameRoot& root) {
-  DragonHouseServices::Install(std::make_shared<GameDragonHouseServices>(root.Link()));
+  DragonHouseManager::InstallServices(std::make_shared<GameDragonHouseServices>(root.Link()));
   DragonHouseManager::InstallPlayerDataHook();
   LevelHooks hooks = LevelHooks::Installed();
   hooks.dragonHouseUpdateCamp = [] { DragonHouseManager::UpdateCamp(); };

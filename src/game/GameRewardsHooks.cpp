@@ -57,7 +57,7 @@ class W2EHook final : public IPlayerDataHook {
 
 }  // namespace
 
-void GameRewardsHooks::Install(GameRoot& game) {
+void GameRewardsHooks::Install(GameRoot& game, RewardServices& installed) {
   const GameRootLink link = game.Link();
   RewardServices services;
   services.w2eManager = [link]() -> W2EManager* {
@@ -79,7 +79,7 @@ void GameRewardsHooks::Install(GameRoot& game) {
   };
   services.inAHomeArea = [link] { return GamePlace(link.Get()).InAHomeArea(); };
   services.canMakePurchase = [] { return Currencies::CanMakePurchase(); };
-  RewardServices::Install(std::move(services));
+  installed = std::move(services);
 
   // The wallet treats every currency the renewable manager keeps as renewable.
   WalletServices wallet = Currencies::Services();

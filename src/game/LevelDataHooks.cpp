@@ -7,7 +7,6 @@
 #include "app/QVServices.h"
 #include "assets/audio/AudioManager.h"
 #include "app/ServiceLocator.h"
-#include "game/LevelDataManager.h"
 #include "game/LevelSaveFile.h"
 #include "game/creatures/EnemyScenarioDefinition.h"
 
@@ -41,7 +40,7 @@ LevelDataHooks LevelDataHooks::Defaults() {
   return hooks;
 }
 
-void LevelDataHooks::Install(LevelDataHooks hooks) {
+LevelDataHooks LevelDataHooks::WithDefaults(LevelDataHooks hooks) {
   LevelDataHooks defaults = Defaults();
   KeepOrDefault(hooks.loadLevelStats, defaults.loadLevelStats);
   KeepOrDefault(hooks.loadHomeStats, defaults.loadHomeStats);
@@ -51,11 +50,7 @@ void LevelDataHooks::Install(LevelDataHooks hooks) {
   KeepOrDefault(hooks.playLevelCompleteSound, defaults.playLevelCompleteSound);
   KeepOrDefault(hooks.raiseSystemEvent, defaults.raiseSystemEvent);
   KeepOrDefault(hooks.friendService, defaults.friendService);
-  LevelDataManager::s_hooks = std::move(hooks);
-}
-
-void LevelDataHooks::Reset() {
-  LevelDataManager::s_hooks = Defaults();
+  return hooks;
 }
 
 }  // namespace ashvale

@@ -35,8 +35,10 @@ class LevelDataManager {
 
   // Insertion order is sheet order, then re-run levels in the order they were added.
   // What the level table asks of the subsystems around it, as the game root (or a test) installed
-  // it through LevelDataHooks::Install.
+  // it; a member left empty keeps its default. ResetHooks: back to the defaults (tests).
   static const LevelDataHooks& Hooks() { return s_hooks; }
+  static void InstallHooks(LevelDataHooks hooks) { s_hooks = LevelDataHooks::WithDefaults(std::move(hooks)); }
+  static void ResetHooks() { s_hooks = LevelDataHooks::Defaults(); }
 
   static inline UberDictionary<std::string, std::shared_ptr<::ashvale::LevelData>> LevelData{"LevelData",
                                                                                              "LevelDataManager"};
@@ -91,7 +93,6 @@ class LevelDataManager {
   static void RemoveFromTable(const std::string& key);
 
   static inline std::int32_t totalHomeStarsEarned = 0;
-  friend struct LevelDataHooks;
   static inline LevelDataHooks s_hooks = LevelDataHooks::Defaults();
 };
 

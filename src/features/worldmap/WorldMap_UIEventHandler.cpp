@@ -87,11 +87,11 @@ platform::Routine WorldMap_UIEventHandler::StartUp(platform::Handle<WorldMap_UIE
   const WorldMapManager* manager = WorldMapManager::TryGetInstance();
   hud->SetCampButtonArrowActive(manager && manager->ShouldShowArrowOnCampButton());
   if (platform::GameObject* dailyPass = hud->DailyPassHudButton.Get())
-    dailyPass->SetActive(WorldMapServices::Current().shouldShowHudSpot(k_dailyGemsSpot));
+    dailyPass->SetActive(WorldMapManager::Services().shouldShowHudSpot(k_dailyGemsSpot));
   hud->UpdateStarCount();
   hud->UpdateRateButtonState();
   hud->UpdateRewardedVideoButton();
-  WorldMapServices::Current().refreshSeasonPassHud();
+  WorldMapManager::Services().refreshSeasonPassHud();
   co_await platform::WaitForSeconds{k_teaserDelaySeconds};
   if (WorldMap_UIEventHandler* live = self.Get()) live->ShowEventTeaserOrPromo();
 }
@@ -199,7 +199,7 @@ void WorldMap_UIEventHandler::SettingsButtonClicked() {
 }
 
 void WorldMap_UIEventHandler::CloudButtonClicked() {
-  const WorldMapServices& services = WorldMapServices::Current();
+  const WorldMapServices& services = WorldMapManager::Services();
   if (services.cloudSaveIsActive() || services.cloudSaveIsBusy()) return;
   UiAnalytics::SendUIEvent("", "Cloud");
   auto definition = ModalDialogDefinition::Create(k_cloudSettingsDialog);
