@@ -127,6 +127,8 @@ std::int32_t Game::CampScore() {
   return camp && camp->HomeStats ? camp->HomeStats->m_runningScore : 0;
 }
 
+const LevelStatus* Game::CurrentLevelStatus() const { return m_currentLevel.get(); }
+
 // The hook tables the features installed, handed to the level and the HUD.
 const LevelHooks& Game::LevelFeatureHooks() const { return LevelHooks::Installed(); }
 const LiveEventHooks& Game::LiveEvents() const { return LiveEventHooks::Current(); }

@@ -130,6 +130,7 @@ class Game final : public platform::Component, public GameRoot {
 
   // The level being played; none outside levels.
   Level* CurrentLevel() const override { return m_currentLevel.get(); }
+  const LevelStatus* CurrentLevelStatus() const override;
   void SetLevel(std::unique_ptr<Level> level) override;
   // Flushes that failed (each tried twice) since start.
   int FailedFlushes() const { return m_failedFlushes; }

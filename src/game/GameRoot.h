@@ -17,6 +17,7 @@ namespace ashvale {
 
 class GameRoot;
 class Level;
+class LevelStatus;
 struct LevelHooks;
 struct LiveEventHooks;
 class RenewableCurrencyManager;
@@ -115,8 +116,9 @@ class GameRoot : public ILoadingGameRoot {
   // --- What the parts call on the root.
   // The game's deferred event bus; events raised now reach their listeners on a later late pass.
   virtual ashvale::SystemEventManager<SystemEventType>& SystemEventManager() = 0;
-  // The level being played; none outside levels.
+  // The level being played; none outside levels. Its status alone, for what needs no more of it.
   virtual Level* CurrentLevel() const = 0;
+  virtual const LevelStatus* CurrentLevelStatus() const = 0;
   // Makes the level the current one (none: no level), dropping the one before.
   virtual void SetLevel(std::unique_ptr<Level> level) = 0;
   // Starts the scene change into the level.

@@ -57,7 +57,7 @@ void LevelDefeatSequence::Update_Defeat_SummonOnslaught(Level& level) {
   if (!level.m_data || !level.m_data->HasEnemyScenario()) return;
   const std::int32_t ring = level.m_board ? static_cast<std::int32_t>(level.m_board->OutterRingCells().size()) : 0;
   const std::int32_t count = OnslaughtCount(ring, static_cast<std::int32_t>(Enemy::Enemies().size()));
-  for (std::int32_t i = 0; i < count; ++i) level.m_director.ForceAnEnemy();
+  for (std::int32_t i = 0; i < count; ++i) level.m_director->ForceAnEnemy();
   m_enemiesForced = count;
   m_presentation.emplace_back("rumble");
   CameraShake::ShakeCamera_Defeated();

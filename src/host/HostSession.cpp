@@ -15,6 +15,7 @@
 #include "game/GameActionHandler.h"
 #include "game/Goal.h"
 #include "game/Level.h"
+#include "game/LevelWinSequence.h"
 #include "game/LevelData.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/AudioSource.h"
