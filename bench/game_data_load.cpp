@@ -1,13 +1,16 @@
 // The whole game-data load over the built-in content as the game runs it: the host's start-up scenes
 // make the game root and boot the services, and the load is timed from its start to the end of the
 // frame in which the game reports its data loaded (frames as a counter; "cpu_ms" is the process's CPU
-// time in that span, the rest is waiting, mostly for the new player's first save to reach the disk).
+// time in that span and "kernel_ms" the part of it spent in the kernel, most of it writing the new
+// player's first save and preferences to the disk with their syncs; the rest of the span is waiting,
+// mostly for those writes to reach the disk).
 // Once per program, as the game loads it (the load registers process-wide state a second load would
 // find). Against reading the same packaged bundles from disk, and against reading and parsing them
 // with the libraries the load uses (the bundle reader, the sheet import for the data sheets, the XML
 // reader for the tileset, the JSON library for the JSON documents): the load reads each of them.
 // What it adds on top of that is building its records, writing the save and stepping its modules.
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -61,6 +64,12 @@ std::string ReadFile(const std::filesystem::path& path) {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kBootFrames = 1800;  // the start-up scenes load the game data in a few hundred
 
+double ProcessKernelSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) * 1e-6;
+}
+
 double ProcessCpuSeconds() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
@@ -79,10 +88,12 @@ void BM_GameDataLoad(benchmark::State& state) {
     for (auto _ : state) {
       std::optional<std::chrono::steady_clock::time_point> started;
       double cpuAtStart = 0.0;
+      double kernelAtStart = 0.0;
       ashvale::Game::Boot boot = ashvale::Game::DefaultBoot(folder.options().contentDir);
-      boot.startDataLoad = [&started, &cpuAtStart](const ashvale::LoadGameDataParameters& parameters) {
+      boot.startDataLoad = [&started, &cpuAtStart, &kernelAtStart](const ashvale::LoadGameDataParameters& parameters) {
         started = std::chrono::steady_clock::now();
         cpuAtStart = ProcessCpuSeconds();
+        kernelAtStart = ProcessKernelSeconds();
         return ashvale::GameDataLoad::Start(parameters);
       };
       bench_support::StartHost(engine, std::move(boot));
@@ -93,6 +104,7 @@ void BM_GameDataLoad(benchmark::State& state) {
       }
       const auto loaded = std::chrono::steady_clock::now();
       const double cpu = ProcessCpuSeconds() - cpuAtStart;
+      const double kernel = ProcessKernelSeconds() - kernelAtStart;
       if (!started || !ashvale::Game::IsLoaded()) {
         state.SkipWithError(started ? "the game data did not load" : "the game-data load did not start");
         break;
@@ -100,6 +112,7 @@ void BM_GameDataLoad(benchmark::State& state) {
       state.SetIterationTime(std::chrono::duration<double>(loaded - *started).count());
       state.counters["frames"] = frames;
       state.counters["cpu_ms"] = cpu * 1e3;
+      state.counters["kernel_ms"] = kernel * 1e3;
       state.counters["definitions"] = static_cast<double>(ashvale::MatchObjectDefinition::Definitions.Count());
     }
     engine.Quit();

@@ -5,7 +5,10 @@
 // this machine. An idle board shows a hint every few seconds, and a frame that shows one makes the
 // hint's objects: "frames_allocating" counts the frames that allocate at all, and
 // "allocs_per_steady_frame" is the allocations of the frames in which no object was made, removed
-// or activated and no component attached (expected 0).
+// or activated and no component attached (expected 0). After the measured frames the level plays a
+// sound every two seconds for a while, as a tap would: "allocs_per_sound" is the allocations of
+// those frames (a resting frame makes none) over the sounds heard, once the clip is loaded, the
+// player object each sound is played through included.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,11 +16,14 @@
 #include <utility>
 
 #include "AllocationCounter.h"
+#include "assets/audio/AudioManager.h"
+#include "assets/audio/SoundIds.h"
 #include "BenchRatio.h"
 #include "HostBench.h"
 #include "HostBoot.h"
 #include "game/Game.h"
 #include "game/Level.h"
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -26,6 +32,25 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kBootFrames = 1800;    // the start-up scenes reach the camp in about 450
 constexpr int kSettleFrames = 1200;  // the level's opening moves, drops and first idles
 constexpr const char* kLevel = "Level_Home";
+constexpr int kSounds = 20;
+constexpr int kFramesPerSound = 120;  // longer than the clip: each player is gone before the next sound
+
+// Plays a sound every kFramesPerSound frames; the allocations of those frames per sound heard. A
+// first sound, not counted, loads the clip.
+double AllocationsPerSound(platform::Engine& engine) {
+  ashvale::AudioManager::Play(ashvale::SoundClipId::SFX_SelectObject1);
+  engine.RunFrames(kFramesPerSound, kFrame);
+  const platform::AudioRecord& heard = platform::AudioRecord::Heard();
+  const std::size_t heardBefore = heard.Total(platform::AudioRecord::Channel::Effects);
+  const bench_support::AllocationScope allocations;
+  for (int sound = 0; sound < kSounds; ++sound) {
+    ashvale::AudioManager::Play(ashvale::SoundClipId::SFX_SelectObject1);
+    engine.RunFrames(kFramesPerSound, kFrame);
+  }
+  const std::uint64_t count = allocations.Count();
+  const std::size_t sounds = heard.Total(platform::AudioRecord::Channel::Effects) - heardBefore;
+  return sounds == 0 ? -1.0 : static_cast<double>(count) / static_cast<double>(sounds);
+}
 
 void BM_HostRestingLevelFrame(benchmark::State& state) {
   bench_support::InLevel(state, "bench-host-level-frames", kLevel, kBootFrames, kFrame, [&](platform::Engine& engine) {
@@ -53,6 +78,7 @@ void BM_HostRestingLevelFrame(benchmark::State& state) {
     state.counters["allocs_per_steady_frame"] =
         steadyFrames == 0 ? -1.0 : static_cast<double>(steady) / static_cast<double>(steadyFrames);
     state.counters["objects"] = static_cast<double>(engine.ObjectCount());
+    state.counters["allocs_per_sound"] = AllocationsPerSound(engine);
   });
 }
 // One boot per program: the start-up scenes set up process-wide services.

@@ -23,8 +23,11 @@ class LoopbackTimeServer {
     m_server.Get("/", [](const httplib::Request&, httplib::Response& res) {
       const auto now =
           std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+      // With its charset named the answer goes out as it is: the server library compresses a bare
+      // "application/json" body for a client that accepts compression, and on a body this small that
+      // costs the bench's process more than the game's own request (the server is no part of it).
       res.set_content(R"({"status":"ok","responseTimestamp":)" + std::to_string(now.count()) + "}",
-                      "application/json");
+                      "application/json; charset=utf-8");
     });
     m_port = m_server.bind_to_any_port("127.0.0.1");
     m_thread = std::thread([this] { m_server.listen_after_bind(); });

@@ -1,6 +1,7 @@
 #include "assets/AssetBundle.h"
 
 #include <fstream>
+#include <system_error>
 
 #include "assets/AssetBundleArchive.h"
 
@@ -55,7 +56,21 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>&
     error = "cannot open " + path.filename().string();
     return false;
   }
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Read in blocks (a byte-at-a-time copy through stream iterators cost more than parsing the
+  // bundles), into room for the size the file has now; a file that grows meanwhile is read to its end.
+  out.clear();
+  std::error_code sizeError;
+  const std::uintmax_t expected = std::filesystem::file_size(path, sizeError);
+  constexpr std::size_t kBlock = 64 * 1024;
+  if (!sizeError) out.reserve(static_cast<std::size_t>(expected) + 1);
+  std::size_t size = 0;
+  while (in) {
+    const std::size_t block = out.capacity() > size ? out.capacity() - size : kBlock;
+    out.resize(size + block);
+    in.read(reinterpret_cast<char*>(out.data() + size), static_cast<std::streamsize>(block));
+    size += static_cast<std::size_t>(in.gcount());
+  }
+  out.resize(size);
   if (in.bad()) {
     error = "cannot read " + path.filename().string();
     return false;

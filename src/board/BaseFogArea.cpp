@@ -13,6 +13,7 @@
 #include "board/FogMap.h"
 #include "board/FogServices.h"
 #include "board/data/OnTapBehaviorDefinition.h"
+#include "platform/engine/Collider2D.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -169,6 +170,13 @@ bool BaseFogArea::TryGetFogAtCellLoc(std::int32_t x, std::int32_t y, FogRef& fou
 void BaseFogArea::StartClearing() {
   m_inCompletionPhase = true;
   m_healDelayTimer.emplace(k_clearingDelay);
+  // A clearing area ignores taps: touches go to the land opening under its object.
+  SetHitBoxEnabled(false);
+}
+
+void BaseFogArea::SetHitBoxEnabled(bool enabled) {
+  if (DrawnObject* area = m_drawnObject.Get())
+    for (platform::Collider2D* box : area->gameObject().GetComponents<platform::Collider2D>()) box->SetEnabled(enabled);
 }
 
 void BaseFogArea::Update() {

@@ -115,6 +115,8 @@ class BaseFogArea : public platform::Component {
   bool GoalKindIs(FogGoalKind kind) const;
   Board* GetBoard() const;
   void SetIndicatorVisible(bool visible) { m_indicatorVisible = visible; }
+  // Switches the hit box of the area's object (the touch finds the object by it).
+  void SetHitBoxEnabled(bool enabled);
 
   std::optional<Timer> m_healDelayTimer;
   std::vector<std::pair<FogGroupID, platform::Handle<BaseFogArea>>> m_fogAreaNeighbors;

@@ -81,8 +81,9 @@ void Component_FogArea::UpdateVisualState() {
 
 void Component_FogArea::SetRootVisible(bool visible) {
   // The indicator is shown or hidden; the area's own scene object stays active, so that an area
-  // opened while hidden (a placed key, a purchase) still clears.
+  // opened while hidden (a placed key, a purchase) still clears. A hidden indicator takes no touch.
   SetIndicatorVisible(visible);
+  SetHitBoxEnabled(visible && !m_inCompletionPhase);
 }
 
 void Component_FogArea::EnableFogAreaVisibility() {

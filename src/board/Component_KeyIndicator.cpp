@@ -8,6 +8,7 @@
 #include "board/BoardPrefabs.h"
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "platform/engine/Collider2D.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ParticleSystem.h"
@@ -64,6 +65,9 @@ std::unique_ptr<platform::Component> Component_KeyIndicator::CloneComponent() co
 void Component_KeyIndicator::RegisterTemplatesFor(platform::Engine& engine) {
   if (!engine.HasTemplate(k_templateName)) {
     engine.RegisterTemplate(k_templateName, [](platform::GameObject& go) {
+      // The indicator floats off the grid above the key: a touch finds it by a box the size of its
+      // icon (in world units), small enough to leave most of the cell under it to its own object.
+      go.AddComponent<platform::BoxCollider2D>()->SetSize(k_hitBoxSize);
       auto* drawn = go.AddComponent<DrawnObject>();
       if (auto definition = Board::SceneContext().Definitions()[k_templateName]) drawn->SetDefinition(definition);
       auto* indicator = go.AddComponent<Component_KeyIndicator>();

@@ -25,6 +25,8 @@ class Component_KeyIndicator : public platform::Component {
   // The in-world scale of interface widgets (their pixels to world units).
   static constexpr float k_NGUItoWorldScale = 1.0f / 240.0f;
   static constexpr float k_infoPopupHeight = 1.0f;
+  // The indicator's icon, which a touch finds (world units).
+  static constexpr platform::Vector2 k_hitBoxSize{0.8f, 0.8f};
 
   Component_KeyIndicator() : Component(platform::Ticks::None) {}
 

@@ -12,6 +12,7 @@
 #include "board/DrawnObject.h"
 #include "board/FogMap.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "platform/engine/Collider2D.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SpriteRenderer.h"
@@ -26,6 +27,15 @@ constexpr double k_lockAnimationSeconds = 1.0;
 // One swell of a complete area's indicator, and how far it swells.
 constexpr float k_pulseSeconds = 0.6f;
 constexpr float k_pulseScale = 1.15f;
+// The area's object stands off the grid, over its fog: a touch finds it by this box where its
+// indicator is drawn (the goal text with its icon, in world units: about the 1.7 x 0.87 of a cell).
+// It is kept that small so that the fogged cells around it, and open land at the fog's edge, stay
+// as they are to a touch; the area switches it off while its indicator is hidden or it clears.
+constexpr platform::Vector2 k_hitBoxSize{1.8f, 0.9f};
+
+void AddHitBox(platform::GameObject& go) {
+  go.AddComponent<platform::BoxCollider2D>()->SetSize(k_hitBoxSize);
+}
 
 // The area's indicator states; the end of its lock animation calls the area back.
 template <class Area>
@@ -64,6 +74,7 @@ void FogAreaTemplates::RegisterFor(platform::Engine& engine) {
       if (definition) drawn->SetDefinition(definition);
       auto* area = go.AddComponent<Component_FogArea>();
       area->TweenPulser = AddPulser(go);
+      AddHitBox(go);
     });
   }
   // The realm level's arcane and relic fog areas.
@@ -77,6 +88,7 @@ void FogAreaTemplates::RegisterFor(platform::Engine& engine) {
                               area->_stateAnimation = AddStateAnimation(go, *area);
                               platform::GameObject* text = go.engine().CreateGameObject("RequiredLevel", &go.transform());
                               area->_requiredLevelText = text->AddComponent<platform::TextLabel>();
+                              AddHitBox(go);
                             });
   }
   if (!engine.HasTemplate(std::string(FogMap::k_relicFogAreaTemplate))) {
@@ -94,6 +106,7 @@ void FogAreaTemplates::RegisterFor(platform::Engine& engine) {
                               platform::GameObject* relic = go.engine().CreateGameObject("Relic", &go.transform());
                               relic->AddComponent<platform::SpriteRenderer>();
                               area->_requiredRelicObject = relic;
+                              AddHitBox(go);
                             });
   }
 }

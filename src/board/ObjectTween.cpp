@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <unordered_map>
 #include <utility>
@@ -49,6 +50,18 @@ float Eased(ObjectTween::Ease ease, float t) {
       break;
   }
   return EaseOut(t);
+}
+
+// std::fmod(t, period) for a period of 1 or 2, without the library call a tween makes every frame:
+// t less its whole periods. Both steps are exact (a power-of-two scale, then a difference of values
+// within a factor of two of each other), as the remainder itself is, so the result is the same
+// value with the same sign; infinities and NaN give NaN as fmod does.
+float WholePeriodsRemainder(float t, float period) {
+  const float periods = t / period;
+  // From 2^23 on a float holds no fraction.
+  const float whole =
+      std::fabs(periods) < 8388608.0f ? static_cast<float>(static_cast<std::int32_t>(periods)) : periods;
+  return std::copysign(t - whole * period, t);
 }
 
 // A punch: out and back a few times, dying away, 0 at both ends.
@@ -344,9 +357,9 @@ void ObjectTween::Update() {
       completed.push_back(tween.onLeg);
     }
     if (tween.loop == LoopType::Loop) {
-      t = std::fmod(t, 1.0f);
+      t = WholePeriodsRemainder(t, 1.0f);
     } else if (tween.loop == LoopType::PingPong) {
-      const float cycle = std::fmod(t, 2.0f);
+      const float cycle = WholePeriodsRemainder(t, 2.0f);
       t = cycle <= 1.0f ? cycle : 2.0f - cycle;
     }
     Apply(tween, t);

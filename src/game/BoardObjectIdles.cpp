@@ -45,9 +45,19 @@ BoardObjectIdles::Idle Bob() {
   return idle;
 }
 
+BoardObjectIdles::Idle Drift() {
+  BoardObjectIdles::Idle idle;
+  idle.animTimePos = 2.5f;
+  idle.tweenPosX = 0.06f;
+  idle.tweenPosY = 0.03f;
+  return idle;
+}
+
 }  // namespace
 
 std::optional<BoardObjectIdles::Idle> BoardObjectIdles::For(const MatchObjectDefinition& definition) {
+  // Fog lies off the grid over the closed land; the fog map lets a few of its pieces drift.
+  if (definition.HasCategory(CategoryID::Fog)) return Drift();
   if (!definition.RequiresCellPlacement || definition.HasCategory(CategoryID::DeadPlants)) return std::nullopt;
   if (HasAny(definition, {CategoryID::Flowers, CategoryID::LifeFlowers, CategoryID::Bushes, CategoryID::PrismFlowers,
                           CategoryID::ForgottenFlowers}))

@@ -14,8 +14,9 @@ namespace ashvale {
 class MatchObjectDefinition;
 
 // The idle a board object's template carries, by the kind of object: plants sway, eggs wobble,
-// chests and nests twitch now and then, and the other objects on the grid bob gently. Objects off
-// the grid (orbs, particles, fog, projectiles) and dead plants keep still.
+// chests and nests twitch now and then, and the other objects on the grid bob gently. Fog drifts,
+// switched off in the template until the fog map picks the piece as one of the few it animates.
+// Other objects off the grid (orbs, particles, projectiles) and dead plants keep still.
 class BoardObjectIdles {
  public:
   struct Idle {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <utility>
 
 #include "app/AshvaleAppConfig.h"
@@ -249,6 +250,26 @@ void Game::OnSyncError(const std::string& code, const std::string& message) {
   if (platform::GameObject* popup = fatalFailurePopup.Get()) popup->SetActive(true);
 }
 
+void Game::OnDataLoadStopped(const APromiseGameLoadModule& failed) {
+  const std::exception_ptr error = failed.Exception();
+  if (!error) return;
+  try {
+    std::rethrow_exception(error);
+  } catch (const QVUnreadableRowError& unreadable) {
+    StopOnUnreadableRow(unreadable.Row());
+  } catch (...) {
+    // Any other failure was reported by the loader with its module.
+  }
+}
+
+void Game::StopOnUnreadableRow(const QVUnreadableRow& row) {
+  platform::EngineLog::LogError("Game: the saved " + row.Describe() + "; the game stops and the row is left as it is");
+  QVAnalyticsHelper::SendSaveEvent("fatal_error");
+  if (IQVSyncManager* manager = QVSyncManager::Peek()) manager->SetEnabled(false, false);
+  TerminateApp();
+  if (platform::GameObject* popup = fatalFailurePopup.Get()) popup->SetActive(true);
+}
+
 void Game::TerminateApp() {
   platform::EngineLog::LogError("Terminate the app! Go to SceneID.Scene__Error and never return.");
   if (s_gameState == GameStateID::Error) return;
@@ -280,7 +301,10 @@ void Game::Update() {
     if (m_boot.startDataLoad) m_dataLoad = m_boot.startDataLoad(GetLoadGameDataParams());
     if (!m_dataLoad) platform::EngineLog::LogError("Game: the game-data load could not start");
   }
-  if (m_dataLoad && m_dataLoad->IsRunning()) m_dataLoad->Tick(dt);
+  if (m_dataLoad && m_dataLoad->IsRunning()) {
+    m_dataLoad->Tick(dt);
+    if (const APromiseGameLoadModule* failed = m_dataLoad->FailedModule()) OnDataLoadStopped(*failed);
+  }
   if (!m_gameDataLoaded) return;
 
   UpdateState();
@@ -439,7 +463,7 @@ void Game::DeleteCurrentLevelNow(bool syncRemote) {
   Level* level = m_currentLevel.get();
   if (level && level->Data() && !level->Data()->IsAHomeArea) {
     level->Data()->TimesExitedWithoutEnd = 0;
-    Level::DeleteSaveFileAndBackup(level->Data());
+    Level::DeleteSaveFileAndBackup(level->Data(), this);
     (void)syncRemote;
   }
   DeleteCurrentLevel = false;
@@ -507,15 +531,21 @@ void Game::Update_FinishLevelLoad() {
   }
   SetLevel(nullptr);
   ErrorReporting::RecordException("LoadLevelFailed", "Failed to load level", ErrorKeys{{"level_fail", m_nextLevelID}});
+  // A stored save that does not read is a damaged row: it stops the game and is never given up.
+  if (result.unreadableSave) {
+    ReportUnreadableRow(*result.unreadableSave);
+    StopOnUnreadableRow(*result.unreadableSave);
+    return;
+  }
   // The goals were held still for the load; the world map and the next level count them again.
   GoalManager::EnableGoalProgression();
   Request_LoadWorldMap(false);
-  // Only a save known not to fit the level (its format or its map version) is given up, after a
-  // backup; a map or build fault leaves it for the next try.
-  if (result.failure == LevelLoadFailure::SaveFormat || result.failure == LevelLoadFailure::SaveVersion) {
+  // Only a save known not to fit the level (its map version) is given up, after a backup; a map or
+  // build fault leaves it for the next try.
+  if (result.failure == LevelLoadFailure::SaveVersion) {
     LevelData* data = LevelDataManager::Item(m_nextLevelID);
     if (data && !data->IsAHomeArea && !data->IsEventLevel() && !data->IsDragonHouseLevel())
-      Level::DeleteSaveFileAndBackup(data);
+      Level::DeleteSaveFileAndBackup(data, this);
   }
 }
 

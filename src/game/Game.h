@@ -20,6 +20,7 @@
 #include "game/SceneID.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "save/facade/QVUnreadableRow.h"
 #include "save/records/QVPlayer.h"
 
 namespace platform {
@@ -165,6 +166,10 @@ class Game final : public platform::Component, public GameRoot {
   void ReloadFromSave();
   // Goes to the error scene for good: the root stops, the level is dropped, the state is Error.
   void TerminateApp() override;
+  // A saved row that is stored but does not read as its record stops the game like every damaged
+  // row: the log line names the row and the key, the save engine is switched off so nothing is
+  // written over the row, and the game goes to the error scene for good.
+  void StopOnUnreadableRow(const QVUnreadableRow& row) override;
 
   // App life cycle. The shutdown tasks (the app quits, or a confirmed quit): the shutting-down flag,
   // then the scene and the player data saved without remote sync. Run once per process.
@@ -252,6 +257,8 @@ class Game final : public platform::Component, public GameRoot {
   void ReportLevelLeft();
   void ShowFatalFailurePopup(const std::string& reason);
   void OnSyncError(const std::string& code, const std::string& message);
+  // The game-data load stopped at a module: one that met a saved row it cannot read stops the game.
+  void OnDataLoadStopped(const APromiseGameLoadModule& failed);
 
   // The state's work of the per-frame update.
   void UpdateState();

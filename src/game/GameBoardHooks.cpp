@@ -46,6 +46,8 @@
 #include "board/Board.h"
 #include "game/MasterObjectMover.h"
 #include "game/WindLoot.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/EventSystem.h"
 
 namespace ashvale {
 namespace {
@@ -62,6 +64,12 @@ bool InLevel(const GameRootLink& root) {
 
 }  // namespace
 
+bool GameBoardHooks::IsScreenPosOverEventSystemUI(const platform::Vector2& screenPoint) {
+  const platform::Engine* engine = platform::Engine::Current();
+  platform::EventSystem* events = engine ? platform::EventSystem::Current(*engine) : nullptr;
+  return events && events->IsOverEngineUI(screenPoint);
+}
+
 void GameBoardHooks::Install(GameRoot& root) {
   const GameRootLink link = root.Link();
   *BoundRoot() = link;
@@ -72,6 +80,7 @@ void GameBoardHooks::Install(GameRoot& root) {
     return PrefabDB::Instantiate(name, parent, cache == PrefabCacheUse::Cached);
   };
   hooks.inLevelOrHome = [link] { return InLevel(link); };
+  hooks.isScreenPosOverUgui = IsScreenPosOverEventSystemUI;
   // Interface particles stick to the element they were made for.
   hooks.addFollowUITarget = [](platform::GameObject& follower, platform::GameObject& uiTarget) {
     if (auto* follow = follower.AddComponent<Component_FollowUITarget>()) follow->Init(follower, uiTarget);

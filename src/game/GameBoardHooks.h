@@ -4,6 +4,10 @@
 
 #include "game/GameRoot.h"
 
+namespace platform {
+struct Vector2;
+}  // namespace platform
+
 namespace ashvale {
 
 struct BoardContext;
@@ -16,6 +20,9 @@ class GameBoardHooks {
   // Installs the scene hooks that answer from the root's state, and binds the boards' context to
   // the root.
   static void Install(GameRoot& root);
+  // The scene hooks' answer to whether the engine UI lies under a screen point: the UI event
+  // system's raycast (false without an event system).
+  static bool IsScreenPosOverEventSystemUI(const platform::Vector2& screenPoint);
   // The wallet's view of the game: the purchase switch, the root's system event queue and the board
   // that takes coins and stone past the cap.
   static void InstallWalletServices(const GameRootLink& root);

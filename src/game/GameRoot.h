@@ -21,6 +21,7 @@ class LevelStatus;
 struct LevelHooks;
 struct LiveEventHooks;
 class RenewableCurrencyManager;
+struct QVUnreadableRow;
 class W2EManager;
 
 // The per-frame work of features that live across scenes, each run at its fixed place in the
@@ -136,6 +137,8 @@ class GameRoot : public ILoadingGameRoot {
   virtual GameFrameSteps& Steps() = 0;
   // Goes to the error scene for good: the root stops, the level is dropped.
   virtual void TerminateApp() = 0;
+  // A saved row that is stored but does not read stops the game for good, the row left as it is.
+  virtual void StopOnUnreadableRow(const QVUnreadableRow& row) = 0;
   // The level to enter after start-up instead of the loader's decision; empty when none.
   virtual const std::string& StartLevel() const = 0;
   // What the level and the HUD ask of the features around them, as installed at start-up.

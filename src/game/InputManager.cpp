@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "board/Board.h"
@@ -17,6 +18,9 @@
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIWidget.h"
 
 namespace ashvale {
 namespace {
@@ -217,6 +221,53 @@ float InputManager::ScreenToInches(float pixels) {
   platform::Engine* engine = platform::Engine::Current();
   const float dpi = engine ? engine->application().screenDpi : 0.0f;
   return dpi > 0.0f ? pixels / dpi : 0.0f;
+}
+
+namespace {
+
+platform::EventSystem* UIEventSystem() {
+  const platform::Engine* engine = platform::Engine::Current();
+  return engine ? platform::EventSystem::Current(*engine) : nullptr;
+}
+
+// The finger of the main touch (touch 0), or none.
+std::optional<int> MainFinger(const platform::Input* input) {
+  if (!input || input->touchCount() == 0) return std::nullopt;
+  return input->GetTouch(0).fingerId;
+}
+
+}  // namespace
+
+platform::GameObject* InputManager::NGUI_MouseHoveredObject() {
+  const platform::EventSystem* events = UIEventSystem();
+  const std::optional<int> finger = MainFinger(EngineInput());
+  return events && finger ? events->HoveredObject(*finger, platform::UIKind::Toolkit) : nullptr;
+}
+
+platform::GameObject* InputManager::NGUI_TouchedObject() {
+  const platform::EventSystem* events = UIEventSystem();
+  const std::optional<int> finger = MainFinger(EngineInput());
+  if (!events || !finger || !MainActionDown()) return nullptr;
+  return events->PressedObject(*finger, platform::UIKind::Toolkit);
+}
+
+platform::GameObject* InputManager::UGUI_TouchedObject() {
+  const platform::EventSystem* events = UIEventSystem();
+  const std::optional<int> finger = MainFinger(EngineInput());
+  if (!events || !finger || !MainActionDown()) return nullptr;
+  return events->PressedObject(*finger, platform::UIKind::EngineUI);
+}
+
+bool InputManager::NGUI_HasPriority() {
+  // Touch only: the hovered object would count under the mouse's control scheme, which this build
+  // does not have.
+  const platform::GameObject* touched = NGUI_TouchedObject();
+  if (!touched) return false;
+  if (IsActiveTouchOverUgui()) return true;
+  const platform::UIRoot* root = platform::UIRoot::RootOf(*touched);
+  const platform::Camera* camera = root ? root->camera() : nullptr;
+  if (!camera || InCullingMask(touched->layer(), camera->cullingMask())) return true;
+  return touched->GetComponent<platform::UIButton>() != nullptr;
 }
 
 bool InputManager::IsActiveTouchOverUgui() {

@@ -106,11 +106,15 @@ class InputManager {
   static float ScreenToInches(float pixels);
 
   // --- Interface ownership ---
-  // The older interface toolkit's hold on the pointer. This build has no such toolkit, so it never
-  // has priority and none of its objects is hovered or touched.
-  static platform::GameObject* NGUI_MouseHoveredObject() { return nullptr; }
-  static platform::GameObject* NGUI_TouchedObject() { return nullptr; }
-  static bool NGUI_HasPriority() { return false; }
+  // What the UI's event system holds of the pointer (none without an event system). A touch that
+  // begins on the UI is the UI's: the touched objects are the ones the main touch began on, while
+  // the main action is down. The hovered object is the toolkit object under the main touch.
+  static platform::GameObject* NGUI_MouseHoveredObject();
+  static platform::GameObject* NGUI_TouchedObject();
+  static platform::GameObject* UGUI_TouchedObject();
+  // The older toolkit has the pointer: it has a touched object and that object is over the engine
+  // UI, on a layer its root's camera shows (a root without a camera shows every layer) or a button.
+  static bool NGUI_HasPriority();
   // The engine interface lies under the pointer / under the screen point.
   static bool IsActiveTouchOverUgui();
   static bool IsScreenPosOverUgui(const platform::Vector2& screenPoint);

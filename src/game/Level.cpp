@@ -77,7 +77,7 @@ bool Level::IsSaveFileMapVersionCurrent(const std::string& levelId) {
   return data && saved == data->MapVersion;
 }
 
-void Level::DeleteSaveFileAndBackup(const LevelData* data) {
+void Level::DeleteSaveFileAndBackup(const LevelData* data, GameRoot* root) {
   if (!data) {
     platform::EngineLog::LogError("Tried to delete level save file but the levelData is null.");
     return;
@@ -88,6 +88,14 @@ void Level::DeleteSaveFileAndBackup(const LevelData* data) {
     return;
   }
   if (!LevelData::IsValidLevelId(data->LevelID)) return;
+  // A stored save that does not read is damaged, not outdated: like every damaged row it stops the
+  // game and is left as it is.
+  if (const LevelSaveFile::ReadResult read = LevelSaveFile::Read(data->LevelID); read.unreadable) {
+    ReportUnreadableRow(*read.unreadable);
+    platform::EngineLog::LogError("Level: the save of " + data->LevelID + " does not read; it is not deleted");
+    if (root) root->StopOnUnreadableRow(*read.unreadable);
+    return;
+  }
   // The save is kept under its backup id first, so a deletion never loses the only copy.
   if (!LevelSaveFile::BackUp(data->LevelID, BackupID(data->LevelID))) {
     platform::EngineLog::LogError("Level: the save of " + data->LevelID + " could not be backed up; it is kept");

@@ -116,6 +116,8 @@ class Level : public LevelStatus {
     Level* level = nullptr;  // owned by the game root once built
     LevelLoadFailure failure = LevelLoadFailure::None;
     std::string message;
+    // SaveFormat: the stored row that does not read (and the key that failed).
+    std::optional<QVUnreadableRow> unreadableSave;
   };
 
   ~Level() override;
@@ -139,7 +141,8 @@ class Level : public LevelStatus {
   static bool IsSaveFileMapVersionCurrent(const std::string& levelId);
   // Clears the level's save file after copying it to its backup id; refuses protected levels (home
   // areas, event and dragon-house levels).
-  static void DeleteSaveFileAndBackup(const LevelData* data);
+  // A save that does not read is never deleted: it stops the game through the root when one is given.
+  static void DeleteSaveFileAndBackup(const LevelData* data, GameRoot* root = nullptr);
   // The camp save with 25 rows of fog needs the premium-land rows added in front.
   static bool NeedsMigrationForPremiumLand(const std::string& levelId, const SaveData_Level* save);
   static void MigrateCampForPremiumLand(const MapData& map, SaveData_Level& save);

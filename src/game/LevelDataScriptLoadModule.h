@@ -9,7 +9,8 @@ namespace ashvale {
 
 // Builds the level table from "_Data_Levels" with the configuration's level-data override, then
 // tallies the stars; runs after the save load and before the goals. A missing sheet or a level id
-// that is in the sheet twice fails the step.
+// that is in the sheet twice fails the step, and so does a loaded level save that does not read
+// (with QVUnreadableRowError, which stops the game).
 class LevelDataScriptLoadModule final : public APromiseScriptLoadModule {
  public:
   explicit LevelDataScriptLoadModule(const LoadGameDataParameters& p) : APromiseScriptLoadModule(p.StepLabel) {}

@@ -101,6 +101,7 @@ Level::LoadResult Level::Load(GameRoot* game, const std::string& name,
   if (read.status == LevelSaveFile::ReadStatus::Unreadable) {
     result.failure = LevelLoadFailure::SaveFormat;
     result.message = read.message;
+    result.unreadableSave = read.unreadable;
     ErrorReporting::RecordException("LevelLoadException", "Error trying to load xml Level file: " + path +
                                                               " (the save does not read: " + read.message + ")");
     return result;

@@ -70,8 +70,19 @@ LevelSaveFile::ReadResult LevelSaveFile::Read(const std::string& levelId) {
     result.record.reset();
     result.status = ReadStatus::Unreadable;
     result.message = error.what();
+    result.unreadable = QVUnreadableRow::Of(levelId, error);
   }
   return result;
+}
+
+std::optional<QVUnreadableRow> LevelSaveFile::FindUnreadable(const std::vector<std::string>& levelIds) {
+  IQVSyncManager* manager = Manager();
+  if (!manager || !manager->IsEnabled()) return std::nullopt;
+  for (const std::string& levelId : levelIds) {
+    if (!manager->GameStateHasData(levelId)) continue;
+    if (ReadResult read = Read(levelId); read.unreadable) return std::move(read.unreadable);
+  }
+  return std::nullopt;
 }
 
 std::optional<SaveData_LevelStats> LevelSaveFile::ReadStats(const std::string& levelId) {

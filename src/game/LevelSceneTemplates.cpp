@@ -33,6 +33,7 @@
 #include "game/creatures/CreatureSceneTemplates.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Collider2D.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ParticleSystem.h"
@@ -129,6 +130,10 @@ void LevelSceneTemplates::RegisterFor(platform::Engine& engine, const MapData& m
                               }
                               if (Component_NeighborHealer::IsHealerDefinition(*bound))
                                 go.AddComponent<Component_NeighborHealer>();
+                              // A tapped object off the grid stands on no cell that could answer
+                              // for it: the touch finds it by a hit box where it is drawn.
+                              if (!bound->RequiresCellPlacement && bound->Selectable && bound->TapBehavior)
+                                go.AddComponent<platform::BoxCollider2D>();
                               // The idle of its kind of object.
                               BoardObjectIdles::AttachTo(go, *bound);
                             });

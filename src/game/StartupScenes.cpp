@@ -11,6 +11,7 @@
 #include "game/SetDoNotDestroy.h"
 #include "game/WorldMapHooks.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/EventSystem.h"
 #include "ui/ModalGeneric1Button.h"
 #include "ui/ModalGeneric2Button.h"
 #include "ui/ModalSimpleDialog.h"
@@ -60,6 +61,13 @@ void StartupScenes::BuildGameLoaderScene(platform::Engine& engine, const Game::B
       engine.CreateGameObject("LoadingDotDotDotText", root)->AddComponent<platform::TextLabel>();
   engine.CreateGameObject("LoadingScreen")->AddComponent<UILoadingScreen>();
   GameLoader* loader = loaderObject->AddComponent<GameLoader>(std::move(widgets));
+
+  // The UI's event system lives as long as the game root: every scene's UI takes touches through it.
+  if (!platform::EventSystem::Current(engine)) {
+    platform::GameObject* events = engine.CreateGameObject("EventSystem");
+    events->AddComponent<SetDoNotDestroy>();
+    events->AddComponent<platform::EventSystem>();
+  }
 
   platform::GameObject* gameObject = engine.CreateGameObject("Game");
   gameObject->AddComponent<SetDoNotDestroy>();

@@ -26,6 +26,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Random.h"
+#include "platform/ui/UIDump.h"
 #include "save/QVSyncObject_TestBehaviour.h"
 
 namespace ashvale::host {
@@ -50,6 +51,16 @@ std::optional<platform::Vector2> ScreenPointOfScriptPoint(int x, int y) {
   if (auto inLevel = level ? level->ScreenPointOfCell(x, y) : std::nullopt) return inLevel;
   return ashvale::WorldMapManager::ScreenPointOfMapPoint(static_cast<float>(x), static_cast<float>(y));
 }
+
+}  // namespace
+
+std::optional<platform::Vector2> ScreenPointOfUIPath(platform::Engine& engine, std::string_view path) {
+  std::optional<platform::Vector2> point = platform::UIDump::ScreenCenterOf(engine, path);
+  if (!point) platform::EngineLog::LogWarning("Host: touch script: no UI object " + std::string(path));
+  return point;
+}
+
+namespace {
 
 void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The first scene (AppLoader) and the loader scene, whose game root boots the services and the
@@ -132,6 +143,7 @@ int RunHost(const HostOptions& options) {
           game && game->CurrentLevel() && game->CurrentLevel()->State() == ashvale::LevelStateID::Playing;
       return playing || ashvale::WorldMapManager::ReadyForTouches();
     });
+    touches->SetUIPathToScreen([&engine](std::string_view path) { return ScreenPointOfUIPath(engine, path); });
   }
 
   HostSession session(options.autoPlay);

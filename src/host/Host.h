@@ -5,7 +5,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <ostream>
+
+#include "platform/engine/Math.h"
 
 namespace platform {
 class Engine;
@@ -38,6 +41,11 @@ struct HostOptions {
   // Called before every frame with the frame's number (a test steps the running game with it).
   std::function<void(int frame)> beforeFrame;
 };
+
+// Where a touch script's tap on the UI object at that "/" path lands: the centre of its screen
+// rectangle. A path that names no active UI object is logged ("Host: touch script: no UI object
+// <path>") and answers none, so the script skips the tap and goes on.
+std::optional<platform::Vector2> ScreenPointOfUIPath(platform::Engine& engine, std::string_view path);
 
 // The per-user data folder: $XDG_DATA_HOME/ashvale, else ~/.local/share/ashvale.
 std::filesystem::path DefaultDataDir();

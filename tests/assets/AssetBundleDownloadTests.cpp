@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "AssetTestContent.h"
 #include "assets/AssetBundle.h"
@@ -225,6 +229,44 @@ TEST_F(AssetBundleDownloadTest, ProgressOfARequestRisesToOneAndBundlesOfZeroByte
     for (std::size_t i = 1; i < progress.size(); ++i) EXPECT_LE(progress[i - 1], progress[i] + 1e-6f);
   }
   EXPECT_FLOAT_EQ(ProgressFraction(0, 0), 1.0f);
+}
+
+}  // namespace
+}  // namespace ashvale
+
+namespace ashvale {
+namespace {
+
+// A file is read whole whatever its size, also when it holds more than the size it reports (as
+// the kernel's own files do), and a missing file is named in the error.
+TEST(ReadWholeFileTest, ReadsEverySizeWholeAndNamesAMissingFile) {
+  const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-read-whole");
+  std::filesystem::create_directories(dir);
+  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{3 * 65536 + 7}}) {
+    SCOPED_TRACE(size);
+    std::vector<std::uint8_t> written(size);
+    for (std::size_t i = 0; i < size; ++i) written[i] = static_cast<std::uint8_t>(i * 31 + 7);
+    const std::filesystem::path file = dir / ("file_" + std::to_string(size));
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(written.data()),
+                                                static_cast<std::streamsize>(size));
+    std::vector<std::uint8_t> read{1, 2, 3};  // replaced, not appended to
+    std::string error;
+    ASSERT_TRUE(ReadWholeFile(file, read, error)) << error;
+    EXPECT_EQ(read, written);
+  }
+
+  const std::filesystem::path reportsNoSize = "/proc/self/cmdline";
+  std::ifstream in(reportsNoSize, std::ios::binary);
+  const std::vector<std::uint8_t> expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(expected.empty());
+  std::vector<std::uint8_t> read;
+  std::string error;
+  ASSERT_TRUE(ReadWholeFile(reportsNoSize, read, error)) << error;
+  EXPECT_EQ(read, expected);
+
+  EXPECT_FALSE(ReadWholeFile(dir / "missing_bundle", read, error));
+  EXPECT_EQ(error, "cannot open missing_bundle");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

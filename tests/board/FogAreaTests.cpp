@@ -1,6 +1,7 @@
 // The fog of a built board: the fog objects and fog areas made from the map and the level's fog
 // goals, the areas' indicators and visibility, taps, clearing cell by cell over frames (multi-cell
-// objects at once), the premium land areas, and a save in the middle of clearing.
+// objects at once), the premium land areas, a save in the middle of clearing, and which areas a
+// touch finds.
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,10 @@
 
 #include "MapTestSupport.h"
 #include "board/BaseFogArea.h"
+#include "board/BoardSceneUtils.h"
 #include "board/Component_FogArea.h"
 #include "board/Component_BaseAnimTween.h"
+#include "board/DrawnObject.h"
 #include "board/FogAreaTemplates.h"
 #include "board/ObjectTween.h"
 #include "board/FogGoal.h"
@@ -131,6 +134,17 @@ class FogAreaTest : public MapFixture {
       text += y == 0 ? "" : "/";
     }
     return text;
+  }
+
+  // A touch where the area's object is drawn finds that object (by its hit box).
+  bool TouchFinds(FogGroupID group) const {
+    const BaseFogArea* area = Fog().GetFogArea(group);
+    const DrawnObject* object = area ? area->AreaObject() : nullptr;
+    if (!object) return false;
+    const platform::Vector3 at = object->DrawnObjectPosition();
+    for (const DrawnObject* hit : BoardSceneUtils::GetObjectsUnderWorldPoint(at.x, at.y))
+      if (hit == object) return true;
+    return false;
   }
 
   void CompleteGoal(TestGoal& goal) {
@@ -349,6 +363,24 @@ TEST_F(FogAreaTest, AHiddenAreaShowsOnceANeighbourHasCleared) {
   EXPECT_EQ(Fog().GetFogArea(FogGroupID::B), nullptr);
   EXPECT_EQ(FogText(), "AA##CC/AA##CC/####CC/####CC");
   EXPECT_TRUE(Area(FogGroupID::C)->IndicatorVisible());
+}
+
+// A touch finds an area's object only while its indicator is shown and it is not clearing: the
+// hidden area C takes none until the premium area B, shown from the start, has cleared beside it,
+// and B takes none once it clears.
+TEST_F(FogAreaTest, OnlyAShownAreaThatIsNotClearingTakesATouch) {
+  Build(map);
+  ASSERT_FALSE(Area(FogGroupID::C)->IndicatorVisible());
+  EXPECT_FALSE(TouchFinds(FogGroupID::C)) << "hidden";
+  EXPECT_TRUE(TouchFinds(FogGroupID::B)) << "premium, always shown";
+  fog->bought.insert(2);
+  goalB->complete = true;
+  Area(FogGroupID::B)->Tapped();
+  ASSERT_TRUE(Area(FogGroupID::B)->InCompletionPhase());
+  EXPECT_FALSE(TouchFinds(FogGroupID::B)) << "clearing";
+  Frames(8 * 13 + 2);
+  ASSERT_TRUE(Area(FogGroupID::C)->IndicatorVisible());
+  EXPECT_TRUE(TouchFinds(FogGroupID::C)) << "shown beside the open land";
 }
 
 // In the camp's dragon house the fog is the land itself shown dead, and the areas open one after

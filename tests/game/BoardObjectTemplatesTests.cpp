@@ -27,7 +27,7 @@ namespace ashvale {
 namespace {
 
 TEST(BoardObjectIdlesTest, EachKindOfObjectHasItsIdle) {
-  enum class Kind { None, Sway, Wobble, Twitch, Bob };
+  enum class Kind { None, Sway, Wobble, Twitch, Bob, Drift };
   struct Case {
     const char* name;
     std::vector<CategoryID> categories;
@@ -47,6 +47,7 @@ TEST(BoardObjectIdlesTest, EachKindOfObjectHasItsIdle) {
       {"dead plant", {CategoryID::DeadPlants}, true, false, Kind::None},
       {"loot orb off the grid", {CategoryID::LootOrbs}, false, false, Kind::None},
       {"flower off the grid", {CategoryID::Flowers}, false, false, Kind::None},
+      {"fog piece off the grid", {CategoryID::Fog}, false, false, Kind::Drift},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,6 +62,7 @@ TEST(BoardObjectIdlesTest, EachKindOfObjectHasItsIdle) {
       if (idle->tweenRot != 0.0f) kind = Kind::Sway;
       else if (idle->jitterAmount.x != 0.0f && idle->jitterAmount.y == 0.0f) kind = Kind::Wobble;
       else if (idle->jitterAmount.x != 0.0f) kind = Kind::Twitch;
+      else if (idle->tweenPosX != 0.0f) kind = Kind::Drift;
       else if (idle->tweenPosY != 0.0f) kind = Kind::Bob;
     }
     EXPECT_EQ(kind, c.kind);

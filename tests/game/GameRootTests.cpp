@@ -1,6 +1,7 @@
 // The game root's frame, stepped: only analytics before the services step, the data load started
 // once, the state's work, the back button and the managers in their order; the late pass by state
-// with the deferred events; the InLevel rule; the coalesced camp upload; the save set-up outcomes.
+// with the deferred events; the InLevel rule; the coalesced camp upload; the save set-up outcomes; a
+// data load stopped by a saved row that does not read.
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "app/APromiseGameLoadModule.h"
 #include "app/PromiseGameModuleLoader.h"
 #include "game/Game.h"
 #include "game/GameSaveSetup.h"
 #include "game/Level.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "save/facade/QVUnreadableRow.h"
 #include "save/sync/IQVSyncManager.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/LogCapture.h"
@@ -33,6 +36,20 @@ class RecordingLevel final : public Level {
 
  private:
   std::vector<std::string>& m_order;
+};
+
+// A load step that fails at once with its error (without a loader screen to tell).
+class FailingStep final : public APromiseGameLoadModule {
+ public:
+  explicit FailingStep(std::exception_ptr error) : m_error(std::move(error)) {}
+  ashvale::GameLoaderState GameLoaderState() const override { return ashvale::GameLoaderState::Loading; }
+  platform::Promise Run() override { return ProtectedRun(); }
+
+ protected:
+  platform::Promise ProtectedRun() override { return platform::Promise::Rejected(m_error); }
+
+ private:
+  std::exception_ptr m_error;
 };
 
 class GameRootTest : public testing::Test {
@@ -306,6 +323,46 @@ TEST_F(GameRootTest, AFatalSaveProblemShowsThePopupAndTheDataNeverLoads) {
   for (int i = 0; i < 3; ++i) Frame();
   EXPECT_FALSE(game->WaitForCoreBootCompleted());
   EXPECT_EQ(dataLoadStarts, 0);
+}
+
+// A data load stopped by a saved row that does not read stops the game the way every damaged row
+// does (the error state and scene for good, the fatal popup, a line naming the row and the key); a
+// load stopped by any other failure is left to the loader's own report.
+TEST_F(GameRootTest, ALoadStoppedByAnUnreadableSavedRowStopsTheGameAndNoOtherFailureDoes) {
+  for (const bool unreadableRow : {true, false}) {
+    SCOPED_TRACE(unreadableRow ? "an unreadable row" : "another failure");
+    engine.DestroyImmediate(&game->gameObject());
+    Game::Boot boot;
+    boot.startServices = [this](QVServices::ConfigurationFunction onReady) {
+      m_onServicesReady = std::move(onReady);
+      return false;
+    };
+    const std::exception_ptr error =
+        unreadableRow ? std::make_exception_ptr(QVUnreadableRowError({"_playerData", "8", "not a number"}))
+                      : std::make_exception_ptr(std::runtime_error("the sheet is missing"));
+    boot.startDataLoad = [error](const LoadGameDataParameters& p) {
+      return PromiseGameModuleLoader::Start(p, [error](PromiseGameModuleLoader& loader, const LoadGameDataParameters&) {
+        loader.AddPreLoadModule(std::make_shared<FailingStep>(error));
+      });
+    };
+    boot.save = saveSetup;
+    game = engine.CreateGameObject("Game")->AddComponent<Game>(boot);
+    platform::GameObject* popup = engine.CreateGameObject("FatalFailurePopup");
+    popup->SetActive(false);
+    game->fatalFailurePopup = popup;
+    log.Clear();
+
+    ASSERT_TRUE(m_onServicesReady());
+    for (int i = 0; i < 3; ++i) Frame();
+    ASSERT_NE(game->DataLoad(), nullptr);
+    EXPECT_EQ(game->DataLoad()->State(), PromiseGameModuleLoader::RunState::Stopped);
+    EXPECT_EQ(Game::GameState() == GameStateID::Error, unreadableRow);
+    EXPECT_EQ(game->CurrentScene() == SceneID::Scene__Error, unreadableRow);
+    EXPECT_EQ(popup->activeSelf(), unreadableRow);
+    EXPECT_EQ(log.Count("Game: the saved file _playerData, key 8: not a number; the game stops and the row is left "
+                        "as it is"),
+              unreadableRow ? 1 : 0);
+  }
 }
 
 }  // namespace

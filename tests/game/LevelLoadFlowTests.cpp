@@ -2,7 +2,8 @@
 // and waits for the flush, the next frame swaps the scene, the scene-loaded hook sets the level
 // scene, the finish handler builds the level from its content map and enters InLevel, and play
 // starts. The level's state rules as a table. Over a save database: which failed loads keep the
-// level's save and which give it up (after a backup), and the levels whose save is never deleted.
+// level's save and which give it up (after a backup), a save that does not read (never given up: it
+// stops the game), and the levels whose save is never deleted.
 
 #include <gtest/gtest.h>
 
@@ -364,6 +365,58 @@ INSTANTIATE_TEST_SUITE_P(Table, KeptSaveTest,
                          ::testing::Values(KeptSaveCase{"AnotherMapVersion", 1, false, false},
                                            KeptSaveCase{"MapDoesNotParse", 0, true, true},
                                            KeptSaveCase{"MapDoesNotParseWithAnOlderSave", -1, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct UnreadableSaveCase {
+  const char* name;
+  bool emptyText;        // the map version an empty text, else an object
+  bool throughDeletion;  // the save given up (as a world-map entry gives up a save that does not fit)
+};
+
+class UnreadableSaveTest : public LevelSaveFlowTest, public ::testing::WithParamInterface<UnreadableSaveCase> {};
+
+// A stored level save whose map version does not read is a damaged row, not an outdated one:
+// entering the level or giving its save up stops the game on the error scene with the row and the
+// key named, switches the save engine off and leaves the row as it was, with no backup made of it.
+TEST_P(UnreadableSaveTest, ALevelSaveThatDoesNotReadStopsTheGameAndIsNeverGivenUp) {
+  const UnreadableSaveCase& c = GetParam();
+  const std::string id = "Level_Grasslands_1";
+  const LevelData* data = LevelDataManager::Item(id);
+  ASSERT_NE(data, nullptr);
+  ASSERT_FALSE(data->IsAHomeArea || data->IsEventLevel() || data->IsDragonHouseLevel());
+  PutSave(id, data->MapVersion);
+  QVSyncObject damaged = *manager->GetGameState(id);
+  if (c.emptyText) {
+    damaged.SetValue(8, QVSyncValue(std::string()));
+  } else {
+    damaged.SetValue(8, QVSyncObject());
+  }
+  auto step = std::make_shared<SyncAction_ReplaceFile>(id, damaged);
+  ASSERT_TRUE(manager->ApplyActionToGameState(std::make_shared<QVSyncAction>(SyncType::Asynchronous, step), nullptr));
+  const std::string stored = manager->GetGameState(id)->WriteToJson();
+
+  if (c.throughDeletion) {
+    Level::DeleteSaveFileAndBackup(data, game);
+  } else {
+    game->LoadLevel(id);
+  }
+  FramesUntil(GameStateID::Error);
+  Frames(2);
+  ASSERT_EQ(Game::GameState(), GameStateID::Error);
+  EXPECT_EQ(game->CurrentScene(), SceneID::Scene__Error);
+  EXPECT_EQ(game->CurrentLevel(), nullptr);
+  EXPECT_EQ(log.Count("[Save] The saved file " + id + " could not be read (key 8): "), 1) << ::testing::PrintToString(log.Errors());
+  EXPECT_TRUE(log.Contains("Game: the saved file " + id + ", key 8: ")) << ::testing::PrintToString(log.Errors());
+  EXPECT_FALSE(manager->IsEnabled()) << "nothing more is written";
+  EXPECT_EQ(manager->GetGameState(id)->WriteToJson(), stored) << "the row is left as it was";
+  EXPECT_FALSE(Has(Level::BackupID(id)));
+  log.Clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnreadableSaveTest,
+                         ::testing::Values(UnreadableSaveCase{"EnteredWithItsVersionAnObject", false, false},
+                                           UnreadableSaveCase{"EnteredWithItsVersionAnEmptyText", true, false},
+                                           UnreadableSaveCase{"GivenUpWithItsVersionAnObject", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelSaveFlowTest, TheCampEventLevelsAndTheDragonHouseAreNeverDeletedAndAnOrdinaryLevelIsAfterItsBackup) {

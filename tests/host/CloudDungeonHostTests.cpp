@@ -1,7 +1,8 @@
 // A cloud dungeon of a content level reached through the host's own start-up: in the level whose
 // map has a Keys layer, a key made on the board and dropped on its keyhole unlocks the keyhole and
 // the dungeon's fog clears over frames; the quit save keeps the keyhole unlocked, and the next start
-// of the program builds the level from that save with the keyhole still open and its fog gone.
+// of the program builds the level from that save with the keyhole still open and its fog gone. A
+// touch on the indicator floating above the key's silhouette shows the key's info popup above it.
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,18 @@
 #include "SavedFiles.h"
 #include "board/Board.h"
 #include "board/CloudDungeon.h"
+#include "board/Component_KeyIndicator.h"
 #include "board/DrawnObject.h"
 #include "board/FogMap.h"
 #include "board/MetaCell.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "host/Host.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Transform.h"
 #include "ContentCopy.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
@@ -155,6 +162,73 @@ TEST(CloudDungeonHost, AKeyDroppedOnItsKeyholeOpensTheDungeonAndTheNextStartKeep
   for (const auto& [guid, object] : again["2"].items()) keysSaved += object.value("1", "") == "Chest_Red_1" ? 1 : 0;
   EXPECT_EQ(keysSaved, 1u) << "the key stands on its keyhole as an object";
   std::filesystem::remove_all(dir);
+}
+
+// The key's info popups under the board's in-world interface, by their places.
+std::vector<platform::Vector3> InfoPopups(ashvale::Board& board) {
+  std::vector<platform::Vector3> found;
+  for (const platform::Transform* child : board.InWorldUIRoot().transform().children())
+    if (child->gameObject().Name().rfind(ashvale::Component_KeyIndicator::k_infoPopupTemplate, 0) == 0)
+      found.push_back(child->position());
+  return found;
+}
+
+// The indicator stands off the grid above the silhouette; the player touches it where it is drawn
+// (a press, and its release on the next frame, through the engine's touch input).
+TEST(CloudDungeonHost, ATouchOnTheKeysIndicatorShowsTheKeysInfoAboveIt) {
+  const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-key-indicator");
+  testing_support::LogCapture log;
+  ashvale::host::HostOptions options;
+  options.dt = 0.1;
+  options.frames = 150;
+  options.dataDir = dir / "data";
+  options.contentDir = ASHVALE_CONTENT_DIR;
+  options.echoLog = false;
+  options.level = kLevel;
+
+  int pressedAt = -1;
+  platform::Vector3 indicatorAt;
+  platform::Vector2 touchedAt;
+  std::size_t popupsBefore = 1;
+  std::vector<platform::Vector3> popupsAfter;
+  options.beforeFrame = [&](int frame) {
+    ashvale::Game* game = ashvale::Game::Instance();
+    if (!game || !ashvale::Game::IsLoaded() || !game->CurrentLevel()) return;
+    ashvale::Level& level = *game->CurrentLevel();
+    if (level.State() != ashvale::LevelStateID::Playing || !level.GetBoard()) return;
+    platform::Engine& engine = *platform::Engine::Current();
+    if (pressedAt >= 0) {
+      if (frame == pressedAt + 1) engine.input().Release(0);
+      if (frame == pressedAt + 5) popupsAfter = InfoPopups(*level.GetBoard());
+      return;
+    }
+    const auto indicators = engine.FindObjectsOfType<ashvale::Component_KeyIndicator>();
+    ASSERT_EQ(indicators.size(), 1u) << "the indicator of the level's one key";
+    const auto* drawn = indicators.front()->gameObject().GetComponent<ashvale::DrawnObject>();
+    ASSERT_NE(drawn, nullptr);
+    const platform::Camera* camera = platform::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    indicatorAt = indicators.front()->transform().position();
+    const platform::Vector3 screen = camera->WorldToScreenPoint(drawn->DrawnObjectPosition());
+    touchedAt = {screen.x, screen.y};
+    popupsBefore = InfoPopups(*level.GetBoard()).size();
+    engine.input().PressAt(0, touchedAt);
+    pressedAt = frame;
+  };
+  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  std::filesystem::remove_all(dir);
+
+  ASSERT_GE(pressedAt, 0) << "the level was played";
+  // On the default screen (1080 x 1920 pixels), inside the part of it where a press selects.
+  EXPECT_GT(touchedAt.x, 0.035f * 1080.0f);
+  EXPECT_LT(touchedAt.x, 0.965f * 1080.0f);
+  EXPECT_GT(touchedAt.y, 0.035f * 1920.0f);
+  EXPECT_LT(touchedAt.y, 0.965f * 1920.0f);
+  EXPECT_EQ(popupsBefore, 0u);
+  ASSERT_EQ(popupsAfter.size(), 1u) << "the touch showed the key's info";
+  EXPECT_FLOAT_EQ(popupsAfter[0].x, indicatorAt.x);
+  EXPECT_FLOAT_EQ(popupsAfter[0].y, indicatorAt.y + ashvale::Component_KeyIndicator::k_infoPopupHeight);
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
 }  // namespace

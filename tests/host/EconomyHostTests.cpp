@@ -1,8 +1,8 @@
 // The economy reached in play through the host's own start-up: a coin of the camp tapped through the
 // touch input reaches the wallet and the saved player file; a coin worth more than the wallet's room
-// leaves the rest as an overflow object; and a lost level,
-// the world map and another level leave no stale object behind in the game's lists, while the
-// objects restored from the second level's save keep their GUIDs.
+// leaves the rest as an overflow object, which a touch where it is drawn collects once the wallet
+// has room; and a lost level, the world map and another level leave no stale object behind in the
+// game's lists, while the objects restored from the second level's save keep their GUIDs.
 
 #include <gtest/gtest.h>
 
@@ -79,6 +79,12 @@ bool PressOn(const DrawnObject& object) {
   platform::Engine::Current()->input().PressAt(0, *point);
   return true;
 }
+
+// A scratch folder removed when the test ends, however it ends.
+struct RemovedAtEnd {
+  std::filesystem::path dir;
+  ~RemovedAtEnd() { std::filesystem::remove_all(dir); }
+};
 
 std::string ProgramRun(const std::filesystem::path& dir, const std::string& name, const std::string& arguments) {
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --dt 0.1 --data-dir '" +
@@ -176,6 +182,149 @@ TEST(EconomyHost, ACoinWorthMoreThanTheWalletsRoomLeavesTheRestAsAnOverflowObjec
   ASSERT_TRUE(camp.is_object());
   EXPECT_EQ(Count(camp["2"].dump(), "\"Magic_Coin_Overflow\""), 1u) << "the camp keeps the overflow object";
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+// The new player's 30 stones with a stone storage of 32 (the copied content's base storage): a
+// ten-stone piece tapped in the camp fills the wallet and leaves the other eight as an overflow
+// object off the grid. Three five-stone pieces merged into a stone storage make room, and a touch
+// where the overflow object is drawn collects it: the wallet takes the eight, the object is gone
+// from the camp's save, and the next start loads the wallet with them.
+TEST(EconomyHost, AnOverflowObjectTappedWhereItIsDrawnCreditsTheWalletOnceThereIsRoom) {
+  const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-economy-collect");
+  const RemovedAtEnd removed{dir};
+  const std::filesystem::path content = host_test::CopyContent(dir);
+  const std::filesystem::path globals = content / "Data/_Data_Globals.txt";
+  std::string sheet = testing_support::ReadFileText(globals);
+  const std::string stoneStorage = "d:Base Stone Storage\nd:400\n";
+  ASSERT_NE(sheet.find(stoneStorage), std::string::npos);
+  sheet.replace(sheet.find(stoneStorage), stoneStorage.size(), "d:Base Stone Storage\nd:32\n");
+  host_test::WriteText(globals, sheet);
+  // On free land cells of the camp (map row r, column c is cell c, 11 - r): Stone_3 (gid 25, worth
+  // 10) at cell 8,2; Stone_5 (gid 27) at cells 0,6 and 1,6, and a third at 1,4, one cell away.
+  const std::filesystem::path camp = content / "Levels/Level_Home.xml";
+  ASSERT_TRUE(host_test::PutOnEntityCell(camp, 25, 9 * 14 + 8));
+  ASSERT_TRUE(host_test::PutOnEntityCell(camp, 27, 5 * 14 + 0));
+  ASSERT_TRUE(host_test::PutOnEntityCell(camp, 27, 5 * 14 + 1));
+  ASSERT_TRUE(host_test::PutOnEntityCell(camp, 27, 7 * 14 + 1));
+  ASSERT_TRUE(host_test::PackContent(dir, content));
+
+  testing_support::LogCapture log;
+  ashvale::host::HostOptions options;
+  options.dt = 0.1;
+  options.frames = 500;
+  options.dataDir = dir / "data";
+  options.contentDir = content;
+  options.packagedDir = dir / "packaged";
+  options.echoLog = false;
+  options.level = "Level_Home";
+
+  enum class Step { Piece, PiecePressed, Overflow, Drag, Storage, Collect, CollectPressed, Gone, Done };
+  Step step = Step::Piece;
+  std::int64_t startStone = -1, startCap = -1, full = -1, roomyCap = -1, collected = -1;
+  float overflowStrength = 0.0f;
+  int dragFrame = 0;
+  platform::Handle<DrawnObject> overflow;
+  options.beforeFrame = [&](int) {
+    platform::Engine* engine = platform::Engine::Current();
+    if (!engine || !LevelPlaying("Level_Home")) return;
+    platform::Input& input = engine->input();
+    switch (step) {
+      case Step::Piece: {
+        DrawnObject* piece = RestingOne("Stone_3");
+        if (!piece) return;
+        startStone = Currencies::GetCurrencyAmount(CurrencyID::Stone);
+        startCap = Currencies::GetCurrencyCapWithBoost(CurrencyID::Stone);
+        if (PressOn(*piece)) step = Step::PiecePressed;
+        return;
+      }
+      case Step::PiecePressed:
+        input.Release(0);
+        step = Step::Overflow;
+        return;
+      case Step::Overflow:
+        if (DrawnObject* made = RestingOne("Stone_Overflow")) {
+          overflow = made;
+          overflowStrength = made->Strength();
+          full = Currencies::GetCurrencyAmount(CurrencyID::Stone);
+          step = Step::Drag;
+        }
+        return;
+      case Step::Drag: {
+        // The third five-stone piece dragged from cell 1,4 to 1,5, beside the other two.
+        const ashvale::Level* level = ashvale::Game::Instance()->CurrentLevel();
+        const auto from = level->ScreenPointOfCell(1, 4);
+        const auto to = level->ScreenPointOfCell(1, 5);
+        if (!from || !to) return;
+        const int frame = dragFrame++;
+        if (frame == 0) {
+          input.PressAt(0, *from);
+        } else if (frame == 1) {
+          input.MoveTo(0, *from);
+        } else if (frame == 2) {
+          input.MoveTo(0, (*from + *to) * 0.5f);
+        } else if (frame <= 4) {
+          input.MoveTo(0, *to);
+        } else {
+          input.Release(0);
+          step = Step::Storage;
+        }
+        return;
+      }
+      case Step::Storage:
+        if (RestingOne("Stone_6")) {
+          roomyCap = Currencies::GetCurrencyCapWithBoost(CurrencyID::Stone);
+          step = Step::Collect;
+        }
+        return;
+      case Step::Collect: {
+        DrawnObject* made = overflow.Get();
+        if (!made) return;
+        if (PressOn(*made)) step = Step::CollectPressed;
+        return;
+      }
+      case Step::CollectPressed:
+        input.Release(0);
+        step = Step::Gone;
+        return;
+      case Step::Gone:
+        if (!overflow.Get() || overflow->IsDying()) {
+          collected = Currencies::GetCurrencyAmount(CurrencyID::Stone);
+          step = Step::Done;
+        }
+        return;
+      case Step::Done:
+        return;
+    }
+  };
+  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  const nlohmann::json player = host_test::SavedFile(dir / "data", dir, "_playerData");
+  const nlohmann::json savedCamp = host_test::SavedFile(dir / "data", dir, "Level_Home");
+
+  EXPECT_EQ(startStone, 30) << "the new player's stones";
+  EXPECT_EQ(startCap, 32) << "the content's base stone storage";
+  ASSERT_GE(static_cast<int>(step), static_cast<int>(Step::Drag)) << "the overflow object was made";
+  EXPECT_EQ(full, 32) << "two of the ten stones fit";
+  EXPECT_FLOAT_EQ(overflowStrength, 8.0f);
+  ASSERT_GE(static_cast<int>(step), static_cast<int>(Step::Collect)) << "the merge made a stone storage";
+  EXPECT_GT(roomyCap, 40);
+  ASSERT_EQ(step, Step::Done) << "the touch where the overflow object is drawn collected it";
+  EXPECT_EQ(collected, 40);
+  ASSERT_TRUE(player.is_object());
+  EXPECT_EQ(player["9"], 40) << "the saved stones";
+  ASSERT_TRUE(savedCamp.is_object());
+  EXPECT_EQ(Count(savedCamp["2"].dump(), "\"Stone_Overflow\""), 0u) << "the camp's save no longer holds it";
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+
+  // The next start loads the wallet from the saved player file.
+  const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --dt 0.1 --frames 100 --data-dir '" +
+                              (dir / "data").string() + "' --content '" + content.string() + "' --packaged '" +
+                              (dir / "packaged").string() + "' --level Level_Home > '" + (dir / "second.log").string() +
+                              "' 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  const std::string second = testing_support::ReadFileText(dir / "second.log");
+  EXPECT_EQ(Count(second, "PlayerGameDataLoadModule: loaded the saved player data"), 1u) << second;
+  EXPECT_EQ(Count(second, ", Stone 40,"), 2u) << "the wallet when the camp is entered and at the end\n" << second;
+  EXPECT_EQ(host_test::SavedFile(dir / "data", dir, "_playerData")["9"], 40);
 }
 
 // Every handle in the game's object lists and GUID map names a live object (of the GUID it is kept

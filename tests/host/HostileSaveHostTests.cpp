@@ -109,49 +109,6 @@ TEST_F(HostileSave, APlayerTextThatIsNotUtf8StopsNoSave) {
   EXPECT_EQ(saved["75"], "lb_\xef\xbf\xbd\xef\xbf\xbd");
 }
 
-// A stored row whose typed read fails (a key that should hold a number holds an object or an empty
-// text) throws past no caller: the program quits normally, the log names the row and the key, and
-// the row is still as it was stored.
-TEST_F(HostileSave, ARowWithAnUnreadableKeyIsReportedAndKept) {
-  struct Case {
-    const char* label;
-    const char* fileId;
-    const char* text;
-    const char* logged;  // the line naming the row and the key
-  };
-  const Case cases[] = {
-      {"the player record's wallet as an object", "_playerData", R"({"8":{},"61":1766880000})",
-       "[Save] The saved file _playerData could not be read (key 8)"},
-      {"the player record's wallet as an empty text", "_playerData", R"({"8":"","61":1766880000})",
-       "[Save] The saved file _playerData could not be read (key 8)"},
-      {"a level's map version as an object", "Level_Grasslands_3", R"({"8":{}})", nullptr},
-      {"a level's map version as an empty text", "Level_Grasslands_3", R"({"8":""})", nullptr},
-  };
-  StartANewPlayer();
-  const std::string player = *Row("_playerData");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    ASSERT_TRUE(SetRow("_playerData", player));
-    ASSERT_TRUE(SetRow(c.fileId, c.text));
-    ASSERT_EQ(Start("second"), 0) << Log("second");
-    const std::string second = Log("second");
-    EXPECT_EQ(Count(second, "Future adapter got exception"), 0u) << second;
-    if (c.logged) {
-      EXPECT_EQ(Count(second, c.logged), 1u) << second;
-      EXPECT_EQ(Count(second, "[Log] Step: PlayerGameDataLoadModule Optional: False  Result: <color=red>Failure</color> "
-                              "Reason <color=red>The saved file _playerData, key 8: "),
-                1u)
-          << second;
-      EXPECT_EQ(Count(second, "a new game starts"), 0u) << "an unreadable record is no new game";
-    }
-    EXPECT_EQ(Row(c.fileId), c.text) << "the damaged row is kept as it was stored";
-    if (std::string(c.fileId) != "_playerData") {
-      // The player record is saved again on quitting, with its wallet.
-      EXPECT_EQ(nlohmann::json::parse(*Row("_playerData"))["8"], nlohmann::json::parse(player)["8"]);
-    }
-  }
-}
-
 // Without its packaged content the program says so and stops with a failure instead of waiting at
 // a load step it cannot finish.
 TEST_F(HostileSave, AMissingOrEmptyPackagedFolderIsAnError) {

@@ -180,6 +180,11 @@ enum class Damage {
   PlayerRowNotJson,
   PlayerRowEmptyObject,
   LevelRowNotJson,
+  PlayerWalletAnObject,
+  PlayerWalletAnEmptyText,
+  LevelVersionAnObject,
+  LevelVersionAnEmptyText,
+  UnopenedLevelVersionAnObject,
   RandomLastPage,
   Truncated,
   ZeroBytes,
@@ -221,6 +226,22 @@ class DamagedSaveHost : public SaveSafetyHost, public ::testing::WithParamInterf
         break;
       case Damage::LevelRowNotJson:
         Sql(db, "UPDATE storage SET data = substr(data, 1, 100) WHERE file = 'Level_Start_1';");
+        break;
+      // Rows that parse, with key 8 (the player's wallet, a level's map version) of the wrong type.
+      case Damage::PlayerWalletAnObject:
+        Sql(db, "UPDATE storage SET data = json_set(data, '$.8', json('{}')) WHERE file = '_playerData';");
+        break;
+      case Damage::PlayerWalletAnEmptyText:
+        Sql(db, "UPDATE storage SET data = json_set(data, '$.8', '') WHERE file = '_playerData';");
+        break;
+      case Damage::LevelVersionAnObject:
+        Sql(db, "UPDATE storage SET data = json_set(data, '$.8', json('{}')) WHERE file = 'Level_Start_1';");
+        break;
+      case Damage::LevelVersionAnEmptyText:
+        Sql(db, "UPDATE storage SET data = json_set(data, '$.8', '') WHERE file = 'Level_Start_1';");
+        break;
+      case Damage::UnopenedLevelVersionAnObject:
+        Sql(db, "INSERT INTO storage (file, data) VALUES ('Level_Grasslands_3', '{\"8\":{}}');");
         break;
       case Damage::RandomLastPageWithoutCopy:
         fs::remove(LastGoodCopy(data));
@@ -298,6 +319,16 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"player_row_empty_object", Damage::PlayerRowEmptyObject, false,
                    "the saved file _playerData is an empty object ({})"},
         DamageCase{"level_row_not_json", Damage::LevelRowNotJson, false, "the saved file Level_Start_1 does not parse"},
+        DamageCase{"player_wallet_an_object", Damage::PlayerWalletAnObject, false,
+                   "[Save] The saved file _playerData could not be read (key 8): "},
+        DamageCase{"player_wallet_an_empty_text", Damage::PlayerWalletAnEmptyText, false,
+                   "[Save] The saved file _playerData could not be read (key 8): "},
+        DamageCase{"level_version_an_object", Damage::LevelVersionAnObject, false,
+                   "[Save] The saved file Level_Start_1 could not be read (key 8): "},
+        DamageCase{"level_version_an_empty_text", Damage::LevelVersionAnEmptyText, false,
+                   "[Save] The saved file Level_Start_1 could not be read (key 8): "},
+        DamageCase{"unopened_level_version_an_object", Damage::UnopenedLevelVersionAnObject, false,
+                   "[Save] The saved file Level_Grasslands_3 could not be read (key 8): "},
         DamageCase{"random_last_page", Damage::RandomLastPage, true, "The save database was damaged ("},
         DamageCase{"truncated", Damage::Truncated, true, "The save database was damaged ("},
         DamageCase{"zero_bytes", Damage::ZeroBytes, true, "The save database was damaged (the file is empty"},

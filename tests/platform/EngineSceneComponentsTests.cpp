@@ -148,6 +148,37 @@ TEST(Camera, TheMainCameraFollowsChangesMadeAfterItWasFound) {
   EXPECT_EQ(platform::Camera::Main(), inactiveFirst->GetComponent<platform::Camera>());
 }
 
+// Cameras on one object are met in their order on it, a camera made on an inactive object counts
+// once the object is active, and each engine answers from its own cameras.
+TEST(Camera, TheMainCameraKeepsTheSearchOrderWithinAnObjectAndPerEngine) {
+  Engine first;
+  GameObject* object = first.CreateGameObject("Main");
+  object->SetTag(platform::Camera::kMainCameraTag);
+  object->SetActive(false);
+  auto* front = object->AddComponent<platform::Camera>();
+  auto* back = object->AddComponent<platform::Camera>();
+  EXPECT_EQ(platform::Camera::Main(first), nullptr);
+  object->SetActive(true);
+  EXPECT_EQ(platform::Camera::Main(first), front);
+  front->SetEnabled(false);
+  EXPECT_EQ(platform::Camera::Main(first), back);
+  front->SetEnabled(true);
+
+  Engine second;
+  GameObject* other = second.CreateGameObject("OtherMain");
+  other->SetTag(platform::Camera::kMainCameraTag);
+  auto* own = other->AddComponent<platform::Camera>();
+  EXPECT_EQ(platform::Camera::Main(second), own);
+  EXPECT_EQ(platform::Camera::Main(first), front);
+
+  first.DestroyImmediate(front);
+  EXPECT_EQ(platform::Camera::Main(first), back);
+  second.Destroy(other);
+  second.Advance(1.0 / 60.0);
+  EXPECT_EQ(platform::Camera::Main(second), nullptr);
+  EXPECT_EQ(platform::Camera::Main(first), back);
+}
+
 TEST(Camera, ANarrowedViewportMapsItsOwnPixelsOntoTheView) {
   Engine engine;
   engine.application().screenWidth = 1000;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/TouchScript.h"
 
 namespace {
@@ -40,6 +44,58 @@ TEST(TouchScript, RefusesABadLineWithItsNumber) {
     EXPECT_FALSE(parsed.script) << c.text;
     EXPECT_EQ(parsed.message, c.message) << c.text;
   }
+}
+
+// A tap names a UI object by the rest of its line; back takes nothing more.
+TEST(TouchScript, ReadsTapsOnUIPathsAndTheBackButton) {
+  const auto parsed = ParseTouchScript("1 back\n0.5 tap 2 Main HUD/Settings Button  \r\n");
+  ASSERT_TRUE(parsed.script) << parsed.message;
+  ASSERT_EQ(parsed.script->steps.size(), 2u);
+  EXPECT_EQ(parsed.script->steps[0].action, platform::TouchScript::Step::Action::Tap);
+  EXPECT_EQ(parsed.script->steps[0].fingerId, 2);
+  EXPECT_EQ(parsed.script->steps[0].path, "Main HUD/Settings Button");
+  EXPECT_EQ(parsed.script->steps[1].action, platform::TouchScript::Step::Action::Back);
+  const auto extra = ParseTouchScript("0 back 1\n");
+  EXPECT_FALSE(extra.script);
+  EXPECT_EQ(extra.message, "line 1: unexpected 1 after the back step");
+}
+
+// A tap presses in one frame and lifts in the next; a path the UI does not know skips its tap and
+// the steps after it still play; back is read as the Escape key released for one frame.
+TEST(TouchScript, ThePlayerTapsWhereTheUIPutsThePathAndGoesOnPastAMissingOne) {
+  const auto parsed = ParseTouchScript("0 tap 0 Missing\n0 tap 1 Dialog/OK\n0.1 back\n0.2 press 0 3 4\n");
+  ASSERT_TRUE(parsed.script) << parsed.message;
+  platform::Engine engine;
+  std::vector<std::string> asked;
+  platform::TouchScriptPlayer player(
+      *parsed.script, [](int x, int y) { return std::optional<platform::Vector2>{{x * 10.0f, y * 10.0f}}; },
+      [] { return true; });
+  player.SetUIPathToScreen([&asked](std::string_view path) -> std::optional<platform::Vector2> {
+    asked.emplace_back(path);
+    if (path == "Dialog/OK") return platform::Vector2{500, 600};
+    return std::nullopt;
+  });
+  platform::Input& input = engine.input();
+  const auto frame = [&] {
+    player.Feed(input, 0.1);
+    engine.Advance(0.1);
+  };
+  frame();  // second 0: both taps are due
+  EXPECT_EQ(asked, (std::vector<std::string>{"Missing", "Dialog/OK"}));
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).fingerId, 1);
+  EXPECT_EQ(input.GetTouch(0).position, (platform::Vector2{500, 600}));
+  EXPECT_EQ(input.GetTouch(0).phase, platform::TouchPhase::Began);
+  EXPECT_FALSE(input.GetKeyUp(platform::Input::Key::Escape));
+  frame();  // second 0.1: lifted, and back
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).phase, platform::TouchPhase::Ended);
+  EXPECT_TRUE(input.GetKeyUp(platform::Input::Key::Escape));
+  frame();  // second 0.2: the press on a cell after them
+  EXPECT_FALSE(input.GetKeyUp(platform::Input::Key::Escape));
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).position, (platform::Vector2{30, 40}));
+  EXPECT_TRUE(player.Done());
 }
 
 }  // namespace

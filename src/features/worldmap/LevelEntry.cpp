@@ -83,7 +83,7 @@ bool LevelEntry::TryEnterLevelAndChargeProperEnergyCost(const std::string& level
             ErrorKeys{{"error_detail", VersionDetail(saved, current)}, {"level_protect", levelID}});
       } else {
         if (uiTransitionerToHide) uiTransitionerToHide->Hide();
-        Level::DeleteSaveFileAndBackup(data);
+        Level::DeleteSaveFileAndBackup(data, Game::Instance());
         if (mapLocation) mapLocation->HideInProgressText();
         ShowLevelUpdatedDialog();
         return false;

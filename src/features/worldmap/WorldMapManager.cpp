@@ -495,7 +495,8 @@ void WorldMapManager::UpdateInput() {
   InputManager::UpdateTouches();
   const platform::Vector2 at = InputManager::MouseFingerPosition();
   if (InputManager::InputJustPressed(KeyInputID::MainAction)) {
-    m_pressing = true;
+    // A touch that begins on the interface is the interface's, not a tap on the map.
+    m_pressing = !InputManager::NGUI_HasPriority() && !InputManager::IsActiveTouchOverUgui();
     m_pressMoved = false;
     m_pressAt = at;
     const platform::Vector3 world = InputManager::MouseFingerPositionWorldSpace();

@@ -124,6 +124,8 @@ class WorldMapManager final : public Singleton<WorldMapManager> {
   bool TapAt(const platform::Vector2& worldPoint);
   // The map has finished its set-up and the game is on the world map.
   static bool ReadyForTouches();
+  // A press on the map is held that becomes a tap where it went down if it lifts without moving.
+  bool TapPressHeld() const { return m_pressing; }
   // The screen point of a world-map point through the main camera; none off the world map.
   static std::optional<platform::Vector2> ScreenPointOfMapPoint(float x, float y);
 

@@ -34,6 +34,9 @@
 #include "platform/engine/Transform.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
 #include "save/facade/QVSaveLoad.h"
 #include "ui/ModalSimpleDialog.h"
@@ -42,6 +45,11 @@ namespace ashvale {
 namespace {
 
 using Json = nlohmann::json;
+
+constexpr const char* kSettingsButtonName = "SettingsButton";
+// The HUD's buttons over its other widgets; dialogs' panels over the whole HUD.
+constexpr int kHudButtonDepth = 10;
+constexpr int kDialogPanelDepth = 100;
 
 float Number(const Json& value, const char* what) {
   if (!value.is_number()) throw std::invalid_argument(std::string(what) + " is not a number");
@@ -100,14 +108,56 @@ WorldMapLocation* BuildLocation(platform::Engine& engine, const WorldMapSceneDat
   return location;
 }
 
-// The HUD: the star counter, the chalice bar with its icon, the rewarded-video button (hidden until a
-// video can be offered), the bottom bar with the rate button (where the cloud-state indicator goes),
-// the daily-pass and CRM offer buttons (hidden until they are due) and the victory-chest button.
+// The settings button: a toolkit button in the screen's upper left corner.
+void BuildSettingsButton(WorldMap_UIEventHandler& hud, platform::GameObject& hudObject) {
+  auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(hudObject, kHudButtonDepth);
+  platform::GameObject& button = sprite->gameObject();
+  button.SetName(kSettingsButtonName);
+  sprite->SetSpriteName("HUD_Settings");
+  sprite->SetAnchor(platform::UIWidget::Edge::Left, nullptr, 0.0f, 20.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Right, nullptr, 0.0f, 140.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Bottom, nullptr, 1.0f, -140.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Top, nullptr, 1.0f, -20.0f);
+  platform::UIToolkit::AddWidgetCollider(button);
+  button.AddComponent<platform::UIButton>()->onClick().AddListener(
+      platform::SerialEvent<>::Listener::Bind<&WorldMap_UIEventHandler::SettingsButtonClicked>(&hud));
+}
+
+// The settings dialog's template: a toolkit panel over everything on the map, a backdrop over the
+// whole screen that takes every tap, and the content panel with the window. It only runs its
+// definition's actions until the settings screen is in the build.
+void RegisterSettingsDialog(platform::Engine& engine) {
+  if (engine.HasTemplate(WorldMap_UIEventHandler::k_settingsDialog)) return;
+  engine.RegisterTemplate(WorldMap_UIEventHandler::k_settingsDialog, [](platform::GameObject& root) {
+    root.AddComponent<ModalSimpleDialog>();
+    root.AddComponent<platform::UIPanel>()->SetDepth(kDialogPanelDepth);
+    auto* backdrop = platform::UIToolkit::AddWidget<platform::UISprite>(root, 0);
+    backdrop->gameObject().SetName("Backdrop");
+    backdrop->SetSpriteName("Dialog_Backdrop");
+    backdrop->SetColor({0.0f, 0.0f, 0.0f, 0.6f});
+    backdrop->SetAnchor(nullptr, 0.0f, 0.0f, 0.0f, 0.0f);
+    platform::UIToolkit::AddWidgetCollider(backdrop->gameObject());
+    platform::GameObject* content = platform::UIToolkit::AddChild(root);
+    content->SetName("m_ContentPanel");
+    content->AddComponent<platform::UIPanel>()->SetDepth(kDialogPanelDepth + 1);
+    auto* window = platform::UIToolkit::AddWidget<platform::UISprite>(*content, 0);
+    window->gameObject().SetName("Window");
+    window->SetSpriteName("Dialog_Frame");
+    window->SetDimensions(360, 560);
+  });
+}
+
+// The HUD, under a toolkit root: the settings button, the star counter, the chalice bar with its
+// icon, the rewarded-video button (hidden until a video can be offered), the bottom bar with the
+// rate button (where the cloud-state indicator goes), the daily-pass and CRM offer buttons (hidden
+// until they are due) and the victory-chest button.
 void BuildHud(platform::Engine& engine, const GameRootLink& root) {
   platform::GameObject* hudObject = engine.CreateGameObject("WorldMapHUD");
   hudObject->SetActive(false);
+  hudObject->AddComponent<platform::UIRoot>();
   auto* hud = hudObject->AddComponent<WorldMap_UIEventHandler>();
   hud->Root = root;
+  BuildSettingsButton(*hud, *hudObject);
   platform::GameObject* stars = Child(engine, "OldStarCountContainer", *hudObject);
   hud->OldStarCountContainer = stars;
   hud->Label_StarCount = Child(engine, "Label_StarCount", *stars)->AddComponent<platform::TextLabel>();
@@ -257,10 +307,10 @@ void WorldMapScene::Install(platform::Engine& engine) {
       pair->SetStarFill(false);
     });
   }
-  // The reward dialog after a chalice video.
-  // The settings and cloud settings stand as plain dialogs until those screens are in the build.
-  for (const char* dialog : {WorldMap_UIEventHandler::k_gotChaliceDialog, WorldMap_UIEventHandler::k_settingsDialog,
-                             WorldMap_UIEventHandler::k_cloudSettingsDialog})
+  // The reward dialog after a chalice video. The cloud settings stand as a plain dialog until that
+  // screen is in the build.
+  RegisterSettingsDialog(engine);
+  for (const char* dialog : {WorldMap_UIEventHandler::k_gotChaliceDialog, WorldMap_UIEventHandler::k_cloudSettingsDialog})
     if (!engine.HasTemplate(dialog)) ModalSimpleDialog::RegisterTemplate(engine, dialog);
   QVSaveLoad::RegisterBinaryRecordType("SaveData_Map_World", [](std::span<const std::uint8_t> bytes) {
     QVBinaryResult<SaveData_Map_World> read = ReadBinaryRecord<SaveData_Map_World>(bytes);

@@ -13,12 +13,22 @@
 #include "game/creatures/DustBunny.h"
 #include "game/creatures/EnemySceneTemplates.h"
 #include "game/creatures/Monster.h"
+#include "platform/engine/Collider2D.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
 
 namespace ashvale {
+
+namespace {
+
+// A dragon walks off the grid and stands on no cell that could answer for it: a touch finds it by
+// this box around where it is drawn (about a cell wide, in world units at scale 1; it grows with the
+// dragon's scale).
+constexpr platform::Vector2 k_dragonHitBoxSize{1.2f, 1.2f};
+
+}  // namespace
 
 void CreatureSceneTemplates::RegisterFor(platform::Engine& engine) {
   for (int n = 1; n <= 4; ++n) {
@@ -32,6 +42,7 @@ void CreatureSceneTemplates::RegisterFor(platform::Engine& engine) {
       silhouette->transform().SetParent(&go.transform(), platform::Transform::Keep::LocalPosition);
       EnemySceneTemplates::AddLauncherChild(go);
       go.AddComponent<Component_RotatesWithMovement>();
+      go.AddComponent<platform::BoxCollider2D>()->SetSize(k_dragonHitBoxSize);
       go.AddComponent<Monster>();
     });
   }

@@ -3,9 +3,34 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/FoundComponents.h"
 
 namespace platform {
+
+Camera::~Camera() {
+  if (!m_listed) return;
+  std::vector<Camera*>& cameras = engine().m_cameras;
+  cameras.erase(std::find(cameras.begin(), cameras.end(), this));
+}
+
+void Camera::Awake() {
+  if (m_listed) return;
+  // Kept in the order a search meets them: by object in creation order, then by place on the object.
+  const GameObject& object = gameObject();
+  const auto placeOnObject = [](const Camera& camera) {
+    const auto& components = camera.gameObject().components();
+    return std::find_if(components.begin(), components.end(),
+                        [&](const auto& component) { return component.get() == &camera; }) -
+           components.begin();
+  };
+  std::vector<Camera*>& cameras = engine().m_cameras;
+  const auto before = std::find_if(cameras.begin(), cameras.end(), [&](const Camera* other) {
+    const std::int64_t otherObject = other->gameObject().InstanceId();
+    if (otherObject != object.InstanceId()) return otherObject > object.InstanceId();
+    return placeOnObject(*other) > placeOnObject(*this);
+  });
+  cameras.insert(before, this);
+  m_listed = true;
+}
 
 int Camera::ScreenWidth() const {
   return std::max(1, engine().application().screenWidth);
@@ -64,12 +89,11 @@ Camera* Camera::Main() {
 }
 
 Camera* Camera::Main(const Engine& engine) {
-  // Asked several times a frame: the cameras of the last search are kept (one list per thread, as
-  // engines may run on several).
-  thread_local FoundComponents<Camera> cameras;
-  return cameras.FindFirst(engine, [](const Camera& camera) {
-    return camera.enabled() && camera.gameObject().tag() == kMainCameraTag;
-  });
+  for (Camera* camera : engine.m_cameras) {
+    const GameObject& object = camera->gameObject();
+    if (camera->enabled() && object.activeInHierarchy() && object.tag() == kMainCameraTag) return camera;
+  }
+  return nullptr;
 }
 
 }  // namespace platform

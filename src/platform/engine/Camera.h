@@ -20,6 +20,7 @@ class Camera : public Component {
   static constexpr const char* kMainCameraTag = "MainCamera";
 
   Camera() : Component(Ticks::None) {}
+  ~Camera() override;
 
   float orthographicSize() const { return m_orthographicSize; }
   void SetOrthographicSize(float size) { m_orthographicSize = size; }
@@ -55,7 +56,8 @@ class Camera : public Component {
   Vector3 ScreenToWorldPoint(const Vector3& screen) const;
   Vector3 WorldToScreenPoint(const Vector3& world) const;
 
-  // The first enabled camera on an active object tagged "MainCamera", or none.
+  // The first enabled camera on an active object tagged "MainCamera", or none. Asked several times a
+  // frame: it walks the engine's cameras only, so objects of other kinds made or removed cost it nothing.
   static Camera* Main();
   static Camera* Main(const Engine& engine);
 
@@ -68,6 +70,11 @@ class Camera : public Component {
     return copy;
   }
 
+ protected:
+  // A camera joins its engine's cameras when it first wakes (every component on an active object
+  // has), and leaves them when it is destroyed.
+  void Awake() override;
+
  private:
   int ScreenWidth() const;
   int ScreenHeight() const;
@@ -77,6 +84,7 @@ class Camera : public Component {
   std::uint32_t m_cullingMask = 0xFFFFFFFFu;
   std::shared_ptr<RenderTexture> m_targetTexture;
   int m_renderCount = 0;
+  bool m_listed = false;  // in the engine's cameras
   Rect m_rect{0.0f, 0.0f, 1.0f, 1.0f};
 };
 

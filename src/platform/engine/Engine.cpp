@@ -24,6 +24,24 @@ constexpr std::size_t kTickPrefetchDistance = 16;
 constexpr std::uintptr_t kTickPrefetchLines = 2;
 constexpr std::uintptr_t kCacheLine = 64;
 
+// Queues drained once a frame hand their entries to a batch that takes the room of a buffer kept
+// from the last drain, and the drained batch's room is kept again, so that a queue filled and
+// drained every frame allocates only while it grows. A drain inside a drain finds no kept room and
+// works with buffers of its own.
+template <class T>
+std::vector<T> TakeQueued(std::vector<T>& queue, std::vector<T>& kept) {
+  std::vector<T> batch;
+  batch.swap(kept);
+  batch.swap(queue);
+  return batch;
+}
+
+template <class T>
+void KeepRoom(std::vector<T>& batch, std::vector<T>& kept) {
+  batch.clear();
+  if (batch.capacity() > kept.capacity()) kept.swap(batch);
+}
+
 double SystemUtcNow() {
   using namespace std::chrono;
   return duration<double>(system_clock::now().time_since_epoch()).count();
@@ -105,6 +123,7 @@ void Engine::PostToMainThread(std::function<void()> action) {
 
 void Engine::RunMainThreadQueue() {
   std::vector<std::function<void()>> batch;
+  batch.swap(m_mainThreadKept);
   {
     std::lock_guard lock(m_queueMutex);
     batch.swap(m_mainThreadQueue);
@@ -118,6 +137,7 @@ void Engine::RunMainThreadQueue() {
       EngineLog::LogException("unknown", "non-standard exception in a main-thread action");
     }
   }
+  KeepRoom(batch, m_mainThreadKept);
 }
 
 void Engine::RunSceneLoad() {
@@ -149,8 +169,7 @@ void Engine::RunSceneLoad() {
 }
 
 void Engine::RunStarts() {
-  std::vector<Handle<Component>> batch;
-  batch.swap(m_pendingStart);
+  std::vector<Handle<Component>> batch = TakeQueued(m_pendingStart, m_pendingStartKept);
   for (const auto& handle : batch) {
     Component* c = handle.Get();
     if (!c) continue;
@@ -160,6 +179,7 @@ void Engine::RunStarts() {
     RefreshCanTick(*c);
     CallSafely(*c, &Component::Start, "Start");
   }
+  KeepRoom(batch, m_pendingStartKept);
 }
 
 void Engine::RunTickPhase(Ticks which) {
@@ -569,9 +589,9 @@ void Engine::DestroyImmediate(Object* object) {
 
 void Engine::RunDestruction() {
   while (!m_destroyQueue.empty()) {
-    std::vector<Handle<Object>> batch;
-    batch.swap(m_destroyQueue);
+    std::vector<Handle<Object>> batch = TakeQueued(m_destroyQueue, m_destroyQueueKept);
     for (const auto& handle : batch) DestroyImmediate(handle.Get());
+    KeepRoom(batch, m_destroyQueueKept);
   }
   m_updateList.Compact();
   m_lateUpdateList.Compact();

@@ -23,6 +23,8 @@
 
 namespace platform {
 
+class Camera;
+
 // The fixed phases of one frame, in order.
 enum class FramePhase : std::uint8_t {
   Idle,
@@ -136,6 +138,7 @@ class Engine {
  private:
   friend class GameObject;
   friend class Component;
+  friend class Camera;
 
   void RegisterComponent(Component& component);
   void UnregisterComponent(Component& component);
@@ -181,6 +184,8 @@ class Engine {
   Engine* m_previous = nullptr;
 
   std::map<std::int64_t, std::unique_ptr<GameObject>> m_objects;  // every object, in creation order
+  // Every camera that has woken, in the order a search of the objects meets them (Camera::Main).
+  std::vector<Camera*> m_cameras;
   std::map<std::string, std::function<void(GameObject&)>, std::less<>> m_templates;
 
   std::uint64_t m_nextSequence = 1;
@@ -238,6 +243,10 @@ class Engine {
   std::vector<std::uint64_t> m_sequences;
   std::vector<Handle<Component>> m_pendingStart;
   std::vector<Handle<Object>> m_destroyQueue;
+  // The room of the last drained start and destroy queues (and main-thread queue, below), kept for
+  // the next drain.
+  std::vector<Handle<Component>> m_pendingStartKept;
+  std::vector<Handle<Object>> m_destroyQueueKept;
 
   std::vector<std::shared_ptr<RoutineState>> m_routines;  // in start order
 
@@ -249,6 +258,7 @@ class Engine {
 
   std::mutex m_queueMutex;
   std::vector<std::function<void()>> m_mainThreadQueue;
+  std::vector<std::function<void()>> m_mainThreadKept;  // touched on the main thread only
   bool m_quitRequested = false;
 };
 

@@ -24,9 +24,41 @@ TouchScriptParseResult ParseTouchScript(std::string_view text) {
       result.message = "line " + std::to_string(number) + ": no time";
       return result;
     }
-    if (!(words >> action >> step.fingerId) || step.time < 0.0 || step.fingerId < 0) {
+    if (!(words >> action)) {
       result.message = "line " + std::to_string(number) + ": expected <seconds> <action> <finger>";
       return result;
+    }
+    if (action == "back") {
+      step.action = TouchScript::Step::Action::Back;
+      if (std::string extra; words >> extra) {
+        result.message = "line " + std::to_string(number) + ": unexpected " + extra + " after the back step";
+        return result;
+      }
+      if (step.time < 0.0) {
+        result.message = "line " + std::to_string(number) + ": expected <seconds> back";
+        return result;
+      }
+      script.steps.push_back(step);
+      continue;
+    }
+    if (!(words >> step.fingerId) || step.time < 0.0 || step.fingerId < 0) {
+      result.message = "line " + std::to_string(number) + ": expected <seconds> <action> <finger>";
+      return result;
+    }
+    if (action == "tap") {
+      // The rest of the line is the path (names may hold spaces); a tap without one is no step.
+      std::string rest;
+      std::getline(words, rest);
+      const auto first = rest.find_first_not_of(" \t\r");
+      const auto last = rest.find_last_not_of(" \t\r");
+      if (first == std::string::npos) {
+        result.message = "line " + std::to_string(number) + ": unknown action tap";
+        return result;
+      }
+      step.action = TouchScript::Step::Action::Tap;
+      step.path = rest.substr(first, last - first + 1);
+      script.steps.push_back(step);
+      continue;
     }
     if (action == "press" || action == "move") {
       step.phase = action == "press" ? TouchPhase::Began : TouchPhase::Moved;
@@ -66,6 +98,18 @@ void TouchScriptPlayer::Feed(Input& input, double dt) {
   }
   while (!Done() && m_script.steps[m_next].time <= m_clock) {
     const TouchScript::Step& step = m_script.steps[m_next++];
+    if (step.action == TouchScript::Step::Action::Back) {
+      input.ReleaseKey(Input::Key::Escape);
+      continue;
+    }
+    if (step.action == TouchScript::Step::Action::Tap) {
+      // Pressed now, lifted in the next frame: the input takes one step per finger a frame.
+      if (const std::optional<Vector2> point = m_uiPathToScreen ? m_uiPathToScreen(step.path) : std::nullopt) {
+        input.PressAt(step.fingerId, *point);
+        input.Release(step.fingerId);
+      }
+      continue;
+    }
     if (step.phase == TouchPhase::Ended) {
       input.Release(step.fingerId);
       continue;

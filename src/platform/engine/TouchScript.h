@@ -12,16 +12,23 @@
 
 namespace platform {
 
-// A replayable game of touches: one step a line, "<seconds> press|move|release <finger> [<x> <y>]",
-// the seconds counted from the start of play and x, y a board cell (release takes none); blank
-// lines and lines from '#' are skipped. Steps are played in time order.
+// A replayable game of touches: one step a line, the seconds counted from the start of play, then
+//   press|move <finger> <x> <y>   a finger goes down at / moves to a board cell x, y
+//   release <finger>              the finger lifts
+//   tap <finger> <path>           a press at the centre of the active UI object at that "/" path,
+//                                 lifted in the next frame (the path runs to the end of the line)
+//   back                          the back button (the Escape key) is released
+// Blank lines and lines from '#' are skipped. Steps are played in time order.
 struct TouchScript {
   struct Step {
+    enum class Action { Touch, Tap, Back };
     double time = 0.0;
-    TouchPhase phase = TouchPhase::Began;  // Began (press), Moved (move) or Ended (release)
+    Action action = Action::Touch;
+    TouchPhase phase = TouchPhase::Began;  // Touch: Began (press), Moved (move) or Ended (release)
     int fingerId = 0;
     int cellX = 0;
     int cellY = 0;
+    std::string path;  // Tap: the UI object's path
   };
   std::vector<Step> steps;
 };
@@ -32,15 +39,19 @@ struct [[nodiscard]] TouchScriptParseResult {
 };
 TouchScriptParseResult ParseTouchScript(std::string_view text);
 
-// Feeds a touch script to the engine's touch input. Cells become screen points through the given
-// mapping (none for a cell that is not on the board); the script's clock starts on the first frame
-// that ready answers true (play has started).
+// Feeds a touch script to the engine's input. Cells become screen points through the given
+// mapping (none for a cell that is not on the board), UI paths through the UI's (none for a path
+// that names no active UI object: the tap is skipped, the mapping says why, the script goes on);
+// the script's clock starts on the first frame that ready answers true (play has started).
 class TouchScriptPlayer {
  public:
   using CellToScreen = std::function<std::optional<Vector2>(int cellX, int cellY)>;
+  using UIPathToScreen = std::function<std::optional<Vector2>(std::string_view path)>;
 
   TouchScriptPlayer(TouchScript script, CellToScreen cellToScreen, std::function<bool()> ready)
       : m_script(std::move(script)), m_cellToScreen(std::move(cellToScreen)), m_ready(std::move(ready)) {}
+  // Without a mapping every tap is skipped.
+  void SetUIPathToScreen(UIPathToScreen uiPathToScreen) { m_uiPathToScreen = std::move(uiPathToScreen); }
 
   // Called before each frame with that frame's step: hands the steps that are due to the input.
   void Feed(Input& input, double dt);
@@ -50,6 +61,7 @@ class TouchScriptPlayer {
  private:
   TouchScript m_script;
   CellToScreen m_cellToScreen;
+  UIPathToScreen m_uiPathToScreen;
   std::function<bool()> m_ready;
   std::size_t m_next = 0;
   bool m_started = false;

@@ -82,9 +82,35 @@ bool Transform::IsChildOf(const Transform& other) const {
   return false;
 }
 
-Vector3 Transform::position() const {
-  if (!m_parent) return m_localPosition;
-  return m_parent->position() + m_localPosition.Scaled(m_parent->lossyScale());
+void Transform::World(Vector3& position, Vector3& scale) const {
+  // From the top down, each level's world position is its parent's plus its offset scaled by the
+  // parent's world scale, and its world scale its own times the parent's: the same operations in the
+  // same order as composing them parent by parent, in one walk.
+  constexpr int kChain = 32;
+  const Transform* chain[kChain];
+  int depth = 0;
+  const Transform* top = this;
+  while (top->m_parent && depth < kChain) {
+    chain[depth++] = top;
+    top = top->m_parent;
+  }
+  if (top->m_parent) {
+    top->World(position, scale);  // deeper than the chain holds: the part above it first
+  } else {
+    position = top->m_localPosition;
+    scale = top->m_localScale;
+  }
+  for (int i = depth - 1; i >= 0; --i) {
+    position = position + chain[i]->m_localPosition.Scaled(scale);
+    scale = chain[i]->m_localScale.Scaled(scale);
+  }
+}
+
+Vector3 Transform::ComposedPosition() const {
+  Vector3 position;
+  Vector3 scale;
+  World(position, scale);
+  return position;
 }
 
 void Transform::SetPosition(const Vector3& world) {
@@ -92,15 +118,18 @@ void Transform::SetPosition(const Vector3& world) {
     m_localPosition = world;
     return;
   }
-  const Vector3 origin = m_parent->position();
-  const Vector3 s = m_parent->lossyScale();
+  Vector3 origin;
+  Vector3 s;
+  m_parent->World(origin, s);
   const Vector3 d = world - origin;
   m_localPosition = {s.x != 0 ? d.x / s.x : d.x, s.y != 0 ? d.y / s.y : d.y, s.z != 0 ? d.z / s.z : d.z};
 }
 
-Vector3 Transform::lossyScale() const {
-  if (!m_parent) return m_localScale;
-  return m_localScale.Scaled(m_parent->lossyScale());
+Vector3 Transform::ComposedScale() const {
+  Vector3 position;
+  Vector3 scale;
+  World(position, scale);
+  return scale;
 }
 
 void Transform::DetachChild(Transform* child) {

@@ -38,11 +38,11 @@ class Transform {
 
   Vector3 localPosition() const { return m_localPosition; }
   void SetLocalPosition(const Vector3& value) { m_localPosition = value; }
-  Vector3 position() const;
+  Vector3 position() const { return m_parent ? ComposedPosition() : m_localPosition; }
   void SetPosition(const Vector3& world);
   Vector3 localScale() const { return m_localScale; }
   void SetLocalScale(const Vector3& value) { m_localScale = value; }
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const { return m_parent ? ComposedScale() : m_localScale; }
   float localRotationZ() const { return m_localRotationZ; }
   void SetLocalRotationZ(float degrees) { m_localRotationZ = degrees; }
 
@@ -50,6 +50,10 @@ class Transform {
   friend class GameObject;
   friend class Engine;
   void DetachChild(Transform* child);
+  // The world position and world scale, composed through the parents.
+  void World(Vector3& position, Vector3& scale) const;
+  Vector3 ComposedPosition() const;
+  Vector3 ComposedScale() const;
 
   GameObject& m_owner;
   Transform* m_parent = nullptr;

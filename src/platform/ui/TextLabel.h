@@ -1,18 +1,35 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
+#include "platform/ui/Graphic.h"
 
 namespace platform {
 
-// A text label of the engine UI. Headless, it only keeps its text and counts how often the text was
-// set, so a test can tell a label that was left alone from one set to the same text.
-class TextLabel final : public Component {
+// Where a label's lines sit in its rectangle.
+enum class TextAlignment {
+  TopLeft,
+  Top,
+  TopRight,
+  Left,
+  Center,
+  Right,
+  BottomLeft,
+  Bottom,
+  BottomRight,
+};
+
+// The rich-text label of the engine UI (also used as a plain text on objects outside any canvas).
+// Rich text is markup in angle brackets ("<b>", "<color=#ff0000>", "</color>"), shown without its
+// tags. Headless, it keeps its text and counts how often the text was set, so a test can tell a
+// label that was left alone from one set to the same text. Its preferred size reckons a character
+// half the font size wide and a line 1.2 font sizes high.
+class TextLabel final : public Graphic {
  public:
-  TextLabel() : Component(Ticks::None) {}
-  explicit TextLabel(std::string text) : Component(Ticks::None), m_text(std::move(text)) {}
+  TextLabel() = default;
+  explicit TextLabel(std::string text) : m_text(std::move(text)) {}
 
   const std::string& text() const { return m_text; }
   void SetText(std::string text) {
@@ -20,15 +37,29 @@ class TextLabel final : public Component {
     ++m_textWrites;
   }
   int textWrites() const { return m_textWrites; }
-  const Color& color() const { return m_color; }
-  void SetColor(const Color& color) { m_color = color; }
+  // The text as shown: with rich text on, the markup tags removed.
+  std::string GetParsedText() const;
+  // The markup tags removed from a text.
+  static std::string StripRichText(std::string_view text);
 
-  std::unique_ptr<Component> CloneComponent() const override { return std::make_unique<TextLabel>(m_text); }
+  bool richText() const { return m_richText; }
+  void SetRichText(bool value) { m_richText = value; }
+  float fontSize() const { return m_fontSize; }
+  void SetFontSize(float size) { m_fontSize = size > 0.0f ? size : m_fontSize; }
+  TextAlignment alignment() const { return m_alignment; }
+  void SetAlignment(TextAlignment alignment) { m_alignment = alignment; }
+
+  float PreferredWidth() const override;
+  float PreferredHeight() const override;
+
+  std::unique_ptr<Component> CloneComponent() const override;
 
  private:
   std::string m_text;
   int m_textWrites = 0;
-  Color m_color{1.0f, 1.0f, 1.0f, 1.0f};
+  bool m_richText = true;
+  float m_fontSize = 36.0f;
+  TextAlignment m_alignment = TextAlignment::TopLeft;
 };
 
 }  // namespace platform

@@ -30,4 +30,8 @@ void ReportUnreadableRow(const QVUnreadableRow& row, const std::exception& error
   ErrorReporting::RecordException(error, "Unreadable save file " + row.fileId + (row.key.empty() ? "" : " key " + row.key));
 }
 
+void ReportUnreadableRow(const QVUnreadableRow& row) {
+  ReportUnreadableRow(row, QVUnreadableRowError(row));
+}
+
 }  // namespace ashvale

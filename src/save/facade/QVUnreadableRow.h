@@ -33,5 +33,7 @@ class QVUnreadableRowError : public std::runtime_error {
 
 // Logs "[Save] The saved file <id> could not be read (key <key>): <why>" and reports it.
 void ReportUnreadableRow(const QVUnreadableRow& row, const std::exception& error);
+// The same for a row found unreadable without the exception at hand.
+void ReportUnreadableRow(const QVUnreadableRow& row);
 
 }  // namespace ashvale

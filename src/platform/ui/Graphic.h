@@ -1,0 +1,112 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Texture.h"
+
+namespace platform {
+
+class Canvas;
+class RectTransform;
+
+// The base of what an engine-UI canvas draws: a colour, whether pointers hit it (raycastTarget) and
+// the alpha its renderer fades it to (a toggle's check mark fades out this way). Headless: nothing is
+// drawn; the state is kept for the dump and the raycasts.
+class Graphic : public Component {
+ public:
+  const Color& color() const { return m_color; }
+  void SetColor(const Color& color) { m_color = color; }
+  bool raycastTarget() const { return m_raycastTarget; }
+  void SetRaycastTarget(bool value) { m_raycastTarget = value; }
+  float canvasRendererAlpha() const { return m_rendererAlpha; }
+  void SetCanvasRendererAlpha(float alpha) { m_rendererAlpha = alpha; }
+
+  // The nearest enabled canvas on this object or above it; none off a canvas.
+  Canvas* canvas() const;
+  RectTransform* rectTransform() const;
+
+  // The size the graphic would like in a layout (0 when it has none).
+  virtual float PreferredWidth() const { return 0.0f; }
+  virtual float PreferredHeight() const { return 0.0f; }
+
+ protected:
+  Graphic() : Component(Ticks::None) {}
+  void CopyGraphicStateTo(Graphic& copy) const {
+    copy.m_color = m_color;
+    copy.m_raycastTarget = m_raycastTarget;
+    copy.m_rendererAlpha = m_rendererAlpha;
+  }
+
+ private:
+  Color m_color = Color::White();
+  bool m_raycastTarget = true;
+  float m_rendererAlpha = 1.0f;
+};
+
+// A sprite drawn in its rectangle: whole, sliced, tiled or filled up to fillAmount.
+class Image final : public Graphic {
+ public:
+  enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+
+  Image() = default;
+
+  // The sprite's name; empty for none.
+  const std::string& sprite() const { return m_spriteName; }
+  void SetSprite(std::string name) {
+    m_spriteName = std::move(name);
+    m_sprite.reset();
+  }
+  void SetSprite(std::shared_ptr<Sprite> sprite) {
+    m_spriteName = sprite ? sprite->name() : std::string();
+    m_sprite = std::move(sprite);
+  }
+  const std::shared_ptr<Sprite>& spriteObject() const { return m_sprite; }
+  Type type() const { return m_type; }
+  void SetType(Type type) { m_type = type; }
+  // 0 to 1, clamped.
+  float fillAmount() const { return m_fillAmount; }
+  void SetFillAmount(float amount) { m_fillAmount = amount < 0.0f ? 0.0f : (amount > 1.0f ? 1.0f : amount); }
+  bool preserveAspect() const { return m_preserveAspect; }
+  void SetPreserveAspect(bool value) { m_preserveAspect = value; }
+
+  // The sprite's own size in pixels (0 without a sprite of known size).
+  float PreferredWidth() const override { return m_sprite ? m_sprite->rect().width : 0.0f; }
+  float PreferredHeight() const override { return m_sprite ? m_sprite->rect().height : 0.0f; }
+
+  std::unique_ptr<Component> CloneComponent() const override;
+
+ private:
+  std::string m_spriteName;
+  std::shared_ptr<Sprite> m_sprite;
+  Type m_type = Type::Simple;
+  float m_fillAmount = 1.0f;
+  bool m_preserveAspect = false;
+};
+
+// A texture drawn in its rectangle, its uvRect part of it.
+class RawImage final : public Graphic {
+ public:
+  RawImage() = default;
+
+  const std::shared_ptr<Texture2D>& texture() const { return m_texture; }
+  void SetTexture(std::shared_ptr<Texture2D> texture) { m_texture = std::move(texture); }
+  // The texture's name; empty for none.
+  std::string textureName() const { return m_texture ? m_texture->name : std::string(); }
+  const Rect& uvRect() const { return m_uvRect; }
+  void SetUvRect(const Rect& rect) { m_uvRect = rect; }
+
+  float PreferredWidth() const override { return m_texture ? static_cast<float>(m_texture->width()) : 0.0f; }
+  float PreferredHeight() const override { return m_texture ? static_cast<float>(m_texture->height()) : 0.0f; }
+
+  std::unique_ptr<Component> CloneComponent() const override;
+
+ private:
+  std::shared_ptr<Texture2D> m_texture;
+  Rect m_uvRect{0.0f, 0.0f, 1.0f, 1.0f};
+};
+
+}  // namespace platform

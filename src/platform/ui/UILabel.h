@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/Texture.h"
+#include "platform/ui/UIWidget.h"
+
+namespace platform {
+
+// A toolkit text. Its text keeps the toolkit's colour markup ("[ff0000]red[-]") as given: the
+// toolkit reads it when drawing.
+class UILabel final : public UIWidget {
+ public:
+  UILabel() = default;
+
+  const std::string& text() const { return m_text; }
+  void SetText(std::string text) { m_text = std::move(text); }
+  int fontSize() const { return m_fontSize; }
+  void SetFontSize(int size) { m_fontSize = size > 0 ? size : m_fontSize; }
+
+  std::unique_ptr<Component> CloneComponent() const override {
+    auto copy = std::make_unique<UILabel>();
+    CopyWidgetStateTo(*copy);
+    copy->m_text = m_text;
+    copy->m_fontSize = m_fontSize;
+    return copy;
+  }
+
+ private:
+  std::string m_text;
+  int m_fontSize = 32;
+};
+
+// A toolkit picture: a sprite of an atlas, whole, sliced, tiled or filled up to fillAmount.
+class UISprite final : public UIWidget {
+ public:
+  enum class Type { Simple, Sliced, Tiled, Filled };
+
+  UISprite() = default;
+
+  const std::string& atlas() const { return m_atlas; }
+  void SetAtlas(std::string atlas) { m_atlas = std::move(atlas); }
+  const std::string& spriteName() const { return m_spriteName; }
+  void SetSpriteName(std::string name) { m_spriteName = std::move(name); }
+  Type type() const { return m_type; }
+  void SetType(Type type) { m_type = type; }
+  float fillAmount() const { return m_fillAmount; }
+  void SetFillAmount(float amount) { m_fillAmount = amount < 0.0f ? 0.0f : (amount > 1.0f ? 1.0f : amount); }
+
+  std::unique_ptr<Component> CloneComponent() const override {
+    auto copy = std::make_unique<UISprite>();
+    CopyWidgetStateTo(*copy);
+    copy->m_atlas = m_atlas;
+    copy->m_spriteName = m_spriteName;
+    copy->m_type = m_type;
+    copy->m_fillAmount = m_fillAmount;
+    return copy;
+  }
+
+ private:
+  std::string m_atlas;
+  std::string m_spriteName;
+  Type m_type = Type::Simple;
+  float m_fillAmount = 1.0f;
+};
+
+// A toolkit picture of a whole texture.
+class UITexture final : public UIWidget {
+ public:
+  UITexture() = default;
+
+  const std::shared_ptr<Texture2D>& mainTexture() const { return m_texture; }
+  void SetMainTexture(std::shared_ptr<Texture2D> texture) { m_texture = std::move(texture); }
+  std::string textureName() const { return m_texture ? m_texture->name : std::string(); }
+
+  std::unique_ptr<Component> CloneComponent() const override {
+    auto copy = std::make_unique<UITexture>();
+    CopyWidgetStateTo(*copy);
+    copy->m_texture = m_texture;
+    return copy;
+  }
+
+ private:
+  std::shared_ptr<Texture2D> m_texture;
+};
+
+}  // namespace platform

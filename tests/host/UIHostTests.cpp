@@ -1,0 +1,119 @@
+// The UI in play through the host's own start-up: a new player on the world map taps the HUD's
+// settings button from the content's touch script and the settings dialog opens, while the map under
+// the button takes no press; and where a touch script's tap on a UI path lands and what it logs for a
+// path that names nothing.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "features/worldmap/WorldMapManager.h"
+#include "game/CameraManager.h"
+#include "game/Game.h"
+#include "host/Host.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIDump.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "ui/ModalDialogCounter.h"
+
+namespace {
+
+class WorldMapSettingsHost : public ::testing::Test {
+ protected:
+  WorldMapSettingsHost() {
+    options.dt = 1.0 / 60.0;
+    options.dataDir = m_dir;
+    options.contentDir = ASHVALE_CONTENT_DIR;
+    options.echoLog = false;
+    options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "worldmap_settings.touch";
+  }
+  ~WorldMapSettingsHost() override { std::filesystem::remove_all(m_dir); }
+
+  const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-ui-host");
+  testing_support::LogCapture log;
+  ashvale::host::HostOptions options;
+};
+
+TEST_F(WorldMapSettingsHost, ATapOnTheSettingsButtonOpensTheSettingsDialogAndTheMapUnderItGetsNoTap) {
+  options.frames = 400;
+  bool mapPressed = false;
+  bool cameraTookThePress = false;
+  bool buttonHeldTheTouch = false;
+  std::string hudDump;
+  std::string dialogDump;
+  ashvale::GameStateID lastState = ashvale::GameStateID::LoadingWorldMap;
+  options.beforeFrame = [&](int) {
+    platform::Engine* engine = platform::Engine::Current();
+    const ashvale::WorldMapManager* map = ashvale::WorldMapManager::TryGetInstance();
+    if (!engine || !map || !ashvale::WorldMapManager::ReadyForTouches()) return;
+    lastState = ashvale::Game::GameState();
+    if (hudDump.empty()) hudDump = platform::UIDump::Text(*engine);
+    // What the last frame left: whether the map or its camera took a press.
+    if (map->TapPressHeld()) mapPressed = true;
+    if (const ashvale::CameraManager* camera = ashvale::CameraManager::Instance();
+        camera && (camera->State() == ashvale::CameraStateID::PreDragBuffer ||
+                   camera->State() == ashvale::CameraStateID::Drag))
+      cameraTookThePress = true;
+    if (const platform::EventSystem* events = platform::EventSystem::Current(*engine)) {
+      const platform::GameObject* pressed = events->PressedObject(0, platform::UIKind::Toolkit);
+      if (pressed && pressed->Name() == "SettingsButton") buttonHeldTheTouch = true;
+    }
+    if (dialogDump.empty() && ashvale::ModalDialogCounter::AreAnyPopupsShowing())
+      dialogDump = platform::UIDump::Text(*engine);
+  };
+  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+
+  // The HUD before the tap: its settings button in the upper left corner.
+  EXPECT_NE(hudDump.find("WorldMapHUD UIRoot\n  SettingsButton UISprite+UIButton+BoxCollider sprite=HUD_Settings "
+                         "alpha=1.00 interactable rect=53,1547,320x320\n"),
+            std::string::npos)
+      << hudDump;
+  EXPECT_TRUE(log.Contains("Touch script: started (2 steps)"));
+  EXPECT_TRUE(buttonHeldTheTouch) << "the touch began on the button";
+  EXPECT_FALSE(mapPressed) << "the map took the button's press";
+  EXPECT_FALSE(cameraTookThePress);
+  EXPECT_FALSE(log.Contains("LevelInfoPanel: showing"));
+  EXPECT_NE(dialogDump.find("ModalSettings-China(Clone) UIPanel depth=100 alpha=1.00\n"
+                            "  Backdrop UISprite+BoxCollider sprite=Dialog_Backdrop alpha=0.60 rect=0,0,1080x1920\n"
+                            "  m_ContentPanel UIPanel depth=101 alpha=1.00\n"
+                            "    Window UISprite sprite=Dialog_Frame alpha=1.00 rect=60,213,960x1493\n"),
+            std::string::npos)
+      << dialogDump;
+  // The back button was released and the script went on to its end: the game is still on the map.
+  EXPECT_EQ(lastState, ashvale::GameStateID::WorldMap);
+  EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
+}
+
+TEST(HostTouchScript, AUIPathNamesWhereATapLandsAndAPathThatNamesNothingIsLogged) {
+  testing_support::LogCapture log;
+  platform::Engine engine;
+  platform::GameObject* canvas = engine.CreateGameObject("Dialog");
+  canvas->AddComponent<platform::RectTransform>();
+  canvas->AddComponent<platform::Canvas>();
+  platform::GameObject* ok = engine.CreateGameObject("OK", &canvas->transform());
+  auto* rect = ok->AddComponent<platform::RectTransform>();
+  rect->SetAnchoredPosition({100, -200});
+  ok->AddComponent<platform::Image>();
+
+  const std::optional<platform::Vector2> centre = ashvale::host::ScreenPointOfUIPath(engine, "Dialog/OK");
+  ASSERT_TRUE(centre);
+  EXPECT_EQ(*centre, (platform::Vector2{640, 760}));
+  EXPECT_TRUE(log.Messages(platform::LogType::Warning).empty());
+
+  ok->SetActive(false);
+  EXPECT_FALSE(ashvale::host::ScreenPointOfUIPath(engine, "Dialog/OK"));
+  EXPECT_FALSE(ashvale::host::ScreenPointOfUIPath(engine, "Dialog/Nope"));
+  EXPECT_EQ(log.Messages(platform::LogType::Warning),
+            (std::vector<std::string>{"Host: touch script: no UI object Dialog/OK",
+                                      "Host: touch script: no UI object Dialog/Nope"}));
+}
+
+}  // namespace
