@@ -95,7 +95,7 @@ void Currencies::Init() {
   CurrencyAmounts.Clear();
   CurrencyNewGameAmounts.Clear();
   CurrencyIconPrefabs.Clear();
-  const WalletServices& services = WalletServices::Current();
+  const WalletServices& services = Services();
 
   // 1. Caps. Mission energy starts without one: the renewable currencies raise it by their soft cap.
   CurrencyCaps.Add(CurrencyID::Emblems, BaseStorage(CurrencyID::Emblems));
@@ -158,7 +158,7 @@ Amount Currencies::GetCurrencyCap(CurrencyID currency, bool boosted) {
   if (raw == nullptr) return -1;
   if (!boosted) return *raw;
   float factor = 1.0f;
-  const WalletServices& services = WalletServices::Current();
+  const WalletServices& services = Services();
   if ((currency == CurrencyID::Emblems || currency == CurrencyID::Stone) && services.canApplyBoosts &&
       services.getBoost && services.canApplyBoosts()) {
     factor = services.getBoost(SeasonQuestRewardType::StorageBoost);
@@ -174,7 +174,7 @@ bool Currencies::IsFull(CurrencyID currency) {
 
 bool Currencies::CanAfford(CurrencyID currency, Amount cost) {
   if (cost < 0) return false;
-  if (currency == CurrencyID::Premium && !WalletServices::Current().CanMakePurchase()) return false;
+  if (currency == CurrencyID::Premium && !Currencies::CanMakePurchase()) return false;
   return GetCurrencyAmount(currency) >= cost;
 }
 
@@ -191,7 +191,7 @@ Amount Currencies::Store(CurrencyID currency, Amount amount) {
 }
 
 void Currencies::RaiseCurrencyChanged(CurrencyID currency) {
-  if (const auto& raise = WalletServices::Current().raiseSystemEvent)
+  if (const auto& raise = Services().raiseSystemEvent)
     raise(SystemEventType::CurrencyChanged, BoxedValue::Box(currency));
 }
 
@@ -206,15 +206,15 @@ void Currencies::RefreshShopBadges() {
 }
 
 void Currencies::UpdateShopPips() {
-  if (const auto& update = WalletServices::Current().updateShopPips) update();
+  if (const auto& update = Services().updateShopPips) update();
 }
 
 void Currencies::UpdateShopBanners() {
-  if (const auto& update = WalletServices::Current().updateShopBanners) update();
+  if (const auto& update = Services().updateShopBanners) update();
 }
 
 Amount Currencies::UpdateCurrencyAmount(CurrencyID currency, Amount delta, bool isNewGame) {
-  const WalletServices& services = WalletServices::Current();
+  const WalletServices& services = Services();
   const bool newGameEnergy = currency == CurrencyID::Energy && isNewGame;
   const bool renewable = services.IsRenewable(currency);
   // 1. A credit to a full currency is turned away whole.
@@ -259,7 +259,7 @@ Amount Currencies::Credit(CurrencyID currency, Amount delta, EnumEconEarnType cr
                           const std::string& offerId) {
   if (delta < 0) return Credit(currency, delta);
   const Amount remainder = Credit(currency, delta);
-  const WalletServices& services = WalletServices::Current();
+  const WalletServices& services = Services();
 
   EconEarnEvent event;
   event.currency = currency;
@@ -306,7 +306,7 @@ Currencies::ChargeResult Currencies::Charge(CurrencyID currency, Amount delta) {
   UpdateCurrencyAmount(currency, -delta, false);
   const Amount removed = before - GetCurrencyAmount(currency);
   if (currency == CurrencyID::Premium && removed > 0) {
-    if (const auto& spent = WalletServices::Current().addGemsSpent) spent(removed);
+    if (const auto& spent = Services().addGemsSpent) spent(removed);
   }
   return {true, removed};
 }
@@ -316,7 +316,7 @@ Currencies::ChargeResult Currencies::Charge(CurrencyID currency, Amount delta, E
                                             const std::string& objectFID, const std::string& location) {
   const ChargeResult result = Charge(currency, delta);
   if (!result.charged) return result;
-  const WalletServices& services = WalletServices::Current();
+  const WalletServices& services = Services();
   if (services.sendEconSpendEvent) {
     EconSpendEvent event;
     event.currency = currency;
@@ -402,7 +402,7 @@ void Currencies::DEBUG_CheatCapTo(CurrencyID currency, Amount cap) {
 
 bool Currencies::HandleCurrencyRemainder(CurrencyID currency, Amount remainder) {
   if (remainder <= 0 || (currency != CurrencyID::Emblems && currency != CurrencyID::Stone)) return false;
-  const auto& drop = WalletServices::Current().dropCurrencyRemainder;
+  const auto& drop = Services().dropCurrencyRemainder;
   return drop && drop(currency, remainder);
 }
 

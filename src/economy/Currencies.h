@@ -10,6 +10,7 @@
 #include "core/TimeStamp.h"
 #include "core/UberDictionary.h"
 #include "economy/EconTypes.h"
+#include "economy/WalletServices.h"
 #include "platform/engine/Math.h"
 #include "save/records/SavedWallet.h"
 
@@ -221,11 +222,20 @@ class Currencies {
   // Empties the wallet, its timers and flags (tests).
   static void ResetWallet();
 
+  // --- What the wallet asks of the layers above it, given by the game root at start-up (and by
+  // tests); until then the services' defaults hold. The wallet's flows read them from here.
+  static const WalletServices& Services() { return s_services; }
+  static void InstallServices(WalletServices services) { s_services = std::move(services); }
+  static void ResetServices() { s_services = WalletServices{}; }
+  // Purchases are allowed (the services' purchase switch).
+  static bool CanMakePurchase() { return s_services.CanMakePurchase(); }
+
  private:
   static void RaiseCurrencyChanged(CurrencyID currency);
   static void RefreshShopBadges();
   static Amount Store(CurrencyID currency, Amount amount);
   static Amount BaseStorage(CurrencyID currency);
+  static inline WalletServices s_services;
 };
 
 }  // namespace ashvale

@@ -35,7 +35,7 @@ std::int64_t Currencies::NowUnixSeconds() {
 
 std::int32_t Currencies::k_energyEveryNSeconds() {
   const std::int32_t seconds = _k_energyEveryNSeconds;
-  const WalletServices& services = WalletServices::Current();
+  const WalletServices& services = Services();
   if (!services.canApplyBoosts || !services.getBoost || !services.canApplyBoosts()) return seconds;
   const float boost = services.getBoost(SeasonQuestRewardType::EnergyBoost);
   const float n = static_cast<float>(seconds);
@@ -117,7 +117,7 @@ void Currencies::InstallPlayerDataOwner() {
 void Currencies::ApplySaveData(SavedWallet& saved) {
   if (saved.capEnergy < 1) {
     saved.capEnergy = BaseStorage(CurrencyID::Energy);
-    if (const auto& send = WalletServices::Current().sendReadjustChaliceCapEvent) send();
+    if (const auto& send = Services().sendReadjustChaliceCapEvent) send();
   }
   ForceSetCurrencyCap(CurrencyID::Emblems, saved.capEmblems);
   ForceSetCurrencyCap(CurrencyID::Stone, saved.capStone);

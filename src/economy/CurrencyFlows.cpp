@@ -51,7 +51,7 @@ void ChalicePurchaseEffect() {
   platform::GameObject* icon = nullptr;
   if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) {
     icon = hud->Obj_ChaliceIcon.Get();
-  } else if (const auto& worldMapIcon = WalletServices::Current().worldMapChaliceIcon) {
+  } else if (const auto& worldMapIcon = Currencies::Services().worldMapChaliceIcon) {
     icon = worldMapIcon();
   }
   if (!icon) return;
@@ -65,7 +65,7 @@ void ChalicePurchaseEffect() {
 
 void Currencies::ShowNotEnoughPremiumCurrency(bool openUberShopAfterComplete) {
   _openUberShopAfterComplete = openUberShopAfterComplete;
-  const WalletServices& services = WalletServices::Current();
+  const WalletServices& services = Services();
   if (services.showNotEnoughPremiumCurrency) {
     services.showNotEnoughPremiumCurrency(openUberShopAfterComplete);
     return;
@@ -87,7 +87,7 @@ void Currencies::ShowNotEnoughPremiumCurrency(bool openUberShopAfterComplete) {
 }
 
 void Currencies::NotEnoughPremiumCurrency_ModalClosedCallback() {
-  const WalletServices& services = WalletServices::Current();
+  const WalletServices& services = Services();
   if (WalletServices::Ask(services.inArcadiaLevel) && services.openArcadiaGemShop) {
     services.openArcadiaGemShop();
   } else if (WalletServices::Ask(services.inADragonHouseArea) && services.openDragonHouseGemShop) {
@@ -128,13 +128,13 @@ void Currencies::Event_EnergyRefillPurchaseRequested() {
   Fill(CurrencyID::Energy, EnumEconEarnType::BUY_ENERGY, nullptr);
   AudioManager::Play(SoundClipId::SFX_RefillEnergy);
   ChalicePurchaseEffect();
-  const WalletServices& services = WalletServices::Current();
+  const WalletServices& services = Services();
   if (services.saveEssentials) services.saveEssentials();
   if (services.trackSpendGemsRefillChalices) services.trackSpendGemsRefillChalices(cost);
 }
 
 void Currencies::Event_BuyEnergyCancelledAfterNotEnoughEnergyDialog() {
-  const WalletServices& services = WalletServices::Current();
+  const WalletServices& services = Services();
   if (!WalletServices::Ask(services.inWorld) || !WalletServices::Ask(services.unlockedAnyCamps)) return;
   auto definition = ModalGeneric1ButtonDefinition::Presets::Simple1Button(
       k_shortcutToCampHeader, k_shortcutToCampBody, k_buttonPlayCamp, true, nullptr,
@@ -145,7 +145,7 @@ void Currencies::Event_BuyEnergyCancelledAfterNotEnoughEnergyDialog() {
 }
 
 void Currencies::Event_BuyEnergyCancelledAfterNotEnoughEnergyDialog_PressedPlayCamp() {
-  const auto& request = WalletServices::Current().requestLoadHome;
+  const auto& request = Services().requestLoadHome;
   if (request) request();
 }
 

@@ -45,11 +45,6 @@ constexpr std::array<EnumMember<_Data_Loot_Tables>, 24> kLootTableColumns{{
     {"Chance_7", Col::Chance_7},
 }};
 
-LootTableServices& InstalledServices() {
-  static LootTableServices services;
-  return services;
-}
-
 std::string FloatText(float value) {
   std::array<char, 32> buffer{};
   const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
@@ -133,18 +128,6 @@ std::span<const EnumMember<_Data_Loot_Tables>> EnumMembers(_Data_Loot_Tables) {
 
 // --- LootTableServices ---
 
-const LootTableServices& LootTableServices::Current() {
-  return InstalledServices();
-}
-
-void LootTableServices::Install(LootTableServices services) {
-  InstalledServices() = std::move(services);
-}
-
-void LootTableServices::Reset() {
-  InstalledServices() = LootTableServices{};
-}
-
 std::optional<std::string> LootTableServices::GetLootOverride(std::string_view name) const {
   if (name.empty()) return std::nullopt;
   if (lootOverride) return lootOverride(name);
@@ -185,7 +168,7 @@ std::shared_ptr<LootTable> LootItemChancePair::m_subLootTable() const {
 
 float LootItemChancePair::DropChanceModifiedByABTest() const {
   if (m_objectDefinitionID.empty()) return m_dropChance;
-  const LootTableServices& services = LootTableServices::Current();
+  const LootTableServices& services = LootTable::Services();
   if (!services.isDropTestTemplate || !services.isDropTestTemplate(m_objectDefinitionID)) return m_dropChance;
   const float multiplier = services.lockedChestFrequencyMultiplier
                                ? services.lockedChestFrequencyMultiplier()
@@ -199,7 +182,7 @@ bool LootItemChancePair::TryDrop() const {
 
 std::optional<std::string> LootItemChancePair::GetPrefabName() const {
   const std::optional<std::string> name = GetPrefabNameInternal();
-  return name ? LootTableServices::Current().GetLootOverride(*name) : std::nullopt;
+  return name ? LootTable::Services().GetLootOverride(*name) : std::nullopt;
 }
 
 std::optional<std::string> LootItemChancePair::GetPrefabNameInternal() const {
@@ -220,7 +203,7 @@ std::optional<std::pair<std::string, std::int32_t>> LootItemChancePair::GetPrefa
 }
 
 std::optional<std::pair<std::string, std::int32_t>> LootItemChancePair::GetPrefabNameWithQuantities(int depth) const {
-  const LootTableServices& services = LootTableServices::Current();
+  const LootTableServices& services = LootTable::Services();
   if (_subLootTableRef) {
     const std::shared_ptr<LootTable> table = m_subLootTable();
     if (!table) return std::nullopt;
@@ -250,13 +233,13 @@ std::optional<std::string> LootItemChancePair::GetDefaultPrefab(int depth) const
     const std::shared_ptr<LootTable> table = m_subLootTable();
     return table ? table->GetDefaultLootPrefab(depth + 1) : std::nullopt;
   }
-  return LootTableServices::Current().GetLootOverride(m_objectDefinitionID);
+  return LootTable::Services().GetLootOverride(m_objectDefinitionID);
 }
 
 std::string LootItemChancePair::ToString() const {
   if (_subLootTableRef) return "Table Ref[" + m_subLootTableName + "]";
   if (m_objectDefinitionID.empty()) return "No Data";
-  const std::optional<std::string> overridden = LootTableServices::Current().GetLootOverride(m_objectDefinitionID);
+  const std::optional<std::string> overridden = LootTable::Services().GetLootOverride(m_objectDefinitionID);
   return m_objectDefinitionID + " -- " + FloatText(m_dropChance) + " (override=" + overridden.value_or("");
 }
 
@@ -358,7 +341,7 @@ std::optional<std::string> LootTable::DropPrefab(int depth) {
     return weighted ? std::optional<std::string>(weighted->first) : std::nullopt;
   }
   if (m_isLevelLoot) TryCacheLevelLoot();
-  const LootTableServices& services = LootTableServices::Current();
+  const LootTableServices& services = LootTable::Services();
   if (m_lootTable) {
     for (const auto& entry : *m_lootTable) {
       if (!entry || !entry->TryDrop()) continue;
@@ -448,7 +431,7 @@ void LootTable::UnrollInto(Pairs& list, int depth, float multiplier) {
 }
 
 void LootTable::TryCacheLevelLoot() {
-  const LootTableServices& services = LootTableServices::Current();
+  const LootTableServices& services = LootTable::Services();
   const auto level = services.currentLevelLoot ? services.currentLevelLoot() : std::nullopt;
   if (!level) return;
   if (level->first == m_valuesCachedForLevelID) return;
@@ -488,7 +471,7 @@ std::vector<std::string> LootTable::GetAllLoots() {
   std::vector<std::string> names;
   if (const std::optional<std::string> name = GetDefaultLootPrefab()) names.push_back(*name);
   if (!m_lootTable) return names;
-  const LootTableServices& services = LootTableServices::Current();
+  const LootTableServices& services = LootTable::Services();
   for (const auto& entry : *m_lootTable) {
     if (!entry) continue;
     const std::optional<std::string> rolled = entry->GetPrefabNameInternal();

@@ -62,9 +62,6 @@ struct LootTableServices {
   // The id and the loot prefix of the current level; none outside a level.
   std::function<std::optional<std::pair<std::string, std::string>>()> currentLevelLoot;
 
-  static const LootTableServices& Current();
-  static void Install(LootTableServices services);
-  static void Reset();
 
   // The override of a name: none for an empty name, else the replacement or the name.
   std::optional<std::string> GetLootOverride(std::string_view name) const;
@@ -202,8 +199,15 @@ class LootTable {
   std::vector<std::string> GetAllLoots();
   std::string ToString() const;
 
+  // What rolls ask of the game, as the loot step installed it (the defaults until then): every table
+  // and pair reads it from here.
+  static const LootTableServices& Services() { return s_services; }
+  static void InstallServices(LootTableServices services) { s_services = std::move(services); }
+  static void ResetServices() { s_services = LootTableServices{}; }
+
  private:
   friend class LootItemChancePair;
+  static inline LootTableServices s_services;
   std::optional<std::string> DropPrefab(int depth);
   std::optional<std::pair<std::string, std::int32_t>> DropWeightedPrefabWithQuantities(int depth);
   std::optional<std::string> GetDefaultLootPrefab(int depth);

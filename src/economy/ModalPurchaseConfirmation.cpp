@@ -14,7 +14,7 @@ std::shared_ptr<ModalDialogDefinition> ModalPurchaseConfirmationDefinition::Pres
     std::string headerText, std::string bodyText, CurrencyID currencyType, std::int64_t cost, bool obscureScreen,
     std::string focalObject, bool showSpinningRaysForFocalObject, std::function<void()> eventPlayerConfirmed,
     std::function<void()> eventCancelled, std::function<void()> eventCantAfford) {
-  if (currencyType == CurrencyID::Premium && !WalletServices::Current().CanMakePurchase()) {
+  if (currencyType == CurrencyID::Premium && !Currencies::CanMakePurchase()) {
     return ModalGeneric1ButtonDefinition::Presets::Simple1Button(kNoPurchaseTitleTerm, kNoPurchaseBodyTerm, "",
                                                                  obscureScreen);
   }

@@ -17,9 +17,9 @@ namespace ashvale {
 
 // What the wallet asks of the layers above the economy: the game's purchase switch and event queue,
 // the season pass's boosts, the renewable currencies, the shop badges, the economy analytics, the
-// level statistics and the board that takes a currency overflow. The game installs them at start-up;
-// until then purchases are allowed, nothing is boosted or renewable, nothing is sent or refreshed and
-// an overflow stays unplaced. Main thread only.
+// level statistics and the board that takes a currency overflow. The game installs them into the
+// wallet at start-up (Currencies::InstallServices); until then purchases are allowed, nothing is
+// boosted or renewable, nothing is sent or refreshed and an overflow stays unplaced. Main thread only.
 struct WalletServices {
   // False while purchases are barred (child mode, no-purchase mode).
   std::function<bool()> canMakePurchase;
@@ -82,10 +82,6 @@ struct WalletServices {
   std::function<void(std::int64_t)> trackSpendGemsRefillChalices;
   // The season-boost tooltip for that boost at a screen point, anchored at its top centre [logged].
   std::function<void(SeasonQuestRewardType, float x, float y)> showSeasonBoostInfoTooltip;
-
-  static const WalletServices& Current();
-  static void Install(WalletServices services);
-  static void Reset();
 
   bool CanMakePurchase() const { return !canMakePurchase || canMakePurchase(); }
   bool IsRenewable(CurrencyID currency) const { return isRenewableCurrency && isRenewableCurrency(currency); }

@@ -6,10 +6,9 @@
 #include "assets/audio/AudioManager.h"
 #include "assets/audio/AudioTables.h"
 #include "assets/audio/MusicManager.h"
-#include "game/GameRoot.h"
+#include "game/GamePlace.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
-#include "game/LevelDataHooks.h"
 #include "game/PendingLoadModules.h"
 #include "game/creatures/Monster.h"
 #include "platform/engine/Engine.h"
@@ -19,13 +18,11 @@
 
 namespace ashvale {
 
-MusicPlace AudioManagerLoadModule::GameMusicPlace() {
+MusicPlace AudioManagerLoadModule::GameMusicPlace(const GameRoot* game) {
   MusicPlace place;
   place.gameState = static_cast<std::int32_t>(GameRoot::GameState());
-  if (const auto& currentLevel = LevelDataHooks::Current().currentLevel) {
-    if (const LevelData* data = currentLevel()) {
-      place.level = MusicPlace::Level{data->LevelID, data->IsAHomeArea, data->MusicTrackIndex};
-    }
+  if (const LevelData* data = GamePlace(game).CurrentLevelData()) {
+    place.level = MusicPlace::Level{data->LevelID, data->IsAHomeArea, data->MusicTrackIndex};
   }
   place.anyActiveDragon = !Monster::ActiveMonsters().empty();
   return place;
@@ -33,7 +30,7 @@ MusicPlace AudioManagerLoadModule::GameMusicPlace() {
 
 platform::Promise AudioManagerLoadModule::ProtectedRun() {
   if (platform::Engine* engine = platform::Engine::Current()) AudioManager::RegisterPlayerTemplate(*engine);
-  MusicManager::SetPlaceQuery(&AudioManagerLoadModule::GameMusicPlace);
+  MusicManager::SetPlaceQuery([root = m_game ? m_game->Link() : GameRootLink()] { return GameMusicPlace(root.Get()); });
   InstallSceneManagers(m_game);
 
   std::optional<SaveData_Settings> settings;
@@ -61,7 +58,7 @@ void AudioManagerLoadModule::InstallSceneManagers(GameRoot* game) {
   if (root.GetComponent<AudioManager>() == nullptr)
     root.AddComponent<AudioManager>()->SetSoundTables(tables.soundClips, tables.soundClipBundles);
   if (root.GetComponent<MusicManager>() == nullptr) root.AddComponent<MusicManager>()->SetTracks(tables.musicTracks);
-  LevelHooks hooks = LevelHooks::Current();
+  LevelHooks hooks = LevelHooks::Installed();
   hooks.startMusic = [](std::int32_t) {
     const MusicTrackId track = MusicManager::ChooseTrack(MusicManager::CurrentPlace());
     platform::EngineLog::Log("Music: track " + std::to_string(static_cast<std::int32_t>(track)) + " for the level");

@@ -35,9 +35,9 @@ class AudioManagerLoadModule final : public APromiseScriptLoadModule {
   // Where the settings record comes from. Unset: the save facade, which is not in this build yet
   // (written at Info), so no record is found.
   static void SetSettingsSource(SettingsSource source) { s_settingsSource = std::move(source); }
-  // The place the music chooses its track for: the game state, the current level's data
-  // (LevelDataHooks::currentLevel) and the active dragons (none until creatures are in the build).
-  static MusicPlace GameMusicPlace();
+  // The place the music chooses its track for: the game state, the root's current level's data and
+  // the active dragons.
+  static MusicPlace GameMusicPlace(const GameRoot* game);
   // Puts the sound and music managers with the content's tables on the game root (once) and lets
   // the level start and fade its music through them; nothing without a root.
   static void InstallSceneManagers(GameRoot* game);

@@ -65,7 +65,7 @@ Cell* CellAt(const GridIndex& at) {
 }
 
 bool OffersHarvest(DrawnObject& object) {
-  const auto& hook = AutoMergeUtility::Hooks::Current().harvestAvailableToUserDirectedDragon;
+  const auto& hook = AutoMergeUtility::InstalledHooks().harvestAvailableToUserDirectedDragon;
   return hook && hook(object);
 }
 
@@ -230,7 +230,7 @@ bool AutoMergeUtility::HasDeadPair(const DrawnObject& object) {
 std::optional<AutoMergeUtility::ActionData> AutoMergeUtility::FindBestHarvestInLevel(bool allowHarvest, bool allowTap,
                                                                                      bool allowPair) {
   if (allowHarvest && !allowTap) {
-    const auto& dragons = Hooks::Current().dragonAvailableToHarvest;
+    const auto& dragons = s_hooks.dragonAvailableToHarvest;
     if (!dragons || !dragons()) return std::nullopt;
   }
   std::vector<DrawnObject*> found;
@@ -268,7 +268,7 @@ std::optional<AutoMergeUtility::ActionData> AutoMergeUtility::FindBestHarvestInL
 // --- Floating objects -------------------------------------------------------------------------------
 
 std::optional<AutoMergeUtility::ActionData> AutoMergeUtility::FindBestFloaterInLevel() {
-  const Hooks& hooks = Hooks::Current();
+  const Hooks& hooks = s_hooks;
   if (hooks.completedFogAreaObjects) {
     if (DrawnObject* object = FirstFloating(hooks.completedFogAreaObjects(), nullptr)) return ActionData{object, nullptr};
   }

@@ -33,12 +33,12 @@ Board* CurrentBoard() {
 }
 
 bool OffersHarvest(DrawnObject& object) {
-  const auto& hook = AutoMergeUtility::Hooks::Current().harvestAvailableToUserDirectedDragon;
+  const auto& hook = AutoMergeUtility::InstalledHooks().harvestAvailableToUserDirectedDragon;
   return hook && hook(object);
 }
 
 bool InAChallengeArea() {
-  const auto& hook = AutoMergeUtility::Hooks::Current().inAChallengeArea;
+  const auto& hook = AutoMergeUtility::InstalledHooks().inAChallengeArea;
   return hook && hook();
 }
 
@@ -56,15 +56,6 @@ const char* ToString(AutoMergeUtility::ActionType type) {
     case T::Keyhole: return "Keyhole";
   }
   return "Unknown";
-}
-
-AutoMergeUtility::Hooks& AutoMergeUtility::Hooks::Current() {
-  static Hooks hooks;
-  return hooks;
-}
-
-void AutoMergeUtility::Hooks::Install(Hooks hooks) {
-  Current() = std::move(hooks);
 }
 
 void AutoMergeUtility::MergeCandidateGroup::Add(DrawnObject& object) {

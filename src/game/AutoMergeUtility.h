@@ -60,10 +60,10 @@ class AutoMergeUtility {
     std::function<std::vector<DrawnObject*>()> windCarriedObjects;
     // The level being played is a challenge level [no].
     std::function<bool()> inAChallengeArea;
-
-    static Hooks& Current();
-    static void Install(Hooks hooks);
   };
+  // The tool's hooks, given once by the game root; the tool reads them as given.
+  static void InstallHooks(Hooks hooks) { s_hooks = std::move(hooks); }
+  static const Hooks& InstalledHooks() { return s_hooks; }
 
   static constexpr std::string_view kStartText = "[Automation] Start playing.";
   static constexpr std::string_view kStopText = "[Automation] Stop playing.";
@@ -150,6 +150,7 @@ class AutoMergeUtility {
   static inline ActionType s_previousActionType = ActionType::None;
   static inline std::int32_t s_actionCounter = 0;
   static inline std::int32_t s_actionsCarriedOut = 0;
+  static inline Hooks s_hooks;
 };
 
 const char* ToString(AutoMergeUtility::ActionType type);

@@ -26,6 +26,7 @@
 #include "game/SaveFileLoadModules.h"
 #include "game/GameVictoryChestHooks.h"
 #include "economy/rewards/RenewableCurrencyManager.h"
+#include "economy/rewards/RewardServices.h"
 #include "economy/rewards/W2EManager.h"
 #include "game/GameDataLoad.h"
 #include "game/GamePlace.h"
@@ -39,6 +40,7 @@
 #include "game/LevelAssetBundles.h"
 #include "game/LevelData.h"
 #include "game/LevelDataHooks.h"
+#include "game/LiveEventHooks.h"
 #include "game/LevelDataManager.h"
 #include "game/LevelUtils.h"
 #include "economy/Currencies.h"
@@ -81,8 +83,9 @@ OwnedMonsterManager::SaveNow Game::OwnedMonsterSaveNow() {
 Game::Game(Boot boot)
     : platform::Component(platform::Ticks::Both),
       m_boot(std::move(boot)),
-      m_w2eManager(std::make_unique<ashvale::W2EManager>()),
-      m_renewableCurrencyManager(std::make_unique<RenewableCurrencyManager>(m_w2eManager.get())) {
+      m_rewardServices(std::make_shared<RewardServices>()),
+      m_w2eManager(std::make_unique<ashvale::W2EManager>(m_rewardServices)),
+      m_renewableCurrencyManager(std::make_unique<RenewableCurrencyManager>(m_w2eManager.get(), m_rewardServices)) {
   m_ownedMonsters = std::make_unique<OwnedMonsterManager>(OwnedMonsterSaveNow());
   // The steps the root owns itself; the features that live across scenes fill theirs.
   m_steps.drawnObjectManager = [] { GameBoardHooks::Update(); };
@@ -132,6 +135,12 @@ std::int32_t Game::CampScore() {
   return camp && camp->HomeStats ? camp->HomeStats->m_runningScore : 0;
 }
 
+const LevelStatus* Game::CurrentLevelStatus() const { return m_currentLevel.get(); }
+
+// The hook tables the features installed, handed to the level and the HUD.
+const LevelHooks& Game::LevelFeatureHooks() const { return LevelHooks::Installed(); }
+const LiveEventHooks& Game::LiveEvents() const { return LiveEventHooks::Current(); }
+
 void Game::SetLevel(std::unique_ptr<Level> level) {
   m_currentLevel = std::move(level);
 }
@@ -148,13 +157,13 @@ void Game::Awake() {
   levelData.raiseSystemEvent = [root = Link()](SystemEventType type) {
     if (GameRoot* game = root.Get()) game->SystemEventManager().RaiseEvent(type);
   };
-  LevelDataHooks::Install(std::move(levelData));
+  LevelDataManager::InstallHooks(std::move(levelData));
   // The board's actions (creating, merging ...) reach goals, hints and features through the hub.
   GameActionHandler::ConnectBoard();
   // Hit tests and level queries of the scene utilities answer from the current board.
   GameBoardHooks::Install(*this);
   // The watch-to-earn and renewable-currency managers' services, player-record parts and frames.
-  GameRewardsHooks::Install(*this);
+  GameRewardsHooks::Install(*this, *m_rewardServices);
   // The wallet's shared flows (gems lacking, chalice refills) ask the game where the player is.
   GameCurrencyFlowHooks::Install(Link());
   // The victory chests' services, player-record part and screens.

@@ -35,6 +35,7 @@ class Level;
 class OwnedMonsterManager;
 class SaveData_OwnedMonsters;
 class RenewableCurrencyManager;
+struct RewardServices;
 class W2EManager;
 
 // The game root: a component of the loader scene that lives across scenes. Its creation boots the
@@ -130,6 +131,7 @@ class Game final : public platform::Component, public GameRoot {
 
   // The level being played; none outside levels.
   Level* CurrentLevel() const override { return m_currentLevel.get(); }
+  const LevelStatus* CurrentLevelStatus() const override;
   void SetLevel(std::unique_ptr<Level> level) override;
   // Flushes that failed (each tried twice) since start.
   int FailedFlushes() const { return m_failedFlushes; }
@@ -139,6 +141,8 @@ class Game final : public platform::Component, public GameRoot {
 
   // The level to enter after start-up instead of the loader's decision; empty when none.
   const std::string& StartLevel() const override { return m_boot.startLevel; }
+  const ashvale::LevelHooks& LevelFeatureHooks() const override;
+  const LiveEventHooks& LiveEvents() const override;
   // Starts the scene change into the level: saves the place left behind, waits 20 ms and for the
   // save flush, swaps the scene and builds the level once the level scene is there.
   void LoadLevel(const std::string& levelId) override;
@@ -326,6 +330,9 @@ class Game final : public platform::Component, public GameRoot {
   int m_daysSinceLastSession = 0;
   std::unique_ptr<QVPlayer> m_player = std::make_unique<QVPlayer>();
   std::unique_ptr<OwnedMonsterManager> m_ownedMonsters;
+  // What the watch-to-earn and renewable-currency managers ask of the game, filled by the rewards
+  // hooks when the root wakes.
+  std::shared_ptr<RewardServices> m_rewardServices;
   // Last, so they leave the event bus before it goes.
   std::unique_ptr<ashvale::W2EManager> m_w2eManager;
   std::unique_ptr<RenewableCurrencyManager> m_renewableCurrencyManager;

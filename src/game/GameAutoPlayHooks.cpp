@@ -45,7 +45,7 @@ void GameAutoPlayHooks::Install(GameRoot& root) {
       if (DrawnObject* object = carried->gameObject().GetComponent<DrawnObject>()) found.push_back(object);
     return found;
   };
-  AutoMergeUtility::Hooks::Install(std::move(hooks));
+  AutoMergeUtility::InstallHooks(std::move(hooks));
 }
 
 }  // namespace ashvale

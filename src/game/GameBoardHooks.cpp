@@ -26,7 +26,7 @@
 #include "core/GlobalsSceneHooks.h"
 #include "core/GlobalsSceneUtils.h"
 #include "app/AshvaleAppConfig.h"
-#include "economy/WalletServices.h"
+#include "economy/Currencies.h"
 #include "game/CurrencyStorageCalls.h"
 #include "game/GameCustomCallServices.h"
 #include "game/GamePlace.h"
@@ -142,7 +142,7 @@ void GameBoardHooks::InstallWalletServices(const GameRootLink& root) {
     const int remainder = static_cast<int>(std::min<std::int64_t>(amount, std::numeric_limits<int>::max()));
     return ObjectPlacement::HandleCurrencyRemainderCreation(GameBoardContext::CurrentSite(), currency, remainder) != nullptr;
   };
-  WalletServices::Install(std::move(wallet));
+  Currencies::InstallServices(std::move(wallet));
 }
 
 std::shared_ptr<const BoardContext> GameBoardHooks::Context() {

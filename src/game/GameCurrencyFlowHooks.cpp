@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/QVTaskExtensions.h"
-#include "economy/WalletServices.h"
+#include "economy/Currencies.h"
 #include "game/GamePlace.h"
 #include "game/InnerMetrics.h"
 #include "game/Level.h"
@@ -12,7 +12,7 @@
 namespace ashvale {
 
 void GameCurrencyFlowHooks::Install(const GameRootLink& link) {
-  WalletServices wallet = WalletServices::Current();
+  WalletServices wallet = Currencies::Services();
   wallet.inWorld = [] { return GamePlace::InWorld(); };
   wallet.inADragonHouseArea = [link] { return GamePlace(link.Get()).InADragonHouseArea(); };
   wallet.unlockedAnyCamps = [] { return Level::UnlockedAnyCamps; };
@@ -21,7 +21,7 @@ void GameCurrencyFlowHooks::Install(const GameRootLink& link) {
   };
   wallet.saveEssentials = [] { QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveEssentials(true)); };
   wallet.addGemsSpent = [](std::int64_t gems) { InnerMetrics::AddGemsSpent(gems); };
-  WalletServices::Install(std::move(wallet));
+  Currencies::InstallServices(std::move(wallet));
 }
 
 }  // namespace ashvale

@@ -23,9 +23,9 @@
 namespace ashvale {
 
 void GameDragonHouseServices::Install(GameRoot& root) {
-  DragonHouseServices::Install(std::make_shared<GameDragonHouseServices>(root.Link()));
+  DragonHouseManager::InstallServices(std::make_shared<GameDragonHouseServices>(root.Link()));
   DragonHouseManager::InstallPlayerDataHook();
-  LevelHooks hooks = LevelHooks::Current();
+  LevelHooks hooks = LevelHooks::Installed();
   hooks.dragonHouseUpdateCamp = [] { DragonHouseManager::UpdateCamp(); };
   hooks.dragonHouseUpdateDragonHouse = [] { DragonHouseManager::UpdateDragonHouse(); };
   LevelHooks::Install(std::move(hooks));

@@ -1,21 +1,23 @@
 #include "game/GamePlace.h"
 
-#include "game/Level.h"
 #include "game/LevelData.h"
+#include "game/LevelStatus.h"
 
 namespace ashvale {
 
-const Level* GamePlace::CurrentLevel() const {
-  return m_root ? m_root->CurrentLevel() : nullptr;
-}
+namespace {
+
+const LevelStatus* StatusOf(const GameRoot* root) { return root ? root->CurrentLevelStatus() : nullptr; }
+
+}  // namespace
 
 const LevelData* GamePlace::CurrentLevelData() const {
-  const Level* level = CurrentLevel();
+  const LevelStatus* level = StatusOf(m_root);
   return level ? level->Data() : nullptr;
 }
 
 std::string GamePlace::CurrentLevelId() const {
-  const Level* level = CurrentLevel();
+  const LevelStatus* level = StatusOf(m_root);
   return level ? level->ID() : std::string();
 }
 
@@ -30,8 +32,8 @@ bool GamePlace::InAwayLevel() const {
 }
 
 bool GamePlace::InHomeCampArea() const {
-  const Level* level = CurrentLevel();
-  return level && level->ID() == Level::k_homeLevelId;
+  const LevelStatus* level = StatusOf(m_root);
+  return level && level->ID() == LevelStatus::k_homeLevelId;
 }
 
 bool GamePlace::InAnEventArea() const {
@@ -60,17 +62,17 @@ bool GamePlace::InAChallengeArea() const {
 }
 
 bool GamePlace::ShouldSaveInLevel() const {
-  return InAwayLevel() && !CurrentLevel()->RewardsSavedToFile;
+  return InAwayLevel() && !StatusOf(m_root)->RewardsSaved();
 }
 
 bool GamePlace::IsSimulationPaused() const {
   // In a level the level decides; outside levels the player does.
-  if (PlayingALevel()) return !CurrentLevel()->ShouldSimulateLevel();
+  if (PlayingALevel()) return !StatusOf(m_root)->ShouldSimulateLevel();
   return GameRoot::PausedByPlayer;
 }
 
 bool GamePlace::PlayingALevel() const {
-  return GameRoot::GameState() == GameStateID::InLevel && CurrentLevel() != nullptr;
+  return GameRoot::GameState() == GameStateID::InLevel && StatusOf(m_root) != nullptr;
 }
 
 }  // namespace ashvale

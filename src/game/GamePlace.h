@@ -15,7 +15,7 @@ class GamePlace {
   explicit GamePlace(const GameRoot* root) : m_root(root) {}
   explicit GamePlace(const GameRoot& root) : m_root(&root) {}
 
-  const Level* CurrentLevel() const;
+  const Level* CurrentLevel() const { return m_root ? m_root->CurrentLevel() : nullptr; }
   // The current level's data; none outside a level.
   const LevelData* CurrentLevelData() const;
   // The current level's id; empty outside a level.

@@ -8,7 +8,7 @@
 #include "app/ServiceLocator.h"
 #include "assets/PrefabDB.h"
 #include "core/QVTaskExtensions.h"
-#include "economy/WalletServices.h"
+#include "economy/Currencies.h"
 #include "economy/rewards/RenewableCurrencyManager.h"
 #include "economy/rewards/RewardServices.h"
 #include "economy/rewards/W2EManager.h"
@@ -57,7 +57,7 @@ class W2EHook final : public IPlayerDataHook {
 
 }  // namespace
 
-void GameRewardsHooks::Install(GameRoot& game) {
+void GameRewardsHooks::Install(GameRoot& game, RewardServices& installed) {
   const GameRootLink link = game.Link();
   RewardServices services;
   services.w2eManager = [link]() -> W2EManager* {
@@ -78,11 +78,11 @@ void GameRewardsHooks::Install(GameRoot& game) {
     QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySave(std::move(record), false));
   };
   services.inAHomeArea = [link] { return GamePlace(link.Get()).InAHomeArea(); };
-  services.canMakePurchase = [] { return WalletServices::Current().CanMakePurchase(); };
-  RewardServices::Install(std::move(services));
+  services.canMakePurchase = [] { return Currencies::CanMakePurchase(); };
+  installed = std::move(services);
 
   // The wallet treats every currency the renewable manager keeps as renewable.
-  WalletServices wallet = WalletServices::Current();
+  WalletServices wallet = Currencies::Services();
   wallet.isRenewableCurrency = [link](CurrencyID currency) {
     GameRoot* root = link.Get();
     return root && root->Renewables().IsRenewableCurrency(currency);
@@ -95,7 +95,7 @@ void GameRewardsHooks::Install(GameRoot& game) {
     GameRoot* root = link.Get();
     return root ? root->Renewables().GetCurrencySoftMax(currency) : 0;
   };
-  WalletServices::Install(std::move(wallet));
+  Currencies::InstallServices(std::move(wallet));
 
   PlayerDataHooks::Install(PlayerDataPart::RenewableCurrencies, std::make_shared<RenewablesHook>(link));
   PlayerDataHooks::Install(PlayerDataPart::WatchToEarn, std::make_shared<W2EHook>(link));

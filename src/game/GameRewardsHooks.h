@@ -3,6 +3,7 @@
 namespace ashvale {
 
 class GameRoot;
+struct RewardServices;
 
 // Ties the game root's watch-to-earn and renewable-currency managers to the game: their services
 // (clock, sheets, event bus, ads, player-file save, where the player is, purchases), the wallet's
@@ -10,7 +11,8 @@ class GameRoot;
 // Every call goes through the current game root, so nothing dangles once it is gone.
 class GameRewardsHooks {
  public:
-  static void Install(GameRoot& game);
+  // Fills the root's reward services (which its managers were given) and installs the rest.
+  static void Install(GameRoot& game, RewardServices& services);
 };
 
 }  // namespace ashvale

@@ -17,6 +17,9 @@ namespace ashvale {
 
 class GameRoot;
 class Level;
+class LevelStatus;
+struct LevelHooks;
+struct LiveEventHooks;
 class RenewableCurrencyManager;
 struct QVUnreadableRow;
 class W2EManager;
@@ -114,8 +117,9 @@ class GameRoot : public ILoadingGameRoot {
   // --- What the parts call on the root.
   // The game's deferred event bus; events raised now reach their listeners on a later late pass.
   virtual ashvale::SystemEventManager<SystemEventType>& SystemEventManager() = 0;
-  // The level being played; none outside levels.
+  // The level being played; none outside levels. Its status alone, for what needs no more of it.
   virtual Level* CurrentLevel() const = 0;
+  virtual const LevelStatus* CurrentLevelStatus() const = 0;
   // Makes the level the current one (none: no level), dropping the one before.
   virtual void SetLevel(std::unique_ptr<Level> level) = 0;
   // Starts the scene change into the level.
@@ -137,6 +141,9 @@ class GameRoot : public ILoadingGameRoot {
   virtual void StopOnUnreadableRow(const QVUnreadableRow& row) = 0;
   // The level to enter after start-up instead of the loader's decision; empty when none.
   virtual const std::string& StartLevel() const = 0;
+  // What the level and the HUD ask of the features around them, as installed at start-up.
+  virtual const ashvale::LevelHooks& LevelFeatureHooks() const = 0;
+  virtual const LiveEventHooks& LiveEvents() const = 0;
 
   // A link to this root that lets go when the root goes (none before the root has woken).
   GameRootLink Link() const { return GameRootLink(m_link); }

@@ -90,7 +90,7 @@ void GameVictoryChestHooks::Install(GameRoot& game, platform::Engine& engine) {
     UiAnalytics::SendUIEvent(screen, button);
   };
   services.playSound = [](SoundClipId id) { AudioManager::Play(id); };
-  VictoryChestServices::Install(std::move(services));
+  VictoryChestManager::InstallServices(std::move(services));
 
   PlayerDataHooks::Install(PlayerDataPart::VictoryChests, std::make_shared<VictoryChestsHook>());
 

@@ -12,9 +12,8 @@
 #include "core/RangeF.h"
 #include "core/Timer.h"
 #include "platform/engine/Math.h"
-#include "game/EnemyDirector.h"
-#include "game/LevelDefeatSequence.h"
-#include "game/LevelWinSequence.h"
+#include "platform/engine/Object.h"
+#include "game/LevelStatus.h"
 #include "game/SaveData_Level.h"
 #include "save/records/SaveData_HomeStats.h"
 #include "game/WindLoot.h"
@@ -24,6 +23,9 @@ namespace ashvale {
 
 class Board;
 class DrawnObject;
+class EnemyDirector;
+class LevelDefeatSequence;
+class LevelWinSequence;
 class GameRoot;
 class SaveData_DrawnObject;
 class BoardLevel;
@@ -78,7 +80,9 @@ struct LevelHooks {
   std::function<bool()> advertPlaying;
   std::function<bool()> anyDialogShowing;
 
-  static LevelHooks& Current();
+  // The table as installed (read by the game root, which hands it to its levels; changed by the
+  // features that install a hook).
+  static LevelHooks& Installed();
   static void Install(LevelHooks hooks);
 };
 
@@ -96,7 +100,7 @@ enum class LevelLoadFailure {
 // owns the board's level-side state (state machine, points, play timers) and turns itself into the
 // level's save record. Created by Load when the level scene is there and registered as the game
 // root's current level; lives until the next scene change. Main thread only.
-class Level {
+class Level : public LevelStatus {
  public:
   static inline std::optional<RangeF> s_speedBonusPointsMutliplierRange;
   static inline float s_winDeadTileRestorePointsMult = 0.0f;
@@ -107,7 +111,6 @@ class Level {
   static constexpr float k_win_unsummonDelay = 1.0f;
   static constexpr float k_resetDelayAfterUnsummon = 2.0f;
   static constexpr float k_defeat_pauseBeforeDefeatBanner = 6.0f;
-  static constexpr const char* k_homeLevelId = "Level_Home";
 
   struct LoadResult {
     Level* level = nullptr;  // owned by the game root once built
@@ -117,7 +120,7 @@ class Level {
     std::optional<QVUnreadableRow> unreadableSave;
   };
 
-  virtual ~Level();
+  ~Level() override;
 
   // Builds the level, registers it as the root's current level and answers it; on failure the
   // exception is recorded and the root keeps no level. Without a root (tools, tests) the caller owns
@@ -144,8 +147,8 @@ class Level {
   static bool NeedsMigrationForPremiumLand(const std::string& levelId, const SaveData_Level* save);
   static void MigrateCampForPremiumLand(const MapData& map, SaveData_Level& save);
 
-  const std::string& ID() const { return m_id; }
-  LevelData* Data() const { return m_data; }
+  const std::string& ID() const override { return m_id; }
+  LevelData* Data() const override { return m_data; }
   // The wind loot of the level's data, replaced (and started when it is one) or dropped.
   void StartWindLoot(std::optional<WindLoot> windLoot);
   void StopWindLoot();
@@ -167,6 +170,7 @@ class Level {
   // Seconds since the last auto-save.
   float autoSaveElapsed = 0.0f;
   bool ReloadIntoLevelAllowed() const { return !RewardsSavedToFile && !LevelComplete; }
+  bool RewardsSaved() const override { return RewardsSavedToFile; }
 
   // The per-frame step, run by the game root in the InLevel state only.
   virtual void Update();
@@ -174,14 +178,14 @@ class Level {
   void SetSpecialState(SpecialStateID state) { m_specialStateID = state; }
   // Ends the win's bring-home step (the bring-home menu, the in-level interface, the challenge
   // victory dialogs): the next frame locks the win in and returns to the world map.
-  void BringHomeMenuDone() { m_win.BringHomeMenuDone(*this); }
-  const LevelWinSequence& WinSequence() const { return m_win; }
-  const LevelDefeatSequence& DefeatSequence() const { return m_defeat; }
+  void BringHomeMenuDone();
+  const LevelWinSequence& WinSequence() const { return *m_win; }
+  const LevelDefeatSequence& DefeatSequence() const { return *m_defeat; }
   // The level's enemy director (it removes itself in a level without an enemy scenario).
-  EnemyDirector& Director() { return m_director; }
-  const EnemyDirector& Director() const { return m_director; }
+  EnemyDirector& Director() { return *m_director; }
+  const EnemyDirector& Director() const { return *m_director; }
   void LoadComplete_StartPlaying();
-  bool ShouldSimulateLevel() const;
+  bool ShouldSimulateLevel() const override;
   bool AllowGoalProgress() const;
   void UpdatePointsCount(std::int32_t delta, bool isBonusPoints = false);
   bool ShowLevelStartTipAndStartMusic();
@@ -218,6 +222,8 @@ class Level {
   Board* GetBoard() const { return m_board; }
   // The game root the level was built for; none for a level built without one.
   GameRoot* Root() const { return m_root; }
+  // What the level asks of the features around it: the root's hook table (none without a root).
+  const LevelHooks& Hooks() const;
   // The screen point of a cell's centre of this level's board through the main camera; none unless
   // the game is in a level, or for a cell that is not on the board.
   std::optional<platform::Vector2> ScreenPointOfCell(std::int32_t x, std::int32_t y) const;
@@ -225,7 +231,7 @@ class Level {
 
  protected:
   // A level without a board, for the game root's own tests.
-  Level() = default;
+  Level();
 
  private:
   friend class LevelWinSequence;
@@ -270,9 +276,9 @@ class Level {
   // The bring-home rewards were dropped when the level opened; its timed saves clear their file.
   bool m_droppedBringHome = false;
   std::shared_ptr<BoardLevel> m_boardView;
-  LevelWinSequence m_win;
-  LevelDefeatSequence m_defeat;
-  EnemyDirector m_director;
+  std::unique_ptr<LevelWinSequence> m_win;
+  std::unique_ptr<LevelDefeatSequence> m_defeat;
+  std::unique_ptr<EnemyDirector> m_director;
 };
 
 }  // namespace ashvale

@@ -127,9 +127,9 @@ void LevelBackgroundRenderer::SetDefaultColor() {
   renderer->SetColor(Instance()->_originalBackgroundColor);
 }
 
-void LevelBackgroundRenderer::ShowForLevel(const LevelData* data) {
+void LevelBackgroundRenderer::ShowForLevel(const LevelData* data, const LiveEventHooks& events) {
   if (data && data->IsEventLevel()) {
-    const std::optional<LiveEventInfo> event = LiveEventHooks::Current().currentEvent();
+    const std::optional<LiveEventInfo> event = events.currentEvent ? events.currentEvent() : std::nullopt;
     if (event && event->State == LiveEventState::Live && event->LevelId == data->LevelID &&
         !event->BackdropSprite.empty()) {
       SetSprite(NamedSprite(event->BackdropSprite));

@@ -20,6 +20,7 @@ namespace ashvale {
 
 class Level;
 class LevelData;
+struct LiveEventHooks;
 
 // The sprite behind the board: the in-level UI swaps it (an event's backdrop, the dragon house's sky,
 // Arcadia's background) and tints it; the defaults are what the scene set up. The static operations
@@ -45,7 +46,8 @@ class LevelBackgroundRenderer final : public platform::Component {
   // one) in the level of the event being played, the sky in the dragon house, the defaults
   // elsewhere (without a level too).
   static constexpr const char* k_dragonHouseSky = "DragonHouse_Sky_background";
-  static void ShowForLevel(const LevelData* level);
+  // events: the live events as the game root has them (an event level shows its event backdrop).
+  static void ShowForLevel(const LevelData* level, const LiveEventHooks& events);
   // An HTML colour text as a colour, or none.
   static std::optional<platform::Color> ParseHtmlColor(std::string_view text);
 

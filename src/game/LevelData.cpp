@@ -180,7 +180,7 @@ LevelData::LevelData(const ExcelRowData& row) {
   }
 
   if (r.Set(Column::Enemy_Scenario_ID)) {
-    EnemyScenario = LevelDataHooks::Current().findEnemyScenario(r.Text(Column::Enemy_Scenario_ID));
+    EnemyScenario = LevelDataManager::Hooks().findEnemyScenario(r.Text(Column::Enemy_Scenario_ID));
   }
 
   if (r.Set(Column::Wind_Loot)) {
@@ -228,7 +228,7 @@ void LevelData::LoadSaveFileData() {
     NoSaveFile_SetDefaults();
     return;
   }
-  const std::optional<SaveData_LevelStats> record = LevelDataHooks::Current().loadLevelStats(LevelID);
+  const std::optional<SaveData_LevelStats> record = LevelDataManager::Hooks().loadLevelStats(LevelID);
   if (record) {
     InitWithSaveFileData(*record);
   } else {
@@ -266,7 +266,7 @@ SaveData_LevelStats LevelData::GetSaveDataObject() const {
 
 void LevelData::TryLoadHomeStats() {
   if (!IsAHomeArea && !IsDragonHouseLevel()) return;
-  if (std::optional<SaveData_HomeStats> record = LevelDataHooks::Current().loadHomeStats())
+  if (std::optional<SaveData_HomeStats> record = LevelDataManager::Hooks().loadHomeStats())
     HomeStats = std::move(record);
   if (HomeStats && HomeStats->m_dragonPower == 0) HomeStats.reset();
 }
@@ -503,7 +503,7 @@ std::int32_t LevelData::LevelCompleteSoundClip() const {
 }
 
 void LevelData::PlayLevelCompleteSound() const {
-  LevelDataHooks::Current().playLevelCompleteSound(LevelCompleteSoundClip());
+  LevelDataManager::Hooks().playLevelCompleteSound(LevelCompleteSoundClip());
 }
 
 }  // namespace ashvale

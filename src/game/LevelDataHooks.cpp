@@ -13,11 +13,6 @@
 namespace ashvale {
 namespace {
 
-LevelDataHooks& Installed() {
-  static LevelDataHooks hooks = LevelDataHooks::Defaults();
-  return hooks;
-}
-
 template <class F>
 void KeepOrDefault(F& member, F& fallback) {
   if (!member) member = std::move(fallback);
@@ -45,7 +40,7 @@ LevelDataHooks LevelDataHooks::Defaults() {
   return hooks;
 }
 
-void LevelDataHooks::Install(LevelDataHooks hooks) {
+LevelDataHooks LevelDataHooks::WithDefaults(LevelDataHooks hooks) {
   LevelDataHooks defaults = Defaults();
   KeepOrDefault(hooks.loadLevelStats, defaults.loadLevelStats);
   KeepOrDefault(hooks.loadHomeStats, defaults.loadHomeStats);
@@ -55,15 +50,7 @@ void LevelDataHooks::Install(LevelDataHooks hooks) {
   KeepOrDefault(hooks.playLevelCompleteSound, defaults.playLevelCompleteSound);
   KeepOrDefault(hooks.raiseSystemEvent, defaults.raiseSystemEvent);
   KeepOrDefault(hooks.friendService, defaults.friendService);
-  Installed() = std::move(hooks);
-}
-
-const LevelDataHooks& LevelDataHooks::Current() {
-  return Installed();
-}
-
-void LevelDataHooks::Reset() {
-  Installed() = Defaults();
+  return hooks;
 }
 
 }  // namespace ashvale

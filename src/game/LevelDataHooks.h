@@ -42,11 +42,9 @@ struct LevelDataHooks {
 
   // The hooks with every member set to its default.
   static LevelDataHooks Defaults();
-  // Installs the hooks; a member left empty keeps its default.
-  static void Install(LevelDataHooks hooks);
-  static const LevelDataHooks& Current();
-  // Back to the defaults (tests).
-  static void Reset();
+  // The hooks with every member left empty set to its default (the level table installs them so:
+  // LevelDataManager::InstallHooks).
+  static LevelDataHooks WithDefaults(LevelDataHooks hooks);
 };
 
 }  // namespace ashvale

@@ -28,7 +28,7 @@ void ReportRerunError(const std::string& name, const std::string& message, const
 }
 
 const LevelData* CurrentLevel() {
-  return LevelDataHooks::Current().currentLevel();
+  return LevelDataManager::Hooks().currentLevel();
 }
 
 bool InAHomeArea() {
@@ -251,7 +251,7 @@ void LevelDataManager::ReTallyNumStarsEarned() {
   }
   TotalLevelStarsEarned = levelStars;
 
-  const LevelDataHooks& hooks = LevelDataHooks::Current();
+  const LevelDataHooks& hooks = Hooks();
   if (campStars > TotalHomeStarsEarned()) {
     ISocialModuleFriendService* friends = hooks.friendService();
     if (friends != nullptr && friends->HasCampProfileBeenSet()) {

@@ -10,6 +10,7 @@
 #include "core/ExcelTextDataObject.h"
 #include "core/UberDictionary.h"
 #include "game/LevelData.h"
+#include "game/LevelDataHooks.h"
 
 namespace ashvale {
 
@@ -33,6 +34,12 @@ class LevelDataManager {
   static constexpr std::string_view k_defaultBestHomeId = "MonsterHouse_1";
 
   // Insertion order is sheet order, then re-run levels in the order they were added.
+  // What the level table asks of the subsystems around it, as the game root (or a test) installed
+  // it; a member left empty keeps its default. ResetHooks: back to the defaults (tests).
+  static const LevelDataHooks& Hooks() { return s_hooks; }
+  static void InstallHooks(LevelDataHooks hooks) { s_hooks = LevelDataHooks::WithDefaults(std::move(hooks)); }
+  static void ResetHooks() { s_hooks = LevelDataHooks::Defaults(); }
+
   static inline UberDictionary<std::string, std::shared_ptr<::ashvale::LevelData>> LevelData{"LevelData",
                                                                                              "LevelDataManager"};
   static inline std::vector<::ashvale::LevelData*> LevelsThatDestroyZomblinTowers;
@@ -86,6 +93,7 @@ class LevelDataManager {
   static void RemoveFromTable(const std::string& key);
 
   static inline std::int32_t totalHomeStarsEarned = 0;
+  static inline LevelDataHooks s_hooks = LevelDataHooks::Defaults();
 };
 
 }  // namespace ashvale

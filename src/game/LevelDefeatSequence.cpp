@@ -52,12 +52,12 @@ void LevelDefeatSequence::Update(Level& level) {
 void LevelDefeatSequence::Update_Defeat_SummonOnslaught(Level& level) {
   level.m_stateDelay.Set(k_defeat_pauseBeforeDefeatBanner);
   level.m_defeatedState = LevelDefeatedStateID::ShowDefeatHeadline;
-  if (const LevelHooks& hooks = LevelHooks::Current(); hooks.fadeOutMusic) hooks.fadeOutMusic(k_defaultMusicFade);
+  if (const LevelHooks& hooks = level.Hooks(); hooks.fadeOutMusic) hooks.fadeOutMusic(k_defaultMusicFade);
   m_presentation.emplace_back("music fade");
   if (!level.m_data || !level.m_data->HasEnemyScenario()) return;
   const std::int32_t ring = level.m_board ? static_cast<std::int32_t>(level.m_board->OutterRingCells().size()) : 0;
   const std::int32_t count = OnslaughtCount(ring, static_cast<std::int32_t>(Enemy::Enemies().size()));
-  for (std::int32_t i = 0; i < count; ++i) level.m_director.ForceAnEnemy();
+  for (std::int32_t i = 0; i < count; ++i) level.m_director->ForceAnEnemy();
   m_enemiesForced = count;
   m_presentation.emplace_back("rumble");
   CameraShake::ShakeCamera_Defeated();
@@ -107,7 +107,7 @@ void LevelDefeatSequence::Update_Defeat_ReturnToWorldMap(Level& level) {
   }
   if (GameRoot* game = level.Root()) {
     game->DeleteCurrentLevel = true;
-    if (const LevelHooks& hooks = LevelHooks::Current(); hooks.levelJustWonOrLost) hooks.levelJustWonOrLost(level.ID());
+    if (const LevelHooks& hooks = level.Hooks(); hooks.levelJustWonOrLost) hooks.levelJustWonOrLost(level.ID());
     game->Request_LoadWorldMap();
   }
 }

@@ -11,6 +11,7 @@
 #include "game/GamePlace.h"
 #include "game/HUD_StarQuests.h"
 #include "game/LevelBackground.h"
+#include "game/LiveEventHooks.h"
 #include "game/QVChallengeLevelController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -56,7 +57,8 @@ HUD_StarQuestItem* BuildQuestItem(platform::Engine& engine, int index, platform:
   return item;
 }
 
-Component_NGUI_StarQuestInfoPanel* BuildInfoPanel(platform::Engine& engine, platform::GameObject& parent) {
+Component_NGUI_StarQuestInfoPanel* BuildInfoPanel(platform::Engine& engine, platform::GameObject& parent,
+                                                  const GameRootLink& game) {
   platform::GameObject* root = Child(engine, "Universal_Goals_InfoPanelRoot", parent);
   platform::GameObject* panel = Child(engine, "Universal_Goals_InfoPanel", *root, false);
   Component_NGUI_StarQuestInfoPanel::Widgets w;
@@ -74,8 +76,13 @@ Component_NGUI_StarQuestInfoPanel* BuildInfoPanel(platform::Engine& engine, plat
   platform::GameObject* skip = Child(engine, "Universal_Goals_SkipQuestPanel", *panel);
   w.Universal_Goals_SkipQuestPanel = skip;
   w.Universal_Goals_SkipQuestCostLabels = {Label(engine, "SkipCostGems", *skip), Label(engine, "SkipCostVideo", *skip)};
-  w.Universal_Goals_SkipW2EToggler =
-      Child(engine, "Universal_Goals_SkipW2EToggler", *skip)->AddComponent<Component_W2E_Toggler>();
+  auto* toggler = Child(engine, "Universal_Goals_SkipW2EToggler", *skip)->AddComponent<Component_W2E_Toggler>();
+  // The skip video is the root's watch-to-earn offer.
+  toggler->Manager = [game]() -> W2EManager* {
+    GameRoot* root = game.Get();
+    return root ? &root->W2E() : nullptr;
+  };
+  w.Universal_Goals_SkipW2EToggler = toggler;
   w.Universal_Goals_NextGoalButton = Child(engine, "Universal_Goals_NextGoalButton", *panel, false);
   w.Universal_Goals_CompleteStamp = Child(engine, "Universal_Goals_CompleteStamp", *panel, false);
   platform::GameObject* icon = Child(engine, "GoalIcon_Container", *panel, false);
@@ -127,7 +134,7 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   platform::GameObject* bar = Child(engine, "HUD_StarQuests", *hud);
   std::vector<platform::Handle<HUD_StarQuestItem>> items;
   for (int i = 0; i < k_questItemCount; ++i) items.emplace_back(BuildQuestItem(engine, i, *bar, root));
-  Component_NGUI_StarQuestInfoPanel* panel = BuildInfoPanel(engine, *hud);
+  Component_NGUI_StarQuestInfoPanel* panel = BuildInfoPanel(engine, *hud, root);
   panel->Root = root;
   auto* quests = bar->AddComponent<HUD_StarQuests>();
   quests->Root = root;
@@ -151,7 +158,9 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   handler->Obj_ChaliceIcon = chalices->widgets().m_iconSprite;
   handler->onChaliceRefillClicked = [] { Currencies::ShowRefillEnergyDialog(); };
   handler->onUpdateEventUIState = [root] {
-    LevelBackgroundRenderer::ShowForLevel(GamePlace(root.Get()).CurrentLevelData());
+    static const LiveEventHooks none = LiveEventHooks::Defaults();
+    const GameRoot* game = root.Get();
+    LevelBackgroundRenderer::ShowForLevel(GamePlace(game).CurrentLevelData(), game ? game->LiveEvents() : none);
   };
   // The bars of the dead land's heal meters.
   ProgressBarPool::RegisterHealMeterTemplate(engine);

@@ -409,7 +409,7 @@ void LevelWinSequence::Update_ReturnToWorldMap(Level& level) {
   }
   if (game) {
     game->DeleteCurrentLevel = true;
-    if (const LevelHooks& hooks = LevelHooks::Current(); hooks.levelJustWonOrLost) hooks.levelJustWonOrLost(level.ID());
+    if (const LevelHooks& hooks = level.Hooks(); hooks.levelJustWonOrLost) hooks.levelJustWonOrLost(level.ID());
     game->Request_LoadWorldMap();
   }
 }
@@ -476,7 +476,7 @@ void LevelWinSequence::OfferVictoryChest(Level& level) {
   const std::array<std::string, 3>& chests =
       Globals::Chance(Globals::k_rareEggChance) ? *data->TimedChests_BigSize : *data->TimedChests_BasicSize;
   const std::string& chest = chests[static_cast<std::size_t>(VictoryChestManager::GetCurrentTierIndex())];
-  if (!VictoryChestServices::Current().Definition(chest)) {
+  if (!VictoryChestManager::Services().Definition(chest)) {
     platform::EngineLog::LogError("Level " + level.ID() + ": the victory chest " + chest + " has no object definition");
     return;
   }

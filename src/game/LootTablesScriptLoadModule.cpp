@@ -33,7 +33,7 @@ void LootTablesScriptLoadModule::InstallLootTableServices(const GameRootLink& ro
   };
   // No live event replaces loot names in this build: lootOverride stays unset (every name is itself)
   // until the live events install theirs.
-  LootTableServices::Install(std::move(services));
+  LootTable::InstallServices(std::move(services));
 }
 
 platform::Promise LootTablesScriptLoadModule::ProtectedRun() {

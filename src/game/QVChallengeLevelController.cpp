@@ -77,7 +77,7 @@ void QVChallengeLevelController::Awake() { s_instance = this; }
 
 void QVChallengeLevelController::InstallGameHooks() {
   PlayerDataHooks::Install(PlayerDataPart::ChallengeLevel, std::make_shared<ChallengePlayerDataHook>());
-  LevelHooks hooks = LevelHooks::Current();
+  LevelHooks hooks = LevelHooks::Installed();
   if (!hooks.anyDialogShowing) hooks.anyDialogShowing = [] { return ModalDialogCounter::AreAnyPopupsShowing(); };
   LevelHooks::Install(std::move(hooks));
 }

@@ -16,6 +16,7 @@
 #include "game/GameActionHandler.h"
 #include "game/Goal.h"
 #include "game/Level.h"
+#include "game/LevelWinSequence.h"
 #include "game/LevelData.h"
 #include "game/GameBoardContext.h"
 #include "platform/engine/Engine.h"

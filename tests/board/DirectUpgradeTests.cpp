@@ -152,9 +152,9 @@ TEST_F(DirectUpgradeTest, WithoutTheGemsNothingHappens) {
   };
   const Case cases[] = {{"149 gems at the confirmation", 149, 149}, {"gems spent during the wait", 150, 100}};
   std::vector<bool> notEnough;
-  WalletServices services = WalletServices::Current();
+  WalletServices services = Currencies::Services();
   services.showNotEnoughPremiumCurrency = [&notEnough](bool openShop) { notEnough.push_back(openShop); };
-  WalletServices::Install(std::move(services));
+  Currencies::InstallServices(std::move(services));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Gems(c.gemsAtConfirm);

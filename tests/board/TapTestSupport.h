@@ -151,7 +151,7 @@ class TapFixture : public DrawnObjectFixture {
   void TearDown() override {
     InstallTaps(nullptr);
     Currencies::ResetWallet();
-    WalletServices::Reset();
+    Currencies::ResetServices();
     Globals::CurrencyBaseStorageAmounts.Clear();
     MatchObjectDefinition::TapArrow_EverTappedList.clear();
     DrawnObjectFixture::TearDown();
@@ -223,7 +223,7 @@ class TapFixture : public DrawnObjectFixture {
   static void BarPurchases() {
     WalletServices services;
     services.canMakePurchase = [] { return false; };
-    WalletServices::Install(std::move(services));
+    Currencies::InstallServices(std::move(services));
   }
   static int Held(CurrencyID currency) { return Currencies::GetCurrencyAmount(currency); }
 

@@ -251,9 +251,9 @@ TEST_F(CurrenciesTest, ThePlayerRecordRoundTripsTheWallet) {
   EXPECT_EQ(saved.nextEnergyTimestamp, 1'700'000'000);
 
   int readjusted = 0;
-  WalletServices services = WalletServices::Current();
+  WalletServices services = Currencies::Services();
   services.sendReadjustChaliceCapEvent = [&readjusted] { ++readjusted; };
-  WalletServices::Install(services);
+  Currencies::InstallServices(services);
   Currencies::ResetWallet();
   Currencies::Init();
   saved.capEnergy = 0;

@@ -32,12 +32,12 @@ class CurrencyFlowTest : public wallet_test::WalletFixture {
     ModalGeneric1Button::RegisterTemplate(*engine);
     ModalPurchaseConfirmation::RegisterTemplate(*engine);
     ModalSimpleDialog::RegisterTemplate(*engine, Currencies::k_premiumShopDialog);
-    WalletServices services = WalletServices::Current();
+    WalletServices services = Currencies::Services();
     services.saveEssentials = [this] { ++essentialSaves; };
     services.requestLoadHome = [this] { ++campRequests; };
     services.inWorld = [this] { return inWorld; };
     services.unlockedAnyCamps = [this] { return campUnlocked; };
-    WalletServices::Install(std::move(services));
+    Currencies::InstallServices(std::move(services));
     Currencies::CurrencyCaps.Set(CurrencyID::Energy, 30);
     Hold(CurrencyID::Energy, 12);
     Hold(CurrencyID::Premium, 100);
@@ -203,14 +203,14 @@ TEST_F(CurrencyFlowTest, LackingGemsOpensTheGemShopThatFitsThePlace) {
     Frame();
     std::string opened;
     purchasesAllowed = c.purchases;
-    WalletServices services = WalletServices::Current();
+    WalletServices services = Currencies::Services();
     services.shopV2Enabled = [&c] { return c.shopV2; };
     services.inADragonHouseArea = [&c] { return c.dragonHouse; };
     services.inArcadiaLevel = [&c] { return c.arcadia; };
     services.openShopV2Gems = [&opened] { opened = "v2"; };
     services.openDragonHouseGemShop = [&opened] { opened = "dragonhouse"; };
     services.openArcadiaGemShop = [&opened] { opened = "arcadia"; };
-    WalletServices::Install(std::move(services));
+    Currencies::InstallServices(std::move(services));
 
     Currencies::ShowNotEnoughPremiumCurrency(false);
     EXPECT_EQ(TopNoticeHeader(), c.notice);
@@ -232,10 +232,10 @@ TEST_F(CurrencyFlowTest, TheOlderShopScreenClosesAfterTheGemShopOnlyWhenAsked) {
     SCOPED_TRACE(closeAfter);
     UberShop::Reset();
     UberShop::SetShowing(true);
-    WalletServices services = WalletServices::Current();
+    WalletServices services = Currencies::Services();
     services.shopV2Enabled = [] { return true; };
     services.openShopV2Gems = [] {};
-    WalletServices::Install(std::move(services));
+    Currencies::InstallServices(std::move(services));
     Currencies::ShowNotEnoughPremiumCurrency(closeAfter);
     EXPECT_EQ(UberShop::IsAnyShopShowing(), !closeAfter);
   }

@@ -60,7 +60,7 @@ class LootTableTestBase : public ::testing::Test {
   }
   static void Reset() {
     LootTable::ClearRegistry();
-    LootTableServices::Reset();
+    LootTable::ResetServices();
     LootTableRollLogicOverrideList::RollLogicOverrideLootTables.clear();
     LootListDefinition::Definitions.Clear();
     Globals::SeedRandom(1234);
@@ -374,7 +374,7 @@ TEST_F(LootTableRollTest, ADropTestTemplateHasItsChanceScaledBySetting) {
   LootTableServices services;
   services.isDropTestTemplate = [](std::string_view name) { return name == "Locked_Chest"; };
   services.lockedChestFrequencyMultiplier = [] { return 2.0f; };
-  LootTableServices::Install(services);
+  LootTable::InstallServices(services);
   EXPECT_FLOAT_EQ((*Table("T").m_lootTable)[0]->DropChanceModifiedByABTest(), 0.6f);
   EXPECT_FLOAT_EQ((*Table("T").m_lootTable)[1]->DropChanceModifiedByABTest(), 0.3f);
 }
@@ -385,7 +385,7 @@ TEST_F(LootTableRollTest, TheEventOverrideAppliesToEveryRolledName) {
   services.lootOverride = [](std::string_view name) {
     return name == "A" || name == "X" ? "Event_" + std::string(name) : std::string(name);
   };
-  LootTableServices::Install(services);
+  LootTable::InstallServices(services);
   EXPECT_EQ(Table("T").DropPrefab(), "Event_A");
   EXPECT_EQ(Table("D").DropPrefab(), "Event_X");
   EXPECT_EQ(Table("T").GetDefaultLootPrefab(), "Event_X");
@@ -450,7 +450,7 @@ TEST_F(LootTableNameTest, LevelLootFollowsTheCurrentLevel) {
   std::optional<std::pair<std::string, std::string>> level;
   LootTableServices services;
   services.currentLevelLoot = [&level] { return level; };
-  LootTableServices::Install(services);
+  LootTable::InstallServices(services);
 
   const std::shared_ptr<LootTable> eggs = LootTable::GetLoot_CreateIfNecessary("#LevelLoot_Eggs");
   ASSERT_NE(eggs, nullptr);

@@ -96,7 +96,7 @@ class WalletFixture : public ::testing::Test {
 
   void TearDown() override {
     Currencies::ResetWallet();
-    WalletServices::Reset();
+    Currencies::ResetServices();
     ChaliceTestManager::Reset();
     Globals::CurrencyBaseStorageAmounts.Clear();
     Currencies::_k_energyEveryNSeconds = 0;
@@ -126,7 +126,7 @@ class WalletFixture : public ::testing::Test {
       ++pipRefreshes;
       if (pipsThrow) throw std::runtime_error("shop menu is gone");
     };
-    WalletServices::Install(std::move(services));
+    Currencies::InstallServices(std::move(services));
   }
 
   static Currencies::Amount Held(CurrencyID currency) { return Currencies::GetCurrencyAmount(currency); }

@@ -35,7 +35,7 @@ class AutoMergeTest : public InputSessionFixture {
     autoServices = std::make_shared<AutoPlayServices>();
     services = autoServices;
     Auto::ResetState();
-    Auto::Hooks::Install({});
+    Auto::InstallHooks({});
     LoadLevel("Level_Start_1");
     // The map's own objects leave the board, so each case sets up its own.
     for (const auto& handle : board->Registries().GetAllDrawnObjects())
@@ -50,7 +50,7 @@ class AutoMergeTest : public InputSessionFixture {
   void TearDown() override {
     Auto::StopAutoPlay();
     Auto::ResetState();
-    Auto::Hooks::Install({});
+    Auto::InstallHooks({});
     GameActionHandler::OnAction.RemoveAllListeners();
     GameActionHandler::DisconnectBoard();
     InputSessionFixture::TearDown();

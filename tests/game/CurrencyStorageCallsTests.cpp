@@ -31,7 +31,7 @@ class CurrencyStorageCallsTest : public PlacementFixture {
     BuildFullBoard(4, 4);
   }
   void TearDown() override {
-    WalletServices::Reset();
+    Currencies::ResetServices();
     Currencies::ResetWallet();
     Globals::CurrencyBaseStorageAmounts.Clear();
     PlacementFixture::TearDown();

@@ -335,7 +335,7 @@ TEST_P(LevelDefeatFlowTest, TheDefeatTakesSixteenSecondsAndCountsTheLossOnce) {
 // The fade step covers the screen over its five seconds with one overlay; a second fade re-uses it.
 TEST_F(EnemyFlowTest, TheDefeatFadesTheCameraOutOverFiveSecondsWithOneOverlay) {
   std::vector<std::string> endedLevels;
-  LevelHooks hooks = LevelHooks::Current();
+  LevelHooks hooks = LevelHooks::Installed();
   const LevelHooks kept = hooks;
   hooks.levelJustWonOrLost = [&endedLevels](const std::string& levelId) { endedLevels.push_back(levelId); };
   LevelHooks::Install(hooks);

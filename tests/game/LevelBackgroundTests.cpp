@@ -147,7 +147,7 @@ TEST_F(LevelBackgroundTest, TheLevelsEventStatePicksTheBackground) {
     LiveEventHooks hooks;
     hooks.currentEvent = [event = c.event] { return event; };
     LiveEventHooks::Install(hooks);
-    LevelBackgroundRenderer::ShowForLevel(c.level ? LevelDataManager::Item(c.level) : nullptr);
+    LevelBackgroundRenderer::ShowForLevel(c.level ? LevelDataManager::Item(c.level) : nullptr, LiveEventHooks::Current());
     EXPECT_EQ(renderer->sprite(), c.sprite);
     EXPECT_EQ(renderer->color(), c.color);
     EXPECT_EQ(material->shader(), c.shader);

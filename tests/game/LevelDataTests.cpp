@@ -117,7 +117,7 @@ class LevelDataTest : public testing::Test {
   }
   static void Reset() {
     LevelDataManager::Clear();
-    LevelDataHooks::Reset();
+    LevelDataManager::ResetHooks();
     MatchObjectDefinition::ClearAllDefinitions();
     PrefabDB::ClearCache();
     DeadLevel::ClearDeadLevels();
@@ -142,7 +142,7 @@ class LevelDataTest : public testing::Test {
     };
     hooks.friendService = [this]() -> ISocialModuleFriendService* { return &friends; };
     hooks.updateShopPips = [this] { ++pipRefreshes; };
-    LevelDataHooks::Install(hooks);
+    LevelDataManager::InstallHooks(hooks);
   }
 
   void SetSheet(const std::vector<Cells>& rows) {

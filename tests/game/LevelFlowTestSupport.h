@@ -74,12 +74,12 @@ class LevelFlowFixture : public InputSessionFixture {
     // The wallet: gems, and the not-enough-gems flow counted.
     Currencies::CurrencyCaps.Set(CurrencyID::Premium, 99999);
     Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 120);
-    WalletServices wallet = WalletServices::Current();
+    WalletServices wallet = Currencies::Services();
     wallet.showNotEnoughPremiumCurrency = [this](bool openShopAfter) {
       ++notEnoughGems;
       notEnoughGemsOpensShop = openShopAfter;
     };
-    WalletServices::Install(std::move(wallet));
+    Currencies::InstallServices(std::move(wallet));
   }
   void TearDown() override {
     engine.DestroyImmediate(gameObject);

@@ -889,7 +889,7 @@ TEST_F(LevelLoadFlowTest, LevelLootRollsTheTableOfTheCurrentLevelsPrefix) {
   EXPECT_EQ(levelLoot->DropPrefab(), std::optional<std::string>("Egg_Of_The_Level"));
   EXPECT_EQ(levelLoot->m_valuesCachedForLevelID, "Level_Start_1");
   LootTable::ClearRegistry();
-  LootTableServices::Reset();
+  LootTable::ResetServices();
 }
 
 }  // namespace

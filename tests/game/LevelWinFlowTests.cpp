@@ -347,7 +347,7 @@ int PlaysSince(const platform::AudioRecord& before, const std::string& clip) {
 
 TEST_F(LevelWinFlowTest, ASelectATapAMergeAndAWinPlayTheirClipsThroughTheAudioManager) {
   // The game's audio managers with the content's sound tables, as the data load installs them.
-  const LevelHooks levelHooks = LevelHooks::Current();
+  const LevelHooks levelHooks = LevelHooks::Installed();
   AudioManager::RegisterPlayerTemplate(engine);
   AudioManagerLoadModule::InstallSceneManagers(game);
   ASSERT_NE(AudioManager::Instance(), nullptr);

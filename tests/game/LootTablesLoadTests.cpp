@@ -42,7 +42,7 @@ class LootTablesLoadTest : public testing::Test {
   }
   static void Reset() {
     LootTable::ClearRegistry();
-    LootTableServices::Reset();
+    LootTable::ResetServices();
     LootListDefinition::Definitions.Clear();
     LootTableRollLogicOverrideList::RollLogicOverrideLootTables.clear();
     MatchObjectDefinition::ClearAllDefinitions();

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/LoadGameDataParameters.h"
-#include "economy/WalletServices.h"
+#include "economy/Currencies.h"
 #include "game/GameCurrencyFlowHooks.h"
 #include "game/InnerMetrics.h"
 #include "game/SaveFileLoadModules.h"
@@ -101,7 +101,7 @@ TEST_F(SaveFileLoadModulesTest, TheLoadedFilesAreWhatTheEssentialSaveWritesBack)
 
   // Play goes on: a gem charge reaches the metrics, a purchase the history.
   GameCurrencyFlowHooks::Install(GameRootLink());
-  WalletServices::Current().addGemsSpent(5);
+  Currencies::Services().addGemsSpent(5);
   PurchaseHistoryStore::Get().SetPurchaseCount("Shovel", 3);
 
   const std::map<std::string, std::string> before = sync_test::ReadRows(Db());

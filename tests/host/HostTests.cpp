@@ -482,7 +482,7 @@ TEST_F(Host, TheDataLoadFillsTheLootTablesAndConnectsThemToTheGame) {
   EXPECT_EQ(ashvale::host::RunHost(options), 0);
   EXPECT_TRUE(ashvale::LootTable::LootTables.contains("Loot_Chest_Red_1"));
   EXPECT_GT(ashvale::LootListDefinition::Definitions.Count(), 0);
-  EXPECT_TRUE(static_cast<bool>(ashvale::LootTableServices::Current().currentLevelLoot));
+  EXPECT_TRUE(static_cast<bool>(ashvale::LootTable::Services().currentLevelLoot));
   ashvale::WeightedLootTableManager& weighted = ashvale::WeightedLootTableManager::Instance();
   ASSERT_TRUE(weighted.IsWeightedLootTablesReady());
   ashvale::QVAnalyticsHelper::ClearSentEvents();

@@ -56,7 +56,7 @@ void Component_UGUI_ModalDialogW2EOrPurchase::InitFromDefinition(
   _purchaseCallback = own->PurchaseCallback;
   // The dialog serves the renewable-currency refill alone.
   if (own->W2EEnabled) {
-    if (W2EManager* manager = RewardServices::Current().W2E())
+    if (W2EManager* manager = own->W2E)
       manager->OnFeatureVisible(W2EFeature::RefillRenewableCurrency);
   }
 }

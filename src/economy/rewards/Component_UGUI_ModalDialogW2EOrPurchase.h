@@ -17,6 +17,8 @@ class Engine;
 
 namespace ashvale {
 
+class W2EManager;
+
 class Logger;
 
 // The dialog that offers the player a rewarded video or a gem purchase for the same thing (the
@@ -39,6 +41,8 @@ class Component_UGUI_ModalDialogW2EOrPurchase final : public UGUI_ModalDialog {
     std::int32_t PurchaseCost = 0;
     std::function<void()> W2ECallback;
     std::function<void()> PurchaseCallback;
+    // The manager whose video the dialog offers; told when the offer shows.
+    W2EManager* W2E = nullptr;
   };
 
   // The widgets of the template.

@@ -16,10 +16,6 @@ Component_W2E_Toggler::~Component_W2E_Toggler() {
   Unsubscribe();
 }
 
-W2EManager* Component_W2E_Toggler::_w2eManager() {
-  return RewardServices::Current().W2E();
-}
-
 void Component_W2E_Toggler::Init(std::function<std::int32_t()> getGemCostFunc, bool sendVisibleStat) {
   _getGemCostFunc = std::move(getGemCostFunc);
   _sendVisibleStat = sendVisibleStat;
@@ -30,7 +26,8 @@ void Component_W2E_Toggler::Init(std::function<std::int32_t()> getGemCostFunc, b
 
 void Component_W2E_Toggler::Subscribe() {
   Unsubscribe();
-  SystemEventManager<SystemEventType>* bus = RewardServices::Current().EventBus();
+  const W2EManager* manager = _w2eManager();
+  SystemEventManager<SystemEventType>* bus = manager ? manager->Services().EventBus() : nullptr;
   if (!bus) return;
   bus->Subscribe(SystemEventType::OnW2EStateChanged, Listener::Bind<&Component_W2E_Toggler::OnStateChanged>(this));
   bus->Subscribe(SystemEventType::OnW2EFeatureStateChanged,
@@ -42,7 +39,8 @@ void Component_W2E_Toggler::Unsubscribe() {
   if (!m_subscribedBus) return;
   // The bus belongs to the game root, which may be gone before this widget (the scene's teardown):
   // only a bus that is still the current one is told.
-  if (m_subscribedBus != RewardServices::Current().EventBus()) {
+  const W2EManager* manager = _w2eManager();
+  if (manager == nullptr || m_subscribedBus != manager->Services().EventBus()) {
     m_subscribedBus = nullptr;
     return;
   }

@@ -28,8 +28,10 @@ class Component_W2E_Toggler final : public platform::Component {
   W2EFeature Feature = W2EFeature::Undefined;
   platform::Handle<platform::UIStateSwitch> StateSwitch;
 
-  // The game root's manager; none without one.
-  static W2EManager* _w2eManager();
+  // The game root's manager, set by the screen that shows the offer; none without one (or once it is
+  // gone).
+  std::function<W2EManager*()> Manager;
+  W2EManager* _w2eManager() const { return Manager ? Manager() : nullptr; }
 
   // Keeps the price function and the visible-report flag, starts from not available, listens and
   // renders at once.

@@ -94,7 +94,7 @@ std::int32_t ClampToInt32(std::int64_t value) {
 std::int32_t RenewableCurrencyManager::RenewableCurrency::Effective(const std::string& variableId,
                                                                     std::int32_t raw) const {
   if (ExperimentId.empty() || variableId.empty()) return raw;
-  const AshvaleAppConfig::ExperimentOverrides* experiments = RewardServices::Current().Experiments();
+  const AshvaleAppConfig::ExperimentOverrides* experiments = Services ? Services->Experiments() : nullptr;
   return experiments ? experiments->GetIntOrDefault(ExperimentId, variableId, raw) : raw;
 }
 
@@ -112,7 +112,8 @@ Logger& RenewableCurrencyManager::_log() {
   return logger;
 }
 
-RenewableCurrencyManager::RenewableCurrencyManager(W2EManager* w2eManager) : m_w2eManager(w2eManager) {}
+RenewableCurrencyManager::RenewableCurrencyManager(W2EManager* w2eManager, std::shared_ptr<const RewardServices> services)
+    : m_w2eManager(w2eManager), m_services(std::move(services)) {}
 
 RenewableCurrencyManager::~RenewableCurrencyManager() {
   Unsubscribe();
@@ -129,7 +130,7 @@ void RenewableCurrencyManager::Init() {
 }
 
 void RenewableCurrencyManager::ImportConfig() {
-  const auto sheet = RewardServices::Current().FetchSheet(kDataSheetName);
+  const auto sheet = Services().FetchSheet(kDataSheetName);
   ImportConfig(sheet.get());
 }
 
@@ -176,6 +177,7 @@ void RenewableCurrencyManager::ImportConfig(const ExcelTextDataObject* sheet) {
           CurrencyIDName(*currency), config.RefreshRateSRaw, config.RefreshAmount, config.PurchaseCostUnitTimeSRaw);
       continue;
     }
+    config.Services = &Services();
     _configs.emplace(*currency, std::move(config));
     RegisterRenewableCurrency(*currency);
   }
@@ -183,7 +185,7 @@ void RenewableCurrencyManager::ImportConfig(const ExcelTextDataObject* sheet) {
 
 void RenewableCurrencyManager::Subscribe() {
   Unsubscribe();
-  SystemEventManager<SystemEventType>* bus = RewardServices::Current().EventBus();
+  SystemEventManager<SystemEventType>* bus = Services().EventBus();
   if (!bus) return;
   bus->Subscribe(
       SystemEventType::CurrencyChanged,
@@ -203,8 +205,8 @@ void RenewableCurrencyManager::Unsubscribe() {
 
 // --- Records
 
-std::int64_t RenewableCurrencyManager::Now() {
-  return RewardServices::Current().Now();
+std::int64_t RenewableCurrencyManager::Now() const {
+  return Services().Now();
 }
 
 SaveData_RenewableCurrency* RenewableCurrencyManager::Live(CurrencyID currency) {
@@ -305,7 +307,7 @@ SaveData_RenewableCurrencies RenewableCurrencyManager::GetSaveDataObject() {
 }
 
 void RenewableCurrencyManager::Save() const {
-  RewardServices::Current().SavePlayerData();
+  Services().SavePlayerData();
 }
 
 const std::vector<SaveData_RenewableCurrency>& RenewableCurrencyManager::renewableCurrencies() const {
@@ -447,7 +449,7 @@ void RenewableCurrencyManager::OnW2ERefillSuccess(const std::string& /*tag*/, co
 void RenewableCurrencyManager::TryPurchaseCurrencyRefill(CurrencyID currency) {
   const std::int32_t cost = GetRefillGemCost(currency);
   if (!Currencies::CanAfford(CurrencyID::Premium, cost)) {
-    RewardServices::Current().ShowNotEnoughPremiumCurrency(false);
+    Services().ShowNotEnoughPremiumCurrency(false);
     return;
   }
   const std::int64_t amount = GetPurchaseRefillAmount(currency);
@@ -460,7 +462,7 @@ void RenewableCurrencyManager::TryPurchaseCurrencyRefill(CurrencyID currency) {
 void RenewableCurrencyManager::ShowRefillCurrencyPopup(CurrencyID currency, std::function<void()> onCurrencyRefillW2e,
                                                        std::function<void(std::int32_t)> onCurrencyRefillPurchase) {
   if (!Live(currency) || Currencies::GetCurrencyAmount(currency) >= GetCurrencySoftMax(currency)) return;
-  const RewardServices& services = RewardServices::Current();
+  const RewardServices& services = Services();
   const std::int32_t purchaseCost = GetRefillGemCost(currency);
   const std::int64_t videoAmount = GetW2ERefillAmount(currency);
   const bool purchaseEnabled = services.CanMakePurchase();
@@ -471,6 +473,7 @@ void RenewableCurrencyManager::ShowRefillCurrencyPopup(CurrencyID currency, std:
   const std::string name = CurrencyName(currency, false);
   auto definition = std::make_shared<Component_UGUI_ModalDialogW2EOrPurchase::ModalDefinition>();
   definition->W2EEnabled = videoEnabled;
+  definition->W2E = m_w2eManager;
   definition->PurchaseEnabled = purchaseEnabled;
   definition->HeaderText = ReplaceAll(ScriptLocalization::Get("Dialogs/Title/Modal_W2EOrPurchase"), "{Currency}", name);
   definition->W2EHeaderText = ReplaceAll(

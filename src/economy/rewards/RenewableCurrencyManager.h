@@ -11,6 +11,7 @@
 #include "core/BoxedValue.h"
 #include "core/CurrencyID.h"
 #include "core/ExcelTextDataObject.h"
+#include "economy/rewards/RewardServices.h"
 #include "core/SystemEventType.h"
 #include "net/SystemEventManager.h"
 #include "save/records/SaveData_Currency.h"
@@ -87,13 +88,20 @@ class RenewableCurrencyManager {
       return EffectivePositive(OverridePurchaseCostUnitTimeSVariableId, PurchaseCostUnitTimeSRaw);
     }
 
+    // The manager's services, whose experiments may override the values (set by the import).
+    const RewardServices* Services = nullptr;
+
    private:
     std::int32_t Effective(const std::string& variableId, std::int32_t raw) const;
     // The same for a value that must stay above 0: an override of 0 or less keeps the raw value.
     std::int32_t EffectivePositive(const std::string& variableId, std::int32_t raw) const;
   };
 
-  explicit RenewableCurrencyManager(W2EManager* w2eManager = nullptr);
+  // services: what the manager asks of the game (the game root's, shared with the watch-to-earn
+  // manager); none: nothing installed.
+  explicit RenewableCurrencyManager(W2EManager* w2eManager = nullptr,
+                                    std::shared_ptr<const RewardServices> services = nullptr);
+  const RewardServices& Services() const { return m_services ? *m_services : RewardServices::None(); }
   ~RenewableCurrencyManager();
   RenewableCurrencyManager(const RenewableCurrencyManager&) = delete;
   RenewableCurrencyManager& operator=(const RenewableCurrencyManager&) = delete;
@@ -141,9 +149,10 @@ class RenewableCurrencyManager {
   const SaveData_RenewableCurrency* Live(CurrencyID currency) const;
   void Adopt(const SaveData_RenewableCurrency& record);
   void OnCurrencyUpdated(SystemEventManager<SystemEventType>::SystemEvent event);
-  static std::int64_t Now();
+  std::int64_t Now() const;
 
   W2EManager* m_w2eManager;
+  std::shared_ptr<const RewardServices> m_services;
   std::map<CurrencyID, RenewableCurrency> _configs;
   // The player record's list, in its order; absent until the record was loaded. The live records
   // are its entries, found by currency.

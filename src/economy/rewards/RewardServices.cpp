@@ -13,25 +13,10 @@
 #include "ui/PopupManager.h"
 
 namespace ashvale {
-namespace {
 
-RewardServices& Installed() {
-  static RewardServices s_services;
-  return s_services;
-}
-
-}  // namespace
-
-const RewardServices& RewardServices::Current() {
-  return Installed();
-}
-
-void RewardServices::Install(RewardServices services) {
-  Installed() = std::move(services);
-}
-
-void RewardServices::Reset() {
-  Installed() = RewardServices{};
+const RewardServices& RewardServices::None() {
+  static const RewardServices none;
+  return none;
 }
 
 std::int64_t RewardServices::Now() const {

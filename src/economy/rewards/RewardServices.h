@@ -66,9 +66,8 @@ struct RewardServices {
   // "rewarded_funnel" of the place's stat key, the step and the gem amount (-1 for none).
   std::function<void(const std::string& type, const std::string& step, std::int32_t gemAmount)> sendRewardedFunnelEvent;
 
-  static const RewardServices& Current();
-  static void Install(RewardServices services);
-  static void Reset();
+  // The services with nothing installed (a manager given none).
+  static const RewardServices& None();
 
   std::int64_t Now() const;
   W2EManager* W2E() const { return w2eManager ? w2eManager() : nullptr; }

@@ -99,7 +99,7 @@ void W2EManager::Init() {
 }
 
 void W2EManager::LoadConfigData() {
-  const RewardServices& services = RewardServices::Current();
+  const RewardServices& services = Services();
   LoadRateConfigs(services.FetchSheet(kW2E_RateConfigs).get());
   LoadGemDiscountConfigs(services.FetchSheet(kW2E_GemDiscountConfigs).get());
   LoadTimeDiscountConfigs(services.FetchSheet(kW2E_TimeDiscountConfigs).get());
@@ -232,7 +232,7 @@ void W2EManager::LoadFeatures(const ExcelTextDataObject* sheet) {
 
 void W2EManager::Subscribe() {
   Unsubscribe();
-  SystemEventManager<SystemEventType>* bus = RewardServices::Current().EventBus();
+  SystemEventManager<SystemEventType>* bus = Services().EventBus();
   if (!bus) return;
   bus->Subscribe(
       SystemEventType::VireqUpdated,
@@ -276,7 +276,7 @@ SaveData_W2E W2EManager::GetSaveDataObject() const {
 }
 
 void W2EManager::Save() const {
-  RewardServices::Current().SavePlayerData();
+  Services().SavePlayerData();
 }
 
 void W2EManager::ReloadFromSave() {
@@ -323,7 +323,7 @@ void W2EManager::ApplyExperiment(Feature feature, const std::optional<W2EFeature
 }
 
 void W2EManager::UpdateRateLimits() {
-  const RewardServices& services = RewardServices::Current();
+  const RewardServices& services = Services();
   const std::int64_t now = services.Now();
   _nextUpdateTime = 0;
   const auto lower = [this](std::int64_t time) {
@@ -344,7 +344,7 @@ void W2EManager::UpdateRateLimits() {
 
 void W2EManager::Update() {
   if (!_initialized || _nextUpdateTime <= 0) return;
-  if (RewardServices::Current().Now() > _nextUpdateTime) UpdateRateLimits();
+  if (Services().Now() > _nextUpdateTime) UpdateRateLimits();
 }
 
 // --- Queries
@@ -365,7 +365,7 @@ bool W2EManager::IsFeatureEnabled(Feature feature) const {
   const FeatureState* state = GetFeatureState(feature);
   if (!state || !state->Enabled()) return false;
   if (feature == Feature::DuplicateItem || feature == Feature::QuestSkip)
-    return RewardServices::Current().InAHomeArea();
+    return Services().InAHomeArea();
   return true;
 }
 
@@ -375,7 +375,7 @@ bool W2EManager::IsW2EAvailable(Feature feature, std::int32_t featureGemCost) co
   if (!state || state->IsOnCooldown || state->IsRateLimited) return false;
   if (!state->RateConfig) return false;
   if (state->RateConfig->MaxGemCostAllowed >= 1 && featureGemCost > state->RateConfig->MaxGemCostAllowed) return false;
-  const IAdsService* ads = RewardServices::Current().Ads();
+  const IAdsService* ads = Services().Ads();
   return ads && ads->CanShowRewardedVideo();
 }
 
@@ -396,10 +396,10 @@ bool W2EManager::TryPlayW2EVideo(Feature feature, std::int32_t featureGemCost, B
                                  SuccessCallback successCallback) {
   const FeatureState* state = GetFeatureState(feature);
   if (!state || !IsW2EAvailable(feature, featureGemCost)) return false;
-  IAdsService* ads = RewardServices::Current().Ads();
+  IAdsService* ads = Services().Ads();
   if (!ads) return false;
   CallbackContainer container{feature, std::move(callbackData), std::move(successCallback), featureGemCost};
-  RewardServices::Current().SendRewardedFunnelEvent(state->FeatureConfig.StatKey, "confirm", featureGemCost);
+  Services().SendRewardedFunnelEvent(state->FeatureConfig.StatKey, "confirm", featureGemCost);
   std::weak_ptr<W2EManager*> self = m_self;
   ads->ShowRewardedVideo(state->FeatureConfig.StatKey, BoxedValue::Box(std::move(container)),
                          [self](const std::string& tag, const BoxedValue& data) {
@@ -416,7 +416,7 @@ void W2EManager::OnW2ESuccess(const std::string& tag, const BoxedValue& data) {
   FeatureState* state = MutableState(container->Feature);
   if (!state) return;
   if (!state->SaveData) state->SaveData = std::make_shared<SaveData_W2E_FeatureState>();
-  const std::int64_t now = RewardServices::Current().Now();
+  const std::int64_t now = Services().Now();
   if (state->RateConfig && state->RateConfig->HasRateLimit() && now > state->PeriodEndTime) {
     state->SaveData->FirstWatchTime = now;
     state->SaveData->ActiveWatchCount = 0;
@@ -425,13 +425,13 @@ void W2EManager::OnW2ESuccess(const std::string& tag, const BoxedValue& data) {
   state->SaveData->ActiveWatchCount += 1;
   UpdateRateLimits();
   Save();
-  RewardServices::Current().SendRewardedFunnelEvent(state->FeatureConfig.StatKey, "success", container->GemAmount);
+  Services().SendRewardedFunnelEvent(state->FeatureConfig.StatKey, "success", container->GemAmount);
 }
 
 void W2EManager::OnFeatureVisible(Feature feature) const {
   const FeatureState* state = GetFeatureState(feature);
   if (!state) return;
-  RewardServices::Current().SendRewardedFunnelEvent(state->FeatureConfig.StatKey, "visible", -1);
+  Services().SendRewardedFunnelEvent(state->FeatureConfig.StatKey, "visible", -1);
 }
 
 // --- Discounts

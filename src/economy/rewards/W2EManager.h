@@ -126,7 +126,9 @@ class W2EManager {
   };
   using SuccessCallback = std::function<void(const std::string& tag, const BoxedValue& data)>;
 
-  W2EManager() = default;
+  // services: what the manager asks of the game (the game root's, shared with the renewable
+  // currencies); none: nothing installed.
+  explicit W2EManager(std::shared_ptr<const RewardServices> services = nullptr) : m_services(std::move(services)) {}
   ~W2EManager();
   W2EManager(const W2EManager&) = delete;
   W2EManager& operator=(const W2EManager&) = delete;
@@ -178,7 +180,9 @@ class W2EManager {
     return nullptr;
   }
 
-  std::optional<W2EExperimentData> ExperimentData() const { return RewardServices::Current().W2EExperiment(); }
+  std::optional<W2EExperimentData> ExperimentData() const { return Services().W2EExperiment(); }
+  // What the manager (and the screens that show its offers) asks of the game.
+  const RewardServices& Services() const { return m_services ? *m_services : RewardServices::None(); }
   void ApplyExperiments();
   void UpdateRateLimits();
 
@@ -212,6 +216,7 @@ class W2EManager {
   SystemEventManager<SystemEventType>* m_subscribedBus = nullptr;
   // Cut when the manager goes, so a late ads callback finds nothing.
   std::shared_ptr<W2EManager*> m_self = std::make_shared<W2EManager*>(this);
+  std::shared_ptr<const RewardServices> m_services;
 };
 
 // The name of a watch-to-earn place ("Undefined" for a number that names none).

@@ -60,7 +60,7 @@ bool MergeableFromBook(const DrawnObject& object) {
 
 bool InsideAHome(const DrawnObject& object) {
   const Monster* dragon = object.IsMonster() ? object.AsMonster() : nullptr;
-  return dragon != nullptr && MonsterServices::Current().Homes().IsInsideAHome(*dragon);
+  return dragon != nullptr && dragon->Creatures().Homes().IsInsideAHome(*dragon);
 }
 
 std::string CutId(const std::string& breedId) {

@@ -99,15 +99,15 @@ bool LevelEntry::TryEnterLevelAndChargeProperEnergyCost(const std::string& level
   const std::int64_t cost = EnergyCost(*data, data->EnergyCost > 0 && Level::LevelSaveFileExists(levelID));
   if (cost > 0) {
     if (!Currencies::CanAfford(CurrencyID::Energy, cost)) {
-      WorldMapServices::Current().showNotEnoughEnergyDialog(cost);
+      WorldMapManager::Services().showNotEnoughEnergyDialog(cost);
       return false;
     }
     const Currencies::ChargeResult charged = Currencies::Charge(CurrencyID::Energy, cost);
     if (!charged.charged) {
-      WorldMapServices::Current().showNotEnoughEnergyDialog(cost);
+      WorldMapManager::Services().showNotEnoughEnergyDialog(cost);
       return false;
     }
-    const WalletServices& wallet = WalletServices::Current();
+    const WalletServices& wallet = Currencies::Services();
     if (wallet.sendEconSpendEvent) {
       EconSpendEvent event;
       event.currency = CurrencyID::Energy;

@@ -124,7 +124,7 @@ void WorldMapManager::Init() {
   InitFriendLocations();
   StartRoutine(OnLevelComplete());
   if (GameRoot* game = Root.Get(); game && !game->m_levelIDJustCompletedForFirstTime.empty())
-    WorldMapServices::Current().requestLevelCompletedOffer(game->m_levelIDJustCompletedForFirstTime);
+    WorldMapManager::Services().requestLevelCompletedOffer(game->m_levelIDJustCompletedForFirstTime);
 }
 
 void WorldMapManager::OnWorldFinishedLoading() {
@@ -314,7 +314,7 @@ void WorldMapManager::OnCampButtonClicked() {
 }
 
 void WorldMapManager::InitFriendLocations() {
-  const WorldMapServices& services = WorldMapServices::Current();
+  const WorldMapServices& services = WorldMapManager::Services();
   if (!services.socialModuleEnabled()) return;
   const platform::Handle<WorldMapManager> self(this);
   services.getFriendLists(
@@ -354,7 +354,7 @@ void WorldMapManager::OnReceivedFriendsList(const std::vector<WorldMapFriend>& f
 }
 
 void WorldMapManager::UpdateFriendProfileStats() {
-  const auto& serviceHook = LevelDataHooks::Current().friendService;
+  const auto& serviceHook = LevelDataManager::Hooks().friendService;
   ISocialModuleFriendService* service = serviceHook ? serviceHook() : nullptr;
   if (!service || !service->HasCampProfileBeenSet()) return;
   const WorldMapLocation* highest = GetHighestUnlockedLevel();
@@ -422,7 +422,7 @@ bool WorldMapManager::TryShowRatingsDialog_AndClearLevelJustWonID() {
 bool WorldMapManager::TryShowLevelNotificationDialog() {
   const std::int32_t won = LevelDataManager::GetNumLevelsWon();
   if (won < 20) return false;
-  const auto& ask = WorldMapServices::Current().askNotificationPermission;
+  const auto& ask = WorldMapManager::Services().askNotificationPermission;
   bool shown = ask("Level20");
   if (!shown && won >= 25) shown = ask("Level25");
   if (!shown && won >= 40) shown = ask("Level40");
@@ -430,11 +430,11 @@ bool WorldMapManager::TryShowLevelNotificationDialog() {
 }
 
 void WorldMapManager::TryShowChaliceNotificationDialog() {
-  if (!Currencies::CanAfford(CurrencyID::Energy, 1)) WorldMapServices::Current().askNotificationPermission("NoChalices");
+  if (!Currencies::CanAfford(CurrencyID::Energy, 1)) WorldMapManager::Services().askNotificationPermission("NoChalices");
 }
 
 bool WorldMapManager::CheckForTomeTip(const std::string& levelId) {
-  return WorldMapServices::Current().showTomeTipAfterLevel(levelId);
+  return WorldMapManager::Services().showTomeTipAfterLevel(levelId);
 }
 
 void WorldMapManager::TriggerLocationChildrenAppearance(WorldMapLocation& completed, bool tomeTipActive) {

@@ -66,6 +66,9 @@ class WorldMapManager final : public Singleton<WorldMapManager> {
   bool _isInitialized = false;
   // The game root the map was built for (set before the map wakes).
   GameRootLink Root;
+  // What the map asks of the features around it, as installed through WorldMapServices::Install
+  // (the defaults until then).
+  static const WorldMapServices& Services() { return s_services; }
 
   platform::BoxCollider2D* GetBoundsCollider() const;
   // The world-map scene transition has finished (after the record was restored).
@@ -132,6 +135,8 @@ class WorldMapManager final : public Singleton<WorldMapManager> {
   void OnDestroy() override;
 
  private:
+  friend struct WorldMapServices;
+  static inline WorldMapServices s_services = WorldMapServices::Defaults();
   void ChooseLockedLevel();
   void InitAllWorldMapLocations();
   void PlaySelectSound(const std::string& levelId) const;

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/ErrorReporting.h"
-#include "economy/WalletServices.h"
+#include "economy/Currencies.h"
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "game/widgets/Component_CurrencyBar.h"
 #include "features/worldmap/AndroidBackPathItem.h"
@@ -151,11 +151,12 @@ void RegisterSettingsDialog(platform::Engine& engine) {
 // icon, the rewarded-video button (hidden until a video can be offered), the bottom bar with the
 // rate button (where the cloud-state indicator goes), the daily-pass and CRM offer buttons (hidden
 // until they are due) and the victory-chest button.
-void BuildHud(platform::Engine& engine) {
+void BuildHud(platform::Engine& engine, const GameRootLink& root) {
   platform::GameObject* hudObject = engine.CreateGameObject("WorldMapHUD");
   hudObject->SetActive(false);
   hudObject->AddComponent<platform::UIRoot>();
   auto* hud = hudObject->AddComponent<WorldMap_UIEventHandler>();
+  hud->Root = root;
   BuildSettingsButton(*hud, *hudObject);
   platform::GameObject* stars = Child(engine, "OldStarCountContainer", *hudObject);
   hud->OldStarCountContainer = stars;
@@ -191,12 +192,12 @@ void BuildHud(platform::Engine& engine) {
     engine.InstantiateTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName, &hudObject->transform());
   hudObject->SetActive(true);
   // The HUD's chalice icon is the target of the chalice purchase effect on the map.
-  WalletServices wallet = WalletServices::Current();
+  WalletServices wallet = Currencies::Services();
   wallet.worldMapChaliceIcon = []() -> platform::GameObject* {
     WorldMap_UIEventHandler* found = WorldMap_UIEventHandler::TryGetInstance();
     return found ? found->ChaliceObj.Get() : nullptr;
   };
-  WalletServices::Install(std::move(wallet));
+  Currencies::InstallServices(std::move(wallet));
 }
 
 }  // namespace
@@ -290,7 +291,7 @@ void WorldMapScene::Install(platform::Engine& engine) {
     engine.RegisterTemplate(WorldMap_UIEventHandler::k_cloudIndicatorTemplate,
                             [](platform::GameObject& go) { go.AddComponent<platform::UIWidget>(); });
   // A level that ends leaves the back button's path.
-  LevelHooks levelHooks = LevelHooks::Current();
+  LevelHooks levelHooks = LevelHooks::Installed();
   levelHooks.levelJustWonOrLost = [](const std::string& levelId) { AndroidBackPathItem::LevelJustWonOrLost(levelId); };
   LevelHooks::Install(std::move(levelHooks));
   if (!engine.HasTemplate(kStarPairTemplate)) {
@@ -362,7 +363,7 @@ void WorldMapScene::Build(platform::Engine& engine, const GameRootLink& root) {
   shortcut->AddComponent<platform::CircleCollider2D>();
   shortcut->AddComponent<Worldv2_PremiumShortcut>();
 
-  BuildHud(engine);
+  BuildHud(engine, root);
   std::vector<QVCinematicController::TargetSpot> targets;
   for (const WorldMapSceneData::CinematicTarget& target : data.cinematicTargets)
     targets.push_back({target.name, {target.position.x, target.position.y, 0.0f}});

@@ -3,15 +3,11 @@
 #include <utility>
 
 #include "economy/Currencies.h"
+#include "features/worldmap/WorldMapManager.h"
 #include "platform/engine/EngineLog.h"
 
 namespace ashvale {
 namespace {
-
-WorldMapServices& Slot() {
-  static WorldMapServices services = WorldMapServices::Defaults();
-  return services;
-}
 
 template <class F>
 void KeepOrDefault(F& member, const F& fallback) {
@@ -39,8 +35,6 @@ WorldMapServices WorldMapServices::Defaults() {
   return services;
 }
 
-const WorldMapServices& WorldMapServices::Current() { return Slot(); }
-
 void WorldMapServices::Install(WorldMapServices services) {
   const WorldMapServices defaults = Defaults();
   KeepOrDefault(services.askNotificationPermission, defaults.askNotificationPermission);
@@ -53,9 +47,9 @@ void WorldMapServices::Install(WorldMapServices services) {
   KeepOrDefault(services.cloudSaveIsBusy, defaults.cloudSaveIsBusy);
   KeepOrDefault(services.shouldShowHudSpot, defaults.shouldShowHudSpot);
   KeepOrDefault(services.refreshSeasonPassHud, defaults.refreshSeasonPassHud);
-  Slot() = std::move(services);
+  WorldMapManager::s_services = std::move(services);
 }
 
-void WorldMapServices::Reset() { Slot() = Defaults(); }
+void WorldMapServices::Reset() { WorldMapManager::s_services = Defaults(); }
 
 }  // namespace ashvale

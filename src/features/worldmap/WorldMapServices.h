@@ -37,8 +37,8 @@ struct WorldMapServices {
   std::function<void()> refreshSeasonPassHud;
 
   static WorldMapServices Defaults();
-  static const WorldMapServices& Current();
-  // A member left empty keeps its default.
+  // Installs the services into the world map (WorldMapManager::Services); a member left empty keeps
+  // its default.
   static void Install(WorldMapServices services);
   static void Reset();
 };

@@ -65,13 +65,18 @@ void SetAnchors(platform::GameObject& object, platform::UIWidget::EdgeAnchors an
   widget->SetAnchors(anchors);
 }
 
-int ChaliceVideosWatched() {
-  Game* game = Game::Instance();
+int ChaliceVideosWatched(GameRoot* game) {
   const QVPlayer* player = game ? game->Player() : nullptr;
   return player ? player->rvChaliceWatchCount : 0;
 }
 
 }  // namespace
+
+const LiveEventHooks& WorldMap_UIEventHandler::LiveEvents() const {
+  static const LiveEventHooks none = LiveEventHooks::Defaults();
+  const GameRoot* game = Root.Get();
+  return game ? game->LiveEvents() : none;
+}
 
 void WorldMap_UIEventHandler::Start() { StartRoutine(StartUp(platform::Handle<WorldMap_UIEventHandler>(this))); }
 
@@ -82,11 +87,11 @@ platform::Routine WorldMap_UIEventHandler::StartUp(platform::Handle<WorldMap_UIE
   const WorldMapManager* manager = WorldMapManager::TryGetInstance();
   hud->SetCampButtonArrowActive(manager && manager->ShouldShowArrowOnCampButton());
   if (platform::GameObject* dailyPass = hud->DailyPassHudButton.Get())
-    dailyPass->SetActive(WorldMapServices::Current().shouldShowHudSpot(k_dailyGemsSpot));
+    dailyPass->SetActive(WorldMapManager::Services().shouldShowHudSpot(k_dailyGemsSpot));
   hud->UpdateStarCount();
   hud->UpdateRateButtonState();
   hud->UpdateRewardedVideoButton();
-  WorldMapServices::Current().refreshSeasonPassHud();
+  WorldMapManager::Services().refreshSeasonPassHud();
   co_await platform::WaitForSeconds{k_teaserDelaySeconds};
   if (WorldMap_UIEventHandler* live = self.Get()) live->ShowEventTeaserOrPromo();
 }
@@ -102,7 +107,7 @@ void WorldMap_UIEventHandler::PlaceCloudIndicatorAndRateButton() {
 }
 
 void WorldMap_UIEventHandler::ShowEventTeaserOrPromo() {
-  const LiveEventHooks& events = LiveEventHooks::Current();
+  const LiveEventHooks& events = LiveEvents();
   if (events.shouldShowEventTeaser()) {
     events.showEventTeaserPopup(PopupAdditionMode::STACK);
     return;
@@ -161,7 +166,7 @@ void WorldMap_UIEventHandler::UpdateRewardedVideoButton() {
   if (!button) return;
   const IAdsService* ads = Ads();
   const bool show = ads && ads->CanShowRewardedVideo() &&
-                    AshvaleAppConfig::RV_CHALICE_DAILY_THRESHOLD() - ChaliceVideosWatched() > 0 &&
+                    AshvaleAppConfig::RV_CHALICE_DAILY_THRESHOLD() - ChaliceVideosWatched(Root.Get()) > 0 &&
                     IsChaliceUnderThreshold(Currencies::GetCurrencyAmount(CurrencyID::Energy));
   const bool wasShown = button->activeSelf();
   button->SetActive(show);
@@ -194,7 +199,7 @@ void WorldMap_UIEventHandler::SettingsButtonClicked() {
 }
 
 void WorldMap_UIEventHandler::CloudButtonClicked() {
-  const WorldMapServices& services = WorldMapServices::Current();
+  const WorldMapServices& services = WorldMapManager::Services();
   if (services.cloudSaveIsActive() || services.cloudSaveIsBusy()) return;
   UiAnalytics::SendUIEvent("", "Cloud");
   auto definition = ModalDialogDefinition::Create(k_cloudSettingsDialog);
@@ -203,7 +208,7 @@ void WorldMap_UIEventHandler::CloudButtonClicked() {
 }
 
 void WorldMap_UIEventHandler::EventButtonClicked() {
-  const LiveEventHooks& events = LiveEventHooks::Current();
+  const LiveEventHooks& events = LiveEvents();
   const std::optional<LiveEventInfo> event = events.currentEvent();
   if (!event) return;
   const std::string& name = event->EventName;
@@ -239,7 +244,7 @@ void WorldMap_UIEventHandler::EventButtonClicked() {
 }
 
 void WorldMap_UIEventHandler::EventConfirmationCancelled() {
-  const std::optional<LiveEventInfo> event = LiveEventHooks::Current().currentEvent();
+  const std::optional<LiveEventInfo> event = LiveEvents().currentEvent();
   QVAnalyticsHelper::SendEventFunnelEvent(event ? event->EventName : std::string(), "confirm_cancel");
 }
 
@@ -269,7 +274,7 @@ void WorldMap_UIEventHandler::Event_StarCountPressed() {
 
 void WorldMap_UIEventHandler::OnApplicationPause(bool paused) {
   if (ServiceLocator::Instance().HasService<ITimerService>()) QVServices::GetTimerService().MarkRemoteTimeDirty();
-  if (!paused) LiveEventHooks::Current().waitAndFetchEventData();
+  if (!paused) LiveEvents().waitAndFetchEventData();
 }
 
 void WorldMap_UIEventHandler::WatchRewardedVideoButtonClicked() {
@@ -296,13 +301,13 @@ void WorldMap_UIEventHandler::OnRewardedVideoCompleted(const std::string& tag, c
   PopupManager::Show(ModalDialogDefinition::Create(k_gotChaliceDialog), PopupAdditionMode::REPLACE);
   const std::int64_t reward = AshvaleAppConfig::RV_CHALICE_REWARD();
   const std::int64_t notStored = Currencies::Credit(CurrencyID::Energy, reward);
-  if (Game* game = Game::Instance()) {
+  if (GameRoot* game = Root.Get()) {
     if (QVPlayer* player = game->Player()) player->IncrementRvChaliceCount();
   }
   UpdateRewardedVideoButton();
   QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveEssentials(true));
   SendChaliceFunnel("success");
-  const WalletServices& wallet = WalletServices::Current();
+  const WalletServices& wallet = Currencies::Services();
   if (wallet.sendEconEarnEvent) {
     EconEarnEvent event;
     event.currency = CurrencyID::Energy;

@@ -5,6 +5,7 @@
 #include "core/BoxedValue.h"
 #include "core/Singleton.h"
 #include "features/worldmap/Component_NGUI_CRMOfferButton.h"
+#include "game/GameRoot.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -89,6 +90,8 @@ class WorldMap_UIEventHandler final : public Singleton<WorldMap_UIEventHandler> 
   platform::Handle<Component_NGUI_CRMOfferButton> crmOfferButton;
   // Made by the start from its template, beside the rate button.
   platform::Handle<platform::GameObject> CloudStateIndicator;
+  // The game root the HUD was built for (set before it starts).
+  GameRootLink Root;
 
  protected:
   void Start() override;
@@ -97,6 +100,8 @@ class WorldMap_UIEventHandler final : public Singleton<WorldMap_UIEventHandler> 
   void OnApplicationPause(bool paused) override;
 
  private:
+  // The live events as the root has them (the defaults without a root).
+  const LiveEventHooks& LiveEvents() const;
   static platform::Routine StartUp(platform::Handle<WorldMap_UIEventHandler> self);
   void PlaceCloudIndicatorAndRateButton();
   void ShowEventTeaserOrPromo();

@@ -16,7 +16,7 @@ void Worldv2_PremiumShortcut::Awake() {
 
 void Worldv2_PremiumShortcut::Event_Tapped() {
   UiAnalytics::SendUIEvent("World", "PremiumShortcut");
-  const WalletServices& services = WalletServices::Current();
+  const WalletServices& services = Currencies::Services();
   if (WalletServices::Ask(services.shopV2Enabled) && services.openShopV2Gems) {
     services.openShopV2Gems();
     return;

@@ -187,7 +187,7 @@ void Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem::PreConfirmPurcha
   const std::int32_t slotIndex = _chestIndex;
   const bool canBuy = _definition && _definition->CanBuy;
   PopupManager::CloseAll();
-  const VictoryChestServices& services = VictoryChestServices::Current();
+  const VictoryChestServices& services = VictoryChestManager::Services();
   IPurchaseLimitService* limits = services.PurchaseLimits();
   if (!canBuy || !limits || limits->IsBusy()) return;
   const VictoryChestVO* slot = VictoryChestManager::Slot(slotIndex);
@@ -200,7 +200,7 @@ void Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem::PreConfirmPurcha
   const std::string key(Globals::VictoryChests);
   limits->IncPurchaseCount(services.SignedInPlayerId(), key, [slotIndex, key](int count, int limit, const std::string& status) {
     if (status == IPurchaseLimitService::k_statusOk) ConfirmPurchase(slotIndex);
-    const VictoryChestServices& current = VictoryChestServices::Current();
+    const VictoryChestServices& current = VictoryChestManager::Services();
     if (current.sendPurchaseLimitEvent) current.sendPurchaseLimitEvent(key, limit - count, status);
   });
 }
@@ -224,7 +224,7 @@ void Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem::CollectChest(std
   // The charge, the delivery and the emptied slot are one save set; nothing changes when it fails.
   if (!VictoryChestDelivery::CollectChest(slotIndex, isSkipped ? VictoryChestPayment::Gems : VictoryChestPayment::Free))
     return;
-  const VictoryChestServices& services = VictoryChestServices::Current();
+  const VictoryChestServices& services = VictoryChestManager::Services();
   if (isSkipped) services.PlaySound(SoundClipId::SFX_VictoryChest_UnlockNow);
   PopupManager::RemoveFromQueue(PurchaseConfirmationDefinition::kTemplateName);
   PopupManager::RemoveFromQueue(k_olderRoomTemplate);

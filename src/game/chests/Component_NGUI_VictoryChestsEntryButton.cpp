@@ -58,7 +58,7 @@ void Component_NGUI_VictoryChestsEntryButton::Awake() {
 }
 
 void Component_NGUI_VictoryChestsEntryButton::OnEnable() {
-  const VictoryChestServices& services = VictoryChestServices::Current();
+  const VictoryChestServices& services = VictoryChestManager::Services();
   if (!VictoryChestManager::FeatureIsActive() || !services.unlockedRewardsYet || !services.unlockedRewardsYet()) {
     gameObject().SetActive(false);
     return;
@@ -129,7 +129,7 @@ void Component_NGUI_VictoryChestsEntryButton::Update() {
   if (timer) timer->SetText({});
   if (wasJustUnlocking) {
     wasJustUnlocking = false;
-    VictoryChestServices::Current().PlaySound(SoundClipId::SFX_VictoryChest_TimerHitsZero);
+    VictoryChestManager::Services().PlaySound(SoundClipId::SFX_VictoryChest_TimerHitsZero);
   }
 }
 
@@ -141,7 +141,7 @@ platform::Transform* Component_NGUI_VictoryChestsEntryButton::GetChestTransform(
 void Component_NGUI_VictoryChestsEntryButton::ShowChestHUD(bool shouldShowInLevel) {
   platform::GameObject* object = s_buttonObject.Get();
   if (!object) return;
-  if (!VictoryChestManager::FeatureIsActive() || (!shouldShowInLevel && VictoryChestServices::Current().InAwayLevel())) {
+  if (!VictoryChestManager::FeatureIsActive() || (!shouldShowInLevel && VictoryChestManager::Services().InAwayLevel())) {
     object->SetActive(false);
     return;
   }
@@ -150,7 +150,7 @@ void Component_NGUI_VictoryChestsEntryButton::ShowChestHUD(bool shouldShowInLeve
 }
 
 void Component_NGUI_VictoryChestsEntryButton::Event_Pressed() {
-  const VictoryChestServices& services = VictoryChestServices::Current();
+  const VictoryChestServices& services = VictoryChestManager::Services();
   if (services.sendUIEvent) services.sendUIEvent("VictoryChest", {});
   if (!isButtonActive) return;
   PopupManager::Show(std::make_shared<ModalDialogDefinition>(Component_UGUI_ModalVictoryChestRoom::kTemplateName),

@@ -82,7 +82,7 @@ std::optional<SaveData_DrawnObject> VictoryChestDelivery::CreateOrbRecord(const 
 bool VictoryChestDelivery::CollectChest(std::int32_t slotIndex, VictoryChestPayment payment) {
   VictoryChestVO* slot = VictoryChestManager::Slot(slotIndex);
   if (!slot || !slot->IsNotEmpty()) return false;
-  const VictoryChestServices& services = VictoryChestServices::Current();
+  const VictoryChestServices& services = VictoryChestManager::Services();
   const std::shared_ptr<const MatchObjectDefinition> definition = services.Definition(slot->m_chestPrefabName);
   if (!definition) {
     platform::EngineLog::LogError("Victory chest " + slot->m_chestPrefabName +

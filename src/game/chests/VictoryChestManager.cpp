@@ -21,11 +21,6 @@
 namespace ashvale {
 namespace {
 
-VictoryChestServices& Installed() {
-  static VictoryChestServices services;
-  return services;
-}
-
 // A localised unit format with the number; a broken translation gives the number alone.
 std::string Unit(std::string_view term, long long value) { return TermTable::Format(term, value); }
 
@@ -34,9 +29,6 @@ std::string Unit(std::string_view term, long long value) { return TermTable::For
 // ---------------------------------------------------------------------------------------------
 // Services
 
-const VictoryChestServices& VictoryChestServices::Current() { return Installed(); }
-void VictoryChestServices::Install(VictoryChestServices services) { Installed() = std::move(services); }
-void VictoryChestServices::Reset() { Installed() = VictoryChestServices{}; }
 
 UtcDateTime VictoryChestServices::Now() const {
   if (now) return now();
@@ -87,7 +79,7 @@ VictoryChestVO* VictoryChestManager::Slot(std::int32_t index) {
 }
 
 std::int32_t VictoryChestManager::GetCurrentTierIndex() {
-  const VictoryChestServices& services = VictoryChestServices::Current();
+  const VictoryChestServices& services = VictoryChestManager::Services();
   const std::optional<std::int32_t> healed = services.homeHealedLand ? services.homeHealedLand() : std::nullopt;
   if (!healed) return 0;
   std::int32_t tier = 0;
@@ -169,7 +161,7 @@ void VictoryChestManager::CollectChest(std::int32_t slotIndex, bool isSkipped, S
   VictoryChestVO* slot = Slot(slotIndex);
   if (!slot || !slot->IsNotEmpty()) return;
   EmptyCollectedSlot(slotIndex, isSkipped);
-  VictoryChestServices::Current().SavePlayerData(std::move(withRecords));
+  VictoryChestManager::Services().SavePlayerData(std::move(withRecords));
   UpdatedChests().Invoke();
 }
 
@@ -177,7 +169,7 @@ void VictoryChestManager::OnW2EForChestSlot(std::int32_t slotIndex) {
   VictoryChestVO* slot = Slot(slotIndex);
   if (!slot || !slot->IsNotEmpty()) return;
   Report("rewarded_click", *slot, -1);
-  if (W2EManager* manager = VictoryChestServices::Current().W2E())
+  if (W2EManager* manager = VictoryChestManager::Services().W2E())
     (void)manager->TryPlayW2EVideo(W2EFeature::ChestRoom, slot->GemCost(), BoxedValue::Box<std::int32_t>(slotIndex),
                                    &VictoryChestManager::OnW2eSuccess);
 }
@@ -188,7 +180,7 @@ void VictoryChestManager::OnW2eSuccess(const std::string& /*tag*/, const BoxedVa
   if (!slot || !slot->IsNotEmpty()) return;
   const std::int32_t remaining = slot->TimeToUnlockInSeconds();
   Report("rewarded_skip", *slot, remaining);
-  W2EManager* manager = VictoryChestServices::Current().W2E();
+  W2EManager* manager = VictoryChestManager::Services().W2E();
   const std::int32_t discounted = manager ? manager->GetDiscountedTimeInSeconds(W2EFeature::ChestRoom, remaining) : remaining;
   const std::int32_t cut = remaining - discounted;
   if (cut <= 0) return;
@@ -221,7 +213,7 @@ std::string VictoryChestManager::FormatHours(TimeSpan span) {
 }
 
 void VictoryChestManager::Debug_ReduceUnlockTimeInUnlockingChest() {
-  const UtcDateTime now = VictoryChestServices::Current().Now();
+  const UtcDateTime now = VictoryChestManager::Services().Now();
   for (VictoryChestVO& slot : chestsInventory) {
     if (!slot.IsUnlocking()) continue;
     slot.m_timeUnlockStarted = now - slot.TimeToUnlockFromDefinition() + std::chrono::seconds(30);
@@ -234,7 +226,7 @@ void VictoryChestManager::ResetForTests() {
 }
 
 void VictoryChestManager::Report(const std::string& step, const VictoryChestVO& chest, std::int32_t cooldown) {
-  const VictoryChestServices& services = VictoryChestServices::Current();
+  const VictoryChestServices& services = VictoryChestManager::Services();
   if (services.sendRewardChestEvent)
     services.sendRewardChestEvent(k_chestType, step, chest.m_chestPrefabName, NumberOfOccupiedSlots(), cooldown);
 }

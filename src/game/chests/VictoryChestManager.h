@@ -24,7 +24,8 @@ class MatchObjectDefinition;
 class SaveData_PlayerData;
 class W2EManager;
 
-// What the victory chests ask of the game. The game installs them at start-up; until then the clock
+// What the victory chests ask of the game. The game installs them into the chest room at start-up
+// (VictoryChestManager::InstallServices); until then the clock
 // is the synchronised UTC time while the server time is known (else the device's), definitions come
 // from the object definitions, the player file is built without a game root and saved through the
 // save facade, the player is not in a home area, no dragon camp statistics exist and nothing is
@@ -60,10 +61,6 @@ struct VictoryChestServices {
   std::function<void(SoundClipId)> playSound;
   // The level loot button shows its count when hidden.
   std::function<void()> showLevelLootButtonIfHidden;
-
-  static const VictoryChestServices& Current();
-  static void Install(VictoryChestServices services);
-  static void Reset();
 
   UtcDateTime Now() const;
   std::shared_ptr<const MatchObjectDefinition> Definition(std::string_view prefabName) const;
@@ -132,10 +129,17 @@ class VictoryChestManager {
   // Empties the slots and the subscribers (tests).
   static void ResetForTests();
 
+  // What the chests ask of the game, as the game root installed it (the defaults until then); the
+  // chests, their screens and the win's chest offer read it from here.
+  static const VictoryChestServices& Services() { return s_services; }
+  static void InstallServices(VictoryChestServices services) { s_services = std::move(services); }
+  static void ResetServices() { s_services = VictoryChestServices{}; }
+
  private:
   static void Report(const std::string& step, const VictoryChestVO& chest, std::int32_t cooldown);
 
   static inline std::array<VictoryChestVO, chestCount> chestsInventory{};
+  static inline VictoryChestServices s_services;
 };
 
 }  // namespace ashvale

@@ -127,7 +127,7 @@ void VictoryChestRoomChestItem::GetChestW2EState(std::int32_t& gemPrice, bool& a
   const VictoryChestVO* slot = VictoryChestManager::Slot(chestIndex);
   if (!slot || slot->GetState() != VictoryChestState::Unlocking) return;
   gemPrice = slot->GemCost();
-  const W2EManager* manager = VictoryChestServices::Current().W2E();
+  const W2EManager* manager = VictoryChestManager::Services().W2E();
   available = manager && manager->IsW2EAvailable(W2EFeature::ChestRoom, gemPrice);
 }
 
@@ -139,7 +139,7 @@ void VictoryChestRoomChestItem::RefreshW2E() {
   Show(m_widgets.w2eContainer, visible);
   if (visible) {
     const VictoryChestVO* slot = VictoryChestManager::Slot(chestIndex);
-    const W2EManager* manager = VictoryChestServices::Current().W2E();
+    const W2EManager* manager = VictoryChestManager::Services().W2E();
     const std::int32_t remaining = slot ? slot->TimeToUnlockInSeconds() : 0;
     const std::int32_t discounted = manager ? manager->GetDiscountedTimeInSeconds(W2EFeature::ChestRoom, remaining) : remaining;
     _w2eTimeSpan = std::chrono::seconds(remaining - discounted);
@@ -173,7 +173,7 @@ void VictoryChestRoomChestItem::ChestPressed() {
         SetUnlockingBuyToOpenNowState();
         SetText(m_widgets.labelProgressBar, slot->GetFormattedTimeRemaining());
         SetText(m_widgets.labelGemCost, std::to_string(slot->GemCost()));
-        VictoryChestServices::Current().PlaySound(SoundClipId::SFX_VictoryChest_TapUnlock);
+        VictoryChestManager::Services().PlaySound(SoundClipId::SFX_VictoryChest_TapUnlock);
       } else {
         ShowPurchaseConfirmation();
       }
@@ -186,11 +186,11 @@ void VictoryChestRoomChestItem::ChestPressed() {
 }
 
 void VictoryChestRoomChestItem::ShowPurchaseConfirmation() const {
-  IPurchaseLimitService* limits = VictoryChestServices::Current().PurchaseLimits();
+  IPurchaseLimitService* limits = VictoryChestManager::Services().PurchaseLimits();
   if (!limits || limits->IsBusy()) return;
   const std::int32_t slotIndex = chestIndex;
   const std::string key(Globals::VictoryChests);
-  limits->GetPurchaseCount(VictoryChestServices::Current().SignedInPlayerId(), key,
+  limits->GetPurchaseCount(VictoryChestManager::Services().SignedInPlayerId(), key,
                            [slotIndex, key](int count, int /*limit*/, const std::string& status) {
                              auto definition = std::make_shared<PurchaseConfirmationDefinition>();
                              definition->ChestId = slotIndex;
@@ -266,7 +266,7 @@ void Component_UGUI_VictoryChestRoom_ChestItem::CollectReadyChest() {
   // The chest is delivered and the slot emptied in one save set; a chest that cannot be delivered
   // stays in its slot.
   if (!VictoryChestDelivery::CollectChest(chestIndex, VictoryChestPayment::Free)) return;
-  VictoryChestServices::Current().PlaySound(SoundClipId::SFX_VictoryChest_TapCollect);
+  VictoryChestManager::Services().PlaySound(SoundClipId::SFX_VictoryChest_TapCollect);
   SetEmptyState();
 }
 
@@ -287,11 +287,11 @@ void Component_NGUI_VictoryChestRoom_ChestItem::OnEnable() {
 
 void Component_NGUI_VictoryChestRoom_ChestItem::GiveChest(std::int32_t slotIndex) {
   if (!VictoryChestDelivery::CollectChest(slotIndex, VictoryChestPayment::Free)) return;
-  VictoryChestServices::Current().PlaySound(SoundClipId::SFX_VictoryChest_TapCollect);
+  VictoryChestManager::Services().PlaySound(SoundClipId::SFX_VictoryChest_TapCollect);
 }
 
 void Component_NGUI_VictoryChestRoom_ChestItem::CollectReadyChest() {
-  const VictoryChestServices& services = VictoryChestServices::Current();
+  const VictoryChestServices& services = VictoryChestManager::Services();
   IPurchaseLimitService* limits = services.PurchaseLimits();
   if (!limits || limits->IsBusy()) return;
   const std::int32_t slotIndex = chestIndex;
@@ -302,7 +302,7 @@ void Component_NGUI_VictoryChestRoom_ChestItem::CollectReadyChest() {
       GiveChest(slotIndex);
       if (Component_NGUI_VictoryChestRoom_ChestItem* item = self.Get()) item->SetChest();
     }
-    const VictoryChestServices& current = VictoryChestServices::Current();
+    const VictoryChestServices& current = VictoryChestManager::Services();
     if (current.sendPurchaseLimitEvent) current.sendPurchaseLimitEvent(key, limit - count, status);
   });
 }

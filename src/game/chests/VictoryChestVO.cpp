@@ -21,7 +21,7 @@ std::string_view VictoryChestStateName(VictoryChestState state) {
   return "Empty";
 }
 
-VictoryChestVO::VictoryChestVO() : m_timeUnlockStarted(VictoryChestServices::Current().Now()) {}
+VictoryChestVO::VictoryChestVO() : m_timeUnlockStarted(VictoryChestManager::Services().Now()) {}
 
 VictoryChestState VictoryChestVO::GetState() const {
   if (!IsNotEmpty()) return VictoryChestState::Empty;
@@ -34,11 +34,11 @@ bool VictoryChestVO::IsReady() const {
 }
 
 TimeSpan VictoryChestVO::TimeSinceUnlockStarted() const {
-  return VictoryChestServices::Current().Now() - m_timeUnlockStarted;
+  return VictoryChestManager::Services().Now() - m_timeUnlockStarted;
 }
 
 TimeSpan VictoryChestVO::TimeToUnlockFromDefinition() const {
-  const auto definition = VictoryChestServices::Current().Definition(m_chestPrefabName);
+  const auto definition = VictoryChestManager::Services().Definition(m_chestPrefabName);
   if (!definition || !(definition->TimedUnlockSeconds > 0.0f)) return TimeSpan::zero();
   return DateTimeUtils::FromSeconds(definition->TimedUnlockSeconds);
 }
@@ -63,31 +63,31 @@ double VictoryChestVO::GetRemainingTimePercentage() const {
 }
 
 std::int32_t VictoryChestVO::GemCost() const {
-  const auto definition = VictoryChestServices::Current().Definition(m_chestPrefabName);
+  const auto definition = VictoryChestManager::Services().Definition(m_chestPrefabName);
   return definition && definition->TapBehavior ? definition->TapBehavior->OnTapGemCost : 0;
 }
 
 std::string VictoryChestVO::DisplayName() const {
-  const auto definition = VictoryChestServices::Current().Definition(m_chestPrefabName);
+  const auto definition = VictoryChestManager::Services().Definition(m_chestPrefabName);
   return definition ? definition->Name() : std::string();
 }
 
 void VictoryChestVO::StartUnlocking() {
   m_hasStartedUnlocking = true;
-  m_timeUnlockStarted = VictoryChestServices::Current().Now();
-  VictoryChestServices::Current().SavePlayerData();
+  m_timeUnlockStarted = VictoryChestManager::Services().Now();
+  VictoryChestManager::Services().SavePlayerData();
 }
 
 void VictoryChestVO::SetEmpty() {
   m_chestPrefabName = std::string(k_Empty);
   m_hasStartedUnlocking = false;
-  m_timeUnlockStarted = VictoryChestServices::Current().Now();
+  m_timeUnlockStarted = VictoryChestManager::Services().Now();
 }
 
 void VictoryChestVO::ApplyDiscountedTime(std::int32_t seconds) {
   if (!m_hasStartedUnlocking) return;
   m_timeUnlockStarted -= std::chrono::seconds(seconds);
-  VictoryChestServices::Current().SavePlayerData();
+  VictoryChestManager::Services().SavePlayerData();
 }
 
 SaveData_VictoryChest VictoryChestVO::ToSaveData() const {

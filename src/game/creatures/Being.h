@@ -6,6 +6,7 @@
 #include "board/DrawnObject.h"
 #include "board/MetaCell.h"
 #include "core/Timer.h"
+#include "game/creatures/MonsterServices.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
@@ -41,6 +42,9 @@ enum class BeingSubstate_InBattleID : std::int32_t { NONE = 0, GetIntoPosition =
 // target and home object belong to the board. It never sleeps: its per-frame work stays on.
 class Being : public DrawnObject {
  public:
+  // What the creature asks of the game around it: its board's creature services.
+  MonsterServices& Creatures() const { return MonsterServices::For(this); }
+
   static constexpr float k_routeTargetDistanceTolerance = 0.4f;
   static constexpr float k_attackPositionYRangeOfX = 0.33f;
   static constexpr float k_chanceOfWanderNearHome = 0.75f;

@@ -62,7 +62,7 @@ void Component_DragonSleepControl::OnWake() {
       home->HasAppointment() ? static_cast<std::int32_t>(std::llround(sleep - static_cast<double>(home->AppointmentSecondsLeft())))
                              : 0;
   const std::int32_t woken = home->WakeAllSleepers();
-  MonsterServices& services = MonsterServices::Current();
+  MonsterServices& services = MonsterServices::For(home->HomeObject());
   if (object != nullptr) services.PlaySoundAt("SFX_ForceDragonsWakeUp", object->Root().transform().position());
   services.TryShowGameTip("Tip_WakeTest_WakeButton");
   services.SendManualWakeEvent(woken, elapsed);
@@ -71,8 +71,9 @@ void Component_DragonSleepControl::OnWake() {
 void Component_DragonSleepControl::OnForceSleeping() {
   const std::vector<Monster*> awake = GetNonSleepers();
   for (Monster* monster : awake) monster->ForceSleep();
-  MonsterServices& services = MonsterServices::Current();
-  if (const Component_MonsterHome* home = _target.Get(); home != nullptr && home->HomeObject() != nullptr)
+  const Component_MonsterHome* home = _target.Get();
+  MonsterServices& services = MonsterServices::For(home != nullptr ? home->HomeObject() : nullptr);
+  if (home != nullptr && home->HomeObject() != nullptr)
     services.PlaySoundAt("SFX_ForceDragonsGoToSleep", home->HomeObject()->Root().transform().position());
   services.TryShowGameTip("Tip_WakeTest_SendToSleepButton");
   services.SendManualSleepEvent(static_cast<std::int32_t>(awake.size()));

@@ -36,10 +36,6 @@ constexpr std::string_view kZzzParticles = "ParticleRoot_Zzz";
 constexpr std::string_view kChimneySmoke = "ParticleRoot_ChimneySmoke";
 constexpr std::string_view kSpeedUpParticles = "ParticleRoot_SpeedUp";
 
-MonsterServices& Creatures() {
-  return MonsterServices::Current();
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------

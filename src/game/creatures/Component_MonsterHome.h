@@ -171,6 +171,8 @@ class Component_MonsterHome : public platform::Component, public IMonsterHomeCom
   void OnDestroy() override;
 
  private:
+  // The creature services of the home's board.
+  MonsterServices& Creatures() const { return MonsterServices::For(HomeObject()); }
   void UpdateSleepers();
   void UpdateParticles();
   void UpdateProgressMeterText();

@@ -6,15 +6,20 @@
 namespace ashvale {
 namespace {
 
-void Funnel(std::string_view step) {
-  MonsterServices::Current().SendRewardedFunnelEvent(Component_SleepingBar::k_funnelType, step);
+// The creature services of the home's board.
+MonsterServices& Creatures(const Component_MonsterHome* home) {
+  return MonsterServices::For(home != nullptr ? home->HomeObject() : nullptr);
+}
+
+void Funnel(const Component_MonsterHome* home, std::string_view step) {
+  Creatures(home).SendRewardedFunnelEvent(Component_SleepingBar::k_funnelType, step);
 }
 
 }  // namespace
 
 void Component_SleepingBar::ShowRewardedVideoButton(Component_MonsterHome& home) {
   if (s_active.Get() != nullptr) return;
-  Funnel("visible");
+  Funnel(&home, "visible");
   m_buttonShown = true;
   m_showingForHome = platform::Handle<Component_MonsterHome>(&home);
   s_active = platform::Handle<Component_SleepingBar>(this);
@@ -40,7 +45,7 @@ void Component_SleepingBar::OnRewardedButtonClicked() {
   // Nobody left to wake: no dialog.
   if (best == nullptr) return;
   const platform::Handle<Component_SleepingBar> self(this);
-  MonsterServices::Current().ShowWakeDragonDialog(
+  Creatures(home).ShowWakeDragonDialog(
       *best,
       [self] {
         if (Component_SleepingBar* bar = self.Get()) bar->WatchRewardedVideoConfirmed();
@@ -51,15 +56,15 @@ void Component_SleepingBar::OnRewardedButtonClicked() {
 }
 
 void Component_SleepingBar::WatchRewardedVideoCancelled() {
-  Funnel("cancel");
+  Funnel(m_showingForHome.Get(), "cancel");
 }
 
 void Component_SleepingBar::WatchRewardedVideoConfirmed() {
-  Funnel("confirm");
+  Funnel(m_showingForHome.Get(), "confirm");
   // The home rides with the video as its data; the bar may be gone when the video ends.
   const platform::Handle<Component_MonsterHome> home = m_showingForHome;
   const platform::Handle<Component_SleepingBar> self(this);
-  MonsterServices::Current().ShowRewardedVideo(k_placement, [self, home](const std::string& placement) {
+  Creatures(home.Get()).ShowRewardedVideo(k_placement, [self, home](const std::string& placement) {
     OnVideoReward(placement, home);
     if (placement != k_placement) return;
     if (Component_SleepingBar* bar = self.Get()) bar->m_showingForHome = {};
@@ -69,12 +74,12 @@ void Component_SleepingBar::WatchRewardedVideoConfirmed() {
 void Component_SleepingBar::OnVideoReward(const std::string& placement,
                                           const platform::Handle<Component_MonsterHome>& home) {
   if (placement != k_placement) return;
-  Funnel("success");
   Component_MonsterHome* target = home.Get();
+  Funnel(target, "success");
   Monster* best = target != nullptr ? target->GetBestMonster() : nullptr;
   if (best == nullptr) return;
   target->WakeDragonAfterVideoReward(*best);
-  MonsterServices::Current().IncrementRvDragonSleepCount();
+  Creatures(target).IncrementRvDragonSleepCount();
 }
 
 }  // namespace ashvale

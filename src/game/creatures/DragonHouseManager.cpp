@@ -41,8 +41,6 @@ State& Shared() {
   return state;
 }
 
-DragonHouseServices& Services() { return DragonHouseServices::Current(); }
-
 class DragonHousePlayerDataHook final : public IPlayerDataHook {
  public:
   void OnSave(SaveData_PlayerData& record) override { DragonHouseManager::OnSave(record); }
@@ -56,9 +54,9 @@ std::shared_ptr<DragonHouseServices>& InstalledServices() {
 
 }  // namespace
 
-DragonHouseServices& DragonHouseServices::Current() { return *InstalledServices(); }
+DragonHouseServices& DragonHouseManager::Services() { return *InstalledServices(); }
 
-void DragonHouseServices::Install(std::shared_ptr<DragonHouseServices> services) {
+void DragonHouseManager::InstallServices(std::shared_ptr<DragonHouseServices> services) {
   InstalledServices() = services ? std::move(services) : std::make_shared<DragonHouseServices>();
 }
 

@@ -14,6 +14,7 @@
 
 namespace ashvale {
 
+class DragonHouseServices;
 class DrawnObject;
 class SaveData_PlayerData;
 struct DragonHouseTutorialRecord;
@@ -30,6 +31,11 @@ class DragonHouseManager {
   // --- Life cycle, saving and configuration ---
 
   // Imports the configuration from the experiment data (the start-up step).
+  // What the dragon house and its dust bunnies ask of the game, as the game root installed it (the
+  // defaults until then); none puts the defaults back.
+  static DragonHouseServices& Services();
+  static void InstallServices(std::shared_ptr<DragonHouseServices> services);
+
   static void Init();
   static void LoadConfigData();
   // Tests and tools set (or clear) the configuration directly.

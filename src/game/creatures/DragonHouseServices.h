@@ -23,15 +23,12 @@ class DrawnObject;
 
 // What the dragon house and its dust bunnies ask of the game around them: where the player is, the
 // event bus, the level HUD, the camera and cinematics, dialogs, tips and arrows, dust credits and
-// analytics. The game installs its implementation at start-up; without one these defaults answer
+// analytics. The game installs its implementation into the dragon house at start-up
+// (DragonHouseManager::InstallServices); without one these defaults answer
 // (no level, no bus, nothing shown, credited or reported).
 class DragonHouseServices {
  public:
   virtual ~DragonHouseServices() = default;
-
-  static DragonHouseServices& Current();
-  // None puts the defaults back.
-  static void Install(std::shared_ptr<DragonHouseServices> services);
 
   // The game and its level, and the board being played (none by default).
   virtual std::string CurrentLevelId() const { return {}; }

@@ -7,6 +7,7 @@
 #include "board/BoardRegistries.h"
 #include "board/FXPool.h"
 #include "board/FXPoolObject.h"
+#include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
 #include "game/creatures/DustBunnySpawnHandler.h"
 #include "platform/engine/GameObject.h"
@@ -71,7 +72,7 @@ void DustBunny::Start() {
 
 void DustBunny::OnObjectDestroyed(DrawnObject& object) {
   if (&object != Drawn()) return;
-  DragonHouseServices& services = DragonHouseServices::Current();
+  DragonHouseServices& services = DragonHouseManager::Services();
   const platform::Vector3 position = object.Root().transform().position();
   if (services.IsInCamp()) {
     SpawnDustVFX(s_beaconInstance.Get(), false, position, {});
@@ -80,7 +81,7 @@ void DustBunny::OnObjectDestroyed(DrawnObject& object) {
     // The bunny's object is gone by the time the trail lands: the credit names it through a handle.
     platform::Handle<DrawnObject> source(&object);
     SpawnDustVFX(services.DustBarIcon(), true, position,
-                 [dust, source]() { DragonHouseServices::Current().CreditDust(dust, source.Get()); });
+                 [dust, source]() { DragonHouseManager::Services().CreditDust(dust, source.Get()); });
     services.ShowDustFloatingText(position, dust, object.Definition() ? object.Definition()->ItemLevel : 0);
   }
   Leave(&object);

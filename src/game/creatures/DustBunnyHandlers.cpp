@@ -22,7 +22,7 @@ namespace {
 using ObjectListener = DrawnObject::DrawnObjectHandler::Listener;
 using Bus = SystemEventManager<SystemEventType>;
 
-DragonHouseServices& Services() { return DragonHouseServices::Current(); }
+DragonHouseServices& Services() { return DragonHouseManager::Services(); }
 
 // Where the handlers make objects: the board being played, else the defaults.
 BoardSite CurrentSite() {
@@ -61,7 +61,7 @@ void DustBunnyInCampHandler::Listen(bool on) {
   const auto destroyed = ObjectListener::Bind<&DustBunnyInCampHandler::OnObjectDestroyed>(this);
   const auto found = Bus::SystemEventListener::Bind<&DustBunnyInCampHandler::OnAllVisibleFound>(this);
   const auto batch = Bus::SystemEventListener::Bind<&DustBunnyInCampHandler::OnNewBatch>(this);
-  Bus* bus = Services().EventBus();
+  Bus* bus = DragonHouseManager::Services().EventBus();
   if (on) {
     DrawnObject::OnObjectDestroy.AddListener(destroyed);
     if (bus) {
@@ -115,14 +115,14 @@ void DustBunnyInCampHandler::OnAllVisibleFound(Bus::SystemEvent event) {
     return;
   }
   DrawnObject* bunny = EventBunny(event);
-  const platform::Vector3 position = bunny ? bunny->Root().transform().position() : Services().MainCameraPosition();
+  const platform::Vector3 position = bunny ? bunny->Root().transform().position() : DragonHouseManager::Services().MainCameraPosition();
 
   SaveData_DragonHouse& save = DragonHouseManager::SaveData();
   const std::int32_t stamps = ++save.MayhemStampCount;
   CampLog().Debug("Collected a Mayhem Stamp, count={0}", stamps);
-  Services().SendMayhemFunnelEvent("finish", "");
-  Services().TryRegisterMayhemFtueEvent("camp_dialogue", "success");
-  if (stamps >= DragonHouseManager::MaxMayhemStampCount) Services().SendMayhemFunnelEvent("crate", "");
+  DragonHouseManager::Services().SendMayhemFunnelEvent("finish", "");
+  DragonHouseManager::Services().TryRegisterMayhemFtueEvent("camp_dialogue", "success");
+  if (stamps >= DragonHouseManager::MaxMayhemStampCount) DragonHouseManager::Services().SendMayhemFunnelEvent("crate", "");
   DragonHouseManager::StopMayhem();
 
   LootOrb* crate = nullptr;
@@ -141,22 +141,22 @@ void DustBunnyInCampHandler::OnAllVisibleFound(Bus::SystemEvent event) {
         m_lastCrateObject = orbObject;
       }
     }
-    Services().SendMayhemCrateEvent(*rewardId);
+    DragonHouseManager::Services().SendMayhemCrateEvent(*rewardId);
   }
 
   const std::string reward = *rewardId;
   if (bunny == nullptr) {
     CampLog().Error("Failed to release a dust bunny!");
-    Services().QueueDragonHouseEntryDialog(stamps, reward);
+    DragonHouseManager::Services().QueueDragonHouseEntryDialog(stamps, reward);
     return;
   }
-  Services().StartCinematicToPosition(position, k_cinematicTransition, k_cinematicZoom, k_cinematicSeconds);
+  DragonHouseManager::Services().StartCinematicToPosition(position, k_cinematicTransition, k_cinematicZoom, k_cinematicSeconds);
   DrawnObject* follow = crate && crate->Object() ? crate->Object() : bunny;
-  Services().SetCameraFollowTarget(follow);
+  DragonHouseManager::Services().SetCameraFollowTarget(follow);
   GlobalsSceneUtils::WaitThenDo(
       k_cinematicSeconds,
       [stamps, reward] {
-        DragonHouseServices& services = DragonHouseServices::Current();
+        DragonHouseServices& services = DragonHouseManager::Services();
         services.SetCameraFollowTarget(nullptr);
         if (services.InLevelState()) services.QueueDragonHouseEntryDialog(stamps, reward);
       },
@@ -170,7 +170,7 @@ void DustBunnyInHouseHandler::Listen(bool on) {
   m_listening = on;
   const auto destroyed = ObjectListener::Bind<&DustBunnyInHouseHandler::OnObjectDestroyed>(this);
   const auto found = Bus::SystemEventListener::Bind<&DustBunnyInHouseHandler::OnAllVisibleFound>(this);
-  Bus* bus = Services().EventBus();
+  Bus* bus = DragonHouseManager::Services().EventBus();
   if (on) {
     DrawnObject::OnObjectDestroy.AddListener(destroyed);
     if (bus) bus->Subscribe(SystemEventType::AllVisibleDustBunniesDiscovered, found);
@@ -200,7 +200,7 @@ void DustBunnyInHouseHandler::OnAllVisibleFound(Bus::SystemEvent /*event*/) {
       config ? std::optional<std::int64_t>(static_cast<std::int64_t>(config->DragonDustTimeDelta)) : std::nullopt);
   if (seconds < 1) return;
   const long long hours = (seconds / 60) / 60;
-  DragonHouseServices& services = Services();
+  DragonHouseServices& services = DragonHouseManager::Services();
   m_lastBanner = DragonHouseManager::IsMayhemAvailable()
                      ? services.LocalisedTerm("Script/DH_BM_Notif_Body")
                      : FormatHours(services.LocalisedTerm("Script/DH_Bunnies_Collect_Body"), hours);

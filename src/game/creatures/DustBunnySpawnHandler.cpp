@@ -30,7 +30,7 @@ Logger& Log() {
   return logger;
 }
 
-DragonHouseServices& Services() { return DragonHouseServices::Current(); }
+DragonHouseServices& Services() { return DragonHouseManager::Services(); }
 
 // Where the handler looks names up: the board being played, else the defaults.
 BoardSite CurrentSite() {
@@ -140,7 +140,7 @@ std::optional<std::int32_t> DustBunnySpawnHandler::DustValueOf(std::string_view 
 // --- The per-frame step ---
 
 void DustBunnySpawnHandler::Update() {
-  if (!Services().InLevelState() || !DragonHouseManager::IsLoaded()) return;
+  if (!DragonHouseManager::Services().InLevelState() || !DragonHouseManager::IsLoaded()) return;
   if (!m_initialized) {
     if (!Initialize()) return;
     m_initState = InitFrom::UPDATE;
@@ -150,7 +150,7 @@ void DustBunnySpawnHandler::Update() {
                        DragonHouseManager::GetDustBunniesElapsedTime() >=
                            static_cast<std::int64_t>(config->DragonDustTimeDelta);
   if (!timesUp) return;
-  if (Services().IsInCamp()) {
+  if (DragonHouseManager::Services().IsInCamp()) {
     SpawnMayhemBunnies();
   } else if (!SpawnHouseBunnies(-1, -1)) {
     return;
@@ -249,7 +249,7 @@ bool DustBunnySpawnHandler::SpawnNewBunnies(std::int32_t dustAmount, std::int32_
   }
 
   SaveData_DustBunnies& save = DragonHouseManager::CurrentLevelBunnySaveData();
-  const std::string levelId = Services().CurrentLevelId();
+  const std::string levelId = DragonHouseManager::Services().CurrentLevelId();
   for (std::size_t i = 0; i < names.size(); ++i) {
     DrawnObject* object = NextSuitableObject();
     const std::optional<std::int32_t> dust = DustValueOf(names[i]);
@@ -274,7 +274,7 @@ bool DustBunnySpawnHandler::SpawnNewBunnies(std::int32_t dustAmount, std::int32_
   DragonHouseManager::bunniesWaitingToRespawn = false;
   platform::EngineLog::Log("DustBunnySpawnHandler: " + std::to_string(save.o_bunniesData.size()) +
                            " bunnies hidden in " + levelId);
-  if (auto* bus = Services().EventBus()) bus->RaiseEvent(SystemEventType::NewBatchOfDustBunniesAssigned);
+  if (auto* bus = DragonHouseManager::Services().EventBus()) bus->RaiseEvent(SystemEventType::NewBatchOfDustBunniesAssigned);
   return true;
 }
 
@@ -354,7 +354,7 @@ bool DustBunnySpawnHandler::AddBunnyForced(DrawnObject& object, std::string_view
   item.bunny = std::string(bunny);
   item.dust = *dust;
   item.isHidden = hidden;
-  item.levelId = Services().CurrentLevelId();
+  item.levelId = DragonHouseManager::Services().CurrentLevelId();
   if (!AddBunny(item)) return false;
   DragonHouseManager::CurrentLevelBunnySaveData().o_bunniesData.push_back(item);
   RefreshMarker(item.objectId);
@@ -400,12 +400,12 @@ bool DustBunnySpawnHandler::DoesReleaseBunnyOnTap(DrawnObject& object) {
       }
       m_bunniesInGUID.erase(guid);
     }
-    if (Services().IsInCamp() && DragonHouseManager::IsMayhemActive()) {
-      Services().SendMayhemFunnelEvent("release_bunny", object.PrefabName());
-      Services().SendMayhemFunnelEvent("collect_bunny", item->bunny.value_or(std::string()));
+    if (DragonHouseManager::Services().IsInCamp() && DragonHouseManager::IsMayhemActive()) {
+      DragonHouseManager::Services().SendMayhemFunnelEvent("release_bunny", object.PrefabName());
+      DragonHouseManager::Services().SendMayhemFunnelEvent("collect_bunny", item->bunny.value_or(std::string()));
     }
     if (!DragonHouseManager::bunniesWaitingToRespawn && DragonHouseManager::GetVisibleBunniesCount() == 0) {
-      if (auto* bus = Services().EventBus())
+      if (auto* bus = DragonHouseManager::Services().EventBus())
         bus->RaiseEvent(SystemEventType::AllVisibleDustBunniesDiscovered, m_lastReleased);
     }
     if (!HasBunnies(guid)) return true;

@@ -159,7 +159,7 @@ void Enemy::DestroyDrawnObject(DeathReasonID deathReason) {
 }
 
 void Enemy::DieFromNoHP() {
-  MonsterServices::Current().ZomblinKilled();
+  Creatures().ZomblinKilled();
   Being::DieFromNoHP();
 }
 

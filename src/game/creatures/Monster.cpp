@@ -58,7 +58,7 @@ float Monster::FrameSeconds() const {
 }
 
 AMonsterSleepBehaviourHandler& Monster::MonsterSleepBehaviourHandler() {
-  if (!m_sleepBehaviour) m_sleepBehaviour = MonsterServices::Current().Homes().GetSleepBehaviour(*this);
+  if (!m_sleepBehaviour) m_sleepBehaviour = Creatures().Homes().GetSleepBehaviour(*this);
   static AMonsterSleepBehaviourHandler none;
   return m_sleepBehaviour ? *m_sleepBehaviour : none;
 }
@@ -83,8 +83,8 @@ void Monster::SetToWander() {
 
 float Monster::GetWanderSpeed() const {
   float speed = WalkSpeed() * BeingDefinition::k_WanderSpeedFactor;
-  if (MonsterState == MonsterStateID::Wander && !MonsterServices::Current().CampAutonomyOn() &&
-      (InAHomeArea(*this) || MonsterServices::Current().InAnEventArea_Type1_ResourceCollection()))
+  if (MonsterState == MonsterStateID::Wander && !Creatures().CampAutonomyOn() &&
+      (InAHomeArea(*this) || Creatures().InAnEventArea_Type1_ResourceCollection()))
     speed *= k_ultrafastSpeedMultiplier;
   return speed;
 }
@@ -176,7 +176,7 @@ void Monster::ChooseAnAutonomousAction() {
     if (DrawnObject* closest = GetClosestEnemy(*this, enemies)) InitiateAttackOn(*closest);
     return;
   }
-  MonsterServices& services = MonsterServices::Current();
+  MonsterServices& services = Creatures();
   const bool home = InAHomeArea(*this);
   bool chosen = false;
   if (home) chosen = MonsterSleepBehaviourHandler().TrySleepBehaviour(*this) == eSleepRelaxRequestResponse::Success;
@@ -531,7 +531,7 @@ void Monster::Update_SleepOrRelax(HomeEnterReasonID reason) {
     SetToIdle();
     return;
   }
-  MonsterServices& services = MonsterServices::Current();
+  MonsterServices& services = Creatures();
   switch (BeingSubState_UseObjectState) {
     case BeingSubState_UseObjectStateID::EnRoute: {
       float speed = WalkSpeed();
@@ -597,7 +597,7 @@ void Monster::Save_TryForceAllMonstersToIdle() {
 }
 
 void Monster::ForceSleep() {
-  if (!InAHome() || !MonsterServices::Current().Homes().IsInsideAHome(*this)) {
+  if (!InAHome() || !Creatures().Homes().IsInsideAHome(*this)) {
     SetToIdleIfInterruptible(true);
     MonsterSleepBehaviourHandler().TrySendToSleep(*this);
     return;
@@ -659,7 +659,7 @@ void Monster::SetToOnDragonMission() {
   Being::SetToIdle();
   TryForceDropCarriedItem(true);
   if (InAHome()) {
-    MonsterServices::Current().Homes().ForceDragonOutOfHome(*this, HomeExitMovementID::OverlapHome, false, true);
+    Creatures().Homes().ForceDragonOutOfHome(*this, HomeExitMovementID::OverlapHome, false, true);
     RefreshWorkCapacity(0);
   }
   SetActiveState(false);

@@ -47,7 +47,7 @@ void AMonsterBailiff::EnterHome(Monster& monster, HomeEnterReasonID reason, bool
       break;
     case HomeEnterReasonID::Relax:
       home.Relaxers.Add(monster);
-      MonsterServices::Current().TryShowGameTip("Tip_DragonsChill");
+      monster.Creatures().TryShowGameTip("Tip_DragonsChill");
       break;
     default:
       InvalidEntryReason(reason);
@@ -86,7 +86,7 @@ void AMonsterBailiff::FinishSpedUp(const std::function<void(bool)>& setSpedUp) {
 }
 
 void AMonsterBailiff::MaybeShoutHi(Monster& monster) {
-  if (Globals::Chance(kShoutChance)) MonsterServices::Current().Shout(monster, "Hi");
+  if (Globals::Chance(kShoutChance)) monster.Creatures().Shout(monster, "Hi");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -229,7 +229,7 @@ void MonsterHomeManager::UpdateMonsterHomeRewardedVideoOverlay() {
 }
 
 void MonsterHomeManager::ShowRewardedVideoOverlay(Component_MonsterHome& home) {
-  if (MonsterServices::Current().ManualWakeSleepEnabled()) return;
+  if (MonsterServices::For(home.HomeObject()).ManualWakeSleepEnabled()) return;
   if (Component_SleepingBar* bar = home.SleepingBar()) bar->ShowRewardedVideoButton(home);
 }
 

@@ -32,13 +32,13 @@ void RegisterDropDragonOn(DrawnObject& target) {
 
 void ShowNoDragonsAvailable(DrawnObject& target) {
   if (MonsterWorkTargets::HasUsers(target) || target.HasDragonAttackers()) return;
-  MonsterServices& services = MonsterServices::Current();
+  MonsterServices& services = MonsterServices::For(&target);
   services.ShowRedInfoText(target, services.LocalisedTerm(Monster::k_infoNoDragonsAvailable));
 }
 
 // Out of a home and back on the board as a free dragon.
 bool LeftItsHome(const Monster& monster) {
-  return !monster.InAHome() && !MonsterServices::Current().Homes().IsInsideAHome(monster) && monster.IsActive();
+  return !monster.InAHome() && !monster.Creatures().Homes().IsInsideAHome(monster) && monster.IsActive();
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ void Monster::DroppedOnPotentialActionObject(DrawnObject* potentialTarget, ShowF
     return;
   }
   if (showFeedback == ShowFeedback::Yes) {
-    MonsterServices& services = MonsterServices::Current();
+    MonsterServices& services = Creatures();
     services.ShowRedInfoText(*this, services.LocalisedTerm(k_infoTooTired));
   }
 }
@@ -90,7 +90,7 @@ bool Monster::UpdateDragTargetFeedback(DrawnObject* dropTarget) {
       term = "Script/ActionText_Harvest";
     if (!term.empty()) {
       ClearLabel();
-      ShowDropTargetHighlight(*dropTarget, MonsterServices::Current().LocalisedTerm(term));
+      ShowDropTargetHighlight(*dropTarget, Creatures().LocalisedTerm(term));
       return true;
     }
   }
@@ -100,8 +100,8 @@ bool Monster::UpdateDragTargetFeedback(DrawnObject* dropTarget) {
 
 void Monster::InitiatePlayerDirectedAttackOn(DrawnObject& target) {
   InitiateAttackOn(target);
-  if (Globals::Chance(kBattleCryChance)) MonsterServices::Current().Shout(*this, "BattleCry");
-  MonsterServices::Current().PlaySoundAt("SFX_TargetEnemy", target.DrawnCenter());
+  if (Globals::Chance(kBattleCryChance)) Creatures().Shout(*this, "BattleCry");
+  Creatures().PlaySoundAt("SFX_TargetEnemy", target.DrawnCenter());
   UserCampIntent().Set(&target, MonsterStateID::Attack);
 }
 
@@ -132,11 +132,11 @@ void Monster::InitiateHarvestOnReservedObject(DrawnObject& target, AutonomyLevel
     ErrorReporting::RecordException("ArgumentException", "itemId");
     return;
   }
-  MonsterServices::Current().OnHarvest(definition->PrefabName, autonomyLevel);
+  Creatures().OnHarvest(definition->PrefabName, autonomyLevel);
 }
 
 void Monster::PlayUserDirectedFeedback(DrawnObject& target) {
-  MonsterServices& services = MonsterServices::Current();
+  MonsterServices& services = Creatures();
   if (!s_playedUserDirectedFeedbackThisFrame) {
     services.PlaySoundAt("SFX_MonsterUserDirectedActionDrop", DrawnObjectPosition());
     BoardPrefabs::CreateFromPrefabAt("ParticleRoot_UserDirectedAction", target.DrawnCenter());
@@ -154,7 +154,7 @@ void Monster::TrySendDragonToInteractWithTarget_FromDoubleTap(DrawnObject& targe
   }
   dragon->DroppedOnPotentialActionObject(&target, ShowFeedback::Yes);
   if (target.Selected()) target.Deselect();
-  MonsterServices::Current().CountOrder();
+  dragon->Creatures().CountOrder();
 }
 
 Monster* Monster::FindAvailableDragon() {
@@ -175,6 +175,7 @@ Monster* Monster::FindAvailableDragon() {
     if (monster->MonsterState != MonsterStateID::Attack && free(*monster) && monster->SetToIdleIfInterruptible(true))
       return monster;
   }
+  // The dragons' register as a whole: the scene board's services.
   MonsterServices& services = MonsterServices::Current();
   MonsterHomeServices& homes = services.Homes();
   // Out of the homes: a dragon counts only once it is back on the board.
@@ -216,7 +217,7 @@ void Monster::SendAllAvailableToWorkOn(DrawnObject& target) {
     if (!monster->SetToIdleIfInterruptible(true)) continue;
     monster->DroppedOnPotentialActionObject(&target, ShowFeedback::Yes);
     if (target.Selected()) target.Deselect();
-    MonsterServices::Current().CountOrder();
+    monster->Creatures().CountOrder();
     sent = true;
   }
   if (!sent) ShowNoDragonsAvailable(target);
@@ -259,7 +260,7 @@ void Monster::Deselect() {
 }
 
 std::string Monster::GetDescriptionForInfoBar() const {
-  MonsterServices& services = MonsterServices::Current();
+  MonsterServices& services = Creatures();
   const MonsterDefinition* definition = MonsterDef();
   std::string text;
   if (InAHomeArea(*this)) {
@@ -410,12 +411,12 @@ bool Monster::IsMergeableFromDragonBookUI() const {
   const MatchObjectDefinition* definition = Definition();
   if (definition == nullptr || !definition->Matchable() || !MatchPartners().empty()) return false;
   if (MonsterState == MonsterStateID::OnDragonMission) return false;
-  if (MonsterServices::Current().Homes().IsInsideAHome(*this)) return true;
+  if (Creatures().Homes().IsInsideAHome(*this)) return true;
   return IsInADraggableState();
 }
 
 void Monster::TryEjectFromHome(bool ignoreBoardLimit) {
-  MonsterHomeServices& homes = MonsterServices::Current().Homes();
+  MonsterHomeServices& homes = Creatures().Homes();
   if (homes.IsInsideAHome(*this))
     homes.ForceDragonOutOfHome(*this, HomeExitMovementID::SwoopNearby, false, ignoreBoardLimit);
 }

@@ -192,17 +192,17 @@ void Monster::Monster_SceneChangeCleanup(BoardRegistries& registries) {
 // Levels
 
 bool Monster::IsHome() const {
-  return HasAHome() && m_homeLevelID == MonsterServices::Current().CurrentLevelID();
+  return HasAHome() && m_homeLevelID == Creatures().CurrentLevelID();
 }
 
 bool Monster::AwayFromHome() const {
-  return HasAHome() && m_homeLevelID != MonsterServices::Current().CurrentLevelID();
+  return HasAHome() && m_homeLevelID != Creatures().CurrentLevelID();
 }
 
 void Monster::InitLevelIDs() {
-  m_currentLevelID = MonsterServices::Current().CurrentLevelID();
+  m_currentLevelID = Creatures().CurrentLevelID();
   if (InAHomeArea(*this) && m_homeLevelID.empty()) m_homeLevelID = m_currentLevelID;
-  MonsterServices::Current().UpdateMonsterData(*this);
+  Creatures().UpdateMonsterData(*this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -245,10 +245,10 @@ void Monster::FindTemporaryHomeObject() {
 
 void Monster::JustBorn() {
   // A restored dragon that is inside a home stays there: it is not on the board.
-  const bool insideAHome = InAHome() && MonsterServices::Current().Homes().IsInsideAHome(*this);
+  const bool insideAHome = InAHome() && Creatures().Homes().IsInsideAHome(*this);
   if (!insideAHome) AddActiveMonster(*this);
   TryShowGreeting();
-  MonsterServices& services = MonsterServices::Current();
+  MonsterServices& services = Creatures();
   services.TryStartOrContinueMusic();
   if (FirstName.empty()) {
     const std::int32_t n = Globals::RandomInt(0, k_maxDragonNameIndex);
@@ -260,13 +260,13 @@ void Monster::JustBorn() {
 }
 
 void Monster::TryShowGreeting() {
-  if (m_loadedFromMonsterSave || !MonsterServices::Current().InLevelOrHome()) return;
+  if (m_loadedFromMonsterSave || !Creatures().InLevelOrHome()) return;
   if (!InAHomeArea(*this) && !Globals::Chance(k_chanceOfDragonGreeting)) return;
   const platform::Handle<Monster> self(this);
   StartRoutine([](platform::Handle<Monster> dragon) -> platform::Routine {
     co_await platform::WaitForSeconds{kGreetingDelaySeconds};
     if (Monster* monster = dragon.Get(); monster != nullptr && !monster->Selected())
-      MonsterServices::Current().Shout(*monster, "Hi");
+      monster->Creatures().Shout(*monster, "Hi");
   }(self));
 }
 
@@ -284,7 +284,7 @@ void Monster::DestroyDrawnObject(DeathReasonID deathReason) {
   RemoveMonster(*this);
   RemoveActiveMonster(*this);
   EraseHandle(BestBuilders(), *this);
-  if (deathReason != DeathReasonID::UnSummoned) MonsterServices::Current().TryRemoveMonster(*this);
+  if (deathReason != DeathReasonID::UnSummoned) Creatures().TryRemoveMonster(*this);
   Being::DestroyDrawnObject(deathReason);
 }
 
@@ -515,13 +515,13 @@ void Monster::RestoreSleepingOrRelaxing() {
   MonsterState = reason == HomeEnterReasonID::Sleep ? MonsterStateID::Sleep : MonsterStateID::Relax;
   BeingSubState_UseObjectState = BeingSubState_UseObjectStateID::UsingObject;
   m_actionTarget = platform::Handle<DrawnObject>(home);
-  MonsterHomeServices& homes = MonsterServices::Current().Homes();
+  MonsterHomeServices& homes = Creatures().Homes();
   homes.EnterHome(*home, *this, reason, reason == HomeEnterReasonID::Sleep);
   if (IsPlaceholder()) TryEjectFromHome(true);
 }
 
 bool Monster::ShouldSaveToLevelFile() const {
-  return MonsterServices::Current().ShouldSaveMonsterToNormalLevelFile(*this);
+  return Creatures().ShouldSaveMonsterToNormalLevelFile(*this);
 }
 
 std::string Monster::GetUniqueName() const {
@@ -541,7 +541,10 @@ void Monster::LogVerbose(std::string_view message) const {
 // ---------------------------------------------------------------------------------------------
 // The defaults of the game's side
 
-MonsterServices& MonsterServices::Current() {
+namespace {
+
+// The creature services of the scene's board context, else the defaults.
+MonsterServices& SceneCreatureServices() {
   static MonsterServices defaults;
   // The creatures' services of the board in the scene (remembered while it lives): the callers have
   // no board at hand yet.
@@ -554,6 +557,17 @@ MonsterServices& MonsterServices::Current() {
   const std::shared_ptr<MonsterServices>& installed = (board ? board->Context() : BoardContext::Defaults()).creatures;
   return installed ? *installed : defaults;
 }
+
+}  // namespace
+
+MonsterServices& MonsterServices::For(const DrawnObject* object) {
+  // A board object's own board context holds the creature services.
+  if (object != nullptr)
+    if (const std::shared_ptr<MonsterServices>& installed = object->Context().creatures) return *installed;
+  return SceneCreatureServices();
+}
+
+MonsterServices& MonsterServices::Current() { return SceneCreatureServices(); }
 
 bool MonsterServices::ShouldSaveMonsterToNormalLevelFile(const Monster& monster) const {
   // Without the owned-dragon register a dragon is kept with the level it is in (one with a home

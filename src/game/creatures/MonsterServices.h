@@ -77,7 +77,11 @@ class MonsterServices {
  public:
   virtual ~MonsterServices() = default;
 
-  // The services of the scene's board, else the defaults.
+  // The services of the object's board (its context's creature services), else the defaults; a
+  // creature asks through Being::Creatures().
+  static MonsterServices& For(const DrawnObject* object);
+  // The services of the scene's board, else the defaults: for the callers that act on no object
+  // (the dragons' register as a whole, the delayed bundle release, the shout texts).
   static MonsterServices& Current();
 
   // Game and level.

@@ -73,7 +73,7 @@ void HardCapMonsterSleepBehaviour::TeleportDragon(Monster& monster) {
   DrawnObject* target = monster.ActionTarget();
   Component_MonsterHome* home =
       target != nullptr ? target->gameObject().GetComponent<Component_MonsterHome>() : nullptr;
-  MonsterServices& services = MonsterServices::Current();
+  MonsterServices& services = monster.Creatures();
   services.ShowInfoText(monster, services.LocalisedTerm(k_maxDragonsFeedback), "blue");
   const platform::Vector3 at = monster.Root().transform().position();
   if (home != nullptr)

@@ -33,7 +33,7 @@ std::optional<double> MonsterTapServices::MonsterHomeSleepSeconds(const DrawnObj
 }
 
 bool MonsterTapServices::HasToCheckForBunnies() const {
-  const DragonHouseServices& services = DragonHouseServices::Current();
+  const DragonHouseServices& services = DragonHouseManager::Services();
   return services.IsInCamp() || services.InADragonHouseArea();
 }
 

@@ -302,7 +302,7 @@ void OwnedMonsterManager::UnSummon(Monster& monster) {
   }
   if (m_saveNow) m_saveNow(m_loadedMonstersData);
 
-  MonsterServices& services = MonsterServices::Current();
+  MonsterServices& services = monster.Creatures();
   const platform::Vector3 at = monster.Root().transform().position();
   (void)BoardPrefabs::CreateFromPrefabAt(kUnSummonParticles, at);
   services.PlaySoundAt(kUnSummonSound, at);

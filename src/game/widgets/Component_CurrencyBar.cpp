@@ -83,7 +83,7 @@ void Component_CurrencyBar::RefreshGoldPassStatus() {
     return;
   for (const auto& object : m_widgets.m_goldPassObjects)
     if (auto* shown = object.Get()) shown->SetActive(false);
-  const WalletServices& services = WalletServices::Current();
+  const WalletServices& services = Currencies::Services();
   if (!services.BoostsApply()) return;
   for (const auto& object : m_widgets.m_goldPassObjects)
     if (auto* shown = object.Get()) shown->SetActive(true);
@@ -109,7 +109,7 @@ void Component_CurrencyBar::GoldPassTagClick() {
   const platform::Vector3 at = label->gameObject().transform().position();
   const float x = at.x + _tooltipOffset.x;
   const float y = at.y + _tooltipOffset.y;
-  const auto& show = WalletServices::Current().showSeasonBoostInfoTooltip;
+  const auto& show = Currencies::Services().showSeasonBoostInfoTooltip;
   if (show) {
     show(type, x, y);
   } else {

@@ -66,14 +66,14 @@ void Component_NGUI_ModalDialogNotEnoughChalice::OnPlayCampClicked() {
   if (IsClosing()) return;
   UiAnalytics::SendUIEvent(kScreenName, "Camp");
   Hide();
-  if (const auto& request = WalletServices::Current().requestLoadHome) request();
+  if (const auto& request = Currencies::Services().requestLoadHome) request();
 }
 
 void Component_NGUI_ModalDialogNotEnoughChalice::OnRefillChalicesClicked() {
   if (IsClosing()) return;
   UiAnalytics::SendUIEvent(kScreenName, "Refill");
   Hide();
-  if (WalletServices::Current().CanMakePurchase()) {
+  if (Currencies::CanMakePurchase()) {
     if (!Currencies::CanAfford(CurrencyID::Premium, Currencies::CostToRefillEnergy())) {
       Currencies::ShowNotEnoughPremiumCurrency(false);
     } else {

@@ -179,7 +179,7 @@ TEST_F(RenewableCurrencyTest, RefreshRatesAmountsAndPriceUnitsOfZeroOrLessAreRef
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testing_support::LogCapture log;
-    RenewableCurrencyManager manager(&w2e);
+    RenewableCurrencyManager manager(&w2e, rewardServices);
     const auto refused = Sheet({c.row});
     manager.ImportConfig(&refused);
     manager.OnLoad(SaveData_PlayerData{});
@@ -200,9 +200,7 @@ TEST_F(RenewableCurrencyTest, AnExperimentOverrideOfZeroKeepsTheRawRate) {
       return value;
     }
   } overrides;
-  RewardServices services = RewardServices::Current();
-  services.experiments = [&overrides]() -> const AshvaleAppConfig::ExperimentOverrides* { return &overrides; };
-  RewardServices::Install(services);
+  rewardServices->experiments = [&overrides]() -> const AshvaleAppConfig::ExperimentOverrides* { return &overrides; };
   auto row = EnergyRow();
   row[12] = "exp";
   row[13] = "rate";
@@ -231,7 +229,7 @@ TEST_F(RenewableCurrencyTest, TheStateTravelsInThePlayerRecordAndClosedTimeIsGra
   now += 1900;
   Currencies::ResetWallet();
   Currencies::Init();
-  RenewableCurrencyManager next(&w2e);
+  RenewableCurrencyManager next(&w2e, rewardServices);
   next.Init();
   next.OnLoad(record);
   EXPECT_EQ(Held(kEnergy), 4);

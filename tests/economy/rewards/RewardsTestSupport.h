@@ -76,12 +76,12 @@ class RewardsFixture : public wallet_test::WalletFixture {
 
   void SetUp() override {
     WalletFixture::SetUp();
-    WalletServices wallet = WalletServices::Current();
+    WalletServices wallet = Currencies::Services();
     wallet.isRenewableCurrency = [this](CurrencyID c) { return renewables.IsRenewableCurrency(c); };
     wallet.renewableHardCap = [this](CurrencyID c) { return renewables.GetCurrencyHardMax(c); };
     wallet.renewableSoftMax = [this](CurrencyID c) { return renewables.GetCurrencySoftMax(c); };
     wallet.raiseSystemEvent = [this](SystemEventType type, BoxedValue data) { bus.RaiseEvent(type, std::move(data)); };
-    WalletServices::Install(std::move(wallet));
+    Currencies::InstallServices(std::move(wallet));
 
     RewardServices services;
     services.now = [this] { return now; };
@@ -104,11 +104,11 @@ class RewardsFixture : public wallet_test::WalletFixture {
       const auto it = sheets.find(std::string(name));
       return it == sheets.end() ? nullptr : it->second;
     };
-    RewardServices::Install(std::move(services));
+    *rewardServices = std::move(services);
   }
 
   void TearDown() override {
-    RewardServices::Reset();
+    *rewardServices = RewardServices{};
     WalletFixture::TearDown();
   }
 
@@ -143,8 +143,10 @@ class RewardsFixture : public wallet_test::WalletFixture {
   std::vector<PopupAdditionMode> popupModes;
   std::vector<FunnelEvent> funnel;
   std::map<std::string, std::shared_ptr<const ExcelTextDataObject>> sheets;
-  W2EManager w2e;
-  RenewableCurrencyManager renewables{&w2e};
+  // The services the managers are given, filled by the set-up.
+  std::shared_ptr<RewardServices> rewardServices = std::make_shared<RewardServices>();
+  W2EManager w2e{rewardServices};
+  RenewableCurrencyManager renewables{&w2e, rewardServices};
 };
 
 }  // namespace ashvale::rewards_test

@@ -112,7 +112,7 @@ TEST_F(W2EManagerTest, LimitZeroAllowsOneWatchAPeriodAndNoLimitRowsLimitNothing)
   EXPECT_TRUE(Available());
 
   // No cool-down and no period limit: only the ads service and the gem cap decide.
-  W2EManager open;
+  W2EManager open{rewardServices};
   const auto rates = Sheet({{"Rate", "0", "-1", "1440", "10"}});
   const auto features = Sheet({{"RefillRenewableCurrency", "Rate", "", "", "refill", ""}});
   open.LoadRateConfigs(&rates);
@@ -284,7 +284,7 @@ TEST_F(W2EManagerTest, TheCountersTravelInThePlayerRecordAndRebindAfterALoad) {
   ASSERT_TRUE(record.W2ESaveData.has_value());
 
   // A fresh manager (the next start): the record is handed over before the load step runs Init.
-  W2EManager next;
+  W2EManager next{rewardServices};
   next.OnLoad(record);
   const auto rates = Sheet({{"Rate", "300", "3", "1440", "0"}});
   const auto features = Sheet({{"RefillRenewableCurrency", "Rate", "", "", "refill", ""}});

@@ -26,9 +26,7 @@ class W2EScreenTest : public RewardsFixture {
     engine = std::make_unique<platform::Engine>();
     Dialog::RegisterTemplate(*engine);
     // The real popup queue for the dialog.
-    RewardServices services = RewardServices::Current();
-    services.showPopup = nullptr;
-    RewardServices::Install(services);
+    rewardServices->showPopup = nullptr;
 
     // Quest skip at most 10 gems; the refill place without limits.
     const auto rates = Sheet({{"Capped", "0", "-1", "0", "10"}, {"Open", "0", "-1", "0", "0"}});
@@ -48,6 +46,7 @@ class W2EScreenTest : public RewardsFixture {
   Component_W2E_Toggler* Toggler(Feature feature) {
     platform::GameObject* object = engine->CreateGameObject("Offer");
     auto* toggler = object->AddComponent<Component_W2E_Toggler>();
+    toggler->Manager = [this] { return &w2e; };
     toggler->Feature = feature;
     toggler->StateSwitch = object->AddComponent<platform::UIStateSwitch>();
     return toggler;
@@ -114,6 +113,7 @@ TEST_F(W2EScreenTest, TheToggleRendersOnlyForItsOwnPlaceAndStopsListeningWhenDes
 
 TEST_F(W2EScreenTest, TheDialogShowsItsHalvesRunsItsCallsAndHides) {
   auto definition = std::make_shared<Dialog::ModalDefinition>();
+  definition->W2E = &w2e;
   definition->W2EEnabled = true;
   definition->HeaderText = "Refill";
   definition->W2EHeaderText = "Watch for 5";

@@ -84,7 +84,7 @@ class WorldMapFixture : public ::testing::Test {
     // After the game root's own services.
     WalletServices wallet;
     wallet.sendEconSpendEvent = [this](const EconSpendEvent& event) { spends.push_back(event); };
-    WalletServices::Install(wallet);
+    Currencies::InstallServices(wallet);
   }
 
   void TearDown() override {
@@ -94,7 +94,7 @@ class WorldMapFixture : public ::testing::Test {
     Game::didFirstSceneLoad = false;
     WorldMapHooks::Reset();
     WorldMapServices::Reset();
-    WalletServices::Reset();
+    Currencies::ResetServices();
     AndroidBackPathItem::Clear();
     WorldMapManager::LockedLevelID.reset();
     DEBUG::UnlockAllLevels = false;

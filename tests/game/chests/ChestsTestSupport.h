@@ -75,9 +75,9 @@ class ChestFixture : public rewards_test::RewardsFixture {
   void SetUp() override {
     RewardsFixture::SetUp();
     engine = std::make_unique<platform::Engine>();
-    WalletServices wallet = WalletServices::Current();
+    WalletServices wallet = Currencies::Services();
     wallet.showNotEnoughPremiumCurrency = [this](bool) { ++notEnoughGems; };
-    WalletServices::Install(std::move(wallet));
+    Currencies::InstallServices(std::move(wallet));
     ASSERT_TRUE(TermTable::LoadFromJson(R"({"languages": ["en"], "terms": {
         "Script/Time_Day_Unit": {"en": "{0} d "}, "Script/Time_Hour_Unit": {"en": "{0} h "},
         "Script/Time_Minute_Unit": {"en": "{0} min "}, "Script/Time_Second_Unit": {"en": "{0} s"},
@@ -109,7 +109,7 @@ class ChestFixture : public rewards_test::RewardsFixture {
     };
     services.sendUIEvent = [this](const std::string& button, const std::string&) { uiEvents.push_back(button); };
     services.playSound = [this](SoundClipId id) { sounds.push_back(id); };
-    VictoryChestServices::Install(std::move(services));
+    VictoryChestManager::InstallServices(std::move(services));
     VictoryChestManager::ResetForTests();
     VictoryChestManager::UpdatedChests().Add([this] { ++updates; });
     savedGuidCounter = DrawnObject::s_guidCounter;
@@ -118,7 +118,7 @@ class ChestFixture : public rewards_test::RewardsFixture {
   void TearDown() override {
     for (const std::string& name : defined) MatchObjectDefinition::Definitions.Remove(name);
     VictoryChestManager::ResetForTests();
-    VictoryChestServices::Reset();
+    VictoryChestManager::ResetServices();
     DrawnObject::SceneChangeCleanup(BoardContext::Defaults().Registries());
     DrawnObject::s_guidCounter = savedGuidCounter;
     engine.reset();

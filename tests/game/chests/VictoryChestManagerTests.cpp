@@ -223,17 +223,17 @@ TEST_F(VictoryChestManagerTest, LoadingTakesThreeEntriesAtMostAndLeavesSlotsWith
 }
 
 TEST_F(VictoryChestManagerTest, TheChestClockPrefersTheSynchronisedTimeOnceItIsKnown) {
-  VictoryChestServices services = VictoryChestServices::Current();
+  VictoryChestServices services = VictoryChestManager::Services();
   services.now = nullptr;
-  VictoryChestServices::Install(services);
+  VictoryChestManager::InstallServices(services);
   wallet_test::FakeTimerService timer;
   timer.delta = 7200.0;
   timer.dirty = true;
   QVDate::AttachTimerService(&timer);
   const auto near = [](UtcDateTime a, UtcDateTime b) { return std::chrono::abs(a - b) < seconds(5); };
-  EXPECT_TRUE(near(VictoryChestServices::Current().Now(), QVDate::UtcNow())) << "the device clock until synced";
+  EXPECT_TRUE(near(VictoryChestManager::Services().Now(), QVDate::UtcNow())) << "the device clock until synced";
   timer.dirty = false;
-  EXPECT_TRUE(near(VictoryChestServices::Current().Now(), QVDate::UtcNow() + seconds(7200)));
+  EXPECT_TRUE(near(VictoryChestManager::Services().Now(), QVDate::UtcNow() + seconds(7200)));
   QVDate::DetachTimerService(&timer);
 }
 

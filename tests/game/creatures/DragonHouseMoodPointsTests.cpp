@@ -50,7 +50,7 @@ class MoodPointsTest : public InputSessionFixture {
     services = std::make_shared<HouseBoardServices>();
     DragonHouseManager::Reset();
     house = std::make_shared<MoodServices>();
-    DragonHouseServices::Install(house);
+    DragonHouseManager::InstallServices(house);
     listener = [this](std::int32_t zone, std::int32_t delta, std::int32_t total) {
       heard.push_back(std::to_string(zone) + ":" + std::to_string(delta) + ":" + std::to_string(total));
     };
@@ -68,7 +68,7 @@ class MoodPointsTest : public InputSessionFixture {
     board->SetContext(context);
   }
   void TearDown() override {
-    DragonHouseServices::Install(nullptr);
+    DragonHouseManager::InstallServices(nullptr);
     DragonHouseManager::Reset();
     InputSessionFixture::TearDown();
   }

@@ -93,7 +93,7 @@ class DustBunnyTest : public InputSessionFixture {
     zero->Strength = 0.0f;
     DragonHouseManager::Reset();
     services = std::make_shared<BunnyTestServices>();
-    DragonHouseServices::Install(services);
+    DragonHouseManager::InstallServices(services);
     DragonHouseManager::SetConfig(DragonHouseConfig::Import(HouseDocument()));
     ASSERT_TRUE(DragonHouseManager::IsLoaded());
     LoadLevel(kHouse);
@@ -104,7 +104,7 @@ class DustBunnyTest : public InputSessionFixture {
     Frames(1);
   }
   void TearDown() override {
-    DragonHouseServices::Install(nullptr);
+    DragonHouseManager::InstallServices(nullptr);
     DragonHouseManager::Reset();
     InputSessionFixture::TearDown();
   }

@@ -37,10 +37,10 @@ class CurrencyWidgetTest : public wallet_test::WalletFixture {
     ModalPurchaseConfirmation::RegisterTemplate(*engine);
     Component_NGUI_ModalDialogNotEnoughChalice::RegisterTemplate(*engine, kNotEnoughChalice);
     Component_NGUI_ModalEarnChalice::RegisterTemplate(*engine);
-    WalletServices services = WalletServices::Current();
+    WalletServices services = Currencies::Services();
     services.showNotEnoughPremiumCurrency = [this](bool) { ++notEnoughGems; };
     services.requestLoadHome = [this] { ++campRequests; };
-    WalletServices::Install(std::move(services));
+    Currencies::InstallServices(std::move(services));
     Currencies::CurrencyCaps.Set(CurrencyID::Emblems, 5000);
   }
   void TearDown() override {
@@ -184,11 +184,11 @@ TEST_F(CurrencyWidgetTest, TheBoostTagShowsTheSeasonBoostWhileTheGoldPassIsActiv
 
 TEST_F(CurrencyWidgetTest, TheBoostTagOpensTheTooltipForItsBoostAtTheLabelPlusTheOffset) {
   std::vector<std::tuple<SeasonQuestRewardType, float, float>> shown;
-  WalletServices services = WalletServices::Current();
+  WalletServices services = Currencies::Services();
   services.showSeasonBoostInfoTooltip = [&shown](SeasonQuestRewardType type, float x, float y) {
     shown.emplace_back(type, x, y);
   };
-  WalletServices::Install(std::move(services));
+  Currencies::InstallServices(std::move(services));
   Component_CurrencyBar* coins = Bar(CurrencyID::Emblems);
   coins->widgets().m_buffLabel->gameObject().transform().SetPosition({3.0f, 4.0f, 0.0f});
   coins->_tooltipOffset = {1.0f, -1.0f, 9.0f};

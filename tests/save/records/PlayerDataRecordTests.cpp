@@ -40,7 +40,7 @@ class PlayerDataTest : public testing::Test {
     ErrorReporting::InstallBackend(backend);
     WalletServices services;
     services.sendReadjustChaliceCapEvent = [this] { ++readjustEvents; };
-    WalletServices::Install(services);
+    Currencies::InstallServices(services);
     Currencies::ResetWallet();
     Currencies::Init();
     PlayerDataHooks::ResetAll();
@@ -48,7 +48,7 @@ class PlayerDataTest : public testing::Test {
   void TearDown() override {
     PlayerDataHooks::ResetAll();
     Currencies::ResetWallet();
-    WalletServices::Reset();
+    Currencies::ResetServices();
     ErrorReporting::ResetBackend();
     Globals::CurrencyBaseStorageAmounts.Clear();
     MigrationFlagService::Instance().Reset();

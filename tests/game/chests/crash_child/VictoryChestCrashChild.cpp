@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     save(std::move(camp));
     return true;
   };
-  VictoryChestServices::Install(std::move(services));
+  VictoryChestManager::InstallServices(std::move(services));
 
   std::printf("ready\n");
   std::fflush(stdout);
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
     if (VictoryChestManager::IsThereFreeSpace()) {
       VictoryChestManager::AddNewChestToInventory(paid(random) ? chest_crash::kPaidChest : chest_crash::kFreeChest);
       (void)Currencies::Credit(CurrencyID::Emblems, 1);
-      VictoryChestServices::Current().SavePlayerData();
+      VictoryChestManager::Services().SavePlayerData();
       continue;
     }
     const int index = slot(random);
