@@ -178,7 +178,8 @@ class Monster : public Being {
   // --- Homes ---
   // The home the dragon is inside, or none.
   Component_MonsterHome* HomeCurrentlyInside() const;
-  void SetHomeCurrentlyInside(Component_MonsterHome* home);
+  // The caller holds the home (a handle of it is made where its type is known).
+  void SetHomeCurrentlyInside(platform::Handle<Component_MonsterHome> home);
   // Sends the dragon to the home object: its action target, state Sleep or Relax, en route and
   // autonomous; it walks there by itself.
   void SetHomeAsTarget(DrawnObject& home, HomeEnterReasonID reason);
