@@ -208,7 +208,7 @@ void GameBoardHooks::Update() {
 }
 
 void GameBoardHooks::LateUpdate() {
-  if (InLevel(*BoundRoot())) InputManager::LateUpdate_PlayingState();
+  if (InLevel(*BoundRoot())) MasterObjectMover::LateUpdate_PlayingState();
 }
 
 void GameBoardHooks::OnSceneChanged() {
