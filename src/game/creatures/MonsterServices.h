@@ -158,6 +158,12 @@ class MonsterServices {
   // The dragon homes: by default the home manager's.
   virtual MonsterHomeServices& Homes();
 
+  // The dragons of the level, as enemies ask about them: whether any is on the board, and one (a tap)
+  // or every free one (a double tap) sent to attack the target. By default the dragons' register.
+  virtual bool AnyDragonActive() const;
+  virtual void SendAttackerTo(DrawnObject& target);
+  virtual void SendAllAttackersTo(DrawnObject& target);
+
   // A zomblin killed by damage (the goals count it).
   virtual void ZomblinKilled() {}
 };
