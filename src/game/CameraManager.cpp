@@ -66,20 +66,28 @@ const std::map<std::string, float, std::less<>>& CameraManager::s_residualDragTi
   return times;
 }
 
-CameraManager::CameraManager() : platform::Component(platform::Ticks::None) {}
+CameraManager::CameraManager() : platform::Component(platform::Ticks::None) {
+  // The input reads through the active manager's camera.
+  InputManager::UseGameCameraOf(&CameraManager::Camera);
+}
 
 CameraManager::~CameraManager() {
-  if (s_instance == this) s_instance = nullptr;
+  if (s_instance == this) MakeActive(nullptr);
+}
+
+void CameraManager::MakeActive(CameraManager* manager) {
+  s_instance = manager;
+  SetActive(manager);
 }
 
 void CameraManager::Awake() {
-  s_instance = this;
+  MakeActive(this);
   if (!m_camera) m_camera = gameObject().GetComponent<platform::Camera>();
   StartingZoom = m_camera ? m_camera->orthographicSize() : 0.0f;
 }
 
 void CameraManager::OnDestroy() {
-  if (s_instance == this) s_instance = nullptr;
+  if (s_instance == this) MakeActive(nullptr);
 }
 
 platform::Camera* CameraManager::Camera() {

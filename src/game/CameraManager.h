@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/Timer.h"
+#include "game/CameraDragState.h"
 #include "game/SaveData_Camera.h"
 #include "platform/engine/Bounds.h"
 #include "platform/engine/Component.h"
@@ -43,7 +44,7 @@ const char* ToString(CameraStateID state);
 // time left; pinch or wheel zoom within the scene's limits; edge scrolling while an object is
 // dragged near the screen's edge; glides to and follows of positions and objects. Then it springs
 // back a third of the way into its bounds each frame and applies the shake. Main thread only.
-class CameraManager final : public platform::Component {
+class CameraManager final : public platform::Component, public CameraDragState {
  public:
   static constexpr float k_zoomMultiplier = 0.12f;
   static constexpr float k_zoomNarrowest_InLevel = 1.0f;
@@ -92,6 +93,9 @@ class CameraManager final : public platform::Component {
   CameraStateID State() const { return m_state; }
   bool CameraBeingDragged() const { return m_state == CameraStateID::Drag; }
   bool CameraInPreDragBuffer() const { return m_state == CameraStateID::PreDragBuffer; }
+  bool ScrollLocked() const override { return isLocked; }
+  bool BeingDragged() const override { return CameraBeingDragged(); }
+  bool InPreDragBuffer() const override { return CameraInPreDragBuffer(); }
   bool IsUserInputState() const;
   bool IsFollowingTarget() const { return static_cast<bool>(m_target); }
   DrawnObject* Target() const { return m_target.Get(); }
@@ -165,6 +169,8 @@ class CameraManager final : public platform::Component {
   platform::Vector3 ScreenToWorld(float x, float y) const;
   bool InWorldMapScene() const;
 
+  // The active manager, for its static queries and as the camera's drag state.
+  static void MakeActive(CameraManager* manager);
   static inline CameraManager* s_instance = nullptr;
 
   CameraStateID m_state = CameraStateID::Idle;

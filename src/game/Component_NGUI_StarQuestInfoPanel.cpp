@@ -14,7 +14,6 @@
 #include "game/GamePlace.h"
 #include "game/Goal.h"
 #include "game/GoalManager.h"
-#include "game/HUD_StarQuests.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "ui/BouncingArrow.h"

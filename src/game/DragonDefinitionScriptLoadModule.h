@@ -1,9 +1,11 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "app/APromiseScriptLoadModule.h"
 #include "app/LoadGameDataParameters.h"
+#include "game/SheetDataSource.h"
 
 namespace ashvale {
 
@@ -11,7 +13,8 @@ namespace ashvale {
 // missing sheet stops the load.
 class DragonDefinitionScriptLoadModule final : public APromiseScriptLoadModule {
  public:
-  explicit DragonDefinitionScriptLoadModule(const LoadGameDataParameters& p) : APromiseScriptLoadModule(p.StepLabel) {}
+  DragonDefinitionScriptLoadModule(const LoadGameDataParameters& p, SheetDataSource data)
+      : APromiseScriptLoadModule(p.StepLabel), m_data(std::move(data)) {}
 
   ashvale::GameLoaderState GameLoaderState() const override { return ashvale::GameLoaderState::Loading; }
   bool WaitOneFrameOnCompletion() const override { return false; }
@@ -22,6 +25,9 @@ class DragonDefinitionScriptLoadModule final : public APromiseScriptLoadModule {
 
  protected:
   platform::Promise ProtectedRun() override;
+
+ private:
+  SheetDataSource m_data;
 };
 
 }  // namespace ashvale

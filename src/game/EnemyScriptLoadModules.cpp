@@ -2,8 +2,7 @@
 
 #include <stdexcept>
 
-#include "board/BoardContext.h"
-#include "game/GameBoardHooks.h"
+#include "board/data/MatchDataContext.h"
 #include "game/creatures/EnemyDefinition.h"
 #include "game/creatures/EnemyScenarioDefinition.h"
 #include "game/creatures/ProjectileDefinition.h"
@@ -23,7 +22,7 @@ platform::Promise ProjectilesScriptLoadModule::ProtectedRun() {
 }
 
 platform::Promise EnemyDefinitionScriptLoadModule::ProtectedRun() {
-  return Checked(EnemyDefinition::LoadAllEnemyDefinitions(GameBoardHooks::Context()->data));
+  return Checked(EnemyDefinition::LoadAllEnemyDefinitions(m_data ? m_data() : nullptr));
 }
 
 platform::Promise EnemyScenarioDefinitionScriptLoadModule::ProtectedRun() {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "app/APromiseScriptLoadModule.h"
 #include "app/LoadGameDataParameters.h"
+#include "game/SheetDataSource.h"
 
 namespace ashvale {
 
@@ -28,7 +30,8 @@ class ProjectilesScriptLoadModule final : public APromiseScriptLoadModule {
 // are bound at start-up with the board hooks.
 class EnemyDefinitionScriptLoadModule final : public APromiseScriptLoadModule {
  public:
-  explicit EnemyDefinitionScriptLoadModule(const LoadGameDataParameters& p) : APromiseScriptLoadModule(p.StepLabel) {}
+  EnemyDefinitionScriptLoadModule(const LoadGameDataParameters& p, SheetDataSource data)
+      : APromiseScriptLoadModule(p.StepLabel), m_data(std::move(data)) {}
 
   ashvale::GameLoaderState GameLoaderState() const override { return ashvale::GameLoaderState::Loading; }
   bool WaitOneFrameOnCompletion() const override { return false; }
@@ -39,6 +42,9 @@ class EnemyDefinitionScriptLoadModule final : public APromiseScriptLoadModule {
 
  protected:
   platform::Promise ProtectedRun() override;
+
+ private:
+  SheetDataSource m_data;
 };
 
 // Module 20: the enemy scenarios ("_Data_Enemy_Scenarios"), before the level data that names them.

@@ -10,6 +10,7 @@
 #include "assets/audio/AudioManager.h"
 #include "board/BoardContext.h"
 #include "board/BoardRegistries.h"
+#include "board/data/MatchDataSettings.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/Component_OnTapBehavior.h"
 #include "board/CriticalMassRemoval.h"
@@ -30,7 +31,6 @@
 #include "game/CurrencyStorageCalls.h"
 #include "game/GameCustomCallServices.h"
 #include "game/GamePlace.h"
-#include "game/GameDataLoad.h"
 #include "game/GameFogServices.h"
 #include "game/GameLevelBoardServices.h"
 #include "game/GameMergeServices.h"
@@ -50,9 +50,26 @@
 #include "game/WindLoot.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/EventSystem.h"
+#include "ui/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {
+
+// What the definition and recipe loaders read of the application settings: the definition and
+// combo overrides, the locked-chest multiplier and the nest-drop variant.
+MatchDataSettings GameMatchDataSettings() {
+  MatchDataSettings settings;
+  settings.matchObjectDefinitionOverride = [] {
+    return AshvaleAppConfig::MATCH_OBJECT_DEFINITION_OVERRIDE().value_or(std::string());
+  };
+  settings.comboDataOverride = [] { return AshvaleAppConfig::COMBO_DATA_OVERRIDE().value_or(std::string()); };
+  settings.lockedChestAppearanceMultiplier = [] { return AshvaleAppConfig::LOCKED_CHEST_APPEARANCE_MULTIPLIER(); };
+  settings.nestDropTestVariant = [] { return static_cast<std::int32_t>(AshvaleAppConfig::NEST_DROP_TEST_VARIANT()); };
+  settings.localizedText = [](std::string_view term) { return ScriptLocalization::Get(term); };
+  // The term checks and English texts come with the localisation runtime: until then no short-name
+  // term is known (definitions use their full names) and the English chain names are empty.
+  return settings;
+}
 
 // The root the boards' shared context answers for (bound by Install).
 const std::shared_ptr<GameRootLink>& BoundRoot() {
@@ -170,7 +187,7 @@ std::shared_ptr<const BoardContext> GameBoardHooks::Context() {
     // The settings and localisation the sheet definitions read; the data load hands this context to
     // the sheet loaders.
     auto data = std::make_shared<MatchDataContext>();
-    data->settings = GameDataLoad::GameMatchDataSettings();
+    data->settings = GameMatchDataSettings();
     // Where the player is and the player's merge preferences, from the game root.
     data->game.inAHomeArea = [root] { return GamePlace(root->Get()).InAHomeArea(); };
     data->game.inAnEventArea = [root] { return GamePlace(root->Get()).InAnEventArea(); };
@@ -196,7 +213,7 @@ void GameBoardHooks::Update() {
 }
 
 void GameBoardHooks::LateUpdate() {
-  if (InLevel(*BoundRoot())) InputManager::LateUpdate_PlayingState();
+  if (InLevel(*BoundRoot())) MasterObjectMover::LateUpdate_PlayingState();
 }
 
 void GameBoardHooks::OnSceneChanged() {

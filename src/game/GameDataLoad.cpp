@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/AshvaleAppConfig.h"
+#include "board/BoardContext.h"
 #include "game/AskTrackingConsentModule.h"
 #include "game/AssetBundleLoadModule.h"
 #include "game/AssetMapLoadModule.h"
@@ -10,6 +10,7 @@
 #include "game/AudioManagerLoadModule.h"
 #include "game/BreedsDataLoadModule.h"
 #include "game/CurrenciesScriptLoadModule.h"
+#include "game/GameBoardHooks.h"
 #include "game/DragonDefinitionScriptLoadModule.h"
 #include "game/EnemyScriptLoadModules.h"
 #include "game/GlobalsScriptLoadModule.h"
@@ -41,7 +42,6 @@
 #include "game/SleepingTimeDataLoadModule.h"
 #include "game/DragonHouseLoadModule.h"
 #include "game/WeightedLootTableLoadModule.h"
-#include "ui/ScriptLocalization.h"
 
 namespace ashvale {
 
@@ -53,6 +53,8 @@ void GameDataLoad::AddModules(PromiseGameModuleLoader& loader, const LoadGameDat
   const auto pre = [&]<class M>(std::shared_ptr<M> module) { loader.AddPreLoadModule(std::move(module)); };
   const auto script = [&]<class M>(std::shared_ptr<M> module) { loader.AddScriptModule(std::move(module)); };
   const auto post = [&]<class M>(std::shared_ptr<M> module) { loader.AddPostLoadModule(std::move(module)); };
+  // The sheets are read with the data context of the game's boards.
+  const SheetDataSource sheetData = [] { return GameBoardHooks::Context()->data; };
 
   pre(std::make_shared<PreLoadModule>(p));                               // 1
   pre(std::make_shared<ABTestLoadModule>(p));                            // 2
@@ -68,11 +70,11 @@ void GameDataLoad::AddModules(PromiseGameModuleLoader& loader, const LoadGameDat
   script(std::make_shared<LandTilesetScriptLoadModule>(p));              // 12
   script(std::make_shared<CurrenciesScriptLoadModule>(p));               // 13
   script(std::make_shared<LootTablesScriptLoadModule>(p));               // 14
-  script(std::make_shared<MatchRecipeScriptLoadModule>(p));              // 15
-  script(std::make_shared<ObjectDefinitionsScriptLoadModule>(p));        // 16
+  script(std::make_shared<MatchRecipeScriptLoadModule>(p, sheetData));              // 15
+  script(std::make_shared<ObjectDefinitionsScriptLoadModule>(p, sheetData));        // 16
   script(std::make_shared<ProjectilesScriptLoadModule>(p));              // 17
-  script(std::make_shared<DragonDefinitionScriptLoadModule>(p));         // 18
-  script(std::make_shared<EnemyDefinitionScriptLoadModule>(p));          // 19
+  script(std::make_shared<DragonDefinitionScriptLoadModule>(p, sheetData));         // 18
+  script(std::make_shared<EnemyDefinitionScriptLoadModule>(p, sheetData));          // 19
   script(std::make_shared<EnemyScenarioDefinitionScriptLoadModule>(p));  // 20
   script(std::make_shared<VireqManagerLoadModule>(p));                   // 21
   PlayerGameDataLoadModule::InstallNewGameHook(p.Game);  // a new player's first record, written by module 22
@@ -122,20 +124,6 @@ void GameDataLoad::AddModules(PromiseGameModuleLoader& loader, const LoadGameDat
   post(std::make_shared<PostLoadCleanupModule>(p));                      // 63
   post(std::make_shared<AskTrackingConsentModule>(p));                   // 64
   post(std::make_shared<LoadFinalisationModule>(p));                     // 65
-}
-
-MatchDataSettings GameDataLoad::GameMatchDataSettings() {
-  MatchDataSettings settings;
-  settings.matchObjectDefinitionOverride = [] {
-    return AshvaleAppConfig::MATCH_OBJECT_DEFINITION_OVERRIDE().value_or(std::string());
-  };
-  settings.comboDataOverride = [] { return AshvaleAppConfig::COMBO_DATA_OVERRIDE().value_or(std::string()); };
-  settings.lockedChestAppearanceMultiplier = [] { return AshvaleAppConfig::LOCKED_CHEST_APPEARANCE_MULTIPLIER(); };
-  settings.nestDropTestVariant = [] { return static_cast<std::int32_t>(AshvaleAppConfig::NEST_DROP_TEST_VARIANT()); };
-  settings.localizedText = [](std::string_view term) { return ScriptLocalization::Get(term); };
-  // The term checks and English texts come with the localisation runtime: until then no short-name
-  // term is known (definitions use their full names) and the English chain names are empty.
-  return settings;
 }
 
 }  // namespace ashvale

@@ -4,7 +4,6 @@
 
 #include "app/LoadGameDataParameters.h"
 #include "app/PromiseGameModuleLoader.h"
-#include "board/data/MatchDataSettings.h"
 
 namespace ashvale {
 
@@ -25,10 +24,6 @@ class GameDataLoad {
 
   // Appends the 65 modules: 1 to 9 as pre-load, 10 to 62 as script, 63 to 65 as post-load modules.
   static void AddModules(PromiseGameModuleLoader& loader, const LoadGameDataParameters& parameters);
-
-  // What the definition and recipe loaders read of the application settings: the definition and
-  // combo overrides, the locked-chest multiplier and the nest-drop variant.
-  static MatchDataSettings GameMatchDataSettings();
 };
 
 }  // namespace ashvale

@@ -11,9 +11,7 @@
 #include "board/DrawnObject.h"
 #include "core/DebugSwitches.h"
 #include "core/GlobalsSceneUtils.h"
-#include "game/CameraManager.h"
 #include "game/IGameObjectInputListener.h"
-#include "game/MasterObjectMover.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -64,7 +62,8 @@ platform::Input* InputManager::EngineInput() {
 }
 
 platform::Camera* InputManager::GameCamera() {
-  if (platform::Camera* camera = CameraManager::Camera()) return camera;
+  if (s_gameCamera != nullptr)
+    if (platform::Camera* camera = s_gameCamera()) return camera;
   return platform::Camera::Main();
 }
 
@@ -282,12 +281,6 @@ bool InputManager::IsScreenPosOverUgui(const platform::Vector2& screenPoint) {
 
 // ---------------------------------------------------------------------------------------------
 // Per-frame steps
-
-void InputManager::LateUpdate_PlayingState() {
-  UpdateTouches();
-  if (allowDrag) MasterObjectMover::Instance().LateUpdate_Custom();
-  UpdateGameObjectTaps();
-}
 
 void InputManager::LateUpdate_WorldMap() {
   UpdateTouches();

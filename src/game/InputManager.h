@@ -32,8 +32,8 @@ const char* ToString(KeyInputID id);
 // under the pointer (each looked up at most once a frame); whether the interface owns the pointer;
 // and a small recogniser of taps, double taps, holds, releases and hovers on scene objects that
 // listen for them. It has no per-frame callback of its own: the game root's late pass runs
-// LateUpdate_PlayingState in a level (LateUpdate_WorldMap on the maps), then the camera, then
-// FinalUpdate. Static state, main thread only.
+// MasterObjectMover::LateUpdate_PlayingState in a level (LateUpdate_WorldMap on the maps), then the
+// camera, then FinalUpdate. Static state, main thread only.
 class InputManager {
  public:
   static constexpr float kFingerZoomConversionFactor = 2.5f;
@@ -68,6 +68,8 @@ class InputManager {
   static platform::Vector3 MouseFingerFrameDisplacementWorldSpace();
   // The camera the input is read through: the camera manager's, else the engine's main camera.
   static platform::Camera* GameCamera();
+  // Where the camera manager's camera is found (the manager names itself when it is made).
+  static void UseGameCameraOf(platform::Camera* (*source)()) { s_gameCamera = source; }
 
   // --- Buttons ---
   // Main action with a touch: held while touch 0 has not ended, just pressed when it began, just
@@ -120,8 +122,6 @@ class InputManager {
   static bool IsScreenPosOverUgui(const platform::Vector2& screenPoint);
 
   // --- Per-frame steps ---
-  // In a level: the touches, the drag-and-drop driver (while allowDrag), the taps on scene objects.
-  static void LateUpdate_PlayingState();
   // On the maps: the touches and the taps on scene objects.
   static void LateUpdate_WorldMap();
   static void UpdateTouches();
@@ -146,6 +146,7 @@ class InputManager {
   static void Notify(platform::GameObject* object, void (IGameObjectInputListener::*call)());
   static platform::Vector3 ScreenToWorld(const platform::Vector2& screen);
 
+  static inline platform::Camera* (*s_gameCamera)() = nullptr;
   static inline int m_fingerCount = 0;
   static inline platform::Touch m_touch0;
   static inline platform::Touch m_touch1;

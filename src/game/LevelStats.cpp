@@ -7,17 +7,14 @@
 #include "board/data/CategoryID.h"
 #include "core/ErrorReporting.h"
 #include "game/GameActionHandler.h"
-#include "game/LevelUtils.h"
 
 namespace ashvale {
 namespace {
 
 using Listener = platform::SerialEvent<GameActionTypeID, DrawnObject*, std::int32_t>::Listener;
 
-const Listener& TheListener() {
-  static const Listener listener = Listener::FromFunction(&LevelStats::OnGameAction);
-  return listener;
-}
+// The game-action listener of one instance (the instance is its identity).
+Listener ListenerOf(LevelStats& stats) { return Listener::Bind<&LevelStats::OnGameAction>(&stats); }
 
 void CountOrder(LevelStats::HarvestOrders& orders, const std::string& itemId) {
   if (itemId.empty()) {
@@ -39,13 +36,17 @@ LevelStats::LevelStats() {
   Reset();
 }
 
+LevelStats::~LevelStats() { GameActionHandler::OnAction.RemoveListener(ListenerOf(*this)); }
+
 bool LevelStats::Subscribed() const {
   const auto& listeners = GameActionHandler::OnAction.Listeners();
-  return std::find(listeners.begin(), listeners.end(), TheListener()) != listeners.end();
+  // The listener's identity is the instance; it is only compared here, never called.
+  const Listener mine = ListenerOf(const_cast<LevelStats&>(*this));
+  return std::find(listeners.begin(), listeners.end(), mine) != listeners.end();
 }
 
 void LevelStats::Subscribe() {
-  if (!Subscribed()) GameActionHandler::OnAction.AddListener(TheListener());
+  if (!Subscribed()) GameActionHandler::OnAction.AddListener(ListenerOf(*this));
 }
 
 void LevelStats::Reset() {
@@ -62,7 +63,7 @@ void LevelStats::Reset() {
 }
 
 void LevelStats::OnGameAction(GameActionTypeID action, DrawnObject* target, std::int32_t /*count*/) {
-  LevelUtils::Stats().Count(action, target);
+  Count(action, target);
 }
 
 void LevelStats::Count(GameActionTypeID action, DrawnObject* target) {

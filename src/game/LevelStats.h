@@ -21,8 +21,11 @@ class LevelStats {
   // Kind of harvested object -> how many harvests were ordered, in first-seen order.
   using HarvestOrders = std::vector<std::pair<std::string, std::int32_t>>;
 
-  // Registers the game-action listener (once) and resets.
+  // Registers the game-action listener (once) and resets; the listener goes with the instance.
   LevelStats();
+  ~LevelStats();
+  LevelStats(const LevelStats&) = delete;
+  LevelStats& operator=(const LevelStats&) = delete;
 
   std::int32_t mergeCount = 0;
   std::int32_t movesCount = 0;
@@ -60,7 +63,7 @@ class LevelStats {
   bool Subscribed() const;
 
   // The game-action listener: one count per action, whatever the action count says.
-  static void OnGameAction(GameActionTypeID action, DrawnObject* target, std::int32_t count);
+  void OnGameAction(GameActionTypeID action, DrawnObject* target, std::int32_t count);
 
   // A dragon started a harvest of that template: ordered by the player, or on its own. An empty id
   // is recorded as an error and counts nothing.

@@ -8,7 +8,7 @@
 #include "board/DrawnObject.h"
 #include "board/MetaCell.h"
 #include "core/GlobalsSceneUtils.h"
-#include "game/CameraManager.h"
+#include "game/CameraDragState.h"
 #include "game/GamePlace.h"
 #include "game/InputManager.h"
 #include "game/creatures/Monster.h"
@@ -92,12 +92,18 @@ bool MasterObjectMover::MainActionResidesInsideSelectionArea() {
 bool MasterObjectMover::MainActionDownInsideSelectionArea() {
   if (!InputManager::MainActionDown()) return false;
   // With the scroll lock on the view cannot be dragged, so a press near the edge may select.
-  const CameraManager* camera = CameraManager::Instance();
-  return (camera && camera->isLocked) || MainActionResidesInsideSelectionArea();
+  const CameraDragState* camera = CameraDragState::Active();
+  return (camera && camera->ScrollLocked()) || MainActionResidesInsideSelectionArea();
 }
 
 // ---------------------------------------------------------------------------------------------
 // The late step
+
+void MasterObjectMover::LateUpdate_PlayingState() {
+  InputManager::UpdateTouches();
+  if (InputManager::allowDrag) Instance().LateUpdate_Custom();
+  InputManager::UpdateGameObjectTaps();
+}
 
 void MasterObjectMover::LateUpdate_Custom() {
   if (InputManager::NGUI_HasPriority()) return;
@@ -112,12 +118,12 @@ void MasterObjectMover::LateUpdate_Custom() {
     return;
   }
   if (GameBoardContext::CurrentBoardContext().Services().IsSimulationPaused()) return;
-  const CameraManager* camera = CameraManager::Instance();
-  if ((camera && camera->CameraBeingDragged()) || InputManager::FingerCount() > 1) {
+  const CameraDragState* camera = CameraDragState::Active();
+  if ((camera && camera->BeingDragged()) || InputManager::FingerCount() > 1) {
     m_playerRecentlyDraggedOrScaled = true;
     return;
   }
-  if (!m_activeObject && camera && camera->CameraInPreDragBuffer()) return;
+  if (!m_activeObject && camera && camera->InPreDragBuffer()) return;
   switch (m_state) {
     case S::None:
       LateUpdate_None();

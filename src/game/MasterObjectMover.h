@@ -33,7 +33,7 @@ enum class ObjectMovementStateID : std::int32_t {
 // each frame into the meta cell of the object's size centred under it, which the object re-targets
 // to. It leaves the press to the camera while the view is dragged or pinched, and ignores a press
 // that began over a dialog until its release. A plain singleton, created on first use; its late step
-// runs from the input late pass. Main thread only.
+// runs in the level's late input pass. Main thread only.
 class MasterObjectMover final : public IDragAndDropDriver {
  public:
   static constexpr float k_screenInchesToInitiateObjectDrag = 0.1f;
@@ -54,6 +54,9 @@ class MasterObjectMover final : public IDragAndDropDriver {
   // bound by the root when it installs the board hooks.
   void BindRoot(GameRootLink root) { m_root = std::move(root); }
 
+  // The level's late input pass: the touches, the driver's step (while InputManager::allowDrag),
+  // the taps on scene objects.
+  static void LateUpdate_PlayingState();
   // The per-frame step.
   void LateUpdate_Custom();
   // At every scene change: idle, no active or previous object, no taps counted.

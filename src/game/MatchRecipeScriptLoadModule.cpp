@@ -2,14 +2,13 @@
 
 #include <stdexcept>
 
-#include "board/BoardContext.h"
+#include "board/data/MatchDataContext.h"
 #include "board/data/MatchRecipe.h"
-#include "game/GameBoardHooks.h"
 
 namespace ashvale {
 
 platform::Promise MatchRecipeScriptLoadModule::ProtectedRun() {
-  const MatchDataLoadResult result = MatchRecipe::LoadRecipes(GameBoardHooks::Context()->data);
+  const MatchDataLoadResult result = MatchRecipe::LoadRecipes(m_data ? m_data() : nullptr);
   if (!result.Ok()) throw std::runtime_error(result.message);
   return platform::Promise::Resolved();
 }

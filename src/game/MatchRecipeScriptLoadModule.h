@@ -1,16 +1,19 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "app/APromiseScriptLoadModule.h"
 #include "app/LoadGameDataParameters.h"
+#include "game/SheetDataSource.h"
 
 namespace ashvale {
 
 // Reads the merge recipes (sheet "_Data_Combos" with the combo override of the settings).
 class MatchRecipeScriptLoadModule final : public APromiseScriptLoadModule {
  public:
-  explicit MatchRecipeScriptLoadModule(const LoadGameDataParameters& p) : APromiseScriptLoadModule(p.StepLabel) {}
+  MatchRecipeScriptLoadModule(const LoadGameDataParameters& p, SheetDataSource data)
+      : APromiseScriptLoadModule(p.StepLabel), m_data(std::move(data)) {}
 
   ashvale::GameLoaderState GameLoaderState() const override { return ashvale::GameLoaderState::Loading; }
   bool WaitOneFrameOnCompletion() const override { return true; }
@@ -21,6 +24,9 @@ class MatchRecipeScriptLoadModule final : public APromiseScriptLoadModule {
 
  protected:
   platform::Promise ProtectedRun() override;
+
+ private:
+  SheetDataSource m_data;
 };
 
 }  // namespace ashvale

@@ -4,15 +4,14 @@
 
 #include "board/data/ChainSetDefinition.h"
 #include "board/data/MatchObjectDefinition.h"
-#include "board/BoardContext.h"
-#include "game/GameBoardHooks.h"
+#include "board/data/MatchDataContext.h"
 #include "game/LoadFunnelEvents.h"
 #include "save/records/SaveData_EggBank.h"
 
 namespace ashvale {
 
 platform::Promise ObjectDefinitionsScriptLoadModule::ProtectedRun() {
-  const MatchDataLoadResult definitions = MatchObjectDefinition::LoadAllMatchObjectDefinitions(GameBoardHooks::Context()->data);
+  const MatchDataLoadResult definitions = MatchObjectDefinition::LoadAllMatchObjectDefinitions(m_data ? m_data() : nullptr);
   if (!definitions.Ok()) throw std::runtime_error(definitions.message);
   const MatchDataLoadResult chainSets = ChainSetDefinition::LoadAllChainSetDefinitions();
   if (!chainSets.Ok()) throw std::runtime_error(chainSets.message);

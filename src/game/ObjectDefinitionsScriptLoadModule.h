@@ -1,9 +1,11 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "app/APromiseScriptLoadModule.h"
 #include "app/LoadGameDataParameters.h"
+#include "game/SheetDataSource.h"
 
 namespace ashvale {
 
@@ -11,7 +13,8 @@ namespace ashvale {
 // sets; sends the load event data_definitions (version 3).
 class ObjectDefinitionsScriptLoadModule final : public APromiseScriptLoadModule {
  public:
-  explicit ObjectDefinitionsScriptLoadModule(const LoadGameDataParameters& p) : APromiseScriptLoadModule(p.StepLabel) {}
+  ObjectDefinitionsScriptLoadModule(const LoadGameDataParameters& p, SheetDataSource data)
+      : APromiseScriptLoadModule(p.StepLabel), m_data(std::move(data)) {}
 
   ashvale::GameLoaderState GameLoaderState() const override { return ashvale::GameLoaderState::Loading; }
   bool WaitOneFrameOnCompletion() const override { return true; }
@@ -23,6 +26,9 @@ class ObjectDefinitionsScriptLoadModule final : public APromiseScriptLoadModule 
 
  protected:
   platform::Promise ProtectedRun() override;
+
+ private:
+  SheetDataSource m_data;
 };
 
 }  // namespace ashvale

@@ -53,7 +53,7 @@ class LevelLatePass : public platform::Component {
 
  protected:
   void LateUpdate() override {
-    InputManager::LateUpdate_PlayingState();
+    MasterObjectMover::LateUpdate_PlayingState();
     if (CameraManager* manager = CameraManager::Instance()) manager->LateUpdate_Custom();
     InputManager::FinalUpdate();
   }

@@ -23,7 +23,7 @@ namespace {
 
 // Where chests are made: the board being played, else off any board.
 BoardSite CurrentSite() {
-  const auto& board = VictoryChestServices::Current().board;
+  const auto& board = VictoryChestManager::Services().board;
   Board* played = board ? board() : nullptr;
   return played ? BoardSite(*played) : BoardSite();
 }

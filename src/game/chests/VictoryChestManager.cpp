@@ -26,38 +26,6 @@ std::string Unit(std::string_view term, long long value) { return TermTable::For
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Services
-
-
-UtcDateTime VictoryChestServices::Now() const {
-  if (now) return now();
-  // The synchronised clock while the server time is known: a device clock set forward does not
-  // open chests early.
-  if (QVDate::IsSynced()) {
-    if (const ITimerService* service = QVDate::AttachedTimerService()) return service->UtcNow();
-  }
-  return QVDate::UtcNow();
-}
-
-std::shared_ptr<const MatchObjectDefinition> VictoryChestServices::Definition(std::string_view prefabName) const {
-  if (definition) return definition(prefabName);
-  if (prefabName.empty() || prefabName == VictoryChestVO::k_Empty) return nullptr;
-  return MatchObjectDefinition::Definitions[std::string(prefabName)];
-}
-
-void VictoryChestServices::SavePlayerData(SaveSet withRecords) const {
-  if (savePlayerData) {
-    savePlayerData(std::move(withRecords));
-    return;
-  }
-  if (QVSaveLoad::SAVE_DISABLED()) return;
-  SaveSet set;
-  set.Add(QVSaveLoad::kPlayerDataFile,
-          std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(nullptr, nullptr)));
-  for (const SaveSet::Entry& entry : withRecords.Entries()) set.Add(entry.first, entry.second);
-  QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
-}
 
 // ---------------------------------------------------------------------------------------------
 // Inventory
@@ -70,7 +38,7 @@ EventHandlerList<>& VictoryChestManager::UpdatedChests() {
 bool VictoryChestManager::FeatureIsActive() { return AshvaleAppConfig::RETENTION_CHESTS_ENABLED(); }
 
 void VictoryChestManager::DeleteChestsInventory() {
-  chestsInventory = {VictoryChestVO(), VictoryChestVO(), VictoryChestVO()};
+  chestsInventory = {VictoryChestVO(s_services), VictoryChestVO(s_services), VictoryChestVO(s_services)};
 }
 
 VictoryChestVO* VictoryChestManager::Slot(std::int32_t index) {
@@ -97,7 +65,7 @@ void VictoryChestManager::AddNewChestToInventory(const std::string& prefabName) 
     }
   }
   if (!free) return;
-  VictoryChestVO added;
+  VictoryChestVO added(s_services);
   added.m_chestPrefabName = prefabName;
   Report("received", added, -1);
   *free = std::move(added);
@@ -120,7 +88,7 @@ std::int32_t VictoryChestManager::NumberOfOccupiedSlots() {
 void VictoryChestManager::OnLoad(const SaveData_PlayerData& record) {
   const std::size_t count = std::min<std::size_t>(record.victoryChestsInventory.size(), chestCount);
   for (std::size_t i = 0; i < count; ++i)
-    chestsInventory[i] = ToVictoryChestVO(SaveData_VictoryChest(record.victoryChestsInventory[i]));
+    chestsInventory[i] = ToVictoryChestVO(SaveData_VictoryChest(record.victoryChestsInventory[i]), s_services);
   UpdatedChests().Invoke();
 }
 
@@ -193,20 +161,7 @@ void VictoryChestManager::ChestIsNowReady() { UpdatedChests().Invoke(); }
 // ---------------------------------------------------------------------------------------------
 // Time texts
 
-std::string VictoryChestManager::FormatTimeSpanWithUnits(TimeSpan span) {
-  using std::chrono::duration_cast;
-  if (span < TimeSpan::zero()) return Unit("Script/Time_Second_Unit", 0);
-  const long long hours = duration_cast<std::chrono::hours>(span).count();
-  const long long minutes = duration_cast<std::chrono::minutes>(span).count() % 60;
-  const long long seconds = duration_cast<std::chrono::seconds>(span).count() % 60;
-  if (hours > 0) {
-    return TextFormat::Format("{0}{1}{2}", {Unit("Script/Time_Hour_Unit", hours), Unit("Script/Time_Minute_Unit", minutes),
-                                            Unit("Script/Time_Second_Unit", seconds)});
-  }
-  if (minutes > 0)
-    return TextFormat::Format("{0}{1}", {Unit("Script/Time_Minute_Unit", minutes), Unit("Script/Time_Second_Unit", seconds)});
-  return Unit("Script/Time_Second_Unit", seconds);
-}
+std::string VictoryChestManager::FormatTimeSpanWithUnits(TimeSpan span) { return ChestTimeText(span); }
 
 std::string VictoryChestManager::FormatHours(TimeSpan span) {
   return Unit("Script/Time_Hour_Unit", std::chrono::duration_cast<std::chrono::hours>(span).count());

@@ -6,7 +6,6 @@
 
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/OnTapBehaviorDefinition.h"
-#include "game/chests/VictoryChestManager.h"
 #include "save/records/SaveData_VictoryChest.h"
 
 namespace ashvale {
@@ -21,7 +20,8 @@ std::string_view VictoryChestStateName(VictoryChestState state) {
   return "Empty";
 }
 
-VictoryChestVO::VictoryChestVO() : m_timeUnlockStarted(VictoryChestManager::Services().Now()) {}
+VictoryChestVO::VictoryChestVO(const VictoryChestServices& services)
+    : m_timeUnlockStarted(services.Now()), m_services(&services) {}
 
 VictoryChestState VictoryChestVO::GetState() const {
   if (!IsNotEmpty()) return VictoryChestState::Empty;
@@ -34,11 +34,11 @@ bool VictoryChestVO::IsReady() const {
 }
 
 TimeSpan VictoryChestVO::TimeSinceUnlockStarted() const {
-  return VictoryChestManager::Services().Now() - m_timeUnlockStarted;
+  return m_services->Now() - m_timeUnlockStarted;
 }
 
 TimeSpan VictoryChestVO::TimeToUnlockFromDefinition() const {
-  const auto definition = VictoryChestManager::Services().Definition(m_chestPrefabName);
+  const auto definition = m_services->Definition(m_chestPrefabName);
   if (!definition || !(definition->TimedUnlockSeconds > 0.0f)) return TimeSpan::zero();
   return DateTimeUtils::FromSeconds(definition->TimedUnlockSeconds);
 }
@@ -52,7 +52,7 @@ std::int32_t VictoryChestVO::TimeToUnlockInSeconds() const {
 }
 
 std::string VictoryChestVO::GetFormattedTimeRemaining() const {
-  return VictoryChestManager::FormatTimeSpanWithUnits(TimeToUnlockFromDefinition() - TimeSinceUnlockStarted());
+  return ChestTimeText(TimeToUnlockFromDefinition() - TimeSinceUnlockStarted());
 }
 
 double VictoryChestVO::GetRemainingTimePercentage() const {
@@ -63,31 +63,31 @@ double VictoryChestVO::GetRemainingTimePercentage() const {
 }
 
 std::int32_t VictoryChestVO::GemCost() const {
-  const auto definition = VictoryChestManager::Services().Definition(m_chestPrefabName);
+  const auto definition = m_services->Definition(m_chestPrefabName);
   return definition && definition->TapBehavior ? definition->TapBehavior->OnTapGemCost : 0;
 }
 
 std::string VictoryChestVO::DisplayName() const {
-  const auto definition = VictoryChestManager::Services().Definition(m_chestPrefabName);
+  const auto definition = m_services->Definition(m_chestPrefabName);
   return definition ? definition->Name() : std::string();
 }
 
 void VictoryChestVO::StartUnlocking() {
   m_hasStartedUnlocking = true;
-  m_timeUnlockStarted = VictoryChestManager::Services().Now();
-  VictoryChestManager::Services().SavePlayerData();
+  m_timeUnlockStarted = m_services->Now();
+  m_services->SavePlayerData();
 }
 
 void VictoryChestVO::SetEmpty() {
   m_chestPrefabName = std::string(k_Empty);
   m_hasStartedUnlocking = false;
-  m_timeUnlockStarted = VictoryChestManager::Services().Now();
+  m_timeUnlockStarted = m_services->Now();
 }
 
 void VictoryChestVO::ApplyDiscountedTime(std::int32_t seconds) {
   if (!m_hasStartedUnlocking) return;
   m_timeUnlockStarted -= std::chrono::seconds(seconds);
-  VictoryChestManager::Services().SavePlayerData();
+  m_services->SavePlayerData();
 }
 
 SaveData_VictoryChest VictoryChestVO::ToSaveData() const {
@@ -98,8 +98,8 @@ SaveData_VictoryChest VictoryChestVO::ToSaveData() const {
   return saved;
 }
 
-VictoryChestVO ToVictoryChestVO(const SaveData_VictoryChest& saved) {
-  VictoryChestVO slot;
+VictoryChestVO ToVictoryChestVO(const SaveData_VictoryChest& saved, const VictoryChestServices& services) {
+  VictoryChestVO slot(services);
   // A saved slot without a name holds no chest.
   slot.m_chestPrefabName = saved.m_chestPrefabName.value_or(std::string(VictoryChestVO::k_Empty));
   if (slot.m_chestPrefabName.empty()) slot.m_chestPrefabName = std::string(VictoryChestVO::k_Empty);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/DateTimeUtils.h"
+#include "game/chests/VictoryChestServices.h"
 
 namespace ashvale {
 
@@ -20,10 +21,10 @@ std::string_view VictoryChestStateName(VictoryChestState state);
 // time and price come from the chest's object definition. Main thread only.
 class VictoryChestVO {
  public:
-  static constexpr std::string_view k_Empty = "Empty";
+  static constexpr std::string_view k_Empty = k_emptyChestSlotName;
 
-  // An empty slot as of now.
-  VictoryChestVO();
+  // An empty slot as of now, on the chest room's clock and definitions (kept by the slot).
+  explicit VictoryChestVO(const VictoryChestServices& services);
 
   std::string m_chestPrefabName{k_Empty};
   UtcDateTime m_timeUnlockStarted{};
@@ -56,9 +57,12 @@ class VictoryChestVO {
   // Moves the start back by the seconds when unlocking has started, and saves the player file.
   void ApplyDiscountedTime(std::int32_t seconds);
   SaveData_VictoryChest ToSaveData() const;
+
+ private:
+  const VictoryChestServices* m_services;
 };
 
 // The slot a saved chest describes, its time read from the UTC file time.
-VictoryChestVO ToVictoryChestVO(const SaveData_VictoryChest& saved);
+VictoryChestVO ToVictoryChestVO(const SaveData_VictoryChest& saved, const VictoryChestServices& services);
 
 }  // namespace ashvale

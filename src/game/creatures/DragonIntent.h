@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "board/DrawnObject.h"
-#include "game/creatures/Monster.h"
+#include "game/creatures/MonsterStateID.h"
 #include "platform/engine/Object.h"
 
 namespace ashvale {

@@ -20,7 +20,6 @@
 #include "core/Globals.h"
 #include "game/creatures/Component_ProjectileLauncher.h"
 #include "game/creatures/EnemyDefinition.h"
-#include "game/creatures/Monster.h"
 #include "game/creatures/MonsterServices.h"
 #include "game/creatures/Shouts.h"
 #include "platform/engine/Engine.h"
@@ -240,7 +239,7 @@ void Enemy::ChooseEvilAction() {
     const Board* board = GetBoard();
     const bool manyLiving = board != nullptr && static_cast<std::int32_t>(board->LivingCells().size()) >
                                                     k_LIVING_CELLS_NEEDED_TO_KILL_IN_EVENT_LEVEL;
-    if (!GameContext(*this).InAnEventArea() || (manyLiving && !Monster::ActiveMonsters().empty()))
+    if (!GameContext(*this).InAnEventArea() || (manyLiving && Creatures().AnyDragonActive()))
       bag.Add(EnemyStateID::KillTile, definition->Weight_KillTile);
   }
   while (bag.HasElements()) {
@@ -476,12 +475,12 @@ void Enemy::KillTile_StopAndCleanUp() {
 
 void Enemy::Tapped() {
   Being::Tapped();
-  if (BeingIsAttackable()) Monster::TrySendAttackerToTarget(*this);
+  if (BeingIsAttackable()) Creatures().SendAttackerTo(*this);
 }
 
 void Enemy::DoubleTapped() {
   Being::DoubleTapped();
-  if (BeingIsAttackable()) Monster::TrySendAllAttackersToTarget(*this);
+  if (BeingIsAttackable()) Creatures().SendAllAttackersTo(*this);
 }
 
 }  // namespace ashvale

@@ -9,7 +9,6 @@
 #include "board/ObjectTween.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "game/creatures/MonsterDefinition.h"
-#include "game/creatures/OwnedMonsterManager.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -132,11 +131,9 @@ platform::Routine QVFlying::FlyingLoop() {
 // ---------------------------------------------------------------------------------------------
 // The decorative dragon
 
-platform::GameObject* OwnedMonsterManager::SpawnHeadlessDragon(std::string_view prefabName,
-                                                                const platform::Vector3& position,
-                                                                platform::Transform* parent,
-                                                                QVWanderer::DestinationFunction getDestination,
-                                                                int zoneId) {
+platform::GameObject* SpawnHeadlessDragon(std::string_view prefabName, const platform::Vector3& position,
+                                          platform::Transform* parent, QVWanderer::DestinationFunction getDestination,
+                                          int zoneId) {
   const std::shared_ptr<const Prefab> prefab = PrefabDB::GetPrefab(prefabName);
   // A mapped template whose bundle is not loaded comes back empty too.
   if (!prefab) return nullptr;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <limits>
+#include <string_view>
 
 #include "core/RangeF.h"
 #include "platform/engine/Component.h"
@@ -62,5 +63,12 @@ class QVFlying final : public platform::Component {
   platform::Routine FlyingLoop();
   platform::RoutineHandle m_loop;
 };
+
+// A copy of the template without its board logic that wanders between the destinations the
+// function gives and bobs as it flies; no save data. None for a template that does not exist or
+// whose bundle is not loaded. The moving root is returned.
+platform::GameObject* SpawnHeadlessDragon(std::string_view prefabName, const platform::Vector3& position,
+                                          platform::Transform* parent, QVWanderer::DestinationFunction getDestination,
+                                          int zoneId);
 
 }  // namespace ashvale

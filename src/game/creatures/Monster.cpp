@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "board/BoardRegistries.h"
 #include "board/Board.h"
@@ -14,7 +15,6 @@
 #include "board/Component_RotatesWithMovement.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/Globals.h"
-#include "game/creatures/Component_MonsterHome.h"
 #include "game/creatures/Component_ProjectileLauncher.h"
 #include "game/creatures/DragonIntent.h"
 #include "game/creatures/Enemy.h"
@@ -603,9 +603,7 @@ void Monster::ForceSleep() {
     return;
   }
   // A relaxer inside a home becomes one of its sleepers.
-  Component_MonsterHome* home = HomeCurrentlyInside();
-  if (home != nullptr && MonsterState == MonsterStateID::Relax && home->Relaxers.Remove(*this))
-    home->EnterHome(*this, HomeEnterReasonID::Sleep, false);
+  Creatures().Homes().MakeRelaxerASleeper(*this);
 }
 
 eSleepRelaxRequestResponse Monster::TrySendToRelax() {
@@ -620,8 +618,8 @@ Component_MonsterHome* Monster::HomeCurrentlyInside() const {
   return m_homeCurrentlyInside.Get();
 }
 
-void Monster::SetHomeCurrentlyInside(Component_MonsterHome* home) {
-  m_homeCurrentlyInside = platform::Handle<Component_MonsterHome>(home);
+void Monster::SetHomeCurrentlyInside(platform::Handle<Component_MonsterHome> home) {
+  m_homeCurrentlyInside = std::move(home);
 }
 
 void Monster::SetHomeAsTarget(DrawnObject& home, HomeEnterReasonID reason) {

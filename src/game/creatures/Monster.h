@@ -14,6 +14,7 @@
 #include "core/UberDictionary.h"
 #include "game/creatures/Being.h"
 #include "game/creatures/MonsterServices.h"
+#include "game/creatures/MonsterStateID.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 
@@ -22,20 +23,6 @@ namespace ashvale {
 class Component_MonsterHome;
 class DragonIntent;
 class MonsterDefinition;
-
-// The top-level states of a dragon.
-enum class MonsterStateID : std::int32_t {
-  Idle = 0,
-  Attack = 1,
-  Harvest = 2,
-  Build = 3,
-  WorkOn = 4,
-  DropItem = 5,
-  Wander = 6,
-  Sleep = 7,
-  Relax = 8,
-  OnDragonMission = 9,
-};
 
 // A dragon on the board: a being made from a dragon definition, with a per-frame state machine over
 // its states and, once it has stood idle long enough, a choice of what to do next (attack, go home,
@@ -178,7 +165,8 @@ class Monster : public Being {
   // --- Homes ---
   // The home the dragon is inside, or none.
   Component_MonsterHome* HomeCurrentlyInside() const;
-  void SetHomeCurrentlyInside(Component_MonsterHome* home);
+  // The caller holds the home (a handle of it is made where its type is known).
+  void SetHomeCurrentlyInside(platform::Handle<Component_MonsterHome> home);
   // Sends the dragon to the home object: its action target, state Sleep or Relax, en route and
   // autonomous; it walks there by itself.
   void SetHomeAsTarget(DrawnObject& home, HomeEnterReasonID reason);

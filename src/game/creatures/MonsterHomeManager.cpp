@@ -70,6 +70,11 @@ class ManagerHomeServices final : public MonsterHomeServices {
     const std::vector<Monster*> woken = home->Wake_N_Sleepers(1, 0);
     return woken.empty() ? nullptr : woken.front();
   }
+  void MakeRelaxerASleeper(Monster& monster) override {
+    Component_MonsterHome* home = monster.HomeCurrentlyInside();
+    if (home != nullptr && monster.MonsterState == MonsterStateID::Relax && home->Relaxers.Remove(monster))
+      home->EnterHome(monster, HomeEnterReasonID::Sleep, false);
+  }
   bool ForceDragonOutOfHome(Monster& monster, HomeExitMovementID movement, bool wander, bool ignoreBoardLimit) override {
     Component_MonsterHome* home = monster.HomeCurrentlyInside();
     if (home == nullptr) return false;

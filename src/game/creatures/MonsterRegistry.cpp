@@ -14,6 +14,7 @@
 #include "board/data/CategoryID.h"
 #include "board/data/GenericDragonTemplate.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "core/EnumUtils.h"
 #include "core/ErrorReporting.h"
 #include "core/Globals.h"
 #include "core/GlobalsSceneUtils.h"
@@ -24,6 +25,7 @@
 #include "game/creatures/MonsterHomeManager.h"
 #include "game/creatures/MonsterManager.h"
 #include "game/creatures/MonsterWorkTargets.h"
+#include "game/creatures/Shouts.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -568,6 +570,21 @@ MonsterServices& MonsterServices::For(const DrawnObject* object) {
 }
 
 MonsterServices& MonsterServices::Current() { return SceneCreatureServices(); }
+
+void MonsterServices::Shout(Monster& monster, std::string_view category) {
+  const std::optional<ShoutCategoryID> parsed = EnumUtils::Parse<ShoutCategoryID>(category);
+  if (!parsed) {
+    platform::EngineLog::LogError("[Shout] '" + std::string(category) + "' is not a shout category");
+    return;
+  }
+  Shouts::Shout(*parsed, ShoutPrefabID::FloatingTextPro_ShoutYelloPurple, monster);
+}
+
+bool MonsterServices::AnyDragonActive() const { return !Monster::ActiveMonsters().empty(); }
+
+void MonsterServices::SendAttackerTo(DrawnObject& target) { Monster::TrySendAttackerToTarget(target); }
+
+void MonsterServices::SendAllAttackersTo(DrawnObject& target) { Monster::TrySendAllAttackersToTarget(target); }
 
 bool MonsterServices::ShouldSaveMonsterToNormalLevelFile(const Monster& monster) const {
   // Without the owned-dragon register a dragon is kept with the level it is in (one with a home

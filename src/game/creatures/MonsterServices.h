@@ -62,6 +62,9 @@ class MonsterHomeServices {
   // The home the dragon is inside wakes one sleeper without bonus (it becomes a relaxer there); the
   // dragon woken, or none.
   virtual Monster* WakeOneSleeper(Monster& /*inside*/) { return nullptr; }
+  // The dragon relaxing inside a home becomes one of its sleepers there; nothing for a dragon that
+  // is not one of its home's relaxers.
+  virtual void MakeRelaxerASleeper(Monster& /*monster*/) {}
   // The dragon's home forces it out; false when it is not inside one or cannot leave.
   virtual bool ForceDragonOutOfHome(Monster& /*monster*/, HomeExitMovementID /*movement*/, bool /*wander*/,
                                     bool /*ignoreBoardLimit*/) {
@@ -154,6 +157,12 @@ class MonsterServices {
 
   // The dragon homes: by default the home manager's.
   virtual MonsterHomeServices& Homes();
+
+  // The dragons of the level, as enemies ask about them: whether any is on the board, and one (a tap)
+  // or every free one (a double tap) sent to attack the target. By default the dragons' register.
+  virtual bool AnyDragonActive() const;
+  virtual void SendAttackerTo(DrawnObject& target);
+  virtual void SendAllAttackersTo(DrawnObject& target);
 
   // A zomblin killed by damage (the goals count it).
   virtual void ZomblinKilled() {}

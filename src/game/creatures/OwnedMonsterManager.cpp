@@ -1,6 +1,7 @@
 #include "game/creatures/OwnedMonsterManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "board/Board.h"
 #include "board/BoardPrefabs.h"
@@ -310,6 +311,14 @@ void OwnedMonsterManager::UnSummon(Monster& monster) {
   DrawnObject::CreateMatchParticlesFor(monster);
   if (!monster.TrySetToSetToDying(DeathReasonID::UnSummoned, Instakill::No, k_unSummonTime))
     monster.DestroyDrawnObject(DeathReasonID::UnSummoned);
+}
+
+platform::GameObject* OwnedMonsterManager::SpawnHeadlessDragon(std::string_view prefabName,
+                                                                const platform::Vector3& position,
+                                                                platform::Transform* parent,
+                                                                QVWanderer::DestinationFunction getDestination,
+                                                                int zoneId) {
+  return ashvale::SpawnHeadlessDragon(prefabName, position, parent, std::move(getDestination), zoneId);
 }
 
 }  // namespace ashvale

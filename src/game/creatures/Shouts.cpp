@@ -7,7 +7,6 @@
 #include "core/ExcelRowData.h"
 #include "core/ExcelTextDataObject.h"
 #include "core/Globals.h"
-#include "game/creatures/Monster.h"
 #include "game/creatures/MonsterServices.h"
 #include "platform/engine/EngineLog.h"
 
@@ -74,15 +73,6 @@ void Shouts::Shout(ShoutCategoryID category, ShoutPrefabID style, DrawnObject& o
   // in-world texts come with the interface, so the log shows it until then.
   const std::string templateName = EnumUtils::ToString<ShoutPrefabID>(style).value_or(std::string());
   platform::EngineLog::Log("[Shout] " + object.PrefabName() + " (" + templateName + "): " + *text);
-}
-
-void MonsterServices::Shout(Monster& monster, std::string_view category) {
-  const std::optional<ShoutCategoryID> parsed = EnumUtils::Parse<ShoutCategoryID>(category);
-  if (!parsed) {
-    platform::EngineLog::LogError("[Shout] '" + std::string(category) + "' is not a shout category");
-    return;
-  }
-  Shouts::Shout(*parsed, ShoutPrefabID::FloatingTextPro_ShoutYelloPurple, monster);
 }
 
 }  // namespace ashvale
