@@ -301,17 +301,19 @@ class ChildLockTest : public QVServicesTest {
       return reply;
     });
     ASSERT_TRUE(Boot());
+    engine.application().deviceUniqueIdentifier = "device-0001";
     QVNakamaSessionApi::ServerProfile profile{"key", "127.0.0.1", server.Port(), false};
     session = std::make_shared<QVNakamaSessionApi>(profile);
   }
 
   void Authenticate() {
-    auto auth = session->AuthenticateDeviceAsync("device-0001");
+    auto auth = session->Authenticate();
     ASSERT_TRUE(web_test::PollUntil([&] {
       engine.Advance(0.016);
       return auth.IsCompleted();
     }));
     ASSERT_TRUE(auth.IsCompletedSuccessfully());
+    ASSERT_EQ(auth.Result(), RpcResponseCode::Success);
   }
 
   void Answer(int httpStatus, std::string payload) {
@@ -373,7 +375,7 @@ TEST_F(ChildLockTest, EachAuthenticationRunsTheCheckThenTheCampUploadAndTheIdLin
   session->AddOnAuthenticate(QVNakamaSessionApi::AuthenticateHandler::FromFunction(&QVServices::OnNakamaAuthenticate));
   Answer(200, R"({"status_code":1,"payload":{}})");
   engine.preferences().DeleteKey("child_mode_on");
-  auto auth = session->AuthenticateDeviceAsync("device-0001");
+  auto auth = session->Authenticate();
   ASSERT_TRUE(web_test::PollUntil([&] {
     engine.Advance(0.016);
     return auth.IsCompleted() && engine.preferences().HasKey("child_mode_on");
