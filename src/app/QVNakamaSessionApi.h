@@ -1,17 +1,25 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
 #include "app/EventHandlerList.h"
+#include "app/RpcResponse.h"
 #include "platform/async/Task.h"
+#include "platform/engine/TextNesting.h"
 #include "platform/nakama/NakamaClient.h"
+#include "platform/nakama/NakamaSession.h"
 #include "platform/nakama/NakamaTypes.h"
 
 namespace ashvale {
 
-// The one game-server client and session of the process, for one server profile.
+// The one game-server client and session of the process, for one server profile: the session is
+// restored from the stored token or made by device authentication, the account is fetched and the
+// in-house user id registered, and every game function goes through SendRpcAsync. Main thread only.
 class QVNakamaSessionApi : public std::enable_shared_from_this<QVNakamaSessionApi> {
  public:
   // Where and how to reach the game server.
@@ -22,7 +30,14 @@ class QVNakamaSessionApi : public std::enable_shared_from_this<QVNakamaSessionAp
     bool isSecure = true;
   };
 
-  using AuthenticateHandler = platform::Delegate<void(QVNakamaSessionApi& sessionApi)>;
+  enum class LinkResult : std::int32_t { NotAuthenticated = 0, NotConnected = 1, LinkInUse = 2, Success = 3, Unknown = 4 };
+
+  using SessionHandler = platform::Delegate<void(QVNakamaSessionApi& sessionApi)>;
+  using AuthenticateHandler = SessionHandler;
+  // Where recorded lines go (the crash reporter's log by default).
+  using RecordSink = std::function<void(const std::string& line)>;
+
+  static constexpr const char* KEY_SESSION_AUTH_TOKEN = "__nakama_session_token";
 
   explicit QVNakamaSessionApi(ServerProfile profile);
   QVNakamaSessionApi(const QVNakamaSessionApi&) = delete;
@@ -30,25 +45,77 @@ class QVNakamaSessionApi : public std::enable_shared_from_this<QVNakamaSessionAp
 
   const ServerProfile& Profile() const { return m_profile; }
   const platform::nakama::Client& client() const { return m_client; }
-  // The authenticated session; none before the first authentication.
   const std::optional<platform::nakama::Session>& session() const { return m_session; }
-  // The account of the session's user; none before it has been read.
+  void SetSession(std::optional<platform::nakama::Session> session) { m_session = std::move(session); }
   const std::optional<platform::nakama::Account>& account() const { return m_account; }
+  void SetAccount(std::optional<platform::nakama::Account> account) { m_account = std::move(account); }
 
-  // Raised after each successful authentication, with this object.
-  void AddOnAuthenticate(const AuthenticateHandler& handler) { m_onAuthenticate.Add(handler); }
-  void RemoveOnAuthenticate(const AuthenticateHandler& handler) { m_onAuthenticate.Remove(handler); }
+  // A session that is not expired, and an account.
+  bool isAuthenticated() const;
 
-  // Authenticates the device, reads the account and raises OnAuthenticate. The object must outlive
-  // the returned task.
-  platform::Task<void> AuthenticateDeviceAsync(std::string deviceId);
+  // One sign-in attempt, shared by every caller while it runs.
+  platform::Task<RpcResponseCode> Authenticate();
+  static platform::Task<RpcResponseCode> AuthenticateSessionAsync(std::shared_ptr<QVNakamaSessionApi> sessionApi);
+  // Registers the in-house user id with the server; true when it answered status 1.
+  platform::Task<bool> SetNimbrelId(std::string nimbrelId);
+  platform::Task<bool> FetchAccount();
+  platform::Task<LinkResult> LinkFacebook();
+  platform::Task<bool> UnlinkFacebook();
+  // Gives up the session: session and account to none, the stored token deleted.
+  void Invalidate();
+
+  // The generic game-function call. Transport failures and refusals fail the task (the caller
+  // picks its code); a reply is read by RpcResponseT<T>::Deserialize.
+  template <class T>
+  static platform::Task<RpcResponseT<T>> SendRpcAsync(std::shared_ptr<QVNakamaSessionApi> sessionApi,
+                                                      std::string rpcName, nlohmann::json requestPayload);
+
+  static void Log(const std::string& message);
+
+  void AddOnAuthenticate(const SessionHandler& handler) { m_onAuthenticate.Add(handler); }
+  void RemoveOnAuthenticate(const SessionHandler& handler) { m_onAuthenticate.Remove(handler); }
+
+  // Test seam: where recorded lines go; none restores the default.
+  static void SetRecordSink(RecordSink sink);
+  // Extra report keys of a payload that cannot be serialised (the den context, once dens exist).
+  static void SetRpcErrorKeys(std::function<ErrorKeys()> keys);
 
  private:
+  platform::Task<RpcResponseCode> AttemptAsync(std::shared_ptr<QVNakamaSessionApi> keep);
+  // The registration without its own sign-in: within an attempt, waiting for a sign-in would wait
+  // for the attempt itself.
+  platform::Task<bool> RegisterNimbrelId(std::string nimbrelId);
+  double NowSeconds() const;
+  static void Record(const std::string& line);
+  static void ReportPayloadFailure(const std::string& rpcName, const std::exception& error);
+  std::shared_ptr<QVNakamaSessionApi> Keep();
+
   ServerProfile m_profile;
   platform::nakama::Client m_client;
   std::optional<platform::nakama::Session> m_session;
   std::optional<platform::nakama::Account> m_account;
+  std::optional<platform::Task<RpcResponseCode>> _authTask;
   EventHandlerList<QVNakamaSessionApi&> m_onAuthenticate;
 };
+
+template <class T>
+platform::Task<RpcResponseT<T>> QVNakamaSessionApi::SendRpcAsync(std::shared_ptr<QVNakamaSessionApi> sessionApi,
+                                                                  std::string rpcName, nlohmann::json requestPayload) {
+  if (!sessionApi) co_return RpcResponseT<T>::EmptyResponse(RpcResponseCode::InvalidSession);
+  if (!sessionApi->isAuthenticated()) {
+    const RpcResponseCode result = co_await sessionApi->Authenticate();
+    if (result != RpcResponseCode::Success) co_return RpcResponseT<T>::EmptyResponse(result);
+  }
+  std::string text;
+  try {
+    text = requestPayload.dump();  // strict: a text that is not UTF-8 cannot be sent
+  } catch (const std::exception& error) {
+    ReportPayloadFailure(rpcName, error);
+    co_return RpcResponseT<T>::EmptyResponse(RpcResponseCode::InvalidPayload);
+  }
+  const platform::nakama::RpcResult reply =
+      co_await sessionApi->client().RpcAsync(*sessionApi->session(), rpcName, text);
+  co_return RpcResponseT<T>::Deserialize(reply.Payload);
+}
 
 }  // namespace ashvale

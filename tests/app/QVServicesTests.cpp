@@ -19,6 +19,7 @@
 #include "core/EventDispatcher.h"
 #include "core/QVException.h"
 #include "net/Logger.h"
+#include "GameServerModule.h"
 #include "platform/WebTestServer.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
@@ -291,30 +292,28 @@ class ChildLockTest : public QVServicesTest {
  protected:
   void SetUp() override {
     QVServicesTest::SetUp();
-    server.server().Post("/auth/device", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(R"({"token":"tok","user_id":"u-9"})", "application/json");
-    });
-    server.server().Get("/account", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(R"({"user":{"id":"u-9"}})", "application/json");
-    });
-    server.server().Post("/rpc/is_child", [this](const httplib::Request& req, httplib::Response& res) {
+    ASSERT_TRUE(server.Start("127.0.0.1", 0));
+    server.SetRpc("is_child", [this](const loopback::GameServerModule::RpcCall& call) {
       std::lock_guard lock(mutex);
-      received = req.body;
-      res.status = status;
-      res.set_content(nlohmann::json{{"id", "is_child"}, {"payload", answer}}.dump(), "application/json");
+      received = call.payload;
+      loopback::GameServerModule::RpcReply reply = loopback::GameServerModule::Reply(answer);
+      reply.httpStatus = status;
+      return reply;
     });
     ASSERT_TRUE(Boot());
-    QVNakamaSessionApi::ServerProfile profile{"key", "127.0.0.1", server.port(), false};
+    engine.application().deviceUniqueIdentifier = "device-0001";
+    QVNakamaSessionApi::ServerProfile profile{"key", "127.0.0.1", server.Port(), false};
     session = std::make_shared<QVNakamaSessionApi>(profile);
   }
 
   void Authenticate() {
-    auto auth = session->AuthenticateDeviceAsync("device");
+    auto auth = session->Authenticate();
     ASSERT_TRUE(web_test::PollUntil([&] {
       engine.Advance(0.016);
       return auth.IsCompleted();
     }));
     ASSERT_TRUE(auth.IsCompletedSuccessfully());
+    ASSERT_EQ(auth.Result(), RpcResponseCode::Success);
   }
 
   void Answer(int httpStatus, std::string payload) {
@@ -333,7 +332,7 @@ class ChildLockTest : public QVServicesTest {
     EXPECT_TRUE(check.IsCompletedSuccessfully());
   }
 
-  web_test::LoopbackServer server;
+  loopback::GameServerModule server{loopback::GameServerModule::Options{"key", {}, 7200}};
   std::shared_ptr<QVNakamaSessionApi> session;
   std::mutex mutex;
   int status = 200;
@@ -376,13 +375,15 @@ TEST_F(ChildLockTest, EachAuthenticationRunsTheCheckThenTheCampUploadAndTheIdLin
   session->AddOnAuthenticate(QVNakamaSessionApi::AuthenticateHandler::FromFunction(&QVServices::OnNakamaAuthenticate));
   Answer(200, R"({"status_code":1,"payload":{}})");
   engine.preferences().DeleteKey("child_mode_on");
-  auto auth = session->AuthenticateDeviceAsync("device");
+  auto auth = session->Authenticate();
   ASSERT_TRUE(web_test::PollUntil([&] {
     engine.Advance(0.016);
     return auth.IsCompleted() && engine.preferences().HasKey("child_mode_on");
   }));
   EXPECT_EQ(engine.preferences().GetInt("child_mode_on", 0), 1);
-  EXPECT_THAT(game->journal.events, testing::IsSupersetOf({"upload camp check", "link nakama u-9"}));
+  EXPECT_THAT(game->journal.events,
+              testing::IsSupersetOf({std::string("upload camp check"),
+                                     "link nakama " + server.UserIdOfDevice("device-0001")}));
 }
 
 TEST_F(ChildLockTest, ACheckWithoutAnAuthenticatedSessionIsLoggedAndChangesNothing) {

@@ -11,13 +11,15 @@
 
 #include "platform/async/MainThread.h"
 #include "platform/async/TaskCompletionSource.h"
-#include "platform/web/WebRequest.h"
 #include "platform/engine/TextNesting.h"
+#include "platform/web/WebRequest.h"
 
 namespace platform::nakama {
 namespace {
 
 using Json = nlohmann::json;
+
+constexpr std::size_t kMaxServerMessage = 200;
 
 std::string Base64(std::string_view text) {
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -61,16 +63,127 @@ bool IsValidRpcId(std::string_view id) {
   return IsPlainName(id, 128);
 }
 
+// Percent-encodes everything but the unreserved characters.
+std::string UrlEncode(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : text) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+        c == '_' || c == '~') {
+      out += c;
+    } else {
+      const auto u = static_cast<unsigned char>(c);
+      out += '%';
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    }
+  }
+  return out;
+}
+
+// A query built parameter by parameter: "?a=1&ids=x&ids=y", or empty.
+class Query {
+ public:
+  Query& Add(std::string_view name, std::string_view value) {
+    m_text += m_text.empty() ? '?' : '&';
+    m_text += name;
+    m_text += '=';
+    m_text += UrlEncode(value);
+    return *this;
+  }
+  Query& AddAll(std::string_view name, const std::vector<std::string>& values) {
+    for (const std::string& value : values) Add(name, value);
+    return *this;
+  }
+  const std::string& Text() const { return m_text; }
+
+ private:
+  std::string m_text;
+};
+
 std::string TextMember(const Json& object, const char* name) {
   const auto it = object.find(name);
   return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-// Reads the answer body as a JSON object; the message never quotes the body.
+// Integers may come as numbers or, for 64-bit fields, as decimal texts.
+std::int64_t IntMember(const Json& object, const char* name) {
+  const auto it = object.find(name);
+  if (it == object.end()) return 0;
+  if (it->is_number_integer()) return it->get<std::int64_t>();
+  if (it->is_string()) {
+    try {
+      std::size_t used = 0;
+      const std::string text = it->get<std::string>();
+      const long long value = std::stoll(text, &used);
+      if (used == text.size()) return value;
+    } catch (const std::exception&) {
+    }
+  }
+  return 0;
+}
+
+bool BoolMember(const Json& object, const char* name) {
+  const auto it = object.find(name);
+  return it != object.end() && it->is_boolean() && it->get<bool>();
+}
+
+// The members of the object `name` that are objects; none when it is missing or not an array.
+std::vector<const Json*> ObjectArray(const Json& object, const char* name) {
+  std::vector<const Json*> out;
+  const auto it = object.find(name);
+  if (it == object.end() || !it->is_array()) return out;
+  for (const Json& item : *it) {
+    if (item.is_object()) out.push_back(&item);
+  }
+  return out;
+}
+
+User ReadUser(const Json& object) {
+  User user;
+  user.Id = TextMember(object, "id");
+  user.Username = TextMember(object, "username");
+  user.DisplayName = TextMember(object, "display_name");
+  user.AvatarUrl = TextMember(object, "avatar_url");
+  user.LangTag = TextMember(object, "lang_tag");
+  user.Location = TextMember(object, "location");
+  user.Timezone = TextMember(object, "timezone");
+  user.Metadata = TextMember(object, "metadata");
+  user.FacebookId = TextMember(object, "facebook_id");
+  user.Online = BoolMember(object, "online");
+  user.EdgeCount = static_cast<std::int32_t>(IntMember(object, "edge_count"));
+  user.CreateTime = TextMember(object, "create_time");
+  user.UpdateTime = TextMember(object, "update_time");
+  return user;
+}
+
+// Reads an answer body as a JSON object within the nesting cap; the message never quotes the body.
 Json ParseObject(const std::string& what, const std::string& body, long status) {
-  Json parsed = platform::ParseJson<Json>(body, /*allowExceptions=*/false);
+  if (FindJsonNestingPastLimit(body, Client::kMaxAnswerNesting))
+    throw NakamaException("Nakama " + what + ": the answer nests too deep", status);
+  Json parsed = Json::parse(body, nullptr, /*allow_exceptions=*/false);
   if (!parsed.is_object()) throw NakamaException("Nakama " + what + ": the answer is not a JSON object", status);
   return parsed;
+}
+
+// The error of a refused call: the gRPC status of its error body {"code", "message"} or, without
+// one, the status the HTTP status stands for.
+ApiError RefusalOf(const std::string& what, long status, const std::string& body) {
+  std::int32_t grpc = ApiError::GrpcStatusOfHttp(status);
+  std::string serverMessage;
+  if (!FindJsonNestingPastLimit(body, Client::kMaxAnswerNesting)) {
+    const Json parsed = Json::parse(body, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_object()) {
+      if (const auto code = parsed.find("code"); code != parsed.end() && code->is_number_integer())
+        grpc = code->get<std::int32_t>();
+      serverMessage = TextMember(parsed, "message");
+      if (serverMessage.empty()) serverMessage = TextMember(parsed, "error");
+      if (serverMessage.size() > kMaxServerMessage) serverMessage.resize(kMaxServerMessage);
+    }
+  }
+  return ApiError("Nakama " + what + " failed with HTTP " + std::to_string(status) + " (gRPC " +
+                      std::to_string(grpc) + ")",
+                  status, grpc, std::move(serverMessage));
 }
 
 // The answer of a finished call; a failed call rethrows its own exception (not an aggregate).
@@ -85,6 +198,12 @@ Task<T> Failed(const std::string& message) {
   return Task<T>::FromException(std::make_exception_ptr(NakamaException(message, 0)));
 }
 
+Json VarsObject(const std::map<std::string, std::string>& vars) {
+  Json object = Json::object();
+  for (const auto& [key, value] : vars) object[key] = value;
+  return object;
+}
+
 }  // namespace
 
 Client::Client(std::string serverKey, std::string scheme, std::string host, int port)
@@ -94,14 +213,33 @@ std::string Client::BaseUrl() const {
   return m_scheme + "://" + m_host + ":" + std::to_string(m_port);
 }
 
-Task<Client::Answer> Client::Send(const std::string& what, const std::string& method, const std::string& path,
+bool Client::IsLoopbackHost(const std::string& host) {
+  if (host == "localhost") return true;
+  if (!host.starts_with("127.")) return false;
+  int parts = 1;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= host.size(); ++i) {
+    if (i == host.size() || host[i] == '.') {
+      const std::string_view part = std::string_view(host).substr(start, i - start);
+      if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), ::isdigit)) return false;
+      if (std::stoi(std::string(part)) > 255) return false;
+      if (i < host.size()) ++parts;
+      start = i + 1;
+    }
+  }
+  return parts == 4;
+}
+
+Task<Client::Answer> Client::Send(const std::string& what, const std::string& method, const std::string& pathAndQuery,
                                   const std::string& authorization, const std::string* body) const {
   if (m_scheme != "http" && m_scheme != "https") return Failed<Answer>("Nakama " + what + ": unsupported scheme");
   if (!IsValidHost(m_host)) return Failed<Answer>("Nakama " + what + ": invalid server host");
+  if (m_scheme == "http" && !IsLoopbackHost(m_host))
+    return Failed<Answer>("Nakama " + what + ": plain http is refused for a host that is not this machine");
   if (m_port <= 0 || m_port > 65535) return Failed<Answer>("Nakama " + what + ": invalid server port");
   if (!HasMainThreadDispatcher()) return Failed<Answer>("Nakama " + what + ": no engine is running to poll the call");
 
-  auto request = std::make_shared<WebRequest>(BaseUrl() + path, method);
+  auto request = std::make_shared<WebRequest>(BaseUrl() + pathAndQuery, method);
   try {
     request->SetRequestHeader("Authorization", authorization);
     request->SetRequestHeader("Accept", "application/json");
@@ -113,6 +251,7 @@ Task<Client::Answer> Client::Send(const std::string& what, const std::string& me
     return Failed<Answer>("Nakama " + what + ": the credentials cannot be sent in a header");
   }
   request->SetTimeout(kTimeoutSeconds);
+  request->SetMaxDownloadBytes(kMaxAnswerBytes);
   request->SendWebRequest();
 
   TaskCompletionSource<Answer> source;
@@ -130,9 +269,8 @@ Task<Client::Answer> Client::Send(const std::string& what, const std::string& me
         source.TrySetException(std::make_exception_ptr(
             NakamaException("Nakama " + what + " failed: no answer (" + request->error() + ")", 0)));
       } else if (request->isHttpError()) {
-        const long status = request->responseCode();
-        source.TrySetException(std::make_exception_ptr(
-            NakamaException("Nakama " + what + " failed with HTTP " + std::to_string(status), status)));
+        source.TrySetException(
+            std::make_exception_ptr(RefusalOf(what, request->responseCode(), request->downloadText())));
       } else {
         source.TrySetResult(Answer{request->responseCode(), request->downloadText()});
       }
@@ -142,55 +280,212 @@ Task<Client::Answer> Client::Send(const std::string& what, const std::string& me
   return source.GetTask();
 }
 
-Task<Session> Client::AuthenticateDeviceAsync(const std::string& deviceId, bool create) const {
-  const std::string body = platform::DumpJson(Json{{"id", deviceId}, {"create", create}});
-  return Send("authentication", "POST", "/auth/device", "Basic " + Base64(m_serverKey + ":"), &body)
-      .ContinueWith([](Task<Answer> answer) {
+Task<Session> Client::Authenticate(const std::string& kind, const std::string& id,
+                                   const std::optional<std::string>& username, bool create,
+                                   const std::map<std::string, std::string>& vars) const {
+  Query query;
+  query.Add("create", create ? "true" : "false");
+  if (username) query.Add("username", *username);
+  const std::string body = DumpJson(Json{{"id", id}, {"vars", VarsObject(vars)}});
+  const std::string what = kind + " authentication";
+  return Send(what, "POST", "/v2/account/authenticate/" + kind + query.Text(), "Basic " + Base64(m_serverKey + ":"),
+              &body)
+      .ContinueWith([what](Task<Answer> answer) {
         const Answer& result = Take(answer);
-        const Json parsed = ParseObject("authentication", result.body, result.status);
+        const Json parsed = ParseObject(what, result.body, result.status);
+        const std::string token = TextMember(parsed, "token");
         Session session;
-        session.AuthToken = TextMember(parsed, "token");
-        session.UserId = TextMember(parsed, "user_id");
-        session.Username = TextMember(parsed, "username");
-        const auto created = parsed.find("created");
-        session.Created = created != parsed.end() && created->is_boolean() && created->get<bool>();
-        if (session.AuthToken.empty())
-          throw NakamaException("Nakama authentication: the answer holds no token", result.status);
+        if (!token.empty()) {
+          std::optional<Session> restored = Session::Restore(token, TextMember(parsed, "refresh_token"));
+          if (!restored) throw NakamaException("Nakama " + what + ": the answer's token cannot be read", result.status);
+          session = std::move(*restored);
+        }
+        session.Created = BoolMember(parsed, "created");
         return session;
       });
 }
 
+Task<Session> Client::AuthenticateDeviceAsync(const std::string& deviceId, const std::optional<std::string>& username,
+                                              bool create, const std::map<std::string, std::string>& vars) const {
+  return Authenticate("device", deviceId, username, create, vars);
+}
+
+Task<Session> Client::AuthenticateCustomAsync(const std::string& customId, const std::optional<std::string>& username,
+                                              bool create, const std::map<std::string, std::string>& vars) const {
+  return Authenticate("custom", customId, username, create, vars);
+}
+
+Task<void> Client::SendForNothing(const std::string& what, const std::string& method, const std::string& pathAndQuery,
+                                  const Session& session, const std::string* body) const {
+  if (session.AuthToken.empty()) return Failed<void>("Nakama " + what + ": the session is not authenticated");
+  return Send(what, method, pathAndQuery, "Bearer " + session.AuthToken, body).ContinueWith([](Task<Answer> answer) {
+    (void)Take(answer);
+  });
+}
+
 Task<Account> Client::GetAccountAsync(const Session& session) const {
   if (session.AuthToken.empty()) return Failed<Account>("Nakama account: the session is not authenticated");
-  return Send("account", "GET", "/account", "Bearer " + session.AuthToken, nullptr)
+  return Send("account", "GET", "/v2/account", "Bearer " + session.AuthToken, nullptr)
       .ContinueWith([](Task<Answer> answer) {
         const Answer& result = Take(answer);
         const Json parsed = ParseObject("account", result.body, result.status);
         Account account;
-        const auto user = parsed.find("user");
-        if (user != parsed.end() && user->is_object()) {
-          account.user.Id = TextMember(*user, "id");
-          account.user.Username = TextMember(*user, "username");
-        }
+        if (const auto user = parsed.find("user"); user != parsed.end() && user->is_object())
+          account.user = ReadUser(*user);
+        account.Wallet = TextMember(parsed, "wallet");
+        account.Email = TextMember(parsed, "email");
+        for (const Json* device : ObjectArray(parsed, "devices")) account.Devices.push_back({TextMember(*device, "id")});
+        account.CustomId = TextMember(parsed, "custom_id");
+        account.VerifyTime = TextMember(parsed, "verify_time");
+        account.DisableTime = TextMember(parsed, "disable_time");
         return account;
       });
+}
+
+Task<void> Client::LinkCustomAsync(const Session& session, const std::string& customId) const {
+  const std::string body = DumpJson(Json{{"id", customId}});
+  return SendForNothing("custom link", "POST", "/v2/account/link/custom", session, &body);
+}
+
+Task<void> Client::LinkFacebookAsync(const Session& session, const std::string& accessToken,
+                                     std::optional<bool> importFriends) const {
+  Query query;
+  if (importFriends) query.Add("sync", *importFriends ? "true" : "false");
+  const std::string body = DumpJson(Json{{"token", accessToken}});
+  return SendForNothing("Facebook link", "POST", "/v2/account/link/facebook" + query.Text(), session, &body);
 }
 
 Task<RpcResult> Client::RpcAsync(const Session& session, const std::string& id, const std::string& payload) const {
   if (!IsValidRpcId(id)) return Failed<RpcResult>("Nakama rpc: invalid function id");
   if (session.AuthToken.empty()) return Failed<RpcResult>("Nakama rpc " + id + ": the session is not authenticated");
-  return Send("rpc " + id, "POST", "/rpc/" + id, "Bearer " + session.AuthToken, &payload)
+  // The gateway takes the function's input as one JSON string.
+  const std::string body = DumpJson(Json(payload));
+  return Send("rpc " + id, "POST", "/v2/rpc/" + id, "Bearer " + session.AuthToken, &body)
       .ContinueWith([id](Task<Answer> answer) {
         const Answer& result = Take(answer);
         const Json parsed = ParseObject("rpc " + id, result.body, result.status);
         RpcResult rpc;
         rpc.Id = TextMember(parsed, "id");
         const auto found = parsed.find("payload");
-        if (found == parsed.end() || !found->is_string())
-          throw NakamaException("Nakama rpc " + id + ": the answer holds no payload text", result.status);
-        rpc.Payload = found->get<std::string>();
+        if (found != parsed.end() && !found->is_string())
+          throw NakamaException("Nakama rpc " + id + ": the answer's payload is not a text", result.status);
+        if (found != parsed.end()) rpc.Payload = found->get<std::string>();
         return rpc;
       });
+}
+
+Task<RpcResult> Client::RpcAsync(const Session& session, const std::string& id) const {
+  if (!IsValidRpcId(id)) return Failed<RpcResult>("Nakama rpc: invalid function id");
+  if (session.AuthToken.empty()) return Failed<RpcResult>("Nakama rpc " + id + ": the session is not authenticated");
+  const std::string body;
+  return Send("rpc " + id, "POST", "/v2/rpc/" + id, "Bearer " + session.AuthToken, &body)
+      .ContinueWith([id](Task<Answer> answer) {
+        const Answer& result = Take(answer);
+        const Json parsed = ParseObject("rpc " + id, result.body, result.status);
+        RpcResult rpc;
+        rpc.Id = TextMember(parsed, "id");
+        rpc.Payload = TextMember(parsed, "payload");
+        return rpc;
+      });
+}
+
+Task<FriendList> Client::ListFriendsAsync(const Session& session, std::optional<FriendState> state,
+                                          std::optional<std::int32_t> limit, const std::string& cursor) const {
+  if (session.AuthToken.empty()) return Failed<FriendList>("Nakama friends: the session is not authenticated");
+  Query query;
+  if (limit) query.Add("limit", std::to_string(*limit));
+  if (state) query.Add("state", std::to_string(static_cast<std::int32_t>(*state)));
+  if (!cursor.empty()) query.Add("cursor", cursor);
+  return Send("friends", "GET", "/v2/friend" + query.Text(), "Bearer " + session.AuthToken, nullptr)
+      .ContinueWith([](Task<Answer> answer) {
+        const Answer& result = Take(answer);
+        const Json parsed = ParseObject("friends", result.body, result.status);
+        FriendList list;
+        for (const Json* item : ObjectArray(parsed, "friends")) {
+          Friend entry;
+          if (const auto user = item->find("user"); user != item->end() && user->is_object())
+            entry.user = ReadUser(*user);
+          const std::int64_t state = IntMember(*item, "state");
+          entry.State = state >= 0 && state <= 3 ? static_cast<FriendState>(state) : FriendState::Friend;
+          entry.UpdateTime = TextMember(*item, "update_time");
+          list.Friends.push_back(std::move(entry));
+        }
+        list.Cursor = TextMember(parsed, "cursor");
+        return list;
+      });
+}
+
+Task<void> Client::AddFriendsAsync(const Session& session, const std::vector<std::string>& ids,
+                                   const std::vector<std::string>& usernames) const {
+  Query query;
+  query.AddAll("ids", ids).AddAll("usernames", usernames);
+  const std::string body;
+  return SendForNothing("friend add", "POST", "/v2/friend" + query.Text(), session, &body);
+}
+
+Task<void> Client::DeleteFriendsAsync(const Session& session, const std::vector<std::string>& ids,
+                                      const std::vector<std::string>& usernames) const {
+  Query query;
+  query.AddAll("ids", ids).AddAll("usernames", usernames);
+  return SendForNothing("friend delete", "DELETE", "/v2/friend" + query.Text(), session, nullptr);
+}
+
+Task<void> Client::BlockFriendsAsync(const Session& session, const std::vector<std::string>& ids,
+                                     const std::vector<std::string>& usernames) const {
+  Query query;
+  query.AddAll("ids", ids).AddAll("usernames", usernames);
+  const std::string body;
+  return SendForNothing("friend block", "POST", "/v2/friend/block" + query.Text(), session, &body);
+}
+
+Task<Users> Client::GetUsersAsync(const Session& session, const std::vector<std::string>& ids,
+                                  const std::vector<std::string>& usernames,
+                                  const std::vector<std::string>& facebookIds) const {
+  if (session.AuthToken.empty()) return Failed<Users>("Nakama users: the session is not authenticated");
+  Query query;
+  query.AddAll("ids", ids).AddAll("usernames", usernames).AddAll("facebook_ids", facebookIds);
+  return Send("users", "GET", "/v2/user" + query.Text(), "Bearer " + session.AuthToken, nullptr)
+      .ContinueWith([](Task<Answer> answer) {
+        const Answer& result = Take(answer);
+        const Json parsed = ParseObject("users", result.body, result.status);
+        Users users;
+        for (const Json* item : ObjectArray(parsed, "users")) users.users.push_back(ReadUser(*item));
+        return users;
+      });
+}
+
+Task<NotificationList> Client::ListNotificationsAsync(const Session& session, std::optional<std::int32_t> limit,
+                                                      const std::string& cacheableCursor) const {
+  if (session.AuthToken.empty())
+    return Failed<NotificationList>("Nakama notifications: the session is not authenticated");
+  Query query;
+  if (limit) query.Add("limit", std::to_string(*limit));
+  if (!cacheableCursor.empty()) query.Add("cacheable_cursor", cacheableCursor);
+  return Send("notifications", "GET", "/v2/notification" + query.Text(), "Bearer " + session.AuthToken, nullptr)
+      .ContinueWith([](Task<Answer> answer) {
+        const Answer& result = Take(answer);
+        const Json parsed = ParseObject("notifications", result.body, result.status);
+        NotificationList list;
+        for (const Json* item : ObjectArray(parsed, "notifications")) {
+          Notification n;
+          n.Id = TextMember(*item, "id");
+          n.Subject = TextMember(*item, "subject");
+          n.Content = TextMember(*item, "content");
+          n.Code = static_cast<std::int32_t>(IntMember(*item, "code"));
+          n.SenderId = TextMember(*item, "sender_id");
+          n.CreateTime = TextMember(*item, "create_time");
+          n.Persistent = BoolMember(*item, "persistent");
+          list.Notifications.push_back(std::move(n));
+        }
+        list.CacheableCursor = TextMember(parsed, "cacheable_cursor");
+        return list;
+      });
+}
+
+Task<void> Client::DeleteNotificationsAsync(const Session& session, const std::vector<std::string>& ids) const {
+  Query query;
+  query.AddAll("ids", ids);
+  return SendForNothing("notification delete", "DELETE", "/v2/notification" + query.Text(), session, nullptr);
 }
 
 }  // namespace platform::nakama

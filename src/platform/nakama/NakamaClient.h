@@ -1,38 +1,41 @@
 #pragma once
 
-#include <memory>
-#include <stdexcept>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/async/Task.h"
+#include "platform/nakama/ApiError.h"
+#include "platform/nakama/NakamaSession.h"
 #include "platform/nakama/NakamaTypes.h"
 
 namespace platform::nakama {
 
-// A call that the game server refused or answered with something unusable. The message names the
-// call and the HTTP status; it never carries a token, a key or a body.
-class NakamaException : public std::runtime_error {
- public:
-  NakamaException(const std::string& message, long statusCode)
-      : std::runtime_error(message), m_statusCode(statusCode) {}
-  // 0 when no answer arrived.
-  long StatusCode() const { return m_statusCode; }
-
- private:
-  long m_statusCode;
-};
-
-// Stand-in of the game-server client: JSON over HTTP(S) to one server.
-//   POST /auth/device   basic auth with the server key; {"id": device id}
-//                       -> {"token", "user_id", "username", "created"}
-//   GET  /account       bearer token -> {"user": {"id", "username"}}
-//   POST /rpc/<id>      bearer token; the payload text as body -> {"id", "payload"}
-// Every call is one web request polled once per frame on the main thread; the returned task
-// completes there. A call made while no engine runs fails at once (nothing would poll it).
+// The game-server client: the server's v2 HTTP API, JSON over HTTP(S).
+//   POST   /v2/account/authenticate/device?create=&username=  basic auth with the server key; {"id", "vars"}
+//   POST   /v2/account/authenticate/custom?create=&username=  basic auth with the server key; {"id", "vars"}
+//   GET    /v2/account                                        the account
+//   POST   /v2/account/link/custom, /v2/account/link/facebook  {"id"}, {"token"}
+//   POST   /v2/rpc/{id}                                       the payload text as a JSON string -> {"id", "payload"}
+//   GET    /v2/friend?limit=&state=&cursor=                  POST / DELETE /v2/friend?ids=&usernames=
+//   POST   /v2/friend/block?ids=&usernames=
+//   GET    /v2/user?ids=&usernames=&facebook_ids=
+//   GET    /v2/notification?limit=&cacheable_cursor=          DELETE /v2/notification?ids=
+// Later calls carry the session's token as a bearer token. A refusal ends the task with ApiError
+// (HTTP status and gRPC status of the error body); no answer, a refused input or an unusable answer
+// with NakamaException. Answers are capped in size and nesting. Plain http is allowed only to a
+// loopback host. Every call is one web request polled once per frame on the main thread, and the
+// returned task completes there; a call made while no engine runs fails at once.
 class Client {
  public:
   // Seconds after which a call without an answer fails as a connection error.
   static constexpr int kTimeoutSeconds = 15;
+  // The largest answer body read, and how deep its JSON may nest.
+  static constexpr std::size_t kMaxAnswerBytes = 4 * 1024 * 1024;
+  static constexpr std::size_t kMaxAnswerNesting = 64;
 
   // scheme "http" or "https". The server key authenticates the client to the server; it is sent,
   // never logged.
@@ -44,19 +47,54 @@ class Client {
   // "scheme://host:port"
   std::string BaseUrl() const;
 
-  // A session for the device id, creating the account when asked.
-  Task<Session> AuthenticateDeviceAsync(const std::string& deviceId, bool create = true) const;
+  // A session for the device id (or the custom id), creating the account when asked. The user id,
+  // the user name and the expiry come from the token's claims.
+  Task<Session> AuthenticateDeviceAsync(const std::string& deviceId, const std::optional<std::string>& username = {},
+                                        bool create = true, const std::map<std::string, std::string>& vars = {}) const;
+  Task<Session> AuthenticateCustomAsync(const std::string& customId, const std::optional<std::string>& username = {},
+                                        bool create = true, const std::map<std::string, std::string>& vars = {}) const;
+
   Task<Account> GetAccountAsync(const Session& session) const;
-  // Calls the server function `id` (letters, digits, '_', '-', '.') with the JSON payload text.
+  Task<void> LinkCustomAsync(const Session& session, const std::string& customId) const;
+  Task<void> LinkFacebookAsync(const Session& session, const std::string& accessToken,
+                               std::optional<bool> importFriends = {}) const;
+
+  // Calls the server function `id` (letters, digits, '_', '-', '.'); the payload text is sent as
+  // a JSON string. Without a payload the body is empty.
   Task<RpcResult> RpcAsync(const Session& session, const std::string& id, const std::string& payload) const;
+  Task<RpcResult> RpcAsync(const Session& session, const std::string& id) const;
+
+  Task<FriendList> ListFriendsAsync(const Session& session, std::optional<FriendState> state = {},
+                                    std::optional<std::int32_t> limit = {}, const std::string& cursor = {}) const;
+  Task<void> AddFriendsAsync(const Session& session, const std::vector<std::string>& ids,
+                             const std::vector<std::string>& usernames = {}) const;
+  Task<void> DeleteFriendsAsync(const Session& session, const std::vector<std::string>& ids,
+                                const std::vector<std::string>& usernames = {}) const;
+  Task<void> BlockFriendsAsync(const Session& session, const std::vector<std::string>& ids,
+                               const std::vector<std::string>& usernames = {}) const;
+  Task<Users> GetUsersAsync(const Session& session, const std::vector<std::string>& ids,
+                            const std::vector<std::string>& usernames = {},
+                            const std::vector<std::string>& facebookIds = {}) const;
+
+  Task<NotificationList> ListNotificationsAsync(const Session& session, std::optional<std::int32_t> limit = {},
+                                                const std::string& cacheableCursor = {}) const;
+  Task<void> DeleteNotificationsAsync(const Session& session, const std::vector<std::string>& ids) const;
+
+  // True for a host that names this machine: "localhost" or an address 127.x.x.x.
+  static bool IsLoopbackHost(const std::string& host);
 
  private:
   struct Answer {
     long status = 0;
     std::string body;
   };
-  Task<Answer> Send(const std::string& what, const std::string& method, const std::string& path,
+  // Checks the profile and sends; an empty authorization means the session's bearer token.
+  Task<Answer> Send(const std::string& what, const std::string& method, const std::string& pathAndQuery,
                     const std::string& authorization, const std::string* body) const;
+  Task<Session> Authenticate(const std::string& kind, const std::string& id, const std::optional<std::string>& username,
+                             bool create, const std::map<std::string, std::string>& vars) const;
+  Task<void> SendForNothing(const std::string& what, const std::string& method, const std::string& pathAndQuery,
+                            const Session& session, const std::string* body) const;
 
   std::string m_serverKey;
   std::string m_scheme;

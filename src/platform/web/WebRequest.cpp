@@ -53,6 +53,11 @@ void WebRequest::SetTimeout(int seconds) {
   m_spec.timeoutSeconds = seconds > 0 ? seconds : 0;
 }
 
+void WebRequest::SetMaxDownloadBytes(std::size_t bytes) {
+  if (m_transfer) throw std::logic_error("The request has already been sent");
+  m_spec.maxBodyBytes = bytes;
+}
+
 void WebRequest::SendWebRequest() {
   if (m_transfer) return;
   m_transfer = std::make_shared<WebTransfer>(m_spec);

@@ -36,6 +36,7 @@ struct Active {
   curl_slist* headerList = nullptr;
   TransferResult result;
   char errorBuffer[CURL_ERROR_SIZE] = {};
+  bool bodyTooLarge = false;
 
   Active() = default;
   Active(const Active&) = delete;
@@ -50,6 +51,11 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* active = static_cast<Active*>(user);
   const size_t length = size * count;
   auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+  const std::size_t limit = active->transfer->spec().maxBodyBytes;
+  if (limit > 0 && active->result.body.size() + length > limit) {
+    active->bodyTooLarge = true;
+    return 0;  // ends the transfer with a write error
+  }
   active->result.body.insert(active->result.body.end(), bytes, bytes + length);
   return length;
 }
@@ -197,6 +203,9 @@ void WebWorker::Impl::Finish(CURL* easy, CURLcode code) {
     result.outcome = TransferOutcome::ConnectionError;
     if (code == CURLE_OPERATION_TIMEDOUT) {
       result.error = "Request timeout";
+    } else if (entry->bodyTooLarge) {
+      result.body.clear();
+      result.error = "Response body larger than " + std::to_string(entry->transfer->spec().maxBodyBytes) + " bytes";
     } else if (entry->errorBuffer[0] != '\0') {
       result.error = entry->errorBuffer;
     } else {

@@ -27,6 +27,7 @@ struct TransferSpec {
   std::vector<std::uint8_t> body;
   std::vector<std::pair<std::string, std::string>> headers;  // in the order they were set
   long timeoutSeconds = 0;                                   // 0: no time limit
+  std::size_t maxBodyBytes = 0;                              // 0: no limit; a longer body fails the transfer
 };
 
 struct TransferResult {

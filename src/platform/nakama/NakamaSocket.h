@@ -1,0 +1,73 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/async/Task.h"
+#include "platform/nakama/ApiError.h"
+#include "platform/nakama/NakamaSession.h"
+#include "platform/nakama/NakamaTypes.h"
+
+namespace platform::nakama {
+
+class Client;
+
+// An error envelope of the realtime socket: {"error": {"code", "message"}}.
+class SocketError : public NakamaException {
+ public:
+  SocketError(const std::string& message, std::int32_t code) : NakamaException(message, 0), m_code(code) {}
+  std::int32_t Code() const { return m_code; }
+
+ private:
+  std::int32_t m_code;
+};
+
+// Where the socket's events run: on the socket's own thread, or handed to the main thread.
+enum class SocketEventThread { Socket, MainThread };
+
+// The realtime socket to the game server: JSON envelopes over a WebSocket on "/ws". Requests carry
+// a "cid" that their answer repeats ("rpc", "ping" / "pong", or "error"); the server pushes
+// "notifications" and errors without one. The socket runs on a thread of its own; its tasks
+// complete there (awaiting them resumes on the main thread). Events are raised on the chosen
+// thread; set them before connecting. Plain ws is allowed only to a loopback host, like the client's
+// plain http. Messages are capped in size and nesting.
+class Socket {
+ public:
+  static constexpr std::size_t kMaxMessageBytes = 4 * 1024 * 1024;
+
+  // A socket to the client's server (ws for http, wss for https).
+  Socket(const Client& client, SocketEventThread eventThread);
+  ~Socket();
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
+
+  // The events. Connected: the handshake succeeded. Closed: the connection ended (by Close, by the
+  // server or by a drop), with the reason. ReceivedError: an error envelope that answers no request.
+  void SetConnected(std::function<void()> handler);
+  void SetClosed(std::function<void(const std::string& reason)> handler);
+  void SetReceivedError(std::function<void(const SocketError& error)> handler);
+  void SetReceivedNotification(std::function<void(const Notification& notification)> handler);
+
+  // Connects with the session's token; fails when the handshake is not done within the time-out.
+  // A refused handshake fails with ApiError whose text is the server's status line, for example
+  // "401 Unauthorized".
+  Task<void> ConnectAsync(const Session& session, bool appearOnline = true,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(15));
+  // Closes with a close frame; completes once the connection has ended.
+  Task<void> CloseAsync();
+  bool IsConnected() const;
+
+  Task<RpcResult> RpcAsync(const std::string& id, const std::string& payload = {});
+  Task<void> PingAsync();
+
+  struct Impl;
+
+ private:
+  std::shared_ptr<Impl> m_impl;
+};
+
+}  // namespace platform::nakama

@@ -1,0 +1,858 @@
+#include "GameServerModule.h"
+
+#include <openssl/crypto.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+namespace loopback {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* kModule = "game-server";
+constexpr std::size_t kMaxNesting = 64;
+
+std::int64_t NowSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::string Rfc3339(std::int64_t unixSeconds) {
+  const std::time_t time = static_cast<std::time_t>(unixSeconds);
+  std::tm parts{};
+  gmtime_r(&time, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+  return text;
+}
+
+std::string Hex(const unsigned char* bytes, std::size_t length) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (std::size_t i = 0; i < length; ++i) {
+    out += kHex[bytes[i] >> 4];
+    out += kHex[bytes[i] & 15];
+  }
+  return out;
+}
+
+std::string RandomHex(std::size_t bytes) {
+  std::vector<unsigned char> buffer(bytes);
+  if (RAND_bytes(buffer.data(), static_cast<int>(bytes)) != 1) throw std::runtime_error("no random bytes");
+  return Hex(buffer.data(), bytes);
+}
+
+std::string Base64Url(std::string_view bytes, bool padded = false, bool url = true) {
+  const char* alphabet = url ? "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"
+                             : "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  std::size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    const std::uint32_t n = (std::uint32_t(std::uint8_t(bytes[i])) << 16) |
+                            (std::uint32_t(std::uint8_t(bytes[i + 1])) << 8) | std::uint8_t(bytes[i + 2]);
+    out += alphabet[(n >> 18) & 63];
+    out += alphabet[(n >> 12) & 63];
+    out += alphabet[(n >> 6) & 63];
+    out += alphabet[n & 63];
+  }
+  if (i < bytes.size()) {
+    std::uint32_t n = std::uint32_t(std::uint8_t(bytes[i])) << 16;
+    if (i + 1 < bytes.size()) n |= std::uint32_t(std::uint8_t(bytes[i + 1])) << 8;
+    out += alphabet[(n >> 18) & 63];
+    out += alphabet[(n >> 12) & 63];
+    if (i + 1 < bytes.size()) out += alphabet[(n >> 6) & 63];
+    else if (padded) out += '=';
+    if (padded) out += '=';
+  }
+  return out;
+}
+
+std::optional<std::string> Base64UrlDecode(std::string_view text) {
+  std::string out;
+  std::uint32_t buffer = 0;
+  int bits = 0;
+  for (const char c : text) {
+    int value = -1;
+    if (c >= 'A' && c <= 'Z') value = c - 'A';
+    else if (c >= 'a' && c <= 'z') value = c - 'a' + 26;
+    else if (c >= '0' && c <= '9') value = c - '0' + 52;
+    else if (c == '-') value = 62;
+    else if (c == '_') value = 63;
+    if (value < 0) return std::nullopt;
+    buffer = (buffer << 6) | std::uint32_t(value);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out += static_cast<char>((buffer >> bits) & 0xff);
+    }
+  }
+  return out;
+}
+
+std::string Sign(const std::string& key, std::string_view data) {
+  unsigned char mac[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
+       data.size(), mac, &length);
+  return std::string(reinterpret_cast<const char*>(mac), length);
+}
+
+// A JSON object from a request body within the nesting cap, or a discarded value.
+Json ParseBody(const std::string& body) {
+  std::size_t depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (const char c : body) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if ((c == '{' || c == '[') && ++depth > kMaxNesting) {
+      return Json(Json::value_t::discarded);
+    } else if ((c == '}' || c == ']') && depth > 0) {
+      --depth;
+    }
+  }
+  return Json::parse(body, nullptr, false);
+}
+
+HttpResponse Refusal(int httpStatus, int grpcCode, const std::string& message) {
+  return HttpResponse{httpStatus, Json{{"error", message}, {"code", grpcCode}, {"message", message}}.dump()};
+}
+
+HttpResponse Ok(const Json& body) {
+  return HttpResponse{200, body.dump()};
+}
+
+std::string JsonText(const Json& body, const char* name) {
+  const auto it = body.find(name);
+  return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+GameServerModule::RpcReply GameServerModule::Reply(std::string payload) {
+  RpcReply reply;
+  reply.payload = std::move(payload);
+  return reply;
+}
+
+GameServerModule::Fault GameServerModule::Refuse(int httpStatus, int grpcCode) {
+  Fault fault;
+  fault.httpStatus = httpStatus;
+  fault.grpcCode = grpcCode;
+  return fault;
+}
+
+GameServerModule::Fault GameServerModule::Answer(std::optional<std::string> body, int httpStatus) {
+  Fault fault;
+  fault.httpStatus = httpStatus;
+  fault.body = std::move(body);
+  return fault;
+}
+
+GameServerModule::Fault GameServerModule::Drop() {
+  Fault fault;
+  fault.drop = true;
+  return fault;
+}
+
+GameServerModule::Fault GameServerModule::Delay(std::chrono::milliseconds delay) {
+  Fault fault;
+  fault.delay = delay;
+  return fault;
+}
+
+GameServerModule::GameServerModule(Options options)
+    : m_options(std::move(options)),
+      m_server([this](const HttpRequest& request) { return Handle(request); }, "/ws", this) {
+  m_signingKey = RandomHex(32);
+  Load();
+  SetRpc("set_nimbrel_id", [this](const RpcCall& call) {
+    const Json payload = ParseBody(call.payload);
+    std::lock_guard lock(m_mutex);
+    if (Account* account = FindAccount(call.userId); account && payload.is_object())
+      account->nimbrelId = JsonText(payload, "nimbrel_id");
+    Save();
+    return Reply(R"({"status_code":1})");
+  });
+  SetRpc("is_child", [](const RpcCall&) { return Reply(R"({"status_code":-3})"); });
+}
+
+GameServerModule::~GameServerModule() {
+  Stop();
+}
+
+bool GameServerModule::Start(const std::string& address, int port, std::string* error) {
+  return m_server.Start(address, port, error);
+}
+
+void GameServerModule::Stop() {
+  m_server.Stop();
+}
+
+void GameServerModule::SetRpc(const std::string& id, RpcHandler handler) {
+  std::lock_guard lock(m_mutex);
+  m_rpcs[id] = std::move(handler);
+}
+
+void GameServerModule::InjectFault(const std::string& route, Fault fault) {
+  std::lock_guard lock(m_mutex);
+  m_faults[route].push_back(std::move(fault));
+}
+
+void GameServerModule::SetTokenLifetime(std::int64_t seconds) {
+  std::lock_guard lock(m_mutex);
+  m_options.tokenLifetimeSeconds = seconds;
+}
+
+void GameServerModule::RevokeAllTokens() {
+  std::lock_guard lock(m_mutex);
+  m_signingKey = RandomHex(32);
+  Save();
+}
+
+std::string GameServerModule::UserIdOfDevice(const std::string& deviceId) const {
+  std::lock_guard lock(m_mutex);
+  const std::string hash = Sha256Hex("device:" + deviceId);
+  for (const auto& [id, account] : m_accounts) {
+    if (account.deviceHashes.contains(hash)) return id;
+  }
+  return {};
+}
+
+std::string GameServerModule::NimbrelIdOf(const std::string& userId) const {
+  std::lock_guard lock(m_mutex);
+  const auto it = m_accounts.find(userId);
+  return it == m_accounts.end() ? std::string() : it->second.nimbrelId;
+}
+
+std::optional<GameServerModule::Fault> GameServerModule::TakeFault(const std::string& route) {
+  const auto it = m_faults.find(route);
+  if (it == m_faults.end() || it->second.empty()) return std::nullopt;
+  Fault fault = it->second.front();
+  if (--it->second.front().times <= 0) it->second.erase(it->second.begin());
+  return fault;
+}
+
+std::string GameServerModule::NewId() {
+  std::string hex = RandomHex(16);
+  return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
+         hex.substr(20);
+}
+
+std::string GameServerModule::IssueToken(const Account& account) const {
+  const std::int64_t now = NowSeconds();
+  const std::string header = Base64Url(R"({"alg":"HS256","typ":"JWT"})");
+  const Json claims{{"tid", RandomHex(8)},
+                    {"uid", account.id},
+                    {"usn", account.username},
+                    {"exp", now + m_options.tokenLifetimeSeconds},
+                    {"iat", now}};
+  const std::string signingInput = header + "." + Base64Url(claims.dump());
+  return signingInput + "." + Base64Url(Sign(m_signingKey, signingInput));
+}
+
+std::string GameServerModule::UserOfToken(const std::string& token) const {
+  const std::size_t last = token.rfind('.');
+  if (last == std::string::npos || token.size() > 8192) return {};
+  const std::string signingInput = token.substr(0, last);
+  const std::optional<std::string> signature = Base64UrlDecode(std::string_view(token).substr(last + 1));
+  const std::string expected = Sign(m_signingKey, signingInput);
+  if (!signature || signature->size() != expected.size() ||
+      CRYPTO_memcmp(signature->data(), expected.data(), expected.size()) != 0)
+    return {};
+  const std::size_t first = signingInput.find('.');
+  if (first == std::string::npos) return {};
+  const std::optional<std::string> claimsText = Base64UrlDecode(std::string_view(signingInput).substr(first + 1));
+  if (!claimsText) return {};
+  const Json claims = ParseBody(*claimsText);
+  if (!claims.is_object() || !claims.contains("exp") || !claims["exp"].is_number_integer()) return {};
+  if (claims["exp"].get<std::int64_t>() <= NowSeconds()) return {};
+  const std::string uid = JsonText(claims, "uid");
+  return m_accounts.contains(uid) ? uid : std::string();
+}
+
+GameServerModule::Account* GameServerModule::FindAccount(const std::string& id) {
+  const auto it = m_accounts.find(id);
+  return it == m_accounts.end() ? nullptr : &it->second;
+}
+
+GameServerModule::Account* GameServerModule::FindByUsername(const std::string& username) {
+  for (auto& [id, account] : m_accounts) {
+    if (account.username == username) return &account;
+  }
+  return nullptr;
+}
+
+std::string GameServerModule::UserJson(const Account& account) const {
+  bool online = false;
+  for (const auto& [peer, socket] : m_sockets) {
+    if (socket.first == account.id) online = true;
+  }
+  Json user{{"id", account.id},
+            {"username", account.username},
+            {"lang_tag", "en"},
+            {"metadata", "{}"},
+            {"online", online},
+            {"create_time", account.createTime},
+            {"update_time", account.createTime}};
+  if (!account.displayName.empty()) user["display_name"] = account.displayName;
+  if (!account.facebookId.empty()) user["facebook_id"] = account.facebookId;
+  return user.dump();
+}
+
+HttpResponse GameServerModule::Handle(const HttpRequest& request) {
+  RecordedRequest entry;
+  entry.module = kModule;
+  entry.method = request.method;
+  entry.path = request.path;
+  HttpResponse response;
+  {
+    std::lock_guard lock(m_mutex);
+    response = Route(request, entry);
+  }
+  entry.status = response.drop ? 0 : response.status;
+  m_record.Add(std::move(entry));
+  return response;
+}
+
+HttpResponse GameServerModule::Route(const HttpRequest& request, RecordedRequest& entry) {
+  static constexpr std::string_view kAuthenticate = "/v2/account/authenticate/";
+  std::string route;
+  if (request.path.starts_with(kAuthenticate)) {
+    route = request.path.substr(12);  // "authenticate/<kind>"
+  } else if (request.path == "/v2/account") {
+    route = "account";
+  } else if (request.path.starts_with("/v2/account/link/")) {
+    route = request.path.substr(12);
+  } else if (request.path.starts_with("/v2/rpc/")) {
+    route = request.path.substr(4);
+  } else if (request.path == "/v2/friend" || request.path == "/v2/friend/block" || request.path == "/v2/user" ||
+             request.path == "/v2/notification") {
+    route = request.path.substr(4);
+  } else {
+    return Refusal(404, 5, "Not found");
+  }
+
+  std::optional<Fault> fault = TakeFault(route);
+  std::chrono::milliseconds delay{0};
+  if (fault) {
+    if (fault->drop) {
+      HttpResponse dropped;
+      dropped.drop = true;
+      dropped.delay = fault->delay;
+      return dropped;
+    }
+    delay = fault->delay;
+    if (fault->httpStatus != 0) {
+      HttpResponse refused = fault->body ? HttpResponse{fault->httpStatus, *fault->body}
+                                         : Refusal(fault->httpStatus, fault->grpcCode, "Injected failure");
+      refused.delay = delay;
+      return refused;
+    }
+    if (fault->body) {
+      HttpResponse replaced{200, *fault->body};
+      replaced.delay = delay;
+      return replaced;
+    }
+  }
+
+  HttpResponse response;
+  if (route.starts_with("authenticate/")) {
+    response = Authenticate(request, route.substr(13), entry);
+  } else {
+    const std::string authorization = request.Header("authorization");
+    std::string userId;
+    if (authorization.starts_with("Bearer ")) {
+      const std::string token = authorization.substr(7);
+      entry.tokenHash = SecretHash(token);
+      userId = UserOfToken(token);
+    }
+    if (userId.empty()) return Refusal(401, 16, "Auth token invalid");
+    entry.userId = userId;
+    Account& account = m_accounts.at(userId);
+    const Json body = request.body.empty() ? Json::object() : ParseBody(request.body);
+    if (route == "account" && request.method == "GET") {
+      Json answer{{"user", Json::parse(UserJson(account))}, {"wallet", "{}"}};
+      Json devices = Json::array();
+      for (const std::string& hash : account.deviceHashes) devices.push_back({{"id", hash.substr(0, 16)}});
+      answer["devices"] = devices;
+      response = Ok(answer);
+    } else if ((route == "link/custom" || route == "link/facebook") && request.method == "POST") {
+      if (!body.is_object()) return Refusal(400, 3, "Invalid body");
+      const bool custom = route == "link/custom";
+      const std::string secret = JsonText(body, custom ? "id" : "token");
+      if (secret.empty() || secret.size() > 128) return Refusal(400, 3, custom ? "Invalid custom ID" : "Invalid token");
+      entry.idHash = SecretHash(secret);
+      const std::string value = custom ? Sha256Hex("custom:" + secret) : "fb-" + Sha256Hex(secret).substr(0, 12);
+      for (const auto& [id, other] : m_accounts) {
+        if (id != userId && (custom ? other.customHash : other.facebookId) == value)
+          return Refusal(409, 6, custom ? "Custom ID is already in use." : "Facebook ID is already in use.");
+      }
+      (custom ? account.customHash : account.facebookId) = value;
+      Save();
+      response = Ok(Json::object());
+    } else if (route.starts_with("rpc/") && (request.method == "POST" || request.method == "GET")) {
+      response = Rpc(request, route.substr(4), userId, entry);
+    } else if (route == "friend" || route == "friend/block") {
+      response = Friends(request, userId);
+    } else if (route == "user" && request.method == "GET") {
+      response = Users(request);
+    } else if (route == "notification") {
+      response = Notifications(request, userId);
+    } else {
+      response = Refusal(404, 5, "Not found");
+    }
+  }
+  if (response.delay < delay) response.delay = delay;
+  return response;
+}
+
+HttpResponse GameServerModule::Authenticate(const HttpRequest& request, const std::string& kind,
+                                            RecordedRequest& entry) {
+  if (kind != "device" && kind != "custom") return Refusal(404, 5, "Not found");
+  const std::string expected = "Basic " + Base64Url(m_options.serverKey + ":", true, false);
+  if (request.Header("authorization") != expected) return Refusal(401, 16, "Server key invalid");
+  const Json body = ParseBody(request.body);
+  if (!body.is_object()) return Refusal(400, 3, "Invalid body");
+  const std::string id = JsonText(body, "id");
+  const std::size_t minimum = kind == "device" ? 10 : 6;
+  if (id.size() < minimum || id.size() > 128)
+    return Refusal(400, 3, kind == "device" ? "Device ID invalid, must be 10-128 bytes." : "Custom ID invalid, must be 6-128 bytes.");
+  entry.idHash = SecretHash(id);
+  const std::string hash = Sha256Hex(kind + ":" + id);
+  Account* account = nullptr;
+  for (auto& [userId, candidate] : m_accounts) {
+    if (kind == "device" ? candidate.deviceHashes.contains(hash) : candidate.customHash == hash) account = &candidate;
+  }
+  bool created = false;
+  if (!account) {
+    if (request.Query("create") == "false") return Refusal(404, 5, "User account not found.");
+    std::string username = request.Query("username");
+    if (username.empty()) username = "u" + RandomHex(5);
+    if (FindByUsername(username)) return Refusal(409, 6, "Username is already in use.");
+    Account fresh;
+    fresh.id = NewId();
+    fresh.username = username;
+    fresh.createTime = Rfc3339(NowSeconds());
+    if (kind == "device") fresh.deviceHashes.insert(hash);
+    else fresh.customHash = hash;
+    account = &m_accounts.emplace(fresh.id, fresh).first->second;
+    created = true;
+    Save();
+  }
+  entry.userId = account->id;
+  return Ok(Json{{"created", created}, {"token", IssueToken(*account)}, {"refresh_token", IssueToken(*account)}});
+}
+
+GameServerModule::RpcReply GameServerModule::RunRpc(const std::string& id, const RpcCall& call, bool& found) {
+  RpcHandler handler;
+  {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_rpcs.find(id);
+    found = it != m_rpcs.end();
+    if (found) handler = it->second;
+  }
+  if (!found) return {};
+  return handler(call);
+}
+
+HttpResponse GameServerModule::Rpc(const HttpRequest& request, const std::string& id, const std::string& userId,
+                                   RecordedRequest& entry) {
+  std::string payload;
+  if (!request.body.empty()) {
+    const Json body = ParseBody(request.body);
+    if (!body.is_string()) return Refusal(400, 3, "Invalid payload, must be a JSON string");
+    payload = body.get<std::string>();
+  }
+  entry.rpcId = id;
+  entry.rpcPayload = payload;
+  bool found = false;
+  const RpcReply reply = RunRpc(id, RpcCall{userId, payload, false}, found);
+  if (!found) return Refusal(404, 5, "RPC function not found");
+  HttpResponse response;
+  if (reply.drop) {
+    response.drop = true;
+  } else if (reply.httpStatus != 200) {
+    response = reply.rawBody ? HttpResponse{reply.httpStatus, *reply.rawBody}
+                             : Refusal(reply.httpStatus, reply.grpcCode, "Function refused the call");
+  } else if (reply.rawBody) {
+    response = HttpResponse{200, *reply.rawBody};
+  } else {
+    response = Ok(Json{{"id", id}, {"payload", reply.payload}});
+  }
+  response.delay = reply.delay;
+  return response;
+}
+
+HttpResponse GameServerModule::Friends(const HttpRequest& request, const std::string& userId) {
+  if (request.path == "/v2/friend" && request.method == "GET") {
+    std::int64_t limit = 100;
+    if (const std::string text = request.Query("limit"); !text.empty()) limit = std::clamp(std::atoll(text.c_str()), 1LL, 1000LL);
+    const std::string stateText = request.Query("state");
+    const std::int64_t offset = std::max(0LL, std::atoll(request.Query("cursor").c_str()));
+    Json friends = Json::array();
+    std::int64_t index = 0;
+    bool more = false;
+    for (const auto& [edge, state] : m_edges) {
+      if (edge.first != userId) continue;
+      if (!stateText.empty() && std::to_string(state) != stateText) continue;
+      if (index++ < offset) continue;
+      if (static_cast<std::int64_t>(friends.size()) >= limit) {
+        more = true;
+        break;
+      }
+      const Account* other = FindAccount(edge.second);
+      if (!other) continue;
+      Json item{{"user", Json::parse(UserJson(*other))}, {"update_time", other->createTime}};
+      if (state != 0) item["state"] = state;
+      friends.push_back(item);
+    }
+    Json answer{{"friends", friends}};
+    if (more) answer["cursor"] = std::to_string(offset + limit);
+    return Ok(answer);
+  }
+  std::vector<std::string> others;
+  for (const std::string& id : request.QueryAll("ids")) {
+    if (FindAccount(id)) others.push_back(id);
+  }
+  for (const std::string& name : request.QueryAll("usernames")) {
+    if (const Account* account = FindByUsername(name)) others.push_back(account->id);
+  }
+  if (request.QueryAll("ids").empty() && request.QueryAll("usernames").empty())
+    return Refusal(400, 3, "Specify at least one ID or username.");
+  for (const std::string& other : others) {
+    if (other == userId) continue;
+    const auto mine = std::make_pair(userId, other);
+    const auto theirs = std::make_pair(other, userId);
+    if (request.path == "/v2/friend/block") {
+      if (request.method != "POST") return Refusal(404, 5, "Not found");
+      m_edges[mine] = 3;
+      m_edges.erase(theirs);
+    } else if (request.method == "POST") {
+      const auto their = m_edges.find(theirs);
+      if (their != m_edges.end() && their->second == 3) continue;
+      if (their != m_edges.end() && their->second == 1) {
+        m_edges[mine] = 0;
+        m_edges[theirs] = 0;
+      } else if (!m_edges.contains(mine)) {
+        m_edges[mine] = 1;
+        m_edges[theirs] = 2;
+      }
+    } else if (request.method == "DELETE") {
+      m_edges.erase(mine);
+      m_edges.erase(theirs);
+    } else {
+      return Refusal(404, 5, "Not found");
+    }
+  }
+  Save();
+  return Ok(Json::object());
+}
+
+HttpResponse GameServerModule::Users(const HttpRequest& request) {
+  Json users = Json::array();
+  std::set<std::string> seen;
+  const auto add = [&](const Account* account) {
+    if (account && seen.insert(account->id).second) users.push_back(Json::parse(UserJson(*account)));
+  };
+  for (const std::string& id : request.QueryAll("ids")) add(FindAccount(id));
+  for (const std::string& name : request.QueryAll("usernames")) add(FindByUsername(name));
+  for (const std::string& facebookId : request.QueryAll("facebook_ids")) {
+    for (const auto& [id, account] : m_accounts) {
+      if (!facebookId.empty() && account.facebookId == facebookId) add(&account);
+    }
+  }
+  return Ok(Json{{"users", users}});
+}
+
+HttpResponse GameServerModule::Notifications(const HttpRequest& request, const std::string& userId) {
+  if (request.method == "DELETE") {
+    const std::vector<std::string> ids = request.QueryAll("ids");
+    std::erase_if(m_notifications, [&](const StoredNotification& n) {
+      return n.userId == userId && std::find(ids.begin(), ids.end(), n.id) != ids.end();
+    });
+    Save();
+    return Ok(Json::object());
+  }
+  if (request.method != "GET") return Refusal(404, 5, "Not found");
+  std::int64_t limit = 100;
+  if (const std::string text = request.Query("limit"); !text.empty()) limit = std::clamp(std::atoll(text.c_str()), 1LL, 100LL);
+  const std::string cursor = request.Query("cacheable_cursor");
+  const std::uint64_t after = cursor.empty() ? 0 : std::strtoull(cursor.c_str(), nullptr, 10);
+  Json list = Json::array();
+  std::uint64_t last = after;
+  for (const StoredNotification& n : m_notifications) {
+    if (n.userId != userId || n.seq <= after) continue;
+    if (static_cast<std::int64_t>(list.size()) >= limit) break;
+    list.push_back({{"id", n.id},
+                    {"subject", n.body.subject},
+                    {"content", n.body.content},
+                    {"code", n.body.code},
+                    {"sender_id", n.body.senderId},
+                    {"create_time", n.createTime},
+                    {"persistent", true}});
+    last = n.seq;
+  }
+  return Ok(Json{{"notifications", list}, {"cacheable_cursor", std::to_string(last)}});
+}
+
+void GameServerModule::Notify(const std::string& userId, PushedNotification notification) {
+  std::vector<std::shared_ptr<WebSocketPeer>> peers;
+  Json pushed;
+  {
+    std::lock_guard lock(m_mutex);
+    StoredNotification stored;
+    stored.seq = m_nextSeq++;
+    stored.id = NewId();
+    stored.userId = userId;
+    stored.body = std::move(notification);
+    stored.createTime = Rfc3339(NowSeconds());
+    pushed = Json{{"notifications",
+                   {{"notifications",
+                     Json::array({{{"id", stored.id},
+                                   {"subject", stored.body.subject},
+                                   {"content", stored.body.content},
+                                   {"code", stored.body.code},
+                                   {"sender_id", stored.body.senderId},
+                                   {"create_time", stored.createTime},
+                                   {"persistent", stored.body.persistent}}})}}}};
+    if (stored.body.persistent) {
+      m_notifications.push_back(std::move(stored));
+      Save();
+    }
+    for (const auto& [id, socket] : m_sockets) {
+      if (socket.first != userId) continue;
+      if (auto peer = socket.second.lock()) peers.push_back(std::move(peer));
+    }
+  }
+  for (const auto& peer : peers) peer->Send(pushed.dump());
+}
+
+void GameServerModule::DropSockets() {
+  std::vector<std::shared_ptr<WebSocketPeer>> peers;
+  {
+    std::lock_guard lock(m_mutex);
+    for (const auto& [id, socket] : m_sockets) {
+      if (auto peer = socket.second.lock()) peers.push_back(std::move(peer));
+    }
+  }
+  for (const auto& peer : peers) peer->Close(/*abrupt=*/true);
+}
+
+int GameServerModule::OpenSocketCount() const {
+  std::lock_guard lock(m_mutex);
+  return static_cast<int>(m_sockets.size());
+}
+
+std::optional<HttpResponse> GameServerModule::Check(const HttpRequest& handshake) {
+  RecordedRequest entry;
+  entry.module = kModule;
+  entry.method = "GET";
+  entry.path = "/ws";
+  std::optional<HttpResponse> refusal;
+  {
+    std::lock_guard lock(m_mutex);
+    const std::string token = handshake.Query("token");
+    if (!token.empty()) entry.tokenHash = SecretHash(token);
+    if (std::optional<Fault> fault = TakeFault("ws")) {
+      if (fault->drop) {
+        refusal = HttpResponse{};
+        refusal->drop = true;
+      } else if (fault->httpStatus != 0) {
+        refusal = fault->body ? HttpResponse{fault->httpStatus, *fault->body}
+                              : Refusal(fault->httpStatus, fault->grpcCode, "Injected failure");
+      } else if (fault->delay.count() > 0) {
+        // An accepted handshake cannot be held back: a delayed one is refused once the delay is over.
+        refusal = Refusal(503, 14, "Injected delay");
+      }
+      if (refusal) refusal->delay = fault->delay;
+    }
+    if (!refusal) {
+      entry.userId = UserOfToken(token);
+      if (entry.userId.empty()) refusal = Refusal(401, 16, "Auth token invalid");
+    }
+  }
+  entry.status = refusal ? (refusal->drop ? 0 : refusal->status) : 101;
+  m_record.Add(std::move(entry));
+  return refusal;
+}
+
+void GameServerModule::OnOpen(const std::shared_ptr<WebSocketPeer>& peer, const HttpRequest& handshake) {
+  std::lock_guard lock(m_mutex);
+  m_sockets[peer->Id()] = {UserOfToken(handshake.Query("token")), peer};
+}
+
+void GameServerModule::OnMessage(const std::shared_ptr<WebSocketPeer>& peer, const std::string& text) {
+  std::string userId;
+  {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_sockets.find(peer->Id());
+    if (it != m_sockets.end()) userId = it->second.first;
+  }
+  const Json envelope = ParseBody(text);
+  if (!envelope.is_object()) {
+    peer->Send(Json{{"error", {{"code", 1}, {"message", "Unrecognized message"}}}}.dump());
+    return;
+  }
+  const std::string cid = JsonText(envelope, "cid");
+  Json answer = Json::object();
+  if (!cid.empty()) answer["cid"] = cid;
+  if (envelope.contains("ping")) {
+    answer["pong"] = Json::object();
+    peer->Send(answer.dump());
+    return;
+  }
+  const auto rpc = envelope.find("rpc");
+  if (rpc == envelope.end() || !rpc->is_object()) {
+    answer["error"] = {{"code", 1}, {"message", "Unrecognized message"}};
+    peer->Send(answer.dump());
+    return;
+  }
+  const std::string id = JsonText(*rpc, "id");
+  const std::string payload = JsonText(*rpc, "payload");
+  RecordedRequest entry;
+  entry.module = kModule;
+  entry.method = "rpc";
+  entry.path = "/ws";
+  entry.status = 200;
+  entry.userId = userId;
+  entry.rpcId = id;
+  entry.rpcPayload = payload;
+  bool found = false;
+  std::optional<Fault> fault;
+  {
+    std::lock_guard lock(m_mutex);
+    fault = TakeFault("rpc/" + id);
+  }
+  RpcReply reply;
+  if (fault) {
+    reply.drop = fault->drop;
+    if (fault->httpStatus != 0) {
+      reply.httpStatus = fault->httpStatus;
+      reply.grpcCode = fault->grpcCode;
+    }
+    reply.rawBody = fault->body;
+    found = true;
+  } else {
+    reply = RunRpc(id, RpcCall{userId, payload, true}, found);
+  }
+  if (!found) {
+    entry.status = 404;
+    answer["error"] = {{"code", 6}, {"message", "RPC function not found"}};
+  } else if (reply.drop) {
+    entry.status = 0;
+    m_record.Add(std::move(entry));
+    peer->Close(/*abrupt=*/true);
+    return;
+  } else if (reply.httpStatus != 200 || reply.grpcCode != 0) {
+    entry.status = reply.httpStatus;
+    answer["error"] = {{"code", reply.grpcCode != 0 ? reply.grpcCode : 7}, {"message", "Function refused the call"}};
+  } else if (reply.rawBody) {
+    m_record.Add(std::move(entry));
+    peer->Send(*reply.rawBody);
+    return;
+  } else {
+    answer["rpc"] = {{"id", id}, {"payload", reply.payload}};
+  }
+  m_record.Add(std::move(entry));
+  peer->Send(answer.dump());
+}
+
+void GameServerModule::OnClosed(const std::shared_ptr<WebSocketPeer>& peer) {
+  std::lock_guard lock(m_mutex);
+  m_sockets.erase(peer->Id());
+}
+
+void GameServerModule::Save() const {
+  if (m_options.stateFile.empty()) return;
+  Json accounts = Json::array();
+  for (const auto& [id, account] : m_accounts) {
+    accounts.push_back({{"id", account.id},
+                        {"username", account.username},
+                        {"display_name", account.displayName},
+                        {"devices", account.deviceHashes},
+                        {"custom", account.customHash},
+                        {"facebook_id", account.facebookId},
+                        {"nimbrel_id", account.nimbrelId},
+                        {"create_time", account.createTime}});
+  }
+  Json edges = Json::array();
+  for (const auto& [edge, state] : m_edges) edges.push_back({edge.first, edge.second, state});
+  Json notifications = Json::array();
+  for (const StoredNotification& n : m_notifications) {
+    notifications.push_back({{"seq", n.seq},
+                             {"id", n.id},
+                             {"user", n.userId},
+                             {"subject", n.body.subject},
+                             {"content", n.body.content},
+                             {"code", n.body.code},
+                             {"sender", n.body.senderId},
+                             {"create_time", n.createTime}});
+  }
+  const Json state{{"signing_key", m_signingKey}, {"accounts", accounts}, {"edges", edges},
+                   {"notifications", notifications}, {"next_seq", m_nextSeq}};
+  const std::filesystem::path temp = m_options.stateFile.string() + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << state.dump();
+  }
+  std::error_code ignored;
+  // The signing key is the module's secret: the file is its owner's alone.
+  std::filesystem::permissions(temp, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::replace, ignored);
+  std::filesystem::rename(temp, m_options.stateFile, ignored);
+}
+
+void GameServerModule::Load() {
+  if (m_options.stateFile.empty()) return;
+  std::ifstream in(m_options.stateFile, std::ios::binary);
+  if (!in) return;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const Json state = Json::parse(text, nullptr, false);
+  if (!state.is_object()) return;
+  try {
+    if (const std::string key = JsonText(state, "signing_key"); !key.empty()) m_signingKey = key;
+    for (const Json& item : state.value("accounts", Json::array())) {
+      Account account;
+      account.id = JsonText(item, "id");
+      account.username = JsonText(item, "username");
+      account.displayName = JsonText(item, "display_name");
+      for (const Json& hash : item.value("devices", Json::array())) account.deviceHashes.insert(hash.get<std::string>());
+      account.customHash = JsonText(item, "custom");
+      account.facebookId = JsonText(item, "facebook_id");
+      account.nimbrelId = JsonText(item, "nimbrel_id");
+      account.createTime = JsonText(item, "create_time");
+      if (!account.id.empty()) m_accounts[account.id] = account;
+    }
+    for (const Json& edge : state.value("edges", Json::array())) {
+      m_edges[{edge.at(0).get<std::string>(), edge.at(1).get<std::string>()}] = edge.at(2).get<int>();
+    }
+    for (const Json& item : state.value("notifications", Json::array())) {
+      StoredNotification n;
+      n.seq = item.value("seq", std::uint64_t{0});
+      n.id = JsonText(item, "id");
+      n.userId = JsonText(item, "user");
+      n.body.subject = JsonText(item, "subject");
+      n.body.content = JsonText(item, "content");
+      n.body.code = item.value("code", 0);
+      n.body.senderId = JsonText(item, "sender");
+      n.createTime = JsonText(item, "create_time");
+      m_notifications.push_back(std::move(n));
+    }
+    m_nextSeq = state.value("next_seq", std::uint64_t{1});
+  } catch (const std::exception&) {
+    // A damaged state file leaves what was read; the next change rewrites it whole.
+  }
+}
+
+}  // namespace loopback

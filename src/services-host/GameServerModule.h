@@ -1,0 +1,169 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "LoopbackServer.h"
+#include "RequestRecord.h"
+
+namespace loopback {
+
+// The game server on the loopback: the v2 HTTP calls the client makes (device and custom
+// authentication, the account and its custom and Facebook links, functions, friends, users,
+// notifications) and the realtime socket on "/ws" (functions, pings, pushed notifications).
+// Tokens are signed with a key of its own; accounts keep only hashes of device and custom ids.
+// Tests script the functions and inject faults; every request is recorded with secrets hashed.
+// With a state file the accounts, the notifications and the signing key survive a restart.
+class GameServerModule final : public WebSocketHandler {
+ public:
+  struct Options {
+    std::string serverKey;
+    std::filesystem::path stateFile;  // empty: nothing is kept
+    std::int64_t tokenLifetimeSeconds = 7200;
+  };
+
+  // A call of a function, over HTTP or the socket.
+  struct RpcCall {
+    std::string userId;
+    std::string payload;
+    bool overSocket = false;
+  };
+  // A function's answer: its payload text, or a refusal (HTTP status and gRPC code), or a body that
+  // replaces the whole HTTP answer (empty, not JSON); held back by a delay, or dropped.
+  struct RpcReply {
+    std::string payload;
+    int httpStatus = 200;
+    int grpcCode = 0;
+    std::optional<std::string> rawBody;
+    std::chrono::milliseconds delay{0};
+    bool drop = false;
+  };
+  using RpcHandler = std::function<RpcReply(const RpcCall&)>;
+
+  // A fault for the next `times` requests of a route: a refusal, a replaced body, a delay, a drop.
+  // Routes: "authenticate/device", "authenticate/custom", "account", "link/custom",
+  // "link/facebook", "rpc/<id>", "friend", "friend/block", "user", "notification", "ws" (a delayed
+  // handshake is refused with 503 after its delay).
+  struct Fault {
+    int httpStatus = 0;  // 0: answer normally (after the delay)
+    int grpcCode = 0;
+    std::optional<std::string> body;
+    std::chrono::milliseconds delay{0};
+    bool drop = false;
+    int times = 1;
+  };
+
+  // Shorthands: an answer with this payload; a refusal; a replaced body (none: the normal answer)
+  // with a status (0: normal); a dropped connection; a delay before the normal answer.
+  static RpcReply Reply(std::string payload);
+  static Fault Refuse(int httpStatus, int grpcCode);
+  static Fault Answer(std::optional<std::string> body, int httpStatus = 0);
+  static Fault Drop();
+  static Fault Delay(std::chrono::milliseconds delay);
+
+  struct PushedNotification {
+    std::string subject;
+    std::string content = "{}";
+    std::int32_t code = 0;
+    std::string senderId;
+    bool persistent = true;
+  };
+
+  explicit GameServerModule(Options options);
+  ~GameServerModule() override;
+
+  bool Start(const std::string& address, int port, std::string* error = nullptr);
+  void Stop();
+  int Port() const { return m_server.Port(); }
+
+  // The functions: "set_nimbrel_id" answers {"status_code":1} and "is_child" {"status_code":-3}
+  // until a test replaces them. An unknown function is refused with 404 (gRPC 5).
+  void SetRpc(const std::string& id, RpcHandler handler);
+  void InjectFault(const std::string& route, Fault fault);
+  void SetTokenLifetime(std::int64_t seconds);
+  // A new signing key: every token issued so far is refused from now on.
+  void RevokeAllTokens();
+  // Stores the notification (when persistent) and pushes it to the user's open sockets.
+  void Notify(const std::string& userId, PushedNotification notification);
+  // Closes every open socket without a close frame, as a server that goes away does.
+  void DropSockets();
+  int OpenSocketCount() const;
+
+  // The user of an account made by device authentication; empty when none.
+  std::string UserIdOfDevice(const std::string& deviceId) const;
+  std::string NimbrelIdOf(const std::string& userId) const;
+
+  RequestRecord& Record() { return m_record; }
+
+  // WebSocketHandler
+  std::optional<HttpResponse> Check(const HttpRequest& handshake) override;
+  void OnOpen(const std::shared_ptr<WebSocketPeer>& peer, const HttpRequest& handshake) override;
+  void OnMessage(const std::shared_ptr<WebSocketPeer>& peer, const std::string& text) override;
+  void OnClosed(const std::shared_ptr<WebSocketPeer>& peer) override;
+
+ private:
+  struct Account {
+    std::string id;
+    std::string username;
+    std::string displayName;
+    std::set<std::string> deviceHashes;
+    std::string customHash;
+    std::string facebookId;
+    std::string nimbrelId;
+    std::string createTime;
+  };
+  struct StoredNotification {
+    std::uint64_t seq = 0;
+    std::string id;
+    std::string userId;
+    PushedNotification body;
+    std::string createTime;
+  };
+
+  HttpResponse Handle(const HttpRequest& request);
+  HttpResponse Route(const HttpRequest& request, RecordedRequest& entry);
+  HttpResponse Authenticate(const HttpRequest& request, const std::string& kind, RecordedRequest& entry);
+  HttpResponse Rpc(const HttpRequest& request, const std::string& id, const std::string& userId, RecordedRequest& entry);
+  HttpResponse Friends(const HttpRequest& request, const std::string& userId);
+  HttpResponse Users(const HttpRequest& request);
+  HttpResponse Notifications(const HttpRequest& request, const std::string& userId);
+  RpcReply RunRpc(const std::string& id, const RpcCall& call, bool& found);
+
+  // Locked by the caller.
+  std::optional<Fault> TakeFault(const std::string& route);
+  std::string IssueToken(const Account& account) const;
+  // The user of a valid token; empty for a bad, stale or expired one.
+  std::string UserOfToken(const std::string& token) const;
+  Account* FindAccount(const std::string& id);
+  Account* FindByUsername(const std::string& username);
+  std::string NewId();
+  std::string UserJson(const Account& account) const;
+  void Save() const;
+  void Load();
+
+  Options m_options;
+  LoopbackServer m_server;
+  RequestRecord m_record;
+
+  mutable std::recursive_mutex m_mutex;
+  std::string m_signingKey;
+  std::map<std::string, Account> m_accounts;                  // by user id
+  std::map<std::pair<std::string, std::string>, int> m_edges;  // (user, other) -> friend state
+  std::vector<StoredNotification> m_notifications;
+  std::uint64_t m_nextSeq = 1;
+  std::uint64_t m_nextId = 1;
+  std::map<std::string, RpcHandler> m_rpcs;
+  std::map<std::string, std::vector<Fault>> m_faults;
+  std::map<std::uint64_t, std::pair<std::string, std::weak_ptr<WebSocketPeer>>> m_sockets;  // peer id -> user
+};
+
+}  // namespace loopback

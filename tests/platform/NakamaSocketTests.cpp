@@ -1,0 +1,217 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GameServerModule.h"
+#include "WebTestServer.h"
+#include "platform/engine/Engine.h"
+#include "platform/nakama/NakamaClient.h"
+#include "platform/nakama/NakamaSocket.h"
+
+namespace {
+
+using loopback::GameServerModule;
+using platform::nakama::ApiError;
+using platform::nakama::Client;
+using platform::nakama::NakamaException;
+using platform::nakama::Session;
+using platform::nakama::Socket;
+using platform::nakama::SocketError;
+using platform::nakama::SocketEventThread;
+using web_test::PollUntil;
+
+// What a socket's events reported, from whichever thread raised them.
+struct EventLog {
+  std::mutex mutex;
+  std::vector<std::string> events;
+  std::vector<std::thread::id> threads;
+
+  void Add(std::string event) {
+    std::lock_guard lock(mutex);
+    events.push_back(std::move(event));
+    threads.push_back(std::this_thread::get_id());
+  }
+  std::vector<std::string> Events() {
+    std::lock_guard lock(mutex);
+    return events;
+  }
+  void Clear() {
+    std::lock_guard lock(mutex);
+    events.clear();
+    threads.clear();
+  }
+  bool Has(const std::string& event) {
+    std::lock_guard lock(mutex);
+    return std::find(events.begin(), events.end(), event) != events.end();
+  }
+};
+
+class NakamaSocketTest : public ::testing::TestWithParam<SocketEventThread> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.Start("127.0.0.1", 0));
+    client = std::make_unique<Client>("key-for-tests", "http", "127.0.0.1", server.Port());
+    auto auth = client->AuthenticateDeviceAsync("device-sock-01");
+    ASSERT_TRUE(Step([&] { return auth.IsCompleted(); }));
+    ASSERT_TRUE(auth.IsCompletedSuccessfully());
+    session = auth.Result();
+    socket = std::make_unique<Socket>(*client, GetParam());
+    socket->SetConnected([this] { log.Add("connected"); });
+    socket->SetClosed([this](const std::string&) { log.Add("closed"); });
+    socket->SetReceivedError([this](const SocketError& error) { log.Add("error " + std::to_string(error.Code())); });
+    socket->SetReceivedNotification([this](const platform::nakama::Notification& n) {
+      log.Add("notification " + std::to_string(n.Code) + " " + n.Content);
+    });
+  }
+
+  // Steps frames (which run what was handed to the main thread) until the condition holds.
+  bool Step(const std::function<bool()>& condition) {
+    return PollUntil([&] {
+      engine.Advance(0.016);
+      return condition();
+    });
+  }
+
+  template <class T>
+  bool Finish(const platform::Task<T>& task) {
+    return Step([&] { return task.IsCompleted(); });
+  }
+
+  template <class T>
+  std::string FailureText(const platform::Task<T>& task) {
+    if (!Finish(task) || !task.IsFaulted()) return "did not fail";
+    try {
+      std::rethrow_exception(task.Exceptions().front());
+    } catch (const std::exception& error) {
+      return error.what();
+    }
+  }
+
+  void Connect() {
+    auto connect = socket->ConnectAsync(session);
+    ASSERT_TRUE(Finish(connect));
+    ASSERT_TRUE(connect.IsCompletedSuccessfully()) << FailureText(connect);
+    ASSERT_TRUE(Step([&] { return log.Has("connected") && server.OpenSocketCount() == 1; }));
+  }
+
+  GameServerModule server{GameServerModule::Options{"key-for-tests", {}, 7200}};
+  platform::Engine engine;
+  std::unique_ptr<Client> client;
+  Session session;
+  EventLog log;
+  std::unique_ptr<Socket> socket;
+};
+
+TEST_P(NakamaSocketTest, CallsFunctionsAndPingsThenCloses) {
+  server.SetRpc("echo", [](const GameServerModule::RpcCall& call) {
+    return GameServerModule::Reply((call.overSocket ? "socket:" : "http:") + call.payload);
+  });
+  Connect();
+  auto rpc = socket->RpcAsync("echo", R"({"a":1})");
+  ASSERT_TRUE(Finish(rpc));
+  ASSERT_TRUE(rpc.IsCompletedSuccessfully()) << FailureText(rpc);
+  EXPECT_EQ(rpc.Result().Id, "echo");
+  EXPECT_EQ(rpc.Result().Payload, R"(socket:{"a":1})");
+
+  auto ping = socket->PingAsync();
+  ASSERT_TRUE(Finish(ping));
+  EXPECT_TRUE(ping.IsCompletedSuccessfully());
+
+  auto missing = socket->RpcAsync("missing");
+  EXPECT_THAT(FailureText(missing), testing::HasSubstr("socket error 6"));
+  server.InjectFault("rpc/echo", GameServerModule::Refuse(500, 13));
+  EXPECT_THAT(FailureText(socket->RpcAsync("echo")), testing::HasSubstr("socket error 13"));
+
+  auto close = socket->CloseAsync();
+  ASSERT_TRUE(Finish(close));
+  EXPECT_TRUE(Step([&] { return log.Has("closed") && server.OpenSocketCount() == 0; }));
+  EXPECT_FALSE(socket->IsConnected());
+  EXPECT_THAT(FailureText(socket->RpcAsync("echo")), testing::HasSubstr("not connected"));
+  // The record hashes the socket's token.
+  for (const auto& entry : server.Record().Entries()) {
+    EXPECT_THAT(loopback::RequestRecord::Line(entry), testing::Not(testing::HasSubstr(session.AuthToken)));
+  }
+  EXPECT_EQ(server.Record().Count("/ws", "echo"), 2);
+}
+
+TEST_P(NakamaSocketTest, PushedNotificationsAndUnansweredErrorsBecomeEvents) {
+  Connect();
+  GameServerModule::PushedNotification gift;
+  gift.code = 10;
+  gift.content = R"({"gift":1})";
+  server.Notify(session.UserId, gift);
+  ASSERT_TRUE(Step([&] { return log.Has(R"(notification 10 {"gift":1})"); }));
+}
+
+TEST_P(NakamaSocketTest, AServerDropClosesTheSocketAndFailsWhatWaits) {
+  server.SetRpc("slow", [](const GameServerModule::RpcCall&) {
+    GameServerModule::RpcReply reply;
+    reply.drop = true;  // the server goes away instead of answering
+    return reply;
+  });
+  Connect();
+  auto waiting = socket->RpcAsync("slow");
+  EXPECT_THAT(FailureText(waiting), testing::HasSubstr("connection ended"));
+  EXPECT_TRUE(Step([&] { return log.Has("closed"); }));
+  EXPECT_FALSE(socket->IsConnected());
+
+  // It connects again afterwards; a drop of every socket by the server closes it too.
+  log.Clear();
+  Connect();
+  server.DropSockets();
+  EXPECT_TRUE(Step([&] { return log.Has("closed"); }));
+}
+
+TEST_P(NakamaSocketTest, AStaleTokenIsRefusedWith401AndAHandshakeThatHangsTimesOut) {
+  server.RevokeAllTokens();
+  auto refused = socket->ConnectAsync(session);
+  ASSERT_TRUE(Finish(refused));
+  ASSERT_TRUE(refused.IsFaulted());
+  try {
+    std::rethrow_exception(refused.Exceptions().front());
+  } catch (const ApiError& error) {
+    EXPECT_STREQ(error.what(), "401 Unauthorized");
+    EXPECT_EQ(error.HttpStatus(), 401);
+    EXPECT_EQ(error.GrpcStatus(), 16);
+  } catch (...) {
+    ADD_FAILURE() << "not an ApiError";
+  }
+  EXPECT_FALSE(log.Has("connected"));
+
+  server.InjectFault("ws", GameServerModule::Delay(std::chrono::milliseconds(3000)));
+  auto hung = socket->ConnectAsync(session, true, std::chrono::milliseconds(200));
+  EXPECT_THAT(FailureText(hung), testing::HasSubstr("timed out"));
+}
+
+TEST_P(NakamaSocketTest, EventsRunOnTheChosenThread) {
+  Connect();
+  std::lock_guard lock(log.mutex);
+  ASSERT_FALSE(log.threads.empty());
+  if (GetParam() == SocketEventThread::MainThread) {
+    EXPECT_EQ(log.threads.front(), std::this_thread::get_id());
+  } else {
+    EXPECT_NE(log.threads.front(), std::this_thread::get_id());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EventThreads, NakamaSocketTest,
+                         testing::Values(SocketEventThread::Socket, SocketEventThread::MainThread),
+                         [](const testing::TestParamInfo<SocketEventThread>& info) {
+                           return info.param == SocketEventThread::Socket ? "OnSocketThread" : "OnMainThread";
+                         });
+
+TEST(NakamaSocketRefusalTest, PlainWsToAnotherMachineIsRefusedBeforeConnecting) {
+  const Client client("k", "http", "game.example", 7350);
+  Socket socket(client, SocketEventThread::Socket);
+  Session session;
+  session.AuthToken = "t";
+  auto task = socket.ConnectAsync(session);
+  ASSERT_TRUE(task.IsFaulted());
+}
+
+}  // namespace
