@@ -1,4 +1,3 @@
-#include "game/GameBoardContext.h"
 #include "game/InputManager.h"
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "core/DebugSwitches.h"
 #include "core/GlobalsSceneUtils.h"
 #include "game/CameraManager.h"
+#include "game/GameBoardContext.h"
 #include "game/IGameObjectInputListener.h"
 #include "game/MasterObjectMover.h"
 #include "platform/engine/Camera.h"
