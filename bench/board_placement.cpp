@@ -14,9 +14,9 @@
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "board/MapData.h"
-#include "board/data/MatchObjectDefinition.h"
 #include "board/MetaCell.h"
 #include "board/TiledTile.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 

@@ -15,10 +15,10 @@
 #include "board/Cell.h"
 #include "board/DrawnObject.h"
 #include "board/MapData.h"
-#include "board/data/MatchObjectDefinition.h"
-#include "board/data/MatchRecipe.h"
 #include "board/MetaCell.h"
 #include "board/TiledTile.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "board/data/MatchRecipe.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 

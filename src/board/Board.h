@@ -2,20 +2,20 @@
 
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "board/BoardSearchTypes.h"
 #include "board/Cell.h"
 #include "board/CellList.h"
-#include "board/data/FogGroupID.h"
 #include "board/FogMap.h"
 #include "board/IntCoordinate2D.h"
 #include "board/MapTileLayerID.h"
 #include "board/MetaCell.h"
+#include "board/data/FogGroupID.h"
 #include "board/data/SaveData_Board.h"
 #include "board/data/SaveData_DrawnObject.h"
 #include "platform/engine/Component.h"

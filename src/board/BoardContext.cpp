@@ -2,8 +2,8 @@
 
 #include "board/BoardRegistries.h"
 #include "board/BoardServices.h"
-#include "board/FogServices.h"
 #include "board/CustomCallServices.h"
+#include "board/FogServices.h"
 #include "board/MergeServices.h"
 #include "board/PlacementServices.h"
 #include "board/TapServices.h"

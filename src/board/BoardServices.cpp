@@ -1,11 +1,11 @@
 #include "board/BoardServices.h"
 
+#include "board/Board.h"
 #include "board/BoardActionSink.h"
+#include "board/BoardContext.h"
 #include "board/BoardSite.h"
 #include "board/DrawnObject.h"
 #include "board/LootTableDrop.h"
-#include "board/Board.h"
-#include "board/BoardContext.h"
 #include "board/ObjectAnim.h"
 #include "board/ObjectTween.h"
 #include "board/ParticleManager.h"

@@ -1,9 +1,9 @@
 #include "board/Component_FogArea.h"
 
 #include "board/Board.h"
-#include "board/Component_BaseAnimTween.h"
 #include "board/BoardContext.h"
 #include "board/BoardServices.h"
+#include "board/Component_BaseAnimTween.h"
 #include "board/DrawnObject.h"
 #include "board/FogMap.h"
 #include "board/FogServices.h"

@@ -1,7 +1,5 @@
 #include "board/CustomCalls.h"
 
-#include "board/Component_NeighborHealer.h"
-
 #include <cctype>
 #include <memory>
 #include <utility>

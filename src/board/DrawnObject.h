@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "board/BoardSite.h"
-#include "board/data/CategoryID.h"
 #include "board/DeathReasonID.h"
 #include "board/DragAndDropTypes.h"
 #include "board/IMonsterHomeComponent.h"
-#include "board/data/ItemSource.h"
-#include "board/data/MatchObjectDefinition.h"
 #include "board/LootOrb.h"
 #include "board/MatchStateID.h"
 #include "board/MetaCell.h"
+#include "board/data/CategoryID.h"
+#include "board/data/ItemSource.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/data/SaveData_DrawnObject.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/TimeStamp.h"

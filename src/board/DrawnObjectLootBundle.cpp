@@ -10,10 +10,10 @@
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
 #include "board/LootOrb.h"
-#include "board/data/MatchObjectDefinition.h"
 #include "board/ObjectAnim.h"
 #include "board/ObjectPlacement.h"
 #include "board/PlacementServices.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "board/data/SaveData_DrawnObject.h"
 #include "platform/engine/GameObject.h"
 

@@ -6,13 +6,13 @@
 #include <exception>
 #include <string>
 
-#include "board/BoardServices.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/BoardRegistries.h"
+#include "board/BoardServices.h"
 #include "board/Cell.h"
-#include "board/CloudDungeon.h"
 #include "board/ChainMatchInfo.h"
+#include "board/CloudDungeon.h"
 #include "board/Component_FilledWithDeath.h"
 #include "board/Component_KeyObject.h"
 #include "board/DrawnObject.h"

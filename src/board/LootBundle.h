@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "board/data/CategoryID.h"
 #include "board/BoardSite.h"
 #include "board/LootTableDrop.h"
+#include "board/data/CategoryID.h"
 #include "board/data/SaveData_LootBundle.h"
 
 namespace ashvale {

@@ -12,9 +12,9 @@
 
 #include "board/BoardRegistries.h"
 #include "board/BoardSite.h"
+#include "board/LootBundle.h"
 #include "board/data/ItemSource.h"
 #include "board/data/LootOrbSourceID.h"
-#include "board/LootBundle.h"
 #include "core/CurrencyID.h"
 #include "core/FeatureBeaconType.h"
 #include "platform/engine/Component.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "board/Component_BaseAnimTween.h"
 #include "board/Board.h"
 #include "board/Cell.h"
+#include "board/Component_BaseAnimTween.h"
 #include "board/DrawnObject.h"
 #include "board/MetaCell.h"
 #include "board/ObjectTween.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "board/BoardRegistries.h"
 #include "board/Board.h"
+#include "board/BoardRegistries.h"
 #include "board/Cell.h"
 #include "board/Component_KeyObject.h"
 #include "board/DrawnObject.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "board/BoardRegistries.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"
 #include "board/Component_KeyObject.h"
@@ -15,9 +15,9 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/Globals.h"
 #include "core/SceneAttachment.h"
+#include "game/GameBoardContext.h"
 #include "game/MasterObjectMover.h"
 #include "game/QVChallengeLevelController.h"
-#include "game/GameBoardContext.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "ui/IModalDialog.h"

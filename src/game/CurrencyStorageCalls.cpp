@@ -1,5 +1,4 @@
 #include "game/CurrencyStorageCalls.h"
-#include "game/GameBoardContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,11 +7,12 @@
 #include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/CustomCallServices.h"
-#include "board/data/CustomCallTable.h"
 #include "board/DrawnObject.h"
-#include "board/data/MatchObjectDefinition.h"
 #include "board/ObjectPlacement.h"
+#include "board/data/CustomCallTable.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "economy/Currencies.h"
+#include "game/GameBoardContext.h"
 #include "platform/engine/EngineLog.h"
 
 namespace ashvale {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardRegistries.h"
 #include "board/Board.h"
+#include "board/BoardRegistries.h"
 #include "board/Cell.h"
 #include "board/CellList.h"
 #include "board/DrawnObject.h"
@@ -16,12 +16,12 @@
 #include "core/DebugSwitches.h"
 #include "core/ErrorReporting.h"
 #include "core/Globals.h"
+#include "game/GameBoardContext.h"
 #include "game/GamePlace.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/creatures/Enemy.h"
 #include "game/creatures/EnemyScenarioDefinition.h"
-#include "game/GameBoardContext.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 

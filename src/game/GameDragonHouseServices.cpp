@@ -6,19 +6,19 @@
 #include "board/DrawnObject.h"
 #include "economy/Currencies.h"
 #include "game/CameraManager.h"
+#include "game/GameBoardContext.h"
 #include "game/GamePlace.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
 #include "game/LevelDataManager.h"
 #include "game/QVCinematicController.h"
 #include "game/creatures/DragonHouseManager.h"
-#include "game/GameBoardContext.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
-#include "ui/ScriptLocalization.h"
 #include "platform/engine/TextNesting.h"
+#include "ui/ScriptLocalization.h"
 
 namespace ashvale {
 

@@ -8,16 +8,16 @@
 #include "assets/audio/AudioManager.h"
 #include "board/BaseFogArea.h"
 #include "board/Board.h"
-#include "board/QVAlarmClockManager.h"
 #include "board/DrawnObject.h"
 #include "board/FogMap.h"
+#include "board/QVAlarmClockManager.h"
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/SheetTextUtils.h"
 #include "core/SystemEventsDataModels.h"
+#include "game/GameBoardContext.h"
 #include "game/GoalManager.h"
 #include "game/LevelData.h"
-#include "game/GameBoardContext.h"
 #include "ui/ScriptLocalization.h"
 
 namespace ashvale {

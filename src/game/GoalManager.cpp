@@ -4,17 +4,17 @@
 #include <utility>
 
 #include "assets/PrefabDB.h"
-#include "board/BoardRegistries.h"
 #include "board/Board.h"
+#include "board/BoardRegistries.h"
 #include "board/CloudDungeon.h"
 #include "board/DrawnObject.h"
 #include "core/ErrorReporting.h"
 #include "core/SheetTextUtils.h"
-#include "game/GameRoot.h"
 #include "game/GameActionHandler.h"
+#include "game/GameBoardContext.h"
+#include "game/GameRoot.h"
 #include "game/GameStateID.h"
 #include "game/LevelDataManager.h"
-#include "game/GameBoardContext.h"
 
 namespace ashvale {
 

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "assets/PrefabDB.h"
-#include "board/BoardRegistries.h"
 #include "board/Board.h"
+#include "board/BoardRegistries.h"
 #include "board/Cell.h"
 #include "board/DrawnObject.h"
 #include "board/MetaCell.h"

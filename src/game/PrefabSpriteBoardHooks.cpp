@@ -6,8 +6,8 @@
 #include "board/DeathReasonID.h"
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
-#include "game/creatures/Monster.h"
 #include "game/GameBoardContext.h"
+#include "game/creatures/Monster.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 

@@ -1,10 +1,10 @@
 #include "game/WindLoot.h"
-#include "game/GameBoardContext.h"
 
 #include "board/Component_WindCarried.h"
 #include "board/DrawnObject.h"
 #include "board/data/ItemSource.h"
 #include "economy/LootTable.h"
+#include "game/GameBoardContext.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "DrawnObjectTestSupport.h"
 #include "ContentDragons.h"
+#include "DrawnObjectTestSupport.h"
 #include "MapTestSupport.h"
 #include "board/Component_FilledWithDeath.h"
 #include "board/data/MatchObjectDefinition.h"

@@ -8,9 +8,9 @@
 #include "BoardTestSupport.h"
 #include "board/CloudDungeon.h"
 #include "board/Component_KeyObject.h"
+#include "board/MetaCell.h"
 #include "board/data/FogGroupID.h"
 #include "board/data/MatchObjectDefinition.h"
-#include "board/MetaCell.h"
 
 namespace ashvale::board_test {
 namespace {

@@ -16,8 +16,8 @@
 #include "board/CustomCallServices.h"
 #include "board/CustomCalls.h"
 #include "board/LootBundle.h"
-#include "board/PickupComponents.h"
 #include "board/ObjectTemplateComponents.h"
+#include "board/PickupComponents.h"
 #include "board/data/CustomCallTable.h"
 #include "board/data/SaveData_DrawnObject.h"
 

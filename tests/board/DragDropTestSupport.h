@@ -13,8 +13,8 @@
 #include "MatchDataTestSheets.h"
 #include "board/DrawnObject.h"
 #include "board/LootOrb.h"
-#include "board/data/MatchRecipe.h"
 #include "board/MetaCell.h"
+#include "board/data/MatchRecipe.h"
 
 namespace ashvale::board_test {
 

@@ -16,8 +16,8 @@
 
 #include "BoardTestSupport.h"
 #include "board/DrawnObject.h"
-#include "board/data/ItemSource.h"
 #include "board/LootOrb.h"
+#include "board/data/ItemSource.h"
 #include "board/data/MatchGameContext.h"
 #include "core/Globals.h"
 #include "platform/engine/GameObject.h"

@@ -6,22 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "MapTestSupport.h"
 #include "board/BaseFogArea.h"
 #include "board/BoardSceneUtils.h"
-#include "board/Component_FogArea.h"
 #include "board/Component_BaseAnimTween.h"
+#include "board/Component_FogArea.h"
 #include "board/DrawnObject.h"
 #include "board/FogAreaTemplates.h"
-#include "board/ObjectTween.h"
 #include "board/FogGoal.h"
 #include "board/FogMap.h"
 #include "board/FogServices.h"
+#include "board/ObjectTween.h"
 #include "board/data/SaveData_Board.h"
 
 namespace ashvale::board_test {

@@ -13,9 +13,9 @@
 #include "TapTestSupport.h"
 #include "board/Component_KeyObject.h"
 #include "board/LootOrb.h"
-#include "core/TermTable.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/SaveData_DrawnObject.h"
+#include "core/TermTable.h"
 #include "economy/Currencies.h"
 #include "platform/engine/SpriteRenderer.h"
 

@@ -14,8 +14,8 @@
 #include "board/BoardContext.h"
 #include "board/BoardServices.h"
 #include "board/LootTableDrop.h"
-#include "board/data/MatchOutput.h"
 #include "board/TapServices.h"
+#include "board/data/MatchOutput.h"
 #include "economy/LootListDefinition.h"
 #include "economy/LootTable.h"
 

@@ -11,8 +11,8 @@
 
 #include "MatchDataTestSheets.h"
 #include "board/AVUtils.h"
-#include "board/data/EnhancedChestValueAB.h"
 #include "board/MergePreferencesUtils.h"
+#include "board/data/EnhancedChestValueAB.h"
 #include "board/data/SheetOverrideData.h"
 #include "core/ErrorReporting.h"
 #include "economy/LootListDefinition.h"

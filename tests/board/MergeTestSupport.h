@@ -18,9 +18,9 @@
 #include "board/BoardActionSink.h"
 #include "board/BoardContext.h"
 #include "board/ChainMatchInfo.h"
-#include "board/data/Data_Combos.h"
 #include "board/MergeServices.h"
 #include "board/MetaCell.h"
+#include "board/data/Data_Combos.h"
 #include "core/DebugSwitches.h"
 
 namespace ashvale::board_test {

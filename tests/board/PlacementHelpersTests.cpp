@@ -17,10 +17,10 @@
 #include "board/Component_RotatesWithMovement.h"
 #include "board/ObjectAnim.h"
 #include "board/ObjectTween.h"
-#include "board/data/OnTapBehaviorDefinition.h"
 #include "board/ShadowCompanion.h"
 #include "board/TapServices.h"
 #include "board/TapsLeft_Visualizer.h"
+#include "board/data/OnTapBehaviorDefinition.h"
 
 namespace ashvale::board_test {
 namespace {

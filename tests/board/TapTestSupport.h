@@ -17,11 +17,11 @@
 #include "DrawnObjectTestSupport.h"
 #include "app/IPurchaseLimitService.h"
 #include "board/Component_OnTapBehavior.h"
+#include "board/TapServices.h"
 #include "board/data/MatchGameContext.h"
 #include "board/data/OnTapBehaviorDefinition.h"
-#include "board/TapServices.h"
-#include "economy/Currencies.h"
 #include "core/Globals.h"
+#include "economy/Currencies.h"
 #include "economy/WalletServices.h"
 
 namespace ashvale::board_test {

@@ -7,9 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "board/BoardContext.h"
 #include "board/AnimationStateHooks.h"
+#include "board/BoardContext.h"
 #include "board/Component_FilledWithDeath.h"
+#include "board/MapData.h"
 #include "board/data/CategoryID.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "game/BoardObjectIdles.h"
@@ -17,7 +18,6 @@
 #include "game/Component_MaintainScale.h"
 #include "game/InWorldLabelTemplates.h"
 #include "game/LevelSceneTemplates.h"
-#include "board/MapData.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"

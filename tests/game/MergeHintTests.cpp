@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "../board/MergeTestSupport.h"
-#include "game/GameBoardHooks.h"
 #include "game/GameActionHandler.h"
+#include "game/GameBoardHooks.h"
 #include "game/HintController.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/SpriteRenderer.h"

@@ -12,9 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "ContentCopy.h"
 #include "SavedFiles.h"
-#include "game/GameBoardContext.h"
-#include "game/GameBoardHooks.h"
 #include "board/Board.h"
 #include "board/CloudDungeon.h"
 #include "board/Component_KeyIndicator.h"
@@ -22,6 +21,8 @@
 #include "board/FogMap.h"
 #include "board/MetaCell.h"
 #include "game/Game.h"
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "game/Level.h"
 #include "host/Host.h"
 #include "platform/engine/Camera.h"
@@ -29,7 +30,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Transform.h"
-#include "ContentCopy.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"

@@ -9,20 +9,20 @@
 #include <filesystem>
 #include <string>
 
-#include "game/GameBoardContext.h"
-#include "game/GameBoardHooks.h"
 #include "app/QVServices.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/Component_AlarmBonus.h"
-#include "board/QVAlarmClockManager.h"
 #include "board/Component_OnTapBehavior.h"
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
+#include "board/QVAlarmClockManager.h"
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/OnTapBehaviorDefinition.h"
 #include "game/CurrencyStorageCalls.h"
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "game/GameCustomCallServices.h"
 #include "host/Host.h"
 #include "platform/engine/EngineLog.h"

@@ -11,9 +11,6 @@
 #include <set>
 #include <string>
 
-#include "platform/engine/Engine.h"
-#include "game/GameBoardContext.h"
-#include "game/GameBoardHooks.h"
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/Component_FilledWithDeath.h"
@@ -23,8 +20,11 @@
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "game/Game.h"
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "game/Level.h"
 #include "host/Host.h"
+#include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "ui/InLevel_UIEventHandler.h"

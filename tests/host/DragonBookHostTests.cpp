@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardRegistries.h"
-#include "board/BoardContext.h"
-#include "game/GameBoardContext.h"
-#include "game/GameBoardHooks.h"
 #include "board/Board.h"
+#include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
 #include "board/data/ItemSource.h"
 #include "features/dragonbook/DragonBookTabView.h"
@@ -20,6 +18,8 @@
 #include "features/dragonbook/HUD_Button_DragonBook.h"
 #include "features/dragonbook/ModalDragonBook_UGUI.h"
 #include "game/Game.h"
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "game/GameData.h"
 #include "game/Level.h"
 #include "host/Host.h"

@@ -10,17 +10,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "ContentCopy.h"
 #include "SavedFiles.h"
-#include "game/GameBoardContext.h"
-#include "game/GameBoardHooks.h"
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/CellList.h"
@@ -30,6 +27,8 @@
 #include "core/CurrencyID.h"
 #include "economy/Currencies.h"
 #include "game/Game.h"
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "game/Level.h"
 #include "host/Host.h"
 #include "platform/engine/Camera.h"

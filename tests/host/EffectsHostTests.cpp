@@ -9,14 +9,14 @@
 #include <filesystem>
 #include <string>
 
-#include "game/GameBoardContext.h"
-#include "game/GameBoardHooks.h"
 #include "board/Board.h"
 #include "board/Component_ParticleEffects.h"
 #include "board/Component_VFX.h"
 #include "board/FXFactory.h"
 #include "board/FXPool.h"
 #include "game/Game.h"
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

@@ -10,23 +10,23 @@
 #include <string>
 #include <vector>
 
-#include "game/GameBoardContext.h"
-#include "game/GameBoardHooks.h"
 #include "board/Board.h"
 #include "board/Cell.h"
 #include "board/Component_BaseAnimTween.h"
 #include "board/Component_FilledWithDeath.h"
-#include "board/SmallBehaviours.h"
 #include "board/DrawnObject.h"
 #include "board/ObjectTween.h"
+#include "board/SmallBehaviours.h"
 #include "game/Game.h"
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "game/InWorldLabelTemplates.h"
 #include "host/Host.h"
 #include "platform/engine/Animator.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
-#include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 

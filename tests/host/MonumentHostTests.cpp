@@ -11,17 +11,17 @@
 #include <fstream>
 #include <string>
 
-#include "board/BoardRegistries.h"
+#include "ContentCopy.h"
 #include "board/Board.h"
-#include "game/GameBoardContext.h"
-#include "game/GameBoardHooks.h"
+#include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
 #include "board/VarurezuMonument.h"
 #include "board/WorkableOn.h"
 #include "game/Game.h"
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
-#include "ContentCopy.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"

@@ -13,19 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "ContentCopy.h"
 #include "SavedFiles.h"
-#include "board/BoardRegistries.h"
 #include "board/Board.h"
-#include "game/GameBoardContext.h"
-#include "game/GameBoardHooks.h"
+#include "board/BoardRegistries.h"
 #include "board/DeathReasonID.h"
 #include "board/DrawnObject.h"
 #include "board/MetaCell.h"
 #include "game/Game.h"
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
-#include "ContentCopy.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"

@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "SavedFiles.h"
-#include "game/GameBoardContext.h"
-#include "game/GameBoardHooks.h"
 #include "board/Board.h"
 #include "board/FogMap.h"
 #include "board/data/FogGroupID.h"
 #include "features/worldmap/WorldMapLocation.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "game/Game.h"
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "game/Goal.h"
 #include "game/Level.h"
 #include "game/LevelData.h"

@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <vector>
 
-#include "board/BoardRegistries.h"
 #include "board/Board.h"
-#include "game/GameBoardContext.h"
-#include "game/GameBoardHooks.h"
+#include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
 #include "board/SeasonalDecorations.h"
 #include "game/Game.h"
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "game/SeasonalDecorationTemplates.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"

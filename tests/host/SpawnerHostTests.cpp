@@ -9,16 +9,16 @@
 #include <filesystem>
 #include <vector>
 
-#include "board/BoardRegistries.h"
 #include "board/Board.h"
-#include "game/GameBoardContext.h"
-#include "game/GameBoardHooks.h"
+#include "board/BoardRegistries.h"
 #include "board/Component_Spawner.h"
 #include "board/DrawnObject.h"
 #include "board/data/ItemSource.h"
 #include "game/CameraManager.h"
 #include "game/CameraShake.h"
 #include "game/Game.h"
+#include "game/GameBoardContext.h"
+#include "game/GameBoardHooks.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"

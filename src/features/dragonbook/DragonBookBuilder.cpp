@@ -6,9 +6,9 @@
 #include "board/DrawnObject.h"
 #include "board/data/DiscoveryChain.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "game/GameBoardContext.h"
 #include "game/GameData.h"
 #include "game/creatures/Monster.h"
-#include "game/GameBoardContext.h"
 
 namespace ashvale {
 namespace {

@@ -7,9 +7,9 @@
 #include "features/dragonbook/DragonBookRules.h"
 #include "features/dragonbook/DragonBookTabView.h"
 #include "features/dragonbook/DragonBookView.h"
+#include "game/GameBoardContext.h"
 #include "net/UiAnalytics.h"
 #include "ui/PopupManager.h"
-#include "game/GameBoardContext.h"
 
 namespace ashvale {
 namespace {

@@ -7,8 +7,8 @@
 #include "features/dragonbook/DragonBookBoardEvents.h"
 #include "features/dragonbook/DragonBookRules.h"
 #include "features/dragonbook/ModalDragonBook_UGUI.h"
-#include "game/creatures/Monster.h"
 #include "game/GameBoardContext.h"
+#include "game/creatures/Monster.h"
 #include "net/UiAnalytics.h"
 #include "ui/PopupManager.h"
 

@@ -5,8 +5,8 @@
 
 #include "board/Board.h"
 #include "board/BoardContext.h"
-#include "board/BoardRegistries.h"
 #include "board/BoardContextOf.h"
+#include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
 #include "board/ObjectAnim.h"
 #include "board/TapServices.h"
@@ -24,8 +24,8 @@
 #include "game/creatures/MonsterBailiffs.h"
 #include "game/creatures/MonsterDefinition.h"
 #include "game/creatures/MonsterHomeManager.h"
-#include "platform/engine/EngineLog.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "assets/audio/AudioManager.h"
-#include "board/BoardRegistries.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"
 #include "board/EnemySpawnNexus.h"

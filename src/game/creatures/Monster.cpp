@@ -7,9 +7,9 @@
 #include <limits>
 #include <utility>
 
-#include "board/BoardRegistries.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
 #include "board/BoardServices.h"
 #include "board/Component_Constructible.h"
 #include "board/Component_RotatesWithMovement.h"

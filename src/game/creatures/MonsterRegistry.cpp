@@ -2,12 +2,12 @@
 // asynchronously loaded visual, and the creature part of its save record.
 
 #include <algorithm>
-#include <vector>
 #include <string>
+#include <vector>
 
-#include "board/BoardRegistries.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObjectPlaceholderManager.h"
 #include "board/PlacementServices.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "DragonBookTestSupport.h"
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "features/dragonbook/DragonBook.h"
 #include "features/dragonbook/DragonBookBuilder.h"
 #include "features/dragonbook/DragonBookController.h"
-#include "DragonBookTestSupport.h"
 #include "features/dragonbook/Modal_SetDragonName.h"
 #include "game/GameData.h"
 #include "game/InputSessionTestSupport.h"

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "DragonBookTestSupport.h"
-#include "game/GameBoardHooks.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "features/dragonbook/DragonBookController.h"
 #include "features/dragonbook/DragonBookItemView.h"
@@ -20,6 +19,7 @@
 #include "features/dragonbook/ModalDragonBook_UGUI_Elements.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
+#include "game/GameBoardHooks.h"
 #include "game/creatures/Component_MonsterHome.h"
 #include "ui/BouncingArrow.h"
 #include "ui/PopupManager.h"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "game/GameBoardHooks.h"
 #include "board/data/ItemSource.h"
 #include "core/ExcelCellData.h"
 #include "core/ExcelRowData.h"
 #include "core/ExcelTextDataObject.h"
 #include "features/dragonbook/DragonBook.h"
 #include "features/dragonbook/DragonBookBuilder.h"
+#include "game/GameBoardHooks.h"
 #include "game/GameData.h"
 #include "game/InputSessionTestSupport.h"
 #include "game/creatures/CreatureSceneTemplates.h"

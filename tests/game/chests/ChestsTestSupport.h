@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardRegistries.h"
-#include "board/BoardContext.h"
-#include "economy/rewards/RewardsTestSupport.h"
 #include "app/IPurchaseLimitService.h"
+#include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
-#include "core/TermTable.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/OnTapBehaviorDefinition.h"
+#include "core/TermTable.h"
+#include "economy/rewards/RewardsTestSupport.h"
 #include "game/chests/VictoryChestManager.h"
 #include "platform/engine/Engine.h"
 #include "save/facade/SaveSet.h"

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "../InputSessionTestSupport.h"
-#include "game/GameBoardHooks.h"
-#include "board/data/SpawnBehaviorDefinition.h"
 #include "board/EnemySpawnNexus.h"
 #include "board/data/ItemSource.h"
 #include "board/data/SaveData_DrawnObject.h"
+#include "board/data/SpawnBehaviorDefinition.h"
+#include "game/GameBoardHooks.h"
 #include "game/creatures/CreatureSceneTemplates.h"
 #include "game/creatures/Enemy.h"
 #include "game/creatures/EnemyDefinition.h"

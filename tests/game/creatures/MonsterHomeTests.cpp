@@ -7,20 +7,20 @@
 
 #include <functional>
 #include <memory>
-#include <utility>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../InputSessionTestSupport.h"
-#include "game/GameBoardHooks.h"
 #include "board/data/ItemSource.h"
 #include "board/data/SaveData_MonsterHome.h"
 #include "core/ErrorReporting.h"
 #include "economy/Currencies.h"
+#include "game/GameBoardHooks.h"
 #include "game/creatures/BeingDefinition.h"
-#include "game/creatures/Component_MonsterHome.h"
 #include "game/creatures/Component_DragonSleepControl.h"
+#include "game/creatures/Component_MonsterHome.h"
 #include "game/creatures/Component_SleepingBar.h"
 #include "game/creatures/CreatureSceneTemplates.h"
 #include "game/creatures/Monster.h"

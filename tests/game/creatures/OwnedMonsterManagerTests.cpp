@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "../InputSessionTestSupport.h"
-#include "game/GameBoardHooks.h"
 #include "board/data/ItemSource.h"
-#include "core/ErrorReporting.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/SaveData_Monster.h"
 #include "board/data/SaveData_OwnedMonsters.h"
+#include "core/ErrorReporting.h"
+#include "game/GameBoardHooks.h"
 #include "game/creatures/CreatureSceneTemplates.h"
 #include "game/creatures/DragonBreed.h"
 #include "game/creatures/Monster.h"
