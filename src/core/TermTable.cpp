@@ -120,6 +120,18 @@ std::string TermTable::Get(std::string_view term) {
   return std::string(term);
 }
 
+std::optional<std::string> TermTable::TryGet(std::string_view term) {
+  EnsureLoaded();
+  std::lock_guard lock(s_mutex);
+  return Find(term);
+}
+
+bool TermTable::Has(std::string_view term) {
+  EnsureLoaded();
+  std::lock_guard lock(s_mutex);
+  return s_terms.find(term) != s_terms.end();
+}
+
 std::string TermTable::Format(std::string_view term, std::int64_t number) {
   const std::string format = Get(term);
   try {

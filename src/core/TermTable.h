@@ -38,6 +38,11 @@ class TermTable {
 
   // The term's text in the current language (loading the table from the resources on first use).
   static std::string Get(std::string_view term);
+  // The term's text in the current language (or the default one), none for a term without one;
+  // writes nothing to the log.
+  static std::optional<std::string> TryGet(std::string_view term);
+  // Whether the table holds the term (whatever languages it has texts in).
+  static bool Has(std::string_view term);
   // The term's text used as a format with "{0}" for the number. A text that is not a usable format
   // writes an error line and gives the number alone, so a bad translation never breaks a screen.
   static std::string Format(std::string_view term, std::int64_t number);

@@ -16,7 +16,7 @@
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/ModalGeneric1ButtonDefinition.h"
 #include "ui/PopupManager.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 #include "ui/UberShop.h"
 
 namespace ashvale {

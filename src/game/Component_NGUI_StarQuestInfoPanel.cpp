@@ -19,7 +19,7 @@
 #include "game/LevelData.h"
 #include "ui/BouncingArrow.h"
 #include "ui/InLevel_UIEventHandler.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 #include "ui/UIUtils.h"
 
 namespace ashvale {

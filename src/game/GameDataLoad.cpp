@@ -40,7 +40,7 @@
 #include "game/SleepingTimeDataLoadModule.h"
 #include "game/DragonHouseLoadModule.h"
 #include "game/WeightedLootTableLoadModule.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 

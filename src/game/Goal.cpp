@@ -17,7 +17,7 @@
 #include "core/SystemEventsDataModels.h"
 #include "game/GoalManager.h"
 #include "game/LevelData.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 

@@ -10,7 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "ui/ModalGeneric1ButtonDefinition.h"
 #include "ui/PopupManager.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {

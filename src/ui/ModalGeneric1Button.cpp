@@ -1,7 +1,7 @@
 #include "ui/ModalGeneric1Button.h"
 
 #include "platform/engine/Engine.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 

@@ -11,6 +11,9 @@
 
 #include "WalletTestSupport.h"
 #include "economy/ModalPurchaseConfirmation.h"
+#include "platform/ui/LocalizationRuntime.h"
+#include "support/TermsForTests.h"
+#include "core/TermTable.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
 #include "ui/ModalDialogCounter.h"
@@ -22,9 +25,43 @@
 namespace ashvale {
 namespace {
 
+// Every term the wallet's flows show, reading as its key.
+bool LoadFlowTerms() {
+  return testing_support::LoadTermsReadingAsTheirKeys({
+      "Script/Button_Hail",
+      "Script/Button_PlayCamp",
+      "Script/Button_Okay",
+      "Script/Currency_Coins_Plural",
+      "Script/Currency_Coins_Singular",
+      "Script/Currency_Dust_Plural",
+      "Script/Currency_Energy_Plural",
+      "Script/Currency_Energy_Singular",
+      "Script/Currency_Premium_Plural",
+      "Script/Currency_Premium_Singular",
+      "Script/Currency_Stone_Plural",
+      "Script/Currency_Stone_Singular",
+      "Script/Dialog_CannotSpendGemsChild_Body",
+      "Script/Dialog_CannotSpendGemsChild_Title",
+      "Script/Dialog_NoEnergy_ShortcutToCamp_Body",
+      "Script/Dialog_NoEnergy_ShortcutToCamp_Header",
+      "Script/Dialog_NotEnoughChalices_BodyA",
+      "Script/Dialog_NotEnoughChalices_BodyB",
+      "Script/Dialog_NotEnoughChalices_Title",
+      "Script/Dialog_NotEnoughGems_Body",
+      "Script/Dialog_NotEnoughGems_Title",
+      "Script/Dialog_PurchaseFail_NoPurchaseMode_Body",
+      "Script/Dialog_PurchaseFail_NoPurchaseMode_Title",
+      "Script/Dialog_RefillChalices_Body",
+      "Script/Dialog_RefillChalices_Title",
+      "Script/DragonMissions_Energy",
+      "Script/TreasureTower_Token_Plural",
+      "Script/TreasureTower_Token_Singular"});
+}
+
 class CurrencyFlowTest : public wallet_test::WalletFixture {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(LoadFlowTerms());
     WalletFixture::SetUp();
     ModalDialogCounter::Reset();
     UberShop::Reset();
@@ -44,6 +81,7 @@ class CurrencyFlowTest : public wallet_test::WalletFixture {
   }
   void TearDown() override {
     engine.reset();
+    TermTable::Reset();
     ModalDialogCounter::Reset();
     UberShop::Reset();
     WalletFixture::TearDown();
@@ -257,12 +295,15 @@ TEST(CurrencyNamesTest, EachCurrencyHasItsSingularAndPluralTermAndOthersNone) {
       {CurrencyID::Life, "", ""},
       {CurrencyID::Booster_Bomb, "", ""},
   };
-  testing_support::LogCapture log;  // unknown terms read as their keys, with a warning
+  ASSERT_TRUE(LoadFlowTerms());
+  platform::LocalizationRuntime::MarkInitialized();
   for (const auto& c : cases) {
     SCOPED_TRACE(CurrencyIDName(c.currency));
     EXPECT_EQ(Currencies::GetCurrencyLocKey(c.currency, false), c.singular);
     EXPECT_EQ(Currencies::GetCurrencyLocKey(c.currency, true), c.plural);
   }
+  platform::LocalizationRuntime::Reset();
+  TermTable::Reset();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "economy/ChaliceTestManager.h"
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
+#include "platform/ui/LocalizationRuntime.h"
 
 namespace ashvale::wallet_test {
 
@@ -70,6 +71,8 @@ class FakeTimerService final : public ITimerService {
 class WalletFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Texts are read once the load's language set-up has marked the localisation runtime ready.
+    platform::LocalizationRuntime::MarkInitialized();
     Globals::CurrencyBaseStorageAmounts.Clear();
     for (const auto& [currency, amount] :
          std::vector<std::pair<CurrencyID, std::int32_t>>{{CurrencyID::Emblems, 100},
@@ -101,6 +104,7 @@ class WalletFixture : public ::testing::Test {
     Globals::CurrencyBaseStorageAmounts.Clear();
     Currencies::_k_energyEveryNSeconds = 0;
     Currencies::k_energyCostInPremium = 0;
+    platform::LocalizationRuntime::Reset();
   }
 
   void InstallServices() {

@@ -4,7 +4,7 @@
 #include "features/dragonbook/DragonBookRules.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {

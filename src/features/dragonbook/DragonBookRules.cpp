@@ -23,7 +23,7 @@
 #include "ui/ModalGeneric1ButtonDefinition.h"
 #include "ui/ModalGeneric2ButtonDefinition.h"
 #include "ui/PopupManager.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {

@@ -4,7 +4,7 @@
 #include "core/TextFormat.h"
 #include "features/dragonbook/DragonBookRules.h"
 #include "platform/engine/Engine.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {

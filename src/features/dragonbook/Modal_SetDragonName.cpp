@@ -8,7 +8,7 @@
 #include "game/creatures/Monster.h"
 #include "ui/ModalGeneric1ButtonDefinition.h"
 #include "ui/PopupManager.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {

@@ -32,7 +32,7 @@
 #include "ui/ModalDialogCounter.h"
 #include "ui/ModalGeneric1ButtonDefinition.h"
 #include "ui/PopupManager.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {

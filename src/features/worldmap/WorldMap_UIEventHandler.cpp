@@ -27,7 +27,7 @@
 #include "ui/ModalDialogDefinition.h"
 #include "ui/ModalGeneric1ButtonDefinition.h"
 #include "ui/PopupManager.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {

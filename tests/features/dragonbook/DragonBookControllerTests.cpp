@@ -41,7 +41,7 @@ TEST_F(DragonBookControllerTest, ThreeAlikeDragonsMergeFromTheBookAndTheSleeperC
   controller.Show();
   ASSERT_EQ(controller.ViewData().activeTab, "Dragon_Crimson") << "the first tab, discovered by its dragons";
   ASSERT_EQ(controller.ViewData().items.size(), 3u);
-  EXPECT_EQ(controller.ViewData().items[0].mergeButton, "Script/MergeN");
+  EXPECT_EQ(controller.ViewData().items[0].mergeButton, "Merge 3");
   EXPECT_TRUE(controller.ViewData().Tab("Dragon_Crimson")->mergeIndicator);
   const auto sent = QVAnalyticsHelper::SentEvents();
   ASSERT_FALSE(sent.empty());

@@ -191,7 +191,7 @@ TEST_F(DragonBookScreenTest, CardsShowMergeOrPowerNamesAndRenameByTheirGeneratio
   EXPECT_TRUE(Shown(older->widgets().mergeButton));
   EXPECT_FALSE(Shown(older->widgets().dragonPowerContainer));
   older->SetTexts("", "", 4, "");
-  EXPECT_EQ(older->widgets().nameLabel.Get()->text(), "Script/TapToSetName");
+  EXPECT_EQ(older->widgets().nameLabel.Get()->text(), "Tap to name");
   for (const RarityID rarity : {RarityID::Common, RarityID::Rare, RarityID::Premium, RarityID::Event}) {
     older->SetRarityFrame(rarity);
     EXPECT_EQ(Shown(older->widgets().frameSilver), rarity == RarityID::Rare);
@@ -215,7 +215,7 @@ TEST_F(DragonBookScreenTest, CardsShowMergeOrPowerNamesAndRenameByTheirGeneratio
   EXPECT_TRUE(Shown(w.renameContainer));
   EXPECT_TRUE(Shown(w.levelContainer));
   EXPECT_EQ(w.mergeButtonLabel.Get()->text(), "Merge 3");
-  EXPECT_EQ(w.nameLabel.Get()->text(), "Script/TapToSetName");
+  EXPECT_EQ(w.nameLabel.Get()->text(), "Tap to name");
   data->SetName("\"Ember\"");
   EXPECT_EQ(w.nameLabel.Get()->text(), "\"Ember\"");
 }
@@ -285,7 +285,7 @@ TEST_F(DragonBookScreenTest, TheOlderBookConfirmsAMergeWithTwoButtonsAndMergesFr
   card->OnMerge();
   auto* confirm = Open<ModalGeneric2Button>();
   ASSERT_NE(confirm, nullptr);
-  EXPECT_EQ(confirm->definition()->GreenButtonText, "Script/Button_Merge");
+  EXPECT_EQ(confirm->definition()->GreenButtonText, "Merge");
   EXPECT_EQ(confirm->definition()->FocalObjectDefinition, "Dragon_Crimson_1");
   EXPECT_TRUE(confirm->definition()->CloseWithExternalTap);
   confirm->PressRed();
@@ -418,7 +418,7 @@ TEST_F(DragonBookScreenTest, TheButtonOpensTheScreenTheExperimentNamesAtEachTap)
   ASSERT_NE(newer, nullptr);
   EXPECT_EQ(Open<DragonBookView>(), nullptr);
   EXPECT_EQ(newer->widgets().tabQVScrollView.Get()->Elements().size(), GameData::breeds.size());
-  EXPECT_NE(newer->widgets().dragonPowerLabel.Get()->text().find("Script/TotalDragonPower: "), std::string::npos);
+  EXPECT_NE(newer->widgets().dragonPowerLabel.Get()->text().find("Dragon power: "), std::string::npos);
 }
 
 }  // namespace
