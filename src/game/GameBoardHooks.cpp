@@ -46,6 +46,7 @@
 #include "board/Board.h"
 #include "game/MasterObjectMover.h"
 #include "game/WindLoot.h"
+#include "game/GameUIHooks.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/EventSystem.h"
 
@@ -130,7 +131,7 @@ void GameBoardHooks::InstallAlarmClockHooks(const GameRootLink& root) {
 
 void GameBoardHooks::InstallWalletServices(const GameRootLink& root) {
   WalletServices wallet;
-  wallet.canMakePurchase = [] { return !AshvaleAppConfig::CHILD_MODE_ON(); };
+  wallet.canMakePurchase = [] { return GameUIHooks::CanMakePurchase(); };
   wallet.raiseSystemEvent = [root](SystemEventType type, BoxedValue data) {
     if (GameRoot* game = root.Get()) game->SystemEventManager().RaiseEvent(type, std::move(data));
   };

@@ -40,7 +40,7 @@
 #include "save/QVSyncErrors.h"
 #include "save/SyncData_Timer.h"
 #include "ui/InLevel_UIEventHandler.h"
-#include "ui/ModalDialogDefinition.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/PopupManager.h"
 
 namespace ashvale {

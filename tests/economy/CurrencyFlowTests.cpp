@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "WalletTestSupport.h"
@@ -74,6 +75,10 @@ class CurrencyFlowTest : public wallet_test::WalletFixture {
     services.requestLoadHome = [this] { ++campRequests; };
     services.inWorld = [this] { return inWorld; };
     services.unlockedAnyCamps = [this] { return campUnlocked; };
+    services.objectDefinition = [this](std::string_view name) -> std::shared_ptr<const MatchObjectDefinition> {
+      focalObjectsAsked.emplace_back(name);
+      return nullptr;
+    };
     WalletServices::Install(std::move(services));
     Currencies::CurrencyCaps.Set(CurrencyID::Energy, 30);
     Hold(CurrencyID::Energy, 12);
@@ -96,7 +101,7 @@ class CurrencyFlowTest : public wallet_test::WalletFixture {
   }
   static std::vector<std::string> OpenTemplates() {
     std::vector<std::string> names;
-    for (UGUI_ModalDialog* dialog : Open()) names.push_back(dialog->Definition()->TemplateName());
+    for (UGUI_ModalDialog* dialog : Open()) names.push_back(dialog->Definition()->PrefabName);
     return names;
   }
   template <class T>
@@ -107,12 +112,13 @@ class CurrencyFlowTest : public wallet_test::WalletFixture {
   // The header term of the one-button dialog on top; empty when the top is another dialog.
   static std::string TopNoticeHeader() {
     auto* notice = Top<ModalGeneric1Button>();
-    return notice && notice->definition() ? notice->definition()->HeaderTerm : std::string();
+    return notice && notice->definition() ? notice->definition()->HeaderText : std::string();
   }
 
   std::unique_ptr<platform::Engine> engine;
   int essentialSaves = 0;
   int campRequests = 0;
+  std::vector<std::string> focalObjectsAsked;
   bool inWorld = false;
   bool campUnlocked = false;
 };
@@ -123,7 +129,7 @@ TEST_F(CurrencyFlowTest, AConfirmedRefillChargesTheMissingChalicesInGemsWithOneE
   ASSERT_NE(offer, nullptr);
   EXPECT_EQ(offer->definition()->Cost, 36);  // (30 - 12) x 2
   EXPECT_EQ(offer->widgets().Cost->text(), "36");
-  EXPECT_EQ(offer->definition()->Currency, CurrencyID::Premium);
+  EXPECT_EQ(offer->definition()->CurrencyType, CurrencyID::Premium);
   EXPECT_EQ(offer->widgets().Header->text(), "Script/Dialog_RefillChalices_Title");
 
   offer->Confirm();
@@ -191,6 +197,7 @@ TEST_F(CurrencyFlowTest, CancellingTheNotEnoughChalicesOfferLeadsToTheCampOnlyFr
     inWorld = c.inWorld;
     campUnlocked = c.campUnlocked;
     campRequests = 0;
+    focalObjectsAsked.clear();
     PopupManager::CloseAll();
     Frame();
     Currencies::ShowNotEnoughEnergyDialog(3);
@@ -206,8 +213,9 @@ TEST_F(CurrencyFlowTest, CancellingTheNotEnoughChalicesOfferLeadsToTheCampOnlyFr
     }
     ASSERT_EQ(TopNoticeHeader(), "Script/Dialog_NoEnergy_ShortcutToCamp_Header");
     auto* notice = Top<ModalGeneric1Button>();
-    EXPECT_EQ(notice->definition()->FocalObjectDefinition, "Tutorial_GoToCamp");
-    EXPECT_EQ(notice->definition()->ButtonTerm, "Script/Button_PlayCamp");
+    EXPECT_EQ(focalObjectsAsked, std::vector<std::string>{"Tutorial_GoToCamp"});
+    EXPECT_EQ(notice->definition()->PrefabName, ModalGeneric1ButtonDefinition::kFocalObjectPrefabName);
+    EXPECT_EQ(notice->definition()->ConfirmButtonLabel, "Script/Button_PlayCamp");
     notice->Confirm();
     EXPECT_EQ(campRequests, 1);
   }

@@ -285,8 +285,9 @@ TEST_F(DragonBookScreenTest, TheOlderBookConfirmsAMergeWithTwoButtonsAndMergesFr
   card->OnMerge();
   auto* confirm = Open<ModalGeneric2Button>();
   ASSERT_NE(confirm, nullptr);
-  EXPECT_EQ(confirm->definition()->GreenButtonText, "Merge");
-  EXPECT_EQ(confirm->definition()->FocalObjectDefinition, "Dragon_Crimson_1");
+  EXPECT_EQ(confirm->definition()->ConfirmButtonLabel, "Merge");
+  ASSERT_NE(confirm->definition()->FocalObjectDefinition, nullptr);
+  EXPECT_EQ(confirm->definition()->FocalObjectDefinition->PrefabName, "Dragon_Crimson_1");
   EXPECT_TRUE(confirm->definition()->CloseWithExternalTap);
   confirm->PressRed();
   Frames(1);
