@@ -1,6 +1,7 @@
 #include "game/Component_NGUI_StarQuestInfoPanel.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "assets/audio/AudioManager.h"
@@ -20,10 +21,17 @@
 #include "ui/BouncingArrow.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/localisation/ScriptLocalization.h"
-#include "ui/UIUtils.h"
+#include "ui/widgets/UIUtils.h"
 
 namespace ashvale {
+
 namespace {
+
+// A label's text and whether it shows.
+void ShowLabel(const platform::Handle<platform::TextLabel>& label, std::string_view text, bool visible) {
+  UIUtils::SafeSetText(label, text);
+  UIUtils::SafeSetActive(label, visible);
+}
 
 using Listener = SystemEventManager<SystemEventType>::SystemEventListener;
 
@@ -120,8 +128,8 @@ void Component_NGUI_StarQuestInfoPanel::Render(std::int32_t index, const Goal& g
   const std::string title =
       homeArea ? ScriptLocalization::Get(ChainTitleTerm(goal.ChainID)) + " " + std::to_string(goal.ChainQuestNumber)
                : ScriptLocalization::Get("Script/Goal_QuestTitle") + " " + std::to_string(index + 1);
-  UIUtils::SafeSetLabel(m_widgets.Universal_Goals_GoalTitle, title, true);
-  UIUtils::SafeSetLabel(m_widgets.Universal_Goals_HelpText, goal.HelpText(), !completed);
+  ShowLabel(m_widgets.Universal_Goals_GoalTitle, title, true);
+  ShowLabel(m_widgets.Universal_Goals_HelpText, goal.HelpText(), !completed);
   UIUtils::SafeSetText(m_widgets.Universal_Goals_SkipQuestCostLabels, std::to_string(goal.SkipCostGems), true);
 
   const bool skipOpen = goal.CanPayToSkip() && !completed;
@@ -139,8 +147,8 @@ void Component_NGUI_StarQuestInfoPanel::Render(std::int32_t index, const Goal& g
   }
 
   const bool wide = goal.TimesToComplete == 1 && !completed;
-  UIUtils::SafeSetLabel(m_widgets.Universal_Goals_GoalTextWide, wide ? goal.Text() : std::string(), wide);
-  UIUtils::SafeSetLabel(m_widgets.Universal_Goals_GoalText, wide ? std::string() : goal.Text(), !wide);
+  ShowLabel(m_widgets.Universal_Goals_GoalTextWide, wide ? goal.Text() : std::string(), wide);
+  ShowLabel(m_widgets.Universal_Goals_GoalText, wide ? std::string() : goal.Text(), !wide);
 
   if (ShowsReward(level)) {
     UIUtils::SafeSetActive(m_widgets.Universal_Goals_RewardContainerObj, true);
@@ -148,13 +156,13 @@ void Component_NGUI_StarQuestInfoPanel::Render(std::int32_t index, const Goal& g
     const auto* found = reward.empty() ? nullptr : MatchObjectDefinition::Definitions.Find(reward);
     if (found && *found && level) {
       const MatchObjectDefinition& definition = **found;
-      UIUtils::SafeSetLabel(m_widgets.Universal_Goals_RewardItemName,
+      ShowLabel(m_widgets.Universal_Goals_RewardItemName,
                             definition.Name() + " " + definition.GetVisibleLevelTextShortParenthetical(), true);
       Component_NGUI_DrawnObjectIcon* icon = m_widgets.UniversalGoals_RewardIcon_DrawnObject.Get();
       if (icon && (!icon->HasDrawnObject() || icon->PrefabNameOfDrawnObject() != reward))
         icon->AttachDrawnObject(reward, true, true);
     } else {
-      UIUtils::SafeSetLabel(m_widgets.Universal_Goals_RewardItemName, "-", true);
+      ShowLabel(m_widgets.Universal_Goals_RewardItemName, "-", true);
     }
   } else {
     UIUtils::SafeSetActive(m_widgets.Universal_Goals_RewardContainerObj, false);
@@ -177,7 +185,7 @@ void Component_NGUI_StarQuestInfoPanel::Render(std::int32_t index, const Goal& g
     count = goal.CountLabelText();
     showCount = true;
   }
-  UIUtils::SafeSetLabel(m_widgets.Universal_Goals_ObjectiveCount, count, showCount);
+  ShowLabel(m_widgets.Universal_Goals_ObjectiveCount, count, showCount);
 
   UIUtils::SafeSetActive(m_widgets.Universal_Goals_CompleteStamp, completed);
   const LevelData* data = level ? level->Data() : nullptr;

@@ -218,6 +218,11 @@ TEST_F(DragonBookScreenTest, CardsShowMergeOrPowerNamesAndRenameByTheirGeneratio
   EXPECT_EQ(w.nameLabel.Get()->text(), "Tap to name");
   data->SetName("\"Ember\"");
   EXPECT_EQ(w.nameLabel.Get()->text(), "\"Ember\"");
+  // A name the player typed with markup in it shows as typed on both cards.
+  data->SetName("<b>[ff0000]Ember");
+  EXPECT_EQ(w.nameLabel.Get()->GetParsedText(), "<b>[ff0000]Ember");
+  older->SetTexts("<i>Ash</i>", "", 4, "");
+  EXPECT_EQ(older->widgets().nameLabel.Get()->GetParsedText(), "<i>Ash</i>");
 }
 
 TEST_F(DragonBookScreenTest, AnOlderCardShowsItsIconOnlyInsideTheCamerasHorizontalExtent) {
