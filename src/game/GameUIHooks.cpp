@@ -4,8 +4,10 @@
 
 #include "app/AshvaleAppConfig.h"
 #include "game/CameraManager.h"
+#include "core/TermTable.h"
 #include "game/GamePlace.h"
 #include "ui/hooks/UIGameHooks.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 
@@ -21,6 +23,8 @@ void GameUIHooks::Install(const GameRootLink& link) {
   };
   hooks.gameCamera = [] { return CameraManager::Camera(); };
   UIGameHooks::Install(std::move(hooks));
+  // The core's time and number texts read their terms through the accessors too.
+  TermTable::SetTranslator([](std::string_view term) { return ScriptLocalization::Get(term); });
 }
 
 }  // namespace ashvale
