@@ -103,14 +103,14 @@ void Component_NGUI_ModalUpgradeConfirm::InitFromDefinition(const std::shared_pt
 void Component_NGUI_ModalUpgradeConfirm::OnConfirmClicked() {
   if (IsClosing() || !m_upgrade) return;
   const auto upgrade = m_upgrade;
-  if (upgrade->ConfirmAction) upgrade->ConfirmAction();
+  if (upgrade->ConfirmCallback) upgrade->ConfirmCallback();
   Hide();
 }
 
 void Component_NGUI_ModalUpgradeConfirm::OnCloseClicked() {
   if (IsClosing() || !m_upgrade) return;
   const auto upgrade = m_upgrade;
-  if (upgrade->CloseAction) upgrade->CloseAction();
+  if (upgrade->CloseCallback) upgrade->CloseCallback();
   Hide();
 }
 

@@ -7,7 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
-#include "ui/ModalDialogDefinition.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/NGUI_ModalDialog.h"
 
 namespace platform {

@@ -11,7 +11,7 @@
 #include "core/GlobalsSceneUtils.h"
 #include "economy/Currencies.h"
 #include "platform/engine/EngineLog.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 

@@ -120,8 +120,27 @@ std::string TermTable::Get(std::string_view term) {
   return std::string(term);
 }
 
+std::optional<std::string> TermTable::TryGet(std::string_view term) {
+  EnsureLoaded();
+  std::lock_guard lock(s_mutex);
+  return Find(term);
+}
+
+bool TermTable::Has(std::string_view term) {
+  EnsureLoaded();
+  std::lock_guard lock(s_mutex);
+  return s_terms.find(term) != s_terms.end();
+}
+
+std::string TermTable::Translate(std::string_view term) {
+  const auto translator = s_translator.load();
+  return translator ? translator(term) : Get(term);
+}
+
+void TermTable::SetTranslator(std::string (*translator)(std::string_view term)) { s_translator = translator; }
+
 std::string TermTable::Format(std::string_view term, std::int64_t number) {
-  const std::string format = Get(term);
+  const std::string format = Translate(term);
   try {
     return TextFormat::Format(format, number);
   } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -38,7 +39,17 @@ class TermTable {
 
   // The term's text in the current language (loading the table from the resources on first use).
   static std::string Get(std::string_view term);
-  // The term's text used as a format with "{0}" for the number. A text that is not a usable format
+  // The term's text in the current language (or the default one), none for a term without one;
+  // writes nothing to the log.
+  static std::optional<std::string> TryGet(std::string_view term);
+  // Whether the table holds the term (whatever languages it has texts in).
+  static bool Has(std::string_view term);
+  // The text the game's own code shows for a term: through the translator the game installs (the
+  // localisation accessors, so that every lookup of the running game goes through them), else Get.
+  static std::string Translate(std::string_view term);
+  // None goes back to Get.
+  static void SetTranslator(std::string (*translator)(std::string_view term));
+  // The term's translation (Translate) used as a format with "{0}" for the number. A text that is not a usable format
   // writes an error line and gives the number alone, so a bad translation never breaks a screen.
   static std::string Format(std::string_view term, std::int64_t number);
 
@@ -56,6 +67,7 @@ class TermTable {
   // term -> language -> text
   static inline std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> s_terms;
   static inline std::set<std::string, std::less<>> s_reportedMissing;
+  static inline std::atomic<std::string (*)(std::string_view)> s_translator = nullptr;
 };
 
 }  // namespace ashvale

@@ -60,13 +60,13 @@ TimeSpan TimeFormatUtils::GetRelative(UtcDateTime date) {
 std::string TimeFormatUtils::AsElapsed(TimeSpan span) {
   const SpanParts parts(span);
   if (parts.days >= 1)
-    return parts.days == 1 ? TermTable::Get(kDaysSingular) : TermTable::Format(kDaysPlural, parts.days);
+    return parts.days == 1 ? TermTable::Translate(kDaysSingular) : TermTable::Format(kDaysPlural, parts.days);
   if (parts.hours >= 1) {
-    return parts.hours == 1 ? TermTable::Get(kHoursSingular) : TermTable::Format(kHoursPlural, parts.hours);
+    return parts.hours == 1 ? TermTable::Translate(kHoursSingular) : TermTable::Format(kHoursPlural, parts.hours);
   }
   if (parts.minutes >= 2) return TermTable::Format(kMinutesPlural, parts.minutes);
-  if (parts.minutes == 1) return TermTable::Get(kMinutesSingular);
-  return TermTable::Get(kJustNow);
+  if (parts.minutes == 1) return TermTable::Translate(kMinutesSingular);
+  return TermTable::Translate(kJustNow);
 }
 
 std::string TimeFormatUtils::AsTimeRemaining(TimeSpan span) {

@@ -104,9 +104,9 @@ std::string Timer::GetDisplayString(double totalSeconds, LeadingZeros addLeading
   const std::int64_t m = rest / 60;
   const std::int64_t s = rest % 60;
 
-  const std::string hours = TermTable::Get(kHoursAbbreviation);
-  const std::string minutes = TermTable::Get(kMinutesAbbreviation);
-  const std::string seconds = TermTable::Get(kSecondsAbbreviation);
+  const std::string hours = TermTable::Translate(kHoursAbbreviation);
+  const std::string minutes = TermTable::Translate(kMinutesAbbreviation);
+  const std::string seconds = TermTable::Translate(kSecondsAbbreviation);
   const std::string hourPiece = std::to_string(h) + hours;
   const std::string minutePiece = Padded(m, addLeadingZeros) + minutes;
   const std::string secondPiece = Padded(s, addLeadingZeros) + seconds;

@@ -3,6 +3,9 @@
 // queue; what the game knows (where the player is, the gem shops, the save) comes through the
 // wallet's services.
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "assets/audio/AudioManager.h"
@@ -14,9 +17,10 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "ui/InLevel_UIEventHandler.h"
-#include "ui/ModalGeneric1ButtonDefinition.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/PopupManager.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 #include "ui/UberShop.h"
 
 namespace ashvale {
@@ -38,9 +42,10 @@ constexpr const char* k_buttonPlayCamp = "Script/Button_PlayCamp";
 
 // The confirm-purchase dialog that refills the chalices at today's price.
 void ShowRefillConfirmation(std::string header, std::string body, std::function<void()> onCancel) {
-  PopupManager::Show(ModalPurchaseConfirmationDefinition::Presets::PurchaseConfirmation(
-                         std::move(header), std::move(body), CurrencyID::Premium, Currencies::CostToRefillEnergy(),
-                         true, std::string(), false, [] { Currencies::Event_EnergyRefillPurchaseRequested(); },
+  const std::int64_t cost = std::clamp<std::int64_t>(Currencies::CostToRefillEnergy(), 0, INT32_MAX);
+  PopupManager::Show(ModalDialogDefinition::Presets::PurchaseConfirmation(
+                         std::move(header), std::move(body), CurrencyID::Premium, static_cast<std::int32_t>(cost), true,
+                         nullptr, false, [] { Currencies::Event_EnergyRefillPurchaseRequested(); },
                          std::move(onCancel), nullptr),
                      PopupAdditionMode::STACK);
 }
@@ -71,8 +76,9 @@ void Currencies::ShowNotEnoughPremiumCurrency(bool openUberShopAfterComplete) {
     return;
   }
   if (!services.CanMakePurchase()) {
-    PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(k_cannotSpendGemsChildTitle,
-                                                                             k_cannotSpendGemsChildBody, "", true),
+    PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
+                           ScriptLocalization::Get(k_cannotSpendGemsChildTitle),
+                           ScriptLocalization::Get(k_cannotSpendGemsChildBody)),
                        PopupAdditionMode::STACK);
     return;
   }
@@ -81,8 +87,9 @@ void Currencies::ShowNotEnoughPremiumCurrency(bool openUberShopAfterComplete) {
     return;
   }
   PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
-                         k_notEnoughGemsTitle, k_notEnoughGemsBody, k_buttonHail, true,
-                         [] { NotEnoughPremiumCurrency_ModalClosedCallback(); }),
+                         ScriptLocalization::Get(k_notEnoughGemsTitle), ScriptLocalization::Get(k_notEnoughGemsBody),
+                         ScriptLocalization::Get(k_buttonHail), true,
+                         [] { NotEnoughPremiumCurrency_ModalClosedCallback(); }, nullptr),
                      PopupAdditionMode::STACK);
 }
 
@@ -136,12 +143,13 @@ void Currencies::Event_EnergyRefillPurchaseRequested() {
 void Currencies::Event_BuyEnergyCancelledAfterNotEnoughEnergyDialog() {
   const WalletServices& services = Services();
   if (!WalletServices::Ask(services.inWorld) || !WalletServices::Ask(services.unlockedAnyCamps)) return;
-  auto definition = ModalGeneric1ButtonDefinition::Presets::Simple1Button(
-      k_shortcutToCampHeader, k_shortcutToCampBody, k_buttonPlayCamp, true, nullptr,
-      [] { Event_BuyEnergyCancelledAfterNotEnoughEnergyDialog_PressedPlayCamp(); });
-  definition->FocalObjectDefinition = k_goToCampFocalObject;
-  definition->SpinningRays = false;
-  PopupManager::Show(std::move(definition), PopupAdditionMode::STACK);
+  const auto& findDefinition = services.objectDefinition;
+  PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
+                         ScriptLocalization::Get(k_shortcutToCampHeader), ScriptLocalization::Get(k_shortcutToCampBody),
+                         ScriptLocalization::Get(k_buttonPlayCamp), true,
+                         findDefinition ? findDefinition(k_goToCampFocalObject) : nullptr, false, nullptr,
+                         [] { Event_BuyEnergyCancelledAfterNotEnoughEnergyDialog_PressedPlayCamp(); }),
+                     PopupAdditionMode::STACK);
 }
 
 void Currencies::Event_BuyEnergyCancelledAfterNotEnoughEnergyDialog_PressedPlayCamp() {

@@ -4,37 +4,13 @@
 #include <utility>
 
 #include "economy/Currencies.h"
-#include "economy/WalletServices.h"
 #include "platform/engine/Engine.h"
-#include "ui/ModalGeneric1ButtonDefinition.h"
 
 namespace ashvale {
 
-std::shared_ptr<ModalDialogDefinition> ModalPurchaseConfirmationDefinition::Presets::PurchaseConfirmation(
-    std::string headerText, std::string bodyText, CurrencyID currencyType, std::int64_t cost, bool obscureScreen,
-    std::string focalObject, bool showSpinningRaysForFocalObject, std::function<void()> eventPlayerConfirmed,
-    std::function<void()> eventCancelled, std::function<void()> eventCantAfford) {
-  if (currencyType == CurrencyID::Premium && !Currencies::CanMakePurchase()) {
-    return ModalGeneric1ButtonDefinition::Presets::Simple1Button(kNoPurchaseTitleTerm, kNoPurchaseBodyTerm, "",
-                                                                 obscureScreen);
-  }
-  auto definition = std::make_shared<ModalPurchaseConfirmationDefinition>();
-  definition->HeaderText = std::move(headerText);
-  definition->BodyText = std::move(bodyText);
-  definition->Currency = currencyType;
-  definition->Cost = cost;
-  definition->ObscureScreen = obscureScreen;
-  definition->FocalObject = std::move(focalObject);
-  definition->SpinningRays = showSpinningRaysForFocalObject;
-  definition->EventPlayerConfirmed = std::move(eventPlayerConfirmed);
-  definition->EventCancelled = std::move(eventCancelled);
-  definition->EventCantAfford = std::move(eventCantAfford);
-  return definition;
-}
-
 void ModalPurchaseConfirmation::RegisterTemplate(platform::Engine& engine) {
-  if (engine.HasTemplate(ModalPurchaseConfirmationDefinition::kTemplateName)) return;
-  engine.RegisterTemplate(ModalPurchaseConfirmationDefinition::kTemplateName, [&engine](platform::GameObject& root) {
+  if (engine.HasTemplate(ModalConfirmPurchaseDefinition::kPrefabName)) return;
+  engine.RegisterTemplate(ModalConfirmPurchaseDefinition::kPrefabName, [&engine](platform::GameObject& root) {
     const auto label = [&](const char* name) {
       return engine.CreateGameObject(name, &root.transform())->AddComponent<platform::TextLabel>();
     };
@@ -48,7 +24,7 @@ void ModalPurchaseConfirmation::RegisterTemplate(platform::Engine& engine) {
 
 void ModalPurchaseConfirmation::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
   NGUI_ModalDialog::InitFromDefinition(definition);
-  m_definition = std::dynamic_pointer_cast<ModalPurchaseConfirmationDefinition>(definition);
+  m_definition = std::dynamic_pointer_cast<ModalConfirmPurchaseDefinition>(definition);
   if (!m_definition) {
     Hide();
     return;
@@ -62,10 +38,10 @@ void ModalPurchaseConfirmation::Confirm() {
   if (IsClosing() || !m_definition) return;
   const auto definition = m_definition;
   Hide();
-  if (Currencies::CanAfford(definition->Currency, definition->Cost)) {
-    if (definition->EventPlayerConfirmed) definition->EventPlayerConfirmed();
-  } else if (definition->EventCantAfford) {
-    definition->EventCantAfford();
+  if (Currencies::CanAfford(definition->CurrencyType, definition->Cost)) {
+    if (definition->ConfirmCallback) definition->ConfirmCallback();
+  } else if (definition->CantAffordCallback) {
+    definition->CantAffordCallback();
   }
 }
 
@@ -73,7 +49,7 @@ void ModalPurchaseConfirmation::Cancel() {
   if (IsClosing() || !m_definition) return;
   const auto definition = m_definition;
   Hide();
-  if (definition->EventCancelled) definition->EventCancelled();
+  if (definition->CloseCallback) definition->CloseCallback();
 }
 
 }  // namespace ashvale

@@ -1,14 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <memory>
-#include <string>
 
-#include "core/CurrencyID.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/TextLabel.h"
-#include "ui/ModalDialogDefinition.h"
+#include "ui/dialogs/ModalConfirmPurchaseDefinition.h"
 #include "ui/NGUI_ModalDialog.h"
 
 namespace platform {
@@ -17,39 +13,9 @@ class Engine;
 
 namespace ashvale {
 
-// What the purchase confirmation shows and runs: header and body texts (already translated), the
-// currency and the price, the object shown large, and the calls for a confirmed purchase, a cancel
-// and a price the wallet cannot pay.
-class ModalPurchaseConfirmationDefinition final : public ModalDialogDefinition {
- public:
-  static constexpr const char* kTemplateName = "ModalDialogPurchaseConfirmation";
-  static constexpr const char* kNoPurchaseTitleTerm = "Script/Dialog_PurchaseFail_NoPurchaseMode_Title";
-  static constexpr const char* kNoPurchaseBodyTerm = "Script/Dialog_PurchaseFail_NoPurchaseMode_Body";
-
-  ModalPurchaseConfirmationDefinition() : ModalDialogDefinition(kTemplateName) {}
-
-  std::string HeaderText;
-  std::string BodyText;
-  CurrencyID Currency = CurrencyID::Premium;
-  std::int64_t Cost = 0;
-  std::string FocalObject;
-  bool SpinningRays = false;
-  std::function<void()> EventPlayerConfirmed;
-  std::function<void()> EventCancelled;
-  std::function<void()> EventCantAfford;
-
-  struct Presets {
-    // The confirm-purchase dialog. A gem price while purchases are barred gets the one-button notice
-    // that purchases are not possible instead.
-    static std::shared_ptr<ModalDialogDefinition> PurchaseConfirmation(
-        std::string headerText, std::string bodyText, CurrencyID currencyType, std::int64_t cost, bool obscureScreen,
-        std::string focalObject, bool showSpinningRaysForFocalObject, std::function<void()> eventPlayerConfirmed,
-        std::function<void()> eventCancelled, std::function<void()> eventCantAfford);
-  };
-};
-
-// The purchase confirmation dialog: the buy button runs the confirmed call when the wallet can pay
-// the price (else the can't-afford call) and hides the dialog; the cancel button runs the cancel call.
+// The purchase confirmation dialog (ModalConfirmPurchaseDefinition): the buy button hides the dialog
+// and runs the confirm callback when the wallet can pay the price, else the can't-afford callback;
+// the cancel button hides it and runs the close callback.
 class ModalPurchaseConfirmation final : public NGUI_ModalDialog {
  public:
   struct Widgets {
@@ -68,11 +34,11 @@ class ModalPurchaseConfirmation final : public NGUI_ModalDialog {
   void Cancel();
 
   const Widgets& widgets() const { return m_widgets; }
-  const std::shared_ptr<ModalPurchaseConfirmationDefinition>& definition() const { return m_definition; }
+  const std::shared_ptr<ModalConfirmPurchaseDefinition>& definition() const { return m_definition; }
 
  private:
   Widgets m_widgets;
-  std::shared_ptr<ModalPurchaseConfirmationDefinition> m_definition;
+  std::shared_ptr<ModalConfirmPurchaseDefinition> m_definition;
 };
 
 }  // namespace ashvale

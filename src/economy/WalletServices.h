@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/BoxedValue.h"
 #include "core/CurrencyID.h"
@@ -14,6 +16,8 @@ class GameObject;
 }
 
 namespace ashvale {
+
+class MatchObjectDefinition;
 
 // What the wallet asks of the layers above the economy: the game's purchase switch and event queue,
 // the season pass's boosts, the renewable currencies, the shop badges, the economy analytics, the
@@ -80,6 +84,8 @@ struct WalletServices {
   std::function<platform::GameObject*()> worldMapChaliceIcon;
   // The engine's custom event of gems spent on a chalice refill [nothing].
   std::function<void(std::int64_t)> trackSpendGemsRefillChalices;
+  // The board's object definition of that template name, shown as a dialog's picture [none].
+  std::function<std::shared_ptr<const MatchObjectDefinition>(std::string_view name)> objectDefinition;
   // The season-boost tooltip for that boost at a screen point, anchored at its top centre [logged].
   std::function<void(SeasonQuestRewardType, float x, float y)> showSeasonBoostInfoTooltip;
 

@@ -15,8 +15,9 @@
 #include "game/LoadFunnelEvents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
-#include "ui/ModalGeneric1ButtonDefinition.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/PopupManager.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {
@@ -163,7 +164,7 @@ void AssetBundleLoadModule::FallBackFromStageTwo() {
 
 void AssetBundleLoadModule::ShowOfflineDialogThen(std::function<void()> next) {
   const platform::Engine* engine = platform::Engine::Current();
-  if (!engine || !engine->HasTemplate(ModalGeneric1ButtonDefinition::kTemplateName)) {
+  if (!engine || !engine->HasTemplate(ModalGeneric1ButtonDefinition::kPrefabName)) {
     platform::EngineLog::LogWarning("No offline dialog to show; trying the core asset bundles again");
     next();
     return;
@@ -171,13 +172,16 @@ void AssetBundleLoadModule::ShowOfflineDialogThen(std::function<void()> next) {
   m_waitingForPlayer = true;
   std::weak_ptr<AssetBundleLoadModule*> self = m_self;
   auto definition = ModalGeneric1ButtonDefinition::Presets::Simple1Button(
-      kOfflineTitleTerm, kOfflineBodyTerm, kOfflineButtonTerm, true, [self, next = std::move(next)] {
+      ScriptLocalization::Get(kOfflineTitleTerm), ScriptLocalization::Get(kOfflineBodyTerm),
+      ScriptLocalization::Get(kOfflineButtonTerm), true,
+      [self, next = std::move(next)] {
         const auto module = self.lock();
         if (!module) return;
         (*module)->m_waitingForPlayer = false;
         // Taken up at the module's next tick, not inside the dialog's teardown.
         (*module)->After(0.0, next);
-      });
+      },
+      nullptr);
   // Closing it is what lets the load go on, so it stays until the player answers.
   definition->CloseWithExternalTap = false;
   PopupManager::Show(std::move(definition), PopupAdditionMode::STACK);

@@ -21,7 +21,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "ui/IModalDialog.h"
-#include "ui/ModalDialogDefinition.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/ModalSimpleDialog.h"
 #include "ui/PopupManager.h"
 
@@ -118,7 +118,7 @@ bool AutoMergeUtility::AnswerChallengeIntro() {
   for (IModalDialog* dialog : popups->OpenDialogs()) {
     auto* simple = dynamic_cast<ModalSimpleDialog*>(dialog);
     if (!simple || dialog->IsClosing() || !simple->Definition() ||
-        simple->Definition()->TemplateName() != QVChallengeLevelController::k_introDialogId)
+        simple->Definition()->PrefabName != QVChallengeLevelController::k_introDialogId)
       continue;
     LogAdhoc("confirm the challenge intro");
     simple->Confirm();

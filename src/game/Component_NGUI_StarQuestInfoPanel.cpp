@@ -1,6 +1,7 @@
 #include "game/Component_NGUI_StarQuestInfoPanel.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "assets/audio/AudioManager.h"
@@ -18,11 +19,18 @@
 #include "game/LevelData.h"
 #include "ui/BouncingArrow.h"
 #include "ui/InLevel_UIEventHandler.h"
-#include "ui/ScriptLocalization.h"
-#include "ui/UIUtils.h"
+#include "ui/localisation/ScriptLocalization.h"
+#include "ui/widgets/UIUtils.h"
 
 namespace ashvale {
+
 namespace {
+
+// A label's text and whether it shows.
+void ShowLabel(const platform::Handle<platform::TextLabel>& label, std::string_view text, bool visible) {
+  UIUtils::SafeSetText(label, text);
+  UIUtils::SafeSetActive(label, visible);
+}
 
 using Listener = SystemEventManager<SystemEventType>::SystemEventListener;
 
@@ -119,8 +127,8 @@ void Component_NGUI_StarQuestInfoPanel::Render(std::int32_t index, const Goal& g
   const std::string title =
       homeArea ? ScriptLocalization::Get(ChainTitleTerm(goal.ChainID)) + " " + std::to_string(goal.ChainQuestNumber)
                : ScriptLocalization::Get("Script/Goal_QuestTitle") + " " + std::to_string(index + 1);
-  UIUtils::SafeSetLabel(m_widgets.Universal_Goals_GoalTitle, title, true);
-  UIUtils::SafeSetLabel(m_widgets.Universal_Goals_HelpText, goal.HelpText(), !completed);
+  ShowLabel(m_widgets.Universal_Goals_GoalTitle, title, true);
+  ShowLabel(m_widgets.Universal_Goals_HelpText, goal.HelpText(), !completed);
   UIUtils::SafeSetText(m_widgets.Universal_Goals_SkipQuestCostLabels, std::to_string(goal.SkipCostGems), true);
 
   const bool skipOpen = goal.CanPayToSkip() && !completed;
@@ -138,8 +146,8 @@ void Component_NGUI_StarQuestInfoPanel::Render(std::int32_t index, const Goal& g
   }
 
   const bool wide = goal.TimesToComplete == 1 && !completed;
-  UIUtils::SafeSetLabel(m_widgets.Universal_Goals_GoalTextWide, wide ? goal.Text() : std::string(), wide);
-  UIUtils::SafeSetLabel(m_widgets.Universal_Goals_GoalText, wide ? std::string() : goal.Text(), !wide);
+  ShowLabel(m_widgets.Universal_Goals_GoalTextWide, wide ? goal.Text() : std::string(), wide);
+  ShowLabel(m_widgets.Universal_Goals_GoalText, wide ? std::string() : goal.Text(), !wide);
 
   if (ShowsReward(level)) {
     UIUtils::SafeSetActive(m_widgets.Universal_Goals_RewardContainerObj, true);
@@ -147,13 +155,13 @@ void Component_NGUI_StarQuestInfoPanel::Render(std::int32_t index, const Goal& g
     const auto* found = reward.empty() ? nullptr : MatchObjectDefinition::Definitions.Find(reward);
     if (found && *found && level) {
       const MatchObjectDefinition& definition = **found;
-      UIUtils::SafeSetLabel(m_widgets.Universal_Goals_RewardItemName,
+      ShowLabel(m_widgets.Universal_Goals_RewardItemName,
                             definition.Name() + " " + definition.GetVisibleLevelTextShortParenthetical(), true);
       Component_NGUI_DrawnObjectIcon* icon = m_widgets.UniversalGoals_RewardIcon_DrawnObject.Get();
       if (icon && (!icon->HasDrawnObject() || icon->PrefabNameOfDrawnObject() != reward))
         icon->AttachDrawnObject(reward, true, true);
     } else {
-      UIUtils::SafeSetLabel(m_widgets.Universal_Goals_RewardItemName, "-", true);
+      ShowLabel(m_widgets.Universal_Goals_RewardItemName, "-", true);
     }
   } else {
     UIUtils::SafeSetActive(m_widgets.Universal_Goals_RewardContainerObj, false);
@@ -176,7 +184,7 @@ void Component_NGUI_StarQuestInfoPanel::Render(std::int32_t index, const Goal& g
     count = goal.CountLabelText();
     showCount = true;
   }
-  UIUtils::SafeSetLabel(m_widgets.Universal_Goals_ObjectiveCount, count, showCount);
+  ShowLabel(m_widgets.Universal_Goals_ObjectiveCount, count, showCount);
 
   UIUtils::SafeSetActive(m_widgets.Universal_Goals_CompleteStamp, completed);
   const LevelData* data = level ? level->Data() : nullptr;

@@ -23,6 +23,7 @@
 #include "game/GameRewardsHooks.h"
 #include "game/creatures/OwnedMonsterManager.h"
 #include "game/GameCurrencyFlowHooks.h"
+#include "game/GameUIHooks.h"
 #include "game/SaveFileLoadModules.h"
 #include "game/GameVictoryChestHooks.h"
 #include "economy/rewards/RenewableCurrencyManager.h"
@@ -166,6 +167,8 @@ void Game::Awake() {
   GameRewardsHooks::Install(*this, *m_rewardServices);
   // The wallet's shared flows (gems lacking, chalice refills) ask the game where the player is.
   GameCurrencyFlowHooks::Install(Link());
+  // The UI layers ask whether purchases are allowed, the tutorial switch, the level and the camera.
+  GameUIHooks::Install(Link());
   // The victory chests' services, player-record part and screens.
   GameVictoryChestHooks::Install(*this, engine());
   // Where the player left the game is saved with the player data and read back at the next start.

@@ -48,9 +48,10 @@
 #include "board/Board.h"
 #include "game/MasterObjectMover.h"
 #include "game/WindLoot.h"
+#include "game/GameUIHooks.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/EventSystem.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {
@@ -150,7 +151,7 @@ void GameBoardHooks::InstallAlarmClockHooks(const GameRootLink& root) {
 
 void GameBoardHooks::InstallWalletServices(const GameRootLink& root) {
   WalletServices wallet;
-  wallet.canMakePurchase = [] { return !AshvaleAppConfig::CHILD_MODE_ON(); };
+  wallet.canMakePurchase = [] { return GameUIHooks::CanMakePurchase(); };
   wallet.raiseSystemEvent = [root](SystemEventType type, BoxedValue data) {
     if (GameRoot* game = root.Get()) game->SystemEventManager().RaiseEvent(type, std::move(data));
   };

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "board/data/MatchObjectDefinition.h"
 #include "core/QVTaskExtensions.h"
 #include "economy/Currencies.h"
 #include "game/GamePlace.h"
@@ -21,6 +22,10 @@ void GameCurrencyFlowHooks::Install(const GameRootLink& link) {
   };
   wallet.saveEssentials = [] { QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveEssentials(true)); };
   wallet.addGemsSpent = [](std::int64_t gems) { InnerMetrics::AddGemsSpent(gems); };
+  wallet.objectDefinition = [](std::string_view name) -> std::shared_ptr<const MatchObjectDefinition> {
+    const auto* found = MatchObjectDefinition::Definitions.Find(std::string(name));
+    return found ? *found : nullptr;
+  };
   Currencies::InstallServices(std::move(wallet));
 }
 

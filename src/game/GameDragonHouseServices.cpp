@@ -17,8 +17,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
+#include "ui/localisation/ScriptLocalization.h"
 #include "platform/engine/TextNesting.h"
-#include "ui/ScriptLocalization.h"
 
 namespace ashvale {
 

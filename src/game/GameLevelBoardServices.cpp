@@ -23,6 +23,7 @@
 #include "ui/ProgressBarPool.h"
 #include "game/creatures/MonsterHomeManager.h"
 #include "platform/engine/EngineLog.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {
@@ -220,5 +221,7 @@ void GameLevelBoardServices::PlayNeighborHealerSound(DrawnObject& healer, bool h
 void GameLevelBoardServices::AddMoodPoints(DrawnObject& object) { DragonHouseManager::AddMoodPoints(object); }
 
 void GameLevelBoardServices::ReduceMoodPoints(DrawnObject& object) { DragonHouseManager::ReduceMoodPoints(object); }
+
+std::string GameLevelBoardServices::LocalisedTerm(std::string_view term) const { return ScriptLocalization::Get(term); }
 
 }  // namespace ashvale

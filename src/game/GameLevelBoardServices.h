@@ -51,6 +51,8 @@ class GameLevelBoardServices : public BoardServices {
   // The camera: a selected object stops the camera following, and the screen's world size.
   void ClearCameraFollowTarget() override;
   float ScreenWidthHeightFactorInWorldCoords() const override;
+  // Terms through the localisation accessors.
+  std::string LocalisedTerm(std::string_view term) const override;
 
   // Dragon homes, from the home manager's registry; a selected home becomes the focused one.
   bool IsDragonHome(std::uint64_t guid) const override;

@@ -1,6 +1,6 @@
 #include "game/GameLoaderLocalization.h"
 
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 

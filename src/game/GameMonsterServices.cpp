@@ -21,7 +21,7 @@
 #include "platform/engine/EngineLog.h"
 #include "save/records/QVPlayer.h"
 #include "services/QVAnalyticsHelper.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 

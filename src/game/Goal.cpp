@@ -18,7 +18,7 @@
 #include "game/GameBoardContext.h"
 #include "game/GoalManager.h"
 #include "game/LevelData.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 

@@ -2,15 +2,17 @@
 
 #include <string>
 
+#include "assets/PrefabNames.h"
 #include "assets/audio/AudioManager.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/SystemEventsDataModels.h"
 #include "game/GamePlace.h"
 #include "game/LevelDataManager.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/Engine.h"
-#include "ui/ModalGeneric1ButtonDefinition.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/PopupManager.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {
@@ -86,12 +88,13 @@ void HUD_StarQuestTotal::OnClick_StarQuestTotal() {
   std::string body = ScriptLocalization::Get("Script/Dialog_LevelStarsEarned_Body");
   body = ReplaceAll(std::move(body), "{0}", std::to_string(LevelDataManager::TotalStarsEarned()));
   body = ReplaceAll(std::move(body), "{1}", std::to_string(LevelDataManager::TotalStarsPossible()));
-  auto definition = ModalGeneric1ButtonDefinition::Presets::Simple1Button("Script/Dialog_LevelStarsEarned_Title", "",
-                                                                          "Script/Button_Okay", true);
-  definition->BodyText = std::move(body);
-  definition->FocalObjectDefinition = "Tutorial_GoalStar";
-  definition->SpinningRays = true;
-  PopupManager::Show(std::move(definition), PopupAdditionMode::STACK);
+  // The goal star is shown when the object sheet has it.
+  const auto* star = MatchObjectDefinition::Definitions.Find(PrefabNames::kPrefabName_Tutorial_GoalStar);
+  PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
+                         ScriptLocalization::Get("Script/Dialog_LevelStarsEarned_Title"), std::move(body),
+                         ScriptLocalization::Script::Button_Okay(), true, star ? *star : nullptr, true,
+                         nullptr, nullptr),
+                     PopupAdditionMode::STACK);
 }
 
 }  // namespace ashvale

@@ -11,7 +11,7 @@
 #include "game/Data_Levels.h"
 #include "game/LevelDataHooks.h"
 #include "game/LevelDataManager.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {

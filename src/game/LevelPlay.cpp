@@ -13,7 +13,7 @@
 #include "game/QVChallengeLevelController.h"
 #include "platform/engine/Engine.h"
 #include "ui/InLevel_UIEventHandler.h"
-#include "ui/ModalDialogDefinition.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/PopupManager.h"
 
 namespace ashvale {

@@ -20,7 +20,7 @@
 #include "save/records/SaveData_PlayerData.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/ModalDialogCounter.h"
-#include "ui/ModalDialogDefinition.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/PopupFactory.h"
 #include "ui/PopupManager.h"
 #include "ui/TomeTipManager.h"

@@ -1,21 +1,24 @@
 #include "ui/ModalGeneric1Button.h"
 
 #include "platform/engine/Engine.h"
-#include "ui/ScriptLocalization.h"
 
 namespace ashvale {
 
 void ModalGeneric1Button::RegisterTemplate(platform::Engine& engine) {
-  engine.RegisterTemplate(ModalGeneric1ButtonDefinition::kTemplateName, [&engine](platform::GameObject& root) {
-    const auto label = [&](const char* name) {
-      return engine.CreateGameObject(name, &root.transform())->AddComponent<platform::TextLabel>();
-    };
-    Widgets widgets;
-    widgets.Header = label("Header");
-    widgets.Body = label("Body");
-    widgets.ButtonLabel = label("ButtonLabel");
-    root.AddComponent<ModalGeneric1Button>(std::move(widgets));
-  });
+  // The plain dialog and the same dialog with a focal object or a scrolling body.
+  for (const char* name : {ModalGeneric1ButtonDefinition::kPrefabName, ModalGeneric1ButtonDefinition::kFocalObjectPrefabName,
+                           ModalGeneric1ButtonDefinition::kScrollablePrefabName}) {
+    engine.RegisterTemplate(name, [&engine](platform::GameObject& root) {
+      const auto label = [&](const char* labelName) {
+        return engine.CreateGameObject(labelName, &root.transform())->AddComponent<platform::TextLabel>();
+      };
+      Widgets widgets;
+      widgets.Header = label("Header");
+      widgets.Body = label("Body");
+      widgets.ButtonLabel = label("ButtonLabel");
+      root.AddComponent<ModalGeneric1Button>(std::move(widgets));
+    });
+  }
 }
 
 void ModalGeneric1Button::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
@@ -23,15 +26,16 @@ void ModalGeneric1Button::InitFromDefinition(const std::shared_ptr<ModalDialogDe
   if (!own) return;
   _definition = own;
   UGUI_ModalDialog::InitFromDefinition(definition);
-  if (auto* header = m_widgets.Header.Get())
-    header->SetText(own->HeaderText.empty() ? ScriptLocalization::Get(own->HeaderTerm) : own->HeaderText);
-  if (auto* body = m_widgets.Body.Get()) body->SetText(own->BodyText.empty() ? ScriptLocalization::Get(own->BodyTerm) : own->BodyText);
-  if (auto* button = m_widgets.ButtonLabel.Get()) button->SetText(ScriptLocalization::Get(own->ButtonTerm));
+  if (auto* header = m_widgets.Header.Get()) header->SetText(own->HeaderText);
+  if (auto* body = m_widgets.Body.Get()) body->SetText(own->BodyText);
+  if (auto* button = m_widgets.ButtonLabel.Get()) button->SetText(own->ConfirmButtonLabel);
 }
 
 void ModalGeneric1Button::Confirm() {
   if (IsClosing()) return;
-  if (_definition && _definition->OnConfirm) _definition->OnConfirm();
+  // Held here: the callback may close every dialog and with it this definition's other owners.
+  const std::shared_ptr<ModalGeneric1ButtonDefinition> definition = _definition;
+  if (definition && definition->ConfirmCallback) definition->ConfirmCallback();
   Close();
 }
 
@@ -39,7 +43,7 @@ void ModalGeneric1Button::OnDestroy() {
   UGUI_ModalDialog::OnDestroy();
   if (m_closedCalled || !_definition) return;
   m_closedCalled = true;
-  if (_definition->OnClosed) _definition->OnClosed();
+  if (_definition->CloseCallback) _definition->CloseCallback();
 }
 
 }  // namespace ashvale

@@ -4,7 +4,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/ui/TextLabel.h"
-#include "ui/ModalGeneric1ButtonDefinition.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/UGUI_ModalDialog.h"
 
 namespace platform {

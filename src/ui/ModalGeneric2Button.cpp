@@ -5,7 +5,7 @@
 namespace ashvale {
 
 void ModalGeneric2Button::RegisterTemplate(platform::Engine& engine) {
-  engine.RegisterTemplate(ModalGeneric2ButtonDefinition::kTemplateName, [&engine](platform::GameObject& root) {
+  engine.RegisterTemplate(ModalGeneric2ButtonDefinition::kPrefabName, [&engine](platform::GameObject& root) {
     const auto label = [&](const char* name) {
       return engine.CreateGameObject(name, &root.transform())->AddComponent<platform::TextLabel>();
     };
@@ -25,8 +25,8 @@ void ModalGeneric2Button::InitFromDefinition(const std::shared_ptr<ModalDialogDe
   UGUI_ModalDialog::InitFromDefinition(definition);
   if (auto* header = m_widgets.Header.Get()) header->SetText(own->HeaderText);
   if (auto* body = m_widgets.Body.Get()) body->SetText(own->BodyText);
-  if (auto* green = m_widgets.GreenLabel.Get()) green->SetText(own->GreenButtonText);
-  if (auto* red = m_widgets.RedLabel.Get()) red->SetText(own->RedButtonText);
+  if (auto* green = m_widgets.GreenLabel.Get()) green->SetText(own->ConfirmButtonLabel);
+  if (auto* red = m_widgets.RedLabel.Get()) red->SetText(own->DeclineButtonLabel);
 }
 
 void ModalGeneric2Button::PressGreen() {
@@ -34,14 +34,14 @@ void ModalGeneric2Button::PressGreen() {
   // The definition is held here: the call may open or close other dialogs.
   const std::shared_ptr<ModalGeneric2ButtonDefinition> definition = _definition;
   Hide();
-  if (definition && definition->OnGreen) definition->OnGreen();
+  if (definition && definition->ConfirmCallback) definition->ConfirmCallback();
 }
 
 void ModalGeneric2Button::PressRed() {
   if (IsClosing()) return;
   const std::shared_ptr<ModalGeneric2ButtonDefinition> definition = _definition;
   Hide();
-  if (definition && definition->OnRed) definition->OnRed();
+  if (definition && definition->DeclineCallback) definition->DeclineCallback();
 }
 
 void ModalGeneric2Button::TapOutside() {
@@ -52,7 +52,7 @@ void ModalGeneric2Button::OnDestroy() {
   UGUI_ModalDialog::OnDestroy();
   if (m_closedCalled || !_definition) return;
   m_closedCalled = true;
-  if (_definition->OnClosed) _definition->OnClosed();
+  if (_definition->CloseCallback) _definition->CloseCallback();
 }
 
 }  // namespace ashvale

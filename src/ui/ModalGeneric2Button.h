@@ -4,7 +4,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/ui/TextLabel.h"
-#include "ui/ModalGeneric2ButtonDefinition.h"
+#include "ui/dialogs/ModalGeneric2ButtonDefinition.h"
 #include "ui/NGUI_ModalDialog.h"
 
 namespace platform {
@@ -13,9 +13,9 @@ class Engine;
 
 namespace ashvale {
 
-// The two-button dialog of the older toolkit: shows its definition's header, body and button texts;
-// each button runs its call and closes the dialog; the closed call runs once when the dialog goes,
-// whichever way.
+// The two-button dialog of the older toolkit: shows its definition's header, body and button labels;
+// the green button runs the confirm callback, the red one the decline callback, and each closes the
+// dialog; the close callback runs once when the dialog goes, whichever way.
 class ModalGeneric2Button final : public NGUI_ModalDialog {
  public:
   struct Widgets {

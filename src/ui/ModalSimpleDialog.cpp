@@ -1,7 +1,7 @@
 #include "ui/ModalSimpleDialog.h"
 
 #include "platform/engine/Engine.h"
-#include "ui/ModalDialogDefinition.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
 
 namespace ashvale {
 
@@ -14,7 +14,7 @@ void ModalSimpleDialog::Confirm() {
   if (IsClosing()) return;
   // Copied first: the action may close every dialog and with it this definition's last owner.
   const std::shared_ptr<ModalDialogDefinition> definition = Definition();
-  if (definition && definition->ConfirmAction) definition->ConfirmAction();
+  if (definition && definition->ConfirmCallback) definition->ConfirmCallback();
   if (!IsClosing()) Close();
 }
 
@@ -23,7 +23,7 @@ void ModalSimpleDialog::OnDestroy() {
   if (m_closeRan) return;
   m_closeRan = true;
   const std::shared_ptr<ModalDialogDefinition> definition = Definition();
-  if (definition && definition->CloseAction) definition->CloseAction();
+  if (definition && definition->CloseCallback) definition->CloseCallback();
 }
 
 }  // namespace ashvale

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "ui/ModalDialogDefinition.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
 
 namespace ashvale {
 

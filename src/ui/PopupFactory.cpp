@@ -3,15 +3,16 @@
 #include <utility>
 
 #include "platform/engine/EngineLog.h"
-#include "ui/ModalGeneric1ButtonDefinition.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/PopupManager.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 
 void PopupFactory::ShowGenericNetworkError() {
-  PopupManager::Show(
-      ModalGeneric1ButtonDefinition::Presets::Simple1Button(kNetworkErrorTitleTerm, kNetworkErrorBodyTerm, "", true),
-      PopupAdditionMode::ENQUEUE);
+  PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(ScriptLocalization::Get(kNetworkErrorTitleTerm),
+                                                                          ScriptLocalization::Get(kNetworkErrorBodyTerm)),
+                     PopupAdditionMode::ENQUEUE);
 }
 
 void PopupFactory::ShowBuyTimePopup(std::function<void()> onPurchase, std::function<void()> onCancel) {

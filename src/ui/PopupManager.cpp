@@ -6,7 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "ui/IModalDialog.h"
-#include "ui/ModalDialogDefinition.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
 
 namespace ashvale {
 
@@ -34,7 +34,7 @@ void PopupManager::Show(std::shared_ptr<ModalDialogDefinition> definition, Popup
   }
   PopupManager* manager = Instance();
   if (!manager) {
-    platform::EngineLog::LogError("PopupManager: no engine to show the dialog '" + definition->TemplateName() + "'");
+    platform::EngineLog::LogError("PopupManager: no engine to show the dialog '" + definition->PrefabName + "'");
     return;
   }
   manager->ShowHere(std::move(definition), mode);
@@ -69,11 +69,11 @@ void PopupManager::CloseAll() {
 void PopupManager::RemoveFromQueue(std::string_view templateName) {
   if (!s_instance) return;
   std::erase_if(s_instance->m_queue, [templateName](const std::shared_ptr<ModalDialogDefinition>& queued) {
-    return queued && queued->TemplateName() == templateName;
+    return queued && queued->PrefabName == templateName;
   });
   for (const OpenDialog& entry : s_instance->m_open) {
     IModalDialog* dialog = entry.Live();
-    if (dialog && entry.definition && entry.definition->TemplateName() == templateName) dialog->Close();
+    if (dialog && entry.definition && entry.definition->PrefabName == templateName) dialog->Close();
   }
 }
 
@@ -102,7 +102,7 @@ void PopupManager::ShowHere(std::shared_ptr<ModalDialogDefinition> definition, P
 void PopupManager::Open(const std::shared_ptr<ModalDialogDefinition>& definition) {
   platform::GameObject* object = nullptr;
   if (definition->Persist) {
-    const auto kept = m_kept.find(definition->TemplateName());
+    const auto kept = m_kept.find(definition->PrefabName);
     object = kept != m_kept.end() ? kept->second.Get() : nullptr;
     if (object != nullptr && object->IsDestroyPending()) object = nullptr;
     if (object != nullptr) {
@@ -114,13 +114,13 @@ void PopupManager::Open(const std::shared_ptr<ModalDialogDefinition>& definition
     }
   }
   if (object == nullptr) {
-    object = engine().InstantiateTemplate(definition->TemplateName());
+    object = engine().InstantiateTemplate(definition->PrefabName);
     if (!object) return;  // the engine has written the error line
-    if (definition->Persist) m_kept[definition->TemplateName()] = platform::Handle<platform::GameObject>(object);
+    if (definition->Persist) m_kept[definition->PrefabName] = platform::Handle<platform::GameObject>(object);
   }
   IModalDialog* dialog = object->GetComponent<IModalDialog>();
   if (!dialog) {
-    platform::EngineLog::LogError("PopupManager: the template '" + definition->TemplateName() +
+    platform::EngineLog::LogError("PopupManager: the template '" + definition->PrefabName +
                                   "' has no dialog component");
     engine().Destroy(object);
     return;

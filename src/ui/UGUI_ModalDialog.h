@@ -4,7 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "ui/IModalDialog.h"
-#include "ui/ModalDialogDefinition.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
 
 namespace ashvale {
 

@@ -23,6 +23,7 @@
 #include "core/Globals.h"
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
+#include "platform/ui/LocalizationRuntime.h"
 
 namespace ashvale::board_test {
 
@@ -129,6 +130,8 @@ enum class Area { Level, Home, Event, DragonHouse };
 class TapFixture : public DrawnObjectFixture {
  protected:
   void SetUp() override {
+    // Texts are read once the load's language set-up has marked the localisation runtime ready.
+    platform::LocalizationRuntime::MarkInitialized();
     DrawnObjectFixture::SetUp();
     tapGame = std::make_shared<TapGameServices>();
     game = tapGame;
@@ -155,6 +158,7 @@ class TapFixture : public DrawnObjectFixture {
     Globals::CurrencyBaseStorageAmounts.Clear();
     MatchObjectDefinition::TapArrow_EverTappedList.clear();
     DrawnObjectFixture::TearDown();
+    platform::LocalizationRuntime::Reset();
   }
 
   void SetArea(Area area) {

@@ -183,3 +183,20 @@ TEST_F(TimeTextTest, ABrokenTermTableLeavesTheLoadedOneInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// The running game installs the localisation accessors as the translator: the time texts then read
+// every term through them, a missing term included.
+TEST_F(TimeTextTest, TimeTextsReadTheirTermsThroughTheInstalledTranslator) {
+  TermTable::SetTranslator([](std::string_view term) {
+    return term == "Script/Time_Second_Unit" ? std::string("{0} sec") : std::string();
+  });
+  EXPECT_EQ(Timer::GetDisplayString(TimeSpan(seconds(5)), 1), "5 sec");
+  EXPECT_EQ(Timer::GetDisplayString(5.0, LeadingZeros::No), "5");  // the seconds abbreviation reads empty
+  EXPECT_EQ(TimeFormatUtils::AsElapsed(TimeSpan(seconds(10))), "");
+  TermTable::SetTranslator(nullptr);
+  EXPECT_EQ(Timer::GetDisplayString(TimeSpan(seconds(5)), 1), TermTable::Format("Script/Time_Second_Unit", 5));
+}
+
+}  // namespace

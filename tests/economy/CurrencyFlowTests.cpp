@@ -7,10 +7,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "WalletTestSupport.h"
 #include "economy/ModalPurchaseConfirmation.h"
+#include "platform/ui/LocalizationRuntime.h"
+#include "support/TermsForTests.h"
+#include "core/TermTable.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
 #include "ui/ModalDialogCounter.h"
@@ -22,9 +26,43 @@
 namespace ashvale {
 namespace {
 
+// Every term the wallet's flows show, reading as its key.
+bool LoadFlowTerms() {
+  return testing_support::LoadTermsReadingAsTheirKeys({
+      "Script/Button_Hail",
+      "Script/Button_PlayCamp",
+      "Script/Button_Okay",
+      "Script/Currency_Coins_Plural",
+      "Script/Currency_Coins_Singular",
+      "Script/Currency_Dust_Plural",
+      "Script/Currency_Energy_Plural",
+      "Script/Currency_Energy_Singular",
+      "Script/Currency_Premium_Plural",
+      "Script/Currency_Premium_Singular",
+      "Script/Currency_Stone_Plural",
+      "Script/Currency_Stone_Singular",
+      "Script/Dialog_CannotSpendGemsChild_Body",
+      "Script/Dialog_CannotSpendGemsChild_Title",
+      "Script/Dialog_NoEnergy_ShortcutToCamp_Body",
+      "Script/Dialog_NoEnergy_ShortcutToCamp_Header",
+      "Script/Dialog_NotEnoughChalices_BodyA",
+      "Script/Dialog_NotEnoughChalices_BodyB",
+      "Script/Dialog_NotEnoughChalices_Title",
+      "Script/Dialog_NotEnoughGems_Body",
+      "Script/Dialog_NotEnoughGems_Title",
+      "Script/Dialog_PurchaseFail_NoPurchaseMode_Body",
+      "Script/Dialog_PurchaseFail_NoPurchaseMode_Title",
+      "Script/Dialog_RefillChalices_Body",
+      "Script/Dialog_RefillChalices_Title",
+      "Script/DragonMissions_Energy",
+      "Script/TreasureTower_Token_Plural",
+      "Script/TreasureTower_Token_Singular"});
+}
+
 class CurrencyFlowTest : public wallet_test::WalletFixture {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(LoadFlowTerms());
     WalletFixture::SetUp();
     ModalDialogCounter::Reset();
     UberShop::Reset();
@@ -37,6 +75,10 @@ class CurrencyFlowTest : public wallet_test::WalletFixture {
     services.requestLoadHome = [this] { ++campRequests; };
     services.inWorld = [this] { return inWorld; };
     services.unlockedAnyCamps = [this] { return campUnlocked; };
+    services.objectDefinition = [this](std::string_view name) -> std::shared_ptr<const MatchObjectDefinition> {
+      focalObjectsAsked.emplace_back(name);
+      return nullptr;
+    };
     Currencies::InstallServices(std::move(services));
     Currencies::CurrencyCaps.Set(CurrencyID::Energy, 30);
     Hold(CurrencyID::Energy, 12);
@@ -44,6 +86,7 @@ class CurrencyFlowTest : public wallet_test::WalletFixture {
   }
   void TearDown() override {
     engine.reset();
+    TermTable::Reset();
     ModalDialogCounter::Reset();
     UberShop::Reset();
     WalletFixture::TearDown();
@@ -58,7 +101,7 @@ class CurrencyFlowTest : public wallet_test::WalletFixture {
   }
   static std::vector<std::string> OpenTemplates() {
     std::vector<std::string> names;
-    for (UGUI_ModalDialog* dialog : Open()) names.push_back(dialog->Definition()->TemplateName());
+    for (UGUI_ModalDialog* dialog : Open()) names.push_back(dialog->Definition()->PrefabName);
     return names;
   }
   template <class T>
@@ -69,12 +112,13 @@ class CurrencyFlowTest : public wallet_test::WalletFixture {
   // The header term of the one-button dialog on top; empty when the top is another dialog.
   static std::string TopNoticeHeader() {
     auto* notice = Top<ModalGeneric1Button>();
-    return notice && notice->definition() ? notice->definition()->HeaderTerm : std::string();
+    return notice && notice->definition() ? notice->definition()->HeaderText : std::string();
   }
 
   std::unique_ptr<platform::Engine> engine;
   int essentialSaves = 0;
   int campRequests = 0;
+  std::vector<std::string> focalObjectsAsked;
   bool inWorld = false;
   bool campUnlocked = false;
 };
@@ -85,7 +129,7 @@ TEST_F(CurrencyFlowTest, AConfirmedRefillChargesTheMissingChalicesInGemsWithOneE
   ASSERT_NE(offer, nullptr);
   EXPECT_EQ(offer->definition()->Cost, 36);  // (30 - 12) x 2
   EXPECT_EQ(offer->widgets().Cost->text(), "36");
-  EXPECT_EQ(offer->definition()->Currency, CurrencyID::Premium);
+  EXPECT_EQ(offer->definition()->CurrencyType, CurrencyID::Premium);
   EXPECT_EQ(offer->widgets().Header->text(), "Script/Dialog_RefillChalices_Title");
 
   offer->Confirm();
@@ -153,6 +197,7 @@ TEST_F(CurrencyFlowTest, CancellingTheNotEnoughChalicesOfferLeadsToTheCampOnlyFr
     inWorld = c.inWorld;
     campUnlocked = c.campUnlocked;
     campRequests = 0;
+    focalObjectsAsked.clear();
     PopupManager::CloseAll();
     Frame();
     Currencies::ShowNotEnoughEnergyDialog(3);
@@ -168,8 +213,9 @@ TEST_F(CurrencyFlowTest, CancellingTheNotEnoughChalicesOfferLeadsToTheCampOnlyFr
     }
     ASSERT_EQ(TopNoticeHeader(), "Script/Dialog_NoEnergy_ShortcutToCamp_Header");
     auto* notice = Top<ModalGeneric1Button>();
-    EXPECT_EQ(notice->definition()->FocalObjectDefinition, "Tutorial_GoToCamp");
-    EXPECT_EQ(notice->definition()->ButtonTerm, "Script/Button_PlayCamp");
+    EXPECT_EQ(focalObjectsAsked, std::vector<std::string>{"Tutorial_GoToCamp"});
+    EXPECT_EQ(notice->definition()->PrefabName, ModalGeneric1ButtonDefinition::kFocalObjectPrefabName);
+    EXPECT_EQ(notice->definition()->ConfirmButtonLabel, "Script/Button_PlayCamp");
     notice->Confirm();
     EXPECT_EQ(campRequests, 1);
   }
@@ -257,12 +303,15 @@ TEST(CurrencyNamesTest, EachCurrencyHasItsSingularAndPluralTermAndOthersNone) {
       {CurrencyID::Life, "", ""},
       {CurrencyID::Booster_Bomb, "", ""},
   };
-  testing_support::LogCapture log;  // unknown terms read as their keys, with a warning
+  ASSERT_TRUE(LoadFlowTerms());
+  platform::LocalizationRuntime::MarkInitialized();
   for (const auto& c : cases) {
     SCOPED_TRACE(CurrencyIDName(c.currency));
     EXPECT_EQ(Currencies::GetCurrencyLocKey(c.currency, false), c.singular);
     EXPECT_EQ(Currencies::GetCurrencyLocKey(c.currency, true), c.plural);
   }
+  platform::LocalizationRuntime::Reset();
+  TermTable::Reset();
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "economy/ChaliceTestManager.h"
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
+#include "platform/ui/LocalizationRuntime.h"
+#include "ui/hooks/UIGameHooks.h"
 
 namespace ashvale::wallet_test {
 
@@ -70,6 +72,8 @@ class FakeTimerService final : public ITimerService {
 class WalletFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Texts are read once the load's language set-up has marked the localisation runtime ready.
+    platform::LocalizationRuntime::MarkInitialized();
     Globals::CurrencyBaseStorageAmounts.Clear();
     for (const auto& [currency, amount] :
          std::vector<std::pair<CurrencyID, std::int32_t>>{{CurrencyID::Emblems, 100},
@@ -101,11 +105,17 @@ class WalletFixture : public ::testing::Test {
     Globals::CurrencyBaseStorageAmounts.Clear();
     Currencies::_k_energyEveryNSeconds = 0;
     Currencies::k_energyCostInPremium = 0;
+    platform::LocalizationRuntime::Reset();
+    UIGameHooks::Reset();
   }
 
   void InstallServices() {
     WalletServices services;
     services.canMakePurchase = [this] { return purchasesAllowed; };
+    // The dialogs' presets ask the same switch, as the game answers both from one.
+    UIGameHooks hooks;
+    hooks.canMakePurchase = [this] { return purchasesAllowed; };
+    UIGameHooks::Install(std::move(hooks));
     services.canApplyBoosts = [this] { return boost.has_value(); };
     services.getBoost = [this](SeasonQuestRewardType type) {
       return type == SeasonQuestRewardType::StorageBoost ? boost.value_or(1.0f) : energyBoost;

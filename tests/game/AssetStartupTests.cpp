@@ -27,6 +27,9 @@
 #include "support/TempDir.h"
 #include "ui/ModalGeneric1Button.h"
 #include "ui/PopupManager.h"
+#include "support/TermsForTests.h"
+#include "platform/ui/LocalizationRuntime.h"
+#include "core/TermTable.h"
 
 namespace ashvale {
 namespace {
@@ -52,6 +55,10 @@ class CoreBundleStagesTest : public testing::Test {
     options.dataDir = m_dataDir;
     m_engine = std::make_unique<platform::Engine>(options);
     ModalGeneric1Button::RegisterTemplate(*m_engine);
+    // The offline dialog's terms, read after the language set-up.
+    ASSERT_TRUE(testing_support::LoadTermsReadingAsTheirKeys(
+        {"Script/Tech_Offline_Error_Title", "Script/Tech_Offline_Error_Body", "Script/UI_Confirm_OK"}));
+    platform::LocalizationRuntime::MarkInitialized();
     Context& context = Context::GetInstance();
     context.CreateContext(AssetBundleUtility::kContext, ForceOverride::Yes);
     (void)context.PutData(AssetBundleUtility::kContext, "endpointurl", m_server.Endpoint(), IfExists::Update);
@@ -70,6 +77,8 @@ class CoreBundleStagesTest : public testing::Test {
     assets_test::AppRun::ResetStatics();
     Context::Destroy();
     m_engine.reset();
+    platform::LocalizationRuntime::Reset();
+    TermTable::Reset();
     std::filesystem::remove_all(m_dataDir);
   }
 
@@ -177,9 +186,9 @@ TEST_F(CoreBundleStagesTest, FailingCoreBundlesGoThroughTheStagesThenWaitForTheP
     EXPECT_TRUE(m_module->IsWaitingForPlayer());
     EXPECT_EQ(m_module->NumRound(), 0);
     ModalGeneric1Button* dialog = OpenDialog();
-    EXPECT_EQ(dialog->definition()->HeaderTerm, "Script/Tech_Offline_Error_Title");
-    EXPECT_EQ(dialog->definition()->BodyTerm, "Script/Tech_Offline_Error_Body");
-    EXPECT_EQ(dialog->definition()->ButtonTerm, "Script/UI_Confirm_OK");
+    EXPECT_EQ(dialog->definition()->HeaderText, "Script/Tech_Offline_Error_Title");
+    EXPECT_EQ(dialog->definition()->BodyText, "Script/Tech_Offline_Error_Body");
+    EXPECT_EQ(dialog->definition()->ConfirmButtonLabel, "Script/UI_Confirm_OK");
   }
   {
     SCOPED_TRACE("the next try waits for the player");

@@ -42,6 +42,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "support/LogCapture.h"
+#include "platform/ui/LocalizationRuntime.h"
 
 namespace ashvale::game_test {
 
@@ -89,6 +90,8 @@ class InputSessionFixture : public ::testing::Test {
   static constexpr int kFinger = 0;
 
   void SetUp() override {
+    // Texts are read once the load's language set-up has marked the localisation runtime ready.
+    platform::LocalizationRuntime::MarkInitialized();
     services = std::make_shared<SessionServices>();
     DrawnObject::SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     savedCounter = DrawnObject::s_guidCounter;
@@ -140,6 +143,7 @@ class InputSessionFixture : public ::testing::Test {
     DeadLevel::ClearDeadLevels();
     DrawnObject::SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     DrawnObject::s_guidCounter = savedCounter;
+    platform::LocalizationRuntime::Reset();
   }
 
   // Builds the content level through the game's level composition (its map, its save when there is

@@ -119,7 +119,7 @@ class LevelFlowFixture : public InputSessionFixture {
     PopupManager* popups = PopupManager::Instance();
     const auto open = popups ? popups->OpenDialogs() : std::vector<IModalDialog*>{};
     if (open.empty()) return "";
-    return dynamic_cast<UGUI_ModalDialog*>(open.back())->Definition()->TemplateName();
+    return dynamic_cast<UGUI_ModalDialog*>(open.back())->Definition()->PrefabName;
   }
   void ConfirmTopDialog() {
     auto* dialog = dynamic_cast<ModalSimpleDialog*>(PopupManager::Instance()->OpenDialogs().back());

@@ -18,7 +18,7 @@
 #include "game/HUD_StarQuestTotal.h"
 #include "game/HUD_StarQuests.h"
 #include "ui/BouncingArrow.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale::game_test {
 namespace {

@@ -47,7 +47,7 @@ int FunnelSteps(const std::string& step) {
 std::string TopDialog() {
   const auto open = ashvale::PopupManager::Instance()->OpenDialogs();
   auto* top = open.empty() ? nullptr : dynamic_cast<ashvale::UGUI_ModalDialog*>(open.back());
-  return top && top->Definition() ? top->Definition()->TemplateName() : std::string();
+  return top && top->Definition() ? top->Definition()->PrefabName : std::string();
 }
 
 TEST(WorldMapHudHost, AWatchedChaliceVideoIsCreditedOnceAndSavedAtOnce) {

@@ -22,6 +22,7 @@
 #include "ui/ModalDialogCounter.h"
 #include "ui/Modal_ForceUpdate.h"
 #include "ui/PopupManager.h"
+#include "platform/ui/LocalizationRuntime.h"
 
 namespace ashvale {
 namespace {
@@ -84,6 +85,8 @@ TEST(ForceUpdateCheckTest, AVersionTextThatIsNotAVersionIsReportedAndSetsNoFlag)
 class ForceUpdateDialogTest : public testing::Test {
  protected:
   void SetUp() override {
+    // Texts are read once the load's language set-up has marked the localisation runtime ready.
+    platform::LocalizationRuntime::MarkInitialized();
     ModalDialogCounter::Reset();
     TermTable::Reset();
     platform::Application::ClearOpenedUrls();
@@ -98,6 +101,7 @@ class ForceUpdateDialogTest : public testing::Test {
     TermTable::Reset();
     ModalDialogCounter::Reset();
     platform::Application::ClearOpenedUrls();
+    platform::LocalizationRuntime::Reset();
   }
 
   static Modal_ForceUpdate* OpenDialog() {

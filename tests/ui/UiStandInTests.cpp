@@ -9,7 +9,7 @@
 #include "platform/ui/ProgressBar.h"
 #include "support/LogCapture.h"
 #include "ui/ModalDialogCounter.h"
-#include "ui/ModalDialogDefinition.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/ModalSimpleDialog.h"
 #include "ui/PopupFactory.h"
 #include "ui/PopupManager.h"
@@ -45,7 +45,7 @@ class UiStandInTest : public testing::Test {
   static std::vector<std::string> Open() {
     std::vector<std::string> names;
     for (IModalDialog* dialog : PopupManager::Instance()->OpenDialogs())
-      names.push_back(dynamic_cast<UGUI_ModalDialog*>(dialog)->Definition()->TemplateName());
+      names.push_back(dynamic_cast<UGUI_ModalDialog*>(dialog)->Definition()->PrefabName);
     return names;
   }
   void CloseTop() { PopupManager::Instance()->OpenDialogs().back()->Close(); }

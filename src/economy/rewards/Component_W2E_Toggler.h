@@ -7,8 +7,8 @@
 #include "net/SystemEventManager.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
-#include "platform/ui/UIStateSwitch.h"
 #include "save/records/SaveData_Currency.h"
+#include "ui/widgets/StateSwitch.h"
 
 namespace ashvale {
 
@@ -26,7 +26,7 @@ class Component_W2E_Toggler final : public platform::Component {
   ~Component_W2E_Toggler() override;
 
   W2EFeature Feature = W2EFeature::Undefined;
-  platform::Handle<platform::UIStateSwitch> StateSwitch;
+  platform::Handle<ashvale::StateSwitch> StateSwitch;
 
   // The game root's manager, set by the screen that shows the offer; none without one (or once it is
   // gone).

@@ -14,7 +14,7 @@
 #include "economy/rewards/W2EManager.h"
 #include "net/Logger.h"
 #include "save/records/SaveData_PlayerData.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {

@@ -9,7 +9,7 @@
 #include "economy/Currencies.h"
 #include "platform/engine/EngineLog.h"
 #include "services/QVAnalyticsHelper.h"
-#include "ui/ModalDialogDefinition.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/PopupManager.h"
 
 namespace ashvale {

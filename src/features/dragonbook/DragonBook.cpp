@@ -6,7 +6,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "features/dragonbook/DragonBookBuilder.h"
 #include "platform/engine/EngineLog.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 

@@ -4,7 +4,8 @@
 #include "features/dragonbook/DragonBookRules.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
+#include "ui/widgets/UIUtils.h"
 
 namespace ashvale {
 namespace {
@@ -115,7 +116,12 @@ void DragonBookItemView::SetTexts(const std::string& name, const std::string& le
 }
 
 void DragonBookItemView::SetName(const std::string& name) {
-  SetText(m_widgets.nameLabel, name.empty() ? ScriptLocalization::Get(DragonBookRules::kNoNameTerm) : name);
+  // The name the player gave is shown as typed.
+  if (name.empty()) {
+    UIUtils::SafeSetText(m_widgets.nameLabel, ScriptLocalization::Get(DragonBookRules::kNoNameTerm));
+  } else {
+    UIUtils::SafeSetLiteralText(m_widgets.nameLabel, name);
+  }
 }
 
 void DragonBookItemView::SetMergeButtonVisibility(bool on) {

@@ -22,10 +22,10 @@
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
 #include "services/QVAnalyticsHelper.h"
-#include "ui/ModalGeneric1ButtonDefinition.h"
-#include "ui/ModalGeneric2ButtonDefinition.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
+#include "ui/dialogs/ModalGeneric2ButtonDefinition.h"
 #include "ui/PopupManager.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {
@@ -140,7 +140,8 @@ std::optional<int> DragonBookRules::ShowMergeConfirmation(const DragonBook& book
   auto dialog = ModalGeneric2ButtonDefinition::Presets::Simple2Button(
       TextFormat::Format(ScriptLocalization::Get(kMergeNTerm), {n}), std::move(body),
       ScriptLocalization::Get("Script/Button_Merge"), ScriptLocalization::Get("Script/Button_Cancel"),
-      std::move(confirmed), nullptr, std::move(closed), true, true, item->prefab, false);
+      std::move(confirmed), nullptr, std::move(closed), true, true,
+      definition != nullptr ? std::shared_ptr<const MatchObjectDefinition>(*definition) : nullptr, false);
   PopupManager::Show(std::move(dialog), PopupAdditionMode::STACK);
   return n;
 }
@@ -214,12 +215,10 @@ void DragonBookRules::ShowInfo(std::uint64_t guid) {
     body = definition.DescriptionShort_Base();
     header = definition.Name();
   }
-  auto dialog = ModalGeneric1ButtonDefinition::Presets::Simple1Button({}, {}, "Script/Button_Okay", true);
-  dialog->HeaderText = header;
-  dialog->BodyText = body;
-  dialog->FocalObjectDefinition = definition.PrefabName;
-  dialog->SpinningRays = false;
-  PopupManager::Show(std::move(dialog), PopupAdditionMode::STACK);
+  PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
+                         std::move(header), std::move(body), ScriptLocalization::Script::Button_Okay(), true,
+                         definition.weak_from_this().lock(), false, nullptr, nullptr),
+                     PopupAdditionMode::STACK);
 }
 
 void DragonBookRules::SendDragonBookEvent(const DragonBook& book) {

@@ -5,7 +5,7 @@
 #include "features/dragonbook/DragonBookItemView.h"
 #include "features/dragonbook/DragonBookTabView.h"
 #include "platform/engine/Engine.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 

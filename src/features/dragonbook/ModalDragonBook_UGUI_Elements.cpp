@@ -4,7 +4,8 @@
 #include "core/TextFormat.h"
 #include "features/dragonbook/DragonBookRules.h"
 #include "platform/engine/Engine.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
+#include "ui/widgets/UIUtils.h"
 
 namespace ashvale {
 namespace {
@@ -272,7 +273,12 @@ void ModalDragonBook_UGUI_Item::OnDataChanged() {
       icon->CreateLayeredObject(data.icon, true, "Screen UI", ScaleOfTemplate, 1, false);
     }
   }
-  SetText(m_widgets.nameLabel, data.name.empty() ? ScriptLocalization::Get(DragonBookRules::kNoNameTerm) : data.name);
+  // The name the player gave is shown as typed.
+  if (data.name.empty()) {
+    UIUtils::SafeSetText(m_widgets.nameLabel, ScriptLocalization::Get(DragonBookRules::kNoNameTerm));
+  } else {
+    UIUtils::SafeSetLiteralText(m_widgets.nameLabel, data.name);
+  }
   SetText(m_widgets.levelLabel, TextFormat::Format(ScriptLocalization::Get(DragonBookRules::kLevelTerm), {data.level}));
   SetText(m_widgets.dragonPowerLabel, std::to_string(data.dragonPower.value_or(0)));
   SetText(m_widgets.mergeButtonLabel, data.mergeButton.value_or(std::string()));

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "game/creatures/Monster.h"
-#include "ui/ModalGeneric1ButtonDefinition.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/PopupManager.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {
@@ -132,8 +132,9 @@ void Modal_SetDragonName::Event_OkayPressed() {
   Monster* dragon = m_currentDragon.Get();
   if (dragon == nullptr || !dragon->Verify()) return;
   if (!IsValidName(InputText)) {
-    PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(kRenameHeaderTerm, k_invalidTextTerm,
-                                                                              "Script/Button_Okay", true),
+    PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
+                           ScriptLocalization::Get(kRenameHeaderTerm), ScriptLocalization::Get(k_invalidTextTerm),
+                           ScriptLocalization::Script::Button_Okay(), true),
                        PopupAdditionMode::STACK);
     return;
   }

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/engine/Object.h"
-#include "ui/ModalDialogDefinition.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
 
 namespace ashvale {
 

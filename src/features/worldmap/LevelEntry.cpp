@@ -20,8 +20,9 @@
 #include "save/facade/QVSaveLoad.h"
 #include "save/sync/IQVSyncManager.h"
 #include "save/sync/QVSyncManager.h"
-#include "ui/ModalGeneric1ButtonDefinition.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/PopupManager.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {
@@ -35,7 +36,9 @@ bool HasProtectedSave(const LevelData& data) { return data.IsEventLevel() || dat
 
 void ShowLevelUpdatedDialog() {
   PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
-                         LevelEntry::kLevelUpdatedTitle, LevelEntry::kLevelUpdatedBody, "Script/Button_Okay", false),
+                         ScriptLocalization::Get(LevelEntry::kLevelUpdatedTitle),
+                         ScriptLocalization::Get(LevelEntry::kLevelUpdatedBody), ScriptLocalization::Script::Button_Okay(),
+                         false),
                      PopupAdditionMode::STACK);
 }
 

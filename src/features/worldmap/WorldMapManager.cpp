@@ -30,9 +30,9 @@
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/Transform.h"
 #include "ui/ModalDialogCounter.h"
-#include "ui/ModalGeneric1ButtonDefinition.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/PopupManager.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {
@@ -307,9 +307,10 @@ void WorldMapManager::OnCampButtonClicked() {
     LevelClicked(*home);
     return;
   }
-  PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button("Script/Dialog_CampButtonFail_Title",
-                                                                           "Script/Dialog_CampButtonFail_Body",
-                                                                           "Script/Button_Okay", false),
+  PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
+                         ScriptLocalization::Get("Script/Dialog_CampButtonFail_Title"),
+                         ScriptLocalization::Get("Script/Dialog_CampButtonFail_Body"),
+                         ScriptLocalization::Script::Button_Okay(), false),
                      PopupAdditionMode::STACK);
 }
 
@@ -400,8 +401,9 @@ void WorldMapManager::TryShowRewardsDialog() {
   }
   std::string body = ScriptLocalization::Get("Script/Level_MultiWinRewardGotten_Body");
   if (const auto at = body.find("{0}"); at != std::string::npos) body.replace(at, 3, name);
-  PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button("Script/Level_MultiWinRewardGotten_Title",
-                                                                           std::move(body), "Script/Button_Awesome", true),
+  PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
+                         ScriptLocalization::Get("Script/Level_MultiWinRewardGotten_Title"), std::move(body),
+                         ScriptLocalization::Script::Button_Awesome(), true),
                      PopupAdditionMode::STACK);
   AudioManager::Play(SoundClipId::SFX_GotLevelProgressReward);
   data->RewardPrefabNameEarned.clear();

@@ -7,6 +7,8 @@
 #include "app/IAdsService.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
+#include "assets/PrefabNames.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/ITimerService.h"
 #include "core/QVTaskExtensions.h"
 #include "economy/Currencies.h"
@@ -24,10 +26,10 @@
 #include "save/facade/QVSaveLoad.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/ICurrencyBar.h"
-#include "ui/ModalDialogDefinition.h"
-#include "ui/ModalGeneric1ButtonDefinition.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/PopupManager.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {
@@ -53,10 +55,10 @@ std::string Replaced(std::string text, const std::string& placeholder, const std
 
 // A one-button notice about the live event: the event title with its name, the body term.
 void ShowEventNotice(const std::string& eventName, const char* bodyTerm) {
-  auto definition = ModalGeneric1ButtonDefinition::Presets::Simple1Button(
-      WorldMap_UIEventHandler::k_eventTitleTerm, bodyTerm, "Script/Button_Okay", true);
-  definition->HeaderText = Replaced(ScriptLocalization::Get(WorldMap_UIEventHandler::k_eventTitleTerm), "{0}", eventName);
-  PopupManager::Show(std::move(definition), PopupAdditionMode::STACK);
+  PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
+                         Replaced(ScriptLocalization::Get(WorldMap_UIEventHandler::k_eventTitleTerm), "{0}", eventName),
+                         ScriptLocalization::Get(bodyTerm), ScriptLocalization::Script::Button_Okay(), true),
+                     PopupAdditionMode::STACK);
 }
 
 void SetAnchors(platform::GameObject& object, platform::UIWidget::EdgeAnchors anchors) {
@@ -264,12 +266,12 @@ void WorldMap_UIEventHandler::Event_StarCountPressed() {
   };
   replace("{0}", LevelDataManager::TotalStarsEarned());
   replace("{1}", LevelDataManager::TotalStarsPossible());
-  auto definition = ModalGeneric1ButtonDefinition::Presets::Simple1Button(k_starsTitleTerm, k_starsBodyTerm,
-                                                                         "Script/Button_Okay", true);
-  definition->BodyText = std::move(body);
-  definition->FocalObjectDefinition = "Tutorial_GoalStar";
-  definition->SpinningRays = true;
-  PopupManager::Show(std::move(definition), PopupAdditionMode::STACK);
+  // The goal star is shown when the object sheet has it.
+  const auto* star = MatchObjectDefinition::Definitions.Find(PrefabNames::kPrefabName_Tutorial_GoalStar);
+  PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
+                         ScriptLocalization::Get(k_starsTitleTerm), std::move(body),
+                         ScriptLocalization::Script::Button_Okay(), true, star ? *star : nullptr, true, nullptr, nullptr),
+                     PopupAdditionMode::STACK);
 }
 
 void WorldMap_UIEventHandler::OnApplicationPause(bool paused) {
@@ -280,7 +282,7 @@ void WorldMap_UIEventHandler::OnApplicationPause(bool paused) {
 void WorldMap_UIEventHandler::WatchRewardedVideoButtonClicked() {
   auto definition = ModalDialogDefinition::Create(k_earnChaliceDialog);
   platform::Handle<WorldMap_UIEventHandler> self(this);
-  definition->ConfirmAction = [self] {
+  definition->ConfirmCallback = [self] {
     if (WorldMap_UIEventHandler* hud = self.Get()) hud->WatchRewardedVideoConfirmed();
   };
   PopupManager::Show(std::move(definition), PopupAdditionMode::STACK);

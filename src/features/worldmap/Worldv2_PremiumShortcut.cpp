@@ -5,7 +5,7 @@
 #include "game/LevelDataManager.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/GameObject.h"
-#include "ui/ModalDialogDefinition.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/PopupManager.h"
 
 namespace ashvale {

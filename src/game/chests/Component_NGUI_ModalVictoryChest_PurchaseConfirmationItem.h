@@ -9,7 +9,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/TextLabel.h"
-#include "ui/ModalDialogDefinition.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/UGUI_ModalDialog.h"
 
 namespace platform {

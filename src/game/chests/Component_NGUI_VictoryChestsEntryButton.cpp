@@ -6,7 +6,7 @@
 #include "game/chests/Component_UGUI_ModalVictoryChestRoom.h"
 #include "game/chests/VictoryChestManager.h"
 #include "platform/engine/Engine.h"
-#include "ui/ModalDialogDefinition.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/PopupManager.h"
 
 namespace ashvale {

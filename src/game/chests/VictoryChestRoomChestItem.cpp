@@ -15,7 +15,7 @@
 #include "economy/rewards/W2EManager.h"
 #include "platform/engine/Engine.h"
 #include "ui/PopupManager.h"
-#include "ui/ScriptLocalization.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/TextLabel.h"
-#include "platform/ui/UIStateSwitch.h"
+#include "ui/widgets/StateSwitch.h"
 
 namespace ashvale {
 namespace {
@@ -40,7 +40,7 @@ bool IsEngineComponent(const platform::Component& component) {
          dynamic_cast<const platform::Camera*>(&component) != nullptr ||
          dynamic_cast<const platform::ProgressBar*>(&component) != nullptr ||
          dynamic_cast<const platform::TextLabel*>(&component) != nullptr ||
-         dynamic_cast<const platform::UIStateSwitch*>(&component) != nullptr;
+         dynamic_cast<const StateSwitch*>(&component) != nullptr;
 }
 
 }  // namespace

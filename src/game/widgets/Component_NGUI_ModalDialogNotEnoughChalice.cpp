@@ -3,13 +3,13 @@
 #include <string>
 
 #include "economy/Currencies.h"
-#include "economy/ModalPurchaseConfirmation.h"
 #include "economy/WalletServices.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "ui/ModalGeneric1ButtonDefinition.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/PopupManager.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 
@@ -82,9 +82,9 @@ void Component_NGUI_ModalDialogNotEnoughChalice::OnRefillChalicesClicked() {
     return;
   }
   PopupManager::Show(
-      ModalGeneric1ButtonDefinition::Presets::Simple1Button(ModalPurchaseConfirmationDefinition::kNoPurchaseTitleTerm,
-                                                            ModalPurchaseConfirmationDefinition::kNoPurchaseBodyTerm,
-                                                            "", true),
+      ModalGeneric1ButtonDefinition::Presets::Simple1Button(
+          ScriptLocalization::Script::Dialog_PurchaseFail_NoPurchaseMode_Title(),
+          ScriptLocalization::Script::Dialog_PurchaseFail_NoPurchaseMode_Body()),
       PopupAdditionMode::STACK);
 }
 

@@ -3,7 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "services/QVAnalyticsHelper.h"
-#include "ui/ModalDialogDefinition.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
 
 namespace ashvale {
 
@@ -15,7 +15,7 @@ void Component_NGUI_ModalEarnChalice::RegisterTemplate(platform::Engine& engine)
 
 void Component_NGUI_ModalEarnChalice::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
   NGUI_ModalDialog::InitFromDefinition(definition);
-  _confirmCallback = definition ? definition->ConfirmAction : nullptr;
+  _confirmCallback = definition ? definition->ConfirmCallback : nullptr;
 }
 
 void Component_NGUI_ModalEarnChalice::Confirm() {

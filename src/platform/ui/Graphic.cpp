@@ -37,9 +37,19 @@ std::unique_ptr<Component> RawImage::CloneComponent() const {
 }
 
 std::string TextLabel::StripRichText(std::string_view text) {
+  static constexpr std::string_view kNoParse = "<noparse>";
+  static constexpr std::string_view kNoParseEnd = "</noparse>";
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.substr(i, kNoParse.size()) == kNoParse) {
+      // Shown as it is up to the closing tag (or the end).
+      const std::size_t begin = i + kNoParse.size();
+      const std::size_t end = std::min(text.find(kNoParseEnd, begin), text.size());
+      out.append(text.substr(begin, end - begin));
+      i = end == text.size() ? end : end + kNoParseEnd.size() - 1;
+      continue;
+    }
     if (text[i] == '<') {
       // A tag is "<" + a letter, '/' or '#' + anything but angle brackets + ">"; other brackets are text.
       const std::size_t close = text.find('>', i + 1);
@@ -100,6 +110,7 @@ std::unique_ptr<Component> TextLabel::CloneComponent() const {
   copy->m_richText = m_richText;
   copy->m_fontSize = m_fontSize;
   copy->m_alignment = m_alignment;
+  copy->m_outlineColor = m_outlineColor;
   return copy;
 }
 

@@ -1,5 +1,9 @@
 #include "platform/ui/LocalizationRuntime.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "platform/engine/Engine.h"
 
 namespace platform {
@@ -29,6 +33,7 @@ void LocalizationRuntime::SetCurrentLanguage(std::string_view languageName, std:
   std::lock_guard lock(state.mutex);
   state.language = languageName;
   state.code = languageCode;
+  state.rightToLeft = IsRightToLeftCode(languageCode);
 }
 
 std::string LocalizationRuntime::CurrentLanguage() {
@@ -44,9 +49,55 @@ std::string LocalizationRuntime::CurrentLanguageCode() {
 }
 
 bool LocalizationRuntime::IsRightToLeft() {
-  const std::string code = CurrentLanguageCode();
-  const std::string_view base = std::string_view(code).substr(0, code.find('-'));
-  return base == "ar" || base == "he" || base == "fa" || base == "ur";
+  State& state = TheState();
+  std::lock_guard lock(state.mutex);
+  return state.rightToLeft;
+}
+
+bool LocalizationRuntime::IsRightToLeftCode(std::string_view languageCode) {
+  static constexpr std::array<std::string_view, 20> kCodes = {
+      "ar",    "ar-AE", "ar-BH", "ar-DZ", "ar-EG", "ar-IQ", "ar-JO", "ar-KW", "ar-LB", "ar-LY",
+      "ar-MA", "ar-OM", "ar-QA", "ar-SA", "ar-SY", "ar-TN", "ar-YE", "he",    "ur",    "ji"};
+  for (std::string_view code : kCodes)
+    if (code == languageCode) return true;
+  return false;
+}
+
+namespace {
+
+// The length of the UTF-8 sequence that starts with the byte, 1 for a byte that starts none.
+std::size_t SequenceLength(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  std::size_t length = 1;
+  if ((lead & 0xE0) == 0xC0) length = 2;
+  else if ((lead & 0xF0) == 0xE0) length = 3;
+  else if ((lead & 0xF8) == 0xF0) length = 4;
+  if (at + length > text.size()) return 1;
+  for (std::size_t i = 1; i < length; ++i)
+    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 1;
+  return length;
+}
+
+}  // namespace
+
+std::string LocalizationRuntime::FixRightToLeft(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t lineStart = 0;
+  while (lineStart <= text.size()) {
+    const std::size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
+    std::vector<std::string_view> units;
+    for (std::size_t at = lineStart; at < lineEnd;) {
+      const std::size_t length = SequenceLength(text, at);
+      units.push_back(text.substr(at, length));
+      at += length;
+    }
+    for (auto unit = units.rbegin(); unit != units.rend(); ++unit) out += *unit;
+    if (lineEnd == text.size()) break;
+    out += '\n';
+    lineStart = lineEnd + 1;
+  }
+  return out;
 }
 
 void LocalizationRuntime::MarkInitialized() {
@@ -66,6 +117,7 @@ void LocalizationRuntime::Reset() {
   std::lock_guard lock(state.mutex);
   state.language.clear();
   state.code.clear();
+  state.rightToLeft = false;
   state.initialized = false;
 }
 

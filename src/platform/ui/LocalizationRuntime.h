@@ -31,8 +31,13 @@ class LocalizationRuntime {
   static void SetCurrentLanguage(std::string_view languageName, std::string_view languageCode);
   static std::string CurrentLanguage();
   static std::string CurrentLanguageCode();
-  // True while the current language code is one written right to left.
+  // True while the current language code is one of the right-to-left codes below; recomputed when
+  // the current language is set.
   static bool IsRightToLeft();
+  static bool IsRightToLeftCode(std::string_view languageCode);
+  // The text in display order for a right-to-left line: the code points of each line in reverse
+  // (digits too; no line breaking). Bytes that are not UTF-8 are kept as single units.
+  static std::string FixRightToLeft(std::string_view text);
 
   static void MarkInitialized();
   static bool IsInitialized();
@@ -44,6 +49,7 @@ class LocalizationRuntime {
     std::mutex mutex;
     std::string language;
     std::string code;
+    bool rightToLeft = false;
     bool initialized = false;
   };
   static State& TheState();

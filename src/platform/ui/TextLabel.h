@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,7 +25,7 @@ enum class TextAlignment {
 
 // The rich-text label of the engine UI (also used as a plain text on objects outside any canvas).
 // Rich text is markup in angle brackets ("<b>", "<color=#ff0000>", "</color>"), shown without its
-// tags. Headless, it keeps its text and counts how often the text was set, so a test can tell a
+// tags; what stands between "<noparse>" and "</noparse>" is shown as it is. Headless, it keeps its text and counts how often the text was set, so a test can tell a
 // label that was left alone from one set to the same text. Its preferred size reckons a character
 // half the font size wide and a line 1.2 font sizes high.
 class TextLabel final : public Graphic {
@@ -48,6 +50,9 @@ class TextLabel final : public Graphic {
   void SetFontSize(float size) { m_fontSize = size > 0.0f ? size : m_fontSize; }
   TextAlignment alignment() const { return m_alignment; }
   void SetAlignment(TextAlignment alignment) { m_alignment = alignment; }
+  // The outline's colour in 8 bits per channel, red first.
+  const std::array<std::uint8_t, 4>& outlineColor() const { return m_outlineColor; }
+  void SetOutlineColor(const std::array<std::uint8_t, 4>& color) { m_outlineColor = color; }
 
   float PreferredWidth() const override;
   float PreferredHeight() const override;
@@ -60,6 +65,7 @@ class TextLabel final : public Graphic {
   bool m_richText = true;
   float m_fontSize = 36.0f;
   TextAlignment m_alignment = TextAlignment::TopLeft;
+  std::array<std::uint8_t, 4> m_outlineColor{0, 0, 0, 255};
 };
 
 }  // namespace platform

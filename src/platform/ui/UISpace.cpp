@@ -240,6 +240,10 @@ Rect UISpace::ScreenArea(const Engine& engine) {
   return {0.0f, 0.0f, static_cast<float>(std::max(1, app.screenWidth)), static_cast<float>(std::max(1, app.screenHeight))};
 }
 
+Rect UISpace::SafeArea(const Engine& engine) { return s_safeArea ? *s_safeArea : ScreenArea(engine); }
+
+void UISpace::SetSafeArea(std::optional<Rect> area) { s_safeArea = area; }
+
 std::vector<Canvas*> UISpace::RootCanvases(const Engine& engine) {
   // Asked on every raycast: the canvases of the last search are kept while nothing new can be found.
   thread_local FoundComponents<Canvas> canvases;

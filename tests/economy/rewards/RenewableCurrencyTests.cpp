@@ -304,7 +304,7 @@ TEST_F(RenewableCurrencyTest, TheRefillDialogOffersWhatIsPossible) {
   EXPECT_EQ(popupModes[0], PopupAdditionMode::STACK);
   auto* definition = dynamic_cast<Component_UGUI_ModalDialogW2EOrPurchase::ModalDefinition*>(popups[0].get());
   ASSERT_NE(definition, nullptr);
-  EXPECT_EQ(definition->TemplateName(), "ModalW2EOrPurchase");
+  EXPECT_EQ(definition->PrefabName, "ModalW2EOrPurchase");
   EXPECT_FALSE(definition->ObscureScreen);
   EXPECT_FALSE(definition->W2EEnabled);
   EXPECT_TRUE(definition->PurchaseEnabled);

@@ -48,7 +48,13 @@ class W2EScreenTest : public RewardsFixture {
     auto* toggler = object->AddComponent<Component_W2E_Toggler>();
     toggler->Manager = [this] { return &w2e; };
     toggler->Feature = feature;
-    toggler->StateSwitch = object->AddComponent<platform::UIStateSwitch>();
+    // The two looks, each one object.
+    auto* looks = object->AddComponent<StateSwitch>();
+    looks->States = {StateSwitch::StateContainer{Component_W2E_Toggler::kAvailable,
+                                                 {platform::Handle<platform::GameObject>(engine->CreateGameObject("Video"))}},
+                     StateSwitch::StateContainer{Component_W2E_Toggler::kUnavailable,
+                                                 {platform::Handle<platform::GameObject>(engine->CreateGameObject("Plain"))}}};
+    toggler->StateSwitch = looks;
     return toggler;
   }
 
@@ -71,13 +77,13 @@ TEST_F(W2EScreenTest, TheToggleShowsTheOfferByPriceAndReportsItOncePerTurnToAvai
   Component_W2E_Toggler* toggler = Toggler(Feature::QuestSkip);
   int price = 11;
   toggler->Init([&price] { return price; }, true);
-  EXPECT_EQ(toggler->StateSwitch->state(), "Unavailable");
+  EXPECT_EQ(toggler->StateSwitch->State(), "Unavailable");
   EXPECT_TRUE(VisibleReports().empty());
 
   price = 10;
   bus.RaiseEvent(SystemEventType::OnW2EStateChanged);
   DeliverEvents();
-  EXPECT_EQ(toggler->StateSwitch->state(), "Available");
+  EXPECT_EQ(toggler->StateSwitch->State(), "Available");
   EXPECT_EQ(VisibleReports(), (std::vector<std::string>{"quest_skip"}));
 
   // Still available: no second report; a new Init starts from not available and reports again.
@@ -90,21 +96,22 @@ TEST_F(W2EScreenTest, TheToggleShowsTheOfferByPriceAndReportsItOncePerTurnToAvai
   // Without a price function the price is 0, under any gem cap.
   Component_W2E_Toggler* plain = Toggler(Feature::QuestSkip);
   plain->Init(nullptr, false);
-  EXPECT_EQ(plain->StateSwitch->state(), "Available");
+  EXPECT_EQ(plain->StateSwitch->State(), "Available");
   EXPECT_EQ(VisibleReports().size(), 2u);  // not asked to report
 }
 
 TEST_F(W2EScreenTest, TheToggleRendersOnlyForItsOwnPlaceAndStopsListeningWhenDestroyed) {
   Component_W2E_Toggler* toggler = Toggler(Feature::QuestSkip);
   toggler->Init(nullptr, false);
-  const int switches = toggler->StateSwitch->switches();
+  // Set to a look of its own: a render would put it back to "Available".
+  toggler->StateSwitch->SetState("Marker");
   bus.RaiseEvent(SystemEventType::OnW2EFeatureStateChanged, BoxedValue::Box(Feature::ChestRoom));
   DeliverEvents();
-  EXPECT_EQ(toggler->StateSwitch->switches(), switches);
+  EXPECT_EQ(toggler->StateSwitch->State(), "Marker");
   inCamp = false;  // quest skip is off away from the camp
   bus.RaiseEvent(SystemEventType::OnW2EFeatureStateChanged, BoxedValue::Box(Feature::QuestSkip));
   DeliverEvents();
-  EXPECT_EQ(toggler->StateSwitch->state(), "Unavailable");
+  EXPECT_EQ(toggler->StateSwitch->State(), "Unavailable");
 
   const std::size_t listeners = bus.ListenerCount(SystemEventType::OnW2EStateChanged);
   engine->DestroyImmediate(&toggler->gameObject());

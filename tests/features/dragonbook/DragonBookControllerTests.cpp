@@ -41,7 +41,7 @@ TEST_F(DragonBookControllerTest, ThreeAlikeDragonsMergeFromTheBookAndTheSleeperC
   controller.Show();
   ASSERT_EQ(controller.ViewData().activeTab, "Dragon_Crimson") << "the first tab, discovered by its dragons";
   ASSERT_EQ(controller.ViewData().items.size(), 3u);
-  EXPECT_EQ(controller.ViewData().items[0].mergeButton, "Script/MergeN");
+  EXPECT_EQ(controller.ViewData().items[0].mergeButton, "Merge 3");
   EXPECT_TRUE(controller.ViewData().Tab("Dragon_Crimson")->mergeIndicator);
   const auto sent = QVAnalyticsHelper::SentEvents();
   ASSERT_FALSE(sent.empty());
@@ -138,7 +138,7 @@ TEST_F(DragonBookControllerTest, ARenameFromTheBookNamesTheDragonAndItsItem) {
   ASSERT_EQ(open.size(), 1u);
   const auto* invalid = dynamic_cast<ModalGeneric1Button*>(open[0]);
   ASSERT_NE(invalid, nullptr);
-  EXPECT_EQ(invalid->definition()->BodyTerm, "Script/String_Not_Valid");
+  EXPECT_EQ(invalid->definition()->BodyText, "That name cannot be used.");
 
   // A bad word closes the popup and changes nothing.
   Modal_SetDragonName::IsProfane = [](const std::string& name) { return name == "\"Rude\""; };
@@ -186,7 +186,8 @@ TEST_F(DragonBookControllerTest, TheInfoOfAnItemShowsTheDragonsNameLevelPowerAnd
       << info->definition()->BodyText;
   EXPECT_NE(info->definition()->BodyText.find(": [b02e36]" + std::to_string(definition->WorkCapacity) + "[-]"),
             std::string::npos);
-  EXPECT_EQ(info->definition()->FocalObjectDefinition, "Dragon_Crimson_1");
+  ASSERT_NE(info->definition()->FocalObjectDefinition, nullptr);
+  EXPECT_EQ(info->definition()->FocalObjectDefinition->PrefabName, "Dragon_Crimson_1");
   EXPECT_EQ(info->widgets().Header.Get()->text(), "\"Ruby\"");
 }
 

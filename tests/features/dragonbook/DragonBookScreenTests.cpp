@@ -192,7 +192,7 @@ TEST_F(DragonBookScreenTest, CardsShowMergeOrPowerNamesAndRenameByTheirGeneratio
   EXPECT_TRUE(Shown(older->widgets().mergeButton));
   EXPECT_FALSE(Shown(older->widgets().dragonPowerContainer));
   older->SetTexts("", "", 4, "");
-  EXPECT_EQ(older->widgets().nameLabel.Get()->text(), "Script/TapToSetName");
+  EXPECT_EQ(older->widgets().nameLabel.Get()->text(), "Tap to name");
   for (const RarityID rarity : {RarityID::Common, RarityID::Rare, RarityID::Premium, RarityID::Event}) {
     older->SetRarityFrame(rarity);
     EXPECT_EQ(Shown(older->widgets().frameSilver), rarity == RarityID::Rare);
@@ -216,9 +216,14 @@ TEST_F(DragonBookScreenTest, CardsShowMergeOrPowerNamesAndRenameByTheirGeneratio
   EXPECT_TRUE(Shown(w.renameContainer));
   EXPECT_TRUE(Shown(w.levelContainer));
   EXPECT_EQ(w.mergeButtonLabel.Get()->text(), "Merge 3");
-  EXPECT_EQ(w.nameLabel.Get()->text(), "Script/TapToSetName");
+  EXPECT_EQ(w.nameLabel.Get()->text(), "Tap to name");
   data->SetName("\"Ember\"");
   EXPECT_EQ(w.nameLabel.Get()->text(), "\"Ember\"");
+  // A name the player typed with markup in it shows as typed on both cards.
+  data->SetName("<b>[ff0000]Ember");
+  EXPECT_EQ(w.nameLabel.Get()->GetParsedText(), "<b>[ff0000]Ember");
+  older->SetTexts("<i>Ash</i>", "", 4, "");
+  EXPECT_EQ(older->widgets().nameLabel.Get()->GetParsedText(), "<i>Ash</i>");
 }
 
 TEST_F(DragonBookScreenTest, AnOlderCardShowsItsIconOnlyInsideTheCamerasHorizontalExtent) {
@@ -286,8 +291,9 @@ TEST_F(DragonBookScreenTest, TheOlderBookConfirmsAMergeWithTwoButtonsAndMergesFr
   card->OnMerge();
   auto* confirm = Open<ModalGeneric2Button>();
   ASSERT_NE(confirm, nullptr);
-  EXPECT_EQ(confirm->definition()->GreenButtonText, "Script/Button_Merge");
-  EXPECT_EQ(confirm->definition()->FocalObjectDefinition, "Dragon_Crimson_1");
+  EXPECT_EQ(confirm->definition()->ConfirmButtonLabel, "Merge");
+  ASSERT_NE(confirm->definition()->FocalObjectDefinition, nullptr);
+  EXPECT_EQ(confirm->definition()->FocalObjectDefinition->PrefabName, "Dragon_Crimson_1");
   EXPECT_TRUE(confirm->definition()->CloseWithExternalTap);
   confirm->PressRed();
   Frames(1);
@@ -419,7 +425,7 @@ TEST_F(DragonBookScreenTest, TheButtonOpensTheScreenTheExperimentNamesAtEachTap)
   ASSERT_NE(newer, nullptr);
   EXPECT_EQ(Open<DragonBookView>(), nullptr);
   EXPECT_EQ(newer->widgets().tabQVScrollView.Get()->Elements().size(), GameData::breeds.size());
-  EXPECT_NE(newer->widgets().dragonPowerLabel.Get()->text().find("Script/TotalDragonPower: "), std::string::npos);
+  EXPECT_NE(newer->widgets().dragonPowerLabel.Get()->text().find("Dragon power: "), std::string::npos);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST_F(WorldMapExtras, TheGemShortcutShowsFromThirtyLevelStarsAndOpensTheGemShop
     shortcut->On_GameObject_Tapped();
     const auto open = PopupManager::Instance()->OpenDialogs();
     ASSERT_FALSE(open.empty());
-    EXPECT_EQ(dynamic_cast<UGUI_ModalDialog*>(open.back())->Definition()->TemplateName(),
+    EXPECT_EQ(dynamic_cast<UGUI_ModalDialog*>(open.back())->Definition()->PrefabName,
               Currencies::k_premiumShopDialog);
   }
   LevelDataManager::TotalLevelStarsEarned = 0;
@@ -101,7 +101,9 @@ TEST_F(WorldMapExtras, TheStarCounterShowsTheStarsEarnedOutOfTheStarsThereAre) {
   const std::string earned = std::to_string(LevelDataManager::TotalStarsEarned());
   EXPECT_EQ(notice->widgets().Body->text(),
             earned + " of " + std::to_string(LevelDataManager::TotalStarsPossible()) + " stars, " + earned + " earned");
-  EXPECT_EQ(notice->definition()->FocalObjectDefinition, "Tutorial_GoalStar");
+  // The goal star's template, with rays; the sample objects hold no goal star to draw.
+  EXPECT_EQ(notice->definition()->PrefabName, ModalGeneric1ButtonDefinition::kFocalObjectPrefabName);
+  EXPECT_TRUE(notice->definition()->ShowRaysForFocalObject);
   LevelDataManager::TotalLevelStarsEarned = 0;
   TermTable::Reset();
 }

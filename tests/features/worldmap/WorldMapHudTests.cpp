@@ -81,7 +81,7 @@ class WorldMapHud : public WorldMapFixture {
   static std::string TopDialog() {
     const auto open = PopupManager::Instance()->OpenDialogs();
     auto* top = open.empty() ? nullptr : dynamic_cast<UGUI_ModalDialog*>(open.back());
-    return top && top->Definition() ? top->Definition()->TemplateName() : std::string();
+    return top && top->Definition() ? top->Definition()->PrefabName : std::string();
   }
 
   WorldMap_UIEventHandler& Hud() {
@@ -109,7 +109,8 @@ class WorldMapHud : public WorldMapFixture {
 };
 
 TEST_F(WorldMapHud, TheEventButtonFollowsTheEventsStateAndTheClocksTrust) {
-  ASSERT_TRUE(TermTable::LoadFromJson(R"({"languages":["en"],"terms":{"Script/Event_Title":{"en":"The {0} event"}}})",
+  ASSERT_TRUE(TermTable::LoadFromJson(R"({"languages":["en"],"terms":{"Script/Event_Title":{"en":"The {0} event"},
+      "Script/Event_Event_Over_Popup_Desc":{"en":"It is over"},"Script/Event_Offline_Popup_Desc":{"en":"Offline"}}})",
                                       "test"));
   WorldMap_UIEventHandler& hud = Hud();
   // There is no timer service here, so the server time is never trusted: a camp event (or one
@@ -135,12 +136,12 @@ TEST_F(WorldMapHud, TheEventButtonFollowsTheEventsStateAndTheClocksTrust) {
       {"live, the client too old", camp(LiveEventState::Live), true, {"Bloom:click", "Bloom:client_needs_update"},
        {{"teaser", PopupAdditionMode::STACK}}, "", true, false},
       {"finished", camp(LiveEventState::Finished), false, {"Bloom:click", "Bloom:over"}, {},
-       ModalGeneric1ButtonDefinition::kTemplateName, true, false},
+       ModalGeneric1ButtonDefinition::kPrefabName, true, false},
       {"pending", camp(LiveEventState::Pending), false, {"Bloom:click"}, {}, "", true, false},
       {"without a level", LiveEventInfo{"e2", "Gust", "", LiveEventState::Live, "", ""}, false, {"Gust:click"},
        {{"live", PopupAdditionMode::STACK}}, "", true, true},
       {"a level's event, offline", LiveEventInfo{"e3", "Harvest", "Level_Event_Harvest_1", LiveEventState::Live, "", ""},
-       false, {"Harvest:offline"}, {}, ModalGeneric1ButtonDefinition::kTemplateName, false, false},
+       false, {"Harvest:offline"}, {}, ModalGeneric1ButtonDefinition::kPrefabName, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,9 +160,7 @@ TEST_F(WorldMapHud, TheEventButtonFollowsTheEventsStateAndTheClocksTrust) {
       auto* notice = dynamic_cast<ModalGeneric1Button*>(PopupManager::Instance()->OpenDialogs().back());
       ASSERT_NE(notice, nullptr);
       EXPECT_EQ(notice->definition()->HeaderText, "The " + c.event->EventName + " event");
-      EXPECT_EQ(notice->definition()->BodyTerm, c.event->State == LiveEventState::Finished
-                                                    ? WorldMap_UIEventHandler::k_eventOverTerm
-                                                    : WorldMap_UIEventHandler::k_eventOfflineTerm);
+      EXPECT_EQ(notice->definition()->BodyText, c.event->State == LiveEventState::Finished ? "It is over" : "Offline");
     }
     EXPECT_EQ(uiEvents, c.ui ? std::vector<std::string>{"world_map/event_info"} : std::vector<std::string>{});
     EXPECT_EQ(Game::TriggeredEventEntryPopup, c.entryPopup);

@@ -35,6 +35,7 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "ui/ModalDialogCounter.h"
+#include "platform/ui/LocalizationRuntime.h"
 
 namespace ashvale::worldmap_test {
 
@@ -48,6 +49,8 @@ class WorldMapFixture : public ::testing::Test {
   ~WorldMapFixture() override { std::filesystem::remove_all(dir); }
 
   void SetUp() override {
+    // Texts are read once the load's language set-up has marked the localisation runtime ready.
+    platform::LocalizationRuntime::MarkInitialized();
     AshvaleAppConfig::InitApplicationSettings();
     QVSaveLoad::Reset();
     engine.resources().SetRoot(ASHVALE_CONTENT_DIR);
@@ -105,6 +108,7 @@ class WorldMapFixture : public ::testing::Test {
     QVSyncManager::ResetInstance();
     ErrorReporting::ResetBackend();
     ModalDialogCounter::Reset();
+    platform::LocalizationRuntime::Reset();
   }
 
   void Frames(int count) { engine.RunFrames(count, kFrame); }

@@ -23,6 +23,7 @@
 #include "game/chests/VictoryChestManager.h"
 #include "platform/engine/Engine.h"
 #include "save/facade/SaveSet.h"
+#include "platform/ui/LocalizationRuntime.h"
 
 namespace ashvale::chests_test {
 
@@ -73,6 +74,8 @@ class ChestFixture : public rewards_test::RewardsFixture {
   static constexpr std::int64_t kClockStart = 1'772'323'200;
 
   void SetUp() override {
+    // Texts are read once the load's language set-up has marked the localisation runtime ready.
+    platform::LocalizationRuntime::MarkInitialized();
     RewardsFixture::SetUp();
     engine = std::make_unique<platform::Engine>();
     WalletServices wallet = Currencies::Services();
@@ -124,6 +127,7 @@ class ChestFixture : public rewards_test::RewardsFixture {
     engine.reset();
     TermTable::Reset();
     RewardsFixture::TearDown();
+    platform::LocalizationRuntime::Reset();
   }
 
   // A chest template: its unlock seconds and gem price; creatable as a board object.

@@ -20,9 +20,11 @@
 #include "platform/engine/GameObject.h"
 #include "support/LogCapture.h"
 #include "ui/ModalDialogCounter.h"
-#include "ui/ModalDialogDefinition.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/ModalGeneric1Button.h"
 #include "ui/PopupManager.h"
+#include "support/TermsForTests.h"
+#include "core/TermTable.h"
 
 namespace ashvale {
 namespace {
@@ -31,6 +33,9 @@ class CurrencyWidgetTest : public wallet_test::WalletFixture {
  protected:
   void SetUp() override {
     WalletFixture::SetUp();
+    ASSERT_TRUE(testing_support::LoadTermsReadingAsTheirKeys({"Script/Dialog_PurchaseFail_NoPurchaseMode_Title",
+                                                              "Script/Dialog_PurchaseFail_NoPurchaseMode_Body",
+                                                              "Script/Button_Okay"}));
     ModalDialogCounter::Reset();
     engine = std::make_unique<platform::Engine>();
     ModalGeneric1Button::RegisterTemplate(*engine);
@@ -45,6 +50,7 @@ class CurrencyWidgetTest : public wallet_test::WalletFixture {
   }
   void TearDown() override {
     engine.reset();
+    TermTable::Reset();
     ModalDialogCounter::Reset();
     WalletFixture::TearDown();
   }
@@ -232,7 +238,7 @@ TEST_F(CurrencyWidgetTest, RefillInTheNotEnoughChalicesDialogBuysOrOpensTheGemFl
     EXPECT_EQ(Held(CurrencyID::Premium), c.gemsAfter);
     EXPECT_EQ(notEnoughGems, c.gemFlows);
     auto* notice = Top<ModalGeneric1Button>();
-    EXPECT_EQ(notice != nullptr && notice->definition()->HeaderTerm == "Script/Dialog_PurchaseFail_NoPurchaseMode_Title",
+    EXPECT_EQ(notice != nullptr && notice->definition()->HeaderText == "Script/Dialog_PurchaseFail_NoPurchaseMode_Title",
               c.noPurchaseNotice);
   }
 }
@@ -265,7 +271,7 @@ TEST_F(CurrencyWidgetTest, TheEarnChaliceDialogRunsItsCallbackOnlyOnConfirm) {
     SCOPED_TRACE(confirm);
     int started = 0;
     auto definition = ModalDialogDefinition::Create(Component_NGUI_ModalEarnChalice::kTemplateName);
-    definition->ConfirmAction = [&started] { ++started; };
+    definition->ConfirmCallback = [&started] { ++started; };
     PopupManager::Show(definition, PopupAdditionMode::STACK);
     auto* dialog = Top<Component_NGUI_ModalEarnChalice>();
     ASSERT_NE(dialog, nullptr);

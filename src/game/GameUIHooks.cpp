@@ -1,0 +1,30 @@
+#include "game/GameUIHooks.h"
+
+#include <utility>
+
+#include "app/AshvaleAppConfig.h"
+#include "game/CameraManager.h"
+#include "core/TermTable.h"
+#include "game/GamePlace.h"
+#include "ui/hooks/UIGameHooks.h"
+#include "ui/localisation/ScriptLocalization.h"
+
+namespace ashvale {
+
+bool GameUIHooks::CanMakePurchase() { return !AshvaleAppConfig::CHILD_MODE_ON() && !GameRoot::NoPurchaseModeOn; }
+
+void GameUIHooks::Install(const GameRootLink& link) {
+  UIGameHooks hooks;
+  hooks.canMakePurchase = [] { return CanMakePurchase(); };
+  hooks.tutorialOn = [] { return GameRoot::TutorialOn; };
+  hooks.currentLevelId = [link] { return GamePlace(link.Get()).CurrentLevelId(); };
+  hooks.raiseSystemEvent = [link](SystemEventType type, BoxedValue value) {
+    if (GameRoot* game = link.Get()) game->SystemEventManager().RaiseEvent(type, std::move(value));
+  };
+  hooks.gameCamera = [] { return CameraManager::Camera(); };
+  UIGameHooks::Install(std::move(hooks));
+  // The core's time and number texts read their terms through the accessors too.
+  TermTable::SetTranslator([](std::string_view term) { return ScriptLocalization::Get(term); });
+}
+
+}  // namespace ashvale

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "game/GameRoot.h"
+
+namespace ashvale {
+
+// Answers what the UI layers ask of the game: whether purchases are allowed, the tutorial switch,
+// the current level, the game's system events and its camera. Every call goes through a link to
+// the root, so nothing dangles once it is gone.
+class GameUIHooks {
+ public:
+  static void Install(const GameRootLink& root);
+  // False while the application's child mode or the player's no-purchase mode is on.
+  static bool CanMakePurchase();
+};
+
+}  // namespace ashvale

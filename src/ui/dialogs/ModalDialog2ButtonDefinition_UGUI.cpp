@@ -1,0 +1,67 @@
+#include "ui/dialogs/ModalDialog2ButtonDefinition_UGUI.h"
+
+#include <utility>
+
+#include "ui/localisation/ScriptLocalization.h"
+
+namespace ashvale {
+
+ModalDialog2ButtonDefinition_UGUI::ModalDialog2ButtonDefinition_UGUI()
+    : ModalDialog1ButtonDefinition_UGUI(kPrefabName) {}
+
+std::shared_ptr<ModalDialog2ButtonDefinition_UGUI> ModalDialog2ButtonDefinition_UGUI::Create() {
+  return std::make_shared<ModalDialog2ButtonDefinition_UGUI>();
+}
+
+ModalDialog2ButtonDefinition_UGUI& ModalDialog2ButtonDefinition_UGUI::SetDeclineLabel(std::string value) {
+  DeclineButtonLabel = std::move(value);
+  return *this;
+}
+
+ModalDialog2ButtonDefinition_UGUI& ModalDialog2ButtonDefinition_UGUI::SetDeclineCallback(
+    std::function<void()> declineCallback) {
+  DeclineCallback = std::move(declineCallback);
+  return *this;
+}
+
+using PresetsU2 = ModalDialog2ButtonDefinition_UGUI::Presets;
+
+std::shared_ptr<ModalDialogDefinition> PresetsU2::Simple2Button(std::string headerText, std::string bodyText,
+                                                                std::string actionButtonText, bool obscureScreen,
+                                                                std::function<void()> confirmCallback) {
+  auto definition = Create();
+  definition->SetDeclineLabel(ScriptLocalization::Script::Button_Cancel());
+  definition->SetConfirmLabel(std::move(actionButtonText)).SetTexts(std::move(headerText), std::move(bodyText));
+  definition->SetCallbacks(std::move(confirmCallback), nullptr).SetObscureScreen(obscureScreen);
+  return definition;
+}
+
+std::shared_ptr<ModalDialogDefinition> PresetsU2::Simple2Button(
+    std::string headerText, std::string bodyText, std::string greenButtonText, std::string redButtonText,
+    std::function<void()> greenButtonCallback, std::function<void()> redButtonCallback,
+    std::function<void()> closedCallback, bool closeWithExternalTap, bool obscureScreen) {
+  auto definition = Create();
+  definition->SetDeclineLabel(std::move(redButtonText)).SetDeclineCallback(std::move(redButtonCallback));
+  definition->SetConfirmLabel(std::move(greenButtonText)).SetTexts(std::move(headerText), std::move(bodyText));
+  definition->SetCallbacks(std::move(greenButtonCallback), std::move(closedCallback))
+      .SetObscureScreen(obscureScreen)
+      .SetExternalTapClose(closeWithExternalTap);
+  return definition;
+}
+
+std::shared_ptr<ModalDialogDefinition> PresetsU2::Simple2Button(
+    std::string headerText, std::string bodyText, std::string greenButtonText, std::string redButtonText,
+    std::function<void()> greenButtonCallback, std::function<void()> redButtonCallback,
+    std::function<void()> closedCallback, bool closeWithExternalTap, bool obscureScreen,
+    std::shared_ptr<const MatchObjectDefinition> focalObject, bool showSpinningRaysForFocalObject, bool hasShadow) {
+  auto definition = Simple2Button(std::move(headerText), std::move(bodyText), std::move(greenButtonText),
+                                  std::move(redButtonText), std::move(greenButtonCallback),
+                                  std::move(redButtonCallback), std::move(closedCallback), closeWithExternalTap,
+                                  obscureScreen);
+  static_cast<ModalDialog2ButtonDefinition_UGUI&>(*definition)
+      .SetFocalObject(std::move(focalObject), showSpinningRaysForFocalObject)
+      .SetShadow(hasShadow);
+  return definition;
+}
+
+}  // namespace ashvale

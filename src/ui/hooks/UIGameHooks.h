@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "core/BoxedValue.h"
+#include "core/SystemEventType.h"
+
+namespace platform {
+class Camera;
+}
+
+namespace ashvale {
+
+// What the UI layers ask of the game above them: whether purchases are allowed, the tutorial switch,
+// the current level, the game's system events and its camera. The game root installs them when it
+// is created; until then (and in tests that install none) purchases are allowed, tutorials are on,
+// there is no level and no camera, and events go nowhere. Main thread only.
+struct UIGameHooks {
+  // False while purchases are barred (child mode of the application configuration, no-purchase mode).
+  std::function<bool()> canMakePurchase;
+  // The settings' tutorial switch.
+  std::function<bool()> tutorialOn;
+  // The id of the level being played; empty on the world map and in other scenes.
+  std::function<std::string()> currentLevelId;
+  // Queues a system event on the game's deferred queue.
+  std::function<void(SystemEventType, BoxedValue)> raiseSystemEvent;
+  // The active game camera, none without one.
+  std::function<platform::Camera*()> gameCamera;
+
+  static const UIGameHooks& Current();
+  static void Install(UIGameHooks hooks);
+  static void Reset();
+
+  bool CanMakePurchase() const { return !canMakePurchase || canMakePurchase(); }
+  bool TutorialOn() const { return !tutorialOn || tutorialOn(); }
+  std::string CurrentLevelId() const { return currentLevelId ? currentLevelId() : std::string(); }
+  void RaiseSystemEvent(SystemEventType type, BoxedValue value = {}) const {
+    if (raiseSystemEvent) raiseSystemEvent(type, std::move(value));
+  }
+  platform::Camera* GameCamera() const { return gameCamera ? gameCamera() : nullptr; }
+};
+
+}  // namespace ashvale
