@@ -48,9 +48,9 @@
 #include "board/Board.h"
 #include "game/MasterObjectMover.h"
 #include "game/WindLoot.h"
-#include "game/GameUIHooks.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/EventSystem.h"
+#include "ui/hooks/UIGameHooks.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -151,7 +151,8 @@ void GameBoardHooks::InstallAlarmClockHooks(const GameRootLink& root) {
 
 void GameBoardHooks::InstallWalletServices(const GameRootLink& root) {
   WalletServices wallet;
-  wallet.canMakePurchase = [] { return GameUIHooks::CanMakePurchase(); };
+  // The one purchase switch, which the game installs with the UI hooks.
+  wallet.canMakePurchase = [] { return UIGameHooks::Current().CanMakePurchase(); };
   wallet.raiseSystemEvent = [root](SystemEventType type, BoxedValue data) {
     if (GameRoot* game = root.Get()) game->SystemEventManager().RaiseEvent(type, std::move(data));
   };
