@@ -164,7 +164,7 @@ void BM_PlainCellWriteNearFullBoard(benchmark::State& state) {
       state.ResumeTiming();
     }
     ashvale::DrawnObject* made = ashvale::DrawnObject::Create(*scene.board, "Shrub", ashvale::ItemSource::Untracked);
-    made->OccupyMetaCell(ashvale::MetaCell(scene.side - 1, 0, 1, 1));
+    made->OccupyMetaCell(ashvale::MetaCell(*scene.board, scene.side - 1, 0, 1, 1));
     benchmark::DoNotOptimize(made);
     made->DestroyDrawnObject_Immediate(ashvale::DeathReasonID::None);
   }
