@@ -108,6 +108,12 @@ int RunHost(const HostOptions& options) {
     return 1;
   }
 
+  std::string problem;
+  if (!ashvale::QVServices::SetGameServerUrl(options.gameServer, &problem)) {
+    platform::EngineLog::LogError("Host: --game-server " + options.gameServer + " cannot be used: " + problem);
+    return 1;
+  }
+
   platform::EngineOptions engineOptions;
   engineOptions.dataDir = options.dataDir;
   engineOptions.contentDir = options.contentDir;
@@ -124,7 +130,8 @@ int RunHost(const HostOptions& options) {
   RegisterScenes(engine, options);
   engine.LoadScene(kFirstScene);
   platform::EngineLog::Log("Host: data " + options.dataDir.string() + ", content " + options.contentDir.string() +
-                           (options.seed ? ", seed " + std::to_string(*options.seed) : std::string()));
+                           (options.seed ? ", seed " + std::to_string(*options.seed) : std::string()) +
+                           (options.gameServer.empty() ? std::string() : ", game server " + options.gameServer));
 
   std::optional<platform::TouchScriptPlayer> touches;
   if (!options.touchScript.empty()) {
