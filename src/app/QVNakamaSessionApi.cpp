@@ -54,6 +54,8 @@ std::optional<QVNakamaSessionApi::ServerProfile> QVNakamaSessionApi::ParseServer
     return fail("the game-server URL must start with http:// or https://");
   }
   if (rest.ends_with('/')) rest.remove_suffix(1);
+  if (rest.find_first_of("/?#@") != std::string_view::npos)
+    return fail("the game-server URL must be a scheme, a host name and a port, with no user, path or anything else");
   std::string_view host = rest;
   if (const std::size_t colon = rest.find(':'); colon != std::string_view::npos) {
     host = rest.substr(0, colon);
@@ -67,7 +69,7 @@ std::optional<QVNakamaSessionApi::ServerProfile> QVNakamaSessionApi::ParseServer
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
   };
   if (host.empty() || !std::all_of(host.begin(), host.end(), hostChar))
-    return fail("the game-server URL must be a scheme, a host name and a port, with no path or anything else");
+    return fail("the game-server URL has no valid host name");
   profile.host = std::string(host);
   if (!profile.isSecure && !platform::nakama::Client::IsLoopbackHost(profile.host))
     return fail("plain http is allowed only to this machine; use https for " + profile.host);
