@@ -35,7 +35,7 @@ platform::Preferences* Preferences() {
 }  // namespace
 
 std::optional<QVNakamaSessionApi::ServerProfile> QVNakamaSessionApi::ParseServerUrl(std::string_view url,
-                                                                                 std::string* problem) {
+                                                                                    std::string* problem) {
   const auto fail = [problem](const std::string& why) -> std::optional<ServerProfile> {
     if (problem) *problem = why;
     return std::nullopt;
@@ -60,7 +60,8 @@ std::optional<QVNakamaSessionApi::ServerProfile> QVNakamaSessionApi::ParseServer
   if (const std::size_t colon = rest.find(':'); colon != std::string_view::npos) {
     host = rest.substr(0, colon);
     const std::string_view port = rest.substr(colon + 1);
-    if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (port.empty() || port.size() > 5 ||
+        !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
       return fail("the game-server URL has no valid port");
     profile.port = std::stoi(std::string(port));
     if (profile.port < 1 || profile.port > 65535) return fail("the game-server URL has no valid port");

@@ -110,7 +110,8 @@ int RunHost(const HostOptions& options) {
 
   std::string problem;
   if (!ashvale::QVServices::SetGameServerUrl(options.gameServer, &problem)) {
-    platform::EngineLog::LogError("Host: --game-server " + options.gameServer + " cannot be used: " + problem);
+    // The URL itself is not repeated: what is refused may carry user info.
+    platform::EngineLog::LogError("Host: the --game-server URL cannot be used: " + problem);
     return 1;
   }
 

@@ -40,9 +40,10 @@ class GameServerHost : public ::testing::Test {
   // One start of the program against the test's server, as its own process, in real time: the
   // sign-in starts with the services, after the first scene's 3 s, and has the rest of the 6 s.
   int RunProgram(const std::filesystem::path& logFile) {
-    const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 360 --data-dir '" + m_data.string() +
-                                "' --content '" + ASHVALE_CONTENT_DIR + "' --game-server http://127.0.0.1:" +
-                                std::to_string(server.Port()) + " > '" + logFile.string() + "' 2>&1";
+    const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 360 --data-dir '" +
+                                m_data.string() + "' --content '" + ASHVALE_CONTENT_DIR +
+                                "' --game-server http://127.0.0.1:" + std::to_string(server.Port()) + " > '" +
+                                logFile.string() + "' 2>&1";
     return std::system(command.c_str());
   }
 
@@ -111,6 +112,7 @@ TEST(GameServerOption, AnUnusableUrlEndsTheRunWithTheReason) {
       {"http://game.example.org:7350", "plain http is allowed only to this machine"},
       {"127.0.0.1:7350", "must start with http:// or https://"},
       {"http://127.0.0.1:7350/v2", "no user, path or anything else"},
+      {"https://player:secret@game.example.org", "no user, path or anything else"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
@@ -125,9 +127,10 @@ TEST(GameServerOption, AnUnusableUrlEndsTheRunWithTheReason) {
     options.gameServer = c.url;
     EXPECT_EQ(ashvale::host::RunHost(options), 1);
     ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_NE(log.Errors().front().find(std::string("--game-server ") + c.url + " cannot be used"), std::string::npos);
+    EXPECT_NE(log.Errors().front().find("the --game-server URL cannot be used"), std::string::npos);
     EXPECT_NE(log.Errors().front().find(c.reason), std::string::npos) << log.Errors().front();
     EXPECT_FALSE(log.Contains("stopped after"));
+    EXPECT_FALSE(log.Contains("secret"));
     std::filesystem::remove_all(dir);
   }
 }
