@@ -1,5 +1,6 @@
 #include "app/QVNakamaSessionApi.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <utility>
@@ -32,6 +33,49 @@ platform::Preferences* Preferences() {
 }
 
 }  // namespace
+
+std::optional<QVNakamaSessionApi::ServerProfile> QVNakamaSessionApi::ParseServerUrl(std::string_view url,
+                                                                                    std::string* problem) {
+  const auto fail = [problem](const std::string& why) -> std::optional<ServerProfile> {
+    if (problem) *problem = why;
+    return std::nullopt;
+  };
+  ServerProfile profile;
+  std::string_view rest;
+  if (url.starts_with("https://")) {
+    profile.isSecure = true;
+    profile.port = 443;
+    rest = url.substr(8);
+  } else if (url.starts_with("http://")) {
+    profile.isSecure = false;
+    profile.port = 80;
+    rest = url.substr(7);
+  } else {
+    return fail("the game-server URL must start with http:// or https://");
+  }
+  if (rest.ends_with('/')) rest.remove_suffix(1);
+  if (rest.find_first_of("/?#@") != std::string_view::npos)
+    return fail("the game-server URL must be a scheme, a host name and a port, with no user, path or anything else");
+  std::string_view host = rest;
+  if (const std::size_t colon = rest.find(':'); colon != std::string_view::npos) {
+    host = rest.substr(0, colon);
+    const std::string_view port = rest.substr(colon + 1);
+    if (port.empty() || port.size() > 5 ||
+        !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return fail("the game-server URL has no valid port");
+    profile.port = std::stoi(std::string(port));
+    if (profile.port < 1 || profile.port > 65535) return fail("the game-server URL has no valid port");
+  }
+  const auto hostChar = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+  };
+  if (host.empty() || !std::all_of(host.begin(), host.end(), hostChar))
+    return fail("the game-server URL has no valid host name");
+  profile.host = std::string(host);
+  if (!profile.isSecure && !platform::nakama::Client::IsLoopbackHost(profile.host))
+    return fail("plain http is allowed only to this machine; use https for " + profile.host);
+  return profile;
+}
 
 QVNakamaSessionApi::QVNakamaSessionApi(ServerProfile profile)
     : m_profile(std::move(profile)),

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/EventHandlerList.h"
 #include "app/RpcResponse.h"
@@ -38,6 +39,12 @@ class QVNakamaSessionApi : public std::enable_shared_from_this<QVNakamaSessionAp
   using RecordSink = std::function<void(const std::string& line)>;
 
   static constexpr const char* KEY_SESSION_AUTH_TOKEN = "__nakama_session_token";
+
+  // The profile of a server URL, "http://127.0.0.1:7350" or "https://host[:port]" (ports 80 and 443
+  // by default), its server key empty. None, with the reason, for anything else: other schemes,
+  // user info, a path, query or fragment, a bad port, and plain http to a host that is not this
+  // machine.
+  static std::optional<ServerProfile> ParseServerUrl(std::string_view url, std::string* problem = nullptr);
 
   explicit QVNakamaSessionApi(ServerProfile profile);
   QVNakamaSessionApi(const QVNakamaSessionApi&) = delete;

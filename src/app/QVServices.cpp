@@ -120,8 +120,25 @@ void QVServices::LoadServerProfile(const SettingsFile* settings) {
     return *value;
   };
   profile.serverKey = read(kServerKeySetting, "server key");
-  profile.host = read(kServerHostSetting, "host");
+  if (s_gameServer) {
+    profile.host = s_gameServer->host;
+    profile.port = s_gameServer->port;
+    profile.isSecure = s_gameServer->isSecure;
+  } else {
+    profile.host = read(kServerHostSetting, "host");
+  }
   s_defaultServerProfile = std::move(profile);
+}
+
+bool QVServices::SetGameServerUrl(const std::string& url, std::string* problem) {
+  if (url.empty()) {
+    s_gameServer.reset();
+    return true;
+  }
+  std::optional<QVNakamaSessionApi::ServerProfile> profile = QVNakamaSessionApi::ParseServerUrl(url, problem);
+  if (!profile) return false;
+  s_gameServer = std::move(profile);
+  return true;
 }
 
 void QVServices::OnCoreAppInitCompleted() {
@@ -257,6 +274,7 @@ void QVServices::Reset() {
   QVApp::RemoveOnInitCompleted(QVApp::InitCompletedHandler::FromFunction(&QVServices::OnCoreAppInitCompleted));
   QVApp::Reset();
   s_defaultServerProfile = {};
+  s_gameServer.reset();
   s_initCallback = nullptr;
   s_nakamaSession.reset();
   s_gameServices.reset();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/ContextInitializer.h"
@@ -84,6 +85,13 @@ class QVServices {
   static bool isReady() { return s_isReady; }
 
   static QVNakamaSessionApi::ServerProfile GetDefaultServerProfile() { return s_defaultServerProfile; }
+  // The game server the host names by its URL (QVNakamaSessionApi::ParseServerUrl): its host, port
+  // and scheme replace the settings' ones when the services start; the server key stays the
+  // settings' own. An empty URL: the settings' profile, and no sign-in when the services start.
+  // False, with the reason, for a URL that is not one; nothing changes then.
+  static bool SetGameServerUrl(const std::string& url, std::string* problem = nullptr);
+  // True when the host named a game server: the friend service signs in when it starts.
+  static bool HasGameServer() { return s_gameServer.has_value(); }
   // The one game-server session object, created by the completion callback.
   static const std::shared_ptr<QVNakamaSessionApi>& nakamaSession() { return s_nakamaSession; }
   static void SetNakamaSession(std::shared_ptr<QVNakamaSessionApi> session) { s_nakamaSession = std::move(session); }
@@ -172,6 +180,7 @@ class QVServices {
   static void OnCoreAppInitCompleted();
 
   static inline QVNakamaSessionApi::ServerProfile s_defaultServerProfile;
+  static inline std::optional<QVNakamaSessionApi::ServerProfile> s_gameServer;
   static inline ConfigurationFunction s_initCallback;
   static inline std::shared_ptr<QVNakamaSessionApi> s_nakamaSession;
   static inline std::shared_ptr<GameServiceRegistrar> s_gameServices;

@@ -151,6 +151,10 @@ void GameServices::SetPushExternalUserId(const std::string& userId) {
   QVServices::GetPushNotificationService<MockPushNotificationService>().SetExternalUserId(userId, {}, [] {});
 }
 
+void GameServices::LinkNakamaId(const QVNakamaSessionApi& session) {
+  IdLinkEvent::LinkNakama(session.account() ? session.account()->user.Id : std::string());
+}
+
 std::shared_ptr<IGameBackendService> GameServices::CreateGameBackendService() {
   return std::make_shared<GameBackendService>();
 }

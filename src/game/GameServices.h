@@ -37,6 +37,8 @@ class GameServices final : public GameServiceRegistrar {
   // the den service and the attribution SDK).
   void OnServicesReady(const std::string& userId) override;
   void SetPushExternalUserId(const std::string& userId) override;
+  // The game-server user id of the session's account to the id-link analytics.
+  void LinkNakamaId(const QVNakamaSessionApi& session) override;
   std::shared_ptr<IGameBackendService> CreateGameBackendService() override;
 
  private:

@@ -108,6 +108,13 @@ int RunHost(const HostOptions& options) {
     return 1;
   }
 
+  std::string problem;
+  if (!ashvale::QVServices::SetGameServerUrl(options.gameServer, &problem)) {
+    // The URL itself is not repeated: what is refused may carry user info.
+    platform::EngineLog::LogError("Host: the --game-server URL cannot be used: " + problem);
+    return 1;
+  }
+
   platform::EngineOptions engineOptions;
   engineOptions.dataDir = options.dataDir;
   engineOptions.contentDir = options.contentDir;
@@ -124,7 +131,8 @@ int RunHost(const HostOptions& options) {
   RegisterScenes(engine, options);
   engine.LoadScene(kFirstScene);
   platform::EngineLog::Log("Host: data " + options.dataDir.string() + ", content " + options.contentDir.string() +
-                           (options.seed ? ", seed " + std::to_string(*options.seed) : std::string()));
+                           (options.seed ? ", seed " + std::to_string(*options.seed) : std::string()) +
+                           (options.gameServer.empty() ? std::string() : ", game server " + options.gameServer));
 
   std::optional<platform::TouchScriptPlayer> touches;
   if (!options.touchScript.empty()) {

@@ -38,6 +38,9 @@ struct HostOptions {
   // Auto-play: on the world map the highest unlocked level is entered as a player enters it (its
   // panel, then play, through level entry), and every level played is played by the auto-play.
   bool autoPlay = false;
+  // The game server's URL ("http://127.0.0.1:7350"): the services reach it instead of the settings'
+  // host, and the friend service signs in when it starts. Empty: the settings' host, no sign-in.
+  std::string gameServer;
   // Called before every frame with the frame's number (a test steps the running game with it).
   std::function<void(int frame)> beforeFrame;
 };

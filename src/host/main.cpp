@@ -35,6 +35,9 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingFile);
   cli.add_flag("--auto-play", options.autoPlay,
                "Play by itself: enter the highest unlocked level from the world map and auto-merge in every level");
+  cli.add_option("--game-server", options.gameServer,
+                 "URL of the game server (http only to this machine), e.g. http://127.0.0.1:7350; the friend "
+                 "service signs in to it at start");
   cli.add_flag("--self-test", selfTest, "Run the sync-object self-test, print its lines and exit (0: all passed)");
   CLI11_PARSE(cli, argc, argv);
 

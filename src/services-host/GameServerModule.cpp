@@ -774,7 +774,7 @@ void GameServerModule::OnClosed(const std::shared_ptr<WebSocketPeer>& peer) {
 }
 
 void GameServerModule::Save() const {
-  if (m_options.stateFile.empty()) return;
+  if (m_options.stateFile.empty() || !m_stateProblem.empty()) return;
   Json accounts = Json::array();
   for (const auto& [id, account] : m_accounts) {
     accounts.push_back({{"id", account.id},
@@ -815,13 +815,27 @@ void GameServerModule::Save() const {
 
 void GameServerModule::Load() {
   if (m_options.stateFile.empty()) return;
+  std::error_code ec;
+  if (!std::filesystem::exists(m_options.stateFile, ec)) return;
   std::ifstream in(m_options.stateFile, std::ios::binary);
-  if (!in) return;
+  if (!in) {
+    m_stateProblem = "the state file " + m_options.stateFile.string() + " cannot be opened";
+    return;
+  }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const Json state = Json::parse(text, nullptr, false);
-  if (!state.is_object()) return;
+  if (!state.is_object()) {
+    m_stateProblem = "the state file " + m_options.stateFile.string() + " is not a JSON object";
+    return;
+  }
+  // Read into fresh containers first, so a damaged file leaves nothing half read.
+  std::string signingKey = m_signingKey;
+  std::map<std::string, Account> accounts;
+  std::map<std::pair<std::string, std::string>, int> edges;
+  std::vector<StoredNotification> notifications;
+  std::uint64_t nextSeq = 1;
   try {
-    if (const std::string key = JsonText(state, "signing_key"); !key.empty()) m_signingKey = key;
+    if (const std::string key = JsonText(state, "signing_key"); !key.empty()) signingKey = key;
     for (const Json& item : state.value("accounts", Json::array())) {
       Account account;
       account.id = JsonText(item, "id");
@@ -832,10 +846,10 @@ void GameServerModule::Load() {
       account.facebookId = JsonText(item, "facebook_id");
       account.nimbrelId = JsonText(item, "nimbrel_id");
       account.createTime = JsonText(item, "create_time");
-      if (!account.id.empty()) m_accounts[account.id] = account;
+      if (!account.id.empty()) accounts[account.id] = account;
     }
     for (const Json& edge : state.value("edges", Json::array())) {
-      m_edges[{edge.at(0).get<std::string>(), edge.at(1).get<std::string>()}] = edge.at(2).get<int>();
+      edges[{edge.at(0).get<std::string>(), edge.at(1).get<std::string>()}] = edge.at(2).get<int>();
     }
     for (const Json& item : state.value("notifications", Json::array())) {
       StoredNotification n;
@@ -847,12 +861,18 @@ void GameServerModule::Load() {
       n.body.code = item.value("code", 0);
       n.body.senderId = JsonText(item, "sender");
       n.createTime = JsonText(item, "create_time");
-      m_notifications.push_back(std::move(n));
+      notifications.push_back(std::move(n));
     }
-    m_nextSeq = state.value("next_seq", std::uint64_t{1});
-  } catch (const std::exception&) {
-    // A damaged state file leaves what was read; the next change rewrites it whole.
+    nextSeq = state.value("next_seq", std::uint64_t{1});
+  } catch (const std::exception& error) {
+    m_stateProblem = "the state file " + m_options.stateFile.string() + " is damaged: " + error.what();
+    return;
   }
+  m_signingKey = std::move(signingKey);
+  m_accounts = std::move(accounts);
+  m_edges = std::move(edges);
+  m_notifications = std::move(notifications);
+  m_nextSeq = nextSeq;
 }
 
 }  // namespace loopback

@@ -103,6 +103,9 @@ class GameServerModule final : public WebSocketHandler {
   std::string NimbrelIdOf(const std::string& userId) const;
 
   RequestRecord& Record() { return m_record; }
+  // Why the state file could not be read at construction (it is there but damaged); empty when it
+  // was read or there was none. A module with a damaged state never writes over it.
+  const std::string& StateProblem() const { return m_stateProblem; }
 
   // WebSocketHandler
   std::optional<HttpResponse> Check(const HttpRequest& handshake) override;
@@ -151,6 +154,7 @@ class GameServerModule final : public WebSocketHandler {
   void Load();
 
   Options m_options;
+  std::string m_stateProblem;
   LoopbackServer m_server;
   RequestRecord m_record;
 

@@ -9,6 +9,11 @@ class IdLinkEvent {
  public:
   // The device's unique identifier, sent at every start; an empty id sends nothing.
   static void LinkDeviceId(const std::string& deviceId);
+  // The game-server user id, sent once per new id: the last one linked is kept in the engine
+  // preferences ("__id_link_nakama"); an empty id sends nothing.
+  static void LinkNakama(const std::string& nakamaId);
+
+  static constexpr const char* KEY_NAKAMA = "__id_link_nakama";
 };
 
 }  // namespace ashvale

@@ -286,5 +286,50 @@ TEST_F(SessionApiTest, FacebookLinkNeedsAnAccountAndTheUnlinkReadsStatusZero) {
   EXPECT_FALSE(session->session());
 }
 
+TEST(ServerUrl, ReadsSchemeHostAndPortAndRefusesEverythingElse) {
+  struct Case {
+    const char* url;
+    bool ok;
+    const char* host;
+    int port;
+    bool secure;
+  };
+  const std::vector<Case> cases = {
+      {"http://127.0.0.1:7350", true, "127.0.0.1", 7350, false},
+      {"http://localhost:7350/", true, "localhost", 7350, false},
+      {"http://127.0.0.1", true, "127.0.0.1", 80, false},
+      {"https://game.example.org", true, "game.example.org", 443, true},
+      {"https://game.example.org:8443", true, "game.example.org", 8443, true},
+      // Plain http leaves this machine only over https.
+      {"http://game.example.org:7350", false, "", 0, false},
+      {"http://127.0.0.1.example.org:7350", false, "", 0, false},
+      {"ftp://127.0.0.1:7350", false, "", 0, false},
+      {"127.0.0.1:7350", false, "", 0, false},
+      {"http://", false, "", 0, false},
+      {"http://127.0.0.1:", false, "", 0, false},
+      {"http://127.0.0.1:0", false, "", 0, false},
+      {"http://127.0.0.1:65536", false, "", 0, false},
+      {"http://127.0.0.1:-1", false, "", 0, false},
+      {"http://127.0.0.1:7350/v2", false, "", 0, false},
+      {"http://127.0.0.1:7350?x=1", false, "", 0, false},
+      {"http://user@127.0.0.1:7350", false, "", 0, false},
+      {"https://[::1]:7350", false, "", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    std::string problem;
+    const std::optional<QVNakamaSessionApi::ServerProfile> profile = QVNakamaSessionApi::ParseServerUrl(c.url, &problem);
+    ASSERT_EQ(profile.has_value(), c.ok) << problem;
+    if (!c.ok) {
+      EXPECT_FALSE(problem.empty());
+      continue;
+    }
+    EXPECT_EQ(profile->host, c.host);
+    EXPECT_EQ(profile->port, c.port);
+    EXPECT_EQ(profile->isSecure, c.secure);
+    EXPECT_TRUE(profile->serverKey.empty());
+  }
+}
+
 }  // namespace
 }  // namespace ashvale

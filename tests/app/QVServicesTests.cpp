@@ -226,6 +226,28 @@ TEST_F(QVServicesTest, TheServerProfileComesFromTheSettings) {
   EXPECT_TRUE(profile.isSecure);
 }
 
+TEST_F(QVServicesTest, AGameServerNamedByTheHostReplacesTheSettingsAddressAndKeepsTheirKey) {
+  EXPECT_FALSE(QVServices::HasGameServer());
+  std::string problem;
+  ASSERT_TRUE(QVServices::SetGameServerUrl("http://127.0.0.1:7350", &problem)) << problem;
+  EXPECT_TRUE(QVServices::HasGameServer());
+  // A URL that is not one changes nothing.
+  EXPECT_FALSE(QVServices::SetGameServerUrl("ftp://127.0.0.1:1", &problem));
+  EXPECT_FALSE(problem.empty());
+  LogCapture capture;
+  ASSERT_TRUE(Boot());
+  const QVNakamaSessionApi::ServerProfile profile = QVServices::GetDefaultServerProfile();
+  EXPECT_EQ(profile.serverKey, "QbTrWmXkPzHsDuGn");
+  EXPECT_EQ(profile.host, "127.0.0.1");
+  EXPECT_EQ(profile.port, 7350);
+  EXPECT_FALSE(profile.isSecure);
+  EXPECT_EQ(QVServices::nakamaSession()->client().BaseUrl(), "http://127.0.0.1:7350");
+  EXPECT_TRUE(capture.Contains("[Nakama] Connect to server: 127.0.0.1"));
+  // An empty URL goes back to the settings' address.
+  ASSERT_TRUE(QVServices::SetGameServerUrl(""));
+  EXPECT_FALSE(QVServices::HasGameServer());
+}
+
 TEST_F(QVServicesTest, AMissingServerSettingIsReportedByItsPathNeverByValue) {
   const std::filesystem::path file = testing_support::UniqueTempPath("ashvale-settings-without-nakama.json");
   std::ifstream in(kSettings);

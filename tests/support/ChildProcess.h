@@ -66,9 +66,18 @@ class ChildProcess {
   }
 
   // SIGKILL, then waits for the child; its exit status (-1 when it was not running).
-  int Kill() {
+  int Kill() { return Signal(SIGKILL); }
+
+  // Sends the signal, then waits for the child; its wait status (-1 when it was not running).
+  int Signal(int signal) {
     if (m_pid <= 0) return -1;
-    ::kill(m_pid, SIGKILL);
+    ::kill(m_pid, signal);
+    return Wait();
+  }
+
+  // Waits for the child to end by itself; its wait status (-1 when it was not running).
+  int Wait() {
+    if (m_pid <= 0) return -1;
     int status = 0;
     ::waitpid(m_pid, &status, 0);
     m_pid = -1;

@@ -1,0 +1,111 @@
+// `ashvale-services`: the loopback services in one process, each module on a port of its own, on
+// this machine's loopback address only. It prints the address of each module once it listens
+// ("game-server http://127.0.0.1:PORT"), keeps their state in the state folder, and runs until it
+// gets SIGINT or SIGTERM.
+#include <CLI/CLI.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "GameServerModule.h"
+
+namespace {
+
+std::atomic<bool> s_stop{false};
+
+void OnSignal(int) {
+  s_stop = true;
+}
+
+constexpr const char* kAddress = "127.0.0.1";
+constexpr const char* kServerKeyPointer = "/nakama/serverKey";
+
+// The game server's key from a settings file (the game's own, so both sides present the same key).
+bool ReadServerKey(const std::filesystem::path& settingsFile, std::string& key, std::string& problem) {
+  std::ifstream in(settingsFile, std::ios::binary);
+  if (!in) {
+    problem = "the settings file " + settingsFile.string() + " cannot be read";
+    return false;
+  }
+  const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+  const nlohmann::json::json_pointer pointer(kServerKeyPointer);
+  if (!settings.is_object() || !settings.contains(pointer) || !settings.at(pointer).is_string() ||
+      settings.at(pointer).get<std::string>().empty()) {
+    problem = std::string("the settings file ") + settingsFile.string() + " has no text at " + kServerKeyPointer;
+    return false;
+  }
+  key = settings.at(pointer).get<std::string>();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"ashvale-services: the loopback services the game talks to"};
+  std::string stateDir;
+  int gameServerPort = 0;
+  std::string serverKey;
+  std::string settingsFile;
+  cli.add_option("--state-dir", stateDir, "Folder of the services' state and request records")->required();
+  cli.add_option("--game-server-port", gameServerPort, "Port of the game server (0: any free port)")
+      ->check(CLI::Range(0, 65535));
+  auto* keyOption = cli.add_option("--server-key", serverKey, "Key the game server expects from its clients");
+  cli.add_option("--settings", settingsFile, "Read the game server's key from this settings file of the game")
+      ->check(CLI::ExistingFile)
+      ->excludes(keyOption);
+  CLI11_PARSE(cli, argc, argv);
+
+  if (!settingsFile.empty()) {
+    std::string problem;
+    if (!ReadServerKey(settingsFile, serverKey, problem)) {
+      std::cerr << "ashvale-services: " << problem << "\n";
+      return 1;
+    }
+  }
+  if (serverKey.empty()) {
+    std::cerr << "ashvale-services: give the game server's key with --server-key or --settings\n";
+    return 1;
+  }
+
+  std::error_code ec;
+  std::filesystem::create_directories(stateDir, ec);
+  if (ec) {
+    std::cerr << "ashvale-services: cannot create the state folder " << stateDir << ": " << ec.message() << "\n";
+    return 1;
+  }
+  const std::filesystem::path state(stateDir);
+
+  loopback::GameServerModule::Options options;
+  options.serverKey = serverKey;
+  options.stateFile = state / "game-server.json";
+  loopback::GameServerModule gameServer(options);
+  if (!gameServer.StateProblem().empty()) {
+    // Left as it is for whoever looks at it; a fresh state would lose the accounts it holds.
+    std::cerr << "ashvale-services: " << gameServer.StateProblem() << "; move it away to start afresh\n";
+    return 1;
+  }
+  gameServer.Record().SetLogFile((state / "game-server-requests.log").string());
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  std::string error;
+  if (!gameServer.Start(kAddress, gameServerPort, &error)) {
+    std::cerr << "ashvale-services: the game server cannot listen on " << kAddress << ":" << gameServerPort << ": "
+              << error << "\n";
+    return 1;
+  }
+  std::cout << "game-server http://" << kAddress << ":" << gameServer.Port() << std::endl;
+
+  while (!s_stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  gameServer.Stop();
+  std::cout << "stopped" << std::endl;
+  return 0;
+}

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "GameServerModule.h"
+#include "app/QVNakamaSessionApi.h"
+#include "host/Host.h"
+#include "platform/engine/ApplicationInfo.h"
+#include "services/IdLinkEvent.h"
+#include "support/FileText.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using loopback::GameServerModule;
+using loopback::RequestRecord;
+
+// The game's own server key, so the loopback server takes the game's sign-in.
+std::string ServerKeyOfTheContent() {
+  std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "settings.json");
+  return nlohmann::json::parse(in).at("nakama").at("serverKey").get<std::string>();
+}
+
+std::string StoredPreference(const std::filesystem::path& data, const std::string& key) {
+  const nlohmann::json stored = nlohmann::json::parse(testing_support::ReadFileText(data / "preferences.json"));
+  return stored.contains(key) ? stored[key].value("v", "") : "";
+}
+
+class GameServerHost : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(server.Start("127.0.0.1", 0)); }
+  ~GameServerHost() override { std::filesystem::remove_all(m_dir); }
+
+  // One start of the program against the test's server, as its own process, in real time: the
+  // sign-in starts with the services, after the first scene's 3 s, and has the rest of the 6 s.
+  int RunProgram(const std::filesystem::path& logFile) {
+    const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 360 --data-dir '" +
+                                m_data.string() + "' --content '" + ASHVALE_CONTENT_DIR +
+                                "' --game-server http://127.0.0.1:" + std::to_string(server.Port()) + " > '" +
+                                logFile.string() + "' 2>&1";
+    return std::system(command.c_str());
+  }
+
+  int Count(const std::string& path) { return server.Record().Count(path); }
+
+  const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-host-game-server");
+  const std::filesystem::path m_data = m_dir / "data";
+  GameServerModule server{GameServerModule::Options{ServerKeyOfTheContent(), {}, 7200}};
+};
+
+TEST_F(GameServerHost, TheFirstStartSignsTheDeviceInAndTheSecondRestoresItsTokenWithNoSecretInAnyLine) {
+  const std::string deviceId = platform::ApplicationInfo{}.deviceUniqueIdentifier;
+  std::filesystem::create_directories(m_dir);
+
+  ASSERT_EQ(RunProgram(m_dir / "first.log"), 0);
+  const std::string userId = server.UserIdOfDevice(deviceId);
+  ASSERT_FALSE(userId.empty()) << testing_support::ReadFileText(m_dir / "first.log");
+  EXPECT_EQ(Count("/v2/account/authenticate/device"), 1);
+  EXPECT_EQ(Count("/v2/account"), 1);
+  EXPECT_EQ(server.Record().Count("/v2/rpc/set_nimbrel_id", "set_nimbrel_id"), 1);
+  EXPECT_FALSE(server.NimbrelIdOf(userId).empty());
+  // The token is kept for the next start, and the account's id is linked once.
+  const std::string token = StoredPreference(m_data, ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN);
+  ASSERT_FALSE(token.empty());
+  EXPECT_EQ(StoredPreference(m_data, ashvale::IdLinkEvent::KEY_NAKAMA), userId);
+
+  ASSERT_EQ(RunProgram(m_dir / "second.log"), 0);
+  // The second start signs in with the stored token: no device authentication, the same user.
+  EXPECT_EQ(Count("/v2/account/authenticate/device"), 1);
+  ASSERT_EQ(Count("/v2/account"), 2);
+  std::vector<loopback::RecordedRequest> fetches;
+  for (const auto& entry : server.Record().Entries()) {
+    if (entry.path == "/v2/account") fetches.push_back(entry);
+  }
+  EXPECT_EQ(fetches.back().status, 200);
+  EXPECT_EQ(fetches.back().userId, userId);
+  EXPECT_EQ(fetches.back().tokenHash, loopback::SecretHash(token));
+  EXPECT_EQ(StoredPreference(m_data, ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN), token);
+
+  // Neither the token (nor any of its three parts) nor the device id is in a log or record line.
+  std::vector<std::string> secrets{deviceId, token};
+  for (std::size_t start = 0, dot; start <= token.size(); start = dot + 1) {
+    dot = token.find('.', start);
+    if (dot == std::string::npos) dot = token.size();
+    secrets.push_back(token.substr(start, dot - start));
+  }
+  for (const char* log : {"first.log", "second.log"}) {
+    const std::string text = testing_support::ReadFileText(m_dir / log);
+    EXPECT_NE(text.find("[Nakama] Connect to server: 127.0.0.1"), std::string::npos) << log;
+    EXPECT_EQ(text.find("[Error]"), std::string::npos) << log << "\n" << text;
+    for (const std::string& secret : secrets) EXPECT_EQ(text.find(secret), std::string::npos) << log;
+  }
+  for (const auto& entry : server.Record().Entries()) {
+    const std::string line = RequestRecord::Line(entry);
+    for (const std::string& secret : secrets) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+  }
+}
+
+// A game-server URL the host cannot use ends the run before anything starts, with the reason.
+TEST(GameServerOption, AnUnusableUrlEndsTheRunWithTheReason) {
+  struct Case {
+    const char* url;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"http://game.example.org:7350", "plain http is allowed only to this machine"},
+      {"127.0.0.1:7350", "must start with http:// or https://"},
+      {"http://127.0.0.1:7350/v2", "no user, path or anything else"},
+      {"https://player:secret@game.example.org", "no user, path or anything else"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-host-game-server-url");
+    testing_support::LogCapture log;
+    ashvale::host::HostOptions options;
+    options.frames = 5;
+    options.dt = 1.0 / 60.0;
+    options.dataDir = dir;
+    options.contentDir = ASHVALE_CONTENT_DIR;
+    options.echoLog = false;
+    options.gameServer = c.url;
+    EXPECT_EQ(ashvale::host::RunHost(options), 1);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors().front().find("the --game-server URL cannot be used"), std::string::npos);
+    EXPECT_NE(log.Errors().front().find(c.reason), std::string::npos) << log.Errors().front();
+    EXPECT_FALSE(log.Contains("stopped after"));
+    EXPECT_FALSE(log.Contains("secret"));
+    std::filesystem::remove_all(dir);
+  }
+}
+
+}  // namespace

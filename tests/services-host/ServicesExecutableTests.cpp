@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/ChildProcess.h"
+#include "support/FileText.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr const char* kKey = "ServicesTestKey1";
+constexpr const char* kDeviceId = "services-test-device-0001";
+
+// `ashvale-services` on a state folder, with its output read until it says where it listens.
+class Services {
+ public:
+  explicit Services(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), ASHVALE_SERVICES_EXECUTABLE);
+    m_process = std::make_unique<testing_support::ChildProcess>(arguments);
+    m_process->ReadLinesUntil(Clock::now() + std::chrono::seconds(20), [this](const std::string& line) {
+      m_output += line + "\n";
+      const std::string prefix = "game-server ";
+      if (line.starts_with(prefix)) m_url = line.substr(prefix.size());
+      return !m_url.empty();
+    });
+  }
+
+  const std::string& Url() const { return m_url; }
+  const std::string& Output() const { return m_output; }
+  testing_support::ChildProcess& Process() { return *m_process; }
+
+  // Reads the rest of the output until the process ends (or 20 s pass).
+  void ReadToEnd() {
+    m_process->ReadLinesUntil(Clock::now() + std::chrono::seconds(20), [this](const std::string& line) {
+      m_output += line + "\n";
+      return false;
+    });
+  }
+
+ private:
+  std::unique_ptr<testing_support::ChildProcess> m_process;
+  std::string m_url;
+  std::string m_output;
+};
+
+struct Authenticated {
+  int status = 0;
+  nlohmann::json body;
+};
+
+Authenticated AuthenticateDevice(const std::string& url, const std::string& deviceId) {
+  httplib::Client client(url);
+  client.set_basic_auth(kKey, "");
+  const nlohmann::json request{{"id", deviceId}};
+  const httplib::Result result =
+      client.Post("/v2/account/authenticate/device?create=true", request.dump(), "application/json");
+  if (!result) return {};
+  return {result->status, nlohmann::json::parse(result->body, nullptr, false)};
+}
+
+int GetAccount(const std::string& url, const std::string& token) {
+  httplib::Client client(url);
+  client.set_bearer_token_auth(token);
+  const httplib::Result result = client.Get("/v2/account");
+  return result ? result->status : 0;
+}
+
+std::string UserIdOf(const std::string& url, const std::string& token) {
+  httplib::Client client(url);
+  client.set_bearer_token_auth(token);
+  const httplib::Result result = client.Get("/v2/account");
+  if (!result || result->status != 200) return {};
+  const nlohmann::json account = nlohmann::json::parse(result->body, nullptr, false);
+  return account.is_object() ? account["user"].value("id", "") : "";
+}
+
+class ServicesExecutable : public ::testing::Test {
+ protected:
+  ~ServicesExecutable() override { std::filesystem::remove_all(m_dir); }
+
+  const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-services");
+  const std::filesystem::path m_state = m_dir / "state";
+};
+
+TEST_F(ServicesExecutable, ListensOnTheLoopbackKeepsItsStateAcrossARestartAndStopsOnASignal) {
+  std::string token;
+  std::string userId;
+  {
+    Services services({"--state-dir", m_state.string(), "--server-key", kKey});
+    ASSERT_TRUE(services.Url().starts_with("http://127.0.0.1:")) << services.Output();
+    const Authenticated first = AuthenticateDevice(services.Url(), kDeviceId);
+    ASSERT_EQ(first.status, 200);
+    EXPECT_TRUE(first.body.value("created", false));
+    token = first.body.value("token", "");
+    userId = UserIdOf(services.Url(), token);
+    ASSERT_FALSE(userId.empty());
+    // A wrong server key is refused.
+    httplib::Client wrongKey(services.Url());
+    wrongKey.set_basic_auth("NotTheKey", "");
+    const httplib::Result refused =
+        wrongKey.Post("/v2/account/authenticate/device", nlohmann::json{{"id", kDeviceId}}.dump(), "application/json");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 401);
+
+    const int status = services.Process().Signal(SIGTERM);
+    services.ReadToEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << services.Output();
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(services.Output().find("stopped"), std::string::npos);
+  }
+
+  // The second start on the same folder knows the account and still takes the token it issued.
+  Services again({"--state-dir", m_state.string(), "--server-key", kKey});
+  ASSERT_FALSE(again.Url().empty()) << again.Output();
+  EXPECT_EQ(GetAccount(again.Url(), token), 200);
+  const Authenticated second = AuthenticateDevice(again.Url(), kDeviceId);
+  ASSERT_EQ(second.status, 200);
+  EXPECT_FALSE(second.body.value("created", true));
+  EXPECT_EQ(UserIdOf(again.Url(), second.body.value("token", "")), userId);
+  EXPECT_EQ(WEXITSTATUS(again.Process().Signal(SIGINT)), 0);
+
+  // Every request is on record, with no token and no device id in the clear; the state file keeps
+  // no device id either.
+  const std::string record = testing_support::ReadFileText(m_state / "game-server-requests.log");
+  EXPECT_NE(record.find("/v2/account/authenticate/device 200"), std::string::npos) << record;
+  EXPECT_NE(record.find("/v2/account/authenticate/device 401"), std::string::npos) << record;
+  EXPECT_EQ(record.find(token), std::string::npos);
+  EXPECT_EQ(record.find(kDeviceId), std::string::npos);
+  const std::string state = testing_support::ReadFileText(m_state / "game-server.json");
+  EXPECT_NE(state.find(userId), std::string::npos);
+  EXPECT_EQ(state.find(kDeviceId), std::string::npos);
+}
+
+TEST_F(ServicesExecutable, ReadsTheServerKeyFromTheGamesSettings) {
+  std::filesystem::create_directories(m_dir);
+  const std::filesystem::path settings = m_dir / "settings.json";
+  std::ofstream(settings) << nlohmann::json{{"nakama", {{"serverKey", kKey}, {"host", "example.invalid"}}}}.dump();
+  Services services({"--state-dir", m_state.string(), "--settings", settings.string()});
+  ASSERT_FALSE(services.Url().empty()) << services.Output();
+  EXPECT_EQ(AuthenticateDevice(services.Url(), kDeviceId).status, 200);
+}
+
+// Each of these ends at once with exit code 1 and a line that says why, and leaves a state file
+// that is there as it was.
+TEST_F(ServicesExecutable, RefusesToStartWithoutAKeyOrOnADamagedState) {
+  struct Case {
+    const char* name;
+    std::string settingsText;  // empty: no settings file
+    bool giveKey;
+    std::string stateText;  // empty: no state file
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"no key", "", false, "", "give the game server's key"},
+      {"settings without a key", R"({"nakama":{"host":"x"}})", false, "", "has no text at /nakama/serverKey"},
+      {"settings that are not JSON", "{nakama", false, "", "has no text at /nakama/serverKey"},
+      {"state that is not JSON", "", true, "{\"accounts\": [", "is not a JSON object"},
+      {"state of the wrong shape", "", true, R"({"accounts":[{"id":"u1","devices":[7]}]})", "is damaged"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(m_dir);
+    std::filesystem::create_directories(m_state);
+    std::vector<std::string> arguments{"--state-dir", m_state.string()};
+    if (c.giveKey) arguments.insert(arguments.end(), {"--server-key", kKey});
+    if (!c.settingsText.empty()) {
+      std::ofstream(m_dir / "settings.json") << c.settingsText;
+      arguments.insert(arguments.end(), {"--settings", (m_dir / "settings.json").string()});
+    }
+    if (!c.stateText.empty()) std::ofstream(m_state / "game-server.json") << c.stateText;
+
+    Services services(arguments);
+    EXPECT_TRUE(services.Url().empty());
+    const int status = services.Process().Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(services.Output().find(c.says), std::string::npos) << services.Output();
+    if (!c.stateText.empty()) EXPECT_EQ(testing_support::ReadFileText(m_state / "game-server.json"), c.stateText);
+  }
+}
+
+}  // namespace
