@@ -1064,6 +1064,15 @@ class DrawnObject : public platform::Component {
 
  private:
   friend class Cell;
+  friend class ObjectHitPoints;
+  friend class ObjectCreatureUse;
+  friend class ObjectCarry;
+  friend class ObjectCreation;
+  friend class ObjectSave;
+  friend class ObjectTaps;
+  friend class ObjectDragAndDrop;
+  friend class MergeResolution;
+  friend class MatchDetection;
   // The cells whose occupant this object is (Cell::SetOccupant); each is told to let go when the
   // object is destroyed.
   std::vector<Cell*> m_cellsHoldingThis;
