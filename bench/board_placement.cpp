@@ -11,6 +11,7 @@
 #include "BenchRatio.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "board/MapData.h"
@@ -164,7 +165,7 @@ void BM_PlainCellWriteNearFullBoard(benchmark::State& state) {
       state.ResumeTiming();
     }
     ashvale::DrawnObject* made = ashvale::DrawnObject::Create(*scene.board, "Shrub", ashvale::ItemSource::Untracked);
-    made->OccupyMetaCell(ashvale::MetaCell(scene.side - 1, 0, 1, 1));
+    made->OccupyMetaCell(ashvale::MetaCell(*scene.board, scene.side - 1, 0, 1, 1));
     benchmark::DoNotOptimize(made);
     made->DestroyDrawnObject_Immediate(ashvale::DeathReasonID::None);
   }

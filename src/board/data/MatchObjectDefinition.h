@@ -314,6 +314,10 @@ class MatchObjectDefinition : public std::enable_shared_from_this<MatchObjectDef
   std::optional<std::vector<std::string>> GetMatchOutputList() const;
   float GetStrength() const { return Strength; }
   bool HasCategory(CategoryID category) const;
+  // Egg chests and nest vaults: chests opened with gems.
+  bool IsGemLockedChest() const {
+    return HasCategory(CategoryID::EggChests) || HasCategory(CategoryID::NestVaults);
+  }
   bool HasCategories() const { return Categories.has_value() && !Categories->empty(); }
   const std::optional<std::vector<CategoryID>>& TryGetAllCategories() const { return Categories; }
   bool IsSameSize(const MatchObjectDefinition& other) const {
