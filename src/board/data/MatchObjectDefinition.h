@@ -334,6 +334,9 @@ class MatchObjectDefinition : public std::enable_shared_from_this<MatchObjectDef
   void SetContext(std::shared_ptr<const MatchDataContext> context) { m_context = std::move(context); }
 
  private:
+  // value rounded to the nearest integer, halves to even, kept inside the 32-bit range.
+  static std::int32_t RoundHalfToEven(float value);
+
   std::shared_ptr<const MatchDataContext> m_context;
 };
 
