@@ -17,6 +17,7 @@
 #include "BenchRatio.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
 #include "board/BoardLevel.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"

@@ -11,6 +11,7 @@
 #include "BenchRatio.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
+#include "board/BoardRegistries.h"
 #include "board/BoardServices.h"
 #include "board/DrawnObject.h"
 #include "board/MapData.h"

@@ -11,12 +11,35 @@ if(ASHVALE_WERROR)
   endif()
 endif()
 
+# ashvale_library_folders(<out> <folder>)
+# The folder and, recursively, those of its sub-folders without a CMakeLists.txt: they belong to the
+# library of the folder.
+function(ashvale_library_folders out folder)
+  set(found "${folder}")
+  file(GLOB children LIST_DIRECTORIES true "${folder}/*")
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY "${child}" AND NOT EXISTS "${child}/CMakeLists.txt")
+      ashvale_library_folders(below "${child}")
+      list(APPEND found ${below})
+    endif()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
 # ashvale_library(<target> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
-# Builds every .cpp in the calling folder into a static library; the include root is src/.
+# Builds every .cpp in the calling folder, and in its sub-folders without a CMakeLists.txt, into a
+# static library; the include root is src/.
 function(ashvale_library target)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  ashvale_library_folders(folders "${CMAKE_CURRENT_SOURCE_DIR}")
+  set(sources)
+  set(headers)
+  foreach(folder IN LISTS folders)
+    file(GLOB folder_sources CONFIGURE_DEPENDS "${folder}/*.cpp")
+    file(GLOB folder_headers CONFIGURE_DEPENDS "${folder}/*.h")
+    list(APPEND sources ${folder_sources})
+    list(APPEND headers ${folder_headers})
+  endforeach()
   if(NOT sources)
     # A folder of headers only (or not yet started) is an interface library.
     add_library(${target} INTERFACE)

@@ -25,8 +25,7 @@ bool Listed(const std::optional<std::vector<std::string>>& names, const std::str
 
 bool AVUtils::IsGemLockedChest(const DrawnObject& object) {
   const MatchObjectDefinition* definition = object.Definition();
-  return definition != nullptr &&
-         (definition->HasCategory(CategoryID::EggChests) || definition->HasCategory(CategoryID::NestVaults));
+  return definition != nullptr && definition->IsGemLockedChest();
 }
 
 AVUtils::ItemCounts AVUtils::FilterItems(const ItemCounts& counts,

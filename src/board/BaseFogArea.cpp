@@ -7,7 +7,6 @@
 #include "board/BoardContext.h"
 #include "board/BoardPrefabs.h"
 #include "board/BoardServices.h"
-#include "board/Component_OnTapBehavior.h"
 #include "board/DeathReasonID.h"
 #include "board/DrawnObject.h"
 #include "board/FogMap.h"
@@ -28,12 +27,6 @@ constexpr const char* k_arrowExitLevel = "ExitLevel";
 constexpr const char* k_arrowScrollLock = "ScrollLock";
 
 }  // namespace
-
-// The tap of a fog area's object (the object sheet names it for the fog area templates).
-void Component_OnTapBehavior::CustomCall_FogAreaTapped() {
-  if (DrawnObject* owner = Owner())
-    if (BaseFogArea* area = BaseFogArea::Of(*owner)) area->Tapped();
-}
 
 platform::Vector2 BaseFogArea::FogRef::Position2D() const {
   if (const DrawnObject* drawn = drawnObject.Get()) return drawn->Position2D();

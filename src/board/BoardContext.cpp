@@ -1,12 +1,9 @@
 #include "board/BoardContext.h"
 
 #include "board/BoardRegistries.h"
-#include "board/BoardServices.h"
-#include "board/CustomCallServices.h"
 #include "board/FogServices.h"
 #include "board/MergeServices.h"
 #include "board/PlacementServices.h"
-#include "board/TapServices.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "platform/engine/EngineLog.h"
 
@@ -27,24 +24,9 @@ PlacementServices& BoardContext::Placement() const {
   return placement ? *placement : defaults;
 }
 
-BoardServices& BoardContext::Services() const {
-  static BoardServices defaults;
-  return services ? *services : defaults;
-}
-
-TapServices& BoardContext::Taps() const {
-  static TapServices defaults;
-  return taps ? *taps : defaults;
-}
-
 FogServices& BoardContext::Fog() const {
   static FogServices defaults;
   return fog ? *fog : defaults;
-}
-
-CustomCallServices& BoardContext::CustomCalls() const {
-  static CustomCallServices defaults;
-  return customCalls ? *customCalls : defaults;
 }
 
 std::shared_ptr<BoardRegistries> BoardContext::NewRegistries() {

@@ -1,14 +1,6 @@
 #include "board/BoardServices.h"
 
-#include "board/Board.h"
-#include "board/BoardActionSink.h"
 #include "board/BoardContext.h"
-#include "board/BoardSite.h"
-#include "board/DrawnObject.h"
-#include "board/LootTableDrop.h"
-#include "board/ObjectAnim.h"
-#include "board/ObjectTween.h"
-#include "board/ParticleManager.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -48,69 +40,13 @@ std::unique_ptr<IProgressMeter> BoardServices::AttachProgressMeter(platform::Gam
   return std::make_unique<ValueOnlyProgressMeter>(labelSearch);
 }
 
-std::optional<std::string> BoardServices::DropPrefabFromLootTable(std::string_view lootTableName) {
-  return LootTableDrop::RollLootTable(lootTableName);
-}
-
 float BoardServices::MinDragonPowerMultiplierToDropT2ProxyChest(const BoardContext& context) const {
   // LOCKED_CHEST_TIER_CONST defaults to 2.
   return 2.0f * context.Settings().LOCKED_CHEST_APPEARANCE_MULTIPLIER();
 }
 
-void BoardServices::AddLoopedParticlesAt(std::string_view effect, const platform::Vector3& position,
-                                         std::string_view key) {
-  ParticleManager::AddLoopedParticlesAt(effect, position, key);
-}
-
-void BoardServices::RemoveLoopedParticles(std::string_view effect, std::string_view key) {
-  ParticleManager::RemoveLoopedParticlesFrom(effect, key, false);
-}
-
-void BoardServices::AddLoopedParticlesTo(std::string_view effect, platform::GameObject& target, std::string_view key) {
-  ParticleManager::AddLoopedParticlesTo(effect, target, key);
-}
-
-void BoardServices::RemoveLoopedParticlesFrom(std::string_view effect, platform::GameObject& target,
-                                              std::string_view key) {
-  ParticleManager::RemoveLoopedParticlesFrom(effect, target, key, false);
-}
-
 platform::Vector3 BoardServices::GetWorldPositionOfGUI(platform::GameObject& uiObject) const {
   return uiObject.transform().position();
-}
-
-void BoardServices::DropBonusPoints(DrawnObject& object) {
-  object.DropBonusPoints();
-}
-
-void BoardServices::PlayObjectAnim(DrawnObject& object, ObjectAnimID anim) {
-  switch (anim) {
-    case ObjectAnimID::HitBoundary:
-      ObjectAnim::PlayHitBoundary(object);
-      break;
-    case ObjectAnimID::DieFromTimeout:
-      ObjectAnim::PlayDieFromTimeout(object);
-      break;
-  }
-}
-
-void BoardServices::StopTweensOn(DrawnObject& object) {
-  ObjectTween::Stop(object.gameObject());
-  if (platform::GameObject* target = object.LocalPositionAnimTarget()) ObjectTween::Stop(*target);
-  ObjectTween::Stop(object.Root());
-}
-
-void BoardServices::EaseBackToRestingScale(DrawnObject& object) {
-  object.transform().SetLocalScale(object.RestingScale());
-}
-
-void BoardServices::CreateAtPointAndSwoopToFreeCell(const BoardSite& site, std::string_view prefabName,
-                                                    const platform::Vector2& point, const ItemSource& source) {
-  DrawnObject::CreateAtPointAndSwoopToFreeCell(site, prefabName, point, source);
-}
-
-void BoardServices::RegisterGameAction(BoardActionID action, DrawnObject& object, int count) {
-  BoardActionSink::Send(action, &object, count);
 }
 
 float BoardServices::ScreenWidthHeightFactorInWorldCoords() const {
@@ -119,6 +55,12 @@ float BoardServices::ScreenWidthHeightFactorInWorldCoords() const {
   // An orthographic camera sees 2 x size high and aspect times that wide.
   const float height = 2.0f * camera->orthographicSize();
   return (height * camera->aspect() + height) * 0.5f;
+}
+
+// The context's board services, the defaults when it was given none.
+BoardServices& BoardContext::Services() const {
+  static BoardServices defaults;
+  return services ? *services : defaults;
 }
 
 }  // namespace ashvale

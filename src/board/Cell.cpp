@@ -9,9 +9,7 @@
 #include "board/BoardRegistries.h"
 #include "board/BoardServices.h"
 #include "board/CellList.h"
-#include "board/CloudDungeon.h"
 #include "board/Component_FilledWithDeath.h"
-#include "board/Component_KeyObject.h"
 #include "board/DeadLevel.h"
 #include "board/DrawnObject.h"
 #include "board/TiledTile.h"
@@ -146,7 +144,7 @@ platform::GameObject* Cell::Tuft(int side) const {
 // Occupancy tests
 
 bool Cell::RefusesEntryOf(const DrawnObject& object) const {
-  return IsDecor || Dead() || (IsLockedKeyhole() && !CloudDungeon::FitsKeyhole(object, *this));
+  return IsDecor || Dead() || (IsLockedKeyhole() && !FitsKeyhole(object));
 }
 
 bool Cell::CanBeOccupiedBy(const DrawnObject& object) const {
@@ -194,9 +192,9 @@ bool Cell::SetOccupant(DrawnObject& object) {
   if (m_occupant) return false;
   m_occupant = &object;
   object.m_cellsHoldingThis.push_back(this);
-  if (IsLockedKeyhole() && CloudDungeon::FitsKeyhole(object, *this) && !m_pendingPlacementParticles) {
+  if (IsLockedKeyhole() && FitsKeyhole(object) && !m_pendingPlacementParticles) {
     m_pendingPlacementParticles = BoardPrefabs::CreateFromPrefabAt(kKeyholePendingEffect, {X(), Y(), 0.0f});
-    if (Component_KeyObject* silhouette = KeyObjectSilhoutte.Get()) silhouette->ValidUnlockPending();
+    SilhouetteUnlockPending();
   }
   if (Board* board = m_board.Get()) {
     board->m_emptyCells.Remove(*this);
@@ -235,7 +233,7 @@ void Cell::ClearOverlapOccupant() {
 
 void Cell::TryRemovePendingKeyholeParticles() {
   DestroyObject(m_pendingPlacementParticles);
-  if (Component_KeyObject* silhouette = KeyObjectSilhoutte.Get()) silhouette->ValidUnlockPending_Ended();
+  SilhouetteUnlockPendingEnded();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -326,8 +324,7 @@ void Cell::MakeDead(std::int32_t deadLevel) {
   RemoveDeadeningMeter();
   board->TryAddLevelDyingVFX();
 
-  if (Component_KeyObject* silhouette = KeyObjectSilhoutte.Get(); silhouette && IsLockedKeyhole())
-    silhouette->MakeDead();
+  if (IsLockedKeyhole()) SilhouetteLandDied();
   if (board->LivingCells().empty()) services.Defeated();
 }
 
@@ -373,7 +370,7 @@ void Cell::CellReturnedToLife() {
   }
   m_deathComponent.Reset();
 
-  if (board && board->m_deadCells.empty() && !CloudDungeon::IsThereAnyCellWithFogAndDead(*board)) {
+  if (board && board->m_deadCells.empty() && !AnyFoggedCellDead(*board)) {
     services.AllLandHealed();
     if (services.IsLevelPlaying()) {
       services.ShowBanner(kAllLandHealedBanner);
@@ -388,8 +385,7 @@ void Cell::CellReturnedToLife() {
     board->m_emptyLivingCells.Add(*this);
   }
 
-  if (Component_KeyObject* silhouette = KeyObjectSilhoutte.Get(); silhouette && IsLockedKeyhole())
-    silhouette->MakeAlive();
+  if (IsLockedKeyhole()) SilhouetteLandRevived();
   for (DrawnObject* object : GetOffGridObjectsAboveMe()) object->TryRemoveDeathComponents();
 
   services.PlaySoundAt(BoardSoundId::SFX_ReviveDeadLand, nullptr, transform().position());

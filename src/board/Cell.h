@@ -220,6 +220,15 @@ class Cell : public platform::Component {
   void ShowDeadeningMeter();
   void RemoveDeadeningMeter();
   bool RefusesEntryOf(const DrawnObject& object) const;
+  // What the cell asks of the cloud dungeon's keyholes (CellKeyholes.cpp): whether the object fits
+  // this keyhole; the silhouette told of a fitting object put in or taken out and of the land's death
+  // and revival; whether any fogged cell of the board is still dead.
+  bool FitsKeyhole(const DrawnObject& object) const;
+  void SilhouetteUnlockPending();
+  void SilhouetteUnlockPendingEnded();
+  void SilhouetteLandDied();
+  void SilhouetteLandRevived();
+  static bool AnyFoggedCellDead(const Board& board);
 
   platform::Handle<platform::GameObject> m_redHighlight;
   platform::Handle<Board> m_board;

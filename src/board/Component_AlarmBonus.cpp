@@ -11,6 +11,7 @@
 #include "board/QVAlarmClockManager.h"
 #include "board/data/SaveData_DrawnObject.h"
 #include "core/DateTimeUtils.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
 namespace ashvale {
@@ -120,6 +121,44 @@ void Component_AlarmBonus_Merged::Start() {
   const DrawnObject* owner = gameObject().GetComponent<DrawnObject>();
   if (owner != nullptr && owner->LoadedFromSave && !owner->DroppedFromInstanceLoot) return;
   QVAlarmClockManager::OnAlarmsMerge();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The alarm clock manager's view of the bonuses on the board
+
+std::vector<Component_AlarmBonus*> QVAlarmClockManager::GetAlarmBonusesOnBoard() {
+  std::vector<Component_AlarmBonus*> onBoard;
+  // The bonuses live in the scene of the current board; without a board none is on one.
+  const Board* board = CurrentBoard();
+  if (board == nullptr) return onBoard;
+  for (Component_AlarmBonus* bonus : board->engine().FindObjectsOfType<Component_AlarmBonus>()) {
+    if (bonus->IsOnCell()) onBoard.push_back(bonus);
+  }
+  return onBoard;
+}
+
+QVAlarmClock* QVAlarmClockManager::GetNextAlarmClock() {
+  const std::vector<Component_AlarmBonus*> onBoard = GetAlarmBonusesOnBoard();
+  for (QVAlarmClock& clock : alarmClocks()) {
+    if (purchasedAlarmIds.contains(clock.iapId)) continue;
+    const bool bound = std::any_of(onBoard.begin(), onBoard.end(),
+                                   [&clock](const Component_AlarmBonus* bonus) { return bonus->AlarmClock() == &clock; });
+    if (!bound) return &clock;
+  }
+  return nullptr;
+}
+
+Component_AlarmBonus* QVAlarmClockManager::GetInGameAlarmBonusWithId(std::string_view alarmId) {
+  for (Component_AlarmBonus* bonus : GetAlarmBonusesOnBoard()) {
+    if (bonus->AlarmClock() != nullptr && bonus->AlarmClock()->id == alarmId) return bonus;
+  }
+  return nullptr;
+}
+
+void QVAlarmClockManager::RemoveBonusBoundTo(std::string_view alarmId) {
+  if (Component_AlarmBonus* bound = GetInGameAlarmBonusWithId(alarmId)) {
+    if (DrawnObject* object = bound->Owner()) object->DestroyDrawnObject();
+  }
 }
 
 }  // namespace ashvale

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "board/AVUtils.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/BoardContextOf.h"
@@ -228,7 +227,8 @@ void Component_FilledWithDeath::ReturnToLife() {
       services.ShowDeathHealedPointsText(points, Position());
     }
   }
-  if (DrawnObject* object = gameObject().GetComponent<DrawnObject>(); object && AVUtils::IsGemLockedChest(*object))
+  if (DrawnObject* object = gameObject().GetComponent<DrawnObject>();
+      object && object->Definition() && object->Definition()->IsGemLockedChest())
     services.SendGemLockedChestGetEvent(*object);
 
   TryDestroyMeter();

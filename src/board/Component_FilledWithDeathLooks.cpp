@@ -9,6 +9,7 @@
 #include "board/BoardContext.h"
 #include "board/BoardContextOf.h"
 #include "board/BoardPrefabs.h"
+#include "board/BoardRegistries.h"
 #include "board/BoardServices.h"
 #include "board/Component_FilledWithDeath.h"
 #include "board/DeadLevel.h"

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/IBundleService.h"
+#include "board/BoardContext.h"
 #include "board/Component_ObjectContainer.h"
 #include "board/DirectUpgradeObject.h"
 #include "board/DrawnObject.h"
@@ -51,6 +52,12 @@ void CustomCallServices::UpdateNestEggVisibility(DrawnObject& nest, int tapsLeft
 
 void CustomCallServices::ToggleDirectUpgradeButton(DrawnObject& object, int strength) {
   if (auto* temple = object.gameObject().GetComponent<DirectUpgradeObject>()) temple->ToggleButton(strength);
+}
+
+// The context's custom-call services, the defaults when it was given none.
+CustomCallServices& BoardContext::CustomCalls() const {
+  static CustomCallServices defaults;
+  return customCalls ? *customCalls : defaults;
 }
 
 }  // namespace ashvale

@@ -12,6 +12,7 @@
 
 #include "app/IPersistencyService.h"
 #include "app/ServiceLocator.h"
+#include "board/BaseFogArea.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/BoardRegistries.h"
@@ -240,7 +241,11 @@ void Component_OnTapBehavior::CustomCall_KeyTapped_CloudDungeon() {
     if (auto* indicator = owner->gameObject().GetComponent<Component_KeyIndicator>()) indicator->ShowInfoPopup();
 }
 
-// CustomCall_FogAreaTapped is the fog area's own tap (with the fog areas).
+// The tap of a fog area's object (the object sheet names it for the fog area templates).
+void Component_OnTapBehavior::CustomCall_FogAreaTapped() {
+  if (DrawnObject* owner = Owner())
+    if (BaseFogArea* area = BaseFogArea::Of(*owner)) area->Tapped();
+}
 
 void Component_OnTapBehavior::CustomCall_EggNestTapped() {
   DrawnObject* owner = Owner();

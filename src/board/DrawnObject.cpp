@@ -15,8 +15,6 @@
 #include "board/BoardRegistries.h"
 #include "board/BoardServices.h"
 #include "board/Cell.h"
-#include "board/ChainMatchInfo.h"
-#include "board/Component_Constructible.h"
 #include "board/Component_FilledWithDeath.h"
 #include "board/PlacementServices.h"
 #include "board/data/MatchGameContext.h"
@@ -33,17 +31,6 @@
 
 namespace ashvale {
 namespace {
-
-template <class List>
-void EraseObject(List& list, const DrawnObject* object) {
-  const auto it = std::find_if(list.begin(), list.end(), [object](const auto& h) { return h.Get() == object; });
-  if (it != list.end()) list.erase(it);
-}
-
-template <class List>
-bool ListHolds(const List& list, const DrawnObject* object) {
-  return std::any_of(list.begin(), list.end(), [object](const auto& h) { return h.Get() == object; });
-}
 
 template <class List>
 void EraseDeadHandles(List& list) {
@@ -125,93 +112,6 @@ void DrawnObject::SetContext(std::shared_ptr<const BoardContext> context) {
 
 void DrawnObject::ListComponentsInRegistries() {
   for (IBoardListed* listed : gameObject().GetComponents<IBoardListed>()) listed->ListIn(Registries());
-}
-
-// ---------------------------------------------------------------------------------------------
-// Registries
-
-DrawnObject* BoardRegistries::TryGetFromGuidMap(std::uint64_t guid) {
-  const platform::Handle<DrawnObject>* entry = guidMap.Find(guid);
-  if (!entry) return nullptr;
-  DrawnObject* object = entry->Get();
-  if (!object || object->IsDestroyPending() || object->gameObject().IsDestroyPending()) return nullptr;
-  return object;
-}
-
-void DrawnObject::SceneChangeCleanup(BoardRegistries& lists) {
-  lists.ClearObjectLists();
-  // Merge chains do not outlive their scene.
-  ChainMatchInfo::ClearAll();
-}
-
-void DrawnObject::AddToCategoryLists() {
-  if (!LoadedFromSave) AddToGuidMap();
-  const MatchObjectDefinition* definition = m_definition.get();
-  if (!definition) return;
-  if (!definition->_harvestLootRef.empty()) {
-    Registries().harvestables.emplace_back(this);
-    if (DEBUG::PrintHarvestableCount) {
-      platform::EngineLog::Log("+Harvestable [" + m_guidString + "] (" + gameObject().Name() +
-                               "). >> Total: " + std::to_string(Registries().harvestables.size()));
-    }
-  }
-  if (definition->Stealable) Registries().stealables.emplace_back(this);
-  if (gameObject().GetComponent<Component_Constructible>()) Registries().buildables.emplace_back(this);
-  if (definition->EnemyBreakable) Registries().enemyBreakables.emplace_back(this);
-  if (definition->DragonBreakable && !Dead()) Registries().livingDragonBreakables.emplace_back(this);
-  if (!definition->RequiresCellPlacement) Registries().offGrid.emplace_back(this);
-
-  auto& lists = Registries().drawnObjectLists;
-  if (!lists.ContainsKey(m_definition)) lists.Add(m_definition, {});
-  if (definition->Categories) {
-    auto& categories = Registries().categoryObjects;
-    for (const CategoryID category : *definition->Categories) {
-      if (!categories.ContainsKey(category)) categories.Add(category, {});
-      categories.Find(category)->emplace_back(this);
-    }
-  }
-  lists.Find(m_definition)->emplace_back(this);
-
-  const BoardServices& services = Context().Services();
-  if (services.AnyFlyByShopEnabled() && services.IsFlyByEligible(*definition))
-    Registries().flyByPendingEligibleItems[m_definition] = true;
-}
-
-void DrawnObject::RemoveFromCategoryLists() {
-  const MatchObjectDefinition* definition = m_definition.get();
-  if (!definition) return;
-  // The GUID leaves the map only when it maps to this object: a loaded duplicate must not evict the
-  // object that holds the number.
-  auto& guids = Registries().guidMap;
-  if (const platform::Handle<DrawnObject>* entry = guids.Find(m_guid)) {
-    DrawnObject* holder = entry->Get();
-    if (!holder || holder == this) guids.Remove(m_guid);
-  }
-  if (!definition->_harvestLootRef.empty() && ListHolds(Registries().harvestables, this)) {
-    EraseObject(Registries().harvestables, this);
-    if (DEBUG::PrintHarvestableCount) {
-      platform::EngineLog::Log("---Harvestable [" + m_guidString + "] (" + gameObject().Name() +
-                               "). >> Total: " + std::to_string(Registries().harvestables.size()));
-    }
-  }
-  EraseObject(Registries().buildables, this);
-  if (definition->EnemyBreakable) EraseObject(Registries().enemyBreakables, this);
-  if (definition->DragonBreakable) EraseObject(Registries().livingDragonBreakables, this);
-  if (definition->Stealable) EraseObject(Registries().stealables, this);
-  if (!definition->RequiresCellPlacement) EraseObject(Registries().offGrid, this);
-  if (definition->Categories) {
-    auto& categories = Registries().categoryObjects;
-    for (const CategoryID category : *definition->Categories) {
-      if (ObjectList* list = categories.Find(category)) EraseObject(*list, this);
-    }
-  }
-  auto& lists = Registries().drawnObjectLists;
-  if (ObjectList* list = lists.Find(m_definition)) {
-    EraseObject(*list, this);
-    if (list->empty() && Context().Services().AnyFlyByShopEnabled() &&
-        Registries().flyByPendingEligibleItems.count(m_definition) != 0)
-      Registries().flyByPendingEligibleItems[m_definition] = false;
-  }
 }
 
 // ---------------------------------------------------------------------------------------------

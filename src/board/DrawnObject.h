@@ -14,11 +14,11 @@
 #include "board/DeathReasonID.h"
 #include "board/DragAndDropTypes.h"
 #include "board/IMonsterHomeComponent.h"
-#include "board/LootOrb.h"
 #include "board/MatchStateID.h"
 #include "board/MetaCell.h"
 #include "board/data/CategoryID.h"
 #include "board/data/ItemSource.h"
+#include "board/data/LootOrbSourceID.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/SaveData_DrawnObject.h"
 #include "core/GlobalsSceneUtils.h"
@@ -57,6 +57,7 @@ class IProgressMeter;
 class Monster;
 class DrawnObjectManager;
 class LootBundle;
+class LootOrb;
 class MatchObjectDefinition;
 
 // Whether a wake-up keeps the object awake while it is idle.
@@ -513,7 +514,7 @@ class DrawnObject : public platform::Component {
   bool ForceSatisfyGoalOnCreate = false;
   bool CreatedFromInventory = false;
   std::string AssignedBundleID;
-  LootOrb::LootOrbSource LootOrbSource = LootOrb::LootOrbSource::Unknown;
+  LootOrbSourceID LootOrbSource = LootOrbSourceID::Unknown;
   int LootLeftToDrop = 0;
   bool spawnComponentExists = false;
   // From the save record: the template name and the footprint in cells.
@@ -1064,6 +1065,16 @@ class DrawnObject : public platform::Component {
 
  private:
   friend class Cell;
+  friend class ObjectRegistries;
+  friend class ObjectHitPoints;
+  friend class ObjectCreatureUse;
+  friend class ObjectCarry;
+  friend class ObjectCreation;
+  friend class ObjectSave;
+  friend class ObjectTaps;
+  friend class ObjectDragAndDrop;
+  friend class MergeResolution;
+  friend class MatchDetection;
   // The cells whose occupant this object is (Cell::SetOccupant); each is told to let go when the
   // object is destroyed.
   std::vector<Cell*> m_cellsHoldingThis;

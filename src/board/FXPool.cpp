@@ -119,7 +119,7 @@ FXPoolObject* FXPool::CreatePool(std::string_view templateName, std::shared_ptr<
   FXPoolContainer& container = it->second;
   container.prefab = std::move(prefab);
   ++container.instancesMade;
-  instance->AssignToPool(it->first);
+  instance->AssignToPool(it->first, &FXPool::Return);
   if (isKind && !isKind(*instance)) {
     // Of another kind than asked for: it waits in the pool for a request of its own kind.
     instance->gameObject().SetActive(false);
@@ -155,7 +155,7 @@ FXPoolObject* FXPool::MakeInstance(std::string_view templateName, FXPoolContaine
     return nullptr;
   }
   ++container.instancesMade;
-  instance->AssignToPool(templateName);
+  instance->AssignToPool(templateName, &FXPool::Return);
   if (isKind && !isKind(*instance)) {
     DestroyObject(*made);
     return nullptr;

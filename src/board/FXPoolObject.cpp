@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "board/FXPool.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
@@ -107,7 +106,8 @@ void FXPoolObject::DestroyImmediately() {
 void FXPoolObject::OnDisable() {
   Cleanup();
   // An instance whose object is being destroyed (its scene unloads) does not go back to its pool.
-  if (IsAssignedToPool() && !gameObject().IsDestroyPending() && !IsDestroyPending()) FXPool::Return(this);
+  if (IsAssignedToPool() && m_returnToPool && !gameObject().IsDestroyPending() && !IsDestroyPending())
+    m_returnToPool(this);
 }
 
 void FXPoolObject::Cleanup() {

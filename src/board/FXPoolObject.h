@@ -24,7 +24,7 @@ namespace ashvale {
 // Life: Init starts it and the per-frame update runs while it is initialised; Expire reports
 // completion and removes it after DestroyDelay seconds (at once when that is 0 or less);
 // DestroyImmediately removes it now: a pooled instance is deactivated, which runs Cleanup and hands
-// it back to its pool (FXPool::Return); an unpooled one is destroyed.
+// it back to its pool (the pool's ReturnToPool); an unpooled one is destroyed.
 class FXPoolObject : public platform::Component {
  public:
   // Completion handler: the caller's uid and the effect.
@@ -36,7 +36,12 @@ class FXPoolObject : public platform::Component {
 
   // The pool the instance belongs to; empty: not pooled.
   const std::string& PrefabName() const { return m_prefabName; }
-  void AssignToPool(std::string_view templateName) { m_prefabName = std::string(templateName); }
+  // How an instance goes back to its pool (FXPool::Return).
+  using ReturnToPool = void (*)(FXPoolObject* instance);
+  void AssignToPool(std::string_view templateName, ReturnToPool returnToPool) {
+    m_prefabName = std::string(templateName);
+    m_returnToPool = returnToPool;
+  }
   bool IsAssignedToPool() const { return !m_prefabName.empty(); }
   std::int64_t Uid() const { return m_uid; }
 
@@ -87,6 +92,7 @@ class FXPoolObject : public platform::Component {
 
  private:
   std::string m_prefabName;
+  ReturnToPool m_returnToPool = nullptr;
   bool m_isExpired = false;
   bool m_isInitialized = false;
   bool m_didNotifyOnComplete = false;

@@ -5,8 +5,8 @@
 
 #include "board/BoardSearchTypes.h"
 #include "board/DrawnObject.h"
-#include "board/LootOrb.h"
 #include "board/MetaCell.h"
+#include "board/data/LootOrbSourceID.h"
 #include "core/CurrencyID.h"
 #include "platform/engine/Math.h"
 
@@ -80,15 +80,11 @@ class ObjectPlacement {
   // not allowed: then none and the item stays unplaced), or, without a board or outside the camp
   // when only the camp may take it, into the camp's bring-home rewards (none).
   static DrawnObject* GiveItemToPlayer(DrawnObject* item, OnlyDropInCamp onlyDropInCamp,
-                                       DrawnObject::AllowLootOrb canDropLootOrb, LootOrb::LootOrbSource lootOrbSource);
+                                       DrawnObject::AllowLootOrb canDropLootOrb, LootOrbSourceID lootOrbSource);
   // Creates the template at the site and at (x, y) (the screen centre for (0, 0)), initialises it and
   // gives it.
   static DrawnObject* CreateAndGiveItemToPlayer(const BoardSite& site, std::string_view prefabName, OnlyDropInCamp onlyDropInCamp,
                                                 const ItemSource& source, float x, float y);
-
- private:
-  static DrawnObject* ShoveIntoOrb(DrawnObject& object, CreatedThisFrame createdThisFrame, OrbSound sound,
-                                   LootOrb::LootOrbSource orbSource);
 };
 
 }  // namespace ashvale

@@ -7,7 +7,6 @@
 #include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/BoardServices.h"
-#include "board/Component_AlarmBonus.h"
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
 #include "board/LootOrb.h"
@@ -95,17 +94,6 @@ void QVAlarmClockManager::SendAlarmFunnelEvent(std::string_view type, std::strin
   if (const auto& send = Hooks().sendAlarmFunnelEvent) send(type, alarmId, guid);
 }
 
-std::vector<Component_AlarmBonus*> QVAlarmClockManager::GetAlarmBonusesOnBoard() {
-  std::vector<Component_AlarmBonus*> onBoard;
-  // The bonuses live in the scene of the current board; without a board none is on one.
-  const Board* board = CurrentBoard();
-  if (board == nullptr) return onBoard;
-  for (Component_AlarmBonus* bonus : board->engine().FindObjectsOfType<Component_AlarmBonus>()) {
-    if (bonus->IsOnCell()) onBoard.push_back(bonus);
-  }
-  return onBoard;
-}
-
 std::vector<DrawnObject*> QVAlarmClockManager::GetAlarmBonusesInsideOrbs() {
   std::vector<DrawnObject*> carriers;
   const Board* board = CurrentBoard();
@@ -133,24 +121,6 @@ bool QVAlarmClockManager::HasRemainingStarGoals() {
 
 bool QVAlarmClockManager::CanSpawnAlarm() {
   return HasRemainingAlarms() && HasRemainingStarGoals() && GetAlarmBonusCountOnBoard() < k_maxBonusesOut;
-}
-
-QVAlarmClock* QVAlarmClockManager::GetNextAlarmClock() {
-  const std::vector<Component_AlarmBonus*> onBoard = GetAlarmBonusesOnBoard();
-  for (QVAlarmClock& clock : alarmClocks()) {
-    if (purchasedAlarmIds.contains(clock.iapId)) continue;
-    const bool bound = std::any_of(onBoard.begin(), onBoard.end(),
-                                   [&clock](const Component_AlarmBonus* bonus) { return bonus->AlarmClock() == &clock; });
-    if (!bound) return &clock;
-  }
-  return nullptr;
-}
-
-Component_AlarmBonus* QVAlarmClockManager::GetInGameAlarmBonusWithId(std::string_view alarmId) {
-  for (Component_AlarmBonus* bonus : GetAlarmBonusesOnBoard()) {
-    if (bonus->AlarmClock() != nullptr && bonus->AlarmClock()->id == alarmId) return bonus;
-  }
-  return nullptr;
 }
 
 std::vector<int> QVAlarmClockManager::GetAwardingStarGoals(int starCount) {
@@ -207,9 +177,7 @@ void QVAlarmClockManager::OnPurchaseAlarm(std::string_view storeId) {
   }
   totalSleepReduction = static_cast<int>(purchasedAlarmIds.size()) * k_sleepReductionPerClock;
   if (IsInHome()) {
-    if (Component_AlarmBonus* bound = GetInGameAlarmBonusWithId(clock->id)) {
-      if (DrawnObject* object = bound->Owner()) object->DestroyDrawnObject();
-    }
+    RemoveBonusBoundTo(clock->id);
     CreateBonusObject(k_boughtPrefab);
   }
   // The purchase and what it gave are saved together, at once.

@@ -83,8 +83,8 @@ class QVAlarmClockManager {
   // Reports a step of a clock's bonus (its type, the clock and the bonus object's GUID) through the
   // installed hooks; nothing without one.
   static void SendAlarmFunnelEvent(std::string_view type, std::string_view alarmId, std::string_view guid);
-  // The bonus objects standing on cells; the loot orbs that carry one.
-  // The board the hooks name, or none.
+  // The board the hooks name, or none. The bonus objects standing on cells; the loot orbs that carry
+  // one. The walks of the bonuses themselves are defined beside Component_AlarmBonus.
   static Board* CurrentBoard();
   static std::vector<Component_AlarmBonus*> GetAlarmBonusesOnBoard();
   static std::vector<DrawnObject*> GetAlarmBonusesInsideOrbs();
@@ -95,6 +95,8 @@ class QVAlarmClockManager {
   // The first clock, in table order, neither bought nor bound to a bonus on the board.
   static QVAlarmClock* GetNextAlarmClock();
   static Component_AlarmBonus* GetInGameAlarmBonusWithId(std::string_view alarmId);
+  // The bonus bound to the clock is removed from the board (none: nothing happens).
+  static void RemoveBonusBoundTo(std::string_view alarmId);
   static int GetSleepReduction() { return totalSleepReduction; }
   // The star goals at most the star count, not yet used, that award a bonus now (as many as clocks
   // remain free of bonuses and purchases).

@@ -3,6 +3,7 @@
 #include "app/IAuthenticationService.h"
 #include "app/IPurchaseLimitService.h"
 #include "app/ServiceLocator.h"
+#include "board/BoardContext.h"
 #include "board/LootTableDrop.h"
 #include "board/TapsLeft_Visualizer.h"
 #include "board/data/TapLootLists.h"
@@ -29,6 +30,12 @@ std::string TapServices::SignedInPlayerId() const {
   ServiceLocator& locator = ServiceLocator::Instance();
   return locator.HasService<IAuthenticationService>() ? locator.GetService<IAuthenticationService>().PlayerId()
                                                       : std::string();
+}
+
+// The context's tap services, the defaults when it was given none.
+TapServices& BoardContext::Taps() const {
+  static TapServices defaults;
+  return taps ? *taps : defaults;
 }
 
 }  // namespace ashvale

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/LootOrb.h"
+#include "board/data/LootOrbSourceID.h"
 #include "board/data/TapLootLists.h"
 #include "core/CurrencyID.h"
 #include "platform/engine/Math.h"
@@ -113,7 +113,7 @@ class TapServices {
   virtual void SendLockedChestTapEvent(DrawnObject& /*object*/, const std::vector<std::string>& /*dropped*/,
                                        bool /*hasRemainingLoot*/) {}
   virtual void SendBubbleFunnelEvent(std::string_view /*type*/, const std::vector<std::string>& /*contents*/,
-                                     LootOrb::LootOrbSource /*orbSource*/) {}
+                                     LootOrbSourceID /*orbSource*/) {}
 };
 
 }  // namespace ashvale

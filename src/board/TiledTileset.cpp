@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "assets/PrefabDB.h"
-#include "board/Component_FilledWithDeath.h"
 #include "board/DeadLevel.h"
 #include "core/ErrorReporting.h"
 #include "core/ExcelTextDataObject.h"
@@ -184,7 +183,7 @@ void TiledTileset::ApplyLandSheet(const ExcelTextDataObject& sheet) {
     if (!row.hasDeadLevel) continue;
     tile.DeadLevelValue = row.deadLevel;
     if (row.deadLevel > 0)
-      Component_FilledWithDeath::AddDeadLevel(row.deadLevel, row.hp, row.saturation, row.brightness, row.revivalScore);
+      DeadLevel::AddDeadLevel(row.deadLevel, row.hp, row.saturation, row.brightness, row.revivalScore);
   }
 }
 

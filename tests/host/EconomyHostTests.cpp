@@ -19,6 +19,7 @@
 #include "ContentCopy.h"
 #include "SavedFiles.h"
 #include "board/Board.h"
+#include "board/BoardRegistries.h"
 #include "board/Cell.h"
 #include "board/CellList.h"
 #include "board/DrawnObject.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "board/BoardRegistries.h"
 #include "board/Cell.h"
 #include "board/Component_BaseAnimTween.h"
 #include "board/Component_FilledWithDeath.h"

@@ -1,5 +1,6 @@
 #include "board/data/ChainSetDefinition.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "assets/PrefabDB.h"
@@ -93,6 +94,29 @@ MatchDataLoadResult ChainSetDefinition::LoadAllChainSetDefinitions(const ExcelTe
     ++result.rowsLoaded;
   }
   return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The chains' look-ups by set, defined beside the sets they read
+
+std::vector<std::shared_ptr<ChainSetDefinition>> DiscoveryChain::FindChainSetsWithTag(std::string_view tag) {
+  std::vector<std::shared_ptr<ChainSetDefinition>> sets;
+  for (const auto& [id, set] : DiscoveryChainSets) {
+    if (set && std::find(set->Tags.begin(), set->Tags.end(), tag) != set->Tags.end()) sets.push_back(set);
+  }
+  return sets;
+}
+
+std::vector<DiscoveryChain*> DiscoveryChain::FindChainsWithSet(const ChainSetDefinition& set) {
+  return FindChainsWithSetId(set.SetId);
+}
+
+std::vector<DiscoveryChain*> DiscoveryChain::FindChainsWithSetId(std::string_view setId) {
+  std::vector<DiscoveryChain*> chains;
+  for (const auto& [term, chain] : DiscoveryChains) {
+    if (chain && chain->ChainSet && chain->ChainSet->SetId == setId) chains.push_back(chain.get());
+  }
+  return chains;
 }
 
 }  // namespace ashvale

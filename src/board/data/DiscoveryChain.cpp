@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "board/data/ChainSetDefinition.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ErrorReporting.h"
 
@@ -88,26 +87,6 @@ MatchObjectDefinition* DiscoveryChain::GetChainSiblingAtIndex(const MatchObjectD
   if (chain == nullptr) return nullptr;
   if (position < 1 || position > chain->ChainSize || position > k_MAX_CHAIN_PLANNED_FOR) return nullptr;
   return chain->Chain[static_cast<std::size_t>(position - 1)].get();
-}
-
-std::vector<std::shared_ptr<ChainSetDefinition>> DiscoveryChain::FindChainSetsWithTag(std::string_view tag) {
-  std::vector<std::shared_ptr<ChainSetDefinition>> sets;
-  for (const auto& [id, set] : DiscoveryChainSets) {
-    if (set && std::find(set->Tags.begin(), set->Tags.end(), tag) != set->Tags.end()) sets.push_back(set);
-  }
-  return sets;
-}
-
-std::vector<DiscoveryChain*> DiscoveryChain::FindChainsWithSet(const ChainSetDefinition& set) {
-  return FindChainsWithSetId(set.SetId);
-}
-
-std::vector<DiscoveryChain*> DiscoveryChain::FindChainsWithSetId(std::string_view setId) {
-  std::vector<DiscoveryChain*> chains;
-  for (const auto& [term, chain] : DiscoveryChains) {
-    if (chain && chain->ChainSet && chain->ChainSet->SetId == setId) chains.push_back(chain.get());
-  }
-  return chains;
 }
 
 bool DiscoveryChain::IsDiscoveredBreed(std::string_view chainTerm) {

@@ -314,6 +314,10 @@ class MatchObjectDefinition : public std::enable_shared_from_this<MatchObjectDef
   std::optional<std::vector<std::string>> GetMatchOutputList() const;
   float GetStrength() const { return Strength; }
   bool HasCategory(CategoryID category) const;
+  // Egg chests and nest vaults: chests opened with gems.
+  bool IsGemLockedChest() const {
+    return HasCategory(CategoryID::EggChests) || HasCategory(CategoryID::NestVaults);
+  }
   bool HasCategories() const { return Categories.has_value() && !Categories->empty(); }
   const std::optional<std::vector<CategoryID>>& TryGetAllCategories() const { return Categories; }
   bool IsSameSize(const MatchObjectDefinition& other) const {
@@ -330,6 +334,9 @@ class MatchObjectDefinition : public std::enable_shared_from_this<MatchObjectDef
   void SetContext(std::shared_ptr<const MatchDataContext> context) { m_context = std::move(context); }
 
  private:
+  // value rounded to the nearest integer, halves to even, kept inside the 32-bit range.
+  static std::int32_t RoundHalfToEven(float value);
+
   std::shared_ptr<const MatchDataContext> m_context;
 };
 

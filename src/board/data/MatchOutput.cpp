@@ -3,18 +3,11 @@
 #include <utility>
 
 #include "board/data/MatchDataContext.h"
-#include "board/data/MatchObjectDefinition.h"
 #include "core/GlobalsSceneUtils.h"
 
 namespace ashvale {
 std::int32_t MatchOutput::GetRandomDropAmount() const {
   return m_dropAmountRange.Random();
-}
-
-bool MatchOutput::PrefabExists(std::string_view name) {
-  if (name.empty()) return false;
-  if (MatchObjectDefinition::Definitions.ContainsKey(std::string(name))) return true;
-  return GlobalsSceneUtils::HasEngineTemplate(name);
 }
 
 std::optional<std::string> MatchOutput::GetOutput(std::string_view templateOrLootTableName) {

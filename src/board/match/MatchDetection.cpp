@@ -4,6 +4,8 @@
 // later claim, which is what ends the flood. A visit of a cell already visited by the same flood
 // would only fail again, so each flood stamps the cells it visits and skips stamped ones.
 
+#include "board/match/MatchDetection.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -242,7 +244,7 @@ __attribute__((always_inline)) inline void PushOneCellNeighbours(const Cell& vis
                                                                  const std::uint32_t* at, std::size_t stride,
                                                                  std::uint32_t stamp, FloodStack& stack) {
   FloodCell* out = stack.Reserve(4);
-  const auto push = [&out](Cell* neighbour, std::size_t neighbourIndex) __attribute__((always_inline)) {
+  const auto push = [&out](Cell * neighbour, std::size_t neighbourIndex) __attribute__((always_inline)) {
     neighbour->PrefetchOccupant();
     *out++ = FloodCell{neighbour, neighbourIndex};
   };
@@ -478,19 +480,20 @@ bool Cell::HasAnyEmptyAdjacentLivingCells() const {
 // ---------------------------------------------------------------------------------------------
 // The requester's searches
 
-void DrawnObject::CheckForMatchPartners() {
-  if (!m_definition || !m_definition->Matchable() || DEBUG::DisableMatching || WasUnlockedWithGems()) return;
+void MatchDetection::CheckForMatchPartners(DrawnObject& self) {
+  if (!self.m_definition || !self.m_definition->Matchable() || DEBUG::DisableMatching || self.WasUnlockedWithGems())
+    return;
   // The partners of the last search may be claimed again by this one (a re-targeting drag mostly
   // finds the same ones): they keep their highlight and preview, and only those not found again are
   // released.
-  const ObjectList old = std::move(m_matchPartners);
-  m_matchPartners.clear();
-  m_matchPartners.reserve(old.size());
-  if (!old.empty()) ObjectAnim::StopPotentialMatch_OnOwner(*this);
+  const DrawnObject::ObjectList old = std::move(self.m_matchPartners);
+  self.m_matchPartners.clear();
+  self.m_matchPartners.reserve(old.size());
+  if (!old.empty()) ObjectAnim::StopPotentialMatch_OnOwner(self);
   for (const auto& handle : old)
     if (DrawnObject* partner = handle.Get()) partner->SetMatchState(MatchStateID::ReservedForMatchRecheck);
 
-  CheckForMatchPartners_CellBased();
+  self.CheckForMatchPartners_CellBased();
 
   // A search that finds the old partners again finds them in the same order: a cursor through the
   // old list answers most look-ups, a sorted copy (made on the first miss) the others. An old
@@ -519,31 +522,31 @@ void DrawnObject::CheckForMatchPartners() {
     }
     return std::binary_search(sortedBefore.begin(), sortedBefore.end(), object);
   };
-  if (!EnoughMatchPartners()) {
-    ClearMatchPartners();
+  if (!self.EnoughMatchPartners()) {
+    self.ClearMatchPartners();
     return;
   }
-  const MetaCell* target = m_targetMetaCell ? &*m_targetMetaCell : nullptr;
-  const platform::Vector2 mergePoint = ObjectAnim::PotentialMatchPoint(*this, target);
-  for (const auto& handle : m_matchPartners) {
+  const MetaCell* target = self.m_targetMetaCell ? &*self.m_targetMetaCell : nullptr;
+  const platform::Vector2 mergePoint = ObjectAnim::PotentialMatchPoint(self, target);
+  for (const auto& handle : self.m_matchPartners) {
     DrawnObject* partner = handle.Get();
     if (!partner) continue;
     if (wasPartner(partner)) {
       if (!partner->Highlight()) partner->HighlightGreen();
-      ObjectAnim::KeepOrPlayPotentialMatch(*this, *partner, target, mergePoint);
+      ObjectAnim::KeepOrPlayPotentialMatch(self, *partner, target, mergePoint);
     } else {
-      partner->AddVisualsAsAMatchPartner(*this, target);
+      partner->AddVisualsAsAMatchPartner(self, target);
     }
   }
-  ObjectAnim::PlayPotentialMatch_OnOwner(*this);
+  ObjectAnim::PlayPotentialMatch_OnOwner(self);
 }
 
-void DrawnObject::CheckForMatchPartners_CellBased() {
-  if (MergePreferencesUtils::IsChainReactionNotAllowed(Context()) && ChainReactionDepth > 0) return;
-  if (!m_targetMetaCell && !m_metaCell) return;
+void MatchDetection::CheckForMatchPartners_CellBased(DrawnObject& self) {
+  if (MergePreferencesUtils::IsChainReactionNotAllowed(self.Context()) && self.ChainReactionDepth > 0) return;
+  if (!self.m_targetMetaCell && !self.m_metaCell) return;
   // A copy: claims may finish other objects' swoops while the walk runs.
-  const MetaCell around = m_targetMetaCell ? *m_targetMetaCell : *m_metaCell;
-  if (MergeRequiresOverlap(Context()) && ChainReactionDepth < 1) {
+  const MetaCell around = self.m_targetMetaCell ? *self.m_targetMetaCell : *self.m_metaCell;
+  if (DrawnObject::MergeRequiresOverlap(self.Context()) && self.ChainReactionDepth < 1) {
     // A move by the player merges only when dropped onto alike objects (and only onto them).
     if (!around.Occupied()) return;
     const auto occupants = around.GetOccupants();
@@ -551,49 +554,51 @@ void DrawnObject::CheckForMatchPartners_CellBased() {
     for (const auto& handle : *occupants) {
       const DrawnObject* occupant = handle.Get();
       if (!occupant) continue;
-      if (occupant == this) return;
-      if (occupant->Definition() != Definition() && !IsValidInputCategoryMatch(*this, *occupant)) return;
+      if (occupant == &self) return;
+      if (occupant->Definition() != self.Definition() && !DrawnObject::IsValidInputCategoryMatch(self, *occupant))
+        return;
     }
   }
-  around.FindAvailableMatchesFor_Recursive(Definition(), m_matchPartners, *this);
+  around.FindAvailableMatchesFor_Recursive(self.Definition(), self.m_matchPartners, self);
 }
 
-void DrawnObject::CheckForMatchPartners_OffGrid() {
-  if (!m_definition || !m_definition->Matchable() || DEBUG::DisableMatching) return;
-  if (!CanMergeMonster()) return;
-  if (MergePreferencesUtils::IsChainReactionNotAllowed(Context()) && ChainReactionDepth > 0) return;
+void MatchDetection::CheckForMatchPartners_OffGrid(DrawnObject& self) {
+  if (!self.m_definition || !self.m_definition->Matchable() || DEBUG::DisableMatching) return;
+  if (!self.CanMergeMonster()) return;
+  if (MergePreferencesUtils::IsChainReactionNotAllowed(self.Context()) && self.ChainReactionDepth > 0) return;
 
   // Old partners may be claimed again by the new search.
-  const ObjectList old = std::move(m_matchPartners);
-  m_matchPartners.clear();
+  const DrawnObject::ObjectList old = std::move(self.m_matchPartners);
+  self.m_matchPartners.clear();
   for (const auto& handle : old)
     if (DrawnObject* partner = handle.Get()) partner->SetMatchState(MatchStateID::ReservedForMatchRecheck);
 
-  CheckForMatchPartners_OffGridSubroutine();
+  self.CheckForMatchPartners_OffGridSubroutine();
 
   for (const auto& handle : old) {
     DrawnObject* partner = handle.Get();
-    if (partner && !Holds(m_matchPartners, partner)) partner->ReleaseMatchReservation();
+    if (partner && !Holds(self.m_matchPartners, partner)) partner->ReleaseMatchReservation();
   }
-  if (!EnoughMatchPartners()) {
-    ClearMatchPartners();
+  if (!self.EnoughMatchPartners()) {
+    self.ClearMatchPartners();
     return;
   }
-  for (const auto& handle : m_matchPartners) {
+  for (const auto& handle : self.m_matchPartners) {
     DrawnObject* partner = handle.Get();
-    if (partner && !Holds(old, partner)) partner->AddVisualsAsAMatchPartner(*this, nullptr);
+    if (partner && !Holds(old, partner)) partner->AddVisualsAsAMatchPartner(self, nullptr);
   }
-  ObjectAnim::PlayPotentialMatch_OnOwner(*this);
+  ObjectAnim::PlayPotentialMatch_OnOwner(self);
 }
 
-void DrawnObject::CheckForMatchPartners_OffGridSubroutine() {
-  const ObjectList* alike = m_definition ? Registries().drawnObjectLists.Find(m_definition) : nullptr;
+void MatchDetection::CheckForMatchPartners_OffGridSubroutine(DrawnObject& self) {
+  const DrawnObject::ObjectList* alike =
+      self.m_definition ? self.Registries().drawnObjectLists.Find(self.m_definition) : nullptr;
   if (!alike) return;
   std::vector<DrawnObject*> objects;
   for (const auto& handle : *alike)
     if (DrawnObject* object = handle.Get()) objects.push_back(object);
   if (objects.size() < 3) return;
-  Board* board = GetBoard();
+  Board* board = self.GetBoard();
   if (!board) return;
   // Every pass sorts the objects anew: a list left from an earlier pass would still place an object
   // in a cell it has long left, and let it merge with objects it does not touch.
@@ -603,36 +608,37 @@ void DrawnObject::CheckForMatchPartners_OffGridSubroutine() {
     }
   }
   board->UpdateOffGridMatchLocations(objects);
-  Cell* cell = board->GetCell(X(), Y());
+  Cell* cell = board->GetCell(self.X(), self.Y());
   if (!cell) return;
-  cell->FindAvailableMatchesFor_OffGrid(*this, m_matchPartners, this);
+  cell->FindAvailableMatchesFor_OffGrid(self, self.m_matchPartners, &self);
 }
 
-bool DrawnObject::CheckForEnoughMatchPartnersWithRespectToCell(const MetaCell& metaCell) {
+bool MatchDetection::CheckForEnoughMatchPartnersWithRespectToCell(DrawnObject& self, const MetaCell& metaCell) {
   const MetaCell around = metaCell;
-  around.FindAvailableMatchesFor_Recursive(Definition(), m_matchPartners, *this);
-  if (EnoughMatchPartners()) return true;
+  around.FindAvailableMatchesFor_Recursive(self.Definition(), self.m_matchPartners, self);
+  if (self.EnoughMatchPartners()) return true;
   // Too few: no claim may outlive the check (a swap that does not merge would leave them reserved).
-  ClearMatchPartners();
+  self.ClearMatchPartners();
   return false;
 }
 
-void DrawnObject::CheckForMatchPartnersInCell(const MetaCell& metaCell, ObjectList& into) {
+void MatchDetection::CheckForMatchPartnersInCell(DrawnObject& self, const MetaCell& metaCell,
+                                                 DrawnObject::ObjectList& into) {
   std::unordered_set<const Cell*> visited;
-  metaCell.FindAvailableMatchesFor_Recursive_NoReservation(Definition(), into, *this, visited);
+  metaCell.FindAvailableMatchesFor_Recursive_NoReservation(self.Definition(), into, self, visited);
 }
 
-bool DrawnObject::EnoughMatchPartners() const {
-  if (m_matchPartners.empty()) return false;
-  const DrawnObject* first = m_matchPartners.front().Get();
+bool MatchDetection::EnoughMatchPartners(const DrawnObject& self) {
+  if (self.m_matchPartners.empty()) return false;
+  const DrawnObject* first = self.m_matchPartners.front().Get();
   const MatchObjectDefinition* firstDefinition = first ? first->Definition() : nullptr;
   const bool fiveRule = firstDefinition && (firstDefinition->HasCategory(CategoryID::Dragons) ||
                                             firstDefinition->HasCategory(CategoryID::Eggs));
-  const std::size_t needed = fiveRule && MergePreferencesUtils::PreferDragonMerge5InLevels(Context()) ? 4 : 2;
-  return m_matchPartners.size() >= needed;
+  const std::size_t needed = fiveRule && MergePreferencesUtils::PreferDragonMerge5InLevels(self.Context()) ? 4 : 2;
+  return self.m_matchPartners.size() >= needed;
 }
 
-bool DrawnObject::MergeRequiresOverlap(const BoardContext& context) {
+bool MatchDetection::MergeRequiresOverlap(const BoardContext& context) {
   return MergePreferencesUtils::IsMergeRequiresOverlapToInitiate(context) ||
          (context.Merge().DragonHouseMergeRequiresOverlap() && context.Game().InADragonHouseArea());
 }
@@ -640,84 +646,159 @@ bool DrawnObject::MergeRequiresOverlap(const BoardContext& context) {
 // ---------------------------------------------------------------------------------------------
 // Claims
 
-bool DrawnObject::WasUnlockedWithGems() const {
-  if (!m_onTapCostPaid || !m_definition || !m_definition->TapBehavior) return false;
-  return m_definition->TapBehavior->HasOnTapGemCost() && Context().Game().InAHomeArea();
+bool MatchDetection::WasUnlockedWithGems(const DrawnObject& self) {
+  if (!self.m_onTapCostPaid || !self.m_definition || !self.m_definition->TapBehavior) return false;
+  return self.m_definition->TapBehavior->HasOnTapGemCost() && self.Context().Game().InAHomeArea();
 }
 
-bool DrawnObject::TryClaimForMatch(const DrawnObject* requesterToIgnore) {
-  if (this == requesterToIgnore) return false;
-  if (_matchState == MatchStateID::SwoopingToCell && m_userDirectedOnGridSwoop &&
-      SwoopToCell_IsCloseEnoughToForceComplete()) {
+bool MatchDetection::TryClaimForMatch(DrawnObject& self, const DrawnObject* requesterToIgnore) {
+  if (&self == requesterToIgnore) return false;
+  if (self._matchState == MatchStateID::SwoopingToCell && self.m_userDirectedOnGridSwoop &&
+      self.SwoopToCell_IsCloseEnoughToForceComplete()) {
     // Finishing the swoop may start this object's own merge; the state is read again below.
-    SwoopToCell_ForceComplete();
+    self.SwoopToCell_ForceComplete();
   }
-  if (_matchState != MatchStateID::Idle && _matchState != MatchStateID::ReservedForMatchRecheck) return false;
-  if (WasUnlockedWithGems()) return false;
-  SetMatchState(MatchStateID::ReservedForMatch);
+  if (self._matchState != MatchStateID::Idle && self._matchState != MatchStateID::ReservedForMatchRecheck) return false;
+  if (self.WasUnlockedWithGems()) return false;
+  self.SetMatchState(MatchStateID::ReservedForMatch);
   return true;
 }
 
-void DrawnObject::ReleaseMatchReservation() {
-  const MatchStateID state = _matchState;
+void MatchDetection::ReleaseMatchReservation(DrawnObject& self) {
+  const MatchStateID state = self._matchState;
   if (state != MatchStateID::ReservedForMatch && state != MatchStateID::ReservedForMatchRecheck &&
       state != MatchStateID::Death) {
-    ErrorReporting::RecordException("ReleaseMatchReservation",
-                                    "Invalid match state observed during a merge of drawn objects",
-                                    ErrorKeys{{"obj_match_state", ashvale::ToString(state)},
-                                              {"obj_prefab_name", m_definition ? m_definition->PrefabName : "null"}});
+    ErrorReporting::RecordException(
+        "ReleaseMatchReservation", "Invalid match state observed during a merge of drawn objects",
+        ErrorKeys{{"obj_match_state", ashvale::ToString(state)},
+                  {"obj_prefab_name", self.m_definition ? self.m_definition->PrefabName : "null"}});
   }
-  RemoveHighlight();
-  ObjectAnim::StopPotentialMatch(*this);
+  self.RemoveHighlight();
+  ObjectAnim::StopPotentialMatch(self);
   // A destroyed partner stays destroyed: back to Idle it would take part in the frame once more.
-  if (IsDying()) return;
-  SetMatchState(MatchStateID::Idle);
+  if (self.IsDying()) return;
+  self.SetMatchState(MatchStateID::Idle);
 }
 
-void DrawnObject::ClearMatchPartners() {
-  if (m_matchPartners.empty()) return;
+void MatchDetection::ClearMatchPartners(DrawnObject& self) {
+  if (self.m_matchPartners.empty()) return;
   // A copy: releasing wakes the partners, and nothing they do may change the list being walked.
-  const ObjectList partners = std::move(m_matchPartners);
-  m_matchPartners.clear();
+  const DrawnObject::ObjectList partners = std::move(self.m_matchPartners);
+  self.m_matchPartners.clear();
   for (const auto& handle : partners)
     if (DrawnObject* partner = handle.Get()) partner->ReleaseMatchReservation();
-  ObjectAnim::StopPotentialMatch_OnOwner(*this);
+  ObjectAnim::StopPotentialMatch_OnOwner(self);
 }
 
-void DrawnObject::AddVisualsToPotentialMatchPartners() {
-  const MetaCell* target = m_targetMetaCell ? &*m_targetMetaCell : nullptr;
-  for (const auto& handle : m_matchPartners)
-    if (DrawnObject* partner = handle.Get()) partner->AddVisualsAsAMatchPartner(*this, target);
-  ObjectAnim::PlayPotentialMatch_OnOwner(*this);
+void MatchDetection::AddVisualsToPotentialMatchPartners(DrawnObject& self) {
+  const MetaCell* target = self.m_targetMetaCell ? &*self.m_targetMetaCell : nullptr;
+  for (const auto& handle : self.m_matchPartners)
+    if (DrawnObject* partner = handle.Get()) partner->AddVisualsAsAMatchPartner(self, target);
+  ObjectAnim::PlayPotentialMatch_OnOwner(self);
 }
 
-void DrawnObject::AddVisualsAsAMatchPartner(DrawnObject& master, const MetaCell* masterTargetMetaCell) {
-  HighlightGreen();
-  ObjectAnim::PlayPotentialMatch(master, *this, masterTargetMetaCell);
+void MatchDetection::AddVisualsAsAMatchPartner(DrawnObject& self, DrawnObject& master,
+                                               const MetaCell* masterTargetMetaCell) {
+  self.HighlightGreen();
+  ObjectAnim::PlayPotentialMatch(master, self, masterTargetMetaCell);
 }
 
-void DrawnObject::SetStateForOffGridRematchTest() {
-  SetMatchState(MatchStateID::ReservedForMatchRecheck);
+void MatchDetection::SetStateForOffGridRematchTest(DrawnObject& self) {
+  self.SetMatchState(MatchStateID::ReservedForMatchRecheck);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Occupying the drag target
 
-bool DrawnObject::TryOverlapOccupyTargetCell() {
-  if (!m_targetMetaCell || !m_targetMetaCell->CanBeOverlapOccupiedBy(*this)) return false;
-  OccupyMetaCell(*m_targetMetaCell, CellSlot::Overlapping);
+bool MatchDetection::TryOverlapOccupyTargetCell(DrawnObject& self) {
+  if (!self.m_targetMetaCell || !self.m_targetMetaCell->CanBeOverlapOccupiedBy(self)) return false;
+  self.OccupyMetaCell(*self.m_targetMetaCell, CellSlot::Overlapping);
   return true;
 }
 
+void MatchDetection::TryOccupyTargetMetaCellByPushingOccupants_OtherwiseInvalidPlacementDrop(DrawnObject& self) {
+  if (!self.TryOccupyTargetMetaCellByPushingOccupants()) self.InvalidPlacementDrop();
+}
+
+void MatchDetection::CheckForDropOnMonsterActionTarget(DrawnObject& self, bool showFeedbackTextIfAvailable) {
+  if (!self.IsMonster() || self._matchState != MatchStateID::Idle) return;
+  DrawnObject* target = self.GetDropTarget();
+  if (target)
+    self.DroppedOnPotentialActionObject(target, showFeedbackTextIfAvailable ? ShowFeedback::Yes : ShowFeedback::No);
+}
+
+// DrawnObject's calls, kept under their names.
+
+void DrawnObject::CheckForMatchPartners() {
+  MatchDetection::CheckForMatchPartners(*this);
+}
+
+void DrawnObject::CheckForMatchPartners_CellBased() {
+  MatchDetection::CheckForMatchPartners_CellBased(*this);
+}
+
+void DrawnObject::CheckForMatchPartners_OffGrid() {
+  MatchDetection::CheckForMatchPartners_OffGrid(*this);
+}
+
+void DrawnObject::CheckForMatchPartners_OffGridSubroutine() {
+  MatchDetection::CheckForMatchPartners_OffGridSubroutine(*this);
+}
+
+bool DrawnObject::CheckForEnoughMatchPartnersWithRespectToCell(const MetaCell& metaCell) {
+  return MatchDetection::CheckForEnoughMatchPartnersWithRespectToCell(*this, metaCell);
+}
+
+void DrawnObject::CheckForMatchPartnersInCell(const MetaCell& metaCell, ObjectList& into) {
+  MatchDetection::CheckForMatchPartnersInCell(*this, metaCell, into);
+}
+
+bool DrawnObject::EnoughMatchPartners() const {
+  return MatchDetection::EnoughMatchPartners(*this);
+}
+
+bool DrawnObject::MergeRequiresOverlap(const BoardContext& context) {
+  return MatchDetection::MergeRequiresOverlap(context);
+}
+
+bool DrawnObject::WasUnlockedWithGems() const {
+  return MatchDetection::WasUnlockedWithGems(*this);
+}
+
+bool DrawnObject::TryClaimForMatch(const DrawnObject* requesterToIgnore) {
+  return MatchDetection::TryClaimForMatch(*this, requesterToIgnore);
+}
+
+void DrawnObject::ReleaseMatchReservation() {
+  MatchDetection::ReleaseMatchReservation(*this);
+}
+
+void DrawnObject::ClearMatchPartners() {
+  MatchDetection::ClearMatchPartners(*this);
+}
+
+void DrawnObject::AddVisualsToPotentialMatchPartners() {
+  MatchDetection::AddVisualsToPotentialMatchPartners(*this);
+}
+
+void DrawnObject::AddVisualsAsAMatchPartner(DrawnObject& master, const MetaCell* masterTargetMetaCell) {
+  MatchDetection::AddVisualsAsAMatchPartner(*this, master, masterTargetMetaCell);
+}
+
+void DrawnObject::SetStateForOffGridRematchTest() {
+  MatchDetection::SetStateForOffGridRematchTest(*this);
+}
+
+bool DrawnObject::TryOverlapOccupyTargetCell() {
+  return MatchDetection::TryOverlapOccupyTargetCell(*this);
+}
+
 void DrawnObject::TryOccupyTargetMetaCellByPushingOccupants_OtherwiseInvalidPlacementDrop() {
-  if (!TryOccupyTargetMetaCellByPushingOccupants()) InvalidPlacementDrop();
+  MatchDetection::TryOccupyTargetMetaCellByPushingOccupants_OtherwiseInvalidPlacementDrop(*this);
 }
 
 void DrawnObject::CheckForDropOnMonsterActionTarget(bool showFeedbackTextIfAvailable) {
-  if (!IsMonster() || _matchState != MatchStateID::Idle) return;
-  DrawnObject* target = GetDropTarget();
-  if (target)
-    DroppedOnPotentialActionObject(target, showFeedbackTextIfAvailable ? ShowFeedback::Yes : ShowFeedback::No);
+  MatchDetection::CheckForDropOnMonsterActionTarget(*this, showFeedbackTextIfAvailable);
 }
 
 }  // namespace ashvale
