@@ -21,8 +21,10 @@ class AssetBundleServiceTest : public ::testing::Test {
   AssetBundleServiceTest() {
     m_server.Publish(1, m_bundles);
     m_run = std::make_unique<AppRun>(m_dataDir, m_server.Endpoint(), MapJson(1, m_bundles));
-    // No test here times a request out; a loaded machine answers the loopback server late.
+    // No test here times a request out; a loaded machine answers the loopback server late, so a
+    // frame waits for an answer in flight before game time moves on towards the time-out.
     AssetBundleUtility::SetTimeouts({30.0, 30.0, 30.0});
+    m_run->SetInFlightWait(std::chrono::milliseconds(2000));
     AssetMap::Load();
     EXPECT_TRUE(m_run->StepUntil([] { return AssetMap::IsLoaded(); }));
   }

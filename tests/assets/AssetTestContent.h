@@ -161,12 +161,15 @@ class AppRun {
   // Steps frames of dt until the condition holds (false after maxFrames). While a transfer is in
   // flight it gives the transfer thread a few real milliseconds first, so answers that are on their
   // way arrive without the frame clock running ahead of them.
+  // How long a frame waits for requests in flight before game time moves on. A suite none of whose
+  // requests time out waits longer, so that a loaded machine's late answers are not timed out.
+  void SetInFlightWait(std::chrono::milliseconds wait) { m_inFlightWait = wait; }
+
   bool StepUntil(const std::function<bool()>& condition, double dt = 0.05, int maxFrames = 5000) {
     for (int i = 0; i < maxFrames; ++i) {
       if (condition()) return true;
       if (platform::WebWorker::Get().InFlightCount() > 0) {
-        web_test::PollUntil([] { return platform::WebWorker::Get().InFlightCount() == 0; },
-                            std::chrono::milliseconds(5));
+        web_test::PollUntil([] { return platform::WebWorker::Get().InFlightCount() == 0; }, m_inFlightWait);
       }
       m_engine.Advance(dt);
     }
@@ -174,6 +177,8 @@ class AppRun {
   }
 
  private:
+  std::chrono::milliseconds m_inFlightWait{5};
+
   static platform::EngineOptions Options(const std::filesystem::path& dataDir) {
     platform::EngineOptions options;
     options.dataDir = dataDir;
