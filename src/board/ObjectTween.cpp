@@ -144,7 +144,7 @@ void ObjectTween::MoveBy(platform::GameObject& target, TweenName name, float dur
 }
 
 void ObjectTween::MoveTo(platform::GameObject& target, TweenName name, float duration,
-                         const platform::Vector3& worldDestination, std::function<void()> onComplete) {
+                         const platform::Vector3& worldDestination, Callback onComplete) {
   Add(target, Tween{name, Kind::MoveWorld, LoopType::Once, duration, 0.0f, 0.0f,
                     target.transform().position(), worldDestination, std::move(onComplete), {}});
 }
@@ -214,14 +214,14 @@ void ObjectTween::ShakePosition(platform::GameObject& target, TweenName name, fl
 }
 
 void ObjectTween::MoveBy(platform::GameObject& target, TweenName name, float duration, float dx, float dy,
-                         LoopType loop, std::function<void()> onLeg) {
+                         LoopType loop, Callback onLeg) {
   const platform::Vector3 from = target.transform().localPosition();
   Add(target, Tween{name, Kind::MoveLocal, loop, duration, 0.0f, 0.0f, from, {from.x + dx, from.y + dy, from.z}, {},
                     std::move(onLeg)});
 }
 
 void ObjectTween::RotateBy(platform::GameObject& target, TweenName name, float duration, float degrees,
-                           LoopType loop, std::function<void()> onLeg) {
+                           LoopType loop, Callback onLeg) {
   const float from = target.transform().localRotationZ();
   Add(target, Tween{name, Kind::RotateLocal, loop, duration, 0.0f, 0.0f, {0.0f, 0.0f, from},
                     {0.0f, 0.0f, from + degrees}, {}, std::move(onLeg)});
@@ -326,7 +326,7 @@ void ObjectTween::Update() {
   const float dt = engine().clock().deltaTime();
   // The frame's completions are gathered in a list the component keeps for its room, taken out
   // while they run (a completion may remove this component).
-  std::vector<std::function<void()>> completed = std::move(m_completed);
+  std::vector<Callback> completed = std::move(m_completed);
   completed.clear();
   for (auto it = m_tweens.begin(); it != m_tweens.end();) {
     Tween& tween = *it;

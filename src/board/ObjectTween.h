@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/InlineFunction.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -41,6 +41,8 @@ class TweenName {
 // back where it started). The tweens of a scene object live in one component on it.
 class ObjectTween final : public platform::Component {
  public:
+  // Completions are kept inside the tween: one that captures a handle or two allocates nothing.
+  using Callback = InlineFunction<void()>;
   enum class Kind { MoveLocal, MoveWorld, ScaleLocal, PunchScale, PunchPosition, RotateLocal, ShakePosition };
   enum class LoopType { Once, PingPong, Loop };
   // The easing of moves, scales and turns (punches keep their own curve).
@@ -55,9 +57,9 @@ class ObjectTween final : public platform::Component {
     float elapsed = 0.0f;
     platform::Vector3 from;
     platform::Vector3 to;  // the end point, or the punch's amplitude
-    std::function<void()> onComplete;
+    Callback onComplete;
     // A looping tween: called after each leg (each way of a ping-pong, each pass of a loop).
-    std::function<void()> onLeg;
+    Callback onLeg;
     int legsReported = 0;
     Ease ease = Ease::OutQuad;
     // A looping tween that ends after this many legs (0: it loops until stopped).
@@ -71,7 +73,7 @@ class ObjectTween final : public platform::Component {
   static void MoveBy(platform::GameObject& target, TweenName name, float duration, float dx, float dy,
                      LoopType loop = LoopType::Once);
   static void MoveTo(platform::GameObject& target, TweenName name, float duration,
-                     const platform::Vector3& worldDestination, std::function<void()> onComplete = {});
+                     const platform::Vector3& worldDestination, Callback onComplete = {});
   static void MoveToLocal(platform::GameObject& target, TweenName name, float duration,
                           const platform::Vector3& localDestination);
   static void ScaleTo(platform::GameObject& target, TweenName name, float duration, float x, float y,
@@ -92,9 +94,9 @@ class ObjectTween final : public platform::Component {
   // Looping tweens that report each leg: a local move by an offset, and a turn about the screen axis
   // by the degrees given (from the current local rotation).
   static void MoveBy(platform::GameObject& target, TweenName name, float duration, float dx, float dy, LoopType loop,
-                     std::function<void()> onLeg);
+                     Callback onLeg);
   static void RotateBy(platform::GameObject& target, TweenName name, float duration, float degrees, LoopType loop,
-                       std::function<void()> onLeg);
+                       Callback onLeg);
 
   // Gives the running tween of that name another easing (nothing without one).
   static void SetEase(platform::GameObject& target, TweenName name, Ease ease);
@@ -125,7 +127,7 @@ class ObjectTween final : public platform::Component {
   void Apply(Tween& tween, float t);
 
   std::vector<Tween> m_tweens;
-  std::vector<std::function<void()>> m_completed;  // room for a frame's completions
+  std::vector<Callback> m_completed;  // room for a frame's completions
   bool m_runningCompletions = false;  // the frame's completions are running, with the room in their list
 };
 

@@ -102,11 +102,17 @@ class Engine {
   template <class T>
   std::vector<T*> FindObjectsOfType(IncludeInactive inactive = IncludeInactive::No) const {
     std::vector<T*> out;
+    ForEachObjectOfType<T>([&out](T& c) { out.push_back(&c); }, inactive);
+    return out;
+  }
+  // Calls visit(T&) for each component FindObjectsOfType would list, in its order, without making
+  // a list: a cache refilled per frame keeps its own room.
+  template <class T, class Visit>
+  void ForEachObjectOfType(Visit&& visit, IncludeInactive inactive = IncludeInactive::No) const {
     for (const auto& [id, go] : m_objects) {
       if (inactive == IncludeInactive::No && !go->activeInHierarchy()) continue;
-      for (T* c : go->template GetComponents<T>()) out.push_back(c);
+      go->template ForEachComponent<T>(visit);
     }
-    return out;
   }
   std::size_t ObjectCount() const { return m_objects.size(); }
 

@@ -31,7 +31,7 @@ class FoundComponents {
   void Refresh(const Engine& engine) {
     if (m_stamp == engine.FindableStamp()) return;
     m_found.clear();
-    for (T* component : engine.FindObjectsOfType<T>()) m_found.emplace_back(component);
+    engine.ForEachObjectOfType<T>([this](T& component) { m_found.emplace_back(&component); });
     m_stamp = engine.FindableStamp();
   }
 

@@ -64,9 +64,14 @@ class GameObject final : public Object {
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    for (const auto& c : m_components)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    ForEachComponent<T>([&out](T& t) { out.push_back(&t); });
     return out;
+  }
+  // Calls visit(T&) for each component of the kind, in attach order, without making a list.
+  template <class T, class Visit>
+  void ForEachComponent(Visit&& visit) const {
+    for (const auto& c : m_components)
+      if (auto* t = dynamic_cast<T*>(c.get())) visit(*t);
   }
   // This object first, then its parents up to the root.
   template <class T>
