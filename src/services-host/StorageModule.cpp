@@ -88,7 +88,8 @@ class Statement {
   }
   std::string Text(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column))) : std::string();
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column)))
+                : std::string();
   }
   std::int64_t Number(int column) const { return sqlite3_column_int64(m_statement, column); }
 
@@ -156,9 +157,12 @@ Json ParsePayload(const std::string& text) {
   bool escaped = false;
   for (const char c : text) {
     if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if ((c == '{' || c == '[') && ++depth > kMaxNesting) {
@@ -423,7 +427,8 @@ std::string StorageModule::Serve(const std::string& rpcId, const std::string& us
       Statement read(m_db, "UPDATE collections SET read_count = read_count + 1, last_read = ?2 WHERE user_id = ?1");
       read.Bind(1, target).Bind(2, now).Run();
       const Collection collection = CollectionOf(m_db, target);
-      return answer(kOk, Json{{"nimbrel_user_id", collection.owner}, {"updated", collection.updated}, {"records", records}});
+      return answer(kOk,
+                    Json{{"nimbrel_user_id", collection.owner}, {"updated", collection.updated}, {"records", records}});
     }
 
     if (rpcId == "ST_GetCollectionInfo") {
@@ -447,7 +452,8 @@ std::string StorageModule::Serve(const std::string& rpcId, const std::string& us
       Statement select(m_db, "SELECT owner, ts, set_count FROM owner_events WHERE user_id = ?1 ORDER BY seq");
       select.Bind(1, userId);
       while (select.Step()) {
-        events.push_back({{"nimbrel_user_id", select.Text(0)}, {"ts", select.Text(1)}, {"set_count", select.Number(2)}});
+        events.push_back(
+            {{"nimbrel_user_id", select.Text(0)}, {"ts", select.Text(1)}, {"set_count", select.Number(2)}});
       }
       return answer(kOk, Json{{"events", events}});
     }

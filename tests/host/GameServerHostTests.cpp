@@ -114,9 +114,9 @@ TEST(GameServerServices, AfterARunTheServicesAnswerTheRunsUserThatItsCollectionI
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-host-services");
   const std::filesystem::path data = dir / "data";
   std::filesystem::create_directories(data / "services");
-  testing_support::ChildProcess services({ASHVALE_SERVICES_EXECUTABLE, "--state-dir", (data / "services").string(),
-                                          "--settings",
-                                          (std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "settings.json").string()});
+  testing_support::ChildProcess services(
+      {ASHVALE_SERVICES_EXECUTABLE, "--state-dir", (data / "services").string(), "--settings",
+       (std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "settings.json").string()});
   std::string url;
   services.ReadLinesUntil(std::chrono::steady_clock::now() + std::chrono::seconds(20), [&](const std::string& line) {
     if (line.starts_with("game-server ")) url = line.substr(12);
@@ -141,7 +141,8 @@ TEST(GameServerServices, AfterARunTheServicesAnswerTheRunsUserThatItsCollectionI
                                   nlohmann::json(ashvale::NkReqSimple(&header).ToJson()).dump(), "application/json");
   ASSERT_TRUE(result);
   ASSERT_EQ(result->status, 200) << result->body;
-  const auto answer = ashvale::NkRespGetInfo::FromJson(nlohmann::json::parse(result->body).at("payload").get<std::string>());
+  const auto answer =
+      ashvale::NkRespGetInfo::FromJson(nlohmann::json::parse(result->body).at("payload").get<std::string>());
   ASSERT_TRUE(answer && answer->Call);
   EXPECT_EQ(answer->Call->ErrorCode, 12000069);
   EXPECT_EQ(answer->Call->ClientTxId, header->ClientTxId);

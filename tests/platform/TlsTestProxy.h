@@ -40,8 +40,8 @@ struct Certificate {
     X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName.c_str()),
-                               -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName.c_str()), -1,
+                               -1, 0);
     X509_set_issuer_name(cert, name);
     X509V3_CTX context;
     X509V3_set_ctx_nodb(&context);
@@ -58,7 +58,8 @@ struct Certificate {
 
     Certificate out;
     out.certPem = Pem([&](BIO* bio) { return PEM_write_bio_X509(bio, cert); });
-    out.keyPem = Pem([&](BIO* bio) { return PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr); });
+    out.keyPem =
+        Pem([&](BIO* bio) { return PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr); });
     char hash[16];
     std::snprintf(hash, sizeof hash, "%08lx", X509_subject_name_hash(cert));
     out.subjectHash = hash;
@@ -142,15 +143,17 @@ class TlsProxy {
     m_acceptor.async_accept([this](boost::system::error_code error, Tcp::socket socket) {
       if (error) return;
       auto pipe = std::make_shared<Pipe>(m_ioc, m_tls, std::move(socket));
-      pipe->front.async_handshake(boost::asio::ssl::stream_base::server, [this, pipe](boost::system::error_code tlsError) {
-        if (tlsError) return pipe->Stop();
-        const Tcp::endpoint backend(boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(m_backendPort));
-        pipe->back.async_connect(backend, [pipe](boost::system::error_code connectError) {
-          if (connectError) return pipe->Stop();
-          pipe->Pump(pipe->front, pipe->back, pipe->up);
-          pipe->Pump(pipe->back, pipe->front, pipe->down);
-        });
-      });
+      pipe->front.async_handshake(boost::asio::ssl::stream_base::server,
+                                  [this, pipe](boost::system::error_code tlsError) {
+                                    if (tlsError) return pipe->Stop();
+                                    const Tcp::endpoint backend(boost::asio::ip::make_address("127.0.0.1"),
+                                                                static_cast<unsigned short>(m_backendPort));
+                                    pipe->back.async_connect(backend, [pipe](boost::system::error_code connectError) {
+                                      if (connectError) return pipe->Stop();
+                                      pipe->Pump(pipe->front, pipe->back, pipe->up);
+                                      pipe->Pump(pipe->back, pipe->front, pipe->down);
+                                    });
+                                  });
       Accept();
     });
   }

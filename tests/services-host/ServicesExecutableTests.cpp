@@ -166,8 +166,7 @@ TEST_F(ServicesExecutable, RefusesToStartWithoutAKeyOrOnADamagedState) {
       {"settings that are not JSON", "{nakama", false, "", "has no text at /nakama/serverKey"},
       {"state that is not JSON", "", true, "{\"accounts\": [", "is not a JSON object"},
       {"state of the wrong shape", "", true, R"({"accounts":[{"id":"u1","devices":[7]}]})", "is damaged"},
-      {"a storage database that is not one", "", true, "", "storage.sqlite cannot be used",
-       std::string(4096, 'x')},
+      {"a storage database that is not one", "", true, "", "storage.sqlite cannot be used", std::string(4096, 'x')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -103,8 +103,8 @@ class StorageStore : public ::testing::Test {
 };
 
 TEST_F(StorageStore, WritesReadsAndMetadataReadsGoThroughTheRecords) {
-  const NkRespWrite written =
-      Write(header, {NkReqWrite::Kv("PlayerData", "H4sIAAAA", false, false), NkReqWrite::Kv("Settings", "{}", true, false)});
+  const NkRespWrite written = Write(
+      header, {NkReqWrite::Kv("PlayerData", "H4sIAAAA", false, false), NkReqWrite::Kv("Settings", "{}", true, false)});
   ASSERT_TRUE(written.Call);
   EXPECT_EQ(written.Call->ErrorCode, 12000000);
   EXPECT_EQ(written.Call->ClientTxId, header->ClientTxId);
@@ -230,12 +230,14 @@ TEST_F(StorageStore, RequestsThatAreNotRecordsAnswerTheirCodes) {
       {"call null", "ST_MyOwners", NkReqSimple(nullptr).ToJson(), 12000014},
       {"a blank field in the call", "ST_GetCollectionInfo", NkReqSimple(&blankApp).ToJson(), 12000012},
       {"no content", "ST_WriteCollection", call, 12000014},
-      {"records not a list", "ST_WriteCollection", R"({"call":)" + callBody + R"(,"content":{"records":{}}})", 12000013},
+      {"records not a list", "ST_WriteCollection", R"({"call":)" + callBody + R"(,"content":{"records":{}}})",
+       12000013},
       {"a blank key", "ST_WriteCollection",
        R"({"call":)" + callBody + R"(,"content":{"records":[{"key":" ","value":"v"}]}})", 12000013},
       {"no value", "ST_WriteCollection", R"({"call":)" + callBody + R"(,"content":{"records":[{"key":"k"}]}})",
        12000013},
-      {"a key that is a number", "ST_GetCollection", R"({"call":)" + callBody + R"(,"content":{"keys":[1]}})", 12000013},
+      {"a key that is a number", "ST_GetCollection", R"({"call":)" + callBody + R"(,"content":{"keys":[1]}})",
+       12000013},
       {"a negative token type", "ST_GetUserStore",
        R"({"call":)" + callBody + R"(,"content":{"token":"t","token_type":-1}})", 12000013},
   };
@@ -248,7 +250,8 @@ TEST_F(StorageStore, RequestsThatAreNotRecordsAnswerTheirCodes) {
 
 TEST_F(StorageStore, TestsScriptCodesBodiesAndDelays) {
   storage->ScriptCall("ST_GetCollectionInfo", StorageModule::Script{12000006, std::nullopt, {}, 2});
-  storage->ScriptCall("ST_GetCollectionInfo", StorageModule::Script{std::nullopt, "not json", std::chrono::milliseconds(50)});
+  storage->ScriptCall("ST_GetCollectionInfo",
+                      StorageModule::Script{std::nullopt, "not json", std::chrono::milliseconds(50)});
   const std::string request = NkReqSimple(&header).ToJson();
   for (int i = 0; i < 2; ++i) {
     const auto scripted = NkRespGetInfo::FromJson(Rpc("ST_GetCollectionInfo", request));
@@ -268,8 +271,8 @@ TEST_F(StorageStore, TestsScriptCodesBodiesAndDelays) {
 }
 
 TEST_F(StorageStore, KeysAreDataAndTheCollectionOutlivesARestart) {
-  const std::vector<std::string> keys = {"../../etc/passwd", "'; DROP TABLE records; --", "a\"b\\c", "Ünïcødé ✓",
-                                         "/abs/path", "CON"};
+  const std::vector<std::string> keys = {
+      "../../etc/passwd", "'; DROP TABLE records; --", "a\"b\\c", "Ünïcødé ✓", "/abs/path", "CON"};
   std::vector<NkReqWrite::Kv> records;
   for (const std::string& key : keys) records.emplace_back(key, "value of " + key, false, false);
   ASSERT_EQ(Write(header, records).Content->Records->size(), keys.size());

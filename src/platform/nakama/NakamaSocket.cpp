@@ -2,9 +2,9 @@
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/address.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/ip/address.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
@@ -84,8 +84,8 @@ class Link {
   virtual beast::tcp_stream& Tcp() = 0;
   // The TLS handshake, with the server's certificate checked against `host`; a plain link has none.
   virtual void Secure(const std::string& host, Done done) = 0;
-  virtual void Handshake(websocket::response_type& response, const std::string& hostAndPort,
-                         const std::string& target, Done done) = 0;
+  virtual void Handshake(websocket::response_type& response, const std::string& hostAndPort, const std::string& target,
+                         Done done) = 0;
   // After the handshake: the message cap and the keep-alive time-outs of a client.
   virtual void Ready(std::size_t maxMessageBytes) = 0;
   virtual void Read(beast::flat_buffer& into, ReadDone done) = 0;
@@ -232,10 +232,10 @@ void Socket::Impl::Connect(const TaskCompletionSource<void>& done, const std::st
     TaskCompletionSource<void>(done).TrySetException(std::move(error));
   };
   const auto failed = [fail](const char* step, beast::error_code error) {
-    fail(std::make_exception_ptr(NakamaException(error == beast::error::timeout
-                                                     ? std::string("Nakama socket: the connection timed out")
-                                                     : "Nakama socket: " + std::string(step) + " (" + error.message() + ")",
-                                                 0)));
+    fail(std::make_exception_ptr(NakamaException(
+        error == beast::error::timeout ? std::string("Nakama socket: the connection timed out")
+                                       : "Nakama socket: " + std::string(step) + " (" + error.message() + ")",
+        0)));
   };
   // The time-out covers the connection and both handshakes.
   stream->Tcp().expires_after(timeout);
@@ -243,31 +243,30 @@ void Socket::Impl::Connect(const TaskCompletionSource<void>& done, const std::st
       host, std::to_string(port),
       [this, stream, done, target, fail, failed](beast::error_code error, tcp::resolver::results_type endpoints) {
         if (error) return fail(std::make_exception_ptr(NakamaException("Nakama socket: cannot resolve the host", 0)));
-        stream->Tcp().async_connect(endpoints, [this, stream, done, target, fail, failed](beast::error_code connectError,
-                                                                                         const tcp::endpoint&) {
+        stream->Tcp().async_connect(endpoints, [this, stream, done, target, fail, failed](
+                                                   beast::error_code connectError, const tcp::endpoint&) {
           if (connectError) return failed("cannot connect", connectError);
           stream->Secure(host, [this, stream, done, target, fail, failed](beast::error_code tlsError) {
             if (tlsError) return failed("the secure connection failed", tlsError);
             auto response = std::make_shared<websocket::response_type>();
-            stream->Handshake(
-                *response, host + ":" + std::to_string(port), target,
-                [this, stream, done, fail, failed, response](beast::error_code handshakeError) {
-                  if (handshakeError) {
-                    const unsigned status = response->result_int();
-                    if (handshakeError == websocket::error::upgrade_declined) {
-                      return fail(std::make_exception_ptr(ApiError(std::to_string(status) + " " +
-                                                                       std::string(response->reason()),
-                                                                   status, ApiError::GrpcStatusOfHttp(status), {})));
-                    }
-                    return failed("the handshake failed", handshakeError);
-                  }
-                  stream->Ready(kMaxMessageBytes);
-                  buffer = std::make_shared<beast::flat_buffer>();
-                  connected = true;
-                  Raise(onConnected);
-                  Read(stream);
-                  TaskCompletionSource<void>(done).TrySetResult();
-                });
+            stream->Handshake(*response, host + ":" + std::to_string(port), target,
+                              [this, stream, done, fail, failed, response](beast::error_code handshakeError) {
+                                if (handshakeError) {
+                                  const unsigned status = response->result_int();
+                                  if (handshakeError == websocket::error::upgrade_declined) {
+                                    return fail(std::make_exception_ptr(
+                                        ApiError(std::to_string(status) + " " + std::string(response->reason()), status,
+                                                 ApiError::GrpcStatusOfHttp(status), {})));
+                                  }
+                                  return failed("the handshake failed", handshakeError);
+                                }
+                                stream->Ready(kMaxMessageBytes);
+                                buffer = std::make_shared<beast::flat_buffer>();
+                                connected = true;
+                                Raise(onConnected);
+                                Read(stream);
+                                TaskCompletionSource<void>(done).TrySetResult();
+                              });
           });
         });
       });
@@ -457,8 +456,8 @@ Task<void> Socket::ConnectAsync(const Session& session, bool appearOnline, std::
   if (session.AuthToken.empty())
     return Task<void>::FromException(
         std::make_exception_ptr(NakamaException("Nakama socket: the session is not authenticated", 0)));
-  const std::string target = "/ws?lang=en&status=" + std::string(appearOnline ? "true" : "false") +
-                             "&token=" + UrlEncode(session.AuthToken);
+  const std::string target =
+      "/ws?lang=en&status=" + std::string(appearOnline ? "true" : "false") + "&token=" + UrlEncode(session.AuthToken);
   TaskCompletionSource<void> done;
   asio::post(m_impl->ioc, [impl = m_impl.get(), done, target, timeout] { impl->Connect(done, target, timeout); });
   return done.GetTask();
@@ -489,7 +488,8 @@ Task<RpcResult> Socket::RpcAsync(const std::string& id, const std::string& paylo
       if (failure) return (void)done.TrySetException(std::move(failure));
       const auto answer = envelope->find("rpc");
       if (answer == envelope->end() || !answer->is_object()) {
-        done.TrySetException(std::make_exception_ptr(NakamaException("Nakama socket rpc " + id + ": no rpc answer", 0)));
+        done.TrySetException(
+            std::make_exception_ptr(NakamaException("Nakama socket rpc " + id + ": no rpc answer", 0)));
         return;
       }
       done.TrySetResult(RpcResult{Text(*answer, "id"), Text(*answer, "payload")});

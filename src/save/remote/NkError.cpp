@@ -81,7 +81,8 @@ const NkError NkError::ErrorNoDbForUserId{12000007, "Server:no shard db found fo
 const NkError NkError::ErrorCannotPrepareRecords{12000008, "Server: cannot prepare submitted records for save."};
 const NkError NkError::ErrorNoWorkersAssignedDb{12000009, "Server: Internal error: no workers assigned to db."};
 const NkError NkError::ErrorGetQuery{12000010, "Server: Error on get records query."};
-const NkError NkError::ErrorOpenDb{12000011, "Server:cannot allocate a connection pool (out of handles: check scaling)."};
+const NkError NkError::ErrorOpenDb{12000011,
+                                   "Server:cannot allocate a connection pool (out of handles: check scaling)."};
 const NkError NkError::ErrorRequestCallValidate{12000012, "The request Call block failed server validation."};
 const NkError NkError::ErrorRequestContentValidate{12000013, "Server: Request content validation failed."};
 const NkError NkError::ErrorNoCall{12000014, "Server: Required Call or Content block is null."};
@@ -106,7 +107,8 @@ const NkError NkError::ErrorNullEmptyNimbrelUserId{12000035, "Request: nimbrelUs
 const NkError NkError::ErrorApplicationInfo{12000037, "Request(API): Application info not properly set."};
 const NkError NkError::ErrorCallbackAssignException{12000038, "Request(API): Passed callback cannot be assigned."};
 const NkError NkError::ErrorServiceNoSession{12000041, "Request(API): Not initialized (no session)."};
-const NkError NkError::ErrorNoServiceInstance{12000042, "No allocated service instance to return (service or static holder is null)."};
+const NkError NkError::ErrorNoServiceInstance{
+    12000042, "No allocated service instance to return (service or static holder is null)."};
 const NkError NkError::ErrorIllegalParameter{12000043, "Request(API): Illegal parameter passed."};
 const NkError NkError::ErrorGetCollectionRpc{12000044, "Exception in get collection RPC."};
 const NkError NkError::ErrorAlreadyLinked{12000045, "Account is already linked to another device."};
@@ -139,9 +141,12 @@ const NkError NkError::ErrorAuthLinkException{12000077, "Exception on provided a
 const NkError NkError::ErrorAuthUnlinkException{12000078, "Exception on provided auth unlink method."};
 const NkError NkError::ErrorSocketConnecting{12000080, "Socket is in connecting state."};
 const NkError NkError::ErrorCancelRequested{12000082, "Cancellation requested."};
-const NkError NkError::ErrorIClientExists{12000083, "IClient objects generally have application lifetime, and one already exists."};
-const NkError NkError::ErrorNoDataRecordToOwn{12000084, "You cannot take ownership before writing data and creating the user record."};
-const NkError NkError::ErrorNoConnectionInstance{12000085, "No socket or socket wrapper in scope, may be reconnecting."};
+const NkError NkError::ErrorIClientExists{
+    12000083, "IClient objects generally have application lifetime, and one already exists."};
+const NkError NkError::ErrorNoDataRecordToOwn{
+    12000084, "You cannot take ownership before writing data and creating the user record."};
+const NkError NkError::ErrorNoConnectionInstance{12000085,
+                                                 "No socket or socket wrapper in scope, may be reconnecting."};
 const NkError NkError::ErrorGetMyOwnersCallback{12000086, "Exception on get owners callback."};
 const NkError NkError::ErrorQueueRace{12000087, "Pending queued call not found in scope (normal)."};
 const NkError NkError::ErrorPaused{12000088, "Cannot queue backend calls when sleeping or paused."};

@@ -65,8 +65,8 @@ class NkReqGet final : public NkReq {
     bool UserData = false;
   };
 
-  NkReqGet(const NkSessionHeader* session, std::optional<std::vector<std::string>> keys, bool metaOnly,
-           bool decompress, bool userData, std::optional<std::string> queryUserId);
+  NkReqGet(const NkSessionHeader* session, std::optional<std::vector<std::string>> keys, bool metaOnly, bool decompress,
+           bool userData, std::optional<std::string> queryUserId);
   std::string ToJson() const override;
 
   std::optional<NkReqCall> Call;

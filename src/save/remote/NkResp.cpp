@@ -76,9 +76,15 @@ void Fill(const Json& value, bool& into, const std::string& path) {
   if (!value.is_boolean()) Wrong(path, "true or false");
   into = value.get<bool>();
 }
-void Fill(const Json& value, std::int32_t& into, const std::string& path) { FillInteger(value, into, path); }
-void Fill(const Json& value, std::int64_t& into, const std::string& path) { FillInteger(value, into, path); }
-void Fill(const Json& value, std::uint32_t& into, const std::string& path) { FillInteger(value, into, path); }
+void Fill(const Json& value, std::int32_t& into, const std::string& path) {
+  FillInteger(value, into, path);
+}
+void Fill(const Json& value, std::int64_t& into, const std::string& path) {
+  FillInteger(value, into, path);
+}
+void Fill(const Json& value, std::uint32_t& into, const std::string& path) {
+  FillInteger(value, into, path);
+}
 
 // The nested records, member by member into what is there.
 void Fill(const Json& value, NkRespCall& into, const std::string& path) {

@@ -35,11 +35,12 @@ TEST(NkClusterList, TheLastEntryOfTheNameWinsInEitherQuoting) {
        "b.example", "k2", false, 7443},
       {"single quotes", R"([{'name':'live','url':'c.example','server_key':'it\'s "k"','https':true,'port':443}])",
        "c.example", "it's \"k\"", true, 443},
-      {"mixed quotes and a double-quoted apostrophe", R"([{'name':"live","url":'d.example',"server_key":"o'k",'port':1}])",
-       "d.example", "o'k", false, 1},
+      {"mixed quotes and a double-quoted apostrophe",
+       R"([{'name':"live","url":'d.example',"server_key":"o'k",'port':1}])", "d.example", "o'k", false, 1},
       {"no match: empty, false and 0", R"([{'name':'test','url':'t.example','server_key':'kt','https':true,'port':1}])",
        "", "", false, 0},
-      {"case matters", R"([{"name":"Live","url":"e.example","server_key":"k","https":true,"port":1}])", "", "", false, 0},
+      {"case matters", R"([{"name":"Live","url":"e.example","server_key":"k","https":true,"port":1}])", "", "", false,
+       0},
       {"an empty list", "[]", "", "", false, 0},
   };
   for (const Case& c : cases) {
@@ -54,8 +55,13 @@ TEST(NkClusterList, TheLastEntryOfTheNameWinsInEitherQuoting) {
 
 TEST(NkClusterList, AListThatIsNotOneRaisesAnErrorThatNamesNoSecret) {
   const std::vector<std::string> lists = {
-      "", "{}", "[1]", R"([{'name':'live','port':'443'}])", R"([{'name':'live','https':1}])",
-      R"([{'name':'live','server_key':'top-secret-key' 'port':1}])", R"([{'name':'live','server_key':'top-secret-key)",
+      "",
+      "{}",
+      "[1]",
+      R"([{'name':'live','port':'443'}])",
+      R"([{'name':'live','https':1}])",
+      R"([{'name':'live','server_key':'top-secret-key' 'port':1}])",
+      R"([{'name':'live','server_key':'top-secret-key)",
       R"([{"name":"live","server_key":top-secret-key}])",
   };
   for (const std::string& list : lists) {
@@ -85,10 +91,9 @@ TEST(NkConfJson, TenMembersOutAndBackWithoutTheLogSettings) {
   conf.LogLevel = ashvale::NkLogLevel::Info;
 
   const std::string text = NkConf::ToJson(conf);
-  EXPECT_EQ(text,
-            R"({"ServerName":"game.example.org","ServerPort":7350,"ServerKey":"k","IsHttps":true,)"
-            R"("ApiVersion":"4.7.33","AppId":"com.ashvale.game","AppVersion":"1.2.0","Platform":"Linux",)"
-            R"("NimbrelUserId":"suid","DeviceId":null})");
+  EXPECT_EQ(text, R"({"ServerName":"game.example.org","ServerPort":7350,"ServerKey":"k","IsHttps":true,)"
+                  R"("ApiVersion":"4.7.33","AppId":"com.ashvale.game","AppVersion":"1.2.0","Platform":"Linux",)"
+                  R"("NimbrelUserId":"suid","DeviceId":null})");
   const NkConf back = NkConf::FromJson(text);
   EXPECT_EQ(NkConf::ToJson(back), text);
   EXPECT_FALSE(back.DeviceId);

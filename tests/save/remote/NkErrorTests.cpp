@@ -63,11 +63,16 @@ TEST(NkErrorTable, EveryIdHasTheFixturesTextAndEveryGapGivesNoEntry) {
 
 TEST(NkErrorTable, NamedEntriesCarryTheirIds) {
   const std::vector<std::pair<const NkError*, std::int32_t>> named = {
-      {&NkError::ErrorOk, 12000000},          {&NkError::ErrorUnknown, 12000001},
-      {&NkError::ErrorNoCall, 12000014},      {&NkError::ErrorNoEntry, 12000047},
-      {&NkError::ErrorDeviceLinkApiException, 12000055}, {&NkError::ErrorLinkDeviceApiException, 12000059},
-      {&NkError::ErrorLinkApiException, 12000061},       {&NkError::ErrorNoSaves, 12000069},
-      {&NkError::ErrorNoDataRecordToOwn, 12000084},      {&NkError::ErrorNullCallBlock, 12000098},
+      {&NkError::ErrorOk, 12000000},
+      {&NkError::ErrorUnknown, 12000001},
+      {&NkError::ErrorNoCall, 12000014},
+      {&NkError::ErrorNoEntry, 12000047},
+      {&NkError::ErrorDeviceLinkApiException, 12000055},
+      {&NkError::ErrorLinkDeviceApiException, 12000059},
+      {&NkError::ErrorLinkApiException, 12000061},
+      {&NkError::ErrorNoSaves, 12000069},
+      {&NkError::ErrorNoDataRecordToOwn, 12000084},
+      {&NkError::ErrorNullCallBlock, 12000098},
   };
   const auto table = FixtureTable();
   for (const auto& [value, id] : named) {

@@ -106,7 +106,8 @@ TEST_F(NkReqTest, WithoutASessionOrItsHeaderCallAndContentAreNull) {
       {"read, no header", NkReqGet(&noHeader, {}, false, true, false, {}).ToJson(),
        R"({"call":null,"content":{"query_user_id":null,"keys":null,"metadata_only":false,"decompress":true,"user_data":false}})"},
       {"write, no session", NkReqWrite(nullptr, false, {NkReqWrite::Kv()}).ToJson(), R"({"call":null,"content":null})"},
-      {"write, no header", NkReqWrite(&noHeader, false, {NkReqWrite::Kv()}).ToJson(), R"({"call":null,"content":null})"},
+      {"write, no header", NkReqWrite(&noHeader, false, {NkReqWrite::Kv()}).ToJson(),
+       R"({"call":null,"content":null})"},
       {"user store, no session", NkReqUserStore(nullptr, "t", 1).ToJson(), R"({"call":null,"content":null})"},
   };
   for (const Case& c : cases) {

@@ -55,8 +55,9 @@ TEST(NkRespReading, AnswersOverlayTheirDefaults) {
          EXPECT_EQ(r.Call->ErrorCode, 12000001);
        }},
       {"call null leaves no call block", R"({"call":null})", [](const NkRespGet& r) { EXPECT_FALSE(r.Call); }},
-      {"every call member", R"({"call":{"transactionId":"t","nakamaId":"n","errorCode":12000000,"status":"s",)"
-                            R"("timestamp":1700000000000,"clientTxId":"c"}})",
+      {"every call member",
+       R"({"call":{"transactionId":"t","nakamaId":"n","errorCode":12000000,"status":"s",)"
+       R"("timestamp":1700000000000,"clientTxId":"c"}})",
        [](const NkRespGet& r) {
          ASSERT_TRUE(r.Call);
          EXPECT_EQ(r.Call->TransactionId, "t");
@@ -88,9 +89,10 @@ TEST(NkRespReading, AnswersOverlayTheirDefaults) {
          ASSERT_TRUE(r.Content);
          EXPECT_FALSE(r.Content->Records);
        }},
-      {"a record's members", R"({"content":{"nimbrel_user_id":"o","updated":5,"records":{"k":{"value":"v",)"
-                             R"("hash":"h","public_flag":true,"compressed":true,"app_version":"1.0",)"
-                             R"("writing_nimbrel_user_id":"w","updated":7,"write_size":9},"n":null}}})",
+      {"a record's members",
+       R"({"content":{"nimbrel_user_id":"o","updated":5,"records":{"k":{"value":"v",)"
+       R"("hash":"h","public_flag":true,"compressed":true,"app_version":"1.0",)"
+       R"("writing_nimbrel_user_id":"w","updated":7,"write_size":9},"n":null}}})",
        [](const NkRespGet& r) {
          ASSERT_TRUE(r.Content && r.Content->Records);
          EXPECT_EQ(r.Content->NimbrelUserId, "o");
@@ -154,7 +156,8 @@ TEST(NkRespReading, ListsAreReplacedAndEachRecordTypeReadsItsMembers) {
   const auto store = NkRespUserStore::FromJson(
       R"({"content":{"redirection":1,"disposition":10,"gamesparks_stamp":4294967295,"nakama_stamp":2}})");
   ASSERT_TRUE(store && store->Content);
-  EXPECT_EQ(store->Content->Destination, static_cast<std::uint32_t>(NkRespUserStore::RedirectionReturn::NakamaProduction));
+  EXPECT_EQ(store->Content->Destination,
+            static_cast<std::uint32_t>(NkRespUserStore::RedirectionReturn::NakamaProduction));
   EXPECT_TRUE(store->Content->Disposition & NkRespUserStore::Throttled);
   EXPECT_TRUE(store->Content->Disposition & NkRespUserStore::NakamaStamp);
   EXPECT_FALSE(store->Content->Disposition & NkRespUserStore::MigrationComplete);
@@ -168,10 +171,21 @@ TEST(NkRespReading, ListsAreReplacedAndEachRecordTypeReadsItsMembers) {
 TEST(NkRespReading, TextsThatAreNotAnswersRaiseTheReadersError) {
   const std::string deep = std::string(70, '[') + std::string(70, ']');
   const std::vector<std::string> texts = {
-      "", "not json", "{\"call\":", "[]", "5", R"({"call":5})", R"({"call":{"errorCode":"12000000"}})",
-      R"({"call":{"errorCode":null}})", R"({"call":{"errorCode":1.5}})", R"({"call":{"errorCode":4294967296}})",
-      R"({"content":{"records":[]}})", R"({"content":{"records":{"a":"v"}}})", R"({"content":{"updated":true}})",
-      R"({"x":)" + deep + "}", std::string(ashvale::nk_json::kMaxBytes + 1, ' '),
+      "",
+      "not json",
+      "{\"call\":",
+      "[]",
+      "5",
+      R"({"call":5})",
+      R"({"call":{"errorCode":"12000000"}})",
+      R"({"call":{"errorCode":null}})",
+      R"({"call":{"errorCode":1.5}})",
+      R"({"call":{"errorCode":4294967296}})",
+      R"({"content":{"records":[]}})",
+      R"({"content":{"records":{"a":"v"}}})",
+      R"({"content":{"updated":true}})",
+      R"({"x":)" + deep + "}",
+      std::string(ashvale::nk_json::kMaxBytes + 1, ' '),
   };
   for (const std::string& text : texts) {
     SCOPED_TRACE(text.substr(0, 60));
