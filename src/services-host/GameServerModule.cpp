@@ -199,9 +199,20 @@ void GameServerModule::Stop() {
   m_server.Stop();
 }
 
-void GameServerModule::SetRpc(const std::string& id, RpcHandler handler) {
+void GameServerModule::SetRpc(const std::string& id, RpcHandler handler, PayloadForRecord forRecord) {
   std::lock_guard lock(m_mutex);
   m_rpcs[id] = std::move(handler);
+  if (forRecord) {
+    m_payloadsForRecord[id] = std::move(forRecord);
+  } else {
+    m_payloadsForRecord.erase(id);
+  }
+}
+
+std::string GameServerModule::RecordedPayload(const std::string& id, const std::string& payload) const {
+  std::lock_guard lock(m_mutex);
+  const auto it = m_payloadsForRecord.find(id);
+  return it == m_payloadsForRecord.end() ? payload : it->second(payload);
 }
 
 void GameServerModule::InjectFault(const std::string& route, Fault fault) {
@@ -475,7 +486,7 @@ HttpResponse GameServerModule::Rpc(const HttpRequest& request, const std::string
     payload = body.get<std::string>();
   }
   entry.rpcId = id;
-  entry.rpcPayload = payload;
+  entry.rpcPayload = RecordedPayload(id, payload);
   bool found = false;
   const RpcReply reply = RunRpc(id, RpcCall{userId, payload, false}, found);
   if (!found) return Refusal(404, 5, "RPC function not found");
@@ -727,7 +738,7 @@ void GameServerModule::OnMessage(const std::shared_ptr<WebSocketPeer>& peer, con
   entry.status = 200;
   entry.userId = userId;
   entry.rpcId = id;
-  entry.rpcPayload = payload;
+  entry.rpcPayload = RecordedPayload(id, payload);
   bool found = false;
   std::optional<Fault> fault;
   {

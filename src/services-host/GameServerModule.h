@@ -48,6 +48,9 @@ class GameServerModule final : public WebSocketHandler {
     bool drop = false;
   };
   using RpcHandler = std::function<RpcReply(const RpcCall&)>;
+  // What the request record keeps of a function's payload that carries a secret (a login token):
+  // the payload with the secret hashed.
+  using PayloadForRecord = std::function<std::string(const std::string& payload)>;
 
   // A fault for the next `times` requests of a route: a refusal, a replaced body, a delay, a drop.
   // Routes: "authenticate/device", "authenticate/custom", "account", "link/custom",
@@ -87,7 +90,7 @@ class GameServerModule final : public WebSocketHandler {
 
   // The functions: "set_nimbrel_id" answers {"status_code":1} and "is_child" {"status_code":-3}
   // until a test replaces them. An unknown function is refused with 404 (gRPC 5).
-  void SetRpc(const std::string& id, RpcHandler handler);
+  void SetRpc(const std::string& id, RpcHandler handler, PayloadForRecord forRecord = {});
   void InjectFault(const std::string& route, Fault fault);
   void SetTokenLifetime(std::int64_t seconds);
   // A new signing key: every token issued so far is refused from now on.
@@ -140,6 +143,7 @@ class GameServerModule final : public WebSocketHandler {
   HttpResponse Users(const HttpRequest& request);
   HttpResponse Notifications(const HttpRequest& request, const std::string& userId);
   RpcReply RunRpc(const std::string& id, const RpcCall& call, bool& found);
+  std::string RecordedPayload(const std::string& id, const std::string& payload) const;
 
   // Locked by the caller.
   std::optional<Fault> TakeFault(const std::string& route);
@@ -166,6 +170,7 @@ class GameServerModule final : public WebSocketHandler {
   std::uint64_t m_nextSeq = 1;
   std::uint64_t m_nextId = 1;
   std::map<std::string, RpcHandler> m_rpcs;
+  std::map<std::string, PayloadForRecord> m_payloadsForRecord;
   std::map<std::string, std::vector<Fault>> m_faults;
   std::map<std::uint64_t, std::pair<std::string, std::weak_ptr<WebSocketPeer>>> m_sockets;  // peer id -> user
 };

@@ -22,7 +22,7 @@ struct RecordedRequest {
   std::string tokenHash;  // of the bearer token or the socket's token
   std::string idHash;     // of the device or custom id of an authentication or a link
   std::string rpcId;
-  std::string rpcPayload;  // what the function got (RPC payloads carry no secrets)
+  std::string rpcPayload;  // what the function got, a secret in it hashed (GameServerModule::PayloadForRecord)
 };
 
 // The record of every request, safe from any thread; optionally appended to a file, one line each.

@@ -1,7 +1,7 @@
 // `ashvale-services`: the loopback services in one process, each module on a port of its own, on
 // this machine's loopback address only. It prints the address of each module once it listens
-// ("game-server http://127.0.0.1:PORT"), keeps their state in the state folder, and runs until it
-// gets SIGINT or SIGTERM.
+// ("game-server http://127.0.0.1:PORT"), keeps their state in the state folder (the game server's
+// accounts, the collection store's database), and runs until it gets SIGINT or SIGTERM.
 #include <CLI/CLI.hpp>
 
 #include <atomic>
@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "GameServerModule.h"
+#include "StorageModule.h"
 
 namespace {
 
@@ -93,6 +94,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   gameServer.Record().SetLogFile((state / "game-server-requests.log").string());
+  // The collection store's functions on the game server, its collections in the state folder.
+  loopback::StorageModule storage(loopback::StorageModule::Options{state / "storage.sqlite"});
+  if (!storage.StateProblem().empty()) {
+    std::cerr << "ashvale-services: " << storage.StateProblem() << "; move it away to start afresh\n";
+    return 1;
+  }
+  storage.Attach(gameServer);
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +13,10 @@
 #include "app/QVNakamaSessionApi.h"
 #include "host/Host.h"
 #include "platform/engine/ApplicationInfo.h"
+#include "save/remote/NkReq.h"
+#include "save/remote/NkResp.h"
 #include "services/IdLinkEvent.h"
+#include "support/ChildProcess.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -100,6 +105,51 @@ TEST_F(GameServerHost, TheFirstStartSignsTheDeviceInAndTheSecondRestoresItsToken
     const std::string line = RequestRecord::Line(entry);
     for (const std::string& secret : secrets) EXPECT_EQ(line.find(secret), std::string::npos) << line;
   }
+}
+
+// The loopback services started as scripts/run starts them (state in <data>/services, the key from
+// the game's settings), then one run of the game against them: the run's user has a collection
+// store on that server, empty until cloud save writes to it.
+TEST(GameServerServices, AfterARunTheServicesAnswerTheRunsUserThatItsCollectionIsEmpty) {
+  const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-host-services");
+  const std::filesystem::path data = dir / "data";
+  std::filesystem::create_directories(data / "services");
+  testing_support::ChildProcess services(
+      {ASHVALE_SERVICES_EXECUTABLE, "--state-dir", (data / "services").string(), "--settings",
+       (std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "settings.json").string()});
+  std::string url;
+  services.ReadLinesUntil(std::chrono::steady_clock::now() + std::chrono::seconds(20), [&](const std::string& line) {
+    if (line.starts_with("game-server ")) url = line.substr(12);
+    return !url.empty();
+  });
+  ASSERT_TRUE(url.starts_with("http://127.0.0.1:")) << url;
+
+  const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 360 --data-dir '" + data.string() +
+                              "' --content '" + ASHVALE_CONTENT_DIR + "' --game-server " + url + " > '" +
+                              (dir / "run.log").string() + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << testing_support::ReadFileText(dir / "run.log");
+  const std::string token = StoredPreference(data, ashvale::QVNakamaSessionApi::KEY_SESSION_AUTH_TOKEN);
+  ASSERT_FALSE(token.empty()) << testing_support::ReadFileText(dir / "run.log");
+
+  // The run's session asks for its collection's summary, as the storage client sends it.
+  const platform::ApplicationInfo app;
+  const ashvale::NkSessionHeader header =
+      ashvale::NkReqCall("4.7.33", app.identifier, app.version, app.platform, "host-test");
+  httplib::Client client(url);
+  client.set_bearer_token_auth(token);
+  const auto result = client.Post("/v2/rpc/ST_GetCollectionInfo",
+                                  nlohmann::json(ashvale::NkReqSimple(&header).ToJson()).dump(), "application/json");
+  ASSERT_TRUE(result);
+  ASSERT_EQ(result->status, 200) << result->body;
+  const auto answer =
+      ashvale::NkRespGetInfo::FromJson(nlohmann::json::parse(result->body).at("payload").get<std::string>());
+  ASSERT_TRUE(answer && answer->Call);
+  EXPECT_EQ(answer->Call->ErrorCode, 12000069);
+  EXPECT_EQ(answer->Call->ClientTxId, header->ClientTxId);
+
+  EXPECT_EQ(WEXITSTATUS(services.Signal(SIGTERM)), 0);
+  EXPECT_TRUE(std::filesystem::exists(data / "services" / "storage.sqlite"));
+  std::filesystem::remove_all(dir);
 }
 
 // A game-server URL the host cannot use ends the run before anything starts, with the reason.

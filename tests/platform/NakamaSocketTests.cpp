@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "GameServerModule.h"
+#include "TlsTestProxy.h"
 #include "WebTestServer.h"
 #include "platform/engine/Engine.h"
 #include "platform/nakama/NakamaClient.h"
 #include "platform/nakama/NakamaSocket.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ using platform::nakama::Session;
 using platform::nakama::Socket;
 using platform::nakama::SocketError;
 using platform::nakama::SocketEventThread;
+using platform::nakama::SocketTlsSettings;
 using web_test::PollUntil;
 
 // What a socket's events reported, from whichever thread raised them.
@@ -204,6 +207,116 @@ INSTANTIATE_TEST_SUITE_P(EventThreads, NakamaSocketTest,
                          [](const testing::TestParamInfo<SocketEventThread>& info) {
                            return info.param == SocketEventThread::Socket ? "OnSocketThread" : "OnMainThread";
                          });
+
+// wss through a TLS front of the loopback game server, whose certificates the test makes. The
+// socket connects only when the presented certificate chains to a trusted one and names the host.
+class NakamaSecureSocketTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.Start("127.0.0.1", 0));
+    // The session comes over plain http to the server itself; only the socket goes through TLS.
+    const Client plain("key-for-tests", "http", "127.0.0.1", server.Port());
+    auto auth = plain.AuthenticateDeviceAsync("device-wss-01");
+    ASSERT_TRUE(Finish(auth));
+    ASSERT_TRUE(auth.IsCompletedSuccessfully());
+    session = auth.Result();
+    std::filesystem::create_directories(m_dir);
+  }
+  ~NakamaSecureSocketTest() override { std::filesystem::remove_all(m_dir); }
+
+  template <class T>
+  bool Finish(const platform::Task<T>& task) {
+    return PollUntil([&] {
+      engine.Advance(0.016);
+      return task.IsCompleted();
+    });
+  }
+
+  // Connects to `host` through a front presenting `presented`, trusting what `trust` gives; the
+  // text of the failure, or "connected" once an RPC went through.
+  std::string ConnectThrough(const tls_test::Certificate& presented, const std::string& host,
+                             const SocketTlsSettings& trust) {
+    tls_test::TlsProxy front(presented, server.Port());
+    const Client client("key-for-tests", "https", host, front.Port());
+    Socket socket(client, SocketEventThread::Socket, trust);
+    auto connect = socket.ConnectAsync(session, true, std::chrono::seconds(5));
+    if (!Finish(connect)) return "did not finish";
+    if (connect.IsFaulted()) {
+      try {
+        std::rethrow_exception(connect.Exceptions().front());
+      } catch (const std::exception& error) {
+        return error.what();
+      }
+    }
+    auto rpc = socket.RpcAsync("echo", "over tls");
+    if (!Finish(rpc) || !rpc.IsCompletedSuccessfully() || rpc.Result().Payload != "over tls") return "no rpc answer";
+    auto close = socket.CloseAsync();
+    if (!Finish(close)) return "did not close";
+    return "connected";
+  }
+
+  SocketTlsSettings TrustFile(const tls_test::Certificate& certificate, const std::string& name) {
+    certificate.WriteCert(m_dir / name);
+    return SocketTlsSettings{(m_dir / name).string(), {}};
+  }
+  SocketTlsSettings TrustFolder(const tls_test::Certificate& certificate) {
+    const std::filesystem::path folder = m_dir / "trusted";
+    std::filesystem::create_directories(folder);
+    certificate.WriteCert(folder / (certificate.subjectHash + ".0"));
+    return SocketTlsSettings{{}, folder.string()};
+  }
+
+  const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-wss");
+  GameServerModule server{GameServerModule::Options{"key-for-tests", {}, 7200}};
+  platform::Engine engine;
+  Session session;
+};
+
+TEST_F(NakamaSecureSocketTest, ConnectsOnlyToATrustedCertificateForTheHost) {
+  server.SetRpc("echo", [](const GameServerModule::RpcCall& call) { return GameServerModule::Reply(call.payload); });
+  const auto local = tls_test::Certificate::SelfSigned("loopback", "DNS:localhost,IP:127.0.0.1");
+  const auto other = tls_test::Certificate::SelfSigned("loopback", "DNS:localhost,IP:127.0.0.1");
+  const auto elsewhere = tls_test::Certificate::SelfSigned("elsewhere", "DNS:game.example.org");
+
+  struct Case {
+    const char* name;
+    const tls_test::Certificate& presented;
+    std::string host;
+    SocketTlsSettings trust;
+    const char* outcome;
+  };
+  const std::vector<Case> cases = {
+      {"trusted, by name", local, "localhost", TrustFile(local, "local.pem"), "connected"},
+      {"trusted, by address", local, "127.0.0.1", TrustFile(local, "local.pem"), "connected"},
+      {"trusted through a hashed folder", local, "localhost", TrustFolder(local), "connected"},
+      {"another certificate than the trusted one", other, "localhost", TrustFile(local, "local.pem"),
+       "certificate verify failed"},
+      {"trusted, but for another host", elsewhere, "localhost", TrustFile(elsewhere, "elsewhere.pem"),
+       "certificate verify failed"},
+      {"self-signed against the system's certificates", local, "localhost", SocketTlsSettings{},
+       "certificate verify failed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THAT(ConnectThrough(c.presented, c.host, c.trust), testing::HasSubstr(c.outcome));
+  }
+  // A refused certificate never reached the server: three handshakes, one for each connection.
+  int handshakes = 0;
+  for (const auto& entry : server.Record().Entries()) handshakes += entry.path == "/ws" && entry.method == "GET";
+  EXPECT_EQ(handshakes, 3);
+}
+
+TEST_F(NakamaSecureSocketTest, AnUnreadableCertificateFileFailsTheConnect) {
+  const Client client("key-for-tests", "https", "localhost", server.Port());
+  Socket socket(client, SocketEventThread::Socket, SocketTlsSettings{(m_dir / "missing.pem").string(), {}});
+  auto connect = socket.ConnectAsync(session);
+  ASSERT_TRUE(connect.IsFaulted());
+  try {
+    std::rethrow_exception(connect.Exceptions().front());
+  } catch (const NakamaException& error) {
+    EXPECT_THAT(error.what(), testing::HasSubstr("certificate file cannot be loaded"));
+  }
+}
 
 TEST(NakamaSocketRefusalTest, PlainWsToAnotherMachineIsRefusedBeforeConnecting) {
   const Client client("k", "http", "game.example", 7350);

@@ -158,6 +158,7 @@ TEST_F(ServicesExecutable, RefusesToStartWithoutAKeyOrOnADamagedState) {
     bool giveKey;
     std::string stateText;  // empty: no state file
     const char* says;
+    std::string storageText = {};  // empty: no storage database
   };
   const std::vector<Case> cases = {
       {"no key", "", false, "", "give the game server's key"},
@@ -165,6 +166,7 @@ TEST_F(ServicesExecutable, RefusesToStartWithoutAKeyOrOnADamagedState) {
       {"settings that are not JSON", "{nakama", false, "", "has no text at /nakama/serverKey"},
       {"state that is not JSON", "", true, "{\"accounts\": [", "is not a JSON object"},
       {"state of the wrong shape", "", true, R"({"accounts":[{"id":"u1","devices":[7]}]})", "is damaged"},
+      {"a storage database that is not one", "", true, "", "storage.sqlite cannot be used", std::string(4096, 'x')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -177,6 +179,7 @@ TEST_F(ServicesExecutable, RefusesToStartWithoutAKeyOrOnADamagedState) {
       arguments.insert(arguments.end(), {"--settings", (m_dir / "settings.json").string()});
     }
     if (!c.stateText.empty()) std::ofstream(m_state / "game-server.json") << c.stateText;
+    if (!c.storageText.empty()) std::ofstream(m_state / "storage.sqlite") << c.storageText;
 
     Services services(arguments);
     EXPECT_TRUE(services.Url().empty());
@@ -185,6 +188,7 @@ TEST_F(ServicesExecutable, RefusesToStartWithoutAKeyOrOnADamagedState) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(services.Output().find(c.says), std::string::npos) << services.Output();
     if (!c.stateText.empty()) EXPECT_EQ(testing_support::ReadFileText(m_state / "game-server.json"), c.stateText);
+    if (!c.storageText.empty()) EXPECT_EQ(testing_support::ReadFileText(m_state / "storage.sqlite"), c.storageText);
   }
 }
 

@@ -2,10 +2,14 @@
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/address.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -24,9 +28,11 @@ namespace {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
+namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
 using Json = nlohmann::json;
-using WsStream = websocket::stream<beast::tcp_stream>;
+using ReadDone = std::function<void(beast::error_code, std::size_t)>;
+using Done = std::function<void(beast::error_code)>;
 
 std::string Text(const Json& object, const char* name) {
   const auto it = object.find(name);
@@ -71,6 +77,84 @@ std::string UrlEncode(std::string_view text) {
   return out;
 }
 
+// One connection, plain or over TLS, driven from the socket's thread only.
+class Link {
+ public:
+  virtual ~Link() = default;
+  virtual beast::tcp_stream& Tcp() = 0;
+  // The TLS handshake, with the server's certificate checked against `host`; a plain link has none.
+  virtual void Secure(const std::string& host, Done done) = 0;
+  virtual void Handshake(websocket::response_type& response, const std::string& hostAndPort, const std::string& target,
+                         Done done) = 0;
+  // After the handshake: the message cap and the keep-alive time-outs of a client.
+  virtual void Ready(std::size_t maxMessageBytes) = 0;
+  virtual void Read(beast::flat_buffer& into, ReadDone done) = 0;
+  virtual void WriteText(asio::const_buffer text, ReadDone done) = 0;
+  virtual void Close(Done done) = 0;
+  virtual websocket::close_reason Reason() const = 0;
+};
+
+template <class Next>
+class LinkOver final : public Link {
+ public:
+  template <class... Args>
+  explicit LinkOver(Args&&... args) : m_ws(std::forward<Args>(args)...) {}
+
+  beast::tcp_stream& Tcp() override { return beast::get_lowest_layer(m_ws); }
+
+  void Secure(const std::string& host, Done done) override {
+    if constexpr (std::is_same_v<Next, beast::tcp_stream>) {
+      (void)host;
+      done({});
+    } else {
+      SSL* handle = m_ws.next_layer().native_handle();
+      beast::error_code error;
+      (void)asio::ip::make_address(host, error);  // an address is checked as one, a name as a name
+      X509_VERIFY_PARAM* param = SSL_get0_param(handle);
+      X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+      bool named = false;
+      if (!error) {
+        named = X509_VERIFY_PARAM_set1_ip_asc(param, host.c_str()) == 1;
+      } else {
+        // The name the certificate must hold, also sent as the server name of the handshake.
+        named = X509_VERIFY_PARAM_set1_host(param, host.c_str(), host.size()) == 1 &&
+                SSL_set_tlsext_host_name(handle, host.c_str()) == 1;
+      }
+      if (!named) return done(asio::error::invalid_argument);
+      m_ws.next_layer().set_verify_mode(ssl::verify_peer);
+      m_ws.next_layer().async_handshake(ssl::stream_base::client, std::move(done));
+    }
+  }
+
+  void Handshake(websocket::response_type& response, const std::string& hostAndPort, const std::string& target,
+                 Done done) override {
+    m_ws.async_handshake(response, hostAndPort, target, std::move(done));
+  }
+
+  void Ready(std::size_t maxMessageBytes) override {
+    beast::get_lowest_layer(m_ws).expires_never();
+    m_ws.read_message_max(maxMessageBytes);
+    m_ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
+  }
+
+  void Read(beast::flat_buffer& into, ReadDone done) override { m_ws.async_read(into, std::move(done)); }
+
+  void WriteText(asio::const_buffer text, ReadDone done) override {
+    m_ws.text(true);
+    m_ws.async_write(text, std::move(done));
+  }
+
+  void Close(Done done) override { m_ws.async_close(websocket::close_code::normal, std::move(done)); }
+
+  websocket::close_reason Reason() const override { return m_ws.reason(); }
+
+ private:
+  websocket::stream<Next> m_ws;
+};
+
+using PlainLink = LinkOver<beast::tcp_stream>;
+using TlsLink = LinkOver<beast::ssl_stream<beast::tcp_stream>>;
+
 }  // namespace
 
 struct Socket::Impl {
@@ -83,6 +167,9 @@ struct Socket::Impl {
   std::string host;
   int port = 0;
   SocketEventThread eventThread;
+  // wss only: the trusted certificates, or why they could not be loaded.
+  std::unique_ptr<ssl::context> tls;
+  std::string tlsProblem;
 
   mutable std::mutex mutex;  // the handlers
   std::function<void()> onConnected;
@@ -92,7 +179,7 @@ struct Socket::Impl {
   std::atomic<bool> connected{false};
 
   // The socket's thread only.
-  std::shared_ptr<WsStream> ws;
+  std::shared_ptr<Link> ws;
   std::shared_ptr<beast::flat_buffer> buffer;
   std::deque<std::string> outbox;
   bool writing = false;
@@ -118,7 +205,7 @@ struct Socket::Impl {
   }
 
   void Connect(const TaskCompletionSource<void>& done, const std::string& target, std::chrono::milliseconds timeout);
-  void Read(const std::shared_ptr<WsStream>& stream);
+  void Read(const std::shared_ptr<Link>& stream);
   void Write();
   void Send(std::string text);
   void Dispatch(const std::string& text);
@@ -133,62 +220,65 @@ void Socket::Impl::Connect(const TaskCompletionSource<void>& done, const std::st
         std::make_exception_ptr(NakamaException("Nakama socket: already connected or connecting", 0)));
     return;
   }
-  auto stream = std::make_shared<WsStream>(ioc);
+  std::shared_ptr<Link> stream;
+  if (tls) {
+    stream = std::make_shared<TlsLink>(ioc, *tls);
+  } else {
+    stream = std::make_shared<PlainLink>(ioc);
+  }
   ws = stream;
   const auto fail = [this, stream, done](std::exception_ptr error) {
     if (ws == stream) ws.reset();
     TaskCompletionSource<void>(done).TrySetException(std::move(error));
   };
-  beast::get_lowest_layer(*stream).expires_after(timeout);
+  const auto failed = [fail](const char* step, beast::error_code error) {
+    fail(std::make_exception_ptr(NakamaException(
+        error == beast::error::timeout ? std::string("Nakama socket: the connection timed out")
+                                       : "Nakama socket: " + std::string(step) + " (" + error.message() + ")",
+        0)));
+  };
+  // The time-out covers the connection and both handshakes.
+  stream->Tcp().expires_after(timeout);
   resolver.async_resolve(
       host, std::to_string(port),
-      [this, stream, done, target, fail](beast::error_code error, tcp::resolver::results_type endpoints) {
+      [this, stream, done, target, fail, failed](beast::error_code error, tcp::resolver::results_type endpoints) {
         if (error) return fail(std::make_exception_ptr(NakamaException("Nakama socket: cannot resolve the host", 0)));
-        beast::get_lowest_layer(*stream).async_connect(
-            endpoints, [this, stream, done, target, fail](beast::error_code connectError, const tcp::endpoint&) {
-              if (connectError) {
-                return fail(std::make_exception_ptr(NakamaException(
-                    connectError == beast::error::timeout ? "Nakama socket: the connection timed out"
-                                                          : "Nakama socket: cannot connect (" + connectError.message() + ")",
-                    0)));
-              }
-              stream->read_message_max(kMaxMessageBytes);
-              auto response = std::make_shared<websocket::response_type>();
-              stream->async_handshake(
-                  *response, host + ":" + std::to_string(port), target,
-                  [this, stream, done, fail, response](beast::error_code handshakeError) {
-                    if (handshakeError) {
-                      const unsigned status = response->result_int();
-                      if (handshakeError == websocket::error::upgrade_declined) {
-                        return fail(std::make_exception_ptr(
-                            ApiError(std::to_string(status) + " " + std::string(response->reason()), status,
-                                     ApiError::GrpcStatusOfHttp(status), {})));
-                      }
-                      return fail(std::make_exception_ptr(NakamaException(
-                          handshakeError == beast::error::timeout
-                              ? "Nakama socket: the connection timed out"
-                              : "Nakama socket: the handshake failed (" + handshakeError.message() + ")",
-                          0)));
-                    }
-                    beast::get_lowest_layer(*stream).expires_never();
-                    stream->set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
-                    buffer = std::make_shared<beast::flat_buffer>();
-                    connected = true;
-                    Raise(onConnected);
-                    Read(stream);
-                    TaskCompletionSource<void>(done).TrySetResult();
-                  });
-            });
+        stream->Tcp().async_connect(endpoints, [this, stream, done, target, fail, failed](
+                                                   beast::error_code connectError, const tcp::endpoint&) {
+          if (connectError) return failed("cannot connect", connectError);
+          stream->Secure(host, [this, stream, done, target, fail, failed](beast::error_code tlsError) {
+            if (tlsError) return failed("the secure connection failed", tlsError);
+            auto response = std::make_shared<websocket::response_type>();
+            stream->Handshake(*response, host + ":" + std::to_string(port), target,
+                              [this, stream, done, fail, failed, response](beast::error_code handshakeError) {
+                                if (handshakeError) {
+                                  const unsigned status = response->result_int();
+                                  if (handshakeError == websocket::error::upgrade_declined) {
+                                    return fail(std::make_exception_ptr(
+                                        ApiError(std::to_string(status) + " " + std::string(response->reason()), status,
+                                                 ApiError::GrpcStatusOfHttp(status), {})));
+                                  }
+                                  return failed("the handshake failed", handshakeError);
+                                }
+                                stream->Ready(kMaxMessageBytes);
+                                buffer = std::make_shared<beast::flat_buffer>();
+                                connected = true;
+                                Raise(onConnected);
+                                Read(stream);
+                                TaskCompletionSource<void>(done).TrySetResult();
+                              });
+          });
+        });
       });
 }
 
-void Socket::Impl::Read(const std::shared_ptr<WsStream>& stream) {
+void Socket::Impl::Read(const std::shared_ptr<Link>& stream) {
   auto into = buffer;
-  stream->async_read(*into, [this, stream, into](beast::error_code error, std::size_t) {
+  stream->Read(*into, [this, stream, into](beast::error_code error, std::size_t) {
     if (stream != ws) return;
     if (error) {
       std::string reason = error.message();
-      if (error == websocket::error::closed) reason = "closed (" + std::to_string(stream->reason().code) + ")";
+      if (error == websocket::error::closed) reason = "closed (" + std::to_string(stream->Reason().code) + ")";
       return Ended(reason);
     }
     const std::string text = beast::buffers_to_string(into->data());
@@ -212,8 +302,7 @@ void Socket::Impl::Write() {
   auto stream = ws;
   auto text = std::make_shared<std::string>(std::move(outbox.front()));
   outbox.pop_front();
-  stream->text(true);
-  stream->async_write(asio::buffer(*text), [this, stream, text](beast::error_code error, std::size_t) {
+  stream->WriteText(asio::buffer(*text), [this, stream, text](beast::error_code error, std::size_t) {
     writing = false;
     if (error || stream != ws) {
       outbox.clear();
@@ -285,11 +374,31 @@ void Socket::Impl::Request(Json body, Answer answer) {
   Send(DumpJson(body));
 }
 
-Socket::Socket(const Client& client, SocketEventThread eventThread) : m_impl(std::make_shared<Impl>()) {
+Socket::Socket(const Client& client, SocketEventThread eventThread, SocketTlsSettings tls)
+    : m_impl(std::make_shared<Impl>()) {
   m_impl->scheme = client.Scheme() == "https" ? "wss" : "ws";
   m_impl->host = client.Host();
   m_impl->port = client.Port();
   m_impl->eventThread = eventThread;
+  if (m_impl->scheme == "wss") {
+    auto context = std::make_unique<ssl::context>(ssl::context::tls_client);
+    SSL_CTX_set_min_proto_version(context->native_handle(), TLS1_2_VERSION);
+    context->set_verify_mode(ssl::verify_peer);
+    beast::error_code error;
+    if (tls.caFile.empty() && tls.caDirectory.empty()) {
+      context->set_default_verify_paths(error);
+      if (error) m_impl->tlsProblem = "the system's certificates cannot be loaded";
+    }
+    if (!tls.caFile.empty()) {
+      context->load_verify_file(tls.caFile, error);
+      if (error) m_impl->tlsProblem = "the certificate file cannot be loaded";
+    }
+    if (!tls.caDirectory.empty()) {
+      context->add_verify_path(tls.caDirectory, error);
+      if (error) m_impl->tlsProblem = "the certificate folder cannot be used";
+    }
+    m_impl->tls = std::move(context);
+  }
   m_impl->thread = std::thread([impl = m_impl.get()] { impl->ioc.run(); });
 }
 
@@ -298,7 +407,7 @@ Socket::~Socket() {
   asio::post(impl->ioc, [impl] {
     if (impl->ws) {
       beast::error_code ignored;
-      beast::get_lowest_layer(*impl->ws).socket().close(ignored);
+      impl->ws->Tcp().socket().close(ignored);
     }
     impl->connected = false;
     impl->ioc.stop();
@@ -338,17 +447,17 @@ bool Socket::IsConnected() const {
 }
 
 Task<void> Socket::ConnectAsync(const Session& session, bool appearOnline, std::chrono::milliseconds timeout) {
-  if (m_impl->scheme == "wss")
-    return Task<void>::FromException(std::make_exception_ptr(
-        NakamaException("Nakama socket: secure connections are not built yet; only a loopback server can be used", 0)));
-  if (!Client::IsLoopbackHost(m_impl->host))
+  if (!m_impl->tlsProblem.empty())
+    return Task<void>::FromException(
+        std::make_exception_ptr(NakamaException("Nakama socket: " + m_impl->tlsProblem, 0)));
+  if (m_impl->scheme == "ws" && !Client::IsLoopbackHost(m_impl->host))
     return Task<void>::FromException(std::make_exception_ptr(
         NakamaException("Nakama socket: plain ws is refused for a host that is not this machine", 0)));
   if (session.AuthToken.empty())
     return Task<void>::FromException(
         std::make_exception_ptr(NakamaException("Nakama socket: the session is not authenticated", 0)));
-  const std::string target = "/ws?lang=en&status=" + std::string(appearOnline ? "true" : "false") +
-                             "&token=" + UrlEncode(session.AuthToken);
+  const std::string target =
+      "/ws?lang=en&status=" + std::string(appearOnline ? "true" : "false") + "&token=" + UrlEncode(session.AuthToken);
   TaskCompletionSource<void> done;
   asio::post(m_impl->ioc, [impl = m_impl.get(), done, target, timeout] { impl->Connect(done, target, timeout); });
   return done.GetTask();
@@ -363,7 +472,7 @@ Task<void> Socket::CloseAsync() {
     }
     impl->closing.push_back(done);
     auto stream = impl->ws;
-    stream->async_close(websocket::close_code::normal, [impl, stream](beast::error_code error) {
+    stream->Close([impl, stream](beast::error_code error) {
       if (error && stream == impl->ws) impl->Ended("closed by the client");
     });
   });
@@ -379,7 +488,8 @@ Task<RpcResult> Socket::RpcAsync(const std::string& id, const std::string& paylo
       if (failure) return (void)done.TrySetException(std::move(failure));
       const auto answer = envelope->find("rpc");
       if (answer == envelope->end() || !answer->is_object()) {
-        done.TrySetException(std::make_exception_ptr(NakamaException("Nakama socket rpc " + id + ": no rpc answer", 0)));
+        done.TrySetException(
+            std::make_exception_ptr(NakamaException("Nakama socket rpc " + id + ": no rpc answer", 0)));
         return;
       }
       done.TrySetResult(RpcResult{Text(*answer, "id"), Text(*answer, "payload")});

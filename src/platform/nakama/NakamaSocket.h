@@ -29,18 +29,27 @@ class SocketError : public NakamaException {
 // Where the socket's events run: on the socket's own thread, or handed to the main thread.
 enum class SocketEventThread { Socket, MainThread };
 
+// The certificates a secure (wss) socket trusts: a file of PEM certificates and/or a folder of
+// hashed certificate files; with neither, the system's default ones. The server's certificate is
+// always verified, its name included.
+struct SocketTlsSettings {
+  std::string caFile;
+  std::string caDirectory;
+};
+
 // The realtime socket to the game server: JSON envelopes over a WebSocket on "/ws". Requests carry
 // a "cid" that their answer repeats ("rpc", "ping" / "pong", or "error"); the server pushes
 // "notifications" and errors without one. The socket runs on a thread of its own; its tasks
 // complete there (awaiting them resumes on the main thread). Events are raised on the chosen
 // thread; set them before connecting. Plain ws is allowed only to a loopback host, like the client's
-// plain http. Messages are capped in size and nesting.
+// plain http; wss runs over TLS 1.2 or later and refuses a server whose certificate does not chain
+// to a trusted one or does not name the host. Messages are capped in size and nesting.
 class Socket {
  public:
   static constexpr std::size_t kMaxMessageBytes = 4 * 1024 * 1024;
 
   // A socket to the client's server (ws for http, wss for https).
-  Socket(const Client& client, SocketEventThread eventThread);
+  Socket(const Client& client, SocketEventThread eventThread, SocketTlsSettings tls = {});
   ~Socket();
   Socket(const Socket&) = delete;
   Socket& operator=(const Socket&) = delete;
