@@ -1,8 +1,9 @@
-#include "ui/QVScrollView.h"
+#include "ui/scroll/QVScrollView.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/RectTransform.h"
 
 namespace ashvale {
 
@@ -11,7 +12,6 @@ void QVScrollView::Clear() {
     QVScrollViewElement* element = handle.Get();
     if (element == nullptr) continue;
     element->OnDeactivate();
-    element->OnReset();
     element->gameObject().SetActive(false);
     m_pool.push_back(handle);
   }
@@ -35,9 +35,15 @@ void QVScrollView::AddElement(std::shared_ptr<QVScrollViewElementData> data) {
     }
   }
   element->gameObject().SetActive(true);
-  element->Bind(std::move(data));
+  element->SetData(std::move(data));
   element->OnActivate();
   m_shown.emplace_back(element);
+}
+
+std::array<platform::Vector3, 4> QVScrollView::ViewportWorldCorners() const {
+  const platform::RectTransform* rect = viewport ? viewport.Get() : gameObject().GetComponent<platform::RectTransform>();
+  if (rect == nullptr) return {};
+  return rect->GetWorldCorners();
 }
 
 std::vector<QVScrollViewElement*> QVScrollView::Elements() const {
