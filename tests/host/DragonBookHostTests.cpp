@@ -1,11 +1,15 @@
 // The dragon book through the host's own start-up: in the camp the HUD's book button shows once the
 // camp's dragon power reaches 5 (a created dragon shows it), counts the kinds that could merge from
-// the book, and opens the older screen, or the newer one once the experiment says so at the next tap.
+// the book, and opens the older screen, or the newer one once the experiment says so at the next tap;
+// tapped from the content's touch script, the newer screen shows its tabs and cards as scroll view
+// elements bound to their data.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/Board.h"
@@ -17,6 +21,10 @@
 #include "features/dragonbook/DragonBookView.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
 #include "features/dragonbook/ModalDragonBook_UGUI.h"
+#include "features/dragonbook/ModalDragonBook_UGUI_Elements.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/UIDump.h"
+#include "ui/scroll/QVGridLayoutGroup.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
 #include "game/GameBoardHooks.h"
@@ -126,6 +134,70 @@ TEST_F(DragonBookHost, TheCampButtonShowsAtDragonPowerFiveAndOpensTheBookTheExpe
   EXPECT_EQ(olderTabs, ashvale::GameData::breeds.size());
   EXPECT_EQ(newerTabs, ashvale::GameData::breeds.size());
   EXPECT_TRUE(newerFlag) << "the older screen stays closed";
+  const auto errors = OtherErrors();
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+}
+
+int Occurrences(const std::string& text, std::string_view fragment) {
+  int count = 0;
+  for (std::size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++count;
+  return count;
+}
+
+TEST_F(DragonBookHost, ATapOnTheCampButtonOpensTheNewerBookWithATabPerBreedAndTheCardsOfTheFirst) {
+  options.frames = 200;
+  options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_dragon_book.touch";
+  ashvale::HUD_Button_DragonBook::UseNewDragonbook = [] { return true; };
+  std::string dump;
+  int framesOpen = 0;
+  std::vector<std::string> tabBreeds;
+  bool tabsAreBound = true;
+  std::size_t cards = 0;
+  int firstLineCards = -1;
+  options.beforeFrame = [&](int) {
+    auto* book = OpenDialog<ashvale::ModalDragonBook_UGUI>();
+    // A frame after opening, once its canvas has laid it out.
+    if (!book || ++framesOpen != 2) return;
+    dump = platform::UIDump::Text(*platform::Engine::Current());
+    for (ashvale::QVScrollViewElement* element : book->widgets().tabQVScrollView.Get()->Elements()) {
+      auto* tab = dynamic_cast<ashvale::ModalDragonBook_UGUI_Tab*>(element);
+      auto* data = tab ? dynamic_cast<ashvale::ModalDragonBook_UGUI_TabData*>(tab->Data().get()) : nullptr;
+      tabsAreBound = tabsAreBound && data && tab->TabData() == data &&
+                     tab->VisibilityState() == ashvale::QVScrollViewElement::ViewportVisibility::FullyInViewport;
+      if (data) tabBreeds.push_back(data->breedId);
+    }
+    ashvale::QVScrollView* items = book->widgets().itemQVScrollView.Get();
+    for (ashvale::QVScrollViewElement* element : items->Elements())
+      if (dynamic_cast<ashvale::ModalDragonBook_UGUI_ItemData*>(element->Data().get())) ++cards;
+    if (auto* grid = items->gameObject().GetComponent<ashvale::QVGridLayoutGroup>())
+      firstLineCards = grid->GetNumberOfElementsAtStart(ashvale::QVGridLayoutGroup::Axis::Vertical);
+  };
+  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+
+  EXPECT_TRUE(log.Contains("Touch script: started (1 steps)"));
+  ASSERT_FALSE(dump.empty()) << "the tap on the HUD button opened the newer book";
+  // One tab per breed, each an element bound to its tab data; the camp's dragon's breed first.
+  std::vector<std::string> breeds;
+  for (const auto& breed : ashvale::GameData::breeds) breeds.push_back(breed.id);
+  ASSERT_FALSE(tabBreeds.empty());
+  EXPECT_EQ(tabBreeds.front(), "Dragon_Crimson") << "discovered breeds come first";
+  std::sort(breeds.begin(), breeds.end());
+  std::sort(tabBreeds.begin(), tabBreeds.end());
+  EXPECT_EQ(tabBreeds, breeds);
+  EXPECT_TRUE(tabsAreBound);
+  EXPECT_EQ(Occurrences(dump, "    ModalDragonBook_UGUI_Tab(Clone) RectTransform rect="), static_cast<int>(breeds.size()));
+  EXPECT_NE(dump.find("  tabQVScrollView HorizontalLayoutGroup rect=40,1536,1000x192\n"
+                      "    ModalDragonBook_UGUI_Tab(Clone) RectTransform rect=40,1548,160x180\n"),
+            std::string::npos)
+      << dump;
+  // The camp's one dragon is the first breed's one card, in the grid's first line.
+  EXPECT_EQ(cards, 1u);
+  EXPECT_EQ(firstLineCards, 1);
+  EXPECT_NE(dump.find("  itemQVScrollView RectTransform rect=40,288,1000x1210\n"
+                      "    ModalDragonBook_UGUI_Item(Clone) RectTransform rect=40,1138,300x360\n"),
+            std::string::npos)
+      << dump;
+  EXPECT_NE(dump.find("      dragonPowerLabel TextLabel \"5\""), std::string::npos) << dump;
   const auto errors = OtherErrors();
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
 }

@@ -5,6 +5,10 @@
 #include "features/dragonbook/DragonBookRules.h"
 #include "features/dragonbook/ModalDragonBook_UGUI_Elements.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/scroll/QVGridLayoutGroup.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -22,11 +26,34 @@ void ModalDragonBook_UGUI::RegisterTemplate(platform::Engine& engine) {
   ModalDragonBook_UGUI_Tab::RegisterTemplate(engine);
   ModalDragonBook_UGUI_Item::RegisterTemplate(engine);
   engine.RegisterTemplate(PREFAB_NAME, [&engine](platform::GameObject& root) {
+    // An engine-UI screen of its own canvas: the tabs in a row along the top, the cards in a grid
+    // of three columns below them.
+    root.AddComponent<platform::RectTransform>()->Stretch();
+    root.AddComponent<platform::Canvas>()->SetSortingLayerName("Screen UI");
+    root.AddComponent<platform::GraphicRaycaster>();
     const auto child = [&](const char* name) { return engine.CreateGameObject(name, &root.transform()); };
+    const auto area = [&](const char* name, platform::Vector2 anchorMin, platform::Vector2 anchorMax) {
+      platform::GameObject* object = child(name);
+      auto* rect = object->AddComponent<platform::RectTransform>();
+      rect->SetAnchors(anchorMin, anchorMax);
+      rect->SetOffsets({40.0f, 0.0f}, {-40.0f, 0.0f});
+      return object;
+    };
     Widgets w;
     w.stripSprite = child("stripSprite")->AddComponent<platform::SpriteRenderer>();
-    w.tabQVScrollView = child("tabQVScrollView")->AddComponent<QVScrollView>();
-    w.itemQVScrollView = child("itemQVScrollView")->AddComponent<QVScrollView>();
+    platform::GameObject* tabs = area("tabQVScrollView", {0.0f, 0.8f}, {1.0f, 0.9f});
+    auto* row = tabs->AddComponent<platform::HorizontalLayoutGroup>();
+    row->spacing = 10.0f;
+    row->childForceExpandWidth = row->childForceExpandHeight = false;
+    w.tabQVScrollView = tabs->AddComponent<QVScrollView>();
+    w.tabQVScrollView.Get()->horizontal = true;
+    platform::GameObject* cards = area("itemQVScrollView", {0.0f, 0.15f}, {1.0f, 0.78f});
+    auto* grid = cards->AddComponent<QVGridLayoutGroup>();
+    grid->SetConstraint(QVGridLayoutGroup::Constraint::FixedColumnCount);
+    grid->SetConstraintCount(3);
+    grid->SetCellSize({300.0f, 360.0f});
+    grid->SetSpacing({20.0f, 20.0f});
+    w.itemQVScrollView = cards->AddComponent<QVScrollView>();
     w.discoveriesLabel = child("discoveriesLabel")->AddComponent<platform::TextLabel>();
     w.dragonPowerLabel = child("dragonPowerLabel")->AddComponent<platform::TextLabel>();
     root.AddComponent<ModalDragonBook_UGUI>(std::move(w));
