@@ -122,7 +122,7 @@ TEST_F(DragonBookHost, TheCampButtonShowsAtDragonPowerFiveAndOpensTheBookTheExpe
       button->OnClick_DragonBookButton();
       auto* newer = OpenDialog<ashvale::ModalDragonBook_UGUI>();
       ASSERT_NE(newer, nullptr) << "the flag is read at the tap";
-      newerTabs = newer->widgets().tabQVScrollView.Get()->Elements().size();
+      newerTabs = newer->widgets().tabQVScrollView.Get()->GetVisibleElements().size();
       newerFlag = OpenDialog<ashvale::DragonBookView>() == nullptr;
       step = Step::Newer;
     }
@@ -159,7 +159,7 @@ TEST_F(DragonBookHost, ATapOnTheCampButtonOpensTheNewerBookWithATabPerBreedAndTh
     // A frame after opening, once its canvas has laid it out.
     if (!book || ++framesOpen != 2) return;
     dump = platform::UIDump::Text(*platform::Engine::Current());
-    for (ashvale::QVScrollViewElement* element : book->widgets().tabQVScrollView.Get()->Elements()) {
+    for (ashvale::QVScrollViewElement* element : book->widgets().tabQVScrollView.Get()->GetVisibleElements()) {
       auto* tab = dynamic_cast<ashvale::ModalDragonBook_UGUI_Tab*>(element);
       auto* data = tab ? dynamic_cast<ashvale::ModalDragonBook_UGUI_TabData*>(tab->Data().get()) : nullptr;
       tabsAreBound = tabsAreBound && data && tab->TabData() == data &&
@@ -167,9 +167,9 @@ TEST_F(DragonBookHost, ATapOnTheCampButtonOpensTheNewerBookWithATabPerBreedAndTh
       if (data) tabBreeds.push_back(data->breedId);
     }
     ashvale::QVScrollView* items = book->widgets().itemQVScrollView.Get();
-    for (ashvale::QVScrollViewElement* element : items->Elements())
+    for (ashvale::QVScrollViewElement* element : items->GetVisibleElements())
       if (dynamic_cast<ashvale::ModalDragonBook_UGUI_ItemData*>(element->Data().get())) ++cards;
-    if (auto* grid = items->gameObject().GetComponent<ashvale::QVGridLayoutGroup>())
+    if (const ashvale::QVGridLayoutGroup* grid = items->GridLayout())
       firstLineCards = grid->GetNumberOfElementsAtStart(ashvale::QVGridLayoutGroup::Axis::Vertical);
   };
   ASSERT_EQ(ashvale::host::RunHost(options), 0);
@@ -185,19 +185,21 @@ TEST_F(DragonBookHost, ATapOnTheCampButtonOpensTheNewerBookWithATabPerBreedAndTh
   std::sort(tabBreeds.begin(), tabBreeds.end());
   EXPECT_EQ(tabBreeds, breeds);
   EXPECT_TRUE(tabsAreBound);
-  EXPECT_EQ(Occurrences(dump, "    ModalDragonBook_UGUI_Tab(Clone) RectTransform rect="), static_cast<int>(breeds.size()));
-  EXPECT_NE(dump.find("  tabQVScrollView HorizontalLayoutGroup rect=40,1536,1000x192\n"
-                      "    ModalDragonBook_UGUI_Tab(Clone) RectTransform rect=40,1548,160x180\n"),
+  EXPECT_EQ(Occurrences(dump, "      ModalDragonBook_UGUI_Tab(Clone) RectTransform rect="), static_cast<int>(breeds.size()));
+  EXPECT_NE(dump.find("  tabQVScrollView RectTransform rect=40,1536,1000x192\n"
+                      "    Content HorizontalLayoutGroup rect=40,1536,670x192\n"
+                      "      ModalDragonBook_UGUI_Tab(Clone) RectTransform rect=40,1548,160x180\n"),
             std::string::npos)
       << dump;
   // The camp's one dragon is the first breed's one card, in the grid's first line.
   EXPECT_EQ(cards, 1u);
   EXPECT_EQ(firstLineCards, 1);
   EXPECT_NE(dump.find("  itemQVScrollView RectTransform rect=40,288,1000x1210\n"
-                      "    ModalDragonBook_UGUI_Item(Clone) RectTransform rect=40,1138,300x360\n"),
+                      "    Content RectTransform rect=40,1138,1000x360\n"
+                      "      ModalDragonBook_UGUI_Item(Clone) RectTransform rect=40,1138,300x360\n"),
             std::string::npos)
       << dump;
-  EXPECT_NE(dump.find("      dragonPowerLabel TextLabel \"5\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("        dragonPowerLabel TextLabel \"5\""), std::string::npos) << dump;
   const auto errors = OtherErrors();
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
 }
