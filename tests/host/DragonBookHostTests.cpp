@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "features/dragonbook/ModalDragonBook_UGUI.h"
 #include "features/dragonbook/ModalDragonBook_UGUI_Elements.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/ui/UIDump.h"
 #include "ui/scroll/QVGridLayoutGroup.h"
 #include "game/Game.h"
@@ -122,7 +124,7 @@ TEST_F(DragonBookHost, TheCampButtonShowsAtDragonPowerFiveAndOpensTheBookTheExpe
       button->OnClick_DragonBookButton();
       auto* newer = OpenDialog<ashvale::ModalDragonBook_UGUI>();
       ASSERT_NE(newer, nullptr) << "the flag is read at the tap";
-      newerTabs = newer->widgets().tabQVScrollView.Get()->GetVisibleElements().size();
+      newerTabs = static_cast<std::size_t>(newer->widgets().tabQVScrollView.Get()->ElementDataCount());
       newerFlag = OpenDialog<ashvale::DragonBookView>() == nullptr;
       step = Step::Newer;
     }
@@ -145,12 +147,14 @@ int Occurrences(const std::string& text, std::string_view fragment) {
 }
 
 TEST_F(DragonBookHost, ATapOnTheCampButtonOpensTheNewerBookWithATabPerBreedAndTheCardsOfTheFirst) {
+  // The strip holds a tab item per breed and has elements for the three that reach past its end,
+  // each bound to its data.
   options.frames = 200;
   options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_dragon_book.touch";
   ashvale::HUD_Button_DragonBook::UseNewDragonbook = [] { return true; };
   std::string dump;
   int framesOpen = 0;
-  std::vector<std::string> tabBreeds;
+  std::vector<std::string> tabBreeds, shownBreeds;
   bool tabsAreBound = true;
   std::size_t cards = 0;
   int firstLineCards = -1;
@@ -159,12 +163,15 @@ TEST_F(DragonBookHost, ATapOnTheCampButtonOpensTheNewerBookWithATabPerBreedAndTh
     // A frame after opening, once its canvas has laid it out.
     if (!book || ++framesOpen != 2) return;
     dump = platform::UIDump::Text(*platform::Engine::Current());
-    for (ashvale::QVScrollViewElement* element : book->widgets().tabQVScrollView.Get()->GetVisibleElements()) {
+    const ashvale::QVScrollView* strip = book->widgets().tabQVScrollView.Get();
+    for (const auto& item : *strip->Data())
+      if (auto* data = dynamic_cast<ashvale::ModalDragonBook_UGUI_TabData*>(item.get())) tabBreeds.push_back(data->breedId);
+    for (ashvale::QVScrollViewElement* element : strip->GetVisibleElements()) {
       auto* tab = dynamic_cast<ashvale::ModalDragonBook_UGUI_Tab*>(element);
       auto* data = tab ? dynamic_cast<ashvale::ModalDragonBook_UGUI_TabData*>(tab->Data().get()) : nullptr;
       tabsAreBound = tabsAreBound && data && tab->TabData() == data &&
                      tab->VisibilityState() == ashvale::QVScrollViewElement::ViewportVisibility::FullyInViewport;
-      if (data) tabBreeds.push_back(data->breedId);
+      if (data) shownBreeds.push_back(data->breedId);
     }
     ashvale::QVScrollView* items = book->widgets().itemQVScrollView.Get();
     for (ashvale::QVScrollViewElement* element : items->GetVisibleElements())
@@ -181,14 +188,17 @@ TEST_F(DragonBookHost, ATapOnTheCampButtonOpensTheNewerBookWithATabPerBreedAndTh
   for (const auto& breed : ashvale::GameData::breeds) breeds.push_back(breed.id);
   ASSERT_FALSE(tabBreeds.empty());
   EXPECT_EQ(tabBreeds.front(), "Dragon_Crimson") << "discovered breeds come first";
+  for (std::size_t i = 0; i < shownBreeds.size() && i < tabBreeds.size(); ++i) EXPECT_EQ(shownBreeds[i], tabBreeds[i]);
   std::sort(breeds.begin(), breeds.end());
   std::sort(tabBreeds.begin(), tabBreeds.end());
   EXPECT_EQ(tabBreeds, breeds);
   EXPECT_TRUE(tabsAreBound);
-  EXPECT_EQ(Occurrences(dump, "      ModalDragonBook_UGUI_Tab(Clone) RectTransform rect="), static_cast<int>(breeds.size()));
-  EXPECT_NE(dump.find("  tabQVScrollView RectTransform rect=40,1536,1000x192\n"
-                      "    Content HorizontalLayoutGroup rect=40,1536,670x192\n"
-                      "      ModalDragonBook_UGUI_Tab(Clone) RectTransform rect=40,1548,160x180\n"),
+  ASSERT_EQ(shownBreeds.size(), 3u);
+  EXPECT_EQ(shownBreeds.front(), "Dragon_Crimson");
+  EXPECT_EQ(Occurrences(dump, "      ModalDragonBook_UGUI_Tab(Clone) RectTransform rect="), 3);
+  EXPECT_NE(dump.find("  tabQVScrollView Image alpha=0.00 rect=40,1536,1000x192\n"
+                      "    Content HorizontalLayoutGroup rect=40,1536,1220x192\n"
+                      "      ModalDragonBook_UGUI_Tab(Clone) RectTransform rect=40,1548,400x180\n"),
             std::string::npos)
       << dump;
   // The camp's one dragon is the first breed's one card, in the grid's first line.
@@ -200,6 +210,73 @@ TEST_F(DragonBookHost, ATapOnTheCampButtonOpensTheNewerBookWithATabPerBreedAndTh
             std::string::npos)
       << dump;
   EXPECT_NE(dump.find("        dragonPowerLabel TextLabel \"5\""), std::string::npos) << dump;
+  const auto errors = OtherErrors();
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+}
+
+// The breeds of the tabs the strip shows, in order, each an element bound to its tab data.
+std::vector<std::string> ShownTabs(const ashvale::QVScrollView& strip) {
+  std::vector<std::string> breeds;
+  for (ashvale::QVScrollViewElement* element : strip.GetVisibleElements()) {
+    auto* tab = dynamic_cast<ashvale::ModalDragonBook_UGUI_Tab*>(element);
+    auto* data = tab ? dynamic_cast<ashvale::ModalDragonBook_UGUI_TabData*>(tab->Data().get()) : nullptr;
+    breeds.push_back(data && tab->TabData() == data ? data->breedId : "<unbound>");
+  }
+  return breeds;
+}
+
+TEST_F(DragonBookHost, TheNewerBooksTabStripDraggedThroughTheEngineInputBindsTheTabsItShowsAndRecyclesTheRest) {
+  options.frames = 300;
+  options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_dragon_book.touch";
+  ashvale::HUD_Button_DragonBook::UseNewDragonbook = [] { return true; };
+  int framesOpen = 0;
+  std::vector<std::string> before, after;
+  std::size_t pooledBefore = 0, pooledAfter = 0, made = 0, shownAfter = 0;
+  platform::Vector2 press;
+  options.beforeFrame = [&](int) {
+    auto* book = OpenDialog<ashvale::ModalDragonBook_UGUI>();
+    if (!book) return;
+    ashvale::QVScrollView* strip = book->widgets().tabQVScrollView.Get();
+    platform::Engine* engine = platform::Engine::Current();
+    platform::Input& input = engine->input();
+    ++framesOpen;
+    if (framesOpen == 3) {
+      before = ShownTabs(*strip);
+      pooledBefore = strip->PooledCount();
+      // A finger on the strip's right part, then moved 900 pixels left over ten frames.
+      const std::optional<platform::Rect> rect = platform::UIDump::ScreenRectOf(strip->gameObject());
+      ASSERT_TRUE(rect);
+      press = {rect->x + rect->width - 60.0f, rect->y + rect->height * 0.5f};
+      input.PressAt(1, press);
+    } else if (framesOpen > 3 && framesOpen <= 13) {
+      input.MoveTo(1, {press.x - 90.0f * static_cast<float>(framesOpen - 3), press.y});
+    } else if (framesOpen == 14) {
+      input.Release(1);
+    } else if (framesOpen == 120) {
+      after = ShownTabs(*strip);
+      pooledAfter = strip->PooledCount();
+      shownAfter = strip->GetVisibleElements().size();
+      made = engine->FindObjectsOfType<ashvale::ModalDragonBook_UGUI_Tab>(platform::IncludeInactive::Yes).size();
+    }
+  };
+  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+
+  ASSERT_GE(framesOpen, 120) << "the tap opened the newer book";
+  // Three 400-wide tabs fill the 1000-wide strip; the fourth has no element yet.
+  ASSERT_EQ(before.size(), 3u);
+  EXPECT_EQ(before.front(), "Dragon_Crimson");
+  EXPECT_EQ(pooledBefore, 0u);
+  // Dragged to its end, the strip shows the last tabs, bound to their data, and the first tab's
+  // element went back to the pool: every tab element made is shown or pooled.
+  ASSERT_FALSE(after.empty());
+  EXPECT_EQ(std::count(after.begin(), after.end(), "<unbound>"), 0);
+  EXPECT_EQ(std::count(after.begin(), after.end(), before.front()), 0) << ::testing::PrintToString(after);
+  EXPECT_GE(pooledAfter, 1u);
+  EXPECT_EQ(made, shownAfter + pooledAfter);
+  std::vector<std::string> breeds;
+  for (const auto& breed : ashvale::GameData::breeds) breeds.push_back(breed.id);
+  EXPECT_NE(std::find(breeds.begin(), breeds.end(), after.back()), breeds.end());
+  EXPECT_EQ(std::count(before.begin(), before.end(), after.back()), 0) << "the fourth tab came into view";
   const auto errors = OtherErrors();
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
 }

@@ -6,6 +6,7 @@
 #include "features/dragonbook/ModalDragonBook_UGUI_Elements.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/scroll/QVGridLayoutGroup.h"
@@ -57,8 +58,12 @@ void ModalDragonBook_UGUI::RegisterTemplate(platform::Engine& engine) {
     auto* row = tabContent->gameObject().AddComponent<platform::HorizontalLayoutGroup>();
     row->spacing = 10.0f;
     row->childForceExpandWidth = row->childForceExpandHeight = false;
+    // The strip takes the pointer anywhere on it (a clear image) to drag its tabs; it keeps one tab
+    // beyond each edge.
+    tabs->AddComponent<platform::Image>()->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
     auto* tabView = tabs->AddComponent<QVScrollView>();
     tabView->content = tabContent;
+    tabView->BufferElements = 1;
     tabView->horizontal = true;
     tabView->vertical = false;
     tabView->BufferAxis = QVScrollView::Axis::Horizontal;

@@ -87,7 +87,7 @@ void ModalDragonBook_UGUI_Tab::RegisterTemplate(platform::Engine& engine) {
     w.dpAmount = b.Label("dpAmount");
     w.itemCount = b.Label("itemCount");
     w.button = b.Object("button");
-    SizeElement(root, {160.0f, 180.0f});
+    SizeElement(root, {400.0f, 180.0f});
     root.AddComponent<ModalDragonBook_UGUI_Tab>(std::move(w));
   });
 }

@@ -444,7 +444,7 @@ TEST_F(DragonBookScreenTest, TheButtonOpensTheScreenTheExperimentNamesAtEachTap)
   auto* newer = Open<ModalDragonBook_UGUI>();
   ASSERT_NE(newer, nullptr);
   EXPECT_EQ(Open<DragonBookView>(), nullptr);
-  EXPECT_EQ(newer->widgets().tabQVScrollView.Get()->GetVisibleElements().size(), GameData::breeds.size());
+  EXPECT_EQ(static_cast<std::size_t>(newer->widgets().tabQVScrollView.Get()->ElementDataCount()), GameData::breeds.size());
   EXPECT_NE(newer->widgets().dragonPowerLabel.Get()->text().find("Dragon power: "), std::string::npos);
 }
 
