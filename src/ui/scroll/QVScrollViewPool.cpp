@@ -555,24 +555,34 @@ void QVScrollView::Redraw() {
   inertia = false;
   Cursor<Item>& cursor = *_cursor;
   if (_iggScrollViewDelegate != nullptr && !cursor.WindowEmpty()) {
-    std::vector<platform::Handle<QVScrollViewElement>> replaced;
+    // The old elements leave the list by their nodes after the walk: a pooled one may already be
+    // showing another item again by then.
+    std::vector<std::list<platform::Handle<QVScrollViewElement>>::iterator> replaced;
     auto node = cursor.Start;
     for (auto at = _visibleElements.begin(); at != _visibleElements.end() && !cursor.IsNone(node); ++at, ++node) {
       QVScrollViewElement* element = at->Get();
       const std::string name = TemplateFor(*node);
       const auto known = m_templateClasses.find(name);
-      if (element == nullptr || known == m_templateClasses.end() || std::type_index(typeid(*element)) == known->second) {
-        if (node == cursor.End) break;
-        continue;
+      const bool sameClass =
+          element == nullptr || (known != m_templateClasses.end() && std::type_index(typeid(*element)) == known->second);
+      if (!sameClass) {
+        // A new element for the item just after the old one, which goes back to the pool.
+        QVScrollViewElement* fresh = GetNewElement(*node);
+        if (fresh == nullptr) {
+          Log().Error("BxScrollView.AddElementAfterPosition: Null element");
+        } else {
+          fresh->transform().SetSiblingIndex(element->transform().GetSiblingIndex() + 1);
+          fresh->SetData(*node);
+          const auto inserted = _visibleElements.emplace(std::next(at), fresh);
+          ActivateElement(*fresh);
+          ReturnElementToPool(*element);
+          replaced.push_back(at);
+          at = inserted;  // both walks skip past the pair
+        }
       }
-      AddElementAfterPosition(element->Data(), *node);
-      ReturnElementToPool(*element);
-      replaced.emplace_back(element);
-      ++at;  // past the new element
       if (node == cursor.End) break;
     }
-    for (const auto& gone : replaced)
-      _visibleElements.remove_if([&gone](const platform::Handle<QVScrollViewElement>& h) { return h.Get() == gone.Get(); });
+    for (const auto& gone : replaced) _visibleElements.erase(gone);
   }
   auto node = cursor.Start;
   for (auto at = _visibleElements.begin(); at != _visibleElements.end() && !cursor.IsNone(node); ++at) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <string>
 #include <vector>
@@ -385,6 +386,156 @@ TEST_F(QVScrollViewTest, UseBeforeInitialisingIsLoggedAndASecondInitializeKeepsT
 
   // The vertical position of content shorter than a view whose lower edge is its pivot: the start.
   EXPECT_FLOAT_EQ(view->verticalNormalizedPosition(), 1.0f);
+}
+
+TEST_F(QVScrollViewTest, AutoLockingSwitchesOffAListShorterThanItsViewAndAQueuedLerpRunsLaterForOneSecond) {
+  Make(Layout::Column);
+  view->_autoLockScrolling = true;
+  Fill(3);
+  view->JumpToStart();
+  EXPECT_FALSE(view->enabled()) << "300 of content in a 400 view";
+  for (int i = 3; i < 8; ++i) view->AddElement(std::make_shared<Numbered>(i));
+  view->JumpToStart();
+  EXPECT_TRUE(view->enabled());
+  Settle();
+
+  // Asked while inactive, the lerp to the end waits for the next frame step after activation and
+  // then takes one second, whatever was asked.
+  view->gameObject().SetActive(false);
+  view->LerpToEnd(5.0f);
+  view->gameObject().SetActive(true);
+  Frames(1);
+  const float start = view->verticalNormalizedPosition();
+  Frames(50);
+  EXPECT_LT(view->verticalNormalizedPosition(), start);
+  Frames(30);
+  const float settled = view->verticalNormalizedPosition();
+  Frames(30);
+  EXPECT_FLOAT_EQ(view->verticalNormalizedPosition(), settled) << "done after a second";
+}
+
+TEST_F(QVScrollViewTest, GoingToAnItemWithoutTimeRebuildsWithItFirstAndASavedPositionComesBack) {
+  Make(Layout::Column);
+  Fill(50);
+  view->JumpToStart();
+  Settle();
+  view->GoToElement(std::make_shared<Numbered>(30), 0.0f);
+  ASSERT_NE(view->GetClosestVisibleElement(), nullptr);
+  EXPECT_EQ(static_cast<Row*>(view->GetClosestVisibleElement())->Number(), 30) << "rebuilt with the item at the top";
+  const std::vector<int> rebuilt = Shown();
+  EXPECT_EQ(std::count(rebuilt.begin(), rebuilt.end(), 10), 0) << "the old window went back to the pool";
+  Settle();
+
+  const std::optional<QVScrollPosition> saved = view->SaveScrollPosition();
+  ASSERT_TRUE(saved);
+  const std::vector<int> shownAtSave = Shown();
+  view->JumpToStart();
+  Settle();
+  ASSERT_NE(Shown(), shownAtSave);
+  EXPECT_TRUE(view->LoadScrollPosition(saved, QVScrollView::SetPosition::Yes));
+  EXPECT_EQ(Shown(), shownAtSave) << "the saved window drawn at once";
+
+  QVScrollPosition gone = *saved;
+  gone.StartElement = std::make_shared<Numbered>(999);
+  EXPECT_FALSE(view->LoadScrollPosition(gone, QVScrollView::SetPosition::Yes));
+  EXPECT_EQ(Shown(), shownAtSave) << "nothing changes";
+}
+
+TEST_F(QVScrollViewTest, ASortInPlaceRebindsTheSamePositionsAndADelegatesTemplatesAreReusedByClass) {
+  // Even items in rows, odd ones in pages, each template with its own element class.
+  class Page final : public QVScrollViewElement {
+   public:
+    void Render() override {}
+  };
+  engine.RegisterTemplate("Tall", [](platform::GameObject& root) {
+    root.AddComponent<platform::RectTransform>()->SetSizeDelta({100, 100});
+    auto* size = root.AddComponent<platform::LayoutElement>();
+    size->minHeight = size->preferredHeight = 100;
+    root.AddComponent<Page>();
+  });
+  struct ByParity final : IQVScrollViewDelegate {
+    std::string GetScrollViewElement(const QVScrollViewElementData& item) override {
+      return static_cast<const Numbered&>(item).number % 2 == 0 ? "Row" : "Tall";
+    }
+  } parity;
+  Make(Layout::Column);
+  platform::GameObject* object = engine.CreateGameObject("Scroll2", &view->transform().parent()->gameObject().transform());
+  auto* rect = object->AddComponent<platform::RectTransform>();
+  rect->SetSizeDelta({400, 400});
+  platform::GameObject* holder = engine.CreateGameObject("Content", &object->transform());
+  auto* holderRect = holder->AddComponent<platform::RectTransform>();
+  holderRect->SetAnchors({0, 1}, {1, 1});
+  holderRect->SetPivot({0.5f, 1});
+  holderRect->SetSizeDelta({0, 0});
+  holder->AddComponent<platform::VerticalLayoutGroup>()->childForceExpandHeight = false;
+  holder->AddComponent<platform::ContentSizeFitter>()->verticalFit = platform::ContentSizeFitter::FitMode::PreferredSize;
+  auto* mixed = object->AddComponent<QVScrollView>();
+  mixed->content = holderRect;
+  mixed->Initialize(parity);
+  for (int i = 0; i < 6; ++i) mixed->AddElement(std::make_shared<Numbered>(i));
+  mixed->JumpToStart();
+  Frames(5);
+  const auto classes = [mixed] {
+    std::vector<bool> rows;
+    for (QVScrollViewElement* element : mixed->GetVisibleElements()) rows.push_back(dynamic_cast<Row*>(element) != nullptr);
+    return rows;
+  };
+  const std::vector<bool> before = classes();
+  ASSERT_GE(before.size(), 4u);
+  EXPECT_TRUE(before[0]);
+  EXPECT_FALSE(before[1]);
+  // Reversed in place: the same positions show other items, whose templates differ by parity.
+  mixed->Sort([](const Item& a, const Item& b) { return static_cast<const Numbered&>(*a).number > static_cast<const Numbered&>(*b).number; },
+              QVScrollView::SortMethod::SortInPlace);
+  Frames(3);
+  const std::vector<QVScrollViewElement*> after = mixed->GetVisibleElements();
+  ASSERT_EQ(after.size(), before.size());
+  for (QVScrollViewElement* element : after) {
+    const int number = static_cast<const Numbered&>(*element->Data()).number;
+    EXPECT_EQ(dynamic_cast<Row*>(element) != nullptr, number % 2 == 0) << number;
+  }
+  EXPECT_EQ(static_cast<const Numbered&>(*after[0]->Data()).number, 5);
+}
+
+TEST_F(QVScrollViewTest, AnExpandingScrollbarTakesItsWidthAndSpacingFromTheViewportOnlyWhileNeeded) {
+  Make(Layout::Column);
+  // The viewport and the bar are both direct children of the scroll view.
+  platform::GameObject* viewportObject = engine.CreateGameObject("Viewport", &view->transform());
+  auto* viewportRect = viewportObject->AddComponent<platform::RectTransform>();
+  content->transform().SetParent(&viewportObject->transform(), platform::Transform::Keep::LocalPosition);
+  view->SetViewport(viewportRect);
+  platform::GameObject* barObject = engine.CreateGameObject("Bar", &view->transform());
+  barObject->AddComponent<platform::RectTransform>()->SetSizeDelta({20, 400});
+  view->SetVerticalScrollbar(barObject->AddComponent<platform::Scrollbar>());
+  view->SetVerticalScrollbarVisibility(QVScrollView::ScrollbarVisibility::AutoHideAndExpandViewport);
+  view->SetVerticalScrollbarSpacing(4);
+  Fill(3);
+  view->JumpToStart();
+  Settle();
+  Frames(2);
+  EXPECT_EQ(viewportRect->sizeDelta().x, 0.0f) << "the content fits";
+  for (int i = 3; i < 10; ++i) view->AddElement(std::make_shared<Numbered>(i));
+  view->JumpToStart();
+  Settle();
+  view->SetDirtyCaching();
+  Frames(2);
+  EXPECT_EQ(viewportRect->sizeDelta().x, -24.0f);
+}
+
+TEST_F(QVScrollViewTest, AClampedListNeverPassesItsLimitsByDragOrWheel) {
+  Make(Layout::Column, QVScrollView::MovementType::Clamped);
+  Fill(20);
+  view->JumpToStart();
+  Settle();
+  Drag({0, -300}, 3);
+  EXPECT_EQ(content->anchoredPosition().y, 0.0f);
+  platform::PointerEventData wheel;
+  wheel.scrollDelta = {0, 50};
+  view->OnScroll(wheel);
+  EXPECT_EQ(content->anchoredPosition().y, 0.0f) << "the wheel up at the top";
+  wheel.scrollDelta = {0, -50};
+  view->OnScroll(wheel);
+  EXPECT_EQ(content->anchoredPosition().y, 50.0f);
 }
 
 }  // namespace
