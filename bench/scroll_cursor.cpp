@@ -39,7 +39,8 @@ const Items& TheItems() {
   static const Items items = [] {
     Items made;
     for (int i = 0; i < kItems; ++i) made.all.push_back(std::make_shared<KeyedData>(i));
-    for (int i = kRemoved - 1; i >= 0; --i) made.removed.push_back(std::make_shared<KeyedData>(i * (kItems / kRemoved)));
+    for (int i = kRemoved - 1; i >= 0; --i)
+      made.removed.push_back(std::make_shared<KeyedData>(i * (kItems / kRemoved)));
     return made;
   }();
   return items;
@@ -64,7 +65,8 @@ void BM_ListAddAndRemove(benchmark::State& state) {
     std::list<Item> list;
     for (const Item& item : items.all) list.push_back(item);
     for (const Item& item : items.removed) {
-      const auto found = std::find_if(list.begin(), list.end(), [&item](const Item& stored) { return stored->Equals(*item); });
+      const auto found =
+          std::find_if(list.begin(), list.end(), [&item](const Item& stored) { return stored->Equals(*item); });
       if (found != list.end()) list.erase(found);
     }
     if (static_cast<int>(list.size()) != kItems - kRemoved) state.SkipWithError("the list kept the wrong items");

@@ -78,7 +78,8 @@ ashvale::QVScrollView* MakeView(platform::Engine& engine) {
   content->SetPivot({0.5f, 1});
   content->SetSizeDelta({0, 0});
   holder->AddComponent<platform::VerticalLayoutGroup>()->childForceExpandHeight = false;
-  holder->AddComponent<platform::ContentSizeFitter>()->verticalFit = platform::ContentSizeFitter::FitMode::PreferredSize;
+  holder->AddComponent<platform::ContentSizeFitter>()->verticalFit =
+      platform::ContentSizeFitter::FitMode::PreferredSize;
   auto* view = object->AddComponent<ashvale::QVScrollView>();
   view->content = content;
   view->Initialize("Row");
@@ -133,7 +134,8 @@ void BM_VectorBookkeeping(benchmark::State& state) {
       }
     }
     for (const Item& item : items.removed) {
-      const auto found = std::find_if(list.begin(), list.end(), [&item](const Item& stored) { return stored->Equals(*item); });
+      const auto found =
+          std::find_if(list.begin(), list.end(), [&item](const Item& stored) { return stored->Equals(*item); });
       if (found != list.end()) list.erase(found);
     }
     if (static_cast<int>(list.size()) != kItems - kRemoved) state.SkipWithError("the vector kept the wrong items");

@@ -23,7 +23,9 @@ std::map<const Engine*, Pending>& Queues() {
   return queues;
 }
 
-ICanvasElement* Element(const Handle<Component>& handle) { return dynamic_cast<ICanvasElement*>(handle.Get()); }
+ICanvasElement* Element(const Handle<Component>& handle) {
+  return dynamic_cast<ICanvasElement*>(handle.Get());
+}
 
 }  // namespace
 

@@ -12,8 +12,12 @@
 namespace platform {
 namespace {
 
-float& On(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float On(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& On(Vector2& v, int axis) {
+  return axis == 0 ? v.x : v.y;
+}
+float On(const Vector2& v, int axis) {
+  return axis == 0 ? v.x : v.y;
+}
 
 // The critically damped spring towards the target that the elastic return uses.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
@@ -150,8 +154,9 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
   const Transform* parent = rect->transform().parent();
   const Vector3 parentScale = parent ? parent->lossyScale() : Vector3::One();
   const Vector2 pointerDelta = *local - m_pointerStartLocal;
-  Vector2 position{m_contentStartPosition.x + pointerDelta.x * (parentScale.x != 0.0f ? viewScale.x / parentScale.x : 1.0f),
-                   m_contentStartPosition.y + pointerDelta.y * (parentScale.y != 0.0f ? viewScale.y / parentScale.y : 1.0f)};
+  Vector2 position{
+      m_contentStartPosition.x + pointerDelta.x * (parentScale.x != 0.0f ? viewScale.x / parentScale.x : 1.0f),
+      m_contentStartPosition.y + pointerDelta.y * (parentScale.y != 0.0f ? viewScale.y / parentScale.y : 1.0f)};
   const Vector2 offset = CalculateOffset(position - rect->anchoredPosition());
   position = position + offset;
   if (movementType == MovementType::Elastic) {
@@ -197,7 +202,8 @@ void ScrollRect::LateUpdate() {
     for (int axis = 0; axis < 2; ++axis) {
       if (movementType == MovementType::Elastic && On(offset, axis) != 0.0f) {
         float speed = On(m_springVelocity, axis);
-        On(position, axis) = SmoothDamp(On(position, axis), On(position, axis) + On(offset, axis), speed, elasticity, dt);
+        On(position, axis) =
+            SmoothDamp(On(position, axis), On(position, axis) + On(offset, axis), speed, elasticity, dt);
         On(m_springVelocity, axis) = speed;
         On(m_velocity, axis) = 0.0f;
       } else if (inertia) {
@@ -209,7 +215,8 @@ void ScrollRect::LateUpdate() {
         On(m_velocity, axis) = 0.0f;
       }
     }
-    if (movementType == MovementType::Clamped) position = position + CalculateOffset(position - rect->anchoredPosition());
+    if (movementType == MovementType::Clamped)
+      position = position + CalculateOffset(position - rect->anchoredPosition());
     SetContentAnchoredPosition(position);
   }
   const Vector2 position = rect->anchoredPosition();

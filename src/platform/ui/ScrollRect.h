@@ -16,7 +16,10 @@ namespace platform {
 // with resistance and springs it back after the drag; with inertia the content coasts after a drag,
 // its speed falling by decelerationRate each second. The normalised position on each axis is 0 with
 // the content's left (bottom) edge at the viewport's and 1 with its right (top) edge there.
-class ScrollRect final : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler,
+class ScrollRect final : public Component,
+                         public IBeginDragHandler,
+                         public IDragHandler,
+                         public IEndDragHandler,
                          public IScrollHandler {
  public:
   enum class MovementType { Unrestricted, Elastic, Clamped };

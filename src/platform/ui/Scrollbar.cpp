@@ -13,8 +13,12 @@ void Scrollbar::SetSize(float size) {
   UpdateVisuals();
 }
 
-void Scrollbar::SetValue(float value) { Set(value, true); }
-void Scrollbar::SetValueWithoutNotify(float value) { Set(value, false); }
+void Scrollbar::SetValue(float value) {
+  Set(value, true);
+}
+void Scrollbar::SetValueWithoutNotify(float value) {
+  Set(value, false);
+}
 
 void Scrollbar::Set(float value, bool notify) {
   const float clamped = std::clamp(value, 0.0f, 1.0f);

@@ -38,7 +38,9 @@ class Scrollbar final : public Selectable, public IDragHandler {
   void Set(float value, bool notify);
   void UpdateVisuals() const;
   void SetFromPointer(const Vector2& screenPoint);
-  int AxisIndex() const { return m_direction == Direction::LeftToRight || m_direction == Direction::RightToLeft ? 0 : 1; }
+  int AxisIndex() const {
+    return m_direction == Direction::LeftToRight || m_direction == Direction::RightToLeft ? 0 : 1;
+  }
   bool Reversed() const { return m_direction == Direction::RightToLeft || m_direction == Direction::TopToBottom; }
 
   Direction m_direction = Direction::LeftToRight;

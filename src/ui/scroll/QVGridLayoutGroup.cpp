@@ -18,7 +18,9 @@ int CeilCount(int count, int perLine) {
 }
 
 // clamp(value, 1, high), where a high bound below 1 gives 1.
-int ClampCount(int value, int high) { return high < 1 ? 1 : std::clamp(value, 1, high); }
+int ClampCount(int value, int high) {
+  return high < 1 ? 1 : std::clamp(value, 1, high);
+}
 
 }  // namespace
 
@@ -99,11 +101,13 @@ void QVGridLayoutGroup::SetCellsAlongAxis(int axis) {
   if (m_StartAxis == Axis::Horizontal) {
     perLine = cellsX;
     usedX = ClampCount(cellsX, n);
-    usedY = ClampCount(cellsY, n > 0 ? static_cast<int>(std::ceil(static_cast<float>(n) / static_cast<float>(cellsX))) : 0);
+    usedY =
+        ClampCount(cellsY, n > 0 ? static_cast<int>(std::ceil(static_cast<float>(n) / static_cast<float>(cellsX))) : 0);
   } else {
     perLine = cellsY;
     usedY = ClampCount(cellsY, n);
-    usedX = ClampCount(cellsX, n > 0 ? static_cast<int>(std::ceil(static_cast<float>(n) / static_cast<float>(cellsY))) : 0);
+    usedX =
+        ClampCount(cellsX, n > 0 ? static_cast<int>(std::ceil(static_cast<float>(n) / static_cast<float>(cellsY))) : 0);
   }
 
   const float requiredX = static_cast<float>(usedX) * m_CellSize.x + static_cast<float>(usedX - 1) * m_Spacing.x;
@@ -144,8 +148,12 @@ int QVGridLayoutGroup::CountLine(bool fromEnd, Axis axis) const {
   return count;
 }
 
-int QVGridLayoutGroup::GetNumberOfElementsAtStart(Axis axis) const { return CountLine(false, axis); }
-int QVGridLayoutGroup::GetNumberOfElementsAtEnd(Axis axis) const { return CountLine(true, axis); }
+int QVGridLayoutGroup::GetNumberOfElementsAtStart(Axis axis) const {
+  return CountLine(false, axis);
+}
+int QVGridLayoutGroup::GetNumberOfElementsAtEnd(Axis axis) const {
+  return CountLine(true, axis);
+}
 
 std::unique_ptr<platform::Component> QVGridLayoutGroup::CloneComponent() const {
   auto copy = std::make_unique<QVGridLayoutGroup>();

@@ -19,11 +19,21 @@ namespace {
 using platform::Vector2;
 using platform::Vector3;
 
-float& On(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float On(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
-float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
-Vector2 Lerp(const Vector2& a, const Vector2& b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)}; }
+float& On(Vector2& v, int axis) {
+  return axis == 0 ? v.x : v.y;
+}
+float On(const Vector2& v, int axis) {
+  return axis == 0 ? v.x : v.y;
+}
+float Sign(float v) {
+  return v >= 0.0f ? 1.0f : -1.0f;
+}
+float Lerp(float a, float b, float t) {
+  return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
+Vector2 Lerp(const Vector2& a, const Vector2& b, float t) {
+  return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)};
+}
 bool NearlyEqual(const Vector2& a, const Vector2& b) {
   const Vector2 d = a - b;
   return d.x * d.x + d.y * d.y < 1e-10f;
@@ -52,11 +62,15 @@ bool QVScrollView::Box::operator==(const Box& other) const {
   return NearlyEqual(center, other.center) && NearlyEqual(size, other.size);
 }
 
-QVScrollView::QVScrollView() { SetTicks(platform::Ticks::LateUpdate); }
+QVScrollView::QVScrollView() {
+  SetTicks(platform::Ticks::LateUpdate);
+}
 
 QVScrollView::~QVScrollView() = default;
 
-void QVScrollView::Awake() { m_SwipeTimer = true; }
+void QVScrollView::Awake() {
+  m_SwipeTimer = true;
+}
 
 void QVScrollView::OnEnable() {
   RefreshViewportCorners();
@@ -72,7 +86,9 @@ void QVScrollView::OnDisable() {
   m_Snapping = false;
 }
 
-void QVScrollView::OnDestroy() { ReturnAllElementsToPool(); }
+void QVScrollView::OnDestroy() {
+  ReturnAllElementsToPool();
+}
 
 void QVScrollView::SetViewport(platform::RectTransform* value) {
   m_Viewport = value;
@@ -80,14 +96,18 @@ void QVScrollView::SetViewport(platform::RectTransform* value) {
   SetDirtyCaching();
 }
 
-platform::RectTransform* QVScrollView::rectTransform() const { return gameObject().GetComponent<platform::RectTransform>(); }
+platform::RectTransform* QVScrollView::rectTransform() const {
+  return gameObject().GetComponent<platform::RectTransform>();
+}
 
 platform::RectTransform* QVScrollView::viewRect() const {
   if (platform::RectTransform* view = m_Viewport.Get()) return view;
   return rectTransform();
 }
 
-bool QVScrollView::IsActive() const { return isActiveAndEnabled() && static_cast<bool>(content); }
+bool QVScrollView::IsActive() const {
+  return isActiveAndEnabled() && static_cast<bool>(content);
+}
 
 void QVScrollView::RefreshViewportCorners() {
   if (const platform::RectTransform* view = viewRect()) _viewportWorldCorners = view->GetWorldCorners();
@@ -198,7 +218,8 @@ void QVScrollView::OnBeginDrag(platform::PointerEventData& eventData) {
   if (eventData.button != platform::PointerButton::Left || !IsActive()) return;
   UpdateBounds();
   m_PointerStartLocalCursor = {};
-  if (const std::optional<Vector2> local = ScreenToViewLocal(eventData.pressPosition)) m_PointerStartLocalCursor = *local;
+  if (const std::optional<Vector2> local = ScreenToViewLocal(eventData.pressPosition))
+    m_PointerStartLocalCursor = *local;
   m_ContentStartPosition = content.Get()->anchoredPosition();
   m_Dragging = true;
   m_Snapping = false;
@@ -241,8 +262,9 @@ void QVScrollView::OnEndDrag(platform::PointerEventData& eventData) {
       const QVScrollViewElement* old = m_SnapTarget.Get();
       const QVScrollViewElementData* oldData = old != nullptr ? old->Data().get() : nullptr;
       std::vector<QVScrollViewElement*> visible = GetVisibleElements();
-      auto at = std::find_if(visible.begin(), visible.end(),
-                             [oldData](const QVScrollViewElement* e) { return oldData != nullptr && e->Data().get() == oldData; });
+      auto at = std::find_if(visible.begin(), visible.end(), [oldData](const QVScrollViewElement* e) {
+        return oldData != nullptr && e->Data().get() == oldData;
+      });
       if (at == visible.end()) {
         target = visible.empty() ? nullptr : visible.back();
       } else if (along < 0.0f) {
@@ -274,12 +296,15 @@ void QVScrollView::OnScroll(platform::PointerEventData& eventData) {
     delta.y = 0.0f;
   }
   Vector2 position = content.Get()->anchoredPosition() + delta * scrollSensitivity;
-  if (movementType == MovementType::Clamped) position = position + CalculateOffset(position - content.Get()->anchoredPosition());
+  if (movementType == MovementType::Clamped)
+    position = position + CalculateOffset(position - content.Get()->anchoredPosition());
   SetContentAnchoredPosition(position);
   UpdateBounds();
 }
 
-void QVScrollView::LateUpdate() { FrameStep(); }
+void QVScrollView::LateUpdate() {
+  FrameStep();
+}
 
 void QVScrollView::FrameStep() {
   platform::RectTransform* rect = content.Get();
@@ -310,7 +335,8 @@ void QVScrollView::FrameStep() {
     for (int axis = 0; axis < 2; ++axis) {
       if ((movementType == MovementType::Elastic || movementType == MovementType::Snap) && On(offset, axis) != 0.0f) {
         float speed = On(m_Velocity, axis);
-        On(position, axis) = SmoothDamp(On(anchored, axis), On(anchored, axis) + On(offset, axis), speed, elasticity, dt);
+        On(position, axis) =
+            SmoothDamp(On(anchored, axis), On(anchored, axis) + On(offset, axis), speed, elasticity, dt);
         if (std::abs(speed) < 1.0f) speed = 0.0f;
         On(m_Velocity, axis) = speed;
       } else if (inertia) {
@@ -370,7 +396,9 @@ void QVScrollView::CheckBoundaries(const Vector2& offset) {
   if (static_cast<int>(a) == 0 && !m_Dragging) _boundaryEventFired = false;
 }
 
-Vector2 QVScrollView::normalizedPosition() { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+Vector2 QVScrollView::normalizedPosition() {
+  return {horizontalNormalizedPosition(), verticalNormalizedPosition()};
+}
 
 void QVScrollView::SetNormalizedPositionBoth(const Vector2& value) {
   SetNormalizedPosition(value.x, 0);
@@ -457,7 +485,8 @@ Vector2 QVScrollView::CalculateOffsetFromViewportStart(QVScrollViewElement& elem
   const float sx = local.width > 0.0f ? (corners[2].x - corners[0].x) / local.width : 1.0f;
   const float sy = local.height > 0.0f ? (corners[2].y - corners[0].y) / local.height : 1.0f;
   const auto toContent = [&](const Vector3& world) {
-    return Vector2{sx != 0.0f ? (world.x - corners[0].x) / sx : 0.0f, sy != 0.0f ? (world.y - corners[0].y) / sy : 0.0f};
+    return Vector2{sx != 0.0f ? (world.x - corners[0].x) / sx : 0.0f,
+                   sy != 0.0f ? (world.y - corners[0].y) / sy : 0.0f};
   };
   return toContent(rect->GetWorldCorners()[1]) - toContent(view->GetWorldCorners()[1]);
 }
@@ -476,7 +505,8 @@ void QVScrollView::CheckAutoLockingAndCentering() {
     if (grid->constraint() != QVGridLayoutGroup::Constraint::Flexible) {
       count = grid->constraintCount();
     } else {
-      count = grid->GetNumberOfElementsAtStart(alongX ? QVGridLayoutGroup::Axis::Horizontal : QVGridLayoutGroup::Axis::Vertical);
+      count = grid->GetNumberOfElementsAtStart(alongX ? QVGridLayoutGroup::Axis::Horizontal
+                                                      : QVGridLayoutGroup::Axis::Vertical);
     }
   } else {
     spacing = list->spacing;
@@ -516,7 +546,11 @@ void QVScrollView::EnsureLayoutHasRebuilt() {
     platform::Canvas::ForceUpdateCanvases(engine());
 }
 
-bool QVScrollView::hScrollingNeeded() const { return m_ContentBounds.size.x > m_ViewBounds.size.x + 0.01f; }
-bool QVScrollView::vScrollingNeeded() const { return m_ContentBounds.size.y > m_ViewBounds.size.y + 0.01f; }
+bool QVScrollView::hScrollingNeeded() const {
+  return m_ContentBounds.size.x > m_ViewBounds.size.x + 0.01f;
+}
+bool QVScrollView::vScrollingNeeded() const {
+  return m_ContentBounds.size.y > m_ViewBounds.size.y + 0.01f;
+}
 
 }  // namespace ashvale

@@ -162,7 +162,9 @@ class QVScrollView final : public platform::LayoutGroup,
   const std::list<Item>* Data() const { return _cursor ? &_cursor->Elements() : nullptr; }
   bool UsingGrid() const { return _useGridLayoutGroup; }
   QVGridLayoutGroup* GridLayout() const { return _gridLayoutGroup.Get(); }
-  platform::HorizontalOrVerticalLayoutGroup* GetHorizOrVerticalLayoutGroup() const { return _horizOrVertLayoutGroup.Get(); }
+  platform::HorizontalOrVerticalLayoutGroup* GetHorizOrVerticalLayoutGroup() const {
+    return _horizOrVertLayoutGroup.Get();
+  }
   float contentSpacing();
   std::size_t PooledCount() const { return _pooledElements.size(); }
   bool IsCursorDirty() const { return _isCursorDirty; }

@@ -12,7 +12,9 @@ namespace {
 
 using Visibility = QVScrollViewElement::ViewportVisibility;
 
-bool Within(float value, float low, float high) { return value >= low && value <= high; }
+bool Within(float value, float low, float high) {
+  return value >= low && value <= high;
+}
 
 }  // namespace
 
@@ -33,13 +35,15 @@ platform::LayoutElement* QVScrollViewElement::LayoutElement() {
 
 float QVScrollViewElement::GetHeight() {
   if (const platform::LayoutElement* layout = LayoutElement()) return layout->minHeight;
-  platform::EngineLog::LogError("QVScrollViewElement: '" + gameObject().Name() + "' has no layout element for its height");
+  platform::EngineLog::LogError("QVScrollViewElement: '" + gameObject().Name() +
+                                "' has no layout element for its height");
   return 0.0f;
 }
 
 float QVScrollViewElement::GetWidth() {
   if (const platform::LayoutElement* layout = LayoutElement()) return layout->minWidth;
-  platform::EngineLog::LogError("QVScrollViewElement: '" + gameObject().Name() + "' has no layout element for its width");
+  platform::EngineLog::LogError("QVScrollViewElement: '" + gameObject().Name() +
+                                "' has no layout element for its width");
   return 0.0f;
 }
 

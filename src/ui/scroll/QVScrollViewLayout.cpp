@@ -85,8 +85,9 @@ void QVScrollView::UpdateScrollbars(const Vector2& offset) {
   }
   if (platform::Scrollbar* bar = m_VerticalScrollbar.Get()) {
     const float contentHeight = m_ContentBounds.size.y;
-    bar->SetSize(contentHeight > 0.0f ? std::clamp((m_ViewBounds.size.y - std::abs(offset.y)) / contentHeight, 0.0f, 1.0f)
-                                      : 1.0f);
+    bar->SetSize(contentHeight > 0.0f
+                     ? std::clamp((m_ViewBounds.size.y - std::abs(offset.y)) / contentHeight, 0.0f, 1.0f)
+                     : 1.0f);
     bar->SetValue(verticalNormalizedPosition());
   }
 }
@@ -123,7 +124,8 @@ void QVScrollView::UpdateScrollbarLayout() {
       bar->SetAnchorMin({0.0f, bar->anchorMin().y});
       bar->SetAnchorMax({1.0f, bar->anchorMax().y});
       bar->SetAnchoredPosition({0.0f, bar->anchoredPosition().y});
-      bar->SetSizeDelta({vScrollingNeeded() ? -(m_VSliderWidth + m_VerticalScrollbarSpacing) : 0.0f, bar->sizeDelta().y});
+      bar->SetSizeDelta(
+          {vScrollingNeeded() ? -(m_VSliderWidth + m_VerticalScrollbarSpacing) : 0.0f, bar->sizeDelta().y});
     }
   }
   if (m_HSliderExpand && m_VerticalScrollbar) {
@@ -171,7 +173,8 @@ void QVScrollView::SetLayout(int axis) {
       view->SetSizeDelta({view->sizeDelta().x, -(m_HSliderHeight + m_HorizontalScrollbarSpacing)});
       recompute();
     }
-    if (m_VSliderExpand && vScrollingNeeded() && view != nullptr && view->sizeDelta().x == 0.0f && view->sizeDelta().y < 0.0f)
+    if (m_VSliderExpand && vScrollingNeeded() && view != nullptr && view->sizeDelta().x == 0.0f &&
+        view->sizeDelta().y < 0.0f)
       view->SetSizeDelta({-(m_VSliderWidth + m_VerticalScrollbarSpacing), view->sizeDelta().y});
     return;
   }

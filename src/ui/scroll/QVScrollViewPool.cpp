@@ -106,7 +106,8 @@ void QVScrollView::InitializePool() {
 }
 
 std::string QVScrollView::TemplateFor(const Item& item) const {
-  if (_iggScrollViewDelegate != nullptr) return item ? _iggScrollViewDelegate->GetScrollViewElement(*item) : std::string{};
+  if (_iggScrollViewDelegate != nullptr)
+    return item ? _iggScrollViewDelegate->GetScrollViewElement(*item) : std::string{};
   return _elementPrefab;
 }
 
@@ -200,7 +201,8 @@ void QVScrollView::AddElementToStart(const Item& item, bool withOffset) {
   ActivateElement(*element);
   if (!withOffset) return;
   if (element->gameObject().GetComponent<platform::ContentSizeFitter>())
-    if (platform::RectTransform* rect = element->RectTransform()) platform::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+    if (platform::RectTransform* rect = element->RectTransform())
+      platform::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
   // The elements already shown keep their place on the screen; a drag in progress goes on smoothly.
   const Vector2 o = GetOffset(*element);
   if (platform::RectTransform* holder = content.Get()) holder->SetAnchoredPosition(holder->anchoredPosition() - o);
@@ -244,10 +246,11 @@ float QVScrollView::contentSpacing() {
 }
 
 std::list<platform::Handle<QVScrollViewElement>>::iterator QVScrollView::FindVisible(const Item& item) {
-  return std::find_if(_visibleElements.begin(), _visibleElements.end(), [&item](const platform::Handle<QVScrollViewElement>& h) {
-    const QVScrollViewElement* element = h.Get();
-    return element != nullptr && element->Data() && item && element->Data()->Equals(*item);
-  });
+  return std::find_if(_visibleElements.begin(), _visibleElements.end(),
+                      [&item](const platform::Handle<QVScrollViewElement>& h) {
+                        const QVScrollViewElement* element = h.Get();
+                        return element != nullptr && element->Data() && item && element->Data()->Equals(*item);
+                      });
 }
 
 void QVScrollView::AddElementAtPosition(const Item& anchor, const Item& item) {
@@ -282,12 +285,14 @@ void QVScrollView::AddElementAfterPosition(const Item& anchor, const Item& item)
 // --- The data operations ---
 
 void QVScrollView::AddElement(const Item& item) {
-  if (!RequireInitialized("Trying to add element before initialization. Call Initialize before adding elements")) return;
+  if (!RequireInitialized("Trying to add element before initialization. Call Initialize before adding elements"))
+    return;
   if (_cursor->AddToEnd(item)) _isCursorDirty = true;
 }
 
 void QVScrollView::AddElementAtStart(const Item& item) {
-  if (!RequireInitialized("Trying to add element before initialization. Call Initialize before adding elements")) return;
+  if (!RequireInitialized("Trying to add element before initialization. Call Initialize before adding elements"))
+    return;
   if (_cursor->AddToBeginning(item)) _isCursorDirty = true;
 }
 
@@ -382,7 +387,8 @@ void QVScrollView::ScrollBounds::CalculateNeededBounds() {
   if (n == 0) return;
   const int b = _scrollView.BufferElements;
   const auto corners = [&](int index) {
-    const platform::RectTransform* rect = children[static_cast<std::size_t>(index)]->gameObject().GetComponent<platform::RectTransform>();
+    const platform::RectTransform* rect =
+        children[static_cast<std::size_t>(index)]->gameObject().GetComponent<platform::RectTransform>();
     return rect != nullptr ? rect->GetWorldCorners() : std::array<Vector3, 4>{};
   };
   {
@@ -423,7 +429,8 @@ void QVScrollView::UpdateCursor() {
   int atEnd = 1;
   const QVGridLayoutGroup* grid = _useGridLayoutGroup ? _gridLayoutGroup.Get() : nullptr;
   if (grid != nullptr) {
-    const auto cross = BufferAxis == Axis::Vertical ? QVGridLayoutGroup::Axis::Vertical : QVGridLayoutGroup::Axis::Horizontal;
+    const auto cross =
+        BufferAxis == Axis::Vertical ? QVGridLayoutGroup::Axis::Vertical : QVGridLayoutGroup::Axis::Horizontal;
     _elementsAtStart = grid->GetNumberOfElementsAtStart(cross);
     _elementsAtEnd = grid->GetNumberOfElementsAtEnd(cross);
     lineStep = BufferAxis == Axis::Vertical ? grid->HorizontalElements : grid->VerticalElements;
@@ -530,7 +537,8 @@ void QVScrollView::Rebuild() {
   if (!gameObject().activeInHierarchy())
     Log().Error(
         "Rebuild is running while the scroll view's object is inactive: visibility calculations will be wrong and may "
-        "spawn too many or too few elements. Activate the object before calling Clear, Rebuild, JumpToStart, JumpToEnd, "
+        "spawn too many or too few elements. Activate the object before calling Clear, Rebuild, JumpToStart, "
+        "JumpToEnd, "
         "GoToElement and the like");
   SetStartPosition();
   Cursor<Item>& cursor = *_cursor;
@@ -563,8 +571,8 @@ void QVScrollView::Redraw() {
       QVScrollViewElement* element = at->Get();
       const std::string name = TemplateFor(*node);
       const auto known = m_templateClasses.find(name);
-      const bool sameClass =
-          element == nullptr || (known != m_templateClasses.end() && std::type_index(typeid(*element)) == known->second);
+      const bool sameClass = element == nullptr ||
+                             (known != m_templateClasses.end() && std::type_index(typeid(*element)) == known->second);
       if (!sameClass) {
         // A new element for the item just after the old one, which goes back to the pool.
         QVScrollViewElement* fresh = GetNewElement(*node);
@@ -710,7 +718,8 @@ bool QVScrollView::LoadScrollPosition(const std::optional<QVScrollPosition>& pos
   if (!position->StartElement || !position->EndElement) return false;
   if (!_cursor->SetCursorPosition(position->StartElement, position->EndElement)) return false;
   DrawCursorState();
-  if (setPosition == SetPosition::Yes) SetNormalizedPosition(position->Position, BufferAxis == Axis::Horizontal ? 0 : 1);
+  if (setPosition == SetPosition::Yes)
+    SetNormalizedPosition(position->Position, BufferAxis == Axis::Horizontal ? 0 : 1);
   return true;
 }
 

@@ -47,7 +47,8 @@ void Component_UGUI_SnappyScrollView::OnEndDrag(platform::PointerEventData& /*ev
   const int last = static_cast<int>(_pageScrollPositions.size()) - 1;
   int page = _curPage;
   // A drag across several pages still moves one page.
-  if (std::abs(moved) > _stepSize / 4.0f) page = moved > 0.0f ? std::min(_curPage + 1, last) : std::max(_curPage - 1, 0);
+  if (std::abs(moved) > _stepSize / 4.0f)
+    page = moved > 0.0f ? std::min(_curPage + 1, last) : std::max(_curPage - 1, 0);
   _curPage = page;
   _targetScrollPosition = _pageScrollPositions[static_cast<std::size_t>(page)];
   _doLerp = true;

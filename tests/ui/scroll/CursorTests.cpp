@@ -41,8 +41,10 @@ class CursorTest : public ::testing::Test {
 
   void Listen() {
     events.clear();
-    cursor().OnForceAddElementAtStart.Add([this](const Item& item) { events.push_back("start " + std::to_string(item.key)); });
-    cursor().OnForceAddElementAtEnd.Add([this](const Item& item) { events.push_back("end " + std::to_string(item.key)); });
+    cursor().OnForceAddElementAtStart.Add(
+        [this](const Item& item) { events.push_back("start " + std::to_string(item.key)); });
+    cursor().OnForceAddElementAtEnd.Add(
+        [this](const Item& item) { events.push_back("end " + std::to_string(item.key)); });
     cursor().OnShiftCursorPosition.Add([this] { events.push_back("shift"); });
     cursor().OnSortInPlace.Add([this] { events.push_back("sort"); });
   }

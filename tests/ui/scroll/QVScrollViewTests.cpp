@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -109,7 +109,8 @@ class QVScrollViewTest : public ::testing::Test {
   }
   std::vector<int> Shown() const {
     std::vector<int> numbers;
-    for (QVScrollViewElement* element : view->GetVisibleElements()) numbers.push_back(static_cast<Row*>(element)->Number());
+    for (QVScrollViewElement* element : view->GetVisibleElements())
+      numbers.push_back(static_cast<Row*>(element)->Number());
     return numbers;
   }
   // Frames until the window stops changing; the number of elements after each frame.
@@ -139,7 +140,8 @@ class QVScrollViewTest : public ::testing::Test {
     if (release) Release();
   }
   void Release() {
-    platform::UIEventRouting::Execute<platform::IEndDragHandler>(&view->gameObject(), [&](auto& h) { h.OnEndDrag(data); });
+    platform::UIEventRouting::Execute<platform::IEndDragHandler>(&view->gameObject(),
+                                                                 [&](auto& h) { h.OnEndDrag(data); });
   }
 
   platform::Engine engine;
@@ -459,7 +461,8 @@ TEST_F(QVScrollViewTest, ASortInPlaceRebindsTheSamePositionsAndADelegatesTemplat
     }
   } parity;
   Make(Layout::Column);
-  platform::GameObject* object = engine.CreateGameObject("Scroll2", &view->transform().parent()->gameObject().transform());
+  platform::GameObject* object =
+      engine.CreateGameObject("Scroll2", &view->transform().parent()->gameObject().transform());
   auto* rect = object->AddComponent<platform::RectTransform>();
   rect->SetSizeDelta({400, 400});
   platform::GameObject* holder = engine.CreateGameObject("Content", &object->transform());
@@ -468,7 +471,8 @@ TEST_F(QVScrollViewTest, ASortInPlaceRebindsTheSamePositionsAndADelegatesTemplat
   holderRect->SetPivot({0.5f, 1});
   holderRect->SetSizeDelta({0, 0});
   holder->AddComponent<platform::VerticalLayoutGroup>()->childForceExpandHeight = false;
-  holder->AddComponent<platform::ContentSizeFitter>()->verticalFit = platform::ContentSizeFitter::FitMode::PreferredSize;
+  holder->AddComponent<platform::ContentSizeFitter>()->verticalFit =
+      platform::ContentSizeFitter::FitMode::PreferredSize;
   auto* mixed = object->AddComponent<QVScrollView>();
   mixed->content = holderRect;
   mixed->Initialize(parity);
@@ -477,7 +481,8 @@ TEST_F(QVScrollViewTest, ASortInPlaceRebindsTheSamePositionsAndADelegatesTemplat
   Frames(5);
   const auto classes = [mixed] {
     std::vector<bool> rows;
-    for (QVScrollViewElement* element : mixed->GetVisibleElements()) rows.push_back(dynamic_cast<Row*>(element) != nullptr);
+    for (QVScrollViewElement* element : mixed->GetVisibleElements())
+      rows.push_back(dynamic_cast<Row*>(element) != nullptr);
     return rows;
   };
   const std::vector<bool> before = classes();
@@ -485,8 +490,11 @@ TEST_F(QVScrollViewTest, ASortInPlaceRebindsTheSamePositionsAndADelegatesTemplat
   EXPECT_TRUE(before[0]);
   EXPECT_FALSE(before[1]);
   // Reversed in place: the same positions show other items, whose templates differ by parity.
-  mixed->Sort([](const Item& a, const Item& b) { return static_cast<const Numbered&>(*a).number > static_cast<const Numbered&>(*b).number; },
-              QVScrollView::SortMethod::SortInPlace);
+  mixed->Sort(
+      [](const Item& a, const Item& b) {
+        return static_cast<const Numbered&>(*a).number > static_cast<const Numbered&>(*b).number;
+      },
+      QVScrollView::SortMethod::SortInPlace);
   Frames(3);
   const std::vector<QVScrollViewElement*> after = mixed->GetVisibleElements();
   ASSERT_EQ(after.size(), before.size());

@@ -93,8 +93,8 @@ TEST_F(ScrollElementTest, TheStateComparesBothEdgesWithTheViewportAndTheScaledVi
   };
   // The extended range is [120, 600]: the edges' coordinates scaled, not the viewport grown.
   const Case cases[] = {
-      {200, 300, Visibility::FullyInViewport},   {100, 500, Visibility::FullyInViewport},
-      {90, 110, Visibility::InViewport},         {490, 520, Visibility::InViewport},
+      {200, 300, Visibility::FullyInViewport},    {100, 500, Visibility::FullyInViewport},
+      {90, 110, Visibility::InViewport},          {490, 520, Visibility::InViewport},
       {510, 560, Visibility::InExtendedViewport}, {60, 95, Visibility::NotInViewport},
       {90, 550, Visibility::InExtendedViewport},  // larger than the viewport, one edge in range
       {50, 700, Visibility::NotInViewport},       {610, 700, Visibility::NotInViewport},
