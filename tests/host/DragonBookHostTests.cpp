@@ -1,11 +1,16 @@
 // The dragon book through the host's own start-up: in the camp the HUD's book button shows once the
 // camp's dragon power reaches 5 (a created dragon shows it), counts the kinds that could merge from
-// the book, and opens the older screen, or the newer one once the experiment says so at the next tap.
+// the book, and opens the older screen, or the newer one once the experiment says so at the next tap;
+// tapped from the content's touch script, the newer screen shows its tabs and cards as scroll view
+// elements bound to their data.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/Board.h"
@@ -17,6 +22,11 @@
 #include "features/dragonbook/DragonBookView.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
 #include "features/dragonbook/ModalDragonBook_UGUI.h"
+#include "features/dragonbook/ModalDragonBook_UGUI_Elements.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/ui/UIDump.h"
+#include "ui/scroll/QVGridLayoutGroup.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
 #include "game/GameBoardHooks.h"
@@ -114,7 +124,7 @@ TEST_F(DragonBookHost, TheCampButtonShowsAtDragonPowerFiveAndOpensTheBookTheExpe
       button->OnClick_DragonBookButton();
       auto* newer = OpenDialog<ashvale::ModalDragonBook_UGUI>();
       ASSERT_NE(newer, nullptr) << "the flag is read at the tap";
-      newerTabs = newer->widgets().tabQVScrollView.Get()->Elements().size();
+      newerTabs = static_cast<std::size_t>(newer->widgets().tabQVScrollView.Get()->ElementDataCount());
       newerFlag = OpenDialog<ashvale::DragonBookView>() == nullptr;
       step = Step::Newer;
     }
@@ -126,6 +136,147 @@ TEST_F(DragonBookHost, TheCampButtonShowsAtDragonPowerFiveAndOpensTheBookTheExpe
   EXPECT_EQ(olderTabs, ashvale::GameData::breeds.size());
   EXPECT_EQ(newerTabs, ashvale::GameData::breeds.size());
   EXPECT_TRUE(newerFlag) << "the older screen stays closed";
+  const auto errors = OtherErrors();
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+}
+
+int Occurrences(const std::string& text, std::string_view fragment) {
+  int count = 0;
+  for (std::size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++count;
+  return count;
+}
+
+TEST_F(DragonBookHost, ATapOnTheCampButtonOpensTheNewerBookWithATabPerBreedAndTheCardsOfTheFirst) {
+  // The strip holds a tab item per breed and has elements for the three that reach past its end,
+  // each bound to its data.
+  options.frames = 200;
+  options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_dragon_book.touch";
+  ashvale::HUD_Button_DragonBook::UseNewDragonbook = [] { return true; };
+  std::string dump;
+  int framesOpen = 0;
+  std::vector<std::string> tabBreeds, shownBreeds;
+  bool tabsAreBound = true;
+  std::size_t cards = 0;
+  int firstLineCards = -1;
+  options.beforeFrame = [&](int) {
+    auto* book = OpenDialog<ashvale::ModalDragonBook_UGUI>();
+    // A frame after opening, once its canvas has laid it out.
+    if (!book || ++framesOpen != 2) return;
+    dump = platform::UIDump::Text(*platform::Engine::Current());
+    const ashvale::QVScrollView* strip = book->widgets().tabQVScrollView.Get();
+    for (const auto& item : *strip->Data())
+      if (auto* data = dynamic_cast<ashvale::ModalDragonBook_UGUI_TabData*>(item.get())) tabBreeds.push_back(data->breedId);
+    for (ashvale::QVScrollViewElement* element : strip->GetVisibleElements()) {
+      auto* tab = dynamic_cast<ashvale::ModalDragonBook_UGUI_Tab*>(element);
+      auto* data = tab ? dynamic_cast<ashvale::ModalDragonBook_UGUI_TabData*>(tab->Data().get()) : nullptr;
+      tabsAreBound = tabsAreBound && data && tab->TabData() == data &&
+                     tab->VisibilityState() == ashvale::QVScrollViewElement::ViewportVisibility::FullyInViewport;
+      if (data) shownBreeds.push_back(data->breedId);
+    }
+    ashvale::QVScrollView* items = book->widgets().itemQVScrollView.Get();
+    for (ashvale::QVScrollViewElement* element : items->GetVisibleElements())
+      if (dynamic_cast<ashvale::ModalDragonBook_UGUI_ItemData*>(element->Data().get())) ++cards;
+    if (const ashvale::QVGridLayoutGroup* grid = items->GridLayout())
+      firstLineCards = grid->GetNumberOfElementsAtStart(ashvale::QVGridLayoutGroup::Axis::Vertical);
+  };
+  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+
+  EXPECT_TRUE(log.Contains("Touch script: started (1 steps)"));
+  ASSERT_FALSE(dump.empty()) << "the tap on the HUD button opened the newer book";
+  // One tab per breed, each an element bound to its tab data; the camp's dragon's breed first.
+  std::vector<std::string> breeds;
+  for (const auto& breed : ashvale::GameData::breeds) breeds.push_back(breed.id);
+  ASSERT_FALSE(tabBreeds.empty());
+  EXPECT_EQ(tabBreeds.front(), "Dragon_Crimson") << "discovered breeds come first";
+  for (std::size_t i = 0; i < shownBreeds.size() && i < tabBreeds.size(); ++i) EXPECT_EQ(shownBreeds[i], tabBreeds[i]);
+  std::sort(breeds.begin(), breeds.end());
+  std::sort(tabBreeds.begin(), tabBreeds.end());
+  EXPECT_EQ(tabBreeds, breeds);
+  EXPECT_TRUE(tabsAreBound);
+  ASSERT_EQ(shownBreeds.size(), 3u);
+  EXPECT_EQ(shownBreeds.front(), "Dragon_Crimson");
+  EXPECT_EQ(Occurrences(dump, "      ModalDragonBook_UGUI_Tab(Clone) RectTransform rect="), 3);
+  EXPECT_NE(dump.find("  tabQVScrollView Image alpha=0.00 rect=40,1536,1000x192\n"
+                      "    Content HorizontalLayoutGroup rect=40,1536,1220x192\n"
+                      "      ModalDragonBook_UGUI_Tab(Clone) RectTransform rect=40,1548,400x180\n"),
+            std::string::npos)
+      << dump;
+  // The camp's one dragon is the first breed's one card, in the grid's first line.
+  EXPECT_EQ(cards, 1u);
+  EXPECT_EQ(firstLineCards, 1);
+  EXPECT_NE(dump.find("  itemQVScrollView RectTransform rect=40,288,1000x1210\n"
+                      "    Content RectTransform rect=40,1138,1000x360\n"
+                      "      ModalDragonBook_UGUI_Item(Clone) RectTransform rect=40,1138,300x360\n"),
+            std::string::npos)
+      << dump;
+  EXPECT_NE(dump.find("        dragonPowerLabel TextLabel \"5\""), std::string::npos) << dump;
+  const auto errors = OtherErrors();
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+}
+
+// The breeds of the tabs the strip shows, in order, each an element bound to its tab data.
+std::vector<std::string> ShownTabs(const ashvale::QVScrollView& strip) {
+  std::vector<std::string> breeds;
+  for (ashvale::QVScrollViewElement* element : strip.GetVisibleElements()) {
+    auto* tab = dynamic_cast<ashvale::ModalDragonBook_UGUI_Tab*>(element);
+    auto* data = tab ? dynamic_cast<ashvale::ModalDragonBook_UGUI_TabData*>(tab->Data().get()) : nullptr;
+    breeds.push_back(data && tab->TabData() == data ? data->breedId : "<unbound>");
+  }
+  return breeds;
+}
+
+TEST_F(DragonBookHost, TheNewerBooksTabStripDraggedThroughTheEngineInputBindsTheTabsItShowsAndRecyclesTheRest) {
+  options.frames = 300;
+  options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_dragon_book.touch";
+  ashvale::HUD_Button_DragonBook::UseNewDragonbook = [] { return true; };
+  int framesOpen = 0;
+  std::vector<std::string> before, after;
+  std::size_t pooledBefore = 0, pooledAfter = 0, made = 0, shownAfter = 0;
+  platform::Vector2 press;
+  options.beforeFrame = [&](int) {
+    auto* book = OpenDialog<ashvale::ModalDragonBook_UGUI>();
+    if (!book) return;
+    ashvale::QVScrollView* strip = book->widgets().tabQVScrollView.Get();
+    platform::Engine* engine = platform::Engine::Current();
+    platform::Input& input = engine->input();
+    ++framesOpen;
+    if (framesOpen == 3) {
+      before = ShownTabs(*strip);
+      pooledBefore = strip->PooledCount();
+      // A finger on the strip's right part, then moved 900 pixels left over ten frames.
+      const std::optional<platform::Rect> rect = platform::UIDump::ScreenRectOf(strip->gameObject());
+      ASSERT_TRUE(rect);
+      press = {rect->x + rect->width - 60.0f, rect->y + rect->height * 0.5f};
+      input.PressAt(1, press);
+    } else if (framesOpen > 3 && framesOpen <= 13) {
+      input.MoveTo(1, {press.x - 90.0f * static_cast<float>(framesOpen - 3), press.y});
+    } else if (framesOpen == 14) {
+      input.Release(1);
+    } else if (framesOpen == 120) {
+      after = ShownTabs(*strip);
+      pooledAfter = strip->PooledCount();
+      shownAfter = strip->GetVisibleElements().size();
+      made = engine->FindObjectsOfType<ashvale::ModalDragonBook_UGUI_Tab>(platform::IncludeInactive::Yes).size();
+    }
+  };
+  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+
+  ASSERT_GE(framesOpen, 120) << "the tap opened the newer book";
+  // Three 400-wide tabs fill the 1000-wide strip; the fourth has no element yet.
+  ASSERT_EQ(before.size(), 3u);
+  EXPECT_EQ(before.front(), "Dragon_Crimson");
+  EXPECT_EQ(pooledBefore, 0u);
+  // Dragged to its end, the strip shows the last tabs, bound to their data, and the first tab's
+  // element went back to the pool: every tab element made is shown or pooled.
+  ASSERT_FALSE(after.empty());
+  EXPECT_EQ(std::count(after.begin(), after.end(), "<unbound>"), 0);
+  EXPECT_EQ(std::count(after.begin(), after.end(), before.front()), 0) << ::testing::PrintToString(after);
+  EXPECT_GE(pooledAfter, 1u);
+  EXPECT_EQ(made, shownAfter + pooledAfter);
+  std::vector<std::string> breeds;
+  for (const auto& breed : ashvale::GameData::breeds) breeds.push_back(breed.id);
+  EXPECT_NE(std::find(breeds.begin(), breeds.end(), after.back()), breeds.end());
+  EXPECT_EQ(std::count(before.begin(), before.end(), after.back()), 0) << "the fourth tab came into view";
   const auto errors = OtherErrors();
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
 }

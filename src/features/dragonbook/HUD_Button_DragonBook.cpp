@@ -15,6 +15,10 @@
 #include "game/creatures/MonsterManager.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIToolkit.h"
+#include "platform/ui/UIWidget.h"
 #include "ui/BouncingArrow.h"
 #include "ui/PopupManager.h"
 
@@ -22,6 +26,9 @@ namespace ashvale {
 namespace {
 
 using Listener = SystemEventManager<SystemEventType>::SystemEventListener;
+
+// Above the camp's other toolkit widgets.
+constexpr int kButtonDepth = 20;
 
 static_assert(std::string_view(HUD_Button_DragonBook::kTemplateName) == LevelHudScene::k_dragonBookButtonTemplate);
 
@@ -41,7 +48,19 @@ void HUD_Button_DragonBook::RegisterTemplates(platform::Engine& engine) {
   ModalDragonBook_UGUI::RegisterTemplate(engine);
   engine.RegisterTemplate(kTemplateName, [&engine](platform::GameObject& root) {
     Widgets w;
-    platform::GameObject* button = engine.CreateGameObject("Obj_DragonBookButton", &root.transform());
+    // The button is a toolkit button of its own root in the screen's upper right corner, clear of
+    // the board.
+    root.AddComponent<platform::UIRoot>();
+    auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(root, kButtonDepth);
+    platform::GameObject* button = &sprite->gameObject();
+    button->SetName("Obj_DragonBookButton");
+    sprite->SetSpriteName("HUD_DragonBook");
+    sprite->SetAnchor(platform::UIWidget::Edge::Left, nullptr, 1.0f, -140.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Right, nullptr, 1.0f, -20.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Bottom, nullptr, 1.0f, -140.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Top, nullptr, 1.0f, -20.0f);
+    platform::UIToolkit::AddWidgetCollider(*button);
+    auto* click = button->AddComponent<platform::UIButton>();
     button->SetActive(false);
     w.Obj_DragonBookButton = button;
     platform::GameObject* pip = engine.CreateGameObject("DragonBook_Pip", &button->transform());
@@ -49,7 +68,8 @@ void HUD_Button_DragonBook::RegisterTemplates(platform::Engine& engine) {
     w.DragonBook_Pip = pip;
     w.Label_DragonBook_PipCount =
         engine.CreateGameObject("Label_DragonBook_PipCount", &pip->transform())->AddComponent<platform::TextLabel>();
-    root.AddComponent<HUD_Button_DragonBook>(std::move(w));
+    auto* item = root.AddComponent<HUD_Button_DragonBook>(std::move(w));
+    click->onClick().AddListener(platform::SerialEvent<>::Listener::Bind<&HUD_Button_DragonBook::OnClick_DragonBookButton>(item));
   });
 }
 

@@ -5,6 +5,11 @@
 #include "features/dragonbook/DragonBookRules.h"
 #include "features/dragonbook/ModalDragonBook_UGUI_Elements.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/scroll/QVGridLayoutGroup.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -22,11 +27,59 @@ void ModalDragonBook_UGUI::RegisterTemplate(platform::Engine& engine) {
   ModalDragonBook_UGUI_Tab::RegisterTemplate(engine);
   ModalDragonBook_UGUI_Item::RegisterTemplate(engine);
   engine.RegisterTemplate(PREFAB_NAME, [&engine](platform::GameObject& root) {
+    // An engine-UI screen of its own canvas: the tabs in a row along the top, the cards in a grid
+    // of three columns below them.
+    root.AddComponent<platform::RectTransform>()->Stretch();
+    root.AddComponent<platform::Canvas>()->SetSortingLayerName("Screen UI");
+    root.AddComponent<platform::GraphicRaycaster>();
     const auto child = [&](const char* name) { return engine.CreateGameObject(name, &root.transform()); };
+    const auto area = [&](const char* name, platform::Vector2 anchorMin, platform::Vector2 anchorMax) {
+      platform::GameObject* object = child(name);
+      auto* rect = object->AddComponent<platform::RectTransform>();
+      rect->SetAnchors(anchorMin, anchorMax);
+      rect->SetOffsets({40.0f, 0.0f}, {-40.0f, 0.0f});
+      return object;
+    };
+    // A scroll view's content: grown by its layout to what its elements need, from the start edge.
+    const auto contentOf = [&](platform::GameObject& view, bool alongX) {
+      platform::GameObject* holder = engine.CreateGameObject("Content", &view.transform());
+      auto* rect = holder->AddComponent<platform::RectTransform>();
+      rect->SetAnchors(alongX ? platform::Vector2{0.0f, 0.0f} : platform::Vector2{0.0f, 1.0f}, {alongX ? 0.0f : 1.0f, 1.0f});
+      rect->SetPivot(alongX ? platform::Vector2{0.0f, 0.5f} : platform::Vector2{0.5f, 1.0f});
+      rect->SetSizeDelta({0.0f, 0.0f});
+      auto* fitter = holder->AddComponent<platform::ContentSizeFitter>();
+      (alongX ? fitter->horizontalFit : fitter->verticalFit) = platform::ContentSizeFitter::FitMode::PreferredSize;
+      return rect;
+    };
     Widgets w;
     w.stripSprite = child("stripSprite")->AddComponent<platform::SpriteRenderer>();
-    w.tabQVScrollView = child("tabQVScrollView")->AddComponent<QVScrollView>();
-    w.itemQVScrollView = child("itemQVScrollView")->AddComponent<QVScrollView>();
+    platform::GameObject* tabs = area("tabQVScrollView", {0.0f, 0.8f}, {1.0f, 0.9f});
+    platform::RectTransform* tabContent = contentOf(*tabs, true);
+    auto* row = tabContent->gameObject().AddComponent<platform::HorizontalLayoutGroup>();
+    row->spacing = 10.0f;
+    row->childForceExpandWidth = row->childForceExpandHeight = false;
+    // The strip takes the pointer anywhere on it (a clear image) to drag its tabs; it keeps one tab
+    // beyond each edge.
+    tabs->AddComponent<platform::Image>()->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+    auto* tabView = tabs->AddComponent<QVScrollView>();
+    tabView->content = tabContent;
+    tabView->BufferElements = 1;
+    tabView->horizontal = true;
+    tabView->vertical = false;
+    tabView->BufferAxis = QVScrollView::Axis::Horizontal;
+    w.tabQVScrollView = tabView;
+    platform::GameObject* cards = area("itemQVScrollView", {0.0f, 0.15f}, {1.0f, 0.78f});
+    platform::RectTransform* cardContent = contentOf(*cards, false);
+    auto* grid = cardContent->gameObject().AddComponent<QVGridLayoutGroup>();
+    grid->SetConstraint(QVGridLayoutGroup::Constraint::FixedColumnCount);
+    grid->SetConstraintCount(3);
+    grid->SetCellSize({300.0f, 360.0f});
+    grid->SetSpacing({20.0f, 20.0f});
+    auto* cardView = cards->AddComponent<QVScrollView>();
+    cardView->content = cardContent;
+    cardView->_useGridLayoutGroup = true;
+    cardView->_gridLayoutGroup = grid;
+    w.itemQVScrollView = cardView;
     w.discoveriesLabel = child("discoveriesLabel")->AddComponent<platform::TextLabel>();
     w.dragonPowerLabel = child("dragonPowerLabel")->AddComponent<platform::TextLabel>();
     root.AddComponent<ModalDragonBook_UGUI>(std::move(w));
@@ -102,13 +155,24 @@ void ModalDragonBook_UGUI::RefreshTabs() {
   if (view == nullptr || _modalDragonBookUGUIData == nullptr) return;
   view->Clear();
   for (const auto& tab : _modalDragonBookUGUIData->tabs.pointers()) view->AddElement(tab);
+  view->JumpToStart();
 }
 
 void ModalDragonBook_UGUI::RefreshItems() {
   QVScrollView* view = m_widgets.itemQVScrollView.Get();
   if (view == nullptr || _modalDragonBookUGUIData == nullptr) return;
   view->Clear();
-  for (const auto& item : _modalDragonBookUGUIData->items.pointers()) view->AddElement(item);
+  const QVGridLayoutGroup* grid = view->GridLayout();
+  const int columns = grid != nullptr ? grid->constraintCount() : 1;
+  int index = 0;
+  for (const auto& item : _modalDragonBookUGUIData->items.pointers()) {
+    // Row and column in the grid of fixed columns.
+    item->SetRow(index / columns);
+    item->SetColumn(index % columns);
+    ++index;
+    view->AddElement(item);
+  }
+  view->JumpToStart();
 }
 
 void ModalDragonBook_UGUI::OnClose() { Close(); }

@@ -8,7 +8,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/ui/TextLabel.h"
-#include "ui/QVScrollView.h"
+#include "ui/scroll/QVScrollView.h"
 #include "ui/UGUI_ModalDialog.h"
 
 namespace platform {

@@ -12,7 +12,7 @@
 #include "app/EventHandlerList.h"
 #include "features/dragonbook/DragonBook.h"
 #include "platform/engine/Math.h"
-#include "ui/QVScrollView.h"
+#include "ui/scroll/QVScrollView.h"
 
 namespace ashvale {
 
@@ -97,6 +97,8 @@ class ModalDragonBook_UGUI_TabData final : public QVScrollViewElementData, publi
 
   explicit ModalDragonBook_UGUI_TabData(DragonBookTabValues values) : DragonBookTabValues(std::move(values)) {}
 
+  bool Equals(const QVScrollViewElementData& other) const override { return this == &other; }
+
   void SetState(State value) {
     state = value;
     StateChanged.Invoke();
@@ -115,6 +117,9 @@ class ModalDragonBook_UGUI_TabData final : public QVScrollViewElementData, publi
 class ModalDragonBook_UGUI_ItemData final : public QVScrollViewElementData, public DragonBookItemValues {
  public:
   explicit ModalDragonBook_UGUI_ItemData(DragonBookItemValues values) : DragonBookItemValues(std::move(values)) {}
+
+  // Two card data are the same only when they are the same object.
+  bool Equals(const QVScrollViewElementData& other) const override { return this == &other; }
 
   void SetName(std::string value) {
     name = std::move(value);

@@ -4,6 +4,8 @@
 #include "core/TextFormat.h"
 #include "features/dragonbook/DragonBookRules.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/widgets/UIUtils.h"
 
@@ -47,6 +49,14 @@ struct Builder {
   }
 };
 
+// An element's own rect and the layout element its scroll view reads its size from.
+void SizeElement(platform::GameObject& root, platform::Vector2 size) {
+  root.AddComponent<platform::RectTransform>()->SetSizeDelta(size);
+  auto* layout = root.AddComponent<platform::LayoutElement>();
+  layout->minWidth = layout->preferredWidth = size.x;
+  layout->minHeight = layout->preferredHeight = size.y;
+}
+
 float ScaleOfTemplate(std::string_view prefabName) {
   const auto* definition = MatchObjectDefinition::Definitions.Find(std::string(prefabName));
   return ModalDragonBook_UGUI_Item::GetDragonScaleBasedOnLevel(
@@ -77,6 +87,7 @@ void ModalDragonBook_UGUI_Tab::RegisterTemplate(platform::Engine& engine) {
     w.dpAmount = b.Label("dpAmount");
     w.itemCount = b.Label("itemCount");
     w.button = b.Object("button");
+    SizeElement(root, {400.0f, 180.0f});
     root.AddComponent<ModalDragonBook_UGUI_Tab>(std::move(w));
   });
 }
@@ -229,6 +240,7 @@ void ModalDragonBook_UGUI_Item::RegisterTemplate(platform::Engine& engine) {
     w.mergeButton = b.Object("mergeButton");
     w.renameButton = b.Object("renameButton");
     w.onDragonMissionBadge = b.Object("onDragonMissionBadge");
+    SizeElement(root, {300.0f, 360.0f});
     root.AddComponent<ModalDragonBook_UGUI_Item>(std::move(w));
   });
 }

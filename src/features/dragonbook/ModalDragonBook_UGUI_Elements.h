@@ -8,7 +8,7 @@
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/ui/TextLabel.h"
 #include "ui/Component_UGUI_DrawnObjectIcon.h"
-#include "ui/QVScrollView.h"
+#include "ui/scroll/QVScrollView.h"
 
 namespace platform {
 class Engine;
@@ -39,7 +39,6 @@ class ModalDragonBook_UGUI_Tab final : public QVScrollViewElement {
   void Render() override;
   void OnActivate() override;
   void OnDeactivate() override;
-  void OnReset() override { RemoveAllListeners(); }
 
   // The tab's button.
   void OnTap();
@@ -97,7 +96,6 @@ class ModalDragonBook_UGUI_Item final : public QVScrollViewElement {
   void Render() override;
   void OnActivate() override;
   void OnDeactivate() override;
-  void OnReset() override { RemoveListeners(); }
 
   void OnDataChanged();
   // The card's three controls.

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/CanvasUpdateRegistry.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISpace.h"
@@ -62,6 +63,18 @@ Camera* Canvas::EventCamera() const {
 }
 
 void Canvas::LateUpdate() {
+  if (!isRootCanvas()) return;
+  // Elements waiting for a layout pass take it with every canvas at once.
+  if (CanvasUpdateRegistry::HasPending(engine())) {
+    CanvasUpdateRegistry::PerformUpdate(engine());
+    return;
+  }
+  LayOut();
+}
+
+void Canvas::ForceUpdateCanvases(Engine& engine) { CanvasUpdateRegistry::PerformUpdate(engine); }
+
+void Canvas::LayOut() {
   if (!isRootCanvas()) return;
   GameObject& object = gameObject();
   if (RectTransform* rect = object.GetComponent<RectTransform>()) {

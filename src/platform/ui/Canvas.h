@@ -54,6 +54,11 @@ class Canvas final : public Component {
   // main camera) otherwise.
   Camera* EventCamera() const;
 
+  // Lays out the canvas's tree and moves its transforms to their rectangles (a root canvas).
+  void LayOut();
+  // Every root canvas laid out now, with the pre- and post-layout rebuilds of the elements waiting.
+  static void ForceUpdateCanvases(Engine& engine);
+
   std::unique_ptr<Component> CloneComponent() const override;
 
  protected:

@@ -203,6 +203,8 @@ void EventSystem::ProcessPress(Pointer& pointer, GameObject* over) {
   data.pointerPress = newPressed;
   data.rawPointerPress = over;
   data.pointerDrag = UIEventRouting::GetEventHandler<IDragHandler>(over);
+  UIEventRouting::Execute<IInitializePotentialDragHandler>(
+      data.pointerDrag.Get(), [&](IInitializePotentialDragHandler& handler) { handler.OnInitializePotentialDrag(data); });
 }
 
 void EventSystem::ProcessMove(Pointer& pointer, GameObject* over) { HandlePointerExitAndEnter(pointer.data, over); }

@@ -90,6 +90,13 @@ class IPointerClickHandler {
   virtual void OnPointerClick(PointerEventData& eventData) = 0;
 };
 
+// The press of what may become a drag, delivered to the drag's target when the pointer goes down.
+class IInitializePotentialDragHandler {
+ public:
+  virtual ~IInitializePotentialDragHandler() = default;
+  virtual void OnInitializePotentialDrag(PointerEventData& eventData) = 0;
+};
+
 class IBeginDragHandler {
  public:
   virtual ~IBeginDragHandler() = default;

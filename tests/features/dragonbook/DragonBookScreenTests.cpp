@@ -22,6 +22,9 @@
 #include "game/GameBoardHooks.h"
 #include "game/creatures/Component_MonsterHome.h"
 #include "ui/BouncingArrow.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/PopupManager.h"
 
 namespace ashvale::game_test {
@@ -41,6 +44,27 @@ class DragonBookScreenTest : public DragonBookControllerTest {
     HUD_Button_DragonBook::UseNewDragonbook = nullptr;
     Game::PreferDragonMerge5 = false;
     DragonBookControllerTest::TearDown();
+  }
+
+  // A scroll view on a canvas, with a viewport and a content laid out in a column, showing elements
+  // of the template.
+  QVScrollView* Scroll(const char* templateName) {
+    platform::GameObject* canvas = engine.CreateGameObject("Canvas");
+    canvas->AddComponent<platform::RectTransform>();
+    canvas->AddComponent<platform::Canvas>();
+    platform::GameObject* object = engine.CreateGameObject("Scroll", &canvas->transform());
+    object->AddComponent<platform::RectTransform>()->SetSizeDelta({400, 800});
+    platform::GameObject* holder = engine.CreateGameObject("Content", &object->transform());
+    auto* rect = holder->AddComponent<platform::RectTransform>();
+    rect->SetAnchors({0, 1}, {1, 1});
+    rect->SetPivot({0.5f, 1});
+    rect->SetSizeDelta({0, 0});
+    holder->AddComponent<platform::VerticalLayoutGroup>()->childForceExpandHeight = false;
+    holder->AddComponent<platform::ContentSizeFitter>()->verticalFit = platform::ContentSizeFitter::FitMode::PreferredSize;
+    auto* scroll = object->AddComponent<QVScrollView>();
+    scroll->content = rect;
+    scroll->Initialize(templateName);
+    return scroll;
   }
 
   template <class T>
@@ -96,11 +120,10 @@ TEST_F(DragonBookScreenTest, EveryTabStateShowsItsTableInBothGenerations) {
     values.icon = "Dragon_Crimson_0";
     values.state = look.state;
     auto data = std::make_shared<ModalDragonBook_UGUI_TabData>(values);
-    auto* scroll = engine.CreateGameObject("tabs")->AddComponent<QVScrollView>();
-    scroll->Initialize(ModalDragonBook_UGUI_Tab::kTemplateName);
+    auto* scroll = Scroll(ModalDragonBook_UGUI_Tab::kTemplateName);
     scroll->AddElement(data);
-    ASSERT_EQ(scroll->Elements().size(), 1u);
-    auto* newer = dynamic_cast<ModalDragonBook_UGUI_Tab*>(scroll->Elements()[0]);
+    ASSERT_EQ(scroll->GetVisibleElements().size(), 1u);
+    auto* newer = dynamic_cast<ModalDragonBook_UGUI_Tab*>(scroll->GetVisibleElements()[0]);
     ASSERT_NE(newer, nullptr);
     const auto& n = newer->widgets();
     EXPECT_EQ(Shown(n.activeContainer), look.active);
@@ -125,10 +148,9 @@ TEST_F(DragonBookScreenTest, TheNewerTabRedrawsOnItsDataEventsOnlyWhileItShowsTh
   auto data = std::make_shared<ModalDragonBook_UGUI_TabData>(values);
   int taps = 0;
   data->TapCallback = [&taps](ModalDragonBook_UGUI_TabData&) { ++taps; };
-  auto* scroll = engine.CreateGameObject("tabs")->AddComponent<QVScrollView>();
-  scroll->Initialize(ModalDragonBook_UGUI_Tab::kTemplateName);
+  auto* scroll = Scroll(ModalDragonBook_UGUI_Tab::kTemplateName);
   scroll->AddElement(data);
-  auto* tab = dynamic_cast<ModalDragonBook_UGUI_Tab*>(scroll->Elements()[0]);
+  auto* tab = dynamic_cast<ModalDragonBook_UGUI_Tab*>(scroll->GetVisibleElements()[0]);
   ASSERT_TRUE(Shown(tab->widgets().newBadge));
   EXPECT_EQ(tab->widgets().border.Get()->sprite(), "DragonBookTabSilver") << "the border by rarity";
   EXPECT_EQ(tab->widgets().background.Get()->sprite(), "DragonBookTabSilver");
@@ -146,8 +168,8 @@ TEST_F(DragonBookScreenTest, TheNewerTabRedrawsOnItsDataEventsOnlyWhileItShowsTh
   values.breedId = "Dragon_Verdant";
   values.state = State::Undiscovered;
   scroll->AddElement(std::make_shared<ModalDragonBook_UGUI_TabData>(values));
-  ASSERT_EQ(scroll->Elements().size(), 1u);
-  EXPECT_EQ(scroll->Elements()[0], tab) << "the element is recycled";
+  ASSERT_EQ(scroll->GetVisibleElements().size(), 1u);
+  EXPECT_EQ(scroll->GetVisibleElements()[0], tab) << "the element is recycled";
   EXPECT_TRUE(Shown(tab->widgets().undiscoveredContainer));
   tab->OnTap();
   EXPECT_EQ(taps, 1) << "the hidden button of an undiscovered tab";
@@ -172,10 +194,9 @@ TEST_F(DragonBookScreenTest, CardIconsAreScaledByTheirVisibleLevelInEachGenerati
 
     DragonBookItemValues values;
     values.icon = "Dragon_Crimson_1";
-    auto* scroll = engine.CreateGameObject("cards")->AddComponent<QVScrollView>();
-    scroll->Initialize(ModalDragonBook_UGUI_Item::kTemplateName);
+    auto* scroll = Scroll(ModalDragonBook_UGUI_Item::kTemplateName);
     scroll->AddElement(std::make_shared<ModalDragonBook_UGUI_ItemData>(values));
-    auto* newer = dynamic_cast<ModalDragonBook_UGUI_Item*>(scroll->Elements()[0]);
+    auto* newer = dynamic_cast<ModalDragonBook_UGUI_Item*>(scroll->GetVisibleElements()[0]);
     EXPECT_FLOAT_EQ(newer->widgets().icon.Get()->Scale(), c.newer);
     EXPECT_TRUE(newer->widgets().icon.Get()->RemoveShadows());
   }
@@ -206,10 +227,9 @@ TEST_F(DragonBookScreenTest, CardsShowMergeOrPowerNamesAndRenameByTheirGeneratio
   values.renameControl = true;
   values.levelText = "Level 1";
   auto data = std::make_shared<ModalDragonBook_UGUI_ItemData>(values);
-  auto* scroll = engine.CreateGameObject("cards")->AddComponent<QVScrollView>();
-  scroll->Initialize(ModalDragonBook_UGUI_Item::kTemplateName);
+  auto* scroll = Scroll(ModalDragonBook_UGUI_Item::kTemplateName);
   scroll->AddElement(data);
-  auto* card = dynamic_cast<ModalDragonBook_UGUI_Item*>(scroll->Elements()[0]);
+  auto* card = dynamic_cast<ModalDragonBook_UGUI_Item*>(scroll->GetVisibleElements()[0]);
   const auto& w = card->widgets();
   EXPECT_TRUE(Shown(w.mergeButton));
   EXPECT_FALSE(Shown(w.dragonPowerContainer));
@@ -424,7 +444,7 @@ TEST_F(DragonBookScreenTest, TheButtonOpensTheScreenTheExperimentNamesAtEachTap)
   auto* newer = Open<ModalDragonBook_UGUI>();
   ASSERT_NE(newer, nullptr);
   EXPECT_EQ(Open<DragonBookView>(), nullptr);
-  EXPECT_EQ(newer->widgets().tabQVScrollView.Get()->Elements().size(), GameData::breeds.size());
+  EXPECT_EQ(static_cast<std::size_t>(newer->widgets().tabQVScrollView.Get()->ElementDataCount()), GameData::breeds.size());
   EXPECT_NE(newer->widgets().dragonPowerLabel.Get()->text().find("Dragon power: "), std::string::npos);
 }
 
