@@ -49,7 +49,11 @@
 #include "app/IPersistencyService.h"
 #include "ui/PopupFactory.h"
 #include "ui/PopupManager.h"
-#include "ui/UIPanelManager.h"
+#include "ui/localisation/ScriptLocalization.h"
+#include "ui/shell/FreezeFrameController.h"
+#include "ui/shell/FullscreenController.h"
+#include "ui/shell/GuiManager.h"
+#include "ui/shell/UIPanelManager.h"
 #include "core/QVTaskExtensions.h"
 #include "save/facade/QVSaveLoad.h"
 #include "board/Board.h"
@@ -66,6 +70,14 @@
 #include "save/prefs/PlayerPrefsInspector.h"
 
 namespace ashvale {
+namespace {
+
+// The loading texts are terms: the loading screen shows them translated once the terms are there.
+std::string LoadingScreenText(const std::string& term) {
+  return ScriptLocalization::Has(term) ? ScriptLocalization::Get(term) : term;
+}
+
+}  // namespace
 
 Game::Boot Game::DefaultBoot(std::filesystem::path contentDir) {
   Boot boot;
@@ -186,7 +198,11 @@ void Game::Awake() {
   IsChangingScenes = false;
   _isNakamaUploadPending = 0;
   s_gameState = GameStateID::GameLoad;
+  // The shell's, the full-screen and the freeze-frame state start afresh with the root.
   UIPanelManager::Reset();
+  FullscreenController::Reset();
+  FreezeFrameController::Reset();
+  GuiManager::Reset();
   // Late-bound sprite atlases are answered from here on, before any service starts.
   QVSpriteAtlasAllocator::Initialise();
   // Template pictures are made from the board's icons.
@@ -642,7 +658,7 @@ void Game::FlushAndLoadScene(SceneID sceneId, const std::string& loadText) {
   _didReceiveFlushToLoadLevel = false;
   _loadSceneIdAfterFlush = sceneId;
   _waitingForFlushLoadingText = loadText;
-  UIPanelManager::ShowLoadTransition(loadText);
+  UIPanelManager::ShowLoadTransition(LoadingScreenText(loadText));
   StartRoutine(WaitThenFlushForScene(sceneId));
 }
 
@@ -758,7 +774,7 @@ void Game::LoadUnityScene(SceneID scene, const std::string& loadText) {
   _isLoadingLevel = true;
   SetScene(SceneID::SCENE_SWITCH);
   SceneExitCleanup();
-  UIPanelManager::StartSceneTransition(loadText);
+  UIPanelManager::StartSceneTransition(LoadingScreenText(loadText));
   if (!engine().HasScene(name)) {
     // The place has no engine scene of its own in this build: the loader scene stays.
     platform::EngineLog::Log("Game: " + name + " has no scene of its own" +

@@ -24,6 +24,7 @@
 #include "save/records/QVPlayer.h"
 
 namespace platform {
+class Camera;
 class GameObject;
 }
 
@@ -228,6 +229,8 @@ class Game final : public platform::Component, public GameRoot {
   platform::Handle<platform::GameObject> fatalFailurePopup;
   // Set in the scene: the screen shown when the cloud save belongs to another device.
   platform::Handle<platform::GameObject> ownershipFailurePopup;
+  // Set in the scene: the camera that renders the interface effects.
+  platform::Handle<platform::Camera> UIVFX_Camera;
 
   // ILoadingGameRoot
   void SetLastSavedTime(std::int64_t unixSeconds) override;

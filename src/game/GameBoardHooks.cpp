@@ -52,6 +52,7 @@
 #include "platform/ui/EventSystem.h"
 #include "ui/hooks/UIGameHooks.h"
 #include "ui/localisation/ScriptLocalization.h"
+#include "ui/shell/GuiManager.h"
 
 namespace ashvale {
 namespace {
@@ -101,6 +102,10 @@ void GameBoardHooks::Install(GameRoot& root) {
   };
   hooks.inLevelOrHome = [link] { return InLevel(link); };
   hooks.isScreenPosOverUgui = IsScreenPosOverEventSystemUI;
+  // Interface particles start where the effects camera shows the element.
+  hooks.uiParticleWorldPosition = [](platform::GameObject& uiObject) {
+    return GuiManager::GetUIParticleWorldSpacePositionOfGUI(uiObject);
+  };
   // Interface particles stick to the element they were made for.
   hooks.addFollowUITarget = [](platform::GameObject& follower, platform::GameObject& uiTarget) {
     if (auto* follow = follower.AddComponent<Component_FollowUITarget>()) follow->Init(follower, uiTarget, Context());

@@ -14,7 +14,7 @@
 #include "platform/engine/EngineLog.h"
 #include "ui/LanguageManager.h"
 #include "ui/ModalDialogCounter.h"
-#include "ui/UILoadingScreen.h"
+#include "ui/shell/UILoadingScreen.h"
 
 namespace ashvale {
 namespace {

@@ -5,7 +5,12 @@
 #include "app/AshvaleAppConfig.h"
 #include "game/CameraManager.h"
 #include "core/TermTable.h"
+#include "board/BoardContext.h"
+#include "board/BoardServices.h"
+#include "game/Game.h"
+#include "game/GameBoardContext.h"
 #include "game/GamePlace.h"
+#include "game/Level.h"
 #include "ui/hooks/UIGameHooks.h"
 #include "ui/localisation/ScriptLocalization.h"
 
@@ -22,6 +27,15 @@ void GameUIHooks::Install(const GameRootLink& link) {
     if (GameRoot* game = link.Get()) game->SystemEventManager().RaiseEvent(type, std::move(value));
   };
   hooks.gameCamera = [] { return CameraManager::Camera(); };
+  hooks.uiEffectsCamera = [] {
+    const Game* game = Game::Instance();
+    return game ? game->UIVFX_Camera.Get() : nullptr;
+  };
+  hooks.loadedLevelInScorePuzzleArea = [link]() -> std::optional<bool> {
+    const Level* level = GamePlace(link.Get()).CurrentLevel();
+    if (!level || !level->Data() || !level->LoadComplete()) return std::nullopt;
+    return GameBoardContext::CurrentBoardContext().Services().InAnEventArea_Type2_ScorePuzzle();
+  };
   UIGameHooks::Install(std::move(hooks));
   // The core's time and number texts read their terms through the accessors too.
   TermTable::SetTranslator([](std::string_view term) { return ScriptLocalization::Get(term); });

@@ -12,7 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "services/QVAnalyticsHelper.h"
-#include "ui/UIPanelManager.h"
+#include "ui/shell/UIPanelManager.h"
 
 namespace ashvale {
 namespace {

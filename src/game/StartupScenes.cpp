@@ -10,6 +10,7 @@
 #include "game/LevelSceneTemplates.h"
 #include "game/SetDoNotDestroy.h"
 #include "game/WorldMapHooks.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/EventSystem.h"
 #include "ui/ModalGeneric1Button.h"
@@ -20,15 +21,23 @@
 #include "economy/ModalPurchaseConfirmation.h"
 #include "game/widgets/Component_NGUI_ModalEarnChalice.h"
 #include "ui/Modal_ForceUpdate.h"
-#include "ui/UILoadingScreen.h"
+#include "ui/shell/UILoadingScreen.h"
+#include "ui/shell/UISceneBuilder.h"
 
 namespace ashvale {
+namespace {
+
+constexpr platform::Vector3 kUIEffectsCameraPosition{0.0f, -1000.0f, -10.0f};
+
+}  // namespace
 
 void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
   engine.RegisterScene(kAppLoaderScene,
                        [](platform::Engine& e) { e.CreateGameObject("AppLoader")->AddComponent<AppLoader>(); });
   engine.RegisterScene(kGameLoaderScene,
                        [boot = std::move(boot)](platform::Engine& e) { BuildGameLoaderScene(e, boot); });
+  // The UI scene, loaded additively by the first scene change.
+  UISceneBuilder::Register(engine);
   Modal_ForceUpdate::RegisterTemplate(engine);
   ModalGeneric1Button::RegisterTemplate(engine);
   ModalGeneric2Button::RegisterTemplate(engine);
@@ -59,7 +68,8 @@ void StartupScenes::BuildGameLoaderScene(platform::Engine& engine, const Game::B
   widgets.m_loadingInfoText = engine.CreateGameObject("LoadingInfoText", root)->AddComponent<platform::TextLabel>();
   widgets.m_loadingDotDotDotText =
       engine.CreateGameObject("LoadingDotDotDotText", root)->AddComponent<platform::TextLabel>();
-  engine.CreateGameObject("LoadingScreen")->AddComponent<UILoadingScreen>();
+  // The loading screen is the loader's first, and stays for every later scene change.
+  UILoadingScreen::Build(engine);
   GameLoader* loader = loaderObject->AddComponent<GameLoader>(std::move(widgets));
 
   // The UI's event system lives as long as the game root: every scene's UI takes touches through it.
@@ -75,9 +85,14 @@ void StartupScenes::BuildGameLoaderScene(platform::Engine& engine, const Game::B
   // wakes, since the start of the services may already need it.
   platform::GameObject* fatalPopup = engine.CreateGameObject("FatalFailurePopup", &gameObject->transform());
   fatalPopup->SetActive(false);
+  // The camera of the interface effects stays with the root, away from the game's world.
+  platform::GameObject* effectsCamera = engine.CreateGameObject("UIVFX_Camera", &gameObject->transform());
+  effectsCamera->transform().SetPosition(kUIEffectsCameraPosition);
+  effectsCamera->AddComponent<platform::Camera>();
   gameObject->SetActive(false);
   Game* game = gameObject->AddComponent<Game>(boot);
   game->fatalFailurePopup = fatalPopup;
+  game->UIVFX_Camera = effectsCamera->GetComponent<platform::Camera>();
   gameObject->SetActive(true);
   loader->Root = game->Link();
   RegisterPlaces(engine, game->Link());

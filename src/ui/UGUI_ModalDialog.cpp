@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "ui/ModalDialogCounter.h"
+#include "ui/shell/FullscreenController.h"
 
 namespace ashvale {
 
@@ -23,7 +24,10 @@ void UGUI_ModalDialog::InitFromDefinition(const std::shared_ptr<ModalDialogDefin
     m_counted = true;
   }
   m_hasBackButtonCloser = definition && definition->CloseWithBackButton;
-  m_hasFullScreenMarker = definition && definition->IsFullScreen;
+  // A full-screen dialog carries the full-screen requester while it is enabled; a definition without
+  // the flag removes none that the template brought.
+  if (definition && definition->IsFullScreen && !gameObject().GetComponent<RequireFullScreen>())
+    gameObject().AddComponent<RequireFullScreen>();
 }
 
 void UGUI_ModalDialog::Close() {

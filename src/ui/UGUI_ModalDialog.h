@@ -9,7 +9,8 @@
 namespace ashvale {
 
 // The base of the engine-UI dialogs: counts itself in the open-dialog count while it exists, keeps
-// its definition, and closes with the back button when the definition allows it.
+// its definition, closes with the back button when the definition allows it, and carries the
+// full-screen requester when the definition is full-screen.
 class UGUI_ModalDialog : public platform::Component, public IModalDialog {
  public:
   void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
@@ -21,7 +22,6 @@ class UGUI_ModalDialog : public platform::Component, public IModalDialog {
 
   const std::shared_ptr<ModalDialogDefinition>& Definition() const { return m_definition; }
   bool HasBackButtonCloser() const { return m_hasBackButtonCloser; }
-  bool HasFullScreenMarker() const { return m_hasFullScreenMarker; }
 
  protected:
   UGUI_ModalDialog() : platform::Component(platform::Ticks::None) {}
@@ -33,7 +33,6 @@ class UGUI_ModalDialog : public platform::Component, public IModalDialog {
  private:
   std::shared_ptr<ModalDialogDefinition> m_definition;
   bool m_hasBackButtonCloser = false;
-  bool m_hasFullScreenMarker = false;
   bool m_counted = false;
   bool m_hidden = false;
 };

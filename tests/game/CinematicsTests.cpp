@@ -16,7 +16,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "services/QVAnalyticsHelper.h"
-#include "ui/UIPanelManager.h"
+#include "ui/shell/UIPanelManager.h"
+#include "ui/shell/UISceneBuilder.h"
 
 namespace ashvale {
 namespace {
@@ -27,6 +28,8 @@ class CinematicsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UIPanelManager::Reset();
+    // The shell whose HUD roots a cinematic hides and shows.
+    UISceneBuilder::Build(engine);
     QVAnalyticsHelper::ClearSentEvents();
     InputManager::IsZoomDisabled = false;
     platform::GameObject* cameraObject = engine.CreateGameObject("Main Camera");

@@ -19,7 +19,7 @@
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
 #include "ui/ModalDialogCounter.h"
-#include "ui/UILoadingScreen.h"
+#include "ui/shell/UILoadingScreen.h"
 
 namespace ashvale {
 namespace {
@@ -281,14 +281,16 @@ TEST_F(LoaderSceneTest, TheHandOverWaitsForTheLoadingScreenToFadeInPlusOneFrame)
     while (!Game::IsLoaded()) Frame();
     Frame();  // the loader finds the data loaded
     EXPECT_TRUE(Loader().IsInTransition());
+    if (c.transition) {
+      EXPECT_EQ(UILoadingScreen::Instance()->LoadingText(), "正在加载");
+    }
     for (int i = 0; i < c.framesToDecision; ++i) {
       EXPECT_FALSE(Loader().LoadTriggered()) << "frame " << i;
       Frame();
     }
     EXPECT_TRUE(Loader().LoadTriggered());
-    if (c.transition) {
-      EXPECT_EQ(UILoadingScreen::Instance()->LoadingText(), "正在加载");
-    }
+    // The world map's scene change takes the loading screen over.
+    EXPECT_TRUE(UILoadingScreen::Instance()->IsShowing());
     EXPECT_EQ(Game::GameState(), GameStateID::LoadingWorldMap);
   }
 }

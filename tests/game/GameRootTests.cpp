@@ -23,6 +23,7 @@
 #include "save/sync/IQVSyncManager.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/LogCapture.h"
+#include "ui/shell/UISceneBuilder.h"
 
 namespace ashvale {
 namespace {
@@ -69,6 +70,8 @@ class GameRootTest : public testing::Test {
     };
     saveSetup.databaseInfo = [] { return SqliteDatabaseInfo{"unused.db", "unused"}; };
     boot.save = saveSetup;
+    // The UI scene that the first scene change loads.
+    UISceneBuilder::Register(engine);
     game = engine.CreateGameObject("Game")->AddComponent<Game>(boot);
     Record(game->Steps());
   }

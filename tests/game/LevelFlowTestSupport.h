@@ -31,6 +31,7 @@
 #include "ui/TomeTipManager.h"
 #include "ui/UGUI_ModalDialog.h"
 #include "ui/UberShop.h"
+#include "ui/shell/UISceneBuilder.h"
 
 namespace ashvale::game_test {
 
@@ -62,6 +63,8 @@ class LevelFlowFixture : public InputSessionFixture {
     engine.DontDestroyOnLoad(gameObject);
     game = gameObject->AddComponent<Game>(boot);
     // The level scene, built for this root.
+    // The UI scene that the first scene change loads.
+    UISceneBuilder::Register(engine);
     engine.RegisterScene("Scene_Level",
                          [root = game->Link()](platform::Engine& e) { LevelSceneTemplates::BuildLevelScene(e, root); });
     ASSERT_TRUE(onServicesReady());

@@ -56,7 +56,8 @@
 #include "ui/ModalGeneric1Button.h"
 #include "ui/PopupFactory.h"
 #include "ui/PopupManager.h"
-#include "ui/UIPanelManager.h"
+#include "ui/shell/UIPanelManager.h"
+#include "ui/shell/UISceneBuilder.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -83,6 +84,8 @@ class LevelLoadFlowTest : public InputSessionFixture {
     engine.DontDestroyOnLoad(gameObject);
     game = gameObject->AddComponent<Game>(boot);
     // The level scene, built for this root.
+    // The UI scene that the first scene change loads.
+    UISceneBuilder::Register(engine);
     engine.RegisterScene("Scene_Level",
                          [root = game->Link()](platform::Engine& e) { LevelSceneTemplates::BuildLevelScene(e, root); });
     ASSERT_TRUE(onServicesReady());

@@ -53,6 +53,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "support/TempDir.h"
 #include "ui/ModalDialogCounter.h"
+#include "ui/shell/UISceneBuilder.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -97,6 +98,8 @@ class LevelWinFlowTest : public InputSessionFixture {
     engine.DontDestroyOnLoad(gameObject);
     game = gameObject->AddComponent<Game>(boot);
     // The level scene, built for this root.
+    // The UI scene that the first scene change loads.
+    UISceneBuilder::Register(engine);
     engine.RegisterScene("Scene_Level",
                          [root = game->Link()](platform::Engine& e) { LevelSceneTemplates::BuildLevelScene(e, root); });
     ASSERT_TRUE(onServicesReady());

@@ -24,7 +24,7 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "ui/InLevel_UIEventHandler.h"
-#include "ui/UIPanelManager.h"
+#include "ui/shell/UIPanelManager.h"
 
 namespace {
 

@@ -38,7 +38,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/WebTestServer.h"
 #include "services/QVAnalyticsHelper.h"
-#include "ui/UIPanelManager.h"
+#include "ui/shell/UIPanelManager.h"
 #include "ContentCopy.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"

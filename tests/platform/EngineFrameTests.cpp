@@ -240,6 +240,34 @@ TEST(EngineFrame, SceneLoadDestroysAllButSurvivorsAndNotifies) {
   EXPECT_EQ(loaded, (std::vector<std::string>{"First", "Second"}));
 }
 
+TEST(EngineFrame, AnAdditiveLoadBuildsBesideTheSceneAfterAReplacingLoadOfTheSameFrame) {
+  testing_support::LogCapture log;
+  Engine engine;
+  std::vector<std::string> loaded;
+  engine.AddSceneLoadedListener([&](const std::string& name) { loaded.push_back(name); });
+  engine.RegisterScene("Place", [](Engine& e) { e.CreateGameObject("place-object"); });
+  engine.RegisterScene("Overlay", [](Engine& e) { e.CreateGameObject("overlay-object"); });
+  engine.CreateGameObject("old-object");
+
+  // Asked in either order in one frame, the replacing load runs first, so it does not take the
+  // overlay with it.
+  engine.LoadSceneAdditive("Overlay");
+  engine.LoadScene("Place");
+  EXPECT_EQ(engine.Find("overlay-object"), nullptr) << "the load happens in the next frame";
+  engine.Advance(0.1);
+  EXPECT_EQ(engine.Find("old-object"), nullptr);
+  EXPECT_NE(engine.Find("place-object"), nullptr);
+  EXPECT_NE(engine.Find("overlay-object"), nullptr);
+  EXPECT_EQ(engine.activeSceneName(), "Place") << "the active scene stays the replacing one";
+  EXPECT_EQ(loaded, (std::vector<std::string>{"Place"})) << "no notification for the additive load";
+
+  engine.LoadSceneAdditive("Overlay");
+  engine.LoadSceneAdditive("Nowhere");
+  engine.Advance(0.1);
+  EXPECT_NE(engine.Find("place-object"), nullptr) << "nothing is destroyed";
+  EXPECT_TRUE(log.Contains("Scene 'Nowhere' couldn't be loaded because it has not been registered"));
+}
+
 TEST(EngineFrame, UnknownSceneIsReportedAndNothingChanges) {
   testing_support::LogCapture log;
   Engine engine;

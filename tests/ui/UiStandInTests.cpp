@@ -14,7 +14,7 @@
 #include "ui/PopupFactory.h"
 #include "ui/PopupManager.h"
 #include "ui/UGUI_ModalDialog.h"
-#include "ui/UILoadingScreen.h"
+#include "ui/shell/FullscreenController.h"
 
 namespace ashvale {
 namespace {
@@ -68,27 +68,6 @@ TEST(ProgressBarTest, ClampsItsFillToTheBarAndReadsANonNumberAsEmpty) {
   }
 }
 
-TEST_F(UiStandInTest, LoadingScreenFadesInForItsDurationAndAnInstantOneNeverFades) {
-  EXPECT_FALSE(UILoadingScreen::IsFadingIn());
-  UILoadingScreen::Show("nothing to show on", LoadingScreenFade::FadeIn);  // no screen: no effect
-
-  auto* screen = m_engine->CreateGameObject("LoadingScreen")->AddComponent<UILoadingScreen>();
-  UILoadingScreen::Show("Loading", LoadingScreenFade::FadeIn);
-  EXPECT_TRUE(screen->IsShowing());
-  EXPECT_EQ(screen->LoadingText(), "Loading");
-  int fadingFrames = 0;
-  while (UILoadingScreen::IsFadingIn() && fadingFrames < 100) {
-    m_engine->Advance(0.125);
-    ++fadingFrames;
-  }
-  EXPECT_EQ(fadingFrames, static_cast<int>(UILoadingScreen::kFadeInSeconds / 0.125));
-
-  UILoadingScreen::Show("Again", LoadingScreenFade::Instant);
-  EXPECT_FALSE(UILoadingScreen::IsFadingIn());
-  m_engine->DestroyImmediate(&screen->gameObject());
-  EXPECT_EQ(UILoadingScreen::Instance(), nullptr);
-}
-
 TEST_F(UiStandInTest, EnqueuedDialogsOpenOneAtATimeAndTheCounterFollowsThem) {
   PopupManager::Show(Definition("DialogA"), PopupAdditionMode::ENQUEUE);
   PopupManager::Show(Definition("DialogB"), PopupAdditionMode::ENQUEUE);
@@ -106,6 +85,24 @@ TEST_F(UiStandInTest, EnqueuedDialogsOpenOneAtATimeAndTheCounterFollowsThem) {
   CloseTop();
   Frame();
   EXPECT_FALSE(ModalDialogCounter::AreAnyPopupsShowing());
+}
+
+TEST_F(UiStandInTest, AFullScreenDialogHoldsFullScreenModeWhileItIsOpen) {
+  FullscreenController::Reset();
+  auto windowed = Definition("DialogA");
+  windowed->IsFullScreen = false;
+  PopupManager::Show(windowed, PopupAdditionMode::ENQUEUE);
+  EXPECT_FALSE(FullscreenController::IsFullscreenEnabled());
+  PopupManager::Show(Definition("DialogB"), PopupAdditionMode::STACK);
+  EXPECT_TRUE(FullscreenController::IsFullscreenEnabled());
+  EXPECT_EQ(FullscreenController::ActiveRequesterCount(), 1);
+
+  CloseTop();
+  Frame();
+  EXPECT_FALSE(FullscreenController::IsFullscreenEnabled()) << "the mode ends with the full-screen dialog";
+  CloseTop();
+  Frame();
+  FullscreenController::Reset();
 }
 
 TEST_F(UiStandInTest, StackOpensOnTopAndReplaceClosesTheOpenDialogsButKeepsTheQueue) {

@@ -141,6 +141,24 @@ void Engine::RunMainThreadQueue() {
 }
 
 void Engine::RunSceneLoad() {
+  RunReplacingSceneLoad();
+  std::vector<std::string> additive;
+  additive.swap(m_pendingAdditiveScenes);
+  for (const std::string& name : additive) {
+    auto it = m_scenes.find(name);
+    if (it == m_scenes.end()) {
+      EngineLog::LogError("Scene '" + name + "' couldn't be loaded because it has not been registered");
+      continue;
+    }
+    try {
+      it->second(*this);
+    } catch (const std::exception& error) {
+      EngineLog::LogException(error);
+    }
+  }
+}
+
+void Engine::RunReplacingSceneLoad() {
   if (!m_pendingScene) return;
   const std::string name = std::move(*m_pendingScene);
   m_pendingScene.reset();
@@ -667,6 +685,8 @@ void Engine::RegisterScene(std::string name, std::function<void(Engine&)> builde
 bool Engine::HasScene(std::string_view name) const { return m_scenes.find(name) != m_scenes.end(); }
 
 void Engine::LoadScene(std::string name) { m_pendingScene = std::move(name); }
+
+void Engine::LoadSceneAdditive(std::string name) { m_pendingAdditiveScenes.push_back(std::move(name)); }
 
 int Engine::AddSceneLoadedListener(std::function<void(const std::string&)> listener) {
   const int id = m_nextListenerId++;

@@ -120,6 +120,9 @@ class Engine {
   void RegisterScene(std::string name, std::function<void(Engine&)> builder);
   bool HasScene(std::string_view name) const;
   void LoadScene(std::string name);
+  // Builds the named scene in the next scene-load phase (after a pending replacing load) beside what
+  // is there: nothing is destroyed, the active scene's name stays, and no loaded notification fires.
+  void LoadSceneAdditive(std::string name);
   const std::string& activeSceneName() const { return m_activeScene; }
   bool IsSceneLoadPending() const { return m_pendingScene.has_value(); }
   int AddSceneLoadedListener(std::function<void(const std::string&)> listener);
@@ -162,6 +165,7 @@ class Engine {
 
   void RunMainThreadQueue();
   void RunSceneLoad();
+  void RunReplacingSceneLoad();
   void RunStarts();
   void RunTickPhase(Ticks which);
   struct TickList;
@@ -258,6 +262,7 @@ class Engine {
 
   std::map<std::string, std::function<void(Engine&)>, std::less<>> m_scenes;
   std::optional<std::string> m_pendingScene;
+  std::vector<std::string> m_pendingAdditiveScenes;
   std::string m_activeScene;
   std::vector<std::pair<int, std::function<void(const std::string&)>>> m_sceneLoadedListeners;
   int m_nextListenerId = 1;

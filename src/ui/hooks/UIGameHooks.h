@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -28,6 +29,11 @@ struct UIGameHooks {
   std::function<void(SystemEventType, BoxedValue)> raiseSystemEvent;
   // The active game camera, none without one.
   std::function<platform::Camera*()> gameCamera;
+  // The camera of the interface effects, none without one.
+  std::function<platform::Camera*()> uiEffectsCamera;
+  // Once the current level exists, has its data and has finished loading: whether the player is in a
+  // score-puzzle event area; none before.
+  std::function<std::optional<bool>()> loadedLevelInScorePuzzleArea;
 
   static const UIGameHooks& Current();
   static void Install(UIGameHooks hooks);
@@ -40,6 +46,10 @@ struct UIGameHooks {
     if (raiseSystemEvent) raiseSystemEvent(type, std::move(value));
   }
   platform::Camera* GameCamera() const { return gameCamera ? gameCamera() : nullptr; }
+  platform::Camera* UIEffectsCamera() const { return uiEffectsCamera ? uiEffectsCamera() : nullptr; }
+  std::optional<bool> LoadedLevelInScorePuzzleArea() const {
+    return loadedLevelInScorePuzzleArea ? loadedLevelInScorePuzzleArea() : std::nullopt;
+  }
 };
 
 }  // namespace ashvale
