@@ -15,6 +15,7 @@
 #include "core/QVDate.h"
 #include "game/CameraManager.h"
 #include "game/creatures/DragonHouseManager.h"
+#include "game/creatures/DustBunnySetup.h"
 #include "game/GameActionHandler.h"
 #include "game/GameAutoPlayHooks.h"
 #include "game/GameBoardContext.h"
@@ -553,8 +554,8 @@ void Game::Update_FinishLevelLoad() {
     GoalManager::RefreshActiveGoals();
     GoalManager::EnableGoalProgression();
     result.level->LoadComplete_StartPlaying();
-    // The dragon house sets the house (or the camp during a bunny mayhem) up.
-    DragonHouseManager::OnLevelLoaded();
+    // The dust bunnies of the house (or of the camp during a bunny mayhem) are set up.
+    DustBunnySetup::OnLevelLoaded();
     // A camp that passed star goals hands out its alarm bonuses.
     if (result.level->IsAHomeArea()) QVAlarmClockManager::OnEnterHome();
     result.level->ShowLevelStartTipAndStartMusic();

@@ -16,8 +16,6 @@
 #include "core/SheetTextUtils.h"
 #include "core/SystemEventsDataModels.h"
 #include "game/GameBoardContext.h"
-#include "game/GoalManager.h"
-#include "game/LevelData.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -39,9 +37,12 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     text.replace(at, from.size(), to);
 }
 
-bool InRealmLevel() {
-  const LevelData* level = GoalManager::CurrentLevelData();
-  return level != nullptr && level->LevelID == Goal::k_arcadiaLevelId;
+bool InRealmLevel(const GoalHooks* hooks) {
+  return hooks != nullptr && hooks->currentLevelId && hooks->currentLevelId() == Goal::k_arcadiaLevelId;
+}
+
+void Raise(const GoalHooks* hooks, SystemEventType type, BoxedValue data) {
+  if (hooks != nullptr && hooks->raiseSystemEvent) hooks->raiseSystemEvent(type, std::move(data));
 }
 
 }  // namespace
@@ -120,10 +121,8 @@ std::string Goal::DoSubstitutions(std::string text) const {
 }
 
 std::int32_t Goal::UIIndex() const {
-  const LevelData::GoalList* stars = GoalManager::StarGoals();
-  if (stars == nullptr) return 0;
-  const auto it = std::find_if(stars->begin(), stars->end(), [this](const auto& goal) { return goal.get() == this; });
-  return it == stars->end() ? 0 : static_cast<std::int32_t>(it - stars->begin());
+  if (m_hooks == nullptr || !m_hooks->starGoalIndex) return 0;
+  return m_hooks->starGoalIndex(*this).value_or(0);
 }
 
 void Goal::UpdateCountText() {
@@ -164,7 +163,7 @@ void Goal::SetSatisfactionCount(std::int32_t count) {
 }
 
 std::int32_t Goal::ActiveThreshold() const {
-  return IsFogGoal() && InRealmLevel() ? LevelCount : TimesToComplete;
+  return IsFogGoal() && InRealmLevel(m_hooks) ? LevelCount : TimesToComplete;
 }
 
 void Goal::TryComplete() {
@@ -185,7 +184,7 @@ void Goal::TryComplete_StarGoal() {
     SystemEventsDataModels::StarQuestProgress payload;
     payload.goalIndex = UIIndex();
     payload.goal = this;
-    GoalManager::RaiseSystemEvent(SystemEventType::StarQuestProgress, BoxedValue::Box(payload));
+    Raise(m_hooks, SystemEventType::StarQuestProgress, BoxedValue::Box(payload));
     return;
   }
   m_completed = true;
@@ -216,8 +215,8 @@ void Goal::Skip(bool /*wasW2E*/) {
   UpdateCountText();
   CompleteGoalInUI(0.0f);
   // Only the camp's stars move its alarm clocks.
-  const LevelData* level = GoalManager::CurrentLevelData();
-  if (level != nullptr && level->IsAHomeArea) QVAlarmClockManager::OnStarCountUpdated();
+  if (m_hooks != nullptr && m_hooks->currentLevelIsHomeArea && m_hooks->currentLevelIsHomeArea())
+    QVAlarmClockManager::OnStarCountUpdated();
 }
 
 void Goal::CompleteGoalInUI(float delay) {
@@ -225,7 +224,7 @@ void Goal::CompleteGoalInUI(float delay) {
   payload.goalIndex = UIIndex();
   payload.goal = this;
   payload.feedbackDelay = delay;
-  GoalManager::RaiseSystemEvent(SystemEventType::StarQuestComplete, BoxedValue::Box(payload));
+  Raise(m_hooks, SystemEventType::StarQuestComplete, BoxedValue::Box(payload));
 }
 
 void Goal::DropReward() {
@@ -240,8 +239,7 @@ void Goal::DropReward() {
 
 std::string Goal::GetNormalRewardPrefab() const {
   if (!_overrideReward.empty()) return _overrideReward;
-  const LevelData* level = GoalManager::CurrentLevelData();
-  return level ? level->GoalRewardPrefab() : std::string();
+  return m_hooks != nullptr && m_hooks->goalRewardPrefab ? m_hooks->goalRewardPrefab() : std::string();
 }
 
 void Goal::Reset() {

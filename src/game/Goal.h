@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -11,13 +12,32 @@
 #include "board/FogGoal.h"
 #include "board/data/CategoryID.h"
 #include "board/data/FogGroupID.h"
+#include "core/BoxedValue.h"
 #include "core/EnumMember.h"
+#include "core/SystemEventType.h"
 #include "game/GameActionTypeID.h"
 
 namespace ashvale {
 
 class BaseFogArea;
+class Goal;
 class LevelData;
+
+// What a goal reads of the level being played and where it raises its events; the goal hub that
+// makes a goal hands it these. A member left empty reads as no level being played: no level id, no
+// camp, no reward, the goal not among the level's stars, and events dropped.
+struct GoalHooks {
+  // The id of the level being played; empty outside a level.
+  std::function<std::string()> currentLevelId;
+  // The level being played is a camp (a home area).
+  std::function<bool()> currentLevelIsHomeArea;
+  // The reward the level being played drops for a goal without an override reward.
+  std::function<std::string()> goalRewardPrefab;
+  // The goal's place among the star goals of the level being played; none when it is not one.
+  std::function<std::optional<std::int32_t>(const Goal&)> starGoalIndex;
+  // Queues the event on the game's event bus.
+  std::function<void(SystemEventType, BoxedValue)> raiseSystemEvent;
+};
 
 // The goal chains of camps and event levels; NONE for a goal outside any chain.
 enum class GoalChainID : std::int32_t {
@@ -150,7 +170,14 @@ class Goal : public FogGoal {
   };
   Attachment m_attachment;
 
+  // The hooks the goal reads the level through (kept, not owned: the goal hub's outlive its goals);
+  // none until the hub hands them, which reads as no level being played.
+  void SetHooks(const GoalHooks* hooks) { m_hooks = hooks; }
+  const GoalHooks* Hooks() const { return m_hooks; }
+
  private:
+  const GoalHooks* m_hooks = nullptr;
+
   std::string DoSubstitutions(std::string text) const;
   // The count that completes the goal: a fog goal's level count in the realm level, else the total.
   std::int32_t ActiveThreshold() const;

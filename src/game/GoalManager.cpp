@@ -25,6 +25,38 @@ GoalLevelHooks& Hooks() {
   return s_hooks;
 }
 
+// What every goal of the hub reads the level through: views of the level hooks' current level.
+const GoalHooks& HubGoalHooks() {
+  static const GoalHooks s_goalHooks{
+      .currentLevelId =
+          [] {
+            const LevelData* level = GoalManager::CurrentLevelData();
+            return level ? level->LevelID : std::string();
+          },
+      .currentLevelIsHomeArea =
+          [] {
+            const LevelData* level = GoalManager::CurrentLevelData();
+            return level != nullptr && level->IsAHomeArea;
+          },
+      .goalRewardPrefab =
+          [] {
+            const LevelData* level = GoalManager::CurrentLevelData();
+            return level ? level->GoalRewardPrefab() : std::string();
+          },
+      .starGoalIndex = [](const Goal& goal) -> std::optional<std::int32_t> {
+        const LevelData::GoalList* stars = GoalManager::StarGoals();
+        if (stars == nullptr) return std::nullopt;
+        const auto it =
+            std::find_if(stars->begin(), stars->end(), [&goal](const auto& star) { return star.get() == &goal; });
+        if (it == stars->end()) return std::nullopt;
+        return static_cast<std::int32_t>(it - stars->begin());
+      },
+      .raiseSystemEvent = [](SystemEventType type,
+                             BoxedValue data) { GoalManager::RaiseSystemEvent(type, std::move(data)); },
+  };
+  return s_goalHooks;
+}
+
 // The bus the realm listener is subscribed to, so Shutdown takes it off the same bus.
 SystemEventManager<SystemEventType>* s_subscribedBus = nullptr;
 
@@ -216,6 +248,7 @@ bool GoalManager::LoadRowData(const ExcelRowData& row) {
   if (goal->IsFogGoal() && level->FogGoals.ContainsKey(fogGroup))
     throw DuplicateFogGoalError("The level '" + levelId + "' has a second goal for the fog group " +
                                 FogGroupIDName(fogGroup) + " in " + std::string(k_DataResourceFileName));
+  goal->SetHooks(&HubGoalHooks());
   level->TryVerifyUniqueLocalID_AndAddToGoalIDMap(goal);
   AddGoalToLevelData(goal, *level);
   goal->m_attachment.level = level;

@@ -10,7 +10,6 @@
 #include "economy/ChaliceTestManager.h"
 #include "game/Data_Levels.h"
 #include "game/LevelDataHooks.h"
-#include "game/LevelDataManager.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -99,7 +98,7 @@ void LevelData::ReportInvalidLevelId(std::string_view where, std::string_view le
       ErrorKeys{{"LevelId", PrintableId(levelId)}, {"BaseLevelId", PrintableId(baseLevelId)}});
 }
 
-LevelData::LevelData(const ExcelRowData& row) {
+LevelData::LevelData(const ExcelRowData& row, const LevelDataHooks& hooks) : m_hooks(&hooks) {
   const RowReader r(row);
 
   // Columns 0, 1, 2, 15, 16, 18, 68, 69.
@@ -180,7 +179,7 @@ LevelData::LevelData(const ExcelRowData& row) {
   }
 
   if (r.Set(Column::Enemy_Scenario_ID)) {
-    EnemyScenario = LevelDataManager::Hooks().findEnemyScenario(r.Text(Column::Enemy_Scenario_ID));
+    EnemyScenario = m_hooks->findEnemyScenario(r.Text(Column::Enemy_Scenario_ID));
   }
 
   if (r.Set(Column::Wind_Loot)) {
@@ -228,7 +227,7 @@ void LevelData::LoadSaveFileData() {
     NoSaveFile_SetDefaults();
     return;
   }
-  const std::optional<SaveData_LevelStats> record = LevelDataManager::Hooks().loadLevelStats(LevelID);
+  const std::optional<SaveData_LevelStats> record = m_hooks->loadLevelStats(LevelID);
   if (record) {
     InitWithSaveFileData(*record);
   } else {
@@ -266,15 +265,14 @@ SaveData_LevelStats LevelData::GetSaveDataObject() const {
 
 void LevelData::TryLoadHomeStats() {
   if (!IsAHomeArea && !IsDragonHouseLevel()) return;
-  if (std::optional<SaveData_HomeStats> record = LevelDataManager::Hooks().loadHomeStats())
-    HomeStats = std::move(record);
+  if (std::optional<SaveData_HomeStats> record = m_hooks->loadHomeStats()) HomeStats = std::move(record);
   if (HomeStats && HomeStats->m_dragonPower == 0) HomeStats.reset();
 }
 
-void LevelData::PostLoadProcess() {
+void LevelData::PostLoadProcess(const std::function<LevelData*(const std::string& levelId)>& levelById) {
   if (!m_levelUnlockIDs) return;
   for (const std::string& id : *m_levelUnlockIDs) {
-    LevelData* child = LevelDataManager::Item(id);
+    LevelData* child = levelById(id);
     if (child == nullptr) continue;
     Children.push_back(child);
     child->Parents.push_back(this);
@@ -503,7 +501,7 @@ std::int32_t LevelData::LevelCompleteSoundClip() const {
 }
 
 void LevelData::PlayLevelCompleteSound() const {
-  LevelDataManager::Hooks().playLevelCompleteSound(LevelCompleteSoundClip());
+  m_hooks->playLevelCompleteSound(LevelCompleteSoundClip());
 }
 
 }  // namespace ashvale

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "core/UberDictionary.h"
 #include "game/ChallengeLevelData.h"
 #include "game/Goal.h"
+#include "game/LevelDataHooks.h"
 #include "game/WindLoot.h"
 #include "save/records/SaveData_HomeStats.h"
 #include "save/records/SaveData_LevelStats.h"
@@ -140,8 +142,10 @@ class LevelData {
   std::string ZomblinTowerID;
   std::string RewardPrefabNameEarned;
 
-  // Builds the level from its sheet row, then loads its progress and camp statistics.
-  explicit LevelData(const ExcelRowData& row);
+  // Builds the level from its sheet row, then loads its progress and camp statistics. The hooks are
+  // the level table's, which outlive its levels; the level keeps them and asks them for its enemy
+  // scenario, its saved records and its sound.
+  LevelData(const ExcelRowData& row, const LevelDataHooks& hooks);
   LevelData(const LevelData&) = delete;
   LevelData& operator=(const LevelData&) = delete;
   ~LevelData();
@@ -154,9 +158,9 @@ class LevelData {
   SaveData_LevelStats GetSaveDataObject() const;
   // Camps and dragon-house levels: the "_homeStats" record; one with dragon power 0 counts as none.
   void TryLoadHomeStats();
-  // Links the levels of the unlock list that the table holds as children (and this level as their
-  // parent); ids the table lacks are skipped.
-  void PostLoadProcess();
+  // Links the levels of the unlock list that the table holds (levelById finds them) as children
+  // (and this level as their parent); ids the table lacks are skipped.
+  void PostLoadProcess(const std::function<LevelData*(const std::string& levelId)>& levelById);
   // Takes this level out of its children's Parents and its parents' Children.
   void Unlink();
 
@@ -254,6 +258,7 @@ class LevelData {
   void PlayLevelCompleteSound() const;
 
  private:
+  const LevelDataHooks* m_hooks = nullptr;
   const GoalList* Chain(GoalChainID id) const;
   std::int32_t ChainCount(GoalChainID id) const;
   const ChallengeLevelData* ChallengeAt(std::int32_t index) const;

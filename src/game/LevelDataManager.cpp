@@ -92,10 +92,10 @@ LevelDataLoadResult LevelDataManager::LoadSheet(ExcelTextDataObject* sheet, std:
       ErrorReporting::RecordException("Level Data Load Error", result.message, ErrorKeys{{"LevelId", key}});
       return result;
     }
-    AddToTable(key, std::make_shared<::ashvale::LevelData>(row));
+    AddToTable(key, std::make_shared<::ashvale::LevelData>(row, s_hooks));
     ++result.levelsLoaded;
   }
-  for (const auto& [id, level] : LevelData) level->PostLoadProcess();
+  for (const auto& [id, level] : LevelData) level->PostLoadProcess(&Item);
   return result;
 }
 
@@ -150,11 +150,11 @@ LevelDataLoadResult LevelDataManager::ReloadFromSave() {
     row = &sheet->Rows.back();
   }
 
-  auto level = std::make_shared<::ashvale::LevelData>(*row);
+  auto level = std::make_shared<::ashvale::LevelData>(*row, s_hooks);
   level->LevelID = levelId;
   ::ashvale::LevelData* added = level.get();
   AddToTable(levelId, std::move(level));
-  added->PostLoadProcess();
+  added->PostLoadProcess(&Item);
   return added;
 }
 

@@ -160,7 +160,7 @@ class LevelDataTest : public testing::Test {
   std::unique_ptr<LevelData> Build(const Cells& cells) {
     SetSheet({cells});
     const auto sheet = PrefabDB::GetAsset<ExcelTextDataObject>("_Data_Levels");
-    return std::make_unique<LevelData>(sheet->Rows.at(0));
+    return std::make_unique<LevelData>(sheet->Rows.at(0), LevelDataManager::Hooks());
   }
   int ReportsNamed(const std::string& name) const {
     int count = 0;

@@ -29,6 +29,8 @@ class SyncData_LootBundle : public QVSyncObject {
 
 // The saved form of the loot one board object carries, nested in that object's record: the template
 // names still to come, in drop order, and the objects kept whole as their own records.
+// Its records are object records, so its forms are written beside theirs (SaveData_DrawnObject.cpp,
+// SaveData_DrawnObjectBinary.cpp): the loot bundle sits below the object record it nests in.
 class SaveData_LootBundle : public ISyncObject, public IBinarySerialization {
  public:
   using InstanceList = std::vector<std::shared_ptr<SaveData_DrawnObject>>;

@@ -12,8 +12,6 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/DateTimeUtils.h"
 #include "game/creatures/DragonHouseServices.h"
-#include "game/creatures/DustBunnyHandlers.h"
-#include "game/creatures/DustBunnySpawnHandler.h"
 #include "net/Logger.h"
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_PlayerData.h"
@@ -129,31 +127,16 @@ void DragonHouseManager::Reset() {
 
 // --- Levels ---
 
-void DragonHouseManager::OnLevelLoaded() {
-  if (Services().InADragonHouseArea()) {
-    InitInHouse();
-  } else if (Services().IsInCamp() && IsMayhemActive()) {
-    InitInCamp();
-  }
-}
-
-void DragonHouseManager::InitInHouse() {
+void DragonHouseManager::UseHouseBunnies() {
   State& state = Shared();
   state.current = &state.saveData.dustBunniesInDragonHouse;
   bunniesWaitingToRespawn = state.current->GetVisibleBunniesCount() == 0;
-  DustBunnyInHouseHandler::CreateIfNotExist();
-  DustBunnySpawnHandler::CreateIfNotExist();
-  if (DustBunnySpawnHandler* spawner = DustBunnySpawnHandler::Instance()) spawner->Init();
-  NotifyAllMoodPoints();
 }
 
-void DragonHouseManager::InitInCamp() {
+void DragonHouseManager::UseCampBunnies() {
   State& state = Shared();
   state.current = &state.saveData.dustBunniesInCamp;
   bunniesWaitingToRespawn = state.current->GetVisibleBunniesCount() == 0;
-  DustBunnyInCampHandler::CreateIfNotExist();
-  DustBunnySpawnHandler::CreateIfNotExist();
-  if (DustBunnySpawnHandler* spawner = DustBunnySpawnHandler::Instance()) spawner->Init();
 }
 
 void DragonHouseManager::SceneChangeCleanup() {
@@ -273,9 +256,8 @@ std::int64_t DragonHouseManager::GetSecondsUntilNextDustBunnySpawn() {
 std::int32_t DragonHouseManager::GetVisibleBunniesCount() { return CurrentLevelBunnySaveData().GetVisibleBunniesCount(); }
 
 void DragonHouseManager::ClearBunniesFromCamp() {
-  DustBunnySpawnHandler* spawner = DustBunnySpawnHandler::TryGetInstance();
-  if (Services().IsInCamp() && spawner) {
-    spawner->RemoveAllBunnies();
+  if (Services().IsInCamp() && s_bunnySpawner != nullptr) {
+    s_bunnySpawner->RemoveAllBunnies();
   } else {
     GetCampBunniesSave().ClearItems();
   }

@@ -19,10 +19,22 @@ class DrawnObject;
 class SaveData_PlayerData;
 struct DragonHouseTutorialRecord;
 
+// What the dragon house asks of the scene's dust-bunny spawner, which enters itself with the house
+// while it lives (DragonHouseManager::SetBunnySpawner): a mayhem that starts or stops takes the
+// camp's bunnies off the board through it.
+class IDustBunnyRemover {
+ public:
+  // Every assignment and marker goes; the level's record keeps no items.
+  virtual void RemoveAllBunnies() = 0;
+
+ protected:
+  ~IDustBunnyRemover() = default;
+};
+
 // The dragon house as the dust bunnies and the bunny mayhem need it: the feature's live record (kept
 // with the player data), its configuration from the experiment data, the dust-bunny record of the
-// level in use, the dust timers and the mayhem's availability, start, end and rewards. It sets the
-// house up once its level has loaded, and the camp while a mayhem runs. Static; main thread only.
+// level in use, the dust timers and the mayhem's availability, start, end and rewards. The bunnies
+// of a loaded level are set up above it (DustBunnySetup). Static; main thread only.
 // All times are whole Unix seconds of the device's UTC clock.
 class DragonHouseManager {
  public:
@@ -63,10 +75,11 @@ class DragonHouseManager {
 
   // --- Levels ---
 
-  // Once a level has loaded: the house sets itself up; the camp does while a mayhem runs.
-  static void OnLevelLoaded();
-  static void InitInHouse();
-  static void InitInCamp();
+  // The bunny record of the house (or the camp) becomes the current one, and the bunnies wait to
+  // respawn when none is visible. DustBunnySetup calls these once a level has loaded and then makes
+  // the area's bunny handlers.
+  static void UseHouseBunnies();
+  static void UseCampBunnies();
   static void SceneChangeCleanup();
   // Every frame while the camp or the house plays.
   static void UpdateCamp();
@@ -121,7 +134,12 @@ class DragonHouseManager {
   static SaveData_DustBunnies& GetCampBunniesSave() { return SaveData().dustBunniesInCamp; }
   // The house timer has been started once.
   static bool IsTutorialComplete() { return GetHouseBunniesSave().m_timestamp != 0; }
+  // Takes the bunnies out of the camp: the spawner's while the camp is being played and the scene
+  // has a spawner, else the camp's saved bunnies.
   static void ClearBunniesFromCamp();
+  // The scene's spawner enters itself when it wakes and leaves (none) when it is destroyed.
+  static void SetBunnySpawner(IDustBunnyRemover* spawner) { s_bunnySpawner = spawner; }
+  static IDustBunnyRemover* BunnySpawner() { return s_bunnySpawner; }
 
   // --- Bunny mayhem ---
 
@@ -140,12 +158,13 @@ class DragonHouseManager {
 
   static std::int64_t Now();
 
- private:
-  // Every room, then the house, hears its points once the house has set itself up.
+  // Every room, then the house, hears its points once the house has set itself up (DustBunnySetup).
   static void NotifyAllMoodPoints();
 
+ private:
   // The running total of the loaded house and its rooms' points; emptied on every scene change and
   // rebuilt as the house's objects take their cells.
+  static inline IDustBunnyRemover* s_bunnySpawner = nullptr;
   static inline std::int32_t s_activeMoodPoints = 0;
   static inline std::map<std::int32_t, std::int32_t> s_roomMoodPoints;
   static inline QuorEvent<std::int32_t, std::int32_t, std::int32_t> s_moodPointsChanged;

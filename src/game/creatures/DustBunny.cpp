@@ -1,15 +1,17 @@
 #include "game/creatures/DustBunny.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 
+#include "board/Board.h"
 #include "board/BoardRegistries.h"
 #include "board/FXPool.h"
 #include "board/FXPoolObject.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
-#include "game/creatures/DustBunnySpawnHandler.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 
@@ -41,7 +43,17 @@ DrawnObject* DustBunny::Drawn() const { return gameObject().GetComponent<DrawnOb
 
 std::int32_t DustBunny::Dust() const {
   const DrawnObject* drawn = Drawn();
-  return drawn ? DustBunnySpawnHandler::DustValueOf(drawn->PrefabName()).value_or(0) : 0;
+  return drawn ? DustValueOf(drawn->PrefabName()).value_or(0) : 0;
+}
+
+std::optional<std::int32_t> DustBunny::DustValueOf(std::string_view bunny) {
+  Board* board = DragonHouseManager::Services().CurrentBoard();
+  const DrawnObject::DefinitionPtr_t definition =
+      DrawnObject::GetDefinition(board != nullptr ? BoardSite(*board) : BoardSite(), bunny);
+  if (!definition) return std::nullopt;
+  const float strength = definition->GetStrength();
+  if (!std::isfinite(strength)) return 0;
+  return static_cast<std::int32_t>(std::trunc(std::clamp(strength, -2.0e9f, 2.0e9f)));
 }
 
 std::size_t DustBunny::Count() {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,9 @@ class DustBunny : public platform::Component {
   static std::size_t Count();
   // The dust value of the bunny's kind (its strength, truncated).
   std::int32_t Dust() const;
+  // A bunny's dust value: its definition's strength (looked up on the board being played),
+  // truncated; none for an unknown name.
+  static std::optional<std::int32_t> DustValueOf(std::string_view bunny);
   // The idle animation plays again once the release swoop has settled.
   bool Settled() const { return m_settled; }
 

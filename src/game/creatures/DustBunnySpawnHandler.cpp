@@ -32,12 +32,6 @@ Logger& Log() {
 
 DragonHouseServices& Services() { return DragonHouseManager::Services(); }
 
-// Where the handler looks names up: the board being played, else the defaults.
-BoardSite CurrentSite() {
-  Board* board = Services().CurrentBoard();
-  return board != nullptr ? BoardSite(*board) : BoardSite();
-}
-
 void WarnUnknownBunny(std::string_view bunny) {
   Log().Warn("bunny " + std::string(bunny) + " not found in MatchObjectDefinitions");
 }
@@ -64,12 +58,14 @@ DustBunnySpawnHandler::DustBunnySpawnHandler() : LazySingleton(platform::Ticks::
 void DustBunnySpawnHandler::Awake() {
   DrawnObject::OnMergeStart.AddListener(Listener::Bind<&DustBunnySpawnHandler::HandleMergeStart>(this));
   m_subscribed = true;
+  DragonHouseManager::SetBunnySpawner(this);
 }
 
 void DustBunnySpawnHandler::OnDestroy() {
   if (m_subscribed)
     DrawnObject::OnMergeStart.RemoveListener(Listener::Bind<&DustBunnySpawnHandler::HandleMergeStart>(this));
   m_subscribed = false;
+  if (DragonHouseManager::BunnySpawner() == this) DragonHouseManager::SetBunnySpawner(nullptr);
   // The next batch is due one waiting time after the current one started.
   const DragonHouseConfig* config = DragonHouseManager::Config();
   if (DragonHouseManager::IsLoaded() && m_initialized && config)
@@ -127,14 +123,6 @@ void DustBunnySpawnHandler::LoadSavedDataIntoItems() {
 const std::vector<std::string>& DustBunnySpawnHandler::UsedBunnies() const {
   const DragonHouseConfig* config = DragonHouseManager::Config();
   return config && config->UsedBunnies ? *config->UsedBunnies : NoBunnies();
-}
-
-std::optional<std::int32_t> DustBunnySpawnHandler::DustValueOf(std::string_view bunny) {
-  const DrawnObject::DefinitionPtr_t definition = DrawnObject::GetDefinition(CurrentSite(), bunny);
-  if (!definition) return std::nullopt;
-  const float strength = definition->GetStrength();
-  if (!std::isfinite(strength)) return 0;
-  return static_cast<std::int32_t>(std::trunc(std::clamp(strength, -2.0e9f, 2.0e9f)));
 }
 
 // --- The per-frame step ---

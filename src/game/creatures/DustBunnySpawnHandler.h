@@ -11,6 +11,8 @@
 #include "board/DrawnObject.h"
 #include "core/LazySingleton.h"
 #include "game/creatures/DragonHouseConfig.h"
+#include "game/creatures/DragonHouseManager.h"
+#include "game/creatures/DustBunny.h"
 #include "save/records/SaveData_DustBunnies.h"
 
 namespace ashvale {
@@ -22,7 +24,7 @@ class DragonHouse_TapsLeft_Visualizer;
 // bunny record (the dragon-house manager's) in step. In the dragon house a batch follows the dust
 // tuning of the house's mood points; in the camp a mayhem batch is a fixed number of bunnies. A new
 // batch comes once the waiting time since the last one has passed. Scene singleton, main thread.
-class DustBunnySpawnHandler : public LazySingleton<DustBunnySpawnHandler> {
+class DustBunnySpawnHandler : public LazySingleton<DustBunnySpawnHandler>, public IDustBunnyRemover {
  public:
   enum class InitFrom : std::int32_t { NOT_SET = 0, NO_EXPERIMENT_DATA = 1, LOADED = 2, UPDATE = 3 };
 
@@ -43,7 +45,7 @@ class DustBunnySpawnHandler : public LazySingleton<DustBunnySpawnHandler> {
   // nothing else).
   bool DoesReleaseBunnyOnTap(DrawnObject& object);
   // Every assignment and marker goes; the level's record keeps no items.
-  void RemoveAllBunnies();
+  void RemoveAllBunnies() override;
   // Hides one named bunny in the object; false for an unknown bunny or an object not on the board.
   bool AddBunnyForced(DrawnObject& object, std::string_view bunny, bool hidden);
   // The first mood-point range of the configuration holding the house's mood points.
@@ -60,7 +62,7 @@ class DustBunnySpawnHandler : public LazySingleton<DustBunnySpawnHandler> {
   std::vector<std::string> GetBunniesFromDust(std::int32_t dust) const;
   static bool ObjectIsValidForBunny(const DrawnObject& object);
   // A bunny's dust value: its definition's strength, truncated; none for an unknown name.
-  static std::optional<std::int32_t> DustValueOf(std::string_view bunny);
+  static std::optional<std::int32_t> DustValueOf(std::string_view bunny) { return DustBunny::DustValueOf(bunny); }
 
  private:
   bool Initialize();

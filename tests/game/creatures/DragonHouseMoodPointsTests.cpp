@@ -14,6 +14,7 @@
 #include "game/creatures/DragonHouseConfig.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
+#include "game/creatures/DustBunnySetup.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -134,7 +135,7 @@ TEST_F(MoodPointsTest, ALoadCountsSilentlyAndTheHousesSetUpTellsEveryoneOnce) {
   EXPECT_EQ(Events(), 0);
 
   house->loading = false;
-  DragonHouseManager::InitInHouse();
+  DustBunnySetup::InitInHouse();
   EXPECT_EQ(heard, (std::vector<std::string>{"0:0:17"})) << "the house's rooms (none here), then the house";
   EXPECT_EQ(house->goals, (std::vector<std::int32_t>{17}));
   EXPECT_EQ(Events(), 1);

@@ -23,6 +23,7 @@
 #include "game/creatures/DragonHouse_TapsLeft_Visualizer.h"
 #include "game/creatures/DustBunny.h"
 #include "game/creatures/DustBunnyHandlers.h"
+#include "game/creatures/DustBunnySetup.h"
 #include "game/creatures/DustBunnySpawnHandler.h"
 #include "save/records/SaveData_PlayerData.h"
 
@@ -124,7 +125,7 @@ class DustBunnyTest : public InputSessionFixture {
   }
   // The house set up as the game does once its level has loaded.
   DustBunnySpawnHandler& SetUpHouse() {
-    DragonHouseManager::InitInHouse();
+    DustBunnySetup::InitInHouse();
     Frames(1);
     DustBunnySpawnHandler* spawner = DustBunnySpawnHandler::Instance();
     EXPECT_NE(spawner, nullptr);
@@ -298,7 +299,7 @@ TEST_F(DustBunnyTest, ARecordOfAnotherLevelAddsNothingHere) {
   DustBunnySpawnHandler* fresh = nullptr;
   engine.Destroy(&spawner.gameObject());
   Frames(1);
-  fresh = (DragonHouseManager::InitInHouse(), DustBunnySpawnHandler::Instance());
+  fresh = (DustBunnySetup::InitInHouse(), DustBunnySpawnHandler::Instance());
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(fresh->BunniesIn(chairs[0]->GUID()), 1);
   EXPECT_FALSE(DragonHouseManager::bunniesWaitingToRespawn);
@@ -346,7 +347,7 @@ TEST_F(DustBunnyTest, AllHouseBunniesFoundRestartTheWaitAndOfferTheMayhem) {
     DragonHouseManager::SaveData().MayhemStartTimestamp = 0;
     services->banners.clear();
     std::vector<DrawnObject*> chairs = Chairs(2);
-    DragonHouseManager::InitInHouse();
+    DustBunnySetup::InitInHouse();
     DustBunnyInHouseHandler* house = DustBunnyInHouseHandler::Instance();
     ASSERT_NE(house, nullptr);
     Frames(1);
@@ -376,7 +377,7 @@ TEST_F(DustBunnyTest, TheThirdMayhemStampGivesACrateAndTheFirstTwoNone) {
   for (int mayhem = 1; mayhem <= 3; ++mayhem) {
     SCOPED_TRACE("mayhem " + std::to_string(mayhem));
     ASSERT_TRUE(DragonHouseManager::TryStartMayhem());
-    DragonHouseManager::OnLevelLoaded();
+    DustBunnySetup::OnLevelLoaded();
     ASSERT_NE(DustBunnyInCampHandler::Instance(), nullptr);
     Frames(2);
     // The camp batch is due at once.

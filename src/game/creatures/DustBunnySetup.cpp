@@ -1,0 +1,34 @@
+#include "game/creatures/DustBunnySetup.h"
+
+#include "game/creatures/DragonHouseManager.h"
+#include "game/creatures/DragonHouseServices.h"
+#include "game/creatures/DustBunnyHandlers.h"
+#include "game/creatures/DustBunnySpawnHandler.h"
+
+namespace ashvale {
+
+void DustBunnySetup::OnLevelLoaded() {
+  DragonHouseServices& services = DragonHouseManager::Services();
+  if (services.InADragonHouseArea()) {
+    InitInHouse();
+  } else if (services.IsInCamp() && DragonHouseManager::IsMayhemActive()) {
+    InitInCamp();
+  }
+}
+
+void DustBunnySetup::InitInHouse() {
+  DragonHouseManager::UseHouseBunnies();
+  DustBunnyInHouseHandler::CreateIfNotExist();
+  DustBunnySpawnHandler::CreateIfNotExist();
+  if (DustBunnySpawnHandler* spawner = DustBunnySpawnHandler::Instance()) spawner->Init();
+  DragonHouseManager::NotifyAllMoodPoints();
+}
+
+void DustBunnySetup::InitInCamp() {
+  DragonHouseManager::UseCampBunnies();
+  DustBunnyInCampHandler::CreateIfNotExist();
+  DustBunnySpawnHandler::CreateIfNotExist();
+  if (DustBunnySpawnHandler* spawner = DustBunnySpawnHandler::Instance()) spawner->Init();
+}
+
+}  // namespace ashvale
