@@ -108,7 +108,8 @@ void FreezeFrameController::Reset() {
   _compositeRT = nullptr;
 }
 
-RenderTexturePromise FullScreenFreezeFrameEffect::RequestFreezeFrame(const std::shared_ptr<platform::RenderTexture>& target) {
+RenderTexturePromise FullScreenFreezeFrameEffect::RequestFreezeFrame(
+    const std::shared_ptr<platform::RenderTexture>& target) {
   const platform::Camera* camera = Camera.Get();
   if (!camera || !camera->enabled()) return RenderTexturePromise::Resolved(target);
   _targetRT = target;
@@ -127,7 +128,9 @@ void FullScreenFreezeFrameEffect::DisableFreezeFrame() {
   }
 }
 
-void FullScreenFreezeFrameEffect::OnEnable() { FreezeFrameController::RegisterFullScreenFreezeFrame(*this); }
+void FullScreenFreezeFrameEffect::OnEnable() {
+  FreezeFrameController::RegisterFullScreenFreezeFrame(*this);
+}
 
 void FullScreenFreezeFrameEffect::OnDisable() {
   FreezeFrameController::UnregisterFullScreenFreezeFrame(*this);

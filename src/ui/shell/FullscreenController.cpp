@@ -8,7 +8,8 @@
 
 namespace ashvale {
 
-void FullscreenController::ListenForFullscreen(const Handler& onFullscreenEnabled, const Handler& onFullscreenDisabled) {
+void FullscreenController::ListenForFullscreen(const Handler& onFullscreenEnabled,
+                                               const Handler& onFullscreenDisabled) {
   FullscreenEnabledEvent.AddListener(onFullscreenEnabled);
   FullScreenDisabledEvent.AddListener(onFullscreenDisabled);
   if (IsFullscreenEnabled() && onFullscreenEnabled) onFullscreenEnabled();
@@ -20,7 +21,8 @@ void FullscreenController::StopListeningForFullscreen(const Handler& onFullscree
   FullScreenDisabledEvent.RemoveListener(onFullscreenDisabled);
 }
 
-void FullscreenController::ListenForGameRendering(const Handler& onRenderingEnabled, const Handler& onRenderingDisabled) {
+void FullscreenController::ListenForGameRendering(const Handler& onRenderingEnabled,
+                                                  const Handler& onRenderingDisabled) {
   GameRenderingEnabledEvent.AddListener(onRenderingEnabled);
   GameRenderingDisabledEvent.AddListener(onRenderingDisabled);
 }
@@ -79,8 +81,12 @@ void FullScreenUIRaycastHandler::OnDisable() {
       FullscreenController::Handler::Bind<&FullScreenUIRaycastHandler::OnFullscreenDisabled>(this));
 }
 
-void FullScreenUIRaycastHandler::OnFullscreenEnabled() { UIUtils::SafeSetEnabled(_raycaster, false); }
-void FullScreenUIRaycastHandler::OnFullscreenDisabled() { UIUtils::SafeSetEnabled(_raycaster, true); }
+void FullScreenUIRaycastHandler::OnFullscreenEnabled() {
+  UIUtils::SafeSetEnabled(_raycaster, false);
+}
+void FullScreenUIRaycastHandler::OnFullscreenDisabled() {
+  UIUtils::SafeSetEnabled(_raycaster, true);
+}
 
 void FullscreenPopupDisableCamera::Awake() {
   FullscreenController::ListenForGameRendering(
@@ -94,7 +100,11 @@ void FullscreenPopupDisableCamera::OnDestroy() {
       FullscreenController::Handler::Bind<&FullscreenPopupDisableCamera::OnRenderingDisabled>(this));
 }
 
-void FullscreenPopupDisableCamera::OnRenderingEnabled() { UIUtils::SafeSetEnabled(_camera, true); }
-void FullscreenPopupDisableCamera::OnRenderingDisabled() { UIUtils::SafeSetEnabled(_camera, false); }
+void FullscreenPopupDisableCamera::OnRenderingEnabled() {
+  UIUtils::SafeSetEnabled(_camera, true);
+}
+void FullscreenPopupDisableCamera::OnRenderingDisabled() {
+  UIUtils::SafeSetEnabled(_camera, false);
+}
 
 }  // namespace ashvale

@@ -25,7 +25,9 @@ ScreenPixels Screen() {
   return {engine->application().screenWidth, engine->application().screenHeight};
 }
 
-float Whole(float value) { return static_cast<float>(static_cast<int>(value)); }
+float Whole(float value) {
+  return static_cast<float>(static_cast<int>(value));
+}
 
 }  // namespace
 
@@ -81,8 +83,8 @@ void GuiManager::EnqueueOnScreenException(const char* exceptionName, const std::
   static_cast<void>(built);
 }
 
-void GuiManager::EnqueueOnScreenException(const std::exception& exception, const std::string& message,
-                                          ShowTrace trace, const ErrorKeys* keys) {
+void GuiManager::EnqueueOnScreenException(const std::exception& exception, const std::string& message, ShowTrace trace,
+                                          const ErrorKeys* keys) {
   const DevMessage built(exception, message, trace, keys);
   static_cast<void>(built);
 }
@@ -114,7 +116,8 @@ platform::Rect GuiManager::GetScreenSpaceRectByRatio(float startX, float startY,
   const ScreenPixels screen = Screen();
   const auto width = static_cast<float>(screen.width);
   const auto height = static_cast<float>(screen.height);
-  return {Whole(width * startX), Whole(height * startY), Whole((endX - startX) * width), Whole((endY - startY) * height)};
+  return {Whole(width * startX), Whole(height * startY), Whole((endX - startX) * width),
+          Whole((endY - startY) * height)};
 }
 
 platform::Rect GuiManager::GetWorldSpaceRectOfScreenByRatio(float startX, float startY, float endX, float endY) {
@@ -133,10 +136,12 @@ platform::Rect GuiManager::GetScreenSpaceRectOfSize(int pixelWidth, int pixelHei
   const ScreenPixels screen = Screen();
   const int x = std::max(0, (screen.width - pixelWidth) / 2);
   const int y = std::max(0, (screen.height - pixelHeight) / 2);
-  return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(pixelWidth), static_cast<float>(pixelHeight)};
+  return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(pixelWidth),
+          static_cast<float>(pixelHeight)};
 }
 
-platform::Vector3 GuiManager::WorldPositionThrough(const platform::GameObject& uiObject, const platform::Camera* camera) {
+platform::Vector3 GuiManager::WorldPositionThrough(const platform::GameObject& uiObject,
+                                                   const platform::Camera* camera) {
   const platform::Vector3 position = uiObject.transform().position();
   const platform::Camera* uiCamera = UIPanelManager::GetUiCamera();
   if (!uiCamera || !camera) return position;

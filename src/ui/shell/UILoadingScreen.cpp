@@ -53,7 +53,9 @@ void UILoadingScreen::Show(const std::string& loadingText, LoadingScreenFade fad
   if (s_instance) s_instance->ShowHere(loadingText, fade);
 }
 
-bool UILoadingScreen::IsFadingIn() { return s_instance && s_instance->FadingHere(); }
+bool UILoadingScreen::IsFadingIn() {
+  return s_instance && s_instance->FadingHere();
+}
 
 void UILoadingScreen::Hide(LoadingScreenFadeOut fade, LoadingScreenAfterHide after) {
   if (s_instance) s_instance->HideHere(fade, after);

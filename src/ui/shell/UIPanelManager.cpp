@@ -27,20 +27,34 @@ Logger& Log() {
 const char* ToString(UIPanelManager::State state) {
   using S = UIPanelManager::State;
   switch (state) {
-    case S::Uninitialized: return "Uninitialized";
-    case S::LoadingScene: return "LoadingScene";
-    case S::InHomeCampLevel: return "InHomeCampLevel";
-    case S::InNormalLevel: return "InNormalLevel";
-    case S::InChallengeLevel: return "InChallengeLevel";
-    case S::InEventLevel: return "InEventLevel";
-    case S::InDragonHouseLevel: return "InDragonHouseLevel";
-    case S::InWorldMap: return "InWorldMap";
-    case S::InFriendCamp: return "InFriendCamp";
-    case S::InDragonMissions: return "InDragonMissions";
-    case S::ErrorScene: return "ErrorScene";
-    case S::InArcadiaLevel: return "InArcadiaLevel";
-    case S::InFertileFieldsLevel: return "InFertileFieldsLevel";
-    case S::InTreasureTower: return "InTreasureTower";
+    case S::Uninitialized:
+      return "Uninitialized";
+    case S::LoadingScene:
+      return "LoadingScene";
+    case S::InHomeCampLevel:
+      return "InHomeCampLevel";
+    case S::InNormalLevel:
+      return "InNormalLevel";
+    case S::InChallengeLevel:
+      return "InChallengeLevel";
+    case S::InEventLevel:
+      return "InEventLevel";
+    case S::InDragonHouseLevel:
+      return "InDragonHouseLevel";
+    case S::InWorldMap:
+      return "InWorldMap";
+    case S::InFriendCamp:
+      return "InFriendCamp";
+    case S::InDragonMissions:
+      return "InDragonMissions";
+    case S::ErrorScene:
+      return "ErrorScene";
+    case S::InArcadiaLevel:
+      return "InArcadiaLevel";
+    case S::InFertileFieldsLevel:
+      return "InFertileFieldsLevel";
+    case S::InTreasureTower:
+      return "InTreasureTower";
   }
   return "?";
 }
@@ -184,7 +198,9 @@ void UIPanelManager::HideLoadTransition(State state) {
   if (state != State::Uninitialized) _SetState(state);
 }
 
-void UIPanelManager::HideTransitionHere() { UIUtils::SafeSetActive(LoadTransitionScreen.Get(), false); }
+void UIPanelManager::HideTransitionHere() {
+  UIUtils::SafeSetActive(LoadTransitionScreen.Get(), false);
+}
 
 void UIPanelManager::SetLoadProgress(float progress, const std::string& loadingText) {
   UIPanelManager* shell = s_instance;
@@ -242,20 +258,24 @@ void UIPanelManager::ShowDarkenator(bool show) {
   if (s_instance) UIUtils::SafeSetActive(s_instance->Darkenator.Get(), show);
 }
 
-platform::Camera* UIPanelManager::GetUiCamera() { return s_instance ? s_instance->UiCamera.Get() : nullptr; }
+platform::Camera* UIPanelManager::GetUiCamera() {
+  return s_instance ? s_instance->UiCamera.Get() : nullptr;
+}
 
-platform::UIRoot* UIPanelManager::GetNGUIRoot() { return s_instance ? s_instance->NGUI_Root.Get() : nullptr; }
+platform::UIRoot* UIPanelManager::GetNGUIRoot() {
+  return s_instance ? s_instance->NGUI_Root.Get() : nullptr;
+}
 
 void UIPanelManager::ClearLayout() {
   for (const platform::Handle<UILayoutRoot>& layout : _activeLayouts)
     if (UILayoutRoot* live = layout.Get()) engine().Destroy(&live->gameObject());
   _activeLayouts.clear();
   // Screens placed on the dynamic roots never outlive a state.
-  for (const UIPanelType type : {UIPanelType::UGUI_DragonMissions, UIPanelType::UGUI_Tooltip, UIPanelType::UGUI_Canvas}) {
+  for (const UIPanelType type :
+       {UIPanelType::UGUI_DragonMissions, UIPanelType::UGUI_Tooltip, UIPanelType::UGUI_Canvas}) {
     platform::Transform* root = GetRootTransform(type);
     if (!root) continue;
-    for (int i = root->childCount() - 1; i >= 0; --i)
-      engine().Destroy(&root->GetChild(i)->gameObject());
+    for (int i = root->childCount() - 1; i >= 0; --i) engine().Destroy(&root->GetChild(i)->gameObject());
   }
 }
 
@@ -266,7 +286,8 @@ void UIPanelManager::LoadLayout(State state) {
   if (!config) return;
   for (const UILayoutConfig::LayoutItem& item : config->Items) {
     platform::Transform* root = GetRootTransform(item.Anchor);
-    const std::string where = std::string("Invalid layout, state=") + ToString(state) + ", root=" + ToString(item.Anchor) + ".  ";
+    const std::string where =
+        std::string("Invalid layout, state=") + ToString(state) + ", root=" + ToString(item.Anchor) + ".  ";
     if (!root) {
       Log().Error(where + "Root transform is null.");
       continue;

@@ -24,6 +24,8 @@ enum class AspectRatio : std::int32_t { Undefined = 0, Aspect16x9 = 1, Aspect4x3
 
 const char* ToString(UIPanelType type);
 // The roots of the older toolkit (HUD, dialogs and full panels).
-inline bool IsToolkitPanel(UIPanelType type) { return static_cast<int>(type) <= 2; }
+inline bool IsToolkitPanel(UIPanelType type) {
+  return static_cast<int>(type) <= 2;
+}
 
 }  // namespace ashvale

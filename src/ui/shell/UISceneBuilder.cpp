@@ -20,9 +20,9 @@ using State = UIPanelManager::State;
 // The states that show a screen of their own; loading, the error scene and the unused level kind
 // show none.
 constexpr State kStatesWithLayout[] = {
-    State::InHomeCampLevel,   State::InNormalLevel,  State::InChallengeLevel, State::InEventLevel,
-    State::InDragonHouseLevel, State::InWorldMap,    State::InFriendCamp,     State::InDragonMissions,
-    State::InArcadiaLevel,    State::InTreasureTower,
+    State::InHomeCampLevel,    State::InNormalLevel,   State::InChallengeLevel, State::InEventLevel,
+    State::InDragonHouseLevel, State::InWorldMap,      State::InFriendCamp,     State::InDragonMissions,
+    State::InArcadiaLevel,     State::InTreasureTower,
 };
 
 platform::GameObject* ToolkitPanel(platform::Engine& engine, const char* name, platform::Transform& parent, int depth) {
@@ -47,7 +47,8 @@ W* FillingWidget(platform::Engine& engine, const char* name, platform::Transform
 
 void BuildTransitionScreen(platform::Engine& engine, platform::Transform& toolkitRoot, UIPanelManager& shell) {
   platform::GameObject* screen = ToolkitPanel(engine, "LoadTransitionScreen", toolkitRoot, 900);
-  FillingWidget<platform::UISprite>(engine, "Background", screen->transform())->SetSpriteName("LoadTransition_Background");
+  FillingWidget<platform::UISprite>(engine, "Background", screen->transform())
+      ->SetSpriteName("LoadTransition_Background");
   auto* label = FillingWidget<platform::UILabel>(engine, "LoadTransitionLabel", screen->transform());
   auto* percent = FillingWidget<platform::UILabel>(engine, "LoadTransitionProgressLabel", screen->transform());
   platform::GameObject* barObject = engine.CreateGameObject("LoadTransitionProgressBar", &screen->transform());
@@ -65,7 +66,9 @@ void BuildTransitionScreen(platform::Engine& engine, platform::Transform& toolki
 
 }  // namespace
 
-std::string UISceneBuilder::LayoutTemplateName(const char* stateName) { return std::string("Layout_") + stateName; }
+std::string UISceneBuilder::LayoutTemplateName(const char* stateName) {
+  return std::string("Layout_") + stateName;
+}
 
 void UISceneBuilder::Register(platform::Engine& engine) {
   engine.RegisterScene(UIPanelManager::k_uiSceneName, [](platform::Engine& e) { Build(e); });

@@ -202,7 +202,8 @@ TEST_F(FreezeFrameTest, AFailedCaptureIsReportedPassedOnAndGivesItsTextureBack) 
   ErrorReportingBackend backend;
   backend.isReportingEnabled = [] { return true; };
   ErrorReporting::InstallBackend(std::move(backend));
-  ErrorReporting::InstallExceptionNotifier([&reported](const std::exception& error) { reported.push_back(error.what()); });
+  ErrorReporting::InstallExceptionNotifier(
+      [&reported](const std::exception& error) { reported.push_back(error.what()); });
   FullScreenFreezeFrameEffect* effect = Effect("GameCamera");
   bool rejected = false;
   FreezeFrameController::RequestFreezeFrameTexture().Catch([&rejected](std::exception_ptr) { rejected = true; });

@@ -123,10 +123,12 @@ TEST_F(UIShellTest, EachStateShowsHidesOrKeepsTheHud) {
     State state;
     Hud hud;
   } cases[] = {
-      {State::InHomeCampLevel, Hud::Shown}, {State::InNormalLevel, Hud::Shown},      {State::InChallengeLevel, Hud::Shown},
-      {State::InEventLevel, Hud::Shown},    {State::InDragonHouseLevel, Hud::Shown}, {State::InWorldMap, Hud::Shown},
-      {State::InFriendCamp, Hud::Shown},    {State::InDragonMissions, Hud::Shown},   {State::InArcadiaLevel, Hud::Shown},
-      {State::InTreasureTower, Hud::Shown}, {State::LoadingScene, Hud::Hidden},      {State::ErrorScene, Hud::Hidden},
+      {State::InHomeCampLevel, Hud::Shown},     {State::InNormalLevel, Hud::Shown},
+      {State::InChallengeLevel, Hud::Shown},    {State::InEventLevel, Hud::Shown},
+      {State::InDragonHouseLevel, Hud::Shown},  {State::InWorldMap, Hud::Shown},
+      {State::InFriendCamp, Hud::Shown},        {State::InDragonMissions, Hud::Shown},
+      {State::InArcadiaLevel, Hud::Shown},      {State::InTreasureTower, Hud::Shown},
+      {State::LoadingScene, Hud::Hidden},       {State::ErrorScene, Hud::Hidden},
       {State::InFertileFieldsLevel, Hud::Kept}, {State::Uninitialized, Hud::Kept},
   };
   for (const auto& c : cases) {
@@ -176,8 +178,10 @@ TEST_F(UIShellTest, AStateChangeSwapsTheLayoutAndEmptiesTheDynamicRoots) {
   // Screens placed on the dynamic roots go with the state; the others stay.
   std::vector<platform::Handle<platform::GameObject>> dynamic;
   for (const UIPanelType type : {UIPanelType::UGUI_Canvas, UIPanelType::UGUI_Tooltip, UIPanelType::UGUI_DragonMissions})
-    for (int i = 0; i < 2; ++i) dynamic.emplace_back(engine.CreateGameObject("Screen", UIPanelManager::GetRootTransform(type)));
-  platform::GameObject* kept = engine.CreateGameObject("Dialog", UIPanelManager::GetRootTransform(UIPanelType::UGUI_Modal));
+    for (int i = 0; i < 2; ++i)
+      dynamic.emplace_back(engine.CreateGameObject("Screen", UIPanelManager::GetRootTransform(type)));
+  platform::GameObject* kept =
+      engine.CreateGameObject("Dialog", UIPanelManager::GetRootTransform(UIPanelType::UGUI_Modal));
 
   UIPanelManager::HideLoadTransition(State::InHomeCampLevel);
   engine.Advance(1.0 / 60.0);
@@ -218,15 +222,16 @@ TEST_F(UIShellTest, ABrokenLayoutItemIsLoggedAndTheNextOneStillLoads) {
 
   UIPanelManager::HideLoadTransition(State::InFriendCamp);
   EXPECT_EQ(Errors(), (std::vector<std::string>{
-                              "Unhandled panel type: UGUI_Tooltip",  // the clearing of the old layout
-                              "Unhandled panel type: UGUI_Tooltip",
-                              "Invalid layout, state=InFriendCamp, root=UGUI_Tooltip.  Root transform is null.",
-                              "Invalid layout, state=InFriendCamp, root=NGUI_Panel.  Layout prefab is null.",
-                              "Failed to load layout root prefab: NoMarker",
-                              "Failed to load layout root prefab: NoSuchTemplate",
-                          }));
+                          "Unhandled panel type: UGUI_Tooltip",  // the clearing of the old layout
+                          "Unhandled panel type: UGUI_Tooltip",
+                          "Invalid layout, state=InFriendCamp, root=UGUI_Tooltip.  Root transform is null.",
+                          "Invalid layout, state=InFriendCamp, root=NGUI_Panel.  Layout prefab is null.",
+                          "Failed to load layout root prefab: NoMarker",
+                          "Failed to load layout root prefab: NoSuchTemplate",
+                      }));
   EXPECT_EQ(LayoutNames(shell), (std::vector<std::string>{"CanvasLayout(Clone)"}));
-  const platform::Canvas* canvas = shell.ActiveLayouts()[0].Get()->gameObject().GetComponentInChildren<platform::Canvas>();
+  const platform::Canvas* canvas =
+      shell.ActiveLayouts()[0].Get()->gameObject().GetComponentInChildren<platform::Canvas>();
   ASSERT_NE(canvas, nullptr);
   EXPECT_EQ(canvas->worldCamera(), UIPanelManager::GetUiCamera()) << "a canvas layout is shown by the UI camera";
 }
@@ -238,7 +243,8 @@ TEST_F(UIShellTest, LoadProgressShowsARoundedUpPercentOnlyWithALoadingText) {
     const char* text;
     const char* label;
   } cases[] = {
-      {0.004f, "x", "1%"}, {0.5f, "", ""}, {0.0f, "x", ""}, {0.5f, "x", "50%"}, {0.999f, "x", "100%"}, {1.0f, "x", "100%"},
+      {0.004f, "x", "1%"}, {0.5f, "", ""},        {0.0f, "x", ""},
+      {0.5f, "x", "50%"},  {0.999f, "x", "100%"}, {1.0f, "x", "100%"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.progress) + " " + c.text);
@@ -295,7 +301,8 @@ TEST_F(UIShellTest, TheAspectClassIsCutAt1_6777778AndKeptOnceFound) {
 
 TEST_F(UIShellTest, WithoutAMainCameraTheAspectIs16x9UncachedAndLogged) {
   EXPECT_EQ(UIPanelManager::DeviceAspectRatio(), AspectRatio::Aspect16x9);
-  EXPECT_EQ(Errors(), (std::vector<std::string>{"Tried to query aspect ratio but there is no main camera in the scene!"}));
+  EXPECT_EQ(Errors(),
+            (std::vector<std::string>{"Tried to query aspect ratio but there is no main camera in the scene!"}));
   platform::GameObject* cameraObject = engine.CreateGameObject("Main Camera");
   cameraObject->SetTag(platform::Camera::kMainCameraTag);
   cameraObject->AddComponent<platform::Camera>()->SetAspect(1.5f);
