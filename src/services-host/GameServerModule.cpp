@@ -430,20 +430,28 @@ HttpResponse GameServerModule::Route(const HttpRequest& request, RecordedRequest
 
 HttpResponse GameServerModule::Authenticate(const HttpRequest& request, const std::string& kind,
                                             RecordedRequest& entry) {
-  if (kind != "device" && kind != "custom") return Refusal(404, 5, "Not found");
+  if (kind != "device" && kind != "custom" && kind != "facebook") return Refusal(404, 5, "Not found");
   const std::string expected = "Basic " + Base64Url(m_options.serverKey + ":", true, false);
   if (request.Header("authorization") != expected) return Refusal(401, 16, "Server key invalid");
   const Json body = ParseBody(request.body);
   if (!body.is_object()) return Refusal(400, 3, "Invalid body");
-  const std::string id = JsonText(body, "id");
-  const std::size_t minimum = kind == "device" ? 10 : 6;
+  const bool facebook = kind == "facebook";
+  // A Facebook sign-in carries an access token; the loopback server stands a Facebook id in for it,
+  // the same one a link of that token gives.
+  const std::string id = JsonText(body, facebook ? "token" : "id");
+  const std::size_t minimum = kind == "device" ? 10 : (facebook ? 1 : 6);
   if (id.size() < minimum || id.size() > 128)
-    return Refusal(400, 3, kind == "device" ? "Device ID invalid, must be 10-128 bytes." : "Custom ID invalid, must be 6-128 bytes.");
+    return Refusal(400, 3, kind == "device" ? "Device ID invalid, must be 10-128 bytes."
+                           : facebook      ? "Invalid token"
+                                           : "Custom ID invalid, must be 6-128 bytes.");
   entry.idHash = SecretHash(id);
-  const std::string hash = Sha256Hex(kind + ":" + id);
+  const std::string hash = facebook ? "fb-" + Sha256Hex(id).substr(0, 12) : Sha256Hex(kind + ":" + id);
   Account* account = nullptr;
   for (auto& [userId, candidate] : m_accounts) {
-    if (kind == "device" ? candidate.deviceHashes.contains(hash) : candidate.customHash == hash) account = &candidate;
+    if (kind == "device"   ? candidate.deviceHashes.contains(hash)
+        : facebook         ? candidate.facebookId == hash
+                           : candidate.customHash == hash)
+      account = &candidate;
   }
   bool created = false;
   if (!account) {
@@ -456,6 +464,7 @@ HttpResponse GameServerModule::Authenticate(const HttpRequest& request, const st
     fresh.username = username;
     fresh.createTime = Rfc3339(NowSeconds());
     if (kind == "device") fresh.deviceHashes.insert(hash);
+    else if (facebook) fresh.facebookId = hash;
     else fresh.customHash = hash;
     account = &m_accounts.emplace(fresh.id, fresh).first->second;
     created = true;

@@ -12,7 +12,12 @@
 #include "GameServerModule.h"
 #include "app/QVNakamaSessionApi.h"
 #include "host/Host.h"
+#include <set>
 #include "platform/engine/ApplicationInfo.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/HideFlags.h"
+#include "save/remote/NkNakamaQueue.h"
 #include "save/remote/NkReq.h"
 #include "save/remote/NkResp.h"
 #include "services/IdLinkEvent.h"
@@ -183,6 +188,52 @@ TEST(GameServerOption, AnUnusableUrlEndsTheRunWithTheReason) {
     EXPECT_FALSE(log.Contains("secret"));
     std::filesystem::remove_all(dir);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A played game in the host against the loopback server: the storage client's transaction queue
+// is made once, hidden, and outlives every scene change, and nothing is sent to the collection store
+// while nobody asks.
+TEST_F(GameServerHost, TheStorageQueueIsMadeOnceSurvivesThePlayedScenesAndSendsNothingUnasked) {
+  ashvale::host::HostOptions options;
+  options.dt = 1.0 / 60.0;
+  options.frames = 900;
+  options.dataDir = m_data;
+  options.contentDir = ASHVALE_CONTENT_DIR;
+  options.echoLog = false;
+  options.autoPlay = true;
+  options.seed = 7;
+  options.gameServer = "http://127.0.0.1:" + std::to_string(server.Port());
+  std::set<std::string> scenes;
+  std::set<const platform::GameObject*> queues;
+  int framesWithQueue = 0, framesAfterIt = 0, hiddenFrames = 0;
+  options.beforeFrame = [&](int) {
+    platform::Engine* engine = platform::Engine::Current();
+    if (!engine) return;
+    scenes.insert(engine->activeSceneName());
+    int here = 0;
+    for (platform::GameObject* root : engine->RootObjects()) {
+      if (root->Name() != ashvale::NkNakamaQueue::kObjectName) continue;
+      ++here;
+      queues.insert(root);
+      if (platform::GetHideFlags(*root) == platform::HideFlags::HideInHierarchy) ++hiddenFrames;
+    }
+    if (!queues.empty()) {
+      ++framesAfterIt;
+      framesWithQueue += here == 1 ? 1 : 0;
+    }
+  };
+  testing_support::LogCapture log;
+  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_GE(scenes.size(), 3u);
+  EXPECT_EQ(queues.size(), 1u);
+  EXPECT_GT(framesAfterIt, 0);
+  EXPECT_EQ(framesWithQueue, framesAfterIt);
+  EXPECT_EQ(hiddenFrames, framesAfterIt);
+  for (const auto& entry : server.Record().Entries()) EXPECT_FALSE(entry.rpcId.starts_with("ST_")) << entry.rpcId;
 }
 
 }  // namespace

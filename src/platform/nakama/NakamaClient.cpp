@@ -282,11 +282,13 @@ Task<Client::Answer> Client::Send(const std::string& what, const std::string& me
 
 Task<Session> Client::Authenticate(const std::string& kind, const std::string& id,
                                    const std::optional<std::string>& username, bool create,
-                                   const std::map<std::string, std::string>& vars) const {
+                                   const std::map<std::string, std::string>& vars, bool importFriends) const {
   Query query;
   query.Add("create", create ? "true" : "false");
   if (username) query.Add("username", *username);
-  const std::string body = DumpJson(Json{{"id", id}, {"vars", VarsObject(vars)}});
+  const bool facebook = kind == "facebook";
+  if (facebook) query.Add("import", importFriends ? "true" : "false");
+  const std::string body = DumpJson(Json{{facebook ? "token" : "id", id}, {"vars", VarsObject(vars)}});
   const std::string what = kind + " authentication";
   return Send(what, "POST", "/v2/account/authenticate/" + kind + query.Text(), "Basic " + Base64(m_serverKey + ":"),
               &body)
@@ -313,6 +315,13 @@ Task<Session> Client::AuthenticateDeviceAsync(const std::string& deviceId, const
 Task<Session> Client::AuthenticateCustomAsync(const std::string& customId, const std::optional<std::string>& username,
                                               bool create, const std::map<std::string, std::string>& vars) const {
   return Authenticate("custom", customId, username, create, vars);
+}
+
+Task<Session> Client::AuthenticateFacebookAsync(const std::string& accessToken,
+                                                const std::optional<std::string>& username, bool create,
+                                                bool importFriends,
+                                                const std::map<std::string, std::string>& vars) const {
+  return Authenticate("facebook", accessToken, username, create, vars, importFriends);
 }
 
 Task<void> Client::SendForNothing(const std::string& what, const std::string& method, const std::string& pathAndQuery,

@@ -17,6 +17,7 @@ namespace platform::nakama {
 // The game-server client: the server's v2 HTTP API, JSON over HTTP(S).
 //   POST   /v2/account/authenticate/device?create=&username=  basic auth with the server key; {"id", "vars"}
 //   POST   /v2/account/authenticate/custom?create=&username=  basic auth with the server key; {"id", "vars"}
+//   POST   /v2/account/authenticate/facebook?create=&username=&import=  basic auth; {"token", "vars"}
 //   GET    /v2/account                                        the account
 //   POST   /v2/account/link/custom, /v2/account/link/facebook  {"id"}, {"token"}
 //   POST   /v2/rpc/{id}                                       the payload text as a JSON string -> {"id", "payload"}
@@ -53,6 +54,12 @@ class Client {
                                         bool create = true, const std::map<std::string, std::string>& vars = {}) const;
   Task<Session> AuthenticateCustomAsync(const std::string& customId, const std::optional<std::string>& username = {},
                                         bool create = true, const std::map<std::string, std::string>& vars = {}) const;
+
+  // A session for a Facebook access token; importFriends asks the server to add the player's
+  // Facebook friends.
+  Task<Session> AuthenticateFacebookAsync(const std::string& accessToken, const std::optional<std::string>& username = {},
+                                          bool create = true, bool importFriends = true,
+                                          const std::map<std::string, std::string>& vars = {}) const;
 
   Task<Account> GetAccountAsync(const Session& session) const;
   Task<void> LinkCustomAsync(const Session& session, const std::string& customId) const;
@@ -92,7 +99,7 @@ class Client {
   Task<Answer> Send(const std::string& what, const std::string& method, const std::string& pathAndQuery,
                     const std::string& authorization, const std::string* body) const;
   Task<Session> Authenticate(const std::string& kind, const std::string& id, const std::optional<std::string>& username,
-                             bool create, const std::map<std::string, std::string>& vars) const;
+                             bool create, const std::map<std::string, std::string>& vars, bool importFriends = false) const;
   Task<void> SendForNothing(const std::string& what, const std::string& method, const std::string& pathAndQuery,
                             const Session& session, const std::string* body) const;
 

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
+#include "platform/nakama/NakamaClient.h"
+#include "platform/nakama/NakamaSession.h"
+#include "save/remote/NkAuthType.h"
+#include "save/remote/NkError.h"
+#include "save/remote/NkReq.h"
+#include "save/remote/NkResp.h"
+
+namespace ashvale {
+
+class NkNakamaQueue;
+
+// The retry configuration of game-server calls; handed through to the client unchanged.
+struct NkRetryConfiguration {
+  int maxAttempts = 1;
+};
+using NkRetry = std::shared_ptr<const NkRetryConfiguration>;
+using NkCanceller = platform::CancellationToken;
+
+// The realtime connection as the session drives it. The connection itself (its socket, handlers
+// and notifications) plugs in through `NkStorageSession::ConnectionFactory`.
+class INkConnection {
+ public:
+  virtual ~INkConnection() = default;
+  virtual platform::Task<NkError> Connect(bool appearOnline, int timeout, NkRetry retry, NkCanceller canceller) = 0;
+  virtual void Disconnect() = 0;
+  virtual bool HasSocket() const = 0;
+  // One RPC over the socket; the payload of the answer.
+  virtual platform::Task<platform::nakama::RpcResult> Rpc(const std::string& name, const std::string& payload) = 0;
+  // false: a close no longer asks for a reconnect.
+  bool RetrySocketConnect = true;
+};
+
+// Everything the remote storage client needs to talk to the game server for one installation: the
+// server settings, the login identity, the client and its session with the cached token, the
+// realtime connection, the call header and the reconnect settings. It signs in lazily: every RPC
+// first makes sure a client exists, the session is signed in and unexpired and the socket is up.
+// All of it runs on the main thread. Tokens, device ids and payloads are never logged.
+class NkStorageSession {
+ public:
+  static constexpr const char* AppleCustomIdPrefix = "apple_id_";
+  static constexpr const char* PrefKeyName = "quor.nakama.session";
+  static constexpr const char* PrefSocketFlag = "quor.nakama.sockets";
+  static constexpr const char* IssueLogSinkKey = "quor.nakama.issuelogsinkkey";
+  static constexpr const char* IssueLogSinkPort = "quor.nakama.issulelogsinkport";
+  static constexpr int SocketTimeout = 10000;
+  static constexpr const char* MagicLogVersion = "c817d6b9-a0bb-40f4-bd77-d5c77ee6036c";
+
+  using AuthType = NkAuthType;
+  enum class LogLevel { None = 0, Runtime = 1, Test = 2, Info = 3 };
+  enum class GrpcCodes {
+    Ok = 0,
+    Cancelled = 1,
+    Unknown = 2,
+    InvalidArgument = 3,
+    DeadlineExceeded = 4,
+    NotFound = 5,
+    AlreadyExists = 6,
+    PermissionDenied = 7,
+    ResourceExhausted = 8,
+    FailedPrecondition = 9,
+    Aborted = 10,
+    OutOfRange = 11,
+    Unimplemented = 12,
+    Internal = 13,
+    Unavaliable = 14,
+    DataLoss = 15,
+    Unathenticated = 16,
+  };
+
+  std::string AuthenticatingId;
+  AuthType AuthenticationType = AuthType::None;
+  std::optional<std::string> DeviceId;
+  std::string NakamaHost;
+  int NakamaPort = 0;
+  std::string NakamaServerKey;
+  bool NakamaSecureFlag = false;
+  std::shared_ptr<platform::nakama::Client> NakamaClientInstance;
+  std::optional<platform::nakama::Session> NakamaSessionInstance;
+  std::shared_ptr<INkConnection> ConnectionInstance;
+  std::optional<NkReqCall> RequestHeader;
+  std::function<void(const std::string&)> DiagnosticOut;
+  bool RejectDuplicates = false;
+  static LogLevel LoggingLevel;
+  std::map<std::string, std::string> UploadHashes;
+  NkNakamaQueue* TxQueue = nullptr;
+  bool Invalid = true;
+  bool UseSocketData = false;
+  std::string Token;
+  int MinReconnect = 5;
+  int MaxReconnect = 20;
+  int MaxBackoffIntervals = 4;
+  int MaxReconnectCount = 300;
+  std::function<void()> NotifyDisconnect;
+  // Builds the realtime connection of this session; none: the session works without a socket.
+  std::function<std::shared_ptr<INkConnection>(NkStorageSession&)> ConnectionFactory;
+
+  explicit NkStorageSession(bool useSocketData);
+
+  void LoadSwitchableRunInfo();
+  static void LoadDiagnosticLogPrefs();
+  static void SetDiagnosticLogPrefs(const std::string& destination, int port);
+  NkError SetTxRouter(NkNakamaQueue* queue);
+
+  NkError InitializeNakamaClient(bool force);
+  platform::Task<NkError> UpdateAuth(std::string context, bool ignoreConnecting, NkRetry retry, NkCanceller canceller);
+  platform::Task<NkError> Authenticate(NkRetry retry, NkCanceller canceller);
+  // One sign-in of the configured kind; none on any failure.
+  static platform::Task<std::optional<platform::nakama::Session>> NakamaAuth(NkStorageSession& session, NkRetry retry,
+                                                                             NkCanceller canceller);
+  static std::string MungeAppleId(const std::string& appleId) { return AppleCustomIdPrefix + appleId; }
+
+  platform::Task<NkResp> RpcCall(std::string name, std::string jsonPayload, NkRetry retry, NkCanceller canceller);
+  // The same RPC, started through the transaction queue on the main thread.
+  platform::Task<NkResp> RpcCallEx(std::string name, std::string jsonPayload, NkRetry retry, NkCanceller canceller);
+  void Invalidate(const std::string& context);
+  // Reacts to the application's pause and focus changes, once per change.
+  void AppPause(bool paused);
+
+  static std::string MD5(const std::string& s);
+
+  void DLog(const std::string& msg, LogLevel level) const;
+  static void QLog(const std::string& msg, LogLevel level);
+  static void UdpLog(const std::string& msg);
+  static std::string LogStrInfo(const std::optional<std::string>& msg);
+  static std::string FormatJson(const std::string& json);
+  static std::string SafeMsg(const std::exception* error);
+  static std::string SafeApiMsg(const platform::nakama::ApiError* error);
+  // The UDP line for a message, as UdpLog sends it (without the time); exposed for tests.
+  static std::string UdpLine(const std::string& msg, const std::string& clock);
+
+  bool Paused() const { return m_paused; }
+
+ private:
+  bool m_paused = false;
+  static std::string s_sinkHost;
+  static int s_sinkPort;
+};
+
+}  // namespace ashvale
