@@ -13,6 +13,7 @@
 #include "board/PlacementServices.h"
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "core/CurrencyID.h"
 #include "core/Globals.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -24,37 +25,6 @@ namespace {
 
 bool TooFullFor(const Board& board, const DrawnObject& object) {
   return object.Definition() && board.BoardTooFullFor(*object.Definition());
-}
-
-// The currency's name as the wallet spells it.
-std::string CurrencyName(CurrencyID currency) {
-  switch (currency) {
-    case CurrencyID::Emblems:
-      return "Emblems";
-    case CurrencyID::Stone:
-      return "Stone";
-    case CurrencyID::Premium:
-      return "Premium";
-    case CurrencyID::Energy:
-      return "Energy";
-    case CurrencyID::Life:
-      return "Life";
-    case CurrencyID::Booster_Shovel:
-      return "Booster_Shovel";
-    case CurrencyID::Booster_Bomb:
-      return "Booster_Bomb";
-    case CurrencyID::Booster_Swapper:
-      return "Booster_Swapper";
-    case CurrencyID::Rewarded:
-      return "Rewarded";
-    case CurrencyID::Dust:
-      return "Dust";
-    case CurrencyID::DragonMission_Energy:
-      return "DragonMission_Energy";
-    case CurrencyID::TreasureTower_Token:
-      return "TreasureTower_Token";
-  }
-  return std::to_string(static_cast<int>(currency));
 }
 
 // "x" followed by the amount as a plain number.
@@ -196,7 +166,7 @@ DrawnObject* ObjectPlacement::HandleCurrencyRemainderCreation(const BoardSite& s
         prefab = k_stoneOverflowPrefab;
         break;
       default:
-        platform::EngineLog::LogError("Tried to drop unsupported remainder currency type: " + CurrencyName(currency));
+        platform::EngineLog::LogError("Tried to drop unsupported remainder currency type: " + CurrencyIDName(currency));
         return nullptr;
     }
     const platform::Vector3 dropPoint =

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace ashvale {
 
 // The currencies of the wallet, numbered as the save data and the sheets number them. Declared here
@@ -18,5 +20,8 @@ enum class CurrencyID {
   DragonMission_Energy = 11,
   TreasureTower_Token = 12,
 };
+
+// The currency's member name ("Emblems", "Premium" ...); its number for a value without a member.
+std::string CurrencyIDName(CurrencyID currency);
 
 }  // namespace ashvale

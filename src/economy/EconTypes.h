@@ -88,7 +88,4 @@ struct EconSpendEvent {
   std::string location;
 };
 
-// The currency's member name ("Emblems", "Premium" ...); its number for a value without a member.
-std::string CurrencyIDName(CurrencyID currency);
-
 }  // namespace ashvale
