@@ -10,6 +10,7 @@
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
 #include "game/GamePlace.h"
+#include "game/InputManager.h"
 #include "game/Level.h"
 #include "ui/hooks/UIGameHooks.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -31,6 +32,8 @@ void GameUIHooks::Install(const GameRootLink& link) {
     const Game* game = Game::Instance();
     return game ? game->UIVFX_Camera.Get() : nullptr;
   };
+  hooks.backButtonReleased = [] { return Game::AndroidBackButtonOrESCPressed(); };
+  hooks.mainActionJustPressed = [] { return InputManager::InputJustPressed(KeyInputID::MainAction); };
   hooks.loadedLevelInScorePuzzleArea = [link]() -> std::optional<bool> {
     const Level* level = GamePlace(link.Get()).CurrentLevel();
     if (!level || !level->Data() || !level->LoadComplete()) return std::nullopt;

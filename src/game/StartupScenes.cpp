@@ -22,7 +22,9 @@
 #include "game/widgets/Component_NGUI_ModalEarnChalice.h"
 #include "ui/Modal_ForceUpdate.h"
 #include "ui/shell/UILoadingScreen.h"
+#include "ui/shell/UIPanelManager.h"
 #include "ui/shell/UISceneBuilder.h"
+#include "ui/widgets/tooltips/TooltipManager.h"
 
 namespace ashvale {
 namespace {
@@ -37,7 +39,7 @@ void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
   engine.RegisterScene(kGameLoaderScene,
                        [boot = std::move(boot)](platform::Engine& e) { BuildGameLoaderScene(e, boot); });
   // The UI scene, loaded additively by the first scene change.
-  UISceneBuilder::Register(engine);
+  UISceneBuilder::Register(engine, [](UIPanelManager& shell) { shell.gameObject().AddComponent<TooltipManager>(); });
   Modal_ForceUpdate::RegisterTemplate(engine);
   ModalGeneric1Button::RegisterTemplate(engine);
   ModalGeneric2Button::RegisterTemplate(engine);

@@ -7,6 +7,7 @@
 #include "platform/engine/EngineLog.h"
 #include "ui/IModalDialog.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
+#include "ui/widgets/tooltips/TooltipManager.h"
 
 namespace ashvale {
 
@@ -127,6 +128,8 @@ void PopupManager::Open(const std::shared_ptr<ModalDialogDefinition>& definition
   }
   m_open.push_back({platform::Handle<platform::Component>(dynamic_cast<platform::Component*>(dialog)), definition});
   dialog->InitFromDefinition(definition);
+  // A dialog coming up hides every tooltip.
+  TooltipManager::HideAllTooltips();
 }
 
 void PopupManager::DropClosed() {

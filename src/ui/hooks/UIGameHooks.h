@@ -17,7 +17,7 @@ namespace ashvale {
 // What the UI layers ask of the game above them: whether purchases are allowed, the tutorial switch,
 // the current level, the game's system events and its camera. The game root installs them when it
 // is created; until then (and in tests that install none) purchases are allowed, tutorials are on,
-// there is no level and no camera, and events go nowhere. Main thread only.
+// there is no level and no camera, events go nowhere and no back key or tap is seen. Main thread only.
 struct UIGameHooks {
   // False while purchases are barred (child mode of the application configuration, no-purchase mode).
   std::function<bool()> canMakePurchase;
@@ -35,6 +35,11 @@ struct UIGameHooks {
   // score-puzzle event area; none before.
   std::function<std::optional<bool>()> loadedLevelInScorePuzzleArea;
 
+  // The back key (or escape) was released this frame.
+  std::function<bool()> backButtonReleased;
+  // The main action (a touch or the pointer button) went down this frame.
+  std::function<bool()> mainActionJustPressed;
+
   static const UIGameHooks& Current();
   static void Install(UIGameHooks hooks);
   static void Reset();
@@ -47,6 +52,8 @@ struct UIGameHooks {
   }
   platform::Camera* GameCamera() const { return gameCamera ? gameCamera() : nullptr; }
   platform::Camera* UIEffectsCamera() const { return uiEffectsCamera ? uiEffectsCamera() : nullptr; }
+  bool BackButtonReleased() const { return backButtonReleased && backButtonReleased(); }
+  bool MainActionJustPressed() const { return mainActionJustPressed && mainActionJustPressed(); }
   std::optional<bool> LoadedLevelInScorePuzzleArea() const {
     return loadedLevelInScorePuzzleArea ? loadedLevelInScorePuzzleArea() : std::nullopt;
   }

@@ -1,5 +1,6 @@
 #include "ui/shell/UISceneBuilder.h"
 
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Camera.h"
@@ -70,8 +71,11 @@ std::string UISceneBuilder::LayoutTemplateName(const char* stateName) {
   return std::string("Layout_") + stateName;
 }
 
-void UISceneBuilder::Register(platform::Engine& engine) {
-  engine.RegisterScene(UIPanelManager::k_uiSceneName, [](platform::Engine& e) { Build(e); });
+void UISceneBuilder::Register(platform::Engine& engine, std::function<void(UIPanelManager&)> onBuilt) {
+  engine.RegisterScene(UIPanelManager::k_uiSceneName, [onBuilt = std::move(onBuilt)](platform::Engine& e) {
+    UIPanelManager* shell = Build(e);
+    if (shell && onBuilt) onBuilt(*shell);
+  });
   for (const State state : kStatesWithLayout) {
     const std::string name = LayoutTemplateName(ToString(state));
     engine.RegisterTemplate(name, [](platform::GameObject& object) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -21,8 +22,9 @@ class UISceneBuilder {
   static constexpr const char* k_toolkitRootName = "UI Root";
   static constexpr const char* k_canvasName = "UI Canvas";
 
-  // Registers the UI scene and its layout templates with the engine.
-  static void Register(platform::Engine& engine);
+  // Registers the UI scene and its layout templates with the engine; onBuilt, when set, adds the
+  // scene components of the layers above the shell to the built root.
+  static void Register(platform::Engine& engine, std::function<void(UIPanelManager&)> onBuilt = {});
   // Builds the scene's objects now (the scene's builder).
   static UIPanelManager* Build(platform::Engine& engine);
   // The template name of the state's layout frame.
