@@ -181,7 +181,12 @@ void Game::Awake() {
   // The wallet's shared flows (gems lacking, chalice refills) ask the game where the player is.
   GameCurrencyFlowHooks::Install(Link());
   // The UI layers ask whether purchases are allowed, the tutorial switch, the level and the camera.
-  GameUIHooks::Install(Link());
+  const platform::Handle<Game> thisGame(this);
+  GameUIHooks::Install(Link(), {[thisGame]() -> platform::Camera* {
+                                  const Game* game = thisGame.Get();
+                                  return game ? game->UIVFX_Camera.Get() : nullptr;
+                                },
+                                [] { return AndroidBackButtonOrESCPressed(); }});
   // The victory chests' services, player-record part and screens.
   GameVictoryChestHooks::Install(*this, engine());
   // Where the player left the game is saved with the player data and read back at the next start.

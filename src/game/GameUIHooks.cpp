@@ -3,11 +3,10 @@
 #include <utility>
 
 #include "app/AshvaleAppConfig.h"
-#include "game/CameraManager.h"
-#include "core/TermTable.h"
 #include "board/BoardContext.h"
 #include "board/BoardServices.h"
-#include "game/Game.h"
+#include "core/TermTable.h"
+#include "game/CameraManager.h"
 #include "game/GameBoardContext.h"
 #include "game/GamePlace.h"
 #include "game/InputManager.h"
@@ -17,9 +16,11 @@
 
 namespace ashvale {
 
-bool GameUIHooks::CanMakePurchase() { return !AshvaleAppConfig::CHILD_MODE_ON() && !GameRoot::NoPurchaseModeOn; }
+bool GameUIHooks::CanMakePurchase() {
+  return !AshvaleAppConfig::CHILD_MODE_ON() && !GameRoot::NoPurchaseModeOn;
+}
 
-void GameUIHooks::Install(const GameRootLink& link) {
+void GameUIHooks::Install(const GameRootLink& link, FromTheGame fromTheGame) {
   UIGameHooks hooks;
   hooks.canMakePurchase = [] { return CanMakePurchase(); };
   hooks.tutorialOn = [] { return GameRoot::TutorialOn; };
@@ -28,11 +29,8 @@ void GameUIHooks::Install(const GameRootLink& link) {
     if (GameRoot* game = link.Get()) game->SystemEventManager().RaiseEvent(type, std::move(value));
   };
   hooks.gameCamera = [] { return CameraManager::Camera(); };
-  hooks.uiEffectsCamera = [] {
-    const Game* game = Game::Instance();
-    return game ? game->UIVFX_Camera.Get() : nullptr;
-  };
-  hooks.backButtonReleased = [] { return Game::AndroidBackButtonOrESCPressed(); };
+  hooks.uiEffectsCamera = std::move(fromTheGame.uiEffectsCamera);
+  hooks.backButtonReleased = std::move(fromTheGame.backButtonReleased);
   hooks.mainActionJustPressed = [] { return InputManager::InputJustPressed(KeyInputID::MainAction); };
   hooks.loadedLevelInScorePuzzleArea = [link]() -> std::optional<bool> {
     const Level* level = GamePlace(link.Get()).CurrentLevel();

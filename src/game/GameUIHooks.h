@@ -1,6 +1,12 @@
 #pragma once
 
+#include <functional>
+
 #include "game/GameRoot.h"
+
+namespace platform {
+class Camera;
+}
 
 namespace ashvale {
 
@@ -9,7 +15,12 @@ namespace ashvale {
 // the root, so nothing dangles once it is gone.
 class GameUIHooks {
  public:
-  static void Install(const GameRootLink& root);
+  // What the game object itself answers: its UI effects camera and the back button.
+  struct FromTheGame {
+    std::function<platform::Camera*()> uiEffectsCamera;
+    std::function<bool()> backButtonReleased;
+  };
+  static void Install(const GameRootLink& root, FromTheGame fromTheGame);
   // False while the application's child mode or the player's no-purchase mode is on.
   static bool CanMakePurchase();
 };
