@@ -41,8 +41,9 @@ class TweenName {
 // back where it started). The tweens of a scene object live in one component on it.
 class ObjectTween final : public platform::Component {
  public:
-  // Completions are kept inside the tween: one that captures a handle or two allocates nothing.
-  using Callback = InlineFunction<void()>;
+  // Completions are kept inside the tween: one that captures an object handle allocates nothing.
+  // The room stays that of a std::function, so the tweens of a crowded board keep their size.
+  using Callback = InlineFunction<void(), 24>;
   enum class Kind { MoveLocal, MoveWorld, ScaleLocal, PunchScale, PunchPosition, RotateLocal, ShakePosition };
   enum class LoopType { Once, PingPong, Loop };
   // The easing of moves, scales and turns (punches keep their own curve).

@@ -47,27 +47,33 @@ EventSystem* EventSystem::Current(const Engine& engine) {
 
 void EventSystem::RaycastEngineUI(Engine& engine, const Vector2& screenPoint, std::vector<RaycastResult>& results) {
   const std::size_t first = results.size();
-  int drawIndex = 0;
-  for (const Canvas* root : UISpace::RootCanvases(engine)) {
-    UISpace::WalkCanvas(*root, [&](const UIVisit& visit) {
+  // Asked every frame: the walk's state is reached through one pointer, so its callbacks are kept
+  // inside their std::function and the raycast allocates nothing while it finds nothing.
+  struct Walk {
+    const Vector2& screenPoint;
+    std::vector<RaycastResult>& results;
+    int drawIndex = 0;
+  } walk{screenPoint, results};
+  UISpace::ForEachRootCanvas(engine, [w = &walk](Canvas& root) {
+    UISpace::WalkCanvas(root, [w](const UIVisit& visit) {
       for (const auto& component : visit.object.components()) {
         const auto* graphic = dynamic_cast<const Graphic*>(component.get());
         if (!graphic) continue;
-        const int index = drawIndex++;
+        const int index = w->drawIndex++;
         if (!visit.raycastable || !visit.blocksRaycasts || !visit.placement.hasRect) continue;
         if (!graphic->enabled() || !graphic->raycastTarget()) continue;
-        if (!RectContains(visit.placement.ScreenRect(), screenPoint)) continue;
+        if (!RectContains(visit.placement.ScreenRect(), w->screenPoint)) continue;
         RaycastResult hit;
         hit.gameObject = &visit.object;
         hit.kind = UIKind::EngineUI;
         hit.sortingOrder = visit.sortingOrder;
         hit.depth = index;
-        hit.screenPosition = screenPoint;
+        hit.screenPosition = w->screenPoint;
         hit.camera = visit.camera;
-        results.push_back(std::move(hit));
+        w->results.push_back(std::move(hit));
       }
     });
-  }
+  });
   std::stable_sort(results.begin() + static_cast<std::ptrdiff_t>(first), results.end(),
                    [](const RaycastResult& a, const RaycastResult& b) {
                      if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;

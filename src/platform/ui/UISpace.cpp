@@ -245,14 +245,18 @@ Rect UISpace::SafeArea(const Engine& engine) { return s_safeArea ? *s_safeArea :
 void UISpace::SetSafeArea(std::optional<Rect> area) { s_safeArea = area; }
 
 std::vector<Canvas*> UISpace::RootCanvases(const Engine& engine) {
+  std::vector<Canvas*> roots;
+  ForEachRootCanvas(engine, [&roots](Canvas& canvas) { roots.push_back(&canvas); });
+  return roots;
+}
+
+void UISpace::ForEachRootCanvas(const Engine& engine, const std::function<void(Canvas&)>& visit) {
   // Asked on every raycast: the canvases of the last search are kept while nothing new can be found.
   thread_local FoundComponents<Canvas> canvases;
-  std::vector<Canvas*> roots;
-  canvases.FindFirst(engine, [&](Canvas& canvas) {
-    if (canvas.enabled() && !canvas.gameObject().IsDestroyPending() && canvas.isRootCanvas()) roots.push_back(&canvas);
+  canvases.FindFirst(engine, [&visit](Canvas& canvas) {
+    if (canvas.enabled() && !canvas.gameObject().IsDestroyPending() && canvas.isRootCanvas()) visit(canvas);
     return false;
   });
-  return roots;
 }
 
 std::vector<GameObject*> UISpace::ToolkitTops(const Engine& engine) {

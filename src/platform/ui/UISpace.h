@@ -62,6 +62,8 @@ class UISpace {
 
   // The tops of the trees, in creation order.
   static std::vector<Canvas*> RootCanvases(const Engine& engine);
+  // Calls visit(Canvas&) for each root canvas RootCanvases would list, in its order, making no list.
+  static void ForEachRootCanvas(const Engine& engine, const std::function<void(Canvas&)>& visit);
   static std::vector<GameObject*> ToolkitTops(const Engine& engine);
 
   // The canvas tree or toolkit tree the object is in (its root canvas, its toolkit top), and its
