@@ -328,8 +328,9 @@ void InputManager::UpdateGameObjectTaps_Main() {
     ClearTapState();
     return;
   }
-  platform::GameObject* under = GameObjectUnderCursor();
-  if (IsDown(KeyInputID::MainAction) && under) {
+  // The raycast under the finger is made only while it is down: a frame without a touch asks none.
+  platform::GameObject* under = IsDown(KeyInputID::MainAction) ? GameObjectUnderCursor() : nullptr;
+  if (under) {
     if (InputJustPressed(KeyInputID::MainAction)) {
       m_tapTimer.Reset();
       m_activeGameObject = under;

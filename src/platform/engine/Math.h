@@ -73,4 +73,23 @@ struct Rect {
   }
 };
 
+// The critically damped spring from current towards target over about smoothTime seconds, the
+// step the scroll views' elastic returns take; velocity carries over between steps and is zero
+// once the target is reached without overshoot.
+inline float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+  smoothTime = std::max(0.0001f, smoothTime);
+  const float omega = 2.0f / smoothTime;
+  const float x = omega * dt;
+  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const float change = current - target;
+  const float temp = (velocity + omega * change) * dt;
+  velocity = (velocity - omega * temp) * decay;
+  float output = target + (change + temp) * decay;
+  if ((target - current > 0.0f) == (output > target)) {
+    output = target;
+    velocity = 0.0f;
+  }
+  return output;
+}
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Transform.h"
 
 namespace platform {
@@ -17,23 +18,6 @@ float& On(Vector2& v, int axis) {
 }
 float On(const Vector2& v, int axis) {
   return axis == 0 ? v.x : v.y;
-}
-
-// The critically damped spring towards the target that the elastic return uses.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-  smoothTime = std::max(0.0001f, smoothTime);
-  const float omega = 2.0f / smoothTime;
-  const float x = omega * dt;
-  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  const float change = current - target;
-  const float temp = (velocity + omega * change) * dt;
-  velocity = (velocity - omega * temp) * decay;
-  float output = target + (change + temp) * decay;
-  if ((target - current > 0.0f) == (output > target)) {
-    output = target;
-    velocity = dt > 0.0f ? (output - target) / dt : 0.0f;
-  }
-  return output;
 }
 
 // The resistance of a pull past the bounds: the further out, the less the content follows.

@@ -10,6 +10,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Canvas.h"
 
@@ -37,23 +38,6 @@ Vector2 Lerp(const Vector2& a, const Vector2& b, float t) {
 bool NearlyEqual(const Vector2& a, const Vector2& b) {
   const Vector2 d = a - b;
   return d.x * d.x + d.y * d.y < 1e-10f;
-}
-
-// The critically damped spring step.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-  smoothTime = std::max(0.0001f, smoothTime);
-  const float omega = 2.0f / smoothTime;
-  const float u = omega * dt;
-  const float k = 1.0f / (1.0f + u + 0.48f * u * u + 0.235f * u * u * u);
-  const float change = current - target;
-  const float temp = (velocity + omega * change) * dt;
-  velocity = (velocity - omega * temp) * k;
-  float result = target + (change + temp) * k;
-  if ((target - current > 0.0f) == (result > target)) {
-    result = target;
-    velocity = 0.0f;
-  }
-  return result;
 }
 
 }  // namespace
@@ -336,7 +320,7 @@ void QVScrollView::FrameStep() {
       if ((movementType == MovementType::Elastic || movementType == MovementType::Snap) && On(offset, axis) != 0.0f) {
         float speed = On(m_Velocity, axis);
         On(position, axis) =
-            SmoothDamp(On(anchored, axis), On(anchored, axis) + On(offset, axis), speed, elasticity, dt);
+            platform::SmoothDamp(On(anchored, axis), On(anchored, axis) + On(offset, axis), speed, elasticity, dt);
         if (std::abs(speed) < 1.0f) speed = 0.0f;
         On(m_Velocity, axis) = speed;
       } else if (inertia) {
