@@ -17,7 +17,7 @@
 #include "net/Logger.h"
 #include "platform/engine/Engine.h"
 #include "services/MockPushNotificationService.h"
-#include "services/QVExperimentService.h"
+#include "services/experiments/QVExperimentService.h"
 #include "support/LogCapture.h"
 
 namespace ashvale {
