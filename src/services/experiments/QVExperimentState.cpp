@@ -113,11 +113,19 @@ bool QVExperimentState::SetData(const std::optional<std::string>& key, const nlo
       updated[*key] = value;
     }
   }
-  std::string error;
+  // The same limits as a cache read back, so that what is cached always reads again.
   if (ExperimentJson::NestingDepth(updated) > ExperimentJson::kMaxDepth) {
     Record(where + " refused a configuration", "it nests deeper than " + std::to_string(ExperimentJson::kMaxDepth));
     return false;
   }
+  std::string text = updated.dump();
+  if (text.size() > ExperimentJson::kMaxDocumentBytes) {
+    Record(where + " refused a configuration",
+           "it is " + std::to_string(text.size()) + " bytes, above the limit of " +
+               std::to_string(ExperimentJson::kMaxDocumentBytes));
+    return false;
+  }
+  std::string error;
   if (!Converts(updated, error)) {
     Record(where + " refused a configuration that does not convert", error);
     return false;
@@ -125,7 +133,7 @@ bool QVExperimentState::SetData(const std::optional<std::string>& key, const nlo
   State().rawData[source] = std::move(updated);
   if (IsPersisted(source)) {
     if (IPersistencyService* preferences = Preferences())
-      preferences->SetString(PersistencyKey(source), State().rawData[source].dump(), PreferenceFlush::Later);
+      preferences->SetString(PersistencyKey(source), text, PreferenceFlush::Later);
   }
   return RegenerateData();
 }

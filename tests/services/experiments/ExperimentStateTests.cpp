@@ -20,6 +20,8 @@ namespace {
 
 using Json = nlohmann::json;
 
+std::string Deep(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
 struct MergeCase {
   const char* name;
   const char* target;
@@ -147,8 +149,6 @@ struct HostileCase {
   std::string text;
 };
 
-std::string Deep(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
-
 class HostileCacheTest : public ExperimentStateTest, public ::testing::WithParamInterface<HostileCase> {};
 
 // A cache that does not read leaves the configuration as it was, is reported once and is removed;
@@ -184,9 +184,13 @@ TEST_F(ExperimentStateTest, AValueThatDoesNotConvertChangesNothing) {
   const std::string cached = store->GetString("QVExperimentConfigCache:QUOR_AB", "");
   EXPECT_FALSE(QVExperimentState::SetData("av_w2e", Json::parse(R"({"Enabled":"maybe"})"), ExperimentSource::QUOR_AB));
   EXPECT_FALSE(QVExperimentState::SetData(std::nullopt, Json::parse("[1]"), ExperimentSource::QUOR_AB));
+  EXPECT_FALSE(QVExperimentState::SetData("big", std::string(ExperimentJson::kMaxDocumentBytes, 'a'),
+                                          ExperimentSource::QUOR_AB));
+  EXPECT_FALSE(QVExperimentState::SetData("deep", Json::parse(Deep(ExperimentJson::kMaxDepth + 1)),
+                                          ExperimentSource::QUOR_AB));
   EXPECT_TRUE(W2EOn());
   EXPECT_EQ(store->GetString("QVExperimentConfigCache:QUOR_AB", ""), cached);
-  EXPECT_EQ(Reports("QVExperimentStateException"), 2);
+  EXPECT_EQ(Reports("QVExperimentStateException"), 4);
 }
 
 TEST_F(ExperimentStateTest, TheLegacyCachesBecomeTheAssignmentSourceAndAreRemoved) {

@@ -15,6 +15,7 @@
 #include "net/Logger.h"
 #include "save/PersistencyService.h"
 #include "save/facade/FacadeTestSupport.h"
+#include "save/sync/SaveDatabaseFixtures.h"
 #include "services/experiments/QVExperimentState.h"
 #include "services/experiments/VireqManager.h"
 #include "support/LogCapture.h"
@@ -144,6 +145,27 @@ TEST_F(VireqManagerTest, InitWithoutMigrationRestoresTheCachedSources) {
   manager->Init();
   ASSERT_TRUE(QVExperimentState::Data().W2EExperimentData.has_value());
   EXPECT_TRUE(QVExperimentState::Data().W2EExperimentData->Enabled);
+}
+
+// Saved experiments that do not read are reported; the manager starts from an empty state (the
+// cached sources) and the stored row stays as it was.
+TEST_F(VireqManagerTest, SavedExperimentsThatDoNotReadLeaveTheRowAndUseTheCaches) {
+  SaveData_ExperimentState state(store.get());
+  state.HasMigrated = true;
+  state.Experiments["av_w2e"] = Experiment("av_w2e", {{"Enabled", "false"}});
+  SaveState(state);
+  store->SetString(SaveData_ExperimentState::kPersistencyKey, "{\"av_w2e\": [", PreferenceFlush::Later);
+  store->SetString("QVExperimentConfigCache:QUOR_AB", R"({"av_w2e":{"Enabled":true}})", PreferenceFlush::Later);
+  const std::string before = sync_test::ReadRows(fixture.DbFile()).at("ExperimentState");
+
+  std::unique_ptr<VireqManager> manager = Manager();
+  manager->Init();
+  for (int frame = 0; frame < 30; ++frame) Frame(*manager);
+  EXPECT_TRUE(log.Contains("[Save] The saved file ExperimentState could not be read"));
+  ASSERT_TRUE(QVExperimentState::Data().W2EExperimentData.has_value());
+  EXPECT_TRUE(QVExperimentState::Data().W2EExperimentData->Enabled) << "from the A/B cache";
+  EXPECT_EQ(manager->GetExperiment("av_w2e"), nullptr);
+  EXPECT_EQ(sync_test::ReadRows(fixture.DbFile()).at("ExperimentState"), before);
 }
 
 TEST_F(VireqManagerTest, TheTypedQueriesAnswerTheDefaultForWhatIsMissingOrDoesNotConvert) {
