@@ -66,13 +66,15 @@ class ExperimentsHost : public ::testing::Test {
 };
 
 TEST_F(ExperimentsHost, ACachedABConfigurationTurnsWatchToEarnOn) {
-  StoreABCache(R"({"av_w2e":{"Enabled":true,"RenewableCurrencyRefill":{"Enabled":true},"ChestRoom":{"Enabled":true}}})");
+  StoreABCache(
+      R"({"av_w2e":{"Enabled":true,"RenewableCurrencyRefill":{"Enabled":true},"ChestRoom":{"Enabled":true}}})");
   const Seen seen = Run();
   ASSERT_TRUE(seen.loaded);
   EXPECT_TRUE(seen.ready) << "the load step started the client";
   EXPECT_TRUE(seen.refill);
   EXPECT_TRUE(seen.chestRoom);
-  EXPECT_FALSE(log.Contains("the offer/optimisation service client (experiments and remote config) is not in this build"));
+  EXPECT_FALSE(
+      log.Contains("the offer/optimisation service client (experiments and remote config) is not in this build"));
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 

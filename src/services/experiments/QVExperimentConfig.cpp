@@ -142,9 +142,8 @@ struct Member {
 
 template <auto Field>
 Member JsonRecordMember(const char* id, bool inLookup = true) {
-  return {id, inLookup, [id](QVExperimentConfig& config, const Json& value) {
-            config.*Field = ReadJsonRecord(value, id);
-          }};
+  return {id, inLookup,
+          [id](QVExperimentConfig& config, const Json& value) { config.*Field = ReadJsonRecord(value, id); }};
 }
 
 const std::vector<Member>& Members() {

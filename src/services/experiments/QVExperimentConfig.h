@@ -2,11 +2,10 @@
 
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "economy/rewards/RewardServices.h"
 #include "game/creatures/MonsterManager.h"
@@ -27,27 +26,27 @@ class ExperimentConfigError : public std::runtime_error {
 struct QVExperimentConfig {
   using JsonMember = std::optional<nlohmann::json>;
 
-  JsonMember RoyalPassExperimentData;                                       // "av_royal_pass"
-  JsonMember BasicCampExperimentData = nlohmann::json::object();            // "av_basic_camp"
-  JsonMember RoyalPassBeaconExperimentData = nlohmann::json::object();      // "av_royalpass_beacon"
-  JsonMember NotificationExperimentData = nlohmann::json::object();         // "av_notification_config"
-  JsonMember BoutiqueExperimentData;                                        // "av_boutique"
-  JsonMember DragonHouseExperimentData = nlohmann::json::object();          // "av_dragonhouse"
-  JsonMember DailyStreakExperimentData;                                     // "av_daily_streak"
-  JsonMember ShopV2ExperimentData;                                          // "av_shop_v2"
-  std::optional<ashvale::W2EExperimentData> W2EExperimentData;              // "av_w2e"
-  JsonMember FlyByShopsSetAndItemsOfferExperimentData;                      // "av_fbs"
-  JsonMember FlyByShopsIAPOfferExperimentData;                              // "av_fbs_mystic_offer"
-  JsonMember DragonMissionsExperimentData = nlohmann::json::object();       // "av_dragon_missions"
-  JsonMember CloudIsleExperimentData = nlohmann::json::object();            // "av_cloud_isle"
-  JsonMember SeasonalOffersExperimentData = nlohmann::json::object();       // "av_seasonal_offers"
+  JsonMember RoyalPassExperimentData;                                                   // "av_royal_pass"
+  JsonMember BasicCampExperimentData = nlohmann::json::object();                        // "av_basic_camp"
+  JsonMember RoyalPassBeaconExperimentData = nlohmann::json::object();                  // "av_royalpass_beacon"
+  JsonMember NotificationExperimentData = nlohmann::json::object();                     // "av_notification_config"
+  JsonMember BoutiqueExperimentData;                                                    // "av_boutique"
+  JsonMember DragonHouseExperimentData = nlohmann::json::object();                      // "av_dragonhouse"
+  JsonMember DailyStreakExperimentData;                                                 // "av_daily_streak"
+  JsonMember ShopV2ExperimentData;                                                      // "av_shop_v2"
+  std::optional<ashvale::W2EExperimentData> W2EExperimentData;                          // "av_w2e"
+  JsonMember FlyByShopsSetAndItemsOfferExperimentData;                                  // "av_fbs"
+  JsonMember FlyByShopsIAPOfferExperimentData;                                          // "av_fbs_mystic_offer"
+  JsonMember DragonMissionsExperimentData = nlohmann::json::object();                   // "av_dragon_missions"
+  JsonMember CloudIsleExperimentData = nlohmann::json::object();                        // "av_cloud_isle"
+  JsonMember SeasonalOffersExperimentData = nlohmann::json::object();                   // "av_seasonal_offers"
   std::optional<ashvale::ScalableDragonsExperimentData> ScalableDragonsExperimentData;  // "av_scalabledragons"
-  JsonMember DenChestExperimentData;                                        // "av_den_chest"
-  JsonMember DragonShrineExperimentData;                                    // "av_dragonshrine"
-  JsonMember ArcadiaExperimentData;                                         // "av_arcadia"
-  JsonMember TreasureTowerExperimentData;                                   // "av_treasure_tower"
-  JsonMember ChinaFunnel;                                                   // "china_funnel"
-  JsonMember ChinaEventOverrides;                                           // "china_event_overrides"
+  JsonMember DenChestExperimentData;                                                    // "av_den_chest"
+  JsonMember DragonShrineExperimentData;                                                // "av_dragonshrine"
+  JsonMember ArcadiaExperimentData;                                                     // "av_arcadia"
+  JsonMember TreasureTowerExperimentData;                                               // "av_treasure_tower"
+  JsonMember ChinaFunnel;                                                               // "china_funnel"
+  JsonMember ChinaEventOverrides;                                                       // "china_event_overrides"
 
   // Converts a JSON object; throws ExperimentConfigError naming the property that does not fit.
   static QVExperimentConfig FromJson(const nlohmann::json& object);

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/AshvaleAppConfig.h"
 #include "core/ErrorReporting.h"
 #include "core/SceneAttachment.h"
 #include "core/TaskExtension.h"
@@ -11,7 +12,6 @@
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_Experiment.h"
 #include "services/QVAnalyticsHelper.h"
-#include "app/AshvaleAppConfig.h"
 
 namespace ashvale {
 namespace {
@@ -31,7 +31,9 @@ QVExperimentService::QVExperimentService(std::shared_ptr<IAssignementsAdapter> a
                                          std::shared_ptr<IBXIDService> bxidService)
     : m_core(std::make_shared<Core>(Core{std::move(adapter), std::move(bxidService), std::nullopt, {}})) {}
 
-QVExperimentService::~QVExperimentService() { StopDelayedResolve(); }
+QVExperimentService::~QVExperimentService() {
+  StopDelayedResolve();
+}
 
 void QVExperimentService::Destroy() {
   StopDelayedResolve();
@@ -62,7 +64,8 @@ platform::Task<QVExperimentService::Variables> QVExperimentService::GetRawData(c
       StartDelayedResolve();
     }
   } else if (request == ExperimentRequest::Instant) {
-    ErrorReporting::RecordException("Experiment service not ready", "Instant resolve request while the game not loaded");
+    ErrorReporting::RecordException("Experiment service not ready",
+                                    "Instant resolve request while the game not loaded");
   }
   return task;
 }

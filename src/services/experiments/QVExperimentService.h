@@ -3,11 +3,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/IBXIDService.h"
 #include "core/AbstractService.h"
@@ -100,11 +99,12 @@ template <class T>
 platform::Task<std::optional<T>> QVExperimentService::GetData(std::string experimentId, ExperimentRequest request) {
   if (!HasNetwork()) return platform::Task<std::optional<T>>::FromResult(std::nullopt);
   // A continuation, not a coroutine: a request still pending when the game ends leaves nothing behind.
-  return GetRawData(experimentId, request).ContinueWith([](const platform::Task<Variables>& answered) -> std::optional<T> {
-    const Variables variables = answered.Result();
-    if (!variables || variables->is_null()) return std::nullopt;
-    return variables->template get<T>();
-  });
+  return GetRawData(experimentId, request)
+      .ContinueWith([](const platform::Task<Variables>& answered) -> std::optional<T> {
+        const Variables variables = answered.Result();
+        if (!variables || variables->is_null()) return std::nullopt;
+        return variables->template get<T>();
+      });
 }
 
 }  // namespace ashvale

@@ -47,11 +47,17 @@ const char* ExperimentSourceName(ExperimentSource source) {
   return "Unknown";
 }
 
-QuorEvent<>& QVExperimentState::DataRegenerated() { return State().regenerated; }
+QuorEvent<>& QVExperimentState::DataRegenerated() {
+  return State().regenerated;
+}
 
-const QVExperimentConfig& QVExperimentState::Data() { return State().data; }
+const QVExperimentConfig& QVExperimentState::Data() {
+  return State().data;
+}
 
-void QVExperimentState::ReplaceData(QVExperimentConfig config) { State().data = std::move(config); }
+void QVExperimentState::ReplaceData(QVExperimentConfig config) {
+  State().data = std::move(config);
+}
 
 std::string QVExperimentState::PersistencyKey(ExperimentSource source) {
   return std::string(PERSISTENCY_KEY) + ":" + ExperimentSourceName(source);
@@ -99,7 +105,8 @@ bool QVExperimentState::SetData(const std::optional<std::string>& key, const nlo
   nlohmann::json updated;
   if (!key) {
     if (!value.is_object()) {
-      Record(where + " refused a configuration that is not an object", std::string("the value is a ") + value.type_name());
+      Record(where + " refused a configuration that is not an object",
+             std::string("the value is a ") + value.type_name());
       return false;
     }
     updated = value;
@@ -120,9 +127,8 @@ bool QVExperimentState::SetData(const std::optional<std::string>& key, const nlo
   }
   std::string text = updated.dump();
   if (text.size() > ExperimentJson::kMaxDocumentBytes) {
-    Record(where + " refused a configuration",
-           "it is " + std::to_string(text.size()) + " bytes, above the limit of " +
-               std::to_string(ExperimentJson::kMaxDocumentBytes));
+    Record(where + " refused a configuration", "it is " + std::to_string(text.size()) + " bytes, above the limit of " +
+                                                   std::to_string(ExperimentJson::kMaxDocumentBytes));
     return false;
   }
   std::string error;

@@ -27,7 +27,9 @@ void LogUnreadable(const std::string& id, const std::string& name, const std::st
 
 VireqManager::VireqManager(Services services) : m_services(std::move(services)) {}
 
-VireqManager::~VireqManager() { *m_alive = false; }
+VireqManager::~VireqManager() {
+  *m_alive = false;
+}
 
 Logger& VireqManager::Log() {
   static Logger& logger = Logger::Factory::Create<VireqManager>();
@@ -168,7 +170,9 @@ platform::Task<void> VireqManager::TryFetch() {
   SetCooldown();
 }
 
-platform::Task<bool> VireqManager::FetchAssignments() { co_return false; }
+platform::Task<bool> VireqManager::FetchAssignments() {
+  co_return false;
+}
 
 platform::Task<bool> VireqManager::ReloadFromCloudSave() {
   const std::weak_ptr<bool> alive = m_alive;
@@ -227,8 +231,7 @@ std::string VireqManager::GetStringOrDefault(const std::string& id, const std::s
   return experiment ? experiment->GetStringOrDefault(name, defaultValue) : defaultValue;
 }
 
-bool VireqManager::GetBoolOrDefault(std::string_view experimentId, std::string_view variable,
-                                    bool defaultValue) const {
+bool VireqManager::GetBoolOrDefault(std::string_view experimentId, std::string_view variable, bool defaultValue) const {
   const std::string id(experimentId);
   const std::string name(variable);
   if (id.empty() || name.empty()) return defaultValue;

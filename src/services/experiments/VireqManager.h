@@ -4,12 +4,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/AshvaleAppConfig.h"
 #include "platform/async/Task.h"
@@ -50,10 +49,10 @@ class VireqManager final : public AshvaleAppConfig::ExperimentOverrides {
 
   // What the manager reads of the game; an unset entry falls back to the running game's.
   struct Services {
-    std::function<std::int64_t()> now;                      // synced Unix seconds (QVDate)
-    std::function<std::int32_t()> requestCooldown;          // "vireq_request_cooldown" of the settings
-    std::function<IBXIDService*()> bxidService;             // the registered player-id service
-    std::function<IPersistencyService*()> preferences;      // the registered preference store
+    std::function<std::int64_t()> now;                  // synced Unix seconds (QVDate)
+    std::function<std::int32_t()> requestCooldown;      // "vireq_request_cooldown" of the settings
+    std::function<IBXIDService*()> bxidService;         // the registered player-id service
+    std::function<IPersistencyService*()> preferences;  // the registered preference store
   };
 
   explicit VireqManager(Services services = {});

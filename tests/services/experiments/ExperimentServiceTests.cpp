@@ -100,9 +100,8 @@ class ExperimentServiceTest : public ::testing::Test {
 // and the variants are recorded once.
 TEST_F(ExperimentServiceTest, ThreeRequestsWithinFiveSecondsMakeOneCallWithThreeIds) {
   service.OnGameLoaded();
-  adapter->answer = std::vector<ExperimentDataResponse>{Entry("av_a", "A", Json{{"x", "1"}}),
-                                                        Entry("av_c", "C", Json::object()),
-                                                        Entry("av_other", "O", Json::object())};
+  adapter->answer = std::vector<ExperimentDataResponse>{
+      Entry("av_a", "A", Json{{"x", "1"}}), Entry("av_c", "C", Json::object()), Entry("av_other", "O", Json::object())};
   const platform::Task<Variables> a = service.GetRawData("av_a", ExperimentRequest::Batched);
   Seconds(2);
   const platform::Task<Variables> b = service.GetRawData("av_b", ExperimentRequest::Batched);

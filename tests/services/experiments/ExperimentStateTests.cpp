@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "core/ErrorReporting.h"
 #include "save/PersistencyService.h"
@@ -20,7 +19,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string Deep(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string Deep(int depth) {
+  return std::string(depth, '[') + std::string(depth, ']');
+}
 
 struct MergeCase {
   const char* name;
@@ -40,17 +41,17 @@ TEST_P(JsonMergeTest, TheLaterDocumentWinsByTheMergeRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JsonMergeTest,
-    ::testing::Values(
-        MergeCase{"NestedObjectsMergeMemberByMember", R"({"a":{"x":1,"y":2}})", R"({"a":{"y":3}})",
-                  R"({"a":{"x":1,"y":3}})"},
-        MergeCase{"AnArrayIsReplacedWhole", R"({"a":[1,2]})", R"({"a":[3]})", R"({"a":[3]})"},
-        MergeCase{"ANullKeepsAScalar", R"({"a":1})", R"({"a":null})", R"({"a":1})"},
-        MergeCase{"ANullReplacesAnObject", R"({"a":{"x":1}})", R"({"a":null})", R"({"a":null})"},
-        MergeCase{"AContainerOfAnotherKindIsReplaced", R"({"a":{"x":1}})", R"({"a":[1]})", R"({"a":[1]})"},
-        MergeCase{"NewPropertiesAreAddedNullsToo", R"({"a":1})", R"({"b":null,"c":{"d":2}})",
-                  R"({"a":1,"b":null,"c":{"d":2}})"},
-        MergeCase{"ANonObjectIntoAnObjectIsIgnored", R"({"a":1})", R"([1,2])", R"({"a":1})"},
-        MergeCase{"AnArrayIntoAnArrayReplacesItsItems", R"([1,2,3])", R"([4])", R"([4])"}),
+    ::testing::Values(MergeCase{"NestedObjectsMergeMemberByMember", R"({"a":{"x":1,"y":2}})", R"({"a":{"y":3}})",
+                                R"({"a":{"x":1,"y":3}})"},
+                      MergeCase{"AnArrayIsReplacedWhole", R"({"a":[1,2]})", R"({"a":[3]})", R"({"a":[3]})"},
+                      MergeCase{"ANullKeepsAScalar", R"({"a":1})", R"({"a":null})", R"({"a":1})"},
+                      MergeCase{"ANullReplacesAnObject", R"({"a":{"x":1}})", R"({"a":null})", R"({"a":null})"},
+                      MergeCase{"AContainerOfAnotherKindIsReplaced", R"({"a":{"x":1}})", R"({"a":[1]})",
+                                R"({"a":[1]})"},
+                      MergeCase{"NewPropertiesAreAddedNullsToo", R"({"a":1})", R"({"b":null,"c":{"d":2}})",
+                                R"({"a":1,"b":null,"c":{"d":2}})"},
+                      MergeCase{"ANonObjectIntoAnObjectIsIgnored", R"({"a":1})", R"([1,2])", R"({"a":1})"},
+                      MergeCase{"AnArrayIntoAnArrayReplacesItsItems", R"([1,2,3])", R"([4])", R"([4])"}),
     [](const ::testing::TestParamInfo<MergeCase>& info) { return info.param.name; });
 
 TEST(JsonMergeNullTarget, NothingHappensWithoutATarget) {
@@ -60,7 +61,8 @@ TEST(JsonMergeNullTarget, NothingHappensWithoutATarget) {
 // The state over an in-memory preference store, with the crash-reporter notices counted.
 class ExperimentStateTest : public ::testing::Test {
  protected:
-  ExperimentStateTest() : store(std::make_shared<PersistencyService>(std::vector<std::shared_ptr<IDataStoreAdapter>>{})) {
+  ExperimentStateTest()
+      : store(std::make_shared<PersistencyService>(std::vector<std::shared_ptr<IDataStoreAdapter>>{})) {
     QVExperimentState::Reset();
     QVExperimentState::SetPreferenceSource([this] { return store.get(); });
     ErrorReportingBackend backend;
@@ -96,8 +98,9 @@ TEST_F(ExperimentStateTest, WithoutDataTheSevenNewRecordMembersAreSetAndTheOther
         &data.DragonHouseExperimentData, &data.DragonMissionsExperimentData, &data.CloudIsleExperimentData,
         &data.SeasonalOffersExperimentData})
     EXPECT_TRUE(member->has_value());
-  for (const auto* member : {&data.RoyalPassExperimentData, &data.BoutiqueExperimentData, &data.DailyStreakExperimentData,
-                             &data.ShopV2ExperimentData, &data.DenChestExperimentData, &data.ChinaFunnel})
+  for (const auto* member :
+       {&data.RoyalPassExperimentData, &data.BoutiqueExperimentData, &data.DailyStreakExperimentData,
+        &data.ShopV2ExperimentData, &data.DenChestExperimentData, &data.ChinaFunnel})
     EXPECT_FALSE(member->has_value());
   EXPECT_FALSE(data.W2EExperimentData.has_value());
   EXPECT_FALSE(data.ScalableDragonsExperimentData.has_value());
@@ -124,7 +127,8 @@ TEST_F(ExperimentStateTest, ClearingTheABSourceLeavesTheAssignmentSourceAndItsCa
   QVExperimentState::ClearData(ExperimentSource::QUOR_AB);
   EXPECT_FALSE(W2EOn());
   EXPECT_EQ(QVExperimentState::RawData(ExperimentSource::QUOR_AB), nullptr);
-  EXPECT_EQ(Json::parse(store->GetString("QVExperimentConfigCache:QUOR_AB", "")), Json::parse(R"({"av_w2e":{"Enabled":true}})"));
+  EXPECT_EQ(Json::parse(store->GetString("QVExperimentConfigCache:QUOR_AB", "")),
+            Json::parse(R"({"av_w2e":{"Enabled":true}})"));
 
   QVExperimentState::RetrievePersistedData();
   EXPECT_TRUE(W2EOn());
@@ -169,14 +173,14 @@ TEST_P(HostileCacheTest, LeavesTheDataAsItWasWithOneReport) {
   EXPECT_TRUE(store->HasKey("QVExperimentConfigCache:Vireq"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Caches, HostileCacheTest,
-                         ::testing::Values(HostileCase{"NotJson", "{\"av_w2e\": tru"},
-                                           HostileCase{"AnArray", "[{\"av_w2e\":{}}]"},
-                                           HostileCase{"TenMegabytes", "{\"x\":\"" + std::string(10 << 20, 'a') + "\"}"},
-                                           HostileCase{"AMemberOfTheWrongType", R"({"av_w2e":"on"})"},
-                                           HostileCase{"AFlagOfTheWrongType", R"({"av_w2e":{"Enabled":[1]}})"},
-                                           HostileCase{"TooDeep", "{\"a\":" + Deep(100000) + "}"}),
-                         [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Caches, HostileCacheTest,
+    ::testing::Values(HostileCase{"NotJson", "{\"av_w2e\": tru"}, HostileCase{"AnArray", "[{\"av_w2e\":{}}]"},
+                      HostileCase{"TenMegabytes", "{\"x\":\"" + std::string(10 << 20, 'a') + "\"}"},
+                      HostileCase{"AMemberOfTheWrongType", R"({"av_w2e":"on"})"},
+                      HostileCase{"AFlagOfTheWrongType", R"({"av_w2e":{"Enabled":[1]}})"},
+                      HostileCase{"TooDeep", "{\"a\":" + Deep(100000) + "}"}),
+    [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
 
 TEST_F(ExperimentStateTest, AValueThatDoesNotConvertChangesNothing) {
   ASSERT_TRUE(QVExperimentState::SetData(std::nullopt, Json::parse(R"({"av_w2e":{"Enabled":true}})"),
@@ -186,8 +190,8 @@ TEST_F(ExperimentStateTest, AValueThatDoesNotConvertChangesNothing) {
   EXPECT_FALSE(QVExperimentState::SetData(std::nullopt, Json::parse("[1]"), ExperimentSource::QUOR_AB));
   EXPECT_FALSE(QVExperimentState::SetData("big", std::string(ExperimentJson::kMaxDocumentBytes, 'a'),
                                           ExperimentSource::QUOR_AB));
-  EXPECT_FALSE(QVExperimentState::SetData("deep", Json::parse(Deep(ExperimentJson::kMaxDepth + 1)),
-                                          ExperimentSource::QUOR_AB));
+  EXPECT_FALSE(
+      QVExperimentState::SetData("deep", Json::parse(Deep(ExperimentJson::kMaxDepth + 1)), ExperimentSource::QUOR_AB));
   EXPECT_TRUE(W2EOn());
   EXPECT_EQ(store->GetString("QVExperimentConfigCache:QUOR_AB", ""), cached);
   EXPECT_EQ(Reports("QVExperimentStateException"), 4);
@@ -200,7 +204,9 @@ TEST_F(ExperimentStateTest, TheLegacyCachesBecomeTheAssignmentSourceAndAreRemove
   QVExperimentState::RetrievePersistedData();
   const Json* vireq = QVExperimentState::RawData(ExperimentSource::Vireq);
   ASSERT_NE(vireq, nullptr);
-  EXPECT_EQ(*vireq, Json::parse(R"({"av_royal_pass":{"season":4},"av_basic_camp":{"beacon_missions":[{"id":"m1"}],"beacons":[3,5]}})"));
+  EXPECT_EQ(*vireq,
+            Json::parse(
+                R"({"av_royal_pass":{"season":4},"av_basic_camp":{"beacon_missions":[{"id":"m1"}],"beacons":[3,5]}})"));
   EXPECT_EQ(Json::parse(store->GetString("QVExperimentConfigCache:Vireq", "")), *vireq);
   EXPECT_EQ((*QVExperimentState::Data().RoyalPassExperimentData)["season"], 4);
   for (const char* key : {"RoyalPassCacheDbKey", "BeaconsCacheDbKey", "BeaconsThresholdsCacheDbKey"})

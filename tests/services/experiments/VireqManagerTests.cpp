@@ -127,11 +127,12 @@ TEST_F(VireqManagerTest, InitWithAMigratedStateBuildsTheConfigurationFromTheSave
   EXPECT_FALSE(data.ScalableDragonsExperimentData.has_value());
   EXPECT_FALSE(data.ShopV2ExperimentData.has_value()) << "the A/B cache is not read";
   EXPECT_EQ(QVExperimentState::RawData(ExperimentSource::QUOR_AB), nullptr);
-  EXPECT_EQ(std::count_if(fixture.reports.begin(), fixture.reports.end(),
-                          [](const std::string& r) {
-                            return r.find("ExperimentParsingFailure -- Failure parsing experiment: av_scalabledragons") == 0;
-                          }),
-            1);
+  EXPECT_EQ(
+      std::count_if(fixture.reports.begin(), fixture.reports.end(),
+                    [](const std::string& r) {
+                      return r.find("ExperimentParsingFailure -- Failure parsing experiment: av_scalabledragons") == 0;
+                    }),
+      1);
   EXPECT_TRUE(log.Contains("The following experiments were missing classes:\n av_dens"));
   EXPECT_TRUE(manager->IsVireqReady());
   EXPECT_EQ(manager->ExplicitExperiments().size(), 6u);
@@ -170,9 +171,9 @@ TEST_F(VireqManagerTest, SavedExperimentsThatDoNotReadLeaveTheRowAndUseTheCaches
 
 TEST_F(VireqManagerTest, TheTypedQueriesAnswerTheDefaultForWhatIsMissingOrDoesNotConvert) {
   SaveData_ExperimentState state(store.get());
-  state.Experiments["av_dens"] =
-      Experiment("av_dens", {{"dp_threshold", "40"}, {"bad", "4x"}, {"on", "True"}, {"list", "[1,2]"},
-                             {"broken", "[1,"}, {"empty", ""}});
+  state.Experiments["av_dens"] = Experiment(
+      "av_dens",
+      {{"dp_threshold", "40"}, {"bad", "4x"}, {"on", "True"}, {"list", "[1,2]"}, {"broken", "[1,"}, {"empty", ""}});
   SaveState(state);
   std::unique_ptr<VireqManager> manager = Manager();
   manager->Init();
