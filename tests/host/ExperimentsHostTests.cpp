@@ -1,19 +1,27 @@
 // The experiment configuration reached through the host's own start-up: a run whose preferences
 // hold a cached A/B configuration with the watch-to-earn experiment turns the watch-to-earn places
-// on through the game's reward services; without it they stay off.
+// on through the game's reward services, and the camp's chest room offers a video on the chest
+// being unlocked; without it the places stay off and the room offers none.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "app/QVServices.h"
 #include "economy/rewards/W2EManager.h"
 #include "game/Game.h"
+#include "game/Level.h"
+#include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
+#include "game/chests/Component_UGUI_ModalVictoryChestRoom.h"
+#include "game/chests/VictoryChestManager.h"
 #include "host/Host.h"
 #include "platform/engine/Preferences.h"
+#include "services/YuvaloAdsService.h"
 #include "services/experiments/VireqManager.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "ui/PopupManager.h"
 
 namespace {
 
@@ -85,6 +93,68 @@ TEST_F(ExperimentsHost, WithoutTheExperimentThePlacesStayOff) {
   EXPECT_FALSE(seen.refill);
   EXPECT_FALSE(seen.chestRoom);
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+struct RoomSeen {
+  bool opened = false;
+  bool videoOffered = false;
+  std::string offerText;
+};
+
+// In the camp: a chest is put in the room, the HUD button opens the room, the chest is started and,
+// a frame later, what the chest's item shows is read. The ad network has a video to show.
+RoomSeen ChestRoomAfterStartingAChest(ashvale::host::HostOptions& options) {
+  RoomSeen seen;
+  int startedAt = -1;
+  options.level = "Level_Home";
+  options.dt = 0.1;
+  options.frames = 700;
+  options.beforeFrame = [&seen, &startedAt](int frame) {
+    ashvale::Game* game = ashvale::Game::Instance();
+    ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
+    if (!level || level->ID() != "Level_Home" || level->State() != ashvale::LevelStateID::Playing) return;
+    ashvale::PopupManager* popups = ashvale::PopupManager::Instance();
+    ashvale::Component_UGUI_ModalVictoryChestRoom* room = nullptr;
+    if (popups) {
+      for (ashvale::IModalDialog* dialog : popups->OpenDialogs())
+        if (auto* open = dynamic_cast<ashvale::Component_UGUI_ModalVictoryChestRoom*>(dialog)) room = open;
+    }
+    if (startedAt < 0) {
+      if (auto* ads = dynamic_cast<ashvale::YuvaloAdsService*>(&ashvale::QVServices::GetAdsService()))
+        ads->SetFill(true);
+      ashvale::VictoryChestManager::AddNewChestToInventory("Chest_Victory_T1");
+      auto* button = ashvale::Component_NGUI_VictoryChestsEntryButton::Button();
+      ASSERT_NE(button, nullptr);
+      button->Event_Pressed();
+      for (ashvale::IModalDialog* dialog : popups->OpenDialogs())
+        if (auto* open = dynamic_cast<ashvale::Component_UGUI_ModalVictoryChestRoom*>(dialog)) room = open;
+      ASSERT_NE(room, nullptr);
+      room->chestItems[0].Get()->ChestPressed();
+      startedAt = frame;
+      return;
+    }
+    if (frame != startedAt + 2 || !room) return;
+    seen.opened = true;
+    const ashvale::VictoryChestItemWidgets& widgets = room->chestItems[0].Get()->Widgets();
+    seen.videoOffered = widgets.w2eContainer.Get() && widgets.w2eContainer.Get()->activeSelf();
+    if (widgets.w2eLabel.Get()) seen.offerText = widgets.w2eLabel.Get()->text();
+  };
+  EXPECT_EQ(ashvale::host::RunHost(options), 0);
+  return seen;
+}
+
+TEST_F(ExperimentsHost, TheChestRoomOffersAVideoOnlyUnderTheCachedExperiment) {
+  StoreABCache(R"({"av_w2e":{"Enabled":true,"ChestRoom":{"Enabled":true}}})");
+  const RoomSeen seen = ChestRoomAfterStartingAChest(options);
+  ASSERT_TRUE(seen.opened);
+  EXPECT_TRUE(seen.videoOffered);
+  EXPECT_EQ(seen.offerText.rfind("-", 0), 0u) << seen.offerText;
+}
+
+TEST_F(ExperimentsHost, WithoutTheExperimentTheChestRoomOffersNoVideo) {
+  const RoomSeen seen = ChestRoomAfterStartingAChest(options);
+  ASSERT_TRUE(seen.opened);
+  EXPECT_FALSE(seen.videoOffered);
 }
 
 // A cached configuration that does not read is reported and removed; the game starts with the places
