@@ -70,10 +70,15 @@ int ExperimentJson::NestingDepth(std::string_view text, int limit) {
   return deepest;
 }
 
-int ExperimentJson::NestingDepth(const nlohmann::json& value) {
+int ExperimentJson::ValueDepth(const nlohmann::json& value, int limit) {
   if (!value.is_structured()) return 0;
+  // Counting stops past the limit, so the recursion never goes deeper than the limit either.
+  if (limit < 1) return 1;
   int deepest = 0;
-  for (const auto& item : value) deepest = std::max(deepest, NestingDepth(item));
+  for (const auto& item : value) {
+    deepest = std::max(deepest, ValueDepth(item, limit - 1));
+    if (deepest >= limit) break;
+  }
   return deepest + 1;
 }
 

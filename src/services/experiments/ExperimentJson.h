@@ -27,8 +27,8 @@ class ExperimentJson {
   static Result ParseArray(std::string_view text);
   // The deepest nesting of objects and arrays in the text (strings skipped); stops counting past limit.
   static int NestingDepth(std::string_view text, int limit);
-  // The deepest nesting of a parsed value (a scalar is 0).
-  static int NestingDepth(const nlohmann::json& value);
+  // The deepest nesting of a parsed value (a scalar is 0); stops counting past limit.
+  static int ValueDepth(const nlohmann::json& value, int limit);
 };
 
 }  // namespace ashvale

@@ -121,7 +121,7 @@ bool QVExperimentState::SetData(const std::optional<std::string>& key, const nlo
     }
   }
   // The same limits as a cache read back, so that what is cached always reads again.
-  if (ExperimentJson::NestingDepth(updated) > ExperimentJson::kMaxDepth) {
+  if (ExperimentJson::ValueDepth(updated, ExperimentJson::kMaxDepth) > ExperimentJson::kMaxDepth) {
     Record(where + " refused a configuration", "it nests deeper than " + std::to_string(ExperimentJson::kMaxDepth));
     return false;
   }
