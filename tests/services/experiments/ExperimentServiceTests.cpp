@@ -184,6 +184,31 @@ TEST_F(ExperimentServiceTest, AFailedResolveAnswersEveryRequestWithNone) {
   }
 }
 
+// The game-wide fetch records what changed and reports holdouts, except offers.
+TEST_F(ExperimentServiceTest, TheGameWideFetchRecordsVariantsAndReportsHoldouts) {
+  ExperimentDataResponse holdout;
+  holdout.ExperimentId = "av_holdout";
+  ExperimentDataResponse offerHoldout;
+  offerHoldout.ExperimentId = "crm_offer_x";
+  adapter->answer = std::vector<ExperimentDataResponse>{Entry("av_a", "A", Json::object()), holdout, offerHoldout};
+  const auto answer = fixture.Await(service.GetAllGameWideData());
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->size(), 3u);
+  EXPECT_EQ(service.LastValidResponse().size(), 3u);
+  ASSERT_EQ(adapter->requests.size(), 1u);
+  EXPECT_TRUE(adapter->requests[0].experiments.empty());
+  EXPECT_EQ(adapter->requests[0].global, GameWideExperiments::Yes);
+  Seconds(1);
+  const auto saved = QVSaveLoad::LoadAssignments();
+  ASSERT_NE(saved.record, nullptr);
+  EXPECT_EQ(saved.record->GetEntry("av_a"), "A");
+  std::vector<std::string> events;
+  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+    if (event.name == "vireq_users")
+      events.push_back(event.data.at("type") + ":" + event.data.at("vireq_event_experiment"));
+  EXPECT_EQ(events, (std::vector<std::string>{"entered:av_a", "no_data_holdout:av_holdout"}));
+}
+
 TEST_F(ExperimentServiceTest, TheEndOfTheServiceAnswersPendingRequests) {
   const platform::Task<Variables> request = service.GetRawData("av_a", ExperimentRequest::Batched);
   service.Destroy();

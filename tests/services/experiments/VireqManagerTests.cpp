@@ -209,6 +209,26 @@ TEST_F(VireqManagerTest, AFrameSteppedMinuteAfterThePlayerIdArrivesStartsAtMostO
   EXPECT_GE(manager->NextFetchTime(), start + 1800);
 }
 
+// After a cloud restore the installed state is read again (its configuration stays as built), the
+// saved id is taken and the fetch answers false; without an id it counts as a failed attempt.
+TEST_F(VireqManagerTest, ReloadingFromACloudSaveReadsTheInstalledState) {
+  std::unique_ptr<VireqManager> manager = Manager();
+  bxid.failAtOnce = true;
+  manager->Init();
+  EXPECT_EQ(manager->FailedAttemptsCount(), 1);
+  SaveData_ExperimentState restored(store.get());
+  restored.BXID = "bx-restored";
+  restored.Experiments["av_dens"] = Experiment("av_dens", {{"dp_threshold", "12"}});
+  SaveState(restored);
+
+  EXPECT_FALSE(fixture.Await(manager->ReloadFromCloudSave()));
+  EXPECT_EQ(manager->BXID(), "bx-restored");
+  EXPECT_EQ(manager->GetIntOrDefault("av_dens", "dp_threshold", 0), 12);
+  EXPECT_EQ(manager->FailedAttemptsCount(), 1);
+  EXPECT_EQ(manager->NextFetchTime(), now);
+  EXPECT_EQ(manager->CurrentState(), VireqManager::State::Cooldown);
+}
+
 struct CooldownCase {
   const char* name;
   std::int32_t setting;
