@@ -6,6 +6,7 @@ namespace ashvale {
 
 class OwnedMonsterManager;
 class QVPlayer;
+class VireqManager;
 
 // What the game-data load asks of the game root (the component that starts the load and lives
 // across scenes): the session times a new game sets and the first-scene flag the finalisation
@@ -27,6 +28,8 @@ class ILoadingGameRoot {
   virtual void NewPlayer() {}
   // The game's register of owned dragons; none when the root keeps none.
   virtual OwnedMonsterManager* OwnedMonsters() { return nullptr; }
+  // The game's client of the assignment service; none when the root keeps none.
+  virtual ashvale::VireqManager* VireqManager() { return nullptr; }
 };
 
 }  // namespace ashvale

@@ -29,6 +29,10 @@
 #include "game/GameVictoryChestHooks.h"
 #include "economy/rewards/RenewableCurrencyManager.h"
 #include "economy/rewards/RewardServices.h"
+#include "core/TaskExtension.h"
+#include "game/creatures/MonsterManager.h"
+#include "services/experiments/QVExperimentState.h"
+#include "services/experiments/VireqManager.h"
 #include "economy/rewards/W2EManager.h"
 #include "game/GameDataLoad.h"
 #include "game/GamePlace.h"
@@ -101,7 +105,9 @@ Game::Game(Boot boot)
       m_w2eManager(std::make_unique<ashvale::W2EManager>(m_rewardServices)),
       m_renewableCurrencyManager(std::make_unique<RenewableCurrencyManager>(m_w2eManager.get(), m_rewardServices)) {
   m_ownedMonsters = std::make_unique<OwnedMonsterManager>(OwnedMonsterSaveNow());
+  m_vireqManager = std::make_unique<ashvale::VireqManager>();
   // The steps the root owns itself; the features that live across scenes fill theirs.
+  m_steps.vireqManager = [this] { m_vireqManager->Update(); };
   m_steps.drawnObjectManager = [] { GameBoardHooks::Update(); };
   m_steps.levelInput = [] { GameBoardHooks::LateUpdate(); };
   m_steps.worldMapInput = [] { InputManager::LateUpdate_WorldMap(); };
@@ -178,6 +184,8 @@ void Game::Awake() {
   GameBoardHooks::Install(*this);
   // The watch-to-earn and renewable-currency managers' services, player-record parts and frames.
   GameRewardsHooks::Install(*this, *m_rewardServices);
+  // The dragon asset switches read the live experiment configuration.
+  ScalableDragonsExperimentData::SetLiveSource([] { return QVExperimentState::Data().ScalableDragonsExperimentData; });
   // The wallet's shared flows (gems lacking, chalice refills) ask the game where the player is.
   GameCurrencyFlowHooks::Install(Link());
   // The UI layers ask whether purchases are allowed, the tutorial switch, the level and the camera.
@@ -635,6 +643,8 @@ void Game::ReloadFromSave() {
   }
   // The watch-to-earn counters of the installed player file (handed over by its load).
   m_w2eManager->ReloadFromSave();
+  // The experiment state of the installed save (its configuration stays as it was built at start).
+  TaskExtension::FireAndForget(m_vireqManager->ReloadFromCloudSave());
   // The owned dragons from their file, into a new register (the level that held them went above).
   m_ownedMonsters = std::make_unique<OwnedMonsterManager>(OwnedMonsterSaveNow());
   m_ownedMonsters->Init(QVSaveLoad::Load<SaveData_OwnedMonsters>(SaveData_OwnedMonsters::ID));

@@ -37,6 +37,7 @@ class OwnedMonsterManager;
 class SaveData_OwnedMonsters;
 class RenewableCurrencyManager;
 struct RewardServices;
+class VireqManager;
 class W2EManager;
 
 // The game root: a component of the loader scene that lives across scenes. Its creation boots the
@@ -216,6 +217,8 @@ class Game final : public platform::Component, public GameRoot {
   platform::GameObject& RootObject() override { return gameObject(); }
   // The dragons the player owns across levels, created with the root and loaded by its load step.
   OwnedMonsterManager* OwnedMonsters() override { return m_ownedMonsters.get(); }
+  // The client of the assignment service, created with the root and started by its load step.
+  ashvale::VireqManager* VireqManager() override { return m_vireqManager.get(); }
 
   LoadGameDataParameters GetLoadGameDataParams();
   bool WaitForCoreBootCompleted() const { return m_waitForCoreBootCompleted; }
@@ -333,6 +336,7 @@ class Game final : public platform::Component, public GameRoot {
   int m_daysSinceLastSession = 0;
   std::unique_ptr<QVPlayer> m_player = std::make_unique<QVPlayer>();
   std::unique_ptr<OwnedMonsterManager> m_ownedMonsters;
+  std::unique_ptr<ashvale::VireqManager> m_vireqManager;
   // What the watch-to-earn and renewable-currency managers ask of the game, filled by the rewards
   // hooks when the root wakes.
   std::shared_ptr<RewardServices> m_rewardServices;

@@ -25,6 +25,7 @@
 #include "game/MatchRecipeScriptLoadModule.h"
 #include "game/ObjectDefinitionsScriptLoadModule.h"
 #include "game/PendingLoadModules.h"
+#include "services/experiments/VireqManagerLoadModule.h"
 #include "game/ObjectStatesDataLoadModule.h"
 #include "game/OwnedMonstersDataLoadModule.h"
 #include "game/PlayerGameDataLoadModule.h"

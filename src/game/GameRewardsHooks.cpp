@@ -17,6 +17,8 @@
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "services/YuvaloAdsService.h"
+#include "services/experiments/QVExperimentState.h"
+#include "services/experiments/VireqManager.h"
 
 namespace ashvale {
 namespace {
@@ -79,6 +81,14 @@ void GameRewardsHooks::Install(GameRoot& game, RewardServices& installed) {
   };
   services.inAHomeArea = [link] { return GamePlace(link.Get()).InAHomeArea(); };
   services.canMakePurchase = [] { return Currencies::CanMakePurchase(); };
+  services.w2eExperimentData = []() -> std::optional<W2EExperimentData> {
+    return QVExperimentState::Data().W2EExperimentData;
+  };
+  services.experiments = [link]() -> const AshvaleAppConfig::ExperimentOverrides* {
+    GameRoot* root = link.Get();
+    ashvale::VireqManager* manager = root ? root->VireqManager() : nullptr;
+    return manager && manager->IsVireqReady() ? manager : nullptr;
+  };
   installed = std::move(services);
 
   // The wallet treats every currency the renewable manager keeps as renewable.

@@ -52,7 +52,10 @@
 #include "services/NMBRAttributionService.h"
 #include "services/NMBRCoreComplianceService.h"
 #include "services/QVAnalyticsHelper.h"
-#include "services/QVExperimentService.h"
+#include "services/experiments/QVExperimentService.h"
+#include "services/experiments/QVExperimentState.h"
+#include "services/experiments/VireqManager.h"
+#include "game/Game.h"
 #include "services/YuvaloAdsService.h"
 #include "services/YuvaloYuvanetAuthAndroidService.h"
 
@@ -147,6 +150,12 @@ void GameServices::OnServicesReady(const std::string&) {
   LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::additional_services_init);
 }
 
+void GameServices::OnABTestRegistered(const ABTestInstanceData& data) {
+  QVExperimentState::SetData(std::nullopt, data.variantData, ExperimentSource::QUOR_AB);
+}
+
+void GameServices::OnABTestDataCleared() { QVExperimentState::ClearData(ExperimentSource::QUOR_AB); }
+
 void GameServices::SetPushExternalUserId(const std::string& userId) {
   QVServices::GetPushNotificationService<MockPushNotificationService>().SetExternalUserId(userId, {}, [] {});
 }
@@ -190,7 +199,13 @@ bool StartServices(const std::filesystem::path& contentDir, QVServices::Configur
                                              ? &QVServices::GetDB()
                                              : nullptr;
                                 },
-                                nullptr,
+                                []() -> const AshvaleAppConfig::ExperimentOverrides* {
+                                  // The saved experiments answer once the game root's client has
+                                  // started; until then every setting keeps its default.
+                                  Game* game = Game::Instance();
+                                  VireqManager* manager = game ? game->VireqManager() : nullptr;
+                                  return manager && manager->IsVireqReady() ? manager : nullptr;
+                                },
                                 []() -> const AshvaleAppConfig::ServerTime* {
                                   return QVServices::HasTimerService() ? &s_serverTime : nullptr;
                                 }});

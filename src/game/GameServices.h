@@ -37,6 +37,10 @@ class GameServices final : public GameServiceRegistrar {
   // the den service and the attribution SDK).
   void OnServicesReady(const std::string& userId) override;
   void SetPushExternalUserId(const std::string& userId) override;
+  // The registered test's variant becomes the A/B source of the experiment configuration; a failed
+  // registration or a left test drops that source.
+  void OnABTestRegistered(const ABTestInstanceData& data) override;
+  void OnABTestDataCleared() override;
   // The game-server user id of the session's account to the id-link analytics.
   void LinkNakamaId(const QVNakamaSessionApi& session) override;
   std::shared_ptr<IGameBackendService> CreateGameBackendService() override;

@@ -10,6 +10,11 @@
 #include "core/ErrorReporting.h"
 #include "game/LoadFunnelEvents.h"
 #include "game/PendingLoadModules.h"
+#include "app/QVServices.h"
+#include "app/ServiceLocator.h"
+#include "core/TaskExtension.h"
+#include "services/experiments/QVExperimentService.h"
+#include "services/experiments/VireqManager.h"
 
 namespace ashvale {
 
@@ -32,7 +37,14 @@ platform::Promise LoadFinalisationModule::FinaliseDataLoad() {
   LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::game_data_load_finish);
   LogNotInThisBuild(name, "the Android path event (game analytics)");
   LogNotInThisBuild(name, "the camp upload for visitors (backend session)");
-  LogNotInThisBuild(name, "the experiment service's game-loaded notice (experiments)");
+  // The experiment requests made during the load are answered now; the test experiment is asked
+  // for and its answer ignored.
+  if (ServiceLocator::Instance().HasService<QVExperimentService>()) {
+    QVExperimentService& experiments = QVServices::GetExperimentService();
+    experiments.OnGameLoaded();
+    TaskExtension::FireAndForget(
+        experiments.GetData(VireqManager::ExperimentIdBlankExperimentTest, ExperimentRequest::Batched));
+  }
   LogNotInThisBuild(name, "the settings event (game analytics)");
   return platform::Promise::Resolved();
 }

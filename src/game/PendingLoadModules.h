@@ -17,8 +17,7 @@ namespace ashvale {
 // Also not in this build (skipped by the built modules, each with an Info line):
 // - finalisation: the attribution launch, the live-event fetch, the pending cloud upload, the
 //   one-time no-purchase-mode and device-information events, the Android path, camp upload and
-//   settings events, the experiment service's game-loaded notice, the CRM offer assignment and
-//   the force-update check;
+//   settings events, the CRM offer assignment and the force-update check;
 // - the analytics sending of every load-funnel event (LoadFunnelEvents).
 
 // Writes at Info that a part of the load is not in this build.
@@ -98,15 +97,6 @@ class TomeTipScriptLoadModule final : public PendingScriptLoadModule {
   explicit TomeTipScriptLoadModule(const LoadGameDataParameters& p)
       : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::TomeTips, 0,
                                               "", "the tome tips (dialogs and tome tips)"}) {}
-};
-
-// Module 21.
-class VireqManagerLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit VireqManagerLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel,
-                                {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::VireqManager, 0, "",
-                                 "the offer/optimisation service client (experiments and remote config)"}) {}
 };
 
 // Module 24.

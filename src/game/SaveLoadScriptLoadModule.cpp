@@ -17,7 +17,7 @@
 #include "save/facade/QVSaveLoad.h"
 #include "save/sync/QVSyncManager.h"
 #include "services/QVAnalyticsHelper.h"
-#include "services/QVExperimentService.h"
+#include "services/experiments/QVExperimentService.h"
 
 namespace ashvale {
 namespace {

@@ -107,6 +107,19 @@ void QVAnalyticsHelper::SendLinkIdEvent(const std::string& type, const std::stri
   Send(AnalyticsEvent{"link_id", {{"type", type}, {"linked_id", id}}});
 }
 
+void QVAnalyticsHelper::SendVireqAssignmentEvent(const std::string& type, const std::string& source,
+                                                 const std::string& experimentId, const std::string& variant,
+                                                 const std::string& previousVariant, AnalyticsCommonFields) {
+  AnalyticsEvent event{"vireq_users", {{"type", type}}};
+  const std::pair<const char*, const std::string*> fields[] = {{"vireq_event_experiment", &experimentId},
+                                                               {"vireq_event_variant", &variant},
+                                                               {"vireq_event_prev_variant", &previousVariant},
+                                                               {"vireq_source", &source}};
+  for (const auto& [name, value] : fields)
+    if (!value->empty()) event.data[name] = *value;
+  Send(std::move(event));
+}
+
 void QVAnalyticsHelper::SendAndroidMigrationEvent(const std::string& type, const std::string& step) {
   Send(AnalyticsEvent{"android_migration", {{"type", type}, {"step", step}}});
 }

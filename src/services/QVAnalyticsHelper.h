@@ -18,6 +18,9 @@ struct AnalyticsEvent {
   std::map<std::string, std::string> data;
 };
 
+// Whether an analytics event carries the common fields.
+enum class AnalyticsCommonFields { No, Yes };
+
 // Builds the game's analytics events. Until the analytics service is attached with SetSender, the
 // events are kept (the newest kSentEventLimit) so that what would be sent can be inspected.
 // Safe to call from any thread.
@@ -51,6 +54,12 @@ class QVAnalyticsHelper {
   static void SendTierBasedLoginEvent();
   // The event "crashlytics_timeout": the crash reporter's start timed out.
   static void SendCrashlyticsTimeoutEvent();
+  // The event "vireq_users": "type", then "vireq_event_experiment", "vireq_event_variant",
+  // "vireq_event_prev_variant" and "vireq_source" when not empty. This build's events carry no
+  // common fields, so the flag changes nothing yet.
+  static void SendVireqAssignmentEvent(const std::string& type, const std::string& source,
+                                       const std::string& experimentId, const std::string& variant,
+                                       const std::string& previousVariant, AnalyticsCommonFields commonFields);
   // The event "link_id" with "type" and "linked_id".
   static void SendLinkIdEvent(const std::string& type, const std::string& id);
   // The event "android_migration" with "type" ("fail", "success") and "step" (the step that failed,

@@ -418,7 +418,7 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   // Pending modules, the daily-quest record of the player data, settings (performance reset, frame
   // rate), finalisation (the saved settings record is read by the settings and audio steps now).
   // The tutorial, metrics, egg-bank and purchase-history steps load their files.
-  EXPECT_EQ(log.Count("is not in this build"), 24 + 1 + 2 + 8);
+  EXPECT_EQ(log.Count("is not in this build"), 23 + 1 + 2 + 7);
 }
 
 TEST_F(GameDataLoadTest, ANewGameSetsTheWalletAndTheLastSavedTime) {

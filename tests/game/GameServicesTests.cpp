@@ -17,7 +17,8 @@
 #include "net/Logger.h"
 #include "platform/engine/Engine.h"
 #include "services/MockPushNotificationService.h"
-#include "services/QVExperimentService.h"
+#include "services/experiments/QVExperimentService.h"
+#include "services/experiments/QVExperimentState.h"
 #include "support/LogCapture.h"
 
 namespace ashvale {
@@ -153,6 +154,24 @@ TEST_F(GameServicesTest, TheUserIdSurvivesARestart) {
   ASSERT_TRUE(StartServices(ASHVALE_CONTENT_DIR));
   EXPECT_EQ(QVServices::GetUserService().GetUserId(), first);
   EXPECT_FALSE(QVServices::GetUserService().IsFirstInstall());
+}
+
+// The A/B service's callbacks reach the experiment configuration through the game's services: a
+// registered test's variant becomes the A/B source (and its cache), a failed registration drops it.
+TEST_F(GameServicesTest, TheABCallbacksSetAndClearTheABSourceOfTheExperiments) {
+  ASSERT_TRUE(StartServices(ASHVALE_CONTENT_DIR));
+  QVExperimentState::Reset();
+  ABTestEventArgs registered;
+  registered.InstanceData.variantData = nlohmann::json::parse(R"({"av_w2e":{"Enabled":true}})");
+  QVServices::OnABRegisterSuccess(nullptr, registered);
+  ASSERT_TRUE(QVExperimentState::Data().W2EExperimentData.has_value());
+  EXPECT_TRUE(QVExperimentState::Data().W2EExperimentData->Enabled);
+  EXPECT_TRUE(QVServices::GetDB().HasKey("QVExperimentConfigCache:QUOR_AB"));
+
+  QVServices::OnABRegisterFail(nullptr, ABTestErrorArgs{});
+  EXPECT_FALSE(QVExperimentState::Data().W2EExperimentData.has_value());
+  EXPECT_TRUE(QVServices::GetDB().HasKey("QVExperimentConfigCache:QUOR_AB")) << "the cache stays";
+  QVExperimentState::Reset();
 }
 
 }  // namespace

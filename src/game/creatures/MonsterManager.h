@@ -1,20 +1,55 @@
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace ashvale {
 
-// The experiment switches of dragon asset unloading, as read when no experiment record is present
-// (this build has no experiment configuration for them).
+// The experiment switches of dragon asset unloading: a record of the experiment configuration. The
+// static accessors read the live record (the current configuration's, through the installed
+// source) and answer the fixed values below when there is none.
 struct ScalableDragonsExperimentData {
-  static bool s_UseNewDragonbook() { return false; }
-  static bool s_UseNewExcessDragonFlow() { return true; }
-  static bool s_AutoDragonBundleAtlasUnload() { return true; }
-  static bool s_AutoDragonBundleVisualUnload() { return true; }
-  static bool s_AutoDragonBundleRendererUnload() { return true; }
-  static float s_AssetChurnDelayInS() { return 3.0f; }
+  bool _useNewDragonbook = false;
+  bool _useNewExcessDragonFlow = false;
+  bool _autoDragonBundleAtlasUnload = false;
+  bool _autoDragonBundleVisualUnload = false;
+  bool _autoDragonBundleRendererUnload = false;
+  float _assetChurnDelayInS = 3.0f;
+
+  // The live record, or none; installed by the game (none installed: no record).
+  using LiveSource = std::function<std::optional<ScalableDragonsExperimentData>()>;
+  static void SetLiveSource(LiveSource source) { LiveSourceSlot() = std::move(source); }
+  static std::optional<ScalableDragonsExperimentData> _live() {
+    return LiveSourceSlot() ? LiveSourceSlot()() : std::nullopt;
+  }
+
+  static bool s_UseNewDragonbook() { return Read(&ScalableDragonsExperimentData::_useNewDragonbook, false); }
+  static bool s_UseNewExcessDragonFlow() { return Read(&ScalableDragonsExperimentData::_useNewExcessDragonFlow, true); }
+  static bool s_AutoDragonBundleAtlasUnload() {
+    return Read(&ScalableDragonsExperimentData::_autoDragonBundleAtlasUnload, true);
+  }
+  static bool s_AutoDragonBundleVisualUnload() {
+    return Read(&ScalableDragonsExperimentData::_autoDragonBundleVisualUnload, true);
+  }
+  static bool s_AutoDragonBundleRendererUnload() {
+    return Read(&ScalableDragonsExperimentData::_autoDragonBundleRendererUnload, true);
+  }
+  static float s_AssetChurnDelayInS() { return Read(&ScalableDragonsExperimentData::_assetChurnDelayInS, 3.0f); }
+
+ private:
+  static LiveSource& LiveSourceSlot() {
+    static LiveSource source;
+    return source;
+  }
+  template <class T>
+  static T Read(T ScalableDragonsExperimentData::*field, T fallback) {
+    const std::optional<ScalableDragonsExperimentData> live = _live();
+    return live ? (*live).*field : fallback;
+  }
 };
 
 // The delayed release of dragon asset bundles: a bundle a dragon let go is released a few seconds

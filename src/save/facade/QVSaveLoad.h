@@ -27,6 +27,9 @@ namespace ashvale {
 
 class QVLocalSaveManager;
 class SaveData_Cloud;
+class SaveData_Assignment;
+class SaveData_ExperimentState;
+class IPersistencyService;
 
 // The save/load facade every feature calls. A save turns a set of records into ONE transaction of
 // replace steps, hands it to the sync manager and waits until the manager has written it (the SQLite
@@ -184,6 +187,13 @@ class QVSaveLoad {
   // Stores the variant of the experiment in "Assignments" and saves it with cloud upload; false (and
   // nothing saved) when that variant is stored already.
   static bool SaveAssignmentVariant(const std::string& experiment, const std::string& variant);
+  // The experiment state "ExperimentState" (its experiments read from the preference store given);
+  // none when absent, and a stored row that does not read is reported and named in the result.
+  static LoadResult<SaveData_ExperimentState> LoadExperimentData(IPersistencyService* preferences);
+  static platform::Task<bool> SaveExperimentData(std::shared_ptr<const SaveData_ExperimentState> record);
+  // The assignments "Assignments"; as above.
+  static LoadResult<SaveData_Assignment> LoadAssignments();
+  static platform::Task<bool> SaveAssignments(std::shared_ptr<const SaveData_Assignment> record);
   // Empties a level file that cannot be read, past the progress-loss guard: with the sync manager on,
   // one clear written with file protection off (put back as it was afterwards); off, the level's
   // binary file is deleted. An id that is not a plain file name is refused.

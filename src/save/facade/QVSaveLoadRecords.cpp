@@ -50,6 +50,32 @@ bool QVSaveLoad::SaveAssignmentVariant(const std::string& experiment, const std:
   return true;
 }
 
+QVSaveLoad::LoadResult<SaveData_ExperimentState> QVSaveLoad::LoadExperimentData(IPersistencyService* preferences) {
+  LoadResult<SaveData_ExperimentState> result;
+  const std::string fileId = SaveData_ExperimentState::ID;
+  std::optional<std::shared_ptr<QVSyncObject>> object = TryGetSyncObject(fileId);
+  if (!object) return result;
+  try {
+    result.record = std::make_shared<SaveData_ExperimentState>(**object, preferences);
+  } catch (const std::exception& error) {
+    result.unreadable = QVUnreadableRow::Of(fileId, error);
+    ReportUnreadableRow(*result.unreadable, error);
+  }
+  return result;
+}
+
+platform::Task<bool> QVSaveLoad::SaveExperimentData(std::shared_ptr<const SaveData_ExperimentState> record) {
+  return TrySave(std::move(record), true);
+}
+
+QVSaveLoad::LoadResult<SaveData_Assignment> QVSaveLoad::LoadAssignments() {
+  return TryLoad<SaveData_Assignment>(SaveData_Assignment::ID);
+}
+
+platform::Task<bool> QVSaveLoad::SaveAssignments(std::shared_ptr<const SaveData_Assignment> record) {
+  return TrySave(std::move(record), true);
+}
+
 platform::Task<void> QVSaveLoad::ForceDeleteCorruptedFile(std::string levelId) {
   if (!QVLocalSaveManager::IsPlainFileName(levelId)) {
     EngineLog::LogError("[Save] Refused to delete the file \"" + levelId + "\": not a plain file id.");

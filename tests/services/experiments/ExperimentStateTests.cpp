@@ -1,0 +1,234 @@
+// The experiment configuration: the merge rules, the sources and their caches, and hostile input.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/ErrorReporting.h"
+#include "save/PersistencyService.h"
+#include "services/experiments/ExperimentJson.h"
+#include "services/experiments/JSONMergeExtension.h"
+#include "services/experiments/QVExperimentState.h"
+#include "support/LogCapture.h"
+
+namespace ashvale {
+namespace {
+
+using Json = nlohmann::json;
+
+std::string Deep(int depth) {
+  return std::string(depth, '[') + std::string(depth, ']');
+}
+
+struct MergeCase {
+  const char* name;
+  const char* target;
+  const char* content;
+  const char* expected;
+};
+
+class JsonMergeTest : public ::testing::TestWithParam<MergeCase> {};
+
+TEST_P(JsonMergeTest, TheLaterDocumentWinsByTheMergeRules) {
+  const MergeCase& c = GetParam();
+  Json target = Json::parse(c.target);
+  JSONMergeExtension::Merge(&target, Json::parse(c.content));
+  EXPECT_EQ(target, Json::parse(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonMergeTest,
+    ::testing::Values(MergeCase{"NestedObjectsMergeMemberByMember", R"({"a":{"x":1,"y":2}})", R"({"a":{"y":3}})",
+                                R"({"a":{"x":1,"y":3}})"},
+                      MergeCase{"AnArrayIsReplacedWhole", R"({"a":[1,2]})", R"({"a":[3]})", R"({"a":[3]})"},
+                      MergeCase{"ANullKeepsAScalar", R"({"a":1})", R"({"a":null})", R"({"a":1})"},
+                      MergeCase{"ANullReplacesAnObject", R"({"a":{"x":1}})", R"({"a":null})", R"({"a":null})"},
+                      MergeCase{"AContainerOfAnotherKindIsReplaced", R"({"a":{"x":1}})", R"({"a":[1]})",
+                                R"({"a":[1]})"},
+                      MergeCase{"NewPropertiesAreAddedNullsToo", R"({"a":1})", R"({"b":null,"c":{"d":2}})",
+                                R"({"a":1,"b":null,"c":{"d":2}})"},
+                      MergeCase{"ANonObjectIntoAnObjectIsIgnored", R"({"a":1})", R"([1,2])", R"({"a":1})"},
+                      MergeCase{"AnArrayIntoAnArrayReplacesItsItems", R"([1,2,3])", R"([4])", R"([4])"}),
+    [](const ::testing::TestParamInfo<MergeCase>& info) { return info.param.name; });
+
+TEST(JsonMergeNullTarget, NothingHappensWithoutATarget) {
+  JSONMergeExtension::Merge(nullptr, Json::object());
+}
+
+// The state over an in-memory preference store, with the crash-reporter notices counted.
+class ExperimentStateTest : public ::testing::Test {
+ protected:
+  ExperimentStateTest()
+      : store(std::make_shared<PersistencyService>(std::vector<std::shared_ptr<IDataStoreAdapter>>{})) {
+    QVExperimentState::Reset();
+    QVExperimentState::SetPreferenceSource([this] { return store.get(); });
+    ErrorReportingBackend backend;
+    backend.isReportingEnabled = [] { return true; };
+    backend.notifyCrashReporter = [this](const std::string& message, const ErrorKeys*) { reports.push_back(message); };
+    ErrorReporting::InstallBackend(backend);
+  }
+  ~ExperimentStateTest() override {
+    QVExperimentState::Reset();
+    ErrorReporting::ResetBackend();
+  }
+
+  static bool W2EOn() {
+    const auto& w2e = QVExperimentState::Data().W2EExperimentData;
+    return w2e && w2e->Enabled;
+  }
+  int Reports(const std::string& name) const {
+    int count = 0;
+    for (const std::string& report : reports) count += report.rfind(name, 0) == 0 ? 1 : 0;
+    return count;
+  }
+
+  std::shared_ptr<PersistencyService> store;
+  std::vector<std::string> reports;
+  testing_support::LogCapture log;
+};
+
+TEST_F(ExperimentStateTest, WithoutDataTheSevenNewRecordMembersAreSetAndTheOthersNone) {
+  ASSERT_TRUE(QVExperimentState::RegenerateData());
+  const QVExperimentConfig& data = QVExperimentState::Data();
+  for (const auto* member :
+       {&data.BasicCampExperimentData, &data.RoyalPassBeaconExperimentData, &data.NotificationExperimentData,
+        &data.DragonHouseExperimentData, &data.DragonMissionsExperimentData, &data.CloudIsleExperimentData,
+        &data.SeasonalOffersExperimentData})
+    EXPECT_TRUE(member->has_value());
+  for (const auto* member :
+       {&data.RoyalPassExperimentData, &data.BoutiqueExperimentData, &data.DailyStreakExperimentData,
+        &data.ShopV2ExperimentData, &data.DenChestExperimentData, &data.ChinaFunnel})
+    EXPECT_FALSE(member->has_value());
+  EXPECT_FALSE(data.W2EExperimentData.has_value());
+  EXPECT_FALSE(data.ScalableDragonsExperimentData.has_value());
+  EXPECT_EQ(QVExperimentConfig::DeserialisationLookup().size(), 19u);
+  EXPECT_FALSE(QVExperimentConfig::DeserialisationLookup().contains("china_funnel"));
+}
+
+// The A/B source wins over the assignment source; clearing it brings back the assignment values,
+// and its cache brings it back with the next restore. The sources' own objects are not changed by
+// the merge.
+TEST_F(ExperimentStateTest, ClearingTheABSourceLeavesTheAssignmentSourceAndItsCacheReturns) {
+  int regenerated = 0;
+  const QuorAction<> counter([&regenerated] { ++regenerated; });
+  QVExperimentState::DataRegenerated().AddListener(counter);
+  const Json vireq = Json::parse(R"({"av_w2e":{"Enabled":false,"QuestSkip":{"Enabled":true,"RateConfigId":"r1"}}})");
+  ASSERT_TRUE(QVExperimentState::SetData(std::nullopt, vireq, ExperimentSource::Vireq));
+  ASSERT_TRUE(QVExperimentState::SetData(std::nullopt, Json::parse(R"({"av_w2e":{"Enabled":true}})"),
+                                         ExperimentSource::QUOR_AB));
+  EXPECT_TRUE(W2EOn());
+  ASSERT_TRUE(QVExperimentState::Data().W2EExperimentData->QuestSkip.has_value());
+  EXPECT_EQ(QVExperimentState::Data().W2EExperimentData->QuestSkip->RateConfigId, "r1") << "kept from the first source";
+  EXPECT_EQ(*QVExperimentState::RawData(ExperimentSource::Vireq), vireq);
+
+  QVExperimentState::ClearData(ExperimentSource::QUOR_AB);
+  EXPECT_FALSE(W2EOn());
+  EXPECT_EQ(QVExperimentState::RawData(ExperimentSource::QUOR_AB), nullptr);
+  EXPECT_EQ(Json::parse(store->GetString("QVExperimentConfigCache:QUOR_AB", "")),
+            Json::parse(R"({"av_w2e":{"Enabled":true}})"));
+
+  QVExperimentState::RetrievePersistedData();
+  EXPECT_TRUE(W2EOn());
+  EXPECT_EQ(regenerated, 4);
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ExperimentStateTest, AKeyedValueMergesIntoTheObjectAlreadyUnderIt) {
+  ASSERT_TRUE(QVExperimentState::SetData("av_w2e", Json::parse(R"({"Enabled":true,"ChestRoom":{"Enabled":true}})"),
+                                         ExperimentSource::QUOR_AB));
+  ASSERT_TRUE(QVExperimentState::SetData("av_w2e", Json::parse(R"({"ChestRoom":{"RateConfigId":"c"}})"),
+                                         ExperimentSource::QUOR_AB));
+  const auto& w2e = QVExperimentState::Data().W2EExperimentData;
+  ASSERT_TRUE(w2e && w2e->ChestRoom);
+  EXPECT_TRUE(w2e->Enabled);
+  EXPECT_TRUE(w2e->ChestRoom->Enabled);
+  EXPECT_EQ(w2e->ChestRoom->RateConfigId, "c");
+}
+
+struct HostileCase {
+  const char* name;
+  std::string text;
+};
+
+class HostileCacheTest : public ExperimentStateTest, public ::testing::WithParamInterface<HostileCase> {};
+
+// A cache that does not read leaves the configuration as it was, is reported once and is removed;
+// the good cache beside it stays.
+TEST_P(HostileCacheTest, LeavesTheDataAsItWasWithOneReport) {
+  ASSERT_TRUE(QVExperimentState::SetData(std::nullopt, Json::parse(R"({"av_w2e":{"Enabled":true}})"),
+                                         ExperimentSource::QUOR_AB));
+  ASSERT_TRUE(QVExperimentState::SetData(std::nullopt, Json::parse(R"({"av_shop_v2":{"Active":true}})"),
+                                         ExperimentSource::Vireq));
+  reports.clear();
+  store->SetString("QVExperimentConfigCache:QUOR_AB", GetParam().text, PreferenceFlush::Later);
+
+  QVExperimentState::RetrievePersistedData();
+  EXPECT_TRUE(W2EOn());
+  EXPECT_TRUE(QVExperimentState::Data().ShopV2ExperimentData.has_value());
+  EXPECT_EQ(Reports("QVExperimentStateException"), 1);
+  EXPECT_FALSE(store->HasKey("QVExperimentConfigCache:QUOR_AB"));
+  EXPECT_TRUE(store->HasKey("QVExperimentConfigCache:Vireq"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Caches, HostileCacheTest,
+    ::testing::Values(HostileCase{"NotJson", "{\"av_w2e\": tru"}, HostileCase{"AnArray", "[{\"av_w2e\":{}}]"},
+                      HostileCase{"TenMegabytes", "{\"x\":\"" + std::string(10 << 20, 'a') + "\"}"},
+                      HostileCase{"AMemberOfTheWrongType", R"({"av_w2e":"on"})"},
+                      HostileCase{"AFlagOfTheWrongType", R"({"av_w2e":{"Enabled":[1]}})"},
+                      HostileCase{"TooDeep", "{\"a\":" + Deep(100000) + "}"}),
+    [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
+
+TEST_F(ExperimentStateTest, AValueThatDoesNotConvertChangesNothing) {
+  ASSERT_TRUE(QVExperimentState::SetData(std::nullopt, Json::parse(R"({"av_w2e":{"Enabled":true}})"),
+                                         ExperimentSource::QUOR_AB));
+  const std::string cached = store->GetString("QVExperimentConfigCache:QUOR_AB", "");
+  EXPECT_FALSE(QVExperimentState::SetData("av_w2e", Json::parse(R"({"Enabled":"maybe"})"), ExperimentSource::QUOR_AB));
+  EXPECT_FALSE(QVExperimentState::SetData(std::nullopt, Json::parse("[1]"), ExperimentSource::QUOR_AB));
+  EXPECT_FALSE(QVExperimentState::SetData("big", std::string(ExperimentJson::kMaxDocumentBytes, 'a'),
+                                          ExperimentSource::QUOR_AB));
+  EXPECT_FALSE(
+      QVExperimentState::SetData("deep", Json::parse(Deep(ExperimentJson::kMaxDepth + 1)), ExperimentSource::QUOR_AB));
+  EXPECT_TRUE(W2EOn());
+  EXPECT_EQ(store->GetString("QVExperimentConfigCache:QUOR_AB", ""), cached);
+  EXPECT_EQ(Reports("QVExperimentStateException"), 4);
+}
+
+TEST_F(ExperimentStateTest, TheLegacyCachesBecomeTheAssignmentSourceAndAreRemoved) {
+  store->SetString("RoyalPassCacheDbKey", R"({"season":4})", PreferenceFlush::Later);
+  store->SetString("BeaconsCacheDbKey", R"([{"id":"m1"}])", PreferenceFlush::Later);
+  store->SetString("BeaconsThresholdsCacheDbKey", R"([3,5])", PreferenceFlush::Later);
+  QVExperimentState::RetrievePersistedData();
+  const Json* vireq = QVExperimentState::RawData(ExperimentSource::Vireq);
+  ASSERT_NE(vireq, nullptr);
+  EXPECT_EQ(*vireq,
+            Json::parse(
+                R"({"av_royal_pass":{"season":4},"av_basic_camp":{"beacon_missions":[{"id":"m1"}],"beacons":[3,5]}})"));
+  EXPECT_EQ(Json::parse(store->GetString("QVExperimentConfigCache:Vireq", "")), *vireq);
+  EXPECT_EQ((*QVExperimentState::Data().RoyalPassExperimentData)["season"], 4);
+  for (const char* key : {"RoyalPassCacheDbKey", "BeaconsCacheDbKey", "BeaconsThresholdsCacheDbKey"})
+    EXPECT_FALSE(store->HasKey(key)) << key;
+}
+
+TEST_F(ExperimentStateTest, ABadLegacyCacheIsRecordedAndRemovedAndSetsNothing) {
+  store->SetString("RoyalPassCacheDbKey", R"({"season":4})", PreferenceFlush::Later);
+  store->SetString("BeaconsCacheDbKey", R"({"not":"an array"})", PreferenceFlush::Later);
+  QVExperimentState::RetrievePersistedData();
+  EXPECT_EQ(QVExperimentState::RawData(ExperimentSource::Vireq), nullptr);
+  EXPECT_FALSE(store->HasKey("QVExperimentConfigCache:Vireq"));
+  EXPECT_EQ(Reports("QVExperimentStateException -- [Legacy Cache] Error while loading config from cache"), 1);
+  EXPECT_FALSE(store->HasKey("RoyalPassCacheDbKey"));
+  EXPECT_FALSE(store->HasKey("BeaconsCacheDbKey"));
+}
+
+TEST(ExperimentJsonTest, TheDepthCountSkipsBracketsInsideTexts) {
+  EXPECT_EQ(ExperimentJson::NestingDepth(R"({"a":"[[[\"{{"  ,"b":[1]})", 100), 2);
+  EXPECT_FALSE(ExperimentJson::ParseObject(Deep(40)).value.has_value());
+  EXPECT_TRUE(ExperimentJson::ParseObject("{\"a\":" + Deep(20) + "}").value.has_value());
+}
+
+}  // namespace
+}  // namespace ashvale
