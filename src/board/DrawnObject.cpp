@@ -457,22 +457,26 @@ void DrawnObject::SetLocalRootPosition(float x, float y, float z) {
 }
 
 float DrawnObject::GetProperZDepth() const {
-  const platform::GameObject& root = Root();
+  return ProperZDepthAt(Root().transform().position());
+}
+
+float DrawnObject::ProperZDepthAt(const platform::Vector3& rootPosition) const {
   if (_matchState == MatchStateID::BeingCarried) {
-    platform::Transform* parent = root.transform().parent();
+    platform::Transform* parent = Root().transform().parent();
     if (!parent) return 0.0f;
     return parent->root().position().y;
   }
-  return root.transform().position().y + (m_definition ? m_definition->ZPush : 0.0f);
+  return rootPosition.y + (m_definition ? m_definition->ZPush : 0.0f);
 }
 
 void DrawnObject::UpdateZ(ForceUpdate force) {
+  // The root's world position is composed once: it runs for every moving object every frame.
+  const platform::Vector3 position = Root().transform().position();
   if (force == ForceUpdate::No && !ForceUpdateZ) {
-    const platform::Vector3 position = Root().transform().position();
     if (position.x == LastPosition.x && position.y == LastPosition.y) return;
     if (_matchState == MatchStateID::Idle && !m_selected && !IsABeing()) return;
   }
-  SetRootPosition(X(), Y(), GetProperZDepth());
+  SetRootPosition(position.x, position.y, ProperZDepthAt(position));
 }
 
 void DrawnObject::SetRenderer(platform::Renderer* renderer) {

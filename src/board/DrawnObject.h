@@ -1075,6 +1075,8 @@ class DrawnObject : public platform::Component {
   friend class ObjectDragAndDrop;
   friend class MergeResolution;
   friend class MatchDetection;
+  // The proper depth of the root at that world position (the carried depth while carried).
+  float ProperZDepthAt(const platform::Vector3& rootPosition) const;
   // The cells whose occupant this object is (Cell::SetOccupant); each is told to let go when the
   // object is destroyed.
   std::vector<Cell*> m_cellsHoldingThis;

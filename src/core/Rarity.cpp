@@ -1,6 +1,19 @@
 #include "core/Rarity.h"
 
+#include <utility>
+
 namespace ashvale {
+
+RarityID ParseRarityID(std::string_view text) {
+  static constexpr std::pair<std::string_view, RarityID> kNames[] = {
+      {"NONE", RarityID::NONE},         {"Common", RarityID::Common},   {"Uncommon", RarityID::Uncommon},
+      {"Rare", RarityID::Rare},         {"Epic", RarityID::Epic},       {"Legendary", RarityID::Legendary},
+      {"Mythical", RarityID::Mythical}, {"Premium", RarityID::Premium}, {"Event", RarityID::Event},
+  };
+  for (const auto& [name, id] : kNames)
+    if (name == text) return id;
+  return RarityID::NONE;
+}
 
 const UberDictionary<RarityID, std::shared_ptr<const Rarity>>& Rarity::Rarities() {
   static const auto rarities = [] {

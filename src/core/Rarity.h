@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/UberDictionary.h"
 #include "platform/engine/Math.h"
@@ -19,6 +20,9 @@ enum class RarityID {
   Premium = 7,
   Event = 8
 };
+
+// The rarity of that exact name; NONE for any other text.
+RarityID ParseRarityID(std::string_view text);
 
 // A rarity level with the localisation key of its name and its label colours.
 class Rarity {

@@ -6,6 +6,7 @@
 #include "app/AshvaleAppConfig.h"
 #include "board/Component_FilledWithDeath.h"
 #include "core/ErrorReporting.h"
+#include "core/ExcelRowReader.h"
 #include "core/Globals.h"
 #include "economy/ChaliceTestManager.h"
 #include "game/Data_Levels.h"
@@ -17,47 +18,11 @@ namespace {
 
 using Column = _Data_Levels;
 
-constexpr std::int32_t Col(Column column) {
-  return static_cast<std::int32_t>(column);
-}
-
-// The cell reads of the level sheet: a cell the row does not have reads as empty, 0 or false.
-class RowReader {
+// The level sheet's reads: a cell the row does not have reads as empty, 0 or false.
+class RowReader : public ExcelRowReader<Column> {
  public:
-  explicit RowReader(const ExcelRowData& row) : m_row(row) {}
+  using ExcelRowReader::ExcelRowReader;
 
-  bool Set(Column column) const { return m_row.HasValue(Col(column)); }
-  const ExcelCellData* Cell(Column column) const {
-    return m_row.HasColumn(Col(column)) ? &m_row.Data[static_cast<std::size_t>(Col(column))] : nullptr;
-  }
-  std::string Text(Column column) const {
-    const ExcelCellData* cell = Cell(column);
-    return cell != nullptr ? cell->Data : std::string();
-  }
-  std::int32_t Int(Column column) const {
-    const ExcelCellData* cell = Cell(column);
-    return cell != nullptr ? cell->Int32() : 0;
-  }
-  float Float(Column column) const {
-    const ExcelCellData* cell = Cell(column);
-    return cell != nullptr ? cell->Float() : 0.0f;
-  }
-  bool Bool(Column column) const {
-    const ExcelCellData* cell = Cell(column);
-    return cell != nullptr && cell->Bool();
-  }
-  std::optional<std::vector<std::string>> List(Column column) const {
-    const ExcelCellData* cell = Cell(column);
-    return cell != nullptr ? cell->StringArray() : std::nullopt;
-  }
-  std::optional<RangeI> RangeInt(Column column) const {
-    const ExcelCellData* cell = Cell(column);
-    return cell != nullptr ? cell->RangeI() : std::nullopt;
-  }
-  std::optional<RangeF> RangeFloat(Column column) const {
-    const ExcelCellData* cell = Cell(column);
-    return cell != nullptr ? cell->RangeF() : std::nullopt;
-  }
   // The object definition the cell names; none for an empty cell or a name the table lacks.
   std::shared_ptr<MatchObjectDefinition> Object(Column column) const {
     if (!Set(column)) return nullptr;
@@ -65,9 +30,6 @@ class RowReader {
     return definition != nullptr ? *definition : nullptr;
   }
   float MinutesAndSeconds(Column minutes, Column seconds) const { return Float(minutes) * 60.0f + Float(seconds); }
-
- private:
-  const ExcelRowData& m_row;
 };
 
 // The id as it may stand in a report: at most 64 characters, anything but printable ASCII as '?'.

@@ -17,6 +17,7 @@
 #include "board/data/SpawnBehaviorDefinition.h"
 #include "core/DebugSwitches.h"
 #include "core/ErrorReporting.h"
+#include "core/ExcelRowReader.h"
 #include "core/ExcelTextDataObject.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/SheetTextUtils.h"
@@ -34,19 +35,6 @@ constexpr std::int32_t Col(Column column) {
 
 std::string_view ColumnName(Column column) {
   return EnumMembers(Column{})[static_cast<std::size_t>(Col(column))].name;
-}
-
-// The member of that exact name; the zero value (none) for any other text.
-RarityID ParseRarityID(std::string_view text) {
-  static constexpr std::pair<std::string_view, RarityID> kNames[] = {
-      {"NONE", RarityID::NONE},         {"Common", RarityID::Common},   {"Uncommon", RarityID::Uncommon},
-      {"Rare", RarityID::Rare},         {"Epic", RarityID::Epic},       {"Legendary", RarityID::Legendary},
-      {"Mythical", RarityID::Mythical}, {"Premium", RarityID::Premium}, {"Event", RarityID::Event},
-  };
-  for (const auto& [name, id] : kNames) {
-    if (name == text) return id;
-  }
-  return RarityID::NONE;
 }
 
 CurrencyID ParseCurrencyID(std::string_view text) {
@@ -70,36 +58,8 @@ CurrencyID ParseCurrencyID(std::string_view text) {
   return CurrencyID{};
 }
 
-// The cell reads of one row. "Always" reads go through the row's indexer, which logs a column the row
-// lacks and then reads as empty; Has is "the row has the column" and Set "and its cell is not empty".
-class RowReader {
- public:
-  explicit RowReader(const ExcelRowData& row) : m_row(row) {}
-
-  bool Has(Column column) const { return m_row.HasColumn(Col(column)); }
-  bool Set(Column column) const { return m_row.HasValue(Col(column)); }
-
-  const ExcelCellData* Cell(Column column) const { return m_row.Item(Col(column)); }
-  std::string Text(Column column) const {
-    const ExcelCellData* cell = Cell(column);
-    return cell != nullptr ? cell->Data : std::string();
-  }
-  std::int32_t Int(Column column) const {
-    const ExcelCellData* cell = Cell(column);
-    return cell != nullptr ? cell->Int32() : 0;
-  }
-  float Float(Column column) const {
-    const ExcelCellData* cell = Cell(column);
-    return cell != nullptr ? cell->Float() : 0.0f;
-  }
-  bool Bool(Column column) const {
-    const ExcelCellData* cell = Cell(column);
-    return cell != nullptr && cell->Bool();
-  }
-
- private:
-  const ExcelRowData& m_row;
-};
+// A column the row lacks is logged by the row's indexer and reads as empty.
+using RowReader = ExcelRowReader<Column, MissingColumn::Logged>;
 
 }  // namespace
 

@@ -1,7 +1,5 @@
 #include "game/creatures/EnemyDefinition.h"
 
-#include "board/data/SpawnBehaviorDefinition.h"
-
 #include <utility>
 
 #include "assets/PrefabDB.h"
@@ -9,6 +7,7 @@
 #include "board/data/OnTapBehaviorDefinition.h"
 #include "board/data/SpawnBehaviorDefinition.h"
 #include "core/ExcelRowData.h"
+#include "core/ExcelRowReader.h"
 #include "core/ExcelTextDataObject.h"
 #include "game/creatures/ProjectileDefinition.h"
 #include "platform/engine/EngineLog.h"
@@ -73,40 +72,7 @@ enum Column : std::int32_t {
   Key_Desc = 65,
 };
 
-RarityID ParseRarityID(std::string_view text) {
-  static constexpr std::pair<std::string_view, RarityID> kNames[] = {
-      {"NONE", RarityID::NONE},         {"Common", RarityID::Common},   {"Uncommon", RarityID::Uncommon},
-      {"Rare", RarityID::Rare},         {"Epic", RarityID::Epic},       {"Legendary", RarityID::Legendary},
-      {"Mythical", RarityID::Mythical}, {"Premium", RarityID::Premium}, {"Event", RarityID::Event},
-  };
-  for (const auto& [name, id] : kNames)
-    if (name == text) return id;
-  return RarityID::NONE;
-}
-
-// Plain reads of one row: a column the row lacks reads as empty.
-class RowReader {
- public:
-  explicit RowReader(const ExcelRowData& row) : m_row(row) {}
-
-  bool Has(Column column) const { return m_row.HasColumn(column); }
-  bool Set(Column column) const { return m_row.HasValue(column); }
-  const ExcelCellData* Cell(Column column) const { return Has(column) ? m_row.Item(column) : nullptr; }
-  std::string Text(Column column) const {
-    const ExcelCellData* cell = Cell(column);
-    return cell != nullptr ? cell->Data : std::string();
-  }
-  std::int32_t Int(Column column) const { return Set(column) ? Cell(column)->Int32() : 0; }
-  float Float(Column column) const { return Set(column) ? Cell(column)->Float() : 0.0f; }
-  bool Bool(Column column) const { return Set(column) && Cell(column)->Bool(); }
-  RangeF Range(Column column) const {
-    if (!Set(column)) return {};
-    return Cell(column)->RangeF().value_or(RangeF());
-  }
-
- private:
-  const ExcelRowData& m_row;
-};
+using RowReader = ExcelRowReader<Column>;
 
 }  // namespace
 
@@ -118,7 +84,8 @@ EnemyDefinition::EnemyDefinition() {
 
 MatchDataLoadResult EnemyDefinition::LoadAllEnemyDefinitions(std::shared_ptr<const MatchDataContext> context) {
   const auto sheet = PrefabDB::GetAsset<ExcelTextDataObject>(k_DataResourceFileName);
-  if (!sheet) return MatchDataLoadResult::Missing("The data sheet " + std::string(k_DataResourceFileName) + " is missing");
+  if (!sheet)
+    return MatchDataLoadResult::Missing("The data sheet " + std::string(k_DataResourceFileName) + " is missing");
   return LoadAllEnemyDefinitions(sheet.get(), std::move(context));
 }
 
@@ -178,11 +145,11 @@ void EnemyDefinition::LoadDefinition(const ExcelRowData& row) {
   if (r.Set(Projectile_ID_Basic_Attack)) {
     ProjectileDef_BasicAttack = ProjectileDefinition::TryGetDef(r.Text(Projectile_ID_Basic_Attack));
     if (!ProjectileDef_BasicAttack)
-      platform::EngineLog::LogWarning("Enemy " + PrefabName + ": no projectile '" +
-                                      r.Text(Projectile_ID_Basic_Attack) + "'; it does not shoot");
+      platform::EngineLog::LogWarning("Enemy " + PrefabName + ": no projectile '" + r.Text(Projectile_ID_Basic_Attack) +
+                                      "'; it does not shoot");
   }
   if (r.Has(Attack_Initiation_Range)) AttackInitiationRange = r.Float(Attack_Initiation_Range);
-  if (r.Has(Attack_Distance_Range)) AttackDistanceRange = r.Range(Attack_Distance_Range);
+  if (r.Has(Attack_Distance_Range)) AttackDistanceRange = r.RangeFloat(Attack_Distance_Range).value_or(RangeF());
   if (r.Set(Defeated_Loot_1)) _onDefeated_Loot1Ref = r.Text(Defeated_Loot_1);
   if (r.Set(Defeated_Loot_2)) {
     _onDefeated_Loot2Ref = r.Text(Defeated_Loot_2);
@@ -200,14 +167,14 @@ void EnemyDefinition::LoadDefinition(const ExcelRowData& row) {
   Type = MatchObjectDefinitionTypeID::Enemy;
   _walkSpeed = r.Float(Move_Speed_Normal);
   _fastSpeed = r.Float(Move_Speed_Fast);
-  IdleTimeRange = r.Range(Idle_Time_Range_Seconds);
+  IdleTimeRange = r.RangeFloat(Idle_Time_Range_Seconds).value_or(RangeF());
   Chance_EvilAction = r.Float(Evil_Action_Chance);
   AttackObjectRange = r.Float(Attack_Object_Range);
   ChannelSpellPrefabEffectName = r.Text(Channel_Spell_Particle_Prefab);
   if (r.Set(Break_Weight)) {
     Weight_Break = r.Float(Break_Weight);
     Break_UpToLevel = r.Int(Break_Up_to_Level);
-    SecondsToAttackForRange = r.Range(Break_Seconds_to_Attack_For);
+    SecondsToAttackForRange = r.RangeFloat(Break_Seconds_to_Attack_For).value_or(RangeF());
     Breaks = true;
   }
   if (r.Set(Kill_Tile_Weight)) {

@@ -5,13 +5,14 @@
 #include <utility>
 
 #include "assets/PrefabDB.h"
-#include "board/data/EnhancedChestValueAB.h"
 #include "board/data/CustomCallTable.h"
 #include "board/data/DiscoveryChain.h"
+#include "board/data/EnhancedChestValueAB.h"
 #include "board/data/MatchDataSettings.h"
 #include "board/data/OnTapBehaviorDefinition.h"
 #include "board/data/SpawnBehaviorDefinition.h"
 #include "core/ExcelRowData.h"
+#include "core/ExcelRowReader.h"
 #include "core/ExcelTextDataObject.h"
 #include "game/creatures/ProjectileDefinition.h"
 #include "platform/engine/EngineLog.h"
@@ -95,48 +96,8 @@ constexpr std::array<EnumMember<MonsterTypeID>, 16> kMonsterTypes{{
     {"TreasureHunter", MonsterTypeID::TreasureHunter},
 }};
 
-// The member of that exact name; the zero value (none) for any other text.
-RarityID ParseRarityID(std::string_view text) {
-  static constexpr std::pair<std::string_view, RarityID> kNames[] = {
-      {"NONE", RarityID::NONE},         {"Common", RarityID::Common},   {"Uncommon", RarityID::Uncommon},
-      {"Rare", RarityID::Rare},         {"Epic", RarityID::Epic},       {"Legendary", RarityID::Legendary},
-      {"Mythical", RarityID::Mythical}, {"Premium", RarityID::Premium}, {"Event", RarityID::Event},
-  };
-  for (const auto& [name, id] : kNames) {
-    if (name == text) return id;
-  }
-  return RarityID::NONE;
-}
-
-// The cell reads of one row. Plain reads go through the row's indexer, which logs a column the row
-// lacks and then reads as empty; Has is "the row has the column" and Set "and its cell is not empty".
-class RowReader {
- public:
-  explicit RowReader(const ExcelRowData& row) : m_row(row) {}
-
-  bool Has(Column column) const { return m_row.HasColumn(column); }
-  bool Set(Column column) const { return m_row.HasValue(column); }
-  const ExcelCellData* Cell(Column column) const { return m_row.Item(column); }
-  std::string Text(Column column) const {
-    const ExcelCellData* cell = Cell(column);
-    return cell != nullptr ? cell->Data : std::string();
-  }
-  std::int32_t Int(Column column) const {
-    const ExcelCellData* cell = Cell(column);
-    return cell != nullptr ? cell->Int32() : 0;
-  }
-  float Float(Column column) const {
-    const ExcelCellData* cell = Cell(column);
-    return cell != nullptr ? cell->Float() : 0.0f;
-  }
-  bool Bool(Column column) const {
-    const ExcelCellData* cell = Cell(column);
-    return cell != nullptr && cell->Bool();
-  }
-
- private:
-  const ExcelRowData& m_row;
-};
+// A column the row lacks is logged by the row's indexer and reads as empty.
+using RowReader = ExcelRowReader<Column, MissingColumn::Logged>;
 
 }  // namespace
 
@@ -152,7 +113,8 @@ MonsterDefinition::MonsterDefinition() {
 
 MatchDataLoadResult MonsterDefinition::LoadAllMonsterDefinitions(std::shared_ptr<const MatchDataContext> context) {
   const auto sheet = PrefabDB::GetAsset<ExcelTextDataObject>(k_MonsterDataResourceFileName);
-  if (!sheet) return MatchDataLoadResult::Missing("The data sheet " + std::string(k_MonsterDataResourceFileName) + " is missing");
+  if (!sheet)
+    return MatchDataLoadResult::Missing("The data sheet " + std::string(k_MonsterDataResourceFileName) + " is missing");
   return LoadAllMonsterDefinitions(sheet.get(), std::move(context));
 }
 
@@ -215,8 +177,8 @@ void MonsterDefinition::LoadDefinition(const ExcelRowData& row) {
   TapBehavior = nullptr;
   for (const Column column : {On_Tap_Create, On_Tap_Die, On_Tap_Custom_Script, On_Tap_Particles, On_Tap_Audio}) {
     if (!r.Set(column)) continue;
-    TapBehavior = std::make_shared<OnTapBehaviorDefinition>(row, *this,
-                                                            OnTapBehaviorDefinition::SheetColumns::DragonSheet());
+    TapBehavior =
+        std::make_shared<OnTapBehaviorDefinition>(row, *this, OnTapBehaviorDefinition::SheetColumns::DragonSheet());
     break;
   }
   LoadDefinition_NumTaps(row, On_Tap_Num_Taps);
@@ -224,7 +186,8 @@ void MonsterDefinition::LoadDefinition(const ExcelRowData& row) {
   SpawnDefinition = SpawnBehaviorDefinition::LoadDefinition_Monster(row);
 
   // 6. Rarity, rewards, selling, sounds, hooks, hit points, attack.
-  if (r.Set(Column::Rarity)) MatchObjectDefinition::Rarity = ashvale::Rarity::Rarities()[ParseRarityID(r.Text(Column::Rarity))];
+  if (r.Set(Column::Rarity))
+    MatchObjectDefinition::Rarity = ashvale::Rarity::Rarities()[ParseRarityID(r.Text(Column::Rarity))];
   if (r.Set(Disc_Reward_Level)) DiscoveryRewardLevel = r.Int(Disc_Reward_Level);
   if (r.Set(Sell_Value)) {
     SellValue = r.Int(Sell_Value);
@@ -286,13 +249,26 @@ std::string MonsterDefinition::InfoPanelHeadlineText() const {
 std::string MonsterDefinition::GetMonsterTypeLocalizedString() const {
   std::string_view term;
   switch (MonsterType) {
-    case MonsterTypeID::Harvester: term = "Script/DragonType_Harvester"; break;
-    case MonsterTypeID::Builder: term = "Script/DragonType_Builder"; break;
-    case MonsterTypeID::Zoomer: term = "Script/DragonType_Zoomer"; break;
-    case MonsterTypeID::Defender: term = "Script/DragonType_Defender"; break;
-    case MonsterTypeID::Worker: term = "Script/DragonType_Worker"; break;
-    case MonsterTypeID::Trophy: term = "Script/DragonType_Trophy"; break;
-    default: return {};
+    case MonsterTypeID::Harvester:
+      term = "Script/DragonType_Harvester";
+      break;
+    case MonsterTypeID::Builder:
+      term = "Script/DragonType_Builder";
+      break;
+    case MonsterTypeID::Zoomer:
+      term = "Script/DragonType_Zoomer";
+      break;
+    case MonsterTypeID::Defender:
+      term = "Script/DragonType_Defender";
+      break;
+    case MonsterTypeID::Worker:
+      term = "Script/DragonType_Worker";
+      break;
+    case MonsterTypeID::Trophy:
+      term = "Script/DragonType_Trophy";
+      break;
+    default:
+      return {};
   }
   return Data().settings.Localize(term);
 }
