@@ -183,8 +183,12 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
 }
 
 void LevelHudScene::RegisterDialogTemplates(platform::Engine& engine) {
-  for (const char* id : {QVChallengeLevelController::k_introDialogId,
-                         QVChallengeLevelController::k_shopTutorialDialogId, PopupFactory::kBuyTimeDialogId})
+  // Dialogs whose screens are not in the build yet stand as generic two-callback dialogs: those of
+  // the challenge levels, and those the board's taps stack (the dens' lock and the cloud dungeon's
+  // locked fog).
+  for (const char* id :
+       {QVChallengeLevelController::k_introDialogId, QVChallengeLevelController::k_shopTutorialDialogId,
+        PopupFactory::kBuyTimeDialogId, k_densUnlockDialog, k_cloudLockInfoDialog})
     NGUI_GenericPopupDialog::RegisterTemplate(engine, id);
 }
 
