@@ -119,11 +119,15 @@ bool PopupManager::IsShowing(std::string_view prefabName) {
 template <class Match>
 void PopupManager::RemoveMatching(Match match) {
   for (std::size_t i = s_modalDialogs.size(); i-- > 0;) {
-    if (!match(*s_modalDialogs[i])) continue;
-    if (s_modalDialogs[i] == s_currentDefinition && s_hasCurrentDialog)
+    if (i >= s_modalDialogs.size() || !match(*s_modalDialogs[i])) continue;
+    const std::shared_ptr<ModalDialogDefinition> matched = s_modalDialogs[i];
+    if (matched == s_currentDefinition && s_hasCurrentDialog) {
       if (IModalDialog* dialog = CurrentDialog()) dialog->Hide();
-    // Hiding may have run callbacks that edited the queue.
-    if (i < s_modalDialogs.size()) s_modalDialogs.erase(s_modalDialogs.begin() + static_cast<std::ptrdiff_t>(i));
+      // Hiding may have run callbacks that edited the queue: the match is found again.
+      EraseFirst(matched);
+    } else {
+      s_modalDialogs.erase(s_modalDialogs.begin() + static_cast<std::ptrdiff_t>(i));
+    }
   }
 }
 

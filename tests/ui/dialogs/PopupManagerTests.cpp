@@ -24,6 +24,7 @@
 #include "support/LogCapture.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
+#include "ui/dialogs/NGUI_GenericPopupDialog.h"
 #include "ui/dialogs/NGUI_ModalDialog.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/dialogs/UGUI_ModalDialog.h"
@@ -107,6 +108,7 @@ class PopupQueueTest : public ::testing::Test {
       root.AddComponent<UGUITooltip>();
       root.SetActive(false);
     });
+    NGUI_GenericPopupDialog::RegisterTemplate(engine, "Generic");
     engine.CreateGameObject("Tooltips")->AddComponent<TooltipManager>();
   }
   ~PopupQueueTest() override {
@@ -336,6 +338,18 @@ TEST_F(PopupQueueTest, TheEdgeCasesOfTheModesTheCacheAndTheDefinitionsThatCannot
          EXPECT_TRUE(PopupManager::IsInQueue("DialogA"));
          EXPECT_TRUE(PopupManager::IsInQueue<ModalDialogDefinition>());
          PopupManager::RemoveFromQueue("DialogA");
+         EXPECT_EQ(Queued(), std::vector<std::string>{"DialogB"});
+         t.Frame();
+         EXPECT_EQ(Shown(), "DialogB");
+       }},
+      {"a dialog removed from the queue whose close callback stacks another keeps the new one",
+       [](PopupQueueTest& t) {
+         auto generic = Def("Generic");
+         generic->SetCallbacks({}, [] { Show("DialogB", PopupAdditionMode::STACK); });
+         PopupManager::Show(generic, PopupAdditionMode::ENQUEUE);
+         t.Frame();
+         ASSERT_EQ(Shown(), "Generic");
+         PopupManager::RemoveFromQueue("Generic");
          EXPECT_EQ(Queued(), std::vector<std::string>{"DialogB"});
          t.Frame();
          EXPECT_EQ(Shown(), "DialogB");
