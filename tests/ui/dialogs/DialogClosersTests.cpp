@@ -99,6 +99,23 @@ TEST_F(DialogClosersTest, TheBackKeyInTheFrameTheCloserFirstRunsIsIgnoredAndTheN
     EXPECT_FALSE(ModalDialogCounter::AreAnyPopupsShowing());
   }
 
+  // A kept dialog shown again has no first-frame skip: the back key of the frame it returns in
+  // closes it.
+  auto kept = ModalDialogDefinition::Create("Engine");
+  kept->SetPersist(true);
+  PopupManager::Show(kept, PopupAdditionMode::STACK);
+  Frame();
+  Frame();
+  testing_support::ShownDialog()->Hide();
+  Frame();
+  PopupManager::Show(kept, PopupAdditionMode::STACK);
+  dialogs->PressBack();
+  Frame();
+  EXPECT_EQ(testing_support::ShownDialog(), nullptr);
+  EXPECT_TRUE(PopupManager::IsShowing("Engine")) << "it did come up in that frame";
+  PopupManager::CloseAll();
+  Frame();
+
   // Without the flag the back key does nothing.
   auto fixed = ModalDialogDefinition::Create("Engine");
   fixed->CloseWithBackButton = false;
