@@ -22,7 +22,10 @@
 #include "platform/ui/UIDump.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "ui/dialogs/IModalDialog.h"
 #include "ui/dialogs/ModalDialogCounter.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace {
 
@@ -104,6 +107,38 @@ TEST_F(WorldMapSettingsHost, ATapOnTheSettingsButtonOpensTheSettingsDialogTheMap
   EXPECT_EQ(endDump.find("ModalSettings-China"), std::string::npos) << endDump;
   EXPECT_EQ(endDump.find("Darkenator"), std::string::npos) << endDump;
   EXPECT_EQ(lastState, ashvale::GameStateID::WorldMap);
+  EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
+}
+
+// The first challenge level played as a player does: the intro's button, five minutes of play, the
+// buy-time dialog the popup queue brings up when the time runs out, and the back button.
+class ChallengeDialogsHost : public WorldMapSettingsHost {};
+
+TEST_F(ChallengeDialogsHost, TimeRunningOutBringsUpTheBuyTimeDialogWhichTheBackButtonClosesLosingTheLevel) {
+  options.level = "Level_Challenge_1";
+  options.dt = 0.25;
+  options.frames = 1300;  // 325 s
+  options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "challenge_buy_time.touch";
+  std::vector<std::string> shown;  // the templates the queue put on screen, in order
+  std::string buyTimeDump;
+  options.beforeFrame = [&](int) {
+    const auto& definition = ashvale::PopupManager::CurrentDefinition();
+    const ashvale::IModalDialog* dialog = ashvale::PopupManager::CurrentDialog();
+    if (!definition || !dialog || !dialog->IsShowing()) return;
+    if (shown.empty() || shown.back() != definition->PrefabName) shown.push_back(definition->PrefabName);
+    if (definition->PrefabName == "ModalBuyTime" && buyTimeDump.empty())
+      buyTimeDump = platform::UIDump::Text(*platform::Engine::Current());
+  };
+  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+
+  EXPECT_EQ(shown, (std::vector<std::string>{"ModalChallengeIntro", "ModalBuyTime"}));
+  EXPECT_NE(buyTimeDump.find("  NGUI_Modal UIPanel depth=100 alpha=1.00\n"
+                             "    Darkenator UISprite sprite=Darkenator alpha=0.60 rect=0,0,1080x1920\n"
+                             "    ModalBuyTime(Clone) UIPanel"),
+            std::string::npos)
+      << buyTimeDump;
+  EXPECT_TRUE(log.Contains("Showing time up banner"));
+  EXPECT_TRUE(log.Contains("Challenge: time is up and no time was bought; the level resets"));
   EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
 }
 
