@@ -23,7 +23,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/TextLabel.h"
-#include "ui/PopupManager.h"
+#include "platform/ui/UIWidget.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
 
@@ -36,7 +37,8 @@ constexpr const char* k_bonusCountLabel = "BonusCount";
 constexpr const char* k_costLabel = "UpgradeCostLabel";
 constexpr const char* k_buttonCostLabel = "UpgradeCost";
 
-std::shared_ptr<const MatchObjectDefinition> Shared(const BoardContext& context, const MatchObjectDefinition* definition) {
+std::shared_ptr<const MatchObjectDefinition> Shared(const BoardContext& context,
+                                                    const MatchObjectDefinition* definition) {
   if (!definition) return nullptr;
   return context.Definitions()[definition->PrefabName];
 }
@@ -50,10 +52,10 @@ int WholeStrength(const DrawnObject& object) {
 // ---------------------------------------------------------------------------------------------
 // The confirmation
 
-UpgradeConfirmationDefinition::UpgradeConfirmationDefinition(std::shared_ptr<const MatchObjectDefinition> fromDefinition,
-                                                             std::shared_ptr<const MatchObjectDefinition> toDefinition,
-                                                             std::shared_ptr<const MatchObjectDefinition> bonusItem,
-                                                             int bonusQuantity, int upgradeCost)
+UpgradeConfirmationDefinition::UpgradeConfirmationDefinition(
+    std::shared_ptr<const MatchObjectDefinition> fromDefinition,
+    std::shared_ptr<const MatchObjectDefinition> toDefinition, std::shared_ptr<const MatchObjectDefinition> bonusItem,
+    int bonusQuantity, int upgradeCost)
     : ModalDialogDefinition(k_dialogName),
       FromDefinition(std::move(fromDefinition)),
       ToDefinition(std::move(toDefinition)),
@@ -66,12 +68,15 @@ void Component_NGUI_ModalUpgradeConfirm::RegisterTemplate(platform::Engine& engi
   engine.RegisterTemplate(UpgradeConfirmationDefinition::k_dialogName, [&engine](platform::GameObject& root) {
     for (const char* name : {k_fromLabel, k_toLabel, k_bonusLabel, k_bonusCountLabel, k_costLabel})
       engine.CreateGameObject(name, &root.transform())->AddComponent<platform::TextLabel>();
+    // The toolkit panel the dialog's fade fades.
+    root.AddComponent<platform::UIPanel>();
     root.AddComponent<Component_NGUI_ModalUpgradeConfirm>();
   });
 }
 
 void Component_NGUI_ModalUpgradeConfirm::SetLabel(const char* label, std::string text) {
-  for (platform::TextLabel* widget : gameObject().GetComponentsInChildren<platform::TextLabel>(platform::IncludeInactive::Yes))
+  for (platform::TextLabel* widget :
+       gameObject().GetComponentsInChildren<platform::TextLabel>(platform::IncludeInactive::Yes))
     if (widget->gameObject().Name() == label) widget->SetText(std::move(text));
 }
 
@@ -101,14 +106,14 @@ void Component_NGUI_ModalUpgradeConfirm::InitFromDefinition(const std::shared_pt
 }
 
 void Component_NGUI_ModalUpgradeConfirm::OnConfirmClicked() {
-  if (IsClosing() || !m_upgrade) return;
+  if (!IsShowing() || !m_upgrade) return;
   const auto upgrade = m_upgrade;
   if (upgrade->ConfirmCallback) upgrade->ConfirmCallback();
   Hide();
 }
 
 void Component_NGUI_ModalUpgradeConfirm::OnCloseClicked() {
-  if (IsClosing() || !m_upgrade) return;
+  if (!IsShowing() || !m_upgrade) return;
   const auto upgrade = m_upgrade;
   if (upgrade->CloseCallback) upgrade->CloseCallback();
   Hide();
@@ -198,7 +203,8 @@ void DirectUpgradeObject::OnUpgradeClicked() {
     bonusQuantity = spawn->SpawnCycleCharges * spawn->SpawnCountPerPulse.Min;
   }
   const int cost = WholeStrength(*owner);
-  auto dialog = std::make_shared<UpgradeConfirmationDefinition>(Shared(BoardContextOf(*this), definition), next, bonusItem, bonusQuantity, cost);
+  auto dialog = std::make_shared<UpgradeConfirmationDefinition>(Shared(BoardContextOf(*this), definition), next,
+                                                                bonusItem, bonusQuantity, cost);
   const platform::Handle<DirectUpgradeObject> self(this);
   const platform::Handle<DrawnObject> temple(owner);
   dialog->SetCallbacks(
@@ -257,9 +263,9 @@ void DirectUpgradeObject::FinishUpgrade() {
     _isTempleUpgrading = false;
     return;
   }
-  DrawnObject* created = current->DestroyAndReplaceWith(upgraded, DrawnObject::WasConstructed::No,
-                                                        ItemSource::FromLoot(owner->GetItemId()),
-                                                        DrawnObject::PlayAppearEffects::Yes);
+  DrawnObject* created =
+      current->DestroyAndReplaceWith(upgraded, DrawnObject::WasConstructed::No,
+                                     ItemSource::FromLoot(owner->GetItemId()), DrawnObject::PlayAppearEffects::Yes);
   if (!created) return;
   const platform::Vector3 at = created->Root().transform().position();
   BoardPrefabs::CreateFromPrefabAt("ParticleRoot_OpenChest2", at);

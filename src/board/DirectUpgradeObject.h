@@ -8,7 +8,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
-#include "ui/NGUI_ModalDialog.h"
+#include "ui/dialogs/NGUI_ModalDialog.h"
 
 namespace platform {
 class Engine;

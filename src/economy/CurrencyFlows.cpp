@@ -17,11 +17,11 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "ui/InLevel_UIEventHandler.h"
+#include "ui/UberShop.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
-#include "ui/UberShop.h"
 
 namespace ashvale {
 namespace {
@@ -43,11 +43,11 @@ constexpr const char* k_buttonPlayCamp = "Script/Button_PlayCamp";
 // The confirm-purchase dialog that refills the chalices at today's price.
 void ShowRefillConfirmation(std::string header, std::string body, std::function<void()> onCancel) {
   const std::int64_t cost = std::clamp<std::int64_t>(Currencies::CostToRefillEnergy(), 0, INT32_MAX);
-  PopupManager::Show(ModalDialogDefinition::Presets::PurchaseConfirmation(
-                         std::move(header), std::move(body), CurrencyID::Premium, static_cast<std::int32_t>(cost), true,
-                         nullptr, false, [] { Currencies::Event_EnergyRefillPurchaseRequested(); },
-                         std::move(onCancel), nullptr),
-                     PopupAdditionMode::STACK);
+  PopupManager::Show(
+      ModalDialogDefinition::Presets::PurchaseConfirmation(
+          std::move(header), std::move(body), CurrencyID::Premium, static_cast<std::int32_t>(cost), true, nullptr,
+          false, [] { Currencies::Event_EnergyRefillPurchaseRequested(); }, std::move(onCancel), nullptr),
+      PopupAdditionMode::STACK);
 }
 
 // The chalice purchase effect over the HUD's chalice icon: the level HUD's in a level or the camp,
@@ -76,21 +76,21 @@ void Currencies::ShowNotEnoughPremiumCurrency(bool openUberShopAfterComplete) {
     return;
   }
   if (!services.CanMakePurchase()) {
-    PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
-                           ScriptLocalization::Get(k_cannotSpendGemsChildTitle),
-                           ScriptLocalization::Get(k_cannotSpendGemsChildBody)),
-                       PopupAdditionMode::STACK);
+    PopupManager::Show(
+        ModalGeneric1ButtonDefinition::Presets::Simple1Button(ScriptLocalization::Get(k_cannotSpendGemsChildTitle),
+                                                              ScriptLocalization::Get(k_cannotSpendGemsChildBody)),
+        PopupAdditionMode::STACK);
     return;
   }
   if (WalletServices::Ask(services.shopV2Enabled) || WalletServices::Ask(services.inADragonHouseArea)) {
     NotEnoughPremiumCurrency_ModalClosedCallback();
     return;
   }
-  PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
-                         ScriptLocalization::Get(k_notEnoughGemsTitle), ScriptLocalization::Get(k_notEnoughGemsBody),
-                         ScriptLocalization::Get(k_buttonHail), true,
-                         [] { NotEnoughPremiumCurrency_ModalClosedCallback(); }, nullptr),
-                     PopupAdditionMode::STACK);
+  PopupManager::Show(
+      ModalGeneric1ButtonDefinition::Presets::Simple1Button(
+          ScriptLocalization::Get(k_notEnoughGemsTitle), ScriptLocalization::Get(k_notEnoughGemsBody),
+          ScriptLocalization::Get(k_buttonHail), true, [] { NotEnoughPremiumCurrency_ModalClosedCallback(); }, nullptr),
+      PopupAdditionMode::STACK);
 }
 
 void Currencies::NotEnoughPremiumCurrency_ModalClosedCallback() {
@@ -160,18 +160,29 @@ void Currencies::Event_BuyEnergyCancelledAfterNotEnoughEnergyDialog_PressedPlayC
 std::string Currencies::GetCurrencyLocKey(CurrencyID currencyType, bool plural) {
   const char* term = nullptr;
   switch (currencyType) {
-    case CurrencyID::Emblems: term = plural ? "Script/Currency_Coins_Plural" : "Script/Currency_Coins_Singular"; break;
-    case CurrencyID::Stone: term = plural ? "Script/Currency_Stone_Plural" : "Script/Currency_Stone_Singular"; break;
+    case CurrencyID::Emblems:
+      term = plural ? "Script/Currency_Coins_Plural" : "Script/Currency_Coins_Singular";
+      break;
+    case CurrencyID::Stone:
+      term = plural ? "Script/Currency_Stone_Plural" : "Script/Currency_Stone_Singular";
+      break;
     case CurrencyID::Premium:
       term = plural ? "Script/Currency_Premium_Plural" : "Script/Currency_Premium_Singular";
       break;
-    case CurrencyID::Energy: term = plural ? "Script/Currency_Energy_Plural" : "Script/Currency_Energy_Singular"; break;
-    case CurrencyID::Dust: term = "Script/Currency_Dust_Plural"; break;
-    case CurrencyID::DragonMission_Energy: term = "Script/DragonMissions_Energy"; break;
+    case CurrencyID::Energy:
+      term = plural ? "Script/Currency_Energy_Plural" : "Script/Currency_Energy_Singular";
+      break;
+    case CurrencyID::Dust:
+      term = "Script/Currency_Dust_Plural";
+      break;
+    case CurrencyID::DragonMission_Energy:
+      term = "Script/DragonMissions_Energy";
+      break;
     case CurrencyID::TreasureTower_Token:
       term = plural ? "Script/TreasureTower_Token_Plural" : "Script/TreasureTower_Token_Singular";
       break;
-    default: break;
+    default:
+      break;
   }
   return term ? ScriptLocalization::Get(term) : std::string();
 }

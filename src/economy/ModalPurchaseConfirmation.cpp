@@ -5,6 +5,7 @@
 
 #include "economy/Currencies.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/UIWidget.h"
 
 namespace ashvale {
 
@@ -18,6 +19,8 @@ void ModalPurchaseConfirmation::RegisterTemplate(platform::Engine& engine) {
     widgets.Header = label("Header");
     widgets.Body = label("Body");
     widgets.Cost = label("Cost");
+    // The toolkit panel the dialog's fade fades.
+    root.AddComponent<platform::UIPanel>();
     root.AddComponent<ModalPurchaseConfirmation>(std::move(widgets));
   });
 }
@@ -35,7 +38,7 @@ void ModalPurchaseConfirmation::InitFromDefinition(const std::shared_ptr<ModalDi
 }
 
 void ModalPurchaseConfirmation::Confirm() {
-  if (IsClosing() || !m_definition) return;
+  if (!IsShowing() || !m_definition) return;
   const auto definition = m_definition;
   Hide();
   if (Currencies::CanAfford(definition->CurrencyType, definition->Cost)) {
@@ -46,7 +49,7 @@ void ModalPurchaseConfirmation::Confirm() {
 }
 
 void ModalPurchaseConfirmation::Cancel() {
-  if (IsClosing() || !m_definition) return;
+  if (!IsShowing() || !m_definition) return;
   const auto definition = m_definition;
   Hide();
   if (definition->CloseCallback) definition->CloseCallback();

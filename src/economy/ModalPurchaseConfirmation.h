@@ -5,7 +5,7 @@
 #include "platform/engine/Object.h"
 #include "platform/ui/TextLabel.h"
 #include "ui/dialogs/ModalConfirmPurchaseDefinition.h"
-#include "ui/NGUI_ModalDialog.h"
+#include "ui/dialogs/NGUI_ModalDialog.h"
 
 namespace platform {
 class Engine;

@@ -20,10 +20,10 @@
 #include "game/QVChallengeLevelController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
-#include "ui/IModalDialog.h"
+#include "ui/dialogs/IModalDialog.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
-#include "ui/ModalSimpleDialog.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/NGUI_GenericPopupDialog.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
 namespace {
@@ -47,13 +47,20 @@ bool InAChallengeArea() {
 const char* ToString(AutoMergeUtility::ActionType type) {
   using T = AutoMergeUtility::ActionType;
   switch (type) {
-    case T::None: return "None";
-    case T::Merge: return "Merge";
-    case T::Harvest: return "Harvest";
-    case T::Tap: return "Tap";
-    case T::Pair: return "Pair";
-    case T::Floater: return "Floater";
-    case T::Keyhole: return "Keyhole";
+    case T::None:
+      return "None";
+    case T::Merge:
+      return "Merge";
+    case T::Harvest:
+      return "Harvest";
+    case T::Tap:
+      return "Tap";
+    case T::Pair:
+      return "Pair";
+    case T::Floater:
+      return "Floater";
+    case T::Keyhole:
+      return "Keyhole";
   }
   return "Unknown";
 }
@@ -113,19 +120,14 @@ bool AutoMergeUtility::LevelIsPlaying() {
 }
 
 bool AutoMergeUtility::AnswerChallengeIntro() {
-  PopupManager* popups = PopupManager::Instance();
-  if (!popups) return false;
-  for (IModalDialog* dialog : popups->OpenDialogs()) {
-    auto* simple = dynamic_cast<ModalSimpleDialog*>(dialog);
-    if (!simple || dialog->IsClosing() || !simple->Definition() ||
-        simple->Definition()->PrefabName != QVChallengeLevelController::k_introDialogId)
-      continue;
-    LogAdhoc("confirm the challenge intro");
-    simple->Confirm();
-    ++s_actionsCarriedOut;
-    return true;
-  }
-  return false;
+  auto* intro = dynamic_cast<NGUI_GenericPopupDialog*>(PopupManager::CurrentDialog());
+  if (!intro || !intro->IsShowing() || !intro->Definition() ||
+      intro->Definition()->PrefabName != QVChallengeLevelController::k_introDialogId)
+    return false;
+  LogAdhoc("confirm the challenge intro");
+  intro->OnClick_Confirm();
+  ++s_actionsCarriedOut;
+  return true;
 }
 
 bool AutoMergeUtility::SimulationPaused() {
@@ -192,10 +194,9 @@ platform::Routine AutoMergeUtility::AutoPlayLevelCoroutine() {
         const MatchObjectDefinition* size = occupant->Definition();
         std::optional<MetaCell> free;
         if (board && size)
-          free = board->GetEmptyMetaCellNear(1, 1, AllowCenterOverlap::Yes, -1, size->WidthInTiles,
-                                             size->HeightInTiles, CellProximitySearchTypeID::PreferCloser,
-                                             occupant->Position2D(), CellAdjacencySearchTypeID::AllowAll,
-                                             AllowDead::No, AllowSticky::No);
+          free = board->GetEmptyMetaCellNear(1, 1, AllowCenterOverlap::Yes, -1, size->WidthInTiles, size->HeightInTiles,
+                                             CellProximitySearchTypeID::PreferCloser, occupant->Position2D(),
+                                             CellAdjacencySearchTypeID::AllowAll, AllowDead::No, AllowSticky::No);
         if (!free || !TryMoveObjectToMetaCell(*free, *occupant)) {
           co_await platform::NextFrame{};
           continue;
@@ -293,9 +294,7 @@ std::optional<AutoMergeUtility::ActionData> AutoMergeUtility::GenerateAutoPlayAc
       return defaultSequence();
     case ActionType::None:
       if (s_actionCounter >= 2) {
-        const double chance = s_previousActionType == ActionType::Harvest ? 0.1
-                              : InAChallengeArea()                       ? 0.3
-                                                                         : 0.7;
+        const double chance = s_previousActionType == ActionType::Harvest ? 0.1 : InAChallengeArea() ? 0.3 : 0.7;
         if (below(chance * 2.0 / counter) && tryType(ActionType::Harvest)) return action;
         if (tryType(ActionType::Tap, true)) return action;
       }

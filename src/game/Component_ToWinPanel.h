@@ -5,7 +5,7 @@
 #include "platform/engine/Object.h"
 #include "platform/ui/TextLabel.h"
 #include "ui/Component_NGUI_DrawnObjectIcon.h"
-#include "ui/Component_NGUI_UITransition.h"
+#include "ui/dialogs/Component_NGUI_UITransition.h"
 
 namespace ashvale {
 

@@ -1,3 +1,4 @@
+#include "core/TaskExtension.h"
 #include "game/Game.h"
 
 #include <algorithm>
@@ -6,73 +7,72 @@
 #include <utility>
 
 #include "app/AshvaleAppConfig.h"
+#include "app/IPersistencyService.h"
 #include "assets/QVSpriteAtlasAllocator.h"
+#include "assets/audio/MusicManager.h"
+#include "board/Board.h"
+#include "board/BoardContext.h"
 #include "board/BoardRegistries.h"
-#include "board/QVAlarmClockManager.h"
+#include "board/BoardServices.h"
 #include "board/DrawnObject.h"
+#include "board/QVAlarmClockManager.h"
 #include "board/data/SaveData_OwnedMonsters.h"
 #include "core/ErrorReporting.h"
 #include "core/QVDate.h"
+#include "core/QVTaskExtensions.h"
+#include "economy/Currencies.h"
+#include "economy/rewards/RenewableCurrencyManager.h"
+#include "economy/rewards/RewardServices.h"
+#include "economy/rewards/W2EManager.h"
 #include "game/CameraManager.h"
-#include "game/creatures/DragonHouseManager.h"
-#include "game/creatures/DustBunnySetup.h"
 #include "game/GameActionHandler.h"
 #include "game/GameAutoPlayHooks.h"
 #include "game/GameBoardContext.h"
 #include "game/GameBoardHooks.h"
-#include "game/GameDragonHouseServices.h"
-#include "game/GameRewardsHooks.h"
-#include "game/creatures/OwnedMonsterManager.h"
 #include "game/GameCurrencyFlowHooks.h"
-#include "game/GameUIHooks.h"
-#include "game/SaveFileLoadModules.h"
-#include "game/GameVictoryChestHooks.h"
-#include "economy/rewards/RenewableCurrencyManager.h"
-#include "economy/rewards/RewardServices.h"
-#include "core/TaskExtension.h"
-#include "game/creatures/MonsterManager.h"
-#include "services/experiments/QVExperimentState.h"
-#include "services/experiments/VireqManager.h"
-#include "economy/rewards/W2EManager.h"
 #include "game/GameDataLoad.h"
+#include "game/GameDragonHouseServices.h"
 #include "game/GamePlace.h"
 #include "game/GamePlayerDataHook.h"
+#include "game/GameRewardsHooks.h"
 #include "game/GameServices.h"
+#include "game/GameUIHooks.h"
+#include "game/GameVictoryChestHooks.h"
 #include "game/GoalManager.h"
-#include "game/PrefabSpriteBoardHooks.h"
-#include "assets/audio/MusicManager.h"
 #include "game/InputManager.h"
 #include "game/Level.h"
 #include "game/LevelAssetBundles.h"
 #include "game/LevelData.h"
 #include "game/LevelDataHooks.h"
-#include "game/LiveEventHooks.h"
 #include "game/LevelDataManager.h"
 #include "game/LevelUtils.h"
-#include "economy/Currencies.h"
+#include "game/LiveEventHooks.h"
+#include "game/LoadFunnelEvents.h"
+#include "game/PrefabSpriteBoardHooks.h"
+#include "game/SaveFileLoadModules.h"
+#include "game/WorldMapHooks.h"
+#include "game/creatures/DragonHouseManager.h"
+#include "game/creatures/DustBunnySetup.h"
+#include "game/creatures/MonsterManager.h"
+#include "game/creatures/OwnedMonsterManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/GameObject.h"
+#include "save/facade/QVSaveLoad.h"
+#include "save/prefs/PlayerPrefsInspector.h"
 #include "save/records/SaveData_PlayerData.h"
-#include "app/IPersistencyService.h"
+#include "save/sync/IQVSyncManager.h"
+#include "save/sync/QVSyncManager.h"
+#include "services/QVAnalyticsHelper.h"
+#include "services/experiments/QVExperimentState.h"
+#include "services/experiments/VireqManager.h"
 #include "ui/PopupFactory.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/shell/FreezeFrameController.h"
 #include "ui/shell/FullscreenController.h"
 #include "ui/shell/GuiManager.h"
 #include "ui/shell/UIPanelManager.h"
-#include "core/QVTaskExtensions.h"
-#include "save/facade/QVSaveLoad.h"
-#include "board/Board.h"
-#include "board/BoardContext.h"
-#include "board/BoardServices.h"
-#include "save/sync/IQVSyncManager.h"
-#include "save/sync/QVSyncManager.h"
-#include "game/LoadFunnelEvents.h"
-#include "game/WorldMapHooks.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/EngineLog.h"
-#include "platform/engine/GameObject.h"
-#include "services/QVAnalyticsHelper.h"
-#include "save/prefs/PlayerPrefsInspector.h"
 
 namespace ashvale {
 namespace {
@@ -95,7 +95,8 @@ Game::Boot Game::DefaultBoot(std::filesystem::path contentDir) {
 }
 
 OwnedMonsterManager::SaveNow Game::OwnedMonsterSaveNow() {
-  return [](std::shared_ptr<const SaveData_OwnedMonsters> record) { (void)QVSaveLoad::SaveMonsters(std::move(record)); };
+  return
+      [](std::shared_ptr<const SaveData_OwnedMonsters> record) { (void)QVSaveLoad::SaveMonsters(std::move(record)); };
 }
 
 Game::Game(Boot boot)
@@ -135,18 +136,36 @@ void Game::SetGameState(GameStateID state) {
   s_gameState = state;
 }
 
-bool Game::IsSimulationPaused() { return GamePlace(s_instance).IsSimulationPaused(); }
-bool Game::InAHomeArea() { return GamePlace(s_instance).InAHomeArea(); }
-bool Game::InAwayLevel() { return GamePlace(s_instance).InAwayLevel(); }
-bool Game::InHomeCampArea() { return GamePlace(s_instance).InHomeCampArea(); }
-bool Game::InAnEventArea() { return GamePlace(s_instance).InAnEventArea(); }
+bool Game::IsSimulationPaused() {
+  return GamePlace(s_instance).IsSimulationPaused();
+}
+bool Game::InAHomeArea() {
+  return GamePlace(s_instance).InAHomeArea();
+}
+bool Game::InAwayLevel() {
+  return GamePlace(s_instance).InAwayLevel();
+}
+bool Game::InHomeCampArea() {
+  return GamePlace(s_instance).InHomeCampArea();
+}
+bool Game::InAnEventArea() {
+  return GamePlace(s_instance).InAnEventArea();
+}
 bool Game::InAnEventArea_Type1_ResourceCollection() {
   return GamePlace(s_instance).InAnEventArea_Type1_ResourceCollection();
 }
-bool Game::InAnEventArea_Type2_ScorePuzzle() { return GamePlace(s_instance).InAnEventArea_Type2_ScorePuzzle(); }
-bool Game::InADragonHouseArea() { return GamePlace(s_instance).InADragonHouseArea(); }
-bool Game::InAChallengeArea() { return GamePlace(s_instance).InAChallengeArea(); }
-bool Game::ShouldSaveInLevel() { return GamePlace(s_instance).ShouldSaveInLevel(); }
+bool Game::InAnEventArea_Type2_ScorePuzzle() {
+  return GamePlace(s_instance).InAnEventArea_Type2_ScorePuzzle();
+}
+bool Game::InADragonHouseArea() {
+  return GamePlace(s_instance).InADragonHouseArea();
+}
+bool Game::InAChallengeArea() {
+  return GamePlace(s_instance).InAChallengeArea();
+}
+bool Game::ShouldSaveInLevel() {
+  return GamePlace(s_instance).ShouldSaveInLevel();
+}
 
 std::int32_t Game::CampScore() {
   if (InAHomeArea()) return s_instance->CurrentLevel()->Points;
@@ -155,11 +174,17 @@ std::int32_t Game::CampScore() {
   return camp && camp->HomeStats ? camp->HomeStats->m_runningScore : 0;
 }
 
-const LevelStatus* Game::CurrentLevelStatus() const { return m_currentLevel.get(); }
+const LevelStatus* Game::CurrentLevelStatus() const {
+  return m_currentLevel.get();
+}
 
 // The hook tables the features installed, handed to the level and the HUD.
-const LevelHooks& Game::LevelFeatureHooks() const { return LevelHooks::Installed(); }
-const LiveEventHooks& Game::LiveEvents() const { return LiveEventHooks::Current(); }
+const LevelHooks& Game::LevelFeatureHooks() const {
+  return LevelHooks::Installed();
+}
+const LiveEventHooks& Game::LiveEvents() const {
+  return LiveEventHooks::Current();
+}
 
 void Game::SetLevel(std::unique_ptr<Level> level) {
   m_currentLevel = std::move(level);
@@ -171,9 +196,7 @@ void Game::Awake() {
   OpenLink();
   // The level table reads the data of the level being played and raises its events on the root.
   LevelDataHooks levelData;
-  levelData.currentLevel = [root = Link()]() -> const LevelData* {
-    return GamePlace(root.Get()).CurrentLevelData();
-  };
+  levelData.currentLevel = [root = Link()]() -> const LevelData* { return GamePlace(root.Get()).CurrentLevelData(); };
   levelData.raiseSystemEvent = [root = Link()](SystemEventType type) {
     if (GameRoot* game = root.Get()) game->SystemEventManager().RaiseEvent(type);
   };
@@ -212,8 +235,10 @@ void Game::Awake() {
   IsChangingScenes = false;
   _isNakamaUploadPending = 0;
   s_gameState = GameStateID::GameLoad;
-  // The shell's, the full-screen and the freeze-frame state start afresh with the root.
+  // The shell's, the popup queue's, the full-screen and the freeze-frame state start afresh with the root.
   UIPanelManager::Reset();
+  PopupManager::Reset();
+  PopupManager::EnsureInstance();
   FullscreenController::Reset();
   FreezeFrameController::Reset();
   GuiManager::Reset();
@@ -496,8 +521,8 @@ void Game::TrySaveLevel_OrResetCompletedLevel(bool syncRemote) {
   ++data->TimesExitedWithoutEnd;
   platform::EngineLog::Log("Game: saving the level " + level->ID());
   const QVSaveLoad::LevelRecords records = level->GetSaveRecords();
-  m_sceneSave = level->IsAHomeArea() ? QVSaveLoad::SaveCamp(records, syncRemote)
-                                     : QVSaveLoad::SaveLevel(records, syncRemote);
+  m_sceneSave =
+      level->IsAHomeArea() ? QVSaveLoad::SaveCamp(records, syncRemote) : QVSaveLoad::SaveLevel(records, syncRemote);
   QVTaskExtensions::DoNotAwait(*m_sceneSave);
   const IQVSyncManager* manager = QVSyncManager::Peek();
   if (manager && manager->IsConnected()) LevelDataManager::ReTallyNumStarsEarned();
@@ -530,7 +555,7 @@ void Game::LoadLevel(const std::string& levelId) {
   platform::EngineLog::LogWarning("Load Level from XML Started: " + levelId);
   m_nextLevelID = levelId;
   const LevelData* data = LevelDataManager::Item(levelId);
-  const std::string text = data && data->IsAHomeArea ? "Script/Load_EnteringCamp"
+  const std::string text = data && data->IsAHomeArea            ? "Script/Load_EnteringCamp"
                            : levelId == Board::k_arcadiaLevelId ? "Script/Load_Entering_Arcadia"
                                                                 : "Script/Load_EnteringLevel";
   FlushAndLoadScene(SceneID::Scene_Level, text);
@@ -545,12 +570,12 @@ void Game::Update_FinishLevelLoad() {
     return;
   }
   using UI = UIPanelManager::State;
-  const UI ui = Level::IsHomeLevel(m_nextLevelID)         ? UI::InHomeCampLevel
-                : next->IsChallenge                       ? UI::InChallengeLevel
-                : next->IsEventLevel()                    ? UI::InEventLevel
-                : next->IsDragonHouseLevel()              ? UI::InDragonHouseLevel
+  const UI ui = Level::IsHomeLevel(m_nextLevelID)          ? UI::InHomeCampLevel
+                : next->IsChallenge                        ? UI::InChallengeLevel
+                : next->IsEventLevel()                     ? UI::InEventLevel
+                : next->IsDragonHouseLevel()               ? UI::InDragonHouseLevel
                 : m_nextLevelID == Board::k_arcadiaLevelId ? UI::InArcadiaLevel
-                                                          : UI::InNormalLevel;
+                                                           : UI::InNormalLevel;
   if (!UIPanelManager::UpdateSceneTransition(ui)) return;
   SceneChangeCleanup();
   // Goals hold still while the board is built and its objects arrive.
@@ -561,7 +586,8 @@ void Game::Update_FinishLevelLoad() {
   if (result.level) {
     InputManager::allowDrag = true;
     if (CameraManager* camera = CameraManager::Instance())
-      camera->SetUpForLevel(GameBoardContext::CurrentBoardContext().Services().InAnEventArea_Type2_ScorePuzzle(), ScrollLockActive());
+      camera->SetUpForLevel(GameBoardContext::CurrentBoardContext().Services().InAnEventArea_Type2_ScorePuzzle(),
+                            ScrollLockActive());
     platform::EngineLog::Log("Game: the level " + m_nextLevelID + " is built");
     GoalManager::HomeLoaded_RefreshHaveObjectGoals();
     GoalManager::RefreshActiveGoals();
@@ -616,8 +642,7 @@ void Game::Request_LoadHome() {
 }
 
 void Game::Request_LoadTreasureTowerScene() {
-  if (s_gameState == GameStateID::LoadingTreasureTowerScene || s_gameState == GameStateID::InTreasureTowerScene)
-    return;
+  if (s_gameState == GameStateID::LoadingTreasureTowerScene || s_gameState == GameStateID::InTreasureTowerScene) return;
   platform::EngineLog::Log("Game: loading the treasure tower");
   PreSceneChange(true);
   SetGameState(GameStateID::LoadingTreasureTowerScene);
@@ -636,7 +661,8 @@ void Game::ReloadFromSave() {
   SetLevel(nullptr);
   IPersistencyService* preferences =
       ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
-  if (const std::shared_ptr<SaveData_PlayerData> saved = QVSaveLoad::Load<SaveData_PlayerData>(SaveData_PlayerData::ID)) {
+  if (const std::shared_ptr<SaveData_PlayerData> saved =
+          QVSaveLoad::Load<SaveData_PlayerData>(SaveData_PlayerData::ID)) {
     saved->InitGameWithLoadedPlayerData(this, preferences);
   } else {
     Currencies::SetNewGameData();
@@ -689,9 +715,9 @@ platform::Routine Game::WaitThenFlushForScene(SceneID sceneId) {
     co_await platform::WaitUntil{[&flush] { return flush.IsCompleted(); }};
     if (flush.IsCompletedSuccessfully() && flush.Result()) break;
     ++m_failedFlushes;
-    ErrorReporting::RecordException("SceneChangeFlushFailed",
-                                    "The save flush before the scene change failed (attempt " +
-                                        std::to_string(attempt + 1) + ")");
+    ErrorReporting::RecordException(
+        "SceneChangeFlushFailed",
+        "The save flush before the scene change failed (attempt " + std::to_string(attempt + 1) + ")");
   }
   if (sceneId != SceneID::Scene_Level) {
     _didReceiveFlushToLoadLevel = true;
@@ -723,12 +749,13 @@ void Game::LoadLevelBlocking(const std::string& levelId, std::function<void(bool
   };
   LevelAssetBundles::LoadAllRequiredAssetBundlesForLevel(
       levelId, progress, progress,
-      [levelId, callback = std::move(callback)](const AssetBundleMap& bundles, const std::optional<std::string>& error) {
+      [levelId, callback = std::move(callback)](const AssetBundleMap& bundles,
+                                                const std::optional<std::string>& error) {
         if (!error) {
           std::string names;
           for (const auto& [name, bundle] : bundles) names += (names.empty() ? "" : ",") + name;
           ErrorReporting::LeaveBreadcrumb("Loaded all required asset bundles for level=" + levelId + ": " +
-                                    (names.empty() ? std::string("none") : names));
+                                          (names.empty() ? std::string("none") : names));
           callback(true);
           return;
         }
@@ -830,8 +857,7 @@ void Game::OnSceneLoaded(const std::string& name) {
     didFirstSceneLoad = true;
     LoadFunnelEvents::SendLoadEvent(LoadEventType::finish);
   }
-  platform::EngineLog::Log("Scene finished loading: " + name + " with ID: " +
-                           std::to_string(static_cast<int>(*scene)));
+  platform::EngineLog::Log("Scene finished loading: " + name + " with ID: " + std::to_string(static_cast<int>(*scene)));
 }
 
 void Game::Update_FinishLoadingWorldMap() {

@@ -3,15 +3,17 @@
 #include "app/AshvaleAppConfig.h"
 #include "assets/audio/NamedSound.h"
 #include "core/GlobalsSceneUtils.h"
+#include "core/QVTaskExtensions.h"
 #include "game/CameraShake.h"
 #include "game/GamePlace.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DustBunnySpawnHandler.h"
-#include "core/QVTaskExtensions.h"
-#include "save/facade/QVSaveLoad.h"
 #include "platform/engine/EngineLog.h"
+#include "save/facade/QVSaveLoad.h"
+#include "ui/dialogs/ModalDialogCounter.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
 
@@ -73,6 +75,14 @@ void GameCustomCallServices::PlaySound(std::string_view clip) {
 
 void GameCustomCallServices::ShakeCamera(float strength, float seconds) {
   CameraShake::ShakeCamera(strength, seconds);
+}
+
+void GameCustomCallServices::StackPopup(std::string_view popupName) {
+  PopupManager::Show(std::string(popupName), PopupAdditionMode::STACK);
+}
+
+bool GameCustomCallServices::AnyPopupsShowing() const {
+  return ModalDialogCounter::AreAnyPopupsShowing();
 }
 
 }  // namespace ashvale

@@ -28,6 +28,10 @@ class GameCustomCallServices : public CustomCallServices {
   void ShakeCamera(float strength, float seconds) override;
   // A sound by its clip name, at the camera.
   void PlaySound(std::string_view clip) override;
+  // A plain definition of the template, stacked on the popup queue.
+  void StackPopup(std::string_view popupName) override;
+  // A dialog object is on screen.
+  bool AnyPopupsShowing() const override;
   bool DensFeatureEnabled() const override;
   // The dragon house's tutorial flags (none while the house is off), the bunnies its rigged item
   // hides, and hiding one (the spawner is made when the scene has none).

@@ -29,8 +29,8 @@
 #include "save/sync/IQVSyncManager.h"
 #include "save/sync/QVSyncManager.h"
 #include "services/QVAnalyticsHelper.h"
-#include "ui/ModalDialogCounter.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/ModalDialogCounter.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
 
@@ -45,7 +45,8 @@ void Game::OnApplicationPause(bool paused) {
   // The device clock may have moved while the app was away: measure the server offset again.
   if (QVServices::HasTimerService()) QVServices::GetTimerService().UpdateRemoteTime();
   // Sleeps went on while the app was away: the homes catch up.
-  MonsterHomeManager::Application_UnSuspended(GameBoardContext::CurrentRegistries(), s_gameState == GameStateID::InFriendCamp);
+  MonsterHomeManager::Application_UnSuspended(GameBoardContext::CurrentRegistries(),
+                                              s_gameState == GameStateID::InFriendCamp);
 }
 
 void Game::RunShutdownTasks() {
@@ -56,7 +57,9 @@ void Game::RunShutdownTasks() {
   SaveCurrentSceneAndPlayerData(false);
 }
 
-bool Game::SceneSaveSettled() const { return !m_sceneSave || m_sceneSave->IsCompleted(); }
+bool Game::SceneSaveSettled() const {
+  return !m_sceneSave || m_sceneSave->IsCompleted();
+}
 
 void Game::Quit() {
   // Without a partner SDK to ask, leaving the app is the shutdown tasks.
@@ -78,8 +81,7 @@ void Game::Update_AndroidBackButtonPress() {
   const GameStateID state = s_gameState;
   if (state != GameStateID::InLevel && state != GameStateID::WorldMap && state != GameStateID::InFriendCamp) return;
   if (!AndroidBackButtonOrESCPressed() || ModalDialogCounter::AreAnyPopupsShowing()) return;
-  if (state == GameStateID::InFriendCamp ||
-      (m_currentLevel && m_currentLevel->ID() == Board::k_arcadiaLevelId)) {
+  if (state == GameStateID::InFriendCamp || (m_currentLevel && m_currentLevel->ID() == Board::k_arcadiaLevelId)) {
     LoadLevel(Level::k_homeLevelId);
     return;
   }
@@ -147,12 +149,11 @@ platform::Routine Game::AskForTrackingConsentRoutine(platform::Promise promise) 
     (void)promise.Resolve();
     co_return;
   }
-  INMBRCoreComplianceService* compliance =
-      ServiceLocator::Instance().HasService<INMBRCoreComplianceService>()
-          ? &ServiceLocator::Instance().GetService<INMBRCoreComplianceService>()
-          : nullptr;
-  const AppTrackingAuthorizationStatus status =
-      compliance ? compliance->AppleAppTrackingTransparencyUserConsentStatus() : AppTrackingAuthorizationStatus::NotDetermined;
+  INMBRCoreComplianceService* compliance = ServiceLocator::Instance().HasService<INMBRCoreComplianceService>()
+                                               ? &ServiceLocator::Instance().GetService<INMBRCoreComplianceService>()
+                                               : nullptr;
+  const AppTrackingAuthorizationStatus status = compliance ? compliance->AppleAppTrackingTransparencyUserConsentStatus()
+                                                           : AppTrackingAuthorizationStatus::NotDetermined;
   if (!compliance || !compliance->IsAppleAppTrackingSupportedOnCurrentDevice() ||
       status == AppTrackingAuthorizationStatus::Restricted || status == AppTrackingAuthorizationStatus::Denied) {
     (void)promise.Resolve();
@@ -166,15 +167,15 @@ platform::Routine Game::AskForTrackingConsentRoutine(platform::Promise promise) 
   }
   auto completed = std::make_shared<bool>(false);
   try {
-    const AppleTrackingOnboardingView view(AppleTrackingOnboardingView::ModalType::Retention, [completed, promise,
-                                                                                            preferences]() mutable {
-      if (preferences) {
-        preferences->SetInt(k_retentionConsentAskedKey, 1, PreferenceFlush::Now);
-        preferences->PersistData();
-      }
-      *completed = true;
-      (void)promise.Resolve();
-    });
+    const AppleTrackingOnboardingView view(AppleTrackingOnboardingView::ModalType::Retention,
+                                           [completed, promise, preferences]() mutable {
+                                             if (preferences) {
+                                               preferences->SetInt(k_retentionConsentAskedKey, 1, PreferenceFlush::Now);
+                                               preferences->PersistData();
+                                             }
+                                             *completed = true;
+                                             (void)promise.Resolve();
+                                           });
     compliance->RequestUserConsentForAppleAppTrackingTransparency(view);
   } catch (const std::exception& error) {
     ErrorReporting::RecordException(error);

@@ -1,5 +1,4 @@
 #include "game/GameLoader.h"
-#include "save/facade/QVSaveLoad.h"
 
 #include <exception>
 #include <string_view>
@@ -12,8 +11,9 @@
 #include "game/LoadFunnelEvents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "save/facade/QVSaveLoad.h"
 #include "ui/LanguageManager.h"
-#include "ui/ModalDialogCounter.h"
+#include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/shell/UILoadingScreen.h"
 
 namespace ashvale {

@@ -32,6 +32,8 @@ void GameUIHooks::Install(const GameRootLink& link, FromTheGame fromTheGame) {
   hooks.uiEffectsCamera = std::move(fromTheGame.uiEffectsCamera);
   hooks.backButtonReleased = std::move(fromTheGame.backButtonReleased);
   hooks.mainActionJustPressed = [] { return InputManager::InputJustPressed(KeyInputID::MainAction); };
+  hooks.uguiTouchedObject = [] { return InputManager::UGUI_TouchedObject(); };
+  hooks.nguiTouchedObject = [] { return InputManager::NGUI_TouchedObject(); };
   hooks.loadedLevelInScorePuzzleArea = [link]() -> std::optional<bool> {
     const Level* level = GamePlace(link.Get()).CurrentLevel();
     if (!level || !level->Data() || !level->LoadComplete()) return std::nullopt;

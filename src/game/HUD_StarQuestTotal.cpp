@@ -11,7 +11,7 @@
 #include "net/UiAnalytics.h"
 #include "platform/engine/Engine.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -68,7 +68,9 @@ void HUD_StarQuestTotal::TryUpdateHomeStarTally(bool playFeedback) {
   if (tally) AudioManager::PlayAtGui(SoundClipId::SFX_HomeStarCountIncreased, *tally);
 }
 
-void HUD_StarQuestTotal::OnTotalStarsChanged(SystemEvent /*event*/) { TryUpdateHomeStarTally(true); }
+void HUD_StarQuestTotal::OnTotalStarsChanged(SystemEvent /*event*/) {
+  TryUpdateHomeStarTally(true);
+}
 
 void HUD_StarQuestTotal::OnStarQuestComplete(SystemEvent event) {
   const auto* payload = event.Data.As<SystemEventsDataModels::StarQuestComplete>();
@@ -90,11 +92,11 @@ void HUD_StarQuestTotal::OnClick_StarQuestTotal() {
   body = ReplaceAll(std::move(body), "{1}", std::to_string(LevelDataManager::TotalStarsPossible()));
   // The goal star is shown when the object sheet has it.
   const auto* star = MatchObjectDefinition::Definitions.Find(PrefabNames::kPrefabName_Tutorial_GoalStar);
-  PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
-                         ScriptLocalization::Get("Script/Dialog_LevelStarsEarned_Title"), std::move(body),
-                         ScriptLocalization::Script::Button_Okay(), true, star ? *star : nullptr, true,
-                         nullptr, nullptr),
-                     PopupAdditionMode::STACK);
+  PopupManager::Show(
+      ModalGeneric1ButtonDefinition::Presets::Simple1Button(
+          ScriptLocalization::Get("Script/Dialog_LevelStarsEarned_Title"), std::move(body),
+          ScriptLocalization::Script::Button_Okay(), true, star ? *star : nullptr, true, nullptr, nullptr),
+      PopupAdditionMode::STACK);
 }
 
 }  // namespace ashvale

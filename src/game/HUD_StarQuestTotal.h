@@ -6,8 +6,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/TextLabel.h"
-#include "ui/Component_NGUI_UITransition.h"
 #include "ui/HUD_ContainerItem.h"
+#include "ui/dialogs/Component_NGUI_UITransition.h"
 
 namespace ashvale {
 

@@ -14,7 +14,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/ui/TextLabel.h"
-#include "ui/Component_NGUI_UITransition.h"
+#include "ui/dialogs/Component_NGUI_UITransition.h"
 
 namespace ashvale {
 

@@ -3,24 +3,25 @@
 #include <string>
 
 #include "economy/Currencies.h"
-#include "game/widgets/Component_CurrencyBar.h"
-#include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "game/Component_NGUI_StarQuestInfoPanel.h"
 #include "game/Component_ToWinPanel.h"
-#include "game/HUD_StarQuestTotal.h"
 #include "game/GamePlace.h"
+#include "game/HUD_StarQuestTotal.h"
 #include "game/HUD_StarQuests.h"
 #include "game/LevelBackground.h"
 #include "game/LiveEventHooks.h"
 #include "game/QVChallengeLevelController.h"
+#include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
+#include "game/widgets/Component_CurrencyBar.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/ui/ProgressBar.h"
+#include "platform/ui/UIWidget.h"
 #include "ui/InLevel_UIEventHandler.h"
-#include "ui/ProgressBarPool.h"
-#include "ui/ModalSimpleDialog.h"
 #include "ui/PopupFactory.h"
+#include "ui/ProgressBarPool.h"
+#include "ui/dialogs/NGUI_GenericPopupDialog.h"
 
 namespace ashvale {
 namespace {
@@ -30,6 +31,12 @@ platform::GameObject* Child(platform::Engine& engine, const std::string& name, p
   platform::GameObject* object = engine.CreateGameObject(name, &parent.transform());
   object->SetActive(active);
   return object;
+}
+
+// The toolkit fade of an element, with the widget it fades.
+Component_NGUI_UITransition* AddFade(platform::GameObject& object) {
+  object.AddComponent<platform::UIWidget>();
+  return object.AddComponent<Component_NGUI_UITransition>();
 }
 
 platform::TextLabel* Label(platform::Engine& engine, const std::string& name, platform::GameObject& parent) {
@@ -44,7 +51,7 @@ HUD_StarQuestItem* BuildQuestItem(platform::Engine& engine, int index, platform:
   widgets.ContainerComplete = Child(engine, "ContainerComplete", *button, false);
   widgets.ContainerNew = Child(engine, "ContainerNew", *button, false);
   platform::GameObject* toaster = Child(engine, "ProgressToaster", *button);
-  toaster->AddComponent<Component_NGUI_UITransition>();
+  AddFade(*toaster);
   Component_NGUI_GoalProgressPopup::Widgets popup;
   popup.progressText = Label(engine, "ProgressText", *toaster);
   popup.completeText = Label(engine, "CompleteText", *toaster);
@@ -118,7 +125,7 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   hud->SetActive(false);
   auto* handler = hud->AddComponent<InLevel_UIEventHandler>();
   handler->LevelTimer = Child(engine, "LevelTimer", *hud, false)->AddComponent<Component_NGUI_LevelTimer>();
-  handler->TimeUpBanner = Child(engine, "TimeUpBanner", *hud, false)->AddComponent<Component_NGUI_UITransition>();
+  handler->TimeUpBanner = AddFade(*Child(engine, "TimeUpBanner", *hud, false));
 
   platform::GameObject* toWin = Child(engine, "ToWinPanel", *hud);
   Component_ToWinPanel::Widgets toWinWidgets;
@@ -126,7 +133,7 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
       Child(engine, "WinObjectIcon", *toWin)->AddComponent<Component_NGUI_DrawnObjectIcon>();
   toWinWidgets.m_label_count = Label(engine, "Count", *toWin);
   toWinWidgets.m_label_objectName = Label(engine, "ObjectName", *toWin);
-  toWinWidgets.m_transitioner = toWin->AddComponent<Component_NGUI_UITransition>();
+  toWinWidgets.m_transitioner = AddFade(*toWin);
   auto* toWinPanel = toWin->AddComponent<Component_ToWinPanel>(std::move(toWinWidgets));
   toWinPanel->Root = root;
   handler->ToWinPanel = toWinPanel;
@@ -145,8 +152,7 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   HUD_StarQuestTotal::Widgets tallyWidgets;
   platform::GameObject* tallyObject = Child(engine, "StarTally_Obj", *tally, false);
   tallyWidgets.StarTally_Obj = tallyObject;
-  tallyWidgets.StarTally_RaysTransitioner =
-      Child(engine, "StarTally_Rays", *tallyObject)->AddComponent<Component_NGUI_UITransition>();
+  tallyWidgets.StarTally_RaysTransitioner = AddFade(*Child(engine, "StarTally_Rays", *tallyObject));
   tallyWidgets.StarTally_Label = Label(engine, "StarTally_Label", *tallyObject);
   tally->AddComponent<HUD_StarQuestTotal>(std::move(tallyWidgets))->Root = root;
 
@@ -168,7 +174,8 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
                                                              Child(engine, "HealMeterBars", *hud));
   if (engine.HasTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName))
     engine.InstantiateTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName, &hud->transform());
-  if (engine.HasTemplate(k_dragonBookButtonTemplate)) engine.InstantiateTemplate(k_dragonBookButtonTemplate, &hud->transform());
+  if (engine.HasTemplate(k_dragonBookButtonTemplate))
+    engine.InstantiateTemplate(k_dragonBookButtonTemplate, &hud->transform());
   hud->SetActive(true);
   Component_NGUI_VictoryChestsEntryButton::ShowChestHUD(false);
 
@@ -176,9 +183,13 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
 }
 
 void LevelHudScene::RegisterDialogTemplates(platform::Engine& engine) {
-  for (const char* id : {QVChallengeLevelController::k_introDialogId, QVChallengeLevelController::k_shopTutorialDialogId,
-                         PopupFactory::kBuyTimeDialogId})
-    ModalSimpleDialog::RegisterTemplate(engine, id);
+  // Dialogs whose screens are not in the build yet stand as generic two-callback dialogs: those of
+  // the challenge levels, and those the board's taps stack (the dens' lock and the cloud dungeon's
+  // locked fog).
+  for (const char* id :
+       {QVChallengeLevelController::k_introDialogId, QVChallengeLevelController::k_shopTutorialDialogId,
+        PopupFactory::kBuyTimeDialogId, k_densUnlockDialog, k_cloudLockInfoDialog})
+    NGUI_GenericPopupDialog::RegisterTemplate(engine, id);
 }
 
 }  // namespace ashvale

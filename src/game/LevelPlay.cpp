@@ -14,15 +14,17 @@
 #include "platform/engine/Engine.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
 
-void Level::BringHomeMenuDone() { m_win->BringHomeMenuDone(*this); }
+void Level::BringHomeMenuDone() {
+  m_win->BringHomeMenuDone(*this);
+}
 
 void Level::Update() {
-  const float dt = platform::Engine::Current() ? static_cast<float>(platform::Engine::Current()->clock().deltaTime())
-                                               : 0.0f;
+  const float dt =
+      platform::Engine::Current() ? static_cast<float>(platform::Engine::Current()->clock().deltaTime()) : 0.0f;
   if (!m_levelUIReady && InLevel_UIEventHandler::Exists()) OnLevelUIReady();
   autoSaveElapsed += dt;
   if (autoSaveElapsed > static_cast<float>(AshvaleAppConfig::AUTO_SAVE_INTERVAL())) {
@@ -96,7 +98,7 @@ void Level::Update_Resetting(float dt) {
         m_resettingState = ResettingStateID::ResetAndExit;
       }
       LevelUtils::EndLevel(this, m_specialStateID == SpecialStateID::ResetIsASuccess ? EnumLevelEndStatus::SUCCESS
-                                                                                       : EnumLevelEndStatus::RESTART);
+                                                                                     : EnumLevelEndStatus::RESTART);
       break;
     case ResettingStateID::PauseBeforeExit:
       m_stateDelay.Update(dt);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/PopupAdditionMode.h"
+#include "ui/dialogs/PopupAdditionMode.h"
 
 namespace ashvale {
 

@@ -9,15 +9,15 @@
 #include "board/MetaCell.h"
 #include "core/GlobalsSceneUtils.h"
 #include "game/CameraDragState.h"
+#include "game/GameBoardContext.h"
 #include "game/GamePlace.h"
 #include "game/InputManager.h"
 #include "game/creatures/Monster.h"
-#include "game/GameBoardContext.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
-#include "ui/ModalDialogCounter.h"
+#include "ui/dialogs/ModalDialogCounter.h"
 
 namespace ashvale {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <iomanip>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "assets/audio/AudioManager.h"
@@ -19,12 +19,12 @@
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "ui/InLevel_UIEventHandler.h"
-#include "ui/ModalDialogCounter.h"
-#include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/PopupFactory.h"
-#include "ui/PopupManager.h"
 #include "ui/TomeTipManager.h"
 #include "ui/UberShop.h"
+#include "ui/dialogs/ModalDialogCounter.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
 namespace {
@@ -58,11 +58,16 @@ class ChallengePlayerDataHook final : public IPlayerDataHook {
 const char* ToString(QVChallengeLevelController::LevelState state) {
   using S = QVChallengeLevelController::LevelState;
   switch (state) {
-    case S::Intro: return "Intro";
-    case S::Running: return "Running";
-    case S::Paused: return "Paused";
-    case S::Finished: return "Finished";
-    case S::Disabled: return "Disabled";
+    case S::Intro:
+      return "Intro";
+    case S::Running:
+      return "Running";
+    case S::Paused:
+      return "Paused";
+    case S::Finished:
+      return "Finished";
+    case S::Disabled:
+      return "Disabled";
   }
   return "?";
 }
@@ -73,7 +78,9 @@ QVChallengeLevelController::~QVChallengeLevelController() {
   if (s_instance.Get() == this) s_instance.Reset();
 }
 
-void QVChallengeLevelController::Awake() { s_instance = this; }
+void QVChallengeLevelController::Awake() {
+  s_instance = this;
+}
 
 void QVChallengeLevelController::InstallGameHooks() {
   PlayerDataHooks::Install(PlayerDataPart::ChallengeLevel, std::make_shared<ChallengePlayerDataHook>());
@@ -98,7 +105,9 @@ void QVChallengeLevelController::SetSavedData(float timeLeft, std::int32_t numPu
   numPurchasesMade = std::max(0, numPurchases);
 }
 
-void QVChallengeLevelController::SetAsDisabled() { levelState = LevelState::Disabled; }
+void QVChallengeLevelController::SetAsDisabled() {
+  levelState = LevelState::Disabled;
+}
 
 void QVChallengeLevelController::Deactivate() {
   if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) {

@@ -4,23 +4,23 @@
 
 #include "assets/RenderSnapshot.h"
 #include "board/DirectUpgradeObject.h"
+#include "economy/Currencies.h"
+#include "economy/ModalPurchaseConfirmation.h"
+#include "economy/rewards/Component_UGUI_ModalDialogW2EOrPurchase.h"
 #include "game/AppLoader.h"
 #include "game/GameLoader.h"
 #include "game/LevelHudScene.h"
 #include "game/LevelSceneTemplates.h"
 #include "game/SetDoNotDestroy.h"
 #include "game/WorldMapHooks.h"
+#include "game/widgets/Component_NGUI_ModalEarnChalice.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/EventSystem.h"
 #include "ui/ModalGeneric1Button.h"
 #include "ui/ModalGeneric2Button.h"
-#include "ui/ModalSimpleDialog.h"
-#include "economy/rewards/Component_UGUI_ModalDialogW2EOrPurchase.h"
-#include "economy/Currencies.h"
-#include "economy/ModalPurchaseConfirmation.h"
-#include "game/widgets/Component_NGUI_ModalEarnChalice.h"
 #include "ui/Modal_ForceUpdate.h"
+#include "ui/dialogs/NGUI_GenericPopupDialog.h"
 #include "ui/shell/UILoadingScreen.h"
 #include "ui/shell/UIPanelManager.h"
 #include "ui/shell/UISceneBuilder.h"
@@ -54,7 +54,7 @@ void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
   Component_NGUI_ModalUpgradeConfirm::RegisterTemplate(engine);
   // The gem shop's dialog stands as a plain dialog until the shops are in the build.
   if (!engine.HasTemplate(Currencies::k_premiumShopDialog))
-    ModalSimpleDialog::RegisterTemplate(engine, Currencies::k_premiumShopDialog);
+    NGUI_GenericPopupDialog::RegisterTemplate(engine, Currencies::k_premiumShopDialog);
 }
 
 void StartupScenes::BuildGameLoaderScene(platform::Engine& engine, const Game::Boot& boot) {

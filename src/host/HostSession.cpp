@@ -17,17 +17,17 @@
 #include "game/GameBoardContext.h"
 #include "game/Goal.h"
 #include "game/Level.h"
-#include "game/LevelWinSequence.h"
 #include "game/LevelData.h"
+#include "game/LevelWinSequence.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Transform.h"
-#include "ui/IModalDialog.h"
-#include "ui/ModalDialogCounter.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/IModalDialog.h"
+#include "ui/dialogs/ModalDialogCounter.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale::host {
 namespace {
@@ -99,13 +99,11 @@ std::string WalletText() {
 }
 
 HostSession::HostSession(bool autoPlay) : m_autoPlay(autoPlay) {
-  GameActionHandler::OnAction.AddListener(
-      ActionListener::Bind<&HostSession::OnGameAction>(this));
+  GameActionHandler::OnAction.AddListener(ActionListener::Bind<&HostSession::OnGameAction>(this));
 }
 
 HostSession::~HostSession() {
-  GameActionHandler::OnAction.RemoveListener(
-      ActionListener::Bind<&HostSession::OnGameAction>(this));
+  GameActionHandler::OnAction.RemoveListener(ActionListener::Bind<&HostSession::OnGameAction>(this));
 }
 
 void HostSession::OnGameAction(GameActionTypeID action, DrawnObject*, std::int32_t) {
@@ -150,9 +148,9 @@ void HostSession::BeforeFrame() {
       m_wonLevel = level;
       m_levelsWon.push_back(m_levelId);
       const auto [done, all] = GoalCount(*level);
-      Say("won " + m_levelId + " after " + std::to_string(static_cast<int>(level->PlayerTime())) + " s of play: " +
-          std::to_string(level->Points) + " points, goals " + std::to_string(done) + "/" + std::to_string(all) +
-          " done, " + std::to_string(m_merges) + " merges so far");
+      Say("won " + m_levelId + " after " + std::to_string(static_cast<int>(level->PlayerTime())) +
+          " s of play: " + std::to_string(level->Points) + " points, goals " + std::to_string(done) + "/" +
+          std::to_string(all) + " done, " + std::to_string(m_merges) + " merges so far");
     }
     if (m_autoPlay && level->State() == LevelStateID::Complete) TapTheWinScreen(*level);
   }
@@ -200,16 +198,13 @@ bool HostSession::AtRest(const WorldMapManager& map) {
 }
 
 bool HostSession::CloseADialog() {
-  PopupManager* popups = PopupManager::Instance();
-  if (!popups) return ModalDialogCounter::AreAnyPopupsShowing();
-  for (IModalDialog* dialog : popups->OpenDialogs()) {
-    if (!dialog || dialog->IsClosing()) continue;
-    dialog->Close();
+  if (IModalDialog* dialog = PopupManager::CurrentDialog(); dialog && dialog->IsShowing()) {
+    dialog->Hide();
     Say("closed a dialog on the world map");
     return true;
   }
   // A closing dialog still counts until it is gone, and a queued one opens next.
-  return popups->QueuedCount() > 0 || ModalDialogCounter::AreAnyPopupsShowing();
+  return PopupManager::QueuedCount() > 0 || ModalDialogCounter::AreAnyPopupsShowing();
 }
 
 void HostSession::OnLevelPlaying(Level& level) {
@@ -287,8 +282,7 @@ void HostSession::LogSummary(bool saveFailed) const {
   // Without a save that loaded, the wallet holds nothing of the player's.
   Say(Currencies::SaveApplied && !saveFailed ? "wallet " + WalletText() : std::string("wallet not loaded"));
   Say(SoundsText());
-  Say("saves: " + std::to_string(m_autoSaves) + " auto-save(s), " + std::to_string(m_quitSaves) +
-      " on quitting");
+  Say("saves: " + std::to_string(m_autoSaves) + " auto-save(s), " + std::to_string(m_quitSaves) + " on quitting");
 }
 
 }  // namespace ashvale::host

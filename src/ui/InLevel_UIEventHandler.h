@@ -7,8 +7,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "ui/Component_NGUI_LevelTimer.h"
-#include "ui/Component_NGUI_UITransition.h"
 #include "ui/ProgressBarPool.h"
+#include "ui/dialogs/Component_NGUI_UITransition.h"
 
 namespace ashvale {
 

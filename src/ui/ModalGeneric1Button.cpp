@@ -6,8 +6,9 @@ namespace ashvale {
 
 void ModalGeneric1Button::RegisterTemplate(platform::Engine& engine) {
   // The plain dialog and the same dialog with a focal object or a scrolling body.
-  for (const char* name : {ModalGeneric1ButtonDefinition::kPrefabName, ModalGeneric1ButtonDefinition::kFocalObjectPrefabName,
-                           ModalGeneric1ButtonDefinition::kScrollablePrefabName}) {
+  for (const char* name :
+       {ModalGeneric1ButtonDefinition::kPrefabName, ModalGeneric1ButtonDefinition::kFocalObjectPrefabName,
+        ModalGeneric1ButtonDefinition::kScrollablePrefabName}) {
     engine.RegisterTemplate(name, [&engine](platform::GameObject& root) {
       const auto label = [&](const char* labelName) {
         return engine.CreateGameObject(labelName, &root.transform())->AddComponent<platform::TextLabel>();
@@ -32,11 +33,11 @@ void ModalGeneric1Button::InitFromDefinition(const std::shared_ptr<ModalDialogDe
 }
 
 void ModalGeneric1Button::Confirm() {
-  if (IsClosing()) return;
+  if (!IsShowing()) return;
   // Held here: the callback may close every dialog and with it this definition's other owners.
   const std::shared_ptr<ModalGeneric1ButtonDefinition> definition = _definition;
   if (definition && definition->ConfirmCallback) definition->ConfirmCallback();
-  Close();
+  Hide();
 }
 
 void ModalGeneric1Button::OnDestroy() {

@@ -5,7 +5,7 @@
 #include "platform/engine/Object.h"
 #include "platform/ui/TextLabel.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
-#include "ui/UGUI_ModalDialog.h"
+#include "ui/dialogs/UGUI_ModalDialog.h"
 
 namespace platform {
 class Engine;

@@ -1,6 +1,7 @@
 #include "ui/ModalGeneric2Button.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/ui/UIWidget.h"
 
 namespace ashvale {
 
@@ -14,6 +15,8 @@ void ModalGeneric2Button::RegisterTemplate(platform::Engine& engine) {
     widgets.Body = label("Body");
     widgets.GreenLabel = label("GreenLabel");
     widgets.RedLabel = label("RedLabel");
+    // The toolkit panel the dialog's fade fades.
+    root.AddComponent<platform::UIPanel>();
     root.AddComponent<ModalGeneric2Button>(std::move(widgets));
   });
 }
@@ -22,7 +25,7 @@ void ModalGeneric2Button::InitFromDefinition(const std::shared_ptr<ModalDialogDe
   auto own = std::dynamic_pointer_cast<ModalGeneric2ButtonDefinition>(definition);
   if (!own) return;
   _definition = own;
-  UGUI_ModalDialog::InitFromDefinition(definition);
+  NGUI_ModalDialog::InitFromDefinition(definition);
   if (auto* header = m_widgets.Header.Get()) header->SetText(own->HeaderText);
   if (auto* body = m_widgets.Body.Get()) body->SetText(own->BodyText);
   if (auto* green = m_widgets.GreenLabel.Get()) green->SetText(own->ConfirmButtonLabel);
@@ -30,7 +33,7 @@ void ModalGeneric2Button::InitFromDefinition(const std::shared_ptr<ModalDialogDe
 }
 
 void ModalGeneric2Button::PressGreen() {
-  if (IsClosing()) return;
+  if (!IsShowing()) return;
   // The definition is held here: the call may open or close other dialogs.
   const std::shared_ptr<ModalGeneric2ButtonDefinition> definition = _definition;
   Hide();
@@ -38,18 +41,18 @@ void ModalGeneric2Button::PressGreen() {
 }
 
 void ModalGeneric2Button::PressRed() {
-  if (IsClosing()) return;
+  if (!IsShowing()) return;
   const std::shared_ptr<ModalGeneric2ButtonDefinition> definition = _definition;
   Hide();
   if (definition && definition->DeclineCallback) definition->DeclineCallback();
 }
 
 void ModalGeneric2Button::TapOutside() {
-  if (!IsClosing() && _definition && _definition->CloseWithExternalTap) Hide();
+  if (IsShowing() && _definition && _definition->CloseWithExternalTap) Hide();
 }
 
 void ModalGeneric2Button::OnDestroy() {
-  UGUI_ModalDialog::OnDestroy();
+  NGUI_ModalDialog::OnDestroy();
   if (m_closedCalled || !_definition) return;
   m_closedCalled = true;
   if (_definition->CloseCallback) _definition->CloseCallback();

@@ -4,7 +4,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -51,10 +51,6 @@ void Modal_ForceUpdate::Start() {
     description->SetText(ScriptLocalization::Dialogs::New_Version_Available_Desc());
   if (auto* button = m_widgets.ButtonLabel.Get())
     button->SetText(ScriptLocalization::Dialogs::New_Version_Available_Upgrade_Now());
-}
-
-void Modal_ForceUpdate::Close() {
-  UGUI_ModalDialog::Close();
 }
 
 void Modal_ForceUpdate::GotoStore() {

@@ -7,7 +7,7 @@
 #include "platform/engine/Object.h"
 #include "platform/ui/TextLabel.h"
 #include "ui/Modal_ForceUpdateDefinition.h"
-#include "ui/UGUI_ModalDialog.h"
+#include "ui/dialogs/UGUI_ModalDialog.h"
 
 namespace platform {
 class Engine;
@@ -40,8 +40,6 @@ class Modal_ForceUpdate final : public UGUI_ModalDialog {
 
   // Ignores a definition of another type.
   void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
-  // The close control.
-  void Close() override;
   // The upgrade button; the dialog stays open.
   void GotoStore();
 

@@ -4,15 +4,16 @@
 
 #include "platform/engine/EngineLog.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 
 void PopupFactory::ShowGenericNetworkError() {
-  PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(ScriptLocalization::Get(kNetworkErrorTitleTerm),
-                                                                          ScriptLocalization::Get(kNetworkErrorBodyTerm)),
-                     PopupAdditionMode::ENQUEUE);
+  PopupManager::Show(
+      ModalGeneric1ButtonDefinition::Presets::Simple1Button(ScriptLocalization::Get(kNetworkErrorTitleTerm),
+                                                            ScriptLocalization::Get(kNetworkErrorBodyTerm)),
+      PopupAdditionMode::ENQUEUE);
 }
 
 void PopupFactory::ShowBuyTimePopup(std::function<void()> onPurchase, std::function<void()> onCancel) {

@@ -15,9 +15,10 @@
 #include "board/data/SpawnBehaviorDefinition.h"
 #include "economy/LootTable.h"
 #include "platform/engine/SpriteRenderer.h"
+#include "support/DialogScene.h"
 #include "ui/ModalGeneric1Button.h"
-#include "ui/ModalSimpleDialog.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/NGUI_GenericPopupDialog.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale::board_test {
 namespace {
@@ -26,14 +27,16 @@ constexpr double k_dt = 0.5;
 
 class DirectUpgradeTest : public TapFixture {
  protected:
+  std::unique_ptr<testing_support::DialogScene> dialogs;
   void SetUp() override {
     TapFixture::SetUp();
+    dialogs = std::make_unique<testing_support::DialogScene>(engine);
     LootTable::ClearRegistry();
     BuildFullBoard(5, 5);
     Component_NGUI_DirectUpgrade::RegisterTemplate(engine);
     Component_NGUI_ModalUpgradeConfirm::RegisterTemplate(engine);
     ModalGeneric1Button::RegisterTemplate(engine);
-    ModalSimpleDialog::RegisterTemplate(engine, Currencies::k_premiumShopDialog);
+    NGUI_GenericPopupDialog::RegisterTemplate(engine, Currencies::k_premiumShopDialog);
     for (const char* name : {"TempleFX", "ParticleRoot_OpenChest2", "ParticleRoot_EarthImpact"})
       engine.RegisterTemplate(name, [](platform::GameObject&) {});
     engine.CreateGameObject(PopupManager::kObjectName)->AddComponent<PopupManager>();
@@ -56,13 +59,15 @@ class DirectUpgradeTest : public TapFixture {
     spawn->SpawnCountPerPulse = RangeI(2, 3);
     spawn->SpawnPulseSecondsRange = RangeF(100.0f, 100.0f);
     next->SpawnDefinition = spawn;
-    templeObject = DrawnObject::CreateInMetaCell(*board, *temple, MetaCell(*board, 2, 2, 1, 1), ItemSource::Custom("test"));
+    templeObject =
+        DrawnObject::CreateInMetaCell(*board, *temple, MetaCell(*board, 2, 2, 1, 1), ItemSource::Custom("test"));
     Frames(1, k_dt);
   }
   void TearDown() override {
     PopupManager::CloseAll();
     DiscoveryChain::ClearAll();
     LootTable::ClearRegistry();
+    dialogs.reset();
     TapFixture::TearDown();
   }
 
@@ -80,9 +85,7 @@ class DirectUpgradeTest : public TapFixture {
     return templeObject ? templeObject->gameObject().GetComponent<DirectUpgradeObject>() : nullptr;
   }
   static Component_NGUI_ModalUpgradeConfirm* Dialog() {
-    for (IModalDialog* dialog : PopupManager::Instance()->OpenDialogs())
-      if (auto* upgrade = dynamic_cast<Component_NGUI_ModalUpgradeConfirm*>(dialog)) return upgrade;
-    return nullptr;
+    return testing_support::SettledDialog<Component_NGUI_ModalUpgradeConfirm>();
   }
 
   DrawnObject* templeObject = nullptr;

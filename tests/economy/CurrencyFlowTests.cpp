@@ -11,52 +11,52 @@
 #include <vector>
 
 #include "WalletTestSupport.h"
-#include "economy/ModalPurchaseConfirmation.h"
-#include "platform/ui/LocalizationRuntime.h"
-#include "support/TermsForTests.h"
 #include "core/TermTable.h"
+#include "economy/ModalPurchaseConfirmation.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/LocalizationRuntime.h"
+#include "support/DialogScene.h"
 #include "support/LogCapture.h"
-#include "ui/ModalDialogCounter.h"
+#include "support/TermsForTests.h"
 #include "ui/ModalGeneric1Button.h"
-#include "ui/ModalSimpleDialog.h"
-#include "ui/PopupManager.h"
 #include "ui/UberShop.h"
+#include "ui/dialogs/ModalDialogCounter.h"
+#include "ui/dialogs/NGUI_GenericPopupDialog.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
 namespace {
 
 // Every term the wallet's flows show, reading as its key.
 bool LoadFlowTerms() {
-  return testing_support::LoadTermsReadingAsTheirKeys({
-      "Script/Button_Hail",
-      "Script/Button_PlayCamp",
-      "Script/Button_Okay",
-      "Script/Currency_Coins_Plural",
-      "Script/Currency_Coins_Singular",
-      "Script/Currency_Dust_Plural",
-      "Script/Currency_Energy_Plural",
-      "Script/Currency_Energy_Singular",
-      "Script/Currency_Premium_Plural",
-      "Script/Currency_Premium_Singular",
-      "Script/Currency_Stone_Plural",
-      "Script/Currency_Stone_Singular",
-      "Script/Dialog_CannotSpendGemsChild_Body",
-      "Script/Dialog_CannotSpendGemsChild_Title",
-      "Script/Dialog_NoEnergy_ShortcutToCamp_Body",
-      "Script/Dialog_NoEnergy_ShortcutToCamp_Header",
-      "Script/Dialog_NotEnoughChalices_BodyA",
-      "Script/Dialog_NotEnoughChalices_BodyB",
-      "Script/Dialog_NotEnoughChalices_Title",
-      "Script/Dialog_NotEnoughGems_Body",
-      "Script/Dialog_NotEnoughGems_Title",
-      "Script/Dialog_PurchaseFail_NoPurchaseMode_Body",
-      "Script/Dialog_PurchaseFail_NoPurchaseMode_Title",
-      "Script/Dialog_RefillChalices_Body",
-      "Script/Dialog_RefillChalices_Title",
-      "Script/DragonMissions_Energy",
-      "Script/TreasureTower_Token_Plural",
-      "Script/TreasureTower_Token_Singular"});
+  return testing_support::LoadTermsReadingAsTheirKeys({"Script/Button_Hail",
+                                                       "Script/Button_PlayCamp",
+                                                       "Script/Button_Okay",
+                                                       "Script/Currency_Coins_Plural",
+                                                       "Script/Currency_Coins_Singular",
+                                                       "Script/Currency_Dust_Plural",
+                                                       "Script/Currency_Energy_Plural",
+                                                       "Script/Currency_Energy_Singular",
+                                                       "Script/Currency_Premium_Plural",
+                                                       "Script/Currency_Premium_Singular",
+                                                       "Script/Currency_Stone_Plural",
+                                                       "Script/Currency_Stone_Singular",
+                                                       "Script/Dialog_CannotSpendGemsChild_Body",
+                                                       "Script/Dialog_CannotSpendGemsChild_Title",
+                                                       "Script/Dialog_NoEnergy_ShortcutToCamp_Body",
+                                                       "Script/Dialog_NoEnergy_ShortcutToCamp_Header",
+                                                       "Script/Dialog_NotEnoughChalices_BodyA",
+                                                       "Script/Dialog_NotEnoughChalices_BodyB",
+                                                       "Script/Dialog_NotEnoughChalices_Title",
+                                                       "Script/Dialog_NotEnoughGems_Body",
+                                                       "Script/Dialog_NotEnoughGems_Title",
+                                                       "Script/Dialog_PurchaseFail_NoPurchaseMode_Body",
+                                                       "Script/Dialog_PurchaseFail_NoPurchaseMode_Title",
+                                                       "Script/Dialog_RefillChalices_Body",
+                                                       "Script/Dialog_RefillChalices_Title",
+                                                       "Script/DragonMissions_Energy",
+                                                       "Script/TreasureTower_Token_Plural",
+                                                       "Script/TreasureTower_Token_Singular"});
 }
 
 class CurrencyFlowTest : public wallet_test::WalletFixture {
@@ -64,12 +64,13 @@ class CurrencyFlowTest : public wallet_test::WalletFixture {
   void SetUp() override {
     ASSERT_TRUE(LoadFlowTerms());
     WalletFixture::SetUp();
-    ModalDialogCounter::Reset();
+    PopupManager::Reset();
     UberShop::Reset();
     engine = std::make_unique<platform::Engine>();
+    dialogs = std::make_unique<testing_support::DialogScene>(*engine);
     ModalGeneric1Button::RegisterTemplate(*engine);
     ModalPurchaseConfirmation::RegisterTemplate(*engine);
-    ModalSimpleDialog::RegisterTemplate(*engine, Currencies::k_premiumShopDialog);
+    NGUI_GenericPopupDialog::RegisterTemplate(*engine, Currencies::k_premiumShopDialog);
     WalletServices services = Currencies::Services();
     services.saveEssentials = [this] { ++essentialSaves; };
     services.requestLoadHome = [this] { ++campRequests; };
@@ -85,29 +86,23 @@ class CurrencyFlowTest : public wallet_test::WalletFixture {
     Hold(CurrencyID::Premium, 100);
   }
   void TearDown() override {
+    dialogs.reset();
     engine.reset();
     TermTable::Reset();
-    ModalDialogCounter::Reset();
+    PopupManager::Reset();
     UberShop::Reset();
     WalletFixture::TearDown();
   }
 
   void Frame() { engine->Advance(1.0 / 60.0); }
-  static std::vector<UGUI_ModalDialog*> Open() {
-    std::vector<UGUI_ModalDialog*> open;
-    for (IModalDialog* dialog : PopupManager::Instance()->OpenDialogs())
-      open.push_back(dynamic_cast<UGUI_ModalDialog*>(dialog));
-    return open;
-  }
+  // The template of the dialog on screen, as a list (empty or one).
   static std::vector<std::string> OpenTemplates() {
-    std::vector<std::string> names;
-    for (UGUI_ModalDialog* dialog : Open()) names.push_back(dialog->Definition()->PrefabName);
-    return names;
+    const std::string shown = testing_support::SettledDialogName();
+    return shown.empty() ? std::vector<std::string>{} : std::vector<std::string>{shown};
   }
   template <class T>
   static T* Top() {
-    const auto open = Open();
-    return open.empty() ? nullptr : dynamic_cast<T*>(open.back());
+    return testing_support::SettledDialog<T>();
   }
   // The header term of the one-button dialog on top; empty when the top is another dialog.
   static std::string TopNoticeHeader() {
@@ -116,6 +111,7 @@ class CurrencyFlowTest : public wallet_test::WalletFixture {
   }
 
   std::unique_ptr<platform::Engine> engine;
+  std::unique_ptr<testing_support::DialogScene> dialogs;
   int essentialSaves = 0;
   int campRequests = 0;
   std::vector<std::string> focalObjectsAsked;
@@ -147,7 +143,7 @@ TEST_F(CurrencyFlowTest, AConfirmedRefillChargesTheMissingChalicesInGemsWithOneE
   EXPECT_EQ(gemsSpent, 36);
   EXPECT_EQ(essentialSaves, 1);
   Frame();
-  EXPECT_TRUE(Open().empty()) << "the offer closes once answered";
+  EXPECT_EQ(testing_support::ShownDialog(), nullptr) << "the offer closes once answered";
 }
 
 TEST_F(CurrencyFlowTest, ARefillThePlayerCannotAffordChangesNothing) {
@@ -183,7 +179,7 @@ TEST_F(CurrencyFlowTest, TheRefillOffersStayShutWhileChalicesAreFull) {
     for (const auto& [name, show] : offers) {
       SCOPED_TRACE(std::string(name) + " with " + std::to_string(chalices) + " chalices");
       show();
-      EXPECT_TRUE(Open().empty());
+      EXPECT_EQ(testing_support::ShownDialog(), nullptr);
     }
   }
 }
@@ -233,8 +229,8 @@ TEST_F(CurrencyFlowTest, LackingGemsOpensTheGemShopThatFitsThePlace) {
   struct Case {
     const char* name;
     bool purchases, shopV2, dragonHouse, arcadia;
-    const char* notice;       // the header of the dialog shown first (empty: none)
-    const char* shopOpened;   // "v2", "dragonhouse", "arcadia", "premium" (the gem-shop dialog) or ""
+    const char* notice;      // the header of the dialog shown first (empty: none)
+    const char* shopOpened;  // "v2", "dragonhouse", "arcadia", "premium" (the gem-shop dialog) or ""
   };
   const Case cases[] = {
       {"purchases barred", false, false, false, false, "Script/Dialog_CannotSpendGemsChild_Title", ""},

@@ -21,15 +21,16 @@
 #include "assets/AssetMap.h"
 #include "assets/AssetTestContent.h"
 #include "assets/PrefabDB.h"
+#include "core/TermTable.h"
 #include "game/AssetBundleLoadModule.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/LocalizationRuntime.h"
+#include "support/DialogScene.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "ui/ModalGeneric1Button.h"
-#include "ui/PopupManager.h"
 #include "support/TermsForTests.h"
-#include "platform/ui/LocalizationRuntime.h"
-#include "core/TermTable.h"
+#include "ui/ModalGeneric1Button.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
 namespace {
@@ -49,12 +50,14 @@ std::vector<assets_test::TestBundle> CoreBundles() {
 // template and a game-data load holding only the core-bundle module.
 class CoreBundleStagesTest : public testing::Test {
  protected:
+  std::unique_ptr<testing_support::DialogScene> dialogs;
   void SetUp() override {
     assets_test::AppRun::ResetStatics();
     platform::EngineOptions options;
     options.dataDir = m_dataDir;
     m_engine = std::make_unique<platform::Engine>(options);
     ModalGeneric1Button::RegisterTemplate(*m_engine);
+    dialogs = std::make_unique<testing_support::DialogScene>(*m_engine);
     // The offline dialog's terms, read after the language set-up.
     ASSERT_TRUE(testing_support::LoadTermsReadingAsTheirKeys(
         {"Script/Tech_Offline_Error_Title", "Script/Tech_Offline_Error_Body", "Script/UI_Confirm_OK"}));
@@ -76,6 +79,7 @@ class CoreBundleStagesTest : public testing::Test {
     ServiceLocator::Instance().Destroy();
     assets_test::AppRun::ResetStatics();
     Context::Destroy();
+    dialogs.reset();
     m_engine.reset();
     platform::LocalizationRuntime::Reset();
     TermTable::Reset();
@@ -124,13 +128,7 @@ class CoreBundleStagesTest : public testing::Test {
     }
     return -1;
   }
-  ModalGeneric1Button* OpenDialog() const {
-    PopupManager* popups = PopupManager::Instance();
-    if (!popups) return nullptr;
-    for (IModalDialog* dialog : popups->OpenDialogs())
-      if (auto* oneButton = dynamic_cast<ModalGeneric1Button*>(dialog)) return oneButton;
-    return nullptr;
-  }
+  ModalGeneric1Button* OpenDialog() const { return testing_support::SettledDialog<ModalGeneric1Button>(); }
 
   static constexpr double kDelta = 0.05;
   const std::filesystem::path m_dataDir = testing_support::UniqueTempPath("ashvale-core-bundles");

@@ -19,7 +19,8 @@
 #include "game/GameObjectTouchScale.h"
 #include "game/IGameObjectInputListener.h"
 #include "platform/engine/Collider2D.h"
-#include "ui/ModalDialogCounter.h"
+#include "ui/dialogs/ModalDialogCounter.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -64,7 +65,7 @@ class CameraInputTest : public InputSessionFixture {
     InputSessionFixture::SetUp();
     engine.application().screenDpi = kDpi;
     manager = camera->AddComponent<CameraManager>();
-    ModalDialogCounter::Reset();
+    PopupManager::Reset();
     DEBUG::ResetToDefaults();
     LoadLevel("Level_Start_1");
     const GridBounds& box = board->Bounds();
@@ -74,7 +75,7 @@ class CameraInputTest : public InputSessionFixture {
   }
 
   void TearDown() override {
-    ModalDialogCounter::Reset();
+    PopupManager::Reset();
     DEBUG::ResetToDefaults();
     InputSessionFixture::TearDown();
   }
@@ -432,10 +433,12 @@ TEST_F(CameraInputTest, APressThatBeganOverADialogIsIgnoredUntilItsRelease) {
   Define("Crate");
   DrawnObject* crate = Place("Crate", 2, 4);
   Frames(2);
-  ModalDialogCounter::Increment();
+  // An object that counts as a dialog on screen while it is active.
+  platform::GameObject* dialog = engine.CreateGameObject("Dialog");
+  dialog->AddComponent<ModalDialogCounter>();
   Press(2, 4);
   EXPECT_TRUE(mover().IgnoringInputUntilMouseUp());
-  ModalDialogCounter::Decrement();
+  dialog->SetActive(false);
   MoveTo(4, 5);
   Frames(3);
   EXPECT_FALSE(crate->Selected());

@@ -28,10 +28,10 @@
 #include "save/records/SaveData_PlayerData.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/InLevel_UIEventHandler.h"
-#include "ui/ModalDialogCounter.h"
-#include "ui/ModalSimpleDialog.h"
-#include "ui/PopupManager.h"
-#include "ui/UGUI_ModalDialog.h"
+#include "ui/dialogs/ModalDialogCounter.h"
+#include "ui/dialogs/NGUI_GenericPopupDialog.h"
+#include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/UGUI_ModalDialog.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -94,17 +94,20 @@ TEST_F(ChallengeFlowTest, TheCountdownStartsWithTheHudHoldsBehindDialogsAndStops
   EXPECT_EQ(limit, 300.0f);
   EXPECT_EQ(controller->TotalTimeInSeconds(), limit);
   EXPECT_TRUE(Timer()->gameObject().activeSelf()) << "the timer shows";
-  // The intro dialog holds the level, and with it the clock.
+  // The intro dialog holds the level, and with it the clock. It comes up at the queue's next step,
+  // so the clock may have run for the one frame in which the level started.
   EXPECT_EQ(TopDialog(), "ModalChallengeIntro");
+  const float atTheIntro = controller->TimeLeftInSeconds();
+  EXPECT_NEAR(atTheIntro, limit, 1.0f / 60.0f + 1e-4f);
   Seconds(5.0f);
   EXPECT_EQ(controller->State(), ControllerState::Paused);
-  EXPECT_EQ(controller->TimeLeftInSeconds(), limit);
+  EXPECT_EQ(controller->TimeLeftInSeconds(), atTheIntro);
   EXPECT_TRUE(Timer()->IsPaused());
   ConfirmTopDialog();
 
   Seconds(10.0f);
   EXPECT_EQ(controller->State(), ControllerState::Running);
-  EXPECT_NEAR(controller->TimeLeftInSeconds(), limit - 10.0f, 0.26f);
+  EXPECT_NEAR(controller->TimeLeftInSeconds(), atTheIntro - 10.0f, 0.26f);
   EXPECT_FLOAT_EQ(Timer()->TimeLeft(), controller->TimeLeftInSeconds());
   EXPECT_EQ(Timer()->TotalTime(), limit);
   EXPECT_FALSE(Timer()->IsPaused());
@@ -116,7 +119,8 @@ TEST_F(ChallengeFlowTest, TheCountdownStartsWithTheHudHoldsBehindDialogsAndStops
   // The level's completion object arrives on living land: the level is won, the clock goes.
   Board* levelBoard = game->CurrentLevel()->GetBoard();
   ASSERT_NE(levelBoard, nullptr);
-  ASSERT_NE(DrawnObject::CreateInFreeCell(*levelBoard, data->LevelCompletion_PrefabName, ItemSource::FromGoal("test")), nullptr);
+  ASSERT_NE(DrawnObject::CreateInFreeCell(*levelBoard, data->LevelCompletion_PrefabName, ItemSource::FromGoal("test")),
+            nullptr);
   Frames(1);
   EXPECT_EQ(game->CurrentLevel()->State(), LevelStateID::Complete);
   EXPECT_EQ(controller->State(), ControllerState::Disabled);
@@ -137,8 +141,7 @@ TEST_F(ChallengeFlowTest, TimeRunsOutIntoTheBuyTimeDialogThatSellsBoostsUntilThe
   RunOutOfTime();
   EXPECT_TRUE(log.Contains("Showing time up banner"));
   const Component_NGUI_UITransition* banner = InLevel_UIEventHandler::Instance()->TimeUpBanner.Get();
-  EXPECT_EQ(banner->ShowCount(), 1);
-  EXPECT_FALSE(banner->IsShown()) << "hidden as the dialog opens";
+  EXPECT_FALSE(banner->IsShowing()) << "hidden as the dialog opens";
   EXPECT_TRUE(controller->IsTimeUp());
 
   // The first boost of the player's life is free and is not a purchase.
@@ -176,7 +179,8 @@ TEST_F(ChallengeFlowTest, TimeRunsOutIntoTheBuyTimeDialogThatSellsBoostsUntilThe
   // The reset of a challenge whose time ran out is reported as lost, not restarted.
   std::vector<std::string> ends;
   for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
-    if (event.name == "endgame" && event.data.count("i_levelEndState")) ends.push_back(event.data.at("i_levelEndState"));
+    if (event.name == "endgame" && event.data.count("i_levelEndState"))
+      ends.push_back(event.data.at("i_levelEndState"));
   EXPECT_EQ(ends, std::vector<std::string>{"LOSE"});
 }
 

@@ -18,7 +18,8 @@
 #include "game/StartupScenes.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
-#include "ui/ModalDialogCounter.h"
+#include "ui/dialogs/ModalDialogCounter.h"
+#include "ui/dialogs/PopupManager.h"
 #include "ui/shell/UILoadingScreen.h"
 
 namespace ashvale {
@@ -86,7 +87,7 @@ class ScriptedModule final : public APromiseGameLoadModule {
 class LoaderSceneTest : public testing::Test {
  protected:
   void SetUp() override {
-    ModalDialogCounter::Reset();
+    PopupManager::Reset();
     TermTable::Reset();
     Game::m_gameDataLoaded = false;
     m_sources = std::make_shared<FakeSources>();
@@ -125,7 +126,7 @@ class LoaderSceneTest : public testing::Test {
     GameLoader::SetLevelOrWorldSources(nullptr);
     LoadFunnelEvents::SetListener(nullptr);
     TermTable::Reset();
-    ModalDialogCounter::Reset();
+    PopupManager::Reset();
     Game::m_gameDataLoaded = false;
   }
 
@@ -248,7 +249,9 @@ TEST_F(LoaderSceneTest, FlavourTextsTickEveryPointFourSecondsWithANewOneEveryThi
 }
 
 TEST_F(LoaderSceneTest, AnOpenDialogHoldsTheHandOverAndTheFlavourTextsKeepTurning) {
-  ModalDialogCounter::Increment();
+  // An object that counts as a dialog on screen while it is active.
+  platform::GameObject* dialog = m_engine->CreateGameObject("Dialog");
+  dialog->AddComponent<ModalDialogCounter>();
   LoadEverything();
   const int writes = FlavorLabel().textWrites();
   for (int i = 0; i < 12; ++i) Frame();
@@ -256,7 +259,7 @@ TEST_F(LoaderSceneTest, AnOpenDialogHoldsTheHandOverAndTheFlavourTextsKeepTurnin
   EXPECT_FALSE(Loader().LoadTriggered());
   EXPECT_EQ(FlavorLabel().textWrites(), writes + 3);
 
-  ModalDialogCounter::Decrement();
+  dialog->SetActive(false);
   Frame();
   EXPECT_TRUE(Loader().IsInTransition());
   EXPECT_EQ(FlavorLabel().textWrites(), writes + 3);  // no more flavour ticks once it hands over

@@ -16,7 +16,6 @@
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
 #include "game/Game.h"
-#include "game/creatures/MonsterDefinition.h"
 #include "game/GameActionHandler.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
@@ -24,13 +23,15 @@
 #include "game/LevelHudScene.h"
 #include "game/LevelSceneTemplates.h"
 #include "game/QVChallengeLevelController.h"
+#include "game/creatures/MonsterDefinition.h"
+#include "support/DialogScene.h"
 #include "ui/InLevel_UIEventHandler.h"
-#include "ui/ModalDialogCounter.h"
-#include "ui/ModalSimpleDialog.h"
-#include "ui/PopupManager.h"
 #include "ui/TomeTipManager.h"
-#include "ui/UGUI_ModalDialog.h"
 #include "ui/UberShop.h"
+#include "ui/dialogs/ModalDialogCounter.h"
+#include "ui/dialogs/NGUI_GenericPopupDialog.h"
+#include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/UGUI_ModalDialog.h"
 #include "ui/shell/UISceneBuilder.h"
 
 namespace ashvale::game_test {
@@ -46,7 +47,7 @@ class LevelFlowFixture : public InputSessionFixture {
     LevelDataManager::Clear();
     ASSERT_TRUE(LevelDataManager::LoadLevelData().Ok());
     LevelHudScene::RegisterDialogTemplates(engine);
-    ModalDialogCounter::Reset();
+    PopupManager::Reset();
     QVChallengeLevelController::hasReceivedFreeTimeBoost = false;
     Game::m_gameDataLoaded = false;
     Game::didFirstSceneLoad = false;
@@ -99,7 +100,7 @@ class LevelFlowFixture : public InputSessionFixture {
     UberShop::Reset();
     LevelDataManager::Clear();
     InputSessionFixture::TearDown();
-    ModalDialogCounter::Reset();
+    PopupManager::Reset();
   }
 
   // Enters the level through the game's level flow and runs its first frame of play.
@@ -118,16 +119,11 @@ class LevelFlowFixture : public InputSessionFixture {
     for (int i = 0; i < static_cast<int>(std::lround(seconds * 4.0f)); ++i) engine.Advance(0.25);
   }
   // The template of the top open dialog, or "" without one.
-  static std::string TopDialog() {
-    PopupManager* popups = PopupManager::Instance();
-    const auto open = popups ? popups->OpenDialogs() : std::vector<IModalDialog*>{};
-    if (open.empty()) return "";
-    return dynamic_cast<UGUI_ModalDialog*>(open.back())->Definition()->PrefabName;
-  }
+  static std::string TopDialog() { return testing_support::SettledDialogName(); }
   void ConfirmTopDialog() {
-    auto* dialog = dynamic_cast<ModalSimpleDialog*>(PopupManager::Instance()->OpenDialogs().back());
+    auto* dialog = testing_support::ShownDialog<NGUI_GenericPopupDialog>();
     ASSERT_NE(dialog, nullptr);
-    dialog->Confirm();
+    dialog->OnClick_Confirm();
     Frames(2);  // the dialog's object goes at the end of the frame, the level plays on in the next
   }
   Component_NGUI_LevelTimer* Timer() const { return InLevel_UIEventHandler::Instance()->LevelTimer.Get(); }

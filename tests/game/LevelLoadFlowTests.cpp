@@ -55,7 +55,7 @@
 #include "support/TempDir.h"
 #include "ui/ModalGeneric1Button.h"
 #include "ui/PopupFactory.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/PopupManager.h"
 #include "ui/shell/UIPanelManager.h"
 #include "ui/shell/UISceneBuilder.h"
 
@@ -178,18 +178,15 @@ TEST_P(LevelStateRuleTest, SetStateFollowsItsRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LevelStateRuleTest,
-    ::testing::Values(StateCase{"PlayingToComplete", LevelStateID::Playing, LevelStateID::Complete, LevelStateID::Complete},
-                      StateCase{"DefeatNeverCompletes", LevelStateID::Defeat, LevelStateID::Complete, LevelStateID::Defeat},
-                      StateCase{"ResettingNeverCompletes", LevelStateID::Resetting, LevelStateID::Complete,
-                                LevelStateID::Resetting},
-                      StateCase{"PlayingToDefeat", LevelStateID::Playing, LevelStateID::Defeat, LevelStateID::Defeat},
-                      StateCase{"DefeatToResetting", LevelStateID::Defeat, LevelStateID::Resetting,
-                                LevelStateID::Resetting},
-                      StateCase{"CompleteToResetting", LevelStateID::Complete, LevelStateID::Resetting,
-                                LevelStateID::Resetting},
-                      StateCase{"SameStateNothing", LevelStateID::Playing, LevelStateID::Playing, LevelStateID::Playing}),
+    ::testing::Values(
+        StateCase{"PlayingToComplete", LevelStateID::Playing, LevelStateID::Complete, LevelStateID::Complete},
+        StateCase{"DefeatNeverCompletes", LevelStateID::Defeat, LevelStateID::Complete, LevelStateID::Defeat},
+        StateCase{"ResettingNeverCompletes", LevelStateID::Resetting, LevelStateID::Complete, LevelStateID::Resetting},
+        StateCase{"PlayingToDefeat", LevelStateID::Playing, LevelStateID::Defeat, LevelStateID::Defeat},
+        StateCase{"DefeatToResetting", LevelStateID::Defeat, LevelStateID::Resetting, LevelStateID::Resetting},
+        StateCase{"CompleteToResetting", LevelStateID::Complete, LevelStateID::Resetting, LevelStateID::Resetting},
+        StateCase{"SameStateNothing", LevelStateID::Playing, LevelStateID::Playing, LevelStateID::Playing}),
     [](const auto& info) { return std::string(info.param.name); });
-
 
 struct SaveHost final : platform::Component {};
 
@@ -410,7 +407,8 @@ TEST_P(UnreadableSaveTest, ALevelSaveThatDoesNotReadStopsTheGameAndIsNeverGivenU
   ASSERT_EQ(Game::GameState(), GameStateID::Error);
   EXPECT_EQ(game->CurrentScene(), SceneID::Scene__Error);
   EXPECT_EQ(game->CurrentLevel(), nullptr);
-  EXPECT_EQ(log.Count("[Save] The saved file " + id + " could not be read (key 8): "), 1) << ::testing::PrintToString(log.Errors());
+  EXPECT_EQ(log.Count("[Save] The saved file " + id + " could not be read (key 8): "), 1)
+      << ::testing::PrintToString(log.Errors());
   EXPECT_TRUE(log.Contains("Game: the saved file " + id + ", key 8: ")) << ::testing::PrintToString(log.Errors());
   EXPECT_FALSE(manager->IsEnabled()) << "nothing more is written";
   EXPECT_EQ(manager->GetGameState(id)->WriteToJson(), stored) << "the row is left as it was";
@@ -429,14 +427,13 @@ TEST_F(LevelSaveFlowTest, TheCampEventLevelsAndTheDragonHouseAreNeverDeletedAndA
     const char* id;
     bool isProtected;
   };
-  for (const Case& c : {Case{"Level_Home", true}, Case{"Level_Event_Harvest_1", true},
-                        Case{"Level_Event_Puzzle_1", true}, Case{"Level_MonsterHouse_1", true},
-                        Case{"Level_Grasslands_2", false}}) {
+  for (const Case& c :
+       {Case{"Level_Home", true}, Case{"Level_Event_Harvest_1", true}, Case{"Level_Event_Puzzle_1", true},
+        Case{"Level_MonsterHouse_1", true}, Case{"Level_Grasslands_2", false}}) {
     SCOPED_TRACE(c.id);
     const LevelData* data = LevelDataManager::Item(c.id);
     ASSERT_NE(data, nullptr);
-    ASSERT_EQ(data->IsAHomeArea || data->EventType == 1 || data->EventType == 2 || data->EventType == 3,
-              c.isProtected);
+    ASSERT_EQ(data->IsAHomeArea || data->EventType == 1 || data->EventType == 2 || data->EventType == 3, c.isProtected);
     PutSave(c.id, data->MapVersion);
     reports.clear();
     Level::DeleteSaveFileAndBackup(data);
@@ -562,8 +559,8 @@ class LevelBundleFlowTest : public LevelSaveFlowTest {
     LevelSaveFlowTest::TearDown();
   }
   std::size_t NetworkNotices() const {
-    PopupManager* popups = PopupManager::Instance();
-    return popups ? popups->OpenDialogs().size() + popups->QueuedCount() : 0;
+    // The queue holds the definition of the dialog on screen too.
+    return PopupManager::QueuedCount();
   }
 
   std::shared_ptr<LevelBundleService> bundles;
@@ -582,8 +579,9 @@ TEST_F(LevelBundleFlowTest, ALevelWhoseBundlesFailReturnsToTheCampWithTheNetwork
   game->LoadLevel("Level_Grasslands_1");
   Frames(1);
   FramesUntil(GameStateID::InLevel);
-  EXPECT_TRUE(Reported("Failed to load all required bundles for level. return to world map level_load_error=the "
-                       "network is down level_load_failed=Level_Grasslands_1"));
+  EXPECT_TRUE(
+      Reported("Failed to load all required bundles for level. return to world map level_load_error=the "
+               "network is down level_load_failed=Level_Grasslands_1"));
   ASSERT_EQ(Game::GameState(), GameStateID::InLevel);
   ASSERT_NE(game->CurrentLevel(), nullptr);
   EXPECT_EQ(game->CurrentLevel()->ID(), "Level_Home") << "back to the camp";
@@ -656,11 +654,10 @@ TEST_F(LevelLoadFlowTest, TheUiTransitionSetsThePlacesStateOnItsThirdFrameAndEnd
   // After the swap: the shell waits two frames, sets the map's state, and ends two frames later.
   ASSERT_GE(frames.size(), 5u);
   const std::vector<std::string> tail(frames.end() - 5, frames.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"LoadingWorldMap Scene_WorldMap LoadingScene",
-                                            "LoadingWorldMap Scene_WorldMap LoadingScene",
-                                            "LoadingWorldMap Scene_WorldMap InWorldMap",
-                                            "LoadingWorldMap Scene_WorldMap InWorldMap",
-                                            "WorldMap Scene_WorldMap InWorldMap"}))
+  EXPECT_EQ(tail, (std::vector<std::string>{
+                      "LoadingWorldMap Scene_WorldMap LoadingScene", "LoadingWorldMap Scene_WorldMap LoadingScene",
+                      "LoadingWorldMap Scene_WorldMap InWorldMap", "LoadingWorldMap Scene_WorldMap InWorldMap",
+                      "WorldMap Scene_WorldMap InWorldMap"}))
       << ::testing::PrintToString(frames);
   EXPECT_FALSE(UIPanelManager::IsTransitionRunning());
   log.Clear();
@@ -704,14 +701,13 @@ TEST_P(LocationQueryTest, TheLocationQueriesAnswerFromTheCurrentLevelsData) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LocationQueryTest,
-    ::testing::Values(
-        PlaceCase{nullptr, false, false, false, false, false, false, false, false, false},
-        PlaceCase{"Level_Home", true, false, true, false, false, false, false, false, false},
-        PlaceCase{"Level_Start_1", false, true, false, false, false, false, false, false, false},
-        PlaceCase{"Level_Event_Harvest_1", false, true, false, true, true, false, false, false, false},
-        PlaceCase{"Level_Event_Puzzle_1", false, true, false, true, false, true, false, false, true},
-        PlaceCase{"Level_MonsterHouse_1", false, true, false, false, false, false, true, false, false},
-        PlaceCase{"Level_Challenge_1", false, true, false, false, false, false, false, true, false}),
+    ::testing::Values(PlaceCase{nullptr, false, false, false, false, false, false, false, false, false},
+                      PlaceCase{"Level_Home", true, false, true, false, false, false, false, false, false},
+                      PlaceCase{"Level_Start_1", false, true, false, false, false, false, false, false, false},
+                      PlaceCase{"Level_Event_Harvest_1", false, true, false, true, true, false, false, false, false},
+                      PlaceCase{"Level_Event_Puzzle_1", false, true, false, true, false, true, false, false, true},
+                      PlaceCase{"Level_MonsterHouse_1", false, true, false, false, false, false, true, false, false},
+                      PlaceCase{"Level_Challenge_1", false, true, false, false, false, false, false, true, false}),
     [](const auto& info) {
       std::string name = info.param.level ? info.param.level : "NoLevel";
       name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
@@ -786,7 +782,8 @@ TEST_F(LevelSaveFlowTest, TheCampDropsItsBringHomeRewardsAsOneOrbAndItsTimedSave
   Frames(3);
   std::vector<DrawnObject*> orbs;
   for (const auto& handle : GameBoardContext::CurrentRegistries().GetAllDrawnObjects())
-    if (DrawnObject* object = handle.Get(); object && object->HasCustomLoot() && object->CustomLootBundle().IsLevelReward)
+    if (DrawnObject* object = handle.Get();
+        object && object->HasCustomLoot() && object->CustomLootBundle().IsLevelReward)
       orbs.push_back(object);
   ASSERT_EQ(orbs.size(), 1u) << "one orb for both rewards";
   EXPECT_EQ(orbs[0]->CustomLootBundle().Count(), 2);
@@ -816,9 +813,11 @@ TEST_F(LevelSaveFlowTest, ARewardGivenAwayFromTheCampIsSavedForTheCampAndDropped
   ASSERT_NE(game->CurrentLevel(), nullptr);
   Frames(2);
   EXPECT_FALSE(GameBoardContext::CurrentBoardContext().Placement().InHomeCamp());
-  LootOrb* orb = LootOrb::Create(GameBoardContext::CurrentSite(), "Dreamflower_3", ItemSource::Untracked, LootOrb::LootOrbSource::Player);
+  LootOrb* orb = LootOrb::Create(GameBoardContext::CurrentSite(), "Dreamflower_3", ItemSource::Untracked,
+                                 LootOrb::LootOrbSource::Player);
   ASSERT_NE(orb, nullptr);
-  ASSERT_TRUE(GameBoardContext::CurrentBoardContext().Placement().AddItemToSavedBringHomeRewards("Level_Home", *orb->Object()));
+  ASSERT_TRUE(
+      GameBoardContext::CurrentBoardContext().Placement().AddItemToSavedBringHomeRewards("Level_Home", *orb->Object()));
   orb->Object()->DestroyDrawnObject_Immediate(DeathReasonID::None);
   for (int i = 0; i < 10 && !Has("_BringHome"); ++i) Frames(1);
   ASSERT_TRUE(Has("_BringHome")) << "saved at once";

@@ -52,7 +52,7 @@
 #include "save/sync/QVSyncManagerSQLite.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/TempDir.h"
-#include "ui/ModalDialogCounter.h"
+#include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/shell/UISceneBuilder.h"
 
 namespace ashvale::game_test {
@@ -67,9 +67,9 @@ class LevelWinFlowTest : public InputSessionFixture {
     InputSessionFixture::SetUp();
     host = engine.CreateGameObject("SaveHost");
     engine.DontDestroyOnLoad(host);
-    manager = QVSyncManager::CreateLegacyInstance(
-        std::make_unique<QVSyncManagerSQLite>((dir / "av_db.db").string(), "av_db"), host->AddComponent<SaveHost>(),
-        true);
+    manager =
+        QVSyncManager::CreateLegacyInstance(std::make_unique<QVSyncManagerSQLite>((dir / "av_db.db").string(), "av_db"),
+                                            host->AddComponent<SaveHost>(), true);
     ASSERT_NE(manager, nullptr);
     LevelDataManager::Clear();
     ASSERT_TRUE(LevelDataManager::LoadLevelData().Ok());
@@ -239,8 +239,8 @@ TEST_F(LevelWinFlowTest, ALevelWonThroughItsGoalsPlaysItsWinFrameByFrameSavesIts
     if (seen.banner < 0 && LevelWinScreen::Shown(Screen().Banner())) seen.banner = t;
     if (seen.starTally < 0 && level->CompletedState() == LevelCompleteStateID::StarTally) seen.starTally = t;
     for (int s = 0; s < 3; ++s)
-      if (seen.star[s] < 0 && (LevelWinScreen::Shown(Screen().Star(s + 1, true)) ||
-                               LevelWinScreen::Shown(Screen().Star(s + 1, false))))
+      if (seen.star[s] < 0 &&
+          (LevelWinScreen::Shown(Screen().Star(s + 1, true)) || LevelWinScreen::Shown(Screen().Star(s + 1, false))))
         seen.star[s] = t;
     if (seen.score < 0 && LevelWinScreen::Shown(Screen().ScoreContainer())) seen.score = t;
     if (const platform::TextLabel* label = Screen().YourScoreLabel(); label && seen.score >= 0) {
@@ -385,8 +385,7 @@ TEST_F(LevelWinFlowTest, ASelectATapAMergeAndAWinPlayTheirClipsThroughTheAudioMa
   EXPECT_EQ(PlaysSince(before, "match_1") + PlaysSince(before, "match_2") + PlaysSince(before, "match_3"), 1)
       << "one merge, one merge sound";
   EXPECT_EQ(PlaysSince(before, "make_win_match"), 1);
-  for (int i = 0; i < 60 * 10 && level->WinSequence().PointsTallyState() != PointsTallyStateID::WaitForContinueTap;
-       ++i)
+  for (int i = 0; i < 60 * 10 && level->WinSequence().PointsTallyState() != PointsTallyStateID::WaitForContinueTap; ++i)
     Frames(1);
   ASSERT_EQ(level->WinSequence().PointsTallyState(), PointsTallyStateID::WaitForContinueTap);
   EXPECT_EQ(PlaysSince(before, "level_complete_" + std::to_string(data->LevelCompleteSoundClip())), 1);
@@ -400,10 +399,12 @@ TEST_F(LevelWinFlowTest, TheBackButtonLeavesAPlayingLevelForTheMapWithALeaveRepo
   Enter("Level_Start_1");
   EXPECT_EQ(EventsNamed("start", "i_level", "Level_Start_1"), 1) << "the level start is reported once";
   EXPECT_EQ(EventsNamed("start", "i_newGame", "True"), 1);
-  ModalDialogCounter::Increment();
+  // An object that counts as a dialog on screen while it is active.
+  platform::GameObject* dialog = engine.CreateGameObject("Dialog");
+  dialog->AddComponent<ModalDialogCounter>();
   input().ReleaseKey(platform::Input::Key::Escape);
   Frames(2);
-  ModalDialogCounter::Decrement();
+  dialog->SetActive(false);
   EXPECT_EQ(Game::GameState(), GameStateID::InLevel) << "a dialog is showing";
 
   input().ReleaseKey(platform::Input::Key::Escape);

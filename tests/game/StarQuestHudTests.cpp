@@ -79,7 +79,8 @@ TEST_F(StarQuestHudTest, ButtonsFollowTheStarGoalsAndACountedCompletionShowsAfte
   ASSERT_EQ(merge->TimesToComplete, 2);
   merge->SatisfyOnce();
   const auto* toaster = Item(0).widgets().ProgressToaster.Get();
-  const double progressShown = SecondsUntil([&] { return toaster->widgets().labelCount->text() == merge->CountLabelText() + " "; });
+  const double progressShown =
+      SecondsUntil([&] { return toaster->widgets().labelCount->text() == merge->CountLabelText() + " "; });
   ExpectAt(progressShown, 1.5);
   EXPECT_FALSE(CompleteLook(0));
   merge->SatisfyOnce();
@@ -219,11 +220,11 @@ TEST_F(StarQuestHudTest, TheWinPanelShowsTheCompletionObjectOnceAndTheInfoPanelH
   const LevelData* data = game->CurrentLevel()->Data();
   EXPECT_EQ(toWin->widgets().m_drawnIcon_winObject->PrefabNameOfDrawnObject(), data->LevelCompletion_PrefabName);
   EXPECT_EQ(toWin->widgets().m_label_count->text(), std::to_string(data->LevelCompletion_PrefabAmount));
-  EXPECT_TRUE(toWin->widgets().m_transitioner->IsShown());
+  EXPECT_TRUE(toWin->widgets().m_transitioner->IsShowing());
   toWin->Show();
   EXPECT_EQ(toWin->widgets().m_drawnIcon_winObject->AttachCount(), 1) << "set up once";
   bar->OnClick_Goal1_InfoPanelToggle();
-  EXPECT_FALSE(toWin->widgets().m_transitioner->IsShown());
+  EXPECT_FALSE(toWin->widgets().m_transitioner->IsShowing());
 }
 
 TEST_F(StarQuestHudTest, WinningTheLevelHidesTheStarQuestItems) {

@@ -11,22 +11,23 @@
 
 #include "economy/Currencies.h"
 #include "economy/ModalPurchaseConfirmation.h"
-#include "game/widgets/Component_CurrencyBar.h"
 #include "game/Game.h"
 #include "game/Level.h"
+#include "game/widgets/Component_CurrencyBar.h"
 #include "host/Host.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "support/DialogScene.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "ui/InLevel_UIEventHandler.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace {
 
 using ashvale::Component_CurrencyBar;
-using ashvale::CurrencyID;
 using ashvale::Currencies;
+using ashvale::CurrencyID;
 using ashvale::InLevel_UIEventHandler;
 
 Component_CurrencyBar* BarOf(const platform::Handle<platform::Component>& handle) {
@@ -78,8 +79,7 @@ TEST(CurrencyHudHost, TheChaliceBarsRefillButtonBuysChalicesAndTheBarsCountTowar
       case Step::Offered: {
         // The bars have caught up with the low chalices before the purchase.
         if (chalices->CurrentDisplayAmount() != 12 || gems->CurrentDisplayAmount() != 500) return;
-        const auto open = ashvale::PopupManager::Instance()->OpenDialogs();
-        auto* offer = open.empty() ? nullptr : dynamic_cast<ashvale::ModalPurchaseConfirmation*>(open.back());
+        auto* offer = testing_support::ShownDialog<ashvale::ModalPurchaseConfirmation>();
         if (!offer) {
           step = Step::Done;
           return;

@@ -23,19 +23,20 @@
 #include "features/dragonbook/HUD_Button_DragonBook.h"
 #include "features/dragonbook/ModalDragonBook_UGUI.h"
 #include "features/dragonbook/ModalDragonBook_UGUI_Elements.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Input.h"
-#include "platform/ui/UIDump.h"
-#include "ui/scroll/QVGridLayoutGroup.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
 #include "game/GameBoardHooks.h"
 #include "game/GameData.h"
 #include "game/Level.h"
 #include "host/Host.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/ui/UIDump.h"
+#include "support/DialogScene.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/PopupManager.h"
+#include "ui/scroll/QVGridLayoutGroup.h"
 
 namespace {
 
@@ -43,11 +44,7 @@ using ashvale::Game;
 
 template <class T>
 T* OpenDialog() {
-  ashvale::PopupManager* popups = ashvale::PopupManager::Instance();
-  if (!popups) return nullptr;
-  for (ashvale::IModalDialog* dialog : popups->OpenDialogs())
-    if (auto* found = dynamic_cast<T*>(dialog)) return found;
-  return nullptr;
+  return testing_support::ShownDialog<T>();
 }
 
 class DragonBookHost : public ::testing::Test {
@@ -78,7 +75,7 @@ class DragonBookHost : public ::testing::Test {
 
 TEST_F(DragonBookHost, TheCampButtonShowsAtDragonPowerFiveAndOpensTheBookTheExperimentPicksAtEachTap) {
   options.frames = 400;
-  enum class Step { Boot, Created, Older, Newer } step = Step::Boot;
+  enum class Step { Boot, Created, OlderAsked, Older, NewerAsked, Newer } step = Step::Boot;
   int powerAtBoot = -1;
   bool shownAtBoot = false;
   std::string pip;
@@ -100,7 +97,8 @@ TEST_F(DragonBookHost, TheCampButtonShowsAtDragonPowerFiveAndOpensTheBookTheExpe
       ASSERT_NE(board, nullptr);
       // Three alike dragons: power enough, and one kind the book could merge.
       for (int i = 0; i < 3; ++i) {
-        ashvale::DrawnObject* dragon = ashvale::DrawnObject::Create(*ashvale::GameBoardContext::CurrentBoard(), "Dragon_Crimson_1", ashvale::ItemSource::Untracked);
+        ashvale::DrawnObject* dragon = ashvale::DrawnObject::Create(*ashvale::GameBoardContext::CurrentBoard(),
+                                                                    "Dragon_Crimson_1", ashvale::ItemSource::Untracked);
         ASSERT_NE(dragon, nullptr);
         dragon->SetRootPosition(platform::Vector2{board->CenterX() + static_cast<float>(i) - 1.0f, board->CenterY()});
         dragon->MainInitialization();
@@ -112,6 +110,11 @@ TEST_F(DragonBookHost, TheCampButtonShowsAtDragonPowerFiveAndOpensTheBookTheExpe
       ASSERT_GE(ashvale::GameBoardHooks::Context()->Registries().TotalDragonPower, 5);
       if (const platform::TextLabel* label = button->widgets().Label_DragonBook_PipCount.Get()) pip = label->text();
       button->OnClick_DragonBookButton();
+      step = Step::OlderAsked;
+      return;
+    }
+    // The queue brings the screen up at its next step.
+    if (step == Step::OlderAsked) {
       auto* older = OpenDialog<ashvale::DragonBookView>();
       ASSERT_NE(older, nullptr) << "the experiment off opens the older screen";
       olderTabs = older->GetTabs().size();
@@ -122,6 +125,10 @@ TEST_F(DragonBookHost, TheCampButtonShowsAtDragonPowerFiveAndOpensTheBookTheExpe
     if (step == Step::Older && OpenDialog<ashvale::DragonBookView>() == nullptr) {
       ashvale::HUD_Button_DragonBook::UseNewDragonbook = [] { return true; };
       button->OnClick_DragonBookButton();
+      step = Step::NewerAsked;
+      return;
+    }
+    if (step == Step::NewerAsked) {
       auto* newer = OpenDialog<ashvale::ModalDragonBook_UGUI>();
       ASSERT_NE(newer, nullptr) << "the flag is read at the tap";
       newerTabs = static_cast<std::size_t>(newer->widgets().tabQVScrollView.Get()->ElementDataCount());
@@ -165,7 +172,8 @@ TEST_F(DragonBookHost, ATapOnTheCampButtonOpensTheNewerBookWithATabPerBreedAndTh
     dump = platform::UIDump::Text(*platform::Engine::Current());
     const ashvale::QVScrollView* strip = book->widgets().tabQVScrollView.Get();
     for (const auto& item : *strip->Data())
-      if (auto* data = dynamic_cast<ashvale::ModalDragonBook_UGUI_TabData*>(item.get())) tabBreeds.push_back(data->breedId);
+      if (auto* data = dynamic_cast<ashvale::ModalDragonBook_UGUI_TabData*>(item.get()))
+        tabBreeds.push_back(data->breedId);
     for (ashvale::QVScrollViewElement* element : strip->GetVisibleElements()) {
       auto* tab = dynamic_cast<ashvale::ModalDragonBook_UGUI_Tab*>(element);
       auto* data = tab ? dynamic_cast<ashvale::ModalDragonBook_UGUI_TabData*>(tab->Data().get()) : nullptr;
@@ -195,18 +203,18 @@ TEST_F(DragonBookHost, ATapOnTheCampButtonOpensTheNewerBookWithATabPerBreedAndTh
   EXPECT_TRUE(tabsAreBound);
   ASSERT_EQ(shownBreeds.size(), 3u);
   EXPECT_EQ(shownBreeds.front(), "Dragon_Crimson");
-  EXPECT_EQ(Occurrences(dump, "      ModalDragonBook_UGUI_Tab(Clone) RectTransform rect="), 3);
-  EXPECT_NE(dump.find("  tabQVScrollView Image alpha=0.00 rect=40,1536,1000x192\n"
-                      "    Content HorizontalLayoutGroup rect=40,1536,1220x192\n"
-                      "      ModalDragonBook_UGUI_Tab(Clone) RectTransform rect=40,1548,400x180\n"),
+  EXPECT_EQ(Occurrences(dump, "          ModalDragonBook_UGUI_Tab(Clone) RectTransform rect="), 3);
+  EXPECT_NE(dump.find("      tabQVScrollView Image alpha=0.00 rect=40,1536,1000x192\n"
+                      "        Content HorizontalLayoutGroup rect=40,1536,1220x192\n"
+                      "          ModalDragonBook_UGUI_Tab(Clone) RectTransform rect=40,1548,400x180\n"),
             std::string::npos)
       << dump;
   // The camp's one dragon is the first breed's one card, in the grid's first line.
   EXPECT_EQ(cards, 1u);
   EXPECT_EQ(firstLineCards, 1);
-  EXPECT_NE(dump.find("  itemQVScrollView RectTransform rect=40,288,1000x1210\n"
-                      "    Content RectTransform rect=40,1138,1000x360\n"
-                      "      ModalDragonBook_UGUI_Item(Clone) RectTransform rect=40,1138,300x360\n"),
+  EXPECT_NE(dump.find("      itemQVScrollView RectTransform rect=40,288,1000x1210\n"
+                      "        Content RectTransform rect=40,1138,1000x360\n"
+                      "          ModalDragonBook_UGUI_Item(Clone) RectTransform rect=40,1138,300x360\n"),
             std::string::npos)
       << dump;
   EXPECT_NE(dump.find("        dragonPowerLabel TextLabel \"5\""), std::string::npos) << dump;

@@ -55,9 +55,9 @@ class ResumeHost : public ::testing::Test {
     const std::filesystem::path db = data / "files" / "av_db.db";
     ASSERT_EQ(sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     sqlite3_stmt* row = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(handle, "UPDATE storage SET data = json_set(data, ?, ?) WHERE file = ?;", -1, &row,
-                                 nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_prepare_v2(handle, "UPDATE storage SET data = json_set(data, ?, ?) WHERE file = ?;", -1, &row, nullptr),
+        SQLITE_OK);
     const std::string path = "$.\"" + key + "\"";
     sqlite3_bind_text(row, 1, path.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int(row, 2, value);
@@ -137,16 +137,20 @@ TEST_F(ResumeHost, TheSecondStartResumesTheFirstStartsBoardWalletAndGoals) {
   EXPECT_EQ(second.find("Session: on the world map"), std::string::npos);
 
   // Saved again on quitting: the same objects (by GUID; meanwhile the level's flower patches may have
-  // grown more flowers and its dragons harvested coins), the same goal progress, the same wallet.
+  // grown more flowers and its dragons harvested coins, or a grown flower into its loot orb), the same
+  // goal progress, the same wallet.
   const nlohmann::json resumed = Stored(played);
   const auto resumedObjects = Objects(resumed);
+  const auto isFlower = [](const std::string& kind) { return kind.rfind("Dreamflower_", 0) == 0; };
   for (const auto& [guid, kind] : objects) {
     const auto found = resumedObjects.find(guid);
+    if (found == resumedObjects.end() && isFlower(kind)) continue;  // harvested
     EXPECT_TRUE(found != resumedObjects.end() && found->second == kind) << guid << " " << kind;
   }
   for (const auto& [guid, kind] : resumedObjects)
     if (!objects.count(guid))
-      EXPECT_TRUE(kind == "Dreamflower_1" || kind == "Magic_Coin_1_Root") << kind << ": only grown flowers and coins";
+      EXPECT_TRUE(kind == "Dreamflower_1" || kind == "Magic_Coin_1_Root" || kind == "Loot_Orb_1_Root")
+          << kind << ": only grown flowers, coins and harvest orbs";
   EXPECT_EQ(Goals(resumed), goals);
   const nlohmann::json resumedPlayer = Stored("_playerData");
   EXPECT_EQ(resumedPlayer.value("9", 0), 1234);

@@ -16,13 +16,16 @@
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Graphic.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIDump.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "ui/ModalDialogCounter.h"
+#include "ui/dialogs/IModalDialog.h"
+#include "ui/dialogs/ModalDialogCounter.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace {
 
@@ -42,13 +45,16 @@ class WorldMapSettingsHost : public ::testing::Test {
   ashvale::host::HostOptions options;
 };
 
-TEST_F(WorldMapSettingsHost, ATapOnTheSettingsButtonOpensTheSettingsDialogAndTheMapUnderItGetsNoTap) {
+TEST_F(WorldMapSettingsHost, ATapOnTheSettingsButtonOpensTheSettingsDialogTheMapUnderItGetsNoTapAndBackClosesIt) {
   options.frames = 400;
   bool mapPressed = false;
   bool cameraTookThePress = false;
   bool buttonHeldTheTouch = false;
   std::string hudDump;
   std::string dialogDump;
+  std::string endDump;
+  int dialogFrames = 0;
+  bool closedAgain = false;
   ashvale::GameStateID lastState = ashvale::GameStateID::LoadingWorldMap;
   options.beforeFrame = [&](int) {
     platform::Engine* engine = platform::Engine::Current();
@@ -59,15 +65,20 @@ TEST_F(WorldMapSettingsHost, ATapOnTheSettingsButtonOpensTheSettingsDialogAndThe
     // What the last frame left: whether the map or its camera took a press.
     if (map->TapPressHeld()) mapPressed = true;
     if (const ashvale::CameraManager* camera = ashvale::CameraManager::Instance();
-        camera && (camera->State() == ashvale::CameraStateID::PreDragBuffer ||
-                   camera->State() == ashvale::CameraStateID::Drag))
+        camera &&
+        (camera->State() == ashvale::CameraStateID::PreDragBuffer || camera->State() == ashvale::CameraStateID::Drag))
       cameraTookThePress = true;
     if (const platform::EventSystem* events = platform::EventSystem::Current(*engine)) {
       const platform::GameObject* pressed = events->PressedObject(0, platform::UIKind::Toolkit);
       if (pressed && pressed->Name() == "SettingsButton") buttonHeldTheTouch = true;
     }
-    if (dialogDump.empty() && ashvale::ModalDialogCounter::AreAnyPopupsShowing())
-      dialogDump = platform::UIDump::Text(*engine);
+    // The dialog once its fade-in is over, and whether it went again.
+    if (ashvale::ModalDialogCounter::AreAnyPopupsShowing()) {
+      if (++dialogFrames == 20) dialogDump = platform::UIDump::Text(*engine);
+    } else if (dialogFrames > 0) {
+      closedAgain = true;
+    }
+    endDump = platform::UIDump::Text(*engine);
   };
   ASSERT_EQ(ashvale::host::RunHost(options), 0);
 
@@ -81,14 +92,53 @@ TEST_F(WorldMapSettingsHost, ATapOnTheSettingsButtonOpensTheSettingsDialogAndThe
   EXPECT_FALSE(mapPressed) << "the map took the button's press";
   EXPECT_FALSE(cameraTookThePress);
   EXPECT_FALSE(log.Contains("LevelInfoPanel: showing"));
-  EXPECT_NE(dialogDump.find("ModalSettings-China(Clone) UIPanel depth=100 alpha=1.00\n"
-                            "  Backdrop UISprite+BoxCollider sprite=Dialog_Backdrop alpha=0.60 rect=0,0,1080x1920\n"
-                            "  m_ContentPanel UIPanel depth=101 alpha=1.00\n"
-                            "    Window UISprite sprite=Dialog_Frame alpha=1.00 rect=60,213,960x1493\n"),
+  // The dialog came up through the popup queue under the toolkit's dialog root, over the
+  // darkening overlay.
+  EXPECT_NE(dialogDump.find("  NGUI_Modal UIPanel depth=100 alpha=1.00\n"
+                            "    Darkenator UISprite sprite=Darkenator alpha=0.60 rect=0,0,1080x1920\n"
+                            "    ModalSettings-China(Clone) UIPanel depth=100 alpha=1.00\n"
+                            "      Backdrop UISprite+BoxCollider sprite=Dialog_Backdrop alpha=0.60 rect=0,0,1080x1920\n"
+                            "      m_ContentPanel UIPanel depth=101 alpha=1.00\n"
+                            "        Window UISprite sprite=Dialog_Frame alpha=1.00 rect=60,213,960x1493\n"),
             std::string::npos)
       << dialogDump;
-  // The back button was released and the script went on to its end: the game is still on the map.
+  // The back button closed it, and the overlay went with it; the game is still on the map.
+  EXPECT_TRUE(closedAgain);
+  EXPECT_EQ(endDump.find("ModalSettings-China"), std::string::npos) << endDump;
+  EXPECT_EQ(endDump.find("Darkenator"), std::string::npos) << endDump;
   EXPECT_EQ(lastState, ashvale::GameStateID::WorldMap);
+  EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
+}
+
+// The first challenge level played as a player does: the intro's button, five minutes of play, the
+// buy-time dialog the popup queue brings up when the time runs out, and the back button.
+class ChallengeDialogsHost : public WorldMapSettingsHost {};
+
+TEST_F(ChallengeDialogsHost, TimeRunningOutBringsUpTheBuyTimeDialogWhichTheBackButtonClosesLosingTheLevel) {
+  options.level = "Level_Challenge_1";
+  options.dt = 0.25;
+  options.frames = 1300;  // 325 s
+  options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "challenge_buy_time.touch";
+  std::vector<std::string> shown;  // the templates the queue put on screen, in order
+  std::string buyTimeDump;
+  options.beforeFrame = [&](int) {
+    const auto& definition = ashvale::PopupManager::CurrentDefinition();
+    const ashvale::IModalDialog* dialog = ashvale::PopupManager::CurrentDialog();
+    if (!definition || !dialog || !dialog->IsShowing()) return;
+    if (shown.empty() || shown.back() != definition->PrefabName) shown.push_back(definition->PrefabName);
+    if (definition->PrefabName == "ModalBuyTime" && buyTimeDump.empty())
+      buyTimeDump = platform::UIDump::Text(*platform::Engine::Current());
+  };
+  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+
+  EXPECT_EQ(shown, (std::vector<std::string>{"ModalChallengeIntro", "ModalBuyTime"}));
+  EXPECT_NE(buyTimeDump.find("  NGUI_Modal UIPanel depth=100 alpha=1.00\n"
+                             "    Darkenator UISprite sprite=Darkenator alpha=0.60 rect=0,0,1080x1920\n"
+                             "    ModalBuyTime(Clone) UIPanel"),
+            std::string::npos)
+      << buyTimeDump;
+  EXPECT_TRUE(log.Contains("Showing time up banner"));
+  EXPECT_TRUE(log.Contains("Challenge: time is up and no time was bought; the level resets"));
   EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
 }
 

@@ -24,9 +24,10 @@
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "save/records/SaveData_VictoryChest.h"
+#include "support/DialogScene.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace {
 
@@ -58,16 +59,12 @@ class VictoryChestHost : public ::testing::Test {
 };
 
 ashvale::Component_UGUI_ModalVictoryChestRoom* OpenRoom() {
-  ashvale::PopupManager* popups = ashvale::PopupManager::Instance();
-  if (!popups) return nullptr;
-  for (ashvale::IModalDialog* dialog : popups->OpenDialogs())
-    if (auto* room = dynamic_cast<ashvale::Component_UGUI_ModalVictoryChestRoom*>(dialog)) return room;
-  return nullptr;
+  return testing_support::ShownDialog<ashvale::Component_UGUI_ModalVictoryChestRoom>();
 }
 
 TEST_F(VictoryChestHost, AChestStartedFromTheRoomIsCollectedOntoTheCampBoardAndSavedWithIt) {
   options.frames = 900;
-  enum class Step { Boot, Unlocking, Collected, Saved } step = Step::Boot;
+  enum class Step { Boot, Opening, Unlocking, Collected, Saved } step = Step::Boot;
   int chestsOnBoard = 0;
   bool campHasPaidChest = false;
   bool savedRoomEmpty = false;
@@ -80,6 +77,11 @@ TEST_F(VictoryChestHost, AChestStartedFromTheRoomIsCollectedOntoTheCampBoardAndS
       auto* button = ashvale::Component_NGUI_VictoryChestsEntryButton::Button();
       ASSERT_NE(button, nullptr) << "the camp's HUD has the chest button";
       button->Event_Pressed();
+      step = Step::Opening;
+      return;
+    }
+    // The queue brings the room up at its next step.
+    if (step == Step::Opening) {
       auto* room = OpenRoom();
       ASSERT_NE(room, nullptr);
       room->chestItems[0].Get()->ChestPressed();

@@ -12,20 +12,21 @@
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
 #include "economy/Currencies.h"
-#include "game/widgets/Component_NGUI_ModalEarnChalice.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMap_UIEventHandler.h"
 #include "game/Game.h"
+#include "game/widgets/Component_NGUI_ModalEarnChalice.h"
 #include "host/Host.h"
 #include "platform/engine/GameObject.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "services/QVAnalyticsHelper.h"
 #include "services/YuvaloAdsService.h"
+#include "support/DialogScene.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "ui/PopupManager.h"
-#include "ui/UGUI_ModalDialog.h"
+#include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/UGUI_ModalDialog.h"
 
 namespace {
 
@@ -45,9 +46,7 @@ int FunnelSteps(const std::string& step) {
 }
 
 std::string TopDialog() {
-  const auto open = ashvale::PopupManager::Instance()->OpenDialogs();
-  auto* top = open.empty() ? nullptr : dynamic_cast<ashvale::UGUI_ModalDialog*>(open.back());
-  return top && top->Definition() ? top->Definition()->PrefabName : std::string();
+  return testing_support::ShownDialogName();
 }
 
 TEST(WorldMapHudHost, AWatchedChaliceVideoIsCreditedOnceAndSavedAtOnce) {
@@ -60,7 +59,7 @@ TEST(WorldMapHudHost, AWatchedChaliceVideoIsCreditedOnceAndSavedAtOnce) {
   options.echoLog = false;
   options.frames = 700;
 
-  enum class Step { Boot, Offered, Asked, Watching, Done } step = Step::Boot;
+  enum class Step { Boot, Offered, Offering, Asked, Watching, Done } step = Step::Boot;
   std::int64_t cap = 0, before = 0, after = -1, saved = -1;
   bool buttonShown = false, buttonHiddenAfter = false;
   int visibleFunnels = -1, creditFrames = 0;
@@ -89,10 +88,12 @@ TEST(WorldMapHudHost, AWatchedChaliceVideoIsCreditedOnceAndSavedAtOnce) {
       }
       case Step::Offered:
         hud->WatchRewardedVideoButtonClicked();
+        step = Step::Offering;
+        return;
+      case Step::Offering:
+        // The queue brings the dialog up at its next step.
         earnDialog = TopDialog();
-        if (auto* dialog = dynamic_cast<ashvale::Component_NGUI_ModalEarnChalice*>(
-                ashvale::PopupManager::Instance()->OpenDialogs().back()))
-          dialog->Confirm();
+        if (auto* dialog = testing_support::ShownDialog<ashvale::Component_NGUI_ModalEarnChalice>()) dialog->Confirm();
         step = Step::Asked;
         return;
       case Step::Asked:

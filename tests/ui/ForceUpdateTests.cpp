@@ -17,12 +17,13 @@
 #include "core/TermTable.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/LocalizationRuntime.h"
+#include "support/DialogScene.h"
 #include "support/LogCapture.h"
 #include "support/PreferenceStoreDouble.h"
-#include "ui/ModalDialogCounter.h"
 #include "ui/Modal_ForceUpdate.h"
-#include "ui/PopupManager.h"
-#include "platform/ui/LocalizationRuntime.h"
+#include "ui/dialogs/ModalDialogCounter.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
 namespace {
@@ -87,33 +88,34 @@ class ForceUpdateDialogTest : public testing::Test {
   void SetUp() override {
     // Texts are read once the load's language set-up has marked the localisation runtime ready.
     platform::LocalizationRuntime::MarkInitialized();
-    ModalDialogCounter::Reset();
+    PopupManager::Reset();
     TermTable::Reset();
     platform::Application::ClearOpenedUrls();
     platform::EngineOptions options;
     options.contentDir = ASHVALE_CONTENT_DIR;
     m_engine = std::make_unique<platform::Engine>(options);
     Modal_ForceUpdate::RegisterTemplate(*m_engine);
+    m_dialogs = std::make_unique<testing_support::DialogScene>(*m_engine);
     ASSERT_TRUE(TermTable::SetLanguage("en"));
   }
   void TearDown() override {
+    m_dialogs.reset();
     m_engine.reset();
     TermTable::Reset();
-    ModalDialogCounter::Reset();
     platform::Application::ClearOpenedUrls();
     platform::LocalizationRuntime::Reset();
   }
 
-  static Modal_ForceUpdate* OpenDialog() {
-    const auto open = PopupManager::Instance()->OpenDialogs();
-    return open.empty() ? nullptr : dynamic_cast<Modal_ForceUpdate*>(open.back());
-  }
+  static Modal_ForceUpdate* OpenDialog() { return testing_support::ShownDialog<Modal_ForceUpdate>(); }
 
   std::unique_ptr<platform::Engine> m_engine;
+  std::unique_ptr<testing_support::DialogScene> m_dialogs;
 };
 
 TEST_F(ForceUpdateDialogTest, ShowOpensADismissableDialogThatTheBackButtonCloses) {
   Modal_ForceUpdate::TryAddToPopupQueue(ForceUpdateType::Show);
+  EXPECT_EQ(OpenDialog(), nullptr) << "nothing shows before the next frame";
+  m_engine->Advance(1.0 / 60.0);
   Modal_ForceUpdate* dialog = OpenDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_FALSE(dialog->definition()->IsBlocking);
@@ -123,7 +125,7 @@ TEST_F(ForceUpdateDialogTest, ShowOpensADismissableDialogThatTheBackButtonCloses
   EXPECT_EQ(dialog->widgets().ButtonLabel->text(), "Update now");
   EXPECT_FALSE(dialog->widgets().Description->text().empty());
 
-  EXPECT_TRUE(PopupManager::HandleBackButton());
+  m_dialogs->PressBack();
   m_engine->Advance(1.0 / 60.0);
   EXPECT_EQ(OpenDialog(), nullptr);
   EXPECT_FALSE(ModalDialogCounter::AreAnyPopupsShowing());
@@ -131,12 +133,13 @@ TEST_F(ForceUpdateDialogTest, ShowOpensADismissableDialogThatTheBackButtonCloses
 
 TEST_F(ForceUpdateDialogTest, ShowWithBlockingHasNoCloseControlAndStaysOnTheBackButton) {
   Modal_ForceUpdate::TryAddToPopupQueue(ForceUpdateType::Show | ForceUpdateType::Blocking);
+  m_engine->Advance(1.0 / 60.0);
   Modal_ForceUpdate* dialog = OpenDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->definition()->IsBlocking);
   EXPECT_FALSE(dialog->definition()->CloseWithBackButton);
   EXPECT_FALSE(dialog->widgets().ExitButtonContainer->activeSelf());
-  EXPECT_FALSE(PopupManager::HandleBackButton());
+  m_dialogs->PressBack();
   m_engine->Advance(1.0 / 60.0);
   EXPECT_EQ(OpenDialog(), dialog);
 }
@@ -156,20 +159,26 @@ TEST_F(ForceUpdateDialogTest, ReplacesAnOpenDialogAndIgnoresADefinitionOfAnother
   m_engine->RegisterTemplate(
       "Other", [](platform::GameObject& root) { root.AddComponent<Modal_ForceUpdate>(Modal_ForceUpdate::Widgets{}); });
   PopupManager::Show(std::make_shared<ModalDialogDefinition>("Other"), PopupAdditionMode::ENQUEUE);
+  m_engine->Advance(1.0 / 60.0);
   Modal_ForceUpdate* plain = OpenDialog();
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(plain->definition(), nullptr);  // not a force-update definition: ignored
 
   Modal_ForceUpdate::TryAddToPopupQueue(ForceUpdateType::Show);
-  const auto open = PopupManager::Instance()->OpenDialogs();
-  ASSERT_EQ(open.size(), 1u);
-  EXPECT_NE(open.front(), plain);
+  EXPECT_EQ(OpenDialog(), nullptr) << "replaced at once";
+  m_engine->Advance(1.0 / 60.0);
+  ASSERT_NE(OpenDialog(), nullptr);
+  EXPECT_NE(OpenDialog(), plain);
+  EXPECT_NE(OpenDialog()->definition(), nullptr);
+  EXPECT_EQ(PopupManager::QueuedCount(), 1u) << "the replaced definition is gone";
 }
 
 TEST_F(ForceUpdateDialogTest, GotoStoreOpensTheStorePageAndKeepsTheDialogOpen) {
   AVConsts::LoadConfiguration(
       SettingsFile::Parse(R"({"links":{"googlePlayLink":"market://details?id=com.ashvale.game"}})", "test").Value());
   Modal_ForceUpdate::TryAddToPopupQueue(ForceUpdateType::Show | ForceUpdateType::Blocking);
+  m_engine->Advance(1.0 / 60.0);
+  ASSERT_NE(OpenDialog(), nullptr);
   LogCapture log;
   OpenDialog()->GotoStore();
   EXPECT_TRUE(log.Contains("Opening app store page."));

@@ -39,10 +39,8 @@ void Component_UGUI_ModalDialogW2EOrPurchase::InitFromDefinition(
     const std::shared_ptr<ModalDialogDefinition>& definition) {
   UGUI_ModalDialog::InitFromDefinition(definition);
   const auto own = std::dynamic_pointer_cast<ModalDefinition>(definition);
-  if (!own) {
-    Hide();
-    return;
-  }
+  // Any other definition is a failure: the queue drops it rather than show an empty dialog.
+  if (!own) throw ModalDialogFailure("not a watch-or-purchase definition");
   if (auto* container = m_widgets.W2EContainer.Get()) container->SetActive(own->W2EEnabled);
   if (auto* container = m_widgets.PurchaseContainer.Get()) container->SetActive(own->PurchaseEnabled);
   if (auto* text = m_widgets.HeaderText.Get()) text->SetText(own->HeaderText);
@@ -56,32 +54,27 @@ void Component_UGUI_ModalDialogW2EOrPurchase::InitFromDefinition(
   _purchaseCallback = own->PurchaseCallback;
   // The dialog serves the renewable-currency refill alone.
   if (own->W2EEnabled) {
-    if (W2EManager* manager = own->W2E)
-      manager->OnFeatureVisible(W2EFeature::RefillRenewableCurrency);
+    if (W2EManager* manager = own->W2E) manager->OnFeatureVisible(W2EFeature::RefillRenewableCurrency);
   }
 }
 
 void Component_UGUI_ModalDialogW2EOrPurchase::BT_W2ETapped() {
-  if (IsClosing()) return;
+  if (!IsShowing()) return;
   if (_w2eCallback) _w2eCallback();
   Hide();
 }
 
 void Component_UGUI_ModalDialogW2EOrPurchase::BT_PurchaseTapped() {
-  if (IsClosing()) return;
+  if (!IsShowing()) return;
   if (_purchaseCallback) _purchaseCallback();
   Hide();
 }
 
 void Component_UGUI_ModalDialogW2EOrPurchase::BT_CloseButtonTapped() {
-  if (IsClosing()) return;
+  if (!IsShowing()) return;
   if (AudioManager* audio = AudioManager::Instance())
     audio->PlayBundleAtPosition(SoundBundleId::SFX_Bundle_PageFlipSound, SoundBundleMode::Random, &gameObject(), {}, 0);
   Hide();
-}
-
-void Component_UGUI_ModalDialogW2EOrPurchase::Hide() {
-  if (!IsClosing()) Close();
 }
 
 }  // namespace ashvale

@@ -9,7 +9,7 @@
 #include "platform/engine/Object.h"
 #include "platform/ui/TextLabel.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
-#include "ui/UGUI_ModalDialog.h"
+#include "ui/dialogs/UGUI_ModalDialog.h"
 
 namespace platform {
 class Engine;
@@ -61,12 +61,11 @@ class Component_UGUI_ModalDialogW2EOrPurchase final : public UGUI_ModalDialog {
   // Registers the dialog's template (header, the two halves with their labels).
   static void RegisterTemplate(platform::Engine& engine);
 
-  // A definition of another class hides the dialog at once.
+  // A definition of another class fails (ModalDialogFailure), and the queue drops it.
   void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
   void BT_W2ETapped();
   void BT_PurchaseTapped();
   void BT_CloseButtonTapped();
-  void Hide();
 
   const Widgets& widgets() const { return m_widgets; }
   // The icon templates the two halves show.

@@ -11,7 +11,7 @@
 #include "core/ExcelTextDataObject.h"
 #include "core/SystemEventType.h"
 #include "net/SystemEventManager.h"
-#include "ui/PopupAdditionMode.h"
+#include "ui/dialogs/PopupAdditionMode.h"
 
 namespace ashvale {
 

@@ -9,7 +9,7 @@
 #include "features/dragonbook/DragonBookView.h"
 #include "game/GameBoardContext.h"
 #include "net/UiAnalytics.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
 namespace {
@@ -27,7 +27,9 @@ DragonBookController::DragonBookController(DragonBookView& view) : m_view(view) 
   m_listening = true;
 }
 
-DragonBookController::~DragonBookController() { Destroy(); }
+DragonBookController::~DragonBookController() {
+  Destroy();
+}
 
 void DragonBookController::Destroy() {
   if (!m_listening) return;
@@ -35,9 +37,13 @@ void DragonBookController::Destroy() {
   StopListeningToBoardEvents(this);
 }
 
-void DragonBookController::PersistDragonBook() { DragonBookRules::PersistDragonBook(*m_book); }
+void DragonBookController::PersistDragonBook() {
+  DragonBookRules::PersistDragonBook(*m_book);
+}
 
-bool DragonBookController::CanMerge(const DragonBookItem& item) const { return DragonBookRules::CanMerge(*m_book, item); }
+bool DragonBookController::CanMerge(const DragonBookItem& item) const {
+  return DragonBookRules::CanMerge(*m_book, item);
+}
 
 void DragonBookController::UpdateTabViews() {
   DragonBook::ClearMergeInfoCache();
@@ -78,7 +84,8 @@ void DragonBookController::UpdateItemViews(const std::string& breedId) {
     DragonBookItemView& view = *views[i];
     view.Init(
         values.guid, [this](DragonBookItemView& card) { OnInfo(card); },
-        [this](DragonBookItemView& card) { (void)OnMerge(card); }, [this](DragonBookItemView& card) { OnRename(card); });
+        [this](DragonBookItemView& card) { (void)OnMerge(card); },
+        [this](DragonBookItemView& card) { OnRename(card); });
     view.SetRarityFrame(values.rarity);
     view.SetIcon(values.icon, values.type);
     view.SetTexts(item->name, values.levelText.value_or(std::string()), values.dragonPower.value_or(item->dragonPower),
@@ -127,7 +134,9 @@ void DragonBookController::OnSwitchTab(DragonBookTabView& tab) {
   UpdateItemViews(breedId);
 }
 
-void DragonBookController::OnInfo(DragonBookItemView& item) { DragonBookRules::ShowInfo(item.Id()); }
+void DragonBookController::OnInfo(DragonBookItemView& item) {
+  DragonBookRules::ShowInfo(item.Id());
+}
 
 std::optional<int> DragonBookController::OnMerge(DragonBookItemView& item) {
   UiAnalytics::SendUIEvent("InGame", "Merge");
@@ -166,6 +175,8 @@ void DragonBookController::OnMergeStart(DrawnObject& object) {
   if (m_book->IsValidObj(object)) (void)m_book->RemoveObj(object);
 }
 
-void DragonBookController::OnObjDestroy(DrawnObject& object) { (void)m_book->RemoveObj(object); }
+void DragonBookController::OnObjDestroy(DrawnObject& object) {
+  (void)m_book->RemoveObj(object);
+}
 
 }  // namespace ashvale

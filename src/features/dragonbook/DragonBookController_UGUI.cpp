@@ -10,7 +10,7 @@
 #include "game/GameBoardContext.h"
 #include "game/creatures/Monster.h"
 #include "net/UiAnalytics.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
 namespace {
@@ -24,14 +24,17 @@ using State = ModalDragonBook_UGUI_TabData::State;
 // Building and saving
 
 DragonBookController_UGUI::DragonBookController_UGUI(ModalDragonBook_UGUI* view)
-    : m_viewData([] { return GameBoardContext::CurrentRegistries().TotalDragonPower; }, [] { return DragonBookRules::GetTotalDragonsDiscovered(); }) {
+    : m_viewData([] { return GameBoardContext::CurrentRegistries().TotalDragonPower; },
+                 [] { return DragonBookRules::GetTotalDragonsDiscovered(); }) {
   if (view != nullptr) view->SetData(&m_viewData);
   RefreshBookData();
   ListenToBoardEvents(this);
   m_listening = true;
 }
 
-DragonBookController_UGUI::~DragonBookController_UGUI() { Destroy(); }
+DragonBookController_UGUI::~DragonBookController_UGUI() {
+  Destroy();
+}
 
 void DragonBookController_UGUI::Destroy() {
   if (!m_listening) return;
@@ -48,7 +51,9 @@ SaveData_DragonBook DragonBookController_UGUI::PersistDragonBookFirstTime() {
   return DragonBookRules::PersistDragonBookFirstTime();
 }
 
-void DragonBookController_UGUI::PersistDragonBook() { DragonBookRules::PersistDragonBook(*m_book); }
+void DragonBookController_UGUI::PersistDragonBook() {
+  DragonBookRules::PersistDragonBook(*m_book);
+}
 
 // ---------------------------------------------------------------------------------------------
 // What the screen shows
@@ -149,7 +154,9 @@ bool DragonBookController_UGUI::MergeConfirmed(std::uint64_t guid) {
   return result == DragonBookRules::MergeResult::Started;
 }
 
-void DragonBookController_UGUI::OnInfo(std::uint64_t guid) { DragonBookRules::ShowInfo(guid); }
+void DragonBookController_UGUI::OnInfo(std::uint64_t guid) {
+  DragonBookRules::ShowInfo(guid);
+}
 
 void DragonBookController_UGUI::OnRename(std::uint64_t guid) {
   DrawnObject* object = GameBoardContext::CurrentRegistries().TryGetFromGuidMap(guid);

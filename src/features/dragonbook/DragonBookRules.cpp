@@ -24,7 +24,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/ModalGeneric2ButtonDefinition.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -75,9 +75,15 @@ void ReplaceAll(std::string& text, std::string_view what, const std::string& wit
 
 }  // namespace
 
-std::string DragonBookRules::GetStripSpriteName(RarityID rarity) { return Look(rarity).strip; }
-std::string DragonBookRules::GetBorderSpriteName(RarityID rarity) { return Look(rarity).border; }
-platform::Color DragonBookRules::GetBreedNameColor(RarityID rarity) { return Look(rarity).name; }
+std::string DragonBookRules::GetStripSpriteName(RarityID rarity) {
+  return Look(rarity).strip;
+}
+std::string DragonBookRules::GetBorderSpriteName(RarityID rarity) {
+  return Look(rarity).border;
+}
+platform::Color DragonBookRules::GetBreedNameColor(RarityID rarity) {
+  return Look(rarity).name;
+}
 
 bool DragonBookRules::CanMerge(const DragonBook& book, const DragonBookItem& item) {
   const DragonBookItem::MergeInfo info = book.GetMergeInfo(item.prefab);
@@ -158,7 +164,8 @@ DragonBookRules::MergeResult DragonBookRules::Merge(DragonBook& book, std::uint6
   // The partners first: a merge that cannot gather N changes nothing.
   std::vector<DrawnObject*> group{leader};
   const auto* definition = MatchObjectDefinition::Definitions.Find(prefab);
-  const auto* objects = definition != nullptr ? GameBoardContext::CurrentRegistries().drawnObjectLists.Find(*definition) : nullptr;
+  const auto* objects =
+      definition != nullptr ? GameBoardContext::CurrentRegistries().drawnObjectLists.Find(*definition) : nullptr;
   if (objects != nullptr) {
     for (const auto& handle : *objects) {
       if (group.size() >= n) break;
@@ -182,8 +189,7 @@ DragonBookRules::MergeResult DragonBookRules::Merge(DragonBook& book, std::uint6
   // The leader's home, taken before the dragons leave their homes.
   platform::Handle<DrawnObject> leaderHome;
   if (leader->IsMonster())
-    if (const Component_MonsterHome* home = leader->AsMonster()->HomeCurrentlyInside())
-      leaderHome = home->HomeObject();
+    if (const Component_MonsterHome* home = leader->AsMonster()->HomeCurrentlyInside()) leaderHome = home->HomeObject();
   for (DrawnObject* member : group)
     if (member->IsMonster()) member->AsMonster()->TryEjectFromHome(true);
   // Out of their homes, the partners are claimed for the leader's merge.
@@ -262,7 +268,8 @@ std::int32_t DragonBookRules::GetTotalDragonsDiscovered() {
   for (const auto& [name, definition] : MatchObjectDefinition::Definitions) {
     if (!definition || definition->AsMonsterDef() == nullptr) continue;
     const DiscoveryItemStateID state = definition->DiscoveryState();
-    if (state == DiscoveryItemStateID::JustDiscoveredAndUnlockable || state == DiscoveryItemStateID::Discovered) ++count;
+    if (state == DiscoveryItemStateID::JustDiscoveredAndUnlockable || state == DiscoveryItemStateID::Discovered)
+      ++count;
   }
   return count;
 }

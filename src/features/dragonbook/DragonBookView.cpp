@@ -5,6 +5,7 @@
 #include "features/dragonbook/DragonBookItemView.h"
 #include "features/dragonbook/DragonBookTabView.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/UIWidget.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -25,6 +26,8 @@ void DragonBookView::RegisterTemplate(platform::Engine& engine) {
     w.titleLabel = child("titleLabel")->AddComponent<platform::TextLabel>();
     w.discoveriesLabel = child("discoveriesLabel")->AddComponent<platform::TextLabel>();
     w.dragonPowerLabel = child("dragonPowerLabel")->AddComponent<platform::TextLabel>();
+    // The toolkit panel the dialog's fade fades.
+    root.AddComponent<platform::UIPanel>();
     root.AddComponent<DragonBookView>(std::move(w));
   });
 }
@@ -36,7 +39,7 @@ std::shared_ptr<ModalDialogDefinition> DragonBookView::GetDialogDefinition() {
 }
 
 void DragonBookView::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
-  UGUI_ModalDialog::InitFromDefinition(definition);
+  NGUI_ModalDialog::InitFromDefinition(definition);
   if (!_controller) _controller = std::make_unique<DragonBookController>(*this);
   _controller->Show();
 }
@@ -92,7 +95,8 @@ void DragonBookView::SetStats(std::int32_t dragonPower, std::int32_t discovered)
   if (platform::TextLabel* power = m_widgets.dragonPowerLabel.Get())
     power->SetText(TextFormat::Format("{0}: {1}", {ScriptLocalization::Get("Script/TotalDragonPower"), dragonPower}));
   if (platform::TextLabel* label = m_widgets.discoveriesLabel.Get())
-    label->SetText(TextFormat::Format("{0}: {1}", {ScriptLocalization::Get("Script/DragonBook_Discoveries"), discovered}));
+    label->SetText(
+        TextFormat::Format("{0}: {1}", {ScriptLocalization::Get("Script/DragonBook_Discoveries"), discovered}));
 }
 
 DragonBookTabView* DragonBookView::SwitchTab(DragonBookTabView& tab) {
@@ -148,7 +152,7 @@ DragonBookItemView* DragonBookView::GetItem(std::uint64_t guid) const {
 
 void DragonBookView::OnDestroy() {
   if (_controller) _controller->Destroy();
-  UGUI_ModalDialog::OnDestroy();
+  NGUI_ModalDialog::OnDestroy();
 }
 
 }  // namespace ashvale

@@ -9,7 +9,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/ui/TextLabel.h"
-#include "ui/NGUI_ModalDialog.h"
+#include "ui/dialogs/NGUI_ModalDialog.h"
 
 namespace platform {
 class Engine;

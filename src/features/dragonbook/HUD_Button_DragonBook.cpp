@@ -20,7 +20,7 @@
 #include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
 #include "ui/BouncingArrow.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
 namespace {
@@ -69,13 +69,18 @@ void HUD_Button_DragonBook::RegisterTemplates(platform::Engine& engine) {
     w.Label_DragonBook_PipCount =
         engine.CreateGameObject("Label_DragonBook_PipCount", &pip->transform())->AddComponent<platform::TextLabel>();
     auto* item = root.AddComponent<HUD_Button_DragonBook>(std::move(w));
-    click->onClick().AddListener(platform::SerialEvent<>::Listener::Bind<&HUD_Button_DragonBook::OnClick_DragonBookButton>(item));
+    click->onClick().AddListener(
+        platform::SerialEvent<>::Listener::Bind<&HUD_Button_DragonBook::OnClick_DragonBookButton>(item));
   });
 }
 
-HUD_Button_DragonBook* HUD_Button_DragonBook::Button() { return s_button.Get(); }
+HUD_Button_DragonBook* HUD_Button_DragonBook::Button() {
+  return s_button.Get();
+}
 
-void HUD_Button_DragonBook::Awake() { s_button = this; }
+void HUD_Button_DragonBook::Awake() {
+  s_button = this;
+}
 
 void HUD_Button_DragonBook::Subscribe() {
   Unsubscribe();
@@ -138,7 +143,9 @@ void HUD_Button_DragonBook::OnDragonSold(Events::SystemEvent event) {
   }
 }
 
-void HUD_Button_DragonBook::OnDragonMissionStateUpdated(Events::SystemEvent /*event*/) { ForceUpdatePIPCount(); }
+void HUD_Button_DragonBook::OnDragonMissionStateUpdated(Events::SystemEvent /*event*/) {
+  ForceUpdatePIPCount();
+}
 
 void HUD_Button_DragonBook::OnClick_DragonBookButton() {
   UiAnalytics::SendUIEvent("InGame", "DragonBook");

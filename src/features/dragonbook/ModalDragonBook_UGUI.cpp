@@ -5,12 +5,11 @@
 #include "features/dragonbook/DragonBookRules.h"
 #include "features/dragonbook/ModalDragonBook_UGUI_Elements.h"
 #include "platform/engine/Engine.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/scroll/QVGridLayoutGroup.h"
 #include "ui/localisation/ScriptLocalization.h"
+#include "ui/scroll/QVGridLayoutGroup.h"
 
 namespace ashvale {
 namespace {
@@ -27,11 +26,9 @@ void ModalDragonBook_UGUI::RegisterTemplate(platform::Engine& engine) {
   ModalDragonBook_UGUI_Tab::RegisterTemplate(engine);
   ModalDragonBook_UGUI_Item::RegisterTemplate(engine);
   engine.RegisterTemplate(PREFAB_NAME, [&engine](platform::GameObject& root) {
-    // An engine-UI screen of its own canvas: the tabs in a row along the top, the cards in a grid
-    // of three columns below them.
+    // An engine-UI screen on the dialogs' canvas (the popup queue parents it under the engine-UI
+    // dialog root): the tabs in a row along the top, the cards in a grid of three columns below them.
     root.AddComponent<platform::RectTransform>()->Stretch();
-    root.AddComponent<platform::Canvas>()->SetSortingLayerName("Screen UI");
-    root.AddComponent<platform::GraphicRaycaster>();
     const auto child = [&](const char* name) { return engine.CreateGameObject(name, &root.transform()); };
     const auto area = [&](const char* name, platform::Vector2 anchorMin, platform::Vector2 anchorMax) {
       platform::GameObject* object = child(name);
@@ -44,7 +41,8 @@ void ModalDragonBook_UGUI::RegisterTemplate(platform::Engine& engine) {
     const auto contentOf = [&](platform::GameObject& view, bool alongX) {
       platform::GameObject* holder = engine.CreateGameObject("Content", &view.transform());
       auto* rect = holder->AddComponent<platform::RectTransform>();
-      rect->SetAnchors(alongX ? platform::Vector2{0.0f, 0.0f} : platform::Vector2{0.0f, 1.0f}, {alongX ? 0.0f : 1.0f, 1.0f});
+      rect->SetAnchors(alongX ? platform::Vector2{0.0f, 0.0f} : platform::Vector2{0.0f, 1.0f},
+                       {alongX ? 0.0f : 1.0f, 1.0f});
       rect->SetPivot(alongX ? platform::Vector2{0.0f, 0.5f} : platform::Vector2{0.5f, 1.0f});
       rect->SetSizeDelta({0.0f, 0.0f});
       auto* fitter = holder->AddComponent<platform::ContentSizeFitter>();
@@ -135,8 +133,8 @@ void ModalDragonBook_UGUI::RemoveListeners() {
 void ModalDragonBook_UGUI::RefreshStats() {
   if (_modalDragonBookUGUIData == nullptr) return;
   if (platform::TextLabel* power = m_widgets.dragonPowerLabel.Get())
-    power->SetText(TextFormat::Format("{0}: {1}", {ScriptLocalization::Get("Script/TotalDragonPower"),
-                                                   _modalDragonBookUGUIData->DragonPower()}));
+    power->SetText(TextFormat::Format(
+        "{0}: {1}", {ScriptLocalization::Get("Script/TotalDragonPower"), _modalDragonBookUGUIData->DragonPower()}));
   if (platform::TextLabel* discoveries = m_widgets.discoveriesLabel.Get())
     discoveries->SetText(TextFormat::Format("{0}: {1}", {ScriptLocalization::Get("Script/DragonBook_Discoveries"),
                                                          _modalDragonBookUGUIData->Numberdiscovered()}));
@@ -146,8 +144,9 @@ void ModalDragonBook_UGUI::OnActiveTabChanged() {
   if (_modalDragonBookUGUIData == nullptr) return;
   const auto found = stripSpriteRarity.find(_modalDragonBookUGUIData->stripRarity);
   if (platform::SpriteRenderer* strip = m_widgets.stripSprite.Get())
-    strip->SetSprite(found != stripSpriteRarity.end() ? found->second
-                                                      : DragonBookRules::GetStripSpriteName(_modalDragonBookUGUIData->stripRarity));
+    strip->SetSprite(found != stripSpriteRarity.end()
+                         ? found->second
+                         : DragonBookRules::GetStripSpriteName(_modalDragonBookUGUIData->stripRarity));
 }
 
 void ModalDragonBook_UGUI::RefreshTabs() {
@@ -175,7 +174,9 @@ void ModalDragonBook_UGUI::RefreshItems() {
   view->JumpToStart();
 }
 
-void ModalDragonBook_UGUI::OnClose() { Close(); }
+void ModalDragonBook_UGUI::OnClose() {
+  Hide();
+}
 
 void ModalDragonBook_UGUI::OnDestroy() {
   RemoveListeners();

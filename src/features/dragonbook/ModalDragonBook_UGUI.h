@@ -8,8 +8,8 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/ui/TextLabel.h"
+#include "ui/dialogs/UGUI_ModalDialog.h"
 #include "ui/scroll/QVScrollView.h"
-#include "ui/UGUI_ModalDialog.h"
 
 namespace platform {
 class Engine;

@@ -7,7 +7,7 @@
 
 #include "game/creatures/Monster.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -46,7 +46,8 @@ bool AsciiAllowed(std::uint32_t c) {
 bool Latin1Allowed(std::uint32_t c) {
   // No-break space, the punctuation ¡ § « ¶ · » ¿, the letters ª µ º and the letters from À on
   // (but × and ÷). Signs, symbols, the soft hyphen and the number forms are not.
-  static constexpr std::array<std::uint32_t, 11> kAllowed{0xA0, 0xA1, 0xA7, 0xAA, 0xAB, 0xB5, 0xB6, 0xB7, 0xBA, 0xBB, 0xBF};
+  static constexpr std::array<std::uint32_t, 11> kAllowed{0xA0, 0xA1, 0xA7, 0xAA, 0xAB, 0xB5,
+                                                          0xB6, 0xB7, 0xBA, 0xBB, 0xBF};
   if (c >= 0xC0) return c != 0xD7 && c != 0xF7;
   for (const std::uint32_t allowed : kAllowed)
     if (c == allowed) return true;
@@ -61,10 +62,9 @@ bool BmpAllowed(std::uint32_t c) {
     std::uint32_t from, to;
   };
   static constexpr Range kRefused[] = {
-      {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05C7}, {0x0610, 0x061A}, {0x064B, 0x065F},
-      {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x200B, 0x200F}, {0x202A, 0x202E}, {0x2060, 0x209F},
-      {0x20A0, 0x20FF}, {0x2100, 0x2BFF}, {0xD800, 0xDFFF}, {0xE000, 0xF8FF}, {0xFE00, 0xFE0F},
-      {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF}, {0xFFE0, 0xFFFF},
+      {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05C7}, {0x0610, 0x061A}, {0x064B, 0x065F}, {0x1AB0, 0x1AFF},
+      {0x1DC0, 0x1DFF}, {0x200B, 0x200F}, {0x202A, 0x202E}, {0x2060, 0x209F}, {0x20A0, 0x20FF}, {0x2100, 0x2BFF},
+      {0xD800, 0xDFFF}, {0xE000, 0xF8FF}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF}, {0xFFE0, 0xFFFF},
   };
   if (c >= 0xFF01 && c <= 0xFF5E) return AsciiAllowed(c - 0xFEE0);
   for (const Range& range : kRefused)
@@ -90,7 +90,7 @@ bool Modal_SetDragonName::IsValidName(std::string_view utf8) {
   if (!points || points->size() > k_maxNameLength) return false;
   for (const std::uint32_t c : *points) {
     if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;  // control characters
-    if (c > 0xFFFF) return false;                             // outside the basic plane
+    if (c > 0xFFFF) return false;                            // outside the basic plane
     const bool allowed = c < 0x80 ? AsciiAllowed(c) : c <= 0xFF ? Latin1Allowed(c) : BmpAllowed(c);
     if (!allowed) return false;
   }

@@ -21,7 +21,7 @@
 #include "save/sync/IQVSyncManager.h"
 #include "save/sync/QVSyncManager.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -32,14 +32,16 @@ std::string VersionDetail(std::int32_t saved, std::int32_t current) {
 }
 
 // Event and dragon-house levels keep their saves: the level's delete refuses them.
-bool HasProtectedSave(const LevelData& data) { return data.IsEventLevel() || data.IsDragonHouseLevel(); }
+bool HasProtectedSave(const LevelData& data) {
+  return data.IsEventLevel() || data.IsDragonHouseLevel();
+}
 
 void ShowLevelUpdatedDialog() {
-  PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
-                         ScriptLocalization::Get(LevelEntry::kLevelUpdatedTitle),
-                         ScriptLocalization::Get(LevelEntry::kLevelUpdatedBody), ScriptLocalization::Script::Button_Okay(),
-                         false),
-                     PopupAdditionMode::STACK);
+  PopupManager::Show(
+      ModalGeneric1ButtonDefinition::Presets::Simple1Button(ScriptLocalization::Get(LevelEntry::kLevelUpdatedTitle),
+                                                            ScriptLocalization::Get(LevelEntry::kLevelUpdatedBody),
+                                                            ScriptLocalization::Script::Button_Okay(), false),
+      PopupAdditionMode::STACK);
 }
 
 }  // namespace
@@ -65,7 +67,8 @@ bool LevelEntry::TryEnterLevelAndChargeProperEnergyCost(const std::string& level
 
   // The game sends a level request back to the world map while the save is not connected: the
   // entry is refused before anything is charged or deleted.
-  if (const IQVSyncManager* manager = QVSyncManager::Peek(); manager && manager->IsEnabled() && !manager->IsConnected()) {
+  if (const IQVSyncManager* manager = QVSyncManager::Peek();
+      manager && manager->IsEnabled() && !manager->IsConnected()) {
     platform::EngineLog::LogWarning("WorldMap: the save is not connected; " + levelID +
                                     " is not entered and nothing is charged");
     return false;
@@ -124,8 +127,8 @@ bool LevelEntry::TryEnterLevelAndChargeProperEnergyCost(const std::string& level
 
   if (WorldMapManager* manager = WorldMapManager::TryGetInstance()) manager->mostRecentLevelId = levelID;
   if (addCurrentLevelToAndroidStack) AndroidBackPathItem::AddWorldMap();
-  platform::EngineLog::Log("WorldMap: entering " + levelID + (cost > 0 ? " for " + std::to_string(cost) + " chalices"
-                                                                        : std::string(" free of charge")));
+  platform::EngineLog::Log("WorldMap: entering " + levelID +
+                           (cost > 0 ? " for " + std::to_string(cost) + " chalices" : std::string(" free of charge")));
   game->LoadLevel(levelID);
   return true;
 }

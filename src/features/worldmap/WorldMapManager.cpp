@@ -11,7 +11,6 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/CurrencyID.h"
 #include "economy/Currencies.h"
-#include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "features/worldmap/Component_NGUI_FriendNode.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
 #include "features/worldmap/SaveData_Map_World.h"
@@ -23,21 +22,24 @@
 #include "game/LevelData.h"
 #include "game/LevelDataHooks.h"
 #include "game/LevelDataManager.h"
+#include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider2D.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/Transform.h"
-#include "ui/ModalDialogCounter.h"
+#include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {
 
-bool IsTestOrSecret(const LevelData* data) { return data && (data->IsTest || data->IsSecret); }
+bool IsTestOrSecret(const LevelData* data) {
+  return data && (data->IsTest || data->IsSecret);
+}
 
 }  // namespace
 
@@ -46,9 +48,10 @@ WorldMapManager::~WorldMapManager() = default;
 void WorldMapManager::Awake() {
   ChooseLockedLevel();
   InitAllWorldMapLocations();
-  if (GameRoot* game = Root.Get()) game->Steps().worldMapInput = [] {
-    if (WorldMapManager* manager = WorldMapManager::TryGetInstance()) manager->UpdateInput();
-  };
+  if (GameRoot* game = Root.Get())
+    game->Steps().worldMapInput = [] {
+      if (WorldMapManager* manager = WorldMapManager::TryGetInstance()) manager->UpdateInput();
+    };
 }
 
 void WorldMapManager::OnDestroy() {
@@ -73,7 +76,8 @@ void WorldMapManager::InitAllWorldMapLocations() {
   worldMapLocationByActiveId.clear();
   platform::GameObject* container = levelContainer.Get();
   if (!container) return;
-  for (WorldMapLocation* location : container->GetComponentsInChildren<WorldMapLocation>(platform::IncludeInactive::Yes)) {
+  for (WorldMapLocation* location :
+       container->GetComponentsInChildren<WorldMapLocation>(platform::IncludeInactive::Yes)) {
     if (!location->gameObject().activeSelf() || !location->Init()) continue;
     worldMapLocations.emplace_back(location);
     worldMapLocationById[location->m_levelID] = location;
@@ -98,7 +102,9 @@ void WorldMapManager::Update() {
   Init();
 }
 
-platform::BoxCollider2D* WorldMapManager::GetBoundsCollider() const { return boundsCollider.Get(); }
+platform::BoxCollider2D* WorldMapManager::GetBoundsCollider() const {
+  return boundsCollider.Get();
+}
 
 void WorldMapManager::Init() {
   const WorldMapLocation* ezras = EzrasLevel.Get();
@@ -116,7 +122,8 @@ void WorldMapManager::Init() {
       }
       x += CameraScrollBuffer;
       const platform::Bounds old = camera->bounds.value_or(platform::Bounds{});
-      camera->bounds = platform::Bounds({0.5f * x - 0.92f, old.center.y, old.center.z}, {x, old.extents.y, old.extents.z});
+      camera->bounds =
+          platform::Bounds({0.5f * x - 0.92f, old.center.y, old.center.z}, {x, old.extents.y, old.extents.z});
     }
   }
   if (WorldMap_UIEventHandler* hud = WorldMap_UIEventHandler::TryGetInstance())
@@ -270,7 +277,9 @@ void WorldMapManager::ForcePawnToMostRecentLevel() {
   }
 }
 
-void WorldMapManager::LevelClicked(WorldMapLocation& location) { LevelClicked(location.ActiveLevelID()); }
+void WorldMapManager::LevelClicked(WorldMapLocation& location) {
+  LevelClicked(location.ActiveLevelID());
+}
 
 void WorldMapManager::LevelClicked(const std::string& levelId) {
   if (!WorldMap_UIEventHandler::Exists()) return;
@@ -362,8 +371,8 @@ void WorldMapManager::UpdateFriendProfileStats() {
   if (!highest) return;
   const QVUserModel model = service->GetMyUserModel();
   if (model.BestLevelId == highest->m_levelID) return;
-  service->SetUserStats(model.DragonPower, model.StarCount, model.Score, model.DragonsDiscovered, highest->m_levelID,
-                        [] {}, [] {});
+  service->SetUserStats(
+      model.DragonPower, model.StarCount, model.Score, model.DragonsDiscovered, highest->m_levelID, [] {}, [] {});
 }
 
 platform::Routine WorldMapManager::OnLevelComplete() {
@@ -432,7 +441,8 @@ bool WorldMapManager::TryShowLevelNotificationDialog() {
 }
 
 void WorldMapManager::TryShowChaliceNotificationDialog() {
-  if (!Currencies::CanAfford(CurrencyID::Energy, 1)) WorldMapManager::Services().askNotificationPermission("NoChalices");
+  if (!Currencies::CanAfford(CurrencyID::Energy, 1))
+    WorldMapManager::Services().askNotificationPermission("NoChalices");
 }
 
 bool WorldMapManager::CheckForTomeTip(const std::string& levelId) {

@@ -6,8 +6,6 @@
 
 #include "core/ErrorReporting.h"
 #include "economy/Currencies.h"
-#include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
-#include "game/widgets/Component_CurrencyBar.h"
 #include "features/worldmap/AndroidBackPathItem.h"
 #include "features/worldmap/Component_MapStarSet.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
@@ -23,6 +21,8 @@
 #include "game/LevelData.h"
 #include "game/QVCinematicController.h"
 #include "game/WorldMapHooks.h"
+#include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
+#include "game/widgets/Component_CurrencyBar.h"
 #include "net/Component_NGUI_ModalRateApp.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider2D.h"
@@ -39,7 +39,7 @@
 #include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
 #include "save/facade/QVSaveLoad.h"
-#include "ui/ModalSimpleDialog.h"
+#include "ui/dialogs/NGUI_GenericPopupDialog.h"
 
 namespace ashvale {
 namespace {
@@ -54,7 +54,8 @@ constexpr int kDialogPanelDepth = 100;
 float Number(const Json& value, const char* what) {
   if (!value.is_number()) throw std::invalid_argument(std::string(what) + " is not a number");
   const double number = value.get<double>();
-  if (!std::isfinite(number) || std::fabs(number) > 1.0e6) throw std::invalid_argument(std::string(what) + " is out of range");
+  if (!std::isfinite(number) || std::fabs(number) > 1.0e6)
+    throw std::invalid_argument(std::string(what) + " is out of range");
   return static_cast<float>(number);
 }
 
@@ -125,11 +126,10 @@ void BuildSettingsButton(WorldMap_UIEventHandler& hud, platform::GameObject& hud
 
 // The settings dialog's template: a toolkit panel over everything on the map, a backdrop over the
 // whole screen that takes every tap, and the content panel with the window. It only runs its
-// definition's actions until the settings screen is in the build.
+// definition's callbacks (the generic popup dialog) until the settings screen is in the build.
 void RegisterSettingsDialog(platform::Engine& engine) {
   if (engine.HasTemplate(WorldMap_UIEventHandler::k_settingsDialog)) return;
   engine.RegisterTemplate(WorldMap_UIEventHandler::k_settingsDialog, [](platform::GameObject& root) {
-    root.AddComponent<ModalSimpleDialog>();
     root.AddComponent<platform::UIPanel>()->SetDepth(kDialogPanelDepth);
     auto* backdrop = platform::UIToolkit::AddWidget<platform::UISprite>(root, 0);
     backdrop->gameObject().SetName("Backdrop");
@@ -144,6 +144,7 @@ void RegisterSettingsDialog(platform::Engine& engine) {
     window->gameObject().SetName("Window");
     window->SetSpriteName("Dialog_Frame");
     window->SetDimensions(360, 560);
+    NGUI_GenericPopupDialog::Equip(root, NGUI_GenericPopupDialog::Buttons::None);
   });
 }
 
@@ -310,8 +311,9 @@ void WorldMapScene::Install(platform::Engine& engine) {
   // The reward dialog after a chalice video. The cloud settings stand as a plain dialog until that
   // screen is in the build.
   RegisterSettingsDialog(engine);
-  for (const char* dialog : {WorldMap_UIEventHandler::k_gotChaliceDialog, WorldMap_UIEventHandler::k_cloudSettingsDialog})
-    if (!engine.HasTemplate(dialog)) ModalSimpleDialog::RegisterTemplate(engine, dialog);
+  for (const char* dialog :
+       {WorldMap_UIEventHandler::k_gotChaliceDialog, WorldMap_UIEventHandler::k_cloudSettingsDialog})
+    if (!engine.HasTemplate(dialog)) NGUI_GenericPopupDialog::RegisterTemplate(engine, dialog);
   QVSaveLoad::RegisterBinaryRecordType("SaveData_Map_World", [](std::span<const std::uint8_t> bytes) {
     QVBinaryResult<SaveData_Map_World> read = ReadBinaryRecord<SaveData_Map_World>(bytes);
     return read ? std::optional<QVSyncObject>(read.Value().Export()) : std::nullopt;
@@ -321,7 +323,8 @@ void WorldMapScene::Install(platform::Engine& engine) {
 void WorldMapScene::Build(platform::Engine& engine, const GameRootLink& root) {
   WorldMapSceneData data;
   if (const WorldMapSceneData::Result loaded = data.Load(engine.resources()); !loaded.Ok()) {
-    ErrorReporting::RecordException("WorldMapSceneError", "The world map's scene content cannot be used: " + loaded.message);
+    ErrorReporting::RecordException("WorldMapSceneError",
+                                    "The world map's scene content cannot be used: " + loaded.message);
   }
 
   platform::GameObject* cameraObject = engine.CreateGameObject("Main Camera");

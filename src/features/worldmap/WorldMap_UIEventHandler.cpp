@@ -28,7 +28,7 @@
 #include "ui/ICurrencyBar.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -80,7 +80,9 @@ const LiveEventHooks& WorldMap_UIEventHandler::LiveEvents() const {
   return game ? game->LiveEvents() : none;
 }
 
-void WorldMap_UIEventHandler::Start() { StartRoutine(StartUp(platform::Handle<WorldMap_UIEventHandler>(this))); }
+void WorldMap_UIEventHandler::Start() {
+  StartRoutine(StartUp(platform::Handle<WorldMap_UIEventHandler>(this)));
+}
 
 platform::Routine WorldMap_UIEventHandler::StartUp(platform::Handle<WorldMap_UIEventHandler> self) {
   WorldMap_UIEventHandler* hud = self.Get();
@@ -104,7 +106,8 @@ void WorldMap_UIEventHandler::PlaceCloudIndicatorAndRateButton() {
   if (!parent) return;
   if (!CloudStateIndicator.Get() && engine().HasTemplate(k_cloudIndicatorTemplate))
     CloudStateIndicator = engine().InstantiateTemplate(k_cloudIndicatorTemplate, parent);
-  if (platform::GameObject* indicator = CloudStateIndicator.Get()) SetAnchors(*indicator, {450.0f, 550.0f, 0.0f, 150.0f});
+  if (platform::GameObject* indicator = CloudStateIndicator.Get())
+    SetAnchors(*indicator, {450.0f, 550.0f, 0.0f, 150.0f});
   SetAnchors(*rate, {829.0f, 975.0f, 0.0f, 150.0f});
 }
 
@@ -255,7 +258,9 @@ void WorldMap_UIEventHandler::SkipToLastLevelButtonClicked() {
   if (WorldMapManager* manager = WorldMapManager::TryGetInstance()) manager->JumpToHighestUnlockedLevel();
 }
 
-void WorldMap_UIEventHandler::DeleteSavesButtonClicked() { QVSaveLoad::DELETE_ALL_SAVES(); }
+void WorldMap_UIEventHandler::DeleteSavesButtonClicked() {
+  QVSaveLoad::DELETE_ALL_SAVES();
+}
 
 void WorldMap_UIEventHandler::Event_StarCountPressed() {
   UiAnalytics::SendUIEvent("HUD", "StarCount");
@@ -268,10 +273,11 @@ void WorldMap_UIEventHandler::Event_StarCountPressed() {
   replace("{1}", LevelDataManager::TotalStarsPossible());
   // The goal star is shown when the object sheet has it.
   const auto* star = MatchObjectDefinition::Definitions.Find(PrefabNames::kPrefabName_Tutorial_GoalStar);
-  PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
-                         ScriptLocalization::Get(k_starsTitleTerm), std::move(body),
-                         ScriptLocalization::Script::Button_Okay(), true, star ? *star : nullptr, true, nullptr, nullptr),
-                     PopupAdditionMode::STACK);
+  PopupManager::Show(
+      ModalGeneric1ButtonDefinition::Presets::Simple1Button(ScriptLocalization::Get(k_starsTitleTerm), std::move(body),
+                                                            ScriptLocalization::Script::Button_Okay(), true,
+                                                            star ? *star : nullptr, true, nullptr, nullptr),
+      PopupAdditionMode::STACK);
 }
 
 void WorldMap_UIEventHandler::OnApplicationPause(bool paused) {

@@ -6,7 +6,7 @@
 #include "net/UiAnalytics.h"
 #include "platform/engine/GameObject.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
 

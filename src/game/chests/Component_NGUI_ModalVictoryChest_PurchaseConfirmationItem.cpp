@@ -13,7 +13,7 @@
 #include "game/chests/VictoryChestManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -37,10 +37,14 @@ void SetText(const platform::Handle<platform::TextLabel>& label, const std::stri
 const char* StateName(Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem::ShownState state) {
   using S = Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem::ShownState;
   switch (state) {
-    case S::Locked: return "Locked";
-    case S::Unlocking: return "Unlocking";
-    case S::Ready: return "Ready";
-    case S::NONE: break;
+    case S::Locked:
+      return "Locked";
+    case S::Unlocking:
+      return "Unlocking";
+    case S::Ready:
+      return "Ready";
+    case S::NONE:
+      break;
   }
   return "NONE";
 }
@@ -57,7 +61,8 @@ void Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem::RegisterTemplate
       return platform::Handle<platform::GameObject>(engine.CreateGameObject(name, &root.transform()));
     };
     const auto label = [&engine](const char* name, platform::Transform* under) {
-      return platform::Handle<platform::TextLabel>(engine.CreateGameObject(name, under)->AddComponent<platform::TextLabel>());
+      return platform::Handle<platform::TextLabel>(
+          engine.CreateGameObject(name, under)->AddComponent<platform::TextLabel>());
     };
     Widgets w;
     w.labelName = label("labelName", &root.transform());
@@ -90,7 +95,8 @@ void Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem::InitFromDefiniti
     _chestIndex = _definition->ChestId;
     SetChest();
     if (!_definition->Details.empty()) {
-      if (platform::TextLabel* label = m_widgets.labelOpenNow.Get()) label->SetText(label->text() + _definition->Details);
+      if (platform::TextLabel* label = m_widgets.labelOpenNow.Get())
+        label->SetText(label->text() + _definition->Details);
     }
     SetText(m_widgets.labelCollectButton, ScriptLocalization::Get(k_collectTerm));
   } catch (const std::exception& error) {
@@ -107,10 +113,12 @@ void Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem::SetChest() {
     return;
   }
   switch (slot->GetState()) {
-    case VictoryChestState::Empty: break;
+    case VictoryChestState::Empty:
+      break;
     case VictoryChestState::Locked:
       SetLockedState();
-      SetText(m_widgets.labelProgress, VictoryChestManager::FormatTimeSpanWithUnits(slot->TimeToUnlockFromDefinition()));
+      SetText(m_widgets.labelProgress,
+              VictoryChestManager::FormatTimeSpanWithUnits(slot->TimeToUnlockFromDefinition()));
       SetText(m_widgets.labelGemCost, std::to_string(slot->GemCost()));
       break;
     case VictoryChestState::Unlocking:
@@ -118,7 +126,9 @@ void Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem::SetChest() {
       SetText(m_widgets.labelProgress, slot->GetFormattedTimeRemaining());
       SetText(m_widgets.labelGemCost, std::to_string(slot->GemCost()));
       break;
-    case VictoryChestState::Ready: SetReadyState(); break;
+    case VictoryChestState::Ready:
+      SetReadyState();
+      break;
   }
   m_shownChest = slot->m_chestPrefabName;
   SetText(m_widgets.labelName, slot->DisplayName());
@@ -126,25 +136,27 @@ void Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem::SetChest() {
 
 void Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem::SetShownState(ShownState state, bool gem, bool openNow,
                                                                               bool dark, bool light, bool unlocking,
-                                                                              bool ready, bool readyIn, bool otherUnlock,
-                                                                              bool buy, bool collect) {
+                                                                              bool ready, bool readyIn,
+                                                                              bool otherUnlock, bool buy,
+                                                                              bool collect) {
   m_state = state;
-  Show(m_widgets.gem, gem);
+  ::ashvale::Show(m_widgets.gem, gem);
   ShowLabel(m_widgets.labelName, true);
   ShowLabel(m_widgets.labelOpenNow, openNow);
   ShowLabel(m_widgets.labelProgress, true);
-  Show(m_widgets.progressBarBGDark, dark);
-  Show(m_widgets.progressBarBGLight, light);
-  Show(m_widgets.progressBarUnlocking, unlocking);
-  Show(m_widgets.progressBarReady, ready);
+  ::ashvale::Show(m_widgets.progressBarBGDark, dark);
+  ::ashvale::Show(m_widgets.progressBarBGLight, light);
+  ::ashvale::Show(m_widgets.progressBarUnlocking, unlocking);
+  ::ashvale::Show(m_widgets.progressBarReady, ready);
   ShowLabel(m_widgets.labelReadyIn, readyIn);
   ShowLabel(m_widgets.labelOtherUnlockInProgress, otherUnlock);
-  Show(m_widgets.buttonBuy, buy);
-  Show(m_widgets.buttonCollect, collect);
-  Show(m_widgets.drawnObjectIcon, true);
+  ::ashvale::Show(m_widgets.buttonBuy, buy);
+  ::ashvale::Show(m_widgets.buttonCollect, collect);
+  ::ashvale::Show(m_widgets.drawnObjectIcon, true);
 }
 
-//                                                                       gem    openNw dark   light  unlck  ready  readyIn other  buy    collect
+//                                                                       gem    openNw dark   light  unlck  ready
+//                                                                       readyIn other  buy    collect
 void Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem::SetLockedState() {
   SetShownState(ShownState::Locked, true, true, true, false, false, false, false, true, true, false);
 }
@@ -170,14 +182,19 @@ void Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem::Update() {
 }
 
 void Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem::ButtonPressed() {
-  if (IsClosing() || !_definition) return;
-  GlobalsSceneUtils::LogEngineMessage(std::string("[QUORVANE] Victory Chest Purchase Confirmation Button Pressed - State ") +
-                                      StateName(m_state));
+  if (!IsShowing() || !_definition) return;
+  GlobalsSceneUtils::LogEngineMessage(
+      std::string("[QUORVANE] Victory Chest Purchase Confirmation Button Pressed - State ") + StateName(m_state));
   switch (m_state) {
     case ShownState::Locked:
-    case ShownState::Unlocking: PreConfirmPurchase(); break;
-    case ShownState::Ready: CollectChest(_chestIndex, false); break;
-    case ShownState::NONE: break;
+    case ShownState::Unlocking:
+      PreConfirmPurchase();
+      break;
+    case ShownState::Ready:
+      CollectChest(_chestIndex, false);
+      break;
+    case ShownState::NONE:
+      break;
   }
   GlobalsSceneUtils::LogEngineMessage(
       std::string("[QUORVANE] Victory Chest Purchase Confirmation Button Pressed - State After ") + StateName(m_state));
@@ -198,11 +215,13 @@ void Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem::PreConfirmPurcha
     return;
   }
   const std::string key(Globals::VictoryChests);
-  limits->IncPurchaseCount(services.SignedInPlayerId(), key, [slotIndex, key](int count, int limit, const std::string& status) {
-    if (status == IPurchaseLimitService::k_statusOk) ConfirmPurchase(slotIndex);
-    const VictoryChestServices& current = VictoryChestManager::Services();
-    if (current.sendPurchaseLimitEvent) current.sendPurchaseLimitEvent(key, limit - count, status);
-  });
+  limits->IncPurchaseCount(services.SignedInPlayerId(), key,
+                           [slotIndex, key](int count, int limit, const std::string& status) {
+                             if (status == IPurchaseLimitService::k_statusOk) ConfirmPurchase(slotIndex);
+                             const VictoryChestServices& current = VictoryChestManager::Services();
+                             if (current.sendPurchaseLimitEvent)
+                               current.sendPurchaseLimitEvent(key, limit - count, status);
+                           });
 }
 
 void Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem::ConfirmPurchase(std::int32_t slotIndex) {
@@ -239,7 +258,7 @@ platform::Routine Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem::Hid
     platform::Handle<Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem> self) {
   co_await platform::NextFrame{};
   if (auto* dialog = self.Get()) {
-    if (!dialog->IsClosing()) dialog->Close();
+    if (dialog->IsShowing()) dialog->Hide();
   }
 }
 

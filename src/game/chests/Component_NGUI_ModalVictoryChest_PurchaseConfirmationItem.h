@@ -10,7 +10,7 @@
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/TextLabel.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
-#include "ui/UGUI_ModalDialog.h"
+#include "ui/dialogs/UGUI_ModalDialog.h"
 
 namespace platform {
 class Engine;
@@ -77,7 +77,8 @@ class Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem final : public U
  private:
   void SetShownState(ShownState state, bool gem, bool openNow, bool dark, bool light, bool unlocking, bool ready,
                      bool readyIn, bool otherUnlock, bool buy, bool collect);
-  static platform::Routine HideAfterAFrame(platform::Handle<Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem> self);
+  static platform::Routine HideAfterAFrame(
+      platform::Handle<Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem> self);
 
   Widgets m_widgets;
   std::int32_t _chestIndex = 0;

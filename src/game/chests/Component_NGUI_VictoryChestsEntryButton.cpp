@@ -7,7 +7,7 @@
 #include "game/chests/VictoryChestManager.h"
 #include "platform/engine/Engine.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
 namespace {
@@ -67,7 +67,9 @@ void Component_NGUI_VictoryChestsEntryButton::OnEnable() {
   UpdateStatus();
 }
 
-void Component_NGUI_VictoryChestsEntryButton::OnDisable() { Unsubscribe(); }
+void Component_NGUI_VictoryChestsEntryButton::OnDisable() {
+  Unsubscribe();
+}
 
 void Component_NGUI_VictoryChestsEntryButton::Subscribe() {
   if (m_subscribed) return;
@@ -141,7 +143,8 @@ platform::Transform* Component_NGUI_VictoryChestsEntryButton::GetChestTransform(
 void Component_NGUI_VictoryChestsEntryButton::ShowChestHUD(bool shouldShowInLevel) {
   platform::GameObject* object = s_buttonObject.Get();
   if (!object) return;
-  if (!VictoryChestManager::FeatureIsActive() || (!shouldShowInLevel && VictoryChestManager::Services().InAwayLevel())) {
+  if (!VictoryChestManager::FeatureIsActive() ||
+      (!shouldShowInLevel && VictoryChestManager::Services().InAwayLevel())) {
     object->SetActive(false);
     return;
   }

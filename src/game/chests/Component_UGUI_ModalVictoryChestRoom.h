@@ -5,7 +5,7 @@
 
 #include "game/chests/VictoryChestRoomChestItem.h"
 #include "platform/engine/Object.h"
-#include "ui/UGUI_ModalDialog.h"
+#include "ui/dialogs/UGUI_ModalDialog.h"
 
 namespace platform {
 class Engine;

@@ -9,12 +9,12 @@
 #include "core/GlobalsSceneUtils.h"
 #include "core/TermTable.h"
 #include "core/TextFormat.h"
+#include "economy/rewards/W2EManager.h"
 #include "game/chests/Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem.h"
 #include "game/chests/VictoryChestDelivery.h"
 #include "game/chests/VictoryChestManager.h"
-#include "economy/rewards/W2EManager.h"
 #include "platform/engine/Engine.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -36,7 +36,9 @@ void ShowLabel(const platform::Handle<platform::TextLabel>& label, bool on) {
 }
 
 // A localised unit format with the number; a broken translation gives the number alone.
-std::string Unit(std::string_view term, long long value) { return TermTable::Format(term, value); }
+std::string Unit(std::string_view term, long long value) {
+  return TermTable::Format(term, value);
+}
 
 }  // namespace
 
@@ -62,7 +64,8 @@ VictoryChestItemWidgets VictoryChestItemWidgets::Create(platform::Engine& engine
     return platform::Handle<platform::GameObject>(engine.CreateGameObject(name, &parent.transform()));
   };
   const auto label = [&engine](const char* name, platform::Transform* under) {
-    return platform::Handle<platform::TextLabel>(engine.CreateGameObject(name, under)->AddComponent<platform::TextLabel>());
+    return platform::Handle<platform::TextLabel>(
+        engine.CreateGameObject(name, under)->AddComponent<platform::TextLabel>());
   };
   platform::Transform* root = &parent.transform();
   w.labelName = label("labelName", root);
@@ -107,7 +110,8 @@ void VictoryChestRoomChestItem::SetChest() {
       } else {
         SetCantUnlockState();
       }
-      SetText(m_widgets.labelProgressBar, VictoryChestManager::FormatTimeSpanWithUnits(slot->TimeToUnlockFromDefinition()));
+      SetText(m_widgets.labelProgressBar,
+              VictoryChestManager::FormatTimeSpanWithUnits(slot->TimeToUnlockFromDefinition()));
       break;
     case VictoryChestState::Unlocking:
       SetUnlockingBuyToOpenNowState();
@@ -141,7 +145,8 @@ void VictoryChestRoomChestItem::RefreshW2E() {
     const VictoryChestVO* slot = VictoryChestManager::Slot(chestIndex);
     const W2EManager* manager = VictoryChestManager::Services().W2E();
     const std::int32_t remaining = slot ? slot->TimeToUnlockInSeconds() : 0;
-    const std::int32_t discounted = manager ? manager->GetDiscountedTimeInSeconds(W2EFeature::ChestRoom, remaining) : remaining;
+    const std::int32_t discounted =
+        manager ? manager->GetDiscountedTimeInSeconds(W2EFeature::ChestRoom, remaining) : remaining;
     _w2eTimeSpan = std::chrono::seconds(remaining - discounted);
     SetText(m_widgets.w2eLabel, "-" + FormatTimeSpanLargestTwoUnits(_w2eTimeSpan));
     if (!_wasW2EVisible && manager) manager->OnFeatureVisible(W2EFeature::ChestRoom);
@@ -166,7 +171,8 @@ void VictoryChestRoomChestItem::ChestPressed() {
   GlobalsSceneUtils::LogEngineMessage("[QUORVANE] Victory Chest Button Pressed - State " +
                                       std::string(VictoryChestStateName(slot->GetState())));
   switch (slot->GetState()) {
-    case VictoryChestState::Empty: break;
+    case VictoryChestState::Empty:
+      break;
     case VictoryChestState::Locked:
       if (VictoryChestManager::CanStartUnlocking()) {
         VictoryChestManager::StartUnlocking(chestIndex);
@@ -178,8 +184,12 @@ void VictoryChestRoomChestItem::ChestPressed() {
         ShowPurchaseConfirmation();
       }
       break;
-    case VictoryChestState::Unlocking: ShowPurchaseConfirmation(); break;
-    case VictoryChestState::Ready: CollectReadyChest(); break;
+    case VictoryChestState::Unlocking:
+      ShowPurchaseConfirmation();
+      break;
+    case VictoryChestState::Ready:
+      CollectReadyChest();
+      break;
   }
   GlobalsSceneUtils::LogEngineMessage("[QUORVANE] Victory Chest Button Pressed - State After: " +
                                       std::string(VictoryChestStateName(slot->GetState())));
@@ -240,23 +250,29 @@ void VictoryChestRoomChestItem::SetShownState(VictoryChestStateID state, bool fr
   Show(m_widgets.drawnObjectIcon, icon);
 }
 
-//                                                  frame  gem    name   empty  other  openNw find   dark   light  unlck  ready  time   buy    cant   start  coll   icon
+//                                                  frame  gem    name   empty  other  openNw find   dark   light  unlck
+//                                                  ready  time   buy    cant   start  coll   icon
 void VictoryChestRoomChestItem::SetCantUnlockState() {
-  SetShownState(VictoryChestStateID::CannotUnlock, true, false, true, false, true, false, false, true, false, false, false, true, false, true, false, false, true);
+  SetShownState(VictoryChestStateID::CannotUnlock, true, false, true, false, true, false, false, true, false, false,
+                false, true, false, true, false, false, true);
 }
 void VictoryChestRoomChestItem::SetUnlockingBuyToOpenNowState() {
-  SetShownState(VictoryChestStateID::OpenNow, true, true, true, false, false, true, false, false, true, true, false, true, true, false, false, false, true);
+  SetShownState(VictoryChestStateID::OpenNow, true, true, true, false, false, true, false, false, true, true, false,
+                true, true, false, false, false, true);
 }
 void VictoryChestRoomChestItem::SetReadyState() {
-  SetShownState(VictoryChestStateID::Ready, true, false, true, false, false, false, false, false, false, false, true, true, false, false, false, true, true);
+  SetShownState(VictoryChestStateID::Ready, true, false, true, false, false, false, false, false, false, false, true,
+                true, false, false, false, true, true);
   SetText(m_widgets.labelProgressBar, ScriptLocalization::Get(k_readyTerm));
   OnSliderReady();
 }
 void VictoryChestRoomChestItem::SetEmptyState() {
-  SetShownState(VictoryChestStateID::Empty, false, false, false, true, false, false, true, false, false, false, false, false, false, false, false, false, false);
+  SetShownState(VictoryChestStateID::Empty, false, false, false, true, false, false, true, false, false, false, false,
+                false, false, false, false, false, false);
 }
 void VictoryChestRoomChestItem::SetStartUnlockState() {
-  SetShownState(VictoryChestStateID::StartUnlock, true, false, true, false, false, false, false, true, false, false, false, true, false, false, true, false, true);
+  SetShownState(VictoryChestStateID::StartUnlock, true, false, true, false, false, false, false, true, false, false,
+                false, true, false, false, true, false, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -275,8 +291,12 @@ void Component_UGUI_VictoryChestRoom_ChestItem::ShowChestIcon(const VictoryChest
   m_shownChest = chest.m_chestPrefabName;
 }
 
-void Component_UGUI_VictoryChestRoom_ChestItem::OnSliderUnlocking() { m_sliderFillArea = m_widgets.progressBarUnlocking; }
-void Component_UGUI_VictoryChestRoom_ChestItem::OnSliderReady() { m_sliderFillArea = m_widgets.progressBarReady; }
+void Component_UGUI_VictoryChestRoom_ChestItem::OnSliderUnlocking() {
+  m_sliderFillArea = m_widgets.progressBarUnlocking;
+}
+void Component_UGUI_VictoryChestRoom_ChestItem::OnSliderReady() {
+  m_sliderFillArea = m_widgets.progressBarReady;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The older generation
@@ -297,14 +317,16 @@ void Component_NGUI_VictoryChestRoom_ChestItem::CollectReadyChest() {
   const std::int32_t slotIndex = chestIndex;
   const platform::Handle<Component_NGUI_VictoryChestRoom_ChestItem> self(this);
   const std::string key(Globals::VictoryChests);
-  limits->IncPurchaseCount(services.SignedInPlayerId(), key, [slotIndex, self, key](int count, int limit, const std::string& status) {
-    if (status == IPurchaseLimitService::k_statusOk) {
-      GiveChest(slotIndex);
-      if (Component_NGUI_VictoryChestRoom_ChestItem* item = self.Get()) item->SetChest();
-    }
-    const VictoryChestServices& current = VictoryChestManager::Services();
-    if (current.sendPurchaseLimitEvent) current.sendPurchaseLimitEvent(key, limit - count, status);
-  });
+  limits->IncPurchaseCount(services.SignedInPlayerId(), key,
+                           [slotIndex, self, key](int count, int limit, const std::string& status) {
+                             if (status == IPurchaseLimitService::k_statusOk) {
+                               GiveChest(slotIndex);
+                               if (Component_NGUI_VictoryChestRoom_ChestItem* item = self.Get()) item->SetChest();
+                             }
+                             const VictoryChestServices& current = VictoryChestManager::Services();
+                             if (current.sendPurchaseLimitEvent)
+                               current.sendPurchaseLimitEvent(key, limit - count, status);
+                           });
 }
 
 void Component_NGUI_VictoryChestRoom_ChestItem::ShowChestIcon(const VictoryChestVO& chest) {

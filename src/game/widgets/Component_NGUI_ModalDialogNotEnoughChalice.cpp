@@ -7,8 +7,9 @@
 #include "net/UiAnalytics.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/UIWidget.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -20,6 +21,8 @@ void Component_NGUI_ModalDialogNotEnoughChalice::RegisterTemplate(platform::Engi
     widgets.m_costLabel = engine.CreateGameObject("CostLabel", &root.transform())->AddComponent<platform::TextLabel>();
     widgets.m_drawnCurrencyIcon =
         engine.CreateGameObject("DrawnCurrencyIcon", &root.transform())->AddComponent<Component_NGUI_DrawnObjectIcon>();
+    // The toolkit panel the dialog's fade fades.
+    root.AddComponent<platform::UIPanel>();
     root.AddComponent<Component_NGUI_ModalDialogNotEnoughChalice>(std::move(widgets));
   });
 }
@@ -63,14 +66,14 @@ platform::Routine Component_NGUI_ModalDialogNotEnoughChalice::RefreshCost() {
 }
 
 void Component_NGUI_ModalDialogNotEnoughChalice::OnPlayCampClicked() {
-  if (IsClosing()) return;
+  if (!IsShowing()) return;
   UiAnalytics::SendUIEvent(kScreenName, "Camp");
   Hide();
   if (const auto& request = Currencies::Services().requestLoadHome) request();
 }
 
 void Component_NGUI_ModalDialogNotEnoughChalice::OnRefillChalicesClicked() {
-  if (IsClosing()) return;
+  if (!IsShowing()) return;
   UiAnalytics::SendUIEvent(kScreenName, "Refill");
   Hide();
   if (Currencies::CanMakePurchase()) {
@@ -81,11 +84,10 @@ void Component_NGUI_ModalDialogNotEnoughChalice::OnRefillChalicesClicked() {
     }
     return;
   }
-  PopupManager::Show(
-      ModalGeneric1ButtonDefinition::Presets::Simple1Button(
-          ScriptLocalization::Script::Dialog_PurchaseFail_NoPurchaseMode_Title(),
-          ScriptLocalization::Script::Dialog_PurchaseFail_NoPurchaseMode_Body()),
-      PopupAdditionMode::STACK);
+  PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
+                         ScriptLocalization::Script::Dialog_PurchaseFail_NoPurchaseMode_Title(),
+                         ScriptLocalization::Script::Dialog_PurchaseFail_NoPurchaseMode_Body()),
+                     PopupAdditionMode::STACK);
 }
 
 }  // namespace ashvale

@@ -6,7 +6,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/ui/TextLabel.h"
 #include "ui/Component_NGUI_DrawnObjectIcon.h"
-#include "ui/NGUI_ModalDialog.h"
+#include "ui/dialogs/NGUI_ModalDialog.h"
 
 namespace platform {
 class Engine;

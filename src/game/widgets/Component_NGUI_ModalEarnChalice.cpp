@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/UIWidget.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 
@@ -9,8 +10,11 @@ namespace ashvale {
 
 void Component_NGUI_ModalEarnChalice::RegisterTemplate(platform::Engine& engine) {
   if (engine.HasTemplate(kTemplateName)) return;
-  engine.RegisterTemplate(kTemplateName,
-                          [](platform::GameObject& root) { root.AddComponent<Component_NGUI_ModalEarnChalice>(); });
+  engine.RegisterTemplate(kTemplateName, [](platform::GameObject& root) {
+    // The toolkit panel the dialog's fade fades.
+    root.AddComponent<platform::UIPanel>();
+    root.AddComponent<Component_NGUI_ModalEarnChalice>();
+  });
 }
 
 void Component_NGUI_ModalEarnChalice::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
@@ -19,13 +23,13 @@ void Component_NGUI_ModalEarnChalice::InitFromDefinition(const std::shared_ptr<M
 }
 
 void Component_NGUI_ModalEarnChalice::Confirm() {
-  if (IsClosing()) return;
+  if (!IsShowing()) return;
   Hide();
   if (_confirmCallback) _confirmCallback();
 }
 
 void Component_NGUI_ModalEarnChalice::Cancel() {
-  if (IsClosing()) return;
+  if (!IsShowing()) return;
   Hide();
   QVAnalyticsHelper::SendRewardedFunnelEvent("chalice", "cancel", -1, true, false, false);
 }

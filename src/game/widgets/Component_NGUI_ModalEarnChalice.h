@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/NGUI_ModalDialog.h"
+#include "ui/dialogs/NGUI_ModalDialog.h"
 
 namespace platform {
 class Engine;

@@ -10,7 +10,8 @@
 
 namespace platform {
 class Camera;
-}
+class GameObject;
+}  // namespace platform
 
 namespace ashvale {
 
@@ -39,6 +40,9 @@ struct UIGameHooks {
   std::function<bool()> backButtonReleased;
   // The main action (a touch or the pointer button) went down this frame.
   std::function<bool()> mainActionJustPressed;
+  // The object under the main touch in the engine UI / in the older toolkit, none without one.
+  std::function<platform::GameObject*()> uguiTouchedObject;
+  std::function<platform::GameObject*()> nguiTouchedObject;
 
   static const UIGameHooks& Current();
   static void Install(UIGameHooks hooks);
@@ -54,6 +58,8 @@ struct UIGameHooks {
   platform::Camera* UIEffectsCamera() const { return uiEffectsCamera ? uiEffectsCamera() : nullptr; }
   bool BackButtonReleased() const { return backButtonReleased && backButtonReleased(); }
   bool MainActionJustPressed() const { return mainActionJustPressed && mainActionJustPressed(); }
+  platform::GameObject* UGUI_TouchedObject() const { return uguiTouchedObject ? uguiTouchedObject() : nullptr; }
+  platform::GameObject* NGUI_TouchedObject() const { return nguiTouchedObject ? nguiTouchedObject() : nullptr; }
   std::optional<bool> LoadedLevelInScorePuzzleArea() const {
     return loadedLevelInScorePuzzleArea ? loadedLevelInScorePuzzleArea() : std::nullopt;
   }

@@ -9,8 +9,9 @@
 #include "economy/rewards/Component_W2E_Toggler.h"
 #include "platform/engine/Engine.h"
 #include "save/records/SaveData_PlayerData.h"
-#include "ui/ModalDialogCounter.h"
-#include "ui/PopupManager.h"
+#include "support/DialogScene.h"
+#include "ui/dialogs/ModalDialogCounter.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale::rewards_test {
 namespace {
@@ -22,8 +23,9 @@ class W2EScreenTest : public RewardsFixture {
  protected:
   void SetUp() override {
     RewardsFixture::SetUp();
-    ModalDialogCounter::Reset();
+    PopupManager::Reset();
     engine = std::make_unique<platform::Engine>();
+    dialogs = std::make_unique<testing_support::DialogScene>(*engine);
     Dialog::RegisterTemplate(*engine);
     // The real popup queue for the dialog.
     rewardServices->showPopup = nullptr;
@@ -38,8 +40,9 @@ class W2EScreenTest : public RewardsFixture {
     w2e.Init();
   }
   void TearDown() override {
+    dialogs.reset();
     engine.reset();
-    ModalDialogCounter::Reset();
+    PopupManager::Reset();
     RewardsFixture::TearDown();
   }
 
@@ -50,18 +53,16 @@ class W2EScreenTest : public RewardsFixture {
     toggler->Feature = feature;
     // The two looks, each one object.
     auto* looks = object->AddComponent<StateSwitch>();
-    looks->States = {StateSwitch::StateContainer{Component_W2E_Toggler::kAvailable,
-                                                 {platform::Handle<platform::GameObject>(engine->CreateGameObject("Video"))}},
-                     StateSwitch::StateContainer{Component_W2E_Toggler::kUnavailable,
-                                                 {platform::Handle<platform::GameObject>(engine->CreateGameObject("Plain"))}}};
+    looks->States = {
+        StateSwitch::StateContainer{Component_W2E_Toggler::kAvailable,
+                                    {platform::Handle<platform::GameObject>(engine->CreateGameObject("Video"))}},
+        StateSwitch::StateContainer{Component_W2E_Toggler::kUnavailable,
+                                    {platform::Handle<platform::GameObject>(engine->CreateGameObject("Plain"))}}};
     toggler->StateSwitch = looks;
     return toggler;
   }
 
-  Dialog* OpenDialog() {
-    const auto open = PopupManager::Instance()->OpenDialogs();
-    return open.empty() ? nullptr : dynamic_cast<Dialog*>(open.back());
-  }
+  Dialog* OpenDialog() { return testing_support::SettledDialog<Dialog>(); }
 
   std::vector<std::string> VisibleReports() const {
     std::vector<std::string> types;
@@ -71,6 +72,7 @@ class W2EScreenTest : public RewardsFixture {
   }
 
   std::unique_ptr<platform::Engine> engine;
+  std::unique_ptr<testing_support::DialogScene> dialogs;
 };
 
 TEST_F(W2EScreenTest, TheToggleShowsTheOfferByPriceAndReportsItOncePerTurnToAvailable) {
@@ -139,7 +141,7 @@ TEST_F(W2EScreenTest, TheDialogShowsItsHalvesRunsItsCallsAndHides) {
   EXPECT_EQ(VisibleReports(), (std::vector<std::string>{"refill"}));
   dialog->BT_W2ETapped();
   EXPECT_EQ(watched, 1);
-  EXPECT_TRUE(dialog->IsClosing());
+  EXPECT_FALSE(dialog->IsShowing());
   engine->Advance(1.0 / 60.0);
 
   // Only the purchase half, nothing reported.
@@ -151,10 +153,10 @@ TEST_F(W2EScreenTest, TheDialogShowsItsHalvesRunsItsCallsAndHides) {
   EXPECT_TRUE(dialog->widgets().PurchaseContainer->activeSelf());
   EXPECT_EQ(VisibleReports().size(), 1u);
   dialog->BT_CloseButtonTapped();
-  EXPECT_TRUE(dialog->IsClosing());
+  EXPECT_FALSE(dialog->IsShowing());
   engine->Advance(1.0 / 60.0);
 
-  // A definition of another class hides the dialog at once.
+  // A definition of another class is dropped by the queue.
   PopupManager::Show(std::make_shared<ModalDialogDefinition>(Dialog::ModalDefinition::kTemplateName),
                      PopupAdditionMode::STACK);
   engine->Advance(1.0 / 60.0);

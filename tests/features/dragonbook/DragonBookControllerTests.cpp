@@ -25,10 +25,11 @@
 #include "game/creatures/MonsterManager.h"
 #include "game/creatures/MonsterServices.h"
 #include "services/QVAnalyticsHelper.h"
-#include "ui/IModalDialog.h"
+#include "support/DialogScene.h"
 #include "ui/ModalGeneric1Button.h"
 #include "ui/ModalGeneric2Button.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/IModalDialog.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -89,21 +90,23 @@ TEST(DragonNameTest, NamesAreLettersDigitsPunctuationAndSpacesOfBoundedLength) {
     const char* name;
     bool valid;
   };
-  for (const Case& c : {Case{"Ember", true}, Case{"Ember the 2nd.", true}, Case{"Ash-Wing", true},
-                        Case{"\xE7\x81\xAB\xE9\xBE\x99", true},            // Chinese characters
-                        Case{"\xC3\x89lodie", true},                       // É
-                        Case{"\xE2\x80\x9C" "Ember" "\xE2\x80\x9D", true},  // curly quotes
-                        Case{"", true},
-                        Case{"Ember$", false},                             // currency sign
-                        Case{"\xE2\x82\xAC" "5", false},                   // euro sign
-                        Case{"Fire\xF0\x9F\x94\xA5", false},               // emoji (outside the basic plane)
-                        Case{"e\xCC\x81", false},                          // combining mark
-                        Case{"a+b", false},
-                        Case{"Line\nBreak", false},                        // control characters reach friends
-                        Case{"Tab\there", false},
-                        Case{"\xFF\xFE", false},                           // not UTF-8
-                        Case{"ABCDEFGHIJKLMNOPQRSTUVWX", true},
-                        Case{"ABCDEFGHIJKLMNOPQRSTUVWXY", false}}) {       // 25 characters
+  for (const Case& c :
+       {Case{"Ember", true}, Case{"Ember the 2nd.", true}, Case{"Ash-Wing", true},
+        Case{"\xE7\x81\xAB\xE9\xBE\x99", true},  // Chinese characters
+        Case{"\xC3\x89lodie", true},             // É
+        Case{"\xE2\x80\x9C"
+             "Ember"
+             "\xE2\x80\x9D",
+             true},                             // curly quotes
+        Case{"", true}, Case{"Ember$", false},  // currency sign
+        Case{"\xE2\x82\xAC"
+             "5",
+             false},                                        // euro sign
+        Case{"Fire\xF0\x9F\x94\xA5", false},                // emoji (outside the basic plane)
+        Case{"e\xCC\x81", false},                           // combining mark
+        Case{"a+b", false}, Case{"Line\nBreak", false},     // control characters reach friends
+        Case{"Tab\there", false}, Case{"\xFF\xFE", false},  // not UTF-8
+        Case{"ABCDEFGHIJKLMNOPQRSTUVWX", true}, Case{"ABCDEFGHIJKLMNOPQRSTUVWXY", false}}) {  // 25 characters
     EXPECT_EQ(Modal_SetDragonName::IsValidName(c.name), c.valid) << c.name;
   }
   struct Quoted {
@@ -111,8 +114,18 @@ TEST(DragonNameTest, NamesAreLettersDigitsPunctuationAndSpacesOfBoundedLength) {
     const char* shown;
   };
   for (const Quoted& c : {Quoted{"Ember", "\"Ember\""}, Quoted{"", ""},
-                          Quoted{"\xE2\x80\x9C" "Ember" "\xE2\x80\x9D", "\xE2\x80\x9C" "Ember" "\xE2\x80\x9D"},
-                          Quoted{"\xE2\x80\x9E" "Ember" "\xE2\x80\x9C", "\xE2\x80\x9E" "Ember" "\xE2\x80\x9C"},
+                          Quoted{"\xE2\x80\x9C"
+                                 "Ember"
+                                 "\xE2\x80\x9D",
+                                 "\xE2\x80\x9C"
+                                 "Ember"
+                                 "\xE2\x80\x9D"},
+                          Quoted{"\xE2\x80\x9E"
+                                 "Ember"
+                                 "\xE2\x80\x9C",
+                                 "\xE2\x80\x9E"
+                                 "Ember"
+                                 "\xE2\x80\x9C"},
                           Quoted{"\"Ember", "\"Ember\""}}) {
     EXPECT_EQ(Modal_SetDragonName::Quote(c.typed), c.shown) << c.typed;
   }
@@ -134,9 +147,8 @@ TEST_F(DragonBookControllerTest, ARenameFromTheBookNamesTheDragonAndItsItem) {
   popup->Event_OkayPressed();
   EXPECT_TRUE(popup->Visible);
   EXPECT_EQ(dragon->FirstName, "");
-  const std::vector<IModalDialog*> open = PopupManager::Instance()->OpenDialogs();
-  ASSERT_EQ(open.size(), 1u);
-  const auto* invalid = dynamic_cast<ModalGeneric1Button*>(open[0]);
+  Frames(1);
+  const auto* invalid = testing_support::ShownDialog<ModalGeneric1Button>();
   ASSERT_NE(invalid, nullptr);
   EXPECT_EQ(invalid->definition()->BodyText, "That name cannot be used.");
 
@@ -172,11 +184,10 @@ TEST_F(DragonBookControllerTest, TheInfoOfAnItemShowsTheDragonsNameLevelPowerAnd
   dragon->FirstName = "\"Ruby\"";
   DragonBookController_UGUI controller;
   controller.OnInfo(424242);
-  EXPECT_TRUE(PopupManager::Instance()->OpenDialogs().empty()) << "nothing for an object that is gone";
+  EXPECT_EQ(PopupManager::QueuedCount(), 0u) << "nothing for an object that is gone";
   controller.OnInfo(dragon->GUID());
-  const std::vector<IModalDialog*> open = PopupManager::Instance()->OpenDialogs();
-  ASSERT_EQ(open.size(), 1u);
-  const auto* info = dynamic_cast<ModalGeneric1Button*>(open[0]);
+  Frames(1);
+  const auto* info = testing_support::ShownDialog<ModalGeneric1Button>();
   ASSERT_NE(info, nullptr);
   const auto* definition = dragon->MonsterDef();
   ASSERT_NE(definition, nullptr);

@@ -21,11 +21,12 @@
 #include "game/Game.h"
 #include "game/GameBoardHooks.h"
 #include "game/creatures/Component_MonsterHome.h"
-#include "ui/BouncingArrow.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/PopupManager.h"
+#include "support/DialogScene.h"
+#include "ui/BouncingArrow.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -60,7 +61,8 @@ class DragonBookScreenTest : public DragonBookControllerTest {
     rect->SetPivot({0.5f, 1});
     rect->SetSizeDelta({0, 0});
     holder->AddComponent<platform::VerticalLayoutGroup>()->childForceExpandHeight = false;
-    holder->AddComponent<platform::ContentSizeFitter>()->verticalFit = platform::ContentSizeFitter::FitMode::PreferredSize;
+    holder->AddComponent<platform::ContentSizeFitter>()->verticalFit =
+        platform::ContentSizeFitter::FitMode::PreferredSize;
     auto* scroll = object->AddComponent<QVScrollView>();
     scroll->content = rect;
     scroll->Initialize(templateName);
@@ -74,9 +76,7 @@ class DragonBookScreenTest : public DragonBookControllerTest {
   }
   template <class T>
   static T* Open() {
-    for (IModalDialog* dialog : PopupManager::Instance()->OpenDialogs())
-      if (auto* found = dynamic_cast<T*>(dialog)) return found;
-    return nullptr;
+    return testing_support::SettledDialog<T>();
   }
   static bool Shown(const platform::Handle<platform::GameObject>& object) { return object.Get()->activeSelf(); }
   template <class T>
@@ -183,9 +183,9 @@ TEST_F(DragonBookScreenTest, CardIconsAreScaledByTheirVisibleLevelInEachGenerati
   const auto& definition = MatchObjectDefinition::Definitions["Dragon_Crimson_1"];
   ASSERT_NE(definition, nullptr);
   const std::int32_t saved = definition->VisibleLevel;
-  for (const Case& c : {Case{1, 0.6f, 0.4f}, Case{2, 0.8f, 0.6f}, Case{3, 1.0f, 0.8f}, Case{4, 1.2f, 1.0f},
-                        Case{5, 0.6f, 0.4f}, Case{8, 0.8f, 0.6f}, Case{9, 1.0f, 0.8f}, Case{10, 1.2f, 1.0f},
-                        Case{11, 0.6f, 0.4f}}) {
+  for (const Case& c :
+       {Case{1, 0.6f, 0.4f}, Case{2, 0.8f, 0.6f}, Case{3, 1.0f, 0.8f}, Case{4, 1.2f, 1.0f}, Case{5, 0.6f, 0.4f},
+        Case{8, 0.8f, 0.6f}, Case{9, 1.0f, 0.8f}, Case{10, 1.2f, 1.0f}, Case{11, 0.6f, 0.4f}}) {
     SCOPED_TRACE(c.level);
     definition->VisibleLevel = c.level;
     auto* older = Make<DragonBookItemView>(DragonBookItemView::kTemplateName);
@@ -405,7 +405,8 @@ TEST_F(DragonBookScreenTest, TheBadgeCountsKindsWithEnoughAlikeObjectsMergeableF
     std::vector<Monster*> made;
     for (int i = 0; i < c.crimson; ++i) made.push_back(Dragon("Dragon_Crimson_1", static_cast<float>(i) - 2.0f));
     for (int i = 0; i < c.crimsonNext; ++i) made.push_back(Dragon("Dragon_Crimson_2", static_cast<float>(i) + 2.0f));
-    for (int i = 0; i < c.onMission; ++i) made[static_cast<std::size_t>(i)]->MonsterState = MonsterStateID::OnDragonMission;
+    for (int i = 0; i < c.onMission; ++i)
+      made[static_cast<std::size_t>(i)]->MonsterState = MonsterStateID::OnDragonMission;
     Game::PreferDragonMerge5 = c.prefer5;
     auto* button = Make<HUD_Button_DragonBook>(HUD_Button_DragonBook::kTemplateName);
     button->ForceUpdatePIPCount();
@@ -444,7 +445,8 @@ TEST_F(DragonBookScreenTest, TheButtonOpensTheScreenTheExperimentNamesAtEachTap)
   auto* newer = Open<ModalDragonBook_UGUI>();
   ASSERT_NE(newer, nullptr);
   EXPECT_EQ(Open<DragonBookView>(), nullptr);
-  EXPECT_EQ(static_cast<std::size_t>(newer->widgets().tabQVScrollView.Get()->ElementDataCount()), GameData::breeds.size());
+  EXPECT_EQ(static_cast<std::size_t>(newer->widgets().tabQVScrollView.Get()->ElementDataCount()),
+            GameData::breeds.size());
   EXPECT_NE(newer->widgets().dragonPowerLabel.Get()->text().find("Dragon power: "), std::string::npos);
 }
 

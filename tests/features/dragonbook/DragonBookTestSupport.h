@@ -23,6 +23,7 @@
 #include "game/creatures/MonsterManager.h"
 #include "game/creatures/MonsterServices.h"
 #include "services/QVAnalyticsHelper.h"
+#include "support/DialogScene.h"
 #include "ui/ModalGeneric1Button.h"
 #include "ui/ModalGeneric2Button.h"
 
@@ -54,8 +55,10 @@ class BookServices : public MonsterServices {
 
 class DragonBookControllerTest : public InputSessionFixture {
  protected:
+  std::unique_ptr<testing_support::DialogScene> dialogs;
   void SetUp() override {
     InputSessionFixture::SetUp();
+    dialogs = std::make_unique<testing_support::DialogScene>(engine);
     ASSERT_TRUE(MonsterDefinition::LoadAllMonsterDefinitions().Ok());
     CreatureSceneTemplates::RegisterFor(engine);
     ModalGeneric2Button::RegisterTemplate(engine);
@@ -67,7 +70,8 @@ class DragonBookControllerTest : public InputSessionFixture {
     auto context = std::make_shared<BoardContext>(board->Context());
     context->creatures = services;
     board->SetContext(std::move(context));
-    for (DrawnObject* object : DragonBookBuilder::GetAllObjs()) object->DestroyDrawnObject_Immediate(DeathReasonID::None);
+    for (DrawnObject* object : DragonBookBuilder::GetAllObjs())
+      object->DestroyDrawnObject_Immediate(DeathReasonID::None);
     Monster::Monster_SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     Frames(1);
     QVAnalyticsHelper::ClearSentEvents();
@@ -77,6 +81,7 @@ class DragonBookControllerTest : public InputSessionFixture {
     Monster::Monster_SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     MonsterManager::Instance().Clear();
     GameData::breeds.clear();
+    dialogs.reset();
     InputSessionFixture::TearDown();
   }
 

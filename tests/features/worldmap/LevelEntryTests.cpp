@@ -95,7 +95,7 @@ TEST_F(Entry, AnEntryChargesTheCostAndSendsTheSpendEventAndTooFewChalicesChargeN
 TEST_F(Entry, AStaleSaveOfAnOrdinaryLevelIsDeletedWithItsDialogAndNothingIsCharged) {
   Currencies::CurrencyAmounts.Set(CurrencyID::Energy, 0);
   SaveLevel("Level_Grasslands_1", Data("Level_Grasslands_1").MapVersion + 1);
-  const int dialogsBefore = ModalDialogCounter::Count();
+  const std::size_t dialogsBefore = ModalDialogCounter::Count();
   EXPECT_FALSE(Enter("Level_Grasslands_1"));
   EXPECT_FALSE(Level::LevelSaveFileExists("Level_Grasslands_1"));
   EXPECT_TRUE(LevelSaveFile::Exists(Level::BackupID("Level_Grasslands_1"))) << "kept under its backup id";

@@ -7,17 +7,18 @@
 #include <string>
 
 #include "WorldMapTestSupport.h"
+#include "core/TermTable.h"
 #include "economy/Currencies.h"
 #include "features/worldmap/Component_NGUI_WorldMapEnd.h"
 #include "features/worldmap/WorldMap_PlaceZ.h"
-#include "core/TermTable.h"
 #include "features/worldmap/WorldMap_UIEventHandler.h"
 #include "features/worldmap/Worldv2_PremiumShortcut.h"
-#include "ui/ModalGeneric1Button.h"
 #include "platform/engine/Transform.h"
-#include "ui/ModalSimpleDialog.h"
-#include "ui/PopupManager.h"
-#include "ui/UGUI_ModalDialog.h"
+#include "support/DialogScene.h"
+#include "ui/ModalGeneric1Button.h"
+#include "ui/dialogs/NGUI_GenericPopupDialog.h"
+#include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/UGUI_ModalDialog.h"
 
 namespace ashvale::worldmap_test {
 namespace {
@@ -44,7 +45,7 @@ TEST_F(WorldMapExtras, TheEndMarkerStandsTwoUnitsRightOfTheLockedLevelOrTheHighe
 }
 
 TEST_F(WorldMapExtras, TheGemShortcutShowsFromThirtyLevelStarsAndOpensTheGemShop) {
-  ModalSimpleDialog::RegisterTemplate(engine, Currencies::k_premiumShopDialog);
+  NGUI_GenericPopupDialog::RegisterTemplate(engine, Currencies::k_premiumShopDialog);
   const struct {
     int levelStars;
     bool shown;
@@ -58,10 +59,8 @@ TEST_F(WorldMapExtras, TheGemShortcutShowsFromThirtyLevelStarsAndOpensTheGemShop
     EXPECT_EQ(shortcut->gameObject().activeSelf(), c.shown);
     if (!c.shown) continue;
     shortcut->On_GameObject_Tapped();
-    const auto open = PopupManager::Instance()->OpenDialogs();
-    ASSERT_FALSE(open.empty());
-    EXPECT_EQ(dynamic_cast<UGUI_ModalDialog*>(open.back())->Definition()->PrefabName,
-              Currencies::k_premiumShopDialog);
+    Frames(1);
+    EXPECT_EQ(testing_support::ShownDialogName(), Currencies::k_premiumShopDialog);
   }
   LevelDataManager::TotalLevelStarsEarned = 0;
 }
@@ -72,7 +71,7 @@ TEST(WorldMapPlaceZ, TheDepthFollowsTheHeightWithinTheMapsRangeUnclamped) {
     bool invert;
     float push;
     float z;
-  } cases[] = {{18.0f, false, 0.0f, 0.0f}, {25.0f, false, 0.0f, 1.0f},  {21.5f, false, 0.0f, 0.5f},
+  } cases[] = {{18.0f, false, 0.0f, 0.0f}, {25.0f, false, 0.0f, 1.0f},   {21.5f, false, 0.0f, 0.5f},
                {18.0f, true, 0.0f, 1.0f},  {21.5f, false, 0.25f, 0.75f}, {32.0f, false, 0.0f, 2.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.y);
@@ -96,7 +95,8 @@ TEST_F(WorldMapExtras, TheStarCounterShowsTheStarsEarnedOutOfTheStarsThereAre) {
   hud->UpdateStarCount();
   EXPECT_EQ(hud->Label_StarCount->text(), std::to_string(LevelDataManager::TotalStarsEarned()));
   hud->Event_StarCountPressed();
-  auto* notice = dynamic_cast<ModalGeneric1Button*>(PopupManager::Instance()->OpenDialogs().back());
+  Frames(1);
+  auto* notice = testing_support::ShownDialog<ModalGeneric1Button>();
   ASSERT_NE(notice, nullptr);
   const std::string earned = std::to_string(LevelDataManager::TotalStarsEarned());
   EXPECT_EQ(notice->widgets().Body->text(),

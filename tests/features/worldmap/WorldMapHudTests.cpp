@@ -16,20 +16,22 @@
 #include "WorldMapTestSupport.h"
 #include "app/AshvaleAppConfig.h"
 #include "core/TermTable.h"
-#include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "features/worldmap/Component_NGUI_CRMOfferButton.h"
 #include "features/worldmap/WorldMap_UIEventHandler.h"
 #include "game/Level.h"
 #include "game/LiveEventHooks.h"
 #include "game/WorldMapHooks.h"
+#include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "net/Component_NGUI_ModalRateApp.h"
 #include "net/UiAnalytics.h"
 #include "platform/support/RatingPackage.h"
 #include "platform/ui/UIWidget.h"
 #include "services/QVAnalyticsHelper.h"
+#include "support/DialogScene.h"
 #include "ui/ModalGeneric1Button.h"
-#include "ui/PopupManager.h"
-#include "ui/UGUI_ModalDialog.h"
+#include "ui/dialogs/NGUI_ModalDialog.h"
+#include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/UGUI_ModalDialog.h"
 
 namespace ashvale::worldmap_test {
 namespace {
@@ -43,9 +45,8 @@ class WorldMapHud : public WorldMapFixture {
     ModalGeneric1Button::RegisterTemplate(engine);
     platform::RatingPackage::Reset();
     QVAnalyticsHelper::ClearSentEvents();
-    UiAnalytics::SetSender([this](const std::string& screen, const std::string& button) {
-      uiEvents.emplace_back(screen + "/" + button);
-    });
+    UiAnalytics::SetSender(
+        [this](const std::string& screen, const std::string& button) { uiEvents.emplace_back(screen + "/" + button); });
     Game::TriggeredEventEntryPopup = false;
   }
   void TearDown() override {
@@ -78,11 +79,7 @@ class WorldMapHud : public WorldMapFixture {
     return steps;
   }
 
-  static std::string TopDialog() {
-    const auto open = PopupManager::Instance()->OpenDialogs();
-    auto* top = open.empty() ? nullptr : dynamic_cast<UGUI_ModalDialog*>(open.back());
-    return top && top->Definition() ? top->Definition()->PrefabName : std::string();
-  }
+  static std::string TopDialog() { return testing_support::SettledDialogName(); }
 
   WorldMap_UIEventHandler& Hud() {
     OpenMap();
@@ -130,18 +127,55 @@ TEST_F(WorldMapHud, TheEventButtonFollowsTheEventsStateAndTheClocksTrust) {
   };
   const Case cases[] = {
       {"no event", std::nullopt, false, {}, {}, "", false, false},
-      {"countdown", camp(LiveEventState::Countdown), false, {"Bloom:click", "Bloom:pre_event"},
-       {{"teaser", PopupAdditionMode::STACK}}, "", true, false},
-      {"live", camp(LiveEventState::Live), false, {"Bloom:click"}, {{"live", PopupAdditionMode::STACK}}, "", true, true},
-      {"live, the client too old", camp(LiveEventState::Live), true, {"Bloom:click", "Bloom:client_needs_update"},
-       {{"teaser", PopupAdditionMode::STACK}}, "", true, false},
-      {"finished", camp(LiveEventState::Finished), false, {"Bloom:click", "Bloom:over"}, {},
-       ModalGeneric1ButtonDefinition::kPrefabName, true, false},
+      {"countdown",
+       camp(LiveEventState::Countdown),
+       false,
+       {"Bloom:click", "Bloom:pre_event"},
+       {{"teaser", PopupAdditionMode::STACK}},
+       "",
+       true,
+       false},
+      {"live",
+       camp(LiveEventState::Live),
+       false,
+       {"Bloom:click"},
+       {{"live", PopupAdditionMode::STACK}},
+       "",
+       true,
+       true},
+      {"live, the client too old",
+       camp(LiveEventState::Live),
+       true,
+       {"Bloom:click", "Bloom:client_needs_update"},
+       {{"teaser", PopupAdditionMode::STACK}},
+       "",
+       true,
+       false},
+      {"finished",
+       camp(LiveEventState::Finished),
+       false,
+       {"Bloom:click", "Bloom:over"},
+       {},
+       ModalGeneric1ButtonDefinition::kPrefabName,
+       true,
+       false},
       {"pending", camp(LiveEventState::Pending), false, {"Bloom:click"}, {}, "", true, false},
-      {"without a level", LiveEventInfo{"e2", "Gust", "", LiveEventState::Live, "", ""}, false, {"Gust:click"},
-       {{"live", PopupAdditionMode::STACK}}, "", true, true},
-      {"a level's event, offline", LiveEventInfo{"e3", "Harvest", "Level_Event_Harvest_1", LiveEventState::Live, "", ""},
-       false, {"Harvest:offline"}, {}, ModalGeneric1ButtonDefinition::kPrefabName, false, false},
+      {"without a level",
+       LiveEventInfo{"e2", "Gust", "", LiveEventState::Live, "", ""},
+       false,
+       {"Gust:click"},
+       {{"live", PopupAdditionMode::STACK}},
+       "",
+       true,
+       true},
+      {"a level's event, offline",
+       LiveEventInfo{"e3", "Harvest", "Level_Event_Harvest_1", LiveEventState::Live, "", ""},
+       false,
+       {"Harvest:offline"},
+       {},
+       ModalGeneric1ButtonDefinition::kPrefabName,
+       false,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,7 +191,7 @@ TEST_F(WorldMapHud, TheEventButtonFollowsTheEventsStateAndTheClocksTrust) {
     EXPECT_EQ(popups, c.popups);
     EXPECT_EQ(TopDialog(), c.dialog);
     if (!c.dialog.empty()) {
-      auto* notice = dynamic_cast<ModalGeneric1Button*>(PopupManager::Instance()->OpenDialogs().back());
+      auto* notice = testing_support::ShownDialog<ModalGeneric1Button>();
       ASSERT_NE(notice, nullptr);
       EXPECT_EQ(notice->definition()->HeaderText, "The " + c.event->EventName + " event");
       EXPECT_EQ(notice->definition()->BodyText, c.event->State == LiveEventState::Finished ? "It is over" : "Offline");
@@ -236,8 +270,7 @@ TEST_F(WorldMapHud, TheCloudButtonOpensItsSettingsOnlyWhileNoCloudOperationRuns)
   hud.SettingsButtonClicked();
   EXPECT_EQ(TopDialog(), WorldMap_UIEventHandler::k_settingsDialog);
   EXPECT_EQ(uiEvents, std::vector<std::string>{"/Settings"});
-  const auto open = PopupManager::Instance()->OpenDialogs();
-  auto* settings = dynamic_cast<UGUI_ModalDialog*>(open.back());
+  auto* settings = testing_support::ShownDialog<NGUI_ModalDialog>();
   ASSERT_NE(settings, nullptr);
   EXPECT_FALSE(settings->Definition()->CloseWithExternalTap);
 }
@@ -277,7 +310,8 @@ TEST_F(WorldMapHud, TheStartPlacesItsButtonsAndOffersTheTeaserOrPromoHalfASecond
     EXPECT_EQ(indicator->transform().parent(), hud.RateButtonObj->transform().parent());
     using Anchors = platform::UIWidget::EdgeAnchors;
     EXPECT_EQ(indicator->GetComponent<platform::UIWidget>()->anchors(), (Anchors{450.0f, 550.0f, 0.0f, 150.0f}));
-    EXPECT_EQ(hud.RateButtonObj->GetComponent<platform::UIWidget>()->anchors(), (Anchors{829.0f, 975.0f, 0.0f, 150.0f}));
+    EXPECT_EQ(hud.RateButtonObj->GetComponent<platform::UIWidget>()->anchors(),
+              (Anchors{829.0f, 975.0f, 0.0f, 150.0f}));
     Seconds(0.6);
     EXPECT_EQ(popups, c.popups);
     EXPECT_EQ(Game::TriggeredEventEntryPopup, c.entryPopup);
@@ -342,7 +376,8 @@ TEST(WorldMapSceneTargets, NamedPointsForCinematicsAreReadWithTheScene) {
   };
   const Case cases[] = {
       {"none", "", true, 0},
-      {"two", R"(, "cinematicTargets": [{"name": "A", "position": [1, 2]}, {"name": "B", "position": [3, 4]}])", true, 2},
+      {"two", R"(, "cinematicTargets": [{"name": "A", "position": [1, 2]}, {"name": "B", "position": [3, 4]}])", true,
+       2},
       {"not a list", R"(, "cinematicTargets": {"name": "A"})", false, 0},
       {"no name", R"(, "cinematicTargets": [{"position": [1, 2]}])", false, 0},
       {"an empty name", R"(, "cinematicTargets": [{"name": "", "position": [1, 2]}])", false, 0},

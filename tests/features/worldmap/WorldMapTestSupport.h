@@ -30,12 +30,14 @@
 #include "game/WorldMapHooks.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/LocalizationRuntime.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/sync/QVSyncManager.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "ui/ModalDialogCounter.h"
-#include "platform/ui/LocalizationRuntime.h"
+#include "ui/dialogs/ModalDialogCounter.h"
+#include "ui/dialogs/PopupManager.h"
+#include "ui/shell/UIPanelManager.h"
 
 namespace ashvale::worldmap_test {
 
@@ -84,6 +86,9 @@ class WorldMapFixture : public ::testing::Test {
     Frames(1);
     ASSERT_NE(onGameDataLoaded, nullptr);
     onGameDataLoaded(true);
+    // The UI scene with its panel roots, which the dialogs come up under.
+    UIPanelManager::LoadUIScene();
+    Frames(1);
     // After the game root's own services.
     WalletServices wallet;
     wallet.sendEconSpendEvent = [this](const EconSpendEvent& event) { spends.push_back(event); };
@@ -107,7 +112,7 @@ class WorldMapFixture : public ::testing::Test {
     QVSaveLoad::Reset();
     QVSyncManager::ResetInstance();
     ErrorReporting::ResetBackend();
-    ModalDialogCounter::Reset();
+    PopupManager::Reset();
     platform::LocalizationRuntime::Reset();
   }
 
@@ -124,14 +129,15 @@ class WorldMapFixture : public ::testing::Test {
   }
 
   // The scene's content replaced by the text.
-  void UseScene(const std::string& json) { engine.resources().AddText(std::string(WorldMapSceneData::kResourceKey), json); }
+  void UseScene(const std::string& json) {
+    engine.resources().AddText(std::string(WorldMapSceneData::kResourceKey), json);
+  }
 
   // The save engine on the data folder (a new player).
   void StartSaveEngine() {
     saveHost = engine.CreateGameObject("SaveHost")->AddComponent<RoutineHost>();
     engine.DontDestroyOnLoad(&saveHost->gameObject());
-    IQVSyncManager* manager =
-        QVSyncManager::CreateLegacyInstance((dir / "av_db.db").string(), "av_db", saveHost, true);
+    IQVSyncManager* manager = QVSyncManager::CreateLegacyInstance((dir / "av_db.db").string(), "av_db", saveHost, true);
     bool loaded = false;
     manager->LoadGameState([&loaded](bool ok) { loaded = ok; });
     ASSERT_TRUE(loaded);

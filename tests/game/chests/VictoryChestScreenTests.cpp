@@ -11,8 +11,9 @@
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "game/chests/Component_UGUI_ModalVictoryChestRoom.h"
 #include "platform/engine/GameObject.h"
-#include "ui/ModalDialogCounter.h"
-#include "ui/PopupManager.h"
+#include "support/DialogScene.h"
+#include "ui/dialogs/ModalDialogCounter.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale::chests_test {
 namespace {
@@ -20,17 +21,23 @@ namespace {
 using ItemState = VictoryChestStateID;
 using Confirmation = Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem;
 
-bool Shown(const platform::Handle<platform::GameObject>& widget) { return widget.Get() && widget.Get()->activeSelf(); }
+bool Shown(const platform::Handle<platform::GameObject>& widget) {
+  return widget.Get() && widget.Get()->activeSelf();
+}
 bool Shown(const platform::Handle<platform::TextLabel>& label) {
   return label.Get() && label.Get()->gameObject().activeSelf();
 }
-std::string Text(const platform::Handle<platform::TextLabel>& label) { return label.Get() ? label.Get()->text() : ""; }
+std::string Text(const platform::Handle<platform::TextLabel>& label) {
+  return label.Get() ? label.Get()->text() : "";
+}
 
 class VictoryChestScreenTest : public ChestFixture {
  protected:
+  std::unique_ptr<testing_support::DialogScene> dialogs;
   void SetUp() override {
     ChestFixture::SetUp();
-    ModalDialogCounter::Reset();
+    dialogs = std::make_unique<testing_support::DialogScene>(*engine);
+    PopupManager::Reset();
     DefineChest("Chest_Hour", 3600.0f, 30);
     DefineChest("Chest_Day", 86400.0f, 90);
     Component_UGUI_ModalVictoryChestRoom::RegisterTemplate(*engine);
@@ -40,8 +47,9 @@ class VictoryChestScreenTest : public ChestFixture {
   }
   void TearDown() override {
     PopupManager::CloseAll();
+    dialogs.reset();
     ChestFixture::TearDown();
-    ModalDialogCounter::Reset();
+    PopupManager::Reset();
   }
 
   Component_UGUI_ModalVictoryChestRoom* OpenRoom() {
@@ -51,9 +59,7 @@ class VictoryChestScreenTest : public ChestFixture {
   }
   template <class T>
   T* Top() {
-    PopupManager* popups = PopupManager::Instance();
-    const auto open = popups ? popups->OpenDialogs() : std::vector<IModalDialog*>{};
-    return open.empty() ? nullptr : dynamic_cast<T*>(open.back());
+    return testing_support::SettledDialog<T>();
   }
   static ItemState StateOf(Component_UGUI_ModalVictoryChestRoom& room, int slot) {
     return room.chestItems[static_cast<std::size_t>(slot)].Get()->State();
@@ -196,7 +202,7 @@ TEST_F(VictoryChestScreenTest, AGemPurchaseIsCheckedAgainstTheWalletBeforeTheDai
     Confirmation* confirmation = Top<Confirmation>();
     ASSERT_NE(confirmation, nullptr);
     confirmation->ButtonPressed();
-    EXPECT_TRUE(PopupManager::Instance()->OpenDialogs().empty()) << "every dialog closes";
+    EXPECT_TRUE(testing_support::ShownDialog() == nullptr) << "every dialog closes";
     if (!c.counted) {
       EXPECT_TRUE(limits.requests.empty()) << "the counter is left alone";
       EXPECT_EQ(notEnoughGems, 1);
@@ -237,7 +243,7 @@ TEST_F(VictoryChestScreenTest, AConfirmationWhoseChestTurnsReadyCollectsItOnceAn
   EXPECT_EQ(reports.back().step, "collected");
   EXPECT_TRUE(limits.requests.empty());
   Frame();
-  EXPECT_TRUE(PopupManager::Instance()->OpenDialogs().empty());
+  EXPECT_TRUE(testing_support::ShownDialog() == nullptr);
 }
 
 TEST_F(VictoryChestScreenTest, TheEntryButtonShowsTheRoomAtAGlanceAndOpensItOnlyOutsideTheEndMenu) {

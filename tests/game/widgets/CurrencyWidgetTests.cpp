@@ -7,24 +7,25 @@
 #include <string>
 #include <vector>
 
-#include "economy/WalletTestSupport.h"
 #include "board/DrawnObject.h"
-#include "board/data/MatchObjectDefinition.h"
-#include "economy/ModalPurchaseConfirmation.h"
 #include "board/PickupComponents.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "core/TermTable.h"
+#include "economy/ModalPurchaseConfirmation.h"
+#include "economy/WalletTestSupport.h"
 #include "game/widgets/Component_Currency.h"
 #include "game/widgets/Component_CurrencyBar.h"
 #include "game/widgets/Component_NGUI_ModalDialogNotEnoughChalice.h"
 #include "game/widgets/Component_NGUI_ModalEarnChalice.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "support/DialogScene.h"
 #include "support/LogCapture.h"
-#include "ui/ModalDialogCounter.h"
-#include "ui/dialogs/ModalDialogDefinition.h"
-#include "ui/ModalGeneric1Button.h"
-#include "ui/PopupManager.h"
 #include "support/TermsForTests.h"
-#include "core/TermTable.h"
+#include "ui/ModalGeneric1Button.h"
+#include "ui/dialogs/ModalDialogCounter.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
 namespace {
@@ -36,8 +37,9 @@ class CurrencyWidgetTest : public wallet_test::WalletFixture {
     ASSERT_TRUE(testing_support::LoadTermsReadingAsTheirKeys({"Script/Dialog_PurchaseFail_NoPurchaseMode_Title",
                                                               "Script/Dialog_PurchaseFail_NoPurchaseMode_Body",
                                                               "Script/Button_Okay"}));
-    ModalDialogCounter::Reset();
+    PopupManager::Reset();
     engine = std::make_unique<platform::Engine>();
+    dialogs = std::make_unique<testing_support::DialogScene>(*engine);
     ModalGeneric1Button::RegisterTemplate(*engine);
     ModalPurchaseConfirmation::RegisterTemplate(*engine);
     Component_NGUI_ModalDialogNotEnoughChalice::RegisterTemplate(*engine, kNotEnoughChalice);
@@ -49,9 +51,10 @@ class CurrencyWidgetTest : public wallet_test::WalletFixture {
     Currencies::CurrencyCaps.Set(CurrencyID::Emblems, 5000);
   }
   void TearDown() override {
+    dialogs.reset();
     engine.reset();
     TermTable::Reset();
-    ModalDialogCounter::Reset();
+    PopupManager::Reset();
     WalletFixture::TearDown();
   }
 
@@ -71,12 +74,12 @@ class CurrencyWidgetTest : public wallet_test::WalletFixture {
   void Frame() { engine->Advance(1.0 / 60.0); }
   template <class T>
   static T* Top() {
-    const auto open = PopupManager::Instance()->OpenDialogs();
-    return open.empty() ? nullptr : dynamic_cast<T*>(open.back());
+    return testing_support::SettledDialog<T>();
   }
 
   static constexpr const char* kNotEnoughChalice = "ModalNotEnoughChalice";
   std::unique_ptr<platform::Engine> engine;
+  std::unique_ptr<testing_support::DialogScene> dialogs;
   int notEnoughGems = 0;
   int campRequests = 0;
 };
@@ -238,8 +241,9 @@ TEST_F(CurrencyWidgetTest, RefillInTheNotEnoughChalicesDialogBuysOrOpensTheGemFl
     EXPECT_EQ(Held(CurrencyID::Premium), c.gemsAfter);
     EXPECT_EQ(notEnoughGems, c.gemFlows);
     auto* notice = Top<ModalGeneric1Button>();
-    EXPECT_EQ(notice != nullptr && notice->definition()->HeaderText == "Script/Dialog_PurchaseFail_NoPurchaseMode_Title",
-              c.noPurchaseNotice);
+    EXPECT_EQ(
+        notice != nullptr && notice->definition()->HeaderText == "Script/Dialog_PurchaseFail_NoPurchaseMode_Title",
+        c.noPurchaseNotice);
   }
 }
 
@@ -252,18 +256,18 @@ TEST_F(CurrencyWidgetTest, TheNotEnoughChalicesDialogKeepsItsPriceCurrentWhileEn
   Hold(CurrencyID::Energy, 20);
   for (int i = 0; i < 70; ++i) Frame();  // a little over a second
   EXPECT_EQ(dialog->widgets().m_costLabel->text(), "20");
-  dialog->gameObject().SetActive(false);
+  dialog->SetEnabled(false);  // the object stays up, so the dialog stays open
   Hold(CurrencyID::Energy, 25);
   for (int i = 0; i < 130; ++i) Frame();
   EXPECT_EQ(dialog->widgets().m_costLabel->text(), "20") << "a disabled dialog stops refreshing";
-  dialog->gameObject().SetActive(true);
+  dialog->SetEnabled(true);
   for (int i = 0; i < 5; ++i) Frame();
   EXPECT_EQ(dialog->widgets().m_costLabel->text(), "10");
 
   dialog->OnPlayCampClicked();
   EXPECT_EQ(campRequests, 1);
   Frame();
-  EXPECT_TRUE(PopupManager::Instance()->OpenDialogs().empty());
+  EXPECT_TRUE(testing_support::ShownDialog() == nullptr);
 }
 
 TEST_F(CurrencyWidgetTest, TheEarnChaliceDialogRunsItsCallbackOnlyOnConfirm) {
@@ -283,7 +287,7 @@ TEST_F(CurrencyWidgetTest, TheEarnChaliceDialogRunsItsCallbackOnlyOnConfirm) {
     }
     EXPECT_EQ(started, confirm ? 1 : 0);
     Frame();
-    EXPECT_TRUE(PopupManager::Instance()->OpenDialogs().empty());
+    EXPECT_TRUE(testing_support::ShownDialog() == nullptr);
   }
 }
 

@@ -7,6 +7,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIWidget.h"
+#include "ui/dialogs/Component_NGUI_UITransition.h"
 #include "ui/dialogs/Component_UGUI_UITransition.h"
 
 namespace ashvale {
@@ -133,6 +135,45 @@ TEST_F(UITransitionTest, APanelWithoutCanvasGroupLosesItsTransition) {
   EXPECT_EQ(t->State(), S::FullyHidden);
   Frames(1);
   EXPECT_EQ(object->GetComponent<Component_UGUI_UITransition>(), nullptr);
+}
+
+// The older toolkit's fade runs the same machine on the alpha of its own panel (or widget).
+TEST_F(UITransitionTest, TheToolkitFadeFadesItsPanelAndAnImmediateHideStartsTheFadeOutWithWhatWasLeft) {
+  platform::GameObject* object = engine.CreateGameObject("ToolkitPanel");
+  auto* panel = object->AddComponent<platform::UIPanel>();
+  auto* t = object->AddComponent<Component_NGUI_UITransition>();
+  t->m_transInSeconds = 1.0f;
+  t->m_transOutSeconds = 1.0f;
+  t->m_delayTransOutBySeconds = 1.0f;
+  t->Show();
+  EXPECT_FLOAT_EQ(panel->alpha(), 0.0f) << "the first use starts from transparent";
+  Frames(2);
+  EXPECT_NEAR(panel->alpha(), 0.5f, 1e-4);
+  t->Hide();
+  EXPECT_EQ(t->State(), S::TransitionOut) << "half faded in: fades out from there";
+  Frames(1);
+  EXPECT_NEAR(panel->alpha(), 0.25f, 1e-4);
+  t->Show();
+  Frames(3);
+  EXPECT_EQ(t->State(), S::FullyVisible);
+
+  // Fully visible: a hide waits out the fade-out delay, an immediate hide skips what is left of it
+  // and fades out with the time the fade-out timer had left (its last run went to zero).
+  t->Hide();
+  EXPECT_EQ(t->State(), S::DelayBeforeTransitionOut);
+  Frames(1);
+  t->HideImmediate();
+  EXPECT_EQ(t->State(), S::TransitionOut);
+  Frames(1);
+  EXPECT_EQ(t->State(), S::FullyHidden);
+  EXPECT_FALSE(object->activeSelf());
+
+  // Without a panel or widget the toolkit fade removes itself.
+  platform::GameObject* bare = engine.CreateGameObject("Bare");
+  auto* lost = bare->AddComponent<Component_NGUI_UITransition>();
+  lost->Show();
+  Frames(1);
+  EXPECT_EQ(bare->GetComponent<Component_NGUI_UITransition>(), nullptr);
 }
 
 }  // namespace

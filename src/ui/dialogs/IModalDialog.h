@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+
+#include "ui/shell/UIPanelType.h"
+
+namespace ashvale {
+
+class ModalDialogDefinition;
+
+// Thrown by a dialog that cannot come up (its fade has nothing to fade, it rejects its
+// definition); the popup queue catches it and drops the definition.
+class ModalDialogFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The dialog component of every object the popup queue brings up.
+class IModalDialog {
+ public:
+  virtual ~IModalDialog() = default;
+  // Takes the definition and prepares the object.
+  virtual void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) = 0;
+  // Makes the dialog visible.
+  virtual void Show() = 0;
+  // Whether the dialog still counts as open.
+  virtual bool IsShowing() const = 0;
+  // Starts closing.
+  virtual void Hide() = 0;
+  // Removes the object at once, without a closing transition.
+  virtual void Destroy() = 0;
+  // The panel root the queue parents the object under.
+  virtual UIPanelType PanelType() const = 0;
+};
+
+}  // namespace ashvale
