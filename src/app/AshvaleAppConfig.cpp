@@ -148,6 +148,10 @@ void AshvaleAppConfig::SetSources(Sources sources) {
   State().sources = std::move(sources);
 }
 
+void AshvaleAppConfig::SetExperimentSource(std::function<const ExperimentOverrides*()> experiments) {
+  State().sources.experiments = std::move(experiments);
+}
+
 void AshvaleAppConfig::InitApplicationSettings() {
   ConfigState& state = State();
   state.settings = GameSettingsExperiment{};

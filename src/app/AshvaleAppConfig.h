@@ -182,6 +182,9 @@ class AshvaleAppConfig {
   static const std::string& APPLICATION_TOKEN_ADJUST();
 
   static void SetSources(Sources sources);
+  // Only the experiment overrides: the game root hands in its assignment client's answers once the
+  // services have started.
+  static void SetExperimentSource(std::function<const ExperimentOverrides*()> experiments);
 
   // Start-up: the defaults, replaced by the cached record when it reads back. A cache that does not
   // read back is logged, kept for the later report and deleted.

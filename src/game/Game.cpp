@@ -255,6 +255,13 @@ void Game::Awake() {
     const auto game = self.lock();
     return game && *game && (*game)->OnServicesStarted();
   });
+  // The saved experiments answer once the root's assignment client has started; until then every
+  // setting keeps its default.
+  AshvaleAppConfig::SetExperimentSource([self]() -> const AshvaleAppConfig::ExperimentOverrides* {
+    const auto game = self.lock();
+    ashvale::VireqManager* manager = game && *game ? (*game)->m_vireqManager.get() : nullptr;
+    return manager && manager->IsVireqReady() ? manager : nullptr;
+  });
   if (!started && !m_waitForCoreBootCompleted)
     platform::EngineLog::Log("Game: the services are not up yet; the game data loads once they are");
 }

@@ -54,8 +54,6 @@
 #include "services/QVAnalyticsHelper.h"
 #include "services/experiments/QVExperimentService.h"
 #include "services/experiments/QVExperimentState.h"
-#include "services/experiments/VireqManager.h"
-#include "game/Game.h"
 #include "services/YuvaloAdsService.h"
 #include "services/YuvaloYuvanetAuthAndroidService.h"
 
@@ -199,13 +197,8 @@ bool StartServices(const std::filesystem::path& contentDir, QVServices::Configur
                                              ? &QVServices::GetDB()
                                              : nullptr;
                                 },
-                                []() -> const AshvaleAppConfig::ExperimentOverrides* {
-                                  // The saved experiments answer once the game root's client has
-                                  // started; until then every setting keeps its default.
-                                  Game* game = Game::Instance();
-                                  VireqManager* manager = game ? game->VireqManager() : nullptr;
-                                  return manager && manager->IsVireqReady() ? manager : nullptr;
-                                },
+                                // The game root hands in its assignment client once the services are up.
+                                nullptr,
                                 []() -> const AshvaleAppConfig::ServerTime* {
                                   return QVServices::HasTimerService() ? &s_serverTime : nullptr;
                                 }});

@@ -21,7 +21,7 @@
 #include "services/experiments/VireqManager.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "ui/PopupManager.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace {
 
@@ -105,30 +105,29 @@ struct RoomSeen {
 // a frame later, what the chest's item shows is read. The ad network has a video to show.
 RoomSeen ChestRoomAfterStartingAChest(ashvale::host::HostOptions& options) {
   RoomSeen seen;
+  bool pressed = false;
   int startedAt = -1;
   options.level = "Level_Home";
   options.dt = 0.1;
   options.frames = 700;
-  options.beforeFrame = [&seen, &startedAt](int frame) {
+  options.beforeFrame = [&seen, &pressed, &startedAt](int frame) {
     ashvale::Game* game = ashvale::Game::Instance();
     ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
     if (!level || level->ID() != "Level_Home" || level->State() != ashvale::LevelStateID::Playing) return;
-    ashvale::PopupManager* popups = ashvale::PopupManager::Instance();
-    ashvale::Component_UGUI_ModalVictoryChestRoom* room = nullptr;
-    if (popups) {
-      for (ashvale::IModalDialog* dialog : popups->OpenDialogs())
-        if (auto* open = dynamic_cast<ashvale::Component_UGUI_ModalVictoryChestRoom*>(dialog)) room = open;
-    }
-    if (startedAt < 0) {
+    auto* room = dynamic_cast<ashvale::Component_UGUI_ModalVictoryChestRoom*>(ashvale::PopupManager::CurrentDialog());
+    if (!pressed) {
       if (auto* ads = dynamic_cast<ashvale::YuvaloAdsService*>(&ashvale::QVServices::GetAdsService()))
         ads->SetFill(true);
       ashvale::VictoryChestManager::AddNewChestToInventory("Chest_Victory_T1");
       auto* button = ashvale::Component_NGUI_VictoryChestsEntryButton::Button();
       ASSERT_NE(button, nullptr);
       button->Event_Pressed();
-      for (ashvale::IModalDialog* dialog : popups->OpenDialogs())
-        if (auto* open = dynamic_cast<ashvale::Component_UGUI_ModalVictoryChestRoom*>(dialog)) room = open;
-      ASSERT_NE(room, nullptr);
+      pressed = true;
+      return;
+    }
+    // The room comes up through the popup queue on a later frame.
+    if (startedAt < 0) {
+      if (!room) return;
       room->chestItems[0].Get()->ChestPressed();
       startedAt = frame;
       return;
