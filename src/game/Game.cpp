@@ -31,6 +31,7 @@
 #include "economy/rewards/RewardServices.h"
 #include "economy/rewards/W2EManager.h"
 #include "game/GameDataLoad.h"
+#include "game/GameShopHooks.h"
 #include "game/GamePlace.h"
 #include "game/GamePlayerDataHook.h"
 #include "game/GameServices.h"
@@ -194,6 +195,8 @@ void Game::Awake() {
   Currencies::InstallPlayerDataOwner();
   // The dragon house: its services, its player-record part and its per-frame level hooks.
   GameDragonHouseServices::Install(*this);
+  // The shops: their records start afresh, their player-data parts and purchase counts are owned.
+  GameShopHooks::Install(*this);
   // The auto-play's finders reach the dragons, the fog areas and the wind loot.
   GameAutoPlayHooks::Install(*this);
   GameBoardHooks::Context()->Registries().installedManager = &m_drawnObjectManager;
@@ -628,6 +631,8 @@ void Game::ReloadFromSave() {
   SetLevel(nullptr);
   IPersistencyService* preferences =
       ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
+  // The save is replaced whole: the shop records hold only what it holds, not this run's purchases.
+  GameShopHooks::ResetRecords();
   if (const std::shared_ptr<SaveData_PlayerData> saved = QVSaveLoad::Load<SaveData_PlayerData>(SaveData_PlayerData::ID)) {
     saved->InitGameWithLoadedPlayerData(this, preferences);
   } else {
