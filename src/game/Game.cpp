@@ -30,6 +30,7 @@
 #include "economy/rewards/RenewableCurrencyManager.h"
 #include "economy/rewards/RewardServices.h"
 #include "economy/rewards/W2EManager.h"
+#include "economy/shop/QVIAPStoreHelper.h"
 #include "game/GameDataLoad.h"
 #include "game/GameShopHooks.h"
 #include "game/GamePlace.h"
@@ -241,6 +242,8 @@ void Game::OnDestroy() {
 
 bool Game::OnServicesStarted() {
   if (ErrorReporting::didInitTimeout()) QVAnalyticsHelper::SendCrashlyticsTimeoutEvent();
+  // The store tags are read once, here: a test that registers later changes them at the next start.
+  QVIAPStoreHelper::Init();
   AshvaleAppConfig::ReportAppInitExceptionIfExists();
   PlayerPrefsInspector::TryReportEntries();
 
