@@ -333,3 +333,29 @@ TEST(BuildingCatalogTest, TheSheetIsReadInOrderAndALaterRowOfASaveIdIsDropped) {
 
 }  // namespace
 }  // namespace ashvale
+
+namespace ashvale {
+namespace {
+
+// Without the sheets (no named asset of their names) each catalogue stays empty, with an error line.
+TEST(MissingCatalogSheetTest, LeavesItsCatalogueEmptyWithAnErrorLine) {
+  shop_test::ResetShops();
+  testing_support::LogCapture log;
+  EXPECT_FALSE(ShopMenu_ItemDefinition::Init_LoadDefinitions().sheetFound);
+  EXPECT_FALSE(BuildMenu_ItemDefinition::Init_LoadDefinitions().sheetFound);
+  EXPECT_FALSE(PremiumCurrencyPackDefinition::LoadDefinitions().sheetFound);
+  EXPECT_EQ(ShopMenu_ItemDefinition::MenuItemDefinitionsPerTag().Count(), 0);
+  EXPECT_TRUE(BuildMenu_ItemDefinition::MenuItemDefinitions().empty());
+  EXPECT_TRUE(PremiumCurrencyPackDefinition::Definitions().empty());
+  for (const char* sheet : {"_Data_Catalog_Shop", "_Data_Catalog_Build", "_Data_Catalog_Gems"}) {
+    int lines = 0;
+    for (const std::string& error : log.Errors())
+      if (error.find(std::string("The data sheet ") + sheet + " is missing") != std::string::npos ||
+          error.find(std::string("the data sheet ") + sheet + " is missing") != std::string::npos)
+        ++lines;
+    EXPECT_EQ(lines, 1) << sheet;
+  }
+}
+
+}  // namespace
+}  // namespace ashvale
