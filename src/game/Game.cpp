@@ -1,4 +1,3 @@
-#include "core/TaskExtension.h"
 #include "game/Game.h"
 
 #include <algorithm>
@@ -20,10 +19,12 @@
 #include "core/ErrorReporting.h"
 #include "core/QVDate.h"
 #include "core/QVTaskExtensions.h"
+#include "core/TaskExtension.h"
 #include "economy/Currencies.h"
 #include "economy/rewards/RenewableCurrencyManager.h"
 #include "economy/rewards/RewardServices.h"
 #include "economy/rewards/W2EManager.h"
+#include "economy/shop/QVIAPStoreHelper.h"
 #include "game/CameraManager.h"
 #include "game/GameActionHandler.h"
 #include "game/GameAutoPlayHooks.h"
@@ -36,6 +37,7 @@
 #include "game/GamePlayerDataHook.h"
 #include "game/GameRewardsHooks.h"
 #include "game/GameServices.h"
+#include "game/GameShopHooks.h"
 #include "game/GameUIHooks.h"
 #include "game/GameVictoryChestHooks.h"
 #include "game/GoalManager.h"
@@ -225,6 +227,8 @@ void Game::Awake() {
   Currencies::InstallPlayerDataOwner();
   // The dragon house: its services, its player-record part and its per-frame level hooks.
   GameDragonHouseServices::Install(*this);
+  // The shops: their records start afresh, their player-data parts and purchase counts are owned.
+  GameShopHooks::Install(*this);
   // The auto-play's finders reach the dragons, the fog areas and the wind loot.
   GameAutoPlayHooks::Install(*this);
   GameBoardHooks::Context()->Registries().installedManager = &m_drawnObjectManager;
@@ -278,6 +282,8 @@ void Game::OnDestroy() {
 
 bool Game::OnServicesStarted() {
   if (ErrorReporting::didInitTimeout()) QVAnalyticsHelper::SendCrashlyticsTimeoutEvent();
+  // The store tags are read once, here: a test that registers later changes them at the next start.
+  QVIAPStoreHelper::Init();
   AshvaleAppConfig::ReportAppInitExceptionIfExists();
   PlayerPrefsInspector::TryReportEntries();
 
@@ -668,6 +674,8 @@ void Game::ReloadFromSave() {
   SetLevel(nullptr);
   IPersistencyService* preferences =
       ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
+  // The save is replaced whole: the shop records hold only what it holds, not this run's purchases.
+  GameShopHooks::ResetRecords();
   if (const std::shared_ptr<SaveData_PlayerData> saved =
           QVSaveLoad::Load<SaveData_PlayerData>(SaveData_PlayerData::ID)) {
     saved->InitGameWithLoadedPlayerData(this, preferences);

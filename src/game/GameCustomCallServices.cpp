@@ -1,5 +1,13 @@
 #include "game/GameCustomCallServices.h"
 
+#include <cmath>
+
+#include "board/data/MatchObjectDefinition.h"
+#include "economy/shop/PermaCostIncManager.h"
+#include "economy/shop/PurchaseHistoryManager.h"
+#include "economy/shop/ShopMenu_ItemDefinition.h"
+#include "economy/shop/ShopSaveManager.h"
+
 #include "app/AshvaleAppConfig.h"
 #include "assets/audio/NamedSound.h"
 #include "core/GlobalsSceneUtils.h"
@@ -83,6 +91,40 @@ void GameCustomCallServices::StackPopup(std::string_view popupName) {
 
 bool GameCustomCallServices::AnyPopupsShowing() const {
   return ModalDialogCounter::AreAnyPopupsShowing();
+}
+
+}  // namespace ashvale
+
+namespace ashvale {
+
+std::optional<BoonShopItem> GameCustomCallServices::FindShopItem(std::string_view prefabName) const {
+  std::shared_ptr<ShopMenu_ItemDefinition> found;
+  for (const auto& [tag, list] : ShopMenu_ItemDefinition::MenuItemDefinitionsPerTag())
+    for (const auto& item : list)
+      if (item && item->PrefabName() == prefabName) found = item;
+  if (!found) return std::nullopt;
+  if (found->HasLimit()) {
+    const SaveData_ShopLimitedItem* record = ShopSaveManager::TryGetItemPurchaseLimit(found.get());
+    if (record && record->m_totalPurchased >= found->Limit) return std::nullopt;
+  }
+  BoonShopItem item;
+  item.PrefabName = found->PrefabName();
+  item.ObjectDef = found->ObjectDef ? found->ObjectDef->PrefabName : found->PrefabName();
+  item.currentCost = found->GetCurrentCost();
+  item.currency = found->CurrencyType;
+  if (found->HasPermaCostIncrement() && found->PermaIncrementTag) {
+    item.permaIncrementTag = *found->PermaIncrementTag;
+    item.permaCostIncrement = static_cast<float>(found->PermaCostIncrement);
+  }
+  return item;
+}
+
+void GameCustomCallServices::ItemPurchasedWithIncrementTag(std::string_view tag, float increment) {
+  PermaCostIncManager::ItemPurchasedWithIncrementTag(std::string(tag), static_cast<std::int32_t>(std::lround(increment)));
+}
+
+void GameCustomCallServices::IncPurchaseCount(std::string_view name) {
+  PurchaseHistoryManager::IncPurchaseCount(std::string(name));
 }
 
 }  // namespace ashvale

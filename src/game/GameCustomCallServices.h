@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,11 @@ class GameCustomCallServices : public CustomCallServices {
   DragonHouseTutorialRecord* DragonHouseTutorial() override;
   std::vector<std::string> RiggedItemDusts() const override;
   void AddBunnyForced(DrawnObject& item, std::string_view bunny) override;
+  // The shop: the catalogue item of a template (the last tag list holding it; none once its
+  // purchase limit is reached), the permanent increase of a purchase and the purchase count.
+  std::optional<BoonShopItem> FindShopItem(std::string_view prefabName) const override;
+  void ItemPurchasedWithIncrementTag(std::string_view tag, float increment) override;
+  void IncPurchaseCount(std::string_view name) override;
 
  private:
   GameRoot* Root() const { return m_root ? m_root->Get() : nullptr; }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "board/BoardContext.h"
+#include "economy/shop/ShopLoadModules.h"
 #include "game/AskTrackingConsentModule.h"
 #include "game/AssetBundleLoadModule.h"
 #include "game/AssetMapLoadModule.h"

@@ -1,6 +1,7 @@
 #include "game/GameFogServices.h"
 
 #include "assets/audio/AudioManager.h"
+#include "economy/shop/ShopSaveManager.h"
 #include "game/GameRoot.h"
 #include "game/GoalManager.h"
 
@@ -18,6 +19,19 @@ void GameFogServices::PlaySound(FogSoundId sound, const platform::Vector3& posit
 
 bool GameFogServices::TutorialOn() const {
   return GameRoot::TutorialOn;
+}
+
+bool GameFogServices::DidPurchasePremiumLand(std::int32_t tier) const {
+  switch (tier) {
+    case 1:
+      return ShopSaveManager::DidPurchasePremiumLand;
+    case 2:
+      return ShopSaveManager::DidPurchasePremiumLand2;
+    case 3:
+      return ShopSaveManager::DidPurchasePremiumLand3;
+    default:
+      return false;
+  }
 }
 
 }  // namespace ashvale

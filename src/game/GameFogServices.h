@@ -8,14 +8,16 @@
 namespace ashvale {
 
 // The fog's view of the game: the current level's fog goals, the fog's sounds and the tutorial
-// switch. The premium land dialog, the fog goal panel, the premium purchase flags and the fog
-// analytics keep the defaults (no dialog, nothing bought, no event) until the shop and the
-// in-level dialogs answer them.
+// switch, and the premium lands bought (the shop records). The premium land dialog, the fog goal
+// panel and the fog analytics keep the defaults (no dialog, no event) until the shop's screens and
+// the in-level dialogs answer them.
 class GameFogServices : public FogServices {
  public:
   std::vector<std::shared_ptr<FogGoal>> FogGoals() const override;
   void PlaySound(FogSoundId sound, const platform::Vector3& position) override;
   bool TutorialOn() const override;
+  // Tier 1, 2 or 3; false for any other tier.
+  bool DidPurchasePremiumLand(std::int32_t tier) const override;
 };
 
 }  // namespace ashvale

@@ -99,22 +99,6 @@ class TomeTipScriptLoadModule final : public PendingScriptLoadModule {
                                               "", "the tome tips (dialogs and tome tips)"}) {}
 };
 
-// Module 24.
-class BuildMenuDataScriptLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit BuildMenuDataScriptLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(
-            p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::BuildMenu_ItemDefinitions, 14,
-                          "Build Menu Data", "the build-menu items (shops and catalogue)"}) {}
-};
-
-// Module 25.
-class ShopMenuDataScriptLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit ShopMenuDataScriptLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(
-            p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::ShopMenu_ItemDefinitions, 0, "",
-                          "the shop-menu items and order overrides (shops and catalogue)"}) {}
 };
 
 // Module 29.

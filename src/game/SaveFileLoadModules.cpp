@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "economy/shop/PurchaseHistoryManager.h"
 #include "game/InnerMetrics.h"
+#include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_EggBank.h"
 #include "save/records/SaveData_InnerMetrics.h"
@@ -76,6 +78,8 @@ void PurchaseHistoryLoadModule::LoadPurchaseHistory() {
 
 platform::Promise PurchaseHistoryLoadModule::ProtectedRun() {
   LoadPurchaseHistory();
+  platform::EngineLog::Log("PurchaseHistoryManager: the purchase counts of " +
+                           std::to_string(PurchaseHistoryManager::Count()) + " items loaded");
   QVSaveLoad::SetSaveAccessor(SaveData_PurchaseHistory::ID, []() -> QVSaveLoad::Record {
     return std::make_shared<SaveData_PurchaseHistory>(SaveData_PurchaseHistory::GetSaveDataObject());
   });

@@ -76,8 +76,8 @@ class PurchaseHistoryLoadModule final : public APromiseScriptLoadModule {
   explicit PurchaseHistoryLoadModule(const LoadGameDataParameters& p) : APromiseScriptLoadModule(p.StepLabel) {}
 
   ashvale::GameLoaderState GameLoaderState() const override { return ashvale::GameLoaderState::Loading; }
-  std::string ScriptDescription() const override { return ""; }
-  int ScriptNumber() const override { return 0; }
+  std::string ScriptDescription() const override { return "Purchase History"; }
+  int ScriptNumber() const override { return 33; }
   ashvale::LoadScriptID LoadScriptID() const override { return ashvale::LoadScriptID::LoadPurchaseHistory; }
   float LoadScriptWeight() const override { return 0.2f; }
 

@@ -143,7 +143,7 @@ class CreatureUseTest : public DrawnObjectFixture {
     BuildMenu_ItemDefinition row;
     row.ObjectDef = Define("Tower");
     row.SpeedUpCost = 12;
-    row.BuildTime_Seconds = seconds;
+    row.BuildTime_Seconds = static_cast<std::int32_t>(seconds);
     site->Init(row);
     return site;
   }

@@ -11,6 +11,7 @@
 
 #include "app/LoadGameDataParameters.h"
 #include "economy/Currencies.h"
+#include "economy/shop/PurchaseHistoryManager.h"
 #include "game/GameCurrencyFlowHooks.h"
 #include "game/InnerMetrics.h"
 #include "game/SaveFileLoadModules.h"
@@ -37,6 +38,9 @@ class SaveFileLoadModulesTest : public ::testing::Test {
     QVSaveLoad::Reset();
     // Every egg name counts as a template here (no object definitions are loaded).
     EggBankEggs::SetTemplateCheck(nullptr);
+    // The purchase counts are the shops' manager's, as in the game.
+    PurchaseHistoryManager::Reset();
+    PurchaseHistoryManager::InstallStore();
     host = engine.CreateGameObject("Game")->AddComponent<Host>();
     engine.Advance(0.1);
   }
@@ -46,6 +50,7 @@ class SaveFileLoadModulesTest : public ::testing::Test {
     InnerMetrics::Reset();
     TomeTipManager::TipsShownBefore.clear();
     EggBankEggs::LoadEggsFromSaveData({});
+    PurchaseHistoryManager::Reset();
     PurchaseHistoryStore::Install(nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);

@@ -1,5 +1,5 @@
 // A build site in the camp the host starts, built over two starts on one data folder. The first
-// start (this process) buys the content's watchtower as the build menu does: its build site appears
+// start (this process) buys the building catalogue's watchtower as the build menu does: its build site appears
 // on a free cell with 30 s of building, and the camp's dragon is dropped on it. The quit comes
 // halfway through the build and saves the site with the time it has left. The second start (the
 // program itself) loads the site with that time and the camp's dragon finishes it into the
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -90,14 +91,15 @@ TEST_F(BuildSiteHost, ADragonsBuildStoppedHalfwayIsFinishedAfterTheRestart) {
         return;
       }
       auto* dragon = platform::Engine::Current()->FindObjectOfType<ashvale::Monster>();
-      const auto* tower = ashvale::MatchObjectDefinition::Definitions.Find("Watchtower_1");
-      if (dragon == nullptr || tower == nullptr || !dragon->IsInitialized()) return;
-      // The build menu's purchase: the site on a free cell near the dragon, set up from its row.
-      ashvale::BuildMenu_ItemDefinition row;
-      row.ObjectDef = *tower;
-      row.SpeedUpCost = 10;
-      row.BuildTime_Seconds = kBuildSeconds;
-      row.BuildSitePrefabName = "BuildSite_1";
+      if (dragon == nullptr || !dragon->IsInitialized()) return;
+      // The build menu's purchase of the catalogue's watchtower: the site on a free cell near the
+      // dragon, set up from its row.
+      std::shared_ptr<const ashvale::BuildMenu_ItemDefinition> found;
+      for (const auto& building : ashvale::BuildMenu_ItemDefinition::MenuItemDefinitions())
+        if (building->SaveID == "build_watchtower") found = building;
+      ASSERT_TRUE(found) << "the content's building catalogue lists the watchtower";
+      ASSERT_TRUE(found->ObjectDef);
+      const ashvale::BuildMenu_ItemDefinition& row = *found;
       ashvale::DrawnObject* placed = ashvale::DrawnObject::CreateInFreeCell(*ashvale::GameBoardContext::CurrentBoard(), 
           row.BuildSitePrefabName, ashvale::ItemSource::Untracked, "ParticleRoot_ShopBuyImpact",
           ashvale::DrawnObject::ShakeCamera::Yes, ashvale::DrawnObject::AllowLootOrb::No, dragon->DrawnObjectPosition());

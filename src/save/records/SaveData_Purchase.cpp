@@ -5,6 +5,7 @@
 #include "core/DateTimeUtils.h"
 #include "core/ErrorReporting.h"
 #include "net/Logger.h"
+#include "platform/engine/EngineLog.h"
 #include "save/QVSyncUtils.h"
 #include "save/records/SmallRecordsBinary.h"
 #include "save/records/SyncData_TimeStamp.h"
@@ -13,23 +14,17 @@ namespace ashvale {
 
 namespace {
 
-// The default store: the counts as they were loaded, in the order first seen.
-class KeptPurchaseHistory final : public IPurchaseHistoryStore {
+// Without the purchase history manager nothing keeps counts: a count read is 0, and a count given
+// is reported and not kept.
+class NoPurchaseHistory final : public IPurchaseHistoryStore {
  public:
-  int Count() const override { return m_counts.Count(); }
-  std::vector<std::string> Names() const override {
-    std::vector<std::string> names;
-    for (const auto& [name, count] : m_counts) names.push_back(name);
-    return names;
+  int Count() const override { return 0; }
+  std::vector<std::string> Names() const override { return {}; }
+  std::int32_t GetPurchaseCount(const std::string&) const override { return 0; }
+  void SetPurchaseCount(const std::string& name, std::int32_t) override {
+    platform::EngineLog::LogError("PurchaseHistoryStore: no purchase history manager is installed; the count of " + name +
+                                  " is not kept");
   }
-  std::int32_t GetPurchaseCount(const std::string& name) const override {
-    const std::int32_t* count = m_counts.Find(name);
-    return count ? *count : 0;
-  }
-  void SetPurchaseCount(const std::string& name, std::int32_t count) override { m_counts.Set(name, count); }
-
- private:
-  UberDictionary<std::string, std::int32_t> m_counts;
 };
 
 }  // namespace
@@ -84,7 +79,7 @@ SaveData_PurchaseBubble SaveData_PurchaseBubble::GetSaveDataObject() const {
 // --- Purchase history
 
 std::shared_ptr<IPurchaseHistoryStore>& PurchaseHistoryStore::Installed() {
-  static std::shared_ptr<IPurchaseHistoryStore> store = std::make_shared<KeptPurchaseHistory>();
+  static std::shared_ptr<IPurchaseHistoryStore> store = std::make_shared<NoPurchaseHistory>();
   return store;
 }
 
@@ -93,7 +88,7 @@ IPurchaseHistoryStore& PurchaseHistoryStore::Get() {
 }
 
 void PurchaseHistoryStore::Install(std::shared_ptr<IPurchaseHistoryStore> store) {
-  Installed() = store ? std::move(store) : std::make_shared<KeptPurchaseHistory>();
+  Installed() = store ? std::move(store) : std::make_shared<NoPurchaseHistory>();
 }
 
 void SaveData_PurchaseHistory::Write(QVBinaryWriter& w) const {

@@ -91,9 +91,9 @@ class SaveData_PurchaseBubble : public ISyncObject {
   std::vector<ItemAddedListener> m_onItemAdded;
 };
 
-// The purchase counts per item name, kept by the shops' purchase history manager. Until that manager
-// is in the game, the installed default keeps the counts it was loaded with, in their order, so a load
-// followed by a save writes them back.
+// The purchase counts per item name, as the "PurchaseHistory" record reaches them: the shops' purchase
+// history manager installs itself as the store. Without it no count is kept (a count given is
+// reported).
 class IPurchaseHistoryStore {
  public:
   virtual ~IPurchaseHistoryStore() = default;
@@ -108,7 +108,7 @@ class IPurchaseHistoryStore {
 class PurchaseHistoryStore {
  public:
   static IPurchaseHistoryStore& Get();
-  // Installs the manager's store; none puts a new empty default back.
+  // Installs the manager's store; none puts back the store that keeps nothing.
   static void Install(std::shared_ptr<IPurchaseHistoryStore> store);
 
  private:

@@ -101,12 +101,20 @@ QVSyncObject SaveData_ShopLimitedItem::Export() const {
   SyncData_ShopLimitedItem data;
   data.SetValue(SyncData_ShopLimitedItem::PrefabId, QVSyncValue(m_prefabId));
   data.SetValue(SyncData_ShopLimitedItem::TotalPurchased, QVSyncValue(m_totalPurchased));
+  if (m_saveId) data.SetValue(SyncData_ShopLimitedItem::SaveId, QVSyncValue(m_saveId));
   return data;
+}
+
+std::string SaveData_ShopLimitedItem::ExportKey() const {
+  std::string key = m_prefabId.value_or(std::string());
+  if (m_saveId) key += "#" + *m_saveId;
+  return key;
 }
 
 void SaveData_ShopLimitedItem::Import(const QVSyncObject& syncData) {
   m_prefabId = syncData.GetString(SyncData_ShopLimitedItem::PrefabId);
   m_totalPurchased = syncData.GetInt(SyncData_ShopLimitedItem::TotalPurchased);
+  m_saveId = syncData.GetString(SyncData_ShopLimitedItem::SaveId);
 }
 
 // --- Shop
@@ -176,8 +184,11 @@ QVSyncObject SaveData_Shop::Export() const {
     data.SetValue(SK::SmartTimedShopEntries, ExportKeyed(SmartTimedShopEntries, &SaveData_TimedShopEntry::m_timedShopId));
   data.SetValue(SK::DidPurchasePremiumLand2, QVSyncValue(DidPurchasePremiumLand2));
   data.SetValue(SK::DidPurchasePremiumLand3, QVSyncValue(DidPurchasePremiumLand3));
-  if (!ShopLimitedItems.empty())
-    data.SetValue(SK::ShopLimitedItems, ExportKeyed(ShopLimitedItems, &SaveData_ShopLimitedItem::m_prefabId));
+  if (!ShopLimitedItems.empty()) {
+    QVSyncObject items;
+    for (const SaveData_ShopLimitedItem& item : ShopLimitedItems) items.SetValue(item.ExportKey(), item.Export());
+    data.SetValue(SK::ShopLimitedItems, items);
+  }
   return data;
 }
 

@@ -79,10 +79,11 @@ class SyncData_ShopLimitedItem : public QVSyncObject {
   SyncData_ShopLimitedItem() = default;
   SyncData_ShopLimitedItem(QVSyncObject data) : QVSyncObject(std::move(data)) {}  // NOLINT
 
-  enum Keys : int { PrefabId = 0, TotalPurchased = 1 };
+  enum Keys : int { PrefabId = 0, TotalPurchased = 1, SaveId = 2 };
 };
 
-// The purchase count of a shop item that carries a purchase limit.
+// The purchase count of a shop item that carries a purchase limit. Records made before the save id was
+// kept (and the binary form) carry only the template.
 class SaveData_ShopLimitedItem : public IBinarySerialization, public ISyncObject {
  public:
   static constexpr std::int32_t Format = 1;
@@ -98,8 +99,13 @@ class SaveData_ShopLimitedItem : public IBinarySerialization, public ISyncObject
   QVSyncObject Export() const override;
   void Import(const QVSyncObject& syncData) override;
 
+  // The key of the record among the shop's limited items: the template, with the save id when known,
+  // so two items of one template keep a count each.
+  std::string ExportKey() const;
+
   std::optional<std::string> m_prefabId;
   std::int32_t m_totalPurchased = 0;
+  std::optional<std::string> m_saveId;
 };
 
 class SyncData_Shop : public QVSyncObject {

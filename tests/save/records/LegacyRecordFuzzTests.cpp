@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "KeptPurchaseCounts.h"
 #include "save/records/IBinarySerialization.h"
 #include "save/records/SaveData_DailyQuest.h"
 #include "save/records/SaveData_EggBank.h"
@@ -196,6 +197,7 @@ TEST(LegacyRecordFuzzTest, RandomAndTruncatedInputsNeverCrashOrOverAllocate) {
 // The feature records' legacy readers meet cut and mutated copies of their own files and random
 // bytes: each either reads or fails with a format error, and never allocates beyond the input.
 TEST(LegacyRecordFuzzTest, FeatureRecordsFailCleanlyOnDamagedInput) {
+  save_test::KeptPurchaseCounts::InstallNew();
   testing_support::LogCapture log;  // the guarded readers report their fallbacks
   std::mt19937 random(0xFEA7u);
   std::vector<Bytes> inputs;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "KeptPurchaseCounts.h"
 #include "RecordTestSupport.h"
 #include "core/DateTimeUtils.h"
 #include "save/QVSyncUtils.h"
@@ -145,7 +146,7 @@ TEST(EventRecordTest, AnEventIsOverOnlyAfterItsEndSecond) {
 
 class PurchaseHistoryTest : public testing::Test {
  protected:
-  void SetUp() override { PurchaseHistoryStore::Install(nullptr); }
+  void SetUp() override { save_test::KeptPurchaseCounts::InstallNew(); }
   void TearDown() override { PurchaseHistoryStore::Install(nullptr); }
 };
 
@@ -177,7 +178,7 @@ TEST_F(PurchaseHistoryTest, TheLegacyFileFillsTheStoreAndIsWrittenBackTheSame) {
   EXPECT_EQ(written.Value(), bytes);
 
   // A damaged file changes no count.
-  PurchaseHistoryStore::Install(nullptr);
+  save_test::KeptPurchaseCounts::InstallNew();
   Bytes cut(bytes.begin(), bytes.end() - 2);
   EXPECT_FALSE(TryReadLegacySaveRecord<SaveData_PurchaseHistory>(cut, "SaveData_PurchaseHistory").has_value());
   EXPECT_EQ(PurchaseHistoryStore::Get().Count(), 0);

@@ -1,0 +1,32 @@
+#include "economy/shop/ShopLoadModules.h"
+
+#include "board/BuildMenu_ItemDefinition.h"
+#include "economy/shop/QVShopOrderOverrideManager.h"
+#include "economy/shop/ShopHooks.h"
+#include "economy/shop/ShopMenu_ItemDefinition.h"
+#include "platform/engine/EngineLog.h"
+
+namespace ashvale {
+
+platform::Promise BuildMenuDataScriptLoadModule::ProtectedRun() {
+  const auto result = BuildMenu_ItemDefinition::Init_LoadDefinitions();
+  if (result.sheetFound)
+    platform::EngineLog::Log(
+        "BuildMenu_ItemDefinition: " + std::to_string(BuildMenu_ItemDefinition::MenuItemDefinitions().size()) +
+        " buildings in the building catalogue");
+  return platform::Promise::Resolved();
+}
+
+platform::Promise ShopMenuDataScriptLoadModule::ProtectedRun() {
+  const auto result = ShopMenu_ItemDefinition::Init_LoadDefinitions();
+  if (result.sheetFound)
+    platform::EngineLog::Log(
+        "ShopMenu_ItemDefinition: " + std::to_string(ShopMenu_ItemDefinition::DistinctItemCount()) +
+        " shop items under " + std::to_string(ShopMenu_ItemDefinition::MenuItemDefinitionsPerTag().Count()) +
+        " tags in the shop catalogue");
+  const auto& preferences = ShopHooks::Current().preferences;
+  QVShopOrderOverrideManager::Init(preferences ? preferences() : nullptr);
+  return platform::Promise::Resolved();
+}
+
+}  // namespace ashvale

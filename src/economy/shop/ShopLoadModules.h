@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "app/APromiseScriptLoadModule.h"
+#include "app/LoadGameDataParameters.h"
+
+namespace ashvale {
+
+// Module 24: the building catalogue from "_Data_Catalog_Build". A missing sheet leaves it empty,
+// with an error line; the load goes on.
+class BuildMenuDataScriptLoadModule final : public APromiseScriptLoadModule {
+ public:
+  explicit BuildMenuDataScriptLoadModule(const LoadGameDataParameters& p) : APromiseScriptLoadModule(p.StepLabel) {}
+
+  ashvale::GameLoaderState GameLoaderState() const override { return ashvale::GameLoaderState::Loading; }
+  bool WaitOneFrameOnCompletion() const override { return false; }
+  std::string ScriptDescription() const override { return "Build Menu Data"; }
+  int ScriptNumber() const override { return 14; }
+  ashvale::LoadScriptID LoadScriptID() const override { return ashvale::LoadScriptID::BuildMenu_ItemDefinitions; }
+
+ protected:
+  platform::Promise ProtectedRun() override;
+};
+
+// Module 25: the shop catalogue from "_Data_Catalog_Shop", then the stored shop order overrides. A
+// missing sheet leaves the catalogue empty, with an error line; the load goes on.
+class ShopMenuDataScriptLoadModule final : public APromiseScriptLoadModule {
+ public:
+  explicit ShopMenuDataScriptLoadModule(const LoadGameDataParameters& p) : APromiseScriptLoadModule(p.StepLabel) {}
+
+  ashvale::GameLoaderState GameLoaderState() const override { return ashvale::GameLoaderState::Loading; }
+  bool WaitOneFrameOnCompletion() const override { return false; }
+  std::string ScriptDescription() const override { return "Shop Menu Data"; }
+  int ScriptNumber() const override { return 15; }
+  ashvale::LoadScriptID LoadScriptID() const override { return ashvale::LoadScriptID::ShopMenu_ItemDefinitions; }
+
+ protected:
+  platform::Promise ProtectedRun() override;
+};
+
+}  // namespace ashvale

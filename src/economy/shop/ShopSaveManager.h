@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "save/records/SaveData_Shop.h"
+
+namespace ashvale {
+
+class PremiumCurrencyPackDefinition;
+class ShopMenu_ItemDefinition;
+
+// What the player has done in the shops: the catalogue unlocks activated, the gem packs, event
+// offers, timed bundle chests and progression duplicates bought, the premium lands and the starter
+// pack, the timed shop's slots and the purchase counts of limited items. Static; its record sits in
+// the player data. Main thread only.
+class ShopSaveManager {
+ public:
+  ShopSaveManager() = delete;
+
+  static inline std::vector<std::string> PlayerActivatedUnlocks;
+  static inline std::vector<std::string> HardCoinIDsPurchased;
+  static inline StringSet EventTimedOffersPurchased;
+  static inline bool DidPurchasePremiumLand = false;
+  static inline bool DidPurchasePremiumLand2 = false;
+  static inline bool DidPurchasePremiumLand3 = false;
+  static inline bool DidPurchaseStarterPack = false;
+  static inline std::vector<std::string> PurchasedTimedBundleChests;
+  static inline std::vector<std::string> PurchasedProgressionDupes;
+  static inline std::vector<SaveData_TimedShopEntry> SmartTimedShopEntries;
+  static inline std::vector<SaveData_ShopLimitedItem> ShopLimitedItems;
+
+  static bool DidPlayerActivateUnlock(const std::string& saveId);
+  // Appends a new id and has the tabbed shop mark the item seen; an id already there changes nothing.
+  static void NewUnlockActivated(const std::string& saveId);
+  // Appends the pack's save id and raises HardCoinPurchaseMade with the pack; once per pack.
+  static void HardCoinPurchaseMade(const std::shared_ptr<const PremiumCurrencyPackDefinition>& pack);
+  static bool HardCoinEverPurchased(const PremiumCurrencyPackDefinition& pack);
+  static void EventTimedOfferPurchased(const std::string& id) { EventTimedOffersPurchased.Add(id); }
+  static bool DidPurchaseEventTimedOffer(const std::string& id) { return EventTimedOffersPurchased.Contains(id); }
+  static void PurchasedTimedBundleChest(const std::string& id);
+  static bool HasPurchasedTimedBundleChest(const std::string& id);
+  static void PurchasedProgressionDupe(const std::string& id);
+  static bool HasPurchasedProgressionDupe(const std::string& id);
+  static void RemovePurchasedProgressionDupe(const std::string& id);
+
+  // The first slot entry of that timed-shop id, none when there is none.
+  static SaveData_TimedShopEntry* GetSaveDataForTimedShopDefinition(const std::string& timedShopId);
+  // One more purchase on that slot (nothing without one), then the player file is saved either way.
+  static void PurchaseSmartTimedShopItem(const std::string& timedShopId);
+
+  // The purchase-count record of a limited item (none for no item or a limit below 1): the last
+  // record of its save id, or of its template for a record without one; made (with the save id),
+  // appended and saved at once when there is none.
+  static SaveData_ShopLimitedItem* TryGetItemPurchaseLimit(const ShopMenu_ItemDefinition* item);
+
+  // The record of the live state (lists copied); the daily pass record as it was loaded.
+  static SaveData_Shop GetSaveDataObject();
+  // Restores from a loaded record. The unlocks, slots and limited items become the record's; what
+  // was bought once (gem packs, bundles, progression duplicates, event offers, the premium lands and
+  // the starter pack) is the union of this run's and the record's, so a load within a run never
+  // takes back a purchase. A save replaced whole resets first.
+  static void InitFromSaveData(const SaveData_Shop& record);
+
+  static void Debug_ResetOneTimePurchases() { HardCoinIDsPurchased.clear(); }
+  static void Debug_ResetShopUnlocks() { PlayerActivatedUnlocks.clear(); }
+  static void Debug_ResetTimedShopEntries() { SmartTimedShopEntries.clear(); }
+
+  // Installs the owner of the player data's part.
+  static void InstallPlayerDataHook();
+  // Empty lists and false flags (a new process, a save replaced whole).
+  static void Reset();
+
+ private:
+  static inline std::shared_ptr<SaveData_DailyPass> s_dailyPass;
+};
+
+}  // namespace ashvale

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "game/GameRoot.h"
+
+namespace ashvale {
+
+// The shops' view of the game: the stars earned, the dragon house's mood points, the board being
+// played, the event queue, the player-file save, the preferences and the A/B test's store tags; and
+// the owners of the shop's player-data parts and of the purchase counts. Installed when the root
+// wakes, which also starts the shop records afresh (as a new process has them).
+class GameShopHooks {
+ public:
+  static void Install(GameRoot& root);
+  // Empties the purchase records (a save replaced whole: the developer wipe, a remote install).
+  static void ResetRecords();
+};
+
+}  // namespace ashvale

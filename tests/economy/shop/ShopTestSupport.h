@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/BuildMenu_ItemDefinition.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "core/ExcelTextDataObject.h"
+#include "economy/shop/PermaCostIncManager.h"
+#include "economy/shop/PremiumCurrencyPackDefinition.h"
+#include "economy/shop/PurchaseHistoryManager.h"
+#include "economy/shop/QVIAPStoreHelper.h"
+#include "economy/shop/ShopHooks.h"
+#include "economy/shop/ShopMenu_ItemDefinition.h"
+#include "economy/shop/ShopSaveManager.h"
+
+namespace shop_test {
+
+// A sheet of these rows (each a list of cell texts).
+inline ashvale::ExcelTextDataObject Sheet(const std::vector<std::vector<std::string>>& rows) {
+  ashvale::ExcelTextDataObject sheet;
+  for (const auto& cells : rows) {
+    ashvale::ExcelRowData row;
+    for (const auto& text : cells) row.Data.emplace_back(text);
+    sheet.Rows.push_back(std::move(row));
+  }
+  return sheet;
+}
+
+// Every catalogue, record and hook empty, and the object definitions named (as the object sheet
+// would have made them).
+inline void ResetShops(const std::vector<std::string>& definitions = {}) {
+  ashvale::ShopMenu_ItemDefinition::MenuItemDefinitionsPerTag().Clear();
+  ashvale::BuildMenu_ItemDefinition::MenuItemDefinitions().clear();
+  ashvale::PremiumCurrencyPackDefinition::Definitions().clear();
+  ashvale::PremiumCurrencyPackDefinition::DefinitionMap().Clear();
+  ashvale::ShopSaveManager::Reset();
+  ashvale::PermaCostIncManager::Reset();
+  ashvale::PurchaseHistoryManager::Reset();
+  ashvale::ShopHooks::Reset();
+  ashvale::QVIAPStoreHelper::SetTagSource(nullptr);
+  ashvale::MatchObjectDefinition::Definitions.Clear();
+  for (const std::string& name : definitions) {
+    auto definition = std::make_shared<ashvale::MatchObjectDefinition>();
+    definition->PrefabName = name;
+    ashvale::MatchObjectDefinition::Definitions.Set(name, definition);
+  }
+}
+
+}  // namespace shop_test
