@@ -94,7 +94,10 @@ bool NkConnection::PostToMain(std::function<void()> action) {
     queue->Enqueue(std::move(action));
     return true;
   }
-  return false;
+  // Never inline on the socket's thread: without an engine's dispatcher the work is dropped.
+  if (!platform::HasMainThreadDispatcher()) return false;
+  platform::PostToMainThread(std::move(action));
+  return true;
 }
 
 Task<NkError> NkConnection::Connect(bool appearOnline, int timeout, NkRetry /*retry*/, NkCanceller canceller) {

@@ -76,7 +76,8 @@ class NkConnection final : public INkConnection, public std::enable_shared_from_
   static platform::Task<void> DisconnectWork(std::shared_ptr<NkConnection> self);
   void Attach();
   void Detach();
-  // Hands work to the main thread: the notification queue, else the transaction queue.
+  // Hands work to the main thread: the notification queue, else the transaction queue, else the
+  // engine's main-thread dispatcher.
   bool PostToMain(std::function<void()> action);
   // Closed and Connected are empty hooks run on the main thread.
   void Closed() {}
