@@ -183,6 +183,8 @@ TEST_F(StorageConnection, ACloseFromDisconnectIsNeverHandledAndAServerCloseReach
   service->Session().NotifyDisconnect = [&] { notified.push_back(std::this_thread::get_id()); };
   NkNakamaQueue* queue = NkNakamaQueue::Instance();
   ASSERT_EQ(queue->Reconnects(), 0);
+  // A reconnect that is asked for waits longer than the test's frames take, even on a slow machine.
+  ASSERT_TRUE(service->SetReconnects(3600, 3601, 300).Success());
 
   // Our own close: the handlers are detached first.
   service->Session().Invalidate("test");
