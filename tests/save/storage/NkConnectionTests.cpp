@@ -323,6 +323,21 @@ TEST(NkNotificationQueueDrain, ActionsFromTwoThreadsRunInTheNextFrameInQueueOrde
   EXPECT_TRUE(ok.Result());
   EXPECT_FALSE(failed.Result());
 
+  // A routine starts in the drain (its first step at once) and goes on in later frames.
+  std::vector<int> steps;
+  std::thread([&] {
+    queue->Enqueue([](std::vector<int>& out) -> platform::Routine {
+      out.push_back(1);
+      co_await platform::NextFrame{};
+      out.push_back(2);
+    }(steps));
+  }).join();
+  EXPECT_TRUE(steps.empty());
+  engine.Advance(0.016);
+  EXPECT_EQ(steps, std::vector<int>{1});
+  engine.Advance(0.016);
+  EXPECT_EQ(steps, (std::vector<int>{1, 2}));
+
   // Without a session nothing drains.
   NkNotificationQueue::Forget(&session);
   bool later = false;
