@@ -152,6 +152,8 @@ int RunHost(const HostOptions& options) {
       return playing || ashvale::WorldMapManager::ReadyForTouches();
     });
     touches->SetUIPathToScreen([&engine](std::string_view path) { return ScreenPointOfUIPath(engine, path); });
+    touches->SetApplicationSignals([&engine](bool paused) { engine.SetApplicationPaused(paused); },
+                                   [&engine](bool focused) { engine.SetApplicationFocus(focused); });
   }
 
   HostSession session(options.autoPlay);

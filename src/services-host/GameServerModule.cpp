@@ -307,7 +307,7 @@ GameServerModule::Account* GameServerModule::FindByUsername(const std::string& u
 std::string GameServerModule::UserJson(const Account& account) const {
   bool online = false;
   for (const auto& [peer, socket] : m_sockets) {
-    if (socket.first == account.id) online = true;
+    if (socket.userId == account.id) online = true;
   }
   Json user{{"id", account.id},
             {"username", account.username},
@@ -497,7 +497,7 @@ HttpResponse GameServerModule::Rpc(const HttpRequest& request, const std::string
   entry.rpcId = id;
   entry.rpcPayload = RecordedPayload(id, payload);
   bool found = false;
-  const RpcReply reply = RunRpc(id, RpcCall{userId, payload, false}, found);
+  const RpcReply reply = RunRpc(id, RpcCall{userId, payload, false, entry.tokenHash}, found);
   if (!found) return Refusal(404, 5, "RPC function not found");
   HttpResponse response;
   if (reply.drop) {
@@ -626,7 +626,12 @@ HttpResponse GameServerModule::Notifications(const HttpRequest& request, const s
   return Ok(Json{{"notifications", list}, {"cacheable_cursor", std::to_string(last)}});
 }
 
-void GameServerModule::Notify(const std::string& userId, PushedNotification notification) {
+void GameServerModule::SetSocketOpened(SocketOpened handler) {
+  std::lock_guard lock(m_mutex);
+  m_socketOpened = std::move(handler);
+}
+
+void GameServerModule::Notify(const std::string& userId, PushedNotification notification, Recipients recipients) {
   std::vector<std::shared_ptr<WebSocketPeer>> peers;
   Json pushed;
   {
@@ -651,8 +656,10 @@ void GameServerModule::Notify(const std::string& userId, PushedNotification noti
       Save();
     }
     for (const auto& [id, socket] : m_sockets) {
-      if (socket.first != userId) continue;
-      if (auto peer = socket.second.lock()) peers.push_back(std::move(peer));
+      if (socket.userId != userId) continue;
+      if (!recipients.onlySession.empty() && socket.session != recipients.onlySession) continue;
+      if (!recipients.exceptSession.empty() && socket.session == recipients.exceptSession) continue;
+      if (auto peer = socket.peer.lock()) peers.push_back(std::move(peer));
     }
   }
   for (const auto& peer : peers) peer->Send(pushed.dump());
@@ -663,7 +670,7 @@ void GameServerModule::DropSockets() {
   {
     std::lock_guard lock(m_mutex);
     for (const auto& [id, socket] : m_sockets) {
-      if (auto peer = socket.second.lock()) peers.push_back(std::move(peer));
+      if (auto peer = socket.peer.lock()) peers.push_back(std::move(peer));
     }
   }
   for (const auto& peer : peers) peer->Close(/*abrupt=*/true);
@@ -708,16 +715,28 @@ std::optional<HttpResponse> GameServerModule::Check(const HttpRequest& handshake
 }
 
 void GameServerModule::OnOpen(const std::shared_ptr<WebSocketPeer>& peer, const HttpRequest& handshake) {
-  std::lock_guard lock(m_mutex);
-  m_sockets[peer->Id()] = {UserOfToken(handshake.Query("token")), peer};
+  SocketOpened opened;
+  OpenSocket socket;
+  {
+    std::lock_guard lock(m_mutex);
+    const std::string token = handshake.Query("token");
+    socket = OpenSocket{UserOfToken(token), SecretHash(token), peer};
+    m_sockets[peer->Id()] = socket;
+    opened = m_socketOpened;
+  }
+  if (opened && !socket.userId.empty()) opened(socket.userId, socket.session);
 }
 
 void GameServerModule::OnMessage(const std::shared_ptr<WebSocketPeer>& peer, const std::string& text) {
   std::string userId;
+  std::string session;
   {
     std::lock_guard lock(m_mutex);
     const auto it = m_sockets.find(peer->Id());
-    if (it != m_sockets.end()) userId = it->second.first;
+    if (it != m_sockets.end()) {
+      userId = it->second.userId;
+      session = it->second.session;
+    }
   }
   const Json envelope = ParseBody(text);
   if (!envelope.is_object()) {
@@ -764,7 +783,7 @@ void GameServerModule::OnMessage(const std::shared_ptr<WebSocketPeer>& peer, con
     reply.rawBody = fault->body;
     found = true;
   } else {
-    reply = RunRpc(id, RpcCall{userId, payload, true}, found);
+    reply = RunRpc(id, RpcCall{userId, payload, true, session}, found);
   }
   if (!found) {
     entry.status = 404;

@@ -36,6 +36,8 @@ class GameServerModule final : public WebSocketHandler {
     std::string userId;
     std::string payload;
     bool overSocket = false;
+    // The caller's sign-in: a hash of its token, the same for its HTTP calls and its socket.
+    std::string session;
   };
   // A function's answer: its payload text, or a refusal (HTTP status and gRPC code), or a body that
   // replaces the whole HTTP answer (empty, not JSON); held back by a delay, or dropped.
@@ -95,8 +97,17 @@ class GameServerModule final : public WebSocketHandler {
   void SetTokenLifetime(std::int64_t seconds);
   // A new signing key: every token issued so far is refused from now on.
   void RevokeAllTokens();
+  // Which of a user's sockets a notification goes to: all; only those of one sign-in (a token
+  // hash, as RpcCall::session); or all but those of one sign-in.
+  struct Recipients {
+    std::string onlySession;
+    std::string exceptSession;
+  };
   // Stores the notification (when persistent) and pushes it to the user's open sockets.
-  void Notify(const std::string& userId, PushedNotification notification);
+  void Notify(const std::string& userId, PushedNotification notification, Recipients recipients = {});
+  // Called (outside the module's lock) once a socket of a user's sign-in is open.
+  using SocketOpened = std::function<void(const std::string& userId, const std::string& session)>;
+  void SetSocketOpened(SocketOpened handler);
   // Closes every open socket without a close frame, as a server that goes away does.
   void DropSockets();
   int OpenSocketCount() const;
@@ -172,7 +183,13 @@ class GameServerModule final : public WebSocketHandler {
   std::map<std::string, RpcHandler> m_rpcs;
   std::map<std::string, PayloadForRecord> m_payloadsForRecord;
   std::map<std::string, std::vector<Fault>> m_faults;
-  std::map<std::uint64_t, std::pair<std::string, std::weak_ptr<WebSocketPeer>>> m_sockets;  // peer id -> user
+  struct OpenSocket {
+    std::string userId;
+    std::string session;
+    std::weak_ptr<WebSocketPeer> peer;
+  };
+  std::map<std::uint64_t, OpenSocket> m_sockets;  // by peer id
+  SocketOpened m_socketOpened;
 };
 
 }  // namespace loopback

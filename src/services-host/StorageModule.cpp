@@ -248,6 +248,9 @@ void StorageModule::Open() {
 }
 
 void StorageModule::Attach(GameServerModule& server) {
+  m_server = &server;
+  server.SetSocketOpened(
+      [this](const std::string& userId, const std::string& session) { ConnectionOpened(userId, session); });
   for (const char* id : kRpcIds) {
     const std::string rpcId = id;
     server.SetRpc(
@@ -261,6 +264,59 @@ void StorageModule::ScriptCall(const std::string& rpcId, Script script) {
   m_scripts[rpcId].push_back(std::move(script));
 }
 
+void StorageModule::SetBatchId(std::optional<std::string> batchId) {
+  std::lock_guard lock(m_mutex);
+  m_batchId = std::move(batchId);
+}
+
+void StorageModule::Send(const std::string& userId, std::vector<Push> pushes) {
+  if (!m_server) return;
+  for (Push& push : pushes) {
+    {
+      std::lock_guard lock(m_mutex);
+      push.payload["batch_id"] = m_batchId ? *m_batchId : "batch-" + std::to_string(m_nextBatch++);
+      push.payload["batch_count"] = 1;
+    }
+    GameServerModule::PushedNotification notification;
+    notification.subject = push.subject;
+    notification.content = Json{{"content", push.payload.dump()}}.dump();
+    notification.persistent = false;
+    m_server->Notify(userId, std::move(notification), push.recipients);
+  }
+}
+
+void StorageModule::ConnectionOpened(const std::string& userId, const std::string& session) {
+  Json status{{"record_count", 0},
+              {"last_read", 0},
+              {"read_count", 0},
+              {"updated", 0},
+              {"nimbrel_user_id", ""},
+              {"last_owner", ""},
+              {"owned_count", 0},
+              {"server_time", NowMillis()},
+              {"error_code", m_db ? kOk : kOpenDb},
+              {"client_log", ""},
+              {"client_port", 0}};
+  if (m_db) {
+    try {
+      std::lock_guard lock(m_mutex);
+      const Collection c = CollectionOf(m_db, userId);
+      status["record_count"] = RecordCount(m_db, userId);
+      status["last_read"] = c.lastRead;
+      status["read_count"] = c.readCount;
+      status["updated"] = c.updated;
+      status["nimbrel_user_id"] = c.owner;
+      status["last_owner"] = c.lastOwner;
+      status["owned_count"] = c.ownedCount;
+    } catch (const SqlFailure&) {
+      status["error_code"] = kGetInfoQuery;
+    }
+  }
+  std::vector<Push> pushes;
+  pushes.push_back({"ConnectionStatusInfo", std::move(status), {session, {}}});
+  Send(userId, std::move(pushes));
+}
+
 GameServerModule::RpcReply StorageModule::Call(const std::string& rpcId, const GameServerModule::RpcCall& call) {
   std::optional<Script> script;
   {
@@ -272,8 +328,10 @@ GameServerModule::RpcReply StorageModule::Call(const std::string& rpcId, const G
     }
   }
   GameServerModule::RpcReply reply;
+  std::vector<Push> pushes;
   if (!script) {
-    reply.payload = Serve(rpcId, call.userId, call.payload);
+    reply.payload = Serve(rpcId, call, pushes);
+    Send(call.userId, std::move(pushes));
     return reply;
   }
   reply.delay = script->delay;
@@ -287,13 +345,16 @@ GameServerModule::RpcReply StorageModule::Call(const std::string& rpcId, const G
       block["clientTxId"] = request["call"]["clientTxId"];
     reply.payload = Json{{"call", block}}.dump();
   } else {
-    reply.payload = Serve(rpcId, call.userId, call.payload);
+    reply.payload = Serve(rpcId, call, pushes);
+    Send(call.userId, std::move(pushes));
   }
   return reply;
 }
 
-std::string StorageModule::Serve(const std::string& rpcId, const std::string& userId, const std::string& payload) {
-  const Json request = ParsePayload(payload);
+std::string StorageModule::Serve(const std::string& rpcId, const GameServerModule::RpcCall& call,
+                                 std::vector<Push>& pushes) {
+  const std::string& userId = call.userId;
+  const Json request = ParsePayload(call.payload);
   Json block = Json::object();
   std::uint64_t transaction = 0;
   {
@@ -314,16 +375,16 @@ std::string StorageModule::Serve(const std::string& rpcId, const std::string& us
   if (!m_db) return answer(kOpenDb);
   if (userId.empty()) return answer(kNoAccountId);
   if (!request.is_object()) return answer(kUnmarshal);
-  const auto call = request.find("call");
-  if (call == request.end() || call->is_null()) return answer(kNoCall);
-  if (!call->is_object()) return answer(kCallValidate);
-  if (const auto tx = call->find("clientTxId"); tx != call->end() && tx->is_string()) block["clientTxId"] = *tx;
+  const auto header = request.find("call");
+  if (header == request.end() || header->is_null()) return answer(kNoCall);
+  if (!header->is_object()) return answer(kCallValidate);
+  if (const auto tx = header->find("clientTxId"); tx != header->end() && tx->is_string()) block["clientTxId"] = *tx;
   for (const char* field : {"apiVersion", "appId", "appVersion", "platform", "sdkVersion", "nimbrelUserId"}) {
-    const auto it = call->find(field);
-    if (it == call->end() || !it->is_string() || IsBlank(it->get<std::string>())) return answer(kCallValidate);
+    const auto it = header->find(field);
+    if (it == header->end() || !it->is_string() || IsBlank(it->get<std::string>())) return answer(kCallValidate);
   }
-  const std::string nimbrelUserId = (*call)["nimbrelUserId"].get<std::string>();
-  const std::string appVersion = (*call)["appVersion"].get<std::string>();
+  const std::string nimbrelUserId = (*header)["nimbrelUserId"].get<std::string>();
+  const std::string appVersion = (*header)["appVersion"].get<std::string>();
 
   const bool needsContent = rpcId == "ST_WriteCollection" || rpcId == "ST_GetCollection" || rpcId == "ST_GetUserStore";
   const Json* content = nullptr;
@@ -359,7 +420,16 @@ std::string StorageModule::Serve(const std::string& rpcId, const std::string& us
       Json hashes = Json::object();
       const Collection collection = CollectionOf(m_db, userId);
       if (!collection.owner.empty() && collection.owner != nimbrelUserId) {
-        return answer(kOk, Json{{"field_hashes", hashes}});  // not the owner: nothing stored or acknowledged
+        // Not the owner: nothing stored or acknowledged, and the writer's sign-in is told who owns it.
+        pushes.push_back({"WriteDispositionFail",
+                          Json{{"nakamaId", userId},
+                               {"version", appVersion},
+                               {"nimbrelUserId", collection.owner},
+                               {"timestamp", now},
+                               {"message", collection.owner},
+                               {"error", kOk}},
+                          {call.session, {}}});
+        return answer(kOk, Json{{"field_hashes", hashes}});
       }
       if (!records.empty()) {
         Transaction write(m_db);
@@ -474,6 +544,17 @@ std::string StorageModule::Serve(const std::string& rpcId, const std::string& us
       Statement event(m_db, "INSERT INTO owner_events(user_id, owner, ts, set_count) VALUES(?1, ?2, ?3, ?4)");
       event.Bind(1, userId).Bind(2, nimbrelUserId).Bind(3, UtcText(now)).Bind(4, setCount).Run();
       own.Commit();
+      if (c.owner != nimbrelUserId) {
+        // The user's other sign-ins learn that they no longer own the collection.
+        pushes.push_back({"NimbrelUserIdSwitch",
+                          Json{{"nakamaId", userId},
+                               {"version", appVersion},
+                               {"nimbrelUserId", nimbrelUserId},
+                               {"timestamp", now},
+                               {"message", ""},
+                               {"error", kOk}},
+                          {{}, call.session}});
+      }
       return answer(kOk);
     }
 

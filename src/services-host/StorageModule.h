@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ namespace loopback {
 // - "ST_DelCollection" removes the records, the owner and the events.
 // - "ST_GetUserStore" tells which store holds the caller's save: the game server when the caller
 //   has records, none otherwise. Its token is kept only as a hash in the request record.
+// - The store pushes its notifications over the realtime socket, each with a new "batch_id" (tests
+//   may make the ids repeat): "ConnectionStatusInfo" (the collection's summary) to every socket
+//   that opens; "NimbrelUserIdSwitch" (the new owner) to the user's other sign-ins' sockets when
+//   ownership moves; "WriteDispositionFail" (the owner's id in "message") to the sign-in's sockets
+//   when a write comes from a caller that is not the owner.
 // - A payload that is not JSON answers 12000002; a missing call or content block 12000014; a call
 //   block with an empty field 12000012; content of the wrong shape 12000013.
 class StorageModule {
@@ -67,8 +73,10 @@ class StorageModule {
   // every call with 12000011 and never writes over the file.
   const std::string& StateProblem() const { return m_problem; }
 
-  // Serves the seven functions on the game server.
+  // Serves the seven functions on the game server and pushes the store's notifications through it.
   void Attach(GameServerModule& server);
+  // Every notification pushed from now on carries this batch id; none: a new id each.
+  void SetBatchId(std::optional<std::string> batchId);
   void ScriptCall(const std::string& rpcId, Script script);
 
   // The answer payload of one call (what the game server sends back).
@@ -78,8 +86,16 @@ class StorageModule {
   static std::string PayloadForRecord(const std::string& rpcId, const std::string& payload);
 
  private:
-  std::string Serve(const std::string& rpcId, const std::string& userId, const std::string& payload);
+  // A notification to push once the answer is made.
+  struct Push {
+    std::string subject;
+    nlohmann::json payload;
+    GameServerModule::Recipients recipients;
+  };
+  std::string Serve(const std::string& rpcId, const GameServerModule::RpcCall& call, std::vector<Push>& pushes);
   void Open();
+  void Send(const std::string& userId, std::vector<Push> pushes);
+  void ConnectionOpened(const std::string& userId, const std::string& session);
 
   Options m_options;
   std::string m_problem;
@@ -87,6 +103,9 @@ class StorageModule {
   sqlite3* m_db = nullptr;
   std::map<std::string, std::vector<Script>> m_scripts;
   std::uint64_t m_nextTransaction = 1;
+  std::uint64_t m_nextBatch = 1;
+  std::optional<std::string> m_batchId;
+  GameServerModule* m_server = nullptr;
 };
 
 }  // namespace loopback

@@ -18,6 +18,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/HideFlags.h"
 #include "save/remote/NkNakamaQueue.h"
+#include "save/remote/NkNotificationQueue.h"
 #include "save/remote/NkReq.h"
 #include "save/remote/NkResp.h"
 #include "services/IdLinkEvent.h"
@@ -234,6 +235,56 @@ TEST_F(GameServerHost, TheStorageQueueIsMadeOnceSurvivesThePlayedScenesAndSendsN
   EXPECT_EQ(framesWithQueue, framesAfterIt);
   EXPECT_EQ(hiddenFrames, framesAfterIt);
   for (const auto& entry : server.Record().Entries()) EXPECT_FALSE(entry.rpcId.starts_with("ST_")) << entry.rpcId;
+}
+
+}  // namespace
+
+namespace {
+
+// The storage client's notification queue in a run of the host: one hidden object, drained in every
+// frame, whose paused flag follows the app losing and regaining the focus and going to the
+// background and back, as the touch script plays them.
+TEST(StorageNotificationsHost, TheHiddenQueueDrainsEveryFrameAndItsPausedFlagFollowsPauseAndFocus) {
+  const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-host-storage-notifications");
+  ashvale::host::HostOptions options;
+  options.dt = 1.0 / 60.0;
+  options.frames = 900;
+  options.dataDir = dir;
+  options.contentDir = ASHVALE_CONTENT_DIR;
+  options.echoLog = false;
+  options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "worldmap_background.touch";
+  std::set<const platform::GameObject*> objects;
+  int framesWithQueue = 0, drainedFrames = 0, hiddenFrames = 0;
+  int queuedIn = -1, ranIn = -1;
+  std::vector<bool> pausedChanges;
+  options.beforeFrame = [&](int frame) {
+    platform::Engine* engine = platform::Engine::Current();
+    if (!engine) return;
+    for (platform::GameObject* root : engine->RootObjects()) {
+      if (root->Name() != ashvale::NkNotificationQueue::kObjectName) continue;
+      objects.insert(root);
+      auto* queue = root->GetComponent<ashvale::NkNotificationQueue>();
+      if (!queue) continue;
+      ++framesWithQueue;
+      if (platform::GetHideFlags(*root) == platform::HideFlags::HideInHierarchy) ++hiddenFrames;
+      // What was queued before the last frame ran in it.
+      if (queuedIn >= 0 && ranIn == frame - 1) ++drainedFrames;
+      queuedIn = frame;
+      queue->Enqueue([&ranIn, frame] { ranIn = frame; });
+      if (pausedChanges.empty() ? queue->Paused() : pausedChanges.back() != queue->Paused())
+        pausedChanges.push_back(queue->Paused());
+    }
+  };
+  testing_support::LogCapture log;
+  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_TRUE(log.Contains("Touch script: started"));
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+  EXPECT_EQ(objects.size(), 1u);
+  ASSERT_GT(framesWithQueue, 300);
+  EXPECT_EQ(hiddenFrames, framesWithQueue);
+  EXPECT_EQ(drainedFrames, framesWithQueue - 1);
+  EXPECT_EQ(pausedChanges, (std::vector<bool>{true, false, true, false}));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

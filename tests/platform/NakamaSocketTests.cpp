@@ -66,7 +66,10 @@ class NakamaSocketTest : public ::testing::TestWithParam<SocketEventThread> {
     socket = std::make_unique<Socket>(*client, GetParam());
     socket->SetConnected([this] { log.Add("connected"); });
     socket->SetClosed([this](const std::string&) { log.Add("closed"); });
-    socket->SetReceivedError([this](const SocketError& error) { log.Add("error " + std::to_string(error.Code())); });
+    socket->SetReceivedError([this](const platform::nakama::NakamaException& error) {
+      const auto* envelope = dynamic_cast<const SocketError*>(&error);
+      log.Add("error " + (envelope ? std::to_string(envelope->Code()) : std::string(error.what())));
+    });
     socket->SetReceivedNotification([this](const platform::nakama::Notification& n) {
       log.Add("notification " + std::to_string(n.Code) + " " + n.Content);
     });
@@ -173,7 +176,9 @@ TEST_P(NakamaSocketTest, AServerDropClosesTheSocketAndFailsWhatWaits) {
 TEST_P(NakamaSocketTest, AStaleTokenIsRefusedWith401AndAHandshakeThatHangsTimesOut) {
   server.RevokeAllTokens();
   auto refused = socket->ConnectAsync(session);
+  EXPECT_TRUE(socket->IsConnecting());
   ASSERT_TRUE(Finish(refused));
+  EXPECT_FALSE(socket->IsConnecting());
   ASSERT_TRUE(refused.IsFaulted());
   try {
     std::rethrow_exception(refused.Exceptions().front());
@@ -181,10 +186,13 @@ TEST_P(NakamaSocketTest, AStaleTokenIsRefusedWith401AndAHandshakeThatHangsTimesO
     EXPECT_STREQ(error.what(), "401 Unauthorized");
     EXPECT_EQ(error.HttpStatus(), 401);
     EXPECT_EQ(error.GrpcStatus(), 16);
+    EXPECT_NE(dynamic_cast<const platform::nakama::HandshakeError*>(&error), nullptr);
   } catch (...) {
     ADD_FAILURE() << "not an ApiError";
   }
   EXPECT_FALSE(log.Has("connected"));
+  // The refusal is also raised as the socket's error event, of the handshake kind.
+  EXPECT_TRUE(Step([&] { return log.Has("error 401 Unauthorized"); }));
 
   server.InjectFault("ws", GameServerModule::Delay(std::chrono::milliseconds(3000)));
   auto hung = socket->ConnectAsync(session, true, std::chrono::milliseconds(200));

@@ -98,4 +98,19 @@ TEST(TouchScript, ThePlayerTapsWhereTheUIPutsThePathAndGoesOnPastAMissingOne) {
   EXPECT_TRUE(player.Done());
 }
 
+// The app's pause and focus steps reach the signals they are given, in time order.
+TEST(TouchScript, PlaysThePauseAndFocusStepsAsTheApplicationsSignals) {
+  const auto parsed = ParseTouchScript("0.2 resume\n0 unfocus\n0.1 pause\n0.3 focus\n");
+  ASSERT_TRUE(parsed.script) << parsed.message;
+  EXPECT_EQ(ParseTouchScript("0 pause now\n").message, "line 1: unexpected now after the pause step");
+  std::vector<std::string> signals;
+  platform::TouchScriptPlayer player(
+      *parsed.script, [](int, int) { return std::optional<platform::Vector2>(); }, [] { return true; });
+  player.SetApplicationSignals([&](bool paused) { signals.push_back(paused ? "paused" : "resumed"); },
+                               [&](bool focused) { signals.push_back(focused ? "focused" : "unfocused"); });
+  platform::Engine engine;
+  for (int i = 0; i < 5; ++i) player.Feed(engine.input(), 0.1);
+  EXPECT_EQ(signals, (std::vector<std::string>{"unfocused", "paused", "resumed", "focused"}));
+}
+
 }  // namespace

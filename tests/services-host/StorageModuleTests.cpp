@@ -2,14 +2,20 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameServerModule.h"
 #include "StorageModule.h"
+#include "platform/nakama/NakamaClient.h"
+#include "platform/nakama/NakamaSocket.h"
 #include "save/remote/NkJson.h"
 #include "save/remote/NkMd5.h"
 #include "save/remote/NkReq.h"
@@ -314,6 +320,100 @@ TEST_F(StorageStore, TheRequestRecordKeepsTheLoginTokenAndValuesOnlyAsHashes) {
     }
   }
   EXPECT_TRUE(sawStore);
+}
+
+}  // namespace
+
+namespace {
+
+// A realtime socket of one sign-in, noting the storage notifications it is pushed.
+class PushedTo {
+ public:
+  PushedTo(const GameServerModule& server, const std::string& token)
+      : m_client(kKey, "http", "127.0.0.1", server.Port()),
+        m_socket(m_client, platform::nakama::SocketEventThread::Socket) {
+    m_socket.SetReceivedNotification([this](const platform::nakama::Notification& n) {
+      std::lock_guard lock(m_mutex);
+      const nlohmann::json envelope = nlohmann::json::parse(n.Content);
+      m_seen.push_back({n.Subject, nlohmann::json::parse(envelope.at("content").get<std::string>())});
+    });
+    platform::nakama::Session session;
+    session.AuthToken = token;
+    auto connect = m_socket.ConnectAsync(session, false);
+    EXPECT_TRUE(WaitFor([&] { return connect.IsCompleted(); }));
+    EXPECT_TRUE(connect.IsCompletedSuccessfully());
+  }
+
+  struct Seen {
+    std::string subject;
+    nlohmann::json payload;
+  };
+  std::vector<Seen> Of(const std::string& subject) {
+    std::lock_guard lock(m_mutex);
+    std::vector<Seen> out;
+    for (const Seen& seen : m_seen) {
+      if (seen.subject == subject) out.push_back(seen);
+    }
+    return out;
+  }
+  bool WaitFor(const std::function<bool()>& condition) {
+    for (int i = 0; i < 500; ++i) {
+      if (condition()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return condition();
+  }
+  bool WaitForCount(const std::string& subject, std::size_t count) {
+    return WaitFor([&] { return Of(subject).size() >= count; });
+  }
+
+ private:
+  platform::nakama::Client m_client;
+  platform::nakama::Socket m_socket;
+  std::mutex m_mutex;
+  std::vector<Seen> m_seen;
+};
+
+TEST_F(StorageStore, TheStorePushesTheStatusOnConnectAnOwnerSwitchToOtherSignInsAndARefusedWriteToItsWriter) {
+  Write(header, {NkReqWrite::Kv("PlayerData", "mine", false, false)});
+  ASSERT_EQ(CodeOf(Rpc("ST_OwnCollection", NkReqSimple(&header).ToJson())), 12000000);
+
+  // Two more sign-ins of the same device: the same user, each with its own socket.
+  const std::string tokenB = SignIn("storage-device-01");
+  PushedTo a(*server, token);
+  PushedTo b(*server, tokenB);
+  ASSERT_TRUE(a.WaitForCount("ConnectionStatusInfo", 1));
+  ASSERT_TRUE(b.WaitForCount("ConnectionStatusInfo", 1));
+  const nlohmann::json status = b.Of("ConnectionStatusInfo").front().payload;
+  EXPECT_EQ(status.at("record_count"), 1);
+  EXPECT_EQ(status.at("nimbrel_user_id"), "suid-A");
+  EXPECT_EQ(status.at("client_log"), "");
+  EXPECT_NE(status.at("batch_id"), a.Of("ConnectionStatusInfo").front().payload.at("batch_id"));
+
+  // B's installation writes while A owns the collection: only B's socket hears of it, with A's id.
+  const NkSessionHeader other = NkReqCall("4.7.33", "com.ashvale.game", "1.2.0", "Linux", "suid-B");
+  const std::string refused =
+      Rpc("ST_WriteCollection",
+          NkReqWrite(&other, false, {NkReqWrite::Kv("PlayerData", "theirs", false, false)}).ToJson(), tokenB);
+  EXPECT_EQ(CodeOf(refused), 12000000);
+  ASSERT_TRUE(b.WaitForCount("WriteDispositionFail", 1));
+  EXPECT_EQ(b.Of("WriteDispositionFail").front().payload.at("message"), "suid-A");
+
+  // B takes ownership: A's socket is told the new owner, B's own is not.
+  storage->SetBatchId("batch-repeat");
+  ASSERT_EQ(CodeOf(Rpc("ST_OwnCollection", NkReqSimple(&other).ToJson(), tokenB)), 12000000);
+  ASSERT_TRUE(a.WaitForCount("NimbrelUserIdSwitch", 1));
+  const nlohmann::json switched = a.Of("NimbrelUserIdSwitch").front().payload;
+  EXPECT_EQ(switched.at("nimbrelUserId"), "suid-B");
+  EXPECT_EQ(switched.at("batch_id"), "batch-repeat");
+  // Taking it again changes no owner and pushes nothing more; A's refused write is told to A only.
+  ASSERT_EQ(CodeOf(Rpc("ST_OwnCollection", NkReqSimple(&other).ToJson(), tokenB)), 12000000);
+  Rpc("ST_WriteCollection", NkReqWrite(&header, false, {NkReqWrite::Kv("PlayerData", "x", false, false)}).ToJson());
+  ASSERT_TRUE(a.WaitForCount("WriteDispositionFail", 1));
+  EXPECT_EQ(a.Of("WriteDispositionFail").front().payload.at("batch_id"), "batch-repeat");
+  EXPECT_EQ(a.Of("NimbrelUserIdSwitch").size(), 1u);
+  EXPECT_TRUE(b.Of("NimbrelUserIdSwitch").empty());
+  EXPECT_EQ(b.Of("WriteDispositionFail").size(), 1u);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/engine/TouchScript.h"
 
 #include <algorithm>
+#include <iterator>
 #include <sstream>
+#include <utility>
 
 #include "platform/engine/EngineLog.h"
 
@@ -28,14 +30,23 @@ TouchScriptParseResult ParseTouchScript(std::string_view text) {
       result.message = "line " + std::to_string(number) + ": expected <seconds> <action> <finger>";
       return result;
     }
-    if (action == "back") {
-      step.action = TouchScript::Step::Action::Back;
+    using Action = TouchScript::Step::Action;
+    static const std::pair<const char*, Action> kSignals[] = {{"back", Action::Back},
+                                                              {"pause", Action::Pause},
+                                                              {"resume", Action::Resume},
+                                                              {"unfocus", Action::Unfocus},
+                                                              {"focus", Action::Focus}};
+    const auto signal = std::find_if(std::begin(kSignals), std::end(kSignals),
+                                     [&](const auto& entry) { return action == entry.first; });
+    if (signal != std::end(kSignals)) {
+      step.action = signal->second;
       if (std::string extra; words >> extra) {
-        result.message = "line " + std::to_string(number) + ": unexpected " + extra + " after the back step";
+        result.message =
+            "line " + std::to_string(number) + ": unexpected " + extra + " after the " + action + " step";
         return result;
       }
       if (step.time < 0.0) {
-        result.message = "line " + std::to_string(number) + ": expected <seconds> back";
+        result.message = "line " + std::to_string(number) + ": expected <seconds> " + action;
         return result;
       }
       script.steps.push_back(step);
@@ -100,6 +111,14 @@ void TouchScriptPlayer::Feed(Input& input, double dt) {
     const TouchScript::Step& step = m_script.steps[m_next++];
     if (step.action == TouchScript::Step::Action::Back) {
       input.ReleaseKey(Input::Key::Escape);
+      continue;
+    }
+    if (step.action == TouchScript::Step::Action::Pause || step.action == TouchScript::Step::Action::Resume) {
+      if (m_pause) m_pause(step.action == TouchScript::Step::Action::Pause);
+      continue;
+    }
+    if (step.action == TouchScript::Step::Action::Unfocus || step.action == TouchScript::Step::Action::Focus) {
+      if (m_focus) m_focus(step.action == TouchScript::Step::Action::Focus);
       continue;
     }
     if (step.action == TouchScript::Step::Action::Tap) {

@@ -18,10 +18,12 @@ namespace platform {
 //   tap <finger> <path>           a press at the centre of the active UI object at that "/" path,
 //                                 lifted in the next frame (the path runs to the end of the line)
 //   back                          the back button (the Escape key) is released
+//   pause|resume                  the player sends the app to the background / brings it back
+//   unfocus|focus                 the app loses / regains the focus (a system dialog over it)
 // Blank lines and lines from '#' are skipped. Steps are played in time order.
 struct TouchScript {
   struct Step {
-    enum class Action { Touch, Tap, Back };
+    enum class Action { Touch, Tap, Back, Pause, Resume, Unfocus, Focus };
     double time = 0.0;
     Action action = Action::Touch;
     TouchPhase phase = TouchPhase::Began;  // Touch: Began (press), Moved (move) or Ended (release)
@@ -52,6 +54,12 @@ class TouchScriptPlayer {
       : m_script(std::move(script)), m_cellToScreen(std::move(cellToScreen)), m_ready(std::move(ready)) {}
   // Without a mapping every tap is skipped.
   void SetUIPathToScreen(UIPathToScreen uiPathToScreen) { m_uiPathToScreen = std::move(uiPathToScreen); }
+  // Where the pause and focus steps go (the engine's application signals); without them they are
+  // skipped.
+  void SetApplicationSignals(std::function<void(bool paused)> pause, std::function<void(bool focused)> focus) {
+    m_pause = std::move(pause);
+    m_focus = std::move(focus);
+  }
 
   // Called before each frame with that frame's step: hands the steps that are due to the input.
   void Feed(Input& input, double dt);
@@ -62,6 +70,8 @@ class TouchScriptPlayer {
   TouchScript m_script;
   CellToScreen m_cellToScreen;
   UIPathToScreen m_uiPathToScreen;
+  std::function<void(bool)> m_pause;
+  std::function<void(bool)> m_focus;
   std::function<bool()> m_ready;
   std::size_t m_next = 0;
   bool m_started = false;

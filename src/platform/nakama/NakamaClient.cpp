@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/async/MainThread.h"
+#include "platform/async/TaskExceptions.h"
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/engine/TextNesting.h"
 #include "platform/web/WebRequest.h"
@@ -198,6 +199,27 @@ Task<T> Failed(const std::string& message) {
   return Task<T>::FromException(std::make_exception_ptr(NakamaException(message, 0)));
 }
 
+// Completes on the main thread once `delay` of real time has passed; canceled by the canceller.
+Task<void> WaitRealtime(std::chrono::milliseconds delay, CancellationToken canceller) {
+  TaskCompletionSource<void> source;
+  struct Wait {
+    std::chrono::steady_clock::time_point until;
+    mutable TaskCompletionSource<void> source;
+    CancellationToken canceller;
+    void operator()() const {
+      if (canceller.IsCancellationRequested()) {
+        source.TrySetException(std::make_exception_ptr(OperationCanceledException("Nakama retry: canceled")));
+      } else if (std::chrono::steady_clock::now() >= until) {
+        source.TrySetResult();
+      } else {
+        PostToMainThread(*this);
+      }
+    }
+  };
+  PostToMainThread(Wait{std::chrono::steady_clock::now() + delay, source, std::move(canceller)});
+  return source.GetTask();
+}
+
 Json VarsObject(const std::map<std::string, std::string>& vars) {
   Json object = Json::object();
   for (const auto& [key, value] : vars) object[key] = value;
@@ -231,13 +253,16 @@ bool Client::IsLoopbackHost(const std::string& host) {
 }
 
 Task<Client::Answer> Client::Send(const std::string& what, const std::string& method, const std::string& pathAndQuery,
-                                  const std::string& authorization, const std::string* body) const {
+                                  const std::string& authorization, const std::string* body,
+                                  CancellationToken canceller) const {
   if (m_scheme != "http" && m_scheme != "https") return Failed<Answer>("Nakama " + what + ": unsupported scheme");
   if (!IsValidHost(m_host)) return Failed<Answer>("Nakama " + what + ": invalid server host");
   if (m_scheme == "http" && !IsLoopbackHost(m_host))
     return Failed<Answer>("Nakama " + what + ": plain http is refused for a host that is not this machine");
   if (m_port <= 0 || m_port > 65535) return Failed<Answer>("Nakama " + what + ": invalid server port");
   if (!HasMainThreadDispatcher()) return Failed<Answer>("Nakama " + what + ": no engine is running to poll the call");
+  if (canceller.IsCancellationRequested())
+    return Task<Answer>::FromException(std::make_exception_ptr(OperationCanceledException("Nakama " + what + ": canceled")));
 
   auto request = std::make_shared<WebRequest>(BaseUrl() + pathAndQuery, method);
   try {
@@ -260,7 +285,13 @@ Task<Client::Answer> Client::Send(const std::string& what, const std::string& me
     std::shared_ptr<WebRequest> request;
     mutable TaskCompletionSource<Answer> source;
     std::string what;
+    CancellationToken canceller;
     void operator()() const {
+      if (canceller.IsCancellationRequested()) {
+        request->Abort();
+        source.TrySetException(std::make_exception_ptr(OperationCanceledException("Nakama " + what + ": canceled")));
+        return;
+      }
       if (!request->isDone()) {
         PostToMainThread(*this);
         return;
@@ -276,7 +307,7 @@ Task<Client::Answer> Client::Send(const std::string& what, const std::string& me
       }
     }
   };
-  PostToMainThread(Poll{request, source, what});
+  PostToMainThread(Poll{request, source, what, canceller});
   return source.GetTask();
 }
 
@@ -381,6 +412,37 @@ Task<RpcResult> Client::RpcAsync(const Session& session, const std::string& id, 
         if (found != parsed.end()) rpc.Payload = found->get<std::string>();
         return rpc;
       });
+}
+
+Task<RpcResult> Client::RpcAsync(const Session& session, const std::string& id, const std::string& payload, Retry retry,
+                                 CancellationToken canceller) const {
+  if (!IsValidRpcId(id)) return Failed<RpcResult>("Nakama rpc: invalid function id");
+  if (session.AuthToken.empty()) return Failed<RpcResult>("Nakama rpc " + id + ": the session is not authenticated");
+  return RpcWithRetry(this, session, id, payload, retry ? std::move(retry) : m_globalRetry, std::move(canceller));
+}
+
+Task<RpcResult> Client::RpcWithRetry(const Client* client, Session session, std::string id, std::string payload,
+                                     Retry retry, CancellationToken canceller) {
+  const int attempts = std::max(1, retry ? retry->maxAttempts : 1);
+  const std::string body = DumpJson(Json(payload));
+  for (int attempt = 1;; ++attempt) {
+    try {
+      const Answer result = co_await client->Send("rpc " + id, "POST", "/v2/rpc/" + id,
+                                                  "Bearer " + session.AuthToken, &body, canceller);
+      const Json parsed = ParseObject("rpc " + id, result.body, result.status);
+      RpcResult rpc;
+      rpc.Id = TextMember(parsed, "id");
+      const auto found = parsed.find("payload");
+      if (found != parsed.end() && !found->is_string())
+        throw NakamaException("Nakama rpc " + id + ": the answer's payload is not a text", result.status);
+      if (found != parsed.end()) rpc.Payload = found->get<std::string>();
+      co_return rpc;
+    } catch (const NakamaException& error) {
+      // No answer, or the server failing: worth another try; a refusal is final.
+      if (attempt >= attempts || (error.StatusCode() != 0 && error.StatusCode() < 500)) throw;
+    }
+    co_await WaitRealtime(retry->baseDelay * (1 << std::min(attempt - 1, 16)), canceller);
+  }
 }
 
 Task<RpcResult> Client::RpcAsync(const Session& session, const std::string& id) const {

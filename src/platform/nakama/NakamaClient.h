@@ -2,17 +2,29 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <chrono>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
 #include "platform/nakama/ApiError.h"
 #include "platform/nakama/NakamaSession.h"
 #include "platform/nakama/NakamaTypes.h"
 
 namespace platform::nakama {
+
+// How a call is tried again after a transient failure (no answer, or an HTTP status of 500 or
+// more): `maxAttempts` tries in all, the n-th retry after baseDelay * 2^(n-1). A refusal of the
+// call itself (4xx) and a cancellation are never retried.
+struct RetryConfiguration {
+  int maxAttempts = 1;
+  std::chrono::milliseconds baseDelay{500};
+};
+using Retry = std::shared_ptr<const RetryConfiguration>;
 
 // The game-server client: the server's v2 HTTP API, JSON over HTTP(S).
 //   POST   /v2/account/authenticate/device?create=&username=  basic auth with the server key; {"id", "vars"}
@@ -70,6 +82,15 @@ class Client {
   // a JSON string. Without a payload the body is empty.
   Task<RpcResult> RpcAsync(const Session& session, const std::string& id, const std::string& payload) const;
   Task<RpcResult> RpcAsync(const Session& session, const std::string& id) const;
+  // The same with a retry configuration (none: the client's global one, else a single try) and a
+  // canceller: a call cancelled before or while it is sent ends as canceled
+  // (OperationCanceledException) and its request is aborted.
+  Task<RpcResult> RpcAsync(const Session& session, const std::string& id, const std::string& payload, Retry retry,
+                           CancellationToken canceller) const;
+
+  // The retry configuration of calls that pass none. Main thread.
+  void SetGlobalRetryConfiguration(Retry retry) { m_globalRetry = std::move(retry); }
+  const Retry& GlobalRetryConfiguration() const { return m_globalRetry; }
 
   Task<FriendList> ListFriendsAsync(const Session& session, std::optional<FriendState> state = {},
                                     std::optional<std::int32_t> limit = {}, const std::string& cursor = {}) const;
@@ -97,7 +118,10 @@ class Client {
   };
   // Checks the profile and sends; an empty authorization means the session's bearer token.
   Task<Answer> Send(const std::string& what, const std::string& method, const std::string& pathAndQuery,
-                    const std::string& authorization, const std::string* body) const;
+                    const std::string& authorization, const std::string* body,
+                    CancellationToken canceller = {}) const;
+  static Task<RpcResult> RpcWithRetry(const Client* client, Session session, std::string id, std::string payload,
+                                      Retry retry, CancellationToken canceller);
   Task<Session> Authenticate(const std::string& kind, const std::string& id, const std::optional<std::string>& username,
                              bool create, const std::map<std::string, std::string>& vars, bool importFriends = false) const;
   Task<void> SendForNothing(const std::string& what, const std::string& method, const std::string& pathAndQuery,
@@ -107,6 +131,7 @@ class Client {
   std::string m_scheme;
   std::string m_host;
   int m_port;
+  Retry m_globalRetry;
 };
 
 }  // namespace platform::nakama

@@ -174,9 +174,10 @@ struct Socket::Impl {
   mutable std::mutex mutex;  // the handlers
   std::function<void()> onConnected;
   std::function<void(const std::string&)> onClosed;
-  std::function<void(const SocketError&)> onError;
+  std::function<void(const NakamaException&)> onError;
   std::function<void(const Notification&)> onNotification;
   std::atomic<bool> connected{false};
+  std::atomic<bool> connecting{false};
 
   // The socket's thread only.
   std::shared_ptr<Link> ws;
@@ -229,6 +230,7 @@ void Socket::Impl::Connect(const TaskCompletionSource<void>& done, const std::st
   ws = stream;
   const auto fail = [this, stream, done](std::exception_ptr error) {
     if (ws == stream) ws.reset();
+    connecting = false;
     TaskCompletionSource<void>(done).TrySetException(std::move(error));
   };
   const auto failed = [fail](const char* step, beast::error_code error) {
@@ -254,15 +256,18 @@ void Socket::Impl::Connect(const TaskCompletionSource<void>& done, const std::st
                                 if (handshakeError) {
                                   const unsigned status = response->result_int();
                                   if (handshakeError == websocket::error::upgrade_declined) {
-                                    return fail(std::make_exception_ptr(
-                                        ApiError(std::to_string(status) + " " + std::string(response->reason()), status,
-                                                 ApiError::GrpcStatusOfHttp(status), {})));
+                                    const HandshakeError refused(
+                                        std::to_string(status) + " " + std::string(response->reason()), status,
+                                        ApiError::GrpcStatusOfHttp(status), {});
+                                    Raise(onError, refused);
+                                    return fail(std::make_exception_ptr(refused));
                                   }
                                   return failed("the handshake failed", handshakeError);
                                 }
                                 stream->Ready(kMaxMessageBytes);
                                 buffer = std::make_shared<beast::flat_buffer>();
                                 connected = true;
+                                connecting = false;
                                 Raise(onConnected);
                                 Read(stream);
                                 TaskCompletionSource<void>(done).TrySetResult();
@@ -351,6 +356,7 @@ void Socket::Impl::Dispatch(const std::string& text) {
 
 void Socket::Impl::Ended(const std::string& reason) {
   const bool wasConnected = connected.exchange(false);
+  connecting = false;
   ws.reset();
   outbox.clear();
   std::map<std::string, Answer> failed;
@@ -432,7 +438,7 @@ void Socket::SetClosed(std::function<void(const std::string&)> handler) {
   m_impl->onClosed = std::move(handler);
 }
 
-void Socket::SetReceivedError(std::function<void(const SocketError&)> handler) {
+void Socket::SetReceivedError(std::function<void(const NakamaException&)> handler) {
   std::lock_guard lock(m_impl->mutex);
   m_impl->onError = std::move(handler);
 }
@@ -446,7 +452,12 @@ bool Socket::IsConnected() const {
   return m_impl->connected;
 }
 
-Task<void> Socket::ConnectAsync(const Session& session, bool appearOnline, std::chrono::milliseconds timeout) {
+bool Socket::IsConnecting() const {
+  return m_impl->connecting;
+}
+
+Task<void> Socket::ConnectAsync(const Session& session, bool appearOnline, std::chrono::milliseconds timeout,
+                                const std::string& langTag) {
   if (!m_impl->tlsProblem.empty())
     return Task<void>::FromException(
         std::make_exception_ptr(NakamaException("Nakama socket: " + m_impl->tlsProblem, 0)));
@@ -456,9 +467,11 @@ Task<void> Socket::ConnectAsync(const Session& session, bool appearOnline, std::
   if (session.AuthToken.empty())
     return Task<void>::FromException(
         std::make_exception_ptr(NakamaException("Nakama socket: the session is not authenticated", 0)));
-  const std::string target =
-      "/ws?lang=en&status=" + std::string(appearOnline ? "true" : "false") + "&token=" + UrlEncode(session.AuthToken);
+  const std::string target = "/ws?lang=" + UrlEncode(langTag) +
+                             "&status=" + std::string(appearOnline ? "true" : "false") +
+                             "&token=" + UrlEncode(session.AuthToken);
   TaskCompletionSource<void> done;
+  if (!m_impl->connected) m_impl->connecting = true;
   asio::post(m_impl->ioc, [impl = m_impl.get(), done, target, timeout] { impl->Connect(done, target, timeout); });
   return done.GetTask();
 }

@@ -26,6 +26,13 @@ class SocketError : public NakamaException {
   std::int32_t m_code;
 };
 
+// A refused WebSocket handshake: the server answered the upgrade with another HTTP status. Its text
+// is the server's status line, for example "401 Unauthorized".
+class HandshakeError : public ApiError {
+ public:
+  using ApiError::ApiError;
+};
+
 // Where the socket's events run: on the socket's own thread, or handed to the main thread.
 enum class SocketEventThread { Socket, MainThread };
 
@@ -55,20 +62,24 @@ class Socket {
   Socket& operator=(const Socket&) = delete;
 
   // The events. Connected: the handshake succeeded. Closed: the connection ended (by Close, by the
-  // server or by a drop), with the reason. ReceivedError: an error envelope that answers no request.
+  // server or by a drop), with the reason. ReceivedError: an error envelope that answers no request
+  // (SocketError), or a refused handshake (HandshakeError, also the failure of ConnectAsync).
   void SetConnected(std::function<void()> handler);
   void SetClosed(std::function<void(const std::string& reason)> handler);
-  void SetReceivedError(std::function<void(const SocketError& error)> handler);
+  void SetReceivedError(std::function<void(const NakamaException& error)> handler);
   void SetReceivedNotification(std::function<void(const Notification& notification)> handler);
 
   // Connects with the session's token; fails when the handshake is not done within the time-out.
-  // A refused handshake fails with ApiError whose text is the server's status line, for example
-  // "401 Unauthorized".
+  // A refused handshake fails with HandshakeError whose text is the server's status line, for
+  // example "401 Unauthorized".
   Task<void> ConnectAsync(const Session& session, bool appearOnline = true,
-                          std::chrono::milliseconds timeout = std::chrono::seconds(15));
+                          std::chrono::milliseconds timeout = std::chrono::seconds(15),
+                          const std::string& langTag = "en");
   // Closes with a close frame; completes once the connection has ended.
   Task<void> CloseAsync();
   bool IsConnected() const;
+  // Between ConnectAsync and the end of its handshake.
+  bool IsConnecting() const;
 
   Task<RpcResult> RpcAsync(const std::string& id, const std::string& payload = {});
   Task<void> PingAsync();

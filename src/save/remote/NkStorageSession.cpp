@@ -1,5 +1,6 @@
 #include "save/remote/NkStorageSession.h"
 
+#include <algorithm>
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "platform/async/TaskExceptions.h"
 #include "platform/engine/Engine.h"
 #include "platform/nakama/ApiError.h"
+#include "save/remote/NkConnection.h"
 #include "save/remote/NkMd5.h"
 #include "save/remote/NkNakamaQueue.h"
 #include "save/remote/NkOwner.h"
@@ -28,6 +30,7 @@ using platform::nakama::Session;
 
 NkStorageSession::LogLevel NkStorageSession::LoggingLevel = NkStorageSession::LogLevel::Info;
 std::string NkStorageSession::s_sinkHost;
+std::vector<std::string> NkStorageSession::DiagnosticSinkHosts;
 int NkStorageSession::s_sinkPort = 0;
 
 namespace {
@@ -81,9 +84,78 @@ void NkStorageSession::SetDiagnosticLogPrefs(const std::string& destination, int
   s_sinkPort = port;
 }
 
+void NkStorageSession::ApplyDiagnosticSink(const std::string& host, int port) {
+#if defined(ASHVALE_NK_DIAGNOSTICS)
+  if (IsBlank(host)) {
+    s_sinkHost.clear();
+    s_sinkPort = 0;
+    return;
+  }
+  const bool allowed =
+      platform::nakama::Client::IsLoopbackHost(host) ||
+      std::find(DiagnosticSinkHosts.begin(), DiagnosticSinkHosts.end(), host) != DiagnosticSinkHosts.end();
+  if (!allowed || port <= 0 || port > 65535) return;
+  s_sinkHost = host;
+  s_sinkPort = port;
+#else
+  (void)host;
+  (void)port;
+#endif
+}
+
 NkError NkStorageSession::SetTxRouter(NkNakamaQueue* queue) {
   TxQueue = queue;
   return NkError::PlainCopyOf(NkError::ErrorOk);
+}
+
+NkError NkStorageSession::SetMessageRouter(NkNotificationQueue* queue) {
+  NotifyQueue = queue;
+  return NkError::PlainCopyOf(NkError::ErrorOk);
+}
+
+void NkStorageSession::SetActiveDeviceNotification(ActiveDeviceCallback callback) {
+  std::lock_guard lock(m_callbackMutex);
+  m_activeDeviceNotification = std::move(callback);
+}
+
+void NkStorageSession::SetConnectStatusNotification(ConnectStatusCallback callback) {
+  std::lock_guard lock(m_callbackMutex);
+  m_connectStatusNotification = std::move(callback);
+}
+
+void NkStorageSession::SetWriteFailNotification(WriteFailCallback callback) {
+  std::lock_guard lock(m_callbackMutex);
+  m_writeFailNotification = std::move(callback);
+}
+
+NkStorageSession::ActiveDeviceCallback NkStorageSession::ActiveDeviceNotification() const {
+  std::lock_guard lock(m_callbackMutex);
+  return m_activeDeviceNotification;
+}
+
+NkStorageSession::ConnectStatusCallback NkStorageSession::ConnectStatusNotification() const {
+  std::lock_guard lock(m_callbackMutex);
+  return m_connectStatusNotification;
+}
+
+NkStorageSession::WriteFailCallback NkStorageSession::WriteFailNotification() const {
+  std::lock_guard lock(m_callbackMutex);
+  return m_writeFailNotification;
+}
+
+bool NkStorageSession::HasActiveDeviceNotification() const {
+  std::lock_guard lock(m_callbackMutex);
+  return static_cast<bool>(m_activeDeviceNotification);
+}
+
+bool NkStorageSession::HasConnectStatusNotification() const {
+  std::lock_guard lock(m_callbackMutex);
+  return static_cast<bool>(m_connectStatusNotification);
+}
+
+bool NkStorageSession::HasWriteFailNotification() const {
+  std::lock_guard lock(m_callbackMutex);
+  return static_cast<bool>(m_writeFailNotification);
 }
 
 NkError NkStorageSession::InitializeNakamaClient(bool force) {
@@ -176,7 +248,9 @@ Task<NkError> NkStorageSession::UpdateAuth(std::string context, bool ignoreConne
   if (canceller.IsCancellationRequested()) co_return NkError::PlainCopyOf(NkError::ErrorCancelRequested);
   result = NkError::PlainCopyOf(NkError::ErrorOk);
   try {
-    if (!ConnectionInstance && ConnectionFactory) ConnectionInstance = ConnectionFactory(*this);
+    if (!ConnectionInstance) {
+      ConnectionInstance = ConnectionFactory ? ConnectionFactory(*this) : std::make_shared<NkConnection>(*this);
+    }
     if (const auto connection = ConnectionInstance) {
       NkError connect = co_await connection->Connect(false, SocketTimeout, retry, canceller);
       if (connect.Success()) {
@@ -216,13 +290,15 @@ Task<NkResp> NkStorageSession::RpcCall(std::string name, std::string jsonPayload
         } else {
           if (!NakamaSessionInstance) throw std::runtime_error("no session after authentication");
           canceller.ThrowIfCancellationRequested();
-          result = co_await NakamaClientInstance->RpcAsync(*NakamaSessionInstance, name, jsonPayload);
+          result = co_await NakamaClientInstance->RpcAsync(*NakamaSessionInstance, name, jsonPayload, retry, canceller);
         }
         if (!IsBlank(result.Payload)) {
           answer = std::move(result.Payload);
           error = NkError::PlainCopyOf(NkError::ErrorOk);
         }
       }
+    } catch (const platform::nakama::SocketError& e) {
+      error = NkError::Make(NkError::ErrorNakamaSocketConnect, false, e.what());
     } catch (const platform::OperationCanceledException& e) {
       error = NkError::Make(NkError::ErrorCancelRequested, false, e.what());
     } catch (const ApiError& e) {

@@ -1,16 +1,21 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
 #include "platform/nakama/NakamaClient.h"
 #include "platform/nakama/NakamaSession.h"
+#include "platform/nakama/NakamaSocket.h"
 #include "save/remote/NkAuthType.h"
 #include "save/remote/NkError.h"
 #include "save/remote/NkReq.h"
@@ -19,16 +24,17 @@
 namespace ashvale {
 
 class NkNakamaQueue;
+class NkNotificationQueue;
+class NkStorageMessage;
+class NkStorageConnectionStatus;
 
 // The retry configuration of game-server calls; handed through to the client unchanged.
-struct NkRetryConfiguration {
-  int maxAttempts = 1;
-};
-using NkRetry = std::shared_ptr<const NkRetryConfiguration>;
+using NkRetryConfiguration = platform::nakama::RetryConfiguration;
+using NkRetry = platform::nakama::Retry;
 using NkCanceller = platform::CancellationToken;
 
-// The realtime connection as the session drives it. The connection itself (its socket, handlers
-// and notifications) plugs in through `NkStorageSession::ConnectionFactory`.
+// The realtime connection as the session drives it: `NkConnection`, or what a test puts in its
+// place through `NkStorageSession::ConnectionFactory`.
 class INkConnection {
  public:
   virtual ~INkConnection() = default;
@@ -37,8 +43,9 @@ class INkConnection {
   virtual bool HasSocket() const = 0;
   // One RPC over the socket; the payload of the answer.
   virtual platform::Task<platform::nakama::RpcResult> Rpc(const std::string& name, const std::string& payload) = 0;
-  // false: a close no longer asks for a reconnect.
-  bool RetrySocketConnect = true;
+  virtual platform::nakama::Socket* GetSocket() const { return nullptr; }
+  // false: a close no longer asks for a reconnect. Read on the socket's thread.
+  std::atomic<bool> RetrySocketConnect{true};
 };
 
 // Everything the remote storage client needs to talk to the game server for one installation: the
@@ -101,16 +108,44 @@ class NkStorageSession {
   int MaxReconnect = 20;
   int MaxBackoffIntervals = 4;
   int MaxReconnectCount = 300;
+  // Called on the main thread when the realtime socket closes.
   std::function<void()> NotifyDisconnect;
-  // Builds the realtime connection of this session; none: the session works without a socket.
+  // Read on the socket's thread too.
+  std::atomic<NkNotificationQueue*> NotifyQueue{nullptr};
+  // Builds the realtime connection of this session; none: an `NkConnection`.
   std::function<std::shared_ptr<INkConnection>(NkStorageSession&)> ConnectionFactory;
+
+  // The notification callbacks, run on the main thread. Whether one is set is also asked on the
+  // socket's thread, so they are kept behind a lock.
+  using ActiveDeviceCallback = std::function<void(const std::string& subject, const NkStorageMessage& message,
+                                                  std::chrono::system_clock::time_point delivered)>;
+  using ConnectStatusCallback = std::function<void(const NkStorageConnectionStatus& status)>;
+  using WriteFailCallback = std::function<void(const NkStorageMessage& message)>;
+  void SetActiveDeviceNotification(ActiveDeviceCallback callback);
+  void SetConnectStatusNotification(ConnectStatusCallback callback);
+  void SetWriteFailNotification(WriteFailCallback callback);
+  ActiveDeviceCallback ActiveDeviceNotification() const;
+  ConnectStatusCallback ConnectStatusNotification() const;
+  WriteFailCallback WriteFailNotification() const;
+  bool HasActiveDeviceNotification() const;
+  bool HasConnectStatusNotification() const;
+  bool HasWriteFailNotification() const;
 
   explicit NkStorageSession(bool useSocketData);
 
   void LoadSwitchableRunInfo();
   static void LoadDiagnosticLogPrefs();
   static void SetDiagnosticLogPrefs(const std::string& destination, int port);
+  // The diagnostic sink a connection-status notification names: obeyed in diagnostic builds only,
+  // for this machine or a host of DiagnosticSinkHosts, and never stored; a blank host switches the
+  // sink off. A release build ignores it.
+  static void ApplyDiagnosticSink(const std::string& host, int port);
+  // Hosts other than this machine that may receive diagnostic lines; empty unless a developer sets it.
+  static std::vector<std::string> DiagnosticSinkHosts;
+  static const std::string& DiagnosticSinkHost() { return s_sinkHost; }
+  static int DiagnosticSinkPort() { return s_sinkPort; }
   NkError SetTxRouter(NkNakamaQueue* queue);
+  NkError SetMessageRouter(NkNotificationQueue* queue);
 
   NkError InitializeNakamaClient(bool force);
   platform::Task<NkError> UpdateAuth(std::string context, bool ignoreConnecting, NkRetry retry, NkCanceller canceller);
@@ -143,6 +178,10 @@ class NkStorageSession {
 
  private:
   bool m_paused = false;
+  mutable std::mutex m_callbackMutex;
+  ActiveDeviceCallback m_activeDeviceNotification;
+  ConnectStatusCallback m_connectStatusNotification;
+  WriteFailCallback m_writeFailNotification;
   static std::string s_sinkHost;
   static int s_sinkPort;
 };

@@ -203,7 +203,11 @@ TEST_F(StorageSession, InvalidateKeepsTheCacheAndPauseActsOncePerChange) {
   session->AppPause(true);  // no connection: queues a re-authentication
   session->AppPause(true);  // no change: nothing
   Frame();
-  for (int i = 0; i < 50 && session->Invalid; ++i) Frame();
+  // The re-authentication connects the realtime socket too, which takes real time.
+  for (int i = 0; i < 2000 && session->Invalid; ++i) {
+    Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   EXPECT_FALSE(session->Invalid);
   EXPECT_TRUE(session->Paused());
   session->Invalidate("no context");
