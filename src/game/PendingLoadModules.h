@@ -99,8 +99,6 @@ class TomeTipScriptLoadModule final : public PendingScriptLoadModule {
                                               "", "the tome tips (dialogs and tome tips)"}) {}
 };
 
-};
-
 // Module 29.
 class RetentionChestsLoadModule final : public PendingScriptLoadModule {
  public:
