@@ -11,6 +11,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ExcelCellData.h"
 #include "core/ExcelRowData.h"
+#include "core/ExcelRowReader.h"
 #include "core/ExcelTextDataObject.h"
 #include "platform/engine/EngineLog.h"
 
@@ -18,26 +19,6 @@ namespace ashvale {
 namespace {
 
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
-
-const ExcelCellData* SheetCell(const ExcelRowData& row, _Data_Catalog_Build column) {
-  const auto index = static_cast<std::int32_t>(column);
-  return row.HasColumn(index) ? &row.Data[static_cast<std::size_t>(index)] : nullptr;
-}
-bool Has(const ExcelRowData& row, _Data_Catalog_Build column) {
-  return row.HasValue(static_cast<std::int32_t>(column));
-}
-std::string Text(const ExcelRowData& row, _Data_Catalog_Build column) {
-  const ExcelCellData* cell = SheetCell(row, column);
-  return cell ? cell->Data : std::string();
-}
-std::int32_t Int(const ExcelRowData& row, _Data_Catalog_Build column) {
-  const ExcelCellData* cell = SheetCell(row, column);
-  return cell ? cell->Int32() : 0;
-}
-bool Bool(const ExcelRowData& row, _Data_Catalog_Build column) {
-  const ExcelCellData* cell = SheetCell(row, column);
-  return cell && cell->Bool();
-}
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -130,24 +111,25 @@ BuildMenu_ItemDefinition::LoadResult BuildMenu_ItemDefinition::Init_LoadDefiniti
   std::set<std::string> seen;
   auto& list = MenuItemDefinitions();
   for (const ExcelRowData& row : sheet.Rows) {
-    if (!Has(row, C::Prefab)) continue;
+    const ExcelRowReader<C> r(row);
+    if (!r.Set(C::Prefab)) continue;
     auto item = std::make_shared<BuildMenu_ItemDefinition>();
-    item->SaveID = Text(row, C::Save_ID);
-    item->PrefabName = Text(row, C::Prefab);
-    item->StarsToUnlock = Int(row, C::Stars_to_Unlock);
-    item->BaseCost = Int(row, C::Cost);
-    item->CostIncrement = Int(row, C::Cost_Increment);
-    if (item->CostIncrement > 0 && Has(row, C::Cost_Increment_Category))
-      item->CostIncrementCategory = SheetCell(row, C::Cost_Increment_Category)->Enum<CategoryID>();
-    item->CurrencyType = CurrencyIDFromName(Text(row, C::Currency));
-    item->BuildTime_Hours = Int(row, C::Build_Hrs);
-    item->BuildTime_Mins = Int(row, C::Build_Mins);
-    item->BuildTime_Seconds = Int(row, C::Build_Secs);
-    item->BuildSitePrefabName = Text(row, C::Build_Site_Prefab);
-    item->ShowInHomeMenu = Bool(row, C::Show_in_Home_Menu);
-    item->ShowInLevelMenu = Bool(row, C::Show_in_Level_Menu);
-    item->SpeedUpCost = Int(row, C::Speed_Up_Cost);
-    item->order = Int(row, C::Order);
+    item->SaveID = r.Text(C::Save_ID);
+    item->PrefabName = r.Text(C::Prefab);
+    item->StarsToUnlock = r.Int(C::Stars_to_Unlock);
+    item->BaseCost = r.Int(C::Cost);
+    item->CostIncrement = r.Int(C::Cost_Increment);
+    if (item->CostIncrement > 0 && r.Set(C::Cost_Increment_Category))
+      item->CostIncrementCategory = r.Cell(C::Cost_Increment_Category)->Enum<CategoryID>();
+    item->CurrencyType = CurrencyIDFromName(r.Text(C::Currency));
+    item->BuildTime_Hours = r.Int(C::Build_Hrs);
+    item->BuildTime_Mins = r.Int(C::Build_Mins);
+    item->BuildTime_Seconds = r.Int(C::Build_Secs);
+    item->BuildSitePrefabName = r.Text(C::Build_Site_Prefab);
+    item->ShowInHomeMenu = r.Bool(C::Show_in_Home_Menu);
+    item->ShowInLevelMenu = r.Bool(C::Show_in_Level_Menu);
+    item->SpeedUpCost = r.Int(C::Speed_Up_Cost);
+    item->order = r.Int(C::Order);
     item->ObjectDef = DefinitionNamed(item->PrefabName);
     if (!seen.insert(item->SaveID).second) {
       ++result.duplicates;

@@ -7,6 +7,7 @@
 #include "app/AshvaleAppConfig.h"
 #include "core/DebugSwitches.h"
 #include "core/ErrorReporting.h"
+#include "core/ExcelRowReader.h"
 #include "core/Globals.h"
 #include "core/SheetTextUtils.h"
 #include "economy/LootTableRollLogicOverrideList.h"
@@ -57,16 +58,10 @@ void ReportDeepRoll(std::string_view where) {
 }
 
 // Reads the cells of one sheet row, reporting texts that are no number with the sheet, row and column.
-class RowReader {
+class RowReader : public ExcelRowReader<Col> {
  public:
   RowReader(const ExcelRowData& row, std::string_view sheet, std::int32_t line, std::string_view key)
-      : m_row(row), m_sheet(sheet), m_line(line), m_key(key) {}
-
-  std::string Text(Col column) const {
-    const auto index = static_cast<std::int32_t>(column);
-    return m_row.HasColumn(index) ? m_row.Data[static_cast<std::size_t>(index)].Data : std::string();
-  }
-  bool Has(Col column) const { return m_row.HasColumn(static_cast<std::int32_t>(column)); }
+      : ExcelRowReader(row), m_sheet(sheet), m_line(line), m_key(key) {}
 
   // Empty: 1. Text that is no whole number: 0 (read as 1 by the entry), reported.
   std::int32_t Quantity(Col column) const {
@@ -104,7 +99,6 @@ class RowReader {
             {"sheet", sheet}, {"line", std::to_string(m_line)}, {"row", std::string(m_key)}, {"column", columnName}});
   }
 
-  const ExcelRowData& m_row;
   std::string_view m_sheet;
   std::int32_t m_line;
   std::string_view m_key;

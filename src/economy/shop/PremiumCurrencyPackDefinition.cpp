@@ -6,6 +6,7 @@
 #include "core/ErrorReporting.h"
 #include "core/ExcelCellData.h"
 #include "core/ExcelRowData.h"
+#include "core/ExcelRowReader.h"
 #include "core/ExcelTextDataObject.h"
 #include "economy/shop/QVIAPStoreHelper.h"
 #include "economy/shop/ShopHooks.h"
@@ -16,26 +17,6 @@ namespace {
 
 using C = _Data_Catalog_Gems;
 
-const ExcelCellData* SheetCell(const ExcelRowData& row, C column) {
-  const auto index = static_cast<std::int32_t>(column);
-  return row.HasColumn(index) ? &row.Data[static_cast<std::size_t>(index)] : nullptr;
-}
-bool Has(const ExcelRowData& row, C column) {
-  return row.HasValue(static_cast<std::int32_t>(column));
-}
-std::string Text(const ExcelRowData& row, C column) {
-  const ExcelCellData* cell = SheetCell(row, column);
-  return cell ? cell->Data : std::string();
-}
-std::int32_t Int(const ExcelRowData& row, C column) {
-  const ExcelCellData* cell = SheetCell(row, column);
-  return cell ? cell->Int32() : 0;
-}
-bool Bool(const ExcelRowData& row, C column) {
-  const ExcelCellData* cell = SheetCell(row, column);
-  return cell && cell->Bool();
-}
-
 constexpr const char* kFlyByShopsTag = "flybyshops";
 
 bool Holds(const std::optional<std::vector<std::string>>& tags, const std::string& tag) {
@@ -43,34 +24,35 @@ bool Holds(const std::optional<std::vector<std::string>>& tags, const std::strin
 }
 
 PremiumCurrencyPackDefinition::Pack FromRow(const ExcelRowData& row) {
+  const ExcelRowReader<C> r(row);
   auto pack = std::make_shared<PremiumCurrencyPackDefinition>();
-  pack->SaveID = Text(row, C::Save_ID);
-  pack->UnityID = Text(row, C::Unity_ID);
+  pack->SaveID = r.Text(C::Save_ID);
+  pack->UnityID = r.Text(C::Unity_ID);
   if (row.HasColumn(static_cast<std::int32_t>(C::Tag)))
-    pack->Tags = SheetCell(row, C::Tag)->StringArray().value_or(std::vector<std::string>{});
-  const std::string type = Text(row, C::Type);
+    pack->Tags = r.Cell(C::Tag)->StringArray().value_or(std::vector<std::string>{});
+  const std::string type = r.Text(C::Type);
   pack->ProductType = type == "One Time"       ? StoreProductType::NonConsumable
                       : type == "Subscription" ? StoreProductType::Subscription
                                                : StoreProductType::Consumable;
-  pack->GooglePlayProductID = Text(row, C::GooglePlayID);
-  pack->AppleProductID = Text(row, C::AppleID);
-  pack->NumberOfGems = Int(row, C::Amount);
-  if (Has(row, C::Subscription_Days)) pack->SubscriptionDays = Int(row, C::Subscription_Days);
-  pack->LimitToOne = Bool(row, C::Limite_to_One_);
-  pack->SizzleTextLocKey = Text(row, C::Key___Sizzle);
-  if (Has(row, C::Icon_Prefab)) pack->IconPrefabName = Text(row, C::Icon_Prefab);
-  if (Has(row, C::Particle_on_Buy)) pack->ParticlesOnGotGemsDialog = Text(row, C::Particle_on_Buy);
-  if (const ExcelCellData* cost = SheetCell(row, C::Cost)) pack->Cost = cost->Float();
-  pack->DebugAnalyticsStoreItemName = Text(row, C::Analytics_Name);
-  pack->IsCurrencyPack = Bool(row, C::Currency_Pack_);
+  pack->GooglePlayProductID = r.Text(C::GooglePlayID);
+  pack->AppleProductID = r.Text(C::AppleID);
+  pack->NumberOfGems = r.Int(C::Amount);
+  if (r.Set(C::Subscription_Days)) pack->SubscriptionDays = r.Int(C::Subscription_Days);
+  pack->LimitToOne = r.Bool(C::Limite_to_One_);
+  pack->SizzleTextLocKey = r.Text(C::Key___Sizzle);
+  if (r.Set(C::Icon_Prefab)) pack->IconPrefabName = r.Text(C::Icon_Prefab);
+  if (r.Set(C::Particle_on_Buy)) pack->ParticlesOnGotGemsDialog = r.Text(C::Particle_on_Buy);
+  if (const ExcelCellData* cost = r.Cell(C::Cost)) pack->Cost = cost->Float();
+  pack->DebugAnalyticsStoreItemName = r.Text(C::Analytics_Name);
+  pack->IsCurrencyPack = r.Bool(C::Currency_Pack_);
   const std::pair<C, C> items[] = {{C::Bundle_Item_1, C::Bundle_Item_1_Count},
                                    {C::Bundle_Item_2, C::Bundle_Item_2_Count},
                                    {C::Bundle_Item_3, C::Bundle_Item_3_Count}};
   for (const auto& [id, count] : items) {
-    if (!Has(row, id)) continue;
-    pack->BundleItems.push_back({Text(row, id), BundleItemType::IN_GAME_ITEM, Has(row, count) ? Int(row, count) : 1});
+    if (!r.Set(id)) continue;
+    pack->BundleItems.push_back({r.Text(id), BundleItemType::IN_GAME_ITEM, r.Set(count) ? r.Int(count) : 1});
   }
-  pack->ValueStampText = Text(row, C::Value_Sticker_Multiple);
+  pack->ValueStampText = r.Text(C::Value_Sticker_Multiple);
   return pack;
 }
 
@@ -127,7 +109,8 @@ PremiumCurrencyPackDefinition::LoadResult PremiumCurrencyPackDefinition::LoadDef
   std::vector<Pack> defaults;
   bool addedTagged = false;
   for (const ExcelRowData& row : sheet.Rows) {
-    if (!Has(row, C::AppleID)) continue;
+    const ExcelRowReader<C> r(row);
+    if (!r.Set(C::AppleID)) continue;
     const Pack pack = FromRow(row);
     if (QVIAPStoreHelper::IsDefaultPack(pack->Tags)) defaults.push_back(pack);
     if (QVIAPStoreHelper::IsValidTag(pack->Tags) || Holds(pack->Tags, kFlyByShopsTag)) {

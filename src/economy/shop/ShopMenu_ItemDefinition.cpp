@@ -10,6 +10,7 @@
 #include "core/ErrorReporting.h"
 #include "core/ExcelCellData.h"
 #include "core/ExcelRowData.h"
+#include "core/ExcelRowReader.h"
 #include "core/ExcelTextDataObject.h"
 #include "economy/shop/PermaCostIncManager.h"
 #include "economy/shop/ShopHooks.h"
@@ -20,26 +21,6 @@ namespace ashvale {
 namespace {
 
 using C = _Data_Catalog_Shop;
-
-const ExcelCellData* SheetCell(const ExcelRowData& row, C column) {
-  const auto index = static_cast<std::int32_t>(column);
-  return row.HasColumn(index) ? &row.Data[static_cast<std::size_t>(index)] : nullptr;
-}
-bool Has(const ExcelRowData& row, C column) {
-  return row.HasValue(static_cast<std::int32_t>(column));
-}
-std::string Text(const ExcelRowData& row, C column) {
-  const ExcelCellData* cell = SheetCell(row, column);
-  return cell ? cell->Data : std::string();
-}
-std::int32_t Int(const ExcelRowData& row, C column) {
-  const ExcelCellData* cell = SheetCell(row, column);
-  return cell ? cell->Int32() : 0;
-}
-bool Bool(const ExcelRowData& row, C column) {
-  const ExcelCellData* cell = SheetCell(row, column);
-  return cell && cell->Bool();
-}
 
 std::shared_ptr<const MatchObjectDefinition> DefinitionNamed(const std::string& name) {
   if (name.empty() || !MatchObjectDefinition::Definitions.ContainsKey(name)) return nullptr;
@@ -240,34 +221,35 @@ ShopMenu_ItemDefinition::LoadResult ShopMenu_ItemDefinition::Init_LoadDefinition
   LoadResult result;
   result.sheetFound = true;
   for (const ExcelRowData& row : sheet.Rows) {
-    if (!Has(row, C::Prefab)) continue;
+    const ExcelRowReader<C> r(row);
+    if (!r.Set(C::Prefab)) continue;
     ++result.rows;
     auto item = std::make_shared<ShopMenu_ItemDefinition>();
-    item->SaveID = Text(row, C::Save_ID);
-    item->Prefab = Text(row, C::Prefab);
+    item->SaveID = r.Text(C::Save_ID);
+    item->Prefab = r.Text(C::Prefab);
     item->ObjectDef = DefinitionNamed(item->Prefab);
-    item->StarsToUnlock = Int(row, C::Stars_to_Unlock);
-    item->BaseCost = Int(row, C::Cost);
-    if (Has(row, C::Cost_Cap)) item->CostCap = Int(row, C::Cost_Cap);
-    item->CategoryCostIncrement = Int(row, C::Cost_Increment);
-    if (item->CategoryCostIncrement > 0 && Has(row, C::Cost_Increment_Category))
-      item->CostIncrementCategory = SheetCell(row, C::Cost_Increment_Category)->Enum<CategoryID>();
-    item->PermaCostIncrement = Int(row, C::Perma_Increment);
-    if (item->PermaCostIncrement > 0 && Has(row, C::Perma_Increment_Tag))
-      item->PermaIncrementTag = Text(row, C::Perma_Increment_Tag);
-    item->CurrencyType = CurrencyIDFromName(Text(row, C::Currency));
-    item->ShowInShopMenu_Chest = Bool(row, C::Show_in__Chest_Button);
-    item->ShowInShopMenu_Eggs = Bool(row, C::Show_in__Egg_Button);
+    item->StarsToUnlock = r.Int(C::Stars_to_Unlock);
+    item->BaseCost = r.Int(C::Cost);
+    if (r.Set(C::Cost_Cap)) item->CostCap = r.Int(C::Cost_Cap);
+    item->CategoryCostIncrement = r.Int(C::Cost_Increment);
+    if (item->CategoryCostIncrement > 0 && r.Set(C::Cost_Increment_Category))
+      item->CostIncrementCategory = r.Cell(C::Cost_Increment_Category)->Enum<CategoryID>();
+    item->PermaCostIncrement = r.Int(C::Perma_Increment);
+    if (item->PermaCostIncrement > 0 && r.Set(C::Perma_Increment_Tag))
+      item->PermaIncrementTag = r.Text(C::Perma_Increment_Tag);
+    item->CurrencyType = CurrencyIDFromName(r.Text(C::Currency));
+    item->ShowInShopMenu_Chest = r.Bool(C::Show_in__Chest_Button);
+    item->ShowInShopMenu_Eggs = r.Bool(C::Show_in__Egg_Button);
     // A row without the column has an empty list; an empty cell has none (and is reported below).
     if (row.HasColumn(static_cast<std::int32_t>(C::Tag)))
-      item->Tags = SheetCell(row, C::Tag)->StringArray();
+      item->Tags = r.Cell(C::Tag)->StringArray();
     else
       item->Tags = std::vector<std::string>{};
-    if (Has(row, C::Required_Discovery)) item->RequireDiscoveryOf = DefinitionNamed(Text(row, C::Required_Discovery));
-    if (Has(row, C::Icon_Scale_Factor)) item->IconScaleFactor = SheetCell(row, C::Icon_Scale_Factor)->Float();
-    if (Has(row, C::Purchase_Limit)) item->Limit = Int(row, C::Purchase_Limit);
-    item->order = Int(row, C::Order);
-    item->orderV2 = Has(row, C::OrderV2) ? Int(row, C::OrderV2) : -1;
+    if (r.Set(C::Required_Discovery)) item->RequireDiscoveryOf = DefinitionNamed(r.Text(C::Required_Discovery));
+    if (r.Set(C::Icon_Scale_Factor)) item->IconScaleFactor = r.Cell(C::Icon_Scale_Factor)->Float();
+    if (r.Set(C::Purchase_Limit)) item->Limit = r.Int(C::Purchase_Limit);
+    item->order = r.Int(C::Order);
+    item->orderV2 = r.Set(C::OrderV2) ? r.Int(C::OrderV2) : -1;
     TryAddToCatalog(item);
   }
   return result;
