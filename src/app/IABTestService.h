@@ -14,7 +14,15 @@ namespace ashvale {
 struct ABTestInstanceData {
   std::string testKey;
   std::string variantKey;
-  nlohmann::json variantData;  // a JSON object
+  nlohmann::json variantData;  // a JSON object; null when the answer had none
+  std::string testStatus;
+  std::string registerTimestamp;  // epoch seconds as text, when the client accepted
+  std::string leaveTimestamp;
+  std::string testStartTimestamp;  // JSON "startDate"
+  std::string testEndTimestamp;    // JSON "endDate"
+  std::string testInstanceStatus;  // "ASSIGNED", "ACCEPTED" or "REJECTED"
+  std::string registerAppVersion;
+  std::string registerBuildNumber;
   std::string testSlug;
 };
 
@@ -46,6 +54,13 @@ class IABTestService : public IService {
   virtual void RemoveOnBootFlowCompleted(const ABTestBootFlowHandler& handler) = 0;
   // The current test instance; none when the player is in no test.
   virtual std::optional<ABTestInstanceData> GetRegisteredTest() const = 0;
+  // True when a current instance with a non-empty test key exists.
+  virtual bool IsInABTest() const = 0;
+  // The boot flow has started and not finished; it has finished.
+  virtual bool IsABTestLoading() const = 0;
+  virtual bool IsABTestLoaded() const = 0;
+  // Leaves the current test at once and tells the server; true in every case.
+  virtual bool ForceToExitCurrentTest() = 0;
 };
 
 }  // namespace ashvale

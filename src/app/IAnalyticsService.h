@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "core/IService.h"
@@ -13,6 +15,12 @@ class IAnalyticsService : public IService {
   virtual void TrackEvent(const std::string& eventName, const std::map<std::string, std::string>& data) = 0;
   // Deletes the local analytics data.
   virtual void DestroyAnalyticsData() = 0;
+
+  // A value added to every later event under the key, read when the event is built (none: the key
+  // is left out). Adding a key again replaces its function.
+  using ContextValue = std::function<std::optional<std::string>()>;
+  virtual void AddConfigFromContext(const std::string& key, ContextValue value) = 0;
+  virtual void RemoveConfigFromContext(const std::string& key) = 0;
 };
 
 }  // namespace ashvale

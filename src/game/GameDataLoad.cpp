@@ -25,6 +25,7 @@
 #include "game/MatchRecipeCleanupLoadModule.h"
 #include "game/MatchRecipeScriptLoadModule.h"
 #include "game/ObjectDefinitionsScriptLoadModule.h"
+#include "game/ABTestLoadModule.h"
 #include "game/PendingLoadModules.h"
 #include "services/experiments/VireqManagerLoadModule.h"
 #include "game/ObjectStatesDataLoadModule.h"

@@ -29,7 +29,9 @@
 #include "save/NkStorageService.h"
 #include "save/PersistencyService.h"
 #include "save/PlayerPrefsAdapter.h"
-#include "services/ABTestService.h"
+#include "app/ApplicationInfo.h"
+#include "services/abtest/ABTestService.h"
+#include "services/experiments/QVABTestUtils.h"
 #include "services/AnalyticsService.h"
 #include "services/CRMService.h"
 #include "services/ChinaBillingService.h"
@@ -85,7 +87,46 @@ std::shared_ptr<INMBRAttributionService> GameCoreServiceFactory::CreateAttributi
 }
 
 std::shared_ptr<IABTestService> GameCoreServiceFactory::CreateABTestService() {
-  return std::make_shared<ABTestService>();
+  return std::make_shared<ABTestService>(m_abTestServer);
+}
+
+namespace {
+std::string& ABTestServerOverride() {
+  static std::string s_url;
+  return s_url;
+}
+}  // namespace
+
+bool SetABTestServerUrl(const std::string& url, std::string* problem) {
+  if (!url.empty() && !IsAllowedABTestBaseUrl(url)) {
+    if (problem) *problem = "an A/B test server address is https, or http to 127.0.0.1, [::1] or localhost";
+    return false;
+  }
+  ABTestServerOverride() = url;
+  return true;
+}
+
+ABTestServerSettings ReadABTestServerSettings(const std::filesystem::path& restFile) {
+  if (!ABTestServerOverride().empty()) {
+    ABTestServerSettings settings;
+    for (const Environment environment :
+         {Environment::Development, Environment::Test, Environment::Staging, Environment::Production})
+      settings.urls[environment] = ABTestServerOverride();
+    settings.environment = [] { return ApplicationInfo::Environment(); };
+    return settings;
+  }
+  std::ifstream in(restFile, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  ABTestSettingsResult parsed = ParseABTestServerSettings(text.str());
+  ABTestServerSettings settings;
+  if (!parsed.settings) {
+    ErrorReporting::RecordException("ABTestSettingsInvalid", parsed.error + " (" + restFile.string() + ")");
+  } else {
+    settings = std::move(*parsed.settings);
+  }
+  settings.environment = [] { return ApplicationInfo::Environment(); };
+  return settings;
 }
 
 ServiceBatch GameServices::CreateGameServices(const Registration& registration) {
@@ -148,11 +189,20 @@ void GameServices::OnServicesReady(const std::string&) {
   LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::additional_services_init);
 }
 
+void GameServices::ReadPersistedABTestConfigToContext() {
+  QVABTestUtils::ReadPersistedABTestConfigToContext(QVServices::GetDB());
+}
+
 void GameServices::OnABTestRegistered(const ABTestInstanceData& data) {
+  QVABTestUtils::PersistAndLoadToContextABTestConfigOnRegisterSuccess(QVServices::GetDB(), &data.variantData,
+                                                                      data.testSlug);
   QVExperimentState::SetData(std::nullopt, data.variantData, ExperimentSource::QUOR_AB);
 }
 
-void GameServices::OnABTestDataCleared() { QVExperimentState::ClearData(ExperimentSource::QUOR_AB); }
+void GameServices::OnABTestDataCleared() {
+  QVABTestUtils::DeleteAllABTestData(QVServices::GetDB());
+  QVExperimentState::ClearData(ExperimentSource::QUOR_AB);
+}
 
 void GameServices::SetPushExternalUserId(const std::string& userId) {
   QVServices::GetPushNotificationService<MockPushNotificationService>().SetExternalUserId(userId, {}, [] {});
@@ -205,7 +255,8 @@ bool StartServices(const std::filesystem::path& contentDir, QVServices::Configur
 
   QVServices::Setup setup;
   setup.settingsFile = settingsFile;
-  setup.coreServices = std::make_shared<GameCoreServiceFactory>();
+  setup.coreServices =
+      std::make_shared<GameCoreServiceFactory>(ReadABTestServerSettings(contentDir / "config" / "rest.json"));
   setup.gameServices = std::make_shared<GameServices>(ReadTimerSettings(settingsFile));
   try {
     QVServices::Init(std::move(onServicesReady), std::move(setup));

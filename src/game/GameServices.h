@@ -9,12 +9,14 @@
 #include "app/GameServiceRegistrar.h"
 #include "app/QVServices.h"
 #include "net/TimerServiceSettings.h"
+#include "services/abtest/QuorABTestApiAdapter.h"
 
 namespace ashvale {
 
 // The core services of the four core-app tiers, with their implementations.
 class GameCoreServiceFactory final : public CoreServiceFactory {
  public:
+  explicit GameCoreServiceFactory(ABTestServerSettings abTestServer = {}) : m_abTestServer(std::move(abTestServer)) {}
   std::shared_ptr<IPersistencyService> CreatePersistencyService() override;
   std::shared_ptr<IUserService> CreateUserService() override;
   std::shared_ptr<INMBRCoreComplianceService> CreateCoreComplianceService() override;
@@ -22,7 +24,17 @@ class GameCoreServiceFactory final : public CoreServiceFactory {
   void AddEngineComplianceListener(ServiceBatch& batch) override;
   std::shared_ptr<INMBRAttributionService> CreateAttributionService() override;
   std::shared_ptr<IABTestService> CreateABTestService() override;
+
+ private:
+  ABTestServerSettings m_abTestServer;
 };
+
+// The A/B test server's addresses from <contentDir>/config/rest.json; none (logged and reported)
+// when the file or its entry is unusable, so every A/B call then fails at once and the game plays on.
+ABTestServerSettings ReadABTestServerSettings(const std::filesystem::path& restFile);
+// An A/B test server for every environment in place of the REST settings' addresses (empty: none).
+// False with the reason for an address that is neither https nor http to a loopback host.
+bool SetABTestServerUrl(const std::string& url, std::string* problem);
 
 // The 28 game services in their registration order, and the start-up steps of the game's layers.
 class GameServices final : public GameServiceRegistrar {
@@ -39,6 +51,7 @@ class GameServices final : public GameServiceRegistrar {
   void SetPushExternalUserId(const std::string& userId) override;
   // The registered test's variant becomes the A/B source of the experiment configuration; a failed
   // registration or a left test drops that source.
+  void ReadPersistedABTestConfigToContext() override;
   void OnABTestRegistered(const ABTestInstanceData& data) override;
   void OnABTestDataCleared() override;
   // The game-server user id of the session's account to the id-link analytics.

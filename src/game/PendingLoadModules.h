@@ -56,15 +56,6 @@ class PendingScriptLoadModule : public APromiseScriptLoadModule {
   PendingModuleSpec m_spec;
 };
 
-// Module 2.
-class ABTestLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit ABTestLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel,
-                                {GameLoaderState::CheckingForUpdates, 1.0f, FrameWait::No, LoadScriptID::ABTest, 0, "",
-                                 "the A/B-test service's load wait (experiments and remote config)"}) {}
-};
-
 // Module 5.
 class LocalisationLoadModule final : public PendingScriptLoadModule {
  public:

@@ -17,6 +17,7 @@
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMapScene.h"
 #include "game/Game.h"
+#include "game/GameServices.h"
 #include "game/Level.h"
 #include "platform/engine/TouchScript.h"
 #include "game/StartupScenes.h"
@@ -115,6 +116,11 @@ int RunHost(const HostOptions& options) {
     return 1;
   }
 
+  if (!ashvale::SetABTestServerUrl(options.abTestServer, &problem)) {
+    platform::EngineLog::LogError("Host: the --ab-test-server URL cannot be used: " + problem);
+    return 1;
+  }
+
   platform::EngineOptions engineOptions;
   engineOptions.dataDir = options.dataDir;
   engineOptions.contentDir = options.contentDir;
@@ -132,7 +138,8 @@ int RunHost(const HostOptions& options) {
   engine.LoadScene(kFirstScene);
   platform::EngineLog::Log("Host: data " + options.dataDir.string() + ", content " + options.contentDir.string() +
                            (options.seed ? ", seed " + std::to_string(*options.seed) : std::string()) +
-                           (options.gameServer.empty() ? std::string() : ", game server " + options.gameServer));
+                           (options.gameServer.empty() ? std::string() : ", game server " + options.gameServer) +
+                           (options.abTestServer.empty() ? std::string() : ", A/B test server " + options.abTestServer));
 
   std::optional<platform::TouchScriptPlayer> touches;
   if (!options.touchScript.empty()) {

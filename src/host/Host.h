@@ -41,6 +41,9 @@ struct HostOptions {
   // The game server's URL ("http://127.0.0.1:7350"): the services reach it instead of the settings'
   // host, and the friend service signs in when it starts. Empty: the settings' host, no sign-in.
   std::string gameServer;
+  // The A/B test server's base URL ("http://127.0.0.1:PORT/v2") for every environment; empty: the
+  // addresses of content/config/rest.json.
+  std::string abTestServer;
   // Called before every frame with the frame's number (a test steps the running game with it).
   std::function<void(int frame)> beforeFrame;
 };

@@ -38,6 +38,9 @@ int main(int argc, char** argv) {
   cli.add_option("--game-server", options.gameServer,
                  "URL of the game server (http only to this machine), e.g. http://127.0.0.1:7350; the friend "
                  "service signs in to it at start");
+  cli.add_option("--ab-test-server", options.abTestServer,
+                 "Base URL of the A/B test server (https, or http only to this machine), e.g. "
+                 "http://127.0.0.1:7360/v2");
   cli.add_flag("--self-test", selfTest, "Run the sync-object self-test, print its lines and exit (0: all passed)");
   CLI11_PARSE(cli, argc, argv);
 

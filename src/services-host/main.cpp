@@ -11,10 +11,12 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
 
+#include "ABTestModule.h"
 #include "GameServerModule.h"
 #include "StorageModule.h"
 
@@ -62,6 +64,11 @@ int main(int argc, char** argv) {
   cli.add_option("--settings", settingsFile, "Read the game server's key from this settings file of the game")
       ->check(CLI::ExistingFile)
       ->excludes(keyOption);
+  int abTestPort = 0;
+  std::string abTestFile;
+  cli.add_option("--ab-test-port", abTestPort, "Port of the A/B test server (0: any free port)")
+      ->check(CLI::Range(0, 65535));
+  cli.add_option("--ab-test", abTestFile, "The test the A/B test server offers (JSON file)")->check(CLI::ExistingFile);
   CLI11_PARSE(cli, argc, argv);
 
   if (!settingsFile.empty()) {
@@ -102,6 +109,23 @@ int main(int argc, char** argv) {
   }
   storage.Attach(gameServer);
 
+  // The A/B test server, offering the test of the file (none: no test for anyone).
+  loopback::ABTestModule abTests(state / "abtest.json");
+  if (!abTests.StateProblem().empty()) {
+    std::cerr << "ashvale-services: " << abTests.StateProblem() << "; move it away to start afresh\n";
+    return 1;
+  }
+  if (!abTestFile.empty()) {
+    std::string problem;
+    std::optional<loopback::ABTestModule::Offer> offer = loopback::ABTestModule::ReadOffer(abTestFile, problem);
+    if (!offer) {
+      std::cerr << "ashvale-services: " << problem << "\n";
+      return 1;
+    }
+    abTests.SetOffer(std::move(offer));
+  }
+  abTests.Record().SetLogFile((state / "abtest-requests.log").string());
+
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   std::string error;
@@ -110,9 +134,18 @@ int main(int argc, char** argv) {
               << error << "\n";
     return 1;
   }
+  if (!abTests.Start(kAddress, abTestPort, &error)) {
+    std::cerr << "ashvale-services: the A/B test server cannot listen on " << kAddress << ":" << abTestPort << ": "
+              << error << "\n";
+    gameServer.Stop();
+    return 1;
+  }
+  // The A/B line first: a reader that waits for the game server's line then has both.
+  std::cout << "abtest " << abTests.BaseUrl() << std::endl;
   std::cout << "game-server http://" << kAddress << ":" << gameServer.Port() << std::endl;
 
   while (!s_stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  abTests.Stop();
   gameServer.Stop();
   std::cout << "stopped" << std::endl;
   return 0;

@@ -42,9 +42,18 @@ class AnalyticsService final : public AbstractService, public IAnalyticsService 
   }
 
   void TrackEvent(const std::string& eventName, const std::map<std::string, std::string>& data) override {
+    std::map<std::string, std::string> tagged = data;
+    for (const auto& [key, value] : m_contextValues) {
+      std::optional<std::string> text = value ? value() : std::nullopt;
+      if (text) tagged[key] = std::move(*text);
+    }
     for (const auto& adapter : m_implementations)
-      if (adapter) adapter->TrackEvent(eventName, data);
+      if (adapter) adapter->TrackEvent(eventName, tagged);
   }
+  void AddConfigFromContext(const std::string& key, ContextValue value) override {
+    m_contextValues[key] = std::move(value);
+  }
+  void RemoveConfigFromContext(const std::string& key) override { m_contextValues.erase(key); }
   void DestroyAnalyticsData() override {
     for (const auto& adapter : m_implementations)
       if (adapter) adapter->DestroyAnalyticsData();
@@ -58,6 +67,7 @@ class AnalyticsService final : public AbstractService, public IAnalyticsService 
   }
 
   std::vector<std::shared_ptr<IAnalyticsAdapter>> m_implementations;
+  std::map<std::string, ContextValue> m_contextValues;
   IPersistencyService* m_persistencyService = nullptr;
   IUserService* m_userService = nullptr;
   INMBRCoreComplianceService* m_coreComplianceService = nullptr;

@@ -104,6 +104,8 @@ class FakeAnalytics final : public AbstractService, public IAnalyticsService {
     tracked.push_back({name, data});
   }
   void DestroyAnalyticsData() override { ++destroyed; }
+  void AddConfigFromContext(const std::string&, ContextValue) override {}
+  void RemoveConfigFromContext(const std::string&) override {}
   struct Tracked {
     std::string name;
     std::map<std::string, std::string> data;
@@ -143,6 +145,10 @@ class FakeABTest final : public AbstractService, public IABTestService {
   void AddOnBootFlowCompleted(const ABTestBootFlowHandler& h) override { bootFlow.Add(h); }
   void RemoveOnBootFlowCompleted(const ABTestBootFlowHandler& h) override { bootFlow.Remove(h); }
   std::optional<ABTestInstanceData> GetRegisteredTest() const override { return std::nullopt; }
+  bool IsInABTest() const override { return false; }
+  bool IsABTestLoading() const override { return false; }
+  bool IsABTestLoaded() const override { return false; }
+  bool ForceToExitCurrentTest() override { return true; }
 
   EventHandlerList<IABTestService*, const ABTestEventArgs&> success;
   EventHandlerList<IABTestService*, const ABTestErrorArgs&> fail;

@@ -355,9 +355,14 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   EXPECT_THAT(ResultLines(loader.FunnelText()), ElementsAreArray(expectedLines));
   EXPECT_TRUE(loader.FunnelText().starts_with("[LOADING FUNNEL] Game module processing result...:\n"));
 
-  // One frame for the start and one more for each module that waits a frame; each script module
-  // moves the bar to the sum of the finished weights over 78 in the frame it ran.
-  int frame = 1;
+  // One frame for the start, the frames the A/B step holds the load until the A/B test service's
+  // boot flow has finished (its register call to the content's server fails), and one more for each
+  // module that waits a frame; each script module moves the bar to the sum of the finished weights
+  // over 78 in the frame it ran.
+  ASSERT_FALSE(screen.bar.empty());
+  EXPECT_GE(screen.bar[0].frame, 1);
+  const int abTestFrames = screen.bar[0].frame - 1;
+  int frame = screen.bar[0].frame;
   float finished = 0.0f;
   std::size_t barIndex = 0;
   for (const ModuleRow& row : kModules) {
@@ -373,8 +378,8 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   }
   ASSERT_EQ(screen.bar.size(), barIndex + 1);
   EXPECT_EQ(screen.bar.back().value, 1.0f);
-  EXPECT_EQ(driver.framesTicked, 19);
-  EXPECT_EQ(frame, 19);
+  EXPECT_EQ(driver.framesTicked, 19 + abTestFrames);
+  EXPECT_EQ(frame, 19 + abTestFrames);
 
   // Statuses: one per module, and Done again from the clean-up's analytics step.
   std::vector<GameLoaderState> expectedStates;
@@ -386,14 +391,14 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
 
   // The game's callbacks and the load events.
   EXPECT_THAT(dataLoaded, testing::ElementsAre(true));
-  EXPECT_EQ(dataLoadedFrame, 19);
+  EXPECT_EQ(dataLoadedFrame, 19 + abTestFrames);
   EXPECT_EQ(dailyQuestCalls, 1);
   EXPECT_TRUE(dailyQuestWasNull);
   EXPECT_EQ(consent.State(), platform::PromiseState::Resolved);
   // The services' start-up sends its own two steps first.
   EXPECT_THAT(events, testing::ElementsAre("1:core_services_init", "3:core_services_init",
                                            "1:additional_services_init", "3:additional_services_init",
-                                           "1:asset_map_loaded", "3:asset_map_loaded", "1:asset_bundles_loaded",
+                                           "1:ab_test_loaded", "3:ab_test_loaded", "1:asset_map_loaded", "3:asset_map_loaded", "1:asset_bundles_loaded",
                                            "3:asset_bundles_loaded", "3:data_globals", "3:data_definitions",
                                            "1:save_migration", "3:save_migration", "3:save_essentials",
                                            "1:all_data_loaded", "3:all_data_loaded", "1:game_data_load_finish",
@@ -418,7 +423,7 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   // Pending modules, the daily-quest record of the player data, settings (performance reset, frame
   // rate), finalisation (the saved settings record is read by the settings and audio steps now).
   // The tutorial, metrics, egg-bank and purchase-history steps load their files.
-  EXPECT_EQ(log.Count("is not in this build"), 21 + 1 + 2 + 7);
+  EXPECT_EQ(log.Count("is not in this build"), 20 + 1 + 2 + 7);
   // The shop and building catalogues load from the content.
   EXPECT_TRUE(log.Contains("ShopMenu_ItemDefinition: 4 shop items under 2 tags in the shop catalogue"));
   EXPECT_TRUE(log.Contains("BuildMenu_ItemDefinition: 2 buildings in the building catalogue"));

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/IPersistencyService.h"
+
+namespace ashvale {
+
+// Turns the variant of the in-house A/B test into game settings: writes its known feature keys into
+// the preference store and the settings context "avsettingsctx", restores them at every start,
+// and deletes them when the player leaves the test. Main thread only.
+class QVABTestUtils {
+ public:
+  enum class FeatureType { Boolean, Integer, Float, RawText, LootTableOverride, LockLevel, EggBank, Chalice, Ignored };
+  struct Feature {
+    const char* key;
+    FeatureType type;
+    const char* legacyKey;  // nullptr: none
+    double startup;         // the restored default of a boolean, integer or float key
+  };
+
+  // The feature keys a variant may carry, in order (45 entries; "iap_tags" stands twice).
+  static const std::vector<std::string>& REGISTERED_AB_TEST_FEATURES();
+  static const Feature* FindFeature(std::string_view key);
+
+  // The registered test's variant (none: nothing is written).
+  static void PersistAndLoadToContextABTestConfigOnRegisterSuccess(IPersistencyService& prefs,
+                                                                   const nlohmann::json* variant,
+                                                                   const std::string& testSlug);
+  static void ReadPersistedABTestConfigToContext(IPersistencyService& prefs);
+  static void DeleteAllABTestData(IPersistencyService& prefs);
+  static void DeleteData(IPersistencyService& prefs, const std::string& key);
+  static std::string GetLegacySettingsKeyForABTestKey(const std::string& key);
+  // The key itself when the store has it, else its legacy key.
+  static std::string ValidateKey(const IPersistencyService& prefs, const std::string& key);
+
+  // The JSON value's text form: text without quotes, numbers in decimal, "True"/"False", objects and
+  // arrays as JSON.
+  static std::string ValueText(const nlohmann::json& value);
+};
+
+}  // namespace ashvale
