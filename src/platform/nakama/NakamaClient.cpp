@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "platform/async/MainThread.h"
-#include "platform/async/TaskExceptions.h"
 #include "platform/async/TaskCompletionSource.h"
+#include "platform/async/TaskExceptions.h"
 #include "platform/engine/TextNesting.h"
 #include "platform/web/WebRequest.h"
 
@@ -102,6 +102,13 @@ class Query {
   std::string m_text;
 };
 
+// The friends a friend call names: by id and by user name.
+std::string FriendsQuery(const std::vector<std::string>& ids, const std::vector<std::string>& usernames) {
+  Query query;
+  query.AddAll("ids", ids).AddAll("usernames", usernames);
+  return query.Text();
+}
+
 std::string TextMember(const Json& object, const char* name) {
   const auto it = object.find(name);
   return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -182,9 +189,9 @@ ApiError RefusalOf(const std::string& what, long status, const std::string& body
       if (serverMessage.size() > kMaxServerMessage) serverMessage.resize(kMaxServerMessage);
     }
   }
-  return ApiError("Nakama " + what + " failed with HTTP " + std::to_string(status) + " (gRPC " +
-                      std::to_string(grpc) + ")",
-                  status, grpc, std::move(serverMessage));
+  return ApiError(
+      "Nakama " + what + " failed with HTTP " + std::to_string(status) + " (gRPC " + std::to_string(grpc) + ")", status,
+      grpc, std::move(serverMessage));
 }
 
 // The answer of a finished call; a failed call rethrows its own exception (not an aggregate).
@@ -262,7 +269,8 @@ Task<Client::Answer> Client::Send(const std::string& what, const std::string& me
   if (m_port <= 0 || m_port > 65535) return Failed<Answer>("Nakama " + what + ": invalid server port");
   if (!HasMainThreadDispatcher()) return Failed<Answer>("Nakama " + what + ": no engine is running to poll the call");
   if (canceller.IsCancellationRequested())
-    return Task<Answer>::FromException(std::make_exception_ptr(OperationCanceledException("Nakama " + what + ": canceled")));
+    return Task<Answer>::FromException(
+        std::make_exception_ptr(OperationCanceledException("Nakama " + what + ": canceled")));
 
   auto request = std::make_shared<WebRequest>(BaseUrl() + pathAndQuery, method);
   try {
@@ -374,7 +382,8 @@ Task<Account> Client::GetAccountAsync(const Session& session) const {
           account.user = ReadUser(*user);
         account.Wallet = TextMember(parsed, "wallet");
         account.Email = TextMember(parsed, "email");
-        for (const Json* device : ObjectArray(parsed, "devices")) account.Devices.push_back({TextMember(*device, "id")});
+        for (const Json* device : ObjectArray(parsed, "devices"))
+          account.Devices.push_back({TextMember(*device, "id")});
         account.CustomId = TextMember(parsed, "custom_id");
         account.VerifyTime = TextMember(parsed, "verify_time");
         account.DisableTime = TextMember(parsed, "disable_time");
@@ -427,8 +436,8 @@ Task<RpcResult> Client::RpcWithRetry(const Client* client, Session session, std:
   const std::string body = DumpJson(Json(payload));
   for (int attempt = 1;; ++attempt) {
     try {
-      const Answer result = co_await client->Send("rpc " + id, "POST", "/v2/rpc/" + id,
-                                                  "Bearer " + session.AuthToken, &body, canceller);
+      const Answer result =
+          co_await client->Send("rpc " + id, "POST", "/v2/rpc/" + id, "Bearer " + session.AuthToken, &body, canceller);
       const Json parsed = ParseObject("rpc " + id, result.body, result.status);
       RpcResult rpc;
       rpc.Id = TextMember(parsed, "id");
@@ -488,25 +497,19 @@ Task<FriendList> Client::ListFriendsAsync(const Session& session, std::optional<
 
 Task<void> Client::AddFriendsAsync(const Session& session, const std::vector<std::string>& ids,
                                    const std::vector<std::string>& usernames) const {
-  Query query;
-  query.AddAll("ids", ids).AddAll("usernames", usernames);
   const std::string body;
-  return SendForNothing("friend add", "POST", "/v2/friend" + query.Text(), session, &body);
+  return SendForNothing("friend add", "POST", "/v2/friend" + FriendsQuery(ids, usernames), session, &body);
 }
 
 Task<void> Client::DeleteFriendsAsync(const Session& session, const std::vector<std::string>& ids,
                                       const std::vector<std::string>& usernames) const {
-  Query query;
-  query.AddAll("ids", ids).AddAll("usernames", usernames);
-  return SendForNothing("friend delete", "DELETE", "/v2/friend" + query.Text(), session, nullptr);
+  return SendForNothing("friend delete", "DELETE", "/v2/friend" + FriendsQuery(ids, usernames), session, nullptr);
 }
 
 Task<void> Client::BlockFriendsAsync(const Session& session, const std::vector<std::string>& ids,
                                      const std::vector<std::string>& usernames) const {
-  Query query;
-  query.AddAll("ids", ids).AddAll("usernames", usernames);
   const std::string body;
-  return SendForNothing("friend block", "POST", "/v2/friend/block" + query.Text(), session, &body);
+  return SendForNothing("friend block", "POST", "/v2/friend/block" + FriendsQuery(ids, usernames), session, &body);
 }
 
 Task<Users> Client::GetUsersAsync(const Session& session, const std::vector<std::string>& ids,
