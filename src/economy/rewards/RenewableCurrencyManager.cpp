@@ -46,37 +46,6 @@ RenewableCurrencyManager::RefillType ParseRefillType(const std::string& text) {
   return RefillType::Unset;
 }
 
-// The translated singular or plural name of a currency (empty for one without a name).
-std::string CurrencyName(CurrencyID currency, bool plural) {
-  std::string_view term;
-  switch (currency) {
-    case CurrencyID::Emblems:
-      term = plural ? "Script/Currency_Coins_Plural" : "Script/Currency_Coins_Singular";
-      break;
-    case CurrencyID::Stone:
-      term = plural ? "Script/Currency_Stone_Plural" : "Script/Currency_Stone_Singular";
-      break;
-    case CurrencyID::Premium:
-      term = plural ? "Script/Currency_Premium_Plural" : "Script/Currency_Premium_Singular";
-      break;
-    case CurrencyID::Energy:
-      term = plural ? "Script/Currency_Energy_Plural" : "Script/Currency_Energy_Singular";
-      break;
-    case CurrencyID::Dust:
-      term = "Script/Currency_Dust_Plural";
-      break;
-    case CurrencyID::DragonMission_Energy:
-      term = "Script/DragonMissions_Energy";
-      break;
-    case CurrencyID::TreasureTower_Token:
-      term = plural ? "Script/TreasureTower_Token_Plural" : "Script/TreasureTower_Token_Singular";
-      break;
-    default:
-      return {};
-  }
-  return ScriptLocalization::Get(term);
-}
-
 std::string ReplaceAll(std::string text, std::string_view token, std::string_view value) {
   for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size()))
     text.replace(at, token.size(), value);
@@ -112,7 +81,8 @@ Logger& RenewableCurrencyManager::_log() {
   return logger;
 }
 
-RenewableCurrencyManager::RenewableCurrencyManager(W2EManager* w2eManager, std::shared_ptr<const RewardServices> services)
+RenewableCurrencyManager::RenewableCurrencyManager(W2EManager* w2eManager,
+                                                   std::shared_ptr<const RewardServices> services)
     : m_w2eManager(w2eManager), m_services(std::move(services)) {}
 
 RenewableCurrencyManager::~RenewableCurrencyManager() {
@@ -470,7 +440,7 @@ void RenewableCurrencyManager::ShowRefillCurrencyPopup(CurrencyID currency, std:
       m_w2eManager && m_w2eManager->IsW2EAvailable(W2EFeature::RefillRenewableCurrency, purchaseCost);
   if (!purchaseEnabled && !videoEnabled) return;
 
-  const std::string name = CurrencyName(currency, false);
+  const std::string name = Currencies::GetCurrencyLocKey(currency, false);
   auto definition = std::make_shared<Component_UGUI_ModalDialogW2EOrPurchase::ModalDefinition>();
   definition->W2EEnabled = videoEnabled;
   definition->W2E = m_w2eManager;

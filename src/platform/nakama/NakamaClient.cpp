@@ -227,6 +227,18 @@ Task<void> WaitRealtime(std::chrono::milliseconds delay, CancellationToken cance
   return source.GetTask();
 }
 
+// An RPC's answer: its id and, when present, its payload, which must be a text.
+RpcResult RpcAnswer(const std::string& id, const std::string& body, long status) {
+  const Json parsed = ParseObject("rpc " + id, body, status);
+  RpcResult rpc;
+  rpc.Id = TextMember(parsed, "id");
+  const auto found = parsed.find("payload");
+  if (found != parsed.end() && !found->is_string())
+    throw NakamaException("Nakama rpc " + id + ": the answer's payload is not a text", status);
+  if (found != parsed.end()) rpc.Payload = found->get<std::string>();
+  return rpc;
+}
+
 Json VarsObject(const std::map<std::string, std::string>& vars) {
   Json object = Json::object();
   for (const auto& [key, value] : vars) object[key] = value;
@@ -412,14 +424,7 @@ Task<RpcResult> Client::RpcAsync(const Session& session, const std::string& id, 
   return Send("rpc " + id, "POST", "/v2/rpc/" + id, "Bearer " + session.AuthToken, &body)
       .ContinueWith([id](Task<Answer> answer) {
         const Answer& result = Take(answer);
-        const Json parsed = ParseObject("rpc " + id, result.body, result.status);
-        RpcResult rpc;
-        rpc.Id = TextMember(parsed, "id");
-        const auto found = parsed.find("payload");
-        if (found != parsed.end() && !found->is_string())
-          throw NakamaException("Nakama rpc " + id + ": the answer's payload is not a text", result.status);
-        if (found != parsed.end()) rpc.Payload = found->get<std::string>();
-        return rpc;
+        return RpcAnswer(id, result.body, result.status);
       });
 }
 
@@ -438,14 +443,7 @@ Task<RpcResult> Client::RpcWithRetry(const Client* client, Session session, std:
     try {
       const Answer result =
           co_await client->Send("rpc " + id, "POST", "/v2/rpc/" + id, "Bearer " + session.AuthToken, &body, canceller);
-      const Json parsed = ParseObject("rpc " + id, result.body, result.status);
-      RpcResult rpc;
-      rpc.Id = TextMember(parsed, "id");
-      const auto found = parsed.find("payload");
-      if (found != parsed.end() && !found->is_string())
-        throw NakamaException("Nakama rpc " + id + ": the answer's payload is not a text", result.status);
-      if (found != parsed.end()) rpc.Payload = found->get<std::string>();
-      co_return rpc;
+      co_return RpcAnswer(id, result.body, result.status);
     } catch (const NakamaException& error) {
       // No answer, or the server failing: worth another try; a refusal is final.
       if (attempt >= attempts || (error.StatusCode() != 0 && error.StatusCode() < 500)) throw;

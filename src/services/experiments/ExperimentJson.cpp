@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/JsonRecord.h"
+#include "platform/engine/TextNesting.h"
 
 namespace ashvale {
 namespace {
@@ -15,7 +16,7 @@ ExperimentJson::Result Parse(std::string_view text, nlohmann::json::value_t kind
                    std::to_string(ExperimentJson::kMaxDocumentBytes);
     return result;
   }
-  if (ExperimentJson::NestingDepth(text, ExperimentJson::kMaxDepth) > ExperimentJson::kMaxDepth) {
+  if (platform::FindJsonNestingPastLimit(text, static_cast<std::size_t>(ExperimentJson::kMaxDepth))) {
     result.error = "the text nests deeper than " + std::to_string(ExperimentJson::kMaxDepth) + " levels";
     return result;
   }
@@ -42,32 +43,9 @@ ExperimentJson::Result ExperimentJson::ParseArray(std::string_view text) {
   return Parse(text, nlohmann::json::value_t::array, "array");
 }
 
-int ExperimentJson::NestingDepth(std::string_view text, int limit) {
-  int depth = 0;
-  int deepest = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (const char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      deepest = std::max(deepest, ++depth);
-      if (deepest > limit) return deepest;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return deepest;
+bool ExperimentJson::OverLimits(std::string_view text) {
+  return text.size() > kMaxDocumentBytes ||
+         platform::FindJsonNestingPastLimit(text, static_cast<std::size_t>(kMaxDepth)).has_value();
 }
 
 int ExperimentJson::ValueDepth(const nlohmann::json& value, int limit) {

@@ -25,8 +25,8 @@ class ExperimentJson {
   static Result ParseObject(std::string_view text);
   // The text as a JSON array; anything else is refused with the reason.
   static Result ParseArray(std::string_view text);
-  // The deepest nesting of objects and arrays in the text (strings skipped); stops counting past limit.
-  static int NestingDepth(std::string_view text, int limit);
+  // The text is above the size limit or nests objects and arrays deeper than the depth limit.
+  static bool OverLimits(std::string_view text);
   // The deepest nesting of a parsed value (a scalar is 0); stops counting past limit.
   static int ValueDepth(const nlohmann::json& value, int limit);
 };

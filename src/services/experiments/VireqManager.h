@@ -156,9 +156,7 @@ std::optional<T> VireqManager::GetJson(const std::string& id, const std::string&
   const std::optional<std::string> text = VariableText(id, name);
   if (!text || text->empty()) return std::nullopt;
   try {
-    if (text->size() > ExperimentJson::kMaxDocumentBytes ||
-        ExperimentJson::NestingDepth(*text, ExperimentJson::kMaxDepth) > ExperimentJson::kMaxDepth)
-      throw std::length_error("the text is above the size or depth limit");
+    if (ExperimentJson::OverLimits(*text)) throw std::length_error("the text is above the size or depth limit");
     return nlohmann::json::parse(*text).template get<T>();
   } catch (const std::exception& error) {
     vireq_detail::LogUnreadable(id, name, error.what());

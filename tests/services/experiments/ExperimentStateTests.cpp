@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ErrorReporting.h"
+#include "platform/engine/TextNesting.h"
 #include "save/PersistencyService.h"
 #include "services/experiments/ExperimentJson.h"
 #include "services/experiments/JSONMergeExtension.h"
@@ -225,7 +226,10 @@ TEST_F(ExperimentStateTest, ABadLegacyCacheIsRecordedAndRemovedAndSetsNothing) {
 }
 
 TEST(ExperimentJsonTest, TheDepthCountSkipsBracketsInsideTexts) {
-  EXPECT_EQ(ExperimentJson::NestingDepth(R"({"a":"[[[\"{{"  ,"b":[1]})", 100), 2);
+  // Two levels deep: within a limit of 2, past a limit of 1.
+  constexpr std::string_view kText = R"({"a":"[[[\"{{"  ,"b":[1]})";
+  EXPECT_FALSE(platform::FindJsonNestingPastLimit(kText, 2).has_value());
+  EXPECT_TRUE(platform::FindJsonNestingPastLimit(kText, 1).has_value());
   EXPECT_FALSE(ExperimentJson::ParseObject(Deep(40)).value.has_value());
   EXPECT_TRUE(ExperimentJson::ParseObject("{\"a\":" + Deep(20) + "}").value.has_value());
 }
