@@ -1,7 +1,6 @@
 #include "save/remote/NkNakamaQueue.h"
 
 #include <algorithm>
-#include <boost/lockfree/queue.hpp>
 #include <exception>
 #include <mutex>
 #include <random>
@@ -15,6 +14,7 @@
 #include "platform/engine/HideFlags.h"
 #include "platform/engine/Routine.h"
 #include "platform/nakama/ApiError.h"
+#include "save/remote/NkActionFifo.h"
 #include "save/remote/NkOwner.h"
 
 namespace ashvale {
@@ -22,13 +22,8 @@ namespace ashvale {
 using platform::Task;
 using platform::TaskCompletionSource;
 
-// A lock-free first-in first-out queue of actions; the drain is the only consumer.
-struct NkNakamaQueue::Fifo {
-  boost::lockfree::queue<Action*> actions{64};
-  ~Fifo() {
-    Action* action = nullptr;
-    while (actions.pop(action)) delete action;
-  }
+struct NkNakamaQueue::Fifo : NkActionFifo {
+  Fifo() : NkActionFifo("NkNakamaQueue") {}
 };
 
 namespace {
@@ -90,26 +85,12 @@ bool NkNakamaQueue::Exists() {
 }
 
 void NkNakamaQueue::Enqueue(Action action) {
-  auto* boxed = new Action(std::move(action));
-  if (!_fifo->actions.push(boxed)) {
-    delete boxed;
-    platform::EngineLog::LogError("[NkNakamaQueue] the queue could not grow: action dropped");
-  }
+  _fifo->Push(std::move(action));
 }
 
 void NkNakamaQueue::Update() {
   // Work queued while draining starts in this drain too.
-  Action* action = nullptr;
-  while (_fifo->actions.pop(action)) {
-    std::unique_ptr<Action> owned(action);
-    try {
-      if (*owned) (*owned)();
-    } catch (const std::exception& error) {
-      platform::EngineLog::LogError(std::string("[NkNakamaQueue] queued work failed: ") + error.what());
-    } catch (...) {
-      platform::EngineLog::LogError("[NkNakamaQueue] queued work failed");
-    }
-  }
+  _fifo->Drain();
 }
 
 Task<NkError> NkNakamaQueue::EnqueueUpdateAuth(NkStorageSession* session, std::string context, bool ignoreConnecting,

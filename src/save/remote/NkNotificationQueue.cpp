@@ -1,7 +1,6 @@
 #include "save/remote/NkNotificationQueue.h"
 
 #include <atomic>
-#include <boost/lockfree/queue.hpp>
 #include <exception>
 #include <utility>
 
@@ -10,16 +9,13 @@
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/HideFlags.h"
+#include "save/remote/NkActionFifo.h"
 #include "save/remote/NkStorageSession.h"
 
 namespace ashvale {
 
-struct NkNotificationQueue::Fifo {
-  boost::lockfree::queue<Action*> actions{64};
-  ~Fifo() {
-    Action* action = nullptr;
-    while (actions.pop(action)) delete action;
-  }
+struct NkNotificationQueue::Fifo : NkActionFifo {
+  Fifo() : NkActionFifo("NkNotificationQueue") {}
 };
 
 namespace {
@@ -58,11 +54,7 @@ void NkNotificationQueue::Forget(NkStorageSession* session) {
 }
 
 void NkNotificationQueue::Enqueue(Action action) {
-  auto* boxed = new Action(std::move(action));
-  if (!m_fifo->actions.push(boxed)) {
-    delete boxed;
-    platform::EngineLog::LogError("[NkNotificationQueue] the queue could not grow: action dropped");
-  }
+  m_fifo->Push(std::move(action));
 }
 
 void NkNotificationQueue::Enqueue(platform::Routine routine) {
@@ -86,17 +78,7 @@ platform::Task<bool> NkNotificationQueue::EnqueueAsync(Action action) {
 void NkNotificationQueue::Update() {
   if (!m_session) return;
   // Work queued while draining runs in this drain too.
-  Action* action = nullptr;
-  while (m_fifo->actions.pop(action)) {
-    std::unique_ptr<Action> owned(action);
-    try {
-      if (*owned) (*owned)();
-    } catch (const std::exception& error) {
-      platform::EngineLog::LogError(std::string("[NkNotificationQueue] queued work failed: ") + error.what());
-    } catch (...) {
-      platform::EngineLog::LogError("[NkNotificationQueue] queued work failed");
-    }
-  }
+  m_fifo->Drain();
 }
 
 void NkNotificationQueue::OnApplicationFocus(bool focused) {
