@@ -5,6 +5,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "WebTestServer.h"
@@ -140,6 +141,25 @@ TEST(WebRequestFailures, UnreachableOrUnsupportedTargetsAreNetworkErrors) {
     EXPECT_FALSE(request.error().empty());
     EXPECT_EQ(request.responseCode(), 0);
     EXPECT_TRUE(request.downloadBytes().empty());
+  }
+}
+
+// The reserved domain never resolves: the request fails as an unresolved host without asking the
+// system's resolver, whatever the case of the name or a closing dot.
+TEST(WebRequestFailures, NamesUnderTheInvalidDomainFailAsUnresolvedHosts) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"https://time.ashvale.invalid/now", "Could not resolve host: time.ashvale.invalid"},
+      {"https://AbTest.Ashvale.INVALID/v2/register", "Could not resolve host: abtest.ashvale.invalid"},
+      {"http://invalid./x", "Could not resolve host: invalid."},
+  };
+  for (const auto& [url, error] : cases) {
+    SCOPED_TRACE(url);
+    WebRequest request(url, "GET");
+    request.SendWebRequest();
+    ASSERT_TRUE(PollUntil([&] { return request.isDone(); }));
+    EXPECT_TRUE(request.isNetworkError());
+    EXPECT_EQ(request.error(), error);
+    EXPECT_EQ(request.responseCode(), 0);
   }
 }
 

@@ -4,15 +4,45 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 
 namespace platform {
 
 namespace {
+
+// The host of a URL, lower-cased; empty when the URL does not parse.
+std::string UrlHost(const std::string& url) {
+  std::string host;
+  if (CURLU* parsed = curl_url()) {
+    char* part = nullptr;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK && part) {
+      host = part;
+      curl_free(part);
+    }
+    curl_url_cleanup(parsed);
+  }
+  std::transform(host.begin(), host.end(), host.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return host;
+}
+
+// A name under the reserved top-level domain "invalid" never resolves, so no lookup is asked for:
+// the transfer fails at once as an unresolved host, instead of waiting out the system's resolver.
+bool NeverResolves(const std::string& host) {
+  constexpr std::string_view kInvalid = "invalid";
+  std::string_view name(host);
+  if (!name.empty() && name.back() == '.') name.remove_suffix(1);
+  return name == kInvalid ||
+         (name.size() > kInvalid.size() && name.ends_with(kInvalid) && name[name.size() - kInvalid.size() - 1] == '.');
+}
 
 constexpr long kMaxRedirects = 32;
 
@@ -116,6 +146,12 @@ struct WebWorker::Impl {
 
 void WebWorker::Impl::Start(std::shared_ptr<WebTransfer> transfer) {
   const TransferSpec& spec = transfer->spec();
+  if (const std::string host = UrlHost(spec.url); NeverResolves(host)) {
+    TransferResult failed;
+    failed.error = "Could not resolve host: " + host;
+    transfer->Complete(std::move(failed));
+    return;
+  }
   auto entry = std::make_unique<Active>();
   entry->transfer = std::move(transfer);
   entry->easy = curl_easy_init();
