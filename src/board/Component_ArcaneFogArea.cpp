@@ -8,7 +8,7 @@
 #include "core/SystemEventsDataModels.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/StateAnimation.h"
+#include "ui/anim/StateAnimation.h"
 #include "platform/ui/TextLabel.h"
 
 namespace ashvale {
@@ -56,12 +56,12 @@ bool Component_ArcaneFogArea::GoalIsComplete() const {
 }
 
 std::string Component_ArcaneFogArea::CurrentState() const {
-  const platform::StateAnimation* animation = _stateAnimation.Get();
+  const StateAnimation* animation = _stateAnimation.Get();
   return animation ? animation->CurrentState() : std::string();
 }
 
 void Component_ArcaneFogArea::Play(const char* state) {
-  if (platform::StateAnimation* animation = _stateAnimation.Get()) animation->Play(state);
+  if (StateAnimation* animation = _stateAnimation.Get()) animation->PlayState(state);
 }
 
 void Component_ArcaneFogArea::UpdateVisualState() {
@@ -149,7 +149,13 @@ void Component_ArcaneFogArea::UnlockStep() {
   FogServices& fog = Context().Fog();
   if (fog.TomeTipEverShown(k_tipRelicFog))
     if (const DrawnObject* area = m_drawnObject.Get()) fog.PlayFogUnlockCinematic({area->X(), area->Y(), area->Z()});
-  Play(k_stateLockAnimation);
+  // The end of the lock animation's transform tween starts the clearing.
+  if (StateAnimation* animation = _stateAnimation.Get()) {
+    const platform::Handle<Component_ArcaneFogArea> self(this);
+    animation->PlayState(k_stateLockAnimation, false, false, [self] {
+      if (Component_ArcaneFogArea* area = self.Get()) area->LockAnimationEndCallback();
+    });
+  }
   const auto listeners = OnFogUnlocked();
   for (const auto& listener : listeners)
     if (listener) listener(m_fogGroup);

@@ -10,12 +10,13 @@
 #include "platform/engine/Routine.h"
 
 namespace platform {
-class StateAnimation;
 class TextLabel;
 }  // namespace platform
 
 
 namespace ashvale {
+
+class StateAnimation;
 
 // The arcane fog of the realm level: its goal asks for an arcane level. The indicator's state
 // animation shows "Locked" or "Unlocked"; a tap on a locked area shows "Tooltip" for 5 s of real time
@@ -35,7 +36,7 @@ class Component_ArcaneFogArea : public BaseFogArea {
   static std::vector<std::function<void(FogGroupID)>>& OnFogUnlocked();
 
   // Template fields.
-  platform::Handle<platform::StateAnimation> _stateAnimation;
+  platform::Handle<StateAnimation> _stateAnimation;
   platform::Handle<platform::TextLabel> _requiredLevelText;
 
   bool Init(FogGroupID group, FogMap& map) override;

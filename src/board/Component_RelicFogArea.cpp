@@ -15,7 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/SpriteRenderer.h"
-#include "platform/engine/StateAnimation.h"
+#include "ui/anim/StateAnimation.h"
 #include "platform/engine/Transform.h"
 
 namespace ashvale {
@@ -111,12 +111,12 @@ bool Component_RelicFogArea::GoalIsComplete() const {
 }
 
 std::string Component_RelicFogArea::CurrentState() const {
-  const platform::StateAnimation* animation = _stateAnimation.Get();
+  const StateAnimation* animation = _stateAnimation.Get();
   return animation ? animation->CurrentState() : std::string();
 }
 
 void Component_RelicFogArea::Play(const char* state) {
-  if (platform::StateAnimation* animation = _stateAnimation.Get()) animation->Play(state);
+  if (StateAnimation* animation = _stateAnimation.Get()) animation->PlayState(state);
 }
 
 bool Component_RelicFogArea::IsUnderArcaneFog() const {
@@ -149,9 +149,9 @@ void Component_RelicFogArea::UpdateVisualState() {
         BoxedValue::Box(SystemEventsDataModels::OnRelicFogRevealedData(platform::Handle<Component_RelicFogArea>(this))));
   _relicFogState = complete ? RelicFogState::UNLOCKED : RelicFogState::LOCKED;
   Play(complete ? k_stateUnlocked : k_stateLocked);
-  if (platform::StateAnimation* look = _fogUIStateAnimation.Get())
+  if (StateAnimation* look = _fogUIStateAnimation.Get())
     if (_relicObjectDefinition && _relicObjectDefinition->Rarity)
-      look->Play(RarityName(_relicObjectDefinition->Rarity->Rareness));
+      look->PlayState(RarityName(_relicObjectDefinition->Rarity->Rareness));
 }
 
 void Component_RelicFogArea::GoalComplete() {
@@ -193,7 +193,13 @@ void Component_RelicFogArea::UnlockStep() {
   _relicFogState = RelicFogState::UNLOCKING_ANIMATE;
   if (const DrawnObject* area = m_drawnObject.Get())
     Context().Fog().PlayFogUnlockCinematic({area->X(), area->Y(), area->Z()});
-  Play(k_stateLockAnimation);
+  // The end of the lock animation's transform tween starts the clearing.
+  if (StateAnimation* animation = _stateAnimation.Get()) {
+    const platform::Handle<Component_RelicFogArea> self(this);
+    animation->PlayState(k_stateLockAnimation, false, false, [self] {
+      if (Component_RelicFogArea* area = self.Get()) area->LockAnimationEndCallback();
+    });
+  }
 }
 
 void Component_RelicFogArea::LockAnimationEndCallback() {

@@ -8,11 +8,9 @@
 #include "board/BoardServices.h"
 #include "platform/engine/Object.h"
 
-namespace platform {
-class StateAnimation;
-}
-
 namespace ashvale {
+
+class StateAnimation;
 
 class MatchObjectDefinition;
 
@@ -31,8 +29,8 @@ class Component_RelicFogArea : public BaseFogArea {
   static constexpr const char* k_stateLockAnimation = "LockAnimation";
 
   // Template fields.
-  platform::Handle<platform::StateAnimation> _stateAnimation;
-  platform::Handle<platform::StateAnimation> _fogUIStateAnimation;
+  platform::Handle<StateAnimation> _stateAnimation;
+  platform::Handle<StateAnimation> _fogUIStateAnimation;
   platform::Handle<platform::GameObject> _requiredRelicObject;
   platform::Handle<platform::GameObject> _outerObject;
 

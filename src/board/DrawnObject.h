@@ -644,6 +644,8 @@ class DrawnObject : public platform::Component {
   void RestoreLocalScale();
   void ScaleRestingScale(float factor);
   const platform::Vector3& OriginalPosition() const { return m_originalPosition; }
+  // The resting rotation about the screen axis, in degrees.
+  float OriginalRotation() const { return m_originalRotation; }
 
   // The floating label (an empty label removes it); its key, or empty.
   void SetLabel(std::string_view label);

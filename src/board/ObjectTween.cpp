@@ -11,6 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Transform.h"
+#include "platform/tween/TweenRecorder.h"
 
 namespace ashvale {
 namespace {
@@ -36,6 +37,7 @@ float EaseOutQuint(float t) {
   return 1.0f - u * u * u * u * u;
 }
 
+
 float Eased(ObjectTween::Ease ease, float t) {
   switch (ease) {
     case ObjectTween::Ease::OutQuint:
@@ -50,6 +52,10 @@ float Eased(ObjectTween::Ease ease, float t) {
       break;
   }
   return EaseOut(t);
+}
+
+float Eased(const ObjectTween::Tween& tween, float t) {
+  return tween.useCurve ? platform::Evaluate(tween.curve, t) : Eased(tween.ease, t);
 }
 
 // std::fmod(t, period) for a period of 1 or 2, without the library call a tween makes every frame:
@@ -113,12 +119,52 @@ ObjectTween& ObjectTween::On(platform::GameObject& target) {
   return *target.AddComponent<ObjectTween>();
 }
 
+namespace {
+
+const char* KindName(ObjectTween::Kind kind) {
+  switch (kind) {
+    case ObjectTween::Kind::MoveLocal: return "MoveLocal";
+    case ObjectTween::Kind::MoveWorld: return "MoveWorld";
+    case ObjectTween::Kind::ScaleLocal: return "ScaleLocal";
+    case ObjectTween::Kind::PunchScale: return "PunchScale";
+    case ObjectTween::Kind::PunchPosition: return "PunchPosition";
+    case ObjectTween::Kind::RotateLocal: return "RotateLocal";
+    case ObjectTween::Kind::ShakePosition: return "ShakePosition";
+  }
+  return "";
+}
+
+void RecordNamed(const platform::GameObject& target, const ObjectTween::Tween& tween, platform::TweenRecorder::Event event) {
+  platform::TweenRecorder::Entry entry;
+  entry.usage = platform::TweenRecorder::Usage::Named;
+  entry.event = event;
+  entry.name = tween.name.Text();
+  entry.target = target.Name();
+  entry.kind = KindName(tween.kind);
+  entry.duration = tween.duration;
+  entry.x = tween.to.x;
+  entry.y = tween.to.y;
+  entry.z = tween.to.z;
+  // A turn is recorded in whole turns, as the library counts it.
+  if (tween.kind == ObjectTween::Kind::RotateLocal) {
+    entry.x = entry.y = 0.0f;
+    entry.z = (tween.to.z - tween.from.z) / 360.0f;
+  }
+  platform::TweenRecorder::Record(std::move(entry));
+}
+
+}  // namespace
+
 void ObjectTween::Add(platform::GameObject& target, Tween tween) {
+  RecordNamed(target, tween, platform::TweenRecorder::Event::Started);
   ObjectTween& tweens = On(target);
   // A new tween of a name replaces the running one; a replaced shake takes its offset back.
   std::erase_if(tweens.m_tweens, [&tween, &target](const Tween& t) {
     if (t.name != tween.name) return false;
     TakeBackShake(target, t);
+    // A punch punched again mid-way keeps the point it comes back to, so that repeated punches
+    // never leave the object off its rest.
+    if (t.kind == tween.kind && (t.kind == Kind::PunchScale || t.kind == Kind::PunchPosition)) tween.from = t.from;
     return true;
   });
   tweens.m_tweens.push_back(std::move(tween));
@@ -227,6 +273,26 @@ void ObjectTween::RotateBy(platform::GameObject& target, TweenName name, float d
                     {0.0f, 0.0f, from + degrees}, {}, std::move(onLeg)});
 }
 
+void ObjectTween::Play(platform::GameObject& target, Tween tween) {
+  Add(target, std::move(tween));
+}
+
+void ObjectTween::StopKind(platform::GameObject& target, Kind kind) {
+  ObjectTween* tweens = target.GetComponent<ObjectTween>();
+  if (!tweens) return;
+  std::erase_if(tweens->m_tweens, [kind, &target](const Tween& t) {
+    if (t.kind != kind) return false;
+    TakeBackShake(target, t);
+    return true;
+  });
+}
+
+bool ObjectTween::HasKindPlaying(const platform::GameObject& target, Kind kind) {
+  const ObjectTween* tweens = target.GetComponent<ObjectTween>();
+  return tweens && std::any_of(tweens->m_tweens.begin(), tweens->m_tweens.end(),
+                               [kind](const Tween& t) { return t.kind == kind; });
+}
+
 void ObjectTween::Stop(platform::GameObject& target, TweenName name) {
   ObjectTween* tweens = target.GetComponent<ObjectTween>();
   if (!tweens) return;
@@ -287,17 +353,21 @@ void ObjectTween::Apply(Tween& tween, float t) {
   platform::Transform& own = transform();
   switch (tween.kind) {
     case Kind::MoveLocal:
-      own.SetLocalPosition(Lerp(tween.from, tween.to, Eased(tween.ease, t)));
+      own.SetLocalPosition(Lerp(tween.from, tween.to, Eased(tween, t)));
       break;
     case Kind::MoveWorld:
-      own.SetPosition(Lerp(tween.from, tween.to, Eased(tween.ease, t)));
+      own.SetPosition(Lerp(tween.from, tween.to, Eased(tween, t)));
       break;
     case Kind::ScaleLocal:
-      own.SetLocalScale(Lerp(tween.from, tween.to, Eased(tween.ease, t)));
+      own.SetLocalScale(Lerp(tween.from, tween.to, Eased(tween, t)));
       break;
     case Kind::PunchScale: {
       const float p = Punch(t);
-      own.SetLocalScale({tween.from.x * (1.0f + tween.to.x * p), tween.from.y * (1.0f + tween.to.y * p), tween.from.z});
+      if (tween.additive) {
+        own.SetLocalScale({tween.from.x + tween.to.x * p, tween.from.y + tween.to.y * p, tween.from.z});
+      } else {
+        own.SetLocalScale({tween.from.x * (1.0f + tween.to.x * p), tween.from.y * (1.0f + tween.to.y * p), tween.from.z});
+      }
       break;
     }
     case Kind::PunchPosition: {
@@ -306,7 +376,7 @@ void ObjectTween::Apply(Tween& tween, float t) {
       break;
     }
     case Kind::RotateLocal:
-      own.SetLocalRotationZ(tween.from.z + (tween.to.z - tween.from.z) * Eased(tween.ease, t));
+      own.SetLocalRotationZ(tween.from.z + (tween.to.z - tween.from.z) * Eased(tween, t));
       break;
     case Kind::ShakePosition: {
       const float fade = 1.0f - std::min(t, 1.0f);

@@ -8,6 +8,7 @@
 #include "core/InlineFunction.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/tween/Ease.h"
 
 namespace platform {
 class GameObject;
@@ -67,6 +68,12 @@ class ObjectTween final : public platform::Component {
     int legs = 0;
     // A shake: the offset it has added to the local position so far.
     platform::Vector3 shakeOffset = {};
+    // A curve of the tweening library's list, in place of `ease` (moves, scales and turns).
+    bool useCurve = false;
+    platform::Ease curve = platform::Ease::OutQuad;
+    // A punch whose amplitude is added to the start (the library's amounts) instead of growing it
+    // by that fraction.
+    bool additive = false;
   };
 
   ObjectTween() : Component(platform::Ticks::Update) {}
@@ -104,6 +111,12 @@ class ObjectTween final : public platform::Component {
   // Makes the running tween of that name loop, ending after the given number of legs (each way of a
   // ping-pong, each pass of a loop; 0: until stopped). A ping-pong of an even count ends where it began.
   static void SetLoops(platform::GameObject& target, TweenName name, LoopType loop, int legs);
+
+  // Starts a tween set up in full (its start values as given); replaces a running one of its name.
+  static void Play(platform::GameObject& target, Tween tween);
+  // Ends the tweens of that kind where they are.
+  static void StopKind(platform::GameObject& target, Kind kind);
+  static bool HasKindPlaying(const platform::GameObject& target, Kind kind);
 
   // Ends the named tweens (all of them without a name) where they are.
   static void Stop(platform::GameObject& target, TweenName name = {});

@@ -8,6 +8,7 @@
 
 #include "board/Component_ShakeWatcher.h"
 #include "board/DrawnObject.h"
+#include "board/Tween.h"
 #include "core/DebugSwitches.h"
 #include "game/InputManager.h"
 #include "game/MasterObjectMover.h"
@@ -77,6 +78,15 @@ CameraManager::~CameraManager() {
 
 void CameraManager::MakeActive(CameraManager* manager) {
   s_instance = manager;
+  // The camera motions find the active manager's camera and shake probe through these.
+  Tween::SetCameraTargets({[]() -> platform::GameObject* {
+                             platform::Camera* camera = Camera();
+                             return camera ? &camera->gameObject() : nullptr;
+                           },
+                           []() -> platform::GameObject* {
+                             Component_ShakeWatcher* watcher = ShakeHandler();
+                             return watcher ? &watcher->gameObject() : nullptr;
+                           }});
   SetActive(manager);
 }
 

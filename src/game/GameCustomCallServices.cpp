@@ -12,7 +12,7 @@
 #include "assets/audio/NamedSound.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/QVTaskExtensions.h"
-#include "game/CameraShake.h"
+#include "board/Tween.h"
 #include "game/GamePlace.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -82,7 +82,7 @@ void GameCustomCallServices::PlaySound(std::string_view clip) {
 }
 
 void GameCustomCallServices::ShakeCamera(float strength, float seconds) {
-  CameraShake::ShakeCamera(strength, seconds);
+  Tween::ShakeCamera(strength, seconds);
 }
 
 void GameCustomCallServices::StackPopup(std::string_view popupName) {

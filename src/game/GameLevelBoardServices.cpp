@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "game/CameraShake.h"
+#include "board/Tween.h"
 #include "assets/audio/AudioManager.h"
 #include "assets/audio/SoundIds.h"
 #include "game/CameraManager.h"
@@ -172,7 +172,7 @@ bool GameLevelBoardServices::HasDustBunnies(std::uint64_t guid) const {
   const DustBunnySpawnHandler* spawner = DustBunnySpawnHandler::TryGetInstance();
   return spawner != nullptr && spawner->HasBunnies(guid);
 }
-void GameLevelBoardServices::ShakeCameraLandKilled() { CameraShake::ShakeCamera_LandKilled(); }
+void GameLevelBoardServices::ShakeCameraLandKilled() { Tween::ShakeCamera_LandKilled(); }
 
 // The board's sound ids are the game's clip ids.
 void GameLevelBoardServices::PlaySound(BoardSoundId sound) {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "game/CameraShake.h"
+#include "board/Tween.h"
 #include "board/DrawnObject.h"
 #include "board/data/SaveData_BringHome.h"
 #include "board/data/SaveData_DrawnObject.h"
@@ -41,7 +41,7 @@ bool GamePlacementServices::AddItemToSavedBringHomeRewards(std::string_view leve
   return true;
 }
 
-void GamePlacementServices::ShakeCameraVerticalImpact() { CameraShake::ShakeCamera_VerticalImpact(); }
+void GamePlacementServices::ShakeCameraVerticalImpact() { Tween::ShakeCamera_VerticalImpact(); }
 
 void GamePlacementServices::PlayMergeParticlesAndSound(DrawnObject& object) {
   DrawnObject::CreateMatchParticlesFor(object);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/Tween.h"
 #include "assets/PrefabNames.h"
 #include "assets/audio/AudioManager.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -66,6 +67,7 @@ void HUD_StarQuestTotal::TryUpdateHomeStarTally(bool playFeedback) {
   ++m_feedbackCount;
   if (Component_NGUI_UITransition* rays = m_widgets.StarTally_RaysTransitioner.Get()) rays->Show();
   if (tally) AudioManager::PlayAtGui(SoundClipId::SFX_HomeStarCountIncreased, *tally);
+  if (platform::TextLabel* label = m_widgets.StarTally_Label.Get()) Tween::PunchScale(label->gameObject(), k_punchAnimationName);
 }
 
 void HUD_StarQuestTotal::OnTotalStarsChanged(SystemEvent /*event*/) {

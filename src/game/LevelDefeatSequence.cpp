@@ -7,8 +7,7 @@
 #include "core/QVTaskExtensions.h"
 #include "game/EnemyDirector.h"
 #include "game/GameRoot.h"
-#include "game/CameraFade.h"
-#include "game/CameraShake.h"
+#include "board/Tween.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelUtils.h"
@@ -60,7 +59,7 @@ void LevelDefeatSequence::Update_Defeat_SummonOnslaught(Level& level) {
   for (std::int32_t i = 0; i < count; ++i) level.m_director->ForceAnEnemy();
   m_enemiesForced = count;
   m_presentation.emplace_back("rumble");
-  CameraShake::ShakeCamera_Defeated();
+  Tween::ShakeCamera_Defeated();
   AudioManager::Play(SoundClipId::SFX_Defeated_CameraRumble);
   platform::EngineLog::Log("Level " + level.ID() + ": the last onslaught brings " + std::to_string(count) + " enemies");
 }
@@ -87,7 +86,7 @@ void LevelDefeatSequence::Update_Defeat_ShowDefeatHeadline(Level& level) {
 void LevelDefeatSequence::Update_Defeat_CameraFade(Level& level) {
   if (level.m_stateDelay.Going()) return;
   m_presentation.emplace_back("fade");
-  CameraFade::FadeCameraOut(k_defeat_cameraFade);
+  Tween::FadeCameraOut(k_defeat_cameraFade);
   level.m_stateDelay.Set(k_defeat_cameraFade);
   level.m_defeatedState = LevelDefeatedStateID::ReturnToWorldMap;
 }

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "assets/audio/NamedSound.h"
-#include "game/CameraShake.h"
+#include "board/Tween.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -77,7 +77,7 @@ void LevelWinScreen::Effect(std::string_view effect, const platform::GameObject*
 }
 
 void LevelWinScreen::ShakeCamera(float scale) {
-  CameraShake::ShakeCamera(scale);
+  Tween::ShakeCamera(scale);
   std::ostringstream text;
   text << "shake " << scale;
   m_presentation.push_back(text.str());

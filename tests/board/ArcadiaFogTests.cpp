@@ -18,7 +18,7 @@
 #include "board/FogServices.h"
 #include "core/SystemEventsDataModels.h"
 #include "net/SystemEventManager.h"
-#include "platform/engine/StateAnimation.h"
+#include "ui/anim/StateAnimation.h"
 
 namespace ashvale::board_test {
 namespace {

@@ -15,7 +15,7 @@
 #include "board/EnemySpawnNexus.h"
 #include "board/data/CustomCallTable.h"
 #include "core/DebugSwitches.h"
-#include "game/CameraFade.h"
+#include "board/Tween.h"
 #include "game/EnemyDirector.h"
 #include "game/LevelDefeatSequence.h"
 #include "game/creatures/Component_ProjectileLauncher.h"
@@ -344,20 +344,21 @@ TEST_F(EnemyFlowTest, TheDefeatFadesTheCameraOutOverFiveSecondsWithOneOverlay) {
   Current().SetState(LevelStateID::Defeat);
   Frames(1);
   Seconds(10.75f);
-  EXPECT_EQ(CameraFade::Overlay(), nullptr) << "no fade before 11 s";
+  EXPECT_EQ(Tween::CameraFadeObject(), nullptr) << "no fade before 11 s";
   Seconds(0.5f);
-  platform::CameraFadeOverlay* overlay = CameraFade::Overlay();
+  platform::CameraFadeOverlay* overlay = Tween::CameraFadeObject();
   ASSERT_NE(overlay, nullptr);
-  EXPECT_EQ(overlay->DrawDepth(), CameraFade::k_drawDepth);
+  EXPECT_EQ(overlay->DrawDepth(), Tween::k_cameraFadeDepth);
   EXPECT_LT(overlay->Amount(), 0.1f);
   Seconds(2.5f);
   EXPECT_NEAR(overlay->Amount(), 0.5f, 0.1f);
   Seconds(2.25f);
   EXPECT_EQ(Current().DefeatedState(), LevelDefeatedStateID::ReturnToWorldMap);
   EXPECT_GT(overlay->Amount(), 0.9f);
-  CameraFade::FadeCameraOut(1.0f);
-  EXPECT_EQ(CameraFade::Overlay(), overlay);
-  EXPECT_EQ(CameraFade::TryAddCameraFadeObject(), overlay);
+  Tween::FadeCameraOut(1.0f);
+  EXPECT_EQ(Tween::CameraFadeObject(), overlay);
+  Tween::TryAddCameraFadeObject();
+  EXPECT_EQ(Tween::CameraFadeObject(), overlay);
   // Leaving, the level tells the back button's path that it was lost.
   Seconds(5.0f);
   EXPECT_EQ(endedLevels, std::vector<std::string>{kLevel});

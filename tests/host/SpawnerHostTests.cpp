@@ -15,7 +15,7 @@
 #include "board/DrawnObject.h"
 #include "board/data/ItemSource.h"
 #include "game/CameraManager.h"
-#include "game/CameraShake.h"
+#include "board/Tween.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
 #include "game/GameBoardHooks.h"
@@ -93,7 +93,7 @@ TEST(SpawnerHost, TheBushGrowsFlowersOnFreeCellsAndNothingOnAFullBoard) {
         hasProbe = ashvale::CameraManager::ShakeHandler() != nullptr;
         beforeShake = camera->Position();
         shakeFrame = frame;
-        ashvale::CameraShake::ShakeCamera_VerticalImpact();
+        ashvale::Tween::ShakeCamera_VerticalImpact();
       }
       chargesWhenFull = bush->SpawnChargesLeft();
       flowersWhenFull = flowers.size();

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "board/Tween.h"
 #include "app/IPurchaseLimitService.h"
 #include "core/CurrencyID.h"
 #include "core/Globals.h"
@@ -131,6 +132,7 @@ void Component_NGUI_ModalVictoryChest_PurchaseConfirmationItem::SetChest() {
       break;
   }
   m_shownChest = slot->m_chestPrefabName;
+  if (platform::GameObject* icon = m_widgets.drawnObjectIcon.Get()) Tween::PunchScale(*icon, "Punch Chest", 1.5f, 0.25f);
   SetText(m_widgets.labelName, slot->DisplayName());
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/IPurchaseLimitService.h"
+#include "board/Tween.h"
 #include "core/Globals.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/TermTable.h"
@@ -330,7 +331,10 @@ void Component_NGUI_VictoryChestRoom_ChestItem::CollectReadyChest() {
 }
 
 void Component_NGUI_VictoryChestRoom_ChestItem::ShowChestIcon(const VictoryChestVO& chest) {
-  if (platform::GameObject* icon = m_widgets.drawnObjectIcon.Get()) icon->transform().SetLocalScale({1.5f, 1.5f, 1.5f});
+  if (platform::GameObject* icon = m_widgets.drawnObjectIcon.Get()) {
+    icon->transform().SetLocalScale({1.5f, 1.5f, 1.5f});
+    Tween::PunchScale(*icon, "Punch Chest", 1.5f, 0.25f);
+  }
   m_shownChest = chest.m_chestPrefabName;
 }
 

@@ -7,6 +7,7 @@
 
 #include "assets/PrefabDB.h"
 #include "assets/audio/AudioManager.h"
+#include "board/Tween.h"
 #include "core/GlobalsSceneUtils.h"
 #include "economy/Currencies.h"
 #include "economy/EconTypes.h"
@@ -53,10 +54,7 @@ void Component_CurrencyBar::OnNumberMoved() {
   if (const auto it = particles.find(m_currencyType); it != particles.end())
     GlobalsSceneUtils::CreateUIParticles(it->second, *icon);
   AudioManager::PlayAtGui(SoundClipId::SFX_EmblemHitsUI, *icon);
-  m_punch.animationName = m_punchAnimName;
-  m_punch.time = k_punchTime;
-  m_punch.xyGrowth = k_punchGrowth;
-  ++m_punch.count;
+  Tween::PunchScale(*icon, m_punchAnimName, k_punchTime, k_punchGrowth);
 }
 
 void Component_CurrencyBar::Update_Fill(bool forceUpdate) {

@@ -32,14 +32,6 @@ class Component_CurrencyBar final : public platform::Component, public ICurrency
     platform::Handle<platform::TextLabel> m_buffLabel;
   };
 
-  // The icon's last punch-scale animation, as the tween was asked for it.
-  struct Punch {
-    std::string animationName;
-    float time = 0.0f;
-    float xyGrowth = 0.0f;
-    int count = 0;
-  };
-
   static constexpr float k_punchTime = 1.0f;
   static constexpr float k_punchGrowth = 0.25f;
 
@@ -63,7 +55,6 @@ class Component_CurrencyBar final : public platform::Component, public ICurrency
   std::int64_t CurrentDisplayAmount() const { return m_currentDisplayAmount; }
   std::int64_t PreviousMax() const { return m_previousMax; }
   const std::string& PunchAnimName() const { return m_punchAnimName; }
-  const Punch& LastPunch() const { return m_punch; }
   const Widgets& widgets() const { return m_widgets; }
 
   platform::Vector3 _tooltipOffset{};
@@ -80,7 +71,6 @@ class Component_CurrencyBar final : public platform::Component, public ICurrency
   std::int64_t m_previousMax = 0;
   std::int64_t m_currentDisplayAmount = 0;
   std::string m_punchAnimName;
-  Punch m_punch;
   bool m_reportedBadCap = false;
 };
 

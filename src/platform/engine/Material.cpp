@@ -16,4 +16,18 @@ void Material::SetFloat(std::string_view property, float value) {
   }
 }
 
+Color Material::GetColor(std::string_view property) const {
+  const auto it = m_colors.find(property);
+  return it == m_colors.end() ? Color::White() : it->second;
+}
+
+void Material::SetColor(std::string_view property, const Color& value) {
+  const auto it = m_colors.find(property);
+  if (it != m_colors.end()) {
+    it->second = value;
+  } else {
+    m_colors.emplace(std::string(property), value);
+  }
+}
+
 }  // namespace platform

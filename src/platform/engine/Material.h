@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/Math.h"
+
 namespace platform {
 
-// A material as the headless engine keeps it: a name and its named float properties (no shader,
-// no pixels). Renderers share one material through a shared pointer.
+// A material as the headless engine keeps it: a name and its named float and colour properties (no
+// shader, no pixels). Renderers share one material through a shared pointer.
 class Material {
  public:
   Material() = default;
@@ -22,6 +24,11 @@ class Material {
   void SetFloat(std::string_view property, float value);
   const std::map<std::string, float, std::less<>>& Floats() const { return m_floats; }
 
+  bool HasColor(std::string_view property) const { return m_colors.find(property) != m_colors.end(); }
+  // White for a colour the material does not have.
+  Color GetColor(std::string_view property) const;
+  void SetColor(std::string_view property, const Color& value);
+
   // The draw-order number: larger numbers draw later, that is in front (2000 for plain geometry).
   static constexpr int kDefaultRenderQueue = 2000;
   int renderQueue() const { return m_renderQueue; }
@@ -35,6 +42,7 @@ class Material {
   int m_renderQueue = kDefaultRenderQueue;
   std::string m_shader;
   std::map<std::string, float, std::less<>> m_floats;
+  std::map<std::string, Color, std::less<>> m_colors;
 };
 
 }  // namespace platform

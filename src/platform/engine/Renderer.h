@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Bounds.h"
 #include "platform/engine/Component.h"
@@ -22,6 +23,11 @@ class Renderer : public Component {
   // Makes the given material this renderer's own (later reads of material() answer it as it is).
   void SetMaterial(std::shared_ptr<Material> material);
   bool HasOwnMaterial() const { return m_ownsMaterial; }
+  // Every material slot, the first being sharedMaterial(); empty without a material.
+  std::vector<std::shared_ptr<Material>> sharedMaterials() const;
+  void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+  // This renderer's own copy of every slot, each made on first use as material() makes the first.
+  std::vector<std::shared_ptr<Material>> materials();
 
   const std::string& sortingLayerName() const { return m_sortingLayerName; }
   void SetSortingLayerName(std::string name) { m_sortingLayerName = std::move(name); }
@@ -42,6 +48,9 @@ class Renderer : public Component {
  private:
   std::shared_ptr<Material> m_sharedMaterial;
   bool m_ownsMaterial = false;
+  // The slots after the first, and whether each is this renderer's own copy.
+  std::vector<std::shared_ptr<Material>> m_moreMaterials;
+  std::vector<bool> m_ownsMoreMaterials;
   std::string m_sortingLayerName = "Default";
   int m_sortingOrder = 0;
   Bounds m_localBounds;

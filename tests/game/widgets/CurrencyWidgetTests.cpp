@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/DrawnObject.h"
+#include "board/ObjectTween.h"
 #include "board/PickupComponents.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/TermTable.h"
@@ -19,6 +20,8 @@
 #include "game/widgets/Component_NGUI_ModalEarnChalice.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/tween/TweenRecorder.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
 #include "support/TermsForTests.h"
@@ -34,6 +37,7 @@ class CurrencyWidgetTest : public wallet_test::WalletFixture {
  protected:
   void SetUp() override {
     WalletFixture::SetUp();
+    platform::TweenRecorder::Clear();
     ASSERT_TRUE(testing_support::LoadTermsReadingAsTheirKeys({"Script/Dialog_PurchaseFail_NoPurchaseMode_Title",
                                                               "Script/Dialog_PurchaseFail_NoPurchaseMode_Body",
                                                               "Script/Button_Okay"}));
@@ -121,15 +125,22 @@ TEST_F(CurrencyWidgetTest, AMovingNumberPunchesTheIconAndRedrawsTheFillAgainstTh
   Frame();
   EXPECT_EQ(bar->CurrentDisplayAmount(), 40);
   EXPECT_FLOAT_EQ(bar->widgets().m_progressBar->value(), 40.0f / 2000.0f);
-  EXPECT_EQ(bar->LastPunch().count, 1);
-  EXPECT_EQ(bar->LastPunch().animationName, "Punch Emblems");
-  EXPECT_FLOAT_EQ(bar->LastPunch().time, 1.0f);
-  EXPECT_FLOAT_EQ(bar->LastPunch().xyGrowth, 0.25f);
+  EXPECT_EQ(platform::TweenRecorder::StartedCount("Punch Emblems"), 1);
+  // The icon's own punch: 1 s, an absolute growth of 0.25 on both axes.
+  const ObjectTween::Tween* punch = ObjectTween::Find(*bar->widgets().m_iconSprite, "Punch Emblems");
+  ASSERT_NE(punch, nullptr);
+  EXPECT_EQ(punch->kind, ObjectTween::Kind::PunchScale);
+  EXPECT_FLOAT_EQ(punch->duration, 1.0f);
+  EXPECT_FLOAT_EQ(punch->to.x, 0.25f);
+  EXPECT_FLOAT_EQ(punch->to.y, 0.25f);
   for (int i = 0; i < 400; ++i) Frame();
   EXPECT_EQ(bar->CurrentDisplayAmount(), 1000);
-  const int punches = bar->LastPunch().count;
+  const int punches = platform::TweenRecorder::StartedCount("Punch Emblems");
   Frame();
-  EXPECT_EQ(bar->LastPunch().count, punches) << "a number at rest does not punch";
+  EXPECT_EQ(platform::TweenRecorder::StartedCount("Punch Emblems"), punches) << "a number at rest does not punch";
+  // The punch ended where it began.
+  for (int i = 0; i < 70; ++i) Frame();
+  EXPECT_EQ(bar->widgets().m_iconSprite->transform().localScale(), platform::Vector3::One());
   EXPECT_FLOAT_EQ(bar->widgets().m_progressBar->value(), 0.5f);
 }
 
@@ -143,7 +154,7 @@ TEST_F(CurrencyWidgetTest, AGrowingCapRedrawsTheFillOfAnUnchangedAmountOnTheNext
   Frame();
   EXPECT_EQ(bar->PreviousMax(), 2000);
   EXPECT_FLOAT_EQ(bar->widgets().m_progressBar->value(), 0.25f);
-  EXPECT_EQ(bar->LastPunch().count, 0);
+  EXPECT_EQ(platform::TweenRecorder::StartedCount("Punch Emblems"), 0);
 }
 
 TEST_F(CurrencyWidgetTest, ABarWithoutACapAboveZeroIsDrawnEmptyAndReportedOnce) {
