@@ -17,6 +17,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/HideFlags.h"
+#include "save/NkStorageService.h"
+#include "save/NkStorageUtility.h"
 #include "save/remote/NkNakamaQueue.h"
 #include "save/remote/NkNotificationQueue.h"
 #include "save/remote/NkReq.h"
@@ -196,8 +198,8 @@ TEST(GameServerOption, AnUnusableUrlEndsTheRunWithTheReason) {
 namespace {
 
 // A played game in the host against the loopback server: the storage client's transaction queue
-// is made once, hidden, and outlives every scene change, and nothing is sent to the collection store
-// while nobody asks.
+// is made once, hidden, and outlives every scene change, the storage facade finds the one storage
+// service the start-up registered, and nothing is sent to the collection store while nobody asks.
 TEST_F(GameServerHost, TheStorageQueueIsMadeOnceSurvivesThePlayedScenesAndSendsNothingUnasked) {
   ashvale::host::HostOptions options;
   options.dt = 1.0 / 60.0;
@@ -211,10 +213,17 @@ TEST_F(GameServerHost, TheStorageQueueIsMadeOnceSurvivesThePlayedScenesAndSendsN
   std::set<std::string> scenes;
   std::set<const platform::GameObject*> queues;
   int framesWithQueue = 0, framesAfterIt = 0, hiddenFrames = 0;
+  std::set<const ashvale::INkStorageService*> storageServices;
+  int framesWithStorage = 0, framesWithService = 0;
   options.beforeFrame = [&](int) {
     platform::Engine* engine = platform::Engine::Current();
     if (!engine) return;
     scenes.insert(engine->activeSceneName());
+    if (ashvale::INkStorageService* service = ashvale::NkStorageUtility::ApiInstance()) {
+      storageServices.insert(service);
+      ++framesWithService;
+      framesWithStorage += dynamic_cast<ashvale::NkStorageService*>(service) && service->GetSession() ? 1 : 0;
+    }
     int here = 0;
     for (platform::GameObject* root : engine->RootObjects()) {
       if (root->Name() != ashvale::NkNakamaQueue::kObjectName) continue;
@@ -234,6 +243,9 @@ TEST_F(GameServerHost, TheStorageQueueIsMadeOnceSurvivesThePlayedScenesAndSendsN
   EXPECT_GT(framesAfterIt, 0);
   EXPECT_EQ(framesWithQueue, framesAfterIt);
   EXPECT_EQ(hiddenFrames, framesAfterIt);
+  EXPECT_EQ(storageServices.size(), 1u);
+  EXPECT_GT(framesWithService, 0);
+  EXPECT_EQ(framesWithStorage, framesWithService);
   for (const auto& entry : server.Record().Entries()) EXPECT_FALSE(entry.rpcId.starts_with("ST_")) << entry.rpcId;
 }
 

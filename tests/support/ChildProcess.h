@@ -68,6 +68,9 @@ class ChildProcess {
   // SIGKILL, then waits for the child; its exit status (-1 when it was not running).
   int Kill() { return Signal(SIGKILL); }
 
+  // Sends the signal and goes on (SIGSTOP, SIGCONT); false when the child is not running.
+  bool Send(int signal) { return m_pid > 0 && ::kill(m_pid, signal) == 0; }
+
   // Sends the signal, then waits for the child; its wait status (-1 when it was not running).
   int Signal(int signal) {
     if (m_pid <= 0) return -1;
