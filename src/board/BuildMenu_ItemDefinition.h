@@ -122,9 +122,4 @@ class BuildMenu_ItemDefinition {
   static LoadResult Init_LoadDefinitions(const ExcelTextDataObject& sheet);
 };
 
-// A building offered in the shop, with its build-menu row.
-struct ShopV2_BuildingItemData {
-  std::shared_ptr<const BuildMenu_ItemDefinition> ItemDefinition;
-};
-
 }  // namespace ashvale

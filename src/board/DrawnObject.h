@@ -45,7 +45,7 @@ struct BoardContext;
 struct BoardRegistries;
 class Cell;
 class Component_DragMomentum;
-struct ShopV2_BuildingItemData;
+class BuildMenu_ItemDefinition;
 class Component_FilledWithDeath;
 class Component_Spawner;
 class ObjectTween;
@@ -980,9 +980,10 @@ class DrawnObject : public platform::Component {
   // recorded and destroyed at once); none when the object cannot be made.
   static std::optional<SaveData_DrawnObject> Create_SaveData(const BoardSite& site, const DefinitionPtr_t& definition,
                                                              const ItemSource& source);
-  // The same for a building bought in the shop: a record of its build site, set up from the item's
-  // build-menu row; none when the item has no row, the site cannot be made or it is no build site.
-  static std::optional<SaveData_DrawnObject> Create_SaveData_BuildSite(const BoardSite& site, const ShopV2_BuildingItemData& buildingItem,
+  // The same for a building bought in the shop: a record of its build site, set up from the
+  // building's build-menu row; none without a row, when the site cannot be made or it is no build site.
+  static std::optional<SaveData_DrawnObject> Create_SaveData_BuildSite(const BoardSite& site,
+                                                                       const std::shared_ptr<const BuildMenu_ItemDefinition>& buildingRow,
                                                                        const ItemSource& source);
   // Retired event templates and what a home area loads them as.
   static const std::map<std::string, std::string>& RetiredEventTemplateReplacements();

@@ -376,9 +376,9 @@ std::optional<SaveData_DrawnObject> ObjectSave::Create_SaveData(const BoardSite&
 }
 
 std::optional<SaveData_DrawnObject> ObjectSave::Create_SaveData_BuildSite(const BoardSite& site,
-                                                                          const ShopV2_BuildingItemData& buildingItem,
+                                                                          const std::shared_ptr<const BuildMenu_ItemDefinition>& buildingRow,
                                                                           const ItemSource& source) {
-  const auto& row = buildingItem.ItemDefinition;
+  const auto& row = buildingRow;
   if (!row) return std::nullopt;
   DrawnObject* object =
       DrawnObject::Create(site, row->BuildSitePrefabName, source, {}, DrawnObject::k_defaultParticleZPush);
@@ -497,9 +497,9 @@ std::optional<SaveData_DrawnObject> DrawnObject::Create_SaveData(const BoardSite
 }
 
 std::optional<SaveData_DrawnObject> DrawnObject::Create_SaveData_BuildSite(const BoardSite& site,
-                                                                           const ShopV2_BuildingItemData& buildingItem,
+                                                                           const std::shared_ptr<const BuildMenu_ItemDefinition>& buildingRow,
                                                                            const ItemSource& source) {
-  return ObjectSave::Create_SaveData_BuildSite(site, buildingItem, source);
+  return ObjectSave::Create_SaveData_BuildSite(site, buildingRow, source);
 }
 
 int DrawnObject::GetNumMergesRequiredToObtain(const BoardContext& context, std::string_view prefabName, int amount,

@@ -21,7 +21,7 @@ class ObjectSave {
                                                              const DrawnObject::DefinitionPtr_t& definition,
                                                              const ItemSource& source);
   static std::optional<SaveData_DrawnObject> Create_SaveData_BuildSite(const BoardSite& site,
-                                                                       const ShopV2_BuildingItemData& buildingItem,
+                                                                       const std::shared_ptr<const BuildMenu_ItemDefinition>& buildingRow,
                                                                        const ItemSource& source);
   static int GetNumMergesRequiredToObtain(const BoardContext& context, std::string_view prefabName, int amount,
                                           DrawnObject::MergeCountStep step, const DrawnObject::MergeCountLog* log,

@@ -43,13 +43,13 @@ std::optional<std::vector<SaveData_DrawnObject>> ShopBasketRewards::Rewards(cons
     if (!item.isConstruction) {
       record = DrawnObject::Create_SaveData(site, definition, source);
     } else {
-      std::optional<ShopV2_BuildingItemData> building;
+      std::shared_ptr<const BuildMenu_ItemDefinition> building;
       if (Source()) building = Source()(id);
       if (!building) {
         log.Error("failde to get build item data for " + id);
         continue;
       }
-      record = DrawnObject::Create_SaveData_BuildSite(site, *building, source);
+      record = DrawnObject::Create_SaveData_BuildSite(site, building, source);
     }
     if (!record) continue;
     rewards->push_back(std::move(*record));

@@ -20,9 +20,9 @@ class Logger;
 // cloud isle lock into saved board objects, ready to travel in a loot orb.
 class ShopBasketRewards {
  public:
-  // The tabbed shop manager's building data of a construction item, none when it has none. Until the
-  // tabbed shop is in the game no source is set and every construction item has none.
-  using BuildItemDataSource = std::function<std::optional<ShopV2_BuildingItemData>(const std::string& itemId)>;
+  // The build-menu row of a construction item, as the tabbed shop's building data has it; none when
+  // it has none (and with no source set).
+  using BuildItemDataSource = std::function<std::shared_ptr<const BuildMenu_ItemDefinition>(const std::string& itemId)>;
   static void SetBuildItemDataSource(BuildItemDataSource source);
 
   // One item: its template name and whether it is bought as a construction site.

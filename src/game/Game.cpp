@@ -21,6 +21,7 @@
 #include "core/QVTaskExtensions.h"
 #include "core/TaskExtension.h"
 #include "economy/Currencies.h"
+#include "economy/shop/ShopV2Manager.h"
 #include "economy/rewards/RenewableCurrencyManager.h"
 #include "economy/rewards/RewardServices.h"
 #include "economy/rewards/W2EManager.h"
@@ -109,6 +110,7 @@ Game::Game(Boot boot)
       m_renewableCurrencyManager(std::make_unique<RenewableCurrencyManager>(m_w2eManager.get(), m_rewardServices)) {
   m_ownedMonsters = std::make_unique<OwnedMonsterManager>(OwnedMonsterSaveNow());
   m_vireqManager = std::make_unique<ashvale::VireqManager>();
+  m_shopV2Manager = std::make_unique<ashvale::ShopV2Manager>();
   // The steps the root owns itself; the features that live across scenes fill theirs.
   m_steps.vireqManager = [this] { m_vireqManager->Update(); };
   m_steps.drawnObjectManager = [] { GameBoardHooks::Update(); };

@@ -36,6 +36,7 @@ class Level;
 class OwnedMonsterManager;
 class SaveData_OwnedMonsters;
 class RenewableCurrencyManager;
+class ShopV2Manager;
 struct RewardServices;
 class VireqManager;
 class W2EManager;
@@ -219,6 +220,8 @@ class Game final : public platform::Component, public GameRoot {
   OwnedMonsterManager* OwnedMonsters() override { return m_ownedMonsters.get(); }
   // The client of the assignment service, created with the root and started by its load step.
   ashvale::VireqManager* VireqManager() override { return m_vireqManager.get(); }
+  // The tabbed shop's model, created with the root and initialised by its load step.
+  ashvale::ShopV2Manager* ShopV2Manager() override { return m_shopV2Manager.get(); }
 
   LoadGameDataParameters GetLoadGameDataParams();
   bool WaitForCoreBootCompleted() const { return m_waitForCoreBootCompleted; }
@@ -337,6 +340,7 @@ class Game final : public platform::Component, public GameRoot {
   std::unique_ptr<QVPlayer> m_player = std::make_unique<QVPlayer>();
   std::unique_ptr<OwnedMonsterManager> m_ownedMonsters;
   std::unique_ptr<ashvale::VireqManager> m_vireqManager;
+  std::unique_ptr<ashvale::ShopV2Manager> m_shopV2Manager;
   // What the watch-to-earn and renewable-currency managers ask of the game, filled by the rewards
   // hooks when the root wakes.
   std::shared_ptr<RewardServices> m_rewardServices;

@@ -44,6 +44,7 @@
 #include "game/SettingsDataLoadModule.h"
 #include "game/SleepingTimeDataLoadModule.h"
 #include "game/DragonHouseLoadModule.h"
+#include "game/GameRoot.h"
 #include "game/WeightedLootTableLoadModule.h"
 
 namespace ashvale {
@@ -58,6 +59,7 @@ void GameDataLoad::AddModules(PromiseGameModuleLoader& loader, const LoadGameDat
   const auto post = [&]<class M>(std::shared_ptr<M> module) { loader.AddPostLoadModule(std::move(module)); };
   // The sheets are read with the data context of the game's boards.
   const SheetDataSource sheetData = [] { return GameBoardHooks::Context()->data; };
+  GameRoot* game = GameRoot::Of(p.Game);
 
   pre(std::make_shared<PreLoadModule>(p));                               // 1
   pre(std::make_shared<ABTestLoadModule>(p));                            // 2
@@ -113,7 +115,7 @@ void GameDataLoad::AddModules(PromiseGameModuleLoader& loader, const LoadGameDat
   script(std::make_shared<BillingLoadModule>(p));                        // 49
   script(std::make_shared<RoyalPassLoadModule>(p));                      // 50
   script(std::make_shared<DailyStreakLoadModule>(p));                    // 51
-  script(std::make_shared<ShopV2LoadModule>(p));                         // 52
+  script(std::make_shared<ShopV2LoadModule>(p, game ? game->ShopV2Manager() : nullptr));  // 52
   script(std::make_shared<DragonHouseLoadModule>(p));                    // 53
   script(std::make_shared<W2EManagerLoadModule>(p));                     // 54
   script(std::make_shared<FlyByShopsManagerLoadModule>(p));              // 55

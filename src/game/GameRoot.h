@@ -21,6 +21,7 @@ class LevelStatus;
 struct LevelHooks;
 struct LiveEventHooks;
 class RenewableCurrencyManager;
+class ShopV2Manager;
 struct QVUnreadableRow;
 class W2EManager;
 
@@ -130,6 +131,8 @@ class GameRoot : public ILoadingGameRoot {
   virtual void Request_LoadHome() = 0;
   // The watch-to-earn rewards and the renewable currencies, which live with the root.
   virtual ashvale::W2EManager& W2E() = 0;
+  // The tabbed shop's model, which lives with the root; none without one.
+  virtual ashvale::ShopV2Manager* ShopV2Manager() { return nullptr; }
   virtual RenewableCurrencyManager& Renewables() = 0;
   // The scene object the root lives on (it survives every scene change).
   virtual platform::GameObject& RootObject() = 0;

@@ -1,5 +1,6 @@
 #include "game/GameShopHooks.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -7,15 +8,33 @@
 #include "app/IABTestService.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
+#include "board/DrawnObject.h"
+#include "board/LootBundle.h"
+#include "board/ShopBasketRewards.h"
+#include "core/QVTaskExtensions.h"
+#include "economy/Currencies.h"
+#include "economy/shop/Component_UGUI_ModalShopV2.h"
 #include "economy/shop/PermaCostIncManager.h"
 #include "economy/shop/PurchaseHistoryManager.h"
 #include "economy/shop/QVIAPStoreHelper.h"
 #include "economy/shop/ShopHooks.h"
 #include "economy/shop/ShopSaveManager.h"
+#include "economy/shop/ShopV2Manager.h"
+#include "game/CameraManager.h"
 #include "game/GameBoardContext.h"
 #include "game/GameCustomCallServices.h"
+#include "game/InnerMetrics.h"
+#include "game/Level.h"
+#include "game/LevelData.h"
 #include "game/LevelDataManager.h"
+#include "game/QVChallengeLevelController.h"
+#include "game/SaveData_Level.h"
 #include "game/creatures/DragonHouseManager.h"
+#include "platform/engine/EngineLog.h"
+#include "save/facade/QVSaveLoad.h"
+#include "save/records/PlayerDataHooks.h"
+#include "ui/dialogs/PopupManager.h"
+#include "ui/shell/GuiManager.h"
 
 namespace ashvale {
 namespace {
@@ -28,6 +47,131 @@ std::optional<std::string> AbTestStoreTags() {
   const auto value = test->variantData.find("iap_tags");
   if (value == test->variantData.end() || value->is_null()) return std::nullopt;
   return value->is_string() ? value->get<std::string>() : value->dump();
+}
+
+// The tabbed shop's part of the player data: its record goes to the root's shop manager.
+class TabbedShopPlayerDataHook final : public IPlayerDataHook {
+ public:
+  explicit TabbedShopPlayerDataHook(GameRootLink link) : m_link(std::move(link)) {}
+  void OnSave(SaveData_PlayerData& record) override {
+    if (ShopV2Manager* manager = Manager()) manager->OnSave(record);
+  }
+  void OnLoad(const SaveData_PlayerData& record) override {
+    if (ShopV2Manager* manager = Manager()) manager->OnLoad(record);
+  }
+
+ private:
+  ShopV2Manager* Manager() const {
+    GameRoot* root = m_link.Get();
+    return root ? root->ShopV2Manager() : nullptr;
+  }
+  GameRootLink m_link;
+};
+
+// The current level as the tabbed shop reads it; none without one.
+std::optional<ShopV2Place> PlaceOf(const GameRoot* root) {
+  const Level* level = root ? root->CurrentLevel() : nullptr;
+  if (!level) return std::nullopt;
+  ShopV2Place place;
+  place.levelId = level->ID();
+  place.isHomeLevel = level->IsHomeLevel();
+  if (const LevelData* data = level->Data()) {
+    place.isAHomeArea = data->IsAHomeArea;
+    place.isEventLevel = data->IsEventLevel();
+    place.isDragonHouseArea = data->IsDragonHouseLevel();
+    place.shopTags = data->ShopTags;
+  }
+  return place;
+}
+
+// The basket's orb: labelled, not a level reward, with its particles, at the screen centre and
+// followed by the camera.
+DrawnObject* CreateShopRewardOrb(const std::vector<SaveData_DrawnObject>& records) {
+  DrawnObject* orb = Level::CreateLevelLootOrbNewItems(records, ShopV2Manager::k_orbLabel, LootOrbSourceID::Shop);
+  if (!orb) return nullptr;
+  orb->CustomLootBundle().IsLevelReward = false;
+  Level::AttachRewardOrbParticles(*orb);
+  const platform::Vector3 centre = GuiManager::GetScreenCenterInWorldSpace();
+  orb->SetRootPosition(centre.x, centre.y);
+  CameraManager::SetFollowTarget(orb, true, false);
+  return orb;
+}
+
+// The level holding the basket's orb with the player data (the emptied basket) in one transaction,
+// so a crash leaves every bought item exactly once: in the basket or in the orb. Unlike the level's
+// own saves it clears no carried-items file, whose rewards may not have been dropped yet. The orb,
+// made this frame, joins the board's lists only when it starts, so its record is added here.
+void SaveLevelAndPlayerData(GameRoot* root, const std::string& levelId, const DrawnObject& orb) {
+  if (!root || QVSaveLoad::SAVE_DISABLED()) return;
+  const Level* level = root->CurrentLevel();
+  const LevelData* data = level ? level->Data() : nullptr;
+  if (!level || level->ID() != levelId || !data || !data->Saves) return;
+  platform::EngineLog::Log("ShopV2: saving " + levelId + " with the basket handed out");
+  const QVSaveLoad::LevelRecords records = level->GetSaveRecords();
+  auto board = std::make_shared<SaveData_Level>(level->GetSaveDataObject());
+  const bool listed = orb.GUID() != 0 && std::any_of(board->m_drawnObjectsData.begin(), board->m_drawnObjectsData.end(),
+                                                     [&orb](const SaveData_DrawnObject& record) { return record.m_guid == orb.GUID(); });
+  if (!listed) {
+    // Not started yet, the orb has no GUID of its own: its record takes a fresh one, so it neither
+    // replaces nor is replaced by another record of the level file.
+    SaveData_DrawnObject record = orb.GetSaveDataObject();
+    if (record.m_guid == 0) record.m_guid = DrawnObject::s_guidCounter++;
+    board->m_drawnObjectsData.push_back(std::move(record));
+  }
+  SaveSet set = QVSaveLoad::GetEssentialSaveObjects();
+  set.Add(QVSaveLoad::GetLevelFileName(records.levelId), std::move(board));
+  set.Add(QVSaveLoad::GetLevelStatsFileName(records.levelId), records.stats);
+  if (level->IsAHomeArea() && records.homeStats) set.Add(QVSaveLoad::kHomeStatsFile, records.homeStats);
+  QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
+}
+
+ShopV2Services TabbedShopServices(const GameRootLink& link) {
+  ShopV2Services services;
+  services.eventBus = [link]() -> SystemEventManager<SystemEventType>* {
+    GameRoot* root = link.Get();
+    return root ? &root->SystemEventManager() : nullptr;
+  };
+  services.place = [link] { return PlaceOf(link.Get()); };
+  // A payer has bought gems or made a purchase.
+  services.isPayerUser = [] {
+    const auto metrics = InnerMetrics::GetSaveDataObject();
+    return metrics && (metrics->GemsPurchased > 0 || metrics->NumPurchasesMade > 0);
+  };
+  services.preferences = []() -> IPersistencyService* {
+    return ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
+  };
+  services.campShopTags = [] { return AshvaleAppConfig::CAMP_SHOP_TAGS(); };
+  services.enableShopOrderOverride = [] { return AshvaleAppConfig::Settings().EnableShopOrderOverride; };
+  services.challengeShopTutorialState = []() -> std::optional<std::int32_t> {
+    const QVChallengeLevelController* challenge = QVChallengeLevelController::Instance();
+    if (!challenge) return std::nullopt;
+    return static_cast<std::int32_t>(challenge->ShopTutorialState);
+  };
+  services.setChallengeShopTutorialState = [](std::int32_t state) {
+    if (QVChallengeLevelController* challenge = QVChallengeLevelController::Instance())
+      challenge->ShopTutorialState = static_cast<QVChallengeLevelController::TutorialState>(state);
+  };
+  services.savePlayerData = [link] { GameCustomCallServices::SaveNow(link.Get(), "a tabbed shop purchase"); };
+  services.showShopDialog = [](ShopV2_Context context, ShopV2_Tab_Behavior tab, bool fromCannotAfford,
+                               std::optional<std::string> breadcrumb, std::function<void()> closeCallback) {
+    PopupManager::Show(std::make_shared<Component_UGUI_ModalShopV2::ModalDefinition>(
+                           context, tab, fromCannotAfford, std::move(breadcrumb), std::move(closeCallback)),
+                       PopupAdditionMode::STACK);
+  };
+  services.closeShopDialog = [] {
+    if (PopupManager::IsInQueue<Component_UGUI_ModalShopV2::ModalDefinition>())
+      PopupManager::RemoveFromQueue<Component_UGUI_ModalShopV2::ModalDefinition>();
+  };
+  services.site = [link]() -> std::optional<BoardSite> {
+    GameRoot* root = link.Get();
+    if (!root || !root->CurrentLevel() || !GameBoardContext::CurrentBoard()) return std::nullopt;
+    return GameBoardContext::CurrentSite();
+  };
+  services.createRewardOrb = &CreateShopRewardOrb;
+  services.saveLevelAndPlayerData = [link](const std::string& levelId, const DrawnObject& orb) {
+    SaveLevelAndPlayerData(link.Get(), levelId, orb);
+  };
+  return services;
 }
 
 }  // namespace
@@ -54,7 +198,40 @@ void GameShopHooks::Install(GameRoot& root) {
     return ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
   };
   hooks.premiumLand2State = [] { return AshvaleAppConfig::PREMIUM_LAND_2_STATE(); };
+  ShopV2Manager* tabbedShop = root.ShopV2Manager();
+  if (tabbedShop) {
+    tabbedShop->SetServices(TabbedShopServices(root.Link()));
+    hooks.markItemSeen = [link = root.Link()](const std::string& saveId) {
+      if (GameRoot* game = link.Get(); game && game->ShopV2Manager()) game->ShopV2Manager()->MarkItemSeen(saveId);
+    };
+    hooks.reloadTabbedShopItems = [link = root.Link()] {
+      if (GameRoot* game = link.Get(); game && game->ShopV2Manager()) game->ShopV2Manager()->LoadShopItems();
+    };
+  }
   ShopHooks::Install(std::move(hooks));
+  if (tabbedShop) {
+    PlayerDataHooks::Install(PlayerDataPart::TabbedShop, std::make_shared<TabbedShopPlayerDataHook>(root.Link()));
+    ShopBasketRewards::SetBuildItemDataSource([link = root.Link()](const std::string& itemId) {
+      GameRoot* game = link.Get();
+      const ShopV2_BuildingItemData* building = game && game->ShopV2Manager() ? game->ShopV2Manager()->GetBuildItemData(itemId) : nullptr;
+      return building ? building->ItemDefinition : nullptr;
+    });
+    ShopV2_ShopStateSwitch::SetEnabledSource([link = root.Link()] {
+      GameRoot* game = link.Get();
+      return game && game->ShopV2Manager() && game->ShopV2Manager()->IsEnabled();
+    });
+    // The wallet's not-enough-gems flow opens the tabbed shop on its gems tab while it is on.
+    WalletServices wallet = Currencies::Services();
+    wallet.shopV2Enabled = [link = root.Link()] {
+      GameRoot* game = link.Get();
+      return game && game->ShopV2Manager() && game->ShopV2Manager()->IsEnabled();
+    };
+    wallet.openShopV2Gems = [link = root.Link()] {
+      if (GameRoot* game = link.Get(); game && game->ShopV2Manager())
+        game->ShopV2Manager()->OpenShopV2(ShopV2_Tab_Behavior::Gems, true, std::nullopt, nullptr);
+    };
+    Currencies::InstallServices(std::move(wallet));
+  }
   QVIAPStoreHelper::SetTagSource(&AbTestStoreTags);
   ShopSaveManager::InstallPlayerDataHook();
   PermaCostIncManager::InstallPlayerDataHook();

@@ -204,6 +204,9 @@ class Level : public LevelStatus {
   // reward), not yet dropped; none when no orb can be made.
   static DrawnObject* CreateLevelLootOrb(const std::vector<SaveData_DrawnObject>& loadedObjs, std::string_view label,
                                          LootOrbSourceID lootOrbSource);
+  // The same with each record marked as a new item from a loot orb.
+  static DrawnObject* CreateLevelLootOrbNewItems(std::vector<SaveData_DrawnObject> loadedObjs, std::string_view label,
+                                                 LootOrbSourceID lootOrbSource);
   // The orb with its reward effect swoops to the meta cell nearest the screen centre, else to a
   // free one.
   static void DropLevelLootOrb(DrawnObject& orb);

@@ -64,6 +64,12 @@ DrawnObject* Level::CreateLevelLootOrb(const std::vector<SaveData_DrawnObject>& 
   return object;
 }
 
+DrawnObject* Level::CreateLevelLootOrbNewItems(std::vector<SaveData_DrawnObject> loadedObjs, std::string_view label,
+                                               LootOrbSourceID lootOrbSource) {
+  for (SaveData_DrawnObject& record : loadedObjs) record.m_newItemFromLootOrb = true;
+  return CreateLevelLootOrb(loadedObjs, label, lootOrbSource);
+}
+
 void Level::AttachRewardOrbParticles(DrawnObject& orb) {
   platform::GameObject* effect = BoardPrefabs::CreateFromPrefab(PrefabNames::kPrefabName_Particles_LevelLootOrb);
   if (!effect) return;

@@ -158,14 +158,6 @@ class DailyStreakLoadModule final : public PendingScriptLoadModule {
                                               0, "", "the daily streak (daily features)"}) {}
 };
 
-// Module 52.
-class ShopV2LoadModule final : public PendingScriptLoadModule {
- public:
-  explicit ShopV2LoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::ShopV2, 0,
-                                              "", "the tabbed shop (shops and catalogue)"}) {}
-};
-
 // Module 55.
 class FlyByShopsManagerLoadModule final : public PendingScriptLoadModule {
  public:

@@ -274,7 +274,7 @@ TEST_F(DrawnObjectSaveTest, ABoughtBuildingSavesItsSiteSetUpFromTheBuildMenuRow)
   row->BuildTime_Seconds = 3;
   row->BuildSitePrefabName = "BuildSite_Hut";
 
-  const auto record = DrawnObject::Create_SaveData_BuildSite(*board, ShopV2_BuildingItemData{row}, ItemSource::FromShop());
+  const auto record = DrawnObject::Create_SaveData_BuildSite(*board, row, ItemSource::FromShop());
   ASSERT_TRUE(record.has_value());
   EXPECT_EQ(record->m_prefabName, "BuildSite_Hut");
   ASSERT_TRUE(record->m_exists_constructible);
@@ -289,8 +289,8 @@ TEST_F(DrawnObjectSaveTest, ABoughtBuildingSavesItsSiteSetUpFromTheBuildMenuRow)
 
   // A template that is no build site, or an item without a row, gives no record.
   row->BuildSitePrefabName = "Fence";
-  EXPECT_FALSE(DrawnObject::Create_SaveData_BuildSite(*board, ShopV2_BuildingItemData{row}, ItemSource::FromShop()));
-  EXPECT_FALSE(DrawnObject::Create_SaveData_BuildSite(*board, ShopV2_BuildingItemData{}, ItemSource::FromShop()));
+  EXPECT_FALSE(DrawnObject::Create_SaveData_BuildSite(*board, row, ItemSource::FromShop()));
+  EXPECT_FALSE(DrawnObject::Create_SaveData_BuildSite(*board, nullptr, ItemSource::FromShop()));
   Frames(1);
   EXPECT_EQ(board->Registries().GetObjectCountOfType(MatchObjectDefinition::Definitions["Fence"]), 0);
 }

@@ -91,7 +91,7 @@ TEST_F(ShopBasketRewardsTest, HandingOutKeepsTheItemsThatCouldNotBeMadeAndNothin
   auto zebra = Define("Zebra", 1, 1);
   zebra->Saves = true;
   engine.RegisterTemplate("Zebra", [](platform::GameObject& go) { go.AddComponent<DrawnObject>(); });
-  ShopBasketRewards::SetBuildItemDataSource([](const std::string&) { return std::optional<ShopV2_BuildingItemData>(); });
+  ShopBasketRewards::SetBuildItemDataSource([](const std::string&) { return std::shared_ptr<const BuildMenu_ItemDefinition>(); });
   const auto second = ShopBasketRewards::HandOut(*board, basket);
   ASSERT_TRUE(second.has_value());
   EXPECT_EQ(second->size(), 1u);

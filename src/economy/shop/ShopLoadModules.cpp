@@ -4,6 +4,7 @@
 #include "economy/shop/QVShopOrderOverrideManager.h"
 #include "economy/shop/ShopHooks.h"
 #include "economy/shop/ShopMenu_ItemDefinition.h"
+#include "economy/shop/ShopV2Manager.h"
 #include "platform/engine/EngineLog.h"
 
 namespace ashvale {
@@ -26,6 +27,14 @@ platform::Promise ShopMenuDataScriptLoadModule::ProtectedRun() {
         " tags in the shop catalogue");
   const auto& preferences = ShopHooks::Current().preferences;
   QVShopOrderOverrideManager::Init(preferences ? preferences() : nullptr);
+  return platform::Promise::Resolved();
+}
+
+platform::Promise ShopV2LoadModule::ProtectedRun() {
+  if (!m_manager) return platform::Promise::Resolved();
+  m_manager->Init();
+  platform::EngineLog::Log("ShopV2Manager: " + std::to_string(m_manager->TabConfigs().Count()) + " tabs and " +
+                           std::to_string(m_manager->VariantConfigs().Count()) + " layout variants");
   return platform::Promise::Resolved();
 }
 

@@ -39,4 +39,26 @@ class ShopMenuDataScriptLoadModule final : public APromiseScriptLoadModule {
   platform::Promise ProtectedRun() override;
 };
 
+class ShopV2Manager;
+
+// Module 52: the tabbed shop's tables, item data and listeners (its save record came with the player
+// data before it).
+class ShopV2LoadModule final : public APromiseScriptLoadModule {
+ public:
+  ShopV2LoadModule(const LoadGameDataParameters& p, ShopV2Manager* manager)
+      : APromiseScriptLoadModule(p.StepLabel), m_manager(manager) {}
+
+  ashvale::GameLoaderState GameLoaderState() const override { return ashvale::GameLoaderState::Loading; }
+  bool WaitOneFrameOnCompletion() const override { return false; }
+  std::string ScriptDescription() const override { return "ShopV2"; }
+  int ScriptNumber() const override { return 41; }
+  ashvale::LoadScriptID LoadScriptID() const override { return ashvale::LoadScriptID::ShopV2; }
+
+ protected:
+  platform::Promise ProtectedRun() override;
+
+ private:
+  ShopV2Manager* m_manager;
+};
+
 }  // namespace ashvale
