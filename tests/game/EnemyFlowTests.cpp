@@ -17,6 +17,7 @@
 #include "core/DebugSwitches.h"
 #include "board/Tween.h"
 #include "game/EnemyDirector.h"
+#include "platform/tween/TweenRecorder.h"
 #include "game/LevelDefeatSequence.h"
 #include "game/creatures/Component_ProjectileLauncher.h"
 #include "game/creatures/Enemy.h"
@@ -341,9 +342,17 @@ TEST_F(EnemyFlowTest, TheDefeatFadesTheCameraOutOverFiveSecondsWithOneOverlay) {
   LevelHooks::Install(hooks);
   Enter(kLevel);
   ASSERT_TRUE(StepUntil([&] { return Director().SetupComplete(); }, 2.0f));
+  platform::TweenRecorder::Clear();
   Current().SetState(LevelStateID::Defeat);
   Frames(1);
-  Seconds(10.75f);
+  Seconds(1.5f);
+  // The last onslaught rumbles the camera: 0.12 on both axes for 5 s.
+  bool rumbled = false;
+  for (const platform::TweenRecorder::Entry& entry : platform::TweenRecorder::Entries())
+    rumbled |= entry.event == platform::TweenRecorder::Event::Started && entry.kind == "ShakePosition" &&
+               entry.duration == 5.0f && entry.x == 0.12f && entry.y == 0.12f;
+  EXPECT_TRUE(rumbled);
+  Seconds(9.25f);
   EXPECT_EQ(Tween::CameraFadeObject(), nullptr) << "no fade before 11 s";
   Seconds(0.5f);
   platform::CameraFadeOverlay* overlay = Tween::CameraFadeObject();

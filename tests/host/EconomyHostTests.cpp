@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "board/CellList.h"
 #include "board/DrawnObject.h"
 #include "board/MetaCell.h"
+#include "board/Tween.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/CurrencyID.h"
 #include "economy/Currencies.h"
@@ -379,6 +381,7 @@ TEST(EconomyHost, ALostLevelLeavesNoStaleObjectsAndTheNextLevelsObjectsKeepTheir
   options.autoPlay = true;
 
   bool killed = false, lost = false, backOnMap = false, checked = false;
+  float fadedTo = 0.0f;
   std::string diag;
   ::testing::AssertionResult clean = ::testing::AssertionFailure() << "never checked";
   std::set<std::uint64_t> missing;
@@ -395,6 +398,9 @@ TEST(EconomyHost, ALostLevelLeavesNoStaleObjectsAndTheNextLevelsObjectsKeepTheir
     }
     if (killed && level && level->ID() == "Level_Zomblin_1" && level->State() == ashvale::LevelStateID::Defeat)
       lost = true;
+    if (lost && !backOnMap)
+      if (const platform::CameraFadeOverlay* fade = ashvale::Tween::CameraFadeObject())
+        fadedTo = std::max(fadedTo, fade->Amount());
     if (lost && ashvale::Game::GameState() == ashvale::GameStateID::WorldMap) backOnMap = true;
     if (backOnMap && !checked && LevelPlaying("Level_Start_1")) {
       checked = true;
@@ -415,6 +421,7 @@ TEST(EconomyHost, ALostLevelLeavesNoStaleObjectsAndTheNextLevelsObjectsKeepTheir
   ASSERT_TRUE(lost) << "the zomblin level was lost: " << diag;
   ASSERT_TRUE(backOnMap);
   ASSERT_TRUE(checked) << "the first level was entered again";
+  EXPECT_GT(fadedTo, 0.9f) << "the defeat fades the camera out before the world map";
   EXPECT_TRUE(log.Contains("Level Level_Start_1: built from its save"));
   EXPECT_TRUE(clean);
   EXPECT_TRUE(missing.empty()) << missing.size() << " saved objects came back with other GUIDs";
