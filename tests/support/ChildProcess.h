@@ -68,8 +68,13 @@ class ChildProcess {
   // SIGKILL, then waits for the child; its exit status (-1 when it was not running).
   int Kill() { return Signal(SIGKILL); }
 
-  // Sends the signal and goes on (SIGSTOP, SIGCONT); false when the child is not running.
-  bool Send(int signal) { return m_pid > 0 && ::kill(m_pid, signal) == 0; }
+  // SIGSTOP, then waits until the child has stopped (a signal is not acted on at once); false when
+  // the child is not running.
+  bool Stop() {
+    if (m_pid <= 0 || ::kill(m_pid, SIGSTOP) != 0) return false;
+    int status = 0;
+    return ::waitpid(m_pid, &status, WUNTRACED) == m_pid && WIFSTOPPED(status);
+  }
 
   // Sends the signal, then waits for the child; its wait status (-1 when it was not running).
   int Signal(int signal) {

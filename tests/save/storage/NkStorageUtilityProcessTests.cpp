@@ -2,7 +2,6 @@
 // middle of a write, a server that stops while a call waits and comes back on its state folder, and
 // a server that answers two calls in the other order.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <chrono>
 #include <cstdio>
@@ -176,17 +175,24 @@ TEST_F(StorageFacadeProcesses, AServerStoppedWithACallWaitingEndsItAndTheReconne
   ASSERT_TRUE(game.service->SetReconnects(0, 1, 5).Success());
   int disconnects = 0;
   std::vector<ashvale::NkStorageConnectionStatus> statuses;
-  game.facade.SetNotifyDisconnect([&] { ++disconnects; });
+  // The engine's real-time clock, which the back-off waits on, at the disconnect and at each status.
+  double disconnectedAt = 0.0, statusAt = 0.0;
+  game.facade.SetNotifyDisconnect([&] {
+    ++disconnects;
+    disconnectedAt = game.engine->clock().realtimeSinceStartup();
+  });
   ASSERT_TRUE(game.facade
-                  .SetConnectStatusNotification(
-                      [&](const ashvale::NkStorageConnectionStatus& status) { statuses.push_back(status); })
+                  .SetConnectStatusNotification([&](const ashvale::NkStorageConnectionStatus& status) {
+                    statuses.push_back(status);
+                    statusAt = game.engine->clock().realtimeSinceStartup();
+                  })
                   .Success());
   for (int i = 0; i < 20; ++i) game.Frame();
   const std::string lineBefore = NkOwner::LineState();
   EXPECT_NE(lineBefore.find("GetCollectionInfo"), std::string::npos) << lineBefore;
 
   // The server stops answering with the call on its way, then goes away.
-  ASSERT_TRUE(services->Process().Send(SIGSTOP));
+  ASSERT_TRUE(services->Process().Stop());
   auto waiting = game.facade.GetStorageStatus();
   const auto until = Clock::now() + std::chrono::milliseconds(400);
   while (Clock::now() < until) game.Frame();
@@ -205,15 +211,9 @@ TEST_F(StorageFacadeProcesses, AServerStoppedWithACallWaitingEndsItAndTheReconne
   services = std::make_unique<Services>(m_state, port);
   ASSERT_EQ(services->Port(), port);
   const std::size_t statusesBefore = statuses.size();
-  int frames = 0;
-  ASSERT_TRUE(game.StepUntil(
-      [&] {
-        ++frames;
-        return statuses.size() > statusesBefore;
-      },
-      std::chrono::seconds(20)));
-  // Not before the back-off's 3 s (frames of 16 ms).
-  EXPECT_GE(frames * 16, 3000);
+  ASSERT_TRUE(game.StepUntil([&] { return statuses.size() > statusesBefore; }, std::chrono::seconds(20)));
+  // Not before the back-off's 3 s from the disconnect (less one frame: the wait may start in the next).
+  EXPECT_GE(statusAt - disconnectedAt, 3.0 - 0.017);
   EXPECT_EQ(statuses.back().NimbrelUserId, facade_test::kSuid);
   EXPECT_EQ(statuses.back().KeyCount, 1);
   EXPECT_EQ(NkOwner::GetState(), NkOwner::State::Ownership);
