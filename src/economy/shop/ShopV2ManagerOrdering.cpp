@@ -7,8 +7,6 @@
 
 #include "board/data/MatchObjectDefinition.h"
 #include "economy/shop/QVShopOrderOverrideManager.h"
-#include "economy/shop/ShopHooks.h"
-#include "economy/shop/ShopSaveManager.h"
 #include "economy/shop/ShopV2Manager.h"
 #include "net/Logger.h"
 
@@ -26,12 +24,13 @@ int Compare(std::int32_t a, std::int32_t b) {
   return a < b ? -1 : a > b ? 1 : 0;
 }
 
-// Hard-locked (locked and not ready to unlock) after the others; two hard-locked by their stars.
-template <class Row>
-std::optional<int> CompareLocks(const Row& a, const Row& b, const UnlockProgress& pa, const UnlockProgress& pb) {
-  const bool hardA = a.Locked(pa) && !a.ReadyToUnlock(pa);
-  const bool hardB = b.Locked(pb) && !b.ReadyToUnlock(pb);
-  if (hardA && hardB) return Compare(a.StarsToUnlock, b.StarsToUnlock);
+// Hard-locked (locked and not ready to unlock) after the others; two hard-locked by their stars. Read
+// from the item's unlock state as its last refresh cached it (every rebuild refreshes before it sorts).
+template <class Item>
+std::optional<int> CompareLocks(const Item& a, const Item& b) {
+  const bool hardA = !a.IsUnlocked && !a.ReadyToUnlock;
+  const bool hardB = !b.IsUnlocked && !b.ReadyToUnlock;
+  if (hardA && hardB) return Compare(a.ItemDefinition->StarsToUnlock, b.ItemDefinition->StarsToUnlock);
   if (hardA != hardB) return hardA ? 1 : -1;
   return std::nullopt;
 }
@@ -53,7 +52,7 @@ int ShopV2Manager::DefaultShopItemSort(const ShopV2_ShopItemData& a, const ShopV
   if (a.IsSoldOut != b.IsSoldOut) return a.IsSoldOut ? 1 : -1;
   const ShopMenu_ItemDefinition& ra = *a.ItemDefinition;
   const ShopMenu_ItemDefinition& rb = *b.ItemDefinition;
-  if (const auto locks = CompareLocks(ra, rb, ra.StarProgress(), rb.StarProgress())) return *locks;
+  if (const auto locks = CompareLocks(a, b)) return *locks;
   if (AreSeasonalOffersEnabled()) {
     const bool sa = IsSeasonalOffer(&ra), sb = IsSeasonalOffer(&rb);
     if (sa != sb) return sa ? -1 : 1;
@@ -64,11 +63,7 @@ int ShopV2Manager::DefaultShopItemSort(const ShopV2_ShopItemData& a, const ShopV
 int ShopV2Manager::BuildingItemSort(const ShopV2_BuildingItemData& a, const ShopV2_BuildingItemData& b) const {
   const BuildMenu_ItemDefinition& ra = *a.ItemDefinition;
   const BuildMenu_ItemDefinition& rb = *b.ItemDefinition;
-  const ShopHooks& hooks = ShopHooks::Current();
-  const std::int32_t stars = hooks.totalStarsEarned ? hooks.totalStarsEarned() : 0;
-  const UnlockProgress pa{stars, ShopSaveManager::DidPlayerActivateUnlock(ra.SaveID)};
-  const UnlockProgress pb{stars, ShopSaveManager::DidPlayerActivateUnlock(rb.SaveID)};
-  if (const auto locks = CompareLocks(ra, rb, pa, pb)) return *locks;
+  if (const auto locks = CompareLocks(a, b)) return *locks;
   if (AreSeasonalOffersEnabled()) {
     const bool sa = IsSeasonalOffer(&ra), sb = IsSeasonalOffer(&rb);
     if (sa != sb) return sa ? -1 : 1;
