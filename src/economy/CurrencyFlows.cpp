@@ -11,7 +11,6 @@
 #include "assets/audio/AudioManager.h"
 #include "core/GlobalsSceneUtils.h"
 #include "economy/Currencies.h"
-#include "economy/ModalPurchaseConfirmation.h"
 #include "economy/WalletServices.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"

@@ -159,7 +159,7 @@ void Component_NGUI_StarQuestInfoPanel::Render(std::int32_t index, const Goal& g
                             definition.Name() + " " + definition.GetVisibleLevelTextShortParenthetical(), true);
       Component_NGUI_DrawnObjectIcon* icon = m_widgets.UniversalGoals_RewardIcon_DrawnObject.Get();
       if (icon && (!icon->HasDrawnObject() || icon->PrefabNameOfDrawnObject() != reward))
-        icon->AttachDrawnObject(reward, true, true);
+        icon->DrawObject(reward, true);
     } else {
       ShowLabel(m_widgets.Universal_Goals_RewardItemName, "-", true);
     }
@@ -196,7 +196,7 @@ void Component_NGUI_StarQuestInfoPanel::Render(std::int32_t index, const Goal& g
     UIUtils::SafeSetActive(m_widgets.GoalIcon_Container, true);
     Component_NGUI_DrawnObjectIcon* icon = m_widgets.GoalIcon_DrawnObject.Get();
     if (icon && icon->PrefabNameOfDrawnObject() != goal.IconPrefabName)
-      icon->AttachDrawnObject(goal.IconPrefabName, false, true);
+      icon->DrawObject(goal.IconPrefabName, false);
   } else {
     UIUtils::SafeSetActive(m_widgets.GoalIcon_Container, false);
   }

@@ -4,8 +4,10 @@
 
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "core/Globals.h"
 #include "game/GamePlace.h"
 #include "game/LevelData.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/Engine.h"
 #include "ui/BouncingArrow.h"
 
@@ -31,10 +33,16 @@ void Component_ToWinPanel::TryInit() {
   }
   const std::string& prefab = data->LevelCompletion_PrefabName;
   if (Component_NGUI_DrawnObjectIcon* icon = m_widgets.m_drawnIcon_winObject.Get()) {
-    icon->AttachDrawnObject(prefab, false, true);
-    // Creatures (beings on the board) face the other way in icons.
-    const auto* found = MatchObjectDefinition::Definitions.Find(prefab);
-    if (found && *found && (*found)->IsAMonsterDef() && !icon->Mirrored()) icon->MirrorHorizontally();
+    if (DrawnObject* shown = icon->DrawObject(prefab, false)) {
+      Globals::RemoveAllParticleSystemsFrom(shown->Root());
+      // Creatures face the other way in this icon.
+      platform::Transform& root = shown->Root().transform();
+      platform::Vector3 scale = root.localScale();
+      if (shown->IsABeing() && scale.x > 0.0f) {
+        scale.x = -scale.x;
+        root.SetLocalScale(scale);
+      }
+    }
   }
   if (platform::TextLabel* count = m_widgets.m_label_count.Get())
     count->SetText(std::to_string(data->LevelCompletion_PrefabAmount));

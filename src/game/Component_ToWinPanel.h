@@ -4,7 +4,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/TextLabel.h"
-#include "ui/Component_NGUI_DrawnObjectIcon.h"
+#include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
 #include "ui/dialogs/Component_NGUI_UITransition.h"
 
 namespace ashvale {

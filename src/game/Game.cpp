@@ -69,7 +69,8 @@
 #include "services/QVAnalyticsHelper.h"
 #include "services/experiments/QVExperimentState.h"
 #include "services/experiments/VireqManager.h"
-#include "ui/PopupFactory.h"
+#include "game/PopupFactory.h"
+#include "ui/dialogs/ModalGeneric2ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/shell/FreezeFrameController.h"
@@ -308,6 +309,13 @@ bool Game::OnServicesStarted() {
   QVSaveLoad::SetReloadFromSave([self] {
     const auto game = self.lock();
     if (game && *game) (*game)->ReloadFromSave();
+  });
+  // Its confirmation is a stacked two-button dialog.
+  QVSaveLoad::SetConfirmDialog([](const std::string& title, const std::string& text, const std::string& actionLabel,
+                                  std::function<void()> onConfirm) {
+    PopupManager::Show(ModalGeneric2ButtonDefinition::Presets::Simple2Button(title, text, actionLabel, true,
+                                                                             std::move(onConfirm)),
+                       PopupAdditionMode::STACK);
   });
   AshvaleAppConfig::LoadRemoteApplicationSettings();
   LoadFunnelEvents::SendLoadEvent(LoadEventType::game_services_init);

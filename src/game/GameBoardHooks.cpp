@@ -40,7 +40,6 @@
 #include "game/creatures/Enemy.h"
 #include "game/creatures/Monster.h"
 #include "game/creatures/MonsterManager.h"
-#include "game/creatures/MonsterTapServices.h"
 #include "game/QVChallengeLevelController.h"
 #include "game/InputManager.h"
 #include "game/Level.h"
@@ -48,6 +47,7 @@
 #include "board/Board.h"
 #include "game/MasterObjectMover.h"
 #include "game/WindLoot.h"
+#include "game/GameTapServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/EventSystem.h"
 #include "ui/hooks/UIGameHooks.h"
@@ -180,7 +180,7 @@ std::shared_ptr<const BoardContext> GameBoardHooks::Context() {
     filled->merge = std::make_shared<GameMergeServices>(root);
     // What the dragons ask of the game, and the taps that send them.
     filled->creatures = std::make_shared<GameMonsterServices>(root);
-    filled->taps = std::make_shared<MonsterTapServices>();
+    filled->taps = std::make_shared<GameTapServices>();
     // The fog's goals, sounds and tips answer from the game.
     filled->fog = std::make_shared<GameFogServices>();
     // Where given rewards go: onto the camp's board, else into the camp's bring-home rewards.

@@ -5,7 +5,9 @@
 
 #include "board/DrawnObject.h"
 #include "core/GlobalsSceneUtils.h"
+#include "game/GameDialogs.h"
 #include "game/GamePlace.h"
+#include "game/PopupFactory.h"
 #include "assets/audio/NamedSound.h"
 #include "game/LevelUtils.h"
 #include "game/QVCinematicController.h"
@@ -109,7 +111,7 @@ bool GameMergeServices::CanCelebrate() const {
 }
 
 void GameMergeServices::ShowVictoryAnimation(std::string_view term) {
-  ShowText(kVictoryBannerName, std::string(term), {}, 2.5f);
+  PopupFactory::ShowVictoryAnimation(GameDialogs::LocalisedTerm(term), nullptr);
 }
 
 void GameMergeServices::CinematicZoom(float zoom, float transitionSeconds, float endAfterSeconds) {

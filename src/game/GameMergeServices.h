@@ -23,7 +23,6 @@ class GameMergeServices : public MergeServices {
   static constexpr const char* kChainTextName = "FloatingText_Chain";
   static constexpr const char* kBonusTextName = "FloatingText_Bonus";
   static constexpr const char* kCelebrationTextName = "FloatingText_Celebration";
-  static constexpr const char* kVictoryBannerName = "Headline_Victory";
   // How long a floating text stays.
   static constexpr float k_floatingTextSeconds = 1.5f;
 

@@ -8,7 +8,10 @@
 #include "board/data/SaveData_BringHome.h"
 #include "board/data/SaveData_DrawnObject.h"
 #include "board/data/SaveData_Monster.h"
+#include "game/GameDialogs.h"
 #include "game/GamePlace.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
+#include "ui/dialogs/PopupManager.h"
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/sync/IQVSyncManager.h"
@@ -17,6 +20,15 @@
 namespace ashvale {
 
 bool GamePlacementServices::InHomeCamp() const { return GamePlace(Root()).InHomeCampArea(); }
+
+void GamePlacementServices::ShowOneButtonDialog(std::string_view titleTerm, std::string_view bodyTerm,
+                                                std::string_view buttonTerm, const MatchObjectDefinition* focus) {
+  PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
+                         GameDialogs::LocalisedTerm(titleTerm), GameDialogs::LocalisedTerm(bodyTerm),
+                         GameDialogs::LocalisedTerm(buttonTerm), true, GameDialogs::Shared(focus), false, nullptr,
+                         nullptr),
+                     PopupAdditionMode::STACK);
+}
 
 void GamePlacementServices::ProcessRewardObjectForSave(SaveData_DrawnObject& record) {
   if (!record.m_exists_monsterData || !record.m_monsterData) return;

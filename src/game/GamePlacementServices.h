@@ -18,6 +18,9 @@ class GamePlacementServices final : public PlacementServices {
   explicit GamePlacementServices(std::shared_ptr<const GameRootLink> root = nullptr) : m_root(std::move(root)) {}
 
   bool InHomeCamp() const override;
+  // Stacked on the popup queue, the definition shown as the focal object.
+  void ShowOneButtonDialog(std::string_view titleTerm, std::string_view bodyTerm, std::string_view buttonTerm,
+                           const MatchObjectDefinition* focus) override;
   void ShakeCameraVerticalImpact() override;
   // The object's merge particles and its merge-created sound.
   void PlayMergeParticlesAndSound(DrawnObject& object) override;

@@ -11,6 +11,9 @@
 #include "game/GamePlace.h"
 #include "game/InputManager.h"
 #include "game/Level.h"
+#include "game/PopupFactory.h"
+#include "game/QVChallengeLevelController.h"
+#include "game/widgets/DrawnObjectIconSite.h"
 #include "ui/hooks/UIGameHooks.h"
 #include "ui/localisation/ScriptLocalization.h"
 
@@ -40,6 +43,24 @@ void GameUIHooks::Install(const GameRootLink& link, FromTheGame fromTheGame) {
     return GameBoardContext::CurrentBoardContext().Services().InAnEventArea_Type2_ScorePuzzle();
   };
   UIGameHooks::Install(std::move(hooks));
+  // The factory's extra-time offer answers through the challenge level's controller; the dialog may
+  // outlive the level (it is closed on the way out), so it reaches the controller by a handle.
+  PopupFactory::SetChallengeLevelFinder([link]() -> std::optional<PopupFactory::ChallengeLevel> {
+    QVChallengeLevelController* controller = QVChallengeLevelController::Instance();
+    if (!GamePlace(link.Get()).InAChallengeArea() || !controller) return std::nullopt;
+    const platform::Handle<QVChallengeLevelController> self(controller);
+    PopupFactory::ChallengeLevel challenge;
+    challenge.onExtraTimePurchased = [self] {
+      if (QVChallengeLevelController* live = self.Get()) live->OnExtraTimePurchased();
+    };
+    challenge.onExtraTimeCancelled = [self] {
+      if (QVChallengeLevelController* live = self.Get()) live->OnExtraTimeCancelled();
+    };
+    challenge.secondsLeft = controller->TimeLeftInSeconds();
+    return challenge;
+  });
+  // The icons of both UI generations make their objects where the game plays.
+  DrawnObjectIconSite::Install([] { return GameBoardContext::CurrentSite(); });
   // The core's time and number texts read their terms through the accessors too.
   TermTable::SetTranslator([](std::string_view term) { return ScriptLocalization::Get(term); });
 }

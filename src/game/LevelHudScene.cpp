@@ -19,7 +19,7 @@
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/UIWidget.h"
 #include "ui/InLevel_UIEventHandler.h"
-#include "ui/PopupFactory.h"
+#include "game/PopupFactory.h"
 #include "ui/ProgressBarPool.h"
 #include "ui/dialogs/NGUI_GenericPopupDialog.h"
 
@@ -79,7 +79,7 @@ Component_NGUI_StarQuestInfoPanel* BuildInfoPanel(platform::Engine& engine, plat
   w.Universal_Goals_RewardContainerObj = reward;
   w.Universal_Goals_RewardItemName = Label(engine, "Universal_Goals_RewardItemName", *reward);
   w.UniversalGoals_RewardIcon_DrawnObject =
-      Child(engine, "UniversalGoals_RewardIcon_DrawnObject", *reward)->AddComponent<Component_NGUI_DrawnObjectIcon>();
+      Component_NGUI_DrawnObjectIcon::AddWithFrame(*Child(engine, "UniversalGoals_RewardIcon_DrawnObject", *reward), 80.0f, 1);
   platform::GameObject* skip = Child(engine, "Universal_Goals_SkipQuestPanel", *panel);
   w.Universal_Goals_SkipQuestPanel = skip;
   w.Universal_Goals_SkipQuestCostLabels = {Label(engine, "SkipCostGems", *skip), Label(engine, "SkipCostVideo", *skip)};
@@ -94,7 +94,8 @@ Component_NGUI_StarQuestInfoPanel* BuildInfoPanel(platform::Engine& engine, plat
   w.Universal_Goals_CompleteStamp = Child(engine, "Universal_Goals_CompleteStamp", *panel, false);
   platform::GameObject* icon = Child(engine, "GoalIcon_Container", *panel, false);
   w.GoalIcon_Container = icon;
-  w.GoalIcon_DrawnObject = Child(engine, "GoalIcon_DrawnObject", *icon)->AddComponent<Component_NGUI_DrawnObjectIcon>();
+  w.GoalIcon_DrawnObject =
+      Component_NGUI_DrawnObjectIcon::AddWithFrame(*Child(engine, "GoalIcon_DrawnObject", *icon), 80.0f, 1);
   return root->AddComponent<Component_NGUI_StarQuestInfoPanel>(std::move(w));
 }
 
@@ -130,7 +131,7 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   platform::GameObject* toWin = Child(engine, "ToWinPanel", *hud);
   Component_ToWinPanel::Widgets toWinWidgets;
   toWinWidgets.m_drawnIcon_winObject =
-      Child(engine, "WinObjectIcon", *toWin)->AddComponent<Component_NGUI_DrawnObjectIcon>();
+      Component_NGUI_DrawnObjectIcon::AddWithFrame(*Child(engine, "WinObjectIcon", *toWin), 80.0f, 1);
   toWinWidgets.m_label_count = Label(engine, "Count", *toWin);
   toWinWidgets.m_label_objectName = Label(engine, "ObjectName", *toWin);
   toWinWidgets.m_transitioner = AddFade(*toWin);

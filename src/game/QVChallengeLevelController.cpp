@@ -19,7 +19,7 @@
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "ui/InLevel_UIEventHandler.h"
-#include "ui/PopupFactory.h"
+#include "game/PopupFactory.h"
 #include "ui/TomeTipManager.h"
 #include "ui/UberShop.h"
 #include "ui/dialogs/ModalDialogCounter.h"
@@ -241,16 +241,7 @@ platform::Routine QVChallengeLevelController::TimeUpRoutine() {
   if (!GamePlace(Root.Get()).InAChallengeArea()) co_return;
   if (CurrentLevelIsPlaying(Root)) {
     if (Component_NGUI_UITransition* transition = banner.Get()) transition->Hide();
-    // The dialog may outlive this scene (it is closed on the way out): it reaches the controller
-    // through a handle, never a bare pointer.
-    const platform::Handle<QVChallengeLevelController> self = this;
-    PopupFactory::ShowBuyTimePopup(
-        [self] {
-          if (QVChallengeLevelController* controller = self.Get()) controller->OnExtraTimePurchased();
-        },
-        [self] {
-          if (QVChallengeLevelController* controller = self.Get()) controller->OnExtraTimeCancelled();
-        });
+    PopupFactory::ShowBuyTimePopup();
   } else if (Component_NGUI_UITransition* transition = banner.Get()) {
     transition->gameObject().SetActive(false);
   }

@@ -5,7 +5,6 @@
 #include "assets/RenderSnapshot.h"
 #include "board/DirectUpgradeObject.h"
 #include "economy/Currencies.h"
-#include "economy/ModalPurchaseConfirmation.h"
 #include "economy/rewards/Component_UGUI_ModalDialogW2EOrPurchase.h"
 #include "game/AppLoader.h"
 #include "game/GameLoader.h"
@@ -13,12 +12,12 @@
 #include "game/LevelSceneTemplates.h"
 #include "game/SetDoNotDestroy.h"
 #include "game/WorldMapHooks.h"
+#include "game/dialogs/Component_VictoryPopup_UGUI.h"
+#include "game/dialogs/PlainDialogTemplates.h"
 #include "game/widgets/Component_NGUI_ModalEarnChalice.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/EventSystem.h"
-#include "ui/ModalGeneric1Button.h"
-#include "ui/ModalGeneric2Button.h"
 #include "ui/Modal_ForceUpdate.h"
 #include "ui/dialogs/NGUI_GenericPopupDialog.h"
 #include "ui/shell/UILoadingScreen.h"
@@ -41,13 +40,12 @@ void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
   // The UI scene, loaded additively by the first scene change.
   UISceneBuilder::Register(engine, [](UIPanelManager& shell) { shell.gameObject().AddComponent<TooltipManager>(); });
   Modal_ForceUpdate::RegisterTemplate(engine);
-  ModalGeneric1Button::RegisterTemplate(engine);
-  ModalGeneric2Button::RegisterTemplate(engine);
+  PlainDialogTemplates::Register(engine);
+  Component_VictoryPopup_UGUI::RegisterTemplate(engine);
   Component_UGUI_ModalDialogW2EOrPurchase::RegisterTemplate(engine);
   RenderSnapshot::RegisterTemplate(engine);
   LevelHudScene::RegisterDialogTemplates(engine);
-  // The wallet's purchase confirmation and the older chalice dialogs.
-  ModalPurchaseConfirmation::RegisterTemplate(engine);
+  // The older chalice dialogs.
   Component_NGUI_ModalEarnChalice::RegisterTemplate(engine);
   // The temples' upgrade button and confirmation.
   Component_NGUI_DirectUpgrade::RegisterTemplate(engine);

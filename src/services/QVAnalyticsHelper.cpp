@@ -12,6 +12,7 @@
 #include "app/AshvaleAppConfig.h"
 #include "app/QVServices.h"
 #include "app/TierBasedTuning.h"
+#include "core/TextFormat.h"
 
 namespace ashvale {
 namespace {
@@ -174,6 +175,15 @@ void QVAnalyticsHelper::SendFirstStepsEvent(const std::string& levelId, const st
 
 void QVAnalyticsHelper::SendEventFunnelEvent(const std::string& eventName, const std::string& step) {
   Send(AnalyticsEvent{"event_funnel", {{"event_name", eventName}, {"step", step}}});
+}
+
+void QVAnalyticsHelper::SendChallengeFunnelEvent(const std::string& levelName, const std::string& step,
+                                                 float cooldown, bool optional) {
+  Send(AnalyticsEvent{"challenge_funnel",
+                      {{"level", levelName},
+                       {"step", step},
+                       {"cooldown", TextFormat::Format("{0}", cooldown)},
+                       {"optional", optional ? "true" : "false"}}});
 }
 
 void QVAnalyticsHelper::SendRewardChestEvent(const std::string& chestType, const std::string& step,

@@ -85,6 +85,10 @@ class QVAnalyticsHelper {
   static void SendFirstStepsEvent(const std::string& levelId, const std::string& tutorialId, const std::string& step);
   // "event_funnel": a step of the player's way into a live event ("event_name", "step").
   static void SendEventFunnelEvent(const std::string& eventName, const std::string& step);
+  // "challenge_funnel": the level, the step, the seconds left and whether challenge levels are
+  // optional.
+  static void SendChallengeFunnelEvent(const std::string& levelName, const std::string& step, float cooldown,
+                                       bool optional);
 
   // The event "loot_table_usage" with "type" (the requesting feature), "level" (empty outside a
   // level), "item_id_list" and "roll_parameters" of one weighted loot request.

@@ -16,7 +16,9 @@
 #include "economy/LootTable.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "support/DialogScene.h"
-#include "ui/ModalGeneric1Button.h"
+#include "game/dialogs/Component_NGUI_ModalDialog1ButtonPlain.h"
+#include "game/dialogs/PlainDialogTemplates.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/NGUI_GenericPopupDialog.h"
 #include "ui/dialogs/PopupManager.h"
 
@@ -35,7 +37,7 @@ class DirectUpgradeTest : public TapFixture {
     BuildFullBoard(5, 5);
     Component_NGUI_DirectUpgrade::RegisterTemplate(engine);
     Component_NGUI_ModalUpgradeConfirm::RegisterTemplate(engine);
-    ModalGeneric1Button::RegisterTemplate(engine);
+    PlainDialogTemplates::Register(engine);
     NGUI_GenericPopupDialog::RegisterTemplate(engine, Currencies::k_premiumShopDialog);
     for (const char* name : {"TempleFX", "ParticleRoot_OpenChest2", "ParticleRoot_EarthImpact"})
       engine.RegisterTemplate(name, [](platform::GameObject&) {});

@@ -12,15 +12,18 @@
 
 #include "WalletTestSupport.h"
 #include "core/TermTable.h"
-#include "economy/ModalPurchaseConfirmation.h"
+#include "game/dialogs/Component_NGUI_ModalConfirmPurchase.h"
+#include "game/dialogs/Component_NGUI_ModalDialog1ButtonPlain.h"
+#include "game/dialogs/PlainDialogTemplates.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
 #include "support/TermsForTests.h"
-#include "ui/ModalGeneric1Button.h"
 #include "ui/UberShop.h"
+#include "ui/dialogs/ModalConfirmPurchaseDefinition.h"
 #include "ui/dialogs/ModalDialogCounter.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/NGUI_GenericPopupDialog.h"
 #include "ui/dialogs/PopupManager.h"
 
@@ -68,8 +71,7 @@ class CurrencyFlowTest : public wallet_test::WalletFixture {
     UberShop::Reset();
     engine = std::make_unique<platform::Engine>();
     dialogs = std::make_unique<testing_support::DialogScene>(*engine);
-    ModalGeneric1Button::RegisterTemplate(*engine);
-    ModalPurchaseConfirmation::RegisterTemplate(*engine);
+    PlainDialogTemplates::Register(*engine);
     NGUI_GenericPopupDialog::RegisterTemplate(*engine, Currencies::k_premiumShopDialog);
     WalletServices services = Currencies::Services();
     services.saveEssentials = [this] { ++essentialSaves; };
@@ -106,8 +108,17 @@ class CurrencyFlowTest : public wallet_test::WalletFixture {
   }
   // The header term of the one-button dialog on top; empty when the top is another dialog.
   static std::string TopNoticeHeader() {
-    auto* notice = Top<ModalGeneric1Button>();
-    return notice && notice->definition() ? notice->definition()->HeaderText : std::string();
+    const auto notice = NoticeDefinition();
+    return notice ? notice->HeaderText : std::string();
+  }
+
+  // The definition of the one-button dialog on top; none when the top is another dialog.
+  static std::shared_ptr<ModalGeneric1ButtonDefinition> NoticeDefinition() {
+    auto* notice = Top<Component_NGUI_ModalDialog1ButtonPlain>();
+    return notice ? std::dynamic_pointer_cast<ModalGeneric1ButtonDefinition>(notice->Definition()) : nullptr;
+  }
+  static std::shared_ptr<ModalConfirmPurchaseDefinition> OfferDefinition(const Component_NGUI_ModalConfirmPurchase& offer) {
+    return std::dynamic_pointer_cast<ModalConfirmPurchaseDefinition>(offer.Definition());
   }
 
   std::unique_ptr<platform::Engine> engine;
@@ -121,14 +132,14 @@ class CurrencyFlowTest : public wallet_test::WalletFixture {
 
 TEST_F(CurrencyFlowTest, AConfirmedRefillChargesTheMissingChalicesInGemsWithOneEarnAndOneSpendEvent) {
   Currencies::ShowRefillEnergyDialog();
-  auto* offer = Top<ModalPurchaseConfirmation>();
+  auto* offer = Top<Component_NGUI_ModalConfirmPurchase>();
   ASSERT_NE(offer, nullptr);
-  EXPECT_EQ(offer->definition()->Cost, 36);  // (30 - 12) x 2
-  EXPECT_EQ(offer->widgets().Cost->text(), "36");
-  EXPECT_EQ(offer->definition()->CurrencyType, CurrencyID::Premium);
-  EXPECT_EQ(offer->widgets().Header->text(), "Script/Dialog_RefillChalices_Title");
+  EXPECT_EQ(OfferDefinition(*offer)->Cost, 36);  // (30 - 12) x 2
+  EXPECT_EQ(offer->m_costLabel->text(), "36");
+  EXPECT_EQ(OfferDefinition(*offer)->CurrencyType, CurrencyID::Premium);
+  EXPECT_EQ(offer->m_header->text(), "Script/Dialog_RefillChalices_Title");
 
-  offer->Confirm();
+  offer->ConfirmButtonPressed();
   EXPECT_EQ(Held(CurrencyID::Energy), 30);
   EXPECT_EQ(Held(CurrencyID::Premium), 64);
   ASSERT_EQ(earned.size(), 1u);
@@ -197,22 +208,23 @@ TEST_F(CurrencyFlowTest, CancellingTheNotEnoughChalicesOfferLeadsToTheCampOnlyFr
     PopupManager::CloseAll();
     Frame();
     Currencies::ShowNotEnoughEnergyDialog(3);
-    auto* offer = Top<ModalPurchaseConfirmation>();
+    auto* offer = Top<Component_NGUI_ModalConfirmPurchase>();
     ASSERT_NE(offer, nullptr);
-    EXPECT_EQ(offer->widgets().Body->text(),
+    EXPECT_EQ(offer->m_body_tall->text(),
               "Script/Dialog_NotEnoughChalices_BodyA\nScript/Dialog_NotEnoughChalices_BodyB");
-    offer->Cancel();
+    offer->CloseBoxPressed();
     EXPECT_EQ(Held(CurrencyID::Energy), 12) << "a cancel buys nothing";
     if (!c.offered) {
       EXPECT_EQ(TopNoticeHeader(), "");
       continue;
     }
     ASSERT_EQ(TopNoticeHeader(), "Script/Dialog_NoEnergy_ShortcutToCamp_Header");
-    auto* notice = Top<ModalGeneric1Button>();
+    auto* notice = Top<Component_NGUI_ModalDialog1ButtonPlain>();
+    ASSERT_NE(notice, nullptr);
     EXPECT_EQ(focalObjectsAsked, std::vector<std::string>{"Tutorial_GoToCamp"});
-    EXPECT_EQ(notice->definition()->PrefabName, ModalGeneric1ButtonDefinition::kFocalObjectPrefabName);
-    EXPECT_EQ(notice->definition()->ConfirmButtonLabel, "Script/Button_PlayCamp");
-    notice->Confirm();
+    EXPECT_EQ(NoticeDefinition()->PrefabName, ModalGeneric1ButtonDefinition::kFocalObjectPrefabName);
+    EXPECT_EQ(NoticeDefinition()->ConfirmButtonLabel, "Script/Button_PlayCamp");
+    notice->MainButtonPressed();
     EXPECT_EQ(campRequests, 1);
   }
 }
@@ -220,7 +232,7 @@ TEST_F(CurrencyFlowTest, CancellingTheNotEnoughChalicesOfferLeadsToTheCampOnlyFr
 TEST_F(CurrencyFlowTest, AGemPurchaseOfferWhilePurchasesAreBarredSaysPurchasesAreNotPossible) {
   purchasesAllowed = false;
   Currencies::ShowRefillEnergyDialog();
-  EXPECT_EQ(Top<ModalPurchaseConfirmation>(), nullptr);
+  EXPECT_EQ(Top<Component_NGUI_ModalConfirmPurchase>(), nullptr);
   EXPECT_EQ(TopNoticeHeader(), "Script/Dialog_PurchaseFail_NoPurchaseMode_Title");
 }
 
@@ -258,7 +270,7 @@ TEST_F(CurrencyFlowTest, LackingGemsOpensTheGemShopThatFitsThePlace) {
     EXPECT_EQ(TopNoticeHeader(), c.notice);
     if (*c.notice && std::string(c.shopOpened).size()) {
       ASSERT_EQ(opened, "") << "the shop waits for the dialog";
-      Top<ModalGeneric1Button>()->Confirm();
+      Top<Component_NGUI_ModalDialog1ButtonPlain>()->MainButtonPressed();
       Frame();  // the dialog's closing opens the shop
     }
     if (std::string(c.shopOpened) == "premium") {

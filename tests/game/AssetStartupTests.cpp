@@ -29,7 +29,9 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/TermsForTests.h"
-#include "ui/ModalGeneric1Button.h"
+#include "game/dialogs/Component_NGUI_ModalDialog1ButtonPlain.h"
+#include "game/dialogs/PlainDialogTemplates.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
@@ -56,7 +58,7 @@ class CoreBundleStagesTest : public testing::Test {
     platform::EngineOptions options;
     options.dataDir = m_dataDir;
     m_engine = std::make_unique<platform::Engine>(options);
-    ModalGeneric1Button::RegisterTemplate(*m_engine);
+    PlainDialogTemplates::Register(*m_engine);
     dialogs = std::make_unique<testing_support::DialogScene>(*m_engine);
     // The offline dialog's terms, read after the language set-up.
     ASSERT_TRUE(testing_support::LoadTermsReadingAsTheirKeys(
@@ -128,7 +130,7 @@ class CoreBundleStagesTest : public testing::Test {
     }
     return -1;
   }
-  ModalGeneric1Button* OpenDialog() const { return testing_support::SettledDialog<ModalGeneric1Button>(); }
+  Component_NGUI_ModalDialog1ButtonPlain* OpenDialog() const { return testing_support::SettledDialog<Component_NGUI_ModalDialog1ButtonPlain>(); }
 
   static constexpr double kDelta = 0.05;
   const std::filesystem::path m_dataDir = testing_support::UniqueTempPath("ashvale-core-bundles");
@@ -183,10 +185,10 @@ TEST_F(CoreBundleStagesTest, FailingCoreBundlesGoThroughTheStagesThenWaitForTheP
     EXPECT_TRUE(AssetBundleUtility::IsAssetBundleDownloadEnabled());
     EXPECT_TRUE(m_module->IsWaitingForPlayer());
     EXPECT_EQ(m_module->NumRound(), 0);
-    ModalGeneric1Button* dialog = OpenDialog();
-    EXPECT_EQ(dialog->definition()->HeaderText, "Script/Tech_Offline_Error_Title");
-    EXPECT_EQ(dialog->definition()->BodyText, "Script/Tech_Offline_Error_Body");
-    EXPECT_EQ(dialog->definition()->ConfirmButtonLabel, "Script/UI_Confirm_OK");
+    Component_NGUI_ModalDialog1ButtonPlain* dialog = OpenDialog();
+    EXPECT_EQ(testing_support::DefinitionOf<ModalGeneric1ButtonDefinition>(dialog)->HeaderText, "Script/Tech_Offline_Error_Title");
+    EXPECT_EQ(testing_support::DefinitionOf<ModalGeneric1ButtonDefinition>(dialog)->BodyText, "Script/Tech_Offline_Error_Body");
+    EXPECT_EQ(testing_support::DefinitionOf<ModalGeneric1ButtonDefinition>(dialog)->ConfirmButtonLabel, "Script/UI_Confirm_OK");
   }
   {
     SCOPED_TRACE("the next try waits for the player");
@@ -201,7 +203,7 @@ TEST_F(CoreBundleStagesTest, FailingCoreBundlesGoThroughTheStagesThenWaitForTheP
     SCOPED_TRACE("started over: the network now serves the bundles, and the next try loads them");
     // Under the map in use since the cache was cleared: the built-in map 1.
     for (const auto& bundle : m_bundles) m_server.Put("Android/1/" + bundle.entry.name, bundle.bytes);
-    OpenDialog()->Confirm();
+    OpenDialog()->MainButtonPressed();
     const double confirmed = Now();
     ASSERT_TRUE(Step([&] { return !m_loader->IsRunning(); }));
     EXPECT_EQ(m_loader->State(), PromiseGameModuleLoader::RunState::Completed) << m_loader->FunnelText();
@@ -229,7 +231,7 @@ TEST_F(CoreBundleStagesTest, OfflineTheStageOneFallbackKeepsTheCacheAndTheCycleS
   EXPECT_EQ(m_server.TotalHits(), 0);
 
   // Answered, the cycle starts over; a stage 0 entered from stage 2 has two tries before its fallback.
-  OpenDialog()->Confirm();
+  OpenDialog()->MainButtonPressed();
   ASSERT_TRUE(Step([&] { return Reports(AssetBundleLoadModule::kStageZeroFailText) == 2; }));
   EXPECT_EQ(FailsBefore(AssetBundleLoadModule::kStageZeroFailText, 2), 11);
   EXPECT_TRUE(m_loader->IsRunning());

@@ -55,8 +55,10 @@
 #include "save/sync/QVSyncManagerSQLite.h"
 #include "save/sync/SyncAction.h"
 #include "support/TempDir.h"
-#include "ui/ModalGeneric1Button.h"
-#include "ui/PopupFactory.h"
+#include "game/dialogs/Component_NGUI_ModalDialog1ButtonPlain.h"
+#include "game/dialogs/PlainDialogTemplates.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
+#include "game/PopupFactory.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/shell/UIPanelManager.h"
 #include "ui/shell/UISceneBuilder.h"
@@ -550,7 +552,7 @@ class LevelBundleFlowTest : public LevelSaveFlowTest {
  protected:
   void SetUp() override {
     LevelSaveFlowTest::SetUp();
-    ModalGeneric1Button::RegisterTemplate(engine);
+    PlainDialogTemplates::Register(engine);
     bundles = std::make_shared<LevelBundleService>();
     ServiceBatch batch;
     batch.Add<IAssetBundleService>(bundles);

@@ -12,6 +12,7 @@
 
 #include "LevelFlowTestSupport.h"
 #include "core/BoxedValue.h"
+#include "board/DrawnObject.h"
 #include "game/Component_NGUI_StarQuestInfoPanel.h"
 #include "game/Component_ToWinPanel.h"
 #include "game/Goal.h"
@@ -221,8 +222,10 @@ TEST_F(StarQuestHudTest, TheWinPanelShowsTheCompletionObjectOnceAndTheInfoPanelH
   EXPECT_EQ(toWin->widgets().m_drawnIcon_winObject->PrefabNameOfDrawnObject(), data->LevelCompletion_PrefabName);
   EXPECT_EQ(toWin->widgets().m_label_count->text(), std::to_string(data->LevelCompletion_PrefabAmount));
   EXPECT_TRUE(toWin->widgets().m_transitioner->IsShowing());
+  const DrawnObject* shown = toWin->widgets().m_drawnIcon_winObject->DrawnObj();
+  ASSERT_NE(shown, nullptr);
   toWin->Show();
-  EXPECT_EQ(toWin->widgets().m_drawnIcon_winObject->AttachCount(), 1) << "set up once";
+  EXPECT_EQ(toWin->widgets().m_drawnIcon_winObject->DrawnObj(), shown) << "set up once";
   bar->OnClick_Goal1_InfoPanelToggle();
   EXPECT_FALSE(toWin->widgets().m_transitioner->IsShowing());
 }

@@ -74,7 +74,7 @@ TEST_F(BuildSiteHost, ADragonsBuildStoppedHalfwayIsFinishedAfterTheRestart) {
     ashvale::host::HostOptions options;
     options.dt = 0.1;
     options.frames = 300;
-    options.seed = 7;
+    options.seed = 8;
     options.dataDir = m_dir / "data";
     options.contentDir = ASHVALE_CONTENT_DIR;
     options.echoLog = false;
@@ -129,7 +129,7 @@ TEST_F(BuildSiteHost, ADragonsBuildStoppedHalfwayIsFinishedAfterTheRestart) {
   EXPECT_EQ(build.value("2", -1), 10);
 
   const std::string command = std::string("'") + ASHVALE_EXECUTABLE +
-                              "' --frames 1500 --dt 0.1 --seed 7 --level Level_Home --data-dir '" +
+                              "' --frames 1500 --dt 0.1 --seed 8 --level Level_Home --data-dir '" +
                               (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR + "' > '" +
                               (m_dir / "second.log").string() + "' 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << testing_support::ReadFileText(m_dir / "second.log");

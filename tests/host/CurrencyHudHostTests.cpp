@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "economy/Currencies.h"
-#include "economy/ModalPurchaseConfirmation.h"
+#include "game/dialogs/Component_NGUI_ModalConfirmPurchase.h"
+#include "ui/dialogs/ModalConfirmPurchaseDefinition.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "game/widgets/Component_CurrencyBar.h"
@@ -79,13 +80,13 @@ TEST(CurrencyHudHost, TheChaliceBarsRefillButtonBuysChalicesAndTheBarsCountTowar
       case Step::Offered: {
         // The bars have caught up with the low chalices before the purchase.
         if (chalices->CurrentDisplayAmount() != 12 || gems->CurrentDisplayAmount() != 500) return;
-        auto* offer = testing_support::ShownDialog<ashvale::ModalPurchaseConfirmation>();
+        auto* offer = testing_support::ShownDialog<ashvale::Component_NGUI_ModalConfirmPurchase>();
         if (!offer) {
           step = Step::Done;
           return;
         }
-        cost = offer->definition()->Cost;
-        offer->Confirm();
+        cost = std::dynamic_pointer_cast<ashvale::ModalConfirmPurchaseDefinition>(offer->Definition())->Cost;
+        offer->ConfirmButtonPressed();
         gemsAfter = Currencies::GetCurrencyAmount(CurrencyID::Premium);
         chalicesAfter = Currencies::GetCurrencyAmount(CurrencyID::Energy);
         for (const auto* child : hud->Obj_ChaliceIcon->transform().children())

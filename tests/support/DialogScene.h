@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -46,6 +47,12 @@ class DialogScene {
   platform::Engine& m_engine;
   ashvale::UIGameHooks m_previousHooks;
 };
+
+// The definition a dialog was given, as the kind D; none for another kind or no dialog.
+template <class D, class T>
+std::shared_ptr<D> DefinitionOf(const T* dialog) {
+  return dialog ? std::dynamic_pointer_cast<D>(dialog->Definition()) : nullptr;
+}
 
 // The dialog on screen when it is a T and still counts as open; none otherwise.
 template <class T = ashvale::IModalDialog>

@@ -40,7 +40,7 @@ void DragonBookItemView::RegisterTemplate(platform::Engine& engine) {
     w.levelContainer = object("levelContainer");
     w.renameContainer = object("renameContainer");
     w.dragonPowerContainer = object("dragonPowerContainer");
-    w.icon = engine.CreateGameObject("icon", &root.transform())->AddComponent<Component_NGUI_DrawnObjectIcon>();
+    w.icon = Component_NGUI_DrawnObjectIcon::AddWithFrame(*engine.CreateGameObject("icon", &root.transform()), 100.0f, 1);
     w.OnDragonMissionBadge = object("OnDragonMissionBadge");
     root.AddComponent<DragonBookItemView>(std::move(w));
   });
@@ -102,7 +102,7 @@ void DragonBookItemView::LoadIcon(const std::string& prefabName, DragonBookItem:
   if (icon == nullptr) return;
   _iconLoaded = true;
   // Eggs stand on the bottom of the icon's bounds; shadows are off in the book (headless: none drawn).
-  icon->AttachDrawnObject(prefabName, type == DragonBookItem::Type::Egg, false);
+  icon->DrawObject(prefabName, type == DragonBookItem::Type::Egg, RenderQueueModifierID::BACK);
   const auto* definition = MatchObjectDefinition::Definitions.Find(prefabName);
   icon->SetIconScale(ScaleForLevel(definition != nullptr && *definition ? (*definition)->VisibleLevel : 0));
 }

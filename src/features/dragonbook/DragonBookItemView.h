@@ -10,7 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/TextLabel.h"
-#include "ui/Component_NGUI_DrawnObjectIcon.h"
+#include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
 
 namespace platform {
 class Engine;

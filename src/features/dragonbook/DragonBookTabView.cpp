@@ -35,7 +35,7 @@ void DragonBookTabView::RegisterTemplate(platform::Engine& engine) {
     w.mergeIndicator = object("mergeIndicator");
     w.border = engine.CreateGameObject("border", &root.transform())->AddComponent<platform::SpriteRenderer>();
     w.background = engine.CreateGameObject("background", &root.transform())->AddComponent<platform::SpriteRenderer>();
-    w.icon = engine.CreateGameObject("icon", &root.transform())->AddComponent<Component_NGUI_DrawnObjectIcon>();
+    w.icon = Component_NGUI_DrawnObjectIcon::AddWithFrame(*engine.CreateGameObject("icon", &root.transform()), 100.0f, 1);
     w.breedName = label("breedName");
     w.dpAmount = label("dpAmount");
     w.itemCount = label("itemCount");
@@ -65,7 +65,7 @@ void DragonBookTabView::LoadIcon(const std::string& prefabName) {
   Component_NGUI_DrawnObjectIcon* icon = m_widgets.icon.Get();
   if (icon == nullptr) return;
   icon->gameObject().SetActive(true);
-  icon->AttachDrawnObject(prefabName, true, false);
+  icon->DrawObject(prefabName, true, RenderQueueModifierID::BACK);
 }
 
 void DragonBookTabView::SetBorder(const std::string& sprite) {

@@ -9,7 +9,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/ui/TextLabel.h"
-#include "ui/Component_NGUI_DrawnObjectIcon.h"
+#include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
 
 namespace platform {
 class Engine;

@@ -45,6 +45,7 @@ struct Builder {
   platform::Handle<Component_UGUI_DrawnObjectIcon> Icon() const {
     platform::GameObject* holder = engine.CreateGameObject("Icon", &root.transform());
     holder->SetActive(false);
+    holder->AddComponent<platform::RectTransform>();
     return holder->AddComponent<Component_UGUI_DrawnObjectIcon>();
   }
 };
@@ -57,10 +58,8 @@ void SizeElement(platform::GameObject& root, platform::Vector2 size) {
   layout->minHeight = layout->preferredHeight = size.y;
 }
 
-float ScaleOfTemplate(std::string_view prefabName) {
-  const auto* definition = MatchObjectDefinition::Definitions.Find(std::string(prefabName));
-  return ModalDragonBook_UGUI_Item::GetDragonScaleBasedOnLevel(
-      definition != nullptr && *definition ? (*definition)->VisibleLevel : 0);
+float ScaleOfDefinition(const MatchObjectDefinition& definition) {
+  return ModalDragonBook_UGUI_Item::GetDragonScaleBasedOnLevel(definition.VisibleLevel);
 }
 
 }  // namespace
@@ -211,8 +210,10 @@ void ModalDragonBook_UGUI_Tab::LoadIcon(const std::string& prefabName) {
   if (icon == nullptr) return;
   icon->gameObject().SetActive(true);
   // Drawn once per template: the state changes of a tab do not draw its icon again.
-  if (icon->HasIcon() && icon->PrefabName() == prefabName) return;
-  icon->CreateLayeredObject(prefabName, false, "Screen UI", nullptr, 1, false);
+  if (icon->DrawnObjectInstance() && icon->CachedPrefab() == prefabName) return;
+  Component_UGUI_DrawnObjectIcon::LayerOptions options;
+  options.removeShadows = false;
+  icon->CreateLayeredObject(prefabName, options);
 }
 
 void ModalDragonBook_UGUI_Tab::UnloadIcon() {
@@ -282,7 +283,9 @@ void ModalDragonBook_UGUI_Item::OnDataChanged() {
   if (!data.icon.empty()) {
     if (Component_UGUI_DrawnObjectIcon* icon = m_widgets.icon.Get()) {
       icon->gameObject().SetActive(true);
-      icon->CreateLayeredObject(data.icon, true, "Screen UI", ScaleOfTemplate, 1, false);
+      Component_UGUI_DrawnObjectIcon::LayerOptions options;
+      options.scale = ScaleOfDefinition;
+      icon->CreateLayeredObject(data.icon, options);
     }
   }
   // The name the player gave is shown as typed.

@@ -7,7 +7,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/ui/TextLabel.h"
-#include "ui/Component_UGUI_DrawnObjectIcon.h"
+#include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "ui/scroll/QVScrollView.h"
 
 namespace platform {

@@ -20,7 +20,7 @@ void Component_NGUI_ModalDialogNotEnoughChalice::RegisterTemplate(platform::Engi
     Widgets widgets;
     widgets.m_costLabel = engine.CreateGameObject("CostLabel", &root.transform())->AddComponent<platform::TextLabel>();
     widgets.m_drawnCurrencyIcon =
-        engine.CreateGameObject("DrawnCurrencyIcon", &root.transform())->AddComponent<Component_NGUI_DrawnObjectIcon>();
+        Component_NGUI_DrawnObjectIcon::AddWithFrame(*engine.CreateGameObject("DrawnCurrencyIcon", &root.transform()), 60.0f, 1);
     // The toolkit panel the dialog's fade fades.
     root.AddComponent<platform::UIPanel>();
     root.AddComponent<Component_NGUI_ModalDialogNotEnoughChalice>(std::move(widgets));
@@ -31,7 +31,7 @@ void Component_NGUI_ModalDialogNotEnoughChalice::InitFromDefinition(
     const std::shared_ptr<ModalDialogDefinition>& definition) {
   NGUI_ModalDialog::InitFromDefinition(definition);
   if (auto* icon = m_widgets.m_drawnCurrencyIcon.Get())
-    icon->AttachDrawnObject(Currencies::GetIconPrefab(CurrencyID::Premium), false, false);
+    icon->DrawObject(Currencies::GetIconPrefab(CurrencyID::Premium), false, RenderQueueModifierID::BACK);
   UpdateCost();
 }
 

@@ -5,7 +5,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/ui/TextLabel.h"
-#include "ui/Component_NGUI_DrawnObjectIcon.h"
+#include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
 #include "ui/dialogs/NGUI_ModalDialog.h"
 
 namespace platform {

@@ -9,6 +9,7 @@ std::unique_ptr<Component> SpriteRenderer::CloneComponent() const {
   copy->m_spriteObject = m_spriteObject;
   copy->m_color = m_color;
   copy->m_flipX = m_flipX;
+  copy->m_maskInteraction = m_maskInteraction;
   return copy;
 }
 

@@ -37,6 +37,11 @@ class SpriteRenderer : public Renderer {
   bool flipX() const { return m_flipX; }
   void SetFlipX(bool value) { m_flipX = value; }
 
+  // How a sprite mask affects the sprite: not at all, or it shows only inside (outside) a mask.
+  enum class MaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
+  MaskInteraction maskInteraction() const { return m_maskInteraction; }
+  void SetMaskInteraction(MaskInteraction value) { m_maskInteraction = value; }
+
   // A copy shares the material, as copied scene objects do.
   std::unique_ptr<Component> CloneComponent() const override;
 
@@ -45,6 +50,7 @@ class SpriteRenderer : public Renderer {
   mutable std::shared_ptr<Sprite> m_spriteObject;
   Color m_color = Color::White();
   bool m_flipX = false;
+  MaskInteraction m_maskInteraction = MaskInteraction::None;
 };
 
 }  // namespace platform

@@ -58,16 +58,11 @@ ModalDialogDefinition& ModalDialogDefinition::SetSoundOverride(SoundClipId clipI
   return *this;
 }
 
-namespace {
-
-// The notice shown in place of a purchase while purchases are barred.
-std::shared_ptr<ModalDialogDefinition> NoPurchaseModeNotice() {
+std::shared_ptr<ModalDialogDefinition> ModalDialogDefinition::Presets::NoPurchaseModeNotice() {
   return ModalGeneric1ButtonDefinition::Presets::Simple1Button(
       ScriptLocalization::Script::Dialog_PurchaseFail_NoPurchaseMode_Title(),
       ScriptLocalization::Script::Dialog_PurchaseFail_NoPurchaseMode_Body());
 }
-
-}  // namespace
 
 std::shared_ptr<ModalDialogDefinition> ModalDialogDefinition::Presets::PurchaseConfirmation(
     std::string headerText, std::string bodyText, CurrencyID currencyType, std::int32_t cost, bool obscureScreen,

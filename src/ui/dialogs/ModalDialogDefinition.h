@@ -57,6 +57,8 @@ class ModalDialogDefinition {
 
   // The purchase confirmations; texts are passed in already localised.
   struct Presets {
+    // The one-button notice that purchases are barred (the terms of the no-purchase mode).
+    static std::shared_ptr<ModalDialogDefinition> NoPurchaseModeNotice();
     // A confirmation of the price (closing by an outside tap on); a gem price while purchases are
     // barred gives the one-button no-purchase notice instead, whose callbacks are empty.
     static std::shared_ptr<ModalDialogDefinition> PurchaseConfirmation(

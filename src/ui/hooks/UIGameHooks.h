@@ -35,6 +35,8 @@ struct UIGameHooks {
   // Once the current level exists, has its data and has finished loading: whether the player is in a
   // score-puzzle event area; none before.
   std::function<std::optional<bool>()> loadedLevelInScorePuzzleArea;
+  // The localised title of the current live event; empty without one.
+  std::function<std::string()> liveEventName;
 
   // The back key (or escape) was released this frame.
   std::function<bool()> backButtonReleased;
@@ -60,6 +62,7 @@ struct UIGameHooks {
   bool MainActionJustPressed() const { return mainActionJustPressed && mainActionJustPressed(); }
   platform::GameObject* UGUI_TouchedObject() const { return uguiTouchedObject ? uguiTouchedObject() : nullptr; }
   platform::GameObject* NGUI_TouchedObject() const { return nguiTouchedObject ? nguiTouchedObject() : nullptr; }
+  std::string LiveEventName() const { return liveEventName ? liveEventName() : std::string(); }
   std::optional<bool> LoadedLevelInScorePuzzleArea() const {
     return loadedLevelInScorePuzzleArea ? loadedLevelInScorePuzzleArea() : std::nullopt;
   }

@@ -26,8 +26,10 @@
 #include "game/creatures/MonsterServices.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
-#include "ui/ModalGeneric1Button.h"
-#include "ui/ModalGeneric2Button.h"
+#include "game/dialogs/Component_NGUI_ModalDialog1ButtonPlain.h"
+#include "game/dialogs/PlainDialogTemplates.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
+#include "ui/dialogs/ModalGeneric2ButtonDefinition.h"
 #include "ui/dialogs/IModalDialog.h"
 #include "ui/dialogs/PopupManager.h"
 
@@ -132,7 +134,7 @@ TEST(DragonNameTest, NamesAreLettersDigitsPunctuationAndSpacesOfBoundedLength) {
 }
 
 TEST_F(DragonBookControllerTest, ARenameFromTheBookNamesTheDragonAndItsItem) {
-  ModalGeneric1Button::RegisterTemplate(engine);
+  PlainDialogTemplates::Register(engine);
   Monster* dragon = Dragon("Dragon_Crimson_1", 0.0f);
   DragonBookController_UGUI controller;
   controller.Show();
@@ -148,9 +150,9 @@ TEST_F(DragonBookControllerTest, ARenameFromTheBookNamesTheDragonAndItsItem) {
   EXPECT_TRUE(popup->Visible);
   EXPECT_EQ(dragon->FirstName, "");
   Frames(1);
-  const auto* invalid = testing_support::ShownDialog<ModalGeneric1Button>();
+  const auto* invalid = testing_support::ShownDialog<Component_NGUI_ModalDialog1ButtonPlain>();
   ASSERT_NE(invalid, nullptr);
-  EXPECT_EQ(invalid->definition()->BodyText, "That name cannot be used.");
+  EXPECT_EQ(testing_support::DefinitionOf<ModalGeneric1ButtonDefinition>(invalid)->BodyText, "That name cannot be used.");
 
   // A bad word closes the popup and changes nothing.
   Modal_SetDragonName::IsProfane = [](const std::string& name) { return name == "\"Rude\""; };
@@ -179,7 +181,7 @@ TEST_F(DragonBookControllerTest, ARenameFromTheBookNamesTheDragonAndItsItem) {
 }
 
 TEST_F(DragonBookControllerTest, TheInfoOfAnItemShowsTheDragonsNameLevelPowerAndActions) {
-  ModalGeneric1Button::RegisterTemplate(engine);
+  PlainDialogTemplates::Register(engine);
   Monster* dragon = Dragon("Dragon_Crimson_1", 0.0f);
   dragon->FirstName = "\"Ruby\"";
   DragonBookController_UGUI controller;
@@ -187,19 +189,19 @@ TEST_F(DragonBookControllerTest, TheInfoOfAnItemShowsTheDragonsNameLevelPowerAnd
   EXPECT_EQ(PopupManager::QueuedCount(), 0u) << "nothing for an object that is gone";
   controller.OnInfo(dragon->GUID());
   Frames(1);
-  const auto* info = testing_support::ShownDialog<ModalGeneric1Button>();
+  const auto* info = testing_support::ShownDialog<Component_NGUI_ModalDialog1ButtonPlain>();
   ASSERT_NE(info, nullptr);
   const auto* definition = dragon->MonsterDef();
   ASSERT_NE(definition, nullptr);
-  EXPECT_EQ(info->definition()->HeaderText, "\"Ruby\"");
-  EXPECT_NE(info->definition()->BodyText.find(": [008040]" + std::to_string(definition->DragonPower) + "[-]\n"),
+  EXPECT_EQ(testing_support::DefinitionOf<ModalGeneric1ButtonDefinition>(info)->HeaderText, "\"Ruby\"");
+  EXPECT_NE(testing_support::DefinitionOf<ModalGeneric1ButtonDefinition>(info)->BodyText.find(": [008040]" + std::to_string(definition->DragonPower) + "[-]\n"),
             std::string::npos)
-      << info->definition()->BodyText;
-  EXPECT_NE(info->definition()->BodyText.find(": [b02e36]" + std::to_string(definition->WorkCapacity) + "[-]"),
+      << testing_support::DefinitionOf<ModalGeneric1ButtonDefinition>(info)->BodyText;
+  EXPECT_NE(testing_support::DefinitionOf<ModalGeneric1ButtonDefinition>(info)->BodyText.find(": [b02e36]" + std::to_string(definition->WorkCapacity) + "[-]"),
             std::string::npos);
-  ASSERT_NE(info->definition()->FocalObjectDefinition, nullptr);
-  EXPECT_EQ(info->definition()->FocalObjectDefinition->PrefabName, "Dragon_Crimson_1");
-  EXPECT_EQ(info->widgets().Header.Get()->text(), "\"Ruby\"");
+  ASSERT_NE(testing_support::DefinitionOf<ModalGeneric1ButtonDefinition>(info)->FocalObjectDefinition, nullptr);
+  EXPECT_EQ(testing_support::DefinitionOf<ModalGeneric1ButtonDefinition>(info)->FocalObjectDefinition->PrefabName, "Dragon_Crimson_1");
+  EXPECT_EQ(info->Header.Get()->text(), "\"Ruby\"");
 }
 
 TEST_F(DragonBookControllerTest, AnEggOfANewBreedSpawningWhileTheBookLivesDiscoversItsBreed) {

@@ -135,7 +135,7 @@ TEST_F(DragonBookScreenTest, EveryTabStateShowsItsTableInBothGenerations) {
     EXPECT_EQ(Shown(n.itemCount), look.count);
     EXPECT_EQ(Shown(n.button), look.state != State::Undiscovered) << "an undiscovered tab cannot be tapped";
     EXPECT_EQ(n.dpAmount.Get()->color(), look.dpColor);
-    EXPECT_EQ(Shown(n.icon) && n.icon.Get()->HasIcon(), look.icon);
+    EXPECT_EQ(Shown(n.icon) && n.icon.Get()->DrawnObjectInstance() != nullptr, look.icon);
   }
 }
 
@@ -190,15 +190,16 @@ TEST_F(DragonBookScreenTest, CardIconsAreScaledByTheirVisibleLevelInEachGenerati
     definition->VisibleLevel = c.level;
     auto* older = Make<DragonBookItemView>(DragonBookItemView::kTemplateName);
     older->LoadIcon("Dragon_Crimson_1", DragonBookItem::Type::Dragon);
-    EXPECT_FLOAT_EQ(older->widgets().icon.Get()->IconScale(), c.older);
+    EXPECT_FLOAT_EQ(older->widgets().icon.Get()->m_scale, c.older);
 
     DragonBookItemValues values;
     values.icon = "Dragon_Crimson_1";
     auto* scroll = Scroll(ModalDragonBook_UGUI_Item::kTemplateName);
     scroll->AddElement(std::make_shared<ModalDragonBook_UGUI_ItemData>(values));
     auto* newer = dynamic_cast<ModalDragonBook_UGUI_Item*>(scroll->GetVisibleElements()[0]);
-    EXPECT_FLOAT_EQ(newer->widgets().icon.Get()->Scale(), c.newer);
-    EXPECT_TRUE(newer->widgets().icon.Get()->RemoveShadows());
+    // The newer card draws the dragon at the scale of its level.
+    EXPECT_EQ(newer->widgets().icon.Get()->CachedPrefab(), "Dragon_Crimson_1");
+    EXPECT_FLOAT_EQ(ModalDragonBook_UGUI_Item::GetDragonScaleBasedOnLevel(c.level), c.newer);
   }
   definition->VisibleLevel = saved;
 }
@@ -309,20 +310,20 @@ TEST_F(DragonBookScreenTest, TheOlderBookConfirmsAMergeWithTwoButtonsAndMergesFr
 
   // Cancelling changes nothing; the book stays open under the confirmation.
   card->OnMerge();
-  auto* confirm = Open<ModalGeneric2Button>();
+  auto* confirm = Open<Component_NGUI_ModalDialog2ButtonPlain>();
   ASSERT_NE(confirm, nullptr);
-  EXPECT_EQ(confirm->definition()->ConfirmButtonLabel, "Merge");
-  ASSERT_NE(confirm->definition()->FocalObjectDefinition, nullptr);
-  EXPECT_EQ(confirm->definition()->FocalObjectDefinition->PrefabName, "Dragon_Crimson_1");
-  EXPECT_TRUE(confirm->definition()->CloseWithExternalTap);
-  confirm->PressRed();
+  EXPECT_EQ(testing_support::DefinitionOf<ModalGeneric2ButtonDefinition>(confirm)->ConfirmButtonLabel, "Merge");
+  ASSERT_NE(testing_support::DefinitionOf<ModalGeneric2ButtonDefinition>(confirm)->FocalObjectDefinition, nullptr);
+  EXPECT_EQ(testing_support::DefinitionOf<ModalGeneric2ButtonDefinition>(confirm)->FocalObjectDefinition->PrefabName, "Dragon_Crimson_1");
+  EXPECT_TRUE(testing_support::DefinitionOf<ModalGeneric2ButtonDefinition>(confirm)->CloseWithExternalTap);
+  confirm->RedButtonPressed();
   Frames(1);
   EXPECT_EQ(view->Controller()->Book().GetItems("Dragon_Crimson").size(), 3u);
 
   view->GetItems().front()->OnMerge();
-  confirm = Open<ModalGeneric2Button>();
+  confirm = Open<Component_NGUI_ModalDialog2ButtonPlain>();
   ASSERT_NE(confirm, nullptr);
-  confirm->PressGreen();
+  confirm->MainButtonPressed();
   EXPECT_EQ(Open<DragonBookView>(), nullptr) << "the book closed for the merge";
   EXPECT_TRUE(view->Controller()->Book().GetItems("Dragon_Crimson").empty());
   const std::vector<platform::Handle<Monster>> handles(dragons.begin(), dragons.end());

@@ -24,8 +24,10 @@
 #include "game/creatures/MonsterServices.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
-#include "ui/ModalGeneric1Button.h"
-#include "ui/ModalGeneric2Button.h"
+#include "game/dialogs/Component_NGUI_ModalDialog1ButtonPlain.h"
+#include "game/dialogs/PlainDialogTemplates.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
+#include "ui/dialogs/ModalGeneric2ButtonDefinition.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -61,7 +63,7 @@ class DragonBookControllerTest : public InputSessionFixture {
     dialogs = std::make_unique<testing_support::DialogScene>(engine);
     ASSERT_TRUE(MonsterDefinition::LoadAllMonsterDefinitions().Ok());
     CreatureSceneTemplates::RegisterFor(engine);
-    ModalGeneric2Button::RegisterTemplate(engine);
+    PlainDialogTemplates::Register(engine);
     DragonBreedLoader::Result breeds = DragonBreedLoader::Load();
     ASSERT_TRUE(breeds.Ok()) << breeds.error;
     GameData::breeds = breeds.breeds;

@@ -15,7 +15,9 @@
 #include "features/worldmap/Worldv2_PremiumShortcut.h"
 #include "platform/engine/Transform.h"
 #include "support/DialogScene.h"
-#include "ui/ModalGeneric1Button.h"
+#include "game/dialogs/Component_NGUI_ModalDialog1ButtonPlain.h"
+#include "game/dialogs/PlainDialogTemplates.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/NGUI_GenericPopupDialog.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/dialogs/UGUI_ModalDialog.h"
@@ -84,7 +86,7 @@ TEST(WorldMapPlaceZ, TheDepthFollowsTheHeightWithinTheMapsRangeUnclamped) {
 }
 
 TEST_F(WorldMapExtras, TheStarCounterShowsTheStarsEarnedOutOfTheStarsThereAre) {
-  ModalGeneric1Button::RegisterTemplate(engine);
+  PlainDialogTemplates::Register(engine);
   ASSERT_TRUE(TermTable::LoadFromJson(
       R"({"languages":["en"],"terms":{"Script/Dialog_LevelStarsEarned_Body":{"en":"{0} of {1} stars, {0} earned"}}})",
       "test"));
@@ -96,14 +98,14 @@ TEST_F(WorldMapExtras, TheStarCounterShowsTheStarsEarnedOutOfTheStarsThereAre) {
   EXPECT_EQ(hud->Label_StarCount->text(), std::to_string(LevelDataManager::TotalStarsEarned()));
   hud->Event_StarCountPressed();
   Frames(1);
-  auto* notice = testing_support::ShownDialog<ModalGeneric1Button>();
+  auto* notice = testing_support::ShownDialog<Component_NGUI_ModalDialog1ButtonPlain>();
   ASSERT_NE(notice, nullptr);
   const std::string earned = std::to_string(LevelDataManager::TotalStarsEarned());
-  EXPECT_EQ(notice->widgets().Body->text(),
+  EXPECT_EQ(notice->Body->text(),
             earned + " of " + std::to_string(LevelDataManager::TotalStarsPossible()) + " stars, " + earned + " earned");
   // The goal star's template, with rays; the sample objects hold no goal star to draw.
-  EXPECT_EQ(notice->definition()->PrefabName, ModalGeneric1ButtonDefinition::kFocalObjectPrefabName);
-  EXPECT_TRUE(notice->definition()->ShowRaysForFocalObject);
+  EXPECT_EQ(testing_support::DefinitionOf<ModalGeneric1ButtonDefinition>(notice)->PrefabName, ModalGeneric1ButtonDefinition::kFocalObjectPrefabName);
+  EXPECT_TRUE(testing_support::DefinitionOf<ModalGeneric1ButtonDefinition>(notice)->ShowRaysForFocalObject);
   LevelDataManager::TotalLevelStarsEarned = 0;
   TermTable::Reset();
 }

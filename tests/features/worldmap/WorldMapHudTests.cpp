@@ -28,7 +28,9 @@
 #include "platform/ui/UIWidget.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
-#include "ui/ModalGeneric1Button.h"
+#include "game/dialogs/Component_NGUI_ModalDialog1ButtonPlain.h"
+#include "game/dialogs/PlainDialogTemplates.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/NGUI_ModalDialog.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/dialogs/UGUI_ModalDialog.h"
@@ -42,7 +44,7 @@ class WorldMapHud : public WorldMapFixture {
  protected:
   void SetUp() override {
     WorldMapFixture::SetUp();
-    ModalGeneric1Button::RegisterTemplate(engine);
+    PlainDialogTemplates::Register(engine);
     platform::RatingPackage::Reset();
     QVAnalyticsHelper::ClearSentEvents();
     UiAnalytics::SetSender(
@@ -191,10 +193,10 @@ TEST_F(WorldMapHud, TheEventButtonFollowsTheEventsStateAndTheClocksTrust) {
     EXPECT_EQ(popups, c.popups);
     EXPECT_EQ(TopDialog(), c.dialog);
     if (!c.dialog.empty()) {
-      auto* notice = testing_support::ShownDialog<ModalGeneric1Button>();
+      auto* notice = testing_support::ShownDialog<Component_NGUI_ModalDialog1ButtonPlain>();
       ASSERT_NE(notice, nullptr);
-      EXPECT_EQ(notice->definition()->HeaderText, "The " + c.event->EventName + " event");
-      EXPECT_EQ(notice->definition()->BodyText, c.event->State == LiveEventState::Finished ? "It is over" : "Offline");
+      EXPECT_EQ(testing_support::DefinitionOf<ModalGeneric1ButtonDefinition>(notice)->HeaderText, "The " + c.event->EventName + " event");
+      EXPECT_EQ(testing_support::DefinitionOf<ModalGeneric1ButtonDefinition>(notice)->BodyText, c.event->State == LiveEventState::Finished ? "It is over" : "Offline");
     }
     EXPECT_EQ(uiEvents, c.ui ? std::vector<std::string>{"world_map/event_info"} : std::vector<std::string>{});
     EXPECT_EQ(Game::TriggeredEventEntryPopup, c.entryPopup);

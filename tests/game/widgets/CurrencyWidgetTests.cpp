@@ -12,7 +12,8 @@
 #include "board/PickupComponents.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/TermTable.h"
-#include "economy/ModalPurchaseConfirmation.h"
+#include "game/dialogs/Component_NGUI_ModalDialog1ButtonPlain.h"
+#include "game/dialogs/PlainDialogTemplates.h"
 #include "economy/WalletTestSupport.h"
 #include "game/widgets/Component_Currency.h"
 #include "game/widgets/Component_CurrencyBar.h"
@@ -25,7 +26,7 @@
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
 #include "support/TermsForTests.h"
-#include "ui/ModalGeneric1Button.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/PopupManager.h"
@@ -44,8 +45,7 @@ class CurrencyWidgetTest : public wallet_test::WalletFixture {
     PopupManager::Reset();
     engine = std::make_unique<platform::Engine>();
     dialogs = std::make_unique<testing_support::DialogScene>(*engine);
-    ModalGeneric1Button::RegisterTemplate(*engine);
-    ModalPurchaseConfirmation::RegisterTemplate(*engine);
+    PlainDialogTemplates::Register(*engine);
     Component_NGUI_ModalDialogNotEnoughChalice::RegisterTemplate(*engine, kNotEnoughChalice);
     Component_NGUI_ModalEarnChalice::RegisterTemplate(*engine);
     WalletServices services = Currencies::Services();
@@ -53,8 +53,14 @@ class CurrencyWidgetTest : public wallet_test::WalletFixture {
     services.requestLoadHome = [this] { ++campRequests; };
     Currencies::InstallServices(std::move(services));
     Currencies::CurrencyCaps.Set(CurrencyID::Emblems, 5000);
+    // The gem's board object, which the dialogs draw as the currency's icon.
+    auto gem = std::make_shared<MatchObjectDefinition>();
+    gem->PrefabName = Currencies::GetIconPrefab(CurrencyID::Premium);
+    MatchObjectDefinition::AddDefinitionToDictionary(gem);
+    engine->RegisterTemplate(gem->PrefabName, [](platform::GameObject& go) { go.AddComponent<DrawnObject>(); });
   }
   void TearDown() override {
+    MatchObjectDefinition::Definitions.Remove(Currencies::GetIconPrefab(CurrencyID::Premium));
     dialogs.reset();
     engine.reset();
     TermTable::Reset();
@@ -251,9 +257,11 @@ TEST_F(CurrencyWidgetTest, RefillInTheNotEnoughChalicesDialogBuysOrOpensTheGemFl
     EXPECT_EQ(Held(CurrencyID::Energy), c.chalicesAfter);
     EXPECT_EQ(Held(CurrencyID::Premium), c.gemsAfter);
     EXPECT_EQ(notEnoughGems, c.gemFlows);
-    auto* notice = Top<ModalGeneric1Button>();
+    auto* notice = Top<Component_NGUI_ModalDialog1ButtonPlain>();
+    const auto noticeDefinition =
+        notice ? std::dynamic_pointer_cast<ModalGeneric1ButtonDefinition>(notice->Definition()) : nullptr;
     EXPECT_EQ(
-        notice != nullptr && notice->definition()->HeaderText == "Script/Dialog_PurchaseFail_NoPurchaseMode_Title",
+        noticeDefinition != nullptr && noticeDefinition->HeaderText == "Script/Dialog_PurchaseFail_NoPurchaseMode_Title",
         c.noPurchaseNotice);
   }
 }

@@ -1,0 +1,34 @@
+#include "game/GameTapServices.h"
+
+#include "game/GameDialogs.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
+#include "ui/dialogs/ModalGeneric2ButtonDefinition.h"
+#include "ui/dialogs/PopupManager.h"
+#include "ui/localisation/ScriptLocalization.h"
+
+namespace ashvale {
+
+void GameTapServices::ShowPurchaseConfirmation(const TapPurchaseConfirmation& confirmation) {
+  PopupManager::Show(ModalDialogDefinition::Presets::PurchaseConfirmation(
+                         confirmation.header, confirmation.body, confirmation.currency, confirmation.cost, true,
+                         GameDialogs::Shared(confirmation.focus), true, confirmation.onConfirm, nullptr, nullptr),
+                     PopupAdditionMode::STACK);
+}
+
+void GameTapServices::ShowOneButtonDialog(const TapDialog& dialog) {
+  PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
+                         dialog.title, dialog.body, GameDialogs::LocalisedTerm(dialog.greenButtonTerm), true,
+                         GameDialogs::Shared(dialog.focus), false, nullptr, dialog.onGreen),
+                     PopupAdditionMode::STACK);
+}
+
+void GameTapServices::ShowTwoButtonDialog(const TapDialog& dialog) {
+  PopupManager::Show(ModalGeneric2ButtonDefinition::Presets::Simple2Button(
+                         dialog.title, dialog.body, GameDialogs::LocalisedTerm(dialog.greenButtonTerm),
+                         ScriptLocalization::Get("Script/Button_Cancel"), dialog.onGreen, nullptr, nullptr, true, true,
+                         GameDialogs::Shared(dialog.focus), false),
+                     PopupAdditionMode::STACK);
+}
+
+}  // namespace ashvale

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "game/creatures/MonsterTapServices.h"
+
+namespace ashvale {
+
+// The board's taps as the game answers them: the dragons' orders of MonsterTapServices, and the
+// purchase confirmation and plain dialogs of the taps, stacked on the popup queue.
+class GameTapServices final : public MonsterTapServices {
+ public:
+  // The gem price of a locked object, with the object and its spinning rays.
+  void ShowPurchaseConfirmation(const TapPurchaseConfirmation& confirmation) override;
+  void ShowOneButtonDialog(const TapDialog& dialog) override;
+  // The green button runs the action; the red "Button_Cancel" closes; an outside tap closes too.
+  void ShowTwoButtonDialog(const TapDialog& dialog) override;
+};
+
+}  // namespace ashvale

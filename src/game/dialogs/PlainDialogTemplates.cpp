@@ -1,0 +1,255 @@
+#include "game/dialogs/PlainDialogTemplates.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "game/dialogs/Component_NGUI_ModalConfirmPurchase.h"
+#include "game/dialogs/Component_NGUI_ModalConfirmStarterPackPurchase.h"
+#include "game/dialogs/Component_NGUI_ModalDialog1ButtonPlain.h"
+#include "game/dialogs/Component_NGUI_ModalDialogOfflineBlocker.h"
+#include "game/dialogs/Component_UGUI_ModalDialog1ButtonPlain.h"
+#include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
+#include "game/widgets/Component_NGUI_LootInfoButton.h"
+#include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SerialEvent.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIToolkit.h"
+#include "platform/ui/UIWidget.h"
+#include "ui/dialogs/ModalConfirmPurchaseDefinition.h"
+#include "ui/dialogs/ModalConfirmStarterPackDefinition.h"
+#include "ui/dialogs/ModalDialog1ButtonDefinition_UGUI.h"
+#include "ui/dialogs/ModalDialog2ButtonDefinition_UGUI.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
+#include "ui/dialogs/ModalGeneric2ButtonDefinition.h"
+
+namespace ashvale {
+namespace {
+
+constexpr int kDialogDepth = 50;
+constexpr float kIconSize = 200.0f;
+
+template <auto Handler, class D>
+platform::SerialEvent<>::Listener Bound(D* dialog) {
+  return platform::SerialEvent<>::Listener::Bind<Handler>(dialog);
+}
+
+// --- The older toolkit's pieces: children of the dialog at a place in its panel.
+
+platform::GameObject& ToolkitChild(platform::GameObject& parent, const char* name, float x, float y) {
+  platform::GameObject* child = platform::UIToolkit::AddChild(parent);
+  child->SetName(name);
+  child->transform().SetLocalPosition({x, y, 0.0f});
+  return *child;
+}
+
+platform::UILabel* ToolkitLabel(platform::GameObject& parent, const char* name, float x, float y) {
+  platform::GameObject& child = ToolkitChild(parent, name, x, y);
+  auto* label = child.AddComponent<platform::UILabel>();
+  label->SetDepth(kDialogDepth + 2);
+  label->SetDimensions(400, 60);
+  return label;
+}
+
+// A button of a sprite, its collider and its label.
+platform::UIButton* ToolkitButton(platform::GameObject& parent, const char* name, float x, float y,
+                                  platform::SerialEvent<>::Listener onClick, platform::UILabel** label = nullptr) {
+  platform::GameObject& child = ToolkitChild(parent, name, x, y);
+  auto* sprite = child.AddComponent<platform::UISprite>();
+  sprite->SetDepth(kDialogDepth + 1);
+  sprite->SetDimensions(220, 80);
+  platform::UIToolkit::AddWidgetCollider(child);
+  auto* button = child.AddComponent<platform::UIButton>();
+  button->onClick().AddListener(onClick);
+  platform::UILabel* text = ToolkitLabel(child, "Label", 0.0f, 0.0f);
+  text->SetDimensions(200, 60);
+  if (label) *label = text;
+  return button;
+}
+
+Component_NGUI_DrawnObjectIcon* ToolkitIcon(platform::GameObject& parent, const char* name, float x, float y,
+                                            float size) {
+  return Component_NGUI_DrawnObjectIcon::AddWithFrame(ToolkitChild(parent, name, x, y), size, kDialogDepth + 1);
+}
+
+platform::GameObject& ToolkitDialogRoot(platform::GameObject& root) {
+  root.AddComponent<platform::UIPanel>()->SetDepth(kDialogDepth);
+  return root;
+}
+
+// --- The engine UI's pieces.
+
+platform::GameObject& EngineChild(platform::GameObject& parent, const char* name, float x, float y, float width,
+                                  float height) {
+  platform::GameObject* child = parent.engine().CreateGameObject(name, &parent.transform());
+  auto* rect = child->AddComponent<platform::RectTransform>();
+  rect->SetAnchoredPosition({x, y});
+  rect->SetSizeDelta({width, height});
+  return *child;
+}
+
+platform::TextLabel* EngineLabel(platform::GameObject& parent, const char* name, float x, float y) {
+  return EngineChild(parent, name, x, y, 400.0f, 60.0f).AddComponent<platform::TextLabel>();
+}
+
+platform::TextLabel* EngineButton(platform::GameObject& parent, const char* name, float x, float y,
+                                  platform::SerialEvent<>::Listener onClick) {
+  platform::GameObject& child = EngineChild(parent, name, x, y, 220.0f, 80.0f);
+  child.AddComponent<platform::Image>();
+  child.AddComponent<platform::Button>()->onClick().AddListener(onClick);
+  return EngineLabel(child, "Label", 0.0f, 0.0f);
+}
+
+template <class D>
+D* EngineOneButton(platform::GameObject& root) {
+  auto* rect = root.AddComponent<platform::RectTransform>();
+  rect->SetSizeDelta({600.0f, 700.0f});
+  auto* dialog = root.AddComponent<D>();
+  dialog->HeaderText = EngineLabel(root, "Header", 0.0f, 280.0f);
+  dialog->BodyTallText = EngineLabel(root, "BodyTall", 0.0f, 60.0f);
+  dialog->BodyShortText = EngineLabel(root, "BodyShort", 0.0f, -80.0f);
+  dialog->SpinningRays = &EngineChild(root, "SpinningRays", 0.0f, 100.0f, kIconSize, kIconSize);
+  platform::GameObject& view = EngineChild(root, PlainDialogTemplates::kFocalObject, 0.0f, 100.0f, kIconSize, kIconSize);
+  dialog->FocalObjectView = view.AddComponent<Component_UGUI_DrawnObjectIcon>();
+  dialog->ConfirmButtonText =
+      EngineButton(root, PlainDialogTemplates::kConfirmButton, 130.0f, -260.0f,
+                   Bound<&Component_UGUI_ModalDialog1ButtonPlain::BT_ConfirmButtonPressed>(
+                       static_cast<Component_UGUI_ModalDialog1ButtonPlain*>(dialog)));
+  EngineButton(root, PlainDialogTemplates::kCloseBox, 260.0f, 310.0f,
+               Bound<&Component_UGUI_ModalDialog1ButtonPlain::BT_CloseBoxPressed>(
+                   static_cast<Component_UGUI_ModalDialog1ButtonPlain*>(dialog)));
+  return dialog;
+}
+
+// The header, body, rays, focal picture and close box of a toolkit one- or two-button dialog; its
+// buttons are added by the caller.
+template <class D>
+D* ToolkitMessage(platform::GameObject& root) {
+  ToolkitDialogRoot(root);
+  auto* dialog = root.AddComponent<D>();
+  dialog->Header = ToolkitLabel(root, "Header", 0.0f, 280.0f);
+  dialog->Body = ToolkitLabel(root, "Body", 0.0f, -60.0f);
+  dialog->SpinningRays = &ToolkitChild(root, "SpinningRays", 0.0f, 100.0f);
+  dialog->DrawnFocalObject = ToolkitIcon(root, PlainDialogTemplates::kFocalObject, 0.0f, 100.0f, kIconSize);
+  auto* base = static_cast<Component_NGUI_ModalDialog1ButtonPlain*>(dialog);
+  platform::UIButton* close = ToolkitButton(root, PlainDialogTemplates::kCloseBox, 260.0f, 310.0f,
+                                            Bound<&Component_NGUI_ModalDialog1ButtonPlain::Event_CloseBoxPressed>(base));
+  dialog->CloseButton = &close->gameObject();
+  return dialog;
+}
+
+void RegisterOnce(platform::Engine& engine, const char* name, std::function<void(platform::GameObject&)> build) {
+  if (!engine.HasTemplate(name)) engine.RegisterTemplate(name, std::move(build));
+}
+
+}  // namespace
+
+void PlainDialogTemplates::Register(platform::Engine& engine) {
+  for (const char* name : {ModalDialog1ButtonDefinition_UGUI::kPrefabName,
+                           ModalDialog1ButtonDefinition_UGUI::kFocalObjectPrefabName}) {
+    RegisterOnce(engine, name, [](platform::GameObject& root) {
+      EngineOneButton<Component_UGUI_ModalDialog1ButtonPlain>(root);
+    });
+  }
+  RegisterOnce(engine, ModalDialog2ButtonDefinition_UGUI::kPrefabName, [](platform::GameObject& root) {
+    auto* dialog = EngineOneButton<Component_UGUI_ModalDialog2ButtonPlain>(root);
+    dialog->CancelButtonText = EngineButton(
+        root, kRedButton, -130.0f, -260.0f, Bound<&Component_UGUI_ModalDialog2ButtonPlain::BT_RedButtonPressed>(dialog));
+  });
+
+  for (const char* name : {ModalGeneric1ButtonDefinition::kPrefabName, ModalGeneric1ButtonDefinition::kFocalObjectPrefabName,
+                           ModalGeneric1ButtonDefinition::kScrollablePrefabName}) {
+    const bool scrollable = std::string(name) == ModalGeneric1ButtonDefinition::kScrollablePrefabName;
+    RegisterOnce(engine, name, [scrollable](platform::GameObject& root) {
+      auto* dialog = ToolkitMessage<Component_NGUI_ModalDialog1ButtonPlain>(root);
+      platform::UILabel* label = nullptr;
+      ToolkitButton(root, kConfirmButton, 0.0f, -260.0f,
+                    Bound<&Component_NGUI_ModalDialog1ButtonPlain::MainButtonPressed>(dialog), &label);
+      dialog->Button = label;
+      if (scrollable)
+        dialog->ScrollView = ToolkitChild(root, "ScrollView", 0.0f, -60.0f).AddComponent<platform::UIScrollView>();
+    });
+  }
+  RegisterOnce(engine, ModalGeneric2ButtonDefinition::kPrefabName, [](platform::GameObject& root) {
+    auto* dialog = ToolkitMessage<Component_NGUI_ModalDialog2ButtonPlain>(root);
+    // The inherited button label is the red decline button's; ButtonActionLabel the green one's.
+    platform::UILabel* red = nullptr;
+    ToolkitButton(root, kRedButton, -130.0f, -260.0f,
+                  Bound<&Component_NGUI_ModalDialog2ButtonPlain::RedButtonPressed>(dialog), &red);
+    dialog->Button = red;
+    platform::UILabel* green = nullptr;
+    ToolkitButton(root, kConfirmButton, 130.0f, -260.0f,
+                  Bound<&Component_NGUI_ModalDialog1ButtonPlain::MainButtonPressed>(
+                      static_cast<Component_NGUI_ModalDialog1ButtonPlain*>(dialog)),
+                  &green);
+    dialog->ButtonActionLabel = green;
+    dialog->BodyBottom = ToolkitLabel(root, "BodyBottom", 0.0f, -140.0f);
+  });
+
+  RegisterOnce(engine, ModalConfirmPurchaseDefinition::kPrefabName, [](platform::GameObject& root) {
+    ToolkitDialogRoot(root);
+    auto* dialog = root.AddComponent<Component_NGUI_ModalConfirmPurchase>();
+    dialog->m_header = ToolkitLabel(root, "Header", 0.0f, 280.0f);
+    dialog->m_body_tall = ToolkitLabel(root, "BodyTall", 0.0f, 60.0f);
+    dialog->m_body_short = ToolkitLabel(root, "BodyShort", 0.0f, -80.0f);
+    dialog->m_spinningRays = &ToolkitChild(root, "SpinningRays", 0.0f, 100.0f);
+    dialog->m_drawnFocalObject = ToolkitIcon(root, kFocalObject, 0.0f, 100.0f, kIconSize);
+    platform::UILabel* cost = nullptr;
+    dialog->m_confirmButton =
+        ToolkitButton(root, kConfirmButton, 0.0f, -260.0f,
+                      Bound<&Component_NGUI_ModalConfirmPurchase::ConfirmButtonPressed>(dialog), &cost);
+    dialog->m_costLabel = cost;
+    if (platform::UIButton* confirm = dialog->m_confirmButton.Get())
+      dialog->m_drawnCurrencyIcon = ToolkitIcon(confirm->gameObject(), kCurrencyIcon, -80.0f, 0.0f, 60.0f);
+    ToolkitButton(root, kCloseBox, 260.0f, 310.0f, Bound<&Component_NGUI_ModalConfirmPurchase::CloseBoxPressed>(dialog));
+    platform::GameObject& lootInfo = ToolkitChild(root, "LootInfoButton", 220.0f, 100.0f);
+    auto* lootButton = lootInfo.AddComponent<Component_NGUI_LootInfoButton>();
+    lootButton->m_header = ToolkitLabel(lootInfo, "Header", 0.0f, 30.0f);
+    lootButton->m_body = ToolkitLabel(lootInfo, "Body", 0.0f, -30.0f);
+    dialog->m_lootInfoButton = lootButton;
+  });
+
+  RegisterOnce(engine, ModalConfirmStarterPackDefinition::kPrefabName, [](platform::GameObject& root) {
+    ToolkitDialogRoot(root);
+    auto* dialog = root.AddComponent<Component_NGUI_ModalConfirmStarterPackPurchase>();
+    platform::GameObject& backdrop = ToolkitChild(root, "ScreenBackdrop", 0.0f, 0.0f);
+    auto* backdropSprite = backdrop.AddComponent<platform::UISprite>();
+    backdropSprite->SetDepth(kDialogDepth - 1);
+    dialog->m_screenBackdrop = backdropSprite;
+    dialog->m_header = ToolkitLabel(root, "Header", 0.0f, 280.0f);
+    dialog->m_body_tall = ToolkitLabel(root, "BodyTall", 0.0f, 60.0f);
+    dialog->m_body_short = ToolkitLabel(root, "BodyShort", 0.0f, -80.0f);
+    dialog->m_spinningRays = &ToolkitChild(root, "SpinningRays", 0.0f, 100.0f);
+    dialog->m_drawnFocalObject = ToolkitIcon(root, kFocalObject, 0.0f, 100.0f, kIconSize);
+    platform::UILabel* cost = nullptr;
+    dialog->m_confirmButton =
+        ToolkitButton(root, kConfirmButton, 0.0f, -260.0f,
+                      Bound<&Component_NGUI_ModalConfirmStarterPackPurchase::ConfirmButtonPressed>(dialog), &cost);
+    dialog->m_costLabel = cost;
+    ToolkitButton(root, kCloseBox, 260.0f, 310.0f,
+                  Bound<&Component_NGUI_ModalConfirmStarterPackPurchase::CloseBoxPressed>(dialog));
+  });
+
+  RegisterOnce(engine, Component_NGUI_ModalDialogOfflineBlocker::kPrefabName, [](platform::GameObject& root) {
+    ToolkitDialogRoot(root);
+    auto* dialog = root.AddComponent<Component_NGUI_ModalDialogOfflineBlocker>();
+    dialog->Title = ToolkitLabel(root, "Title", 0.0f, 280.0f);
+    dialog->Description = ToolkitLabel(root, "Description", 0.0f, 40.0f);
+    platform::UILabel* label = nullptr;
+    ToolkitButton(root, kConfirmButton, 0.0f, -260.0f,
+                  Bound<&Component_NGUI_ModalDialogOfflineBlocker::Confirm>(
+                      static_cast<Component_NGUI_ModalDialogOfflineBlocker*>(dialog)),
+                  &label);
+    dialog->ButtonLabel = label;
+  });
+}
+
+}  // namespace ashvale
