@@ -7,7 +7,7 @@
 #include "game/GamePlace.h"
 #include "game/LevelData.h"
 #include "platform/engine/Engine.h"
-#include "ui/BouncingArrow.h"
+#include "ui/widgets/BouncingArrow.h"
 
 namespace ashvale {
 

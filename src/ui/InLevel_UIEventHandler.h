@@ -59,6 +59,16 @@ class InLevel_UIEventHandler final : public platform::Component {
   void OnChaliceRefillClicked() {
     if (onChaliceRefillClicked) onChaliceRefillClicked();
   }
+  // The egg bank and the gacha shop, opened from the level screen's buttons; set by the features
+  // that own those screens (nothing opens until they are).
+  std::function<void()> onShowEggBank;
+  std::function<void()> onOpenGacha;
+  void ShowEggBank() {
+    if (onShowEggBank) onShowEggBank();
+  }
+  void OpenGacha() {
+    if (onOpenGacha) onOpenGacha();
+  }
 
  protected:
   void OnEnable() override { s_instance = this; }
