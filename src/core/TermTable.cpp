@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/TextNesting.h"
+#include "platform/ui/LocalizationRuntime.h"
 
 namespace ashvale {
 
@@ -25,13 +26,25 @@ bool TermTable::LoadFromJson(std::string_view jsonText, std::string_view origin)
     platform::EngineLog::LogError(where + " need a non-empty \"languages\" list and a \"terms\" object");
     return false;
   }
+  // A language is its code, or its name and code ({"name": "English", "code": "en"}); a bare code
+  // is also its name.
   std::vector<std::string> languages;
+  std::vector<platform::LocalizationRuntime::TableLanguage> named;
   for (const auto& language : root["languages"]) {
-    if (!language.is_string() || language.get_ref<const std::string&>().empty()) {
-      platform::EngineLog::LogError(where + ": every language is a non-empty text");
+    platform::LocalizationRuntime::TableLanguage entry;
+    if (language.is_string()) {
+      entry.code = entry.name = language.get<std::string>();
+    } else if (language.is_object() && language.contains("name") && language["name"].is_string() &&
+               language.contains("code") && language["code"].is_string()) {
+      entry.name = language["name"].get<std::string>();
+      entry.code = language["code"].get<std::string>();
+    }
+    if (entry.name.empty() || entry.code.empty()) {
+      platform::EngineLog::LogError(where + ": every language is a non-empty code or a name and a code");
       return false;
     }
-    languages.push_back(language.get<std::string>());
+    languages.push_back(entry.code);
+    named.push_back(std::move(entry));
   }
   decltype(s_terms) terms;
   for (const auto& [term, texts] : root["terms"].items()) {
@@ -55,6 +68,7 @@ bool TermTable::LoadFromJson(std::string_view jsonText, std::string_view origin)
   if (!s_languages.contains(s_language)) s_language = s_defaultLanguage;
   s_reportedMissing.clear();
   s_loaded = true;
+  platform::LocalizationRuntime::SetTableLanguages(std::move(named));
   return true;
 }
 
@@ -69,6 +83,18 @@ bool TermTable::LoadFromResources() {
   return LoadFromJson(asset->text, kResourceKey);
 }
 
+bool TermTable::RefreshFromResources() {
+  platform::Engine* engine = platform::Engine::Current();
+  if (!engine || !engine->resources().LoadText(kResourceKey)) return false;
+  {
+    std::lock_guard lock(s_mutex);
+    s_loadTried = true;
+  }
+  return LoadFromResources();
+}
+
+void TermTable::EnsureSourcesLoaded() { EnsureLoaded(); }
+
 void TermTable::Reset() {
   std::lock_guard lock(s_mutex);
   s_loaded = false;
@@ -78,6 +104,7 @@ void TermTable::Reset() {
   s_defaultLanguage.clear();
   s_language.clear();
   s_reportedMissing.clear();
+  platform::LocalizationRuntime::SetTableLanguages({});
 }
 
 void TermTable::EnsureLoaded() {

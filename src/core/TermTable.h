@@ -15,10 +15,12 @@ namespace ashvale {
 // ("Script/Time_Abbreviation_Hours") in the current language, read from the resource
 // "Localization/terms" (content/Localization/terms.json):
 //
-//   {"languages": ["en", "zh-CN"],
+//   {"languages": [{"name": "English", "code": "en"}, {"name": "Chinese (PRC)", "code": "zh-CN"}],
 //    "terms": {"Script/Time_Hour_Unit": {"en": "{0}h", "zh-CN": "{0}小时"}, ...}}
 //
-// The first listed language is the default. A term without a text in the current language falls
+// A language may also be given by its code alone, which is then its name too. The languages with
+// their names go to the localisation runtime when a table loads. The first listed language is the
+// default. A term without a text in the current language falls
 // back to the default language, and a term that is not known at all reads as its own key (with one
 // warning per key). Safe to call from any thread.
 class TermTable {
@@ -30,7 +32,13 @@ class TermTable {
   static bool LoadFromJson(std::string_view jsonText, std::string_view origin);
   // Reads the table from the running engine's resources.
   static bool LoadFromResources();
-  // Empties the table and the language choice (the next lookup reads the resources again).
+  // Reads the table again from the running engine's resources when they hold it; a table from
+  // elsewhere (a test's text) is kept when they do not. False when nothing was read.
+  static bool RefreshFromResources();
+  // Reads the resources once when no table is loaded yet (what the first lookup does).
+  static void EnsureSourcesLoaded();
+  // Empties the table, its languages and the language choice (the next lookup reads the resources
+  // again).
   static void Reset();
 
   // A language code of the table ("en", "zh-CN"); an unknown code is refused.

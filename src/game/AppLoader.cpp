@@ -30,6 +30,8 @@ void AppLoader::Awake() {
   AshvaleAppConfig::InitApplicationSettings();
   InitialiseErrorReporting();
   platform::Physics2DSimulation::SetAutoSimulation(platform::AutoSimulation::Off);
+  // Kept as this edition ships it: every start stores Simplified Chinese as the saved language, so a
+  // language the player chose does not survive a restart (terms are looked up in it anyway).
   platform::LocalizationRuntime::SetSavedLanguage(engine(), platform::LocalizationRuntime::kChineseSimplified);
   CreateMainThreadDispatcher();
   QVTaskExtensions::DefaultExceptionHandler = &QVTaskExtensions::RecordAsyncException;

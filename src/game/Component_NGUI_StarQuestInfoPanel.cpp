@@ -17,7 +17,7 @@
 #include "game/GoalManager.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
-#include "ui/BouncingArrow.h"
+#include "ui/widgets/BouncingArrow.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/widgets/UIUtils.h"

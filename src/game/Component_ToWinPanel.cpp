@@ -9,7 +9,7 @@
 #include "game/LevelData.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/Engine.h"
-#include "ui/BouncingArrow.h"
+#include "ui/widgets/BouncingArrow.h"
 
 namespace ashvale {
 

@@ -61,6 +61,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/LocalizationRuntime.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/prefs/PlayerPrefsInspector.h"
 #include "save/records/SaveData_PlayerData.h"
@@ -77,6 +78,7 @@
 #include "ui/shell/FullscreenController.h"
 #include "ui/shell/GuiManager.h"
 #include "ui/shell/UIPanelManager.h"
+#include "ui/widgets/BouncingArrow.h"
 
 namespace ashvale {
 namespace {
@@ -384,6 +386,9 @@ void Game::Update() {
 
   if (!m_gameDataStartedLoading) {
     m_gameDataStartedLoading = true;
+    if (const auto language = platform::LocalizationRuntime::TakeStartupReport())
+      QVAnalyticsHelper::SendLanguageEvent(language->type, language->savedLanguage, language->systemLanguage,
+                                           language->supportedLanguage);
     LoadFunnelEvents::SendLoadEvent(LoadEventType::indicator_init);
     LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::indicator_init);
     if (m_boot.startDataLoad) m_dataLoad = m_boot.startDataLoad(GetLoadGameDataParams());
@@ -860,6 +865,7 @@ void Game::SceneExitCleanup() {
   // The old scene's dialogs go with it.
   PopupManager::CloseAll();
   GameBoardHooks::OnSceneExit();
+  BouncingArrow::SceneExitCleanup();
 }
 
 void Game::SetScene(SceneID scene) {

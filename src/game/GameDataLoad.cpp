@@ -20,6 +20,7 @@
 #include "game/GoalsScriptLoadModule.h"
 #include "game/LandTilesetScriptLoadModule.h"
 #include "game/LevelDataScriptLoadModule.h"
+#include "game/LocalisationLoadModule.h"
 #include "game/LoadFinalisationModule.h"
 #include "game/LootTablesScriptLoadModule.h"
 #include "game/MatchRecipeCleanupLoadModule.h"

@@ -17,8 +17,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
-#include "ui/localisation/ScriptLocalization.h"
 #include "platform/engine/TextNesting.h"
+#include "ui/localisation/ScriptLocalization.h"
+#include "ui/widgets/BouncingArrow.h"
 
 namespace ashvale {
 
@@ -106,5 +107,9 @@ platform::Vector3 GameDragonHouseServices::MainCameraPosition() const {
 }
 
 void GameDragonHouseServices::GoalsMoodPointsChanged(std::int32_t total) { GoalManager::MoodPointsChanged(total); }
+
+void GameDragonHouseServices::EnableHelpArrow(std::string_view arrow) {
+  BouncingArrow::Enable(BouncingArrow::TypeFromName(arrow));
+}
 
 }  // namespace ashvale

@@ -7,7 +7,7 @@ namespace ashvale {
 
 // The dragon house's and its dust bunnies' view of the game: the current level and state, the event
 // bus, the experiment document (the built-in "Data/DragonHomes" entry), dust credits, the camera and
-// cinematics. The entry dialog, tips, arrows, headline and analytics keep the defaults until their
+// cinematics. The entry dialog, tips, headline and analytics keep the defaults until their
 // owners land. Installed with the player-data part and the level hooks by Install.
 class GameDragonHouseServices : public DragonHouseServices {
  public:
@@ -34,6 +34,8 @@ class GameDragonHouseServices : public DragonHouseServices {
   void SetCameraFollowTarget(DrawnObject* target) override;
   platform::Vector3 MainCameraPosition() const override;
   void GoalsMoodPointsChanged(std::int32_t total) override;
+  // Shows the help arrow of the kind the id names.
+  void EnableHelpArrow(std::string_view arrow) override;
 
  private:
   GameRootLink m_root;

@@ -4,6 +4,7 @@
 #include "economy/shop/ShopSaveManager.h"
 #include "game/GameRoot.h"
 #include "game/GoalManager.h"
+#include "ui/widgets/BouncingArrow.h"
 
 namespace ashvale {
 
@@ -19,6 +20,11 @@ void GameFogServices::PlaySound(FogSoundId sound, const platform::Vector3& posit
 
 bool GameFogServices::TutorialOn() const {
   return GameRoot::TutorialOn;
+}
+
+void GameFogServices::SetHelpArrow(std::string_view arrowId, bool on) {
+  const HelpArrowTypeID type = BouncingArrow::TypeFromName(arrowId);
+  on ? BouncingArrow::Enable(type) : BouncingArrow::Disable(type);
 }
 
 bool GameFogServices::DidPurchasePremiumLand(std::int32_t tier) const {

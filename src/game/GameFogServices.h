@@ -8,7 +8,7 @@
 namespace ashvale {
 
 // The fog's view of the game: the current level's fog goals, the fog's sounds and the tutorial
-// switch, and the premium lands bought (the shop records). The premium land dialog, the fog goal
+// switch and help arrows, and the premium lands bought (the shop records). The premium land dialog, the fog goal
 // panel and the fog analytics keep the defaults (no dialog, no event) until the shop's screens and
 // the in-level dialogs answer them.
 class GameFogServices : public FogServices {
@@ -16,6 +16,8 @@ class GameFogServices : public FogServices {
   std::vector<std::shared_ptr<FogGoal>> FogGoals() const override;
   void PlaySound(FogSoundId sound, const platform::Vector3& position) override;
   bool TutorialOn() const override;
+  // Shows or hides the help arrows of the kind the id names.
+  void SetHelpArrow(std::string_view arrowId, bool on) override;
   // Tier 1, 2 or 3; false for any other tier.
   bool DidPurchasePremiumLand(std::int32_t tier) const override;
 };

@@ -12,7 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
-#include "ui/LanguageManager.h"
+#include "ui/localisation/LanguageManager.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/shell/UILoadingScreen.h"
 
@@ -102,7 +102,8 @@ void GameLoader::Awake() {
 void GameLoader::Start() {
   // From here on the game's scenes save.
   QVSaveLoad::GameRecompiled_SAVE_DISABLED = false;
-  LanguageManager::Initialize(engine());
+  // Only the runtime's selection: term lookups wait for the language set-up of the load.
+  LanguageManager::SelectStartupLanguage(engine());
   SetGameLoaderState(GameLoaderState::Services);
 }
 

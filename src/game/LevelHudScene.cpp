@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "core/EnumUtils.h"
 #include "economy/Currencies.h"
 #include "game/Component_NGUI_StarQuestInfoPanel.h"
 #include "game/Component_ToWinPanel.h"
+#include "game/Component_UIButtonEventHandler.h"
 #include "game/GamePlace.h"
 #include "game/HUD_StarQuestTotal.h"
 #include "game/HUD_StarQuests.h"
@@ -17,10 +19,12 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/ui/ProgressBar.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UIWidget.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "game/PopupFactory.h"
 #include "ui/ProgressBarPool.h"
+#include "ui/widgets/BouncingArrow.h"
 #include "ui/dialogs/NGUI_GenericPopupDialog.h"
 
 namespace ashvale {
@@ -41,6 +45,14 @@ Component_NGUI_UITransition* AddFade(platform::GameObject& object) {
 
 platform::TextLabel* Label(platform::Engine& engine, const std::string& name, platform::GameObject& parent) {
   return Child(engine, name, parent)->AddComponent<platform::TextLabel>();
+}
+
+// A help arrow of that kind under the parent: its arrow object hidden until the arrow is enabled.
+void AddHelpArrow(platform::Engine& engine, HelpArrowTypeID type, platform::GameObject& parent) {
+  platform::GameObject* holder = Child(engine, "HelpArrow_" + std::string(EnumUtils::ToString(std::optional(type)).value_or("")), parent);
+  platform::GameObject* arrow = Child(engine, "Arrow", *holder, false);
+  arrow->AddComponent<platform::UISprite>()->SetSpriteName("HelpArrow");
+  holder->AddComponent<BouncingArrow>(type, arrow);
 }
 
 HUD_StarQuestItem* BuildQuestItem(platform::Engine& engine, int index, platform::GameObject& parent,
@@ -125,6 +137,8 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   // Filled in before the handler wakes, so its instance is complete once it is there.
   hud->SetActive(false);
   auto* handler = hud->AddComponent<InLevel_UIEventHandler>();
+  // What the level screen's egg bank, gacha and premium land buttons call.
+  hud->AddComponent<Component_UIButtonEventHandler>();
   handler->LevelTimer = Child(engine, "LevelTimer", *hud, false)->AddComponent<Component_NGUI_LevelTimer>();
   handler->TimeUpBanner = AddFade(*Child(engine, "TimeUpBanner", *hud, false));
 
@@ -135,6 +149,7 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   toWinWidgets.m_label_count = Label(engine, "Count", *toWin);
   toWinWidgets.m_label_objectName = Label(engine, "ObjectName", *toWin);
   toWinWidgets.m_transitioner = AddFade(*toWin);
+  AddHelpArrow(engine, HelpArrowTypeID::LevelWinGoal, *toWin);
   auto* toWinPanel = toWin->AddComponent<Component_ToWinPanel>(std::move(toWinWidgets));
   toWinPanel->Root = root;
   handler->ToWinPanel = toWinPanel;
@@ -142,6 +157,7 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   platform::GameObject* bar = Child(engine, "HUD_StarQuests", *hud);
   std::vector<platform::Handle<HUD_StarQuestItem>> items;
   for (int i = 0; i < k_questItemCount; ++i) items.emplace_back(BuildQuestItem(engine, i, *bar, root));
+  AddHelpArrow(engine, HelpArrowTypeID::QuestStar, *bar);
   Component_NGUI_StarQuestInfoPanel* panel = BuildInfoPanel(engine, *hud, root);
   panel->Root = root;
   auto* quests = bar->AddComponent<HUD_StarQuests>();
@@ -177,6 +193,9 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
     engine.InstantiateTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName, &hud->transform());
   if (engine.HasTemplate(k_dragonBookButtonTemplate))
     engine.InstantiateTemplate(k_dragonBookButtonTemplate, &hud->transform());
+  // The arrows that point at leaving the level and at the screen-drag lock.
+  AddHelpArrow(engine, HelpArrowTypeID::ExitLevel, *hud);
+  AddHelpArrow(engine, HelpArrowTypeID::ScrollLock, *hud);
   hud->SetActive(true);
   Component_NGUI_VictoryChestsEntryButton::ShowChestHUD(false);
 

@@ -53,7 +53,9 @@ void Level::Update() {
 
 void Level::OnLevelUIReady() {
   m_levelUIReady = true;
-  if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) hud->CurrentLevelReady();
+  if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance())
+    hud->CurrentLevelReady(IsAHomeArea() ? InLevel_UIEventHandler::LevelArea::Home
+                                         : InLevel_UIEventHandler::LevelArea::Away);
   LevelBackgroundParticleManager::UpdateBackgroundParticles(this);
   if (m_root) m_root->SystemEventManager().RaiseEvent(SystemEventType::StarQuestActivated);
   QVChallengeLevelController* challenge = QVChallengeLevelController::Instance();

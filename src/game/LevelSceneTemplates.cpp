@@ -6,6 +6,7 @@
 #include "board/Cell.h"
 #include "board/Component_AlarmBonus.h"
 #include "board/Component_BurstToTarget.h"
+#include "board/Component_ConfirmButton.h"
 #include "board/Component_Constructible.h"
 #include "board/Component_KeyIndicator.h"
 #include "board/Component_LifeParticle.h"
@@ -39,6 +40,10 @@
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIToolkit.h"
+#include "platform/ui/UIWidget.h"
+#include "ui/dialogs/CloseWithExternalTap.h"
 
 namespace ashvale {
 namespace {
@@ -145,6 +150,17 @@ void LevelSceneTemplates::RegisterFor(platform::Engine& engine, const MapData& m
       engine.RegisterTemplate(name, [](platform::GameObject& go) {
         go.AddComponent<Component_AutoKillTimer>()->Init(k_uiEffectSeconds);
       });
+  // The confirm button a tap on an object that asks for confirmation puts above it: a tap on it
+  // confirms, a tap elsewhere takes it away.
+  if (!engine.HasTemplate(DrawnObject::k_inWorldConfirmationTemplate))
+    engine.RegisterTemplate(std::string(DrawnObject::k_inWorldConfirmationTemplate), [](platform::GameObject& go) {
+      go.AddComponent<platform::UIWidget>()->SetDimensions(160, 120);
+      platform::UIToolkit::AddWidgetCollider(go);
+      go.AddComponent<Component_NGUI_CloseWithExternalTap>();
+      auto* button = go.AddComponent<Component_ConfirmButton>();
+      go.AddComponent<platform::UIButton>()->onClick().AddListener(
+          platform::SerialEvent<>::Listener::Bind<&Component_ConfirmButton::Clicked>(button));
+    });
   // The immune land's label and its popup.
   InWorldLabelTemplates::RegisterFor(engine);
   for (const char* name : k_burstEffectTemplates) {

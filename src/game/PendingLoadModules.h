@@ -56,15 +56,6 @@ class PendingScriptLoadModule : public APromiseScriptLoadModule {
   PendingModuleSpec m_spec;
 };
 
-// Module 5.
-class LocalisationLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit LocalisationLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(
-            p.StepLabel, {GameLoaderState::CheckingForUpdates, 2.0f, FrameWait::No, LoadScriptID::Localization, 0, "",
-                          "the language manager (localisation)"}) {}
-};
-
 // Module 7.
 class ChinaAuthModule final : public PendingScriptLoadModule {
  public:

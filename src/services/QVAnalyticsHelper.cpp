@@ -65,6 +65,19 @@ void QVAnalyticsHelper::SendSaveEvent(const std::string& type) {
   Send(AnalyticsEvent{"save", {{"type", type}}});
 }
 
+void QVAnalyticsHelper::SendLanguageEvent(const std::string& type, const std::string& savedLang,
+                                          const std::string& systemLang, const std::string& supportedLang) {
+  Send(AnalyticsEvent{"language",
+                      {{"type", type}, {"saved_lang", savedLang}, {"system_lang", systemLang}, {"supported_lang", supportedLang}}});
+  ErrorReporting::RecordKey("lang_game", savedLang);
+}
+
+void QVAnalyticsHelper::SendStoreFunnelEvent(const std::string& storeType, const std::string& eventType,
+                                             std::int32_t itemId, const std::string& screen) {
+  Send(AnalyticsEvent{"store_funnel",
+                      {{"store_type", storeType}, {"type", eventType}, {"screen", screen}, {"item_id", std::to_string(itemId)}}});
+}
+
 void QVAnalyticsHelper::CreateSessionId() {
   std::string userId;
   if (ServiceLocator::Instance().HasService<IUserService>()) userId = QVServices::GetUserService().GetUserId();

@@ -109,6 +109,14 @@ class QVAnalyticsHelper {
   // "gacha_limit": the answer of the purchase-limit server for a key (remaining purchases, status).
   static void SendPurchaseLimitEvent(const std::string& key, std::int32_t remaining, const std::string& status);
 
+  // "language": how the start-up chose its language ("type") from the saved, the system and the
+  // supported language; no common fields. Then the crash-reporter key "lang_game" = the saved one.
+  static void SendLanguageEvent(const std::string& type, const std::string& savedLang, const std::string& systemLang,
+                                const std::string& supportedLang);
+  // "store_funnel": a step ("type") of a store ("store_type") on a screen, with the item id.
+  static void SendStoreFunnelEvent(const std::string& storeType, const std::string& eventType, std::int32_t itemId,
+                                   const std::string& screen);
+
   // Where events go from now on; nullptr keeps them here again.
   static void SetSender(Sender sender);
   static std::vector<AnalyticsEvent> SentEvents();

@@ -14,8 +14,9 @@ void InLevel_UIEventHandler::OnDisable() {
   if (s_instance.Get() == this) s_instance.Reset();
 }
 
-void InLevel_UIEventHandler::CurrentLevelReady() {
+void InLevel_UIEventHandler::CurrentLevelReady(LevelArea area) {
   ++m_levelReadyCount;
+  if (HealMeterBars) HealMeterBars->Prefill(area == LevelArea::Home ? k_meterPoolAtHome : k_meterPoolElsewhere);
   UpdateEventUIState();
   for (HUD_ContainerItem* item : engine().FindObjectsOfType<HUD_ContainerItem>()) item->OnLevelLoaded();
 }

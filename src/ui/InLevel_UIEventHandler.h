@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -23,9 +24,15 @@ class InLevel_UIEventHandler final : public platform::Component {
   static InLevel_UIEventHandler* Instance() { return s_instance.Get(); }
   static bool Exists() { return Instance() != nullptr; }
 
-  // Sets the HUD up for the level just loaded: the event state is shown, then every HUD item of the
-  // scene is told.
-  void CurrentLevelReady();
+  // The kind of area a level is, as the HUD set-up tells them apart.
+  enum class LevelArea { Home, Away };
+  // Heal meters made ready for a level: more in the camp and the dragon house.
+  static constexpr std::size_t k_meterPoolAtHome = 32;
+  static constexpr std::size_t k_meterPoolElsewhere = 16;
+
+  // Sets the HUD up for the level just loaded: the heal-meter pool is filled for the area, the event
+  // state is shown, then every HUD item of the scene is told.
+  void CurrentLevelReady(LevelArea area = LevelArea::Away);
   // The level's event state: the background behind the board (bound by the HUD's scene).
   void UpdateEventUIState() {
     if (onUpdateEventUIState) onUpdateEventUIState();
@@ -58,6 +65,16 @@ class InLevel_UIEventHandler final : public platform::Component {
   // The chalice bar's refill button.
   void OnChaliceRefillClicked() {
     if (onChaliceRefillClicked) onChaliceRefillClicked();
+  }
+  // The egg bank and the gacha shop, opened from the level screen's buttons; set by the features
+  // that own those screens (nothing opens until they are).
+  std::function<void()> onShowEggBank;
+  std::function<void()> onOpenGacha;
+  void ShowEggBank() {
+    if (onShowEggBank) onShowEggBank();
+  }
+  void OpenGacha() {
+    if (onOpenGacha) onOpenGacha();
   }
 
  protected:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -56,6 +57,17 @@ void ProgressBarPool::Return(platform::GameObject& bar) {
     widget->SetWidth(m_templateWidth);
   bar.SetActive(false);
   m_free.emplace_back(&bar);
+}
+
+void ProgressBarPool::Prefill(std::size_t count) {
+  // Bars are taken all at once so that each take makes a new one, then given back.
+  std::vector<platform::GameObject*> made;
+  while (FreeCount() + TakenCount() < count) {
+    platform::GameObject* bar = Take();
+    if (!bar) break;
+    made.push_back(bar);
+  }
+  for (platform::GameObject* bar : made) Return(*bar);
 }
 
 std::size_t ProgressBarPool::FreeCount() const {

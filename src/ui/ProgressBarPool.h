@@ -33,6 +33,8 @@ class ProgressBarPool {
   platform::GameObject* Take();
   // Back to the pool (a bar the pool did not give out is left alone).
   void Return(platform::GameObject& bar);
+  // Makes hidden free bars until the pool holds at least that many, free and given out together.
+  void Prefill(std::size_t count);
 
   std::size_t FreeCount() const;
   std::size_t TakenCount() const;

@@ -94,7 +94,7 @@ TEST_F(TapEntryTest, WithTheConfirmSettingATapAsksFirstAndADoubleTapDoesNothing)
   Component_ConfirmButton* button = engine.FindObjectOfType<Component_ConfirmButton>();
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->forObject.Get(), chest);
-  button->Confirm();
+  button->Clicked();
   EXPECT_EQ(chest->TapsLeft(), 2);
   Frames(1);
   EXPECT_EQ(engine.FindObjectOfType<Component_ConfirmButton>(), nullptr);

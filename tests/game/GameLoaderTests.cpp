@@ -14,12 +14,14 @@
 #include "core/TermTable.h"
 #include "game/Game.h"
 #include "game/GameLoader.h"
+#include "game/LocalisationLoadModule.h"
 #include "game/LoadFunnelEvents.h"
 #include "game/StartupScenes.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/localisation/LanguageManager.h"
 #include "ui/shell/UILoadingScreen.h"
 
 namespace ashvale {
@@ -109,6 +111,8 @@ class LoaderSceneTest : public testing::Test {
       ++m_dataLoadStarts;
       return PromiseGameModuleLoader::Start(
           p, [this](PromiseGameModuleLoader& loader, const LoadGameDataParameters& params) {
+            // The language set-up, before which no term is looked up.
+            loader.AddPreLoadModule(std::make_shared<LocalisationLoadModule>(params));
             loader.AddPreLoadModule(std::make_shared<ScriptedModule>(
                 GameLoaderState::CheckingForUpdates, [this] { return m_releaseFirst; }, nullptr));
             loader.AddPreLoadModule(std::make_shared<ScriptedModule>(
@@ -142,7 +146,9 @@ class LoaderSceneTest : public testing::Test {
     ASSERT_TRUE(Game::IsLoaded());
   }
   // The decision, taken at once for the remembered level.
+  // Decides as the loader does once the data is loaded (its language set-up included).
   void Decide(const std::string& remembered) {
+    LanguageManager::Initialize(*m_engine);
     Game::Instance()->GamePreviouslyExitedOnLevelID = remembered;
     m_loadEvents.clear();
     Loader().LoadLevelOrWorld();
@@ -215,7 +221,7 @@ TEST_F(LoaderSceneTest, TheGameRootStartsTheDataLoadOnceTheServicesAreUpAndSteps
   EXPECT_TRUE(Game::IsLoaded());
   for (int i = 0; i < 20; ++i) Frame();
   EXPECT_EQ(m_dataLoadStarts, 1);
-  EXPECT_TRUE(log.Errors().empty());
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
 TEST_F(LoaderSceneTest, FlavourTextsTickEveryPointFourSecondsWithANewOneEveryThirteenTicks) {
@@ -353,7 +359,7 @@ TEST_P(LevelOrWorldDecisionTest, OpensTheRememberedLevelOnlyWhenItCanBeReopened)
   }
   EXPECT_EQ(m_sources->calls, c.calls);
   EXPECT_EQ(Game::Instance()->GamePreviouslyExitedOnLevelID, c.forgetsRemembered ? "" : c.remembered);
-  EXPECT_EQ(log.Errors().size(), c.errorRecorded ? 1u : 0u);
+  EXPECT_EQ(log.Errors().size(), c.errorRecorded ? 1u : 0u) << (log.Errors().empty() ? "" : log.Errors().front());
 
   // A loader decides once.
   m_sources->calls.clear();

@@ -32,6 +32,7 @@
 #include "ui/dialogs/NGUI_GenericPopupDialog.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/dialogs/UGUI_ModalDialog.h"
+#include "ui/localisation/LanguageManager.h"
 #include "ui/shell/UISceneBuilder.h"
 
 namespace ashvale::game_test {
@@ -51,6 +52,8 @@ class LevelFlowFixture : public InputSessionFixture {
     QVChallengeLevelController::hasReceivedFreeTimeBoost = false;
     Game::m_gameDataLoaded = false;
     Game::didFirstSceneLoad = false;
+    // The loader scene's language selection, which the start-up runs before the game root loads.
+    LanguageManager::SelectStartupLanguage(engine);
     Game::Boot boot;
     boot.startServices = [this](QVServices::ConfigurationFunction onReady) {
       onServicesReady = std::move(onReady);

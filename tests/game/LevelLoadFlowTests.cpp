@@ -60,6 +60,7 @@
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "game/PopupFactory.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/localisation/LanguageManager.h"
 #include "ui/shell/UIPanelManager.h"
 #include "ui/shell/UISceneBuilder.h"
 
@@ -84,6 +85,8 @@ class LevelLoadFlowTest : public InputSessionFixture {
       return PromiseGameModuleLoader::Start(p, [](PromiseGameModuleLoader&, const LoadGameDataParameters&) {});
     };
     ConfigureBoot(boot);
+    // The loader scene's language selection, which the start-up runs before the game root loads.
+    LanguageManager::SelectStartupLanguage(engine);
     gameObject = engine.CreateGameObject("Game");
     engine.DontDestroyOnLoad(gameObject);
     game = gameObject->AddComponent<Game>(boot);

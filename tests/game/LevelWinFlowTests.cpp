@@ -53,6 +53,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "support/TempDir.h"
 #include "ui/dialogs/ModalDialogCounter.h"
+#include "ui/localisation/LanguageManager.h"
 #include "ui/shell/UISceneBuilder.h"
 
 namespace ashvale::game_test {
@@ -94,6 +95,8 @@ class LevelWinFlowTest : public InputSessionFixture {
     };
     boot.save.databaseInfo = [this] { return SqliteDatabaseInfo{(dir / "av_db.db").string(), "av_db"}; };
     boot.save.createSyncManager = [this](const SqliteDatabaseInfo&, platform::Component&, bool) { return manager; };
+    // The loader scene's language selection, which the start-up runs before the game root loads.
+    LanguageManager::SelectStartupLanguage(engine);
     gameObject = engine.CreateGameObject("Game");
     engine.DontDestroyOnLoad(gameObject);
     game = gameObject->AddComponent<Game>(boot);

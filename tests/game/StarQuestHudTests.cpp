@@ -18,7 +18,7 @@
 #include "game/Goal.h"
 #include "game/HUD_StarQuestTotal.h"
 #include "game/HUD_StarQuests.h"
-#include "ui/BouncingArrow.h"
+#include "ui/widgets/BouncingArrow.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale::game_test {
@@ -136,12 +136,14 @@ TEST_F(StarQuestHudTest, InTheCampTheRewardDropsAfterTheCompletionAndTheTallyRef
 TEST_F(StarQuestHudTest, TheInfoPanelStaysOpenWhenAGoalEventRendersItAgainAndClosesOnASecondTap) {
   EnterAndShowQuests("Level_Start_1");
   const std::shared_ptr<Goal> merge = Star(0);
+  BouncingArrow::Enable(HelpArrowTypeID::QuestStar);
+  ASSERT_TRUE(BouncingArrow::IsShown(HelpArrowTypeID::QuestStar)) << "the quest bar carries its arrow";
   bar->OnClick_Goal1_InfoPanelToggle();
   EXPECT_TRUE(panel->IsOpen());
   EXPECT_EQ(panel->ActiveGoalInfoPanel(), 0);
   EXPECT_TRUE(merge->EverViewed);
   EXPECT_FALSE(Active(Item(0).widgets().ContainerNew)) << "seen";
-  EXPECT_EQ(BouncingArrow::DisableCount(HelpArrowTypeID::QuestStar) > 0, true);
+  EXPECT_FALSE(BouncingArrow::IsShown(HelpArrowTypeID::QuestStar)) << "opening a goal hides the quest arrow";
   const auto& w = panel->widgets();
   EXPECT_EQ(w.Universal_Goals_GoalTitle->text(), ScriptLocalization::Get("Script/Goal_QuestTitle") + " 1");
   EXPECT_TRUE(w.Universal_Goals_ObjectiveCount->gameObject().activeSelf()) << "two merges: a count";

@@ -32,9 +32,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Transform.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "ui/InLevel_UIEventHandler.h"
 
 namespace {
 
@@ -46,6 +48,13 @@ int FoggedCells(const ashvale::FogMap& fog, FogGroupID group) {
   for (std::int32_t x = 0; x < fog.Width(); ++x)
     for (std::int32_t y = 0; y < fog.Height(); ++y) count += fog.GetFogGroupId(x, y) == group ? 1 : 0;
   return count;
+}
+
+// The level HUD shows its help arrow that points at the screen-drag lock.
+bool ScrollLockArrowShown() {
+  const ashvale::InLevel_UIEventHandler* hud = ashvale::InLevel_UIEventHandler::Instance();
+  const platform::Transform* arrow = hud ? hud->transform().Find("HelpArrow_ScrollLock/Arrow") : nullptr;
+  return arrow && arrow->gameObject().activeInHierarchy();
 }
 
 // The first level's monument brings the dragon power that fog group A's goal asks for: the goal
@@ -73,6 +82,8 @@ TEST(FogHost, ACompletedFogGoalAndATapOpenTheFirstLevelsFogCellByCell) {
   bool wasClearing = false;
   bool completeShown = false;
   bool clearingAfterTheFogTouch = true;
+  bool arrowBeforeTheTap = true;
+  bool arrowOnceOpen = false;
   std::vector<platform::Vector2> touchedAt;
   // The fogged cells of group A on each frame from the tap on.
   std::vector<int> fogged;
@@ -129,6 +140,7 @@ TEST(FogHost, ACompletedFogGoalAndATapOpenTheFirstLevelsFogCellByCell) {
         ASSERT_NE(area, nullptr);
         clearingAfterTheFogTouch = area->InCompletionPhase();
         fogAtTouch = FoggedCells(*fog, FogGroupID::A);
+        arrowBeforeTheTap = ScrollLockArrowShown();
         press(area->AreaObject()->DrawnObjectPosition().XY());
         tappedAt = frame;
         step = Step::AreaPressed;
@@ -140,6 +152,7 @@ TEST(FogHost, ACompletedFogGoalAndATapOpenTheFirstLevelsFogCellByCell) {
       case Step::Clearing:
         wasClearing = wasClearing || (area && area->InCompletionPhase());
         fogged.push_back(FoggedCells(*fog, FogGroupID::A));
+        arrowOnceOpen = arrowOnceOpen || (fogged.back() == 0 && ScrollLockArrowShown());
         return;
     }
   };
@@ -178,6 +191,10 @@ TEST(FogHost, ACompletedFogGoalAndATapOpenTheFirstLevelsFogCellByCell) {
   }
   EXPECT_EQ(steps, 12);
   EXPECT_EQ(fogged.back(), 0);
+  // With the tutorial on and the drag-lock tip not yet seen, the opened area points the player at
+  // the screen-drag lock.
+  EXPECT_FALSE(arrowBeforeTheTap);
+  EXPECT_TRUE(arrowOnceOpen);
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 

@@ -1,6 +1,8 @@
 // Localised texts through the host's own start-up: a new player boots to the world map and the
-// content's touch script enters the first level. No term is looked up before the language set-up,
-// and no text on screen, on the map or in the level, is a term key in place of its translation.
+// content's touch script enters the first level. The localisation module of the load runs the
+// language set-up, which chooses the saved language (the first scene stores "Chinese (PRC)"); no
+// term is looked up before it, and no text on screen, on the map or in the level, is a term key in
+// place of its translation.
 
 #include <gtest/gtest.h>
 
@@ -66,7 +68,10 @@ TEST(LocalisationHost, ARunIntoTheFirstLevelLooksNoTermUpEarlyAndShowsNoTermKey)
   std::filesystem::remove_all(dir);
 
   EXPECT_TRUE(log.Contains("Level Level_Start_1: state Playing (play starts)"));
+  EXPECT_EQ(log.Count("Step: LocalisationLoadModule Optional: False  Result: "), 1);
+  EXPECT_EQ(log.Count("LanguageManager: chose_saved: language Chinese (PRC) (zh-CN), terms looked up in zh-CN"), 1);
   EXPECT_EQ(log.Count("Tried to get localized term"), 0);
+  EXPECT_EQ(log.Count("[LocalizationManager]"), 0) << "the language report is sent once, after the selection";
   ASSERT_FALSE(mapDump.empty());
   EXPECT_EQ(FirstTermKey(mapDump), "") << mapDump;
   EXPECT_GT(levelLabels, 0u) << "the level shows texts";

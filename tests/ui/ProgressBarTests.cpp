@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/ui/ProgressBar.h"
+#include "ui/ProgressBarPool.h"
 
 namespace ashvale {
 namespace {
@@ -20,6 +22,24 @@ TEST(ProgressBarTest, ClampsItsFillToTheBarAndReadsANonNumberAsEmpty) {
     bar->SetValue(c.in);
     EXPECT_EQ(bar->value(), c.out);
   }
+}
+
+TEST(ProgressBarPoolTest, PrefillingMakesHiddenBarsUpToTheCountWithTheOnesGivenOut) {
+  platform::Engine engine;
+  ProgressBarPool::RegisterHealMeterTemplate(engine);
+  ProgressBarPool pool(engine, ProgressBarPool::k_healMeterTemplate, engine.CreateGameObject("Bars"));
+  platform::GameObject* inUse = pool.Take();
+  ASSERT_NE(inUse, nullptr);
+  platform::GameObject* back = pool.Take();
+  ASSERT_NE(back, nullptr);
+  pool.Return(*back);
+  pool.Prefill(4);
+  EXPECT_EQ(pool.TakenCount(), 1u);
+  EXPECT_EQ(pool.FreeCount(), 3u);
+  EXPECT_TRUE(inUse->activeSelf());
+  EXPECT_FALSE(back->activeSelf());
+  pool.Prefill(2);
+  EXPECT_EQ(pool.FreeCount() + pool.TakenCount(), 4u) << "never fewer";
 }
 
 }  // namespace

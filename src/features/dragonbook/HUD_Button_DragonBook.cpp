@@ -19,7 +19,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
-#include "ui/BouncingArrow.h"
+#include "ui/widgets/BouncingArrow.h"
 #include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
@@ -68,6 +68,10 @@ void HUD_Button_DragonBook::RegisterTemplates(platform::Engine& engine) {
     w.DragonBook_Pip = pip;
     w.Label_DragonBook_PipCount =
         engine.CreateGameObject("Label_DragonBook_PipCount", &pip->transform())->AddComponent<platform::TextLabel>();
+    // The book's help arrow, hidden until a tip or a tutorial enables it.
+    platform::GameObject* arrow = engine.CreateGameObject("HelpArrow_DragonBook", &button->transform());
+    arrow->SetActive(false);
+    root.AddComponent<BouncingArrow>(HelpArrowTypeID::DragonBook, arrow);
     auto* item = root.AddComponent<HUD_Button_DragonBook>(std::move(w));
     click->onClick().AddListener(
         platform::SerialEvent<>::Listener::Bind<&HUD_Button_DragonBook::OnClick_DragonBookButton>(item));

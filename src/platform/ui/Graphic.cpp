@@ -22,6 +22,7 @@ std::unique_ptr<Component> Image::CloneComponent() const {
   CopyGraphicStateTo(*copy);
   copy->m_spriteName = m_spriteName;
   copy->m_sprite = m_sprite;
+  copy->m_overrideSpriteName = m_overrideSpriteName;
   copy->m_type = m_type;
   copy->m_fillAmount = m_fillAmount;
   copy->m_preserveAspect = m_preserveAspect;

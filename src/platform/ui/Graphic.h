@@ -65,6 +65,9 @@ class Image final : public Graphic {
     m_sprite = std::move(sprite);
   }
   const std::shared_ptr<Sprite>& spriteObject() const { return m_sprite; }
+  // The sprite shown in place of the image's own while set (by name); empty for none.
+  const std::string& overrideSprite() const { return m_overrideSpriteName; }
+  void SetOverrideSprite(std::string name) { m_overrideSpriteName = std::move(name); }
   Type type() const { return m_type; }
   void SetType(Type type) { m_type = type; }
   // 0 to 1, clamped.
@@ -82,6 +85,7 @@ class Image final : public Graphic {
  private:
   std::string m_spriteName;
   std::shared_ptr<Sprite> m_sprite;
+  std::string m_overrideSpriteName;
   Type m_type = Type::Simple;
   float m_fillAmount = 1.0f;
   bool m_preserveAspect = false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
 
 namespace platform {
 
@@ -22,18 +23,128 @@ std::string LocalizationRuntime::SavedLanguage(Engine& engine) {
   return engine.preferences().GetString(kSavedLanguagePreference);
 }
 
+namespace {
+
+// A language name without its region part: "Chinese (PRC)" -> "Chinese".
+std::string_view WithoutRegion(std::string_view name) {
+  const std::size_t open = name.find(" (");
+  return open == std::string_view::npos ? name : name.substr(0, open);
+}
+
+}  // namespace
+
+void LocalizationRuntime::SetTableLanguages(std::vector<TableLanguage> languages) {
+  State& state = TheState();
+  std::lock_guard lock(state.mutex);
+  state.tableLanguages = std::move(languages);
+}
+
+std::vector<LocalizationRuntime::TableLanguage> LocalizationRuntime::TableLanguages() {
+  State& state = TheState();
+  std::lock_guard lock(state.mutex);
+  return state.tableLanguages;
+}
+
 std::string LocalizationRuntime::CodeOfLanguage(std::string_view languageName) {
-  if (languageName == kChineseSimplified) return "zh-CN";
-  if (languageName == kEnglish) return "en";
+  State& state = TheState();
+  std::lock_guard lock(state.mutex);
+  for (const TableLanguage& language : state.tableLanguages)
+    if (language.name == languageName) return language.code;
   return {};
+}
+
+std::string LocalizationRuntime::LanguageOfCode(std::string_view languageCode) {
+  State& state = TheState();
+  std::lock_guard lock(state.mutex);
+  for (const TableLanguage& language : state.tableLanguages)
+    if (language.code == languageCode) return language.name;
+  return {};
+}
+
+std::optional<LocalizationRuntime::TableLanguage> LocalizationRuntime::FindTableLanguage(std::string_view languageName) {
+  if (languageName.empty()) return std::nullopt;
+  State& state = TheState();
+  std::lock_guard lock(state.mutex);
+  for (const TableLanguage& language : state.tableLanguages)
+    if (language.name == languageName) return language;
+  const std::string_view base = WithoutRegion(languageName);
+  for (const TableLanguage& language : state.tableLanguages)
+    if (WithoutRegion(language.name) == base) return language;
+  return std::nullopt;
+}
+
+void LocalizationRuntime::SetCurrentLocked(State& state, std::string_view languageName, std::string_view languageCode) {
+  state.language = languageName;
+  state.code = languageCode;
+  state.rightToLeft = IsRightToLeftCode(languageCode);
 }
 
 void LocalizationRuntime::SetCurrentLanguage(std::string_view languageName, std::string_view languageCode) {
   State& state = TheState();
   std::lock_guard lock(state.mutex);
-  state.language = languageName;
-  state.code = languageCode;
-  state.rightToLeft = IsRightToLeftCode(languageCode);
+  SetCurrentLocked(state, languageName, languageCode);
+}
+
+void LocalizationRuntime::SetCurrentLanguage(Engine& engine, std::string_view languageName,
+                                             std::string_view languageCode, Remember remember) {
+  SetCurrentLanguage(languageName, languageCode);
+  if (remember == Remember::Yes) SetSavedLanguage(engine, languageName);
+}
+
+bool LocalizationRuntime::SetCurrentLanguageCode(Engine& engine, std::string_view languageCode) {
+  if (languageCode == CurrentLanguageCode()) return false;
+  const std::string name = LanguageOfCode(languageCode);
+  if (name.empty()) return false;
+  SetCurrentLanguage(engine, name, languageCode, Remember::Yes);
+  return true;
+}
+
+std::string LocalizationRuntime::SystemLanguageName(std::string_view systemLanguage) {
+  if (systemLanguage == "ChineseSimplified") return "Chinese (Simplified)";
+  if (systemLanguage == "ChineseTraditional") return "Chinese (Traditional)";
+  return std::string(systemLanguage);
+}
+
+std::string LocalizationRuntime::SelectStartupLanguage(Engine& engine) {
+  StartupRecord record;
+  record.savedLanguage = SavedLanguage(engine);
+  record.systemLanguage = SystemLanguageName(engine.application().systemLanguage);
+  if (const auto saved = FindTableLanguage(record.savedLanguage)) {
+    record.type = "chose_saved";
+    record.supportedLanguage = saved->name;
+    SetCurrentLanguage(engine, saved->name, saved->code, Remember::Yes);
+  } else if (const auto system = FindTableLanguage(record.systemLanguage)) {
+    record.type = "chose_system";
+    record.supportedLanguage = system->name;
+    SetCurrentLanguage(engine, system->name, system->code, Remember::No);
+  } else {
+    record.type = "fallback";
+    record.supportedLanguage = kEnglish;
+    SetCurrentLanguage(engine, kEnglish, "en", Remember::Yes);
+  }
+  std::string type = record.type;
+  State& state = TheState();
+  std::lock_guard lock(state.mutex);
+  state.startup = std::move(record);
+  return type;
+}
+
+std::optional<LocalizationRuntime::StartupRecord> LocalizationRuntime::TakeStartupReport() {
+  State& state = TheState();
+  std::unique_lock lock(state.mutex);
+  const char* error = nullptr;
+  if (!state.startup) {
+    error = kReportNotReadyError;
+  } else if (state.startupReported) {
+    error = kReportAgainError;
+  }
+  if (error) {
+    lock.unlock();
+    EngineLog::LogError(error);
+    return std::nullopt;
+  }
+  state.startupReported = true;
+  return state.startup;
 }
 
 std::string LocalizationRuntime::CurrentLanguage() {
@@ -119,6 +230,8 @@ void LocalizationRuntime::Reset() {
   state.code.clear();
   state.rightToLeft = false;
   state.initialized = false;
+  state.startup.reset();
+  state.startupReported = false;
 }
 
 }  // namespace platform

@@ -25,7 +25,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "support/DialogScene.h"
-#include "ui/BouncingArrow.h"
+#include "ui/widgets/BouncingArrow.h"
 #include "ui/dialogs/PopupManager.h"
 
 namespace ashvale::game_test {
@@ -436,10 +436,11 @@ TEST_F(DragonBookScreenTest, TheButtonOpensTheScreenTheExperimentNamesAtEachTap)
   bool useNew = false;
   HUD_Button_DragonBook::UseNewDragonbook = [&useNew] { return useNew; };
   BouncingArrow::Enable(HelpArrowTypeID::DragonBook);
+  ASSERT_TRUE(BouncingArrow::IsShown(HelpArrowTypeID::DragonBook)) << "the button carries the book's arrow";
   button->OnClick_DragonBookButton();
   EXPECT_NE(Open<DragonBookView>(), nullptr);
   EXPECT_EQ(Open<ModalDragonBook_UGUI>(), nullptr);
-  EXPECT_FALSE(BouncingArrow::IsEnabled(HelpArrowTypeID::DragonBook)) << "the book's help arrows are hidden";
+  EXPECT_FALSE(BouncingArrow::IsShown(HelpArrowTypeID::DragonBook)) << "the book's help arrows are hidden";
   Open<DragonBookView>()->OnClose();
   useNew = true;
   button->OnClick_DragonBookButton();

@@ -36,6 +36,7 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "ui/dialogs/ModalDialogCounter.h"
+#include "ui/localisation/LanguageManager.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/shell/UIPanelManager.h"
 
@@ -52,10 +53,13 @@ class WorldMapFixture : public ::testing::Test {
 
   void SetUp() override {
     // Texts are read once the load's language set-up has marked the localisation runtime ready.
+    platform::LocalizationRuntime::Reset();
     platform::LocalizationRuntime::MarkInitialized();
     AshvaleAppConfig::InitApplicationSettings();
     QVSaveLoad::Reset();
     engine.resources().SetRoot(ASHVALE_CONTENT_DIR);
+    // The loader scene's language selection, which the start-up runs before the load.
+    LanguageManager::SelectStartupLanguage(engine);
     LevelDataManager::Clear();
     ASSERT_TRUE(LevelDataManager::LoadLevelData().Ok());
     Currencies::CurrencyCaps.Set(CurrencyID::Energy, 10);
