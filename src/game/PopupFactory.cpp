@@ -9,7 +9,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "services/QVAnalyticsHelper.h"
-#include "ui/BouncingArrow.h"
 #include "ui/UberShop.h"
 #include "ui/dialogs/ChallengeExitDefinition.h"
 #include "ui/dialogs/Component_UGUI_ModalConfirmPurchase.h"
@@ -19,6 +18,7 @@
 #include "ui/hooks/UIGameHooks.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/shell/UIPanelManager.h"
+#include "ui/widgets/BouncingArrow.h"
 
 namespace ashvale {
 namespace {
