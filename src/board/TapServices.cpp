@@ -7,6 +7,8 @@
 #include "board/LootTableDrop.h"
 #include "board/TapsLeft_Visualizer.h"
 #include "board/data/TapLootLists.h"
+#include "core/DateTimeUtils.h"
+#include "core/EventTimeSpanFormat.h"
 
 namespace ashvale {
 void TapServices::TapAmountChanged(DrawnObject& object) {
@@ -19,6 +21,10 @@ std::optional<TapLootList> TapServices::FindLootList(std::string_view name) cons
 
 std::vector<std::string> TapServices::LootTablePrefabNames(std::string_view table) const {
   return LootTableDrop::LootTablePrefabNames(table);
+}
+
+std::string TapServices::FormatTimeSpan(double seconds) const {
+  return EventTimeSpanFormat::FormatTimeSpan(DateTimeUtils::FromSeconds(seconds));
 }
 
 IPurchaseLimitService* TapServices::PurchaseLimitService() const {

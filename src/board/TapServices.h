@@ -93,9 +93,9 @@ class TapServices {
   // The object is a den chest (by its template name).
   virtual bool IsDenChest(const DrawnObject& /*object*/) const { return false; }
   // Dragon homes: the sleep time of the home component on the object (none: no home component),
-  // and a time span as the event screens format it.
+  // and a time span as the event screens format it (EventTimeSpanFormat::FormatTimeSpan).
   virtual std::optional<double> MonsterHomeSleepSeconds(const DrawnObject& /*object*/) const { return std::nullopt; }
-  virtual std::string FormatTimeSpan(double seconds) const { return std::to_string(static_cast<long long>(seconds)); }
+  virtual std::string FormatTimeSpan(double seconds) const;
 
   // The purchase-limit service and the signed-in player; by default the registered services (none
   // when they are not registered).

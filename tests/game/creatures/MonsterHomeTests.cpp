@@ -16,6 +16,7 @@
 #include "board/data/ItemSource.h"
 #include "board/data/SaveData_MonsterHome.h"
 #include "core/ErrorReporting.h"
+#include "core/TermTable.h"
 #include "economy/Currencies.h"
 #include "game/GameBoardHooks.h"
 #include "game/creatures/BeingDefinition.h"
@@ -620,6 +621,12 @@ TEST_F(HomeSession, TheInfoBarAsksTheHomeForItsSleepLength) {
   EXPECT_EQ(taps.MonsterHomeSleepSeconds(*house->HomeObject()), std::optional<double>(600.0));
   Monster* dragon = MakeDragon();
   EXPECT_FALSE(taps.MonsterHomeSleepSeconds(*dragon).has_value());
+  // The length reads in the event screens' format.
+  ASSERT_TRUE(ashvale::TermTable::LoadFromJson(R"({"languages": ["en"], "terms": {
+      "Script/Time_Minute_Plural": {"en": "{0} minutes "}, "Script/Time_Second_Plural": {"en": "{0} seconds"}}})",
+                                               "test terms"));
+  EXPECT_EQ(taps.FormatTimeSpan(600.0), "10 minutes 0 seconds");
+  ashvale::TermTable::Reset();
 }
 
 }  // namespace

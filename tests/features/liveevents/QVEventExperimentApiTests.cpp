@@ -1,0 +1,206 @@
+// The assignment-based event source over a fake adapter: which assignment gives the event, what is
+// remembered and reported, and the answers that give no event.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/IBXIDService.h"
+#include "core/ErrorReporting.h"
+#include "features/liveevents/QVEventExperimentApi.h"
+#include "support/PreferenceStoreDouble.h"
+
+namespace ashvale::liveevents_test {
+namespace {
+
+using Adapter = IVireqAssignmentAdapter;
+
+class FakeAdapter : public Adapter {
+ public:
+  std::string environment() const override { return "staging"; }
+  void GetAssignments(const std::string& requestId, const std::string& playerId, const Request& request,
+                      std::function<void(const Answer&)> onSuccess,
+                      std::function<void(const AssignmentError&)> onError) override {
+    lastRequestId = requestId;
+    lastPlayerId = playerId;
+    lastRequest = request;
+    success = std::move(onSuccess);
+    error = std::move(onError);
+  }
+  std::string lastRequestId, lastPlayerId;
+  Request lastRequest;
+  std::function<void(const Answer&)> success;
+  std::function<void(const AssignmentError&)> error;
+};
+
+class FakePlayerIds : public IBXIDService {
+ public:
+  void Awake() override {}
+  void Start() override {}
+  void Destroy() override {}
+  void GetBXID(SuccessCallback onSuccess, FailCallback onFail) override {
+    if (fail) {
+      onFail("offline");
+    } else {
+      onSuccess("player-7");
+    }
+  }
+  bool fail = false;
+};
+
+// Remembers the texts written to it.
+class TextPreferences : public testing_support::PreferenceStoreDouble {
+ public:
+  void SetString(std::string_view key, std::string_view value, PreferenceFlush) override {
+    texts[std::string(key)] = std::string(value);
+  }
+  void Remove(std::string_view key) override { texts.erase(std::string(key)); }
+  bool HasKey(std::string_view key) const override { return texts.count(std::string(key)) > 0; }
+  std::string GetString(std::string_view key, std::string_view fallback) const override {
+    const auto it = texts.find(std::string(key));
+    return it == texts.end() ? std::string(fallback) : it->second;
+  }
+  std::map<std::string, std::string> texts;
+};
+
+class EventExperimentApi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ErrorReporting::InstallBackend(ErrorReportingBackend{
+        [] { return true; }, [this](const std::string& message, const ErrorKeys*) { reports.push_back(message); },
+        nullptr, nullptr});
+  }
+  void TearDown() override { ErrorReporting::ResetBackend(); }
+
+  QVEventExperimentApi::Stores MakeStores() {
+    QVEventExperimentApi::Stores stores;
+    stores.getVariant = [this](const std::string& name) -> std::optional<std::string> {
+      const auto it = saved.find(name);
+      return it == saved.end() ? std::nullopt : std::optional<std::string>(it->second);
+    };
+    stores.saveVariant = [this](const std::string& name, const std::string& variant) {
+      if (saved[name] == variant) return false;
+      saved[name] = variant;
+      return true;
+    };
+    stores.allAssignments = [this] {
+      std::vector<std::pair<std::string, std::optional<std::string>>> all;
+      for (const auto& [name, variant] : saved) all.emplace_back(name, variant);
+      all.emplace_back("nulled", std::nullopt);
+      return all;
+    };
+    stores.isNetworkReachable = [this] { return reachable; };
+    stores.sendAssignmentEvent = [this](const std::string& status, const std::string& source,
+                                        const std::string& experiment, const std::string& variant) {
+      analytics.push_back(status + " " + source + " " + experiment + " " + variant);
+    };
+    return stores;
+  }
+
+  FakeAdapter adapter;
+  FakePlayerIds playerIds;
+  TextPreferences preferences;
+  std::map<std::string, std::string> saved;
+  bool reachable = true;
+  std::vector<std::string> reports;
+  std::vector<std::string> analytics;
+};
+
+TEST_F(EventExperimentApi, AnEventVariantDeliversItsDataAndIsRemembered) {
+  saved["other_test"] = "b";
+  QVEventExperimentApi api(adapter, playerIds, preferences, MakeStores());
+  EXPECT_EQ(api.GetEnvironment(), std::optional<std::string>("staging"));
+  std::vector<std::optional<std::string>> answers;
+  api.RequestEvent({}, [&](const std::optional<std::string>& text) { answers.push_back(text); });
+  ASSERT_TRUE(api.IsRequestOut());
+  EXPECT_EQ(adapter.lastPlayerId, "player-7");
+  EXPECT_EQ(adapter.lastRequest.attributes.at("request.custom.assignments.other_test"), "b");
+  EXPECT_EQ(adapter.lastRequest.attributes.count("request.custom.assignments.nulled"), 0u);
+  // A second request while one is out does nothing.
+  api.RequestEvent({}, [&](const std::optional<std::string>&) { ADD_FAILURE(); });
+
+  // An answer to another request is ignored and reported.
+  adapter.success(Adapter::Answer{"stale", std::vector<Adapter::Assignment>{}});
+  EXPECT_TRUE(api.IsRequestOut());
+  EXPECT_EQ(reports.back(), "VireqEventException -- got incorrect request id back");
+
+  int changed = 0;
+  QuorAction<> onChanged([&] { ++changed; });
+  QVEventExperimentApi::VariantChanged().AddListener(onChanged);
+  adapter.success(
+      Adapter::Answer{adapter.lastRequestId, std::vector<Adapter::Assignment>{
+                                                 {"shop_test", "a", R"({"x":1})", std::nullopt},
+                                                 {"av_event_halloween", "holdout", R"({"ID":"h"})", std::nullopt},
+                                                 {"av_event_moon", "v2", R"({"ID":"moon"})", std::nullopt},
+                                             }});
+  QVEventExperimentApi::VariantChanged().RemoveListener(onChanged);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0], std::optional<std::string>(R"({"ID":"moon"})"));
+  EXPECT_EQ(api.eventVariantKey(), "av_event_moon");
+  EXPECT_EQ(api.dataVariantKey(), "v2");
+  EXPECT_EQ(preferences.GetString(QVEventExperimentApi::kExperimentPreference, ""), "av_event_moon");
+  EXPECT_EQ(saved.at("event"), "v2");
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(analytics, (std::vector<std::string>{"entered event_api av_event_moon v2"}));
+}
+
+TEST_F(EventExperimentApi, AnswersWithoutAnEvent) {
+  struct Row {
+    std::optional<std::vector<Adapter::Assignment>> assignments;
+    const char* report;  // nullptr: none
+    const char* analytics;
+  };
+  const std::vector<Row> rows = {
+      {std::nullopt, "VireqEventException -- INVALID_RESPONSE", "load_failed event_api av_event_old "},
+      {std::vector<Adapter::Assignment>{{"av_event_x", "control", "{}", std::nullopt}}, nullptr,
+       "no_data event_api av_event_old "},
+      {std::vector<Adapter::Assignment>{{"av_event_x", "v", std::nullopt, std::nullopt}},
+       "VireqEventException -- MISSING_DATA", "load_failed event_api av_event_old "},
+      {std::vector<Adapter::Assignment>{
+           {"av_event_x", std::nullopt, std::nullopt, Adapter::AssignmentError{"PLATFORM_NOT_FOUND", ""}}},
+       nullptr, "no_data event_api av_event_old "},
+      {std::vector<Adapter::Assignment>{{"shop_test", "a", "{}", std::nullopt}}, nullptr,
+       "load_failed event_api av_event_old "},
+  };
+  for (const auto& row : rows) {
+    reports.clear();
+    analytics.clear();
+    preferences.SetString(QVEventExperimentApi::kExperimentPreference, "av_event_old", PreferenceFlush::Now);
+    QVEventExperimentApi api(adapter, playerIds, preferences, MakeStores());
+    std::optional<std::optional<std::string>> answer;
+    api.RequestEvent({}, [&](const std::optional<std::string>& text) { answer = text; });
+    adapter.success(Adapter::Answer{adapter.lastRequestId, row.assignments});
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_FALSE(answer->has_value());
+    EXPECT_EQ(api.eventVariantKey(), "");
+    EXPECT_EQ(reports, row.report ? std::vector<std::string>{row.report} : std::vector<std::string>{});
+    EXPECT_EQ(analytics, std::vector<std::string>{row.analytics});
+  }
+
+  // No network, no player id, an adapter error: no event.
+  QVEventExperimentApi api(adapter, playerIds, preferences, MakeStores());
+  reachable = false;
+  std::optional<std::optional<std::string>> answer;
+  api.RequestEvent({}, [&](const std::optional<std::string>& text) { answer = text; });
+  EXPECT_TRUE(answer.has_value() && !answer->has_value());
+  reachable = true;
+  playerIds.fail = true;
+  reports.clear();
+  answer.reset();
+  api.RequestEvent({}, [&](const std::optional<std::string>& text) { answer = text; });
+  EXPECT_TRUE(answer.has_value() && !answer->has_value());
+  EXPECT_EQ(reports, (std::vector<std::string>{"VireqEventException -- bxid retrieval failed"}));
+  playerIds.fail = false;
+  reports.clear();
+  answer.reset();
+  api.RequestEvent({}, [&](const std::optional<std::string>& text) { answer = text; });
+  adapter.error(Adapter::AssignmentError{"504", "Timeout"});
+  EXPECT_TRUE(answer.has_value() && !answer->has_value());
+  EXPECT_TRUE(reports.empty());
+  EXPECT_FALSE(api.IsRequestOut());
+}
+
+}  // namespace
+}  // namespace ashvale::liveevents_test
