@@ -29,6 +29,7 @@
 #include "platform/engine/Random.h"
 #include "platform/ui/UIDump.h"
 #include "save/QVSyncObject_TestBehaviour.h"
+#include "ui/LanguageSelection.h"
 #include "ui/LanguageSelector.h"
 
 namespace ashvale::host {
@@ -73,9 +74,11 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::WorldMapScene::Install(engine);
   // The camp HUD's dragon book button and the two book screens it opens.
   ashvale::HUD_Button_DragonBook::RegisterTemplates(engine);
-  // The language choosers of both UI kinds and their items, for the settings screens.
+  // The language choosers of both UI kinds and their items, for the settings screens, and the
+  // older toolkit's own language drop-down.
   ashvale::Component_UGUI_ModalLanguageSelector::RegisterTemplates(engine);
   ashvale::Modal_LanguageSelector::RegisterTemplates(engine);
+  ashvale::LanguageSelection::RegisterTemplates(engine);
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+#include "platform/ui/UIPopupList.h"
+
+#include <utility>
+
+namespace platform {
+
+void UIPopupList::SetValue(std::string_view value) {
+  if (value == m_value) return;
+  m_value = std::string(value);
+  m_onChange.Invoke();
+}
+
+void UIPopupList::Pick(int index) {
+  if (index < 0 || index >= static_cast<int>(m_items.size())) return;
+  // A copy: a listener may clear the entries.
+  const std::string picked = m_items[static_cast<std::size_t>(index)];
+  SetValue(picked);
+}
+
+std::unique_ptr<Component> UIPopupList::CloneComponent() const {
+  auto copy = std::make_unique<UIPopupList>();
+  copy->m_items = m_items;
+  copy->m_value = m_value;
+  return copy;
+}
+
+namespace {
+
+struct ToolkitLanguages {
+  std::vector<std::string> known;
+  std::string current;
+};
+
+ToolkitLanguages& State() {
+  static ToolkitLanguages state;
+  return state;
+}
+
+}  // namespace
+
+const std::vector<std::string>& ToolkitLocalization::KnownLanguages() { return State().known; }
+
+void ToolkitLocalization::SetKnownLanguages(std::vector<std::string> languages) {
+  State().known = std::move(languages);
+}
+
+const std::string& ToolkitLocalization::Language() { return State().current; }
+
+void ToolkitLocalization::SetLanguage(std::string_view language) { State().current = std::string(language); }
+
+void ToolkitLocalization::Reset() { State() = ToolkitLanguages{}; }
+
+}  // namespace platform
