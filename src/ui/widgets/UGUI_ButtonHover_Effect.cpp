@@ -35,7 +35,7 @@ void UGUI_ButtonHover_Effect::Update() {
   if (!m_running) return;
   m_elapsed += static_cast<float>(engine().clock().deltaTime());
   const float t = m_duration <= 0.0f || m_elapsed >= m_duration ? 1.0f : m_elapsed / m_duration;
-  transform().SetLocalScale(m_from + (m_to - m_from) * t);
+  transform().SetLocalScale(m_from + (m_to - m_from) * platform::Evaluate(easing, t));
   if (t >= 1.0f) m_running = false;
 }
 

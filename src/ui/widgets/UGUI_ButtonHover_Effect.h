@@ -3,20 +3,22 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "platform/tween/Ease.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UIEvents.h"
 
 namespace ashvale {
 
 // Grows a button to its hover scale while the pointer is over it and shrinks it back when the
-// pointer leaves; a leave stops a grow that is still running. The scale runs linearly over the
-// duration in frame time.
+// pointer leaves; a leave stops a grow that is still running. The scale runs over the duration in
+// frame time along its easing (linear unless set).
 class UGUI_ButtonHover_Effect final : public platform::Component,
                                       public platform::IPointerEnterHandler,
                                       public platform::IPointerExitHandler {
  public:
   UGUI_ButtonHover_Effect() : platform::Component(platform::Ticks::Update) {}
 
+  platform::Ease easing = platform::Ease::Linear;
   float tappedDuration = 0.2f;
   float resetDuration = 0.1f;
   platform::Vector3 scaleFactor = platform::Vector3::One();

@@ -16,12 +16,14 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/TextLabel.h"
 #include "ui/widgets/BouncingArrow.h"
 #include "ui/widgets/Component_UGUI_Blinker.h"
 #include "ui/widgets/LongPressButton.h"
 #include "ui/widgets/TextMeshProUGUI_Icon.h"
 #include "ui/widgets/ToggleButton.h"
+#include "ui/widgets/UGUI_ButtonHover_Effect.h"
 #include "ui/widgets/UGUI_ToggleButton.h"
 
 namespace ashvale {
@@ -284,6 +286,34 @@ TEST_F(WidgetTest, TheBlinkerShowsItsImageForAFifthOfASecondAfterItsFirstWait) {
   EXPECT_LE(hiddenAt - shownAt, 5);
   EXPECT_FALSE(blinker->Blinking());
   EXPECT_LE(blinker->BlinkDelay().TimeLeft(), 12.0f);
+}
+
+TEST_F(WidgetTest, AHoveredButtonGrowsAlongItsEasingAndALeaveShrinksItBackFromWhereItStands) {
+  GameObject* object = engine.CreateGameObject("Button");
+  auto* button = object->AddComponent<platform::Button>();
+  auto* hover = object->AddComponent<UGUI_ButtonHover_Effect>();
+  hover->scaleFactor = {2.0f, 2.0f, 1.0f};
+  hover->easing = platform::Ease::OutQuad;
+  Frames(1, 0.05);  // started: the resting scale is taken
+  platform::PointerEventData data;
+
+  hover->OnPointerEnter(data);
+  Frames(2, 0.05);  // half of the 0.2 s grow: out-quad is 0.75 of the way
+  EXPECT_NEAR(object->transform().localScale().x, 1.75f, 1e-4f);
+  EXPECT_FLOAT_EQ(object->transform().localScale().z, 1.0f);
+
+  hover->OnPointerExit(data);  // from 1.75 back to 1 over 0.1 s
+  Frames(1, 0.05);
+  EXPECT_NEAR(object->transform().localScale().x, 1.0f + 0.75f * 0.25f, 1e-4f);
+  Frames(2, 0.05);
+  EXPECT_FLOAT_EQ(object->transform().localScale().x, 1.0f);
+  EXPECT_FALSE(hover->IsScaling());
+
+  // A button that cannot be pressed does not grow.
+  button->SetInteractable(false);
+  hover->OnPointerEnter(data);
+  Frames(4, 0.05);
+  EXPECT_FLOAT_EQ(object->transform().localScale().x, 1.0f);
 }
 
 }  // namespace
