@@ -224,6 +224,15 @@ void ReadRecord(const Json& in, Record& record) {
 }
 
 }  // namespace json_detail
+
+// The object's member of that name: the exact name first, else the first whose name differs only
+// in letter case; none when there is no such member.
+template <class Json>
+const Json* FindMemberIgnoringCase(const Json& object, std::string_view name) {
+  const auto it = json_detail::FindMember(object, name);
+  return it == object.end() ? nullptr : &*it;
+}
+
 }  // namespace ashvale
 
 namespace nlohmann {

@@ -1,23 +1,16 @@
 #include "economy/shop/OfferItem.h"
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
 #include <nlohmann/json.hpp>
+
+#include "core/JsonRecord.h"
 
 namespace ashvale {
 namespace {
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 const nlohmann::json* Member(const nlohmann::json& object, const std::string& name) {
-  for (auto it = object.begin(); it != object.end(); ++it)
-    if (SameIgnoringCase(it.key(), name)) return &it.value();
-  return nullptr;
+  return FindMemberIgnoringCase(object, name);
 }
 
 bool ReadInt(const nlohmann::json& object, const char* name, std::int32_t& out, std::string* problem) {

@@ -11,6 +11,7 @@
 #include "core/ErrorReporting.h"
 #include "core/ExcelRowReader.h"
 #include "core/ExcelTextDataObject.h"
+#include "core/JsonRecord.h"
 #include "economy/shop/Component_NGUI_ShopMenu.h"
 #include "net/Logger.h"
 #include "save/records/SaveData_PlayerData.h"
@@ -54,15 +55,8 @@ void ParseLists(ShopV2ExperimentData& data) {
 // The member of that name, matched without regard to case (the A/B service sends the record's field
 // names, the assignment service the JSON names); none when absent or null.
 const nlohmann::json* Member(const nlohmann::json& object, std::string_view name) {
-  for (auto it = object.begin(); it != object.end(); ++it) {
-    const std::string& key = it.key();
-    const bool same = key.size() == name.size() &&
-                      std::equal(key.begin(), key.end(), name.begin(), [](char a, char b) {
-                        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-                      });
-    if (same) return it->is_null() ? nullptr : &*it;
-  }
-  return nullptr;
+  const nlohmann::json* found = FindMemberIgnoringCase(object, name);
+  return found && !found->is_null() ? found : nullptr;
 }
 
 // The shop's experiment settings from their JSON object, each member under its JSON name or its field

@@ -5,18 +5,13 @@
 #include <limits>
 #include <utility>
 
+#include "core/JsonRecord.h"
 #include "platform/engine/TextNesting.h"
 
 namespace ashvale {
 namespace {
 
 using json = nlohmann::json;
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 [[noreturn]] void Fail(const std::string& path, const std::string& what) {
   throw LiveEventRecordError("\"" + path + "\": " + what);
@@ -36,13 +31,8 @@ class Reader {
 
   // The member's value, none when it is missing or null.
   const json* Find(std::string_view key) const {
-    auto it = m_object.find(key);
-    if (it == m_object.end()) {
-      for (it = m_object.begin(); it != m_object.end(); ++it)
-        if (EqualsIgnoringCase(it.key(), key)) break;
-    }
-    if (it == m_object.end() || it->is_null()) return nullptr;
-    return &*it;
+    const json* value = FindMemberIgnoringCase(m_object, key);
+    return value && !value->is_null() ? value : nullptr;
   }
   std::string Path(std::string_view key) const { return Join(m_path, key); }
 

@@ -146,6 +146,25 @@ D* ToolkitMessage(platform::GameObject& root) {
   return dialog;
 }
 
+// The header, bodies, rays, focal object, confirm button with its cost and close box of a toolkit
+// purchase confirmation.
+template <class D>
+D* ToolkitPurchase(platform::GameObject& root) {
+  ToolkitDialogRoot(root);
+  auto* dialog = root.AddComponent<D>();
+  dialog->m_header = ToolkitLabel(root, "Header", 0.0f, 280.0f);
+  dialog->m_body_tall = ToolkitLabel(root, "BodyTall", 0.0f, 60.0f);
+  dialog->m_body_short = ToolkitLabel(root, "BodyShort", 0.0f, -80.0f);
+  dialog->m_spinningRays = &ToolkitChild(root, "SpinningRays", 0.0f, 100.0f);
+  dialog->m_drawnFocalObject = ToolkitIcon(root, PlainDialogTemplates::kFocalObject, 0.0f, 100.0f, kIconSize);
+  platform::UILabel* cost = nullptr;
+  dialog->m_confirmButton = ToolkitButton(root, PlainDialogTemplates::kConfirmButton, 0.0f, -260.0f,
+                                          Bound<&D::ConfirmButtonPressed>(dialog), &cost);
+  dialog->m_costLabel = cost;
+  ToolkitButton(root, PlainDialogTemplates::kCloseBox, 260.0f, 310.0f, Bound<&D::CloseBoxPressed>(dialog));
+  return dialog;
+}
+
 void RegisterOnce(platform::Engine& engine, const char* name, std::function<void(platform::GameObject&)> build) {
   if (!engine.HasTemplate(name)) engine.RegisterTemplate(name, std::move(build));
 }
@@ -195,21 +214,9 @@ void PlainDialogTemplates::Register(platform::Engine& engine) {
   });
 
   RegisterOnce(engine, ModalConfirmPurchaseDefinition::kPrefabName, [](platform::GameObject& root) {
-    ToolkitDialogRoot(root);
-    auto* dialog = root.AddComponent<Component_NGUI_ModalConfirmPurchase>();
-    dialog->m_header = ToolkitLabel(root, "Header", 0.0f, 280.0f);
-    dialog->m_body_tall = ToolkitLabel(root, "BodyTall", 0.0f, 60.0f);
-    dialog->m_body_short = ToolkitLabel(root, "BodyShort", 0.0f, -80.0f);
-    dialog->m_spinningRays = &ToolkitChild(root, "SpinningRays", 0.0f, 100.0f);
-    dialog->m_drawnFocalObject = ToolkitIcon(root, kFocalObject, 0.0f, 100.0f, kIconSize);
-    platform::UILabel* cost = nullptr;
-    dialog->m_confirmButton =
-        ToolkitButton(root, kConfirmButton, 0.0f, -260.0f,
-                      Bound<&Component_NGUI_ModalConfirmPurchase::ConfirmButtonPressed>(dialog), &cost);
-    dialog->m_costLabel = cost;
+    auto* dialog = ToolkitPurchase<Component_NGUI_ModalConfirmPurchase>(root);
     if (platform::UIButton* confirm = dialog->m_confirmButton.Get())
       dialog->m_drawnCurrencyIcon = ToolkitIcon(confirm->gameObject(), kCurrencyIcon, -80.0f, 0.0f, 60.0f);
-    ToolkitButton(root, kCloseBox, 260.0f, 310.0f, Bound<&Component_NGUI_ModalConfirmPurchase::CloseBoxPressed>(dialog));
     platform::GameObject& lootInfo = ToolkitChild(root, "LootInfoButton", 220.0f, 100.0f);
     auto* lootButton = lootInfo.AddComponent<Component_NGUI_LootInfoButton>();
     lootButton->m_header = ToolkitLabel(lootInfo, "Header", 0.0f, 30.0f);
@@ -218,24 +225,11 @@ void PlainDialogTemplates::Register(platform::Engine& engine) {
   });
 
   RegisterOnce(engine, ModalConfirmStarterPackDefinition::kPrefabName, [](platform::GameObject& root) {
-    ToolkitDialogRoot(root);
-    auto* dialog = root.AddComponent<Component_NGUI_ModalConfirmStarterPackPurchase>();
+    auto* dialog = ToolkitPurchase<Component_NGUI_ModalConfirmStarterPackPurchase>(root);
     platform::GameObject& backdrop = ToolkitChild(root, "ScreenBackdrop", 0.0f, 0.0f);
     auto* backdropSprite = backdrop.AddComponent<platform::UISprite>();
     backdropSprite->SetDepth(kDialogDepth - 1);
     dialog->m_screenBackdrop = backdropSprite;
-    dialog->m_header = ToolkitLabel(root, "Header", 0.0f, 280.0f);
-    dialog->m_body_tall = ToolkitLabel(root, "BodyTall", 0.0f, 60.0f);
-    dialog->m_body_short = ToolkitLabel(root, "BodyShort", 0.0f, -80.0f);
-    dialog->m_spinningRays = &ToolkitChild(root, "SpinningRays", 0.0f, 100.0f);
-    dialog->m_drawnFocalObject = ToolkitIcon(root, kFocalObject, 0.0f, 100.0f, kIconSize);
-    platform::UILabel* cost = nullptr;
-    dialog->m_confirmButton =
-        ToolkitButton(root, kConfirmButton, 0.0f, -260.0f,
-                      Bound<&Component_NGUI_ModalConfirmStarterPackPurchase::ConfirmButtonPressed>(dialog), &cost);
-    dialog->m_costLabel = cost;
-    ToolkitButton(root, kCloseBox, 260.0f, 310.0f,
-                  Bound<&Component_NGUI_ModalConfirmStarterPackPurchase::CloseBoxPressed>(dialog));
   });
 
   RegisterOnce(engine, Component_NGUI_ModalDialogOfflineBlocker::kPrefabName, [](platform::GameObject& root) {

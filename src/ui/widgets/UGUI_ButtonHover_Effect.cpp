@@ -1,7 +1,7 @@
 #include "ui/widgets/UGUI_ButtonHover_Effect.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/tween/Tweening.h"
 
 namespace ashvale {
 
@@ -17,26 +17,20 @@ void UGUI_ButtonHover_Effect::OnPointerEnter(platform::PointerEventData& /*event
 }
 
 void UGUI_ButtonHover_Effect::OnPointerExit(platform::PointerEventData& /*eventData*/) {
-  // The running scale stops where it is, without completing.
-  m_running = false;
+  // A running scale stops where it is, without completing.
+  platform::Tweening::Kill(gameObject());
   ScaleTo(defaultScale, resetDuration);
 }
 
-void UGUI_ButtonHover_Effect::ScaleTo(const platform::Vector3& target, float duration) {
-  m_from = transform().localScale();
-  m_to = target;
-  m_duration = duration;
-  m_elapsed = 0.0f;
-  m_running = true;
-  if (duration <= 0.0f) Update();
+bool UGUI_ButtonHover_Effect::IsScaling() const {
+  const std::shared_ptr<platform::Tweener> tween = m_tween.lock();
+  return tween && tween->IsActive();
 }
 
-void UGUI_ButtonHover_Effect::Update() {
-  if (!m_running) return;
-  m_elapsed += static_cast<float>(engine().clock().deltaTime());
-  const float t = m_duration <= 0.0f || m_elapsed >= m_duration ? 1.0f : m_elapsed / m_duration;
-  transform().SetLocalScale(m_from + (m_to - m_from) * platform::Evaluate(easing, t));
-  if (t >= 1.0f) m_running = false;
+void UGUI_ButtonHover_Effect::ScaleTo(const platform::Vector3& target, float duration) {
+  std::shared_ptr<platform::Tweener> tween = platform::Tweening::ScaleTo(gameObject(), target, duration);
+  tween->SetEase(easing);
+  m_tween = tween;
 }
 
 }  // namespace ashvale

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -7,16 +9,20 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UIEvents.h"
 
+namespace platform {
+class Tweener;
+}
+
 namespace ashvale {
 
 // Grows a button to its hover scale while the pointer is over it and shrinks it back when the
-// pointer leaves; a leave stops a grow that is still running. The scale runs over the duration in
-// frame time along its easing (linear unless set).
+// pointer leaves, each a tween of the local scale along its easing (linear unless set); a leave
+// kills whatever tween still runs on the object first.
 class UGUI_ButtonHover_Effect final : public platform::Component,
                                       public platform::IPointerEnterHandler,
                                       public platform::IPointerExitHandler {
  public:
-  UGUI_ButtonHover_Effect() : platform::Component(platform::Ticks::Update) {}
+  UGUI_ButtonHover_Effect() : platform::Component(platform::Ticks::None) {}
 
   platform::Ease easing = platform::Ease::Linear;
   float tappedDuration = 0.2f;
@@ -26,22 +32,17 @@ class UGUI_ButtonHover_Effect final : public platform::Component,
   void OnPointerEnter(platform::PointerEventData& eventData) override;
   void OnPointerExit(platform::PointerEventData& eventData) override;
 
-  bool IsScaling() const { return m_running; }
+  bool IsScaling() const;
 
  protected:
   void Start() override;
-  void Update() override;
 
  private:
   void ScaleTo(const platform::Vector3& target, float duration);
 
   platform::Handle<platform::Button> targetButton;
   platform::Vector3 defaultScale = platform::Vector3::One();
-  bool m_running = false;
-  platform::Vector3 m_from;
-  platform::Vector3 m_to;
-  float m_duration = 0.0f;
-  float m_elapsed = 0.0f;
+  std::weak_ptr<platform::Tweener> m_tween;
 };
 
 }  // namespace ashvale
