@@ -18,6 +18,7 @@
 #include "game/LoadFunnelEvents.h"
 #include "game/StartupScenes.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/LocalizationRuntime.h"
 #include "support/LogCapture.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/dialogs/PopupManager.h"
@@ -91,6 +92,7 @@ class LoaderSceneTest : public testing::Test {
   void SetUp() override {
     PopupManager::Reset();
     TermTable::Reset();
+    platform::LocalizationRuntime::Reset();  // the language report is sent once a process
     Game::m_gameDataLoaded = false;
     m_sources = std::make_shared<FakeSources>();
     GameLoader::SetLevelOrWorldSources(m_sources);

@@ -43,6 +43,7 @@
 #include "platform/engine/Transform.h"
 #include "support/LogCapture.h"
 #include "platform/ui/LocalizationRuntime.h"
+#include "save/sync/QVSyncManagerSQLite.h"
 
 namespace ashvale::game_test {
 
@@ -144,6 +145,9 @@ class InputSessionFixture : public ::testing::Test {
     DrawnObject::SceneChangeCleanup(ashvale::GameBoardHooks::Context()->Registries());
     DrawnObject::s_guidCounter = savedCounter;
     platform::LocalizationRuntime::Reset();
+    // A game data load leaves the save database copying from its loaded copy; the next test's
+    // database has none.
+    ashvale::QVSyncManagerSQLite::SetCopyOnLoad(true);
   }
 
   // Builds the content level through the game's level composition (its map, its save when there is
