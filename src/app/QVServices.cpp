@@ -128,6 +128,19 @@ void QVServices::LoadServerProfile(const SettingsFile* settings) {
     profile.host = read(kServerHostSetting, "host");
   }
   s_defaultServerProfile = std::move(profile);
+
+  QVNakamaSessionApi::ServerProfile cloud;
+  cloud.port = kDefaultServerPort;
+  cloud.isSecure = true;
+  cloud.serverKey = read(kCloudStorageKeySetting, "cloud storage server key");
+  if (s_gameServer) {
+    cloud.host = s_gameServer->host;
+    cloud.port = s_gameServer->port;
+    cloud.isSecure = s_gameServer->isSecure;
+  } else {
+    cloud.host = read(kCloudStorageHostSetting, "cloud storage host");
+  }
+  s_cloudStorageProfile = std::move(cloud);
 }
 
 bool QVServices::SetGameServerUrl(const std::string& url, std::string* problem) {
@@ -274,6 +287,7 @@ void QVServices::Reset() {
   QVApp::RemoveOnInitCompleted(QVApp::InitCompletedHandler::FromFunction(&QVServices::OnCoreAppInitCompleted));
   QVApp::Reset();
   s_defaultServerProfile = {};
+  s_cloudStorageProfile = {};
   s_gameServer.reset();
   s_initCallback = nullptr;
   s_nakamaSession.reset();

@@ -70,6 +70,8 @@ class QVServices {
   static constexpr const char* APP_ID = "ashvalecna";
   static constexpr const char* kServerKeySetting = "/nakama/serverKey";
   static constexpr const char* kServerHostSetting = "/nakama/host";
+  static constexpr const char* kCloudStorageKeySetting = "/cloudStorage/serverKey";
+  static constexpr const char* kCloudStorageHostSetting = "/cloudStorage/host";
   static constexpr int kDefaultServerPort = 443;
   static constexpr const char* kChildModePreference = "child_mode_on";
   static constexpr const char* kIsChildRpc = "is_child";
@@ -85,6 +87,10 @@ class QVServices {
   static bool isReady() { return s_isReady; }
 
   static QVNakamaSessionApi::ServerProfile GetDefaultServerProfile() { return s_defaultServerProfile; }
+  // Where cloud save's remote store is: the settings' "/cloudStorage/host" and
+  // "/cloudStorage/serverKey" on port 443 over https, or the host's game server (its host, port and
+  // scheme) when it names one; the key stays the settings' own.
+  static QVNakamaSessionApi::ServerProfile GetCloudStorageProfile() { return s_cloudStorageProfile; }
   // The game server the host names by its URL (QVNakamaSessionApi::ParseServerUrl): its host, port
   // and scheme replace the settings' ones when the services start; the server key stays the
   // settings' own. An empty URL: the settings' profile, and no sign-in when the services start.
@@ -180,6 +186,7 @@ class QVServices {
   static void OnCoreAppInitCompleted();
 
   static inline QVNakamaSessionApi::ServerProfile s_defaultServerProfile;
+  static inline QVNakamaSessionApi::ServerProfile s_cloudStorageProfile;
   static inline std::optional<QVNakamaSessionApi::ServerProfile> s_gameServer;
   static inline ConfigurationFunction s_initCallback;
   static inline std::shared_ptr<QVNakamaSessionApi> s_nakamaSession;

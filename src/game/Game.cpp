@@ -31,6 +31,7 @@
 #include "game/GameAutoPlayHooks.h"
 #include "game/GameBoardContext.h"
 #include "game/GameBoardHooks.h"
+#include "game/GameCloudSave.h"
 #include "game/GameCurrencyFlowHooks.h"
 #include "game/GameDataLoad.h"
 #include "game/GameDragonHouseServices.h"
@@ -124,6 +125,8 @@ Game::Game(Boot boot)
   };
   m_steps.finalInput = [] { InputManager::FinalUpdate(); };
   m_steps.backButton = [this] { Update_AndroidBackButtonPress(); };
+  m_steps.cloudSaveUpdate = [] { GameCloudSave::PerFrameUpdate(); };
+  GameCloudSave::SetGameFlags({[] { return didFirstSceneLoad; }, [] { return IsLoaded(); }});
 }
 
 void Game::UninstallDrawnObjectManager() {
@@ -133,7 +136,10 @@ void Game::UninstallDrawnObjectManager() {
 
 Game::~Game() {
   CloseLink();
-  if (s_instance == this) s_instance = nullptr;
+  if (s_instance == this) {
+    s_instance = nullptr;
+    GameCloudSave::Reset();
+  }
   UninstallDrawnObjectManager();
 }
 
@@ -624,7 +630,10 @@ void Game::Update_FinishLevelLoad() {
     // The dust bunnies of the house (or of the camp during a bunny mayhem) are set up.
     DustBunnySetup::OnLevelLoaded();
     // A camp that passed star goals hands out its alarm bonuses.
-    if (result.level->IsAHomeArea()) QVAlarmClockManager::OnEnterHome();
+    if (result.level->IsAHomeArea()) {
+      QVAlarmClockManager::OnEnterHome();
+      GameCloudSave::OnEnterCamp();
+    }
     result.level->ShowLevelStartTipAndStartMusic();
     return;
   }
@@ -887,6 +896,7 @@ void Game::OnSceneLoaded(const std::string& name) {
   if (!didFirstSceneLoad) {
     didFirstSceneLoad = true;
     LoadFunnelEvents::SendLoadEvent(LoadEventType::finish);
+    GameCloudSave::OnFirstSceneLoad();
   }
   platform::EngineLog::Log("Scene finished loading: " + name + " with ID: " + std::to_string(static_cast<int>(*scene)));
 }

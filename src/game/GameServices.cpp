@@ -14,6 +14,8 @@
 #include "assets/QVAssetBundleServiceUtility.h"
 #include "backend/AppleSignInService.h"
 #include "backend/ChinaAuthenticationService.h"
+#include "game/GameCloudSave.h"
+#include "save/cloud/QVCloudSaveManager.h"
 #include "backend/GameBackendService.h"
 #include "backend/PictovellService.h"
 #include "backend/QVAccountService.h"
@@ -188,6 +190,10 @@ void GameServices::OnServicesReady(const std::string&) {
   LoadFunnelEvents::SendLoadEvent(LoadEventType::additional_services_init);
   LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::additional_services_init);
 }
+
+void GameServices::CloudSaveFixOnLaunch(IPersistencyService& preferences) { QVCloudSaveFix::OnLaunch(preferences); }
+
+void GameServices::StartCloudSaveManager() { GameCloudSave::Start(); }
 
 void GameServices::ReadPersistedABTestConfigToContext() {
   QVABTestUtils::ReadPersistedABTestConfigToContext(QVServices::GetDB());

@@ -49,6 +49,10 @@ class GameServices final : public GameServiceRegistrar {
   // the den service and the attribution SDK).
   void OnServicesReady(const std::string& userId) override;
   void SetPushExternalUserId(const std::string& userId) override;
+  // Cloud save: the device-mapping fix's launch step (inert), and the cloud-save manager made and
+  // started once the services are registered.
+  void CloudSaveFixOnLaunch(IPersistencyService& preferences) override;
+  void StartCloudSaveManager() override;
   // The registered test's variant becomes the A/B source of the experiment configuration; a failed
   // registration or a left test drops that source.
   void ReadPersistedABTestConfigToContext() override;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/QVServices.h"
+#include "backend/ChinaAuthenticationService.h"
 #include "core/Globals.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
 #include "features/worldmap/WorldMapManager.h"
@@ -127,6 +128,10 @@ int RunHost(const HostOptions& options) {
     platform::EngineLog::LogError("Host: the --ab-test-server URL cannot be used: " + problem);
     return 1;
   }
+
+  // The id is a sign-in token: it is never written to the log.
+  ashvale::ChinaAuthenticationService::SetStandInLogin(
+      options.chinaLogin.empty() ? std::nullopt : std::optional<std::string>(options.chinaLogin));
 
   platform::EngineOptions engineOptions;
   engineOptions.dataDir = options.dataDir;

@@ -44,6 +44,9 @@ struct HostOptions {
   // The A/B test server's base URL ("http://127.0.0.1:PORT/v2") for every environment; empty: the
   // addresses of content/config/rest.json.
   std::string abTestServer;
+  // The China login of this run: a player id bound to an account, as the partner's login would give
+  // it (cloud save links it). Empty: nobody is signed in.
+  std::string chinaLogin;
   // Called before every frame with the frame's number (a test steps the running game with it).
   std::function<void(int frame)> beforeFrame;
 };

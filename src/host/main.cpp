@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
   cli.add_option("--ab-test-server", options.abTestServer,
                  "Base URL of the A/B test server (https, or http only to this machine), e.g. "
                  "http://127.0.0.1:7360/v2");
+  cli.add_option("--china-login", options.chinaLogin,
+                 "Sign in with this China player id for the run (an account login, not a guest); cloud save links it");
   cli.add_flag("--self-test", selfTest, "Run the sync-object self-test, print its lines and exit (0: all passed)");
   CLI11_PARSE(cli, argc, argv);
 

@@ -29,8 +29,13 @@ void QVHelpshiftUtils::SetPlayerFactsSource(PlayerFactsSource source) {
   s_source = std::move(source);
 }
 
+void QVHelpshiftUtils::SetCloudFactsSource(CloudFactsSource source) {
+  s_cloudSource = std::move(source);
+}
+
 HelpDeskPlayerFacts QVHelpshiftUtils::CurrentFacts() {
-  return s_source ? s_source() : HelpDeskPlayerFacts{};
+  HelpDeskPlayerFacts facts = s_source ? s_source() : HelpDeskPlayerFacts{};
+  return s_cloudSource ? s_cloudSource(std::move(facts)) : facts;
 }
 
 void QVHelpshiftUtils::ShowHelpshift() {

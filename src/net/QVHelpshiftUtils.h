@@ -40,6 +40,9 @@ class QVHelpshiftUtils {
   // Called on each request; it loads the inner metrics first when they are not loaded.
   using PlayerFactsSource = std::function<HelpDeskPlayerFacts()>;
   static void SetPlayerFactsSource(PlayerFactsSource source);
+  // Fills cloud save's facts (active, the login's id as cloud save gives it) into the others.
+  using CloudFactsSource = std::function<HelpDeskPlayerFacts(HelpDeskPlayerFacts facts)>;
+  static void SetCloudFactsSource(CloudFactsSource source);
 
   // "hs-custom-metadata" = GetMetadataMap(); "enableContactUs" = "always" once the player has paid,
   // otherwise "after_viewing_faqs".
@@ -51,6 +54,7 @@ class QVHelpshiftUtils {
  private:
   static HelpDeskPlayerFacts CurrentFacts();
   static inline PlayerFactsSource s_source;
+  static inline CloudFactsSource s_cloudSource;
 };
 
 }  // namespace ashvale

@@ -22,6 +22,7 @@ struct HelperState {
   QVAnalyticsHelper::Sender sender;
   std::deque<AnalyticsEvent> sent;
   std::string sessionInstance;
+  std::string currentScreenId;
 };
 
 HelperState& State() {
@@ -115,6 +116,18 @@ void QVAnalyticsHelper::SendTierBasedLoginEvent() {
 
 void QVAnalyticsHelper::SendCrashlyticsTimeoutEvent() {
   Send(AnalyticsEvent{"crashlytics_timeout", {}});
+}
+
+void QVAnalyticsHelper::SendCloudSaveEvent(const std::string& type, const std::string& screen,
+                                           const std::optional<std::string>& details, AnalyticsCommonFields) {
+  AnalyticsEvent event{"fb_cloud_funnel", {{"type", type}, {"screen", screen}}};
+  if (details) event.data["details"] = *details;
+  Send(std::move(event));
+}
+
+void QVAnalyticsHelper::SendCloudLoggingEvent(const std::string& type, const std::string& queue,
+                                              const std::string& files, const std::string& breadcrumbs) {
+  Send(AnalyticsEvent{"cloud_logging", {{"type", type}, {"queue", queue}, {"files", files}, {"breadcrumbs", breadcrumbs}}});
 }
 
 void QVAnalyticsHelper::SendLinkIdEvent(const std::string& type, const std::string& id) {
@@ -212,6 +225,16 @@ void QVAnalyticsHelper::SendRewardChestEvent(const std::string& chestType, const
 void QVAnalyticsHelper::SendPurchaseLimitEvent(const std::string& /*key*/, std::int32_t /*remaining*/,
                                                const std::string& status) {
   Send(AnalyticsEvent{"gacha_limit", {{"status", status}}});
+}
+
+std::string QVAnalyticsHelper::GetCurrentScreenId() {
+  std::lock_guard lock(State().mutex);
+  return State().currentScreenId;
+}
+
+void QVAnalyticsHelper::SetCurrentScreenId(std::string screenId) {
+  std::lock_guard lock(State().mutex);
+  State().currentScreenId = std::move(screenId);
 }
 
 void QVAnalyticsHelper::SetSender(Sender sender) {

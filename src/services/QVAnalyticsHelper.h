@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,18 @@ class QVAnalyticsHelper {
   // "store_funnel": a step ("type") of a store ("store_type") on a screen, with the item id.
   static void SendStoreFunnelEvent(const std::string& storeType, const std::string& eventType, std::int32_t itemId,
                                    const std::string& screen);
+
+  // "fb_cloud_funnel": a step of cloud save ("type") on a screen, with "details" when given. This
+  // build's events carry no common fields, so the flag changes nothing yet.
+  static void SendCloudSaveEvent(const std::string& type, const std::string& screen,
+                                 const std::optional<std::string>& details,
+                                 AnalyticsCommonFields commonFields = AnalyticsCommonFields::Yes);
+  // "cloud_logging": cloud save's diagnostic event ("type", "queue", "files", "breadcrumbs").
+  static void SendCloudLoggingEvent(const std::string& type, const std::string& queue, const std::string& files,
+                                    const std::string& breadcrumbs);
+  // The analytics id of the screen on display; empty until the screens report theirs.
+  static std::string GetCurrentScreenId();
+  static void SetCurrentScreenId(std::string screenId);
 
   // Where events go from now on; nullptr keeps them here again.
   static void SetSender(Sender sender);

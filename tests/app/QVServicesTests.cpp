@@ -224,6 +224,12 @@ TEST_F(QVServicesTest, TheServerProfileComesFromTheSettings) {
   EXPECT_EQ(profile.host, "game.backend.ashvale.invalid");
   EXPECT_EQ(profile.port, 443);
   EXPECT_TRUE(profile.isSecure);
+  // Cloud save's store has a host and key of its own.
+  const QVNakamaSessionApi::ServerProfile cloud = QVServices::GetCloudStorageProfile();
+  EXPECT_EQ(cloud.serverKey, "k7m2q9x4w1r8t5z");
+  EXPECT_EQ(cloud.host, "storage.backend.ashvale.invalid");
+  EXPECT_EQ(cloud.port, 443);
+  EXPECT_TRUE(cloud.isSecure);
 }
 
 TEST_F(QVServicesTest, AGameServerNamedByTheHostReplacesTheSettingsAddressAndKeepsTheirKey) {
@@ -243,6 +249,11 @@ TEST_F(QVServicesTest, AGameServerNamedByTheHostReplacesTheSettingsAddressAndKee
   EXPECT_FALSE(profile.isSecure);
   EXPECT_EQ(QVServices::nakamaSession()->client().BaseUrl(), "http://127.0.0.1:7350");
   EXPECT_TRUE(capture.Contains("[Nakama] Connect to server: 127.0.0.1"));
+  const QVNakamaSessionApi::ServerProfile cloud = QVServices::GetCloudStorageProfile();
+  EXPECT_EQ(cloud.serverKey, "k7m2q9x4w1r8t5z") << "cloud save's own key";
+  EXPECT_EQ(cloud.host, "127.0.0.1");
+  EXPECT_EQ(cloud.port, 7350);
+  EXPECT_FALSE(cloud.isSecure);
   // An empty URL goes back to the settings' address.
   ASSERT_TRUE(QVServices::SetGameServerUrl(""));
   EXPECT_FALSE(QVServices::HasGameServer());

@@ -4,7 +4,9 @@
 
 #include "economy/Currencies.h"
 #include "features/worldmap/WorldMapManager.h"
+#include "game/GameCloudSave.h"
 #include "platform/engine/EngineLog.h"
+#include "save/cloud/QVCloudSaveManager.h"
 
 namespace ashvale {
 namespace {
@@ -28,8 +30,14 @@ WorldMapServices WorldMapServices::Defaults() {
   };
   services.socialModuleEnabled = [] { return false; };
   services.getFriendLists = [](std::function<void(std::vector<WorldMapFriend>)>, std::function<void()>) {};
-  services.cloudSaveIsActive = [] { return false; };
-  services.cloudSaveIsBusy = [] { return false; };
+  services.cloudSaveIsActive = [] {
+    const QVCloudSaveManager* cloud = GameCloudSave::Manager();
+    return cloud && cloud->IsActive();
+  };
+  services.cloudSaveIsBusy = [] {
+    const QVCloudSaveManager* cloud = GameCloudSave::Manager();
+    return cloud && cloud->IsBusy();
+  };
   services.shouldShowHudSpot = [](const std::string&) { return false; };
   services.refreshSeasonPassHud = [] {};
   return services;

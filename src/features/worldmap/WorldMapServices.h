@@ -20,7 +20,7 @@ struct WorldMapFriend {
 // - requestLevelCompletedOffer (offers): nothing is requested;
 // - showNotEnoughEnergyDialog: the shortfall is logged and the wallet's not-enough-chalices offer opens;
 // - socialModuleEnabled, getFriendLists (friends): the social module is off, no list is fetched;
-// - cloudSaveIsActive, cloudSaveIsBusy (cloud save): no cloud operation runs or waits;
+// - cloudSaveIsActive, cloudSaveIsBusy: the game's cloud-save manager (false without one);
 // - shouldShowHudSpot (the HUD's shared button spot): no button owns a spot;
 // - refreshSeasonPassHud (season pass): nothing to refresh.
 struct WorldMapServices {

@@ -181,6 +181,8 @@ class QVSaveLoad {
   // The cloud state "CloudState", read from storage when the snapshot does not hold it yet; none when
   // there is none. It never leaves the device.
   static std::shared_ptr<SaveData_Cloud> LoadCloudData();
+  // Saves the cloud state locally, without cloud upload; the task ends when the save ended.
+  static platform::Task<bool> SaveCloudData(std::shared_ptr<const SaveData_Cloud> record);
   // The variant stored for the experiment in "Assignments"; none when the record or the entry is
   // missing.
   static std::optional<std::string> GetAssignmentVariant(const std::string& experiment);

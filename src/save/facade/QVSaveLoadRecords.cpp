@@ -35,6 +35,10 @@ std::shared_ptr<SaveData_Cloud> QVSaveLoad::LoadCloudData() {
   return Load<SaveData_Cloud>(kCloudStateFile);
 }
 
+platform::Task<bool> QVSaveLoad::SaveCloudData(std::shared_ptr<const SaveData_Cloud> record) {
+  return TrySave(std::move(record), false);
+}
+
 std::optional<std::string> QVSaveLoad::GetAssignmentVariant(const std::string& experiment) {
   const std::shared_ptr<SaveData_Assignment> assignments = Load<SaveData_Assignment>(SaveData_Assignment::ID);
   if (!assignments) return std::nullopt;

@@ -7,11 +7,9 @@
 #include "save/ISyncObject.h"
 #include "save/QVSyncObject.h"
 #include "save/records/IBinarySerialization.h"
+#include "save/remote/NkAuthType.h"
 
 namespace ashvale {
-
-// The sign-in types of the remote storage.
-enum class NkAuthType : std::int32_t { None = 0, Facebook = 1, Custom = 2, Apple = 3, Device = 4 };
 
 class SyncData_Cloud : public QVSyncObject {
  public:

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace ashvale {
+
+class QVCloudSaveManager;
+
+// The game's cloud-save manager: made when the app services are registered, with the game's side
+// of its services, and installed where the save engine, the world map and the help desk ask for
+// it. One per process; the game root drops it when it goes.
+class GameCloudSave {
+ public:
+  struct GameFlags {
+    std::function<bool()> didFirstSceneLoad;
+    std::function<bool()> gameDataLoaded;
+  };
+  // The game root's flags the manager reads.
+  static void SetGameFlags(GameFlags flags);
+
+  // Makes and installs the manager (the cluster from the services' cloud-storage profile), then
+  // runs its services-ready step.
+  static void Start();
+  static QVCloudSaveManager* Manager() { return s_manager.get(); }
+  // The first scene of the game loaded; a camp level finished loading; a late frame pass.
+  static void OnFirstSceneLoad();
+  static void OnEnterCamp();
+  static void PerFrameUpdate();
+  // Uninstalls and drops the manager.
+  static void Reset();
+
+ private:
+  static inline std::shared_ptr<QVCloudSaveManager> s_manager;
+  static inline GameFlags s_flags;
+};
+
+}  // namespace ashvale
