@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/Material.h"
 #include "platform/engine/Texture.h"
 #include "platform/ui/UIWidget.h"
 
@@ -74,6 +75,11 @@ class UITexture final : public UIWidget {
   void SetMainTexture(std::shared_ptr<Texture2D> texture) { m_texture = std::move(texture); }
   std::string textureName() const { return m_texture ? m_texture->name : std::string(); }
 
+  // The material of the draw call showing it (a panel's draw call, headless: set by whoever draws
+  // it); none while it is not drawn (inactive or disabled) or before it was given one.
+  std::shared_ptr<Material> drawCallMaterial() const { return isActiveAndEnabled() ? m_drawCallMaterial : nullptr; }
+  void SetDrawCallMaterial(std::shared_ptr<Material> material) { m_drawCallMaterial = std::move(material); }
+
   std::unique_ptr<Component> CloneComponent() const override {
     auto copy = std::make_unique<UITexture>();
     CopyWidgetStateTo(*copy);
@@ -82,6 +88,7 @@ class UITexture final : public UIWidget {
   }
 
  private:
+  std::shared_ptr<Material> m_drawCallMaterial;
   std::shared_ptr<Texture2D> m_texture;
 };
 
