@@ -2,7 +2,19 @@
 
 #include <utility>
 
+#include "platform/ui/UILabel.h"
+
 namespace ashvale {
+
+void Rarity::FormatRarityLabel(platform::UILabel& label) const {
+  label.SetColor(TextColor);
+  label.SetEffectColor(TextShadowColor);
+}
+
+void Rarity::FormatRarityLabel(platform::UILabel& label, std::string text) const {
+  label.SetText(std::move(text));
+  FormatRarityLabel(label);
+}
 
 RarityID ParseRarityID(std::string_view text) {
   static constexpr std::pair<std::string_view, RarityID> kNames[] = {

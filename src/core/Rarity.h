@@ -7,6 +7,10 @@
 #include "core/UberDictionary.h"
 #include "platform/engine/Math.h"
 
+namespace platform {
+class UILabel;
+}
+
 namespace ashvale {
 
 enum class RarityID {
@@ -43,6 +47,11 @@ class Rarity {
 
   Rarity(RarityID id, std::string name_locID, platform::Color textColor, platform::Color textShadowColor)
       : Rareness(id), m_locKey_Name(std::move(name_locID)), TextColor(textColor), TextShadowColor(textShadowColor) {}
+
+  // The rarity's label style: the text colour and the effect (shadow) colour.
+  void FormatRarityLabel(platform::UILabel& label) const;
+  // Sets the label's text, then the style.
+  void FormatRarityLabel(platform::UILabel& label, std::string text) const;
 
   // The rarities Common to Mythical; Premium, Event and NONE have no entry (a read answers nullptr).
   static const UberDictionary<RarityID, std::shared_ptr<const Rarity>>& Rarities();

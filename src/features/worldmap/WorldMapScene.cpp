@@ -40,6 +40,7 @@
 #include "platform/ui/UIWidget.h"
 #include "save/facade/QVSaveLoad.h"
 #include "ui/dialogs/NGUI_GenericPopupDialog.h"
+#include "ui/widgets/motion/ParallaxLayer.h"
 
 namespace ashvale {
 namespace {
@@ -107,6 +108,58 @@ WorldMapLocation* BuildLocation(platform::Engine& engine, const WorldMapSceneDat
   location->BigHomeStar_StarCount = Label(engine, "StarCount", *star, {});
   Child(engine, "StarSet", *object, {0.0f, -0.5f, 0.0f})->AddComponent<Component_MapStarSet>();
   return location;
+}
+
+WorldMapSceneData::SceneryLayer SceneryLayerOf(const Json& entry) {
+  WorldMapSceneData::SceneryLayer layer;
+  const Json& name = entry.at("name");
+  if (!name.is_string() || name.get<std::string>().empty()) throw std::invalid_argument("a scenery layer's name is not a text");
+  layer.name = name.get<std::string>();
+  const std::string what = "the scenery layer " + layer.name + "'s ";
+  const std::string type = entry.value("type", std::string("Background"));
+  if (type != "Background" && type != "Foreground") throw std::invalid_argument(what + "type is unknown: " + type);
+  layer.foreground = type == "Foreground";
+  layer.factor = Number(entry.at("factor"), (what + "factor").c_str());
+  const Json wrap = entry.value("wrapX", Json(false));
+  if (!wrap.is_boolean()) throw std::invalid_argument(what + "wrapX is not true or false");
+  layer.wrapX = wrap.get<bool>();
+  const Json lockY = entry.value("lockY", Json(false));
+  if (!lockY.is_boolean()) throw std::invalid_argument(what + "lockY is not true or false");
+  layer.lockY = lockY.get<bool>();
+  if (entry.contains("z")) layer.z = Number(entry.at("z"), (what + "z").c_str());
+  const Json& pieces = entry.at("pieces");
+  if (!pieces.is_array()) throw std::invalid_argument(what + "pieces is not a list");
+  for (const Json& item : pieces) {
+    WorldMapSceneData::SceneryPiece piece;
+    const Json& sprite = item.at("sprite");
+    if (!sprite.is_string()) throw std::invalid_argument(what + "piece has no sprite name");
+    piece.sprite = sprite.get<std::string>();
+    piece.position = Point2(item.at("position"), (what + "piece position").c_str());
+    layer.pieces.push_back(std::move(piece));
+  }
+  return layer;
+}
+
+// The scenery layers under the map, each moving by its share of the camera's offset from where the
+// camera starts.
+void BuildScenery(platform::Engine& engine, const WorldMapSceneData& data, platform::GameObject& map) {
+  if (data.scenery.empty()) return;
+  platform::GameObject* origin = Child(engine, WorldMapScene::kParallaxOriginName, map);
+  origin->transform().SetPosition(data.cameraPosition);
+  for (const WorldMapSceneData::SceneryLayer& spec : data.scenery) {
+    platform::GameObject* layerObject = Child(engine, spec.name, map, {0.0f, 0.0f, spec.z});
+    for (const WorldMapSceneData::SceneryPiece& piece : spec.pieces) {
+      platform::GameObject* object =
+          Child(engine, piece.sprite, *layerObject, {piece.position.x, piece.position.y, 0.0f});
+      object->AddComponent<platform::SpriteRenderer>()->SetSprite(piece.sprite);
+    }
+    auto* layer = layerObject->AddComponent<ParallaxLayer>();
+    layer->m_cameraOriginPoint = origin;
+    layer->m_parallaxType = spec.foreground ? ParallaxTypeID::Foreground : ParallaxTypeID::Background;
+    layer->m_movementFactor = spec.factor;
+    layer->m_lockY = spec.lockY;
+    layer->m_wrapX = spec.wrapX;
+  }
 }
 
 // The settings button: a toolkit button in the screen's upper left corner.
@@ -248,6 +301,10 @@ WorldMapSceneData::Result WorldMapSceneData::Parse(std::string_view text) {
         data.cinematicTargets.push_back(std::move(target));
       }
     }
+    if (const auto layers = root.find("scenery"); layers != root.end()) {
+      if (!layers->is_array()) throw std::invalid_argument("scenery is not a list");
+      for (const Json& entry : *layers) data.scenery.push_back(SceneryLayerOf(entry));
+    }
   } catch (const std::exception& error) {
     return {Result::Code::Malformed, error.what()};
   }
@@ -347,6 +404,7 @@ void WorldMapScene::Build(platform::Engine& engine, const GameRootLink& root) {
     if (spot.level == data.homeLevel) home = location;
     if (spot.level == data.firstLevel) first = location;
   }
+  BuildScenery(engine, data, *map);
   platform::GameObject* pawn = Child(engine, "Pawn", *map, {data.pawn.x, data.pawn.y, -1.0f});
   pawn->AddComponent<platform::SpriteRenderer>()->SetSprite("MapPawn");
   platform::GameObject* campMarker = Child(engine, "CampLevelMarker", *map);

@@ -22,9 +22,14 @@ namespace ashvale {
 //    "pawn": [2, 21.6],
 //    "homeLevel": "Level_Home", "firstLevel": "Level_Start_1",
 //    "locations": [{"level": "Level_Home", "challenge": "", "position": [2, 21], "radius": 1}],
-//    "cinematicTargets": [{"name": "MapOverview", "position": [21, 21]}]}
+//    "cinematicTargets": [{"name": "MapOverview", "position": [21, 21]}],
+//    "scenery": [{"name": "Scenery_Clouds", "type": "Background", "factor": 0.5, "wrapX": true, "z": 8,
+//                 "pieces": [{"sprite": "MapCloud", "position": [4, 24]}]}]}
 // Locations are in scene order; "challenge" and "radius" (default 1) may be left out, and so may
-// the named points that cinematics can show ("cinematicTargets").
+// the named points that cinematics can show ("cinematicTargets") and the scenery layers that move
+// by a share ("factor") of the camera's offset from where it starts, against it for "Foreground"
+// layers, their pieces wrapping around the view with "wrapX" and held still vertically with "lockY"
+// ("type" Background, "wrapX" and "lockY" false unless given, "z" 0).
 struct WorldMapSceneData {
   static constexpr std::string_view kResourceKey = "WorldMap/Scene_WorldMap";
 
@@ -48,6 +53,20 @@ struct WorldMapSceneData {
     platform::Vector2 position;
   };
   std::vector<CinematicTarget> cinematicTargets;
+  struct SceneryPiece {
+    std::string sprite;
+    platform::Vector2 position;
+  };
+  struct SceneryLayer {
+    std::string name;
+    bool foreground = false;
+    float factor = 0.0f;
+    bool wrapX = false;
+    bool lockY = false;
+    float z = 0.0f;
+    std::vector<SceneryPiece> pieces;
+  };
+  std::vector<SceneryLayer> scenery;
 
   struct Result {
     enum class Code { Ok, Missing, Malformed };
@@ -67,6 +86,8 @@ class WorldMapScene {
  public:
   static constexpr const char* kStarPairTemplate = "MapLevel_StarPair";
   static constexpr float kStarWidth = 0.4f;
+  // Where the camera starts; the scenery layers sit at their places while the camera is there.
+  static constexpr const char* kParallaxOriginName = "ParallaxOrigin";
 
   // Installs the game root's world-map hooks and the templates the map makes, and registers the
   // record's binary form for the migration of older saves.

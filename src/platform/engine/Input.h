@@ -72,6 +72,24 @@ class Input {
   // Called by the engine at the start of every frame.
   void BeginFrame();
 
+  // The motion sensors, scripted. The gyroscope is one device-wide switch, off at start; a device
+  // without one never switches it on. While it is off it reports no rotation. Rates are in radians
+  // per second, the attitude in Euler angles (degrees), the acceleration in units of gravity
+  // (gravity included: a device lying face up reads (0, 0, -1)).
+  bool gyroSupported() const { return m_gyroSupported; }
+  void SetGyroSupported(bool supported) {
+    m_gyroSupported = supported;
+    if (!supported) m_gyroEnabled = false;
+  }
+  bool gyroEnabled() const { return m_gyroEnabled; }
+  void SetGyroEnabled(bool enabled) { m_gyroEnabled = enabled && m_gyroSupported; }
+  Vector3 gyroRotationRateUnbiased() const { return m_gyroEnabled ? m_gyroRate : Vector3{}; }
+  void SetGyroRotationRateUnbiased(const Vector3& radiansPerSecond) { m_gyroRate = radiansPerSecond; }
+  Vector3 gyroAttitudeEuler() const { return m_gyroEnabled ? m_gyroAttitude : Vector3{}; }
+  void SetGyroAttitudeEuler(const Vector3& degrees) { m_gyroAttitude = degrees; }
+  Vector3 acceleration() const { return m_acceleration; }
+  void SetAcceleration(const Vector3& acceleration) { m_acceleration = acceleration; }
+
   // Keys (the back button reads as Escape): a scripted release is read as released in the next
   // frame only.
   enum class Key { Escape };
@@ -104,6 +122,11 @@ class Input {
   std::vector<std::pair<std::string, bool>> m_pendingButtons;
   std::vector<Key> m_keysReleased;
   std::vector<Key> m_pendingKeyReleases;
+  bool m_gyroSupported = false;
+  bool m_gyroEnabled = false;
+  Vector3 m_gyroRate;
+  Vector3 m_gyroAttitude;
+  Vector3 m_acceleration{0.0f, 0.0f, -1.0f};
 };
 
 }  // namespace platform

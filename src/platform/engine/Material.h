@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -29,6 +30,19 @@ class Material {
   Color GetColor(std::string_view property) const;
   void SetColor(std::string_view property, const Color& value);
 
+  // Named four-component vectors (a shader's "_Offset"); zero for a vector the material does not have.
+  bool HasVector(std::string_view property) const { return m_vectors.find(property) != m_vectors.end(); }
+  std::array<float, 4> GetVector(std::string_view property) const {
+    const auto found = m_vectors.find(property);
+    return found == m_vectors.end() ? std::array<float, 4>{} : found->second;
+  }
+  void SetVector(std::string_view property, const std::array<float, 4>& value) {
+    m_vectors.insert_or_assign(std::string(property), value);
+  }
+  // Where the main texture starts, in shares of the texture.
+  Vector2 mainTextureOffset() const { return m_mainTextureOffset; }
+  void SetMainTextureOffset(const Vector2& offset) { m_mainTextureOffset = offset; }
+
   // The draw-order number: larger numbers draw later, that is in front (2000 for plain geometry).
   static constexpr int kDefaultRenderQueue = 2000;
   int renderQueue() const { return m_renderQueue; }
@@ -43,6 +57,8 @@ class Material {
   std::string m_shader;
   std::map<std::string, float, std::less<>> m_floats;
   std::map<std::string, Color, std::less<>> m_colors;
+  std::map<std::string, std::array<float, 4>, std::less<>> m_vectors;
+  Vector2 m_mainTextureOffset;
 };
 
 }  // namespace platform

@@ -14,6 +14,7 @@ namespace {
 
 struct Pending {
   std::vector<Handle<Component>> elements;
+  std::vector<Handle<Component>> graphics;
   bool rebuilding = false;
 };
 
@@ -46,6 +47,10 @@ void CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(Engine& engine, ICa
   std::erase_if(found->second.elements, [component](const Handle<Component>& h) { return !h || h.Get() == component; });
 }
 
+void CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(Engine& engine, ICanvasElement& element) {
+  if (auto* component = dynamic_cast<Component*>(&element)) Queues()[&engine].graphics.emplace_back(component);
+}
+
 bool CanvasUpdateRegistry::IsRebuildingLayout(const Engine& engine) {
   const auto found = Queues().find(&engine);
   return found != Queues().end() && found->second.rebuilding;
@@ -53,7 +58,7 @@ bool CanvasUpdateRegistry::IsRebuildingLayout(const Engine& engine) {
 
 bool CanvasUpdateRegistry::HasPending(const Engine& engine) {
   const auto found = Queues().find(&engine);
-  return found != Queues().end() && !found->second.elements.empty();
+  return found != Queues().end() && (!found->second.elements.empty() || !found->second.graphics.empty());
 }
 
 void CanvasUpdateRegistry::PerformUpdate(Engine& engine) {
@@ -70,10 +75,16 @@ void CanvasUpdateRegistry::PerformUpdate(Engine& engine) {
     if (ICanvasElement* element = Element(handle)) element->Rebuild(CanvasUpdate::PostLayout);
   for (const Handle<Component>& handle : elements)
     if (ICanvasElement* element = Element(handle)) element->LayoutComplete();
+  std::vector<Handle<Component>> graphics;
+  graphics.swap(Queues()[&engine].graphics);
+  for (const Handle<Component>& handle : graphics)
+    if (ICanvasElement* element = Element(handle)) element->Rebuild(CanvasUpdate::PreRender);
+  for (const Handle<Component>& handle : graphics)
+    if (ICanvasElement* element = Element(handle)) element->GraphicUpdateComplete();
   // The engine's queue goes with it once nothing waits.
   Pending& after = Queues()[&engine];
   after.rebuilding = false;
-  if (after.elements.empty()) Queues().erase(&engine);
+  if (after.elements.empty() && after.graphics.empty()) Queues().erase(&engine);
 }
 
 }  // namespace platform

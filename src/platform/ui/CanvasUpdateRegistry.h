@@ -22,12 +22,15 @@ class ICanvasElement {
 // The elements waiting for the next layout pass of an engine's canvases. The pass runs in the
 // first root canvas's late update of a frame with elements waiting (or at once when forced): the
 // waiting elements' pre-layout rebuilds, every root canvas's layout, then their post-layout
-// rebuilds; an element registers again for a later pass.
+// rebuilds, then the pre-render rebuilds of the graphics waiting for one (their meshes); an element
+// registers again for a later pass.
 class CanvasUpdateRegistry {
  public:
   // Adds the element (a component) once; true when it was not waiting yet.
   static bool RegisterCanvasElementForLayoutRebuild(Engine& engine, ICanvasElement& element);
   static void UnRegisterCanvasElementForRebuild(Engine& engine, ICanvasElement& element);
+  // Adds a graphic whose mesh is to be rebuilt; the caller registers it once until its rebuild.
+  static void RegisterCanvasElementForGraphicRebuild(Engine& engine, ICanvasElement& element);
   static bool IsRebuildingLayout(const Engine& engine);
   static bool HasPending(const Engine& engine);
   static void PerformUpdate(Engine& engine);

@@ -17,6 +17,49 @@ Canvas* Graphic::canvas() const {
 
 RectTransform* Graphic::rectTransform() const { return gameObject().GetComponent<RectTransform>(); }
 
+void Graphic::SetVerticesDirty() {
+  m_verticesDirty = true;
+  if (!m_attached || m_rebuildQueued) return;
+  m_rebuildQueued = true;
+  CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(engine(), *this);
+}
+
+const VertexHelper& Graphic::mesh() {
+  if (m_verticesDirty) UpdateGeometry();
+  return m_mesh;
+}
+
+Rect Graphic::GetPixelAdjustedRect() const {
+  const RectTransform* rect = m_attached ? rectTransform() : nullptr;
+  return rect ? rect->rect() : Rect{};
+}
+
+void Graphic::OnPopulateMesh(VertexHelper& vertexHelper) {
+  vertexHelper.AddQuad(GetPixelAdjustedRect(), Color32::From(m_color));
+}
+
+void Graphic::UpdateGeometry() {
+  m_verticesDirty = false;
+  ++m_meshRebuilds;
+  m_mesh.Clear();
+  OnPopulateMesh(m_mesh);
+  if (!m_attached) return;
+  gameObject().ForEachComponent<Component>([this](Component& component) {
+    auto* modifier = dynamic_cast<IMeshModifier*>(&component);
+    if (modifier && component.isActiveAndEnabled()) modifier->ModifyMesh(m_mesh);
+  });
+}
+
+void Graphic::Rebuild(CanvasUpdate executing) {
+  if (executing != CanvasUpdate::PreRender) return;
+  m_rebuildQueued = false;
+  if (m_verticesDirty) UpdateGeometry();
+}
+
+void RawImage::OnPopulateMesh(VertexHelper& vertexHelper) {
+  vertexHelper.AddQuad(GetPixelAdjustedRect(), Color32::From(color()), m_uvRect);
+}
+
 std::unique_ptr<Component> Image::CloneComponent() const {
   auto copy = std::make_unique<Image>();
   CopyGraphicStateTo(*copy);
@@ -103,6 +146,30 @@ float TextLabel::PreferredHeight() const {
   int longest = 0;
   Measure(GetParsedText(), lines, longest);
   return static_cast<float>(lines) * m_fontSize * 1.2f;
+}
+
+void TextLabel::OnPopulateMesh(VertexHelper& vertexHelper) {
+  const Rect area = GetPixelAdjustedRect();
+  const float width = m_fontSize * 0.5f;
+  const float height = m_fontSize * 1.2f;
+  const Color32 tint = Color32::From(color());
+  const std::string shown = GetParsedText();
+  int column = 0;
+  int line = 0;
+  for (const char c : shown) {
+    if (c == '\n') {
+      ++line;
+      column = 0;
+      continue;
+    }
+    if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;  // inside a character
+    if (c != ' ' && c != '\t') {
+      const float x = area.x + static_cast<float>(column) * width;
+      const float top = area.y + area.height - static_cast<float>(line) * height;
+      vertexHelper.AddQuad({x, top - height, width, height}, tint);
+    }
+    ++column;
+  }
 }
 
 std::unique_ptr<Component> TextLabel::CloneComponent() const {

@@ -7,6 +7,8 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Texture.h"
+#include "platform/ui/CanvasUpdateRegistry.h"
+#include "platform/ui/VertexHelper.h"
 
 namespace platform {
 
@@ -16,10 +18,19 @@ class RectTransform;
 // The base of what an engine-UI canvas draws: a colour, whether pointers hit it (raycastTarget) and
 // the alpha its renderer fades it to (a toggle's check mark fades out this way). Headless: nothing is
 // drawn; the state is kept for the dump and the raycasts.
-class Graphic : public Component {
+//
+// Its mesh (vertices with colours, and triangles) is rebuilt at the next UI update after something
+// that shapes it changed (SetVerticesDirty): the graphic fills it (OnPopulateMesh), then every
+// enabled mesh modifier on its object changes it in component order. A read of the mesh while it is
+// dirty rebuilds it at once.
+class Graphic : public Component, public ICanvasElement {
  public:
   const Color& color() const { return m_color; }
-  void SetColor(const Color& color) { m_color = color; }
+  void SetColor(const Color& color) {
+    if (color == m_color) return;
+    m_color = color;
+    SetVerticesDirty();
+  }
   bool raycastTarget() const { return m_raycastTarget; }
   void SetRaycastTarget(bool value) { m_raycastTarget = value; }
   float canvasRendererAlpha() const { return m_rendererAlpha; }
@@ -33,8 +44,28 @@ class Graphic : public Component {
   virtual float PreferredWidth() const { return 0.0f; }
   virtual float PreferredHeight() const { return 0.0f; }
 
+  // The mesh is rebuilt at the next UI update (or at its next read).
+  void SetVerticesDirty();
+  bool verticesDirty() const { return m_verticesDirty; }
+  // The mesh as last rebuilt (rebuilt first when dirty).
+  const VertexHelper& mesh();
+  // Fills the mesh and hands it to the mesh modifiers now.
+  void UpdateGeometry();
+  // Rebuilds of the mesh so far.
+  int meshRebuilds() const { return m_meshRebuilds; }
+  // The rectangle the mesh fills, in the object's local space (its rect transform's; empty without one).
+  Rect GetPixelAdjustedRect() const;
+
+  void Rebuild(CanvasUpdate executing) override;
+
  protected:
   Graphic() : Component(Ticks::None) {}
+  void OnEnable() override {
+    m_attached = true;
+    SetVerticesDirty();
+  }
+  // The graphic's own mesh: by default one quad over its rectangle in its colour.
+  virtual void OnPopulateMesh(VertexHelper& vertexHelper);
   void CopyGraphicStateTo(Graphic& copy) const {
     copy.m_color = m_color;
     copy.m_raycastTarget = m_raycastTarget;
@@ -45,6 +76,11 @@ class Graphic : public Component {
   Color m_color = Color::White();
   bool m_raycastTarget = true;
   float m_rendererAlpha = 1.0f;
+  VertexHelper m_mesh;
+  bool m_verticesDirty = true;
+  bool m_rebuildQueued = false;
+  bool m_attached = false;  // enabled once: on an object of an engine
+  int m_meshRebuilds = 0;
 };
 
 // A sprite drawn in its rectangle: whole, sliced, tiled or filled up to fillAmount.
@@ -101,12 +137,18 @@ class RawImage final : public Graphic {
   // The texture's name; empty for none.
   std::string textureName() const { return m_texture ? m_texture->name : std::string(); }
   const Rect& uvRect() const { return m_uvRect; }
-  void SetUvRect(const Rect& rect) { m_uvRect = rect; }
+  void SetUvRect(const Rect& rect) {
+    m_uvRect = rect;
+    SetVerticesDirty();
+  }
 
   float PreferredWidth() const override { return m_texture ? static_cast<float>(m_texture->width()) : 0.0f; }
   float PreferredHeight() const override { return m_texture ? static_cast<float>(m_texture->height()) : 0.0f; }
 
   std::unique_ptr<Component> CloneComponent() const override;
+
+ protected:
+  void OnPopulateMesh(VertexHelper& vertexHelper) override;
 
  private:
   std::shared_ptr<Texture2D> m_texture;

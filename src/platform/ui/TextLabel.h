@@ -27,7 +27,8 @@ enum class TextAlignment {
 // Rich text is markup in angle brackets ("<b>", "<color=#ff0000>", "</color>"), shown without its
 // tags; what stands between "<noparse>" and "</noparse>" is shown as it is. Headless, it keeps its text and counts how often the text was set, so a test can tell a
 // label that was left alone from one set to the same text. Its preferred size reckons a character
-// half the font size wide and a line 1.2 font sizes high.
+// half the font size wide and a line 1.2 font sizes high; its mesh is one quad of that size per
+// shown character other than blanks, lines running down from the rectangle's upper left corner.
 class TextLabel final : public Graphic {
  public:
   TextLabel() = default;
@@ -37,6 +38,7 @@ class TextLabel final : public Graphic {
   void SetText(std::string text) {
     m_text = std::move(text);
     ++m_textWrites;
+    SetVerticesDirty();
   }
   int textWrites() const { return m_textWrites; }
   // The text as shown: with rich text on, the markup tags removed.
@@ -47,7 +49,10 @@ class TextLabel final : public Graphic {
   bool richText() const { return m_richText; }
   void SetRichText(bool value) { m_richText = value; }
   float fontSize() const { return m_fontSize; }
-  void SetFontSize(float size) { m_fontSize = size > 0.0f ? size : m_fontSize; }
+  void SetFontSize(float size) {
+    m_fontSize = size > 0.0f ? size : m_fontSize;
+    SetVerticesDirty();
+  }
   TextAlignment alignment() const { return m_alignment; }
   void SetAlignment(TextAlignment alignment) { m_alignment = alignment; }
   // The outline's colour in 8 bits per channel, red first.
@@ -58,6 +63,9 @@ class TextLabel final : public Graphic {
   float PreferredHeight() const override;
 
   std::unique_ptr<Component> CloneComponent() const override;
+
+ protected:
+  void OnPopulateMesh(VertexHelper& vertexHelper) override;
 
  private:
   std::string m_text;

@@ -3,16 +3,24 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/Material.h"
 #include "platform/engine/Texture.h"
 #include "platform/ui/UIWidget.h"
 
 namespace platform {
 
 // A toolkit text. Its text keeps the toolkit's colour markup ("[ff0000]red[-]") as given: the
-// toolkit reads it when drawing.
+// toolkit reads it when drawing. Its effect (a shadow or an outline) is drawn in the effect colour.
 class UILabel final : public UIWidget {
  public:
+  enum class Effect { None = 0, Shadow = 1, Outline = 2, Outline8 = 3 };
+
   UILabel() = default;
+
+  Effect effectStyle() const { return m_effectStyle; }
+  void SetEffectStyle(Effect style) { m_effectStyle = style; }
+  const Color& effectColor() const { return m_effectColor; }
+  void SetEffectColor(const Color& color) { m_effectColor = color; }
 
   const std::string& text() const { return m_text; }
   void SetText(std::string text) { m_text = std::move(text); }
@@ -24,12 +32,16 @@ class UILabel final : public UIWidget {
     CopyWidgetStateTo(*copy);
     copy->m_text = m_text;
     copy->m_fontSize = m_fontSize;
+    copy->m_effectStyle = m_effectStyle;
+    copy->m_effectColor = m_effectColor;
     return copy;
   }
 
  private:
   std::string m_text;
   int m_fontSize = 32;
+  Effect m_effectStyle = Effect::None;
+  Color m_effectColor = Color::Black();
 };
 
 // A toolkit picture: a sprite of an atlas, whole, sliced, tiled or filled up to fillAmount.
@@ -74,6 +86,11 @@ class UITexture final : public UIWidget {
   void SetMainTexture(std::shared_ptr<Texture2D> texture) { m_texture = std::move(texture); }
   std::string textureName() const { return m_texture ? m_texture->name : std::string(); }
 
+  // The material of the draw call showing it (a panel's draw call, headless: set by whoever draws
+  // it); none while it is not drawn (inactive or disabled) or before it was given one.
+  std::shared_ptr<Material> drawCallMaterial() const { return isActiveAndEnabled() ? m_drawCallMaterial : nullptr; }
+  void SetDrawCallMaterial(std::shared_ptr<Material> material) { m_drawCallMaterial = std::move(material); }
+
   std::unique_ptr<Component> CloneComponent() const override {
     auto copy = std::make_unique<UITexture>();
     CopyWidgetStateTo(*copy);
@@ -82,6 +99,7 @@ class UITexture final : public UIWidget {
   }
 
  private:
+  std::shared_ptr<Material> m_drawCallMaterial;
   std::shared_ptr<Texture2D> m_texture;
 };
 
