@@ -252,7 +252,7 @@ void GameLevelBoardServices::ShowPointsTextAt(int points, const platform::Vector
 
 void GameLevelBoardServices::NudgeHue(DrawnObject& object, float step) {
   // A step of 0 only flips the hue; any other also brightens the flash.
-  Flasher::NudgeHue(&object, step != 0.0f);
+  if (Flasher::HasTintedSprite(object.gameObject())) Flasher::NudgeHue(&object, step != 0.0f);
 }
 
 }  // namespace ashvale

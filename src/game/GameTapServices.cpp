@@ -1,4 +1,6 @@
 #include "game/GameTapServices.h"
+#include "board/DrawnObject.h"
+#include "platform/engine/GameObject.h"
 #include "ui/effects/Flasher.h"
 #include "ui/effects/FloatingText.h"
 
@@ -39,7 +41,7 @@ void GameTapServices::CreateRedInfoText(DrawnObject& object, std::string_view te
 }
 
 void GameTapServices::FlashWhite(DrawnObject& object) {
-  Flasher::FlashWhite(&object);
+  if (Flasher::HasTintedSprite(object.Root())) Flasher::FlashWhite(&object);
 }
 
 }  // namespace ashvale

@@ -40,6 +40,11 @@ bool Flasher::IsFlashing(const platform::GameObject* gameObject) {
   return gameObject != nullptr && gameObject->GetComponent<Flasher>() != nullptr;
 }
 
+bool Flasher::HasTintedSprite(const platform::GameObject& gameObject) {
+  const auto* renderer = gameObject.GetComponentInChildren<platform::SpriteRenderer>(platform::IncludeInactive::Yes);
+  return renderer != nullptr && renderer->sharedMaterial() != nullptr;
+}
+
 void Flasher::Init(platform::GameObject& root, const HSV& start, const HSV& end, float seconds) {
   m_root = &root;
   m_start = start;

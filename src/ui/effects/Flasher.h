@@ -33,6 +33,9 @@ class Flasher final : public platform::Component {
   static void NudgeHue(platform::GameObject* gameObject, bool flashAlso);
   static void Flash(platform::GameObject* root, const HSV& start, const HSV& target, float seconds);
   static bool IsFlashing(const platform::GameObject* gameObject);
+  // The object's first sprite renderer (inactive ones included) has a material to read the tint
+  // from: the built-in board pictures carry none yet, and the game flashes only those that do.
+  static bool HasTintedSprite(const platform::GameObject& gameObject);
 
   void Init(platform::GameObject& root, const HSV& start, const HSV& end, float seconds);
 
