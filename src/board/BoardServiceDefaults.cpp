@@ -1,5 +1,5 @@
 // The board's own answers to the services the game leaves unanswered: loot rolls, looped effects,
-// object animations and tweens, bonus points, placements from a point and the recorded actions.
+// in-world bars, object animations and tweens, bonus points, placements from a point and the recorded actions.
 
 #include <optional>
 #include <string>
@@ -8,6 +8,7 @@
 #include "board/BoardActionSink.h"
 #include "board/BoardServices.h"
 #include "board/BoardSite.h"
+#include "board/Component_ProgressMeter.h"
 #include "board/DrawnObject.h"
 #include "board/LootTableDrop.h"
 #include "board/ObjectAnim.h"
@@ -38,6 +39,13 @@ void BoardServices::AddLoopedParticlesTo(std::string_view effect, platform::Game
 void BoardServices::RemoveLoopedParticlesFrom(std::string_view effect, platform::GameObject& target,
                                               std::string_view key) {
   ParticleManager::RemoveLoopedParticlesFrom(effect, target, key, false);
+}
+
+std::unique_ptr<IProgressMeter> BoardServices::AttachProgressMeter(platform::GameObject& follow,
+                                                                   std::string_view barTemplateName,
+                                                                   float verticalDisplacement,
+                                                                   LabelSearch labelSearch) {
+  return Component_ProgressMeter::Attach(follow, barTemplateName, verticalDisplacement, labelSearch);
 }
 
 void BoardServices::DropBonusPoints(DrawnObject& object) {

@@ -95,11 +95,11 @@ class IProgressMeter {
   // The speed-up button on the bar: bound to the action a click runs and shown or hidden; hidden
   // once the speed-up is bought (ActivateSpeedUp). A click runs the action only while the button is
   // shown and bound.
-  void TryInitSpeedUpButton(std::function<void()> onClick, bool show) {
+  virtual void TryInitSpeedUpButton(std::function<void()> onClick, bool show) {
     m_speedUpAction = std::move(onClick);
     m_speedUpShown = show && static_cast<bool>(m_speedUpAction);
   }
-  void ActivateSpeedUp() { m_speedUpShown = false; }
+  virtual void ActivateSpeedUp() { m_speedUpShown = false; }
   bool SpeedUpButtonShown() const { return m_speedUpShown; }
   void SpeedUpClicked() {
     if (!m_speedUpShown || !m_speedUpAction) return;
@@ -115,8 +115,8 @@ class IProgressMeter {
 // What the board asks of the game around it: goals, the level and its banner, sounds, the camera,
 // looped effects, dragon homes, the live event's wishing well and the in-world meters. The game
 // gives its implementation to the board through the board's context (BoardContext::services); a
-// board without one is answered by the defaults below (nothing happens, no home, no well, a meter
-// that only keeps its value; looped effects go to the ParticleManager).
+// board without one is answered by the defaults below (nothing happens, no home, no well; the
+// in-world bars and looped effects are the board's own).
 using BoardSystemEventListener = SystemEventManager<SystemEventType>::SystemEventListener;
 using BoardSystemEvent = SystemEventManager<SystemEventType>::SystemEvent;
 
@@ -159,7 +159,8 @@ class BoardServices {
   virtual bool CanThrowIntoOccupantsWishingWell(DrawnObject& /*occupant*/, DrawnObject& /*item*/) { return false; }
   virtual bool TryThrowIntoOccupantsWishingWell(DrawnObject& /*occupant*/, DrawnObject& /*item*/) { return false; }
 
-  // Attaches an in-world progress bar made from the template, placed above the followed object.
+  // Attaches an in-world progress bar made from the template, placed above the followed object (by
+  // default a Component_ProgressMeter in the board's in-world interface layer).
   virtual std::unique_ptr<IProgressMeter> AttachProgressMeter(platform::GameObject& follow,
                                                               std::string_view barTemplateName,
                                                               float verticalDisplacement, LabelSearch labelSearch);

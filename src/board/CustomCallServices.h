@@ -125,12 +125,12 @@ class CustomCallServices {
   // The HUD element of a target; none without the HUD.
   virtual platform::GameObject* HudTarget(HudTargetID /*target*/) { return nullptr; }
   virtual void ShowShopBanner(ShopBannerID /*banner*/) {}
-  // Floating texts: in a currency's style, as bonus points, in a named template, and the green info
-  // text over an object. Scale: the item level of the object's definition.
+  // Floating texts: in a currency's style (scaled by the item level of the object's definition), as
+  // bonus points (scaled by the points), in a named template, and the green info text over an object.
   virtual void CreateCurrencyFloatingText(const platform::Vector3& /*position*/, std::string_view /*text*/,
                                           CurrencyID /*currency*/, int /*itemLevel*/) {}
   virtual void CreateBonusPointsText(const platform::Vector3& /*position*/, std::string_view /*text*/,
-                                     int /*itemLevel*/) {}
+                                     int /*points*/, int /*itemLevel*/) {}
   virtual void CreateFloatingTextFromTemplate(const platform::Vector3& /*position*/, std::string_view /*text*/,
                                               std::string_view /*templateName*/) {}
   virtual void CreateGreenInfoText(DrawnObject& /*object*/, std::string_view /*text*/) {}

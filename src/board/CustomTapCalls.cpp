@@ -373,7 +373,7 @@ void Component_OnTapBehavior::CollectPickup(PickupKind kind) {
       calls.CreateCurrencyFloatingText(position, "+" + whole + "!", CurrencyID::Premium, itemLevel);
       break;
     case PickupKind::Points:
-      calls.CreateBonusPointsText(position, "+" + ShortestDecimal(strength), itemLevel);
+      calls.CreateBonusPointsText(position, "+" + ShortestDecimal(strength), static_cast<int>(strength), itemLevel);
       break;
     case PickupKind::Energy:
       calls.CreateCurrencyFloatingText(position, "+" + ShortestDecimal(strength), CurrencyID::Energy, itemLevel);
@@ -740,7 +740,7 @@ void Component_OnTapBehavior::CustomCall_ArcaneOrbTapped() {
   CustomCallServices& calls = Calls();
   const MatchObjectDefinition* definition = owner->Definition();
   const int power = definition ? static_cast<int>(definition->Strength) : 0;
-  calls.CreateFloatingTextFromTemplate({owner->X(), owner->Y(), owner->Z()}, std::to_string(power),
+  calls.CreateFloatingTextFromTemplate({owner->X(), owner->Y(), owner->Z()}, "+" + std::to_string(power),
                                        "FloatingTextPro_Arcadia_Points");
   const bool wasAtMax = calls.ArcanePowerAtMax();
   calls.EarnArcanePower(power, *owner);

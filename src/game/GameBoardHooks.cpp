@@ -6,6 +6,8 @@
 #include <limits>
 #include <utility>
 
+#include "board/FXServices.h"
+#include "ui/effects/FloatingText.h"
 #include "assets/PrefabDB.h"
 #include "assets/audio/AudioManager.h"
 #include "board/BoardContext.h"
@@ -118,6 +120,17 @@ void GameBoardHooks::Install(GameRoot& root) {
     modifier->Init(widget, mode);
   };
   GlobalsSceneUtils::InstallHooks(std::move(hooks));
+  // The effects' floating texts are the interface's.
+  FXServices& effects = FXServices::Installed();
+  effects.createFloatingText = [](const FloatingTextRequest& request) -> FXPoolObject* {
+    const std::shared_ptr<const Prefab> prefab = PrefabDB::GetPrefab(request.templateName);
+    return FloatingText::Create(request.text, TextTypeID::Text, prefab.get(), request.position, request.riseDistance,
+                                request.randomHorizontalMovement, request.randomRotation, request.growToScale,
+                                request.lifetime, request.randomiseHorizontalMovement);
+  };
+  effects.flyToUIElement = [](FXPoolObject& text, platform::GameObject& uiElement, float extraTravelTime) {
+    if (auto* floating = dynamic_cast<FloatingText*>(&text)) floating->FlyToUIElement(uiElement, extraTravelTime);
+  };
   InstallWalletServices(link);
   CurrencyStorageCalls::Bind();
   // The sheets' hooks and custom tap calls resolve through their closed tables; the homes' and the

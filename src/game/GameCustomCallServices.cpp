@@ -1,4 +1,15 @@
 #include "game/GameCustomCallServices.h"
+#include "assets/PrefabDB.h"
+#include "board/Component_ProgressMeter.h"
+#include "board/CustomCalls.h"
+#include "board/DrawnObject.h"
+#include "board/ProgressMeter_TimeDown.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "ui/effects/FloatingText.h"
+#include "ui/effects/FloatingTextManager.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 #include <cmath>
 
@@ -125,6 +136,46 @@ void GameCustomCallServices::ItemPurchasedWithIncrementTag(std::string_view tag,
 
 void GameCustomCallServices::IncPurchaseCount(std::string_view name) {
   PurchaseHistoryManager::IncPurchaseCount(std::string(name));
+}
+
+
+void GameCustomCallServices::CreateCurrencyFloatingText(const platform::Vector3& position, std::string_view text,
+                                                        CurrencyID currency, int itemLevel) {
+  FloatingText::CreateCurrencyFloatingText(text, currency, position, itemLevel);
+}
+
+void GameCustomCallServices::CreateBonusPointsText(const platform::Vector3& position, std::string_view text,
+                                                   int points, int itemLevel) {
+  FloatingTextManager* manager = FloatingTextManager::Instance();
+  const std::shared_ptr<const Prefab> prefab = manager != nullptr ? manager->PointsPrefab() : nullptr;
+  FloatingText::CreateBonusPointsText(text, points, prefab.get(), position, itemLevel);
+}
+
+void GameCustomCallServices::CreateFloatingTextFromTemplate(const platform::Vector3& position, std::string_view text,
+                                                            std::string_view templateName) {
+  const std::shared_ptr<const Prefab> prefab = PrefabDB::GetPrefab(templateName);
+  FloatingText::Create(text, TextTypeID::Text, prefab.get(), {position.x, position.y, 0.0f}, 1.0f, 0.1f, 0.0f, 1.0f,
+                       1.0f, true);
+}
+
+void GameCustomCallServices::CreateGreenInfoText(DrawnObject& object, std::string_view text) {
+  FloatingText::CreateInfoText(text, InfoTextColorID::Green, object);
+}
+
+void GameCustomCallServices::AttachCountdownMeter(DrawnObject& object, CountdownMeter meter) {
+  auto* progress = object.Root().AddComponent<Component_ProgressMeter>();
+  if (!progress->Init(object.Root(), CustomCalls::k_progressMeterTemplate, 0.0f, false)) {
+    object.Root().engine().Destroy(progress);
+    return;
+  }
+  progress->CallOnUpdate([meter = std::move(meter)](platform::UISlider* slider, platform::UILabel* /*label*/) {
+    auto* timeDown = slider != nullptr ? slider->gameObject().GetComponent<ProgressMeter_TimeDown>() : nullptr;
+    if (timeDown == nullptr) return;
+    if (meter.duration) timeDown->m_duration = static_cast<float>(meter.duration());
+    if (meter.secondsLeft) timeDown->m_secondsLeft = static_cast<float>(meter.secondsLeft());
+    if (platform::UILabel* header = timeDown->m_label_header.Get(); header != nullptr && !timeDown->m_expired)
+      header->SetText(ScriptLocalization::Get(meter.headerTerm));
+  });
 }
 
 }  // namespace ashvale

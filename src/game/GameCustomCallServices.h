@@ -26,6 +26,17 @@ class GameCustomCallServices : public CustomCallServices {
   // statistics when a saved level is being played; the reason goes to the log. Nothing without a root.
   static void SaveNow(GameRoot* root, const std::string& reason);
   void PlayFireworksAt(int count, const platform::Vector3& position) override;
+  // The floating texts of taps: currencies, bonus points (the scene's first points template), a
+  // named template's text rising at the point's x and y for 1 s (the arcane power), the green info
+  // text; the count-down bar of an object, its header the term, its time read every frame.
+  void CreateCurrencyFloatingText(const platform::Vector3& position, std::string_view text, CurrencyID currency,
+                                  int itemLevel) override;
+  void CreateBonusPointsText(const platform::Vector3& position, std::string_view text, int points,
+                             int itemLevel) override;
+  void CreateFloatingTextFromTemplate(const platform::Vector3& position, std::string_view text,
+                                      std::string_view templateName) override;
+  void CreateGreenInfoText(DrawnObject& object, std::string_view text) override;
+  void AttachCountdownMeter(DrawnObject& object, CountdownMeter meter) override;
   void ShakeCamera(float strength, float seconds) override;
   // A sound by its clip name, at the camera.
   void PlaySound(std::string_view clip) override;

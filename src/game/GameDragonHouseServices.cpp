@@ -1,4 +1,5 @@
 #include "game/GameDragonHouseServices.h"
+#include "ui/effects/FloatingText.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -110,6 +111,12 @@ void GameDragonHouseServices::GoalsMoodPointsChanged(std::int32_t total) { GoalM
 
 void GameDragonHouseServices::EnableHelpArrow(std::string_view arrow) {
   BouncingArrow::Enable(BouncingArrow::TypeFromName(arrow));
+}
+
+
+void GameDragonHouseServices::ShowDustFloatingText(const platform::Vector3& position, std::int32_t amount,
+                                                   std::int32_t itemLevel) {
+  FloatingText::CreateCurrencyFloatingText("+" + std::to_string(amount), CurrencyID::Dust, position, itemLevel);
 }
 
 }  // namespace ashvale

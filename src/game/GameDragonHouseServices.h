@@ -28,6 +28,8 @@ class GameDragonHouseServices : public DragonHouseServices {
   SystemEventManager<SystemEventType>* EventBus() const override;
   std::optional<std::string> ExperimentDataText() const override;
   std::string LocalisedTerm(std::string_view term) const override;
+  // The "+n" of a collected bunny in the dust currency's style.
+  void ShowDustFloatingText(const platform::Vector3& position, std::int32_t amount, std::int32_t itemLevel) override;
   void CreditDust(std::int32_t amount, DrawnObject* bunny) override;
   void StartCinematicToPosition(const platform::Vector3& position, float transition, float zoom,
                                 float endAfter) override;

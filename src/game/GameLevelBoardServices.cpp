@@ -1,5 +1,10 @@
 #include "game/GameLevelBoardServices.h"
 
+#include "assets/PrefabDB.h"
+#include "ui/effects/Flasher.h"
+#include "ui/effects/FloatingText.h"
+#include "ui/effects/FloatingTextManager.h"
+
 #include <utility>
 
 #include "board/Tween.h"
@@ -223,5 +228,31 @@ void GameLevelBoardServices::AddMoodPoints(DrawnObject& object) { DragonHouseMan
 void GameLevelBoardServices::ReduceMoodPoints(DrawnObject& object) { DragonHouseManager::ReduceMoodPoints(object); }
 
 std::string GameLevelBoardServices::LocalisedTerm(std::string_view term) const { return ScriptLocalization::Get(term); }
+
+namespace {
+
+std::shared_ptr<const Prefab> PointsPrefab() {
+  FloatingTextManager* manager = FloatingTextManager::Instance();
+  return manager != nullptr ? manager->PointsPrefab() : nullptr;
+}
+
+}  // namespace
+
+void GameLevelBoardServices::ShowMergePointsText(DrawnObject& object, int points) {
+  FloatingText::CreateObjectMatchedPointsText(points, PointsPrefab().get(), object);
+}
+
+void GameLevelBoardServices::ShowDeathHealedPointsText(int points, const platform::Vector3& position) {
+  FloatingText::CreateDeathHealedPointsText(points, PointsPrefab().get(), position);
+}
+
+void GameLevelBoardServices::ShowPointsTextAt(int points, const platform::Vector3& position) {
+  FloatingText::CreateObjectMatchedPointsText(points, PointsPrefab().get(), position);
+}
+
+void GameLevelBoardServices::NudgeHue(DrawnObject& object, float step) {
+  // A step of 0 only flips the hue; any other also brightens the flash.
+  if (Flasher::HasTintedSprite(object.gameObject())) Flasher::NudgeHue(&object, step != 0.0f);
+}
 
 }  // namespace ashvale

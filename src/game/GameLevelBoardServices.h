@@ -76,6 +76,13 @@ class GameLevelBoardServices : public BoardServices {
   // The goal manager's view of the root's current level and event queue.
   static void InstallGoalLevelHooks(const GameRootLink& root);
 
+  // Floating points texts: a merge's points over the object, healed land's and a life particle's
+  // points at a point (the scene's first points template); a build stroke flips the object's hue.
+  void ShowMergePointsText(DrawnObject& object, int points) override;
+  void ShowDeathHealedPointsText(int points, const platform::Vector3& position) override;
+  void ShowPointsTextAt(int points, const platform::Vector3& position) override;
+  void NudgeHue(DrawnObject& object, float step) override;
+
   // The dragon house counts the mood points of the objects on its cells.
   void AddMoodPoints(DrawnObject& object) override;
   void ReduceMoodPoints(DrawnObject& object) override;

@@ -16,6 +16,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/TextLabel.h"
+#include "ui/effects/FloatingText.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 namespace {
@@ -70,15 +72,18 @@ void GameMergeServices::ShowText(const char* name, std::string text, const platf
 }
 
 void GameMergeServices::CreateChainText(std::string_view term, int chainCount, const platform::Vector3& position) {
-  ShowText(kChainTextName, std::string(term) + " x" + std::to_string(chainCount), position, k_floatingTextSeconds);
+  FloatingText::CreateChainText(term, chainCount, position);
 }
 
 void GameMergeServices::CreateBonusInfoText(DrawnObject& object) {
-  ShowText(kBonusTextName, "Bonus", object.DrawnObjectPosition(), k_floatingTextSeconds);
+  FloatingText::InfoTextFlags flags;
+  flags.parentToObject = true;
+  FloatingText::CreateInfoText(ScriptLocalization::Script::Bonus(), InfoTextColorID::Green, object, flags,
+                               TextAppearLocationID::Above);
 }
 
 void GameMergeServices::CreateCelebrationText(const platform::Vector3& position) {
-  ShowText(kCelebrationTextName, "", position, k_floatingTextSeconds);
+  FloatingText::CreateCelebrationText(position);
 }
 
 void GameMergeServices::ThrowPointsDeltaFloatingText(DrawnObject& object, int delta, std::string_view textTemplate) {
@@ -100,8 +105,8 @@ void GameMergeServices::Specific_ThrowDragonPowerFloatingText(DrawnObject* drago
       [owner, fallback, deltaToShow, name = std::string(templateName), inHome] {
         if (!inHome()) return;
         const DrawnObject* still = owner.Get();
-        ShowText(name.c_str(), "+" + std::to_string(deltaToShow), still ? still->DrawnObjectPosition() : fallback,
-                 k_floatingTextSeconds);
+        FloatingText::CreateDragonPowerUpAtLocation(still ? still->DrawnObjectPosition() : fallback, deltaToShow,
+                                                    name);
       },
       GlobalsSceneUtils::AbortIfSceneChanges::No);
 }

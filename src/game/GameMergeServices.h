@@ -10,21 +10,14 @@
 namespace ashvale {
 
 // What merging asks of the game, for the parts the level flow owns: the merge and combo counts of
-// the level statistics, the floating "Bonus" info text and the chain texts, and the celebration
-// texts and victory banner of a special merge, shown through the interface's text stand-ins (a
-// scene object with a text label that goes after a short while), and the merge sounds through the
-// audio manager. Analytics, the camera's part of a celebration and the live event stay the
+// the level statistics, the floating texts of a merge (the green "Bonus" info text, the chain and
+// celebration texts, the dragon-power deltas), the victory banner of a special merge, and the merge
+// sounds through the audio manager. Analytics, the camera's part of a celebration and the live event stay the
 // defaults until their features exist.
 class GameMergeServices : public MergeServices {
  public:
   // root: the root the services answer for; none (or a root that is gone) answers as without a game.
   explicit GameMergeServices(std::shared_ptr<const GameRootLink> root = nullptr) : m_root(std::move(root)) {}
-
-  static constexpr const char* kChainTextName = "FloatingText_Chain";
-  static constexpr const char* kBonusTextName = "FloatingText_Bonus";
-  static constexpr const char* kCelebrationTextName = "FloatingText_Celebration";
-  // How long a floating text stays.
-  static constexpr float k_floatingTextSeconds = 1.5f;
 
   void IncrementMergeCount() override;
   void IncrementComboCount() override;
@@ -45,8 +38,8 @@ class GameMergeServices : public MergeServices {
   // A zoom-only cinematic, ended after the delay with the zoom restored.
   void CinematicZoom(float zoom, float transitionSeconds, float endAfterSeconds) override;
 
-  // A text stand-in named so, at the position, that goes after the given seconds; none without an
-  // engine.
+  // A headline stand-in named so, at the position, that goes after the given seconds; none without
+  // an engine.
   static void ShowText(const char* name, std::string text, const platform::Vector3& position, float seconds);
 
  private:

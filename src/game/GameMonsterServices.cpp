@@ -18,9 +18,9 @@
 #include "game/WindLoot.h"
 #include "game/creatures/Monster.h"
 #include "game/creatures/OwnedMonsterManager.h"
-#include "platform/engine/EngineLog.h"
 #include "save/records/QVPlayer.h"
 #include "services/QVAnalyticsHelper.h"
+#include "ui/effects/FloatingText.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -64,12 +64,15 @@ std::string GameMonsterServices::LocalisedTerm(std::string_view term) const {
 }
 
 void GameMonsterServices::ShowRedInfoText(DrawnObject& over, std::string_view text) {
-  // The floating texts come with the in-world interface; until then the log shows them.
-  platform::EngineLog::Log("[Info] " + over.PrefabName() + ": " + std::string(text));
+  FloatingText::CreateInfoText(text, InfoTextColorID::Red, over);
 }
 
 void GameMonsterServices::ShowInfoText(DrawnObject& over, std::string_view text, std::string_view colour) {
-  platform::EngineLog::Log("[Info] " + over.PrefabName() + " (" + std::string(colour) + "): " + std::string(text));
+  // The colour by its name ("green", "Green"); any other is the neutral blue.
+  InfoTextColorID color = InfoTextColorID::Blue;
+  if (colour == "green" || colour == "Green") color = InfoTextColorID::Green;
+  if (colour == "red" || colour == "Red") color = InfoTextColorID::Red;
+  FloatingText::CreateInfoText(text, color, over);
 }
 
 std::int32_t GameMonsterServices::AlarmClockSleepReductionPercent() const {
@@ -96,7 +99,7 @@ void GameMonsterServices::SendRewardedFunnelEvent(std::string_view type, std::st
 }
 
 void GameMonsterServices::ShowGreenInfoText(DrawnObject& over, std::string_view text) {
-  platform::EngineLog::Log("[Info] " + over.PrefabName() + ": " + std::string(text));
+  FloatingText::CreateInfoText(text, InfoTextColorID::Green, over);
 }
 
 namespace {

@@ -1,4 +1,8 @@
 #include "game/GameTapServices.h"
+#include "board/DrawnObject.h"
+#include "platform/engine/GameObject.h"
+#include "ui/effects/Flasher.h"
+#include "ui/effects/FloatingText.h"
 
 #include "game/GameDialogs.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
@@ -29,6 +33,15 @@ void GameTapServices::ShowTwoButtonDialog(const TapDialog& dialog) {
                          ScriptLocalization::Get("Script/Button_Cancel"), dialog.onGreen, nullptr, nullptr, true, true,
                          GameDialogs::Shared(dialog.focus), false),
                      PopupAdditionMode::STACK);
+}
+
+
+void GameTapServices::CreateRedInfoText(DrawnObject& object, std::string_view text) {
+  FloatingText::CreateInfoText(text, InfoTextColorID::Red, object);
+}
+
+void GameTapServices::FlashWhite(DrawnObject& object) {
+  if (Flasher::HasTintedSprite(object.Root())) Flasher::FlashWhite(&object);
 }
 
 }  // namespace ashvale

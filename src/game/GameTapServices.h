@@ -5,7 +5,8 @@
 namespace ashvale {
 
 // The board's taps as the game answers them: the dragons' orders of MonsterTapServices, and the
-// purchase confirmation and plain dialogs of the taps, stacked on the popup queue.
+// purchase confirmation and plain dialogs of the taps, stacked on the popup queue, the red info
+// text over a tapped object and its white flash.
 class GameTapServices final : public MonsterTapServices {
  public:
   // The gem price of a locked object, with the object and its spinning rays.
@@ -13,6 +14,8 @@ class GameTapServices final : public MonsterTapServices {
   void ShowOneButtonDialog(const TapDialog& dialog) override;
   // The green button runs the action; the red "Button_Cancel" closes; an outside tap closes too.
   void ShowTwoButtonDialog(const TapDialog& dialog) override;
+  void CreateRedInfoText(DrawnObject& object, std::string_view text) override;
+  void FlashWhite(DrawnObject& object) override;
 };
 
 }  // namespace ashvale

@@ -8,6 +8,7 @@
 #include "board/Component_BurstToTarget.h"
 #include "board/Component_ConfirmButton.h"
 #include "board/Component_Constructible.h"
+#include "board/Component_ProgressMeter.h"
 #include "board/Component_KeyIndicator.h"
 #include "board/Component_LifeParticle.h"
 #include "board/Component_NeighborHealer.h"
@@ -44,6 +45,7 @@
 #include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
 #include "ui/dialogs/CloseWithExternalTap.h"
+#include "ui/effects/FloatingTextManager.h"
 
 namespace ashvale {
 namespace {
@@ -161,8 +163,10 @@ void LevelSceneTemplates::RegisterFor(platform::Engine& engine, const MapData& m
       go.AddComponent<platform::UIButton>()->onClick().AddListener(
           platform::SerialEvent<>::Listener::Bind<&Component_ConfirmButton::Clicked>(button));
     });
-  // The immune land's label and its popup.
+  // The immune land's label and its popup; the floating texts and the in-world bars.
   InWorldLabelTemplates::RegisterFor(engine);
+  FloatingTextManager::RegisterTemplatesFor(engine);
+  Component_ProgressMeter::RegisterBarTemplatesFor(engine);
   for (const char* name : k_burstEffectTemplates) {
     if (engine.HasTemplate(name)) continue;
     engine.RegisterTemplate(name, [](platform::GameObject& go) {
@@ -194,6 +198,7 @@ void LevelSceneTemplates::BuildLevelScene(platform::Engine& engine, const GameRo
       engine.CreateGameObject("ShakeWatcher", &camera->transform())->AddComponent<Component_ShakeWatcher>();
   LevelHudScene::Build(engine, root);
   engine.CreateGameObject("HintController")->AddComponent<HintController>();
+  FloatingTextManager::CreateIn(engine);
   // The background behind the board, and the background particles by kind of level.
   platform::GameObject* background = engine.CreateGameObject("Level Background");
   background->SetActive(false);

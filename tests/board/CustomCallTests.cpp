@@ -52,7 +52,7 @@ class RecordingCustomCalls : public CustomCallServices {
                                   int) override {
     calls.push_back("Text " + std::string(text) + " " + CurrencyIDName(currency));
   }
-  void CreateBonusPointsText(const platform::Vector3&, std::string_view text, int) override {
+  void CreateBonusPointsText(const platform::Vector3&, std::string_view text, int, int) override {
     calls.push_back("Points " + std::string(text));
   }
   void CreateGreenInfoText(DrawnObject&, std::string_view text) override { calls.push_back("Green " + std::string(text)); }

@@ -44,6 +44,8 @@
 #include "game/creatures/OwnedMonsterManager.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/ui/TextLabel.h"
+#include "ui/effects/FloatingText.h"
+#include "ui/localisation/Localization_TextObjectToggler.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_LevelStats.h"
 #include "save/records/SaveData_PlayerData.h"
@@ -439,15 +441,18 @@ TEST_F(LevelWinFlowTest, TheGamesMergeServicesCountIntoTheLevelStatisticsAndShow
   ASSERT_NE(object, nullptr);
   merge.CreateBonusInfoText(*object);
   merge.CreateChainText("Script/Chain_Great", 3, {1.0f, 2.0f, -2.0f});
-  platform::GameObject* bonus = engine.Find(GameMergeServices::kBonusTextName);
-  platform::GameObject* chain = engine.Find(GameMergeServices::kChainTextName);
-  ASSERT_NE(bonus, nullptr);
-  ASSERT_NE(chain, nullptr);
-  EXPECT_EQ(bonus->GetComponent<platform::TextLabel>()->text(), "Bonus");
-  EXPECT_EQ(chain->GetComponent<platform::TextLabel>()->text(), "Script/Chain_Great x3");
-  Frames(static_cast<int>(GameMergeServices::k_floatingTextSeconds * 60) + 2);
-  EXPECT_EQ(engine.Find(GameMergeServices::kBonusTextName), nullptr) << "the texts go after a while";
-  EXPECT_EQ(engine.Find(GameMergeServices::kChainTextName), nullptr);
+  const FloatingText* bonus = nullptr;
+  const FloatingText* chain = nullptr;
+  for (const FloatingText* text : engine.FindObjectsOfType<FloatingText>()) {
+    if (text->gameObject().Name() == "FloatingTextPro_InfoNormal_Green(Clone)") bonus = text;
+    if (text->gameObject().Name() == "FloatingTextPro_Chain3(Clone)") chain = text;
+  }
+  ASSERT_NE(bonus, nullptr) << "the green info text";
+  ASSERT_NE(chain, nullptr) << "a chain of 3 past the three templates takes the last";
+  EXPECT_EQ(bonus->transform().parent(), &object->LocalPositionAnimTarget()->transform()) << "it moves with the object";
+  EXPECT_EQ(chain->gameObject().GetComponent<Localization_TextObjectToggler>()->LocKey(), "Script/Chain_Great");
+  Frames(static_cast<int>(FloatingText::k_secondsToLive * 60) + 2);
+  EXPECT_TRUE(engine.FindObjectsOfType<FloatingText>().empty()) << "the texts go after their life";
 
   // The statistics describe the scene being played: they start again at the next scene.
   game->Request_LoadWorldMap();

@@ -9,6 +9,8 @@
 #include "core/Globals.h"
 #include "game/creatures/MonsterServices.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/GameObject.h"
+#include "ui/effects/FloatingText.h"
 
 namespace ashvale {
 
@@ -69,10 +71,12 @@ void Shouts::Shout(ShoutCategoryID category, ShoutPrefabID style, DrawnObject& o
   const MatchObjectDefinition* definition = object.Definition();
   const std::optional<std::string> text = GetShout(category, definition ? definition->m_locKey_Chain : std::string());
   if (!text || text->empty()) return;
-  // The speech text floats from the object's top centre and moves with its animation anchor; the
-  // in-world texts come with the interface, so the log shows it until then.
+  // The speech text floats from the object's top centre and moves with its animation anchor.
   const std::string templateName = EnumUtils::ToString<ShoutPrefabID>(style).value_or(std::string());
-  platform::EngineLog::Log("[Shout] " + object.PrefabName() + " (" + templateName + "): " + *text);
+  const std::shared_ptr<const Prefab> prefab = PrefabDB::GetPrefab(templateName);
+  platform::GameObject* anchor = object.LocalPositionAnimTarget();
+  FloatingText::CreateOverheadSpeech(*text, prefab.get(), object.PositionTopCenter(),
+                                     anchor != nullptr ? &anchor->transform() : nullptr);
 }
 
 }  // namespace ashvale

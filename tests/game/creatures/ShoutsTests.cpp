@@ -19,6 +19,9 @@
 #include "game/creatures/Shouts.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/TextLabel.h"
+#include "ui/effects/FloatingText.h"
+#include "ui/effects/FloatingTextManager.h"
 #include "support/LogCapture.h"
 
 namespace ashvale::game_test {
@@ -100,11 +103,19 @@ TEST_F(ShoutsTest, AShoutOverAnObjectUsesItsChainAndItsStyle) {
   auto* object = engine.CreateGameObject("Dragon_Test")->AddComponent<DrawnObject>();
   object->SetDefinition(definition);
 
+  PrefabDB::ClearCache();
+  FloatingTextManager::RegisterTemplatesFor(engine);
   Shouts::Shout(ShoutCategoryID::BattleCry, ShoutPrefabID::FloatingTextPro_ShoutYelloPurple, *object);
-  EXPECT_EQ(log.Count("[Shout]"), 0) << "no line for the category: nothing shown";
+  EXPECT_TRUE(engine.FindObjectsOfType<FloatingText>().empty()) << "no line for the category: nothing shown";
   Shouts::AddShout(ShoutCategoryID::BattleCry, "Shouts/Test_Cry", "Chain/Test");
   Shouts::Shout(ShoutCategoryID::BattleCry, ShoutPrefabID::FloatingTextPro_ShoutYelloPurple, *object);
-  EXPECT_EQ(log.Count("[Shout] Dragon_Test (FloatingTextPro_ShoutYelloPurple): \"Shouts/Test_Cry\""), 1);
+  const std::vector<FloatingText*> texts = engine.FindObjectsOfType<FloatingText>();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->gameObject().Name(), "FloatingTextPro_ShoutYelloPurple(Clone)") << "in the given style";
+  EXPECT_EQ(texts[0]->gameObject().GetComponent<platform::TextLabel>()->text(), "\"Shouts/Test_Cry\"");
+  EXPECT_NEAR(texts[0]->Rise(), 0.25f, 1e-5f);
+  EXPECT_EQ(texts[0]->Lifetime().TimeLeft(), FloatingText::k_secondsToLive);
+  PrefabDB::ClearCache();
 }
 
 TEST(ShoutsContentTest, TheContentSheetHasLinesForEveryCategory) {
