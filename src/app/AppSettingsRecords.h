@@ -12,6 +12,9 @@ struct FriendsConfig {
   // Seconds after which the friend service counts its notification list as stale.
   int NotificationPollingInterval = AVConsts::FRIENDS_NOTIFICATIONS_POLLING_INTERVAL_DEFAULT;
 
+  // The friend features are switched off in this build, whatever the settings say.
+  bool Enabled() const { return false; }
+
   static constexpr auto JsonFields() {
     return std::tuple{JsonField{"NotificationPollingInterval", &FriendsConfig::NotificationPollingInterval}};
   }

@@ -35,7 +35,6 @@
 #include "app/IPersistencyService.h"
 #include "app/IPictovellService.h"
 #include "app/IPurchaseLimitService.h"
-#include "app/ISocialModuleFriendService.h"
 #include "app/IStartupLogging.h"
 #include "app/IUserService.h"
 #include "app/IYuvanetAuthService.h"
@@ -46,6 +45,7 @@
 
 namespace ashvale {
 
+class ISocialModuleFriendService;
 class Logger;
 class MockPushNotificationService;
 class QVExperimentService;
@@ -131,7 +131,11 @@ class QVServices {
   static IBundleService& GetBundleService() { return Get<IBundleService>(); }
   static ITimerService& GetTimerService() { return Get<ITimerService>(); }
   static bool HasTimerService() { return ServiceLocator::Instance().HasService<ITimerService>(); }
-  static ISocialModuleFriendService& GetFriendService() { return Get<ISocialModuleFriendService>(); }
+  // The friend service (include app/ISocialModuleFriendService.h to call this).
+  template <class T = ISocialModuleFriendService>
+  static T& GetFriendService() {
+    return Get<T>();
+  }
   static ICloudService& GetCloudService() { return Get<ICloudService>(); }
   static IChinaBillingService& GetBillingService() { return Get<IChinaBillingService>(); }
   static ICRMService& GetCRMService() { return Get<ICRMService>(); }

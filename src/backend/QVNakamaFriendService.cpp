@@ -1,9 +1,47 @@
 #include "backend/QVNakamaFriendService.h"
 
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "app/AshvaleAppConfig.h"
+#include "app/IPersistencyService.h"
 #include "app/QVServices.h"
+#include "core/ErrorReporting.h"
 #include "core/QVTaskExtensions.h"
+#include "platform/async/TaskExceptions.h"
 
 namespace ashvale {
+namespace {
+
+template <class F, class... Args>
+void Call(const F& callback, Args&&... args) {
+  if (callback) callback(std::forward<Args>(args)...);
+}
+
+// The inner exception's message of a nested one, if any.
+std::optional<std::string> InnerMessage(const std::exception& error) {
+  try {
+    std::rethrow_if_nested(error);
+  } catch (const std::exception& inner) {
+    return std::string(inner.what());
+  } catch (...) {
+    return std::string("unknown inner exception");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+EventHandlerList<const std::shared_ptr<QVUserModel::Player>&> QVNakamaFriendService::s_loadedFriendProfile;
+
+QVNakamaFriendService::QVNakamaFriendService(std::shared_ptr<QVNakamaSessionApi> sessionApi)
+    : _sessionApi(std::move(sessionApi)), _friendApi(_sessionApi) {}
+
+std::shared_ptr<QVNakamaFriendService> QVNakamaFriendService::Keep() {
+  return weak_from_this().lock();
+}
 
 void QVNakamaFriendService::Start() {
   if (!QVServices::HasGameServer()) return;
@@ -11,17 +49,327 @@ void QVNakamaFriendService::Start() {
 }
 
 bool QVNakamaFriendService::IsAuthenticated() const {
-  return m_sessionApi && m_sessionApi->isAuthenticated();
+  return _sessionApi && _sessionApi->isAuthenticated();
 }
+
+void QVNakamaFriendService::AddLoadedFriendProfile(const LoadedProfileDelegate& handler) {
+  s_loadedFriendProfile.Add(handler);
+}
+
+void QVNakamaFriendService::RemoveLoadedFriendProfile(const LoadedProfileDelegate& handler) {
+  s_loadedFriendProfile.Remove(handler);
+}
+
+void QVNakamaFriendService::RaiseLoadedFriendProfile(const std::shared_ptr<QVUserModel::Player>& profile) {
+  if (!s_loadedFriendProfile.Empty()) s_loadedFriendProfile.Invoke(profile);
+}
+
+// Sign-in.
 
 platform::Task<bool> QVNakamaFriendService::Authenticate() {
-  return AuthenticateAsync(m_sessionApi);
+  return AuthenticateAsync(Keep());
 }
 
-platform::Task<bool> QVNakamaFriendService::AuthenticateAsync(std::shared_ptr<QVNakamaSessionApi> sessionApi) {
-  if (!sessionApi) co_return false;
-  const RpcResponseCode result = co_await sessionApi->Authenticate();
-  co_return result == RpcResponseCode::Success;
+void QVNakamaFriendService::Authenticate(BoolCallback callback) {
+  QVTaskExtensions::DoNotAwait(
+      Authenticate().ContinueWith(
+          [callback = std::move(callback)](const platform::Task<bool>& signIn) {
+            const bool ok = signIn.Result();
+            Call(callback, ok);
+          },
+          platform::Executor::MainThread));
+}
+
+platform::Task<bool> QVNakamaFriendService::AuthenticateAsync(std::shared_ptr<QVNakamaFriendService> keep) {
+  (void)keep;
+  if (!_sessionApi) co_return false;
+  const RpcResponseCode result = co_await _sessionApi->Authenticate();
+  if (result != RpcResponseCode::Success) {
+    _myUser.reset();
+    co_return false;
+  }
+  try {
+    if (!_sessionApi->account()) throw std::runtime_error("the signed-in session has no account");
+    std::shared_ptr<QVUserModel::Player> profile =
+        QVUserModel::FromApiUser<QVUserModel::Player>(_sessionApi->account()->user);
+    const QVNakamaFriendApi::Payload::Metadata metadata = co_await _friendApi.GetMetadata();
+    // The server keeps its windows in milliseconds; the profile in whole seconds.
+    profile->InvitesSent = metadata.invite.invites_sent;
+    profile->InviteResetTimestamp = metadata.invite.reset_timestamp / 1000;
+    profile->RewardsClaimed = metadata.invite.rewards_claimed;
+    profile->GiftResetTimestamp = metadata.gifts.reset_timestamp / 1000;
+    profile->GiftRecipients.clear();
+    if (metadata.gifts.recipients) {
+      profile->GiftRecipients.insert(profile->GiftRecipients.end(), metadata.gifts.recipients->begin(),
+                                     metadata.gifts.recipients->end());
+    }
+    _myUser = profile;
+    IPersistencyService& db = QVServices::GetDB();
+    db.SetString(FRIEND_TAG_USERPREF, _myUser->Tag, PreferenceFlush::Now);
+    db.SetString(NAKAMA_USERID, _myUser->Id, PreferenceFlush::Now);
+    if (!_myUser->CampName.empty()) RaiseLoadedFriendProfile(_myUser);
+    co_return true;
+  } catch (const platform::OperationCanceledException& error) {
+    ErrorReporting::LogErrorToAnalytics("AuthenticateFriendsCancelled", error.what(), ERROR_TAG, nullptr);
+  } catch (const std::exception& error) {
+    ErrorReporting::RecordKey("auth_exception_details", error.what());
+    if (const std::optional<std::string> inner = InnerMessage(error))
+      ErrorReporting::RecordKey("auth_inner_exception_details", *inner);
+    ErrorReporting::RecordException("AuthenticateFriendsFailed", "Failed to authenticate friend service");
+    ErrorReporting::RecordException(error);
+  }
+  _sessionApi->Invalidate();
+  co_return false;
+}
+
+platform::Task<bool> QVNakamaFriendService::SignInGuard() {
+  if (IsAuthenticated()) co_return true;
+  co_return co_await Authenticate();
+}
+
+bool QVNakamaFriendService::IsSocialModuleEnabled() {
+  if (AshvaleAppConfig::CHILD_MODE_ON()) return false;
+  return AshvaleAppConfig::Settings().Friends.Enabled();
+}
+
+// The player's own profile.
+
+bool QVNakamaFriendService::CanSetCampProfile() {
+  return IsAuthenticated() && _myUser != nullptr;
+}
+
+bool QVNakamaFriendService::HasCampProfileBeenSet() {
+  return _myUser && !_myUser->CampName.empty();
+}
+
+void QVNakamaFriendService::SetUserStats(std::int32_t dragonPower, std::int32_t starCount, std::int32_t score,
+                                         std::int32_t dragonsDiscovered, std::string bestLevelId, Callback success,
+                                         Callback error) {
+  QVNakamaFriendApi::Payload::Stats stats{std::move(bestLevelId), dragonPower, dragonsDiscovered, score, starCount};
+  QVTaskExtensions::DoNotAwait(SetUserStatsAsync(Keep(), std::move(stats), std::move(success), std::move(error)));
+}
+
+platform::Task<void> QVNakamaFriendService::SetUserStatsAsync(std::shared_ptr<QVNakamaFriendService> keep,
+                                                              QVNakamaFriendApi::Payload::Stats stats,
+                                                              Callback success, Callback error) {
+  if (!co_await SignInGuard()) {
+    Call(error);
+    co_return;
+  }
+  if (!_myUser || !_myUser->IsCreated()) {
+    Call(error);
+    co_return;
+  }
+  // The local values stay as set when the server call fails.
+  _myUser->DragonsDiscovered = stats.dragons_discovered;
+  _myUser->BestLevelId = stats.best_level;
+  _myUser->DragonPower = stats.dragon_power;
+  _myUser->StarCount = stats.stars;
+  _myUser->Score = stats.score;
+  _friendApi.UpdateStats(_myUser->GetStats(),
+                         [keep, success = std::move(success), error = std::move(error)](bool ok) {
+                           if (ok) {
+                             Call(success);
+                           } else {
+                             Call(error);
+                           }
+                         });
+}
+
+void QVNakamaFriendService::SetProfileInfo(std::string campName, std::string profilePicUrl, Callback success,
+                                           Callback error) {
+  QVTaskExtensions::DoNotAwait(
+      SetProfileInfoAsync(Keep(), std::move(campName), std::move(profilePicUrl), std::move(success), std::move(error)));
+}
+
+platform::Task<void> QVNakamaFriendService::SetProfileInfoAsync(std::shared_ptr<QVNakamaFriendService> keep,
+                                                                std::string campName, std::string profilePicUrl,
+                                                                Callback success, Callback error) {
+  if (!co_await SignInGuard() || !_myUser) {
+    Call(error);
+    co_return;
+  }
+  const std::shared_ptr<QVUserModel::Player> profile = _myUser;
+  // On success the profile takes the new values (and, when just created, the server's tag).
+  auto saved = [keep, profile, campName, profilePicUrl, success, error](bool ok, const std::string* tag) {
+    if (!ok) {
+      Call(error);
+      return;
+    }
+    profile->Name = campName;
+    profile->CampName = campName;
+    profile->ProfilePicUrl = profilePicUrl;
+    if (tag) profile->Tag = *tag;
+    Call(success);
+    RaiseLoadedFriendProfile(profile);
+  };
+  if (profile->IsCreated()) {
+    _friendApi.UpdateInfo(campName, profilePicUrl, [saved](bool ok) { saved(ok, nullptr); });
+  } else {
+    _friendApi.CreateProfile(campName, profilePicUrl,
+                             [saved](bool ok, const std::string& tag) { saved(ok, &tag); });
+  }
+}
+
+// Account operations.
+
+void QVNakamaFriendService::LinkFacebook(BoolCallback callback) {
+  QVTaskExtensions::DoNotAwait(LinkFacebookAsync(Keep(), std::move(callback)));
+}
+
+platform::Task<void> QVNakamaFriendService::LinkFacebookAsync(std::shared_ptr<QVNakamaFriendService> keep,
+                                                              BoolCallback callback) {
+  (void)keep;
+  if (!co_await SignInGuard()) {
+    Call(callback, false);
+    co_return;
+  }
+  const QVNakamaSessionApi::LinkResult result = co_await _sessionApi->LinkFacebook();
+  Call(callback, result == QVNakamaSessionApi::LinkResult::LinkInUse ||
+                     result == QVNakamaSessionApi::LinkResult::Success);
+}
+
+void QVNakamaFriendService::SetAsSecondaryDevice(std::string tag, std::string nakamaId, BoolCallback callback) {
+  (void)tag;
+  (void)nakamaId;
+  Call(callback, true);
+}
+
+void QVNakamaFriendService::HijackFacebookLink(BoolCallback callback) {
+  QVTaskExtensions::DoNotAwait(HijackFacebookLinkAsync(Keep(), std::move(callback)));
+}
+
+platform::Task<void> QVNakamaFriendService::HijackFacebookLinkAsync(std::shared_ptr<QVNakamaFriendService> keep,
+                                                                    BoolCallback callback) {
+  (void)keep;
+  // Answers once in every case: a caller waiting on the answer is never left hanging.
+  if (IsAuthenticated()) {
+    Call(callback, true);
+    co_return;
+  }
+  const bool signedIn = co_await Authenticate();
+  Call(callback, signedIn);
+}
+
+// Friend lists, the inbox, allowances and visits: not in this build; each failure callback runs once.
+
+void QVNakamaFriendService::GetFriendLists(FriendsCallback success, Callback error) {
+  (void)success;
+  Call(error);
+}
+
+void QVNakamaFriendService::VisitCamp(std::shared_ptr<QVUserModel> user, Callback success, Callback error) {
+  (void)user;
+  (void)success;
+  Call(error);
+}
+
+void QVNakamaFriendService::GetUserByTag(std::string tag, UserCallback success, Callback error) {
+  (void)tag;
+  (void)success;
+  Call(error);
+}
+
+void QVNakamaFriendService::SendGiftToUser(std::shared_ptr<QVUserModel> user, QVGiftModel gift, Callback success,
+                                           CodeCallback error) {
+  (void)user;
+  (void)gift;
+  (void)success;
+  Call(error, -1);
+}
+
+void QVNakamaFriendService::InviteFriend(std::shared_ptr<QVUserModel> toUser, std::string friendSource,
+                                         FriendRequestCallback success, Callback error) {
+  (void)toUser;
+  (void)friendSource;
+  (void)success;
+  Call(error);
+}
+
+platform::Task<void> QVNakamaFriendService::ConsumeNotifications(std::vector<std::string> ids) {
+  (void)co_await _friendApi.ConsumeNotifications(std::move(ids));
+}
+
+ISocialModuleFriendService::DenChestResults QVNakamaFriendService::GetDenChestEndNotificationList(
+    const std::vector<platform::nakama::Notification>& notifications) {
+  (void)notifications;
+  return {};
+}
+
+std::vector<std::shared_ptr<QVBaseRequestModel>> QVNakamaFriendService::GetCachedNotificationsList(
+    std::int32_t code, std::int32_t limit) {
+  (void)code;
+  (void)limit;
+  return {};
+}
+
+void QVNakamaFriendService::GetRequestsList(std::int32_t code, RequestsCallback success, Callback error) {
+  (void)code;
+  (void)success;
+  Call(error);
+}
+
+void QVNakamaFriendService::RespondGiftRequest(std::string giftKey, std::int32_t responseType, KeysCallback success,
+                                               Callback error) {
+  (void)giftKey;
+  (void)responseType;
+  (void)success;
+  Call(error);
+}
+
+void QVNakamaFriendService::RespondGiftRequestBulk(std::vector<std::string> giftKeys, std::int32_t responseType,
+                                                   KeysCallback success, Callback error) {
+  (void)giftKeys;
+  (void)responseType;
+  (void)success;
+  Call(error);
+}
+
+void QVNakamaFriendService::RespondFriendRequest(std::shared_ptr<QVFriendRequestModel> request,
+                                                 std::int32_t responseType, KeyCallback success, Callback error) {
+  (void)request;
+  (void)responseType;
+  (void)success;
+  Call(error);
+}
+
+void QVNakamaFriendService::BlockPlayer(std::shared_ptr<QVUserModel> user, Callback success, Callback error) {
+  (void)user;
+  (void)success;
+  Call(error);
+}
+
+void QVNakamaFriendService::UnblockPlayer(std::shared_ptr<QVUserModel> user, Callback success, Callback error) {
+  (void)user;
+  (void)success;
+  Call(error);
+}
+
+void QVNakamaFriendService::GetNPCs(FriendsCallback success, Callback error) {
+  (void)success;
+  Call(error);
+}
+
+void QVNakamaFriendService::GetFindFriendsList(std::int32_t count, UsersCallback success, Callback error) {
+  (void)count;
+  (void)success;
+  Call(error);
+}
+
+void QVNakamaFriendService::SocialInviteSent(BoolCallback callback) {
+  Call(callback, false);
+}
+
+void QVNakamaFriendService::SetUserShowHideStatus(std::shared_ptr<QVUserModel> user, bool isHidden,
+                                                  Callback success, Callback error) {
+  (void)user;
+  (void)isHidden;
+  (void)success;
+  Call(error);
+}
+
+void QVNakamaFriendService::TryClaimSocialDragon(BoolCallback callback) {
+  Call(callback, false);
 }
 
 }  // namespace ashvale

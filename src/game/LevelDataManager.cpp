@@ -255,9 +255,9 @@ void LevelDataManager::ReTallyNumStarsEarned() {
   if (campStars > TotalHomeStarsEarned()) {
     ISocialModuleFriendService* friends = hooks.friendService();
     if (friends != nullptr && friends->HasCampProfileBeenSet()) {
-      const QVUserModel me = friends->GetMyUserModel();
-      friends->SetUserStats(
-          me.DragonPower, campStars, me.Score, me.DragonsDiscovered, me.BestLevelId, [] {}, [] {});
+      if (const std::shared_ptr<QVUserModel::Player> me = friends->GetMyUserModel())
+        friends->SetUserStats(
+            me->DragonPower, campStars, me->Score, me->DragonsDiscovered, me->BestLevelId, [] {}, [] {});
     }
   }
   SetTotalHomeStarsEarned(campStars);

@@ -185,6 +185,19 @@ GameServerModule::GameServerModule(Options options)
     return Reply(R"({"status_code":1})");
   });
   SetRpc("is_child", [](const RpcCall&) { return Reply(R"({"status_code":-3})"); });
+  SetRpc("get_metadata", [](const RpcCall&) {
+    return Reply(R"({"status_code":0,"payload":{"gifts":{"recipients":[],"reset_timestamp":0},)"
+                 R"("invite":{"rewards_claimed":0,"invites_sent":0,"reset_timestamp":0}}})");
+  });
+}
+
+void GameServerModule::SetUserProfile(const std::string& userId, std::string displayName, std::string metadata) {
+  std::lock_guard lock(m_mutex);
+  if (Account* account = FindAccount(userId)) {
+    account->displayName = std::move(displayName);
+    account->metadata = std::move(metadata);
+  }
+  Save();
 }
 
 GameServerModule::~GameServerModule() {
@@ -312,7 +325,7 @@ std::string GameServerModule::UserJson(const Account& account) const {
   Json user{{"id", account.id},
             {"username", account.username},
             {"lang_tag", "en"},
-            {"metadata", "{}"},
+            {"metadata", account.metadata},
             {"online", online},
             {"create_time", account.createTime},
             {"update_time", account.createTime}};
@@ -326,6 +339,8 @@ HttpResponse GameServerModule::Handle(const HttpRequest& request) {
   entry.module = kModule;
   entry.method = request.method;
   entry.path = request.path;
+  for (const auto& [name, value] : request.query)
+    entry.query += (entry.query.empty() ? "" : "&") + name + "=" + value;
   HttpResponse response;
   {
     std::lock_guard lock(m_mutex);
@@ -823,6 +838,7 @@ void GameServerModule::Save() const {
                         {"custom", account.customHash},
                         {"facebook_id", account.facebookId},
                         {"nimbrel_id", account.nimbrelId},
+                        {"metadata", account.metadata},
                         {"create_time", account.createTime}});
   }
   Json edges = Json::array();
@@ -884,6 +900,7 @@ void GameServerModule::Load() {
       account.customHash = JsonText(item, "custom");
       account.facebookId = JsonText(item, "facebook_id");
       account.nimbrelId = JsonText(item, "nimbrel_id");
+      if (const std::string metadata = JsonText(item, "metadata"); !metadata.empty()) account.metadata = metadata;
       account.createTime = JsonText(item, "create_time");
       if (!account.id.empty()) accounts[account.id] = account;
     }

@@ -90,8 +90,9 @@ class GameServerModule final : public WebSocketHandler {
   void Stop();
   int Port() const { return m_server.Port(); }
 
-  // The functions: "set_nimbrel_id" answers {"status_code":1} and "is_child" {"status_code":-3}
-  // until a test replaces them. An unknown function is refused with 404 (gRPC 5).
+  // The functions: "set_nimbrel_id" answers {"status_code":1}, "is_child" {"status_code":-3} and
+  // "get_metadata" empty gift and invite windows until a test replaces them. An unknown function
+  // is refused with 404 (gRPC 5).
   void SetRpc(const std::string& id, RpcHandler handler, PayloadForRecord forRecord = {});
   void InjectFault(const std::string& route, Fault fault);
   void SetTokenLifetime(std::int64_t seconds);
@@ -114,6 +115,8 @@ class GameServerModule final : public WebSocketHandler {
 
   // The user of an account made by device authentication; empty when none.
   std::string UserIdOfDevice(const std::string& deviceId) const;
+  // The display name and the metadata text (a JSON object, "{}" until set) the server keeps on a user.
+  void SetUserProfile(const std::string& userId, std::string displayName, std::string metadata);
   std::string NimbrelIdOf(const std::string& userId) const;
 
   RequestRecord& Record() { return m_record; }
@@ -136,6 +139,7 @@ class GameServerModule final : public WebSocketHandler {
     std::string customHash;
     std::string facebookId;
     std::string nimbrelId;
+    std::string metadata = "{}";
     std::string createTime;
   };
   struct StoredNotification {

@@ -17,6 +17,7 @@ struct RecordedRequest {
   std::string module;
   std::string method;
   std::string path;
+  std::string query;  // the query's names and values, decoded, joined with '&' in name order
   int status = 0;
   std::string userId;
   std::string tokenHash;  // of the bearer token or the socket's token

@@ -237,6 +237,11 @@ void QVAnalyticsHelper::SetCurrentScreenId(std::string screenId) {
   State().currentScreenId = std::move(screenId);
 }
 
+void QVAnalyticsHelper::SendFriendsEvent(const std::string& type, const std::string& nimbrelId,
+                                         const std::string& addFriendType) {
+  Send(AnalyticsEvent{"friends", {{"type", type}, {"nimbrel_id", nimbrelId}, {"add_friend_type", addFriendType}}});
+}
+
 void QVAnalyticsHelper::SetSender(Sender sender) {
   std::lock_guard lock(State().mutex);
   State().sender = std::move(sender);

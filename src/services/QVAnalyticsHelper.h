@@ -109,6 +109,9 @@ class QVAnalyticsHelper {
                                    std::int32_t slotCount, std::int32_t cooldown);
   // "gacha_limit": the answer of the purchase-limit server for a key (remaining purchases, status).
   static void SendPurchaseLimitEvent(const std::string& key, std::int32_t remaining, const std::string& status);
+  // "friends": a friend action ("type") on a player, by in-house id, with the player's friend tag
+  // as "add_friend_type".
+  static void SendFriendsEvent(const std::string& type, const std::string& nimbrelId, const std::string& addFriendType);
 
   // "language": how the start-up chose its language ("type") from the saved, the system and the
   // supported language; no common fields. Then the crash-reporter key "lang_game" = the saved one.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/ISocialModuleFriendService.h"
+#include "support/FriendServiceDouble.h"
 #include "assets/PrefabDB.h"
 #include "board/DeadLevel.h"
 #include "board/data/MatchObjectDefinition.h"
@@ -65,18 +66,22 @@ std::string LevelSheetText(const std::vector<Cells>& rows) {
 }
 
 // A friends service that records the stats it is asked to send.
-class RecordingFriends final : public ISocialModuleFriendService {
+class RecordingFriends final : public testing_support::FriendServiceDouble {
  public:
-  void Awake() override {}
-  void Start() override {}
-  void Destroy() override {}
-  bool HasCampProfileBeenSet() const override { return profileSet; }
-  QVUserModel GetMyUserModel() const override { return {120, 0, 40, 7, "Level_Grasslands_2"}; }
+  RecordingFriends() {
+    me->DragonPower = 40;
+    me->Score = 120;
+    me->DragonsDiscovered = 7;
+    me->BestLevelId = "Level_Grasslands_2";
+  }
+  bool HasCampProfileBeenSet() override { return profileSet; }
+  std::shared_ptr<QVUserModel::Player> GetMyUserModel() override { return me; }
   void SetUserStats(std::int32_t dragonPower, std::int32_t starCount, std::int32_t score,
-                    std::int32_t dragonsDiscovered, const std::string& bestLevelId, Callback, Callback) override {
+                    std::int32_t dragonsDiscovered, std::string bestLevelId, Callback, Callback) override {
     sent.push_back(std::to_string(dragonPower) + "/" + std::to_string(starCount) + "/" + std::to_string(score) + "/" +
                    std::to_string(dragonsDiscovered) + "/" + bestLevelId);
   }
+  std::shared_ptr<QVUserModel::Player> me = std::make_shared<QVUserModel::Player>();
   bool profileSet = true;
   std::vector<std::string> sent;
 };

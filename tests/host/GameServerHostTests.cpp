@@ -1,7 +1,9 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +115,34 @@ TEST_F(GameServerHost, TheFirstStartSignsTheDeviceInAndTheSecondRestoresItsToken
     const std::string line = RequestRecord::Line(entry);
     for (const std::string& secret : secrets) EXPECT_EQ(line.find(secret), std::string::npos) << line;
   }
+}
+
+// The friend service's start is the game's first sign-in: the device, its account, the in-house id,
+// the friend profile's windows and the child lock, once each; the friend tag and the user id are
+// stored. A profile the server gives a tag reaches the stored tag on the next start.
+TEST_F(GameServerHost, TheFriendServiceSignsInAtStartAndStoresTheFriendTagAndTheUserId) {
+  std::filesystem::create_directories(m_dir);
+  ASSERT_EQ(RunProgram(m_dir / "first.log"), 0);
+  const std::string userId = server.UserIdOfDevice(platform::ApplicationInfo{}.deviceUniqueIdentifier);
+  ASSERT_FALSE(userId.empty()) << testing_support::ReadFileText(m_dir / "first.log");
+  std::vector<std::string> calls;
+  for (const auto& entry : server.Record().Entries()) calls.push_back(entry.rpcId.empty() ? entry.path : entry.rpcId);
+  EXPECT_EQ(Count("/v2/account/authenticate/device"), 1);
+  for (const char* call : {"/v2/account", "set_nimbrel_id", "get_metadata", "is_child"})
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), call), 1) << call << ": " << testing::PrintToString(calls);
+  EXPECT_EQ(StoredPreference(m_data, "__NAKAMA_USERID"), userId);
+  const nlohmann::json stored = nlohmann::json::parse(testing_support::ReadFileText(m_data / "preferences.json"));
+  ASSERT_TRUE(stored.contains("FRIEND_TAG"));
+  EXPECT_EQ(StoredPreference(m_data, "FRIEND_TAG"), "");
+  const std::string first = testing_support::ReadFileText(m_dir / "first.log");
+  EXPECT_EQ(first.find("[Error]"), std::string::npos) << first;
+
+  server.SetUserProfile(userId, "Ember Camp", R"({"tag":"EMB77","dragon_power":9})");
+  ASSERT_EQ(RunProgram(m_dir / "second.log"), 0);
+  EXPECT_EQ(Count("/v2/account/authenticate/device"), 1);
+  EXPECT_EQ(server.Record().Count("/v2/rpc/get_metadata", "get_metadata"), 2);
+  EXPECT_EQ(StoredPreference(m_data, "FRIEND_TAG"), "EMB77");
+  EXPECT_EQ(StoredPreference(m_data, "__NAKAMA_USERID"), userId);
 }
 
 // The loopback services started as scripts/run starts them (state in <data>/services, the key from

@@ -369,10 +369,10 @@ void WorldMapManager::UpdateFriendProfileStats() {
   if (!service || !service->HasCampProfileBeenSet()) return;
   const WorldMapLocation* highest = GetHighestUnlockedLevel();
   if (!highest) return;
-  const QVUserModel model = service->GetMyUserModel();
-  if (model.BestLevelId == highest->m_levelID) return;
+  const std::shared_ptr<QVUserModel::Player> model = service->GetMyUserModel();
+  if (!model || model->BestLevelId == highest->m_levelID) return;
   service->SetUserStats(
-      model.DragonPower, model.StarCount, model.Score, model.DragonsDiscovered, highest->m_levelID, [] {}, [] {});
+      model->DragonPower, model->StarCount, model->Score, model->DragonsDiscovered, highest->m_levelID, [] {}, [] {});
 }
 
 platform::Routine WorldMapManager::OnLevelComplete() {
