@@ -19,6 +19,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TextNesting.h"
 #include "ui/localisation/ScriptLocalization.h"
+#include "ui/InLevel_UIEventHandler.h"
 #include "ui/widgets/BouncingArrow.h"
 
 namespace ashvale {
@@ -110,6 +111,15 @@ void GameDragonHouseServices::GoalsMoodPointsChanged(std::int32_t total) { GoalM
 
 void GameDragonHouseServices::EnableHelpArrow(std::string_view arrow) {
   BouncingArrow::Enable(BouncingArrow::TypeFromName(arrow));
+}
+
+platform::GameObject* GameDragonHouseServices::DustBarIcon() const {
+  const InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance();
+  return hud ? hud->Obj_DustIcon.Get() : nullptr;
+}
+
+void GameDragonHouseServices::ShowBannerDustBunnies(std::string_view text) {
+  if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) hud->ShowBannerDustBunnies(std::string(text));
 }
 
 }  // namespace ashvale

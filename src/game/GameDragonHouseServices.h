@@ -28,6 +28,9 @@ class GameDragonHouseServices : public DragonHouseServices {
   SystemEventManager<SystemEventType>* EventBus() const override;
   std::optional<std::string> ExperimentDataText() const override;
   std::string LocalisedTerm(std::string_view term) const override;
+  // The level HUD's dust bar icon and its dust-bunny headline.
+  platform::GameObject* DustBarIcon() const override;
+  void ShowBannerDustBunnies(std::string_view text) override;
   void CreditDust(std::int32_t amount, DrawnObject* bunny) override;
   void StartCinematicToPosition(const platform::Vector3& position, float transition, float zoom,
                                 float endAfter) override;
