@@ -20,6 +20,7 @@
 #include "game/QVChallengeLevelController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/IModalDialog.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/NGUI_GenericPopupDialog.h"
@@ -121,10 +122,13 @@ bool AutoMergeUtility::LevelIsPlaying() {
 
 bool AutoMergeUtility::AnswerChallengeIntro() {
   auto* intro = dynamic_cast<NGUI_GenericPopupDialog*>(PopupManager::CurrentDialog());
-  if (!intro || !intro->IsShowing() || !intro->Definition() ||
-      intro->Definition()->PrefabName != QVChallengeLevelController::k_introDialogId)
+  if (!intro || !intro->IsShowing() || !intro->Definition()) return false;
+  // The intro, then the countdown it brings up.
+  const std::string& name = intro->Definition()->PrefabName;
+  if (name != QVChallengeLevelController::k_introDialogId && name != InLevel_UIEventHandler::k_challengeCountdownDialog)
     return false;
-  LogAdhoc("confirm the challenge intro");
+  LogAdhoc(name == QVChallengeLevelController::k_introDialogId ? "confirm the challenge intro"
+                                                               : "confirm the challenge countdown");
   intro->OnClick_Confirm();
   ++s_actionsCarriedOut;
   return true;

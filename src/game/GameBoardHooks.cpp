@@ -24,6 +24,7 @@
 #include "board/DrawnObjectManager.h"
 #include "board/FXFactory.h"
 #include "board/FXPool.h"
+#include "board/FXServices.h"
 #include "board/ObjectPlacement.h"
 #include "board/ParticleManager.h"
 #include "core/GlobalsSceneHooks.h"
@@ -47,6 +48,7 @@
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "board/Board.h"
+#include "ui/InLevel_UIEventHandler.h"
 #include "game/MasterObjectMover.h"
 #include "game/WindLoot.h"
 #include "game/GameTapServices.h"
@@ -145,6 +147,11 @@ void GameBoardHooks::Install(GameRoot& root) {
   // player record.
   Context()->Registries().Manager().MonsterManagerUpdate = [] { MonsterManager::Instance().Update(); };
   QVChallengeLevelController::InstallGameHooks();
+  // Effects that fly to the live event's bar find it on the level's HUD.
+  FXServices::Installed().eventBar = []() -> platform::GameObject* {
+    const InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance();
+    return hud ? hud->EventProgressBar.Get() : nullptr;
+  };
   // Wind loot holds still while the level does, and waits long in a camp whose dragons all sleep.
   WindLoot::Hooks().isSimulationPaused = [link] { return GamePlace(link.Get()).IsSimulationPaused(); };
   WindLoot::Hooks().inCampWithAllDragonsAsleep = [link] {

@@ -27,10 +27,13 @@
 #include "game/GamePlace.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
+#include "game/widgets/Component_CurrencyBar.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DustBunnySpawnHandler.h"
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
+#include "platform/ui/TextLabel.h"
+#include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/dialogs/PopupManager.h"
 
@@ -42,6 +45,34 @@ bool GameCustomCallServices::InLevelState() const {
 
 std::string GameCustomCallServices::CurrentLevelId() const {
   return GamePlace(Root()).CurrentLevelId();
+}
+
+platform::GameObject* GameCustomCallServices::HudTarget(HudTargetID target) {
+  const InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance();
+  if (!hud) return nullptr;
+  const auto icon = [](const platform::Handle<platform::Component>& bar) -> platform::GameObject* {
+    const auto* currency = dynamic_cast<const Component_CurrencyBar*>(bar.Get());
+    return currency ? currency->widgets().m_iconSprite.Get() : nullptr;
+  };
+  switch (target) {
+    case HudTargetID::CoinBar:
+      return icon(hud->Bar_Emblems);
+    case HudTargetID::StoneBar:
+      return icon(hud->Bar_Stone);
+    case HudTargetID::GemBar:
+      return icon(hud->Bar_Premium);
+    case HudTargetID::EnergyBar:
+      return hud->Obj_ChaliceIcon.Get();
+    case HudTargetID::ScoreFlyTarget: {
+      const platform::TextLabel* score = hud->ScoreLabel.Get();
+      return score ? &score->gameObject() : nullptr;
+    }
+    case HudTargetID::EggBankButton:
+      return hud->Egg_Bank.Get();
+    case HudTargetID::EventBar:
+      return hud->EventProgressBar.Get();
+  }
+  return nullptr;
 }
 
 void GameCustomCallServices::SaveAfterGrant() {

@@ -20,6 +20,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TextNesting.h"
 #include "ui/localisation/ScriptLocalization.h"
+#include "ui/InLevel_UIEventHandler.h"
 #include "ui/widgets/BouncingArrow.h"
 
 namespace ashvale {
@@ -113,10 +114,18 @@ void GameDragonHouseServices::EnableHelpArrow(std::string_view arrow) {
   BouncingArrow::Enable(BouncingArrow::TypeFromName(arrow));
 }
 
-
 void GameDragonHouseServices::ShowDustFloatingText(const platform::Vector3& position, std::int32_t amount,
                                                    std::int32_t itemLevel) {
   FloatingText::CreateCurrencyFloatingText("+" + std::to_string(amount), CurrencyID::Dust, position, itemLevel);
+}
+
+platform::GameObject* GameDragonHouseServices::DustBarIcon() const {
+  const InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance();
+  return hud ? hud->Obj_DustIcon.Get() : nullptr;
+}
+
+void GameDragonHouseServices::ShowBannerDustBunnies(std::string_view text) {
+  if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) hud->ShowBannerDustBunnies(std::string(text));
 }
 
 }  // namespace ashvale

@@ -30,6 +30,9 @@ class GameDragonHouseServices : public DragonHouseServices {
   std::string LocalisedTerm(std::string_view term) const override;
   // The "+n" of a collected bunny in the dust currency's style.
   void ShowDustFloatingText(const platform::Vector3& position, std::int32_t amount, std::int32_t itemLevel) override;
+  // The level HUD's dust bar icon and its dust-bunny headline.
+  platform::GameObject* DustBarIcon() const override;
+  void ShowBannerDustBunnies(std::string_view text) override;
   void CreditDust(std::int32_t amount, DrawnObject* bunny) override;
   void StartCinematicToPosition(const platform::Vector3& position, float transition, float zoom,
                                 float endAfter) override;

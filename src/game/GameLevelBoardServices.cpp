@@ -52,6 +52,11 @@ bool GameLevelBoardServices::IsLevelPlaying() const {
   return level && level->State() == LevelStateID::Playing;
 }
 
+void GameLevelBoardServices::ShowBanner(std::string_view localisedTermKey) {
+  if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance())
+    hud->ShowBanner(ScriptLocalization::Get(localisedTermKey));
+}
+
 bool GameLevelBoardServices::IsDragonHome(std::uint64_t guid) const {
   return MonsterHomeManager::FindHome(guid) != nullptr;
 }

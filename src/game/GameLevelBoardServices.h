@@ -18,6 +18,8 @@ class GameLevelBoardServices : public BoardServices {
   bool HasCurrentLevel() const override;
   bool CurrentLevelLoadComplete() const override;
   bool IsLevelPlaying() const override;
+  // The level HUD's generic headline with the term's text.
+  void ShowBanner(std::string_view localisedTermKey) override;
   bool IsSimulationPaused() const override;
   bool IsChangingScenes() const override;
   bool IsShuttingDown() const override;

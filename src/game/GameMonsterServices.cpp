@@ -20,6 +20,7 @@
 #include "game/creatures/OwnedMonsterManager.h"
 #include "save/records/QVPlayer.h"
 #include "services/QVAnalyticsHelper.h"
+#include "ui/InLevel_UIEventHandler.h"
 #include "ui/effects/FloatingText.h"
 #include "ui/localisation/ScriptLocalization.h"
 
@@ -137,7 +138,7 @@ void GameMonsterServices::TryStartOrContinueMusic() {
 }
 
 void GameMonsterServices::AllDragonsAsleep() {
-  GameMergeServices::ShowText(k_allAsleepHeadline, "", {}, k_allAsleepHeadlineSeconds);
+  if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) hud->ShowAllDragonsAsleepHeadline();
   MusicManager::FadeOutAndPause(k_allAsleepMusicFadeSeconds);
   GameRoot* game = Root();
   Level* level = game != nullptr ? game->CurrentLevel() : nullptr;

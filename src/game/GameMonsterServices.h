@@ -18,8 +18,6 @@ class GameMonsterServices : public MonsterServices {
   explicit GameMonsterServices(std::shared_ptr<const GameRootLink> root = nullptr) : m_root(std::move(root)) {}
 
   // The in-level headline shown when every camp dragon sleeps, and how long it shows.
-  static constexpr const char* k_allAsleepHeadline = "Headline_DragonsAsleep_Transitioner";
-  static constexpr float k_allAsleepHeadlineSeconds = 2.5f;
   static constexpr float k_allAsleepMusicFadeSeconds = 5.0f;
 
   bool CampAutonomyOn() const override;

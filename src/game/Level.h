@@ -79,6 +79,9 @@ struct LevelHooks {
   // Pause sources of the simulation: an advert or a dialog is showing.
   std::function<bool()> advertPlaying;
   std::function<bool()> anyDialogShowing;
+  // The bring-home menu: the saved forms of the rewards the player chose; none when nothing was
+  // chosen (or without the menu).
+  std::function<std::optional<std::vector<SaveData_DrawnObject>>()> bringHomeSelection;
 
   // The table as installed (read by the game root, which hands it to its levels; changed by the
   // features that install a hook).
@@ -179,6 +182,10 @@ class Level : public LevelStatus {
   // Ends the win's bring-home step (the bring-home menu, the in-level interface, the challenge
   // victory dialogs): the next frame locks the win in and returns to the world map.
   void BringHomeMenuDone();
+  // The bring-home menu's Done: the chosen rewards join the camp's bring-home file, saved with the
+  // win, and the level's rewards count as saved. The number of objects the file then holds; none
+  // when nothing was chosen.
+  std::optional<int> SaveBringHomeSelection();
   const LevelWinSequence& WinSequence() const { return *m_win; }
   const LevelDefeatSequence& DefeatSequence() const { return *m_defeat; }
   // The level's enemy director (it removes itself in a level without an enemy scenario).

@@ -7,11 +7,9 @@
 #include "game/Component_NGUI_StarQuestInfoPanel.h"
 #include "game/Component_ToWinPanel.h"
 #include "game/Component_UIButtonEventHandler.h"
-#include "game/GamePlace.h"
+#include "game/GameInLevelHudServices.h"
 #include "game/HUD_StarQuestTotal.h"
 #include "game/HUD_StarQuests.h"
-#include "game/LevelBackground.h"
-#include "game/LiveEventHooks.h"
 #include "game/QVChallengeLevelController.h"
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "game/widgets/Component_CurrencyBar.h"
@@ -136,7 +134,11 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   platform::GameObject* hud = engine.CreateGameObject(k_hudObjectName);
   // Filled in before the handler wakes, so its instance is complete once it is there.
   hud->SetActive(false);
+  // The HUD is a toolkit root, so the UI dump shows it.
+  hud->AddComponent<platform::UIRoot>();
   auto* handler = hud->AddComponent<InLevel_UIEventHandler>();
+  handler->Services = GameInLevelHudServices(root);
+  handler->hudContainer = hud;
   // What the level screen's egg bank, gacha and premium land buttons call.
   hud->AddComponent<Component_UIButtonEventHandler>();
   handler->LevelTimer = Child(engine, "LevelTimer", *hud, false)->AddComponent<Component_NGUI_LevelTimer>();
@@ -174,17 +176,37 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   tally->AddComponent<HUD_StarQuestTotal>(std::move(tallyWidgets))->Root = root;
 
   handler->Bar_Emblems = BuildCurrencyBar(engine, CurrencyID::Emblems, "Bar_Emblems", *hud);
+  handler->Obj_Bar_Coins = &handler->Bar_Emblems.Get()->gameObject();
   handler->Bar_Stone = BuildCurrencyBar(engine, CurrencyID::Stone, "Bar_Stone", *hud);
+  handler->Obj_Bar_Stone = &handler->Bar_Stone.Get()->gameObject();
   handler->Bar_Premium = BuildCurrencyBar(engine, CurrencyID::Premium, "Bar_Premium", *hud);
+  handler->Obj_Bar_Premium = &handler->Bar_Premium.Get()->gameObject();
   auto* chalices = BuildCurrencyBar(engine, CurrencyID::Energy, "Bar_Energy", *hud);
   handler->Bar_Energy = chalices;
+  handler->Obj_ChalicesEnergy = &chalices->gameObject();
   handler->Obj_ChaliceIcon = chalices->widgets().m_iconSprite;
+  auto* dust = BuildCurrencyBar(engine, CurrencyID::Dust, "Bar_Dust", *hud);
+  handler->Bar_Dust = dust;
+  handler->Obj_Bar_Dust = &dust->gameObject();
+  handler->Obj_DustIcon = dust->widgets().m_iconSprite;
   handler->onChaliceRefillClicked = [] { Currencies::ShowRefillEnergyDialog(); };
-  handler->onUpdateEventUIState = [root] {
-    static const LiveEventHooks none = LiveEventHooks::Defaults();
-    const GameRoot* game = root.Get();
-    LevelBackgroundRenderer::ShowForLevel(GamePlace(game).CurrentLevelData(), game ? game->LiveEvents() : none);
-  };
+  // The points area with the score, the headlines (hidden until shown), the dragon house's inventory
+  // button and the event HUD (shown during a playable event).
+  platform::GameObject* points = Child(engine, "Obj_PointsArea", *hud);
+  handler->Obj_PointsArea = points;
+  handler->ScoreLabel = Label(engine, "ScoreLabel", *points);
+  handler->DragonHouseInventoryButton = Child(engine, "DragonHouseInventoryButton", *hud, false);
+  platform::GameObject* generic = Child(engine, "HeadlineGeneric", *hud, false);
+  handler->HeadlineGeneric_Label = Label(engine, "HeadlineGeneric_Label", *generic);
+  handler->HeadlineGeneric_Transitioner = AddFade(*generic);
+  platform::GameObject* dustHeadline = Child(engine, "HeadlineDustBunnies", *hud, false);
+  handler->HeadlineDustBunnies_Label = Label(engine, "HeadlineDustBunnies_Label", *dustHeadline);
+  handler->HeadlineDustBunnies_Transitioner = AddFade(*dustHeadline);
+  handler->Headline_DragonsAsleep_Transitioner = AddFade(*Child(engine, "Headline_DragonsAsleep", *hud, false));
+  handler->EventProgressBar = Child(engine, "EventProgressBar", *hud, false);
+  handler->CountdownClock = Child(engine, "CountdownClock", *hud, false);
+  handler->GachaButton = Child(engine, "GachaButton", *hud, false);
+  handler->BoonBannerRoot = hud;
   // The bars of the dead land's heal meters.
   ProgressBarPool::RegisterHealMeterTemplate(engine);
   handler->HealMeterBars = std::make_unique<ProgressBarPool>(engine, ProgressBarPool::k_healMeterTemplate,
@@ -206,9 +228,16 @@ void LevelHudScene::RegisterDialogTemplates(platform::Engine& engine) {
   // Dialogs whose screens are not in the build yet stand as generic two-callback dialogs: those of
   // the challenge levels, and those the board's taps stack (the dens' lock and the cloud dungeon's
   // locked fog).
+  // The in-level HUD's own dialogs of screens not in the build stand the same way: the challenge
+  // countdown and victory, the hype dialog, the egg bank, the gacha shop, the event offers and the
+  // competition time-out.
   for (const char* id :
        {QVChallengeLevelController::k_introDialogId, QVChallengeLevelController::k_shopTutorialDialogId,
-        PopupFactory::kBuyTimeDialogId, k_densUnlockDialog, k_cloudLockInfoDialog})
+        PopupFactory::kBuyTimeDialogId, k_densUnlockDialog, k_cloudLockInfoDialog,
+        InLevel_UIEventHandler::k_challengeCountdownDialog, InLevel_UIEventHandler::k_challengeVictoryDialog,
+        InLevel_UIEventHandler::k_hypeDialog, InLevel_UIEventHandler::k_eggBankDialog,
+        InLevel_UIEventHandler::k_gachaShopDialog, InLevel_UIEventHandler::k_eventOfferDialog,
+        InLevel_UIEventHandler::k_eventDoubleOfferDialog, InLevel_UIEventHandler::k_competitionTimeoutDialog})
     NGUI_GenericPopupDialog::RegisterTemplate(engine, id);
 }
 

@@ -5,7 +5,6 @@
 #include "game/GameRoot.h"
 #include "game/HUD_StarQuests.h"
 #include "game/Level.h"
-#include "game/LevelBackground.h"
 #include "game/LevelData.h"
 #include "game/LevelDefeatSequence.h"
 #include "game/LevelUtils.h"
@@ -13,13 +12,20 @@
 #include "game/QVChallengeLevelController.h"
 #include "platform/engine/Engine.h"
 #include "ui/InLevel_UIEventHandler.h"
-#include "ui/dialogs/ModalDialogDefinition.h"
-#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
 
 void Level::BringHomeMenuDone() {
   m_win->BringHomeMenuDone(*this);
+}
+
+std::optional<int> Level::SaveBringHomeSelection() {
+  const LevelHooks& hooks = Hooks();
+  std::optional<std::vector<SaveData_DrawnObject>> chosen =
+      hooks.bringHomeSelection ? hooks.bringHomeSelection() : std::nullopt;
+  if (!chosen) return std::nullopt;
+  RewardsSavedToFile = true;
+  return m_win->AddBringHomeSelection(std::move(*chosen));
 }
 
 void Level::Update() {
@@ -53,22 +59,8 @@ void Level::Update() {
 
 void Level::OnLevelUIReady() {
   m_levelUIReady = true;
-  if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance())
-    hud->CurrentLevelReady(IsAHomeArea() ? InLevel_UIEventHandler::LevelArea::Home
-                                         : InLevel_UIEventHandler::LevelArea::Away);
-  LevelBackgroundParticleManager::UpdateBackgroundParticles(this);
+  if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) hud->CurrentLevelReady();
   if (m_root) m_root->SystemEventManager().RaiseEvent(SystemEventType::StarQuestActivated);
-  QVChallengeLevelController* challenge = QVChallengeLevelController::Instance();
-  if (!challenge) return;
-  // A challenge loaded already won (or lost) has nothing to count down.
-  if (!m_data || !m_data->IsChallenge || m_state != LevelStateID::Playing) {
-    challenge->SetAsDisabled();
-    return;
-  }
-  const ChallengeLevelData* current = m_data->GetChallengeV2Data();
-  challenge->Init(current ? current->TimeLimit() : LevelData::k_defaultChallengeTimeLimit);
-  PopupManager::Show(ModalDialogDefinition::Create(QVChallengeLevelController::k_introDialogId),
-                     PopupAdditionMode::ENQUEUE);
 }
 
 void Level::Update_Playing(float dt) {

@@ -33,6 +33,7 @@
 #include "save/facade/QVSaveLoad.h"
 #include "save/facade/SaveSet.h"
 #include "save/records/SaveData_LevelStats.h"
+#include "ui/InLevel_UIEventHandler.h"
 
 namespace ashvale {
 namespace {
@@ -331,11 +332,15 @@ void LevelWinSequence::Update_Points(Level& level, float dt) {
       LevelWinScreen::Show(m_screen.StarContainer(), false);
       level.m_completedState = LevelCompleteStateID::BringHomeMenu;
       platform::EngineLog::Log("Level " + level.ID() + ": the win screen was tapped");
-      // The in-level interface's part: the banner goes; with no pick-and-choose rewards to offer
-      // (the bring-home menu and the challenge-victory dialog are not in this build) the step ends.
+      // The in-level interface's part: the banner goes, then the challenge victory or the
+      // bring-home menu, which end the step (a level without its HUD ends it here).
       LevelWinScreen::Show(m_screen.Banner(), false);
       OfferVictoryChest(level);
-      BringHomeMenuDone(level);
+      if (InLevel_UIEventHandler::Exists()) {
+        InLevel_UIEventHandler::SetUpBringHomeMenuState();
+      } else {
+        BringHomeMenuDone(level);
+      }
       return;
     case PointsTallyStateID::NONE:
     case PointsTallyStateID::SpeedBonusTickUp:
@@ -381,6 +386,14 @@ void LevelWinSequence::AttachQualityStampTo(WinStampTierID stamp) {
 
 void LevelWinSequence::BringHomeMenuDone(Level& level) {
   level.m_completedState = LevelCompleteStateID::ReturnToWorldMap;
+}
+
+int LevelWinSequence::AddBringHomeSelection(std::vector<SaveData_DrawnObject> chosen) {
+  if (!m_progressReward) m_progressReward = QVSaveLoad::Load<SaveData_BringHome>(std::string(QVSaveLoad::kBringHomeFile));
+  if (!m_progressReward) m_progressReward = std::make_shared<SaveData_BringHome>();
+  if (!m_progressReward->m_drawnObjectsData) m_progressReward->m_drawnObjectsData.emplace();
+  for (SaveData_DrawnObject& object : chosen) m_progressReward->m_drawnObjectsData->push_back(std::move(object));
+  return static_cast<int>(m_progressReward->m_drawnObjectsData->size());
 }
 
 void LevelWinSequence::Update_ReturnToWorldMap(Level& level) {

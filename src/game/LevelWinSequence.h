@@ -16,6 +16,7 @@ class Cell;
 class DrawnObject;
 class Level;
 class SaveData_BringHome;
+class SaveData_DrawnObject;
 
 enum class StarTallyStateID : std::int32_t { NONE = 0, Star1 = 1, Star2 = 2, Star3 = 3 };
 enum class PointsTallyStateID : std::int32_t {
@@ -59,6 +60,9 @@ class LevelWinSequence {
   void Update(Level& level, float dt);
   // Ends the bring-home step: the next frame locks the win in and leaves.
   void BringHomeMenuDone(Level& level);
+  // The chosen rewards join the bring-home file this win saves (with a progress reward earned here,
+  // in the same record); the number of objects the file then holds.
+  int AddBringHomeSelection(std::vector<SaveData_DrawnObject> chosen);
 
   StarTallyStateID StarTallyState() const { return m_starTallyState; }
   PointsTallyStateID PointsTallyState() const { return m_pointsTallyState; }

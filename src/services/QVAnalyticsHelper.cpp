@@ -155,6 +155,10 @@ void QVAnalyticsHelper::SendPlayerPrefsEvent(std::map<std::string, std::string> 
   Send(AnalyticsEvent{"player_prefs", std::move(payload)});
 }
 
+void QVAnalyticsHelper::SendEndEventPopupInfoEvent(std::map<std::string, std::string> fields) {
+  Send(AnalyticsEvent{"DEBUG_END_EVENT_POPUP_INFO", std::move(fields)});
+}
+
 void QVAnalyticsHelper::SendDragonBookEvent(std::map<std::string, std::string> countsByBreed) {
   Send(AnalyticsEvent{"dragon_book", std::move(countsByBreed)});
 }

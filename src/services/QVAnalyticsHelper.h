@@ -68,6 +68,8 @@ class QVAnalyticsHelper {
   static void SendAndroidMigrationEvent(const std::string& type, const std::string& step);
   // "player_prefs": the size of the stored preferences (counts, the longest keys, total length).
   static void SendPlayerPrefsEvent(std::map<std::string, std::string> payload);
+  // "DEBUG_END_EVENT_POPUP_INFO": the live event's save record when its event-over dialog opens.
+  static void SendEndEventPopupInfoEvent(std::map<std::string, std::string> fields);
   // "item_list": the counts of the objects on a board ("item_list") and in its loot orbs
   // ("bubble_list"), each a JSON object of template name to count, and the board's cells: open,
   // empty, occupied, healed (living) and dead.

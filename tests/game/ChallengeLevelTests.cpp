@@ -103,7 +103,9 @@ TEST_F(ChallengeFlowTest, TheCountdownStartsWithTheHudHoldsBehindDialogsAndStops
   EXPECT_EQ(controller->State(), ControllerState::Paused);
   EXPECT_EQ(controller->TimeLeftInSeconds(), atTheIntro);
   EXPECT_TRUE(Timer()->IsPaused());
-  ConfirmTopDialog();
+  ConfirmTopDialog();  // the intro
+  ASSERT_EQ(TopDialog(), "ModalChallengeCountdown");
+  ConfirmTopDialog();  // the countdown
 
   Seconds(10.0f);
   EXPECT_EQ(controller->State(), ControllerState::Running);
@@ -134,6 +136,8 @@ TEST_F(ChallengeFlowTest, TheCountdownStartsWithTheHudHoldsBehindDialogsAndStops
 TEST_F(ChallengeFlowTest, TimeRunsOutIntoTheBuyTimeDialogThatSellsBoostsUntilTheGemsAreShortAndTheLevelResets) {
   Enter("Level_Challenge_1");
   ConfirmTopDialog();  // the intro
+  ASSERT_EQ(TopDialog(), "ModalChallengeCountdown");
+  ConfirmTopDialog();  // the countdown
   QVAnalyticsHelper::ClearSentEvents();
   const float award = game->CurrentLevel()->Data()->ChallengeTimeLimitSecondsPurchase;
   EXPECT_EQ(award, 45.0f) << "the level's own increment";
@@ -186,7 +190,9 @@ TEST_F(ChallengeFlowTest, TimeRunsOutIntoTheBuyTimeDialogThatSellsBoostsUntilThe
 
 TEST_F(ChallengeFlowTest, BoostPricesCancelsAndPausesFollowTheirRules) {
   Enter("Level_Challenge_1");
-  ConfirmTopDialog();
+  ConfirmTopDialog();  // the intro
+  ASSERT_EQ(TopDialog(), "ModalChallengeCountdown");
+  ConfirmTopDialog();  // the countdown
   QVChallengeLevelController::hasReceivedFreeTimeBoost = true;
   const struct {
     std::int32_t purchases;
@@ -229,7 +235,9 @@ TEST_F(ChallengeFlowTest, BoostPricesCancelsAndPausesFollowTheirRules) {
 TEST_F(ChallengeFlowTest, TheShopTutorialHoldsTheClockOncePerPlayerAndNeverWhenItsTipDoesNotShow) {
   using Tutorial = QVChallengeLevelController::TutorialState;
   Enter("Level_Challenge_1");
-  ConfirmTopDialog();
+  ConfirmTopDialog();  // the intro
+  ASSERT_EQ(TopDialog(), "ModalChallengeCountdown");
+  ConfirmTopDialog();  // the countdown
   const float total = controller->TotalTimeInSeconds();
   // With tips off the tip does not show: the clock runs on past the low-time mark.
   Seconds(std::ceil(total * 0.7f) + 1.0f);

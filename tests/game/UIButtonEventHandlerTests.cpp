@@ -47,17 +47,19 @@ TEST_F(UIButtonEventHandlerTest, TheSecondPremiumLandIsCompleteAboveADragonPower
   }
 }
 
-TEST_F(UIButtonEventHandlerTest, EggBankAndGachaReachTheHudsOpenersAndBoostersOnlyReport) {
+TEST_F(UIButtonEventHandlerTest, EggBankAndGachaStackTheirDialogsAndBoostersOnlyReport) {
   auto* hud = engine.CreateGameObject("InLevel_UI")->AddComponent<InLevel_UIEventHandler>();
-  int eggBank = 0;
-  int gacha = 0;
-  hud->onShowEggBank = [&] { ++eggBank; };
-  hud->onOpenGacha = [&] { ++gacha; };
   testing_support::LogCapture log;
+  // The egg bank opens only while its feature is active.
+  buttons->EggBankButton_Pressed();
+  EXPECT_TRUE(PopupManager::Queue().empty());
+  hud->Services.eggBankActive = [] { return true; };
   buttons->EggBankButton_Pressed();
   buttons->GachaButton_Pressed();
-  EXPECT_EQ(eggBank, 1);
-  EXPECT_EQ(gacha, 1);
+  ASSERT_EQ(PopupManager::Queue().size(), 2u);
+  EXPECT_EQ(PopupManager::Queue()[0]->PrefabName, "ModalGachaShop");
+  EXPECT_EQ(PopupManager::Queue()[1]->PrefabName, "ModalEggBank");
+  PopupManager::Reset();
   EXPECT_TRUE(log.Contains("Gacha button pressed"));
   EXPECT_TRUE(log.Errors().empty());
   buttons->BoosterShovel_Pressed();

@@ -131,7 +131,7 @@ TEST_F(ChallengeDialogsHost, TimeRunningOutBringsUpTheBuyTimeDialogWhichTheBackB
   };
   ASSERT_EQ(ashvale::host::RunHost(options), 0);
 
-  EXPECT_EQ(shown, (std::vector<std::string>{"ModalChallengeIntro", "ModalBuyTime"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"ModalChallengeIntro", "ModalChallengeCountdown", "ModalBuyTime"}));
   EXPECT_NE(buyTimeDump.find("  NGUI_Modal UIPanel depth=100 alpha=1.00\n"
                              "    Darkenator UISprite sprite=Darkenator alpha=0.60 rect=0,0,1080x1920\n"
                              "    ModalBuyTime(Clone) UIPanel"),

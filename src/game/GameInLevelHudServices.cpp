@@ -1,0 +1,204 @@
+#include "game/GameInLevelHudServices.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/AshvaleAppConfig.h"
+#include "app/ICRMUserSegmentationService.h"
+#include "app/ServiceLocator.h"
+#include "board/Board.h"
+#include "game/ChallengeLevelData.h"
+#include "game/Level.h"
+#include "game/LevelBackground.h"
+#include "game/LevelData.h"
+#include "game/LevelDataManager.h"
+#include "game/LevelUtils.h"
+#include "game/LiveEventHooks.h"
+#include "game/QVChallengeLevelController.h"
+#include "game/QVCinematicController.h"
+#include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
+#include "net/UiAnalytics.h"
+#include "services/QVAnalyticsHelper.h"
+
+namespace ashvale {
+namespace {
+
+HudLevelEventType EventTypeOf(const LevelData& data) {
+  if (data.IsEventLevel_Type1_ResourceCollection()) return HudLevelEventType::ResourceCollection;
+  if (data.IsEventLevel_Type2_ScorePuzzle()) return HudLevelEventType::ScorePuzzle;
+  if (data.IsDragonHouseLevel()) return HudLevelEventType::DragonHouse;
+  return HudLevelEventType::None;
+}
+
+HudEventState StateOf(LiveEventState state) { return static_cast<HudEventState>(static_cast<int>(state)); }
+
+const LiveEventHooks& EventsOf(const GameRoot* game) {
+  static const LiveEventHooks none = LiveEventHooks::Defaults();
+  return game ? game->LiveEvents() : none;
+}
+
+}  // namespace
+
+InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
+  InLevelHudServices s;
+  const auto level = [root]() -> Level* {
+    GameRoot* game = root.Get();
+    return game ? game->CurrentLevel() : nullptr;
+  };
+  s.currentLevel = [level]() -> std::optional<HudLevelInfo> {
+    const Level* current = level();
+    if (!current) return std::nullopt;
+    HudLevelInfo info;
+    info.Id = current->ID();
+    info.IsCamp = current->IsHomeLevel();
+    info.IsArcadia = current->ID() == Board::k_arcadiaLevelId;
+    if (const LevelData* data = current->Data()) {
+      info.HasData = true;
+      info.IsHomeArea = data->IsAHomeArea;
+      info.IsDragonHouseArea = data->IsDragonHouseLevel();
+      info.IsChallenge = data->IsChallenge;
+      const ChallengeLevelData* challenge = data->GetChallengeV2Data();
+      info.ChallengeTimeLimit = challenge ? challenge->TimeLimit() : LevelData::k_defaultChallengeTimeLimit;
+      info.Banner = data->LevelBanner();
+      info.EventType = EventTypeOf(*data);
+    }
+    return info;
+  };
+  s.inHomeAreaWithData = [level] {
+    const Level* current = level();
+    return current && current->Data() && current->IsAHomeArea();
+  };
+  s.numLevelsWon = [] { return LevelDataManager::GetNumLevelsWon(); };
+  s.showLevelStartTipAndStartMusic = [level] {
+    Level* current = level();
+    return current && current->ShowLevelStartTipAndStartMusic();
+  };
+  s.updateBackgroundParticles = [level] {
+    if (Level* current = level()) LevelBackgroundParticleManager::UpdateBackgroundParticles(current);
+  };
+  s.showLevelBackground = [root, level] {
+    const Level* current = level();
+    LevelBackgroundRenderer::ShowForLevel(current ? current->Data() : nullptr, EventsOf(root.Get()));
+  };
+  s.bringHomeMenuDone = [level] {
+    if (Level* current = level()) current->BringHomeMenuDone();
+  };
+  s.shouldShowBringHomeMenu = [level] {
+    const Level* current = level();
+    const LevelData* data = current ? current->Data() : nullptr;
+    return data && data->HasPickAndChooseRewards() && LevelDataManager::UnlockedRewardsYet();
+  };
+  s.saveBringHomeSelection = [level]() -> std::optional<int> {
+    Level* current = level();
+    return current ? current->SaveBringHomeSelection() : std::nullopt;
+  };
+  s.loadWorldMap = [root] {
+    if (GameRoot* game = root.Get()) game->Request_LoadWorldMap();
+  };
+  s.reportLevelLeave = [level] {
+    if (const Level* current = level()) LevelUtils::EndLevel(current, EnumLevelEndStatus::LEAVE);
+  };
+  s.healedCellCount = [level] {
+    const Level* current = level();
+    const Board* board = current ? current->GetBoard() : nullptr;
+    return board ? board->GetHealedCellCount() : 0;
+  };
+  s.initialHealedCellCount = [level] {
+    const Level* current = level();
+    const Board* board = current ? current->GetBoard() : nullptr;
+    return board ? board->GetInitialHealedCellCount() : 0;
+  };
+  s.cinematicRunning = [] { return QVCinematicController::IsInCinematic(); };
+
+  // The challenge countdown: a challenge loaded already won (or lost) has nothing to count down.
+  s.initChallenge = [level](float seconds) {
+    QVChallengeLevelController* challenge = QVChallengeLevelController::Instance();
+    if (!challenge) return;
+    const Level* current = level();
+    if (!current || current->State() != LevelStateID::Playing) {
+      challenge->SetAsDisabled();
+      return;
+    }
+    challenge->Init(seconds);
+  };
+  s.disableChallenge = [] {
+    if (QVChallengeLevelController* challenge = QVChallengeLevelController::Instance()) challenge->SetAsDisabled();
+  };
+  s.sendChallengeFunnel = [level](const std::string& step) {
+    const Level* current = level();
+    const QVChallengeLevelController* challenge = QVChallengeLevelController::Instance();
+    QVAnalyticsHelper::SendChallengeFunnelEvent(current ? current->ID() : std::string(), step,
+                                                challenge ? challenge->TimeLeftInSeconds() : 0.0f,
+                                                AshvaleAppConfig::CHALLENGE_LEVELS_OPTIONAL());
+  };
+  s.showChestHud = [](bool inLevel) { Component_NGUI_VictoryChestsEntryButton::ShowChestHUD(inLevel); };
+
+  // Live events, through the root's live-event hooks.
+  s.currentEvent = [root]() -> std::optional<HudEventInfo> {
+    const LiveEventHooks& events = EventsOf(root.Get());
+    const std::optional<LiveEventInfo> event = events.currentEvent ? events.currentEvent() : std::nullopt;
+    if (!event) return std::nullopt;
+    HudEventInfo info;
+    info.EventId = event->EventId;
+    info.EventName = event->EventName;
+    info.LevelId = event->LevelId;
+    info.State = StateOf(event->State);
+    info.BackdropSprite = event->BackdropSprite;
+    info.BackdropShade = event->BackdropShade;
+    info.ClientNeedsUpdate = events.clientNeedsUpdate && events.clientNeedsUpdate();
+    return info;
+  };
+  s.eventPlayableHere = [root, level] {
+    const LiveEventHooks& events = EventsOf(root.Get());
+    const Level* current = level();
+    const std::optional<LiveEventInfo> event = events.currentEvent ? events.currentEvent() : std::nullopt;
+    return current && event && event->State == LiveEventState::Live && !event->LevelId.empty() &&
+           event->LevelId == current->ID();
+  };
+  s.showEventTeaserPopup = [root](PopupAdditionMode mode) {
+    const LiveEventHooks& events = EventsOf(root.Get());
+    if (events.showEventTeaserPopup) events.showEventTeaserPopup(mode);
+  };
+  s.showLiveEventPopup = [root](PopupAdditionMode mode) {
+    const LiveEventHooks& events = EventsOf(root.Get());
+    if (events.showLiveEventPopup) events.showLiveEventPopup(mode);
+  };
+  s.tryEnqueueEventTeaser = [root] {
+    const LiveEventHooks& events = EventsOf(root.Get());
+    if (!events.shouldShowEventTeaser || !events.shouldShowEventTeaser()) return false;
+    if (events.showEventTeaserPopup) events.showEventTeaserPopup(PopupAdditionMode::ENQUEUE);
+    return true;
+  };
+  s.tryEnqueueEventPromo = [root] {
+    const LiveEventHooks& events = EventsOf(root.Get());
+    if (GameRoot::TriggeredEventEntryPopup || !events.shouldShowEventPromo || !events.shouldShowEventPromo())
+      return false;
+    GameRoot::TriggeredEventEntryPopup = true;
+    if (events.showLiveEventPopup) events.showLiveEventPopup(PopupAdditionMode::ENQUEUE);
+    return true;
+  };
+  s.waitAndFetchEventData = [root] {
+    const LiveEventHooks& events = EventsOf(root.Get());
+    if (events.waitAndFetchEventData) events.waitAndFetchEventData();
+  };
+  s.setTriggeredEventEntryPopup = [] { GameRoot::TriggeredEventEntryPopup = true; };
+  s.userSegments = [] {
+    ServiceLocator& locator = ServiceLocator::Instance();
+    return locator.HasService<ICRMUserSegmentationService>()
+               ? locator.GetService<ICRMUserSegmentationService>().GetUserSegments()
+               : std::vector<std::string>{};
+  };
+
+  s.sendEventFunnel = [](const std::string& name, const std::string& step) {
+    QVAnalyticsHelper::SendEventFunnelEvent(name, step);
+  };
+  s.sendEndEventPopupInfo = [](const std::map<std::string, std::string>& fields) {
+    QVAnalyticsHelper::SendEndEventPopupInfoEvent(fields);
+  };
+  s.sendUIEvent = [](const std::string& screen, const std::string& type) { UiAnalytics::SendUIEvent(screen, type); };
+  return s;
+}
+
+}  // namespace ashvale
