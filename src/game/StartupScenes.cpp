@@ -23,6 +23,7 @@
 #include "ui/shell/UILoadingScreen.h"
 #include "ui/shell/UIPanelManager.h"
 #include "ui/shell/UISceneBuilder.h"
+#include "ui/widgets/fitting/CanvasSafeArea.h"
 #include "ui/widgets/tooltips/TooltipManager.h"
 
 namespace ashvale {
@@ -38,8 +39,12 @@ void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
   engine.RegisterScene(kGameLoaderScene,
                        [boot = std::move(boot)](platform::Engine& e) { BuildGameLoaderScene(e, boot); });
   // The UI scene, loaded additively by the first scene change.
-  UISceneBuilder::Register(engine, [](UIPanelManager& shell) { shell.gameObject().AddComponent<TooltipManager>(); });
-  Modal_ForceUpdate::RegisterTemplate(engine);
+  UISceneBuilder::Register(engine, [](UIPanelManager& shell) {
+    shell.gameObject().AddComponent<TooltipManager>();
+    // The engine-UI HUD keeps clear of notches and rounded corners at the sides and the top.
+    if (platform::Transform* hud = UIPanelManager::GetRootTransform(UIPanelType::UGUI_HUD))
+      hud->gameObject().AddComponent<Component_UGUI_CanvasSafeArea>()->SafeTop = true;
+  });  Modal_ForceUpdate::RegisterTemplate(engine);
   PlainDialogTemplates::Register(engine);
   Component_VictoryPopup_UGUI::RegisterTemplate(engine);
   Component_UGUI_ModalDialogW2EOrPurchase::RegisterTemplate(engine);

@@ -44,6 +44,8 @@ struct HostOptions {
   // The A/B test server's base URL ("http://127.0.0.1:PORT/v2") for every environment; empty: the
   // addresses of content/config/rest.json.
   std::string abTestServer;
+  // The device's safe area (screen pixels, origin lower left); none: the whole screen.
+  std::optional<platform::Rect> safeArea;
   // Called before every frame with the frame's number (a test steps the running game with it).
   std::function<void(int frame)> beforeFrame;
 };
