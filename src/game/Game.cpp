@@ -59,6 +59,7 @@
 #include "game/creatures/DustBunnySetup.h"
 #include "game/creatures/MonsterManager.h"
 #include "game/creatures/OwnedMonsterManager.h"
+#include "game/widgets/VideoBooth.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -231,6 +232,11 @@ void Game::Awake() {
                                   return game ? game->UIVFX_Camera.Get() : nullptr;
                                 },
                                 [] { return AndroidBackButtonOrESCPressed(); }});
+  // The screens' booth views film board objects with the root's booth.
+  VideoBoothOfGame::Install([thisGame]() -> ashvale::VideoBooth* {
+    const Game* game = thisGame.Get();
+    return game ? game->VideoBooth.Get() : nullptr;
+  });
   // The victory chests' services, player-record part and screens.
   GameVictoryChestHooks::Install(*this, engine());
   // Where the player left the game is saved with the player data and read back at the next start.
@@ -282,6 +288,7 @@ void Game::Awake() {
 }
 
 void Game::OnDestroy() {
+  if (VideoBoothOfGame::Current() == VideoBooth.Get()) VideoBoothOfGame::Reset();
   m_self.reset();
   CloseLink();
   UninstallDrawnObjectManager();

@@ -38,6 +38,7 @@ class SaveData_OwnedMonsters;
 class RenewableCurrencyManager;
 class ShopV2Manager;
 struct RewardServices;
+class VideoBooth;
 class VireqManager;
 class W2EManager;
 
@@ -237,6 +238,8 @@ class Game final : public platform::Component, public GameRoot {
   platform::Handle<platform::GameObject> ownershipFailurePopup;
   // Set in the scene: the camera that renders the interface effects.
   platform::Handle<platform::Camera> UIVFX_Camera;
+  // The render-to-texture booth that films board objects for the screens (set in the scene).
+  platform::Handle<ashvale::VideoBooth> VideoBooth;
 
   // ILoadingGameRoot
   void SetLastSavedTime(std::int64_t unixSeconds) override;

@@ -15,6 +15,7 @@
 #include "game/dialogs/Component_VictoryPopup_UGUI.h"
 #include "game/dialogs/PlainDialogTemplates.h"
 #include "game/widgets/Component_NGUI_ModalEarnChalice.h"
+#include "game/widgets/VideoBooth.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/EventSystem.h"
@@ -23,22 +24,56 @@
 #include "ui/shell/UILoadingScreen.h"
 #include "ui/shell/UIPanelManager.h"
 #include "ui/shell/UISceneBuilder.h"
+#include "ui/widgets/fitting/CanvasSafeArea.h"
 #include "ui/widgets/tooltips/TooltipManager.h"
 
 namespace ashvale {
 namespace {
 
 constexpr platform::Vector3 kUIEffectsCameraPosition{0.0f, -1000.0f, -10.0f};
+// The booth films far from the world and the UI effects, on layers of its own.
+constexpr platform::Vector3 kVideoBoothPosition{0.0f, 2000.0f, 0.0f};
+constexpr int kVideoBoothLayer = 30;
+constexpr int kVideoBoothHiddenLayer = 31;
+
+// The booth under the root: its orthographic camera (drawing only the booth's layer, switched on
+// for each render) and its one preset, which anchors the subject in front of the camera and fits
+// it to the picture.
+VideoBooth* BuildVideoBooth(platform::Engine& engine, platform::Transform& root) {
+  platform::GameObject* object = engine.CreateGameObject("VideoBooth", &root);
+  object->transform().SetPosition(kVideoBoothPosition);
+  platform::GameObject* cameraObject = engine.CreateGameObject("VideoBoothCamera", &object->transform());
+  cameraObject->transform().SetLocalPosition({0.0f, 0.0f, -10.0f});
+  auto* camera = cameraObject->AddComponent<platform::Camera>();
+  camera->SetCullingMask(1u << kVideoBoothLayer);
+  camera->SetEnabled(false);
+  platform::GameObject* anchor = engine.CreateGameObject("VideoBoothAnchor", &object->transform());
+  auto* booth = object->AddComponent<VideoBooth>();
+  booth->FallbackCamera = camera;
+  VideoBooth::Settings bestFit;
+  bestFit.Name = "UGUI_BestFit";
+  bestFit.Type = VideoBooth::SettingsType::UGUI_BestFit;
+  bestFit.Anchor = anchor;
+  bestFit.AutoScalingBehavior = VideoBooth::AutoScalingBehavior::ScaleToFitPreserveAspect;
+  booth->AllSettings.push_back(bestFit);
+  return booth;
+}
 
 }  // namespace
 
 void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
+  VideoBooth::NameLayers(engine, kVideoBoothLayer, kVideoBoothHiddenLayer);
   engine.RegisterScene(kAppLoaderScene,
                        [](platform::Engine& e) { e.CreateGameObject("AppLoader")->AddComponent<AppLoader>(); });
   engine.RegisterScene(kGameLoaderScene,
                        [boot = std::move(boot)](platform::Engine& e) { BuildGameLoaderScene(e, boot); });
   // The UI scene, loaded additively by the first scene change.
-  UISceneBuilder::Register(engine, [](UIPanelManager& shell) { shell.gameObject().AddComponent<TooltipManager>(); });
+  UISceneBuilder::Register(engine, [](UIPanelManager& shell) {
+    shell.gameObject().AddComponent<TooltipManager>();
+    // The engine-UI HUD keeps clear of notches and rounded corners at the sides and the top.
+    if (platform::Transform* hud = UIPanelManager::GetRootTransform(UIPanelType::UGUI_HUD))
+      hud->gameObject().AddComponent<Component_UGUI_CanvasSafeArea>()->SafeTop = true;
+  });
   Modal_ForceUpdate::RegisterTemplate(engine);
   PlainDialogTemplates::Register(engine);
   Component_VictoryPopup_UGUI::RegisterTemplate(engine);
@@ -93,6 +128,7 @@ void StartupScenes::BuildGameLoaderScene(platform::Engine& engine, const Game::B
   Game* game = gameObject->AddComponent<Game>(boot);
   game->fatalFailurePopup = fatalPopup;
   game->UIVFX_Camera = effectsCamera->GetComponent<platform::Camera>();
+  game->VideoBooth = BuildVideoBooth(engine, gameObject->transform());
   gameObject->SetActive(true);
   loader->Root = game->Link();
   RegisterPlaces(engine, game->Link());

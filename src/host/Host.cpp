@@ -144,6 +144,7 @@ int RunHost(const HostOptions& options) {
   }
   platform::Engine engine(engineOptions);
   platform::FillFromHost(engine.application());
+  if (options.safeArea) engine.application().safeArea = options.safeArea;
   if (!InstallPackagedContent(options.packagedDir)) return 1;
   AllowContentNetwork(options.contentNetwork);
   RegisterScenes(engine, options);

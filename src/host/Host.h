@@ -47,6 +47,8 @@ struct HostOptions {
   // The China login of this run: a player id bound to an account, as the partner's login would give
   // it (cloud save links it). Empty: nobody is signed in.
   std::string chinaLogin;
+  // The device's safe area (screen pixels, origin lower left); none: the whole screen.
+  std::optional<platform::Rect> safeArea;
   // Called before every frame with the frame's number (a test steps the running game with it).
   std::function<void(int frame)> beforeFrame;
 };

@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <vector>
 
 #include "host/Host.h"
 
@@ -43,6 +44,11 @@ int main(int argc, char** argv) {
                  "http://127.0.0.1:7360/v2");
   cli.add_option("--china-login", options.chinaLogin,
                  "Sign in with this China player id for the run (an account login, not a guest); cloud save links it");
+  std::vector<float> safeArea;
+  cli.add_option("--safe-area", safeArea,
+                 "The device's safe area in screen pixels from the lower left: x y width height (default: the "
+                 "whole screen)")
+      ->expected(4);
   cli.add_flag("--self-test", selfTest, "Run the sync-object self-test, print its lines and exit (0: all passed)");
   CLI11_PARSE(cli, argc, argv);
 
@@ -56,5 +62,6 @@ int main(int argc, char** argv) {
   options.packagedDir = packagedDir;
   options.echoLog = !quiet;
   options.touchScript = touchScript;
+  if (safeArea.size() == 4) options.safeArea = platform::Rect{safeArea[0], safeArea[1], safeArea[2], safeArea[3]};
   return ashvale::host::RunHost(options);
 }

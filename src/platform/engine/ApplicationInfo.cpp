@@ -2,9 +2,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace platform {
+
+Rect ApplicationInfo::SafeArea() const {
+  if (safeArea) return *safeArea;
+  return {0.0f, 0.0f, static_cast<float>(std::max(1, screenWidth)), static_cast<float>(std::max(1, screenHeight))};
+}
 
 void FillFromHost(ApplicationInfo& info) {
   info.processorCount = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

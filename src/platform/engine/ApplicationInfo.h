@@ -1,7 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "platform/engine/Math.h"
 
 namespace platform {
 
@@ -36,7 +39,13 @@ struct ApplicationInfo {
   int screenWidth = 1080;
   int screenHeight = 1920;
   float screenDpi = 440.0f;
+  // The part of the screen clear of notches, rounded corners and system bars (pixels, origin lower
+  // left); none: the whole screen.
+  std::optional<Rect> safeArea;
   int targetFrameRate = 60;
+
+  // The safe area as the device reports it: the one set, else the whole screen (at least a pixel).
+  Rect SafeArea() const;
 };
 
 // Fills the values the host machine can tell (processors, memory, host name).

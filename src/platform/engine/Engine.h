@@ -16,6 +16,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Layers.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Routine.h"
@@ -65,6 +66,9 @@ class Engine {
   Preferences& preferences() { return *m_preferences; }
   Resources& resources() { return m_resources; }
   ApplicationInfo& application() { return m_application; }
+  // The project's layer names.
+  LayerNames& layers() { return m_layers; }
+  const LayerNames& layers() const { return m_layers; }
   // Touch input; each frame takes the next scripted step when it begins.
   Input& input() { return m_input; }
   // Late-bound sprite atlases.
@@ -187,6 +191,7 @@ class Engine {
   std::unique_ptr<Preferences> m_preferences;
   Resources m_resources;
   ApplicationInfo m_application;
+  LayerNames m_layers;
   Input m_input;
   SpriteAtlasManager m_spriteAtlases;
   FramePhase m_phase = FramePhase::Idle;

@@ -74,10 +74,30 @@ class Texture2D {
 // one target at a time is the active one that pixel reads copy from.
 class RenderTexture {
  public:
+  enum class FilterMode : std::uint8_t { Point, Bilinear, Trilinear };
+
   RenderTexture(int width, int height) : m_width(width), m_height(height) {}
+  RenderTexture(int width, int height, int depthBits, TextureFormat textureFormat) : m_width(width), m_height(height) {
+    depth = depthBits;
+    format = textureFormat;
+  }
 
   int width() const { return m_width; }
   int height() const { return m_height; }
+  std::string name;
+  int depth = 0;  // depth-buffer bits
+  TextureFormat format = TextureFormat::ARGB32;
+  bool useMipMap = false;
+  bool autoGenerateMips = false;
+  FilterMode filterMode = FilterMode::Bilinear;
+  int antiAliasing = 1;
+
+  // Frees the texture's memory on the device (headless: counted); it can still be rendered into.
+  void Release() { ++m_releaseCount; }
+  int releaseCount() const { return m_releaseCount; }
+  // A destroyed target is no longer live; whatever still holds it must not show it.
+  void Destroy() { m_destroyed = true; }
+  bool IsLive() const { return !m_destroyed; }
   // How many times a camera rendered into it.
   int renderCount() const { return m_renderCount; }
   void RecordRender() { ++m_renderCount; }
@@ -94,6 +114,8 @@ class RenderTexture {
   int m_width;
   int m_height;
   int m_renderCount = 0;
+  int m_releaseCount = 0;
+  bool m_destroyed = false;
 };
 
 }  // namespace platform

@@ -76,6 +76,7 @@ std::unique_ptr<Component> RawImage::CloneComponent() const {
   auto copy = std::make_unique<RawImage>();
   CopyGraphicStateTo(*copy);
   copy->m_texture = m_texture;
+  copy->m_renderTexture = m_renderTexture;
   copy->m_uvRect = m_uvRect;
   return copy;
 }

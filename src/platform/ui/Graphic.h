@@ -132,18 +132,40 @@ class RawImage final : public Graphic {
  public:
   RawImage() = default;
 
+  // What it shows: a picture or a render target (setting one clears the other).
   const std::shared_ptr<Texture2D>& texture() const { return m_texture; }
-  void SetTexture(std::shared_ptr<Texture2D> texture) { m_texture = std::move(texture); }
-  // The texture's name; empty for none.
-  std::string textureName() const { return m_texture ? m_texture->name : std::string(); }
+  void SetTexture(std::shared_ptr<Texture2D> texture) {
+    m_texture = std::move(texture);
+    m_renderTexture.reset();
+  }
+  const std::shared_ptr<RenderTexture>& renderTexture() const { return m_renderTexture; }
+  void SetTexture(std::shared_ptr<RenderTexture> texture) {
+    m_renderTexture = std::move(texture);
+    m_texture.reset();
+  }
+  void ClearTexture() {
+    m_texture.reset();
+    m_renderTexture.reset();
+  }
+  // The shown texture's name; empty for none.
+  std::string textureName() const {
+    if (m_renderTexture) return m_renderTexture->name;
+    return m_texture ? m_texture->name : std::string();
+  }
   const Rect& uvRect() const { return m_uvRect; }
   void SetUvRect(const Rect& rect) {
     m_uvRect = rect;
     SetVerticesDirty();
   }
 
-  float PreferredWidth() const override { return m_texture ? static_cast<float>(m_texture->width()) : 0.0f; }
-  float PreferredHeight() const override { return m_texture ? static_cast<float>(m_texture->height()) : 0.0f; }
+  float PreferredWidth() const override {
+    if (m_renderTexture) return static_cast<float>(m_renderTexture->width());
+    return m_texture ? static_cast<float>(m_texture->width()) : 0.0f;
+  }
+  float PreferredHeight() const override {
+    if (m_renderTexture) return static_cast<float>(m_renderTexture->height());
+    return m_texture ? static_cast<float>(m_texture->height()) : 0.0f;
+  }
 
   std::unique_ptr<Component> CloneComponent() const override;
 
@@ -152,6 +174,7 @@ class RawImage final : public Graphic {
 
  private:
   std::shared_ptr<Texture2D> m_texture;
+  std::shared_ptr<RenderTexture> m_renderTexture;
   Rect m_uvRect{0.0f, 0.0f, 1.0f, 1.0f};
 };
 

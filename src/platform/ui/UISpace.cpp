@@ -240,9 +240,7 @@ Rect UISpace::ScreenArea(const Engine& engine) {
   return {0.0f, 0.0f, static_cast<float>(std::max(1, app.screenWidth)), static_cast<float>(std::max(1, app.screenHeight))};
 }
 
-Rect UISpace::SafeArea(const Engine& engine) { return s_safeArea ? *s_safeArea : ScreenArea(engine); }
-
-void UISpace::SetSafeArea(std::optional<Rect> area) { s_safeArea = area; }
+Rect UISpace::SafeArea(const Engine& engine) { return const_cast<Engine&>(engine).application().SafeArea(); }
 
 std::vector<Canvas*> UISpace::RootCanvases(const Engine& engine) {
   std::vector<Canvas*> roots;

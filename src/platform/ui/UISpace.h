@@ -56,9 +56,8 @@ class UISpace {
   // The screen (pixels, origin lower left).
   static Rect ScreenArea(const Engine& engine);
   // The part of the screen clear of cut-outs and rounded corners (pixels, origin lower left): the
-  // area set for the device, else the whole screen.
+  // application info's safe area.
   static Rect SafeArea(const Engine& engine);
-  static void SetSafeArea(std::optional<Rect> area);
 
   // The tops of the trees, in creation order.
   static std::vector<Canvas*> RootCanvases(const Engine& engine);
@@ -83,9 +82,6 @@ class UISpace {
   static UIPlacement ToolkitTopPlacement(GameObject& top);
   // Applies the child's anchors first.
   static UIPlacement ToolkitChildPlacement(const UIPlacement& parent, GameObject& child);
-
- private:
-  static inline std::optional<Rect> s_safeArea;
 };
 
 }  // namespace platform

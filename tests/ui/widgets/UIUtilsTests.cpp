@@ -29,8 +29,6 @@ using platform::Handle;
 
 class UIUtilsTest : public testing::Test {
  protected:
-  void TearDown() override { platform::UISpace::SetSafeArea(std::nullopt); }
-
   template <class T>
   T* Add(const char* name) {
     return engine.CreateGameObject(name)->AddComponent<T>();
@@ -227,7 +225,7 @@ TEST_F(UIUtilsTest, TheNotchOffsetIsTheLargerSideInsetOfTheSafeArea) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::UISpace::SetSafeArea(c.safeArea);
+    engine.application().safeArea = c.safeArea;
     EXPECT_EQ(UIUtils::NotchOffset(), c.offset);
   }
 }
