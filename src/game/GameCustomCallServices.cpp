@@ -10,9 +10,10 @@
 
 #include "app/AshvaleAppConfig.h"
 #include "assets/audio/NamedSound.h"
+#include "board/Tween.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/QVTaskExtensions.h"
-#include "board/Tween.h"
+#include "game/Component_TomeTipObj.h"
 #include "game/GamePlace.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -125,6 +126,10 @@ void GameCustomCallServices::ItemPurchasedWithIncrementTag(std::string_view tag,
 
 void GameCustomCallServices::IncPurchaseCount(std::string_view name) {
   PurchaseHistoryManager::IncPurchaseCount(std::string(name));
+}
+
+void GameCustomCallServices::TomeTipObjectTapped(DrawnObject& object) {
+  if (auto* tome = object.gameObject().GetComponent<Component_TomeTipObj>()) tome->DrawnObjectTapped();
 }
 
 }  // namespace ashvale

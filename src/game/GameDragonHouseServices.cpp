@@ -19,6 +19,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TextNesting.h"
 #include "ui/localisation/ScriptLocalization.h"
+#include "ui/tips/TomeTipManager.h"
 #include "ui/widgets/BouncingArrow.h"
 
 namespace ashvale {
@@ -111,5 +112,7 @@ void GameDragonHouseServices::GoalsMoodPointsChanged(std::int32_t total) { GoalM
 void GameDragonHouseServices::EnableHelpArrow(std::string_view arrow) {
   BouncingArrow::Enable(BouncingArrow::TypeFromName(arrow));
 }
+
+bool GameDragonHouseServices::ShowGameTip(std::string_view tip) { return TomeTipManager::ShowGameTip(tip); }
 
 }  // namespace ashvale

@@ -2,28 +2,29 @@
 
 #include <utility>
 
-#include "board/Tween.h"
 #include "assets/audio/AudioManager.h"
 #include "assets/audio/SoundIds.h"
+#include "board/DrawnObject.h"
+#include "board/Tween.h"
 #include "game/CameraManager.h"
 #include "game/GamePlace.h"
 #include "game/GoalManager.h"
+#include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
-#include "game/Level.h"
 #include "game/LevelUtils.h"
+#include "game/creatures/Component_MonsterHome.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DustBunnySpawnHandler.h"
-#include "board/DrawnObject.h"
-#include "game/creatures/Component_MonsterHome.h"
 #include "game/creatures/Enemy.h"
+#include "game/creatures/MonsterHomeManager.h"
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/ProgressBarPool.h"
-#include "game/creatures/MonsterHomeManager.h"
-#include "platform/engine/EngineLog.h"
 #include "ui/localisation/ScriptLocalization.h"
+#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 namespace {
@@ -223,5 +224,11 @@ void GameLevelBoardServices::AddMoodPoints(DrawnObject& object) { DragonHouseMan
 void GameLevelBoardServices::ReduceMoodPoints(DrawnObject& object) { DragonHouseManager::ReduceMoodPoints(object); }
 
 std::string GameLevelBoardServices::LocalisedTerm(std::string_view term) const { return ScriptLocalization::Get(term); }
+
+void GameLevelBoardServices::ShowTomeTipDialog(std::string_view dialogId) {
+  (void)TomeTipManager::ShowDialog(dialogId);
+}
+
+void GameLevelBoardServices::ShowGameTip(std::string_view tipName) { (void)TomeTipManager::ShowGameTip(tipName); }
 
 }  // namespace ashvale

@@ -8,8 +8,8 @@
 #include "assets/audio/NamedSound.h"
 #include "board/DrawnObject.h"
 #include "board/QVAlarmClockManager.h"
-#include "game/GamePlace.h"
 #include "game/GameMergeServices.h"
+#include "game/GamePlace.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -22,6 +22,7 @@
 #include "save/records/QVPlayer.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/localisation/ScriptLocalization.h"
+#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 
@@ -154,5 +155,7 @@ void GameMonsterServices::CountOrder() {
   LevelStats& stats = LevelUtils::Stats();
   if (stats.orderCount < INT32_MAX) ++stats.orderCount;
 }
+
+bool GameMonsterServices::TryShowGameTip(std::string_view tip) { return TomeTipManager::ShowGameTip(tip); }
 
 }  // namespace ashvale

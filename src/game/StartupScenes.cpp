@@ -14,6 +14,7 @@
 #include "game/WorldMapHooks.h"
 #include "game/dialogs/Component_VictoryPopup_UGUI.h"
 #include "game/dialogs/PlainDialogTemplates.h"
+#include "game/tips/TomeTipTemplates.h"
 #include "game/widgets/Component_NGUI_ModalEarnChalice.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -41,6 +42,7 @@ void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
   UISceneBuilder::Register(engine, [](UIPanelManager& shell) { shell.gameObject().AddComponent<TooltipManager>(); });
   Modal_ForceUpdate::RegisterTemplate(engine);
   PlainDialogTemplates::Register(engine);
+  TomeTipTemplates::Register(engine);
   Component_VictoryPopup_UGUI::RegisterTemplate(engine);
   Component_UGUI_ModalDialogW2EOrPurchase::RegisterTemplate(engine);
   RenderSnapshot::RegisterTemplate(engine);

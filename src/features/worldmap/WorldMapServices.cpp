@@ -5,6 +5,7 @@
 #include "economy/Currencies.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "platform/engine/EngineLog.h"
+#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 namespace {
@@ -19,7 +20,15 @@ void KeepOrDefault(F& member, const F& fallback) {
 WorldMapServices WorldMapServices::Defaults() {
   WorldMapServices services;
   services.askNotificationPermission = [](const std::string&) { return false; };
-  services.showTomeTipAfterLevel = [](const std::string&) { return false; };
+  // The first tip of the table that follows the level is asked for.
+  services.showTomeTipAfterLevel = [](const std::string& levelId) {
+    for (const auto& [id, tip] : TomeTipManager::Tips()) {
+      if (!tip || tip->ShowInWorldMapAfterLevel != levelId) continue;
+      (void)TomeTipManager::ShowDialog(id);
+      return true;
+    }
+    return false;
+  };
   services.requestLevelCompletedOffer = [](const std::string&) {};
   services.showNotEnoughEnergyDialog = [](std::int64_t needed) {
     platform::EngineLog::Log("WorldMap: not enough chalices to enter the level (" + std::to_string(needed) +
