@@ -209,6 +209,8 @@ TEST(CloudDungeonHost, ATouchOnTheKeysIndicatorShowsTheKeysInfoAboveIt) {
       if (frame == pressedAt + 5) popupsAfter = InfoPopups(*level.GetBoard());
       return;
     }
+    // The touch waits for the start tip to be gone.
+    if (host_test::TipOrDialogUp()) return;
     const auto indicators = engine.FindObjectsOfType<ashvale::Component_KeyIndicator>();
     ASSERT_EQ(indicators.size(), 1u) << "the indicator of the level's one key";
     const auto* drawn = indicators.front()->gameObject().GetComponent<ashvale::DrawnObject>();
