@@ -21,9 +21,10 @@
 
 #include "app/AshvaleAppConfig.h"
 #include "assets/audio/NamedSound.h"
+#include "board/Tween.h"
 #include "core/GlobalsSceneUtils.h"
 #include "core/QVTaskExtensions.h"
-#include "board/Tween.h"
+#include "game/Component_TomeTipObj.h"
 #include "game/GamePlace.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -169,7 +170,6 @@ void GameCustomCallServices::IncPurchaseCount(std::string_view name) {
   PurchaseHistoryManager::IncPurchaseCount(std::string(name));
 }
 
-
 void GameCustomCallServices::CreateCurrencyFloatingText(const platform::Vector3& position, std::string_view text,
                                                         CurrencyID currency, int itemLevel) {
   FloatingText::CreateCurrencyFloatingText(text, currency, position, itemLevel);
@@ -207,6 +207,10 @@ void GameCustomCallServices::AttachCountdownMeter(DrawnObject& object, Countdown
     if (platform::UILabel* header = timeDown->m_label_header.Get(); header != nullptr && !timeDown->m_expired)
       header->SetText(ScriptLocalization::Get(meter.headerTerm));
   });
+}
+
+void GameCustomCallServices::TomeTipObjectTapped(DrawnObject& object) {
+  if (auto* tome = object.gameObject().GetComponent<Component_TomeTipObj>()) tome->DrawnObjectTapped();
 }
 
 }  // namespace ashvale

@@ -58,6 +58,8 @@ class GameCustomCallServices : public CustomCallServices {
   std::optional<BoonShopItem> FindShopItem(std::string_view prefabName) const override;
   void ItemPurchasedWithIncrementTag(std::string_view tag, float increment) override;
   void IncPurchaseCount(std::string_view name) override;
+  // A tome object was tapped: its tip opens, tutorials on or off.
+  void TomeTipObjectTapped(DrawnObject& object) override;
 
  private:
   GameRoot* Root() const { return m_root ? m_root->Get() : nullptr; }

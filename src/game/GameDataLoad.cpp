@@ -40,6 +40,7 @@
 #include "game/PreLoadModule.h"
 #include "game/SaveEssentialsLoadModule.h"
 #include "game/SaveFileLoadModules.h"
+#include "game/TomeTipScriptLoadModule.h"
 #include "game/SaveLoadScriptLoadModule.h"
 #include "game/QuorHandlerLoadModule.h"
 #include "game/SettingsDataLoadModule.h"

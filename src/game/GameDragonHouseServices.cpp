@@ -21,6 +21,7 @@
 #include "platform/engine/TextNesting.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/InLevel_UIEventHandler.h"
+#include "ui/tips/TomeTipManager.h"
 #include "ui/widgets/BouncingArrow.h"
 
 namespace ashvale {
@@ -127,5 +128,7 @@ platform::GameObject* GameDragonHouseServices::DustBarIcon() const {
 void GameDragonHouseServices::ShowBannerDustBunnies(std::string_view text) {
   if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) hud->ShowBannerDustBunnies(std::string(text));
 }
+
+bool GameDragonHouseServices::ShowGameTip(std::string_view tip) { return TomeTipManager::ShowGameTip(tip); }
 
 }  // namespace ashvale

@@ -41,6 +41,8 @@ class GameDragonHouseServices : public DragonHouseServices {
   void GoalsMoodPointsChanged(std::int32_t total) override;
   // Shows the help arrow of the kind the id names.
   void EnableHelpArrow(std::string_view arrow) override;
+  // A tutorial tip by id; true when it shows.
+  bool ShowGameTip(std::string_view tip) override;
 
  private:
   GameRootLink m_root;

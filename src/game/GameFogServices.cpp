@@ -4,6 +4,7 @@
 #include "economy/shop/ShopSaveManager.h"
 #include "game/GameRoot.h"
 #include "game/GoalManager.h"
+#include "ui/tips/TomeTipManager.h"
 #include "ui/widgets/BouncingArrow.h"
 
 namespace ashvale {
@@ -39,5 +40,14 @@ bool GameFogServices::DidPurchasePremiumLand(std::int32_t tier) const {
       return false;
   }
 }
+
+bool GameFogServices::TomeTipViewed(std::string_view tipId) const {
+  const std::shared_ptr<TomeTip> tip = TomeTipManager::GetTip(tipId);
+  return tip && tip->EverViewed;
+}
+
+void GameFogServices::ShowTomeTip(std::string_view tipId) { (void)TomeTipManager::ShowGameTip(tipId); }
+
+bool GameFogServices::TomeTipEverShown(std::string_view tipId) const { return TomeTipManager::EverShown(tipId); }
 
 }  // namespace ashvale

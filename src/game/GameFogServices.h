@@ -18,6 +18,10 @@ class GameFogServices : public FogServices {
   bool TutorialOn() const override;
   // Shows or hides the help arrows of the kind the id names.
   void SetHelpArrow(std::string_view arrowId, bool on) override;
+  // The tome tips: read, shown by id, shown before.
+  bool TomeTipViewed(std::string_view tipId) const override;
+  void ShowTomeTip(std::string_view tipId) override;
+  bool TomeTipEverShown(std::string_view tipId) const override;
   // Tier 1, 2 or 3; false for any other tier.
   bool DidPurchasePremiumLand(std::int32_t tier) const override;
 };

@@ -1,34 +1,34 @@
 #include "game/GameLevelBoardServices.h"
 
-#include "assets/PrefabDB.h"
-#include "ui/effects/Flasher.h"
-#include "ui/effects/FloatingText.h"
-#include "ui/effects/FloatingTextManager.h"
-
 #include <utility>
 
-#include "board/Tween.h"
+#include "assets/PrefabDB.h"
 #include "assets/audio/AudioManager.h"
 #include "assets/audio/SoundIds.h"
+#include "board/DrawnObject.h"
+#include "board/Tween.h"
 #include "game/CameraManager.h"
 #include "game/GamePlace.h"
 #include "game/GoalManager.h"
+#include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
-#include "game/Level.h"
 #include "game/LevelUtils.h"
+#include "game/creatures/Component_MonsterHome.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DustBunnySpawnHandler.h"
-#include "board/DrawnObject.h"
-#include "game/creatures/Component_MonsterHome.h"
 #include "game/creatures/Enemy.h"
+#include "game/creatures/MonsterHomeManager.h"
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/ProgressBarPool.h"
-#include "game/creatures/MonsterHomeManager.h"
-#include "platform/engine/EngineLog.h"
+#include "ui/effects/Flasher.h"
+#include "ui/effects/FloatingText.h"
+#include "ui/effects/FloatingTextManager.h"
 #include "ui/localisation/ScriptLocalization.h"
+#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 namespace {
@@ -259,5 +259,11 @@ void GameLevelBoardServices::NudgeHue(DrawnObject& object, float step) {
   // A step of 0 only flips the hue; any other also brightens the flash.
   if (Flasher::HasTintedSprite(object.gameObject())) Flasher::NudgeHue(&object, step != 0.0f);
 }
+
+void GameLevelBoardServices::ShowTomeTipDialog(std::string_view dialogId) {
+  (void)TomeTipManager::ShowDialog(dialogId);
+}
+
+void GameLevelBoardServices::ShowGameTip(std::string_view tipName) { (void)TomeTipManager::ShowGameTip(tipName); }
 
 }  // namespace ashvale

@@ -55,6 +55,9 @@ class GameLevelBoardServices : public BoardServices {
   float ScreenWidthHeightFactorInWorldCoords() const override;
   // Terms through the localisation accessors.
   std::string LocalisedTerm(std::string_view term) const override;
+  // The tutorial tips by id (a creation tip, a selected object tip).
+  void ShowTomeTipDialog(std::string_view dialogId) override;
+  void ShowGameTip(std::string_view tipName) override;
 
   // Dragon homes, from the home manager's registry; a selected home becomes the focused one.
   bool IsDragonHome(std::uint64_t guid) const override;

@@ -8,8 +8,8 @@
 #include "assets/audio/NamedSound.h"
 #include "board/DrawnObject.h"
 #include "board/QVAlarmClockManager.h"
-#include "game/GamePlace.h"
 #include "game/GameMergeServices.h"
+#include "game/GamePlace.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -23,6 +23,7 @@
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/effects/FloatingText.h"
 #include "ui/localisation/ScriptLocalization.h"
+#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 
@@ -158,5 +159,7 @@ void GameMonsterServices::CountOrder() {
   LevelStats& stats = LevelUtils::Stats();
   if (stats.orderCount < INT32_MAX) ++stats.orderCount;
 }
+
+bool GameMonsterServices::TryShowGameTip(std::string_view tip) { return TomeTipManager::ShowGameTip(tip); }
 
 }  // namespace ashvale

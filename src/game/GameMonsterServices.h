@@ -23,6 +23,8 @@ class GameMonsterServices : public MonsterServices {
   bool CampAutonomyOn() const override;
   bool InAnEventArea_Type1_ResourceCollection() const override;
   bool InLevelOrHome() const override;
+  // A tutorial tip by id; true when it shows.
+  bool TryShowGameTip(std::string_view tip) override;
   std::string CurrentLevelID() const override;
   std::int32_t NumLevelsWon() const override;
   bool DragonPauseEnabled() const override;

@@ -9,6 +9,7 @@
 #include "game/CameraManager.h"
 #include "game/GameBoardContext.h"
 #include "game/GamePlace.h"
+#include "game/GameTomeTipHooks.h"
 #include "game/InputManager.h"
 #include "game/Level.h"
 #include "game/PopupFactory.h"
@@ -43,6 +44,8 @@ void GameUIHooks::Install(const GameRootLink& link, FromTheGame fromTheGame) {
     return GameBoardContext::CurrentBoardContext().Services().InAnEventArea_Type2_ScorePuzzle();
   };
   UIGameHooks::Install(std::move(hooks));
+  // The tips tell the current level, and find the board, through the same root.
+  GameTomeTipHooks::Install(link);
   // The factory's extra-time offer answers through the challenge level's controller; the dialog may
   // outlive the level (it is closed on the way out), so it reaches the controller by a handle.
   PopupFactory::SetChallengeLevelFinder([link]() -> std::optional<PopupFactory::ChallengeLevel> {

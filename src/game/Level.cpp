@@ -11,6 +11,7 @@
 #include "board/TiledTile.h"
 #include "core/ErrorReporting.h"
 #include "core/QVTaskExtensions.h"
+#include "game/ChallengeLevelData.h"
 #include "game/GameRoot.h"
 #include "game/GoalManager.h"
 #include "game/LevelData.h"
@@ -21,6 +22,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Transform.h"
+#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 namespace {
@@ -219,10 +221,24 @@ void Level::UpdatePointsCount(std::int32_t delta, bool /*isBonusPoints*/) {
 }
 
 bool Level::ShowLevelStartTipAndStartMusic() {
-  // The tome tips join with the dialogs; no tip is shown yet.
+  bool shown = false;
+  if (m_data && !m_data->LevelStartTipID.empty()) {
+    shown = TomeTipManager::ShowGameTip(m_data->LevelStartTipID);
+  } else if (m_data && m_data->IsChallenge) {
+    if (const ChallengeLevelData* challenge = m_data->GetChallengeV2Data()) {
+      constexpr GameTipTypeID k_stageTips[] = {GameTipTypeID::Tip_Challenge_Stage1, GameTipTypeID::Tip_Challenge_Stage2,
+                                               GameTipTypeID::Tip_Challenge_Stage3};
+      const auto stage = static_cast<std::int32_t>(challenge->Difficulty);
+      if (stage >= 0 && stage < 3) shown = TomeTipManager::ShowGameTip(k_stageTips[stage]);
+    }
+  }
+  // The music waits for the tip to be read.
+  if (shown) return true;
   StartMusic();
   return false;
 }
+
+void Level::TomeTipFinishedShowing() { StartMusic(); }
 
 void Level::StartMusic() {
   if (m_startedMusic) return;

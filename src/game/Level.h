@@ -196,6 +196,8 @@ class Level : public LevelStatus {
   bool AllowGoalProgress() const;
   void UpdatePointsCount(std::int32_t delta, bool isBonusPoints = false);
   bool ShowLevelStartTipAndStartMusic();
+  // A tome tip was read: the level's music starts (once).
+  void TomeTipFinishedShowing();
   void StartMusic();
 
   // The level's save record.

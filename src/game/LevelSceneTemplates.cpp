@@ -14,7 +14,9 @@
 #include "board/Component_NeighborHealer.h"
 #include "board/Component_ParticleEffects.h"
 #include "board/Component_ShakeWatcher.h"
+#include "board/Component_ObjectContainer.h"
 #include "board/DrawnObject.h"
+#include "board/data/OnTapBehaviorDefinition.h"
 #include "board/FogAreaTemplates.h"
 #include "board/MapData.h"
 #include "board/MapTileLayerID.h"
@@ -29,6 +31,7 @@
 #include "game/HintController.h"
 #include "game/InWorldLabelTemplates.h"
 #include "game/LevelBackground.h"
+#include "game/Component_TomeTipObj.h"
 #include "game/LevelHudScene.h"
 #include "game/QVCinematicController.h"
 #include "game/SeasonalDecorationTemplates.h"
@@ -41,6 +44,7 @@
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
+#include "ui/widgets/BouncingArrow.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
@@ -90,6 +94,25 @@ constexpr const char* k_loopedEffectTemplates[] = {
     "ParticleRoot_TileDeadeningInProgress",
     "ParticleRoot_LevelIsDying",
 };
+
+constexpr std::string_view k_tomeTipTapCall = "CustomCall_TomeTipTapped";
+
+void AttachTomeTipObject(platform::GameObject& go) {
+  auto* tome = go.AddComponent<Component_TomeTipObj>();
+  tome->m_drawnObject = go.GetComponent<DrawnObject>();
+  platform::GameObject* arrow = go.engine().CreateGameObject("TomeTipPointer", &go.transform());
+  arrow->transform().SetLocalPosition({0.0f, 1.2f, 0.0f});
+  arrow->AddComponent<BouncingArrow>(HelpArrowTypeID::TomeTipPointer, arrow);
+  tome->m_bouncingArrow = arrow;
+  platform::GameObject* blocker = go.engine().CreateGameObject("BlockAllInput", &go.transform());
+  blocker->SetActive(false);
+  tome->m_blockAllInputObject = blocker;
+  // The container registers with the board object it is a child of.
+  platform::GameObject* holder = go.engine().CreateGameObject("ObjectContainer", &go.transform());
+  platform::GameObject* question = go.engine().CreateGameObject("QuestionMark", &holder->transform());
+  question->transform().SetLocalPosition({0.0f, 0.8f, 0.0f});
+  holder->AddComponent<Component_ObjectContainer>()->m_object = question;
+}
 
 }  // namespace
 
@@ -143,6 +166,11 @@ void LevelSceneTemplates::RegisterFor(platform::Engine& engine, const MapData& m
                                 go.AddComponent<platform::BoxCollider2D>();
                               // The idle of its kind of object.
                               BoardObjectIdles::AttachTo(go, *bound);
+                              // A tome object carries its level's tip, pointer arrow, question mark
+                              // and input blocker.
+                              if (bound->TapBehavior &&
+                                  bound->TapBehavior->CustomTapFunctionName == k_tomeTipTapCall)
+                                AttachTomeTipObject(go);
                             });
   }
   for (const char* name : k_plainTemplates)

@@ -73,14 +73,6 @@ class KvStoreManagerLoadModule final : public PendingScriptLoadModule {
                                               "", "the key-value experiment store (experiments and remote config)"}) {}
 };
 
-// Module 11.
-class TomeTipScriptLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit TomeTipScriptLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::TomeTips, 0,
-                                              "", "the tome tips (dialogs and tome tips)"}) {}
-};
-
 // Module 29.
 class RetentionChestsLoadModule final : public PendingScriptLoadModule {
  public:

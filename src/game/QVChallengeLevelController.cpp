@@ -20,7 +20,7 @@
 #include "save/records/SaveData_PlayerData.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "game/PopupFactory.h"
-#include "ui/TomeTipManager.h"
+#include "ui/tips/TomeTipManager.h"
 #include "ui/UberShop.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
@@ -206,7 +206,7 @@ void QVChallengeLevelController::Update() {
 }
 
 void QVChallengeLevelController::ShowShopTutorial() {
-  if (TomeTipManager::WasShownBefore(GameTipTypeID::Tip_Challenge_Levels_Shop) ||
+  if (TomeTipManager::EverShown(GameTipTypeID::Tip_Challenge_Levels_Shop) ||
       ShopTutorialState != TutorialState::Disabled || ModalDialogCounter::AreAnyPopupsShowing() ||
       !CurrentLevelIsPlaying(Root))
     return;
@@ -217,7 +217,7 @@ void QVChallengeLevelController::ShowShopTutorial() {
 }
 
 void QVChallengeLevelController::UpdateShopTutorial() {
-  if (!TomeTipManager::WasShownBefore(GameTipTypeID::Tip_Challenge_Levels_Shop) ||
+  if (!TomeTipManager::EverShown(GameTipTypeID::Tip_Challenge_Levels_Shop) ||
       ModalDialogCounter::AreAnyPopupsShowing())
     return;
   if (!CurrentLevelIsPlaying(Root)) return;

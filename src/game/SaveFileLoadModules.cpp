@@ -9,34 +9,23 @@
 #include "save/records/SaveData_EggBank.h"
 #include "save/records/SaveData_InnerMetrics.h"
 #include "save/records/SaveData_Purchase.h"
-#include "ui/TomeTipManager.h"
+#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 
 // --- Tutorial
 
-SaveData_Tutorial TutorialDataLoadModule::GetSaveDataObject() {
-  SaveData_Tutorial record;
-  record.m_tipsShownBefore = TomeTipManager::TipsShownBefore;
-  return record;
-}
-
-void TutorialDataLoadModule::InitFromSaveData(const SaveData_Tutorial& record) {
-  TomeTipManager::TipsShownBefore = record.m_tipsShownBefore.value_or(std::vector<std::string>());
-}
-
 void TutorialDataLoadModule::LoadTutorial() {
-  if (const std::shared_ptr<SaveData_Tutorial> saved = QVSaveLoad::Load<SaveData_Tutorial>(SaveData_Tutorial::ID)) {
-    InitFromSaveData(*saved);
-  } else {
-    TomeTipManager::TipsShownBefore.clear();
-  }
+  // A reload replaces the seen tips whole: what the file does not hold is unseen again.
+  TomeTipManager::ResetAllProgress();
+  if (const std::shared_ptr<SaveData_Tutorial> saved = QVSaveLoad::Load<SaveData_Tutorial>(SaveData_Tutorial::ID))
+    TomeTipManager::InitFromSaveData(*saved);
 }
 
 platform::Promise TutorialDataLoadModule::ProtectedRun() {
   LoadTutorial();
   QVSaveLoad::SetSaveAccessor(SaveData_Tutorial::ID, []() -> QVSaveLoad::Record {
-    return std::make_shared<SaveData_Tutorial>(GetSaveDataObject());
+    return std::make_shared<SaveData_Tutorial>(TomeTipManager::GetSaveDataObject());
   });
   return platform::Promise::Resolved();
 }

@@ -24,9 +24,6 @@ class TutorialDataLoadModule final : public APromiseScriptLoadModule {
   ashvale::LoadScriptID LoadScriptID() const override { return ashvale::LoadScriptID::LoadTutorial; }
   float LoadScriptWeight() const override { return 0.5f; }
 
-  // The record of the tome-tip manager's seen list, and the list taken back from a record.
-  static SaveData_Tutorial GetSaveDataObject();
-  static void InitFromSaveData(const SaveData_Tutorial& record);
   // Loads the file into the seen list; without a file the list is empty (also the game's reload).
   static void LoadTutorial();
 

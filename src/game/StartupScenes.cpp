@@ -14,6 +14,7 @@
 #include "game/WorldMapHooks.h"
 #include "game/dialogs/Component_VictoryPopup_UGUI.h"
 #include "game/dialogs/PlainDialogTemplates.h"
+#include "game/tips/TomeTipTemplates.h"
 #include "game/widgets/Component_NGUI_ModalEarnChalice.h"
 #include "game/widgets/VideoBooth.h"
 #include "platform/engine/Camera.h"
@@ -76,6 +77,7 @@ void StartupScenes::Register(platform::Engine& engine, Game::Boot boot) {
   });
   Modal_ForceUpdate::RegisterTemplate(engine);
   PlainDialogTemplates::Register(engine);
+  TomeTipTemplates::Register(engine);
   Component_VictoryPopup_UGUI::RegisterTemplate(engine);
   Component_UGUI_ModalDialogW2EOrPurchase::RegisterTemplate(engine);
   RenderSnapshot::RegisterTemplate(engine);

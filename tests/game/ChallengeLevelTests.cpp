@@ -25,6 +25,8 @@
 #include "game/LevelHudScene.h"
 #include "game/LevelSceneTemplates.h"
 #include "game/QVChallengeLevelController.h"
+#include "game/tips/TomeTipDialogs.h"
+#include "game/tips/TomeTipTemplates.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/InLevel_UIEventHandler.h"
@@ -239,27 +241,29 @@ TEST_F(ChallengeFlowTest, TheShopTutorialHoldsTheClockOncePerPlayerAndNeverWhenI
   ASSERT_EQ(TopDialog(), "ModalChallengeCountdown");
   ConfirmTopDialog();  // the countdown
   const float total = controller->TotalTimeInSeconds();
-  // With tips off the tip does not show: the clock runs on past the low-time mark.
+  // Without the tip in the table nothing shows: the clock runs on past the low-time mark.
   Seconds(std::ceil(total * 0.7f) + 1.0f);
   EXPECT_EQ(controller->ShopTutorialState, Tutorial::Disabled);
   EXPECT_EQ(controller->State(), ControllerState::Running);
 
   // A tip that shows holds the level, and with it the clock, until it has been read.
-  int tips = 0;
-  TomeTipManager::SetTipShower([&](GameTipTypeID id) {
-    EXPECT_EQ(id, GameTipTypeID::Tip_Challenge_Levels_Shop);
-    ++tips;
-    return true;
-  });
+  TomeTipTemplates::Register(engine);
+  TomeTipManager::Tips().Add("Tip_Challenge_Levels_Shop",
+                             std::make_shared<TomeTip>("Tip_Challenge_Levels_Shop", TomeTipSettings{}, "", "",
+                                                       HelpArrowTypeID::NONE, "", "Tips/ChallengeShop_Body"));
   Frames(2);
-  EXPECT_EQ(tips, 1);
+  EXPECT_TRUE(TomeTipManager::AnyTutorialShowing());
   EXPECT_EQ(controller->ShopTutorialState, Tutorial::ShowingGameTip);
   const float held = controller->TimeLeftInSeconds();
   Seconds(3.0f);
   EXPECT_EQ(controller->State(), ControllerState::Paused);
   EXPECT_EQ(controller->TimeLeftInSeconds(), held);
-  // Read: the shop tutorial dialog, then the shop opened and closed; the clock runs again.
-  TomeTipManager::MarkShown(GameTipTypeID::Tip_Challenge_Levels_Shop);
+  // Read: the tip's one page confirmed, then the shop tutorial dialog, the shop opened and closed;
+  // the clock runs again.
+  auto* tip = testing_support::ShownDialog<NGUI_TomeTip>();
+  ASSERT_NE(tip, nullptr);
+  tip->Tapped();
+  EXPECT_TRUE(TomeTipManager::EverShown(GameTipTypeID::Tip_Challenge_Levels_Shop));
   Frames(2);
   EXPECT_EQ(controller->ShopTutorialState, Tutorial::ShowShopButton);
   EXPECT_EQ(TopDialog(), "ModalChallengeLevelsShopTutorial");
@@ -275,7 +279,7 @@ TEST_F(ChallengeFlowTest, TheShopTutorialHoldsTheClockOncePerPlayerAndNeverWhenI
   EXPECT_LT(controller->TimeLeftInSeconds(), held);
   // Once per player.
   Seconds(2.0f);
-  EXPECT_EQ(tips, 1);
+  EXPECT_FALSE(TomeTipManager::AnyTutorialShowing());
 }
 
 TEST_F(ChallengeFlowTest, AnOrdinaryLevelTurnsTheCountdownOff) {

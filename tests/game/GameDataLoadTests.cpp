@@ -418,12 +418,13 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   EXPECT_EQ(GoalManager::AllGoals.size(), 34u);
   EXPECT_EQ(SleepingTimeData::Rows().size(), 3u) << "the content's mastery tiers";
 
+  // The tip table of the content.
+  EXPECT_TRUE(log.Contains("TomeTipManager: 3 tips with 2 further pages loaded"));
   // The modules of features not in this build say so.
-  EXPECT_TRUE(log.Contains("TomeTipScriptLoadModule: the tome tips (dialogs and tome tips) is not in this build"));
   // Pending modules, the daily-quest record of the player data, settings (performance reset, frame
   // rate), finalisation (the saved settings record is read by the settings and audio steps now).
   // The tutorial, metrics, egg-bank and purchase-history steps load their files.
-  EXPECT_EQ(log.Count("is not in this build"), 18 + 1 + 2 + 7);
+  EXPECT_EQ(log.Count("is not in this build"), 17 + 1 + 2 + 7);
   // The shop and building catalogues load from the content.
   EXPECT_TRUE(log.Contains("ShopMenu_ItemDefinition: 4 shop items under 2 tags in the shop catalogue"));
   EXPECT_TRUE(log.Contains("BuildMenu_ItemDefinition: 2 buildings in the building catalogue"));

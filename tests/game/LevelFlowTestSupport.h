@@ -26,7 +26,7 @@
 #include "game/creatures/MonsterDefinition.h"
 #include "support/DialogScene.h"
 #include "ui/InLevel_UIEventHandler.h"
-#include "ui/TomeTipManager.h"
+#include "ui/tips/TomeTipManager.h"
 #include "ui/UberShop.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/dialogs/NGUI_GenericPopupDialog.h"
@@ -99,7 +99,7 @@ class LevelFlowFixture : public InputSessionFixture {
     Game::m_gameDataLoaded = false;
     Game::didFirstSceneLoad = false;
     Game::SetGameState(GameStateID::GameLoad);
-    TomeTipManager::ResetAllProgress();
+    TomeTipManager::Reset();
     UberShop::Reset();
     LevelDataManager::Clear();
     InputSessionFixture::TearDown();

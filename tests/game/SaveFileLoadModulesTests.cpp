@@ -24,7 +24,7 @@
 #include "save/sync/QVSyncManager.h"
 #include "save/sync/SaveDatabaseFixtures.h"
 #include "support/TempDir.h"
-#include "ui/TomeTipManager.h"
+#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 namespace {
@@ -48,7 +48,7 @@ class SaveFileLoadModulesTest : public ::testing::Test {
     QVSaveLoad::Reset();
     QVSyncManager::ResetInstance();
     InnerMetrics::Reset();
-    TomeTipManager::TipsShownBefore.clear();
+    TomeTipManager::Reset();
     EggBankEggs::LoadEggsFromSaveData({});
     PurchaseHistoryManager::Reset();
     PurchaseHistoryStore::Install(nullptr);
@@ -99,7 +99,7 @@ TEST_F(SaveFileLoadModulesTest, TheLoadedFilesAreWhatTheEssentialSaveWritesBack)
     EXPECT_FALSE(QVSaveLoad::HasSaveAccessor(id)) << id << ": no getter before its file was loaded";
   RunModules();
 
-  EXPECT_TRUE(TomeTipManager::WasShownBefore(GameTipTypeID::Tip_Challenge_Levels_Shop));
+  EXPECT_EQ(TomeTipManager::TipsShownBefore(), std::vector<std::string>{"Tip_Challenge_Levels_Shop"});
   EXPECT_EQ(InnerMetrics::GemsSpent(), 12);
   EXPECT_EQ(EggBankEggs::CollectedEggs(), (std::vector<std::string>{"Egg_Red", "Egg_Blue"}));
   EXPECT_EQ(PurchaseHistoryStore::Get().GetPurchaseCount("Shovel"), 2);
@@ -128,10 +128,10 @@ TEST_F(SaveFileLoadModulesTest, TheLoadedFilesAreWhatTheEssentialSaveWritesBack)
 
 TEST_F(SaveFileLoadModulesTest, ANewPlayerStartsFromEmptyStatesAndTheReloadForgetsWhatTheFilesDoNotHold) {
   Start();
-  TomeTipManager::TipsShownBefore = {"Tip_Challenge_Levels_Shop"};
+  TomeTipManager::TipsShownBefore() = {"Tip_Challenge_Levels_Shop"};
   EggBankEggs::LoadEggsFromSaveData({"Egg_Red"});
   RunModules();
-  EXPECT_TRUE(TomeTipManager::TipsShownBefore.empty());
+  EXPECT_TRUE(TomeTipManager::TipsShownBefore().empty());
   EXPECT_TRUE(EggBankEggs::CollectedEggs().empty());
   ASSERT_TRUE(InnerMetrics::IsLoaded());
   EXPECT_EQ(InnerMetrics::GemsSpent(), 0);

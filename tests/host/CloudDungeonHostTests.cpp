@@ -32,6 +32,7 @@
 #include "platform/engine/Transform.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
+#include "TipReader.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -88,6 +89,8 @@ TEST(CloudDungeonHost, AKeyDroppedOnItsKeyholeOpensTheDungeonAndTheNextStartKeep
   int fogAfterFrames = -1;
   int droppedAt = -1;
   options.beforeFrame = [&](int frame) {
+    // The level's start tip, read as it comes up.
+    host_test::ConfirmShownTip();
     ashvale::Game* game = ashvale::Game::Instance();
     if (!game || !ashvale::Game::IsLoaded() || !game->CurrentLevel()) return;
     const ashvale::Level& level = *game->CurrentLevel();
@@ -194,6 +197,8 @@ TEST(CloudDungeonHost, ATouchOnTheKeysIndicatorShowsTheKeysInfoAboveIt) {
   std::size_t popupsBefore = 1;
   std::vector<platform::Vector3> popupsAfter;
   options.beforeFrame = [&](int frame) {
+    // The level's start tip, read as it comes up.
+    host_test::ConfirmShownTip();
     ashvale::Game* game = ashvale::Game::Instance();
     if (!game || !ashvale::Game::IsLoaded() || !game->CurrentLevel()) return;
     ashvale::Level& level = *game->CurrentLevel();
@@ -204,6 +209,8 @@ TEST(CloudDungeonHost, ATouchOnTheKeysIndicatorShowsTheKeysInfoAboveIt) {
       if (frame == pressedAt + 5) popupsAfter = InfoPopups(*level.GetBoard());
       return;
     }
+    // The touch waits for the start tip to be gone.
+    if (host_test::TipOrDialogUp()) return;
     const auto indicators = engine.FindObjectsOfType<ashvale::Component_KeyIndicator>();
     ASSERT_EQ(indicators.size(), 1u) << "the indicator of the level's one key";
     const auto* drawn = indicators.front()->gameObject().GetComponent<ashvale::DrawnObject>();

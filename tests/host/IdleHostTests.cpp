@@ -29,6 +29,7 @@
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
 #include "support/LogCapture.h"
+#include "TipReader.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -137,6 +138,8 @@ TEST(IdleHost, ATouchOnImmuneLandShowsAPopupThatScalesInAndGoesWhenItsAnimationH
   bool seen = false;
   const std::string popupName = ashvale::Component_FilledWithDeath::k_immunePopupTemplate;
   options.beforeFrame = [&](int frame) {
+    // The level's start tip, read as it comes up.
+    host_test::ConfirmShownTip();
     platform::Engine* engine = platform::Engine::Current();
     if (!engine || ashvale::Game::GameState() != ashvale::GameStateID::InLevel) return;
     if (inLevelFrame < 0) inLevelFrame = frame;

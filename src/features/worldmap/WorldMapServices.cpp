@@ -7,6 +7,7 @@
 #include "game/GameCloudSave.h"
 #include "platform/engine/EngineLog.h"
 #include "save/cloud/QVCloudSaveManager.h"
+#include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
 namespace {
@@ -21,7 +22,15 @@ void KeepOrDefault(F& member, const F& fallback) {
 WorldMapServices WorldMapServices::Defaults() {
   WorldMapServices services;
   services.askNotificationPermission = [](const std::string&) { return false; };
-  services.showTomeTipAfterLevel = [](const std::string&) { return false; };
+  // The first tip of the table that follows the level is asked for.
+  services.showTomeTipAfterLevel = [](const std::string& levelId) {
+    for (const auto& [id, tip] : TomeTipManager::Tips()) {
+      if (!tip || tip->ShowInWorldMapAfterLevel != levelId) continue;
+      (void)TomeTipManager::ShowDialog(id);
+      return true;
+    }
+    return false;
+  };
   services.requestLevelCompletedOffer = [](const std::string&) {};
   services.showNotEnoughEnergyDialog = [](std::int64_t needed) {
     platform::EngineLog::Log("WorldMap: not enough chalices to enter the level (" + std::to_string(needed) +

@@ -16,7 +16,8 @@ struct WorldMapFriend {
 // What the world map asks of features that are not in this build yet. Each member has a default
 // that holds until its feature installs its own:
 // - askNotificationPermission (player messaging): no prompt shows, the answer is false;
-// - showTomeTipAfterLevel (tome tips): no tip follows any level, the answer is false;
+// - showTomeTipAfterLevel: the first tip of the tip table that follows the level is asked for, and
+//   the answer is whether there was one;
 // - requestLevelCompletedOffer (offers): nothing is requested;
 // - showNotEnoughEnergyDialog: the shortfall is logged and the wallet's not-enough-chalices offer opens;
 // - socialModuleEnabled, getFriendLists (friends): the social module is off, no list is fetched;

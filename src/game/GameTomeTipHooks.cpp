@@ -1,0 +1,49 @@
+#include "game/GameTomeTipHooks.h"
+
+#include <memory>
+
+#include "board/BoardRegistries.h"
+#include "board/DrawnObject.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "game/Component_TomeTipObj.h"
+#include "game/GameBoardContext.h"
+#include "game/GamePlace.h"
+#include "game/Level.h"
+#include "game/LevelData.h"
+#include "ui/tips/TomeTipManager.h"
+
+namespace ashvale {
+
+void GameTomeTipHooks::Install(const GameRootLink& link) {
+  TomeTipHooks hooks;
+  hooks.hasCurrentLevel = [link] { return GamePlace(link.Get()).CurrentLevel() != nullptr; };
+  hooks.levelTomeTipFinishedShowing = [link] {
+    if (GameRoot* root = link.Get())
+      if (Level* level = root->CurrentLevel()) level->TomeTipFinishedShowing();
+  };
+  hooks.completeCurrentLevel = [link] {
+    if (GameRoot* root = link.Get())
+      if (Level* level = root->CurrentLevel()) level->SetState(LevelStateID::Complete);
+  };
+  hooks.inLevelOrHome = [link] { return GamePlace(link.Get()).InLevelOrHome(); };
+  hooks.inAwayLevel = [link] { return GamePlace(link.Get()).InAwayLevel(); };
+  hooks.showDoubleTapArrowOnFlower = [] {
+    BoardRegistries& registries = GameBoardContext::CurrentRegistries();
+    for (const char* name : {"Dreamflower_2", "Dreamflower_3"}) {
+      const std::shared_ptr<const MatchObjectDefinition> definition = MatchObjectDefinition::Definitions[name];
+      BoardRegistries::ObjectList objects;
+      if (!definition || !registries.drawnObjectLists.TryGetValue(definition, objects)) continue;
+      for (const auto& handle : objects)
+        if (DrawnObject* object = handle.Get(); object && object->TryAddDoubleTapArrow()) return;
+    }
+  };
+  TomeTipManager::InstallHooks(std::move(hooks));
+  Component_TomeTipObj::SetLevelDataSource([link]() -> std::optional<LevelTomeTip> {
+    const Level* level = GamePlace(link.Get()).CurrentLevel();
+    const LevelData* data = level ? level->Data() : nullptr;
+    if (!data) return std::nullopt;
+    return LevelTomeTip{data->TomeTipID, data->ShowArrowOnTomeTip};
+  });
+}
+
+}  // namespace ashvale
