@@ -18,6 +18,7 @@
 #include "game/GameBoardContext.h"
 #include "game/MasterObjectMover.h"
 #include "game/QVChallengeLevelController.h"
+#include "game/tips/TomeTipDialogs.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "ui/InLevel_UIEventHandler.h"
@@ -134,6 +135,23 @@ bool AutoMergeUtility::AnswerChallengeIntro() {
   return true;
 }
 
+bool AutoMergeUtility::ReadShownTip() {
+  IModalDialog* dialog = PopupManager::CurrentDialog();
+  if (!dialog || !dialog->IsShowing()) return false;
+  if (auto* tip = dynamic_cast<NGUI_TomeTip*>(dialog)) {
+    tip->Tapped();
+  } else if (auto* engineTip = dynamic_cast<UGUI_TomeTip*>(dialog)) {
+    engineTip->Tapped();
+  } else if (auto* narrative = dynamic_cast<NGUI_Narrative*>(dialog)) {
+    narrative->Tapped();
+  } else {
+    return false;
+  }
+  LogAdhoc("read a page of the tip on screen");
+  ++s_actionsCarriedOut;
+  return true;
+}
+
 bool AutoMergeUtility::SimulationPaused() {
   return GameBoardContext::CurrentBoardContext().Services().IsSimulationPaused();
 }
@@ -143,6 +161,12 @@ bool AutoMergeUtility::SimulationPaused() {
 platform::Routine AutoMergeUtility::AutoPlayLevelCoroutine() {
   co_await platform::NextFrame{};
   while (s_isAutoPlaying) {
+    // A tip on screen is read before anything else is touched.
+    if (ReadShownTip()) {
+      co_await platform::WaitForSeconds{0.5f};
+      co_await platform::NextFrame{};
+      continue;
+    }
     if (SimulationPaused()) {
       // A player answers the challenge's intro dialog, which holds the clock until it closes.
       if (AnswerChallengeIntro()) {

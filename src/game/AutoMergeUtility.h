@@ -113,6 +113,9 @@ class AutoMergeUtility {
   static bool SimulationPaused();
   // Confirms an open challenge intro dialog as a player does; false when none is open.
   static bool AnswerChallengeIntro();
+  // A tutorial tip on screen is read page by page, as a player confirms it; true when a page was
+  // confirmed.
+  static bool ReadShownTip();
 
   static bool TryGenerateAction(ActionType type, const Groups& groups, std::optional<ActionData>& action,
                                 bool allowPairForTap);

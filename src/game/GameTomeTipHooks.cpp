@@ -10,6 +10,7 @@
 #include "game/GamePlace.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
+#include "ui/InLevel_UIEventHandler.h"
 #include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
@@ -20,6 +21,9 @@ void GameTomeTipHooks::Install(const GameRootLink& link) {
   hooks.levelTomeTipFinishedShowing = [link] {
     if (GameRoot* root = link.Get())
       if (Level* level = root->CurrentLevel()) level->TomeTipFinishedShowing();
+  };
+  hooks.inLevelTomeTipFinishedShowing = [](const std::string& tipId) {
+    InLevel_UIEventHandler::TomeTipFinishedShowing(tipId);
   };
   hooks.completeCurrentLevel = [link] {
     if (GameRoot* root = link.Get())

@@ -22,6 +22,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Transform.h"
+#include "ui/InLevel_UIEventHandler.h"
 #include "ui/tips/TomeTipManager.h"
 
 namespace ashvale {
@@ -238,7 +239,11 @@ bool Level::ShowLevelStartTipAndStartMusic() {
   return false;
 }
 
-void Level::TomeTipFinishedShowing() { StartMusic(); }
+void Level::TomeTipFinishedShowing() {
+  // The dialog that waited for the tip (the challenge countdown) comes next.
+  if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) hud->OnTomeTipFinish();
+  StartMusic();
+}
 
 void Level::StartMusic() {
   if (m_startedMusic) return;

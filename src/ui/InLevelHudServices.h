@@ -215,6 +215,10 @@ struct InLevelHudServices {
   std::function<std::optional<std::pair<std::string, std::string>>(int area)> premiumLandPack;
   // The IAP claim event (payload JSON, sku). Unset: nothing.
   std::function<void(const std::string& payload, const std::string& sku)> sendIapClaim;
+
+  // --- Notifications ---
+  // Asks the player for permission to send notifications, naming what asked. Unset: nothing.
+  std::function<void(const std::string& trigger)> askNotificationPermission;
 };
 
 }  // namespace ashvale

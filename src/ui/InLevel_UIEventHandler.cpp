@@ -193,6 +193,21 @@ void InLevel_UIEventHandler::OnTomeTipFinish() {
   _waitingForTutorialComplete.reset();
 }
 
+void InLevel_UIEventHandler::TomeTipFinishedShowing(const std::string& tomeTipId) {
+  InLevel_UIEventHandler* hud = Instance();
+  if (!hud) return;
+  if (tomeTipId == "Tip_AllAsleep") {
+    // The wait runs on the handler, so leaving the scene abandons it.
+    hud->StartRoutine([](platform::Handle<InLevel_UIEventHandler> self) -> platform::Routine {
+      co_await platform::WaitForSeconds{1.0f};
+      if (InLevel_UIEventHandler* live = self.Get())
+        Call(live->Services.askNotificationPermission, std::string("AllDragonsAsleep"));
+    }(platform::Handle<InLevel_UIEventHandler>(hud)));
+  } else if (tomeTipId == "SD_HomeDustBunnies") {
+    SetActive(hud->DragonHouseInventoryButton, true);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Once a second
 

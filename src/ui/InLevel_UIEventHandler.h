@@ -63,6 +63,8 @@ class InLevel_UIEventHandler final : public platform::Component {
   int LevelReadyCount() const { return m_levelReadyCount; }
   void OnChallengeIntroClose();
   void OnTomeTipFinish();
+  // A tutorial tip has closed: the tips that have a follow-up here run it.
+  static void TomeTipFinishedShowing(const std::string& tomeTipId);
   void HideNonLevelWinUI();
   static bool ShouldShowBringHomeMenu();
   static void SetUpBringHomeMenuState();

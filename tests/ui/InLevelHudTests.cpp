@@ -517,5 +517,35 @@ TEST_F(InLevelHudTest, ABoonBannerThatArrivesAfterTheHandlerIsGoneIsDropped) {
   EXPECT_EQ(made, 1);
 }
 
+// A closed tip's follow-ups: the all-asleep tip asks for notifications a second later (never once the
+// handler is gone), the dust-bunny tip shows the dragon house's inventory button, others do nothing.
+TEST_F(InLevelHudTest, AClosedTipRunsItsFollowUpOnTheHandler) {
+  Make(Camp());
+  platform::GameObject* inventory = engine.CreateGameObject("InventoryButton", &hud->transform());
+  inventory->SetActive(false);
+  hud->DragonHouseInventoryButton = inventory;
+  std::vector<std::string> asked;
+  hud->Services.askNotificationPermission = [&asked](const std::string& trigger) { asked.push_back(trigger); };
+
+  Hud::TomeTipFinishedShowing("Tip_Merge");
+  Hud::TomeTipFinishedShowing("Tip_AllAsleep");
+  Frame();
+  Frame();
+  Frame();
+  EXPECT_TRUE(asked.empty()) << "the permission waits a second";
+  Frame();
+  Frame();
+  EXPECT_EQ(asked, std::vector<std::string>{"AllDragonsAsleep"});
+  EXPECT_FALSE(inventory->activeSelf());
+  Hud::TomeTipFinishedShowing("SD_HomeDustBunnies");
+  EXPECT_TRUE(inventory->activeSelf());
+
+  Hud::TomeTipFinishedShowing("Tip_AllAsleep");
+  engine.DestroyImmediate(&hud->gameObject());
+  Seconds(2.0);
+  EXPECT_EQ(asked.size(), 1u) << "leaving the scene abandons the wait";
+  Hud::TomeTipFinishedShowing("SD_HomeDustBunnies");  // no handler: nothing
+}
+
 }  // namespace
 }  // namespace ashvale
