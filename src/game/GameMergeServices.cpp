@@ -15,29 +15,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
-#include "platform/ui/TextLabel.h"
 #include "ui/effects/FloatingText.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
-namespace {
-
-// Removes its scene object once its time is up (frame time).
-class TextLifetime final : public platform::Component {
- public:
-  explicit TextLifetime(float seconds) : platform::Component(platform::Ticks::Update), m_left(seconds) {}
-
- protected:
-  void Update() override {
-    m_left -= static_cast<float>(engine().clock().deltaTime());
-    if (m_left <= 0.0f) engine().Destroy(&gameObject());
-  }
-
- private:
-  float m_left;
-};
-
-}  // namespace
 
 void GameMergeServices::IncrementMergeCount() {
   LevelStats& stats = LevelUtils::Stats();
@@ -60,15 +41,6 @@ void GameMergeServices::PlaySoundAt(std::string_view clip, const platform::Vecto
 void GameMergeServices::PlaySoundBundleByItemLevelAt(std::string_view bundle, int itemLevel,
                                                      const platform::Vector3& position) {
   NamedSound::PlayAt(bundle, nullptr, position, SoundBundleMode::BasedOnItemLevel, itemLevel);
-}
-
-void GameMergeServices::ShowText(const char* name, std::string text, const platform::Vector3& position, float seconds) {
-  platform::Engine* engine = platform::Engine::Current();
-  if (!engine) return;
-  platform::GameObject* shown = engine->CreateGameObject(name);
-  shown->transform().SetPosition(position);
-  shown->AddComponent<platform::TextLabel>(std::move(text));
-  shown->AddComponent<TextLifetime>(seconds);
 }
 
 void GameMergeServices::CreateChainText(std::string_view term, int chainCount, const platform::Vector3& position) {

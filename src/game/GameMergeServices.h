@@ -38,10 +38,6 @@ class GameMergeServices : public MergeServices {
   // A zoom-only cinematic, ended after the delay with the zoom restored.
   void CinematicZoom(float zoom, float transitionSeconds, float endAfterSeconds) override;
 
-  // A headline stand-in named so, at the position, that goes after the given seconds; none without
-  // an engine.
-  static void ShowText(const char* name, std::string text, const platform::Vector3& position, float seconds);
-
  private:
   GameRoot* Root() const { return m_root ? m_root->Get() : nullptr; }
   std::shared_ptr<const GameRootLink> m_root;
