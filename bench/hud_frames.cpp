@@ -48,13 +48,7 @@ struct Scene {
 
 void RunFrames(benchmark::State& state, bool withHud) {
   Scene scene(withHud);
-  const bench_support::AllocationScope allocations;
-  for (auto _ : state) {
-    for (int frame = 0; frame < kFrames; ++frame) scene.engine.Advance(kDelta);
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations() * kFrames);
-  state.SetItemsProcessed(state.iterations() * kFrames);
+  bench_support::TimeEngineFrames(state, scene.engine, kFrames, kDelta);
 }
 
 void BM_FramesWithHud(benchmark::State& state) {

@@ -60,13 +60,7 @@ struct Scene {
 
 void RunFrames(benchmark::State& state, bool withBooth) {
   Scene scene(withBooth);
-  const bench_support::AllocationScope allocations;
-  for (auto _ : state) {
-    for (int frame = 0; frame < kFrames; ++frame) scene.engine.Advance(kDelta);
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations() * kFrames);
-  state.SetItemsProcessed(state.iterations() * kFrames);
+  bench_support::TimeEngineFrames(state, scene.engine, kFrames, kDelta);
 }
 
 void BM_FramesWithBooth(benchmark::State& state) {

@@ -20,4 +20,17 @@ class AllocationScope {
   std::uint64_t m_start;
 };
 
+// Times `frames` steps of the engine by `dt` per benchmark iteration, and reports the heap
+// allocations a frame ("allocs_per_frame") and the frames a second.
+template <class State, class Engine>
+void TimeEngineFrames(State& state, Engine& engine, int frames, double dt) {
+  const AllocationScope allocations;
+  for ([[maybe_unused]] auto _ : state) {
+    for (int frame = 0; frame < frames; ++frame) engine.Advance(dt);
+  }
+  const auto total = static_cast<double>(state.iterations()) * frames;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations.Count()) / total;
+  state.SetItemsProcessed(state.iterations() * frames);
+}
+
 }  // namespace bench_support

@@ -12,6 +12,7 @@
 #include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
 #include "game/widgets/Component_NGUI_LootInfoButton.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
+#include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SerialEvent.h"
@@ -34,22 +35,14 @@
 namespace ashvale {
 namespace {
 
+using template_pieces::Bound;
+using template_pieces::EngineChild;
+using template_pieces::ToolkitChild;
+
 constexpr int kDialogDepth = 50;
 constexpr float kIconSize = 200.0f;
 
-template <auto Handler, class D>
-platform::SerialEvent<>::Listener Bound(D* dialog) {
-  return platform::SerialEvent<>::Listener::Bind<Handler>(dialog);
-}
-
 // --- The older toolkit's pieces: children of the dialog at a place in its panel.
-
-platform::GameObject& ToolkitChild(platform::GameObject& parent, const char* name, float x, float y) {
-  platform::GameObject* child = platform::UIToolkit::AddChild(parent);
-  child->SetName(name);
-  child->transform().SetLocalPosition({x, y, 0.0f});
-  return *child;
-}
 
 platform::UILabel* ToolkitLabel(platform::GameObject& parent, const char* name, float x, float y) {
   platform::GameObject& child = ToolkitChild(parent, name, x, y);
@@ -86,15 +79,6 @@ platform::GameObject& ToolkitDialogRoot(platform::GameObject& root) {
 }
 
 // --- The engine UI's pieces.
-
-platform::GameObject& EngineChild(platform::GameObject& parent, const char* name, float x, float y, float width,
-                                  float height) {
-  platform::GameObject* child = parent.engine().CreateGameObject(name, &parent.transform());
-  auto* rect = child->AddComponent<platform::RectTransform>();
-  rect->SetAnchoredPosition({x, y});
-  rect->SetSizeDelta({width, height});
-  return *child;
-}
 
 platform::TextLabel* EngineLabel(platform::GameObject& parent, const char* name, float x, float y) {
   return EngineChild(parent, name, x, y, 400.0f, 60.0f).AddComponent<platform::TextLabel>();

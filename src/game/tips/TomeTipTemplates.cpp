@@ -8,6 +8,7 @@
 #include "game/tips/UGUI_CustomTomeTip.h"
 #include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
+#include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SerialEvent.h"
@@ -25,22 +26,14 @@
 namespace ashvale {
 namespace {
 
+using template_pieces::Bound;
+using template_pieces::EngineChild;
+using template_pieces::ToolkitChild;
+
 constexpr int kTipDepth = 60;
 constexpr float kIconSize = 180.0f;
 
-template <auto Handler, class D>
-platform::SerialEvent<>::Listener Bound(D* dialog) {
-  return platform::SerialEvent<>::Listener::Bind<Handler>(dialog);
-}
-
 // --- The older toolkit
-
-platform::GameObject& ToolkitChild(platform::GameObject& parent, const char* name, float x, float y) {
-  platform::GameObject* child = platform::UIToolkit::AddChild(parent);
-  child->SetName(name);
-  child->transform().SetLocalPosition({x, y, 0.0f});
-  return *child;
-}
 
 platform::UILabel* ToolkitLabel(platform::GameObject& parent, const char* name, float x, float y) {
   auto* label = ToolkitChild(parent, name, x, y).AddComponent<platform::UILabel>();
@@ -112,15 +105,6 @@ void BuildNarrative(platform::GameObject& root) {
 }
 
 // --- The engine UI
-
-platform::GameObject& EngineChild(platform::GameObject& parent, const char* name, float x, float y, float width,
-                                  float height) {
-  platform::GameObject* child = parent.engine().CreateGameObject(name, &parent.transform());
-  auto* rect = child->AddComponent<platform::RectTransform>();
-  rect->SetAnchoredPosition({x, y});
-  rect->SetSizeDelta({width, height});
-  return *child;
-}
 
 platform::TextLabel* EngineLabel(platform::GameObject& parent, const char* name, float x, float y) {
   return EngineChild(parent, name, x, y, 500.0f, 80.0f).AddComponent<platform::TextLabel>();

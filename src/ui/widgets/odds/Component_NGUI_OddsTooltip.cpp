@@ -14,12 +14,7 @@
 namespace ashvale {
 
 void Component_NGUI_OddsTooltipItem::SetData(float value_Probability, const MatchObjectDefinition* value_Reward) {
-  if (platform::UILabel* probability = Probability.Get())
-    probability->SetText(OddsTooltipRows::ProbabilityText(value_Probability));
-  platform::UILabel* label = Label.Get();
-  if (!label) return;
-  label->SetText(OddsTooltipRows::RewardText(value_Reward));
-  if (const auto color = OddsTooltipRows::RewardColor(COLOR_MAP, value_Reward)) label->SetColor(*color);
+  OddsTooltipRows::Fill(Probability.Get(), Label.Get(), COLOR_MAP, value_Probability, value_Reward);
 }
 
 void Component_NGUI_OddsTooltip::SetGuaranteedReward(const std::string& value) {
@@ -36,15 +31,7 @@ void Component_NGUI_OddsTooltip::SetItems(std::span<const LootInfoItem> value) {
     Logger::Factory::Create<Component_NGUI_OddsTooltip>().Error("The odds tooltip has no item container");
     return;
   }
-  float offset = 0.0f;
-  for (const LootInfoItem& item : value) {
-    platform::GameObject* row = engine().InstantiateTemplate(ItemPrefab, &container->transform());
-    if (!row) return;
-    row->transform().SetLocalPosition({0.0f, -offset, 0.0f});
-    if (auto* rowItem = row->GetComponent<Component_NGUI_OddsTooltipItem>())
-      rowItem->SetData(item.Probability, item.Reward.get());
-    offset += ItemHeight;
-  }
+  OddsTooltipRows::LayOut<Component_NGUI_OddsTooltipItem>(engine(), *container, ItemPrefab, ItemHeight, value);
 }
 
 void Component_NGUI_OddsTooltip::Start() {

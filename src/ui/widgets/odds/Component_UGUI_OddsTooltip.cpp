@@ -9,12 +9,7 @@
 namespace ashvale {
 
 void Component_UGUI_OddsTooltipItem::SetData(float value_Probability, const MatchObjectDefinition* value_Reward) {
-  if (platform::TextLabel* probability = Probability.Get())
-    probability->SetText(OddsTooltipRows::ProbabilityText(value_Probability));
-  platform::TextLabel* label = Label.Get();
-  if (!label) return;
-  label->SetText(OddsTooltipRows::RewardText(value_Reward));
-  if (const auto color = OddsTooltipRows::RewardColor(COLOR_MAP, value_Reward)) label->SetColor(*color);
+  OddsTooltipRows::Fill(Probability.Get(), Label.Get(), COLOR_MAP, value_Probability, value_Reward);
 }
 
 void Component_UGUI_OddsTooltip::SetGuaranteedReward(const std::string& value) {
@@ -31,15 +26,7 @@ void Component_UGUI_OddsTooltip::SetItems(std::span<const LootInfoItem> value) {
     Logger::Factory::Create<Component_UGUI_OddsTooltip>().Error("The odds tooltip has no item container");
     return;
   }
-  float offset = 0.0f;
-  for (const LootInfoItem& item : value) {
-    platform::GameObject* row = engine().InstantiateTemplate(ItemPrefab, &container->transform());
-    if (!row) return;
-    row->transform().SetLocalPosition({0.0f, -offset, 0.0f});
-    if (auto* rowItem = row->GetComponent<Component_UGUI_OddsTooltipItem>())
-      rowItem->SetData(item.Probability, item.Reward.get());
-    offset += ItemHeight;
-  }
+  OddsTooltipRows::LayOut<Component_UGUI_OddsTooltipItem>(engine(), *container, ItemPrefab, ItemHeight, value);
 }
 
 }  // namespace ashvale
