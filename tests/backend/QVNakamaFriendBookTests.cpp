@@ -304,7 +304,7 @@ TEST_F(FriendBook, SuggestionsAreCachedForFourHoursInTicks) {
   EXPECT_EQ(cache[0]["Tag"], "ASH1");
   EXPECT_EQ(cache[0]["StarCount"], 4);
   EXPECT_EQ(cache[0]["Disabled"], false);
-  EXPECT_EQ(Count(R"(rpc find_random_suggestions )"), 1);
+  EXPECT_EQ(server.Record().Count("/v2/rpc/find_random_suggestions"), 1);
 
   // Within the 4 hours: the cache, no sign-in, no call.
   now += std::chrono::hours(4);
@@ -313,7 +313,7 @@ TEST_F(FriendBook, SuggestionsAreCachedForFourHoursInTicks) {
   now -= std::chrono::minutes(90);
   EXPECT_EQ(service->GetFormattedFindFriendsCooldown(), Timer::GetDisplayString(5400.0, LeadingZeros::No));
   EXPECT_EQ(suggestions(), (std::vector<std::string>{"u-1/ASH1", "u-2/BIR2"}));
-  EXPECT_EQ(Count(R"(rpc find_random_suggestions )"), 1);
+  EXPECT_EQ(server.Record().Count("/v2/rpc/find_random_suggestions"), 1);
 
   // A sent request takes the user out; the time stays.
   ASSERT_THAT(Answers([&](auto ok, auto error) {
@@ -329,7 +329,7 @@ TEST_F(FriendBook, SuggestionsAreCachedForFourHoursInTicks) {
   EXPECT_FALSE(suggestions());
   EXPECT_EQ(preferences->texts.at("__friends_cache_timestamp"), std::to_string(TicksOf(now + std::chrono::hours(4))));
   EXPECT_EQ(suggestions(), (std::vector<std::string>{"u-2/BIR2"}));
-  EXPECT_EQ(Count(R"(rpc find_random_suggestions )"), 2);
+  EXPECT_EQ(server.Record().Count("/v2/rpc/find_random_suggestions"), 2);
 }
 
 // A cache text that cannot be read is an empty cache, written again so it reads cleanly; a stored
