@@ -10,7 +10,10 @@
 #include <string>
 
 #include "EventServiceModule.h"
+#include "app/QVServices.h"
+#include "host/Host.h"
 #include "support/FileText.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -61,25 +64,49 @@ class LiveEventServiceHost : public ::testing::Test {
 };
 
 // The game started against the live-event service on this machine: the timer service asks its time
-// endpoint, and the synchronised clock takes the server's offset, so the player record is saved
-// at the server's time rather than the device's.
+// endpoint, and the synchronised clock takes the server's offset and is not dirty, so the player
+// record is saved at the server's time rather than the device's.
 TEST_F(LiveEventServiceHost, TheSyncedClockTakesTheEventServersOffset) {
+  if (ashvale::QVServices::isReady()) {
+    // An earlier test of this process booted the services, which a process does once: this start
+    // runs alone in a fresh process instead.
+    const std::string command = "'" + std::filesystem::read_symlink("/proc/self/exe").string() +
+                                "' --gtest_filter=LiveEventServiceHost.TheSyncedClockTakesTheEventServersOffset > '" +
+                                (m_dir / "alone.log").string() + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << testing_support::ReadFileText(m_dir / "alone.log");
+    return;
+  }
   EventServiceModule server({std::filesystem::path(ASHVALE_CONTENT_DIR) / "LiveEvents", EventSecretOfTheContent()});
   ASSERT_TRUE(server.Start("127.0.0.1", 0));
   constexpr std::int64_t kServerAhead = 100000;
   server.SetClock(kDeviceStart + kServerAhead);
 
+  testing_support::LogCapture log;
+  ashvale::host::HostOptions options;
+  options.dataDir = m_data;
+  options.contentDir = ASHVALE_CONTENT_DIR;
+  options.echoLog = false;
+  options.eventServer = server.BaseUrl();
+  options.timeEndpoint = server.TimeUrl();
+  options.utcStart = static_cast<double>(kDeviceStart);
   // Real time for 6 s: the services start after the first scene's 3 s and ask for the time then.
-  ASSERT_EQ(RunProgram("--frames 360 --event-server " + server.BaseUrl() + " --time-endpoint " + server.TimeUrl() +
-                           " --utc-start " + std::to_string(kDeviceStart),
-                       m_dir / "run.log"),
-            0);
-  const std::string runLog = testing_support::ReadFileText(m_dir / "run.log");
+  options.frames = 360;
+  bool dirty = true;
+  double delta = 0.0;
+  options.beforeFrame = [&](int frame) {
+    if (frame != 359 || !ashvale::QVServices::HasTimerService()) return;
+    dirty = ashvale::QVServices::GetTimerService().isDirty();
+    delta = ashvale::QVServices::GetTimerService().RemoteLocalTimeDelta();
+  };
+  EXPECT_EQ(ashvale::host::RunHost(options), 0);
   server.Stop();
-  EXPECT_NE(runLog.find(", event server " + server.BaseUrl()), std::string::npos) << runLog;
+
+  EXPECT_TRUE(log.Contains(", event server " + server.BaseUrl()));
   EXPECT_GE(server.Record().Count("/time"), 1) << "the timer service asked the event server's time endpoint";
-  EXPECT_EQ(runLog.find("UpdateRemoteTime.Error"), std::string::npos) << "no failed time request left it dirty";
-  EXPECT_EQ(runLog.find("[Error]"), std::string::npos) << runLog;
+  EXPECT_FALSE(dirty) << "the server time was measured";
+  // The device clock starts at kDeviceStart and runs with real time, as the server's does.
+  EXPECT_NEAR(delta, static_cast<double>(kServerAhead), 5.0);
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
   const std::int64_t savedAt = SavedAt(m_data);
   EXPECT_GE(savedAt, kDeviceStart + kServerAhead) << "saved at the server's time";
   EXPECT_LE(savedAt, kDeviceStart + kServerAhead + 120);
