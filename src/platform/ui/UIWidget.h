@@ -160,12 +160,20 @@ class UIPanel final : public Component {
   void SetAlpha(float alpha) { m_alpha = alpha < 0.0f ? 0.0f : (alpha > 1.0f ? 1.0f : alpha); }
   int sortingOrder() const { return m_sortingOrder; }
   void SetSortingOrder(int order) { m_sortingOrder = order; }
+  // The size of the panel's view and its clip offset, in toolkit pixels (a panel that clips its
+  // children to a scrolled window).
+  Vector2 viewSize() const { return m_viewSize; }
+  void SetViewSize(Vector2 size) { m_viewSize = size; }
+  Vector2 clipOffset() const { return m_clipOffset; }
+  void SetClipOffset(Vector2 offset) { m_clipOffset = offset; }
 
   std::unique_ptr<Component> CloneComponent() const override {
     auto copy = std::make_unique<UIPanel>();
     copy->m_depth = m_depth;
     copy->m_alpha = m_alpha;
     copy->m_sortingOrder = m_sortingOrder;
+    copy->m_viewSize = m_viewSize;
+    copy->m_clipOffset = m_clipOffset;
     return copy;
   }
 
@@ -173,6 +181,8 @@ class UIPanel final : public Component {
   int m_depth = 0;
   float m_alpha = 1.0f;
   int m_sortingOrder = 0;
+  Vector2 m_viewSize;
+  Vector2 m_clipOffset;
 };
 
 }  // namespace platform
