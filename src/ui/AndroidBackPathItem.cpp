@@ -10,6 +10,11 @@
 namespace ashvale {
 namespace {
 
+std::vector<AndroidBackPathItem>& Stack() {
+  static std::vector<AndroidBackPathItem> stack;
+  return stack;
+}
+
 AndroidBackPathHooks& Installed() {
   static AndroidBackPathHooks hooks;
   return hooks;
@@ -31,6 +36,10 @@ bool InWorld() {
 
 }  // namespace
 
+std::vector<AndroidBackPathItem>& AndroidBackPathItem::BackButtonStack() {
+  return Stack();
+}
+
 void AndroidBackPathItem::InstallHooks(AndroidBackPathHooks hooks) {
   Installed() = std::move(hooks);
 }
@@ -40,32 +49,32 @@ const AndroidBackPathHooks& AndroidBackPathItem::Hooks() {
 }
 
 void AndroidBackPathItem::ResetAndInitStack() {
-  s_stack.clear();
+  Stack().clear();
 }
 
 void AndroidBackPathItem::AddWorldMap() {
-  if (!IsLastItemWorldMap()) s_stack.emplace_back(AndroidBackPathItemTypeID::LoadWorldMap, std::string());
+  if (!IsLastItemWorldMap()) Stack().emplace_back(AndroidBackPathItemTypeID::LoadWorldMap, std::string());
   TryPrintDebugBackButtonStack();
 }
 
 void AndroidBackPathItem::AddLevel(const std::string& levelId) {
-  if (!IsLastItemLevelId(levelId)) s_stack.emplace_back(AndroidBackPathItemTypeID::LoadLevel, levelId);
+  if (!IsLastItemLevelId(levelId)) Stack().emplace_back(AndroidBackPathItemTypeID::LoadLevel, levelId);
   TryPrintDebugBackButtonStack();
 }
 
 bool AndroidBackPathItem::IsLastItemWorldMap() {
-  return !s_stack.empty() && s_stack.back().Type == AndroidBackPathItemTypeID::LoadWorldMap;
+  return !Stack().empty() && Stack().back().Type == AndroidBackPathItemTypeID::LoadWorldMap;
 }
 
 bool AndroidBackPathItem::IsLastItemLevelId(const std::string& levelId) {
-  return !s_stack.empty() && s_stack.back().Type == AndroidBackPathItemTypeID::LoadLevel &&
-         s_stack.back().TargetLevelID == levelId;
+  return !Stack().empty() && Stack().back().Type == AndroidBackPathItemTypeID::LoadLevel &&
+         Stack().back().TargetLevelID == levelId;
 }
 
 void AndroidBackPathItem::LevelJustWonOrLost(const std::string& levelId) {
-  if (s_stack.empty()) return;
-  if (s_stack.back().Type == AndroidBackPathItemTypeID::LoadWorldMap) s_stack.pop_back();
-  std::erase_if(s_stack, [&levelId](const AndroidBackPathItem& item) {
+  if (Stack().empty()) return;
+  if (Stack().back().Type == AndroidBackPathItemTypeID::LoadWorldMap) Stack().pop_back();
+  std::erase_if(Stack(), [&levelId](const AndroidBackPathItem& item) {
     return item.Type == AndroidBackPathItemTypeID::LoadLevel && item.TargetLevelID == levelId;
   });
 }
@@ -73,12 +82,12 @@ void AndroidBackPathItem::LevelJustWonOrLost(const std::string& levelId) {
 void AndroidBackPathItem::CleanLastItemsIfDupesOfCurrentLocation() {
   const std::string level = LoadedLevelId();
   const bool inWorld = InWorld();
-  while (!s_stack.empty()) {
-    const AndroidBackPathItem& top = s_stack.back();
+  while (!Stack().empty()) {
+    const AndroidBackPathItem& top = Stack().back();
     const bool here = top.Type == AndroidBackPathItemTypeID::LoadLevel ? !level.empty() && top.TargetLevelID == level
                                                                         : inWorld;
     if (!here) break;
-    s_stack.pop_back();
+    Stack().pop_back();
   }
 }
 
@@ -87,15 +96,15 @@ void AndroidBackPathItem::AndroidBackButtonPressed() {
   if (ModalDialogCounter::AreAnyPopupsShowing()) return;
   if (hooks.levelLoadedAndNotPlaying && hooks.levelLoadedAndNotPlaying()) return;
   CleanLastItemsIfDupesOfCurrentLocation();
-  if (s_stack.empty()) {
+  if (Stack().empty()) {
     if (hooks.quit) hooks.quit();
     return;
   }
-  const AndroidBackPathItem top = s_stack.back();
-  s_stack.pop_back();
+  const AndroidBackPathItem top = Stack().back();
+  Stack().pop_back();
   if (top.Type == AndroidBackPathItemTypeID::LoadLevel) {
     const bool entered = hooks.tryEnterLevel && hooks.tryEnterLevel(top.TargetLevelID);
-    if (!entered) s_stack.push_back(top);
+    if (!entered) Stack().push_back(top);
   } else if (hooks.loadWorldMap) {
     hooks.loadWorldMap();
   }
@@ -110,8 +119,8 @@ void AndroidBackPathItem::TryPrintDebugBackButtonStack() {
 std::string AndroidBackPathItem::GetAsString() {
   const AndroidBackPathHooks& hooks = Installed();
   std::string text;
-  for (std::size_t i = 0; i < s_stack.size(); ++i) {
-    const AndroidBackPathItem& item = s_stack[i];
+  for (std::size_t i = 0; i < Stack().size(); ++i) {
+    const AndroidBackPathItem& item = Stack()[i];
     text += "[" + std::to_string(i) + "] - " + TypeName(item.Type);
     if (item.Type == AndroidBackPathItemTypeID::LoadLevel) {
       const bool home = hooks.isHomeArea && hooks.isHomeArea(item.TargetLevelID);

@@ -39,7 +39,7 @@ class AndroidBackPathItem {
   // The path, bottom first: pushed when the player leaves a place in a way that can be undone,
   // trimmed when a level ends, emptied when the app comes back from the background. Pushes never
   // add the same target twice in a row. Main thread only.
-  static std::vector<AndroidBackPathItem>& BackButtonStack() { return s_stack; }
+  static std::vector<AndroidBackPathItem>& BackButtonStack();
 
   static void ResetAndInitStack();
   static void AddWorldMap();
@@ -58,9 +58,6 @@ class AndroidBackPathItem {
 
   static void InstallHooks(AndroidBackPathHooks hooks);
   static const AndroidBackPathHooks& Hooks();
-
- private:
-  static inline std::vector<AndroidBackPathItem> s_stack;
 };
 
 }  // namespace ashvale

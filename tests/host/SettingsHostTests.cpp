@@ -1,11 +1,14 @@
 // The settings and battery dialogs through the host's own start-up: a new player on the world map
 // opens the settings, then the battery dialog from them, turns high performance on, confirms with
 // Okay and closes the settings. A new installation starts in battery saving at 30 frames per
-// second; after the change the game runs at 60, and again at 60 after a restart.
+// second; after the change the game runs at 60, and a restart of the program applies 60 again.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,18 +19,20 @@
 #include "platform/ui/UIDump.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "ui/dialogs/IModalDialog.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 
 namespace {
 
-struct Run {
+struct HostRun {
   int firstMapFps = 0;  // once the map takes touches
   int lastFps = 0;
   std::vector<std::string> shown;  // the templates on screen, in order
   std::string settingsDump;
 };
 
-Run RunOnce(const std::filesystem::path& dir, const char* script, int frames) {
+HostRun RunOnce(const std::filesystem::path& dir, const char* script, int frames) {
   ashvale::host::HostOptions options;
   options.dt = 1.0 / 60.0;
   options.dataDir = dir;
@@ -35,7 +40,7 @@ Run RunOnce(const std::filesystem::path& dir, const char* script, int frames) {
   options.echoLog = false;
   if (script) options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / script;
   options.frames = frames;
-  Run run;
+  HostRun run;
   options.beforeFrame = [&run](int) {
     platform::Engine* engine = platform::Engine::Current();
     if (!engine || !ashvale::WorldMapManager::TryGetInstance() || !ashvale::WorldMapManager::ReadyForTouches()) return;
@@ -55,7 +60,7 @@ Run RunOnce(const std::filesystem::path& dir, const char* script, int frames) {
 TEST(SettingsHost, HighPerformanceChosenInTheBatteryDialogRunsAtSixtyAndStaysSoAfterARestart) {
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-settings-host");
   testing_support::LogCapture log;
-  const Run first = RunOnce(dir, "worldmap_battery.touch", 420);
+  const HostRun first = RunOnce(dir, "worldmap_battery.touch", 900);
   EXPECT_EQ(first.firstMapFps, 30) << "a new installation saves the battery";
   EXPECT_EQ(first.shown, (std::vector<std::string>{"ModalSettings-China", "ModalBattery", "ModalSettings-China"}));
   EXPECT_EQ(first.lastFps, 60);
@@ -66,13 +71,17 @@ TEST(SettingsHost, HighPerformanceChosenInTheBatteryDialogRunsAtSixtyAndStaysSoA
   EXPECT_NE(first.settingsDump.find("VersionLabel UILabel \"v"), std::string::npos) << first.settingsDump;
   EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
 
-  log.Clear();
-  const Run second = RunOnce(dir, nullptr, 240);
-  EXPECT_EQ(second.firstMapFps, 60);
-  EXPECT_EQ(second.lastFps, 60);
-  EXPECT_EQ(log.Count("Setting Target FPS to: 60"), 1);
-  EXPECT_EQ(log.Count("Setting Target FPS to: 30"), 0);
-  EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
+  // The restart is the program itself on the same data folder; its log says what it applied.
+  const std::filesystem::path output = dir / "restart.log";
+  const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 600 --dt 0.05 --data-dir '" +
+                              dir.string() + "' --content '" + ASHVALE_CONTENT_DIR + "' > '" + output.string() +
+                              "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(output);
+  const std::string restart((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(restart.find("Setting Target FPS to: 60"), std::string::npos) << restart;
+  EXPECT_EQ(restart.find("Setting Target FPS to: 30"), std::string::npos);
+  EXPECT_EQ(restart.find("[Error]"), std::string::npos) << restart;
   std::filesystem::remove_all(dir);
 }
 

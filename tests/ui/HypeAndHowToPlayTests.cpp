@@ -62,6 +62,7 @@ class PopupDialogTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(testing_support::LoadTermsReadingAsTheirKeys({"Script/Button_OkayExclaim"}));
+    platform::LocalizationRuntime::MarkInitialized();
     scene = std::make_unique<testing_support::DialogScene>(engine);
     preferences = std::make_shared<IntPreferences>();
     ServiceBatch batch;
@@ -92,7 +93,7 @@ class PopupDialogTest : public testing::Test {
 };
 
 TEST_F(PopupDialogTest, EachHypeOpeningCountsOnceAtOnceAndAnUnknownCodeShowsEmptyTexts) {
-  LanguageManager::SetCurrentLangaugeCode("de");
+  platform::LocalizationRuntime::SetCurrentLanguage("German", "de");
   Modal_Hype* hype = Open<Modal_Hype>(Modal_Hype::kPrefabName);
   ASSERT_NE(hype, nullptr);
   EXPECT_EQ(hype->titleLabel.Get()->text(), "Du wurdest auserwählt!");
@@ -102,7 +103,7 @@ TEST_F(PopupDialogTest, EachHypeOpeningCountsOnceAtOnceAndAnUnknownCodeShowsEmpt
   hype->Hide();  // closed at once
   Frames(30);
 
-  LanguageManager::SetCurrentLangaugeCode("zh-TW");
+  platform::LocalizationRuntime::SetCurrentLanguage("Chinese (Taiwan)", "zh-TW");
   hype = Open<Modal_Hype>(Modal_Hype::kPrefabName);
   ASSERT_NE(hype, nullptr);
   EXPECT_EQ(preferences->ints.at("hypePopupShown"), 2);

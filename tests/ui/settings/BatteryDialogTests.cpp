@@ -11,6 +11,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/LocalizationRuntime.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
 #include "support/TermsForTests.h"
@@ -59,6 +60,7 @@ class BatteryDialogTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(testing_support::LoadTermsReadingAsTheirKeys(
         {"Script/Settings_Active", "Script/Settings_Closed", "Script/Button_Okay"}));
+    platform::LocalizationRuntime::MarkInitialized();
     scene = std::make_unique<testing_support::DialogScene>(engine);
     Modal_Battery::RegisterTemplates(engine);
     Modal_Battery::IsHighPerformance = false;
@@ -67,6 +69,7 @@ class BatteryDialogTest : public testing::Test {
   void TearDown() override {
     scene.reset();
     TermTable::Reset();
+    platform::LocalizationRuntime::Reset();
     Modal_Battery::IsHighPerformance = true;
   }
   void Frames(int count) {

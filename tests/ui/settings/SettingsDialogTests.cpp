@@ -26,6 +26,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "services/Track.h"
+#include "platform/ui/LocalizationRuntime.h"
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
 #include "support/TermsForTests.h"
@@ -67,6 +68,7 @@ class SettingsDialogTest : public testing::Test {
          "Script/Button_ResetTutorialQuestion", "Script/Dialog_ResetTutorial_Body", "Script/Button_Cancel",
          "Script/Button_ResetTutorial", "Script/SuccessExclamation", "Script/Dialog_ResetTutorialSuccess_Body",
          "Script/Dialog_Purchase_Fail_Title", "Dialogs/Friends_Connection_Error", "Script/Button_Okay"}));
+    platform::LocalizationRuntime::MarkInitialized();
     platform::AndroidClipboard::Reset();
     scene = std::make_unique<testing_support::DialogScene>(engine);
     PlainDialogTemplates::Register(engine);
@@ -87,6 +89,7 @@ class SettingsDialogTest : public testing::Test {
     ServiceLocator::Instance().Destroy();
     TomeTipManager::Reset();
     TermTable::Reset();
+    platform::LocalizationRuntime::Reset();
     Track::Enable();
     platform::AndroidClipboard::Reset();
   }
