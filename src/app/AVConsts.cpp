@@ -13,6 +13,7 @@ struct ConfigurationValues {
   std::string brellixSecret;
   std::string brellixSeed;
   std::string googlePlayLink;
+  std::string tipsPageLink;
 };
 
 ConfigurationValues& Values() {
@@ -38,6 +39,8 @@ void AVConsts::LoadConfiguration(const SettingsFile& settings) {
   values.brellixSecret = ReadSetting(settings, kBrellixSecretSetting);
   values.brellixSeed = ReadSetting(settings, kBrellixSeedSetting);
   values.googlePlayLink = ReadSetting(settings, kGooglePlayLinkSetting);
+  // Optional: without it the settings' tips button opens nothing.
+  values.tipsPageLink = settings.GetString(kTipsPageLinkSetting).value_or(std::string());
 }
 
 const std::string& AVConsts::BRELLIX_APPID() {
@@ -51,6 +54,9 @@ const std::string& AVConsts::BRELLIX_SEED() {
 }
 const std::string& AVConsts::GOOGLE_PLAY_LINK() {
   return Values().googlePlayLink;
+}
+const std::string& AVConsts::TIPS_PAGE_LINK() {
+  return Values().tipsPageLink;
 }
 
 }  // namespace ashvale

@@ -23,12 +23,15 @@ class AVConsts {
   static const std::string& BRELLIX_SEED();
   // The app's store page (the store's market scheme with the app's package id).
   static const std::string& GOOGLE_PLAY_LINK();
+  // The game's tips web page, opened from the settings.
+  static const std::string& TIPS_PAGE_LINK();
 
   // Setting paths of the configuration values.
   static constexpr const char* kBrellixAppIdSetting = "/crm/brellixAppId";
   static constexpr const char* kBrellixSecretSetting = "/brellixViReq/sharedSecret";
   static constexpr const char* kBrellixSeedSetting = "/brellixViReq/seed";
   static constexpr const char* kGooglePlayLinkSetting = "/links/googlePlayLink";
+  static constexpr const char* kTipsPageLinkSetting = "/links/tipsPageLink";
 
   // Numbers.
   static constexpr float GEM_COST_PER_EVENT_CURRENCY_EVENT_OVER_OFFER = 0.15f;

@@ -29,6 +29,7 @@
 #include "save/sync/IQVSyncManager.h"
 #include "save/sync/QVSyncManager.h"
 #include "services/QVAnalyticsHelper.h"
+#include "ui/AndroidBackPathItem.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/dialogs/PopupManager.h"
 
@@ -42,6 +43,8 @@ void Game::OnApplicationPause(bool paused) {
     return;
   }
   ++_appToBackgroundCount;
+  // The back button's path starts again from where the player came back.
+  AndroidBackPathItem::ResetAndInitStack();
   // The device clock may have moved while the app was away: measure the server offset again.
   if (QVServices::HasTimerService()) QVServices::GetTimerService().UpdateRemoteTime();
   // Sleeps went on while the app was away: the homes catch up.

@@ -9,11 +9,13 @@
 #include "game/CameraManager.h"
 #include "game/GameBoardContext.h"
 #include "game/GamePlace.h"
+#include "game/GameSettingsHooks.h"
 #include "game/GameTomeTipHooks.h"
 #include "game/InputManager.h"
 #include "game/Level.h"
 #include "game/PopupFactory.h"
 #include "game/QVChallengeLevelController.h"
+#include "game/tips/QVZuduHud.h"
 #include "game/widgets/DrawnObjectIconSite.h"
 #include "ui/hooks/UIGameHooks.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -46,6 +48,11 @@ void GameUIHooks::Install(const GameRootLink& link, FromTheGame fromTheGame) {
   UIGameHooks::Install(std::move(hooks));
   // The tips tell the current level, and find the board, through the same root.
   GameTomeTipHooks::Install(link);
+  // The settings screens read and write the game's switches and save its settings record.
+  GameSettingsHooks::Install(link);
+  // The guide's HUD shows nothing in event areas and plays no expression in home areas.
+  QVZuduHud::InstallHooks({[link] { return GamePlace(link.Get()).InAnEventArea(); },
+                           [link] { return GamePlace(link.Get()).InAHomeArea(); }});
   // The factory's extra-time offer answers through the challenge level's controller; the dialog may
   // outlive the level (it is closed on the way out), so it reaches the controller by a handle.
   PopupFactory::SetChallengeLevelFinder([link]() -> std::optional<PopupFactory::ChallengeLevel> {

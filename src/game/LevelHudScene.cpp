@@ -20,6 +20,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIWidget.h"
 #include "ui/InLevel_UIEventHandler.h"
+#include "ui/Modal_Hype.h"
 #include "game/PopupFactory.h"
 #include "ui/ProgressBarPool.h"
 #include "ui/widgets/BouncingArrow.h"
@@ -229,13 +230,14 @@ void LevelHudScene::RegisterDialogTemplates(platform::Engine& engine) {
   // the challenge levels, and those the board's taps stack (the dens' lock and the cloud dungeon's
   // locked fog).
   // The in-level HUD's own dialogs of screens not in the build stand the same way: the challenge
-  // countdown and victory, the hype dialog, the egg bank, the gacha shop, the event offers and the
-  // competition time-out.
+  // countdown and victory, the egg bank, the gacha shop, the event offers and the competition
+  // time-out. The hype dialog is its own.
+  Modal_Hype::RegisterTemplates(engine);
   for (const char* id :
        {QVChallengeLevelController::k_introDialogId, QVChallengeLevelController::k_shopTutorialDialogId,
         PopupFactory::kBuyTimeDialogId, k_densUnlockDialog, k_cloudLockInfoDialog,
         InLevel_UIEventHandler::k_challengeCountdownDialog, InLevel_UIEventHandler::k_challengeVictoryDialog,
-        InLevel_UIEventHandler::k_hypeDialog, InLevel_UIEventHandler::k_eggBankDialog,
+        InLevel_UIEventHandler::k_eggBankDialog,
         InLevel_UIEventHandler::k_gachaShopDialog, InLevel_UIEventHandler::k_eventOfferDialog,
         InLevel_UIEventHandler::k_eventDoubleOfferDialog, InLevel_UIEventHandler::k_competitionTimeoutDialog})
     NGUI_GenericPopupDialog::RegisterTemplate(engine, id);

@@ -8,9 +8,9 @@
 #include "assets/audio/AudioManager.h"
 #include "assets/audio/MusicManager.h"
 #include "game/GameRoot.h"
-#include "game/PendingLoadModules.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/QVPlayer.h"
+#include "ui/settings/Modal_Battery.h"
 
 namespace ashvale {
 
@@ -20,7 +20,7 @@ SaveData_Settings SettingsDataLoadModule::GetSaveDataObject(ILoadingGameRoot* ga
   record.m_musicOn = MusicManager::IsMusicOn;
   record.m_tutorialOn = GameRoot::TutorialOn;
   record.m_noPurchaseModeOn = GameRoot::NoPurchaseModeOn;
-  record.m_performanceVsBatteryRatio = s_performanceVsBatteryRatio >= 0.5f ? 1.0f : 0.0f;
+  record.m_performanceVsBatteryRatio = Modal_Battery::GetPerformanceAsFloat();
   record.m_tapConfirmOn = GameRoot::TapConfirmSettingOn;
   record.m_campAutonomyOn = GameRoot::CampAutonomyOn;
   if (const QVPlayer* player = game ? game->Player() : nullptr) {
@@ -36,7 +36,7 @@ SaveData_Settings SettingsDataLoadModule::GetSaveDataObject(ILoadingGameRoot* ga
 void SettingsDataLoadModule::InitSettingsFromSaveData(const SaveData_Settings& settings, ILoadingGameRoot* game) {
   GameRoot::TutorialOn = settings.m_tutorialOn;
   GameRoot::NoPurchaseModeOn = settings.m_noPurchaseModeOn;
-  s_performanceVsBatteryRatio = settings.m_performanceVsBatteryRatio >= 0.5f ? 1.0f : 0.0f;
+  Modal_Battery::InitPerformanceWithFloat(settings.m_performanceVsBatteryRatio);
   GameRoot::TapConfirmSettingOn = settings.m_tapConfirmOn;
   GameRoot::CampAutonomyOn = settings.m_campAutonomyOn;
   if (QVPlayer* player = game ? game->Player() : nullptr) {
@@ -61,10 +61,9 @@ platform::Promise SettingsDataLoadModule::ProtectedRun() {
   IPersistencyService& preferences = QVServices::GetDB();
   if (!preferences.GetBool(k_performanceResetDoneKey, false)) {
     preferences.SetBool(k_performanceResetDoneKey, true, PreferenceFlush::Now);
-    s_performanceVsBatteryRatio = 0.0f;
-    LogNotInThisBuild(ModuleName(), "the low performance mode of the performance reset (battery dialog)");
+    Modal_Battery::InitPerformanceWithFloat(0.0f);
   }
-  LogNotInThisBuild(ModuleName(), "applying the frame rate of the performance mode (battery dialog)");
+  Modal_Battery::SetApplicationFrameRate();
 
   ILoadingGameRoot* game = m_game;
   QVSaveLoad::SetSaveAccessor(SaveData_Settings::ID, [game]() -> QVSaveLoad::Record {

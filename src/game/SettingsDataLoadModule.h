@@ -11,11 +11,11 @@ namespace ashvale {
 
 class ILoadingGameRoot;
 
-// Module 37: the player's settings. Loads the settings record "_Settings" and applies it, forces
-// camp autonomy on when the app has no dragon pause, and on the first run after the performance
-// reset stores that the reset is done; from then on every essential save writes the live settings.
-// The battery dialog's performance mode and the frame rate are not in this build (each is written
-// at Info when skipped); the performance value is kept as loaded so that a save writes it back.
+// Module 37: the player's settings. Loads the settings record "_Settings" and applies it (the
+// battery mode among it), forces camp autonomy on when the app has no dragon pause, and once per
+// installation stores that the performance reset is done and puts the mode to battery saving;
+// then applies the mode's frame rate, so a new installation starts at 30 frames per second. From
+// then on every essential save writes the live settings.
 class SettingsDataLoadModule final : public APromiseScriptLoadModule {
  public:
   static constexpr std::string_view k_performanceResetDoneKey = "PerformanceResetDone";
@@ -33,19 +33,16 @@ class SettingsDataLoadModule final : public APromiseScriptLoadModule {
   // settings, the performance value and the rewarded-video counters of the game's player (zeros
   // when the game or its player is none).
   static SaveData_Settings GetSaveDataObject(ILoadingGameRoot* game);
-  // Applies a loaded record: the game's settings, the performance value and, when the game has a
+  // Applies a loaded record: the game's settings, the battery mode and, when the game has a
   // player, its counters, each followed by the reset check of its window. The sound and music
   // switches are the audio step's.
   static void InitSettingsFromSaveData(const SaveData_Settings& settings, ILoadingGameRoot* game);
-  // The performance value the next save writes (1 high performance, 0 battery saving).
-  static float PerformanceVsBatteryRatio() { return s_performanceVsBatteryRatio; }
 
  protected:
   platform::Promise ProtectedRun() override;
 
  private:
   ILoadingGameRoot* m_game = nullptr;
-  static inline float s_performanceVsBatteryRatio = 1.0f;
 };
 
 }  // namespace ashvale

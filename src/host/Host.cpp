@@ -30,6 +30,8 @@
 #include "platform/engine/Random.h"
 #include "platform/ui/UIDump.h"
 #include "save/QVSyncObject_TestBehaviour.h"
+#include "game/tips/QVZuduHud.h"
+#include "ui/Component_UGUI_ModalHowToPlayPages.h"
 #include "ui/LanguageSelection.h"
 #include "ui/LanguageSelector.h"
 
@@ -80,6 +82,10 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::Component_UGUI_ModalLanguageSelector::RegisterTemplates(engine);
   ashvale::Modal_LanguageSelector::RegisterTemplates(engine);
   ashvale::LanguageSelection::RegisterTemplates(engine);
+  // The treasure tower's how-to-play pages and the guide's HUD, for the screens that place them.
+  ashvale::Component_UGUI_ModalHowToPlayPages::RegisterTemplate(
+      engine, ashvale::Component_UGUI_ModalHowToPlayPages::kTreasureTowerPrefabName, 3);
+  ashvale::QVZuduHud::RegisterTemplate(engine);
 }
 
 }  // namespace
@@ -199,7 +205,6 @@ int RunHost(const HostOptions& options) {
   auto previousTerm = std::signal(SIGTERM, OnSignal);
 
   using Clock = std::chrono::steady_clock;
-  const auto frameBudget = std::chrono::duration<double>(1.0 / 60.0);
   auto last = Clock::now();
   int frame = 0;
   while (!engine.IsQuitRequested()) {
@@ -212,7 +217,9 @@ int RunHost(const HostOptions& options) {
     if (options.dt) {
       delta = *options.dt;
     } else {
-      // Real time: pace frames at the target rate and step by the time that really passed.
+      // Real time: pace frames at the game's target rate and step by the time that really passed.
+      const int rate = engine.application().targetFrameRate;
+      const auto frameBudget = std::chrono::duration<double>(1.0 / (rate > 0 ? rate : 60));
       const auto next = last + std::chrono::duration_cast<Clock::duration>(frameBudget);
       std::this_thread::sleep_until(next);
       const auto now = Clock::now();

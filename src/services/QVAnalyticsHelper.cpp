@@ -207,6 +207,10 @@ void QVAnalyticsHelper::SendEventFunnelEvent(const std::string& eventName, const
   Send(AnalyticsEvent{"event_funnel", {{"event_name", eventName}, {"step", step}}});
 }
 
+void QVAnalyticsHelper::SendHypeEvent(const std::string& type, const std::string& step) {
+  Send(AnalyticsEvent{"vorod_hype", {{"type", type}, {"step", step}}});
+}
+
 void QVAnalyticsHelper::SendChallengeFunnelEvent(const std::string& levelName, const std::string& step,
                                                  float cooldown, bool optional) {
   Send(AnalyticsEvent{"challenge_funnel",

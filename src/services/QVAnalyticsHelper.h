@@ -88,6 +88,8 @@ class QVAnalyticsHelper {
   static void SendFirstStepsEvent(const std::string& levelId, const std::string& tutorialId, const std::string& step);
   // "event_funnel": a step of the player's way into a live event ("event_name", "step").
   static void SendEventFunnelEvent(const std::string& eventName, const std::string& step);
+  // "vorod_hype": the hype dialog's steps ("type", "step").
+  static void SendHypeEvent(const std::string& type, const std::string& step);
   // "challenge_funnel": the level, the step, the seconds left and whether challenge levels are
   // optional.
   static void SendChallengeFunnelEvent(const std::string& levelName, const std::string& step, float cooldown,

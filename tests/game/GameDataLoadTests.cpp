@@ -47,6 +47,7 @@
 #include "save/sync/QVSyncManagerSQLite.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "ui/settings/Modal_Battery.h"
 
 namespace ashvale {
 namespace {
@@ -421,10 +422,10 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   // The tip table of the content.
   EXPECT_TRUE(log.Contains("TomeTipManager: 3 tips with 2 further pages loaded"));
   // The modules of features not in this build say so.
-  // Pending modules, the daily-quest record of the player data, settings (performance reset, frame
-  // rate), finalisation (the saved settings record is read by the settings and audio steps now).
-  // The tutorial, metrics, egg-bank and purchase-history steps load their files.
-  EXPECT_EQ(log.Count("is not in this build"), 17 + 1 + 2 + 7);
+  // Pending modules, the daily-quest record of the player data, finalisation (the saved settings
+  // record is read by the settings and audio steps now). The tutorial, metrics, egg-bank and
+  // purchase-history steps load their files.
+  EXPECT_EQ(log.Count("is not in this build"), 17 + 1 + 7);
   // The shop and building catalogues load from the content.
   EXPECT_TRUE(log.Contains("ShopMenu_ItemDefinition: 4 shop items under 2 tags in the shop catalogue"));
   EXPECT_TRUE(log.Contains("BuildMenu_ItemDefinition: 2 buildings in the building catalogue"));
@@ -468,12 +469,18 @@ TEST_F(GameDataLoadTest, TheSettingsLoadForcesCampAutonomyAndMarksThePerformance
   ASSERT_FALSE(AshvaleAppConfig::DRAGON_PAUSE_ENABLED()) << "the built-in settings have no dragon pause";
   ASSERT_FALSE(QVServices::GetDB().GetBool("PerformanceResetDone", false));
   Game::CampAutonomyOn = false;
+  Modal_Battery::IsHighPerformance = true;
+  testing_support::LogCapture log;
   RecordingLoaderScreen screen;
   LoadDriver& driver = MakeDriver();
   RunToEnd(driver);
   ASSERT_EQ(driver.loader->State(), PromiseGameModuleLoader::RunState::Completed) << driver.loader->FunnelText();
   EXPECT_TRUE(Game::CampAutonomyOn);
   EXPECT_TRUE(QVServices::GetDB().GetBool("PerformanceResetDone", false));
+  // A new installation starts in battery saving.
+  EXPECT_FALSE(Modal_Battery::IsHighPerformance);
+  EXPECT_EQ(m_engine->application().targetFrameRate, 30);
+  EXPECT_TRUE(log.Contains("Setting Target FPS to: 30"));
 }
 
 TEST_F(GameDataLoadTest, TheDataIsReportedLoadedBeforeTheFirstSceneAndTheLoadEndsAfterIt) {

@@ -98,8 +98,12 @@ TEST_F(WorldMapSettingsHost, ATapOnTheSettingsButtonOpensTheSettingsDialogTheMap
                             "    Darkenator UISprite sprite=Darkenator alpha=0.60 rect=0,0,1080x1920\n"
                             "    ModalSettings-China(Clone) UIPanel depth=100 alpha=1.00\n"
                             "      Backdrop UISprite+BoxCollider sprite=Dialog_Backdrop alpha=0.60 rect=0,0,1080x1920\n"
-                            "      m_ContentPanel UIPanel depth=101 alpha=1.00\n"
-                            "        Window UISprite sprite=Dialog_Frame alpha=1.00 rect=60,213,960x1493\n"),
+                            "      Window UISprite sprite=Dialog_Frame alpha=1.00 rect="),
+            std::string::npos)
+      << dialogDump;
+  // Its rows, the first of them the sound switch.
+  EXPECT_NE(dialogDump.find("      m_ContentPanel UIPanel depth=101 alpha=1.00\n"
+                            "        SoundRow UISprite sprite=Settings_Row alpha=1.00 rect="),
             std::string::npos)
       << dialogDump;
   // The back button closed it, and the overlay went with it; the game is still on the map.

@@ -6,7 +6,6 @@
 
 #include "core/ErrorReporting.h"
 #include "economy/Currencies.h"
-#include "features/worldmap/AndroidBackPathItem.h"
 #include "features/worldmap/Component_MapStarSet.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
 #include "features/worldmap/Component_NGUI_WorldMapEnd.h"
@@ -19,6 +18,7 @@
 #include "game/Game.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
+#include "game/LevelDataManager.h"
 #include "game/QVCinematicController.h"
 #include "game/WorldMapHooks.h"
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
@@ -39,7 +39,10 @@
 #include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
 #include "save/facade/QVSaveLoad.h"
+#include "ui/AndroidBackPathItem.h"
 #include "ui/dialogs/NGUI_GenericPopupDialog.h"
+#include "ui/settings/Modal_Battery.h"
+#include "ui/settings/Modal_Settings.h"
 #include "ui/widgets/motion/ParallaxLayer.h"
 
 namespace ashvale {
@@ -48,9 +51,8 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr const char* kSettingsButtonName = "SettingsButton";
-// The HUD's buttons over its other widgets; dialogs' panels over the whole HUD.
+// The HUD's buttons over its other widgets.
 constexpr int kHudButtonDepth = 10;
-constexpr int kDialogPanelDepth = 100;
 
 float Number(const Json& value, const char* what) {
   if (!value.is_number()) throw std::invalid_argument(std::string(what) + " is not a number");
@@ -175,30 +177,6 @@ void BuildSettingsButton(WorldMap_UIEventHandler& hud, platform::GameObject& hud
   platform::UIToolkit::AddWidgetCollider(button);
   button.AddComponent<platform::UIButton>()->onClick().AddListener(
       platform::SerialEvent<>::Listener::Bind<&WorldMap_UIEventHandler::SettingsButtonClicked>(&hud));
-}
-
-// The settings dialog's template: a toolkit panel over everything on the map, a backdrop over the
-// whole screen that takes every tap, and the content panel with the window. It only runs its
-// definition's callbacks (the generic popup dialog) until the settings screen is in the build.
-void RegisterSettingsDialog(platform::Engine& engine) {
-  if (engine.HasTemplate(WorldMap_UIEventHandler::k_settingsDialog)) return;
-  engine.RegisterTemplate(WorldMap_UIEventHandler::k_settingsDialog, [](platform::GameObject& root) {
-    root.AddComponent<platform::UIPanel>()->SetDepth(kDialogPanelDepth);
-    auto* backdrop = platform::UIToolkit::AddWidget<platform::UISprite>(root, 0);
-    backdrop->gameObject().SetName("Backdrop");
-    backdrop->SetSpriteName("Dialog_Backdrop");
-    backdrop->SetColor({0.0f, 0.0f, 0.0f, 0.6f});
-    backdrop->SetAnchor(nullptr, 0.0f, 0.0f, 0.0f, 0.0f);
-    platform::UIToolkit::AddWidgetCollider(backdrop->gameObject());
-    platform::GameObject* content = platform::UIToolkit::AddChild(root);
-    content->SetName("m_ContentPanel");
-    content->AddComponent<platform::UIPanel>()->SetDepth(kDialogPanelDepth + 1);
-    auto* window = platform::UIToolkit::AddWidget<platform::UISprite>(*content, 0);
-    window->gameObject().SetName("Window");
-    window->SetSpriteName("Dialog_Frame");
-    window->SetDimensions(360, 560);
-    NGUI_GenericPopupDialog::Equip(root, NGUI_GenericPopupDialog::Buttons::None);
-  });
 }
 
 // The HUD, under a toolkit root: the settings button, the star counter, the chalice bar with its
@@ -348,6 +326,37 @@ void WorldMapScene::Install(platform::Engine& engine) {
   if (!engine.HasTemplate(WorldMap_UIEventHandler::k_cloudIndicatorTemplate))
     engine.RegisterTemplate(WorldMap_UIEventHandler::k_cloudIndicatorTemplate,
                             [](platform::GameObject& go) { go.AddComponent<platform::UIWidget>(); });
+  // The back button's path asks the game where the player is and goes back through the map's entry.
+  AndroidBackPathHooks backPath;
+  backPath.loadedLevelId = []() -> std::string {
+    const Game* game = Game::Instance();
+    const Level* level = game ? game->CurrentLevel() : nullptr;
+    return level && level->Data() ? level->Data()->LevelID : std::string();
+  };
+  backPath.levelLoadedAndNotPlaying = [] {
+    const Game* game = Game::Instance();
+    const Level* level = game ? game->CurrentLevel() : nullptr;
+    return level && level->State() != LevelStateID::Playing;
+  };
+  backPath.inWorld = [] { return Game::InWorld(); };
+  backPath.quit = [] {
+    if (Game* game = Game::Instance()) game->Quit();
+  };
+  backPath.tryEnterLevel = [](const std::string& levelId) {
+    return WorldMapManager::TryEnterLevelAndChargeProperEnergyCost(levelId, false, nullptr, nullptr);
+  };
+  backPath.loadWorldMap = [] {
+    if (Game* game = Game::Instance()) game->Request_LoadWorldMap();
+  };
+  backPath.isHomeArea = [](const std::string& levelId) {
+    std::shared_ptr<LevelData> data;
+    return LevelDataManager::LevelData.TryGetValue(levelId, data) && data && data->IsAHomeArea;
+  };
+  backPath.levelBanner = [](const std::string& levelId) {
+    std::shared_ptr<LevelData> data;
+    return LevelDataManager::LevelData.TryGetValue(levelId, data) && data ? data->LevelBanner() : std::string();
+  };
+  AndroidBackPathItem::InstallHooks(std::move(backPath));
   // A level that ends leaves the back button's path.
   LevelHooks levelHooks = LevelHooks::Installed();
   levelHooks.levelJustWonOrLost = [](const std::string& levelId) { AndroidBackPathItem::LevelJustWonOrLost(levelId); };
@@ -365,9 +374,11 @@ void WorldMapScene::Install(platform::Engine& engine) {
       pair->SetStarFill(false);
     });
   }
+  // The settings dialog and the battery dialog it opens.
+  Modal_Settings::RegisterTemplates(engine);
+  Modal_Battery::RegisterTemplates(engine);
   // The reward dialog after a chalice video. The cloud settings stand as a plain dialog until that
   // screen is in the build.
-  RegisterSettingsDialog(engine);
   for (const char* dialog :
        {WorldMap_UIEventHandler::k_gotChaliceDialog, WorldMap_UIEventHandler::k_cloudSettingsDialog})
     if (!engine.HasTemplate(dialog)) NGUI_GenericPopupDialog::RegisterTemplate(engine, dialog);

@@ -10,6 +10,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/ui/TextLabel.h"
+#include "ui/settings/Modal_Settings.h"
 
 namespace ashvale {
 
@@ -32,7 +33,7 @@ class WorldMap_UIEventHandler final : public Singleton<WorldMap_UIEventHandler> 
   static constexpr const char* k_starsTitleTerm = "Script/Dialog_LevelStarsEarned_Title";
   static constexpr const char* k_starsBodyTerm = "Script/Dialog_LevelStarsEarned_Body";
   static constexpr const char* k_cloudIndicatorTemplate = "CloudState_Indicator";
-  static constexpr const char* k_settingsDialog = "ModalSettings-China";
+  static constexpr const char* k_settingsDialog = Modal_Settings::kPrefabName;
   static constexpr const char* k_cloudSettingsDialog = "ModalCloudSettings-China";
   static constexpr const char* k_dailyGemsSpot = "DailyGems";
   static constexpr const char* k_eventTitleTerm = "Script/Event_Title";

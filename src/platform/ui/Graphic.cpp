@@ -178,6 +178,7 @@ std::unique_ptr<Component> TextLabel::CloneComponent() const {
   CopyGraphicStateTo(*copy);
   copy->m_richText = m_richText;
   copy->m_fontSize = m_fontSize;
+  copy->m_fontSizeMax = m_fontSizeMax;
   copy->m_alignment = m_alignment;
   copy->m_outlineColor = m_outlineColor;
   return copy;

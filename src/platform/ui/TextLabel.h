@@ -53,6 +53,9 @@ class TextLabel final : public Graphic {
     m_fontSize = size > 0.0f ? size : m_fontSize;
     SetVerticesDirty();
   }
+  // The largest size an auto-sizing label grows to; 0 (the start value) leaves it free.
+  float fontSizeMax() const { return m_fontSizeMax; }
+  void SetFontSizeMax(float size) { m_fontSizeMax = size > 0.0f ? size : 0.0f; }
   TextAlignment alignment() const { return m_alignment; }
   void SetAlignment(TextAlignment alignment) { m_alignment = alignment; }
   // The outline's colour in 8 bits per channel, red first.
@@ -72,6 +75,7 @@ class TextLabel final : public Graphic {
   int m_textWrites = 0;
   bool m_richText = true;
   float m_fontSize = 36.0f;
+  float m_fontSizeMax = 0.0f;
   TextAlignment m_alignment = TextAlignment::TopLeft;
   std::array<std::uint8_t, 4> m_outlineColor{0, 0, 0, 255};
 };

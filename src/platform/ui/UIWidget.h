@@ -164,6 +164,12 @@ class UIPanel final : public Component {
   // camera shows it, in world units, rather than the stand-in view.
   bool inWorld() const { return m_inWorld; }
   void SetInWorld(bool inWorld) { m_inWorld = inWorld; }
+  // The size of the panel's view and its clip offset, in toolkit pixels (a panel that clips its
+  // children to a scrolled window).
+  Vector2 viewSize() const { return m_viewSize; }
+  void SetViewSize(Vector2 size) { m_viewSize = size; }
+  Vector2 clipOffset() const { return m_clipOffset; }
+  void SetClipOffset(Vector2 offset) { m_clipOffset = offset; }
 
   std::unique_ptr<Component> CloneComponent() const override {
     auto copy = std::make_unique<UIPanel>();
@@ -171,6 +177,8 @@ class UIPanel final : public Component {
     copy->m_alpha = m_alpha;
     copy->m_sortingOrder = m_sortingOrder;
     copy->m_inWorld = m_inWorld;
+    copy->m_viewSize = m_viewSize;
+    copy->m_clipOffset = m_clipOffset;
     return copy;
   }
 
@@ -179,6 +187,8 @@ class UIPanel final : public Component {
   float m_alpha = 1.0f;
   int m_sortingOrder = 0;
   bool m_inWorld = false;
+  Vector2 m_viewSize;
+  Vector2 m_clipOffset;
 };
 
 }  // namespace platform

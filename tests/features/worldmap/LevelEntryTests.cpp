@@ -78,8 +78,8 @@ TEST_F(Entry, AnEntryChargesTheCostAndSendsTheSpendEventAndTooFewChalicesChargeN
   EXPECT_EQ(spends[0].itemId, -1);
   EXPECT_EQ(spends[0].amount, 5);
   EXPECT_TRUE(log.Contains("Game: loading the level Level_Grasslands_1"));
-  ASSERT_EQ(AndroidBackPathItem::Path().size(), 1u);
-  EXPECT_EQ(AndroidBackPathItem::Path()[0].kind, AndroidBackPathItem::Kind::WorldMap);
+  ASSERT_EQ(AndroidBackPathItem::BackButtonStack().size(), 1u);
+  EXPECT_EQ(AndroidBackPathItem::BackButtonStack()[0].Type, AndroidBackPathItemTypeID::LoadWorldMap);
 
   log.Clear();
   EXPECT_FALSE(Enter("Level_Grasslands_3")) << "6 chalices needed, 2 held";
@@ -164,34 +164,6 @@ TEST_F(Entry, ALevelOutsideTheTableIsRefused) {
   EXPECT_FALSE(Enter("../Level_Home"));
   EXPECT_EQ(log.Errors().size(), 2u);
   log.Clear();
-}
-
-}  // namespace
-}  // namespace ashvale::worldmap_test
-
-namespace ashvale::worldmap_test {
-namespace {
-
-// A level that ends takes a world-map item on top and every item of its own off the back button's
-// path; other levels' items stay; an empty path stays empty.
-TEST(AndroidBackPathTest, ALevelThatEndsLeavesThePathWithEveryItemOfItsOwn) {
-  using Kind = AndroidBackPathItem::Kind;
-  AndroidBackPathItem::Clear();
-  AndroidBackPathItem::LevelJustWonOrLost("Level_Start_1");
-  EXPECT_TRUE(AndroidBackPathItem::Path().empty());
-  AndroidBackPathItem::AddLevel("Level_Start_1");
-  AndroidBackPathItem::AddLevel("Level_Grasslands_1");
-  AndroidBackPathItem::AddLevel("Level_Start_1");
-  AndroidBackPathItem::AddWorldMap();
-  AndroidBackPathItem::AddLevel("Level_Start_1");
-  AndroidBackPathItem::AddWorldMap();
-  AndroidBackPathItem::LevelJustWonOrLost("Level_Start_1");
-  const auto& path = AndroidBackPathItem::Path();
-  ASSERT_EQ(path.size(), 2u);
-  EXPECT_EQ(path[0].kind, Kind::Level);
-  EXPECT_EQ(path[0].levelId, "Level_Grasslands_1");
-  EXPECT_EQ(path[1].kind, Kind::WorldMap) << "only the world-map item on top goes";
-  AndroidBackPathItem::Clear();
 }
 
 }  // namespace

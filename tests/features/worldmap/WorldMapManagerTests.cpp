@@ -190,7 +190,7 @@ TEST_P(DoubleTap, TheFirstTapShowsTheLevelAndASecondWithinTheWindowEntersIt) {
   if (c.enters) {
     EXPECT_EQ(map.mostRecentLevelId, "Level_Start_1");
     EXPECT_FALSE(map.levelInfoPanel.Get()->PlayButtonEnabled()) << "a third tap charges nothing";
-    ASSERT_EQ(AndroidBackPathItem::Path().size(), 1u);
+    ASSERT_EQ(AndroidBackPathItem::BackButtonStack().size(), 1u);
   }
 }
 

@@ -17,7 +17,7 @@
 #include "core/ErrorReporting.h"
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
-#include "features/worldmap/AndroidBackPathItem.h"
+#include "ui/AndroidBackPathItem.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
 #include "features/worldmap/WorldMapLocation.h"
 #include "features/worldmap/WorldMapManager.h"
@@ -107,7 +107,7 @@ class WorldMapFixture : public ::testing::Test {
     WorldMapHooks::Reset();
     WorldMapServices::Reset();
     Currencies::ResetServices();
-    AndroidBackPathItem::Clear();
+    AndroidBackPathItem::ResetAndInitStack();
     WorldMapManager::LockedLevelID.reset();
     DEBUG::UnlockAllLevels = false;
     Currencies::CurrencyCaps.Clear();

@@ -1,0 +1,46 @@
+#include "game/GameSettingsHooks.h"
+
+#include <memory>
+
+#include "app/ISocialModuleFriendService.h"
+#include "app/QVServices.h"
+#include "app/ServiceLocator.h"
+#include "core/QVTaskExtensions.h"
+#include "game/SettingsDataLoadModule.h"
+#include "game/creatures/DragonHouseManager.h"
+#include "save/facade/QVSaveLoad.h"
+#include "ui/settings/SettingsServices.h"
+
+namespace ashvale {
+namespace {
+
+SettingsServices::Switch Of(bool& value) {
+  return {[&value] { return value; }, [&value](bool on) { value = on; }};
+}
+
+}  // namespace
+
+void GameSettingsHooks::Install(const GameRootLink& root) {
+  SettingsServices services;
+  services.tutorial = Of(GameRoot::TutorialOn);
+  services.tapConfirm = Of(GameRoot::TapConfirmSettingOn);
+  services.campMergeRequiresOverlap = Of(GameRoot::CampMergeRequiresOverlapToInitiate);
+  services.campAllowChainReactions = Of(GameRoot::CampAllowChainReactions);
+  services.preferDragonMerge5 = Of(GameRoot::PreferDragonMerge5);
+  services.dragonHouseMergeRequiresOverlap = {[] { return DragonHouseManager::MergeRequiresOverlap(); },
+                                              [](bool on) { DragonHouseManager::SaveData().MergeRequiresOverlap = on; }};
+  services.noPurchaseModeOn = [] { return GameRoot::NoPurchaseModeOn; };
+  services.dragonHouseLoaded = [] { return DragonHouseManager::IsLoaded(); };
+  services.saveSettings = [root] {
+    auto record = std::make_shared<SaveData_Settings>(SettingsDataLoadModule::GetSaveDataObject(root.Get()));
+    QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySave(std::move(record), false));
+  };
+  services.clearTutorialData = [] { QVTaskExtensions::DoNotAwait(QVSaveLoad::ClearTutorialData()); };
+  services.socialModuleEnabled = [] {
+    return ServiceLocator::Instance().HasService<ISocialModuleFriendService>() &&
+           QVServices::GetFriendService().IsSocialModuleEnabled();
+  };
+  SettingsServices::Install(std::move(services));
+}
+
+}  // namespace ashvale

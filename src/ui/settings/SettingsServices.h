@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace ashvale {
+
+// What the settings and battery screens ask of the game and of the services above the UI: the
+// game's own switches, the dragon house's merge preference, the settings record's save, the
+// tutorial file, the friends feature's profile screen, local notifications and the partner
+// login. The game installs them at its creation; until then (and in tests that install none) each
+// switch keeps its value here, the dragon house is not loaded, saves go nowhere, the friends feature
+// and local notifications are off and the partner SDK has no in-game login. Main thread only.
+struct SettingsServices {
+  // A switch of the game: read and written at once.
+  struct Switch {
+    std::function<bool()> get;
+    std::function<void(bool)> set;
+  };
+
+  Switch tutorial;
+  Switch tapConfirm;
+  Switch campMergeRequiresOverlap;
+  Switch campAllowChainReactions;
+  Switch preferDragonMerge5;
+  Switch dragonHouseMergeRequiresOverlap;
+  std::function<bool()> noPurchaseModeOn;
+  std::function<bool()> dragonHouseLoaded;
+
+  // Writes the settings record of the live values.
+  std::function<void()> saveSettings;
+  // Clears the saved tutorial data (the game data file "Tutorial").
+  std::function<void()> clearTutorialData;
+
+  std::function<bool()> socialModuleEnabled;
+  std::function<void(bool canClose, bool andAuthenticate)> showEditProfilePopup;
+
+  std::function<bool()> notificationsFeatureEnabled;
+  std::function<bool()> localNotificationsOn;
+  std::function<void()> toggleLocalNotifications;
+
+  std::function<bool()> inGameLoginSupported;
+  // The vendor of the current login; the partner's local vendor is LoginVendorLocal.
+  std::function<std::string()> loginVendorName;
+  std::function<void()> doLogout;
+  std::function<void()> showPartnerPrivacyPolicy;
+
+  static constexpr const char* LoginVendorLocal = "local";
+
+  static const SettingsServices& Current();
+  static void Install(SettingsServices services);
+  static void Reset();
+
+  // --- Null-safe reads and writes.
+  static bool Get(const Switch& value, bool fallback);
+  static void Set(const Switch& value, bool on);
+};
+
+}  // namespace ashvale
