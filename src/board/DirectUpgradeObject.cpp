@@ -16,6 +16,7 @@
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/SpawnBehaviorDefinition.h"
+#include "core/TermTable.h"
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
 #include "economy/EconTypes.h"
@@ -44,7 +45,8 @@ constexpr const char* k_buttonCostLabel = "UpgradeCost";
 // The type's name with its level under it: "{0}\n({1})".
 std::string TypeDescription(const MatchObjectDefinition& definition) {
   std::string level = "Script/ObjectLevelLabel_WithNumber";
-  if (platform::LocalizationRuntime::IsInitialized() && ScriptLocalization::Has(level)) level = ScriptLocalization::Get(level);
+  if (platform::LocalizationRuntime::IsInitialized() && TermTable::IsLoaded() && ScriptLocalization::Has(level))
+    level = ScriptLocalization::Get(level);
   try {
     level = TextFormat::Format(level, definition.ItemLevel);
   } catch (const std::exception&) {

@@ -10,11 +10,13 @@
 
 #include "LevelFlowTestSupport.h"
 #include "core/BoxedValue.h"
+#include "core/TermTable.h"
 #include "economy/Currencies.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
 #include "game/PopupFactory.h"
+#include "game/dialogs/PlainDialogTemplates.h"
 #include "game/hud/Component_NGUI_ModalLevelOptions.h"
 #include "game/hud/HUD_CurrencyButtons.h"
 #include "game/hud/InLevelInfoDialogs.h"
@@ -25,13 +27,16 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UILabel.h"
-#include "support/LogCapture.h"
 
 namespace ashvale::game_test {
 namespace {
 
 class HudDialogTest : public LevelFlowFixture {
  protected:
+  void SetUp() override {
+    LevelFlowFixture::SetUp();
+    PlainDialogTemplates::Register(engine);
+  }
   void TearDown() override {
     Level::UnlockedAnyCamps = false;
     for (const std::string& id : LevelDataManager::AllLevelIDs())
@@ -141,22 +146,25 @@ TEST_F(HudDialogTest, TheCurrencyButtonsOpenTheirDialogs) {
 
 TEST_F(HudDialogTest, TheEnergyDialogTurnsFullWhenTheChalicesReachTheirCap) {
   Enter("Level_Start_1");
+  Currencies::CurrencyCaps.Set(CurrencyID::Energy, 20);
   const std::int64_t cap = Currencies::GetCurrencyCapWithBoost(CurrencyID::Energy);
   ASSERT_GT(cap, 1);
-  Currencies::SetCurrencyAmount(CurrencyID::Energy, cap - 1, false);
+  Currencies::CurrencyAmounts.Set(CurrencyID::Energy, cap - 1);
   PopupManager::Show(Component_NGUI_Button_Energy::kDialog, PopupAdditionMode::STACK);
   auto* energy = testing_support::SettledDialog<Component_UGUI_ModalEnergyInfo>();
   ASSERT_NE(energy, nullptr);
   Frames(1);
   EXPECT_TRUE(energy->ButtonRefill.Get()->interactable());
   EXPECT_EQ(energy->EnergyCount.Get()->text(), std::to_string(cap - 1));
-  Currencies::SetCurrencyAmount(CurrencyID::Energy, cap, false);
+  Currencies::CurrencyAmounts.Set(CurrencyID::Energy, cap);
   Frames(1);
   EXPECT_FALSE(energy->ButtonRefill.Get()->interactable());
   EXPECT_EQ(energy->EnergyCountdown.Get()->text(), HudText("Script/Dialog_Energy_Full"));
 }
 
 TEST_F(HudDialogTest, TheCampHintCountsTheLevelsLeftWithTheSingularForOne) {
+  // In English, where the level word has a singular.
+  ASSERT_TRUE(TermTable::SetLanguage("en"));
   std::vector<std::string> others;
   for (const std::string& id : LevelDataManager::AllLevelIDs())
     if (id != Component_NGUI_ToUnlockCamp::k_levelIDThatUnlocksCamp) others.push_back(id);
@@ -208,10 +216,10 @@ TEST_F(HudDialogTest, TheCurrencyWidgetCountsToTheWalletIgnoresABadEventAndDraws
   EXPECT_EQ(widget->Amount.Get()->text(), "30");
   EXPECT_EQ(widget->Slider.Get()->value(), 0.0f) << "a cap of 0 fills nothing";
 
-  testing_support::LogCapture log;
   game->SystemEventManager().RaiseEvent(SystemEventType::CurrencyChanged, BoxedValue::Box(std::string("Stone")));
   Frames(3);
-  EXPECT_TRUE(log.Contains("currency changed event with bad data"));
+  EXPECT_EQ(log.Count("currency changed event with bad data"), 1);
+  log.Clear();  // the one error line this test expects
   EXPECT_EQ(widget->GetDisplayedAmount(), 30);
 
   // A change of the stone counts there over half a second.

@@ -318,6 +318,7 @@ TEST_F(HudFrameTest, AContainerMakesItsInstanceOnlyWhereItsAspectAndStateAllow) 
 }
 
 TEST_F(HudFrameTest, TheDragonPauseShowsFromSixDragonsAndItsFirstPressOnlyShowsTheTip) {
+  Context::GetInstance().CreateContext(AVConsts::SETTINGS__CONTEXT_KEY, ForceOverride::No);
   ASSERT_TRUE(Context::GetInstance().PutData(AVConsts::SETTINGS__CONTEXT_KEY, AVConsts::AB_TEST_KEY__DRAGON_PAUSE,
                                              std::any(true), IfExists::Update));
   Enter("Level_Home");

@@ -1,6 +1,6 @@
 // The HUD's frame through the host's own start-up: a new player boots to the world map and the
 // touch script enters the first level, taps the HUD's exit button and then the level options'
-// world button, and the game is back on the world map. A second run enters the camp and reads its
+// world button, and the game is back on the world map. A second run opens the camp and reads its
 // HUD from the UI dump: the bars with their buttons and the camp's look of the exit button.
 
 #include <gtest/gtest.h>
@@ -96,6 +96,9 @@ TEST(HudHost, TheCampsHudShowsItsBarsWithTheirButtonsAndTheCampsExit) {
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-hud-camp-host");
   testing_support::LogCapture log;
   ashvale::host::HostOptions options = Options(dir, "worldmap_enter_camp.touch", 600);
+  // The camp is entered at start-up, as the host's --level does.
+  options.touchScript.clear();
+  options.level = "Level_Home";
   std::string campDump;
   options.beforeFrame = [&](int) {
     Game* game = Game::Instance();
