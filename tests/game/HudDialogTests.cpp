@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "LevelFlowTestSupport.h"
+#include "board/Component_FogArea.h"
 #include "core/BoxedValue.h"
 #include "core/TermTable.h"
 #include "economy/Currencies.h"
+#include "game/Goal.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIDump.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -72,6 +75,14 @@ TEST_F(HudDialogTest, TheLevelOptionsDisableTheCampBeforeOneIsUnlockedAndTheRese
     const platform::Color grey = Component_NGUI_ModalLevelOptions::k_disabledLabelColour;
     EXPECT_EQ(options->ButtonLoadHomeLabel.Get()->color() == grey, !c.camp);
     EXPECT_EQ(options->ButtonResetLabel.Get()->color() == grey, !c.reset);
+    // What the player sees: the disabled buttons do not take a press.
+    const std::string dump = platform::UIDump::Text(engine);
+    for (const auto& [name, on] : {std::pair{"ButtonLoadHome ", c.camp}, std::pair{"ButtonReset ", c.reset}}) {
+      const std::size_t at = dump.find(name);
+      ASSERT_NE(at, std::string::npos) << name << "\n" << dump;
+      const std::string line = dump.substr(at, dump.find('\n', at) - at);
+      EXPECT_EQ(line.find("not-interactable") == std::string::npos, on) << line;
+    }
     options->Event_CloseBoxPressed();
     EXPECT_FALSE(Enabled(options->ButtonWorld)) << "nothing can be pressed while it closes";
     Frames(30);
@@ -256,6 +267,27 @@ TEST_F(HudDialogTest, TheWakeOfferNamesTheDragonAndRunsOnlyTheActionsItWasGiven)
   ASSERT_NE(wake, nullptr);
   wake->OnConfirm();
   EXPECT_EQ(confirmed, 1);
+}
+
+TEST_F(HudDialogTest, TappingAFogAreaWhoseGoalIsOpenShowsItsGoalPanel) {
+  Enter("Level_Grasslands_2");
+  Component_FogArea* tapped = nullptr;
+  for (Component_FogArea* area : engine.FindObjectsOfType<Component_FogArea>()) {
+    const FogGoal* goal = area->Goal();
+    if (goal && !goal->FogGoalComplete() && !area->IsAnyPremiumType() && !area->IsMoodType()) tapped = area;
+  }
+  ASSERT_NE(tapped, nullptr) << "the level has a fogged area with an open goal";
+  tapped->Tapped();
+  auto* panel = testing_support::SettledDialog<Component_UGUI_FogGoalInfoPanel>();
+  ASSERT_NE(panel, nullptr);
+  const auto* goal = dynamic_cast<const Goal*>(tapped->Goal());
+  ASSERT_NE(goal, nullptr);
+  EXPECT_EQ(panel->FogGoals_GoalText.Get()->text(), goal->Text());
+  EXPECT_EQ(panel->FogGoals_ObjectiveCount.Get()->text(), goal->CountLabelText());
+  // The older toolkit's colour markup reads as the engine UI's.
+  const std::string help = panel->FogGoals_HelpText.Get()->text();
+  EXPECT_EQ(help.find("[FF0000]"), std::string::npos) << help;
+  EXPECT_NE(help.find("<color="), std::string::npos) << help;
 }
 
 }  // namespace

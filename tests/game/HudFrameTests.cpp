@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <any>
+#include <stdexcept>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
+#include "game/hud/Component_ActivateOnLevelChange.h"
 #include "game/hud/HUDButtonSpotManager.h"
 #include "game/hud/HUD_Container.h"
 #include "game/hud/HUD_CurrencyButtons.h"
@@ -347,6 +349,34 @@ TEST_F(HudFrameTest, TheDragonPauseShowsFromSixDragonsAndItsFirstPressOnlyShowsT
   EXPECT_TRUE(GameRoot::CampAutonomyOn);
   EXPECT_EQ(sounds, (std::vector<SoundClipId>{SoundClipId::SFX_PauseToggle_ON, SoundClipId::SFX_PauseToggle_OFF}));
   GameRoot::CampAutonomyOn = true;
+}
+
+TEST_F(HudFrameTest, TheCampOnlyContainerHidesUnderAFullScreenDialogAndOutsideTheCamp) {
+  Enter("Level_Home");
+  auto* bound = Find<Component_ActivateOnLevelChange>();
+  ASSERT_NE(bound, nullptr);
+  platform::GameObject* container = bound->_container.Get();
+  ASSERT_NE(container, nullptr);
+  Frames(1);
+  EXPECT_TRUE(container->activeSelf()) << "shown in the camp";
+  // A full-screen dialog covers the game: the container hides until the last one closes.
+  PopupManager::Show(InLevel_UIEventHandler::k_hypeDialog, PopupAdditionMode::STACK);
+  ASSERT_EQ(TopDialog(), InLevel_UIEventHandler::k_hypeDialog);
+  Frames(1);
+  EXPECT_FALSE(container->activeSelf());
+  EXPECT_TRUE(bound->IsFullScreen());
+  PopupManager::CloseAll();
+  Frames(30);
+  EXPECT_TRUE(container->activeSelf());
+  EXPECT_FALSE(bound->IsFullScreen());
+  EXPECT_THROW((void)Component_ActivateOnLevelChange::LevelIdOf(static_cast<Component_ActivateOnLevelChange::ActiveOnLevel>(7)),
+               std::invalid_argument);
+
+  Enter("Level_Start_1");
+  bound = Find<Component_ActivateOnLevelChange>();
+  ASSERT_NE(bound, nullptr);
+  Frames(1);
+  EXPECT_FALSE(bound->_container.Get()->activeSelf()) << "hidden away from the camp";
 }
 
 }  // namespace

@@ -22,6 +22,12 @@ void HUD_CurrencyButton::Event_ButtonPressed() {
   PopupManager::Show(DialogToOpen(), PopupAdditionMode::STACK);
 }
 
+void Component_NGUI_Button_MoodPoints::Event_ButtonPressed() {
+  HUD_CurrencyButton::Event_ButtonPressed();
+  const int claimed = CampConnectionRewardsClaimed ? CampConnectionRewardsClaimed() : 0;
+  QVAnalyticsHelper::SendDragonHouseCCEvent("open", std::to_string(claimed), "none");
+}
+
 std::string Component_NGUI_Button_MoodPoints::DialogToOpen() const {
   return CampConnectionRewardsActive && CampConnectionRewardsActive() ? kCampConnectionDialog : kDialog;
 }

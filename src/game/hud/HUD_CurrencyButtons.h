@@ -13,7 +13,7 @@ namespace ashvale {
 // The HUD's currency buttons of the older toolkit: each sends its UI event and stacks its dialog.
 class HUD_CurrencyButton : public platform::Component {
  public:
-  void Event_ButtonPressed();
+  virtual void Event_ButtonPressed();
 
  protected:
   HUD_CurrencyButton(const char* eventType, const char* dialog)
@@ -56,7 +56,11 @@ class Component_NGUI_Button_MoodPoints final : public HUD_CurrencyButton {
   static constexpr const char* kCampConnectionDialog = "ModalDialog_CampConnectionRewards_UGUI";
   // The dragon house's camp-connection rewards are active. Unset: no.
   static inline std::function<bool()> CampConnectionRewardsActive;
+  // The camp-connection rewards claimed so far. Unset: 0.
+  static inline std::function<int()> CampConnectionRewardsClaimed;
   Component_NGUI_Button_MoodPoints() : HUD_CurrencyButton("mood_point_gauge", kDialog) {}
+  // Also reports the camp-reward funnel's "open" step.
+  void Event_ButtonPressed() override;
 
  protected:
   std::string DialogToOpen() const override;
