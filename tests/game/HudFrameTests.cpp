@@ -18,6 +18,7 @@
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
+#include "game/dialogs/PlainDialogTemplates.h"
 #include "game/hud/Component_ActivateOnLevelChange.h"
 #include "game/hud/HUDButtonSpotManager.h"
 #include "game/hud/HUD_Container.h"
@@ -89,6 +90,7 @@ class HudFrameTest : public LevelFlowFixture {
  protected:
   void SetUp() override {
     LevelFlowFixture::SetUp();
+    PlainDialogTemplates::Register(engine);
     HudSound::Listener = [this](SoundClipId id) { sounds.push_back(id); };
     platform::TweenRecorder::Clear();
   }
@@ -377,6 +379,21 @@ TEST_F(HudFrameTest, TheCampOnlyContainerHidesUnderAFullScreenDialogAndOutsideTh
   ASSERT_NE(bound, nullptr);
   Frames(1);
   EXPECT_FALSE(bound->_container.Get()->activeSelf()) << "hidden away from the camp";
+}
+
+TEST_F(HudFrameTest, TheAdButtonOffersAVideoThatThisBuildNeverPlays) {
+  Enter("Level_Start_1");
+  HUD_Button_Ad* ad = HUD_Button_Ad::Instance();
+  ASSERT_NE(ad, nullptr);
+  EXPECT_FALSE(ad->gameObject().activeSelf()) << "the level's first spot update hid it";
+  ad->PossibleRewardTemplates = {"Egg_A", "Egg_B"};
+  ad->randomIndex = [](int count) { return count - 1; };
+  ad->SetTemplateForReward();
+  EXPECT_EQ(ad->m_templateForCurrentReward, "Egg_B");
+  ad->Event_Pressed();
+  EXPECT_EQ(TopDialog(), "ModalDialogGeneric2Button");
+  EXPECT_FALSE(ad->gameObject().activeSelf());
+  ad->Event_TriggerAd();  // no video to show: nothing happens
 }
 
 }  // namespace
