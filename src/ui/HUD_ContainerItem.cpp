@@ -21,10 +21,16 @@ void HUD_ContainerItem::Unsubscribe() {
   events->Unsubscribe(SystemEventType::LevelWin, Listener::Bind<&HUD_ContainerItem::HandleLevelWin>(this));
 }
 
-void HUD_ContainerItem::OnLevelWin() { gameObject().SetActive(false); }
+void HUD_ContainerItem::OnLevelWin() {
+  gameObject().SetActive(false);
+}
 
-void HUD_ContainerItem::HandleLevelLoaded(Events::SystemEvent /*event*/) { OnLevelLoaded(); }
+void HUD_ContainerItem::HandleLevelLoaded(Events::SystemEvent /*event*/) {
+  OnLevelLoaded();
+}
 
-void HUD_ContainerItem::HandleLevelWin(Events::SystemEvent /*event*/) { OnLevelWin(); }
+void HUD_ContainerItem::HandleLevelWin(Events::SystemEvent /*event*/) {
+  OnLevelWin();
+}
 
 }  // namespace ashvale

@@ -10,8 +10,9 @@ bool Step(std::int64_t& currentAmount, std::int64_t targetAmount, std::int64_t s
   if (currentAmount == targetAmount) return false;
   const bool rising = targetAmount > currentAmount;
   // The difference is taken as unsigned so that the two ends of the 64-bit range cannot overflow it.
-  const std::uint64_t difference = rising ? static_cast<std::uint64_t>(targetAmount) - static_cast<std::uint64_t>(currentAmount)
-                                          : static_cast<std::uint64_t>(currentAmount) - static_cast<std::uint64_t>(targetAmount);
+  const std::uint64_t difference =
+      rising ? static_cast<std::uint64_t>(targetAmount) - static_cast<std::uint64_t>(currentAmount)
+             : static_cast<std::uint64_t>(currentAmount) - static_cast<std::uint64_t>(targetAmount);
   std::uint64_t step = difference / static_cast<std::uint64_t>(steps < 1 ? 1 : steps);
   if (step < 1) step = 1;
   currentAmount = rising ? static_cast<std::int64_t>(static_cast<std::uint64_t>(currentAmount) + step)
@@ -71,8 +72,8 @@ std::string HUD_UpdatePoints::FormatGrouped(std::int64_t value) {
 
 void HUD_UpdatePoints::Update() {
   const std::optional<std::int64_t> points = LevelPoints ? LevelPoints() : std::nullopt;
-  if (points && UpdateUINumberIncrementally(ScoreLabel_PointsAmount.Get(), _displayPointsAmount, *points,
-                                            k_numUINumberSteps)) {
+  if (points &&
+      UpdateUINumberIncrementally(ScoreLabel_PointsAmount.Get(), _displayPointsAmount, *points, k_numUINumberSteps)) {
     if (s_currentlyTickingBonusPoints && PlayBonusTick) PlayBonusTick();
     return;
   }

@@ -18,18 +18,18 @@
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
 #include "game/PopupFactory.h"
+#include "game/creatures/Monster.h"
 #include "game/dialogs/PlainDialogTemplates.h"
 #include "game/hud/Component_NGUI_ModalLevelOptions.h"
 #include "game/hud/HUD_CurrencyButtons.h"
+#include "game/hud/HudText.h"
 #include "game/hud/InLevelInfoDialogs.h"
 #include "game/hud/InLevelSmallDialogs.h"
 #include "game/hud/UGUI_CurrencyWidget.h"
-#include "game/hud/HudText.h"
-#include "game/creatures/Monster.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/TextLabel.h"
-#include "platform/ui/UILabel.h"
 #include "platform/ui/UIDump.h"
+#include "platform/ui/UILabel.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -194,7 +194,8 @@ TEST_F(HudDialogTest, TheCampHintCountsTheLevelsLeftWithTheSingularForOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.won);
     for (const std::string& id : LevelDataManager::AllLevelIDs()) LevelDataManager::Item(id)->TimesWon = 0;
-    for (int i = 0; i < c.won - (c.grasslandsWon ? 1 : 0); ++i) LevelDataManager::Item(others[static_cast<std::size_t>(i)])->TimesWon = 1;
+    for (int i = 0; i < c.won - (c.grasslandsWon ? 1 : 0); ++i)
+      LevelDataManager::Item(others[static_cast<std::size_t>(i)])->TimesWon = 1;
     if (c.grasslandsWon) LevelDataManager::Item(Component_NGUI_ToUnlockCamp::k_levelIDThatUnlocksCamp)->TimesWon = 1;
     platform::GameObject* root = engine.CreateGameObject("ToUnlockCamp");
     platform::GameObject* container = engine.CreateGameObject("Container", &root->transform());

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <any>
-#include <stdexcept>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -206,10 +206,14 @@ TEST_F(HudFrameTest, TheScrollLockSwitchesTheSavedLockAndTheCameraWithItsLookSou
     const char* punch;
     std::vector<const char*> shown, hidden;
   } taps[] = {
-      {false, SoundClipId::SFX_OptionToggleOn, "ScrollLock_DeActive",
+      {false,
+       SoundClipId::SFX_OptionToggleOn,
+       "ScrollLock_DeActive",
        {"Obj_ArrowsLight", "Obj_LockDark", "Obj_BorderUnlocked", "Obj_LabelUnlocked"},
        {"Obj_ArrowsDark", "Obj_LockBright", "Obj_BorderLocked", "Obj_LabelLocked"}},
-      {true, SoundClipId::SFX_OptionToggleOff, "ScrollLock_Active",
+      {true,
+       SoundClipId::SFX_OptionToggleOff,
+       "ScrollLock_Active",
        {"Obj_ArrowsDark", "Obj_LockBright", "Obj_BorderLocked", "Obj_LabelLocked"},
        {"Obj_ArrowsLight", "Obj_LockDark", "Obj_BorderUnlocked", "Obj_LabelUnlocked"}},
   };
@@ -227,7 +231,8 @@ TEST_F(HudFrameTest, TheScrollLockSwitchesTheSavedLockAndTheCameraWithItsLookSou
     EXPECT_EQ(punches.front().kind, "PunchScale");
     EXPECT_NEAR(punches.front().duration, 1.5f * 0.65f, 1e-4f);
     const std::string dump = HudDump();
-    for (const char* name : tap.shown) EXPECT_NE(dump.find(std::string(" ") + name + " "), std::string::npos) << name << "\n" << dump;
+    for (const char* name : tap.shown)
+      EXPECT_NE(dump.find(std::string(" ") + name + " "), std::string::npos) << name << "\n" << dump;
     for (const char* name : tap.hidden) EXPECT_EQ(dump.find(std::string(" ") + name + " "), std::string::npos) << name;
   }
 }
@@ -371,8 +376,9 @@ TEST_F(HudFrameTest, TheCampOnlyContainerHidesUnderAFullScreenDialogAndOutsideTh
   Frames(30);
   EXPECT_TRUE(container->activeSelf());
   EXPECT_FALSE(bound->IsFullScreen());
-  EXPECT_THROW((void)Component_ActivateOnLevelChange::LevelIdOf(static_cast<Component_ActivateOnLevelChange::ActiveOnLevel>(7)),
-               std::invalid_argument);
+  EXPECT_THROW(
+      (void)Component_ActivateOnLevelChange::LevelIdOf(static_cast<Component_ActivateOnLevelChange::ActiveOnLevel>(7)),
+      std::invalid_argument);
 
   Enter("Level_Start_1");
   bound = Find<Component_ActivateOnLevelChange>();

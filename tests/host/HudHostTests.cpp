@@ -60,14 +60,17 @@ TEST(HudHost, TheExitButtonAndTheLevelOptionsWorldButtonLeaveTheLevelForTheMap) 
         step = Step::InLevel;
         return;
       case Step::InLevel:
-        if (levelDump.empty() && platform::UIDump::FindObject(*engine, "InLevel_UI/ExitLevelContainer/HUD_Button_ExitLevel(Clone)/ExitButton/ExitLevel"))
+        if (levelDump.empty() &&
+            platform::UIDump::FindObject(
+                *engine, "InLevel_UI/ExitLevelContainer/HUD_Button_ExitLevel(Clone)/ExitButton/ExitLevel"))
           levelDump = platform::UIDump::Text(*engine);
         if (!ashvale::PopupManager::IsShowing("ModalDialog_LevelOptions")) return;
         optionsDump = platform::UIDump::Text(*engine);
         step = Step::Options;
         return;
       case Step::Options:
-        if (level || !ashvale::WorldMapManager::TryGetInstance() || !ashvale::WorldMapManager::ReadyForTouches()) return;
+        if (level || !ashvale::WorldMapManager::TryGetInstance() || !ashvale::WorldMapManager::ReadyForTouches())
+          return;
         mapDump = platform::UIDump::Text(*engine);
         step = Step::Map;
         return;
@@ -106,7 +109,8 @@ TEST(HudHost, TheCampsHudShowsItsBarsWithTheirButtonsAndTheCampsExit) {
     if (!game || !engine || !campDump.empty()) return;
     const ashvale::Level* level = game->CurrentLevel();
     if (!level || !level->IsHomeLevel() || !InLevel_UIEventHandler::Exists()) return;
-    if (!platform::UIDump::FindObject(*engine, "InLevel_UI/ExitLevelContainer/HUD_Button_ExitLevel(Clone)/ExitButton/ExitCamp"))
+    if (!platform::UIDump::FindObject(*engine,
+                                      "InLevel_UI/ExitLevelContainer/HUD_Button_ExitLevel(Clone)/ExitButton/ExitCamp"))
       return;
     campDump = platform::UIDump::Text(*engine);
   };

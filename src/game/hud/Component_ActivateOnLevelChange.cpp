@@ -28,8 +28,9 @@ bool Component_ActivateOnLevelChange::InChosenLevel() const {
 void Component_ActivateOnLevelChange::OnEnable() {
   if (!_isAffectedByFullScreen) return;
   m_listening = true;
-  FullscreenController::ListenForFullscreen(Handler::Bind<&Component_ActivateOnLevelChange::OnFullscreenEnabled>(this),
-                                            Handler::Bind<&Component_ActivateOnLevelChange::OnFullscreenDisabled>(this));
+  FullscreenController::ListenForFullscreen(
+      Handler::Bind<&Component_ActivateOnLevelChange::OnFullscreenEnabled>(this),
+      Handler::Bind<&Component_ActivateOnLevelChange::OnFullscreenDisabled>(this));
 }
 
 void Component_ActivateOnLevelChange::OnDisable() {

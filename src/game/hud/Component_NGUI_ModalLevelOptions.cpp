@@ -8,6 +8,7 @@
 #include "game/LiveEventHooks.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
+#include "game/hud/HudText.h"
 #include "game/widgets/TemplatePieces.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/Engine.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/UIToolkit.h"
 #include "ui/dialogs/ModalGeneric2ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
-#include "game/hud/HudText.h"
 
 namespace ashvale {
 
@@ -85,13 +85,13 @@ void Component_NGUI_ModalLevelOptions::Event_CampButtonPressed() {
 void Component_NGUI_ModalLevelOptions::Event_ResetLevelButtonPressed() {
   UiAnalytics::SendUIEvent("LevelOptions", "ResetLevelButton");
   const GameRootLink root = Root;
-  PopupManager::Show(ModalGeneric2ButtonDefinition::Presets::Simple2Button(
-                         HudText("Script/Dialog_ResetLevel_Title"),
-                         HudText("Script/Dialog_ResetLevel_Body"),
-                         HudText("Script/Button_Reset"), true,
-                         [root] {
-                           if (Level* level = CurrentLevel(root)) level->SetState(LevelStateID::Resetting);
-                         }),
+  PopupManager::Show(ModalGeneric2ButtonDefinition::Presets::Simple2Button(HudText("Script/Dialog_ResetLevel_Title"),
+                                                                           HudText("Script/Dialog_ResetLevel_Body"),
+                                                                           HudText("Script/Button_Reset"), true,
+                                                                           [root] {
+                                                                             if (Level* level = CurrentLevel(root))
+                                                                               level->SetState(LevelStateID::Resetting);
+                                                                           }),
                      PopupAdditionMode::REPLACE);
   Hide();
 }
@@ -139,22 +139,25 @@ void Component_NGUI_ModalLevelOptions::RegisterTemplate(platform::Engine& engine
     dialog->Root = root;
     using template_pieces::Bound;
     platform::UILabel* label = nullptr;
-    dialog->ButtonWorld = OptionButton(go, "ButtonWorld", 0.0f, 160.0f,
-                                       Bound<&Component_NGUI_ModalLevelOptions::Event_WorldButtonPressed>(dialog), &label);
+    dialog->ButtonWorld =
+        OptionButton(go, "ButtonWorld", 0.0f, 160.0f,
+                     Bound<&Component_NGUI_ModalLevelOptions::Event_WorldButtonPressed>(dialog), &label);
     label->SetText(HudText("Script/LevelExit_ReturnToMap"));
-    dialog->ButtonLoadHome = OptionButton(go, "ButtonLoadHome", 0.0f, 40.0f,
-                                          Bound<&Component_NGUI_ModalLevelOptions::Event_CampButtonPressed>(dialog), &label);
+    dialog->ButtonLoadHome =
+        OptionButton(go, "ButtonLoadHome", 0.0f, 40.0f,
+                     Bound<&Component_NGUI_ModalLevelOptions::Event_CampButtonPressed>(dialog), &label);
     dialog->ButtonLoadHomeLabel = label;
     label->SetText(HudText("Script/LevelExit_ReturnToCamp"));
     platform::GameObject& arrow = template_pieces::ToolkitChild(dialog->ButtonLoadHome.Get()->gameObject(),
                                                                 "ButtonLoadHomeArrowSprite", 130.0f, 0.0f);
     dialog->ButtonLoadHomeArrowSprite = arrow.AddComponent<platform::UISprite>();
-    dialog->ButtonReset = OptionButton(go, "ButtonReset", 0.0f, -80.0f,
-                                       Bound<&Component_NGUI_ModalLevelOptions::Event_ResetLevelButtonPressed>(dialog), &label);
+    dialog->ButtonReset =
+        OptionButton(go, "ButtonReset", 0.0f, -80.0f,
+                     Bound<&Component_NGUI_ModalLevelOptions::Event_ResetLevelButtonPressed>(dialog), &label);
     dialog->ButtonResetLabel = label;
     label->SetText(HudText("Script/LevelExit_ResetLevel"));
-    dialog->ButtonClose =
-        OptionButton(go, "CloseBox", 260.0f, 260.0f, Bound<&Component_NGUI_ModalLevelOptions::Event_CloseBoxPressed>(dialog));
+    dialog->ButtonClose = OptionButton(go, "CloseBox", 260.0f, 260.0f,
+                                       Bound<&Component_NGUI_ModalLevelOptions::Event_CloseBoxPressed>(dialog));
   });
 }
 

@@ -5,11 +5,11 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/QVDate.h"
 #include "game/InnerMetrics.h"
+#include "game/hud/HudText.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/EngineLog.h"
 #include "ui/dialogs/ModalGeneric2ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
-#include "game/hud/HudText.h"
 
 namespace ashvale {
 namespace {
@@ -41,16 +41,22 @@ HUDButtonSpotManager::Sources& HUDButtonSpotManager::Installed() {
   return sources;
 }
 
-void HUDButtonSpotManager::Install(Sources sources) { Installed() = std::move(sources); }
+void HUDButtonSpotManager::Install(Sources sources) {
+  Installed() = std::move(sources);
+}
 
-void HUDButtonSpotManager::Reset() { Installed() = Sources(); }
+void HUDButtonSpotManager::Reset() {
+  Installed() = Sources();
+}
 
 bool HUDButtonSpotManager::DailyGemsWantsToShow() {
   const Sources& s = Installed();
   return s.dailyPassHasGemsToCollectToday && s.dailyPassHasGemsToCollectToday();
 }
 
-bool HUDButtonSpotManager::AdButtonWantsToShow() { return AdButtonObj() != nullptr && HUD_Button_Ad::WantsToShow(); }
+bool HUDButtonSpotManager::AdButtonWantsToShow() {
+  return AdButtonObj() != nullptr && HUD_Button_Ad::WantsToShow();
+}
 
 bool HUDButtonSpotManager::DiscoveryButtonWantsToShow() {
   const Sources& s = Installed();
@@ -62,7 +68,9 @@ platform::GameObject* HUDButtonSpotManager::DailyGemsButtonObj() {
   return s.dailyPassButtonObj ? s.dailyPassButtonObj() : nullptr;
 }
 
-platform::GameObject* HUDButtonSpotManager::AdButtonObj() { return HUD_Button_Ad::AdButtonObj(); }
+platform::GameObject* HUDButtonSpotManager::AdButtonObj() {
+  return HUD_Button_Ad::AdButtonObj();
+}
 
 platform::GameObject* HUDButtonSpotManager::DiscoveryButtonObj() {
   const Sources& s = Installed();
@@ -144,10 +152,8 @@ void HUD_Button_Ad::Event_Pressed() {
       definitions.ContainsKey(k_adFocalObject) ? definitions[k_adFocalObject] : nullptr;
   const platform::Handle<HUD_Button_Ad> self(this);
   PopupManager::Show(ModalGeneric2ButtonDefinition::Presets::Simple2Button(
-                         HudText("Script/Dialog_WatchAdConfirm_Title"),
-                         HudText("Script/Dialog_WatchAdConfirm_Body"),
-                         HudText("Script/Button_WatchForEgg"),
-                         HudText("Script/Button_HideThis"),
+                         HudText("Script/Dialog_WatchAdConfirm_Title"), HudText("Script/Dialog_WatchAdConfirm_Body"),
+                         HudText("Script/Button_WatchForEgg"), HudText("Script/Button_HideThis"),
                          [self] {
                            if (HUD_Button_Ad* button = self.Get()) button->Event_TriggerAd();
                          },
@@ -163,8 +169,9 @@ void HUD_Button_Ad::Event_Pressed() {
 void HUD_Button_Ad::Event_TriggerAd() {
   // A fresh draw, independent of the icon; the ad manager has no video to play it with.
   const int index = RandomIndex(static_cast<int>(PossibleRewardTemplates.size()));
-  platform::EngineLog::Log("HUD_Button_Ad: no rewarded video to show" +
-                           (index >= 0 ? " for " + PossibleRewardTemplates[static_cast<std::size_t>(index)] : std::string()));
+  platform::EngineLog::Log(
+      "HUD_Button_Ad: no rewarded video to show" +
+      (index >= 0 ? " for " + PossibleRewardTemplates[static_cast<std::size_t>(index)] : std::string()));
 }
 
 }  // namespace ashvale

@@ -15,8 +15,8 @@ namespace ashvale {
 using Listener = HUD_Container::Events::SystemEventListener;
 
 bool HUD_Container::IsAspectRatioSupported(AspectRatio aspect) const {
-  return _supportedAspectRatios.empty() ||
-         std::find(_supportedAspectRatios.begin(), _supportedAspectRatios.end(), aspect) != _supportedAspectRatios.end();
+  return _supportedAspectRatios.empty() || std::find(_supportedAspectRatios.begin(), _supportedAspectRatios.end(),
+                                                     aspect) != _supportedAspectRatios.end();
 }
 
 bool HUD_Container::IsStateSupported(UIPanelManager::State state) const {
@@ -48,7 +48,9 @@ void HUD_Container::OnDestroy() {
     events->Unsubscribe(SystemEventType::LevelLoaded, Listener::Bind<&HUD_Container::HandleLevelLoaded>(this));
 }
 
-void HUD_Container::HandleLevelLoaded(Events::SystemEvent /*event*/) { LoadContainerItem(); }
+void HUD_Container::HandleLevelLoaded(Events::SystemEvent /*event*/) {
+  LoadContainerItem();
+}
 
 void HUD_Container::LoadContainerItem() {
   if (_hudTemplate.empty()) return;

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "app/AshvaleAppConfig.h"
-#include "game/hud/HudSound.h"
 #include "game/creatures/Monster.h"
 #include "game/creatures/OwnedMonsterManager.h"
+#include "game/hud/HudSound.h"
+#include "game/hud/HudText.h"
 #include "net/UiAnalytics.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/PopupManager.h"
-#include "game/hud/HudText.h"
 #include "ui/tips/GameTipTypeID.h"
 #include "ui/tips/TomeTipManager.h"
 
@@ -35,7 +35,9 @@ std::string Component_NGUI_Button_MoodPoints::DialogToOpen() const {
 // ---------------------------------------------------------------------------------------------
 // Dragon pause
 
-bool Component_NGUI_Button_DragonPause::Enabled() { return AshvaleAppConfig::DRAGON_PAUSE_ENABLED(); }
+bool Component_NGUI_Button_DragonPause::Enabled() {
+  return AshvaleAppConfig::DRAGON_PAUSE_ENABLED();
+}
 
 void Component_NGUI_Button_DragonPause::Start() {
   int count = 0;

@@ -1,6 +1,5 @@
 #include "game/hud/HUD_LevelButtons.h"
 
-#include "game/hud/HudSound.h"
 #include "board/Tween.h"
 #include "game/CameraManager.h"
 #include "game/Level.h"
@@ -10,6 +9,7 @@
 #include "game/PopupFactory.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
+#include "game/hud/HudSound.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SerialEvent.h"
@@ -82,7 +82,8 @@ void HUD_Button_ExitLevel::OnClick_ExitLevel() {
   if (!level) return;
   if (level->IsHomeLevel()) {
     UiAnalytics::SendUIEvent("InLevel", "WorldMapButton");
-    if (DragonHouseManager::IsMayhemActive()) DragonHouseManager::Services().TryRegisterMayhemFtueEvent("camp_dialogue", "fail");
+    if (DragonHouseManager::IsMayhemActive())
+      DragonHouseManager::Services().TryRegisterMayhemFtueEvent("camp_dialogue", "fail");
     if (AddLevelToBackPath) AddLevelToBackPath(level->ID());
     game->Request_LoadWorldMap();
     return;
@@ -100,7 +101,8 @@ void HUD_Button_ExitLevel::OnClick_ExitLevel() {
 void HUD_Button_LevelObjective::Subscribe() {
   HUD_ContainerItem::Subscribe();
   if (Events* events = Queue())
-    events->Subscribe(SystemEventType::LevelComplete, Listener::Bind<&HUD_Button_LevelObjective::HandleLevelComplete>(this));
+    events->Subscribe(SystemEventType::LevelComplete,
+                      Listener::Bind<&HUD_Button_LevelObjective::HandleLevelComplete>(this));
 }
 
 void HUD_Button_LevelObjective::Unsubscribe() {
@@ -123,7 +125,9 @@ void HUD_Button_LevelObjective::OnLevelLoaded() {
   Show(Button, shown);
 }
 
-void HUD_Button_LevelObjective::OnLevelWin() { Show(ToWinGoal_StarGlowRays, true); }
+void HUD_Button_LevelObjective::OnLevelWin() {
+  Show(ToWinGoal_StarGlowRays, true);
+}
 
 void HUD_Button_LevelObjective::HandleLevelComplete(Events::SystemEvent /*event*/) {
   Show(Button, false);
@@ -189,9 +193,9 @@ void RegisterHudLevelButtonTemplates(platform::Engine& engine, const GameRootLin
     engine.RegisterTemplate(HUD_Button_LevelObjective::kTemplateName, [root](platform::GameObject& go) {
       auto* item = go.AddComponent<HUD_Button_LevelObjective>();
       item->Root = root;
-      platform::GameObject* button = HudButton(
-          go, "ToWinButton", 20.0f, -280.0f, false, true,
-          platform::SerialEvent<>::Listener::Bind<&HUD_Button_LevelObjective::OnClick_ToWinButton>(item));
+      platform::GameObject* button =
+          HudButton(go, "ToWinButton", 20.0f, -280.0f, false, true,
+                    platform::SerialEvent<>::Listener::Bind<&HUD_Button_LevelObjective::OnClick_ToWinButton>(item));
       button->SetActive(false);
       item->Button = button;
       item->ToWinGoal_StarGlowRays = Part(*button, "ToWinGoal_StarGlowRays", false);
@@ -201,9 +205,9 @@ void RegisterHudLevelButtonTemplates(platform::Engine& engine, const GameRootLin
     engine.RegisterTemplate(HUD_Button_ScrollLock::kTemplateName, [root](platform::GameObject& go) {
       auto* item = go.AddComponent<HUD_Button_ScrollLock>();
       item->Root = root;
-      platform::GameObject* button = HudButton(
-          go, "ScrollLockButton", -140.0f, 20.0f, true, false,
-          platform::SerialEvent<>::Listener::Bind<&HUD_Button_ScrollLock::OnClick_ScrollLockButton>(item));
+      platform::GameObject* button =
+          HudButton(go, "ScrollLockButton", -140.0f, 20.0f, true, false,
+                    platform::SerialEvent<>::Listener::Bind<&HUD_Button_ScrollLock::OnClick_ScrollLockButton>(item));
       button->SetActive(false);
       item->Button = button;
       item->Obj_LockBright = Part(*button, "Obj_LockBright");

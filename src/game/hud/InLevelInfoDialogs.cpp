@@ -11,6 +11,7 @@
 #include "economy/WalletServices.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/hud/HUD_CurrencyButtons.h"
+#include "game/hud/HudText.h"
 #include "game/widgets/TemplatePieces.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/Engine.h"
@@ -19,7 +20,6 @@
 #include "ui/HUD_UpdatePoints.h"
 #include "ui/dialogs/NGUI_GenericPopupDialog.h"
 #include "ui/dialogs/PopupManager.h"
-#include "game/hud/HudText.h"
 
 namespace ashvale {
 namespace {
@@ -27,7 +27,9 @@ namespace {
 using template_pieces::Bound;
 using template_pieces::EngineChild;
 
-bool GoldPassActive() { return Currencies::Services().BoostsApply(); }
+bool GoldPassActive() {
+  return Currencies::Services().BoostsApply();
+}
 
 void ShowWhileGoldPass(const std::vector<platform::Handle<platform::GameObject>>& objects) {
   const bool on = GoldPassActive();
@@ -113,8 +115,8 @@ void Component_UGUI_ModalEnergyInfo::Start() {
     if (platform::GameObject* o = object.Get()) o->SetActive(goldPass);
   platform::TextLabel* buff = GoldenPassBuffPercentage.Get();
   if (goldPass && buff) {
-    const double percent =
-        std::nearbyint((static_cast<double>(Currencies::Services().Boost(SeasonQuestRewardType::EnergyBoost)) - 1.0) * 100.0);
+    const double percent = std::nearbyint(
+        (static_cast<double>(Currencies::Services().Boost(SeasonQuestRewardType::EnergyBoost)) - 1.0) * 100.0);
     buff->SetText("+" + std::to_string(static_cast<long long>(percent)) + "%");
   }
 }
@@ -156,7 +158,8 @@ D* CurrencyInfoBody(platform::GameObject& root, D* dialog) {
   dialog->_sliderCurrencyBar = EngineSlider(root, "SliderCurrencyBar", 0.0f, 0.0f);
   platform::GameObject& goldPass = EngineChild(root, "GoldPassObjects", 0.0f, 140.0f, 200.0f, 60.0f);
   dialog->_goldPassObjects.emplace_back(&goldPass);
-  EngineButton(root, "CloseBox", 260.0f, 210.0f, Bound<&UGUI_ModalDialog::Hide>(static_cast<UGUI_ModalDialog*>(dialog)));
+  EngineButton(root, "CloseBox", 260.0f, 210.0f,
+               Bound<&UGUI_ModalDialog::Hide>(static_cast<UGUI_ModalDialog*>(dialog)));
   return dialog;
 }
 
@@ -187,9 +190,10 @@ void RegisterCurrencyInfoDialogTemplates(platform::Engine& engine) {
       platform::GameObject& goldPass = EngineChild(root, "GoldPassObjects", 0.0f, 160.0f, 200.0f, 60.0f);
       dialog->GoldPassObjects.emplace_back(&goldPass);
       dialog->GoldenPassBuffPercentage = EngineLabel(goldPass, "GoldenPassBuffPercentage", 0.0f, 0.0f);
-      dialog->ButtonRefill =
-          EngineButton(root, "ButtonRefill", -130.0f, -180.0f, Bound<&Component_UGUI_ModalEnergyInfo::Event_RefillClicked>(dialog));
-      EngineButton(root, "ButtonOkay", 130.0f, -180.0f, Bound<&Component_UGUI_ModalEnergyInfo::Event_OkayClicked>(dialog));
+      dialog->ButtonRefill = EngineButton(root, "ButtonRefill", -130.0f, -180.0f,
+                                          Bound<&Component_UGUI_ModalEnergyInfo::Event_RefillClicked>(dialog));
+      EngineButton(root, "ButtonOkay", 130.0f, -180.0f,
+                   Bound<&Component_UGUI_ModalEnergyInfo::Event_OkayClicked>(dialog));
     });
   }
   // The mood points' dialog belongs to the dragon house's screens; until they are in, it stands as

@@ -48,8 +48,8 @@ void Component_NGUI_ModalWakeDragon::InitFromDefinition(const std::shared_ptr<Mo
   if (Component_NGUI_DrawnObjectIcon* icon = DragonIcon.Get()) (void)icon->DrawObject(monster->PrefabName(), true);
   const MonsterDefinition* type = monster->MonsterDef();
   if (platform::UILabel* label = DragonDescriptionLabel.Get())
-    label->SetText(Formatted(HudText("Script/RV_Wake_GetDialog_Body_2"), monster->FirstName,
-                             type ? type->WorkCapacity : 0));
+    label->SetText(
+        Formatted(HudText("Script/RV_Wake_GetDialog_Body_2"), monster->FirstName, type ? type->WorkCapacity : 0));
 }
 
 void Component_NGUI_ModalWakeDragon::OnConfirm() {

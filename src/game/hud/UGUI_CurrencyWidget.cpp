@@ -43,8 +43,10 @@ void Replace(std::string& text, const std::string& from, const std::string& to) 
 void UGUI_CurrencyWidget::OnEnable() {
   if (AutoUpdate) {
     if (Events* events = Queue()) {
-      events->Unsubscribe(SystemEventType::CurrencyChanged, Listener::Bind<&UGUI_CurrencyWidget::OnCurrencyChanged>(this));
-      events->Subscribe(SystemEventType::CurrencyChanged, Listener::Bind<&UGUI_CurrencyWidget::OnCurrencyChanged>(this));
+      events->Unsubscribe(SystemEventType::CurrencyChanged,
+                          Listener::Bind<&UGUI_CurrencyWidget::OnCurrencyChanged>(this));
+      events->Subscribe(SystemEventType::CurrencyChanged,
+                        Listener::Bind<&UGUI_CurrencyWidget::OnCurrencyChanged>(this));
       m_subscribed = true;
     }
   }
@@ -54,7 +56,8 @@ void UGUI_CurrencyWidget::OnEnable() {
 void UGUI_CurrencyWidget::OnDisable() {
   if (m_subscribed) {
     if (Events* events = Queue())
-      events->Unsubscribe(SystemEventType::CurrencyChanged, Listener::Bind<&UGUI_CurrencyWidget::OnCurrencyChanged>(this));
+      events->Unsubscribe(SystemEventType::CurrencyChanged,
+                          Listener::Bind<&UGUI_CurrencyWidget::OnCurrencyChanged>(this));
     m_subscribed = false;
   }
   KillTweens();
@@ -75,7 +78,9 @@ void UGUI_CurrencyWidget::Render() {
   }
 }
 
-std::int64_t UGUI_CurrencyWidget::GetCurrentAmount() const { return Currencies::GetCurrencyAmount(Type); }
+std::int64_t UGUI_CurrencyWidget::GetCurrentAmount() const {
+  return Currencies::GetCurrencyAmount(Type);
+}
 
 void UGUI_CurrencyWidget::OnCurrencyChanged(Events::SystemEvent event) {
   const CurrencyID* currency = event.Data.As<CurrencyID>();
@@ -106,7 +111,9 @@ void UGUI_CurrencyWidget::TweenToValue(std::int64_t amount) {
   _tween = s_nextTweenId++;
 }
 
-void UGUI_CurrencyWidget::KillTweens() { _tween.reset(); }
+void UGUI_CurrencyWidget::KillTweens() {
+  _tween.reset();
+}
 
 void UGUI_CurrencyWidget::SetValue(std::int64_t amount) {
   _displayedAmount = amount;
