@@ -95,7 +95,9 @@ function(ashvale_tests name)
   if(ARG_THREADED)
     set_property(GLOBAL APPEND PROPERTY ASHVALE_THREADED_SUITES ${target})
   endif()
-  target_compile_options(${target} PRIVATE ${ASHVALE_WARNINGS})
+  # The code under test keeps the tree's optimisation; the test sources themselves, heavy with
+  # macro-made cases, compile in half the time unoptimised and run as fast as it matters.
+  target_compile_options(${target} PRIVATE ${ASHVALE_WARNINGS} $<$<CONFIG:Debug>:-O0>)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   ashvale_test_paths(${target} ASHVALE_CONTENT_DIR "${ASHVALE_CONTENT_DIR}"
                      ASHVALE_FIXTURES_DIR "${PROJECT_SOURCE_DIR}/tests/fixtures" ${ARG_PATHS})

@@ -265,24 +265,24 @@ Task<void> ConsumeWithCallbackAsync(Api api, std::vector<std::string> ids, QVNak
   Call(callback, ok);
 }
 
-Task<std::vector<platform::nakama::User>> GetUsersAsync(Api api, std::vector<std::string> ids) {
+Task<std::optional<std::vector<platform::nakama::User>>> GetUsersAsync(Api api, std::vector<std::string> ids) {
   try {
     platform::nakama::Users users = co_await api->client().GetUsersAsync(SessionOf(api), ids, {}, {});
     co_return std::move(users.users);
   } catch (const std::exception& error) {
     platform::EngineLog::LogError(std::string("[Nakama] get user failed: ") + error.what());
   }
-  co_return std::vector<platform::nakama::User>{};
+  co_return std::nullopt;
 }
 
-Task<std::vector<platform::nakama::Friend>> GetFriendsAsync(Api api) {
+Task<std::optional<std::vector<platform::nakama::Friend>>> GetFriendsAsync(Api api) {
   try {
     platform::nakama::FriendList list = co_await api->client().ListFriendsAsync(SessionOf(api), std::nullopt, 1000, {});
     co_return std::move(list.Friends);
   } catch (const std::exception& error) {
     LogFailure("[Nakama] get friends failed: ", error);
   }
-  co_return std::vector<platform::nakama::Friend>{};
+  co_return std::nullopt;
 }
 
 enum class FriendEdit { Add, Delete, Block };
@@ -382,7 +382,7 @@ void QVNakamaFriendApi::FindSuggestions(UsersCallback callback) const {
   QVTaskExtensions::DoNotAwait(FindSuggestionsAsync(_sessionApi, std::move(callback)));
 }
 
-Task<std::vector<platform::nakama::User>> QVNakamaFriendApi::GetUsers(std::vector<std::string> ids) const {
+Task<std::optional<std::vector<platform::nakama::User>>> QVNakamaFriendApi::GetUsers(std::vector<std::string> ids) const {
   return GetUsersAsync(_sessionApi, std::move(ids));
 }
 
@@ -390,7 +390,7 @@ void QVNakamaFriendApi::FindUser(std::string tag, UserCallback callback) const {
   QVTaskExtensions::DoNotAwait(FindUserAsync(_sessionApi, std::move(tag), std::move(callback)));
 }
 
-Task<std::vector<platform::nakama::Friend>> QVNakamaFriendApi::GetFriends() const {
+Task<std::optional<std::vector<platform::nakama::Friend>>> QVNakamaFriendApi::GetFriends() const {
   return GetFriendsAsync(_sessionApi);
 }
 

@@ -182,11 +182,11 @@ class QVNakamaFriendApi {
   // Finishes after the callback has run.
   platform::Task<void> ConsumeNotifications(std::vector<std::string> notificationIds, OkCallback callback) const;
   void FindSuggestions(UsersCallback callback) const;
-  // Empty on failure.
-  platform::Task<std::vector<platform::nakama::User>> GetUsers(std::vector<std::string> ids) const;
+  // None on failure (an empty list is an answer: none of the users exists).
+  platform::Task<std::optional<std::vector<platform::nakama::User>>> GetUsers(std::vector<std::string> ids) const;
   void FindUser(std::string tag, UserCallback callback) const;
-  // Empty on failure.
-  platform::Task<std::vector<platform::nakama::Friend>> GetFriends() const;
+  // None on failure (an empty list is an answer: the player has no friends).
+  platform::Task<std::optional<std::vector<platform::nakama::Friend>>> GetFriends() const;
   void AddFriend(std::string userId, OkCallback callback) const;
   platform::Task<bool> RemoveFriend(std::string userId) const;
   void BlockUser(std::string userId, OkCallback callback) const;

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/QVNakamaFriendApi.h"
+#include "core/JsonRecord.h"
 #include "platform/nakama/NakamaTypes.h"
 
 namespace ashvale {
@@ -31,6 +33,22 @@ class QVUserModel {
   std::int32_t StarCount = 0;
   std::string BestLevelId;
   bool Disabled = false;
+
+  // The JSON form of the common fields, under their own names (the suggestion cache keeps it).
+  static constexpr auto JsonFields() {
+    return std::tuple{JsonField{"Id", &QVUserModel::Id},
+                      JsonField{"Tag", &QVUserModel::Tag},
+                      JsonField{"Name", &QVUserModel::Name},
+                      JsonField{"CampName", &QVUserModel::CampName},
+                      JsonField{"NimbrelId", &QVUserModel::NimbrelId},
+                      JsonField{"ProfilePicUrl", &QVUserModel::ProfilePicUrl},
+                      JsonField{"DragonPower", &QVUserModel::DragonPower},
+                      JsonField{"DragonsDiscovered", &QVUserModel::DragonsDiscovered},
+                      JsonField{"Score", &QVUserModel::Score},
+                      JsonField{"StarCount", &QVUserModel::StarCount},
+                      JsonField{"BestLevelId", &QVUserModel::BestLevelId},
+                      JsonField{"Disabled", &QVUserModel::Disabled}};
+  }
 
   // "Id: <Id>, Tag: <Tag>, Name: <Name>"
   virtual std::string ToString() const;

@@ -9,6 +9,7 @@
 #include "app/IPersistencyService.h"
 #include "app/QVServices.h"
 #include "core/ErrorReporting.h"
+#include "core/QVDate.h"
 #include "core/QVTaskExtensions.h"
 #include "platform/async/TaskExceptions.h"
 
@@ -35,12 +36,21 @@ std::optional<std::string> InnerMessage(const std::exception& error) {
 }  // namespace
 
 EventHandlerList<const std::shared_ptr<QVUserModel::Player>&> QVNakamaFriendService::s_loadedFriendProfile;
+QVNakamaFriendService::EventQueueSource QVNakamaFriendService::s_deferredEvents;
 
 QVNakamaFriendService::QVNakamaFriendService(std::shared_ptr<QVNakamaSessionApi> sessionApi)
     : _sessionApi(std::move(sessionApi)), _friendApi(_sessionApi) {}
 
 std::shared_ptr<QVNakamaFriendService> QVNakamaFriendService::Keep() {
   return weak_from_this().lock();
+}
+
+UtcDateTime QVNakamaFriendService::Now() const {
+  return _utcClock ? _utcClock() : QVDate::UtcNow();
+}
+
+void QVNakamaFriendService::SetDeferredEventQueue(EventQueueSource source) {
+  s_deferredEvents = std::move(source);
 }
 
 void QVNakamaFriendService::Start() {
@@ -124,7 +134,13 @@ platform::Task<bool> QVNakamaFriendService::AuthenticateAsync(std::shared_ptr<QV
 
 platform::Task<bool> QVNakamaFriendService::SignInGuard() {
   if (IsAuthenticated()) co_return true;
-  co_return co_await Authenticate();
+  // A failed session sign-in is the operation's failure, so its failure callback still runs.
+  try {
+    co_return co_await Authenticate();
+  } catch (const std::exception& error) {
+    ErrorReporting::RecordException(error);
+  }
+  co_return false;
 }
 
 bool QVNakamaFriendService::IsSocialModuleEnabled() {
@@ -251,125 +267,12 @@ platform::Task<void> QVNakamaFriendService::HijackFacebookLinkAsync(std::shared_
   Call(callback, signedIn);
 }
 
-// Friend lists, the inbox, allowances and visits: not in this build; each failure callback runs once.
-
-void QVNakamaFriendService::GetFriendLists(FriendsCallback success, Callback error) {
-  (void)success;
-  Call(error);
-}
+// Camp visits: not in this build; the failure callback runs once.
 
 void QVNakamaFriendService::VisitCamp(std::shared_ptr<QVUserModel> user, Callback success, Callback error) {
   (void)user;
   (void)success;
   Call(error);
-}
-
-void QVNakamaFriendService::GetUserByTag(std::string tag, UserCallback success, Callback error) {
-  (void)tag;
-  (void)success;
-  Call(error);
-}
-
-void QVNakamaFriendService::SendGiftToUser(std::shared_ptr<QVUserModel> user, QVGiftModel gift, Callback success,
-                                           CodeCallback error) {
-  (void)user;
-  (void)gift;
-  (void)success;
-  Call(error, -1);
-}
-
-void QVNakamaFriendService::InviteFriend(std::shared_ptr<QVUserModel> toUser, std::string friendSource,
-                                         FriendRequestCallback success, Callback error) {
-  (void)toUser;
-  (void)friendSource;
-  (void)success;
-  Call(error);
-}
-
-platform::Task<void> QVNakamaFriendService::ConsumeNotifications(std::vector<std::string> ids) {
-  (void)co_await _friendApi.ConsumeNotifications(std::move(ids));
-}
-
-ISocialModuleFriendService::DenChestResults QVNakamaFriendService::GetDenChestEndNotificationList(
-    const std::vector<platform::nakama::Notification>& notifications) {
-  (void)notifications;
-  return {};
-}
-
-std::vector<std::shared_ptr<QVBaseRequestModel>> QVNakamaFriendService::GetCachedNotificationsList(
-    std::int32_t code, std::int32_t limit) {
-  (void)code;
-  (void)limit;
-  return {};
-}
-
-void QVNakamaFriendService::GetRequestsList(std::int32_t code, RequestsCallback success, Callback error) {
-  (void)code;
-  (void)success;
-  Call(error);
-}
-
-void QVNakamaFriendService::RespondGiftRequest(std::string giftKey, std::int32_t responseType, KeysCallback success,
-                                               Callback error) {
-  (void)giftKey;
-  (void)responseType;
-  (void)success;
-  Call(error);
-}
-
-void QVNakamaFriendService::RespondGiftRequestBulk(std::vector<std::string> giftKeys, std::int32_t responseType,
-                                                   KeysCallback success, Callback error) {
-  (void)giftKeys;
-  (void)responseType;
-  (void)success;
-  Call(error);
-}
-
-void QVNakamaFriendService::RespondFriendRequest(std::shared_ptr<QVFriendRequestModel> request,
-                                                 std::int32_t responseType, KeyCallback success, Callback error) {
-  (void)request;
-  (void)responseType;
-  (void)success;
-  Call(error);
-}
-
-void QVNakamaFriendService::BlockPlayer(std::shared_ptr<QVUserModel> user, Callback success, Callback error) {
-  (void)user;
-  (void)success;
-  Call(error);
-}
-
-void QVNakamaFriendService::UnblockPlayer(std::shared_ptr<QVUserModel> user, Callback success, Callback error) {
-  (void)user;
-  (void)success;
-  Call(error);
-}
-
-void QVNakamaFriendService::GetNPCs(FriendsCallback success, Callback error) {
-  (void)success;
-  Call(error);
-}
-
-void QVNakamaFriendService::GetFindFriendsList(std::int32_t count, UsersCallback success, Callback error) {
-  (void)count;
-  (void)success;
-  Call(error);
-}
-
-void QVNakamaFriendService::SocialInviteSent(BoolCallback callback) {
-  Call(callback, false);
-}
-
-void QVNakamaFriendService::SetUserShowHideStatus(std::shared_ptr<QVUserModel> user, bool isHidden,
-                                                  Callback success, Callback error) {
-  (void)user;
-  (void)isHidden;
-  (void)success;
-  Call(error);
-}
-
-void QVNakamaFriendService::TryClaimSocialDragon(BoolCallback callback) {
-  Call(callback, false);
 }
 
 }  // namespace ashvale

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,7 +14,12 @@
 #include "app/QVNakamaFriendApi.h"
 #include "app/QVNakamaSessionApi.h"
 #include "app/QVUserModel.h"
+#include "backend/QVFriendsBook.h"
+#include "backend/QVNotificationsBook.h"
 #include "core/AbstractService.h"
+#include "core/DateTimeUtils.h"
+#include "core/SystemEventType.h"
+#include "net/SystemEventManager.h"
 #include "platform/async/Task.h"
 
 namespace ashvale {
@@ -19,8 +28,11 @@ namespace ashvale {
 // names a game server (QVServices::HasGameServer); without one it signs in nowhere, so a run
 // without a server makes no calls. A sign-in builds the player's friend profile from the account
 // and the server's gift and invite windows, and stores the friend tag and the user id in the
-// preference store. The friend list, the inbox, the allowances and camp visits are not in this
-// build yet: their operations call their error callback once (or answer none, zero or false).
+// preference store. It keeps the friends book (friends and open requests, fresh for 10 minutes),
+// the notification inbox (refilled from the server at most once per polling interval; each refill
+// that gets a page raises OnPersistentNotificationParsed on the game's deferred queue), the
+// suggestion cache in the preferences (fresh for 4 hours) and mirrors the gift and invite windows.
+// Camp visits are not in this build yet: VisitCamp calls its error callback once.
 // Main thread only; the operations that reach the server sign in first when signed out.
 class QVNakamaFriendService final : public AbstractService,
                                     public ISocialModuleFriendService,
@@ -31,6 +43,24 @@ class QVNakamaFriendService final : public AbstractService,
   static constexpr std::int32_t GIFT_LIMIT = 5;
   static constexpr std::int32_t INVITE_LIMIT = 4;
   static constexpr const char* ERROR_TAG = "FriendService";
+  static constexpr const char* FRIENDS_CACHE = "__friends_cache";
+  static constexpr const char* FRIENDS_CACHE_TIMESTAMP = "__friends_cache_timestamp";
+  static constexpr std::chrono::hours kSuggestionsFreshFor{4};
+  static constexpr std::int32_t kNotificationPageSize = 100;
+  static constexpr std::int32_t kRequestsListLimit = 10;
+  // The built-in friend that is no player.
+  static constexpr const char* NPC_ID = "10000000000000000000000000000001";
+  static constexpr const char* NPC_TAG = "AAAAAAAAAA";
+  static constexpr const char* NPC_NAME = "Vavu's Camp";
+  static constexpr const char* NPC_PICTURE = "Profile_picture_7";
+
+  // Answers to a friend request.
+  static constexpr std::int32_t kAcceptRequest = 0;
+  static constexpr std::int32_t kDeclineRequest = 1;
+  static constexpr std::int32_t kDeclineAndBlockRequest = 3;
+
+  using UtcClock = std::function<UtcDateTime()>;
+  using EventQueueSource = std::function<SystemEventManager<SystemEventType>*()>;
 
   using LoadedProfileDelegate = platform::Delegate<void(const std::shared_ptr<QVUserModel::Player>&)>;
 
@@ -69,27 +99,27 @@ class QVNakamaFriendService final : public AbstractService,
   void UnblockPlayer(std::shared_ptr<QVUserModel> user, Callback success, Callback error) override;
   void GetNPCs(FriendsCallback success, Callback error) override;
   void GetFindFriendsList(std::int32_t count, UsersCallback success, Callback error) override;
-  std::int32_t GetRequestCount() override { return 0; }
-  bool HasInviteBeenSent(const std::shared_ptr<QVUserModel>&) override { return false; }
-  std::int32_t GetSocialInvitesSent() override { return 0; }
+  std::int32_t GetRequestCount() override { return _notifications.GetCount(); }
+  bool HasInviteBeenSent(const std::shared_ptr<QVUserModel>& user) override;
+  std::int32_t GetSocialInvitesSent() override { return _myUser ? _myUser->InvitesSent : 0; }
   void SocialInviteSent(BoolCallback callback) override;
   void SetUserShowHideStatus(std::shared_ptr<QVUserModel> user, bool isHidden, Callback success,
                              Callback error) override;
   bool IsUserHidden(const std::shared_ptr<QVUserModel>&) override { return false; }
-  bool HasUserBeenSentGift(const std::shared_ptr<QVUserModel>&) override { return false; }
-  bool IsGiftingInCooldown() override { return false; }
-  std::string GetFormattedGiftCooldown() override { return {}; }
-  std::int32_t GetNumberOfGiftsLeftToSend() override { return 0; }
-  bool IsSocialInviteInCooldown() override { return false; }
-  std::string GetFormattedFindFriendsCooldown() override { return {}; }
-  std::string GetFormattedInviteCooldown() override { return {}; }
-  bool CanClaimSocialDragon() override { return false; }
+  bool HasUserBeenSentGift(const std::shared_ptr<QVUserModel>& user) override;
+  bool IsGiftingInCooldown() override;
+  std::string GetFormattedGiftCooldown() override;
+  std::int32_t GetNumberOfGiftsLeftToSend() override;
+  bool IsSocialInviteInCooldown() override;
+  std::string GetFormattedFindFriendsCooldown() override;
+  std::string GetFormattedInviteCooldown() override;
+  bool CanClaimSocialDragon() override { return _myUser && _myUser->InvitesSent > INVITE_LIMIT - 1; }
   void TryClaimSocialDragon(BoolCallback callback) override;
-  bool IsSuggestionsCacheExpired() override { return true; }
+  bool IsSuggestionsCacheExpired() override;
   void LinkFacebook(BoolCallback callback) override;
   void SetAsSecondaryDevice(std::string tag, std::string nakamaId, BoolCallback callback) override;
   void HijackFacebookLink(BoolCallback callback) override;
-  bool CanInvite(const std::string&) override { return false; }
+  bool CanInvite(const std::string& userId) override;
 
   // IService
   void Awake() override {}
@@ -111,6 +141,29 @@ class QVNakamaFriendService final : public AbstractService,
 
   const std::shared_ptr<QVNakamaSessionApi>& SessionApi() const { return _sessionApi; }
 
+  // Refreshes the friends book from the server's friend list; false (the book unchanged) when the
+  // list could not be read.
+  platform::Task<bool> FetchFriends();
+  // The gift window: gifts left of the limit (the limit without a profile), and whether the window
+  // has ended (false, reported, without a profile).
+  std::int32_t GetGiftsRemaining() const;
+  bool IsGiftingCooldownExpired() const;
+
+  const FriendsBook& Friends() const { return _friendsBook; }
+  const NotificationsBook& Notifications() const { return _notifications; }
+  // The cursor of the last parsed page; none before the first.
+  const std::optional<std::string>& NotificationCursor() const { return _notificationCursor; }
+  // Notification ids whose deletion on the server failed; the next refill deletes them again and
+  // leaves them out of its page.
+  const std::set<std::string>& UndeletedNotifications() const { return _undeletedNotifications; }
+
+  // The current UTC time the books and windows are measured against (the device clock unless set).
+  UtcDateTime Now() const;
+  void SetUtcClock(UtcClock clock) { _utcClock = std::move(clock); }
+  // Where the refill's parse event goes: the game root's deferred queue, set by the root. None: the
+  // event is dropped.
+  static void SetDeferredEventQueue(EventQueueSource source);
+
  private:
   // Holds the service for the length of an operation when it is shared.
   std::shared_ptr<QVNakamaFriendService> Keep();
@@ -125,9 +178,58 @@ class QVNakamaFriendService final : public AbstractService,
   platform::Task<void> HijackFacebookLinkAsync(std::shared_ptr<QVNakamaFriendService> keep, BoolCallback callback);
   static void RaiseLoadedFriendProfile(const std::shared_ptr<QVUserModel::Player>& profile);
 
+  // Friends book, requests and suggestions.
+  platform::Task<void> GetFriendListsAsync(std::shared_ptr<QVNakamaFriendService> keep, FriendsCallback success,
+                                           Callback error);
+  platform::Task<void> GetUserByTagAsync(std::shared_ptr<QVNakamaFriendService> keep, std::string tag,
+                                         UserCallback success, Callback error);
+  platform::Task<void> InviteFriendAsync(std::shared_ptr<QVNakamaFriendService> keep,
+                                         std::shared_ptr<QVUserModel> toUser, FriendRequestCallback success,
+                                         Callback error);
+  platform::Task<void> RespondFriendRequestAsync(std::shared_ptr<QVNakamaFriendService> keep,
+                                                 std::shared_ptr<QVFriendRequestModel> request,
+                                                 std::int32_t responseType, KeyCallback success, Callback error);
+  platform::Task<void> BlockPlayerAsync(std::shared_ptr<QVNakamaFriendService> keep, std::shared_ptr<QVUserModel> user,
+                                        Callback success, Callback error);
+  platform::Task<void> UnblockPlayerAsync(std::shared_ptr<QVNakamaFriendService> keep,
+                                          std::shared_ptr<QVUserModel> user, Callback success, Callback error);
+  platform::Task<void> GetFindFriendsListAsync(std::shared_ptr<QVNakamaFriendService> keep, UsersCallback success,
+                                               Callback error);
+  std::vector<std::shared_ptr<QVUserModel>> ReadSuggestionCache();
+  void WriteSuggestionCache(const std::vector<std::shared_ptr<QVUserModel>>& users);
+  void SetSuggestionCacheTime();
+  void RemoveFromSuggestionCache(const std::string& userId);
+  // The end of the suggestion cache's freshness; the earliest date when none is stored.
+  UtcDateTime SuggestionCacheTime() const;
+
+  // The inbox.
+  platform::Task<void> GetRequestsListAsync(std::shared_ptr<QVNakamaFriendService> keep, std::int32_t code,
+                                            RequestsCallback success, Callback error);
+  platform::Task<bool> ParseNotifications(std::shared_ptr<QVNakamaFriendService> keep,
+                                          std::vector<platform::nakama::Notification> page);
+  platform::Task<void> ConsumeNotificationsAsync(std::shared_ptr<QVNakamaFriendService> keep,
+                                                 std::vector<std::string> ids);
+  platform::Task<void> RetryUndeletedNotifications();
+  void RespondGifts(std::vector<std::string> giftKeys, KeysCallback success, Callback error);
+  void RaiseNotificationsParsed(bool parsed,
+                                std::shared_ptr<const std::vector<platform::nakama::Notification>> page) const;
+
+  // Allowances.
+  platform::Task<void> SendGiftToUserAsync(std::shared_ptr<QVNakamaFriendService> keep,
+                                           std::shared_ptr<QVUserModel> user, QVGiftModel gift, Callback success,
+                                           CodeCallback error);
+  platform::Task<void> TryClaimSocialDragonAsync(std::shared_ptr<QVNakamaFriendService> keep, BoolCallback callback);
+  UtcDateTime GiftWindowEnd() const;
+
   std::shared_ptr<QVNakamaSessionApi> _sessionApi;
   QVNakamaFriendApi _friendApi;
   std::shared_ptr<QVUserModel::Player> _myUser;
+  FriendsBook _friendsBook;
+  NotificationsBook _notifications;
+  std::optional<std::string> _notificationCursor;
+  std::set<std::string> _undeletedNotifications;
+  UtcClock _utcClock;
+  static EventQueueSource s_deferredEvents;
   static EventHandlerList<const std::shared_ptr<QVUserModel::Player>&> s_loadedFriendProfile;
 };
 

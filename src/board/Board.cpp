@@ -19,6 +19,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/UIWidget.h"
 
 namespace ashvale {
 namespace {
@@ -411,6 +412,8 @@ void Board::TryRemoveLevelDyingVFX() {
 platform::GameObject& Board::InWorldUIRoot() {
   if (platform::GameObject* root = m_inWorldUIRoot.Get()) return *root;
   platform::GameObject* root = engine().CreateGameObject("InWorldUIRoot", &transform());
+  // The toolkit panel of the bars and buttons over the board's objects, shown by the board's camera.
+  root->AddComponent<platform::UIPanel>()->SetInWorld(true);
   m_inWorldUIRoot = root;
   return *root;
 }

@@ -9,9 +9,9 @@
 
 #include "platform/engine/Object.h"
 
-namespace platform {
-struct ApiNotification;  // the game-server client's notification record
-}  // namespace platform
+namespace platform::nakama {
+struct Notification;  // the game-server client's notification record
+}  // namespace platform::nakama
 
 namespace ashvale {
 
@@ -29,12 +29,12 @@ struct SystemEventsDataModels {
   // OnPersistentNotificationParsed.
   struct OnPersistentNotificationsParsedData {
     OnPersistentNotificationsParsedData(bool isParsedSuccessfully,
-                                        std::shared_ptr<const std::vector<platform::ApiNotification>> parsed)
+                                        std::shared_ptr<const std::vector<platform::nakama::Notification>> parsed)
         : IsParsedSuccessfully(isParsedSuccessfully), ParsedNotifications(std::move(parsed)) {}
 
     bool IsParsedSuccessfully = false;
     // The notifications of the page; none when the page carried none.
-    std::shared_ptr<const std::vector<platform::ApiNotification>> ParsedNotifications;
+    std::shared_ptr<const std::vector<platform::nakama::Notification>> ParsedNotifications;
   };
 
   // OnDragonCreated and DragonSold.

@@ -8,6 +8,7 @@
 #include "app/AshvaleAppConfig.h"
 #include "app/IPersistencyService.h"
 #include "assets/QVSpriteAtlasAllocator.h"
+#include "backend/QVNakamaFriendService.h"
 #include "assets/audio/MusicManager.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
@@ -215,6 +216,11 @@ void Game::Awake() {
     if (GameRoot* game = root.Get()) game->SystemEventManager().RaiseEvent(type);
   };
   LevelDataManager::InstallHooks(std::move(levelData));
+  // The friend service's inbox raises its parse event on the root's deferred queue.
+  QVNakamaFriendService::SetDeferredEventQueue([root = Link()]() -> ashvale::SystemEventManager<SystemEventType>* {
+    GameRoot* game = root.Get();
+    return game ? &game->SystemEventManager() : nullptr;
+  });
   // The board's actions (creating, merging ...) reach goals, hints and features through the hub.
   GameActionHandler::ConnectBoard();
   // Hit tests and level queries of the scene utilities answer from the current board.

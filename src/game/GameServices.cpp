@@ -131,6 +131,58 @@ ABTestServerSettings ReadABTestServerSettings(const std::filesystem::path& restF
   return settings;
 }
 
+namespace {
+
+std::string& ChinaEventServerOverride() {
+  static std::string url;
+  return url;
+}
+
+std::string& TimeEndpointOverride() {
+  static std::string url;
+  return url;
+}
+
+}  // namespace
+
+bool SetChinaEventServerUrl(const std::string& url, std::string* problem) {
+  if (!url.empty() && !IsAllowedEventServiceUrl(url)) {
+    if (problem) *problem = "an event service address is https, or http to 127.0.0.1, [::1] or localhost";
+    return false;
+  }
+  ChinaEventServerOverride() = url;
+  return true;
+}
+
+bool SetTimeEndpointUrl(const std::string& url, std::string* problem) {
+  if (!url.empty() && !IsAllowedEventServiceUrl(url)) {
+    if (problem) *problem = "a time endpoint is https, or http to 127.0.0.1, [::1] or localhost";
+    return false;
+  }
+  TimeEndpointOverride() = url;
+  return true;
+}
+
+ChinaEventServiceSettings ReadChinaEventServiceSettings(const std::filesystem::path& restFile) {
+  std::ifstream in(restFile, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  ChinaEventSettingsResult parsed = ParseChinaEventServiceSettings(text.str());
+  ChinaEventServiceSettings settings;
+  if (!parsed.settings) {
+    ErrorReporting::RecordException("ChinaEventSettingsInvalid", parsed.error + " (" + restFile.string() + ")");
+  } else {
+    settings = std::move(*parsed.settings);
+  }
+  if (!ChinaEventServerOverride().empty()) {
+    for (const Environment environment :
+         {Environment::Development, Environment::Test, Environment::Staging, Environment::Production})
+      settings.urlMappings[environment] = ChinaEventServerOverride();
+  }
+  settings.environment = [] { return ApplicationInfo::Environment(); };
+  return settings;
+}
+
 ServiceBatch GameServices::CreateGameServices(const Registration& registration) {
   const ChinaRemoteService::Config partner{QVServices::APP_ID, registration.userId, "android", registration.appVersion};
   auto bxid = std::make_shared<MockBxidService>();
@@ -151,7 +203,7 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
       .Add<IYuvanetAuthService>(yuvanetAuth)
       .Add<IAuthenticationService>(std::make_shared<ChinaAuthenticationService>())
       .Add<INkStorageService>(std::make_shared<NkStorageService>())
-      .Add<IChinaEventService>(std::make_shared<ChinaEventService>())
+      .Add<IChinaEventService>(std::make_shared<ChinaEventService>(partner, m_eventSettings))
       .Add<ICRMOfferService>(std::make_shared<MockCRMOfferService>())
       .Add<ICRMAssignmentService>(std::make_shared<MockCRMAssignmentService>())
       .Add<ICRMOfferManagementService>(std::make_shared<MockCRMOfferManagementService>())
@@ -236,6 +288,7 @@ TimerServiceSettings ReadTimerSettings(const std::filesystem::path& settingsFile
   std::ostringstream text;
   text << in.rdbuf();
   TimerServiceSettingsResult parsed = ParseTimerServiceSettings(text.str());
+  if (!TimeEndpointOverride().empty()) return TimerServiceSettings{TimeEndpointOverride()};
   if (!parsed.Ok()) {
     ErrorReporting::RecordException("TimerSettingsInvalid", parsed.error);
     return {};
@@ -263,7 +316,8 @@ bool StartServices(const std::filesystem::path& contentDir, QVServices::Configur
   setup.settingsFile = settingsFile;
   setup.coreServices =
       std::make_shared<GameCoreServiceFactory>(ReadABTestServerSettings(contentDir / "config" / "rest.json"));
-  setup.gameServices = std::make_shared<GameServices>(ReadTimerSettings(settingsFile));
+  setup.gameServices = std::make_shared<GameServices>(ReadTimerSettings(settingsFile),
+                                                     ReadChinaEventServiceSettings(contentDir / "config" / "rest.json"));
   try {
     QVServices::Init(std::move(onServicesReady), std::move(setup));
   } catch (const std::exception& error) {

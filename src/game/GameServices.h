@@ -9,6 +9,7 @@
 #include "app/GameServiceRegistrar.h"
 #include "app/QVServices.h"
 #include "net/TimerServiceSettings.h"
+#include "services/ChinaEventServiceConsts.h"
 #include "services/abtest/QuorABTestApiAdapter.h"
 
 namespace ashvale {
@@ -36,10 +37,21 @@ ABTestServerSettings ReadABTestServerSettings(const std::filesystem::path& restF
 // False with the reason for an address that is neither https nor http to a loopback host.
 bool SetABTestServerUrl(const std::string& url, std::string* problem);
 
+// The event service's address and secret from <contentDir>/config/rest.json; none (reported) when
+// the entry is unusable, so every event request then fails at once and the game plays on.
+ChinaEventServiceSettings ReadChinaEventServiceSettings(const std::filesystem::path& restFile);
+// An event service for every environment in place of the REST settings' addresses (empty: none).
+// False with the reason for an address that is neither https nor http to a loopback host.
+bool SetChinaEventServerUrl(const std::string& url, std::string* problem);
+// A time endpoint in place of the build settings' /timer/timeEndpointUrl (empty: none). False with
+// the reason for an address that is neither https nor http to a loopback host.
+bool SetTimeEndpointUrl(const std::string& url, std::string* problem);
+
 // The 28 game services in their registration order, and the start-up steps of the game's layers.
 class GameServices final : public GameServiceRegistrar {
  public:
-  explicit GameServices(TimerServiceSettings timerSettings) : m_timerSettings(std::move(timerSettings)) {}
+  explicit GameServices(TimerServiceSettings timerSettings, ChinaEventServiceSettings eventSettings = {})
+      : m_timerSettings(std::move(timerSettings)), m_eventSettings(std::move(eventSettings)) {}
 
   // A new analytics session id, the load events core_services_init and the device id's link.
   void OnCoreServicesStarted() override;
@@ -64,6 +76,7 @@ class GameServices final : public GameServiceRegistrar {
 
  private:
   TimerServiceSettings m_timerSettings;
+  ChinaEventServiceSettings m_eventSettings;
 };
 
 // Boots the services: the configuration contexts from <contentDir>/config/settings.json, the core

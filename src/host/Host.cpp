@@ -129,6 +129,16 @@ int RunHost(const HostOptions& options) {
     return 1;
   }
 
+  if (!ashvale::SetChinaEventServerUrl(options.eventServer, &problem)) {
+    platform::EngineLog::LogError("Host: the --event-server URL cannot be used: " + problem);
+    return 1;
+  }
+
+  if (!ashvale::SetTimeEndpointUrl(options.timeEndpoint, &problem)) {
+    platform::EngineLog::LogError("Host: the --time-endpoint URL cannot be used: " + problem);
+    return 1;
+  }
+
   // The id is a sign-in token: it is never written to the log.
   ashvale::ChinaAuthenticationService::SetStandInLogin(
       options.chinaLogin.empty() ? std::nullopt : std::optional<std::string>(options.chinaLogin));
@@ -136,6 +146,7 @@ int RunHost(const HostOptions& options) {
   platform::EngineOptions engineOptions;
   engineOptions.dataDir = options.dataDir;
   engineOptions.contentDir = options.contentDir;
+  engineOptions.utcStart = options.utcStart;
   // A seeded run repeats itself: the game's generator and the engine's (looks, timings) both start
   // from the seed.
   if (options.seed) {
@@ -152,7 +163,12 @@ int RunHost(const HostOptions& options) {
   platform::EngineLog::Log("Host: data " + options.dataDir.string() + ", content " + options.contentDir.string() +
                            (options.seed ? ", seed " + std::to_string(*options.seed) : std::string()) +
                            (options.gameServer.empty() ? std::string() : ", game server " + options.gameServer) +
-                           (options.abTestServer.empty() ? std::string() : ", A/B test server " + options.abTestServer));
+                           (options.abTestServer.empty() ? std::string() : ", A/B test server " + options.abTestServer) +
+                           (options.eventServer.empty() ? std::string() : ", event server " + options.eventServer) +
+                           (options.timeEndpoint.empty() ? std::string() : ", time endpoint " + options.timeEndpoint) +
+                           (options.utcStart ? ", device clock from " + std::to_string(static_cast<long long>(
+                                                                            *options.utcStart))
+                                             : std::string()));
 
   std::optional<platform::TouchScriptPlayer> touches;
   if (!options.touchScript.empty()) {

@@ -44,6 +44,13 @@ struct HostOptions {
   // The A/B test server's base URL ("http://127.0.0.1:PORT/v2") for every environment; empty: the
   // addresses of content/config/rest.json.
   std::string abTestServer;
+  // The live-event service's base URL ("http://127.0.0.1:PORT") for every environment; empty: the
+  // addresses of content/config/rest.json.
+  std::string eventServer;
+  // The time endpoint the timer service asks for the server's clock; empty: the settings' one.
+  std::string timeEndpoint;
+  // The device clock at start-up (Unix seconds); none: the system clock.
+  std::optional<double> utcStart;
   // The China login of this run: a player id bound to an account, as the partner's login would give
   // it (cloud save links it). Empty: nobody is signed in.
   std::string chinaLogin;

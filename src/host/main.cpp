@@ -42,6 +42,15 @@ int main(int argc, char** argv) {
   cli.add_option("--ab-test-server", options.abTestServer,
                  "Base URL of the A/B test server (https, or http only to this machine), e.g. "
                  "http://127.0.0.1:7360/v2");
+  cli.add_option("--event-server", options.eventServer,
+                 "Base URL of the live-event service (https, or http only to this machine), e.g. "
+                 "http://127.0.0.1:7370");
+  cli.add_option("--time-endpoint", options.timeEndpoint,
+                 "URL the game asks for the server's clock (https, or http only to this machine), e.g. "
+                 "http://127.0.0.1:7370/time");
+  double utcStart = 0.0;
+  auto* utcStartOption = cli.add_option("--utc-start", utcStart, "Set the device clock to these Unix seconds at start-up")
+                             ->check(CLI::NonNegativeNumber);
   cli.add_option("--china-login", options.chinaLogin,
                  "Sign in with this China player id for the run (an account login, not a guest); cloud save links it");
   std::vector<float> safeArea;
@@ -57,6 +66,7 @@ int main(int argc, char** argv) {
   if (frames >= 0) options.frames = frames;
   if (dt > 0.0) options.dt = dt;
   if (*seedOption) options.seed = seed;
+  if (*utcStartOption) options.utcStart = utcStart;
   options.dataDir = dataDir;
   options.contentDir = contentDir;
   options.packagedDir = packagedDir;

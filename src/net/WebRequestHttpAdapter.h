@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "net/AbstractHttpAdapter.h"
@@ -13,11 +14,16 @@ class WebRequestHttpAdapter final : public AbstractHttpAdapter {
  public:
   using AbstractHttpAdapter::AbstractHttpAdapter;
 
+  // Answers longer than this many bytes end as a Network failure while they download; 0: no limit.
+  void SetMaxResponseBytes(std::size_t bytes) { m_maxResponseBytes = bytes; }
+
  protected:
   platform::Routine ProcessRequest(RequestData request) override;
 
  private:
   static platform::Routine Exchange(std::unique_ptr<platform::WebRequest> web, RequestData request);
+
+  std::size_t m_maxResponseBytes = 0;
 };
 
 }  // namespace ashvale

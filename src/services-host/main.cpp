@@ -1,7 +1,8 @@
 // `ashvale-services`: the loopback services in one process, each module on a port of its own, on
 // this machine's loopback address only. It prints the address of each module once it listens
-// ("game-server http://127.0.0.1:PORT"), keeps their state in the state folder (the game server's
-// accounts, the collection store's database), and runs until it gets SIGINT or SIGTERM.
+// ("events http://127.0.0.1:PORT" with --events, "abtest ...", then "game-server ..."), keeps their
+// state in the state folder (the game server's accounts, the collection store's database), and runs
+// until it gets SIGINT or SIGTERM.
 #include <CLI/CLI.hpp>
 
 #include <atomic>
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include "ABTestModule.h"
+#include "EventServiceModule.h"
 #include "GameServerModule.h"
 #include "StorageModule.h"
 
@@ -49,6 +51,23 @@ bool ReadServerKey(const std::filesystem::path& settingsFile, std::string& key, 
   return true;
 }
 
+// The event service's shared secret from the game's REST settings file.
+bool ReadEventSecret(const std::filesystem::path& restFile, std::string& secret, std::string& problem) {
+  std::ifstream in(restFile, std::ios::binary);
+  if (!in) {
+    problem = "the REST settings file " + restFile.string() + " cannot be read";
+    return false;
+  }
+  const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+  const nlohmann::json::json_pointer pointer("/chinaEvent/sharedSecret");
+  if (!settings.is_object() || !settings.contains(pointer) || !settings.at(pointer).is_string()) {
+    problem = "the REST settings file " + restFile.string() + " has no text at /chinaEvent/sharedSecret";
+    return false;
+  }
+  secret = settings.at(pointer).get<std::string>();
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,6 +88,18 @@ int main(int argc, char** argv) {
   cli.add_option("--ab-test-port", abTestPort, "Port of the A/B test server (0: any free port)")
       ->check(CLI::Range(0, 65535));
   cli.add_option("--ab-test", abTestFile, "The test the A/B test server offers (JSON file)")->check(CLI::ExistingFile);
+  int eventPort = 0;
+  std::string eventsDir;
+  std::string restFile;
+  cli.add_option("--event-port", eventPort, "Port of the live-event service (0: any free port)")
+      ->check(CLI::Range(0, 65535));
+  auto* eventsOption =
+      cli.add_option("--events", eventsDir, "Run the live-event service on this folder of event records")
+          ->check(CLI::ExistingDirectory);
+  cli.add_option("--rest", restFile, "Read the live-event service's shared secret from this REST settings file")
+      ->check(CLI::ExistingFile)
+      ->needs(eventsOption);
+  eventsOption->needs("--rest");
   CLI11_PARSE(cli, argc, argv);
 
   if (!settingsFile.empty()) {
@@ -126,6 +157,23 @@ int main(int argc, char** argv) {
   }
   abTests.Record().SetLogFile((state / "abtest-requests.log").string());
 
+  // The live-event service, answering from the records folder, when asked for.
+  std::optional<loopback::EventServiceModule> events;
+  if (!eventsDir.empty()) {
+    std::string secret;
+    std::string problem;
+    if (!ReadEventSecret(restFile, secret, problem)) {
+      std::cerr << "ashvale-services: " << problem << "\n";
+      return 1;
+    }
+    events.emplace(loopback::EventServiceModule::Options{eventsDir, secret});
+    if (!events->StateProblem().empty()) {
+      std::cerr << "ashvale-services: " << events->StateProblem() << "\n";
+      return 1;
+    }
+    events->Record().SetLogFile((state / "events-requests.log").string());
+  }
+
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   std::string error;
@@ -140,11 +188,20 @@ int main(int argc, char** argv) {
     gameServer.Stop();
     return 1;
   }
-  // The A/B line first: a reader that waits for the game server's line then has both.
+  if (events && !events->Start(kAddress, eventPort, &error)) {
+    std::cerr << "ashvale-services: the live-event service cannot listen on " << kAddress << ":" << eventPort << ": "
+              << error << "\n";
+    abTests.Stop();
+    gameServer.Stop();
+    return 1;
+  }
+  // The game server's line last: a reader that waits for it then has every other.
+  if (events) std::cout << "events " << events->BaseUrl() << std::endl;
   std::cout << "abtest " << abTests.BaseUrl() << std::endl;
   std::cout << "game-server http://" << kAddress << ":" << gameServer.Port() << std::endl;
 
   while (!s_stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (events) events->Stop();
   abTests.Stop();
   gameServer.Stop();
   std::cout << "stopped" << std::endl;

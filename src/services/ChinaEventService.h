@@ -1,17 +1,32 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "app/IChinaEventService.h"
 #include "app/IUserService.h"
 #include "core/AbstractService.h"
+#include "net/Logger.h"
+#include "services/ChinaEventServiceConsts.h"
+#include "services/ChinaRemoteService.h"
+#include "services/QuorChinaServiceApiAdapter.h"
 
 namespace ashvale {
 
-// The live-event service of the China edition.
+// The live-event service of the China edition: a client of the event service's REST API. A call
+// POSTs the request envelope (the partner configuration's app id, app version and platform, the
+// player's user id, the SDK version) and answers on the main thread through the HTTP adapter's
+// per-frame routine. Only https addresses are used, or http to a loopback host; answers are capped
+// in size and depth, a request that stalls past the time-out fails, and a failed response check
+// fails. Every failure runs the error action once and writes one error line naming why, never a
+// body or the secret. No retries: the caller decides what to do next.
 class ChinaEventService final : public AbstractService, public IChinaEventService {
  public:
-  ChinaEventService() = default;
+  ChinaEventService(ChinaRemoteService::Config config, ChinaEventServiceSettings settings,
+                    float timeoutSeconds = ChinaEventServiceConsts::Api::HttpTimeout);
+  // Over a caller's HTTP adapter (tests).
+  ChinaEventService(ChinaRemoteService::Config config, ChinaEventServiceSettings settings,
+                    std::unique_ptr<IHttpAdapter> http);
 
   std::vector<ServiceDependency> Dependencies() override {
     return {ServiceDependency::Of<IUserService>(m_userService)};
@@ -20,7 +35,21 @@ class ChinaEventService final : public AbstractService, public IChinaEventServic
   void Start() override {}
   void Destroy() override {}
 
+  // A request that cannot be sent (no usable address for the environment) runs the error action at
+  // once, before anything is sent.
+  void GetActiveEvent(SuccessAction success, ErrorAction error) override;
+
+  const ChinaRemoteService::Config& Config() const { return m_config; }
+
  private:
+  // The request envelope of this player.
+  GetActiveEventRequest NewActiveEventRequest() const;
+  void Fail(const ErrorAction& error, const std::string& reason) const;
+
+  ChinaRemoteService::Config m_config;
+  ChinaEventServiceSettings m_settings;
+  std::unique_ptr<QuorChinaServiceApiAdapter> m_adapter;
+  Logger& m_logger;
   IUserService* m_userService = nullptr;
 };
 

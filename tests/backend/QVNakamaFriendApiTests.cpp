@@ -314,8 +314,8 @@ TEST_F(FriendApi, ClientCallsSendTheirRequestsAndAFirstRefusalStopsTheSecond) {
       {"friend", [&] { return run(api.RemoveFriend("u-8")); }, "[Nakama] remove friend failed: "},
       {"notification", [&] { return run(api.GetNotifications(20, std::nullopt)).success; },
        "[Nakama] get notifications failed: "},
-      {"user", [&] { return !run(api.GetUsers({"u-7"})).empty(); }, "[Nakama] get user failed: "},
-      {"friend", [&] { return !run(api.GetFriends()).empty(); }, "[Nakama] get friends failed: "},
+      {"user", [&] { return run(api.GetUsers({"u-7"})).has_value(); }, "[Nakama] get user failed: "},
+      {"friend", [&] { return run(api.GetFriends()).has_value(); }, "[Nakama] get friends failed: "},
   };
   for (const Refusal& refusal : refusals) {
     SCOPED_TRACE(refusal.line);

@@ -275,29 +275,37 @@ TEST_F(FriendServiceTest, AccountOperationsCallBackOnce) {
   EXPECT_EQ(DeviceAuths(), 1);
 }
 
-TEST_F(FriendServiceTest, OperationsNotInThisBuildCallTheirErrorOnce) {
+// Without a sign-in every guarded operation fails once (with -1 for a gift, false for a claim) and
+// nothing but the failed sign-in reaches the server.
+TEST_F(FriendServiceTest, GuardedOperationsFailOnceWhenTheSignInFails) {
   const auto user = std::make_shared<QVUserModel>();
+  user->Id = "u-1";
+  const auto request = std::make_shared<QVFriendRequestModel>(user, nullptr, "n-1", "", 0);
   const std::vector<std::function<void(ISocialModuleFriendService::Callback, ISocialModuleFriendService::Callback)>>
       operations{
           [&](auto ok, auto error) { service->GetFriendLists([ok](const auto&) { ok(); }, error); },
           [&](auto ok, auto error) { service->VisitCamp(user, ok, error); },
           [&](auto ok, auto error) { service->GetUserByTag("T", [ok](const auto&) { ok(); }, error); },
-          [&](auto ok, auto error) { service->SendGiftToUser(user, {"u", "g", ""}, ok, [error](int) { error(); }); },
+          [&](auto ok, auto error) { service->SendGiftToUser(user, {"u", "g", ""}, ok, [error](int code) {
+                                       if (code == -1) error();
+                                     }); },
           [&](auto ok, auto error) { service->InviteFriend(user, "search", [ok](const auto&) { ok(); }, error); },
           [&](auto ok, auto error) { service->GetRequestsList(0, [ok](const auto&) { ok(); }, error); },
           [&](auto ok, auto error) { service->RespondGiftRequest("k", 1, [ok](const auto&) { ok(); }, error); },
           [&](auto ok, auto error) { service->RespondGiftRequestBulk({"k"}, 1, [ok](const auto&) { ok(); }, error); },
+          [&](auto ok, auto error) { service->RespondFriendRequest(request, 0, [ok](const auto&) { ok(); }, error); },
           [&](auto ok, auto error) { service->BlockPlayer(user, ok, error); },
           [&](auto ok, auto error) { service->UnblockPlayer(user, ok, error); },
-          [&](auto ok, auto error) { service->GetNPCs([ok](const auto&) { ok(); }, error); },
           [&](auto ok, auto error) { service->GetFindFriendsList(3, [ok](const auto&) { ok(); }, error); },
           [&](auto ok, auto error) { service->SetUserShowHideStatus(user, true, ok, error); },
-          [&](auto ok, auto error) { service->SocialInviteSent([ok, error](bool b) { b ? ok() : error(); }); },
           [&](auto ok, auto error) { service->TryClaimSocialDragon([ok, error](bool b) { b ? ok() : error(); }); },
       };
   for (std::size_t i = 0; i < operations.size(); ++i) {
     SCOPED_TRACE(i);
+    server.InjectFault("authenticate/device", GameServerModule::Refuse(401, 16));
+    server.Record().Clear();
     EXPECT_THAT(Answers(operations[i]), ElementsAre("error"));
+    for (const std::string& line : Requests()) EXPECT_THAT(line, HasSubstr("authenticate/device"));
   }
   EXPECT_EQ(service->GetRequestCount(), 0);
   EXPECT_TRUE(service->GetCachedNotificationsList(10, 5).empty());

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ContentCopy.h"
 #include "SavedFiles.h"
@@ -22,15 +23,20 @@
 #include "board/Component_Constructible.h"
 #include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "economy/Currencies.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
 #include "game/GameBoardHooks.h"
 #include "game/creatures/Monster.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/UIDump.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "ui/dialogs/IModalDialog.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace {
 
@@ -44,6 +50,36 @@ ashvale::DrawnObject* LiveOne(const char* prefab) {
     if (object && object->IsInitialized() && !object->IsDying() && object->PrefabName() == prefab) return object;
   }
   return nullptr;
+}
+
+// Once the camp's dragon is there: the build menu's purchase of the catalogue's watchtower (a site
+// on a free cell near the dragon, set up from its row), and the player's drop of the dragon on it.
+ashvale::Component_Constructible* PlaceWatchtowerSiteForTheDragon() {
+  auto* dragon = platform::Engine::Current()->FindObjectOfType<ashvale::Monster>();
+  if (dragon == nullptr || !dragon->IsInitialized()) return nullptr;
+  std::shared_ptr<const ashvale::BuildMenu_ItemDefinition> found;
+  for (const auto& building : ashvale::BuildMenu_ItemDefinition::MenuItemDefinitions())
+    if (building->SaveID == "build_watchtower") found = building;
+  if (!found || !found->ObjectDef) {
+    ADD_FAILURE() << "the content's building catalogue lists the watchtower";
+    return nullptr;
+  }
+  const ashvale::BuildMenu_ItemDefinition& row = *found;
+  ashvale::DrawnObject* placed = ashvale::DrawnObject::CreateInFreeCell(*ashvale::GameBoardContext::CurrentBoard(),
+      row.BuildSitePrefabName, ashvale::ItemSource::Untracked, "ParticleRoot_ShopBuyImpact",
+      ashvale::DrawnObject::ShakeCamera::Yes, ashvale::DrawnObject::AllowLootOrb::No, dragon->DrawnObjectPosition());
+  if (placed == nullptr) {
+    ADD_FAILURE() << "no free cell for the build site";
+    return nullptr;
+  }
+  auto* constructible = placed->gameObject().GetComponent<ashvale::Component_Constructible>();
+  if (constructible == nullptr) {
+    ADD_FAILURE() << "the content's build site carries its build";
+    return nullptr;
+  }
+  constructible->Init(row);
+  dragon->DroppedOnPotentialActionObject(placed, ashvale::ShowFeedback::No);
+  return constructible;
 }
 
 class BuildSiteHost : public ::testing::Test {
@@ -90,27 +126,10 @@ TEST_F(BuildSiteHost, ADragonsBuildStoppedHalfwayIsFinishedAfterTheRestart) {
         built = built || LiveOne("Watchtower_1") != nullptr;
         return;
       }
-      auto* dragon = platform::Engine::Current()->FindObjectOfType<ashvale::Monster>();
-      if (dragon == nullptr || !dragon->IsInitialized()) return;
-      // The build menu's purchase of the catalogue's watchtower: the site on a free cell near the
-      // dragon, set up from its row.
-      std::shared_ptr<const ashvale::BuildMenu_ItemDefinition> found;
-      for (const auto& building : ashvale::BuildMenu_ItemDefinition::MenuItemDefinitions())
-        if (building->SaveID == "build_watchtower") found = building;
-      ASSERT_TRUE(found) << "the content's building catalogue lists the watchtower";
-      ASSERT_TRUE(found->ObjectDef);
-      const ashvale::BuildMenu_ItemDefinition& row = *found;
-      ashvale::DrawnObject* placed = ashvale::DrawnObject::CreateInFreeCell(*ashvale::GameBoardContext::CurrentBoard(), 
-          row.BuildSitePrefabName, ashvale::ItemSource::Untracked, "ParticleRoot_ShopBuyImpact",
-          ashvale::DrawnObject::ShakeCamera::Yes, ashvale::DrawnObject::AllowLootOrb::No, dragon->DrawnObjectPosition());
-      ASSERT_NE(placed, nullptr);
-      auto* constructible = placed->gameObject().GetComponent<ashvale::Component_Constructible>();
-      ASSERT_NE(constructible, nullptr) << "the content's build site carries its build";
-      constructible->Init(row);
+      ashvale::Component_Constructible* constructible = PlaceWatchtowerSiteForTheDragon();
+      if (constructible == nullptr) return;
       site = platform::Handle<ashvale::Component_Constructible>(constructible);
       leftAtQuit = constructible->TimeLeft();
-      // The player drops the dragon on the site.
-      dragon->DroppedOnPotentialActionObject(placed, ashvale::ShowFeedback::No);
     };
     EXPECT_EQ(ashvale::host::RunHost(options), 0);
     for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;
@@ -137,6 +156,68 @@ TEST_F(BuildSiteHost, ADragonsBuildStoppedHalfwayIsFinishedAfterTheRestart) {
   EXPECT_EQ(Count(second, "[Error]"), 0u) << second;
   EXPECT_TRUE(SavedObjects("BuildSite_1").empty()) << "the site was built after the restart";
   EXPECT_EQ(SavedObjects("Watchtower_1").size(), 1u) << SavedFile("Level_Home").dump();
+}
+
+// The speed-up button over a site being built in a camp played before (a new camp, never saved,
+// shows none), tapped as the player taps it (the content's touch script): the purchase confirmation
+// comes up with the speed-up's gem price, and its confirm button pays it once and finishes the build.
+TEST_F(BuildSiteHost, TheSpeedUpButtonOverASiteOpensThePurchaseConfirmationAndItsConfirmFinishesTheBuild) {
+  std::filesystem::create_directories(m_dir);
+  // The camp played once before, by the program itself.
+  const std::string command = std::string("'") + ASHVALE_EXECUTABLE +
+                              "' --frames 200 --dt 0.1 --seed 8 --level Level_Home --data-dir '" +
+                              (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR + "' > '" +
+                              (m_dir / "first.log").string() + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << testing_support::ReadFileText(m_dir / "first.log");
+  ASSERT_EQ(SavedObjects("Flower_1").empty() && SavedFile("Level_Home").is_null(), false) << "the camp is saved";
+  testing_support::LogCapture log;
+  ashvale::host::HostOptions options;
+  options.dt = 0.1;
+  options.frames = 300;
+  options.seed = 8;
+  options.dataDir = m_dir / "data";
+  options.contentDir = ASHVALE_CONTENT_DIR;
+  options.echoLog = false;
+  options.level = "Level_Home";
+  options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_build_speed_up.touch";
+  platform::Handle<ashvale::Component_Constructible> site;
+  bool placed = false;
+  std::int32_t cost = 0;
+  std::vector<long long> gems;  // the wallet's gems each time they changed
+  std::vector<std::string> shown;
+  std::string dialogDump;
+  int shownFrames = 0;
+  bool built = false;
+  options.beforeFrame = [&](int) {
+    if (!platform::Engine::Current() || ashvale::Game::GameState() != ashvale::GameStateID::InLevel) return;
+    const long long held = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Premium);
+    if (gems.empty() || gems.back() != held) gems.push_back(held);
+    if (!placed) {
+      ashvale::Component_Constructible* constructible = PlaceWatchtowerSiteForTheDragon();
+      if (constructible == nullptr) return;
+      placed = true;
+      site = platform::Handle<ashvale::Component_Constructible>(constructible);
+      cost = constructible->SpeedUpCost();
+      return;
+    }
+    built = built || LiveOne("Watchtower_1") != nullptr;
+    const auto& definition = ashvale::PopupManager::CurrentDefinition();
+    const ashvale::IModalDialog* dialog = ashvale::PopupManager::CurrentDialog();
+    if (!definition || !dialog || !dialog->IsShowing()) return;
+    if (shown.empty() || shown.back() != definition->PrefabName) shown.push_back(definition->PrefabName);
+    if (++shownFrames == 5) dialogDump = platform::UIDump::Text(*platform::Engine::Current());
+  };
+  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+
+  ASSERT_TRUE(placed);
+  EXPECT_TRUE(log.Contains("Touch script: started (2 steps)"));
+  EXPECT_FALSE(log.Contains("Host: touch script: no UI object"));
+  EXPECT_EQ(shown, std::vector<std::string>{"ModalDialogConfirmPurchase"});
+  EXPECT_NE(dialogDump.find("Label UILabel \"" + std::to_string(cost) + "\""), std::string::npos) << dialogDump;
+  ASSERT_EQ(gems.size(), 2u) << ::testing::PrintToString(gems);
+  EXPECT_EQ(gems[0] - gems[1], cost);
+  EXPECT_TRUE(built) << "the sped-up site finished within the run";
+  for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;
 }
 
 }  // namespace

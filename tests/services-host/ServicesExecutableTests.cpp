@@ -149,6 +149,38 @@ TEST_F(ServicesExecutable, ReadsTheServerKeyFromTheGamesSettings) {
   EXPECT_EQ(AuthenticateDevice(services.Url(), kDeviceId).status, 200);
 }
 
+// With a records folder the live-event service runs too: its address comes first, it answers the
+// folder's event, its requests go to events-requests.log; without the REST settings it does not start.
+TEST_F(ServicesExecutable, RunsTheLiveEventServiceOnARecordsFolder) {
+  const std::string content = ASHVALE_CONTENT_DIR;
+  {
+    Services services({"--state-dir", m_state.string(), "--server-key", kKey, "--events", content + "/LiveEvents",
+                       "--rest", content + "/config/rest.json"});
+    ASSERT_FALSE(services.Url().empty()) << services.Output();
+    const std::string prefix = "events ";
+    const std::size_t at = services.Output().find(prefix);
+    ASSERT_NE(at, std::string::npos) << services.Output();
+    const std::string eventsUrl =
+        services.Output().substr(at + prefix.size(), services.Output().find('\n', at) - at - prefix.size());
+    ASSERT_TRUE(eventsUrl.starts_with("http://127.0.0.1:")) << eventsUrl;
+    httplib::Client client(eventsUrl);
+    const nlohmann::json envelope{{"appId", "ashvalecna"}, {"userId", "player-1"}};
+    const httplib::Result answer = client.Post("/active-event", envelope.dump(), "application/json");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_EQ(nlohmann::json::parse(answer->body)["data"]["ID"], "evt_harvest_1");
+    EXPECT_EQ(WEXITSTATUS(services.Process().Signal(SIGTERM)), 0);
+  }
+  EXPECT_NE(testing_support::ReadFileText(m_state / "events-requests.log").find("events POST /active-event 200"),
+            std::string::npos);
+
+  Services withoutSecret({"--state-dir", m_state.string(), "--server-key", kKey, "--events", content + "/LiveEvents"});
+  EXPECT_TRUE(withoutSecret.Url().empty());
+  const int status = withoutSecret.Process().Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 0);
+}
+
 // Each of these ends at once with exit code 1 and a line that says why, and leaves a state file
 // that is there as it was.
 TEST_F(ServicesExecutable, RefusesToStartWithoutAKeyOrOnADamagedState) {

@@ -376,6 +376,10 @@ UIPlacement UISpace::ToolkitTopPlacement(GameObject& top) {
   placement.toWorld = WorldPlacement(top.transform());
   const UIRoot* root = top.GetComponent<UIRoot>();
   Camera* camera = root ? root->camera() : nullptr;
+  if (!root) {
+    const UIPanel* panel = top.GetComponent<UIPanel>();
+    if (panel && panel->inWorld()) camera = Camera::Main(top.engine());
+  }
   const Rect screen = ScreenArea(top.engine());
   if (camera) {
     placement.toScreen = CameraWorldToScreen(*camera).Compose(placement.toWorld);

@@ -160,12 +160,17 @@ class UIPanel final : public Component {
   void SetAlpha(float alpha) { m_alpha = alpha < 0.0f ? 0.0f : (alpha > 1.0f ? 1.0f : alpha); }
   int sortingOrder() const { return m_sortingOrder; }
   void SetSortingOrder(int order) { m_sortingOrder = order; }
+  // A panel in the world (bars and buttons over board objects): with no root above it, the main
+  // camera shows it, in world units, rather than the stand-in view.
+  bool inWorld() const { return m_inWorld; }
+  void SetInWorld(bool inWorld) { m_inWorld = inWorld; }
 
   std::unique_ptr<Component> CloneComponent() const override {
     auto copy = std::make_unique<UIPanel>();
     copy->m_depth = m_depth;
     copy->m_alpha = m_alpha;
     copy->m_sortingOrder = m_sortingOrder;
+    copy->m_inWorld = m_inWorld;
     return copy;
   }
 
@@ -173,6 +178,7 @@ class UIPanel final : public Component {
   int m_depth = 0;
   float m_alpha = 1.0f;
   int m_sortingOrder = 0;
+  bool m_inWorld = false;
 };
 
 }  // namespace platform

@@ -225,8 +225,16 @@ void NkConnection::ReceivedErrorCall(const NakamaException* error) {
 }
 
 void NkConnection::ReceivedNotificationCall(const Notification& notification) {
+  HandOverNotification(notification);
+  // Counted once its work is queued: whoever sees the count finds the work on the next drain.
   try {
     Touch(m_receivedNotificationInfo, notification);
+  } catch (...) {
+  }
+}
+
+void NkConnection::HandOverNotification(const Notification& notification) {
+  try {
     NkNotificationQueue* queue = m_session.NotifyQueue;
     if (!NkStorageMessage::IsStorageMessage(notification.Subject) || !queue) return;
     NkStorageSession* session = &m_session;

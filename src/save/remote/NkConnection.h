@@ -82,6 +82,8 @@ class NkConnection final : public INkConnection, public std::enable_shared_from_
   // Closed and Connected are empty hooks run on the main thread.
   void Closed() {}
   void Connected() {}
+  // Queues the work of a storage notification for the main thread; others are only counted.
+  void HandOverNotification(const platform::nakama::Notification& notification);
   template <class T>
   void Touch(NkSocketInfo<T>& info, T data);
 

@@ -57,7 +57,11 @@ class StorageConnection : public StorageFixture {
     n.content = nlohmann::json{{"content", payload.dump()}}.dump();
     n.persistent = false;
     server.Notify(userId, n);
-    ASSERT_TRUE(WaitWithoutFrames([&] { return connection->ReceivedNotificationInfo().TouchCount > before; }));
+    // Another message of the server's own (a status of the connection) may come first: wait for this one.
+    ASSERT_TRUE(WaitWithoutFrames([&] {
+      const auto info = connection->ReceivedNotificationInfo();
+      return info.TouchCount > before && info.Data.Subject == n.subject && info.Data.Content == n.content;
+    }));
   }
 
   std::string userId;
@@ -129,19 +133,21 @@ TEST_F(StorageConnection, ARepeatedBatchIdIsDroppedPerConnectionAndABlankOneNeve
   service->Session().Invalidate("test");
   Connect();
   Push(NkStorageMessage::MessageOwnerSwitch, {{"nimbrelUserId", "again"}, {"batch_id", "b1"}});
-  Frame();
+  // The new socket may first receive another status of its own, so the push can arrive a little later.
+  ASSERT_TRUE(StepUntil([&] { return !owners.empty(); }));
   EXPECT_EQ(owners, (std::vector<std::string>{"again"}));
 }
 
 TEST_F(StorageConnection, ABatchIdIsForgottenAfterTwentyMinutes) {
-  auto now = std::chrono::system_clock::now();
-  connection->SetClockForTests([&] { return now; });
+  // The connection keeps the clock after the test's body: it must not read the body's stack.
+  const auto now = std::make_shared<std::chrono::system_clock::time_point>(std::chrono::system_clock::now());
+  connection->SetClockForTests([now] { return *now; });
   EXPECT_FALSE(connection->IsPresenceChannelDuplicate("old"));
   EXPECT_TRUE(connection->IsPresenceChannelDuplicate("old"));
-  now += std::chrono::minutes(20);
+  *now += std::chrono::minutes(20);
   EXPECT_FALSE(connection->IsPresenceChannelDuplicate("new"));  // exactly 20 minutes: kept
   EXPECT_TRUE(connection->IsPresenceChannelDuplicate("old"));
-  now += std::chrono::seconds(1);
+  *now += std::chrono::seconds(1);
   EXPECT_FALSE(connection->IsPresenceChannelDuplicate("newer"));  // the sweep drops "old"
   EXPECT_FALSE(connection->IsPresenceChannelDuplicate("old"));
   EXPECT_TRUE(connection->IsPresenceChannelDuplicate("new"));
