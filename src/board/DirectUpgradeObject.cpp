@@ -1,6 +1,8 @@
 #include "board/DirectUpgradeObject.h"
 
 #include <cmath>
+#include <exception>
+#include <string>
 #include <utility>
 
 #include "assets/audio/AudioManager.h"
@@ -14,6 +16,7 @@
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/SpawnBehaviorDefinition.h"
+#include "core/TermTable.h"
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
 #include "economy/EconTypes.h"
@@ -22,9 +25,11 @@
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/LocalizationRuntime.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIWidget.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
 
@@ -36,6 +41,19 @@ constexpr const char* k_bonusLabel = "BonusDescription";
 constexpr const char* k_bonusCountLabel = "BonusCount";
 constexpr const char* k_costLabel = "UpgradeCostLabel";
 constexpr const char* k_buttonCostLabel = "UpgradeCost";
+
+// The type's name with its level under it: "{0}\n({1})".
+std::string TypeDescription(const MatchObjectDefinition& definition) {
+  std::string level = "Script/ObjectLevelLabel_WithNumber";
+  if (platform::LocalizationRuntime::IsInitialized() && TermTable::IsLoaded() && ScriptLocalization::Has(level))
+    level = ScriptLocalization::Get(level);
+  try {
+    level = TextFormat::Format(level, definition.ItemLevel);
+  } catch (const std::exception&) {
+    // A translation that does not format is shown as it stands.
+  }
+  return TextFormat::Format("{0}\n({1})", definition.Name(), level);
+}
 
 std::shared_ptr<const MatchObjectDefinition> Shared(const BoardContext& context,
                                                     const MatchObjectDefinition* definition) {
@@ -95,14 +113,20 @@ void Component_NGUI_ModalUpgradeConfirm::InitFromDefinition(const std::shared_pt
     Hide();
     return;
   }
-  if (m_upgrade->FromDefinition) SetLabel(k_fromLabel, m_upgrade->FromDefinition->DescriptionShort_Base());
-  if (m_upgrade->ToDefinition) SetLabel(k_toLabel, m_upgrade->ToDefinition->DescriptionShort_Base());
+  if (m_upgrade->FromDefinition) SetLabel(k_fromLabel, TypeDescription(*m_upgrade->FromDefinition));
+  if (m_upgrade->ToDefinition) SetLabel(k_toLabel, TypeDescription(*m_upgrade->ToDefinition));
   if (m_upgrade->BonusItem) {
-    SetLabel(k_bonusLabel, m_upgrade->BonusItem->DescriptionShort_Base());
-    SetLabel(k_bonusCountLabel, TextFormat::Format("{0} x{1}", m_upgrade->BonusItem->Name(), m_upgrade->BonusQuantity));
+    std::string bonus = TextFormat::Format("{0} x{1}", m_upgrade->BonusItem->Name(), m_upgrade->BonusQuantity);
+    SetLabel(k_bonusLabel, bonus);
+    SetLabel(k_bonusCountLabel, std::move(bonus));
   }
   SetLabel(k_costLabel, std::to_string(m_upgrade->UpgradeCost));
   m_costAffordable = Currencies::CanAfford(CurrencyID::Premium, m_upgrade->UpgradeCost);
+  // White while the gems pay for it, red otherwise.
+  const platform::Color colour = m_costAffordable ? platform::Color{1.0f, 1.0f, 1.0f, 1.0f} : platform::Color{1.0f, 0.0f, 0.0f, 1.0f};
+  for (platform::TextLabel* widget :
+       gameObject().GetComponentsInChildren<platform::TextLabel>(platform::IncludeInactive::Yes))
+    if (widget->gameObject().Name() == k_costLabel) widget->SetColor(colour);
 }
 
 void Component_NGUI_ModalUpgradeConfirm::OnConfirmClicked() {
@@ -148,8 +172,11 @@ void Component_NGUI_DirectUpgrade::OnUpgradeClicked() {
 }
 
 void Component_NGUI_DirectUpgrade::LateUpdate() {
-  if (const platform::GameObject* target = _target.Get())
-    transform().SetPosition(target->transform().position() + _offset);
+  const platform::GameObject* target = _target.Get();
+  if (!target) return;
+  transform().SetPosition(target->transform().position() + _offset);
+  // The in-world button is drawn at a fixed small scale over the temple.
+  transform().SetLocalScale({k_worldScale, k_worldScale, k_worldScale});
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -65,6 +65,7 @@ class Component_NGUI_ModalUpgradeConfirm final : public NGUI_ModalDialog {
 class Component_NGUI_DirectUpgrade final : public platform::Component {
  public:
   static constexpr const char* k_templateName = "NGUI_InWorld_DirectUpgrade";
+  static constexpr float k_worldScale = 0.006f;
 
   Component_NGUI_DirectUpgrade() : Component(platform::Ticks::LateUpdate) {}
   static void RegisterTemplate(platform::Engine& engine);

@@ -52,6 +52,11 @@ class TermTable {
   static std::optional<std::string> TryGet(std::string_view term);
   // Whether the table holds the term (whatever languages it has texts in).
   static bool Has(std::string_view term);
+  // Whether a table is loaded (without trying to load one).
+  static bool IsLoaded() {
+    std::lock_guard lock(s_mutex);
+    return s_loaded;
+  }
   // The text the game's own code shows for a term: through the translator the game installs (the
   // localisation accessors, so that every lookup of the running game goes through them), else Get.
   static std::string Translate(std::string_view term);

@@ -6,6 +6,8 @@
 #include "game/GoalManager.h"
 #include "ui/tips/TomeTipManager.h"
 #include "ui/widgets/BouncingArrow.h"
+#include "game/hud/InLevelSmallDialogs.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
 
@@ -49,5 +51,9 @@ bool GameFogServices::TomeTipViewed(std::string_view tipId) const {
 void GameFogServices::ShowTomeTip(std::string_view tipId) { (void)TomeTipManager::ShowGameTip(tipId); }
 
 bool GameFogServices::TomeTipEverShown(std::string_view tipId) const { return TomeTipManager::EverShown(tipId); }
+
+void GameFogServices::OpenFogGoalInfoPanel(BaseFogArea& area) {
+  PopupManager::Show(std::make_shared<Component_UGUI_FogGoalInfoPanel::ModalDefinition>(area), PopupAdditionMode::STACK);
+}
 
 }  // namespace ashvale

@@ -8,8 +8,8 @@
 namespace ashvale {
 
 // The fog's view of the game: the current level's fog goals, the fog's sounds and the tutorial
-// switch and help arrows, and the premium lands bought (the shop records). The premium land dialog, the fog goal
-// panel and the fog analytics keep the defaults (no dialog, no event) until the shop's screens and
+// switch and help arrows, and the premium lands bought (the shop records). The premium land dialog and the fog
+// analytics keep the defaults (no dialog, no event) until the shop's screens and
 // the in-level dialogs answer them.
 class GameFogServices : public FogServices {
  public:
@@ -24,6 +24,8 @@ class GameFogServices : public FogServices {
   bool TomeTipEverShown(std::string_view tipId) const override;
   // Tier 1, 2 or 3; false for any other tier.
   bool DidPurchasePremiumLand(std::int32_t tier) const override;
+  // The area's fog goal panel, stacked.
+  void OpenFogGoalInfoPanel(BaseFogArea& area) override;
 };
 
 }  // namespace ashvale

@@ -19,6 +19,7 @@
 #include "game/QVChallengeLevelController.h"
 #include "game/QVCinematicController.h"
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
+#include "game/hud/HUDButtonSpotManager.h"
 #include "net/UiAnalytics.h"
 #include "services/QVAnalyticsHelper.h"
 
@@ -133,6 +134,9 @@ InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
                                                 challenge ? challenge->TimeLeftInSeconds() : 0.0f,
                                                 AshvaleAppConfig::CHALLENGE_LEVELS_OPTIONAL());
   };
+  // The HUD's shared button spot.
+  s.updateHudSpot = [] { HUDButtonSpotManager::UpdateButtonVisibility(); };
+  s.hideHudSpotButtons = [] { HUDButtonSpotManager::HideAll(); };
   s.showChestHud = [](bool inLevel) { Component_NGUI_VictoryChestsEntryButton::ShowChestHUD(inLevel); };
 
   // Live events, through the root's live-event hooks.

@@ -21,6 +21,8 @@
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelUtils.h"
+#include "game/PopupFactory.h"
+#include "game/QVCinematicController.h"
 #include "game/creatures/MonsterHomeManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -31,6 +33,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "ui/AndroidBackPathItem.h"
 #include "ui/dialogs/ModalDialogCounter.h"
+#include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
@@ -89,10 +92,16 @@ void Game::Update_AndroidBackButtonPress() {
     return;
   }
   if (state == GameStateID::InLevel) {
-    // Not while the level is won or lost. The level interface's exit options are not in this build,
-    // so every level is left for the world map.
-    if (!m_currentLevel || m_currentLevel->State() != LevelStateID::Playing) return;
-    Request_LoadWorldMap();
+    // Not while the level is won or lost, nor during a cinematic.
+    if (!m_currentLevel || m_currentLevel->State() != LevelStateID::Playing || QVCinematicController::IsInCinematic())
+      return;
+    if (m_currentLevel->IsHomeLevel() || !InLevel_UIEventHandler::Exists()) {
+      Request_LoadWorldMap();
+    } else if (m_currentLevel->Data() && m_currentLevel->Data()->IsChallenge) {
+      PopupFactory::ShowChallengeExitOptions();
+    } else {
+      PopupFactory::ShowLevelExitOptions();
+    }
     return;
   }
   Quit();

@@ -24,6 +24,8 @@
 #include "ui/effects/FloatingText.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/tips/TomeTipManager.h"
+#include "game/hud/InLevelSmallDialogs.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
 
@@ -89,6 +91,13 @@ std::int32_t GameMonsterServices::RvDragonSleepWatchesLeft() const {
   GameRoot* game = Root();
   const QVPlayer* player = game != nullptr ? game->Player() : nullptr;
   return AshvaleAppConfig::RV_DRAGON_SLEEP_DAILY_THRESHOLD() - (player != nullptr ? player->rvDragonSleepWatchCount : 0);
+}
+
+void GameMonsterServices::ShowWakeDragonDialog(Monster& monster, std::function<void()> onConfirm,
+                                               std::function<void()> onClose) {
+  auto definition = std::make_shared<ModalWakeDragonDefinition>(monster);
+  definition->SetCallbacks(std::move(onConfirm), std::move(onClose));
+  PopupManager::Show(std::move(definition), PopupAdditionMode::STACK);
 }
 
 void GameMonsterServices::IncrementRvDragonSleepCount() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,8 @@ class GameMonsterServices : public MonsterServices {
   // The wake video: the player's watches left in the cool-down period, its count and its funnel.
   std::int32_t RvDragonSleepWatchesLeft() const override;
   void IncrementRvDragonSleepCount() override;
+  // The wake offer of a dragon, stacked.
+  void ShowWakeDragonDialog(Monster& monster, std::function<void()> onConfirm, std::function<void()> onClose) override;
   void SendRewardedFunnelEvent(std::string_view type, std::string_view step) override;
   void ShowGreenInfoText(DrawnObject& over, std::string_view text) override;
   // The game root's owned-dragon register once it has loaded; before that the defaults (a dragon

@@ -17,6 +17,7 @@
 #include "game/QVChallengeLevelController.h"
 #include "game/tips/QVZuduHud.h"
 #include "game/widgets/DrawnObjectIconSite.h"
+#include "ui/HUD_ContainerItem.h"
 #include "ui/hooks/UIGameHooks.h"
 #include "ui/localisation/ScriptLocalization.h"
 
@@ -46,6 +47,11 @@ void GameUIHooks::Install(const GameRootLink& link, FromTheGame fromTheGame) {
     return GameBoardContext::CurrentBoardContext().Services().InAnEventArea_Type2_ScorePuzzle();
   };
   UIGameHooks::Install(std::move(hooks));
+  // The HUD's items follow the level's loads and wins on the root's event queue.
+  HUD_ContainerItem::EventQueue = [link]() -> HUD_ContainerItem::Events* {
+    GameRoot* game = link.Get();
+    return game ? &game->SystemEventManager() : nullptr;
+  };
   // The tips tell the current level, and find the board, through the same root.
   GameTomeTipHooks::Install(link);
   // The settings screens read and write the game's switches and save its settings record.

@@ -22,6 +22,10 @@ class InnerMetrics {
   // Init.
   static void AddGemsSpent(std::int64_t gems);
   static std::int32_t GemsSpent() { return s_record ? s_record->GemsSpent : 0; }
+  // The time (Unix seconds) the latest ad offer was shown; nothing before Init.
+  static void SetMostRecentAdDialog(std::int64_t unixSeconds) {
+    if (s_record) s_record->TimeStamp_MostRecentAdDialog = SaveData_TimeStamp{static_cast<std::uint64_t>(unixSeconds)};
+  }
 
   // Forgets the record (tests).
   static void Reset() { s_record.reset(); }

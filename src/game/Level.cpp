@@ -24,6 +24,7 @@
 #include "platform/engine/Transform.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/tips/TomeTipManager.h"
+#include "ui/HUD_UpdatePoints.h"
 
 namespace ashvale {
 namespace {
@@ -214,7 +215,9 @@ void Level::LoadComplete_StartPlaying() {
   }
 }
 
-void Level::UpdatePointsCount(std::int32_t delta, bool /*isBonusPoints*/) {
+void Level::UpdatePointsCount(std::int32_t delta, bool isBonusPoints) {
+  // The HUD's counter ticks with the bonus sound until it has caught up.
+  if (isBonusPoints) HUD_UpdatePoints::SwapToBonusPointSoundAndVFX();
   const std::int64_t sum = static_cast<std::int64_t>(Points) + delta;
   Points = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, INT32_MAX));
   // Score goals mirror the points.

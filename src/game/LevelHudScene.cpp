@@ -1,5 +1,7 @@
 #include "game/LevelHudScene.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/EnumUtils.h"
@@ -9,16 +11,29 @@
 #include "game/Component_UIButtonEventHandler.h"
 #include "game/GameInLevelHudServices.h"
 #include "game/HUD_StarQuestTotal.h"
+#include "game/Level.h"
 #include "game/HUD_StarQuests.h"
 #include "game/QVChallengeLevelController.h"
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
+#include "game/hud/Component_ActivateOnLevelChange.h"
+#include "game/hud/Component_NGUI_ModalLevelOptions.h"
+#include "game/hud/HUDButtonSpotManager.h"
+#include "game/hud/HUD_Container.h"
+#include "game/hud/HUD_CurrencyButtons.h"
+#include "game/hud/HUD_LevelButtons.h"
+#include "game/hud/InLevelInfoDialogs.h"
+#include "game/hud/InLevelSmallDialogs.h"
 #include "game/widgets/Component_CurrencyBar.h"
+#include "game/hud/HudSound.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/ui/ProgressBar.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
+#include "ui/HUD_UpdatePoints.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/Modal_Hype.h"
 #include "game/PopupFactory.h"
@@ -129,6 +144,65 @@ Component_CurrencyBar* BuildCurrencyBar(platform::Engine& engine, CurrencyID cur
   return root->AddComponent<Component_CurrencyBar>(currency, std::move(widgets));
 }
 
+// A toolkit widget held to the screen's edges: left and right from the left (or the right) edge,
+// bottom and top from the bottom (or the top) edge, in pixels.
+void AnchorToScreen(platform::UIWidget& widget, float left, float right, bool fromRight, float bottom, float top,
+                    bool fromTop) {
+  const float h = fromRight ? 1.0f : 0.0f;
+  const float v = fromTop ? 1.0f : 0.0f;
+  widget.SetAnchor(platform::UIWidget::Edge::Left, nullptr, h, left);
+  widget.SetAnchor(platform::UIWidget::Edge::Right, nullptr, h, right);
+  widget.SetAnchor(platform::UIWidget::Edge::Bottom, nullptr, v, bottom);
+  widget.SetAnchor(platform::UIWidget::Edge::Top, nullptr, v, top);
+}
+
+// The bar's tap: a toolkit button in the top strip of the screen (the slot-th from the left, clear
+// of the board) that runs its currency button.
+template <class B>
+void AddCurrencyButton(platform::GameObject& bar, int slot) {
+  auto* currency = bar.AddComponent<B>();
+  auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(bar, 15);
+  platform::GameObject& button = sprite->gameObject();
+  button.SetName("Button");
+  const float left = 160.0f + 200.0f * static_cast<float>(slot);
+  AnchorToScreen(*sprite, left, left + 180.0f, false, -90.0f, -20.0f, true);
+  platform::UIToolkit::AddWidgetCollider(button);
+  button.AddComponent<platform::UIButton>()->onClick().AddListener(
+      platform::SerialEvent<>::Listener::Bind<&HUD_CurrencyButton::Event_ButtonPressed>(
+          static_cast<HUD_CurrencyButton*>(currency)));
+}
+
+// A place on the HUD that makes its template's instance when the scene starts.
+void AddContainer(platform::Engine& engine, const std::string& name, const char* hudTemplate,
+                  platform::GameObject& parent) {
+  auto* container = Child(engine, name, parent)->AddComponent<HUD_Container>();
+  container->_hudTemplate = hudTemplate;
+  container->_loadMethod = HUD_Container::LoadMethod::OnSceneLoad;
+}
+
+// The camp's dragon pause: shown only in the camp, and not under full-screen dialogs.
+void AddDragonPause(platform::Engine& engine, platform::GameObject& hud, const GameRootLink& root) {
+  platform::GameObject* holder = Child(engine, "DragonPause", hud);
+  platform::GameObject* container = Child(engine, "DragonPauseContainer", *holder, false);
+  auto* level = holder->AddComponent<Component_ActivateOnLevelChange>();
+  level->_container = container;
+  level->_activateOnLevel = Component_ActivateOnLevelChange::ActiveOnLevel::Camp;
+  level->_isAffectedByFullScreen = true;
+  auto* pause = container->AddComponent<Component_NGUI_Button_DragonPause>();
+  pause->Root = root;
+  auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(*container, 20);
+  platform::GameObject& button = sprite->gameObject();
+  button.SetName("DragonPauseButton");
+  AnchorToScreen(*sprite, 20.0f, 140.0f, false, 20.0f, 140.0f, false);
+  platform::UIToolkit::AddWidgetCollider(button);
+  button.AddComponent<platform::UIButton>()->onClick().AddListener(
+      platform::SerialEvent<>::Listener::Bind<&Component_NGUI_Button_DragonPause::ClickHandler>(pause));
+  button.SetActive(false);
+  pause->Button = &button;
+  pause->PausedObject = Child(engine, "PausedObject", button, false);
+  pause->UnpausedObject = Child(engine, "UnpausedObject", button, false);
+}
+
 }  // namespace
 
 void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
@@ -191,11 +265,25 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   handler->Obj_Bar_Dust = &dust->gameObject();
   handler->Obj_DustIcon = dust->widgets().m_iconSprite;
   handler->onChaliceRefillClicked = [] { Currencies::ShowRefillEnergyDialog(); };
+  AddCurrencyButton<Component_NGUI_Button_Coins>(*handler->Obj_Bar_Coins.Get(), 0);
+  AddCurrencyButton<Component_NGUI_Button_Stones>(*handler->Obj_Bar_Stone.Get(), 1);
+  AddCurrencyButton<Component_NGUI_Button_Energy>(chalices->gameObject(), 2);
+  AddCurrencyButton<Component_NGUI_Button_Dust>(dust->gameObject(), 3);
   // The points area with the score, the headlines (hidden until shown), the dragon house's inventory
   // button and the event HUD (shown during a playable event).
   platform::GameObject* points = Child(engine, "Obj_PointsArea", *hud);
   handler->Obj_PointsArea = points;
   handler->ScoreLabel = Label(engine, "ScoreLabel", *points);
+  // The points counter counts the score label toward the level's points.
+  auto* counter = points->AddComponent<HUD_UpdatePoints>();
+  counter->ScoreLabel_PointsAmount = handler->ScoreLabel;
+  counter->LevelPoints = [root]() -> std::optional<std::int64_t> {
+    GameRoot* game = root.Get();
+    const Level* level = game && GameRoot::GameState() == GameStateID::InLevel ? game->CurrentLevel() : nullptr;
+    if (!level) return std::nullopt;
+    return level->Points;
+  };
+  counter->PlayBonusTick = [] { HudSound::Play(SoundClipId::SFX_Points_MeterTickUp_Bonus); };
   handler->DragonHouseInventoryButton = Child(engine, "DragonHouseInventoryButton", *hud, false);
   platform::GameObject* generic = Child(engine, "HeadlineGeneric", *hud, false);
   handler->HeadlineGeneric_Label = Label(engine, "HeadlineGeneric_Label", *generic);
@@ -216,6 +304,16 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
     engine.InstantiateTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName, &hud->transform());
   if (engine.HasTemplate(k_dragonBookButtonTemplate))
     engine.InstantiateTemplate(k_dragonBookButtonTemplate, &hud->transform());
+  // The exit, win-goal and screen-drag lock buttons, the shared spot's ad button and the camp's
+  // dragon pause.
+  RegisterHudLevelButtonTemplates(engine, root);
+  Component_NGUI_ModalLevelOptions::RegisterTemplate(engine, root);
+  AddContainer(engine, "ExitLevelContainer", HUD_Button_ExitLevel::kTemplateName, *hud);
+  AddContainer(engine, "LevelObjectiveContainer", HUD_Button_LevelObjective::kTemplateName, *hud);
+  AddContainer(engine, "ScrollLockContainer", HUD_Button_ScrollLock::kTemplateName, *hud);
+  // Hidden by the first update of the shared spot.
+  Child(engine, "HUD_Button_Ad", *hud)->AddComponent<HUD_Button_Ad>();
+  AddDragonPause(engine, *hud, root);
   // The arrows that point at leaving the level and at the screen-drag lock.
   AddHelpArrow(engine, HelpArrowTypeID::ExitLevel, *hud);
   AddHelpArrow(engine, HelpArrowTypeID::ScrollLock, *hud);
@@ -241,6 +339,9 @@ void LevelHudScene::RegisterDialogTemplates(platform::Engine& engine) {
         InLevel_UIEventHandler::k_gachaShopDialog, InLevel_UIEventHandler::k_eventOfferDialog,
         InLevel_UIEventHandler::k_eventDoubleOfferDialog, InLevel_UIEventHandler::k_competitionTimeoutDialog})
     NGUI_GenericPopupDialog::RegisterTemplate(engine, id);
+  // The currency dialogs of the HUD's bars, the wake offer, the fog goal panel and the boon banner.
+  RegisterCurrencyInfoDialogTemplates(engine);
+  RegisterSmallDialogTemplates(engine);
 }
 
 }  // namespace ashvale

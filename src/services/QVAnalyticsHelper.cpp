@@ -52,6 +52,11 @@ void QVAnalyticsHelper::SendRewardClaimEvent(const std::string& itemsList, const
   Send(AnalyticsEvent{"claim_rewards", {{"payload", itemsList}, {"step", step}}});
 }
 
+void QVAnalyticsHelper::SendDragonHouseCCEvent(const std::string& step, const std::string& tier,
+                                               const std::string& item) {
+  Send(AnalyticsEvent{"dh_camp_reward_funnel", {{"step", step}, {"home_power_reward_tier", tier}, {"item_id", item}}});
+}
+
 void QVAnalyticsHelper::SendAssetCacheClearedEvent(std::int32_t previousVersion, std::int32_t currentVersion) {
   Send(AnalyticsEvent{
       "clear_asset_cache",

@@ -102,6 +102,8 @@ class QVAnalyticsHelper {
   // "claim_rewards": rewards handed to the player ("payload": their names joined by ",") at a step
   // ("appear": they were dropped into the camp).
   static void SendRewardClaimEvent(const std::string& itemsList, const std::string& step);
+  // "dh_camp_reward_funnel": the step, the camp-connection reward tier and the item.
+  static void SendDragonHouseCCEvent(const std::string& step, const std::string& tier, const std::string& item);
   // "start": a level was loaded; "endgame": a level visit ended (won, lost, reset or left). The
   // fields go under their own names.
   static void SendStartLevelEvent(const StartLevelEventData& data);

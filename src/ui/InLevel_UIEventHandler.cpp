@@ -16,7 +16,6 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIWidget.h"
 #include "ui/Component_NGUI_LevelLootWorldButton.h"
-#include "ui/HUD_ContainerItem.h"
 #include "ui/ICurrencyBar.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
@@ -136,7 +135,6 @@ void InLevel_UIEventHandler::CurrentLevelReady() {
   UpdateEventUIState(true);
   Call(Services.updateBackgroundParticles);
   EventStatusChecker();
-  for (HUD_ContainerItem* item : engine().FindObjectsOfType<HUD_ContainerItem>()) item->OnLevelLoaded();
 }
 
 void InLevel_UIEventHandler::ShowFirstBanner(const HudLevelInfo& level) {
@@ -310,7 +308,6 @@ void InLevel_UIEventHandler::HideNonLevelWinUI() {
   SetActive(Obj_PointsArea, false);
   Call(Services.hideHudSpotButtons);
   Call(Services.refreshSeasonPassHud);
-  for (HUD_ContainerItem* item : engine().FindObjectsOfType<HUD_ContainerItem>()) item->OnLevelWin();
 }
 
 bool InLevel_UIEventHandler::ShouldShowBringHomeMenu() {

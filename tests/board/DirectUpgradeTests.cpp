@@ -116,6 +116,12 @@ TEST_F(DirectUpgradeTest, TheConfirmationNamesThePriceAndTheBonus) {
   EXPECT_TRUE(dialog->CostAffordable());
   // Four charges of at least two items: eight of the spawn table's default drop.
   EXPECT_EQ(dialog->Text("BonusCount"), Define("Lotus")->Name() + " x8");
+  EXPECT_EQ(dialog->Text("BonusDescription"), Define("Lotus")->Name() + " x8");
+  // The temple's name with its level term under it (no translations are loaded here).
+  const std::string from = dialog->Text("FromDescription");
+  EXPECT_EQ(from.rfind("\n(Script/ObjectLevelLabel_WithNumber)"), from.size() - 37) << from;
+  // Over the temple the button stands at its small in-world scale.
+  EXPECT_FLOAT_EQ(button->transform().localScale().x, Component_NGUI_DirectUpgrade::k_worldScale);
 }
 
 TEST_F(DirectUpgradeTest, TheTempleUpgradesFiveSecondsAfterTheConfirmation) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "InputSessionTestSupport.h"
+#include "support/DialogScene.h"
 #include "app/PromiseGameModuleLoader.h"
 #include "assets/audio/AudioManager.h"
 #include "board/BoardContext.h"
@@ -37,6 +38,7 @@
 #include "game/LevelUtils.h"
 #include "game/LevelWinSequence.h"
 #include "game/chests/VictoryChestManager.h"
+#include "game/hud/Component_NGUI_ModalLevelOptions.h"
 #include "game/creatures/CreatureSceneTemplates.h"
 #include "game/creatures/Monster.h"
 #include "game/creatures/MonsterDefinition.h"
@@ -400,7 +402,7 @@ TEST_F(LevelWinFlowTest, ASelectATapAMergeAndAWinPlayTheirClipsThroughTheAudioMa
   log.Clear();
 }
 
-TEST_F(LevelWinFlowTest, TheBackButtonLeavesAPlayingLevelForTheMapWithALeaveReportAndIsIgnoredUnderADialog) {
+TEST_F(LevelWinFlowTest, TheBackButtonOpensTheLevelOptionsWhoseWorldButtonLeavesWithALeaveReportAndIsIgnoredUnderADialog) {
   Enter("Level_Start_1");
   EXPECT_EQ(EventsNamed("start", "i_level", "Level_Start_1"), 1) << "the level start is reported once";
   EXPECT_EQ(EventsNamed("start", "i_newGame", "True"), 1);
@@ -412,8 +414,13 @@ TEST_F(LevelWinFlowTest, TheBackButtonLeavesAPlayingLevelForTheMapWithALeaveRepo
   dialog->SetActive(false);
   EXPECT_EQ(Game::GameState(), GameStateID::InLevel) << "a dialog is showing";
 
+  // In a level the back button opens the level's exit options; their world button leaves.
   input().ReleaseKey(platform::Input::Key::Escape);
   Frames(1);
+  auto* options = testing_support::SettledDialog<Component_NGUI_ModalLevelOptions>();
+  ASSERT_NE(options, nullptr) << "the level options are open";
+  EXPECT_EQ(Game::GameState(), GameStateID::InLevel);
+  options->Event_WorldButtonPressed();
   EXPECT_EQ(Game::GameState(), GameStateID::LoadingWorldMap);
   EXPECT_EQ(EventsNamed("endgame", "i_levelEndState", "LEAVE"), 1);
   for (int i = 0; i < 24 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);

@@ -87,7 +87,7 @@ void HUD_Button_DragonBook::Awake() {
 }
 
 void HUD_Button_DragonBook::Subscribe() {
-  Unsubscribe();
+  HUD_ContainerItem::Subscribe();
   Game* game = Game::Instance();
   if (!game) return;
   auto& events = game->SystemEventManager();
@@ -98,6 +98,7 @@ void HUD_Button_DragonBook::Subscribe() {
 }
 
 void HUD_Button_DragonBook::Unsubscribe() {
+  HUD_ContainerItem::Unsubscribe();
   Game* game = Game::Instance();
   if (!game) return;
   auto& events = game->SystemEventManager();

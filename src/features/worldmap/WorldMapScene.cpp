@@ -44,6 +44,9 @@
 #include "ui/settings/Modal_Battery.h"
 #include "ui/settings/Modal_Settings.h"
 #include "ui/widgets/motion/ParallaxLayer.h"
+#include "game/hud/HUDButtonSpotManager.h"
+#include "game/hud/HUD_LevelButtons.h"
+#include "game/hud/InLevelSmallDialogs.h"
 
 namespace ashvale {
 namespace {
@@ -217,6 +220,20 @@ void BuildHud(platform::Engine& engine, const GameRootLink& root) {
   platform::GameObject* dailyPass = Child(engine, "DailyPassHudButton", *hudObject);
   dailyPass->SetActive(false);
   hud->DailyPassHudButton = dailyPass;
+  // The daily pass's button takes the HUD's shared spot on the map.
+  HUDButtonSpotManager::Sources spot;
+  spot.dailyPassButtonObj = []() -> platform::GameObject* {
+    WorldMap_UIEventHandler* map = WorldMap_UIEventHandler::TryGetInstance();
+    return map ? map->DailyPassHudButton.Get() : nullptr;
+  };
+  HUDButtonSpotManager::Install(std::move(spot));
+  // The hint of the levels left before the camp opens.
+  platform::GameObject* campHint = Child(engine, "ToUnlockCamp", *hudObject);
+  platform::GameObject* campHintContainer = Child(engine, "Container", *campHint);
+  campHintContainer->SetActive(false);
+  auto* toUnlockCamp = campHint->AddComponent<Component_NGUI_ToUnlockCamp>();
+  toUnlockCamp->m_container = campHintContainer;
+  toUnlockCamp->m_label = platform::UIToolkit::AddWidget<platform::UILabel>(*campHintContainer, 20);
   platform::GameObject* offer = Child(engine, "CRMOfferButton", *hudObject);
   hud->crmOfferButton = offer->AddComponent<Component_NGUI_CRMOfferButton>();
   offer->SetActive(false);
@@ -360,6 +377,8 @@ void WorldMapScene::Install(platform::Engine& engine) {
   // A level that ends leaves the back button's path.
   LevelHooks levelHooks = LevelHooks::Installed();
   levelHooks.levelJustWonOrLost = [](const std::string& levelId) { AndroidBackPathItem::LevelJustWonOrLost(levelId); };
+  // The camp's exit button puts the camp on the path before it leaves for the map.
+  HUD_Button_ExitLevel::AddLevelToBackPath = [](const std::string& levelId) { AndroidBackPathItem::AddLevel(levelId); };
   LevelHooks::Install(std::move(levelHooks));
   if (!engine.HasTemplate(kStarPairTemplate)) {
     engine.RegisterTemplate(kStarPairTemplate, [](platform::GameObject& go) {

@@ -5,6 +5,7 @@
 #include "economy/Currencies.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "game/GameCloudSave.h"
+#include "game/hud/HUDButtonSpotManager.h"
 #include "platform/engine/EngineLog.h"
 #include "save/cloud/QVCloudSaveManager.h"
 #include "ui/tips/TomeTipManager.h"
@@ -47,7 +48,7 @@ WorldMapServices WorldMapServices::Defaults() {
     const QVCloudSaveManager* cloud = GameCloudSave::Manager();
     return cloud && cloud->IsBusy();
   };
-  services.shouldShowHudSpot = [](const std::string&) { return false; };
+  services.shouldShowHudSpot = [](const std::string& spotId) { return HUDButtonSpotManager::ShouldShow(spotId); };
   services.refreshSeasonPassHud = [] {};
   return services;
 }

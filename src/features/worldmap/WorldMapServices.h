@@ -22,7 +22,7 @@ struct WorldMapFriend {
 // - showNotEnoughEnergyDialog: the shortfall is logged and the wallet's not-enough-chalices offer opens;
 // - socialModuleEnabled, getFriendLists (friends): the social module is off, no list is fetched;
 // - cloudSaveIsActive, cloudSaveIsBusy: the game's cloud-save manager (false without one);
-// - shouldShowHudSpot (the HUD's shared button spot): no button owns a spot;
+// - shouldShowHudSpot: the HUD's shared button spot (HUDButtonSpotManager) names its button;
 // - refreshSeasonPassHud (season pass): nothing to refresh.
 struct WorldMapServices {
   std::function<bool(const std::string& trigger)> askNotificationPermission;
