@@ -53,11 +53,36 @@ function(ashvale_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# ashvale_tests(<name> [THREADED] DEPS <targets...>)
-# Builds every .cpp of tests/<name>/ into <name>_tests and registers its cases with CTest.
+# ashvale_test_paths(<target> <NAME> <value> [<NAME> <value>...])
+# Gives the sources of a test target the macros NAME, each a const char* path (generator expressions
+# allowed). The values live in one generated unit; the sources see only a generated header of names,
+# forced in, so they compile the same in every checkout and share the compiler cache.
+function(ashvale_test_paths target)
+  set(header "${CMAKE_CURRENT_BINARY_DIR}/${target}_paths.h")
+  set(names "// Generated: the paths this test binary reads.\n#pragma once\nnamespace ashvale::test_paths {\n")
+  set(macros "")
+  set(values "// Generated: the paths this test binary reads.\nnamespace ashvale::test_paths {\n")
+  set(args ${ARGN})
+  while(args)
+    list(POP_FRONT args name value)
+    string(APPEND names "const char* Path_${name}();\n")
+    string(APPEND macros "#define ${name} (::ashvale::test_paths::Path_${name}())\n")
+    string(APPEND values "const char* Path_${name}() { return \"${value}\"; }\n")
+  endwhile()
+  string(APPEND names "}  // namespace ashvale::test_paths\n${macros}")
+  string(APPEND values "}  // namespace ashvale::test_paths\n")
+  file(GENERATE OUTPUT "${header}" CONTENT "${names}")
+  file(GENERATE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/${target}_paths.cpp" CONTENT "${values}")
+  target_sources(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/${target}_paths.cpp")
+  target_compile_options(${target} PRIVATE -include "${header}")
+endfunction()
+
+# ashvale_tests(<name> [THREADED] DEPS <targets...> [PATHS <NAME> <value>...])
+# Builds every .cpp of tests/<name>/ into <name>_tests and registers its cases with CTest. Its
+# sources see ASHVALE_CONTENT_DIR, ASHVALE_FIXTURES_DIR and the PATHS given (ashvale_test_paths).
 # THREADED suites also run under ThreadSanitizer (the tsan preset builds only those).
 function(ashvale_tests name)
-  cmake_parse_arguments(ARG "THREADED" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADED" "" "DEPS;PATHS" ${ARGN})
   if(ASHVALE_TSAN_ONLY AND NOT ARG_THREADED)
     return()
   endif()
@@ -67,11 +92,13 @@ function(ashvale_tests name)
   endif()
   set(target ${name}_tests)
   add_executable(${target} ${sources})
+  if(ARG_THREADED)
+    set_property(GLOBAL APPEND PROPERTY ASHVALE_THREADED_SUITES ${target})
+  endif()
   target_compile_options(${target} PRIVATE ${ASHVALE_WARNINGS})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${target} PRIVATE
-    ASHVALE_CONTENT_DIR="${ASHVALE_CONTENT_DIR}"
-    ASHVALE_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  ashvale_test_paths(${target} ASHVALE_CONTENT_DIR "${ASHVALE_CONTENT_DIR}"
+                     ASHVALE_FIXTURES_DIR "${PROJECT_SOURCE_DIR}/tests/fixtures" ${ARG_PATHS})
   # One label per suite: "tsan" marks the suites that also run under ThreadSanitizer.
   set(labels ${name})
   if(ARG_THREADED)

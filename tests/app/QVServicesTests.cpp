@@ -34,7 +34,7 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing_support::LogCapture;
 
-const std::filesystem::path kSettings = ASHVALE_CONTENT_DIR "/config/settings.json";
+const std::filesystem::path kSettings = std::filesystem::path(ASHVALE_CONTENT_DIR) / "config/settings.json";
 
 int CodeOf(const std::function<void()>& action) {
   try {

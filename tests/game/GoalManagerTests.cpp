@@ -257,7 +257,7 @@ TEST_F(GoalManagerTest, ASecondGoalForOneFogGroupFailsTheLoadWithAReport) {
   // No sheet at all fails too.
   GoalManager::ClearAllGoals();
   engine.resources().RemoveText("Data/_Data_Goals");
-  engine.resources().SetRoot(ASHVALE_CONTENT_DIR "/no-such-folder");
+  engine.resources().SetRoot(std::string(ASHVALE_CONTENT_DIR) + "/no-such-folder");
   PrefabDB::ClearCache();
   EXPECT_EQ(GoalManager::LoadGoals().code, GoalLoadResult::Code::MissingSheet);
   EXPECT_EQ(ReportsNamed("Goal Data Load Error"), 2);
@@ -288,7 +288,7 @@ TEST_F(GoalManagerTest, EventCopiesReplaceTheEarlierCopyAndCountTheirStarsOnce) 
   EXPECT_EQ(rerun->GoalChainTotalCount(), 2) << "a failed copy changes nothing";
 
   engine.resources().RemoveText("Data/_Data_Goals");
-  engine.resources().SetRoot(ASHVALE_CONTENT_DIR "/no-such-folder");
+  engine.resources().SetRoot(std::string(ASHVALE_CONTENT_DIR) + "/no-such-folder");
   PrefabDB::ClearCache();
   EXPECT_FALSE(GoalManager::AddEventGoalDefinition("Level_Event_Harvest_1", "Level_Event_Harvest_R2"));
   ASSERT_EQ(ReportsNamed("Goal Data Load Error"), 1);
