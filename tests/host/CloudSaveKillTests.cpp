@@ -34,9 +34,11 @@ using loopback::GameServerModule;
 using Json = nlohmann::json;
 using Hashes = std::map<std::string, std::string>;
 
-std::string ServerKeyOfTheContent() {
+// The key of the content's settings at this place ("nakama" for the game server, "cloudStorage"
+// for the storage cluster, which the loopback server stands in for too).
+std::string KeyOfTheContent(const char* section) {
   std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "settings.json");
-  return nlohmann::json::parse(in).at("nakama").at("serverKey").get<std::string>();
+  return nlohmann::json::parse(in).at(section).at("serverKey").get<std::string>();
 }
 
 Json Parsed(const std::string& text) {
@@ -49,6 +51,7 @@ class CloudSaveKill : public ::testing::Test {
  protected:
   void SetUp() override {
     store.Attach(server);
+    server.AcceptServerKey(KeyOfTheContent("cloudStorage"));
     ASSERT_TRUE(server.Start("127.0.0.1", 0));
     std::filesystem::create_directories(m_dir);
   }
@@ -155,7 +158,7 @@ class CloudSaveKill : public ::testing::Test {
   }
 
   const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-host-cloud-kill");
-  GameServerModule server{GameServerModule::Options{ServerKeyOfTheContent(), {}, 7200}};
+  GameServerModule server{GameServerModule::Options{KeyOfTheContent("nakama"), {}, 7200}};
   loopback::StorageModule store{loopback::StorageModule::Options{}};
 };
 

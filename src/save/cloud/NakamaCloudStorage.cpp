@@ -53,9 +53,10 @@ bool AcknowledgesAll(const std::map<std::string, std::string>& sent, const NkSto
 NakamaCloudStorage::NakamaCloudStorage(std::weak_ptr<QVCloudSaveManager> manager, NkStorageUtility& storage)
     : m_manager(std::move(manager)), _nkStorage(storage) {}
 
-NakamaCloudStorage::~NakamaCloudStorage() {
-  Unsubscribe();
-}
+// The ownership listener is not removed here: a deactivation removed it already, and at the
+// process's end the listener table may be gone before this object. A listener left behind holds
+// only a weak reference and does nothing once this object is gone.
+NakamaCloudStorage::~NakamaCloudStorage() = default;
 
 bool NakamaCloudStorage::_Initialize() {
   _catalog.clear();

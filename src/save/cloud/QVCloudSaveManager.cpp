@@ -771,7 +771,11 @@ void QVCloudSaveManager::HandleActivateResult(AuthType authType, const Activatio
 void QVCloudSaveManager::HideLinkTransition(bool toWorldMap) {
   if (!m_linkTransitionShown) return;
   m_linkTransitionShown = false;
-  UIPanelManager::HideLoadTransition(toWorldMap ? UIPanelManager::State::InWorldMap : m_transitionReturnState);
+  // The place the attempt started in; a link starts only once the game has loaded, so a place not
+  // known yet is the world map.
+  const UIPanelManager::State previous = m_transitionReturnState;
+  const bool known = previous != UIPanelManager::State::Uninitialized && previous != UIPanelManager::State::LoadingScene;
+  UIPanelManager::HideLoadTransition(toWorldMap || !known ? UIPanelManager::State::InWorldMap : previous);
 }
 
 platform::Task<void> QVCloudSaveManager::WaitAsync(int milliseconds) {

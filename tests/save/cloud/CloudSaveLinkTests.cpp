@@ -175,13 +175,21 @@ class CloudLinkTest : public ::testing::Test {
     startTime = Now();
     manager->PerFrameUpdate();
   }
-  // The end of a run: the manager goes, the save engine is written and closed.
+  // The end of a run: the manager goes, the save engine is written and closed, and the next run
+  // has a storage client of its own (a new process).
   void Stop() {
     RunFor(0.5);
     QVSaveLoad::SetCloudSaveManager(nullptr);
     manager.reset();
     (void)save.Await(QVSyncManager::Peek()->Flush());
     QVSyncManager::ResetInstance();
+    ServiceLocator::Instance().Destroy();
+    RunFor(0.5);
+    NkOwner::ResetForTests();
+    service = std::make_shared<ScriptedStorageService>();
+    ServiceBatch batch;
+    batch.Add<INkStorageService>(service);
+    ServiceLocator::Instance().LoadServices(batch);
   }
 
   double Now() const { return save.engine.clock().realtimeSinceStartup(); }
@@ -404,7 +412,6 @@ TEST_F(CloudLinkTest, ARemoteSaveFoundAtTheFirstLinkIsLeftUntouchedAndTheLinkEnd
   Stop();
   std::filesystem::remove_all(save.dir);
   std::filesystem::create_directories(save.dir);
-  NkOwner::ResetForTests();
 
   // This device: its own local save, the same login.
   StoreRow("_playerData", R"({"0":99})");

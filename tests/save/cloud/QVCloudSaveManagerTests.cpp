@@ -386,6 +386,12 @@ TEST_F(CloudSaveManagerTest, OnlyTheSignOutThePlayerAskedForMayDeleteData) {
     manager->Deactivate(c.reason);
     EXPECT_EQ(login.logouts, std::vector<std::string>{c.logout});
     EXPECT_FALSE(manager->IsActive());
+    // The relink under way notices the deactivation after its current wait and ends.
+    for (int frame = 0; frame < 2000 && manager->IsBusy(); ++frame) {
+      fixture.engine.RunFrames(1, 0.1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(login.logouts, std::vector<std::string>{c.logout}) << "signed out once";
     EXPECT_TRUE(manager->IsWaitingForAuth()) << "a China login is linked again as soon as it is there";
   }
 }
