@@ -29,7 +29,7 @@ namespace {
 using namespace ashvale;
 
 constexpr int kFiles = 300;
-constexpr int kValuesPerFile = 1700;  // about 17 KB of JSON each
+constexpr int kValuesPerFile = 1260;  // about 17 KB of JSON each, 5 MB in all
 
 struct Host : platform::Component {};
 
@@ -40,7 +40,8 @@ class BenchFile : public ISyncObject {
   std::string FileID() const override { return m_fileId; }
   QVSyncObject Export() const override {
     QVSyncObject object;
-    for (int key = 0; key < kValuesPerFile; ++key) object.SetValue(key, (key * 7919 + static_cast<int>(m_fileId.size())) % 1000000);
+    for (int key = 0; key < kValuesPerFile; ++key)
+      object.SetValue(key, (key * 7919 + static_cast<int>(m_fileId.size())) % 1000000);
     return object;
   }
   void Import(const QVSyncObject&) override {}

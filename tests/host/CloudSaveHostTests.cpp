@@ -4,6 +4,7 @@
 // only files that changed; another device taking the save over stops the running game in its error
 // scene; and a run without any login links nothing. No log line holds the login's id.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -15,7 +16,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
 

@@ -121,8 +121,11 @@ class CloudSaveKill : public ::testing::Test {
     }
     std::map<std::string, std::pair<std::string, std::string>> records;
     if (userId.empty() || !call.is_object()) return records;
-    call["content"] = Json{{"keys", Json::array()}, {"metadata_only", false}, {"decompress", false},
-                           {"user_data", true}, {"query_user_id", ""}};
+    call["content"] = Json{{"keys", Json::array()},
+                           {"metadata_only", false},
+                           {"decompress", false},
+                           {"user_data", true},
+                           {"query_user_id", ""}};
     const GameServerModule::RpcReply reply =
         store.Call("ST_GetCollection", GameServerModule::RpcCall{userId, call.dump(), false, "test-reader"});
     const Json answer = Parsed(reply.payload);

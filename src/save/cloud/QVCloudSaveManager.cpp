@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <random>
 #include <exception>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <stdexcept>
 #include <utility>
 
@@ -25,14 +25,14 @@
 #include "core/SceneAttachment.h"
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/EngineLog.h"
 #include "platform/async/TaskCompletionSource.h"
 #include "platform/engine/ApplicationInfo.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
 #include "save/cloud/NakamaCloudStorage.h"
 #include "save/cloud/QVCloudSaveLogging.h"
-#include "save/records/QVSaveLoad_Generated.h"
 #include "save/facade/QVSaveLoad.h"
+#include "save/records/QVSaveLoad_Generated.h"
 #include "save/sync/QVSyncManager.h"
 #include "services/IdLinkEvent.h"
 #include "services/QVAnalyticsHelper.h"
@@ -562,7 +562,8 @@ platform::Task<BootstrapResult> QVCloudSaveManager::BootstrapAsync() {
       co_return BootstrapResult::ErrorCancelled;
     }
     if (linked != NkError::ErrorOk) {
-      if (linked == NkError::ErrorAlreadyLinked || linked.NakamaGrpcCode == 6) co_return BootstrapResult::ErrorAlreadyLinked;
+      if (linked == NkError::ErrorAlreadyLinked || linked.NakamaGrpcCode == 6)
+        co_return BootstrapResult::ErrorAlreadyLinked;
       L::LogNakamaException(TextFormat::Format("Failed to link and connect from {0} to {1}",
                                                NkAuthTypeName(_saveData->LastAuthType), NkAuthTypeName(type)),
                             linked);
@@ -774,7 +775,8 @@ void QVCloudSaveManager::HideLinkTransition(bool toWorldMap) {
   // The place the attempt started in; a link starts only once the game has loaded, so a place not
   // known yet is the world map.
   const UIPanelManager::State previous = m_transitionReturnState;
-  const bool known = previous != UIPanelManager::State::Uninitialized && previous != UIPanelManager::State::LoadingScene;
+  const bool known =
+      previous != UIPanelManager::State::Uninitialized && previous != UIPanelManager::State::LoadingScene;
   UIPanelManager::HideLoadTransition(toWorldMap || !known ? UIPanelManager::State::InWorldMap : previous);
 }
 
@@ -1069,6 +1071,11 @@ void QVCloudSaveManager::AddPending(const std::vector<std::string>& fileIds) {
 
 platform::Task<CloudSaveResult> QVCloudSaveManager::SavePendingFilesAsync(DataHandler provider) {
   const std::shared_ptr<QVCloudSaveManager> self = shared_from_this();
+  ++m_uploadsUnderWay;
+  struct Done {
+    int& count;
+    ~Done() { --count; }
+  } done{m_uploadsUnderWay};
   bool retriedFailed = false;
   CloudSaveResult result = CloudSaveResult::Success;
   while (true) {
@@ -1082,12 +1089,11 @@ platform::Task<CloudSaveResult> QVCloudSaveManager::SavePendingFilesAsync(DataHa
     if (!HasPending()) break;
     if (result == CloudSaveResult::Success && !m_lastBatchHadIds && GetPendingCount() >= pendingBefore) {
       // The provider gave nothing while files wait: asking again would give nothing again.
-      L::LogWarning(TextFormat::Format("The upload provider gave no file while {0} files are pending",
-                                       GetPendingCount()));
+      L::LogWarning(
+          TextFormat::Format("The upload provider gave no file while {0} files are pending", GetPendingCount()));
       break;
     }
-    if (result == CloudSaveResult::ErrorNotOwner || result == CloudSaveResult::ErrorDeactivatedDevice ||
-        !IsActive())
+    if (result == CloudSaveResult::ErrorNotOwner || result == CloudSaveResult::ErrorDeactivatedDevice || !IsActive())
       co_return result;
   }
   // The pass emptied the pending set: the remote save is one whole generation now, and the metadata
@@ -1164,8 +1170,19 @@ platform::Task<CloudSaveResult> QVCloudSaveManager::SaveAsync(DataHandler provid
 }
 
 platform::Task<CloudSaveResult> QVCloudSaveManager::SaveAllFilesAsync() {
-  if (!CanSave()) return platform::Task<CloudSaveResult>::FromResult(CloudSaveResult::ErrorCantSave);
-  return StorageAdapter->_SaveAllFilesAsync();
+  const std::shared_ptr<QVCloudSaveManager> self = shared_from_this();
+  if (!CanSave()) co_return CloudSaveResult::ErrorCantSave;
+  const std::shared_ptr<BaseCloudStorage> adapter = StorageAdapter;
+  ++m_uploadsUnderWay;
+  CloudSaveResult result = CloudSaveResult::ErrorUnknown;
+  try {
+    result = co_await adapter->_SaveAllFilesAsync();
+  } catch (...) {
+    --m_uploadsUnderWay;
+    throw;
+  }
+  --m_uploadsUnderWay;
+  co_return result;
 }
 
 std::vector<std::string> QVCloudSaveManager::GetPending() const {
@@ -1244,7 +1261,8 @@ platform::Task<void> QVCloudSaveManager::BeginCatalogFetchAsync() {
 
 // --- The save metadata ---
 
-std::string QVSaveMetaData::ToJson(const std::string& generation, const std::map<std::string, std::string>& files) const {
+std::string QVSaveMetaData::ToJson(const std::string& generation,
+                                   const std::map<std::string, std::string>& files) const {
   try {
     const std::int64_t local = dateUnixSeconds + utcOffsetSeconds;
     const std::time_t seconds = static_cast<std::time_t>(local);
@@ -1256,8 +1274,11 @@ std::string QVSaveMetaData::ToJson(const std::string& generation, const std::map
     char zone[8];
     std::snprintf(zone, sizeof(zone), "%c%02d:%02d", utcOffsetSeconds < 0 ? '-' : '+', static_cast<int>(offset / 3600),
                   static_cast<int>(offset % 3600 / 60));
-    nlohmann::json json = {{"date", std::string(date) + zone}, {"stars", stars},       {"dragonPower", dragonPower},
-                           {"moodPoints", moodPoints},        {"appVersion", appVersion}};
+    nlohmann::json json = {{"date", std::string(date) + zone},
+                           {"stars", stars},
+                           {"dragonPower", dragonPower},
+                           {"moodPoints", moodPoints},
+                           {"appVersion", appVersion}};
     if (friendTag) json["friendTag"] = *friendTag;
     if (nakamaId) json["nakamaId"] = *nakamaId;
     json["generation"] = generation;

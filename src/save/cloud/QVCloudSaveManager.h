@@ -180,10 +180,10 @@ class QVCloudSaveManager final : public IQVCloudSaveManager, public std::enable_
   void SetIsActive(bool value);
   bool DidBuildStorage() const { return StorageAdapter != nullptr; }
   bool IsReady() const { return _isConnected && StorageAdapter && StorageAdapter->_IsReady(); }
-  bool IsBusy() const {
-    return _isSyncing || _isActivating || _isConnecting || _isBootstrapping || _isFetchingCatalog;
-  }
+  bool IsBusy() const { return _isSyncing || _isActivating || _isConnecting || _isBootstrapping || _isFetchingCatalog; }
   bool IsConnected() const { return _isConnected; }
+  // A link step or an upload pass (marking included) has not ended yet.
+  bool HasWorkUnderWay() const { return IsBusy() || m_uploadsUnderWay > 0; }
   bool IsConnectCancelled() const { return _isConnectCancelled; }
   bool IsConnecting() const { return _isConnecting; }
   bool IsActivating() const { return _isActivating; }
@@ -342,6 +342,7 @@ class QVCloudSaveManager final : public IQVCloudSaveManager, public std::enable_
   UIPanelManager::State m_transitionReturnState = UIPanelManager::State::Uninitialized;
   bool m_resumeFirstLink = false;
   bool m_lastBatchHadIds = false;
+  int m_uploadsUnderWay = 0;
   int m_connectAttempts = 0;
   bool _isFirstUpdate = true;
   NkCluster m_storageCluster;

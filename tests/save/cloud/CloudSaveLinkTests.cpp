@@ -23,6 +23,8 @@
 #include "app/ServiceLocator.h"
 #include "core/AbstractService.h"
 #include "net/Logger.h"
+#include "platform/engine/ApplicationInfo.h"
+#include "platform/engine/Engine.h"
 #include "save/NkStorageService.h"
 #include "save/NkStorageUtility.h"
 #include "save/cloud/NakamaCloudStorage.h"
@@ -122,10 +124,8 @@ class CloudLinkTest : public ::testing::Test {
     ServiceLocator::Instance().LoadServices(batch);
   }
   ~CloudLinkTest() override {
-    if (manager && manager->IsBusy()) {
-      manager->Deactivate("test_end");
-      RunUntil([this] { return !manager->IsBusy(); }, 60.0);
-    }
+    if (manager && manager->IsBusy()) manager->Deactivate("test_end");
+    if (manager) RunUntil([this] { return !manager->HasWorkUnderWay(); }, 60.0);
     RunFor(0.5);
     QVSaveLoad::SetCloudSaveManager(nullptr);
     manager.reset();
@@ -168,8 +168,8 @@ class CloudLinkTest : public ::testing::Test {
     services.saveTotals = [] { return SaveTotals{42, 7, 3}; };
     services.terminateForLostOwnership = [this] { ++terminations; };
     services.loadWorldMap = [this] { ++worldMapLoads; };
-    manager = std::make_shared<QVCloudSaveManager>(
-        std::move(services), CloudClusterSettings{"127.0.0.1", kServerKey, server.Port(), false});
+    manager = std::make_shared<QVCloudSaveManager>(std::move(services),
+                                                   CloudClusterSettings{"127.0.0.1", kServerKey, server.Port(), false});
     QVSaveLoad::SetCloudSaveManager(manager);
     manager->OnFirstSceneLoad();
     startTime = Now();
@@ -250,7 +250,8 @@ class CloudLinkTest : public ::testing::Test {
     NkStorageUtility facade;
     const auto task = facade.GetStorageSet(std::vector<std::string>{});
     RunUntil([&] { return task.IsCompleted(); }, 30.0);
-    return task.IsCompletedSuccessfully() ? task.Result().Values : std::map<std::string, NkStorageUtility::StoredValue>{};
+    return task.IsCompletedSuccessfully() ? task.Result().Values
+                                          : std::map<std::string, NkStorageUtility::StoredValue>{};
   }
 
   facade_test::FacadeFixture save;
@@ -323,15 +324,33 @@ TEST_P(CloudLinkWaitTest, ALinkAttemptEndsAsItsConnectionAllows) {
   EXPECT_FALSE(stored->FirstLinkPending);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Waits, CloudLinkWaitTest,
-    ::testing::Values(
-        // Four sign-ins, each followed by a socket wait of 10.2 s, with 2, 2 and 4 s between them.
-        LinkCase{"DeadSocket", true, false, false, 4, "ErrorBackendException", 4 * 10.2 + 8.0 - 0.1,
-                 4 * 10.2 + 8.0 + 1.5},
-        LinkCase{"DisconnectWhileWaitingForTheSocket", true, true, false, 1, "bootstrap_cancelled", 1.0, 1.6},
-        LinkCase{"SecondAccountOfOneType", false, false, true, 0, "already_linked", 0.0, 0.5}),
-    [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Waits, CloudLinkWaitTest,
+                         ::testing::Values(
+                             // Four sign-ins, each followed by a socket wait of 10.2 s, with 2, 2 and 4 s between them.
+                             LinkCase{"DeadSocket", true, false, false, 4, "ErrorBackendException",
+                                      4 * 10.2 + 8.0 - 0.1, 4 * 10.2 + 8.0 + 1.5},
+                             LinkCase{"DisconnectWhileWaitingForTheSocket", true, true, false, 1, "bootstrap_cancelled",
+                                      1.0, 1.6},
+                             LinkCase{"SecondAccountOfOneType", false, false, true, 0, "already_linked", 0.0, 0.5}),
+                         [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CloudLinkTest, WithoutInternetTheLinkWaitsInStepsOfFiveSecondsAndGoesOnOnceItIsBack) {
+  service->deadSocket = true;
+  save.engine.application().internetReachability = platform::NetworkReachability::NotReachable;
+  login.playerId = "player-A";
+  testing_support::LogCapture log;
+  Launch();
+  RunFor(12.0);
+  EXPECT_TRUE(manager->IsBootstrapping());
+  EXPECT_TRUE(log.Contains("Internet is not reachable"));
+  EXPECT_EQ(service->signIns, 0) << "nothing is sent without internet";
+  save.engine.application().internetReachability = platform::NetworkReachability::ReachableViaLocalAreaNetwork;
+  const double back = Now();
+  ASSERT_TRUE(RunUntil([this] { return service->signIns > 0; }, 10.0));
+  // The waits end at 5, 10 and 15 s: the one under way when the internet came back is finished first.
+  EXPECT_NEAR(Now() - startTime, 15.0, 0.3);
+  EXPECT_LE(Now() - back, 5.0);
+}
 
 // --- First link, relink and the generation ---
 
@@ -433,6 +452,45 @@ TEST_F(CloudLinkTest, ARemoteSaveFoundAtTheFirstLinkIsLeftUntouchedAndTheLinkEnd
   EXPECT_FALSE(login.deleteDataOnLogout);
 }
 
+// A save linked to one login type whose new type's id belongs to another account: the client signs
+// in with the last credentials, links the new id, and the server's "already in use" (gRPC 6) ends
+// the link as already linked.
+TEST_F(CloudLinkTest, AnAuthChangeLinksTheNewIdAndAnIdOfAnotherAccountEndsAsAlreadyLinked) {
+  // Another account holds the Facebook id.
+  StoreRow("_playerData", R"({"0":1})");
+  login.playerId = "player-Z";
+  Launch();
+  ASSERT_TRUE(WaitForGeneration()) << FunnelDetails("deactivate");
+  const auto linked = NkStorageUtility::LinkConnect("fb-token-1", NkAuthType::Facebook, nullptr, {});
+  ASSERT_TRUE(RunUntil([&] { return linked.IsCompleted(); }, 30.0));
+  ASSERT_TRUE(linked.Result().Success()) << linked.Result().ToString();
+  Stop();
+  std::filesystem::remove_all(save.dir);
+  std::filesystem::create_directories(save.dir);
+  QVAnalyticsHelper::ClearSentEvents();
+
+  // This device's save was linked with the China login, and now names the Facebook id.
+  SaveData_Cloud state;
+  state.IsActive = true;
+  state.AuthType = NkAuthType::Facebook;
+  state.AuthToken = "fb-token-1";
+  state.LastAuthType = NkAuthType::Custom;
+  state.LastAuthToken = "player-A";
+  state.Backend = "nakama";
+  StoreCloudState(state);
+  login.playerId.clear();
+  testing_support::LogCapture log;
+  Launch();
+  ASSERT_TRUE(RunUntil([this] { return !manager->IsBusy(); }, 60.0));
+  EXPECT_TRUE(log.Contains("Detected auth change from Custom to Facebook, connect with last creds so we can link"));
+  EXPECT_TRUE(log.Contains("Link and connect from Custom to Facebook"));
+  EXPECT_EQ(FunnelDetails("deactivate").rfind("already_linked", 0), 0u) << FunnelDetails("deactivate");
+  EXPECT_TRUE(DialogShown("Dialogs/Cloud_Modal_AccountLinked"));
+  int links = 0;
+  for (const auto& entry : server.Record().Entries()) links += entry.path.ends_with("link/facebook") ? 1 : 0;
+  EXPECT_EQ(links, 2) << "the other account's link, then this one's refused";
+}
+
 // --- Uploads ---
 
 TEST_F(CloudLinkTest, ThreeFailedWritesMoveTheFilesToTheFailedSetAfterWaitsOfTwoAndFourSeconds) {
@@ -491,9 +549,9 @@ TEST_F(CloudLinkTest, AWriteAnswerThatDoesNotMatchTheBatchLeavesTheFilesPendingA
     const char* name;
     std::string hashes;
   };
-  for (const Case& c : {Case{"an unknown key", R"({"Currency":"x","Level_Other":"y"})"},
-                        Case{"a wrong hash", R"({"Currency":"0123456789abcdef0123456789abcdef"})"},
-                        Case{"no key at all", R"({})"}}) {
+  for (const Case& c :
+       {Case{"an unknown key", R"({"Currency":"x","Level_Other":"y"})"},
+        Case{"a wrong hash", R"({"Currency":"0123456789abcdef0123456789abcdef"})"}, Case{"no key at all", R"({})"}}) {
     SCOPED_TRACE(c.name);
     const std::string payload =
         R"({"call":{"errorCode":12000000,"clientTxId":""},"content":{"field_hashes":)" + c.hashes + "}}";
