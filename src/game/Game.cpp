@@ -128,7 +128,16 @@ Game::Game(Boot boot)
   m_steps.finalInput = [] { InputManager::FinalUpdate(); };
   m_steps.backButton = [this] { Update_AndroidBackButtonPress(); };
   m_steps.cloudSaveUpdate = [] { GameCloudSave::PerFrameUpdate(); };
-  GameCloudSave::SetGameFlags({[] { return didFirstSceneLoad; }, [] { return IsLoaded(); }});
+  GameCloudSave::SetGameFlags({[] { return didFirstSceneLoad; }, [] { return IsLoaded(); },
+                               [] {
+                                 if (Game* game = Instance()) game->Request_LoadWorldMap(false);
+                               },
+                               [] {
+                                 if (Game* game = Instance()) {
+                                   game->TerminateApp();
+                                   game->ShowOwnershipFailurePopup();
+                                 }
+                               }});
 }
 
 void Game::UninstallDrawnObjectManager() {

@@ -13,7 +13,9 @@
 #include "board/BoardRegistries.h"
 #include "board/data/CategoryID.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "core/QVTaskExtensions.h"
 #include "game/GameBoardContext.h"
+#include "game/LevelDataManager.h"
 #include "game/PendingLoadModules.h"
 #include "net/QVHelpshiftUtils.h"
 #include "save/cloud/QVCloudSaveLogging.h"
@@ -76,6 +78,16 @@ void GameCloudSave::Start() {
   services.appleSignInEnabled = [] { return AshvaleAppConfig::Settings().EnableAppleSignIn; };
   services.chinaAuthModule = [] { return std::make_shared<ChinaAuthModule>(LoadGameDataParameters{}); };
   services.boardStorageOfCategory = &BoardStorageOfCategory;
+  services.saveTotals = [] {
+    return SaveTotals{LevelDataManager::TotalStarsEarned(), LevelDataManager::GetTotalDragonPowerInAllCamps(),
+                      LevelDataManager::GetTotalMoodPointsInAllHouses()};
+  };
+  services.loadWorldMap = [] {
+    if (s_flags.loadWorldMap) s_flags.loadWorldMap();
+  };
+  services.terminateForLostOwnership = [] {
+    if (s_flags.stopForLostOwnership) s_flags.stopForLostOwnership();
+  };
 
   const QVNakamaSessionApi::ServerProfile profile = QVServices::GetCloudStorageProfile();
   CloudClusterSettings cluster{profile.host, profile.serverKey, profile.port, profile.isSecure};
@@ -98,6 +110,15 @@ void GameCloudSave::OnEnterCamp() {
 
 void GameCloudSave::PerFrameUpdate() {
   if (s_manager) s_manager->PerFrameUpdate();
+}
+
+void GameCloudSave::OnAppPause() {
+  if (s_manager) s_manager->OnAppPause();
+}
+
+void GameCloudSave::UploadPendingAfterLoad() {
+  if (!s_manager || !s_manager->DidBuildStorage() || !s_manager->IsReady() || s_manager->IsBusy()) return;
+  QVTaskExtensions::DoNotAwait(QVSaveLoad::CloudSavePendingAsync());
 }
 
 void GameCloudSave::Reset() {

@@ -15,6 +15,10 @@ class GameCloudSave {
   struct GameFlags {
     std::function<bool()> didFirstSceneLoad;
     std::function<bool()> gameDataLoaded;
+    // Back to the world map without saving the scene.
+    std::function<void()> loadWorldMap;
+    // The error scene with the ownership-failure popup.
+    std::function<void()> stopForLostOwnership;
   };
   // The game root's flags the manager reads.
   static void SetGameFlags(GameFlags flags);
@@ -27,6 +31,10 @@ class GameCloudSave {
   static void OnFirstSceneLoad();
   static void OnEnterCamp();
   static void PerFrameUpdate();
+  // The app is paused after the game saved, or shuts down.
+  static void OnAppPause();
+  // The end of the game-data load: the pending files go up when a link is ready and idle.
+  static void UploadPendingAfterLoad();
   // Uninstalls and drops the manager.
   static void Reset();
 

@@ -18,6 +18,7 @@
 #include "core/QVDate.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
+#include "game/GameCloudSave.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelUtils.h"
@@ -41,8 +42,10 @@ namespace ashvale {
 void Game::OnApplicationPause(bool paused) {
   if (paused) {
     // A level in progress is saved (and its exits without an end counted), the world map and the
-    // other places save the essentials. Notifications and cloud save have no pause step here yet.
+    // other places save the essentials; then cloud save notes a pause during an upload.
+    // Notifications have no pause step here yet.
     SaveCurrentSceneAndPlayerData(false);
+    GameCloudSave::OnAppPause();
     return;
   }
   ++_appToBackgroundCount;
@@ -61,6 +64,7 @@ void Game::RunShutdownTasks() {
   IsShuttingDown = true;
   platform::EngineLog::Log("Shutting Down...");
   SaveCurrentSceneAndPlayerData(false);
+  GameCloudSave::OnAppPause();
 }
 
 bool Game::SceneSaveSettled() const {

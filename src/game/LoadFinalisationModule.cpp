@@ -8,6 +8,7 @@
 
 #include "app/PromiseUtility.h"
 #include "core/ErrorReporting.h"
+#include "game/GameCloudSave.h"
 #include "game/LoadFunnelEvents.h"
 #include "game/PendingLoadModules.h"
 #include "app/QVServices.h"
@@ -29,7 +30,7 @@ platform::Promise LoadFinalisationModule::FinaliseDataLoad() {
   const std::string name = ModuleName();
   LogNotInThisBuild(name, "the attribution launch milestone (attribution)");
   LogNotInThisBuild(name, "fetching the live event (live events)");
-  LogNotInThisBuild(name, "the pending cloud-save upload (cloud save)");
+  GameCloudSave::UploadPendingAfterLoad();
   // The one-time markers stay unset, so the events still go out once their sender exists.
   LogNotInThisBuild(name, "the one-time no-purchase-mode and device-information events (game analytics)");
   ErrorReporting::RecordLog("Load game data - End");

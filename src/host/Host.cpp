@@ -18,6 +18,7 @@
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMapScene.h"
 #include "game/Game.h"
+#include "game/GameCloudSave.h"
 #include "game/GameServices.h"
 #include "game/Level.h"
 #include "platform/engine/TouchScript.h"
@@ -32,6 +33,7 @@
 #include "save/QVSyncObject_TestBehaviour.h"
 #include "game/tips/QVZuduHud.h"
 #include "ui/Component_UGUI_ModalHowToPlayPages.h"
+#include "save/cloud/QVCloudSaveManager.h"
 #include "ui/LanguageSelection.h"
 #include "ui/LanguageSelector.h"
 
@@ -265,6 +267,19 @@ bool SaveAndQuit(platform::Engine& engine, double dt, RealTime realTime) {
   const auto frameTime = std::chrono::duration<double>(dt);
   for (double drained = 0.0; save && !save->IsCompleted() && drained < kQuitSaveSeconds; drained += dt) {
     if (realTime == RealTime::Yes) std::this_thread::sleep_for(frameTime);
+    engine.Advance(dt);
+  }
+  // A cloud link or upload under way is let finish too, for at most 10 s of real time (it waits on
+  // the network, not on frames): cut off, its calls would end mid-answer.
+  const auto cloudBusy = [] {
+    const ashvale::QVCloudSaveManager* cloud = ashvale::GameCloudSave::Manager();
+    return cloud && cloud->HasWorkUnderWay();
+  };
+  const auto cloudDeadline =
+      std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                             std::chrono::duration<double>(kQuitSaveSeconds));
+  while (cloudBusy() && std::chrono::steady_clock::now() < cloudDeadline) {
+    std::this_thread::sleep_for(realTime == RealTime::Yes ? frameTime : std::chrono::duration<double>(0.001));
     engine.Advance(dt);
   }
   // The save's own answer is whether it reached the cloud; a local write that failed is reported by

@@ -12,7 +12,7 @@ namespace ashvale {
 // notification queue and the transaction queue) and runs the seven record calls of the collection
 // store. Main thread; its continuations resume there. It never looks at the ownership state: the
 // server decides whether a write goes through.
-class NkStorageService final : public AbstractService, public INkStorageService {
+class NkStorageService : public AbstractService, public INkStorageService {
  public:
   static constexpr const char* kVersion = "4.7.33";
 

@@ -443,11 +443,19 @@ HttpResponse GameServerModule::Route(const HttpRequest& request, RecordedRequest
   return response;
 }
 
+void GameServerModule::AcceptServerKey(std::string key) {
+  if (!key.empty()) m_otherServerKeys.push_back(std::move(key));
+}
+
 HttpResponse GameServerModule::Authenticate(const HttpRequest& request, const std::string& kind,
                                             RecordedRequest& entry) {
   if (kind != "device" && kind != "custom" && kind != "facebook") return Refusal(404, 5, "Not found");
-  const std::string expected = "Basic " + Base64Url(m_options.serverKey + ":", true, false);
-  if (request.Header("authorization") != expected) return Refusal(401, 16, "Server key invalid");
+  const auto presents = [&request](const std::string& key) {
+    return request.Header("authorization") == "Basic " + Base64Url(key + ":", true, false);
+  };
+  bool known = presents(m_options.serverKey);
+  for (const std::string& other : m_otherServerKeys) known = known || (!other.empty() && presents(other));
+  if (!known) return Refusal(401, 16, "Server key invalid");
   const Json body = ParseBody(request.body);
   if (!body.is_object()) return Refusal(400, 3, "Invalid body");
   const bool facebook = kind == "facebook";

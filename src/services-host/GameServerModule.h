@@ -87,6 +87,9 @@ class GameServerModule final : public WebSocketHandler {
   ~GameServerModule() override;
 
   bool Start(const std::string& address, int port, std::string* error = nullptr);
+  // One more key a sign-in may present, given before Start: the loopback server also stands in for
+  // the game's storage cluster, whose clients carry that cluster's key.
+  void AcceptServerKey(std::string key);
   void Stop();
   int Port() const { return m_server.Port(); }
 
@@ -173,6 +176,7 @@ class GameServerModule final : public WebSocketHandler {
   void Load();
 
   Options m_options;
+  std::vector<std::string> m_otherServerKeys;
   std::string m_stateProblem;
   LoopbackServer m_server;
   RequestRecord m_record;

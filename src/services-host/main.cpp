@@ -32,6 +32,7 @@ void OnSignal(int) {
 
 constexpr const char* kAddress = "127.0.0.1";
 constexpr const char* kServerKeyPointer = "/nakama/serverKey";
+constexpr const char* kStorageKeyPointer = "/cloudStorage/serverKey";
 
 // The game server's key from a settings file (the game's own, so both sides present the same key).
 bool ReadServerKey(const std::filesystem::path& settingsFile, std::string& key, std::string& problem) {
@@ -68,6 +69,15 @@ bool ReadEventSecret(const std::filesystem::path& restFile, std::string& secret,
   return true;
 }
 
+// The storage cluster's key from the same settings file, when it names one.
+std::string ReadStorageKey(const std::filesystem::path& settingsFile) {
+  std::ifstream in(settingsFile, std::ios::binary);
+  const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+  const nlohmann::json::json_pointer pointer(kStorageKeyPointer);
+  if (!settings.is_object() || !settings.contains(pointer) || !settings.at(pointer).is_string()) return {};
+  return settings.at(pointer).get<std::string>();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,12 +112,14 @@ int main(int argc, char** argv) {
   eventsOption->needs("--rest");
   CLI11_PARSE(cli, argc, argv);
 
+  std::string storageKey;
   if (!settingsFile.empty()) {
     std::string problem;
     if (!ReadServerKey(settingsFile, serverKey, problem)) {
       std::cerr << "ashvale-services: " << problem << "\n";
       return 1;
     }
+    storageKey = ReadStorageKey(settingsFile);
   }
   if (serverKey.empty()) {
     std::cerr << "ashvale-services: give the game server's key with --server-key or --settings\n";
@@ -126,6 +138,7 @@ int main(int argc, char** argv) {
   options.serverKey = serverKey;
   options.stateFile = state / "game-server.json";
   loopback::GameServerModule gameServer(options);
+  gameServer.AcceptServerKey(storageKey);
   if (!gameServer.StateProblem().empty()) {
     // Left as it is for whoever looks at it; a fresh state would lose the accounts it holds.
     std::cerr << "ashvale-services: " << gameServer.StateProblem() << "; move it away to start afresh\n";

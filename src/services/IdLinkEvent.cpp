@@ -11,15 +11,28 @@ void IdLinkEvent::LinkDeviceId(const std::string& deviceId) {
   QVAnalyticsHelper::SendLinkIdEvent("device_id", deviceId);
 }
 
-void IdLinkEvent::LinkNakama(const std::string& nakamaId) {
-  if (nakamaId.empty()) return;
+namespace {
+
+// Sends the id once per new value, remembered under the preference key.
+void LinkOnce(const char* kind, const char* key, const std::string& id) {
+  if (id.empty()) return;
   platform::Engine* engine = platform::Engine::Current();
-  if (engine && engine->preferences().GetString(KEY_NAKAMA) == nakamaId) return;
-  QVAnalyticsHelper::SendLinkIdEvent("nakama", nakamaId);
+  if (engine && engine->preferences().GetString(key) == id) return;
+  QVAnalyticsHelper::SendLinkIdEvent(kind, id);
   if (!engine) return;
-  engine->preferences().SetString(KEY_NAKAMA, nakamaId);
+  engine->preferences().SetString(key, id);
   if (!engine->preferences().Save())
-    ErrorReporting::RecordException("IdLinkNotSaved", "The linked game-server id could not be saved");
+    ErrorReporting::RecordException("IdLinkNotSaved", std::string("The linked ") + kind + " id could not be saved");
+}
+
+}  // namespace
+
+void IdLinkEvent::LinkNakama(const std::string& nakamaId) {
+  LinkOnce("nakama", KEY_NAKAMA, nakamaId);
+}
+
+void IdLinkEvent::LinkCustom(const std::string& playerId) {
+  LinkOnce("custom", KEY_CUSTOM, playerId);
 }
 
 }  // namespace ashvale

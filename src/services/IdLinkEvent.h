@@ -13,7 +13,11 @@ class IdLinkEvent {
   // preferences ("__id_link_nakama"); an empty id sends nothing.
   static void LinkNakama(const std::string& nakamaId);
 
+  // The login id a cloud-save link was made with, once per new id ("__id_link_custom").
+  static void LinkCustom(const std::string& playerId);
+
   static constexpr const char* KEY_NAKAMA = "__id_link_nakama";
+  static constexpr const char* KEY_CUSTOM = "__id_link_custom";
 };
 
 }  // namespace ashvale

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <stdexcept>
 #include <utility>
 
@@ -23,11 +25,16 @@
 #include "core/SceneAttachment.h"
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
+#include "platform/async/TaskCompletionSource.h"
+#include "platform/engine/ApplicationInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "save/cloud/NakamaCloudStorage.h"
 #include "save/cloud/QVCloudSaveLogging.h"
 #include "save/facade/QVSaveLoad.h"
+#include "save/records/QVSaveLoad_Generated.h"
 #include "save/sync/QVSyncManager.h"
+#include "services/IdLinkEvent.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupAdditionMode.h"
@@ -114,6 +121,60 @@ const char* BootstrapResultName(BootstrapResult result) {
       return "ErrorAlreadyLinked";
     case BootstrapResult::ErrorBackendException:
       return "ErrorBackendException";
+  }
+  return "ErrorUnknown";
+}
+
+const char* ConnectResultName(ConnectResult result) {
+  switch (result) {
+    case ConnectResult::Success:
+      return "Success";
+    case ConnectResult::ErrorUnknown:
+      return "ErrorUnknown";
+    case ConnectResult::ErrorCancelled:
+      return "ErrorCancelled";
+    case ConnectResult::ErrorLostOwnership:
+      return "ErrorLostOwnership";
+    case ConnectResult::ErrorTimeout:
+      return "ErrorTimeout";
+    case ConnectResult::ErrorPlayerNotActive:
+      return "ErrorPlayerNotActive";
+    case ConnectResult::ErrorDeviceMapping:
+      return "ErrorDeviceMapping";
+    case ConnectResult::ErrorBackendException:
+      return "ErrorBackendException";
+    case ConnectResult::ErrorBackendNotReady:
+      return "ErrorBackendNotReady";
+    case ConnectResult::ErrorMissingToken:
+      return "ErrorMissingToken";
+  }
+  return "ErrorUnknown";
+}
+
+const char* CloudSaveResultName(CloudSaveResult result) {
+  switch (result) {
+    case CloudSaveResult::Success:
+      return "Success";
+    case CloudSaveResult::ErrorUnknown:
+      return "ErrorUnknown";
+    case CloudSaveResult::ErrorNotReady:
+      return "ErrorNotReady";
+    case CloudSaveResult::ErrorNotActive:
+      return "ErrorNotActive";
+    case CloudSaveResult::ErrorNotOwner:
+      return "ErrorNotOwner";
+    case CloudSaveResult::ErrorCantSave:
+      return "ErrorCantSave";
+    case CloudSaveResult::ErrorCurrentlySyncing:
+      return "ErrorCurrentlySyncing";
+    case CloudSaveResult::ErrorBackendException:
+      return "ErrorBackendException";
+    case CloudSaveResult::ErrorDeactivatedDevice:
+      return "ErrorDeactivatedDevice";
+    case CloudSaveResult::ErrorSerialization:
+      return "ErrorSerialization";
+    case CloudSaveResult::ErrorAlreadyLinked:
+      return "ErrorAlreadyLinked";
   }
   return "ErrorUnknown";
 }
@@ -214,6 +275,12 @@ void QVCloudSaveManager::LoadCloudState() {
   if (!_saveData) {
     L::Log("Player has no SaveData_Cloud, creating a new save file.");
     _saveData = std::make_shared<SaveData_Cloud>();
+  }
+  if (_saveData->IsActive && _saveData->FirstLinkPending) {
+    // The last run stopped during a first link: it is linked again from the start.
+    L::LogWarning("A first link did not finish in the last run; it starts again");
+    _saveData->IsActive = false;
+    m_resumeFirstLink = true;
   }
   SetIsActive(_saveData->IsActive);
 }
@@ -317,10 +384,17 @@ void QVCloudSaveManager::PerFrameUpdate() {
           return;
         }
       }
+    } else if (m_resumeFirstLink && _saveData->AuthType != AuthType::None && _saveData->AuthToken &&
+               !_saveData->AuthToken->empty() &&
+               (!m_authentication.IsLoggedIn(AuthType::Custom) ||
+                m_authentication.GetActiveAuthToken(AuthType::Custom) == _saveData->AuthToken)) {
+      _isWaitingForAuth = false;
+      QVTaskExtensions::DoNotAwait(BuildCloudStorageAsync(_saveData->AuthType, _saveData->AuthToken));
     } else {
       _saveData->AuthType = AuthType::None;
       _saveData->AuthToken.reset();
     }
+    m_resumeFirstLink = false;
   }
   if (_isWaitingForAuth && !_isBootstrapping && !_isConnecting && !_isSyncing &&
       _saveData->AuthType == AuthType::None && m_authentication.IsLoggedIn(AuthType::Custom)) {
@@ -334,30 +408,38 @@ void QVCloudSaveManager::PerFrameUpdate() {
 
 platform::Task<void> QVCloudSaveManager::BuildCloudStorageAsync(AuthType authType, std::optional<std::string> token) {
   const std::shared_ptr<QVCloudSaveManager> self = shared_from_this();
+  m_transitionReturnState = UIPanelManager::ActiveState();
+  UIPanelManager::ShowLoadTransition(kLoadTransitionText);
+  m_linkTransitionShown = true;
   SendCloudEvent("bootstrap", std::string(NkAuthTypeName(authType)));
   _saveData->AuthType = authType;
   _saveData->AuthToken = std::move(token);
-  // Stored as active while the attempt runs, so a relaunch during it retries these credentials.
+  // Stored as active while the attempt runs, so a relaunch during it retries these credentials;
+  // a first link is marked as such, so that the retry is a first link again and never a relink.
   const bool wasActive = _saveData->IsActive;
+  if (!wasActive) _saveData->FirstLinkPending = true;
   _saveData->IsActive = true;
   PersistCloudState();
   _saveData->IsActive = wasActive;
 
   _isBootstrapCancelled = false;
   _isBootstrapping = true;
-  const std::optional<BootstrapResult> result = co_await BootstrapAsync();
+  BootstrapResult result = BootstrapResult::ErrorUnknown;
+  try {
+    result = co_await BootstrapAsync();
+  } catch (...) {
+    _isBootstrapping = false;
+    throw;
+  }
   _isBootstrapping = false;
   const std::string typeName = NkAuthTypeName(_saveData->AuthType);
-  if (!result) {
-    // The connect and the storage back ends come with the link pipeline; until then the attempt
-    // ends with the storage client prepared.
-    platform::EngineLog::Log(TextFormat::Format(
-        "Cloud save: storage client prepared for auth type={0}; the link would connect now", typeName));
-    co_return;
-  }
-  switch (*result) {
+  switch (result) {
     case BootstrapResult::Success:
-      // No back end can connect before the storage back ends exist.
+      if (CanConnect()) {
+        SendCloudEvent("bootstrap_success", typeName);
+        QVTaskExtensions::DoNotAwait(ConnectAsync());
+        break;
+      }
       L::LogException(TextFormat::Format("Bootstrap failed with unsupported auth type={0}", typeName));
       Deactivate("cant_connect");
       Show_GenericConnection_Fail();
@@ -384,23 +466,44 @@ platform::Task<void> QVCloudSaveManager::BuildCloudStorageAsync(AuthType authTyp
     case BootstrapResult::ErrorUnknown:
     case BootstrapResult::ErrorMissingId:
     case BootstrapResult::ErrorBackendException:
-      Deactivate(BootstrapResultName(*result));
+      Deactivate(BootstrapResultName(result));
       Show_GenericConnection_Fail();
       break;
   }
 }
 
-platform::Task<std::optional<BootstrapResult>> QVCloudSaveManager::BootstrapAsync() {
+platform::Task<BootstrapResult> QVCloudSaveManager::BootstrapAsync() {
   const std::shared_ptr<QVCloudSaveManager> self = shared_from_this();
   const AuthType type = _saveData->AuthType;
   if (!m_authentication.IsAdapterSupported(type)) co_return BootstrapResult::ErrorUnknown;
   if (!_saveData->AuthToken || _saveData->AuthToken->empty()) co_return BootstrapResult::ErrorMissingToken;
+  const auto reachable = [] {
+    platform::Engine* engine = platform::Engine::Current();
+    return !engine || engine->application().internetReachability != platform::NetworkReachability::NotReachable;
+  };
+  if (!reachable()) {
+    L::LogWarning("Internet is not reachable");
+    while (!reachable()) {
+      co_await WaitAsync(kWaitStepMs).ResumeOn(platform::Executor::AnyThread);
+      if (_isBootstrapCancelled) {
+        L::LogWarning("[Bootstrap] Cancelled while waiting for internet");
+        co_return BootstrapResult::ErrorCancelled;
+      }
+    }
+  }
   if (!m_storageConfig) {
     L::LogWarning("Waiting for cluster config...");
-    co_return std::nullopt;
+    while (!m_storageConfig) {
+      co_await WaitAsync(kWaitStepMs).ResumeOn(platform::Executor::AnyThread);
+      if (_isBootstrapCancelled) {
+        L::LogWarning("[Bootstrap] Cancelled while waiting for config");
+        co_return BootstrapResult::ErrorCancelled;
+      }
+    }
   }
+  std::optional<std::string> uniqueId;
   if (m_authentication.IsLoggedIn(type)) {
-    const std::optional<std::string> uniqueId = m_authentication.GetUniqueId(type);
+    uniqueId = m_authentication.GetUniqueId(type);
     if (!uniqueId || uniqueId->empty()) co_return BootstrapResult::ErrorMissingId;
     if (!_saveData->IsUniqueId(type, *uniqueId)) co_return BootstrapResult::ErrorAlreadyLinked;
   }
@@ -442,7 +545,271 @@ platform::Task<std::optional<BootstrapResult>> QVCloudSaveManager::BootstrapAsyn
     L::LogNakamaException("SetAuthenticatingId failed", identity);
     co_return BootstrapResult::ErrorBackendException;
   }
-  co_return std::nullopt;
+
+  const BootstrapResult connected = co_await ConnectAttemptsAsync(isChangeAuth);
+  if (connected != BootstrapResult::Success) co_return connected;
+  // The socket's first status names the store; the game server's store is the only one here.
+  const std::string backendName = NAKAMA;
+  ErrorReporting::RecordKey("nkstorage_backend", backendName);
+
+  if (isChangeAuth) {
+    L::LogWarning(TextFormat::Format("Link and connect from {0} to {1}", NkAuthTypeName(_saveData->LastAuthType),
+                                     NkAuthTypeName(type)));
+    const NkError linked = co_await NkStorageUtility::LinkConnect(*_saveData->AuthToken, type, nullptr, {});
+    co_await SimulateSlowConnectionAsync("LinkConnect");
+    if (_isBootstrapCancelled) {
+      L::LogWarning("[Bootstrap] Cancelled during LinkConnect");
+      co_return BootstrapResult::ErrorCancelled;
+    }
+    if (linked != NkError::ErrorOk) {
+      if (linked == NkError::ErrorAlreadyLinked || linked.NakamaGrpcCode == 6)
+        co_return BootstrapResult::ErrorAlreadyLinked;
+      L::LogNakamaException(TextFormat::Format("Failed to link and connect from {0} to {1}",
+                                               NkAuthTypeName(_saveData->LastAuthType), NkAuthTypeName(type)),
+                            linked);
+      co_return BootstrapResult::ErrorBackendException;
+    }
+  }
+
+  L::Log("Enable NKStorage cloud save adapter");
+  StorageAdapter = std::make_shared<NakamaCloudStorage>(weak_from_this(), *NkBootstrap);
+  if (!StorageAdapter->_Initialize()) {
+    StorageAdapter.reset();
+    co_return BootstrapResult::ErrorUnknown;
+  }
+  _saveData->Backend = backendName;
+  _saveData->LastAuthType = type;
+  _saveData->LastAuthToken = _saveData->AuthToken;
+  if (uniqueId && !uniqueId->empty()) _saveData->SetUniqueId(type, *uniqueId);
+  PersistCloudState();
+  co_return BootstrapResult::Success;
+}
+
+platform::Task<BootstrapResult> QVCloudSaveManager::ConnectAttemptsAsync(bool isChangeAuth) {
+  const std::shared_ptr<QVCloudSaveManager> self = shared_from_this();
+  constexpr int maxTries = 3;
+  int numTries = 0;
+  int retryDelay = kRetryDelayMs;
+  m_connectAttempts = 0;
+  while (true) {
+    ++m_connectAttempts;
+    _isBootstrapConnected = false;
+    NkError bootResult = co_await NkBootstrap->Connect("Bootstrap");
+    co_await SimulateSlowConnectionAsync("Connect");
+    if (_isBootstrapCancelled) {
+      L::LogWarning("[Bootstrap] Cancelled while connecting");
+      co_return BootstrapResult::ErrorCancelled;
+    }
+    if (isChangeAuth && (bootResult == NkError::ErrorAuthException || bootResult == NkError::ErrorAuthApiException))
+      co_return BootstrapResult::ErrorBackendException;
+    if (bootResult == NkError::ErrorOk) {
+      if (!_isBootstrapConnected) {
+        co_await SimulateSlowConnectionAsync("Socket");
+        int totalWaitTime = 0;
+        while (!_isBootstrapConnected) {
+          if (totalWaitTime > NK_CONNECT_TIMEOUT) {
+            bootResult = NkError::PlainCopyOf(NkError::ErrorCallerTimeout);
+            break;
+          }
+          co_await WaitAsync(kSocketPollMs).ResumeOn(platform::Executor::AnyThread);
+          totalWaitTime += kSocketPollMs;
+          if (_isBootstrapCancelled) {
+            L::LogWarning("[Bootstrap] Cancelled while waiting for socket connection");
+            co_return BootstrapResult::ErrorCancelled;
+          }
+        }
+      }
+      if (_isBootstrapConnected) {
+        if (_isBootstrapCancelled) {
+          L::LogWarning("[Bootstrap] Cancelled while waiting for GetUserStore");
+          co_return BootstrapResult::ErrorCancelled;
+        }
+        co_return BootstrapResult::Success;
+      }
+    }
+    ++numTries;
+    if (numTries > maxTries) {
+      L::LogNakamaException("GetUserStore failed to resolve", bootResult);
+      co_return BootstrapResult::ErrorBackendException;
+    }
+    co_await WaitAsync(retryDelay).ResumeOn(platform::Executor::AnyThread);
+    retryDelay *= numTries;
+    if (_isBootstrapCancelled) {
+      L::LogWarning("[Bootstrap] Cancelled while waiting to retry");
+      co_return BootstrapResult::ErrorCancelled;
+    }
+  }
+}
+
+platform::Task<void> QVCloudSaveManager::ConnectAsync() {
+  const std::shared_ptr<QVCloudSaveManager> self = shared_from_this();
+  const std::shared_ptr<BaseCloudStorage> adapter = StorageAdapter;
+  if (!adapter || !_saveData) co_return;
+  _isConnectCancelled = false;
+  _isConnecting = true;
+  ConnectResult result = ConnectResult::ErrorUnknown;
+  try {
+    result = co_await adapter->_ConnectAsync(_saveData->AuthType, _saveData->AuthToken.value_or(""));
+    co_await SimulateSlowConnectionAsync("ConnectAsync");
+  } catch (...) {
+    _isConnecting = false;
+    throw;
+  }
+  _isConnecting = false;
+  switch (result) {
+    case ConnectResult::Success:
+      break;
+    case ConnectResult::ErrorLostOwnership:
+      Deactivate("lost_ownership");
+      Show_OwnershipLost();
+      co_return;
+    case ConnectResult::ErrorCancelled:
+      L::LogWarning("[Connect] Deactivated during adapter connect");
+      Deactivate("connect_cancelled");
+      Show_GenericConnection_Fail();
+      co_return;
+    default:
+      Deactivate(ConnectResultName(result));
+      Show_GenericConnection_Fail();
+      co_return;
+  }
+  _isConnected = true;
+  const AuthType type = _saveData->AuthType;
+  if (IsActive()) {
+    SendCloudEvent("reactivate", std::string(NkAuthTypeName(type)));
+    QVTaskExtensions::DoNotAwait(adapter->_ReactivateAsync());
+    // The world map's own scene change replaces the link's transition.
+    HideLinkTransition(false);
+    if (m_services.loadWorldMap) m_services.loadWorldMap();
+    co_return;
+  }
+  switch (type) {
+    case AuthType::Custom: {
+      if (const IAuthenticationService* auth = AuthService()) IdLinkEvent::LinkCustom(auth->PlayerId());
+      QVTaskExtensions::DoNotAwait(ActivateAsync(type, _saveData->AuthToken.value_or("")));
+      break;
+    }
+    case AuthType::Facebook:
+    case AuthType::Apple:
+      QVTaskExtensions::DoNotAwait(ActivateAsync(type, _saveData->AuthToken.value_or("")));
+      break;
+    default:
+      Deactivate("unsupported_auth");
+      break;
+  }
+}
+
+platform::Task<void> QVCloudSaveManager::ActivateAsync(AuthType authType, std::string token) {
+  const std::shared_ptr<QVCloudSaveManager> self = shared_from_this();
+  const std::shared_ptr<BaseCloudStorage> adapter = StorageAdapter;
+  if (!adapter) co_return;
+  _isActivating = true;
+  const ActivationResult result = co_await adapter->_ActivateAsync(authType, std::move(token));
+  if (_isActivating) {
+    HandleActivateResult(authType, result);
+  } else {
+    Deactivate("activation_cancelled");
+    Show_GenericConnection_Fail();
+  }
+}
+
+void QVCloudSaveManager::HandleActivateResult(AuthType authType, const ActivationResult& result) {
+  HideLinkTransition(true);
+  const auto send = [](const char* type, const std::optional<std::string>& details) {
+    QVAnalyticsHelper::SendCloudSaveEvent(type, "cloud_settings", details);
+  };
+  const auto keepLocalData = [this] {
+    if (IAuthenticationService* auth = AuthService()) auth->SetDeleteDataOnLogout(false);
+  };
+  switch (result.result) {
+    case ActivationResultType::ErrorAlreadyLinked:
+      send("cloud_fail", result.error);
+      keepLocalData();
+      Deactivate("already_linked");
+      Show_AlreadyLinked_Fail();
+      return;
+    case ActivationResultType::Mismatch: {
+      // The choice between the remote save and the local one is not offered yet: the link ends and
+      // both saves stay as they are.
+      const std::string detail = "mismatch_error";
+      send("cloud_fail", detail);
+      keepLocalData();
+      Deactivate(detail);
+      Show_GenericConnection_Fail();
+      return;
+    }
+    case ActivationResultType::Success:
+      send("cloud_success", std::string(NkAuthTypeName(authType)));
+      if (authType == AuthType::Custom || authType == AuthType::Apple) {
+        if (!_isActivating) {
+          Show_GenericConnection_Fail();
+          return;
+        }
+        _saveData->FirstLinkPending = false;
+        SetIsActive(true);
+        _isActivating = false;
+        if (m_services.showCloudConnected) m_services.showCloudConnected();
+        QVTaskExtensions::DoNotAwait(QVSaveLoad::CloudSaveAll());
+        return;
+      }
+      if (authType == AuthType::Facebook) {
+        // No social-network adapter is registered in this edition, so nothing can be linked to it.
+        Deactivate("link_fb_fail");
+        return;
+      }
+      throw std::invalid_argument(TextFormat::Format("Unsupported auth type={0}", NkAuthTypeName(authType)));
+    case ActivationResultType::ErrorGeneric:
+    default: {
+      send("cloud_fail", result.error);
+      keepLocalData();
+      Deactivate(result.error.empty() ? std::string("unknown_error") : result.error);
+      Show_GenericConnection_Fail();
+      return;
+    }
+  }
+}
+
+void QVCloudSaveManager::HideLinkTransition(bool toWorldMap) {
+  if (!m_linkTransitionShown) return;
+  m_linkTransitionShown = false;
+  // The place the attempt started in; a link starts only once the game has loaded, so a place not
+  // known yet is the world map.
+  const UIPanelManager::State previous = m_transitionReturnState;
+  const bool known =
+      previous != UIPanelManager::State::Uninitialized && previous != UIPanelManager::State::LoadingScene;
+  UIPanelManager::HideLoadTransition(toWorldMap || !known ? UIPanelManager::State::InWorldMap : previous);
+}
+
+platform::Task<void> QVCloudSaveManager::WaitAsync(int milliseconds) {
+  platform::Engine* engine = platform::Engine::Current();
+  if (!engine || milliseconds <= 0) return platform::Task<void>::FromResult();
+  platform::TaskCompletionSource<void> source;
+  struct Wait {
+    double until;
+    mutable platform::TaskCompletionSource<void> source;
+    void operator()() const {
+      platform::Engine* current = platform::Engine::Current();
+      if (!current || current->clock().realtimeSinceStartup() >= until - 1e-9) {
+        source.TrySetResult();
+      } else {
+        current->PostToMainThread(*this);
+      }
+    }
+  };
+  engine->PostToMainThread(Wait{engine->clock().realtimeSinceStartup() + milliseconds / 1000.0, source});
+  return source.GetTask();
+}
+
+std::string QVCloudSaveManager::NewGenerationId() {
+  std::random_device seed;
+  std::uniform_int_distribution<unsigned> byte(0, 255);
+  std::string id;
+  char hex[3];
+  for (int i = 0; i < 16; ++i) {
+    std::snprintf(hex, sizeof(hex), "%02x", byte(seed));
+    id += hex;
+  }
+  return id;
 }
 
 void QVCloudSaveManager::OnBootstrapConnectNotification(const NkStorageConnectionStatus&) {
@@ -481,6 +848,9 @@ void QVCloudSaveManager::Deactivate(const std::string& reason) {
   if (_isConnecting) _isConnectCancelled = true;
   _isActivating = false;
   _isConnected = false;
+  _isFetchingCatalog = false;
+  _saveData->FirstLinkPending = false;
+  HideLinkTransition(false);
   _saveData->AuthType = AuthType::None;
   _saveData->AuthToken.reset();
   _saveData->PendingFiles.clear();
@@ -688,21 +1058,131 @@ bool QVCloudSaveManager::CanSave() const {
 }
 
 platform::Task<void> QVCloudSaveManager::SetPendingAsync(std::vector<std::string> fileIds) {
-  if (_saveData) {
-    for (std::string& id : fileIds) _saveData->PendingFiles.insert(std::move(id));
-    PersistCloudState();
-  }
-  return platform::Task<void>::FromResult();
+  const std::shared_ptr<BaseCloudStorage> adapter = StorageAdapter;
+  if (!adapter || !_saveData || !IsActive()) return platform::Task<void>::FromResult();
+  return adapter->_SetPendingAsync(std::move(fileIds));
 }
 
-platform::Task<CloudSaveResult> QVCloudSaveManager::SavePendingFilesAsync(DataHandler) {
-  // Uploads run through a storage back end; none is built before a link connects.
-  return platform::Task<CloudSaveResult>::FromResult(IsActive() ? CloudSaveResult::ErrorNotReady
-                                                                : CloudSaveResult::ErrorNotActive);
+void QVCloudSaveManager::AddPending(const std::vector<std::string>& fileIds) {
+  if (!_saveData) return;
+  for (const std::string& id : fileIds) _saveData->PendingFiles.insert(id);
+  PersistCloudState();
+}
+
+platform::Task<CloudSaveResult> QVCloudSaveManager::SavePendingFilesAsync(DataHandler provider) {
+  const std::shared_ptr<QVCloudSaveManager> self = shared_from_this();
+  ++m_uploadsUnderWay;
+  struct Done {
+    int& count;
+    ~Done() { --count; }
+  } done{m_uploadsUnderWay};
+  bool retriedFailed = false;
+  CloudSaveResult result = CloudSaveResult::Success;
+  while (true) {
+    if (!CanSave()) co_return CloudSaveResult::ErrorCantSave;
+    const int pendingBefore = GetPendingCount();
+    result = co_await SaveAsync(provider, true);
+    if (!retriedFailed && !HasPending()) {
+      retriedFailed = true;
+      SetFailedFilesPending();
+    }
+    if (!HasPending()) break;
+    if (result == CloudSaveResult::Success && !m_lastBatchHadIds && GetPendingCount() >= pendingBefore) {
+      // The provider gave nothing while files wait: asking again would give nothing again.
+      L::LogWarning(
+          TextFormat::Format("The upload provider gave no file while {0} files are pending", GetPendingCount()));
+      break;
+    }
+    if (result == CloudSaveResult::ErrorNotOwner || result == CloudSaveResult::ErrorDeactivatedDevice || !IsActive())
+      co_return result;
+  }
+  // The pass emptied the pending set: the remote save is one whole generation now, and the metadata
+  // that names it is written last.
+  if (!HasPending() && IsActive()) {
+    if (const auto nakama = std::dynamic_pointer_cast<NakamaCloudStorage>(StorageAdapter);
+        nakama && nakama->MetadataOwed() && !_isSyncing) {
+      _isSyncing = true;
+      CloudSaveResult committed = CloudSaveResult::ErrorUnknown;
+      try {
+        committed = co_await nakama->CommitGenerationAsync();
+      } catch (...) {
+        _isSyncing = false;
+        throw;
+      }
+      _isSyncing = false;
+      if (committed != CloudSaveResult::Success) {
+        lastSyncInfo = SyncInfo{std::chrono::system_clock::now(), true};
+        co_return committed;
+      }
+    }
+  }
+  co_return result;
+}
+
+platform::Task<CloudSaveResult> QVCloudSaveManager::SaveAsync(DataHandler provider, bool isPartial) {
+  const std::shared_ptr<QVCloudSaveManager> self = shared_from_this();
+  if (!IsReady()) co_return CloudSaveResult::ErrorNotReady;
+  if (!IsActive()) co_return CloudSaveResult::ErrorNotActive;
+  if (_isSyncing) co_return CloudSaveResult::ErrorCurrentlySyncing;
+  int tries = 0;
+  while (true) {
+    const std::shared_ptr<BaseCloudStorage> adapter = StorageAdapter;
+    _isSyncing = true;
+    BatchResult batch;
+    try {
+      batch = adapter ? co_await adapter->_SaveAsync(provider, isPartial)
+                      : BatchResult{CloudSaveResult::ErrorDeactivatedDevice, {}};
+    } catch (...) {
+      _isSyncing = false;
+      throw;
+    }
+    _isSyncing = false;
+    m_lastBatchHadIds = !batch.ids.empty();
+    lastSyncInfo = SyncInfo{std::chrono::system_clock::now(), batch.result != CloudSaveResult::Success};
+    if (!IsActive()) co_return CloudSaveResult::ErrorDeactivatedDevice;
+    const std::vector<std::string> ids(batch.ids.begin(), batch.ids.end());
+    if (batch.result == CloudSaveResult::Success) {
+      ClearPending(ids);
+      for (const std::string& id : ids) _saveData->FailedFiles.erase(id);
+      LastSuccessfulSync = SyncInfo{std::chrono::system_clock::now(), false};
+      co_return CloudSaveResult::Success;
+    }
+    if (batch.result == CloudSaveResult::ErrorNotOwner || batch.result == CloudSaveResult::ErrorDeactivatedDevice) {
+      Deactivate(CloudSaveResultName(batch.result));
+      TerminateForLostOwnership();
+      co_return batch.result;
+    }
+    ++tries;
+    if (tries < kMaxSaveTries) {
+      _isSyncing = true;
+      co_await WaitAsync(tries * kRetryDelayMs).ResumeOn(platform::Executor::AnyThread);
+      _isSyncing = false;
+      if (!IsActive()) co_return CloudSaveResult::ErrorDeactivatedDevice;
+      continue;
+    }
+    for (const std::string& id : ids) {
+      _saveData->PendingFiles.erase(id);
+      _saveData->FailedFiles.insert(id);
+    }
+    PersistCloudState();
+    co_return batch.result;
+  }
 }
 
 platform::Task<CloudSaveResult> QVCloudSaveManager::SaveAllFilesAsync() {
-  return SavePendingFilesAsync(nullptr);
+  const std::shared_ptr<QVCloudSaveManager> self = shared_from_this();
+  if (!CanSave()) co_return CloudSaveResult::ErrorCantSave;
+  const std::shared_ptr<BaseCloudStorage> adapter = StorageAdapter;
+  ++m_uploadsUnderWay;
+  CloudSaveResult result = CloudSaveResult::ErrorUnknown;
+  try {
+    result = co_await adapter->_SaveAllFilesAsync();
+  } catch (...) {
+    --m_uploadsUnderWay;
+    throw;
+  }
+  --m_uploadsUnderWay;
+  co_return result;
 }
 
 std::vector<std::string> QVCloudSaveManager::GetPending() const {
@@ -714,6 +1194,105 @@ void QVCloudSaveManager::ClearPending(const std::vector<std::string>& fileIds) {
   if (!_saveData) return;
   for (const std::string& id : fileIds) _saveData->PendingFiles.erase(id);
   PersistCloudState();
+}
+
+void QVCloudSaveManager::ClearPendingAll() {
+  if (!_saveData) return;
+  _saveData->PendingFiles.clear();
+  PersistCloudState();
+}
+
+void QVCloudSaveManager::SetFailedFilesPending() {
+  if (!_saveData || _saveData->FailedFiles.empty()) return;
+  _saveData->PendingFiles.insert(_saveData->FailedFiles.begin(), _saveData->FailedFiles.end());
+  _saveData->FailedFiles.clear();
+  PersistCloudState();
+}
+
+std::vector<std::string> QVCloudSaveManager::GetAllCloudSaveFilenames() const {
+  const IQVSyncManager* sync = QVSyncManager::Peek();
+  if (!sync) return {};
+  std::vector<std::string> names = sync->GetFilenames();
+  std::erase_if(names, [](const std::string& id) {
+    return QVSaveLoad_Generated::IsExcludedFile(id) || id == SaveData_Cloud::ID;
+  });
+  return names;
+}
+
+std::optional<std::string> QVCloudSaveManager::PreferenceText(const char* key) const {
+  const IPersistencyService* preferences = m_services.preferences ? m_services.preferences() : nullptr;
+  if (!preferences || !preferences->HasKey(key)) return std::nullopt;
+  return preferences->GetString(key, "");
+}
+
+QVSaveMetaData QVCloudSaveManager::CreateMetaData() const {
+  QVSaveMetaData metadata;
+  if (platform::Engine* engine = platform::Engine::Current()) {
+    metadata.dateUnixSeconds = static_cast<std::int64_t>(engine->clock().UtcNowSeconds());
+    metadata.utcOffsetSeconds = engine->clock().UtcOffsetSeconds();
+    metadata.appVersion = engine->application().version;
+  }
+  if (m_services.saveTotals) {
+    const SaveTotals totals = m_services.saveTotals();
+    metadata.stars = totals.stars;
+    metadata.dragonPower = totals.dragonPower;
+    metadata.moodPoints = totals.moodPoints;
+  }
+  metadata.friendTag = PreferenceText(kFriendTagPreference);
+  metadata.nakamaId = PreferenceText(kNakamaUserIdPreference);
+  return metadata;
+}
+
+void QVCloudSaveManager::OnAppPause() {
+  if (!StorageAdapter || !IsActive() || !_isSyncing) return;
+  L::LogWarning("Application got paused while syncing. Flagging sync failed for current session");
+  lastSyncInfo = SyncInfo{std::chrono::system_clock::now(), true};
+}
+
+void QVCloudSaveManager::TerminateForLostOwnership() {
+  if (m_services.terminateForLostOwnership) m_services.terminateForLostOwnership();
+}
+
+platform::Task<void> QVCloudSaveManager::BeginCatalogFetchAsync() {
+  const std::shared_ptr<QVCloudSaveManager> self = shared_from_this();
+  while (_isSyncing) co_await WaitAsync(kSocketPollMs).ResumeOn(platform::Executor::AnyThread);
+  _isFetchingCatalog = true;
+}
+
+// --- The save metadata ---
+
+std::string QVSaveMetaData::ToJson(const std::string& generation,
+                                   const std::map<std::string, std::string>& files) const {
+  try {
+    const std::int64_t local = dateUnixSeconds + utcOffsetSeconds;
+    const std::time_t seconds = static_cast<std::time_t>(local);
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    char date[32];
+    std::strftime(date, sizeof(date), "%Y-%m-%dT%H:%M:%S", &parts);
+    const std::int64_t offset = utcOffsetSeconds < 0 ? -utcOffsetSeconds : utcOffsetSeconds;
+    char zone[8];
+    std::snprintf(zone, sizeof(zone), "%c%02d:%02d", utcOffsetSeconds < 0 ? '-' : '+', static_cast<int>(offset / 3600),
+                  static_cast<int>(offset % 3600 / 60));
+    nlohmann::json json = {{"date", std::string(date) + zone},
+                           {"stars", stars},
+                           {"dragonPower", dragonPower},
+                           {"moodPoints", moodPoints},
+                           {"appVersion", appVersion}};
+    if (friendTag) json["friendTag"] = *friendTag;
+    if (nakamaId) json["nakamaId"] = *nakamaId;
+    json["generation"] = generation;
+    json["files"] = files;
+    return json.dump();
+  } catch (const std::exception& error) {
+    L::LogError(TextFormat::Format("The save metadata could not be written: {0}", error.what()));
+    return {};
+  }
+}
+
+std::string QVSaveMetaData::ToString() const {
+  return TextFormat::Format("[QVSaveMetaData: date={0}, stars={1}, dragonPower={2}, mood={3}, appVersion={4}]",
+                            dateUnixSeconds, stars, dragonPower, moodPoints, appVersion);
 }
 
 // --- Authentication ---

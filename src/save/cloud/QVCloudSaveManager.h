@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "save/facade/IQVCloudSaveManager.h"
 #include "save/records/SaveData_Cloud.h"
 #include "save/remote/NkConf.h"
+#include "ui/shell/UIPanelManager.h"
 
 namespace ashvale {
 
@@ -38,20 +40,6 @@ enum class BootstrapResult {
   ErrorAlreadyLinked,
   ErrorBackendException,
 };
-enum class ConnectResult {
-  Success,
-  ErrorUnknown,
-  ErrorCancelled,
-  ErrorLostOwnership,
-  ErrorTimeout,
-  ErrorPlayerNotActive,
-  ErrorDeviceMapping,
-  ErrorBackendException,
-  ErrorBackendNotReady,
-  ErrorMissingToken,
-};
-enum class ActivationResultType { Success, Mismatch, ErrorAlreadyLinked, ErrorGeneric };
-
 const char* ClusterConfigIndexName(ClusterConfigIndex index);
 const char* BootstrapResultName(BootstrapResult result);
 
@@ -59,6 +47,30 @@ const char* BootstrapResultName(BootstrapResult result);
 struct SyncInfo {
   std::chrono::system_clock::time_point Time;
   bool Failed = false;
+};
+
+// What the remote save says about the local one it was uploaded from. Its JSON form (field names
+// as keys, the date as ISO 8601 local time with its offset) is the record "save_metadata", which
+// also names the generation it closes: an id and the MD5 of every remote file of that generation.
+struct QVSaveMetaData {
+  std::int64_t dateUnixSeconds = 0;  // UTC
+  std::int64_t utcOffsetSeconds = 0;
+  int stars = 0;
+  int dragonPower = 0;
+  int moodPoints = 0;
+  std::string appVersion;
+  std::optional<std::string> friendTag;
+  std::optional<std::string> nakamaId;
+
+  std::string ToJson(const std::string& generation, const std::map<std::string, std::string>& files) const;
+  std::string ToString() const;
+};
+
+// The totals of the local save that the save metadata reports.
+struct SaveTotals {
+  int stars = 0;
+  int dragonPower = 0;
+  int moodPoints = 0;
 };
 
 // Where the remote store is: the build's settings (content/config/settings.json, "cloudStorage"),
@@ -91,6 +103,14 @@ struct CloudSaveServices {
   // The storage capacity the live board objects of the category add: the sum over its definitions
   // of the whole part of each one's strength times its live objects.
   std::function<std::int64_t(CategoryID category)> boardStorageOfCategory;
+  // Stars, dragon power of all camps and mood points of all dragon houses.
+  std::function<SaveTotals()> saveTotals;
+  // The game goes back to the world map without saving the scene (a relink).
+  std::function<void()> loadWorldMap;
+  // The game stops in its error scene with the ownership-failure popup.
+  std::function<void()> terminateForLostOwnership;
+  // A first link is on: the connected dialog and its first-connect bonus.
+  std::function<void()> showCloudConnected;
 };
 
 // Links the player's save to an account on the remote store and keeps that link across launches:
@@ -98,14 +118,22 @@ struct CloudSaveServices {
 // phases of a link, the per-frame update that relinks at launch or links a new China login,
 // deactivation, and the failure dialogs. One per game root; main thread only.
 //
-// A link attempt prepares the storage client through NkStorageUtility (configuration, fresh client,
-// sign-in identity); the connect, the storage back ends and uploads join it with the link pipeline,
-// so for now an attempt ends there and logs that the link would connect.
+// A link attempt runs bootstrap (the storage client prepared, signed in and its socket connected),
+// the back end's connect, then a relink or a first activation. Uploads run one batch at a time
+// through the back end with retries; their outcomes are CloudSaveResult values, never exceptions.
+// Every timed wait runs on the engine's clock, so tests drive it frame by frame.
 class QVCloudSaveManager final : public IQVCloudSaveManager, public std::enable_shared_from_this<QVCloudSaveManager> {
  public:
   using AuthType = NkAuthType;
 
   static constexpr int NK_CONNECT_TIMEOUT = 10000;
+  // The waits of a link and an upload, in milliseconds of the engine's real-time clock.
+  static constexpr int kWaitStepMs = 5000;
+  static constexpr int kRetryDelayMs = 2000;
+  static constexpr int kSocketPollMs = 200;
+  static constexpr int kMaxSaveTries = 3;
+  static constexpr const char* kFriendTagPreference = "FRIEND_TAG";
+  static constexpr const char* kNakamaUserIdPreference = "__NAKAMA_USERID";
   static constexpr const char* NAKAMA = "nakama";
   static constexpr const char* GAMESPARK = "gamespark";
   static constexpr const char* SAVE_DATA_KEY = "save_data";
@@ -152,7 +180,11 @@ class QVCloudSaveManager final : public IQVCloudSaveManager, public std::enable_
   void SetIsActive(bool value);
   bool DidBuildStorage() const { return StorageAdapter != nullptr; }
   bool IsReady() const { return _isConnected && StorageAdapter && StorageAdapter->_IsReady(); }
-  bool IsBusy() const { return _isSyncing || _isActivating || _isConnecting || _isBootstrapping; }
+  bool IsBusy() const { return _isSyncing || _isActivating || _isConnecting || _isBootstrapping || _isFetchingCatalog; }
+  bool IsConnected() const { return _isConnected; }
+  // A link step or an upload pass (marking included) has not ended yet.
+  bool HasWorkUnderWay() const { return IsBusy() || m_uploadsUnderWay > 0; }
+  bool IsConnectCancelled() const { return _isConnectCancelled; }
   bool IsConnecting() const { return _isConnecting; }
   bool IsActivating() const { return _isActivating; }
   bool IsSyncing() const { return _isSyncing; }
@@ -196,6 +228,18 @@ class QVCloudSaveManager final : public IQVCloudSaveManager, public std::enable_
 
   // Starts a link or relink with these credentials.
   platform::Task<void> BuildCloudStorageAsync(AuthType authType, std::optional<std::string> token);
+  platform::Task<BootstrapResult> BootstrapAsync();
+  platform::Task<void> ConnectAsync();
+  platform::Task<void> ActivateAsync(AuthType authType, std::string token);
+  void HandleActivateResult(AuthType authType, const ActivationResult& result);
+  BaseCloudStorage* Backend() const { return StorageAdapter.get(); }
+  // The connect attempts of the last bootstrap (for diagnostics and tests).
+  int BootstrapConnectAttempts() const { return m_connectAttempts; }
+
+  // Completes on the main thread after `milliseconds` of the engine's real-time clock (at once
+  // without an engine). Awaited with ResumeOn(AnyThread), the waiter goes on in the same frame.
+  static platform::Task<void> WaitAsync(int milliseconds);
+  static std::string NewGenerationId();
 
   // Drops the link (never the local save) and signs out of the link's provider.
   void Deactivate(const std::string& reason);
@@ -237,12 +281,31 @@ class QVCloudSaveManager final : public IQVCloudSaveManager, public std::enable_
   std::vector<std::string> GetPending() const override;
   void ClearPending(const std::vector<std::string>& fileIds) override;
 
+  // --- Uploads.
+  // One batch with up to three tries (2 s, then 4 s apart).
+  platform::Task<CloudSaveResult> SaveAsync(DataHandler provider, bool isPartial);
+  void ClearPendingAll();
+  bool HasPending() const { return _saveData && !_saveData->PendingFiles.empty(); }
+  bool IsPendingFile(const std::string& fileId) const { return _saveData && _saveData->PendingFiles.contains(fileId); }
+  // Adds the ids to the pending set and writes the state.
+  void AddPending(const std::vector<std::string>& fileIds);
+  void SetFailedFilesPending();
+  int GetPendingCount() const { return _saveData ? static_cast<int>(_saveData->PendingFiles.size()) : 0; }
+  int GetFailedCount() const { return _saveData ? static_cast<int>(_saveData->FailedFiles.size()) : 0; }
+  std::vector<std::string> GetAllCloudSaveFilenames() const;
+  QVSaveMetaData CreateMetaData() const;
+  // The app is paused (after the game saved) or shuts down.
+  void OnAppPause();
+  // The ownership of the remote save moved to another device: the game stops.
+  void TerminateForLostOwnership();
+  // A reactivation replaces the back end's catalogue: it waits for a running upload to end and
+  // keeps new uploads out until EndCatalogFetch.
+  platform::Task<void> BeginCatalogFetchAsync();
+  void EndCatalogFetch() { _isFetchingCatalog = false; }
+
  private:
   friend class Authentication;
 
-  // The bootstrap's preparation of the storage client; none: it is prepared and the link stops
-  // before the connect.
-  platform::Task<std::optional<BootstrapResult>> BootstrapAsync();
   void OnBootstrapConnectNotification(const NkStorageConnectionStatus& status);
   void OnBootstrapDisconnectNotification();
   static platform::Routine ChinaSignIn(std::shared_ptr<QVCloudSaveManager> self, std::function<void()> onSuccess);
@@ -250,6 +313,10 @@ class QVCloudSaveManager final : public IQVCloudSaveManager, public std::enable_
   void SendCloudEvent(const std::string& type, const std::optional<std::string>& details);
   IAuthenticationService* AuthService() const;
   void FlushPreferences() const;
+  // Hides a link attempt's load transition (a failure or the end of an activation).
+  void HideLinkTransition(bool toWorldMap);
+  platform::Task<BootstrapResult> ConnectAttemptsAsync(bool isChangeAuth);
+  std::optional<std::string> PreferenceText(const char* key) const;
 
   CloudSaveServices m_services;
   CloudClusterSettings m_cluster;
@@ -257,7 +324,7 @@ class QVCloudSaveManager final : public IQVCloudSaveManager, public std::enable_
   Authentication m_authentication{*this};
 
   std::optional<NkConf> m_storageConfig;
-  std::unique_ptr<BaseCloudStorage> StorageAdapter;
+  std::shared_ptr<BaseCloudStorage> StorageAdapter;
   std::optional<SyncInfo> lastSyncInfo;
   std::optional<SyncInfo> LastSuccessfulSync;
   std::shared_ptr<SaveData_Cloud> _saveData;
@@ -270,6 +337,13 @@ class QVCloudSaveManager final : public IQVCloudSaveManager, public std::enable_
   bool _isActivating = false;
   bool _isSyncing = false;
   bool _isWaitingForAuth = false;
+  bool _isFetchingCatalog = false;
+  bool m_linkTransitionShown = false;
+  UIPanelManager::State m_transitionReturnState = UIPanelManager::State::Uninitialized;
+  bool m_resumeFirstLink = false;
+  bool m_lastBatchHadIds = false;
+  int m_uploadsUnderWay = 0;
+  int m_connectAttempts = 0;
   bool _isFirstUpdate = true;
   NkCluster m_storageCluster;
   std::unique_ptr<NkStorageUtility> NkBootstrap;

@@ -66,6 +66,7 @@ QVSyncObject SaveData_Cloud::Export() const {
   data.SetValue(CK::AppleId, QVSyncValue(AppleId));
   data.SetValue(CK::CustomId, QVSyncValue(CustomId));
   data.SetValue(CK::AVRG18172, QVSyncValue(AVRG18172));
+  if (FirstLinkPending) data.SetValue(CK::FirstLinkPending, QVSyncValue(true));
   return data;
 }
 
@@ -97,6 +98,7 @@ void SaveData_Cloud::Import(const QVSyncObject& syncData) {
   AppleId = syncData.GetString(CK::AppleId);
   AVRG18172 = syncData.GetBool(CK::AVRG18172);
   CustomId = syncData.GetString(CK::CustomId);
+  FirstLinkPending = syncData.ContainsKey(CK::FirstLinkPending) && syncData.GetBool(CK::FirstLinkPending);
 }
 
 std::optional<std::string>* SaveData_Cloud::IdSlot(NkAuthType type) {

@@ -26,6 +26,7 @@ class SyncData_Cloud : public QVSyncObject {
     AppleId = 9,
     AVRG18172 = 10,
     CustomId = 11,
+    FirstLinkPending = 12,
   };
 };
 
@@ -64,6 +65,10 @@ class SaveData_Cloud : public IBinarySerialization, public ISyncObject {
   std::set<std::string> FailedFiles;
   std::optional<std::string> FacebookId, AppleId, CustomId;
   bool AVRG18172 = false;
+  // Stored with IsActive while a first link runs: a relaunch then links again (with the check for
+  // a remote save) instead of relinking, whose upload would overwrite a remote save nobody chose.
+  // Written only when set, so files of earlier versions read the same.
+  bool FirstLinkPending = false;
 
  private:
   std::optional<std::string>* IdSlot(NkAuthType type);

@@ -31,7 +31,12 @@ NkNotificationQueue::~NkNotificationQueue() {
 }
 
 NkNotificationQueue* NkNotificationQueue::Instance(NkStorageSession* session) {
-  if (NkNotificationQueue* live = g_instance.load()) return live;
+  if (NkNotificationQueue* live = g_instance.load()) {
+    // The newest session (a storage service made again) takes the queue over: forgetting the one
+    // before it must not leave the queue without a session, which would never drain it.
+    if (session) live->m_session = session;
+    return live;
+  }
   platform::Engine* engine = platform::Engine::Current();
   if (!engine) return nullptr;
   platform::GameObject* host = engine->CreateGameObject(kObjectName);

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/IAuthenticationService.h"
@@ -101,6 +103,7 @@ class CloudSaveManagerTest : public ::testing::Test {
     PopupManager::Reset();
   }
   ~CloudSaveManagerTest() override {
+    Drain();
     manager.reset();
     ServiceLocator::Instance().Destroy();
     PopupManager::Reset();
@@ -147,6 +150,17 @@ class CloudSaveManagerTest : public ::testing::Test {
   }
   void Update() {
     manager->PerFrameUpdate();
+    Settle();
+  }
+  // Ends a link attempt still under way (a test that only looks at its start), so that none runs on
+  // into the next test.
+  void Drain() {
+    if (!manager || !manager->IsBusy()) return;
+    manager->Deactivate("test_end");
+    for (int frame = 0; frame < 2000 && manager->IsBusy(); ++frame) {
+      fixture.engine.RunFrames(1, 0.1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     Settle();
   }
   // Runs frames until the manager's last write is on disk.
@@ -230,7 +244,7 @@ TEST_P(CloudSaveLaunchTest, TheFirstUpdateRelinksWaitsOrDropsALostLink) {
     EXPECT_TRUE(stored->IsActive);
     EXPECT_EQ(stored->AuthType, NkAuthType::Custom);
     EXPECT_EQ(stored->AuthToken, std::optional<std::string>(c.linkedToken));
-    EXPECT_TRUE(log.Contains("the link would connect now"));
+    EXPECT_TRUE(manager->IsBootstrapping()) << "the storage client is prepared and connecting";
     EXPECT_FALSE(manager->IsWaitingForAuth()) << "one attempt, not one a frame";
     EXPECT_TRUE(login.logouts.empty()) << "the login to link is never signed out";
   } else if (c.alreadyLinked) {
@@ -238,7 +252,7 @@ TEST_P(CloudSaveLaunchTest, TheFirstUpdateRelinksWaitsOrDropsALostLink) {
     // network call: the link ends, the login is signed out keeping the local data.
     EXPECT_EQ(FunnelDetails("bootstrap"), "Custom");
     EXPECT_TRUE(AlreadyLinkedShown());
-    EXPECT_FALSE(log.Contains("the link would connect now"));
+    EXPECT_FALSE(manager->IsBusy());
     EXPECT_EQ(login.logouts, std::vector<std::string>{"logout keeping data"});
     ASSERT_TRUE(stored.has_value());
     EXPECT_FALSE(stored->IsActive);
@@ -358,6 +372,7 @@ TEST_F(CloudSaveManagerTest, OnlyTheSignOutThePlayerAskedForMayDeleteData) {
   for (const Case c : {Case{"keep_local", "logout keeping data"}, Case{"cant_connect", "logout keeping data"},
                        Case{"bootstrap_cancelled", "logout keeping data"}, Case{"logout", "logout deleting data"}}) {
     SCOPED_TRACE(c.reason);
+    Drain();
     manager.reset();
     QVSyncManager::ResetInstance();
     StoreCloudState(ActiveState("player-A"));
@@ -371,6 +386,12 @@ TEST_F(CloudSaveManagerTest, OnlyTheSignOutThePlayerAskedForMayDeleteData) {
     manager->Deactivate(c.reason);
     EXPECT_EQ(login.logouts, std::vector<std::string>{c.logout});
     EXPECT_FALSE(manager->IsActive());
+    // The relink under way notices the deactivation after its current wait and ends.
+    for (int frame = 0; frame < 2000 && manager->IsBusy(); ++frame) {
+      fixture.engine.RunFrames(1, 0.1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(login.logouts, std::vector<std::string>{c.logout}) << "signed out once";
     EXPECT_TRUE(manager->IsWaitingForAuth()) << "a China login is linked again as soon as it is there";
   }
 }
