@@ -9,15 +9,18 @@
 
 namespace ashvale {
 
+class Component_NGUI_DrawnObjectIcon;
+
 // The guide's goal bubble: a goal object's icon and a count.
 class QVGoalSpeechBubble final : public platform::Component {
  public:
   QVGoalSpeechBubble() : platform::Component(platform::Ticks::None) {}
 
-  platform::Handle<platform::UISprite> m_objectIcon;
+  platform::Handle<Component_NGUI_DrawnObjectIcon> m_icon;
   platform::Handle<platform::UILabel> m_countLabel;
 
-  // The icon shows the object template's sprite; the label the count.
+  // The icon holder shows the object of that template (no particles, drawn in front on the
+  // toolkit's sorting layer, its sort orders collapsed into depth); the label the count.
   void SetInfo(const std::string& objectTemplateName, int count);
 };
 

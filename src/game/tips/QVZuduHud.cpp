@@ -5,6 +5,7 @@
 #include "assets/audio/AudioManager.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "game/tips/QVSpeechBubbles.h"
+#include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -167,10 +168,13 @@ void QVZuduHud::RegisterTemplate(platform::Engine& engine) {
     goal->SetName("GoalBubble");
     goal->transform().SetLocalPosition({180.0f, 60.0f, 0.0f});
     auto* goalBubbleComponent = goal->AddComponent<QVGoalSpeechBubble>();
-    goalBubbleComponent->m_objectIcon = platform::UIToolkit::AddWidget<platform::UISprite>(*goal, 2);
+    platform::GameObject* iconObject = platform::UIToolkit::AddChild(*goal);
+    iconObject->SetName("Icon");
+    goalBubbleComponent->m_icon = Component_NGUI_DrawnObjectIcon::AddWithFrame(*iconObject, 96.0f, 2);
+    // The bubble's icon takes the tap that closes it.
+    iconObject->GetComponent<platform::BoxCollider>()->SetEnabled(true);
     goalBubbleComponent->m_countLabel = platform::UIToolkit::AddWidget<platform::UILabel>(*goal, 3);
-    platform::UIToolkit::AddWidgetCollider(goalBubbleComponent->m_objectIcon.Get()->gameObject());
-    goalBubbleComponent->m_objectIcon.Get()->gameObject().AddComponent<platform::UIButton>()->onClick().AddListener(
+    iconObject->AddComponent<platform::UIButton>()->onClick().AddListener(
         platform::SerialEvent<>::Listener::Bind<&QVZuduHud::OnTapGoalBubble>(hud));
     hud->goalBubble = goalBubbleComponent;
 

@@ -7,12 +7,17 @@
 #include <memory>
 #include <string>
 
+#include "board/DrawnObject.h"
+#include "board/PlacementTestSupport.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "game/tips/QVSpeechBubbles.h"
 #include "game/tips/QVZuduHud.h"
+#include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
+#include "game/widgets/DrawnObjectIconSite.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Random.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIToolkit.h"
@@ -139,6 +144,48 @@ TEST_F(ZuduHudTest, DisablingTheHudHidesTheGenericBubbleAndEndsAPlayingExpressio
   hud->SetExpression(Expression::Happy);
   Seconds(0.05);
   EXPECT_EQ(Face(), "happy") << "the guide can express again";
+}
+
+// The goal bubble on a test board: the icon holder shows a live icon of the template, without its
+// particles; an unknown template leaves the holder empty, and the count shows either way.
+class GoalBubbleIconTest : public board_test::PlacementFixture {
+ protected:
+  void SetUp() override {
+    PlacementFixture::SetUp();
+    BuildFullBoard(2, 2);
+    DrawnObjectIconSite::Install([this] { return BoardSite(*board); });
+    Define("Flower_1");
+    engine.RegisterTemplate("Flower_1", [](platform::GameObject& go) {
+      go.AddComponent<DrawnObject>();
+      go.engine().CreateGameObject("Sparkle", &go.transform())->AddComponent<platform::ParticleSystem>();
+    });
+    platform::GameObject* root = engine.CreateGameObject("HUD");
+    root->AddComponent<platform::UIRoot>();
+    platform::GameObject* object = platform::UIToolkit::AddChild(*root);
+    bubble = object->AddComponent<QVGoalSpeechBubble>();
+    bubble->m_icon = Component_NGUI_DrawnObjectIcon::AddWithFrame(*platform::UIToolkit::AddChild(*object), 96.0f, 2);
+    bubble->m_countLabel = platform::UIToolkit::AddWidget<platform::UILabel>(*object, 3);
+  }
+  void TearDown() override {
+    DrawnObjectIconSite::Reset();
+    PlacementFixture::TearDown();
+  }
+
+  QVGoalSpeechBubble* bubble = nullptr;
+};
+
+TEST_F(GoalBubbleIconTest, TheIconHolderShowsTheTemplatesObjectWithoutParticles) {
+  bubble->SetInfo("Flower_1", 4);
+  engine.Advance(0.05);
+  const Component_NGUI_DrawnObjectIcon* holder = bubble->m_icon.Get();
+  ASSERT_TRUE(holder->HasDrawnObject());
+  EXPECT_EQ(holder->PrefabNameOfDrawnObject(), "Flower_1");
+  EXPECT_TRUE(holder->DrawnObj()->gameObject().GetComponentsInChildren<platform::ParticleSystem>().empty());
+  EXPECT_EQ(bubble->m_countLabel.Get()->text(), "4");
+
+  bubble->SetInfo("NoSuchObject", 2);
+  EXPECT_FALSE(holder->HasDrawnObject());
+  EXPECT_EQ(bubble->m_countLabel.Get()->text(), "2");
 }
 
 }  // namespace
