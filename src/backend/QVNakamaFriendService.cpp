@@ -267,12 +267,41 @@ platform::Task<void> QVNakamaFriendService::HijackFacebookLinkAsync(std::shared_
   Call(callback, signedIn);
 }
 
-// Camp visits: not in this build; the failure callback runs once.
+// --- Camp visits ---
 
 void QVNakamaFriendService::VisitCamp(std::shared_ptr<QVUserModel> user, Callback success, Callback error) {
-  (void)user;
+  QVTaskExtensions::DoNotAwait(VisitCampAsync(Keep(), std::move(user), std::move(success), std::move(error)));
+}
+
+platform::Task<void> QVNakamaFriendService::VisitCampAsync(std::shared_ptr<QVNakamaFriendService> keep,
+                                                           std::shared_ptr<QVUserModel> user, Callback success,
+                                                           Callback error) {
+  (void)keep;
+  // The built-in friend's camp comes from the game's own texts, which this build does not carry,
+  // so that visit goes the server's way like any other.
+  if (!co_await SignInGuard() || !user) {
+    Call(error);
+    co_return;
+  }
+  if (!AshvaleAppConfig::UPLOAD_CAMP_TO_NAKAMA_ENABLED()) {
+    Call(error);
+    co_return;
+  }
+  co_await VisitCampNakama(std::move(user), std::move(success), std::move(error));
+}
+
+platform::Task<void> QVNakamaFriendService::VisitCampNakama(std::shared_ptr<QVUserModel> user, Callback success,
+                                                            Callback error) {
   (void)success;
+  const QVNakamaFriendApi::VisitResponse response = co_await _friendApi.VisitFriend(user->Id);
+  if (response.success) (void)ProcessFriendCamp(response.data.camp, response.data.dragons);
   Call(error);
+}
+
+std::nullptr_t QVNakamaFriendService::ProcessFriendCamp(const std::string& camp, const std::string& dragons) {
+  (void)camp;
+  (void)dragons;
+  return nullptr;
 }
 
 }  // namespace ashvale

@@ -32,7 +32,8 @@ namespace ashvale {
 // the notification inbox (refilled from the server at most once per polling interval; each refill
 // that gets a page raises OnPersistentNotificationParsed on the game's deferred queue), the
 // suggestion cache in the preferences (fresh for 4 hours) and mirrors the gift and invite windows.
-// Camp visits are not in this build yet: VisitCamp calls its error callback once.
+// A visit to another player's camp asks the server ("friend_visit") but builds no camp from its
+// reply, so it ends in the failure callback; the built-in friend's camp scene is not in this build.
 // Main thread only; the operations that reach the server sign in first when signed out.
 class QVNakamaFriendService final : public AbstractService,
                                     public ISocialModuleFriendService,
@@ -78,6 +79,8 @@ class QVNakamaFriendService final : public AbstractService,
   void SetProfileInfo(std::string campName, std::string profilePicUrl, Callback success, Callback error) override;
   void GetFriendLists(FriendsCallback success, Callback error) override;
   void VisitCamp(std::shared_ptr<QVUserModel> user, Callback success, Callback error) override;
+  // The camp of a visit reply's texts. A reply is data only: no camp is ever built from it.
+  static std::nullptr_t ProcessFriendCamp(const std::string& camp, const std::string& dragons);
   void GetUserByTag(std::string tag, UserCallback success, Callback error) override;
   void SendGiftToUser(std::shared_ptr<QVUserModel> user, QVGiftModel gift, Callback success,
                       CodeCallback error) override;
@@ -175,6 +178,10 @@ class QVNakamaFriendService final : public AbstractService,
   platform::Task<void> SetProfileInfoAsync(std::shared_ptr<QVNakamaFriendService> keep, std::string campName,
                                            std::string profilePicUrl, Callback success, Callback error);
   platform::Task<void> LinkFacebookAsync(std::shared_ptr<QVNakamaFriendService> keep, BoolCallback callback);
+  platform::Task<void> VisitCampAsync(std::shared_ptr<QVNakamaFriendService> keep, std::shared_ptr<QVUserModel> user,
+                                      Callback success, Callback error);
+  platform::Task<void> VisitCampNakama(std::shared_ptr<QVUserModel> user, Callback success, Callback error);
+
   platform::Task<void> HijackFacebookLinkAsync(std::shared_ptr<QVNakamaFriendService> keep, BoolCallback callback);
   static void RaiseLoadedFriendProfile(const std::shared_ptr<QVUserModel::Player>& profile);
 

@@ -9,6 +9,7 @@
 #include "app/IPersistencyService.h"
 #include "assets/QVSpriteAtlasAllocator.h"
 #include "backend/QVNakamaFriendService.h"
+#include "backend/QVNakamaCloudSave.h"
 #include "assets/audio/MusicManager.h"
 #include "board/Board.h"
 #include "board/BoardContext.h"
@@ -128,6 +129,8 @@ Game::Game(Boot boot)
   m_steps.finalInput = [] { InputManager::FinalUpdate(); };
   m_steps.backButton = [this] { Update_AndroidBackButtonPress(); };
   m_steps.cloudSaveUpdate = [] { GameCloudSave::PerFrameUpdate(); };
+  m_steps.uploadCampAndDragons = [] { QVNakamaCloudSave::UploadCampAndDragons(); };
+  QVNakamaCloudSave::SetGameRoot({[] { return IsLoaded(); }, [] { SetNakamaUploadPending(); }});
   GameCloudSave::SetGameFlags({[] { return didFirstSceneLoad; }, [] { return IsLoaded(); },
                                [] {
                                  if (Game* game = Instance()) game->Request_LoadWorldMap(false);
@@ -339,6 +342,11 @@ bool Game::OnServicesStarted() {
   QVSaveLoad::SetReloadFromSave([self] {
     const auto game = self.lock();
     if (game && *game) (*game)->ReloadFromSave();
+  });
+  // A saved camp or dragon file owes visitors a new copy of the camp, uploaded once a burst of saves
+  // has passed.
+  QVSaveLoad::SetFilesWrittenListener([](const std::vector<std::string>& fileIds) {
+    if (QVNakamaCloudSave::OnFilesWritten(fileIds)) QVNakamaCloudSave::UploadCampForFriends();
   });
   // Its confirmation is a stacked two-button dialog.
   QVSaveLoad::SetConfirmDialog([](const std::string& title, const std::string& text, const std::string& actionLabel,

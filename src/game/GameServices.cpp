@@ -19,6 +19,7 @@
 #include "backend/GameBackendService.h"
 #include "backend/PictovellService.h"
 #include "backend/QVAccountService.h"
+#include "backend/QVNakamaCloudSave.h"
 #include "backend/QVNakamaCloudService.h"
 #include "backend/QVNakamaFriendService.h"
 #include "backend/UserService.h"
@@ -264,6 +265,10 @@ void GameServices::OnABTestDataCleared() {
 
 void GameServices::SetPushExternalUserId(const std::string& userId) {
   QVServices::GetPushNotificationService<MockPushNotificationService>().SetExternalUserId(userId, {}, [] {});
+}
+
+void GameServices::UploadCampForFriends() {
+  QVNakamaCloudSave::UploadCampForFriends();
 }
 
 void GameServices::LinkNakamaId(const QVNakamaSessionApi& session) {

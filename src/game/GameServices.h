@@ -70,6 +70,8 @@ class GameServices final : public GameServiceRegistrar {
   void ReadPersistedABTestConfigToContext() override;
   void OnABTestRegistered(const ABTestInstanceData& data) override;
   void OnABTestDataCleared() override;
+  // An owed camp copy is uploaded a few frames after a sign-in, once the game data is loaded.
+  void UploadCampForFriends() override;
   // The game-server user id of the session's account to the id-link analytics.
   void LinkNakamaId(const QVNakamaSessionApi& session) override;
   std::shared_ptr<IGameBackendService> CreateGameBackendService() override;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/PromiseUtility.h"
+#include "backend/QVNakamaCloudSave.h"
 #include "core/ErrorReporting.h"
 #include "game/GameCloudSave.h"
 #include "game/LoadFunnelEvents.h"
@@ -37,7 +38,7 @@ platform::Promise LoadFinalisationModule::FinaliseDataLoad() {
   LoadFunnelEvents::SendLoadEvent(LoadEventType::game_data_load_finish);
   LoadFunnelEvents::SendLoadEventV3(LoadEventTypeV3::game_data_load_finish);
   LogNotInThisBuild(name, "the Android path event (game analytics)");
-  LogNotInThisBuild(name, "the camp upload for visitors (backend session)");
+  QVNakamaCloudSave::SetUploadPendingWhenDirty();
   // The experiment requests made during the load are answered now; the test experiment is asked
   // for and its answer ignored.
   if (ServiceLocator::Instance().HasService<QVExperimentService>()) {

@@ -185,6 +185,33 @@ GameServerModule::GameServerModule(Options options)
     return Reply(R"({"status_code":1})");
   });
   SetRpc("is_child", [](const RpcCall&) { return Reply(R"({"status_code":-3})"); });
+  SetRpc("save_upload", [this](const RpcCall& call) {
+    const Json payload = ParseBody(call.payload);
+    if (!payload.is_object() || !payload.contains("data") || !payload["data"].is_object())
+      return Reply(R"({"status_code":-1003})");
+    std::map<std::string, std::string> files;
+    for (const auto& [id, text] : payload["data"].items()) {
+      if (!text.is_string()) return Reply(R"({"status_code":-1003})");
+      files[id] = text.get<std::string>();
+    }
+    std::lock_guard lock(m_mutex);
+    for (auto& [id, text] : files) m_campFiles[call.userId][id] = std::move(text);
+    return Reply(R"({"status_code":1})");
+  });
+  SetRpc("save_download", [this](const RpcCall& call) {
+    const Json payload = ParseBody(call.payload);
+    if (!payload.is_object() || !payload.contains("keys") || !payload["keys"].is_array())
+      return Reply(R"({"status_code":-1003})");
+    Json files = Json::object();
+    std::lock_guard lock(m_mutex);
+    const auto kept = m_campFiles.find(call.userId);
+    for (const Json& key : payload["keys"]) {
+      if (!key.is_string()) continue;
+      if (kept == m_campFiles.end()) continue;
+      if (const auto it = kept->second.find(key.get<std::string>()); it != kept->second.end()) files[it->first] = it->second;
+    }
+    return Reply(Json{{"status_code", 1}, {"payload", files}}.dump());
+  });
   SetRpc("get_metadata", [](const RpcCall&) {
     return Reply(R"({"status_code":0,"payload":{"gifts":{"recipients":[],"reset_timestamp":0},)"
                  R"("invite":{"rewards_claimed":0,"invites_sent":0,"reset_timestamp":0}}})");
@@ -210,6 +237,12 @@ bool GameServerModule::Start(const std::string& address, int port, std::string* 
 
 void GameServerModule::Stop() {
   m_server.Stop();
+}
+
+GameServerModule::RpcHandler GameServerModule::RpcHandlerOf(const std::string& id) const {
+  std::lock_guard lock(m_mutex);
+  const auto it = m_rpcs.find(id);
+  return it == m_rpcs.end() ? RpcHandler{} : it->second;
 }
 
 void GameServerModule::SetRpc(const std::string& id, RpcHandler handler, PayloadForRecord forRecord) {

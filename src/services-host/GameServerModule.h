@@ -94,9 +94,13 @@ class GameServerModule final : public WebSocketHandler {
   int Port() const { return m_server.Port(); }
 
   // The functions: "set_nimbrel_id" answers {"status_code":1}, "is_child" {"status_code":-3} and
-  // "get_metadata" empty gift and invite windows until a test replaces them. An unknown function
+  // "get_metadata" empty gift and invite windows until a test replaces them; "save_upload" keeps the
+  // caller's camp files (an object of texts, else status -1003) and "save_download" answers the kept
+  // texts of the keys asked for. An unknown function
   // is refused with 404 (gRPC 5).
   void SetRpc(const std::string& id, RpcHandler handler, PayloadForRecord forRecord = {});
+  // The handler of a function (empty when none), to put back after a test replaced it.
+  RpcHandler RpcHandlerOf(const std::string& id) const;
   void InjectFault(const std::string& route, Fault fault);
   void SetTokenLifetime(std::int64_t seconds);
   // A new signing key: every token issued so far is refused from now on.
@@ -188,6 +192,7 @@ class GameServerModule final : public WebSocketHandler {
   std::vector<StoredNotification> m_notifications;
   std::uint64_t m_nextSeq = 1;
   std::uint64_t m_nextId = 1;
+  std::map<std::string, std::map<std::string, std::string>> m_campFiles;  // by user id: file id -> packed text
   std::map<std::string, RpcHandler> m_rpcs;
   std::map<std::string, PayloadForRecord> m_payloadsForRecord;
   std::map<std::string, std::vector<Fault>> m_faults;

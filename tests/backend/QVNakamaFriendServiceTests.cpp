@@ -324,3 +324,36 @@ TEST(FriendService, WithoutASessionObjectItIsNeverSignedIn) {
 
 }  // namespace
 }  // namespace ashvale
+
+namespace ashvale {
+namespace {
+
+// A visit asks the server for the camp once and ends in the failure callback whatever the reply:
+// a reply is never built into a camp, however it is shaped.
+TEST_F(FriendServiceTest, AVisitAsksTheServerOnceAndFailsWhateverTheReply) {
+  const auto user = std::make_shared<QVUserModel>();
+  user->Id = "u-visited";
+  const std::string deep = std::string(200, '[') + std::string(200, ']');
+  const std::vector<std::pair<const char*, std::string>> replies{
+      {"a camp", R"({"status_code":1,"payload":{"camp":"{\"m_cellsData\":[]}","dragons":"{}"}})"},
+      {"refused", R"({"status_code":-1010})"},
+      {"camp not a text", R"({"status_code":1,"payload":{"camp":{"m_drawnObjectsData":[1,2]},"dragons":7}})"},
+      {"nested too deep", R"({"status_code":1,"payload":)" + deep + "}"},
+      {"huge", R"({"status_code":1,"payload":{"camp":")" + std::string(2'000'000, 'A') + R"(","dragons":""}})"},
+      {"not JSON", "<html>"},
+  };
+  for (const auto& [name, reply] : replies) {
+    SCOPED_TRACE(name);
+    Answer("friend_visit", reply);
+    server.Record().Clear();
+    EXPECT_THAT(Answers([&](auto ok, auto error) { service->VisitCamp(user, ok, error); }), ElementsAre("error"));
+    std::vector<std::string> visits;
+    for (const std::string& line : Requests())
+      if (line.find("friend_visit") != std::string::npos) visits.push_back(line);
+    EXPECT_THAT(visits, ElementsAre(R"(rpc friend_visit {"userId":"u-visited"})"));
+  }
+  EXPECT_THAT(Answers([&](auto ok, auto error) { service->VisitCamp(nullptr, ok, error); }), ElementsAre("error"));
+}
+
+}  // namespace
+}  // namespace ashvale

@@ -81,6 +81,10 @@ void QVSaveLoad::SetReloadFromSave(std::function<void()> reload) {
   s_reloadFromSave = std::move(reload);
 }
 
+void QVSaveLoad::SetFilesWrittenListener(std::function<void(const std::vector<std::string>&)> listener) {
+  s_filesWritten = std::move(listener);
+}
+
 void QVSaveLoad::SetConfirmDialog(ConfirmDialog dialog) {
   s_confirmDialog = std::move(dialog);
 }
@@ -100,6 +104,7 @@ void QVSaveLoad::Reset() {
   s_levelKindLookup = nullptr;
   s_liveEventLevel = nullptr;
   s_reloadFromSave = nullptr;
+  s_filesWritten = nullptr;
   s_confirmDialog = nullptr;
   s_levelVersionReader = nullptr;
   s_clearedFiles.clear();
@@ -159,6 +164,7 @@ platform::Task<bool> QVSaveLoad::SaveTransaction(SaveSet saveSet, std::vector<st
     }
     EngineLog::LogWarning("[Save] The save was written on the second flush: " + Join(ids, " ,"));
   }
+  if (s_filesWritten) s_filesWritten(ids);
   if (!triggerCloud) {
     // The files the set cleared are uploaded as their own clear would have uploaded them.
     if (!clears.empty()) (void)co_await CloudSave(clears);

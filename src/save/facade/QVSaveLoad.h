@@ -112,6 +112,8 @@ class QVSaveLoad {
   // The game root's reload of every manager from the saved files, run after the developer wipe.
   static void SetReloadFromSave(std::function<void()> reload);
   static void SetConfirmDialog(ConfirmDialog dialog);
+  // Called with the ids of every save set (files and clears) once it is written to the database.
+  static void SetFilesWrittenListener(std::function<void(const std::vector<std::string>&)> listener);
   // Puts every hook and switch back to its start (tests).
   static void Reset();
 
@@ -302,6 +304,7 @@ class QVSaveLoad {
   static inline LiveEventLevel s_liveEventLevel;
   static std::map<std::string, BinaryRecordReader, std::less<>>& BinaryReaders();
   static inline std::function<void()> s_reloadFromSave;
+  static inline std::function<void(const std::vector<std::string>&)> s_filesWritten;
   static inline ConfirmDialog s_confirmDialog;
   static inline std::function<std::optional<std::int32_t>(const std::vector<std::uint8_t>&)> s_levelVersionReader;
   // Files cleared from the database in this run: their older binary file is never loaded again.
