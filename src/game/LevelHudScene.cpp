@@ -17,7 +17,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/ui/ProgressBar.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "game/PopupFactory.h"
@@ -128,6 +130,29 @@ Component_CurrencyBar* BuildCurrencyBar(platform::Engine& engine, CurrencyID cur
   return root->AddComponent<Component_CurrencyBar>(currency, std::move(widgets));
 }
 
+// The challenge timer: its bar with the coloured fill, the clock, the time label and the buy-time
+// button; a tap on the timer opens the buy-time dialog while time runs low.
+Component_NGUI_LevelTimer* BuildLevelTimer(platform::Engine& engine, platform::GameObject& hud) {
+  platform::GameObject* root = Child(engine, "LevelTimer", hud, false);
+  root->AddComponent<platform::UISprite>()->SetSpriteName("LevelTimerFrame");
+  platform::UIToolkit::AddWidgetCollider(*root);
+  auto* timer = root->AddComponent<Component_NGUI_LevelTimer>();
+  platform::GameObject* slider = Child(engine, "Slider", *root);
+  timer->Slider = slider->AddComponent<platform::ProgressBar>();
+  platform::GameObject* fill = Child(engine, "SliderFill", *slider);
+  auto* fillSprite = fill->AddComponent<platform::UISprite>();
+  fillSprite->SetSpriteName("LevelTimerFill");
+  timer->sliderFill = fillSprite;
+  timer->ClockTransform = Child(engine, "Clock", *root);
+  timer->TimerLabel = Label(engine, "TimerLabel", *root);
+  timer->PlusButtonTransform = Child(engine, "PlusButton", *root, false);
+  timer->CaptureClockPosition();
+  timer->openBuyTime = [] { PopupFactory::ShowBuyTimePopup(); };
+  root->AddComponent<platform::UIButton>()->onClick().AddListener(
+      platform::SerialEvent<>::Listener::Bind<&Component_NGUI_LevelTimer::OnTimerClicked>(timer));
+  return timer;
+}
+
 }  // namespace
 
 void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
@@ -141,7 +166,7 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   handler->hudContainer = hud;
   // What the level screen's egg bank, gacha and premium land buttons call.
   hud->AddComponent<Component_UIButtonEventHandler>();
-  handler->LevelTimer = Child(engine, "LevelTimer", *hud, false)->AddComponent<Component_NGUI_LevelTimer>();
+  handler->LevelTimer = BuildLevelTimer(engine, *hud);
   handler->TimeUpBanner = AddFade(*Child(engine, "TimeUpBanner", *hud, false));
 
   platform::GameObject* toWin = Child(engine, "ToWinPanel", *hud);
