@@ -18,9 +18,11 @@
 #include "core/QVDate.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
+#include "game/GamePlace.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelUtils.h"
+#include "game/PopupFactory.h"
 #include "game/creatures/MonsterHomeManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -29,6 +31,7 @@
 #include "save/sync/IQVSyncManager.h"
 #include "save/sync/QVSyncManager.h"
 #include "services/QVAnalyticsHelper.h"
+#include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/dialogs/PopupManager.h"
 
@@ -86,9 +89,13 @@ void Game::Update_AndroidBackButtonPress() {
     return;
   }
   if (state == GameStateID::InLevel) {
-    // Not while the level is won or lost. The level interface's exit options are not in this build,
-    // so every level is left for the world map.
+    // Not while the level is won or lost. A challenge level with its HUD offers its exit options;
+    // the other levels' exit options are not in this build, so they are left for the world map.
     if (!m_currentLevel || m_currentLevel->State() != LevelStateID::Playing) return;
+    if (GamePlace(this).InAChallengeArea() && InLevel_UIEventHandler::Instance()) {
+      PopupFactory::ShowChallengeExitOptions();
+      return;
+    }
     Request_LoadWorldMap();
     return;
   }

@@ -6,6 +6,8 @@
 #include "economy/Currencies.h"
 #include "game/Component_NGUI_StarQuestInfoPanel.h"
 #include "game/Component_ToWinPanel.h"
+#include "game/ChallengeLevelDialogs.h"
+#include "game/Component_NGUI_ChallengeVictory.h"
 #include "game/Component_UIButtonEventHandler.h"
 #include "game/GameInLevelHudServices.h"
 #include "game/HUD_StarQuestTotal.h"
@@ -130,11 +132,20 @@ Component_CurrencyBar* BuildCurrencyBar(platform::Engine& engine, CurrencyID cur
   return root->AddComponent<Component_CurrencyBar>(currency, std::move(widgets));
 }
 
+constexpr int k_timerDepth = 10;
+
 // The challenge timer: its bar with the coloured fill, the clock, the time label and the buy-time
 // button; a tap on the timer opens the buy-time dialog while time runs low.
 Component_NGUI_LevelTimer* BuildLevelTimer(platform::Engine& engine, platform::GameObject& hud) {
   platform::GameObject* root = Child(engine, "LevelTimer", hud, false);
-  root->AddComponent<platform::UISprite>()->SetSpriteName("LevelTimerFrame");
+  // A bar across the top of the screen, clear of the board.
+  auto* frame = root->AddComponent<platform::UISprite>();
+  frame->SetSpriteName("LevelTimerFrame");
+  frame->SetDepth(k_timerDepth);
+  frame->SetAnchor(platform::UIWidget::Edge::Left, nullptr, 0.5f, -220.0f);
+  frame->SetAnchor(platform::UIWidget::Edge::Right, nullptr, 0.5f, 220.0f);
+  frame->SetAnchor(platform::UIWidget::Edge::Bottom, nullptr, 1.0f, -280.0f);
+  frame->SetAnchor(platform::UIWidget::Edge::Top, nullptr, 1.0f, -180.0f);
   platform::UIToolkit::AddWidgetCollider(*root);
   auto* timer = root->AddComponent<Component_NGUI_LevelTimer>();
   platform::GameObject* slider = Child(engine, "Slider", *root);
@@ -250,16 +261,15 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
 }
 
 void LevelHudScene::RegisterDialogTemplates(platform::Engine& engine) {
-  // Dialogs whose screens are not in the build yet stand as generic two-callback dialogs: those of
-  // the challenge levels, and those the board's taps stack (the dens' lock and the cloud dungeon's
+  // Dialogs whose screens are not in the build yet stand as generic two-callback dialogs: the
+  // challenge shop tutorial, and those the board's taps stack (the dens' lock and the cloud dungeon's
   // locked fog).
-  // The in-level HUD's own dialogs of screens not in the build stand the same way: the challenge
-  // countdown and victory, the hype dialog, the egg bank, the gacha shop, the event offers and the
+  // The in-level HUD's own dialogs of screens not in the build stand the same way: the hype dialog, the egg bank, the gacha shop, the event offers and the
   // competition time-out.
+  ChallengeLevelDialogs::RegisterTemplates(engine);
+  Component_NGUI_ChallengeVictory::RegisterTemplate(engine);
   for (const char* id :
-       {QVChallengeLevelController::k_introDialogId, QVChallengeLevelController::k_shopTutorialDialogId,
-        PopupFactory::kBuyTimeDialogId, k_densUnlockDialog, k_cloudLockInfoDialog,
-        InLevel_UIEventHandler::k_challengeCountdownDialog, InLevel_UIEventHandler::k_challengeVictoryDialog,
+       {QVChallengeLevelController::k_shopTutorialDialogId, k_densUnlockDialog, k_cloudLockInfoDialog,
         InLevel_UIEventHandler::k_hypeDialog, InLevel_UIEventHandler::k_eggBankDialog,
         InLevel_UIEventHandler::k_gachaShopDialog, InLevel_UIEventHandler::k_eventOfferDialog,
         InLevel_UIEventHandler::k_eventDoubleOfferDialog, InLevel_UIEventHandler::k_competitionTimeoutDialog})
