@@ -20,7 +20,11 @@
 #include "platform/ui/UIWidget.h"
 #include "ui/Component_NGUI_LevelTimer.h"
 #include "ui/dialogs/ChallengeExitDefinition.h"
+#include "ui/dialogs/CloseWithBackButton.h"
 #include "ui/dialogs/CloseWithExternalTap.h"
+#include "ui/UberShop.h"
+#include "ui/widgets/StateSwitch.h"
+#include "services/QVAnalyticsHelper.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -35,6 +39,11 @@ constexpr int kDialogDepth = 60;
 GameRootLink& InstalledRoot() {
   static GameRootLink s_root;
   return s_root;
+}
+
+std::function<bool()>& NewShopHook() {
+  static std::function<bool()> s_enabled;
+  return s_enabled;
 }
 
 // A translated term with its placeholders filled; a term whose text cannot take the arguments is
@@ -88,6 +97,15 @@ Level* ChallengeLevelDialogs::CurrentLevel() {
   return root ? root->CurrentLevel() : nullptr;
 }
 
+void ChallengeLevelDialogs::SetNewShopEnabled(std::function<bool()> enabled) {
+  NewShopHook() = std::move(enabled);
+}
+
+bool ChallengeLevelDialogs::NewShopEnabled() {
+  const std::function<bool()>& enabled = NewShopHook();
+  return enabled && enabled();
+}
+
 std::string ChallengeLevelDialogs::TimeAddedText(int seconds) {
   if (seconds < 60) return FormatTerm("Script/GetTime_HowMuch", {seconds});
   const int minutes = seconds / 60;
@@ -131,6 +149,19 @@ void ChallengeLevelDialogs::RegisterTemplates(platform::Engine& engine) {
                   Bound<&Modal_ChallengeExit::OnExitAnywayClicked>(dialog));
     ToolkitButton(root, Modal_ChallengeExit::kCancelButton, 260.0f, 310.0f,
                   Bound<&Modal_ChallengeExit::OnCancelClicked>(dialog));
+  });
+  engine.RegisterTemplate(Modal_ChallengeShopTutorial::kTemplateName, [](platform::GameObject& root) {
+    root.AddComponent<platform::UIPanel>()->SetDepth(kDialogDepth);
+    auto* dialog = root.AddComponent<Modal_ChallengeShopTutorial>();
+    auto* icons = ToolkitChild(root, "ShopIconSwitch", 0.0f, 80.0f).AddComponent<StateSwitch>();
+    for (std::size_t i = 0; i < 2; ++i) {
+      const char* state = i == 0 ? "new" : "old";
+      platform::GameObject& icon = ToolkitChild(icons->gameObject(), i == 0 ? "ShopIcon_New" : "ShopIcon_Old", 0.0f, 0.0f);
+      icons->States[i] = StateSwitch::StateContainer{state, {platform::Handle<platform::GameObject>(&icon)}};
+    }
+    dialog->ShopIconSwitch = icons;
+    ToolkitButton(root, Modal_ChallengeShopTutorial::kShopButton, 0.0f, -200.0f,
+                  Bound<&Modal_ChallengeShopTutorial::OnShopTutorialButtonPressed>(dialog));
   });
   engine.RegisterTemplate(Component_UGUI_ModalBuyTime::kTemplateName, [](platform::GameObject& root) {
     root.AddComponent<platform::RectTransform>()->SetSizeDelta({600.0f, 600.0f});
@@ -249,6 +280,25 @@ void Modal_ChallengeExit::OnExitAnywayClicked() {
 
 void Modal_ChallengeExit::OnCancelClicked() {
   Hide();
+}
+
+// --- Shop tutorial
+
+void Modal_ChallengeShopTutorial::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
+  NGUI_ModalDialog::InitFromDefinition(definition);
+  if (StateSwitch* icons = ShopIconSwitch.Get()) icons->SetState(ChallengeLevelDialogs::NewShopEnabled() ? "new" : "old");
+  const platform::Handle<Modal_ChallengeShopTutorial> self(this);
+  if (auto* back = gameObject().GetComponent<CloseWithBackButton>())
+    back->HideCallback = [self] {
+      if (Modal_ChallengeShopTutorial* dialog = self.Get()) dialog->OnShopTutorialButtonPressed();
+    };
+}
+
+void Modal_ChallengeShopTutorial::OnShopTutorialButtonPressed() {
+  if (!IsShowing()) return;
+  Hide();
+  UberShop::OpenShop("challenge_tutorial");
+  QVAnalyticsHelper::SendStoreFunnelEvent("shop", "storeOpen", -1, "in_game");
 }
 
 // --- Buy time

@@ -21,6 +21,7 @@ namespace ashvale {
 
 class Component_NGUI_DrawnObjectIcon;
 class Level;
+class StateSwitch;
 
 // The dialogs around a challenge level: the intro, the three-second countdown, the exit choice and
 // the extra-time offer. They read the level being played through the game root installed here.
@@ -32,6 +33,10 @@ class ChallengeLevelDialogs {
   static Level* CurrentLevel();
   // Registers the templates of the intro, countdown, exit and buy-time dialogs.
   static void RegisterTemplates(platform::Engine& engine);
+
+  // The newer shop is the one the shop opens. Unset: the tabbed shop is.
+  static void SetNewShopEnabled(std::function<bool()> enabled);
+  static bool NewShopEnabled();
 
   // The price shown struck through while the extra time is free.
   static constexpr int k_firstPaidTimeBoostCost = 50;
@@ -102,6 +107,19 @@ class Modal_ChallengeExit final : public NGUI_ModalDialog {
 
  private:
   void HideThen(const std::function<void()>& action);
+};
+
+// The tip that points at the shop when a challenge's time runs low: its button (and the back
+// button) closes it and opens the shop.
+class Modal_ChallengeShopTutorial final : public NGUI_ModalDialog {
+ public:
+  static constexpr const char* kTemplateName = "ModalChallengeLevelsShopTutorial";
+  static constexpr const char* kShopButton = "ShopButton";
+
+  platform::Handle<StateSwitch> ShopIconSwitch;
+
+  void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
+  void OnShopTutorialButtonPressed();
 };
 
 // The extra-time offer: the seconds it adds and its price (the first one free, shown with the

@@ -261,15 +261,15 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
 }
 
 void LevelHudScene::RegisterDialogTemplates(platform::Engine& engine) {
-  // Dialogs whose screens are not in the build yet stand as generic two-callback dialogs: the
-  // challenge shop tutorial, and those the board's taps stack (the dens' lock and the cloud dungeon's
+  // Dialogs whose screens are not in the build yet stand as generic two-callback dialogs: those the
+  // board's taps stack (the dens' lock and the cloud dungeon's
   // locked fog).
   // The in-level HUD's own dialogs of screens not in the build stand the same way: the hype dialog, the egg bank, the gacha shop, the event offers and the
   // competition time-out.
   ChallengeLevelDialogs::RegisterTemplates(engine);
   Component_NGUI_ChallengeVictory::RegisterTemplate(engine);
   for (const char* id :
-       {QVChallengeLevelController::k_shopTutorialDialogId, k_densUnlockDialog, k_cloudLockInfoDialog,
+       {k_densUnlockDialog, k_cloudLockInfoDialog,
         InLevel_UIEventHandler::k_hypeDialog, InLevel_UIEventHandler::k_eggBankDialog,
         InLevel_UIEventHandler::k_gachaShopDialog, InLevel_UIEventHandler::k_eventOfferDialog,
         InLevel_UIEventHandler::k_eventDoubleOfferDialog, InLevel_UIEventHandler::k_competitionTimeoutDialog})

@@ -17,6 +17,7 @@
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
 #include "core/TermTable.h"
+#include "ui/widgets/StateSwitch.h"
 #include "game/ChallengeLevelData.h"
 #include "game/ChallengeLevelDialogs.h"
 #include "game/PopupFactory.h"
@@ -275,7 +276,14 @@ TEST_F(ChallengeFlowTest, TheShopTutorialHoldsTheClockOncePerPlayerAndNeverWhenI
   Frames(2);
   EXPECT_EQ(controller->ShopTutorialState, Tutorial::ShowShopButton);
   EXPECT_EQ(TopDialog(), "ModalChallengeLevelsShopTutorial");
-  ConfirmTopDialog();
+  // Its button closes it and opens the shop from the tutorial, showing the tabbed shop's icon.
+  auto* shopTip = testing_support::ShownDialog<Modal_ChallengeShopTutorial>();
+  ASSERT_NE(shopTip, nullptr);
+  EXPECT_EQ(shopTip->ShopIconSwitch.Get()->State(), "old");
+  shopTip->OnShopTutorialButtonPressed();
+  Frames(2);
+  EXPECT_EQ(UberShop::LastOpenedTab(), "challenge_tutorial");
+  EXPECT_EQ(TopDialog(), "");
   controller->ShopTutorialState = Tutorial::ShopIsOpen;  // as the shop sets it when it opens
   UberShop::SetShowing(true);
   Seconds(1.0f);
