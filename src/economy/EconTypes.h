@@ -41,6 +41,7 @@ enum class EnumEconSpendType : std::int32_t {
   BUY_ENERGY = 5,
   PLAY_LEVEL = 9,
   BUY_TIME = 11,
+  DOUBLE_REWARD = 12,
   SKIP_GOAL = 27,
   UPGRADE_ZEN_TEMPLE = 24,
   BUY_ITEM_BOON = 31,

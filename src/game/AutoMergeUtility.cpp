@@ -17,14 +17,13 @@
 #include "core/SceneAttachment.h"
 #include "game/GameBoardContext.h"
 #include "game/MasterObjectMover.h"
+#include "game/ChallengeLevelDialogs.h"
 #include "game/QVChallengeLevelController.h"
 #include "game/tips/TomeTipDialogs.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
-#include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/IModalDialog.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
-#include "ui/dialogs/NGUI_GenericPopupDialog.h"
 #include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
@@ -122,17 +121,16 @@ bool AutoMergeUtility::LevelIsPlaying() {
 }
 
 bool AutoMergeUtility::AnswerChallengeIntro() {
-  auto* intro = dynamic_cast<NGUI_GenericPopupDialog*>(PopupManager::CurrentDialog());
-  if (!intro || !intro->IsShowing() || !intro->Definition()) return false;
-  // The intro, then the countdown it brings up.
-  const std::string& name = intro->Definition()->PrefabName;
-  if (name != QVChallengeLevelController::k_introDialogId && name != InLevel_UIEventHandler::k_challengeCountdownDialog)
-    return false;
-  LogAdhoc(name == QVChallengeLevelController::k_introDialogId ? "confirm the challenge intro"
-                                                               : "confirm the challenge countdown");
-  intro->OnClick_Confirm();
-  ++s_actionsCarriedOut;
-  return true;
+  IModalDialog* dialog = PopupManager::CurrentDialog();
+  if (!dialog || !dialog->IsShowing()) return false;
+  // The intro's start button; the countdown it brings up closes by itself, and is waited for.
+  if (auto* intro = dynamic_cast<Component_NGUI_ModalChallengeIntro*>(dialog)) {
+    LogAdhoc("confirm the challenge intro");
+    intro->Hide();
+    ++s_actionsCarriedOut;
+    return true;
+  }
+  return dynamic_cast<Component_NGUI_ModalChallengeCountdown*>(dialog) != nullptr;
 }
 
 bool AutoMergeUtility::ReadShownTip() {

@@ -111,7 +111,8 @@ class AutoMergeUtility {
   static platform::Routine AutoPlayLevelCoroutine();
   static bool LevelIsPlaying();
   static bool SimulationPaused();
-  // Confirms an open challenge intro dialog as a player does; false when none is open.
+  // Starts an open challenge intro as a player does, and waits out its countdown; false when neither
+  // is open.
   static bool AnswerChallengeIntro();
   // A tutorial tip on screen is read page by page, as a player confirms it; true when a page was
   // confirmed.

@@ -7,6 +7,7 @@
 #include "board/BoardServices.h"
 #include "core/TermTable.h"
 #include "game/CameraManager.h"
+#include "game/ChallengeLevelDialogs.h"
 #include "game/GameBoardContext.h"
 #include "game/GamePlace.h"
 #include "game/GameSettingsHooks.h"
@@ -75,6 +76,8 @@ void GameUIHooks::Install(const GameRootLink& link, FromTheGame fromTheGame) {
     challenge.secondsLeft = controller->TimeLeftInSeconds();
     return challenge;
   });
+  // The challenge dialogs describe the level being played.
+  ChallengeLevelDialogs::Install(link);
   // The icons of both UI generations make their objects where the game plays.
   DrawnObjectIconSite::Install([] { return GameBoardContext::CurrentSite(); });
   // The core's time and number texts read their terms through the accessors too.

@@ -8,6 +8,8 @@
 #include "economy/Currencies.h"
 #include "game/Component_NGUI_StarQuestInfoPanel.h"
 #include "game/Component_ToWinPanel.h"
+#include "game/ChallengeLevelDialogs.h"
+#include "game/Component_NGUI_ChallengeVictory.h"
 #include "game/Component_UIButtonEventHandler.h"
 #include "game/GameInLevelHudServices.h"
 #include "game/HUD_StarQuestTotal.h"
@@ -203,6 +205,38 @@ void AddDragonPause(platform::Engine& engine, platform::GameObject& hud, const G
   pause->UnpausedObject = Child(engine, "UnpausedObject", button, false);
 }
 
+constexpr int k_timerDepth = 10;
+
+// The challenge timer: its bar with the coloured fill, the clock, the time label and the buy-time
+// button; a tap on the timer opens the buy-time dialog while time runs low.
+Component_NGUI_LevelTimer* BuildLevelTimer(platform::Engine& engine, platform::GameObject& hud) {
+  platform::GameObject* root = Child(engine, "LevelTimer", hud, false);
+  // A bar across the top of the screen, clear of the board.
+  auto* frame = root->AddComponent<platform::UISprite>();
+  frame->SetSpriteName("LevelTimerFrame");
+  frame->SetDepth(k_timerDepth);
+  frame->SetAnchor(platform::UIWidget::Edge::Left, nullptr, 0.5f, -220.0f);
+  frame->SetAnchor(platform::UIWidget::Edge::Right, nullptr, 0.5f, 220.0f);
+  frame->SetAnchor(platform::UIWidget::Edge::Bottom, nullptr, 1.0f, -280.0f);
+  frame->SetAnchor(platform::UIWidget::Edge::Top, nullptr, 1.0f, -180.0f);
+  platform::UIToolkit::AddWidgetCollider(*root);
+  auto* timer = root->AddComponent<Component_NGUI_LevelTimer>();
+  platform::GameObject* slider = Child(engine, "Slider", *root);
+  timer->Slider = slider->AddComponent<platform::ProgressBar>();
+  platform::GameObject* fill = Child(engine, "SliderFill", *slider);
+  auto* fillSprite = fill->AddComponent<platform::UISprite>();
+  fillSprite->SetSpriteName("LevelTimerFill");
+  timer->sliderFill = fillSprite;
+  timer->ClockTransform = Child(engine, "Clock", *root);
+  timer->TimerLabel = Label(engine, "TimerLabel", *root);
+  timer->PlusButtonTransform = Child(engine, "PlusButton", *root, false);
+  timer->CaptureClockPosition();
+  timer->openBuyTime = [] { PopupFactory::ShowBuyTimePopup(); };
+  root->AddComponent<platform::UIButton>()->onClick().AddListener(
+      platform::SerialEvent<>::Listener::Bind<&Component_NGUI_LevelTimer::OnTimerClicked>(timer));
+  return timer;
+}
+
 }  // namespace
 
 void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
@@ -216,7 +250,7 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   handler->hudContainer = hud;
   // What the level screen's egg bank, gacha and premium land buttons call.
   hud->AddComponent<Component_UIButtonEventHandler>();
-  handler->LevelTimer = Child(engine, "LevelTimer", *hud, false)->AddComponent<Component_NGUI_LevelTimer>();
+  handler->LevelTimer = BuildLevelTimer(engine, *hud);
   handler->TimeUpBanner = AddFade(*Child(engine, "TimeUpBanner", *hud, false));
 
   platform::GameObject* toWin = Child(engine, "ToWinPanel", *hud);
@@ -324,18 +358,17 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
 }
 
 void LevelHudScene::RegisterDialogTemplates(platform::Engine& engine) {
-  // Dialogs whose screens are not in the build yet stand as generic two-callback dialogs: those of
-  // the challenge levels, and those the board's taps stack (the dens' lock and the cloud dungeon's
+  // Dialogs whose screens are not in the build yet stand as generic two-callback dialogs: those the
+  // board's taps stack (the dens' lock and the cloud dungeon's
   // locked fog).
-  // The in-level HUD's own dialogs of screens not in the build stand the same way: the challenge
-  // countdown and victory, the egg bank, the gacha shop, the event offers and the competition
-  // time-out. The hype dialog is its own.
+  // The in-level HUD's own dialogs of screens not in the build stand the same way: the egg bank,
+  // the gacha shop, the event offers and the competition time-out. The hype dialog and the
+  // challenge's dialogs are their own.
   Modal_Hype::RegisterTemplates(engine);
+  ChallengeLevelDialogs::RegisterTemplates(engine);
+  Component_NGUI_ChallengeVictory::RegisterTemplate(engine);
   for (const char* id :
-       {QVChallengeLevelController::k_introDialogId, QVChallengeLevelController::k_shopTutorialDialogId,
-        PopupFactory::kBuyTimeDialogId, k_densUnlockDialog, k_cloudLockInfoDialog,
-        InLevel_UIEventHandler::k_challengeCountdownDialog, InLevel_UIEventHandler::k_challengeVictoryDialog,
-        InLevel_UIEventHandler::k_eggBankDialog,
+       {k_densUnlockDialog, k_cloudLockInfoDialog, InLevel_UIEventHandler::k_eggBankDialog,
         InLevel_UIEventHandler::k_gachaShopDialog, InLevel_UIEventHandler::k_eventOfferDialog,
         InLevel_UIEventHandler::k_eventDoubleOfferDialog, InLevel_UIEventHandler::k_competitionTimeoutDialog})
     NGUI_GenericPopupDialog::RegisterTemplate(engine, id);

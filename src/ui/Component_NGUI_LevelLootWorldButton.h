@@ -3,15 +3,29 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/TextLabel.h"
 
 namespace ashvale {
 
-// The world map's level-loot button as the rest of the game sees it: the number of rewards waiting
-// in the camp, and who hears when it changes. The button's own screen comes with the HUD.
-class Component_NGUI_LevelLootWorldButton {
+// The world map's button that counts the rewards brought home from the last won level and opens the
+// level loot dialog. The count lives across scenes; -1 means no count (an empty label), and a button
+// made while the count is below 1 hides itself.
+class Component_NGUI_LevelLootWorldButton final : public platform::Component {
  public:
   using Listener = std::function<void(int count)>;
+  static constexpr const char* k_levelLootDialog = "ModalLevelLoot";
 
+  Component_NGUI_LevelLootWorldButton() : platform::Component(platform::Ticks::None) {}
+
+  platform::Handle<platform::TextLabel> m_labelCount;
+  // The UI event of a press (screen, type). Unset: none is sent.
+  std::function<void(const std::string& screen, const std::string& type)> sendUIEvent;
+
+  static Component_NGUI_LevelLootWorldButton* Instance() { return s_instance.Get(); }
   static int CurrentLevelRewardCount() { return s_count; }
   // Sets the count and tells every listener.
   static void SetCurrentLevelRewardCount(int count) {
@@ -20,22 +34,38 @@ class Component_NGUI_LevelLootWorldButton {
     for (const auto& [id, listener] : listeners)
       if (listener) listener(count);
   }
+  static void ClearLevelLootCount() { SetCurrentLevelRewardCount(0); }
+  // The count on the button's label, which shows.
+  static void ShowIfHidden();
+  // The label's text of a count: empty for none.
+  static std::string CountText(int count) { return count < 0 ? std::string() : std::to_string(count); }
   // The id removes the listener again.
   static std::size_t AddCountChangedListener(Listener listener) {
     s_listeners.emplace(++s_nextId, std::move(listener));
     return s_nextId;
   }
   static void RemoveCountChangedListener(std::size_t id) { s_listeners.erase(id); }
-  // The count back to 0 and no listeners (tests).
+  // No count and no listeners (tests).
   static void Reset() {
-    s_count = 0;
+    s_count = -1;
     s_listeners.clear();
   }
 
+  // Opens the level loot dialog.
+  void Event_Pressed();
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
  private:
-  static inline int s_count = 0;
+  static inline int s_count = -1;
   static inline std::size_t s_nextId = 0;
   static inline std::map<std::size_t, Listener> s_listeners;
+  static inline platform::Handle<Component_NGUI_LevelLootWorldButton> s_instance;
+  std::size_t m_listenerId = 0;
 };
 
 }  // namespace ashvale

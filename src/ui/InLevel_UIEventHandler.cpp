@@ -323,12 +323,9 @@ void InLevel_UIEventHandler::SetUpBringHomeMenuState() {
   }
   SetActive(hud->Headline_LevelCompleteBanner, false);
   if (hud->_isChallengeLevel) {
+    // The dialog grants the reward and ends the win itself.
     auto victory = ModalDialogDefinition::Create(k_challengeVictoryDialog);
     victory->SetExternalTapClose(false);
-    // The dialog's close ends the win.
-    victory->CloseCallback = [self = platform::Handle<InLevel_UIEventHandler>(hud)] {
-      if (InLevel_UIEventHandler* live = self.Get()) Call(live->Services.bringHomeMenuDone);
-    };
     PopupManager::Show(std::move(victory), PopupAdditionMode::REPLACE);
     return;
   }

@@ -16,7 +16,11 @@
 #include "app/PromiseGameModuleLoader.h"
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
+#include "core/TermTable.h"
+#include "ui/widgets/StateSwitch.h"
 #include "game/ChallengeLevelData.h"
+#include "game/ChallengeLevelDialogs.h"
+#include "game/PopupFactory.h"
 #include "game/Game.h"
 #include "game/GameActionHandler.h"
 #include "game/GoalManager.h"
@@ -169,8 +173,8 @@ TEST_F(ChallengeFlowTest, TimeRunsOutIntoTheBuyTimeDialogThatSellsBoostsUntilThe
   EXPECT_EQ(Gems(), 70);
   EXPECT_EQ(controller->TotalTimeInSeconds(), 300.0f + 2 * award) << "bought time is no time taken";
 
-  // 100 is more than the 70 left: the not-enough-gems flow, nothing else; closing the dialog with
-  // the time still up resets the level.
+  // 100 is more than the 70 left: the not-enough-gems flow, nothing else. The level waits with
+  // the time up; the red timer's tap offers the time again, and declining it resets the level.
   RunOutOfTime();
   EXPECT_EQ(controller->GetTimeBoostCost(), 100);
   ConfirmTopDialog();
@@ -179,6 +183,11 @@ TEST_F(ChallengeFlowTest, TimeRunsOutIntoTheBuyTimeDialogThatSellsBoostsUntilThe
   EXPECT_EQ(Gems(), 70);
   EXPECT_EQ(controller->NumPurchasesMade(), 1);
   EXPECT_LT(controller->TimeLeftInSeconds(), QVChallengeLevelController::k_timeUpSeconds);
+  EXPECT_EQ(game->CurrentLevel()->State(), LevelStateID::Playing);
+  ASSERT_TRUE(Timer()->isBuyTimeActive);
+  Timer()->OnTimerClicked();
+  ASSERT_EQ(TopDialog(), "ModalBuyTime");
+  testing_support::ShownDialog<Component_UGUI_ModalBuyTime>()->OnCancel();
   EXPECT_EQ(game->CurrentLevel()->State(), LevelStateID::Resetting);
   for (int i = 0; i < 40 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);
   EXPECT_EQ(Game::GameState(), GameStateID::WorldMap) << "the lost challenge leaves for the map";
@@ -267,7 +276,14 @@ TEST_F(ChallengeFlowTest, TheShopTutorialHoldsTheClockOncePerPlayerAndNeverWhenI
   Frames(2);
   EXPECT_EQ(controller->ShopTutorialState, Tutorial::ShowShopButton);
   EXPECT_EQ(TopDialog(), "ModalChallengeLevelsShopTutorial");
-  ConfirmTopDialog();
+  // Its button closes it and opens the shop from the tutorial, showing the tabbed shop's icon.
+  auto* shopTip = testing_support::ShownDialog<Modal_ChallengeShopTutorial>();
+  ASSERT_NE(shopTip, nullptr);
+  EXPECT_EQ(shopTip->ShopIconSwitch.Get()->State(), "old");
+  shopTip->OnShopTutorialButtonPressed();
+  Frames(2);
+  EXPECT_EQ(UberShop::LastOpenedTab(), "challenge_tutorial");
+  EXPECT_EQ(TopDialog(), "");
   controller->ShopTutorialState = Tutorial::ShopIsOpen;  // as the shop sets it when it opens
   UberShop::SetShowing(true);
   Seconds(1.0f);
@@ -287,6 +303,104 @@ TEST_F(ChallengeFlowTest, AnOrdinaryLevelTurnsTheCountdownOff) {
   EXPECT_EQ(controller->State(), ControllerState::Disabled);
   EXPECT_FALSE(Timer()->gameObject().activeSelf());
   EXPECT_EQ(TopDialog(), "");
+}
+
+}  // namespace
+}  // namespace ashvale::game_test
+
+namespace ashvale::game_test {
+namespace {
+
+// The terms in English for the test, the previous language back afterwards.
+struct EnglishTerms {
+  EnglishTerms() : previous(TermTable::CurrentLanguage()) { EXPECT_TRUE(TermTable::SetLanguage("en")); }
+  ~EnglishTerms() { TermTable::SetLanguage(previous); }
+  std::string previous;
+};
+
+// The extra-time offer as the player reads it: the seconds it adds in the unit that fits, and the
+// price, the first one free with the first paid price struck through.
+TEST_F(ChallengeFlowTest, TheBuyTimeOfferShowsTheSecondsItAddsAndItsPrice) {
+  Enter("Level_Challenge_1");
+  ConfirmTopDialog();  // the intro
+  ConfirmTopDialog();  // the countdown
+  const EnglishTerms english;
+  LevelData* data = game->CurrentLevel()->Data();
+  const struct {
+    float award;
+    bool freeTaken;
+    std::int32_t purchases;
+    const char* added;
+    const char* price;
+  } cases[] = {
+      {45.0f, false, 0, "+45 seconds", "<s> 50 </s>"}, {60.0f, true, 0, "+1 minute", "50"},
+      {90.0f, true, 1, "+1 min 30 s", "100"},          {120.0f, true, 2, "+2 minutes", "200"},
+      {59.9f, true, 5, "+59 seconds", "200"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.award);
+    data->ChallengeTimeLimitSecondsPurchase = c.award;
+    QVChallengeLevelController::hasReceivedFreeTimeBoost = c.freeTaken;
+    controller->SetSavedData(controller->TimeLeftInSeconds(), c.purchases);
+    PopupFactory::ShowBuyTimePopup();
+    auto* offer = testing_support::SettledDialog<Component_UGUI_ModalBuyTime>();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->TimeAddedLabel.Get()->text(), c.added);
+    EXPECT_EQ(offer->GemCostLabel.Get()->text(), c.price);
+    EXPECT_EQ(offer->SpecialFreeBadge.Get()->activeSelf(), !c.freeTaken);
+    offer->OnCancel();  // time is left: nothing resets
+    Frames(2);
+    EXPECT_EQ(game->CurrentLevel()->State(), LevelStateID::Playing);
+  }
+}
+
+// The countdown steps once a second of frame time: 3!, 2!, 1!, then the go text as it closes.
+TEST_F(ChallengeFlowTest, TheCountdownCountsThreeSecondsAndClosesOnGo) {
+  Enter("Level_Challenge_1");
+  ConfirmTopDialog();  // the intro
+  const EnglishTerms english;
+  auto* countdown = testing_support::SettledDialog<Component_NGUI_ModalChallengeCountdown>();
+  ASSERT_NE(countdown, nullptr);
+  std::vector<std::string> texts{countdown->CountdownText.Get()->text()};
+  for (int frame = 0; frame < 4 * 60 && countdown->IsShowing(); ++frame) {
+    Frames(1);
+    const std::string text = countdown->CountdownText.Get()->text();
+    if (text != texts.back()) texts.push_back(text);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"3!", "2!", "1!", "Go!"}));
+  EXPECT_FALSE(countdown->IsShowing());
+  Seconds(1.0f);
+  EXPECT_EQ(controller->State(), ControllerState::Running) << "the clock runs once the countdown is gone";
+}
+
+}  // namespace
+}  // namespace ashvale::game_test
+
+namespace ashvale::game_test {
+namespace {
+
+// The back button in a playing challenge level offers its exit options; their buy-time button hides
+// them and opens the extra-time offer, and the cancel button only hides them.
+TEST_F(ChallengeFlowTest, TheBackButtonOffersTheChallengeExitOptions) {
+  Enter("Level_Challenge_1");
+  ConfirmTopDialog();  // the intro
+  ConfirmTopDialog();  // the countdown
+  input().ReleaseKey(platform::Input::Key::Escape);
+  Frames(1);
+  ASSERT_EQ(TopDialog(), "ModalChallengeExit");
+  EXPECT_EQ(Game::GameState(), GameStateID::InLevel) << "the level is not left";
+  testing_support::ShownDialog<Modal_ChallengeExit>()->OnBuyTimeClicked();
+  EXPECT_EQ(TopDialog(), "ModalBuyTime");
+  testing_support::ShownDialog<Component_UGUI_ModalBuyTime>()->OnCancel();
+  Frames(2);
+  EXPECT_EQ(TopDialog(), "");
+  input().ReleaseKey(platform::Input::Key::Escape);
+  Frames(1);
+  ASSERT_EQ(TopDialog(), "ModalChallengeExit");
+  testing_support::ShownDialog<Modal_ChallengeExit>()->OnCancelClicked();
+  Frames(2);
+  EXPECT_EQ(TopDialog(), "");
+  EXPECT_EQ(game->CurrentLevel()->State(), LevelStateID::Playing);
 }
 
 }  // namespace

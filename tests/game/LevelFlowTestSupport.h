@@ -29,6 +29,7 @@
 #include "ui/tips/TomeTipManager.h"
 #include "ui/UberShop.h"
 #include "ui/dialogs/ModalDialogCounter.h"
+#include "game/ChallengeLevelDialogs.h"
 #include "ui/dialogs/NGUI_GenericPopupDialog.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/dialogs/UGUI_ModalDialog.h"
@@ -123,10 +124,21 @@ class LevelFlowFixture : public InputSessionFixture {
   }
   // The template of the top open dialog, or "" without one.
   static std::string TopDialog() { return testing_support::SettledDialogName(); }
+  // Answers the dialog on screen as a player going on would: a generic dialog's confirm, the
+  // challenge intro's start button, the countdown's three seconds, the buy-time offer's confirm.
   void ConfirmTopDialog() {
-    auto* dialog = testing_support::ShownDialog<NGUI_GenericPopupDialog>();
-    ASSERT_NE(dialog, nullptr);
-    dialog->OnClick_Confirm();
+    if (auto* generic = testing_support::ShownDialog<NGUI_GenericPopupDialog>()) {
+      generic->OnClick_Confirm();
+    } else if (auto* intro = testing_support::ShownDialog<Component_NGUI_ModalChallengeIntro>()) {
+      intro->Hide();
+    } else if (testing_support::ShownDialog<Component_NGUI_ModalChallengeCountdown>()) {
+      Seconds(3.05f);
+      ASSERT_EQ(testing_support::ShownDialog<Component_NGUI_ModalChallengeCountdown>(), nullptr);
+    } else if (auto* buyTime = testing_support::ShownDialog<Component_UGUI_ModalBuyTime>()) {
+      buyTime->OnConfirm();
+    } else {
+      FAIL() << "no dialog to confirm: " << TopDialog();
+    }
     Frames(2);  // the dialog's object goes at the end of the frame, the level plays on in the next
   }
   Component_NGUI_LevelTimer* Timer() const { return InLevel_UIEventHandler::Instance()->LevelTimer.Get(); }

@@ -30,10 +30,14 @@
 #include "game/GameBoardHooks.h"
 #include "game/GameMergeServices.h"
 #include "game/Goal.h"
+#include "game/ChallengeLevelData.h"
+#include "game/ChallengeLevelDialogs.h"
+#include "game/Component_NGUI_ChallengeVictory.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
+#include "game/LevelHudScene.h"
 #include "game/LevelSceneTemplates.h"
 #include "game/LevelUtils.h"
 #include "game/LevelWinSequence.h"
@@ -49,6 +53,9 @@
 #include "ui/effects/FloatingText.h"
 #include "ui/localisation/Localization_TextObjectToggler.h"
 #include "save/facade/QVSaveLoad.h"
+#include "board/data/SaveData_BringHome.h"
+#include "support/DialogScene.h"
+#include "economy/Currencies.h"
 #include "save/records/SaveData_LevelStats.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "save/records/SaveData_VictoryChest.h"
@@ -561,6 +568,82 @@ TEST_F(LevelWinFlowTest, AWonLevelWithTimedChestsPutsTheCampTiersChestInTheRoomA
   VictoryChestManager::DeleteChestsInventory();
   QVSaveLoad::SetSaveAccessor(SaveData_PlayerData::ID, nullptr);
   log.Clear();
+}
+
+}  // namespace
+}  // namespace ashvale::game_test
+
+namespace ashvale::game_test {
+namespace {
+
+// A won challenge level's victory grants one orb into the camp's bring-home rewards however it is
+// pressed: a second collect, or a double after a collect, adds nothing; a double alone pays its
+// gems for two rewards in the one orb.
+TEST_F(LevelWinFlowTest, TheChallengeVictoryGrantsOneOrbHoweverOftenItIsPressed) {
+  LevelHudScene::RegisterDialogTemplates(engine);
+  // The rewards are dragons: their kinds come from the dragon sheet, and the table links them.
+  ASSERT_TRUE(MonsterDefinition::LoadAllMonsterDefinitions().Ok());
+  LevelDataManager::Clear();
+  ASSERT_TRUE(LevelDataManager::LoadLevelData().Ok());
+  Currencies::CurrencyCaps.Set(CurrencyID::Premium, 99999);
+  enum Press { Collect, Double };
+  const struct {
+    const char* name;
+    std::vector<Press> presses;
+    int rewards;
+    bool paid;
+  } cases[] = {
+      {"collect twice", {Collect, Collect}, 1, false},
+      {"collect then double", {Collect, Double}, 1, false},
+      {"double then collect", {Double, Collect}, 2, true},
+  };
+  const std::string bringHomeFile = QVSaveLoad::GetBringItemsFilename(std::string(Globals::k_homeLevelID));
+  std::size_t orbsBefore = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 100);
+    Enter("Level_Challenge_1");
+    auto* intro = testing_support::SettledDialog<Component_NGUI_ModalChallengeIntro>();
+    ASSERT_NE(intro, nullptr);
+    intro->Hide();
+    Frames(4 * 60);  // the countdown
+    ASSERT_EQ(testing_support::ShownDialog(), nullptr);
+    const ChallengeLevelData* challenge = level->Data()->GetChallengeV2Data();
+    ASSERT_NE(challenge, nullptr);
+    const std::string reward = challenge->Reward->PrefabName;
+    const std::int32_t cost = challenge->RewardDupeCostGems;
+    ASSERT_NE(DrawnObject::CreateInFreeCell(*board, level->Data()->LevelCompletion_PrefabName,
+                                            ItemSource::FromGoal("test")),
+              nullptr);
+    for (int i = 0; i < 60 * 20 && level->WinSequence().PointsTallyState() != PointsTallyStateID::WaitForContinueTap;
+         ++i)
+      Frames(1);
+    ASSERT_EQ(level->WinSequence().PointsTallyState(), PointsTallyStateID::WaitForContinueTap);
+    input().PressAt(kFinger, ScreenOf(4, 4));
+    Frames(1);
+    input().Release(kFinger);
+    auto* victory = testing_support::SettledDialog<Component_NGUI_ChallengeVictory>();
+    ASSERT_NE(victory, nullptr);
+    EXPECT_EQ(victory->RewardDescription.Get()->text(), challenge->Reward->Name());
+    EXPECT_EQ(victory->GemCost.Get()->text(), std::to_string(cost));
+    log.Clear();
+    for (Press press : c.presses) {
+      if (press == Collect) {
+        victory->OnOKClicked();
+      } else {
+        victory->OnDoubleRewardsClicked();
+      }
+    }
+    EXPECT_EQ(log.Count("Challenge victory: " + std::to_string(c.rewards) + " x " + reward + " granted"), 1);
+    EXPECT_EQ(log.Count("granted"), 1) << "one grant";
+    EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), c.paid ? 100 - cost : 100);
+    for (int i = 0; i < 60 * 5 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);
+    EXPECT_EQ(Game::GameState(), GameStateID::WorldMap) << "the win ends after the victory";
+    std::shared_ptr<SaveData_BringHome> bringHome = QVSaveLoad::Load<SaveData_BringHome>(bringHomeFile);
+    ASSERT_TRUE(bringHome && bringHome->m_drawnObjectsData);
+    EXPECT_EQ(bringHome->m_drawnObjectsData->size(), orbsBefore + 1);
+    orbsBefore = bringHome->m_drawnObjectsData->size();
+  }
 }
 
 }  // namespace

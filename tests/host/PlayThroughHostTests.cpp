@@ -149,7 +149,7 @@ TEST_F(PlayThroughHost, TheAutoPlayWinsTheFirstLevelFromItsOwnMapAndTheMapMovesO
 }
 
 TEST_F(PlayThroughHost, TheAutoPlayAnswersTheChallengeIntroAndTheClockRunsDown) {
-  options.frames = 300;
+  options.frames = 350;
   options.level = "Level_Challenge_1";
   float total = -1.0f;
   float leastLeft = -1.0f;
@@ -164,7 +164,8 @@ TEST_F(PlayThroughHost, TheAutoPlayAnswersTheChallengeIntroAndTheClockRunsDown) 
   ASSERT_EQ(ashvale::host::RunHost(options), 0);
   ASSERT_GT(total, 0.0f) << "the challenge level was played";
   EXPECT_TRUE(ran);
-  // 300 frames of 0.1 s: the intro answered within the first seconds, the clock ran for the rest.
+  // 350 frames of 0.1 s: the intro answered within the first seconds and the three-second countdown
+  // waited out, the clock ran for the rest.
   EXPECT_LT(leastLeft, total - 20.0f);
   EXPECT_TRUE(log.Contains("[Automation] Start playing."));
   const auto errors = OtherErrors();

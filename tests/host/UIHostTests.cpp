@@ -114,8 +114,8 @@ TEST_F(WorldMapSettingsHost, ATapOnTheSettingsButtonOpensTheSettingsDialogTheMap
   EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
 }
 
-// The first challenge level played as a player does: the intro's button, five minutes of play, the
-// buy-time dialog the popup queue brings up when the time runs out, and the back button.
+// The first challenge level played as a player does: the intro's button, the countdown, five minutes
+// of play, the buy-time dialog the popup queue brings up when the time runs out, and the back button.
 class ChallengeDialogsHost : public WorldMapSettingsHost {};
 
 TEST_F(ChallengeDialogsHost, TimeRunningOutBringsUpTheBuyTimeDialogWhichTheBackButtonClosesLosingTheLevel) {
@@ -136,11 +136,12 @@ TEST_F(ChallengeDialogsHost, TimeRunningOutBringsUpTheBuyTimeDialogWhichTheBackB
   ASSERT_EQ(ashvale::host::RunHost(options), 0);
 
   EXPECT_EQ(shown, (std::vector<std::string>{"ModalChallengeIntro", "ModalChallengeCountdown", "ModalBuyTime"}));
-  EXPECT_NE(buyTimeDump.find("  NGUI_Modal UIPanel depth=100 alpha=1.00\n"
-                             "    Darkenator UISprite sprite=Darkenator alpha=0.60 rect=0,0,1080x1920\n"
-                             "    ModalBuyTime(Clone) UIPanel"),
+  // The engine-UI offer, over the older toolkit's darkened screen.
+  EXPECT_NE(buyTimeDump.find("  UGUI_Modal RectTransform rect=0,0,1080x1920\n"
+                             "    ModalBuyTime(Clone) RectTransform"),
             std::string::npos)
       << buyTimeDump;
+  EXPECT_NE(buyTimeDump.find("    Darkenator UISprite sprite=Darkenator alpha=0.60"), std::string::npos) << buyTimeDump;
   EXPECT_TRUE(log.Contains("Showing time up banner"));
   EXPECT_TRUE(log.Contains("Challenge: time is up and no time was bought; the level resets"));
   EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());

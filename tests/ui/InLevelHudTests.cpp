@@ -412,11 +412,12 @@ TEST_F(InLevelHudTest, AfterTheTallyTheWinOpensTheVictoryTheMenuWithTheLimitAnsw
     EXPECT_EQ(limits->requests, c.rewards && !c.challenge && !c.busy ? 1 : 0);
     if (limits->requests) EXPECT_EQ(limits->lastKey, "VictoryChests");
     if (c.challenge) {
-      // The victory replaces the dialog on screen; its close ends the win.
+      // The victory replaces the dialog on screen; the dialog itself grants and ends the win, so
+      // its close asks nothing more of the HUD.
       EXPECT_EQ(testing_support::SettledDialogName(), Hud::k_challengeVictoryDialog);
       testing_support::ShownDialog<NGUI_GenericPopupDialog>()->OnClick_Confirm();
       Frame();
-      EXPECT_EQ(services.calls, std::vector<std::string>{"done"});
+      EXPECT_EQ(services.calls, std::vector<std::string>{});
     }
     // A second call of the step opens nothing again.
     if (c.rewards && !c.challenge) {

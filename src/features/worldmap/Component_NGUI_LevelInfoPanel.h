@@ -1,12 +1,17 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/Singleton.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
+#include "platform/ui/TextLabel.h"
 
 namespace ashvale {
 
+class LevelData;
 class WorldMapLocation;
 
 // The world map's level information panel, as far as the map uses it: which level it shows, its
@@ -17,6 +22,32 @@ class Component_NGUI_LevelInfoPanel final : public Singleton<Component_NGUI_Leve
 
   // The width, in UI pixels, of the screen strip the panel covers (its offset marker widget).
   float CameraScreenOffsetWidthMarker = 0.0f;
+
+  // The play button's texts with and without the chalice cost ring, the cost and its chalice icon,
+  // the challenge's time limit and the watch-a-video offer (each may be absent).
+  platform::Handle<platform::TextLabel> Label_PlayButtonText;
+  platform::Handle<platform::TextLabel> Label_PlayButtonText_NoEnergyRing;
+  platform::Handle<platform::TextLabel> Label_EnergyCost;
+  platform::Handle<platform::GameObject> EnergySpriteObj;
+  platform::Handle<platform::TextLabel> ChallengeTimeLimit;
+  platform::Handle<platform::GameObject> rewardedVideoButton;
+  // The ads service can show a rewarded video now; the rewarded videos for chalices watched today.
+  // Unset: no video; none watched.
+  std::function<bool()> canShowRewardedVideo;
+  std::function<std::int32_t()> rewardedVideosWatched;
+
+  // The chalices the card asks for a level: its cost (a resumed level's cost grows by each exit
+  // without an end), never above the boosted chalice cap.
+  static std::int64_t ShownEnergyCost(const LevelData& data, bool resumesSave, std::int64_t boostedCap);
+  // The video offer shows when videos are on and can be shown, the player lacks chalices for the
+  // cost, and the videos still allowed today can cover the gap.
+  static bool ShouldOfferRewardedVideo(bool enabled, bool canShow, std::int64_t chalices, std::int64_t cost,
+                                       std::int32_t rewardPerVideo, std::int32_t dailyLimit, std::int32_t watched);
+  // The play text: continue a saved level, play again a won one, else play (challenges their own).
+  static const char* PlayTextTerm(const LevelData& data, bool resumesSave);
+  // The time limit of the challenge to play next; once all three are won, the last one's (there is
+  // no challenge past the third).
+  static float NextChallengeTimeLimit(const LevelData& data);
 
   bool IsShowingFor(const std::string& levelId) const { return m_showing && m_levelId == levelId; }
   bool IsShowing() const { return m_showing; }

@@ -459,7 +459,16 @@ void WorldMapScene::Build(platform::Engine& engine, const GameRootLink& root) {
   for (const WorldMapSceneData::CinematicTarget& target : data.cinematicTargets)
     targets.push_back({target.name, {target.position.x, target.position.y, 0.0f}});
   QVCinematicController::BuildInto(engine, root, targets);
-  auto* panel = engine.CreateGameObject("LevelInfoPanel")->AddComponent<Component_NGUI_LevelInfoPanel>();
+  platform::GameObject* card = engine.CreateGameObject("LevelInfoPanel");
+  auto* panel = card->AddComponent<Component_NGUI_LevelInfoPanel>();
+  const auto cardLabel = [&engine, card](const char* name) {
+    return engine.CreateGameObject(name, &card->transform())->AddComponent<platform::TextLabel>();
+  };
+  panel->Label_PlayButtonText = cardLabel("Label_PlayButtonText");
+  panel->Label_PlayButtonText_NoEnergyRing = cardLabel("Label_PlayButtonText_NoEnergyRing");
+  panel->EnergySpriteObj = engine.CreateGameObject("EnergySpriteObj", &card->transform());
+  panel->Label_EnergyCost = cardLabel("Label_EnergyCost");
+  panel->ChallengeTimeLimit = cardLabel("ChallengeTimeLimit");
 
   auto* manager = map->AddComponent<WorldMapManager>();
   manager->Root = root;

@@ -23,7 +23,7 @@ class Component_NGUI_LootInfoButton final : public platform::Component {
 
   platform::Handle<platform::UILabel> m_header;
   platform::Handle<platform::UILabel> m_body;
-  // Set by the template; none until the loot information's own screens are built.
+  // Unset: the object's tap loot with its odds (LootInfo).
   Formatter FormatLootInfo;
 
   void SetObject(const MatchObjectDefinition& def);
