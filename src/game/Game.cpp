@@ -35,6 +35,7 @@
 #include "game/GameCloudSave.h"
 #include "game/GameCurrencyFlowHooks.h"
 #include "game/GameDataLoad.h"
+#include "game/GameDailyStreakSource.h"
 #include "game/GameDragonHouseServices.h"
 #include "game/GamePlace.h"
 #include "game/GamePlayerDataHook.h"
@@ -250,6 +251,8 @@ void Game::Awake() {
   Currencies::InstallPlayerDataOwner();
   // The dragon house: its services, its player-record part and its per-frame level hooks.
   GameDragonHouseServices::Install(*this);
+  // The daily streak's experiment record comes from the key-value store.
+  GameDailyStreakSource::Install();
   // The shops: their records start afresh, their player-data parts and purchase counts are owned.
   GameShopHooks::Install(*this);
   // The auto-play's finders reach the dragons, the fog areas and the wind loot.

@@ -424,7 +424,7 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   // Pending modules, the daily-quest record of the player data, settings (performance reset, frame
   // rate), finalisation (the saved settings record is read by the settings and audio steps now).
   // The tutorial, metrics, egg-bank and purchase-history steps load their files.
-  EXPECT_EQ(log.Count("is not in this build"), 17 + 1 + 2 + 7);
+  EXPECT_EQ(log.Count("is not in this build"), 16 + 1 + 2 + 7);
   // The shop and building catalogues load from the content.
   EXPECT_TRUE(log.Contains("ShopMenu_ItemDefinition: 4 shop items under 2 tags in the shop catalogue"));
   EXPECT_TRUE(log.Contains("BuildMenu_ItemDefinition: 2 buildings in the building catalogue"));
