@@ -19,6 +19,31 @@ using Json = nlohmann::json;
 
 }  // namespace
 
+VireqSettingsResult ParseVireqServiceSettings(std::string_view settingsJson, std::string_view restJson) {
+  const Json settings = Json::parse(settingsJson, nullptr, false);
+  const Json rest = Json::parse(restJson, nullptr, false);
+  const auto text = [](const Json& root, const char* pointer) -> std::optional<std::string> {
+    const Json::json_pointer at(pointer);
+    if (!root.is_object() || !root.contains(at) || !root.at(at).is_string() || root.at(at).get<std::string>().empty())
+      return std::nullopt;
+    return root.at(at).get<std::string>();
+  };
+  VireqServiceSettings result;
+  const std::optional<std::string> appId = text(settings, "/crm/brellixAppId");
+  const std::optional<std::string> first = text(settings, "/brellixViReq/sharedSecret");
+  const std::optional<std::string> second = text(settings, "/brellixViReq/seed");
+  const std::optional<std::string> url = text(rest, "/vireq/url");
+  if (!appId) return {std::nullopt, "the settings have no text at /crm/brellixAppId"};
+  if (!first || !second) return {std::nullopt, "the settings have no text at /brellixViReq/sharedSecret and /seed"};
+  if (!url || !IsAllowedKVStoreUrl(*url))
+    return {std::nullopt, "the REST settings have no usable address at /vireq/url (https, or http to a loopback host)"};
+  result.appId = *appId;
+  result.secretFirst = *first;
+  result.secretSecond = *second;
+  result.baseUrl = *url;
+  return {std::move(result), {}};
+}
+
 VireqAssignmentsClient::VireqAssignmentsClient(VireqServiceSettings settings)
     : VireqAssignmentsClient(std::move(settings),
                              std::make_unique<WebRequestHttpAdapter>(std::make_unique<RoutineController>(),

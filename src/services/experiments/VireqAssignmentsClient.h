@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "net/IHttpAdapter.h"
@@ -24,6 +25,16 @@ struct VireqServiceSettings {
 
   std::string GetSecret() const { return secretFirst + "|" + secretSecond; }
 };
+
+// The settings from the game's configuration: the app id at /crm/brellixAppId and the two halves of
+// the signing secret at /brellixViReq/sharedSecret and /brellixViReq/seed of settings.json, the
+// base address at /vireq/url of rest.json (https, or http to a loopback host). A missing or refused
+// value is an error naming it.
+struct [[nodiscard]] VireqSettingsResult {
+  std::optional<VireqServiceSettings> settings;
+  std::string error;
+};
+VireqSettingsResult ParseVireqServiceSettings(std::string_view settingsJson, std::string_view restJson);
 
 // The assignments request of the manager and of the adapter, its headers and its answers. In this
 // edition the game sends none; the profanity filter shares the token.

@@ -16,6 +16,7 @@
 #include "save/records/SaveData_Experiment.h"
 #include "services/ExperimentDataResponse.h"
 #include "services/experiments/ExperimentJson.h"
+#include "services/experiments/VireqAttributes.h"
 
 namespace ashvale {
 
@@ -129,6 +130,11 @@ class VireqManager final : public AshvaleAppConfig::ExperimentOverrides {
   // object or array as indented JSON.
   static std::string VariableTextOf(const nlohmann::json& value);
   void SetAttributes(std::map<std::string, nlohmann::json> attributes) { _attributes = std::move(attributes); }
+  // The attribute map of the next request, from the game's readers and the saved state.
+  void BuildAttributes(const VireqAttributeSources& sources) {
+    _attributes = VireqAttributes::Build(sources, _experimentState);
+  }
+  const std::map<std::string, nlohmann::json>& Attributes() const { return _attributes; }
   void SetBXID(std::optional<std::string> bxid) { _bxid = std::move(bxid); }
 
   // The saved experiments whose id the configuration knows and which read as their record, as the

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -226,6 +229,89 @@ TEST_F(VireqRequestTest, TheManagersFailuresAreAnswersAndTheAdaptersAreException
   // An address in the clear to another host is never used.
   VireqAssignmentsClient plain({"http://example.invalid", "5895959", "a", "b"});
   EXPECT_FALSE(Await(plain.GetAssignments("bx", std::nullopt, Json::object(), "production", false)).data);
+}
+
+}  // namespace
+}  // namespace ashvale
+
+namespace ashvale {
+namespace {
+
+// Live values where the game has them; the saved attributes, else the defaults, where it has not.
+TEST(VireqAttributesTest, LiveValuesWinAndSavedAttributesFillTheGaps) {
+  SaveData_ExperimentState state;
+  state.Attributes = Json{{"request.custom.dragon_power", 77},
+                          {"request.custom.total_purchases", 4},
+                          {"request.custom.user_age", 30}};
+  SaveData_Experiment a;
+  a.FullNameToVariant = {{"a.x", "v1"}};
+  state.Experiments["a"] = a;
+
+  VireqAttributeSources away;  // no camp, no purchase metrics
+  away.appVersion = "1.4.2";
+  away.platform = "android";
+  away.gemCount = [] { return 12; };
+  away.userAge = [] { return 3; };
+  away.isPayerUser = []() -> bool { throw std::runtime_error("metrics gone"); };
+  const VireqAttributes::Map fromSave = VireqAttributes::Build(away, state);
+  EXPECT_EQ(fromSave.at("request.custom.dragon_power"), 77);
+  EXPECT_EQ(fromSave.at("request.custom.camp_score"), 0);
+  EXPECT_EQ(fromSave.at("request.custom.total_purchases"), 4);
+  EXPECT_EQ(fromSave.at("request.custom.last_paid"), "1970-01-01");
+  EXPECT_EQ(fromSave.at("request.custom.gem_count"), 12);
+  EXPECT_EQ(fromSave.at("request.custom.user_age"), 30) << "a saved value wins over the read one";
+  EXPECT_EQ(fromSave.at("request.custom.is_payer_user"), false) << "the throwing read keeps its initial value";
+  EXPECT_EQ(fromSave.at("request.custom.most_recent_spend"), -1);
+  EXPECT_EQ(fromSave.at("request.custom.nimbrel-id"), "");
+  EXPECT_EQ(fromSave.at("request.custom.assignments.a.x"), "v1");
+
+  VireqAttributeSources home = away;
+  home.dragonPower = [] { return std::optional<std::int32_t>(5); };
+  home.campScore = [] { return std::optional<std::int32_t>(900); };
+  home.purchaseMetrics = [] {
+    return std::optional<VireqAttributeSources::PurchaseMetrics>({1'700'000'000, 2, 50, 10});
+  };
+  home.userId = [] { return std::string("user-1"); };
+  const VireqAttributes::Map live = VireqAttributes::Build(home, state);
+  EXPECT_EQ(live.at("request.custom.dragon_power"), 5);
+  EXPECT_EQ(live.at("request.custom.camp_score"), 900);
+  EXPECT_EQ(live.at("request.custom.total_purchases"), 2);
+  EXPECT_EQ(live.at("request.custom.last_paid"), "2023-11-14");
+  EXPECT_EQ(live.at("request.custom.nimbrel-id"), "user-1");
+
+  SaveData_Assignment record;
+  record.SetEntry("b.z", "v9");
+  const VireqAttributes::Map adapter = VireqAttributes::GetAttributes(away, record);
+  EXPECT_EQ(adapter.at("request.custom.dragon_power"), 0) << "live values only";
+  EXPECT_EQ(adapter.at("request.custom.assignments.b.z"), "v9");
+  EXPECT_EQ(adapter.count("request.custom.camp_score"), 0u);
+}
+
+}  // namespace
+}  // namespace ashvale
+
+namespace ashvale {
+namespace {
+
+std::string ContentText(const char* relative) {
+  std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / relative, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(VireqSettingsTest, TheContentConfiguresTheServiceAndRefusesPlainAddresses) {
+  const VireqSettingsResult parsed =
+      ParseVireqServiceSettings(ContentText("config/settings.json"), ContentText("config/rest.json"));
+  ASSERT_TRUE(parsed.settings) << parsed.error;
+  EXPECT_EQ(parsed.settings->appId.size(), 7u);
+  EXPECT_TRUE(parsed.settings->baseUrl.starts_with("https://"));
+  EXPECT_EQ(parsed.settings->GetSecret().size(), 65u);
+
+  const VireqSettingsResult plain =
+      ParseVireqServiceSettings(ContentText("config/settings.json"), R"({"vireq": {"url": "http://example.invalid"}})");
+  EXPECT_FALSE(plain.settings);
+  EXPECT_NE(plain.error.find("/vireq/url"), std::string::npos);
 }
 
 }  // namespace
