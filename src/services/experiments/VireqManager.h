@@ -16,6 +16,7 @@
 #include "save/records/SaveData_Experiment.h"
 #include "services/ExperimentDataResponse.h"
 #include "services/experiments/ExperimentJson.h"
+#include "services/experiments/VireqAssignmentsClient.h"
 #include "services/experiments/VireqAttributes.h"
 
 namespace ashvale {
@@ -55,6 +56,8 @@ class VireqManager final : public AshvaleAppConfig::ExperimentOverrides {
     std::function<std::int32_t()> requestCooldown;      // "vireq_request_cooldown" of the settings
     std::function<IBXIDService*()> bxidService;         // the registered player-id service
     std::function<IPersistencyService*()> preferences;  // the registered preference store
+    // Raises VireqUpdated on the game's event queue after an answer replaced the state.
+    std::function<void(const VireqUpdateEventData&)> raiseUpdated;
   };
 
   explicit VireqManager(Services services = {});
@@ -121,6 +124,13 @@ class VireqManager final : public AshvaleAppConfig::ExperimentOverrides {
   // the first "." merge into one experiment under it. The new state takes the manager's player id
   // and attributes; a current state without a player id takes the manager's.
   SaveData_ExperimentState BuildExperimentState(const std::vector<ExperimentDataResponse>& entries);
+  // The step after a sent request: an answer without an error replaces the state (built from its
+  // entries), turns it into the configuration, records the assignments, saves the state, raises
+  // VireqUpdated and clears the failed count (true); an error is logged and counted (false). Both
+  // start the cooldown and mark the first fetch complete.
+  bool ProcessAssignmentsAnswer(const VireqAssignmentsClient::ManagerAnswer& answer);
+  bool FirstFetchComplete() const { return _firstFetchComplete; }
+
   // Records every saved variant that differs in the record and sends the "entered" (or, for no
   // variant, "no_data_holdout") assignment event; true when the record changed.
   static bool SaveAssignments(const SaveData_ExperimentState& state, SaveData_Assignment& record);

@@ -128,6 +128,31 @@ bool VireqManager::SaveAssignments(const SaveData_ExperimentState& state, SaveDa
   return changed;
 }
 
+bool VireqManager::ProcessAssignmentsAnswer(const VireqAssignmentsClient::ManagerAnswer& answer) {
+  bool result = false;
+  if (answer.error.empty()) {
+    SaveData_ExperimentState previous = _experimentState;
+    _experimentState = BuildExperimentState(answer.data.value_or(std::vector<ExperimentDataResponse>{}));
+    try {
+      ParseQVExperimentConfig(_experimentState);
+      SaveAssignments();
+      _experimentState.HasMigrated = true;
+    } catch (const std::exception& error) {
+      Log().Error("Caught Exception in Game Vireq Manager processing assignments: {0}", std::string(error.what()));
+    }
+    TaskExtension::FireAndForget(QVSaveLoad::SaveExperimentData(std::make_shared<SaveData_ExperimentState>(_experimentState)));
+    if (m_services.raiseUpdated) m_services.raiseUpdated(VireqUpdateEventData{std::move(previous), _experimentState});
+    _failedAttemptsCount = 0;
+    result = true;
+  } else {
+    Log().Error("{0}", "Fetch Assignments Result has Error: " + answer.error);
+    ++_failedAttemptsCount;
+  }
+  SetCooldown();
+  _firstFetchComplete = true;
+  return result;
+}
+
 void VireqManager::SaveAssignments() {
   QVSaveLoad::LoadResult<SaveData_Assignment> loaded = QVSaveLoad::LoadAssignments();
   std::shared_ptr<SaveData_Assignment> record =
