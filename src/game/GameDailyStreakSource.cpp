@@ -88,8 +88,12 @@ std::shared_ptr<DailyStreakExperimentData> GameDailyStreakSource::FromKeyValueDa
   return record;
 }
 
-void GameDailyStreakSource::Install() { DailyStreakExperimentData::SetSource(&Request); }
+void GameDailyStreakSource::Install() {
+  DailyStreakExperimentData::SetSource(&Request);
+}
 
-void GameDailyStreakSource::Reset() { Shared() = Kept(); }
+void GameDailyStreakSource::Reset() {
+  Shared() = Kept();
+}
 
 }  // namespace ashvale

@@ -14,8 +14,7 @@ using Json = nlohmann::json;
 constexpr std::size_t kMaxEntryFileBytes = 1u << 20;
 
 std::int64_t SystemSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 HttpResponse JsonAnswer(const Json& body, int status = 200) {
@@ -141,9 +140,13 @@ bool KVStoreModule::Start(const std::string& address, int port, std::string* err
   return m_server.Start(address, port, error);
 }
 
-void KVStoreModule::Stop() { m_server.Stop(); }
+void KVStoreModule::Stop() {
+  m_server.Stop();
+}
 
-std::string KVStoreModule::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(Port()); }
+std::string KVStoreModule::BaseUrl() const {
+  return "http://127.0.0.1:" + std::to_string(Port());
+}
 
 void KVStoreModule::SetEntries(Entries entries) {
   std::lock_guard lock(m_mutex);
@@ -186,7 +189,8 @@ HttpResponse KVStoreModule::Handle(const HttpRequest& request) {
 }
 
 HttpResponse KVStoreModule::Get(const nlohmann::json& body, RecordedRequest& entry) {
-  if (!body.is_object()) return JsonAnswer(Json{{"status", "error"}, {"errorCode", 400}, {"errorMessage", "no body"}}, 400);
+  if (!body.is_object())
+    return JsonAnswer(Json{{"status", "error"}, {"errorCode", 400}, {"errorMessage", "no body"}}, 400);
   const std::string ns = TextAt(body, "namespace");
   const std::string key = TextAt(body, "key");
   const std::string variant = TextAt(body, "variantKey");
@@ -211,14 +215,22 @@ HttpResponse KVStoreModule::Get(const nlohmann::json& body, RecordedRequest& ent
   HttpResponse response;
   if (scripted) {
     switch (scripted->kind) {
-      case ScriptedAnswer::Kind::Data: response = Signed(scripted->data, scripted->wrongSignature); break;
-      case ScriptedAnswer::Kind::NullData: response = Signed(Json(), scripted->wrongSignature); break;
-      case ScriptedAnswer::Kind::Error: response = StoreError(scripted->code, "scripted error"); break;
+      case ScriptedAnswer::Kind::Data:
+        response = Signed(scripted->data, scripted->wrongSignature);
+        break;
+      case ScriptedAnswer::Kind::NullData:
+        response = Signed(Json(), scripted->wrongSignature);
+        break;
+      case ScriptedAnswer::Kind::Error:
+        response = StoreError(scripted->code, "scripted error");
+        break;
       case ScriptedAnswer::Kind::Raw:
         response.status = scripted->status;
         response.body = scripted->body;
         break;
-      case ScriptedAnswer::Kind::Drop: response.drop = true; break;
+      case ScriptedAnswer::Kind::Drop:
+        response.drop = true;
+        break;
     }
     response.delay = scripted->delay;
     return response;

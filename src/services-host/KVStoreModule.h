@@ -41,10 +41,10 @@ class KVStoreModule {
   struct ScriptedAnswer {
     enum class Kind { Data, NullData, Error, Raw, Drop };
     Kind kind = Kind::Data;
-    nlohmann::json data;     // Data: the value's "data"
-    std::int32_t code = 0;   // Error: the store's error code (HTTP 404)
-    std::string body;        // Raw: the whole body
-    int status = 200;        // Raw: the HTTP status
+    nlohmann::json data;    // Data: the value's "data"
+    std::int32_t code = 0;  // Error: the store's error code (HTTP 404)
+    std::string body;       // Raw: the whole body
+    int status = 200;       // Raw: the HTTP status
     bool wrongSignature = false;
     std::chrono::milliseconds delay{0};
 

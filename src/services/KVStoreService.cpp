@@ -8,8 +8,7 @@
 
 namespace ashvale {
 
-KVStoreService::KVStoreService(ChinaRemoteService::Config config, KVStoreServiceSettings settings,
-                               float timeoutSeconds)
+KVStoreService::KVStoreService(ChinaRemoteService::Config config, KVStoreServiceSettings settings, float timeoutSeconds)
     : m_config(std::move(config)), m_adapter(std::make_unique<KVStoreApiAdapter>(settings, timeoutSeconds)) {}
 
 KVStoreService::KVStoreService(ChinaRemoteService::Config config, KVStoreServiceSettings settings,
@@ -37,10 +36,10 @@ KVStoreData KVStoreService::GetKeyPairData(const GetNamespaceKeyPairResponse& re
     if (found != response.value->end()) data = &*found;
   }
   if (!isRecord || (data && !data->is_null() && !data->is_object())) {
-    ErrorReporting::RecordException("KVStoreAnswerInvalid",
-                                    "the key-value store's answer for " + key +
-                                        " is not {\"value\": {\"data\": object}}; it counts as no data",
-                                    {{"key", key}});
+    ErrorReporting::RecordException(
+        "KVStoreAnswerInvalid",
+        "the key-value store's answer for " + key + " is not {\"value\": {\"data\": object}}; it counts as no data",
+        {{"key", key}});
     return result;
   }
   if (data && data->is_object()) result.data = *data;

@@ -7,7 +7,9 @@
 
 namespace ashvale {
 
-bool IsAllowedKVStoreUrl(std::string_view url) { return IsAllowedEventServiceUrl(url); }
+bool IsAllowedKVStoreUrl(std::string_view url) {
+  return IsAllowedEventServiceUrl(url);
+}
 
 KVStoreSettingsResult ParseKVStoreServiceSettings(std::string_view jsonText) {
   const nlohmann::json root = nlohmann::json::parse(jsonText, nullptr, false);

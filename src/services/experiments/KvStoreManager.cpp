@@ -35,9 +35,9 @@ std::map<Type, Entry> InitialExperiments() {
 }
 
 // The order of loading, fetching and caching (BabyDragonsPack before TreasureTower).
-constexpr Type kOrder[] = {Type::DailyRewards,      Type::DragonHomes,     Type::BasicCamp,
+constexpr Type kOrder[] = {Type::DailyRewards,         Type::DragonHomes,     Type::BasicCamp,
                            Type::ExclusiveStarterPack, Type::BabyDragonsPack, Type::TreasureTower,
-                           Type::DragonShrine,      Type::FlybyShop,       Type::FlybyShopMystic};
+                           Type::DragonShrine,         Type::FlybyShop,       Type::FlybyShopMystic};
 
 struct ManagerState {
   std::map<Type, Entry> experiments = InitialExperiments();
@@ -54,7 +54,9 @@ ManagerState& Shared() {
   return state;
 }
 
-void Info(const std::string& line) { platform::EngineLog::Log(line); }
+void Info(const std::string& line) {
+  platform::EngineLog::Log(line);
+}
 
 // The cached text as the caching step writes it: the JSON of an object, or "null". Anything else is
 // no data; the caller removes and reports it.
@@ -77,15 +79,24 @@ CachedValue ReadCachedText(const std::string& text) {
 
 const char* KvStoreManager::TypeName(ExperimentType type) {
   switch (type) {
-    case Type::DailyRewards: return "DailyRewards";
-    case Type::DragonHomes: return "DragonHomes";
-    case Type::BasicCamp: return "BasicCamp";
-    case Type::ExclusiveStarterPack: return "ExclusiveStarterPack";
-    case Type::TreasureTower: return "TreasureTower";
-    case Type::BabyDragonsPack: return "BabyDragonsPack";
-    case Type::DragonShrine: return "DragonShrine";
-    case Type::FlybyShop: return "FlybyShop";
-    case Type::FlybyShopMystic: return "FlybyShopMystic";
+    case Type::DailyRewards:
+      return "DailyRewards";
+    case Type::DragonHomes:
+      return "DragonHomes";
+    case Type::BasicCamp:
+      return "BasicCamp";
+    case Type::ExclusiveStarterPack:
+      return "ExclusiveStarterPack";
+    case Type::TreasureTower:
+      return "TreasureTower";
+    case Type::BabyDragonsPack:
+      return "BabyDragonsPack";
+    case Type::DragonShrine:
+      return "DragonShrine";
+    case Type::FlybyShop:
+      return "FlybyShop";
+    case Type::FlybyShopMystic:
+      return "FlybyShopMystic";
   }
   return "Unknown";
 }
@@ -106,9 +117,13 @@ IPersistencyService* KvStoreManager::PersistencyService() {
   return locator.HasService<IPersistencyService>() ? &locator.GetService<IPersistencyService>() : nullptr;
 }
 
-KvStoreManager::State KvStoreManager::CurrentState() { return Shared().state; }
+KvStoreManager::State KvStoreManager::CurrentState() {
+  return Shared().state;
+}
 
-std::int32_t KvStoreManager::LoadedDataCounter() { return Shared().loadedDataCounter; }
+std::int32_t KvStoreManager::LoadedDataCounter() {
+  return Shared().loadedDataCounter;
+}
 
 const std::map<KvStoreManager::ExperimentType, KvStoreManager::KvStorageExperimentData>&
 KvStoreManager::RemoteExperiments() {

@@ -42,7 +42,10 @@ class KvStoreManager {
     bool IsReady = false;
 
     KvStorageExperimentData(std::string ns, std::string key, std::string variantKey, Data values = std::nullopt)
-        : Namespace(std::move(ns)), Key(std::move(key)), VariantKey(std::move(variantKey)), data(std::move(values)),
+        : Namespace(std::move(ns)),
+          Key(std::move(key)),
+          VariantKey(std::move(variantKey)),
+          data(std::move(values)),
           IsReady(data.has_value()) {}
     // "[namespace,key,variant]": the cache id.
     std::string GetID() const { return "[" + Namespace + "," + Key + "," + VariantKey + "]"; }

@@ -45,9 +45,8 @@ VireqSettingsResult ParseVireqServiceSettings(std::string_view settingsJson, std
 }
 
 VireqAssignmentsClient::VireqAssignmentsClient(VireqServiceSettings settings)
-    : VireqAssignmentsClient(std::move(settings),
-                             std::make_unique<WebRequestHttpAdapter>(std::make_unique<RoutineController>(),
-                                                                     kTimeoutSeconds)) {}
+    : VireqAssignmentsClient(std::move(settings), std::make_unique<WebRequestHttpAdapter>(
+                                                      std::make_unique<RoutineController>(), kTimeoutSeconds)) {}
 
 VireqAssignmentsClient::VireqAssignmentsClient(VireqServiceSettings settings, std::unique_ptr<IHttpAdapter> http)
     : m_settings(std::move(settings)), m_http(std::move(http)) {
@@ -64,8 +63,9 @@ HttpHeaders VireqAssignmentsClient::MakeHeaders(const std::string& playerId, con
           {"x-vireq-source", source}};
 }
 
-Json VireqAssignmentsClient::Body(const std::string& playerId, const std::optional<std::vector<std::string>>& experiments,
-                                  const Json& attributes, const std::string& environment, bool gameWide) const {
+Json VireqAssignmentsClient::Body(const std::string& playerId,
+                                  const std::optional<std::vector<std::string>>& experiments, const Json& attributes,
+                                  const std::string& environment, bool gameWide) const {
   Json assignments = nullptr;
   if (experiments) {
     assignments = Json::array();
@@ -123,8 +123,8 @@ platform::Task<VireqAssignmentsClient::ManagerAnswer> VireqAssignmentsClient::Ge
         m_settings.baseUrl + kPath, std::string_view(body),
         [done](const ResponseData& answer) mutable {
           if (answer.ErrorType != HttpError::None || answer.Body.empty()) {
-            done.TrySetResult(ManagerAnswer{std::nullopt, answer.ErrorMessage.empty() ? "empty response"
-                                                                                       : answer.ErrorMessage});
+            done.TrySetResult(
+                ManagerAnswer{std::nullopt, answer.ErrorMessage.empty() ? "empty response" : answer.ErrorMessage});
             return;
           }
           try {
@@ -151,8 +151,8 @@ platform::Task<std::vector<ExperimentDataResponse>> VireqAssignmentsClient::GetA
   platform::TaskCompletionSource<std::vector<ExperimentDataResponse>> done;
   const std::string body = Body(playerId, experiments, attributes, "production", gameWide).dump();
   if (!IsAllowedKVStoreUrl(m_settings.baseUrl)) {
-    done.TrySetException(std::make_exception_ptr(
-        std::runtime_error("the assignment service address is neither https nor loopback")));
+    done.TrySetException(
+        std::make_exception_ptr(std::runtime_error("the assignment service address is neither https nor loopback")));
     return done.GetTask();
   }
   try {

@@ -72,8 +72,8 @@ class VireqAssignmentsClient {
   // The adapter's request (environment "production", source "old_adapter"): the entries, or an
   // exception ("http error <kind>", "empty response", or the parse error).
   platform::Task<std::vector<ExperimentDataResponse>> GetAdapterAssignments(const std::string& playerId,
-                                                                           std::vector<std::string> experiments,
-                                                                           nlohmann::json attributes, bool gameWide);
+                                                                            std::vector<std::string> experiments,
+                                                                            nlohmann::json attributes, bool gameWide);
 
   // One entry of an answer's "data" list; an entry that is not an object reads as an empty one.
   static ExperimentDataResponse ParseEntry(const nlohmann::json& entry);

@@ -94,7 +94,8 @@ void VireqAttributes::BuildGameAttributes(const VireqAttributeSources& sources, 
   }
 }
 
-VireqAttributes::Map VireqAttributes::Build(const VireqAttributeSources& sources, const SaveData_ExperimentState& state) {
+VireqAttributes::Map VireqAttributes::Build(const VireqAttributeSources& sources,
+                                            const SaveData_ExperimentState& state) {
   Map map;
   try {
     BuildGameAttributes(sources, state, map);
@@ -134,8 +135,8 @@ VireqAttributes::Map VireqAttributes::GetAttributes(const VireqAttributeSources&
   map[kUserAge] = Read(sources.userAge, std::int32_t{0});
   map["request.custom.days_last_quit"] = Read(sources.daysSinceLastSession, std::int32_t{0});
   const VireqAttributeSources::PurchaseMetrics metrics =
-      Read(sources.purchaseMetrics, std::optional<VireqAttributeSources::PurchaseMetrics>()).value_or(
-          VireqAttributeSources::PurchaseMetrics{});
+      Read(sources.purchaseMetrics, std::optional<VireqAttributeSources::PurchaseMetrics>())
+          .value_or(VireqAttributeSources::PurchaseMetrics{});
   map[kLastPaidTimestamp] = metrics.lastPaidTimestamp;
   map[kLastPaid] = Date(metrics.lastPaidTimestamp);
   map[kTotalPurchases] = metrics.totalPurchases;

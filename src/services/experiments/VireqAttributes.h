@@ -32,7 +32,7 @@ struct VireqAttributeSources {
   std::string appVersion;
   std::string platform;
   std::string osVersion;
-  std::function<std::int32_t()> userAge;          // days since the first session, 0 unknown
+  std::function<std::int32_t()> userAge;  // days since the first session, 0 unknown
   std::function<bool()> isPayerUser;
   std::function<std::int32_t()> mostRecentSpend;  // days since the latest purchase, -1 none
   std::function<std::int32_t()> dollarsSpent;

@@ -116,10 +116,9 @@ bool VireqManager::SaveAssignments(const SaveData_ExperimentState& state, SaveDa
         changed = true;
       }
       if (variant) {
-        QVAnalyticsHelper::SendVireqAssignmentEvent("entered", "vireq_manager", fullId, *variant,
-                                                    previous.value_or(""), AnalyticsCommonFields::No);
-      } else if (fullId.find("offer") == std::string::npos &&
-                 !AshvaleAppConfig::Settings().DisableHoldoutReporting) {
+        QVAnalyticsHelper::SendVireqAssignmentEvent("entered", "vireq_manager", fullId, *variant, previous.value_or(""),
+                                                    AnalyticsCommonFields::No);
+      } else if (fullId.find("offer") == std::string::npos && !AshvaleAppConfig::Settings().DisableHoldoutReporting) {
         QVAnalyticsHelper::SendVireqAssignmentEvent("no_data_holdout", "vireq_manager", fullId, "",
                                                     previous.value_or(""), AnalyticsCommonFields::No);
       }
@@ -140,7 +139,8 @@ bool VireqManager::ProcessAssignmentsAnswer(const VireqAssignmentsClient::Manage
     } catch (const std::exception& error) {
       Log().Error("Caught Exception in Game Vireq Manager processing assignments: {0}", std::string(error.what()));
     }
-    TaskExtension::FireAndForget(QVSaveLoad::SaveExperimentData(std::make_shared<SaveData_ExperimentState>(_experimentState)));
+    TaskExtension::FireAndForget(
+        QVSaveLoad::SaveExperimentData(std::make_shared<SaveData_ExperimentState>(_experimentState)));
     if (m_services.raiseUpdated) m_services.raiseUpdated(VireqUpdateEventData{std::move(previous), _experimentState});
     _failedAttemptsCount = 0;
     result = true;

@@ -5,10 +5,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,15 +41,16 @@ std::string DecodeBase64(const std::string& text) {
 }
 
 TEST(VireqTokenTest, TheTokenIsTheSignatureAndTheMessageOfFixedInputs) {
-  const VireqToken token{"player-42", "5895959", "ad939ba4b53b39bb4e202ff3a25d496d", "1f8a8d6fd7c614dce53e4f1b54dddf85"};
+  const VireqToken token{"player-42", "5895959", "ad939ba4b53b39bb4e202ff3a25d496d",
+                         "1f8a8d6fd7c614dce53e4f1b54dddf85"};
   const std::int64_t expiry = 4'102'444'800;  // 2100-01-01: past the 32-bit end
   const std::string decoded = DecodeBase64(token.Generate(expiry));
   const std::string message = "quor|player-42|5895959|4102444800";
   const std::string key = token.SharedSecret + "|" + token.Seed;
   ASSERT_EQ(key.size(), 65u);
-  const auto digest = EncodeUtils::ComputeHMACSHA256Hash(
-      {reinterpret_cast<const std::uint8_t*>(key.data()), key.size()},
-      {reinterpret_cast<const std::uint8_t*>(message.data()), message.size()});
+  const auto digest =
+      EncodeUtils::ComputeHMACSHA256Hash({reinterpret_cast<const std::uint8_t*>(key.data()), key.size()},
+                                         {reinterpret_cast<const std::uint8_t*>(message.data()), message.size()});
   const std::string signature = Lower(EncodeUtils::ToHexString(digest));
   EXPECT_EQ(decoded, signature + "|" + message);
   EXPECT_EQ(signature.size(), 64u);
@@ -240,9 +241,8 @@ namespace {
 // Live values where the game has them; the saved attributes, else the defaults, where it has not.
 TEST(VireqAttributesTest, LiveValuesWinAndSavedAttributesFillTheGaps) {
   SaveData_ExperimentState state;
-  state.Attributes = Json{{"request.custom.dragon_power", 77},
-                          {"request.custom.total_purchases", 4},
-                          {"request.custom.user_age", 30}};
+  state.Attributes =
+      Json{{"request.custom.dragon_power", 77}, {"request.custom.total_purchases", 4}, {"request.custom.user_age", 30}};
   SaveData_Experiment a;
   a.FullNameToVariant = {{"a.x", "v1"}};
   state.Experiments["a"] = a;

@@ -26,9 +26,9 @@ using Answer = loopback::KVStoreModule::ScriptedAnswer;
 using Type = KvStoreManager::ExperimentType;
 constexpr const char* kSecret = "5c0e9a3b7d2f41e68b1a9c4d7e2f0a35";
 
-constexpr Type kAll[] = {Type::DailyRewards,    Type::DragonHomes,  Type::BasicCamp,
+constexpr Type kAll[] = {Type::DailyRewards,         Type::DragonHomes,   Type::BasicCamp,
                          Type::ExclusiveStarterPack, Type::TreasureTower, Type::BabyDragonsPack,
-                         Type::DragonShrine,    Type::FlybyShop,    Type::FlybyShopMystic};
+                         Type::DragonShrine,         Type::FlybyShop,     Type::FlybyShopMystic};
 
 std::string ContentFile(const std::string& relative) {
   return (std::filesystem::path(ASHVALE_CONTENT_DIR) / relative).string();
@@ -133,10 +133,10 @@ TEST_F(KvStoreManagerTest, TheNineEntriesKeepTheirCacheIdsAndOrder) {
     keys.push_back(request.rpcId);
     EXPECT_EQ(request.userId, "player-7");
   }
-  EXPECT_EQ(keys, (std::vector<std::string>{"av_daily_streak", "av_dragonhouse_test2", "av_basic_camp_test",
-                                            "av_limited_time_offer_starter_pack", "av_limited_time_offer_5",
-                                            "av_treasure_tower", "av_dragonshrine.test", "av_fbs",
-                                            "av_fbs_mystic_offer"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"av_daily_streak", "av_dragonhouse_test2", "av_basic_camp_test",
+                                      "av_limited_time_offer_starter_pack", "av_limited_time_offer_5",
+                                      "av_treasure_tower", "av_dragonshrine.test", "av_fbs", "av_fbs_mystic_offer"}));
 }
 
 // The starts of the issue's table, each from its own cache against its own answers.
@@ -172,24 +172,54 @@ std::vector<StartCase> Cases() {
   };
   const std::vector<Type> allButDragonHomes = allBut(Type::DragonHomes);
   return {
-      {"first start without network: nothing ready, nothing cached", false, {}, {}, {},
-       {{Type::DailyRewards, ""}, {Type::DragonHomes, ""}, {Type::FlybyShopMystic, ""}}, {}, 0},
-      {"a full cache and one failing fetch: all ready, the cache not rewritten", true, FullCache(),
-       {{Type::DragonShrine, Answer::WithError(10000001)}}, all,
+      {"first start without network: nothing ready, nothing cached",
+       false,
+       {},
+       {},
+       {},
+       {{Type::DailyRewards, ""}, {Type::DragonHomes, ""}, {Type::FlybyShopMystic, ""}},
+       {},
+       0},
+      {"a full cache and one failing fetch: all ready, the cache not rewritten",
+       true,
+       FullCache(),
+       {{Type::DragonShrine, Answer::WithError(10000001)}},
+       all,
        {{Type::DailyRewards, kCached}, {Type::DragonShrine, kCached}},
-       {"NamespaceOrKeyNotFound (DragonShrine)=> 10000001"}, 8},
-      {"a value not found is logged with its code", true, {},
-       {{Type::TreasureTower, Answer::WithError(10000002)}}, allBut(Type::TreasureTower), {{Type::TreasureTower, ""}},
-       {"ValueNotFound (TreasureTower)=> 10000002"}, 8},
-      {"an answer that fails the check counts as a failure and writes nothing", true, {},
-       {{Type::BasicCamp, Answer::WithData(Json{{"x", 1}}).WrongSignature()}}, allBut(Type::BasicCamp),
-       {{Type::DailyRewards, ""}}, {}, 8},
-      {"a null data is cached as null and is not ready", true, {}, {{Type::DragonHomes, Answer::WithNullData()}},
-       allButDragonHomes, {{Type::DragonHomes, "null"}, {Type::BasicCamp, R"({"fresh":"BasicCamp"})"}},
-       {"KVStore remote experiments are cached."}, 9},
-      {"an answer whose data is not an object counts as no data and is reported", true, {},
-       {{Type::DragonHomes, Answer::WithData(Json("a text"))}}, allButDragonHomes, {{Type::DragonHomes, "null"}},
-       {"is not {\"value\": {\"data\": object}}"}, 9},
+       {"NamespaceOrKeyNotFound (DragonShrine)=> 10000001"},
+       8},
+      {"a value not found is logged with its code",
+       true,
+       {},
+       {{Type::TreasureTower, Answer::WithError(10000002)}},
+       allBut(Type::TreasureTower),
+       {{Type::TreasureTower, ""}},
+       {"ValueNotFound (TreasureTower)=> 10000002"},
+       8},
+      {"an answer that fails the check counts as a failure and writes nothing",
+       true,
+       {},
+       {{Type::BasicCamp, Answer::WithData(Json{{"x", 1}}).WrongSignature()}},
+       allBut(Type::BasicCamp),
+       {{Type::DailyRewards, ""}},
+       {},
+       8},
+      {"a null data is cached as null and is not ready",
+       true,
+       {},
+       {{Type::DragonHomes, Answer::WithNullData()}},
+       allButDragonHomes,
+       {{Type::DragonHomes, "null"}, {Type::BasicCamp, R"({"fresh":"BasicCamp"})"}},
+       {"KVStore remote experiments are cached."},
+       9},
+      {"an answer whose data is not an object counts as no data and is reported",
+       true,
+       {},
+       {{Type::DragonHomes, Answer::WithData(Json("a text"))}},
+       allButDragonHomes,
+       {{Type::DragonHomes, "null"}},
+       {"is not {\"value\": {\"data\": object}}"},
+       9},
   };
 }
 
