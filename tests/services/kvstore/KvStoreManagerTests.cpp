@@ -44,6 +44,7 @@ class CountingStore final : public IKVStoreService {
   void GetValueForNamespaceKeyPair(const std::string& ns, const std::string& variantKey, const std::string& key,
                                    SuccessCallback success, ErrorCallback error) override {
     ++sent;
+    keys.push_back(key);
     m_inner.GetValueForNamespaceKeyPair(
         ns, variantKey, key,
         [this, success](const KVStoreData& data) {
@@ -57,6 +58,7 @@ class CountingStore final : public IKVStoreService {
   }
   int sent = 0;
   int answered = 0;
+  std::vector<std::string> keys;  // in the order sent
 
  private:
   IKVStoreService& m_inner;
@@ -127,19 +129,18 @@ TEST_F(KvStoreManagerTest, TheNineEntriesKeepTheirCacheIdsAndOrder) {
   EXPECT_EQ(Id(Type::DragonShrine), "[vireq,av_dragonshrine.test,Variant1]");
   ServeNine();
   StartManager(Url());
-  // Sent in the table's order (BabyDragonsPack before TreasureTower), with the player's envelope.
-  std::vector<std::string> keys;
-  for (const loopback::RecordedRequest& request : server.Record().Entries()) {
-    keys.push_back(request.rpcId);
-    EXPECT_EQ(request.userId, "player-7");
-  }
+  // Sent in the table's order (BabyDragonsPack before TreasureTower), with the player's envelope
+  // (the server sees them in whatever order they arrive).
+  for (const loopback::RecordedRequest& request : server.Record().Entries()) EXPECT_EQ(request.userId, "player-7");
+  EXPECT_EQ(server.Record().Count("/get"), 9);
+  const std::vector<std::string>& keys = counting->keys;
   EXPECT_EQ(keys,
             (std::vector<std::string>{"av_daily_streak", "av_dragonhouse_test2", "av_basic_camp_test",
                                       "av_limited_time_offer_starter_pack", "av_limited_time_offer_5",
                                       "av_treasure_tower", "av_dragonshrine.test", "av_fbs", "av_fbs_mystic_offer"}));
 }
 
-// The starts of the table, each from its own cache against its own answers.
+// Starts of the manager, each from its own cache against its own answers.
 struct StartCase {
   const char* name;
   bool network;
