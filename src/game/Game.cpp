@@ -36,6 +36,7 @@
 #include "game/GameCloudSave.h"
 #include "game/GameCurrencyFlowHooks.h"
 #include "game/GameDataLoad.h"
+#include "game/GameDailyStreakSource.h"
 #include "game/GameDragonHouseServices.h"
 #include "game/GamePlace.h"
 #include "game/GamePlayerDataHook.h"
@@ -116,7 +117,14 @@ Game::Game(Boot boot)
       m_w2eManager(std::make_unique<ashvale::W2EManager>(m_rewardServices)),
       m_renewableCurrencyManager(std::make_unique<RenewableCurrencyManager>(m_w2eManager.get(), m_rewardServices)) {
   m_ownedMonsters = std::make_unique<OwnedMonsterManager>(OwnedMonsterSaveNow());
-  m_vireqManager = std::make_unique<ashvale::VireqManager>();
+  {
+    // An assignments answer that replaced the state is announced on the root's event queue.
+    ashvale::VireqManager::Services vireq;
+    vireq.raiseUpdated = [this](const ashvale::VireqManager::VireqUpdateEventData& data) {
+      m_systemEventManager.RaiseEvent(SystemEventType::VireqUpdated, data);
+    };
+    m_vireqManager = std::make_unique<ashvale::VireqManager>(std::move(vireq));
+  }
   m_shopV2Manager = std::make_unique<ashvale::ShopV2Manager>();
   // The steps the root owns itself; the features that live across scenes fill theirs.
   m_steps.vireqManager = [this] { m_vireqManager->Update(); };
@@ -262,6 +270,8 @@ void Game::Awake() {
   Currencies::InstallPlayerDataOwner();
   // The dragon house: its services, its player-record part and its per-frame level hooks.
   GameDragonHouseServices::Install(*this);
+  // The daily streak's experiment record comes from the key-value store.
+  GameDailyStreakSource::Install();
   // The shops: their records start afresh, their player-data parts and purchase counts are owned.
   GameShopHooks::Install(*this);
   // The auto-play's finders reach the dragons, the fog areas and the wind loot.

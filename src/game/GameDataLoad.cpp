@@ -28,6 +28,7 @@
 #include "game/ObjectDefinitionsScriptLoadModule.h"
 #include "game/ABTestLoadModule.h"
 #include "game/PendingLoadModules.h"
+#include "services/experiments/KvStoreManagerLoadModule.h"
 #include "services/experiments/VireqManagerLoadModule.h"
 #include "game/ObjectStatesDataLoadModule.h"
 #include "game/OwnedMonstersDataLoadModule.h"

@@ -14,8 +14,8 @@
 #include "game/LevelDataManager.h"
 #include "game/QVCinematicController.h"
 #include "game/creatures/DragonHouseManager.h"
+#include "services/experiments/KvStoreManager.h"
 #include "platform/engine/Camera.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TextNesting.h"
@@ -61,21 +61,20 @@ SystemEventManager<SystemEventType>* GameDragonHouseServices::EventBus() const {
 }
 
 std::optional<std::string> GameDragonHouseServices::ExperimentDataText() const {
-  platform::Engine* engine = platform::Engine::Current();
-  if (engine == nullptr) return std::nullopt;
-  const std::optional<platform::TextAsset> asset = engine->resources().LoadText(k_experimentResource);
-  if (!asset) return std::nullopt;
-  // Ordered: the range map keeps the document's order through the text it is handed on as.
-  const nlohmann::ordered_json entry = nlohmann::ordered_json::parse(asset->text, nullptr, false);
-  if (entry.is_discarded() || !entry.is_object()) {
-    platform::EngineLog::LogError(std::string("GameDragonHouseServices: ") + k_experimentResource +
-                                  " is no JSON object; the dragon house stays off");
-    return std::nullopt;
+  KvStoreManager::Json entry;
+  if (KvStoreManager::TryGetExperimentData(KvStoreManager::ExperimentType::DragonHomes, entry)) {
+    const auto data = entry.find("data");
+    if (data == entry.end() || data->is_null()) return std::nullopt;
+    // The value converted to text: a string stands as it is, anything else as its JSON (in the
+    // document's order, which the range map keeps).
+    return data->is_string() ? data->get<std::string>() : platform::DumpJson(*data);
   }
-  const auto data = entry.find("data");
-  if (data == entry.end() || data->is_null()) return std::nullopt;
-  // The value converted to text: a string stands as it is, anything else as its JSON.
-  return data->is_string() ? data->get<std::string>() : platform::DumpJson(*data);
+  // Nothing ready: ask again. What the answer brings is for the next start (the store caches it);
+  // this start goes on without the house.
+  KvStoreManager::ForceFetchExperimentData(
+      KvStoreManager::ExperimentType::DragonHomes, nullptr,
+      [](std::int32_t) { platform::EngineLog::Log("DragonHomes remote data does not exist."); });
+  return std::nullopt;
 }
 
 std::string GameDragonHouseServices::LocalisedTerm(std::string_view term) const {

@@ -6,13 +6,11 @@
 namespace ashvale {
 
 // The dragon house's and its dust bunnies' view of the game: the current level and state, the event
-// bus, the experiment document (the built-in "Data/DragonHomes" entry), dust credits, the camera and
+// bus, the experiment document (the key-value store's DragonHomes entry), dust credits, the camera and
 // cinematics. The entry dialog, tips, headline and analytics keep the defaults until their
 // owners land. Installed with the player-data part and the level hooks by Install.
 class GameDragonHouseServices : public DragonHouseServices {
  public:
-  static constexpr const char* k_experimentResource = "Data/DragonHomes";
-
   // root: the root the services answer for; none (or a root that is gone) answers as without a game.
   explicit GameDragonHouseServices(GameRootLink root = {}) : m_root(std::move(root)) {}
 

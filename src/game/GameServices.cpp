@@ -184,6 +184,44 @@ ChinaEventServiceSettings ReadChinaEventServiceSettings(const std::filesystem::p
   return settings;
 }
 
+namespace {
+
+std::string& KVStoreServerOverride() {
+  static std::string url;
+  return url;
+}
+
+}  // namespace
+
+bool SetKVStoreServerUrl(const std::string& url, std::string* problem) {
+  if (!url.empty() && !IsAllowedKVStoreUrl(url)) {
+    if (problem) *problem = "a key-value store address is https, or http to 127.0.0.1, [::1] or localhost";
+    return false;
+  }
+  KVStoreServerOverride() = url;
+  return true;
+}
+
+KVStoreServiceSettings ReadKVStoreServiceSettings(const std::filesystem::path& restFile) {
+  std::ifstream in(restFile, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  KVStoreSettingsResult parsed = ParseKVStoreServiceSettings(text.str());
+  KVStoreServiceSettings settings;
+  if (!parsed.settings) {
+    ErrorReporting::RecordException("KVStoreSettingsInvalid", parsed.error + " (" + restFile.string() + ")");
+  } else {
+    settings = std::move(*parsed.settings);
+  }
+  if (!KVStoreServerOverride().empty()) {
+    for (const Environment environment :
+         {Environment::Development, Environment::Test, Environment::Staging, Environment::Production})
+      settings.urlMappings[environment] = KVStoreServerOverride();
+  }
+  settings.environment = [] { return ApplicationInfo::Environment(); };
+  return settings;
+}
+
 ServiceBatch GameServices::CreateGameServices(const Registration& registration) {
   const ChinaRemoteService::Config partner{QVServices::APP_ID, registration.userId, "android", registration.appVersion};
   auto bxid = std::make_shared<MockBxidService>();
@@ -210,7 +248,7 @@ ServiceBatch GameServices::CreateGameServices(const Registration& registration) 
       .Add<ICRMOfferManagementService>(std::make_shared<MockCRMOfferManagementService>())
       .Add<ICRMAttributeManagementService>(std::make_shared<MockCRMAttributeManagementService>())
       .Add<ICRMUserSegmentationService>(std::make_shared<MockCRMUserSegmentationService>())
-      .Add<IKVStoreService>(std::make_shared<KVStoreService>())
+      .Add<IKVStoreService>(std::make_shared<KVStoreService>(partner, m_kvStoreSettings))
       .Add<IGameStatsService>(std::make_shared<GameStatsService>())
       .Add<IBundleService>(std::make_shared<BundleService>())
       .Add<ITimerService>(std::make_shared<TimerService>(m_timerSettings))
@@ -322,7 +360,8 @@ bool StartServices(const std::filesystem::path& contentDir, QVServices::Configur
   setup.coreServices =
       std::make_shared<GameCoreServiceFactory>(ReadABTestServerSettings(contentDir / "config" / "rest.json"));
   setup.gameServices = std::make_shared<GameServices>(ReadTimerSettings(settingsFile),
-                                                     ReadChinaEventServiceSettings(contentDir / "config" / "rest.json"));
+                                                     ReadChinaEventServiceSettings(contentDir / "config" / "rest.json"),
+                                                     ReadKVStoreServiceSettings(contentDir / "config" / "rest.json"));
   try {
     QVServices::Init(std::move(onServicesReady), std::move(setup));
   } catch (const std::exception& error) {

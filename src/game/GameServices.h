@@ -10,6 +10,7 @@
 #include "app/QVServices.h"
 #include "net/TimerServiceSettings.h"
 #include "services/ChinaEventServiceConsts.h"
+#include "services/KVStoreServiceConsts.h"
 #include "services/abtest/QuorABTestApiAdapter.h"
 
 namespace ashvale {
@@ -43,6 +44,12 @@ ChinaEventServiceSettings ReadChinaEventServiceSettings(const std::filesystem::p
 // An event service for every environment in place of the REST settings' addresses (empty: none).
 // False with the reason for an address that is neither https nor http to a loopback host.
 bool SetChinaEventServerUrl(const std::string& url, std::string* problem);
+// The key-value store's address and secret from <contentDir>/config/rest.json; none (reported) when
+// the entry is unusable, so every store request then fails at once and the features read the cache.
+KVStoreServiceSettings ReadKVStoreServiceSettings(const std::filesystem::path& restFile);
+// A key-value store for every environment in place of the REST settings' addresses (empty: none).
+// False with the reason for an address that is neither https nor http to a loopback host.
+bool SetKVStoreServerUrl(const std::string& url, std::string* problem);
 // A time endpoint in place of the build settings' /timer/timeEndpointUrl (empty: none). False with
 // the reason for an address that is neither https nor http to a loopback host.
 bool SetTimeEndpointUrl(const std::string& url, std::string* problem);
@@ -50,8 +57,11 @@ bool SetTimeEndpointUrl(const std::string& url, std::string* problem);
 // The 28 game services in their registration order, and the start-up steps of the game's layers.
 class GameServices final : public GameServiceRegistrar {
  public:
-  explicit GameServices(TimerServiceSettings timerSettings, ChinaEventServiceSettings eventSettings = {})
-      : m_timerSettings(std::move(timerSettings)), m_eventSettings(std::move(eventSettings)) {}
+  explicit GameServices(TimerServiceSettings timerSettings, ChinaEventServiceSettings eventSettings = {},
+                        KVStoreServiceSettings kvStoreSettings = {})
+      : m_timerSettings(std::move(timerSettings)),
+        m_eventSettings(std::move(eventSettings)),
+        m_kvStoreSettings(std::move(kvStoreSettings)) {}
 
   // A new analytics session id, the load events core_services_init and the device id's link.
   void OnCoreServicesStarted() override;
@@ -79,6 +89,7 @@ class GameServices final : public GameServiceRegistrar {
  private:
   TimerServiceSettings m_timerSettings;
   ChinaEventServiceSettings m_eventSettings;
+  KVStoreServiceSettings m_kvStoreSettings;
 };
 
 // Boots the services: the configuration contexts from <contentDir>/config/settings.json, the core

@@ -65,14 +65,6 @@ class ChinaAuthModule final : public PendingScriptLoadModule {
                           "the publishing partner's login (accounts and sign-in)"}) {}
 };
 
-// Module 8.
-class KvStoreManagerLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit KvStoreManagerLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::KvStore, 0,
-                                              "", "the key-value experiment store (experiments and remote config)"}) {}
-};
-
 // Module 29.
 class RetentionChestsLoadModule final : public PendingScriptLoadModule {
  public:

@@ -142,6 +142,11 @@ int RunHost(const HostOptions& options) {
     return 1;
   }
 
+  if (!ashvale::SetKVStoreServerUrl(options.kvStoreServer, &problem)) {
+    platform::EngineLog::LogError("Host: the --kv-store-server URL cannot be used: " + problem);
+    return 1;
+  }
+
   if (!ashvale::SetTimeEndpointUrl(options.timeEndpoint, &problem)) {
     platform::EngineLog::LogError("Host: the --time-endpoint URL cannot be used: " + problem);
     return 1;
@@ -173,6 +178,7 @@ int RunHost(const HostOptions& options) {
                            (options.gameServer.empty() ? std::string() : ", game server " + options.gameServer) +
                            (options.abTestServer.empty() ? std::string() : ", A/B test server " + options.abTestServer) +
                            (options.eventServer.empty() ? std::string() : ", event server " + options.eventServer) +
+                           (options.kvStoreServer.empty() ? std::string() : ", key-value store " + options.kvStoreServer) +
                            (options.timeEndpoint.empty() ? std::string() : ", time endpoint " + options.timeEndpoint) +
                            (options.utcStart ? ", device clock from " + std::to_string(static_cast<long long>(
                                                                             *options.utcStart))

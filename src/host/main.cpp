@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
   cli.add_option("--event-server", options.eventServer,
                  "Base URL of the live-event service (https, or http only to this machine), e.g. "
                  "http://127.0.0.1:7370");
+  cli.add_option("--kv-store-server", options.kvStoreServer,
+                 "Base URL of the key-value experiment store (https, or http only to this machine), e.g. "
+                 "http://127.0.0.1:7380");
   cli.add_option("--time-endpoint", options.timeEndpoint,
                  "URL the game asks for the server's clock (https, or http only to this machine), e.g. "
                  "http://127.0.0.1:7370/time");

@@ -1,7 +1,8 @@
 // `ashvale-services`: the loopback services in one process, each module on a port of its own, on
 // this machine's loopback address only. It prints the address of each module once it listens
-// ("events http://127.0.0.1:PORT" with --events, "abtest ...", then "game-server ..."), keeps their
-// state in the state folder (the game server's accounts, the collection store's database), and runs
+// ("kvstore http://127.0.0.1:PORT" with --kv-store, "events ..." with --events, "abtest ...", then
+// "game-server ..."), keeps their state in the state folder (the game server's accounts, the
+// collection store's database), and runs
 // until it gets SIGINT or SIGTERM.
 #include <CLI/CLI.hpp>
 
@@ -20,6 +21,7 @@
 #include "ABTestModule.h"
 #include "EventServiceModule.h"
 #include "GameServerModule.h"
+#include "KVStoreModule.h"
 #include "StorageModule.h"
 
 namespace {
@@ -52,17 +54,18 @@ bool ReadServerKey(const std::filesystem::path& settingsFile, std::string& key, 
   return true;
 }
 
-// The event service's shared secret from the game's REST settings file.
-bool ReadEventSecret(const std::filesystem::path& restFile, std::string& secret, std::string& problem) {
+// A service's shared secret from the game's REST settings file, at /<entry>/sharedSecret.
+bool ReadSecret(const std::filesystem::path& restFile, const std::string& entry, std::string& secret,
+                std::string& problem) {
   std::ifstream in(restFile, std::ios::binary);
   if (!in) {
     problem = "the REST settings file " + restFile.string() + " cannot be read";
     return false;
   }
   const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
-  const nlohmann::json::json_pointer pointer("/chinaEvent/sharedSecret");
+  const nlohmann::json::json_pointer pointer("/" + entry + "/sharedSecret");
   if (!settings.is_object() || !settings.contains(pointer) || !settings.at(pointer).is_string()) {
-    problem = "the REST settings file " + restFile.string() + " has no text at /chinaEvent/sharedSecret";
+    problem = "the REST settings file " + restFile.string() + " has no text at /" + entry + "/sharedSecret";
     return false;
   }
   secret = settings.at(pointer).get<std::string>();
@@ -106,10 +109,17 @@ int main(int argc, char** argv) {
   auto* eventsOption =
       cli.add_option("--events", eventsDir, "Run the live-event service on this folder of event records")
           ->check(CLI::ExistingDirectory);
-  cli.add_option("--rest", restFile, "Read the live-event service's shared secret from this REST settings file")
+  auto* restOption =
+      cli.add_option("--rest", restFile, "Read the services' shared secrets from this REST settings file")
+          ->check(CLI::ExistingFile);
+  eventsOption->needs(restOption);
+  int kvStorePort = 0;
+  std::string kvStoreFile;
+  cli.add_option("--kv-store-port", kvStorePort, "Port of the key-value experiment store (0: any free port)")
+      ->check(CLI::Range(0, 65535));
+  cli.add_option("--kv-store", kvStoreFile, "Run the key-value experiment store on this entries file")
       ->check(CLI::ExistingFile)
-      ->needs(eventsOption);
-  eventsOption->needs("--rest");
+      ->needs(restOption);
   CLI11_PARSE(cli, argc, argv);
 
   std::string storageKey;
@@ -175,7 +185,7 @@ int main(int argc, char** argv) {
   if (!eventsDir.empty()) {
     std::string secret;
     std::string problem;
-    if (!ReadEventSecret(restFile, secret, problem)) {
+    if (!ReadSecret(restFile, "chinaEvent", secret, problem)) {
       std::cerr << "ashvale-services: " << problem << "\n";
       return 1;
     }
@@ -185,6 +195,23 @@ int main(int argc, char** argv) {
       return 1;
     }
     events->Record().SetLogFile((state / "events-requests.log").string());
+  }
+
+  // The key-value experiment store, answering from the entries file, when asked for.
+  std::optional<loopback::KVStoreModule> kvStore;
+  if (!kvStoreFile.empty()) {
+    std::string secret;
+    std::string problem;
+    if (!ReadSecret(restFile, "kvStore", secret, problem)) {
+      std::cerr << "ashvale-services: " << problem << "\n";
+      return 1;
+    }
+    kvStore.emplace(loopback::KVStoreModule::Options{kvStoreFile, secret});
+    if (!kvStore->StateProblem().empty()) {
+      std::cerr << "ashvale-services: " << kvStore->StateProblem() << "\n";
+      return 1;
+    }
+    kvStore->Record().SetLogFile((state / "kvstore-requests.log").string());
   }
 
   std::signal(SIGINT, OnSignal);
@@ -208,12 +235,22 @@ int main(int argc, char** argv) {
     gameServer.Stop();
     return 1;
   }
+  if (kvStore && !kvStore->Start(kAddress, kvStorePort, &error)) {
+    std::cerr << "ashvale-services: the key-value store cannot listen on " << kAddress << ":" << kvStorePort << ": "
+              << error << "\n";
+    if (events) events->Stop();
+    abTests.Stop();
+    gameServer.Stop();
+    return 1;
+  }
   // The game server's line last: a reader that waits for it then has every other.
+  if (kvStore) std::cout << "kvstore " << kvStore->BaseUrl() << std::endl;
   if (events) std::cout << "events " << events->BaseUrl() << std::endl;
   std::cout << "abtest " << abTests.BaseUrl() << std::endl;
   std::cout << "game-server http://" << kAddress << ":" << gameServer.Port() << std::endl;
 
   while (!s_stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (kvStore) kvStore->Stop();
   if (events) events->Stop();
   abTests.Stop();
   gameServer.Stop();

@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
 #include "ContentCopy.h"
+#include "KvStoreServer.h"
 #include "SavedFiles.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
@@ -35,13 +37,15 @@ class DustBunnyHost : public ::testing::Test {
     document["data"]["DragonDustTimeDelta"] = 1;
     WriteText(content / "Data/DragonHomes.json", document.dump());
     ASSERT_TRUE(host_test::PackContent(m_dir, content));
+    // The house's document comes from the key-value store, which serves the copy's entries.
+    m_kvStore = std::make_unique<host_test::KvStoreServer>(content);
   }
 
   int Start(const std::string& name, int frames) {
     const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
                                 " --dt 0.1 --seed 7 --level Level_MonsterHouse_1 --data-dir '" +
                                 (m_dir / "data").string() + "' --content '" + (m_dir / "content").string() + "' --packaged '" +
-                                (m_dir / "packaged").string() + "' > '" + (m_dir / (name + ".log")).string() + "' 2>&1";
+                                (m_dir / "packaged").string() + "'" + m_kvStore->Argument() + " > '" + (m_dir / (name + ".log")).string() + "' 2>&1";
     return std::system(command.c_str());
   }
   std::string Log(const std::string& name) const { return testing_support::ReadFileText(m_dir / (name + ".log")); }
@@ -49,6 +53,7 @@ class DustBunnyHost : public ::testing::Test {
   nlohmann::json SavedFile(const std::string& fileId) { return host_test::SavedFile(m_dir / "data", m_dir, fileId); }
 
   const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-bunnies");
+  std::unique_ptr<host_test::KvStoreServer> m_kvStore;
 };
 
 TEST_F(DustBunnyHost, AHouseBatchHidesInTheStonesAndComesBackAfterARestart) {

@@ -17,6 +17,7 @@
 #include "SavedFiles.h"
 #include "board/Board.h"
 #include "board/BoardRegistries.h"
+#include "KvStoreServer.h"
 #include "board/DeathReasonID.h"
 #include "board/DrawnObject.h"
 #include "board/MetaCell.h"
@@ -68,6 +69,9 @@ TEST_F(MoodPointsHost, HouseItemsCountOnTheirCellsThroughAMoveAndIntoTheInventor
   options.packagedDir = m_dir / "packaged";
   options.echoLog = false;
   options.level = "Level_MonsterHouse_1";
+  // The house's document comes from the key-value store.
+  host_test::KvStoreServer kvStore(m_dir / "content");
+  options.kvStoreServer = kvStore.Url();
 
   int firstFrame = -1;
   int loaded = -1;

@@ -14,7 +14,10 @@
 #include "platform/async/Task.h"
 #include "platform/async/TaskCompletionSource.h"
 #include "save/records/SaveData_Experiment.h"
+#include "services/ExperimentDataResponse.h"
 #include "services/experiments/ExperimentJson.h"
+#include "services/experiments/VireqAssignmentsClient.h"
+#include "services/experiments/VireqAttributes.h"
 
 namespace ashvale {
 
@@ -53,6 +56,8 @@ class VireqManager final : public AshvaleAppConfig::ExperimentOverrides {
     std::function<std::int32_t()> requestCooldown;      // "vireq_request_cooldown" of the settings
     std::function<IBXIDService*()> bxidService;         // the registered player-id service
     std::function<IPersistencyService*()> preferences;  // the registered preference store
+    // Raises VireqUpdated on the game's event queue after an answer replaced the state.
+    std::function<void(const VireqUpdateEventData&)> raiseUpdated;
   };
 
   explicit VireqManager(Services services = {});
@@ -113,6 +118,34 @@ class VireqManager final : public AshvaleAppConfig::ExperimentOverrides {
   void CleanUp() {}
   static VireqEnvironment GetEnvironment() { return VireqEnvironment::Production; }
   static std::string GetEnvironmentString(VireqEnvironment environment);
+
+  // An answer's entries as a new saved state: sorted by id; entries with an error are left out
+  // ("PLATFORM_NOT_FOUND" silently), as is a repeated id; entries whose ids share the part before
+  // the first "." merge into one experiment under it. The new state takes the manager's player id
+  // and attributes; a current state without a player id takes the manager's.
+  SaveData_ExperimentState BuildExperimentState(const std::vector<ExperimentDataResponse>& entries);
+  // The step after a sent request: an answer without an error replaces the state (built from its
+  // entries), turns it into the configuration, records the assignments, saves the state, raises
+  // VireqUpdated and clears the failed count (true); an error is logged and counted (false). Both
+  // start the cooldown and mark the first fetch complete.
+  bool ProcessAssignmentsAnswer(const VireqAssignmentsClient::ManagerAnswer& answer);
+  bool FirstFetchComplete() const { return _firstFetchComplete; }
+
+  // Records every saved variant that differs in the record and sends the "entered" (or, for no
+  // variant, "no_data_holdout") assignment event; true when the record changed.
+  static bool SaveAssignments(const SaveData_ExperimentState& state, SaveData_Assignment& record);
+  // The same on the saved "Assignments" record, saved only when it changed.
+  void SaveAssignments();
+  // A variable's text form: a string as it is, a number plainly, "True"/"False", "" for null, an
+  // object or array as indented JSON.
+  static std::string VariableTextOf(const nlohmann::json& value);
+  void SetAttributes(std::map<std::string, nlohmann::json> attributes) { _attributes = std::move(attributes); }
+  // The attribute map of the next request, from the game's readers and the saved state.
+  void BuildAttributes(const VireqAttributeSources& sources) {
+    _attributes = VireqAttributes::Build(sources, _experimentState);
+  }
+  const std::map<std::string, nlohmann::json>& Attributes() const { return _attributes; }
+  void SetBXID(std::optional<std::string> bxid) { _bxid = std::move(bxid); }
 
   // The saved experiments whose id the configuration knows and which read as their record, as the
   // typed configuration (stored without raising DataRegenerated).

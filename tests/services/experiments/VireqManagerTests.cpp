@@ -280,3 +280,51 @@ TEST(VireqEnvironmentTest, EnvironmentTexts) {
 
 }  // namespace
 }  // namespace ashvale
+
+namespace ashvale {
+namespace {
+
+// An answer without an error becomes the saved, configured and announced state; one with an error
+// is counted. Both start the cooldown.
+TEST_F(VireqManagerTest, AnAnswerReplacesTheStateAndAnErrorIsCounted) {
+  std::unique_ptr<VireqManager> manager = Manager();
+  std::vector<VireqManager::VireqUpdateEventData> raised;
+  {
+    VireqManager::Services services;
+    services.now = [this] { return now; };
+    services.requestCooldown = [this] { return cooldown; };
+    services.bxidService = [this]() -> IBXIDService* { return &bxid; };
+    services.preferences = [this]() -> IPersistencyService* { return store.get(); };
+    services.raiseUpdated = [&](const VireqManager::VireqUpdateEventData& data) { raised.push_back(data); };
+    manager = std::make_unique<VireqManager>(std::move(services));
+  }
+  manager->SetBXID("bx-answer");
+  VireqAssignmentsClient::ManagerAnswer failed{std::nullopt, "unavailable"};
+  EXPECT_FALSE(manager->ProcessAssignmentsAnswer(failed));
+  EXPECT_EQ(manager->FailedAttemptsCount(), 1);
+  EXPECT_TRUE(log.Contains("Fetch Assignments Result has Error: unavailable"));
+  EXPECT_TRUE(manager->FirstFetchComplete());
+
+  VireqAssignmentsClient::ManagerAnswer answer;
+  answer.data = std::vector<ExperimentDataResponse>{
+      {std::nullopt, "av_dens.x", "v1", nlohmann::json{{"dp_threshold", 12}}}};
+  EXPECT_TRUE(manager->ProcessAssignmentsAnswer(answer));
+  EXPECT_EQ(manager->FailedAttemptsCount(), 0);
+  EXPECT_EQ(manager->GetIntOrDefault("av_dens", "dp_threshold", 0), 12);
+  EXPECT_TRUE(manager->GetSaveDataObject().HasMigrated);
+  ASSERT_EQ(raised.size(), 1u);
+  EXPECT_EQ(raised[0].NewState.Experiments.count("av_dens"), 1u);
+  EXPECT_TRUE(raised[0].PreviousState.Experiments.empty());
+  EXPECT_EQ(manager->NextFetchTime(), now + cooldown);
+  // The state and the assignment are saved.
+  fixture.engine.Advance(0.1);
+  const auto saved = QVSaveLoad::LoadExperimentData(store.get());
+  ASSERT_TRUE(saved.record);
+  EXPECT_EQ(saved.record->Experiments.count("av_dens"), 1u);
+  const auto assignments = QVSaveLoad::LoadAssignments();
+  ASSERT_TRUE(assignments.record);
+  EXPECT_EQ(assignments.record->GetEntry("av_dens.x"), "v1");
+}
+
+}  // namespace
+}  // namespace ashvale

@@ -1,0 +1,243 @@
+#include "KVStoreModule.h"
+
+#include <fstream>
+#include <utility>
+
+#include "EventServiceModule.h"
+
+namespace loopback {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::size_t kMaxEntryFileBytes = 1u << 20;
+
+std::int64_t SystemSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+HttpResponse JsonAnswer(const Json& body, int status = 200) {
+  HttpResponse response;
+  response.status = status;
+  response.body = body.dump();
+  return response;
+}
+
+HttpResponse StoreError(std::int32_t code, const std::string& message) {
+  return JsonAnswer(Json{{"status", "error"}, {"errorCode", code}, {"errorMessage", message}}, 404);
+}
+
+std::string TextAt(const Json& object, const char* name) {
+  const auto found = object.find(name);
+  return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+KVStoreModule::ScriptedAnswer KVStoreModule::ScriptedAnswer::WithData(nlohmann::json data) {
+  ScriptedAnswer answer;
+  answer.data = std::move(data);
+  return answer;
+}
+
+KVStoreModule::ScriptedAnswer KVStoreModule::ScriptedAnswer::WithNullData() {
+  ScriptedAnswer answer;
+  answer.kind = Kind::NullData;
+  return answer;
+}
+
+KVStoreModule::ScriptedAnswer KVStoreModule::ScriptedAnswer::WithError(std::int32_t code) {
+  ScriptedAnswer answer;
+  answer.kind = Kind::Error;
+  answer.code = code;
+  return answer;
+}
+
+KVStoreModule::ScriptedAnswer KVStoreModule::ScriptedAnswer::RawBody(std::string body, int status) {
+  ScriptedAnswer answer;
+  answer.kind = Kind::Raw;
+  answer.body = std::move(body);
+  answer.status = status;
+  return answer;
+}
+
+KVStoreModule::ScriptedAnswer KVStoreModule::ScriptedAnswer::Dropped() {
+  ScriptedAnswer answer;
+  answer.kind = Kind::Drop;
+  return answer;
+}
+
+KVStoreModule::ScriptedAnswer& KVStoreModule::ScriptedAnswer::WrongSignature() {
+  wrongSignature = true;
+  return *this;
+}
+
+KVStoreModule::ScriptedAnswer& KVStoreModule::ScriptedAnswer::Delayed(std::chrono::milliseconds by) {
+  delay = by;
+  return *this;
+}
+
+KVStoreModule::KVStoreModule(Options options)
+    : m_options(std::move(options)),
+      m_server([this](const HttpRequest& request) { return Handle(request); }, std::string(), nullptr) {
+  if (!m_options.entriesFile.empty()) ReadEntries(m_options.entriesFile, m_entries, m_problem);
+}
+
+bool KVStoreModule::ReadEntries(const std::filesystem::path& file, Entries& entries, std::string& problem) {
+  std::ifstream in(file, std::ios::binary);
+  const Json root = in ? Json::parse(in, nullptr, false) : Json();
+  if (!root.is_object() || !root.contains("entries") || !root["entries"].is_array()) {
+    problem = "the key-value entries file " + file.string() + " has no array at /entries";
+    return false;
+  }
+  entries.clear();
+  std::size_t index = 0;
+  for (const Json& entry : root["entries"]) {
+    const std::string where = file.string() + " /entries/" + std::to_string(index++);
+    if (!entry.is_object()) {
+      problem = "the key-value entry " + where + " is not an object";
+      return false;
+    }
+    const std::string ns = TextAt(entry, "namespace");
+    const std::string key = TextAt(entry, "key");
+    const std::string variant = TextAt(entry, "variantKey");
+    if (ns.empty() || key.empty() || variant.empty()) {
+      problem = "the key-value entry " + where + " lacks its namespace, key or variantKey";
+      return false;
+    }
+    Json data;
+    if (const auto inFile = entry.find("file"); inFile != entry.end()) {
+      const std::filesystem::path relative = inFile->is_string() ? inFile->get<std::string>() : std::string();
+      if (relative.empty() || relative.is_absolute()) {
+        problem = "the key-value entry " + where + " names no relative file";
+        return false;
+      }
+      const std::filesystem::path dataFile = file.parent_path() / relative;
+      std::error_code ec;
+      if (std::filesystem::file_size(dataFile, ec) > kMaxEntryFileBytes || ec) {
+        problem = "the key-value entry " + where + " names a missing file or one larger than 1 MiB";
+        return false;
+      }
+      std::ifstream dataIn(dataFile, std::ios::binary);
+      data = Json::parse(dataIn, nullptr, false);
+      if (!data.is_object()) {
+        problem = "the key-value entry " + where + " names a file that is not a JSON object";
+        return false;
+      }
+    } else if (const auto inline_ = entry.find("data"); inline_ != entry.end() && inline_->is_object()) {
+      data = *inline_;
+    } else {
+      problem = "the key-value entry " + where + " has neither a data object nor a file";
+      return false;
+    }
+    entries[{ns, key, variant}] = std::move(data);
+  }
+  return true;
+}
+
+bool KVStoreModule::Start(const std::string& address, int port, std::string* error) {
+  return m_server.Start(address, port, error);
+}
+
+void KVStoreModule::Stop() {
+  m_server.Stop();
+}
+
+std::string KVStoreModule::BaseUrl() const {
+  return "http://127.0.0.1:" + std::to_string(Port());
+}
+
+void KVStoreModule::SetEntries(Entries entries) {
+  std::lock_guard lock(m_mutex);
+  m_entries = std::move(entries);
+}
+
+void KVStoreModule::QueueAnswer(const std::string& key, ScriptedAnswer answer) {
+  std::lock_guard lock(m_mutex);
+  m_script[key].push_back(std::move(answer));
+}
+
+std::string KVStoreModule::Signature(std::int64_t responseTimestamp, const std::string& sharedSecret) {
+  return EventServiceModule::Signature(responseTimestamp, sharedSecret);
+}
+
+HttpResponse KVStoreModule::Signed(const nlohmann::json& data, bool wrongSignature) const {
+  const std::int64_t now = SystemSeconds();
+  return JsonAnswer(Json{{"responseTimestamp", now},
+                         {"header", Signature(wrongSignature ? now + 1 : now, m_options.sharedSecret)},
+                         {"status", "ok"},
+                         {"responseCode", 200},
+                         {"value", Json{{"data", data}}}});
+}
+
+HttpResponse KVStoreModule::Handle(const HttpRequest& request) {
+  RecordedRequest entry;
+  entry.module = "kvstore";
+  entry.method = request.method;
+  entry.path = request.path;
+  HttpResponse response;
+  if (request.path == "/get" && request.method == "POST") {
+    response = Get(Json::parse(request.body, nullptr, false), entry);
+  } else {
+    response = JsonAnswer(Json{{"status", "error"}, {"errorCode", 404}, {"errorMessage", "unknown path"}}, 404);
+  }
+  if (response.delay.count() == 0) response.delay = m_delay.load();
+  entry.status = response.drop ? 0 : response.status;
+  m_record.Add(std::move(entry));
+  return response;
+}
+
+HttpResponse KVStoreModule::Get(const nlohmann::json& body, RecordedRequest& entry) {
+  if (!body.is_object())
+    return JsonAnswer(Json{{"status", "error"}, {"errorCode", 400}, {"errorMessage", "no body"}}, 400);
+  const std::string ns = TextAt(body, "namespace");
+  const std::string key = TextAt(body, "key");
+  const std::string variant = TextAt(body, "variantKey");
+  entry.userId = TextAt(body, "userId");
+  entry.rpcId = key;
+  entry.rpcPayload = ns + "," + key + "," + variant;
+  std::optional<ScriptedAnswer> scripted;
+  std::optional<Json> data;
+  bool keyKnown = false;
+  {
+    std::lock_guard lock(m_mutex);
+    if (auto queue = m_script.find(key); queue != m_script.end() && !queue->second.empty()) {
+      scripted = std::move(queue->second.front());
+      queue->second.pop_front();
+    }
+    for (const auto& [id, value] : m_entries) {
+      if (std::get<0>(id) != ns || std::get<1>(id) != key) continue;
+      keyKnown = true;
+      if (std::get<2>(id) == variant) data = value;
+    }
+  }
+  HttpResponse response;
+  if (scripted) {
+    switch (scripted->kind) {
+      case ScriptedAnswer::Kind::Data:
+        response = Signed(scripted->data, scripted->wrongSignature);
+        break;
+      case ScriptedAnswer::Kind::NullData:
+        response = Signed(Json(), scripted->wrongSignature);
+        break;
+      case ScriptedAnswer::Kind::Error:
+        response = StoreError(scripted->code, "scripted error");
+        break;
+      case ScriptedAnswer::Kind::Raw:
+        response.status = scripted->status;
+        response.body = scripted->body;
+        break;
+      case ScriptedAnswer::Kind::Drop:
+        response.drop = true;
+        break;
+    }
+    response.delay = scripted->delay;
+    return response;
+  }
+  if (!keyKnown) return StoreError(kNamespaceOrKeyNotFound, "no such namespace or key");
+  if (!data) return StoreError(kValueNotFound, "no value for the variant key");
+  return Signed(*data, false);
+}
+
+}  // namespace loopback
