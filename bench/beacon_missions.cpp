@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,12 +102,12 @@ void BM_ManagerCountsAndSaves(benchmark::State& state) {
       QVSyncManager::CreateLegacyInstance((Folder() / "facade" / "av_db.db").string(), "av_db", host, true);
   manager->LoadGameState([](bool) {});
 
-  platform::Task<bool> last;
+  std::optional<platform::Task<bool>> last;
   BeaconMissionServices services;
   services.campDragonPower = [] { return 100; };
   services.load = [] { return Seeded(); };
   services.save = [&last](std::shared_ptr<SaveData_BeaconMissionProgress> record) {
-    last = QVSaveLoad::TrySave(std::move(record), false);
+    last.emplace(QVSaveLoad::TrySave(std::move(record), false));
   };
   const std::vector<FeatureBeaconExperiment> beacons = Beacons();
   services.beaconsData = [&beacons] { return beacons; };
@@ -116,7 +117,7 @@ void BM_ManagerCountsAndSaves(benchmark::State& state) {
   flower->SetDefinition(Flower());
   for (auto _ : state) {
     GameActionHandler::RegisterAction(GameActionTypeID::Match, flower, 1);
-    while (!last.IsCompleted()) engine.RunFrames(1, 0.016);
+    while (last && !last->IsCompleted()) engine.RunFrames(1, 0.016);
     if (manager->ErrorCode()) {
       state.SkipWithError("the save failed");
       break;

@@ -46,12 +46,15 @@ BeaconMissionServices Completed(BeaconMissionServices services) {
   if (!services.randomIndex) services.randomIndex = [](std::int32_t count) { return platform::Random::Range(0, count); };
   if (!services.load) {
     services.load = [] {
-      return QVSaveLoad::Load<SaveData_BeaconMissionProgress>(SaveData_BeaconMissionProgress::ID);
+      auto loaded = QVSaveLoad::LoadBeaconMissionProgress();
+      BeaconMissionLoad read(std::move(loaded.record));
+      read.unreadable = loaded.unreadable.has_value();
+      return read;
     };
   }
   if (!services.save) {
     services.save = [](std::shared_ptr<SaveData_BeaconMissionProgress> record) {
-      (void)QVSaveLoad::TrySave(std::move(record), true);
+      (void)QVSaveLoad::SaveBeaconMissionProgress(std::move(record));
     };
   }
   if (!services.missions) {
@@ -151,7 +154,11 @@ void BeaconMissionManager::Init() {
 }
 
 void BeaconMissionManager::ReloadFromSave() {
-  const std::shared_ptr<SaveData_BeaconMissionProgress> record = m_services.load();
+  const BeaconMissionLoad loaded = m_services.load();
+  m_fileUnreadable = loaded.unreadable;
+  if (m_fileUnreadable)
+    Log().Error("The beacon missions' file does not read; it is kept and nothing is saved over it in this run");
+  const std::shared_ptr<SaveData_BeaconMissionProgress>& record = loaded.record;
   if (!record) return;
   _currentMissions = record->Missions ? record->Missions : std::make_shared<std::map<FeatureBeaconType, BeaconMission>>();
   _beaconLevels = record->Progress ? record->Progress : std::make_shared<std::map<FeatureBeaconType, BeaconLevelProgress>>();
@@ -194,6 +201,7 @@ bool BeaconMissionManager::RepairMissionProgressInLevel() {
 }
 
 void BeaconMissionManager::Save() {
+  if (m_fileUnreadable) return;
   m_services.save(std::make_shared<SaveData_BeaconMissionProgress>(
       _currentMissions, _beaconLevels, _skippedCompletedSeasonMissions, _claimCount, _lastClaimDay, _missionCursor,
       _claimCountForSeasonBeacon, _lastClaimDayForSeasonBeacon, _didMigrateGrindingEventV4FromControl,

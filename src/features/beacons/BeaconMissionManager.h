@@ -21,6 +21,15 @@ class DrawnObject;
 class Logger;
 struct QVEventRewardTier;
 
+// The file "BeaconMission" as read: none when there is none; unreadable when a stored row does not
+// read (the file is then kept as it is: nothing is saved over it in this run).
+struct BeaconMissionLoad {
+  BeaconMissionLoad() = default;
+  BeaconMissionLoad(std::shared_ptr<SaveData_BeaconMissionProgress> loaded) : record(std::move(loaded)) {}  // NOLINT
+  std::shared_ptr<SaveData_BeaconMissionProgress> record;
+  bool unreadable = false;
+};
+
 // What the beacon missions ask of the game: the camp's dragon power, the clocks, the random
 // choice, the save file, the experiment missions. The game fills it once at start-up; a test gives
 // its own. An empty member falls back to the process default named below.
@@ -29,8 +38,8 @@ struct BeaconMissionServices {
   std::function<std::int64_t()> nowSeconds;       // Unix seconds of the synchronised clock
   std::function<std::int32_t()> localDate;        // the device's local date as yyyymmdd
   std::function<std::int32_t(std::int32_t count)> randomIndex;  // [0, count), the engine's random
-  // The file "BeaconMission": none when there is none; save writes it.
-  std::function<std::shared_ptr<SaveData_BeaconMissionProgress>()> load;
+  // The file "BeaconMission" (default QVSaveLoad::LoadBeaconMissionProgress); save writes it.
+  std::function<BeaconMissionLoad()> load;
   std::function<void(std::shared_ptr<SaveData_BeaconMissionProgress>)> save;
   // The live-event missions of the camp experiment and the season missions (none in this build).
   std::function<std::optional<std::vector<BeaconMission>>()> missions;
@@ -149,6 +158,7 @@ class BeaconMissionManager {
   bool _didMigrateGrindingEventV4FromControl = false;
   bool _didMigrateGrindingEventV4FromV3 = false;
   bool m_subscribed = false;
+  bool m_fileUnreadable = false;
 };
 
 }  // namespace ashvale

@@ -72,7 +72,11 @@ class BeaconMissionFixture : public ::testing::Test {
       if (!picks.empty()) picks.erase(picks.begin());
       return pick < count ? pick : count - 1;
     };
-    services.load = [this] { return stored; };
+    services.load = [this] {
+      BeaconMissionLoad loaded(stored);
+      loaded.unreadable = unreadable;
+      return loaded;
+    };
     services.save = [this](std::shared_ptr<SaveData_BeaconMissionProgress> record) {
       ++saves;
       // What the file would hold: the record written and read back.
@@ -101,6 +105,7 @@ class BeaconMissionFixture : public ::testing::Test {
   std::int32_t date = 20260113;
   std::vector<std::int32_t> picks;
   std::shared_ptr<SaveData_BeaconMissionProgress> stored;
+  bool unreadable = false;
   int saves = 0;
   std::optional<std::vector<BeaconMission>> missions;
   std::optional<std::vector<BeaconMission>> seasonMissions;
@@ -362,6 +367,18 @@ TEST_F(BeaconMissionFixture, ProgressIsCreatedAndSavedOnFirstAsk) {
   EXPECT_EQ(saves, 1);
   manager->IncMissionProgress(FeatureBeaconType::CampEvent);
   EXPECT_EQ(manager->GetProgress(FeatureBeaconType::CampEvent).MissionProgressInLevel, 1);
+}
+
+TEST_F(BeaconMissionFixture, AFileThatDoesNotReadIsNeverSavedOver) {
+  unreadable = true;
+  missions = std::vector<BeaconMission>{Mission("A", "0", {ActionTask(GameActionTypeID::Match, "Tree_1", 10)})};
+  auto manager = Make();
+  ASSERT_NE(manager->GetMission(FeatureBeaconType::GrindingEvent), nullptr);
+  GameActionHandler::RegisterAction(GameActionTypeID::Match, Object("Tree_1"), 1);
+  EXPECT_EQ((*manager->CurrentMissions().at(FeatureBeaconType::GrindingEvent).Tasks)[0].Progress, 1)
+      << "the run goes on in memory";
+  EXPECT_EQ(saves, 0);
+  EXPECT_TRUE(log.Contains("The beacon missions' file does not read"));
 }
 
 // --- The joined beacon records
