@@ -44,6 +44,7 @@
 #include "game/GameServices.h"
 #include "game/GameShopHooks.h"
 #include "game/GameUIHooks.h"
+#include "game/FeatureBeaconHooks.h"
 #include "game/GameVictoryChestHooks.h"
 #include "game/GoalManager.h"
 #include "game/InputManager.h"
@@ -674,6 +675,9 @@ void Game::Update_FinishLevelLoad() {
       QVAlarmClockManager::OnEnterHome();
       GameCloudSave::OnEnterCamp();
     }
+    // The home camp's beacons stand once it is built.
+    if (Level::IsHomeLevel(m_nextLevelID))
+      if (const auto& placeBeacons = FeatureBeaconHooks::Current().campLoaded) placeBeacons(*result.level);
     result.level->ShowLevelStartTipAndStartMusic();
     return;
   }
@@ -748,6 +752,7 @@ void Game::ReloadFromSave() {
   }
   // The watch-to-earn counters of the installed player file (handed over by its load).
   m_w2eManager->ReloadFromSave();
+  if (const auto& reloadBeacons = FeatureBeaconHooks::Current().reloadFromSave) reloadBeacons();
   // The experiment state of the installed save (its configuration stays as it was built at start).
   TaskExtension::FireAndForget(m_vireqManager->ReloadFromCloudSave());
   // The owned dragons from their file, into a new register (the level that held them went above).

@@ -26,6 +26,7 @@
 #include "core/QVTaskExtensions.h"
 #include "game/Component_TomeTipObj.h"
 #include "game/GamePlace.h"
+#include "game/FeatureBeaconHooks.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/widgets/Component_CurrencyBar.h"
@@ -211,6 +212,10 @@ void GameCustomCallServices::AttachCountdownMeter(DrawnObject& object, Countdown
 
 void GameCustomCallServices::TomeTipObjectTapped(DrawnObject& object) {
   if (auto* tome = object.gameObject().GetComponent<Component_TomeTipObj>()) tome->DrawnObjectTapped();
+}
+
+void GameCustomCallServices::FeatureBeaconTapped(DrawnObject& object) {
+  if (const auto& tapped = FeatureBeaconHooks::Current().tapped) tapped(object);
 }
 
 }  // namespace ashvale

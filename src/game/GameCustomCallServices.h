@@ -60,6 +60,8 @@ class GameCustomCallServices : public CustomCallServices {
   void IncPurchaseCount(std::string_view name) override;
   // A tome object was tapped: its tip opens, tutorials on or off.
   void TomeTipObjectTapped(DrawnObject& object) override;
+  // The beacon on the object opens its feature (through the beacons' hook).
+  void FeatureBeaconTapped(DrawnObject& object) override;
 
  private:
   GameRoot* Root() const { return m_root ? m_root->Get() : nullptr; }

@@ -14,6 +14,7 @@
 #include "app/QVServices.h"
 #include "backend/ChinaAuthenticationService.h"
 #include "core/Globals.h"
+#include "features/beacons/BeaconsLoadModule.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMapScene.h"
@@ -79,6 +80,8 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::WorldMapScene::Install(engine);
   // The camp HUD's dragon book button and the two book screens it opens.
   ashvale::HUD_Button_DragonBook::RegisterTemplates(engine);
+  // The camp's feature beacons and their missions.
+  ashvale::BeaconsLoadModule::Install();
   // The language choosers of both UI kinds and their items, for the settings screens, and the
   // older toolkit's own language drop-down.
   ashvale::Component_UGUI_ModalLanguageSelector::RegisterTemplates(engine);

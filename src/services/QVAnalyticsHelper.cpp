@@ -135,6 +135,29 @@ void QVAnalyticsHelper::SendCloudLoggingEvent(const std::string& type, const std
   Send(AnalyticsEvent{"cloud_logging", {{"type", type}, {"queue", queue}, {"files", files}, {"breadcrumbs", breadcrumbs}}});
 }
 
+void QVAnalyticsHelper::SendBeaconMissionEvent(const BeaconMissionEventValues& values) {
+  AnalyticsEvent event{"beacon_mission", {}};
+  if (values.gemsSpent) event.data["gems_spent"] = std::to_string(*values.gemsSpent);
+  event.data["beacon"] = values.beacon;
+  event.data["step"] = values.step;
+  event.data["level"] = std::to_string(values.level);
+  event.data["mission_id"] = std::to_string(values.missionCursor);
+  for (std::size_t i = 0; i < values.tasks.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    event.data["action_" + n] = values.tasks[i].action;
+    event.data["slot_" + n] = values.tasks[i].slot;
+    event.data["goal_" + n] = std::to_string(values.tasks[i].goal);
+    event.data["amount_" + n] = std::to_string(values.tasks[i].amount);
+  }
+  event.data["new_mission_id"] = values.missionId;
+  event.data["completed"] = values.completed ? "true" : "false";
+  event.data["beacon_progress"] = std::to_string(values.beaconProgress);
+  event.data["beacon_progress_in_level"] = std::to_string(values.beaconProgressInLevel);
+  event.data["ready_to_upgrade"] = values.readyToUpgrade ? "true" : "false";
+  event.data["reward"] = values.reward;
+  Send(std::move(event));
+}
+
 void QVAnalyticsHelper::SendLinkIdEvent(const std::string& type, const std::string& id) {
   Send(AnalyticsEvent{"link_id", {{"type", type}, {"linked_id", id}}});
 }

@@ -25,6 +25,30 @@ enum class AnalyticsCommonFields { No, Yes };
 // Builds the game's analytics events. Until the analytics service is attached with SetSender, the
 // events are kept (the newest kSentEventLimit) so that what would be sent can be inspected.
 // Safe to call from any thread.
+// The values of one beacon mission event ("beacon_mission"): the beacon, the step, the beacon level,
+// the mission cursor, one row per task, the mission's id and state, the beacon's mission counts,
+// whether an upgrade is ready, the reward and the gems paid.
+struct BeaconMissionEventValues {
+  struct Task {
+    std::string action;  // "Give", or the member name of the counted board action
+    std::string slot;    // the task's target
+    std::int32_t goal = 0;
+    std::int32_t amount = 0;
+  };
+  std::string beacon;
+  std::string step;
+  std::int32_t level = 0;
+  std::int32_t missionCursor = -1;
+  std::vector<Task> tasks;
+  std::string missionId;
+  bool completed = false;
+  std::int32_t beaconProgress = 0;
+  std::int32_t beaconProgressInLevel = 0;
+  bool readyToUpgrade = false;
+  std::string reward;
+  std::optional<std::int32_t> gemsSpent;  // none for the season beacon's events
+};
+
 class QVAnalyticsHelper {
  public:
   using Sender = std::function<void(const AnalyticsEvent& event)>;
@@ -61,6 +85,10 @@ class QVAnalyticsHelper {
   static void SendVireqAssignmentEvent(const std::string& type, const std::string& source,
                                        const std::string& experimentId, const std::string& variant,
                                        const std::string& previousVariant, AnalyticsCommonFields commonFields);
+  // "beacon_mission": "gems_spent" (when given), "beacon", "step", "level", "mission_id" (the cursor),
+  // "action_N", "slot_N", "goal_N", "amount_N" for the tasks numbered from 1, "new_mission_id",
+  // "completed", "beacon_progress", "beacon_progress_in_level", "ready_to_upgrade" and "reward".
+  static void SendBeaconMissionEvent(const BeaconMissionEventValues& values);
   // The event "link_id" with "type" and "linked_id".
   static void SendLinkIdEvent(const std::string& type, const std::string& id);
   // The event "android_migration" with "type" ("fail", "success") and "step" (the step that failed,

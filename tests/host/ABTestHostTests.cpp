@@ -97,7 +97,7 @@ TEST_F(ABTestHost, TheContentsTestIsRegisteredBeforeTheLoad) {
 
 TEST_F(ABTestHost, TheNextStartOnlyAsksForTheStatusAndKeepsTheSettings) {
   // The first start is the program itself, against the same server and data folder.
-  const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 600 --dt 0.05 --data-dir '" +
+  const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 1800 --dt 0.05 --data-dir '" +
                               m_dir.string() + "' --content '" + ASHVALE_CONTENT_DIR + "' --ab-test-server '" +
                               server.BaseUrl() + "' --quiet > /dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,11 +12,15 @@ namespace ashvale {
 
 struct QVEventRewardTier;
 
-// A reward tier's reward for a feature beacon level. Until the feature beacons keep their levels,
-// every beacon stands at level 0: the tier's per-level list is read at the offset (capped at its
-// last element), and a tier without one gives its reward id with count 1.
+// A reward tier's reward for a feature beacon level: the tier's per-level list is read at the
+// beacon's level plus the offset (within the list), and a tier without one gives its reward id with
+// count 1. The beacon level comes from the beacon missions, which install their source at start-up;
+// without one every beacon stands at level 0.
 class QVEventBeaconRewards {
  public:
+  using LevelSource = std::function<std::int32_t(FeatureBeaconType beacon)>;
+  static void SetBeaconLevelSource(LevelSource source);
+
   // Template -> count, in the order the tier lists them (the first entry is the reward); empty when
   // the tier names no reward.
   static std::vector<std::pair<std::string, std::int32_t>> GetFeatureRewards(const QVEventRewardTier& tier,

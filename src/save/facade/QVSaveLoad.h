@@ -28,6 +28,7 @@ namespace ashvale {
 class QVLocalSaveManager;
 class SaveData_Cloud;
 class SaveData_Assignment;
+class SaveData_BeaconMissionProgress;
 class SaveData_ExperimentState;
 class IPersistencyService;
 
@@ -198,6 +199,10 @@ class QVSaveLoad {
   // The assignments "Assignments"; as above.
   static LoadResult<SaveData_Assignment> LoadAssignments();
   static platform::Task<bool> SaveAssignments(std::shared_ptr<const SaveData_Assignment> record);
+  // The beacon missions' file "BeaconMission"; as above.
+  static LoadResult<SaveData_BeaconMissionProgress> LoadBeaconMissionProgress();
+  // Saves it with cloud upload, not awaited.
+  static platform::Task<bool> SaveBeaconMissionProgress(std::shared_ptr<const SaveData_BeaconMissionProgress> record);
   // Empties a level file that cannot be read, past the progress-loss guard: with the sync manager on,
   // one clear written with file protection off (put back as it was afterwards); off, the level's
   // binary file is deleted. An id that is not a plain file name is refused.

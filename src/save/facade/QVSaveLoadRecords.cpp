@@ -8,6 +8,7 @@
 #include "save/facade/QVSaveLoad.h"
 #include "save/local/QVLocalSaveManager.h"
 #include "save/records/SaveData_Cloud.h"
+#include "save/records/SaveData_BeaconMission.h"
 #include "save/records/SaveData_Experiment.h"
 #include "save/sync/SyncAction.h"
 
@@ -78,6 +79,16 @@ QVSaveLoad::LoadResult<SaveData_Assignment> QVSaveLoad::LoadAssignments() {
 
 platform::Task<bool> QVSaveLoad::SaveAssignments(std::shared_ptr<const SaveData_Assignment> record) {
   return TrySave(std::move(record), true);
+}
+
+QVSaveLoad::LoadResult<SaveData_BeaconMissionProgress> QVSaveLoad::LoadBeaconMissionProgress() {
+  return TryLoad<SaveData_BeaconMissionProgress>(SaveData_BeaconMissionProgress::ID);
+}
+
+platform::Task<bool> QVSaveLoad::SaveBeaconMissionProgress(std::shared_ptr<const SaveData_BeaconMissionProgress> record) {
+  platform::Task<bool> task = TrySave(std::move(record), true);
+  QVTaskExtensions::DoNotAwait(task);
+  return task;
 }
 
 platform::Task<void> QVSaveLoad::ForceDeleteCorruptedFile(std::string levelId) {

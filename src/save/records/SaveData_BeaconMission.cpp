@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <string>
 
 #include "save/QVSyncUtils.h"
 
@@ -114,7 +115,7 @@ SaveData_BeaconMissionProgress::SaveData_BeaconMissionProgress(
     std::shared_ptr<MissionMap> missions, std::shared_ptr<LevelMap> progress, std::shared_ptr<StringSet> skipped,
     std::int32_t rewardCount, std::int32_t lastClaimDay, std::int32_t missionCursor, std::int32_t rewardCountForSeasonBeacon,
     std::int32_t lastClaimDayForSeasonBeacon, bool didMigrateFromControl, bool didMigrateFromV3,
-    std::int32_t lastTimeDiscardChosen, std::int32_t lastTimeDiscardFollowedThrough, bool skippingGrindingBeaconMission)
+    std::int64_t lastTimeDiscardChosen, std::int64_t lastTimeDiscardFollowedThrough, bool skippingGrindingBeaconMission)
     : Missions(std::move(missions)),
       Progress(std::move(progress)),
       SkippedCompletedSeasonMissions(std::move(skipped)),
@@ -154,8 +155,8 @@ QVSyncObject SaveData_BeaconMissionProgress::Export() const {
   data.SetValue(PK::SkippedCompletedSeasonMissions, QVSyncUtils::SerializeArray(skipped));
   data.SetValue(PK::RewardsCountForSeasonBeacon, QVSyncValue(RewardCountForSeasonBeacon));
   data.SetValue(PK::LastClaimDayForSeasonBeacon, QVSyncValue(LastClaimDayForSeasonBeacon));
-  data.SetValue(PK::LastTimeDiscardChosen, QVSyncValue(LastTimeDiscardChosen));
-  data.SetValue(PK::LastTimeDiscardFollowedThrough, QVSyncValue(LastTimeDiscardFollowedThrough));
+  data.SetValue(PK::LastTimeDiscardChosen, QVSyncValue(std::to_string(LastTimeDiscardChosen)));
+  data.SetValue(PK::LastTimeDiscardFollowedThrough, QVSyncValue(std::to_string(LastTimeDiscardFollowedThrough)));
   data.SetValue(PK::SkippingGrindingBeaconMission, QVSyncValue(SkippingGrindingBeaconMission));
   return data;
 }
@@ -189,8 +190,8 @@ void SaveData_BeaconMissionProgress::Import(const QVSyncObject& syncData) {
   }
   RewardCountForSeasonBeacon = syncData.GetInt(PK::RewardsCountForSeasonBeacon);
   LastClaimDayForSeasonBeacon = syncData.GetInt(PK::LastClaimDayForSeasonBeacon);
-  LastTimeDiscardChosen = syncData.GetInt(PK::LastTimeDiscardChosen);
-  LastTimeDiscardFollowedThrough = syncData.GetInt(PK::LastTimeDiscardFollowedThrough);
+  LastTimeDiscardChosen = syncData.GetLong(PK::LastTimeDiscardChosen);
+  LastTimeDiscardFollowedThrough = syncData.GetLong(PK::LastTimeDiscardFollowedThrough);
   SkippingGrindingBeaconMission = syncData.GetBool(PK::SkippingGrindingBeaconMission);
 }
 

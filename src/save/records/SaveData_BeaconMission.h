@@ -35,7 +35,8 @@ struct BeaconMissionTask {
 
 struct BeaconMission {
   std::optional<std::string> Id;  // not saved
-  std::int32_t Level = 0;         // not saved
+  // The beacon levels (0-based) at which the mission may be chosen, comma separated; not saved.
+  std::optional<std::string> Level;
   std::optional<std::vector<BeaconMissionTask>> Tasks;
   bool All = false;
   std::int32_t SkipPrice = 0;
@@ -175,8 +176,8 @@ class SaveData_BeaconMissionProgress : public IBinarySerialization, public ISync
                                  std::shared_ptr<StringSet> skipped, std::int32_t rewardCount, std::int32_t lastClaimDay,
                                  std::int32_t missionCursor, std::int32_t rewardCountForSeasonBeacon,
                                  std::int32_t lastClaimDayForSeasonBeacon, bool didMigrateFromControl,
-                                 bool didMigrateFromV3, std::int32_t lastTimeDiscardChosen,
-                                 std::int32_t lastTimeDiscardFollowedThrough, bool skippingGrindingBeaconMission);
+                                 bool didMigrateFromV3, std::int64_t lastTimeDiscardChosen,
+                                 std::int64_t lastTimeDiscardFollowedThrough, bool skippingGrindingBeaconMission);
 
   // No legacy form: an older file of this id loads as an empty record.
   void Write(QVBinaryWriter&) const override {}
@@ -192,14 +193,18 @@ class SaveData_BeaconMissionProgress : public IBinarySerialization, public ISync
   std::shared_ptr<LevelMap> Progress;
   std::shared_ptr<StringSet> SkippedCompletedSeasonMissions;
   std::int32_t RewardCount = 0;
-  std::int32_t LastClaimDay = 0;  // day of the month, local time
+  // The local date of the last claim read, as yyyymmdd (older files hold a day of the month 1-31,
+  // which names no date and so reads as another day).
+  std::int32_t LastClaimDay = 0;
   std::int32_t MissionCursor = 0;
   std::int32_t RewardCountForSeasonBeacon = 0;
   std::int32_t LastClaimDayForSeasonBeacon = 0;
   bool DidMigrateGrindingEventV4FromControl = false;
   bool DidMigrateGrindingEventV4FromV3 = false;
-  std::int32_t LastTimeDiscardChosen = 0;  // device UTC Unix seconds
-  std::int32_t LastTimeDiscardFollowedThrough = 0;
+  // Unix seconds of the synchronised clock, stored as decimal text (older files hold an integer,
+  // which reads the same).
+  std::int64_t LastTimeDiscardChosen = 0;
+  std::int64_t LastTimeDiscardFollowedThrough = 0;
   bool SkippingGrindingBeaconMission = false;
 };
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
@@ -74,6 +77,132 @@ void ReadMember(const Json& object, std::string_view name, const std::string& wh
   const Json* value = Find(object, name);
   if (value == nullptr) return;
   read(*value, where + "." + std::string(name));
+}
+
+std::int32_t ReadInt(const Json& value, const std::string& where) {
+  if (value.is_number_integer()) {
+    const auto read = value.get<std::int64_t>();
+    if (read >= INT32_MIN && read <= INT32_MAX) return static_cast<std::int32_t>(read);
+  } else if (value.is_number_float()) {
+    const double read = value.get<double>();
+    if (read == static_cast<double>(static_cast<std::int32_t>(read))) return static_cast<std::int32_t>(read);
+  } else if (value.is_string()) {
+    const std::string text = value.get<std::string>();
+    std::int32_t read = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), read);
+    if (!text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size()) return read;
+  }
+  Fail(where, std::string("expected a 32-bit integer, found ") + value.dump());
+}
+
+const Json& RequireArray(const Json& value, const std::string& where) {
+  if (!value.is_array()) Fail(where, std::string("expected an array, found a ") + value.type_name());
+  return value;
+}
+
+std::array<float, 3> ReadVector3(const Json& value, const std::string& where) {
+  std::array<float, 3> read{};
+  if (value.is_array()) {
+    if (value.size() != 3) Fail(where, "expected 3 numbers");
+    for (std::size_t i = 0; i < 3; ++i) read[i] = ReadFloat(value[i], where + "[" + std::to_string(i) + "]");
+    return read;
+  }
+  const Json& object = RequireObject(value, where);
+  const char* names[] = {"x", "y", "z"};
+  for (std::size_t i = 0; i < 3; ++i)
+    ReadMember(object, names[i], where, [&](const Json& v, const std::string& w) { read[i] = ReadFloat(v, w); });
+  return read;
+}
+
+template <class T, class Reader>
+std::vector<T> ReadArray(const Json& value, const std::string& where, Reader&& read) {
+  std::vector<T> items;
+  const Json& array = RequireArray(value, where);
+  for (std::size_t i = 0; i < array.size(); ++i) items.push_back(read(array[i], where + "[" + std::to_string(i) + "]"));
+  return items;
+}
+
+BeaconMissionTask ReadBeaconMissionTask(const Json& value, const std::string& where) {
+  const Json& object = RequireObject(value, where);
+  BeaconMissionTask task;
+  ReadMember(object, "Type", where, [&](const Json& v, const std::string& w) {
+    if (v.is_string() && (v.get<std::string>() == "Give" || v.get<std::string>() == "Action")) {
+      task.Type = v.get<std::string>() == "Give" ? BeaconTaskType::Give : BeaconTaskType::Action;
+      return;
+    }
+    const std::int32_t type = ReadInt(v, w);
+    if (type != 0 && type != 1) Fail(w, "expected Give (0) or Action (1)");
+    task.Type = static_cast<BeaconTaskType>(type);
+  });
+  ReadMember(object, "Action", where, [&](const Json& v, const std::string& w) { task.Action = ReadInt(v, w); });
+  ReadMember(object, "Target", where, [&](const Json& v, const std::string& w) {
+    if (!v.is_null()) task.Target = ReadString(v, w);
+  });
+  ReadMember(object, "Render", where, [&](const Json& v, const std::string& w) {
+    if (!v.is_null()) task.Render = ReadString(v, w);
+  });
+  ReadMember(object, "Amount", where, [&](const Json& v, const std::string& w) { task.Amount = ReadInt(v, w); });
+  ReadMember(object, "Progress", where, [&](const Json& v, const std::string& w) { task.Progress = ReadInt(v, w); });
+  return task;
+}
+
+BeaconMission ReadBeaconMission(const Json& value, const std::string& where) {
+  const Json& object = RequireObject(value, where);
+  BeaconMission mission;
+  ReadMember(object, "Id", where, [&](const Json& v, const std::string& w) {
+    if (!v.is_null()) mission.Id = ReadString(v, w);
+  });
+  ReadMember(object, "Tasks", where, [&](const Json& v, const std::string& w) {
+    if (!v.is_null()) mission.Tasks = ReadArray<BeaconMissionTask>(v, w, ReadBeaconMissionTask);
+  });
+  ReadMember(object, "All", where, [&](const Json& v, const std::string& w) { mission.All = ReadBool(v, w); });
+  ReadMember(object, "SkipPrice", where, [&](const Json& v, const std::string& w) { mission.SkipPrice = ReadInt(v, w); });
+  ReadMember(object, "RewardPrefab", where, [&](const Json& v, const std::string& w) {
+    if (!v.is_null()) mission.RewardPrefab = ReadString(v, w);
+  });
+  ReadMember(object, "RewardAmount", where,
+             [&](const Json& v, const std::string& w) { mission.RewardAmount = ReadInt(v, w); });
+  ReadMember(object, "Level", where, [&](const Json& v, const std::string& w) {
+    if (!v.is_null()) mission.Level = ReadString(v, w);
+  });
+  return mission;
+}
+
+FeatureBeaconLevelExperiment ReadBeaconLevel(const Json& value, const std::string& where) {
+  const Json& object = RequireObject(value, where);
+  FeatureBeaconLevelExperiment level;
+  ReadMember(object, "DpThreshold", where, [&](const Json& v, const std::string& w) { level.DpThreshold = ReadInt(v, w); });
+  ReadMember(object, "MissionThreshold", where,
+             [&](const Json& v, const std::string& w) { level.MissionThreshold = ReadInt(v, w); });
+  ReadMember(object, "RewardPrefab", where,
+             [&](const Json& v, const std::string& w) { level.RewardPrefab = ReadString(v, w); });
+  ReadMember(object, "MaxRewardsPerDay", where,
+             [&](const Json& v, const std::string& w) { level.MaxRewardsPerDay = ReadInt(v, w); });
+  return level;
+}
+
+FeatureBeaconExperiment ReadBeacon(const Json& value, const std::string& where) {
+  const Json& object = RequireObject(value, where);
+  FeatureBeaconExperiment beacon;
+  ReadMember(object, "Prefab", where, [&](const Json& v, const std::string& w) { beacon.Prefab = ReadString(v, w); });
+  ReadMember(object, "InitialPosition", where,
+             [&](const Json& v, const std::string& w) { beacon.InitialPosition = ReadVector3(v, w); });
+  ReadMember(object, "UnlockedPosition", where,
+             [&](const Json& v, const std::string& w) { beacon.UnlockedPosition = ReadVector3(v, w); });
+  ReadMember(object, "DpThreshold", where, [&](const Json& v, const std::string& w) { beacon.DpThreshold = ReadInt(v, w); });
+  ReadMember(object, "VisibilityThreshold", where,
+             [&](const Json& v, const std::string& w) { beacon.VisibilityThreshold = ReadInt(v, w); });
+  ReadMember(object, "Levels", where, [&](const Json& v, const std::string& w) {
+    if (!v.is_null()) beacon.Levels = ReadArray<FeatureBeaconLevelExperiment>(v, w, ReadBeaconLevel);
+  });
+  ReadMember(object, "DefaultMigrationLevel", where,
+             [&](const Json& v, const std::string& w) { beacon.DefaultMigrationLevel = ReadInt(v, w); });
+  ReadMember(object, "MigrateIfControl", where,
+             [&](const Json& v, const std::string& w) { beacon.MigrateIfControl = ReadBool(v, w); });
+  ReadMember(object, "MigrateIfV3", where, [&](const Json& v, const std::string& w) { beacon.MigrateIfV3 = ReadBool(v, w); });
+  ReadMember(object, "BundleDownloadThreshold", where,
+             [&](const Json& v, const std::string& w) { beacon.BundleDownloadThreshold = ReadInt(v, w); });
+  return beacon;
 }
 
 W2EFeatureExperimentData ReadW2EFeature(const Json& value, const std::string& where) {
@@ -150,7 +279,14 @@ const std::vector<Member>& Members() {
   using C = QVExperimentConfig;
   static const std::vector<Member> members = {
       JsonRecordMember<&C::RoyalPassExperimentData>("av_royal_pass"),
-      JsonRecordMember<&C::BasicCampExperimentData>("av_basic_camp"),
+      {"av_basic_camp", true,
+       [](C& config, const Json& value) {
+         if (value.is_null()) {
+           config.BasicCampExperimentData.reset();
+         } else {
+           config.BasicCampExperimentData = ReadBasicCampExperimentData(value, "av_basic_camp");
+         }
+       }},
       JsonRecordMember<&C::RoyalPassBeaconExperimentData>("av_royalpass_beacon"),
       JsonRecordMember<&C::NotificationExperimentData>("av_notification_config"),
       JsonRecordMember<&C::BoutiqueExperimentData>("av_boutique"),
@@ -189,6 +325,32 @@ const std::vector<Member>& Members() {
 }
 
 }  // namespace
+
+BasicCampExperimentData ReadBasicCampExperimentData(const nlohmann::json& value, const std::string& where) {
+  const Json& object = RequireObject(value, where);
+  BasicCampExperimentData data;
+  ReadMember(object, "VavuDPThreshold", where,
+             [&](const Json& v, const std::string& w) { data.VavuDPThreshold = ReadInt(v, w); });
+  ReadMember(object, "DailyChestDPThreshold", where,
+             [&](const Json& v, const std::string& w) { data.DailyChestDPThreshold = ReadInt(v, w); });
+  ReadMember(object, "Beacons", where, [&](const Json& v, const std::string& w) {
+    if (!v.is_null()) data.Beacons = ReadArray<FeatureBeaconExperiment>(v, w, ReadBeacon);
+  });
+  // The key-value store's form names the missions "beacon_missions".
+  const char* missionsName = Find(object, "BeaconMissions") ? "BeaconMissions" : "beacon_missions";
+  ReadMember(object, missionsName, where, [&](const Json& v, const std::string& w) {
+    if (!v.is_null()) data.BeaconMissions = ReadBeaconMissions(v, w);
+  });
+  ReadMember(object, "ProgressOptionsEnabled_AVRG13115", where,
+             [&](const Json& v, const std::string& w) { data.ProgressOptionsEnabled_AVRG13115 = ReadBool(v, w); });
+  ReadMember(object, "EventPortalUXRevampEnabled_AVRG14326", where,
+             [&](const Json& v, const std::string& w) { data.EventPortalUXRevampEnabled_AVRG14326 = ReadBool(v, w); });
+  return data;
+}
+
+std::vector<BeaconMission> ReadBeaconMissions(const nlohmann::json& value, const std::string& where) {
+  return ReadArray<BeaconMission>(value, where, ReadBeaconMission);
+}
 
 QVExperimentConfig QVExperimentConfig::FromJson(const nlohmann::json& object) {
   if (!object.is_object()) Fail("the configuration", std::string("expected an object, found a ") + object.type_name());

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "economy/rewards/RewardServices.h"
+#include "services/experiments/BasicCampExperimentData.h"
 #include "game/creatures/MonsterManager.h"
 
 namespace ashvale {
@@ -27,7 +28,8 @@ struct QVExperimentConfig {
   using JsonMember = std::optional<nlohmann::json>;
 
   JsonMember RoyalPassExperimentData;                                                   // "av_royal_pass"
-  JsonMember BasicCampExperimentData = nlohmann::json::object();                        // "av_basic_camp"
+  std::optional<ashvale::BasicCampExperimentData> BasicCampExperimentData =
+      ashvale::BasicCampExperimentData();  // "av_basic_camp"
   JsonMember RoyalPassBeaconExperimentData = nlohmann::json::object();                  // "av_royalpass_beacon"
   JsonMember NotificationExperimentData = nlohmann::json::object();                     // "av_notification_config"
   JsonMember BoutiqueExperimentData;                                                    // "av_boutique"

@@ -95,7 +95,7 @@ TEST_F(ExperimentStateTest, WithoutDataTheSevenNewRecordMembersAreSetAndTheOther
   ASSERT_TRUE(QVExperimentState::RegenerateData());
   const QVExperimentConfig& data = QVExperimentState::Data();
   for (const auto* member :
-       {&data.BasicCampExperimentData, &data.RoyalPassBeaconExperimentData, &data.NotificationExperimentData,
+       {&data.RoyalPassBeaconExperimentData, &data.NotificationExperimentData,
         &data.DragonHouseExperimentData, &data.DragonMissionsExperimentData, &data.CloudIsleExperimentData,
         &data.SeasonalOffersExperimentData})
     EXPECT_TRUE(member->has_value());
@@ -103,6 +103,12 @@ TEST_F(ExperimentStateTest, WithoutDataTheSevenNewRecordMembersAreSetAndTheOther
        {&data.RoyalPassExperimentData, &data.BoutiqueExperimentData, &data.DailyStreakExperimentData,
         &data.ShopV2ExperimentData, &data.DenChestExperimentData, &data.ChinaFunnel})
     EXPECT_FALSE(member->has_value());
+  ASSERT_TRUE(data.BasicCampExperimentData.has_value());
+  EXPECT_EQ(data.BasicCampExperimentData->VavuDPThreshold, 10);
+  EXPECT_EQ(data.BasicCampExperimentData->DailyChestDPThreshold, 25);
+  EXPECT_TRUE(data.BasicCampExperimentData->EventPortalUXRevampEnabled_AVRG14326);
+  EXPECT_FALSE(data.BasicCampExperimentData->ProgressOptionsEnabled_AVRG13115);
+  EXPECT_FALSE(data.BasicCampExperimentData->BeaconMissions.has_value());
   EXPECT_FALSE(data.W2EExperimentData.has_value());
   EXPECT_FALSE(data.ScalableDragonsExperimentData.has_value());
   EXPECT_EQ(QVExperimentConfig::DeserialisationLookup().size(), 19u);
@@ -201,15 +207,21 @@ TEST_F(ExperimentStateTest, AValueThatDoesNotConvertChangesNothing) {
 TEST_F(ExperimentStateTest, TheLegacyCachesBecomeTheAssignmentSourceAndAreRemoved) {
   store->SetString("RoyalPassCacheDbKey", R"({"season":4})", PreferenceFlush::Later);
   store->SetString("BeaconsCacheDbKey", R"([{"id":"m1"}])", PreferenceFlush::Later);
-  store->SetString("BeaconsThresholdsCacheDbKey", R"([3,5])", PreferenceFlush::Later);
+  store->SetString("BeaconsThresholdsCacheDbKey", R"([{"Prefab":"Camp_Event_Beacon","DpThreshold":5}])",
+                   PreferenceFlush::Later);
   QVExperimentState::RetrievePersistedData();
   const Json* vireq = QVExperimentState::RawData(ExperimentSource::Vireq);
   ASSERT_NE(vireq, nullptr);
   EXPECT_EQ(*vireq,
             Json::parse(
-                R"({"av_royal_pass":{"season":4},"av_basic_camp":{"beacon_missions":[{"id":"m1"}],"beacons":[3,5]}})"));
+                R"({"av_royal_pass":{"season":4},"av_basic_camp":{"beacon_missions":[{"id":"m1"}],"beacons":[{"Prefab":"Camp_Event_Beacon","DpThreshold":5}]}})"));
   EXPECT_EQ(Json::parse(store->GetString("QVExperimentConfigCache:Vireq", "")), *vireq);
   EXPECT_EQ((*QVExperimentState::Data().RoyalPassExperimentData)["season"], 4);
+  const auto& camp = *QVExperimentState::Data().BasicCampExperimentData;
+  ASSERT_EQ(camp.Beacons.size(), 1u);
+  EXPECT_EQ(camp.Beacons[0].DpThreshold, 5);
+  ASSERT_TRUE(camp.BeaconMissions.has_value());
+  EXPECT_EQ(camp.BeaconMissions->at(0).Id, "m1");
   for (const char* key : {"RoyalPassCacheDbKey", "BeaconsCacheDbKey", "BeaconsThresholdsCacheDbKey"})
     EXPECT_FALSE(store->HasKey(key)) << key;
 }

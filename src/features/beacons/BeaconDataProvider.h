@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "services/experiments/BasicCampExperimentData.h"
+
+namespace ashvale {
+
+// What a feature supplies to the joined list of camp beacon records.
+class IBeaconDataProvider {
+ public:
+  virtual ~IBeaconDataProvider() = default;
+  // The provider's records changed since they were last consumed.
+  virtual bool isDirty() const = 0;
+  // None when the provider has nothing.
+  virtual std::optional<std::vector<FeatureBeaconExperiment>> GetData() = 0;
+  virtual void SetDataConsumed() = 0;
+};
+
+// The providers joined in registration order into one cached list; the first record of a type wins
+// wherever the list is searched by type. Rebuilt only when a provider is dirty or the list of
+// providers changed; a rebuild consumes every provider's dirty state. Providers are not owned.
+class BeaconDataProvider : public IBeaconDataProvider {
+ public:
+  void AddProvider(IBeaconDataProvider& provider);
+  // The first registration of the provider.
+  void RemoveProvider(IBeaconDataProvider& provider);
+
+  bool isDirty() const override;
+  std::optional<std::vector<FeatureBeaconExperiment>> GetData() override;
+  void SetDataConsumed() override {}
+  std::vector<FeatureBeaconExperiment> ReloadData();
+
+ private:
+  std::vector<IBeaconDataProvider*> _providers;
+  std::optional<std::vector<FeatureBeaconExperiment>> _cachedData;
+};
+
+// The camp experiment's beacon records, without the season beacon's (that comes from the season's
+// own provider). Dirty after every experiment update (OnDataRegen).
+class BasicCampExperimentDataProvider : public IBeaconDataProvider {
+ public:
+  using Source = std::function<const BasicCampExperimentData*()>;
+  // Without a source the current experiment configuration is read.
+  explicit BasicCampExperimentDataProvider(Source source = {});
+
+  void OnDataRegen() { m_isDirty = true; }
+  bool isDirty() const override { return m_isDirty; }
+  std::optional<std::vector<FeatureBeaconExperiment>> GetData() override;
+  void SetDataConsumed() override { m_isDirty = false; }
+
+ private:
+  Source m_source;
+  bool m_isDirty = false;
+};
+
+// Holds the place of a feature whose records are not in this build (the season pass, Arcadia): it
+// supplies none and is never dirty.
+class EmptyBeaconDataProvider : public IBeaconDataProvider {
+ public:
+  bool isDirty() const override { return false; }
+  std::optional<std::vector<FeatureBeaconExperiment>> GetData() override { return std::nullopt; }
+  void SetDataConsumed() override {}
+};
+
+}  // namespace ashvale

@@ -1,0 +1,484 @@
+#include "features/beacons/BeaconMissionManager.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "board/DrawnObject.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "core/DateTimeUtils.h"
+#include "core/ErrorReporting.h"
+#include "core/QVDate.h"
+#include "features/beacons/BeaconMissionRules.h"
+#include "features/liveevents/QVEventDefinition.h"
+#include "game/GameActionHandler.h"
+#include "net/Logger.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/Random.h"
+#include "save/facade/QVSaveLoad.h"
+#include "services/QVAnalyticsHelper.h"
+#include "services/experiments/QVExperimentState.h"
+
+namespace ashvale {
+namespace {
+
+std::unique_ptr<BeaconMissionManager>& InstanceSlot() {
+  static std::unique_ptr<BeaconMissionManager> instance;
+  return instance;
+}
+
+BeaconMissionServices& InstalledServices() {
+  static BeaconMissionServices services;
+  return services;
+}
+
+std::int32_t LocalDateOfDevice() {
+  const auto local = DateTimeUtils::DeviceLocalNow();
+  const std::chrono::year_month_day date{std::chrono::floor<std::chrono::days>(local)};
+  return static_cast<std::int32_t>(date.year()) * 10000 + static_cast<std::int32_t>(static_cast<unsigned>(date.month())) * 100 +
+         static_cast<std::int32_t>(static_cast<unsigned>(date.day()));
+}
+
+// The services with every empty member given its process default.
+BeaconMissionServices Completed(BeaconMissionServices services) {
+  if (!services.campDragonPower) services.campDragonPower = [] { return 0; };
+  if (!services.nowSeconds) services.nowSeconds = [] { return QVDate::CurrentUnixTimeInS_Synced(); };
+  if (!services.localDate) services.localDate = LocalDateOfDevice;
+  if (!services.randomIndex) services.randomIndex = [](std::int32_t count) { return platform::Random::Range(0, count); };
+  if (!services.load) {
+    services.load = [] {
+      auto loaded = QVSaveLoad::LoadBeaconMissionProgress();
+      BeaconMissionLoad read(std::move(loaded.record));
+      read.unreadable = loaded.unreadable.has_value();
+      return read;
+    };
+  }
+  if (!services.save) {
+    services.save = [](std::shared_ptr<SaveData_BeaconMissionProgress> record) {
+      (void)QVSaveLoad::SaveBeaconMissionProgress(std::move(record));
+    };
+  }
+  if (!services.missions) {
+    services.missions = []() -> std::optional<std::vector<BeaconMission>> {
+      const auto& camp = QVExperimentState::Data().BasicCampExperimentData;
+      return camp ? camp->BeaconMissions : std::nullopt;
+    };
+  }
+  if (!services.seasonMissions) services.seasonMissions = [] { return std::optional<std::vector<BeaconMission>>(); };
+  if (!services.beaconsData) services.beaconsData = [] { return BeaconMissionManager::GetBeaconsData(); };
+  return services;
+}
+
+struct Registry {
+  BeaconDataProvider joined;
+  EmptyBeaconDataProvider season;
+  BasicCampExperimentDataProvider camp;
+  EmptyBeaconDataProvider arcadia;
+  Registry() {
+    joined.AddProvider(season);
+    joined.AddProvider(camp);
+    joined.AddProvider(arcadia);
+  }
+};
+
+Registry& TheRegistry() {
+  static Registry registry;
+  return registry;
+}
+
+}  // namespace
+
+Logger& BeaconMissionManager::Log() {
+  static Logger& logger = Logger::Factory::Create<BeaconMissionManager>();
+  return logger;
+}
+
+BeaconMissionManager& BeaconMissionManager::Instance() {
+  auto& slot = InstanceSlot();
+  if (!slot) {
+    slot = std::make_unique<BeaconMissionManager>(InstalledServices());
+    slot->Init();
+  }
+  return *slot;
+}
+
+void BeaconMissionManager::InstallServices(BeaconMissionServices services) {
+  InstalledServices() = std::move(services);
+}
+
+void BeaconMissionManager::ResetInstance() {
+  InstanceSlot().reset();
+  InstalledServices() = {};
+}
+
+BeaconDataProvider& BeaconMissionManager::DataProvider() {
+  return TheRegistry().joined;
+}
+
+BasicCampExperimentDataProvider& BeaconMissionManager::BeaconDataProviderOfCamp() {
+  return TheRegistry().camp;
+}
+
+IBeaconDataProvider& BeaconMissionManager::RoyalPassDataProvider() {
+  return TheRegistry().season;
+}
+
+std::vector<FeatureBeaconExperiment> BeaconMissionManager::GetBeaconsData() {
+  auto data = DataProvider().GetData();
+  return data ? *data : std::vector<FeatureBeaconExperiment>();
+}
+
+std::optional<FeatureBeaconExperiment> BeaconMissionManager::GetBeaconDataByType(FeatureBeaconType type) {
+  for (auto& record : GetBeaconsData())
+    if (FeatureBeaconTypeFromPrefab(record.Prefab) == type) return record;
+  return std::nullopt;
+}
+
+BeaconMissionManager::BeaconMissionManager(BeaconMissionServices services)
+    : m_services(Completed(std::move(services))),
+      _currentMissions(std::make_shared<std::map<FeatureBeaconType, BeaconMission>>()),
+      _beaconLevels(std::make_shared<std::map<FeatureBeaconType, BeaconLevelProgress>>()),
+      _skippedCompletedSeasonMissions(std::make_shared<StringSet>()) {}
+
+BeaconMissionManager::~BeaconMissionManager() {
+  if (m_subscribed)
+    GameActionHandler::OnAction.RemoveListener(GameActionHandler::ActionDelegate::Bind<&BeaconMissionManager::OnGameAction>(this));
+}
+
+void BeaconMissionManager::Init() {
+  ReloadFromSave();
+  if (!m_subscribed) {
+    GameActionHandler::OnAction.AddListener(
+        GameActionHandler::ActionDelegate::Bind<&BeaconMissionManager::OnGameAction>(this));
+    m_subscribed = true;
+  }
+}
+
+void BeaconMissionManager::ReloadFromSave() {
+  const BeaconMissionLoad loaded = m_services.load();
+  m_fileUnreadable = loaded.unreadable;
+  if (m_fileUnreadable)
+    Log().Error("The beacon missions' file does not read; it is kept and nothing is saved over it in this run");
+  const std::shared_ptr<SaveData_BeaconMissionProgress>& record = loaded.record;
+  if (!record) return;
+  _currentMissions = record->Missions ? record->Missions : std::make_shared<std::map<FeatureBeaconType, BeaconMission>>();
+  _beaconLevels = record->Progress ? record->Progress : std::make_shared<std::map<FeatureBeaconType, BeaconLevelProgress>>();
+  _skippedCompletedSeasonMissions =
+      record->SkippedCompletedSeasonMissions ? record->SkippedCompletedSeasonMissions : std::make_shared<StringSet>();
+  _claimCount = record->RewardCount;
+  _lastClaimDay = record->LastClaimDay;
+  _claimCountForSeasonBeacon = record->RewardCountForSeasonBeacon;
+  _lastClaimDayForSeasonBeacon = record->LastClaimDayForSeasonBeacon;
+  _missionCursor = record->MissionCursor;
+  _didMigrateGrindingEventV4FromControl = record->DidMigrateGrindingEventV4FromControl;
+  _didMigrateGrindingEventV4FromV3 = record->DidMigrateGrindingEventV4FromV3;
+  LastTimeDiscardChosen = record->LastTimeDiscardChosen;
+  LastTimeDiscardFollowedThrough = record->LastTimeDiscardFollowedThrough;
+  SkippingGrindingBeaconMission = record->SkippingGrindingBeaconMission;
+  for (const auto& [type, mission] : *_currentMissions)
+    if (mission.Tasks)
+      for (const auto& task : *mission.Tasks)
+        platform::EngineLog::Log("Beacons: " + FeatureBeaconTypeName(type) + " mission read with task " +
+                                 task.Target.value_or("") + " " + std::to_string(task.Progress) + "/" +
+                                 std::to_string(task.Amount));
+  if (RepairMissionProgressInLevel()) Save();
+}
+
+bool BeaconMissionManager::RepairMissionProgressInLevel() {
+  bool changed = false;
+  for (auto& [type, progress] : *_beaconLevels) {
+    if (progress.MissionProgressInLevel >= 0) continue;
+    const auto data = GetBeaconDataByTypeFrom(type);
+    if (!data || !data->Levels) continue;
+    std::int32_t previous = 0;
+    for (const auto& level : *data->Levels) {
+      if (level.MissionThreshold >= progress.MissionProgress) break;
+      previous = level.MissionThreshold;
+    }
+    progress.MissionProgressInLevel = progress.MissionProgress - previous;
+    changed = true;
+  }
+  return changed;
+}
+
+void BeaconMissionManager::Save() {
+  if (m_fileUnreadable) return;
+  m_services.save(std::make_shared<SaveData_BeaconMissionProgress>(
+      _currentMissions, _beaconLevels, _skippedCompletedSeasonMissions, _claimCount, _lastClaimDay, _missionCursor,
+      _claimCountForSeasonBeacon, _lastClaimDayForSeasonBeacon, _didMigrateGrindingEventV4FromControl,
+      _didMigrateGrindingEventV4FromV3, LastTimeDiscardChosen, LastTimeDiscardFollowedThrough,
+      SkippingGrindingBeaconMission));
+}
+
+void BeaconMissionManager::LoadMissionsIfEmpty() {
+  _missions = m_services.missions();
+  _seasonMissions = m_services.seasonMissions();
+}
+
+bool BeaconMissionManager::MissionsLoaded() {
+  LoadMissionsIfEmpty();
+  return _missions && !_missions->empty();
+}
+
+bool BeaconMissionManager::SeasonMissionsLoaded() {
+  LoadMissionsIfEmpty();
+  return _seasonMissions && !_seasonMissions->empty();
+}
+
+bool BeaconMissionManager::HasMission(FeatureBeaconType type) const {
+  return _currentMissions->contains(type);
+}
+
+bool BeaconMissionManager::MissionInProgress(FeatureBeaconType type) const {
+  const auto found = _currentMissions->find(type);
+  return found != _currentMissions->end() && !BeaconMissionRules::Completed(found->second);
+}
+
+BeaconMission* BeaconMissionManager::GetMission(FeatureBeaconType type) {
+  return type == FeatureBeaconType::Season ? GetSeasonBeaconMission() : GetGrindingBeaconMission();
+}
+
+BeaconMission* BeaconMissionManager::GetGrindingBeaconMission() {
+  constexpr FeatureBeaconType kType = FeatureBeaconType::GrindingEvent;
+  const std::int32_t level = GetProgress(kType).Level;
+  if (auto found = _currentMissions->find(kType); found != _currentMissions->end()) return &found->second;
+  LoadMissionsIfEmpty();
+  if (!_missions || _missions->empty()) {
+    Log().Error("No live-event beacon missions to choose from for level {0}", level);
+    return nullptr;
+  }
+  std::vector<std::int32_t> candidates;
+  for (std::int32_t i = 0; i < static_cast<std::int32_t>(_missions->size()); ++i)
+    if (i != _missionCursor && BeaconMissionRules::OffersLevel((*_missions)[static_cast<std::size_t>(i)], level))
+      candidates.push_back(i);
+  if (!candidates.empty()) {
+    _missionCursor = candidates[static_cast<std::size_t>(m_services.randomIndex(static_cast<std::int32_t>(candidates.size())))];
+  } else {
+    _missionCursor = m_services.randomIndex(static_cast<std::int32_t>(_missions->size()));
+    Log().Error("Something went terribly wrong!!. Cant find mission for type {0} level {1}",
+                FeatureBeaconTypeName(kType), level);
+  }
+  BeaconMission& current = (*_currentMissions)[kType] = (*_missions)[static_cast<std::size_t>(_missionCursor)];
+  BeaconMissionRules::Reset(current);
+  Save();
+  return &current;
+}
+
+BeaconMission* BeaconMissionManager::GetSeasonBeaconMission() {
+  constexpr FeatureBeaconType kType = FeatureBeaconType::Season;
+  const std::int32_t level = GetProgress(kType).Level;
+  if (auto found = _currentMissions->find(kType); found != _currentMissions->end()) return &found->second;
+  LoadMissionsIfEmpty();
+  if (!_seasonMissions || _seasonMissions->empty()) return nullptr;
+  ClearOlderMissions(level);
+  const auto& missions = *_seasonMissions;
+  std::vector<std::size_t> candidates;
+  for (std::size_t i = 0; i < missions.size(); ++i)
+    if (!_skippedCompletedSeasonMissions->Contains(missions[i].Id.value_or("")) &&
+        BeaconMissionRules::OffersLevel(missions[i], level))
+      candidates.push_back(i);
+  std::size_t chosen = 0;
+  if (!candidates.empty()) {
+    chosen = candidates[static_cast<std::size_t>(m_services.randomIndex(static_cast<std::int32_t>(candidates.size())))];
+  } else {
+    if (_skippedCompletedSeasonMissions->Count() > 0) {
+      const auto& used = _skippedCompletedSeasonMissions->Members();
+      const std::string& id =
+          used[static_cast<std::size_t>(m_services.randomIndex(static_cast<std::int32_t>(used.size())))];
+      const auto same = std::find_if(missions.begin(), missions.end(), [&](const auto& m) { return m.Id == id; });
+      // An id that no longer names a mission falls back to any mission.
+      chosen = same != missions.end() ? static_cast<std::size_t>(same - missions.begin())
+                                      : static_cast<std::size_t>(m_services.randomIndex(static_cast<std::int32_t>(missions.size())));
+    } else {
+      chosen = static_cast<std::size_t>(m_services.randomIndex(static_cast<std::int32_t>(missions.size())));
+    }
+    _skippedCompletedSeasonMissions->Clear();
+  }
+  _skippedCompletedSeasonMissions->Add(missions[chosen].Id.value_or(""));
+  BeaconMission& current = (*_currentMissions)[kType] = missions[chosen];
+  BeaconMissionRules::Reset(current);
+  SendSeasonEvent("receive", current);
+  Save();
+  return &current;
+}
+
+void BeaconMissionManager::ClearOlderMissions(std::int32_t level) {
+  if (!_seasonMissions) return;
+  StringSet kept;
+  for (const std::string& id : *_skippedCompletedSeasonMissions) {
+    bool drop = false;
+    for (const auto& mission : *_seasonMissions)
+      if (mission.Id == id && mission.Level && !BeaconMissionRules::OffersLevel(mission, level)) drop = true;
+    if (!drop) kept.Add(id);
+  }
+  *_skippedCompletedSeasonMissions = std::move(kept);
+}
+
+void BeaconMissionManager::CompleteMission(FeatureBeaconType type) {
+  const auto found = _currentMissions->find(type);
+  if (found == _currentMissions->end() || !found->second.Tasks) return;
+  for (auto& task : *found->second.Tasks) task.Progress = task.Amount;
+}
+
+void BeaconMissionManager::ResetMission(FeatureBeaconType type) {
+  _currentMissions->erase(type);
+  (void)(*_beaconLevels)[type];
+}
+
+void BeaconMissionManager::IncMissionProgress(FeatureBeaconType type) {
+  BeaconLevelProgress& progress = (*_beaconLevels)[type];
+  progress.MissionProgress += 1;
+  progress.MissionProgressInLevel += 1;
+}
+
+void BeaconMissionManager::OnGameAction(GameActionTypeID id, DrawnObject* target, std::int32_t actionCount) {
+  if (target == nullptr || target->Definition() == nullptr) return;
+  const MatchObjectDefinition& definition = *target->Definition();
+  bool counted = false;
+  for (auto& [type, mission] : *_currentMissions) {
+    if (!mission.Tasks) continue;
+    std::optional<std::optional<FeatureBeaconExperiment>> record;
+    for (auto& task : *mission.Tasks) {
+      if (BeaconMissionRules::Complete(task) || task.Type != BeaconTaskType::Action ||
+          task.Action != static_cast<std::int32_t>(id) || !BeaconMissionRules::IsTargetRelevant(task, definition))
+        continue;
+      if (!record) record = GetBeaconDataByTypeFrom(type);
+      if (!*record || m_services.campDragonPower() < (*record)->DpThreshold) continue;
+      task.Progress += actionCount;
+      counted = true;
+      platform::EngineLog::Log("Beacons: " + FeatureBeaconTypeName(type) + " task " + task.Target.value_or("") + " " +
+                               std::to_string(task.Progress) + "/" + std::to_string(task.Amount));
+      OnMissionProgress.Invoke(type, BeaconMissionRules::Completed(mission));
+      if (type == FeatureBeaconType::Season) OnSeasonMissionProgress.Invoke(task.Type, target, actionCount);
+      const auto& levels = (*record)->Levels;
+      if (levels && !levels->empty()) {
+        SendProgressEvent(type, mission, *levels);
+      } else {
+        ErrorReporting::RecordException("MissionProgressFailed", "No beacon level defined for mission",
+                                        ErrorKeys{{"beacon_type", FeatureBeaconTypeName(type)}});
+      }
+    }
+  }
+  if (counted) Save();
+}
+
+std::optional<FeatureBeaconExperiment> BeaconMissionManager::GetBeaconDataByTypeFrom(FeatureBeaconType type) const {
+  for (auto& record : m_services.beaconsData())
+    if (FeatureBeaconTypeFromPrefab(record.Prefab) == type) return record;
+  return std::nullopt;
+}
+
+void BeaconMissionManager::SendProgressEvent(FeatureBeaconType type, const BeaconMission& mission,
+                                             const std::vector<FeatureBeaconLevelExperiment>& levels) {
+  if (type == FeatureBeaconType::Season) {
+    SendSeasonEvent("progress", mission);
+    return;
+  }
+  if (type != FeatureBeaconType::GrindingEvent) return;
+  const BeaconLevelProgress& progress = GetProgress(type);
+  const auto& entry = levels[std::min(static_cast<std::size_t>(std::max(progress.Level, 0)), levels.size() - 1)];
+  BeaconMissionEventValues values;
+  values.beacon = "live_event";
+  values.step = "progress";
+  values.level = progress.Level;
+  values.missionCursor = _missionCursor;
+  if (mission.Tasks)
+    for (const auto& task : *mission.Tasks)
+      values.tasks.push_back({task.Type == BeaconTaskType::Give ? "Give" : ToString(static_cast<GameActionTypeID>(task.Action)),
+                              task.Target.value_or(""), task.Amount, task.Progress});
+  values.missionId = mission.Id.value_or("");
+  values.completed = BeaconMissionRules::Completed(mission);
+  values.beaconProgress = progress.MissionProgress;
+  values.beaconProgressInLevel = progress.MissionProgressInLevel;
+  values.readyToUpgrade =
+      progress.MissionProgress >= entry.MissionThreshold && m_services.campDragonPower() >= entry.DpThreshold;
+  values.reward = RewardsClaimed() < entry.MaxRewardsPerDay ? mission.RewardPrefab.value_or("") : MaxRewardReachedPrefabName;
+  values.gemsSpent = 0;
+  QVAnalyticsHelper::SendBeaconMissionEvent(values);
+}
+
+void BeaconMissionManager::SendSeasonEvent(const std::string& step, const BeaconMission& mission) {
+  // The season beacon's own readiness test belongs to the season pass, which is not in this build.
+  const BeaconLevelProgress& progress = GetProgress(FeatureBeaconType::Season);
+  BeaconMissionEventValues values;
+  values.beacon = "season_beacon";
+  values.step = step;
+  values.level = progress.Level;
+  values.missionCursor = _missionCursor;
+  if (mission.Tasks)
+    for (const auto& task : *mission.Tasks)
+      values.tasks.push_back({task.Type == BeaconTaskType::Give ? "Give" : ToString(static_cast<GameActionTypeID>(task.Action)),
+                              task.Target.value_or(""), task.Amount, task.Progress});
+  values.missionId = mission.Id.value_or("");
+  values.completed = BeaconMissionRules::Completed(mission);
+  values.beaconProgress = progress.MissionProgress;
+  values.beaconProgressInLevel = progress.MissionProgressInLevel;
+  values.reward = mission.RewardPrefab.value_or("");
+  QVAnalyticsHelper::SendBeaconMissionEvent(values);
+}
+
+BeaconLevelProgress& BeaconMissionManager::GetProgress(FeatureBeaconType type) {
+  const auto [entry, created] = _beaconLevels->try_emplace(type);
+  if (created) entry->second.MissionProgressInLevel = 0;
+  bool migrated = false;
+  if (type == FeatureBeaconType::GrindingEvent) migrated = TryMigrateGrindingEventBeaconData();
+  if (created || migrated) Save();
+  return (*_beaconLevels)[type];
+}
+
+std::vector<std::pair<std::string, std::int32_t>> BeaconMissionManager::GetFeatureRewards(
+    const QVEventRewardTier& rewardDef, FeatureBeaconType type, std::int32_t levelOffset) {
+  const auto& list = rewardDef.rewardIdPerLevel;
+  if (list && !list->empty()) {
+    const auto last = static_cast<std::int32_t>(list->size()) - 1;
+    const auto index = std::clamp(GetProgress(type).Level + levelOffset, 0, last);
+    return (*list)[static_cast<std::size_t>(index)];
+  }
+  if (!rewardDef.rewardId || rewardDef.rewardId->empty()) return {};
+  return {{*rewardDef.rewardId, 1}};
+}
+
+std::pair<std::string, std::int32_t> BeaconMissionManager::GetFeatureRewards(
+    const std::optional<std::vector<std::vector<std::pair<std::string, std::int32_t>>>>& rewardIdPerLevel,
+    const std::optional<std::string>& rewardId, FeatureBeaconType type, std::int32_t levelOffset) {
+  if (rewardIdPerLevel && !rewardIdPerLevel->empty()) {
+    const auto last = static_cast<std::int32_t>(rewardIdPerLevel->size()) - 1;
+    const auto index = std::clamp(GetProgress(type).Level + levelOffset, 0, last);
+    const auto& entry = (*rewardIdPerLevel)[static_cast<std::size_t>(index)];
+    if (!entry.empty()) return entry.front();
+  }
+  return {rewardId.value_or(""), 1};
+}
+
+std::int32_t BeaconMissionManager::RewardsClaimed() {
+  const std::int32_t today = m_services.localDate();
+  if (today != _lastClaimDay) _claimCount = 0;
+  _lastClaimDay = today;
+  return _claimCount;
+}
+
+std::int32_t BeaconMissionManager::SeasonBeaconRewardsClaimed() {
+  const std::int32_t today = m_services.localDate();
+  if (today != _lastClaimDayForSeasonBeacon) _claimCountForSeasonBeacon = 0;
+  _lastClaimDayForSeasonBeacon = today;
+  return _claimCountForSeasonBeacon;
+}
+
+void BeaconMissionManager::SetMissionBeaconDiscardUseTimer(FeatureBeaconType) {
+  LastTimeDiscardChosen = m_services.nowSeconds();
+}
+
+void BeaconMissionManager::SetMissionBeaconDiscardUsedAndProcessedTimer(FeatureBeaconType) {
+  LastTimeDiscardChosen = 0;
+  LastTimeDiscardFollowedThrough = m_services.nowSeconds();
+}
+
+bool BeaconMissionManager::IsWaitingForGrindingMissionSkipToProcess() const {
+  return m_services.nowSeconds() < LastTimeDiscardChosen + WAIT_FOR_SKIP_TO_PROCESS_SECONDS;
+}
+
+bool BeaconMissionManager::IsNewGrindingBeaconMissionReadyAfterWait(FeatureBeaconType beaconType) const {
+  return beaconType == FeatureBeaconType::GrindingEvent && SkippingGrindingBeaconMission &&
+         !IsWaitingForGrindingMissionSkipToProcess();
+}
+
+}  // namespace ashvale

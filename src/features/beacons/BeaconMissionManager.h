@@ -1,0 +1,164 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/FeatureBeaconType.h"
+#include "features/beacons/BeaconDataProvider.h"
+#include "game/GameActionTypeID.h"
+#include "platform/engine/SerialEvent.h"
+#include "save/records/SaveData_BeaconMission.h"
+
+namespace ashvale {
+
+class DrawnObject;
+class Logger;
+struct QVEventRewardTier;
+
+// The file "BeaconMission" as read: none when there is none; unreadable when a stored row does not
+// read (the file is then kept as it is: nothing is saved over it in this run).
+struct BeaconMissionLoad {
+  BeaconMissionLoad() = default;
+  BeaconMissionLoad(std::shared_ptr<SaveData_BeaconMissionProgress> loaded) : record(std::move(loaded)) {}  // NOLINT
+  std::shared_ptr<SaveData_BeaconMissionProgress> record;
+  bool unreadable = false;
+};
+
+// What the beacon missions ask of the game: the camp's dragon power, the clocks, the random
+// choice, the save file, the experiment missions. The game fills it once at start-up; a test gives
+// its own. An empty member falls back to the process default named below.
+struct BeaconMissionServices {
+  std::function<std::int32_t()> campDragonPower;  // the camp's dragon power (default 0)
+  std::function<std::int64_t()> nowSeconds;       // Unix seconds of the synchronised clock
+  std::function<std::int32_t()> localDate;        // the device's local date as yyyymmdd
+  std::function<std::int32_t(std::int32_t count)> randomIndex;  // [0, count), the engine's random
+  // The file "BeaconMission" (default QVSaveLoad::LoadBeaconMissionProgress); save writes it.
+  std::function<BeaconMissionLoad()> load;
+  std::function<void(std::shared_ptr<SaveData_BeaconMissionProgress>)> save;
+  // The live-event missions of the camp experiment and the season missions (none in this build).
+  std::function<std::optional<std::vector<BeaconMission>>()> missions;
+  std::function<std::optional<std::vector<BeaconMission>>()> seasonMissions;
+  // The joined beacon records; default: BeaconMissionManager::GetBeaconsData.
+  std::function<std::vector<FeatureBeaconExperiment>()> beaconsData;
+};
+
+// The missions, levels, daily claims and discard timers of every beacon type, saved in
+// "BeaconMission". Board actions count into the tasks of the current missions. Main thread only.
+class BeaconMissionManager {
+ public:
+  static constexpr const char* MaxRewardReachedPrefabName = "Fallen_Star_0";
+  static constexpr std::int64_t WAIT_SKIP_REGEN_SECONDS = 43200;
+  static constexpr std::int64_t WAIT_FOR_SKIP_TO_PROCESS_SECONDS = 10800;
+  static constexpr std::int64_t GRACE_PERIOD_FOR_DISCARD_SECONDS = 1500;
+  static constexpr std::int32_t MAX_WAIT_COST_FOR_DISCARD_SECONDS = 40;
+
+  // Raised after each counted task step: (type, mission completed).
+  static inline platform::SerialEvent<FeatureBeaconType, bool> OnMissionProgress;
+  // Raised after each counted step of the season beacon: (task type, target, amount).
+  static inline platform::SerialEvent<BeaconTaskType, DrawnObject*, std::int32_t> OnSeasonMissionProgress;
+
+  // The process's manager, made on first use with the installed services (InstallServices).
+  static BeaconMissionManager& Instance();
+  static void InstallServices(BeaconMissionServices services);
+  // Drops the process's manager and its services (tests).
+  static void ResetInstance();
+
+  // The joined registry of beacon records: the season's place, the camp's, Arcadia's, then the
+  // providers that features add.
+  static BeaconDataProvider& DataProvider();
+  static BasicCampExperimentDataProvider& BeaconDataProviderOfCamp();
+  static IBeaconDataProvider& RoyalPassDataProvider();
+  static std::vector<FeatureBeaconExperiment> GetBeaconsData();
+  // The first record whose template maps to the type.
+  static std::optional<FeatureBeaconExperiment> GetBeaconDataByType(FeatureBeaconType type);
+
+  // Reads the save; does not subscribe to board actions (Init does).
+  explicit BeaconMissionManager(BeaconMissionServices services);
+  ~BeaconMissionManager();
+  BeaconMissionManager(const BeaconMissionManager&) = delete;
+  BeaconMissionManager& operator=(const BeaconMissionManager&) = delete;
+
+  // ReloadFromSave, then listens to the game's board actions.
+  void Init();
+  void ReloadFromSave();
+  void Save();
+
+  void LoadMissionsIfEmpty();
+  bool MissionsLoaded();
+  bool SeasonMissionsLoaded();
+  bool HasMission(FeatureBeaconType type) const;
+  bool MissionInProgress(FeatureBeaconType type) const;
+  // The current mission, chosen when there is none; none when there are no missions to choose from.
+  BeaconMission* GetMission(FeatureBeaconType type);
+  BeaconMission* GetGrindingBeaconMission();
+  BeaconMission* GetSeasonBeaconMission();
+  void ClearOlderMissions(std::int32_t level);
+  void CompleteMission(FeatureBeaconType type);
+  void ResetMission(FeatureBeaconType type);
+  void IncMissionProgress(FeatureBeaconType type);
+  void OnGameAction(GameActionTypeID id, DrawnObject* target, std::int32_t actionCount);
+  std::int32_t MissionIndex() const { return _missionCursor; }
+
+  // Creates (and saves) the entry when missing.
+  BeaconLevelProgress& GetProgress(FeatureBeaconType type);
+  bool TryMigrateGrindingEventBeaconData() { return false; }
+
+  // The tier's reward at the beacon's level plus the offset: template -> amount.
+  std::vector<std::pair<std::string, std::int32_t>> GetFeatureRewards(const QVEventRewardTier& rewardDef,
+                                                                      FeatureBeaconType type,
+                                                                      std::int32_t levelOffset);
+  std::pair<std::string, std::int32_t> GetFeatureRewards(
+      const std::optional<std::vector<std::vector<std::pair<std::string, std::int32_t>>>>& rewardIdPerLevel,
+      const std::optional<std::string>& rewardId, FeatureBeaconType type, std::int32_t levelOffset);
+
+  // Claims read today; a new local date starts the count at 0.
+  std::int32_t RewardsClaimed();
+  void SetRewardsClaimed(std::int32_t count) { _claimCount = count; }
+  std::int32_t SeasonBeaconRewardsClaimed();
+  void SetSeasonBeaconRewardsClaimed(std::int32_t count) { _claimCountForSeasonBeacon = count; }
+
+  void SetMissionBeaconDiscardUseTimer(FeatureBeaconType type);
+  void SetMissionBeaconDiscardUsedAndProcessedTimer(FeatureBeaconType type);
+  bool IsWaitingForGrindingMissionSkipToProcess() const;
+  bool IsNewGrindingBeaconMissionReadyAfterWait(FeatureBeaconType beaconType) const;
+
+  const std::map<FeatureBeaconType, BeaconMission>& CurrentMissions() const { return *_currentMissions; }
+  const std::map<FeatureBeaconType, BeaconLevelProgress>& BeaconLevels() const { return *_beaconLevels; }
+
+  std::int64_t LastTimeDiscardChosen = 0;
+  std::int64_t LastTimeDiscardFollowedThrough = 0;
+  bool SkippingGrindingBeaconMission = false;
+
+ private:
+  static Logger& Log();
+  std::optional<FeatureBeaconExperiment> GetBeaconDataByTypeFrom(FeatureBeaconType type) const;
+  // Fills the in-level counts of entries loaded without one; true when something changed.
+  bool RepairMissionProgressInLevel();
+  void SendProgressEvent(FeatureBeaconType type, const BeaconMission& mission,
+                         const std::vector<FeatureBeaconLevelExperiment>& levels);
+  void SendSeasonEvent(const std::string& step, const BeaconMission& mission);
+
+  BeaconMissionServices m_services;
+  std::shared_ptr<std::map<FeatureBeaconType, BeaconMission>> _currentMissions;
+  std::shared_ptr<std::map<FeatureBeaconType, BeaconLevelProgress>> _beaconLevels;
+  std::shared_ptr<StringSet> _skippedCompletedSeasonMissions;
+  std::int32_t _lastClaimDay = 0;
+  std::int32_t _claimCount = 0;
+  std::int32_t _lastClaimDayForSeasonBeacon = 0;
+  std::int32_t _claimCountForSeasonBeacon = 0;
+  std::optional<std::vector<BeaconMission>> _missions;
+  std::optional<std::vector<BeaconMission>> _seasonMissions;
+  std::int32_t _missionCursor = -1;
+  bool _didMigrateGrindingEventV4FromControl = false;
+  bool _didMigrateGrindingEventV4FromV3 = false;
+  bool m_subscribed = false;
+  bool m_fileUnreadable = false;
+};
+
+}  // namespace ashvale

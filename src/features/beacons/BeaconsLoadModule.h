@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "services/experiments/BasicCampExperimentData.h"
+
+namespace ashvale {
+
+class BoardSite;
+class FeatureBeacon;
+
+// The beacons' start-up: gives the process's BeaconMissionManager and the beacons the game's side
+// (the camp's dragon power), installs the game's beacon hooks (camp loaded, beacon tapped, reload
+// from a cloud save), marks the camp's beacon records dirty on every experiment update, and makes
+// the live events read the beacons' levels.
+class BeaconsLoadModule {
+ public:
+  static void Install();
+
+  // The finished camp load: the beacon missions are made (reading "BeaconMission" and listening to
+  // board actions), then each record, in order, becomes a beacon object unless the camp's live
+  // dragon power is below its visibility threshold or its template has no definition ("Missing
+  // Prefab"). Answers the beacons bound (objects whose template carries no beacon are placed only).
+  static std::vector<FeatureBeacon*> PlaceBeacons(const BoardSite& site,
+                                                  const std::vector<FeatureBeaconExperiment>& records,
+                                                  std::int32_t liveDragonPower);
+};
+
+}  // namespace ashvale

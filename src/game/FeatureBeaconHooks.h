@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+
+namespace ashvale {
+
+class DrawnObject;
+class Level;
+
+// What the game root asks of the feature beacons, which live in a feature library above the game.
+// Each hook does nothing until the beacons install it:
+// - campLoaded: the home camp has finished loading (the beacons of the camp are placed);
+// - tapped: a beacon's board object was tapped (its custom tap call);
+// - reloadFromSave: a cloud save was installed (the beacon missions read their file again).
+struct FeatureBeaconHooks {
+  std::function<void(Level& camp)> campLoaded;
+  std::function<void(DrawnObject& object)> tapped;
+  std::function<void()> reloadFromSave;
+
+  static const FeatureBeaconHooks& Current();
+  static void Install(FeatureBeaconHooks hooks);
+  // Back to none (tests).
+  static void Reset();
+};
+
+}  // namespace ashvale

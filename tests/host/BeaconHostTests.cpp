@@ -1,0 +1,137 @@
+// The camp's beacon missions through the program itself, as separate processes on one data folder
+// against the loopback A/B server offering the content's test (whose camp experiment lists the
+// beacons and their missions): the camp places the beacons its dragon power shows, a merge of the
+// content's touch script counts into the current mission of a seeded "BeaconMission" file, which is
+// saved at once, and the next start reads the count back.
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "ABTestModule.h"
+#include "ContentCopy.h"
+#include "SavedFiles.h"
+#include "save/records/SaveData_BeaconMission.h"
+#include "support/FileText.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using host_test::Count;
+
+// Error lines other than the settings reader's about the test's experiment members, which it does
+// not keep as settings (they reach the experiment configuration).
+std::size_t UnexpectedErrors(const std::string& log) {
+  return Count(log, "[Error]") - Count(log, "[Error] Unregistered feature ");
+}
+
+class BeaconHost : public ::testing::Test {
+ protected:
+  ~BeaconHost() override {
+    server.Stop();
+    std::filesystem::remove_all(m_dir);
+  }
+
+  void SetUp() override {
+    std::string problem;
+    auto offer = loopback::ABTestModule::ReadOffer(
+        std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "abtest" / "shop-v2.json", problem);
+    ASSERT_TRUE(offer) << problem;
+    server.SetOffer(offer);
+    ASSERT_TRUE(server.Start("127.0.0.1", 0, &problem)) << problem;
+  }
+
+  int Start(const std::string& name, int frames, const std::string& extra = {}) {
+    std::filesystem::create_directories(m_dir);
+    const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
+                                " --dt 0.1 --level Level_Home --data-dir '" + (m_dir / "data").string() +
+                                "' --content '" + ASHVALE_CONTENT_DIR + "' --ab-test-server '" + server.BaseUrl() +
+                                "' " + extra + " > '" + (m_dir / (name + ".log")).string() + "' 2>&1";
+    return std::system(command.c_str());
+  }
+  std::string Log(const std::string& name) const { return testing_support::ReadFileText(m_dir / (name + ".log")); }
+
+  // Writes the file as the save database stores it (the record's JSON form).
+  bool Seed(const std::string& fileId, const std::string& text) {
+    const std::filesystem::path db = m_dir / "data" / "files" / "av_db.db";
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      sqlite3_close(handle);
+      return false;
+    }
+    bool written = sqlite3_exec(handle, ("DELETE FROM storage WHERE file = '" + fileId + "';").c_str(), nullptr,
+                                nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* statement = nullptr;
+    written = written && sqlite3_prepare_v2(handle, "INSERT INTO storage (file, data) VALUES (?, ?);", -1, &statement,
+                                            nullptr) == SQLITE_OK;
+    written = written && sqlite3_bind_text(statement, 1, fileId.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+              sqlite3_bind_text(statement, 2, text.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+              sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_finalize(statement);
+    sqlite3_close(handle);
+    return written;
+  }
+
+  // The stored task progress of the live-event beacon's current mission; -1 when there is none.
+  int SavedTaskProgress() {
+    const std::string text = host_test::SavedFileText(m_dir / "data", m_dir, "BeaconMission");
+    if (text.empty()) return -1;
+    const ashvale::SaveData_BeaconMissionProgress record{ashvale::QVSyncObject(text)};
+    const auto found = record.Missions->find(ashvale::FeatureBeaconType::GrindingEvent);
+    if (found == record.Missions->end() || !found->second.Tasks || found->second.Tasks->empty()) return -1;
+    return found->second.Tasks->front().Progress;
+  }
+
+  const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-beacons");
+  loopback::ABTestModule server;
+};
+
+TEST_F(BeaconHost, CampMergesCountIntoTheCurrentMissionAndTheNextStartReadsThemBack) {
+  // A first start makes the save database and takes the A/B test's camp experiment.
+  ASSERT_EQ(Start("first", 300), 0) << Log("first");
+  const std::string first = Log("first");
+  EXPECT_EQ(Count(first, "Beacons: Grinding_Event_Beacon is placed"), 1u) << first;
+  EXPECT_EQ(Count(first, "Beacons: Camp_Event_Beacon is not placed"), 1u) << "below its visibility threshold";
+  EXPECT_EQ(Count(first, "RoyalPass_Beacon"), 0u) << "the season's beacon is not the camp experiment's";
+  EXPECT_EQ(UnexpectedErrors(first), 0u) << first;
+
+  // The current mission of the live-event beacon: merge five of the camp's first flowers.
+  ashvale::BeaconMissionTask task;
+  task.Type = ashvale::BeaconTaskType::Action;
+  task.Action = 2;  // a merge
+  task.Target = "Dreamflower_1";
+  task.Render = "Dreamflower_1";
+  task.Amount = 5;
+  ashvale::BeaconMission mission;
+  mission.Tasks = std::vector<ashvale::BeaconMissionTask>{task};
+  mission.All = true;
+  mission.RewardPrefab = "Chest_Red_1";
+  mission.RewardAmount = 1;
+  ashvale::SaveData_BeaconMissionProgress seeded;
+  (*seeded.Missions)[ashvale::FeatureBeaconType::GrindingEvent] = mission;
+  (*seeded.Progress)[ashvale::FeatureBeaconType::GrindingEvent] = {0, 0, 0};
+  ASSERT_TRUE(Seed("BeaconMission", seeded.Export().WriteToJson()));
+
+  // The content's touch script merges three flowers in the camp.
+  ASSERT_EQ(Start("second", 200, "--script '" + std::string(ASHVALE_CONTENT_DIR) + "/Scripts/camp_merge.touch'"), 0)
+      << Log("second");
+  const std::string second = Log("second");
+  EXPECT_EQ(Count(second, "Level Level_Home: Dreamflower_1 merged"), 1u) << second;
+  EXPECT_EQ(Count(second, "Beacons: GrindingEvent task Dreamflower_1 1/5"), 1u) << second;
+  EXPECT_EQ(UnexpectedErrors(second), 0u) << second;
+  EXPECT_EQ(SavedTaskProgress(), 1) << "saved with the action";
+
+  ASSERT_EQ(Start("third", 100), 0) << Log("third");
+  const std::string third = Log("third");
+  EXPECT_EQ(Count(third, "Beacons: GrindingEvent mission read with task Dreamflower_1 1/5"), 1u) << third;
+  EXPECT_EQ(UnexpectedErrors(third), 0u) << third;
+  EXPECT_EQ(SavedTaskProgress(), 1);
+}
+
+}  // namespace
