@@ -35,6 +35,7 @@
 #include "game/tips/QVZuduHud.h"
 #include "ui/Component_UGUI_ModalHowToPlayPages.h"
 #include "save/cloud/QVCloudSaveManager.h"
+#include "save/facade/QVSaveLoad.h"
 #include "ui/LanguageSelection.h"
 #include "ui/LanguageSelector.h"
 
@@ -279,10 +280,12 @@ bool SaveAndQuit(platform::Engine& engine, double dt, RealTime realTime) {
     engine.Advance(dt);
   }
   // A cloud link or upload under way is let finish too, for at most 10 s of real time (it waits on
-  // the network, not on frames): cut off, its calls would end mid-answer.
+  // the network, not on frames): cut off, its calls would end mid-answer. It has finished once the
+  // save engine's cloud call that started it has ended as well: that call resumes a frame after the
+  // manager's own work, and a program that stopped in between would leave it suspended for good.
   const auto cloudBusy = [] {
     const ashvale::QVCloudSaveManager* cloud = ashvale::GameCloudSave::Manager();
-    return cloud && cloud->HasWorkUnderWay();
+    return (cloud && cloud->HasWorkUnderWay()) || ashvale::QVSaveLoad::HasCloudSaveUnderWay();
   };
   const auto cloudDeadline =
       std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(

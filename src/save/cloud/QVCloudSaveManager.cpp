@@ -677,7 +677,7 @@ platform::Task<void> QVCloudSaveManager::ConnectAsync() {
   const AuthType type = _saveData->AuthType;
   if (IsActive()) {
     SendCloudEvent("reactivate", std::string(NkAuthTypeName(type)));
-    QVTaskExtensions::DoNotAwait(adapter->_ReactivateAsync());
+    QVTaskExtensions::DoNotAwait(ReactivateAsync(adapter));
     // The world map's own scene change replaces the link's transition.
     HideLinkTransition(false);
     if (m_services.loadWorldMap) m_services.loadWorldMap();
@@ -697,6 +697,16 @@ platform::Task<void> QVCloudSaveManager::ConnectAsync() {
       Deactivate("unsupported_auth");
       break;
   }
+}
+
+platform::Task<void> QVCloudSaveManager::ReactivateAsync(std::shared_ptr<BaseCloudStorage> adapter) {
+  const std::shared_ptr<QVCloudSaveManager> self = shared_from_this();
+  ++m_uploadsUnderWay;
+  struct Done {
+    int& count;
+    ~Done() { --count; }
+  } done{m_uploadsUnderWay};
+  co_await adapter->_ReactivateAsync();
 }
 
 platform::Task<void> QVCloudSaveManager::ActivateAsync(AuthType authType, std::string token) {

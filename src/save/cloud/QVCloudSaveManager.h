@@ -230,6 +230,9 @@ class QVCloudSaveManager final : public IQVCloudSaveManager, public std::enable_
   platform::Task<void> BuildCloudStorageAsync(AuthType authType, std::optional<std::string> token);
   platform::Task<BootstrapResult> BootstrapAsync();
   platform::Task<void> ConnectAsync();
+  // The relink's catalogue fetch and uploads, counted as work under way until the adapter's pass
+  // has ended (its last await resumes a frame after the uploads themselves).
+  platform::Task<void> ReactivateAsync(std::shared_ptr<BaseCloudStorage> adapter);
   platform::Task<void> ActivateAsync(AuthType authType, std::string token);
   void HandleActivateResult(AuthType authType, const ActivationResult& result);
   BaseCloudStorage* Backend() const { return StorageAdapter.get(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -267,6 +268,11 @@ class QVSaveLoad {
   static platform::Task<CloudSaveResult> CloudSave(std::vector<std::string> fileIds);
   static platform::Task<CloudSaveResult> CloudSavePendingAsync();
   static platform::Task<CloudSaveResult> CloudSaveAll();
+  // Whether a call of the three above has not ended yet. It counts until the call's own coroutine
+  // is gone, which is a frame or more after the cloud manager's work under way ends (each await
+  // resumes on a later frame): whoever steps frames until this is false (the quitting host) leaves
+  // no upload half-resumed.
+  static bool HasCloudSaveUnderWay() { return s_cloudCallsUnderWay.load() > 0; }
   // The next batch of pending files; none when nothing is pending. A file whose cloud form cannot be
   // made fails the whole batch (the task faults) rather than uploading nothing in its place.
   static platform::Task<CloudBatch> GetCloudPendingData(bool applyCompression);
@@ -305,6 +311,7 @@ class QVSaveLoad {
   static inline std::map<std::string, RecordGetter, std::less<>> s_saveAccessors;
   static inline RecordGetter s_arcadiaGetter;
   static inline std::shared_ptr<IQVCloudSaveManager> s_cloudManager;
+  static inline std::atomic<int> s_cloudCallsUnderWay{0};
   static inline LevelKindLookup s_levelKindLookup;
   static inline LiveEventLevel s_liveEventLevel;
   static std::map<std::string, BinaryRecordReader, std::less<>>& BinaryReaders();
