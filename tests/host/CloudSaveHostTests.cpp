@@ -213,11 +213,13 @@ TEST_F(CloudSaveHost, AnotherDeviceTakingTheSaveOverStopsTheRunningGameInItsErro
 
   // While the next start runs, once it has relinked (its metadata write), another device of the
   // same account takes ownership.
+  // Its frames run as fast as they can, so the run is long and the watch close: the takeover must
+  // come while it still plays (the run stops at once once it has lost the save).
   RunResult second;
-  std::thread run([&] { second = Run(linked, "second", kLogin, 6000); });
+  std::thread run([&] { second = Run(linked, "second", kLogin, 60000); });
   bool tookOver = false;
-  for (int i = 0; i < 600 && !tookOver; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  for (int i = 0; i < 30000 && !tookOver; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
     const std::vector<Hashes> writes = Writes(before);
     if (writes.empty() || !writes.back().contains("save_metadata")) continue;
     std::string userId;
