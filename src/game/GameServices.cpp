@@ -15,6 +15,7 @@
 #include "backend/AppleSignInService.h"
 #include "backend/ChinaAuthenticationService.h"
 #include "game/GameCloudSave.h"
+#include "net/SignedServiceSettings.h"
 #include "save/cloud/QVCloudSaveManager.h"
 #include "backend/GameBackendService.h"
 #include "backend/PictovellService.h"
@@ -194,7 +195,7 @@ std::string& KVStoreServerOverride() {
 }  // namespace
 
 bool SetKVStoreServerUrl(const std::string& url, std::string* problem) {
-  if (!url.empty() && !IsAllowedKVStoreUrl(url)) {
+  if (!url.empty() && !IsSecureOrLoopbackUrl(url)) {
     if (problem) *problem = "a key-value store address is https, or http to 127.0.0.1, [::1] or localhost";
     return false;
   }

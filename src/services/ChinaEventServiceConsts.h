@@ -36,8 +36,8 @@ struct ChinaEventServiceSettings {
   EnvironmentSource environment;
 };
 
-// A base address the client may use: https, or http only to a loopback host (127.0.0.1, [::1],
-// localhost), so an event record never travels in the clear.
+// A base address the event client may use (IsSecureOrLoopbackUrl): an event record never travels
+// in the clear.
 bool IsAllowedEventServiceUrl(std::string_view url);
 
 // Reads the "chinaEvent" entry of the REST settings file:

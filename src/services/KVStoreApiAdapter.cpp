@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/RoutineController.h"
+#include "net/SignedServiceSettings.h"
 #include "net/WebRequestHttpAdapter.h"
 
 namespace ashvale {
@@ -15,7 +16,7 @@ RestAdapterData KVStoreApiAdapter::AdapterData(const KVStoreServiceSettings& set
   data.DisableResponseValidation = false;
   // A refused address never reaches the adapter; its environment then has no address (60400018).
   for (const auto& [environment, url] : settings.urlMappings)
-    if (IsAllowedKVStoreUrl(url)) data.urlMapping[environment] = url;
+    if (IsSecureOrLoopbackUrl(url)) data.urlMapping[environment] = url;
   data.environment = settings.environment;
   return data;
 }

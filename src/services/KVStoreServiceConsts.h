@@ -40,10 +40,6 @@ struct KVStoreServiceSettings {
   EnvironmentSource environment;
 };
 
-// A base address the client may use: https, or http only to a loopback host (127.0.0.1, [::1],
-// localhost), so experiment values never travel in the clear.
-bool IsAllowedKVStoreUrl(std::string_view url);
-
 // Reads the "kvStore" entry of the REST settings file:
 //   {"kvStore": {"sharedSecret": "...", "urls": {"Development": "https://...", ...}}}
 // A missing entry, an unknown environment or a refused address is an error naming the entry.

@@ -5,6 +5,7 @@
 
 #include "core/RoutineController.h"
 #include "net/NetExtensions.h"
+#include "net/SignedServiceSettings.h"
 #include "net/WebRequestHttpAdapter.h"
 
 namespace ashvale {
@@ -21,15 +22,7 @@ std::optional<Environment> EnvironmentNamed(std::string_view name) {
 
 }  // namespace
 
-bool IsAllowedABTestBaseUrl(std::string_view url) {
-  if (url.starts_with("https://")) return url.size() > 8;
-  if (!url.starts_with("http://")) return false;
-  std::string_view rest = url.substr(7);
-  const std::size_t end = rest.find_first_of(":/");
-  const std::string_view host = rest.substr(0, end == std::string_view::npos ? rest.size() : end);
-  if (host == "127.0.0.1" || host == "localhost") return true;
-  return rest.starts_with("[::1]");
-}
+bool IsAllowedABTestBaseUrl(std::string_view url) { return IsSecureOrLoopbackUrl(url); }
 
 ABTestSettingsResult ParseABTestServerSettings(std::string_view jsonText) {
   const nlohmann::json root = nlohmann::json::parse(jsonText, nullptr, false);

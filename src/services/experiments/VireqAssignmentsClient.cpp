@@ -6,6 +6,7 @@
 
 #include "core/RoutineController.h"
 #include "net/HttpError.h"
+#include "net/SignedServiceSettings.h"
 #include "net/WebRequestHttpAdapter.h"
 #include "platform/async/TaskCompletionSource.h"
 #include "services/KVStoreServiceConsts.h"
@@ -35,7 +36,7 @@ VireqSettingsResult ParseVireqServiceSettings(std::string_view settingsJson, std
   const std::optional<std::string> url = text(rest, "/vireq/url");
   if (!appId) return {std::nullopt, "the settings have no text at /crm/brellixAppId"};
   if (!first || !second) return {std::nullopt, "the settings have no text at /brellixViReq/sharedSecret and /seed"};
-  if (!url || !IsAllowedKVStoreUrl(*url))
+  if (!url || !IsSecureOrLoopbackUrl(*url))
     return {std::nullopt, "the REST settings have no usable address at /vireq/url (https, or http to a loopback host)"};
   result.appId = *appId;
   result.secretFirst = *first;
@@ -114,7 +115,7 @@ platform::Task<VireqAssignmentsClient::ManagerAnswer> VireqAssignmentsClient::Ge
     std::string environment, bool gameWide) {
   platform::TaskCompletionSource<ManagerAnswer> done;
   const std::string body = Body(playerId, experiments, attributes, environment, gameWide).dump();
-  if (!IsAllowedKVStoreUrl(m_settings.baseUrl)) {
+  if (!IsSecureOrLoopbackUrl(m_settings.baseUrl)) {
     done.TrySetResult(ManagerAnswer{std::nullopt, "the assignment service address is neither https nor loopback"});
     return done.GetTask();
   }
@@ -150,7 +151,7 @@ platform::Task<std::vector<ExperimentDataResponse>> VireqAssignmentsClient::GetA
     const std::string& playerId, std::vector<std::string> experiments, nlohmann::json attributes, bool gameWide) {
   platform::TaskCompletionSource<std::vector<ExperimentDataResponse>> done;
   const std::string body = Body(playerId, experiments, attributes, "production", gameWide).dump();
-  if (!IsAllowedKVStoreUrl(m_settings.baseUrl)) {
+  if (!IsSecureOrLoopbackUrl(m_settings.baseUrl)) {
     done.TrySetException(
         std::make_exception_ptr(std::runtime_error("the assignment service address is neither https nor loopback")));
     return done.GetTask();
