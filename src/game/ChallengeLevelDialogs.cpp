@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/TextFormat.h"
+#include "game/ChallengeDialogPieces.h"
 #include "game/GamePlace.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -34,7 +35,9 @@ using template_pieces::Bound;
 using template_pieces::EngineChild;
 using template_pieces::ToolkitChild;
 
-constexpr int kDialogDepth = 60;
+using challenge_dialog_pieces::kDialogDepth;
+using challenge_dialog_pieces::ToolkitButton;
+using challenge_dialog_pieces::ToolkitLabel;
 
 GameRootLink& InstalledRoot() {
   static GameRootLink s_root;
@@ -56,23 +59,6 @@ std::string FormatTerm(std::string_view term, std::initializer_list<FormatArg> a
     platform::EngineLog::LogError("The text of " + std::string(term) + " cannot be formatted: " + error.what());
     return text;
   }
-}
-
-platform::UILabel* ToolkitLabel(platform::GameObject& parent, const char* name, float x, float y) {
-  auto* label = ToolkitChild(parent, name, x, y).AddComponent<platform::UILabel>();
-  label->SetDepth(kDialogDepth + 2);
-  label->SetDimensions(400, 60);
-  return label;
-}
-
-void ToolkitButton(platform::GameObject& parent, const char* name, float x, float y,
-                   platform::SerialEvent<>::Listener onClick) {
-  platform::GameObject& child = ToolkitChild(parent, name, x, y);
-  auto* sprite = child.AddComponent<platform::UISprite>();
-  sprite->SetDepth(kDialogDepth + 1);
-  sprite->SetDimensions(220, 80);
-  platform::UIToolkit::AddWidgetCollider(child);
-  child.AddComponent<platform::UIButton>()->onClick().AddListener(onClick);
 }
 
 platform::TextLabel* EngineLabel(platform::GameObject& parent, const char* name, float x, float y) {

@@ -20,6 +20,7 @@
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
 #include "game/ChallengeLevelDialogs.h"
+#include "game/ChallengeDialogPieces.h"
 #include "game/GameBoardContext.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -43,24 +44,9 @@ namespace {
 using template_pieces::Bound;
 using template_pieces::ToolkitChild;
 
-constexpr int kDialogDepth = 60;
-
-platform::UILabel* ToolkitLabel(platform::GameObject& parent, const char* name, float x, float y) {
-  auto* label = ToolkitChild(parent, name, x, y).AddComponent<platform::UILabel>();
-  label->SetDepth(kDialogDepth + 2);
-  label->SetDimensions(400, 60);
-  return label;
-}
-
-void ToolkitButton(platform::GameObject& parent, const char* name, float x, float y,
-                   platform::SerialEvent<>::Listener onClick) {
-  platform::GameObject& child = ToolkitChild(parent, name, x, y);
-  auto* sprite = child.AddComponent<platform::UISprite>();
-  sprite->SetDepth(kDialogDepth + 1);
-  sprite->SetDimensions(220, 80);
-  platform::UIToolkit::AddWidgetCollider(child);
-  child.AddComponent<platform::UIButton>()->onClick().AddListener(onClick);
-}
+using challenge_dialog_pieces::kDialogDepth;
+using challenge_dialog_pieces::ToolkitButton;
+using challenge_dialog_pieces::ToolkitLabel;
 
 // The challenge being won (the level's statistics are locked in after this dialog).
 const ChallengeLevelData* CurrentChallenge(const Level** levelOut = nullptr) {

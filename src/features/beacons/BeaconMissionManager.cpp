@@ -367,40 +367,11 @@ std::optional<FeatureBeaconExperiment> BeaconMissionManager::GetBeaconDataByType
   return std::nullopt;
 }
 
-void BeaconMissionManager::SendProgressEvent(FeatureBeaconType type, const BeaconMission& mission,
-                                             const std::vector<FeatureBeaconLevelExperiment>& levels) {
-  if (type == FeatureBeaconType::Season) {
-    SendSeasonEvent("progress", mission);
-    return;
-  }
-  if (type != FeatureBeaconType::GrindingEvent) return;
-  const BeaconLevelProgress& progress = GetProgress(type);
-  const auto& entry = levels[std::min(static_cast<std::size_t>(std::max(progress.Level, 0)), levels.size() - 1)];
+BeaconMissionEventValues BeaconMissionManager::EventValues(const std::string& beacon, const std::string& step,
+                                                           const BeaconLevelProgress& progress,
+                                                           const BeaconMission& mission) const {
   BeaconMissionEventValues values;
-  values.beacon = "live_event";
-  values.step = "progress";
-  values.level = progress.Level;
-  values.missionCursor = _missionCursor;
-  if (mission.Tasks)
-    for (const auto& task : *mission.Tasks)
-      values.tasks.push_back({task.Type == BeaconTaskType::Give ? "Give" : ToString(static_cast<GameActionTypeID>(task.Action)),
-                              task.Target.value_or(""), task.Amount, task.Progress});
-  values.missionId = mission.Id.value_or("");
-  values.completed = BeaconMissionRules::Completed(mission);
-  values.beaconProgress = progress.MissionProgress;
-  values.beaconProgressInLevel = progress.MissionProgressInLevel;
-  values.readyToUpgrade =
-      progress.MissionProgress >= entry.MissionThreshold && m_services.campDragonPower() >= entry.DpThreshold;
-  values.reward = RewardsClaimed() < entry.MaxRewardsPerDay ? mission.RewardPrefab.value_or("") : MaxRewardReachedPrefabName;
-  values.gemsSpent = 0;
-  QVAnalyticsHelper::SendBeaconMissionEvent(values);
-}
-
-void BeaconMissionManager::SendSeasonEvent(const std::string& step, const BeaconMission& mission) {
-  // The season beacon's own readiness test belongs to the season pass, which is not in this build.
-  const BeaconLevelProgress& progress = GetProgress(FeatureBeaconType::Season);
-  BeaconMissionEventValues values;
-  values.beacon = "season_beacon";
+  values.beacon = beacon;
   values.step = step;
   values.level = progress.Level;
   values.missionCursor = _missionCursor;
@@ -412,6 +383,30 @@ void BeaconMissionManager::SendSeasonEvent(const std::string& step, const Beacon
   values.completed = BeaconMissionRules::Completed(mission);
   values.beaconProgress = progress.MissionProgress;
   values.beaconProgressInLevel = progress.MissionProgressInLevel;
+  return values;
+}
+
+void BeaconMissionManager::SendProgressEvent(FeatureBeaconType type, const BeaconMission& mission,
+                                             const std::vector<FeatureBeaconLevelExperiment>& levels) {
+  if (type == FeatureBeaconType::Season) {
+    SendSeasonEvent("progress", mission);
+    return;
+  }
+  if (type != FeatureBeaconType::GrindingEvent) return;
+  const BeaconLevelProgress& progress = GetProgress(type);
+  const auto& entry = levels[std::min(static_cast<std::size_t>(std::max(progress.Level, 0)), levels.size() - 1)];
+  BeaconMissionEventValues values = EventValues("live_event", "progress", progress, mission);
+  values.readyToUpgrade =
+      progress.MissionProgress >= entry.MissionThreshold && m_services.campDragonPower() >= entry.DpThreshold;
+  values.reward = RewardsClaimed() < entry.MaxRewardsPerDay ? mission.RewardPrefab.value_or("") : MaxRewardReachedPrefabName;
+  values.gemsSpent = 0;
+  QVAnalyticsHelper::SendBeaconMissionEvent(values);
+}
+
+void BeaconMissionManager::SendSeasonEvent(const std::string& step, const BeaconMission& mission) {
+  // The season beacon's own readiness test belongs to the season pass, which is not in this build.
+  const BeaconLevelProgress& progress = GetProgress(FeatureBeaconType::Season);
+  BeaconMissionEventValues values = EventValues("season_beacon", step, progress, mission);
   values.reward = mission.RewardPrefab.value_or("");
   QVAnalyticsHelper::SendBeaconMissionEvent(values);
 }

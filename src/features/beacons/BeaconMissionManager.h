@@ -14,6 +14,7 @@
 #include "game/GameActionTypeID.h"
 #include "platform/engine/SerialEvent.h"
 #include "save/records/SaveData_BeaconMission.h"
+#include "services/QVAnalyticsHelper.h"
 
 namespace ashvale {
 
@@ -143,6 +144,9 @@ class BeaconMissionManager {
   void SendProgressEvent(FeatureBeaconType type, const BeaconMission& mission,
                          const std::vector<FeatureBeaconLevelExperiment>& levels);
   void SendSeasonEvent(const std::string& step, const BeaconMission& mission);
+  // The analytics values both beacons' events share: level, cursor, tasks, mission and progress.
+  BeaconMissionEventValues EventValues(const std::string& beacon, const std::string& step,
+                                       const BeaconLevelProgress& progress, const BeaconMission& mission) const;
 
   BeaconMissionServices m_services;
   std::shared_ptr<std::map<FeatureBeaconType, BeaconMission>> _currentMissions;

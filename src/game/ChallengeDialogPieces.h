@@ -1,0 +1,35 @@
+#pragma once
+
+// The older-toolkit pieces the challenge dialogs' templates share: a label and a button at a place
+// in the dialog, drawn over its window.
+
+#include "game/widgets/TemplatePieces.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SerialEvent.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIToolkit.h"
+#include "platform/ui/UIWidget.h"
+
+namespace ashvale::challenge_dialog_pieces {
+
+inline constexpr int kDialogDepth = 60;
+
+inline platform::UILabel* ToolkitLabel(platform::GameObject& parent, const char* name, float x, float y) {
+  auto* label = template_pieces::ToolkitChild(parent, name, x, y).AddComponent<platform::UILabel>();
+  label->SetDepth(kDialogDepth + 2);
+  label->SetDimensions(400, 60);
+  return label;
+}
+
+inline void ToolkitButton(platform::GameObject& parent, const char* name, float x, float y,
+                          platform::SerialEvent<>::Listener onClick) {
+  platform::GameObject& child = template_pieces::ToolkitChild(parent, name, x, y);
+  auto* sprite = child.AddComponent<platform::UISprite>();
+  sprite->SetDepth(kDialogDepth + 1);
+  sprite->SetDimensions(220, 80);
+  platform::UIToolkit::AddWidgetCollider(child);
+  child.AddComponent<platform::UIButton>()->onClick().AddListener(onClick);
+}
+
+}  // namespace ashvale::challenge_dialog_pieces
