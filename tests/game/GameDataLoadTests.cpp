@@ -413,8 +413,8 @@ TEST_F(GameDataLoadTest, AHeadlessRunLoadsTheBuiltInContentThroughAllModules) {
   EXPECT_NE(QuorHandler::GetSystem<ThreadQueueSystem>(), nullptr);
   EXPECT_TRUE(m_hidden->activeSelf());
   EXPECT_NE(TilesetManager::Instance().FindCachedTileset("Land"), nullptr);
-  EXPECT_EQ(LevelDataManager::LevelData.Count(), 12);
-  EXPECT_TRUE(log.Contains("LevelDataManager: 12 levels loaded, 0 stars earned"));
+  EXPECT_EQ(LevelDataManager::LevelData.Count(), 13);
+  EXPECT_TRUE(log.Contains("LevelDataManager: 13 levels loaded, 0 stars earned"));
   EXPECT_TRUE(log.Contains("GoalManager: 37 goals loaded"));
   EXPECT_EQ(GoalManager::AllGoals.size(), 37u);
   EXPECT_EQ(SleepingTimeData::Rows().size(), 3u) << "the content's mastery tiers";

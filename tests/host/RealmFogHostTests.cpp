@@ -50,7 +50,7 @@ TEST(RealmFogHost, TheRealmsArcaneAreasShowTheirLockAndATouchOpensTheTooltipForF
   testing_support::LogCapture log;
   ashvale::host::HostOptions options;
   options.dt = 0.1;
-  options.frames = 200;
+  options.frames = 500;
   options.dataDir = dir;
   options.contentDir = ASHVALE_CONTENT_DIR;
   options.echoLog = false;
