@@ -19,6 +19,7 @@
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "game/chests/Component_UGUI_ModalVictoryChestRoom.h"
 #include "game/chests/VictoryChestManager.h"
+#include "game/widgets/LootInfo.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/Engine.h"
 #include "save/facade/QVSaveLoad.h"
@@ -43,6 +44,13 @@ class VictoryChestsHook final : public IPlayerDataHook {
 
 void GameVictoryChestHooks::Install(GameRoot& game, platform::Engine& engine) {
   const GameRootLink link = game.Link();
+  // The loot information buttons of the chest slots read the room's inventory.
+  LootInfo::Sources loot = LootInfo::InstalledSources();
+  loot.victoryChestSlot = [](int slot) -> std::string {
+    const VictoryChestVO* chest = VictoryChestManager::Slot(slot - 1);
+    return chest ? chest->m_chestPrefabName : std::string(VictoryChestVO::k_Empty);
+  };
+  LootInfo::InstallSources(std::move(loot));
   VictoryChestServices services;
   services.board = [] { return GameBoardContext::CurrentBoard(); };
   services.savePlayerData = [link](SaveSet withRecords) {
