@@ -4,6 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "app/IAdsService.h"
+#include "app/QVServices.h"
+#include "app/ServiceLocator.h"
 #include "core/ErrorReporting.h"
 #include "economy/Currencies.h"
 #include "features/worldmap/Component_MapStarSet.h"
@@ -39,6 +42,7 @@
 #include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
 #include "save/facade/QVSaveLoad.h"
+#include "save/records/QVPlayer.h"
 #include "board/Tween.h"
 #include "ui/AndroidBackPathItem.h"
 #include "ui/Component_NGUI_LevelLootWorldButton.h"
@@ -471,6 +475,18 @@ void WorldMapScene::Build(platform::Engine& engine, const GameRootLink& root) {
     targets.push_back({target.name, {target.position.x, target.position.y, 0.0f}});
   QVCinematicController::BuildInto(engine, root, targets);
   Component_NGUI_LevelInfoPanel* panel = Component_NGUI_LevelInfoPanel::Build(engine, *hud);
+  // The card's chalice video: the ads service can show one, and the videos watched today once the
+  // player record has reset a count whose cooldown passed.
+  panel->canShowRewardedVideo = [] {
+    return ServiceLocator::Instance().HasService<IAdsService>() && QVServices::GetAdsService().CanShowRewardedVideo();
+  };
+  panel->rewardedVideosWatched = [root]() -> std::int32_t {
+    GameRoot* game = root.Get();
+    QVPlayer* player = game ? game->Player() : nullptr;
+    if (!player) return 0;
+    player->ResetRvChaliceCount();
+    return player->rvChaliceWatchCount;
+  };
 
   auto* manager = map->AddComponent<WorldMapManager>();
   manager->Root = root;
