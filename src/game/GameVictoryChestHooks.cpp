@@ -26,6 +26,7 @@
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "services/QVAnalyticsHelper.h"
+#include "ui/Component_NGUI_LevelLootWorldButton.h"
 
 namespace ashvale {
 namespace {
@@ -94,6 +95,7 @@ void GameVictoryChestHooks::Install(GameRoot& game, platform::Engine& engine) {
   };
   services.sendRewardChestEvent = &QVAnalyticsHelper::SendRewardChestEvent;
   services.sendPurchaseLimitEvent = &QVAnalyticsHelper::SendPurchaseLimitEvent;
+  services.showLevelLootButtonIfHidden = [] { Component_NGUI_LevelLootWorldButton::ShowIfHidden(); };
   services.sendUIEvent = [](const std::string& button, const std::string& screen) {
     UiAnalytics::SendUIEvent(screen, button);
   };
