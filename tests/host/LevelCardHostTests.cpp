@@ -1,8 +1,8 @@
 // The world map's level card and level loot button through the host's own start-up: on the map a
 // reward waits for the camp in the saved bring-home file (as a won challenge's collected orb leaves
 // it), and the touch script taps the first level's location (its card opens) and the HUD's level
-// loot button (the level loot dialog opens, counting the reward), then closes the dialog. The UI
-// dumps show what the player sees.
+// loot button (the level loot dialog opens, counting the reward), closes the dialog and taps the
+// card's high-score line (its explanation opens). The UI dumps show what the player sees.
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,8 @@ TEST_F(LevelCardHost, TheLevelEntryOpensTheCardAndTheLootButtonOpensTheLevelLoot
   options.frames = 900;
   options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "worldmap_level_card_loot.touch";
   bool seeded = false;
-  std::string mapDump, cardDump, lootDump, afterDump, bodyText, playText;
+  std::string mapDump, cardDump, lootDump, afterDump, bodyText, playText, pointsDump, pointsTitle;
+  std::string pointsShown;
   options.beforeFrame = [&](int) {
     platform::Engine* engine = platform::Engine::Current();
     WorldMapManager* map = WorldMapManager::TryGetInstance();
@@ -103,6 +104,11 @@ TEST_F(LevelCardHost, TheLevelEntryOpensTheCardAndTheLootButtonOpensTheLevelLoot
       bodyText = ashvale::Component_NGUI_Modal_LevelLootInfo::BodyText("1");
     }
     if (!lootDump.empty() && shown.empty() && afterDump.empty()) afterDump = platform::UIDump::Text(*engine);
+    if (!afterDump.empty() && !shown.empty() && shown != "ModalLevelLoot" && pointsDump.empty()) {
+      pointsShown = shown;
+      pointsDump = platform::UIDump::Text(*engine);
+      pointsTitle = ashvale::ScriptLocalization::Get("Script/Dialog_LevelInfo_Points_Title");
+    }
   };
   ASSERT_EQ(ashvale::host::RunHost(options), 0);
   ASSERT_TRUE(seeded);
@@ -131,6 +137,9 @@ TEST_F(LevelCardHost, TheLevelEntryOpensTheCardAndTheLootButtonOpensTheLevelLoot
   // Its okay button closes it.
   EXPECT_FALSE(afterDump.empty());
   EXPECT_EQ(afterDump.find("ModalLevelLoot(Clone)"), std::string::npos) << afterDump;
+  // The card's high-score line: its explanation, no win yet.
+  EXPECT_EQ(pointsShown.rfind("ModalDialogGeneric1Button", 0), 0u) << pointsShown;
+  EXPECT_NE(pointsDump.find("\"" + pointsTitle + "\""), std::string::npos) << pointsDump;
   EXPECT_TRUE(log.Contains("LevelInfoPanel: showing Level_Start_1"));
   EXPECT_FALSE(log.Contains("WorldMap: entering")) << "one tap shows the card; it does not play";
   const auto errors = OtherErrors();
