@@ -10,6 +10,7 @@
 #include "game/Component_ToWinPanel.h"
 #include "game/ChallengeLevelDialogs.h"
 #include "game/Component_NGUI_ChallengeVictory.h"
+#include "game/Component_UGUI_ModalChallengeVictory.h"
 #include "game/Component_UIButtonEventHandler.h"
 #include "game/GameInLevelHudServices.h"
 #include "game/HUD_StarQuestTotal.h"
@@ -367,6 +368,7 @@ void LevelHudScene::RegisterDialogTemplates(platform::Engine& engine) {
   Modal_Hype::RegisterTemplates(engine);
   ChallengeLevelDialogs::RegisterTemplates(engine);
   Component_NGUI_ChallengeVictory::RegisterTemplate(engine);
+  Component_UGUI_ModalChallengeVictory::RegisterTemplate(engine);
   for (const char* id :
        {k_densUnlockDialog, k_cloudLockInfoDialog, InLevel_UIEventHandler::k_eggBankDialog,
         InLevel_UIEventHandler::k_gachaShopDialog, InLevel_UIEventHandler::k_eventOfferDialog,
