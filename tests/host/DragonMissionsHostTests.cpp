@@ -20,6 +20,9 @@
 #include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
 #include "board/data/SaveData_OwnedMonsters.h"
+#include "economy/Currencies.h"
+#include "features/dragon_missions/DragonMissionsFeature.h"
+#include "features/dragon_missions/DragonMissionsManager.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
 #include "features/dragonbook/ModalDragonBook_UGUI.h"
 #include "features/dragonbook/ModalDragonBook_UGUIData.h"
@@ -31,6 +34,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "save/records/SaveData_DragonMissions.h"
+#include "save/records/SaveData_PlayerData.h"
 #include "services/experiments/QVExperimentState.h"
 #include "support/DialogScene.h"
 #include "support/FileText.h"
@@ -110,29 +114,36 @@ class DragonMissionsHost : public ::testing::Test {
     return errors;
   }
 
+  // The camp played once by the program itself: its dragons are saved as the player's own, in the
+  // owned register's order.
+  void PlayTheCampOnce(std::vector<std::uint64_t>& guids, std::string& firstPrefab) {
+    std::filesystem::create_directories(m_dir);
+    const std::string command =
+        std::string("'") + ASHVALE_EXECUTABLE + "' --frames 300 --dt 0.1 --seed 11 --level Level_Home --data-dir '" +
+        (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR + "' --ab-test-server '" + server.BaseUrl() +
+        "' > '" + (m_dir / "first.log").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << testing_support::ReadFileText(m_dir / "first.log");
+    const std::string ownedText = SavedText(ashvale::SaveData_OwnedMonsters::ID);
+    ASSERT_FALSE(ownedText.empty()) << testing_support::ReadFileText(m_dir / "first.log");
+    const ashvale::SaveData_OwnedMonsters owned{ashvale::QVSyncObject(ownedText)};
+    for (const auto& [guid, dragon] : owned.OwnedMonsters) {
+      if (guids.empty()) firstPrefab = dragon.m_prefabName.value_or("");
+      guids.push_back(guid);
+    }
+    ASSERT_FALSE(guids.empty()) << "the content's camp has a dragon";
+  }
+
+  std::string SavedText(const std::string& fileId) { return host_test::SavedFileText(m_dir / "data", m_dir, fileId); }
+
   const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-dm-host");
   ashvale::host::HostOptions options;
   loopback::ABTestModule server;
 };
 
 TEST_F(DragonMissionsHost, ADragonOnASavedMissionIsHiddenInTheCampUnorderedAndBadgedInTheBook) {
-  // The camp played once by the program itself: its dragons are saved as the player's own.
-  std::filesystem::create_directories(m_dir);
-  const std::string command =
-      std::string("'") + ASHVALE_EXECUTABLE + "' --frames 300 --dt 0.1 --seed 11 --level Level_Home --data-dir '" +
-      (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR + "' --ab-test-server '" + server.BaseUrl() +
-      "' > '" + (m_dir / "first.log").string() + "' 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << testing_support::ReadFileText(m_dir / "first.log");
-  const std::string ownedText = host_test::SavedFileText(m_dir / "data", m_dir, ashvale::SaveData_OwnedMonsters::ID);
-  ASSERT_FALSE(ownedText.empty()) << testing_support::ReadFileText(m_dir / "first.log");
-  const ashvale::SaveData_OwnedMonsters owned{ashvale::QVSyncObject(ownedText)};
   std::vector<std::uint64_t> guids;
   std::string awayPrefab;
-  for (const auto& [guid, dragon] : owned.OwnedMonsters) {
-    if (guids.empty()) awayPrefab = dragon.m_prefabName.value_or("");
-    guids.push_back(guid);
-  }
-  ASSERT_FALSE(guids.empty()) << "the content's camp has a dragon";
+  ASSERT_NO_FATAL_FAILURE(PlayTheCampOnce(guids, awayPrefab));
 
   // A running mission of the first dragon, as a start would have saved it.
   ashvale::SaveData_DragonMissions record;
@@ -199,6 +210,74 @@ TEST_F(DragonMissionsHost, ADragonOnASavedMissionIsHiddenInTheCampUnorderedAndBa
     ASSERT_TRUE(homeBadge.has_value());
     EXPECT_FALSE(*homeBadge);
   }
+  const auto errors = OtherErrors(log);
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+}
+
+// A start in the camp (called as the prep screen calls it; that screen is not in this build) with the
+// camp's dragon and one hired dragon: the dragon leaves the board at once, the gems of the hire leave
+// the wallet, and the "DragonMissions" file holds the running mission.
+TEST_F(DragonMissionsHost, AStartInTheCampHidesItsDragonChargesTheHireAndSavesTheMission) {
+  std::vector<std::uint64_t> guids;
+  std::string prefab;
+  ASSERT_NO_FATAL_FAILURE(PlayTheCampOnce(guids, prefab));
+  ashvale::SaveData_DragonMissions unlocked;
+  unlocked.DidUnlockDP = true;
+  ASSERT_TRUE(Seed("DragonMissions", unlocked.Export().WriteToJson()));
+
+  testing_support::LogCapture log;
+  options.frames = 500;
+  int campFrames = 0;
+  bool started = false;
+  std::int64_t gemsBefore = -1, gemsAfter = -1, price = -1;
+  bool hiddenAtOnce = false;
+  options.beforeFrame = [&](int) {
+    if (!PlayingCamp()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      return;
+    }
+    if (++campFrames != 20) return;
+    ashvale::DragonMissionsManager* missions = ashvale::DragonMissionsFeature::Of(Game::Instance());
+    ASSERT_NE(missions, nullptr);
+    ashvale::DragonMission* mission = missions->GetMissionById("Mission_01");
+    ASSERT_NE(mission, nullptr) << "the content's missions sheet";
+    const ashvale::DragonMissionMasteryLevelConfig* level = missions->GetCurrentMasteryMissionConfig("Mission_01");
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->DragonSlots.size(), 2u);
+    const auto offers = missions->GetDragonsForHire(level->DragonSlots[1].DragonAttribute, mission, level);
+    ASSERT_TRUE(offers && !offers->empty()) << "the content's breeds offer a dragon for hire";
+    ashvale::DragonMissionParams params;
+    params.MissionId = "Mission_01";
+    params.AssignedDragons = {{0, guids[0]}};
+    params.HiredDragons = {{1, offers->front()}};
+    price = offers->front().GetPremiumCost();
+    gemsBefore = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Premium);
+    started = missions->TryStartDragonMission(params);
+    gemsAfter = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Premium);
+    ashvale::Monster* dragon = LiveDragon(guids[0]);
+    hiddenAtOnce = dragon && dragon->MonsterState == ashvale::MonsterStateID::OnDragonMission &&
+                   !dragon->RootObject().activeSelf();
+  };
+  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+
+  ASSERT_TRUE(started) << ::testing::PrintToString(log.Errors());
+  EXPECT_TRUE(hiddenAtOnce);
+  EXPECT_GT(price, 0);
+  EXPECT_EQ(gemsAfter, gemsBefore - price);
+  EXPECT_EQ(log.Count("DragonMissions: the mission Mission_01 started"), 1);
+  EXPECT_EQ(log.Count("DragonMissions: dragon " + std::to_string(guids[0]) + " (" + prefab +
+                      ") is away on the dragon mission Mission_01"),
+            1);
+  const std::string text = SavedText("DragonMissions");
+  ASSERT_FALSE(text.empty());
+  const ashvale::SaveData_DragonMissions saved{ashvale::QVSyncObject(text)};
+  ASSERT_EQ(saved.ActiveMissions.size(), 1u);
+  EXPECT_EQ(saved.ActiveMissions[0].MissionId, "Mission_01");
+  EXPECT_EQ(saved.ActiveMissions[0].AssignedDragons, (std::vector<std::string>{std::to_string(guids[0])}));
+  EXPECT_EQ(saved.ActiveMissions[0].HiredDragons.size(), 1u);
+  EXPECT_TRUE(saved.DidReceiveBoosterGrant) << "the free booster came with the first enabled start-up";
+  const ashvale::SaveData_PlayerData player{ashvale::QVSyncObject(SavedText("_playerData"))};
+  EXPECT_EQ(player.m_premium, gemsAfter);
   const auto errors = OtherErrors(log);
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
 }
