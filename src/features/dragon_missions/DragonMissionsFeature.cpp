@@ -111,9 +111,11 @@ DragonMissionsManager* DragonMissionsFeature::Of(GameRoot* root) {
 void DragonMissionsFeature::Install() {
   DragonMissionsHooks hooks;
   hooks.create = [](GameRoot& root) -> std::unique_ptr<IDragonMissionsManager> {
-    auto manager = std::make_unique<DragonMissionsManager>(GameServices(root), [](IBeaconDataProvider& provider) {
-      BeaconMissionManager::DataProvider().AddProvider(provider);
-    });
+    auto manager = std::make_unique<DragonMissionsManager>(
+        GameServices(root), [](IBeaconDataProvider& provider) -> std::function<void()> {
+          BeaconMissionManager::DataProvider().AddProvider(provider);
+          return [&provider] { BeaconMissionManager::DataProvider().RemoveProvider(provider); };
+        });
     const GameRootLink link = root.Link();
     // The hooks ask the root each time, so they answer "no missions" once the root is gone.
     DragonBook::IsDragonAvailable = [link](const std::string& guid) {

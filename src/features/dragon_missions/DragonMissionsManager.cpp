@@ -32,6 +32,7 @@ DragonMissionsManager::DragonMissionsManager(DragonMissionsServices services, Pr
 
 DragonMissionsManager::~DragonMissionsManager() {
   Unsubscribe();
+  if (m_unregisterProvider) m_unregisterProvider();
   *m_alive = false;
 }
 
@@ -45,7 +46,7 @@ void DragonMissionsManager::Init() {
     return;
   }
   if (m_registry && !m_providerRegistered) {
-    m_registry(_beaconDataProvider);
+    m_unregisterProvider = m_registry(_beaconDataProvider);
     m_providerRegistered = true;
   }
   Subscribe();
@@ -182,6 +183,12 @@ std::string DragonMissionsManager::GetDragonAttributeLoc(DragonMissionDragonAttr
   if (attribute == DragonMissionDragonAttribute::Unset || attribute == DragonMissionDragonAttribute::Any) return {};
   const std::string term = "Misc/Attribute_" + std::string(ToString(attribute));
   return m_services.localize ? m_services.localize(term) : term;
+}
+
+std::string DragonMissionsManager::GetActiveDMScreen() const {
+  if (m_services.prepScreenVisible && m_services.prepScreenVisible()) return "dm_mission";
+  if (m_services.completeScreenVisible && m_services.completeScreenVisible()) return "dm_loot";
+  return "dm_hub";
 }
 
 void DragonMissionsManager::PreloadAssetBundles() {

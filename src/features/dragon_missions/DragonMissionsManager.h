@@ -61,6 +61,9 @@ struct DragonMissionsServices {
   std::function<const std::vector<DragonBreed>*()> breeds;                    // the dragon book's breeds, in book order
   std::function<std::int32_t(std::int32_t min, std::int32_t max)> randomInt;  // both ends included (min)
   std::function<std::string(const std::string& term)> localize;               // the term itself
+  // Whether the mission prep screen and the mission complete screen show (false).
+  std::function<bool()> prepScreenVisible;
+  std::function<bool()> completeScreenVisible;
   // Sends an analytics event (name, data); none: nothing is sent.
   std::function<void(const std::string& name, const std::map<std::string, std::string>& data)> analytics;
 };
@@ -119,8 +122,9 @@ class DragonMissionsManager final : public IDragonMissionsManager {
     bool m_isDirty = false;
   };
 
-  // Where the beacon provider is registered (the joined registry); none: it is not.
-  using ProviderRegistry = std::function<void(IBeaconDataProvider&)>;
+  // Registers the beacon provider (with the joined registry) and answers how to take it out again,
+  // which the manager does when it goes; none: it is not registered.
+  using ProviderRegistry = std::function<std::function<void()>(IBeaconDataProvider&)>;
 
   explicit DragonMissionsManager(DragonMissionsServices services, ProviderRegistry registry = {});
   ~DragonMissionsManager() override;
@@ -151,6 +155,9 @@ class DragonMissionsManager final : public IDragonMissionsManager {
   bool AreAssetBundlesLoaded() const override;
   bool CanHireADragon() const;
   std::string GetDragonAttributeLoc(DragonMissionDragonAttribute attribute) const;
+  // The screen name of the missions' UI events: "dm_mission" while the prep screen shows, else
+  // "dm_loot" while the mission complete screen shows, else "dm_hub".
+  std::string GetActiveDMScreen() const;
   // The experiment record, or the defaults when there is none.
   const DragonMissionsExperimentData& ExperimentData() const;
   bool HasExperimentData() const;
@@ -267,6 +274,7 @@ class DragonMissionsManager final : public IDragonMissionsManager {
   bool m_deferSaves = false;
   bool m_fileUnreadable = false;
   bool m_providerRegistered = false;
+  std::function<void()> m_unregisterProvider;
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
   std::int64_t m_lastInstanceSeconds = 0;
   std::string m_importError;

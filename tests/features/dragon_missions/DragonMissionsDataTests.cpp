@@ -291,14 +291,19 @@ TEST_F(DragonMissionsBoosters, AnUnreadableFileIsNeverSavedOver) {
   EXPECT_EQ(log.Count("The dragon missions' file does not read"), 1);
 }
 
-TEST_F(DragonMissionsBoosters, TheBeaconRecordIsGivenOnlyWhileActive) {
+TEST_F(DragonMissionsBoosters, TheBeaconRecordIsGivenOnlyWhileActiveAndLeavesTheRegistryWithTheManager) {
   experiment = DragonMissionsExperimentData();
   experiment->BeaconConfig = FeatureBeaconExperiment{};
   experiment->BeaconConfig->Prefab = "DragonMissions_Beacon";
   std::vector<IBeaconDataProvider*> registered;
-  DragonMissionsManager manager(services,
-                                [&registered](IBeaconDataProvider& provider) { registered.push_back(&provider); });
+  auto owner = std::make_unique<DragonMissionsManager>(
+      services, [&registered](IBeaconDataProvider& provider) -> std::function<void()> {
+        registered.push_back(&provider);
+        return [&registered] { registered.clear(); };
+      });
+  DragonMissionsManager& manager = *owner;
   manager.Init();
+  manager.Init();  // registered once
   ASSERT_EQ(registered.size(), 1u);
   EXPECT_FALSE(registered[0]->GetData().has_value());
   experiment->Active = true;
@@ -310,6 +315,8 @@ TEST_F(DragonMissionsBoosters, TheBeaconRecordIsGivenOnlyWhileActive) {
   EXPECT_EQ((*data)[0].Prefab, "DragonMissions_Beacon");
   registered[0]->SetDataConsumed();
   EXPECT_FALSE(registered[0]->isDirty());
+  owner.reset();
+  EXPECT_TRUE(registered.empty()) << "no dangling provider once the manager is gone";
 }
 
 }  // namespace
