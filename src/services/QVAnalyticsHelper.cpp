@@ -191,6 +191,11 @@ void QVAnalyticsHelper::SendDragonBookEvent(std::map<std::string, std::string> c
   Send(AnalyticsEvent{"dragon_book", std::move(countsByBreed)});
 }
 
+void QVAnalyticsHelper::SendDMFtue(const std::string& step, const std::string& type) {
+  if (step.empty()) return;
+  Send(AnalyticsEvent{"dm_ftue", {{"step", step}, {"type", type}}});
+}
+
 void QVAnalyticsHelper::SendItemListEvent(const std::map<std::string, std::int32_t>& freeItems,
                                           const std::map<std::string, std::int32_t>& bubbledItems,
                                           std::int32_t openTileCount, std::int32_t emptyTileCount,

@@ -428,9 +428,13 @@ TEST_F(LevelWinFlowTest, TheBackButtonOpensTheLevelOptionsWhoseWorldButtonLeaves
   auto* options = testing_support::SettledDialog<Component_NGUI_ModalLevelOptions>();
   ASSERT_NE(options, nullptr) << "the level options are open";
   EXPECT_EQ(Game::GameState(), GameStateID::InLevel);
+  // The report counts the dragon missions running (as the missions answer it).
+  LevelUtils::ActiveDragonMissionCount = [] { return 2; };
   options->Event_WorldButtonPressed();
+  LevelUtils::ActiveDragonMissionCount = nullptr;
   EXPECT_EQ(Game::GameState(), GameStateID::LoadingWorldMap);
   EXPECT_EQ(EventsNamed("endgame", "i_levelEndState", "LEAVE"), 1);
+  EXPECT_EQ(EventsNamed("endgame", "i_noActiveDmMissions", "2"), 1);
   for (int i = 0; i < 24 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);
   ASSERT_EQ(Game::GameState(), GameStateID::WorldMap);
   EXPECT_TRUE(Level::LevelSaveFileExists("Level_Start_1")) << "a level left in play keeps its save";
