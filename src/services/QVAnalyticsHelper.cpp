@@ -52,6 +52,10 @@ void QVAnalyticsHelper::SendRewardClaimEvent(const std::string& itemsList, const
   Send(AnalyticsEvent{"claim_rewards", {{"payload", itemsList}, {"step", step}}});
 }
 
+void QVAnalyticsHelper::SendFlipObjectEvent(const std::string& itemId, const std::string& zone) {
+  Send(AnalyticsEvent{"dh_item_rotate", {{"item_id", itemId}, {"room_id", zone}}});
+}
+
 void QVAnalyticsHelper::SendDragonHouseCCEvent(const std::string& step, const std::string& tier,
                                                const std::string& item) {
   Send(AnalyticsEvent{"dh_camp_reward_funnel", {{"step", step}, {"home_power_reward_tier", tier}, {"item_id", item}}});

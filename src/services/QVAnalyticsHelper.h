@@ -134,6 +134,8 @@ class QVAnalyticsHelper {
   // ("appear": they were dropped into the camp).
   static void SendRewardClaimEvent(const std::string& itemsList, const std::string& step);
   // "dh_camp_reward_funnel": the step, the camp-connection reward tier and the item.
+  // "dh_item_rotate": an object of the dragon house flipped, with its room.
+  static void SendFlipObjectEvent(const std::string& itemId, const std::string& zone);
   static void SendDragonHouseCCEvent(const std::string& step, const std::string& tier, const std::string& item);
   // "start": a level was loaded; "endgame": a level visit ended (won, lost, reset or left). The
   // fields go under their own names.
