@@ -119,7 +119,7 @@ class DragonMissionsHost : public ::testing::Test {
   void PlayTheCampOnce(std::vector<std::uint64_t>& guids, std::string& firstPrefab) {
     std::filesystem::create_directories(m_dir);
     const std::string command =
-        std::string("'") + ASHVALE_EXECUTABLE + "' --frames 300 --dt 0.1 --seed 11 --level Level_Home --data-dir '" +
+        std::string("'") + ASHVALE_EXECUTABLE + "' --frames 1500 --dt 0.1 --seed 11 --level Level_Home --data-dir '" +
         (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR + "' --ab-test-server '" + server.BaseUrl() +
         "' > '" + (m_dir / "first.log").string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << testing_support::ReadFileText(m_dir / "first.log");
