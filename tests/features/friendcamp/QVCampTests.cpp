@@ -237,6 +237,20 @@ TEST_F(FriendCampTest, TheFixtureCampShowsItsOpenLandMarkersAndStillObjectsAndLe
   EXPECT_THAT(log.Errors(), testing::IsEmpty());
 }
 
+TEST_F(FriendCampTest, ACampOfMoreObjectsThanTheCapShowsTheFirstOnesAndSaysSo) {
+  engine.RegisterTemplate("Pebble", [](platform::GameObject& go) { go.AddComponent<platform::SpriteRenderer>(); });
+  auto level = std::make_shared<SaveData_Level>();
+  level->m_exists_drawnObjectsData = true;
+  for (std::size_t i = 0; i < QVCamp::kMaxObjects + 3; ++i)
+    level->m_drawnObjectsData.push_back(Object(i + 1, "Pebble", static_cast<float>(i % 10), 1.0f));
+  QVCamp& camp = Camp();
+  camp.LoadCamp(nullptr, std::make_shared<QVFriendCamp>(level, nullptr));
+  EXPECT_EQ(camp.Counts().objects, QVCamp::kMaxObjects);
+  EXPECT_EQ(camp.Counts().skippedObjects, 3u);
+  EXPECT_EQ(log.Count("Friend camp: the camp holds more than 5000 objects; the rest are not shown"), 1);
+  EXPECT_EQ(camp.Counts().dragons, 0u) << "no dragons file, no dragons";
+}
+
 TEST_F(FriendCampTest, TheThirdPremiumLandIsAddedOnlyForACampWithACellOnIt) {
   const auto without = std::make_shared<QVFriendCamp>(FixtureCamp(false), nullptr);
   const auto with = std::make_shared<QVFriendCamp>(FixtureCamp(true), nullptr);
