@@ -35,6 +35,7 @@
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "ui/widgets/Component_NGUI_CampProfilePic.h"
 
 namespace {
 
@@ -150,6 +151,9 @@ TEST_F(FriendCampHost, OfflineTheBuiltInFriendsCampIsVisitedAndThePlayerTapsBack
   EXPECT_GE(counts.skippedObjects, 2u) << "the ship and the empty loot orb are left out";
   EXPECT_GT(counts.objects, 10u);
   EXPECT_EQ(shownDragons, 6u);
+  // Remote pictures come only from the hosts the settings name.
+  EXPECT_THAT(ashvale::Component_NGUI_CampProfilePic::RemotePolicy().allowedHosts,
+              testing::ElementsAre("pictures.ashvale.example.invalid"));
   // Nothing of the player's own camp changed.
   ASSERT_FALSE(campBefore.empty());
   ASSERT_FALSE(dragonsBefore.empty());
