@@ -12,6 +12,8 @@
 #include "core/QVDate.h"
 #include "core/QVTaskExtensions.h"
 #include "platform/async/TaskExceptions.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Resources.h"
 
 namespace ashvale {
 namespace {
@@ -37,6 +39,7 @@ std::optional<std::string> InnerMessage(const std::exception& error) {
 
 EventHandlerList<const std::shared_ptr<QVUserModel::Player>&> QVNakamaFriendService::s_loadedFriendProfile;
 QVNakamaFriendService::EventQueueSource QVNakamaFriendService::s_deferredEvents;
+QVNakamaFriendService::BuiltInCampVisit QVNakamaFriendService::s_builtInCampVisit;
 
 QVNakamaFriendService::QVNakamaFriendService(std::shared_ptr<QVNakamaSessionApi> sessionApi)
     : _sessionApi(std::move(sessionApi)), _friendApi(_sessionApi) {}
@@ -277,8 +280,11 @@ platform::Task<void> QVNakamaFriendService::VisitCampAsync(std::shared_ptr<QVNak
                                                            std::shared_ptr<QVUserModel> user, Callback success,
                                                            Callback error) {
   (void)keep;
-  // The built-in friend's camp comes from the game's own texts, which this build does not carry,
-  // so that visit goes the server's way like any other.
+  // The built-in friend's camp comes from the game's own texts: no sign-in and no server are needed.
+  if (VisitBuiltInCamp(user)) {
+    Call(success);
+    co_return;
+  }
   if (!co_await SignInGuard() || !user) {
     Call(error);
     co_return;
@@ -288,6 +294,19 @@ platform::Task<void> QVNakamaFriendService::VisitCampAsync(std::shared_ptr<QVNak
     co_return;
   }
   co_await VisitCampNakama(std::move(user), std::move(success), std::move(error));
+}
+
+void QVNakamaFriendService::SetBuiltInCampVisit(BuiltInCampVisit visit) { s_builtInCampVisit = std::move(visit); }
+
+bool QVNakamaFriendService::VisitBuiltInCamp(const std::shared_ptr<QVUserModel>& user) {
+  const auto* npc = dynamic_cast<const QVUserModel::Friend*>(user.get());
+  if (!npc || npc->ProfileType != QVUserModel::Friend::kNonPlayerProfileType || !s_builtInCampVisit) return false;
+  platform::Engine* engine = platform::Engine::Current();
+  if (!engine) return false;
+  const std::optional<platform::TextAsset> camp = engine->resources().LoadText(kBuiltInCampResource);
+  const std::optional<platform::TextAsset> monsters = engine->resources().LoadText(kBuiltInMonstersResource);
+  if (!camp || !monsters) return false;
+  return s_builtInCampVisit(user, camp->text, monsters->text);
 }
 
 platform::Task<void> QVNakamaFriendService::VisitCampNakama(std::shared_ptr<QVUserModel> user, Callback success,

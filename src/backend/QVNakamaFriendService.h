@@ -167,6 +167,16 @@ class QVNakamaFriendService final : public AbstractService,
   // event is dropped.
   static void SetDeferredEventQueue(EventQueueSource source);
 
+  // The built-in friend's camp: the game's own texts of a camp level file and an owned-dragons
+  // file. The visit reads them and hands them to the game, which enters the camp; false when the
+  // texts do not read as such files (the visit then goes on as any other).
+  static constexpr const char* kBuiltInCampResource = "Vavu_Data/camp";
+  static constexpr const char* kBuiltInMonstersResource = "Vavu_Data/monsters";
+  using BuiltInCampVisit = std::function<bool(const std::shared_ptr<QVUserModel>& user, const std::string& camp,
+                                              const std::string& monsters)>;
+  // Set by the game once the friend camp can be entered; none: the built-in camp is not shown.
+  static void SetBuiltInCampVisit(BuiltInCampVisit visit);
+
  private:
   // Holds the service for the length of an operation when it is shared.
   std::shared_ptr<QVNakamaFriendService> Keep();
@@ -181,6 +191,8 @@ class QVNakamaFriendService final : public AbstractService,
   platform::Task<void> VisitCampAsync(std::shared_ptr<QVNakamaFriendService> keep, std::shared_ptr<QVUserModel> user,
                                       Callback success, Callback error);
   platform::Task<void> VisitCampNakama(std::shared_ptr<QVUserModel> user, Callback success, Callback error);
+  // The built-in friend (a friend of the non-player profile type) whose texts the game entered.
+  static bool VisitBuiltInCamp(const std::shared_ptr<QVUserModel>& user);
 
   platform::Task<void> HijackFacebookLinkAsync(std::shared_ptr<QVNakamaFriendService> keep, BoolCallback callback);
   static void RaiseLoadedFriendProfile(const std::shared_ptr<QVUserModel::Player>& profile);
@@ -237,6 +249,7 @@ class QVNakamaFriendService final : public AbstractService,
   std::set<std::string> _undeletedNotifications;
   UtcClock _utcClock;
   static EventQueueSource s_deferredEvents;
+  static BuiltInCampVisit s_builtInCampVisit;
   static EventHandlerList<const std::shared_ptr<QVUserModel::Player>&> s_loadedFriendProfile;
 };
 

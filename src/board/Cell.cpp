@@ -74,6 +74,13 @@ void Cell::Initialize(std::int32_t x, std::int32_t y) {
   m_yIndex = y;
 }
 
+Component_FilledWithDeath* Cell::AddDeathOverlay() {
+  if (Component_FilledWithDeath* death = m_deathComponent.Get()) return death;
+  auto* death = gameObject().AddComponent<Component_FilledWithDeath>();
+  m_deathComponent = death;
+  return death;
+}
+
 void Cell::Start() {
   if (auto* death = gameObject().GetComponent<Component_FilledWithDeath>()) SubscribeToRevival(*death);
   SetTicks(_mDeadeningMeter ? platform::Ticks::Update : platform::Ticks::None);

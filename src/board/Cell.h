@@ -79,6 +79,15 @@ class Cell : public platform::Component {
 
   // Rebuilds the wall and the tufts from the links.
   void InitWallsAndTufts();
+  // Links of a cell built outside a board (none where no cell is on that side).
+  void SetConnections(Cell* right, Cell* left, Cell* down, Cell* up) {
+    m_right = right;
+    m_left = left;
+    m_down = down;
+    m_up = up;
+  }
+  // A dead-land overlay on a cell built outside a board (the one it has, or a new one).
+  Component_FilledWithDeath* AddDeathOverlay();
 
   // Occupancy tests.
   bool CanBeOccupiedBy(const DrawnObject& object) const;

@@ -58,6 +58,7 @@
 #include "game/LoadFunnelEvents.h"
 #include "game/PrefabSpriteBoardHooks.h"
 #include "game/SaveFileLoadModules.h"
+#include "game/FriendCampHooks.h"
 #include "game/WorldMapHooks.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DustBunnySetup.h"
@@ -465,6 +466,9 @@ void Game::UpdateState() {
     case GameStateID::LoadingTreasureTowerScene:
       Update_FinishLoadingTreasureTower();
       break;
+    case GameStateID::LoadingFriendCamp:
+      Update_FinishLoadingFriendCamp();
+      break;
     case GameStateID::InLevel:
       if (m_currentLevel) {
         m_currentLevel->Update();
@@ -476,7 +480,7 @@ void Game::UpdateState() {
       }
       break;
     default:
-      // The friend's camp and the dragon-missions map are entered once their features exist.
+      // The dragon-missions map is entered once its feature exists.
       break;
   }
 }
@@ -732,6 +736,49 @@ void Game::Request_LoadTreasureTowerScene() {
   PreSceneChange(true);
   SetGameState(GameStateID::LoadingTreasureTowerScene);
   FlushAndLoadScene(SceneID::Scene_TreasureTower, "Dialogs/TreasureTower_Loading");
+}
+
+void Game::LoadFriendCamp(std::shared_ptr<QVUserModel> user, std::shared_ptr<QVFriendCamp> campData) {
+  platform::EngineLog::Log("Game: visiting a friend's camp");
+  // The place left behind is saved (and its level ended) as for any scene change.
+  PreSceneChange(true);
+  SetGameState(GameStateID::LoadingFriendCamp);
+  SetScene(SceneID::SCENE_SWITCH);
+  SceneExitCleanup();
+  UIPanelManager::StartSceneTransition(LoadingScreenText("Script/Load_EnteringCamp"));
+  StartRoutine(LoadFriendCampScene(std::move(user), std::move(campData)));
+}
+
+platform::Routine Game::LoadFriendCampScene(std::shared_ptr<QVUserModel> user,
+                                            std::shared_ptr<QVFriendCamp> campData) {
+  co_await platform::NextFrame{};
+  const std::string name = ToString(SceneID::Scene_Camp);
+  if (!engine().HasScene(name)) {
+    platform::EngineLog::LogError("Game: there is no friend camp scene; the world map is loaded instead");
+    Request_LoadWorldMap(false);
+    co_return;
+  }
+  engine().LoadScene(name);
+  co_await platform::NextFrame{};
+  const auto& loadCamp = FriendCampHooks::Current().loadCamp;
+  if (!loadCamp || !loadCamp(user, campData)) {
+    platform::EngineLog::LogError("Game: the friend camp scene has no camp; the world map is loaded instead");
+    Request_LoadWorldMap(false);
+  }
+}
+
+void Game::Update_FinishLoadingFriendCamp() {
+  if (m_currentScene == SceneID::SCENE_SWITCH) return;
+  SetLevel(nullptr);
+  const auto& hooks = FriendCampHooks::Current();
+  if (!hooks.campReady || !hooks.campReady()) return;
+  if (!UIPanelManager::UpdateSceneTransition(UIPanelManager::State::InFriendCamp)) return;
+  SetGameState(GameStateID::InFriendCamp);
+  if (hooks.hudLoaded) hooks.hudLoaded();
+  MusicManager::StopTrack();
+  MusicManager::StartTrack();
+  SceneChangeCleanup();
+  platform::EngineLog::Log("*Friend Camp Load Complete.*");
 }
 
 void Game::Request_LoadDragonMissionsWorldMap() {

@@ -35,6 +35,8 @@ class Board;
 class DrawnObject;
 class Level;
 class OwnedMonsterManager;
+class QVFriendCamp;
+class QVUserModel;
 class SaveData_OwnedMonsters;
 class RenewableCurrencyManager;
 class ShopV2Manager;
@@ -163,6 +165,9 @@ class Game final : public platform::Component, public GameRoot {
   void Request_LoadHome() override;
   // Starts the scene change to the treasure tower (not when there or on the way already).
   void Request_LoadTreasureTowerScene();
+  // Leaves the current place for a visit of that player's camp: the place left behind is saved,
+  // the camp scene is loaded and its camp component builds the camp from the visit's data.
+  void LoadFriendCamp(std::shared_ptr<QVUserModel> user, std::shared_ptr<QVFriendCamp> campData);
   // The dragon-missions map: entered only once the missions' bundles are in; the map itself is not
   // in this build, so the request is logged and nothing changes.
   void Request_LoadDragonMissionsWorldMap();
@@ -282,6 +287,8 @@ class Game final : public platform::Component, public GameRoot {
   void Update_FinishLevelLoad();
   void Update_FinishLoadingWorldMap();
   void Update_FinishLoadingTreasureTower();
+  void Update_FinishLoadingFriendCamp();
+  platform::Routine LoadFriendCampScene(std::shared_ptr<QVUserModel> user, std::shared_ptr<QVFriendCamp> campData);
   // Loads the level's bundles before its scene opens (every level but the camp) and answers whether
   // they loaded.
   void LoadLevelBlocking(const std::string& levelId, std::function<void(bool)> callback);

@@ -17,6 +17,7 @@
 #include "features/beacons/BeaconsLoadModule.h"
 #include "features/dragon_missions/DragonMissionsFeature.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
+#include "features/friendcamp/FriendCampScene.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMapScene.h"
 #include "game/Game.h"
@@ -80,6 +81,8 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   boot.startLevel = options.level;
   ashvale::StartupScenes::Register(engine, std::move(boot));
   ashvale::WorldMapScene::Install(engine);
+  // The visit of a friend's camp (the built-in friend's camp works without a sign-in).
+  ashvale::FriendCampScene::Install(engine);
   // The camp HUD's dragon book button and the two book screens it opens.
   ashvale::HUD_Button_DragonBook::RegisterTemplates(engine);
   // The camp's feature beacons and their missions.

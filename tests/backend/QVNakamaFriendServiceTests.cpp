@@ -357,3 +357,57 @@ TEST_F(FriendServiceTest, AVisitAsksTheServerOnceAndFailsWhateverTheReply) {
 
 }  // namespace
 }  // namespace ashvale
+
+namespace ashvale {
+namespace {
+
+// The built-in friend's camp is entered from the game's own texts without a sign-in or a server
+// call; a plain player carrying that friend's id, missing texts or texts the game cannot read take
+// the server's way, which ends in the error callback.
+TEST_F(FriendServiceTest, TheBuiltInFriendsCampIsEnteredSignedOutAndEverythingElseTakesTheServersWay) {
+  std::vector<std::pair<std::string, std::string>> entered;
+  bool readable = true;
+  QVNakamaFriendService::SetBuiltInCampVisit(
+      [&](const std::shared_ptr<QVUserModel>&, const std::string& camp, const std::string& monsters) {
+        entered.emplace_back(camp, monsters);
+        return readable;
+      });
+  engine.resources().AddText(QVNakamaFriendService::kBuiltInCampResource, R"({"0":1})");
+  engine.resources().AddText(QVNakamaFriendService::kBuiltInMonstersResource, R"({"0":{}})");
+  std::shared_ptr<QVUserModel> npc;
+  service->GetNPCs([&npc](const auto& list) { npc = list.front(); }, nullptr);
+  ASSERT_NE(npc, nullptr);
+
+  EXPECT_THAT(Answers([&](auto ok, auto error) { service->VisitCamp(npc, ok, error); }), ElementsAre("success"));
+  ASSERT_EQ(entered.size(), 1u);
+  EXPECT_EQ(entered[0].first, R"({"0":1})");
+  EXPECT_EQ(entered[0].second, R"({"0":{}})");
+  EXPECT_FALSE(service->IsAuthenticated());
+  EXPECT_TRUE(server.Record().Entries().empty()) << "no sign-in and no server call";
+
+  Answer("friend_visit", R"({"status_code":-1010})");
+  const auto visits = [this] {
+    int count = 0;
+    for (const std::string& line : Requests()) count += line.find("friend_visit") != std::string::npos;
+    return count;
+  };
+  auto lookalike = std::make_shared<QVUserModel>();
+  lookalike->Id = QVNakamaFriendService::NPC_ID;
+  EXPECT_THAT(Answers([&](auto ok, auto error) { service->VisitCamp(lookalike, ok, error); }), ElementsAre("error"));
+  EXPECT_EQ(visits(), 1) << "a plain model with the friend's id asks the server";
+
+  readable = false;
+  EXPECT_THAT(Answers([&](auto ok, auto error) { service->VisitCamp(npc, ok, error); }), ElementsAre("error"));
+  EXPECT_EQ(visits(), 2) << "texts the game cannot read";
+
+  engine.resources().RemoveText(QVNakamaFriendService::kBuiltInMonstersResource);
+  readable = true;
+  EXPECT_THAT(Answers([&](auto ok, auto error) { service->VisitCamp(npc, ok, error); }), ElementsAre("error"));
+  EXPECT_EQ(visits(), 3) << "a missing text";
+  EXPECT_EQ(entered.size(), 2u);
+  QVNakamaFriendService::SetBuiltInCampVisit(nullptr);
+  engine.resources().RemoveText(QVNakamaFriendService::kBuiltInCampResource);
+}
+
+}  // namespace
+}  // namespace ashvale
