@@ -1,32 +1,31 @@
-// The world map's level card and level loot button through the host's own start-up: on the map a
-// reward waits for the camp in the saved bring-home file (as a won challenge's collected orb leaves
-// it), and the touch script taps the first level's location (its card opens) and the HUD's level
-// loot button (the level loot dialog opens, counting the reward), closes the dialog and taps the
-// card's high-score line (its explanation opens). The UI dumps show what the player sees.
+// The world map's level card and level loot button through the host's own start-up: a first start
+// of the program makes the save database; a reward then waits for the camp in its saved bring-home
+// file (as a won challenge's collected orb leaves it), written into that database before the next
+// start. That start, in this process, reads the saved reward into the HUD's level loot button, and
+// the touch script taps the first level's location (its card opens) and the loot button (the level
+// loot dialog opens, counting the reward), closes the dialog and taps the card's high-score line
+// (its explanation opens). The UI dumps show what the player sees.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "board/data/MatchObjectDefinition.h"
 #include "board/data/SaveData_BringHome.h"
 #include "board/data/SaveData_DrawnObject.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "game/Game.h"
-#include "game/LevelData.h"
-#include "game/LevelDataManager.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UIDump.h"
 #include "save/facade/QVSaveLoad.h"
+#include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "ui/Component_NGUI_LevelLootWorldButton.h"
 #include "ui/Component_NGUI_Modal_LevelLootInfo.h"
 #include "ui/dialogs/Component_NGUI_UITransition.h"
 #include "ui/dialogs/IModalDialog.h"
@@ -42,7 +41,7 @@ class LevelCardHost : public ::testing::Test {
  protected:
   LevelCardHost() {
     options.dt = 1.0 / 60.0;
-    options.dataDir = m_dir;
+    options.dataDir = m_dir / "data";
     options.contentDir = ASHVALE_CONTENT_DIR;
     options.echoLog = std::getenv("LEVEL_CARD_ECHO") != nullptr;
   }
@@ -56,6 +55,41 @@ class LevelCardHost : public ::testing::Test {
     return errors;
   }
 
+  // One start of the program on the world map, in another process; 0.1 s a frame.
+  int FirstStart() {
+    std::filesystem::create_directories(m_dir);
+    const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 100 --dt 0.1 --data-dir '" +
+                                options.dataDir.string() + "' --content '" + ASHVALE_CONTENT_DIR + "' > '" +
+                                (m_dir / "first.log").string() + "' 2>&1";
+    return std::system(command.c_str());
+  }
+  std::string FirstLog() const { return testing_support::ReadFileText(m_dir / "first.log"); }
+
+  // Writes the file into the save database as it stores it (the record's JSON form).
+  bool Seed(const std::string& fileId, const std::string& text) {
+    const std::filesystem::path db = options.dataDir / "files" / "av_db.db";
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      sqlite3_close(handle);
+      return false;
+    }
+    sqlite3_stmt* statement = nullptr;
+    bool written =
+        sqlite3_prepare_v2(handle, "DELETE FROM storage WHERE file = ?;", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(statement, 1, fileId.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_finalize(statement);
+    statement = nullptr;
+    written = written && sqlite3_prepare_v2(handle, "INSERT INTO storage (file, data) VALUES (?, ?);", -1, &statement,
+                                            nullptr) == SQLITE_OK;
+    written = written && sqlite3_bind_text(statement, 1, fileId.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+              sqlite3_bind_text(statement, 2, text.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+              sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_finalize(statement);
+    sqlite3_close(handle);
+    return written;
+  }
+
   const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-level-card-host");
   testing_support::LogCapture log;
   ashvale::host::HostOptions options;
@@ -64,40 +98,34 @@ class LevelCardHost : public ::testing::Test {
 TEST_F(LevelCardHost, TheLevelEntryOpensTheCardAndTheLootButtonOpensTheLevelLootDialog) {
   options.frames = 900;
   options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "worldmap_level_card_loot.touch";
-  bool seeded = false;
   std::string mapDump, cardDump, lootDump, afterDump, bodyText, playText, pointsDump, pointsTitle;
   std::string pointsShown;
+  // A first start makes the save database; its own camp waits with no reward.
+  ASSERT_EQ(FirstStart(), 0) << FirstLog();
+  ASSERT_NE(FirstLog().find("Game: loading the world map"), std::string::npos) << FirstLog();
+  // The first reward of the content's challenge level (Level_Challenge_1), which its won victory
+  // collects into the camp's bring-home rewards.
+  ashvale::SaveData_BringHome bringHome;
+  bringHome.m_drawnObjectsData.emplace();
+  ashvale::SaveData_DrawnObject object;
+  object.m_prefabName = "Dragon_Crimson_0";
+  bringHome.m_drawnObjectsData->push_back(std::move(object));
+  ASSERT_TRUE(Seed(ashvale::QVSaveLoad::GetBringItemsFilename(ashvale::QVSaveLoad::kHomeLevel),
+                   bringHome.Export().WriteToJson()));
+
   options.beforeFrame = [&](int) {
     platform::Engine* engine = platform::Engine::Current();
     WorldMapManager* map = WorldMapManager::TryGetInstance();
     if (!engine || !map || !WorldMapManager::ReadyForTouches()) return;
-    if (!seeded) {
-      // A reward waits for the camp, as a won challenge's collected orb leaves it: saved in the
-      // camp's bring-home file, whose count the button shows.
-      const ashvale::LevelData* challenge = ashvale::LevelDataManager::Item("Level_Challenge_1");
-      const auto reward = challenge ? challenge->GetChallengeReward(0) : nullptr;
-      if (!reward) return;
-      auto bringHome = std::make_shared<ashvale::SaveData_BringHome>();
-      bringHome->m_drawnObjectsData.emplace();
-      ashvale::SaveData_DrawnObject object;
-      object.m_prefabName = reward->PrefabName;
-      bringHome->m_drawnObjectsData->push_back(std::move(object));
-      (void)ashvale::QVSaveLoad::TrySave(std::move(bringHome),
-                                         ashvale::QVSaveLoad::GetBringItemsFilename("Level_Home"), false);
-      ashvale::Component_NGUI_LevelLootWorldButton::SetCurrentLevelRewardCount(1);
-      ashvale::Component_NGUI_LevelLootWorldButton::ShowIfHidden();
-      playText = ashvale::ScriptLocalization::Get("Script/Level_Play");
-      seeded = true;
-      return;
-    }
+    if (playText.empty()) playText = ashvale::ScriptLocalization::Get("Script/Level_Play");
     if (mapDump.empty()) mapDump = platform::UIDump::Text(*engine);
     const ashvale::Component_NGUI_LevelInfoPanel* card = map->levelInfoPanel.Get();
     const auto& definition = ashvale::PopupManager::CurrentDefinition();
     const ashvale::IModalDialog* dialog = ashvale::PopupManager::CurrentDialog();
     const std::string shown = definition && dialog && dialog->IsShowing() ? definition->PrefabName : "";
     const ashvale::Component_NGUI_UITransition* fade = card ? card->Transitioner.Get() : nullptr;
-    if (card && card->IsShowingFor("Level_Start_1") && fade && fade->State() == ashvale::UIStateTransitionID::FullyVisible &&
-        shown.empty() && cardDump.empty())
+    if (card && card->IsShowingFor("Level_Start_1") && fade &&
+        fade->State() == ashvale::UIStateTransitionID::FullyVisible && shown.empty() && cardDump.empty())
       cardDump = platform::UIDump::Text(*engine);
     if (shown == "ModalLevelLoot" && lootDump.empty()) {
       lootDump = platform::UIDump::Text(*engine);
@@ -111,9 +139,9 @@ TEST_F(LevelCardHost, TheLevelEntryOpensTheCardAndTheLootButtonOpensTheLevelLoot
     }
   };
   ASSERT_EQ(ashvale::host::RunHost(options), 0);
-  ASSERT_TRUE(seeded);
+  ASSERT_FALSE(mapDump.empty()) << "the map took touches";
 
-  // On the map the button counts the saved reward.
+  // On the map the button counts the saved reward, read at start-up.
   EXPECT_NE(mapDump.find("LevelLootWorldButton UISprite"), std::string::npos) << mapDump;
   EXPECT_NE(mapDump.find("Label_Count UILabel \"1\""), std::string::npos) << mapDump;
   EXPECT_EQ(mapDump.find("LevelInfoPanel UIPanel"), std::string::npos) << "the card waits for a tap";
@@ -131,9 +159,7 @@ TEST_F(LevelCardHost, TheLevelEntryOpensTheCardAndTheLootButtonOpensTheLevelLoot
   EXPECT_NE(lootDump.find("ModalLevelLoot(Clone) UIPanel"), std::string::npos) << lootDump;
   EXPECT_NE(lootDump.find("m_labelCount UILabel \"1\""), std::string::npos) << lootDump;
   EXPECT_NE(bodyText.find("1"), std::string::npos) << bodyText;
-  EXPECT_NE(lootDump.find("m_labelBody UILabel \"" + bodyText + "\""),
-            std::string::npos)
-      << lootDump;
+  EXPECT_NE(lootDump.find("m_labelBody UILabel \"" + bodyText + "\""), std::string::npos) << lootDump;
   // Its okay button closes it.
   EXPECT_FALSE(afterDump.empty());
   EXPECT_EQ(afterDump.find("ModalLevelLoot(Clone)"), std::string::npos) << afterDump;
