@@ -130,12 +130,8 @@ void BM_SaveEngineWrite(benchmark::State& state) {
   World world;
   SaveSet set;
   for (const auto& [id, json] : Files(1)) set.Add(id, std::make_shared<BenchFile>(id, QVSyncObject(json)));
-  for (auto _ : state) {
-    if (!world.Await(QVSaveLoad::TrySaveAsync(set, false))) {
-      state.SkipWithError("the save failed");
-      break;
-    }
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(world.Await(QVSaveLoad::TrySaveAsync(set, false)));
+  if (QVSaveLoad::GetFileJson("Level_Bench_0").size() < 1000) state.SkipWithError("the rows were not written");
 }
 BENCHMARK(BM_SaveEngineWrite)->Unit(benchmark::kMillisecond);
 

@@ -246,5 +246,27 @@ TEST_F(CloudDialogsTest, DoNotUploadKeepsTheLocalGameAndDisconnects) {
   EXPECT_EQ(Writes().size(), writesBefore);
 }
 
+TEST_F(CloudDialogsTest, TheSettingsDialogOffersOnlyTheConnectWhichStartsTheChinaSignIn) {
+  CloudSaveDialogs::RegisterTemplates(save.engine, [this] { return manager; });
+  login.playerId = "player-settings";
+  Launch();
+  auto definition = ModalDialogDefinition::Create(Modal_CloudSaveSettings::kTemplate);
+  definition->SetExternalTapClose(false);
+  PopupManager::Show(definition, PopupAdditionMode::STACK);
+  Modal_CloudSaveSettings* settings = Up<Modal_CloudSaveSettings>();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->Label_SubHeader.Get()->text(), "Dialogs/Cloud_Settings_SubHeader_FB_NotConnected_iOS");
+  EXPECT_TRUE(settings->Container_NotConnected_CloudSave.Get()->activeSelf());
+  for (const auto* hidden : {&settings->Container_Connected_CloudSave, &settings->Container_NotConnected_Android,
+                             &settings->Container_Connected_Facebook, &settings->Container_FirstTimeGemBonus})
+    EXPECT_FALSE(hidden->Get()->activeSelf());
+  EXPECT_EQ(FunnelDetails("open"), "<none>");
+  settings->Event_ButtonPress_Connect();
+  EXPECT_EQ(FunnelDetails("apple_connect"), "<none>");
+  EXPECT_TRUE(login.playerId.empty()) << "the China sign-in starts from a cleared user";
+  RunFor(0.5);
+  EXPECT_EQ(testing_support::ShownDialog<Modal_CloudSaveSettings>(), nullptr) << "it closes";
+}
+
 }  // namespace
 }  // namespace ashvale

@@ -127,6 +127,22 @@ TEST_F(CloudMismatchTest, AChoiceThatComesBackAfterTheLinkWasCancelledChangesNot
   EXPECT_EQ(LocalRows(), localBefore);
 }
 
+TEST_F(CloudMismatchTest, AFailedDownloadEndsTheLinkAndLeavesTheLocalSave) {
+  beforeSecondDevice = [this] {
+    store.ScriptCall("ST_GetCollection", loopback::StorageModule::Script{12000011, std::nullopt, {}, 4});
+  };
+  LinkWithARemoteSaveThere();
+  EXPECT_EQ(Found(), nullptr);
+  const std::string reason = FunnelDetails("deactivate");
+  EXPECT_TRUE(reason.starts_with("catalog_fail") || reason.starts_with("download_fail")) << reason;
+  EXPECT_EQ(LocalRows(), localBefore);
+  EXPECT_FALSE(manager->IsActive());
+  const std::optional<SaveData_Cloud> state = StoredCloudState();
+  ASSERT_TRUE(state);
+  EXPECT_FALSE(state->IsActive);
+  EXPECT_EQ(reloads, 0);
+}
+
 TEST_F(CloudMismatchTest, ASaveOfANewerAppWithoutTheVersioningExperimentEndsTheLink) {
   LinkWithARemoteSaveThere("9.0.0");
   EXPECT_EQ(Found(), nullptr);
