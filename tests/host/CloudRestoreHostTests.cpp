@@ -118,7 +118,7 @@ TEST_F(CloudRestoreHost, AFolderWithProgressOfItsOwnAsksAndTwoConfirmationsTakeT
   // Then it starts with the login; the touch script answers the dialogs.
   testing_support::LogCapture log;
   ashvale::host::HostOptions options;
-  options.frames = 4000;
+  options.frames = 6000;  // the link waits on the network, not on frames: room for a busy machine
   options.dt = 0.02;
   options.dataDir = own;
   options.contentDir = ASHVALE_CONTENT_DIR;

@@ -34,7 +34,6 @@
 #include "ui/dialogs/PopupAdditionMode.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
-#include "ui/shell/UIPanelManager.h"
 
 namespace ashvale {
 namespace {
@@ -350,9 +349,9 @@ void Modal_CloudSaveFound::ShowSecondConfirmation(std::shared_ptr<Retrieval> ret
 
 void Modal_CloudSaveFound::LoadRemote(Retrieval& retrieval) {
   retrieval._downloadConfirmStep2ActionTaken = true;
-  UIPanelManager::ShowLoadTransition(Localized("Dialogs/Event_Please_Wait"));
-  Send("retrieve_save_confirm2", kScreen);
   const std::shared_ptr<QVCloudSaveManager> manager = retrieval.manager ? retrieval.manager() : nullptr;
+  if (manager) manager->ShowRetrievalTransition(Localized("Dialogs/Event_Please_Wait"));
+  Send("retrieve_save_confirm2", kScreen);
   if (manager && retrieval.mismatchData)
     manager->ResolveMismatch(*retrieval.mismatchData, Action::LoadFromRemote, nullptr);
 }

@@ -306,6 +306,9 @@ class QVCloudSaveManager final : public IQVCloudSaveManager, public std::enable_
   platform::Task<InstallResult> InstallRemoteDataAsync(QVCloudSaveMismatch mismatch);
   static ConvertedRemoteData GetSyncObjectsFromRemoteData(const std::map<std::string, std::string>& records);
   static ConvertedRemoteData ConvertLegacyRemoteDataToSyncObjects(const std::map<std::string, std::string>& records);
+  // The load transition while a chosen remote save is installed; a failure or a cancellation hides
+  // it again (a successful install's reload replaces it with the world map).
+  void ShowRetrievalTransition(const std::string& text);
   // The version check of a remote save's app version against this app's.
   QVCloudSaveVersionChecker::Result CanSyncRemoteVersion(const std::string& remoteVersion) const;
 
@@ -343,6 +346,7 @@ class QVCloudSaveManager final : public IQVCloudSaveManager, public std::enable_
   void FlushPreferences() const;
   // Hides a link attempt's load transition (a failure or the end of an activation).
   void HideLinkTransition(bool toWorldMap);
+  void HideRetrievalTransition();
   platform::Task<BootstrapResult> ConnectAttemptsAsync(bool isChangeAuth);
   std::optional<std::string> PreferenceText(const char* key) const;
 
@@ -368,6 +372,7 @@ class QVCloudSaveManager final : public IQVCloudSaveManager, public std::enable_
   bool _isFetchingCatalog = false;
   bool m_linkTransitionShown = false;
   bool m_awaitingChoice = false;
+  bool m_retrievalTransitionShown = false;
   UIPanelManager::State m_transitionReturnState = UIPanelManager::State::Uninitialized;
   bool m_resumeFirstLink = false;
   bool m_lastBatchHadIds = false;

@@ -21,6 +21,7 @@
 #include "save/sync/QVSyncManager.h"
 #include "save/sync/QVSyncManagerSQLite.h"
 #include "services/QVAnalyticsHelper.h"
+#include "ui/shell/UIPanelManager.h"
 
 namespace ashvale {
 namespace {
@@ -70,6 +71,17 @@ std::string RefusalOf(const QVCloudSaveMismatch& mismatch) {
 
 }  // namespace
 
+void QVCloudSaveManager::ShowRetrievalTransition(const std::string& text) {
+  m_retrievalTransitionShown = true;
+  UIPanelManager::ShowLoadTransition(text);
+}
+
+void QVCloudSaveManager::HideRetrievalTransition() {
+  if (!m_retrievalTransitionShown) return;
+  m_retrievalTransitionShown = false;
+  UIPanelManager::HideLoadTransition(UIPanelManager::State::InWorldMap);
+}
+
 QVCloudSaveVersionChecker::Result QVCloudSaveManager::CanSyncRemoteVersion(const std::string& remoteVersion) const {
   platform::Engine* engine = platform::Engine::Current();
   const std::string local = engine ? engine->application().version : std::string();
@@ -102,6 +114,7 @@ void QVCloudSaveManager::ResolveMismatch(QVCloudSaveMismatch mismatch, Action ac
       std::move(mismatch), action,
       [self, kept = std::move(kept), action, callback](bool success, std::optional<std::string> error) mutable {
         if (!success) {
+          self->HideRetrievalTransition();
           self->Deactivate("resolve_mismatch_error");
           self->Show_GenericConnection_Fail();
           if (callback) callback(false, std::move(error));
@@ -109,6 +122,7 @@ void QVCloudSaveManager::ResolveMismatch(QVCloudSaveMismatch mismatch, Action ac
         }
         if (!self->_isActivating) {
           L::LogWarning("[Mismatch] activation cancelled while choosing mismatch resolution");
+          self->HideRetrievalTransition();
           self->Deactivate("mismatch_cancel");
           self->Show_GenericConnection_Fail();
           return;
@@ -172,6 +186,7 @@ platform::Task<void> QVCloudSaveManager::ResolveMismatchDownloadRemoteAsync(QVCl
                                                                           ResolveCallback callback) {
   const std::shared_ptr<QVCloudSaveManager> self = shared_from_this();
   if (!_isActivating) {
+    HideRetrievalTransition();
     QVAnalyticsHelper::SendCloudSaveEvent("retrieve_save_abort", kSaveFoundScreen, std::string("external_abort"));
     if (callback) callback(false, std::string("external_abort"));
     co_return;
@@ -179,12 +194,14 @@ platform::Task<void> QVCloudSaveManager::ResolveMismatchDownloadRemoteAsync(QVCl
   const InstallResult installed = co_await InstallRemoteDataAsync(std::move(mismatch));
   if (!installed.success) {
     const std::string error = installed.error.value_or("unknown_error");
+    HideRetrievalTransition();
     QVAnalyticsHelper::SendCloudSaveEvent("retrieve_fail", kSaveFoundScreen, error);
     Deactivate(error);
     if (callback) callback(false, error);
     co_return;
   }
   QVAnalyticsHelper::SendCloudSaveEvent("retrieve_success", kSaveFoundScreen, std::nullopt);
+  m_retrievalTransitionShown = false;
   if (IPersistencyService* preferences = m_services.preferences ? m_services.preferences() : nullptr)
     QVCloudSaveBonus::SetCollectedFirstTimeGemBonus(*preferences, true);
   // Every game system (the experiment state included) reloads from the installed save.

@@ -21,6 +21,7 @@
 #include "support/PreferenceStoreDouble.h"
 #include "ui/dialogs/ModalDialog2ButtonDefinition_UGUI.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
+#include "ui/shell/UILoadingScreen.h"
 
 namespace ashvale {
 namespace {
@@ -156,6 +157,27 @@ TEST_P(CloudWayOutTest, EveryWayOutOfAConfirmationKeepsTheLocalGameOnce) {
   EXPECT_EQ(FunnelDetails("deactivate").rfind("keep_local", 0), 0u) << FunnelDetails("deactivate");
   EXPECT_EQ(LocalRows(), localBefore);
   EXPECT_EQ(reloads, 0);
+}
+
+TEST_F(CloudDialogsTest, ARetrievalThatEndsWithoutTheSaveTakesItsLoadScreenAway) {
+  UILoadingScreen::Build(save.engine);
+  Modal_CloudSaveFound* found = LinkAndShow();
+  ASSERT_NE(found, nullptr) << FunnelDetails("deactivate");
+  found->Event_ButtonPress_RetrieveCloudSave();
+  auto first = Queued<ModalDialog2ButtonDefinition_UGUI>();
+  ASSERT_TRUE(first);
+  first->ConfirmCallback();
+  auto second = Queued<ModalDialog2ButtonDefinition_UGUI>();
+  ASSERT_TRUE(second && second != first);
+  second->ConfirmCallback();
+  RunFor(0.1);
+  ASSERT_NE(UILoadingScreen::Instance(), nullptr);
+  EXPECT_TRUE(UILoadingScreen::Instance()->IsShowing()) << "the install's load screen";
+  // The player signs out while the choice is on its way.
+  manager->Deactivate("logout");
+  RunFor(2.0);
+  EXPECT_FALSE(UILoadingScreen::Instance()->IsShowing()) << FunnelDetails("deactivate");
+  EXPECT_EQ(LocalRows(), localBefore);
 }
 
 TEST_F(CloudDialogsTest, ABrandNewLocalGameTakesTheRemoteSaveWithoutAsking) {
