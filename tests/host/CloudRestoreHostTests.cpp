@@ -149,10 +149,12 @@ TEST_F(CloudRestoreHost, AFolderWithProgressOfItsOwnAsksAndTwoConfirmationsTakeT
   EXPECT_NE(foundDump.find("ModalCloudSaveFound(Clone) UIPanel"), std::string::npos) << foundDump;
   EXPECT_NE(foundDump.find("RetrieveButton"), std::string::npos) << foundDump;
   EXPECT_NE(foundDump.find("KeepLocalButton"), std::string::npos) << foundDump;
+  EXPECT_NE(foundDump.find("Label UILabel \"读取云存档\""), std::string::npos) << foundDump;
   // The save found, then the two confirmations; the connected message is not shown for a restore.
   ASSERT_GE(shown.size(), 2u) << ::testing::PrintToString(shown);
   EXPECT_EQ(shown[0], "ModalCloudSaveFound");
-  EXPECT_NE(confirmDump.find("Header TextLabel \"Script/RetrieveCloudSave_Header\""), std::string::npos) << confirmDump;
+  // The first confirmation, in the edition's language.
+  EXPECT_NE(confirmDump.find("Header TextLabel \"读取云存档？\""), std::string::npos) << confirmDump;
   EXPECT_EQ(std::count(shown.begin(), shown.end(), std::string("ModalDialogGeneric2Button_UGUI")), 2)
       << ::testing::PrintToString(shown);
   EXPECT_TRUE(log.Contains("Touch script: started"));
