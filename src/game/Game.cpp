@@ -150,6 +150,13 @@ Game::Game(Boot boot)
                                    game->TerminateApp();
                                    game->ShowOwnershipFailurePopup();
                                  }
+                               },
+                               [](const std::string& id) -> const SaveData_Experiment* {
+                                 const Game* game = Instance();
+                                 return game && game->m_vireqManager ? game->m_vireqManager->GetExperiment(id) : nullptr;
+                               },
+                               [] {
+                                 if (Game* game = Instance()) game->ReloadFromSave();
                                }});
 }
 

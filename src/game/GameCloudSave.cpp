@@ -18,6 +18,8 @@
 #include "game/LevelDataManager.h"
 #include "game/PendingLoadModules.h"
 #include "net/QVHelpshiftUtils.h"
+#include "platform/engine/Engine.h"
+#include "save/cloud/CloudSaveDialogs.h"
 #include "save/cloud/QVCloudSaveLogging.h"
 #include "save/cloud/QVCloudSaveManager.h"
 #include "save/facade/QVSaveLoad.h"
@@ -88,12 +90,20 @@ void GameCloudSave::Start() {
   services.terminateForLostOwnership = [] {
     if (s_flags.stopForLostOwnership) s_flags.stopForLostOwnership();
   };
+  services.experiment = [](const std::string& id) -> const SaveData_Experiment* {
+    return s_flags.experiment ? s_flags.experiment(id) : nullptr;
+  };
+  services.reloadFromSave = [] {
+    if (s_flags.reloadFromSave) s_flags.reloadFromSave();
+  };
+  services.numLevelsWon = [] { return static_cast<int>(LevelDataManager::GetNumLevelsWon()); };
 
   const QVNakamaSessionApi::ServerProfile profile = QVServices::GetCloudStorageProfile();
   CloudClusterSettings cluster{profile.host, profile.serverKey, profile.port, profile.isSecure};
   s_manager = std::make_shared<QVCloudSaveManager>(std::move(services), std::move(cluster));
 
   QVSaveLoad::SetCloudSaveManager(s_manager);
+  if (platform::Engine* engine = platform::Engine::Current()) CloudSaveDialogs::RegisterTemplates(*engine, [] { return s_manager; });
   QVCloudSaveLogging::SetState({[] { return s_manager && s_manager->DidBuildStorage() && s_manager->IsActive(); },
                                 [] { return s_manager ? s_manager->GetPending() : std::vector<std::string>(); }});
   QVHelpshiftUtils::SetCloudFactsSource(&CloudFacts);

@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace ashvale {
 
 class QVCloudSaveManager;
+class SaveData_Experiment;
 
 // The game's cloud-save manager: made when the app services are registered, with the game's side
 // of its services, and installed where the save engine, the world map and the help desk ask for
@@ -19,6 +21,10 @@ class GameCloudSave {
     std::function<void()> loadWorldMap;
     // The error scene with the ownership-failure popup.
     std::function<void()> stopForLostOwnership;
+    // The experiment record by id (none without the experiment service).
+    std::function<const SaveData_Experiment*(const std::string& experimentId)> experiment;
+    // Every game system reloads from the save just installed.
+    std::function<void()> reloadFromSave;
   };
   // The game root's flags the manager reads.
   static void SetGameFlags(GameFlags flags);

@@ -212,6 +212,8 @@ int RunHost(const HostOptions& options) {
       return playing || ashvale::WorldMapManager::ReadyForTouches();
     });
     touches->SetUIPathToScreen([&engine](std::string_view path) { return ScreenPointOfUIPath(engine, path); });
+    touches->SetUIPathShown(
+        [&engine](std::string_view path) { return platform::UIDump::ScreenCenterOf(engine, path).has_value(); });
     touches->SetApplicationSignals([&engine](bool paused) { engine.SetApplicationPaused(paused); },
                                    [&engine](bool focused) { engine.SetApplicationFocus(focused); });
   }

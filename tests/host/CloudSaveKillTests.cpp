@@ -2,7 +2,7 @@
 // started again: the next start finishes the link with nothing lost. Every local file then has its
 // copy in the store, and "save_metadata" names one whole generation (the hash of every stored
 // file). A remote save that another installation left is never written over by a start after a kill
-// during the link: the link ends without taking it over, until the player chooses.
+// during the link: while the player has not chosen, nothing is taken over.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -206,6 +206,11 @@ TEST_F(CloudSaveKill, ARemoteSaveFoundAtTheLinkStaysUntouchedAfterAKill) {
   std::mt19937 seeded(2203);
   std::map<std::string, int> phases;
   const std::filesystem::path data = m_dir / "second-device";
+  // The second installation has progress of its own (a level played without the login), so the
+  // link asks the player rather than taking the remote save of a brand-new game.
+  const std::string own = std::string("'") + ASHVALE_EXECUTABLE + "' --frames 2400 --dt 0.1 --auto-play --seed 7 " +
+                          "--data-dir '" + data.string() + "' --content '" + ASHVALE_CONTENT_DIR + "' > /dev/null 2>&1";
+  ASSERT_EQ(std::system(own.c_str()), 0);
   for (int round = 0; round < 2; ++round) {
     const int calls = std::uniform_int_distribution<int>(1, 5)(seeded);
     SCOPED_TRACE("kill after " + std::to_string(calls) + " storage calls");

@@ -98,6 +98,33 @@ TEST(TouchScript, ThePlayerTapsWhereTheUIPutsThePathAndGoesOnPastAMissingOne) {
   EXPECT_TRUE(player.Done());
 }
 
+// An await holds the script at its step until the UI shows the object; the steps after it count
+// their seconds from then.
+TEST(TouchScript, AnAwaitHoldsTheScriptUntilTheObjectIsThere) {
+  const auto parsed = ParseTouchScript("0 await Dialog/OK\n0.2 tap 0 Dialog/OK\n");
+  ASSERT_TRUE(parsed.script) << parsed.message;
+  EXPECT_EQ(parsed.script->steps[0].action, platform::TouchScript::Step::Action::Await);
+  EXPECT_EQ(parsed.script->steps[0].path, "Dialog/OK");
+  EXPECT_FALSE(ParseTouchScript("0 await\n").script);
+  platform::Engine engine;
+  bool shown = false;
+  int taps = 0;
+  platform::TouchScriptPlayer player(*parsed.script, [](int, int) { return std::nullopt; }, [] { return true; });
+  player.SetUIPathShown([&shown](std::string_view) { return shown; });
+  player.SetUIPathToScreen([&taps](std::string_view) -> std::optional<platform::Vector2> {
+    ++taps;
+    return platform::Vector2{1, 1};
+  });
+  for (int frame = 0; frame < 20; ++frame) player.Feed(engine.input(), 0.1);
+  EXPECT_EQ(taps, 0) << "two seconds without the dialog";
+  shown = true;
+  player.Feed(engine.input(), 0.1);  // the await passes
+  EXPECT_EQ(taps, 0) << "the tap comes 0.2 s after the await's second";
+  player.Feed(engine.input(), 0.1);
+  EXPECT_EQ(taps, 1);
+  EXPECT_TRUE(player.Done());
+}
+
 // The app's pause and focus steps reach the signals they are given, in time order.
 TEST(TouchScript, PlaysThePauseAndFocusStepsAsTheApplicationsSignals) {
   const auto parsed = ParseTouchScript("0.2 resume\n0 unfocus\n0.1 pause\n0.3 focus\n");

@@ -19,6 +19,7 @@
 #include "features/worldmap/Worldv2_PremiumShortcut.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
+#include "game/GameCloudSave.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
@@ -27,6 +28,8 @@
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "game/widgets/Component_CurrencyBar.h"
 #include "net/Component_NGUI_ModalRateApp.h"
+#include "save/cloud/CloudSaveHud.h"
+#include "save/cloud/QVCloudSaveManager.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider2D.h"
 #include "platform/engine/Engine.h"
@@ -189,6 +192,33 @@ void BuildSettingsButton(WorldMap_UIEventHandler& hud, platform::GameObject& hud
       platform::SerialEvent<>::Listener::Bind<&WorldMap_UIEventHandler::SettingsButtonClicked>(&hud));
 }
 
+// The cloud-settings button, below the settings button: its four looks follow cloud save's state.
+void BuildCloudButton(WorldMap_UIEventHandler& hud, platform::GameObject& hudObject) {
+  auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(hudObject, kHudButtonDepth);
+  platform::GameObject& button = sprite->gameObject();
+  button.SetName("CloudButton");
+  sprite->SetSpriteName("HUD_Cloud");
+  sprite->SetAnchor(platform::UIWidget::Edge::Left, nullptr, 0.0f, 20.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Right, nullptr, 0.0f, 140.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Bottom, nullptr, 1.0f, -280.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Top, nullptr, 1.0f, -160.0f);
+  platform::UIToolkit::AddWidgetCollider(button);
+  button.AddComponent<platform::UIButton>()->onClick().AddListener(
+      platform::SerialEvent<>::Listener::Bind<&WorldMap_UIEventHandler::CloudButtonClicked>(&hud));
+  auto* looks = button.AddComponent<HUD_Button_CloudSettings>();
+  looks->Manager = [] { return static_cast<const QVCloudSaveManager*>(GameCloudSave::Manager()); };
+  const auto look = [&button](const char* name) {
+    platform::GameObject* child = platform::UIToolkit::AddChild(button);
+    child->SetName(name);
+    child->SetActive(false);
+    return child;
+  };
+  looks->Container_Connected = look("Container_Connected");
+  looks->Container_Disconnected = look("Container_Disconnected");
+  looks->Container_Spinner = look("Container_Spinner");
+  looks->Container_SyncFailed = look("Container_SyncFailed");
+}
+
 // The HUD, under a toolkit root: the settings button, the star counter, the chalice bar with its
 // icon, the rewarded-video button (hidden until a video can be offered), the bottom bar with the
 // rate button (where the cloud-state indicator goes), the daily-pass and CRM offer buttons (hidden
@@ -200,6 +230,7 @@ platform::GameObject* BuildHud(platform::Engine& engine, const GameRootLink& roo
   auto* hud = hudObject->AddComponent<WorldMap_UIEventHandler>();
   hud->Root = root;
   BuildSettingsButton(*hud, *hudObject);
+  BuildCloudButton(*hud, *hudObject);
   platform::GameObject* stars = Child(engine, "OldStarCountContainer", *hudObject);
   hud->OldStarCountContainer = stars;
   hud->Label_StarCount = Child(engine, "Label_StarCount", *stars)->AddComponent<platform::TextLabel>();
@@ -349,9 +380,23 @@ void WorldMapScene::Install(platform::Engine& engine) {
     if (WorldMap_UIEventHandler* hud = WorldMap_UIEventHandler::TryGetInstance()) hud->HideRateButton();
   };
   Component_NGUI_ModalRateApp::SetHooks(std::move(rate));
+  // The cloud indicator: the state in words, and its three icons.
   if (!engine.HasTemplate(WorldMap_UIEventHandler::k_cloudIndicatorTemplate))
-    engine.RegisterTemplate(WorldMap_UIEventHandler::k_cloudIndicatorTemplate,
-                            [](platform::GameObject& go) { go.AddComponent<platform::UIWidget>(); });
+    engine.RegisterTemplate(WorldMap_UIEventHandler::k_cloudIndicatorTemplate, [](platform::GameObject& go) {
+      go.AddComponent<platform::UIWidget>();
+      auto* indicator = go.AddComponent<HUD_CloudIndicator>();
+      indicator->Manager = [] { return static_cast<const QVCloudSaveManager*>(GameCloudSave::Manager()); };
+      const auto icon = [&go](const char* name) {
+        platform::GameObject* child = platform::UIToolkit::AddChild(go);
+        child->SetName(name);
+        return child;
+      };
+      indicator->Container_Connected = icon("Container_Connected");
+      indicator->Container_Uploading = icon("Container_Uploading");
+      indicator->Container_SyncFailed = icon("Container_SyncFailed");
+      indicator->Label_State = platform::UIToolkit::AddWidget<platform::UILabel>(go, 20);
+      indicator->Label_State.Get()->gameObject().SetName("Label_State");
+    });
   // The back button's path asks the game where the player is and goes back through the map's entry.
   AndroidBackPathHooks backPath;
   backPath.loadedLevelId = []() -> std::string {
@@ -411,11 +456,9 @@ void WorldMapScene::Install(platform::Engine& engine) {
   // The settings dialog and the battery dialog it opens.
   Modal_Settings::RegisterTemplates(engine);
   Modal_Battery::RegisterTemplates(engine);
-  // The reward dialog after a chalice video. The cloud settings stand as a plain dialog until that
-  // screen is in the build.
-  for (const char* dialog :
-       {WorldMap_UIEventHandler::k_gotChaliceDialog, WorldMap_UIEventHandler::k_cloudSettingsDialog})
-    if (!engine.HasTemplate(dialog)) NGUI_GenericPopupDialog::RegisterTemplate(engine, dialog);
+  // The reward dialog after a chalice video. The cloud settings dialog is cloud save's own.
+  if (!engine.HasTemplate(WorldMap_UIEventHandler::k_gotChaliceDialog))
+    NGUI_GenericPopupDialog::RegisterTemplate(engine, WorldMap_UIEventHandler::k_gotChaliceDialog);
   QVSaveLoad::RegisterBinaryRecordType("SaveData_Map_World", [](std::span<const std::uint8_t> bytes) {
     QVBinaryResult<SaveData_Map_World> read = ReadBinaryRecord<SaveData_Map_World>(bytes);
     return read ? std::optional<QVSyncObject>(read.Value().Export()) : std::nullopt;

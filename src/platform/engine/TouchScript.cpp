@@ -52,6 +52,21 @@ TouchScriptParseResult ParseTouchScript(std::string_view text) {
       script.steps.push_back(step);
       continue;
     }
+    if (action == "await") {
+      // The rest of the line is the path, as for a tap.
+      std::string rest;
+      std::getline(words, rest);
+      const auto first = rest.find_first_not_of(" \t\r");
+      const auto last = rest.find_last_not_of(" \t\r");
+      if (first == std::string::npos || step.time < 0.0) {
+        result.message = "line " + std::to_string(number) + ": expected <seconds> await <path>";
+        return result;
+      }
+      step.action = TouchScript::Step::Action::Await;
+      step.path = rest.substr(first, last - first + 1);
+      script.steps.push_back(step);
+      continue;
+    }
     if (!(words >> step.fingerId) || step.time < 0.0 || step.fingerId < 0) {
       result.message = "line " + std::to_string(number) + ": expected <seconds> <action> <finger>";
       return result;
@@ -108,6 +123,15 @@ void TouchScriptPlayer::Feed(Input& input, double dt) {
     m_clock += dt;
   }
   while (!Done() && m_script.steps[m_next].time <= m_clock) {
+    if (const TouchScript::Step& next = m_script.steps[m_next]; next.action == TouchScript::Step::Action::Await) {
+      // The clock holds at the step until the object is there, so later steps count from then.
+      if (!m_uiPathShown || !m_uiPathShown(next.path)) {
+        m_clock = next.time;
+        return;
+      }
+      ++m_next;
+      continue;
+    }
     const TouchScript::Step& step = m_script.steps[m_next++];
     if (step.action == TouchScript::Step::Action::Back) {
       input.ReleaseKey(Input::Key::Escape);

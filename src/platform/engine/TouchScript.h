@@ -17,20 +17,22 @@ namespace platform {
 //   release <finger>              the finger lifts
 //   tap <finger> <path>           a press at the centre of the active UI object at that "/" path,
 //                                 lifted in the next frame (the path runs to the end of the line)
+//   await <path>                  the script waits until the UI object at that path is active; the
+//                                 later steps' seconds count on from the moment it is
 //   back                          the back button (the Escape key) is released
 //   pause|resume                  the player sends the app to the background / brings it back
 //   unfocus|focus                 the app loses / regains the focus (a system dialog over it)
 // Blank lines and lines from '#' are skipped. Steps are played in time order.
 struct TouchScript {
   struct Step {
-    enum class Action { Touch, Tap, Back, Pause, Resume, Unfocus, Focus };
+    enum class Action { Touch, Tap, Back, Pause, Resume, Unfocus, Focus, Await };
     double time = 0.0;
     Action action = Action::Touch;
     TouchPhase phase = TouchPhase::Began;  // Touch: Began (press), Moved (move) or Ended (release)
     int fingerId = 0;
     int cellX = 0;
     int cellY = 0;
-    std::string path;  // Tap: the UI object's path
+    std::string path;  // Tap, Await: the UI object's path
   };
   std::vector<Step> steps;
 };
@@ -54,6 +56,8 @@ class TouchScriptPlayer {
       : m_script(std::move(script)), m_cellToScreen(std::move(cellToScreen)), m_ready(std::move(ready)) {}
   // Without a mapping every tap is skipped.
   void SetUIPathToScreen(UIPathToScreen uiPathToScreen) { m_uiPathToScreen = std::move(uiPathToScreen); }
+  // Whether a UI path names an active object now (for await; without it an await never passes).
+  void SetUIPathShown(std::function<bool(std::string_view path)> shown) { m_uiPathShown = std::move(shown); }
   // Where the pause and focus steps go (the engine's application signals); without them they are
   // skipped.
   void SetApplicationSignals(std::function<void(bool paused)> pause, std::function<void(bool focused)> focus) {
@@ -70,6 +74,7 @@ class TouchScriptPlayer {
   TouchScript m_script;
   CellToScreen m_cellToScreen;
   UIPathToScreen m_uiPathToScreen;
+  std::function<bool(std::string_view)> m_uiPathShown;
   std::function<void(bool)> m_pause;
   std::function<void(bool)> m_focus;
   std::function<bool()> m_ready;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/async/Task.h"
+#include "save/cloud/QVSaveMetaData.h"
 #include "save/facade/IQVCloudSaveManager.h"
 #include "save/remote/NkAuthType.h"
 
@@ -31,10 +32,13 @@ enum class ActivationResultType { Success, Mismatch, ErrorAlreadyLinked, ErrorGe
 const char* ConnectResultName(ConnectResult result);
 const char* CloudSaveResultName(CloudSaveResult result);
 
-// A remote save found at the first link: every downloaded record (file ids, "save_metadata",
+// A remote save found at the first link: the local save's metadata when the record was made, the
+// remote "save_metadata", and every downloaded record (file ids, "save_metadata",
 // "InitializationRecord") as its text.
 struct QVCloudSaveMismatch {
-  enum class Action { LoadFromRemote, OverrideRemoteWithLocal, KeepLocalAndDisconnect };
+  enum class Action { LoadFromRemote = 0, OverrideRemoteWithLocal = 1, KeepLocalAndDisconnect = 2 };
+  QVSaveMetaData localMetadata;
+  QVSaveMetaData remoteMetadata;
   std::map<std::string, std::string> remoteData;
 };
 

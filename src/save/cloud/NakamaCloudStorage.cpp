@@ -206,10 +206,12 @@ platform::Task<ActivationResult> NakamaCloudStorage::_ActivateInternalAsync() {
     const std::string& text = metadata->second.Value;
     if (text.empty() || text == "{}") co_return ActivationResult{ActivationResultType::Success, std::nullopt, {}};
   }
-  QVCloudSaveMismatch mismatch;
-  for (const auto& [key, stored] : set.Values) mismatch.remoteData.emplace(key, stored.Value);
+  std::map<std::string, std::string> records;
+  for (const auto& [key, stored] : set.Values) records.emplace(key, stored.Value);
   // The remote save is handed over whole; the choice between it and the local save decides what
   // happens to it.
+  const auto manager = m_manager.lock();
+  std::optional<QVCloudSaveMismatch> mismatch = manager ? manager->CreateMismatchData(records) : std::nullopt;
   co_return ActivationResult{ActivationResultType::Mismatch, std::move(mismatch), {}};
 }
 

@@ -29,6 +29,8 @@
 #include "platform/engine/ApplicationInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "save/cloud/CloudSaveMismatchPopupDefinition.h"
+#include "save/cloud/CloudSaveDialogs.h"
 #include "save/cloud/NakamaCloudStorage.h"
 #include "save/cloud/QVCloudSaveLogging.h"
 #include "save/facade/QVSaveLoad.h"
@@ -739,9 +741,22 @@ void QVCloudSaveManager::HandleActivateResult(AuthType authType, const Activatio
       Show_AlreadyLinked_Fail();
       return;
     case ActivationResultType::Mismatch: {
-      // The choice between the remote save and the local one is not offered yet: the link ends and
-      // both saves stay as they are.
-      const std::string detail = "mismatch_error";
+      std::string detail = "mismatch_error";
+      if (result.mismatch) {
+        const QVCloudSaveVersionChecker::Result verdict = CanSyncRemoteVersion(result.mismatch->remoteMetadata.appVersion);
+        if (verdict != QVCloudSaveVersionChecker::Result::Error) {
+          // The player chooses; the activation stays under way until the choice comes back.
+          send("cloud_success", std::nullopt);
+          auto definition = std::make_shared<CloudSaveMismatchPopupDefinition>(
+              CloudSaveMismatchPopupDefinition::Type::SAVE_FOUND, *result.mismatch,
+              verdict == QVCloudSaveVersionChecker::Result::Allowed);
+          definition->SetExternalTapClose(false);
+          m_awaitingChoice = true;
+          PopupManager::Show(std::move(definition), PopupAdditionMode::ENQUEUE);
+          return;
+        }
+        detail = "version_req_fail";
+      }
       send("cloud_fail", detail);
       keepLocalData();
       Deactivate(detail);
@@ -758,7 +773,7 @@ void QVCloudSaveManager::HandleActivateResult(AuthType authType, const Activatio
         _saveData->FirstLinkPending = false;
         SetIsActive(true);
         _isActivating = false;
-        if (m_services.showCloudConnected) m_services.showCloudConnected();
+        Modal_CloudSaveSettings::ShowCloudConnectedPopupAndAwardBonus(*this, nullptr);
         QVTaskExtensions::DoNotAwait(QVSaveLoad::CloudSaveAll());
         return;
       }
@@ -857,6 +872,7 @@ void QVCloudSaveManager::Deactivate(const std::string& reason) {
   if (_isBootstrapping) _isBootstrapCancelled = true;
   if (_isConnecting) _isConnectCancelled = true;
   _isActivating = false;
+  m_awaitingChoice = false;
   _isConnected = false;
   _isFetchingCatalog = false;
   _saveData->FirstLinkPending = false;
@@ -938,7 +954,7 @@ void QVCloudSaveManager::Show_AlreadyLinked_Fail() {
 
 void QVCloudSaveManager::Show_OwnershipLost() {
   PopupManager::CloseAll();
-  PopupManager::Show(std::string("Modal_OwnershipLost"), PopupAdditionMode::STACK);
+  PopupManager::Show(std::make_shared<Modal_OwnershipLostDefinition>(), PopupAdditionMode::STACK);
   Show_HudError();
 }
 
@@ -1270,40 +1286,6 @@ platform::Task<void> QVCloudSaveManager::BeginCatalogFetchAsync() {
 }
 
 // --- The save metadata ---
-
-std::string QVSaveMetaData::ToJson(const std::string& generation,
-                                   const std::map<std::string, std::string>& files) const {
-  try {
-    const std::int64_t local = dateUnixSeconds + utcOffsetSeconds;
-    const std::time_t seconds = static_cast<std::time_t>(local);
-    std::tm parts{};
-    gmtime_r(&seconds, &parts);
-    char date[32];
-    std::strftime(date, sizeof(date), "%Y-%m-%dT%H:%M:%S", &parts);
-    const std::int64_t offset = utcOffsetSeconds < 0 ? -utcOffsetSeconds : utcOffsetSeconds;
-    char zone[8];
-    std::snprintf(zone, sizeof(zone), "%c%02d:%02d", utcOffsetSeconds < 0 ? '-' : '+', static_cast<int>(offset / 3600),
-                  static_cast<int>(offset % 3600 / 60));
-    nlohmann::json json = {{"date", std::string(date) + zone},
-                           {"stars", stars},
-                           {"dragonPower", dragonPower},
-                           {"moodPoints", moodPoints},
-                           {"appVersion", appVersion}};
-    if (friendTag) json["friendTag"] = *friendTag;
-    if (nakamaId) json["nakamaId"] = *nakamaId;
-    json["generation"] = generation;
-    json["files"] = files;
-    return json.dump();
-  } catch (const std::exception& error) {
-    L::LogError(TextFormat::Format("The save metadata could not be written: {0}", error.what()));
-    return {};
-  }
-}
-
-std::string QVSaveMetaData::ToString() const {
-  return TextFormat::Format("[QVSaveMetaData: date={0}, stars={1}, dragonPower={2}, mood={3}, appVersion={4}]",
-                            dateUnixSeconds, stars, dragonPower, moodPoints, appVersion);
-}
 
 // --- Authentication ---
 

@@ -13,6 +13,8 @@
 #include "platform/engine/Routine.h"
 #include "save/NkStorageUtility.h"
 #include "save/cloud/BaseCloudStorage.h"
+#include "save/cloud/QVCloudSaveVersionChecker.h"
+#include "save/cloud/QVSaveMetaData.h"
 #include "save/facade/IQVCloudSaveManager.h"
 #include "save/records/SaveData_Cloud.h"
 #include "save/remote/NkConf.h"
@@ -25,6 +27,7 @@ class IAppleSignInService;
 class IAuthenticationService;
 class IPersistencyService;
 class NkStorageConnectionStatus;
+class SaveData_Experiment;
 enum class AppleSignInErrors : std::int32_t;
 enum class CategoryID : std::int32_t;
 enum class CurrencyID;
@@ -47,23 +50,6 @@ const char* BootstrapResultName(BootstrapResult result);
 struct SyncInfo {
   std::chrono::system_clock::time_point Time;
   bool Failed = false;
-};
-
-// What the remote save says about the local one it was uploaded from. Its JSON form (field names
-// as keys, the date as ISO 8601 local time with its offset) is the record "save_metadata", which
-// also names the generation it closes: an id and the MD5 of every remote file of that generation.
-struct QVSaveMetaData {
-  std::int64_t dateUnixSeconds = 0;  // UTC
-  std::int64_t utcOffsetSeconds = 0;
-  int stars = 0;
-  int dragonPower = 0;
-  int moodPoints = 0;
-  std::string appVersion;
-  std::optional<std::string> friendTag;
-  std::optional<std::string> nakamaId;
-
-  std::string ToJson(const std::string& generation, const std::map<std::string, std::string>& files) const;
-  std::string ToString() const;
 };
 
 // The totals of the local save that the save metadata reports.
@@ -109,8 +95,14 @@ struct CloudSaveServices {
   std::function<void()> loadWorldMap;
   // The game stops in its error scene with the ownership-failure popup.
   std::function<void()> terminateForLostOwnership;
-  // A first link is on: the connected dialog and its first-connect bonus.
-  std::function<void()> showCloudConnected;
+  // The experiment record by id; empty while there is no experiment service.
+  std::function<const SaveData_Experiment*(const std::string& experimentId)> experiment;
+  // An installed remote save: every game system reloads from it and the game returns to the map.
+  std::function<void()> reloadFromSave;
+  // The levels the local game has won (the save-found dialog's test for a brand-new game).
+  std::function<int()> numLevelsWon;
+  // The China partner's SDK signs in inside the game.
+  std::function<bool()> inGameLoginSupported;
 };
 
 // Links the player's save to an account on the remote store and keeps that link across launches:
@@ -183,7 +175,9 @@ class QVCloudSaveManager final : public IQVCloudSaveManager, public std::enable_
   bool IsBusy() const { return _isSyncing || _isActivating || _isConnecting || _isBootstrapping || _isFetchingCatalog; }
   bool IsConnected() const { return _isConnected; }
   // A link step or an upload pass (marking included) has not ended yet.
-  bool HasWorkUnderWay() const { return IsBusy() || m_uploadsUnderWay > 0; }
+  // A first link waiting for the player's choice between two saves is no work under way.
+  bool HasWorkUnderWay() const { return (IsBusy() && !m_awaitingChoice) || m_uploadsUnderWay > 0; }
+  bool IsAwaitingChoice() const { return m_awaitingChoice; }
   bool IsConnectCancelled() const { return _isConnectCancelled; }
   bool IsConnecting() const { return _isConnecting; }
   bool IsActivating() const { return _isActivating; }
@@ -207,6 +201,8 @@ class QVCloudSaveManager final : public IQVCloudSaveManager, public std::enable_
   bool Initialize() const { return StorageAdapter && StorageAdapter->_Initialize(); }
   const SaveData_Cloud* CloudState() const { return _saveData.get(); }
   Authentication& Auth() { return m_authentication; }
+  const CloudSaveServices& Services() const { return m_services; }
+  IPersistencyService* Preferences() const { return m_services.preferences ? m_services.preferences() : nullptr; }
 
   // --- The game's moments.
   // The app services are registered: the analytics of the Apple sign-in.
@@ -284,6 +280,38 @@ class QVCloudSaveManager final : public IQVCloudSaveManager, public std::enable_
   std::vector<std::string> GetPending() const override;
   void ClearPending(const std::vector<std::string>& fileIds) override;
 
+  // --- A remote save found at the first link (QVCloudSaveMismatch.cpp).
+  using ResolveCallback = BaseCloudStorage::ResolveCallback;
+  struct InstallResult {
+    bool success = false;
+    std::optional<std::string> error;
+  };
+  // Decoded remote files by id (none when nothing decoded) and the ids converted from the older
+  // binary form (none when there were none).
+  struct ConvertedRemoteData {
+    std::optional<std::map<std::string, QVSyncObject>> files;
+    std::optional<std::vector<std::string>> migrated;
+  };
+  // The record of the remote save, with the local save's metadata of now; none without a readable
+  // "save_metadata" that names an app version.
+  std::optional<QVCloudSaveMismatch> CreateMismatchData(const std::map<std::string, std::string>& records) const;
+  // The player's choice; the callback (may be empty) gets success and an error text.
+  void ResolveMismatch(QVCloudSaveMismatch mismatch, QVCloudSaveMismatch::Action action, ResolveCallback callback);
+  void ResolveMismatchKeepLocal(ResolveCallback callback);
+  void ResolveMismatchUploadLocal(ResolveCallback callback);
+  void ResolveMismatchDownloadRemote(QVCloudSaveMismatch mismatch, ResolveCallback callback);
+  platform::Task<void> ResolveMismatchDownloadRemoteAsync(QVCloudSaveMismatch mismatch, ResolveCallback callback);
+  // Replaces the local save by the remote one in one database transaction, with the cloud state
+  // marked active in the same commit; on a failure every local row stays as it was.
+  platform::Task<InstallResult> InstallRemoteDataAsync(QVCloudSaveMismatch mismatch);
+  static ConvertedRemoteData GetSyncObjectsFromRemoteData(const std::map<std::string, std::string>& records);
+  static ConvertedRemoteData ConvertLegacyRemoteDataToSyncObjects(const std::map<std::string, std::string>& records);
+  // The load transition while a chosen remote save is installed; a failure or a cancellation hides
+  // it again (a successful install's reload replaces it with the world map).
+  void ShowRetrievalTransition(const std::string& text);
+  // The version check of a remote save's app version against this app's.
+  QVCloudSaveVersionChecker::Result CanSyncRemoteVersion(const std::string& remoteVersion) const;
+
   // --- Uploads.
   // One batch with up to three tries (2 s, then 4 s apart).
   platform::Task<CloudSaveResult> SaveAsync(DataHandler provider, bool isPartial);
@@ -318,6 +346,7 @@ class QVCloudSaveManager final : public IQVCloudSaveManager, public std::enable_
   void FlushPreferences() const;
   // Hides a link attempt's load transition (a failure or the end of an activation).
   void HideLinkTransition(bool toWorldMap);
+  void HideRetrievalTransition();
   platform::Task<BootstrapResult> ConnectAttemptsAsync(bool isChangeAuth);
   std::optional<std::string> PreferenceText(const char* key) const;
 
@@ -342,6 +371,8 @@ class QVCloudSaveManager final : public IQVCloudSaveManager, public std::enable_
   bool _isWaitingForAuth = false;
   bool _isFetchingCatalog = false;
   bool m_linkTransitionShown = false;
+  bool m_awaitingChoice = false;
+  bool m_retrievalTransitionShown = false;
   UIPanelManager::State m_transitionReturnState = UIPanelManager::State::Uninitialized;
   bool m_resumeFirstLink = false;
   bool m_lastBatchHadIds = false;

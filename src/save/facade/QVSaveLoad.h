@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -283,8 +284,10 @@ class QVSaveLoad {
   static std::optional<std::string> Compress(std::string_view text);
   // The same, resuming on the main thread; none on failure, without a report.
   static platform::Task<std::optional<std::string>> CompressAsync(std::string text);
-  // The text of a gzip stream; none (reported) when it does not inflate.
-  static std::optional<std::string> Decompress(std::span<const std::uint8_t> bytes);
+  // The text of a gzip stream; none (reported) when it does not inflate or its text would be longer
+  // than maxText bytes (inflating stops there).
+  static std::optional<std::string> Decompress(std::span<const std::uint8_t> bytes,
+                                               std::size_t maxText = std::numeric_limits<std::size_t>::max());
   static bool IsGZipped(std::span<const std::uint8_t> bytes);
 
   // --- Developer wipe (development builds only) ---

@@ -234,7 +234,7 @@ platform::Task<std::optional<std::string>> QVSaveLoad::CompressAsync(std::string
   return completion.GetTask();
 }
 
-std::optional<std::string> QVSaveLoad::Decompress(std::span<const std::uint8_t> bytes) {
+std::optional<std::string> QVSaveLoad::Decompress(std::span<const std::uint8_t> bytes, std::size_t maxText) {
   try {
     z_stream stream{};
     if (inflateInit2(&stream, 15 + 16) != Z_OK) throw std::runtime_error("gzip: the decompressor did not start");
@@ -253,6 +253,10 @@ std::optional<std::string> QVSaveLoad::Decompress(std::span<const std::uint8_t> 
       result = inflate(&stream, Z_NO_FLUSH);
       if (result != Z_OK && result != Z_STREAM_END) break;
       text.append(reinterpret_cast<const char*>(chunk), sizeof chunk - stream.avail_out);
+      if (text.size() > maxText) {
+        inflateEnd(&stream);
+        throw std::length_error("gzip: the text is longer than " + std::to_string(maxText) + " bytes");
+      }
     } while (result != Z_STREAM_END);
     inflateEnd(&stream);
     if (result != Z_STREAM_END) throw std::runtime_error("gzip: the stream is damaged or cut short");

@@ -85,12 +85,22 @@ void NkConnection::Touch(NkSocketInfo<T>& info, T data) {
   ++info.TouchCount;
 }
 
+NkNotificationQueue* NkConnection::LiveNotifyQueue() const {
+  NkNotificationQueue* queue = m_session.NotifyQueue;
+  return NkNotificationQueue::IsLive(queue) ? queue : nullptr;
+}
+
+NkNakamaQueue* NkConnection::LiveTxQueue() const {
+  NkNakamaQueue* queue = m_session.TxQueue;
+  return NkNakamaQueue::IsLive(queue) ? queue : nullptr;
+}
+
 bool NkConnection::PostToMain(std::function<void()> action) {
-  if (NkNotificationQueue* queue = m_session.NotifyQueue) {
+  if (NkNotificationQueue* queue = LiveNotifyQueue()) {
     queue->Enqueue(std::move(action));
     return true;
   }
-  if (NkNakamaQueue* queue = m_session.TxQueue) {
+  if (NkNakamaQueue* queue = LiveTxQueue()) {
     queue->Enqueue(std::move(action));
     return true;
   }
@@ -187,7 +197,7 @@ void NkConnection::ConnectedCall() {
   try {
     Touch(m_connectedInfo, true);
     m_invalid = false;
-    if (NkNotificationQueue* queue = m_session.NotifyQueue) {
+    if (NkNotificationQueue* queue = LiveNotifyQueue()) {
       std::weak_ptr<NkConnection> weak = weak_from_this();
       queue->Enqueue([weak] {
         if (const auto self = weak.lock()) self->Connected();
@@ -209,10 +219,11 @@ void NkConnection::ReceivedErrorCall(const NakamaException* error) {
       ++m_receivedErrorInfo.TouchCount;
     }
     // A refused token: the cache is cleared on the main thread, so the next call signs in afresh.
-    if (error && m_session.TxQueue && typeid(*error) == typeid(HandshakeError) &&
+    NkNakamaQueue* txQueue = LiveTxQueue();
+    if (error && txQueue && typeid(*error) == typeid(HandshakeError) &&
         std::string(error->what()) == "401 Unauthorized") {
       NkStorageSession* session = &m_session;
-      m_session.TxQueue->Enqueue([session] {
+      txQueue->Enqueue([session] {
         if (platform::Engine* engine = platform::Engine::Current()) {
           engine->preferences().SetString(NkStorageSession::PrefKeyName, "");
           engine->preferences().Save();
@@ -235,7 +246,7 @@ void NkConnection::ReceivedNotificationCall(const Notification& notification) {
 
 void NkConnection::HandOverNotification(const Notification& notification) {
   try {
-    NkNotificationQueue* queue = m_session.NotifyQueue;
+    NkNotificationQueue* queue = LiveNotifyQueue();
     if (!NkStorageMessage::IsStorageMessage(notification.Subject) || !queue) return;
     NkStorageSession* session = &m_session;
     const std::string& subject = notification.Subject;

@@ -15,6 +15,9 @@
 
 namespace ashvale {
 
+class NkNakamaQueue;
+class NkNotificationQueue;
+
 // The last event of one kind on a connection: its data, the millisecond part (0..999) of the UTC
 // clock when it came, and how many came.
 template <class T>
@@ -71,6 +74,9 @@ class NkConnection final : public INkConnection, public std::enable_shared_from_
   void SetClockForTests(std::function<Clock::time_point()> now);
 
  private:
+  // The session's queues while they are live; none once their objects are gone.
+  NkNotificationQueue* LiveNotifyQueue() const;
+  NkNakamaQueue* LiveTxQueue() const;
   static platform::Task<NkError> ConnectWork(std::shared_ptr<NkConnection> self, bool appearOnline, int timeout,
                                              NkCanceller canceller);
   static platform::Task<void> DisconnectWork(std::shared_ptr<NkConnection> self);

@@ -80,6 +80,10 @@ NkNakamaQueue* NkNakamaQueue::Instance() {
   return queue;
 }
 
+bool NkNakamaQueue::IsLive(const NkNakamaQueue* queue) {
+  return queue != nullptr && g_instance.load() == queue;
+}
+
 bool NkNakamaQueue::Exists() {
   return g_instance.load() != nullptr;
 }

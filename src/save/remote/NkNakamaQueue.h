@@ -26,6 +26,9 @@ class NkNakamaQueue final : public platform::Component {
   // The live queue, created on the current engine at the first call; none without an engine.
   static NkNakamaQueue* Instance();
   static bool Exists();
+  // The queue is the live one (not one whose object is gone): a session that outlived its engine
+  // must not post to a destroyed queue.
+  static bool IsLive(const NkNakamaQueue* queue);
 
   // Any thread: the action runs once on the main thread in the next drain.
   void Enqueue(Action action);

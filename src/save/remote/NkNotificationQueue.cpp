@@ -49,6 +49,10 @@ NkNotificationQueue* NkNotificationQueue::Instance(NkStorageSession* session) {
   return queue;
 }
 
+bool NkNotificationQueue::IsLive(const NkNotificationQueue* queue) {
+  return queue != nullptr && g_instance.load() == queue;
+}
+
 bool NkNotificationQueue::Exists() {
   return g_instance.load() != nullptr;
 }

@@ -27,6 +27,9 @@ class NkNotificationQueue final : public platform::Component {
   // queue keeps its session); none without an engine.
   static NkNotificationQueue* Instance(NkStorageSession* session);
   static bool Exists();
+  // The queue is the live one (not one whose object is gone): a session that outlived its engine
+  // must not post to a destroyed queue.
+  static bool IsLive(const NkNotificationQueue* queue);
   // The session is going away: the live queue stops using it (and stops draining).
   static void Forget(NkStorageSession* session);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "app/EventHandlerList.h"
@@ -55,6 +56,17 @@ class IQVSyncManager {
   virtual void DEBUG_QueryAllData() = 0;
   // Removes every file from the snapshot (and from storage, for a manager that has one).
   virtual void ClearAllData() = 0;
+  // Replaces the whole save by `files` (file id and JSON object text) in one storage transaction,
+  // keeping only the stored files named in `keep`: storage and snapshot then hold the old save or the
+  // new one, never a mix. False, with the reason in `error`, when it did not commit; nothing changed
+  // then. A manager whose storage cannot do that refuses.
+  virtual bool ReplaceAllFiles(const std::vector<std::pair<std::string, std::string>>& files,
+                               const std::vector<std::string>& keep, std::string& error) {
+    (void)files;
+    (void)keep;
+    error = "this sync manager cannot replace the save in one transaction";
+    return false;
+  }
   // The manager runs and has no error.
   virtual bool IsConnected() const = 0;
   virtual void SetEnabled(bool enabled, bool forceReboot) = 0;

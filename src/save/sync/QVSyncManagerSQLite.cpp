@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <exception>
+#include <set>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -609,6 +611,99 @@ void QVSyncManagerSQLite::ClearAllData() {
     EngineLog::LogError(std::string("[QVSyncManager] Clearing the database failed: ") + failure.what());
     ThrowInternalError("CLEAR_FAILED", std::string("Failed to clear the database: ") + failure.what());
   }
+}
+
+bool QVSyncManagerSQLite::ReplaceAllFiles(const std::vector<std::pair<std::string, std::string>>& files,
+                                          const std::vector<std::string>& keep, std::string& error) {
+  if (GetUpdateStatus() == UpdateStatus::Error || !IsConnectionOpen()) {
+    error = "the save database is not open";
+    return false;
+  }
+  if (files.empty()) {
+    error = "nothing to install";
+    return false;
+  }
+  std::set<std::string> ids;
+  std::size_t bytes = 0;
+  for (const auto& [file, data] : files) {
+    if (file.empty() || data.empty() || !ids.insert(file).second) {
+      error = "an empty or repeated file: " + file;
+      return false;
+    }
+    if (std::find(keep.begin(), keep.end(), file) != keep.end()) {
+      error = "a kept file cannot be replaced: " + file;
+      return false;
+    }
+    bytes += data.size();
+  }
+  // Whatever was queued is written first: a queued write landing after the swap would mix the saves.
+  Flush(SyncType::Synchronous, nullptr);
+  if (PendingTransactionCount() != 0 || GetUpdateStatus() == UpdateStatus::Error) {
+    error = "the queued writes could not be written first";
+    return false;
+  }
+  if (!_database->BeginTransaction()) {
+    error = "the transaction did not begin";
+    return false;
+  }
+  try {
+    // Stage.
+    (void)_database->Query("DROP TABLE IF EXISTS temp.install_staging;");
+    (void)_database->Query("CREATE TEMP TABLE install_staging (file TEXT PRIMARY KEY, data TEXT NOT NULL);");
+    for (const auto& [file, data] : files) {
+      (void)_database->Query("INSERT INTO temp.install_staging (file, data) VALUES (@file, @data);",
+                             {SqliteField("file", SqliteFieldType::String, file),
+                              SqliteField("data", SqliteFieldType::String, data)});
+    }
+    // Check: every file is staged whole.
+    const std::optional<SqliteQueryResult> staged =
+        _database->Query("SELECT COUNT(*) AS files, COALESCE(SUM(LENGTH(CAST(data AS BLOB))), 0) AS bytes "
+                         "FROM temp.install_staging WHERE LENGTH(data) > 0;");
+    const std::string stagedFiles = staged && !staged->rows.empty() ? TextOf(staged->rows.front(), "files") : "";
+    const std::string stagedBytes = staged && !staged->rows.empty() ? TextOf(staged->rows.front(), "bytes") : "";
+    if (stagedFiles != std::to_string(files.size()) || stagedBytes != std::to_string(bytes))
+      throw std::runtime_error("the staged files are not the ones given (" + stagedFiles + " files, " + stagedBytes +
+                               " bytes)");
+    // Swap.
+    std::string kept = "''";
+    std::vector<SqliteField> keptFields;
+    for (std::size_t index = 0; index < keep.size(); ++index) {
+      const std::string name = "keep" + std::to_string(index);
+      kept += ", @" + name;
+      keptFields.emplace_back(name, SqliteFieldType::String, keep[index]);
+    }
+    (void)_database->Query("DELETE FROM storage WHERE file NOT IN (" + kept + ");", keptFields);
+    (void)_database->Query("INSERT INTO storage (file, data) SELECT file, data FROM temp.install_staging;");
+    (void)_database->Query("DROP TABLE temp.install_staging;");
+  } catch (const std::exception& failure) {
+    _database->RollbackTransaction();
+    try {
+      (void)_database->Query("DROP TABLE IF EXISTS temp.install_staging;");
+    } catch (const std::exception&) {
+    }
+    error = std::string("the install was rolled back: ") + failure.what();
+    EngineLog::LogError("[QVSyncManager] " + error);
+    return false;
+  }
+  if (!_database->CommitTransaction()) {
+    error = "the install did not commit";
+    EngineLog::LogError("[QVSyncManager] " + error);
+    return false;
+  }
+  // The snapshot follows what storage holds now.
+  std::vector<std::pair<std::string, QVSyncObject>> kept;
+  for (const std::string& file : keep)
+    if (Snapshot().HasFile(file)) kept.emplace_back(file, *GetGameState(file));
+  LegacyQVSyncManager::ClearAllData();
+  auto transaction = std::make_shared<QVSyncAction>(SyncType::Offline);
+  for (const auto& [file, object] : kept) transaction->Add(std::make_shared<SyncAction_ReplaceFile>(file, object));
+  for (const auto& [file, data] : files)
+    transaction->Add(std::make_shared<SyncAction_ReplaceFile>(file, QVSyncObject(std::string_view(data))));
+  const bool protection = EnableFileProtection();
+  SetEnableFileProtection(false);
+  (void)ApplyActionToGameState(transaction, nullptr);
+  SetEnableFileProtection(protection);
+  return true;
 }
 
 // --- Developer tools ---

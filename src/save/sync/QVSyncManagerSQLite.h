@@ -63,6 +63,11 @@ class QVSyncManagerSQLite : public LegacyQVSyncManager {
   // Writes what is queued, empties the snapshot and deletes every row in one statement. Without an
   // open connection the database file is deleted (journals included) and a new empty one is opened.
   void ClearAllData() override;
+  // Stage, check, swap inside one SQLite transaction: the files go into a temporary table, which
+  // must then hold each of them whole; only then are the stored rows (but `keep`) deleted and the
+  // staged rows copied over. What was queued is written first; the snapshot follows the commit.
+  bool ReplaceAllFiles(const std::vector<std::pair<std::string, std::string>>& files,
+                       const std::vector<std::string>& keep, std::string& error) override;
 
   // Closes the connection, then deletes the database file with its journals. The manager stays
   // without a connection until Start or a reconnect opens one. False when the file could not go.

@@ -26,6 +26,7 @@
 #include "net/UiAnalytics.h"
 #include "platform/support/RatingPackage.h"
 #include "platform/ui/UIWidget.h"
+#include "save/cloud/CloudSaveDialogs.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/DialogScene.h"
 #include "game/dialogs/Component_NGUI_ModalDialog1ButtonPlain.h"
@@ -249,6 +250,8 @@ TEST_F(WorldMapHud, TheRateButtonShowsWhileAReminderIsDue) {
 
 TEST_F(WorldMapHud, TheCloudButtonOpensItsSettingsOnlyWhileNoCloudOperationRuns) {
   WorldMap_UIEventHandler& hud = Hud();
+  // The settings dialog is cloud save's, registered where the game makes its manager.
+  CloudSaveDialogs::RegisterTemplates(engine, [] { return std::shared_ptr<QVCloudSaveManager>(); });
   struct Case {
     bool active, busy, opens;
   };
