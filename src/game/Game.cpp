@@ -63,6 +63,7 @@
 #include "game/creatures/DustBunnySetup.h"
 #include "game/creatures/MonsterManager.h"
 #include "game/creatures/OwnedMonsterManager.h"
+#include "game/hud/Component_NGUI_BringHomeMenu.h"
 #include "game/widgets/VideoBooth.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -973,6 +974,7 @@ void Game::SceneChangeCleanup() {
   GameBoardHooks::OnSceneChanged();
   TriggeredEventEntryPopup = false;
   DragonHouseManager::SceneChangeCleanup();
+  Component_NGUI_BringHomeMenu::SceneChangeCleanup();
   // The level statistics describe the scene being entered.
   LevelUtils::Stats().Reset();
   if (QVServices::HasTimerService()) QVServices::GetTimerService().RemoveAllListeners();

@@ -33,6 +33,7 @@
 #include "economy/Currencies.h"
 #include "game/CurrencyStorageCalls.h"
 #include "game/GameCustomCallServices.h"
+#include "game/hud/Component_NGUI_BringHomeMenu.h"
 #include "game/GamePlace.h"
 #include "game/GameFogServices.h"
 #include "game/GameLevelBoardServices.h"
@@ -147,6 +148,7 @@ void GameBoardHooks::Install(GameRoot& root) {
   // player record.
   Context()->Registries().Manager().MonsterManagerUpdate = [] { MonsterManager::Instance().Update(); };
   QVChallengeLevelController::InstallGameHooks();
+  Component_NGUI_BringHomeMenu::InstallGameHooks();
   // Effects that fly to the live event's bar find it on the level's HUD.
   FXServices::Installed().eventBar = []() -> platform::GameObject* {
     const InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance();

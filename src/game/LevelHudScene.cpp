@@ -18,6 +18,7 @@
 #include "game/QVChallengeLevelController.h"
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "game/hud/Component_ActivateOnLevelChange.h"
+#include "game/hud/Component_NGUI_BringHomeMenu.h"
 #include "game/hud/Component_NGUI_ModalLevelOptions.h"
 #include "game/hud/HUDButtonSpotManager.h"
 #include "game/hud/HUD_Container.h"
@@ -252,6 +253,9 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   hud->AddComponent<Component_UIButtonEventHandler>();
   handler->LevelTimer = BuildLevelTimer(engine, *hud);
   handler->TimeUpBanner = AddFade(*Child(engine, "TimeUpBanner", *hud, false));
+  Component_NGUI_BringHomeMenu::BuildWidgets(*hud, [self = platform::Handle<InLevel_UIEventHandler>(handler)] {
+    if (InLevel_UIEventHandler* live = self.Get()) live->DoneWithBringHomeMenuClicked();
+  });
 
   platform::GameObject* toWin = Child(engine, "ToWinPanel", *hud);
   Component_ToWinPanel::Widgets toWinWidgets;
