@@ -34,6 +34,7 @@
 #include "game/CurrencyStorageCalls.h"
 #include "game/GameCustomCallServices.h"
 #include "game/hud/Component_NGUI_BringHomeMenu.h"
+#include "game/hud/Component_NGUI_BuildMenu.h"
 #include "game/GamePlace.h"
 #include "game/GameFogServices.h"
 #include "game/GameLevelBoardServices.h"
@@ -188,6 +189,8 @@ void GameBoardHooks::InstallWalletServices(const GameRootLink& root) {
     const int remainder = static_cast<int>(std::min<std::int64_t>(amount, std::numeric_limits<int>::max()));
     return ObjectPlacement::HandleCurrencyRemainderCreation(GameBoardContext::CurrentSite(), currency, remainder) != nullptr;
   };
+  // The build menu's counters follow the wallet.
+  wallet.updateShopPips = [] { Component_NGUI_BuildMenu::RefreshBuildCountButtonAndPips(); };
   Currencies::InstallServices(std::move(wallet));
 }
 

@@ -19,6 +19,7 @@
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "game/hud/Component_ActivateOnLevelChange.h"
 #include "game/hud/Component_NGUI_BringHomeMenu.h"
+#include "game/hud/Component_NGUI_BuildMenu.h"
 #include "game/hud/Component_NGUI_ModalLevelOptions.h"
 #include "game/hud/HUDButtonSpotManager.h"
 #include "game/hud/HUD_Container.h"
@@ -256,6 +257,7 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   Component_NGUI_BringHomeMenu::BuildWidgets(*hud, [self = platform::Handle<InLevel_UIEventHandler>(handler)] {
     if (InLevel_UIEventHandler* live = self.Get()) live->DoneWithBringHomeMenuClicked();
   });
+  Component_NGUI_BuildMenu::BuildWidgets(*hud);
 
   platform::GameObject* toWin = Child(engine, "ToWinPanel", *hud);
   Component_ToWinPanel::Widgets toWinWidgets;
