@@ -194,3 +194,196 @@ TEST_F(BringHomeHost, TheBuildMenusWatchtowerRowPutsItsBuildSiteInTheCampAndChar
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// A kill between a paid selection and Done, or after Done
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "board/data/MatchObjectDefinition.h"
+#include "board/data/SaveData_BringHome.h"
+#include "board/data/SaveData_DrawnObject.h"
+#include "game/LevelData.h"
+#include "save/facade/QVSaveLoad.h"
+#include "support/ChildProcess.h"
+#include "support/FileText.h"
+
+namespace {
+
+constexpr const char* kPaidReward = "Stone_2";
+constexpr std::int32_t kPaidPrice = 25;
+
+// The gems and the number of paid rewards in the camp's bring-home file, as a start reads them.
+struct Saved {
+  std::int64_t gems = -1;
+  int paidRewards = -1;
+};
+
+Saved ReadAtStart(const std::filesystem::path& dir) {
+  const std::filesystem::path result = dir / "check.json";
+  std::filesystem::remove(result);
+  const std::string command = "ASHVALE_BRING_HOME_DIR='" + dir.string() + "' ASHVALE_BRING_HOME_STAGE=check '" +
+                              std::filesystem::read_symlink("/proc/self/exe").string() +
+                              "' --gtest_also_run_disabled_tests --gtest_filter=BringHomeKillRun.DISABLED_OneStart > '" +
+                              (dir / "check.log").string() + "' 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << testing_support::ReadFileText(dir / "check.log");
+  const nlohmann::json seen = nlohmann::json::parse(testing_support::ReadFileText(result), nullptr, false);
+  Saved saved;
+  if (seen.is_object()) {
+    saved.gems = seen.value("gems", -1);
+    saved.paidRewards = seen.value("paid", -1);
+  }
+  return saved;
+}
+
+// Kills a start at the marker it prints (after a seeded number of further milliseconds), then reads
+// what the next start finds: the gems back and nothing added, or both the charge and the reward.
+TEST(BringHomeKill, AKillBeforeOrAfterDoneLeavesEitherTheGemsOrTheRewardNeverOneWithoutTheOther) {
+  struct Case {
+    const char* stage;
+    int delayMs;
+  };
+  const Case cases[] = {{"select", 0}, {"select", 150}, {"done", 0}, {"done", 5}, {"done", 40}, {"done", 400}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.stage) + " +" + std::to_string(c.delayMs) + " ms");
+    const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-bring-home-kill");
+    std::filesystem::create_directories(dir);
+    ::setenv("ASHVALE_BRING_HOME_DIR", dir.c_str(), 1);
+    ::setenv("ASHVALE_BRING_HOME_STAGE", c.stage, 1);
+    std::int64_t gemsBefore = -1;
+    {
+      testing_support::ChildProcess child({std::filesystem::read_symlink("/proc/self/exe").string(),
+                                           "--gtest_also_run_disabled_tests",
+                                           "--gtest_filter=BringHomeKillRun.DISABLED_OneStart"});
+      ASSERT_TRUE(child.Started());
+      bool reached = false;
+      child.ReadLinesUntil(std::chrono::steady_clock::now() + std::chrono::seconds(120), [&](const std::string& line) {
+        const std::size_t at = line.find("KILLPOINT gems=");
+        if (at == std::string::npos) return false;
+        gemsBefore = std::atoll(line.c_str() + at + 15);
+        reached = true;
+        return true;
+      });
+      ASSERT_TRUE(reached) << "the start reached its kill point";
+      std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
+      child.Kill();
+    }
+    ::unsetenv("ASHVALE_BRING_HOME_STAGE");
+    const Saved saved = ReadAtStart(dir);
+    ASSERT_GE(saved.gems, 0) << testing_support::ReadFileText(dir / "check.log");
+    const bool untouched = saved.gems == gemsBefore && saved.paidRewards == 0;
+    const bool bought = saved.gems == gemsBefore - kPaidPrice && saved.paidRewards == 1;
+    EXPECT_TRUE(untouched || bought) << "gems " << saved.gems << " (before " << gemsBefore << "), paid rewards "
+                                     << saved.paidRewards;
+    if (std::string(c.stage) == "select") EXPECT_TRUE(untouched) << "nothing is paid before Done";
+    // Long after Done the win's save is written.
+    if (c.delayMs >= 400) EXPECT_TRUE(bought) << "the charge and the reward are saved together";
+    std::filesystem::remove_all(dir);
+  }
+}
+
+// One start for the kill test: "select" wins Level_Grasslands_3 (whose premium reward is made a
+// sure, paid offer), selects the paid offer, saves the essentials as an auto-save would, prints the
+// kill point and plays on; "done" also taps Done and prints the kill point once the win's records are
+// being saved; "check" starts on the same data and writes the gems and the paid rewards it finds.
+TEST(BringHomeKillRun, DISABLED_OneStart) {
+  const char* dirText = std::getenv("ASHVALE_BRING_HOME_DIR");
+  const char* stageText = std::getenv("ASHVALE_BRING_HOME_STAGE");
+  ASSERT_TRUE(dirText);
+  const std::filesystem::path dir(dirText);
+  const std::string stage = stageText ? stageText : "check";
+  testing_support::LogCapture log;
+  ashvale::host::HostOptions options;
+  options.dt = 1.0 / 30.0;
+  options.dataDir = dir / "data";
+  options.contentDir = ASHVALE_CONTENT_DIR;
+  options.echoLog = false;
+  options.seed = 11;
+  if (stage == "check") {
+    options.frames = 200;
+    std::int64_t gems = -1;
+    options.beforeFrame = [&](int) {
+      if (ashvale::Game::m_gameDataLoaded) gems = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Premium);
+    };
+    EXPECT_EQ(ashvale::host::RunHost(options), 0);
+    int paid = 0;
+    const nlohmann::json bringHome = host_test::SavedFile(dir / "data", dir, "_BringHome");
+    const std::string text = bringHome.dump();
+    for (std::size_t at = text.find(kPaidReward); at != std::string::npos; at = text.find(kPaidReward, at + 1)) ++paid;
+    std::ofstream(dir / "check.json") << nlohmann::json{{"gems", gems}, {"paid", paid}}.dump();
+    return;
+  }
+  options.frames = 3000;
+  options.level = "Level_Grasslands_3";
+  enum class Step { Playing, Won, Menu, Selected, Saving, Killed } step = Step::Playing;
+  options.beforeFrame = [&](int) {
+    // Real time passes between frames, so the kill can come between any two of them.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    Game* game = Game::Instance();
+    platform::Engine* engine = platform::Engine::Current();
+    if (!game || !engine) return;
+    ashvale::Level* level = game->CurrentLevel();
+    switch (step) {
+      case Step::Playing: {
+        const ashvale::InLevel_UIEventHandler* hud = ashvale::InLevel_UIEventHandler::Instance();
+        if (!level || level->State() != LevelStateID::Playing || !hud || hud->LevelReadyCount() < 1) return;
+        const std::shared_ptr<ashvale::MatchObjectDefinition> paid = ashvale::MatchObjectDefinition::Definitions[kPaidReward];
+        ASSERT_TRUE(paid);
+        paid->TakeHomeCost = kPaidPrice;
+        level->Data()->PremiumReward = paid;
+        level->Data()->PremiumRewardChance = 1.0f;
+        level->SetState(LevelStateID::Complete);
+        step = Step::Won;
+        return;
+      }
+      case Step::Won:
+        if (!level || level->WinSequence().PointsTallyState() != PointsTallyStateID::WaitForContinueTap) return;
+        if (engine->input().touchCount() > 0 || engine->input().PendingSteps() > 0) return;
+        engine->input().PressAt(kFinger, {540.0f, 960.0f});
+        engine->input().Release(kFinger);
+        step = Step::Menu;
+        return;
+      case Step::Menu: {
+        if (!Component_NGUI_BringHomeMenu::IsShowing()) return;
+        for (const auto& handle : Component_NGUI_BringHomeMenu::MenuItems()) {
+          ashvale::Component_NGUI_BringHomeMenuItem* item = handle.Get();
+          if (!item || item->Offer().Free || item->Offer().Price != kPaidPrice) continue;
+          item->Event_Pressed();
+          break;
+        }
+        ASSERT_EQ(Component_NGUI_BringHomeMenu::HeldAmount(ashvale::CurrencyID::Premium), kPaidPrice);
+        // A save while the menu shows, as the level's auto-save makes one.
+        ashvale::QVSaveLoad::WaitAndSaveEssentials();
+        step = Step::Selected;
+        return;
+      }
+      case Step::Selected:
+        if (log.Count("Level Level_Grasslands_3: the level statistics are saved") > 0) return;
+        if (stage == "select") {
+          static int wait = 0;
+          if (++wait < 10) return;  // the essentials' save is written
+          std::printf("KILLPOINT gems=%lld\n",
+                      static_cast<long long>(ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Premium)));
+          std::fflush(stdout);
+          step = Step::Killed;
+          return;
+        }
+        std::printf("KILLPOINT gems=%lld\n",
+                    static_cast<long long>(ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Premium)));
+        std::fflush(stdout);
+        if (ashvale::InLevel_UIEventHandler* hud = ashvale::InLevel_UIEventHandler::Instance())
+          hud->DoneWithBringHomeMenuClicked();
+        step = Step::Saving;
+        return;
+      case Step::Saving:
+      case Step::Killed:
+        return;
+    }
+  };
+  (void)ashvale::host::RunHost(options);
+}
+
+}  // namespace
