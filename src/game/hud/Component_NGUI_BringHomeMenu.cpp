@@ -16,6 +16,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/OnTapBehaviorDefinition.h"
 #include "board/data/SaveData_DrawnObject.h"
+#include "board/data/SaveData_Monster.h"
 #include "core/Globals.h"
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
@@ -33,6 +34,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIToolkit.h"
 #include "services/QVAnalyticsHelper.h"
+#include "ui/dialogs/CloseWithBackButton.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -231,9 +233,13 @@ void Component_NGUI_BringHomeMenu::BuildWidgets(platform::GameObject& hud, std::
   platform::GameObject& grid = template_pieces::ToolkitChild(container, k_gridName, 0.0f, 200.0f);
   platform::UILabel* count = Label(container, k_countLabelName, 0.0f, -560.0f);
   platform::GameObject& done = template_pieces::ToolkitChild(container, k_doneButtonName, 0.0f, -700.0f);
-  Button(done, 300, 100)->onClick().AddListener([onDone = std::move(onDone)] {
+  Button(done, 300, 100)->onClick().AddListener([onDone] {
     if (onDone) onDone();
   });
+  // The back key acts as Done.
+  container.AddComponent<CloseWithBackButton>()->HideCallback = [onDone] {
+    if (onDone) onDone();
+  };
   container.SetActive(false);
   s_container = &container;
   s_grid = &grid;
@@ -346,7 +352,14 @@ std::optional<BringHomeSelection> Component_NGUI_BringHomeMenu::GetSaveDataObjec
         continue;
       }
       object->OverwriteSource(source);
-      selection.objects.push_back(object->GetSaveDataObject());
+      SaveData_DrawnObject record = object->GetSaveDataObject();
+      // A dragon carried home belongs to no level until the camp places it.
+      if (record.m_monsterData) {
+        SaveData_Monster monster(*record.m_monsterData);
+        monster.m_currentLevelID = std::string();
+        record.m_monsterData = monster.Export();
+      }
+      selection.objects.push_back(std::move(record));
       continue;
     }
     for (std::int32_t i = 0; i < offer.Count; ++i) {
