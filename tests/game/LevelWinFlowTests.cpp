@@ -722,8 +722,11 @@ TEST_F(LevelWinFlowTest, TheBringHomeMenuHoldsItsSelectionsPriceAndSavesItWithTh
   ASSERT_TRUE(SavedFile("_playerData"));
   EXPECT_EQ(SaveData_PlayerData(*SavedFile("_playerData")).ToSavedWallet().premium, 100);
 
-  InLevel_UIEventHandler::Instance()->DoneWithBringHomeMenuClicked();
+  // The back key acts as Done.
+  input().ReleaseKey(platform::Input::Key::Escape);
+  Frames(1);
   EXPECT_FALSE(Component_NGUI_BringHomeMenu::IsShowing());
+  EXPECT_EQ(testing_support::SettledDialog<Component_NGUI_ModalLevelOptions>(), nullptr) << "and nothing else";
   for (int i = 0; i < 60 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);
   ASSERT_EQ(Game::GameState(), GameStateID::WorldMap);
   Frames(10);
