@@ -131,6 +131,7 @@ TEST(BuildMenu, TheCountersCountAvailableAffordableAndReadyToUnlockRows) {
 #include "board/data/MatchObjectDefinition.h"
 #include "core/AbstractService.h"
 #include "game/GameBoardContext.h"
+#include "ui/dialogs/ModalConfirmPurchaseDefinition.h"
 
 namespace ashvale::game_test {
 namespace {
@@ -147,6 +148,14 @@ class CountingLimits final : public AbstractService, public IPurchaseLimitServic
     ++increments;
     callback(increments, 50, status);
   }
+  // Today's count, with a limit the server did not give.
+  int queries = 0;
+  std::string lastKey;
+  void GetPurchaseCount(const std::string&, const std::string& key, PurchaseCountCallback callback) override {
+    ++queries;
+    lastKey = key;
+    callback(3, 0, "ok");
+  }
 };
 
 class BuildMenuPurchaseTest : public LevelFlowFixture {
@@ -154,6 +163,7 @@ class BuildMenuPurchaseTest : public LevelFlowFixture {
   void SetUp() override {
     LevelFlowFixture::SetUp();
     NGUI_GenericPopupDialog::RegisterTemplate(engine, "ModalDialogGeneric1Button");
+    NGUI_GenericPopupDialog::RegisterTemplate(engine, ModalConfirmPurchaseDefinition::kPrefabName);
     limits = std::make_shared<CountingLimits>();
     ServiceBatch batch;
     batch.Add<IPurchaseLimitService>(limits);
@@ -234,6 +244,34 @@ TEST_F(BuildMenuPurchaseTest, ALimitedBuildingIsGrantedAndChargedOnlyOnOkAndAFul
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Emblems), 960) << "and charges nothing";
   EXPECT_FALSE(row->PurchaseInProgress());
   EXPECT_EQ(TopDialog(), "ModalDialogGeneric1Button") << "the not-enough-space dialog";
+}
+
+// A gem-priced limited building asks today's count first and shows it in the confirmation, with the
+// local limit when the server gives none; the confirmed purchase is counted, placed and charged.
+TEST_F(BuildMenuPurchaseTest, AGemPricedLimitedBuildingShowsTodaysCountInItsConfirmation) {
+  Currencies::CurrencyCaps.Set(CurrencyID::Premium, 99999);
+  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 100);
+  item->CurrencyType = CurrencyID::Premium;
+  item->BaseCost = 30;
+  const int sitesBefore = Sites();
+  row->Event_Pressed();
+  Frames(1);
+  EXPECT_EQ(limits->queries, 1);
+  EXPECT_EQ(limits->lastKey, "Nests");
+  EXPECT_TRUE(row->PurchaseInProgress()) << "until the confirmation is answered";
+  const auto* confirmation = dynamic_cast<const ModalConfirmPurchaseDefinition*>(PopupManager::CurrentDefinition().get());
+  ASSERT_NE(confirmation, nullptr);
+  const std::string limitLine = "\n每日上限 3/50";
+  ASSERT_GE(confirmation->BodyText.size(), limitLine.size());
+  EXPECT_EQ(confirmation->BodyText.substr(confirmation->BodyText.size() - limitLine.size()), limitLine);
+  EXPECT_EQ(confirmation->Cost, 30);
+  row->Event_Pressed();
+  EXPECT_EQ(limits->queries, 1) << "a second press while the purchase is open is ignored";
+  row->CompletePurchase();  // the confirmation's confirm
+  Frames(1);
+  EXPECT_EQ(limits->increments, 1);
+  EXPECT_EQ(Sites(), sitesBefore + 1);
+  EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 70);
 }
 
 }  // namespace
