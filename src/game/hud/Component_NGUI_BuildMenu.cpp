@@ -20,6 +20,7 @@
 #include "economy/shop/PurchaseHistoryManager.h"
 #include "economy/shop/ShopSaveManager.h"
 #include "game/GameRoot.h"
+#include "game/CameraManager.h"
 #include "game/GameBoardContext.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/UIToolkit.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
+#include "ui/effects/FloatingText.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -440,6 +442,10 @@ void Component_NGUI_BuildMenu_Scroll_Item::TryRewardPurchasedItem() {
     return;
   }
   constructible->Init(item);
+  FloatingText::CreateInfoText("+ " + ScriptLocalization::Get("Script/FloatingText_BuildSite") + " " +
+                                   (item.ObjectDef ? item.ObjectDef->Name() : std::string()),
+                               InfoTextColorID::Green, *placed);
+  CameraManager::SetFollowTarget(placed, true, false);
   CurrencySource source;
   source.definition = item.ObjectDef ? item.ObjectDef->PrefabName : item.PrefabName;
   const Currencies::ChargeResult charged =
