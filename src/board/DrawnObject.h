@@ -580,6 +580,9 @@ class DrawnObject : public platform::Component {
   // Creates and places the object on the free meta cell nearest the screen centre (or the search
   // centre given); on a full board (or when forced) a loot orb holding it takes its place, unless orbs
   // are not allowed, when nothing is made. The object on the board (or the orb), or none.
+  // Whether CreateInFreeCell would find a cell for the template around the search centre (an object
+  // that needs no cell always has room); asked before anything is paid or counted for it.
+  static bool HasFreeCellFor(const BoardSite& site, std::string_view prefabName, const platform::Vector3& searchCenter);
   static DrawnObject* CreateInFreeCell(const BoardSite& site, std::string_view prefabName, const ItemSource& source,
                                        std::string_view particleTemplate = {}, ShakeCamera shakeCamera = ShakeCamera::No,
                                        AllowLootOrb allowLootOrb = AllowLootOrb::Yes,

@@ -100,6 +100,20 @@ void ObjectCreation::AttachParticles(DrawnObject& self, std::string_view particl
 // ---------------------------------------------------------------------------------------------
 // On a free cell
 
+std::optional<MetaCell> ObjectCreation::FreeCellFor(const BoardSite& site, const MatchObjectDefinition& definition,
+                                                    const platform::Vector3& searchCenter) {
+  const Board* board = site.GetBoard();
+  if (!board) return std::nullopt;
+  const std::optional<MetaCell> around = board->GetMetaCell_CenteredOn(
+      searchCenter.x, searchCenter.y, definition.WidthInTiles, definition.HeightInTiles, ErrorIfOverNullCell::No);
+  if (!around) return std::nullopt;
+  std::optional<MetaCell> target = board->GetEmptyMetaCellNear(
+      *around, AllowCenterOverlap::Yes, -1, definition.WidthInTiles, definition.HeightInTiles,
+      CellProximitySearchTypeID::PreferCloser, CellAdjacencySearchTypeID::AllowAll, AllowDead::No, AllowSticky::Yes);
+  if (target && definition.RequiresCellPlacement && board->BoardTooFullFor(definition)) return std::nullopt;
+  return target;
+}
+
 DrawnObject* ObjectCreation::CreateInFreeCell(const BoardSite& site, std::string_view prefabName,
                                               const ItemSource& source, std::string_view particleTemplate,
                                               DrawnObject::ShakeCamera shakeCamera,
@@ -112,20 +126,9 @@ DrawnObject* ObjectCreation::CreateInFreeCell(const BoardSite& site, std::string
   const platform::Vector3 centre3 =
       searchCenterOverride ? *searchCenterOverride : Globals::GetScreenCenter_WorldSpace();
   const platform::Vector2 centre{centre3.x, centre3.y};
-
   const Board* board = site.GetBoard();
-  std::optional<MetaCell> target;
-  if (board) {
-    const std::optional<MetaCell> around = board->GetMetaCell_CenteredOn(
-        centre.x, centre.y, definition->WidthInTiles, definition->HeightInTiles, ErrorIfOverNullCell::No);
-    if (around) {
-      target = board->GetEmptyMetaCellNear(*around, AllowCenterOverlap::Yes, -1, definition->WidthInTiles,
-                                           definition->HeightInTiles, CellProximitySearchTypeID::PreferCloser,
-                                           CellAdjacencySearchTypeID::AllowAll, AllowDead::No, AllowSticky::Yes);
-    }
-  }
-  bool full = !target && definition->RequiresCellPlacement;
-  if (target && definition->RequiresCellPlacement) full = board->BoardTooFullFor(*definition);
+  const std::optional<MetaCell> target = FreeCellFor(site, *definition, centre3);
+  const bool full = definition->RequiresCellPlacement && !target;
 
   if (full || forceLootOrb == DrawnObject::ForceLootOrb::Yes) {
     if (allowLootOrb == DrawnObject::AllowLootOrb::No) return nullptr;
@@ -416,6 +419,12 @@ bool DrawnObject::CanCreateObjectPrefab(const BoardContext& context, std::string
 
 void DrawnObject::AttachParticles(std::string_view particleTemplate, float particleZPush) {
   ObjectCreation::AttachParticles(*this, particleTemplate, particleZPush);
+}
+
+bool DrawnObject::HasFreeCellFor(const BoardSite& site, std::string_view prefabName,
+                                 const platform::Vector3& searchCenter) {
+  const auto definition = site.Context().Definitions()[std::string(prefabName)];
+  return definition && (!definition->RequiresCellPlacement || ObjectCreation::FreeCellFor(site, *definition, searchCenter));
 }
 
 DrawnObject* DrawnObject::CreateInFreeCell(const BoardSite& site, std::string_view prefabName, const ItemSource& source,

@@ -13,6 +13,10 @@ class ObjectCreation {
                              std::string_view particleTemplate, float particleZPush);
   static bool CanCreateObjectPrefab(const BoardContext& context, std::string_view prefabName);
   static void AttachParticles(DrawnObject& self, std::string_view particleTemplate, float particleZPush);
+  // The empty meta cell nearest the search centre that the definition fits in; none when there is
+  // none or the board is too full for it.
+  static std::optional<MetaCell> FreeCellFor(const BoardSite& site, const MatchObjectDefinition& definition,
+                                             const platform::Vector3& searchCenter);
   static DrawnObject* CreateInFreeCell(const BoardSite& site, std::string_view prefabName, const ItemSource& source,
                                        std::string_view particleTemplate, DrawnObject::ShakeCamera shakeCamera,
                                        DrawnObject::AllowLootOrb allowLootOrb,

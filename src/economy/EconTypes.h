@@ -37,6 +37,7 @@ enum class EnumEconSpendType : std::int32_t {
   SPEEDUP = 0,
   UNLOCK = 2,
   LEVEL_REWARD = 3,
+  BUY_ITEM = 8,
   WAKE_UP = 4,
   BUY_ENERGY = 5,
   PLAY_LEVEL = 9,

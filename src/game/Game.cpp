@@ -64,6 +64,8 @@
 #include "game/creatures/DustBunnySetup.h"
 #include "game/creatures/MonsterManager.h"
 #include "game/creatures/OwnedMonsterManager.h"
+#include "game/hud/Component_NGUI_BringHomeMenu.h"
+#include "game/hud/Component_NGUI_BuildMenu.h"
 #include "game/widgets/VideoBooth.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -1037,6 +1039,8 @@ void Game::SceneChangeCleanup() {
   GameBoardHooks::OnSceneChanged();
   TriggeredEventEntryPopup = false;
   DragonHouseManager::SceneChangeCleanup();
+  Component_NGUI_BringHomeMenu::SceneChangeCleanup();
+  Component_NGUI_BuildMenu::SceneChangeCleanup();
   // The level statistics describe the scene being entered.
   LevelUtils::Stats().Reset();
   if (QVServices::HasTimerService()) QVServices::GetTimerService().RemoveAllListeners();

@@ -33,6 +33,8 @@
 #include "economy/Currencies.h"
 #include "game/CurrencyStorageCalls.h"
 #include "game/GameCustomCallServices.h"
+#include "game/hud/Component_NGUI_BringHomeMenu.h"
+#include "game/hud/Component_NGUI_BuildMenu.h"
 #include "game/GamePlace.h"
 #include "game/GameFogServices.h"
 #include "game/GameLevelBoardServices.h"
@@ -147,6 +149,7 @@ void GameBoardHooks::Install(GameRoot& root) {
   // player record.
   Context()->Registries().Manager().MonsterManagerUpdate = [] { MonsterManager::Instance().Update(); };
   QVChallengeLevelController::InstallGameHooks();
+  Component_NGUI_BringHomeMenu::InstallGameHooks();
   // Effects that fly to the live event's bar find it on the level's HUD.
   FXServices::Installed().eventBar = []() -> platform::GameObject* {
     const InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance();
@@ -186,6 +189,8 @@ void GameBoardHooks::InstallWalletServices(const GameRootLink& root) {
     const int remainder = static_cast<int>(std::min<std::int64_t>(amount, std::numeric_limits<int>::max()));
     return ObjectPlacement::HandleCurrencyRemainderCreation(GameBoardContext::CurrentSite(), currency, remainder) != nullptr;
   };
+  // The build menu's counters follow the wallet.
+  wallet.updateShopPips = [] { Component_NGUI_BuildMenu::RefreshBuildCountButtonAndPips(); };
   Currencies::InstallServices(std::move(wallet));
 }
 

@@ -20,6 +20,7 @@
 #include "game/QVCinematicController.h"
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "game/hud/Component_ObjectInfoBar.h"
+#include "game/hud/Component_NGUI_BringHomeMenu.h"
 #include "game/hud/HUDButtonSpotManager.h"
 #include "net/UiAnalytics.h"
 #include "services/QVAnalyticsHelper.h"
@@ -95,6 +96,13 @@ InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
   s.saveBringHomeSelection = [level]() -> std::optional<int> {
     Level* current = level();
     return current ? current->SaveBringHomeSelection() : std::nullopt;
+  };
+  s.openBringHomeMenu = [level](int count, int limit) {
+    if (Level* current = level()) Component_NGUI_BringHomeMenu::TriggerBringHomeMenu(*current, count, limit);
+  };
+  s.finishBringHomeMenu = [] {
+    Component_NGUI_BringHomeMenu::TrackSelectedPurchases();
+    Component_NGUI_BringHomeMenu::HideMenu();
   };
   s.loadWorldMap = [root] {
     if (GameRoot* game = root.Get()) game->Request_LoadWorldMap();

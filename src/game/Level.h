@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "board/data/LootOrbSourceID.h"
+#include "core/CurrencyID.h"
 #include "core/RangeF.h"
 #include "core/Timer.h"
 #include "platform/engine/Math.h"
@@ -62,6 +64,13 @@ enum class SpecialStateID : std::int32_t { NONE = 0, ResetIsASuccess = 1 };
 
 const char* ToString(LevelStateID state);
 
+// The rewards chosen in the bring-home menu: their saved forms and what the wallet pays for them
+// when they are saved (in the same transaction).
+struct BringHomeSelection {
+  std::vector<SaveData_DrawnObject> objects;
+  std::vector<std::pair<CurrencyID, std::int64_t>> charges;
+};
+
 // What a level asks of the features around it that live outside the level flow: the dragon house,
 // the daily chests and quests, the music and the pause sources. Each hook does nothing (or answers
 // "no") until its feature installs it.
@@ -79,9 +88,9 @@ struct LevelHooks {
   // Pause sources of the simulation: an advert or a dialog is showing.
   std::function<bool()> advertPlaying;
   std::function<bool()> anyDialogShowing;
-  // The bring-home menu: the saved forms of the rewards the player chose; none when nothing was
+  // The bring-home menu: the rewards the player chose and their charges; none when nothing was
   // chosen (or without the menu).
-  std::function<std::optional<std::vector<SaveData_DrawnObject>>()> bringHomeSelection;
+  std::function<std::optional<BringHomeSelection>()> bringHomeSelection;
 
   // The table as installed (read by the game root, which hands it to its levels; changed by the
   // features that install a hook).

@@ -19,6 +19,8 @@
 #include "game/QVChallengeLevelController.h"
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "game/hud/Component_ActivateOnLevelChange.h"
+#include "game/hud/Component_NGUI_BringHomeMenu.h"
+#include "game/hud/Component_NGUI_BuildMenu.h"
 #include "game/hud/Component_NGUI_ModalLevelOptions.h"
 #include "game/hud/HUDButtonSpotManager.h"
 #include "game/hud/HUD_Button_Discovery.h"
@@ -257,6 +259,10 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   hud->AddComponent<Component_UIButtonEventHandler>();
   handler->LevelTimer = BuildLevelTimer(engine, *hud);
   handler->TimeUpBanner = AddFade(*Child(engine, "TimeUpBanner", *hud, false));
+  Component_NGUI_BringHomeMenu::BuildWidgets(*hud, [self = platform::Handle<InLevel_UIEventHandler>(handler)] {
+    if (InLevel_UIEventHandler* live = self.Get()) live->DoneWithBringHomeMenuClicked();
+  });
+  Component_NGUI_BuildMenu::BuildWidgets(*hud);
 
   platform::GameObject* toWin = Child(engine, "ToWinPanel", *hud);
   Component_ToWinPanel::Widgets toWinWidgets;

@@ -21,7 +21,7 @@ void Level::BringHomeMenuDone() {
 
 std::optional<int> Level::SaveBringHomeSelection() {
   const LevelHooks& hooks = Hooks();
-  std::optional<std::vector<SaveData_DrawnObject>> chosen =
+  std::optional<BringHomeSelection> chosen =
       hooks.bringHomeSelection ? hooks.bringHomeSelection() : std::nullopt;
   if (!chosen) return std::nullopt;
   RewardsSavedToFile = true;

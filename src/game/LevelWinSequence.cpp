@@ -16,6 +16,8 @@
 #include "board/data/SaveData_BringHome.h"
 #include "core/Globals.h"
 #include "core/QVTaskExtensions.h"
+#include "economy/Currencies.h"
+#include "economy/EconTypes.h"
 #include "economy/LootTable.h"
 #include "game/GameBoardContext.h"
 #include "game/GameRoot.h"
@@ -388,12 +390,30 @@ void LevelWinSequence::BringHomeMenuDone(Level& level) {
   level.m_completedState = LevelCompleteStateID::ReturnToWorldMap;
 }
 
-int LevelWinSequence::AddBringHomeSelection(std::vector<SaveData_DrawnObject> chosen) {
+int LevelWinSequence::AddBringHomeSelection(BringHomeSelection chosen) {
   if (!m_progressReward) m_progressReward = QVSaveLoad::Load<SaveData_BringHome>(std::string(QVSaveLoad::kBringHomeFile));
   if (!m_progressReward) m_progressReward = std::make_shared<SaveData_BringHome>();
   if (!m_progressReward->m_drawnObjectsData) m_progressReward->m_drawnObjectsData.emplace();
-  for (SaveData_DrawnObject& object : chosen) m_progressReward->m_drawnObjectsData->push_back(std::move(object));
+  for (SaveData_DrawnObject& object : chosen.objects) m_progressReward->m_drawnObjectsData->push_back(std::move(object));
+  for (const auto& charge : chosen.charges) m_heldCharges.push_back(charge);
   return static_cast<int>(m_progressReward->m_drawnObjectsData->size());
+}
+
+bool LevelWinSequence::PayHeldCharges(const Level& level) {
+  bool paid = false;
+  for (const auto& [currency, amount] : m_heldCharges) {
+    if (amount <= 0) continue;
+    const Currencies::ChargeResult charged =
+        Currencies::Charge(currency, static_cast<Currencies::Amount>(amount), EnumEconSpendType::LEVEL_REWARD, nullptr);
+    if (!charged.charged) {
+      platform::EngineLog::LogError("Level " + level.ID() + ": the bring-home selection's charge of " +
+                                    std::to_string(amount) + " could not be paid");
+      continue;
+    }
+    paid = true;
+  }
+  m_heldCharges.clear();
+  return paid;
 }
 
 void LevelWinSequence::Update_ReturnToWorldMap(Level& level) {
@@ -409,8 +429,10 @@ void LevelWinSequence::Update_ReturnToWorldMap(Level& level) {
     set.Add(QVSaveLoad::GetLevelStatsFileName(level.ID()), std::make_shared<SaveData_LevelStats>(data->GetSaveDataObject()));
     if (m_progressReward) set.Add(std::string(QVSaveLoad::kBringHomeFile), m_progressReward);
     m_progressReward.reset();
+    // The bring-home selection's charges are paid now, so the wallet is saved with what they bought.
+    const bool paid = PayHeldCharges(level);
     // A victory chest won here is kept in the player file, saved with the win.
-    if (m_victoryChestAdded) {
+    if (m_victoryChestAdded || paid) {
       const SaveSet essentials = QVSaveLoad::GetEssentialSaveObjects();
       for (const SaveSet::Entry& entry : essentials.Entries())
         if (entry.first == QVSaveLoad::kPlayerDataFile && entry.second) set.Add(entry.first, entry.second);
@@ -465,7 +487,9 @@ void LevelWinSequence::LockInAnyProgressRewards(Level& level) {
                                   " cannot be made; it is not counted as collected");
     return;
   }
-  auto bringHome = QVSaveLoad::Load<SaveData_BringHome>(std::string(QVSaveLoad::kBringHomeFile));
+  // Into the record this win already holds (the bring-home selection), else the saved one.
+  std::shared_ptr<SaveData_BringHome> bringHome = m_progressReward;
+  if (!bringHome) bringHome = QVSaveLoad::Load<SaveData_BringHome>(std::string(QVSaveLoad::kBringHomeFile));
   if (!bringHome) bringHome = std::make_shared<SaveData_BringHome>();
   if (!bringHome->m_drawnObjectsData) bringHome->m_drawnObjectsData.emplace();
   bringHome->m_drawnObjectsData->push_back(*record);
@@ -495,6 +519,7 @@ void LevelWinSequence::OfferVictoryChest(Level& level) {
   }
   VictoryChestManager::AddNewChestToInventory(chest);
   m_victoryChestAdded = true;
+  m_victoryChestName = chest;
   platform::EngineLog::Log("Level " + level.ID() + ": won the victory chest " + chest);
 }
 

@@ -4,8 +4,10 @@
 #include <memory>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/CurrencyID.h"
 #include "core/Timer.h"
 #include "game/LevelWinScreen.h"
 #include "platform/engine/Object.h"
@@ -17,6 +19,7 @@ class DrawnObject;
 class Level;
 class SaveData_BringHome;
 class SaveData_DrawnObject;
+struct BringHomeSelection;
 
 enum class StarTallyStateID : std::int32_t { NONE = 0, Star1 = 1, Star2 = 2, Star3 = 3 };
 enum class PointsTallyStateID : std::int32_t {
@@ -61,8 +64,11 @@ class LevelWinSequence {
   // Ends the bring-home step: the next frame locks the win in and leaves.
   void BringHomeMenuDone(Level& level);
   // The chosen rewards join the bring-home file this win saves (with a progress reward earned here,
-  // in the same record); the number of objects the file then holds.
-  int AddBringHomeSelection(std::vector<SaveData_DrawnObject> chosen);
+  // in the same record), and their charges are paid when that file is saved, with the player file in
+  // the same transaction; the number of objects the file then holds.
+  int AddBringHomeSelection(BringHomeSelection chosen);
+  // The victory chest this win put into a free slot of the chest room; empty when none.
+  const std::string& VictoryChestCollected() const { return m_victoryChestName; }
 
   StarTallyStateID StarTallyState() const { return m_starTallyState; }
   PointsTallyStateID PointsTallyState() const { return m_pointsTallyState; }
@@ -90,6 +96,8 @@ class LevelWinSequence {
   static void LockInAccomplishedGoals(Level& level);
   void LockInLevelStats(Level& level);
   void LockInAnyProgressRewards(Level& level);
+  // Pays what the bring-home selection holds; whether anything was paid.
+  bool PayHeldCharges(const Level& level);
   // A won level with timed chests puts the chest of the camp's tier into a free slot of the room.
   void OfferVictoryChest(Level& level);
 
@@ -110,6 +118,9 @@ class LevelWinSequence {
   std::shared_ptr<SaveData_BringHome> m_progressReward;
   // A victory chest was won; the player file goes with the win's save.
   bool m_victoryChestAdded = false;
+  std::string m_victoryChestName;
+  // What the bring-home selection costs, paid as the win is saved.
+  std::vector<std::pair<CurrencyID, std::int64_t>> m_heldCharges;
 };
 
 }  // namespace ashvale

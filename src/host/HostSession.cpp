@@ -19,12 +19,14 @@
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelWinSequence.h"
+#include "game/hud/Component_NGUI_BringHomeMenu.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Transform.h"
+#include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/IModalDialog.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/dialogs/PopupManager.h"
@@ -152,7 +154,10 @@ void HostSession::BeforeFrame() {
           " s of play: " + std::to_string(level->Points) + " points, goals " + std::to_string(done) + "/" +
           std::to_string(all) + " done, " + std::to_string(m_merges) + " merges so far");
     }
-    if (m_autoPlay && level->State() == LevelStateID::Complete) TapTheWinScreen(*level);
+    if (m_autoPlay && level->State() == LevelStateID::Complete) {
+      TapTheWinScreen(*level);
+      TakeTheFreeRewardsHome();
+    }
   }
   // The auto-play starts with the first frame of play, before the level's report: a dialog that
   // holds the level from its start (a challenge's intro) is answered by the auto-play, and until
@@ -184,6 +189,20 @@ void HostSession::TapTheWinScreen(const Level& level) {
   input.PressAt(kSessionFinger, {1.0f, 1.0f});
   input.Release(kSessionFinger);
   Say("tapped the win screen of " + level.ID());
+}
+
+void HostSession::TakeTheFreeRewardsHome() {
+  if (!Component_NGUI_BringHomeMenu::IsShowing()) return;
+  // The player takes what is free and is done; nothing is bought for them.
+  int taken = 0;
+  for (const auto& handle : Component_NGUI_BringHomeMenu::MenuItems()) {
+    Component_NGUI_BringHomeMenuItem* item = handle.Get();
+    if (!item || !item->Offer().Free || item->Offer().Selected || item->Offer().VictoryChestCollected) continue;
+    item->Event_Pressed();
+    ++taken;
+  }
+  Say("took " + std::to_string(taken) + " free rewards home");
+  if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) hud->DoneWithBringHomeMenuClicked();
 }
 
 bool HostSession::AtRest(const WorldMapManager& map) {

@@ -57,6 +57,8 @@ class HostSession {
   void TryEnterLevelFromTheMap(WorldMapManager& map);
   // The win sequence waits for the player's tap on the win screen: one tap.
   void TapTheWinScreen(const Level& level);
+  // The bring-home menu on screen: the free offers chosen, then Done.
+  static void TakeTheFreeRewardsHome();
   // Open dialogs on the world map are closed one a frame as a player taps them away; true while
   // one was open.
   static bool CloseADialog();

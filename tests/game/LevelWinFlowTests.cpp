@@ -25,6 +25,7 @@
 #include "board/data/SaveData_Monster.h"
 #include "board/data/SaveData_OwnedMonsters.h"
 #include "core/Globals.h"
+#include "core/QVTaskExtensions.h"
 #include "game/AudioManagerLoadModule.h"
 #include "game/Game.h"
 #include "game/GameBoardHooks.h"
@@ -43,6 +44,7 @@
 #include "game/LevelUtils.h"
 #include "game/LevelWinSequence.h"
 #include "game/chests/VictoryChestManager.h"
+#include "game/hud/Component_NGUI_BringHomeMenu.h"
 #include "game/hud/Component_NGUI_ModalLevelOptions.h"
 #include "game/creatures/CreatureSceneTemplates.h"
 #include "game/creatures/Monster.h"
@@ -64,6 +66,7 @@
 #include "save/sync/QVSyncManagerSQLite.h"
 #include "services/QVAnalyticsHelper.h"
 #include "support/TempDir.h"
+#include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/localisation/LanguageManager.h"
 #include "ui/shell/UISceneBuilder.h"
@@ -662,6 +665,106 @@ TEST_F(LevelWinFlowTest, TheChallengeVictoryGrantsOneOrbHoweverOftenItIsPressed)
     EXPECT_EQ(bringHome->m_drawnObjectsData->size(), orbsBefore + 1);
     orbsBefore = bringHome->m_drawnObjectsData->size();
   }
+}
+
+}  // namespace
+}  // namespace ashvale::game_test
+
+namespace ashvale::game_test {
+namespace {
+
+// The bring-home menu after a won level: a paid offer selected holds its price (the wallet is not
+// touched, so a save meanwhile keeps the gems), deselecting releases it, and Done saves the chosen
+// rewards after the camp's earlier unclaimed ones together with the wallet that paid for them.
+TEST_F(LevelWinFlowTest, TheBringHomeMenuHoldsItsSelectionsPriceAndSavesItWithTheRewardsAtDone) {
+  QVSaveLoad::SetSaveAccessor(SaveData_PlayerData::ID, [this]() -> QVSaveLoad::Record {
+    return std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(game, nullptr));
+  });
+  Currencies::CurrencyCaps.Set(CurrencyID::Premium, 99999);
+  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 100);
+  // An earlier reward the camp has not dropped yet.
+  const std::string bringHomeFile = QVSaveLoad::GetBringItemsFilename(std::string(Globals::k_homeLevelID));
+  {
+    auto earlier = std::make_shared<SaveData_BringHome>();
+    earlier->m_drawnObjectsData.emplace();
+    SaveData_DrawnObject stone;
+    stone.m_prefabName = std::string("Stone_2");
+    earlier->m_drawnObjectsData->push_back(stone);
+    SaveSet set;
+    set.Add(bringHomeFile, earlier);
+    QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), false));
+  }
+  Enter("Level_Start_1");
+  LevelData* data = level->Data();
+  ASSERT_NE(data, nullptr);
+  std::shared_ptr<MatchObjectDefinition> egg = MatchObjectDefinition::Definitions["Dragon_Crimson_0"];
+  std::shared_ptr<MatchObjectDefinition> flower = MatchObjectDefinition::Definitions["Dreamflower_3"];
+  ASSERT_TRUE(egg && flower);
+  const std::int32_t eggCost = egg->TakeHomeCost;
+  egg->TakeHomeCost = 30;
+  data->FreeRewardEgg = egg;
+  data->FreeReward_Chance1 = flower;
+  data->MaxFreeLoot = 0;  // the egg is paid
+  const float eggFree = Globals::k_pickAndChoose_BasicEggIsFreeChance_VictoryChest;
+  const float eggIfNotFree = Globals::k_pickAndChoose_ChanceOfBasicEggIfNotFree;
+  Globals::k_pickAndChoose_BasicEggIsFreeChance_VictoryChest = 0.0f;
+  Globals::k_pickAndChoose_ChanceOfBasicEggIfNotFree = 1.0f;
+  LevelDataManager::Item(std::string(LevelDataManager::LevelIDThatRewardsUnlockOn))->TimesWon = 1;
+  HealAllLand();
+  MergeThree("Dreamflower_3");
+  for (int i = 0; i < 60 * 20 && level->WinSequence().PointsTallyState() != PointsTallyStateID::WaitForContinueTap; ++i)
+    Frames(1);
+  ASSERT_EQ(level->WinSequence().PointsTallyState(), PointsTallyStateID::WaitForContinueTap);
+  input().PressAt(kFinger, ScreenOf(4, 4));
+  Frames(1);
+  input().Release(kFinger);
+  Frames(2);
+  ASSERT_TRUE(Component_NGUI_BringHomeMenu::IsShowing());
+  Component_NGUI_BringHomeMenuItem* offer = nullptr;
+  for (const auto& handle : Component_NGUI_BringHomeMenu::MenuItems())
+    if (handle.Get() && handle.Get()->Offer().Definition == egg) offer = handle.Get();
+  ASSERT_NE(offer, nullptr) << "the paid egg is offered";
+
+  offer->Event_Pressed();
+  EXPECT_TRUE(offer->Offer().Selected);
+  EXPECT_EQ(Component_NGUI_BringHomeMenu::HeldAmount(CurrencyID::Premium), 30);
+  EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 100) << "held, not paid yet";
+  offer->Event_Pressed();
+  EXPECT_FALSE(offer->Offer().Selected);
+  EXPECT_EQ(Component_NGUI_BringHomeMenu::HeldAmount(CurrencyID::Premium), 0) << "released";
+  offer->Event_Pressed();
+  EXPECT_EQ(Component_NGUI_BringHomeMenu::NumSelected(), 1);
+  // A save while the menu shows keeps every gem.
+  QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(QVSaveLoad::GetEssentialSaveObjects(), false));
+  Frames(2);
+  ASSERT_TRUE(SavedFile("_playerData"));
+  EXPECT_EQ(SaveData_PlayerData(*SavedFile("_playerData")).ToSavedWallet().premium, 100);
+
+  // The back key acts as Done.
+  input().ReleaseKey(platform::Input::Key::Escape);
+  Frames(1);
+  EXPECT_FALSE(Component_NGUI_BringHomeMenu::IsShowing());
+  EXPECT_EQ(testing_support::SettledDialog<Component_NGUI_ModalLevelOptions>(), nullptr) << "and nothing else";
+  for (int i = 0; i < 60 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);
+  ASSERT_EQ(Game::GameState(), GameStateID::WorldMap);
+  Frames(10);
+  EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 70);
+  EXPECT_EQ(SaveData_PlayerData(*SavedFile("_playerData")).ToSavedWallet().premium, 70)
+      << "the wallet is saved with the rewards";
+  const std::shared_ptr<SaveData_BringHome> saved = QVSaveLoad::Load<SaveData_BringHome>(bringHomeFile);
+  ASSERT_TRUE(saved && saved->m_drawnObjectsData);
+  std::vector<std::string> names;
+  for (const SaveData_DrawnObject& object : *saved->m_drawnObjectsData) names.push_back(object.m_prefabName.value_or(""));
+  ASSERT_GE(names.size(), 2u);
+  EXPECT_EQ(names.front(), "Stone_2") << "the earlier reward stays first";
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Dragon_Crimson_0"), 1);
+  for (const SaveData_DrawnObject& object : *saved->m_drawnObjectsData)
+    if (object.m_prefabName == std::string("Dragon_Crimson_0")) EXPECT_TRUE(object.m_onTapCostPaid);
+  egg->TakeHomeCost = eggCost;
+  Globals::k_pickAndChoose_BasicEggIsFreeChance_VictoryChest = eggFree;
+  Globals::k_pickAndChoose_ChanceOfBasicEggIfNotFree = eggIfNotFree;
+  QVSaveLoad::SetSaveAccessor(SaveData_PlayerData::ID, nullptr);
+  log.Clear();
 }
 
 }  // namespace

@@ -1,0 +1,424 @@
+#include "game/hud/Component_NGUI_BringHomeMenu.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "app/IAuthenticationService.h"
+#include "app/IPurchaseLimitService.h"
+#include "app/ServiceLocator.h"
+#include "assets/audio/AudioManager.h"
+#include "board/Board.h"
+#include "board/BoardRegistries.h"
+#include "board/DrawnObject.h"
+#include "board/data/CategoryID.h"
+#include "board/data/ItemSource.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "board/data/OnTapBehaviorDefinition.h"
+#include "board/data/SaveData_DrawnObject.h"
+#include "board/data/SaveData_Monster.h"
+#include "core/Globals.h"
+#include "core/TextFormat.h"
+#include "economy/Currencies.h"
+#include "game/EggNestChestMap.h"
+#include "game/GameBoardContext.h"
+#include "game/Level.h"
+#include "game/LevelData.h"
+#include "game/LevelDataManager.h"
+#include "game/LevelWinSequence.h"
+#include "game/chests/VictoryChestManager.h"
+#include "game/widgets/TemplatePieces.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIToolkit.h"
+#include "services/QVAnalyticsHelper.h"
+#include "ui/dialogs/CloseWithBackButton.h"
+#include "ui/localisation/ScriptLocalization.h"
+
+namespace ashvale {
+namespace {
+
+constexpr int kDepth = 40;
+constexpr int kColumns = 4;
+
+platform::UILabel* Label(platform::GameObject& parent, const char* name, float x, float y) {
+  auto* label = template_pieces::ToolkitChild(parent, name, x, y).AddComponent<platform::UILabel>();
+  label->SetDepth(kDepth + 2);
+  label->SetDimensions(200, 40);
+  return label;
+}
+
+platform::GameObject& Marker(platform::GameObject& parent, const char* name, float x, float y) {
+  platform::GameObject& child = template_pieces::ToolkitChild(parent, name, x, y);
+  child.AddComponent<platform::UISprite>()->SetDepth(kDepth + 2);
+  child.SetActive(false);
+  return child;
+}
+
+platform::UIButton* Button(platform::GameObject& object, int width, int height) {
+  auto* sprite = object.AddComponent<platform::UISprite>();
+  sprite->SetDepth(kDepth + 1);
+  sprite->SetDimensions(width, height);
+  platform::UIToolkit::AddWidgetCollider(object);
+  return object.AddComponent<platform::UIButton>();
+}
+
+void SetText(platform::UILabel* label, std::string text) {
+  if (!label) return;
+  label->gameObject().SetActive(true);
+  label->SetText(std::move(text));
+}
+
+void Hide(platform::UILabel* label) {
+  if (label) label->gameObject().SetActive(false);
+}
+
+void SetActive(platform::GameObject* object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+SoundClipId StingOf(const MatchObjectDefinition& definition) {
+  const RarityID rarity = definition.Rarity ? definition.Rarity->Rareness : RarityID::NONE;
+  switch (rarity) {
+    case RarityID::NONE:
+    case RarityID::Common:
+      return SoundClipId::SFX_SpendLow;
+    case RarityID::Uncommon:
+      return SoundClipId::SFX_SpendMed;
+    case RarityID::Rare:
+      return SoundClipId::SFX_SpendHigh;
+    default:
+      return SoundClipId::SFX_SpendEpic;
+  }
+}
+
+std::int32_t OnTapGemCost(const MatchObjectDefinition& definition) {
+  return definition.TapBehavior ? definition.TapBehavior->OnTapGemCost : 0;
+}
+
+// The win's victory chest: the one it collected, else, with the chest room full and today's
+// purchases under the limit, a chest of the camp's tier to buy.
+std::optional<BringHomeVictoryChest> VictoryChestOf(const Level& level, std::int32_t count, std::int32_t limit) {
+  const LevelData* data = level.Data();
+  BringHomeChestRoom room;
+  room.FeatureActive = VictoryChestManager::FeatureIsActive();
+  room.LevelHasTimedChests = data && data->IsALevel() && data->HasTimedChests();
+  if (const std::string& collected = level.WinSequence().VictoryChestCollected(); !collected.empty())
+    room.Collected = VictoryChestManager::Services().Definition(collected);
+  room.SlotFree = VictoryChestManager::IsThereFreeSpace();
+  room.PurchaseCount = count;
+  room.DailyLimit = limit;
+  return ChooseVictoryChest(room, [data]() -> BringHomeDefinition {
+    const std::array<std::string, 3>& chests =
+        Globals::Chance(Globals::k_rareEggChance) ? *data->TimedChests_BigSize : *data->TimedChests_BasicSize;
+    const std::string& name = chests[static_cast<std::size_t>(VictoryChestManager::GetCurrentTierIndex())];
+    BringHomeDefinition chest = VictoryChestManager::Services().Definition(name);
+    if (!chest) platform::EngineLog::LogError("BringHomeMenu: the victory chest " + name + " has no object definition");
+    return chest;
+  });
+}
+
+BringHomeOfferInput InputOf(const Level& level, std::int32_t count, std::int32_t limit) {
+  BringHomeOfferInput input;
+  input.Allowed = LevelDataManager::GetNumPickAndChooseRewardsAllowed();
+  if (const LevelData* data = level.Data()) input.Level = BringHomeLevelRewards::Of(*data);
+  input.Chances = BringHomeChances::Loaded();
+  input.VictoryChest = VictoryChestOf(level, count, limit);
+  if (const Board* board = level.GetBoard()) {
+    for (const platform::Handle<DrawnObject>& handle : board->Registries().GetAllDrawnObjects()) {
+      const DrawnObject* object = handle.Get();
+      if (!object || !object->IsInitialized() || object->IsDying() || !object->CanBringHome()) continue;
+      input.BoardObjects.push_back({handle, object->DefinitionPtr(), object->IsAMonster()});
+    }
+  }
+  if (const LevelData* camp = LevelDataManager::Item(std::string(Globals::k_homeLevelID)); camp && camp->HomeStats)
+    input.CampDragonPower = camp->HomeStats->m_dragonPower;
+  input.chestOfEgg = [](std::string_view egg) -> BringHomeDefinition { return EggNestChestMap::TryGetChestDefinition(egg); };
+  input.vaultOfEgg = [](std::string_view egg) -> BringHomeDefinition { return EggNestChestMap::TryGetVaultDefinition(egg); };
+  input.restricted = [](const MatchObjectDefinition& definition) { return IsPurchaseRestricted(definition); };
+  return input;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// One offer
+
+void Component_NGUI_BringHomeMenuItem::SetInfo(BringHomeOffer offer, std::int32_t purchaseCount, std::int32_t dailyLimit) {
+  m_offer = std::move(offer);
+  const MatchObjectDefinition* definition = m_offer.Definition.get();
+  if (!definition) return;
+  SetText(m_labelName, definition->Name());
+  SetText(m_labelLevel, definition->HasVisibleLevel()
+                            ? ScriptLocalization::Get("Script/ObjectLevelLabel") + " " + std::to_string(definition->VisibleLevel)
+                            : std::string());
+  SetText(m_labelCost, Globals::FormatWithCommas(m_offer.Price));
+  SetText(m_countLabel, "x " + std::to_string(m_offer.Count));
+  SetActive(m_objCount, m_offer.Count > 1);
+  SetActive(m_labelVictoryChestCollected, false);
+  SetActive(m_lucky, false);
+  Hide(m_victoryChestTimedUnlock);
+  if (m_offer.IsVictoryChest) {
+    const TimeSpan unlock = DateTimeUtils::FromSeconds(definition->TimedUnlockSeconds);
+    SetText(m_victoryChestTimedUnlock, VictoryChestManager::FormatHours(unlock));
+    SetActive(m_lucky, definition->TimedUnlockSeconds >= static_cast<float>(Component_NGUI_BringHomeMenu::k_luckyUnlockSeconds));
+    if (m_offer.VictoryChestCollected) {
+      // Already in the chest room: nothing to pay or press.
+      Hide(m_labelCost);
+      SetActive(m_labelVictoryChestCollected, true);
+      if (m_button) m_button->SetIsEnabled(false);
+    } else {
+      SetText(m_labelLevel, TextFormat::Format(Component_NGUI_BringHomeMenu::k_dailyLimitFormat,
+                                               {std::to_string(purchaseCount), std::to_string(dailyLimit)}));
+    }
+  }
+  if (m_offer.Free) Hide(m_labelCost);
+  SetActive(m_labelFree, m_offer.Free && !m_offer.VictoryChestCollected);
+  SetActive(m_iconCheckMark, false);
+  UpdateAffordability();
+}
+
+void Component_NGUI_BringHomeMenuItem::UpdateAffordability() {
+  if (!m_button || m_offer.VictoryChestCollected) return;
+  if (m_offer.Currency == CurrencyID::Premium && Currencies::CanMakePurchase()) return;
+  const bool affordable =
+      m_offer.Free || m_offer.Selected ||
+      Currencies::CanAfford(m_offer.Currency, Component_NGUI_BringHomeMenu::HeldAmount(m_offer.Currency) + m_offer.Price);
+  m_button->SetIsEnabled(affordable);
+  if (m_labelCost)
+    m_labelCost->SetColor(affordable ? Currencies::Color_CurrencyText : Currencies::Color_CurrencyTextUnaffordable);
+}
+
+void Component_NGUI_BringHomeMenuItem::Event_Pressed() {
+  if (m_offer.VictoryChestCollected) return;
+  if (m_offer.Selected) {
+    DeselectThisItem();
+    Component_NGUI_BringHomeMenu::UpdateNumSelected(-1);
+  } else if (TrySelectThisItem()) {
+    Component_NGUI_BringHomeMenu::UpdateNumSelected(1);
+  }
+  Component_NGUI_BringHomeMenu::UpdateAffordabilityOfAllItems();
+}
+
+bool Component_NGUI_BringHomeMenuItem::TrySelectThisItem() {
+  if (m_offer.Selected || m_offer.VictoryChestCollected || !m_offer.Definition) return false;
+  const bool paid = m_offer.Paid();
+  if (paid && !Currencies::CanAfford(m_offer.Currency, Component_NGUI_BringHomeMenu::HeldAmount(m_offer.Currency) + m_offer.Price)) {
+    if (m_offer.Currency == CurrencyID::Premium) Currencies::ShowNotEnoughPremiumCurrency(false);
+    return false;
+  }
+  m_offer.Selected = true;
+  SetActive(m_iconCheckMark, true);
+  if (paid) Component_NGUI_BringHomeMenu::Hold(m_offer.Currency, m_offer.Price);
+  AudioManager::Play(SoundClipId::SFX_ButtonClick1);
+  AudioManager::Play(StingOf(*m_offer.Definition));
+  return true;
+}
+
+void Component_NGUI_BringHomeMenuItem::DeselectThisItem() {
+  if (!m_offer.Selected) return;
+  m_offer.Selected = false;
+  SetActive(m_iconCheckMark, false);
+  if (m_offer.Paid()) Component_NGUI_BringHomeMenu::Hold(m_offer.Currency, -static_cast<std::int64_t>(m_offer.Price));
+  AudioManager::Play(SoundClipId::SFX_ButtonUnClick1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The menu
+
+void Component_NGUI_BringHomeMenu::BuildWidgets(platform::GameObject& hud, std::function<void()> onDone) {
+  platform::GameObject& container = template_pieces::ToolkitChild(hud, k_containerName, 0.0f, 0.0f);
+  platform::GameObject& grid = template_pieces::ToolkitChild(container, k_gridName, 0.0f, 200.0f);
+  platform::UILabel* count = Label(container, k_countLabelName, 0.0f, -560.0f);
+  platform::GameObject& done = template_pieces::ToolkitChild(container, k_doneButtonName, 0.0f, -700.0f);
+  Button(done, 300, 100)->onClick().AddListener([onDone] {
+    if (onDone) onDone();
+  });
+  // The back key acts as Done.
+  container.AddComponent<CloseWithBackButton>()->HideCallback = [onDone] {
+    if (onDone) onDone();
+  };
+  container.SetActive(false);
+  s_container = &container;
+  s_grid = &grid;
+  s_countLabel = count;
+}
+
+void Component_NGUI_BringHomeMenu::TriggerBringHomeMenu(Level& level, std::int32_t count, std::int32_t limit) {
+  ShowOffers(level, BuildBringHomeOffers(InputOf(level, count, limit)), count, limit);
+}
+
+void Component_NGUI_BringHomeMenu::ShowOffers(Level& level, std::vector<BringHomeOffer> offers, std::int32_t count,
+                                              std::int32_t limit) {
+  SceneChangeCleanup();
+  s_levelId = level.ID();
+  platform::GameObject* grid = s_grid.Get();
+  if (offers.empty() || !grid) {
+    // Nothing to choose: the win goes on.
+    if (!offers.empty()) platform::EngineLog::LogError("BringHomeMenu: the HUD has no menu; the win goes on");
+    level.BringHomeMenuDone();
+    return;
+  }
+  for (std::size_t i = 0; i < offers.size(); ++i) {
+    const float x = static_cast<float>(static_cast<int>(i % kColumns)) * 240.0f - 360.0f;
+    const float y = -static_cast<float>(static_cast<int>(i / kColumns)) * 300.0f;
+    platform::GameObject& object = template_pieces::ToolkitChild(*grid, "NGUI_BringHomeMenu_Scroll_Item", x, y);
+    object.SetName("Offer_" + std::to_string(i));
+    auto* item = object.AddComponent<Component_NGUI_BringHomeMenuItem>();
+    item->m_button = Button(object, 220, 280);
+    item->m_button->onClick().AddListener(
+        platform::SerialEvent<>::Listener::Bind<&Component_NGUI_BringHomeMenuItem::Event_Pressed>(item));
+    item->m_labelName = Label(object, "m_labelName", 0.0f, 110.0f);
+    item->m_labelLevel = Label(object, "m_labelLevel", 0.0f, 70.0f);
+    item->m_countLabel = Label(object, "m_countLabel", 60.0f, -40.0f);
+    item->m_objCount = &item->m_countLabel->gameObject();
+    item->m_labelCost = Label(object, "m_labelCost", 0.0f, -110.0f);
+    item->m_victoryChestTimedUnlock = Label(object, "m_victoryChestTimedUnlock", 0.0f, 30.0f);
+    item->m_labelFree = &Marker(object, "m_labelFree", 0.0f, -110.0f);
+    item->m_labelVictoryChestCollected = &Marker(object, "m_labelVictoryChestCollected", 0.0f, -110.0f);
+    item->m_iconCheckMark = &Marker(object, "m_iconCheckMark", 80.0f, 110.0f);
+    item->m_lucky = &Marker(object, "m_lucky", -80.0f, 110.0f);
+    item->SetInfo(std::move(offers[i]), count, limit);
+    NGUI_MenuItems.emplace_back(item);
+  }
+  if (platform::GameObject* container = s_container.Get()) container->SetActive(true);
+  WriteSelectedCount();
+  platform::EngineLog::Log("BringHomeMenu: " + std::to_string(NGUI_MenuItems.size()) + " offers after " + s_levelId);
+}
+
+void Component_NGUI_BringHomeMenu::HideMenu() {
+  if (platform::GameObject* container = s_container.Get()) container->SetActive(false);
+}
+
+bool Component_NGUI_BringHomeMenu::IsShowing() {
+  const platform::GameObject* container = s_container.Get();
+  return container && container->activeSelf();
+}
+
+void Component_NGUI_BringHomeMenu::UpdateNumSelected(std::int32_t delta) {
+  s_numSelected += delta;
+  WriteSelectedCount();
+}
+
+void Component_NGUI_BringHomeMenu::WriteSelectedCount() {
+  if (platform::UILabel* label = s_countLabel.Get())
+    label->SetText(std::to_string(s_numSelected) + "/" + std::to_string(NGUI_MenuItems.size()));
+}
+
+void Component_NGUI_BringHomeMenu::UpdateAffordabilityOfAllItems() {
+  for (const auto& handle : NGUI_MenuItems)
+    if (Component_NGUI_BringHomeMenuItem* item = handle.Get()) item->UpdateAffordability();
+}
+
+std::vector<Component_NGUI_BringHomeMenuItem*> Component_NGUI_BringHomeMenu::GetSelectedItems() {
+  std::vector<Component_NGUI_BringHomeMenuItem*> selected;
+  for (const auto& handle : NGUI_MenuItems) {
+    Component_NGUI_BringHomeMenuItem* item = handle.Get();
+    if (item && item->Offer().Selected) selected.push_back(item);
+  }
+  return selected;
+}
+
+std::int64_t Component_NGUI_BringHomeMenu::HeldAmount(CurrencyID currency) {
+  for (const auto& [held, amount] : s_held)
+    if (held == currency) return amount;
+  return 0;
+}
+
+void Component_NGUI_BringHomeMenu::Hold(CurrencyID currency, std::int64_t amount) {
+  for (auto& [held, total] : s_held) {
+    if (held != currency) continue;
+    total = std::max<std::int64_t>(0, total + amount);
+    return;
+  }
+  if (amount > 0) s_held.emplace_back(currency, amount);
+}
+
+std::optional<BringHomeSelection> Component_NGUI_BringHomeMenu::GetSaveDataObject() {
+  const std::vector<Component_NGUI_BringHomeMenuItem*> selected = GetSelectedItems();
+  if (selected.empty()) return std::nullopt;
+  BringHomeSelection selection;
+  const ItemSource source = ItemSource::FromLevel(s_levelId);
+  const BoardSite site = GameBoardContext::CurrentSite();
+  for (const Component_NGUI_BringHomeMenuItem* item : selected) {
+    const BringHomeOffer& offer = item->Offer();
+    if (offer.FromBoard) {
+      DrawnObject* object = offer.BoardObject.Get();
+      if (!object) {
+        platform::EngineLog::LogError("BringHomeMenu: the chosen board object " +
+                                      (offer.Definition ? offer.Definition->PrefabName : std::string()) + " is gone");
+        continue;
+      }
+      object->OverwriteSource(source);
+      SaveData_DrawnObject record = object->GetSaveDataObject();
+      // A dragon carried home belongs to no level until the camp places it.
+      if (record.m_monsterData) {
+        SaveData_Monster monster(*record.m_monsterData);
+        monster.m_currentLevelID = std::string();
+        record.m_monsterData = monster.Export();
+      }
+      selection.objects.push_back(std::move(record));
+      continue;
+    }
+    for (std::int32_t i = 0; i < offer.Count; ++i) {
+      std::optional<SaveData_DrawnObject> record = DrawnObject::Create_SaveData(site, offer.Definition, source);
+      if (!record) {
+        platform::EngineLog::LogError("BringHomeMenu: no saved form of " + offer.Definition->PrefabName);
+        continue;
+      }
+      record->m_onTapCostPaid = true;
+      selection.objects.push_back(std::move(*record));
+    }
+  }
+  selection.charges = s_held;
+  return selection;
+}
+
+void Component_NGUI_BringHomeMenu::ReportPaidChest() {
+  ServiceLocator& locator = ServiceLocator::Instance();
+  if (!locator.HasService<IPurchaseLimitService>()) return;
+  IPurchaseLimitService& limits = locator.GetService<IPurchaseLimitService>();
+  const std::string playerId =
+      locator.HasService<IAuthenticationService>() ? locator.GetService<IAuthenticationService>().PlayerId() : std::string();
+  for (const Component_NGUI_BringHomeMenuItem* item : GetSelectedItems()) {
+    const BringHomeOffer& offer = item->Offer();
+    if (!offer.Definition || !offer.Definition->HasCategory(CategoryID::TimedChests) || OnTapGemCost(*offer.Definition) <= 0)
+      continue;
+    limits.IncPurchaseCount(playerId, std::string(Globals::VictoryChests),
+                            [](int value, int limit, const std::string& status) {
+                              QVAnalyticsHelper::SendPurchaseLimitEvent(std::string(Globals::VictoryChests), limit - value, status);
+                            });
+  }
+}
+
+void Component_NGUI_BringHomeMenu::TrackSelectedPurchases() {
+  for (const auto& handle : NGUI_MenuItems) {
+    const Component_NGUI_BringHomeMenuItem* item = handle.Get();
+    if (!item) continue;
+    const BringHomeOffer& offer = item->Offer();
+    if (!offer.Selected || !offer.Paid() || !offer.IsVictoryChest || !offer.Definition) continue;
+    QVAnalyticsHelper::SendRewardChestEvent("victory", "purchased", offer.Definition->PrefabName,
+                                            VictoryChestManager::NumberOfOccupiedSlots(), -1);
+  }
+}
+
+void Component_NGUI_BringHomeMenu::InstallGameHooks() {
+  LevelHooks hooks = LevelHooks::Installed();
+  hooks.bringHomeSelection = []() -> std::optional<BringHomeSelection> {
+    ReportPaidChest();
+    return GetSaveDataObject();
+  };
+  LevelHooks::Install(std::move(hooks));
+}
+
+void Component_NGUI_BringHomeMenu::SceneChangeCleanup() {
+  s_numSelected = 0;
+  s_held.clear();
+  for (const auto& handle : NGUI_MenuItems)
+    if (Component_NGUI_BringHomeMenuItem* item = handle.Get()) item->gameObject().engine().Destroy(&item->gameObject());
+  NGUI_MenuItems.clear();
+}
+
+}  // namespace ashvale
