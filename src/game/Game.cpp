@@ -674,6 +674,7 @@ void Game::Update_FinishLevelLoad() {
     if (result.level->IsAHomeArea()) {
       QVAlarmClockManager::OnEnterHome();
       GameCloudSave::OnEnterCamp();
+      LiveEventHooks::TryLoadEvent();
     }
     // The home camp's beacons stand once it is built.
     if (Level::IsHomeLevel(m_nextLevelID))
@@ -753,6 +754,8 @@ void Game::ReloadFromSave() {
   // The watch-to-earn counters of the installed player file (handed over by its load).
   m_w2eManager->ReloadFromSave();
   if (const auto& reloadBeacons = FeatureBeaconHooks::Current().reloadFromSave) reloadBeacons();
+  // The saved event state of the installed player file, and the event fetched anew.
+  LiveEventHooks::Current().reloadFromSave();
   // The experiment state of the installed save (its configuration stays as it was built at start).
   TaskExtension::FireAndForget(m_vireqManager->ReloadFromCloudSave());
   // The owned dragons from their file, into a new register (the level that held them went above).
@@ -957,6 +960,7 @@ void Game::Update_FinishLoadingWorldMap() {
   InputManager::allowDrag = true;
   if (CameraManager* camera = CameraManager::Instance()) camera->SetUpForWorldMap();
   if (const auto& finished = WorldMapHooks::Current().finishedLoading) finished();
+  LiveEventHooks::TryLoadEvent();
 }
 
 void Game::Update_FinishLoadingTreasureTower() {

@@ -16,6 +16,7 @@
 #include "core/Globals.h"
 #include "features/beacons/BeaconsLoadModule.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
+#include "features/liveevents/LiveEventsInstall.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMapScene.h"
 #include "game/Game.h"
@@ -83,6 +84,7 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::HUD_Button_DragonBook::RegisterTemplates(engine);
   // The camp's feature beacons and their missions.
   ashvale::BeaconsLoadModule::Install();
+  ashvale::LiveEventsInstall::Install();
   // The language choosers of both UI kinds and their items, for the settings screens, and the
   // older toolkit's own language drop-down.
   ashvale::Component_UGUI_ModalLanguageSelector::RegisterTemplates(engine);

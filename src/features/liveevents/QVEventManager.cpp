@@ -10,6 +10,7 @@
 #include "assets/AssetBundle.h"
 #include "assets/PrefabDB.h"
 #include "core/ErrorReporting.h"
+#include "features/liveevents/EventDataHandler.h"
 #include "game/LevelAssetBundles.h"
 #include "net/Logger.h"
 #include "platform/engine/Engine.h"
@@ -76,10 +77,6 @@ const QVEventManager::ChinaEvent (&QVEventManager::ChinaEvents())[kChinaEventCou
   return kChinaEvents;
 }
 
-void QVEventManager::Init() {
-  s_experimentApi = std::make_unique<MockEventExperimentApi>();
-}
-
 std::string QVEventManager::GetEnvironment() {
   if (!s_experimentApi) return "Initializing";
   return s_experimentApi->GetEnvironment().value_or("Initializing");
@@ -97,6 +94,23 @@ void QVEventManager::Reset() {
   s_levelBundleLoader = nullptr;
   s_templateExists = nullptr;
   s_textAssets = nullptr;
+  s_services = {};
+  s_eventDefinition.reset();
+  s_mainEventDefinition.reset();
+  s_quickEventDefinition.reset();
+  s_eventFetchStatus = EventFetchStatus::NotInitialized;
+  s_userEventData.clear();
+  s_retry = 0;
+  s_userPermissionLevel = kRpcPermissionDenied;
+  s_mainEventResponse.reset();
+  s_beaconV5SaveData = SaveData_BeaconV5();
+  s_hasBeaconV5ABSet = false;
+  s_usingBeaconV5 = false;
+  s_eventFilter.reset();
+  s_eventDataHandler.reset();
+  s_lastWaitAndFetchTime = 0.0f;
+  s_requestOut = false;
+  ++s_requestSerial;
 }
 
 std::optional<std::string> QVEventManager::LoadTextAsset(std::string_view key) {
