@@ -11,7 +11,9 @@
 #include "core/LoadedXmlData.h"
 #include "core/QVTaskExtensions.h"
 #include "features/liveevents/QVEventManager.h"
+#include "game/Game.h"
 #include "game/GameBoardContext.h"
+#include "game/Level.h"
 #include "game/InnerMetrics.h"
 #include "game/LiveEventHooks.h"
 #include "platform/engine/Engine.h"
@@ -76,6 +78,17 @@ void LiveEventsInstall::Install() {
   services.daysPassed = DaysSinceFirstSession;
   services.savePlayerFile = [] {
     if (!QVSaveLoad::SAVE_DISABLED()) QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveEssentials(true));
+  };
+  services.currentLevelId = []() -> std::optional<std::string> {
+    const Game* game = Game::Instance();
+    const Level* level = game ? game->CurrentLevel() : nullptr;
+    if (!level) return std::nullopt;
+    return level->ID();
+  };
+  services.currentLevelIsHomeArea = [] {
+    const Game* game = Game::Instance();
+    const Level* level = game ? game->CurrentLevel() : nullptr;
+    return level && level->IsAHomeArea();
   };
   QVEventManager::InstallServices(std::move(services));
 

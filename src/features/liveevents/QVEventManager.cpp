@@ -9,6 +9,7 @@
 #include "app/ServiceLocator.h"
 #include "assets/AssetBundle.h"
 #include "assets/PrefabDB.h"
+#include "board/data/MatchOutput.h"
 #include "core/ErrorReporting.h"
 #include "features/liveevents/EventDataHandler.h"
 #include "game/LevelAssetBundles.h"
@@ -238,7 +239,8 @@ void QVEventManager::LoadAllRequiredAssetBundlesForEvent(
       return;
     }
     const auto exists = [](std::string_view name) {
-      return s_templateExists ? s_templateExists(name) : PrefabDB::PrefabExists(name);
+      // A reward is a template of the asset database or an object of the definitions table.
+      return s_templateExists ? s_templateExists(name) : PrefabDB::PrefabExists(name) || MatchOutput::PrefabExists(name);
     };
     for (const auto& tier : definition->GetRewardTiers()) {
       if (tier.rewardId && !tier.rewardId->empty() && !exists(*tier.rewardId)) {

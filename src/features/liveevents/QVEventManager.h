@@ -70,6 +70,9 @@ class QVEventManager {
     // -996 PermissionDenied, any other a failure) or throws. Without one an event with a competition
     // is loaded without permission (-996): there is no den to register.
     std::function<void(const QVEventDefinition&, std::function<void(std::int32_t)>)> registerCompetition;
+    // The level being played and whether it is a home area; none outside a level.
+    std::function<std::optional<std::string>()> currentLevelId;
+    std::function<bool()> currentLevelIsHomeArea;
   };
   static void InstallServices(Services services);
   static const Services& GetServices() { return s_services; }
@@ -116,6 +119,14 @@ class QVEventManager {
   static std::optional<std::int32_t> CalculateHashForGUID(std::string_view denId);
   // The fetch request's attributes.
   static IQVExperimentApi::Attributes BuildRequestAttributes();
+
+  // From the quick event to the main event: the record is marked main-event-unlocked and the kept
+  // main answer is handled again (Error without one).
+  static void SetMainEventsOn();
+  // A level is played, the event is loaded, the level is the current event's and the event is Live.
+  static bool IsPlayerInEventLevelAndEventIsPlayable();
+  // A level is played, the event is loaded, the level is the current event's and a home area.
+  static bool IsInCampEvent();
 
   // "({0}) [EventManager] {1}" with the game time in seconds, at error level.
   static void LogError(const std::string& message);

@@ -440,6 +440,23 @@ void QVEventManager::ContinueAfterBundles(std::uint64_t serial, const CustomEven
   }
 }
 
+void QVEventManager::SetMainEventsOn() {
+  if (SaveData_Event* record = GetEventSaveDataForCurrentEvent()) record->m_mainEventUnlocked = true;
+  HandleEventResponse(s_mainEventResponse);
+}
+
+bool QVEventManager::IsPlayerInEventLevelAndEventIsPlayable() {
+  const std::optional<std::string> level = s_services.currentLevelId ? s_services.currentLevelId() : std::nullopt;
+  if (!level || !IsEventLoaded() || !s_eventDefinition || s_eventDefinition->GetLevelId() != level) return false;
+  return s_eventDefinition->GetEventState() == QVEventDefinition::EventState::Live;
+}
+
+bool QVEventManager::IsInCampEvent() {
+  const std::optional<std::string> level = s_services.currentLevelId ? s_services.currentLevelId() : std::nullopt;
+  if (!level || !IsEventLoaded() || !s_eventDefinition || s_eventDefinition->GetLevelId() != level) return false;
+  return s_services.currentLevelIsHomeArea && s_services.currentLevelIsHomeArea();
+}
+
 void QVEventManager::FinalizeEventResponse(std::shared_ptr<QVEventDefinition> definition, EventFetchStatus status) {
   s_eventDefinition = std::move(definition);
   const std::string line = std::string("[EventManager] FinalizeEventResponse: result=") + StatusName(status) +

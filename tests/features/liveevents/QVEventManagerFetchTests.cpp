@@ -299,6 +299,42 @@ TEST_F(QVEventManagerFetch, TheResumeFetchRunsAtMostOncePerHalfHourOfGameTime) {
   EXPECT_EQ(server.Record().Count("/active-event"), 1);
 }
 
+TEST_F(QVEventManagerFetch, AQuickEventStandsInFrontOfTheMainEventUntilTheMainEventIsSwitchedOn) {
+  QVEventManager::Reset();
+  QVEventManager::SetUseBeaconV5ForTests(true);
+  ASSERT_TRUE(QVEventManager::DataHandler().CheckIfUsingBeaconV5()) << "chosen now, kept for the run";
+  QVEventManager::SetLevelBundleLoader([](const std::string&, auto done) { done(AssetBundleMap{}, std::nullopt); });
+  QVEventManager::SetTemplateExists([](std::string_view) { return true; });
+  QVEventManager::SetTextAssetSource([](std::string_view key) -> std::optional<std::string> {
+    if (key != "QuickEventData/Sprint") return std::nullopt;
+    Json quick = SampleEvent({{"levelName", "Level_Event_Puzzle_1"}});
+    quick["ID"] = "evt_sprint";
+    quick["Name"] = "Sprint";
+    return quick.dump();
+  });
+  QVEventManager::Services services;
+  services.savePlayerFile = [this] { Save(); };
+  services.campDragonPower = [] { return 10; };
+  QVEventManager::InstallServices(services);
+  QVEventManager::Init();
+  server.QueueAnswer(Answer::WithData(SampleEvent({{"quickEventName", "Sprint"}, {"dragonPowerThreshold", 50}})));
+  FetchAndWait();
+  ASSERT_EQ(QVEventManager::Status(), Status::Success);
+  EXPECT_EQ(QVEventManager::GetCurrentEventLevelID(), "Level_Event_Puzzle_1") << "below the main event's threshold";
+  EXPECT_EQ(QVEventManager::GetCurrentMainEvent()->GetLevelId(), "Level_Event_Harvest_1");
+  EXPECT_EQ(QVEventManager::GetCurrentEventName(), "Event_Harvest_Sprint");
+  ASSERT_EQ(QVEventManager::UserEventData().size(), 1u);
+  EXPECT_EQ(QVEventManager::UserEventData()[0].m_eventId, "evt_harvest_1") << "one record for both";
+  EXPECT_FALSE(QVEventManager::UserEventData()[0].m_mainEventUnlocked);
+
+  QVEventManager::SetMainEventsOn();
+  for (int i = 0; i < 5; ++i) engine.Advance(0.02);
+  EXPECT_EQ(QVEventManager::Status(), Status::Success);
+  EXPECT_EQ(QVEventManager::GetCurrentEventLevelID(), "Level_Event_Harvest_1");
+  EXPECT_TRUE(QVEventManager::UserEventData()[0].m_mainEventUnlocked);
+  EXPECT_EQ(QVEventManager::UserEventData().size(), 1u);
+}
+
 TEST(QVEventManagerDen, TheDenHashIsTheFirstGroupsLow16BitsSignedMadePositiveModulo100) {
   EXPECT_EQ(QVEventManager::CalculateHashForGUID("1234ffff-0000-0000-0000-000000000000"), 1);  // -1
   EXPECT_EQ(QVEventManager::CalculateHashForGUID("00000064-aaaa-bbbb-cccc-dddddddddddd"), 0);  // 100
