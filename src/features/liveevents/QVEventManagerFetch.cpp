@@ -67,6 +67,13 @@ std::optional<std::uint32_t> HexValue(std::string_view text) {
   return value;
 }
 
+// A server text on one log line: control characters become spaces.
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  return text;
+}
+
 // A level id from the server, fit for a log line: the id when it is a valid level id, else a mark.
 std::string LoggableLevelId(const std::string& id) {
   return LevelData::IsValidLevelId(id) ? id : std::string("<not a level id>");
@@ -460,8 +467,8 @@ bool QVEventManager::IsInCampEvent() {
 void QVEventManager::FinalizeEventResponse(std::shared_ptr<QVEventDefinition> definition, EventFetchStatus status) {
   s_eventDefinition = std::move(definition);
   const std::string line = std::string("[EventManager] FinalizeEventResponse: result=") + StatusName(status) +
-                           ", name=" + (s_eventDefinition ? s_eventDefinition->EventName() : std::string()) +
-                           ", level=" + (s_eventDefinition ? s_eventDefinition->GetLevelId().value_or("") : "");
+                           ", name=" + OneLine(s_eventDefinition ? s_eventDefinition->EventName() : std::string()) +
+                           ", level=" + OneLine(s_eventDefinition ? s_eventDefinition->GetLevelId().value_or("") : "");
   ErrorReporting::RecordLog(line);
   platform::EngineLog::Log(line);
   if (status == EventFetchStatus::Success || status == EventFetchStatus::ClientNeedsUpdate) {
