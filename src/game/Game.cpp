@@ -668,6 +668,7 @@ void Game::Update_FinishLevelLoad() {
     GoalManager::RefreshActiveGoals();
     GoalManager::EnableGoalProgression();
     result.level->LoadComplete_StartPlaying();
+    LiveEventHooks::Current().levelStarted();
     // The dust bunnies of the house (or of the camp during a bunny mayhem) are set up.
     DustBunnySetup::OnLevelLoaded();
     // A camp that passed star goals hands out its alarm bonuses.

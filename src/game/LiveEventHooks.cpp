@@ -22,6 +22,7 @@ LiveEventHooks LiveEventHooks::Defaults() {
   hooks.init = [] {};
   hooks.tryLoadEvent = [] {};
   hooks.reloadFromSave = [] {};
+  hooks.levelStarted = [] {};
   hooks.fetchStatus = [] { return 0; };
   hooks.currentEvent = []() -> std::optional<LiveEventInfo> { return std::nullopt; };
   hooks.clientNeedsUpdate = [] { return false; };
@@ -40,6 +41,7 @@ void LiveEventHooks::Install(LiveEventHooks hooks) {
   KeepOrDefault(hooks.init, defaults.init);
   KeepOrDefault(hooks.tryLoadEvent, defaults.tryLoadEvent);
   KeepOrDefault(hooks.reloadFromSave, defaults.reloadFromSave);
+  KeepOrDefault(hooks.levelStarted, defaults.levelStarted);
   KeepOrDefault(hooks.fetchStatus, defaults.fetchStatus);
   KeepOrDefault(hooks.currentEvent, defaults.currentEvent);
   KeepOrDefault(hooks.clientNeedsUpdate, defaults.clientNeedsUpdate);

@@ -30,6 +30,7 @@ struct LiveEventInfo {
 // - tryLoadEvent: the end of the data load, of a camp load and of a world-map load ask for the
 //   live event when the manager says a fetch is due (nothing is fetched without);
 // - reloadFromSave: a cloud save was installed (the saved event state and the event are read anew);
+// - levelStarted: a level has started playing (the event level loads the event's effects);
 // - fetchStatus: the fetch status, numbered NotInitialized 0 .. NakamaError 9 (0 without);
 // - currentEvent: there is no current event;
 // - clientNeedsUpdate (the event data's fetch answered that the client is too old): false;
@@ -39,6 +40,7 @@ struct LiveEventHooks {
   std::function<void()> init;
   std::function<void()> tryLoadEvent;
   std::function<void()> reloadFromSave;
+  std::function<void()> levelStarted;
   std::function<int()> fetchStatus;
   std::function<std::optional<LiveEventInfo>()> currentEvent;
   std::function<bool()> clientNeedsUpdate;

@@ -84,7 +84,11 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::HUD_Button_DragonBook::RegisterTemplates(engine);
   // The camp's feature beacons and their missions.
   ashvale::BeaconsLoadModule::Install();
-  ashvale::LiveEventsInstall::Install();
+  // The event dialogs' play button enters the event level as the map does: the current level goes
+  // on the back stack, without a screen to hide or a map location.
+  ashvale::LiveEventsInstall::Install([](const std::string& levelId) {
+    return ashvale::WorldMapManager::TryEnterLevelAndChargeProperEnergyCost(levelId, true, nullptr, nullptr);
+  });
   // The language choosers of both UI kinds and their items, for the settings screens, and the
   // older toolkit's own language drop-down.
   ashvale::Component_UGUI_ModalLanguageSelector::RegisterTemplates(engine);

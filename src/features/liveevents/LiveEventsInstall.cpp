@@ -64,8 +64,9 @@ void StartManager() {
 
 }  // namespace
 
-void LiveEventsInstall::Install() {
+void LiveEventsInstall::Install(EnterLevel enterLevel) {
   QVEventManager::Services services;
+  services.enterLevel = std::move(enterLevel);
   services.campDragonPower = [] { return DrawnObject::GetCampDragonPower(GameBoardContext::CurrentBoardContext()); };
   services.userId = []() -> std::optional<std::string> {
     if (!ServiceLocator::Instance().HasService<IUserService>()) return std::nullopt;
@@ -96,6 +97,7 @@ void LiveEventsInstall::Install() {
   hooks.init = StartManager;
   hooks.tryLoadEvent = [] { QVEventManager::TryLoadEvent(); };
   hooks.reloadFromSave = [] { QVEventManager::ReloadFromSave(); };
+  hooks.levelStarted = [] { QVEventManager::InitLevelLoaded(); };
   hooks.fetchStatus = [] { return static_cast<int>(QVEventManager::Status()); };
   hooks.currentEvent = []() -> std::optional<LiveEventInfo> {
     const auto& event = QVEventManager::GetCurrentEvent();

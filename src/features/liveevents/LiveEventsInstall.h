@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 namespace ashvale {
 
 // The live events' start-up, run once by the host before the game loads: gives the event manager
@@ -10,7 +13,9 @@ namespace ashvale {
 // event level the save engine and the map reader ask for.
 class LiveEventsInstall {
  public:
-  static void Install();
+  // How the event's level is entered: the world map's level entry, given by the host.
+  using EnterLevel = std::function<bool(const std::string& levelId)>;
+  static void Install(EnterLevel enterLevel);
 };
 
 }  // namespace ashvale

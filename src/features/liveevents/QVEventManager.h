@@ -73,6 +73,8 @@ class QVEventManager {
     // The level being played and whether it is a home area; none outside a level.
     std::function<std::optional<std::string>()> currentLevelId;
     std::function<bool()> currentLevelIsHomeArea;
+    // Enters a level through the world map's level entry (charging its energy); false when refused.
+    std::function<bool(const std::string& levelId)> enterLevel;
   };
   static void InstallServices(Services services);
   static const Services& GetServices() { return s_services; }
@@ -123,6 +125,10 @@ class QVEventManager {
   // From the quick event to the main event: the record is marked main-event-unlocked and the kept
   // main answer is handled again (Error without one).
   static void SetMainEventsOn();
+  // A level has started: in the playable event level, the event's effect configuration is loaded.
+  static void InitLevelLoaded();
+  // Enters the current event's level (the event dialogs' play buttons); false without one.
+  static bool EnterEvent();
   // A level is played, the event is loaded, the level is the current event's and the event is Live.
   static bool IsPlayerInEventLevelAndEventIsPlayable();
   // A level is played, the event is loaded, the level is the current event's and a home area.

@@ -7,6 +7,7 @@
 #include "app/IABTestService.h"
 #include "app/IChinaEventService.h"
 #include "app/ServiceLocator.h"
+#include "board/FXFactory.h"
 #include "core/ErrorReporting.h"
 #include "core/QVDate.h"
 #include "features/liveevents/EventDataHandler.h"
@@ -450,6 +451,24 @@ void QVEventManager::ContinueAfterBundles(std::uint64_t serial, const CustomEven
 void QVEventManager::SetMainEventsOn() {
   if (SaveData_Event* record = GetEventSaveDataForCurrentEvent()) record->m_mainEventUnlocked = true;
   HandleEventResponse(s_mainEventResponse);
+}
+
+void QVEventManager::InitLevelLoaded() {
+  if (!IsPlayerInEventLevelAndEventIsPlayable()) return;
+  const std::optional<std::string>& config = s_eventDefinition->qvEventCustomData().vfxConfig;
+  if (config && !config->empty()) {
+    const std::string name = *config;
+    FXFactory::LoadConfigAsync(name, [name](bool loaded) {
+      if (!loaded) LogError("Failed to load FX Config: " + OneLine(name));
+    });
+  }
+  // The event's wishing well is set up for the level with the wishing well.
+}
+
+bool QVEventManager::EnterEvent() {
+  const std::optional<std::string> level = GetCurrentEventLevelID();
+  if (!level || level->empty() || !s_services.enterLevel) return false;
+  return s_services.enterLevel(*level);
 }
 
 bool QVEventManager::IsPlayerInEventLevelAndEventIsPlayable() {

@@ -335,6 +335,40 @@ TEST_F(QVEventManagerFetch, AQuickEventStandsInFrontOfTheMainEventUntilTheMainEv
   EXPECT_EQ(QVEventManager::UserEventData().size(), 1u);
 }
 
+TEST_F(QVEventManagerFetch, InTheEventLevelTheEventIsPlayableItsEffectsLoadAndItsPlayButtonEntersIt) {
+  std::optional<std::string> level;
+  std::vector<std::string> entered;
+  QVEventManager::Services services = QVEventManager::GetServices();
+  services.currentLevelId = [&level] { return level; };
+  services.currentLevelIsHomeArea = [&level] { return level == "Level_Home"; };
+  services.enterLevel = [&entered](const std::string& id) {
+    entered.push_back(id);
+    return true;
+  };
+  QVEventManager::InstallServices(services);
+  EXPECT_FALSE(QVEventManager::EnterEvent()) << "no event yet";
+  server.QueueAnswer(Answer::WithData(SampleEvent({{"vfxConfig", "FX_Harvest_Missing"}})));
+  FetchAndWait();
+  ASSERT_EQ(QVEventManager::Status(), Status::Success);
+
+  EXPECT_FALSE(QVEventManager::IsPlayerInEventLevelAndEventIsPlayable()) << "on the map";
+  level = "Level_Grasslands_1";
+  EXPECT_FALSE(QVEventManager::IsPlayerInEventLevelAndEventIsPlayable());
+  level = "Level_Event_Harvest_1";
+  EXPECT_TRUE(QVEventManager::IsPlayerInEventLevelAndEventIsPlayable());
+  EXPECT_FALSE(QVEventManager::IsInCampEvent()) << "not a home area";
+
+  log.Clear();
+  QVEventManager::InitLevelLoaded();
+  for (int i = 0; i < 10; ++i) engine.Advance(0.02);
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find("[EventManager] Failed to load FX Config: FX_Harvest_Missing"), std::string::npos)
+      << log.Errors()[0];
+
+  EXPECT_TRUE(QVEventManager::EnterEvent());
+  EXPECT_EQ(entered, std::vector<std::string>{"Level_Event_Harvest_1"});
+}
+
 TEST(QVEventManagerDen, TheDenHashIsTheFirstGroupsLow16BitsSignedMadePositiveModulo100) {
   EXPECT_EQ(QVEventManager::CalculateHashForGUID("1234ffff-0000-0000-0000-000000000000"), 1);  // -1
   EXPECT_EQ(QVEventManager::CalculateHashForGUID("00000064-aaaa-bbbb-cccc-dddddddddddd"), 0);  // 100
