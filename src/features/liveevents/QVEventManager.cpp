@@ -111,6 +111,7 @@ void QVEventManager::Reset() {
   s_eventDataHandler.reset();
   s_lastWaitAndFetchTime = 0.0f;
   s_requestOut = false;
+  s_loadPendingSerial = 0;
   ++s_requestSerial;
 }
 

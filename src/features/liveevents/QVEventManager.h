@@ -243,6 +243,7 @@ class QVEventManager {
   static void SetEventFetchStatus(EventFetchStatus status);
   static void LoadEventFromVireq();
   static void ContinueAfterBundles(std::uint64_t serial, const CustomEventInitializationResponse& response);
+  static void EndLoad(std::uint64_t serial);
   static bool RerunWouldReplaceAGameLevel(const QVEventDefinition& definition);
   static bool SetUpRerunLevel(const QVEventDefinition& definition);
   static bool IsPlayableEventLevel(const std::string& levelId);
@@ -269,6 +270,8 @@ class QVEventManager {
   // One event-service request at a time; an answer whose serial is no longer current is dropped.
   static inline bool s_requestOut = false;
   static inline std::uint64_t s_requestSerial = 0;
+  // The serial whose bundle load or registration is still under way; 0: none.
+  static inline std::uint64_t s_loadPendingSerial = 0;
 
   static inline std::unique_ptr<IQVExperimentApi> s_experimentApi;
   static inline std::unique_ptr<ImageDownloader> s_imageDownloader;

@@ -206,9 +206,11 @@ void QVEventManager::LoadEvent() {
 }
 
 void QVEventManager::ReloadFromSave() {
-  // An answer still out belongs to the save that was replaced.
+  // An answer or a load still out belongs to the save that was replaced: it is dropped, and a load
+  // it left in progress starts again.
   ++s_requestSerial;
   s_requestOut = false;
+  if (s_eventFetchStatus == EventFetchStatus::InProgress) SetEventFetchStatus(EventFetchStatus::Initialized);
   Clear();
   LoadEvent();
 }
@@ -280,8 +282,9 @@ void QVEventManager::LoadEventFromVireq() {
           platform::EngineLog::Log("[EventManager] A stale event answer is dropped");
           return;
         }
-        s_requestOut = false;
+        // The request stays out until its answer is finalised, bundles and registration included.
         HandleChinaEventResponse(data);
+        if (s_loadPendingSerial != serial) s_requestOut = false;
       },
       [serial] {
         if (serial != s_requestSerial) return;
@@ -408,9 +411,16 @@ void QVEventManager::HandleEventResponse(std::shared_ptr<QVLiveEventResponse> re
     return;
   }
   const std::uint64_t serial = s_requestSerial;
+  s_loadPendingSerial = serial;
   LoadAllRequiredAssetBundlesForEvent(current, [serial](const CustomEventInitializationResponse& response) {
     ContinueAfterBundles(serial, response);
   });
+}
+
+void QVEventManager::EndLoad(std::uint64_t serial) {
+  if (s_loadPendingSerial != serial) return;
+  s_loadPendingSerial = 0;
+  if (serial == s_requestSerial) s_requestOut = false;
 }
 
 void QVEventManager::ContinueAfterBundles(std::uint64_t serial, const CustomEventInitializationResponse& response) {
@@ -420,6 +430,7 @@ void QVEventManager::ContinueAfterBundles(std::uint64_t serial, const CustomEven
   }
   if (response.status != EventFetchStatus::Success || !response.definition) {
     FinalizeEventResponse(nullptr, response.status);
+    EndLoad(serial);
     return;
   }
   const std::shared_ptr<QVEventDefinition> definition = response.definition;
@@ -431,6 +442,7 @@ void QVEventManager::ContinueAfterBundles(std::uint64_t serial, const CustomEven
     } else {
       FinalizeEventResponse(nullptr, EventFetchStatus::NakamaError);
     }
+    EndLoad(serial);
   };
   if (!definition->HasCompetition()) {
     answered(kRpcSuccess);
@@ -445,6 +457,7 @@ void QVEventManager::ContinueAfterBundles(std::uint64_t serial, const CustomEven
   } catch (const std::exception& error) {
     LogError(std::string("The competition registration failed: ") + error.what());
     FinalizeEventResponse(nullptr, EventFetchStatus::NakamaError);
+    EndLoad(serial);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -280,6 +281,36 @@ TEST_F(QVEventManagerFetch, OneRequestIsOutAtATimeAndAnAnswerFromBeforeAReloadIs
   EXPECT_EQ(server.Record().Count("/active-event"), 2);
   EXPECT_EQ(QVEventManager::Status(), Status::Success) << "the answer of the reload stands";
   EXPECT_EQ(QVEventManager::GetCurrentEventLevelID(), "Level_Event_Harvest_1");
+}
+
+TEST_F(QVEventManagerFetch, AReloadDuringTheBundleLoadDropsThatLoadAndLoadsAgain) {
+  std::vector<std::function<void(const AssetBundleMap&, const std::optional<std::string>&)>> pending;
+  QVEventManager::SetLevelBundleLoader([&pending](const std::string&, auto done) { pending.push_back(done); });
+  server.QueueAnswer(Answer::WithData(SampleEvent()));
+  server.QueueAnswer(Answer::WithData(SampleEvent()));
+  QVEventManager::TryLoadEvent();
+  for (int i = 0; i < 500 && pending.empty(); ++i) {
+    engine.Advance(0.02);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_EQ(pending.size(), 1u);
+  // The experiment step left Error, so a fetch is due; the answer being loaded is still out.
+  QVEventManager::TryLoadEvent();
+  EXPECT_TRUE(log.Contains("no second request"));
+  // A cloud save is installed while the bundles load.
+  QVEventManager::ReloadFromSave();
+  for (int i = 0; i < 500 && pending.size() < 2; ++i) {
+    engine.Advance(0.02);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_EQ(pending.size(), 2u) << "the reload fetched again";
+  pending[0](AssetBundleMap{}, std::nullopt);
+  EXPECT_TRUE(log.Contains("A stale event load is dropped"));
+  EXPECT_NE(QVEventManager::Status(), Status::Success) << "the dropped load finalises nothing";
+  EXPECT_EQ(saves, 0);
+  pending[1](AssetBundleMap{}, std::nullopt);
+  EXPECT_EQ(QVEventManager::Status(), Status::Success);
+  EXPECT_EQ(saves, 1);
 }
 
 TEST_F(QVEventManagerFetch, TheResumeFetchRunsAtMostOncePerHalfHourOfGameTime) {
