@@ -45,6 +45,8 @@ enum class EnumEconSpendType : std::int32_t {
   SKIP_GOAL = 27,
   UPGRADE_ZEN_TEMPLE = 24,
   BUY_ITEM_BOON = 31,
+  DM_HIRE_DRAGON = 42,
+  DM_SPEND_ENERGY = 43,
 };
 
 // The season pass's boosts that the wallet applies.

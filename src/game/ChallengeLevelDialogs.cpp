@@ -44,6 +44,17 @@ GameRootLink& InstalledRoot() {
   return s_root;
 }
 
+// The target's icon: no particles, in front, on the default sorting layer with its sort orders
+// collapsed into depth.
+DrawnObject::IconOptionsDescription TargetIconOptions() {
+  DrawnObject::IconOptionsDescription options;
+  options.renderQueueModifier = RenderQueueModifierID::FRONT;
+  options.removeParticleSystems = true;
+  options.changeSortingLayer = true;
+  options.sortOrderRemapType = GlobalsSceneUtils::SortOrderTransferTypeID::CollapseToZ;
+  return options;
+}
+
 std::function<bool()>& NewShopHook() {
   static std::function<bool()> s_enabled;
   return s_enabled;
@@ -181,7 +192,7 @@ void Component_NGUI_ModalChallengeIntro::InitFromDefinition(const std::shared_pt
   if (platform::UILabel* title = Title.Get()) title->SetText(ScriptLocalization::Get("Script/Challenge_Start_Goal"));
   if (platform::UILabel* make = Make.Get()) make->SetText(ScriptLocalization::Get("Script/Challenge_Start_Make"));
   if (Component_NGUI_DrawnObjectIcon* icon = ItemTarget.Get(); icon && !data->LevelCompletion_PrefabName.empty())
-    icon->DrawObject(data->LevelCompletion_PrefabName, true);
+    icon->DrawObject(data->LevelCompletion_PrefabName, true, TargetIconOptions());
   if (platform::UILabel* count = ItemTargetCount.Get())
     count->SetText(TextFormat::Format("x{0}", {data->LevelCompletion_PrefabAmount}));
   if (platform::UILabel* limit = TimeLimit.Get()) {

@@ -91,12 +91,11 @@ platform::Routine ReturnToMapRoutine(float seconds) {
   if (Level* level = ChallengeLevelDialogs::CurrentLevel()) level->BringHomeMenuDone();
 }
 
+// The icon moves sideways from where it stands, in the doubling's 0.2 s.
 void Shift(Component_NGUI_DrawnObjectIcon* icon, float dx) {
   if (!icon) return;
-  platform::Transform& transform = icon->gameObject().transform();
-  platform::Vector3 position = transform.localPosition();
-  position.x += dx;
-  transform.SetLocalPosition(position);
+  Tween::MoveBy(icon->gameObject(), "ChallengeDoubleRewardShift", Component_NGUI_ChallengeVictory::k_doubleIconSeconds,
+                dx, 0.0f, TweenLoopType::none, platform::Ease::InOutQuad);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ class Component_NGUI_ChallengeVictory final : public NGUI_ModalDialog {
   static constexpr float k_collectDelay = 0.5f;
   static constexpr float k_doubleDelay = 2.5f;
   static constexpr float k_doubleIconShift = 170.0f;
+  static constexpr float k_doubleIconSeconds = 0.2f;
 
   static void RegisterTemplate(platform::Engine& engine);
 

@@ -277,6 +277,8 @@ void Game::Awake() {
   GameShopHooks::Install(*this);
   // The auto-play's finders reach the dragons, the fog areas and the wind loot.
   GameAutoPlayHooks::Install(*this);
+  if (const auto& createDragonMissions = DragonMissionsHooks::Current().create)
+    m_dragonMissions = createDragonMissions(*this);
   GameBoardHooks::Context()->Registries().installedManager = &m_drawnObjectManager;
   m_sceneLoadedListener = engine().AddSceneLoadedListener([this](const std::string& name) { OnSceneLoaded(name); });
   m_self = std::make_shared<Game*>(this);
@@ -677,6 +679,8 @@ void Game::Update_FinishLevelLoad() {
       GameCloudSave::OnEnterCamp();
       LiveEventHooks::TryLoadEvent();
     }
+    // The camp's dragons on a mission leave the board.
+    if (m_dragonMissions) m_dragonMissions->OnEnterCamp();
     // The home camp's beacons stand once it is built.
     if (Level::IsHomeLevel(m_nextLevelID))
       if (const auto& placeBeacons = FeatureBeaconHooks::Current().campLoaded) placeBeacons(*result.level);
@@ -733,8 +737,12 @@ void Game::Request_LoadTreasureTowerScene() {
 }
 
 void Game::Request_LoadDragonMissionsWorldMap() {
-  // The map opens only once the missions' bundles are in; the dragon missions are not in this build.
-  platform::EngineLog::Log("Game: the dragon missions' bundles are not loaded; the missions map is not entered");
+  // The map opens only once the missions' bundles are in; the missions map is not in this build.
+  if (!m_dragonMissions || !m_dragonMissions->AreAssetBundlesLoaded()) {
+    platform::EngineLog::Log("Game: the dragon missions' bundles are not loaded; the missions map is not entered");
+    return;
+  }
+  platform::EngineLog::Log("Game: the dragon missions map is not in this build; it is not entered");
 }
 
 void Game::ReloadFromSave() {
@@ -762,6 +770,8 @@ void Game::ReloadFromSave() {
   // The owned dragons from their file, into a new register (the level that held them went above).
   m_ownedMonsters = std::make_unique<OwnedMonsterManager>(OwnedMonsterSaveNow());
   m_ownedMonsters->Init(QVSaveLoad::Load<SaveData_OwnedMonsters>(SaveData_OwnedMonsters::ID));
+  // The dragon missions read their file again, over the new register of owned dragons.
+  if (m_dragonMissions) m_dragonMissions->ReloadFromSave();
   // The tips seen, the inner metrics, the egg list and the purchase counts, each from its file: an
   // essential save after the reload writes what the files hold now, not what was live before.
   TutorialDataLoadModule::LoadTutorial();

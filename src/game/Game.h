@@ -13,6 +13,7 @@
 #include "app/QVServices.h"
 #include "board/DrawnObjectManager.h"
 #include "core/SystemEventType.h"
+#include "game/DragonMissionsHooks.h"
 #include "game/GameRoot.h"
 #include "game/GameSaveSetup.h"
 #include "game/GameStateID.h"
@@ -162,8 +163,8 @@ class Game final : public platform::Component, public GameRoot {
   void Request_LoadHome() override;
   // Starts the scene change to the treasure tower (not when there or on the way already).
   void Request_LoadTreasureTowerScene();
-  // The dragon-missions map: entered only once the missions' bundles are in, which this build does
-  // not have, so the request is logged and nothing changes.
+  // The dragon-missions map: entered only once the missions' bundles are in; the map itself is not
+  // in this build, so the request is logged and nothing changes.
   void Request_LoadDragonMissionsWorldMap();
   // After the save was replaced (a cloud restore, a deletion of all saves): every manager reads its
   // state from the save again, then the world map is loaded without saving over it.
@@ -223,6 +224,8 @@ class Game final : public platform::Component, public GameRoot {
   ashvale::VireqManager* VireqManager() override { return m_vireqManager.get(); }
   // The tabbed shop's model, created with the root and initialised by its load step.
   ashvale::ShopV2Manager* ShopV2Manager() override { return m_shopV2Manager.get(); }
+  // The dragon missions, made when the root wakes by the feature's installed maker (none without).
+  IDragonMissionsManager* DragonMissions() override { return m_dragonMissions.get(); }
 
   LoadGameDataParameters GetLoadGameDataParams();
   bool WaitForCoreBootCompleted() const { return m_waitForCoreBootCompleted; }
@@ -350,6 +353,7 @@ class Game final : public platform::Component, public GameRoot {
   // Last, so they leave the event bus before it goes.
   std::unique_ptr<ashvale::W2EManager> m_w2eManager;
   std::unique_ptr<RenewableCurrencyManager> m_renewableCurrencyManager;
+  std::unique_ptr<IDragonMissionsManager> m_dragonMissions;
 };
 
 }  // namespace ashvale

@@ -224,6 +224,10 @@ std::shared_ptr<const BoardContext> GameBoardHooks::Context() {
       return level && level->ID() == Board::k_arcadiaLevelId;
     };
     data->game.currentLevelIsALevel = [root] { return GamePlace(root->Get()).InAwayLevel(); };
+    // A type's new discovery state is news on the game's system events (the shops hear of it).
+    data->game.itemDiscovered = [root](MatchObjectDefinition&) {
+      if (GameRoot* game = root->Get()) game->SystemEventManager().RaiseEvent(SystemEventType::ItemDiscovered);
+    };
     data->game.preferDragonMerge5 = [] { return GameRoot::PreferDragonMerge5; };
     data->game.campMergeRequiresOverlapToInitiate = [] { return GameRoot::CampMergeRequiresOverlapToInitiate; };
     data->game.campAllowChainReactions = [] { return GameRoot::CampAllowChainReactions; };

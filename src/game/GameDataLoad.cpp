@@ -48,6 +48,7 @@
 #include "game/SettingsDataLoadModule.h"
 #include "game/SleepingTimeDataLoadModule.h"
 #include "game/DragonHouseLoadModule.h"
+#include "game/DragonMissionsLoadModule.h"
 #include "game/GameRoot.h"
 #include "game/WeightedLootTableLoadModule.h"
 
@@ -123,7 +124,7 @@ void GameDataLoad::AddModules(PromiseGameModuleLoader& loader, const LoadGameDat
   script(std::make_shared<DragonHouseLoadModule>(p));                    // 53
   script(std::make_shared<W2EManagerLoadModule>(p));                     // 54
   script(std::make_shared<FlyByShopsManagerLoadModule>(p));              // 55
-  script(std::make_shared<DragonMissionsLoadModule>(p));                 // 56
+  script(std::make_shared<DragonMissionsLoadModule>(p, game ? game->DragonMissions() : nullptr));  // 56
   script(std::make_shared<WeightedLootTableLoadModule>(p));              // 57
   script(std::make_shared<CloudIsleLoadModule>(p));                      // 58
   script(std::make_shared<SeasonalOffersLoadModule>(p));                 // 59

@@ -19,6 +19,7 @@
 #include "game/QVChallengeLevelController.h"
 #include "game/QVCinematicController.h"
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
+#include "game/hud/Component_ObjectInfoBar.h"
 #include "game/hud/HUDButtonSpotManager.h"
 #include "net/UiAnalytics.h"
 #include "services/QVAnalyticsHelper.h"
@@ -137,6 +138,17 @@ InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
   // The HUD's shared button spot.
   s.updateHudSpot = [] { HUDButtonSpotManager::UpdateButtonVisibility(); };
   s.hideHudSpotButtons = [] { HUDButtonSpotManager::HideAll(); };
+  // The object info bar: cleared, folded or not as the root keeps it, then shown or hidden.
+  s.resetInfoBar = [](bool shown) {
+    Component_ObjectInfoBar* bar = Component_ObjectInfoBar::Instance();
+    if (!bar) return;
+    bar->ClearInfo();
+    bar->UpdateVisibilityOfInfoBarBasedOnCurrentState(false);
+    bar->Show(shown);
+  };
+  s.hideInfoBar = [] {
+    if (Component_ObjectInfoBar* bar = Component_ObjectInfoBar::Instance()) bar->Hide();
+  };
   s.showChestHud = [](bool inLevel) { Component_NGUI_VictoryChestsEntryButton::ShowChestHUD(inLevel); };
 
   // Live events, through the root's live-event hooks.

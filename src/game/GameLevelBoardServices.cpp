@@ -1,5 +1,8 @@
 #include "game/GameLevelBoardServices.h"
 
+#include "game/hud/Component_ObjectInfoBar.h"
+#include "game/hud/Menu_ItemsDiscovered.h"
+
 #include <utility>
 
 #include "assets/PrefabDB.h"
@@ -50,6 +53,18 @@ bool GameLevelBoardServices::CurrentLevelLoadComplete() const {
 bool GameLevelBoardServices::IsLevelPlaying() const {
   const Level* level = CurrentLevel(Root());
   return level && level->State() == LevelStateID::Playing;
+}
+
+void GameLevelBoardServices::TryItemDiscovered(DrawnObject& object) {
+  if (IsLevelPlaying()) Menu_ItemsDiscovered::TryItemDiscovered(object);
+}
+
+void GameLevelBoardServices::ShowObjectInfoBar(DrawnObject& object) {
+  if (Component_ObjectInfoBar* bar = Component_ObjectInfoBar::Instance()) bar->ShowFor(object);
+}
+
+void GameLevelBoardServices::ObjectInfoBarDeselected() {
+  if (Component_ObjectInfoBar* bar = Component_ObjectInfoBar::Instance()) bar->ObjectDeselected();
 }
 
 void GameLevelBoardServices::ShowBanner(std::string_view localisedTermKey) {

@@ -42,6 +42,8 @@ class GameLevelBoardServices : public BoardServices {
   void HealLandCell() override;
   void AllLandHealed() override;
   void HaveObjects(DrawnObject& object) override;
+  // A new chain type made or dropped while the level plays goes to the items-discovered menu.
+  void TryItemDiscovered(DrawnObject& object) override;
   void TryToSatisfyRelicFogGoal(std::string_view prefabName) override;
   void GoalsDragonPowerChanged() override;
   // The game state is LoadingLevel; the camp's saved dragon power; its save file exists.
@@ -52,6 +54,9 @@ class GameLevelBoardServices : public BoardServices {
   void CheckForLevelCompletion(const std::vector<platform::Handle<DrawnObject>>& objects) override;
   // The camera: a selected object stops the camera following, and the screen's world size.
   void ClearCameraFollowTarget() override;
+  // The level HUD's object info bar describes the selection.
+  void ShowObjectInfoBar(DrawnObject& object) override;
+  void ObjectInfoBarDeselected() override;
   float ScreenWidthHeightFactorInWorldCoords() const override;
   // Terms through the localisation accessors.
   std::string LocalisedTerm(std::string_view term) const override;

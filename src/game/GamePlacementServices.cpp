@@ -10,6 +10,7 @@
 #include "board/data/SaveData_Monster.h"
 #include "game/GameDialogs.h"
 #include "game/GamePlace.h"
+#include "ui/Component_NGUI_LevelLootWorldButton.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 #include "platform/engine/EngineLog.h"
@@ -49,6 +50,8 @@ bool GamePlacementServices::AddItemToSavedBringHomeRewards(std::string_view leve
   bringHome->m_drawnObjectsData->push_back(std::move(record));
   platform::EngineLog::Log("Bring-home rewards of " + std::string(levelId) + ": " + orb.PrefabName() + " added (" +
                            std::to_string(bringHome->m_drawnObjectsData->size()) + " waiting)");
+  Component_NGUI_LevelLootWorldButton::SetCurrentLevelRewardCount(
+      static_cast<int>(bringHome->m_drawnObjectsData->size()));
   (void)QVSaveLoad::TrySave(std::move(bringHome), file, true);
   return true;
 }

@@ -16,6 +16,7 @@ class GameObject;
 namespace ashvale {
 
 class GameRoot;
+class IDragonMissionsManager;
 class Level;
 class LevelStatus;
 struct LevelHooks;
@@ -133,6 +134,8 @@ class GameRoot : public ILoadingGameRoot {
   virtual ashvale::W2EManager& W2E() = 0;
   // The tabbed shop's model, which lives with the root; none without one.
   virtual ashvale::ShopV2Manager* ShopV2Manager() { return nullptr; }
+  // The dragon missions, which live with the root; none without them.
+  virtual IDragonMissionsManager* DragonMissions() { return nullptr; }
   virtual RenewableCurrencyManager& Renewables() = 0;
   // The scene object the root lives on (it survives every scene change).
   virtual platform::GameObject& RootObject() = 0;

@@ -1,4 +1,6 @@
 #include "game/GameTapServices.h"
+
+#include "game/hud/Component_ObjectInfoBar.h"
 #include "board/DrawnObject.h"
 #include "platform/engine/GameObject.h"
 #include "ui/effects/Flasher.h"
@@ -35,6 +37,10 @@ void GameTapServices::ShowTwoButtonDialog(const TapDialog& dialog) {
                      PopupAdditionMode::STACK);
 }
 
+
+void GameTapServices::UpdateInfoBarActionButtonState() {
+  if (Component_ObjectInfoBar* bar = Component_ObjectInfoBar::Instance()) bar->UpdateActionButtonState();
+}
 
 void GameTapServices::CreateRedInfoText(DrawnObject& object, std::string_view text) {
   FloatingText::CreateInfoText(text, InfoTextColorID::Red, object);

@@ -11,6 +11,8 @@ class GameTapServices final : public MonsterTapServices {
  public:
   // The gem price of a locked object, with the object and its spinning rays.
   void ShowPurchaseConfirmation(const TapPurchaseConfirmation& confirmation) override;
+  // The level HUD's info bar refreshes its action button.
+  void UpdateInfoBarActionButtonState() override;
   void ShowOneButtonDialog(const TapDialog& dialog) override;
   // The green button runs the action; the red "Button_Cancel" closes; an outside tap closes too.
   void ShowTwoButtonDialog(const TapDialog& dialog) override;

@@ -19,12 +19,14 @@
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "game/chests/Component_UGUI_ModalVictoryChestRoom.h"
 #include "game/chests/VictoryChestManager.h"
+#include "game/widgets/LootInfo.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/Engine.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "services/QVAnalyticsHelper.h"
+#include "ui/Component_NGUI_LevelLootWorldButton.h"
 
 namespace ashvale {
 namespace {
@@ -43,6 +45,13 @@ class VictoryChestsHook final : public IPlayerDataHook {
 
 void GameVictoryChestHooks::Install(GameRoot& game, platform::Engine& engine) {
   const GameRootLink link = game.Link();
+  // The loot information buttons of the chest slots read the room's inventory.
+  LootInfo::Sources loot = LootInfo::InstalledSources();
+  loot.victoryChestSlot = [](int slot) -> std::string {
+    const VictoryChestVO* chest = VictoryChestManager::Slot(slot - 1);
+    return chest ? chest->m_chestPrefabName : std::string(VictoryChestVO::k_Empty);
+  };
+  LootInfo::InstallSources(std::move(loot));
   VictoryChestServices services;
   services.board = [] { return GameBoardContext::CurrentBoard(); };
   services.savePlayerData = [link](SaveSet withRecords) {
@@ -86,6 +95,7 @@ void GameVictoryChestHooks::Install(GameRoot& game, platform::Engine& engine) {
   };
   services.sendRewardChestEvent = &QVAnalyticsHelper::SendRewardChestEvent;
   services.sendPurchaseLimitEvent = &QVAnalyticsHelper::SendPurchaseLimitEvent;
+  services.showLevelLootButtonIfHidden = [] { Component_NGUI_LevelLootWorldButton::ShowIfHidden(); };
   services.sendUIEvent = [](const std::string& button, const std::string& screen) {
     UiAnalytics::SendUIEvent(screen, button);
   };

@@ -109,6 +109,9 @@ class Level : public LevelStatus {
   static inline float s_winDeadTileRestorePointsMult = 0.0f;
   // True once any home-area level finished loading.
   static inline bool UnlockedAnyCamps = false;
+  // The replay wait of the items-discovered menu's reveal jingle: none until the first reveal, then
+  // counted down by every frame of a level.
+  static inline std::optional<Timer> TimeUntilCanReplayDiscoverySound;
 
   static constexpr float k_win_pauseBeforeHealDeadLand = 2.0f;
   static constexpr float k_win_unsummonDelay = 1.0f;

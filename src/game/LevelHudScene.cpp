@@ -10,6 +10,7 @@
 #include "game/Component_ToWinPanel.h"
 #include "game/ChallengeLevelDialogs.h"
 #include "game/Component_NGUI_ChallengeVictory.h"
+#include "game/Component_UGUI_ModalChallengeVictory.h"
 #include "game/Component_UIButtonEventHandler.h"
 #include "game/GameInLevelHudServices.h"
 #include "game/HUD_StarQuestTotal.h"
@@ -20,6 +21,10 @@
 #include "game/hud/Component_ActivateOnLevelChange.h"
 #include "game/hud/Component_NGUI_ModalLevelOptions.h"
 #include "game/hud/HUDButtonSpotManager.h"
+#include "game/hud/HUD_Button_Discovery.h"
+#include "game/hud/Component_ObjectInfoBar.h"
+#include "game/debug/DebugPanels.h"
+#include "game/hud/Menu_ItemsDiscovered.h"
 #include "game/hud/HUD_Container.h"
 #include "game/hud/HUD_CurrencyButtons.h"
 #include "game/hud/HUD_LevelButtons.h"
@@ -347,6 +352,10 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   AddContainer(engine, "ScrollLockContainer", HUD_Button_ScrollLock::kTemplateName, *hud);
   // Hidden by the first update of the shared spot.
   Child(engine, "HUD_Button_Ad", *hud)->AddComponent<HUD_Button_Ad>();
+  HUD_Button_Discovery::Build(engine, *hud, root);
+  Component_ObjectInfoBar::Build(engine, *hud, root);
+  // The developer tools remove or hide themselves as the HUD wakes.
+  DeveloperTools::Build(engine, *hud);
   AddDragonPause(engine, *hud, root);
   // The arrows that point at leaving the level and at the screen-drag lock.
   AddHelpArrow(engine, HelpArrowTypeID::ExitLevel, *hud);
@@ -367,6 +376,7 @@ void LevelHudScene::RegisterDialogTemplates(platform::Engine& engine) {
   Modal_Hype::RegisterTemplates(engine);
   ChallengeLevelDialogs::RegisterTemplates(engine);
   Component_NGUI_ChallengeVictory::RegisterTemplate(engine);
+  Component_UGUI_ModalChallengeVictory::RegisterTemplate(engine);
   for (const char* id :
        {k_densUnlockDialog, k_cloudLockInfoDialog, InLevel_UIEventHandler::k_eggBankDialog,
         InLevel_UIEventHandler::k_gachaShopDialog, InLevel_UIEventHandler::k_eventOfferDialog,
@@ -375,6 +385,8 @@ void LevelHudScene::RegisterDialogTemplates(platform::Engine& engine) {
   // The currency dialogs of the HUD's bars, the wake offer, the fog goal panel and the boon banner.
   RegisterCurrencyInfoDialogTemplates(engine);
   RegisterSmallDialogTemplates(engine);
+  // The items-discovered menu and its rows.
+  Menu_ItemsDiscovered::RegisterTemplates(engine);
 }
 
 }  // namespace ashvale

@@ -23,6 +23,7 @@
 #include "platform/engine/Transform.h"
 #include "save/facade/QVSaveLoad.h"
 #include "services/QVAnalyticsHelper.h"
+#include "ui/Component_NGUI_LevelLootWorldButton.h"
 #include "ui/localisation/ScriptLocalization.h"
 
 namespace ashvale {
@@ -122,12 +123,14 @@ bool Level::BringHomeItems_CheckForAndDrop() {
   std::vector<SaveData_DrawnObject> objects = *bringHome->m_drawnObjectsData;
   platform::EngineLog::Log("Level " + m_id + ": dropping " + std::to_string(objects.size()) +
                            " bring-home rewards");
+  BringHomeItems_Drop(std::move(objects));
   if (IsAHomeArea()) {
+    // The camp has its rewards: the world map's loot button counts none until the next win.
+    Component_NGUI_LevelLootWorldButton::ClearLevelLootCount();
     std::vector<std::string> names;
-    for (const SaveData_DrawnObject& record : objects) AppendClaimNames(record, names);
+    for (const SaveData_DrawnObject& record : *bringHome->m_drawnObjectsData) AppendClaimNames(record, names);
     QVAnalyticsHelper::SendRewardClaimEvent(Join(names), "appear");
   }
-  BringHomeItems_Drop(std::move(objects));
   return true;
 }
 

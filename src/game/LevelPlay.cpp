@@ -32,6 +32,7 @@ void Level::Update() {
   const float dt =
       platform::Engine::Current() ? static_cast<float>(platform::Engine::Current()->clock().deltaTime()) : 0.0f;
   if (!m_levelUIReady && InLevel_UIEventHandler::Exists()) OnLevelUIReady();
+  if (TimeUntilCanReplayDiscoverySound) TimeUntilCanReplayDiscoverySound->Update(dt);
   autoSaveElapsed += dt;
   if (autoSaveElapsed > static_cast<float>(AshvaleAppConfig::AUTO_SAVE_INTERVAL())) {
     AutoSaveLevel();

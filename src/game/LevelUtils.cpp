@@ -73,6 +73,7 @@ EndLevelEventData EndEvent(const LevelData& data, bool homeArea, const Quests& q
   e.i_totalLifeflowerMerge = s.totalLifeflowerMerge;
   e.i_totalActivations = s.totalActivations;
   e.i_noOfTilesHealed = s.noOfTilesHealed;
+  e.i_noActiveDmMissions = LevelUtils::ActiveDragonMissionCount ? LevelUtils::ActiveDragonMissionCount() : 0;
   return e;
 }
 

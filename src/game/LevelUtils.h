@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "game/LevelStats.h"
 
@@ -38,6 +39,10 @@ class LevelUtils {
   // The end report of an event level from its save: "NoLevelSaveData" without a save,
   // "NoPlayDuration" without a saved play time (both recorded, nothing sent).
   static void SendEndLevelEventForLiveEventOver(const LevelData* levelData);
+
+  // The number of dragon missions running, for the level-end report (installed by the dragon
+  // missions; 0 without them).
+  static inline std::function<std::int32_t()> ActiveDragonMissionCount;
 };
 
 }  // namespace ashvale

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "board/data/MatchObjectDefinition.h"
-#include "game/PendingLoadModules.h"
+#include "game/hud/Menu_ItemsDiscovered.h"
 #include "save/facade/QVSaveLoad.h"
 
 namespace ashvale {
@@ -30,9 +30,11 @@ int ObjectStatesDataLoadModule::InitObjectDefStateFromSaveData(const SaveData_Ob
       (*found)->SetDiscoveryState(DiscoveryItemStateID::Discovered);
   }
   int justDiscovered = 0;
+  // The menu's new-discovery list is the saved just-discovered types, after those of this run.
   for (const std::string& name : record.m_justDiscoveredItems) {
     if (auto* found = definitions.Find(name); found && *found) {
       (*found)->SetDiscoveryState(DiscoveryItemStateID::JustDiscoveredAndUnlockable);
+      if (!Menu_ItemsDiscovered::InNewDiscoveryList(**found)) Menu_ItemsDiscovered::AddToNewDiscoveryList(*found);
       ++justDiscovered;
     }
   }
@@ -50,9 +52,7 @@ int ObjectStatesDataLoadModule::InitObjectDefStateFromSaveData(const SaveData_Ob
 platform::Promise ObjectStatesDataLoadModule::ProtectedRun() {
   if (const std::shared_ptr<SaveData_ObjectDefState> saved =
           QVSaveLoad::Load<SaveData_ObjectDefState>(SaveData_ObjectDefState::ID)) {
-    if (InitObjectDefStateFromSaveData(*saved) > 0) {
-      LogNotInThisBuild(ModuleName(), "the new-discovery list of the discovered-items menu (menus)");
-    }
+    InitObjectDefStateFromSaveData(*saved);
   }
   QVSaveLoad::SetSaveAccessor(SaveData_ObjectDefState::ID, []() -> QVSaveLoad::Record {
     return std::make_shared<SaveData_ObjectDefState>(GetSaveDataObject());

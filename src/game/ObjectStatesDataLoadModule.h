@@ -25,9 +25,10 @@ class ObjectStatesDataLoadModule final : public APromiseScriptLoadModule {
   // discovered and of those discovered, and the shared list of the kinds ever tapped for a tap arrow.
   static SaveData_ObjectDefState GetSaveDataObject();
   // Puts a loaded record back on the definitions: the discovered names, then the just-discovered
-  // ones (so a name in both lists ends just discovered), then the ever-tapped list. Names no
-  // definition has are skipped; definitions no list names keep their state. Returns how many
-  // definitions became just discovered.
+  // ones (so a name in both lists ends just discovered, and joins the items-discovered menu's
+  // new-discovery list), then the ever-tapped list. Names no definition has are skipped;
+  // definitions no list names keep their state. Returns how many definitions became just
+  // discovered.
   static int InitObjectDefStateFromSaveData(const SaveData_ObjectDefState& record);
 
  protected:

@@ -134,15 +134,6 @@ class FlyByShopsManagerLoadModule final : public PendingScriptLoadModule {
                                  "the fly-by shops (special offers)"}) {}
 };
 
-// Module 56.
-class DragonMissionsLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit DragonMissionsLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel,
-                                {GameLoaderState::Loading, 1.0f, FrameWait::Yes, LoadScriptID::DragonMissions, 0, "",
-                                 "the dragon missions (dragon missions)"}) {}
-};
-
 // Module 58.
 class CloudIsleLoadModule final : public PendingScriptLoadModule {
  public:

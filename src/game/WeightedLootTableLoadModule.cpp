@@ -24,8 +24,9 @@ platform::Promise WeightedLootTableLoadModule::ProtectedRun() {
     QVAnalyticsHelper::SendLootItemWonEvent(std::string(type), std::string(level), std::string(ids),
                                             std::string(rollParameters));
   };
-  // The dragon house, the treasure tower and dragon missions are not in this build: their currency and
-  // house items stay locked (the services' defaults) until those features install their checks.
+  // The dragon house and the treasure tower are not in this build: their currency and house items stay
+  // locked (the services' defaults) until those features install their checks; the dragon missions
+  // install theirs when the game root makes their manager.
   std::optional<platform::TextAsset> asset;
   if (platform::Engine* engine = platform::Engine::Current()) asset = engine->resources().LoadText(k_resourceKey);
   const WeightedLootTableManager::ImportResult result =

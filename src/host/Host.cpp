@@ -15,6 +15,7 @@
 #include "backend/ChinaAuthenticationService.h"
 #include "core/Globals.h"
 #include "features/beacons/BeaconsLoadModule.h"
+#include "features/dragon_missions/DragonMissionsFeature.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
 #include "features/liveevents/LiveEventsInstall.h"
 #include "features/worldmap/WorldMapManager.h"
@@ -89,6 +90,8 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::LiveEventsInstall::Install([](const std::string& levelId) {
     return ashvale::WorldMapManager::TryEnterLevelAndChargeProperEnergyCost(levelId, true, nullptr, nullptr);
   });
+  // The dragon missions' manager of the game root and the hooks it fills.
+  ashvale::DragonMissionsFeature::Install();
   // The language choosers of both UI kinds and their items, for the settings screens, and the
   // older toolkit's own language drop-down.
   ashvale::Component_UGUI_ModalLanguageSelector::RegisterTemplates(engine);

@@ -52,6 +52,10 @@ void QVAnalyticsHelper::SendRewardClaimEvent(const std::string& itemsList, const
   Send(AnalyticsEvent{"claim_rewards", {{"payload", itemsList}, {"step", step}}});
 }
 
+void QVAnalyticsHelper::SendFlipObjectEvent(const std::string& itemId, const std::string& zone) {
+  Send(AnalyticsEvent{"dh_item_rotate", {{"item_id", itemId}, {"room_id", zone}}});
+}
+
 void QVAnalyticsHelper::SendDragonHouseCCEvent(const std::string& step, const std::string& tier,
                                                const std::string& item) {
   Send(AnalyticsEvent{"dh_camp_reward_funnel", {{"step", step}, {"home_power_reward_tier", tier}, {"item_id", item}}});
@@ -189,6 +193,11 @@ void QVAnalyticsHelper::SendEndEventPopupInfoEvent(std::map<std::string, std::st
 
 void QVAnalyticsHelper::SendDragonBookEvent(std::map<std::string, std::string> countsByBreed) {
   Send(AnalyticsEvent{"dragon_book", std::move(countsByBreed)});
+}
+
+void QVAnalyticsHelper::SendDMFtue(const std::string& step, const std::string& type) {
+  if (step.empty()) return;
+  Send(AnalyticsEvent{"dm_ftue", {{"step", step}, {"type", type}}});
 }
 
 void QVAnalyticsHelper::SendItemListEvent(const std::map<std::string, std::int32_t>& freeItems,

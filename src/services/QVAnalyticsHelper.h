@@ -107,6 +107,9 @@ class QVAnalyticsHelper {
                                 std::int32_t healedTileCount, std::int32_t deadTileCount);
   // "dragon_book": per breed (its id after the last "/") the book's counts per level, comma separated.
   static void SendDragonBookEvent(std::map<std::string, std::string> countsByBreed);
+  // "dm_ftue": a step of the dragon missions' first-time flow and its type ("start", "success");
+  // nothing for an empty step.
+  static void SendDMFtue(const std::string& step, const std::string& type);
   // "rewarded_funnel": one step ("visible", "confirm", "success") of a watch-to-earn offer, with
   // "w2e_gem_amount" only when the amount is above 0.
   static void SendRewardedFunnelEvent(const std::string& type, const std::string& step, std::int32_t gemAmount,
@@ -131,6 +134,8 @@ class QVAnalyticsHelper {
   // ("appear": they were dropped into the camp).
   static void SendRewardClaimEvent(const std::string& itemsList, const std::string& step);
   // "dh_camp_reward_funnel": the step, the camp-connection reward tier and the item.
+  // "dh_item_rotate": an object of the dragon house flipped, with its room.
+  static void SendFlipObjectEvent(const std::string& itemId, const std::string& zone);
   static void SendDragonHouseCCEvent(const std::string& step, const std::string& tier, const std::string& item);
   // "start": a level was loaded; "endgame": a level visit ended (won, lost, reset or left). The
   // fields go under their own names.

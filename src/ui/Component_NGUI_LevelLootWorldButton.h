@@ -7,7 +7,8 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
-#include "platform/ui/TextLabel.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/UILabel.h"
 
 namespace ashvale {
 
@@ -21,9 +22,17 @@ class Component_NGUI_LevelLootWorldButton final : public platform::Component {
 
   Component_NGUI_LevelLootWorldButton() : platform::Component(platform::Ticks::None) {}
 
-  platform::Handle<platform::TextLabel> m_labelCount;
-  // The UI event of a press (screen, type). Unset: none is sent.
-  std::function<void(const std::string& screen, const std::string& type)> sendUIEvent;
+  static constexpr const char* k_punchTweenId = "PunchRewardChestIconCount";
+  static constexpr float k_punchSeconds = 1.5f;
+  static constexpr float k_punchGrowth = 0.5f;
+
+  platform::Handle<platform::UILabel> m_labelCount;
+  // The punch of the shown button (the tween id, seconds and growth above). Unset: no punch.
+  static inline std::function<void(platform::GameObject& button)> punch;
+
+  // Equips the HUD's object as the button: a toolkit button at the screen's upper right with its
+  // count label; it hides itself when there is no count.
+  static Component_NGUI_LevelLootWorldButton* Build(platform::GameObject& hudRoot);
 
   static Component_NGUI_LevelLootWorldButton* Instance() { return s_instance.Get(); }
   static int CurrentLevelRewardCount() { return s_count; }
@@ -35,7 +44,7 @@ class Component_NGUI_LevelLootWorldButton final : public platform::Component {
       if (listener) listener(count);
   }
   static void ClearLevelLootCount() { SetCurrentLevelRewardCount(0); }
-  // The count on the button's label, which shows.
+  // The count on the button's label, which shows with a punch.
   static void ShowIfHidden();
   // The label's text of a count: empty for none.
   static std::string CountText(int count) { return count < 0 ? std::string() : std::to_string(count); }
@@ -51,7 +60,7 @@ class Component_NGUI_LevelLootWorldButton final : public platform::Component {
     s_listeners.clear();
   }
 
-  // Opens the level loot dialog.
+  // The UI event, then the level loot dialog, stacked.
   void Event_Pressed();
 
  protected:

@@ -20,6 +20,8 @@
 #include "ui/widgets/StateSwitch.h"
 #include "game/ChallengeLevelData.h"
 #include "game/ChallengeLevelDialogs.h"
+#include "game/Component_UGUI_ModalChallengeVictory.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "game/PopupFactory.h"
 #include "game/Game.h"
 #include "game/GameActionHandler.h"
@@ -401,6 +403,45 @@ TEST_F(ChallengeFlowTest, TheBackButtonOffersTheChallengeExitOptions) {
   Frames(2);
   EXPECT_EQ(TopDialog(), "");
   EXPECT_EQ(game->CurrentLevel()->State(), LevelStateID::Playing);
+}
+
+// The engine-UI victory of a reward: its header, name, level and picture, the dragon and double
+// states, and the continue button that runs its owner's action (or hides without one).
+TEST_F(ChallengeFlowTest, TheEngineUIVictoryShowsTheRewardAndContinuesThroughItsOwnersAction) {
+  Enter("Level_Challenge_1");
+  ConfirmTopDialog();  // the intro
+  ConfirmTopDialog();  // the countdown
+  const LevelData* data = game->CurrentLevel()->Data();
+  const std::shared_ptr<MatchObjectDefinition>* target =
+      MatchObjectDefinition::Definitions.Find(data->LevelCompletion_PrefabName);
+  ASSERT_TRUE(target && *target);
+  int continued = 0;
+  auto definition = std::make_shared<Component_UGUI_ModalChallengeVictory::ModalDefinition>();
+  definition->Reward = *target;
+  definition->HeaderText = "Well done";
+  definition->DoubleRewards = true;
+  definition->DoubleRewardsGemCost = 25;
+  definition->OnContinueCallback = [&continued] { ++continued; };
+  PopupManager::Show(definition, PopupAdditionMode::STACK);
+  auto* victory = testing_support::SettledDialog<Component_UGUI_ModalChallengeVictory>();
+  ASSERT_NE(victory, nullptr);
+  EXPECT_EQ(victory->HeaderLabel.Get()->text(), "Well done");
+  EXPECT_EQ(victory->RewardNameLabel.Get()->text(), (*target)->Name());
+  EXPECT_EQ(victory->RewardLevelLabel.Get()->text().empty(), !(*target)->HasVisibleLevel());
+  EXPECT_EQ(victory->DoubleRewardGemCost.Get()->text(), "25");
+  EXPECT_EQ(victory->DoubleRewardsStateSwitch.Get()->State(), "DoubleReward");
+  EXPECT_EQ(victory->DragonStateSwitch.Get()->State(), (*target)->IsADragon() ? "Dragon" : "NotADragon");
+  victory->BT_OnDoubleRewardsClicked();
+  EXPECT_EQ(continued, 0) << "the double offer does nothing in this generation";
+  victory->BT_OnContinueClicked();
+  EXPECT_EQ(continued, 1);
+  EXPECT_TRUE(victory->IsShowing()) << "its owner closes it";
+  // A definition of another kind is not kept, and without an action the button hides the screen.
+  victory->InitFromDefinition(ModalDialogDefinition::Create(Component_UGUI_ModalChallengeVictory::kTemplateName));
+  EXPECT_EQ(victory->StoredDefinition(), nullptr);
+  victory->BT_OnContinueClicked();
+  EXPECT_EQ(continued, 1);
+  EXPECT_FALSE(victory->IsShowing());
 }
 
 }  // namespace

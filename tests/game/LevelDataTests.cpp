@@ -218,7 +218,9 @@ TEST_F(LevelDataTest, TheBuiltInSheetHoldsEveryKindOfLevelEachWithItsMap) {
                         {"Level_Event_Puzzle_1", false, false, 2},
                         {"Level_MonsterHouse_1", false, false, 3},
                         {"Level_Zomblin_1", false, false, 0},
-                        {"Level_Meadow_Bush_1", false, false, 0}};
+                        {"Level_Meadow_Bush_1", false, false, 0},
+                        {"Level_Zomblin_2", false, false, 0},
+                        {"Level_Arcadia", false, false, 0}};
   ASSERT_EQ(LevelDataManager::LevelData.Count(), static_cast<int>(std::size(kinds)));
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.id);

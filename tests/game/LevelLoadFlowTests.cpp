@@ -57,6 +57,7 @@
 #include "support/TempDir.h"
 #include "game/dialogs/Component_NGUI_ModalDialog1ButtonPlain.h"
 #include "game/dialogs/PlainDialogTemplates.h"
+#include "ui/Component_NGUI_LevelLootWorldButton.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "game/PopupFactory.h"
 #include "ui/dialogs/PopupManager.h"
@@ -782,6 +783,7 @@ TEST_F(LevelSaveFlowTest, TheCampDropsItsBringHomeRewardsAsOneOrbAndItsTimedSave
   auto step = std::make_shared<SyncAction_ReplaceFile>("_BringHome", waiting.Export());
   ASSERT_TRUE(manager->ApplyActionToGameState(std::make_shared<QVSyncAction>(SyncType::Asynchronous, step), nullptr));
   ASSERT_TRUE(Has("_BringHome"));
+  Component_NGUI_LevelLootWorldButton::SetCurrentLevelRewardCount(2);
 
   game->LoadLevel("Level_Home");
   FramesUntil(GameStateID::InLevel);
@@ -796,6 +798,8 @@ TEST_F(LevelSaveFlowTest, TheCampDropsItsBringHomeRewardsAsOneOrbAndItsTimedSave
   EXPECT_EQ(orbs[0]->CustomLootBundle().Count(), 2);
   EXPECT_TRUE(log.Contains("Level Level_Home: dropping 2 bring-home rewards"));
   EXPECT_TRUE(Has("_BringHome")) << "not cleared by the drop itself";
+  EXPECT_EQ(Component_NGUI_LevelLootWorldButton::CurrentLevelRewardCount(), 0) << "the map's loot button counts none";
+  Component_NGUI_LevelLootWorldButton::Reset();
 
   game->CurrentLevel()->AutoSaveLevel();
   for (int i = 0; i < 10 && Has("_BringHome"); ++i) Frames(1);

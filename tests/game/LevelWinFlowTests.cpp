@@ -36,6 +36,7 @@
 #include "game/GoalManager.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
+#include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
 #include "game/LevelDataManager.h"
 #include "game/LevelHudScene.h"
 #include "game/LevelSceneTemplates.h"
@@ -427,9 +428,13 @@ TEST_F(LevelWinFlowTest, TheBackButtonOpensTheLevelOptionsWhoseWorldButtonLeaves
   auto* options = testing_support::SettledDialog<Component_NGUI_ModalLevelOptions>();
   ASSERT_NE(options, nullptr) << "the level options are open";
   EXPECT_EQ(Game::GameState(), GameStateID::InLevel);
+  // The report counts the dragon missions running (as the missions answer it).
+  LevelUtils::ActiveDragonMissionCount = [] { return 2; };
   options->Event_WorldButtonPressed();
+  LevelUtils::ActiveDragonMissionCount = nullptr;
   EXPECT_EQ(Game::GameState(), GameStateID::LoadingWorldMap);
   EXPECT_EQ(EventsNamed("endgame", "i_levelEndState", "LEAVE"), 1);
+  EXPECT_EQ(EventsNamed("endgame", "i_noActiveDmMissions", "2"), 1);
   for (int i = 0; i < 24 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);
   ASSERT_EQ(Game::GameState(), GameStateID::WorldMap);
   EXPECT_TRUE(Level::LevelSaveFileExists("Level_Start_1")) << "a level left in play keeps its save";
@@ -627,12 +632,25 @@ TEST_F(LevelWinFlowTest, TheChallengeVictoryGrantsOneOrbHoweverOftenItIsPressed)
     EXPECT_EQ(victory->RewardDescription.Get()->text(), challenge->Reward->Name());
     EXPECT_EQ(victory->GemCost.Get()->text(), std::to_string(cost));
     log.Clear();
+    const float firstX = victory->DrawnObjectIcon.Get()->gameObject().transform().localPosition().x;
+    const float doubledX = victory->DoubledDrawnObjectIcon.Get()->gameObject().transform().localPosition().x;
     for (Press press : c.presses) {
       if (press == Collect) {
         victory->OnOKClicked();
       } else {
         victory->OnDoubleRewardsClicked();
       }
+    }
+    if (c.paid) {
+      // The doubled icon comes out beside the first, each moving 170 units apart in 0.2 s.
+      EXPECT_TRUE(victory->DoubledDrawnObjectIcon.Get()->gameObject().activeSelf());
+      Frames(6);
+      EXPECT_GT(victory->DoubledDrawnObjectIcon.Get()->gameObject().transform().localPosition().x, doubledX);
+      EXPECT_LT(victory->DoubledDrawnObjectIcon.Get()->gameObject().transform().localPosition().x, doubledX + 170.0f)
+          << "still on its way after 0.1 s";
+      Frames(12);
+      EXPECT_FLOAT_EQ(victory->DoubledDrawnObjectIcon.Get()->gameObject().transform().localPosition().x, doubledX + 170.0f);
+      EXPECT_FLOAT_EQ(victory->DrawnObjectIcon.Get()->gameObject().transform().localPosition().x, firstX - 170.0f);
     }
     EXPECT_EQ(log.Count("Challenge victory: " + std::to_string(c.rewards) + " x " + reward + " granted"), 1);
     EXPECT_EQ(log.Count("granted"), 1) << "one grant";

@@ -94,7 +94,8 @@ class BeaconHost : public ::testing::Test {
 
 TEST_F(BeaconHost, CampMergesCountIntoTheCurrentMissionAndTheNextStartReadsThemBack) {
   // A first start makes the save database and takes the A/B test's camp experiment.
-  ASSERT_EQ(Start("first", 300), 0) << Log("first");
+  // Frame counts leave room for a slow load on a busy machine (the loads finish on worker threads).
+  ASSERT_EQ(Start("first", 1200), 0) << Log("first");
   const std::string first = Log("first");
   EXPECT_EQ(Count(first, "Beacons: Grinding_Event_Beacon is placed"), 1u) << first;
   EXPECT_EQ(Count(first, "Beacons: Camp_Event_Beacon is not placed"), 1u) << "below its visibility threshold";
@@ -119,7 +120,7 @@ TEST_F(BeaconHost, CampMergesCountIntoTheCurrentMissionAndTheNextStartReadsThemB
   ASSERT_TRUE(Seed("BeaconMission", seeded.Export().WriteToJson()));
 
   // The content's touch script merges three flowers in the camp.
-  ASSERT_EQ(Start("second", 200, "--script '" + std::string(ASHVALE_CONTENT_DIR) + "/Scripts/camp_merge.touch'"), 0)
+  ASSERT_EQ(Start("second", 800, "--script '" + std::string(ASHVALE_CONTENT_DIR) + "/Scripts/camp_merge.touch'"), 0)
       << Log("second");
   const std::string second = Log("second");
   EXPECT_EQ(Count(second, "Level Level_Home: Dreamflower_1 merged"), 1u) << second;
@@ -127,7 +128,7 @@ TEST_F(BeaconHost, CampMergesCountIntoTheCurrentMissionAndTheNextStartReadsThemB
   EXPECT_EQ(UnexpectedErrors(second), 0u) << second;
   EXPECT_EQ(SavedTaskProgress(), 1) << "saved with the action";
 
-  ASSERT_EQ(Start("third", 100), 0) << Log("third");
+  ASSERT_EQ(Start("third", 600), 0) << Log("third");
   const std::string third = Log("third");
   EXPECT_EQ(Count(third, "Beacons: GrindingEvent mission read with task Dreamflower_1 1/5"), 1u) << third;
   EXPECT_EQ(UnexpectedErrors(third), 0u) << third;

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/UILabel.h"
 #include "ui/Component_NGUI_LevelLootWorldButton.h"
 
 namespace ashvale {
@@ -21,7 +22,7 @@ TEST(LevelLootWorldButtonTest, NoCountReadsEmptyAButtonWithoutRewardsHidesAndANe
   {
     platform::Engine engine;
     platform::GameObject* object = engine.CreateGameObject("LevelLootWorldButton");
-    auto* label = engine.CreateGameObject("Count", &object->transform())->AddComponent<platform::TextLabel>();
+    auto* label = engine.CreateGameObject("Count", &object->transform())->AddComponent<platform::UILabel>();
     Button::SetCurrentLevelRewardCount(0);
     auto* button = object->AddComponent<Button>();
     button->m_labelCount = label;

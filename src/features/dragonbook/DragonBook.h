@@ -53,8 +53,8 @@ struct DragonBookItem {
 class DragonBook {
  public:
   static constexpr std::size_t k_levelCounters = 11;
-  // Whether the dragon of that GUID (decimal text) is free of dragon missions; they are not in this
-  // build, so every dragon is.
+  // Whether the dragon of that GUID (decimal text) is free of dragon missions; every dragon is until
+  // the dragon missions install their answer.
   static inline std::function<bool(const std::string& guid)> IsDragonAvailable = [](const std::string&) { return true; };
 
   DragonBook(const std::vector<DragonBreed>& breeds, const std::vector<DrawnObject*>& objects,

@@ -4,6 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "app/IAdsService.h"
+#include "app/QVServices.h"
+#include "app/ServiceLocator.h"
 #include "core/ErrorReporting.h"
 #include "economy/Currencies.h"
 #include "features/worldmap/Component_MapStarSet.h"
@@ -39,7 +42,11 @@
 #include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
 #include "save/facade/QVSaveLoad.h"
+#include "save/records/QVPlayer.h"
+#include "board/Tween.h"
 #include "ui/AndroidBackPathItem.h"
+#include "ui/Component_NGUI_LevelLootWorldButton.h"
+#include "ui/Component_NGUI_Modal_LevelLootInfo.h"
 #include "ui/dialogs/NGUI_GenericPopupDialog.h"
 #include "ui/settings/Modal_Battery.h"
 #include "ui/settings/Modal_Settings.h"
@@ -185,8 +192,8 @@ void BuildSettingsButton(WorldMap_UIEventHandler& hud, platform::GameObject& hud
 // The HUD, under a toolkit root: the settings button, the star counter, the chalice bar with its
 // icon, the rewarded-video button (hidden until a video can be offered), the bottom bar with the
 // rate button (where the cloud-state indicator goes), the daily-pass and CRM offer buttons (hidden
-// until they are due) and the victory-chest button.
-void BuildHud(platform::Engine& engine, const GameRootLink& root) {
+// until they are due), the victory-chest button and the level loot button (hidden without rewards).
+platform::GameObject* BuildHud(platform::Engine& engine, const GameRootLink& root) {
   platform::GameObject* hudObject = engine.CreateGameObject("WorldMapHUD");
   hudObject->SetActive(false);
   hudObject->AddComponent<platform::UIRoot>();
@@ -239,6 +246,7 @@ void BuildHud(platform::Engine& engine, const GameRootLink& root) {
   offer->SetActive(false);
   if (engine.HasTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName))
     engine.InstantiateTemplate(Component_NGUI_VictoryChestsEntryButton::kTemplateName, &hudObject->transform());
+  Component_NGUI_LevelLootWorldButton::Build(*hudObject);
   hudObject->SetActive(true);
   // The HUD's chalice icon is the target of the chalice purchase effect on the map.
   WalletServices wallet = Currencies::Services();
@@ -247,6 +255,7 @@ void BuildHud(platform::Engine& engine, const GameRootLink& root) {
     return found ? found->ChaliceObj.Get() : nullptr;
   };
   Currencies::InstallServices(std::move(wallet));
+  return hudObject;
 }
 
 }  // namespace
@@ -393,6 +402,12 @@ void WorldMapScene::Install(platform::Engine& engine) {
       pair->SetStarFill(false);
     });
   }
+  // The level loot button's dialog and its count's punch.
+  Component_NGUI_Modal_LevelLootInfo::RegisterTemplate(engine);
+  Component_NGUI_LevelLootWorldButton::punch = [](platform::GameObject& button) {
+    Tween::PunchScale(button, Component_NGUI_LevelLootWorldButton::k_punchTweenId,
+                      Component_NGUI_LevelLootWorldButton::k_punchSeconds, Component_NGUI_LevelLootWorldButton::k_punchGrowth);
+  };
   // The settings dialog and the battery dialog it opens.
   Modal_Settings::RegisterTemplates(engine);
   Modal_Battery::RegisterTemplates(engine);
@@ -454,21 +469,24 @@ void WorldMapScene::Build(platform::Engine& engine, const GameRootLink& root) {
   shortcut->AddComponent<platform::CircleCollider2D>();
   shortcut->AddComponent<Worldv2_PremiumShortcut>();
 
-  BuildHud(engine, root);
+  platform::GameObject* hud = BuildHud(engine, root);
   std::vector<QVCinematicController::TargetSpot> targets;
   for (const WorldMapSceneData::CinematicTarget& target : data.cinematicTargets)
     targets.push_back({target.name, {target.position.x, target.position.y, 0.0f}});
   QVCinematicController::BuildInto(engine, root, targets);
-  platform::GameObject* card = engine.CreateGameObject("LevelInfoPanel");
-  auto* panel = card->AddComponent<Component_NGUI_LevelInfoPanel>();
-  const auto cardLabel = [&engine, card](const char* name) {
-    return engine.CreateGameObject(name, &card->transform())->AddComponent<platform::TextLabel>();
+  Component_NGUI_LevelInfoPanel* panel = Component_NGUI_LevelInfoPanel::Build(engine, *hud);
+  // The card's chalice video: the ads service can show one, and the videos watched today once the
+  // player record has reset a count whose cooldown passed.
+  panel->canShowRewardedVideo = [] {
+    return ServiceLocator::Instance().HasService<IAdsService>() && QVServices::GetAdsService().CanShowRewardedVideo();
   };
-  panel->Label_PlayButtonText = cardLabel("Label_PlayButtonText");
-  panel->Label_PlayButtonText_NoEnergyRing = cardLabel("Label_PlayButtonText_NoEnergyRing");
-  panel->EnergySpriteObj = engine.CreateGameObject("EnergySpriteObj", &card->transform());
-  panel->Label_EnergyCost = cardLabel("Label_EnergyCost");
-  panel->ChallengeTimeLimit = cardLabel("ChallengeTimeLimit");
+  panel->rewardedVideosWatched = [root]() -> std::int32_t {
+    GameRoot* game = root.Get();
+    QVPlayer* player = game ? game->Player() : nullptr;
+    if (!player) return 0;
+    player->ResetRvChaliceCount();
+    return player->rvChaliceWatchCount;
+  };
 
   auto* manager = map->AddComponent<WorldMapManager>();
   manager->Root = root;

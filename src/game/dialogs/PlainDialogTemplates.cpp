@@ -202,10 +202,7 @@ void PlainDialogTemplates::Register(platform::Engine& engine) {
     if (platform::UIButton* confirm = dialog->m_confirmButton.Get())
       dialog->m_drawnCurrencyIcon = ToolkitIcon(confirm->gameObject(), kCurrencyIcon, -80.0f, 0.0f, 60.0f);
     platform::GameObject& lootInfo = ToolkitChild(root, "LootInfoButton", 220.0f, 100.0f);
-    auto* lootButton = lootInfo.AddComponent<Component_NGUI_LootInfoButton>();
-    lootButton->m_header = ToolkitLabel(lootInfo, "Header", 0.0f, 30.0f);
-    lootButton->m_body = ToolkitLabel(lootInfo, "Body", 0.0f, -30.0f);
-    dialog->m_lootInfoButton = lootButton;
+    dialog->m_lootInfoButton = Component_NGUI_LootInfoButton::AddTo(lootInfo, LootInfoType::GENERIC, kDialogDepth + 2);
   });
 
   RegisterOnce(engine, ModalConfirmStarterPackDefinition::kPrefabName, [](platform::GameObject& root) {

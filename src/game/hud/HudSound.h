@@ -18,6 +18,14 @@ struct HudSound {
     }
     AudioManager::Play(id);
   }
+  // At an interface element: the sound is heard where the element shows.
+  static void PlayAtGui(SoundClipId id, platform::GameObject* uiObject) {
+    if (Listener || !uiObject) {
+      Play(id);
+      return;
+    }
+    AudioManager::PlayAtGui(id, *uiObject);
+  }
 };
 
 }  // namespace ashvale

@@ -50,6 +50,15 @@ DrawnObject* Component_NGUI_DrawnObjectIcon::DrawObject(std::string_view prefabN
   return icon;
 }
 
+DrawnObject* Component_NGUI_DrawnObjectIcon::DrawObject(std::string_view prefabName, bool alignToBottom,
+                                                        DrawnObject::IconOptionsDescription options) {
+  options.container = &gameObject();
+  DrawnObject* icon = DrawnObject::CreateIcon_ForNGUI(DrawnObjectIconSite::Current(), prefabName, options);
+  if (!icon) return nullptr;
+  if (icon != m_drawnObject.Get()) AttachDrawnObject(*icon, alignToBottom, options.renderQueueModifier);
+  return icon;
+}
+
 void Component_NGUI_DrawnObjectIcon::AttachDrawnObject(DrawnObject& drawnObject, bool alignToBottom,
                                                        RenderQueueModifierID renderQueue) {
   DrawnObject* shown = m_drawnObject.Get();

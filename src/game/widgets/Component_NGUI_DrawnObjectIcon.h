@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "board/DrawnObject.h"
 #include "core/GlobalsSceneHooks.h"
 #include "platform/engine/Bounds.h"
 #include "platform/engine/Component.h"
@@ -43,6 +44,9 @@ class Component_NGUI_DrawnObjectIcon final : public platform::Component {
   // same template already shown is kept) and attaches it; none when it cannot be made.
   DrawnObject* DrawObject(std::string_view prefabName, bool alignToBottom,
                           RenderQueueModifierID renderQueue = RenderQueueModifierID::FRONT);
+  // The same with the icon's options (particles, sorting layer, sort orders); the container is
+  // this widget.
+  DrawnObject* DrawObject(std::string_view prefabName, bool alignToBottom, DrawnObject::IconOptionsDescription options);
   // Another shown object is destroyed as an icon first; the set-up runs again.
   void AttachDrawnObject(DrawnObject& drawnObject, bool alignToBottom,
                          RenderQueueModifierID renderQueue = RenderQueueModifierID::FRONT);

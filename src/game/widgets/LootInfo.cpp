@@ -42,7 +42,8 @@ std::string ParentheticalOf(const MatchObjectDefinition& definition) {
 }  // namespace
 
 std::vector<LootInfoItem> LootInfo::GetObjectLootInfo(const MatchObjectDefinition& definition,
-                                                      const BlockedTable& blocked) {
+                                                      const BlockedTable& blocked, Skips skips) {
+  const bool older = skips == Skips::SingletonAndBlocked;
   std::vector<LootInfoItem> result;
   const OnTapBehaviorDefinition* tap = definition.TapBehavior.get();
   if (!tap) return result;
@@ -52,10 +53,10 @@ std::vector<LootInfoItem> LootInfo::GetObjectLootInfo(const MatchObjectDefinitio
   if (std::optional<std::string> create = tap->CreateOnTap()) {
     const auto found = LootTable::LootTables.find(*create);
     const LootTable* table = found != LootTable::LootTables.end() ? found->second.get() : nullptr;
-    if (table && !table->IsSingetonLoot()) AddLootTable(*table, result, 1.0f);
+    if (table && !(older && table->IsSingetonLoot())) AddLootTable(*table, result, 1.0f);
   }
   if (std::optional<std::string> bonus = tap->BonusLoot()) AddLootTable(*bonus, result, 1.0f);
-  if (std::optional<std::string> bonus2 = tap->BonusLoot_2(); bonus2 && !(blocked && blocked(*bonus2)))
+  if (std::optional<std::string> bonus2 = tap->BonusLoot_2(); bonus2 && !(older && blocked && blocked(*bonus2)))
     AddLootTable(*bonus2, result, 1.0f);
   return result;
 }
@@ -126,6 +127,50 @@ void LootInfo::SortGachaOdds(std::vector<LootInfoItem>& items) {
   std::stable_sort(items.begin(), items.end(), [](const LootInfoItem& a, const LootInfoItem& b) {
     return GachaSortKey(a.Probability) > GachaSortKey(b.Probability);
   });
+}
+
+std::string_view LootInfo::GachaTierKey(LootInfoType type) {
+  switch (type) {
+    case LootInfoType::GACHA_SMALL:
+      return "small";
+    case LootInfoType::GACHA_MEDIUM:
+      return "medium";
+    case LootInfoType::GACHA_LARGE:
+      return "large";
+    case LootInfoType::GACHA_EXTRA_LARGE:
+      return "extra_large";
+    default:
+      return {};
+  }
+}
+
+std::vector<LootInfoItem> LootInfo::GetGachaLootInfo(const GachaTier& tier, Skips skips) {
+  if (tier.Items) return GetGachaLootInfo(*tier.Items, tier.MinRewards, tier.MaxRewards);
+  std::vector<LootInfoItem> result;
+  const auto object = DefinitionOf(tier.TemplateName);
+  if (!object) return result;
+  const Sources& sources = InstalledSources();
+  for (LootInfoItem& item : GetObjectLootInfo(*object, sources.blockedTable, skips)) {
+    if (item.Reward && sources.earnsEventPoints && sources.earnsEventPoints(*item.Reward)) continue;
+    result.push_back(std::move(item));
+  }
+  SortGachaOdds(result);
+  return result;
+}
+
+std::string LootInfo::GachaItemCountText(const GachaTier& tier) {
+  if (tier.Items) return TextFormat::Format("{0}-{1}", {tier.MinRewards, tier.MaxRewards});
+  RangeI count(0, 0);
+  const auto object = DefinitionOf(tier.TemplateName);
+  if (const OnTapBehaviorDefinition* tap = object ? object->TapBehavior.get() : nullptr) {
+    for (const std::optional<RangeI>* range :
+         {&tap->CreationCount_Range, &tap->BonusLootCount_Range, &tap->BonusLoot_2_CountRange}) {
+      if (!*range) continue;
+      count.Min += (*range)->Min;
+      count.Max += (*range)->Max;
+    }
+  }
+  return count.ToReadableString();
 }
 
 std::string LootInfo::GachaPointsText(std::string_view tierKey, std::int32_t minPoints, std::int32_t maxPoints) {

@@ -65,6 +65,14 @@ void UIScrollView::SetDragAmount(float x, float y, ScrollBars /*scrollBars*/) {
   m_clipOffset = centre;
 }
 
+void UIScrollView::CenterOnLocalPoint(const Vector2& point) {
+  const Vector2 shift = point - m_clipOffset;
+  const Vector3 local = transform().localPosition();
+  const Vector3 scale = transform().localScale();
+  transform().SetLocalPosition({local.x - shift.x * scale.x, local.y - shift.y * scale.y, local.z});
+  m_clipOffset = point;
+}
+
 std::unique_ptr<Component> UIScrollView::CloneComponent() const {
   auto copy = std::make_unique<UIScrollView>();
   copy->clipSize = clipSize;

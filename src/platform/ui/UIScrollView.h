@@ -28,6 +28,8 @@ class UIScrollView final : public Component {
   void SetDragAmount(float x, float y, ScrollBars scrollBars);
   // The content back flush with the window's upper left corner.
   void ResetPosition() { SetDragAmount(0.0f, 0.0f, ScrollBars::Update); }
+  // Puts the window's centre on that point of the object's local space, wherever the content is.
+  void CenterOnLocalPoint(const Vector2& point);
 
   std::unique_ptr<Component> CloneComponent() const override;
 

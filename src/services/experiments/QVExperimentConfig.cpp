@@ -303,7 +303,14 @@ const std::vector<Member>& Members() {
        }},
       JsonRecordMember<&C::FlyByShopsSetAndItemsOfferExperimentData>("av_fbs"),
       JsonRecordMember<&C::FlyByShopsIAPOfferExperimentData>("av_fbs_mystic_offer"),
-      JsonRecordMember<&C::DragonMissionsExperimentData>("av_dragon_missions"),
+      {"av_dragon_missions", true,
+       [](C& config, const Json& value) {
+         if (value.is_null()) {
+           config.DragonMissionsExperimentData.reset();
+         } else {
+           config.DragonMissionsExperimentData = ReadDragonMissionsExperimentData(value, "av_dragon_missions");
+         }
+       }},
       JsonRecordMember<&C::CloudIsleExperimentData>("av_cloud_isle"),
       JsonRecordMember<&C::SeasonalOffersExperimentData>("av_seasonal_offers"),
       {"av_scalabledragons", true,
@@ -345,6 +352,44 @@ BasicCampExperimentData ReadBasicCampExperimentData(const nlohmann::json& value,
              [&](const Json& v, const std::string& w) { data.ProgressOptionsEnabled_AVRG13115 = ReadBool(v, w); });
   ReadMember(object, "EventPortalUXRevampEnabled_AVRG14326", where,
              [&](const Json& v, const std::string& w) { data.EventPortalUXRevampEnabled_AVRG14326 = ReadBool(v, w); });
+  return data;
+}
+
+DragonMissionsExperimentData ReadDragonMissionsExperimentData(const nlohmann::json& value, const std::string& where) {
+  const Json& object = RequireObject(value, where);
+  DragonMissionsExperimentData data;
+  const std::pair<const char*, bool*> flags[] = {{"Active", &data.Active},
+                                                 {"HireADragonEnabled", &data.HireADragonEnabled}};
+  for (const auto& [name, target] : flags)
+    ReadMember(object, name, where, [&](const Json& v, const std::string& w) { *target = ReadBool(v, w); });
+  ReadMember(object, "BeaconConfig", where, [&](const Json& v, const std::string& w) {
+    if (v.is_null()) {
+      data.BeaconConfig.reset();
+    } else {
+      data.BeaconConfig = ReadBeacon(v, w);
+    }
+  });
+  const std::pair<const char*, std::int32_t*> counts[] = {
+      {"SkipTimerCostPerUnitTime", &data.SkipTimerCostPerUnitTime},
+      {"SkipTimerCostUnitTimeS", &data.SkipTimerCostUnitTimeS},
+      {"BonusRewardsBaseCost", &data.BonusRewardsBaseCost},
+      {"BonusRewardsCostStep", &data.BonusRewardsCostStep},
+      {"MaxActiveMissions", &data.MaxActiveMissions},
+      {"NotifTriggerTimeH", &data.NotifTriggerTimeH}};
+  for (const auto& [name, target] : counts)
+    ReadMember(object, name, where, [&](const Json& v, const std::string& w) { *target = ReadInt(v, w); });
+  const std::pair<const char*, float*> chances[] = {
+      {"MasteryPointBaseDropChance", &data.MasteryPointBaseDropChance},
+      {"MasteryPointDropChanceStep", &data.MasteryPointDropChanceStep}};
+  for (const auto& [name, target] : chances)
+    ReadMember(object, name, where, [&](const Json& v, const std::string& w) { *target = ReadFloat(v, w); });
+  ReadMember(object, "_timerModifierRaw", where, [&](const Json& v, const std::string& w) {
+    if (v.is_null()) {
+      data._timerModifierRaw.reset();
+    } else {
+      data._timerModifierRaw = ReadString(v, w);
+    }
+  });
   return data;
 }
 

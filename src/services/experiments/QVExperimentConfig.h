@@ -9,6 +9,7 @@
 
 #include "economy/rewards/RewardServices.h"
 #include "services/experiments/BasicCampExperimentData.h"
+#include "services/experiments/DragonMissionsExperimentData.h"
 #include "game/creatures/MonsterManager.h"
 
 namespace ashvale {
@@ -39,7 +40,8 @@ struct QVExperimentConfig {
   std::optional<ashvale::W2EExperimentData> W2EExperimentData;                          // "av_w2e"
   JsonMember FlyByShopsSetAndItemsOfferExperimentData;                                  // "av_fbs"
   JsonMember FlyByShopsIAPOfferExperimentData;                                          // "av_fbs_mystic_offer"
-  JsonMember DragonMissionsExperimentData = nlohmann::json::object();                   // "av_dragon_missions"
+  std::optional<ashvale::DragonMissionsExperimentData> DragonMissionsExperimentData =
+      ashvale::DragonMissionsExperimentData();  // "av_dragon_missions"
   JsonMember CloudIsleExperimentData = nlohmann::json::object();                        // "av_cloud_isle"
   JsonMember SeasonalOffersExperimentData = nlohmann::json::object();                   // "av_seasonal_offers"
   std::optional<ashvale::ScalableDragonsExperimentData> ScalableDragonsExperimentData;  // "av_scalabledragons"

@@ -96,13 +96,16 @@ TEST_F(ExperimentStateTest, WithoutDataTheSevenNewRecordMembersAreSetAndTheOther
   const QVExperimentConfig& data = QVExperimentState::Data();
   for (const auto* member :
        {&data.RoyalPassBeaconExperimentData, &data.NotificationExperimentData,
-        &data.DragonHouseExperimentData, &data.DragonMissionsExperimentData, &data.CloudIsleExperimentData,
+        &data.DragonHouseExperimentData, &data.CloudIsleExperimentData,
         &data.SeasonalOffersExperimentData})
     EXPECT_TRUE(member->has_value());
   for (const auto* member :
        {&data.RoyalPassExperimentData, &data.BoutiqueExperimentData, &data.DailyStreakExperimentData,
         &data.ShopV2ExperimentData, &data.DenChestExperimentData, &data.ChinaFunnel})
     EXPECT_FALSE(member->has_value());
+  ASSERT_TRUE(data.DragonMissionsExperimentData.has_value());
+  EXPECT_FALSE(data.DragonMissionsExperimentData->Active);
+  EXPECT_EQ(data.DragonMissionsExperimentData->MaxActiveMissions, 3);
   ASSERT_TRUE(data.BasicCampExperimentData.has_value());
   EXPECT_EQ(data.BasicCampExperimentData->VavuDPThreshold, 10);
   EXPECT_EQ(data.BasicCampExperimentData->DailyChestDPThreshold, 25);

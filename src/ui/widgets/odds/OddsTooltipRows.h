@@ -12,16 +12,11 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Transform.h"
+#include "ui/widgets/odds/LootInfoItem.h"
 
 namespace ashvale {
 
 class MatchObjectDefinition;
-
-// One possible reward of a loot source: its chance (0 to 1) and its object.
-struct LootInfoItem {
-  float Probability = 0.0f;
-  std::shared_ptr<const MatchObjectDefinition> Reward;
-};
 
 // What the rows of both odds tooltips show.
 class OddsTooltipRows {

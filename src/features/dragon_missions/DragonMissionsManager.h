@@ -1,0 +1,286 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/SystemEventType.h"
+#include "features/beacons/BeaconDataProvider.h"
+#include "features/dragon_missions/DragonMissionsData.h"
+#include "game/DragonMissionsHooks.h"
+#include "net/SystemEventManager.h"
+#include "save/records/SaveData_DragonMissions.h"
+#include "services/experiments/DragonMissionsExperimentData.h"
+
+namespace ashvale {
+
+class DrawnObject;
+class IAssetBundleService;
+class Logger;
+class MatchObjectDefinition;
+class OwnedMonsterManager;
+class SaveData_DrawnObject;
+
+// The stored "DragonMissions" as read: none when there is none; unreadable when the stored row does
+// not read (it is then kept as it is: nothing is saved over it in this run).
+struct DragonMissionsLoad {
+  std::shared_ptr<SaveData_DragonMissions> record;
+  bool unreadable = false;
+};
+
+// Whether a save of the missions' file carries the player file (the wallet) in the same save set.
+enum class WithPlayerFile { No, Yes };
+
+// What the dragon missions ask of the game. The game's installer fills it once; a test gives its
+// own. An empty member answers the neutral value named beside it.
+struct DragonMissionsServices {
+  DragonMissionsData::SheetSource sheets;            // none: every sheet is missing
+  DragonMissionsData::DefinitionLookup definitions;  // none: no definition is known
+  // The experiment record; none without one.
+  std::function<const DragonMissionsExperimentData*()> experimentData;
+  // The stored "DragonMissions" record.
+  std::function<DragonMissionsLoad()> load;
+  // Writes a copy of the record (with the player file in the same save set when asked).
+  std::function<void(std::shared_ptr<const SaveData_DragonMissions>, WithPlayerFile)> save;
+  std::function<OwnedMonsterManager*()> ownedMonsters;         // none: no dragon is owned
+  std::function<DrawnObject*(std::uint64_t guid)> liveObject;  // the current board's object of a GUID
+  std::function<bool()> inHomeCampArea;                        // false
+  std::function<bool()> inAHomeArea;                           // false
+  std::function<bool()> tutorialOn;                            // true
+  std::function<SystemEventManager<SystemEventType>*()> eventBus;
+  std::function<std::int64_t()> nowSeconds;       // synchronised Unix seconds (0)
+  std::function<std::string()> playerId;          // the parent-company player id (empty)
+  std::function<std::int32_t()> campDragonPower;  // 0
+  std::function<IAssetBundleService*()> bundles;
+  std::function<const std::vector<DragonBreed>*()> breeds;                    // the dragon book's breeds, in book order
+  std::function<std::int32_t(std::int32_t min, std::int32_t max)> randomInt;  // both ends included (min)
+  std::function<std::string(const std::string& term)> localize;               // the term itself
+  // Whether the mission prep screen and the mission complete screen show (false).
+  std::function<bool()> prepScreenVisible;
+  std::function<bool()> completeScreenVisible;
+  // Sends an analytics event (name, data); none: nothing is sent.
+  std::function<void(const std::string& name, const std::map<std::string, std::string>& data)> analytics;
+};
+
+// A dragon offered for hire in one slot.
+struct DragonForHire {
+  DragonForHireConfig Config;
+  std::shared_ptr<const MatchObjectDefinition> DragonDefinition;
+  std::string Name;
+  DragonMissionDragonAttribute Attribute = DragonMissionDragonAttribute::Unset;
+  std::int32_t NumSlots = 1;
+
+  // The gems one hired dragon costs (single precision, as priced on the device).
+  std::int32_t GetPremiumCost() const;
+};
+
+// What the prep screen hands to a start.
+struct DragonMissionParams {
+  std::string MissionId;
+  std::map<std::int32_t, std::uint64_t> AssignedDragons;  // slot index -> own dragon's GUID
+  std::int32_t SuccessMeterTier = 0;
+  bool DidSupercharge = false;
+  std::map<std::int32_t, DragonForHire> HiredDragons;  // slot index -> hired dragon
+  std::vector<std::string> BoostersUsed;
+};
+
+// The single owner of the dragon missions: the seven sheets, the experiment record, the save file
+// "DragonMissions", the first-time flow, the unlock by camp dragon power, the booster inventory and
+// the environments' bundle; the start of a mission and the removal of its dragons from the camp.
+// Every change is saved at once. Main thread only.
+class DragonMissionsManager final : public IDragonMissionsManager {
+ public:
+  using DragonMissionDragonAttribute = ashvale::DragonMissionDragonAttribute;
+  using DragonMissionBoosterType = ashvale::DragonMissionBoosterType;
+  using FTUEState = SaveData_DragonMissionFTUE::DragonMissionFTUEState;
+
+  static constexpr std::int64_t kRoundTimerToNearestS = 60;
+  static constexpr std::int64_t kRoundTimerToNearestSHalf = 30;
+  static constexpr const char* kAssetBundleName = "dragon_mission_environments";
+  static constexpr const char* kMasteryPointsLootTable = "Loot_DragonMission_MasteryPoints";
+  static constexpr const char* kMiniSuccessBoosterId = "Booster_01";
+  static constexpr const char* kMasteryPointPrefab = "DragonMission_Mastery_Point";
+  static constexpr const char* kSpendLocation = "dragon_missions_hub";
+
+  // The feature's beacon record for the joined registry.
+  class BeaconDataProvider final : public IBeaconDataProvider {
+   public:
+    explicit BeaconDataProvider(const DragonMissionsManager& owner) : m_owner(owner) {}
+    bool isDirty() const override { return m_isDirty; }
+    void setDirty(bool dirty) { m_isDirty = dirty; }
+    std::optional<std::vector<FeatureBeaconExperiment>> GetData() override;
+    void SetDataConsumed() override { m_isDirty = false; }
+
+   private:
+    const DragonMissionsManager& m_owner;
+    bool m_isDirty = false;
+  };
+
+  // Registers the beacon provider (with the joined registry) and answers how to take it out again,
+  // which the manager does when it goes; none: it is not registered.
+  using ProviderRegistry = std::function<std::function<void()>(IBeaconDataProvider&)>;
+
+  explicit DragonMissionsManager(DragonMissionsServices services, ProviderRegistry registry = {});
+  ~DragonMissionsManager() override;
+  DragonMissionsManager(const DragonMissionsManager&) = delete;
+  DragonMissionsManager& operator=(const DragonMissionsManager&) = delete;
+
+  // --- Lifecycle
+  // OnLoad, ImportConfig, the beacon provider registered, Subscribe, GrantFreeBooster,
+  // PreloadAssetBundles. False when the configuration failed to load (the load module stops).
+  void Init() override;
+  bool InitFailed() const { return !m_importError.empty(); }
+  const std::string& ImportError() const { return m_importError; }
+  void OnLoad();
+  DragonMissionsData::ImportResult ImportConfig();
+  void ReloadFromSave() override;
+  void Save();
+  void InitSaveData() {}
+  void Subscribe();
+  void Unsubscribe();
+  void UpdateExperiments();
+  void OnEnterCamp() override;
+  void OnDragonPowerIncreased();
+
+  // --- State
+  bool IsFeatureEnabled() const;
+  bool IsFeatureUnlocked() const;
+  std::int32_t GetUnlockDP() const;
+  bool AreAssetBundlesLoaded() const override;
+  bool CanHireADragon() const;
+  std::string GetDragonAttributeLoc(DragonMissionDragonAttribute attribute) const;
+  // The screen name of the missions' UI events: "dm_mission" while the prep screen shows, else
+  // "dm_loot" while the mission complete screen shows, else "dm_hub".
+  std::string GetActiveDMScreen() const;
+  // The experiment record, or the defaults when there is none.
+  const DragonMissionsExperimentData& ExperimentData() const;
+  bool HasExperimentData() const;
+  // The per-world duration multipliers parsed at the experiment updates.
+  const std::map<std::string, float>& WorldTimerModifiers() const { return m_worldTimerModifiers; }
+  SaveData_DragonMissions* SaveData() { return m_saveData.get(); }
+  const SaveData_DragonMissions* SaveData() const { return m_saveData.get(); }
+  BeaconDataProvider& GetBeaconDataProvider() { return _beaconDataProvider; }
+
+  // --- Lookups (none for an unknown key)
+  DragonMission* GetMissionById(const std::string& missionId) const;
+  DragonMissionWorld* GetWorldById(const std::string& worldId) const;
+  DragonMissionBooster* GetBoosterById(const std::string& boosterId) const;
+  DragonMissionEnvironmentConfig* GetEnvironmentConfigById(const std::string& environmentId) const;
+  DragonMissionEnvironmentConfig* GetEnvironmentConfigFromMission(const DragonMission* mission) const;
+  DragonMissionEnvironmentConfig* GetEnvironmentConfigFromMissionId(const std::string& missionId) const;
+  DragonMissionEnvironmentConfig* GetEnvironmentConfigFromWorldId(const std::string& worldId) const;
+  std::vector<std::string> GetAllWorldIds() const { return m_data._allWorldIds; }
+  std::vector<std::string> GetAllBoosterIds() const;
+  std::vector<DragonMissionBooster*> GetAllBoostersForType(DragonMissionBoosterType type) const;
+  // The level of that id; an empty or unknown id gives the mission's current level.
+  DragonMissionMasteryLevelConfig* GetMasteryLevelConfigById(const std::string& masteryConfigId,
+                                                             const std::string& missionId) const;
+  // After the final reward the last level; else the last level, walking from the first, whose
+  // threshold the score reaches (the first level even below its own). None without levels.
+  DragonMissionMasteryLevelConfig* GetCurrentMasteryMissionConfig(const std::string& missionId) const;
+  const std::vector<DragonForHireConfig>& DragonForHireConfigs() const { return m_data._dragonForHireConfigs; }
+  const std::vector<std::shared_ptr<MatchObjectDefinition>>& BonusRewardChests() const {
+    return m_data._bonusRewardChests;
+  }
+
+  // --- Save-backed operations
+  SaveData_DragonMissionProgression& GetOrCreateMissionProgression(const std::string& missionId);
+  SaveData_DragonMissionBoosters& GetOrCreateBoosterInventory(const std::string& boosterId);
+  std::int32_t GetBoosterInventoryCount(const std::string& boosterId) const;
+  bool IsBoosterOwned(const std::string& boosterId) const { return GetBoosterInventoryCount(boosterId) > 0; }
+  // Adds delta to the count and saves; a use of more boosters than owned is refused (false, nothing
+  // changes), so the count never goes below 0.
+  bool UpdateBoosterInventory(const std::string& boosterId, std::int32_t delta);
+  void GrantFreeBooster();
+  void SetCurrentMissionToClaimRewards(const std::string& missionId);
+  const SaveData_DragonMissionInstance* CurrentMissionClaimingRewards() const;
+
+  // --- First-time flow
+  bool IsFTUEActive() const;
+  bool IsFTUEStepActive(FTUEState state) const;
+  FTUEState GetActiveFTUEStep() const;
+  void MarkFTUEStateComplete(FTUEState state);
+  static std::string GetFtueStateStat(FTUEState state);
+
+  // --- Mission instance ids
+  // The mission's id for its next run ("{player id}_{synced seconds}"), made when it has none. Ids
+  // made in one process never repeat: a second made within the same second takes the next one.
+  std::string GetOrMakeInstanceId(DragonMission& mission);
+
+  // --- Starting a mission
+  bool TryStartDragonMission(const DragonMissionParams& params);
+  bool DoDragonsSatisfyMissionRequirements(const DragonMissionMasteryLevelConfig* masteryConfig,
+                                           const std::map<std::int32_t, std::uint64_t>& assignedDragons,
+                                           const std::map<std::int32_t, DragonForHire>& hiredDragons);
+  bool AtMaxActiveMissions() const;
+  std::vector<SaveData_DragonMissionInstance>& GetActiveMissions();
+  bool HasActiveMission() const;
+  SaveData_DragonMissionInstance* GetActiveMission(const std::string& missionId);
+  bool WorldHasActiveMission(const std::string& worldId) const;
+  bool IsDragonAvailable(const SaveData_DrawnObject* dragon) const;
+  bool IsDragonAvailable(const std::string& guid) const;
+
+  // --- Success meter (dragon power)
+  static std::int32_t GetSuccessMeterMinDPForTier(const DragonMission* mission,
+                                                  const DragonMissionMasteryLevelConfig* masteryConfig,
+                                                  std::int32_t tierIndex);
+  static std::int32_t GetSuccessMeterTier(const DragonMission* mission,
+                                          const DragonMissionMasteryLevelConfig* masteryConfig, std::int32_t inputDP);
+  static std::int32_t GetSuccessMeterMaxDP(const DragonMission* mission,
+                                           const DragonMissionMasteryLevelConfig* masteryConfig);
+  static std::int32_t GetSuperchargeMinDP(const DragonMission* mission,
+                                          const DragonMissionMasteryLevelConfig* masteryConfig);
+  static std::vector<std::int32_t> GetSuccessMeterValues(const DragonMission* mission,
+                                                         const DragonMissionMasteryLevelConfig* masteryConfig);
+
+  // --- Hired dragons: the offers for one slot attribute; none when no breed has it.
+  std::optional<std::vector<DragonForHire>> GetDragonsForHire(DragonMissionDragonAttribute attribute,
+                                                              const DragonMission* mission,
+                                                              const DragonMissionMasteryLevelConfig* masteryConfig);
+
+  // --- Dragons on the board
+  void SendDragonsOnMission(const SaveData_DragonMissionInstance& instance);
+  void SendDragonsOnAllMissions();
+  void ReturnDragonsFromMission(const SaveData_DragonMissionInstance& instance);
+  void OnUpdateDragonStates();
+
+ private:
+  static Logger& _log();
+  void HandleDragonPowerIncreased(SystemEventManager<SystemEventType>::SystemEvent event);
+  void HandleExperimentsUpdated(SystemEventManager<SystemEventType>::SystemEvent event);
+  void PreloadAssetBundles();
+  void SaveWith(WithPlayerFile withPlayerFile);
+  void SendDMFtue(const std::string& step, const std::string& type) const;
+  // Calls the dragon's change of state for every own dragon of the instance found on the board.
+  enum class MissionMove { Send, Return };
+  void MoveDragons(const SaveData_DragonMissionInstance& instance, MissionMove move);
+
+  DragonMissionsServices m_services;
+  ProviderRegistry m_registry;
+  std::shared_ptr<SaveData_DragonMissions> m_saveData;
+  std::set<std::uint64_t> _tmpDragons;
+  std::string _currentMissionClaimingRewards;
+  BeaconDataProvider _beaconDataProvider;
+  bool _isPreLoadingAssetBundles = false;
+  bool _isMissionCompleteOpen = false;
+  bool m_subscribed = false;
+  // While a start writes its changes, the saves they ask for wait for the start's one save set.
+  bool m_deferSaves = false;
+  bool m_fileUnreadable = false;
+  bool m_providerRegistered = false;
+  std::function<void()> m_unregisterProvider;
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+  std::int64_t m_lastInstanceSeconds = 0;
+  std::string m_importError;
+  DragonMissionsData m_data;
+  DragonMissionsExperimentData m_defaults;
+  std::map<std::string, float> m_worldTimerModifiers;
+};
+
+}  // namespace ashvale

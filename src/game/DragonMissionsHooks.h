@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace ashvale {
+
+class GameRoot;
+
+// The game root's view of the dragon missions, which live in a feature library above the game: the
+// start-up step, the camp entered after each level load, the save replaced by a cloud install, and
+// whether the environments' bundle is in (before the missions map may open).
+class IDragonMissionsManager {
+ public:
+  virtual ~IDragonMissionsManager() = default;
+  virtual void Init() = 0;
+  virtual void OnEnterCamp() = 0;
+  virtual void ReloadFromSave() = 0;
+  virtual bool AreAssetBundlesLoaded() const = 0;
+};
+
+// How the game root makes its dragon missions manager; until the feature installs it the root has
+// none and the missions' load step only logs that they are not in this build.
+struct DragonMissionsHooks {
+  std::function<std::unique_ptr<IDragonMissionsManager>(GameRoot& root)> create;
+
+  static const DragonMissionsHooks& Current();
+  static void Install(DragonMissionsHooks hooks);
+  // Back to none (tests).
+  static void Reset();
+};
+
+}  // namespace ashvale

@@ -1,0 +1,285 @@
+// The dragon missions through the host's own start-up, against the loopback A/B server offering the
+// content's test (which turns the missions on): the camp played once by the program, then a saved
+// "DragonMissions" file holding a running mission of one of its dragons. On the next start the camp hides
+// that dragon as it is entered and the log names it, the auto-play orders it to nothing while it
+// plays, and the dragon book opened by a tap on its HUD button badges its card, not the other's.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ABTestModule.h"
+#include "SavedFiles.h"
+#include "board/Board.h"
+#include "board/BoardRegistries.h"
+#include "board/DrawnObject.h"
+#include "board/data/SaveData_OwnedMonsters.h"
+#include "economy/Currencies.h"
+#include "features/dragon_missions/DragonMissionsFeature.h"
+#include "features/dragon_missions/DragonMissionsManager.h"
+#include "features/dragonbook/HUD_Button_DragonBook.h"
+#include "features/dragonbook/ModalDragonBook_UGUI.h"
+#include "features/dragonbook/ModalDragonBook_UGUIData.h"
+#include "game/Game.h"
+#include "game/GameBoardContext.h"
+#include "game/Level.h"
+#include "game/creatures/Monster.h"
+#include "host/Host.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "save/records/SaveData_DragonMissions.h"
+#include "save/records/SaveData_PlayerData.h"
+#include "services/experiments/QVExperimentState.h"
+#include "support/DialogScene.h"
+#include "support/FileText.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "ui/scroll/QVScrollView.h"
+
+namespace {
+
+using ashvale::Game;
+
+ashvale::Level* PlayingCamp() {
+  Game* game = Game::Instance();
+  ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
+  if (!level || level->ID() != "Level_Home" || level->State() != ashvale::LevelStateID::Playing) return nullptr;
+  return level;
+}
+
+ashvale::Monster* LiveDragon(std::uint64_t guid) {
+  ashvale::DrawnObject* object = ashvale::GameBoardContext::CurrentRegistries().TryGetFromGuidMap(guid);
+  return object ? object->AsMonster() : nullptr;
+}
+
+class DragonMissionsHost : public ::testing::Test {
+ protected:
+  DragonMissionsHost() {
+    options.dt = 0.1;
+    options.seed = 11;
+    options.dataDir = m_dir / "data";
+    options.contentDir = ASHVALE_CONTENT_DIR;
+    options.echoLog = false;
+    options.level = "Level_Home";
+  }
+  ~DragonMissionsHost() override {
+    ashvale::HUD_Button_DragonBook::UseNewDragonbook = nullptr;
+    server.Stop();
+    std::filesystem::remove_all(m_dir);
+  }
+
+  void SetUp() override {
+    std::string problem;
+    auto offer = loopback::ABTestModule::ReadOffer(
+        std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "abtest" / "shop-v2.json", problem);
+    ASSERT_TRUE(offer) << problem;
+    server.SetOffer(offer);
+    ASSERT_TRUE(server.Start("127.0.0.1", 0, &problem)) << problem;
+    options.abTestServer = server.BaseUrl();
+  }
+
+  // Writes the file as the save database stores it (the record's JSON form).
+  bool Seed(const std::string& fileId, const std::string& text) {
+    const std::filesystem::path db = m_dir / "data" / "files" / "av_db.db";
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      sqlite3_close(handle);
+      return false;
+    }
+    bool written = sqlite3_exec(handle, ("DELETE FROM storage WHERE file = '" + fileId + "';").c_str(), nullptr,
+                                nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* statement = nullptr;
+    written = written && sqlite3_prepare_v2(handle, "INSERT INTO storage (file, data) VALUES (?, ?);", -1, &statement,
+                                            nullptr) == SQLITE_OK;
+    written = written && sqlite3_bind_text(statement, 1, fileId.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+              sqlite3_bind_text(statement, 2, text.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+              sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_finalize(statement);
+    sqlite3_close(handle);
+    return written;
+  }
+
+  std::vector<std::string> OtherErrors(const testing_support::LogCapture& log) const {
+    std::vector<std::string> errors;
+    for (const std::string& line : log.Errors())
+      if (line.find("Unknown music track index") == std::string::npos &&
+          line.find("Unregistered feature ") == std::string::npos)
+        errors.push_back(line);
+    return errors;
+  }
+
+  // The camp played once by the program itself: its dragons are saved as the player's own, in the
+  // owned register's order.
+  void PlayTheCampOnce(std::vector<std::uint64_t>& guids, std::string& firstPrefab) {
+    std::filesystem::create_directories(m_dir);
+    const std::string command =
+        std::string("'") + ASHVALE_EXECUTABLE + "' --frames 300 --dt 0.1 --seed 11 --level Level_Home --data-dir '" +
+        (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR + "' --ab-test-server '" + server.BaseUrl() +
+        "' > '" + (m_dir / "first.log").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << testing_support::ReadFileText(m_dir / "first.log");
+    const std::string ownedText = SavedText(ashvale::SaveData_OwnedMonsters::ID);
+    ASSERT_FALSE(ownedText.empty()) << testing_support::ReadFileText(m_dir / "first.log");
+    const ashvale::SaveData_OwnedMonsters owned{ashvale::QVSyncObject(ownedText)};
+    for (const auto& [guid, dragon] : owned.OwnedMonsters) {
+      if (guids.empty()) firstPrefab = dragon.m_prefabName.value_or("");
+      guids.push_back(guid);
+    }
+    ASSERT_FALSE(guids.empty()) << "the content's camp has a dragon";
+  }
+
+  std::string SavedText(const std::string& fileId) { return host_test::SavedFileText(m_dir / "data", m_dir, fileId); }
+
+  const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-dm-host");
+  ashvale::host::HostOptions options;
+  loopback::ABTestModule server;
+};
+
+TEST_F(DragonMissionsHost, ADragonOnASavedMissionIsHiddenInTheCampUnorderedAndBadgedInTheBook) {
+  std::vector<std::uint64_t> guids;
+  std::string awayPrefab;
+  ASSERT_NO_FATAL_FAILURE(PlayTheCampOnce(guids, awayPrefab));
+
+  // A running mission of the first dragon, as a start would have saved it.
+  ashvale::SaveData_DragonMissions record;
+  record.DidUnlockDP = true;
+  record.DidReceiveBoosterGrant = true;
+  ashvale::SaveData_DragonMissionInstance running;
+  running.MissionId = "Mission_01";
+  running.MasteryLevelConfig = "Mastery_01_1";
+  running.InstanceId = "bx_1800000000";
+  running.StartTimeSeconds = 1'800'000'000;
+  running.AssignedDragons = {std::to_string(guids[0])};
+  running.HiredDragons = {"Dragon_Crimson_2"};  // a hired dragon is never on the board
+  record.ActiveMissions.push_back(running);
+  ASSERT_TRUE(Seed("DragonMissions", record.Export().WriteToJson()));
+
+  // The next start, auto-playing the camp, with a tap on the book's HUD button.
+  testing_support::LogCapture log;
+  options.frames = 600;
+  options.autoPlay = true;
+  options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_dragon_book.touch";
+  ashvale::HUD_Button_DragonBook::UseNewDragonbook = [] { return true; };
+  bool active = false;
+  int campFrames = 0;
+  int awayFrames = 0;
+  int shownFrames = 0;
+  bool otherAway = false;
+  std::optional<bool> awayBadge, homeBadge;
+  options.beforeFrame = [&](int) {
+    // Frames run far faster than the clock; the A/B calls take real time, so the start is given it.
+    if (!PlayingCamp()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      return;
+    }
+    const auto& missions = ashvale::QVExperimentState::Data().DragonMissionsExperimentData;
+    active = missions && missions->Active;
+    ++campFrames;
+    if (ashvale::Monster* away = LiveDragon(guids[0]))
+      if (away->MonsterState == ashvale::MonsterStateID::OnDragonMission && !away->RootObject().activeSelf())
+        ++awayFrames;
+    if (ashvale::Monster* home = guids.size() > 1 ? LiveDragon(guids[1]) : nullptr)
+      otherAway = otherAway || home->MonsterState == ashvale::MonsterStateID::OnDragonMission;
+    auto* book = testing_support::ShownDialog<ashvale::ModalDragonBook_UGUI>();
+    if (!book || ++shownFrames != 2) return;
+    for (const auto& data : *book->widgets().itemQVScrollView.Get()->Data()) {
+      auto* item = dynamic_cast<ashvale::ModalDragonBook_UGUI_ItemData*>(data.get());
+      if (!item) continue;
+      if (item->guid == guids[0]) awayBadge = item->missionBadge;
+      if (guids.size() > 1 && item->guid == guids[1]) homeBadge = item->missionBadge;
+    }
+  };
+  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+
+  ASSERT_TRUE(active) << "the A/B test turns the missions on";
+  ASSERT_GT(campFrames, 100);
+  EXPECT_EQ(awayFrames, campFrames) << "hidden from the camp's first frame of play to the last, auto-play included";
+  EXPECT_FALSE(otherAway);
+  EXPECT_EQ(log.Count("DragonMissions: dragon " + std::to_string(guids[0]) + " (" + awayPrefab +
+                      ") is away on the dragon mission Mission_01"),
+            1);
+  EXPECT_EQ(log.Count("DragonMissions: dragon "), 1) << "no other dragon is sent";
+  ASSERT_TRUE(awayBadge.has_value()) << "the book opened by the tap lists the dragon on the mission";
+  EXPECT_TRUE(*awayBadge);
+  if (guids.size() > 1) {
+    ASSERT_TRUE(homeBadge.has_value());
+    EXPECT_FALSE(*homeBadge);
+  }
+  const auto errors = OtherErrors(log);
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+}
+
+// A start in the camp (called as the prep screen calls it; that screen is not in this build) with the
+// camp's dragon and one hired dragon: the dragon leaves the board at once, the gems of the hire leave
+// the wallet, and the "DragonMissions" file holds the running mission.
+TEST_F(DragonMissionsHost, AStartInTheCampHidesItsDragonChargesTheHireAndSavesTheMission) {
+  std::vector<std::uint64_t> guids;
+  std::string prefab;
+  ASSERT_NO_FATAL_FAILURE(PlayTheCampOnce(guids, prefab));
+  ashvale::SaveData_DragonMissions unlocked;
+  unlocked.DidUnlockDP = true;
+  ASSERT_TRUE(Seed("DragonMissions", unlocked.Export().WriteToJson()));
+
+  testing_support::LogCapture log;
+  options.frames = 500;
+  int campFrames = 0;
+  bool started = false;
+  std::int64_t gemsBefore = -1, gemsAfter = -1, price = -1;
+  bool hiddenAtOnce = false;
+  options.beforeFrame = [&](int) {
+    if (!PlayingCamp()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      return;
+    }
+    if (++campFrames != 20) return;
+    ashvale::DragonMissionsManager* missions = ashvale::DragonMissionsFeature::Of(Game::Instance());
+    ASSERT_NE(missions, nullptr);
+    ashvale::DragonMission* mission = missions->GetMissionById("Mission_01");
+    ASSERT_NE(mission, nullptr) << "the content's missions sheet";
+    const ashvale::DragonMissionMasteryLevelConfig* level = missions->GetCurrentMasteryMissionConfig("Mission_01");
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->DragonSlots.size(), 2u);
+    const auto offers = missions->GetDragonsForHire(level->DragonSlots[1].DragonAttribute, mission, level);
+    ASSERT_TRUE(offers && !offers->empty()) << "the content's breeds offer a dragon for hire";
+    ashvale::DragonMissionParams params;
+    params.MissionId = "Mission_01";
+    params.AssignedDragons = {{0, guids[0]}};
+    params.HiredDragons = {{1, offers->front()}};
+    price = offers->front().GetPremiumCost();
+    gemsBefore = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Premium);
+    started = missions->TryStartDragonMission(params);
+    gemsAfter = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Premium);
+    ashvale::Monster* dragon = LiveDragon(guids[0]);
+    hiddenAtOnce = dragon && dragon->MonsterState == ashvale::MonsterStateID::OnDragonMission &&
+                   !dragon->RootObject().activeSelf();
+  };
+  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+
+  ASSERT_TRUE(started) << ::testing::PrintToString(log.Errors());
+  EXPECT_TRUE(hiddenAtOnce);
+  EXPECT_GT(price, 0);
+  EXPECT_EQ(gemsAfter, gemsBefore - price);
+  EXPECT_EQ(log.Count("DragonMissions: the mission Mission_01 started"), 1);
+  EXPECT_EQ(log.Count("DragonMissions: dragon " + std::to_string(guids[0]) + " (" + prefab +
+                      ") is away on the dragon mission Mission_01"),
+            1);
+  const std::string text = SavedText("DragonMissions");
+  ASSERT_FALSE(text.empty());
+  const ashvale::SaveData_DragonMissions saved{ashvale::QVSyncObject(text)};
+  ASSERT_EQ(saved.ActiveMissions.size(), 1u);
+  EXPECT_EQ(saved.ActiveMissions[0].MissionId, "Mission_01");
+  EXPECT_EQ(saved.ActiveMissions[0].AssignedDragons, (std::vector<std::string>{std::to_string(guids[0])}));
+  EXPECT_EQ(saved.ActiveMissions[0].HiredDragons.size(), 1u);
+  EXPECT_TRUE(saved.DidReceiveBoosterGrant) << "the free booster came with the first enabled start-up";
+  const ashvale::SaveData_PlayerData player{ashvale::QVSyncObject(SavedText("_playerData"))};
+  EXPECT_EQ(player.m_premium, gemsAfter);
+  const auto errors = OtherErrors(log);
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+}
+
+}  // namespace

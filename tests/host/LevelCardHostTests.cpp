@@ -1,0 +1,149 @@
+// The world map's level card and level loot button through the host's own start-up: on the map a
+// reward waits for the camp in the saved bring-home file (as a won challenge's collected orb leaves
+// it), and the touch script taps the first level's location (its card opens) and the HUD's level
+// loot button (the level loot dialog opens, counting the reward), closes the dialog and taps the
+// card's high-score line (its explanation opens). The UI dumps show what the player sees.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/data/MatchObjectDefinition.h"
+#include "board/data/SaveData_BringHome.h"
+#include "board/data/SaveData_DrawnObject.h"
+#include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
+#include "features/worldmap/WorldMapManager.h"
+#include "game/Game.h"
+#include "game/LevelData.h"
+#include "game/LevelDataManager.h"
+#include "host/Host.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/UIDump.h"
+#include "save/facade/QVSaveLoad.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "ui/Component_NGUI_LevelLootWorldButton.h"
+#include "ui/Component_NGUI_Modal_LevelLootInfo.h"
+#include "ui/dialogs/Component_NGUI_UITransition.h"
+#include "ui/dialogs/IModalDialog.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
+#include "ui/dialogs/PopupManager.h"
+#include "ui/localisation/ScriptLocalization.h"
+
+namespace {
+
+using ashvale::WorldMapManager;
+
+class LevelCardHost : public ::testing::Test {
+ protected:
+  LevelCardHost() {
+    options.dt = 1.0 / 60.0;
+    options.dataDir = m_dir;
+    options.contentDir = ASHVALE_CONTENT_DIR;
+    options.echoLog = std::getenv("LEVEL_CARD_ECHO") != nullptr;
+  }
+  ~LevelCardHost() override { std::filesystem::remove_all(m_dir); }
+
+  // The error lines other than the music table's unknown track of the content levels.
+  std::vector<std::string> OtherErrors() const {
+    std::vector<std::string> errors;
+    for (const std::string& line : log.Errors())
+      if (line.find("Unknown music track index") == std::string::npos) errors.push_back(line);
+    return errors;
+  }
+
+  const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-level-card-host");
+  testing_support::LogCapture log;
+  ashvale::host::HostOptions options;
+};
+
+TEST_F(LevelCardHost, TheLevelEntryOpensTheCardAndTheLootButtonOpensTheLevelLootDialog) {
+  options.frames = 900;
+  options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "worldmap_level_card_loot.touch";
+  bool seeded = false;
+  std::string mapDump, cardDump, lootDump, afterDump, bodyText, playText, pointsDump, pointsTitle;
+  std::string pointsShown;
+  options.beforeFrame = [&](int) {
+    platform::Engine* engine = platform::Engine::Current();
+    WorldMapManager* map = WorldMapManager::TryGetInstance();
+    if (!engine || !map || !WorldMapManager::ReadyForTouches()) return;
+    if (!seeded) {
+      // A reward waits for the camp, as a won challenge's collected orb leaves it: saved in the
+      // camp's bring-home file, whose count the button shows.
+      const ashvale::LevelData* challenge = ashvale::LevelDataManager::Item("Level_Challenge_1");
+      const auto reward = challenge ? challenge->GetChallengeReward(0) : nullptr;
+      if (!reward) return;
+      auto bringHome = std::make_shared<ashvale::SaveData_BringHome>();
+      bringHome->m_drawnObjectsData.emplace();
+      ashvale::SaveData_DrawnObject object;
+      object.m_prefabName = reward->PrefabName;
+      bringHome->m_drawnObjectsData->push_back(std::move(object));
+      (void)ashvale::QVSaveLoad::TrySave(std::move(bringHome),
+                                         ashvale::QVSaveLoad::GetBringItemsFilename("Level_Home"), false);
+      ashvale::Component_NGUI_LevelLootWorldButton::SetCurrentLevelRewardCount(1);
+      ashvale::Component_NGUI_LevelLootWorldButton::ShowIfHidden();
+      playText = ashvale::ScriptLocalization::Get("Script/Level_Play");
+      seeded = true;
+      return;
+    }
+    if (mapDump.empty()) mapDump = platform::UIDump::Text(*engine);
+    const ashvale::Component_NGUI_LevelInfoPanel* card = map->levelInfoPanel.Get();
+    const auto& definition = ashvale::PopupManager::CurrentDefinition();
+    const ashvale::IModalDialog* dialog = ashvale::PopupManager::CurrentDialog();
+    const std::string shown = definition && dialog && dialog->IsShowing() ? definition->PrefabName : "";
+    const ashvale::Component_NGUI_UITransition* fade = card ? card->Transitioner.Get() : nullptr;
+    if (card && card->IsShowingFor("Level_Start_1") && fade && fade->State() == ashvale::UIStateTransitionID::FullyVisible &&
+        shown.empty() && cardDump.empty())
+      cardDump = platform::UIDump::Text(*engine);
+    if (shown == "ModalLevelLoot" && lootDump.empty()) {
+      lootDump = platform::UIDump::Text(*engine);
+      bodyText = ashvale::Component_NGUI_Modal_LevelLootInfo::BodyText("1");
+    }
+    if (!lootDump.empty() && shown.empty() && afterDump.empty()) afterDump = platform::UIDump::Text(*engine);
+    if (!afterDump.empty() && !shown.empty() && shown != "ModalLevelLoot" && pointsDump.empty()) {
+      pointsShown = shown;
+      pointsDump = platform::UIDump::Text(*engine);
+      pointsTitle = ashvale::ScriptLocalization::Get("Script/Dialog_LevelInfo_Points_Title");
+    }
+  };
+  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_TRUE(seeded);
+
+  // On the map the button counts the saved reward.
+  EXPECT_NE(mapDump.find("LevelLootWorldButton UISprite"), std::string::npos) << mapDump;
+  EXPECT_NE(mapDump.find("Label_Count UILabel \"1\""), std::string::npos) << mapDump;
+  EXPECT_EQ(mapDump.find("LevelInfoPanel UIPanel"), std::string::npos) << "the card waits for a tap";
+  // The level's tap: its card, with its name, its play text and no best time or score yet.
+  ASSERT_FALSE(cardDump.empty());
+  EXPECT_NE(cardDump.find("LevelInfoPanel UIPanel"), std::string::npos) << cardDump;
+  EXPECT_NE(cardDump.find("Label_BestTime UILabel \" - \""), std::string::npos) << cardDump;
+  EXPECT_NE(cardDump.find("Label_HighScore UILabel \" - \""), std::string::npos) << cardDump;
+  EXPECT_NE(cardDump.find("PlayButton UISprite+UIButton+BoxCollider"), std::string::npos) << cardDump;
+  EXPECT_NE(cardDump.find("Label_PlayButtonText_NoEnergyRing UILabel \"" + playText + "\""), std::string::npos)
+      << cardDump;
+  EXPECT_EQ(cardDump.find("ChallengeLevelUI_v2"), std::string::npos) << "no challenge block on a plain level";
+  // The loot button's tap: the level loot dialog with the count.
+  ASSERT_FALSE(lootDump.empty()) << "the loot button opened the level loot dialog";
+  EXPECT_NE(lootDump.find("ModalLevelLoot(Clone) UIPanel"), std::string::npos) << lootDump;
+  EXPECT_NE(lootDump.find("m_labelCount UILabel \"1\""), std::string::npos) << lootDump;
+  EXPECT_NE(bodyText.find("1"), std::string::npos) << bodyText;
+  EXPECT_NE(lootDump.find("m_labelBody UILabel \"" + bodyText + "\""),
+            std::string::npos)
+      << lootDump;
+  // Its okay button closes it.
+  EXPECT_FALSE(afterDump.empty());
+  EXPECT_EQ(afterDump.find("ModalLevelLoot(Clone)"), std::string::npos) << afterDump;
+  // The card's high-score line: its explanation, no win yet.
+  EXPECT_EQ(pointsShown.rfind("ModalDialogGeneric1Button", 0), 0u) << pointsShown;
+  EXPECT_NE(pointsDump.find("\"" + pointsTitle + "\""), std::string::npos) << pointsDump;
+  EXPECT_TRUE(log.Contains("LevelInfoPanel: showing Level_Start_1"));
+  EXPECT_FALSE(log.Contains("WorldMap: entering")) << "one tap shows the card; it does not play";
+  const auto errors = OtherErrors();
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+}
+
+}  // namespace
