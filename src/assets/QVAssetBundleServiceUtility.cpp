@@ -22,7 +22,7 @@ void QVAssetBundleServiceUtility::Init() {
         if (!asset) return std::nullopt;
         return asset->data;
       },
-      nullptr});
+      LoadedXmlData::GetCurrentEventLevelSource()});
 }
 
 AssetBundleLoggerWrapper& QVAssetBundleServiceUtility::Logger() {

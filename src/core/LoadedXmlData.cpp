@@ -171,6 +171,14 @@ void LoadedXmlData::InstallSources(XmlTextSources sources) {
   Sources() = std::move(sources);
 }
 
+void LoadedXmlData::SetCurrentEventLevelSource(CurrentEventLevelSource source) {
+  Sources().currentEventLevel = std::move(source);
+}
+
+const LoadedXmlData::CurrentEventLevelSource& LoadedXmlData::GetCurrentEventLevelSource() {
+  return Sources().currentEventLevel;
+}
+
 void LoadedXmlData::ResetSources() {
   Sources() = XmlTextSources{};
 }

@@ -97,6 +97,10 @@ class LoadedXmlData {
 
   static void InstallSources(XmlTextSources sources);
   static void ResetSources();
+  // Only the live event's source, kept when the bundle sources are installed again.
+  using CurrentEventLevelSource = std::function<std::optional<LiveEventLevelIds>()>;
+  static void SetCurrentEventLevelSource(CurrentEventLevelSource source);
+  static const CurrentEventLevelSource& GetCurrentEventLevelSource();
 
   // The text of the path as creation fetches it, or none.
   static std::optional<std::string> FetchText(std::string_view resourcePath);

@@ -683,12 +683,14 @@ void Game::Update_FinishLevelLoad() {
     GoalManager::RefreshActiveGoals();
     GoalManager::EnableGoalProgression();
     result.level->LoadComplete_StartPlaying();
+    LiveEventHooks::Current().levelStarted();
     // The dust bunnies of the house (or of the camp during a bunny mayhem) are set up.
     DustBunnySetup::OnLevelLoaded();
     // A camp that passed star goals hands out its alarm bonuses.
     if (result.level->IsAHomeArea()) {
       QVAlarmClockManager::OnEnterHome();
       GameCloudSave::OnEnterCamp();
+      LiveEventHooks::TryLoadEvent();
     }
     // The camp's dragons on a mission leave the board.
     if (m_dragonMissions) m_dragonMissions->OnEnterCamp();
@@ -817,6 +819,8 @@ void Game::ReloadFromSave() {
   // The watch-to-earn counters of the installed player file (handed over by its load).
   m_w2eManager->ReloadFromSave();
   if (const auto& reloadBeacons = FeatureBeaconHooks::Current().reloadFromSave) reloadBeacons();
+  // The saved event state of the installed player file, and the event fetched anew.
+  LiveEventHooks::Current().reloadFromSave();
   // The experiment state of the installed save (its configuration stays as it was built at start).
   TaskExtension::FireAndForget(m_vireqManager->ReloadFromCloudSave());
   // The owned dragons from their file, into a new register (the level that held them went above).
@@ -1023,6 +1027,7 @@ void Game::Update_FinishLoadingWorldMap() {
   InputManager::allowDrag = true;
   if (CameraManager* camera = CameraManager::Instance()) camera->SetUpForWorldMap();
   if (const auto& finished = WorldMapHooks::Current().finishedLoading) finished();
+  LiveEventHooks::TryLoadEvent();
 }
 
 void Game::Update_FinishLoadingTreasureTower() {

@@ -17,6 +17,7 @@
 #include "game/GlobalsScriptLoadModule.h"
 #include "game/CinematicsDataLoadModule.h"
 #include "game/EggNestChestMapLoadModule.h"
+#include "game/EventsLoadModule.h"
 #include "game/GoalsScriptLoadModule.h"
 #include "game/LandTilesetScriptLoadModule.h"
 #include "game/LevelDataScriptLoadModule.h"

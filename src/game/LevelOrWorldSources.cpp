@@ -3,6 +3,8 @@
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
+#include "game/LevelUtils.h"
+#include "game/LiveEventHooks.h"
 #include "game/creatures/DragonHouseManager.h"
 
 namespace ashvale {
@@ -26,6 +28,22 @@ bool DefaultLevelOrWorldSources::IsSaveFileMapVersionCurrent(const std::string& 
 
 void DefaultLevelOrWorldSources::DeleteSaveFileAndBackup(const LevelFacts& level) {
   Level::DeleteSaveFileAndBackup(LevelDataManager::Item(level.LevelID));
+}
+
+ILevelOrWorldSources::EventFetchStatus DefaultLevelOrWorldSources::LiveEventFetchStatus() {
+  const int status = LiveEventHooks::Current().fetchStatus();
+  if (status < 0 || status > static_cast<int>(EventFetchStatus::NakamaError)) return EventFetchStatus::NotInitialized;
+  return static_cast<EventFetchStatus>(status);
+}
+
+std::optional<ILevelOrWorldSources::CurrentEvent> DefaultLevelOrWorldSources::CurrentLiveEvent() {
+  const std::optional<LiveEventInfo> event = LiveEventHooks::Current().currentEvent();
+  if (!event) return std::nullopt;
+  return CurrentEvent{event->LevelId, static_cast<EventState>(static_cast<int>(event->State))};
+}
+
+void DefaultLevelOrWorldSources::SendEndLevelEventForLiveEventOver(const LevelFacts& level) {
+  LevelUtils::SendEndLevelEventForLiveEventOver(LevelDataManager::Item(level.LevelID));
 }
 
 bool DefaultLevelOrWorldSources::HasDragonHouseConfig() { return DragonHouseManager::Config() != nullptr; }

@@ -66,17 +66,17 @@ class ILevelOrWorldSources {
   virtual void DeleteSaveFileAndBackup(const LevelFacts& level) = 0;
 };
 
-// The game's sources: the level table (LevelDataManager), the level save files (Level) and the
-// dragon house's configuration answer; the live events and the deep links are not built yet, so no
-// event is live and no deep link arrives.
+// The game's sources: the level table (LevelDataManager), the level save files (Level), the live
+// event through the live-event hooks and the dragon house's configuration answer; the deep links
+// are not built yet, so no deep link arrives.
 class DefaultLevelOrWorldSources final : public ILevelOrWorldSources {
  public:
   bool IsDeeplinkReceived() override { return false; }
   std::string LoadDeeplink(const std::string& currentLevelId) override { return currentLevelId; }
   std::optional<LevelFacts> FindLevel(const std::string& levelId) override;
-  EventFetchStatus LiveEventFetchStatus() override { return EventFetchStatus::NotInitialized; }
-  std::optional<CurrentEvent> CurrentLiveEvent() override { return std::nullopt; }
-  void SendEndLevelEventForLiveEventOver(const LevelFacts&) override {}
+  EventFetchStatus LiveEventFetchStatus() override;
+  std::optional<CurrentEvent> CurrentLiveEvent() override;
+  void SendEndLevelEventForLiveEventOver(const LevelFacts& level) override;
   bool HasDragonHouseConfig() override;
   void ReportDragonHouseDataProblem() override;
   bool IsSaveFileMapVersionCurrent(const std::string& levelId) override;

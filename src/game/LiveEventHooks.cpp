@@ -19,6 +19,11 @@ void KeepOrDefault(F& member, const F& fallback) {
 
 LiveEventHooks LiveEventHooks::Defaults() {
   LiveEventHooks hooks;
+  hooks.init = [] {};
+  hooks.tryLoadEvent = [] {};
+  hooks.reloadFromSave = [] {};
+  hooks.levelStarted = [] {};
+  hooks.fetchStatus = [] { return 0; };
   hooks.currentEvent = []() -> std::optional<LiveEventInfo> { return std::nullopt; };
   hooks.clientNeedsUpdate = [] { return false; };
   hooks.shouldShowEventTeaser = [] { return false; };
@@ -33,6 +38,11 @@ const LiveEventHooks& LiveEventHooks::Current() { return Slot(); }
 
 void LiveEventHooks::Install(LiveEventHooks hooks) {
   const LiveEventHooks defaults = Defaults();
+  KeepOrDefault(hooks.init, defaults.init);
+  KeepOrDefault(hooks.tryLoadEvent, defaults.tryLoadEvent);
+  KeepOrDefault(hooks.reloadFromSave, defaults.reloadFromSave);
+  KeepOrDefault(hooks.levelStarted, defaults.levelStarted);
+  KeepOrDefault(hooks.fetchStatus, defaults.fetchStatus);
   KeepOrDefault(hooks.currentEvent, defaults.currentEvent);
   KeepOrDefault(hooks.clientNeedsUpdate, defaults.clientNeedsUpdate);
   KeepOrDefault(hooks.shouldShowEventTeaser, defaults.shouldShowEventTeaser);

@@ -24,13 +24,24 @@ struct LiveEventInfo {
   std::string BackdropShade;
 };
 
-// What the game asks of live events, which are not in this build. Each member has a default that
-// holds until the live events install their own:
+// What the game asks of live events, which live in a feature library above the game. Each member
+// has a default that holds until the live events install their own:
+// - init: the events' load step starts the event manager (nothing without);
+// - tryLoadEvent: the end of the data load, of a camp load and of a world-map load ask for the
+//   live event when the manager says a fetch is due (nothing is fetched without);
+// - reloadFromSave: a cloud save was installed (the saved event state and the event are read anew);
+// - levelStarted: a level has started playing (the event level loads the event's effects);
+// - fetchStatus: the fetch status, numbered NotInitialized 0 .. NakamaError 9 (0 without);
 // - currentEvent: there is no current event;
 // - clientNeedsUpdate (the event data's fetch answered that the client is too old): false;
 // - shouldShowEventTeaser, shouldShowEventPromo: neither is due;
 // - showEventTeaserPopup, showLiveEventPopup, waitAndFetchEventData: nothing is shown or fetched.
 struct LiveEventHooks {
+  std::function<void()> init;
+  std::function<void()> tryLoadEvent;
+  std::function<void()> reloadFromSave;
+  std::function<void()> levelStarted;
+  std::function<int()> fetchStatus;
   std::function<std::optional<LiveEventInfo>()> currentEvent;
   std::function<bool()> clientNeedsUpdate;
   std::function<bool()> shouldShowEventTeaser;
@@ -44,6 +55,8 @@ struct LiveEventHooks {
   // A member left empty keeps its default.
   static void Install(LiveEventHooks hooks);
   static void Reset();
+  // Runs tryLoadEvent.
+  static void TryLoadEvent() { Current().tryLoadEvent(); }
 };
 
 }  // namespace ashvale

@@ -10,6 +10,7 @@
 #include "backend/QVNakamaCloudSave.h"
 #include "core/ErrorReporting.h"
 #include "game/GameCloudSave.h"
+#include "game/LiveEventHooks.h"
 #include "game/LoadFunnelEvents.h"
 #include "game/PendingLoadModules.h"
 #include "app/QVServices.h"
@@ -30,7 +31,7 @@ platform::Promise LoadFinalisationModule::ProtectedRun() {
 platform::Promise LoadFinalisationModule::FinaliseDataLoad() {
   const std::string name = ModuleName();
   LogNotInThisBuild(name, "the attribution launch milestone (attribution)");
-  LogNotInThisBuild(name, "fetching the live event (live events)");
+  LiveEventHooks::TryLoadEvent();
   GameCloudSave::UploadPendingAfterLoad();
   // The one-time markers stay unset, so the events still go out once their sender exists.
   LogNotInThisBuild(name, "the one-time no-purchase-mode and device-information events (game analytics)");

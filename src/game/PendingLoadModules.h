@@ -15,7 +15,7 @@ namespace ashvale {
 // load-funnel event. A feature's own module replaces its entry here when the feature lands.
 //
 // Also not in this build (skipped by the built modules, each with an Info line):
-// - finalisation: the attribution launch, the live-event fetch, the pending cloud upload, the
+// - finalisation: the attribution launch, the pending cloud upload, the
 //   one-time no-purchase-mode and device-information events, the Android path, camp upload and
 //   settings events, the CRM offer assignment and the force-update check;
 // - the analytics sending of every load-funnel event (LoadFunnelEvents).
@@ -99,14 +99,6 @@ class DragonShrineLoadModule final : public PendingScriptLoadModule {
       : PendingScriptLoadModule(p.StepLabel,
                                 {GameLoaderState::Loading, 1.0f, FrameWait::Yes, LoadScriptID::DragonShrine, 0, "",
                                  "the dragon shrine (daily features and dragon shrine)"}) {}
-};
-
-// Module 46.
-class EventsLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit EventsLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::Events, 0,
-                                              "", "the live-event manager (live events)"}) {}
 };
 
 // Module 49.

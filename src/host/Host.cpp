@@ -18,6 +18,7 @@
 #include "features/dragon_missions/DragonMissionsFeature.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
 #include "features/friendcamp/FriendCampScene.h"
+#include "features/liveevents/LiveEventsInstall.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMapScene.h"
 #include "game/Game.h"
@@ -87,6 +88,11 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::HUD_Button_DragonBook::RegisterTemplates(engine);
   // The camp's feature beacons and their missions.
   ashvale::BeaconsLoadModule::Install();
+  // The event dialogs' play button enters the event level as the map does: the current level goes
+  // on the back stack, without a screen to hide or a map location.
+  ashvale::LiveEventsInstall::Install([](const std::string& levelId) {
+    return ashvale::WorldMapManager::TryEnterLevelAndChargeProperEnergyCost(levelId, true, nullptr, nullptr);
+  });
   // The dragon missions' manager of the game root and the hooks it fills.
   ashvale::DragonMissionsFeature::Install();
   // The language choosers of both UI kinds and their items, for the settings screens, and the

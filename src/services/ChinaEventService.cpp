@@ -33,10 +33,26 @@ void FailWith(Logger& logger, const IChinaEventService::ErrorAction& error, cons
   if (error) error();
 }
 
+// A service that cannot be reached or answers badly is a condition of the network or the server,
+// not a fault of the game (a start without network meets it every time): a warning.
+void WarnWith(Logger& logger, const IChinaEventService::ErrorAction& error, const std::string& reason) {
+  logger.Warn("{0}", "ChinaEventService: the active event request failed: " + reason);
+  if (error) error();
+}
+
 }  // namespace
 
 void ChinaEventService::Fail(const ErrorAction& error, const std::string& reason) const {
   FailWith(m_logger, error, reason);
+}
+
+std::optional<std::string> ChinaEventService::PictureBaseUrl() const {
+  const auto url = m_settings.urlMappings.find(m_adapter->adapterData().CurrentEnvironment());
+  if (url == m_settings.urlMappings.end() || url->second.empty() || !IsAllowedEventServiceUrl(url->second))
+    return std::nullopt;
+  std::string base = url->second;
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  return base + "/pictures/";
 }
 
 void ChinaEventService::GetActiveEvent(SuccessAction success, ErrorAction error) {
@@ -57,14 +73,14 @@ void ChinaEventService::GetActiveEvent(SuccessAction success, ErrorAction error)
     EventData event;
     if (response.data && !response.data->is_null()) {
       if (!response.data->is_object()) {
-        FailWith(*logger, error, "the answer's data is not a JSON object");
+        WarnWith(*logger, error, "the answer's data is not a JSON object");
         return;
       }
       event.data = nlohmann::json::parse(response.data->dump());
     }
     if (success) success(event);
   };
-  auto onError = [logger, error](const RestErrorResponse& failure) { FailWith(*logger, error, failure.errorMessage); };
+  auto onError = [logger, error](const RestErrorResponse& failure) { WarnWith(*logger, error, failure.errorMessage); };
   try {
     m_adapter->GetActiveEvent(NewActiveEventRequest(), std::move(onSuccess), std::move(onError),
                               ResponseValidation::Check);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/IChinaEventService.h"
@@ -18,8 +20,8 @@ namespace ashvale {
 // player's user id, the SDK version) and answers on the main thread through the HTTP adapter's
 // per-frame routine. Only https addresses are used, or http to a loopback host; answers are capped
 // in size and depth, a request that stalls past the time-out fails, and a failed response check
-// fails. Every failure runs the error action once and writes one error line naming why, never a
-// body or the secret. No retries: the caller decides what to do next.
+// fails. Every failure runs the error action once and writes one line naming why, never a body or
+// the secret: a warning for an answer that failed or did not come, an error for a refused address. No retries: the caller decides what to do next.
 class ChinaEventService final : public AbstractService, public IChinaEventService {
  public:
   ChinaEventService(ChinaRemoteService::Config config, ChinaEventServiceSettings settings,
@@ -40,6 +42,9 @@ class ChinaEventService final : public AbstractService, public IChinaEventServic
   void GetActiveEvent(SuccessAction success, ErrorAction error) override;
 
   const ChinaRemoteService::Config& Config() const { return m_config; }
+  // The service's pictures, under the current environment's address ("<address>/pictures/"); none
+  // without a usable address.
+  std::optional<std::string> PictureBaseUrl() const;
 
  private:
   // The request envelope of this player.

@@ -44,14 +44,19 @@ TEST(WorldMapHudButtonsHost, TheCampEventsPromoComesHalfASecondAfterTheMapAndIts
   hooks.shouldShowEventPromo = [] { return true; };
   hooks.showEventTeaserPopup = [&popups](ashvale::PopupAdditionMode) { popups.push_back("teaser"); };
   hooks.showLiveEventPopup = [&popups](ashvale::PopupAdditionMode) { popups.push_back("live"); };
-  ashvale::LiveEventHooks::Install(hooks);
 
   enum class Step { Boot, Waiting, Reloaded } step = Step::Boot;
   int hudFrame = -1, teaserFrame = -1;
   bool chestButtonOnMap = false, chestRoomOpens = false, entryPopupMarked = false;
   std::vector<std::string> afterButton;
   std::string starsAfterReload, starsExpected;
+  bool faked = false;
   options.beforeFrame = [&](int frame) {
+    // The host's start installs the live events' own hooks; this camp event stands in for them.
+    if (!faked) {
+      ashvale::LiveEventHooks::Install(hooks);
+      faked = true;
+    }
     WorldMap_UIEventHandler* hud = WorldMap_UIEventHandler::TryGetInstance();
     if (!hud) return;
     switch (step) {

@@ -9,7 +9,9 @@
 #include "app/ServiceLocator.h"
 #include "assets/AssetBundle.h"
 #include "assets/PrefabDB.h"
+#include "board/data/MatchOutput.h"
 #include "core/ErrorReporting.h"
+#include "features/liveevents/EventDataHandler.h"
 #include "game/LevelAssetBundles.h"
 #include "net/Logger.h"
 #include "platform/engine/Engine.h"
@@ -76,10 +78,6 @@ const QVEventManager::ChinaEvent (&QVEventManager::ChinaEvents())[kChinaEventCou
   return kChinaEvents;
 }
 
-void QVEventManager::Init() {
-  s_experimentApi = std::make_unique<MockEventExperimentApi>();
-}
-
 std::string QVEventManager::GetEnvironment() {
   if (!s_experimentApi) return "Initializing";
   return s_experimentApi->GetEnvironment().value_or("Initializing");
@@ -97,6 +95,24 @@ void QVEventManager::Reset() {
   s_levelBundleLoader = nullptr;
   s_templateExists = nullptr;
   s_textAssets = nullptr;
+  s_services = {};
+  s_eventDefinition.reset();
+  s_mainEventDefinition.reset();
+  s_quickEventDefinition.reset();
+  s_eventFetchStatus = EventFetchStatus::NotInitialized;
+  s_userEventData.clear();
+  s_retry = 0;
+  s_userPermissionLevel = kRpcPermissionDenied;
+  s_mainEventResponse.reset();
+  s_beaconV5SaveData = SaveData_BeaconV5();
+  s_hasBeaconV5ABSet = false;
+  s_usingBeaconV5 = false;
+  s_eventFilter.reset();
+  s_eventDataHandler.reset();
+  s_lastWaitAndFetchTime = 0.0f;
+  s_requestOut = false;
+  s_loadPendingSerial = 0;
+  ++s_requestSerial;
 }
 
 std::optional<std::string> QVEventManager::LoadTextAsset(std::string_view key) {
@@ -224,7 +240,8 @@ void QVEventManager::LoadAllRequiredAssetBundlesForEvent(
       return;
     }
     const auto exists = [](std::string_view name) {
-      return s_templateExists ? s_templateExists(name) : PrefabDB::PrefabExists(name);
+      // A reward is a template of the asset database or an object of the definitions table.
+      return s_templateExists ? s_templateExists(name) : PrefabDB::PrefabExists(name) || MatchOutput::PrefabExists(name);
     };
     for (const auto& tier : definition->GetRewardTiers()) {
       if (tier.rewardId && !tier.rewardId->empty() && !exists(*tier.rewardId)) {

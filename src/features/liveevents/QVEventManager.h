@@ -8,19 +8,28 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "app/IAssetBundleService.h"
 #include "assets/images/ImageDownloader.h"
+#include "features/liveevents/EventDataHandler.h"
 #include "features/liveevents/IQVExperimentApi.h"
 #include "features/liveevents/QVEventDefinition.h"
+#include "save/records/SaveData_Event.h"
+#include "save/records/SaveData_RoyalPass.h"
 
 namespace ashvale {
 
 class IPersistencyService;
 class Logger;
+class SaveData_PlayerData;
+struct EventData;
 
-// The live-event manager: the experiment seam it asks first and the steps that prepare a fetched
-// event record (China adjustments, the quick event, the pictures and the asset bundles). Static;
-// main thread only.
+// The live-event manager: it starts in the events' load step, asks the experiment seam and then the
+// event service for the live event, turns the answer into the current event definition (China
+// adjustments, the quick event, the rerun level, pictures, asset bundles, the competition
+// registration), keeps every met event's saved record in the player file and reports how far the
+// fetch got. Static; main thread only.
 class QVEventManager {
  public:
   enum class EventFetchStatus : std::int32_t {
@@ -46,8 +55,131 @@ class QVEventManager {
     std::string dataVariant;
   };
 
-  // Installs the experiment source that never delivers an event.
+  // What the manager asks of the game, filled once by the load module's install (and by tests).
+  // A member left empty answers as a game without it: no dragon power (0), no user id, not a payer,
+  // 0 days, no save (nothing written), no app version.
+  struct Services {
+    std::function<std::int32_t()> campDragonPower;
+    std::function<std::optional<std::string>()> userId;
+    std::function<bool()> isPayerUser;
+    std::function<std::int32_t()> daysPassed;
+    std::function<void()> savePlayerFile;
+    std::string appVersion;
+    std::string platform;
+    // The competition registration of an event with a competition; answers an RPC code (1 Success,
+    // -996 PermissionDenied, any other a failure) or throws. Without one an event with a competition
+    // is loaded without permission (-996): there is no den to register.
+    std::function<void(const QVEventDefinition&, std::function<void(std::int32_t)>)> registerCompetition;
+    // The level being played and whether it is a home area; none outside a level.
+    std::function<std::optional<std::string>()> currentLevelId;
+    std::function<bool()> currentLevelIsHomeArea;
+    // Enters a level through the world map's level entry (charging its energy); false when refused.
+    std::function<bool(const std::string& levelId)> enterLevel;
+  };
+  static void InstallServices(Services services);
+  static const Services& GetServices() { return s_services; }
+
+  static constexpr const char* FINAL_REWARD_SHOWN = "FINAL_EVENT_REWARD_SHOWN";
+  static constexpr float WAIT_AND_FETCH_INTERVAL = 1800.0f;
+  static constexpr std::int32_t kRpcSuccess = 1;
+  static constexpr std::int32_t kRpcPermissionDenied = -996;
+  static constexpr const char* kHomeLevelId = "Level_Home";
+
+  // Set-up, once, by the events' load step: the experiment source that never delivers an event,
+  // the status Initialized and the camp experiment's beacon records.
   static void Init();
+
+  static EventFetchStatus Status() { return s_eventFetchStatus; }
+  static const char* StatusName(EventFetchStatus status);
+  static bool IsEventLoaded();
+  static const std::shared_ptr<QVEventDefinition>& GetCurrentEvent() { return s_eventDefinition; }
+  static const std::shared_ptr<QVEventDefinition>& GetCurrentMainEvent() { return s_mainEventDefinition; }
+  static const std::shared_ptr<QVEventDefinition>& GetCurrentQuickEvent() { return s_quickEventDefinition; }
+  static std::optional<std::string> GetCurrentEventLevelID();
+  static std::int32_t UserPermissionLevel() { return s_userPermissionLevel; }
+
+  // Fetches when ShouldTryFetchNewEvent says so.
+  static void TryLoadEvent();
+  static bool ShouldTryFetchNewEvent();
+  // InProgress and the fetch, unless the status is NotInitialized or InProgress.
+  static void LoadEvent();
+  // Clear, then LoadEvent; an answer still out from before is dropped.
+  static void ReloadFromSave();
+  static void Clear();
+  // The resume fetch: at most once per WAIT_AND_FETCH_INTERVAL seconds of game time (counted from
+  // the start), one second after it starts, when a fetch is due.
+  static void WaitAndFetchEventData();
+
+  // The answer steps, in the order the service's answer goes through them.
+  static void HandleChinaEventResponse(const EventData& eventData);
+  static void HandleEventResponseJson(const std::optional<std::string>& text);
+  static void HandleEventResponse(std::shared_ptr<QVLiveEventResponse> record);
+  static void FinalizeEventResponse(std::shared_ptr<QVEventDefinition> definition, EventFetchStatus status);
+
+  // The den hash of a GUID text: the first group's low 16 bits as a signed number, made positive,
+  // modulo 100; none for a text that is not a GUID.
+  static std::optional<std::int32_t> CalculateHashForGUID(std::string_view denId);
+  // The fetch request's attributes.
+  static IQVExperimentApi::Attributes BuildRequestAttributes();
+
+  // From the quick event to the main event: the record is marked main-event-unlocked and the kept
+  // main answer is handled again (Error without one).
+  static void SetMainEventsOn();
+  // A level has started: in the playable event level, the event's effect configuration is loaded.
+  static void InitLevelLoaded();
+  // Enters the current event's level (the event dialogs' play buttons); false without one.
+  static bool EnterEvent();
+  // A level is played, the event is loaded, the level is the current event's and the event is Live.
+  static bool IsPlayerInEventLevelAndEventIsPlayable();
+  // A level is played, the event is loaded, the level is the current event's and a home area.
+  static bool IsInCampEvent();
+
+  // "({0}) [EventManager] {1}" with the game time in seconds, at error level.
+  static void LogError(const std::string& message);
+
+  // --- Saved event state ---
+  // The player file's hooks: OnLoad takes the event list (after the one-time event-type flag
+  // migration and the event filter) and the beacon record; OnSave puts them back.
+  static void OnLoad(const SaveData_PlayerData& playerData);
+  static void OnSave(SaveData_PlayerData& playerData);
+  // Writes or refreshes the current event's record, fills its reward lists and saves the player file.
+  static void SaveEventData();
+  static void SaveRewards(SaveData_Event& record);
+  static bool SaveCurrentEventRewards();
+  static SaveData_Event* GetEventSaveData(const QVEventDefinition* definition);
+  static SaveData_Event* GetEventSaveDataForCurrentEvent();
+  static const std::vector<SaveData_Event>& UserEventData() { return s_userEventData; }
+  static bool HasEventBeenStarted(const QVEventDefinition* definition);
+  static void AddLevelToStartedList(const QVEventDefinition* definition);
+  static bool HasEventBeenTeased(const QVEventDefinition* definition);
+  static void SetLevelToTeaserShown(const QVEventDefinition* definition);
+  static bool HasEventStartPromoBeenShown(const QVEventDefinition* definition);
+  static void SetEventStartPromoShown(const QVEventDefinition* definition);
+  static void UpdateLastCheckedEventProgress();
+  static bool AreAnyEventsUnderway();
+  static const SaveData_Event* GetEventUnderWay();
+  static const SaveData_Event* GetLastGrindingEventSaveData();
+  static bool TryGetLastGrindingEventStartTime(UtcDateTime& start);
+  // Whether the final-reward dialog was shown for the current event. Kept per event under
+  // "FINAL_EVENT_REWARD_SHOWN_<event id>"; the older global key counts for the event under way
+  // when it is first read, and is then moved to that event. Only ever set to true.
+  static bool RewardPopupAutoShown();
+  static void SetRewardPopupAutoShown();
+  static const SaveData_BeaconV5& BeaconV5SaveData() { return s_beaconV5SaveData; }
+  static bool UsingBeaconV5() { return s_usingBeaconV5; }
+  static void SetABTestBeaconV5();
+
+  // --- Data handler and filter ---
+  // Chosen at the first read and kept for the app run.
+  static EventDataHandler& DataHandler();
+  // A new filter at every read: the legacy one while "use_legacy_events_filter" is on.
+  static AQVEventFilter& EventFilter();
+  static std::string GetEventID(const QVEventDefinition* definition);
+  static std::string GetCurrentEventName();
+  static bool CheckIfUsingQuickEvent();
+
+  // Sets UsingBeaconV5 directly, before the handler is chosen (tests of the handlers).
+  static void SetUseBeaconV5ForTests(bool usingBeaconV5) { s_usingBeaconV5 = usingBeaconV5; }
   // The installed experiment source (none before Init).
   static IQVExperimentApi* ExperimentApi() { return s_experimentApi.get(); }
   static std::string GetEnvironment();
@@ -100,13 +232,46 @@ class QVEventManager {
   static void SetImageDownloader(std::unique_ptr<ImageDownloader> downloader) {
     s_imageDownloader = std::move(downloader);
   }
-  // Back to the start (no experiment source, no downloader, default seams, no picture host).
+  // Back to the start (no experiment source, no downloader, default seams, no picture host, no
+  // event, no records, NotInitialized).
   static void Reset();
 
   static Logger& _log();
 
  private:
   static std::optional<std::string> LoadTextAsset(std::string_view key);
+  static void SetEventFetchStatus(EventFetchStatus status);
+  static void LoadEventFromVireq();
+  static void ContinueAfterBundles(std::uint64_t serial, const CustomEventInitializationResponse& response);
+  static void EndLoad(std::uint64_t serial);
+  static bool RerunWouldReplaceAGameLevel(const QVEventDefinition& definition);
+  static bool SetUpRerunLevel(const QVEventDefinition& definition);
+  static bool IsPlayableEventLevel(const std::string& levelId);
+  static void SavePlayerFile();
+  static float GameTime();
+  static void ClearAllQuickEventLevelData();
+  static void ReadCampExperiment(const nlohmann::json& data);
+
+  static inline Services s_services;
+  static inline std::shared_ptr<QVEventDefinition> s_eventDefinition;
+  static inline std::shared_ptr<QVEventDefinition> s_mainEventDefinition;
+  static inline std::shared_ptr<QVEventDefinition> s_quickEventDefinition;
+  static inline EventFetchStatus s_eventFetchStatus = EventFetchStatus::NotInitialized;
+  static inline std::vector<SaveData_Event> s_userEventData;
+  static inline std::int32_t s_retry = 0;
+  static inline std::int32_t s_userPermissionLevel = kRpcPermissionDenied;
+  static inline std::shared_ptr<QVLiveEventResponse> s_mainEventResponse;
+  static inline SaveData_BeaconV5 s_beaconV5SaveData;
+  static inline bool s_hasBeaconV5ABSet = false;
+  static inline bool s_usingBeaconV5 = false;
+  static inline std::unique_ptr<AQVEventFilter> s_eventFilter;
+  static inline std::unique_ptr<EventDataHandler> s_eventDataHandler;
+  static inline float s_lastWaitAndFetchTime = 0.0f;
+  // One event-service request at a time; an answer whose serial is no longer current is dropped.
+  static inline bool s_requestOut = false;
+  static inline std::uint64_t s_requestSerial = 0;
+  // The serial whose bundle load or registration is still under way; 0: none.
+  static inline std::uint64_t s_loadPendingSerial = 0;
 
   static inline std::unique_ptr<IQVExperimentApi> s_experimentApi;
   static inline std::unique_ptr<ImageDownloader> s_imageDownloader;

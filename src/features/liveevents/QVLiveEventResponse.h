@@ -13,6 +13,7 @@
 #include "economy/shop/QVShopOrderOverrideManager.h"
 #include "game/GameActionTypeID.h"
 #include "game/QVGameActionParams.h"
+#include "save/records/SaveData_Event.h"  // QVEventType
 
 namespace ashvale {
 
@@ -27,15 +28,6 @@ namespace ashvale {
 class LiveEventRecordError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
-};
-
-enum class QVEventType : std::int32_t {
-  Grinding = 0,
-  Merge5 = 1,
-  MergeCombo = 2,
-  CampAndChill = 3,
-  WishingWell = 4,
-  DenChest = 5
 };
 
 struct LiveEventRewardTierRO {

@@ -190,7 +190,10 @@ void SaveData_Event::Import(const QVSyncObject& syncData) {
   m_nextTierRewardMap = ImportEventRewardList(syncData, EK::NextTierRewardMap);
 
   m_rewardProgressThresholds = QVSyncUtils::TryDeserializeArray<std::int32_t>(&syncData, EK::RewardProgressThresholds);
-  m_DoubleSpinCosts = QVSyncUtils::TryDeserializeArray<std::int32_t>(&syncData, EK::DoubleSpinCosts);
+  // Absent stays absent, so a record read and written again is written as it was.
+  m_DoubleSpinCosts = syncData.ContainsKey(EK::DoubleSpinCosts)
+                          ? std::optional(QVSyncUtils::TryDeserializeArray<std::int32_t>(&syncData, EK::DoubleSpinCosts))
+                          : std::nullopt;
 
   m_hasUserSeenEventUpSellPopup = syncData.GetBool(EK::HasUserSeenEventOverPopup);
   m_hasUserSeenDoubleOffer = syncData.GetBool(EK::HasUserSeenDoubleOffer);

@@ -130,6 +130,10 @@ TEST_F(ChinaEventServiceTest, EachAnswerEndsInOneActionOnTheMainThreadInALaterFr
     EXPECT_EQ(outcome.thread, std::this_thread::get_id()) << "on the main thread";
     EXPECT_GE(outcome.frame, 1) << "never inside the call";
     const std::vector<std::string> errors = log.Errors();
+    // A failed answer is a warning: the network or the server failed, not the game.
+    std::vector<std::string> warnings;
+    for (const std::string& line : log.Messages(platform::LogType::Warning))
+      if (line.find("ChinaEventService:") != std::string::npos) warnings.push_back(line);
     switch (row.expected) {
       case Row::Data:
         ASSERT_EQ(outcome.successes, 1);
@@ -152,12 +156,13 @@ TEST_F(ChinaEventServiceTest, EachAnswerEndsInOneActionOnTheMainThreadInALaterFr
         break;
       case Row::Error:
         EXPECT_EQ(outcome.errors, 1);
-        ASSERT_EQ(errors.size(), 1u) << "one line per error";
-        EXPECT_NE(errors[0].find("ChinaEventService: the active event request failed: "), std::string::npos)
-            << errors[0];
-        EXPECT_NE(errors[0].find(row.reason), std::string::npos) << errors[0];
-        EXPECT_EQ(errors[0].find("secret text"), std::string::npos) << "no text of the server's";
-        EXPECT_EQ(errors[0].find(kSecret), std::string::npos);
+        EXPECT_TRUE(errors.empty());
+        ASSERT_EQ(warnings.size(), 1u) << "one line per failure";
+        EXPECT_NE(warnings[0].find("ChinaEventService: the active event request failed: "), std::string::npos)
+            << warnings[0];
+        EXPECT_NE(warnings[0].find(row.reason), std::string::npos) << warnings[0];
+        EXPECT_EQ(warnings[0].find("secret text"), std::string::npos) << "no text of the server's";
+        EXPECT_EQ(warnings[0].find(kSecret), std::string::npos);
         break;
     }
   }

@@ -1,0 +1,138 @@
+#include "features/liveevents/LiveEventsInstall.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/IChinaEventService.h"
+#include "app/IUserService.h"
+#include "app/ServiceLocator.h"
+#include "board/DrawnObject.h"
+#include "core/LoadedXmlData.h"
+#include "core/QVTaskExtensions.h"
+#include "features/liveevents/QVEventManager.h"
+#include "game/Game.h"
+#include "game/GameBoardContext.h"
+#include "game/Level.h"
+#include "game/InnerMetrics.h"
+#include "game/LiveEventHooks.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+#include "save/facade/QVSaveLoad.h"
+#include "save/records/PlayerDataHooks.h"
+#include "save/records/SaveData_InnerMetrics.h"
+#include "services/ChinaEventService.h"
+
+namespace ashvale {
+namespace {
+
+class LiveEventsPlayerDataHook final : public IPlayerDataHook {
+ public:
+  void OnSave(SaveData_PlayerData& record) override { QVEventManager::OnSave(record); }
+  void OnLoad(const SaveData_PlayerData& record) override { QVEventManager::OnLoad(record); }
+};
+
+LiveEventState StateOf(QVEventDefinition::EventState state) {
+  return static_cast<LiveEventState>(static_cast<int>(state));
+}
+
+std::int32_t DaysSinceFirstSession() {
+  const auto metrics = InnerMetrics::GetSaveDataObject();
+  if (!metrics || !metrics->TimeStamp_FirstSession || metrics->TimeStamp_FirstSession->m_timestamp == 0) return 0;
+  const auto first = static_cast<std::int64_t>(metrics->TimeStamp_FirstSession->m_timestamp);
+  const std::int64_t now = DateTimeExtensions::ToEpochSeconds(QVEventDefinition::SyncedNow());
+  return now > first ? static_cast<std::int32_t>((now - first) / 86400) : 0;
+}
+
+// The engine's application values and the event service's picture address, read when the
+// manager starts (the services exist by then).
+void StartManager() {
+  QVEventManager::Services services = QVEventManager::GetServices();
+  if (platform::Engine* engine = platform::Engine::Current()) {
+    services.appVersion = engine->application().version;
+    services.platform = engine->application().platform;
+  }
+  QVEventManager::InstallServices(std::move(services));
+  std::optional<std::string> pictures;
+  if (ServiceLocator::Instance().HasService<IChinaEventService>())
+    if (const auto* events = dynamic_cast<const ChinaEventService*>(&ServiceLocator::Instance().GetService<IChinaEventService>()))
+      pictures = events->PictureBaseUrl();
+  if (!QVEventManager::SetPictureHost(pictures))
+    platform::EngineLog::LogError("[EventManager] The event service's picture address cannot be used");
+  QVEventManager::Init();
+}
+
+}  // namespace
+
+void LiveEventsInstall::Install(EnterLevel enterLevel) {
+  QVEventManager::Services services;
+  services.enterLevel = std::move(enterLevel);
+  services.campDragonPower = [] { return DrawnObject::GetCampDragonPower(GameBoardContext::CurrentBoardContext()); };
+  services.userId = []() -> std::optional<std::string> {
+    if (!ServiceLocator::Instance().HasService<IUserService>()) return std::nullopt;
+    return ServiceLocator::Instance().GetService<IUserService>().GetUserId();
+  };
+  services.isPayerUser = [] {
+    const auto metrics = InnerMetrics::GetSaveDataObject();
+    return metrics && (metrics->GemsPurchased > 0 || metrics->NumPurchasesMade > 0);
+  };
+  services.daysPassed = DaysSinceFirstSession;
+  services.savePlayerFile = [] {
+    if (!QVSaveLoad::SAVE_DISABLED()) QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveEssentials(true));
+  };
+  services.currentLevelId = []() -> std::optional<std::string> {
+    const Game* game = Game::Instance();
+    const Level* level = game ? game->CurrentLevel() : nullptr;
+    if (!level) return std::nullopt;
+    return level->ID();
+  };
+  services.currentLevelIsHomeArea = [] {
+    const Game* game = Game::Instance();
+    const Level* level = game ? game->CurrentLevel() : nullptr;
+    return level && level->IsAHomeArea();
+  };
+  QVEventManager::InstallServices(std::move(services));
+
+  LiveEventHooks hooks;
+  hooks.init = StartManager;
+  hooks.tryLoadEvent = [] { QVEventManager::TryLoadEvent(); };
+  hooks.reloadFromSave = [] { QVEventManager::ReloadFromSave(); };
+  hooks.levelStarted = [] { QVEventManager::InitLevelLoaded(); };
+  hooks.fetchStatus = [] { return static_cast<int>(QVEventManager::Status()); };
+  hooks.currentEvent = []() -> std::optional<LiveEventInfo> {
+    const auto& event = QVEventManager::GetCurrentEvent();
+    if (!event) return std::nullopt;
+    LiveEventInfo info;
+    info.EventId = QVEventManager::GetEventID(event.get());
+    info.EventName = QVEventManager::GetCurrentEventName();
+    info.LevelId = event->GetLevelId().value_or("");
+    info.State = StateOf(event->GetEventState());
+    info.BackdropSprite = event->GetEventBackdropSpriteName();
+    info.BackdropShade = event->GetEventBackdropShade().value_or("");
+    return info;
+  };
+  hooks.clientNeedsUpdate = [] {
+    return QVEventManager::Status() == QVEventManager::EventFetchStatus::ClientNeedsUpdate;
+  };
+  hooks.waitAndFetchEventData = [] { QVEventManager::WaitAndFetchEventData(); };
+  LiveEventHooks::Install(std::move(hooks));
+
+  PlayerDataHooks::Install(PlayerDataPart::LiveEvents, std::make_shared<LiveEventsPlayerDataHook>());
+  PlayerDataHooks::SetLiveEventSource([]() -> std::optional<PlayerDataLiveEvent> {
+    const auto& event = QVEventManager::GetCurrentEvent();
+    if (!event) return std::nullopt;
+    PlayerDataLiveEvent current;
+    current.eventId = QVEventManager::GetEventID(event.get());
+    current.hasCompetition = event->HasCompetition();
+    current.state = static_cast<int>(event->GetEventState());
+    return current;
+  });
+  QVSaveLoad::SetLiveEventLevel([] { return QVEventManager::GetCurrentEventLevelID(); });
+  LoadedXmlData::SetCurrentEventLevelSource([]() -> std::optional<LiveEventLevelIds> {
+    const auto& event = QVEventManager::GetCurrentEvent();
+    if (!event || !event->GetLevelId()) return std::nullopt;
+    return LiveEventLevelIds{*event->GetLevelId(), event->GetLevelBaseId()};
+  });
+}
+
+}  // namespace ashvale
