@@ -23,6 +23,7 @@
 #include "core/QVTaskExtensions.h"
 #include "core/TaskExtension.h"
 #include "economy/Currencies.h"
+#include "economy/shop/Component_NGUI_TimedShopMenu.h"
 #include "economy/shop/ShopV2Manager.h"
 #include "economy/rewards/RenewableCurrencyManager.h"
 #include "economy/rewards/RewardServices.h"
@@ -674,6 +675,7 @@ void Game::Update_FinishLevelLoad() {
     if (result.level->IsAHomeArea()) {
       QVAlarmClockManager::OnEnterHome();
       GameCloudSave::OnEnterCamp();
+      Component_NGUI_TimedShopMenu::OnEnterCamp();
     }
     // The home camp's beacons stand once it is built.
     if (Level::IsHomeLevel(m_nextLevelID))
@@ -973,6 +975,7 @@ void Game::SceneChangeCleanup() {
   GameBoardHooks::OnSceneChanged();
   TriggeredEventEntryPopup = false;
   DragonHouseManager::SceneChangeCleanup();
+  Component_NGUI_TimedShopMenu::SceneChangeCleanup();
   // The level statistics describe the scene being entered.
   LevelUtils::Stats().Reset();
   if (QVServices::HasTimerService()) QVServices::GetTimerService().RemoveAllListeners();

@@ -23,6 +23,7 @@
 #include "game/hud/HUD_Container.h"
 #include "game/hud/HUD_CurrencyButtons.h"
 #include "game/hud/HUD_LevelButtons.h"
+#include "game/hud/HUD_Button_TimedShop.h"
 #include "game/hud/InLevelInfoDialogs.h"
 #include "game/hud/InLevelSmallDialogs.h"
 #include "game/widgets/Component_CurrencyBar.h"
@@ -348,6 +349,7 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   // Hidden by the first update of the shared spot.
   Child(engine, "HUD_Button_Ad", *hud)->AddComponent<HUD_Button_Ad>();
   AddDragonPause(engine, *hud, root);
+  HUD_Button_TimedShop::Build(engine, *hud, root);
   // The arrows that point at leaving the level and at the screen-drag lock.
   AddHelpArrow(engine, HelpArrowTypeID::ExitLevel, *hud);
   AddHelpArrow(engine, HelpArrowTypeID::ScrollLock, *hud);

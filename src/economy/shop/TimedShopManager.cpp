@@ -43,10 +43,14 @@ bool Undiscovered(const TimedShopMenu_ItemDefinition& definition) {
 
 std::string TimedShopPriceTierName(TimedShopPriceTier tier) {
   switch (tier) {
-    case TimedShopPriceTier::One: return "One";
-    case TimedShopPriceTier::Two: return "Two";
-    case TimedShopPriceTier::Three: return "Three";
-    case TimedShopPriceTier::Mystery: return "Mystery";
+    case TimedShopPriceTier::One:
+      return "One";
+    case TimedShopPriceTier::Two:
+      return "Two";
+    case TimedShopPriceTier::Three:
+      return "Three";
+    case TimedShopPriceTier::Mystery:
+      return "Mystery";
   }
   return std::to_string(static_cast<std::int32_t>(tier));
 }
@@ -60,8 +64,8 @@ SaveData_TimedShopEntry* TimedShopMenu_ItemDefinition::GetSaveData() const {
 std::int32_t TimedShopMenu_ItemDefinition::GetCurrentCost() const {
   const SaveData_TimedShopEntry* entry = GetSaveData();
   if (!entry) return BaseCost;
-  const std::int64_t cost = static_cast<std::int64_t>(BaseCost) +
-                            static_cast<std::int64_t>(entry->m_timesPurchased) * CostIncrement;
+  const std::int64_t cost =
+      static_cast<std::int64_t>(BaseCost) + static_cast<std::int64_t>(entry->m_timesPurchased) * CostIncrement;
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(cost, INT32_MIN, INT32_MAX));
 }
 
@@ -71,7 +75,7 @@ TimedShopManager::TagMap TimedShopManager::Slot1MenuItemDefinitions{"Slot1MenuIt
 TimedShopManager::TagMap TimedShopManager::Slot2MenuItemDefinitions{"Slot2MenuItemDefinitions", "TimedShopManager"};
 TimedShopManager::TagMap TimedShopManager::Slot3MenuItemDefinitions{"Slot3MenuItemDefinitions", "TimedShopManager"};
 TimedShopManager::TagMap TimedShopManager::SlotMysteryMenuItemDefinitions{"SlotMysteryMenuItemDefinitions",
-                                                                         "TimedShopManager"};
+                                                                          "TimedShopManager"};
 
 Logger& TimedShopManager::_log() {
   static Logger& logger = Logger::Factory::Create("TimedShopManager");
@@ -80,10 +84,14 @@ Logger& TimedShopManager::_log() {
 
 TimedShopManager::TagMap* TimedShopManager::MapOf(PriceTier tier) {
   switch (tier) {
-    case PriceTier::One: return &Slot1MenuItemDefinitions;
-    case PriceTier::Two: return &Slot2MenuItemDefinitions;
-    case PriceTier::Three: return &Slot3MenuItemDefinitions;
-    case PriceTier::Mystery: return &SlotMysteryMenuItemDefinitions;
+    case PriceTier::One:
+      return &Slot1MenuItemDefinitions;
+    case PriceTier::Two:
+      return &Slot2MenuItemDefinitions;
+    case PriceTier::Three:
+      return &Slot3MenuItemDefinitions;
+    case PriceTier::Mystery:
+      return &SlotMysteryMenuItemDefinitions;
   }
   return nullptr;
 }
@@ -93,6 +101,7 @@ void TimedShopManager::Clear() {
   Slot2MenuItemDefinitions.Clear();
   Slot3MenuItemDefinitions.Clear();
   SlotMysteryMenuItemDefinitions.Clear();
+  s_loaded = false;
 }
 
 std::shared_ptr<TimedShopMenu_ItemDefinition> TimedShopManager::FromRow(const ExcelRowData& row) {
@@ -117,7 +126,8 @@ std::shared_ptr<TimedShopMenu_ItemDefinition> TimedShopManager::FromRow(const Ex
   return definition;
 }
 
-bool TimedShopManager::Register(const std::shared_ptr<Definition>& definition, std::vector<std::string>& registeredIds) {
+bool TimedShopManager::Register(const std::shared_ptr<Definition>& definition,
+                                std::vector<std::string>& registeredIds) {
   if (std::find(registeredIds.begin(), registeredIds.end(), definition->TimedShopId) != registeredIds.end()) {
     _log().Error(std::string(k_duplicateIdError) + definition->TimedShopId);
     return false;
@@ -142,7 +152,8 @@ bool TimedShopManager::Register(const std::shared_ptr<Definition>& definition, s
 TimedShopManager::LoadResult TimedShopManager::Init_LoadDefinitions() {
   const auto sheet = PrefabDB::GetAsset<ExcelTextDataObject>(k_DataResourceFileName);
   if (!sheet) {
-    _log().Error("The data sheet " + std::string(k_DataResourceFileName) + " is missing; the timed shop offers nothing");
+    _log().Error("The data sheet " + std::string(k_DataResourceFileName) +
+                 " is missing; the timed shop offers nothing");
     return {};
   }
   return Init_LoadDefinitions(*sheet);
@@ -151,6 +162,7 @@ TimedShopManager::LoadResult TimedShopManager::Init_LoadDefinitions() {
 TimedShopManager::LoadResult TimedShopManager::Init_LoadDefinitions(const ExcelTextDataObject& sheet) {
   LoadResult result;
   result.sheetFound = true;
+  s_loaded = true;
   std::vector<std::string> registeredIds;
   for (const ExcelRowData& row : sheet.Rows) {
     if (!row.HasValue(static_cast<std::int32_t>(C::Timed_Shop_ID))) continue;
@@ -192,8 +204,8 @@ const TimedShopManager::DefinitionList* TimedShopManager::GetItemDefinitions(Pri
 }
 
 std::shared_ptr<TimedShopMenu_ItemDefinition> TimedShopManager::FindItemDefinition(PriceTier tier,
-                                                                                    const std::string& tag,
-                                                                                    const std::string& timedShopId) {
+                                                                                   const std::string& tag,
+                                                                                   const std::string& timedShopId) {
   const DefinitionList* list = GetItemDefinitions(tier, tag);
   if (!list) return nullptr;
   for (const auto& definition : *list)
@@ -202,7 +214,7 @@ std::shared_ptr<TimedShopMenu_ItemDefinition> TimedShopManager::FindItemDefiniti
 }
 
 std::shared_ptr<TimedShopMenu_ItemDefinition> TimedShopManager::ChooseByWeight(const DefinitionList& candidates,
-                                                                                float r) {
+                                                                               float r) {
   float total = 0.0f;
   for (const auto& candidate : candidates) {
     total += static_cast<float>(candidate->Weight);
@@ -243,7 +255,7 @@ std::shared_ptr<TimedShopMenu_ItemDefinition> Fill(std::shared_ptr<TimedShopMenu
 }  // namespace
 
 std::shared_ptr<TimedShopMenu_ItemDefinition> TimedShopManager::GetRandomlyChosenItem(PriceTier tier,
-                                                                                       const std::string& tag) {
+                                                                                      const std::string& tag) {
   const DefinitionList* list = GetItemDefinitions(tier, tag);
   if (!list) return nullptr;
   float sum = 0.0f;
@@ -252,7 +264,7 @@ std::shared_ptr<TimedShopMenu_ItemDefinition> TimedShopManager::GetRandomlyChose
 }
 
 std::shared_ptr<TimedShopMenu_ItemDefinition> TimedShopManager::GetRandomlyChosenItem(PriceTier tier,
-                                                                                       const std::string& tag, float r) {
+                                                                                      const std::string& tag, float r) {
   const DefinitionList* list = GetItemDefinitions(tier, tag);
   if (!list) return nullptr;
   float sum = 0.0f;
@@ -260,7 +272,7 @@ std::shared_ptr<TimedShopMenu_ItemDefinition> TimedShopManager::GetRandomlyChose
 }
 
 std::shared_ptr<TimedShopMenu_ItemDefinition> TimedShopManager::LoadItemFromSave(PriceTier tier, const std::string& tag,
-                                                                                  const SaveData_TimedShopEntry* entry) {
+                                                                                 const SaveData_TimedShopEntry* entry) {
   if (!entry) return nullptr;
   auto definition = FindItemDefinition(tier, tag, entry->m_timedShopId.value_or(std::string()));
   if (!definition) return nullptr;

@@ -77,12 +77,15 @@ class TimedShopManager {
 
   // Every map emptied (tests, a new process).
   static void Clear();
+  // The camp's offers were loaded (the start-up step ran).
+  static bool IsLoaded() { return s_loaded; }
   static Logger& _log();
 
  private:
   static TagMap* MapOf(PriceTier tier);
   // Steps 2 to 5 of registering: a duplicate or untagged definition is logged and skipped.
   static bool Register(const std::shared_ptr<Definition>& definition, std::vector<std::string>& registeredIds);
+  static inline bool s_loaded = false;
 };
 
 }  // namespace ashvale

@@ -88,9 +88,9 @@ TEST_F(TimedShopTest, TheSheetFillsTheTierMapsByTagAndSkipsDuplicatesAndUntagged
 }
 
 TEST_F(TimedShopTest, SaleLimitRangesReadAsTwoValuesOneValueOrNone) {
-  const auto sheet = shop_test::Sheet({Row("range", "Flower", "1", "1", "home", "2,4"),
-                                       Row("single", "Stone", "1", "1", "home", "3"),
-                                       Row("none", "Egg", "1", "1", "home", "")});
+  const auto sheet =
+      shop_test::Sheet({Row("range", "Flower", "1", "1", "home", "2,4"), Row("single", "Stone", "1", "1", "home", "3"),
+                        Row("none", "Egg", "1", "1", "home", "")});
   (void)TimedShopManager::Init_LoadDefinitions(sheet);
   const auto range = TimedShopManager::FindItemDefinition(Tier::One, "home", "range");
   const auto single = TimedShopManager::FindItemDefinition(Tier::One, "home", "single");
@@ -102,14 +102,15 @@ TEST_F(TimedShopTest, SaleLimitRangesReadAsTwoValuesOneValueOrNone) {
 }
 
 TEST_F(TimedShopTest, TheWeightedPickTakesTheFirstRunningTotalAboveTheDraw) {
-  const auto sheet = shop_test::Sheet(
-      {Row("w1", "Flower", "1", "1"), Row("w0", "Stone", "1", "0"), Row("w3", "Egg", "1", "3")});
+  const auto sheet =
+      shop_test::Sheet({Row("w1", "Flower", "1", "1"), Row("w0", "Stone", "1", "0"), Row("w3", "Egg", "1", "3")});
   (void)TimedShopManager::Init_LoadDefinitions(sheet);
   struct Draw {
     float r;
     const char* expected;  // none: no pick
   };
-  for (const Draw& draw : {Draw{0.0f, "w1"}, Draw{0.5f, "w1"}, Draw{1.0f, "w3"}, Draw{3.9f, "w3"}, Draw{4.0f, nullptr}}) {
+  for (const Draw& draw :
+       {Draw{0.0f, "w1"}, Draw{0.5f, "w1"}, Draw{1.0f, "w3"}, Draw{3.9f, "w3"}, Draw{4.0f, nullptr}}) {
     SCOPED_TRACE(draw.r);
     const auto chosen = TimedShopManager::GetRandomlyChosenItem(Tier::One, "home", draw.r);
     if (!draw.expected) {
@@ -128,8 +129,8 @@ TEST_F(TimedShopTest, TheWeightedPickTakesTheFirstRunningTotalAboveTheDraw) {
 }
 
 TEST_F(TimedShopTest, AnOfferWhoseRequiredObjectIsUndiscoveredIsNoCandidate) {
-  const auto sheet = shop_test::Sheet({Row("gated", "Flower", "1", "5", "home", "1", "Hidden"),
-                                       Row("open", "Stone", "1", "1")});
+  const auto sheet =
+      shop_test::Sheet({Row("gated", "Flower", "1", "5", "home", "1", "Hidden"), Row("open", "Stone", "1", "1")});
   (void)TimedShopManager::Init_LoadDefinitions(sheet);
   auto hidden = std::const_pointer_cast<MatchObjectDefinition>(MatchObjectDefinition::Definitions["Hidden"]);
   hidden->SetDiscoveryState(DiscoveryItemStateID::Undiscovered);
@@ -201,7 +202,7 @@ TEST_F(TimedShopTest, TheDragonHouseDealsReplaceTheirTagOnEveryLoad) {
     return definition;
   };
   const std::vector<std::shared_ptr<TimedShopMenu_ItemDefinition>> deals = {deal("d1", Tier::One), nullptr,
-                                                                             deal("d4", Tier::Mystery)};
+                                                                            deal("d4", Tier::Mystery)};
   LogCapture log;
   (void)TimedShopManager::Init_DH_LoadDefinitions(false, deals);
   EXPECT_TRUE(log.Contains("Dragon Homes not loaded"));
