@@ -36,6 +36,7 @@ enum class EnumEconEarnType : std::int32_t {
 enum class EnumEconSpendType : std::int32_t {
   SPEEDUP = 0,
   UNLOCK = 2,
+  BUY_ITEM = 8,
   LEVEL_REWARD = 3,
   BUY_ITEM = 8,
   WAKE_UP = 4,
@@ -45,6 +46,7 @@ enum class EnumEconSpendType : std::int32_t {
   DOUBLE_REWARD = 12,
   SKIP_GOAL = 27,
   UPGRADE_ZEN_TEMPLE = 24,
+  BUY_ITEM_VAVU = 23,
   BUY_ITEM_BOON = 31,
   DM_HIRE_DRAGON = 42,
   DM_SPEND_ENERGY = 43,

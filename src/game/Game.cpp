@@ -23,6 +23,7 @@
 #include "core/QVTaskExtensions.h"
 #include "core/TaskExtension.h"
 #include "economy/Currencies.h"
+#include "economy/shop/Component_NGUI_TimedShopMenu.h"
 #include "economy/shop/ShopV2Manager.h"
 #include "economy/rewards/RenewableCurrencyManager.h"
 #include "economy/rewards/RewardServices.h"
@@ -691,6 +692,7 @@ void Game::Update_FinishLevelLoad() {
       QVAlarmClockManager::OnEnterHome();
       GameCloudSave::OnEnterCamp();
       LiveEventHooks::TryLoadEvent();
+      Component_NGUI_TimedShopMenu::OnEnterCamp();
     }
     // The camp's dragons on a mission leave the board.
     if (m_dragonMissions) m_dragonMissions->OnEnterCamp();
@@ -1046,6 +1048,7 @@ void Game::SceneChangeCleanup() {
   DragonHouseManager::SceneChangeCleanup();
   Component_NGUI_BringHomeMenu::SceneChangeCleanup();
   Component_NGUI_BuildMenu::SceneChangeCleanup();
+  Component_NGUI_TimedShopMenu::SceneChangeCleanup();
   // The level statistics describe the scene being entered.
   LevelUtils::Stats().Reset();
   if (QVServices::HasTimerService()) QVServices::GetTimerService().RemoveAllListeners();

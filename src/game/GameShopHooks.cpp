@@ -8,11 +8,13 @@
 #include "app/IABTestService.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
+#include "assets/audio/AudioManager.h"
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
 #include "board/ShopBasketRewards.h"
 #include "core/QVTaskExtensions.h"
 #include "economy/Currencies.h"
+#include "economy/shop/Component_NGUI_TimedShopMenu.h"
 #include "economy/shop/Component_UGUI_ModalShopV2.h"
 #include "economy/shop/PermaCostIncManager.h"
 #include "economy/shop/PurchaseHistoryManager.h"
@@ -33,6 +35,7 @@
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/PlayerDataHooks.h"
+#include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/shell/GuiManager.h"
 
@@ -101,12 +104,12 @@ DrawnObject* CreateShopRewardOrb(const std::vector<SaveData_DrawnObject>& record
 // so a crash leaves every bought item exactly once: in the basket or in the orb. Unlike the level's
 // own saves it clears no carried-items file, whose rewards may not have been dropped yet. The orb,
 // made this frame, joins the board's lists only when it starts, so its record is added here.
-void SaveLevelAndPlayerData(GameRoot* root, const std::string& levelId, const DrawnObject& orb) {
+void SaveLevelAndPlayerData(GameRoot* root, const std::string& levelId, const DrawnObject& orb, const std::string& logLine) {
   if (!root || QVSaveLoad::SAVE_DISABLED()) return;
   const Level* level = root->CurrentLevel();
   const LevelData* data = level ? level->Data() : nullptr;
   if (!level || level->ID() != levelId || !data || !data->Saves) return;
-  platform::EngineLog::Log("ShopV2: saving " + levelId + " with the basket handed out");
+  platform::EngineLog::Log(logLine);
   const QVSaveLoad::LevelRecords records = level->GetSaveRecords();
   auto board = std::make_shared<SaveData_Level>(level->GetSaveDataObject());
   const bool listed = orb.GUID() != 0 && std::any_of(board->m_drawnObjectsData.begin(), board->m_drawnObjectsData.end(),
@@ -169,7 +172,55 @@ ShopV2Services TabbedShopServices(const GameRootLink& link) {
   };
   services.createRewardOrb = &CreateShopRewardOrb;
   services.saveLevelAndPlayerData = [link](const std::string& levelId, const DrawnObject& orb) {
-    SaveLevelAndPlayerData(link.Get(), levelId, orb);
+    SaveLevelAndPlayerData(link.Get(), levelId, orb, "ShopV2: saving " + levelId + " with the basket handed out");
+  };
+  services.timedShopSlots = [] { return Component_NGUI_TimedShopMenu::Slots(); };
+  services.isMysteryItemUnlocked = [] { return Component_NGUI_TimedShopMenu::IsMysteryItemUnlocked(); };
+  return services;
+}
+
+// The timed shop's object: made near the screen centre with the shop's impact, sound and camera.
+DrawnObject* CreateTimedShopObject(const TimedShopMenu_ItemDefinition& definition) {
+  if (!GameBoardContext::CurrentBoard() || definition.PrefabName.empty()) return nullptr;
+  DrawnObject* created = DrawnObject::CreateInFreeCell(GameBoardContext::CurrentSite(), definition.PrefabName,
+                                                       ItemSource::FromShop(), "ParticleRoot_ShopBuyImpact");
+  if (!created) return nullptr;
+  AudioManager::Play(SoundClipId::SFX_BuyFromShop);
+  CameraManager::SetFollowTarget(created, true, false);
+  return created;
+}
+
+TimedShopMenuServices TimedShopServices(const GameRootLink& link) {
+  TimedShopMenuServices services;
+  services.inAHomeArea = [link] {
+    const std::optional<ShopV2Place> place = PlaceOf(link.Get());
+    return place && place->isAHomeArea;
+  };
+  services.onWorldMap = [link] {
+    GameRoot* root = link.Get();
+    return !root || !root->CurrentLevel();
+  };
+  services.canMakePurchase = [] { return Currencies::Services().CanMakePurchase(); };
+  services.savePlayerData = [] {
+    if (QVSaveLoad::SAVE_DISABLED()) return;
+    platform::EngineLog::Log("TimedShop: saving the essential files with the new slots");
+    QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveEssentials(false));
+  };
+  auto created = std::make_shared<platform::Handle<DrawnObject>>();
+  services.createPurchasedObject = [created](const TimedShopMenu_ItemDefinition& definition) {
+    *created = CreateTimedShopObject(definition);
+    return static_cast<bool>(*created);
+  };
+  services.savePurchase = [link, created] {
+    GameRoot* root = link.Get();
+    const Level* level = root ? root->CurrentLevel() : nullptr;
+    const DrawnObject* object = created->Get();
+    if (level && object)
+      SaveLevelAndPlayerData(root, level->ID(), *object, "TimedShop: saving " + level->ID() + " with the purchase");
+    created->Reset();
+  };
+  services.sendStoreFunnelEvent = [](const std::string& type, const MatchObjectDefinition*, const std::string& screen) {
+    QVAnalyticsHelper::SendStoreFunnelEvent("vavu_shop", type, -1, screen);
   };
   return services;
 }
@@ -180,6 +231,7 @@ void GameShopHooks::ResetRecords() {
   ShopSaveManager::Reset();
   PermaCostIncManager::Reset();
   PurchaseHistoryManager::Reset();
+  Component_NGUI_TimedShopMenu::smartTimedShopIds.clear();
 }
 
 void GameShopHooks::Install(GameRoot& root) {
@@ -230,6 +282,13 @@ void GameShopHooks::Install(GameRoot& root) {
       if (GameRoot* game = link.Get(); game && game->ShopV2Manager())
         game->ShopV2Manager()->OpenShopV2(ShopV2_Tab_Behavior::Gems, true, std::nullopt, nullptr);
     };
+    Currencies::InstallServices(std::move(wallet));
+  }
+  Component_NGUI_TimedShopMenu::Reset();
+  Component_NGUI_TimedShopMenu::InstallServices(TimedShopServices(root.Link()));
+  {
+    WalletServices wallet = Currencies::Services();
+    wallet.updateShopPips = [] { Component_NGUI_TimedShopMenu::RefreshCountButtonAndPips(); };
     Currencies::InstallServices(std::move(wallet));
   }
   QVIAPStoreHelper::SetTagSource(&AbTestStoreTags);

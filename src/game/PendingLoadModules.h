@@ -74,15 +74,6 @@ class RetentionChestsLoadModule final : public PendingScriptLoadModule {
                                  "Retention Chests", "the daily chest definitions (daily features)"}) {}
 };
 
-// Module 31.
-class TimedShopMenuDataLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit TimedShopMenuDataLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(
-            p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::No, LoadScriptID::TimedShopMenu_ItemDefinitions, 0,
-                          "", "the timed-shop definitions (shops and catalogue)"}) {}
-};
-
 // Module 34.
 class EggBankItemDropDataLoadModule final : public PendingScriptLoadModule {
  public:

@@ -5,6 +5,7 @@
 #include "economy/shop/ShopHooks.h"
 #include "economy/shop/ShopMenu_ItemDefinition.h"
 #include "economy/shop/ShopV2Manager.h"
+#include "economy/shop/TimedShopManager.h"
 #include "platform/engine/EngineLog.h"
 
 namespace ashvale {
@@ -27,6 +28,14 @@ platform::Promise ShopMenuDataScriptLoadModule::ProtectedRun() {
         " tags in the shop catalogue");
   const auto& preferences = ShopHooks::Current().preferences;
   QVShopOrderOverrideManager::Init(preferences ? preferences() : nullptr);
+  return platform::Promise::Resolved();
+}
+
+platform::Promise TimedShopMenuDataLoadModule::ProtectedRun() {
+  const auto result = TimedShopManager::Init_LoadDefinitions();
+  if (result.sheetFound)
+    platform::EngineLog::Log("TimedShopManager: " + std::to_string(result.registered) + " timed shop offers, " +
+                             std::to_string(result.skipped) + " rows skipped");
   return platform::Promise::Resolved();
 }
 

@@ -39,6 +39,22 @@ class ShopMenuDataScriptLoadModule final : public APromiseScriptLoadModule {
   platform::Promise ProtectedRun() override;
 };
 
+// Module 31: the timed shop's offers from "_Data_TimedShop". A missing sheet leaves the shop without
+// offers, with an error line; the load goes on.
+class TimedShopMenuDataLoadModule final : public APromiseScriptLoadModule {
+ public:
+  explicit TimedShopMenuDataLoadModule(const LoadGameDataParameters& p) : APromiseScriptLoadModule(p.StepLabel) {}
+
+  ashvale::GameLoaderState GameLoaderState() const override { return ashvale::GameLoaderState::Loading; }
+  bool WaitOneFrameOnCompletion() const override { return false; }
+  std::string ScriptDescription() const override { return "Timed Shop Menu Data"; }
+  int ScriptNumber() const override { return 21; }
+  ashvale::LoadScriptID LoadScriptID() const override { return ashvale::LoadScriptID::TimedShopMenu_ItemDefinitions; }
+
+ protected:
+  platform::Promise ProtectedRun() override;
+};
+
 class ShopV2Manager;
 
 // Module 52: the tabbed shop's tables, item data and listeners (its save record came with the player

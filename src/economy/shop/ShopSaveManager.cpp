@@ -86,8 +86,12 @@ SaveData_TimedShopEntry* ShopSaveManager::GetSaveDataForTimedShopDefinition(cons
 }
 
 void ShopSaveManager::PurchaseSmartTimedShopItem(const std::string& timedShopId) {
-  if (SaveData_TimedShopEntry* entry = GetSaveDataForTimedShopDefinition(timedShopId)) ++entry->m_timesPurchased;
+  CountSmartTimedShopPurchase(timedShopId);
   SavePlayerData();
+}
+
+void ShopSaveManager::CountSmartTimedShopPurchase(const std::string& timedShopId) {
+  if (SaveData_TimedShopEntry* entry = GetSaveDataForTimedShopDefinition(timedShopId)) ++entry->m_timesPurchased;
 }
 
 SaveData_ShopLimitedItem* ShopSaveManager::TryGetItemPurchaseLimit(const ShopMenu_ItemDefinition* item) {

@@ -50,6 +50,9 @@ class ShopSaveManager {
   static SaveData_TimedShopEntry* GetSaveDataForTimedShopDefinition(const std::string& timedShopId);
   // One more purchase on that slot (nothing without one), then the player file is saved either way.
   static void PurchaseSmartTimedShopItem(const std::string& timedShopId);
+  // One more purchase on that slot without a save: for a purchase that saves its charge, this count
+  // and what it bought in one set.
+  static void CountSmartTimedShopPurchase(const std::string& timedShopId);
 
   // The purchase-count record of a limited item (none for no item or a limit below 1): the last
   // record of its save id, or of its template for a record without one; made (with the save id),
