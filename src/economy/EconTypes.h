@@ -36,7 +36,6 @@ enum class EnumEconEarnType : std::int32_t {
 enum class EnumEconSpendType : std::int32_t {
   SPEEDUP = 0,
   UNLOCK = 2,
-  BUY_ITEM = 8,
   LEVEL_REWARD = 3,
   BUY_ITEM = 8,
   WAKE_UP = 4,

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "board/data/MatchObjectDefinition.h"
-#include "core/KillPoint.h"
 #include "core/Rarity.h"
+#include "core/TestKillPoint.h"
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
 #include "economy/shop/Component_NGUI_TimedShopMenu.h"
@@ -241,13 +241,13 @@ void Component_NGUI_TimedShopMenu_Scroll_Item::CompletePurchase() {
   const CurrencySource source{definition->PrefabName, -1, std::nullopt};
   if (!Currencies::Charge(currency, cost, EnumEconSpendType::BUY_ITEM_VAVU, &source, definition->PrefabName).charged)
     Log().Error("The timed shop could not charge " + std::to_string(cost) + " for " + definition->PrefabName);
-  KillPoint::Reach("timed_shop.charged");
+  TestKillPoint::Reach("timed_shop.charged");
   ShopSaveManager::CountSmartTimedShopPurchase(definition->TimedShopId);
   if (definition->ObjectDef) PurchaseHistoryManager::IncPurchaseCount(definition->ObjectDef->Name());
-  KillPoint::Reach("timed_shop.counted");
+  TestKillPoint::Reach("timed_shop.counted");
   // The charge, the slot's count and the new object go to the save together.
   if (services.savePurchase) services.savePurchase();
-  KillPoint::Reach("timed_shop.saved");
+  TestKillPoint::Reach("timed_shop.saved");
   Component_NGUI_TimedShopMenu::OnPurchaseVavuShopItem(*definition, cost);
   Funnel("success", definition->ObjectDef.get());
   _purchaseInProgress = false;
