@@ -127,6 +127,10 @@ class CloudLinkTest : public ::testing::Test {
     if (manager && manager->IsBusy()) manager->Deactivate("test_end");
     if (manager) RunUntil([this] { return !manager->HasWorkUnderWay(); }, 60.0);
     RunFor(0.5);
+    // A socket closed by the deactivation ends its close on the main thread: frames run until the
+    // server has seen it go, so no close is still under way when the test ends.
+    RunUntil([this] { return server.OpenSocketCount() == 0; }, 30.0);
+    RunFor(0.5);
     QVSaveLoad::SetCloudSaveManager(nullptr);
     manager.reset();
     ServiceLocator::Instance().Destroy();

@@ -67,6 +67,19 @@ int SignIns(const std::filesystem::path& state) {
   return count;
 }
 
+// The sign-in count once the services have handled what a killed writer had already sent: a
+// request in flight at the kill can be logged a moment later, and must not count for the next start.
+int SettledSignIns(const std::filesystem::path& state) {
+  int count = SignIns(state);
+  for (int quiet = 0, waited = 0; quiet < 3 && waited < 50; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const int now = SignIns(state);
+    quiet = now == count ? quiet + 1 : 0;
+    count = now;
+  }
+  return count;
+}
+
 std::string CachedToken(const std::filesystem::path& data) {
   const std::filesystem::path file = data / "preferences.json";
   if (!std::filesystem::exists(file)) return {};
@@ -132,7 +145,7 @@ TEST_F(StorageFacadeProcesses, AWriteKilledAtAnyPointLeavesEveryRecordWholeAndTh
 
     // The next start of the game on the same data folder.
     const bool tokenCached = !CachedToken(m_data).empty();
-    const int signInsBefore = SignIns(m_state);
+    const int signInsBefore = SettledSignIns(m_state);
     FacadeProcess next(m_data);
     ASSERT_EQ(next.SignIn(services.Port()), NkError::ErrorOk);
     const auto before = next.Await(next.facade.GetStorageSet(std::nullopt));
