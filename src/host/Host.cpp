@@ -86,8 +86,9 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::FriendCampScene::Install(engine);
   // The camp HUD's dragon book button and the two book screens it opens.
   ashvale::HUD_Button_DragonBook::RegisterTemplates(engine);
-  // The camp's feature beacons and their missions.
+  // The camp's feature beacons, their missions and their dialogs.
   ashvale::BeaconsLoadModule::Install();
+  ashvale::BeaconsLoadModule::RegisterTemplates(engine);
   // The event dialogs' play button enters the event level as the map does: the current level goes
   // on the back stack, without a screen to hide or a map location.
   ashvale::LiveEventsInstall::Install([](const std::string& levelId) {

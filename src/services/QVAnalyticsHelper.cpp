@@ -240,6 +240,14 @@ void QVAnalyticsHelper::SendFirstStepsEvent(const std::string& levelId, const st
   Send(AnalyticsEvent{"first_steps", {{"level", levelId}, {"tutorial_id", tutorialId}, {"step_number", step}}});
 }
 
+void QVAnalyticsHelper::SendBeaconFunnelEvent(const std::string& beacon, const std::string& step, std::int32_t level,
+                                              const std::string& reward, const std::string& funnelType) {
+  AnalyticsEvent event{"beacon_funnel", {{"beacon", beacon}, {"level", std::to_string(level)}, {"step", step}}};
+  if (step == "upgrade" && !reward.empty()) event.data["reward"] = reward;
+  if (!funnelType.empty()) event.data["type"] = funnelType;
+  Send(std::move(event));
+}
+
 void QVAnalyticsHelper::SendEventFunnelEvent(const std::string& eventName, const std::string& step) {
   Send(AnalyticsEvent{"event_funnel", {{"event_name", eventName}, {"step", step}}});
 }

@@ -118,6 +118,9 @@ class QVAnalyticsHelper {
   // "first_steps": a step of the first-time player's tutorial ("level", "tutorial_id", "step_number").
   static void SendFirstStepsEvent(const std::string& levelId, const std::string& tutorialId, const std::string& step);
   // "event_funnel": a step of the player's way into a live event ("event_name", "step").
+  // "beacon_funnel": a feature beacon unlocked, tapped or upgraded; the reward only with an upgrade.
+  static void SendBeaconFunnelEvent(const std::string& beacon, const std::string& step, std::int32_t level,
+                                    const std::string& reward, const std::string& funnelType);
   static void SendEventFunnelEvent(const std::string& eventName, const std::string& step);
   // "vorod_hype": the hype dialog's steps ("type", "step").
   static void SendHypeEvent(const std::string& type, const std::string& step);

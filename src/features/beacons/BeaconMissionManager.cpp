@@ -57,6 +57,7 @@ BeaconMissionServices Completed(BeaconMissionServices services) {
       (void)QVSaveLoad::SaveBeaconMissionProgress(std::move(record));
     };
   }
+  if (!services.saveWithPlayerFile) services.saveWithPlayerFile = services.save;
   if (!services.missions) {
     services.missions = []() -> std::optional<std::vector<BeaconMission>> {
       const auto& camp = QVExperimentState::Data().BasicCampExperimentData;
@@ -200,13 +201,22 @@ bool BeaconMissionManager::RepairMissionProgressInLevel() {
   return changed;
 }
 
-void BeaconMissionManager::Save() {
-  if (m_fileUnreadable) return;
-  m_services.save(std::make_shared<SaveData_BeaconMissionProgress>(
+std::shared_ptr<SaveData_BeaconMissionProgress> BeaconMissionManager::SaveRecord() const {
+  return std::make_shared<SaveData_BeaconMissionProgress>(
       _currentMissions, _beaconLevels, _skippedCompletedSeasonMissions, _claimCount, _lastClaimDay, _missionCursor,
       _claimCountForSeasonBeacon, _lastClaimDayForSeasonBeacon, _didMigrateGrindingEventV4FromControl,
       _didMigrateGrindingEventV4FromV3, LastTimeDiscardChosen, LastTimeDiscardFollowedThrough,
-      SkippingGrindingBeaconMission));
+      SkippingGrindingBeaconMission);
+}
+
+void BeaconMissionManager::Save() {
+  if (m_fileUnreadable) return;
+  m_services.save(SaveRecord());
+}
+
+void BeaconMissionManager::SaveWithPlayerFile() {
+  if (m_fileUnreadable) return;
+  m_services.saveWithPlayerFile(SaveRecord());
 }
 
 void BeaconMissionManager::LoadMissionsIfEmpty() {
@@ -384,6 +394,18 @@ BeaconMissionEventValues BeaconMissionManager::EventValues(const std::string& be
   values.beaconProgress = progress.MissionProgress;
   values.beaconProgressInLevel = progress.MissionProgressInLevel;
   return values;
+}
+
+void BeaconMissionManager::SendMissionEvent(FeatureBeaconType type, const std::string& step,
+                                            const BeaconMission& mission, const FeatureBeaconLevelExperiment& entry,
+                                            std::int32_t gemsSpent) {
+  const BeaconLevelProgress& progress = GetProgress(type);
+  BeaconMissionEventValues values = EventValues("live_event", step, progress, mission);
+  values.readyToUpgrade =
+      progress.MissionProgress >= entry.MissionThreshold && m_services.campDragonPower() >= entry.DpThreshold;
+  values.reward = RewardsClaimed() < entry.MaxRewardsPerDay ? mission.RewardPrefab.value_or("") : MaxRewardReachedPrefabName;
+  values.gemsSpent = gemsSpent;
+  QVAnalyticsHelper::SendBeaconMissionEvent(values);
 }
 
 void BeaconMissionManager::SendProgressEvent(FeatureBeaconType type, const BeaconMission& mission,

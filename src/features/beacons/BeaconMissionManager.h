@@ -42,6 +42,9 @@ struct BeaconMissionServices {
   // The file "BeaconMission" (default QVSaveLoad::LoadBeaconMissionProgress); save writes it.
   std::function<BeaconMissionLoad()> load;
   std::function<void(std::shared_ptr<SaveData_BeaconMissionProgress>)> save;
+  // The file together with the player file, as one save transaction (paid and granted changes:
+  // the wallet and the mission land together or not at all). Default: save.
+  std::function<void(std::shared_ptr<SaveData_BeaconMissionProgress>)> saveWithPlayerFile;
   // The live-event missions of the camp experiment and the season missions (none in this build).
   std::function<std::optional<std::vector<BeaconMission>>()> missions;
   std::function<std::optional<std::vector<BeaconMission>>()> seasonMissions;
@@ -78,6 +81,10 @@ class BeaconMissionManager {
   static std::vector<FeatureBeaconExperiment> GetBeaconsData();
   // The first record whose template maps to the type.
   static std::optional<FeatureBeaconExperiment> GetBeaconDataByType(FeatureBeaconType type);
+  // The same from this manager's installed records.
+  std::optional<FeatureBeaconExperiment> BeaconDataOf(FeatureBeaconType type) const {
+    return GetBeaconDataByTypeFrom(type);
+  }
 
   // Reads the save; does not subscribe to board actions (Init does).
   explicit BeaconMissionManager(BeaconMissionServices services);
@@ -89,6 +96,8 @@ class BeaconMissionManager {
   void Init();
   void ReloadFromSave();
   void Save();
+  // Save, in one transaction with the player file.
+  void SaveWithPlayerFile();
 
   void LoadMissionsIfEmpty();
   bool MissionsLoaded();
@@ -105,6 +114,10 @@ class BeaconMissionManager {
   void IncMissionProgress(FeatureBeaconType type);
   void OnGameAction(GameActionTypeID id, DrawnObject* target, std::int32_t actionCount);
   std::int32_t MissionIndex() const { return _missionCursor; }
+  // The "beacon_mission" event of a dialog step ("live_event" for every beacon type) against the
+  // level entry in use.
+  void SendMissionEvent(FeatureBeaconType type, const std::string& step, const BeaconMission& mission,
+                        const FeatureBeaconLevelExperiment& entry, std::int32_t gemsSpent);
 
   // Creates (and saves) the entry when missing.
   BeaconLevelProgress& GetProgress(FeatureBeaconType type);
@@ -138,6 +151,7 @@ class BeaconMissionManager {
 
  private:
   static Logger& Log();
+  std::shared_ptr<SaveData_BeaconMissionProgress> SaveRecord() const;
   std::optional<FeatureBeaconExperiment> GetBeaconDataByTypeFrom(FeatureBeaconType type) const;
   // Fills the in-level counts of entries loaded without one; true when something changed.
   bool RepairMissionProgressInLevel();

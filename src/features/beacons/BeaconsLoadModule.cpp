@@ -6,7 +6,31 @@
 #include "board/BoardRegistries.h"
 #include "board/BoardSite.h"
 #include "board/DrawnObject.h"
+#include "app/IPersistencyService.h"
+#include "app/QVServices.h"
+#include "app/ServiceLocator.h"
+#include "assets/audio/AudioManager.h"
+#include "assets/audio/SoundIds.h"
+#include "board/DeathReasonID.h"
+#include "board/LootOrb.h"
+#include "board/PlacementServices.h"
+#include "board/Tween.h"
 #include "board/data/ItemSource.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "core/Globals.h"
+#include "core/QVTaskExtensions.h"
+#include "economy/Currencies.h"
+#include "features/beacons/BeaconMissionGrants.h"
+#include "features/beacons/BeaconUpgradeDialog.h"
+#include "features/beacons/EventBeacons.h"
+#include "features/liveevents/QVEventManager.h"
+#include "game/CameraManager.h"
+#include "game/Game.h"
+#include "platform/engine/Transform.h"
+#include "save/facade/QVSaveLoad.h"
+#include "save/facade/SaveSet.h"
+#include "save/records/SaveData_PlayerData.h"
+#include "ui/localisation/ScriptLocalization.h"
 #include "core/ErrorReporting.h"
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/FeatureBeacon.h"
@@ -25,15 +49,100 @@ std::int32_t CampDragonPower() {
   return DrawnObject::GetCampDragonPower(GameBoardContext::CurrentBoardContext());
 }
 
+IPersistencyService* Preferences() {
+  return ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
+}
+
+void SavePlayerData() {
+  if (QVSaveLoad::SAVE_DISABLED() || !QVSaveLoad::HasSaveAccessor(QVSaveLoad::kPlayerDataFile)) return;
+  auto record = std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(Game::Instance(), Preferences()));
+  QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySave(std::move(record), true));
+}
+
+// "BeaconMission" and the player file (the wallet) as one save transaction.
+void SaveWithPlayerFile(std::shared_ptr<SaveData_BeaconMissionProgress> record) {
+  if (QVSaveLoad::SAVE_DISABLED()) return;
+  SaveSet set;
+  set.Add(SaveData_BeaconMissionProgress::ID, std::move(record));
+  if (QVSaveLoad::HasSaveAccessor(QVSaveLoad::kPlayerDataFile))
+    set.Add(QVSaveLoad::kPlayerDataFile,
+            std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(Game::Instance(), Preferences())));
+  QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
+}
+
+std::optional<std::vector<SaveData_DrawnObject>> MakeRecords(const std::string& templateName, std::int32_t count) {
+  const std::shared_ptr<MatchObjectDefinition>* definition = MatchObjectDefinition::Definitions.Find(templateName);
+  if (!definition || !*definition) return std::nullopt;
+  const BoardSite site = GameBoardContext::CurrentSite();
+  std::vector<SaveData_DrawnObject> records;
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::optional<SaveData_DrawnObject> record =
+        DrawnObject::Create_SaveData(site, *definition, ItemSource::Custom(BeaconMissionGrants::kItemSource));
+    if (record) records.push_back(std::move(*record));
+  }
+  return records;
+}
+
+void DropOrb(std::vector<SaveData_DrawnObject> records, const std::string& label, FeatureBeaconType type,
+             bool missionReward) {
+  DrawnObject* orb = Level::CreateLevelLootOrb(records, label, LootOrb::GetLootOrbSource(type));
+  if (!orb) {
+    platform::EngineLog::LogError("Beacons: no reward orb could be made");
+    return;
+  }
+  if (missionReward) CameraManager::SetFollowTarget(orb, true, false);
+  Level::DropLevelLootOrb(*orb);
+  const platform::Vector3 at = orb->DrawnObjectPosition();
+  if (platform::GameObject* impact =
+          Globals::CreateFromPrefabAt("ParticleRoot_ShopBuyImpact", {at.x, at.y, orb->GetProperZDepth() - 0.5f}))
+    impact->transform().SetParent(&orb->Root().transform());
+  Tween::ShakeCamera_VerticalImpact();
+  if (missionReward) AudioManager::Play(SoundClipId::SFX_StarImpact);
+  platform::EngineLog::Log("Beacons: a reward orb of " + std::to_string(records.size()) + " dropped on the board");
+}
+
+// Away from the camp: the orb waits in the camp's bring-home rewards; one the file cannot take is
+// dropped where the player is rather than lost.
+void BringHome(std::vector<SaveData_DrawnObject> records, const std::string& label, FeatureBeaconType type) {
+  DrawnObject* orb = Level::CreateLevelLootOrb(records, label, LootOrb::GetLootOrbSource(type));
+  if (!orb) {
+    platform::EngineLog::LogError("Beacons: no reward orb could be made");
+    return;
+  }
+  if (!orb->Context().Placement().AddItemToSavedBringHomeRewards(Globals::k_homeLevelID, *orb)) {
+    platform::EngineLog::LogError("Beacons: the camp's bring-home rewards could not take the orb; it is dropped here");
+    Level::DropLevelLootOrb(*orb);
+    return;
+  }
+  orb->DestroyDrawnObject_Immediate(DeathReasonID::None);
+  SavePlayerData();
+}
+
 }  // namespace
 
 void BeaconsLoadModule::Install() {
   BeaconMissionServices services;
   services.campDragonPower = CampDragonPower;
+  services.saveWithPlayerFile = SaveWithPlayerFile;
   BeaconMissionManager::InstallServices(std::move(services));
   FeatureBeaconServices beaconServices;
   beaconServices.campDragonPower = CampDragonPower;
   FeatureBeacon::InstallServices(std::move(beaconServices));
+  BeaconGrantServices grants;
+  grants.campDragonPower = CampDragonPower;
+  grants.makeRecords = MakeRecords;
+  grants.inAHomeArea = [] { return Game::InAHomeArea(); };
+  grants.dropOrb = DropOrb;
+  grants.bringHome = BringHome;
+  grants.canAffordGems = [](std::int32_t gems) { return Currencies::CanAfford(CurrencyID::Premium, gems); };
+  grants.chargeGems = [](std::int32_t gems) {
+    return Currencies::Charge(CurrencyID::Premium, gems, EnumEconSpendType::SKIP_BEACON_MISSION, nullptr).charged;
+  };
+  grants.notEnoughGems = [] { Currencies::ShowNotEnoughPremiumCurrency(false); };
+  grants.localise = [](std::string_view term) { return ScriptLocalization::Get(term); };
+  grants.saveCurrentEventRewards = [] { return QVEventManager::SaveCurrentEventRewards(); };
+  grants.savePlayerData = SavePlayerData;
+  BeaconMissionGrants::InstallServices(std::move(grants));
 
   FeatureBeaconHooks hooks;
   hooks.campLoaded = [](Level& camp) {
@@ -56,6 +165,11 @@ void BeaconsLoadModule::Install() {
   }
   QVEventBeaconRewards::SetBeaconLevelSource(
       [](FeatureBeaconType beacon) { return BeaconMissionManager::Instance().GetProgress(beacon).Level; });
+}
+
+void BeaconsLoadModule::RegisterTemplates(platform::Engine& engine) {
+  RegisterEventBeaconTemplates(engine);
+  RegisterBeaconDialogTemplates(engine);
 }
 
 std::vector<FeatureBeacon*> BeaconsLoadModule::PlaceBeacons(const BoardSite& site,

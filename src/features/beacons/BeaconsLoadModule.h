@@ -5,6 +5,10 @@
 
 #include "services/experiments/BasicCampExperimentData.h"
 
+namespace platform {
+class Engine;
+}
+
 namespace ashvale {
 
 class BoardSite;
@@ -17,6 +21,8 @@ class FeatureBeacon;
 class BeaconsLoadModule {
  public:
   static void Install();
+  // The event beacons' board templates and the beacon dialogs.
+  static void RegisterTemplates(platform::Engine& engine);
 
   // The finished camp load: the beacon missions are made (reading "BeaconMission" and listening to
   // board actions), then each record, in order, becomes a beacon object unless the camp's live

@@ -1,0 +1,462 @@
+#include "features/beacons/BeaconUpgradeDialog.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "board/data/MatchObjectDefinition.h"
+#include "core/ErrorReporting.h"
+#include "features/beacons/BeaconMissionGrants.h"
+#include "features/beacons/BeaconMissionManager.h"
+#include "features/beacons/BeaconMissionRules.h"
+#include "features/beacons/BeaconUpgradeRules.h"
+#include "features/beacons/EventBeacons.h"
+#include "features/beacons/FeatureBeacon.h"
+#include "game/GameActionTypeID.h"
+#include "game/widgets/TemplatePieces.h"
+#include "net/UiAnalytics.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/UberShop.h"
+
+namespace ashvale {
+namespace {
+
+constexpr const char* kGemSprite = "<sprite name=DensIconGem>{0}";
+
+std::string ReplaceAll(std::string text, std::string_view what, std::string_view with) {
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+  return text;
+}
+
+std::string Localise(std::string_view term) {
+  return GrindingEventBeacon::Services().localise(term);
+}
+
+void SetShown(const platform::Handle<platform::GameObject>& object, bool shown) {
+  if (platform::GameObject* go = object.Get()) go->SetActive(shown);
+}
+
+void SetText(const platform::Handle<platform::TextLabel>& label, std::string text) {
+  if (platform::TextLabel* widget = label.Get()) widget->SetText(std::move(text));
+}
+
+void SetFill(const platform::Handle<platform::Image>& image, float fill) {
+  if (platform::Image* widget = image.Get()) widget->SetFillAmount(fill);
+}
+
+BeaconMissionManager& Missions() {
+  return FeatureBeacon::Services().missions();
+}
+
+std::int32_t CampPower() {
+  return FeatureBeacon::Services().campDragonPower();
+}
+
+std::string DisplayName(const std::string& prefab) {
+  const std::shared_ptr<MatchObjectDefinition>* definition = MatchObjectDefinition::Definitions.Find(prefab);
+  return definition && *definition ? (*definition)->Name() : prefab;
+}
+
+}  // namespace
+
+// --- Unlock dialog
+
+void Modal_UnlockDPFeature::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
+  const auto* unlock = dynamic_cast<const UnlockDPFeatureDefinition*>(definition.get());
+  if (unlock == nullptr) return;
+  UGUI_ModalDialog::InitFromDefinition(definition);
+  const std::int32_t power = CampPower();
+  SetText(ProgressLabel, ReplaceAll(Localise("Script/Den_DP_ToUnlock_Short"), "{0}",
+                                    BeaconUpgradeRules::Fraction(power, unlock->DP)));
+  if (platform::TextLabel* description = DescLabel.Get())
+    description->SetText(ReplaceAll(description->text(), "{0}", "<color=#ffdd15>" + std::to_string(unlock->DP) + "</color>"));
+  // A feature without a threshold is full, never a division by zero.
+  SetFill(ProgressSprite, unlock->DP > 0 ? static_cast<float>(power) / static_cast<float>(unlock->DP) : 1.0f);
+  platform::EngineLog::Log("Beacons: " + definition->PrefabName + " shows " +
+                           BeaconUpgradeRules::Fraction(power, unlock->DP));
+}
+
+void Modal_UnlockDPFeature::OnGetDragonsClick() {
+  Hide();
+  UberShop::OpenShop("Egg");
+}
+
+// --- Task rows
+
+std::string Modal_BeaconUpgradeTask::LocaliseAction(const BeaconMissionTask& task) {
+  if (task.Type == BeaconTaskType::Give) return Localise("Dialogs/Request_Action_Give");
+  switch (static_cast<GameActionTypeID>(task.Action)) {
+    case GameActionTypeID::Match:
+      return Localise("Dialogs/Request_Action_Merge");
+    case GameActionTypeID::Activate:
+      return Localise("Dialogs/Request_Action_Tap");
+    case GameActionTypeID::HarvestFrom:
+      return Localise("Dialogs/Request_Action_Harvest");
+    case GameActionTypeID::DestroyFromNoHP:
+      return Localise("Dialogs/Request_Action_Destroy");
+    default:
+      return Localise("Dialogs/Request_Action_" + ToString(static_cast<GameActionTypeID>(task.Action)));
+  }
+}
+
+void Modal_BeaconUpgradeTask::SetData(const BeaconMissionTask& task, const FeatureBeaconExperiment&) {
+  SetText(Type, LocaliseAction(task));
+  const std::string target = task.Target.value_or("");
+  if (MatchObjectDefinition::Definitions.Find(target)) {
+    SetText(TargetName, DisplayName(target));
+  } else if (!target.empty()) {
+    SetText(TargetName, Localise("Obj/Name/" + task.Render.value_or(target)));
+  }
+  Refresh(task);
+}
+
+void Modal_BeaconUpgradeTask::Refresh(const BeaconMissionTask& task) {
+  _task = task;
+  SetText(ProgressLabel, BeaconUpgradeRules::Fraction(task.Progress, task.Amount));
+  SetFill(ProgressSlider, task.Amount > 0 ? static_cast<float>(task.Progress) / static_cast<float>(task.Amount) : 1.0f);
+  SetShown(GiveBtnContainer, task.Type == BeaconTaskType::Give && !BeaconMissionRules::Complete(task));
+}
+
+// --- Variants
+
+void AModalBeaconUpgradeVariantBase::Initialise(std::shared_ptr<BeaconUpgradeDefinition> definition,
+                                                std::function<void()> hide) {
+  Definition = std::move(definition);
+  Hide = std::move(hide);
+  Protected_Initialise();
+}
+
+bool ModalBeaconUpgradeVariant_Holdout::IsActive() {
+  return !GrindingEventBeacon::Services().progressOptionsEnabled();
+}
+
+void ModalBeaconUpgradeVariant_Holdout::Protected_Initialise() {
+  HideConfirmModal();
+  if (platform::Button* back = ConfirmModalBackButton.Get()) {
+    back->onClick().RemoveAllListeners();
+    back->onClick().AddListener(
+        platform::SerialEvent<>::Listener::Bind<&ModalBeaconUpgradeVariant_Holdout::HideConfirmModal>(this));
+  }
+  UpdateMission();
+}
+
+void ModalBeaconUpgradeVariant_Holdout::UpdateMission() {
+  if (!Definition) return;
+  const FeatureBeaconType type = Definition->Type;
+  BeaconMissionManager& missions = Missions();
+  const bool isNew = !missions.HasMission(type);
+  BeaconMission* mission = missions.GetMission(type);
+  if (mission == nullptr) return;
+  const std::size_t taskCount = mission->Tasks ? mission->Tasks->size() : 0;
+  SetShown(And, mission->All && taskCount > 1);
+  SetShown(Or, !mission->All && taskCount > 1);
+
+  const BeaconLevelFigures figures = BeaconMissionGrants::FiguresOf(missions, type, Definition->Data);
+  const std::int32_t claimed = missions.RewardsClaimed();
+  const BeaconReward reward = BeaconUpgradeRules::CappedReward(*mission, claimed, figures);
+  SetText(RewardName, DisplayName(reward.prefab));
+  SetText(CounterValue, std::to_string(reward.amount));
+  SetShown(Counter, reward.amount > 1);
+
+  std::string tasks;
+  for (std::size_t i = 0; i < Tasks.size(); ++i) {
+    Modal_BeaconUpgradeTask* row = Tasks[i].Get();
+    if (!row) continue;
+    row->gameObject().SetActive(i < taskCount);
+    if (i < taskCount) {
+      const BeaconMissionTask& task = (*mission->Tasks)[i];
+      row->SetData(task, Definition->Data);
+      tasks += (tasks.empty() ? "" : ", ") + task.Target.value_or("") + " " +
+               BeaconUpgradeRules::Fraction(task.Progress, task.Amount);
+    }
+  }
+  if (isNew) missions.SendMissionEvent(type, "receive", *mission, figures.entry, 0);
+
+  const bool belowCap = claimed < figures.entry.MaxRewardsPerDay;
+  SetText(Title, Localise(!belowCap                   ? "Dialogs/MissionNPC_Star"
+                          : !figures.lastLevelReached ? "Dialogs/Grinding_Beacon_Mission_Subtitle"
+                                                      : "Dialogs/MissionNPC_UpgradeMax"));
+  SetShown(MaxLevelContainer, figures.lastLevelReached);
+  SetShown(UpgradeContainer, !figures.lastLevelReached);
+  if (!figures.lastLevelReached) {
+    const BeaconLevelProgress& progress = missions.GetProgress(type);
+    const std::int32_t inLevel = std::max(progress.MissionProgressInLevel, 0);
+    SetShown(NewMissionIcon, inLevel < figures.missionsNeeded);
+    SetText(MissionProgressLabel, BeaconUpgradeRules::Fraction(inLevel, figures.missionsNeeded));
+    SetFill(MissionProgressSlider, figures.missionFill);
+    SetText(DPProgressLabel, BeaconUpgradeRules::Fraction(CampPower(), figures.entry.DpThreshold));
+    SetFill(DPProgressSlider, figures.dragonPowerFill);
+    SetShown(UpgradeButton, figures.upgradeReady);
+  }
+  platform::EngineLog::Log("Beacons: the mission screen shows " + tasks + " for " + std::to_string(reward.amount) +
+                           " x " + reward.prefab);
+  StopAllRoutines();
+  StartRoutine(CheckCompletion());
+}
+
+platform::Routine ModalBeaconUpgradeVariant_Holdout::CheckCompletion() {
+  while (true) {
+    BeaconMissionManager& missions = Missions();
+    const FeatureBeaconType type = Definition->Type;
+    const BeaconMission* mission = missions.HasMission(type) ? missions.GetMission(type) : nullptr;
+    if (mission != nullptr) {
+      const bool complete = BeaconMissionRules::Completed(*mission);
+      SetShown(SkipContainer, mission->SkipPrice >= 1 && !complete);
+      SetText(SkipLabel, ReplaceAll(kGemSprite, "{0}", std::to_string(mission->SkipPrice)));
+      SetShown(CompleteContainer, complete);
+      if (mission->Tasks) {
+        for (std::size_t i = 0; i < Tasks.size() && i < mission->Tasks->size(); ++i)
+          if (Modal_BeaconUpgradeTask* row = Tasks[i].Get()) row->Refresh((*mission->Tasks)[i]);
+      }
+    }
+    co_await platform::WaitForSeconds{0.1f};
+  }
+}
+
+void ModalBeaconUpgradeVariant_Holdout::OnSkipFree() {
+  UiAnalytics::SendUIEvent("BeaconUI", "skip");
+  BeaconMissionManager& missions = Missions();
+  const BeaconMission* mission = missions.GetMission(Definition->Type);
+  if (mission == nullptr) return;
+  if (BeaconMissionRules::Completed(*mission)) {
+    platform::EngineLog::LogError("mission completed");
+    return;
+  }
+  SetShown(MainContainer, false);
+  SetShown(ConfirmModal, true);
+  SetText(ConfirmModalText, ReplaceAll(kGemSprite, "{0}", std::to_string(mission->SkipPrice)));
+  m_confirm = [this] {
+    HideConfirmModal();
+    SkipConfirmed();
+  };
+  if (platform::Button* confirm = ConfirmModalConfirmButton.Get()) {
+    confirm->onClick().RemoveAllListeners();
+    confirm->onClick().AddListener(
+        platform::SerialEvent<>::Listener::Bind<&ModalBeaconUpgradeVariant_Holdout::OnConfirmPressed>(this));
+  }
+}
+
+void ModalBeaconUpgradeVariant_Holdout::OnConfirmPressed() {
+  if (auto confirm = m_confirm) confirm();
+}
+
+void ModalBeaconUpgradeVariant_Holdout::HideConfirmModal() {
+  SetShown(MainContainer, true);
+  SetShown(ConfirmModal, false);
+}
+
+void ModalBeaconUpgradeVariant_Holdout::SkipConfirmed() {
+  if (BeaconMissionGrants::Skip(Missions(), Definition->Type, Definition->Data) == BeaconMissionGrants::Outcome::Done)
+    UpdateMission();
+}
+
+void ModalBeaconUpgradeVariant_Holdout::OnComplete() {
+  UiAnalytics::SendUIEvent("BeaconUI", "complete");
+  if (BeaconMissionGrants::GiveMissionReward(Missions(), Definition->Type, Definition->Data) ==
+          BeaconMissionGrants::Outcome::Done &&
+      Hide)
+    Hide();
+}
+
+void ModalBeaconUpgradeVariant_Holdout::OnUpgrade() {
+  (void)BeaconMissionGrants::Upgrade(Missions(), Definition->Type, Definition->Data);
+  if (Hide) Hide();
+}
+
+void ModalBeaconUpgradeVariant_Holdout::OnInfo() {
+  GrindingEventBeacon::Services().stack(std::make_shared<BeaconRewardDescriptionDefinition>());
+}
+
+// --- Host dialog
+
+void Modal_BeaconUpgrade::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
+  auto upgrade = std::dynamic_pointer_cast<BeaconUpgradeDefinition>(definition);
+  if (!upgrade) return;
+  _definition = upgrade;
+  UGUI_ModalDialog::InitFromDefinition(definition);
+  SelectActiveVariant();
+  if (AModalBeaconUpgradeVariantBase* variant = _variant.Get()) {
+    platform::Handle<Modal_BeaconUpgrade> self = this;
+    variant->Initialise(upgrade, [self] {
+      if (Modal_BeaconUpgrade* dialog = self.Get()) dialog->Hide();
+    });
+  }
+  UiAnalytics::SendUIEvent("BeaconUI", "open");
+}
+
+void Modal_BeaconUpgrade::SelectActiveVariant() {
+  std::vector<AModalBeaconUpgradeVariantBase*> active;
+  std::string names;
+  for (AModalBeaconUpgradeVariantBase* variant :
+       gameObject().GetComponentsInChildren<AModalBeaconUpgradeVariantBase>(platform::IncludeInactive::Yes)) {
+    const bool on = variant->IsActive();
+    variant->gameObject().SetActive(on);
+    if (!on) continue;
+    active.push_back(variant);
+    names += (names.empty() ? "" : " ") + std::string(dynamic_cast<ModalBeaconUpgradeVariant_Holdout*>(variant)
+                                                          ? "ModalBeaconUpgradeVariant_Holdout"
+                                                          : "ModalBeaconUpgradeVariant_ProgressOptions");
+  }
+  if (active.size() == 1) {
+    _variant = active.front();
+  } else if (active.empty()) {
+    ErrorReporting::RecordException("Modal_BeaconUpgradeVariant", "No variants active");
+  } else {
+    ErrorReporting::RecordException("Modal_BeaconUpgradeVariant", "Too many variants active [" + names + "]");
+  }
+}
+
+void Modal_BeaconUpgrade::Update() {
+  if (AModalBeaconUpgradeVariantBase* variant = _variant.Get()) variant->UpdateState(engine().clock().deltaTime());
+}
+
+void Modal_BeaconUpgrade::Hide() {
+  UGUI_ModalDialog::Hide();
+  UiAnalytics::SendUIEvent("BeaconUI", "close");
+}
+
+// --- Reward description
+
+void Modal_BeaconRewardDescription::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
+  UGUI_ModalDialog::InitFromDefinition(definition);
+  BeaconMissionManager& missions = Missions();
+  const std::int32_t level = missions.GetProgress(FeatureBeaconType::GrindingEvent).Level;
+  SetText(currentBeaconLevelValue, std::to_string(level + 1));
+  const std::optional<FeatureBeaconExperiment> record = missions.BeaconDataOf(FeatureBeaconType::GrindingEvent);
+  const bool next = record && record->Levels && level < static_cast<std::int32_t>(record->Levels->size());
+  if (next) SetText(nextBeaconLevelValue, std::to_string(level + 2));
+  SetShown(arrow, next);
+  SetShown(nextBeaconParent, next);
+}
+
+void Modal_BeaconRewardDescription::OnConfirm() {
+  const std::shared_ptr<ModalDialogDefinition> definition = Definition();
+  Hide();
+  if (definition && definition->ConfirmCallback) definition->ConfirmCallback();
+}
+
+// --- Templates
+
+namespace {
+
+using template_pieces::Bound;
+using template_pieces::EngineChild;
+
+platform::TextLabel* Label(platform::GameObject& parent, const char* name, float x, float y, std::string text = {}) {
+  auto* label = EngineChild(parent, name, x, y, 400.0f, 50.0f).AddComponent<platform::TextLabel>();
+  if (!text.empty()) label->SetText(std::move(text));
+  return label;
+}
+
+platform::Image* Fill(platform::GameObject& parent, const char* name, float x, float y) {
+  return EngineChild(parent, name, x, y, 300.0f, 30.0f).AddComponent<platform::Image>();
+}
+
+platform::GameObject& Group(platform::GameObject& parent, const char* name, float x, float y) {
+  return EngineChild(parent, name, x, y, 600.0f, 200.0f);
+}
+
+template <auto Handler, class D>
+platform::Button* ButtonOf(platform::GameObject& parent, const char* name, float x, float y, D* dialog) {
+  platform::GameObject& child = EngineChild(parent, name, x, y, 200.0f, 80.0f);
+  child.AddComponent<platform::Image>();
+  auto* button = child.AddComponent<platform::Button>();
+  button->onClick().AddListener(Bound<Handler>(dialog));
+  return button;
+}
+
+void UnlockTemplate(platform::Engine& engine, const char* name, const char* description) {
+  if (engine.HasTemplate(name)) return;
+  engine.RegisterTemplate(name, [description](platform::GameObject& root) {
+    root.AddComponent<platform::RectTransform>()->SetSizeDelta({700.0f, 500.0f});
+    auto* dialog = root.AddComponent<Modal_UnlockDPFeature>();
+    dialog->DescLabel = Label(root, "DescLabel", 0.0f, 120.0f, Localise(description));
+    dialog->ProgressLabel = Label(root, "ProgressLabel", 0.0f, 20.0f);
+    dialog->ProgressSprite = Fill(root, "ProgressSprite", 0.0f, -40.0f);
+    (void)ButtonOf<&Modal_UnlockDPFeature::OnGetDragonsClick>(root, "GetDragonsButton", 0.0f, -160.0f, dialog);
+    (void)ButtonOf<&UGUI_ModalDialog::Hide>(root, "CloseBox", 320.0f, 220.0f, static_cast<UGUI_ModalDialog*>(dialog));
+  });
+}
+
+void HoldoutVariant(platform::GameObject& parent) {
+  platform::GameObject& root = EngineChild(parent, "ModalBeaconUpgradeVariant_Holdout", 0.0f, 0.0f, 900.0f, 1200.0f);
+  auto* variant = root.AddComponent<ModalBeaconUpgradeVariant_Holdout>();
+  platform::GameObject& main = Group(root, "MainContainer", 0.0f, 0.0f);
+  variant->MainContainer = &main;
+  variant->Title = Label(main, "Title", 0.0f, 500.0f);
+  variant->And = &Group(main, "And", 0.0f, 300.0f);
+  variant->Or = &Group(main, "Or", 0.0f, 300.0f);
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = "Task" + std::to_string(i);
+    platform::GameObject& rowObject = Group(main, name.c_str(), 0.0f, 400.0f - 120.0f * static_cast<float>(i));
+    auto* row = rowObject.AddComponent<Modal_BeaconUpgradeTask>();
+    row->Type = Label(rowObject, "Type", -200.0f, 0.0f);
+    row->TargetName = Label(rowObject, "TargetName", 0.0f, 0.0f);
+    row->ProgressLabel = Label(rowObject, "ProgressLabel", 200.0f, 0.0f);
+    row->ProgressSlider = Fill(rowObject, "ProgressSlider", 0.0f, -40.0f);
+    row->GiveBtnContainer = &Group(rowObject, "GiveBtnContainer", 300.0f, 0.0f);
+    variant->Tasks.push_back(row);
+  }
+  variant->RewardName = Label(main, "RewardName", 0.0f, 0.0f);
+  variant->Counter = &Group(main, "Counter", 150.0f, 0.0f);
+  variant->CounterValue = Label(*variant->Counter.Get(), "CounterValue", 0.0f, 0.0f);
+  platform::GameObject& skip = Group(main, "SkipContainer", -200.0f, -150.0f);
+  variant->SkipContainer = &skip;
+  variant->SkipLabel = Label(skip, "SkipLabel", 0.0f, 40.0f);
+  (void)ButtonOf<&ModalBeaconUpgradeVariant_Holdout::OnSkipFree>(skip, "SkipButton", 0.0f, 0.0f, variant);
+  platform::GameObject& complete = Group(main, "CompleteContainer", 200.0f, -150.0f);
+  variant->CompleteContainer = &complete;
+  (void)ButtonOf<&ModalBeaconUpgradeVariant_Holdout::OnComplete>(complete, "CompleteButton", 0.0f, 0.0f, variant);
+  platform::GameObject& upgrade = Group(main, "UpgradeContainer", 0.0f, -350.0f);
+  variant->UpgradeContainer = &upgrade;
+  variant->MissionProgressLabel = Label(upgrade, "MissionProgressLabel", -200.0f, 40.0f);
+  variant->MissionProgressSlider = Fill(upgrade, "MissionProgressSlider", -200.0f, 0.0f);
+  variant->DPProgressLabel = Label(upgrade, "DPProgressLabel", 200.0f, 40.0f);
+  variant->DPProgressSlider = Fill(upgrade, "DPProgressSlider", 200.0f, 0.0f);
+  variant->NewMissionIcon = &Group(upgrade, "NewMissionIcon", -300.0f, 60.0f);
+  variant->UpgradeButton =
+      &ButtonOf<&ModalBeaconUpgradeVariant_Holdout::OnUpgrade>(upgrade, "UpgradeButton", 0.0f, -80.0f, variant)
+           ->gameObject();
+  variant->MaxLevelContainer = &Group(main, "MaxLevelContainer", 0.0f, -350.0f);
+  (void)ButtonOf<&ModalBeaconUpgradeVariant_Holdout::OnInfo>(main, "InfoButton", 380.0f, 520.0f, variant);
+  platform::GameObject& confirm = Group(root, "ConfirmModal", 0.0f, 0.0f);
+  variant->ConfirmModal = &confirm;
+  variant->ConfirmModalText = Label(confirm, "ConfirmModalText", 0.0f, 60.0f);
+  variant->ConfirmModalBackButton =
+      ButtonOf<&ModalBeaconUpgradeVariant_Holdout::HideConfirmModal>(confirm, "BackButton", -150.0f, -60.0f, variant);
+  variant->ConfirmModalConfirmButton = ButtonOf<&ModalBeaconUpgradeVariant_Holdout::HideConfirmModal>(
+      confirm, "ConfirmButton", 150.0f, -60.0f, variant);
+}
+
+}  // namespace
+
+void RegisterBeaconDialogTemplates(platform::Engine& engine) {
+  if (!engine.HasTemplate(BeaconUpgradeDefinition::kTemplate)) {
+    engine.RegisterTemplate(BeaconUpgradeDefinition::kTemplate, [](platform::GameObject& root) {
+      root.AddComponent<platform::RectTransform>()->SetSizeDelta({900.0f, 1200.0f});
+      auto* dialog = root.AddComponent<Modal_BeaconUpgrade>();
+      HoldoutVariant(root);
+      (void)ButtonOf<&Modal_BeaconUpgrade::Hide>(root, "CloseBox", 420.0f, 580.0f, dialog);
+    });
+  }
+  UnlockTemplate(engine, "Canvas-Grinding_Event_Unlock", "Dialogs/Beacon_Grinding_Event_Unlock_Desc");
+  UnlockTemplate(engine, "Canvas-Grinding_Quick_Event_Unlock", "Dialogs/Beacon_Grinding_Quick_Event_Unlock_Desc");
+  UnlockTemplate(engine, "Canvas-Camp_Event_Unlock", "Dialogs/Beacon_CampChill_Event_Unlock_Desc");
+  UnlockTemplate(engine, "ModalDialog_QuickBeaconRewardDescription", "Dialogs/QuickEvents_MainEvents_Desc");
+  if (!engine.HasTemplate(BeaconRewardDescriptionDefinition::kTemplate)) {
+    engine.RegisterTemplate(BeaconRewardDescriptionDefinition::kTemplate, [](platform::GameObject& root) {
+      root.AddComponent<platform::RectTransform>()->SetSizeDelta({700.0f, 600.0f});
+      auto* dialog = root.AddComponent<Modal_BeaconRewardDescription>();
+      dialog->currentBeaconLevelValue = Label(root, "currentBeaconLevelValue", -200.0f, 100.0f);
+      dialog->arrow = &Group(root, "arrow", 0.0f, 100.0f);
+      platform::GameObject& next = Group(root, "nextBeaconParent", 200.0f, 100.0f);
+      dialog->nextBeaconParent = &next;
+      dialog->nextBeaconLevelValue = Label(next, "nextBeaconLevelValue", 0.0f, 0.0f);
+      (void)ButtonOf<&Modal_BeaconRewardDescription::OnConfirm>(root, "ConfirmButton", 0.0f, -200.0f, dialog);
+    });
+  }
+}
+
+}  // namespace ashvale

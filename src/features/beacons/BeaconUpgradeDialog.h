@@ -1,0 +1,148 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "features/beacons/BeaconDialogDefinitions.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/TextLabel.h"
+#include "save/records/SaveData_BeaconMission.h"
+#include "ui/dialogs/UGUI_ModalDialog.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace ashvale {
+
+// The dragon-power unlock dialog of a locked feature: "{0}" of the progress text becomes
+// "power/needed", the description's "{0}" the highlighted power needed.
+class Modal_UnlockDPFeature final : public UGUI_ModalDialog {
+ public:
+  platform::Handle<platform::TextLabel> DescLabel;
+  platform::Handle<platform::TextLabel> ProgressLabel;
+  platform::Handle<platform::Image> ProgressSprite;
+  void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
+  void OnGetDragonsClick();
+};
+
+// One task of the shown mission: the action, the target, the progress.
+class Modal_BeaconUpgradeTask final : public platform::Component {
+ public:
+  Modal_BeaconUpgradeTask() : platform::Component(platform::Ticks::None) {}
+  platform::Handle<platform::TextLabel> Type;
+  platform::Handle<platform::TextLabel> TargetName;
+  platform::Handle<platform::TextLabel> ProgressLabel;
+  platform::Handle<platform::Image> ProgressSlider;
+  platform::Handle<platform::GameObject> GiveBtnContainer;
+  platform::Handle<platform::Button> GiveBtn;
+
+  void SetData(const BeaconMissionTask& task, const FeatureBeaconExperiment& data);
+  const BeaconMissionTask& Task() const { return _task; }
+  static std::string LocaliseAction(const BeaconMissionTask& task);
+  // Reads the task afresh (the manager holds the live one) and redraws the row.
+  void Refresh(const BeaconMissionTask& task);
+
+ private:
+  BeaconMissionTask _task;
+};
+
+// The content of the upgrade dialog; exactly one variant is active.
+class AModalBeaconUpgradeVariantBase : public platform::Component {
+ public:
+  platform::Handle<platform::TextLabel> Title;
+  platform::Handle<platform::GameObject> SkipContainer;
+  platform::Handle<platform::TextLabel> SkipLabel;
+  platform::Handle<platform::GameObject> CompleteContainer;
+  platform::Handle<platform::GameObject> And;
+  platform::Handle<platform::GameObject> Or;
+  std::vector<platform::Handle<Modal_BeaconUpgradeTask>> Tasks;
+  platform::Handle<platform::TextLabel> RewardName;
+  platform::Handle<platform::GameObject> Counter;
+  platform::Handle<platform::TextLabel> CounterValue;
+  platform::Handle<platform::GameObject> UpgradeContainer;
+  platform::Handle<platform::TextLabel> MissionProgressLabel;
+  platform::Handle<platform::Image> MissionProgressSlider;
+  platform::Handle<platform::TextLabel> DPProgressLabel;
+  platform::Handle<platform::Image> DPProgressSlider;
+  platform::Handle<platform::GameObject> UpgradeButton;
+  platform::Handle<platform::GameObject> MaxLevelContainer;
+  platform::Handle<platform::GameObject> NewMissionIcon;
+  platform::Handle<platform::GameObject> ConfirmModal;
+  platform::Handle<platform::TextLabel> ConfirmModalText;
+  platform::Handle<platform::Button> ConfirmModalBackButton;
+  platform::Handle<platform::Button> ConfirmModalConfirmButton;
+  platform::Handle<platform::GameObject> MainContainer;
+  std::shared_ptr<BeaconUpgradeDefinition> Definition;
+  std::function<void()> Hide;
+
+  virtual void Protected_Initialise() = 0;
+  virtual bool IsActive() = 0;
+  virtual void UpdateState(float deltaTime) = 0;
+  void Initialise(std::shared_ptr<BeaconUpgradeDefinition> definition, std::function<void()> hide);
+
+ protected:
+  AModalBeaconUpgradeVariantBase() : platform::Component(platform::Ticks::None) {}
+};
+
+// The variant whose skip is paid at once: the mission, its reward after the daily cap, the level
+// progress, claim, skip and upgrade.
+class ModalBeaconUpgradeVariant_Holdout final : public AModalBeaconUpgradeVariantBase {
+ public:
+  void Protected_Initialise() override;
+  bool IsActive() override;
+  void UpdateState(float) override {}
+
+  void UpdateMission();
+  void OnSkipFree();
+  void SkipConfirmed();
+  void OnComplete();
+  void OnUpgrade();
+  void OnInfo();
+  void HideConfirmModal();
+
+ private:
+  platform::Routine CheckCompletion();
+  std::function<void()> m_confirm;
+  void OnConfirmPressed();
+};
+
+// The beacon upgrade dialog: chooses its one active variant and ticks it every frame.
+class Modal_BeaconUpgrade final : public UGUI_ModalDialog {
+ public:
+  Modal_BeaconUpgrade() : UGUI_ModalDialog(platform::Ticks::Update) {}
+  void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
+  void Hide() override;
+  AModalBeaconUpgradeVariantBase* Variant() const { return _variant.Get(); }
+
+ protected:
+  void Update() override;
+
+ private:
+  void SelectActiveVariant();
+  std::shared_ptr<BeaconUpgradeDefinition> _definition;
+  platform::Handle<AModalBeaconUpgradeVariantBase> _variant;
+};
+
+// The beacon levels now and next; its confirmation runs the opener's callback.
+class Modal_BeaconRewardDescription final : public UGUI_ModalDialog {
+ public:
+  platform::Handle<platform::TextLabel> currentBeaconLevelValue;
+  platform::Handle<platform::GameObject> arrow;
+  platform::Handle<platform::TextLabel> nextBeaconLevelValue;
+  platform::Handle<platform::GameObject> nextBeaconParent;
+  void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
+  void OnConfirm();
+};
+
+// The upgrade dialog (with the Holdout variant), the unlock dialogs and the reward description.
+void RegisterBeaconDialogTemplates(platform::Engine& engine);
+
+}  // namespace ashvale

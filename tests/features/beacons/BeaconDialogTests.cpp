@@ -1,0 +1,151 @@
+// The beacon dialogs built from their templates: the unlock dialog's progress and highlighted
+// power, the upgrade dialog's choice of variant, and the Holdout variant's mission, claim and skip.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "features/beacons/BeaconDialogDefinitions.h"
+#include "features/beacons/BeaconMissionGrants.h"
+#include "features/beacons/BeaconMissionManager.h"
+#include "features/beacons/BeaconUpgradeDialog.h"
+#include "features/beacons/EventBeacons.h"
+#include "game/GameActionHandler.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "support/LogCapture.h"
+
+namespace ashvale {
+namespace {
+
+class BeaconDialogFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    record.Prefab = "Grinding_Event_Beacon";
+    record.Levels = std::vector<FeatureBeaconLevelExperiment>{{0, 3, "Chest_Level_1", 3}};
+    BeaconMissionServices services;
+    services.load = [] { return BeaconMissionLoad(); };
+    services.save = [](std::shared_ptr<SaveData_BeaconMissionProgress>) {};
+    services.beaconsData = [this] { return std::vector<FeatureBeaconExperiment>{record}; };
+    services.missions = [this] { return pool; };
+    services.randomIndex = [](std::int32_t) { return 0; };
+    missions = std::make_unique<BeaconMissionManager>(std::move(services));
+    FeatureBeaconServices beaconServices;
+    beaconServices.campDragonPower = [this] { return dragonPower; };
+    beaconServices.missions = [this]() -> BeaconMissionManager& { return *missions; };
+    FeatureBeacon::InstallServices(std::move(beaconServices));
+    EventBeaconServices events;
+    events.localise = [](std::string_view term) {
+      if (term == "Script/Den_DP_ToUnlock_Short") return std::string("Power {0}");
+      if (term == "Dialogs/Beacon_Grinding_Event_Unlock_Desc") return std::string("Reach {0} dragon power");
+      return std::string(term);
+    };
+    events.progressOptionsEnabled = [this] { return progressOptions; };
+    events.portalEnabled = [] { return false; };
+    GrindingEventBeacon::InstallServices(std::move(events));
+    BeaconGrantServices grants;
+    grants.campDragonPower = [this] { return dragonPower; };
+    grants.canAffordGems = [this](std::int32_t gems) { return wallet >= gems; };
+    grants.chargeGems = [this](std::int32_t gems) {
+      wallet -= gems;
+      return true;
+    };
+    grants.makeRecords = [](const std::string&, std::int32_t count) {
+      return std::optional<std::vector<SaveData_DrawnObject>>(std::vector<SaveData_DrawnObject>(count));
+    };
+    BeaconMissionGrants::InstallServices(std::move(grants));
+    RegisterBeaconDialogTemplates(engine);
+  }
+  void TearDown() override { GameActionHandler::OnAction.RemoveAllListeners(); }
+
+  template <class Dialog>
+  Dialog* Open(std::shared_ptr<ModalDialogDefinition> definition) {
+    platform::GameObject* go = engine.InstantiateTemplate(definition->PrefabName, nullptr);
+    auto* dialog = go ? go->GetComponent<Dialog>() : nullptr;
+    if (dialog) dialog->InitFromDefinition(definition);
+    return dialog;
+  }
+
+  platform::Engine engine;
+  FeatureBeaconExperiment record;
+  std::optional<std::vector<BeaconMission>> pool = std::vector<BeaconMission>{[] {
+    BeaconMission mission;
+    mission.Level = "0";
+    mission.All = true;
+    mission.SkipPrice = 50;
+    mission.RewardPrefab = "Chest_Red_1";
+    mission.RewardAmount = 2;
+    mission.Tasks = std::vector<BeaconMissionTask>{{BeaconTaskType::Action, 2, "Tree_1", 4, 0, "Tree_1"},
+                                                   {BeaconTaskType::Give, 0, "Stone_1", 2, 0, "Stone_1"}};
+    return mission;
+  }()};
+  std::unique_ptr<BeaconMissionManager> missions;
+  std::int32_t dragonPower = 30;
+  std::int32_t wallet = 100;
+  bool progressOptions = false;
+  testing_support::LogCapture log;
+};
+
+TEST_F(BeaconDialogFixture, TheUnlockDialogShowsThePowerAgainstItsThreshold) {
+  auto* dialog = Open<Modal_UnlockDPFeature>(std::make_shared<UnlockDPFeatureDefinition>("Canvas-Grinding_Event_Unlock", 120));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->ProgressLabel.Get()->text(), "Power 30/120");
+  EXPECT_FLOAT_EQ(dialog->ProgressSprite.Get()->fillAmount(), 0.25f);
+  EXPECT_EQ(dialog->DescLabel.Get()->text(), "Reach <color=#ffdd15>120</color> dragon power");
+  // A zero threshold is full rather than a division by zero.
+  dialog = Open<Modal_UnlockDPFeature>(std::make_shared<UnlockDPFeatureDefinition>("Canvas-Grinding_Event_Unlock", 0));
+  EXPECT_FLOAT_EQ(dialog->ProgressSprite.Get()->fillAmount(), 1.0f);
+}
+
+TEST_F(BeaconDialogFixture, TheHoldoutVariantShowsTheMissionAndSkipsForItsPrice) {
+  auto* dialog =
+      Open<Modal_BeaconUpgrade>(std::make_shared<BeaconUpgradeDefinition>(FeatureBeaconType::GrindingEvent, record));
+  ASSERT_NE(dialog, nullptr);
+  auto* variant = dynamic_cast<ModalBeaconUpgradeVariant_Holdout*>(dialog->Variant());
+  ASSERT_NE(variant, nullptr);
+  engine.Advance(0.2);
+  EXPECT_TRUE(variant->And.Get()->activeSelf());
+  EXPECT_FALSE(variant->Or.Get()->activeSelf());
+  EXPECT_TRUE(variant->Tasks[0].Get()->gameObject().activeSelf());
+  EXPECT_FALSE(variant->Tasks[2].Get()->gameObject().activeSelf());
+  EXPECT_EQ(variant->Tasks[0].Get()->Type.Get()->text(), "Dialogs/Request_Action_Merge");
+  EXPECT_EQ(variant->Tasks[0].Get()->ProgressLabel.Get()->text(), "0/4");
+  EXPECT_TRUE(variant->Tasks[1].Get()->GiveBtnContainer.Get()->activeSelf());
+  EXPECT_EQ(variant->CounterValue.Get()->text(), "2");
+  EXPECT_EQ(variant->SkipLabel.Get()->text(), "<sprite name=DensIconGem>50");
+  EXPECT_TRUE(variant->SkipContainer.Get()->activeSelf());
+  EXPECT_FALSE(variant->CompleteContainer.Get()->activeSelf());
+  EXPECT_EQ(variant->MissionProgressLabel.Get()->text(), "0/3");
+
+  variant->OnSkipFree();
+  EXPECT_TRUE(variant->ConfirmModal.Get()->activeSelf());
+  EXPECT_FALSE(variant->MainContainer.Get()->activeSelf());
+  variant->ConfirmModalConfirmButton.Get()->onClick().Invoke();
+  EXPECT_EQ(wallet, 50);
+  EXPECT_FALSE(variant->ConfirmModal.Get()->activeSelf());
+  EXPECT_TRUE(missions->HasMission(FeatureBeaconType::GrindingEvent)) << "a new mission is shown at once";
+
+  // Finished, the claim replaces the skip; the claim closes the dialog.
+  for (BeaconMissionTask& task : *missions->GetMission(FeatureBeaconType::GrindingEvent)->Tasks)
+    task.Progress = task.Amount;
+  engine.Advance(0.2);
+  EXPECT_FALSE(variant->SkipContainer.Get()->activeSelf());
+  EXPECT_TRUE(variant->CompleteContainer.Get()->activeSelf());
+  variant->OnComplete();
+  EXPECT_FALSE(dialog->IsShowing());
+  EXPECT_EQ(missions->GetProgress(FeatureBeaconType::GrindingEvent).MissionProgressInLevel, 1);
+}
+
+TEST_F(BeaconDialogFixture, WithNoActiveVariantTheDialogStaysEmptyAndReportsIt) {
+  progressOptions = true;
+  auto* dialog =
+      Open<Modal_BeaconUpgrade>(std::make_shared<BeaconUpgradeDefinition>(FeatureBeaconType::GrindingEvent, record));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->Variant(), nullptr);
+  EXPECT_EQ(log.Count("No variants active"), 1);
+}
+
+}  // namespace
+}  // namespace ashvale
