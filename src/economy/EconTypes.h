@@ -47,6 +47,7 @@ enum class EnumEconSpendType : std::int32_t {
   UPGRADE_ZEN_TEMPLE = 24,
   BUY_ITEM_VAVU = 23,
   BUY_ITEM_BOON = 31,
+  DM_SKIP_TIMER = 38,
   DM_HIRE_DRAGON = 42,
   DM_SPEND_ENERGY = 43,
 };
