@@ -358,8 +358,8 @@ TEST_F(DragonMissionsHost, AOneHourMissionRunsInTheFirstRunAndIsReadyAndPaidAnHo
     ASSERT_TRUE(missions->ShouldBadgeHUDAndBeacon());
     completed = missions->TryCompleteDragonMission(missions->GetActiveMission("Mission_01"), nullptr);
     ashvale::Monster* dragon = LiveDragon(guids[0]);
-    backOnBoard = dragon && dragon->MonsterState != ashvale::MonsterStateID::OnDragonMission &&
-                  dragon->RootObject().activeSelf();
+    backOnBoard =
+        dragon && dragon->MonsterState != ashvale::MonsterStateID::OnDragonMission && dragon->RootObject().activeSelf();
   };
   ASSERT_EQ(ashvale::host::RunHost(options), 0);
   EXPECT_EQ(log.Count("DragonMissions: the mission Mission_01 is ready to claim (2 free, 1 premium rewards)"), 1);
@@ -367,8 +367,9 @@ TEST_F(DragonMissionsHost, AOneHourMissionRunsInTheFirstRunAndIsReadyAndPaidAnHo
   ASSERT_GT(campFrames, 20) << "the camp played";
   ASSERT_TRUE(completed) << ::testing::PrintToString(log.Errors());
   EXPECT_TRUE(backOnBoard);
-  EXPECT_EQ(log.Count("DragonMissions: the mission Mission_01 completed: 1 orbs of 4 objects, 2 mastery points (score 2)"),
-            1);
+  EXPECT_EQ(
+      log.Count("DragonMissions: the mission Mission_01 completed: 1 orbs of 4 objects, 2 mastery points (score 2)"),
+      1);
   EXPECT_EQ(log.Count("DragonMissions: dragon " + std::to_string(guids[0]) + " (" + prefab +
                       ") is back from the dragon mission Mission_01"),
             1);
@@ -377,7 +378,8 @@ TEST_F(DragonMissionsHost, AOneHourMissionRunsInTheFirstRunAndIsReadyAndPaidAnHo
   const auto* progression = saved.MissionProgression.Find("Mission_01");
   ASSERT_NE(progression, nullptr);
   EXPECT_EQ(progression->MasteryScore, 2);
-  EXPECT_EQ(flowers(), flowersBefore + 3) << "the orb (three flowers and the bonus chest of a chance of 1) is in the camp's file";
+  EXPECT_EQ(flowers(), flowersBefore + 3)
+      << "the orb (three flowers and the bonus chest of a chance of 1) is in the camp's file";
   const auto errors = OtherErrors(log);
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
 }

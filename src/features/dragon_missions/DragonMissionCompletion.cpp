@@ -76,23 +76,27 @@ void DragonMissionsManager::RollForBonusChest(std::vector<SaveData_DrawnObject>&
   // No base time: no chance at all (instead of a division by zero).
   if (!mission || mission->BonusChestBaseTimeS <= 0) return;
   const float duration = static_cast<float>(GetModifiedDurationSeconds(&instance));
-  const float chance = mission->BonusChestChanceMultiplier * duration / static_cast<float>(mission->BonusChestBaseTimeS);
-  const bool won = chance >= 1.0f || (chance > 0.0f && (m_services.chance ? m_services.chance(chance) : RandomFloat() <= chance));
+  const float chance =
+      mission->BonusChestChanceMultiplier * duration / static_cast<float>(mission->BonusChestBaseTimeS);
+  const bool won =
+      chance >= 1.0f || (chance > 0.0f && (m_services.chance ? m_services.chance(chance) : RandomFloat() <= chance));
   if (!won || m_data._bonusRewardChests.empty()) return;
   const std::int32_t index = RandomRange(0, static_cast<std::int32_t>(m_data._bonusRewardChests.size()));
   const std::shared_ptr<MatchObjectDefinition>& chest = m_data._bonusRewardChests[static_cast<std::size_t>(index)];
   if (chest) AddRewardObjects(rewards, chest->PrefabName, 1, mission->MissionId);
 }
 
-bool DragonMissionsManager::TryCompleteDragonMission(const SaveData_DragonMissionInstance* instance,
-                                                     const std::vector<SaveData_DragonMissionReward>* bonusRewardsToPurchase) {
+bool DragonMissionsManager::TryCompleteDragonMission(
+    const SaveData_DragonMissionInstance* instance,
+    const std::vector<SaveData_DragonMissionReward>* bonusRewardsToPurchase) {
   if (!instance || !m_saveData || m_fileUnreadable) return false;
   if (GetSecondsRemaining(instance) > 0) return false;
   const std::string missionId = instance->MissionId.value_or("");
   const DragonMission* mission = GetMissionById(missionId);
   if (!mission) return false;
-  const auto running = std::find_if(m_saveData->ActiveMissions.begin(), m_saveData->ActiveMissions.end(),
-                                    [instance](const SaveData_DragonMissionInstance& active) { return &active == instance; });
+  const auto running =
+      std::find_if(m_saveData->ActiveMissions.begin(), m_saveData->ActiveMissions.end(),
+                   [instance](const SaveData_DragonMissionInstance& active) { return &active == instance; });
   if (running == m_saveData->ActiveMissions.end()) {
     _log().Error("{0}", "The mission " + missionId + " to complete is not running");
     return false;
@@ -152,7 +156,8 @@ bool DragonMissionsManager::TryCompleteDragonMission(const SaveData_DragonMissio
         if (!prize.empty()) orbs.push_back(std::move(prize));
       }
       progression.DidGrantFinalMasteryReward = true;
-      if (!mission->InstanceConfigs.empty()) progression.MasteryScore -= mission->InstanceConfigs.back()->MinMasteryScore;
+      if (!mission->InstanceConfigs.empty())
+        progression.MasteryScore -= mission->InstanceConfigs.back()->MinMasteryScore;
     }
   }
   if (!objects.empty()) orbs.push_back(std::move(objects));
@@ -263,7 +268,8 @@ std::int32_t DragonMissionsManager::GetEarnedMasteryBadgesForWorld(const std::st
   const DragonMissionWorld* world = GetWorldById(worldId);
   if (!world || !m_saveData) return 0;
   std::int32_t badges = 0;
-  for (const std::string& missionId : world->Missions) badges += GetOrCreateMissionProgression(missionId).EarnedMasteryBadges;
+  for (const std::string& missionId : world->Missions)
+    badges += GetOrCreateMissionProgression(missionId).EarnedMasteryBadges;
   return badges;
 }
 

@@ -112,13 +112,15 @@ std::int64_t DragonMissionsManager::GetSecondsToClosestMissionComplete() const {
 
 bool DragonMissionsManager::HasReadyToClaimMission() const {
   if (!m_saveData) return false;
-  return std::any_of(m_saveData->ActiveMissions.begin(), m_saveData->ActiveMissions.end(),
-                     [this](const SaveData_DragonMissionInstance& instance) { return GetSecondsRemaining(&instance) <= 0; });
+  return std::any_of(
+      m_saveData->ActiveMissions.begin(), m_saveData->ActiveMissions.end(),
+      [this](const SaveData_DragonMissionInstance& instance) { return GetSecondsRemaining(&instance) <= 0; });
 }
 
 // --- Skip
 
-std::int32_t DragonMissionsManager::GetGemCostForMissionTimerSkip(const SaveData_DragonMissionInstance* instance) const {
+std::int32_t DragonMissionsManager::GetGemCostForMissionTimerSkip(
+    const SaveData_DragonMissionInstance* instance) const {
   if (IsFTUEStepActive(FTUEState::SkipMissionTimer)) return 0;
   const DragonMissionsExperimentData& data = ExperimentData();
   const float unit = data.SkipTimerCostUnitTimeS > 0 ? static_cast<float>(data.SkipTimerCostUnitTimeS) : 1.0f;
@@ -143,7 +145,9 @@ bool DragonMissionsManager::TrySkipMissionTimer(SaveData_DragonMissionInstance* 
   if (!canPurchase) {
     const std::string title = "Script/Dialog_CannotSpendGemsChild_Title";
     const std::string body = "Script/Dialog_CannotSpendGemsChild_Body";
-    const auto text = [this](const std::string& term) { return m_services.localize ? m_services.localize(term) : term; };
+    const auto text = [this](const std::string& term) {
+      return m_services.localize ? m_services.localize(term) : term;
+    };
     if (modalGeneric1Button)
       modalGeneric1Button(text(title), text(body));
     else if (m_services.showOneButtonDialog)
@@ -156,8 +160,8 @@ bool DragonMissionsManager::TrySkipMissionTimer(SaveData_DragonMissionInstance* 
   }
   if (currencyWidget) currencyWidget(Currencies::GetCurrencyAmount(CurrencyID::Premium) - price);
   // The charge and the moved start are written in one save set with the player file.
-  const Currencies::ChargeResult charged = Currencies::Charge(CurrencyID::Premium, price, EnumEconSpendType::DM_SKIP_TIMER,
-                                                              nullptr, {}, {}, kSpendLocation);
+  const Currencies::ChargeResult charged =
+      Currencies::Charge(CurrencyID::Premium, price, EnumEconSpendType::DM_SKIP_TIMER, nullptr, {}, {}, kSpendLocation);
   if (!charged.charged) {
     _log().Error("{0}", "The skip of " + missionId + " for " + std::to_string(price) + " gems could not be charged");
     return false;
@@ -183,7 +187,8 @@ void DragonMissionsManager::AdvanceMissionTimerToFinished(SaveData_DragonMission
 
 // --- Quantities and rarity
 
-std::int32_t DragonMissionsManager::GetModifiedLootAmount(std::int32_t baseQuantity, const DragonMission* mission) const {
+std::int32_t DragonMissionsManager::GetModifiedLootAmount(std::int32_t baseQuantity,
+                                                          const DragonMission* mission) const {
   if (!mission) return baseQuantity;
   const float base = static_cast<float>(baseQuantity);
   if (HasMasteredMission(mission))
@@ -239,8 +244,8 @@ RarityID DragonMissionsManager::GetRarityForMissionReward(const std::string& pre
   dropChance = 0.0f;
   if (!mission || prefab.empty()) return RarityID::Common;
   const std::int32_t tableAmount = GetUnmodifiedLootAmount(prefab, amount, mission);
-  const std::string tableName = prefab == kMasteryPointPrefab ? std::string(kMasteryPointsLootTable)
-                                                             : GetRewardsLootTableName(mission);
+  const std::string tableName =
+      prefab == kMasteryPointPrefab ? std::string(kMasteryPointsLootTable) : GetRewardsLootTableName(mission);
   const LootTable::Pairs* entries = UnrolledLootTable(tableName);
   if (!entries) return RarityID::Common;
   const LootItemChancePair* best = nullptr;
@@ -270,7 +275,8 @@ std::string DragonMissionsManager::GetGrindableRewardToShow(const DragonMission*
   const std::vector<std::string> names = table->GetAllLoots();
   if (names.empty()) return {};
   if (names.size() == 1) return names.front();
-  const std::shared_ptr<MatchObjectDefinition> first = m_services.definitions ? m_services.definitions(names.front()) : nullptr;
+  const std::shared_ptr<MatchObjectDefinition> first =
+      m_services.definitions ? m_services.definitions(names.front()) : nullptr;
   if (!first) {
     _log().Error("{0}", "Found invalid reward prefab " + names.front() + "!");
     return {};
@@ -362,7 +368,8 @@ void DragonMissionsManager::RollMissionRewards(SaveData_DragonMissionInstance& i
         if (!masteryPoint && scaled) quantity = GetModifiedLootAmount(quantity, &mission);
         break;
       }
-      _log().Error("{0}", "Found bad data in loot table " + (masteryPoint ? std::string(kMasteryPointsLootTable) : tableName) +
+      _log().Error("{0}", "Found bad data in loot table " +
+                              (masteryPoint ? std::string(kMasteryPointsLootTable) : tableName) +
                               ": invalid MatchObjectDefinition " + prefab);
       if (--budget < 1) {
         _log().Error("{0}", "Failed to roll rewards for loot table " + tableName + ", check config data!");
@@ -386,7 +393,8 @@ void DragonMissionsManager::RollMissionRewards(SaveData_DragonMissionInstance& i
       instance.PremiumRewards.push_back(std::move(reward));
   }
   const auto chancePercent = static_cast<std::int32_t>(chance * 100.0f);
-  const auto replaceAt = [&instance, chancePercent](std::int32_t position, const std::string& prefab, std::int32_t quantity) {
+  const auto replaceAt = [&instance, chancePercent](std::int32_t position, const std::string& prefab,
+                                                    std::int32_t quantity) {
     const auto freeCount = static_cast<std::int32_t>(instance.FreeRewards.size());
     SaveData_DragonMissionReward& slot = position < freeCount
                                              ? instance.FreeRewards[static_cast<std::size_t>(position)]
@@ -401,8 +409,9 @@ void DragonMissionsManager::RollMissionRewards(SaveData_DragonMissionInstance& i
   if (uncommonLeft > 0 && _cachedUnrolledLootTables.count(tableName) != 0) {
     const LootTable::Pairs candidates = GetUncommonOrBetterRewards(_cachedUnrolledLootTables.at(tableName), &mission);
     for (std::int32_t i = 0; i < uncommonLeft && !candidates.empty() && !commonPositions.empty(); ++i) {
-      const DragonMissionsServices::LootRoll drawn =
-          m_services.rollFromList ? m_services.rollFromList(candidates) : LootTable::DropWeightedPrefabFromList(candidates);
+      const DragonMissionsServices::LootRoll drawn = m_services.rollFromList
+                                                         ? m_services.rollFromList(candidates)
+                                                         : LootTable::DropWeightedPrefabFromList(candidates);
       if (!drawn) break;
       const std::int32_t pick = RandomRange(0, static_cast<std::int32_t>(commonPositions.size()));
       const std::int32_t position = commonPositions[static_cast<std::size_t>(pick)];
@@ -412,7 +421,8 @@ void DragonMissionsManager::RollMissionRewards(SaveData_DragonMissionInstance& i
   }
 
   // The first mission always finds a mastery point among its free rewards.
-  if (!lastWasMasteryPoint && IsFTUEStepActive(FTUEState::MissionPrep) && !instance.FreeRewards.empty() && masteryTable) {
+  if (!lastWasMasteryPoint && IsFTUEStepActive(FTUEState::MissionPrep) && !instance.FreeRewards.empty() &&
+      masteryTable) {
     const DragonMissionsServices::LootRoll point = RollLoot(*masteryTable);
     if (point && point->first != kMasteryPointPrefab && !IsObjectDefinition(point->first)) {
       _log().Error("{0}", std::string("Found bad data in loot table ") + kMasteryPointsLootTable +

@@ -12,8 +12,8 @@
 #include "board/LootBundle.h"
 #include "board/data/ItemSource.h"
 #include "board/data/LootOrbSourceID.h"
-#include "board/data/SaveData_BringHome.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "board/data/SaveData_BringHome.h"
 #include "core/ExcelTextDataObject.h"
 #include "core/Globals.h"
 #include "core/QVDate.h"
@@ -31,16 +31,16 @@
 #include "game/GameUIHooks.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
-#include "game/SaveData_Level.h"
 #include "game/LevelUtils.h"
+#include "game/SaveData_Level.h"
 #include "game/creatures/OwnedMonsterManager.h"
+#include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/facade/SaveSet.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "services/QVAnalyticsHelper.h"
 #include "services/experiments/QVExperimentState.h"
 #include "services/experiments/VireqManager.h"
-#include "platform/engine/EngineLog.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -96,8 +96,9 @@ void GrantOrbsAndSave(GameRoot* game, const std::vector<std::vector<SaveData_Dra
     const QVSaveLoad::LevelRecords records = level->GetSaveRecords();
     auto board = std::make_shared<SaveData_Level>(level->GetSaveDataObject());
     for (SaveData_DrawnObject& orbRecord : orbRecords) {
-      const bool listed = std::any_of(board->m_drawnObjectsData.begin(), board->m_drawnObjectsData.end(),
-                                      [&orbRecord](const SaveData_DrawnObject& saved) { return saved.m_guid == orbRecord.m_guid; });
+      const bool listed =
+          std::any_of(board->m_drawnObjectsData.begin(), board->m_drawnObjectsData.end(),
+                      [&orbRecord](const SaveData_DrawnObject& saved) { return saved.m_guid == orbRecord.m_guid; });
       if (!listed) board->m_drawnObjectsData.push_back(std::move(orbRecord));
     }
     set.Add(QVSaveLoad::GetLevelFileName(records.levelId), std::move(board));
@@ -110,8 +111,8 @@ void GrantOrbsAndSave(GameRoot* game, const std::vector<std::vector<SaveData_Dra
     if (!bringHome) bringHome = std::make_shared<SaveData_BringHome>();
     if (!bringHome->m_drawnObjectsData) bringHome->m_drawnObjectsData.emplace();
     for (SaveData_DrawnObject& object : homeBound) bringHome->m_drawnObjectsData->push_back(std::move(object));
-    platform::EngineLog::Log("DragonMissions: " + std::to_string(homeBound.size()) + " rewards wait in the bring-home rewards of " +
-                             std::string(Globals::k_homeLevelID));
+    platform::EngineLog::Log("DragonMissions: " + std::to_string(homeBound.size()) +
+                             " rewards wait in the bring-home rewards of " + std::string(Globals::k_homeLevelID));
     set.Add(file, std::move(bringHome));
   }
   QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
@@ -188,14 +189,15 @@ DragonMissionsServices GameServices(GameRoot& root) {
     return DrawnObject::Create_SaveData(GameBoardContext::CurrentSite(), definition,
                                         ItemSource::Custom(ItemSource::CustomSourceDragonMissionReward));
   };
-  services.grantOrbsAndSave = [link](const std::vector<std::vector<SaveData_DrawnObject>>& orbs, const std::string& label,
-                                     std::shared_ptr<const SaveData_DragonMissions> record) {
+  services.grantOrbsAndSave = [link](const std::vector<std::vector<SaveData_DrawnObject>>& orbs,
+                                     const std::string& label, std::shared_ptr<const SaveData_DragonMissions> record) {
     GrantOrbsAndSave(link.Get(), orbs, label, std::move(record));
   };
   services.canMakePurchase = [] { return GameUIHooks::CanMakePurchase(); };
   services.showNotEnoughGems = [] { Currencies::ShowNotEnoughPremiumCurrency(false); };
   services.showOneButtonDialog = [](const std::string& title, const std::string& body) {
-    PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button_UGUI(title, body), PopupAdditionMode::STACK);
+    PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button_UGUI(title, body),
+                       PopupAdditionMode::STACK);
   };
   return services;
 }

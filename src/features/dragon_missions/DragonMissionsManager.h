@@ -89,7 +89,7 @@ struct DragonMissionsServices {
   std::function<void(const std::vector<std::vector<SaveData_DrawnObject>>& orbs, const std::string& label,
                      std::shared_ptr<const SaveData_DragonMissions> record)>
       grantOrbsAndSave;
-  std::function<bool()> canMakePurchase;   // true
+  std::function<bool()> canMakePurchase;    // true
   std::function<void()> showNotEnoughGems;  // nothing
   // Queues the one-button dialog (title, body) on the popup queue, stacked. None: nothing shows.
   std::function<void(const std::string& title, const std::string& body)> showOneButtonDialog;
@@ -314,7 +314,8 @@ class DragonMissionsManager final : public IDragonMissionsManager {
 
   // --- Completion and claim
   // Opens the complete screen for a finished mission; nothing while one is open.
-  bool TryClaimDragonMission(const SaveData_DragonMissionInstance* instance, const std::function<void()>& closeCallback);
+  bool TryClaimDragonMission(const SaveData_DragonMissionInstance* instance,
+                             const std::function<void()>& closeCallback);
   bool IsMissionCompleteOpen() const { return _isMissionCompleteOpen; }
   // The complete screen went (destroyed, or its scene left): a claim may open it again.
   void OnMissionCompleteClosed() { _isMissionCompleteOpen = false; }

@@ -35,11 +35,13 @@ class DragonMissionCompletion : public DragonMissionRewardsFixture {
  protected:
   DragonMissionCompletion() {
     services.grantOrbsAndSave = [this](const std::vector<std::vector<SaveData_DrawnObject>>& orbs,
-                                       const std::string& label, std::shared_ptr<const SaveData_DragonMissions> record) {
+                                       const std::string& label,
+                                       std::shared_ptr<const SaveData_DragonMissions> record) {
       Strings names;
       for (const auto& orb : orbs) {
         std::string text;
-        for (const SaveData_DrawnObject& object : orb) text += (text.empty() ? "" : ",") + object.m_prefabName.value_or("");
+        for (const SaveData_DrawnObject& object : orb)
+          text += (text.empty() ? "" : ",") + object.m_prefabName.value_or("");
         names.push_back(text);
       }
       granted.push_back({names, label, std::make_shared<SaveData_DragonMissions>(*record)});
@@ -47,7 +49,8 @@ class DragonMissionCompletion : public DragonMissionRewardsFixture {
   }
 
   // A finished run of M with these free rewards and repeatable rewards, in the running list.
-  SaveData_DragonMissionInstance* Finished(DragonMissionsManager& manager, std::vector<SaveData_DragonMissionReward> free,
+  SaveData_DragonMissionInstance* Finished(DragonMissionsManager& manager,
+                                           std::vector<SaveData_DragonMissionReward> free,
                                            std::vector<SaveData_DragonMissionReward> grindable = {}) {
     SaveData_DragonMissionInstance instance;
     instance.MissionId = "M";
@@ -87,15 +90,15 @@ TEST_F(DragonMissionCompletion, RepeatableRewardsArePaidPerGrantOfScoreAndBounde
     SaveData_DragonMissionProgression& progression = manager->GetOrCreateMissionProgression("M");
     progression.DidGrantFinalMasteryReward = true;
     progression.MasteryScore = 2;
-    SaveData_DragonMissionInstance* instance =
-        Finished(*manager, {Reward("DragonMission_Mastery_Point", 10), Reward("Stone", 2)},
-                 {Reward("Relic", 2), Reward("", 4)});
+    SaveData_DragonMissionInstance* instance = Finished(
+        *manager, {Reward("DragonMission_Mastery_Point", 10), Reward("Stone", 2)}, {Reward("Relic", 2), Reward("", 4)});
     ASSERT_TRUE(manager->TryCompleteDragonMission(instance, nullptr));
     ASSERT_EQ(granted.size(), 1u);
     EXPECT_EQ(granted[0].orbs, c.orbs);
     EXPECT_EQ(granted[0].label, "Dialogs/DragonMissions_Loot_Orb_Label");
     EXPECT_EQ(manager->GetOrCreateMissionProgression("M").MasteryScore, c.scoreLeft);
-    EXPECT_EQ(log.Count("Too many iterations granting multiple grindable rewards! Something is wrong"), c.warned ? 1 : 0);
+    EXPECT_EQ(log.Count("Too many iterations granting multiple grindable rewards! Something is wrong"),
+              c.warned ? 1 : 0);
     // The one save: the record without the instance, the score with it.
     EXPECT_TRUE(granted[0].record->ActiveMissions.empty());
     EXPECT_EQ(granted[0].record->MissionProgression.Find("M")->MasteryScore, c.scoreLeft);
@@ -133,8 +136,8 @@ TEST_F(DragonMissionCompletion, MasteryLevelsEarnBadgesAndTheGrandPrizeOnce) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.points);
     granted.clear();
-    ASSERT_TRUE(manager->TryCompleteDragonMission(Finished(*manager, {Reward("DragonMission_Mastery_Point", step.points)}),
-                                                  nullptr));
+    ASSERT_TRUE(manager->TryCompleteDragonMission(
+        Finished(*manager, {Reward("DragonMission_Mastery_Point", step.points)}), nullptr));
     EXPECT_EQ(manager->GetCurrentMasteryMissionConfig("M")->ID, step.level);
     EXPECT_EQ(manager->GetNumBadges(), step.badges);
     EXPECT_EQ(manager->GetEarnedMasteryBadgesForWorld("W1"), step.badges);

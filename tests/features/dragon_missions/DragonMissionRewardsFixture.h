@@ -117,11 +117,10 @@ class DragonMissionRewardsFixture : public DragonMissionsFixture {
     levelRows.push_back({"L_O", "0", "3600", "1", "1", "Any", "Easy", "0.25", "5"});
     sheets[DragonMissionsData::k_MasteryLevelsDataFileName] =
         SheetOf(DragonMissionsData::k_MasteryLevelsDataFileName, kMasteryHeaders, levelRows);
-    sheets[DragonMissionsData::k_WorldsDataFileName] =
-        SheetOf(DragonMissionsData::k_WorldsDataFileName, kWorldHeaders,
-                {{"W1", "M", "0", "DM_W1", "DM/W1", "Env"},
-                 {"W2", "M_Other", "3", "DM_W2", "DM/W2", "Env"},
-                 {"W3", "M_Third", "6", "DM_W3", "DM/W3", "Env"}});
+    sheets[DragonMissionsData::k_WorldsDataFileName] = SheetOf(DragonMissionsData::k_WorldsDataFileName, kWorldHeaders,
+                                                               {{"W1", "M", "0", "DM_W1", "DM/W1", "Env"},
+                                                                {"W2", "M_Other", "3", "DM_W2", "DM/W2", "Env"},
+                                                                {"W3", "M_Third", "6", "DM_W3", "DM/W3", "Env"}});
     sheets[DragonMissionsData::k_MiscFileName] =
         SheetOf(DragonMissionsData::k_MiscFileName, kMiscHeaders, {{"Chest_Red"}, {"Chest_Blue"}});
   }
@@ -162,7 +161,8 @@ class DragonMissionRewardsFixture : public DragonMissionsFixture {
 
 inline std::vector<std::string> Prefabs(const std::vector<SaveData_DragonMissionReward>& rewards) {
   std::vector<std::string> names;
-  for (const auto& reward : rewards) names.push_back(reward.PrefabName.value_or("") + "x" + std::to_string(reward.Quantity));
+  for (const auto& reward : rewards)
+    names.push_back(reward.PrefabName.value_or("") + "x" + std::to_string(reward.Quantity));
   return names;
 }
 

@@ -144,9 +144,10 @@ TEST_F(DragonMissionRewards, QuantitiesScaleWithBadgesAndTheDiscountOnceMastered
   EXPECT_EQ(manager->GetModifiedLootAmount(3, nullptr), 3);
   EXPECT_EQ(manager->GetUnmodifiedLootAmount("DragonMission_Mastery_Point", 6, mission), 6);
 
-  MissionColumns({{"Mastery_Levels", "L_A,L_B"}, {"Loot_Scaling_Factor", "0.5"}, {"Grindable_Loot_Discount_Factor", "0.5"}},
-                 {{"L_A", "0", "3600", "1", "1", "Any", "Easy", "0.25", "5"},
-                  {"L_B", "10", "3600", "1", "1", "Any", "Hard", "0.25", "5"}});
+  MissionColumns(
+      {{"Mastery_Levels", "L_A,L_B"}, {"Loot_Scaling_Factor", "0.5"}, {"Grindable_Loot_Discount_Factor", "0.5"}},
+      {{"L_A", "0", "3600", "1", "1", "Any", "Easy", "0.25", "5"},
+       {"L_B", "10", "3600", "1", "1", "Any", "Hard", "0.25", "5"}});
   manager = Ready();
   mission = manager->GetMissionById("M");
   manager->GetOrCreateMissionProgression("M").EarnedMasteryBadges = 2;
@@ -169,11 +170,10 @@ TEST_F(DragonMissionRewards, DurationsRoundToTheMinuteAndSuperchargeComesLast) {
     std::int64_t seconds;
   };
   const Case cases[] = {
-      {"W1:1.01", false, 3660},  // 3636 rounds up
-      {"W1:1.005", false, 3600},  // 3618 rounds down
-      {"W1:1.01", true, 2745},  // ceil(0.75 x 3660), not rounded
-      {"W1:1.005", true, 2700},
-      {"W2:2", false, 3600},  // another world's modifier
+      {"W1:1.01", false, 3660},                          // 3636 rounds up
+      {"W1:1.005", false, 3600},                         // 3618 rounds down
+      {"W1:1.01", true, 2745},                           // ceil(0.75 x 3660), not rounded
+      {"W1:1.005", true, 2700},  {"W2:2", false, 3600},  // another world's modifier
       {"", false, 3600},
   };
   for (const Case& c : cases) {
@@ -227,8 +227,8 @@ TEST_F(DragonMissionRewards, ASkipChargesOnceAndMovesTheStartInOneSaveWithTheWal
   saves.clear();
   int succeeded = 0;
   std::vector<std::int64_t> countDown;
-  ASSERT_TRUE(manager->TrySkipMissionTimer(running, [&] { ++succeeded; }, {},
-                                           [&](std::int64_t left) { countDown.push_back(left); }));
+  ASSERT_TRUE(manager->TrySkipMissionTimer(
+      running, [&] { ++succeeded; }, {}, [&](std::int64_t left) { countDown.push_back(left); }));
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 90);
   EXPECT_EQ(countDown, (std::vector<std::int64_t>{90}));
   EXPECT_EQ(succeeded, 1);
@@ -271,7 +271,8 @@ TEST_F(DragonMissionRewards, ARefusedSkipChangesNothing) {
     Currencies::CurrencyAmounts.Set(CurrencyID::Premium, c.gems);
     saves.clear();
     const auto dialog = [&](const std::string& title, const std::string& body) { shown.push_back(title + "|" + body); };
-    EXPECT_FALSE(manager->TrySkipMissionTimer(running, {}, c.givenDialog ? dialog : DragonMissionsManager::ShowInDialog{}));
+    EXPECT_FALSE(
+        manager->TrySkipMissionTimer(running, {}, c.givenDialog ? dialog : DragonMissionsManager::ShowInDialog{}));
     EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), c.gems);
     EXPECT_EQ(manager->GetSecondsRemaining(running), 600);
     EXPECT_TRUE(saves.empty());
