@@ -200,6 +200,13 @@ void QVAnalyticsHelper::SendDMFtue(const std::string& step, const std::string& t
   Send(AnalyticsEvent{"dm_ftue", {{"step", step}, {"type", type}}});
 }
 
+void QVAnalyticsHelper::SendDMWorldFunnelEvent(const std::string& step, const std::string& worldId,
+                                               std::int32_t required, std::int32_t progress) {
+  Send(AnalyticsEvent{"dm_world_funnel",
+                      {{"step", step}, {"world_id", worldId}, {"required", std::to_string(required)},
+                       {"progress", std::to_string(progress)}}});
+}
+
 void QVAnalyticsHelper::SendItemListEvent(const std::map<std::string, std::int32_t>& freeItems,
                                           const std::map<std::string, std::int32_t>& bubbledItems,
                                           std::int32_t openTileCount, std::int32_t emptyTileCount,

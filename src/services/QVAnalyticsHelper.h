@@ -110,6 +110,10 @@ class QVAnalyticsHelper {
   // "dm_ftue": a step of the dragon missions' first-time flow and its type ("start", "success");
   // nothing for an empty step.
   static void SendDMFtue(const std::string& step, const std::string& type);
+  // The dragon missions' world funnel: a world opened ("unlock") or badges earned ("progress"),
+  // with the world's badges required and the player's badges.
+  static void SendDMWorldFunnelEvent(const std::string& step, const std::string& worldId, std::int32_t required,
+                                     std::int32_t progress);
   // "rewarded_funnel": one step ("visible", "confirm", "success") of a watch-to-earn offer, with
   // "w2e_gem_amount" only when the amount is above 0.
   static void SendRewardedFunnelEvent(const std::string& type, const std::string& step, std::int32_t gemAmount,

@@ -33,6 +33,7 @@
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_DragonMissions.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "services/experiments/QVExperimentState.h"
@@ -278,6 +279,107 @@ TEST_F(DragonMissionsHost, AStartInTheCampHidesItsDragonChargesTheHireAndSavesTh
   EXPECT_TRUE(saved.DidReceiveBoosterGrant) << "the free booster came with the first enabled start-up";
   const ashvale::SaveData_PlayerData player{ashvale::QVSyncObject(SavedText("_playerData"))};
   EXPECT_EQ(player.m_premium, gemsAfter);
+  const auto errors = OtherErrors(log);
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+}
+
+// A seeded one-hour mission on the same data in two runs of the program, the device clock set an hour
+// apart: in the first the camp's entry logs it running with its time left and skip price, in the
+// second ready to claim; the completion there (called as the complete screen calls it; that screen
+// is not in this build) brings the dragon back, puts the rewards into an orb on the camp's board and
+// saves the missions without the instance together with the camp.
+TEST_F(DragonMissionsHost, AOneHourMissionRunsInTheFirstRunAndIsReadyAndPaidAnHourLater) {
+  std::vector<std::uint64_t> guids;
+  std::string prefab;
+  ASSERT_NO_FATAL_FAILURE(PlayTheCampOnce(guids, prefab));
+  constexpr std::int64_t kStart = 1'900'000'000;
+  ashvale::SaveData_DragonMissions record;
+  record.DidUnlockDP = true;
+  record.DidReceiveBoosterGrant = true;
+  ashvale::SaveData_DragonMissionInstance running;
+  running.MissionId = "Mission_01";
+  running.MasteryLevelConfig = "Mastery_01_2";  // one hour
+  running.InstanceId = "bx_1900000000";
+  running.StartTimeSeconds = kStart;
+  running.AssignedDragons = {std::to_string(guids[0])};
+  const auto reward = [](const char* prefabName, int quantity) {
+    ashvale::SaveData_DragonMissionReward entry;
+    entry.PrefabName = prefabName;
+    entry.Quantity = quantity;
+    return entry;
+  };
+  running.FreeRewards = {reward("Dreamflower_2", 3), reward("DragonMission_Mastery_Point", 2)};
+  running.PremiumRewards = {reward("Stone_6", 1)};
+  record.ActiveMissions.push_back(running);
+  ASSERT_TRUE(Seed("DragonMissions", record.Export().WriteToJson()));
+  const auto flowers = [this] {
+    const std::string text = SavedText(ashvale::QVSaveLoad::GetLevelFileName("Level_Home"));
+    int count = 0;
+    for (std::size_t at = text.find("Dreamflower_2"); at != std::string::npos; at = text.find("Dreamflower_2", at + 1))
+      ++count;
+    return count;
+  };
+  const int flowersBefore = flowers();
+
+  {
+    // The first run is a program of its own, as a player's earlier session is.
+    const std::filesystem::path runLog = m_dir / "running.log";
+    const std::string command =
+        std::string("'") + ASHVALE_EXECUTABLE + "' --frames 600 --dt 0.1 --seed 11 --level Level_Home --data-dir '" +
+        (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR + "' --ab-test-server '" + server.BaseUrl() +
+        "' --utc-start " + std::to_string(kStart + 60) + " > '" + runLog.string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << testing_support::ReadFileText(runLog);
+    const std::string text = testing_support::ReadFileText(runLog);
+    EXPECT_NE(text.find("DragonMissions: the mission Mission_01 is running, "), std::string::npos) << text;
+    EXPECT_EQ(text.find("is ready to claim"), std::string::npos);
+    // Started a minute before the device clock: about 59 minutes left, a gem a started minute.
+    bool priced = false;
+    for (int left = 3480; left <= 3540; ++left)
+      priced = priced || text.find("is running, " + std::to_string(left) + " s left (skip: " +
+                                   std::to_string((left + 59) / 60) + " gems)") != std::string::npos;
+    EXPECT_TRUE(priced);
+  }
+
+  testing_support::LogCapture log;
+  options.frames = 600;
+  options.utcStart = static_cast<double>(kStart + 3660);
+  int campFrames = 0;
+  bool completed = false;
+  bool backOnBoard = false;
+  options.beforeFrame = [&](int) {
+    if (!PlayingCamp()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      return;
+    }
+    if (++campFrames != 20) return;
+    ashvale::DragonMissionsManager* missions = ashvale::DragonMissionsFeature::Of(Game::Instance());
+    ASSERT_NE(missions, nullptr);
+    ASSERT_TRUE(missions->HasReadyToClaimMission());
+    ASSERT_TRUE(missions->ShouldBadgeHUDAndBeacon());
+    completed = missions->TryCompleteDragonMission(missions->GetActiveMission("Mission_01"), nullptr);
+    ashvale::Monster* dragon = LiveDragon(guids[0]);
+    backOnBoard =
+        dragon && dragon->MonsterState != ashvale::MonsterStateID::OnDragonMission && dragon->RootObject().activeSelf();
+  };
+  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  EXPECT_EQ(log.Count("DragonMissions: the mission Mission_01 is ready to claim (2 free, 1 premium rewards)"), 1);
+  EXPECT_EQ(log.Count("DragonMissions: the mission Mission_01 is running"), 0);
+  ASSERT_GT(campFrames, 20) << "the camp played";
+  ASSERT_TRUE(completed) << ::testing::PrintToString(log.Errors());
+  EXPECT_TRUE(backOnBoard);
+  EXPECT_EQ(
+      log.Count("DragonMissions: the mission Mission_01 completed: 1 orbs of 4 objects, 2 mastery points (score 2)"),
+      1);
+  EXPECT_EQ(log.Count("DragonMissions: dragon " + std::to_string(guids[0]) + " (" + prefab +
+                      ") is back from the dragon mission Mission_01"),
+            1);
+  const ashvale::SaveData_DragonMissions saved{ashvale::QVSyncObject(SavedText("DragonMissions"))};
+  EXPECT_TRUE(saved.ActiveMissions.empty());
+  const auto* progression = saved.MissionProgression.Find("Mission_01");
+  ASSERT_NE(progression, nullptr);
+  EXPECT_EQ(progression->MasteryScore, 2);
+  EXPECT_EQ(flowers(), flowersBefore + 3)
+      << "the orb (three flowers and the bonus chest of a chance of 1) is in the camp's file";
   const auto errors = OtherErrors(log);
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
 }

@@ -282,7 +282,7 @@ bool DragonMissionsManager::TryStartDragonMission(const DragonMissionParams& par
   m_deferSaves = true;
   SaveData_DragonMissionProgression& progression = GetOrCreateMissionProgression(params.MissionId);
   if (params.DidSupercharge && !progression.HasSeenSupercharge) progression.HasSeenSupercharge = true;
-  // The rewards are rolled here once the reward tables are in.
+  RollMissionRewards(instance, *mission, *level, params, progression);
   if (hirePrice > 0) {
     const Currencies::ChargeResult gems = Currencies::Charge(
         CurrencyID::Premium, hirePrice, EnumEconSpendType::DM_HIRE_DRAGON, nullptr, {}, {}, kSpendLocation);

@@ -9,11 +9,16 @@
 #include "assets/PrefabDB.h"
 #include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
+#include "board/LootBundle.h"
+#include "board/data/ItemSource.h"
+#include "board/data/LootOrbSourceID.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "board/data/SaveData_BringHome.h"
 #include "core/ExcelTextDataObject.h"
 #include "core/Globals.h"
 #include "core/QVDate.h"
 #include "core/QVTaskExtensions.h"
+#include "economy/Currencies.h"
 #include "economy/WeightedLootTableManager.h"
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/dragon_missions/DragonMissionsManager.h"
@@ -22,21 +27,95 @@
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
 #include "game/GameData.h"
+#include "game/GamePlacementServices.h"
+#include "game/GameUIHooks.h"
+#include "game/Level.h"
+#include "game/LevelData.h"
 #include "game/LevelUtils.h"
+#include "game/SaveData_Level.h"
 #include "game/creatures/OwnedMonsterManager.h"
+#include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/facade/SaveSet.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "services/QVAnalyticsHelper.h"
 #include "services/experiments/QVExperimentState.h"
 #include "services/experiments/VireqManager.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
+#include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
+#include "ui/shell/GuiManager.h"
 
 namespace ashvale {
 namespace {
 
 IPersistencyService* Preferences() {
   return ServiceLocator::Instance().HasService<IPersistencyService>() ? &QVServices::GetDB() : nullptr;
+}
+
+// A mission's reward orb on the camp's board: not a level reward, with its particles, at the
+// screen centre.
+DrawnObject* CreateRewardLootOrbOnBoard(const std::vector<SaveData_DrawnObject>& objects, const std::string& label) {
+  DrawnObject* orb = Level::CreateLevelLootOrb(objects, label, LootOrbSourceID::DragonMission);
+  if (!orb) return nullptr;
+  orb->CustomLootBundle().IsLevelReward = false;
+  Level::AttachRewardOrbParticles(*orb);
+  const platform::Vector3 centre = GuiManager::GetScreenCenterInWorldSpace();
+  orb->SetRootPosition(centre.x, centre.y);
+  return orb;
+}
+
+// The orbs of a completed mission with the missions' record in one save set: in a home area the
+// orbs go onto the board and the level's file joins the set; elsewhere (or when the board takes no
+// orb) their objects go into the camp's bring-home rewards, whose file joins the set.
+void GrantOrbsAndSave(GameRoot* game, const std::vector<std::vector<SaveData_DrawnObject>>& orbs,
+                      const std::string& label, std::shared_ptr<const SaveData_DragonMissions> record) {
+  Level* level = game ? game->CurrentLevel() : nullptr;
+  const LevelData* data = level ? level->Data() : nullptr;
+  const bool onBoard = level && level->GetBoard() && Game::InAHomeArea() && data && data->Saves;
+  std::vector<SaveData_DrawnObject> orbRecords;
+  std::vector<SaveData_DrawnObject> homeBound;
+  for (const std::vector<SaveData_DrawnObject>& objects : orbs) {
+    DrawnObject* orb = onBoard ? CreateRewardLootOrbOnBoard(objects, label) : nullptr;
+    if (!orb) {
+      for (SaveData_DrawnObject object : objects) {
+        GamePlacementServices::ProcessRewardObjectForSave(object);
+        homeBound.push_back(std::move(object));
+      }
+      continue;
+    }
+    // The orb made this frame joins the board's lists only when it starts: its record is added here.
+    SaveData_DrawnObject orbRecord = orb->GetSaveDataObject();
+    if (orbRecord.m_guid == 0) orbRecord.m_guid = DrawnObject::s_guidCounter++;
+    orbRecords.push_back(std::move(orbRecord));
+  }
+  if (QVSaveLoad::SAVE_DISABLED()) return;
+  SaveSet set;
+  set.Add(SaveData_DragonMissions::ID, std::move(record));
+  if (!orbRecords.empty()) {
+    const QVSaveLoad::LevelRecords records = level->GetSaveRecords();
+    auto board = std::make_shared<SaveData_Level>(level->GetSaveDataObject());
+    for (SaveData_DrawnObject& orbRecord : orbRecords) {
+      const bool listed =
+          std::any_of(board->m_drawnObjectsData.begin(), board->m_drawnObjectsData.end(),
+                      [&orbRecord](const SaveData_DrawnObject& saved) { return saved.m_guid == orbRecord.m_guid; });
+      if (!listed) board->m_drawnObjectsData.push_back(std::move(orbRecord));
+    }
+    set.Add(QVSaveLoad::GetLevelFileName(records.levelId), std::move(board));
+    set.Add(QVSaveLoad::GetLevelStatsFileName(records.levelId), records.stats);
+    if (records.homeStats) set.Add(QVSaveLoad::kHomeStatsFile, records.homeStats);
+  }
+  if (!homeBound.empty()) {
+    const std::string file = QVSaveLoad::GetBringItemsFilename(std::string(Globals::k_homeLevelID));
+    std::shared_ptr<SaveData_BringHome> bringHome = QVSaveLoad::Load<SaveData_BringHome>(file);
+    if (!bringHome) bringHome = std::make_shared<SaveData_BringHome>();
+    if (!bringHome->m_drawnObjectsData) bringHome->m_drawnObjectsData.emplace();
+    for (SaveData_DrawnObject& object : homeBound) bringHome->m_drawnObjectsData->push_back(std::move(object));
+    platform::EngineLog::Log("DragonMissions: " + std::to_string(homeBound.size()) +
+                             " rewards wait in the bring-home rewards of " + std::string(Globals::k_homeLevelID));
+    set.Add(file, std::move(bringHome));
+  }
+  QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
 }
 
 DragonMissionsServices GameServices(GameRoot& root) {
@@ -97,7 +176,28 @@ DragonMissionsServices GameServices(GameRoot& root) {
   services.randomInt = [](std::int32_t min, std::int32_t max) { return Globals::RandomInt(min, max); };
   services.localize = [](const std::string& term) { return ScriptLocalization::Get(term); };
   services.analytics = [](const std::string& name, const std::map<std::string, std::string>& data) {
-    if (name == "dm_ftue") QVAnalyticsHelper::SendDMFtue(data.at("step"), data.at("type"));
+    const auto field = [&data](const char* key) {
+      const auto found = data.find(key);
+      return found == data.end() ? std::string() : found->second;
+    };
+    if (name == "dm_ftue") QVAnalyticsHelper::SendDMFtue(field("step"), field("type"));
+    if (name == "dm_world_funnel")
+      QVAnalyticsHelper::SendDMWorldFunnelEvent(field("step"), field("world"), std::atoi(field("required").c_str()),
+                                                std::atoi(field("progress").c_str()));
+  };
+  services.makeRewardObject = [](const std::shared_ptr<MatchObjectDefinition>& definition) {
+    return DrawnObject::Create_SaveData(GameBoardContext::CurrentSite(), definition,
+                                        ItemSource::Custom(ItemSource::CustomSourceDragonMissionReward));
+  };
+  services.grantOrbsAndSave = [link](const std::vector<std::vector<SaveData_DrawnObject>>& orbs,
+                                     const std::string& label, std::shared_ptr<const SaveData_DragonMissions> record) {
+    GrantOrbsAndSave(link.Get(), orbs, label, std::move(record));
+  };
+  services.canMakePurchase = [] { return GameUIHooks::CanMakePurchase(); };
+  services.showNotEnoughGems = [] { Currencies::ShowNotEnoughPremiumCurrency(false); };
+  services.showOneButtonDialog = [](const std::string& title, const std::string& body) {
+    PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button_UGUI(title, body),
+                       PopupAdditionMode::STACK);
   };
   return services;
 }

@@ -7,6 +7,7 @@
 #include "core/ErrorReporting.h"
 #include "game/creatures/OwnedMonsterManager.h"
 #include "net/Logger.h"
+#include "platform/engine/EngineLog.h"
 
 namespace ashvale {
 namespace {
@@ -92,6 +93,7 @@ void DragonMissionsManager::Subscribe() {
                     Listener::Bind<&DragonMissionsManager::HandleDragonPowerIncreased>(this));
   events->Subscribe(SystemEventType::VireqUpdated,
                     Listener::Bind<&DragonMissionsManager::HandleExperimentsUpdated>(this));
+  events->Subscribe(SystemEventType::LevelLoaded, Listener::Bind<&DragonMissionsManager::HandleLevelLoaded>(this));
   m_subscribed = true;
 }
 
@@ -104,6 +106,7 @@ void DragonMissionsManager::Unsubscribe() {
                       Listener::Bind<&DragonMissionsManager::HandleDragonPowerIncreased>(this));
   events->Unsubscribe(SystemEventType::VireqUpdated,
                       Listener::Bind<&DragonMissionsManager::HandleExperimentsUpdated>(this));
+  events->Unsubscribe(SystemEventType::LevelLoaded, Listener::Bind<&DragonMissionsManager::HandleLevelLoaded>(this));
 }
 
 void DragonMissionsManager::HandleDragonPowerIncreased(SystemEventManager<SystemEventType>::SystemEvent) {
@@ -127,10 +130,28 @@ void DragonMissionsManager::UpdateExperiments() {
 }
 
 void DragonMissionsManager::OnEnterCamp() {
-  if (IsFeatureEnabled()) SendDragonsOnAllMissions();
+  if (IsFeatureEnabled()) {
+    SendDragonsOnAllMissions();
+    if (m_services.inHomeCampArea && m_services.inHomeCampArea()) LogMissionStates();
+  }
   if (m_saveData && m_saveData->FTUEState.FTUEState == FTUEState::Locked && IsFeatureEnabled() &&
       m_saveData->DidUnlockDP)
     MarkFTUEStateComplete(FTUEState::Locked);
+}
+
+void DragonMissionsManager::LogMissionStates() const {
+  if (!m_saveData) return;
+  for (const SaveData_DragonMissionInstance& instance : m_saveData->ActiveMissions) {
+    const std::int64_t remaining = GetSecondsRemaining(&instance);
+    const std::string id = instance.MissionId.value_or("");
+    if (remaining > 0)
+      platform::EngineLog::Log("DragonMissions: the mission " + id + " is running, " + std::to_string(remaining) +
+                               " s left (skip: " + std::to_string(GetGemCostForMissionTimerSkip(&instance)) + " gems)");
+    else
+      platform::EngineLog::Log("DragonMissions: the mission " + id + " is ready to claim (" +
+                               std::to_string(instance.FreeRewards.size()) + " free, " +
+                               std::to_string(instance.PremiumRewards.size()) + " premium rewards)");
+  }
 }
 
 void DragonMissionsManager::OnDragonPowerIncreased() {

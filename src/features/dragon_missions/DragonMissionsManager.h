@@ -10,7 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "board/data/SaveData_DrawnObject.h"
+#include "core/Rarity.h"
 #include "core/SystemEventType.h"
+#include "economy/LootTable.h"
 #include "features/beacons/BeaconDataProvider.h"
 #include "features/dragon_missions/DragonMissionsData.h"
 #include "game/DragonMissionsHooks.h"
@@ -25,7 +28,6 @@ class IAssetBundleService;
 class Logger;
 class MatchObjectDefinition;
 class OwnedMonsterManager;
-class SaveData_DrawnObject;
 
 // The stored "DragonMissions" as read: none when there is none; unreadable when the stored row does
 // not read (it is then kept as it is: nothing is saved over it in this run).
@@ -66,6 +68,34 @@ struct DragonMissionsServices {
   std::function<bool()> completeScreenVisible;
   // Sends an analytics event (name, data); none: nothing is sent.
   std::function<void(const std::string& name, const std::map<std::string, std::string>& data)> analytics;
+
+  // Random draws: a float in [0, 1] (both ends possible), an integer in [min, max) (min when both
+  // are equal) and a chance test. None: the engine's generator.
+  std::function<float()> randomFloat;
+  std::function<std::int32_t(std::int32_t min, std::int32_t maxExclusive)> randomRange;
+  std::function<bool(float chanceOfSuccess)> chance;
+  // A loot table by name, made when missing (none for an empty name). None: the loot registry's.
+  std::function<std::shared_ptr<LootTable>(const std::string& name)> lootTable;
+  // A weighted roll of a table, and of a list of entries (template and quantity). None: the table's own.
+  using LootRoll = std::optional<std::pair<std::string, std::int32_t>>;
+  std::function<LootRoll(LootTable& table)> rollLoot;
+  std::function<LootRoll(const LootTable::Pairs& entries)> rollFromList;
+  // The saved board object of one reward (item source "dragon_mission"). None: a plain record of the template.
+  std::function<std::optional<SaveData_DrawnObject>(const std::shared_ptr<MatchObjectDefinition>& definition)>
+      makeRewardObject;
+  // Gives the reward orbs (each a list of objects, labelled with the term) and writes the record in
+  // the same save set as the file the orbs went to: the camp's board in a home area, else the camp's
+  // bring-home rewards. None: the record is saved alone.
+  std::function<void(const std::vector<std::vector<SaveData_DrawnObject>>& orbs, const std::string& label,
+                     std::shared_ptr<const SaveData_DragonMissions> record)>
+      grantOrbsAndSave;
+  std::function<bool()> canMakePurchase;    // true
+  std::function<void()> showNotEnoughGems;  // nothing
+  // Queues the one-button dialog (title, body) on the popup queue, stacked. None: nothing shows.
+  std::function<void(const std::string& title, const std::string& body)> showOneButtonDialog;
+  // Opens the mission complete screen for a mission; the screen calls onClosed when it goes. None:
+  // there is no screen to open.
+  std::function<void(const std::string& missionId, std::function<void()> onClosed)> showMissionComplete;
 };
 
 // A dragon offered for hire in one slot.
@@ -244,6 +274,81 @@ class DragonMissionsManager final : public IDragonMissionsManager {
                                                               const DragonMission* mission,
                                                               const DragonMissionMasteryLevelConfig* masteryConfig);
 
+  // --- Durations and timers (synchronised seconds)
+  std::int64_t GetModifiedDurationSeconds(const DragonMissionMasteryLevelConfig* level, bool isSupercharged) const;
+  std::int64_t GetModifiedDurationSeconds(const SaveData_DragonMissionInstance* instance) const;
+  std::int32_t GetSuperchargeDurationDeductionPercentage(const DragonMissionMasteryLevelConfig* level) const;
+  std::int64_t GetSecondsRemaining(const SaveData_DragonMissionInstance* instance) const;
+  std::int64_t GetSecondsToClosestMissionComplete() const;
+  bool HasReadyToClaimMission() const;
+
+  // --- Skip
+  std::int32_t GetGemCostForMissionTimerSkip(const SaveData_DragonMissionInstance* instance) const;
+  // The caller's screen objects are optional: a dialog to show the child-mode refusal in (else it is
+  // queued), and the currency widget's count-down to the gems left.
+  using ShowInDialog = std::function<void(const std::string& title, const std::string& body)>;
+  using CurrencyCountDown = std::function<void(std::int64_t gemsLeft)>;
+  bool TrySkipMissionTimer(SaveData_DragonMissionInstance* instance, const std::function<void()>& onTimerSkipSuccess,
+                           const ShowInDialog& modalGeneric1Button = {}, const CurrencyCountDown& currencyWidget = {});
+  void AdvanceMissionTimerToFinished(SaveData_DragonMissionInstance* instance,
+                                     const std::function<void()>& onTimerSkipSuccess);
+
+  // --- Rewards
+  RarityID GetRarityForMissionReward(const std::string& prefab, std::int32_t amount, const DragonMission* mission);
+  RarityID GetRarityForMissionReward(const std::string& prefab, std::int32_t amount, const DragonMission* mission,
+                                     float& dropChance);
+  LootTable::Pairs GetUncommonOrBetterRewards(const LootTable::Pairs& unrolledLootTable,
+                                              const DragonMission* mission) const;
+  std::int32_t GetModifiedLootAmount(std::int32_t baseQuantity, const DragonMission* mission) const;
+  std::int32_t GetUnmodifiedLootAmount(const std::string& prefab, std::int32_t modifiedQuantity,
+                                       const DragonMission* mission) const;
+  std::string GetGrindableRewardToShow(const DragonMission* mission);
+  float GetPremiumChestChance(const SaveData_DragonMissionInstance* instance) const;
+  std::int32_t GetGemCostForBonusReward(std::int32_t alreadyPurchasedRewardsCount) const;
+  // The roll of a start: the chest chance and the reward lists of the new instance.
+  void RollMissionRewards(SaveData_DragonMissionInstance& instance, const DragonMission& mission,
+                          const DragonMissionMasteryLevelConfig& level, const DragonMissionParams& params,
+                          SaveData_DragonMissionProgression& progression);
+  // The ordinary loot table's name: the mastered table once mastered (when it has one), else the rewards table.
+  std::string GetRewardsLootTableName(const DragonMission* mission) const;
+
+  // --- Completion and claim
+  // Opens the complete screen for a finished mission; nothing while one is open.
+  bool TryClaimDragonMission(const SaveData_DragonMissionInstance* instance,
+                             const std::function<void()>& closeCallback);
+  bool IsMissionCompleteOpen() const { return _isMissionCompleteOpen; }
+  // The complete screen went (destroyed, or its scene left): a claim may open it again.
+  void OnMissionCompleteClosed() { _isMissionCompleteOpen = false; }
+  bool TryCompleteDragonMission(const SaveData_DragonMissionInstance* instance,
+                                const std::vector<SaveData_DragonMissionReward>* bonusRewardsToPurchase);
+  void RollForBonusChest(std::vector<SaveData_DrawnObject>& rewards, const SaveData_DragonMissionInstance& instance);
+
+  // --- Mastery, badges and worlds
+  DragonMissionMasteryLevelConfig* GetNextMasteryMissionConfig(const std::string& missionId,
+                                                               const DragonMissionMasteryLevelConfig* level) const;
+  bool IsFinalMasteryConfig(const std::string& missionId, const DragonMissionMasteryLevelConfig* level) const;
+  std::int32_t GetTargetMasteryForNextMasteryConfig(const std::string& missionId,
+                                                    const DragonMissionMasteryLevelConfig* level = nullptr) const;
+  bool HasMasteredMission(const DragonMission* mission) const;
+  bool HasMasteredMission(const std::string& missionId) const;
+  std::int32_t CalculateNumEarnedMasteryBadges(const SaveData_DragonMissionProgression& progression) const;
+  void AwardBadges(std::int32_t amount);
+  std::int32_t GetNumBadges() const;
+  std::int32_t GetEarnedMasteryBadgesForWorld(const std::string& worldId);
+  std::int32_t GetMaximumBadgesForWorld(const std::string& worldId) const;
+  bool IsCloseToMasteringAnyMission() const;
+  bool IsWorldUnlocked(const std::string& worldId) const;
+  bool IsWorldNextToBeUnlocked(const std::string& worldId) const;
+  bool ShouldBadgeWorld(const std::string& worldId) const;
+  bool ShouldRevealWorldUnlock(const std::string& worldId) const;
+  void MarkWorldSeen(const std::string& worldId);
+  void MarkWorldUnlockSeen(const std::string& worldId);
+  bool HasMasteredWorld(const std::string& worldId) const;
+  bool HasNonMasteredMission(const std::string& worldId) const;
+  bool HasNewlyUnlockedWorld() const;
+  bool ShouldBadgeHUDAndBeacon() const;
+  std::int64_t GetLastMissionStartTime() const;
+
   // --- Dragons on the board
   void SendDragonsOnMission(const SaveData_DragonMissionInstance& instance);
   void SendDragonsOnAllMissions();
@@ -254,9 +359,24 @@ class DragonMissionsManager final : public IDragonMissionsManager {
   static Logger& _log();
   void HandleDragonPowerIncreased(SystemEventManager<SystemEventType>::SystemEvent event);
   void HandleExperimentsUpdated(SystemEventManager<SystemEventType>::SystemEvent event);
+  void HandleLevelLoaded(SystemEventManager<SystemEventType>::SystemEvent event);
+  // Logs each running mission's state (time left, or ready to claim) as the camp is entered.
+  void LogMissionStates() const;
+  float RandomFloat() const;
+  std::int32_t RandomRange(std::int32_t min, std::int32_t maxExclusive) const;
+  std::shared_ptr<LootTable> GetLoot(const std::string& name) const;
+  DragonMissionsServices::LootRoll RollLoot(LootTable& table) const;
+  bool IsObjectDefinition(const std::string& prefab) const;
+  // The unrolled entries of a table, kept once looked up.
+  const LootTable::Pairs* UnrolledLootTable(const std::string& name);
+  RarityID RarityForChance(float chance, const DragonMission& mission) const;
+  // Adds quantity saved objects of the template to the list; false (logged) for no object definition.
+  bool AddRewardObjects(std::vector<SaveData_DrawnObject>& objects, const std::string& prefab, std::int32_t quantity,
+                        const std::string& missionId) const;
   void PreloadAssetBundles();
   void SaveWith(WithPlayerFile withPlayerFile);
   void SendDMFtue(const std::string& step, const std::string& type) const;
+  void SendWorldFunnel(const std::string& step, const std::string& worldId) const;
   // Calls the dragon's change of state for every own dragon of the instance found on the board.
   enum class MissionMove { Send, Return };
   void MoveDragons(const SaveData_DragonMissionInstance& instance, MissionMove move);
@@ -277,6 +397,7 @@ class DragonMissionsManager final : public IDragonMissionsManager {
   std::function<void()> m_unregisterProvider;
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
   std::int64_t m_lastInstanceSeconds = 0;
+  std::map<std::string, LootTable::Pairs> _cachedUnrolledLootTables;
   std::string m_importError;
   DragonMissionsData m_data;
   DragonMissionsExperimentData m_defaults;

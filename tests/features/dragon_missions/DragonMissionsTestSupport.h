@@ -98,6 +98,7 @@ inline Row MissionRow(const std::string& id, const std::string& energy, const st
   row[4] = levels;
   row[14] = tiers;
   row[15] = supercharge;
+  row[16] = "Stone";  // a loot table of that one template
   return row;
 }
 
@@ -158,10 +159,15 @@ class DragonMissionsFixture : public ::testing::Test {
     services.campDragonPower = [this] { return campPower; };
     services.breeds = [this] { return &m_breeds; };
     services.randomInt = [](std::int32_t min, std::int32_t) { return min; };
+    // No reward roll finds a mastery point.
+    services.randomFloat = [] { return 1.0f; };
     services.inAHomeArea = [] { return false; };
     services.inHomeCampArea = [] { return false; };
     services.analytics = [this](const std::string& name, const std::map<std::string, std::string>& data) {
-      analytics.push_back(name + ":" + data.at("step") + ":" + data.at("type"));
+      const auto type = data.find("type");
+      const auto world = data.find("world");
+      analytics.push_back(name + ":" + data.at("step") + ":" +
+                          (type != data.end() ? type->second : world != data.end() ? world->second : std::string()));
     };
 
     owned.Init(std::make_shared<SaveData_OwnedMonsters>());
