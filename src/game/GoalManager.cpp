@@ -1,5 +1,7 @@
 #include "game/GoalManager.h"
 
+#include "game/QVEventRerunManager.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -189,7 +191,10 @@ void GoalManager::RaiseSystemEvent(SystemEventType type, BoxedValue data) {
 // --- Loading ---------------------------------------------------------------------------------
 
 GoalLoadResult GoalManager::LoadGoals() {
-  return LoadSheet();
+  GoalLoadResult result = LoadSheet();
+  // The rerun levels kept from earlier events exist again before any saved game refers to them.
+  if (result.code == GoalLoadResult::Code::Ok) QVEventRerunManager::LoadRerunEventData();
+  return result;
 }
 
 GoalLoadResult GoalManager::LoadSheet() {
