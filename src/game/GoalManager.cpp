@@ -1,7 +1,5 @@
 #include "game/GoalManager.h"
 
-#include "game/QVEventRerunManager.h"
-
 #include <algorithm>
 #include <utility>
 
@@ -191,10 +189,7 @@ void GoalManager::RaiseSystemEvent(SystemEventType type, BoxedValue data) {
 // --- Loading ---------------------------------------------------------------------------------
 
 GoalLoadResult GoalManager::LoadGoals() {
-  GoalLoadResult result = LoadSheet();
-  // The rerun levels kept from earlier events exist again before any saved game refers to them.
-  if (result.code == GoalLoadResult::Code::Ok) QVEventRerunManager::LoadRerunEventData();
-  return result;
+  return LoadSheet();
 }
 
 GoalLoadResult GoalManager::LoadSheet() {

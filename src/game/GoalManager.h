@@ -97,8 +97,8 @@ class GoalManager {
   static void Init();
   static void Shutdown();
 
-  // Loading. LoadGoals: the sheet, then the rerun levels kept from earlier events (their level and
-  // goals copied from the base level). A duplicate fog group of one level fails the load.
+  // Loading. LoadGoals: the sheet (the goals of re-run events kept in the save come with the live
+  // events). A duplicate fog group of one level fails the load.
   static GoalLoadResult LoadGoals();
   static GoalLoadResult LoadSheet();
   static GoalLoadResult LoadSheet(const ExcelTextDataObject& sheet);

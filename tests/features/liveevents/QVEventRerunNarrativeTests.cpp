@@ -51,7 +51,8 @@ class QVEventRerun : public ::testing::Test {
     LevelDataManager::Clear();
     ServiceLocator::Instance().Destroy();
   }
-  // The data load of a start: the levels sheet, then the goals sheet (and the kept reruns).
+  // The data load of a start: the levels sheet, then the goals sheet and the kept reruns, as the
+  // goals' load step does.
   void LoadData() {
     LevelDataManager::Clear();
     GoalManager::ClearAllGoals();
@@ -59,6 +60,7 @@ class QVEventRerun : public ::testing::Test {
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(LevelDataManager::LoadSheet(sheet.get(), "").Ok());
     ASSERT_EQ(GoalManager::LoadGoals().code, GoalLoadResult::Code::Ok);
+    QVEventRerunManager::LoadRerunEventData();
   }
   // A new run of the program over the same preferences.
   void Restart() {
