@@ -48,6 +48,7 @@
 #include "game/QVChallengeLevelController.h"
 #include "game/InputManager.h"
 #include "game/Level.h"
+#include "game/LiveEventHooks.h"
 #include "game/LevelData.h"
 #include "board/Board.h"
 #include "ui/InLevel_UIEventHandler.h"
@@ -236,6 +237,17 @@ std::shared_ptr<const BoardContext> GameBoardHooks::Context() {
     data->game.preferDragonMerge5 = [] { return GameRoot::PreferDragonMerge5; };
     data->game.campMergeRequiresOverlapToInitiate = [] { return GameRoot::CampMergeRequiresOverlapToInitiate; };
     data->game.campAllowChainReactions = [] { return GameRoot::CampAllowChainReactions; };
+    // The live event's merge and loot overrides, while its level is played.
+    data->outputs.mergeOverride = [root](std::string_view input) -> std::optional<std::string> {
+      const GameRoot* game = root->Get();
+      if (!game || !game->LiveEvents().mergeOverride) return std::nullopt;
+      return game->LiveEvents().mergeOverride(input);
+    };
+    data->outputs.lootOverride = [root](std::string_view name) -> std::optional<std::string> {
+      const GameRoot* game = root->Get();
+      if (!game || !game->LiveEvents().lootOverride) return std::nullopt;
+      return game->LiveEvents().lootOverride(name);
+    };
     filled->data = std::move(data);
     // What the game asks of its board with no board object at hand goes through this context.
     GameBoardContext::Set(filled);

@@ -1,4 +1,6 @@
 #include "game/GameCustomCallServices.h"
+
+#include "game/LiveEventHooks.h"
 #include "assets/PrefabDB.h"
 #include "board/Component_ProgressMeter.h"
 #include "board/CustomCalls.h"
@@ -43,6 +45,11 @@ namespace ashvale {
 
 bool GameCustomCallServices::InLevelState() const {
   return Root() != nullptr && GameRoot::GameState() == GameStateID::InLevel;
+}
+
+bool GameCustomCallServices::IsPlayerInEventLevelAndEventIsPlayable() const {
+  const GameRoot* game = Root();
+  return game && game->LiveEvents().playableEventLevel && game->LiveEvents().playableEventLevel();
 }
 
 std::string GameCustomCallServices::CurrentLevelId() const {

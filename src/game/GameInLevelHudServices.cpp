@@ -203,6 +203,22 @@ InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
     if (events.showLiveEventPopup) events.showLiveEventPopup(PopupAdditionMode::ENQUEUE);
     return true;
   };
+  s.tryEnqueueEndEventUpsell = [root] {
+    const auto& queue = EventsOf(root.Get()).tryEnqueueEndEventUpsell;
+    return queue && queue();
+  };
+  s.tryEnqueueEndEventDoubler = [root] {
+    const auto& queue = EventsOf(root.Get()).tryEnqueueEndEventDoubler;
+    return queue && queue();
+  };
+  s.tryEnqueueEndEventCompetition = [root] {
+    const auto& queue = EventsOf(root.Get()).tryEnqueueEndEventCompetition;
+    return queue && queue();
+  };
+  s.removeEventPopupsFromQueue = [root] {
+    const auto& remove = EventsOf(root.Get()).removeEventPopupsFromQueue;
+    if (remove) remove();
+  };
   s.waitAndFetchEventData = [root] {
     const LiveEventHooks& events = EventsOf(root.Get());
     if (events.waitAndFetchEventData) events.waitAndFetchEventData();

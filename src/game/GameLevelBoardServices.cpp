@@ -1,5 +1,7 @@
 #include "game/GameLevelBoardServices.h"
 
+#include "game/LiveEventHooks.h"
+
 #include "game/hud/Component_ObjectInfoBar.h"
 #include "game/hud/Menu_ItemsDiscovered.h"
 
@@ -152,6 +154,16 @@ std::string GameLevelBoardServices::LevelCompletionPrefabName() const {
 
 void GameLevelBoardServices::CheckForLevelCompletion(const std::vector<platform::Handle<DrawnObject>>& objects) {
   GoalManager::CheckForLevelCompletion(objects);
+}
+
+bool GameLevelBoardServices::EventHidesMergePoints() const {
+  const GameRoot* game = Root();
+  return game && game->LiveEvents().eventHidesMergePoints && game->LiveEvents().eventHidesMergePoints();
+}
+
+bool GameLevelBoardServices::EventReducesSellValues() const {
+  const GameRoot* game = Root();
+  return game && game->LiveEvents().eventReducesSellValues && game->LiveEvents().eventReducesSellValues();
 }
 
 void GameLevelBoardServices::InstallGoalLevelHooks(const GameRootLink& root) {

@@ -51,6 +51,9 @@ class GameLevelBoardServices : public BoardServices {
   std::optional<int> SavedCampDragonPower() const override;
   bool CampSaveFileExists() const override;
   std::string LevelCompletionPrefabName() const override;
+  // In the playable event level, the event's "hideMergePoints" and "nerfSellValues".
+  bool EventHidesMergePoints() const override;
+  bool EventReducesSellValues() const override;
   void CheckForLevelCompletion(const std::vector<platform::Handle<DrawnObject>>& objects) override;
   // The camera: a selected object stops the camera following, and the screen's world size.
   void ClearCameraFollowTarget() override;

@@ -46,6 +46,7 @@
 #include "ui/HUD_UpdatePoints.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/Modal_Hype.h"
+#include "game/LiveEventHooks.h"
 #include "game/PopupFactory.h"
 #include "ui/ProgressBarPool.h"
 #include "ui/widgets/BouncingArrow.h"
@@ -390,6 +391,8 @@ void LevelHudScene::RegisterDialogTemplates(platform::Engine& engine) {
         InLevel_UIEventHandler::k_gachaShopDialog, InLevel_UIEventHandler::k_eventOfferDialog,
         InLevel_UIEventHandler::k_eventDoubleOfferDialog, InLevel_UIEventHandler::k_competitionTimeoutDialog})
     NGUI_GenericPopupDialog::RegisterTemplate(engine, id);
+  for (const char* id : LiveEventHooks::kDialogTemplates)
+    if (!engine.HasTemplate(id)) NGUI_GenericPopupDialog::RegisterTemplate(engine, id);
   // The currency dialogs of the HUD's bars, the wake offer, the fog goal panel and the boon banner.
   RegisterCurrencyInfoDialogTemplates(engine);
   RegisterSmallDialogTemplates(engine);

@@ -31,6 +31,14 @@ LiveEventHooks LiveEventHooks::Defaults() {
   hooks.showEventTeaserPopup = [](PopupAdditionMode) {};
   hooks.showLiveEventPopup = [](PopupAdditionMode) {};
   hooks.waitAndFetchEventData = [] {};
+  for (auto* member : {&hooks.tryEnqueueEndEventUpsell, &hooks.tryEnqueueEndEventDoubler,
+                       &hooks.tryEnqueueEndEventCompetition})
+    *member = [] { return false; };
+  hooks.removeEventPopupsFromQueue = [] {};
+  for (auto* member : {&hooks.playableEventLevel, &hooks.eventHidesMergePoints, &hooks.eventReducesSellValues})
+    *member = [] { return false; };
+  hooks.mergeOverride = [](std::string_view) -> std::optional<std::string> { return std::nullopt; };
+  hooks.lootOverride = [](std::string_view) -> std::optional<std::string> { return std::nullopt; };
   return hooks;
 }
 
@@ -50,6 +58,15 @@ void LiveEventHooks::Install(LiveEventHooks hooks) {
   KeepOrDefault(hooks.showEventTeaserPopup, defaults.showEventTeaserPopup);
   KeepOrDefault(hooks.showLiveEventPopup, defaults.showLiveEventPopup);
   KeepOrDefault(hooks.waitAndFetchEventData, defaults.waitAndFetchEventData);
+  KeepOrDefault(hooks.tryEnqueueEndEventUpsell, defaults.tryEnqueueEndEventUpsell);
+  KeepOrDefault(hooks.tryEnqueueEndEventDoubler, defaults.tryEnqueueEndEventDoubler);
+  KeepOrDefault(hooks.tryEnqueueEndEventCompetition, defaults.tryEnqueueEndEventCompetition);
+  KeepOrDefault(hooks.removeEventPopupsFromQueue, defaults.removeEventPopupsFromQueue);
+  KeepOrDefault(hooks.playableEventLevel, defaults.playableEventLevel);
+  KeepOrDefault(hooks.eventHidesMergePoints, defaults.eventHidesMergePoints);
+  KeepOrDefault(hooks.eventReducesSellValues, defaults.eventReducesSellValues);
+  KeepOrDefault(hooks.mergeOverride, defaults.mergeOverride);
+  KeepOrDefault(hooks.lootOverride, defaults.lootOverride);
   Slot() = std::move(hooks);
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ui/dialogs/PopupAdditionMode.h"
 
@@ -35,7 +36,14 @@ struct LiveEventInfo {
 // - currentEvent: there is no current event;
 // - clientNeedsUpdate (the event data's fetch answered that the client is too old): false;
 // - shouldShowEventTeaser, shouldShowEventPromo: neither is due;
-// - showEventTeaserPopup, showLiveEventPopup, waitAndFetchEventData: nothing is shown or fetched.
+// - showEventTeaserPopup, showLiveEventPopup, waitAndFetchEventData: nothing is shown or fetched;
+// - tryEnqueueEndEventUpsell, tryEnqueueEndEventDoubler, tryEnqueueEndEventCompetition (the
+//   camp's once-a-second check; each says whether it queued a dialog): none queues;
+// - removeEventPopupsFromQueue (the event is over): nothing is removed;
+// - playableEventLevel (the player is in the event's level, the event is Live and unlocked for the
+//   player), eventHidesMergePoints, eventReducesSellValues: false;
+// - mergeOverride (the merge output of an input template) and lootOverride (the replacement of a
+//   loot name; an empty text drops nothing): none, nothing is overridden.
 struct LiveEventHooks {
   std::function<void()> init;
   std::function<void()> tryLoadEvent;
@@ -49,6 +57,22 @@ struct LiveEventHooks {
   std::function<void(PopupAdditionMode)> showEventTeaserPopup;
   std::function<void(PopupAdditionMode)> showLiveEventPopup;
   std::function<void()> waitAndFetchEventData;
+  std::function<bool()> tryEnqueueEndEventUpsell;
+  std::function<bool()> tryEnqueueEndEventDoubler;
+  std::function<bool()> tryEnqueueEndEventCompetition;
+  std::function<void()> removeEventPopupsFromQueue;
+  std::function<bool()> playableEventLevel;
+  std::function<bool()> eventHidesMergePoints;
+  std::function<bool()> eventReducesSellValues;
+  std::function<std::optional<std::string>(std::string_view inputTemplateName)> mergeOverride;
+  std::function<std::optional<std::string>(std::string_view name)> lootOverride;
+
+  // The event dialogs' templates, registered as generic popups until their own screens exist.
+  static constexpr const char* kDialogTemplates[] = {
+      "ModalEventEntry", "ModalEventEntry_DenEvent", "ModalEventPortal_UGUI", "ModalDialog_LiveEvent",
+      "ModalDialog_LiveEvent_DenEvent", "ModalEventEntry_Beacon", "ModalQuickEventEntry_Beacon",
+      "ModalDialog_LiveEvent_DenEventInfo", "ModalDialog_LiveEvent_Upsell", "ModalDialog_LiveEvent_DoubleItems",
+      "ModalDialog_LiveEvent_EndOfEvent"};
 
   static LiveEventHooks Defaults();
   static const LiveEventHooks& Current();

@@ -1,5 +1,7 @@
 #include "game/LootTablesScriptLoadModule.h"
 
+#include "game/LiveEventHooks.h"
+
 #include <optional>
 #include <stdexcept>
 
@@ -31,8 +33,13 @@ void LootTablesScriptLoadModule::InstallLootTableServices(const GameRootLink& ro
     const LevelData* data = level->Data();
     return std::make_pair(level->ID(), data != nullptr ? data->LevelLootPrefix : std::string());
   };
-  // No live event replaces loot names in this build: lootOverride stays unset (every name is itself)
-  // until the live events install theirs.
+  // The live event's loot override while its level is played; every other name is itself.
+  services.lootOverride = [root](std::string_view name) -> std::string {
+    const GameRoot* game = root.Get();
+    std::optional<std::string> overridden;
+    if (game && game->LiveEvents().lootOverride) overridden = game->LiveEvents().lootOverride(name);
+    return overridden ? *overridden : std::string(name);
+  };
   LootTable::InstallServices(std::move(services));
 }
 

@@ -14,6 +14,7 @@
 #include "app/QVServices.h"
 #include "backend/ChinaAuthenticationService.h"
 #include "core/Globals.h"
+#include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/BeaconsLoadModule.h"
 #include "features/dragon_missions/DragonMissionsFeature.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
@@ -91,9 +92,15 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::BeaconsLoadModule::RegisterTemplates(engine);
   // The event dialogs' play button enters the event level as the map does: the current level goes
   // on the back stack, without a screen to hide or a map location.
-  ashvale::LiveEventsInstall::Install([](const std::string& levelId) {
-    return ashvale::WorldMapManager::TryEnterLevelAndChargeProperEnergyCost(levelId, true, nullptr, nullptr);
-  });
+  // The live dialog of a multi-reward event asks whether its beacon has levels.
+  ashvale::LiveEventsInstall::Install(
+      [](const std::string& levelId) {
+        return ashvale::WorldMapManager::TryEnterLevelAndChargeProperEnergyCost(levelId, true, nullptr, nullptr);
+      },
+      [](ashvale::FeatureBeaconType type) {
+        const auto data = ashvale::BeaconMissionManager::GetBeaconDataByType(type);
+        return data && data->Levels && !data->Levels->empty();
+      });
   // The dragon missions' manager of the game root and the hooks it fills.
   ashvale::DragonMissionsFeature::Install();
   // The language choosers of both UI kinds and their items, for the settings screens, and the

@@ -11,10 +11,12 @@
 #include "core/LoadedXmlData.h"
 #include "core/QVTaskExtensions.h"
 #include "features/liveevents/QVEventManager.h"
+#include "features/liveevents/QVLiveEventResponse.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
 #include "game/Level.h"
 #include "game/InnerMetrics.h"
+#include "game/LevelDataManager.h"
 #include "game/LiveEventHooks.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -64,7 +66,7 @@ void StartManager() {
 
 }  // namespace
 
-void LiveEventsInstall::Install(EnterLevel enterLevel) {
+void LiveEventsInstall::Install(EnterLevel enterLevel, BeaconHasLevels beaconHasLevels) {
   QVEventManager::Services services;
   services.enterLevel = std::move(enterLevel);
   services.campDragonPower = [] { return DrawnObject::GetCampDragonPower(GameBoardContext::CurrentBoardContext()); };
@@ -91,6 +93,8 @@ void LiveEventsInstall::Install(EnterLevel enterLevel) {
     const Level* level = game ? game->CurrentLevel() : nullptr;
     return level && level->IsAHomeArea();
   };
+  services.totalDragonPower = [] { return LevelDataManager::GetTotalDragonPowerInAllCamps(); };
+  services.beaconHasLevels = std::move(beaconHasLevels);
   QVEventManager::InstallServices(std::move(services));
 
   LiveEventHooks hooks;
@@ -115,7 +119,39 @@ void LiveEventsInstall::Install(EnterLevel enterLevel) {
     return QVEventManager::Status() == QVEventManager::EventFetchStatus::ClientNeedsUpdate;
   };
   hooks.waitAndFetchEventData = [] { QVEventManager::WaitAndFetchEventData(); };
+  hooks.shouldShowEventTeaser = [] { return QVEventManager::ShouldShowEventTeaser(); };
+  hooks.shouldShowEventPromo = [] { return QVEventManager::ShouldShowEventPromo(); };
+  hooks.showEventTeaserPopup = [](PopupAdditionMode mode) { QVEventManager::ShowEventTeaserPopup(mode); };
+  hooks.showLiveEventPopup = [](PopupAdditionMode mode) { QVEventManager::ShowLiveEventPopup(mode); };
+  hooks.tryEnqueueEndEventUpsell = [] { return QVEventManager::TryEnqueueEndEventRewardUpsellPopup(); };
+  hooks.tryEnqueueEndEventDoubler = [] { return QVEventManager::TryEnqueueEndEventRewardDoublerPopup(); };
+  hooks.tryEnqueueEndEventCompetition = [] { return QVEventManager::TryEnqueueEndEventCompetitionPopup(); };
+  hooks.removeEventPopupsFromQueue = [] { QVEventManager::RemoveAllPopupsFromQueue(); };
+  hooks.playableEventLevel = [] { return QVEventManager::IsPlayerInEventLevelAndEventIsPlayable(); };
+  hooks.eventHidesMergePoints = [] {
+    return QVEventManager::IsPlayerInEventLevelAndEventIsPlayable() &&
+           QVEventManager::GetCurrentEvent()->qvEventCustomData().hideMergePoints;
+  };
+  hooks.eventReducesSellValues = [] {
+    return QVEventManager::IsPlayerInEventLevelAndEventIsPlayable() &&
+           QVEventManager::GetCurrentEvent()->qvEventCustomData().nerfSellValues;
+  };
+  hooks.mergeOverride = [](std::string_view input) {
+    std::optional<std::string> result;
+    QVItemOverrides::TryGetMergeOverride(input, result);
+    return result;
+  };
+  hooks.lootOverride = [](std::string_view name) {
+    return QVItemOverrides::GetLootOverride(name.empty() ? std::nullopt : std::optional<std::string>(name));
+  };
   LiveEventHooks::Install(std::move(hooks));
+
+  QVItemOverrides::Install(&QVEventManager::IsPlayerInEventLevelAndEventIsPlayable, []() -> const ItemOverrideData* {
+    const auto& event = QVEventManager::GetCurrentEvent();
+    if (!event) return nullptr;
+    const auto& overrides = event->qvEventCustomData().itemOverrides;
+    return overrides ? &*overrides : nullptr;
+  });
 
   PlayerDataHooks::Install(PlayerDataPart::LiveEvents, std::make_shared<LiveEventsPlayerDataHook>());
   PlayerDataHooks::SetLiveEventSource([]() -> std::optional<PlayerDataLiveEvent> {

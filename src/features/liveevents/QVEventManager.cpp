@@ -103,6 +103,7 @@ void QVEventManager::Reset() {
   s_userEventData.clear();
   s_retry = 0;
   s_userPermissionLevel = kRpcPermissionDenied;
+  s_competitionResultsShown.clear();
   s_mainEventResponse.reset();
   s_beaconV5SaveData = SaveData_BeaconV5();
   s_hasBeaconV5ABSet = false;

@@ -17,6 +17,8 @@
 #include "features/liveevents/QVEventDefinition.h"
 #include "save/records/SaveData_Event.h"
 #include "save/records/SaveData_RoyalPass.h"
+#include "app/QVNakamaCompetitionApi.h"
+#include "ui/dialogs/PopupAdditionMode.h"
 
 namespace ashvale {
 
@@ -75,6 +77,12 @@ class QVEventManager {
     std::function<bool()> currentLevelIsHomeArea;
     // Enters a level through the world map's level entry (charging its energy); false when refused.
     std::function<bool(const std::string& levelId)> enterLevel;
+    // The dragon power of all camps together (0 without).
+    std::function<std::int32_t()> totalDragonPower;
+    // Whether the beacon data of the type has a non-empty "Levels" list (the beacons fill it; none: no).
+    std::function<bool(FeatureBeaconType)> beaconHasLevels;
+    // The player's den id; none without a den (there are no dens without this).
+    std::function<std::optional<std::string>()> playerDenId;
   };
   static void InstallServices(Services services);
   static const Services& GetServices() { return s_services; }
@@ -137,6 +145,43 @@ class QVEventManager {
   // "({0}) [EventManager] {1}" with the game time in seconds, at error level.
   static void LogError(const std::string& message);
 
+  // --- Who may see and play the event, and which event dialog comes up when ---
+  static bool CanSeeEventPopup();
+  static bool DoesCurrentAndActiveEventExist();
+  static bool CheckIfReachedMainEventThreshold();
+  static bool CheckIfReachedDragonPowerEventThreshold();
+  // Sets the type's flag once the current event of that type is reached; the stored flag answers.
+  static bool AreEventsUnlockedForPlayer(QVEventType type);
+  static bool AreEventsUnlockedForPlayer();
+  static void SetUserPermissionLevel(std::int32_t code) { s_userPermissionLevel = code; }
+  static bool HasPermission();
+  static bool IsEventPortalUXRevampEnabled();
+
+  // Each true (or a record) means: show it now; what is decided is marked so it is not shown again.
+  static bool ShouldShowEventTeaser();
+  static bool ShouldShowEventPromo();
+  static SaveData_Event* ShouldShowUpSellPopup();
+  static SaveData_Event* ShouldShowEventDoublePopup();
+  static SaveData_Event* ShouldShowEndOfCompetitionPopup(
+      std::shared_ptr<const QVNakamaCompetitionApi::CompetitionEndNotificationModel>& result);
+  // The reached tiers of a record: thresholds walked in order up to the first above its points.
+  static std::int32_t ReachedTiers(const SaveData_Event& record);
+
+  // Each queues its dialog (enqueue, outside-tap close off) when due; whether it did.
+  static bool TryEnqueueEndEventRewardUpsellPopup();
+  static bool TryEnqueueEndEventRewardDoublerPopup();
+  static bool TryEnqueueEndEventCompetitionPopup();
+  static bool TryEnqueueEventTeaserPopup();
+  static bool TryEnqueueEventPromoPopup();
+
+  static void ShowEventTeaserPopup(PopupAdditionMode mode);
+  static void ShowLiveEventPopup(PopupAdditionMode mode);
+  static void ShowEventInfoPopup(PopupAdditionMode mode);
+  // Removes the queued live and entry dialogs (the event is over).
+  static void RemoveAllPopupsFromQueue();
+  static std::optional<std::string> GetCurrentTeaserPopupName();
+  static std::optional<std::string> GetCurrentLiveEventPopupName();
+
   // --- Saved event state ---
   // The player file's hooks: OnLoad takes the event list (after the one-time event-type flag
   // migration and the event filter) and the beacon record; OnSave puts them back.
@@ -177,6 +222,14 @@ class QVEventManager {
   static std::string GetEventID(const QVEventDefinition* definition);
   static std::string GetCurrentEventName();
   static bool CheckIfUsingQuickEvent();
+
+  // Puts a definition in place as the loaded current event, and the saved records (tests of the
+  // decisions that read them).
+  static void SetCurrentEventForTests(std::shared_ptr<QVEventDefinition> definition,
+                                      EventFetchStatus status = EventFetchStatus::Success,
+                                      std::shared_ptr<QVEventDefinition> quick = nullptr);
+  static void SetEventRecordsForTests(std::vector<SaveData_Event> records) { s_userEventData = std::move(records); }
+  static std::vector<SaveData_Event>& MutableEventRecords() { return s_userEventData; }
 
   // Sets UsingBeaconV5 directly, before the handler is chosen (tests of the handlers).
   static void SetUseBeaconV5ForTests(bool usingBeaconV5) { s_usingBeaconV5 = usingBeaconV5; }
@@ -260,6 +313,8 @@ class QVEventManager {
   static inline std::vector<SaveData_Event> s_userEventData;
   static inline std::int32_t s_retry = 0;
   static inline std::int32_t s_userPermissionLevel = kRpcPermissionDenied;
+  // End-of-competition results shown this run; the result is claimed by its own dialog.
+  static inline std::vector<std::string> s_competitionResultsShown;
   static inline std::shared_ptr<QVLiveEventResponse> s_mainEventResponse;
   static inline SaveData_BeaconV5 s_beaconV5SaveData;
   static inline bool s_hasBeaconV5ABSet = false;

@@ -12,6 +12,8 @@
 #include "core/QVDate.h"
 #include "features/liveevents/EventDataHandler.h"
 #include "features/liveevents/QVEventManager.h"
+#include "features/liveevents/QVEventNarrativeManager.h"
+#include "game/QVEventRerunManager.h"
 #include "game/GoalManager.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
@@ -346,12 +348,12 @@ bool QVEventManager::SetUpRerunLevel(const QVEventDefinition& definition) {
     LogError("[EventRerun] " + LoggableLevelId(*base) + " level definition doesn't exists");
     return false;
   }
-  // The rerun pair itself is recorded with the reruns' save data, which comes with the reruns.
   if (!GoalManager::AddEventGoalDefinition(*base, levelId)) {
     LogError("[EventRerun] " + LoggableLevelId(*base) + " goal definitions doesn't exists");
     return false;
   }
   ErrorReporting::LeaveBreadcrumb("Rerun event data create. Event level " + levelId + " from base level " + *base);
+  QVEventRerunManager::AddRerunEventData(*base, levelId);
   return true;
 }
 
@@ -487,7 +489,7 @@ bool QVEventManager::EnterEvent() {
 bool QVEventManager::IsPlayerInEventLevelAndEventIsPlayable() {
   const std::optional<std::string> level = s_services.currentLevelId ? s_services.currentLevelId() : std::nullopt;
   if (!level || !IsEventLoaded() || !s_eventDefinition || s_eventDefinition->GetLevelId() != level) return false;
-  return s_eventDefinition->GetEventState() == QVEventDefinition::EventState::Live;
+  return AreEventsUnlockedForPlayer() && s_eventDefinition->GetEventState() == QVEventDefinition::EventState::Live;
 }
 
 bool QVEventManager::IsInCampEvent() {
@@ -506,6 +508,7 @@ void QVEventManager::FinalizeEventResponse(std::shared_ptr<QVEventDefinition> de
   if (status == EventFetchStatus::Success || status == EventFetchStatus::ClientNeedsUpdate) {
     if (s_eventDefinition) {
       SaveEventData();
+      QVEventNarrativeManager::SetupNarrative(s_eventDefinition.get());
     } else {
       LogError("Finalized event reponse as 'Success' but eventDefinition is null!");
     }

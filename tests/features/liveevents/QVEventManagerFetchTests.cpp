@@ -13,6 +13,7 @@
 
 #include "EventServiceModule.h"
 #include "LiveEventTestSupport.h"
+#include "app/FeaturesFlagService.h"
 #include "app/IChinaEventService.h"
 #include "app/ServiceLocator.h"
 #include "assets/PrefabDB.h"
@@ -378,7 +379,7 @@ TEST_F(QVEventManagerFetch, InTheEventLevelTheEventIsPlayableItsEffectsLoadAndIt
   };
   QVEventManager::InstallServices(services);
   EXPECT_FALSE(QVEventManager::EnterEvent()) << "no event yet";
-  server.QueueAnswer(Answer::WithData(SampleEvent({{"vfxConfig", "FX_Harvest_Missing"}})));
+  server.QueueAnswer(Answer::WithData(SampleEvent({{"vfxConfig", "FX_Harvest_Missing"}, {"dragonPowerThreshold", 25}})));
   FetchAndWait();
   ASSERT_EQ(QVEventManager::Status(), Status::Success);
 
@@ -386,7 +387,22 @@ TEST_F(QVEventManagerFetch, InTheEventLevelTheEventIsPlayableItsEffectsLoadAndIt
   level = "Level_Grasslands_1";
   EXPECT_FALSE(QVEventManager::IsPlayerInEventLevelAndEventIsPlayable());
   level = "Level_Event_Harvest_1";
+  EXPECT_FALSE(QVEventManager::IsPlayerInEventLevelAndEventIsPlayable()) << "no feature-flag record yet";
+
+  // The event type unlocks at the event's dragon-power threshold (25) and stays unlocked after.
+  struct Flags {
+    std::shared_ptr<SaveData_FeatureFlags> FeaturesUnlocked = std::make_shared<SaveData_FeatureFlags>();
+  } flags;
+  FeaturesFlagService::Instance().OnLoad(flags);
+  std::int32_t power = 24;
+  services.campDragonPower = [&power] { return power; };
+  QVEventManager::InstallServices(services);
+  EXPECT_FALSE(QVEventManager::IsPlayerInEventLevelAndEventIsPlayable()) << "below the threshold";
+  power = 25;
   EXPECT_TRUE(QVEventManager::IsPlayerInEventLevelAndEventIsPlayable());
+  power = 0;
+  EXPECT_TRUE(QVEventManager::IsPlayerInEventLevelAndEventIsPlayable()) << "an unlocked type stays unlocked";
+  EXPECT_EQ(flags.FeaturesUnlocked->Flags().Count(), 1);
   EXPECT_FALSE(QVEventManager::IsInCampEvent()) << "not a home area";
 
   log.Clear();
@@ -398,6 +414,7 @@ TEST_F(QVEventManagerFetch, InTheEventLevelTheEventIsPlayableItsEffectsLoadAndIt
 
   EXPECT_TRUE(QVEventManager::EnterEvent());
   EXPECT_EQ(entered, std::vector<std::string>{"Level_Event_Harvest_1"});
+  FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
 }
 
 TEST(QVEventManagerDen, TheDenHashIsTheFirstGroupsLow16BitsSignedMadePositiveModulo100) {
