@@ -11,6 +11,7 @@
 #include "economy/shop/Component_NGUI_TimedShopMenu.h"
 #include "game/hud/Component_NGUI_BuildMenu.h"
 #include "game/hud/Component_NGUI_UberShop.h"
+#include "game/hud/ShopSmallDialogs.h"
 #include "net/UiAnalytics.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/LocalizationRuntime.h"
@@ -174,6 +175,20 @@ TEST_F(UberShopWindowTest, ClickingTheCurrentOrAnUnavailableTabSendsOnlyTheUiEve
   dialogs->PressBack();
   engine.Advance(1.0 / 60.0);
   EXPECT_FALSE(UberShop::IsVisible());
+}
+
+TEST_F(UberShopWindowTest, TheLegendaryShowcasesCloseRunsTheContinuationOnce) {
+  int continued = 0;
+  PopupManager::Show(std::make_shared<ModalLegendaryShowcase::ModalDefinition>([&continued] { ++continued; }),
+                     PopupAdditionMode::STACK);
+  engine.Advance(1.0 / 60.0);
+  auto* showcase = testing_support::ShownDialog<ModalLegendaryShowcase>();
+  ASSERT_NE(showcase, nullptr);
+  EXPECT_EQ(continued, 0);
+  showcase->Hide();
+  for (int i = 0; i < 120; ++i) engine.Advance(1.0 / 60.0);
+  EXPECT_EQ(continued, 1);
+  EXPECT_EQ(PopupManager::QueuedCount(), 0u);
 }
 
 }  // namespace
