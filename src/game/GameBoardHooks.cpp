@@ -190,8 +190,6 @@ void GameBoardHooks::InstallWalletServices(const GameRootLink& root) {
     const int remainder = static_cast<int>(std::min<std::int64_t>(amount, std::numeric_limits<int>::max()));
     return ObjectPlacement::HandleCurrencyRemainderCreation(GameBoardContext::CurrentSite(), currency, remainder) != nullptr;
   };
-  // The build menu's counters follow the wallet.
-  wallet.updateShopPips = [] { Component_NGUI_BuildMenu::RefreshBuildCountButtonAndPips(); };
   Currencies::InstallServices(std::move(wallet));
 }
 

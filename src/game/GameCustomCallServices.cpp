@@ -1,11 +1,12 @@
 #include "game/GameCustomCallServices.h"
 
-#include "game/LiveEventHooks.h"
 #include "assets/PrefabDB.h"
 #include "board/Component_ProgressMeter.h"
 #include "board/CustomCalls.h"
 #include "board/DrawnObject.h"
 #include "board/ProgressMeter_TimeDown.h"
+#include "game/LiveEventHooks.h"
+#include "game/hud/Component_NGUI_UberShop.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -86,6 +87,13 @@ platform::GameObject* GameCustomCallServices::HudTarget(HudTargetID target) {
 
 void GameCustomCallServices::SaveAfterGrant() {
   SaveNow(Root(), "a paid grant");
+}
+
+void GameCustomCallServices::ShowShopBanner(ShopBannerID banner) {
+  if (banner == ShopBannerID::Coins)
+    HUD_Button_UberShop::ShowCoinsBanner(true);
+  else
+    HUD_Button_UberShop::ShowBricksBanner(true);
 }
 
 void GameCustomCallServices::SaveNow(GameRoot* root, const std::string& reason) {

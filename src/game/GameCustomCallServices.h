@@ -26,6 +26,8 @@ class GameCustomCallServices : public CustomCallServices {
   // The level HUD's element of a target: a currency bar's icon, the score, the egg bank, the event
   // bar; none without the HUD or the element.
   platform::GameObject* HudTarget(HudTargetID target) override;
+  // The HUD shop button's banner for full coins or full stone.
+  void ShowShopBanner(ShopBannerID banner) override;
   // The save of a paid grant: the essential files, with the root's current level's board and
   // statistics when a saved level is being played; the reason goes to the log. Nothing without a root.
   static void SaveNow(GameRoot* root, const std::string& reason);

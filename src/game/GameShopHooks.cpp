@@ -23,6 +23,7 @@
 #include "economy/shop/ShopSaveManager.h"
 #include "economy/shop/ShopV2Manager.h"
 #include "game/CameraManager.h"
+#include "game/GamePlace.h"
 #include "game/GameBoardContext.h"
 #include "game/GameCustomCallServices.h"
 #include "game/InnerMetrics.h"
@@ -32,15 +33,42 @@
 #include "game/QVChallengeLevelController.h"
 #include "game/SaveData_Level.h"
 #include "game/creatures/DragonHouseManager.h"
+#include "game/hud/Component_NGUI_BuildMenu.h"
+#include "game/hud/Component_NGUI_UberShop.h"
+#include "game/hud/ShopSmallDialogs.h"
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/PlayerDataHooks.h"
 #include "services/QVAnalyticsHelper.h"
+#include "ui/InLevel_UIEventHandler.h"
+#include "ui/UberShop.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/shell/GuiManager.h"
 
 namespace ashvale {
 namespace {
+
+// In a level or a home area whose level is not complete.
+bool InPlayingLevelOrHome(const GamePlace& place) {
+  if (GameRoot::GameState() != GameStateID::InLevel || !place.InLevelOrHome()) return false;
+  const Level* level = place.CurrentLevel();
+  return level && !level->LevelComplete;
+}
+
+// The menus that exist recount their pips, then the shop's tabs and HUD button show them.
+void UpdateShopPips(const GamePlace& place) {
+  if (!InPlayingLevelOrHome(place)) return;
+  Component_NGUI_BuildMenu::RefreshBuildCountButtonAndPips();
+  Component_NGUI_TimedShopMenu::RefreshCountButtonAndPips();
+  UberShop::RefreshShop();
+}
+
+// The HUD shop button's banners for full coins and full stone, in a home area with the level UI.
+void UpdateShopBanners(const GamePlace& place) {
+  if (!InPlayingLevelOrHome(place) || !place.InAHomeArea() || !InLevel_UIEventHandler::Exists()) return;
+  HUD_Button_UberShop::ShowCoinsBanner(Currencies::IsFull(CurrencyID::Emblems));
+  HUD_Button_UberShop::ShowBricksBanner(Currencies::IsFull(CurrencyID::Stone));
+}
 
 // The registered A/B test's "iap_tags" value as text; none without a test or the value.
 std::optional<std::string> AbTestStoreTags() {
@@ -225,6 +253,46 @@ TimedShopMenuServices TimedShopServices(const GameRootLink& link) {
   return services;
 }
 
+// The shop entry point over the game root, and the save of the older window's purchases.
+void InstallUberShopHooks(const GameRootLink& root) {
+  UberShopHooks hooks;
+  const auto tabbedShop = [root]() -> ashvale::ShopV2Manager* {
+    GameRoot* game = root.Get();
+    return game ? game->ShopV2Manager() : nullptr;
+  };
+  hooks.tabbedShopEnabled = [tabbedShop] {
+    ashvale::ShopV2Manager* shop = tabbedShop();
+    return shop && shop->IsEnabled();
+  };
+  hooks.openTabbedShop = [tabbedShop](std::int32_t behavior, const std::string* breadcrumb) {
+    if (ashvale::ShopV2Manager* shop = tabbedShop())
+      shop->OpenShopV2(static_cast<ShopV2_Tab_Behavior>(behavior), false,
+                       breadcrumb ? std::optional<std::string>(*breadcrumb) : std::nullopt, nullptr);
+  };
+  hooks.tabbedShopOpen = [] { return PopupManager::IsShowing(UberShop::k_tabbedShopDialog) && PopupManager::AnyDialogShowing(); };
+  hooks.tabbedShopBadgeCount = [tabbedShop] {
+    ashvale::ShopV2Manager* shop = tabbedShop();
+    return shop ? shop->GetTotalBadgeCount() : 0;
+  };
+  hooks.challengeShopTutorialShowsButton = [] {
+    const QVChallengeLevelController* controller = QVChallengeLevelController::Instance();
+    return controller && controller->ShopTutorialState == QVChallengeLevelController::TutorialState::ShowShopButton;
+  };
+  hooks.totalStarsEarned = [] { return LevelDataManager::TotalStarsEarned(); };
+  hooks.inHomeCampArea = [root] { return GamePlace(root.Get()).InHomeCampArea(); };
+  hooks.preferences = [] {
+    const auto& preferences = ShopHooks::Current().preferences;
+    return preferences ? preferences() : nullptr;
+  };
+  hooks.sendShowcaseEvent = [] { QVAnalyticsHelper::SendZenShowcaseEvent(); };
+  hooks.showLegendaryShowcase = [](std::function<void()> onClose) {
+    PopupManager::Show(std::make_shared<ModalLegendaryShowcase::ModalDefinition>(std::move(onClose)),
+                       PopupAdditionMode::STACK);
+  };
+  UberShop::InstallHooks(std::move(hooks));
+  Component_NGUI_UberShop::SaveAfterPurchase = [root] { GameCustomCallServices::SaveNow(root.Get(), "a shop purchase"); };
+}
+
 }  // namespace
 
 void GameShopHooks::ResetRecords() {
@@ -286,9 +354,12 @@ void GameShopHooks::Install(GameRoot& root) {
   }
   Component_NGUI_TimedShopMenu::Reset();
   Component_NGUI_TimedShopMenu::InstallServices(TimedShopServices(root.Link()));
+  InstallUberShopHooks(root.Link());
   {
     WalletServices wallet = Currencies::Services();
-    wallet.updateShopPips = [] { Component_NGUI_TimedShopMenu::RefreshCountButtonAndPips(); };
+    // The menus that exist recount, then the shop's pips show the counts.
+    wallet.updateShopPips = [link = root.Link()] { UpdateShopPips(GamePlace(link.Get())); };
+    wallet.updateShopBanners = [link = root.Link()] { UpdateShopBanners(GamePlace(link.Get())); };
     Currencies::InstallServices(std::move(wallet));
   }
   QVIAPStoreHelper::SetTagSource(&AbTestStoreTags);

@@ -6,6 +6,7 @@
 #include "app/ISocialModuleFriendService.h"
 #include "app/QVServices.h"
 #include "assets/audio/AudioManager.h"
+#include "economy/Currencies.h"
 #include "app/ServiceLocator.h"
 #include "game/LevelSaveFile.h"
 #include "game/creatures/EnemyScenarioDefinition.h"
@@ -27,7 +28,7 @@ LevelDataHooks LevelDataHooks::Defaults() {
   // No level is played until the game root installs its own view.
   hooks.currentLevel = []() -> const LevelData* { return nullptr; };
   hooks.findEnemyScenario = [](const std::string& scenarioId) { return EnemyScenarioDefinition::Find(scenarioId); };
-  hooks.updateShopPips = [] {};
+  hooks.updateShopPips = [] { Currencies::UpdateShopPips(); };
   hooks.playLevelCompleteSound = [](int clipNumber) {
     const int first = static_cast<int>(SoundClipId::SFX_LevelComplete_1);
     AudioManager::Play(static_cast<SoundClipId>(first + std::clamp(clipNumber, 1, 5) - 1));

@@ -22,7 +22,7 @@ class LevelData;
 // - currentLevel (level flow): no level or camp is being played (the game root installs the data of
 //   its current level);
 // - findEnemyScenario (enemy director): the scenario of that id from the enemy scenario sheet;
-// - updateShopPips (shop and build menus): nothing to refresh;
+// - updateShopPips (shop and build menus): the wallet's shop pips (the menus recount, the shop shows them);
 // - playLevelCompleteSound (audio): SFX_LevelComplete_<n> through the audio manager;
 // - raiseSystemEvent: nothing is raised (the game root installs its deferred system events);
 // - friendService: the registered friends service, none while there is none.

@@ -30,7 +30,7 @@
 #include "game/hud/HUD_Container.h"
 #include "game/hud/HUD_CurrencyButtons.h"
 #include "game/hud/HUD_LevelButtons.h"
-#include "game/hud/HUD_Button_TimedShop.h"
+#include "game/hud/Component_NGUI_UberShop.h"
 #include "game/hud/InLevelInfoDialogs.h"
 #include "game/hud/InLevelSmallDialogs.h"
 #include "game/widgets/Component_CurrencyBar.h"
@@ -365,7 +365,7 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   // The developer tools remove or hide themselves as the HUD wakes.
   DeveloperTools::Build(engine, *hud);
   AddDragonPause(engine, *hud, root);
-  HUD_Button_TimedShop::Build(engine, *hud, root);
+  Component_NGUI_UberShop::Build(engine, *hud, root);
   // The arrows that point at leaving the level and at the screen-drag lock.
   AddHelpArrow(engine, HelpArrowTypeID::ExitLevel, *hud);
   AddHelpArrow(engine, HelpArrowTypeID::ScrollLock, *hud);

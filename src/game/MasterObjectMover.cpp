@@ -17,6 +17,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "ui/UberShop.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 
 namespace ashvale {
@@ -108,8 +109,8 @@ void MasterObjectMover::LateUpdate_PlayingState() {
 void MasterObjectMover::LateUpdate_Custom() {
   if (InputManager::NGUI_HasPriority()) return;
   // A press that began over a dialog belongs to the dialog until the finger lifts, even after the
-  // dialog has closed. (This build has no shops to open.)
-  if (GlobalsSceneUtils::IsInLevelOrHome() && ModalDialogCounter::AreAnyPopupsShowing()) {
+  // dialog has closed; the same while a shop shows over the board.
+  if (GlobalsSceneUtils::IsInLevelOrHome() && (ModalDialogCounter::AreAnyPopupsShowing() || UberShop::IsVisible() || UberShop::IsAnyShopShowing())) {
     if (!m_ignoringInputUntilMouseUp && InputManager::MainActionDown()) m_ignoringInputUntilMouseUp = true;
     return;
   }

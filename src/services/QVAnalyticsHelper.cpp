@@ -88,6 +88,19 @@ void QVAnalyticsHelper::SendStoreFunnelEvent(const std::string& storeType, const
                       {{"store_type", storeType}, {"type", eventType}, {"screen", screen}, {"item_id", std::to_string(itemId)}}});
 }
 
+void QVAnalyticsHelper::SendStoreFunnelIAPEvent(const std::string& storeType, const std::string& eventType,
+                                                const std::string& screen, const std::string& details) {
+  AnalyticsEvent event{"store_funnel", {{"store_type", storeType}, {"type", eventType}, {"screen", screen}}};
+  if (!details.empty()) event.data["details"] = details;
+  Send(std::move(event));
+}
+
+void QVAnalyticsHelper::SendMemoryStatsEvent(const std::string& type, bool before) {
+  Send(AnalyticsEvent{"memory_stats", {{"type", type}, {"step", before ? "before" : "after"}}});
+}
+
+void QVAnalyticsHelper::SendZenShowcaseEvent() { Send(AnalyticsEvent{"showcase", {}}); }
+
 void QVAnalyticsHelper::CreateSessionId() {
   std::string userId;
   if (ServiceLocator::Instance().HasService<IUserService>()) userId = QVServices::GetUserService().GetUserId();

@@ -166,6 +166,13 @@ class QVAnalyticsHelper {
   // "store_funnel": a step ("type") of a store ("store_type") on a screen, with the item id.
   static void SendStoreFunnelEvent(const std::string& storeType, const std::string& eventType, std::int32_t itemId,
                                    const std::string& screen);
+  // "store_funnel" of a real-money store: the step on a screen, with "details" when not empty.
+  static void SendStoreFunnelIAPEvent(const std::string& storeType, const std::string& eventType,
+                                      const std::string& screen, const std::string& details = {});
+  // "memory_stats": an event type ("shop_opened") with the step "before" or "after".
+  static void SendMemoryStatsEvent(const std::string& type, bool before);
+  // "showcase": the legendary showcase was shown.
+  static void SendZenShowcaseEvent();
 
   // "fb_cloud_funnel": a step of cloud save ("type") on a screen, with "details" when given. This
   // build's events carry no common fields, so the flag changes nothing yet.

@@ -1,41 +1,107 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "core/DateTimeUtils.h"
+
 namespace ashvale {
 
-// The shop screen as the level flow sees it: whether any shop is showing, and its item grid. The
-// shops come with their own subsystem, which sets the showing flag; until then none shows.
+class IPersistencyService;
+
+// The tabs of the older shop window, in the order their buttons stand.
+enum class ShopTabType : std::int32_t {
+  Vavu = 0,
+  Egg = 1,
+  Chest = 2,
+  Build = 3,
+  Gem = 4,
+  Boutique = 5,
+  Undefined = 999,
+};
+
+// The older shop window as the entry point drives it; the HUD's window implements it.
+class IUberShopWindow {
+ public:
+  virtual ~IUberShopWindow() = default;
+  virtual bool IsActiveInScene() const = 0;
+  virtual void Show(ShopTabType jumpToTab, const std::string& breadcrumb) = 0;
+  // Deselects the tabs Vavu to Build.
+  virtual void ClearTabs() = 0;
+  virtual void CloseShopClicked() = 0;
+  // One of the window's menu containers shows.
+  virtual bool IsAnyTabVisible() const = 0;
+  virtual void RefreshAllPips() = 0;
+  // Empties the item menu's grid.
+  virtual void ClearGrid() = 0;
+  // The counts of the tabs for the HUD button: (pips, new items).
+  virtual void GetShopButtonPipCount(std::int32_t& count, std::int32_t& newCount) const = 0;
+  // The HUD shop button's pip and new-item sash; nothing without a button.
+  virtual void SetHudButtonPips(std::int32_t count, bool newItems) = 0;
+};
+
+// What the entry point asks of the game, read at every call. An unset hook answers as without that
+// part: the tabbed shop off and closed, no stars, not in the camp, no preference store, no dialog.
+struct UberShopHooks {
+  std::function<bool()> tabbedShopEnabled;
+  // Opens the tabbed shop on a tab behaviour (7: no tab given).
+  std::function<void(std::int32_t behavior, const std::string* breadcrumb)> openTabbedShop;
+  std::function<bool()> tabbedShopOpen;
+  std::function<std::int32_t()> tabbedShopBadgeCount;
+  // The challenge level's shop tutorial waits for the shop button.
+  std::function<bool()> challengeShopTutorialShowsButton;
+  std::function<std::int32_t()> totalStarsEarned;
+  std::function<bool()> inHomeCampArea;
+  std::function<IPersistencyService*()> preferences;
+  std::function<void()> sendShowcaseEvent;
+  // Stacks the legendary showcase, which runs the continuation when it closes.
+  std::function<void(std::function<void()> onClose)> showLegendaryShowcase;
+};
+
+// The one shop entry point: chooses the tabbed shop or the older window at every call, and answers
+// whether a shop shows. Static; main thread only.
 class UberShop {
  public:
-  static bool IsAnyShopShowing() { return s_showing; }
-  static void SetShowing(bool showing) { s_showing = showing; }
-  // Closes the shop screen; nothing when it is not open.
-  static void CloseShop() {
-    if (!s_showing) return;
-    s_showing = false;
-    ++s_closes;
+  static constexpr const char* k_showcasePreference = "has_legendary_showcase_shown";
+  static constexpr const char* k_premiumShopDialog = "Modal_Premium_Shop";
+  static constexpr const char* k_tabbedShopDialog = "ModalShopV2";
+  static constexpr std::int32_t k_showcaseStars = 65;
+  static constexpr std::int32_t k_noTabBehavior = 7;
+
+  static void InstallHooks(UberShopHooks hooks);
+  static const UberShopHooks& Hooks();
+  // The live window (the hub of the scene); none outside a scene with the older shop.
+  static void SetInstance(IUberShopWindow* window) { s_instance = window; }
+  static void ClearInstance(IUberShopWindow* window) {
+    if (s_instance == window) s_instance = nullptr;
   }
-  static int Closes() { return s_closes; }
-  // Opens the shop on the named tab; until the shop screens exist it only records the tab.
-  static void OpenShop(std::string_view tab) { s_lastOpenedTab = std::string(tab); }
-  static const std::string& LastOpenedTab() { return s_lastOpenedTab; }
-  // Empties the shop's item grid.
-  static void ClearGrid() { ++s_gridClears; }
-  static int GridClears() { return s_gridClears; }
-  static void Reset() {
-    s_showing = false;
-    s_gridClears = 0;
-    s_closes = 0;
-    s_lastOpenedTab.clear();
-  }
+  static IUberShopWindow* Instance() { return s_instance; }
+
+  // The tabbed shop's tab behaviour of a tab: six entries; any other value (compared unsigned) 7.
+  static std::int32_t TabbedShopTab(ShopTabType tab);
+
+  static void OpenShop(const std::string& breadcrumb);
+  static void OpenTab(ShopTabType jumpToTab, const std::string& breadcrumb);
+  static void CloseShop();
+  static void RefreshShop();
+  static bool IsVisible();
+  static bool IsAnyShopShowing();
+  static void ClearGrid();
+  static void GetShopV2ButtonPipCount(std::int32_t& count, std::int32_t& newCount);
+  // Once per install, from the 65th star in the home camp: the legendary showcase first, the
+  // continuation when it closes; otherwise the continuation at once.
+  static void CheckToShowLegendaryShowcase(std::function<void()> continuation);
+
+  // "5h 3m 2s" without days; below zero the coming-soon text; a zero span only its seconds.
+  static std::string FormatTime(TimeSpan span);
+  static std::string FormatTimeShort(TimeSpan span);
+
+  static void Reset();
 
  private:
-  static inline bool s_showing = false;
-  static inline int s_gridClears = 0;
-  static inline int s_closes = 0;
-  static inline std::string s_lastOpenedTab;
+  static inline IUberShopWindow* s_instance = nullptr;
 };
 
 }  // namespace ashvale

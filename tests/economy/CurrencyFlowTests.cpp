@@ -20,6 +20,7 @@
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
 #include "support/TermsForTests.h"
+#include "support/ShopWindowDouble.h"
 #include "ui/UberShop.h"
 #include "ui/dialogs/ModalConfirmPurchaseDefinition.h"
 #include "ui/dialogs/ModalDialogCounter.h"
@@ -285,7 +286,8 @@ TEST_F(CurrencyFlowTest, TheOlderShopScreenClosesAfterTheGemShopOnlyWhenAsked) {
   for (bool closeAfter : {false, true}) {
     SCOPED_TRACE(closeAfter);
     UberShop::Reset();
-    UberShop::SetShowing(true);
+    testing_support::ShopWindowDouble shop;
+    shop.active = shop.tabVisible = true;
     WalletServices services = Currencies::Services();
     services.shopV2Enabled = [] { return true; };
     services.openShopV2Gems = [] {};

@@ -35,6 +35,7 @@
 #include "game/tips/TomeTipTemplates.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "services/QVAnalyticsHelper.h"
+#include "support/ShopWindowDouble.h"
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/dialogs/NGUI_GenericPopupDialog.h"
@@ -282,18 +283,19 @@ TEST_F(ChallengeFlowTest, TheShopTutorialHoldsTheClockOncePerPlayerAndNeverWhenI
   auto* shopTip = testing_support::ShownDialog<Modal_ChallengeShopTutorial>();
   ASSERT_NE(shopTip, nullptr);
   EXPECT_EQ(shopTip->ShopIconSwitch.Get()->State(), "old");
+  testing_support::ShopWindowDouble shop;
   shopTip->OnShopTutorialButtonPressed();
   Frames(2);
-  EXPECT_EQ(UberShop::LastOpenedTab(), "challenge_tutorial");
+  EXPECT_EQ(shop.breadcrumbs, std::vector<std::string>{"challenge_tutorial"});
   EXPECT_EQ(TopDialog(), "");
   controller->ShopTutorialState = Tutorial::ShopIsOpen;  // as the shop sets it when it opens
-  UberShop::SetShowing(true);
+  shop.tabVisible = true;
   Seconds(1.0f);
   EXPECT_EQ(controller->TimeLeftInSeconds(), held);
-  UberShop::SetShowing(false);
+  shop.CloseShopClicked();
   Seconds(1.0f);
   EXPECT_EQ(controller->ShopTutorialState, Tutorial::Disabled);
-  EXPECT_EQ(UberShop::GridClears(), 1);
+  EXPECT_EQ(shop.gridClears, 2) << "the tutorial's opening and its end";
   EXPECT_LT(controller->TimeLeftInSeconds(), held);
   // Once per player.
   Seconds(2.0f);

@@ -22,6 +22,7 @@
 #include "support/DialogScene.h"
 #include "support/LogCapture.h"
 #include "support/TermsForTests.h"
+#include "support/ShopWindowDouble.h"
 #include "ui/UberShop.h"
 #include "ui/dialogs/ChallengeExitDefinition.h"
 #include "ui/dialogs/Component_UGUI_ModalConfirmPurchase.h"
@@ -131,8 +132,9 @@ TEST_F(PopupFactoryTest, TheChallengeExitClearsEveryCountdownIncludingTheOneOnSc
   const auto exit = std::dynamic_pointer_cast<ChallengeExitDefinition>(PopupManager::CurrentDefinition());
   ASSERT_NE(exit, nullptr);
   EXPECT_FALSE(exit->CloseWithExternalTap);
+  testing_support::ShopWindowDouble shop;
   exit->OnShopClicked();
-  EXPECT_EQ(UberShop::LastOpenedTab(), "challenge");
+  EXPECT_EQ(shop.breadcrumbs, std::vector<std::string>{"challenge"});
   exit->OnTimeClicked();
   EXPECT_EQ(log.Errors().size(), 1u);
 }

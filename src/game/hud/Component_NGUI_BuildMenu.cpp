@@ -32,6 +32,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIToolkit.h"
 #include "services/QVAnalyticsHelper.h"
+#include "ui/UberShop.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/effects/FloatingText.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
@@ -194,6 +195,11 @@ void Component_NGUI_BuildMenu::Close() {
   if (platform::GameObject* container = s_container.Get()) container->SetActive(false);
 }
 
+bool Component_NGUI_BuildMenu::IsOpen() {
+  const platform::GameObject* container = s_container.Get();
+  return container && container->activeInHierarchy();
+}
+
 void Component_NGUI_BuildMenu::TriggerBuildMenu(platform::GameObject& container, platform::GameObject& grid) {
   s_container = &container;
   s_grid = &grid;
@@ -263,6 +269,7 @@ void Component_NGUI_BuildMenu::RefreshBuildCountButtonAndPips() {
   IsBuildShopActive = counts.IsBuildShopActive;
   BuildShopCount = counts.BuildShopCount;
   BuildShopUnlockCount = counts.BuildShopUnlockCount;
+  UberShop::RefreshShop();
 }
 
 void Component_NGUI_BuildMenu::ShowNoBuilders() {

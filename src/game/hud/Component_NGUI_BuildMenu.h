@@ -101,6 +101,8 @@ class Component_NGUI_BuildMenu {
   // TriggerBuildMenu on the HUD's container and grid; false without them.
   static bool Open();
   static void Close();
+  // The build menu's container shows.
+  static bool IsOpen();
   // Fills the grid when it is empty (else updates the rows), sorts it and shows the container.
   static void TriggerBuildMenu(platform::GameObject& container, platform::GameObject& grid);
   static void AddAllMenuItems(platform::GameObject& grid);

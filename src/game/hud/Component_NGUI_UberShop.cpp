@@ -1,0 +1,461 @@
+#include "game/hud/Component_NGUI_UberShop.h"
+
+#include <utility>
+
+#include "app/IPersistencyService.h"
+#include "economy/Currencies.h"
+#include "economy/shop/Billing.h"
+#include "economy/shop/Component_NGUI_TimedShopMenu.h"
+#include "economy/shop/ShopHooks.h"
+#include "game/GamePlace.h"
+#include "game/hud/Component_NGUI_BuildMenu.h"
+#include "game/hud/ShopSmallDialogs.h"
+#include "game/widgets/TemplatePieces.h"
+#include "net/UiAnalytics.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SerialEvent.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIGrid.h"
+#include "platform/ui/UIToolkit.h"
+#include "services/QVAnalyticsHelper.h"
+#include "ui/dialogs/CloseWithBackButton.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
+#include "ui/dialogs/PopupManager.h"
+#include "ui/localisation/ScriptLocalization.h"
+#include "ui/shell/UIPanelManager.h"
+#include "ui/widgets/UIUtils.h"
+
+namespace ashvale {
+namespace {
+
+constexpr int kDepth = 40;
+constexpr std::int32_t kTabCount = 6;
+constexpr const char* kTabNames[kTabCount] = {"Vavu", "Egg", "Chest", "Build", "Premium", "Boutique"};
+
+void SetActive(const platform::Handle<platform::GameObject>& object, bool active) {
+  if (platform::GameObject* target = object.Get()) target->SetActive(active);
+}
+
+platform::GameObject& Sprite(platform::GameObject& parent, const char* name, float x, float y, int width, int height) {
+  platform::GameObject& child = template_pieces::ToolkitChild(parent, name, x, y);
+  auto* sprite = child.AddComponent<platform::UISprite>();
+  sprite->SetSpriteName(name);
+  sprite->SetDepth(kDepth);
+  sprite->SetDimensions(width, height);
+  return child;
+}
+
+platform::GameObject& Button(platform::GameObject& parent, const char* name, float x, float y,
+                             platform::SerialEvent<>::Listener onClick) {
+  platform::GameObject& button = Sprite(parent, name, x, y, 140, 120);
+  platform::UIToolkit::AddWidgetCollider(button);
+  button.AddComponent<platform::UIButton>()->onClick().AddListener(onClick);
+  return button;
+}
+
+platform::UILabel* Label(platform::GameObject& parent, const char* name, float x, float y) {
+  auto* label = template_pieces::ToolkitChild(parent, name, x, y).AddComponent<platform::UILabel>();
+  label->SetDepth(kDepth + 2);
+  return label;
+}
+
+// The pip (hidden at zero) and the optional sash of a shop button.
+void AddPip(Component_NGUI_ShopButton& button, platform::GameObject& parent, bool withSash) {
+  platform::GameObject& pip = Sprite(parent, "Button_Pip", 50.0f, 50.0f, 40, 40);
+  button.Button_Pip = &pip;
+  button.Button_PipCount = Label(pip, "Button_PipCount", 0.0f, 0.0f);
+  pip.SetActive(false);
+  if (withSash) {
+    platform::GameObject& sash = Sprite(parent, "NewItemSash", 0.0f, -50.0f, 100, 30);
+    button.NewItemSash = &sash;
+    sash.SetActive(false);
+  }
+}
+
+}  // namespace
+
+// --- Shop buttons and tabs
+
+void Component_NGUI_ShopButton::SetPipStatus(std::int32_t count) {
+  platform::GameObject* pip = Button_Pip.Get();
+  if (!pip) return;
+  pip->SetActive(count != 0);
+  if (count != 0)
+    if (platform::UILabel* label = Button_PipCount.Get()) label->SetText(std::to_string(count));
+}
+
+void Component_NGUI_ShopButton::SetNewItemStatus(bool show) { SetActive(NewItemSash, show); }
+
+void Component_NGUI_UberShop_Tab::SetSelected(bool selected) {
+  SetActive(SelectedSprite, selected);
+  SetActive(Arrow, selected);
+  SetActive(NewItemSashSelected, selected);
+  SetActive(NewItemSashDeselected, !selected);
+}
+
+void Component_NGUI_UberShop_Tab::SetIsDisabled(bool disabled) {
+  SetActive(LockedContainer, disabled);
+  SetActive(Icon, !disabled);
+}
+
+// --- The window
+
+UberShopConfig& Component_NGUI_UberShop::ActiveConfig() {
+  return UIPanelManager::DeviceAspectRatio() == AspectRatio::Aspect4x3 ? Aspect4x3 : AspectDefault;
+}
+
+void Component_NGUI_UberShop::Awake() {
+  s_instance = this;
+  UberShop::SetInstance(this);
+}
+
+void Component_NGUI_UberShop::OnDestroy() {
+  if (s_instance == this) s_instance = nullptr;
+  UberShop::ClearInstance(this);
+}
+
+void Component_NGUI_UberShop::InitConfig(UberShopConfig& config, bool active) {
+  for (const auto& root : config.RootObjects) SetActive(root, active);
+  if (!active) return;
+  for (auto& tab : config.TabButtons)
+    if (Component_NGUI_UberShop_Tab* button = tab.Get()) button->SetSelected(false);
+  // The boutique tab waits for the first refresh.
+  if (Component_NGUI_UberShop_Tab* boutique = config.TabButtons[5].Get()) {
+    boutique->SetIsDisabled(false);
+    boutique->gameObject().SetActive(false);
+  }
+}
+
+bool Component_NGUI_UberShop::IsActiveInScene() const {
+  const platform::GameObject* window = Window.Get();
+  return window && window->activeInHierarchy();
+}
+
+void Component_NGUI_UberShop::Show(ShopTabType jumpToTab, const std::string& breadcrumb) {
+  if (platform::GameObject* window = Window.Get()) window->SetActive(true);
+  RefreshAllPips();
+  if (jumpToTab != ShopTabType::Undefined) currentTabIndex = static_cast<std::int32_t>(jumpToTab);
+  if (GetIsActiveAtIndex(currentTabIndex)) {
+    SetTabActive(currentTabIndex, true, breadcrumb);
+  } else {
+    for (std::int32_t index = 0; index < kTabCount; ++index) {
+      if (!GetIsActiveAtIndex(index)) continue;
+      SetTabActive(index, true, breadcrumb);
+      break;
+    }
+  }
+  SetActive(ActiveConfig().LockIcon, !Currencies::CanMakePurchase());
+  Component_NGUI_TimedShopMenu::PurchaseDone = false;
+  Component_NGUI_BuildMenu::PurchaseDone = false;
+  _nextUpdateTime = 0.0f;
+}
+
+void Component_NGUI_UberShop::ClearTabs() {
+  UberShopConfig& config = ActiveConfig();
+  for (std::int32_t index = 0; index <= static_cast<std::int32_t>(ShopTabType::Build); ++index)
+    if (Component_NGUI_UberShop_Tab* tab = config.TabButtons[index].Get()) tab->SetSelected(false);
+}
+
+bool Component_NGUI_UberShop::AnyPurchaseDone() {
+  return Component_NGUI_TimedShopMenu::PurchaseDone || Component_NGUI_BuildMenu::PurchaseDone;
+}
+
+void Component_NGUI_UberShop::CloseShopClicked() {
+  if (GamePlace(Root.Get()).InAHomeArea() && AnyPurchaseDone()) {
+    if (SaveAfterPurchase) SaveAfterPurchase();
+    // Saved once per purchase, not again at the next close.
+    Component_NGUI_TimedShopMenu::PurchaseDone = false;
+    Component_NGUI_BuildMenu::PurchaseDone = false;
+  }
+  if (platform::GameObject* window = Window.Get()) window->SetActive(false);
+  HideShopTabContent();
+  QVAnalyticsHelper::SendMemoryStatsEvent("shop_opened", false);
+}
+
+bool Component_NGUI_UberShop::IsAnyTabVisible() const {
+  const auto shows = [](const platform::Handle<platform::GameObject>& container) {
+    const platform::GameObject* target = container.Get();
+    return target && target->activeInHierarchy();
+  };
+  return shows(ShopMenu_Container) || Component_NGUI_BuildMenu::IsOpen() || shows(EggMenu_Container) ||
+         shows(BoutiqueMenu_Container) || shows(TimedShopMenu_Container);
+}
+
+void Component_NGUI_UberShop::HideShopTabContent() {
+  SetActive(ShopMenu_Container, false);
+  SetActive(EggMenu_Container, false);
+  Component_NGUI_BuildMenu::Close();
+  SetActive(TimedShopMenu_Container, false);
+  SetActive(BoutiqueMenu_Container, false);
+}
+
+bool Component_NGUI_UberShop::GetIsActiveAtIndex(std::int32_t index) const {
+  switch (index) {
+    case 0:
+      return GamePlace(Root.Get()).InAHomeArea() && !Component_NGUI_TimedShopMenu::smartTimedShopIds.empty();
+    case 3:
+      return Component_NGUI_BuildMenu::IsBuildShopActive;
+    case 4:
+      return true;
+    default:
+      // The egg, chest and boutique tabs come with the item shop menu.
+      return false;
+  }
+}
+
+std::int32_t Component_NGUI_UberShop::GetPipCountAtIndex(std::int32_t index) const {
+  if (!GetIsActiveAtIndex(index)) return 0;
+  if (index == 0) return Component_NGUI_TimedShopMenu::TimedShopCount;
+  if (index == 3) return Component_NGUI_BuildMenu::BuildShopCount;
+  return 0;
+}
+
+std::int32_t Component_NGUI_UberShop::GetNewItemCountAtIndex(std::int32_t index) const {
+  if (!GetIsActiveAtIndex(index)) return 0;
+  if (index == 0) return Component_NGUI_TimedShopMenu::TimedShopNewItemCount;
+  if (index == 3) return Component_NGUI_BuildMenu::BuildShopUnlockCount;
+  return 0;
+}
+
+const char* Component_NGUI_UberShop::GetTabName(std::int32_t index) {
+  return index >= 0 && index < kTabCount ? kTabNames[index] : "Unknown";
+}
+
+void Component_NGUI_UberShop::RefreshAllPips() {
+  UberShopConfig& config = ActiveConfig();
+  for (std::int32_t index = 0; index < kTabCount; ++index) {
+    Component_NGUI_UberShop_Tab* tab = config.TabButtons[index].Get();
+    if (!tab) continue;
+    const bool available = GetIsActiveAtIndex(index);
+    tab->SetIsDisabled(!available);
+    if (Component_NGUI_ShopButton* pip = tab->Pip.Get(); pip && available) {
+      pip->SetPipStatus(GetPipCountAtIndex(index));
+      pip->SetNewItemStatus(GetNewItemCountAtIndex(index) > 0);
+    }
+  }
+}
+
+void Component_NGUI_UberShop::GetShopButtonPipCount(std::int32_t& count, std::int32_t& newCount) const {
+  count = Component_NGUI_TimedShopMenu::TimedShopCount + Component_NGUI_BuildMenu::BuildShopCount;
+  // The timed shop's new items count while the daily quest runs; it always does here.
+  newCount = Component_NGUI_TimedShopMenu::TimedShopNewItemCount + Component_NGUI_BuildMenu::BuildShopUnlockCount;
+}
+
+void Component_NGUI_UberShop::SetHudButtonPips(std::int32_t count, bool newItems) {
+  if (HUD_Button_UberShop* button = HUD_Button_UberShop::Instance()) {
+    button->SetPipStatus(count);
+    button->SetNewItemStatus(newItems);
+  }
+}
+
+void Component_NGUI_UberShop::OnTabClicked(std::int32_t tabIndex) {
+  UiAnalytics::SendUIEvent("UberShop", GetTabName(tabIndex));
+  isTabButtonJustClicked = true;
+  if (tabIndex == currentTabIndex || !GetIsActiveAtIndex(tabIndex)) return;
+  if (currentTabIndex >= 0) SetTabActive(currentTabIndex, false, {});
+  SetTabActive(tabIndex, true, "shop_tab");
+  if (tabIndex != static_cast<std::int32_t>(ShopTabType::Gem)) {
+    currentTabIndex = tabIndex;
+    RefreshTimerText();
+  }
+}
+
+void Component_NGUI_UberShop::SetTabActive(std::int32_t tabIndex, bool isActive, const std::string& /*breadcrumb*/) {
+  const bool gem = tabIndex == static_cast<std::int32_t>(ShopTabType::Gem);
+  if (!(gem && isActive))
+    if (tabIndex >= 0 && tabIndex < kTabCount)
+      if (Component_NGUI_UberShop_Tab* tab = ActiveConfig().TabButtons[tabIndex].Get()) tab->SetSelected(isActive);
+  if (!isActive) return;
+  if (gem) {
+    if (!Currencies::CanMakePurchase()) {
+      PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
+                             ScriptLocalization::Get("Script/Dialog_PurchaseFail_NoPurchaseMode_Title"),
+                             ScriptLocalization::Get("Script/Dialog_PurchaseFail_NoPurchaseMode_Body")),
+                         PopupAdditionMode::STACK);
+      return;
+    }
+    if (!Billing::Ready()) {
+      Billing::HandleFailBillingNotReady(PopupAdditionMode::STACK, GamePlace::InWorld() ? "map" : "in_game");
+      return;
+    }
+    HideShopTabContent();
+    PopupManager::Show(UberShop::k_premiumShopDialog, PopupAdditionMode::STACK);
+    UiAnalytics::SendUIEvent("PremiumCurrencyMenu", "Purchase");
+    QVAnalyticsHelper::SendStoreFunnelIAPEvent("iap", "storeOpen", "camp");
+    return;
+  }
+  HideShopTabContent();
+  if (tabIndex == static_cast<std::int32_t>(ShopTabType::Vavu)) {
+    platform::GameObject* container = TimedShopMenu_Container.Get();
+    platform::GameObject* grid = TimedShopMenu_Grid.Get();
+    if (container && grid) Component_NGUI_TimedShopMenu::MenuButtonPressed(*container, *grid);
+    if (const auto& preferences = ShopHooks::Current().preferences)
+      if (IPersistencyService* store = preferences())
+        store->SetBool(Component_NGUI_TimedShopMenu::k_seenPreference, true, PreferenceFlush::Now);
+    Currencies::UpdateShopPips();
+  } else if (tabIndex == static_cast<std::int32_t>(ShopTabType::Build)) {
+    Component_NGUI_BuildMenu::Open();
+  }
+}
+
+void Component_NGUI_UberShop::RefreshTimerText() {
+  // The timers of the Vavu tab (the daily quest's refresh) and the boutique wait for those features;
+  // until then their time left is zero.
+  UberShopConfig& config = ActiveConfig();
+  if (currentTabIndex == static_cast<std::int32_t>(ShopTabType::Vavu))
+    if (platform::UILabel* text = config.VavuCountdownText.Get()) text->SetText(UberShop::FormatTime(TimeSpan::zero()));
+}
+
+void Component_NGUI_UberShop::RefreshBoutiqueTab() {
+  // No boutique runs in this build: its tab stays hidden.
+  Component_NGUI_UberShop_Tab* tab = ActiveConfig().TabButtons[5].Get();
+  if (tab && tab->gameObject().activeSelf()) tab->gameObject().SetActive(false);
+}
+
+void Component_NGUI_UberShop::EnableBoutiqueTab() {
+  Component_NGUI_UberShop_Tab* tab = ActiveConfig().TabButtons[5].Get();
+  if (!tab) return;
+  tab->SetIsDisabled(false);
+  tab->gameObject().SetActive(true);
+  RefreshAllPips();
+}
+
+void Component_NGUI_UberShop::Update() {
+  if (IsActiveInScene()) {
+    const float now = static_cast<float>(engine().clock().time());
+    if (now > _nextUpdateTime) {
+      RefreshTimerText();
+      RefreshBoutiqueTab();
+      _nextUpdateTime = now + k_refreshSeconds;
+    }
+  }
+  isTabButtonJustClicked = false;
+}
+
+// --- The HUD button
+
+void HUD_Button_UberShop::Start() {
+  s_instance = this;
+  const auto& tabbed = UberShop::Hooks().tabbedShopEnabled;
+  UIUtils::SafeSetState(ShopIconSwitch, tabbed && tabbed() ? "new" : "old");
+}
+
+void HUD_Button_UberShop::OnDestroy() {
+  if (s_instance == this) s_instance = nullptr;
+}
+
+void HUD_Button_UberShop::ShowShopButton(bool show) {
+  if (s_instance) s_instance->gameObject().SetActive(show);
+}
+void HUD_Button_UberShop::ShowCoinsBanner(bool show) {
+  if (s_instance) SetActive(s_instance->SpendCoinsBanner, show);
+}
+void HUD_Button_UberShop::ShowBricksBanner(bool show) {
+  if (s_instance) SetActive(s_instance->SpendBricksBanner, show);
+}
+
+void HUD_Button_UberShop::OnClick_OpenShop() {
+  UiAnalytics::SendUIEvent("", "UberShop");
+  QVAnalyticsHelper::SendMemoryStatsEvent("shop_opened", true);
+  UberShop::OpenShop("shop_hud");
+}
+
+// --- Building
+
+void Component_NGUI_UberShop::Build(platform::Engine& engine, platform::GameObject& hud, const GameRootLink& root) {
+  Component_NGUI_TimedShopMenu::RegisterTemplates(engine);
+  RegisterShopSmallDialogTemplates(engine);
+
+  // The HUD's shop button.
+  platform::GameObject& container = template_pieces::ToolkitChild(hud, "UberShopContainer", 0.0f, 0.0f);
+  platform::GameObject& shopButton = Sprite(container, "HUD_Button_UberShop", 500.0f, -300.0f, 140, 140);
+  platform::UIToolkit::AddWidgetCollider(shopButton);
+  auto* hudButton = shopButton.AddComponent<HUD_Button_UberShop>();
+  hudButton->Root = root;
+  shopButton.AddComponent<platform::UIButton>()->onClick().AddListener(
+      template_pieces::Bound<&HUD_Button_UberShop::OnClick_OpenShop>(hudButton));
+  AddPip(*hudButton, shopButton, true);
+  {
+    auto* icons = shopButton.AddComponent<StateSwitch>();
+    platform::GameObject& iconNew = Sprite(shopButton, "Icon_New", 0.0f, 0.0f, 100, 100);
+    platform::GameObject& iconOld = Sprite(shopButton, "Icon_Old", 0.0f, 0.0f, 100, 100);
+    icons->States = {StateSwitch::StateContainer{"new", {&iconNew}}, StateSwitch::StateContainer{"old", {&iconOld}}};
+    hudButton->ShopIconSwitch = icons;
+  }
+  platform::GameObject& coins = Sprite(shopButton, "SpendCoinsBanner", -120.0f, 0.0f, 160, 50);
+  coins.SetActive(false);
+  hudButton->SpendCoinsBanner = &coins;
+  platform::GameObject& bricks = Sprite(shopButton, "SpendBricksBanner", -120.0f, 40.0f, 160, 50);
+  bricks.SetActive(false);
+  hudButton->SpendBricksBanner = &bricks;
+
+  // The hub and its window.
+  platform::GameObject& hub = template_pieces::ToolkitChild(hud, kObjectName, 0.0f, 0.0f);
+  auto* shop = hub.AddComponent<Component_NGUI_UberShop>();
+  shop->Root = root;
+  platform::GameObject& window = template_pieces::ToolkitChild(hub, kWindowName, 0.0f, 0.0f);
+  shop->Window = &window;
+  window.AddComponent<CloseWithBackButton>()->HideCallback = [link = platform::Handle<Component_NGUI_UberShop>(shop)] {
+    if (Component_NGUI_UberShop* owner = link.Get()) owner->CloseShopClicked();
+  };
+  Button(window, "CloseButton", 560.0f, 380.0f,
+         template_pieces::Bound<&Component_NGUI_UberShop::CloseShopClicked>(shop));
+  const auto menu = [&window](const char* name) {
+    platform::GameObject& menuContainer = template_pieces::ToolkitChild(window, name, 0.0f, -60.0f);
+    menuContainer.SetActive(false);
+    return &menuContainer;
+  };
+  shop->ShopMenu_Container = menu("ShopMenu_Container");
+  shop->EggMenu_Container = menu("EggMenu_Container");
+  shop->BoutiqueMenu_Container = menu("BoutiqueMenu_Container");
+  platform::GameObject* timed = menu("TimedShopMenu_Container");
+  shop->TimedShopMenu_Container = timed;
+  platform::GameObject& grid = template_pieces::ToolkitChild(*timed, "TimedShopMenu_Grid", -360.0f, 0.0f);
+  auto* layout = grid.AddComponent<platform::UIGrid>();
+  layout->cellWidth = 240.0f;
+  layout->cellHeight = 320.0f;
+  shop->TimedShopMenu_Grid = &grid;
+
+  // The two layouts, each with its six tabs.
+  const auto layoutOf = [&](UberShopConfig& config, const char* name) {
+    platform::GameObject& root = template_pieces::ToolkitChild(window, name, 0.0f, 0.0f);
+    config.RootObjects.emplace_back(&root);
+    platform::GameObject& tabs = template_pieces::ToolkitChild(root, "TabButtons", -450.0f, 380.0f);
+    for (std::int32_t index = 0; index < kTabCount; ++index) {
+      const std::string tabName = std::string("Tab_") + kTabNames[index];
+      platform::GameObject& tabObject = Sprite(tabs, tabName.c_str(), 150.0f * static_cast<float>(index), 0.0f, 140, 100);
+      platform::UIToolkit::AddWidgetCollider(tabObject);
+      auto* tab = tabObject.AddComponent<Component_NGUI_UberShop_Tab>();
+      tab->SelectedSprite = &Sprite(tabObject, "SelectedSprite", 0.0f, 0.0f, 140, 100);
+      tab->Arrow = &Sprite(tabObject, "Arrow", 0.0f, -60.0f, 30, 20);
+      tab->LockedContainer = &Sprite(tabObject, "LockedContainer", 0.0f, 0.0f, 60, 60);
+      tab->Icon = &Sprite(tabObject, "Icon", 0.0f, 0.0f, 80, 80);
+      if (index != static_cast<std::int32_t>(ShopTabType::Gem)) {
+        auto* pip = tabObject.AddComponent<Component_NGUI_ShopButton>();
+        AddPip(*pip, tabObject, false);
+        tab->Pip = pip;
+        tab->NewItemSashSelected = &Sprite(tabObject, "NewItemSashSelected", 0.0f, -40.0f, 100, 24);
+        tab->NewItemSashDeselected = &Sprite(tabObject, "NewItemSashDeselected", 0.0f, -40.0f, 100, 24);
+      }
+      tabObject.AddComponent<platform::UIButton>()->onClick().AddListener(
+          [link = platform::Handle<Component_NGUI_UberShop>(shop), index] {
+            if (Component_NGUI_UberShop* owner = link.Get()) owner->OnTabClicked(index);
+          });
+      config.TabButtons[index] = tab;
+    }
+    platform::GameObject& lock = Sprite(root, "LockIcon", 560.0f, 300.0f, 60, 60);
+    lock.SetActive(false);
+    config.LockIcon = &lock;
+    config.VavuCountdownText = Label(root, "VavuCountdownText", 0.0f, 320.0f);
+    config.BoutiqueCountdownText = Label(root, "BoutiqueCountdownText", 0.0f, 320.0f);
+    config.BoutiqueSpeech1Text = Label(root, "BoutiqueSpeech1Text", 0.0f, 280.0f);
+  };
+  layoutOf(shop->AspectDefault, "AspectDefault");
+  layoutOf(shop->Aspect4x3, "Aspect4x3");
+  const bool is4x3 = UIPanelManager::DeviceAspectRatio() == AspectRatio::Aspect4x3;
+  shop->InitConfig(shop->AspectDefault, !is4x3);
+  shop->InitConfig(shop->Aspect4x3, is4x3);
+  window.SetActive(false);
+}
+
+}  // namespace ashvale
