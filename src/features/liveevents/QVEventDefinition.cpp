@@ -3,12 +3,19 @@
 #include <algorithm>
 #include <chrono>
 
+#include "app/IAssetBundleService.h"
+#include "app/ServiceLocator.h"
+#include "assets/AssetMapObject.h"
+#include "assets/PrefabDB.h"
+#include "core/ErrorReporting.h"
 #include "core/EventTimeSpanFormat.h"
 #include "core/ITimerService.h"
 #include "core/QVDate.h"
 #include "core/TermTable.h"
 #include "core/TextFormat.h"
 #include "features/liveevents/QVEventBeaconRewards.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "services/experiments/QVExperimentState.h"
 
 namespace ashvale {
@@ -133,6 +140,56 @@ std::vector<std::string> QVEventDefinition::GetAssetBundleNames(AtlasBundleLooku
     }
   }
   return names;
+}
+
+void QVEventDefinition::CreateEventResourceSprite() {
+  const std::string atlasName = Custom().eventAtlasName.value_or(std::string());
+  if (atlasName.empty()) return;
+  if (ServiceLocator::Instance().HasService<IAssetBundleService>()) {
+    IAssetBundleService& bundles = ServiceLocator::Instance().GetService<IAssetBundleService>();
+    const std::shared_ptr<const AssetMapBundle> bundle =
+        bundles.IsAssetBundled(atlasName) ? bundles.GetBundleInfoForAsset(atlasName) : nullptr;
+    if (bundle && !bundles.IsAssetBundleLoaded(bundle->name)) {
+      const std::weak_ptr<QVEventDefinition> self = weak_from_this();
+      const std::string bundleName = bundle->name;
+      bundles.LoadAssetBundleAsync(
+          bundleName, nullptr,
+          [self, atlasName, bundleName](const AssetBundleMap&, const std::optional<std::string>& error) {
+            if (error) {
+              ErrorReporting::RecordException(
+                  "FailedToLoadEventAtlasException", "Event atlas asset bundle couldn't be loaded",
+                  ErrorKeys{{"atlas_name", atlasName}, {"bundle_name", bundleName}, {"error", *error}});
+              return;
+            }
+            if (const std::shared_ptr<QVEventDefinition> definition = self.lock()) definition->CreateEventResourceSprite();
+          },
+          BundlePriority::Medium);
+      return;
+    }
+  }
+  const std::shared_ptr<const Prefab> prefab = PrefabDB::GetPrefab(atlasName);
+  if (!prefab) return;
+  // The template is built only to read its atlas.
+  platform::GameObject* object = prefab->Instantiate();
+  if (!object) return;
+  const platform::UIAtlas* atlas = object->GetComponent<platform::UIAtlas>();
+  std::shared_ptr<platform::UIAtlas::Page> page;
+  if (atlas) {
+    page = std::make_shared<platform::UIAtlas::Page>(atlas->page);
+    if (page->name.empty()) page->name = atlasName;
+  }
+  object->engine().Destroy(object);
+  if (!page) return;
+  m_eventAtlas = page;
+  const platform::UISpriteData* sprite = page->GetSprite(Custom().eventResourceIconSpriteName);
+  if (!sprite || !page->mainTexture) return;
+  const std::shared_ptr<platform::Texture2D>& texture = page->mainTexture;
+  // Atlas rectangles count from the top, texture rectangles from the bottom.
+  _resSprite = platform::Sprite::Create(
+      texture,
+      platform::Rect{static_cast<float>(sprite->x), static_cast<float>(texture->height() - sprite->y - sprite->height),
+                     static_cast<float>(sprite->width), static_cast<float>(sprite->height)},
+      {0.5f, 0.5f});
 }
 
 std::vector<std::pair<std::string, std::int32_t>> QVEventDefinition::GetRewards() const {

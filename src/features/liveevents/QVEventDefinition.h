@@ -12,7 +12,9 @@
 #include "core/DateTimeUtils.h"
 #include "core/FeatureBeaconType.h"
 #include "features/liveevents/QVLiveEventResponse.h"
+#include "platform/engine/Sprite.h"
 #include "platform/engine/Texture.h"
+#include "platform/ui/UIAtlas.h"
 
 namespace ashvale {
 
@@ -53,7 +55,7 @@ class QVGachaManager {
 // The run-time form of one live event: its times, reward tiers, texts, thresholds, progress, state
 // and downloaded pictures. Building one also sets the gacha's shared state and hands the event's
 // shop order override to the shop (see QVGachaManager). Main thread only.
-class QVEventDefinition {
+class QVEventDefinition : public std::enable_shared_from_this<QVEventDefinition> {
  public:
   enum class EventState : std::int32_t { Pending = 0, Countdown = 1, Live = 2, Finished = 3 };
   using Texture = std::shared_ptr<platform::Texture2D>;
@@ -160,6 +162,14 @@ class QVEventDefinition {
   void SetEventButtonIconTexture(Texture texture) { m_iconTexture = std::move(texture); }
   void SetEventCountdownIconTexture(Texture texture) { m_countdownIconTexture = std::move(texture); }
 
+  // Cuts the event currency sprite out of the event's atlas (the template named by "eventAtlasName").
+  // An atlas in a bundle not loaded yet loads that bundle first and tries again once it is in; a
+  // failed load is reported. Without a name, template, atlas, sprite or page picture nothing is made.
+  void CreateEventResourceSprite();
+  // The event's atlas once found; none before.
+  const std::shared_ptr<const platform::UIAtlas::Page>& EventAtlas() const { return m_eventAtlas; }
+  const std::shared_ptr<platform::Sprite>& GetEventResourceSprite() const { return _resSprite; }
+
   // Times against the synchronised clock (device UTC plus the timer service's offset).
   static UtcDateTime SyncedNow();
   TimeSpan GetTimeUntilEventTeaeser(UtcDateTime now = SyncedNow()) const { return eventTeaser - now; }
@@ -186,6 +196,8 @@ class QVEventDefinition {
   Texture m_wideTeaserTexture;
   Texture m_iconTexture;
   Texture m_countdownIconTexture;
+  std::shared_ptr<const platform::UIAtlas::Page> m_eventAtlas;
+  std::shared_ptr<platform::Sprite> _resSprite;
 };
 
 }  // namespace ashvale

@@ -16,6 +16,13 @@ constexpr const char* kErrorKey = "vireq_error";
 constexpr const char* kNoEvent = "NO_EVENT";
 constexpr const char* kNotAnEvent = "NOT_AN_EVENT";
 
+// Every line of this source starts with "[Event] ". None carries the player id, the request's
+// attributes or the event text.
+Logger& Log() {
+  static Logger& logger = Logger::Factory::Create<QVEventExperimentApi>();
+  return logger;
+}
+
 void Record(const std::string& message) {
   ErrorReporting::RecordException(QVEventExperimentApi::kExceptionName, message, ErrorKeys{{kErrorKey, message}});
 }
@@ -70,11 +77,15 @@ void QVEventExperimentApi::ClearCache() {
 }
 
 void QVEventExperimentApi::RequestEvent(const Attributes& attributes, EventCallback callback) {
-  if (m_requestId) return;
+  if (m_requestId) {
+    Log().Info("[Event] A request is already out, this one is dropped");
+    return;
+  }
   auto answer = [callback](const std::optional<std::string>& text) {
     if (callback) callback(text);
   };
   if (m_stores.isNetworkReachable && !m_stores.isNetworkReachable()) {
+    Log().Info("[Event] No network, no event requested");
     answer(std::nullopt);
     return;
   }
@@ -87,11 +98,13 @@ void QVEventExperimentApi::RequestEvent(const Attributes& attributes, EventCallb
             if (variant) request["request.custom.assignments." + name] = *variant;
         }
         const std::string requestId = *m_requestId;
+        Log().Info("[Event] Requesting the event assignment {0}", requestId);
         m_adapter.GetAssignments(
             requestId, playerId, IVireqAssignmentAdapter::Request{std::move(request), true},
             [this, callback](const IVireqAssignmentAdapter::Answer& result) { OnAnswer(result, callback); },
             [this, requestId, answer](const IVireqAssignmentAdapter::AssignmentError& error) {
               if (m_requestId != requestId) return;
+              Log().Warn("[Event] The assignment request {0} failed: {1} - {2}", requestId, error.code, error.message);
               if (error.message != "Timeout") Record(error.code + " - " + error.message);
               ErrorReporting::LogErrorToAnalytics("Error while fetching event data", error.code + ":" + error.message,
                                                   "QVEventExperimentApi", nullptr);
@@ -100,6 +113,7 @@ void QVEventExperimentApi::RequestEvent(const Attributes& attributes, EventCallb
             });
       },
       [answer](const std::string& /*error*/) {
+        Log().Warn("[Event] The player id could not be read, no event requested");
         Record("bxid retrieval failed");
         answer(std::nullopt);
       });
@@ -130,6 +144,7 @@ bool QVEventExperimentApi::ReadAssignment(const IVireqAssignmentAdapter::Assignm
 
 void QVEventExperimentApi::OnAnswer(const IVireqAssignmentAdapter::Answer& answer, const EventCallback& callback) {
   if (!m_requestId || answer.requestId != *m_requestId) {
+    Log().Warn("[Event] An answer to another request ({0}) is ignored", answer.requestId);
     Record("got incorrect request id back");
     return;
   }
@@ -175,6 +190,7 @@ void QVEventExperimentApi::OnAnswer(const IVireqAssignmentAdapter::Answer& answe
     }
     m_cachedEvent = text;
     SetDataVariantKey(variant);
+    Log().Info("[Event] The event comes from experiment {0}, variant {1}", chosen->experiment, variant);
   } else {
     const std::string experiment = eventVariantKey();
     SetEventVariantKey(std::nullopt);
@@ -182,7 +198,12 @@ void QVEventExperimentApi::OnAnswer(const IVireqAssignmentAdapter::Answer& answe
     m_cachedEvent.reset();
     if (!experiment.empty() && m_stores.sendAssignmentEvent)
       m_stores.sendAssignmentEvent(code == kNoEvent ? "no_data" : "load_failed", "event_api", experiment, "");
-    if (code != kNoEvent && code != kNotAnEvent) Record(code);
+    if (code != kNoEvent && code != kNotAnEvent) {
+      Log().Warn("[Event] The assignments give no event: {0}", code);
+      Record(code);
+    } else {
+      Log().Info("[Event] No event: {0}", code);
+    }
   }
   if (callback) callback(m_cachedEvent);
 }

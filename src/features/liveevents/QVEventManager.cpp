@@ -270,6 +270,7 @@ void QVEventManager::LoadAllRequiredAssetBundlesForEvent(
         return;
       }
     }
+    definition->CreateEventResourceSprite();
     ErrorReporting::RecordLog("Loaded all event asset bundles: " + levelId);
     answer(EventFetchStatus::Success);
   };

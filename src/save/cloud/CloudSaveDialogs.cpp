@@ -28,6 +28,8 @@
 #include "save/facade/QVSaveLoad.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/CloseWithBackButton.h"
+#include "ui/dialogs/Component_NGUI_UITransition.h"
+#include "ui/dialogs/DialogComponents.h"
 #include "ui/dialogs/ModalDialog1ButtonDefinition_UGUI.h"
 #include "ui/dialogs/ModalDialog2ButtonDefinition_UGUI.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
@@ -66,6 +68,14 @@ void SetShown(const platform::Handle<platform::GameObject>& object, bool shown) 
 // The back button runs this before it hides the dialog.
 void OnBackButton(platform::GameObject& object, std::function<void()> callback) {
   if (auto* back = object.GetComponent<CloseWithBackButton>()) back->HideCallback = std::move(callback);
+}
+
+// The upload choice in place of the current dialog, for the same mismatch.
+void ShowUploadChoice(const std::optional<QVCloudSaveMismatch>& mismatch) {
+  auto choice = std::make_shared<CloudSaveMismatchPopupDefinition>(CloudSaveMismatchPopupDefinition::Type::LOCAL_CHOICE,
+                                                                   mismatch, true);
+  choice->SetExternalTapClose(false);
+  PopupManager::Show(std::move(choice), PopupAdditionMode::REPLACE);
 }
 
 bool NetworkReachable() {
@@ -263,9 +273,9 @@ void Modal_CloudSaveFound::InitFromDefinition(const std::shared_ptr<ModalDialogD
   }
 }
 
-void Modal_CloudSaveFound::FillTexts() {
+void CloudSaveComparisonLabels::FillComparison(const std::optional<QVCloudSaveMismatch>& mismatchData,
+                                               const CloudSaveManagerLookup& manager) {
   QVSaveMetaData local;
-  const std::optional<QVCloudSaveMismatch>& mismatchData = m_retrieval->mismatchData;
   if (mismatchData) {
     const QVSaveMetaData& remote = mismatchData->remoteMetadata;
     local = mismatchData->localMetadata;
@@ -285,13 +295,18 @@ void Modal_CloudSaveFound::FillTexts() {
     SetLabel(m_label_save_cloudHeader, cloudHeader);
   } else {
     SetLabel(m_label_dateTime, "");
-    if (const std::shared_ptr<QVCloudSaveManager> manager = Manager ? Manager() : nullptr)
-      local = manager->CreateMetaData();
+    if (const std::shared_ptr<QVCloudSaveManager> found = manager ? manager() : nullptr)
+      local = found->CreateMetaData();
   }
   SetLabel(m_label_starProgress_local,
            Replaced(Localized("Script/CloudSave_StarProgress"), "{STARCOUNT}", std::to_string(local.stars)));
   SetLabel(m_label_dragonPowerProgress_local, Replaced(Localized("Script/CloudSave_DragonPowerProgress"), "{DPCOUNT}",
                                                        std::to_string(local.dragonPower)));
+}
+
+void Modal_CloudSaveFound::FillTexts() {
+  const std::optional<QVCloudSaveMismatch>& mismatchData = m_retrieval->mismatchData;
+  FillComparison(mismatchData, Manager);
   SetShown(m_subheader_normal, isCompatible);
   SetShown(m_cloudSaveArea_normal, isCompatible);
   SetShown(m_subheader_incompatible, !isCompatible);
@@ -377,15 +392,45 @@ void Modal_CloudSaveFound::Event_ButtonPress_CloseX() {
 void Modal_CloudSaveFound::Event_ButtonPress_KeepLocalSave() {
   Hide();
   Send("keep_current", kScreen);
-  auto choice = std::make_shared<CloudSaveMismatchPopupDefinition>(CloudSaveMismatchPopupDefinition::Type::LOCAL_CHOICE,
-                                                                   m_retrieval->mismatchData, true);
-  choice->SetExternalTapClose(false);
-  PopupManager::Show(std::move(choice), PopupAdditionMode::REPLACE);
+  ShowUploadChoice(m_retrieval->mismatchData);
   m_retrieval->mismatchData.reset();
 }
 
 void Modal_CloudSaveFound::Event_ButtonPress_CheckForUpdates() {
   if (CloudSaveDialogs::OpenStorePage) CloudSaveDialogs::OpenStorePage();
+}
+
+// --- Version incompatible ---
+
+Component_NGUI_UITransition* Modal_CloudSaveVersionIncompatible::Transition() {
+  if (Component_NGUI_UITransition* transition = m_transition.Get()) return transition;
+  Component_NGUI_UITransition* transition = EnsureComponent<Component_NGUI_UITransition>(gameObject());
+  m_transition = transition;
+  return transition;
+}
+
+void Modal_CloudSaveVersionIncompatible::Show(QVCloudSaveMismatch mismatch) {
+  mismatchData = std::move(mismatch);
+  FillComparison(mismatchData, Manager);
+  SetLabel(m_label_remoteAppVersion, mismatchData->remoteMetadata.appVersion);
+  platform::Engine* engine = platform::Engine::Current();
+  SetLabel(m_label_localAppVersion, engine ? engine->application().version : std::string());
+  Transition()->Show();
+}
+
+void Modal_CloudSaveVersionIncompatible::Hide() {
+  Transition()->Hide();
+}
+
+void Modal_CloudSaveVersionIncompatible::Event_ButtonPress_CloseX() {
+  Hide();
+  mismatchData.reset();
+}
+
+void Modal_CloudSaveVersionIncompatible::Event_ButtonPress_KeepLocalSave() {
+  Send("keep_current", Modal_CloudSaveFound::kScreen);
+  ShowUploadChoice(mismatchData);
+  mismatchData.reset();
 }
 
 // --- Upload choice ---

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/TextLabel.h"
@@ -19,6 +20,7 @@ class Engine;
 
 namespace ashvale {
 
+class Component_NGUI_UITransition;
 class QVCloudSaveManager;
 
 // Where a dialog finds the game's cloud-save manager (none: the dialog's choices do nothing).
@@ -36,9 +38,27 @@ class CloudSaveDialogs {
   static inline std::function<void()> OpenStorePage;
 };
 
+// The texts both remote-save views show: the remote save's date, each save's stars and dragon power,
+// and the two headers, the save ahead on both counts marked as the one with the most progress.
+class CloudSaveComparisonLabels {
+ public:
+  platform::Handle<platform::UILabel> m_label_dateTime;
+  platform::Handle<platform::UILabel> m_label_starProgress_cloud;
+  platform::Handle<platform::UILabel> m_label_starProgress_local;
+  platform::Handle<platform::UILabel> m_label_dragonPowerProgress_cloud;
+  platform::Handle<platform::UILabel> m_label_dragonPowerProgress_local;
+  platform::Handle<platform::UILabel> m_label_save_cloudHeader;
+  platform::Handle<platform::UILabel> m_label_save_localHeader;
+
+ protected:
+  // Without a mismatch the date is empty and the local side shows the current game (when a manager
+  // is there to ask).
+  void FillComparison(const std::optional<QVCloudSaveMismatch>& mismatchData, const CloudSaveManagerLookup& manager);
+};
+
 // "ModalCloudSaveFound". The retrieval's state outlives the dialog: its two confirmations come
 // after the dialog has closed.
-class Modal_CloudSaveFound final : public NGUI_ModalDialog {
+class Modal_CloudSaveFound final : public NGUI_ModalDialog, public CloudSaveComparisonLabels {
  public:
   static constexpr const char* k_VERSION_REPLACE_TOKEN = "{VER}";
   static constexpr const char* kScreen = "cloud_save_found";
@@ -58,13 +78,6 @@ class Modal_CloudSaveFound final : public NGUI_ModalDialog {
   void Event_ButtonPress_CheckForUpdates();
 
   CloudSaveManagerLookup Manager;
-  platform::Handle<platform::UILabel> m_label_dateTime;
-  platform::Handle<platform::UILabel> m_label_starProgress_cloud;
-  platform::Handle<platform::UILabel> m_label_starProgress_local;
-  platform::Handle<platform::UILabel> m_label_dragonPowerProgress_cloud;
-  platform::Handle<platform::UILabel> m_label_dragonPowerProgress_local;
-  platform::Handle<platform::UILabel> m_label_save_cloudHeader;
-  platform::Handle<platform::UILabel> m_label_save_localHeader;
   platform::Handle<platform::GameObject> m_subheader_normal;
   platform::Handle<platform::GameObject> m_subheader_incompatible;
   platform::Handle<platform::UILabel> m_subheader_incompatible_label;
@@ -110,6 +123,31 @@ class Modal_CloudSaveUploadChoice final : public NGUI_ModalDialog {
   static void UploadConfirmed(Choice& choice);
 
   std::shared_ptr<Choice> m_choice = std::make_shared<Choice>();
+};
+
+// A panel of its own (not a queued dialog) comparing the two saves when the remote one was made by
+// another app version, with both versions; its object's fade shows and hides it. Keeping the local
+// game goes on to the upload choice.
+class Modal_CloudSaveVersionIncompatible final : public platform::Component, public CloudSaveComparisonLabels {
+ public:
+  Modal_CloudSaveVersionIncompatible() : platform::Component(platform::Ticks::None) {}
+
+  void Show(QVCloudSaveMismatch mismatch);
+  void Hide();
+  void Event_ButtonPress_KeepLocalSave();
+  void Event_ButtonPress_CloseX();
+  const std::optional<QVCloudSaveMismatch>& MismatchData() const { return mismatchData; }
+
+  CloudSaveManagerLookup Manager;
+  platform::Handle<platform::UILabel> m_label_remoteAppVersion;
+  platform::Handle<platform::UILabel> m_label_localAppVersion;
+
+ private:
+  // The fade of the own object, made on first use.
+  Component_NGUI_UITransition* Transition();
+
+  std::optional<QVCloudSaveMismatch> mismatchData;
+  platform::Handle<Component_NGUI_UITransition> m_transition;
 };
 
 // "ModalCloudSettings-China".

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "app/IBXIDService.h"
 #include "core/ErrorReporting.h"
 #include "features/liveevents/QVEventExperimentApi.h"
+#include "net/Logger.h"
+#include "support/LogCapture.h"
 #include "support/PreferenceStoreDouble.h"
 
 namespace ashvale::liveevents_test {
@@ -200,6 +203,68 @@ TEST_F(EventExperimentApi, AnswersWithoutAnEvent) {
   EXPECT_TRUE(answer.has_value() && !answer->has_value());
   EXPECT_TRUE(reports.empty());
   EXPECT_FALSE(api.IsRequestOut());
+}
+
+// Each way through a request leaves a line of its own, all under the "[Event] " prefix, and none of
+// them shows the player id, the request's attributes or the event text.
+TEST_F(EventExperimentApi, LogLinesNameEachOutcomeWithoutThePlayersData) {
+  Logger& logger = Logger::Factory::Create<QVEventExperimentApi>();
+  logger.SetLevel(LogLevel::Info);
+  testing_support::LogCapture log;
+  QVEventExperimentApi api(adapter, playerIds, preferences, MakeStores());
+  const auto request = [&api] { api.RequestEvent({{"request.custom.token", "secret-token"}}, nullptr); };
+
+  request();
+  const std::string first = adapter.lastRequestId;
+  request();
+  adapter.success(Adapter::Answer{"stale", std::vector<Adapter::Assignment>{}});
+  adapter.success(Adapter::Answer{first, std::vector<Adapter::Assignment>{{"av_event_moon", "v2", R"({"ID":"moon"})",
+                                                                           std::nullopt}}});
+  request();
+  const std::string invalid = adapter.lastRequestId;
+  adapter.success(Adapter::Answer{invalid, std::nullopt});
+  request();
+  const std::string empty = adapter.lastRequestId;
+  adapter.success(Adapter::Answer{empty, std::vector<Adapter::Assignment>{}});
+  request();
+  const std::string failing = adapter.lastRequestId;
+  adapter.error(Adapter::AssignmentError{"503", "Unavailable"});
+  reachable = false;
+  request();
+  reachable = true;
+  playerIds.fail = true;
+  request();
+  logger.SetLevel(Logger::DefaultLogLevel);
+
+  const std::vector<std::string> expected = {
+      "[Event] Requesting the event assignment " + first,
+      "[Event] A request is already out, this one is dropped",
+      "[Event] An answer to another request (stale) is ignored",
+      "[Event] The event comes from experiment av_event_moon, variant v2",
+      "[Event] Requesting the event assignment " + invalid,
+      "[Event] The assignments give no event: INVALID_RESPONSE",
+      "[Event] Requesting the event assignment " + empty,
+      "[Event] No event: NO_EVENT",
+      "[Event] Requesting the event assignment " + failing,
+      "[Event] The assignment request " + failing + " failed: 503 - Unavailable",
+      "[Event] No network, no event requested",
+      "[Event] The player id could not be read, no event requested",
+  };
+  std::vector<std::string> lines;
+  for (const auto& entry : log.Entries())
+    if (entry.message.find("[Event] ") != std::string::npos) lines.push_back(entry.message);
+  for (const std::string& line : expected) {
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.find(line) != std::string::npos; }),
+              1)
+        << line << "\n" << ::testing::PrintToString(lines);
+  }
+  EXPECT_EQ(lines.size(), expected.size()) << ::testing::PrintToString(lines);
+  for (const auto& entry : log.Entries()) {
+    EXPECT_EQ(entry.message.find("player-7"), std::string::npos) << entry.message;
+    EXPECT_EQ(entry.message.find("secret-token"), std::string::npos) << entry.message;
+    EXPECT_EQ(entry.message.find("moon\"}"), std::string::npos) << entry.message;
+  }
 }
 
 }  // namespace
