@@ -4,7 +4,17 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "app/IAssetBundleService.h"
+#include "app/QVServices.h"
+#include "app/ServiceLocator.h"
 #include "board/DrawnObject.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "core/ErrorReporting.h"
+#include "core/QVTaskExtensions.h"
+#include "economy/LootTable.h"
+#include "economy/WeightedLootTableManager.h"
+#include "economy/shop/TimedShopManager.h"
+#include "save/facade/QVSaveLoad.h"
 #include "economy/Currencies.h"
 #include "game/CameraManager.h"
 #include "game/GameBoardContext.h"
@@ -33,6 +43,85 @@ void GameDragonHouseServices::Install(GameRoot& root) {
   hooks.dragonHouseUpdateCamp = [] { DragonHouseManager::UpdateCamp(); };
   hooks.dragonHouseUpdateDragonHouse = [] { DragonHouseManager::UpdateDragonHouse(); };
   LevelHooks::Install(std::move(hooks));
+  // House items and dust are won only once the house is open to the player.
+  WeightedLootTableManager::Instance().Services.dragonHouseUnlocked = [] {
+    return DragonHouseManager::IsLoaded() && DragonHouseManager::IsBeaconUnlocked();
+  };
+}
+
+namespace {
+
+std::shared_ptr<const MatchObjectDefinition> DefinitionNamed(const std::string& name) {
+  if (name.empty() || !MatchObjectDefinition::Definitions.ContainsKey(name)) return nullptr;
+  return MatchObjectDefinition::Definitions[name];
+}
+
+bool s_preloading = false;
+
+}  // namespace
+
+void GameDragonHouseServices::LoadDailyDealDefinitions(bool dragonHouseLoaded) {
+  std::vector<std::shared_ptr<TimedShopMenu_ItemDefinition>> deals;
+  const DragonHouseConfig* config = DragonHouseManager::Config();
+  if (dragonHouseLoaded && config && config->DailyDeals && config->DailyDeals->Items) {
+    for (const DragonHouseDailyDealEntryR0& entry : *config->DailyDeals->Items) {
+      if (entry.Tag != TimedShopManager::DragonHouseShopTag) continue;
+      auto deal = std::make_shared<TimedShopMenu_ItemDefinition>();
+      deal->TimedShopId = entry.TimedShopId;
+      deal->LootOrPrefabId = entry.LootOrPrefabId;
+      if (LootTable::LootTables.contains(entry.LootOrPrefabId)) {
+        deal->LootId = entry.LootOrPrefabId;
+      } else {
+        deal->PrefabId = entry.LootOrPrefabId;
+        deal->ObjectDef = DefinitionNamed(entry.LootOrPrefabId);
+      }
+      deal->Slot = static_cast<TimedShopPriceTier>(entry.PriceTierID());
+      deal->Weight = entry.Weight;
+      deal->BaseCost = entry.BaseCost;
+      deal->CurrencyType = entry.CurrencyID();
+      deal->SaleLimitRange = RangeI(entry.SaleLimitRangeMin, entry.SaleLimitRangeMax);
+      deal->Tags = {entry.Tag};
+      if (entry.RequiredDiscovery) deal->RequireDiscoveryOf = deal->ObjectDef;
+      deals.push_back(std::move(deal));
+    }
+  }
+  (void)TimedShopManager::Init_DH_LoadDefinitions(dragonHouseLoaded, deals);
+}
+
+void GameDragonHouseServices::PreloadHouseBundle() {
+  static constexpr const char* k_bundle = "dragon_homes";
+  if (s_preloading || !ServiceLocator::Instance().HasService<IAssetBundleService>()) return;
+  IAssetBundleService& bundles = QVServices::GetAssetBundleService();
+  if (bundles.IsAssetBundleLoaded(k_bundle)) return;
+  s_preloading = true;
+  bundles.LoadAssetBundleAsync(
+      k_bundle, nullptr,
+      [](const AssetBundleMap&, const std::optional<std::string>& error) {
+        s_preloading = false;
+        if (!error) return;
+        platform::EngineLog::LogError("Error while pre-loading asset bundle: " + *error);
+        ErrorReporting::RecordException("DHBundlePreloadException", "Asset bundle couldn't be preloaded",
+                                        ErrorKeys{{"bundle_name", k_bundle}, {"error", *error}});
+      },
+      BundlePriority::Medium);
+}
+
+void GameDragonHouseServices::RequestLoadHome() {
+  if (GameRoot* game = m_root.Get()) game->Request_LoadHome();
+}
+
+void GameDragonHouseServices::ListenForExperimentRegen(std::function<void()> onRegen) {
+  GameRoot* game = m_root.Get();
+  if (!game) return;
+  game->SystemEventManager().Subscribe(SystemEventType::VireqUpdated,
+                                       [onRegen = std::move(onRegen)](auto) { onRegen(); });
+}
+
+void GameDragonHouseServices::SaveLevel() {
+  GameRoot* game = m_root.Get();
+  const Level* level = game ? game->CurrentLevel() : nullptr;
+  if (!level || QVSaveLoad::SAVE_DISABLED()) return;
+  QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveLevel(level->GetSaveRecords(), true));
 }
 
 Board* GameDragonHouseServices::CurrentBoard() const {
@@ -69,10 +158,15 @@ std::optional<std::string> GameDragonHouseServices::ExperimentDataText() const {
     // document's order, which the range map keeps).
     return data->is_string() ? data->get<std::string>() : platform::DumpJson(*data);
   }
-  // Nothing ready: ask again. What the answer brings is for the next start (the store caches it);
-  // this start goes on without the house.
+  // Nothing ready: ask again; this start goes on without the house until the answer comes.
+  // A fetch that answers later imports then.
   KvStoreManager::ForceFetchExperimentData(
-      KvStoreManager::ExperimentType::DragonHomes, nullptr,
+      KvStoreManager::ExperimentType::DragonHomes,
+      [](const KvStoreManager::Json& answer) {
+        const auto data = answer.find("data");
+        if (data == answer.end() || data->is_null()) return;
+        DragonHouseManager::ImportConfigText(data->is_string() ? data->get<std::string>() : platform::DumpJson(*data));
+      },
       [](std::int32_t) { platform::EngineLog::Log("DragonHomes remote data does not exist."); });
   return std::nullopt;
 }
