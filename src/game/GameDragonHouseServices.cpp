@@ -7,7 +7,10 @@
 #include "app/IAssetBundleService.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
+#include "board/Board.h"
 #include "board/DrawnObject.h"
+#include "board/MapData.h"
+#include "game/creatures/OwnedMonsterManager.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ErrorReporting.h"
 #include "core/QVTaskExtensions.h"
@@ -26,6 +29,7 @@
 #include "game/creatures/DragonHouseManager.h"
 #include "services/experiments/KvStoreManager.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TextNesting.h"
@@ -57,6 +61,18 @@ std::shared_ptr<const MatchObjectDefinition> DefinitionNamed(const std::string& 
 }
 
 bool s_preloading = false;
+
+// The house's wandering dragons by the guid of the owned dragon each shows.
+std::map<std::uint64_t, platform::Handle<platform::GameObject>>& HeadlessDragons() {
+  static std::map<std::uint64_t, platform::Handle<platform::GameObject>> dragons;
+  return dragons;
+}
+
+QVDestination WanderDestination(std::int32_t zoneId) {
+  platform::Vector2 point;
+  if (Board* board = GameBoardContext::CurrentBoard()) (void)board->TryGetRandomPointInZone(zoneId, point);
+  return QVDestination{platform::Vector3{point.x, point.y, 0.0f}};
+}
 
 }  // namespace
 
@@ -115,6 +131,34 @@ void GameDragonHouseServices::ListenForExperimentRegen(std::function<void()> onR
   if (!game) return;
   game->SystemEventManager().Subscribe(SystemEventType::VireqUpdated,
                                        [onRegen = std::move(onRegen)](auto) { onRegen(); });
+}
+
+void GameDragonHouseServices::SpawnDragonsIntoZones() {
+  auto& dragons = HeadlessDragons();
+  for (auto& [guid, dragon] : dragons)
+    if (platform::GameObject* object = dragon.Get())
+      if (platform::Engine* engine = platform::Engine::Current()) engine->Destroy(object);
+  dragons.clear();
+  Board* board = CurrentBoard();
+  GameRoot* game = m_root.Get();
+  OwnedMonsterManager* owned = game ? game->OwnedMonsters() : nullptr;
+  const MapData* map = board ? board->GetMapData() : nullptr;
+  if (!owned || !map || !map->Zones) return;
+  for (const auto& [zoneId, cells] : *map->Zones) {
+    if (!board->IsZoneUnfogged(zoneId)) continue;
+    std::vector<std::uint64_t> placed;
+    for (const auto& [guid, dragon] : dragons) placed.push_back(guid);
+    const auto dragon = owned->GetRandomMonsterOfTypeFromHomeArea(MonsterTypeID::RANDOM, false, &placed);
+    platform::Vector2 point;
+    if (!dragon || !board->TryGetRandomPointInZone(zoneId, point)) continue;
+    platform::GameObject* spawned = OwnedMonsterManager::SpawnHeadlessDragon(
+        dragon->m_prefabName.value_or(std::string()), platform::Vector3{point.x, point.y, 0.0f}, nullptr,
+        [](int zone) { return WanderDestination(zone); }, zoneId);
+    if (!spawned) continue;
+    dragons[dragon->m_guid] = platform::Handle<platform::GameObject>(spawned);
+    platform::EngineLog::Log("Dragon house: " + dragon->m_prefabName.value_or(std::string()) + " wanders in room " +
+                             std::to_string(zoneId));
+  }
 }
 
 void GameDragonHouseServices::SaveLevel() {

@@ -48,6 +48,8 @@ class GameDragonHouseServices : public DragonHouseServices {
   void RequestLoadHome() override;
   void ListenForExperimentRegen(std::function<void()> onRegen) override;
   void SaveLevel() override;
+  // One owned camp dragon, not carrying anything and not yet in the house, per unfogged room.
+  void SpawnDragonsIntoZones() override;
 
  private:
   GameRootLink m_root;
