@@ -4,7 +4,20 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "app/IAssetBundleService.h"
+#include "app/QVServices.h"
+#include "app/ServiceLocator.h"
+#include "board/Board.h"
 #include "board/DrawnObject.h"
+#include "board/MapData.h"
+#include "game/creatures/OwnedMonsterManager.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "core/ErrorReporting.h"
+#include "core/QVTaskExtensions.h"
+#include "economy/LootTable.h"
+#include "economy/WeightedLootTableManager.h"
+#include "economy/shop/TimedShopManager.h"
+#include "save/facade/QVSaveLoad.h"
 #include "economy/Currencies.h"
 #include "game/CameraManager.h"
 #include "game/GameBoardContext.h"
@@ -16,6 +29,7 @@
 #include "game/creatures/DragonHouseManager.h"
 #include "services/experiments/KvStoreManager.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TextNesting.h"
@@ -33,6 +47,125 @@ void GameDragonHouseServices::Install(GameRoot& root) {
   hooks.dragonHouseUpdateCamp = [] { DragonHouseManager::UpdateCamp(); };
   hooks.dragonHouseUpdateDragonHouse = [] { DragonHouseManager::UpdateDragonHouse(); };
   LevelHooks::Install(std::move(hooks));
+  // House items and dust are won only once the house is open to the player.
+  WeightedLootTableManager::Instance().Services.dragonHouseUnlocked = [] {
+    return DragonHouseManager::IsLoaded() && DragonHouseManager::IsBeaconUnlocked();
+  };
+}
+
+namespace {
+
+std::shared_ptr<const MatchObjectDefinition> DefinitionNamed(const std::string& name) {
+  if (name.empty() || !MatchObjectDefinition::Definitions.ContainsKey(name)) return nullptr;
+  return MatchObjectDefinition::Definitions[name];
+}
+
+bool s_preloading = false;
+
+// The house's wandering dragons by the guid of the owned dragon each shows.
+std::map<std::uint64_t, platform::Handle<platform::GameObject>>& HeadlessDragons() {
+  static std::map<std::uint64_t, platform::Handle<platform::GameObject>> dragons;
+  return dragons;
+}
+
+QVDestination WanderDestination(std::int32_t zoneId) {
+  platform::Vector2 point;
+  if (Board* board = GameBoardContext::CurrentBoard()) (void)board->TryGetRandomPointInZone(zoneId, point);
+  return QVDestination{platform::Vector3{point.x, point.y, 0.0f}};
+}
+
+}  // namespace
+
+void GameDragonHouseServices::LoadDailyDealDefinitions(bool dragonHouseLoaded) {
+  std::vector<std::shared_ptr<TimedShopMenu_ItemDefinition>> deals;
+  const DragonHouseConfig* config = DragonHouseManager::Config();
+  if (dragonHouseLoaded && config && config->DailyDeals && config->DailyDeals->Items) {
+    for (const DragonHouseDailyDealEntryR0& entry : *config->DailyDeals->Items) {
+      if (entry.Tag != TimedShopManager::DragonHouseShopTag) continue;
+      auto deal = std::make_shared<TimedShopMenu_ItemDefinition>();
+      deal->TimedShopId = entry.TimedShopId;
+      deal->LootOrPrefabId = entry.LootOrPrefabId;
+      if (LootTable::LootTables.contains(entry.LootOrPrefabId)) {
+        deal->LootId = entry.LootOrPrefabId;
+      } else {
+        deal->PrefabId = entry.LootOrPrefabId;
+        deal->ObjectDef = DefinitionNamed(entry.LootOrPrefabId);
+      }
+      deal->Slot = static_cast<TimedShopPriceTier>(entry.PriceTierID());
+      deal->Weight = entry.Weight;
+      deal->BaseCost = entry.BaseCost;
+      deal->CurrencyType = entry.CurrencyID();
+      deal->SaleLimitRange = RangeI(entry.SaleLimitRangeMin, entry.SaleLimitRangeMax);
+      deal->Tags = {entry.Tag};
+      if (entry.RequiredDiscovery) deal->RequireDiscoveryOf = deal->ObjectDef;
+      deals.push_back(std::move(deal));
+    }
+  }
+  (void)TimedShopManager::Init_DH_LoadDefinitions(dragonHouseLoaded, deals);
+}
+
+void GameDragonHouseServices::PreloadHouseBundle() {
+  static constexpr const char* k_bundle = "dragon_homes";
+  if (s_preloading || !ServiceLocator::Instance().HasService<IAssetBundleService>()) return;
+  IAssetBundleService& bundles = QVServices::GetAssetBundleService();
+  if (bundles.IsAssetBundleLoaded(k_bundle)) return;
+  s_preloading = true;
+  bundles.LoadAssetBundleAsync(
+      k_bundle, nullptr,
+      [](const AssetBundleMap&, const std::optional<std::string>& error) {
+        s_preloading = false;
+        if (!error) return;
+        platform::EngineLog::LogError("Error while pre-loading asset bundle: " + *error);
+        ErrorReporting::RecordException("DHBundlePreloadException", "Asset bundle couldn't be preloaded",
+                                        ErrorKeys{{"bundle_name", k_bundle}, {"error", *error}});
+      },
+      BundlePriority::Medium);
+}
+
+void GameDragonHouseServices::RequestLoadHome() {
+  if (GameRoot* game = m_root.Get()) game->Request_LoadHome();
+}
+
+void GameDragonHouseServices::ListenForExperimentRegen(std::function<void()> onRegen) {
+  GameRoot* game = m_root.Get();
+  if (!game) return;
+  game->SystemEventManager().Subscribe(SystemEventType::VireqUpdated,
+                                       [onRegen = std::move(onRegen)](auto) { onRegen(); });
+}
+
+void GameDragonHouseServices::SpawnDragonsIntoZones() {
+  auto& dragons = HeadlessDragons();
+  for (auto& [guid, dragon] : dragons)
+    if (platform::GameObject* object = dragon.Get())
+      if (platform::Engine* engine = platform::Engine::Current()) engine->Destroy(object);
+  dragons.clear();
+  Board* board = CurrentBoard();
+  GameRoot* game = m_root.Get();
+  OwnedMonsterManager* owned = game ? game->OwnedMonsters() : nullptr;
+  const MapData* map = board ? board->GetMapData() : nullptr;
+  if (!owned || !map || !map->Zones) return;
+  for (const auto& [zoneId, cells] : *map->Zones) {
+    if (!board->IsZoneUnfogged(zoneId)) continue;
+    std::vector<std::uint64_t> placed;
+    for (const auto& [guid, dragon] : dragons) placed.push_back(guid);
+    const auto dragon = owned->GetRandomMonsterOfTypeFromHomeArea(MonsterTypeID::RANDOM, false, &placed);
+    platform::Vector2 point;
+    if (!dragon || !board->TryGetRandomPointInZone(zoneId, point)) continue;
+    platform::GameObject* spawned = OwnedMonsterManager::SpawnHeadlessDragon(
+        dragon->m_prefabName.value_or(std::string()), platform::Vector3{point.x, point.y, 0.0f}, nullptr,
+        [](int zone) { return WanderDestination(zone); }, zoneId);
+    if (!spawned) continue;
+    dragons[dragon->m_guid] = platform::Handle<platform::GameObject>(spawned);
+    platform::EngineLog::Log("Dragon house: " + dragon->m_prefabName.value_or(std::string()) + " wanders in room " +
+                             std::to_string(zoneId));
+  }
+}
+
+void GameDragonHouseServices::SaveLevel() {
+  GameRoot* game = m_root.Get();
+  const Level* level = game ? game->CurrentLevel() : nullptr;
+  if (!level || QVSaveLoad::SAVE_DISABLED()) return;
+  QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveLevel(level->GetSaveRecords(), true));
 }
 
 Board* GameDragonHouseServices::CurrentBoard() const {
@@ -69,10 +202,15 @@ std::optional<std::string> GameDragonHouseServices::ExperimentDataText() const {
     // document's order, which the range map keeps).
     return data->is_string() ? data->get<std::string>() : platform::DumpJson(*data);
   }
-  // Nothing ready: ask again. What the answer brings is for the next start (the store caches it);
-  // this start goes on without the house.
+  // Nothing ready: ask again; this start goes on without the house until the answer comes.
+  // A fetch that answers later imports then.
   KvStoreManager::ForceFetchExperimentData(
-      KvStoreManager::ExperimentType::DragonHomes, nullptr,
+      KvStoreManager::ExperimentType::DragonHomes,
+      [](const KvStoreManager::Json& answer) {
+        const auto data = answer.find("data");
+        if (data == answer.end() || data->is_null()) return;
+        DragonHouseManager::ImportConfigText(data->is_string() ? data->get<std::string>() : platform::DumpJson(*data));
+      },
       [](std::int32_t) { platform::EngineLog::Log("DragonHomes remote data does not exist."); });
   return std::nullopt;
 }

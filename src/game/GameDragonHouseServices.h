@@ -41,6 +41,15 @@ class GameDragonHouseServices : public DragonHouseServices {
   void EnableHelpArrow(std::string_view arrow) override;
   // A tutorial tip by id; true when it shows.
   bool ShowGameTip(std::string_view tip) override;
+  // The configuration's "dh" deals as timed-shop offers, grouped by slot.
+  void LoadDailyDealDefinitions(bool dragonHouseLoaded) override;
+  // "dragon_homes" in the background; a failure is logged and reported.
+  void PreloadHouseBundle() override;
+  void RequestLoadHome() override;
+  void ListenForExperimentRegen(std::function<void()> onRegen) override;
+  void SaveLevel() override;
+  // One owned camp dragon, not carrying anything and not yet in the house, per unfogged room.
+  void SpawnDragonsIntoZones() override;
 
  private:
   GameRootLink m_root;

@@ -1,5 +1,7 @@
 #include "game/GameMergeServices.h"
 
+#include "game/creatures/DragonHouseManager.h"
+
 #include <string>
 #include <utility>
 
@@ -95,5 +97,7 @@ void GameMergeServices::CinematicZoom(float zoom, float transitionSeconds, float
   if (QVCinematicController::TryStartCinematicZoom({}, transitionSeconds, zoom))
     QVCinematicController::EndCinematic(endAfterSeconds, true, {});
 }
+
+bool GameMergeServices::DragonHouseMergeRequiresOverlap() const { return DragonHouseManager::MergeRequiresOverlap(); }
 
 }  // namespace ashvale

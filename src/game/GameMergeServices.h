@@ -34,6 +34,8 @@ class GameMergeServices : public MergeServices {
   void Specific_ThrowDragonPowerFloatingText(DrawnObject* dragonPowerOwnerToShowOver, int deltaToShow,
                                              std::string_view templateName) const;
   bool CanCelebrate() const override;
+  // The player's house merge setting.
+  bool DragonHouseMergeRequiresOverlap() const override;
   void ShowVictoryAnimation(std::string_view term) override;
   // A zoom-only cinematic, ended after the delay with the zoom restored.
   void CinematicZoom(float zoom, float transitionSeconds, float endAfterSeconds) override;

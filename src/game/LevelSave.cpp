@@ -77,7 +77,8 @@ std::shared_ptr<SaveData_HomeStats> Level::GetHomeStatsSaveDataObject() const {
   if (!m_data->HomeStats) m_data->HomeStats.emplace();
   SaveData_HomeStats& stats = *m_data->HomeStats;
   stats.m_dragonPower = (m_board ? m_board->Registries() : GameBoardContext::CurrentRegistries()).TotalDragonPower;
-  // The dragon house's mood points keep their value until the dragon house runs here.
+  // The house total as last counted (held in memory only).
+  stats.m_moodPoints = DragonHouseManager::ActiveMoodPoints();
   if (m_board) m_board->SetLandHealthStats(stats.m_unhealedLand, stats.m_healedLand, stats.m_fogTilesLeft);
   stats.m_runningScore = Points;
   Monster::SetBestDragons(stats.m_bestDragon1, stats.m_bestDragon2, stats.m_bestDragon3);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/DragonHouseDustPremiumShopEntryR0.h"
 #include "board/BuildMenu_ItemDefinition.h"
 #include "board/data/CategoryID.h"
 #include "core/CurrencyID.h"
@@ -63,16 +64,6 @@ struct ShopMenu_ItemDefinition_Vireq {
   // A record from its JSON object; none (with the reason) for a value that is not one or a member
   // of the wrong type.
   static std::optional<ShopMenu_ItemDefinition_Vireq> FromJson(const nlohmann::json& value, std::string* problem);
-};
-
-// One entry of the dragon house's dust and gem shop, as far as the catalogue reads it.
-struct DragonHouseDustPremiumShopEntryR0 {
-  std::string SaveId;
-  std::string Prefab;
-  std::int32_t Cost = 0;
-  std::string Currency;  // a CurrencyID member name, case ignored
-  std::string Tag;
-  std::int32_t Order = 0;
 };
 
 // One item of the soft-currency shops: an object for the board with its price in one currency, how

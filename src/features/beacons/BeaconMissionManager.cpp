@@ -1,4 +1,5 @@
 #include "features/beacons/BeaconMissionManager.h"
+#include "features/beacons/DragonHouseBeaconDataProvider.h"
 
 #include <algorithm>
 #include <chrono>
@@ -74,10 +75,12 @@ struct Registry {
   EmptyBeaconDataProvider season;
   BasicCampExperimentDataProvider camp;
   EmptyBeaconDataProvider arcadia;
+  DragonHouseBeaconDataProvider dragonHouse;
   Registry() {
     joined.AddProvider(season);
     joined.AddProvider(camp);
     joined.AddProvider(arcadia);
+    joined.AddProvider(dragonHouse);
   }
 };
 

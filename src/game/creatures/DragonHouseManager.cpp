@@ -60,12 +60,34 @@ void DragonHouseManager::InstallServices(std::shared_ptr<DragonHouseServices> se
 
 // --- Life cycle, saving and configuration ---
 
-void DragonHouseManager::Init() { LoadConfigData(); }
+void DragonHouseManager::Init() {
+  LoadConfigData();
+  // The configuration lives here, not in the experiment record, so a regeneration keeps it.
+  if (!s_listeningForRegen) {
+    s_listeningForRegen = true;
+    Services().ListenForExperimentRegen([] { OnExperimentDataRegen(); });
+  }
+}
 
 void DragonHouseManager::LoadConfigData() {
   const std::optional<std::string> text = Services().ExperimentDataText();
   if (!text) Log().Warn("DragonHomes remote data does not exist.");
   SetConfig(DragonHouseConfig::Import(text.value_or(std::string())));
+  OnExperimentDataRegen();
+}
+
+void DragonHouseManager::ImportConfigText(std::string_view text) {
+  SetConfig(DragonHouseConfig::Import(text));
+  InitExperimentData();
+}
+
+void DragonHouseManager::InitExperimentData() {
+  s_beaconDirty = true;
+  if (!IsLoaded()) return;
+  // Here rather than only with the player data's load, which at start-up runs before the
+  // configuration exists: the daily deals need the house's offers whenever the house can run.
+  Services().LoadDailyDealDefinitions(true);
+  Services().PreloadHouseBundle();
 }
 
 void DragonHouseManager::SetConfig(std::shared_ptr<const DragonHouseConfig> config) {
@@ -101,11 +123,14 @@ void DragonHouseManager::OnSave(SaveData_PlayerData& record) {
 }
 
 void DragonHouseManager::OnLoad(const SaveData_PlayerData& record) {
-  if (!record.DragonHouseData) return;
   State& state = Shared();
-  state.saveData.Import(*record.DragonHouseData);
-  state.tutorial.DidSpawnRiggedItem = state.saveData.Tutorial.DidSpawnRiggedItem;
-  state.tutorial.DidPurchaseRiggedGacha = state.saveData.Tutorial.DidPurchaseRiggedGacha;
+  // Player data without a house record keeps the live one as it is.
+  if (record.DragonHouseData) {
+    state.saveData.Import(*record.DragonHouseData);
+    state.tutorial.DidSpawnRiggedItem = state.saveData.Tutorial.DidSpawnRiggedItem;
+    state.tutorial.DidPurchaseRiggedGacha = state.saveData.Tutorial.DidPurchaseRiggedGacha;
+  }
+  InitExperimentData();
 }
 
 void DragonHouseManager::InstallPlayerDataHook() {
@@ -123,6 +148,7 @@ void DragonHouseManager::Reset() {
   s_activeMoodPoints = 0;
   s_roomMoodPoints.clear();
   s_moodPointsChanged.RemoveAllListeners();
+  s_beaconDirty = false;
 }
 
 // --- Levels ---
@@ -140,6 +166,7 @@ void DragonHouseManager::UseCampBunnies() {
 }
 
 void DragonHouseManager::SceneChangeCleanup() {
+  s_playingLoadedHouse = false;
   s_activeMoodPoints = 0;
   s_roomMoodPoints.clear();
 }
@@ -152,7 +179,18 @@ void DragonHouseManager::UpdateCamp() {
   Services().ShowBannerDustBunnies(Services().LocalisedTerm("Script/DH_BM_Ends"));
 }
 
-void DragonHouseManager::UpdateDragonHouse() {}
+void DragonHouseManager::UpdateDragonHouse() {
+  if (IsLoaded()) {
+    s_playingLoadedHouse = true;
+    return;
+  }
+  // The configuration went away while the house plays: back to the camp. A house level opened
+  // without the feature (a developer's start on the level) plays on.
+  if (!s_playingLoadedHouse) return;
+  s_playingLoadedHouse = false;
+  ReportDataProblem();
+  Services().RequestLoadHome();
+}
 
 // --- Mood points ---
 

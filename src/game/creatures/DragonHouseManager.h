@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "board/LootTableDrop.h"
 #include "core/QuorEvent.h"
 #include "game/creatures/DragonHouseConfig.h"
 #include "save/records/SaveData_DragonHouse.h"
@@ -16,6 +19,8 @@ namespace ashvale {
 
 class DragonHouseServices;
 class DrawnObject;
+class MatchObjectDefinition;
+class SaveData_DrawnObject;
 class SaveData_PlayerData;
 struct DragonHouseTutorialRecord;
 
@@ -48,8 +53,19 @@ class DragonHouseManager {
   static DragonHouseServices& Services();
   static void InstallServices(std::shared_ptr<DragonHouseServices> services);
 
+  // Imports the configuration, then follows the experiment configuration's regenerations.
   static void Init();
+  // Imports the key-value text when the store has it cached (a fetch that answers later imports
+  // then), then runs OnExperimentDataRegen.
   static void LoadConfigData();
+  // A document text arriving from the store: imported as the configuration, then InitExperimentData.
+  static void ImportConfigText(std::string_view text);
+  static void OnExperimentDataRegen() { InitExperimentData(); }
+  // The beacon records changed, and the house's bundle is preloaded.
+  static void InitExperimentData();
+  // The house beacon's record changed since the beacons last read it.
+  static bool BeaconDataDirty() { return s_beaconDirty; }
+  static void SetBeaconDataConsumed() { s_beaconDirty = false; }
   // Tests and tools set (or clear) the configuration directly.
   static void SetConfig(std::shared_ptr<const DragonHouseConfig> config);
   static const DragonHouseConfig* Config();
@@ -72,6 +88,9 @@ class DragonHouseManager {
   static void Reset();
 
   static bool MergeRequiresOverlap() { return SaveData().MergeRequiresOverlap; }
+  static void SetMergeRequiresOverlap(bool value) { SaveData().MergeRequiresOverlap = value; }
+  static void SetBeaconUnlocked() { SaveData().BeaconUnlocked = true; }
+  static bool IsBeaconUnlocked() { return SaveData().BeaconUnlocked; }
 
   // --- Levels ---
 
@@ -109,6 +128,34 @@ class DragonHouseManager {
   static void ChangeMoodPoints(const DrawnObject* sourceObject, std::int32_t delta);
   static void ListenForMoodPoints(const MoodPointsChangedDelegate& listener);
   static void StopListeningForMoodPoints(const MoodPointsChangedDelegate& listener);
+
+  // --- Basket and inventory ---
+
+  static constexpr std::string_view DH_DUST_ID = "PileOfDust";
+  static constexpr std::string_view DH_GACHA_ID = "Gacha";
+
+  // The inventory limit (42 without a configuration or its inventory record) and the count held
+  // against it: the whole inventory and the basket's items other than gacha objects and dust piles.
+  static std::int32_t TotalInventoryLimit();
+  static std::int64_t TotalInventoryCount();
+  static std::int64_t GetBasketItemCount();
+  static void AddItemToBasket(const MatchObjectDefinition& definition);
+  // The moves of house items between the board, the inventory and the basket, answered as result
+  // codes; each checks its preconditions in a fixed order.
+  static DropLootResult TryAddItemToInventory(const MatchObjectDefinition* definition, std::int32_t amount);
+  static DropLootResult TryAddItemToBringHomeRewards(const SaveData_DrawnObject* object);
+  static DropLootResult TryMoveItemFromInventoryToLevel(const MatchObjectDefinition* definition,
+                                                        DrawnObject** created = nullptr);
+  static DropLootResult TryMoveItemFromInventoryToBasket(const MatchObjectDefinition* definition);
+  static DropLootResult TryMoveItemFromLevelToInventory(DrawnObject* object);
+  static DropLootResult TryMoveItemFromLevelToBasket(DrawnObject* object);
+  static DropLootResult TryMoveItemFromBasketToLevel(const MatchObjectDefinition* definition);
+  static DropLootResult TryMoveItemFromBasketToInventory(const MatchObjectDefinition* definition);
+  // Places the basket on the board: dust piles, then gacha objects, then the rest, each group in
+  // name order; 2 when the board filled up, 1 when anything stays, else 0. The level is saved.
+  static DropLootResult FlushBasket();
+  // The order FlushBasket places the names in.
+  static std::vector<std::string> FlushOrder(std::vector<std::string> names);
 
   // --- Dust bunnies ---
 
@@ -165,6 +212,9 @@ class DragonHouseManager {
   // The running total of the loaded house and its rooms' points; emptied on every scene change and
   // rebuilt as the house's objects take their cells.
   static inline IDustBunnyRemover* s_bunnySpawner = nullptr;
+  static inline bool s_beaconDirty = false;
+  static inline bool s_listeningForRegen = false;
+  static inline bool s_playingLoadedHouse = false;
   static inline std::int32_t s_activeMoodPoints = 0;
   static inline std::map<std::int32_t, std::int32_t> s_roomMoodPoints;
   static inline QuorEvent<std::int32_t, std::int32_t, std::int32_t> s_moodPointsChanged;

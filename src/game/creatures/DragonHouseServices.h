@@ -20,6 +20,7 @@ namespace ashvale {
 class Board;
 
 class DrawnObject;
+class SaveData_DrawnObject;
 
 // What the dragon house and its dust bunnies ask of the game around them: where the player is, the
 // event bus, the level HUD, the camera and cinematics, dialogs, tips and arrows, dust credits and
@@ -73,6 +74,27 @@ class DragonHouseServices {
   virtual void TryRegisterMayhemFtueEvent(std::string_view /*step*/, std::string_view /*type*/) {}
   virtual void SendMayhemCrateEvent(std::string_view /*rewardId*/) {}
   virtual void ReportDataProblem() {}
+
+  // The timed shop takes the house's daily deals as its "dh" offers (refused while not loaded).
+  virtual void LoadDailyDealDefinitions(bool /*dragonHouseLoaded*/) {}
+  // Starts a background load of the house's asset bundle unless it is loaded or loading.
+  virtual void PreloadHouseBundle() {}
+  // Sends the player back to the camp.
+  virtual void RequestLoadHome() {}
+  // Puts a wandering dragon in each unfogged room of the house board.
+  virtual void SpawnDragonsIntoZones() {}
+  // Listens to the experiment configuration's regeneration, calling back each time.
+  virtual void ListenForExperimentRegen(std::function<void()> /*onRegen*/) {}
+
+  // The inventory event (action, template, room) and the room-state event of the house level.
+  virtual void SendInventoryEvent(std::string_view /*action*/, std::string_view /*item*/, std::string_view /*room*/) {}
+  virtual void SendRoomStateEvent() {}
+  // The name of the house room at a world position (empty outside every room).
+  virtual std::string RoomNameAt(const platform::Vector3& /*position*/) const { return {}; }
+  // Saves the level being played, with remote sync.
+  virtual void SaveLevel() {}
+  // Adds a saved object to the bring-home rewards of a level.
+  virtual void AddBringHomeReward(const std::string& /*levelId*/, const SaveData_DrawnObject& /*object*/) {}
 
   // The open mood-point goals of the level take the house's total.
   virtual void GoalsMoodPointsChanged(std::int32_t /*total*/) {}

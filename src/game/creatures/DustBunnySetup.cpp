@@ -17,11 +17,16 @@ void DustBunnySetup::OnLevelLoaded() {
 }
 
 void DustBunnySetup::InitInHouse() {
+  DragonHouseServices& services = DragonHouseManager::Services();
   DragonHouseManager::UseHouseBunnies();
   DustBunnyInHouseHandler::CreateIfNotExist();
   DustBunnySpawnHandler::CreateIfNotExist();
   if (DustBunnySpawnHandler* spawner = DustBunnySpawnHandler::Instance()) spawner->Init();
   DragonHouseManager::NotifyAllMoodPoints();
+  if (services.InADragonHouseArea()) {
+    services.SpawnDragonsIntoZones();
+    (void)DragonHouseManager::FlushBasket();
+  }
 }
 
 void DustBunnySetup::InitInCamp() {

@@ -50,6 +50,7 @@ struct BasicCampExperimentData {
 // ignored, null as absent). A value of the wrong shape throws ExperimentConfigError naming the
 // path, for example "av_basic_camp.Beacons[1].DpThreshold".
 BasicCampExperimentData ReadBasicCampExperimentData(const nlohmann::json& value, const std::string& where);
+FeatureBeaconExperiment ReadFeatureBeaconExperiment(const nlohmann::json& value, const std::string& where);
 std::vector<BeaconMission> ReadBeaconMissions(const nlohmann::json& value, const std::string& where);
 
 }  // namespace ashvale

@@ -333,6 +333,10 @@ const std::vector<Member>& Members() {
 
 }  // namespace
 
+FeatureBeaconExperiment ReadFeatureBeaconExperiment(const Json& value, const std::string& where) {
+  return ReadBeacon(value, where);
+}
+
 BasicCampExperimentData ReadBasicCampExperimentData(const nlohmann::json& value, const std::string& where) {
   const Json& object = RequireObject(value, where);
   BasicCampExperimentData data;

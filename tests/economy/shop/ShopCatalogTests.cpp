@@ -284,7 +284,7 @@ TEST_F(ShopCatalogTest, OfferRecordsJoinTheCatalogueExceptIncompleteOrNegativeOn
 }
 
 TEST_F(ShopCatalogTest, ADragonHouseEntryTakesItsOneTagAndCurrencyOfAnyCase) {
-  const auto item = ShopMenu_ItemDefinition::FromDragonHouseEntry({"dh_gem", "Gem", 30, "premium", "dh", 4});
+  const auto item = ShopMenu_ItemDefinition::FromDragonHouseEntry({"dh_gem", "Gem", "Cosy", 30, "premium", "dh", 4});
   EXPECT_EQ(item->CurrencyType, CurrencyID::Premium);
   EXPECT_EQ(item->Tags, (std::vector<std::string>{"dh"}));
   EXPECT_EQ(item->order, 4);

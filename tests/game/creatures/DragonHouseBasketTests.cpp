@@ -1,0 +1,168 @@
+// The dragon house's basket and inventory on the content house: the result code of every move and
+// its checks in order, the inventory limit (which the basket's gacha objects and dust piles don't
+// count against and moves out of the basket don't check), and the basket flushed onto the board in
+// its order, keeping what a full board has no room for.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../InputSessionTestSupport.h"
+#include "board/MetaCell.h"
+#include "game/creatures/DragonHouseConfig.h"
+#include "game/creatures/DragonHouseManager.h"
+#include "game/creatures/DragonHouseServices.h"
+
+namespace ashvale::game_test {
+namespace {
+
+constexpr const char* kHouse = "Level_MonsterHouse_1";
+using R = DropLootResult;
+
+class BasketServices : public DragonHouseServices {
+ public:
+  bool inHouse = true;
+  Board* board = nullptr;
+  int saves = 0;
+  std::vector<std::string> inventoryEvents;
+
+  std::string CurrentLevelId() const override { return kHouse; }
+  Board* CurrentBoard() const override { return board; }
+  bool InADragonHouseArea() const override { return inHouse; }
+  bool LevelExists(const std::string& id) const override { return id == kHouse; }
+  void SaveLevel() override { ++saves; }
+  void SendInventoryEvent(std::string_view action, std::string_view item, std::string_view) override {
+    inventoryEvents.push_back(std::string(action) + ":" + std::string(item));
+  }
+};
+
+class BasketTest : public InputSessionFixture {
+ protected:
+  void SetUp() override {
+    InputSessionFixture::SetUp();
+    DragonHouseManager::Reset();
+    house = std::make_shared<BasketServices>();
+    DragonHouseManager::InstallServices(house);
+    for (const char* name : {"Test_Chair", "Test_Gacha_Small", "Test_PileOfDust_1", "Test_Rug"}) {
+      auto definition = Define(name);
+      definition->MoodPoints = 3;
+      defs.push_back(definition);
+    }
+    plain = Define("Test_Pebble");
+    LoadLevel(kHouse);
+    house->board = board;
+    // A limit of 4 makes a full inventory cheap.
+    DragonHouseManager::SetConfig(DragonHouseConfig::Import(R"({"Inventory": {"TotalItemLimit": 4}})"));
+  }
+  void TearDown() override {
+    DragonHouseManager::InstallServices(nullptr);
+    DragonHouseManager::Reset();
+    InputSessionFixture::TearDown();
+  }
+  SaveData_DragonHouse_Inventory& Inventory() { return DragonHouseManager::SaveData().InventoryData; }
+  SaveData_DragonHouse_Inventory& Basket() { return DragonHouseManager::SaveData().Basket; }
+  // Fills every free cell but `leave`, and answers how many were filled.
+  int FillBoard(int leave) {
+    std::vector<std::pair<int, int>> free;
+    for (int y = 0; y < board->HeightInCells(); ++y)
+      for (int x = 0; x < board->WidthInCells(); ++x) {
+        const MetaCell cell(*board, x, y, 1, 1);
+        if (cell.HasCell() && !cell.Occupied()) free.emplace_back(x, y);
+      }
+    const int fill = static_cast<int>(free.size()) - leave;
+    for (int i = 0; i < fill; ++i) Place("Test_Pebble", free[i].first, free[i].second);
+    return fill;
+  }
+
+  std::shared_ptr<BasketServices> house;
+  std::vector<std::shared_ptr<MatchObjectDefinition>> defs;  // chair, gacha, dust pile, rug
+  std::shared_ptr<MatchObjectDefinition> plain;
+};
+
+TEST_F(BasketTest, EachMoveAnswersItsCodeInTheOrderOfItsChecks) {
+  const MatchObjectDefinition& chair = *defs[0];
+  // Not a house item; then the empty inventory and basket.
+  EXPECT_EQ(DragonHouseManager::TryAddItemToInventory(plain.get(), 1), R::InvalidItem);
+  EXPECT_EQ(DragonHouseManager::TryMoveItemFromBasketToInventory(plain.get()), R::InvalidItem);
+  EXPECT_EQ(DragonHouseManager::TryMoveItemFromInventoryToLevel(&chair), R::LootUndefined);
+  EXPECT_EQ(DragonHouseManager::TryMoveItemFromInventoryToBasket(&chair), R::LootUndefined);
+  EXPECT_EQ(DragonHouseManager::TryMoveItemFromBasketToLevel(&chair), R::LootUndefined);
+  EXPECT_EQ(DragonHouseManager::TryMoveItemFromBasketToInventory(&chair), R::LootUndefined);
+  EXPECT_EQ(DragonHouseManager::TryMoveItemFromInventoryToLevel(nullptr), R::UnknownError);
+  EXPECT_TRUE(log.Contains("itemDefinition is null"));
+  log.Clear();
+
+  // An amount past the room left is added whole while the count is below the limit.
+  EXPECT_EQ(DragonHouseManager::TryAddItemToInventory(&chair, 3), R::Success);
+  EXPECT_EQ(DragonHouseManager::TryMoveItemFromInventoryToBasket(&chair), R::Success);
+  EXPECT_EQ(Inventory().GetItemAmount("Test_Chair"), 2);
+  EXPECT_EQ(Basket().GetItemAmount("Test_Chair"), 1);
+  DrawnObject* placed = nullptr;
+  EXPECT_EQ(DragonHouseManager::TryMoveItemFromInventoryToLevel(&chair, &placed), R::Success);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_TRUE(placed->CreatedFromInventory);
+  EXPECT_EQ(Inventory().GetItemAmount("Test_Chair"), 1);
+  EXPECT_EQ(DragonHouseManager::TryMoveItemFromLevelToInventory(placed), R::Success);
+  EXPECT_EQ(house->inventoryEvents, (std::vector<std::string>{"send_item_to_inventory:Test_Chair"}));
+  EXPECT_EQ(Inventory().GetItemAmount("Test_Chair"), 2);
+
+  // Outside the house the moves that need the level refuse with 1 and change nothing.
+  house->inHouse = false;
+  EXPECT_EQ(DragonHouseManager::TryMoveItemFromInventoryToLevel(&chair), R::UnknownError);
+  EXPECT_EQ(DragonHouseManager::TryMoveItemFromInventoryToBasket(&chair), R::UnknownError);
+  EXPECT_EQ(DragonHouseManager::FlushBasket(), R::UnknownError);
+  EXPECT_EQ(Inventory().GetItemAmount("Test_Chair"), 2);
+  EXPECT_EQ(Basket().GetItemAmount("Test_Chair"), 1);
+  EXPECT_TRUE(log.Contains("Tried to flush the basket while not in a DH level!"));
+  log.Clear();
+}
+
+TEST_F(BasketTest, AFullInventoryRefusesTheBoardButTakesTheBasketAndGachaAndDustDontCount) {
+  DragonHouseManager::AddItemToBasket(*defs[1]);
+  DragonHouseManager::AddItemToBasket(*defs[2]);
+  DragonHouseManager::AddItemToBasket(*defs[2]);
+  EXPECT_EQ(DragonHouseManager::TotalInventoryCount(), 0) << "gacha objects and dust piles are outside the limit";
+  EXPECT_EQ(DragonHouseManager::GetBasketItemCount(), 3);
+  DragonHouseManager::AddItemToBasket(*defs[3]);
+  EXPECT_EQ(DragonHouseManager::TryAddItemToInventory(defs[0].get(), 3), R::Success);
+  EXPECT_EQ(DragonHouseManager::TotalInventoryCount(), 4);
+  EXPECT_EQ(DragonHouseManager::TryAddItemToInventory(defs[0].get(), 1), R::InventoryFull);
+  DrawnObject* rug = nullptr;
+  for (int y = 0; y < board->HeightInCells() && !rug; ++y)
+    for (int x = 0; x < board->WidthInCells() && !rug; ++x) {
+      const MetaCell cell(*board, x, y, 1, 1);
+      if (cell.HasCell() && !cell.Occupied()) rug = Place("Test_Rug", x, y);
+    }
+  ASSERT_NE(rug, nullptr);
+  EXPECT_EQ(DragonHouseManager::TryMoveItemFromLevelToInventory(rug), R::InventoryFull);
+  EXPECT_EQ(DragonHouseManager::TryMoveItemFromBasketToInventory(defs[3].get()), R::Success)
+      << "out of the basket without a limit check";
+  EXPECT_EQ(Inventory().GetItemAmount("Test_Rug"), 1);
+  EXPECT_EQ(DragonHouseManager::TryMoveItemFromLevelToBasket(rug), R::Success) << "the basket takes it";
+  EXPECT_EQ(Basket().GetItemAmount("Test_Rug"), 1);
+}
+
+TEST_F(BasketTest, TheFlushPlacesDustThenGachaThenTheRestAndKeepsWhatAFullBoardCannotTake) {
+  EXPECT_EQ(DragonHouseManager::FlushOrder({"B_Rug", "A_Gacha", "Z_PileOfDust", "A_Chair", "B_Gacha"}),
+            (std::vector<std::string>{"Z_PileOfDust", "A_Gacha", "B_Gacha", "A_Chair", "B_Rug"}));
+  EXPECT_EQ(DragonHouseManager::FlushBasket(), R::Success) << "an empty basket";
+  Basket().SetItemAmount("Test_Chair", 2);
+  Basket().SetItemAmount("Test_Gacha_Small", 1);
+  Basket().SetItemAmount("Test_PileOfDust_1", 1);
+  Basket().SetItemAmount("No_Such_Item", 1);
+  // The board keeps a spare cell or two: four free cells take two objects.
+  FillBoard(4);
+  EXPECT_EQ(DragonHouseManager::FlushBasket(), R::BoardTooFull);
+  EXPECT_TRUE(log.Contains("Found unknown item in the player's basket: No_Such_Item"));
+  EXPECT_EQ(Basket().GetItemAmount("Test_PileOfDust_1"), 0) << "dust first";
+  EXPECT_EQ(Basket().GetItemAmount("Test_Gacha_Small"), 0) << "then the gacha";
+  EXPECT_EQ(Basket().GetItemAmount("Test_Chair"), 2) << "the rest kept";
+  EXPECT_EQ(Basket().GetItemAmount("No_Such_Item"), 1);
+  EXPECT_EQ(house->saves, 1);
+  log.Clear();
+}
+
+}  // namespace
+}  // namespace ashvale::game_test
