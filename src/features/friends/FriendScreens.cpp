@@ -1,0 +1,14 @@
+#include "features/friends/FriendScreens.h"
+
+#include "backend/social/QVFriendUtils.h"
+#include "features/friends/Component_NGUI_EditCampProfile.h"
+#include "game/GameCustomCallServices.h"
+
+namespace ashvale {
+
+void FriendScreens::Install(platform::Engine& engine) {
+  Component_NGUI_EditCampProfile::RegisterTemplates(engine);
+  GameCustomCallServices::SetShowEditProfilePopup([] { QVFriendUtils::ShowEditProfilePopup(false, true); });
+}
+
+}  // namespace ashvale
