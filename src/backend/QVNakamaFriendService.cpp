@@ -147,6 +147,7 @@ platform::Task<bool> QVNakamaFriendService::SignInGuard() {
 }
 
 bool QVNakamaFriendService::IsSocialModuleEnabled() {
+  if (s_socialModuleForTests) return *s_socialModuleForTests;
   if (AshvaleAppConfig::CHILD_MODE_ON()) return false;
   return AshvaleAppConfig::Settings().Friends.Enabled();
 }

@@ -167,6 +167,9 @@ class QVNakamaFriendService final : public AbstractService,
   // event is dropped.
   static void SetDeferredEventQueue(EventQueueSource source);
 
+  // Tests switch the social module on (or off) whatever the settings say; none: the settings decide.
+  static void SetSocialModuleForTests(std::optional<bool> enabled) { s_socialModuleForTests = enabled; }
+
   // The built-in friend's camp: the game's own texts of a camp level file and an owned-dragons
   // file. The visit reads them and hands them to the game, which enters the camp; false when the
   // texts do not read as such files (the visit then goes on as any other).
@@ -250,6 +253,7 @@ class QVNakamaFriendService final : public AbstractService,
   UtcClock _utcClock;
   static EventQueueSource s_deferredEvents;
   static BuiltInCampVisit s_builtInCampVisit;
+  static inline std::optional<bool> s_socialModuleForTests;
   static EventHandlerList<const std::shared_ptr<QVUserModel::Player>&> s_loadedFriendProfile;
 };
 

@@ -233,4 +233,8 @@ void GameCustomCallServices::FeatureBeaconTapped(DrawnObject& object) {
   if (const auto& tapped = FeatureBeaconHooks::Current().tapped) tapped(object);
 }
 
+void GameCustomCallServices::ShowEditProfilePopup() {
+  if (s_showEditProfilePopup) s_showEditProfilePopup();
+}
+
 }  // namespace ashvale

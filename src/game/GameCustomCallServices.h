@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,10 +66,14 @@ class GameCustomCallServices : public CustomCallServices {
   void TomeTipObjectTapped(DrawnObject& object) override;
   // The beacon on the object opens its feature (through the beacons' hook).
   void FeatureBeaconTapped(DrawnObject& object) override;
+  // The camp profile editor (through the friend screens' hook; nothing before they install it).
+  void ShowEditProfilePopup() override;
+  static void SetShowEditProfilePopup(std::function<void()> show) { s_showEditProfilePopup = std::move(show); }
 
  private:
   GameRoot* Root() const { return m_root ? m_root->Get() : nullptr; }
   std::shared_ptr<const GameRootLink> m_root;
+  static inline std::function<void()> s_showEditProfilePopup;
 };
 
 }  // namespace ashvale

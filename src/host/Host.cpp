@@ -19,6 +19,7 @@
 #include "features/dragon_missions/DragonMissionsFeature.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
 #include "features/friendcamp/FriendCampScene.h"
+#include "features/friends/FriendScreens.h"
 #include "features/liveevents/LiveEventsInstall.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMapScene.h"
@@ -85,6 +86,8 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::WorldMapScene::Install(engine);
   // The visit of a friend's camp (the built-in friend's camp works without a sign-in).
   ashvale::FriendCampScene::Install(engine);
+  // The friend screens: the camp profile editor.
+  ashvale::FriendScreens::Install(engine);
   // The camp HUD's dragon book button and the two book screens it opens.
   ashvale::HUD_Button_DragonBook::RegisterTemplates(engine);
   // The camp's feature beacons, their missions and their dialogs.

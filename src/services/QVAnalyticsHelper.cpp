@@ -310,6 +310,8 @@ void QVAnalyticsHelper::SetCurrentScreenId(std::string screenId) {
   State().currentScreenId = std::move(screenId);
 }
 
+void QVAnalyticsHelper::SendProfileEvent() { Send(AnalyticsEvent{"profile", {}}); }
+
 void QVAnalyticsHelper::SendFriendsEvent(const std::string& type, const std::string& nimbrelId,
                                          const std::string& addFriendType) {
   Send(AnalyticsEvent{"friends", {{"type", type}, {"nimbrel_id", nimbrelId}, {"add_friend_type", addFriendType}}});

@@ -157,6 +157,8 @@ class QVAnalyticsHelper {
   static void SendPurchaseLimitEvent(const std::string& key, std::int32_t remaining, const std::string& status);
   // "friends": a friend action ("type") on a player, by in-house id, with the player's friend tag
   // as "add_friend_type".
+  // "profile": the camp profile was saved (the camp name is left out: it is the player's own text).
+  static void SendProfileEvent();
   static void SendFriendsEvent(const std::string& type, const std::string& nimbrelId, const std::string& addFriendType);
 
   // "language": how the start-up chose its language ("type") from the saved, the system and the

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace platform {
+class Engine;
+}
+
+namespace ashvale {
+
+// Installs the friend screens: their dialog templates, and the profile editor behind the game's
+// custom tap call (the den castle without a camp profile).
+struct FriendScreens {
+  static void Install(platform::Engine& engine);
+};
+
+}  // namespace ashvale
