@@ -47,6 +47,7 @@ enum class EnumEconSpendType : std::int32_t {
   UPGRADE_ZEN_TEMPLE = 24,
   BUY_ITEM_VAVU = 23,
   BUY_ITEM_BOON = 31,
+  FLY_BY_SHOP_SET_OFFER = 36,
   DM_HIRE_DRAGON = 42,
   DM_SPEND_ENERGY = 43,
 };

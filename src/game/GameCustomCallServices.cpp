@@ -1,4 +1,6 @@
 #include "game/GameCustomCallServices.h"
+
+#include "game/FlyByShopsHooks.h"
 #include "assets/PrefabDB.h"
 #include "board/Component_ProgressMeter.h"
 #include "board/CustomCalls.h"
@@ -216,6 +218,23 @@ void GameCustomCallServices::TomeTipObjectTapped(DrawnObject& object) {
 
 void GameCustomCallServices::FeatureBeaconTapped(DrawnObject& object) {
   if (const auto& tapped = FeatureBeaconHooks::Current().tapped) tapped(object);
+}
+
+bool GameCustomCallServices::FlyByShopsExist() const {
+  GameRoot* root = Root();
+  return root && root->FlyByShops();
+}
+
+bool GameCustomCallServices::IsFlyByOfferEnabled(FlyByOfferID offer) const {
+  GameRoot* root = Root();
+  const IFlyByShopsManager* shops = root ? root->FlyByShops() : nullptr;
+  return shops && shops->IsFlyByOfferEnabled(offer);
+}
+
+bool GameCustomCallServices::IsFlyByOfferActive(FlyByOfferID offer) const {
+  GameRoot* root = Root();
+  const IFlyByShopsManager* shops = root ? root->FlyByShops() : nullptr;
+  return shops && shops->IsFlyByOfferActive(offer);
 }
 
 }  // namespace ashvale

@@ -1,5 +1,7 @@
 #include "game/GameLevelBoardServices.h"
 
+#include "game/FlyByShopsHooks.h"
+
 #include "game/hud/Component_ObjectInfoBar.h"
 #include "game/hud/Menu_ItemsDiscovered.h"
 
@@ -280,5 +282,17 @@ void GameLevelBoardServices::ShowTomeTipDialog(std::string_view dialogId) {
 }
 
 void GameLevelBoardServices::ShowGameTip(std::string_view tipName) { (void)TomeTipManager::ShowGameTip(tipName); }
+
+bool GameLevelBoardServices::AnyFlyByShopEnabled() const {
+  GameRoot* root = Root();
+  const IFlyByShopsManager* shops = root ? root->FlyByShops() : nullptr;
+  return shops && shops->AnyFlyByShopEnabled();
+}
+
+bool GameLevelBoardServices::IsFlyByEligible(const MatchObjectDefinition& definition) const {
+  GameRoot* root = Root();
+  const IFlyByShopsManager* shops = root ? root->FlyByShops() : nullptr;
+  return shops && shops->IsFlyByEligible(definition);
+}
 
 }  // namespace ashvale

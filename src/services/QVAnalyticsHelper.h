@@ -110,6 +110,8 @@ class QVAnalyticsHelper {
   // "dm_ftue": a step of the dragon missions' first-time flow and its type ("start", "success");
   // nothing for an empty step.
   static void SendDMFtue(const std::string& step, const std::string& type);
+  // "flyby_shop_funnel": the offer's fields (type, step, level and the ones it has).
+  static void SendFlyByShopsFunnelEvent(const std::map<std::string, std::string>& fields);
   // "rewarded_funnel": one step ("visible", "confirm", "success") of a watch-to-earn offer, with
   // "w2e_gem_amount" only when the amount is above 0.
   static void SendRewardedFunnelEvent(const std::string& type, const std::string& step, std::int32_t gemAmount,

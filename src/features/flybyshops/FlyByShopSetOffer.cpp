@@ -117,6 +117,9 @@ void FlyByShopSetOffer::OnFirstUpdate() {
   if (m_saveData->State != FlyByShopOfferState::Active) return;
   const std::int64_t now = services.nowSynced ? services.nowSynced() : 0;
   if (now < m_saveData->ActiveOfferEndtimeSeconds) {
+    if (services.engineLog)
+      services.engineLog(std::string("FlyByShops: the ") + (_location == FlyBySetOfferLocation::Camp ? "camp" : "event") +
+                         " set offer is still active: " + m_saveData->ActiveOfferPrefab.value_or(std::string()));
     CreateParachute(false);
   } else {
     EnterCooldownState(true);
@@ -199,6 +202,10 @@ void FlyByShopSetOffer::EnterCooldownState(bool expired, bool save) {
   RemoveParachute();
   if (expired) {
     SendFunnelEvent("expire");
+    const FlyByShopsServices& services = _manager().Services();
+    if (services.engineLog)
+      services.engineLog(std::string("FlyByShops: the ") + (_location == FlyBySetOfferLocation::Camp ? "camp" : "event") +
+                         " set offer expired: " + m_saveData->ActiveOfferPrefab.value_or(std::string()));
     const std::string prefab = m_saveData->ActiveOfferPrefab.value_or(std::string());
     if (!prefab.empty()) m_saveData->FlaggedItems.Dictionary.Set(prefab, Config() ? Config()->FlaggedItemCooldown : 0);
   }

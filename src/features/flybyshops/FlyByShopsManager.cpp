@@ -39,7 +39,7 @@ FlyByShopsManager::~FlyByShopsManager() = default;
 
 bool FlyByShopsManager::AdoptKvData() {
   const auto missing = [this](const char* line) {
-    if (!m_loggedMissingData && m_services.engineError) m_services.engineError(line);
+    if (!m_loggedMissingData && m_services.engineLog) m_services.engineLog(line);
     m_loggedMissingData = true;
     return false;
   };
@@ -75,6 +75,8 @@ void FlyByShopsManager::Init() {
   InitItemOffers();
   LoadItems();
   _isInitialized = true;
+  // Started late (the experiment values came after the level loaded): the level-start wait begins now.
+  if (m_services.stateInLevel && m_services.stateInLevel()) OnLevelLoaded();
 }
 
 void FlyByShopsManager::InitSaveData() {

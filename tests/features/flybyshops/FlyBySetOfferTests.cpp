@@ -20,7 +20,7 @@ TEST_F(FlyBySetOffer, WithoutExperimentDataStartIsRetriedEveryTenSecondsAndLogge
   FlyByShopsManager manager(f.Services());
   f.Run(manager, 25.0f, 0.5f);
   EXPECT_FALSE(manager.IsInitialized());
-  EXPECT_EQ(f.errors, std::vector<std::string>{"Could not initialize FlybyShop! No KVStore Data"});
+  EXPECT_EQ(f.logs, std::vector<std::string>{"Could not initialize FlybyShop! No KVStore Data"});
   f.kv[7] = nlohmann::json{{"parachute_enable_camp", true}};
   f.Run(manager, 10.0f, 0.5f);
   EXPECT_TRUE(manager.IsInitialized());
