@@ -48,6 +48,7 @@ enum class EnumEconSpendType : std::int32_t {
   BUY_ITEM_VAVU = 23,
   BUY_ITEM_BOON = 31,
   SKIP_BEACON_MISSION = 32,
+  FLY_BY_SHOP_SET_OFFER = 36,
   DM_SKIP_TIMER = 38,
   DM_HIRE_DRAGON = 42,
   DM_SPEND_ENERGY = 43,

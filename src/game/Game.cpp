@@ -290,6 +290,10 @@ void Game::Awake() {
   GameAutoPlayHooks::Install(*this);
   if (const auto& createDragonMissions = DragonMissionsHooks::Current().create)
     m_dragonMissions = createDragonMissions(*this);
+  if (const auto& createFlyByShops = FlyByShopsHooks::Current().create) {
+    m_flyByShops = createFlyByShops(*this);
+    m_steps.flyByShopsManager = [this](float dt) { m_flyByShops->Update(dt); };
+  }
   GameBoardHooks::Context()->Registries().installedManager = &m_drawnObjectManager;
   m_sceneLoadedListener = engine().AddSceneLoadedListener([this](const std::string& name) { OnSceneLoaded(name); });
   m_self = std::make_shared<Game*>(this);

@@ -14,6 +14,7 @@
 #include "board/DrawnObjectManager.h"
 #include "core/SystemEventType.h"
 #include "game/DragonMissionsHooks.h"
+#include "game/FlyByShopsHooks.h"
 #include "game/GameRoot.h"
 #include "game/GameSaveSetup.h"
 #include "game/GameStateID.h"
@@ -231,6 +232,8 @@ class Game final : public platform::Component, public GameRoot {
   ashvale::ShopV2Manager* ShopV2Manager() override { return m_shopV2Manager.get(); }
   // The dragon missions, made when the root wakes by the feature's installed maker (none without).
   IDragonMissionsManager* DragonMissions() override { return m_dragonMissions.get(); }
+  // The fly-by shops, made when the root wakes by the feature's installed maker (none without).
+  IFlyByShopsManager* FlyByShops() override { return m_flyByShops.get(); }
 
   LoadGameDataParameters GetLoadGameDataParams();
   bool WaitForCoreBootCompleted() const { return m_waitForCoreBootCompleted; }
@@ -361,6 +364,7 @@ class Game final : public platform::Component, public GameRoot {
   std::unique_ptr<ashvale::W2EManager> m_w2eManager;
   std::unique_ptr<RenewableCurrencyManager> m_renewableCurrencyManager;
   std::unique_ptr<IDragonMissionsManager> m_dragonMissions;
+  std::unique_ptr<IFlyByShopsManager> m_flyByShops;
 };
 
 }  // namespace ashvale

@@ -2,6 +2,9 @@
 #include "game/GameBoardContext.h"
 #include "game/GameBoardHooks.h"
 
+#include "economy/shop/ShopMenu_ItemDefinition.h"
+#include "game/FlyByShopsHooks.h"
+
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -231,6 +234,24 @@ std::shared_ptr<const BoardContext> GameBoardHooks::Context() {
     // A type's new discovery state is news on the game's system events (the shops hear of it).
     data->game.itemDiscovered = [root](MatchObjectDefinition&) {
       if (GameRoot* game = root->Get()) game->SystemEventManager().RaiseEvent(SystemEventType::ItemDiscovered);
+    };
+    // The fly-by costs: the experiment's factor, and for an egg whose gem price in the shop rises with
+    // each purchase that price times the fly-by tuning's multiplier.
+    data->game.flyByGemCostFactor = [root](FlyByGemCost cost) {
+      GameRoot* game = root->Get();
+      const IFlyByShopsManager* shops = game ? game->FlyByShops() : nullptr;
+      return shops ? shops->GemCostFactor(cost) : 0.0;
+    };
+    data->game.flyByPermaIncreaseCost = [root](const MatchObjectDefinition& definition) -> std::optional<double> {
+      GameRoot* game = root->Get();
+      const IFlyByShopsManager* shops = game ? game->FlyByShops() : nullptr;
+      if (!shops) return std::nullopt;
+      std::shared_ptr<ShopMenu_ItemDefinition> found;
+      for (const auto& [tag, list] : ShopMenu_ItemDefinition::MenuItemDefinitionsPerTag())
+        for (const auto& item : list)
+          if (item && item->PrefabName() == definition.PrefabName) found = item;
+      if (!found || !found->HasPermaCostIncrement() || found->CurrencyType != CurrencyID::Premium) return std::nullopt;
+      return static_cast<double>(found->GetCurrentCost()) * shops->ShopCostMultiplierPermaIncreaseItems();
     };
     data->game.preferDragonMerge5 = [] { return GameRoot::PreferDragonMerge5; };
     data->game.campMergeRequiresOverlapToInitiate = [] { return GameRoot::CampMergeRequiresOverlapToInitiate; };

@@ -5,6 +5,7 @@
 #include "board/CustomCalls.h"
 #include "board/DrawnObject.h"
 #include "board/ProgressMeter_TimeDown.h"
+#include "game/FlyByShopsHooks.h"
 #include "game/LiveEventHooks.h"
 #include "game/hud/Component_NGUI_UberShop.h"
 #include "platform/engine/GameObject.h"
@@ -235,6 +236,23 @@ void GameCustomCallServices::FeatureBeaconTapped(DrawnObject& object) {
 
 void GameCustomCallServices::ShowEditProfilePopup() {
   if (s_showEditProfilePopup) s_showEditProfilePopup();
+}
+
+bool GameCustomCallServices::FlyByShopsExist() const {
+  GameRoot* root = Root();
+  return root && root->FlyByShops();
+}
+
+bool GameCustomCallServices::IsFlyByOfferEnabled(FlyByOfferID offer) const {
+  GameRoot* root = Root();
+  const IFlyByShopsManager* shops = root ? root->FlyByShops() : nullptr;
+  return shops && shops->IsFlyByOfferEnabled(offer);
+}
+
+bool GameCustomCallServices::IsFlyByOfferActive(FlyByOfferID offer) const {
+  GameRoot* root = Root();
+  const IFlyByShopsManager* shops = root ? root->FlyByShops() : nullptr;
+  return shops && shops->IsFlyByOfferActive(offer);
 }
 
 }  // namespace ashvale

@@ -62,6 +62,10 @@ class GameCustomCallServices : public CustomCallServices {
   std::optional<BoonShopItem> FindShopItem(std::string_view prefabName) const override;
   void ItemPurchasedWithIncrementTag(std::string_view tag, float increment) override;
   void IncPurchaseCount(std::string_view name) override;
+  // The root's fly-by shops: whether they exist, and an offer's switch and state.
+  bool FlyByShopsExist() const override;
+  bool IsFlyByOfferEnabled(FlyByOfferID offer) const override;
+  bool IsFlyByOfferActive(FlyByOfferID offer) const override;
   // A tome object was tapped: its tip opens, tutorials on or off.
   void TomeTipObjectTapped(DrawnObject& object) override;
   // The beacon on the object opens its feature (through the beacons' hook).

@@ -49,6 +49,7 @@
 #include "game/SleepingTimeDataLoadModule.h"
 #include "game/DragonHouseLoadModule.h"
 #include "game/DragonMissionsLoadModule.h"
+#include "game/FlyByShopsManagerLoadModule.h"
 #include "game/GameRoot.h"
 #include "game/WeightedLootTableLoadModule.h"
 
@@ -123,7 +124,7 @@ void GameDataLoad::AddModules(PromiseGameModuleLoader& loader, const LoadGameDat
   script(std::make_shared<ShopV2LoadModule>(p, game ? game->ShopV2Manager() : nullptr));  // 52
   script(std::make_shared<DragonHouseLoadModule>(p));                    // 53
   script(std::make_shared<W2EManagerLoadModule>(p));                     // 54
-  script(std::make_shared<FlyByShopsManagerLoadModule>(p));              // 55
+  script(std::make_shared<FlyByShopsManagerLoadModule>(p, game ? game->FlyByShops() : nullptr));  // 55
   script(std::make_shared<DragonMissionsLoadModule>(p, game ? game->DragonMissions() : nullptr));  // 56
   script(std::make_shared<WeightedLootTableLoadModule>(p));              // 57
   script(std::make_shared<CloudIsleLoadModule>(p));                      // 58

@@ -1,5 +1,6 @@
 #include "game/GameLevelBoardServices.h"
 
+#include "game/FlyByShopsHooks.h"
 #include "game/LiveEventHooks.h"
 
 #include "game/hud/Component_ObjectInfoBar.h"
@@ -292,5 +293,17 @@ void GameLevelBoardServices::ShowTomeTipDialog(std::string_view dialogId) {
 }
 
 void GameLevelBoardServices::ShowGameTip(std::string_view tipName) { (void)TomeTipManager::ShowGameTip(tipName); }
+
+bool GameLevelBoardServices::AnyFlyByShopEnabled() const {
+  GameRoot* root = Root();
+  const IFlyByShopsManager* shops = root ? root->FlyByShops() : nullptr;
+  return shops && shops->AnyFlyByShopEnabled();
+}
+
+bool GameLevelBoardServices::IsFlyByEligible(const MatchObjectDefinition& definition) const {
+  GameRoot* root = Root();
+  const IFlyByShopsManager* shops = root ? root->FlyByShops() : nullptr;
+  return shops && shops->IsFlyByEligible(definition);
+}
 
 }  // namespace ashvale

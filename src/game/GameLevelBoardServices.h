@@ -92,6 +92,9 @@ class GameLevelBoardServices : public BoardServices {
   // Floating points texts: a merge's points over the object, healed land's and a life particle's
   // points at a point (the scene's first points template); a build stroke flips the object's hue.
   void ShowMergePointsText(DrawnObject& object, int points) override;
+  // The root's fly-by shops: any of them on, and a definition a fly-by offer may sell.
+  bool AnyFlyByShopEnabled() const override;
+  bool IsFlyByEligible(const MatchObjectDefinition& definition) const override;
   void ShowDeathHealedPointsText(int points, const platform::Vector3& position) override;
   void ShowPointsTextAt(int points, const platform::Vector3& position) override;
   void NudgeHue(DrawnObject& object, float step) override;

@@ -17,6 +17,7 @@ namespace ashvale {
 
 class GameRoot;
 class IDragonMissionsManager;
+class IFlyByShopsManager;
 class Level;
 class LevelStatus;
 struct LevelHooks;
@@ -136,6 +137,8 @@ class GameRoot : public ILoadingGameRoot {
   virtual ashvale::ShopV2Manager* ShopV2Manager() { return nullptr; }
   // The dragon missions, which live with the root; none without them.
   virtual IDragonMissionsManager* DragonMissions() { return nullptr; }
+  // The fly-by shops, which live with the root; none without them.
+  virtual IFlyByShopsManager* FlyByShops() { return nullptr; }
   virtual RenewableCurrencyManager& Renewables() = 0;
   // The scene object the root lives on (it survives every scene change).
   virtual platform::GameObject& RootObject() = 0;

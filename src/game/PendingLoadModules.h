@@ -116,15 +116,6 @@ class DailyStreakLoadModule final : public PendingScriptLoadModule {
                                               0, "", "the daily streak (daily features)"}) {}
 };
 
-// Module 55.
-class FlyByShopsManagerLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit FlyByShopsManagerLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel,
-                                {GameLoaderState::Loading, 1.0f, FrameWait::Yes, LoadScriptID::FlyByShopsManager, 0, "",
-                                 "the fly-by shops (special offers)"}) {}
-};
-
 // Module 58.
 class CloudIsleLoadModule final : public PendingScriptLoadModule {
  public:

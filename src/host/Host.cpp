@@ -17,6 +17,7 @@
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/BeaconsLoadModule.h"
 #include "features/dragon_missions/DragonMissionsFeature.h"
+#include "features/flybyshops/FlyByShopsFeature.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
 #include "features/friendcamp/FriendCampScene.h"
 #include "features/friends/FriendScreens.h"
@@ -106,6 +107,8 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
       });
   // The dragon missions' manager of the game root and the hooks it fills.
   ashvale::DragonMissionsFeature::Install();
+  // The fly-by shops' manager of the game root and the hooks it fills.
+  ashvale::FlyByShopsFeature::Install();
   // The language choosers of both UI kinds and their items, for the settings screens, and the
   // older toolkit's own language drop-down.
   ashvale::Component_UGUI_ModalLanguageSelector::RegisterTemplates(engine);

@@ -208,6 +208,10 @@ void QVAnalyticsHelper::SendDragonBookEvent(std::map<std::string, std::string> c
   Send(AnalyticsEvent{"dragon_book", std::move(countsByBreed)});
 }
 
+void QVAnalyticsHelper::SendFlyByShopsFunnelEvent(const std::map<std::string, std::string>& fields) {
+  Send(AnalyticsEvent{"flyby_shop_funnel", fields});
+}
+
 void QVAnalyticsHelper::SendDMFtue(const std::string& step, const std::string& type) {
   if (step.empty()) return;
   Send(AnalyticsEvent{"dm_ftue", {{"step", step}, {"type", type}}});

@@ -114,6 +114,8 @@ class QVAnalyticsHelper {
   // with the world's badges required and the player's badges.
   static void SendDMWorldFunnelEvent(const std::string& step, const std::string& worldId, std::int32_t required,
                                      std::int32_t progress);
+  // "flyby_shop_funnel": the offer's fields (type, step, level and the ones it has).
+  static void SendFlyByShopsFunnelEvent(const std::map<std::string, std::string>& fields);
   // "rewarded_funnel": one step ("visible", "confirm", "success") of a watch-to-earn offer, with
   // "w2e_gem_amount" only when the amount is above 0.
   static void SendRewardedFunnelEvent(const std::string& type, const std::string& step, std::int32_t gemAmount,

@@ -27,17 +27,26 @@ std::vector<std::string> SplitAtCommas(const std::optional<std::string>& text) {
   }
 }
 
-// "tag:weight" pairs; a pair without ":" or whose weight is not a number is left out.
+// "tag:weight" pairs, nothing trimmed; a malformed entry or weight is logged and skipped, and a repeated
+// tag takes the later weight.
 void ParseWeights(const std::optional<std::string>& text, FlyByShopsSetAndItemsOfferExperimentData::Weights& weights) {
   weights.Clear();
-  for (const std::string& pair : SplitAtCommas(text)) {
-    const std::size_t colon = pair.find(':');
-    if (colon == std::string::npos) continue;
-    const std::string_view number = std::string_view(pair).substr(colon + 1);
+  Logger& log = FlyByShopsSetAndItemsOfferExperimentData::_log();
+  for (const std::string& entry : SplitAtCommas(text)) {
+    const std::size_t colon = entry.find(':');
+    if (colon == std::string::npos || entry.find(':', colon + 1) != std::string::npos) {
+      log.Error("bad value parsing tag weights entry " + entry);
+      continue;
+    }
+    const std::string tag = entry.substr(0, colon);
+    const std::string number = entry.substr(colon + 1);
     float weight = 0.0f;
-    const auto result = std::from_chars(number.data(), number.data() + number.size(), weight);
-    if (result.ec != std::errc() || result.ptr != number.data() + number.size()) continue;
-    weights.Set(pair.substr(0, colon), weight);
+    if (!FlyByShopsSetAndItemsOfferExperimentData::TryParseNumber(number, weight)) {
+      log.Error("bad value parsing tag weight tag:" + tag + " weight:" + number);
+      continue;
+    }
+    if (weights.ContainsKey(tag)) log.Error("duplicate tag parsing tag weights: " + tag);
+    weights.Set(tag, weight);
   }
 }
 
@@ -140,10 +149,110 @@ void FlyByShopsSetAndItemsOfferExperimentData::Import(const QVSyncObject& syncDa
   ItemsOfferConfigId = syncData.GetString(SE::ItemOfferConfigId);
   ItemsOfferGemIncPercent = syncData.GetFloat(SE::ItemOfferGemCostInc);
   _itemsOfferBaseWeightTags = syncData.GetString(SE::ItemOfferWeightTags);
+  ParseWeightTags();
+}
+
+void FlyByShopsSetAndItemsOfferExperimentData::ParseWeightTags() {
   ParseWeights(_setOfferBaseWeightTags, SetOfferWeightsByTag);
   ParseWeights(_setOfferEventBaseWeightTags, SetOfferEventWeightsByTag);
   ParseWeights(_itemsOfferBaseWeightTags, ItemsOfferWeightsByTag);
 }
+
+Logger& FlyByShopsSetAndItemsOfferExperimentData::_log() {
+  static Logger& logger = Logger::Factory::Create<FlyByShopsSetAndItemsOfferExperimentData>();
+  return logger;
+}
+
+// A plain decimal number, leading spaces allowed (they belong to the number's text), nothing after it.
+bool FlyByShopsSetAndItemsOfferExperimentData::TryParseNumber(const std::string& text, float& value) {
+  std::size_t start = 0;
+  while (start < text.size() && text[start] == ' ') ++start;
+  if (start == text.size()) return false;
+  const char* first = text.data() + start;
+  const char* last = text.data() + text.size();
+  if (*first == '+') ++first;
+  const auto result = std::from_chars(first, last, value);
+  return result.ec == std::errc() && result.ptr == last;
+}
+
+namespace {
+
+// One experiment value by its key: booleans must be booleans; texts are the value's text form;
+// factors are read from the text form (0 when unreadable). A value of the wrong type answers false.
+struct KvReader {
+  const nlohmann::json& data;
+  std::string& wrongKey;
+
+  bool Bool(const char* key, bool& field) {
+    const auto it = data.find(key);
+    if (it == data.end()) return true;
+    if (!it->is_boolean()) {
+      if (wrongKey.empty()) wrongKey = key;
+      return false;
+    }
+    field = it->get<bool>();
+    return true;
+  }
+  static std::string TextOf(const nlohmann::json& value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
+  }
+  void Text(const char* key, std::optional<std::string>& field) {
+    const auto it = data.find(key);
+    if (it != data.end() && !it->is_null()) field = TextOf(*it);
+  }
+  void Factor(const char* key, float& field) {
+    const auto it = data.find(key);
+    if (it == data.end()) return;
+    float value = 0.0f;
+    field = FlyByShopsSetAndItemsOfferExperimentData::TryParseNumber(TextOf(*it), value) ? value : 0.0f;
+  }
+};
+
+}  // namespace
+
+std::optional<FlyByShopsSetAndItemsOfferExperimentData> FlyByShopsSetAndItemsOfferExperimentData::ImportKV(
+    const nlohmann::json& data, std::string* wrongKey) {
+  FlyByShopsSetAndItemsOfferExperimentData record;
+  if (!data.is_object()) return record;
+  std::string wrong;
+  KvReader kv{data, wrong};
+  bool ok = kv.Bool("parachute_enable_camp", record.SetOfferCampEnabled);
+  ok = kv.Bool("parachute_enable_event", record.SetOfferEventEnabled) && ok;
+  kv.Text("parachute_camp_config_id", record.SetOfferCampConfigId);
+  kv.Text("parachute_event_config_id", record.SetOfferEventConfigId);
+  kv.Factor("parachute_gem_cost_inc_percent", record.SetOfferGemIncPercent);
+  kv.Factor("parachute_event_gem_cost_inc_percent", record.SetOfferEventGemIncPercent);
+  kv.Text("parachute_base_weight_tags", record._setOfferBaseWeightTags);
+  kv.Text("parachute_event_base_weight_tags", record._setOfferEventBaseWeightTags);
+  ok = kv.Bool("parachute_move_horizontal", record.SetOfferMoveHorizontal) && ok;
+  ok = kv.Bool("magic_enable", record.ItemsOfferEnabled) && ok;
+  kv.Text("magic_config_id", record.ItemsOfferConfigId);
+  kv.Factor("magic_gem_cost_inc_percent", record.ItemsOfferGemIncPercent);
+  kv.Text("magic_base_weight_tags", record._itemsOfferBaseWeightTags);
+  if (!ok) {
+    if (wrongKey) *wrongKey = wrong;
+    return std::nullopt;
+  }
+  return record;
+}
+
+std::optional<FlyByShopsIAPOfferExperimentData> FlyByShopsIAPOfferExperimentData::ImportKV(const nlohmann::json& data,
+                                                                                           std::string* wrongKey) {
+  FlyByShopsIAPOfferExperimentData record;
+  if (!data.is_object()) return record;
+  std::string wrong;
+  KvReader kv{data, wrong};
+  const bool ok = kv.Bool("enable", record.Enabled);
+  kv.Text("config_id", record.ConfigId);
+  kv.Text("iap_package_tags", record._iapTags);
+  if (!ok) {
+    if (wrongKey) *wrongKey = wrong;
+    return std::nullopt;
+  }
+  return record;
+}
+
+void FlyByShopsIAPOfferExperimentData::ParseIapTags() { IapTags = SplitAtCommas(_iapTags); }
 
 QVSyncObject FlyByShopsIAPOfferExperimentData::Export() const {
   using K = SyncData_FlyByShopsIAPOfferExperimentData;
@@ -159,7 +268,7 @@ void FlyByShopsIAPOfferExperimentData::Import(const QVSyncObject& syncData) {
   Enabled = syncData.GetBool(K::Enabled);
   ConfigId = syncData.GetString(K::ConfigId);
   _iapTags = syncData.GetString(K::IapTags);
-  IapTags = SplitAtCommas(_iapTags);
+  ParseIapTags();
 }
 
 // --- Fly-by shops

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -133,6 +134,15 @@ class FlyByShopsSetAndItemsOfferExperimentData {
 
   QVSyncObject Export() const;
   void Import(const QVSyncObject& syncData);
+  // The record from the key-value experiment's values (or the experiment config's JSON, which uses the
+  // same keys); a missing key keeps the default. None when a switch is not a boolean (its key in
+  // wrongKey). The weight texts are not parsed here.
+  static std::optional<FlyByShopsSetAndItemsOfferExperimentData> ImportKV(const nlohmann::json& data,
+                                                                          std::string* wrongKey = nullptr);
+  // The three weight texts into their maps (camp set, event set, items).
+  void ParseWeightTags();
+  static bool TryParseNumber(const std::string& text, float& value);
+  static Logger& _log();
 
   bool SetOfferCampEnabled = false;
   bool SetOfferEventEnabled = false;
@@ -166,6 +176,9 @@ class FlyByShopsIAPOfferExperimentData {
  public:
   QVSyncObject Export() const;
   void Import(const QVSyncObject& syncData);
+  static std::optional<FlyByShopsIAPOfferExperimentData> ImportKV(const nlohmann::json& data,
+                                                                 std::string* wrongKey = nullptr);
+  void ParseIapTags();
 
   bool Enabled = false;
   std::optional<std::string> ConfigId;

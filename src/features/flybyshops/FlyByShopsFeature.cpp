@@ -1,0 +1,344 @@
+#include "features/flybyshops/FlyByShopsFeature.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "assets/PrefabDB.h"
+#include "assets/audio/NamedSound.h"
+#include "board/Board.h"
+#include "board/BoardRegistries.h"
+#include "board/Cell.h"
+#include "board/CustomCallServices.h"
+#include "board/DrawnObject.h"
+#include "board/LootBundle.h"
+#include "board/MetaCell.h"
+#include "board/ObjectPlacement.h"
+#include "board/data/ItemSource.h"
+#include "board/data/LootOrbSourceID.h"
+#include "board/data/MatchGameContext.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "core/ErrorReporting.h"
+#include "core/ExcelTextDataObject.h"
+#include "core/Globals.h"
+#include "core/GlobalsSceneUtils.h"
+#include "core/QVDate.h"
+#include "core/QVTaskExtensions.h"
+#include "economy/Currencies.h"
+#include "features/flybyshops/FlyByShopsManager.h"
+#include "features/liveevents/QVEventManager.h"
+#include "game/CameraManager.h"
+#include "game/FlyByShopsHooks.h"
+#include "game/GameBoardContext.h"
+#include "game/GameCustomCallServices.h"
+#include "game/GamePlace.h"
+#include "game/GameRoot.h"
+#include "game/GameStateID.h"
+#include "game/Level.h"
+#include "game/LevelData.h"
+#include "game/SaveData_Level.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/GameObject.h"
+#include "save/facade/QVSaveLoad.h"
+#include "save/facade/SaveSet.h"
+#include "save/records/PlayerDataHooks.h"
+#include "save/records/SaveData_FlyByShops.h"
+#include "save/records/SaveData_PlayerData.h"
+#include "services/QVAnalyticsHelper.h"
+#include "services/experiments/KvStoreManager.h"
+#include "services/experiments/QVExperimentState.h"
+#include "ui/shell/GuiManager.h"
+
+namespace ashvale {
+namespace {
+
+// The board being played as the set-offer generator reads it.
+class GameSetOfferBoard final : public IFlyBySetOfferBoard {
+ public:
+  bool Exists() const override { return Registries().board.Get() != nullptr; }
+  const std::set<DefinitionPtr>& EligibleItems() const override { return Registries().flyByEligibleItems; }
+  void SetEligibleItemsLocked(bool locked) override { Registries().FlyByEligibleItemsLocked = locked; }
+  std::optional<std::int32_t> CopyObjects(const MatchObjectDefinition& definition) override {
+    m_copy.clear();
+    std::shared_ptr<MatchObjectDefinition> shared;
+    if (!MatchObjectDefinition::Definitions.TryGetValue(definition.PrefabName, shared)) return std::nullopt;
+    BoardRegistries::ObjectList list;
+    if (!Registries().drawnObjectLists.TryGetValue(shared, list)) return std::nullopt;
+    for (const auto& handle : list) m_copy.push_back(handle);
+    return static_cast<std::int32_t>(m_copy.size());
+  }
+  std::optional<FlyByGridCell> CellOf(std::size_t index) override {
+    const Cell* cell = ValidCell(index);
+    if (!cell) return std::nullopt;
+    return FlyByGridCell{cell->XIndex(), cell->YIndex()};
+  }
+  std::int32_t SameNeighbours(std::size_t index) override {
+    DrawnObject* object = m_copy[index].Get();
+    Board* board = Registries().board.Get();
+    if (!object || !board || !object->GetMetaCell()) return 0;
+    m_adjacent.clear();
+    board->GetAdjacentCells(m_adjacent, *object->GetMetaCell());
+    m_neighbours.clear();
+    for (Cell* cell : m_adjacent) {
+      if (!cell || cell->Dead() || cell->Fogged() || !cell->Occupant()) continue;
+      DrawnObject* occupant = cell->Occupant();
+      if (occupant != object && occupant->Definition() == object->Definition()) m_neighbours.insert(occupant);
+    }
+    return static_cast<std::int32_t>(m_neighbours.size());
+  }
+  void ApplyPendingEligibleItems(const std::function<bool(const MatchObjectDefinition&)>& eligible) override {
+    BoardRegistries& registries = Registries();
+    if (registries.FlyByEligibleItemsLocked || registries.flyByPendingEligibleItems.empty()) return;
+    for (const auto& [definition, present] : registries.flyByPendingEligibleItems) {
+      if (!definition) continue;
+      if (present && eligible(*definition)) registries.flyByEligibleItems.insert(definition);
+      if (!present) registries.flyByEligibleItems.erase(definition);
+    }
+    registries.flyByPendingEligibleItems.clear();
+  }
+
+ private:
+  static BoardRegistries& Registries() { return GameBoardContext::CurrentRegistries(); }
+  const Cell* ValidCell(std::size_t index) const {
+    DrawnObject* object = m_copy[index].Get();
+    Board* board = Registries().board.Get();
+    if (!object || !board || !object->GetMetaCell()) return nullptr;
+    const Cell* cell = board->GetCell(object->X(), object->Y());
+    if (!cell || cell->Dead() || cell->Fogged()) return nullptr;
+    if (cell->Occupant() && cell->Occupant() != object) return nullptr;
+    return cell;
+  }
+
+  std::vector<platform::Handle<DrawnObject>> m_copy;
+  std::vector<Cell*> m_adjacent;
+  std::set<DrawnObject*> m_neighbours;
+};
+
+nlohmann::json Plain(const KvStoreManager::Json& values) { return nlohmann::json::parse(values.dump()); }
+
+void SaveLevelWithPlayerData(GameRoot* root, DrawnObject* orb) {
+  if (!root || QVSaveLoad::SAVE_DISABLED()) return;
+  const Level* level = root->CurrentLevel();
+  const LevelData* data = level ? level->Data() : nullptr;
+  if (!level || !data || !data->Saves) {
+    GameCustomCallServices::SaveNow(root, "a fly-by set offer purchase");
+    return;
+  }
+  const QVSaveLoad::LevelRecords records = level->GetSaveRecords();
+  auto board = std::make_shared<SaveData_Level>(level->GetSaveDataObject());
+  if (orb) {
+    const bool listed = orb->GUID() != 0 &&
+                        std::any_of(board->m_drawnObjectsData.begin(), board->m_drawnObjectsData.end(),
+                                    [orb](const SaveData_DrawnObject& record) { return record.m_guid == orb->GUID(); });
+    if (!listed) {
+      SaveData_DrawnObject record = orb->GetSaveDataObject();
+      if (record.m_guid == 0) record.m_guid = DrawnObject::s_guidCounter++;
+      board->m_drawnObjectsData.push_back(std::move(record));
+    }
+  }
+  SaveSet set = QVSaveLoad::GetEssentialSaveObjects();
+  set.Add(QVSaveLoad::GetLevelFileName(records.levelId), std::move(board));
+  set.Add(QVSaveLoad::GetLevelStatsFileName(records.levelId), records.stats);
+  if (level->IsAHomeArea() && records.homeStats) set.Add(QVSaveLoad::kHomeStatsFile, records.homeStats);
+  QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
+}
+
+// The root's manager behind the game's view of it, with the board it reads and the orb of the
+// purchase being saved.
+class GameFlyByShops final : public IFlyByShopsManager {
+ public:
+  explicit GameFlyByShops(GameRoot& root) : m_link(root.Link()), m_manager(Services()) {
+    SystemEventManager<SystemEventType>& events = root.SystemEventManager();
+    events.Subscribe(SystemEventType::LevelLoaded, Listener::Bind<&GameFlyByShops::HandleLevelLoaded>(this));
+    events.Subscribe(SystemEventType::VireqUpdated, Listener::Bind<&GameFlyByShops::HandleVireqUpdated>(this));
+  }
+  ~GameFlyByShops() override {
+    if (GameRoot* root = m_link.Get()) {
+      root->SystemEventManager().Unsubscribe(SystemEventType::LevelLoaded,
+                                             Listener::Bind<&GameFlyByShops::HandleLevelLoaded>(this));
+      root->SystemEventManager().Unsubscribe(SystemEventType::VireqUpdated,
+                                             Listener::Bind<&GameFlyByShops::HandleVireqUpdated>(this));
+    }
+  }
+
+  FlyByShopsManager& Manager() { return m_manager; }
+
+  void Init() override { m_manager.Init(); }
+  void Update(float deltaTime) override { m_manager.Update(deltaTime); }
+  bool AnyFlyByShopEnabled() const override { return m_manager.IsAnyFlyByShopEnabled(); }
+  bool IsFlyByEligible(const MatchObjectDefinition& definition) const override {
+    return m_manager.IsEligibleFlyByItemDefinition(&definition);
+  }
+  bool IsFlyByOfferEnabled(FlyByOfferID offer) const override {
+    switch (offer) {
+      case FlyByOfferID::CampSetOffer: return m_manager.IsCampSetOfferEnabled();
+      case FlyByOfferID::EventSetOffer: return m_manager.IsEventSetOfferEnabled();
+      case FlyByOfferID::ItemsOffer: return m_manager.IsItemsOfferEnabled();
+      case FlyByOfferID::IAPOffer: return m_manager.IsIAPOfferEnabled();
+    }
+    return false;
+  }
+  bool IsFlyByOfferActive(FlyByOfferID offer) const override {
+    const FlyByShopSetOffer* set = offer == FlyByOfferID::CampSetOffer    ? m_manager.CampSetOffer()
+                                   : offer == FlyByOfferID::EventSetOffer ? m_manager.EventSetOffer()
+                                                                          : nullptr;
+    return set && set->SaveData() && set->SaveData()->State == FlyByShopOfferState::Active;
+  }
+  double GemCostFactor(FlyByGemCost cost) const override {
+    return m_manager.GemCostFactor(static_cast<std::int32_t>(cost));
+  }
+  double ShopCostMultiplierPermaIncreaseItems() const override {
+    return m_manager.TuningMisc() ? m_manager.TuningMisc()->ShopCostMultiplierPermaIncreaseItems : 0.0;
+  }
+
+ private:
+  using Events = ashvale::SystemEventManager<SystemEventType>;
+  using Listener = Events::SystemEventListener;
+  void HandleLevelLoaded(Events::SystemEvent) { m_manager.OnLevelLoaded(); }
+  void HandleVireqUpdated(Events::SystemEvent) { m_manager.OnVireqGameWideExperimentsLoaded(); }
+
+  FlyByShopsServices Services() {
+    const GameRootLink link = m_link;
+    FlyByShopsServices s;
+    s.sheets = [](std::string_view name) -> std::shared_ptr<const ExcelTextDataObject> {
+      return PrefabDB::GetAsset<ExcelTextDataObject>(name);
+    };
+    s.kvData = [](std::int32_t type) -> std::optional<nlohmann::json> {
+      KvStoreManager::Json values;
+      if (!KvStoreManager::TryGetExperimentData(static_cast<KvStoreManager::ExperimentType>(type), values))
+        return std::nullopt;
+      return Plain(values);
+    };
+    s.configSetAndItems = [] { return QVExperimentState::Data().FlyByShopsSetAndItemsOfferExperimentData; };
+    s.configIAP = [] { return QVExperimentState::Data().FlyByShopsIAPOfferExperimentData; };
+    s.storeConfig = [](const nlohmann::json& setAndItems, const nlohmann::json& iap) {
+      QVExperimentConfig config = QVExperimentState::Data();
+      config.FlyByShopsSetAndItemsOfferExperimentData = setAndItems;
+      config.FlyByShopsIAPOfferExperimentData = iap;
+      QVExperimentState::ReplaceData(std::move(config));
+    };
+    s.allDefinitions = [] {
+      std::vector<std::shared_ptr<const MatchObjectDefinition>> all;
+      for (const auto& [name, definition] : MatchObjectDefinition::Definitions) all.push_back(definition);
+      return all;
+    };
+    s.definition = [](const std::string& name) -> std::shared_ptr<const MatchObjectDefinition> {
+      std::shared_ptr<MatchObjectDefinition> found;
+      MatchObjectDefinition::Definitions.TryGetValue(name, found);
+      return found;
+    };
+    s.isInCamp = [link] { return GamePlace(link.Get()).InAHomeArea(); };
+    s.isEventLevel = [link] { return GamePlace(link.Get()).InAnEventArea(); };
+    s.inHomeCampArea = [link] { return GamePlace(link.Get()).InHomeCampArea(); };
+    s.stateInLevel = [] { return GameRoot::GameState() == GameStateID::InLevel; };
+    s.currentEventLevelId = []() -> std::optional<std::string> {
+      if (!QVEventManager::GetCurrentEvent()) return std::nullopt;
+      return QVEventManager::GetCurrentEventLevelID();
+    };
+    s.nowSynced = [] { return QVDate::CurrentUnixTimeInS_Synced(); };
+    s.realtimeSinceStartup = [link] {
+      GameRoot* root = link.Get();
+      return root ? static_cast<float>(root->RootObject().engine().clock().realtimeSinceStartup()) : 0.0f;
+    };
+    s.ticks = [] {
+      return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                           std::chrono::steady_clock::now().time_since_epoch())
+                                           .count() /
+                                       100);
+    };
+    s.campDragonPower = [] { return DrawnObject::GetCampDragonPower(GameBoardContext::CurrentBoardContext()); };
+    s.board = [this]() -> IFlyBySetOfferBoard* { return &m_board; };
+    s.randomInt = [](std::int32_t min, std::int32_t max) { return Globals::RandomInt(min, max); };
+    s.currentLevelId = [link]() -> std::optional<std::string> {
+      GameRoot* root = link.Get();
+      const Level* level = root ? root->CurrentLevel() : nullptr;
+      if (!level) return std::nullopt;
+      return level->ID();
+    };
+    s.savePlayerFile = [link] { GameCustomCallServices::SaveNow(link.Get(), "the fly-by shops"); };
+    s.createOrb = [this](const MatchObjectDefinition& definition) {
+      m_orb = platform::Handle<DrawnObject>();
+      std::shared_ptr<MatchObjectDefinition> shared;
+      if (!MatchObjectDefinition::Definitions.TryGetValue(definition.PrefabName, shared)) return false;
+      const std::optional<SaveData_DrawnObject> record = DrawnObject::Create_SaveData(
+          GameBoardContext::CurrentSite(), shared, ItemSource::Custom(ItemSource::CustomSourceFlyByShopSetOffer));
+      if (!record) return false;
+      DrawnObject* orb = Level::CreateLevelLootOrb({*record}, "Dialogs/FlyBySetOffer_OrbLabel", LootOrbSourceID::FlyByShops);
+      if (!orb) return false;
+      orb->CustomLootBundle().IsLevelReward = false;
+      Level::AttachRewardOrbParticles(*orb);
+      const platform::Vector3 centre = GuiManager::GetScreenCenterInWorldSpace();
+      orb->SetRootPosition(centre.x, centre.y);
+      CameraManager::SetFollowTarget(orb, true, false);
+      m_orb = platform::Handle<DrawnObject>(orb);
+      // A second later, unless the orb is gone or empty, it swoops to a free meta cell.
+      const platform::Handle<DrawnObject> handle = m_orb;
+      GlobalsSceneUtils::WaitThenDo(1.0f, [handle] {
+        DrawnObject* dropped = handle.Get();
+        if (!dropped) return;
+        if (dropped->CustomLootBundle().HasLoot() && !dropped->CustomLootBundle().HasInstanceLoot()) return;
+        ObjectPlacement::SwoopDropToFreeMetaCell(*dropped);
+      }, GlobalsSceneUtils::AbortIfSceneChanges::Yes);
+      NamedSound::Play("SFX_ShortCelebration_1");
+      return true;
+    };
+    s.canAffordGems = [](std::int32_t gems) { return Currencies::CanAfford(CurrencyID::Premium, gems); };
+    s.chargeGems = [](std::int32_t gems, const MatchObjectDefinition& definition) {
+      CurrencySource source;
+      source.definition = definition.PrefabName;
+      return Currencies::Charge(CurrencyID::Premium, gems, EnumEconSpendType::FLY_BY_SHOP_SET_OFFER, &source).charged;
+    };
+    s.showNotEnoughGems = [] { Currencies::ShowNotEnoughPremiumCurrency(true); };
+    s.savePurchase = [this, link] { SaveLevelWithPlayerData(link.Get(), m_orb.Get()); };
+    s.funnel = [](const std::map<std::string, std::string>& fields) { QVAnalyticsHelper::SendFlyByShopsFunnelEvent(fields); };
+    s.recordException = [](const std::string& name, const std::string& message,
+                           const std::map<std::string, std::string>& keys) {
+      ErrorReporting::RecordException(name, message, keys);
+    };
+    s.engineError = [](const std::string& line) { platform::EngineLog::LogError(line); };
+    s.engineLog = [](const std::string& line) { platform::EngineLog::Log(line); };
+    return s;
+  }
+
+  GameRootLink m_link;
+  GameSetOfferBoard m_board;
+  platform::Handle<DrawnObject> m_orb;
+  FlyByShopsManager m_manager;
+};
+
+// The fly-by record of the player data goes to and comes from the root's manager.
+class FlyByShopsPlayerDataHook final : public IPlayerDataHook {
+ public:
+  explicit FlyByShopsPlayerDataHook(GameRootLink link) : m_link(std::move(link)) {}
+  void OnSave(SaveData_PlayerData& record) override {
+    if (FlyByShopsManager* manager = FlyByShopsFeature::Of(m_link.Get())) manager->OnSave(record);
+  }
+  void OnLoad(const SaveData_PlayerData& record) override {
+    if (FlyByShopsManager* manager = FlyByShopsFeature::Of(m_link.Get())) manager->OnLoad(record);
+  }
+
+ private:
+  GameRootLink m_link;
+};
+
+}  // namespace
+
+FlyByShopsManager* FlyByShopsFeature::Of(GameRoot* root) {
+  auto* shops = root ? static_cast<GameFlyByShops*>(root->FlyByShops()) : nullptr;
+  return shops ? &shops->Manager() : nullptr;
+}
+
+void FlyByShopsFeature::Install() {
+  FlyByShopsHooks hooks;
+  hooks.create = [](GameRoot& root) -> std::unique_ptr<IFlyByShopsManager> {
+    auto shops = std::make_unique<GameFlyByShops>(root);
+    PlayerDataHooks::Install(PlayerDataPart::FlyByShops, std::make_shared<FlyByShopsPlayerDataHook>(root.Link()));
+    return shops;
+  };
+  FlyByShopsHooks::Install(std::move(hooks));
+}
+
+}  // namespace ashvale

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace ashvale {
+
+class FlyByShopsManager;
+class GameRoot;
+
+// The fly-by shops' place in the game: installs the maker of the game root's manager, whose services
+// are the game's (the sheets, the key-value store and experiment config, the live event's level, the
+// clocks, the current board, the wallet, the purchase's orb and save, analytics), its player-data
+// part, its level-loaded and experiment listeners, and the answers the board, the definitions and
+// the tap calls ask of it.
+class FlyByShopsFeature {
+ public:
+  static void Install();
+  // The root's manager; none without one.
+  static FlyByShopsManager* Of(GameRoot* root);
+};
+
+}  // namespace ashvale

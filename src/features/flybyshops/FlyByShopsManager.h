@@ -1,0 +1,137 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "features/flybyshops/FlyByShopSetOffer.h"
+#include "features/flybyshops/FlyByShopsData.h"
+#include "features/flybyshops/SetOfferGenerator.h"
+
+namespace ashvale {
+
+class FlyByShopsIAPOfferExperimentData;
+class FlyByShopsSetAndItemsOfferExperimentData;
+class Logger;
+class MatchObjectDefinition;
+class SaveData_FlyByShops;
+class SaveData_PlayerData;
+
+// What the fly-by shops ask of the game: sheets, experiment values, where the player is, clocks, the
+// board, the wallet, the purchase's orb and save, analytics. Filled once by the game, once by a test.
+struct FlyByShopsServices {
+  FlyByShopsData::SheetSource sheets;
+  // The key-value store's values of FlybyShop (7) or FlybyShopMystic (8); none before they arrive.
+  std::function<std::optional<nlohmann::json>(std::int32_t experimentType)> kvData;
+  // The experiment config's two records ("av_fbs", "av_fbs_mystic_offer") as JSON, and their store.
+  std::function<std::optional<nlohmann::json>()> configSetAndItems;
+  std::function<std::optional<nlohmann::json>()> configIAP;
+  std::function<void(const nlohmann::json& setAndItems, const nlohmann::json& iap)> storeConfig;
+  // Every object definition, and one by template name.
+  std::function<std::vector<std::shared_ptr<const MatchObjectDefinition>>()> allDefinitions;
+  std::function<std::shared_ptr<const MatchObjectDefinition>(const std::string& name)> definition;
+  std::function<bool()> isInCamp;
+  std::function<bool()> isEventLevel;
+  std::function<bool()> inHomeCampArea;
+  std::function<bool()> stateInLevel;
+  // The current live event's level id; none without a current event.
+  std::function<std::optional<std::string>()> currentEventLevelId;
+  std::function<std::int64_t()> nowSynced;      // server-synchronised Unix seconds
+  std::function<float()> realtimeSinceStartup;  // seconds
+  std::function<std::int64_t()> ticks;          // 100 ns
+  std::function<std::int32_t()> campDragonPower;
+  std::function<IFlyBySetOfferBoard*()> board;
+  std::function<std::int32_t(std::int32_t min, std::int32_t max)> randomInt;
+  std::function<std::optional<std::string>()> currentLevelId;
+  // Saves the player file now.
+  std::function<void()> savePlayerFile;
+  // The set offer's purchase: the orb of one new object of the definition (placed, followed, dropped);
+  // the gem charge (spend type 36); the player file with the level holding the orb in one save set.
+  std::function<bool(const MatchObjectDefinition& definition)> createOrb;
+  std::function<bool(std::int32_t gems)> canAffordGems;
+  std::function<bool(std::int32_t gems, const MatchObjectDefinition& definition)> chargeGems;
+  std::function<void()> showNotEnoughGems;
+  std::function<void()> savePurchase;
+  // The set offer's board object; false when it cannot be made.
+  std::function<bool(const std::string& prefab, bool flyIn)> createParachute;
+  std::function<void()> removeParachute;
+  std::function<void(const std::map<std::string, std::string>& fields)> funnel;  // "flyby_shop_funnel"
+  std::function<void(const std::string& name, const std::string& message, const std::map<std::string, std::string>& keys)>
+      recordException;
+  std::function<void(const std::string& line)> engineError;
+  std::function<void(const std::string& line)> engineLog;
+};
+
+// Owns the fly-by shops: their sheets, the player's fly-by record, the experiment switches, the
+// set-offer generator and the camp and event set offers, driven once a frame. Main thread only.
+class FlyByShopsManager {
+ public:
+  static constexpr const char* kFlyByShopsTag = "flybyshops";
+  static constexpr float kInitRetrySeconds = 10.0f;
+
+  explicit FlyByShopsManager(FlyByShopsServices services);
+  ~FlyByShopsManager();
+
+  void Init();
+  void Update(float deltaTime);
+
+  bool IsAnyFlyByShopEnabled() const;
+  bool IsCampSetOfferEnabled() const;
+  bool IsEventSetOfferEnabled() const;
+  bool IsItemsOfferEnabled() const;
+  bool IsIAPOfferEnabled() const;
+  bool IsEligibleFlyByItemDefinition(const MatchObjectDefinition* definition) const;
+  bool IsEligibleCompleteSetItem(const MatchObjectDefinition* definition) const;
+  // The experiment's factor of a cost (0: none).
+  float GemCostFactor(std::int32_t kind) const;
+
+  void Save();
+  void OnSave(SaveData_PlayerData& data);
+  void OnLoad(const SaveData_PlayerData& data);
+  // A level has loaded (each offer's level-start wait begins).
+  void OnLevelLoaded();
+  // New experiment assignments: adopt the config's records and their config ids.
+  void OnVireqGameWideExperimentsLoaded();
+
+  bool IsInitialized() const { return _isInitialized; }
+  const std::optional<FlyByShopMiscData>& TuningMisc() const { return m_data.TuningMisc; }
+  const FlyByShopsData& Data() const { return m_data; }
+  const std::shared_ptr<SaveData_FlyByShops>& SaveData() const { return m_saveData; }
+  FlyByShopSetOffer* CampSetOffer() const { return m_campSetOffer.get(); }
+  FlyByShopSetOffer* EventSetOffer() const { return m_eventSetOffer.get(); }
+  SetOfferGenerator& SetOfferGenerator() { return m_setOfferGenerator; }
+  const FlyByShopsSetAndItemsOfferExperimentData* SetAndItemsOfferExperimentData() const;
+  const FlyByShopsIAPOfferExperimentData* IAPOfferExperimentData() const;
+  const FlyByShopsServices& Services() const { return m_services; }
+  static Logger& _log();
+
+ private:
+  bool AdoptKvData();
+  void InitSaveData();
+  void InitExperimentData();
+  void ApplyConfigsFromVireq();
+  void InitItemOffers();
+  void LoadItems();
+  void UpdateFlyByEligibleItems();
+
+  FlyByShopsServices m_services;
+  FlyByShopsData m_data;
+  ashvale::SetOfferGenerator m_setOfferGenerator;
+  std::shared_ptr<SaveData_FlyByShops> m_saveData;
+  std::unique_ptr<FlyByShopSetOffer> m_campSetOffer;
+  std::unique_ptr<FlyByShopSetOffer> m_eventSetOffer;
+  // The experiment config's records as last adopted (the switches read these first).
+  std::shared_ptr<FlyByShopsSetAndItemsOfferExperimentData> m_configSetAndItems;
+  std::shared_ptr<FlyByShopsIAPOfferExperimentData> m_configIAP;
+  bool _isInitialized = false;
+  bool _didLoadItems = false;
+  float m_nextInitAttempt = 0.0f;
+  bool m_loggedMissingData = false;
+};
+
+}  // namespace ashvale

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace ashvale {
+
+class FlyByShopSetOffer;
+class FlyByShopsSetAndItemsOfferExperimentData;
+class MatchObjectDefinition;
+struct FlyByShopMiscData;
+
+// A cell of the board grid.
+struct FlyByGridCell {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  bool operator==(const FlyByGridCell&) const = default;
+};
+
+// The board as the set-offer generator reads it: the eligible definitions with live objects, and a
+// copy of one definition's objects with, for each, its valid cell and the count of distinct objects of
+// the same definition around it (dead, fogged and empty cells left out).
+class IFlyBySetOfferBoard {
+ public:
+  using DefinitionPtr = std::shared_ptr<const MatchObjectDefinition>;
+  virtual ~IFlyBySetOfferBoard() = default;
+  virtual bool Exists() const = 0;
+  virtual const std::set<DefinitionPtr>& EligibleItems() const = 0;
+  virtual void SetEligibleItemsLocked(bool locked) = 0;
+  // Copies the definition's object list: its length, or none when the board has no list for it.
+  virtual std::optional<std::int32_t> CopyObjects(const MatchObjectDefinition& definition) = 0;
+  // Of the copied object at the index: the cell it validly occupies (none when it lies on a dead or
+  // fogged cell, has no meta cell or another object holds the cell).
+  virtual std::optional<FlyByGridCell> CellOf(std::size_t index) = 0;
+  virtual std::int32_t SameNeighbours(std::size_t index) = 0;
+  // Applies the pending eligibility changes unless the eligible set is locked or nothing is pending:
+  // an appeared definition joins when eligible, a vanished one leaves.
+  virtual void ApplyPendingEligibleItems(const std::function<bool(const MatchObjectDefinition&)>& eligible) = 0;
+};
+
+// Picks the kind of board object and the cell of a set offer. One generation at a time; it runs on
+// the main thread in slices of 5000 ticks (0.5 ms), each followed by a 50 ms wait, continued by Pump
+// once a frame. The scratch containers are allocated once and reused.
+class SetOfferGenerator {
+ public:
+  static constexpr std::int64_t kMaxTicksAllowedPerFrame = 5000;  // 100 ns ticks
+  static constexpr std::int64_t kWaitTicks = 500000;             // 50 ms
+
+  struct Services {
+    std::function<IFlyBySetOfferBoard*()> board;
+    std::function<bool()> isInCamp;
+    std::function<std::int32_t(std::int32_t min, std::int32_t max)> randomInt;  // both ends included
+    std::function<std::int64_t()> ticks;
+    std::function<const FlyByShopMiscData*()> misc;
+    std::function<const FlyByShopsSetAndItemsOfferExperimentData*()> experiment;
+  };
+  using Done = std::function<void(bool)>;
+
+  SetOfferGenerator();
+  void SetServices(Services services) { m_services = std::move(services); }
+
+  const char* GeneratorName() const { return "SetOfferGenerator"; }
+  void AddCampItem(const std::shared_ptr<const MatchObjectDefinition>& definition);
+  void AddEventItem(const std::shared_ptr<const MatchObjectDefinition>& definition);
+  // Starts a generation for the offer unless one is in flight (then done only joins it). done is
+  // called once with the answer; the offer is filled through its SetupOffer before a true answer.
+  void GenerateOffer(FlyByShopSetOffer& offer, Done done);
+  // Continues the generation in flight, at most one slice; nothing while it waits.
+  void Pump();
+  bool InFlight() const { return m_offer != nullptr; }
+  // The answer of the generation in flight; the first answer wins.
+  void SetResult(bool result);
+
+  std::size_t CampItemCount() const { return _allCampItems.size(); }
+  std::size_t EventItemCount() const { return _allEventItems.size(); }
+
+ private:
+  struct MatchObjectContext {
+    std::shared_ptr<const MatchObjectDefinition> Definition;
+    std::int32_t Weight = 0;
+    FlyByGridCell SelectedCell;
+  };
+  enum class Phase { Weigh, Roll };
+
+  bool SliceOver();
+  // One candidate weighed; false when the board went away.
+  bool Weigh(const std::shared_ptr<const MatchObjectDefinition>& definition);
+  void Finish(bool result);
+
+  Services m_services;
+  std::set<std::shared_ptr<const MatchObjectDefinition>> _allCampItems;
+  std::set<std::shared_ptr<const MatchObjectDefinition>> _allEventItems;
+  std::vector<MatchObjectContext> _tmpContexts;
+  std::size_t m_contextCount = 0;
+  std::vector<FlyByGridCell> _tmpMaxCells;
+  std::vector<Done> m_waiting;
+
+  FlyByShopSetOffer* m_offer = nullptr;
+  bool m_campGeneration = false;
+  Phase m_phase = Phase::Weigh;
+  std::set<std::shared_ptr<const MatchObjectDefinition>>::const_iterator m_cursor;
+  std::size_t m_rollIndex = 0;
+  std::int64_t m_total = 0;
+  std::int64_t m_roll = 0;
+  std::int64_t _generatorStartTime = 0;
+  std::int64_t m_resumeAt = 0;
+};
+
+}  // namespace ashvale

@@ -1,0 +1,68 @@
+// The camp's fly-by set offer played by the program itself as three starts on one data folder, with
+// the key-value store beside it: after the level-start wait the offer goes active over a group of
+// stones; a restart before its end shows it still active; a start with the clock past its end
+// expires it at the first update.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "ContentCopy.h"
+#include "KvStoreServer.h"
+#include "support/FileText.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using host_test::Count;
+
+constexpr long long kUtcStart = 1800000000;
+
+class FlyByShopsHost : public ::testing::Test {
+ protected:
+  ~FlyByShopsHost() override { std::filesystem::remove_all(m_dir); }
+
+  void SetUp() override {
+    const std::filesystem::path content = host_test::CopyContent(m_dir);
+    // Two stones (Stone_2, gid 24) on the camp's free cells: a group a set offer completes.
+    ASSERT_TRUE(host_test::PutOnFreeEntityCells(content / "Levels/Level_Home.xml", 24, 2));
+    ASSERT_TRUE(host_test::PackContent(m_dir, content));
+  }
+
+  int Start(const std::string& name, int frames, long long utc, const std::string& extra) {
+    const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
+                                " --dt 0.1 --seed 7 --level Level_Home --utc-start " + std::to_string(utc) +
+                                " --data-dir '" + (m_dir / "data").string() + "' --content '" +
+                                (m_dir / "content").string() + "' --packaged '" + (m_dir / "packaged").string() + "'" +
+                                extra + " > '" + (m_dir / (name + ".log")).string() + "' 2>&1";
+    return std::system(command.c_str());
+  }
+  std::string Log(const std::string& name) const { return testing_support::ReadFileText(m_dir / (name + ".log")); }
+
+  const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-flyby");
+};
+
+TEST_F(FlyByShopsHost, TheCampSetOfferGoesActiveSurvivesARestartAndExpiresPastItsEnd) {
+  host_test::KvStoreServer store(m_dir / "content");
+  // 60 s of play: the camp's level-start wait is 20 s.
+  ASSERT_EQ(Start("first", 600, kUtcStart, store.Argument()), 0) << Log("first");
+  const std::string first = Log("first");
+  EXPECT_EQ(Count(first, "FlyByShops: the camp set offer is active: "), 1u) << first;
+  EXPECT_EQ(Count(first, "[Error]"), 0u) << first;
+
+  // A minute later, before the offer's 180 s are over: still active after the level loads.
+  ASSERT_EQ(Start("second", 100, kUtcStart + 90, store.Argument()), 0) << Log("second");
+  const std::string second = Log("second");
+  EXPECT_EQ(Count(second, "FlyByShops: the camp set offer is still active: "), 1u) << second;
+  EXPECT_EQ(Count(second, "set offer expired"), 0u) << second;
+
+  // The clock moved well past the end while the game was closed: expired at the first update.
+  ASSERT_EQ(Start("third", 100, kUtcStart + 2000, store.Argument()), 0) << Log("third");
+  const std::string third = Log("third");
+  EXPECT_EQ(Count(third, "FlyByShops: the camp set offer expired: "), 1u) << third;
+  EXPECT_EQ(Count(third, "still active"), 0u) << third;
+}
+
+}  // namespace
