@@ -11,6 +11,7 @@
 #include "assets/audio/AudioManager.h"
 #include "backend/social/QVFriendUtils.h"
 #include "core/SceneAttachment.h"
+#include "core/TextFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -41,13 +42,6 @@ bool Shown(const platform::Handle<platform::GameObject>& object) {
 
 void Text(const platform::Handle<platform::UILabel>& label, std::string text) {
   if (platform::UILabel* l = label.Get()) l->SetText(std::move(text));
-}
-
-// "N0": digit groups of three with commas, no decimals.
-std::string Grouped(std::int64_t value) {
-  std::string digits = std::to_string(value < 0 ? -value : value);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
-  return value < 0 ? "-" + digits : digits;
 }
 
 platform::GameObject* Child(platform::GameObject& parent, const char* name, float x = 0.0f, float y = 0.0f) {
@@ -265,7 +259,7 @@ void Row::SetUserInfo(const std::shared_ptr<QVUserModel>& user) {
     return;
   }
   Text(PlayerName, user->Name);
-  Text(DragonPower, Grouped(user->DragonPower));
+  Text(DragonPower, TextFormat::Format("{0:n0}", {FormatArg(user->DragonPower)}));
   Text(StarCount, std::to_string(user->StarCount));
   Component_NGUI_CampProfilePic* picture = ProfilePic.Get();
   if (!picture) return;

@@ -3,22 +3,28 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <span>
 #include <string_view>
+#include <vector>
+
+#include "core/TextFormat.h"
+#include "platform/engine/EngineLog.h"
 
 namespace ashvale {
 
 // Text helpers of the friend screens.
 struct FriendTexts {
-  // The format with each "{i}" replaced by the i-th value.
+  // The composite format with the values in order; a translation that does not format is shown as
+  // it stands, with a warning.
   static std::string Format(std::string_view format, std::initializer_list<std::string> values) {
-    std::string text(format);
-    std::size_t index = 0;
-    for (const std::string& value : values) {
-      const std::string marker = "{" + std::to_string(index++) + "}";
-      for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size()))
-        text.replace(at, marker.size(), value);
+    const std::vector<FormatArg> args(values.begin(), values.end());
+    try {
+      return TextFormat::Format(format, std::span<const FormatArg>(args));
+    } catch (const FormatError& error) {
+      platform::EngineLog::LogWarning(std::string("Friends: the text \"") + std::string(format) +
+                                      "\" does not format: " + error.what());
+      return std::string(format);
     }
-    return text;
   }
   // Without the white space (spaces, tabs, line ends) at both ends.
   static std::string Trim(std::string_view text) {
