@@ -80,6 +80,10 @@ class CloudRestoreHost : public ::testing::Test {
         << logs["first"];
     EXPECT_EQ(Run(first, "first-again", std::string("--frames 1200 --china-login ") + kLogin), 0)
         << logs["first-again"];
+    // One more start from the map: a camp file its last quit saved after that start's upload pass
+    // began goes up here (frames run fast, the uploads in real time on a busy machine).
+    EXPECT_EQ(Run(first, "first-settled", std::string("--frames 1200 --china-login ") + kLogin), 0)
+        << logs["first-settled"];
     const std::optional<ashvale::SaveData_Cloud> state = CloudState(first);
     EXPECT_TRUE(state && state->IsActive && !state->FirstLinkPending) << logs["first"];
     return Saved(first, "Level_Home");

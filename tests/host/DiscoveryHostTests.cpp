@@ -80,6 +80,7 @@ class DiscoveryHost : public ::testing::Test {
       if (run.menuDump.empty() && ashvale::PopupManager::IsShowing("ModalDiscovery") &&
           platform::UIDump::FindObject(*engine, "UIPanelManager/UI Root/NGUI_Modal/ModalDiscovery(Clone)/CloseButton"))
         run.menuDump = platform::UIDump::Text(*engine);
+      const bool tapLanded = run.tap == TapStep::Released;  // released in an earlier frame
       // Once the script has closed the menu, the player taps a new flower wherever it stands now.
       if (run.tap == TapStep::Wait && !ashvale::PopupManager::AnyDialogShowing() && !run.menuDump.empty()) {
         const platform::Camera* camera = platform::Camera::Main(*engine);
@@ -96,7 +97,8 @@ class DiscoveryHost : public ::testing::Test {
       }
       const ashvale::Component_ObjectInfoBar* bar = ashvale::Component_ObjectInfoBar::Instance();
       const ashvale::DrawnObject* described = bar ? bar->ActiveInfoObject() : nullptr;
-      if (described && run.described.empty()) {
+      // What the bar describes once the player's tap has landed (an object may be described before it).
+      if (described && run.described.empty() && tapLanded) {
         run.described = described->PrefabName();
         run.barDump = platform::UIDump::Text(*engine);
       }
