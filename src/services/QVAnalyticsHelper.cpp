@@ -289,6 +289,16 @@ void QVAnalyticsHelper::SendChallengeFunnelEvent(const std::string& levelName, c
                        {"optional", optional ? "true" : "false"}}});
 }
 
+void QVAnalyticsHelper::SendLevelRewardEvent(const std::string& level, const std::string& itemId, bool taken,
+                                             const std::string& currency, std::int32_t price) {
+  Send(AnalyticsEvent{"level_reward",
+                      {{"level", level},
+                       {"taken", taken ? "true" : "false"},
+                       {"currency", currency},
+                       {"price", std::to_string(price)},
+                       {"item_id", itemId}}});
+}
+
 void QVAnalyticsHelper::SendRewardChestEvent(const std::string& chestType, const std::string& step,
                                              const std::string& chestId, std::int32_t slotCount, std::int32_t cooldown) {
   Send(AnalyticsEvent{"reward_chests",

@@ -156,6 +156,9 @@ class QVAnalyticsHelper {
   static void SendRewardChestEvent(const std::string& chestType, const std::string& step, const std::string& chestId,
                                    std::int32_t slotCount, std::int32_t cooldown);
   // "gacha_limit": the answer of the purchase-limit server for a key (remaining purchases, status).
+  // "level_reward": one offer of a won level's bring-home menu, taken or not, with its price.
+  static void SendLevelRewardEvent(const std::string& level, const std::string& itemId, bool taken,
+                                   const std::string& currency, std::int32_t price);
   static void SendPurchaseLimitEvent(const std::string& key, std::int32_t remaining, const std::string& status);
   // "friends": a friend action ("type") on a player, by in-house id, with the player's friend tag
   // as "add_friend_type".

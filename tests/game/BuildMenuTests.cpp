@@ -130,7 +130,13 @@ TEST(BuildMenu, TheCountersCountAvailableAffordableAndReadyToUnlockRows) {
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/AbstractService.h"
+#include "core/Rarity.h"
+#include "economy/shop/ShopSaveManager.h"
 #include "game/GameBoardContext.h"
+#include "game/LevelDataManager.h"
+#include "game/widgets/TemplatePieces.h"
+#include "platform/ui/UILabel.h"
+#include "ui/localisation/ScriptLocalization.h"
 #include "ui/dialogs/ModalConfirmPurchaseDefinition.h"
 
 namespace ashvale::game_test {
@@ -272,6 +278,34 @@ TEST_F(BuildMenuPurchaseTest, AGemPricedLimitedBuildingShowsTodaysCountInItsConf
   EXPECT_EQ(limits->increments, 1);
   EXPECT_EQ(Sites(), sitesBefore + 1);
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 70);
+}
+
+
+// A row redraws itself when the camp's stars change while it is enabled, and not once it is gone: a
+// locked building whose stars are reached turns ready to unlock without the menu being reopened.
+TEST_F(BuildMenuPurchaseTest, AnEnabledRowFollowsTheCampsStarsAndADestroyedOneNoLonger) {
+  const std::int32_t homeStars = LevelDataManager::TotalHomeStarsEarned();
+  item->StarsToUnlock = LevelDataManager::TotalStarsEarned() + 2;
+  nest->Rarity = Rarity::Rarities()[RarityID::Rare];
+  row->m_unlockText = template_pieces::ToolkitChild(row->gameObject(), "m_unlockText", 0.0f, 0.0f).AddComponent<platform::UILabel>();
+  row->m_rays = &template_pieces::ToolkitChild(row->gameObject(), "m_rays", 0.0f, 0.0f);
+  row->SetInfo(item);
+  EXPECT_EQ(row->m_unlockText->text(), "");
+  EXPECT_FALSE(row->m_rays->activeSelf()) << "no rays on a locked row";
+
+  LevelDataManager::SetTotalHomeStarsEarned(homeStars + 2);
+  EXPECT_EQ(row->m_unlockText->text(), ScriptLocalization::Get("Script/TapToUnlock"));
+  EXPECT_FALSE(row->m_rays->activeSelf()) << "ready to unlock is not yet unlocked";
+
+  ShopSaveManager::NewUnlockActivated(item->SaveID);
+  LevelDataManager::SetTotalHomeStarsEarned(homeStars + 3);
+  EXPECT_TRUE(row->m_rays->activeSelf()) << "an unlocked rare building shows its rays";
+
+  engine.Destroy(&row->gameObject());
+  Frames(1);
+  // A change after the row is gone reaches nothing (the sanitizer catches a stale listener).
+  LevelDataManager::SetTotalHomeStarsEarned(homeStars);
+  row = nullptr;
 }
 
 }  // namespace

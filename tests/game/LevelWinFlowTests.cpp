@@ -56,6 +56,11 @@
 #include "ui/effects/FloatingText.h"
 #include "ui/localisation/Localization_TextObjectToggler.h"
 #include "save/facade/QVSaveLoad.h"
+#include "services/QVAnalyticsHelper.h"
+#include "ui/localisation/ScriptLocalization.h"
+#include "core/Rarity.h"
+#include "platform/ui/UILabel.h"
+#include "game/widgets/TemplatePieces.h"
 #include "board/data/SaveData_BringHome.h"
 #include "support/DialogScene.h"
 #include "economy/Currencies.h"
@@ -741,9 +746,25 @@ TEST_F(LevelWinFlowTest, TheBringHomeMenuHoldsItsSelectionsPriceAndSavesItWithTh
   EXPECT_EQ(SaveData_PlayerData(*SavedFile("_playerData")).ToSavedWallet().premium, 100);
 
   // The back key acts as Done.
+  const std::size_t offers = Component_NGUI_BringHomeMenu::MenuItems().size();
+  QVAnalyticsHelper::ClearSentEvents();
   input().ReleaseKey(platform::Input::Key::Escape);
   Frames(1);
   EXPECT_FALSE(Component_NGUI_BringHomeMenu::IsShowing());
+  // Every offer is reported, taken or not, with what it cost.
+  std::size_t rewardEvents = 0;
+  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents()) {
+    if (event.name != "level_reward") continue;
+    ++rewardEvents;
+    EXPECT_EQ(event.data.at("level"), "Level_Start_1");
+    if (event.data.at("item_id") == "Dragon_Crimson_0") {
+      EXPECT_EQ(event.data.at("taken"), "true");
+      EXPECT_EQ(event.data.at("price"), "30");
+    } else {
+      EXPECT_EQ(event.data.at("taken"), "false");
+    }
+  }
+  EXPECT_EQ(rewardEvents, offers);
   EXPECT_EQ(testing_support::SettledDialog<Component_NGUI_ModalLevelOptions>(), nullptr) << "and nothing else";
   for (int i = 0; i < 60 && Game::GameState() != GameStateID::WorldMap; ++i) Frames(1);
   ASSERT_EQ(Game::GameState(), GameStateID::WorldMap);
@@ -765,6 +786,61 @@ TEST_F(LevelWinFlowTest, TheBringHomeMenuHoldsItsSelectionsPriceAndSavesItWithTh
   Globals::k_pickAndChoose_ChanceOfBasicEggIfNotFree = eggIfNotFree;
   QVSaveLoad::SetSaveAccessor(SaveData_PlayerData::ID, nullptr);
   log.Clear();
+}
+
+// An offer's looks follow its rarity: the name in the rarity's colours, the rarity label with one
+// "!" per step above uncommon (none for an object without a rarity), one to five stars from
+// uncommon to mythical, and rays above uncommon.
+TEST_F(LevelWinFlowTest, ABringHomeOfferShowsItsRarityStarsAndRays) {
+  struct Case {
+    RarityID rarity;
+    const char* label;  // nullptr: hidden
+    int stars;          // 0: none shown
+    bool rays;
+  };
+  const Case cases[] = {
+      {RarityID::NONE, nullptr, 0, false},
+      {RarityID::Common, "Script/Rarity_Common", 0, false},
+      {RarityID::Uncommon, "Script/Rarity_Uncommon", 1, false},
+      {RarityID::Rare, "Script/Rarity_Rare", 2, true},
+      {RarityID::Epic, "Script/Rarity_Epic", 3, true},
+      {RarityID::Mythical, "Script/Rarity_Mythical", 5, true},
+  };
+  static constexpr std::array<const char*, 5> kStars{"Star1", "Star2", "Star3", "Star4", "Star5"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.rarity));
+    platform::GameObject* object = engine.CreateGameObject("Offer");
+    auto* item = object->AddComponent<Component_NGUI_BringHomeMenuItem>();
+    const auto label = [&](const char* name) {
+      return template_pieces::ToolkitChild(*object, name, 0.0f, 0.0f).AddComponent<platform::UILabel>();
+    };
+    item->m_labelName = label("Name");
+    item->m_rarityLabel = label("Rarity");
+    item->m_rays = &template_pieces::ToolkitChild(*object, "Rays", 0.0f, 0.0f);
+    for (std::size_t i = 0; i < kStars.size(); ++i)
+      item->m_starDecorations[i] = &template_pieces::ToolkitChild(*object, kStars[i], 0.0f, 0.0f);
+    auto definition = std::make_shared<MatchObjectDefinition>();
+    definition->PrefabName = "Fixture_Reward";
+    if (c.rarity != RarityID::NONE) definition->Rarity = Rarity::Rarities()[c.rarity];
+    BringHomeOffer offer;
+    offer.Definition = definition;
+    offer.Free = true;
+    item->SetInfo(std::move(offer), 0, 0);
+
+    if (c.label) {
+      const int marks = std::max(0, static_cast<int>(c.rarity) - static_cast<int>(RarityID::Uncommon));
+      EXPECT_TRUE(item->m_rarityLabel->gameObject().activeSelf());
+      EXPECT_EQ(item->m_rarityLabel->text(), ScriptLocalization::Get(c.label) + std::string(static_cast<std::size_t>(marks), '!'));
+      EXPECT_EQ(item->m_rarityLabel->color(), definition->Rarity->TextColor);
+      EXPECT_EQ(item->m_labelName->color(), definition->Rarity->TextColor);
+    } else {
+      EXPECT_FALSE(item->m_rarityLabel->gameObject().activeSelf());
+    }
+    for (std::size_t i = 0; i < kStars.size(); ++i)
+      EXPECT_EQ(item->m_starDecorations[i]->activeSelf(), static_cast<int>(i) + 1 == c.stars) << kStars[i];
+    EXPECT_EQ(item->m_rays->activeSelf(), c.rays);
+    engine.DestroyImmediate(object);
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "board/data/SaveData_DrawnObject.h"
 #include "board/data/SaveData_Monster.h"
 #include "core/Globals.h"
+#include "core/Rarity.h"
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
 #include "game/EggNestChestMap.h"
@@ -26,6 +27,8 @@
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
 #include "game/LevelWinSequence.h"
+#include "game/Goal.h"
+#include "game/creatures/Monster.h"
 #include "game/chests/VictoryChestManager.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/EngineLog.h"
@@ -94,6 +97,29 @@ SoundClipId StingOf(const MatchObjectDefinition& definition) {
   }
 }
 
+int RarenessOf(const MatchObjectDefinition& definition) {
+  return definition.Rarity ? static_cast<int>(definition.Rarity->Rareness) : 0;
+}
+
+// One of the camp's active star goals asks for this object (create goals count what is made, not
+// what is brought).
+bool CampGoalNeeds(const MatchObjectDefinition& definition) {
+  const LevelData* camp = LevelDataManager::Item(std::string(Globals::k_homeLevelID));
+  if (!camp) return false;
+  for (const LevelData::GoalPtr& goal : camp->ActiveStarGoals)
+    if (goal && !goal->Complete() && goal->GoalType != GameActionTypeID::Create && goal->PrefabName == definition.PrefabName)
+      return true;
+  return false;
+}
+
+// The first name of a single dragon offered from the board; empty otherwise.
+std::string DragonNameOf(const BringHomeOffer& offer) {
+  if (!offer.FromBoard || offer.Count != 1) return {};
+  const DrawnObject* object = offer.BoardObject.Get();
+  const Monster* monster = object ? object->AsMonster() : nullptr;
+  return monster ? monster->FirstName : std::string();
+}
+
 std::int32_t OnTapGemCost(const MatchObjectDefinition& definition) {
   return definition.TapBehavior ? definition.TapBehavior->OnTapGemCost : 0;
 }
@@ -151,6 +177,19 @@ void Component_NGUI_BringHomeMenuItem::SetInfo(BringHomeOffer offer, std::int32_
   const MatchObjectDefinition* definition = m_offer.Definition.get();
   if (!definition) return;
   SetText(m_labelName, definition->Name());
+  if (m_labelName && definition->Rarity) definition->Rarity->FormatRarityLabel(*m_labelName);
+  SetRarityLabel(definition->Rarity.get());
+  const int rareness = RarenessOf(*definition);
+  for (std::size_t i = 0; i < m_starDecorations.size(); ++i)
+    SetActive(m_starDecorations[i], rareness - static_cast<int>(RarityID::Common) == static_cast<int>(i) + 1);
+  SetActive(m_rays, rareness > static_cast<int>(RarityID::Uncommon));
+  SetText(m_labelDesc, definition->DescriptionShort_Base());
+  const std::string dragonName = DragonNameOf(m_offer);
+  if (dragonName.empty())
+    Hide(m_dragonNameLabel);
+  else
+    SetText(m_dragonNameLabel, dragonName);
+  SetActive(m_goalNeeds, rareness <= static_cast<int>(RarityID::Uncommon) && CampGoalNeeds(*definition));
   SetText(m_labelLevel, definition->HasVisibleLevel()
                             ? ScriptLocalization::Get("Script/ObjectLevelLabel") + " " + std::to_string(definition->VisibleLevel)
                             : std::string());
@@ -161,6 +200,8 @@ void Component_NGUI_BringHomeMenuItem::SetInfo(BringHomeOffer offer, std::int32_
   SetActive(m_lucky, false);
   Hide(m_victoryChestTimedUnlock);
   if (m_offer.IsVictoryChest) {
+    // A chest shows its unlock time where other offers show their rarity.
+    Hide(m_rarityLabel);
     const TimeSpan unlock = DateTimeUtils::FromSeconds(definition->TimedUnlockSeconds);
     SetText(m_victoryChestTimedUnlock, VictoryChestManager::FormatHours(unlock));
     SetActive(m_lucky, definition->TimedUnlockSeconds >= static_cast<float>(Component_NGUI_BringHomeMenu::k_luckyUnlockSeconds));
@@ -178,6 +219,18 @@ void Component_NGUI_BringHomeMenuItem::SetInfo(BringHomeOffer offer, std::int32_
   SetActive(m_labelFree, m_offer.Free && !m_offer.VictoryChestCollected);
   SetActive(m_iconCheckMark, false);
   UpdateAffordability();
+}
+
+void Component_NGUI_BringHomeMenuItem::SetRarityLabel(const Rarity* rarity) {
+  if (!m_rarityLabel) return;
+  const int rareness = rarity ? static_cast<int>(rarity->Rareness) : 0;
+  if (!rarity || rareness == 0) {
+    Hide(m_rarityLabel);
+    return;
+  }
+  m_rarityLabel->gameObject().SetActive(true);
+  const int marks = std::max(0, rareness - static_cast<int>(RarityID::Uncommon));
+  rarity->FormatRarityLabel(*m_rarityLabel, ScriptLocalization::Get(rarity->m_locKey_Name) + std::string(static_cast<std::size_t>(marks), '!'));
 }
 
 void Component_NGUI_BringHomeMenuItem::UpdateAffordability() {
@@ -276,6 +329,15 @@ void Component_NGUI_BringHomeMenu::ShowOffers(Level& level, std::vector<BringHom
     item->m_objCount = &item->m_countLabel->gameObject();
     item->m_labelCost = Label(object, "m_labelCost", 0.0f, -110.0f);
     item->m_victoryChestTimedUnlock = Label(object, "m_victoryChestTimedUnlock", 0.0f, 30.0f);
+    item->m_rarityLabel = Label(object, "m_rarityLabel", 0.0f, 30.0f);
+    item->m_labelDesc = Label(object, "m_labelDesc", 0.0f, -10.0f);
+    item->m_dragonNameLabel = Label(object, "m_dragonNameLabel", 0.0f, 140.0f);
+    item->m_rays = &Marker(object, "m_rays", 0.0f, 0.0f);
+    item->m_goalNeeds = &Marker(object, "m_goalNeeds", -80.0f, -40.0f);
+    static constexpr std::array<const char*, 5> kStars{"m_singleStarDecoration", "m_twoStarDecoration", "m_threeStarDecoration",
+                                                      "m_fourStarDecoration", "m_fiveStarDecoration"};
+    for (std::size_t star = 0; star < kStars.size(); ++star)
+      item->m_starDecorations[star] = &Marker(object, kStars[star], 0.0f, -70.0f);
     item->m_labelFree = &Marker(object, "m_labelFree", 0.0f, -110.0f);
     item->m_labelVictoryChestCollected = &Marker(object, "m_labelVictoryChestCollected", 0.0f, -110.0f);
     item->m_iconCheckMark = &Marker(object, "m_iconCheckMark", 80.0f, 110.0f);
@@ -398,9 +460,12 @@ void Component_NGUI_BringHomeMenu::TrackSelectedPurchases() {
     const Component_NGUI_BringHomeMenuItem* item = handle.Get();
     if (!item) continue;
     const BringHomeOffer& offer = item->Offer();
-    if (!offer.Selected || !offer.Paid() || !offer.IsVictoryChest || !offer.Definition) continue;
-    QVAnalyticsHelper::SendRewardChestEvent("victory", "purchased", offer.Definition->PrefabName,
-                                            VictoryChestManager::NumberOfOccupiedSlots(), -1);
+    if (!offer.Definition) continue;
+    if (offer.Selected && offer.Paid() && offer.IsVictoryChest)
+      QVAnalyticsHelper::SendRewardChestEvent("victory", "purchased", offer.Definition->PrefabName,
+                                              VictoryChestManager::NumberOfOccupiedSlots(), -1);
+    QVAnalyticsHelper::SendLevelRewardEvent(s_levelId, offer.Definition->PrefabName, offer.Selected, CurrencyIDName(CurrencyID::Premium),
+                                            offer.Free ? 0 : offer.Price);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,6 +22,7 @@ class UILabel;
 namespace ashvale {
 
 class Level;
+class Rarity;
 struct BringHomeSelection;
 
 // One offer of the bring-home menu's grid: the reward, its price or free mark, its count, the
@@ -32,6 +34,13 @@ class Component_NGUI_BringHomeMenuItem : public platform::Component {
   platform::UILabel* m_labelCost = nullptr;
   platform::UILabel* m_countLabel = nullptr;
   platform::UILabel* m_victoryChestTimedUnlock = nullptr;
+  platform::UILabel* m_labelDesc = nullptr;
+  platform::UILabel* m_rarityLabel = nullptr;
+  platform::UILabel* m_dragonNameLabel = nullptr;
+  platform::GameObject* m_rays = nullptr;
+  platform::GameObject* m_goalNeeds = nullptr;
+  // One to five stars by rarity (uncommon to mythical); index 0 holds the single star.
+  std::array<platform::GameObject*, 5> m_starDecorations{};
   platform::GameObject* m_labelFree = nullptr;
   platform::GameObject* m_labelVictoryChestCollected = nullptr;
   platform::GameObject* m_objCount = nullptr;
@@ -43,6 +52,9 @@ class Component_NGUI_BringHomeMenuItem : public platform::Component {
   // Fills the offer's widgets; a chest offer also shows its unlock time and, while it is for sale,
   // "每日上限 {0}/{1}" with the purchase count and the daily limit.
   void SetInfo(BringHomeOffer offer, std::int32_t purchaseCount, std::int32_t dailyLimit);
+  // The rarity's name followed by one "!" per step above uncommon, in the rarity's colours; hidden
+  // for an object without a rarity.
+  void SetRarityLabel(const Rarity* rarity);
   // The button is enabled for a free offer or one the wallet can pay on top of what the selection
   // already holds; a gem offer while purchases are allowed keeps its button.
   void UpdateAffordability();
@@ -93,7 +105,8 @@ class Component_NGUI_BringHomeMenu {
   static std::optional<BringHomeSelection> GetSaveDataObject();
   // Adds a purchase under "VictoryChests" for each paid victory chest selected.
   static void ReportPaidChest();
-  // The reward-chest event of each bought victory chest.
+  // The reward-chest event of each bought victory chest, and a "level_reward" event for every
+  // offer, taken or not.
   static void TrackSelectedPurchases();
   static void SceneChangeCleanup();
   // The level's bring-home hook: the paid chests reported and the selection handed to the win.

@@ -14,6 +14,8 @@
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
 #include "core/Globals.h"
+#include "core/GlobalsSceneUtils.h"
+#include "core/Rarity.h"
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
 #include "economy/EconTypes.h"
@@ -38,6 +40,7 @@
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
+#include "ui/shell/GuiManager.h"
 
 namespace ashvale {
 namespace {
@@ -110,6 +113,15 @@ platform::UILabel* Label(platform::GameObject& parent, const char* name, float x
   return label;
 }
 
+// The centre of the screen part above the menu, in world space: the build site is placed near what
+// the player still sees.
+platform::Vector3 SearchCentre(int coveredHeight) {
+  platform::Vector3 screen = GlobalsSceneUtils::GetScreenCenter_Screenpace();
+  screen.y += static_cast<float>(coveredHeight / 2);
+  if (const platform::Camera* camera = GlobalsSceneUtils::GetMainCamera()) return camera->ScreenToWorldPoint(screen);
+  return Globals::GetScreenCenter_WorldSpace();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -171,6 +183,10 @@ std::int32_t Component_NGUI_BuildMenu::CostOf(const BuildMenu_ItemDefinition& it
 
 void Component_NGUI_BuildMenu::BuildWidgets(platform::GameObject& hud) {
   platform::GameObject& container = template_pieces::ToolkitChild(hud, "BuildMenu_Container", 0.0f, 0.0f);
+  platform::GameObject& background = template_pieces::ToolkitChild(container, "BuildMenu_Background", 0.0f, 0.0f);
+  auto* backdrop = background.AddComponent<platform::UISprite>();
+  backdrop->SetDepth(kDepth);
+  backdrop->SetDimensions(1000, k_backgroundHeight);
   platform::GameObject& grid = template_pieces::ToolkitChild(container, "BuildMenu_Grid", 0.0f, 0.0f);
   platform::GameObject& close = template_pieces::ToolkitChild(container, "BuildMenu_Close", 400.0f, 800.0f);
   auto* sprite = close.AddComponent<platform::UISprite>();
@@ -227,6 +243,10 @@ void Component_NGUI_BuildMenu::AddAllMenuItems(platform::GameObject& grid) {
         platform::SerialEvent<>::Listener::Bind<&Component_NGUI_BuildMenu_Scroll_Item::Event_Pressed>(row));
     row->m_buildingName = Label(object, "m_buildingName", -200.0f, 40.0f);
     row->m_buildingLevel = Label(object, "m_buildingLevel", -200.0f, 0.0f);
+    row->m_buildingDesc = Label(object, "m_buildingDesc", -200.0f, -40.0f);
+    row->m_rays = &template_pieces::ToolkitChild(object, "m_rays", -350.0f, 0.0f);
+    row->m_rays->AddComponent<platform::UISprite>()->SetDepth(kDepth);
+    row->m_rays->SetActive(false);
     row->m_cost = Label(object, "m_cost", 300.0f, 0.0f);
     row->m_container_lockedItems = &template_pieces::ToolkitChild(object, "m_container_lockedItems", 0.0f, 0.0f);
     row->m_unlockStarCount = Label(*row->m_container_lockedItems, "m_unlockStarCount", 300.0f, 40.0f);
@@ -278,8 +298,23 @@ void Component_NGUI_BuildMenu::ShowNoBuilders() {
 
 void Component_NGUI_BuildMenu::SceneChangeCleanup() { NGUI_MenuItems.clear(); }
 
+int Component_NGUI_BuildMenu::CoveredScreenHeight() {
+  return static_cast<int>(GuiManager::GuiPixelsToScreenPixels(k_backgroundHeight));
+}
+
 // ---------------------------------------------------------------------------------------------
 // One row
+
+void Component_NGUI_BuildMenu_Scroll_Item::OnEnable() {
+  RefreshInfo();
+  LevelDataManager::OnHomeStarsChanged.Add(
+      EventHandlerList<>::Handler::Bind<&Component_NGUI_BuildMenu_Scroll_Item::RefreshInfo>(this));
+}
+
+void Component_NGUI_BuildMenu_Scroll_Item::OnDisable() {
+  LevelDataManager::OnHomeStarsChanged.Remove(
+      EventHandlerList<>::Handler::Bind<&Component_NGUI_BuildMenu_Scroll_Item::RefreshInfo>(this));
+}
 
 void Component_NGUI_BuildMenu_Scroll_Item::SetInfo(BuildMenuItem definition) {
   m_itemDefinition = std::move(definition);
@@ -289,7 +324,14 @@ void Component_NGUI_BuildMenu_Scroll_Item::SetInfo(BuildMenuItem definition) {
 void Component_NGUI_BuildMenu_Scroll_Item::RefreshInfo() {
   if (!m_itemDefinition) return;
   const MatchObjectDefinition* object = m_itemDefinition->ObjectDef.get();
-  if (object && m_buildingName) m_buildingName->SetText(object->Name());
+  const Rarity* rarity = object ? object->Rarity.get() : nullptr;
+  if (object && m_buildingName) {
+    if (rarity)
+      rarity->FormatRarityLabel(*m_buildingName, object->Name());
+    else
+      m_buildingName->SetText(object->Name());
+  }
+  if (m_buildingDesc) m_buildingDesc->SetText(object ? object->DescriptionShort_Base() : std::string());
   if (m_buildingLevel)
     m_buildingLevel->SetText(object && object->HasVisibleLevel()
                                  ? ScriptLocalization::Get("Script/ObjectLevelLabel") + " " + std::to_string(object->VisibleLevel)
@@ -299,6 +341,9 @@ void Component_NGUI_BuildMenu_Scroll_Item::RefreshInfo() {
     m_unlockStarCount->SetText(std::to_string(progress.earned) + "/" + std::to_string(m_itemDefinition->StarsToUnlock));
   if (m_unlockText)
     m_unlockText->SetText(m_itemDefinition->ReadyToUnlock(progress) ? ScriptLocalization::Get("Script/TapToUnlock") : std::string());
+  if (m_rays)
+    m_rays->SetActive(m_itemDefinition->Unlocked(progress) && rarity &&
+                      static_cast<int>(rarity->Rareness) > static_cast<int>(RarityID::Uncommon));
   UpdateInfo();
 }
 
@@ -434,9 +479,10 @@ void Component_NGUI_BuildMenu_Scroll_Item::TryRewardPurchasedItem() {
     return;
   }
   const BoardSite site = GameBoardContext::CurrentSite();
+  const int covered = Component_NGUI_BuildMenu::CoveredScreenHeight();
   DrawnObject* placed = DrawnObject::CreateInFreeCell(site, item.BuildSitePrefabName, ItemSource::Untracked,
                                                       "ParticleRoot_ShopBuyImpact", DrawnObject::ShakeCamera::Yes,
-                                                      DrawnObject::AllowLootOrb::No, Globals::GetScreenCenter_WorldSpace(),
+                                                      DrawnObject::AllowLootOrb::No, SearchCentre(covered),
                                                       kParticleDepthPush);
   if (!placed) {
     ShowOneButton("Script/Dialog_NotEnoughSpace_Title", "Script/Dialog_NotEnoughSpace_Body");
@@ -452,7 +498,9 @@ void Component_NGUI_BuildMenu_Scroll_Item::TryRewardPurchasedItem() {
   FloatingText::CreateInfoText("+ " + ScriptLocalization::Get("Script/FloatingText_BuildSite") + " " +
                                    (item.ObjectDef ? item.ObjectDef->Name() : std::string()),
                                InfoTextColorID::Green, *placed);
+  // The camera glides to the site and keeps it above the menu.
   CameraManager::SetFollowTarget(placed, true, false);
+  if (CameraManager* camera = CameraManager::Instance()) camera->SetCameraCenterOffset(0, 0, covered, 0);
   CurrencySource source;
   source.definition = item.ObjectDef ? item.ObjectDef->PrefabName : item.PrefabName;
   const Currencies::ChargeResult charged =

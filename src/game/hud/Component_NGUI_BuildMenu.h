@@ -48,8 +48,14 @@ class Component_NGUI_BuildMenu_Scroll_Item : public platform::Component {
   platform::UILabel* m_cost = nullptr;
   platform::UILabel* m_unlockStarCount = nullptr;
   platform::UILabel* m_unlockText = nullptr;
+  platform::UILabel* m_buildingDesc = nullptr;
+  platform::GameObject* m_rays = nullptr;
   platform::GameObject* m_container_lockedItems = nullptr;
   platform::GameObject* m_container_unlockedItems = nullptr;
+
+  // An enabled row redraws itself whenever the camp's stars change (an unlock may become ready).
+  void OnEnable() override;
+  void OnDisable() override;
 
   void SetInfo(BuildMenuItem definition);
   void RefreshInfo();
@@ -74,6 +80,8 @@ class Component_NGUI_BuildMenu {
   static constexpr const char* k_rowTemplate = "NGUI_BuildMenu_Scroll_Item";
   static constexpr const char* k_dailyLimitFormat = "\n每日上限 {0}/{1}";
   static constexpr const char* k_storeType = "build_shop";
+  // The menu's background height in widget pixels: the part of the screen it covers.
+  static constexpr int k_backgroundHeight = 700;
 
   static inline bool IsBuildShopActive = false;
   static inline std::int32_t BuildShopCount = 0;
@@ -111,6 +119,8 @@ class Component_NGUI_BuildMenu {
   // The counters for the current area (only in a level or a home area).
   static void RefreshBuildCountButtonAndPips();
   static void ShowNoBuilders();
+  // The background's height in screen pixels (whole pixels), 0 without a UI root.
+  static int CoveredScreenHeight();
   static void SceneChangeCleanup();
 
   static const std::vector<platform::Handle<Component_NGUI_BuildMenu_Scroll_Item>>& MenuItems() { return NGUI_MenuItems; }
