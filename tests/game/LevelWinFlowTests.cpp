@@ -44,6 +44,8 @@
 #include "game/LevelUtils.h"
 #include "game/LevelWinSequence.h"
 #include "game/chests/VictoryChestManager.h"
+#include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
+#include "platform/tween/TweenRecorder.h"
 #include "game/hud/Component_NGUI_BringHomeMenu.h"
 #include "game/hud/Component_NGUI_ModalLevelOptions.h"
 #include "game/creatures/CreatureSceneTemplates.h"
@@ -580,6 +582,51 @@ TEST_F(LevelWinFlowTest, AWonLevelWithTimedChestsPutsTheCampTiersChestInTheRoomA
       << "the chest is saved with the win";
   VictoryChestManager::DeleteChestsInventory();
   QVSaveLoad::SetSaveAccessor(SaveData_PlayerData::ID, nullptr);
+  log.Clear();
+}
+
+
+// With a free slot the won chest goes into the room, and its offer in the bring-home menu flies to
+// the HUD's chest button after a second: the button is punched, the landing sound plays and the
+// collected mark shows only then.
+TEST_F(LevelWinFlowTest, ACollectedVictoryChestFliesToTheHudChestButtonBeforeItShowsCollected) {
+  VictoryChestManager::DeleteChestsInventory();
+  Enter("Level_Start_1");
+  LevelData* data = level->Data();
+  ASSERT_NE(data, nullptr);
+  data->TimedChests_BasicSize = std::array<std::string, 3>{"Chest_Victory_T1", "Chest_Victory_T2", "Chest_Victory_T3"};
+  data->TimedChests_BigSize =
+      std::array<std::string, 3>{"Chest_Victory_T1_Big", "Chest_Victory_T2_Big", "Chest_Victory_T3_Big"};
+  Globals::k_rareEggChance = 0.0f;
+  // The level has rewards to choose.
+  data->FreeReward_Chance1 = MatchObjectDefinition::Definitions["Dreamflower_3"];
+  data->FreeRewardEgg = MatchObjectDefinition::Definitions["Dragon_Crimson_0"];
+  LevelDataManager::Item(std::string(LevelDataManager::LevelIDThatRewardsUnlockOn))->TimesWon = 1;
+  HealAllLand();
+  MergeThree("Dreamflower_3");
+  for (int i = 0; i < 60 * 20 && level->WinSequence().PointsTallyState() != PointsTallyStateID::WaitForContinueTap; ++i)
+    Frames(1);
+  ASSERT_EQ(level->WinSequence().PointsTallyState(), PointsTallyStateID::WaitForContinueTap);
+  input().PressAt(kFinger, ScreenOf(4, 4));
+  Frames(1);
+  input().Release(kFinger);
+  Frames(2);
+  ASSERT_TRUE(Component_NGUI_BringHomeMenu::IsShowing());
+  Component_NGUI_BringHomeMenuItem* chest = nullptr;
+  for (const auto& handle : Component_NGUI_BringHomeMenu::MenuItems())
+    if (handle.Get() && handle.Get()->Offer().VictoryChestCollected) chest = handle.Get();
+  ASSERT_NE(chest, nullptr) << "the collected chest is shown";
+  ASSERT_NE(Component_NGUI_VictoryChestsEntryButton::GetChestTransform(), nullptr) << "the HUD has its chest button";
+  const int punches = platform::TweenRecorder::StartedCount(Component_NGUI_BringHomeMenuItem::k_chestPunchId);
+  EXPECT_FALSE(chest->m_labelVictoryChestCollected->activeSelf()) << "not before it lands";
+  EXPECT_TRUE(chest->m_drawnMainIcon->activeSelf());
+  Frames(50);  // still waiting out its first second
+  EXPECT_FALSE(chest->m_labelVictoryChestCollected->activeSelf());
+  Frames(60);
+  EXPECT_TRUE(chest->m_labelVictoryChestCollected->activeSelf());
+  EXPECT_FALSE(chest->m_drawnMainIcon->activeSelf()) << "the icon is gone into the button";
+  EXPECT_EQ(platform::TweenRecorder::StartedCount(Component_NGUI_BringHomeMenuItem::k_chestPunchId), punches + 1);
+  VictoryChestManager::DeleteChestsInventory();
   log.Clear();
 }
 

@@ -29,7 +29,12 @@
 #include "game/LevelWinSequence.h"
 #include "game/Goal.h"
 #include "game/creatures/Monster.h"
+#include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "game/chests/VictoryChestManager.h"
+#include "board/Tween.h"
+#include "platform/tween/Sequence.h"
+#include "platform/tween/Tweener.h"
+#include "platform/tween/Tweening.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -208,8 +213,8 @@ void Component_NGUI_BringHomeMenuItem::SetInfo(BringHomeOffer offer, std::int32_
     if (m_offer.VictoryChestCollected) {
       // Already in the chest room: nothing to pay or press.
       Hide(m_labelCost);
-      SetActive(m_labelVictoryChestCollected, true);
       if (m_button) m_button->SetIsEnabled(false);
+      FlyCollectedChestToHud();
     } else {
       SetText(m_labelLevel, TextFormat::Format(Component_NGUI_BringHomeMenu::k_dailyLimitFormat,
                                                {std::to_string(purchaseCount), std::to_string(dailyLimit)}));
@@ -219,6 +224,38 @@ void Component_NGUI_BringHomeMenuItem::SetInfo(BringHomeOffer offer, std::int32_
   SetActive(m_labelFree, m_offer.Free && !m_offer.VictoryChestCollected);
   SetActive(m_iconCheckMark, false);
   UpdateAffordability();
+}
+
+void Component_NGUI_BringHomeMenuItem::FlyCollectedChestToHud() {
+  platform::Transform* hudChest = Component_NGUI_VictoryChestsEntryButton::GetChestTransform();
+  if (!m_drawnMainIcon || !m_drawnMainIconDuplicated || !hudChest) {
+    ChestLanded();
+    return;
+  }
+  m_drawnMainIconDuplicated->SetActive(true);
+  m_drawnMainIcon->transform().SetPosition(m_drawnMainIconDuplicated->transform().position());
+  std::shared_ptr<platform::Tweener> move =
+      platform::Tweening::MoveTo(*m_drawnMainIcon, hudChest->position(), k_chestFlightSeconds);
+  move->SetEase(platform::Ease::InOutQuad);
+  std::shared_ptr<platform::Tweener> shrink = platform::Tweening::ScaleTo(
+      *m_drawnMainIcon, {k_chestShrinkScale, k_chestShrinkScale, k_chestShrinkScale}, k_chestShrinkSeconds);
+  const platform::Handle<Component_NGUI_BringHomeMenuItem> self(this);
+  shrink->SetOnComplete([self] {
+    if (Component_NGUI_BringHomeMenuItem* item = self.Get()) item->ChestLanded();
+  });
+  std::shared_ptr<platform::Sequence> flight = platform::Tweening::NewSequence();
+  flight->AppendInterval(k_chestFlightDelay);
+  flight->Append(move);
+  flight->Join(shrink);
+}
+
+void Component_NGUI_BringHomeMenuItem::ChestLanded() {
+  SetActive(m_drawnMainIcon, false);
+  SetActive(m_labelVictoryChestCollected, true);
+  if (platform::Transform* hudChest = Component_NGUI_VictoryChestsEntryButton::GetChestTransform()) {
+    Tween::PunchScale(hudChest->gameObject(), k_chestPunchId, 1.5f, 0.25f);
+    AudioManager::Play(SoundClipId::SFX_VictoryChestHitsHUD);
+  }
 }
 
 void Component_NGUI_BringHomeMenuItem::SetRarityLabel(const Rarity* rarity) {
@@ -338,6 +375,9 @@ void Component_NGUI_BringHomeMenu::ShowOffers(Level& level, std::vector<BringHom
                                                       "m_fourStarDecoration", "m_fiveStarDecoration"};
     for (std::size_t star = 0; star < kStars.size(); ++star)
       item->m_starDecorations[star] = &Marker(object, kStars[star], 0.0f, -70.0f);
+    item->m_drawnMainIcon = &template_pieces::ToolkitChild(object, "m_drawnMainIcon", 0.0f, 0.0f);
+    item->m_drawnMainIcon->AddComponent<platform::UISprite>()->SetDepth(kDepth + 3);
+    item->m_drawnMainIconDuplicated = &Marker(object, "m_drawnMainIconDuplicated", 0.0f, 0.0f);
     item->m_labelFree = &Marker(object, "m_labelFree", 0.0f, -110.0f);
     item->m_labelVictoryChestCollected = &Marker(object, "m_labelVictoryChestCollected", 0.0f, -110.0f);
     item->m_iconCheckMark = &Marker(object, "m_iconCheckMark", 80.0f, 110.0f);

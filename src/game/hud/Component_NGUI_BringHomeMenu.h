@@ -41,6 +41,9 @@ class Component_NGUI_BringHomeMenuItem : public platform::Component {
   platform::GameObject* m_goalNeeds = nullptr;
   // One to five stars by rarity (uncommon to mythical); index 0 holds the single star.
   std::array<platform::GameObject*, 5> m_starDecorations{};
+  // The reward's icon, and its copy where a collected chest starts its flight to the HUD.
+  platform::GameObject* m_drawnMainIcon = nullptr;
+  platform::GameObject* m_drawnMainIconDuplicated = nullptr;
   platform::GameObject* m_labelFree = nullptr;
   platform::GameObject* m_labelVictoryChestCollected = nullptr;
   platform::GameObject* m_objCount = nullptr;
@@ -63,7 +66,18 @@ class Component_NGUI_BringHomeMenuItem : public platform::Component {
   bool TrySelectThisItem();
   void DeselectThisItem();
 
+  static constexpr float k_chestFlightDelay = 1.0f;
+  static constexpr float k_chestFlightSeconds = 0.5f;
+  static constexpr float k_chestShrinkSeconds = 0.3f;
+  static constexpr float k_chestShrinkScale = 0.2f;
+  static constexpr const char* k_chestPunchId = "Punch Chest";
+
  private:
+  // A chest already put into the room flies from its copy to the HUD's chest button; the collected
+  // mark shows when it lands (at once without a button to fly to).
+  void FlyCollectedChestToHud();
+  void ChestLanded();
+
   BringHomeOffer m_offer;
 };
 
