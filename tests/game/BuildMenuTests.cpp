@@ -135,6 +135,10 @@ TEST(BuildMenu, TheCountersCountAvailableAffordableAndReadyToUnlockRows) {
 #include "game/GameBoardContext.h"
 #include "game/LevelDataManager.h"
 #include "game/widgets/TemplatePieces.h"
+#include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "platform/ui/UILabel.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/dialogs/ModalConfirmPurchaseDefinition.h"
@@ -285,6 +289,7 @@ TEST_F(BuildMenuPurchaseTest, AGemPricedLimitedBuildingShowsTodaysCountInItsConf
 // locked building whose stars are reached turns ready to unlock without the menu being reopened.
 TEST_F(BuildMenuPurchaseTest, AnEnabledRowFollowsTheCampsStarsAndADestroyedOneNoLonger) {
   const std::int32_t homeStars = LevelDataManager::TotalHomeStarsEarned();
+  item->SaveID = "build_follows_stars";
   item->StarsToUnlock = LevelDataManager::TotalStarsEarned() + 2;
   nest->Rarity = Rarity::Rarities()[RarityID::Rare];
   row->m_unlockText = template_pieces::ToolkitChild(row->gameObject(), "m_unlockText", 0.0f, 0.0f).AddComponent<platform::UILabel>();
@@ -306,6 +311,37 @@ TEST_F(BuildMenuPurchaseTest, AnEnabledRowFollowsTheCampsStarsAndADestroyedOneNo
   // A change after the row is gone reaches nothing (the sanitizer catches a stale listener).
   LevelDataManager::SetTotalHomeStarsEarned(homeStars);
   row = nullptr;
+}
+
+
+// A building turns into a black silhouette when its row becomes locked, and is drawn anew in its
+// colours when it is unlocked.
+TEST_F(BuildMenuPurchaseTest, ALockedBuildingShowsAsABlackSilhouetteAndIsDrawnAnewWhenUnlocked) {
+  item->SaveID = "build_silhouette";
+  item->StarsToUnlock = 0;
+  row->m_container_lockedItems = &template_pieces::ToolkitChild(row->gameObject(), "m_container_lockedItems", 0.0f, 0.0f);
+  row->m_container_lockedItems->SetActive(false);
+  row->m_drawnBuildingIcon = Component_NGUI_DrawnObjectIcon::AddWithFrame(
+      template_pieces::ToolkitChild(row->gameObject(), "m_drawnBuildingIcon", 0.0f, 0.0f), 140.0f, 40);
+  row->SetInfo(item);
+  DrawnObject* first = row->m_drawnBuildingIcon->DrawnObj();
+  ASSERT_NE(first, nullptr) << "the building is drawn";
+  // The headless templates draw nothing: give the icon a picture to paint.
+  const platform::Handle<platform::SpriteRenderer> picture = first->Root().AddComponent<platform::SpriteRenderer>();
+  EXPECT_EQ(picture.Get()->sharedMaterial(), nullptr);
+
+  item->StarsToUnlock = LevelDataManager::TotalStarsEarned() + 5;
+  row->RefreshInfo();
+  EXPECT_TRUE(row->m_container_lockedItems->activeSelf());
+  ASSERT_NE(picture.Get()->sharedMaterial(), nullptr);
+  EXPECT_EQ(picture.Get()->sharedMaterial()->Name(), Globals::k_HSV_BLACK_MaterialName);
+
+  ShopSaveManager::NewUnlockActivated(item->SaveID);
+  row->RefreshInfo();
+  Frames(1);
+  EXPECT_FALSE(row->m_container_lockedItems->activeSelf());
+  EXPECT_EQ(picture.Get(), nullptr) << "the silhouette is gone with its icon";
+  ASSERT_NE(row->m_drawnBuildingIcon->DrawnObj(), nullptr) << "and the building is drawn again";
 }
 
 }  // namespace

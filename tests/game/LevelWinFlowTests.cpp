@@ -45,6 +45,7 @@
 #include "game/LevelWinSequence.h"
 #include "game/chests/VictoryChestManager.h"
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
+#include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
 #include "platform/tween/TweenRecorder.h"
 #include "game/hud/Component_NGUI_BringHomeMenu.h"
 #include "game/hud/Component_NGUI_ModalLevelOptions.h"
@@ -620,6 +621,7 @@ TEST_F(LevelWinFlowTest, ACollectedVictoryChestFliesToTheHudChestButtonBeforeItS
   const int punches = platform::TweenRecorder::StartedCount(Component_NGUI_BringHomeMenuItem::k_chestPunchId);
   EXPECT_FALSE(chest->m_labelVictoryChestCollected->activeSelf()) << "not before it lands";
   EXPECT_TRUE(chest->m_drawnMainIcon->activeSelf());
+  EXPECT_EQ(chest->m_mainIconView->PrefabNameOfDrawnObject(), "Chest_Victory_T1") << "the offer draws its chest";
   Frames(50);  // still waiting out its first second
   EXPECT_FALSE(chest->m_labelVictoryChestCollected->activeSelf());
   Frames(60);

@@ -35,6 +35,8 @@
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tweener.h"
 #include "platform/tween/Tweening.h"
+#include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
+#include "game/widgets/DragonAttributeViewSet.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -195,6 +197,12 @@ void Component_NGUI_BringHomeMenuItem::SetInfo(BringHomeOffer offer, std::int32_
   else
     SetText(m_dragonNameLabel, dragonName);
   SetActive(m_goalNeeds, rareness <= static_cast<int>(RarityID::Uncommon) && CampGoalNeeds(*definition));
+  if (DragonAttributeViews) DragonAttributeViews->TryRenderMatchObjectDragonAttributes(*definition);
+  if (m_mainIconView) m_mainIconView->DrawObject(definition->PrefabName, false);
+  if (m_drawnCurrencyIcon) {
+    const std::string currencyIcon = Currencies::GetIconPrefab(m_offer.Currency);
+    if (!currencyIcon.empty()) m_drawnCurrencyIcon->DrawObject(currencyIcon, false);
+  }
   SetText(m_labelLevel, definition->HasVisibleLevel()
                             ? ScriptLocalization::Get("Script/ObjectLevelLabel") + " " + std::to_string(definition->VisibleLevel)
                             : std::string());
@@ -233,6 +241,8 @@ void Component_NGUI_BringHomeMenuItem::FlyCollectedChestToHud() {
     return;
   }
   m_drawnMainIconDuplicated->SetActive(true);
+  if (m_copyIconView && m_offer.Definition) m_copyIconView->DrawObject(m_offer.Definition->PrefabName, false);
+  SetActive(m_drawnCurrencyIcon ? &m_drawnCurrencyIcon->gameObject() : nullptr, false);
   m_drawnMainIcon->transform().SetPosition(m_drawnMainIconDuplicated->transform().position());
   std::shared_ptr<platform::Tweener> move =
       platform::Tweening::MoveTo(*m_drawnMainIcon, hudChest->position(), k_chestFlightSeconds);
@@ -302,6 +312,7 @@ bool Component_NGUI_BringHomeMenuItem::TrySelectThisItem() {
   m_offer.Selected = true;
   SetActive(m_iconCheckMark, true);
   if (paid) Component_NGUI_BringHomeMenu::Hold(m_offer.Currency, m_offer.Price);
+  if (m_mainIconView) m_mainIconView->Punch();
   AudioManager::Play(SoundClipId::SFX_ButtonClick1);
   AudioManager::Play(StingOf(*m_offer.Definition));
   return true;
@@ -376,8 +387,14 @@ void Component_NGUI_BringHomeMenu::ShowOffers(Level& level, std::vector<BringHom
     for (std::size_t star = 0; star < kStars.size(); ++star)
       item->m_starDecorations[star] = &Marker(object, kStars[star], 0.0f, -70.0f);
     item->m_drawnMainIcon = &template_pieces::ToolkitChild(object, "m_drawnMainIcon", 0.0f, 0.0f);
-    item->m_drawnMainIcon->AddComponent<platform::UISprite>()->SetDepth(kDepth + 3);
-    item->m_drawnMainIconDuplicated = &Marker(object, "m_drawnMainIconDuplicated", 0.0f, 0.0f);
+    item->m_mainIconView = Component_NGUI_DrawnObjectIcon::AddWithFrame(*item->m_drawnMainIcon, 140.0f, kDepth + 3);
+    item->m_drawnMainIconDuplicated = &template_pieces::ToolkitChild(object, "m_drawnMainIconDuplicated", 0.0f, 0.0f);
+    item->m_copyIconView = Component_NGUI_DrawnObjectIcon::AddWithFrame(*item->m_drawnMainIconDuplicated, 140.0f, kDepth + 3);
+    item->m_drawnMainIconDuplicated->SetActive(false);
+    item->m_drawnCurrencyIcon = Component_NGUI_DrawnObjectIcon::AddWithFrame(
+        template_pieces::ToolkitChild(object, "m_drawnCurrencyIcon", -60.0f, -110.0f), 40.0f, kDepth + 3);
+    item->DragonAttributeViews =
+        template_pieces::ToolkitChild(object, "DragonAttributeViews", 0.0f, -150.0f).AddComponent<DragonAttributeViewSet>();
     item->m_labelFree = &Marker(object, "m_labelFree", 0.0f, -110.0f);
     item->m_labelVictoryChestCollected = &Marker(object, "m_labelVictoryChestCollected", 0.0f, -110.0f);
     item->m_iconCheckMark = &Marker(object, "m_iconCheckMark", 80.0f, 110.0f);

@@ -23,6 +23,8 @@ namespace ashvale {
 
 class Level;
 class Rarity;
+class Component_NGUI_DrawnObjectIcon;
+class DragonAttributeViewSet;
 struct BringHomeSelection;
 
 // One offer of the bring-home menu's grid: the reward, its price or free mark, its count, the
@@ -44,6 +46,11 @@ class Component_NGUI_BringHomeMenuItem : public platform::Component {
   // The reward's icon, and its copy where a collected chest starts its flight to the HUD.
   platform::GameObject* m_drawnMainIcon = nullptr;
   platform::GameObject* m_drawnMainIconDuplicated = nullptr;
+  // What the icons draw: the reward, its copy for the chest flight, the price's currency.
+  Component_NGUI_DrawnObjectIcon* m_mainIconView = nullptr;
+  Component_NGUI_DrawnObjectIcon* m_copyIconView = nullptr;
+  Component_NGUI_DrawnObjectIcon* m_drawnCurrencyIcon = nullptr;
+  DragonAttributeViewSet* DragonAttributeViews = nullptr;
   platform::GameObject* m_labelFree = nullptr;
   platform::GameObject* m_labelVictoryChestCollected = nullptr;
   platform::GameObject* m_objCount = nullptr;

@@ -27,7 +27,11 @@
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
 #include "game/hud/BringHomeOffers.h"
+#include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
 #include "game/widgets/TemplatePieces.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/UIButton.h"
@@ -251,7 +255,13 @@ void Component_NGUI_BuildMenu::AddAllMenuItems(platform::GameObject& grid) {
     row->m_container_lockedItems = &template_pieces::ToolkitChild(object, "m_container_lockedItems", 0.0f, 0.0f);
     row->m_unlockStarCount = Label(*row->m_container_lockedItems, "m_unlockStarCount", 300.0f, 40.0f);
     row->m_unlockText = Label(*row->m_container_lockedItems, "m_unlockText", 300.0f, -40.0f);
+    // Hidden until the first draw: a row that starts locked turns its icon into a silhouette.
+    row->m_container_lockedItems->SetActive(false);
     row->m_container_unlockedItems = &template_pieces::ToolkitChild(object, "m_container_unlockedItems", 0.0f, 0.0f);
+    row->m_drawnBuildingIcon = Component_NGUI_DrawnObjectIcon::AddWithFrame(
+        template_pieces::ToolkitChild(object, "m_drawnBuildingIcon", -380.0f, -60.0f), 140.0f, kDepth + 2);
+    row->m_drawnCurrencyIcon = Component_NGUI_DrawnObjectIcon::AddWithFrame(
+        template_pieces::ToolkitChild(object, "m_drawnCurrencyIcon", 220.0f, 0.0f), 50.0f, kDepth + 2);
     row->SetInfo(item);
     NGUI_MenuItems.emplace_back(row);
   }
@@ -332,6 +342,11 @@ void Component_NGUI_BuildMenu_Scroll_Item::RefreshInfo() {
       m_buildingName->SetText(object->Name());
   }
   if (m_buildingDesc) m_buildingDesc->SetText(object ? object->DescriptionShort_Base() : std::string());
+  if (m_drawnBuildingIcon && !m_drawnBuildingIcon->HasDrawnObject()) DrawBuildingIcon();
+  if (m_drawnCurrencyIcon && !m_drawnCurrencyIcon->HasDrawnObject()) {
+    const std::string currencyIcon = Currencies::GetIconPrefab(m_itemDefinition->CurrencyType);
+    if (!currencyIcon.empty()) m_drawnCurrencyIcon->DrawObject(currencyIcon, false);
+  }
   if (m_buildingLevel)
     m_buildingLevel->SetText(object && object->HasVisibleLevel()
                                  ? ScriptLocalization::Get("Script/ObjectLevelLabel") + " " + std::to_string(object->VisibleLevel)
@@ -352,8 +367,7 @@ void Component_NGUI_BuildMenu_Scroll_Item::UpdateInfo() {
   const BuildMenu_ItemDefinition& item = *m_itemDefinition;
   const UnlockProgress progress = Component_NGUI_BuildMenu::ProgressOf(item);
   const bool unlocked = item.Unlocked(progress);
-  if (m_container_lockedItems) m_container_lockedItems->SetActive(!unlocked);
-  if (m_container_unlockedItems) m_container_unlockedItems->SetActive(unlocked);
+  UpdateLockedState(unlocked);
   CurrentCost = Component_NGUI_BuildMenu::CostOf(item);
   if (m_cost) m_cost->SetText(Globals::FormatWithCommas(CurrentCost));
   const bool enabled = (unlocked && (Currencies::CanAfford(item.CurrencyType, CurrentCost) ||
@@ -361,6 +375,36 @@ void Component_NGUI_BuildMenu_Scroll_Item::UpdateInfo() {
                        item.ReadyToUnlock(progress);
   if (m_button) m_button->SetIsEnabled(enabled);
   if (m_cost) m_cost->SetColor(enabled ? Currencies::Color_CurrencyText : Currencies::Color_CurrencyTextUnaffordable);
+}
+
+void Component_NGUI_BuildMenu_Scroll_Item::DrawBuildingIcon() {
+  if (!m_drawnBuildingIcon || !m_itemDefinition) return;
+  const std::string& prefab = m_itemDefinition->ObjectDef ? m_itemDefinition->ObjectDef->PrefabName : m_itemDefinition->PrefabName;
+  if (!prefab.empty()) m_drawnBuildingIcon->DrawObject(prefab, true);
+}
+
+void Component_NGUI_BuildMenu_Scroll_Item::UpdateLockedState(bool unlocked) {
+  const bool wasLocked = m_container_lockedItems && m_container_lockedItems->activeSelf();
+  if (m_container_lockedItems) m_container_lockedItems->SetActive(!unlocked);
+  if (m_container_unlockedItems) m_container_unlockedItems->SetActive(unlocked);
+  if (!m_container_lockedItems || wasLocked == !unlocked || !m_drawnBuildingIcon) return;
+  if (unlocked) {
+    m_drawnBuildingIcon->ClearDrawnObject();
+    m_drawnBuildingIcon->gameObject().SetActive(true);
+    DrawBuildingIcon();
+    return;
+  }
+  DrawnObject* icon = m_drawnBuildingIcon->DrawnObj();
+  platform::Engine* engine = platform::Engine::Current();
+  if (!icon || !engine) return;
+  std::shared_ptr<platform::Material> black = engine->resources().LoadMaterial(Globals::k_HSV_BLACK_MaterialName);
+  if (!black) {
+    platform::EngineLog::LogError(std::string("BuildMenu: no material ") + std::string(Globals::k_HSV_BLACK_MaterialName));
+    return;
+  }
+  for (platform::Renderer* renderer :
+       icon->Root().GetComponentsInChildren<platform::Renderer>(platform::IncludeInactive::Yes))
+    renderer->SetSharedMaterial(black);
 }
 
 void Component_NGUI_BuildMenu_Scroll_Item::Event_Pressed() {

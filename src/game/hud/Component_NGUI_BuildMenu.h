@@ -38,6 +38,8 @@ struct BuildMenuCounts {
 // Pressing it unlocks a ready item, or buys it: the purchase-limit service is asked for a restricted
 // object (a grant only on "ok"), the build site is placed on the free cell found first, then the price
 // is charged. A full board charges nothing and counts no purchase.
+class Component_NGUI_DrawnObjectIcon;
+
 class Component_NGUI_BuildMenu_Scroll_Item : public platform::Component {
  public:
   BuildMenuItem m_itemDefinition;
@@ -50,6 +52,10 @@ class Component_NGUI_BuildMenu_Scroll_Item : public platform::Component {
   platform::UILabel* m_unlockText = nullptr;
   platform::UILabel* m_buildingDesc = nullptr;
   platform::GameObject* m_rays = nullptr;
+  // The building drawn standing on the row's bottom edge (a black silhouette while locked) and the
+  // price's currency.
+  Component_NGUI_DrawnObjectIcon* m_drawnBuildingIcon = nullptr;
+  Component_NGUI_DrawnObjectIcon* m_drawnCurrencyIcon = nullptr;
   platform::GameObject* m_container_lockedItems = nullptr;
   platform::GameObject* m_container_unlockedItems = nullptr;
 
@@ -69,6 +75,11 @@ class Component_NGUI_BuildMenu_Scroll_Item : public platform::Component {
   bool PurchaseInProgress() const { return _purchaseInProgress; }
 
  private:
+  // Shows the locked or the unlocked container; on a change the building icon turns into a black
+  // silhouette or is drawn anew in its colours.
+  void UpdateLockedState(bool unlocked);
+  void DrawBuildingIcon();
+
   bool _purchaseInProgress = false;
 };
 
