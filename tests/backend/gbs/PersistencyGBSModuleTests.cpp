@@ -9,7 +9,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "GameSparksSenderDouble.h"
+#include "support/GameSparksSenderDouble.h"
 #include "app/Context.h"
 #include "backend/GameBackendService.h"
 #include "backend/gbs/AuthenticationGBSModule.h"
@@ -18,6 +18,8 @@
 #include "platform/engine/Engine.h"
 
 namespace ashvale::gbs_test {
+
+using testing_support::RecordingSender;
 namespace {
 
 using Json = nlohmann::json;

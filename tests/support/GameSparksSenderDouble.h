@@ -7,28 +7,28 @@
 
 #include "backend/gbs/GameSparksSender.h"
 
-namespace ashvale::gbs_test {
+namespace testing_support {
 
 // Records every request; answers each with the next scripted response, or keeps it unanswered
 // (Silent) until the test answers it by hand.
-class RecordingSender final : public IGameSparksSender {
+class RecordingSender final : public ashvale::IGameSparksSender {
  public:
   bool available = true;
   bool authenticated = true;
   bool silent = false;
-  std::deque<GameSparksResponse> answers;
-  std::vector<GameSparksLogEventRequest> requests;
+  std::deque<ashvale::GameSparksResponse> answers;
+  std::vector<ashvale::GameSparksLogEventRequest> requests;
   std::vector<ResponseHandler> unanswered;
 
   bool IsAvailable() const override { return available; }
   bool IsAuthenticated() const override { return authenticated; }
-  void SendLogEvent(const GameSparksLogEventRequest& request, ResponseHandler onResponse) override {
+  void SendLogEvent(const ashvale::GameSparksLogEventRequest& request, ResponseHandler onResponse) override {
     requests.push_back(request);
     if (silent) {
       unanswered.push_back(std::move(onResponse));
       return;
     }
-    GameSparksResponse answer;
+    ashvale::GameSparksResponse answer;
     if (!answers.empty()) {
       answer = answers.front();
       answers.pop_front();
@@ -45,4 +45,4 @@ class RecordingSender final : public IGameSparksSender {
   }
 };
 
-}  // namespace ashvale::gbs_test
+}  // namespace testing_support
