@@ -1,10 +1,12 @@
 #include "game/GameServices.h"
 
+#include <any>
 #include <exception>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include "app/AshvaleAppConfig.h"
 #include "app/PerformanceReportingService.h"
@@ -358,6 +360,8 @@ bool StartServices(const std::filesystem::path& contentDir, QVServices::Configur
 
   QVServices::Setup setup;
   setup.settingsFile = settingsFile;
+  // The older game-backend service's extra modules, by type name (its social module is not built).
+  setup.contextProviders.enabledModules = [] { return std::any(std::vector<std::string>{"PersistencyGBSModule"}); };
   setup.coreServices =
       std::make_shared<GameCoreServiceFactory>(ReadABTestServerSettings(contentDir / "config" / "rest.json"));
   setup.gameServices = std::make_shared<GameServices>(ReadTimerSettings(settingsFile),

@@ -23,6 +23,7 @@
 #include "SavedFiles.h"
 #include "StorageModule.h"
 #include "core/CryptoExtensions.h"
+#include "platform/engine/Preferences.h"
 #include "save/QVSyncObject.h"
 #include "save/records/QVSaveLoad_Generated.h"
 #include "save/records/SaveData_Cloud.h"
@@ -242,6 +243,29 @@ TEST_F(CloudSaveHost, AnotherDeviceTakingTheSaveOverStopsTheRunningGameInItsErro
   // The host stops at once in the error scene (its exit code is not 0; the storage client's socket
   // close, still under way then, is left unfinished).
   EXPECT_NE(second.exitCode, 0);
+}
+
+// This program is a release build: a cloud id stored for the developers' custom login is ignored,
+// and the save links to the player's own China login.
+TEST_F(CloudSaveHost, AReleaseBuildIgnoresAStoredForcedCloudId) {
+  const std::filesystem::path data = m_dir / "forced";
+  std::filesystem::create_directories(data);
+  {
+    platform::Preferences stored(data / "preferences.json");
+    // As the preference store files a text: the entry and the list of text keys.
+    stored.SetString("force_cloud_id", "dev-forced-4411");
+    stored.SetString("database_string_Keys", "force_cloud_id");
+    ASSERT_TRUE(stored.Save());
+  }
+  const RunResult run = Run(data, "forced", kLogin);
+  EXPECT_EQ(run.exitCode, 0) << run.log;
+  const std::optional<ashvale::SaveData_Cloud> state = StoredCloudState(data);
+  ASSERT_TRUE(state.has_value()) << run.log;
+  EXPECT_TRUE(state->IsActive);
+  EXPECT_EQ(state->AuthToken, std::optional<std::string>(kLogin));
+  EXPECT_EQ(state->CustomId, std::optional<std::string>(kLogin));
+  EXPECT_EQ(run.log.find("dev-forced-4411"), std::string::npos);
+  EXPECT_EQ(run.log.find("cloud_debug_ui"), std::string::npos);
 }
 
 }  // namespace

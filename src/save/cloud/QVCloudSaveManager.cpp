@@ -31,6 +31,7 @@
 #include "platform/engine/EngineLog.h"
 #include "save/cloud/CloudSaveMismatchPopupDefinition.h"
 #include "save/cloud/CloudSaveDialogs.h"
+#include "save/cloud/GamesparkCloudStorage.h"
 #include "save/cloud/NakamaCloudStorage.h"
 #include "save/cloud/QVCloudSaveLogging.h"
 #include "save/facade/QVSaveLoad.h"
@@ -550,8 +551,8 @@ platform::Task<BootstrapResult> QVCloudSaveManager::BootstrapAsync() {
 
   const BootstrapResult connected = co_await ConnectAttemptsAsync(isChangeAuth);
   if (connected != BootstrapResult::Success) co_return connected;
-  // The socket's first status names the store; the game server's store is the only one here.
-  const std::string backendName = NAKAMA;
+  // A connected socket means the game server's store holds the save.
+  const std::string backendName = BackendNameOf(NkRespUserStore::RedirectionReturn::NakamaProduction);
   ErrorReporting::RecordKey("nkstorage_backend", backendName);
 
   if (isChangeAuth) {
@@ -573,9 +574,8 @@ platform::Task<BootstrapResult> QVCloudSaveManager::BootstrapAsync() {
     }
   }
 
-  L::Log("Enable NKStorage cloud save adapter");
-  StorageAdapter = std::make_shared<NakamaCloudStorage>(weak_from_this(), *NkBootstrap);
-  if (!StorageAdapter->_Initialize()) {
+  StorageAdapter = CreateStorageAdapter(backendName);
+  if (!StorageAdapter || !StorageAdapter->_Initialize()) {
     StorageAdapter.reset();
     co_return BootstrapResult::ErrorUnknown;
   }
@@ -585,6 +585,22 @@ platform::Task<BootstrapResult> QVCloudSaveManager::BootstrapAsync() {
   if (uniqueId && !uniqueId->empty()) _saveData->SetUniqueId(type, *uniqueId);
   PersistCloudState();
   co_return BootstrapResult::Success;
+}
+
+std::string QVCloudSaveManager::BackendNameOf(NkRespUserStore::RedirectionReturn redirect) {
+  return redirect == NkRespUserStore::RedirectionReturn::GamesparksProduction ? GAMESPARK : NAKAMA;
+}
+
+std::shared_ptr<BaseCloudStorage> QVCloudSaveManager::CreateStorageAdapter(const std::string& backendName) {
+  if (backendName == GAMESPARK) {
+    L::Log("Disconnect from NkStorage bootstrap");
+    NkStorageUtility::WipeLocalCredentials();
+    L::Log("Enable GameSparks cloud save adapter");
+    return std::make_shared<GamesparkCloudStorage>(weak_from_this());
+  }
+  if (!NkBootstrap) return nullptr;
+  L::Log("Enable NKStorage cloud save adapter");
+  return std::make_shared<NakamaCloudStorage>(weak_from_this(), *NkBootstrap);
 }
 
 platform::Task<BootstrapResult> QVCloudSaveManager::ConnectAttemptsAsync(bool isChangeAuth) {

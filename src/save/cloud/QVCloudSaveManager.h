@@ -18,6 +18,7 @@
 #include "save/facade/IQVCloudSaveManager.h"
 #include "save/records/SaveData_Cloud.h"
 #include "save/remote/NkConf.h"
+#include "save/remote/NkResp.h"
 #include "ui/shell/UIPanelManager.h"
 
 namespace ashvale {
@@ -225,6 +226,11 @@ class QVCloudSaveManager final : public IQVCloudSaveManager, public std::enable_
   // Starts a link or relink with these credentials.
   platform::Task<void> BuildCloudStorageAsync(AuthType authType, std::optional<std::string> token);
   platform::Task<BootstrapResult> BootstrapAsync();
+  // The back end a bootstrap builds for the store the user's save is redirected to: "gamespark"
+  // for the older backend, "nakama" otherwise.
+  static std::string BackendNameOf(NkRespUserStore::RedirectionReturn redirect);
+  // None for "nakama" before the storage client exists.
+  std::shared_ptr<BaseCloudStorage> CreateStorageAdapter(const std::string& backendName);
   platform::Task<void> ConnectAsync();
   // The relink's catalogue fetch and uploads, counted as work under way until the adapter's pass
   // has ended (its last await resumes a frame after the uploads themselves).
