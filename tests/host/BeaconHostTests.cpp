@@ -2,7 +2,8 @@
 // against the loopback A/B server offering the content's test (whose camp experiment lists the
 // beacons and their missions): the camp places the beacons its dragon power shows, a merge of the
 // content's touch script counts into the current mission of a seeded "BeaconMission" file, which is
-// saved at once, and the next start reads the count back.
+// saved at once, and the next start reads the count back; a player's tap on the beacon opens its
+// mission screen and the claim of the finished mission drops its reward orb on the board.
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,48 @@ TEST_F(BeaconHost, CampMergesCountIntoTheCurrentMissionAndTheNextStartReadsThemB
   EXPECT_EQ(Count(third, "Beacons: GrindingEvent mission read with task Dreamflower_1 1/5"), 1u) << third;
   EXPECT_EQ(UnexpectedErrors(third), 0u) << third;
   EXPECT_EQ(SavedTaskProgress(), 1);
+}
+
+TEST_F(BeaconHost, ATapOnTheBeaconOpensItsMissionAndTheClaimDropsTheRewardOnTheBoard) {
+  ASSERT_EQ(Start("first", 1200), 0) << Log("first");
+
+  // The current mission of the live-event beacon: one merge of the camp's first flowers.
+  ashvale::BeaconMissionTask task;
+  task.Type = ashvale::BeaconTaskType::Action;
+  task.Action = 2;  // a merge
+  task.Target = "Dreamflower_1";
+  task.Render = "Dreamflower_1";
+  task.Amount = 1;
+  ashvale::BeaconMission mission;
+  mission.Tasks = std::vector<ashvale::BeaconMissionTask>{task};
+  mission.All = true;
+  mission.SkipPrice = 20;
+  mission.RewardPrefab = "Chest_Red_1";
+  mission.RewardAmount = 1;
+  ashvale::SaveData_BeaconMissionProgress seeded;
+  (*seeded.Missions)[ashvale::FeatureBeaconType::GrindingEvent] = mission;
+  (*seeded.Progress)[ashvale::FeatureBeaconType::GrindingEvent] = {0, 0, 0};
+  ASSERT_TRUE(Seed("BeaconMission", seeded.Export().WriteToJson()));
+
+  ASSERT_EQ(Start("second", 900,
+                  "--script '" + std::string(ASHVALE_CONTENT_DIR) + "/Scripts/camp_beacon_mission.touch'"),
+            0)
+      << Log("second");
+  const std::string second = Log("second");
+  EXPECT_EQ(Count(second, "Beacons: GrindingEvent task Dreamflower_1 1/1"), 1u) << second;
+  EXPECT_EQ(Count(second, "Beacons: the GrindingEvent mission screen opens"), 1u) << second;
+  EXPECT_EQ(Count(second, "Beacons: the mission screen shows Dreamflower_1 1/1 for 1 x Chest_Red_1"), 1u) << second;
+  EXPECT_EQ(Count(second, "Beacons: GrindingEvent mission claimed: 1 x Chest_Red_1 dropped in an orb"), 1u) << second;
+  EXPECT_EQ(Count(second, "Beacons: a reward orb of 1 dropped on the board"), 1u) << second;
+  EXPECT_EQ(UnexpectedErrors(second), 0u) << second;
+  // The claimed mission is gone from the file (the next is chosen when the beacon next asks) and
+  // the level and the day's claims count it.
+  const std::string text = host_test::SavedFileText(m_dir / "data", m_dir, "BeaconMission");
+  ASSERT_FALSE(text.empty());
+  const ashvale::SaveData_BeaconMissionProgress saved{ashvale::QVSyncObject(text)};
+  EXPECT_EQ((*saved.Progress)[ashvale::FeatureBeaconType::GrindingEvent].MissionProgressInLevel, 1);
+  EXPECT_EQ(saved.RewardCount, 1);
+  EXPECT_EQ(saved.Missions->count(ashvale::FeatureBeaconType::GrindingEvent), 0u) << text;
 }
 
 }  // namespace
