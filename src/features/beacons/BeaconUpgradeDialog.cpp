@@ -337,6 +337,19 @@ void Modal_BeaconRewardDescription::OnConfirm() {
   if (definition && definition->ConfirmCallback) definition->ConfirmCallback();
 }
 
+void Modal_BeaconMissionSkipConfirm::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
+  UGUI_ModalDialog::InitFromDefinition(definition);
+  const auto* skip = dynamic_cast<const BeaconMissionSkipConfirmDefinition*>(definition.get());
+  if (skip == nullptr) return;
+  SetText(SkipLabel, ReplaceAll(kGemSprite, "{0}", std::to_string(skip->Mission.SkipPrice)));
+}
+
+void Modal_BeaconMissionSkipConfirm::OnSkip() {
+  const std::shared_ptr<ModalDialogDefinition> definition = Definition();
+  Hide();
+  if (definition && definition->ConfirmCallback) definition->ConfirmCallback();
+}
+
 // --- Templates
 
 namespace {
@@ -455,6 +468,15 @@ void RegisterBeaconDialogTemplates(platform::Engine& engine) {
       dialog->nextBeaconParent = &next;
       dialog->nextBeaconLevelValue = Label(next, "nextBeaconLevelValue", 0.0f, 0.0f);
       (void)ButtonOf<&Modal_BeaconRewardDescription::OnConfirm>(root, "ConfirmButton", 0.0f, -200.0f, dialog);
+    });
+  }
+  if (!engine.HasTemplate(BeaconMissionSkipConfirmDefinition::kTemplate)) {
+    engine.RegisterTemplate(BeaconMissionSkipConfirmDefinition::kTemplate, [](platform::GameObject& root) {
+      root.AddComponent<platform::RectTransform>()->SetSizeDelta({600.0f, 400.0f});
+      auto* dialog = root.AddComponent<Modal_BeaconMissionSkipConfirm>();
+      dialog->SkipLabel = Label(root, "SkipLabel", 0.0f, 60.0f);
+      (void)ButtonOf<&Modal_BeaconMissionSkipConfirm::OnSkip>(root, "SkipButton", 0.0f, -100.0f, dialog);
+      (void)ButtonOf<&UGUI_ModalDialog::Hide>(root, "CloseBox", 270.0f, 170.0f, static_cast<UGUI_ModalDialog*>(dialog));
     });
   }
 }

@@ -142,7 +142,16 @@ class Modal_BeaconRewardDescription final : public UGUI_ModalDialog {
   void OnConfirm();
 };
 
-// The upgrade dialog (with the Holdout variant), the unlock dialogs and the reward description.
+// Asks before a mission is skipped for its gems; the skip runs as the definition's confirm callback.
+class Modal_BeaconMissionSkipConfirm final : public UGUI_ModalDialog {
+ public:
+  platform::Handle<platform::TextLabel> SkipLabel;
+  void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
+  void OnSkip();
+};
+
+// The upgrade dialog (with the Holdout variant), the unlock dialogs, the reward description and the
+// skip confirmation.
 void RegisterBeaconDialogTemplates(platform::Engine& engine);
 
 }  // namespace ashvale

@@ -25,6 +25,7 @@
 #include "economy/Currencies.h"
 #include "features/beacons/BeaconMissionGrants.h"
 #include "features/beacons/BeaconUpgradeDialog.h"
+#include "features/beacons/DragonPowerUnlockWidgets.h"
 #include "features/beacons/EventBeacons.h"
 #include "features/liveevents/QVEventManager.h"
 #include "game/CameraManager.h"
@@ -215,6 +216,7 @@ void BeaconsLoadModule::Install() {
 void BeaconsLoadModule::RegisterTemplates(platform::Engine& engine) {
   RegisterEventBeaconTemplates(engine);
   RegisterBeaconDialogTemplates(engine);
+  RegisterDragonPowerUnlockTemplates(engine);
 }
 
 std::vector<FeatureBeacon*> BeaconsLoadModule::PlaceBeacons(const BoardSite& site,

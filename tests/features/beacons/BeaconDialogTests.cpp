@@ -11,6 +11,7 @@
 #include "features/beacons/BeaconMissionGrants.h"
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/BeaconUpgradeDialog.h"
+#include "features/beacons/DragonPowerUnlockWidgets.h"
 #include "features/beacons/EventBeacons.h"
 #include "game/GameActionHandler.h"
 #include "platform/engine/Engine.h"
@@ -57,6 +58,7 @@ class BeaconDialogFixture : public ::testing::Test {
     };
     BeaconMissionGrants::InstallServices(std::move(grants));
     RegisterBeaconDialogTemplates(engine);
+    RegisterDragonPowerUnlockTemplates(engine);
   }
   void TearDown() override { GameActionHandler::OnAction.RemoveAllListeners(); }
 
@@ -145,6 +147,70 @@ TEST_F(BeaconDialogFixture, WithNoActiveVariantTheDialogStaysEmptyAndReportsIt) 
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->Variant(), nullptr);
   EXPECT_EQ(log.Count("No variants active"), 1);
+}
+
+TEST_F(BeaconDialogFixture, TheSkipConfirmationShowsThePriceAndSkipsOnlyWhenPressed) {
+  BeaconMission mission = pool->front();
+  auto definition = std::make_shared<BeaconMissionSkipConfirmDefinition>(mission);
+  int skips = 0;
+  definition->ConfirmCallback = [&skips] { ++skips; };
+  Modal_BeaconMissionSkipConfirm* dialog = Open<Modal_BeaconMissionSkipConfirm>(definition);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->SkipLabel.Get()->text(), "<sprite name=DensIconGem>50");
+  EXPECT_EQ(skips, 0);
+  dialog->OnSkip();
+  EXPECT_EQ(skips, 1);
+}
+
+TEST_F(BeaconDialogFixture, TheOlderUnlockDialogNamesThePowerNeededAndItsMeterFollowsThePower) {
+  dragonPower = 30;
+  auto definition = Component_NGUI_DragonPowerToUnlock::CreateDefinition("Daily chest", "Reach {0} dragon power",
+                                                                         "Then open it daily", [] { return 120; });
+  auto* dialog = Open<Component_NGUI_DragonPowerToUnlock>(definition);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->_title.Get()->text(), "Daily chest");
+  EXPECT_EQ(dialog->_message.Get()->text(), "Reach 120 dragon power\n\nThen open it daily");
+  Component_NGUI_DragonPowerUnlockMeter* meter = dialog->_dragonPowerMeter.Get();
+  ASSERT_NE(meter, nullptr);
+  EXPECT_FLOAT_EQ(meter->_uiSlider.Get()->value(), 0.25f);
+  EXPECT_EQ(meter->_uiLabel.Get()->text(), "Power 30/120");
+
+  // An additional text of blanks adds nothing.
+  auto blank = Component_NGUI_DragonPowerToUnlock::CreateDefinition("Daily chest", "Reach {0} dragon power", "  \t",
+                                                                    [] { return 120; });
+  dialog = Open<Component_NGUI_DragonPowerToUnlock>(blank);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->_message.Get()->text(), "Reach 120 dragon power");
+}
+
+TEST_F(BeaconDialogFixture, TheMeterShowsTapToUnlockFromItsMaximumAndRedrawsWhenTheMaximumChanges) {
+  auto definition = Component_NGUI_DragonPowerToUnlock::CreateDefinition("T", "{0}", "", [] { return 120; });
+  auto* dialog = Open<Component_NGUI_DragonPowerToUnlock>(definition);
+  ASSERT_NE(dialog, nullptr);
+  Component_NGUI_DragonPowerUnlockMeter& meter = *dialog->_dragonPowerMeter.Get();
+  struct Case {
+    std::int32_t power;
+    std::int32_t max;
+    float fill;
+    const char* text;
+  };
+  // A maximum of 0 is open (full, no division by zero).
+  const Case cases[] = {{30, 120, 0.25f, "Power 30/120"}, {120, 120, 1.0f, "Script/TapToUnlock"},
+                        {150, 120, 1.0f, "Script/TapToUnlock"}, {30, 60, 0.5f, "Power 30/60"},
+                        {30, 0, 1.0f, "Script/TapToUnlock"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.power) + "/" + std::to_string(c.max));
+    dragonPower = c.power;
+    meter.SetData(c.max);
+    EXPECT_FLOAT_EQ(meter._uiSlider.Get()->value(), c.fill);
+    EXPECT_EQ(meter._uiLabel.Get()->text(), c.text);
+  }
+  // Unchanged power and maximum: not drawn again.
+  meter._uiLabel.Get()->SetText("drawn");
+  meter.UpdateDisplay();
+  EXPECT_EQ(meter._uiLabel.Get()->text(), "drawn");
+  meter.ForceShowTapToUnlockText();
+  EXPECT_EQ(meter._uiLabel.Get()->text(), "Script/TapToUnlock");
 }
 
 }  // namespace
