@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardRegistries.h"
+#include "board/DrawnObject.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "features/beacons/BeaconDialogDefinitions.h"
 #include "features/beacons/BeaconMissionGrants.h"
 #include "features/beacons/BeaconMissionManager.h"
@@ -14,6 +17,7 @@
 #include "features/beacons/DragonPowerUnlockWidgets.h"
 #include "features/beacons/EventBeacons.h"
 #include "game/GameActionHandler.h"
+#include "game/GameBoardContext.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "support/LogCapture.h"
@@ -211,6 +215,60 @@ TEST_F(BeaconDialogFixture, TheMeterShowsTapToUnlockFromItsMaximumAndRedrawsWhen
   EXPECT_EQ(meter._uiLabel.Get()->text(), "drawn");
   meter.ForceShowTapToUnlockText();
   EXPECT_EQ(meter._uiLabel.Get()->text(), "Script/TapToUnlock");
+}
+
+// Three stones on the board for a task of two: two fly, the button stays off until both have landed,
+// each counts on landing, and a stone destroyed on its way is not counted.
+TEST_F(BeaconDialogFixture, TheGiveButtonSendsTheMissingStonesReservesThemAndWaitsForThemToLand) {
+  auto stone = std::make_shared<MatchObjectDefinition>();
+  stone->PrefabName = "Stone_1";
+  MatchObjectDefinition::Definitions.Set("Stone_1", stone);
+  BoardRegistries& registries = GameBoardContext::CurrentRegistries();
+  std::vector<DrawnObject*> stones;
+  BoardRegistries::ObjectList listed;
+  for (int i = 0; i < 3; ++i) {
+    platform::GameObject* go = engine.CreateGameObject("Stone_1");
+    auto* object = go->AddComponent<DrawnObject>();
+    object->SetDefinition(stone);
+    listed.push_back(object);
+    stones.push_back(object);
+  }
+  registries.drawnObjectLists.Set(stone, listed);
+  record.UnlockedPosition = {4.0f, 5.0f, 0.0f};
+  auto* dialog =
+      Open<Modal_BeaconUpgrade>(std::make_shared<BeaconUpgradeDefinition>(FeatureBeaconType::GrindingEvent, record));
+  ASSERT_NE(dialog, nullptr);
+  auto* variant = dynamic_cast<ModalBeaconUpgradeVariant_Holdout*>(dialog->Variant());
+  ASSERT_NE(variant, nullptr);
+  Modal_BeaconUpgradeTask& row = *variant->Tasks[1].Get();
+  engine.Advance(0.2);
+  ASSERT_TRUE(row.GiveBtn.Get()->interactable());
+  EXPECT_EQ(row.AvailableInCamp()->size(), 3u);
+
+  row.GiveBtn.Get()->onClick().Invoke();
+  EXPECT_FALSE(row.GiveBtn.Get()->interactable()) << "off from the tap on";
+  row.GiveBtn.Get()->onClick().Invoke();  // a second tap sends nothing more
+  engine.Advance(0.6);
+  EXPECT_EQ(row.AvailableInCamp()->size(), 1u) << "two stones are reserved for the flight";
+  EXPECT_EQ(log.Count("Beacons: 2 x Stone_1 fly to the beacon"), 1);
+  EXPECT_FALSE(row.GiveBtn.Get()->interactable());
+  // The second stone is destroyed on its way: it is not counted.
+  const auto flying = [&] {
+    std::vector<DrawnObject*> out;
+    for (DrawnObject* object : stones)
+      if (object->MatchState() == MatchStateID::ReservedForMatch) out.push_back(object);
+    return out;
+  }();
+  ASSERT_EQ(flying.size(), 2u);
+  engine.Destroy(&flying[1]->gameObject());
+  for (int i = 0; i < 12; ++i) engine.Advance(0.1);
+  const BeaconMissionTask& given = (*missions->GetMission(FeatureBeaconType::GrindingEvent)->Tasks)[1];
+  EXPECT_EQ(given.Progress, 1);
+  EXPECT_EQ(log.Count("Beacons: GrindingEvent task Stone_1 1/2 given"), 1);
+  EXPECT_EQ(row.AvailableInCamp()->size(), 1u) << "the landed stone is gone, the third stays";
+  EXPECT_TRUE(row.GiveBtn.Get()->interactable()) << "on again once every flight has ended";
+  MatchObjectDefinition::Definitions.Remove("Stone_1");
+  registries.drawnObjectLists.Remove(stone);
 }
 
 }  // namespace
