@@ -127,10 +127,11 @@ class BeaconHost : public ::testing::Test {
   }
 
   // The live-event beacon's current mission: Amount merges of the camp's first flowers, Progress done.
-  bool SeedMission(int amount, int progress, int skipPrice) {
+  // With give, a task to hand Amount of them to the beacon instead.
+  bool SeedMission(int amount, int progress, int skipPrice, bool give = false) {
     ashvale::BeaconMissionTask task;
-    task.Type = ashvale::BeaconTaskType::Action;
-    task.Action = 2;  // a merge
+    task.Type = give ? ashvale::BeaconTaskType::Give : ashvale::BeaconTaskType::Action;
+    task.Action = give ? 0 : 2;  // a merge
     task.Target = "Dreamflower_1";
     task.Render = "Dreamflower_1";
     task.Amount = amount;
@@ -296,6 +297,38 @@ TEST_F(BeaconHost, KilledBetweenPayingAndGrantingTheSkipAndTheClaimAreSavedWhole
   held = Read();
   EXPECT_EQ(held.rewardCount, ready.rewardCount + 1);
   EXPECT_EQ(held.chests, ready.chests + 1) << "one orb, once";
+}
+
+}  // namespace
+
+namespace {
+
+// A give task played through the beacon's mission screen: the give button sends two of the camp's
+// flowers to the beacon, a second press while they fly sends none, each counts when it lands, and
+// the claim drops the reward; the camp's file has two flowers fewer and the reward's orb (the flowers'
+// goal may drop a chest of its own, so the orb is counted rather than the chests).
+TEST_F(BeaconHost, TheGiveButtonSendsTheCampsFlowersToTheBeaconAndTheClaimFollows) {
+  ASSERT_EQ(Start("first", 1200), 0) << Log("first");
+  ASSERT_TRUE(SeedMission(2, 0, 20, true));
+  const auto camp = [this](const char* name) {
+    return Count(host_test::SavedFileText(m_dir / "data", m_dir, "Level_Home"), std::string("\"") + name + "\"");
+  };
+  const std::size_t flowersBefore = camp("Dreamflower_1");
+  const std::size_t orbsBefore = camp("Loot_Orb_1_Root");
+  const Held before = Read();
+
+  ASSERT_EQ(Start("give", 600, Script("camp_beacon_give.touch")), 0) << Log("give");
+  const std::string give = Log("give");
+  EXPECT_EQ(Count(give, "Beacons: 2 x Dreamflower_1 fly to the beacon"), 1u) << give;
+  EXPECT_EQ(Count(give, "fly to the beacon"), 1u) << "the second press sent nothing";
+  EXPECT_EQ(Count(give, "Beacons: GrindingEvent task Dreamflower_1 1/2 given"), 1u) << give;
+  EXPECT_EQ(Count(give, "Beacons: GrindingEvent task Dreamflower_1 2/2 given"), 1u) << give;
+  EXPECT_EQ(Count(give, "Beacons: GrindingEvent mission claimed: 1 x Chest_Red_1 dropped in an orb"), 1u) << give;
+  EXPECT_EQ(UnexpectedErrors(give), 0u) << give;
+  const Held after = Read();
+  EXPECT_EQ(after.rewardCount, before.rewardCount + 1);
+  EXPECT_EQ(camp("Loot_Orb_1_Root"), orbsBefore + 1) << "the reward's orb";
+  EXPECT_EQ(camp("Dreamflower_1"), flowersBefore - 2) << "the given flowers left the camp";
 }
 
 }  // namespace
