@@ -303,11 +303,12 @@ TEST_F(BeaconHost, KilledBetweenPayingAndGrantingTheSkipAndTheClaimAreSavedWhole
 
 namespace {
 
-// A give task played through the beacon's mission screen: the give button sends two of the camp's
+// A give task played through the mission screen the beacon's badge opens (a tap on the badge, not on
+// the beacon: no reward description first): the give button sends two of the camp's
 // flowers to the beacon, a second press while they fly sends none, each counts when it lands, and
 // the claim drops the reward; the camp's file has two flowers fewer and the reward's orb (the flowers'
 // goal may drop a chest of its own, so the orb is counted rather than the chests).
-TEST_F(BeaconHost, TheGiveButtonSendsTheCampsFlowersToTheBeaconAndTheClaimFollows) {
+TEST_F(BeaconHost, TheBadgeOpensTheMissionAndItsGiveButtonSendsTheCampsFlowersToTheBeacon) {
   ASSERT_EQ(Start("first", 1200), 0) << Log("first");
   ASSERT_TRUE(SeedMission(2, 0, 20, true));
   const auto camp = [this](const char* name) {
@@ -319,6 +320,8 @@ TEST_F(BeaconHost, TheGiveButtonSendsTheCampsFlowersToTheBeaconAndTheClaimFollow
 
   ASSERT_EQ(Start("give", 600, Script("camp_beacon_give.touch")), 0) << Log("give");
   const std::string give = Log("give");
+  EXPECT_EQ(Count(give, "Beacons: the GrindingEvent mission screen opens"), 1u) << give;
+  EXPECT_EQ(Count(give, "[GrindingEventBeacon] IsEventLoaded"), 0u) << "the badge took the tap, not the beacon";
   EXPECT_EQ(Count(give, "Beacons: 2 x Dreamflower_1 fly to the beacon"), 1u) << give;
   EXPECT_EQ(Count(give, "fly to the beacon"), 1u) << "the second press sent nothing";
   EXPECT_EQ(Count(give, "Beacons: GrindingEvent task Dreamflower_1 1/2 given"), 1u) << give;
