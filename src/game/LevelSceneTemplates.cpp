@@ -84,6 +84,8 @@ constexpr const char* k_burstEffectTemplates[] = {
     "ParticleRoot_UserDirectedAction",
     // A dragon's harvest and build strokes on the object it works.
     "ParticleRoot_HarvestActivity", "ParticleRoot_BuildActivity",
+    // An object given to a beacon lands on it.
+    "ItemHitFX",
 };
 constexpr float k_burstSeconds = 1.0f;
 
@@ -93,6 +95,8 @@ constexpr const char* k_loopedEffectTemplates[] = {
     "ParticleRoot_KeyholePendingMatch",
     "ParticleRoot_TileDeadeningInProgress",
     "ParticleRoot_LevelIsDying",
+    // The trail of an object flying to a beacon (it goes with the object).
+    "ItemTrailFX",
 };
 
 constexpr std::string_view k_tomeTipTapCall = "CustomCall_TomeTipTapped";

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "core/FeatureBeaconType.h"
+#include "save/records/SaveData_BeaconMission.h"
 #include "services/experiments/BasicCampExperimentData.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 
@@ -33,6 +35,16 @@ class BeaconRewardDescriptionDefinition final : public ModalDialogDefinition {
  public:
   static constexpr const char* kTemplate = "ModalDialog_BeaconRewardDescription";
   BeaconRewardDescriptionDefinition() : ModalDialogDefinition(kTemplate) {}
+};
+
+// The confirmation of a mission skip, showing the mission's price in gems.
+class BeaconMissionSkipConfirmDefinition final : public ModalDialogDefinition {
+ public:
+  static constexpr const char* kTemplate = "ModalDialog_BeaconMissionSkipConfirm";
+  explicit BeaconMissionSkipConfirmDefinition(BeaconMission mission)
+      : ModalDialogDefinition(kTemplate), Mission(std::move(mission)) {}
+
+  BeaconMission Mission;
 };
 
 }  // namespace ashvale

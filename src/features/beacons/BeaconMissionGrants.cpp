@@ -107,7 +107,7 @@ BeaconMissionGrants::Outcome BeaconMissionGrants::GiveMissionReward(BeaconMissio
   missions.ResetMission(type);
   const BeaconLevelProgress before = missions.GetProgress(type);
   if (std::max(before.MissionProgressInLevel, 0) < figures.missionsNeeded) missions.IncMissionProgress(type);
-  missions.SaveWithPlayerFile();
+  missions.SaveWithPlayerFile([] { TestKillPoint::Reach(kClaimSavedKillPoint); });
   missions.SendMissionEvent(type, "completed", mission, figures.entry, 0);
   const BeaconLevelProgress after = missions.GetProgress(type);
   platform::EngineLog::Log("Beacons: " + Name(type) + " mission claimed: " + std::to_string(made) + " x " +
@@ -178,8 +178,7 @@ BeaconMissionGrants::Outcome BeaconMissionGrants::Skip(BeaconMissionManager& mis
   }
   TestKillPoint::Reach(kSkipChargedKillPoint);
   missions.ResetMission(type);
-  missions.SaveWithPlayerFile();
-  TestKillPoint::Reach(kSkipSavedKillPoint);
+  missions.SaveWithPlayerFile([] { TestKillPoint::Reach(kSkipSavedKillPoint); });
   platform::EngineLog::Log("Beacons: " + Name(type) + " mission skipped for " + std::to_string(price) + " gems");
   return Outcome::Done;
 }

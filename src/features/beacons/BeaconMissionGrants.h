@@ -46,9 +46,12 @@ struct BeaconGrantServices {
 // and the skip for gems. Each change is saved once, the player file and "BeaconMission" together.
 class BeaconMissionGrants {
  public:
+  // Test kill points: after the charge, once the skip's save has ended, after the reward is made and
+  // once the claim's save has ended.
   static constexpr std::string_view kSkipChargedKillPoint = "beacon_skip.charged";
   static constexpr std::string_view kSkipSavedKillPoint = "beacon_skip.saved";
   static constexpr std::string_view kClaimGrantedKillPoint = "beacon_claim.granted";
+  static constexpr std::string_view kClaimSavedKillPoint = "beacon_claim.saved";
   static constexpr const char* kMissionOrbLabel = "Dialogs/Beacon_Mission_OrbLabel";
   static constexpr const char* kRewardLabel = "Dialogs/Beacons_Reward_Label";
   static constexpr const char* kItemSource = "beacon_mission";

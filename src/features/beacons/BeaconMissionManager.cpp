@@ -58,7 +58,12 @@ BeaconMissionServices Completed(BeaconMissionServices services) {
       (void)QVSaveLoad::SaveBeaconMissionProgress(std::move(record));
     };
   }
-  if (!services.saveWithPlayerFile) services.saveWithPlayerFile = services.save;
+  if (!services.saveWithPlayerFile)
+    services.saveWithPlayerFile = [save = services.save](std::shared_ptr<SaveData_BeaconMissionProgress> record,
+                                                         const std::function<void()>& ended) {
+      if (save) save(std::move(record));
+      if (ended) ended();
+    };
   if (!services.missions) {
     services.missions = []() -> std::optional<std::vector<BeaconMission>> {
       const auto& camp = QVExperimentState::Data().BasicCampExperimentData;
@@ -217,9 +222,9 @@ void BeaconMissionManager::Save() {
   m_services.save(SaveRecord());
 }
 
-void BeaconMissionManager::SaveWithPlayerFile() {
+void BeaconMissionManager::SaveWithPlayerFile(std::function<void()> ended) {
   if (m_fileUnreadable) return;
-  m_services.saveWithPlayerFile(SaveRecord());
+  m_services.saveWithPlayerFile(SaveRecord(), std::move(ended));
 }
 
 void BeaconMissionManager::LoadMissionsIfEmpty() {

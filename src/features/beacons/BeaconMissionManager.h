@@ -43,8 +43,11 @@ struct BeaconMissionServices {
   std::function<BeaconMissionLoad()> load;
   std::function<void(std::shared_ptr<SaveData_BeaconMissionProgress>)> save;
   // The file together with the player file, as one save transaction (paid and granted changes:
-  // the wallet and the mission land together or not at all). Default: save.
-  std::function<void(std::shared_ptr<SaveData_BeaconMissionProgress>)> saveWithPlayerFile;
+  // the wallet and the mission land together or not at all); with a reward orb just dropped in the
+  // camp, the camp's file joins the set. ended, when given, runs once the save has ended (the set
+  // written, or its failure reported). Default: save, then ended.
+  std::function<void(std::shared_ptr<SaveData_BeaconMissionProgress>, std::function<void()> ended)>
+      saveWithPlayerFile;
   // The live-event missions of the camp experiment and the season missions (none in this build).
   std::function<std::optional<std::vector<BeaconMission>>()> missions;
   std::function<std::optional<std::vector<BeaconMission>>()> seasonMissions;
@@ -97,7 +100,7 @@ class BeaconMissionManager {
   void ReloadFromSave();
   void Save();
   // Save, in one transaction with the player file.
-  void SaveWithPlayerFile();
+  void SaveWithPlayerFile(std::function<void()> ended = {});
 
   void LoadMissionsIfEmpty();
   bool MissionsLoaded();

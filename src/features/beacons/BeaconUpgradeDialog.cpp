@@ -3,7 +3,17 @@
 #include <algorithm>
 #include <utility>
 
+#include "assets/PrefabNames.h"
+#include "assets/audio/AudioManager.h"
+#include "assets/audio/SoundIds.h"
+#include "board/BoardRegistries.h"
+#include "board/DeathReasonID.h"
+#include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "core/GlobalsSceneUtils.h"
+#include "game/GameBoardContext.h"
+#include "platform/engine/Transform.h"
+#include "platform/tween/Tweening.h"
 #include "core/ErrorReporting.h"
 #include "features/beacons/BeaconMissionGrants.h"
 #include "features/beacons/BeaconMissionManager.h"
@@ -101,10 +111,13 @@ std::string Modal_BeaconUpgradeTask::LocaliseAction(const BeaconMissionTask& tas
   }
 }
 
-void Modal_BeaconUpgradeTask::SetData(const BeaconMissionTask& task, const FeatureBeaconExperiment&) {
+void Modal_BeaconUpgradeTask::SetData(const BeaconMissionTask& task, const FeatureBeaconExperiment& data) {
+  _beaconLocation = {data.UnlockedPosition[0], data.UnlockedPosition[1], data.UnlockedPosition[2]};
   SetText(Type, LocaliseAction(task));
   const std::string target = task.Target.value_or("");
-  if (MatchObjectDefinition::Definitions.Find(target)) {
+  _targetDefinition.reset();
+  if (const auto* definition = MatchObjectDefinition::Definitions.Find(target); definition && *definition) {
+    _targetDefinition = *definition;
     SetText(TargetName, DisplayName(target));
   } else if (!target.empty()) {
     SetText(TargetName, Localise("Obj/Name/" + task.Render.value_or(target)));
@@ -117,6 +130,121 @@ void Modal_BeaconUpgradeTask::Refresh(const BeaconMissionTask& task) {
   SetText(ProgressLabel, BeaconUpgradeRules::Fraction(task.Progress, task.Amount));
   SetFill(ProgressSlider, task.Amount > 0 ? static_cast<float>(task.Progress) / static_cast<float>(task.Amount) : 1.0f);
   SetShown(GiveBtnContainer, task.Type == BeaconTaskType::Give && !BeaconMissionRules::Complete(task));
+  UpdateGiveButton();
+}
+
+namespace {
+
+// Objects on their way to a beacon, across rows: none is given twice.
+std::vector<platform::Handle<DrawnObject>>& ObjectsInFlight() {
+  static std::vector<platform::Handle<DrawnObject>> s_flying;
+  std::erase_if(s_flying, [](const platform::Handle<DrawnObject>& object) { return object.Get() == nullptr; });
+  return s_flying;
+}
+
+bool InFlight(const DrawnObject& object) {
+  const auto& flying = ObjectsInFlight();
+  return std::any_of(flying.begin(), flying.end(),
+                     [&object](const platform::Handle<DrawnObject>& f) { return f.Get() == &object; });
+}
+
+// The object reached the beacon: it counts into the task the row showed when it is still the same.
+void Landed(FeatureBeaconType type, std::size_t taskIndex, const std::string& target,
+            const platform::Handle<DrawnObject>& handle, const platform::Vector3& at) {
+  DrawnObject* object = handle.Get();
+  if (object == nullptr || object->IsDying()) return;
+  BeaconMissionManager& missions = Missions();
+  BeaconMission* mission = missions.HasMission(type) ? missions.GetMission(type) : nullptr;
+  object->DestroyDrawnObject_Immediate(DeathReasonID::PurposeFulfilled);
+  if (mission == nullptr || !mission->Tasks || taskIndex >= mission->Tasks->size() ||
+      (*mission->Tasks)[taskIndex].Target.value_or("") != target) {
+    platform::EngineLog::LogWarning("Beacons: a given " + target + " landed after its mission changed");
+    return;
+  }
+  BeaconMissionTask& task = (*mission->Tasks)[taskIndex];
+  task.Progress += 1;
+  missions.Save();
+  (void)GlobalsSceneUtils::CreateFromPrefabAt(PrefabNames::kPrefabName_DailyQuest_ItemHit_FX, at);
+  AudioManager::Play(SoundClipId::SFX_Vavu_ItemHitsShip);
+  platform::EngineLog::Log("Beacons: " + FeatureBeaconTypeName(type) + " task " + target + " " +
+                           BeaconUpgradeRules::Fraction(task.Progress, task.Amount) + " given");
+}
+
+}  // namespace
+
+std::optional<std::vector<DrawnObject*>> Modal_BeaconUpgradeTask::AvailableInCamp() const {
+  if (!_targetDefinition) return std::nullopt;
+  const auto* listed = GameBoardContext::CurrentRegistries().drawnObjectLists.Find(_targetDefinition);
+  if (listed == nullptr) return std::nullopt;
+  std::vector<DrawnObject*> available;
+  for (const platform::Handle<DrawnObject>& handle : *listed) {
+    DrawnObject* object = handle.Get();
+    if (object && !object->IsDying() && !object->Dead() && !InFlight(*object)) available.push_back(object);
+  }
+  return available;
+}
+
+bool Modal_BeaconUpgradeTask::Giving() const {
+  return m_giveScheduled || std::any_of(m_flights.begin(), m_flights.end(), [](const auto& f) { return f.Get(); });
+}
+
+void Modal_BeaconUpgradeTask::UpdateGiveButton() {
+  platform::Button* button = GiveBtn.Get();
+  if (button == nullptr) return;
+  const std::optional<std::vector<DrawnObject*>> available =
+      _task.Type == BeaconTaskType::Give ? AvailableInCamp() : std::nullopt;
+  button->SetInteractable(!Giving() && available && !available->empty());
+}
+
+void Modal_BeaconUpgradeTask::CollectAvailableItemsFromCamp() {
+  if (Giving()) return;
+  m_giveScheduled = true;
+  UpdateGiveButton();
+  StartRoutine(GiveAfterDelay());
+}
+
+platform::Routine Modal_BeaconUpgradeTask::GiveAfterDelay() {
+  co_await platform::WaitForSeconds{0.5f};
+  m_giveScheduled = false;
+  BeaconMissionManager& missions = Missions();
+  BeaconMission* mission = missions.HasMission(_type) ? missions.GetMission(_type) : nullptr;
+  const std::optional<std::vector<DrawnObject*>> available = AvailableInCamp();
+  if (mission == nullptr || !mission->Tasks || _taskIndex >= mission->Tasks->size() || !available ||
+      available->empty()) {
+    UpdateGiveButton();
+    co_return;
+  }
+  const BeaconMissionTask& task = (*mission->Tasks)[_taskIndex];
+  const std::size_t required = static_cast<std::size_t>(std::max(task.Amount - task.Progress, 0));
+  const std::size_t count = std::min(required, available->size());
+  const std::string target = task.Target.value_or("");
+  m_flights.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    DrawnObject& object = *(*available)[i];
+    const platform::Handle<DrawnObject> handle = &object;
+    // Out of play while it flies: no merge, drag or dragon takes it on the way.
+    object.SetMatchState(MatchStateID::ReservedForMatch);
+    ObjectsInFlight().push_back(handle);
+    m_flights.push_back(handle);
+    platform::GameObject& root = object.RootObject();
+    if (platform::GameObject* trail = GlobalsSceneUtils::CreateFromPrefabAt(
+            PrefabNames::kPrefabName_DailyQuest_ItemTrail_FX, root.transform().position()))
+      trail->transform().SetParent(&root.transform());
+    platform::Tweening::MoveTo(root, _beaconLocation, 1.0f)
+        ->SetEase(platform::Ease::InOutCubic)
+        .SetOnComplete([type = _type, index = _taskIndex, target, handle, at = _beaconLocation] {
+          Landed(type, index, target, handle, at);
+        });
+  }
+  UpdateGiveButton();
+  // The mission event goes with the live-event beacon's level, whatever beacon the row belongs to.
+  const std::optional<FeatureBeaconExperiment> record = missions.BeaconDataOf(FeatureBeaconType::GrindingEvent);
+  if (record && record->Levels && !record->Levels->empty()) {
+    const BeaconLevelFigures figures = BeaconMissionGrants::FiguresOf(missions, FeatureBeaconType::GrindingEvent, *record);
+    missions.SendMissionEvent(FeatureBeaconType::GrindingEvent, "progress", *mission, figures.entry, 0);
+  }
+  UiAnalytics::SendUIEvent("BeaconUI", "give");
+  platform::EngineLog::Log("Beacons: " + std::to_string(count) + " x " + target + " fly to the beacon");
 }
 
 // --- Variants
@@ -167,6 +295,7 @@ void ModalBeaconUpgradeVariant_Holdout::UpdateMission() {
     row->gameObject().SetActive(i < taskCount);
     if (i < taskCount) {
       const BeaconMissionTask& task = (*mission->Tasks)[i];
+      row->Bind(type, i);
       row->SetData(task, Definition->Data);
       tasks += (tasks.empty() ? "" : ", ") + task.Target.value_or("") + " " +
                BeaconUpgradeRules::Fraction(task.Progress, task.Amount);
@@ -337,6 +466,19 @@ void Modal_BeaconRewardDescription::OnConfirm() {
   if (definition && definition->ConfirmCallback) definition->ConfirmCallback();
 }
 
+void Modal_BeaconMissionSkipConfirm::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
+  UGUI_ModalDialog::InitFromDefinition(definition);
+  const auto* skip = dynamic_cast<const BeaconMissionSkipConfirmDefinition*>(definition.get());
+  if (skip == nullptr) return;
+  SetText(SkipLabel, ReplaceAll(kGemSprite, "{0}", std::to_string(skip->Mission.SkipPrice)));
+}
+
+void Modal_BeaconMissionSkipConfirm::OnSkip() {
+  const std::shared_ptr<ModalDialogDefinition> definition = Definition();
+  Hide();
+  if (definition && definition->ConfirmCallback) definition->ConfirmCallback();
+}
+
 // --- Templates
 
 namespace {
@@ -397,6 +539,8 @@ void HoldoutVariant(platform::GameObject& parent) {
     row->ProgressLabel = Label(rowObject, "ProgressLabel", 200.0f, 0.0f);
     row->ProgressSlider = Fill(rowObject, "ProgressSlider", 0.0f, -40.0f);
     row->GiveBtnContainer = &Group(rowObject, "GiveBtnContainer", 300.0f, 0.0f);
+    row->GiveBtn = ButtonOf<&Modal_BeaconUpgradeTask::CollectAvailableItemsFromCamp>(*row->GiveBtnContainer.Get(),
+                                                                                   "GiveBtn", 0.0f, 0.0f, row);
     variant->Tasks.push_back(row);
   }
   variant->RewardName = Label(main, "RewardName", 0.0f, 0.0f);
@@ -455,6 +599,15 @@ void RegisterBeaconDialogTemplates(platform::Engine& engine) {
       dialog->nextBeaconParent = &next;
       dialog->nextBeaconLevelValue = Label(next, "nextBeaconLevelValue", 0.0f, 0.0f);
       (void)ButtonOf<&Modal_BeaconRewardDescription::OnConfirm>(root, "ConfirmButton", 0.0f, -200.0f, dialog);
+    });
+  }
+  if (!engine.HasTemplate(BeaconMissionSkipConfirmDefinition::kTemplate)) {
+    engine.RegisterTemplate(BeaconMissionSkipConfirmDefinition::kTemplate, [](platform::GameObject& root) {
+      root.AddComponent<platform::RectTransform>()->SetSizeDelta({600.0f, 400.0f});
+      auto* dialog = root.AddComponent<Modal_BeaconMissionSkipConfirm>();
+      dialog->SkipLabel = Label(root, "SkipLabel", 0.0f, 60.0f);
+      (void)ButtonOf<&Modal_BeaconMissionSkipConfirm::OnSkip>(root, "SkipButton", 0.0f, -100.0f, dialog);
+      (void)ButtonOf<&UGUI_ModalDialog::Hide>(root, "CloseBox", 270.0f, 170.0f, static_cast<UGUI_ModalDialog*>(dialog));
     });
   }
 }

@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "features/beacons/BeaconDialogDefinitions.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Graphic.h"
@@ -21,6 +24,9 @@ class Engine;
 }
 
 namespace ashvale {
+
+class DrawnObject;
+class MatchObjectDefinition;
 
 // The dragon-power unlock dialog of a locked feature: "{0}" of the progress text becomes
 // "power/needed", the description's "{0}" the highlighted power needed.
@@ -44,14 +50,37 @@ class Modal_BeaconUpgradeTask final : public platform::Component {
   platform::Handle<platform::GameObject> GiveBtnContainer;
   platform::Handle<platform::Button> GiveBtn;
 
+  // Which task of which beacon's mission the row shows (the give flight counts into that task).
+  void Bind(FeatureBeaconType type, std::size_t taskIndex) {
+    _type = type;
+    _taskIndex = taskIndex;
+  }
   void SetData(const BeaconMissionTask& task, const FeatureBeaconExperiment& data);
   const BeaconMissionTask& Task() const { return _task; }
   static std::string LocaliseAction(const BeaconMissionTask& task);
   // Reads the task afresh (the manager holds the live one) and redraws the row.
   void Refresh(const BeaconMissionTask& task);
 
+  // The live objects of the task's target on the board that are not dead and not already flying to a
+  // beacon; none when the target is not a single object type or none was ever listed.
+  std::optional<std::vector<DrawnObject*>> AvailableInCamp() const;
+  // The give button: 0.5 s later the missing number of available objects fly to the beacon, each
+  // counted when it lands. The objects are reserved for the flight and the button stays disabled
+  // until the last one has landed (a second tap could send the same objects again).
+  void CollectAvailableItemsFromCamp();
+  bool Giving() const;
+
  private:
+  platform::Routine GiveAfterDelay();
+  void UpdateGiveButton();
+
   BeaconMissionTask _task;
+  FeatureBeaconType _type = FeatureBeaconType::GrindingEvent;
+  std::size_t _taskIndex = 0;
+  platform::Vector3 _beaconLocation;
+  std::shared_ptr<const MatchObjectDefinition> _targetDefinition;
+  bool m_giveScheduled = false;
+  std::vector<platform::Handle<DrawnObject>> m_flights;
 };
 
 // The content of the upgrade dialog; exactly one variant is active.
@@ -142,7 +171,16 @@ class Modal_BeaconRewardDescription final : public UGUI_ModalDialog {
   void OnConfirm();
 };
 
-// The upgrade dialog (with the Holdout variant), the unlock dialogs and the reward description.
+// Asks before a mission is skipped for its gems; the skip runs as the definition's confirm callback.
+class Modal_BeaconMissionSkipConfirm final : public UGUI_ModalDialog {
+ public:
+  platform::Handle<platform::TextLabel> SkipLabel;
+  void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
+  void OnSkip();
+};
+
+// The upgrade dialog (with the Holdout variant), the unlock dialogs, the reward description and the
+// skip confirmation.
 void RegisterBeaconDialogTemplates(platform::Engine& engine);
 
 }  // namespace ashvale

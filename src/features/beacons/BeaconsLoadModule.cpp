@@ -1,6 +1,9 @@
 #include "features/beacons/BeaconsLoadModule.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "board/BoardContext.h"
 #include "board/BoardRegistries.h"
@@ -22,6 +25,7 @@
 #include "economy/Currencies.h"
 #include "features/beacons/BeaconMissionGrants.h"
 #include "features/beacons/BeaconUpgradeDialog.h"
+#include "features/beacons/DragonPowerUnlockWidgets.h"
 #include "features/beacons/EventBeacons.h"
 #include "features/liveevents/QVEventManager.h"
 #include "game/CameraManager.h"
@@ -38,6 +42,8 @@
 #include "game/FeatureBeaconHooks.h"
 #include "game/GameBoardContext.h"
 #include "game/Level.h"
+#include "game/LevelData.h"
+#include "game/SaveData_Level.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
 #include "services/experiments/QVExperimentState.h"
@@ -59,15 +65,54 @@ void SavePlayerData() {
   QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySave(std::move(record), true));
 }
 
-// "BeaconMission" and the player file (the wallet) as one save transaction.
-void SaveWithPlayerFile(std::shared_ptr<SaveData_BeaconMissionProgress> record) {
+// The reward orbs dropped on the board since the last save set of the missions.
+std::vector<platform::Handle<DrawnObject>>& DroppedOrbs() {
+  static std::vector<platform::Handle<DrawnObject>> s_orbs;
+  return s_orbs;
+}
+
+// The level's file with the dropped orbs in it: an orb made this frame joins the board's lists only
+// when it starts, so its record is added here.
+void AddCampFileWithOrbs(SaveSet& set) {
+  std::vector<platform::Handle<DrawnObject>> orbs = std::move(DroppedOrbs());
+  DroppedOrbs().clear();
+  Game* game = Game::Instance();
+  Level* level = game ? game->CurrentLevel() : nullptr;
+  const LevelData* data = level ? level->Data() : nullptr;
+  if (orbs.empty() || !level || !data || !data->Saves) return;
+  const QVSaveLoad::LevelRecords records = level->GetSaveRecords();
+  auto board = std::make_shared<SaveData_Level>(level->GetSaveDataObject());
+  for (const platform::Handle<DrawnObject>& handle : orbs) {
+    DrawnObject* orb = handle.Get();
+    if (!orb) continue;
+    SaveData_DrawnObject orbRecord = orb->GetSaveDataObject();
+    if (orbRecord.m_guid == 0) orbRecord.m_guid = DrawnObject::s_guidCounter++;
+    const bool listed =
+        std::any_of(board->m_drawnObjectsData.begin(), board->m_drawnObjectsData.end(),
+                    [&orbRecord](const SaveData_DrawnObject& saved) { return saved.m_guid == orbRecord.m_guid; });
+    if (!listed) board->m_drawnObjectsData.push_back(std::move(orbRecord));
+  }
+  set.Add(QVSaveLoad::GetLevelFileName(records.levelId), std::move(board));
+  set.Add(QVSaveLoad::GetLevelStatsFileName(records.levelId), records.stats);
+  if (records.homeStats) set.Add(QVSaveLoad::kHomeStatsFile, records.homeStats);
+}
+
+// "BeaconMission" and the player file (the wallet) as one save transaction, with the camp's file
+// when a reward orb was just dropped there (the claim and its orb land together).
+void SaveWithPlayerFile(std::shared_ptr<SaveData_BeaconMissionProgress> record, std::function<void()> ended) {
   if (QVSaveLoad::SAVE_DISABLED()) return;
   SaveSet set;
   set.Add(SaveData_BeaconMissionProgress::ID, std::move(record));
   if (QVSaveLoad::HasSaveAccessor(QVSaveLoad::kPlayerDataFile))
     set.Add(QVSaveLoad::kPlayerDataFile,
             std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(Game::Instance(), Preferences())));
-  QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
+  AddCampFileWithOrbs(set);
+  const platform::Task<bool> task = QVSaveLoad::TrySaveAsync(std::move(set), true);
+  QVTaskExtensions::DoNotAwait(task);
+  // The pipeline's answer also counts the cloud upload, so ended runs whatever it says: the set is
+  // written by then, or its failure reported.
+  if (ended) task.ContinueWith([ended = std::move(ended)](const platform::Task<bool>&) { ended(); },
+                               platform::Executor::MainThread);
 }
 
 std::optional<std::vector<SaveData_DrawnObject>> MakeRecords(const std::string& templateName, std::int32_t count) {
@@ -92,6 +137,7 @@ void DropOrb(std::vector<SaveData_DrawnObject> records, const std::string& label
   }
   if (missionReward) CameraManager::SetFollowTarget(orb, true, false);
   Level::DropLevelLootOrb(*orb);
+  DroppedOrbs().emplace_back(orb);
   const platform::Vector3 at = orb->DrawnObjectPosition();
   if (platform::GameObject* impact =
           Globals::CreateFromPrefabAt("ParticleRoot_ShopBuyImpact", {at.x, at.y, orb->GetProperZDepth() - 0.5f}))
@@ -170,6 +216,7 @@ void BeaconsLoadModule::Install() {
 void BeaconsLoadModule::RegisterTemplates(platform::Engine& engine) {
   RegisterEventBeaconTemplates(engine);
   RegisterBeaconDialogTemplates(engine);
+  RegisterDragonPowerUnlockTemplates(engine);
 }
 
 std::vector<FeatureBeacon*> BeaconsLoadModule::PlaceBeacons(const BoardSite& site,

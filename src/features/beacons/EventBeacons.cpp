@@ -383,6 +383,9 @@ void BeaconMissionIndicator::OpenMissions() {
 namespace ashvale {
 namespace {
 
+constexpr platform::Vector3 kBadgeOffset{1.4f, 0.2f, -0.5f};
+constexpr platform::Vector2 kBadgeSize{1.0f, 0.8f};
+
 platform::Handle<platform::GameObject> Part(platform::GameObject& parent, const char* name) {
   platform::GameObject* child = parent.engine().CreateGameObject(name, &parent.transform());
   return child;
@@ -413,6 +416,10 @@ void RegisterEventBeaconTemplates(platform::Engine& engine) {
       beacon.QuickEventLocked = Part(*beacon.QuickEventBeacon.Get(), "QuickEventLocked");
       beacon.QuickEventUnlocked = Part(*beacon.QuickEventBeacon.Get(), "QuickEventUnlocked");
       platform::Handle<platform::GameObject> badge = Part(*beacon._unlockedParent.Get(), "MissionIndicator");
+      // Beside the beacon and in front of it, with a hit box of its own (the board's hit test takes
+      // the nearest box, so a tap there reaches the badge and not the beacon).
+      badge.Get()->transform().SetLocalPosition(kBadgeOffset);
+      badge.Get()->AddComponent<platform::BoxCollider2D>()->SetSize(kBadgeSize);
       auto* indicator = badge.Get()->AddComponent<BeaconMissionIndicator>();
       indicator->MissionAvailable = Part(*badge.Get(), "MissionAvailable");
       indicator->MissionInProgress = Part(*badge.Get(), "MissionInProgress");

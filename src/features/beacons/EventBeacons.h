@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "features/beacons/FeatureBeacon.h"
+#include "game/IGameObjectInputListener.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -102,7 +103,8 @@ class CampEventBeacon final : public FeatureBeacon {
 
 // The mission badge on a beacon: available or in progress, checked once a second; its button opens
 // the beacon's mission screen.
-class BeaconMissionIndicator final : public platform::Component {
+// The badge is its own button: its hit box in front of the beacon's hears the player's tap.
+class BeaconMissionIndicator final : public platform::Component, public IGameObjectInputListener {
  public:
   BeaconMissionIndicator() : platform::Component(platform::Ticks::None) {}
   platform::Handle<platform::GameObject> MissionAvailable;
@@ -110,6 +112,7 @@ class BeaconMissionIndicator final : public platform::Component {
 
   void SetBeaconType(FeatureBeaconType type);
   void OpenMissions();
+  void On_GameObject_Tapped() override { OpenMissions(); }
   FeatureBeaconType Type() const { return _type; }
   platform::Routine UpdateStatus();
 

@@ -7,12 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardRegistries.h"
+#include "board/DrawnObject.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "features/beacons/BeaconDialogDefinitions.h"
 #include "features/beacons/BeaconMissionGrants.h"
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/BeaconUpgradeDialog.h"
+#include "features/beacons/DragonPowerUnlockWidgets.h"
 #include "features/beacons/EventBeacons.h"
 #include "game/GameActionHandler.h"
+#include "game/GameBoardContext.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "support/LogCapture.h"
@@ -57,6 +62,7 @@ class BeaconDialogFixture : public ::testing::Test {
     };
     BeaconMissionGrants::InstallServices(std::move(grants));
     RegisterBeaconDialogTemplates(engine);
+    RegisterDragonPowerUnlockTemplates(engine);
   }
   void TearDown() override { GameActionHandler::OnAction.RemoveAllListeners(); }
 
@@ -145,6 +151,124 @@ TEST_F(BeaconDialogFixture, WithNoActiveVariantTheDialogStaysEmptyAndReportsIt) 
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->Variant(), nullptr);
   EXPECT_EQ(log.Count("No variants active"), 1);
+}
+
+TEST_F(BeaconDialogFixture, TheSkipConfirmationShowsThePriceAndSkipsOnlyWhenPressed) {
+  BeaconMission mission = pool->front();
+  auto definition = std::make_shared<BeaconMissionSkipConfirmDefinition>(mission);
+  int skips = 0;
+  definition->ConfirmCallback = [&skips] { ++skips; };
+  Modal_BeaconMissionSkipConfirm* dialog = Open<Modal_BeaconMissionSkipConfirm>(definition);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->SkipLabel.Get()->text(), "<sprite name=DensIconGem>50");
+  EXPECT_EQ(skips, 0);
+  dialog->OnSkip();
+  EXPECT_EQ(skips, 1);
+}
+
+TEST_F(BeaconDialogFixture, TheOlderUnlockDialogNamesThePowerNeededAndItsMeterFollowsThePower) {
+  dragonPower = 30;
+  auto definition = Component_NGUI_DragonPowerToUnlock::CreateDefinition("Daily chest", "Reach {0} dragon power",
+                                                                         "Then open it daily", [] { return 120; });
+  auto* dialog = Open<Component_NGUI_DragonPowerToUnlock>(definition);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->_title.Get()->text(), "Daily chest");
+  EXPECT_EQ(dialog->_message.Get()->text(), "Reach 120 dragon power\n\nThen open it daily");
+  Component_NGUI_DragonPowerUnlockMeter* meter = dialog->_dragonPowerMeter.Get();
+  ASSERT_NE(meter, nullptr);
+  EXPECT_FLOAT_EQ(meter->_uiSlider.Get()->value(), 0.25f);
+  EXPECT_EQ(meter->_uiLabel.Get()->text(), "Power 30/120");
+
+  // An additional text of blanks adds nothing.
+  auto blank = Component_NGUI_DragonPowerToUnlock::CreateDefinition("Daily chest", "Reach {0} dragon power", "  \t",
+                                                                    [] { return 120; });
+  dialog = Open<Component_NGUI_DragonPowerToUnlock>(blank);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->_message.Get()->text(), "Reach 120 dragon power");
+}
+
+TEST_F(BeaconDialogFixture, TheMeterShowsTapToUnlockFromItsMaximumAndRedrawsWhenTheMaximumChanges) {
+  auto definition = Component_NGUI_DragonPowerToUnlock::CreateDefinition("T", "{0}", "", [] { return 120; });
+  auto* dialog = Open<Component_NGUI_DragonPowerToUnlock>(definition);
+  ASSERT_NE(dialog, nullptr);
+  Component_NGUI_DragonPowerUnlockMeter& meter = *dialog->_dragonPowerMeter.Get();
+  struct Case {
+    std::int32_t power;
+    std::int32_t max;
+    float fill;
+    const char* text;
+  };
+  // A maximum of 0 is open (full, no division by zero).
+  const Case cases[] = {{30, 120, 0.25f, "Power 30/120"}, {120, 120, 1.0f, "Script/TapToUnlock"},
+                        {150, 120, 1.0f, "Script/TapToUnlock"}, {30, 60, 0.5f, "Power 30/60"},
+                        {30, 0, 1.0f, "Script/TapToUnlock"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.power) + "/" + std::to_string(c.max));
+    dragonPower = c.power;
+    meter.SetData(c.max);
+    EXPECT_FLOAT_EQ(meter._uiSlider.Get()->value(), c.fill);
+    EXPECT_EQ(meter._uiLabel.Get()->text(), c.text);
+  }
+  // Unchanged power and maximum: not drawn again.
+  meter._uiLabel.Get()->SetText("drawn");
+  meter.UpdateDisplay();
+  EXPECT_EQ(meter._uiLabel.Get()->text(), "drawn");
+  meter.ForceShowTapToUnlockText();
+  EXPECT_EQ(meter._uiLabel.Get()->text(), "Script/TapToUnlock");
+}
+
+// Three stones on the board for a task of two: two fly, the button stays off until both have landed,
+// each counts on landing, and a stone destroyed on its way is not counted.
+TEST_F(BeaconDialogFixture, TheGiveButtonSendsTheMissingStonesReservesThemAndWaitsForThemToLand) {
+  auto stone = std::make_shared<MatchObjectDefinition>();
+  stone->PrefabName = "Stone_1";
+  MatchObjectDefinition::Definitions.Set("Stone_1", stone);
+  BoardRegistries& registries = GameBoardContext::CurrentRegistries();
+  std::vector<DrawnObject*> stones;
+  BoardRegistries::ObjectList listed;
+  for (int i = 0; i < 3; ++i) {
+    platform::GameObject* go = engine.CreateGameObject("Stone_1");
+    auto* object = go->AddComponent<DrawnObject>();
+    object->SetDefinition(stone);
+    listed.push_back(object);
+    stones.push_back(object);
+  }
+  registries.drawnObjectLists.Set(stone, listed);
+  record.UnlockedPosition = {4.0f, 5.0f, 0.0f};
+  auto* dialog =
+      Open<Modal_BeaconUpgrade>(std::make_shared<BeaconUpgradeDefinition>(FeatureBeaconType::GrindingEvent, record));
+  ASSERT_NE(dialog, nullptr);
+  auto* variant = dynamic_cast<ModalBeaconUpgradeVariant_Holdout*>(dialog->Variant());
+  ASSERT_NE(variant, nullptr);
+  Modal_BeaconUpgradeTask& row = *variant->Tasks[1].Get();
+  engine.Advance(0.2);
+  ASSERT_TRUE(row.GiveBtn.Get()->interactable());
+  EXPECT_EQ(row.AvailableInCamp()->size(), 3u);
+
+  row.GiveBtn.Get()->onClick().Invoke();
+  EXPECT_FALSE(row.GiveBtn.Get()->interactable()) << "off from the tap on";
+  row.GiveBtn.Get()->onClick().Invoke();  // a second tap sends nothing more
+  engine.Advance(0.6);
+  EXPECT_EQ(row.AvailableInCamp()->size(), 1u) << "two stones are reserved for the flight";
+  EXPECT_EQ(log.Count("Beacons: 2 x Stone_1 fly to the beacon"), 1);
+  EXPECT_FALSE(row.GiveBtn.Get()->interactable());
+  // The second stone is destroyed on its way: it is not counted.
+  const auto flying = [&] {
+    std::vector<DrawnObject*> out;
+    for (DrawnObject* object : stones)
+      if (object->MatchState() == MatchStateID::ReservedForMatch) out.push_back(object);
+    return out;
+  }();
+  ASSERT_EQ(flying.size(), 2u);
+  engine.Destroy(&flying[1]->gameObject());
+  for (int i = 0; i < 12; ++i) engine.Advance(0.1);
+  const BeaconMissionTask& given = (*missions->GetMission(FeatureBeaconType::GrindingEvent)->Tasks)[1];
+  EXPECT_EQ(given.Progress, 1);
+  EXPECT_EQ(log.Count("Beacons: GrindingEvent task Stone_1 1/2 given"), 1);
+  EXPECT_EQ(row.AvailableInCamp()->size(), 1u) << "the landed stone is gone, the third stays";
+  EXPECT_TRUE(row.GiveBtn.Get()->interactable()) << "on again once every flight has ended";
+  MatchObjectDefinition::Definitions.Remove("Stone_1");
+  registries.drawnObjectLists.Remove(stone);
 }
 
 }  // namespace

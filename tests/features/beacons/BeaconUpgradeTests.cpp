@@ -98,9 +98,11 @@ class BeaconGrantFixture : public ::testing::Test {
       ++plainSaves;
       stored = std::make_shared<SaveData_BeaconMissionProgress>(saved->Export());
     };
-    services.saveWithPlayerFile = [this](std::shared_ptr<SaveData_BeaconMissionProgress> saved) {
+    services.saveWithPlayerFile = [this](std::shared_ptr<SaveData_BeaconMissionProgress> saved,
+                                         const std::function<void()>& ended) {
       ++transactions;
       stored = std::make_shared<SaveData_BeaconMissionProgress>(saved->Export());
+      if (ended) ended();
     };
     services.missions = [this] { return std::optional<std::vector<BeaconMission>>(pool); };
     services.beaconsData = [this] { return std::vector<FeatureBeaconExperiment>{record}; };
