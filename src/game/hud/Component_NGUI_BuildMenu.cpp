@@ -417,6 +417,8 @@ void Component_NGUI_BuildMenu_Scroll_Item::Event_Pressed() {
     AudioManager::Play(SoundClipId::SFX_LevelComplete_2);
     ShopSaveManager::NewUnlockActivated(item.SaveID);
     RefreshInfo();
+    if (m_buildingName && m_button)
+      GlobalsSceneUtils::CreateParticlesOverUI("ParticleRoot_ChestUnlock", *m_buildingName, &m_button->transform());
     Currencies::UpdateShopPips();
     return;
   }
