@@ -331,6 +331,19 @@ void QVAnalyticsHelper::SendFriendsEvent(const std::string& type, const std::str
   Send(AnalyticsEvent{"friends", {{"type", type}, {"nimbrel_id", nimbrelId}, {"add_friend_type", addFriendType}}});
 }
 
+void QVAnalyticsHelper::SendUIEvent_Revised(const std::string& button, const std::string& screen) {
+  AnalyticsEvent event{"ui", {{"type", button}}};
+  const std::string shown = screen.empty() ? GetCurrentScreenId() : screen;
+  if (!shown.empty()) event.data["screen"] = shown;
+  Send(std::move(event));
+}
+
+void QVAnalyticsHelper::SendFriendInviteEvent(const std::string& type, const std::vector<std::string>& ids) {
+  std::string joined;
+  for (const std::string& id : ids) joined += (joined.empty() ? "" : ", ") + id;
+  Send(AnalyticsEvent{"friends_invite", {{"type", type}, {"invited_user_fb_id", joined}}});
+}
+
 void QVAnalyticsHelper::SetSender(Sender sender) {
   std::lock_guard lock(State().mutex);
   State().sender = std::move(sender);

@@ -165,6 +165,11 @@ class QVAnalyticsHelper {
   // "profile": the camp profile was saved (the camp name is left out: it is the player's own text).
   static void SendProfileEvent();
   static void SendFriendsEvent(const std::string& type, const std::string& nimbrelId, const std::string& addFriendType);
+  // "ui" with the button as "type" and the screen (the screen on display when empty; left out when
+  // that is empty too).
+  static void SendUIEvent_Revised(const std::string& button, const std::string& screen = {});
+  // "friends_invite" with the type and the invited ids joined with ", " (empty for none).
+  static void SendFriendInviteEvent(const std::string& type, const std::vector<std::string>& ids);
 
   // "language": how the start-up chose its language ("type") from the saved, the system and the
   // supported language; no common fields. Then the crash-reporter key "lang_game" = the saved one.

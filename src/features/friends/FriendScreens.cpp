@@ -3,6 +3,7 @@
 #include "backend/social/QVFriendUtils.h"
 #include "features/friends/Component_NGUI_EditCampProfile.h"
 #include "features/friends/Component_NGUI_FindFriendsTab.h"
+#include "features/friends/Component_NGUI_FriendHub.h"
 #include "features/friends/Component_NGUI_FriendsTab.h"
 #include "game/GameCustomCallServices.h"
 
@@ -12,6 +13,8 @@ void FriendScreens::Install(platform::Engine& engine) {
   Component_NGUI_EditCampProfile::RegisterTemplates(engine);
   Component_NGUI_FriendsTab::RegisterTemplates(engine);
   Component_NGUI_FindFriendsTab::RegisterTemplates(engine);
+  // The camp HUD's hub button, the hub and its inbox tab and social dragon.
+  Component_NGUI_FriendHubButton::RegisterTemplates(engine);
   GameCustomCallServices::SetShowEditProfilePopup([] { QVFriendUtils::ShowEditProfilePopup(false, true); });
 }
 
