@@ -143,7 +143,8 @@ void GameDragonHouseServices::SpawnDragonsIntoZones() {
   GameRoot* game = m_root.Get();
   OwnedMonsterManager* owned = game ? game->OwnedMonsters() : nullptr;
   const MapData* map = board ? board->GetMapData() : nullptr;
-  if (!owned || !map || !map->Zones) return;
+  // Without the owned dragons loaded (a level opened before the player data) there is none to send.
+  if (!owned || !owned->IsLoaded() || !map || !map->Zones) return;
   for (const auto& [zoneId, cells] : *map->Zones) {
     if (!board->IsZoneUnfogged(zoneId)) continue;
     std::vector<std::uint64_t> placed;
