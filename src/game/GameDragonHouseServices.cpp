@@ -22,6 +22,7 @@
 #include "game/CameraManager.h"
 #include "game/GameBoardContext.h"
 #include "game/GamePlace.h"
+#include "game/GamePlacementServices.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
 #include "game/LevelDataManager.h"
@@ -160,6 +161,10 @@ void GameDragonHouseServices::SpawnDragonsIntoZones() {
     platform::EngineLog::Log("Dragon house: " + dragon->m_prefabName.value_or(std::string()) + " wanders in room " +
                              std::to_string(zoneId));
   }
+}
+
+bool GameDragonHouseServices::AddBringHomeReward(const std::string& levelId, const SaveData_DrawnObject& object) {
+  return GamePlacementServices::AddRecordToSavedBringHomeRewards(levelId, object).has_value();
 }
 
 void GameDragonHouseServices::SaveLevel() {
