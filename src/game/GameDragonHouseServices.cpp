@@ -22,6 +22,7 @@
 #include "game/CameraManager.h"
 #include "game/GameBoardContext.h"
 #include "game/GamePlace.h"
+#include "game/GamePlacementServices.h"
 #include "game/GoalManager.h"
 #include "game/Level.h"
 #include "game/LevelDataManager.h"
@@ -143,7 +144,8 @@ void GameDragonHouseServices::SpawnDragonsIntoZones() {
   GameRoot* game = m_root.Get();
   OwnedMonsterManager* owned = game ? game->OwnedMonsters() : nullptr;
   const MapData* map = board ? board->GetMapData() : nullptr;
-  if (!owned || !map || !map->Zones) return;
+  // Without the owned dragons loaded (a level opened before the player data) there is none to send.
+  if (!owned || !owned->IsLoaded() || !map || !map->Zones) return;
   for (const auto& [zoneId, cells] : *map->Zones) {
     if (!board->IsZoneUnfogged(zoneId)) continue;
     std::vector<std::uint64_t> placed;
@@ -159,6 +161,10 @@ void GameDragonHouseServices::SpawnDragonsIntoZones() {
     platform::EngineLog::Log("Dragon house: " + dragon->m_prefabName.value_or(std::string()) + " wanders in room " +
                              std::to_string(zoneId));
   }
+}
+
+bool GameDragonHouseServices::AddBringHomeReward(const std::string& levelId, const SaveData_DrawnObject& object) {
+  return GamePlacementServices::AddRecordToSavedBringHomeRewards(levelId, object).has_value();
 }
 
 void GameDragonHouseServices::SaveLevel() {

@@ -50,6 +50,8 @@ class GameDragonHouseServices : public DragonHouseServices {
   void SaveLevel() override;
   // One owned camp dragon, not carrying anything and not yet in the house, per unfogged room.
   void SpawnDragonsIntoZones() override;
+  // Into the level's saved bring-home file, as the camp's rewards given elsewhere go.
+  bool AddBringHomeReward(const std::string& levelId, const SaveData_DrawnObject& object) override;
 
  private:
   GameRootLink m_root;

@@ -1,6 +1,7 @@
 #include "game/GamePlacementServices.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "board/Tween.h"
@@ -39,21 +40,28 @@ void GamePlacementServices::ProcessRewardObjectForSave(SaveData_DrawnObject& rec
 }
 
 bool GamePlacementServices::AddItemToSavedBringHomeRewards(std::string_view levelId, DrawnObject& orb) {
+  const std::optional<std::size_t> waiting = AddRecordToSavedBringHomeRewards(levelId, orb.GetSaveDataObject());
+  if (!waiting) return false;
+  Component_NGUI_LevelLootWorldButton::SetCurrentLevelRewardCount(static_cast<int>(*waiting));
+  return true;
+}
+
+std::optional<std::size_t> GamePlacementServices::AddRecordToSavedBringHomeRewards(std::string_view levelId,
+                                                                                   SaveData_DrawnObject record) {
   const IQVSyncManager* manager = QVSyncManager::Peek();
-  if (!manager || !manager->IsConnected()) return false;
-  SaveData_DrawnObject record = orb.GetSaveDataObject();
+  if (!manager || !manager->IsConnected()) return std::nullopt;
   ProcessRewardObjectForSave(record);
+  const std::string prefab = record.m_prefabName.value_or(std::string());
   const std::string file = QVSaveLoad::GetBringItemsFilename(std::string(levelId));
   std::shared_ptr<SaveData_BringHome> bringHome = QVSaveLoad::Load<SaveData_BringHome>(file);
   if (!bringHome) bringHome = std::make_shared<SaveData_BringHome>();
   if (!bringHome->m_drawnObjectsData) bringHome->m_drawnObjectsData.emplace();
   bringHome->m_drawnObjectsData->push_back(std::move(record));
-  platform::EngineLog::Log("Bring-home rewards of " + std::string(levelId) + ": " + orb.PrefabName() + " added (" +
-                           std::to_string(bringHome->m_drawnObjectsData->size()) + " waiting)");
-  Component_NGUI_LevelLootWorldButton::SetCurrentLevelRewardCount(
-      static_cast<int>(bringHome->m_drawnObjectsData->size()));
+  const std::size_t waiting = bringHome->m_drawnObjectsData->size();
+  platform::EngineLog::Log("Bring-home rewards of " + std::string(levelId) + ": " + prefab + " added (" +
+                           std::to_string(waiting) + " waiting)");
   (void)QVSaveLoad::TrySave(std::move(bringHome), file, true);
-  return true;
+  return waiting;
 }
 
 void GamePlacementServices::ShakeCameraVerticalImpact() { Tween::ShakeCamera_VerticalImpact(); }

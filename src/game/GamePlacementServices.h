@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "board/PlacementServices.h"
@@ -28,6 +30,10 @@ class GamePlacementServices final : public PlacementServices {
   // (the orb is kept) while there is no connected save.
   bool AddItemToSavedBringHomeRewards(std::string_view levelId, DrawnObject& orb) override;
 
+  // Appends the record to the level's saved bring-home rewards and saves that file; how many wait
+  // there now, or none (nothing stored) while there is no connected save.
+  static std::optional<std::size_t> AddRecordToSavedBringHomeRewards(std::string_view levelId,
+                                                                     SaveData_DrawnObject record);
   // A reward is stored without a dragon's current level: it arrives wherever it is dropped.
   static void ProcessRewardObjectForSave(SaveData_DrawnObject& record);
 

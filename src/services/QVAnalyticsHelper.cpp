@@ -220,8 +220,53 @@ void QVAnalyticsHelper::SendDMFtue(const std::string& step, const std::string& t
 void QVAnalyticsHelper::SendDMWorldFunnelEvent(const std::string& step, const std::string& worldId,
                                                std::int32_t required, std::int32_t progress) {
   Send(AnalyticsEvent{"dm_world_funnel",
-                      {{"step", step}, {"world_id", worldId}, {"required", std::to_string(required)},
+                      {{"step", step}, {"location_id", worldId}, {"required", std::to_string(required)},
                        {"progress", std::to_string(progress)}}});
+}
+
+void QVAnalyticsHelper::SendDMMasteryStats(std::int32_t totalMastery, const std::string& jsonMastery) {
+  Send(AnalyticsEvent{"dm_mastery_stats",
+                      {{"total_mastery", std::to_string(totalMastery)}, {"island_mastery", jsonMastery}}});
+}
+
+void QVAnalyticsHelper::SendDMMissionReward(const std::string& missionId, const std::string& missionInstance,
+                                            const std::string& type, const std::string& itemId,
+                                            std::int32_t quantity) {
+  Send(AnalyticsEvent{"dm_mission_reward",
+                      {{"mission_id", missionId},
+                       {"mission_instance", missionInstance},
+                       {"type", type},
+                       {"item_id", itemId},
+                       {"quantity", std::to_string(quantity)}}});
+}
+
+void QVAnalyticsHelper::SendDMMissionFunnelEvent(const DMMissionFunnel& f) {
+  const auto number = [](std::int32_t value) { return std::to_string(value); };
+  const auto decimal = [](float value) { return TextFormat::Format("{0}", value); };
+  Send(AnalyticsEvent{"dm_mission_funnel",
+                      {{"step", f.step},
+                       {"mission_id", f.missionId},
+                       {"mission_instance", f.missionInstance},
+                       {"display_name", f.missionName},
+                       {"island", f.worldId},
+                       {"difficulty", f.difficulty},
+                       {"duration", number(f.duration)},
+                       {"energy_cost", number(f.energyCost)},
+                       {"charge", number(f.charge)},
+                       {"charge_required", number(f.chargeRequired)},
+                       {"charge_status", f.chargeStatus},
+                       {"total_badges", number(f.totalBadges)},
+                       {"dragons", f.dragonsJson},
+                       {"stone_1", f.stone1},
+                       {"stone_2", f.stone2},
+                       {"stone_3", f.stone3},
+                       {"mastery_required", decimal(f.masteryRequired)},
+                       {"mastery_reached", decimal(f.masteryReached)},
+                       {"start_price", number(f.startPrice)},
+                       {"skip_price", number(f.skipPrice)},
+                       {"free_loot", number(f.freeLoot)},
+                       {"paid_loot", number(f.paidLoot)},
+                       {"remaining_loot", number(f.remainingLoot)}}});
 }
 
 void QVAnalyticsHelper::SendItemListEvent(const std::map<std::string, std::int32_t>& freeItems,

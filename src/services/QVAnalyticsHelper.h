@@ -114,6 +114,23 @@ class QVAnalyticsHelper {
   // with the world's badges required and the player's badges.
   static void SendDMWorldFunnelEvent(const std::string& step, const std::string& worldId, std::int32_t required,
                                      std::int32_t progress);
+  // "dm_mastery_stats": the player's badges and the caller's text of each mission's levels reached.
+  static void SendDMMasteryStats(std::int32_t totalMastery, const std::string& jsonMastery);
+  // "dm_mission_reward": a mission's reward of a type ("mastery_reward", "claim_rewards", ...).
+  static void SendDMMissionReward(const std::string& missionId, const std::string& missionInstance,
+                                  const std::string& type, const std::string& itemId, std::int32_t quantity);
+  // "dm_mission_funnel": a step of a mission from its choice to its claim, its fields as the
+  // missions put them together.
+  struct DMMissionFunnel {
+    std::string step, missionId, missionInstance, missionName, worldId, difficulty;
+    std::int32_t duration = 0, energyCost = 0, charge = 0, chargeRequired = 0;
+    std::string chargeStatus;
+    std::int32_t totalBadges = 0;
+    std::string dragonsJson, stone1, stone2, stone3;
+    float masteryRequired = 0.0f, masteryReached = 0.0f;
+    std::int32_t startPrice = 0, skipPrice = 0, freeLoot = 0, paidLoot = 0, remainingLoot = 0;
+  };
+  static void SendDMMissionFunnelEvent(const DMMissionFunnel& funnel);
   // "flyby_shop_funnel": the offer's fields (type, step, level and the ones it has).
   static void SendFlyByShopsFunnelEvent(const std::map<std::string, std::string>& fields);
   // "rewarded_funnel": one step ("visible", "confirm", "success") of a watch-to-earn offer, with

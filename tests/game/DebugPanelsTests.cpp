@@ -45,6 +45,8 @@ TEST(DeveloperTools, EveryToolRemovesOrHidesItselfAndTheMainPanelSaysSo) {
   EXPECT_EQ(log.Count("disabling test toolS"), 1);
   EXPECT_EQ(engine.FindObjectOfType<DebugMainPanel>(platform::IncludeInactive::Yes), nullptr)
       << "the main panel is gone";
+  EXPECT_EQ(engine.FindObjectOfType<UIDebugDragonHouse>(platform::IncludeInactive::Yes), nullptr)
+      << "the dragon house's tool goes with it";
   EXPECT_EQ(engine.FindObjectOfType<UIDebugClanTestTool>(platform::IncludeInactive::Yes), nullptr);
   EXPECT_EQ(engine.FindObjectOfType<UIDebugDisplayPanel>(platform::IncludeInactive::Yes), nullptr);
   // The inspector and the spawner's button stay, hidden.

@@ -29,6 +29,7 @@
 #include "board/PlacementServices.h"
 #include "board/data/ItemSource.h"
 #include "board/data/SaveData_BringHome.h"
+#include "board/data/SaveData_DrawnObject.h"
 #include "core/AbstractService.h"
 #include "core/ErrorReporting.h"
 #include "core/LoadedXmlData.h"
@@ -46,6 +47,8 @@
 #include "game/LevelSceneTemplates.h"
 #include "game/LootTablesScriptLoadModule.h"
 #include "game/SceneID.h"
+#include "game/creatures/DragonHouseConfig.h"
+#include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/Monster.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_PlayerData.h"
@@ -842,6 +845,34 @@ TEST_F(LevelSaveFlowTest, ARewardGivenAwayFromTheCampIsSavedForTheCampAndDropped
   ASSERT_TRUE(game->CurrentLevel() && game->CurrentLevel()->ID() == "Level_Home");
   EXPECT_TRUE(GameBoardContext::CurrentBoardContext().Placement().InHomeCamp());
   EXPECT_TRUE(log.Contains("Level Level_Home: dropping 1 bring-home rewards"));
+  log.Clear();
+}
+
+// A house item given away from the house (as the treasure tower gives them) waits in the house's
+// own bring-home rewards, saved at once, and the house drops it when it opens.
+TEST_F(LevelSaveFlowTest, AHouseItemGivenElsewhereWaitsInTheHousesBringHomeRewardsAndDropsThere) {
+  DragonHouseManager::SetConfig(DragonHouseConfig::Import(R"({"DragonHouseId": "Level_MonsterHouse_1"})"));
+  game->LoadLevel("Level_Home");
+  FramesUntil(GameStateID::InLevel);
+  Frames(2);
+  SaveData_DrawnObject cushion;
+  cushion.m_prefabName = "Cushion_1";
+  cushion.m_guid = 4242;
+  EXPECT_EQ(DragonHouseManager::TryAddItemToBringHomeRewards(&cushion), DropLootResult::Success);
+  const std::string file = QVSaveLoad::GetBringItemsFilename("Level_MonsterHouse_1");
+  for (int i = 0; i < 10 && !Has(file); ++i) Frames(1);
+  ASSERT_TRUE(Has(file)) << "saved at once";
+  EXPECT_FALSE(Has("_BringHome")) << "not the camp's";
+  EXPECT_EQ(SaveData_BringHome(*manager->GetGameState(file)).m_drawnObjectsData->size(), 1u);
+
+  game->LoadLevel("Level_MonsterHouse_1");
+  for (int i = 0; i < 40 && !(game->CurrentLevel() && game->CurrentLevel()->ID() == "Level_MonsterHouse_1" &&
+                              Game::GameState() == GameStateID::InLevel);
+       ++i)
+    Frames(1);
+  ASSERT_TRUE(game->CurrentLevel() && game->CurrentLevel()->ID() == "Level_MonsterHouse_1");
+  EXPECT_TRUE(log.Contains("Level Level_MonsterHouse_1: dropping 1 bring-home rewards"));
+  DragonHouseManager::SetConfig(nullptr);
   log.Clear();
 }
 

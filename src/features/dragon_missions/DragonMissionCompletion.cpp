@@ -129,6 +129,7 @@ bool DragonMissionsManager::TryCompleteDragonMission(
       AwardBadges(badges - progression.EarnedMasteryBadges);
       progression.EarnedMasteryBadges = badges;
       SendWorldFunnel("progress", mission->WorldId);
+      SendMasteryPointsStat();
     }
   }
 
@@ -154,6 +155,12 @@ bool DragonMissionsManager::TryCompleteDragonMission(
         std::vector<SaveData_DrawnObject> prize;
         AddRewardObjects(prize, mission->GrandPrize, mission->GrandPrizeQuantity, missionId);
         if (!prize.empty()) orbs.push_back(std::move(prize));
+        if (m_services.analytics)
+          m_services.analytics("dm_mission_reward", {{"mission_id", missionId},
+                                                     {"mission_instance", finished.InstanceId.value_or("")},
+                                                     {"type", "mastery_reward"},
+                                                     {"item_id", mission->GrandPrize},
+                                                     {"quantity", std::to_string(mission->GrandPrizeQuantity)}});
       }
       progression.DidGrantFinalMasteryReward = true;
       if (!mission->InstanceConfigs.empty())

@@ -137,6 +137,7 @@ bool DragonMissionsManager::TrySkipMissionTimer(SaveData_DragonMissionInstance* 
   const std::int32_t price = GetGemCostForMissionTimerSkip(instance);
   const std::string missionId = instance->MissionId.value_or("");
   if (price == 0) {
+    SendMissionFunnelEvent("skip", GetMissionById(missionId));
     AdvanceMissionTimerToFinished(instance, onTimerSkipSuccess);
     platform::EngineLog::Log("DragonMissions: the timer of " + missionId + " was skipped for free");
     return true;
@@ -166,6 +167,7 @@ bool DragonMissionsManager::TrySkipMissionTimer(SaveData_DragonMissionInstance* 
     _log().Error("{0}", "The skip of " + missionId + " for " + std::to_string(price) + " gems could not be charged");
     return false;
   }
+  SendMissionFunnelEvent("skip", GetMissionById(missionId), {}, {}, {}, price);
   TestKillPoint::Reach(kSkipKillPoint);
   const std::int64_t now = m_services.nowSeconds ? m_services.nowSeconds() : 0;
   instance->StartTimeSeconds = now - GetModifiedDurationSeconds(instance);

@@ -34,6 +34,7 @@
 #include "game/LevelUtils.h"
 #include "game/SaveData_Level.h"
 #include "game/creatures/OwnedMonsterManager.h"
+#include "game/hud/UGUI_CurrencyWidget.h"
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/facade/SaveSet.h"
@@ -181,9 +182,41 @@ DragonMissionsServices GameServices(GameRoot& root) {
       return found == data.end() ? std::string() : found->second;
     };
     if (name == "dm_ftue") QVAnalyticsHelper::SendDMFtue(field("step"), field("type"));
+    const auto number = [&field](const char* key) { return std::atoi(field(key).c_str()); };
     if (name == "dm_world_funnel")
-      QVAnalyticsHelper::SendDMWorldFunnelEvent(field("step"), field("world"), std::atoi(field("required").c_str()),
-                                                std::atoi(field("progress").c_str()));
+      QVAnalyticsHelper::SendDMWorldFunnelEvent(field("step"), field("world"), number("required"), number("progress"));
+    if (name == "dm_mastery_stats")
+      QVAnalyticsHelper::SendDMMasteryStats(number("total_mastery"), field("island_mastery"));
+    if (name == "dm_mission_reward")
+      QVAnalyticsHelper::SendDMMissionReward(field("mission_id"), field("mission_instance"), field("type"),
+                                             field("item_id"), number("quantity"));
+    if (name == "dm_mission_funnel") {
+      QVAnalyticsHelper::DMMissionFunnel funnel;
+      funnel.step = field("step");
+      funnel.missionId = field("mission_id");
+      funnel.missionInstance = field("mission_instance");
+      funnel.missionName = field("display_name");
+      funnel.worldId = field("island");
+      funnel.difficulty = field("difficulty");
+      funnel.duration = number("duration");
+      funnel.energyCost = number("energy_cost");
+      funnel.charge = number("charge");
+      funnel.chargeRequired = number("charge_required");
+      funnel.chargeStatus = field("charge_status");
+      funnel.totalBadges = number("total_badges");
+      funnel.dragonsJson = field("dragons");
+      funnel.stone1 = field("stone_1");
+      funnel.stone2 = field("stone_2");
+      funnel.stone3 = field("stone_3");
+      funnel.masteryRequired = static_cast<float>(number("mastery_required"));
+      funnel.masteryReached = static_cast<float>(number("mastery_reached"));
+      funnel.startPrice = number("start_price");
+      funnel.skipPrice = number("skip_price");
+      funnel.freeLoot = number("free_loot");
+      funnel.paidLoot = number("paid_loot");
+      funnel.remainingLoot = number("remaining_loot");
+      QVAnalyticsHelper::SendDMMissionFunnelEvent(funnel);
+    }
   };
   services.makeRewardObject = [](const std::shared_ptr<MatchObjectDefinition>& definition) {
     return DrawnObject::Create_SaveData(GameBoardContext::CurrentSite(), definition,
@@ -203,6 +236,15 @@ DragonMissionsServices GameServices(GameRoot& root) {
 }
 
 }  // namespace
+
+std::function<void(std::int64_t)> DragonMissionsFeature::SkipCountDownOn(UGUI_CurrencyWidget& widget) {
+  return [handle = platform::Handle<UGUI_CurrencyWidget>(&widget)](std::int64_t gemsLeft) {
+    UGUI_CurrencyWidget* shown = handle.Get();
+    if (!shown) return;
+    shown->TweenToValue(gemsLeft);
+    shown->PlayParticles();
+  };
+}
 
 DragonMissionsManager* DragonMissionsFeature::Of(GameRoot* root) {
   return root ? static_cast<DragonMissionsManager*>(root->DragonMissions()) : nullptr;

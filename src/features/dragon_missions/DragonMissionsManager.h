@@ -349,6 +349,20 @@ class DragonMissionsManager final : public IDragonMissionsManager {
   bool ShouldBadgeHUDAndBeacon() const;
   std::int64_t GetLastMissionStartTime() const;
 
+  // --- Analytics
+  // "dm_mission_funnel": a step of a mission from its choice to its claim. A running mission reports
+  // its own dragons, boosters, charge and loot left; a mission not running the caller's boosters,
+  // charge and dragons text (a "{" opened list, closed here; every slot "NULL" without one), and
+  // its next run's instance id, made now so that the start uses the same.
+  void SendMissionFunnelEvent(const std::string& step, DragonMission* mission, const std::string& overrideBooster1 = {},
+                              const std::string& overrideBooster2 = {}, const std::string& overrideBooster3 = {},
+                              std::int32_t skipPrice = 0, std::int32_t freeLoot = 0, std::int32_t paidLoot = 0,
+                              std::int32_t charge = 0, const std::optional<std::string>& dragonsSelected = {});
+  // "dm_mastery_stats": the player's badges and, per world in sheet order, each mission's levels
+  // reached out of its levels ("{M1:2/4, M2:3/3}").
+  void SendMasteryPointsStat();
+  std::string MasteryStatsText();
+
   // --- Dragons on the board
   void SendDragonsOnMission(const SaveData_DragonMissionInstance& instance);
   void SendDragonsOnAllMissions();

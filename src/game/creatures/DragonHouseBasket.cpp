@@ -80,7 +80,8 @@ DropLootResult DragonHouseManager::TryAddItemToInventory(const MatchObjectDefini
 DropLootResult DragonHouseManager::TryAddItemToBringHomeRewards(const SaveData_DrawnObject* object) {
   const auto definition = object ? object->Definition() : nullptr;
   if (!definition || !definition->HasCategory(CategoryID::HouseItems)) return DropLootResult::InvalidItem;
-  Services().AddBringHomeReward(GetDefaultHouseLevelId(), *object);
+  // A reward that could not be stored stays with the caller rather than being lost.
+  if (!Services().AddBringHomeReward(GetDefaultHouseLevelId(), *object)) return DropLootResult::UnknownError;
   return DropLootResult::Success;
 }
 

@@ -93,8 +93,10 @@ class DragonHouseServices {
   virtual std::string RoomNameAt(const platform::Vector3& /*position*/) const { return {}; }
   // Saves the level being played, with remote sync.
   virtual void SaveLevel() {}
-  // Adds a saved object to the bring-home rewards of a level.
-  virtual void AddBringHomeReward(const std::string& /*levelId*/, const SaveData_DrawnObject& /*object*/) {}
+  // Adds a saved object to the bring-home rewards of a level; false when nothing could be stored.
+  virtual bool AddBringHomeReward(const std::string& /*levelId*/, const SaveData_DrawnObject& /*object*/) {
+    return false;
+  }
 
   // The open mood-point goals of the level take the house's total.
   virtual void GoalsMoodPointsChanged(std::int32_t /*total*/) {}

@@ -283,6 +283,8 @@ void DeveloperTools::Build(platform::Engine& engine, platform::GameObject& paren
       engine.CreateGameObject("UIDebugLevelTestTool", &main->transform())->AddComponent<UIDebugLevelTestTool>());
   panel->_debugPanels.emplace_back(
       engine.CreateGameObject("UIDebugTomeTips", &main->transform())->AddComponent<UIDebugTomeTips>());
+  panel->_debugPanels.emplace_back(
+      engine.CreateGameObject("UIDebugDragonHouse", &main->transform())->AddComponent<UIDebugDragonHouse>());
   engine.CreateGameObject("UIDebugClanTestTool", &parent.transform())->AddComponent<UIDebugClanTestTool>();
   engine.CreateGameObject("UIDebugDisplayPanel", &parent.transform())->AddComponent<UIDebugDisplayPanel>();
 }

@@ -112,6 +112,41 @@ class UIDebugLevelTestTool final : public DebugPanelBase {
   void Awake() override;
 };
 
+// The dragon house's tool: read-outs of the house's level, mood points, range, mayhem, crate, stamps,
+// dust and bunnies for the house and the camp, with its cheats. Inert: it comes and goes with the
+// main panel, which removes itself, so its read-outs are never filled.
+class UIDebugDragonHouse final : public DebugPanelBase {
+ public:
+  // The read-outs of one place, the house or the camp.
+  struct PlaceData {
+    platform::Handle<platform::UILabel> WaitingText;
+    platform::Handle<platform::UILabel> TimerText;
+    platform::Handle<platform::UILabel> PendingBunniesText;
+    platform::Handle<platform::UILabel> PendingVisibleBunniesText;
+    bool IsCampData = false;
+  };
+
+  UIDebugDragonHouse() : DebugPanelBase(platform::Ticks::None) {}
+
+  platform::Handle<platform::UILabel> _levelText;
+  platform::Handle<platform::UILabel> _moodPointsText;
+  platform::Handle<platform::UILabel> _mpRangeText;
+  platform::Handle<platform::UILabel> _mayhemStatusText;
+  platform::Handle<platform::UILabel> _mayhemCrateText;
+  platform::Handle<platform::UILabel> _stampsText;
+  platform::Handle<platform::UILabel> _dustText;
+  platform::Handle<platform::UILabel> _bunniesText;
+  platform::Handle<platform::GameObject> _houseCheats;
+  platform::Handle<platform::GameObject> _mayhemCheats;
+  platform::Handle<platform::GameObject> _bunnyCheats;
+  PlaceData _houseData;
+  PlaceData _campData{{}, {}, {}, {}, true};
+  float _refreshTime = 1.0f;
+
+  bool IsButtonEnabled() const override { return true; }
+  void CloseContainerPanel() override {}
+};
+
 // The tome-tip list: a row per tip (id, shown or not), filtered by the search text and the
 // only-shown toggle; rebuilt once the tome-tip manager holds its tips.
 class UIDebugTomeTips final : public DebugPanelBase {

@@ -156,6 +156,57 @@ TEST_F(DragonMissionCompletion, MasteryLevelsEarnBadgesAndTheGrandPrizeOnce) {
   EXPECT_TRUE(log.Errors().empty());
 }
 
+// A completion that earns badges reports the mastery statistics (each mission's levels reached,
+// world by world), and the first mastery its grand prize as the mastery reward.
+TEST_F(DragonMissionCompletion, BadgesSendTheMasteryStatisticsAndTheFirstMasteryItsReward) {
+  MissionColumns({{"Mastery_Levels", "L_0,L_10,L_25,L_45"}, {"Grand_Prize", "Prize"}, {"Grand_Prize_Quantity", "2"},
+                  {"Grindable_Reward_Mastery_Points", "50"}},
+                 kFourLevels);
+  std::unique_ptr<DragonMissionsManager> manager = Ready();
+  struct Step {
+    int points;
+    Strings events;
+    const char* islands;  // of the statistics, when sent
+  };
+  const Step steps[] = {
+      {12, {"dm_world_funnel:progress:W1", "dm_mastery_stats::"}, "{M:2/4, M_Other:1/1, M_Third:1/1}"},
+      {5, {}, nullptr},  // score 17: no new badge
+      {28, {"dm_world_funnel:progress:W1", "dm_mastery_stats::", "dm_mission_reward::mastery_reward"},
+       "{M:4/4, M_Other:1/1, M_Third:1/1}"},
+      {30, {}, nullptr},  // mastered: no badges any more
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.points);
+    analytics.clear();
+    analyticsData.clear();
+    SaveData_DragonMissionInstance* finished = Finished(*manager, {Reward("DragonMission_Mastery_Point", step.points)});
+    finished->InstanceId = "run_" + std::to_string(step.points);
+    ASSERT_TRUE(manager->TryCompleteDragonMission(finished, nullptr));
+    EXPECT_EQ(analytics, step.events);
+    if (!step.islands) continue;
+    ASSERT_GE(analyticsData.size(), 2u);
+    EXPECT_EQ(analyticsData[1].at("total_mastery"), std::to_string(manager->GetNumBadges()));
+    EXPECT_EQ(analyticsData[1].at("island_mastery"), step.islands);
+  }
+  EXPECT_EQ(manager->MasteryStatsText(), "{M:4/4, M_Other:1/1, M_Third:1/1}") << "after the final reward: all";
+}
+
+TEST_F(DragonMissionCompletion, TheMasteryRewardNamesTheGrandPrizeAndTheRun) {
+  MissionColumns({{"Mastery_Levels", "L_0,L_10"}, {"Grand_Prize", "Prize"}, {"Grand_Prize_Quantity", "3"}},
+                 {kFourLevels[0], kFourLevels[1]});
+  std::unique_ptr<DragonMissionsManager> manager = Ready();
+  SaveData_DragonMissionInstance* finished = Finished(*manager, {Reward("DragonMission_Mastery_Point", 10)});
+  finished->InstanceId = "run_1";
+  analyticsData.clear();
+  ASSERT_TRUE(manager->TryCompleteDragonMission(finished, nullptr));
+  ASSERT_EQ(analyticsData.size(), 3u);
+  EXPECT_EQ(analyticsData[2], (std::map<std::string, std::string>{{"mission_id", "M"},
+                                                                  {"mission_instance", "run_1"},
+                                                                  {"type", "mastery_reward"},
+                                                                  {"item_id", "Prize"},
+                                                                  {"quantity", "3"}}));
+}
+
 TEST_F(DragonMissionCompletion, TheCurrentLevelAndBadgesFollowTheThresholds) {
   const std::vector<Row> levels = {{"L_0", "0", "3600", "1", "1", "Any", "Easy", "0.25", "5"},
                                    {"L_Zero", "0", "3600", "1", "1", "Any", "Easy", "0.25", "5"},

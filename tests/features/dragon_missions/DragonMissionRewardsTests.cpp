@@ -11,6 +11,9 @@
 
 #include "DragonMissionRewardsFixture.h"
 #include "core/TestKillPoint.h"
+#include "features/dragon_missions/DragonMissionsFeature.h"
+#include "game/hud/UGUI_CurrencyWidget.h"
+#include "platform/engine/Engine.h"
 #include "support/TempDir.h"
 
 namespace ashvale::dragon_missions_test {
@@ -240,6 +243,84 @@ TEST_F(DragonMissionRewards, ASkipChargesOnceAndMovesTheStartInOneSaveWithTheWal
   EXPECT_FALSE(manager->TrySkipMissionTimer(running, {}));
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 90);
   EXPECT_FALSE(manager->TrySkipMissionTimer(nullptr, {}));
+}
+
+// The skip in the mission funnel: the running mission's own dragons (their power from the owned
+// records), its hired dragon, its boosters and instance, and the price paid; a free skip reports 0.
+TEST_F(DragonMissionRewards, ASkipIsReportedInTheMissionFunnelWithWhatTheRunHolds) {
+  SaveData_DragonMissionInstance::SetDragonLookup([this](std::uint64_t guid) -> std::optional<QVSyncObject> {
+    const SaveData_DrawnObject* record = owned.GetMonsterSaveDataWithGUID(guid);
+    return record ? std::optional<QVSyncObject>(record->Export()) : std::nullopt;
+  });
+  for (const bool free : {false, true}) {
+    SCOPED_TRACE(free ? "free" : "paid");
+    std::unique_ptr<DragonMissionsManager> manager = Ready();
+    if (free) manager->SaveData()->FTUEState.FTUEState = FTUE::SkipMissionTimer;
+    manager->GetActiveMissions().push_back(Roll(*manager, 2));
+    SaveData_DragonMissionInstance* running = &manager->GetActiveMissions().back();
+    running->StartTimeSeconds = now - 3000;  // 600 s left: 10 gems
+    running->InstanceId = "player_77";
+    running->AssignedDragons = {"1"};
+    running->HiredDragons = {"Plant_Dragon"};
+    running->BoostersUsed = {"Boost_A", "Boost_B"};
+    analyticsData.clear();
+    ASSERT_TRUE(manager->TrySkipMissionTimer(running, {}));
+    ASSERT_EQ(analyticsData.size(), 1u);
+    const std::map<std::string, std::string>& funnel = analyticsData[0];
+    EXPECT_EQ(funnel.at("step"), "skip");
+    EXPECT_EQ(funnel.at("mission_id"), "M");
+    EXPECT_EQ(funnel.at("mission_instance"), "player_77");
+    EXPECT_EQ(funnel.at("skip_price"), free ? "0" : "10");
+    EXPECT_EQ(funnel.at("charge"), "130") << "Fire_Dragon 100 and the hired Plant_Dragon 30";
+    EXPECT_EQ(funnel.at("dragons"), R"({"dragon1":"1:Any"})") << "one slot, the own dragon first";
+    EXPECT_EQ(funnel.at("stone_1"), "Boost_A");
+    EXPECT_EQ(funnel.at("stone_2"), "Boost_B");
+    EXPECT_EQ(funnel.at("stone_3"), "");
+    EXPECT_EQ(funnel.at("remaining_loot"),
+              std::to_string(running->FreeRewards.size() + running->PremiumRewards.size()));
+    EXPECT_EQ(funnel.at("duration"), "3600");
+    EXPECT_EQ(funnel.at("total_badges"), "0");
+    EXPECT_EQ(funnel.size(), 23u);
+  }
+  SaveData_DragonMissionInstance::SetDragonLookup({});
+}
+
+// A funnel step of a mission not yet started makes its next run's instance id, which the start
+// then uses; without the caller's dragons every slot is "NULL".
+TEST_F(DragonMissionRewards, AFunnelStepBeforeTheStartCarriesTheInstanceIdTheStartWillUse) {
+  std::unique_ptr<DragonMissionsManager> manager = Ready();
+  DragonMission* mission = manager->GetMissionById("M");
+  ASSERT_NE(mission, nullptr);
+  EXPECT_FALSE(mission->InstanceId.has_value());
+  analyticsData.clear();
+  manager->SendMissionFunnelEvent("choose", mission, {}, {}, {}, 0, 0, 0, 25);
+  ASSERT_EQ(analyticsData.size(), 1u);
+  ASSERT_TRUE(mission->InstanceId.has_value());
+  EXPECT_EQ(analyticsData[0].at("mission_instance"), *mission->InstanceId);
+  EXPECT_EQ(analyticsData[0].at("dragons"), R"({"dragon1":"NULL"})");
+  EXPECT_EQ(analyticsData[0].at("charge"), "25") << "the caller's";
+  EXPECT_EQ(analyticsData[0].at("charge_status"), "charged") << "below the supercharge of 40";
+  manager->SendMissionFunnelEvent("start", mission, "Boost_A", {}, {}, 0, 0, 0, 40, std::string(R"({"dragon1":"X")"));
+  EXPECT_EQ(analyticsData[1].at("dragons"), R"({"dragon1":"X"})");
+  EXPECT_EQ(analyticsData[1].at("charge_status"), "supercharge");
+  EXPECT_EQ(analyticsData[1].at("stone_1"), "Boost_A");
+  EXPECT_EQ(analyticsData[1].at("mission_instance"), analyticsData[0].at("mission_instance"));
+}
+
+// The gem widget a paid skip is given counts down to the gems left; a widget already gone is left be.
+TEST(DragonMissionSkipWidget, TheGemWidgetCountsDownToTheGemsLeftWhileItLives) {
+  platform::Engine engine;
+  platform::GameObject* holder = engine.CreateGameObject("GemWidget");
+  auto* widget = holder->AddComponent<UGUI_CurrencyWidget>();
+  widget->AutoUpdate = false;
+  widget->SetValue(100);
+  const auto countDown = DragonMissionsFeature::SkipCountDownOn(*widget);
+  countDown(90);
+  EXPECT_TRUE(widget->Tweening());
+  engine.RunFrames(12, 0.1);
+  EXPECT_EQ(widget->GetDisplayedAmount(), 90);
+  engine.DestroyImmediate(holder);
+  countDown(80);  // nothing to count on
 }
 
 TEST_F(DragonMissionRewards, ARefusedSkipChangesNothing) {

@@ -166,8 +166,10 @@ class DragonMissionsFixture : public ::testing::Test {
     services.analytics = [this](const std::string& name, const std::map<std::string, std::string>& data) {
       const auto type = data.find("type");
       const auto world = data.find("world");
-      analytics.push_back(name + ":" + data.at("step") + ":" +
+      const auto step = data.find("step");
+      analytics.push_back(name + ":" + (step != data.end() ? step->second : std::string()) + ":" +
                           (type != data.end() ? type->second : world != data.end() ? world->second : std::string()));
+      analyticsData.push_back(data);
     };
 
     owned.Init(std::make_shared<SaveData_OwnedMonsters>());
@@ -232,6 +234,7 @@ class DragonMissionsFixture : public ::testing::Test {
   bool unreadable = false;
   std::vector<Saved> saves;
   std::vector<std::string> analytics;
+  std::vector<std::map<std::string, std::string>> analyticsData;  // each event's fields, in order
   OwnedMonsterManager owned;
   SystemEventManager<SystemEventType> events;
   bool tutorialOn = true;

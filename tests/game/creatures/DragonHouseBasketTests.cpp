@@ -11,6 +11,7 @@
 
 #include "../InputSessionTestSupport.h"
 #include "board/MetaCell.h"
+#include "board/data/SaveData_DrawnObject.h"
 #include "game/creatures/DragonHouseConfig.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/creatures/DragonHouseServices.h"
@@ -27,12 +28,18 @@ class BasketServices : public DragonHouseServices {
   Board* board = nullptr;
   int saves = 0;
   std::vector<std::string> inventoryEvents;
+  bool storesBringHome = true;
+  std::vector<std::string> bringHome;  // "<level>:<template>"
 
   std::string CurrentLevelId() const override { return kHouse; }
   Board* CurrentBoard() const override { return board; }
   bool InADragonHouseArea() const override { return inHouse; }
   bool LevelExists(const std::string& id) const override { return id == kHouse; }
   void SaveLevel() override { ++saves; }
+  bool AddBringHomeReward(const std::string& levelId, const SaveData_DrawnObject& object) override {
+    if (storesBringHome) bringHome.push_back(levelId + ":" + object.m_prefabName.value_or(""));
+    return storesBringHome;
+  }
   void SendInventoryEvent(std::string_view action, std::string_view item, std::string_view) override {
     inventoryEvents.push_back(std::string(action) + ":" + std::string(item));
   }
@@ -162,6 +169,32 @@ TEST_F(BasketTest, TheFlushPlacesDustThenGachaThenTheRestAndKeepsWhatAFullBoardC
   EXPECT_EQ(Basket().GetItemAmount("No_Such_Item"), 1);
   EXPECT_EQ(house->saves, 1);
   log.Clear();
+}
+
+// A house item given elsewhere (the treasure tower's rewards) goes to the house level's bring-home
+// rewards; anything else is refused, and a reward that could not be stored is reported as such.
+TEST_F(BasketTest, AHouseItemGoesToTheBringHomeRewardsOfTheConfiguredHouse) {
+  DragonHouseManager::SetConfig(DragonHouseConfig::Import(R"({"DragonHouseId": "Level_MonsterHouse_1"})"));
+  defs[0]->Categories = std::vector<CategoryID>{CategoryID::HouseItems};
+  const auto record = [](const std::string& prefab) {
+    SaveData_DrawnObject saved;
+    saved.m_prefabName = prefab;
+    return saved;
+  };
+  const SaveData_DrawnObject chair = record("Test_Chair");
+  const SaveData_DrawnObject pebble = record("Test_Pebble");
+  const SaveData_DrawnObject unknown = record("No_Such_Item");
+  EXPECT_EQ(DragonHouseManager::TryAddItemToBringHomeRewards(nullptr), R::InvalidItem);
+  EXPECT_EQ(DragonHouseManager::TryAddItemToBringHomeRewards(&unknown), R::InvalidItem);
+  EXPECT_TRUE(log.Contains("Couldn't find definition for No_Such_Item"));
+  log.Clear();
+  EXPECT_EQ(DragonHouseManager::TryAddItemToBringHomeRewards(&pebble), R::InvalidItem) << "not a house item";
+  EXPECT_EQ(DragonHouseManager::TryAddItemToBringHomeRewards(&chair), R::Success);
+  EXPECT_EQ(house->bringHome, (std::vector<std::string>{"Level_MonsterHouse_1:Test_Chair"}));
+  house->storesBringHome = false;
+  EXPECT_EQ(DragonHouseManager::TryAddItemToBringHomeRewards(&chair), R::UnknownError)
+      << "nothing stored is no success";
+  EXPECT_EQ(Inventory().GetItemAmount("Test_Chair"), 0) << "the inventory is not the bring-home rewards";
 }
 
 }  // namespace

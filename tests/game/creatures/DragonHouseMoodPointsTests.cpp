@@ -136,7 +136,8 @@ TEST_F(MoodPointsTest, ALoadCountsSilentlyAndTheHousesSetUpTellsEveryoneOnce) {
 
   house->loading = false;
   DustBunnySetup::InitInHouse();
-  EXPECT_EQ(heard, (std::vector<std::string>{"0:0:17"})) << "the house's rooms (none here), then the house";
+  EXPECT_EQ(heard, (std::vector<std::string>{"1:0:17", "0:0:17"}))
+      << "the house's rooms (both items stand in its first), then the house";
   EXPECT_EQ(house->goals, (std::vector<std::int32_t>{17}));
   EXPECT_EQ(Events(), 1);
 }

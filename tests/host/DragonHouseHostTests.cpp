@@ -1,0 +1,174 @@
+// The dragon house against the loopback key-value store, played by the program itself as separate
+// processes on one data folder. A first start in the camp fetches the house's document and caches
+// it; the player's basket then holds two cushions (seeded in the saved player data, as a purchase
+// outside the house leaves them). The next start enters the house: the document is imported, the
+// camp's dragon wanders in the first of the house's open rooms and the basket empties onto the
+// house's board, which is saved with the cushions while the saved basket is empty.
+//
+// A document that does not read, on a data folder without the house's cached answer: the start
+// imports what the store serves, logs why it does not read and leaves the house off; the saved
+// house record (with a seeded basket) stays as it was.
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "ContentCopy.h"
+#include "KvStoreServer.h"
+#include "SavedFiles.h"
+#include "support/FileText.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using host_test::Count;
+using host_test::WriteText;
+
+// The dragon house's part of the saved player data, and its basket.
+constexpr const char* k_housePart = "68";
+constexpr const char* k_basket = "2";
+
+// Error lines other than the settings reader's about the sample A/B variant's experiment keys.
+std::size_t UnexpectedErrors(const std::string& log) {
+  return Count(log, "[Error]") - Count(log, "[Error] Unregistered feature ");
+}
+
+class DragonHouseHost : public ::testing::Test {
+ protected:
+  ~DragonHouseHost() override { std::filesystem::remove_all(m_dir); }
+
+  void SetUp() override {
+    m_content = host_test::CopyContent(m_dir);
+    ASSERT_TRUE(host_test::PackContent(m_dir, m_content));
+  }
+
+  // One start of the program on a level; 0.1 s a frame. The store's argument comes with `extra`.
+  // Frame counts leave room for a slow load on a busy machine (the loads finish on worker threads).
+  int Start(const std::string& name, const std::string& level, int frames, const std::string& extra) {
+    const std::string command = std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
+                                " --dt 0.1 --seed 5 --level " + level + " --data-dir '" + (m_dir / "data").string() +
+                                "' --content '" + m_content.string() + "' --packaged '" +
+                                (m_dir / "packaged").string() + "'" + extra + " > '" +
+                                (m_dir / (name + ".log")).string() + "' 2>&1";
+    return std::system(command.c_str());
+  }
+  std::string Log(const std::string& name) const { return testing_support::ReadFileText(m_dir / (name + ".log")); }
+
+  nlohmann::json SavedFile(const std::string& fileId) { return host_test::SavedFile(m_dir / "data", m_dir, fileId); }
+
+  // Writes the file as the save database stores it (the record's JSON form).
+  bool Seed(const std::string& fileId, const std::string& text) {
+    const std::filesystem::path db = m_dir / "data" / "files" / "av_db.db";
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      sqlite3_close(handle);
+      return false;
+    }
+    bool written = sqlite3_exec(handle, ("DELETE FROM storage WHERE file = '" + fileId + "';").c_str(), nullptr,
+                                nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* statement = nullptr;
+    written = written && sqlite3_prepare_v2(handle, "INSERT INTO storage (file, data) VALUES (?, ?);", -1, &statement,
+                                            nullptr) == SQLITE_OK;
+    written = written && sqlite3_bind_text(statement, 1, fileId.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+              sqlite3_bind_text(statement, 2, text.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+              sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_finalize(statement);
+    sqlite3_close(handle);
+    return written;
+  }
+
+  // Two cushions in the saved basket, the rest of the player data as the last start saved it (in its
+  // order: the timed shop's saved slots are read in the order they were written).
+  void SeedTwoCushionsInTheBasket() {
+    nlohmann::ordered_json player =
+        nlohmann::ordered_json::parse(host_test::SavedFileText(m_dir / "data", m_dir, "_playerData"), nullptr, false);
+    ASSERT_TRUE(player.is_object()) << "the first start saved the player data";
+    player[k_housePart][k_basket] = nlohmann::ordered_json{{"Cushion_1", 2}};
+    ASSERT_TRUE(Seed("_playerData", player.dump()));
+  }
+
+  // Removes the house's entry from the key-value answers cached in the data folder's preferences.
+  void ForgetTheCachedHouseDocument() {
+    const std::filesystem::path file = m_dir / "data" / "preferences.json";
+    nlohmann::json preferences = nlohmann::json::parse(testing_support::ReadFileText(file));
+    ASSERT_EQ(preferences.erase("[vireq,av_dragonhouse_test2,Migrate_DH_Mayhem]"), 1u) << preferences.dump();
+    WriteText(file, preferences.dump());
+  }
+
+  nlohmann::json SavedHouseRecord() {
+    const nlohmann::json player = SavedFile("_playerData");
+    return player.is_object() && player.contains(k_housePart) ? player[k_housePart] : nlohmann::json();
+  }
+
+  int CushionsSavedInTheHouse() {
+    const nlohmann::json house = SavedFile("Level_MonsterHouse_1");
+    int count = 0;
+    if (house.is_object() && house.contains("2"))
+      for (const auto& [guid, object] : house["2"].items())
+        if (object.value("1", "") == "Cushion_1") ++count;
+    return count;
+  }
+
+  // The first start, in the camp: the store's answers are fetched and cached, and the save made.
+  void FirstStartInTheCamp() {
+    host_test::KvStoreServer store(m_content);
+    ASSERT_EQ(Start("camp", "Level_Home", 600, store.Argument()), 0) << Log("camp");
+    const std::string camp = Log("camp");
+    EXPECT_EQ(Count(camp, "Loaded KvStore av_dragonhouse_test2."), 1u) << camp;
+    EXPECT_EQ(Count(camp, "KVStore remote experiments are cached."), 1u) << camp;
+    EXPECT_EQ(UnexpectedErrors(camp), 0u) << camp;
+  }
+
+  const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-dh-house");
+  std::filesystem::path m_content;
+};
+
+TEST_F(DragonHouseHost, EnteringTheHouseImportsItsDocumentSendsDragonsIntoItsRoomsAndEmptiesTheBasket) {
+  FirstStartInTheCamp();
+  SeedTwoCushionsInTheBasket();
+
+  {
+    host_test::KvStoreServer store(m_content);
+    ASSERT_EQ(Start("house", "Level_MonsterHouse_1", 600, store.Argument()), 0) << Log("house");
+  }
+  const std::string house = Log("house");
+  EXPECT_EQ(Count(house, "Cache found for KvStore av_dragonhouse_test2."), 1u) << house;
+  EXPECT_EQ(Count(house, "DragonHomes remote data does not exist."), 0u) << house;
+  // The camp's one dragon wanders in the first of the house's two open rooms; the second has none.
+  EXPECT_EQ(Count(house, "Dragon house: "), 1u) << house;
+  EXPECT_EQ(Count(house, " wanders in room 1"), 1u) << house;
+  EXPECT_EQ(UnexpectedErrors(house), 0u) << house;
+
+  EXPECT_EQ(CushionsSavedInTheHouse(), 2) << "the basket's cushions stand on the house's board";
+  const nlohmann::json record = SavedHouseRecord();
+  ASSERT_TRUE(record.is_object());
+  EXPECT_TRUE(!record.contains(k_basket) || record[k_basket].empty()) << record.dump();
+}
+
+TEST_F(DragonHouseHost, AnUnreadableDocumentLogsWhyLeavesTheHouseOffAndTheSavedRecordAsItWas) {
+  FirstStartInTheCamp();
+  SeedTwoCushionsInTheBasket();
+  const nlohmann::json before = SavedHouseRecord();
+  ASSERT_TRUE(before.is_object());
+  // The store now serves a document that does not read, and this data folder forgets the house's
+  // cached answer: a start takes what the store has when the house initialises, cached or fetched.
+  WriteText(m_content / "Data/DragonHomes.json", R"({"data": {"Active": [1], "DailyDeals": 4}})");
+  ForgetTheCachedHouseDocument();
+
+  {
+    host_test::KvStoreServer store(m_content);
+    ASSERT_EQ(Start("served", "Level_Home", 600, store.Argument()), 0) << Log("served");
+  }
+  const std::string served = Log("served");
+  EXPECT_EQ(Count(served, "Cache found for KvStore av_dragonhouse_test2."), 0u) << served;
+  EXPECT_EQ(Count(served, "Failed to deserialize dragon house experiment data: "), 1u) << served;
+  EXPECT_EQ(UnexpectedErrors(served), 1u) << "only the document's error: " << served;
+  EXPECT_EQ(SavedHouseRecord(), before) << "the saved house record is unchanged";
+}
+
+}  // namespace
