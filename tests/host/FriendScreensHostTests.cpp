@@ -120,10 +120,11 @@ TEST(FriendScreensHost, NoFriendScreenShowsInThisBuildAndTheFriendsTabVisitsTheB
         ASSERT_EQ(rows[1]->User()->Name, "Vavu's Camp");
         platform::Transform* visit = rows[1]->transform().Find("GiftVisitFriendContainer/VisitButton");
         ASSERT_NE(visit, nullptr);
-        ASSERT_TRUE(ashvale::host::ScreenPointOfUIPath(*engine, PathOf(*visit)).has_value());
-        // The visit button's own handler (a touch at its centre does not reach the tab built over
-        // the camp's HUD in this harness).
-        rows[1]->OnVisitClicked();
+        // The player's tap at the visit button's centre.
+        const std::optional<platform::Vector2> point = ashvale::host::ScreenPointOfUIPath(*engine, PathOf(*visit));
+        ASSERT_TRUE(point.has_value());
+        engine->input().PressAt(0, *point);
+        engine->input().Release(0);
         step = Step::Tapped;
         return;
       }

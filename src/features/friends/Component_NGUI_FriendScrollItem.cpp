@@ -131,7 +131,9 @@ void Row::RegisterTemplates(platform::Engine& engine) {
     row->BlockButton = ButtonIn<&Row::OnToggleBlockFriendClicked>(*showHide, "BlockButton", row, 70.0f, &sprite);
     row->BlockButtonSprite = sprite;
     row->BlockLabel = LabelIn(sprite->gameObject(), "BlockLabel");
-    ButtonIn<&Row::OnReportClicked>(root, "ReportButton", row, 170.0f);
+    // The report button sits in the row's top-right corner, clear of the visit and add buttons
+    // (level with them it covered the visit button and took its presses).
+    ButtonIn<&Row::OnReportClicked>(root, "ReportButton", row, 170.0f)->transform().SetLocalPosition({170.0f, 45.0f, 0.0f});
 
     platform::GameObject* add = Child(root, "AddFriendContainer", 100.0f);
     row->AddFriendContainer = add;
