@@ -10,6 +10,7 @@
 #include "assets/audio/AudioManager.h"
 #include "backend/social/QVFriendUtils.h"
 #include "features/friends/Component_NGUI_FriendScrollItem.h"
+#include "features/friends/FriendScreenParts.h"
 #include "features/friends/FriendTexts.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -25,18 +26,12 @@
 namespace ashvale {
 namespace {
 
+using friend_screen::FriendService;
+using friend_screen::Show;
+
 using Tab = Component_NGUI_FindFriendsTab;
 using Row = Component_NGUI_FriendScrollItem;
 using ViewState = Tab::ScrollViewState;
-
-ISocialModuleFriendService* FriendService() {
-  return ServiceLocator::Instance().HasService<ISocialModuleFriendService>() ? &QVServices::GetFriendService()
-                                                                            : nullptr;
-}
-
-void Show(const platform::Handle<platform::GameObject>& object, bool shown) {
-  if (platform::GameObject* o = object.Get()) o->SetActive(shown);
-}
 
 void Play(SoundClipId id) {
   if (Tab::PlaySound)
@@ -46,10 +41,7 @@ void Play(SoundClipId id) {
 }
 
 platform::GameObject* Child(platform::GameObject& parent, const char* name, float y = 0.0f) {
-  platform::GameObject* child = platform::UIToolkit::AddChild(parent);
-  child->SetName(name);
-  child->transform().SetLocalPosition({0.0f, y, 0.0f});
-  return child;
+  return friend_screen::Child(parent, name, 0.0f, y);
 }
 
 platform::UILabel* LabelIn(platform::GameObject& parent, const char* name, float y) {

@@ -18,6 +18,7 @@
 #include "features/friends/Component_NGUI_FriendsTab.h"
 #include "features/friends/Component_NGUI_InboxTab.h"
 #include "features/friends/Component_NGUI_SocialDragonProgress.h"
+#include "features/friends/FriendScreenParts.h"
 #include "features/friends/FriendTexts.h"
 #include "game/CameraManager.h"
 #include "game/Game.h"
@@ -38,19 +39,13 @@
 namespace ashvale {
 namespace {
 
+using friend_screen::FriendService;
+using friend_screen::Child;
+
 using Hub = Component_NGUI_FriendHub;
 using HubButton = Component_NGUI_FriendHubButton;
 static_assert(std::string_view(HubButton::kPrefabName) == LevelHudScene::k_friendHubButtonTemplate);
 constexpr int kDepth = 50;
-
-ISocialModuleFriendService* FriendService() {
-  return ServiceLocator::Instance().HasService<ISocialModuleFriendService>() ? &QVServices::GetFriendService()
-                                                                            : nullptr;
-}
-
-void SetShown(const platform::Handle<platform::GameObject>& object, bool shown) {
-  if (platform::GameObject* o = object.Get()) o->SetActive(shown);
-}
 
 template <class T>
 void ShowComponent(const platform::Handle<T>& component, bool shown) {
@@ -68,13 +63,6 @@ void Play(SoundClipId id) {
     Hub::PlaySound(id);
   else
     AudioManager::Play(id);
-}
-
-platform::GameObject* Child(platform::GameObject& parent, const char* name, float x = 0.0f, float y = 0.0f) {
-  platform::GameObject* child = platform::UIToolkit::AddChild(parent);
-  child->SetName(name);
-  child->transform().SetLocalPosition({x, y, 0.0f});
-  return child;
 }
 
 template <auto Method, class T>
@@ -146,9 +134,9 @@ void Hub::RegisterTemplates(platform::Engine& engine) {
     hub->FriendTabSelected = Child(*friendsButton, "FriendTabSelected");
     hub->InboxTabSelected = Child(*inboxButton, "InboxTabSelected");
     hub->FindFriendsSelected = Child(*findButton, "FindFriendsSelected");
-    SetShown(hub->FriendTabSelected, false);
-    SetShown(hub->InboxTabSelected, false);
-    SetShown(hub->FindFriendsSelected, false);
+    friend_screen::Show(hub->FriendTabSelected, false);
+    friend_screen::Show(hub->InboxTabSelected, false);
+    friend_screen::Show(hub->FindFriendsSelected, false);
 
     hub->FriendsTab = TabFrom<Component_NGUI_FriendsTab>(engine, Component_NGUI_FriendsTab::kPrefabName, *online);
     hub->InboxTab = TabFrom<Component_NGUI_InboxTab>(engine, Component_NGUI_InboxTab::kPrefabName, *online);
@@ -181,8 +169,8 @@ bool Hub::IsOnline() const {
 void Hub::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
   NGUI_ModalDialog::InitFromDefinition(definition);
   if (IsOnline()) {
-    SetShown(OfflineMode, false);
-    SetShown(OnlineMode, true);
+    friend_screen::Show(OfflineMode, false);
+    friend_screen::Show(OnlineMode, true);
     if (_tabIndex != 0) {
       OnFriendsTabClicked();
     } else if (Component_NGUI_FriendsTab* friends = FriendsTab.Get()) {
@@ -192,8 +180,8 @@ void Hub::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& defin
     if (Component_NGUI_FindFriendsTab* find = FindFriendsTab.Get()) find->Refresh();
     return;
   }
-  SetShown(OnlineMode, false);
-  SetShown(OfflineMode, true);
+  friend_screen::Show(OnlineMode, false);
+  friend_screen::Show(OfflineMode, true);
   ISocialModuleFriendService* service = FriendService();
   if (service && !service->CanSetCampProfile()) service->Authenticate(nullptr);
 }
@@ -214,10 +202,10 @@ void Hub::SwitchTo(std::int32_t index) {
   ShowComponent(FriendsTab, index == 0);
   ShowComponent(InboxTab, index == 1);
   ShowComponent(FindFriendsTab, index == 2);
-  SetShown(LowerPanelContainer, index == 0);
-  SetShown(FriendTabSelected, index == 0);
-  SetShown(InboxTabSelected, index == 1);
-  SetShown(FindFriendsSelected, index == 2);
+  friend_screen::Show(LowerPanelContainer, index == 0);
+  friend_screen::Show(FriendTabSelected, index == 0);
+  friend_screen::Show(InboxTabSelected, index == 1);
+  friend_screen::Show(FindFriendsSelected, index == 2);
   _tabIndex = index;
   if (PlayPageFlip)
     PlayPageFlip();
@@ -353,7 +341,7 @@ void HubButton::Awake() {
   _tipShown = _db && _db->GetBool(FriendTipShownKey, false);
   _nextUpdateTime = engine().clock().time();
   _didLoadLevel = false;
-  SetShown(FriendHubButton, false);
+  friend_screen::Show(FriendHubButton, false);
   // Signs the service in if needed and loads the pending requests early.
   if (ISocialModuleFriendService* service = FriendService())
     service->GetRequestsList(0, [](const std::vector<std::shared_ptr<QVBaseRequestModel>>&) {}, nullptr);
@@ -370,7 +358,7 @@ void HubButton::Update() {
       gameObject().SetActive(false);
       return;
     }
-    SetShown(FriendHubButton, true);
+    friend_screen::Show(FriendHubButton, true);
     if (_tipShown)
       BouncingArrow::Disable(HelpArrowTypeID::Friends);
     else

@@ -12,6 +12,7 @@
 #include "backend/social/QVFriendUtils.h"
 #include "core/SceneAttachment.h"
 #include "core/TextFormat.h"
+#include "features/friends/FriendScreenParts.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -23,32 +24,17 @@
 namespace ashvale {
 namespace {
 
+using friend_screen::FriendService;
+using friend_screen::Show;
+using friend_screen::Text;
+using friend_screen::Child;
+
 using Row = Component_NGUI_FriendScrollItem;
 constexpr int kDepth = 60;
-
-ISocialModuleFriendService* FriendService() {
-  return ServiceLocator::Instance().HasService<ISocialModuleFriendService>() ? &QVServices::GetFriendService()
-                                                                            : nullptr;
-}
-
-void Show(const platform::Handle<platform::GameObject>& object, bool shown) {
-  if (platform::GameObject* o = object.Get()) o->SetActive(shown);
-}
 
 bool Shown(const platform::Handle<platform::GameObject>& object) {
   const platform::GameObject* o = object.Get();
   return o && o->activeSelf();
-}
-
-void Text(const platform::Handle<platform::UILabel>& label, std::string text) {
-  if (platform::UILabel* l = label.Get()) l->SetText(std::move(text));
-}
-
-platform::GameObject* Child(platform::GameObject& parent, const char* name, float x = 0.0f, float y = 0.0f) {
-  platform::GameObject* child = platform::UIToolkit::AddChild(parent);
-  child->SetName(name);
-  child->transform().SetLocalPosition({x, y, 0.0f});
-  return child;
 }
 
 platform::UILabel* LabelIn(platform::GameObject& parent, const char* name, float x = 0.0f) {

@@ -11,6 +11,7 @@
 #include "backend/QVGiftManager.h"
 #include "backend/social/QVFriendUtils.h"
 #include "features/friends/Component_NGUI_FriendScrollItem.h"
+#include "features/friends/FriendScreenParts.h"
 #include "features/friends/FriendTexts.h"
 #include "features/friends/ModalBlockUnBlockDefinition.h"
 #include "platform/engine/Engine.h"
@@ -26,21 +27,12 @@
 namespace ashvale {
 namespace {
 
+using friend_screen::FriendService;
+using friend_screen::Show;
+using friend_screen::Text;
+
 using Tab = Component_NGUI_FriendsTab;
 using Row = Component_NGUI_FriendScrollItem;
-
-ISocialModuleFriendService* FriendService() {
-  return ServiceLocator::Instance().HasService<ISocialModuleFriendService>() ? &QVServices::GetFriendService()
-                                                                            : nullptr;
-}
-
-void Show(const platform::Handle<platform::GameObject>& object, bool shown) {
-  if (platform::GameObject* o = object.Get()) o->SetActive(shown);
-}
-
-void Text(const platform::Handle<platform::UILabel>& label, std::string text) {
-  if (platform::UILabel* l = label.Get()) l->SetText(std::move(text));
-}
 
 void Play(SoundClipId id) {
   if (Tab::PlaySound)
@@ -57,10 +49,7 @@ void ShowOneButton(const char* header, const char* body) {
 }
 
 platform::GameObject* Child(platform::GameObject& parent, const char* name, float y = 0.0f) {
-  platform::GameObject* child = platform::UIToolkit::AddChild(parent);
-  child->SetName(name);
-  child->transform().SetLocalPosition({0.0f, y, 0.0f});
-  return child;
+  return friend_screen::Child(parent, name, 0.0f, y);
 }
 
 platform::UILabel* LabelIn(platform::GameObject& parent, const char* name, float y) {

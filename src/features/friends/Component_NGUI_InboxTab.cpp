@@ -11,6 +11,7 @@
 #include "backend/social/QVFriendUtils.h"
 #include "features/friends/Component_NGUI_FriendScrollItem.h"
 #include "features/friends/FriendGiftGrant.h"
+#include "features/friends/FriendScreenParts.h"
 #include "features/friends/FriendTexts.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -25,31 +26,19 @@
 namespace ashvale {
 namespace {
 
+using friend_screen::FriendService;
+using friend_screen::Show;
+using friend_screen::Child;
+
 using Tab = Component_NGUI_InboxTab;
 using Pip = Component_NGUI_FriendRequestCountPip;
 using Row = Component_NGUI_FriendScrollItem;
-
-ISocialModuleFriendService* FriendService() {
-  return ServiceLocator::Instance().HasService<ISocialModuleFriendService>() ? &QVServices::GetFriendService()
-                                                                            : nullptr;
-}
-
-void Show(const platform::Handle<platform::GameObject>& object, bool shown) {
-  if (platform::GameObject* o = object.Get()) o->SetActive(shown);
-}
 
 void Play(SoundClipId id) {
   if (Tab::PlaySound)
     Tab::PlaySound(id);
   else
     AudioManager::Play(id);
-}
-
-platform::GameObject* Child(platform::GameObject& parent, const char* name, float x = 0.0f, float y = 0.0f) {
-  platform::GameObject* child = platform::UIToolkit::AddChild(parent);
-  child->SetName(name);
-  child->transform().SetLocalPosition({x, y, 0.0f});
-  return child;
 }
 
 platform::UILabel* LabelIn(platform::GameObject& parent, const char* name, float x, float y, int depth) {
