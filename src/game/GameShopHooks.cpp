@@ -30,6 +30,7 @@
 #include "game/Level.h"
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
+#include "game/LevelSaveSet.h"
 #include "game/QVChallengeLevelController.h"
 #include "game/SaveData_Level.h"
 #include "game/creatures/DragonHouseManager.h"
@@ -138,21 +139,8 @@ void SaveLevelAndPlayerData(GameRoot* root, const std::string& levelId, const Dr
   const LevelData* data = level ? level->Data() : nullptr;
   if (!level || level->ID() != levelId || !data || !data->Saves) return;
   platform::EngineLog::Log(logLine);
-  const QVSaveLoad::LevelRecords records = level->GetSaveRecords();
-  auto board = std::make_shared<SaveData_Level>(level->GetSaveDataObject());
-  const bool listed = orb.GUID() != 0 && std::any_of(board->m_drawnObjectsData.begin(), board->m_drawnObjectsData.end(),
-                                                     [&orb](const SaveData_DrawnObject& record) { return record.m_guid == orb.GUID(); });
-  if (!listed) {
-    // Not started yet, the orb has no GUID of its own: its record takes a fresh one, so it neither
-    // replaces nor is replaced by another record of the level file.
-    SaveData_DrawnObject record = orb.GetSaveDataObject();
-    if (record.m_guid == 0) record.m_guid = DrawnObject::s_guidCounter++;
-    board->m_drawnObjectsData.push_back(std::move(record));
-  }
   SaveSet set = QVSaveLoad::GetEssentialSaveObjects();
-  set.Add(QVSaveLoad::GetLevelFileName(records.levelId), std::move(board));
-  set.Add(QVSaveLoad::GetLevelStatsFileName(records.levelId), records.stats);
-  if (level->IsAHomeArea() && records.homeStats) set.Add(QVSaveLoad::kHomeStatsFile, records.homeStats);
+  AddLevelFilesWithNewObjects(set, *level, {&orb});
   QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
 }
 

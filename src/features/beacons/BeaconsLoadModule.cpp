@@ -43,6 +43,7 @@
 #include "game/GameBoardContext.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
+#include "game/LevelSaveSet.h"
 #include "game/SaveData_Level.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/GameObject.h"
@@ -80,21 +81,10 @@ void AddCampFileWithOrbs(SaveSet& set) {
   Level* level = game ? game->CurrentLevel() : nullptr;
   const LevelData* data = level ? level->Data() : nullptr;
   if (orbs.empty() || !level || !data || !data->Saves) return;
-  const QVSaveLoad::LevelRecords records = level->GetSaveRecords();
-  auto board = std::make_shared<SaveData_Level>(level->GetSaveDataObject());
-  for (const platform::Handle<DrawnObject>& handle : orbs) {
-    DrawnObject* orb = handle.Get();
-    if (!orb) continue;
-    SaveData_DrawnObject orbRecord = orb->GetSaveDataObject();
-    if (orbRecord.m_guid == 0) orbRecord.m_guid = DrawnObject::s_guidCounter++;
-    const bool listed =
-        std::any_of(board->m_drawnObjectsData.begin(), board->m_drawnObjectsData.end(),
-                    [&orbRecord](const SaveData_DrawnObject& saved) { return saved.m_guid == orbRecord.m_guid; });
-    if (!listed) board->m_drawnObjectsData.push_back(std::move(orbRecord));
-  }
-  set.Add(QVSaveLoad::GetLevelFileName(records.levelId), std::move(board));
-  set.Add(QVSaveLoad::GetLevelStatsFileName(records.levelId), records.stats);
-  if (records.homeStats) set.Add(QVSaveLoad::kHomeStatsFile, records.homeStats);
+  std::vector<const DrawnObject*> dropped;
+  for (const platform::Handle<DrawnObject>& handle : orbs)
+    if (const DrawnObject* orb = handle.Get()) dropped.push_back(orb);
+  AddLevelFilesWithNewObjects(set, *level, dropped);
 }
 
 // "BeaconMission" and the player file (the wallet) as one save transaction, with the camp's file

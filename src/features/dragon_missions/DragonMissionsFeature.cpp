@@ -31,6 +31,7 @@
 #include "game/GameUIHooks.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
+#include "game/LevelSaveSet.h"
 #include "game/LevelUtils.h"
 #include "game/SaveData_Level.h"
 #include "game/creatures/OwnedMonsterManager.h"
@@ -74,7 +75,7 @@ void GrantOrbsAndSave(GameRoot* game, const std::vector<std::vector<SaveData_Dra
   Level* level = game ? game->CurrentLevel() : nullptr;
   const LevelData* data = level ? level->Data() : nullptr;
   const bool onBoard = level && level->GetBoard() && Game::InAHomeArea() && data && data->Saves;
-  std::vector<SaveData_DrawnObject> orbRecords;
+  std::vector<const DrawnObject*> madeOrbs;
   std::vector<SaveData_DrawnObject> homeBound;
   for (const std::vector<SaveData_DrawnObject>& objects : orbs) {
     DrawnObject* orb = onBoard ? CreateRewardLootOrbOnBoard(objects, label) : nullptr;
@@ -85,27 +86,12 @@ void GrantOrbsAndSave(GameRoot* game, const std::vector<std::vector<SaveData_Dra
       }
       continue;
     }
-    // The orb made this frame joins the board's lists only when it starts: its record is added here.
-    SaveData_DrawnObject orbRecord = orb->GetSaveDataObject();
-    if (orbRecord.m_guid == 0) orbRecord.m_guid = DrawnObject::s_guidCounter++;
-    orbRecords.push_back(std::move(orbRecord));
+    madeOrbs.push_back(orb);
   }
   if (QVSaveLoad::SAVE_DISABLED()) return;
   SaveSet set;
   set.Add(SaveData_DragonMissions::ID, std::move(record));
-  if (!orbRecords.empty()) {
-    const QVSaveLoad::LevelRecords records = level->GetSaveRecords();
-    auto board = std::make_shared<SaveData_Level>(level->GetSaveDataObject());
-    for (SaveData_DrawnObject& orbRecord : orbRecords) {
-      const bool listed =
-          std::any_of(board->m_drawnObjectsData.begin(), board->m_drawnObjectsData.end(),
-                      [&orbRecord](const SaveData_DrawnObject& saved) { return saved.m_guid == orbRecord.m_guid; });
-      if (!listed) board->m_drawnObjectsData.push_back(std::move(orbRecord));
-    }
-    set.Add(QVSaveLoad::GetLevelFileName(records.levelId), std::move(board));
-    set.Add(QVSaveLoad::GetLevelStatsFileName(records.levelId), records.stats);
-    if (records.homeStats) set.Add(QVSaveLoad::kHomeStatsFile, records.homeStats);
-  }
+  if (!madeOrbs.empty()) AddLevelFilesWithNewObjects(set, *level, madeOrbs);
   if (!homeBound.empty()) {
     const std::string file = QVSaveLoad::GetBringItemsFilename(std::string(Globals::k_homeLevelID));
     std::shared_ptr<SaveData_BringHome> bringHome = QVSaveLoad::Load<SaveData_BringHome>(file);

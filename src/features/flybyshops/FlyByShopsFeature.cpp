@@ -38,6 +38,7 @@
 #include "game/GameStateID.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
+#include "game/LevelSaveSet.h"
 #include "game/SaveData_Level.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -127,22 +128,8 @@ void SaveLevelWithPlayerData(GameRoot* root, DrawnObject* orb) {
     GameCustomCallServices::SaveNow(root, "a fly-by set offer purchase");
     return;
   }
-  const QVSaveLoad::LevelRecords records = level->GetSaveRecords();
-  auto board = std::make_shared<SaveData_Level>(level->GetSaveDataObject());
-  if (orb) {
-    const bool listed = orb->GUID() != 0 &&
-                        std::any_of(board->m_drawnObjectsData.begin(), board->m_drawnObjectsData.end(),
-                                    [orb](const SaveData_DrawnObject& record) { return record.m_guid == orb->GUID(); });
-    if (!listed) {
-      SaveData_DrawnObject record = orb->GetSaveDataObject();
-      if (record.m_guid == 0) record.m_guid = DrawnObject::s_guidCounter++;
-      board->m_drawnObjectsData.push_back(std::move(record));
-    }
-  }
   SaveSet set = QVSaveLoad::GetEssentialSaveObjects();
-  set.Add(QVSaveLoad::GetLevelFileName(records.levelId), std::move(board));
-  set.Add(QVSaveLoad::GetLevelStatsFileName(records.levelId), records.stats);
-  if (level->IsAHomeArea() && records.homeStats) set.Add(QVSaveLoad::kHomeStatsFile, records.homeStats);
+  AddLevelFilesWithNewObjects(set, *level, {orb});
   QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
 }
 
