@@ -21,6 +21,7 @@
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "game/hud/Component_ObjectInfoBar.h"
 #include "game/hud/Component_NGUI_BringHomeMenu.h"
+#include "game/hud/Component_NGUI_UberShop.h"
 #include "game/hud/HUDButtonSpotManager.h"
 #include "net/UiAnalytics.h"
 #include "services/QVAnalyticsHelper.h"
@@ -146,6 +147,7 @@ InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
   // The HUD's shared button spot.
   s.updateHudSpot = [] { HUDButtonSpotManager::UpdateButtonVisibility(); };
   s.hideHudSpotButtons = [] { HUDButtonSpotManager::HideAll(); };
+  s.showShopButton = [](bool shown) { HUD_Button_UberShop::ShowShopButton(shown); };
   // The object info bar: cleared, folded or not as the root keeps it, then shown or hidden.
   s.resetInfoBar = [](bool shown) {
     Component_ObjectInfoBar* bar = Component_ObjectInfoBar::Instance();
