@@ -294,6 +294,29 @@ ShopElementServices ShopElementServicesOf(const GameRootLink& link) {
   return services;
 }
 
+// The tabbed shop dialog over the game root: its manager and where the player is.
+Component_UGUI_ModalShopV2::Hooks TabbedShopDialogHooks(const GameRootLink& link) {
+  Component_UGUI_ModalShopV2::Hooks hooks;
+  hooks.manager = [link]() -> ShopV2Manager* {
+    GameRoot* root = link.Get();
+    return root ? root->ShopV2Manager() : nullptr;
+  };
+  hooks.currentLevelId = [link] {
+    const GameRoot* root = link.Get();
+    const Level* level = root ? root->CurrentLevel() : nullptr;
+    return level ? level->ID() : std::string();
+  };
+  hooks.inCamp = [link] { return GamePlace(link.Get()).InHomeCampArea(); };
+  hooks.inEventOrChallengeLevel = [link] {
+    const GameRoot* root = link.Get();
+    const Level* level = root ? root->CurrentLevel() : nullptr;
+    const LevelData* data = level ? level->Data() : nullptr;
+    return data && (data->IsEventLevel() || data->IsChallenge);
+  };
+  hooks.timedShopSoldOut = [] { return Component_NGUI_TimedShopMenu::HasPurchasedAll(); };
+  return hooks;
+}
+
 // The shop entry point over the game root, and the save of the older window's purchases.
 void InstallUberShopHooks(const GameRootLink& root) {
   UberShopHooks hooks;
@@ -394,6 +417,7 @@ void GameShopHooks::Install(GameRoot& root) {
     Currencies::InstallServices(std::move(wallet));
   }
   BaseShopScrollViewElement::InstallServices(ShopElementServicesOf(root.Link()));
+  Component_UGUI_ModalShopV2::InstallHooks(TabbedShopDialogHooks(root.Link()));
   Component_NGUI_TimedShopMenu::Reset();
   Component_NGUI_TimedShopMenu::InstallServices(TimedShopServices(root.Link()));
   InstallUberShopHooks(root.Link());

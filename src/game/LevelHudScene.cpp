@@ -22,6 +22,7 @@
 #include "game/hud/Component_NGUI_BringHomeMenu.h"
 #include "game/hud/Component_NGUI_BuildMenu.h"
 #include "game/hud/Component_NGUI_ManualTimedOffer.h"
+#include "game/shopv2/ShopV2Templates.h"
 #include "game/hud/Component_NGUI_ModalLevelOptions.h"
 #include "game/hud/HUDButtonSpotManager.h"
 #include "game/hud/HUD_Button_Discovery.h"
@@ -400,6 +401,7 @@ void LevelHudScene::RegisterDialogTemplates(platform::Engine& engine) {
   RegisterSmallDialogTemplates(engine);
   // The items-discovered menu and its rows.
   Menu_ItemsDiscovered::RegisterTemplates(engine);
+  ShopV2Templates::Register(engine);
 }
 
 }  // namespace ashvale

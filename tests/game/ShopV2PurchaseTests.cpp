@@ -15,6 +15,10 @@
 #include "economy/shop/ShopSaveManager.h"
 #include "economy/shop/ShopV2ItemData.h"
 #include "game/shopv2/ShopV2ItemViews.h"
+#include "game/shopv2/ShopV2Templates.h"
+#include "economy/shop/Component_UGUI_ModalShopV2.h"
+#include "platform/ui/UIDump.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/RectTransform.h"
@@ -70,9 +74,10 @@ class ShopV2PurchaseTest : public wallet_test::WalletFixture {
     return record ? record->m_totalPurchased : -1;
   }
 
+  // The manager outlives the engine's objects, whose list elements refer to its item data.
+  shop_test::ShopV2Fixture shop;
   platform::Engine engine;
   std::unique_ptr<testing_support::DialogScene> dialogs;
-  shop_test::ShopV2Fixture shop;
 };
 
 TEST_F(ShopV2PurchaseTest, ACoinEggIsChargedOnceCountedAndPutInTheBasketInOneSave) {
@@ -179,6 +184,167 @@ TEST_F(ShopV2PurchaseTest, TheCostIsRedWhileUnaffordableAndRepaintsOnlyForItsCur
   view->OnCurrencyChanged({SystemEventType::CurrencyChanged, BoxedValue{}, false});  // logged and ignored
   view->OnCurrencyChanged({SystemEventType::CurrencyChanged, BoxedValue::Box(CurrencyID::Emblems), false});
   EXPECT_EQ(view->Cost.Get()->color(), Currencies::Color_CurrencyText_ShopV2);
+}
+
+// The dialog over the same manager: the egg and treasure tabs of a small tab table.
+class ShopV2DialogTest : public ShopV2PurchaseTest {
+ protected:
+  void SetUp() override {
+    ShopV2PurchaseTest::SetUp();
+    Component_UGUI_ModalShopV2::ResetStatics();
+    ShopV2Templates::Register(engine);
+    Component_UGUI_ModalShopV2::Hooks hooks;
+    hooks.manager = [this] { return shop.manager.get(); };
+    hooks.currentLevelId = [this] { return shop.place ? shop.place->levelId : std::string(); };
+    hooks.inEventOrChallengeLevel = [this] { return eventLevel; };
+    Component_UGUI_ModalShopV2::InstallHooks(std::move(hooks));
+  }
+  void TearDown() override {
+    Component_UGUI_ModalShopV2::InstallHooks({});
+    Component_UGUI_ModalShopV2::ResetStatics();
+    ShopV2PurchaseTest::TearDown();
+  }
+  void StartShop(bool withItems = true) {
+    if (withItems) {
+      shop.AddItem({.saveId = "egg_1", .prefab = "Egg_Fire_1", .egg = true, .cost = 30});
+      shop.AddItem({.saveId = "egg_2", .prefab = "Egg_Fire_2", .egg = true, .cost = 40});
+      shop.AddItem({.saveId = "chest_1", .prefab = "Chest_Wood", .chest = true, .cost = 20});
+    }
+    shop.Start(&tabs);
+  }
+  Component_UGUI_ModalShopV2* Open(ShopV2_Tab_Behavior tab, std::function<void()> onClose = nullptr) {
+    PopupManager::Show(std::make_shared<Component_UGUI_ModalShopV2::ModalDefinition>(ShopV2_Context::Camp, tab, false,
+                                                                                     std::nullopt, std::move(onClose)),
+                       PopupAdditionMode::STACK);
+    engine.Advance(1.0 / 60.0);
+    return testing_support::ShownDialog<Component_UGUI_ModalShopV2>();
+  }
+  static std::string OpenTabId() {
+    const ShopV2TabView* tab = Component_UGUI_ModalShopV2::OpenTab();
+    return tab && tab->TabData && tab->IsSelected() ? tab->TabData->Id : std::string();
+  }
+  bool Shows(const std::string& path) { return platform::UIDump::FindObject(engine, path) != nullptr; }
+
+  const ExcelTextDataObject tabs = shop_test::Sheet({
+      {"Tab_Eggs", "Egg", "Camp,Level", "eggs"},
+      {"Tab_Treasure", "Treasure", "Camp,Level,Event", "treasure"},
+  });
+  bool eventLevel = false;
+};
+
+TEST_F(ShopV2DialogTest, TheInitialTabFollowsTheOverrideTheRememberedTabAndTheLevelInThatOrder) {
+  StartShop();
+  const struct {
+    const char* name;
+    ShopV2_Tab_Behavior override;
+    const char* remembered;
+    bool eventLevel;
+    const char* opens;
+    const char* rememberedAfter;
+  } cases[] = {
+      {"override", ShopV2_Tab_Behavior::Treasure, "", false, "Tab_Treasure", "Tab_Treasure"},
+      {"override over the remembered", ShopV2_Tab_Behavior::Egg, "Tab_Treasure", false, "Tab_Eggs", "Tab_Eggs"},
+      {"an override without its tab", ShopV2_Tab_Behavior::Gems, "", false, "Tab_Eggs", ""},
+      {"remembered", ShopV2_Tab_Behavior::NUM_BEHAVIORS, "Tab_Treasure", false, "Tab_Treasure", "Tab_Treasure"},
+      {"an event level", ShopV2_Tab_Behavior::NUM_BEHAVIORS, "", true, "Tab_Treasure", ""},
+      {"the first valid", ShopV2_Tab_Behavior::NUM_BEHAVIORS, "Tab_Unknown", false, "Tab_Eggs", "Tab_Unknown"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PopupManager::Reset();
+    dialogs = std::make_unique<testing_support::DialogScene>(engine);
+    Component_UGUI_ModalShopV2::_lastSelectedTabId = c.remembered;
+    eventLevel = c.eventLevel;
+    Component_UGUI_ModalShopV2* dialog = Open(c.override);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(OpenTabId(), c.opens);
+    EXPECT_EQ(Component_UGUI_ModalShopV2::_lastSelectedTabId, c.rememberedAfter);
+    EXPECT_TRUE(Component_UGUI_ModalShopV2::IsOpen);
+    EXPECT_TRUE(Shows("UIPanelManager/UI Canvas/UGUI_Modal/ModalShopV2(Clone)/Contents/Content_" + std::string(c.opens)))
+        << platform::UIDump::Text(engine);
+  }
+}
+
+TEST_F(ShopV2DialogTest, WithoutItemsNoTabIsSelectedAndTheTabBarShowsNone) {
+  StartShop(false);
+  ASSERT_NE(Open(ShopV2_Tab_Behavior::NUM_BEHAVIORS), nullptr);
+  EXPECT_EQ(OpenTabId(), "");
+  EXPECT_FALSE(Shows("UIPanelManager/UI Canvas/UGUI_Modal/ModalShopV2(Clone)/Tabs/Tab_Eggs"));
+}
+
+TEST_F(ShopV2DialogTest, ATappedTabComesBackAfterAStackedDialogAndCloseFlushesOnceThenRunsItsCallback) {
+  StartShop();
+  int closed = 0;
+  Component_UGUI_ModalShopV2* dialog = Open(ShopV2_Tab_Behavior::Egg, [&closed] { ++closed; });
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(OpenTabId(), "Tab_Eggs");
+  const Component_UGUI_ModalShopV2::ShopV2Tab* treasure = dialog->GetTabById("Tab_Treasure");
+  ASSERT_NE(treasure, nullptr);
+  treasure->TabView.Get()->BT_Tap();
+  EXPECT_EQ(OpenTabId(), "Tab_Treasure");
+  // A notice stacked on the shop hides it; when the notice goes, the shop is shown again.
+  PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button("title", "body"), PopupAdditionMode::STACK);
+  engine.Advance(1.0 / 60.0);
+  EXPECT_FALSE(Component_UGUI_ModalShopV2::IsOpen);
+  if (IModalDialog* notice = PopupManager::CurrentDialog()) notice->Hide();
+  for (int i = 0; i < 30 && !testing_support::ShownDialog<Component_UGUI_ModalShopV2>(); ++i) engine.Advance(1.0 / 60.0);
+  ASSERT_NE(testing_support::ShownDialog<Component_UGUI_ModalShopV2>(), nullptr);
+  EXPECT_EQ(OpenTabId(), "Tab_Treasure") << "the tapped tab, not the override";
+  EXPECT_EQ(closed, 0);
+
+  // The back key, from the dialog's second late pass, closes it once.
+  engine.Advance(1.0 / 60.0);
+  dialogs->PressBack();
+  engine.Advance(1.0 / 60.0);
+  for (int i = 0; i < 30; ++i) engine.Advance(1.0 / 60.0);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(testing_support::ShownDialog<Component_UGUI_ModalShopV2>(), nullptr);
+  EXPECT_FALSE(Component_UGUI_ModalShopV2::IsOpen);
+  EXPECT_EQ(Component_UGUI_ModalShopV2::_lastSelectedTabId, "") << "forgotten while the timed shop has stock";
+}
+
+TEST_F(ShopV2DialogTest, FiveBasketItemsShowInTheLastWidgetWithTheNewestInItsSlots) {
+  StartShop();
+  const char* items[] = {"Item_0", "Item_1", "Item_2", "Item_3", "Item_4"};
+  for (const char* item : items) {
+    auto object = std::make_shared<MatchObjectDefinition>();
+    object->PrefabName = item;
+    ASSERT_TRUE(shop.manager->AddPurchasedItemToBasket("Level_Home", object, false));
+  }
+  Component_UGUI_ModalShopV2* dialog = Open(ShopV2_Tab_Behavior::Egg);
+  ASSERT_NE(dialog, nullptr);
+  dialog->RenderBasket(-1);
+  const std::string baskets = "UIPanelManager/UI Canvas/UGUI_Modal/ModalShopV2(Clone)/Baskets/";
+  EXPECT_FALSE(Shows(baskets + "Basket_1"));
+  EXPECT_FALSE(Shows(baskets + "Basket_2"));
+  ASSERT_TRUE(Shows(baskets + "Basket_3"));
+  EXPECT_EQ(Component_UGUI_ModalShopV2::_lastBasketCount, 5);
+  const auto& slots = dialog->Baskets[2].ItemIcons;
+  EXPECT_EQ(slots[2].Get()->sprite(), "Item_2");
+  EXPECT_EQ(slots[0].Get()->sprite(), "Item_3");
+  EXPECT_EQ(slots[1].Get()->sprite(), "Item_4");
+  // Two items fill the two-slot widget.
+  dialog->RenderBasket(2);
+  EXPECT_TRUE(Shows(baskets + "Basket_2"));
+  EXPECT_FALSE(Shows(baskets + "Basket_3"));
+}
+
+TEST_F(ShopV2DialogTest, AnItemTappedInTheListIsBoughtOnceAndItsBasketShows) {
+  StartShop();
+  Component_UGUI_ModalShopV2* dialog = Open(ShopV2_Tab_Behavior::Egg);
+  ASSERT_NE(dialog, nullptr);
+  engine.Advance(1.0 / 60.0);
+  ShopV2_EggTreasureItemView* first = nullptr;
+  for (ShopV2_EggTreasureItemView* view : engine.FindObjectsOfType<ShopV2_EggTreasureItemView>())
+    if (view->ItemData() && view->ItemData()->SaveId() == "egg_1") first = view;
+  ASSERT_NE(first, nullptr) << platform::UIDump::Text(engine);
+  first->BT_Tap();
+  EXPECT_EQ(Amount(CurrencyID::Emblems), 70);
+  EXPECT_EQ(BasketSize(), 1u);
+  shop.Pump();
+  engine.Advance(1.0 / 60.0);
+  EXPECT_TRUE(Shows("UIPanelManager/UI Canvas/UGUI_Modal/ModalShopV2(Clone)/Baskets/Basket_1"))
+      << platform::UIDump::Text(engine);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/TestKillPoint.h"
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
+#include "economy/shop/Component_UGUI_ModalShopV2.h"
 #include "economy/shop/PermaCostIncManager.h"
 #include "economy/shop/PurchaseHistoryManager.h"
 #include "economy/shop/ShopMenu_ItemDefinition.h"
@@ -32,6 +33,12 @@ Logger& Log() {
 
 // --- BaseShopV2ScrollViewElement
 
+ShopV2Manager* BaseShopV2ScrollViewElement::Manager() const {
+  if (_manager) return _manager;
+  const auto& manager = Component_UGUI_ModalShopV2::GetHooks().manager;
+  return manager ? manager() : nullptr;
+}
+
 std::string BaseShopV2ScrollViewElement::CurrentLevel() const {
   const auto& level = Services().currentLevelId;
   return level ? level() : std::string();
@@ -42,9 +49,7 @@ std::int32_t BaseShopV2ScrollViewElement::CurrentStars() const { return LevelDat
 void BaseShopV2ScrollViewElement::OnCannotAfford(const MatchObjectDefinition& definition) {
   const auto& bus = Services().eventBus;
   if (Events* events = bus ? bus() : nullptr)
-    events->RaiseEvent(SystemEventType::ShopV2ItemCannotAfford,
-                       std::shared_ptr<const MatchObjectDefinition>(_purchaseInProgress ? _purchaseInProgress : nullptr));
-  (void)definition;
+    events->RaiseEvent(SystemEventType::ShopV2ItemCannotAfford, BoxedValue::Box(&definition));
 }
 
 std::string BaseShopV2ScrollViewElement::GetEconSpendLocation() const {
@@ -53,7 +58,8 @@ std::string BaseShopV2ScrollViewElement::GetEconSpendLocation() const {
 
 bool BaseShopV2ScrollViewElement::AddPurchaseToBasket(std::shared_ptr<const MatchObjectDefinition> matchObject,
                                                       bool constructionSite) {
-  return _manager && _manager->AddPurchasedItemToBasket(CurrentLevel(), std::move(matchObject), constructionSite);
+  ShopV2Manager* manager = Manager();
+  return manager && manager->AddPurchasedItemToBasket(CurrentLevel(), std::move(matchObject), constructionSite);
 }
 
 bool BaseShopV2ScrollViewElement::ExecuteShopItemPurchase(ShopV2_ShopItemData& shopItemData,
@@ -65,7 +71,7 @@ bool BaseShopV2ScrollViewElement::ExecuteShopItemPurchase(ShopV2_ShopItemData& s
   const char* refusal = !object                                         ? "no purchase runs"
                         : !row                                          ? "the item has no catalogue row"
                         : levelId.empty()                               ? "there is no current level"
-                        : !_manager || !_manager->SaveData()            ? "the shop record is not loaded"
+                        : !Manager() || !Manager()->SaveData()          ? "the shop record is not loaded"
                         : nullptr;
   if (!refusal && row->HasLimit()) {
     const SaveData_ShopLimitedItem* record = ShopSaveManager::TryGetItemPurchaseLimit(row.get());
@@ -161,7 +167,8 @@ void ShopV2_EggTreasureItemView::Render() {
       if (auto* label = count->GetComponent<platform::TextLabel>())
         label->SetText(TextFormat::Format(ScriptLocalization::Get("Script/Smart_Timed_Shop_Quantity_Left"), {remaining}));
   }
-  const auto& place = _manager ? _manager->Services().place : nullptr;
+  const ShopV2Manager* manager = Manager();
+  const auto& place = manager ? manager->Services().place : nullptr;
   const auto where = place ? place() : std::nullopt;
   RenderRays(!data->HasSeen() && data->IsUnlocked && where && where->isHomeLevel);
 }
@@ -173,9 +180,9 @@ void ShopV2_EggTreasureItemView::Unlock() {
   AudioManager::Play(SoundClipId::SFX_LevelComplete_1);
   ShopSaveManager::NewUnlockActivated(data->SaveId());
   data->RefreshDynamicProperties();
-  if (_manager) {
-    _manager->RecalculateBadgeCountForTab(ShopV2_Tab_Behavior::Egg);
-    _manager->RecalculateBadgeCountForTab(ShopV2_Tab_Behavior::Treasure);
+  if (ShopV2Manager* manager = Manager()) {
+    manager->RecalculateBadgeCountForTab(ShopV2_Tab_Behavior::Egg);
+    manager->RecalculateBadgeCountForTab(ShopV2_Tab_Behavior::Treasure);
   }
   Render();
   RenderItemIcon();

@@ -24,7 +24,9 @@ class BaseShopV2ScrollViewElement : public BaseShopScrollViewElement {
   // The stats name of the shop's open tab, which the dialog sets; empty until a tab opened.
   static inline std::string OpenTabStatsName;
 
+  // The manager; unset: the tabbed shop dialog's.
   ShopV2Manager* _manager = nullptr;
+  ShopV2Manager* Manager() const;
   // Where the content view placed the element.
   std::int32_t Row = 0;
   std::int32_t Column = 0;
