@@ -18,6 +18,10 @@ class IBundleService : public IService {
   // Starts the expiry timer of the bundle, optionally with the service's own listener; nothing for
   // a bundle it does not know.
   virtual void StartBundleTimer(const std::string& /*id*/, bool /*listen*/) {}
+  // Stops the expiry timer of the bundle.
+  virtual void StopBundleTimer(const std::string& /*id*/) {}
+  // Whether the bundle can be bought now; never without a bundle.
+  virtual bool IsBundlePurchasable(const std::optional<BundleData>& /*bundle*/) const { return false; }
 };
 
 }  // namespace ashvale

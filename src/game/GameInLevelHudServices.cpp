@@ -21,9 +21,12 @@
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "game/hud/Component_ObjectInfoBar.h"
 #include "game/hud/Component_NGUI_BringHomeMenu.h"
+#include "game/hud/Component_NGUI_ManualTimedOffer.h"
+#include "game/hud/Component_NGUI_UberShop.h"
 #include "game/hud/HUDButtonSpotManager.h"
 #include "net/UiAnalytics.h"
 #include "services/QVAnalyticsHelper.h"
+#include "ui/InLevel_UIEventHandler.h"
 
 namespace ashvale {
 namespace {
@@ -146,6 +149,19 @@ InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
   // The HUD's shared button spot.
   s.updateHudSpot = [] { HUDButtonSpotManager::UpdateButtonVisibility(); };
   s.hideHudSpotButtons = [] { HUDButtonSpotManager::HideAll(); };
+  s.showShopButton = [](bool shown) { HUD_Button_UberShop::ShowShopButton(shown); };
+  // Away from home the timed offer hides; at home its checks run on the HUD's handler and show it
+  // while its bundle can be bought.
+  s.setUpTimedOfferButton = [](bool inHomeArea) {
+    Component_NGUI_ManualTimedOffer* offer = Component_NGUI_ManualTimedOffer::Instance();
+    if (!offer) return;
+    InLevel_UIEventHandler* handler = InLevel_UIEventHandler::Instance();
+    if (!inHomeArea || !handler) {
+      offer->gameObject().SetActive(false);
+      return;
+    }
+    offer->Init(*handler);
+  };
   // The object info bar: cleared, folded or not as the root keeps it, then shown or hidden.
   s.resetInfoBar = [](bool shown) {
     Component_ObjectInfoBar* bar = Component_ObjectInfoBar::Instance();

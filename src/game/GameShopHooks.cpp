@@ -37,6 +37,11 @@
 #include "game/hud/Component_NGUI_BuildMenu.h"
 #include "game/hud/Component_NGUI_UberShop.h"
 #include "game/hud/ShopSmallDialogs.h"
+#include "game/shopv2/BaseShopScrollViewElement.h"
+#include "game/widgets/LootInfo.h"
+#include "app/IAuthenticationService.h"
+#include "app/IPurchaseLimitService.h"
+#include "core/Globals.h"
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/PlayerDataHooks.h"
@@ -241,6 +246,65 @@ TimedShopMenuServices TimedShopServices(const GameRootLink& link) {
   return services;
 }
 
+// The tabbed shop's list elements: the daily purchase limits of the publishing partner, the event
+// queue and the level being played.
+ShopElementServices ShopElementServicesOf(const GameRootLink& link) {
+  ShopElementServices services;
+  services.purchaseLimits = []() -> IPurchaseLimitService* {
+    ServiceLocator& locator = ServiceLocator::Instance();
+    return locator.HasService<IPurchaseLimitService>() ? &locator.GetService<IPurchaseLimitService>() : nullptr;
+  };
+  services.playerId = [] {
+    ServiceLocator& locator = ServiceLocator::Instance();
+    return locator.HasService<IAuthenticationService>() ? locator.GetService<IAuthenticationService>().PlayerId()
+                                                       : std::string();
+  };
+  services.restrictedCategory = [](const MatchObjectDefinition& definition) {
+    std::vector<std::string_view> names;
+    if (const auto& categories = definition.TryGetAllCategories())
+      for (const CategoryID category : *categories) names.push_back(CategoryIDName(category));
+    return Globals::GetRestrictedCategory(names, [&definition] { return !LootInfo::GetObjectLootInfo(definition).empty(); });
+  };
+  services.categoryLimit = [](const std::string& category) {
+    const std::int32_t* limit = Globals::PURCHASE_LIMITS.Find(category);
+    return limit ? *limit : 0;
+  };
+  services.eventBus = [link]() -> SystemEventManager<SystemEventType>* {
+    GameRoot* root = link.Get();
+    return root ? &root->SystemEventManager() : nullptr;
+  };
+  services.currentLevelId = [link] {
+    const GameRoot* root = link.Get();
+    const Level* level = root ? root->CurrentLevel() : nullptr;
+    return level ? level->ID() : std::string();
+  };
+  services.onWorldMap = [] { return GameRoot::GameState() == GameStateID::WorldMap; };
+  return services;
+}
+
+// The tabbed shop dialog over the game root: its manager and where the player is.
+Component_UGUI_ModalShopV2::Hooks TabbedShopDialogHooks(const GameRootLink& link) {
+  Component_UGUI_ModalShopV2::Hooks hooks;
+  hooks.manager = [link]() -> ShopV2Manager* {
+    GameRoot* root = link.Get();
+    return root ? root->ShopV2Manager() : nullptr;
+  };
+  hooks.currentLevelId = [link] {
+    const GameRoot* root = link.Get();
+    const Level* level = root ? root->CurrentLevel() : nullptr;
+    return level ? level->ID() : std::string();
+  };
+  hooks.inCamp = [link] { return GamePlace(link.Get()).InHomeCampArea(); };
+  hooks.inEventOrChallengeLevel = [link] {
+    const GameRoot* root = link.Get();
+    const Level* level = root ? root->CurrentLevel() : nullptr;
+    const LevelData* data = level ? level->Data() : nullptr;
+    return data && (data->IsEventLevel() || data->IsChallenge);
+  };
+  hooks.timedShopSoldOut = [] { return Component_NGUI_TimedShopMenu::HasPurchasedAll(); };
+  return hooks;
+}
+
 // The shop entry point over the game root, and the save of the older window's purchases.
 void InstallUberShopHooks(const GameRootLink& root) {
   UberShopHooks hooks;
@@ -340,6 +404,8 @@ void GameShopHooks::Install(GameRoot& root) {
     };
     Currencies::InstallServices(std::move(wallet));
   }
+  BaseShopScrollViewElement::InstallServices(ShopElementServicesOf(root.Link()));
+  Component_UGUI_ModalShopV2::InstallHooks(TabbedShopDialogHooks(root.Link()));
   Component_NGUI_TimedShopMenu::Reset();
   Component_NGUI_TimedShopMenu::InstallServices(TimedShopServices(root.Link()));
   InstallUberShopHooks(root.Link());

@@ -21,6 +21,8 @@
 #include "game/hud/Component_ActivateOnLevelChange.h"
 #include "game/hud/Component_NGUI_BringHomeMenu.h"
 #include "game/hud/Component_NGUI_BuildMenu.h"
+#include "game/hud/Component_NGUI_ManualTimedOffer.h"
+#include "game/shopv2/ShopV2Templates.h"
 #include "game/hud/Component_NGUI_ModalLevelOptions.h"
 #include "game/hud/HUDButtonSpotManager.h"
 #include "game/hud/HUD_Button_Discovery.h"
@@ -368,6 +370,7 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   DeveloperTools::Build(engine, *hud);
   AddDragonPause(engine, *hud, root);
   Component_NGUI_UberShop::Build(engine, *hud, root);
+  Component_NGUI_ManualTimedOffer::Build(*hud);
   // The arrows that point at leaving the level and at the screen-drag lock.
   AddHelpArrow(engine, HelpArrowTypeID::ExitLevel, *hud);
   AddHelpArrow(engine, HelpArrowTypeID::ScrollLock, *hud);
@@ -400,6 +403,7 @@ void LevelHudScene::RegisterDialogTemplates(platform::Engine& engine) {
   RegisterSmallDialogTemplates(engine);
   // The items-discovered menu and its rows.
   Menu_ItemsDiscovered::RegisterTemplates(engine);
+  ShopV2Templates::Register(engine);
 }
 
 }  // namespace ashvale

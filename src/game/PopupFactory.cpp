@@ -11,7 +11,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "ui/UberShop.h"
 #include "ui/dialogs/ChallengeExitDefinition.h"
-#include "ui/dialogs/Component_UGUI_ModalConfirmPurchase.h"
+#include "game/dialogs/Component_UGUI_ModalConfirmPurchase.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/dialogs/VictoryPopupDialogDefinition.h"

@@ -31,6 +31,7 @@
 #include "game/LevelHudScene.h"
 #include "game/LevelSceneTemplates.h"
 #include "game/QVChallengeLevelController.h"
+#include "game/hud/Component_NGUI_UberShop.h"
 #include "game/tips/TomeTipDialogs.h"
 #include "game/tips/TomeTipTemplates.h"
 #include "save/records/SaveData_PlayerData.h"
@@ -92,6 +93,10 @@ class ChallengeFlowTest : public LevelFlowFixture {
     Seconds(1.5f);  // the banner's second
     ASSERT_EQ(TopDialog(), "ModalBuyTime");
   }
+  static bool ShopButtonShows() {
+    const HUD_Button_UberShop* button = HUD_Button_UberShop::Instance();
+    return button && button->gameObject().activeInHierarchy();
+  }
 };
 
 TEST_F(ChallengeFlowTest, TheCountdownStartsWithTheHudHoldsBehindDialogsAndStopsWhenTheLevelIsWon) {
@@ -103,6 +108,7 @@ TEST_F(ChallengeFlowTest, TheCountdownStartsWithTheHudHoldsBehindDialogsAndStops
   EXPECT_EQ(limit, 300.0f);
   EXPECT_EQ(controller->TotalTimeInSeconds(), limit);
   EXPECT_TRUE(Timer()->gameObject().activeSelf()) << "the timer shows";
+  EXPECT_TRUE(ShopButtonShows()) << "a challenge level offers its shop";
   // The intro dialog holds the level, and with it the clock. It comes up at the queue's next step,
   // so the clock may have run for the one frame in which the level started.
   EXPECT_EQ(TopDialog(), "ModalChallengeIntro");
@@ -136,6 +142,7 @@ TEST_F(ChallengeFlowTest, TheCountdownStartsWithTheHudHoldsBehindDialogsAndStops
   EXPECT_EQ(game->CurrentLevel()->State(), LevelStateID::Complete);
   EXPECT_EQ(controller->State(), ControllerState::Disabled);
   EXPECT_FALSE(Timer()->gameObject().activeSelf()) << "the timer is hidden";
+  EXPECT_FALSE(ShopButtonShows()) << "the won level's HUD hides the shop button";
   const float leftAtWin = controller->TimeLeftInSeconds();
   Seconds(5.0f);
   EXPECT_EQ(controller->TimeLeftInSeconds(), leftAtWin);
@@ -307,6 +314,7 @@ TEST_F(ChallengeFlowTest, AnOrdinaryLevelTurnsTheCountdownOff) {
   EXPECT_EQ(controller->State(), ControllerState::Disabled);
   EXPECT_FALSE(Timer()->gameObject().activeSelf());
   EXPECT_EQ(TopDialog(), "");
+  EXPECT_FALSE(ShopButtonShows()) << "an away level has no shop button";
 }
 
 }  // namespace

@@ -25,7 +25,7 @@
 #include "support/ShopWindowDouble.h"
 #include "ui/UberShop.h"
 #include "ui/dialogs/ChallengeExitDefinition.h"
-#include "ui/dialogs/Component_UGUI_ModalConfirmPurchase.h"
+#include "game/dialogs/Component_UGUI_ModalConfirmPurchase.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/NGUI_GenericPopupDialog.h"
 #include "ui/dialogs/PopupManager.h"

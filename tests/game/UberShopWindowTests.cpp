@@ -8,6 +8,8 @@
 #include "core/TermTable.h"
 #include "economy/Currencies.h"
 #include "economy/WalletServices.h"
+#include "economy/shop/PremiumCurrencyPackDefinition.h"
+#include "platform/engine/ParticleSystem.h"
 #include "economy/shop/Component_NGUI_TimedShopMenu.h"
 #include "game/hud/Component_NGUI_BuildMenu.h"
 #include "game/hud/Component_NGUI_UberShop.h"
@@ -136,7 +138,8 @@ TEST_F(UberShopWindowTest, TheGemTabOpensNoGemShopWhilePurchasesAreBarredOrTheSt
   EXPECT_TRUE(QVAnalyticsHelper::SentEvents().empty() ||
               QVAnalyticsHelper::SentEvents().back().name != "store_funnel");
 
-  PopupManager::Reset();
+  // The old scene goes first: it puts back the hooks it found, which the new one then keeps.
+  dialogs.reset();
   dialogs = std::make_unique<testing_support::DialogScene>(engine);
   purchasesAllowed = true;
   window->OnTabClicked(4);
@@ -189,6 +192,38 @@ TEST_F(UberShopWindowTest, TheLegendaryShowcasesCloseRunsTheContinuationOnce) {
   for (int i = 0; i < 120; ++i) engine.Advance(1.0 / 60.0);
   EXPECT_EQ(continued, 1);
   EXPECT_EQ(PopupManager::QueuedCount(), 0u);
+}
+
+
+// The store's thanks after a gem purchase: the pack's gem count in the body and its particles
+// when it names any; the close sends its UI event and hides the dialog.
+TEST_F(UberShopWindowTest, TheBoughtGemsDialogThanksWithThePacksCountAndParticles) {
+  ASSERT_TRUE(TermTable::LoadFromJson(
+      R"({"languages": ["en"], "terms": {"Script/Dialog_BoughtGems_Body": {"en": "Thanks: {0} gems!"}}})", "test"));
+  engine.RegisterTemplate("GemBurst", [](platform::GameObject& go) { go.AddComponent<platform::ParticleSystem>(); });
+  const struct {
+    const char* particles;
+    bool burst;
+  } cases[] = {{"GemBurst", true}, {nullptr, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.burst ? "with particles" : "without particles");
+    auto pack = std::make_shared<PremiumCurrencyPackDefinition>();
+    pack->NumberOfGems = 500;
+    if (c.particles) pack->ParticlesOnGotGemsDialog = c.particles;
+    PopupManager::Show(std::make_shared<BoughtGemsPopupDefinition>(pack), PopupAdditionMode::STACK);
+    engine.Advance(1.0 / 60.0);
+    auto* dialog = testing_support::ShownDialog<Component_NGUI_ModalBoughtGems>();
+    ASSERT_NE(dialog, nullptr);
+    const std::string dump = platform::UIDump::Text(engine);
+    EXPECT_EQ(dialog->BodyText.Get()->text(), "Thanks: 500 gems!");
+    EXPECT_EQ(dialog->WidgetToCreateParticlesOver.Get()->gameObject().transform().childCount() > 0, c.burst) << dump;
+    uiEvents.clear();
+    dialog->Event_Hide();
+    for (int i = 0; i < 120; ++i) engine.Advance(1.0 / 60.0);
+    EXPECT_EQ(uiEvents, std::vector<std::string>{"BoughtGems/Hide"});
+    EXPECT_EQ(testing_support::ShownDialog<Component_NGUI_ModalBoughtGems>(), nullptr);
+    EXPECT_EQ(PopupManager::QueuedCount(), 0u);
+  }
 }
 
 }  // namespace

@@ -1,18 +1,33 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "core/SystemEventType.h"
+#include "economy/shop/ShopV2TabViews.h"
 #include "economy/shop/ShopV2Types.h"
+#include "net/SystemEventManager.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextLabel.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
+#include "ui/dialogs/UGUI_ModalDialog.h"
+#include "ui/widgets/StateSwitch.h"
 
 namespace ashvale {
 
-// The tabbed shop dialog as the popup queue knows it: its definition, built by the shop manager when
-// it opens the shop.
-class Component_UGUI_ModalShopV2 {
+class ShopV2Manager;
+
+// The tabbed shop's dialog: the tab bar, the selected tab's content, and the basket of the objects
+// bought during the visit, which becomes one loot orb on the board when the shop closes. It owns
+// only what is on screen and the few values that make it come back as it was after a dialog stacked
+// on it has gone (the tab tapped last, the basket count last drawn).
+class Component_UGUI_ModalShopV2 final : public UGUI_ModalDialog {
  public:
   class ModalDefinition final : public ModalDialogDefinition {
    public:
@@ -36,6 +51,85 @@ class Component_UGUI_ModalShopV2 {
     bool ShowCannotAffordRedirect;
     std::optional<std::string> AnalyticsBreadcrumb;
   };
+
+  struct ShopV2Tab {
+    std::string TabId;
+    platform::Handle<ShopV2TabView> TabView;
+    platform::Handle<BaseShopV2TabContentView> TabContentView;
+  };
+  struct ShopV2Basket {
+    platform::Handle<platform::GameObject> Container;
+    std::vector<platform::Handle<platform::Image>> ItemIcons;
+  };
+
+  // What the dialog asks of the game. Unset: no manager, no level, not in the camp, the timed shop
+  // not sold out.
+  struct Hooks {
+    std::function<ShopV2Manager*()> manager;
+    std::function<std::string()> currentLevelId;
+    std::function<bool()> inCamp;
+    // The current level is an event or a challenge level.
+    std::function<bool()> inEventOrChallengeLevel;
+    std::function<bool()> timedShopSoldOut;
+  };
+  static void InstallHooks(Hooks hooks);
+  static const Hooks& GetHooks();
+
+  // Kept across openings, never saved.
+  static inline std::string _lastSelectedTabId;
+  static inline std::int32_t _lastBasketCount = 0;
+  static inline bool IsOpen = false;
+  static ShopV2TabView* OpenTab() { return s_openTab.Get(); }
+  // Empties the values kept across openings (tests, a new game).
+  static void ResetStatics();
+
+  Component_UGUI_ModalShopV2() : UGUI_ModalDialog(platform::Ticks::LateUpdate) {}
+
+  std::vector<ShopV2Tab> ShopTabs;
+  platform::Handle<StateSwitch> TabCloudSwitch;
+  std::vector<ShopV2Basket> Baskets;
+  platform::Handle<platform::GameObject> BasketTooltipContainer;
+  platform::Handle<platform::TextLabel> BasketTooltipText;
+
+  void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
+  void Hide() override;
+  void Close();
+
+  void SelectTab(const std::string& tabId, bool tapped, std::shared_ptr<const MatchObjectDefinition> scrollToItem);
+  bool IsValidTab(const std::string& tabId) const;
+  const ShopV2Tab* GetTabById(const std::string& tabId) const;
+  std::string GetTabForBehavior(ShopV2_Tab_Behavior behavior) const;
+  void RenderBasket(std::int32_t maxBasketItems);
+  void DooberToBasket();
+  void BT_BasketTap();
+  void BT_BasketTooltipDismiss();
+
+  ModalDefinition* _modalDefinition() const { return m_definition.get(); }
+  ShopV2Manager* Manager() const;
+
+ protected:
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  using Events = SystemEventManager<SystemEventType>;
+  void InitTabs();
+  void SelectInitialTab();
+  void SelectFirstVisibleTab();
+  void ToggleTabActive(const ShopV2Tab& tab, bool active, const std::shared_ptr<const MatchObjectDefinition>& scrollToItem);
+  void ToggleTabVisibility(const ShopV2Tab& tab, bool on);
+  void OnTabTapped(const ShopV2TabData& tab);
+  void Subscribe();
+  void Unsubscribe();
+  void OnBasketUpdated(Events::SystemEvent event);
+  void OnItemCannotAfford(Events::SystemEvent event) { (void)event; }
+  const ShopV2TabData* TabDataOf(const std::string& tabId) const;
+
+  static inline platform::Handle<ShopV2TabView> s_openTab;
+  std::shared_ptr<ModalDefinition> m_definition;
+  bool _justCreated = true;
+  bool m_subscribed = false;
+  bool m_closing = false;
 };
 
 }  // namespace ashvale

@@ -32,6 +32,10 @@ class ShopV2Manager {
   static constexpr const char* k_orbLabel = "Dialogs/ShopV2_OrbLabel";
   static constexpr const char* k_orderV2Column = "OrderV2";
   static constexpr float k_orbDropDelaySeconds = 1.0f;
+  // The test kill points of the basket's hand-out: the orb made, its set saved, the orb dropped.
+  static constexpr const char* k_orbMadeKillPoint = "shop_v2.orb_made";
+  static constexpr const char* k_orbSavedKillPoint = "shop_v2.orb_saved";
+  static constexpr const char* k_orbDroppedKillPoint = "shop_v2.orb_dropped";
 
   using ItemList = std::vector<BaseShopItemData*>;
 

@@ -11,6 +11,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ErrorReporting.h"
 #include "core/GlobalsSceneUtils.h"
+#include "core/TestKillPoint.h"
 #include "economy/shop/ShopV2Manager.h"
 #include "net/Logger.h"
 
@@ -188,13 +189,16 @@ void ShopV2Manager::FlushPurchasedItemBasket(const std::string& levelId) {
         DrawnObject* dropped = handle.Get();
         if (!dropped || !dropped->CustomLootBundle().HasInstanceLoot()) return;
         (void)ObjectPlacement::SwoopDropToFreeMetaCell(*dropped);
+        TestKillPoint::Reach(k_orbDroppedKillPoint);
         if (SystemEventManager<SystemEventType>* bus = eventBus ? eventBus() : nullptr)
           bus->RaiseEvent(SystemEventType::OnShopV2RewardsOrbCreated);
       },
       GlobalsSceneUtils::AbortIfSceneChanges::Yes);
   // The level holding the orb and the player record with the emptied basket are written together,
   // so a crash leaves every item once: in the basket or in the orb.
+  TestKillPoint::Reach(k_orbMadeKillPoint);
   if (m_services.saveLevelAndPlayerData) m_services.saveLevelAndPlayerData(levelId, *orb);
+  TestKillPoint::Reach(k_orbSavedKillPoint);
 }
 
 ShopV2_BuildingItemData* ShopV2Manager::GetBuildItemData(const std::string& templateName) const {

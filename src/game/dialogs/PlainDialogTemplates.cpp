@@ -8,6 +8,7 @@
 #include "game/dialogs/Component_NGUI_ModalConfirmStarterPackPurchase.h"
 #include "game/dialogs/Component_NGUI_ModalDialog1ButtonPlain.h"
 #include "game/dialogs/Component_NGUI_ModalDialogOfflineBlocker.h"
+#include "game/dialogs/Component_UGUI_ModalConfirmPurchase.h"
 #include "game/dialogs/Component_UGUI_ModalDialog1ButtonPlain.h"
 #include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
 #include "game/widgets/Component_NGUI_LootInfoButton.h"
@@ -195,6 +196,31 @@ void PlainDialogTemplates::Register(platform::Engine& engine) {
                   &green);
     dialog->ButtonActionLabel = green;
     dialog->BodyBottom = ToolkitLabel(root, "BodyBottom", 0.0f, -140.0f);
+  });
+
+  RegisterOnce(engine, Component_UGUI_ModalConfirmPurchase::kPrefabName, [](platform::GameObject& root) {
+    auto* rect = root.AddComponent<platform::RectTransform>();
+    rect->SetSizeDelta({600.0f, 700.0f});
+    auto* dialog = root.AddComponent<Component_UGUI_ModalConfirmPurchase>();
+    dialog->HeaderText = EngineLabel(root, "Header", 0.0f, 280.0f);
+    dialog->BodyTallText = EngineLabel(root, "BodyTall", 0.0f, 60.0f);
+    dialog->BodyShortText = EngineLabel(root, "BodyShort", 0.0f, -80.0f);
+    dialog->SpinningRays = &EngineChild(root, "SpinningRays", 0.0f, 100.0f, kIconSize, kIconSize);
+    platform::GameObject& view = EngineChild(root, PlainDialogTemplates::kFocalObject, 0.0f, 100.0f, kIconSize, kIconSize);
+    dialog->FocalObjectView = view.AddComponent<Component_UGUI_DrawnObjectIcon>();
+    platform::TextLabel* cost = EngineButton(root, PlainDialogTemplates::kConfirmButton, 0.0f, -260.0f,
+                                             Bound<&Component_UGUI_ModalConfirmPurchase::BT_ConfirmButtonPressed>(dialog));
+    dialog->CostText = cost;
+    platform::GameObject& icons = EngineChild(cost->gameObject(), "CostCurrencySwitch", 80.0f, 0.0f, 0.0f, 0.0f);
+    auto* currencies = icons.AddComponent<StateSwitch>();
+    for (const char* currency : {"Emblems", "Stone", "Premium"}) {
+      platform::GameObject& icon = EngineChild(icons, currency, 0.0f, 0.0f, 50.0f, 50.0f);
+      icon.SetActive(false);
+      currencies->States.push_back(StateSwitch::StateContainer{currency, {&icon}});
+    }
+    dialog->CostCurrencySwitch = currencies;
+    EngineButton(root, PlainDialogTemplates::kCloseBox, 260.0f, 310.0f,
+                 Bound<&Component_UGUI_ModalConfirmPurchase::BT_CloseBoxPressed>(dialog));
   });
 
   RegisterOnce(engine, ModalConfirmPurchaseDefinition::kPrefabName, [](platform::GameObject& root) {

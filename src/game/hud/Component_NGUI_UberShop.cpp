@@ -334,8 +334,9 @@ void Component_NGUI_UberShop::Update() {
 
 // --- The HUD button
 
+void HUD_Button_UberShop::Awake() { s_instance = this; }
+
 void HUD_Button_UberShop::Start() {
-  s_instance = this;
   const auto& tabbed = UberShop::Hooks().tabbedShopEnabled;
   UIUtils::SafeSetState(ShopIconSwitch, tabbed && tabbed() ? "new" : "old");
 }

@@ -144,6 +144,8 @@ class HUD_Button_UberShop final : public Component_NGUI_ShopButton {
   void OnClick_OpenShop();
 
  protected:
+  // It is the instance from its creation on: the level HUD may hide it before its first frame.
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 

@@ -15,6 +15,7 @@
 #include "core/TermTable.h"
 #include "economy/WalletTestSupport.h"
 #include "game/dialogs/Component_NGUI_ModalConfirmPurchase.h"
+#include "game/dialogs/Component_UGUI_ModalConfirmPurchase.h"
 #include "game/dialogs/Component_NGUI_ModalConfirmStarterPackPurchase.h"
 #include "game/dialogs/Component_NGUI_ModalDialog1ButtonPlain.h"
 #include "game/dialogs/Component_NGUI_ModalDialogOfflineBlocker.h"
@@ -258,6 +259,41 @@ TEST_F(PlainDialogsTest, ThePurchaseConfirmationShowsTheCostAndOffersGemsEvenWhe
     EXPECT_EQ(offer->m_confirmButton->isEnabled(), c.confirmEnabled);
     PopupManager::CloseAll();
     Frames(2);
+  }
+}
+
+// The engine-UI purchase confirmation: the cost with grouped thousands; confirming with enough pays;
+// confirming without enough gems runs the gem flow, then the can't-afford callback, never the
+// confirmation; the close box cancels.
+TEST_F(PlainDialogsTest, TheEngineUIPurchaseConfirmationPaysOnlyWhatTheWalletAffords) {
+  const struct {
+    const char* name;
+    std::int32_t cost;
+    bool close;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"affordable", 60, false, {"confirmed"}},
+      {"too few gems", 12500, false, {"gem flow", "cannot afford"}},
+      {"closed", 12500, true, {"cancelled"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    calls.clear();
+    auto* offer = Open<Component_UGUI_ModalConfirmPurchase>(std::make_shared<Component_UGUI_ModalConfirmPurchase::ModalDefinition>(
+        "Buy it?", "Really?", CurrencyID::Premium, c.cost, true, false, nullptr, false, Record("confirmed"),
+        Record("cancelled"), Record("cannot afford")));
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->CostText.Get()->text(), c.cost == 12500 ? "12,500" : "60");
+    EXPECT_EQ(offer->HeaderText.Get()->text(), "Buy it?");
+    EXPECT_TRUE(offer->BodyTallText.Get()->gameObject().activeSelf()) << "no focal object";
+    EXPECT_FALSE(offer->BodyShortText.Get()->gameObject().activeSelf());
+    if (c.close)
+      offer->BT_CloseBoxPressed();
+    else
+      offer->BT_ConfirmButtonPressed();
+    offer->BT_ConfirmButtonPressed();  // a second press while it closes
+    Frames(30);
+    EXPECT_EQ(calls, c.calls);
   }
 }
 

@@ -1,0 +1,319 @@
+#include "game/shopv2/BaseShopScrollViewElement.h"
+
+#include <array>
+#include <utility>
+
+#include "app/IPurchaseLimitService.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "core/TextFormat.h"
+#include "economy/Currencies.h"
+#include "economy/shop/BaseShopItemData.h"
+#include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
+#include "net/Logger.h"
+#include "platform/engine/GameObject.h"
+#include "services/QVAnalyticsHelper.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
+#include "ui/dialogs/PopupManager.h"
+#include "ui/localisation/ScriptLocalization.h"
+#include "ui/widgets/UIUtils.h"
+
+namespace ashvale {
+namespace {
+
+using Listener = BaseShopScrollViewElement::Events::SystemEventListener;
+
+Logger& Log() {
+  static Logger& logger = Logger::Factory::Create("ashvale.BaseShopScrollViewElement");
+  return logger;
+}
+
+ShopElementServices& ServicesStore() {
+  static ShopElementServices services;
+  return services;
+}
+
+const char* RarityName(RarityID rarity) {
+  static constexpr std::array<const char*, 9> kNames = {"NONE", "Common",    "Uncommon", "Rare", "Epic",
+                                                        "Legendary", "Mythical", "Premium",  "Event"};
+  const auto index = static_cast<std::size_t>(rarity);
+  return index < kNames.size() ? kNames[index] : "NONE";
+}
+
+void SetText(const platform::Handle<platform::TextLabel>& label, const std::string& text) {
+  if (platform::TextLabel* target = label.Get()) target->SetText(text);
+}
+
+void ShowText(const platform::Handle<platform::TextLabel>& label, const std::string& text) {
+  platform::TextLabel* target = label.Get();
+  if (!target) return;
+  target->SetText(text);
+  target->gameObject().SetActive(!text.empty());
+}
+
+void Replace(std::string& text, std::string_view from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+const ShopElementServices& BaseShopScrollViewElement::Services() { return ServicesStore(); }
+void BaseShopScrollViewElement::InstallServices(ShopElementServices services) { ServicesStore() = std::move(services); }
+
+const char* BaseShopScrollViewElement::ItemStateName(ItemState state) {
+  switch (state) {
+    case ItemState::Locked:
+      return "Locked";
+    case ItemState::TapToUnlock:
+      return "TapToUnlock";
+    case ItemState::Unlocked:
+      return "Unlocked";
+  }
+  return "Locked";
+}
+
+BaseShopItemData* BaseShopScrollViewElement::_itemData() const {
+  return dynamic_cast<BaseShopItemData*>(Data().get());
+}
+
+bool BaseShopScrollViewElement::CanAfford() const {
+  const CurrencyID currency = GetCostCurrency();
+  return currency != kNoCurrency && Currencies::CanAfford(currency, GetCostAmount());
+}
+
+std::string BaseShopScrollViewElement::StoreFunnelScreen() const {
+  const auto& onMap = Services().onWorldMap;
+  return onMap && onMap() ? "map" : "in_game";
+}
+
+void BaseShopScrollViewElement::SendStoreFunnel(const std::string& type, const std::string& screen) const {
+  QVAnalyticsHelper::SendStoreFunnelEvent(GetAnalyticsStoreType(), type, -1, screen);
+}
+
+// --- Rendering
+
+void BaseShopScrollViewElement::Render() {
+  RefreshItemState();
+  RenderItemIcon();
+}
+
+void BaseShopScrollViewElement::OnDeactivate() {
+  if (Component_UGUI_DrawnObjectIcon* icon = WorldIconView.Get()) icon->Unload();
+  OnDeactivate_Protected();
+}
+
+void BaseShopScrollViewElement::OnViewportVisibilityChanged() {
+  QVScrollViewElement::OnViewportVisibilityChanged();
+  const ViewportVisibility state = VisibilityState();
+  if (state != _lastVisibilityState) {
+    RefreshItemState();
+    RenderItemIcon();
+  }
+  _lastVisibilityState = state;
+}
+
+void BaseShopScrollViewElement::RenderItemIcon() {
+  Component_UGUI_DrawnObjectIcon* icon = WorldIconView.Get();
+  if (!icon) return;
+  if (VisibilityState() == ViewportVisibility::NotInViewport) {
+    icon->Unload();
+    return;
+  }
+  if (_itemState != ItemState::Unlocked) return;
+  const BaseShopItemData* data = _itemData();
+  if (!data) return;
+  icon->gameObject().SetActive(true);
+  Component_UGUI_DrawnObjectIcon::LayerOptions options;
+  options.sortingOrder = 10;
+  const float scale = data->IconScale();
+  options.scale = [scale](const MatchObjectDefinition&) { return scale; };
+  options.tweens = WorldIconKillTweens() ? Component_UGUI_DrawnObjectIcon::Tweens::Kill
+                                         : Component_UGUI_DrawnObjectIcon::Tweens::Keep;
+  icon->CreateLayeredObject(data->PrefabName(), options);
+}
+
+void BaseShopScrollViewElement::RenderLockedSwitch(std::int32_t starsRequired) {
+  UIUtils::SafeSetState(LockedSwitch, ItemStateName(_itemState));
+  SetText(LockedStarCount, starsRequired >= 1 ? TextFormat::Format("{0}/{1}", {CurrentStars(), starsRequired}) : "");
+}
+
+void BaseShopScrollViewElement::RenderItemLabels(const MatchObjectDefinition& definition) {
+  const std::string shortName = definition.NameShort();
+  SetText(Name, shortName.empty() ? definition.PrefabName : shortName);
+  const std::string description = definition.DescriptionShort_Base();
+  for (const auto& label : Description) ShowText(label, description);
+  const std::string category = definition.DisplayCategory();
+  SetText(Details, category.empty() ? definition.GetVisibleLevelText() : category);
+}
+
+void BaseShopScrollViewElement::RenderRarity(const MatchObjectDefinition& definition) {
+  UIUtils::SafeSetState(RaritySwitch, RarityName(definition.Rarity ? definition.Rarity->Rareness : RarityID::NONE));
+}
+
+void BaseShopScrollViewElement::RenderSeasonalOffer() { UIUtils::SafeSetActive(SeasonalOfferContainer, false); }
+
+void BaseShopScrollViewElement::RenderCost() {
+  const CurrencyID currency = GetCostCurrency();
+  if (platform::TextLabel* cost = Cost.Get()) {
+    cost->SetText(std::to_string(GetCostAmount()));
+    if (currency != CurrencyID::Premium)
+      cost->SetColor(CanAfford() ? Currencies::Color_CurrencyText_ShopV2 : Currencies::Color_CurrencyTextUnaffordable_ShopV2);
+  }
+  UIUtils::SafeSetState(CostIconSwitch, CurrencyIDName(currency));
+}
+
+void BaseShopScrollViewElement::RenderRays(bool show) { UIUtils::SafeSetActive(PremiumRaysVfx, show); }
+
+// --- Currency changes
+
+void BaseShopScrollViewElement::Subscribe() {
+  Unsubscribe();
+  const auto& bus = Services().eventBus;
+  if (Events* events = bus ? bus() : nullptr) {
+    events->Subscribe(SystemEventType::CurrencyChanged, Listener::Bind<&BaseShopScrollViewElement::OnCurrencyChanged>(this));
+    m_subscribed = true;
+  }
+}
+
+void BaseShopScrollViewElement::Unsubscribe() {
+  if (!m_subscribed) return;
+  const auto& bus = Services().eventBus;
+  if (Events* events = bus ? bus() : nullptr)
+    events->Unsubscribe(SystemEventType::CurrencyChanged, Listener::Bind<&BaseShopScrollViewElement::OnCurrencyChanged>(this));
+  m_subscribed = false;
+}
+
+void BaseShopScrollViewElement::OnDisable() {
+  QVScrollViewElement::OnDisable();
+  Unsubscribe();
+}
+
+void BaseShopScrollViewElement::OnCurrencyChanged(Events::SystemEvent event) {
+  const CurrencyID* currency = event.Data.As<CurrencyID>();
+  if (!currency) {
+    Log().Error("currency changed event with bad data");
+    return;
+  }
+  if (*currency == GetCostCurrency()) RenderCost();
+}
+
+// --- Purchase
+
+void BaseShopScrollViewElement::OnNotEnoughPremiumCurrency() { Currencies::ShowNotEnoughPremiumCurrency(false); }
+
+void BaseShopScrollViewElement::TryPurchase(std::shared_ptr<const MatchObjectDefinition> definition) {
+  // A second tap while this element's purchase runs (a confirmation open, a limit count on its
+  // way) buys nothing more.
+  if (_purchaseInProgress || !definition) return;
+  const CurrencyID currency = GetCostCurrency();
+  const std::int32_t cost = GetCostAmount();
+  if (currency == CurrencyID::Premium && !Currencies::Services().CanMakePurchase()) {
+    PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
+                           ScriptLocalization::Get("Script/Dialog_CannotSpendGemsChild_Title"),
+                           ScriptLocalization::Get("Script/Dialog_CannotSpendGemsChild_Body")),
+                       PopupAdditionMode::STACK);
+    return;
+  }
+  SendStoreFunnel("itemClicked", "shop_ui");
+  if (!Currencies::CanAfford(currency, cost)) {
+    SendStoreFunnel("fail", "shop_ui");
+    if (currency == CurrencyID::Premium)
+      OnNotEnoughPremiumCurrency();
+    else
+      OnCannotAfford(*definition);
+    return;
+  }
+  _purchaseInProgress = definition;
+  if (cost <= 0 || currency != CurrencyID::Premium) {
+    CompletePurchase();
+    return;
+  }
+  const ShopElementServices& services = Services();
+  const std::optional<std::string> category =
+      services.restrictedCategory ? services.restrictedCategory(*definition) : std::nullopt;
+  IPurchaseLimitService* limits = services.purchaseLimits ? services.purchaseLimits() : nullptr;
+  if (!category || !limits) {
+    TryConfirmPurchase(0, 0);
+    return;
+  }
+  if (limits->IsBusy()) {
+    _purchaseInProgress = nullptr;  // the tap is dropped; the next one asks again
+    return;
+  }
+  const platform::Handle<BaseShopScrollViewElement> self(this);
+  const std::string key = *category;
+  limits->GetPurchaseCount(services.playerId ? services.playerId() : std::string(), key,
+                           [self, key](int count, int limit, const std::string&) {
+                             BaseShopScrollViewElement* element = self.Get();
+                             if (!element || !element->_purchaseInProgress) return;
+                             const auto& categoryLimit = Services().categoryLimit;
+                             if (limit < 1 && categoryLimit) limit = categoryLimit(key);
+                             element->TryConfirmPurchase(count, limit);
+                           });
+}
+
+void BaseShopScrollViewElement::TryConfirmPurchase(std::int32_t count, std::int32_t limit) {
+  if (!_purchaseInProgress) return;
+  std::string body = ScriptLocalization::Get("Script/Dialog_ConfirmPurchase_Body");
+  Replace(body, "{NAME}", _purchaseInProgress->Name());
+  if (limit > 0) body += TextFormat::Format(k_dailyLimitSuffix, {count, limit});
+  const platform::Handle<BaseShopScrollViewElement> self(this);
+  PopupManager::Show(ModalDialogDefinition::Presets::PurchaseConfirmation(
+                         ScriptLocalization::Get("Script/Dialog_ConfirmPurchase_Header"), std::move(body),
+                         GetCostCurrency(), GetCostAmount(), true, _purchaseInProgress, true,
+                         [self] {
+                           if (BaseShopScrollViewElement* element = self.Get()) element->CompletePurchase();
+                         },
+                         [self] {
+                           if (BaseShopScrollViewElement* element = self.Get()) element->CancelPurchase();
+                         },
+                         nullptr),
+                     PopupAdditionMode::STACK);
+}
+
+void BaseShopScrollViewElement::CompletePurchase() {
+  // One confirmation buys once: a second answer finds the purchase cleared.
+  if (!_purchaseInProgress) return;
+  const CurrencyID currency = GetCostCurrency();
+  if (currency != kNoCurrency) {
+    // The wallet may have changed while the confirmation was open.
+    if (!Currencies::CanAfford(currency, GetCostAmount())) {
+      if (currency == CurrencyID::Premium) {
+        OnNotEnoughPremiumCurrency();
+        SendStoreFunnel("fail", StoreFunnelScreen());
+      }
+      _purchaseInProgress = nullptr;
+      return;
+    }
+    const ShopElementServices& services = Services();
+    const std::optional<std::string> category =
+        services.restrictedCategory ? services.restrictedCategory(*_purchaseInProgress) : std::nullopt;
+    IPurchaseLimitService* limits = services.purchaseLimits ? services.purchaseLimits() : nullptr;
+    if (category && limits && currency == CurrencyID::Premium) {
+      if (limits->IsBusy()) {
+        _purchaseInProgress = nullptr;
+        return;
+      }
+      const platform::Handle<BaseShopScrollViewElement> self(this);
+      const std::string key = *category;
+      limits->IncPurchaseCount(services.playerId ? services.playerId() : std::string(), key,
+                               [self, key](int count, int limit, const std::string& status) {
+                                 QVAnalyticsHelper::SendPurchaseLimitEvent(key, limit - count, status);
+                                 BaseShopScrollViewElement* element = self.Get();
+                                 if (!element || !element->_purchaseInProgress) return;
+                                 // Refused, or the wallet changed while the count was on its way.
+                                 if (status != IPurchaseLimitService::k_statusOk ||
+                                     !Currencies::CanAfford(element->GetCostCurrency(), element->GetCostAmount())) {
+                                   element->_purchaseInProgress = nullptr;
+                                   return;
+                                 }
+                                 element->ExecutePurchase();
+                               });
+      return;
+    }
+  }
+  ExecutePurchase();
+}
+
+}  // namespace ashvale

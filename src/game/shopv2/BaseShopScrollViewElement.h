@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/CurrencyID.h"
+#include "core/SystemEventType.h"
+#include "net/SystemEventManager.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/TextLabel.h"
+#include "ui/scroll/QVScrollViewElement.h"
+#include "ui/widgets/StateSwitch.h"
+
+namespace ashvale {
+
+class BaseShopItemData;
+class Component_UGUI_DrawnObjectIcon;
+class IPurchaseLimitService;
+class MatchObjectDefinition;
+
+// The currency of an element without a price.
+inline constexpr CurrencyID kNoCurrency = static_cast<CurrencyID>(0);
+
+// What the shop list elements ask of the game. Unset entries answer as a game without that part:
+// no purchase-limit service, no player id, no restricted category, no event bus, no level.
+struct ShopElementServices {
+  std::function<IPurchaseLimitService*()> purchaseLimits;
+  std::function<std::string()> playerId;
+  // The daily purchase-limit category of an object and the category's configured daily limit.
+  std::function<std::optional<std::string>(const MatchObjectDefinition& definition)> restrictedCategory;
+  std::function<std::int32_t(const std::string& category)> categoryLimit;
+  std::function<SystemEventManager<SystemEventType>*()> eventBus;
+  // The id of the current level; empty on the world map.
+  std::function<std::string()> currentLevelId;
+  // On the world map (the store-funnel screen is "map" there, else "in_game").
+  std::function<bool()> onWorldMap;
+};
+
+// The base of every element of an engine-UI shop list: the icon (only while the item is unlocked
+// and the element at least in the extended viewport), the cost with its affordability colour, the
+// locked state with star progress, and the purchase flow from the tap through the confirmation of a
+// gem price to the subclass's ExecutePurchase. A tap while a purchase of this element runs is
+// ignored.
+class BaseShopScrollViewElement : public QVScrollViewElement {
+ public:
+  enum class ItemState : std::int32_t { Locked = 0, TapToUnlock = 1, Unlocked = 2 };
+  using Events = SystemEventManager<SystemEventType>;
+
+  static constexpr platform::Color k_colorRed{0.843f, 0.176f, 0.176f, 1.0f};
+  static constexpr const char* k_dailyLimitSuffix = "\n每日上限 {0}/{1}";
+
+  static const ShopElementServices& Services();
+  static void InstallServices(ShopElementServices services);
+  static const char* ItemStateName(ItemState state);
+
+  platform::Handle<StateSwitch> LockedSwitch;
+  platform::Handle<StateSwitch> RaritySwitch;
+  platform::Handle<StateSwitch> SoldOutSwitch;
+  platform::Handle<StateSwitch> CostIconSwitch;
+  platform::Handle<platform::GameObject> ItemCount;
+  platform::Handle<platform::GameObject> ItemRemainingBadge;
+  platform::Handle<platform::TextLabel> Name;
+  platform::Handle<platform::TextLabel> Details;
+  std::vector<platform::Handle<platform::TextLabel>> Description;
+  platform::Handle<platform::TextLabel> Cost;
+  platform::Handle<platform::GameObject> PremiumRaysVfx;
+  platform::Handle<Component_UGUI_DrawnObjectIcon> WorldIconView;
+  platform::Handle<platform::TextLabel> LockedStarCount;
+  platform::Handle<platform::GameObject> SeasonalOfferContainer;
+
+  bool CheckForViewportVisibility() const override { return true; }
+  void Render() override;
+  void OnDeactivate() override;
+  void OnViewportVisibilityChanged() override;
+
+  BaseShopItemData* _itemData() const;
+  bool CanAfford() const;
+  ItemState State() const { return _itemState; }
+  bool PurchaseInProgress() const { return _purchaseInProgress != nullptr; }
+  void RenderItemIcon();
+  void RenderLockedSwitch(std::int32_t starsRequired);
+  void ResetPurchaseInProgress() { _purchaseInProgress = nullptr; }
+
+  // The purchase flow; public for the layouts' bindings and the tests.
+  virtual void TryPurchase(std::shared_ptr<const MatchObjectDefinition> definition);
+  void TryConfirmPurchase(std::int32_t count, std::int32_t limit);
+  virtual void CompletePurchase();
+  virtual void CancelPurchase() { _purchaseInProgress = nullptr; }
+  void OnCurrencyChanged(Events::SystemEvent event);
+
+ protected:
+  void OnEnable() override { Subscribe(); }
+  void OnDisable() override;
+
+  virtual std::int32_t CurrentStars() const = 0;
+  virtual std::int32_t GetCostAmount() const = 0;
+  virtual CurrencyID GetCostCurrency() const = 0;
+  virtual void RefreshItemState() = 0;
+  virtual std::string GetAnalyticsStoreType() const = 0;
+  virtual bool WorldIconKillTweens() const { return false; }
+  virtual void Subscribe();
+  virtual void Unsubscribe();
+  virtual void RenderItemLabels(const MatchObjectDefinition& definition);
+  virtual void RenderRarity(const MatchObjectDefinition& definition);
+  virtual void RenderSeasonalOffer();
+  virtual void RenderCost();
+  virtual void RenderRays(bool show);
+  // The subclass charges the currency and grants the item.
+  virtual void ExecutePurchase() {}
+  virtual void OnCannotAfford(const MatchObjectDefinition& definition) = 0;
+  virtual void OnNotEnoughPremiumCurrency();
+  virtual void OnDeactivate_Protected() {}
+  virtual std::string GetEconSpendLocation() const = 0;
+
+  std::string StoreFunnelScreen() const;
+  void SendStoreFunnel(const std::string& type, const std::string& screen) const;
+
+  ItemState _itemState = ItemState::Locked;
+  // The object being bought; none while no purchase runs.
+  std::shared_ptr<const MatchObjectDefinition> _purchaseInProgress;
+  ViewportVisibility _lastVisibilityState = ViewportVisibility::NotInViewport;
+
+ private:
+  bool m_subscribed = false;
+};
+
+}  // namespace ashvale

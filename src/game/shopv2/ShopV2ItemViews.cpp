@@ -1,0 +1,216 @@
+#include "game/shopv2/ShopV2ItemViews.h"
+
+#include <utility>
+
+#include "assets/audio/AudioManager.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "core/ErrorReporting.h"
+#include "core/TestKillPoint.h"
+#include "core/TextFormat.h"
+#include "economy/Currencies.h"
+#include "economy/shop/Component_UGUI_ModalShopV2.h"
+#include "economy/shop/PermaCostIncManager.h"
+#include "economy/shop/PurchaseHistoryManager.h"
+#include "economy/shop/ShopMenu_ItemDefinition.h"
+#include "economy/shop/ShopSaveManager.h"
+#include "economy/shop/ShopV2ItemData.h"
+#include "economy/shop/ShopV2Manager.h"
+#include "game/LevelDataManager.h"
+#include "net/Logger.h"
+#include "services/QVAnalyticsHelper.h"
+#include "ui/localisation/ScriptLocalization.h"
+#include "ui/widgets/UIUtils.h"
+
+namespace ashvale {
+namespace {
+
+Logger& Log() {
+  static Logger& logger = Logger::Factory::Create("ashvale.ShopV2ItemViews");
+  return logger;
+}
+
+}  // namespace
+
+// --- BaseShopV2ScrollViewElement
+
+ShopV2Manager* BaseShopV2ScrollViewElement::Manager() const {
+  if (_manager) return _manager;
+  const auto& manager = Component_UGUI_ModalShopV2::GetHooks().manager;
+  return manager ? manager() : nullptr;
+}
+
+std::string BaseShopV2ScrollViewElement::CurrentLevel() const {
+  const auto& level = Services().currentLevelId;
+  return level ? level() : std::string();
+}
+
+std::int32_t BaseShopV2ScrollViewElement::CurrentStars() const { return LevelDataManager::TotalStarsEarned(); }
+
+void BaseShopV2ScrollViewElement::OnCannotAfford(const MatchObjectDefinition& definition) {
+  const auto& bus = Services().eventBus;
+  if (Events* events = bus ? bus() : nullptr)
+    events->RaiseEvent(SystemEventType::ShopV2ItemCannotAfford, BoxedValue::Box(&definition));
+}
+
+std::string BaseShopV2ScrollViewElement::GetEconSpendLocation() const {
+  return TextFormat::Format("{0}:[{1},{2}]", {OpenTabStatsName, Row, Column});
+}
+
+bool BaseShopV2ScrollViewElement::AddPurchaseToBasket(std::shared_ptr<const MatchObjectDefinition> matchObject,
+                                                      bool constructionSite) {
+  ShopV2Manager* manager = Manager();
+  return manager && manager->AddPurchasedItemToBasket(CurrentLevel(), std::move(matchObject), constructionSite);
+}
+
+bool BaseShopV2ScrollViewElement::ExecuteShopItemPurchase(ShopV2_ShopItemData& shopItemData,
+                                                          EnumEconSpendType spendType) {
+  const std::shared_ptr<const MatchObjectDefinition> object = _purchaseInProgress;
+  const std::shared_ptr<const ShopMenu_ItemDefinition> row = shopItemData.ItemDefinition;
+  // Everything that would leave a charge without its item is checked before the charge.
+  const std::string levelId = CurrentLevel();
+  const char* refusal = !object                                         ? "no purchase runs"
+                        : !row                                          ? "the item has no catalogue row"
+                        : levelId.empty()                               ? "there is no current level"
+                        : !Manager() || !Manager()->SaveData()          ? "the shop record is not loaded"
+                        : nullptr;
+  if (!refusal && row->HasLimit()) {
+    const SaveData_ShopLimitedItem* record = ShopSaveManager::TryGetItemPurchaseLimit(row.get());
+    if (!record) refusal = "the item's limit record is missing";
+    else if (record->m_totalPurchased >= row->Limit) refusal = "the item is sold out";
+  }
+  const CurrencyID currency = GetCostCurrency();
+  const std::int32_t cost = GetCostAmount();
+  if (!refusal && !Currencies::CanAfford(currency, cost)) refusal = "the wallet no longer affords it";
+  if (refusal) {
+    Log().Warn("The purchase of {0} was refused: {1}", row ? row->SaveID : std::string(), std::string(refusal));
+    ResetPurchaseInProgress();
+    return false;
+  }
+
+  AudioManager::Play(SoundClipId::SFX_BuyFromShop);
+  const std::string location = GetEconSpendLocation();
+  const CurrencySource source{object->PrefabName, -1, std::nullopt};
+  if (!Currencies::Charge(currency, cost, spendType, &source, object->PrefabName, {}, location).charged) {
+    Log().Error("The purchase of {0} could not be charged; nothing is granted", row->SaveID);
+    ResetPurchaseInProgress();
+    return false;
+  }
+  TestKillPoint::Reach(k_chargedKillPoint);
+  if (row->HasLimit())
+    if (SaveData_ShopLimitedItem* record = ShopSaveManager::TryGetItemPurchaseLimit(row.get())) ++record->m_totalPurchased;
+  if (row->PermaIncrementTag) PermaCostIncManager::ItemPurchasedWithIncrementTag(*row->PermaIncrementTag, row->PermaCostIncrement);
+  PurchaseHistoryManager::IncPurchaseCount(object->Name());
+  // The basket saves the player data: the charge, the limit record and the item go out together.
+  if (!AddPurchaseToBasket(object, false))
+    ErrorReporting::RecordException("ShopV2PurchaseUngranted", "A charged shop purchase found no basket",
+                                    ErrorKeys{{"item", row->SaveID}, {"level", levelId}});
+  TestKillPoint::Reach(k_savedKillPoint);
+
+  QVAnalyticsHelper::SendStoreFunnelEvent(GetAnalyticsStoreType(), "success", -1, StoreFunnelScreen());
+  ResetPurchaseInProgress();
+  return true;
+}
+
+// --- ShopV2_EggTreasureItemView
+
+ShopV2_ShopItemData* ShopV2_EggTreasureItemView::ItemData() const {
+  return dynamic_cast<ShopV2_ShopItemData*>(Data().get());
+}
+
+std::int32_t ShopV2_EggTreasureItemView::GetCostAmount() const {
+  const ShopV2_ShopItemData* data = ItemData();
+  return data ? data->Cost : 0;
+}
+
+CurrencyID ShopV2_EggTreasureItemView::GetCostCurrency() const {
+  const ShopV2_ShopItemData* data = ItemData();
+  return data && data->ItemDefinition ? data->CurrencyType() : kNoCurrency;
+}
+
+std::string ShopV2_EggTreasureItemView::GetAnalyticsStoreType() const {
+  const ShopV2_ShopItemData* data = ItemData();
+  return data && data->ItemDefinition && data->ItemDefinition->ShowInShopMenu_Eggs ? "egg_shop" : "shop";
+}
+
+bool ShopV2_EggTreasureItemView::WorldIconKillTweens() const {
+  const ShopV2_ShopItemData* data = ItemData();
+  return data && data->MatchObjectDefinition() && data->MatchObjectDefinition()->IsEgg;
+}
+
+void ShopV2_EggTreasureItemView::RefreshItemState() {
+  const ShopV2_ShopItemData* data = ItemData();
+  _itemState = !data                 ? ItemState::Locked
+               : data->IsUnlocked    ? ItemState::Unlocked
+               : data->ReadyToUnlock ? ItemState::TapToUnlock
+                                     : ItemState::Locked;
+}
+
+void ShopV2_EggTreasureItemView::Render() {
+  BaseShopV2ScrollViewElement::Render();
+  ShopV2_ShopItemData* data = ItemData();
+  if (!data || !data->ItemDefinition) return;
+  RenderLockedSwitch(data->StarsToUnlock());
+  if (const auto& object = data->MatchObjectDefinition()) {
+    RenderItemLabels(*object);
+    RenderRarity(*object);
+  }
+  RenderCost();
+  // Quantity: only for an unlocked item; the count only for a limited one.
+  UIUtils::SafeSetActive(SoldOutSwitch, data->IsUnlocked);
+  if (data->IsUnlocked) {
+    const bool limited = data->ItemDefinition->HasLimit();
+    const std::int32_t remaining = data->InstanceLimit() - data->TimesPurchased;
+    UIUtils::SafeSetActive(ItemCount, limited);
+    UIUtils::SafeSetActive(ItemRemainingBadge, limited);
+    UIUtils::SafeSetState(SoldOutSwitch, limited && remaining < 1 ? "soldout" : "remaining");
+    if (platform::GameObject* count = ItemCount.Get())
+      if (auto* label = count->GetComponent<platform::TextLabel>())
+        label->SetText(TextFormat::Format(ScriptLocalization::Get("Script/Smart_Timed_Shop_Quantity_Left"), {remaining}));
+  }
+  const ShopV2Manager* manager = Manager();
+  const auto& place = manager ? manager->Services().place : nullptr;
+  const auto where = place ? place() : std::nullopt;
+  RenderRays(!data->HasSeen() && data->IsUnlocked && where && where->isHomeLevel);
+}
+
+void ShopV2_EggTreasureItemView::Unlock() {
+  ShopV2_ShopItemData* data = ItemData();
+  if (!data) return;
+  AudioManager::Play(SoundClipId::SFX_Unlock);
+  AudioManager::Play(SoundClipId::SFX_LevelComplete_1);
+  ShopSaveManager::NewUnlockActivated(data->SaveId());
+  data->RefreshDynamicProperties();
+  if (ShopV2Manager* manager = Manager()) {
+    manager->RecalculateBadgeCountForTab(ShopV2_Tab_Behavior::Egg);
+    manager->RecalculateBadgeCountForTab(ShopV2_Tab_Behavior::Treasure);
+  }
+  Render();
+  RenderItemIcon();
+  RenderRays(true);
+}
+
+void ShopV2_EggTreasureItemView::BT_Tap() {
+  ShopV2_ShopItemData* data = ItemData();
+  if (!data) return;
+  if (_itemState == ItemState::TapToUnlock) {
+    Unlock();
+    return;
+  }
+  if (_itemState != ItemState::Unlocked || data->IsSoldOut) return;
+  TryPurchase(data->MatchObjectDefinition());
+  Render();
+}
+
+void ShopV2_EggTreasureItemView::ExecutePurchase() {
+  BaseShopV2ScrollViewElement::ExecutePurchase();
+  ShopV2_ShopItemData* data = ItemData();
+  if (!data) {
+    ResetPurchaseInProgress();
+    return;
+  }
+  ExecuteShopItemPurchase(*data, data->IsSeasonalOffer ? EnumEconSpendType::SEASONAL_OFFER_PURCHASE
+                                                       : EnumEconSpendType::BUY_ITEM);
+  data->RefreshDynamicProperties();
+}
+
+}  // namespace ashvale

@@ -1,0 +1,112 @@
+// The tabbed shop dialog through the host's own start-up, with the loopback A/B test server offering
+// the content's tabbed-shop variant: in the camp, the touch script taps the HUD's shop button, which
+// opens the tabbed shop on its egg tab instead of the older window; it taps the treasure tab, buys its
+// first item for coins and closes the shop, which leaves one loot orb in the camp and the item's price
+// of 5 coins out of the wallet.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ABTestModule.h"
+#include "board/DrawnObject.h"
+#include "board/LootBundle.h"
+#include "economy/Currencies.h"
+#include "game/Game.h"
+#include "game/Level.h"
+#include "host/Host.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/UIDump.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+constexpr const char* kHome = "Level_Home";
+
+bool CampPlaying() {
+  const ashvale::Game* game = ashvale::Game::Instance();
+  const ashvale::Level* level = game ? game->CurrentLevel() : nullptr;
+  return platform::Engine::Current() && ashvale::Game::GameState() == ashvale::GameStateID::InLevel && level &&
+         level->ID() == kHome && level->State() == ashvale::LevelStateID::Playing;
+}
+
+int BasketOrbs() {
+  int orbs = 0;
+  for (ashvale::DrawnObject* object : platform::Engine::Current()->FindObjectsOfType<ashvale::DrawnObject>()) {
+    const ashvale::LootBundle* bundle = object->CustomLootBundleIfMade();
+    if (bundle && bundle->HasInstanceLoot()) ++orbs;
+  }
+  return orbs;
+}
+
+bool Has(const std::string& dump, const std::string& line) { return dump.find(line) != std::string::npos; }
+
+TEST(TabbedShopDialogHost, TheHudShopButtonOpensTheTabbedShopWhereAnItemBoughtAndTheShopClosedLeaveOneOrb) {
+  const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-tabbed-shop-dialog");
+  loopback::ABTestModule server;
+  std::string problem;
+  auto offer = loopback::ABTestModule::ReadOffer(
+      std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "abtest" / "shop-v2.json", problem);
+  ASSERT_TRUE(offer) << problem;
+  server.SetOffer(offer);
+  ASSERT_TRUE(server.Start("127.0.0.1", 0, &problem)) << problem;
+
+  std::string open, closed;
+  long long coinsAtStart = -1, coinsAtEnd = -1;
+  int orbsAtStart = -1, orbsAtEnd = -1;
+  {
+    testing_support::LogCapture log;
+    ashvale::host::HostOptions options;
+    options.dt = 0.05;
+    options.frames = 500;
+    options.seed = 7;
+    options.dataDir = dir / "data";
+    options.contentDir = ASHVALE_CONTENT_DIR;
+    options.echoLog = false;
+    options.level = kHome;
+    options.abTestServer = server.BaseUrl();
+    options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_tabbed_shop.touch";
+    int playing = 0;
+    options.beforeFrame = [&](int) {
+      // The A/B calls take real time; the frames are given some.
+      if (!ashvale::Game::IsLoaded()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      if (!CampPlaying()) return;
+      ++playing;
+      platform::Engine& engine = *platform::Engine::Current();
+      if (playing == 5) {
+        coinsAtStart = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Emblems);
+        orbsAtStart = BasketOrbs();
+      }
+      // After the tap on the shop button; then well after the close and the orb's drop.
+      if (playing == 30) open = platform::UIDump::Text(engine);
+      if (playing == 160) {
+        closed = platform::UIDump::Text(engine);
+        coinsAtEnd = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Emblems);
+        orbsAtEnd = BasketOrbs();
+      }
+    };
+    ASSERT_EQ(ashvale::host::RunHost(options), 0);
+    EXPECT_TRUE(log.Contains("Touch script: started (6 steps)"));
+    for (const auto& line : log.Errors())
+      if (line.find("Unregistered feature ") == std::string::npos) ADD_FAILURE() << "unexpected error line: " << line;
+  }
+  server.Stop();
+  std::filesystem::remove_all(dir);
+
+  ASSERT_FALSE(open.empty());
+  EXPECT_TRUE(Has(open, "ModalShopV2(Clone)")) << open;
+  EXPECT_FALSE(Has(open, "UberShopWindow")) << "not the older window";
+  EXPECT_TRUE(Has(open, "Content_Tab_Eggs")) << open;
+  EXPECT_TRUE(Has(open, "ShopV2_EggTreasureItem(Clone)")) << open;
+  ASSERT_FALSE(closed.empty());
+  EXPECT_FALSE(Has(closed, "ModalShopV2(Clone)")) << closed;
+  EXPECT_EQ(orbsAtEnd - orbsAtStart, 1) << "one orb holds the basket";
+  EXPECT_EQ(coinsAtStart - coinsAtEnd, 5) << "the flower's price, once";
+}
+
+}  // namespace
