@@ -53,9 +53,8 @@ MapHost* Host(benchmark::State& state) {
     s_host->onTheMap = ashvale::WorldMapManager::ReadyForTouches();
   }
   if (!s_host->onTheMap) {
-    state.SkipWithError(("the host did not reach the world map (state " +
-                         ashvale::ToString(ashvale::Game::GameState()) + ")")
-                            .c_str());
+    state.SkipWithError(
+        ("the host did not reach the world map (state " + ashvale::ToString(ashvale::Game::GameState()) + ")").c_str());
     return nullptr;
   }
   return s_host.get();

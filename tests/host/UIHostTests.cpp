@@ -142,7 +142,9 @@ TEST_F(ChallengeDialogsHost, TimeRunningOutBringsUpTheBuyTimeDialogWhichTheBackB
                              "    ModalBuyTime(Clone) RectTransform"),
             std::string::npos)
       << buyTimeDump;
-  EXPECT_NE(buyTimeDump.find("    Darkenator UIPanel+UISprite+BoxCollider depth=-1 sprite=Darkenator alpha=0.60"), std::string::npos) << buyTimeDump;
+  EXPECT_NE(buyTimeDump.find("    Darkenator UIPanel+UISprite+BoxCollider depth=-1 sprite=Darkenator alpha=0.60"),
+            std::string::npos)
+      << buyTimeDump;
   EXPECT_TRUE(log.Contains("Showing time up banner"));
   EXPECT_TRUE(log.Contains("Challenge: time is up and no time was bought; the level resets"));
   EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());

@@ -11,8 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "game/Game.h"
-#include "game/Level.h"
 #include "ContentCopy.h"
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
@@ -26,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The "UI: " and "Session: " lines of the log, in order, with the fragment in them.
+// The lines of the log with the fragment in them, in order.
 std::vector<std::string> LinesWith(const testing_support::LogCapture& log, const std::string& fragment) {
   std::vector<std::string> lines;
   for (const auto& entry : log.Entries())
@@ -59,10 +57,9 @@ TEST_F(UILogHost, TheSettingsTurnTheSoundOffForTheNextStartAndTheLogTellsTheDial
   {
     testing_support::LogCapture log;
     ASSERT_EQ(ashvale::host::RunHost(Options("worldmap_sound_off.touch", 600)), 0);
-    EXPECT_EQ(LinesWith(log, "UI: "),
-              (std::vector<std::string>{"UI: screen LoadingScene", "UI: screen InWorldMap",
-                                        "UI: dialog shown ModalSettings-China (STACK)",
-                                        "UI: dialog closed ModalSettings-China"}));
+    EXPECT_EQ(LinesWith(log, "UI: "), (std::vector<std::string>{"UI: screen LoadingScene", "UI: screen InWorldMap",
+                                                                "UI: dialog shown ModalSettings-China (STACK)",
+                                                                "UI: dialog closed ModalSettings-China"}));
     EXPECT_EQ(LinesWith(log, "Session: dialogs shown"),
               std::vector<std::string>{"Session: dialogs shown: 1 (ModalSettings-China x1)"});
     EXPECT_EQ(LinesWith(log, "Session: tips completed"), std::vector<std::string>{"Session: tips completed: none"});
@@ -105,8 +102,8 @@ TEST_F(UILogHost, TheLevelScriptReadsTheStartTipThroughAndTheLogShowsItsPages) {
 }
 
 // The challenge level with two flowers at 4,0 and 5,0 and a third at 6,1: the drag from 6,1 to 6,0
-// runs on cells that the exit options' buttons do not cover. The exit options are not closed by an outside tap: the darkened
-// board under them takes no touch until the back button closes them.
+// runs on cells that the exit options' buttons do not cover. The exit options are not closed by an
+// outside tap: the darkened board under them takes no touch until the back button closes them.
 TEST_F(UILogHost, ADialogOpenInALevelOwnsTheDragUnderItUntilTheBackButtonClosesIt) {
   const fs::path content = host_test::CopyContent(m_dir);
   const fs::path map = content / "Levels" / "Level_Challenge_1.xml";
@@ -124,10 +121,10 @@ TEST_F(UILogHost, ADialogOpenInALevelOwnsTheDragUnderItUntilTheBackButtonClosesI
     return steps;
   };
   const fs::path script = m_dir / "drag_under_dialog.touch";
-  host_test::WriteText(script, "1.00 tap 0 UIPanelManager/UI Root/NGUI_Modal/ModalChallengeIntro(Clone)/StartButton\n"
-                               "5.50 tap 0 InLevel_UI/ExitLevelContainer/HUD_Button_ExitLevel(Clone)/ExitButton\n" +
-                                   dragAt(6.5) +
-                                   "8.00 back\n" + dragAt(9.0));
+  host_test::WriteText(script,
+                       "1.00 tap 0 UIPanelManager/UI Root/NGUI_Modal/ModalChallengeIntro(Clone)/StartButton\n"
+                       "5.50 tap 0 InLevel_UI/ExitLevelContainer/HUD_Button_ExitLevel(Clone)/ExitButton\n" +
+                           dragAt(6.5) + "8.00 back\n" + dragAt(9.0));
   testing_support::LogCapture log;
   ashvale::host::HostOptions options = Options("", 900);
   options.contentDir = content;
@@ -140,13 +137,11 @@ TEST_F(UILogHost, ADialogOpenInALevelOwnsTheDragUnderItUntilTheBackButtonClosesI
   for (const auto& entry : log.Entries())
     if (entry.message.rfind("UI: dialog ", 0) == 0 || entry.message.find(" merged") != std::string::npos)
       road.push_back(entry.message);
-  EXPECT_EQ(road, (std::vector<std::string>{"UI: dialog shown ModalChallengeIntro (STACK)",
-                                            "UI: dialog closed ModalChallengeIntro",
-                                            "UI: dialog shown ModalChallengeCountdown (STACK)",
-                                            "UI: dialog closed ModalChallengeCountdown",
-                                            "UI: dialog shown ModalChallengeExit (STACK)",
-                                            "UI: dialog closed ModalChallengeExit",
-                                            "Level Level_Challenge_1: Dreamflower_1 merged"}));
+  EXPECT_EQ(road, (std::vector<std::string>{
+                      "UI: dialog shown ModalChallengeIntro (STACK)", "UI: dialog closed ModalChallengeIntro",
+                      "UI: dialog shown ModalChallengeCountdown (STACK)", "UI: dialog closed ModalChallengeCountdown",
+                      "UI: dialog shown ModalChallengeExit (STACK)", "UI: dialog closed ModalChallengeExit",
+                      "Level Level_Challenge_1: Dreamflower_1 merged"}));
   // Only the last drag picked the flower up.
   const std::vector<std::string> sounds = LinesWith(log, "Session: sounds: ");
   ASSERT_EQ(sounds.size(), 1u);
@@ -179,12 +174,10 @@ TEST_F(UILogHost, ThePressThatClosesADialogByAnOutsideTapMovesNothingUnderIt) {
     if (entry.message.rfind("UI: dialog ", 0) == 0 || entry.message.find(" merged") != std::string::npos ||
         entry.message.find("SecondDrag") != std::string::npos)
       road.push_back(entry.message);
-  EXPECT_EQ(road, (std::vector<std::string>{"UI: dialog shown ModalDialog_LevelOptions (STACK)",
-                                            "UI: dialog closed ModalDialog_LevelOptions",
-                                            "UI: dialog shown ModalDialog_LevelOptions (STACK)",
-                                            "UI: dialog closed ModalDialog_LevelOptions",
-                                            "Host: touch script: no UI object SecondDrag",
-                                            "Level Level_Start_1: Dreamflower_1 merged"}));
+  EXPECT_EQ(road, (std::vector<std::string>{
+                      "UI: dialog shown ModalDialog_LevelOptions (STACK)", "UI: dialog closed ModalDialog_LevelOptions",
+                      "UI: dialog shown ModalDialog_LevelOptions (STACK)", "UI: dialog closed ModalDialog_LevelOptions",
+                      "Host: touch script: no UI object SecondDrag", "Level Level_Start_1: Dreamflower_1 merged"}));
   EXPECT_EQ(log.Count("Session: 1 merges"), 1);
   EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
 }

@@ -294,7 +294,8 @@ void QVEventManager::ShowLiveEventPopup(PopupAdditionMode mode) {
 
 void QVEventManager::ShowEventInfoPopup(PopupAdditionMode mode) {
   auto definition = ModalDialogDefinition::Create(kDenEventInfoPopup);
-  platform::EngineLog::Log(std::string("[EventManager] Event dialog ") + kDenEventInfoPopup + " (" + ToString(mode) + ")");
+  platform::EngineLog::Log(std::string("[EventManager] Event dialog ") + kDenEventInfoPopup + " (" + ToString(mode) +
+                           ")");
   PopupManager::Show(std::move(definition), mode);
   QVAnalyticsHelper::SendEventFunnelEvent(GetCurrentEventName(), "confirm_info");
 }

@@ -24,8 +24,9 @@ class ModalDialogDefinition;
 // screen as the definition asks, hiding every tooltip and playing the opening sound. A dialog that
 // closes in a frame is followed in that frame by the next one; when the queue runs empty the game
 // hears AllPopupsClosed. Listeners hear each dialog that comes on screen (with the mode its definition
-// was added by) and each one the queue disposes of or closes with CloseAll. The queue, the dialog on screen and the cache are static, so they outlive
-// scene changes; the per-frame step is the component's, made on the first Show. Main thread only.
+// was added by) and each one the queue disposes of or closes with CloseAll. The queue, the dialog on
+// screen and the cache are static, so they outlive scene changes; the per-frame step is the
+// component's, made on the first Show. Main thread only.
 class PopupManager final : public platform::Component {
  public:
   static constexpr const char* kObjectName = "PopupManager";

@@ -434,19 +434,11 @@ TEST_F(PopupQueueTest, ListenersHearEachDialogComeOnScreenWithItsModeAndGoAndEac
   Frame();
   PopupManager::CloseAll();
   Frame();
-  EXPECT_EQ(road.heard, (std::vector<std::string>{"tooltip Tip",
-                                                  "shown DialogA (ENQUEUE)",
-                                                  "closed DialogA",
-                                                  "shown DialogB (STACK)",
-                                                  "closed DialogB",
-                                                  "shown DialogA (ENQUEUE)",
-                                                  "closed DialogA",
-                                                  "shown DialogC (REPLACE)",
-                                                  "closed DialogC",
-                                                  "shown DialogC (REPLACE)",
-                                                  "closed DialogC",
-                                                  "shown DialogA (STACK)",
-                                                  "closed DialogA"}));
+  EXPECT_EQ(road.heard,
+            (std::vector<std::string>{
+                "tooltip Tip", "shown DialogA (ENQUEUE)", "closed DialogA", "shown DialogB (STACK)", "closed DialogB",
+                "shown DialogA (ENQUEUE)", "closed DialogA", "shown DialogC (REPLACE)", "closed DialogC",
+                "shown DialogC (REPLACE)", "closed DialogC", "shown DialogA (STACK)", "closed DialogA"}));
   EXPECT_EQ(log.Errors().size(), 1u) << "the template without a dialog";
 }
 

@@ -307,8 +307,9 @@ TEST_F(TomeTipTest, ListenersHearATipShownEachPageTurnAndItsCompletionButNoRefus
   std::vector<std::string> heard;
   const QuorAction<const TomeTip&> shown(
       [&heard](const TomeTip& tip) { heard.push_back("shown " + tip.ID + " " + std::to_string(tip.NumPages())); });
-  const QuorAction<const TomeTip&, std::int32_t> page(
-      [&heard](const TomeTip& tip, std::int32_t number) { heard.push_back(tip.ID + " page " + std::to_string(number)); });
+  const QuorAction<const TomeTip&, std::int32_t> page([&heard](const TomeTip& tip, std::int32_t number) {
+    heard.push_back(tip.ID + " page " + std::to_string(number));
+  });
   const QuorAction<const TomeTip&> completed([&heard](const TomeTip& tip) { heard.push_back("completed " + tip.ID); });
   TomeTipManager::TipShown.AddListener(shown);
   TomeTipManager::TipPageShown.AddListener(page);
