@@ -301,6 +301,8 @@ void HostSession::LogSummary(bool saveFailed) const {
   // Without a save that loaded, the wallet holds nothing of the player's.
   Say(Currencies::SaveApplied && !saveFailed ? "wallet " + WalletText() : std::string("wallet not loaded"));
   Say(SoundsText());
+  Say(m_uiLog.DialogsShownText());
+  Say(m_uiLog.TipsCompletedText());
   Say("saves: " + std::to_string(m_autoSaves) + " auto-save(s), " + std::to_string(m_quitSaves) + " on quitting");
 }
 

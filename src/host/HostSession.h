@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/GameActionTypeID.h"
+#include "host/HostUILog.h"
 #include "platform/engine/Object.h"
 
 namespace ashvale {
@@ -24,8 +25,8 @@ namespace ashvale::host {
 // every level it plays, and taps the win screen when the win sequence waits for that tap, so a won
 // level goes back to the map. Whatever drives the game, the session writes a few readable log lines:
 // each level played (fresh or from its save, its objects, goals and the wallet), the wallet whenever
-// play changes it, goals completed, levels won, auto-saves, the save on quitting, and a summary at
-// the end of the run. Main thread only.
+// play changes it, goals completed, levels won, auto-saves, the save on quitting, what the player
+// sees (the "UI: ..." lines of HostUILog), and a summary at the end of the run. Main thread only.
 class HostSession {
  public:
   // The amounts of the currencies the log shows, in the order it shows them.
@@ -47,6 +48,7 @@ class HostSession {
   void LogSummary(bool saveFailed = false) const;
 
   int Merges() const { return m_merges; }
+  const HostUILog& UILog() const { return m_uiLog; }
   const std::vector<std::string>& LevelsPlayed() const { return m_levelsPlayed; }
   const std::vector<std::string>& LevelsWon() const { return m_levelsWon; }
 
@@ -66,6 +68,7 @@ class HostSession {
   static bool AtRest(const WorldMapManager& map);
 
   bool m_autoPlay = false;
+  HostUILog m_uiLog;
   const Level* m_level = nullptr;
   // The level last seen playing before it is reported, and its play time then: a level restored
   // from its save starts with the saved play time, so the report waits for the time to move.

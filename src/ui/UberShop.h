@@ -1,5 +1,9 @@
 #pragma once
 
+// A shops file: the entry point of the older shop window belongs to the shops, not to the dialogs,
+// tips and widgets of src/ui. It is kept here beside the UI layer it builds on, where the HUD, which
+// owns the window, reaches it.
+
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -124,8 +124,8 @@ TEST_F(TomeTipHost, TheStartTipIsReadOnceAndTheTomeOpensItsTipWithTutorialsOff) 
   const std::string second = testing_support::ReadFileText(secondLog);
   // No start tip this time; the tome's tip after its tap, read with one tap, tutorials off.
   EXPECT_NE(second.find("Touch script: started (3 steps)"), std::string::npos) << second;
-  EXPECT_EQ(second.find("TomeTip: Tip_Merge read"), std::string::npos) << second;
-  EXPECT_NE(second.find("TomeTip: Tip_FirstLevel read"), std::string::npos) << second;
+  EXPECT_EQ(second.find("UI: tip completed Tip_Merge"), std::string::npos) << second;
+  EXPECT_NE(second.find("UI: tip completed Tip_FirstLevel (1 page)"), std::string::npos) << second;
   EXPECT_NE(second.find("open_tome_tip x1"), std::string::npos) << "one tip opened";
   EXPECT_EQ(second.find("[Error]"), std::string::npos) << second;
   EXPECT_EQ(SavedTips(), (std::vector<std::string>{"Tip_Merge", "Tip_FirstLevel"}));

@@ -93,9 +93,10 @@ TEST_F(WorldMapSettingsHost, ATapOnTheSettingsButtonOpensTheSettingsDialogTheMap
   EXPECT_FALSE(cameraTookThePress);
   EXPECT_FALSE(log.Contains("LevelInfoPanel: showing"));
   // The dialog came up through the popup queue under the toolkit's dialog root, over the
-  // darkening overlay.
+  // darkening overlay, which takes the touches outside it from a panel below every other.
   EXPECT_NE(dialogDump.find("  NGUI_Modal UIPanel depth=100 alpha=1.00\n"
-                            "    Darkenator UISprite sprite=Darkenator alpha=0.60 rect=0,0,1080x1920\n"
+                            "    Darkenator UIPanel+UISprite+BoxCollider depth=-1 sprite=Darkenator alpha=0.60 "
+                            "rect=0,0,1080x1920\n"
                             "    ModalSettings-China(Clone) UIPanel depth=100 alpha=1.00\n"
                             "      Backdrop UISprite+BoxCollider sprite=Dialog_Backdrop alpha=0.60 rect=0,0,1080x1920\n"
                             "      Window UISprite sprite=Dialog_Frame alpha=1.00 rect="),
@@ -141,7 +142,9 @@ TEST_F(ChallengeDialogsHost, TimeRunningOutBringsUpTheBuyTimeDialogWhichTheBackB
                              "    ModalBuyTime(Clone) RectTransform"),
             std::string::npos)
       << buyTimeDump;
-  EXPECT_NE(buyTimeDump.find("    Darkenator UISprite sprite=Darkenator alpha=0.60"), std::string::npos) << buyTimeDump;
+  EXPECT_NE(buyTimeDump.find("    Darkenator UIPanel+UISprite+BoxCollider depth=-1 sprite=Darkenator alpha=0.60"),
+            std::string::npos)
+      << buyTimeDump;
   EXPECT_TRUE(log.Contains("Showing time up banner"));
   EXPECT_TRUE(log.Contains("Challenge: time is up and no time was bought; the level resets"));
   EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());

@@ -49,22 +49,10 @@ ISocialModuleFriendService* FriendService() {
   return locator.HasService<ISocialModuleFriendService>() ? &locator.GetService<ISocialModuleFriendService>() : nullptr;
 }
 
-const char* ModeName(PopupAdditionMode mode) {
-  switch (mode) {
-    case PopupAdditionMode::ENQUEUE:
-      return "ENQUEUE";
-    case PopupAdditionMode::STACK:
-      return "STACK";
-    case PopupAdditionMode::REPLACE:
-      return "REPLACE";
-  }
-  return "?";
-}
-
 // Every event dialog goes through here, with a line naming it and its mode.
 void Queue(std::shared_ptr<ModalDialogDefinition> definition, PopupAdditionMode mode) {
   definition->SetExternalTapClose(false);
-  platform::EngineLog::Log("[EventManager] Event dialog " + definition->PrefabName + " (" + ModeName(mode) + ")");
+  platform::EngineLog::Log("[EventManager] Event dialog " + definition->PrefabName + " (" + ToString(mode) + ")");
   PopupManager::Show(std::move(definition), mode);
 }
 
@@ -306,7 +294,8 @@ void QVEventManager::ShowLiveEventPopup(PopupAdditionMode mode) {
 
 void QVEventManager::ShowEventInfoPopup(PopupAdditionMode mode) {
   auto definition = ModalDialogDefinition::Create(kDenEventInfoPopup);
-  platform::EngineLog::Log(std::string("[EventManager] Event dialog ") + kDenEventInfoPopup + " (" + ModeName(mode) + ")");
+  platform::EngineLog::Log(std::string("[EventManager] Event dialog ") + kDenEventInfoPopup + " (" + ToString(mode) +
+                           ")");
   PopupManager::Show(std::move(definition), mode);
   QVAnalyticsHelper::SendEventFunnelEvent(GetCurrentEventName(), "confirm_info");
 }

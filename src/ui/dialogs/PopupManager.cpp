@@ -58,6 +58,18 @@ void PopupManager::Show(std::shared_ptr<ModalDialogDefinition> modalDef, PopupAd
     return;
   }
   EnsureInstance();
+  // Entries of definitions that left the queue go; the mode of this one is (re)written.
+  std::erase_if(s_addedBy, [](const auto& entry) {
+    return entry.first != s_currentDefinition.get() &&
+           std::none_of(s_modalDialogs.begin(), s_modalDialogs.end(),
+                        [&entry](const auto& queued) { return queued.get() == entry.first; });
+  });
+  const auto known = std::find_if(s_addedBy.begin(), s_addedBy.end(),
+                                  [&modalDef](const auto& entry) { return entry.first == modalDef.get(); });
+  if (known != s_addedBy.end())
+    known->second = mode;
+  else
+    s_addedBy.emplace_back(modalDef.get(), mode);
   IModalDialog* current = s_hasCurrentDialog ? CurrentDialog() : nullptr;
   switch (mode) {
     case PopupAdditionMode::ENQUEUE:
@@ -94,6 +106,16 @@ IModalDialog* PopupManager::CurrentDialog() {
 bool PopupManager::AnyDialogShowing() {
   const IModalDialog* dialog = CurrentDialog();
   return dialog && dialog->IsShowing();
+}
+
+PopupAdditionMode PopupManager::AddedBy(const ModalDialogDefinition& definition) {
+  const auto found = std::find_if(s_addedBy.begin(), s_addedBy.end(),
+                                  [&definition](const auto& entry) { return entry.first == &definition; });
+  return found != s_addedBy.end() ? found->second : PopupAdditionMode::ENQUEUE;
+}
+
+void PopupManager::RaiseClosed() {
+  if (s_currentDefinition) DialogClosed.Invoke(*s_currentDefinition);
 }
 
 void PopupManager::EraseFirst(const std::shared_ptr<ModalDialogDefinition>& definition) {
@@ -147,7 +169,9 @@ void PopupManager::CloseAll() {
     if (IModalDialog* dialog = CurrentDialog()) dialog->Destroy();
     s_currentDialog = nullptr;
     s_hasCurrentDialog = false;
+    RaiseClosed();
   }
+  s_addedBy.clear();
   ModalDialogCounter::Clear();
   // The kept dialogs are destroyed with the rest rather than left hidden in the scene.
   for (auto& [name, kept] : s_cache)
@@ -163,6 +187,7 @@ void PopupManager::Reset() {
   s_currentDialog = nullptr;
   s_currentDefinition.reset();
   s_cache.clear();
+  s_addedBy.clear();
   ModalDialogCounter::Clear();
 }
 
@@ -238,6 +263,7 @@ void PopupManager::ShowNext() {
     EraseFirst(head);
     return;
   }
+  DialogShown.Invoke(*head, AddedBy(*head));
   UIPanelManager::ShowDarkenator(head->ObscureScreen);
   UIPanelManager::ShowFreezeFrame(!head->EnableGameRendering);
   TooltipManager::HideAllTooltips();
@@ -262,6 +288,7 @@ void PopupManager::Update() {
     UIPanelManager::ShowFreezeFrame(false);
     s_currentDialog = nullptr;
     s_hasCurrentDialog = false;
+    RaiseClosed();
     if (!s_modalDialogs.empty() && s_modalDialogs.front() == s_currentDefinition) {
       s_modalDialogs.erase(s_modalDialogs.begin());
       s_currentDefinition.reset();

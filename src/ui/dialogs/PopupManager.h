@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
+#include "core/QuorEvent.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "ui/dialogs/PopupAdditionMode.h"
@@ -21,14 +23,21 @@ class ModalDialogDefinition;
 // kept hidden for reuse), and brings up the head of the queue under its panel root, darkening the
 // screen as the definition asks, hiding every tooltip and playing the opening sound. A dialog that
 // closes in a frame is followed in that frame by the next one; when the queue runs empty the game
-// hears AllPopupsClosed. The queue, the dialog on screen and the cache are static, so they outlive
-// scene changes; the per-frame step is the component's, made on the first Show. Main thread only.
+// hears AllPopupsClosed. Listeners hear each dialog that comes on screen (with the mode its definition
+// was added by) and each one the queue disposes of or closes with CloseAll. The queue, the dialog on
+// screen and the cache are static, so they outlive scene changes; the per-frame step is the
+// component's, made on the first Show. Main thread only.
 class PopupManager final : public platform::Component {
  public:
   static constexpr const char* kObjectName = "PopupManager";
 
   PopupManager() : platform::Component(platform::Ticks::Update) {}
   ~PopupManager() override;
+
+  // A dialog came on screen: its definition and the mode that definition was last added by.
+  static inline QuorEvent<const ModalDialogDefinition&, PopupAdditionMode> DialogShown;
+  // The dialog on screen is gone: disposed of once it no longer counts as open, or by CloseAll.
+  static inline QuorEvent<const ModalDialogDefinition&> DialogClosed;
 
   // Adds the definition by the mode; nothing shows before the next per-frame step.
   static void Show(std::shared_ptr<ModalDialogDefinition> modalDef, PopupAdditionMode mode);
@@ -78,6 +87,8 @@ class PopupManager final : public platform::Component {
  private:
   static void ShowNext();
   static void EraseFirst(const std::shared_ptr<ModalDialogDefinition>& definition);
+  static void RaiseClosed();
+  static PopupAdditionMode AddedBy(const ModalDialogDefinition& definition);
   template <class Match>
   static void RemoveMatching(Match match);
 
@@ -87,6 +98,8 @@ class PopupManager final : public platform::Component {
   static inline platform::Handle<platform::Component> s_currentDialog;
   static inline std::shared_ptr<ModalDialogDefinition> s_currentDefinition;
   static inline std::map<std::string, platform::Handle<platform::Component>, std::less<>> s_cache;
+  // The mode each queued definition (and the one on screen) was last added by.
+  static inline std::vector<std::pair<const ModalDialogDefinition*, PopupAdditionMode>> s_addedBy;
 };
 
 }  // namespace ashvale

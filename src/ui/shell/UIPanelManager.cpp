@@ -229,6 +229,7 @@ void UIPanelManager::_SetState(State state) {
       ShowHUD(true);
       break;
   }
+  StateChanged.Invoke(state);
 }
 
 void UIPanelManager::ShowHUD(bool show) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/QuorEvent.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -75,6 +76,9 @@ class UIPanelManager final : public platform::Component {
   platform::Handle<platform::GameObject> Darkenator;
   platform::Handle<platform::GameObject> FreezeFrame;  // kept by the scene; no code uses it
   platform::Handle<platform::UIRoot> NGUI_Root;
+
+  // Every UI state change, after the state's layouts are in place (the same state set again included).
+  static inline QuorEvent<State> StateChanged;
 
   static UIPanelManager* Instance() { return s_instance; }
   static bool Exists() { return s_instance != nullptr; }

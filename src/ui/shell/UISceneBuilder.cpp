@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIToolkit.h"
 #include "platform/ui/UIWidget.h"
 #include "ui/shell/UILayoutManager.h"
 #include "ui/shell/UIPanelManager.h"
@@ -37,6 +38,9 @@ platform::GameObject* EngineRoot(platform::Engine& engine, const char* name, pla
   object->AddComponent<platform::RectTransform>()->Stretch();
   return object;
 }
+
+// Below every other toolkit panel (dialogs and HUDs from 0 up): what the toolkit shows stays above it.
+constexpr int kDarkenatorPanelDepth = -1;
 
 template <class W>
 W* FillingWidget(platform::Engine& engine, const char* name, platform::Transform& parent) {
@@ -105,6 +109,11 @@ UIPanelManager* UISceneBuilder::Build(platform::Engine& engine) {
   auto* darkenator = FillingWidget<platform::UISprite>(engine, "Darkenator", modal->transform());
   darkenator->SetSpriteName("Darkenator");
   darkenator->SetAlpha(0.6f);
+  // Under a dialog that darkens the screen, a touch outside the dialog lands on the overlay: the UI
+  // owns it (an outside-tap closer still hears it) and the board or the map under it does not. Its
+  // own panel keeps it below every dialog's panel.
+  darkenator->gameObject().AddComponent<platform::UIPanel>()->SetDepth(kDarkenatorPanelDepth);
+  platform::UIToolkit::AddWidgetCollider(darkenator->gameObject());
   darkenator->gameObject().SetActive(false);
   shell->Darkenator = &darkenator->gameObject();
   platform::GameObject* freezeFrame = engine.CreateGameObject("FreezeFrame", &toolkit->transform());

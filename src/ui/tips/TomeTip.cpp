@@ -4,7 +4,6 @@
 
 #include "assets/audio/AudioManager.h"
 #include "core/DebugSwitches.h"
-#include "platform/engine/EngineLog.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/hooks/UIGameHooks.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -86,6 +85,7 @@ bool TomeTip::Show(platform::Component* initiator, bool tipRequestedManuallyByPl
   PopupManager::Show(definition, PopupAdditionMode::STACK);
   AudioManager::Play(SoundClipId::SFX_OpenTomeTip);
   SendTutorialEvent();
+  TomeTipManager::TipShown.Invoke(*this);
   return true;
 }
 
@@ -94,7 +94,6 @@ void TomeTip::Advance() {
   if (OnLastPage()) {
     DialogComplete = true;
     EverViewed = true;
-    platform::EngineLog::Log("TomeTip: " + ID + " read");
     const bool hasLevel = hooks.hasCurrentLevel && hooks.hasCurrentLevel();
     if (hasLevel && hooks.levelTomeTipFinishedShowing) hooks.levelTomeTipFinishedShowing();
     TomeTipManager::SaveCompletedState(ID);
@@ -105,11 +104,13 @@ void TomeTip::Advance() {
         if (s_tomeTipInitiator.Get() != nullptr) initiator->CompletedTheTip();
       }
     }
+    TomeTipManager::TipCompleted.Invoke(*this);
     if (_autoWin && hooks.hasCurrentLevel && hooks.hasCurrentLevel() && hooks.completeCurrentLevel)
       hooks.completeCurrentLevel();
   } else {
     MakeCurrent(m_current->PageNumber + 1);
     if (!m_current->m_locKey_header.empty()) LocKeyHeader = m_current->m_locKey_header;
+    TomeTipManager::TipPageShown.Invoke(*this, m_current->PageNumber);
   }
   SendTutorialEvent();
   AudioManager::Play(SoundBundleId::SFX_Bundle_PageFlipSound, SoundBundleMode::Random);
@@ -119,6 +120,7 @@ void TomeTip::GoBackOnePage() {
   if (m_current->PageNumber <= 1) return;
   MakeCurrent(m_current->PageNumber - 1);
   if (!m_current->m_locKey_header.empty()) LocKeyHeader = m_current->m_locKey_header;
+  TomeTipManager::TipPageShown.Invoke(*this, m_current->PageNumber);
   AudioManager::Play(SoundBundleId::SFX_Bundle_PageFlipSound, SoundBundleMode::Random);
   SendTutorialEvent();
 }

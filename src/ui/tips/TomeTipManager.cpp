@@ -186,6 +186,7 @@ void TomeTipManager::ShowDragonMissionsTomeTip(GameTipTypeID id) {
   auto definition = std::make_shared<TomeTipDefinition>(tip, std::string(k_defaultPrefabUgui));
   definition->IsFullScreen = false;
   PopupManager::Show(definition, PopupAdditionMode::STACK);
+  TipShown.Invoke(*tip);
 }
 
 bool TomeTipManager::ShowPlaceholderTip() {

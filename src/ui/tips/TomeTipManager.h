@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/QuorEvent.h"
 #include "core/UberDictionary.h"
 #include "ui/tips/GameTipTypeID.h"
 #include "ui/tips/TomeTip.h"
@@ -58,6 +59,13 @@ class TomeTipManager {
   static constexpr const char* k_cinematicOnly = "CINEMATIC_ONLY";
 
   using TipTable = UberDictionary<std::string, std::shared_ptr<TomeTip>>;
+
+  // A tip was accepted and handed to the popup queue (on its first page).
+  static inline QuorEvent<const TomeTip&> TipShown;
+  // The player moved a shown tip to another page (the page's number, from 1).
+  static inline QuorEvent<const TomeTip&, std::int32_t> TipPageShown;
+  // The last page was confirmed: the tip is completed.
+  static inline QuorEvent<const TomeTip&> TipCompleted;
 
   static TipTable& Tips();
   // The ids of the tips completed, in order of completion.

@@ -387,3 +387,60 @@ TEST_F(PopupQueueTest, TheCounterIsTheSetOfDialogObjectsEnabledNow) {
 
 }  // namespace
 }  // namespace ashvale
+
+namespace ashvale {
+namespace {
+
+// What a listener of the queue and the tooltips hears, one line each.
+struct RoadListener {
+  RoadListener() {
+    PopupManager::DialogShown.AddListener(shown);
+    PopupManager::DialogClosed.AddListener(closed);
+    TooltipManager::TooltipShown.AddListener(tooltip);
+  }
+  ~RoadListener() {
+    PopupManager::DialogShown.RemoveListener(shown);
+    PopupManager::DialogClosed.RemoveListener(closed);
+    TooltipManager::TooltipShown.RemoveListener(tooltip);
+  }
+  std::vector<std::string> heard;
+  QuorAction<const ModalDialogDefinition&, PopupAdditionMode> shown{
+      [this](const ModalDialogDefinition& definition, PopupAdditionMode mode) {
+        heard.push_back("shown " + definition.PrefabName + " (" + ToString(mode) + ")");
+      }};
+  QuorAction<const ModalDialogDefinition&> closed{
+      [this](const ModalDialogDefinition& definition) { heard.push_back("closed " + definition.PrefabName); }};
+  QuorAction<const std::string&> tooltip{[this](const std::string& name) { heard.push_back("tooltip " + name); }};
+};
+
+TEST_F(PopupQueueTest, ListenersHearEachDialogComeOnScreenWithItsModeAndGoAndEachTooltipShown) {
+  RoadListener road;
+  TooltipManager::ShowTooltip("Tip", {}, {}, RectTransformPresets::MiddleCenter);
+  Show("DialogA", PopupAdditionMode::ENQUEUE);
+  Frame();
+  Show("DialogB", PopupAdditionMode::STACK);
+  Frame();
+  HideShown();
+  Frame();  // B goes and A comes back, still as it was added
+  Show("DialogC", PopupAdditionMode::REPLACE);
+  Frame();
+  Show("NotADialog", PopupAdditionMode::STACK);
+  Frame();  // C is hidden for it, but it cannot be shown
+  Frame();  // C comes back
+  // The same definition added again is told by its latest mode.
+  const auto again = Def("DialogA");
+  PopupManager::Show(again, PopupAdditionMode::ENQUEUE);
+  PopupManager::Show(again, PopupAdditionMode::STACK);
+  Frame();
+  PopupManager::CloseAll();
+  Frame();
+  EXPECT_EQ(road.heard,
+            (std::vector<std::string>{
+                "tooltip Tip", "shown DialogA (ENQUEUE)", "closed DialogA", "shown DialogB (STACK)", "closed DialogB",
+                "shown DialogA (ENQUEUE)", "closed DialogA", "shown DialogC (REPLACE)", "closed DialogC",
+                "shown DialogC (REPLACE)", "closed DialogC", "shown DialogA (STACK)", "closed DialogA"}));
+  EXPECT_EQ(log.Errors().size(), 1u) << "the template without a dialog";
+}
+
+}  // namespace
+}  // namespace ashvale

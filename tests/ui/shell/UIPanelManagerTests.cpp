@@ -70,6 +70,10 @@ class UIShellTest : public ::testing::Test {
 
 TEST_F(UIShellTest, WithTheShellATransitionTakesFiveCallsAndSetsTheStateOnTheThird) {
   BuildShell();
+  // A listener hears each state as it is set.
+  std::vector<State> heard;
+  const QuorAction<State> listener([&heard](State state) { heard.push_back(state); });
+  UIPanelManager::StateChanged.AddListener(listener);
   EXPECT_TRUE(UIPanelManager::UpdateSceneTransition(State::InWorldMap)) << "no transition running";
   EXPECT_EQ(UIPanelManager::ActiveState(), State::Uninitialized) << "and the state is left alone";
 
@@ -85,6 +89,8 @@ TEST_F(UIShellTest, WithTheShellATransitionTakesFiveCallsAndSetsTheStateOnTheThi
   EXPECT_EQ(states, (std::vector<State>{State::LoadingScene, State::LoadingScene, State::InWorldMap, State::InWorldMap,
                                         State::InWorldMap}));
   EXPECT_FALSE(UIPanelManager::IsTransitionRunning());
+  UIPanelManager::StateChanged.RemoveListener(listener);
+  EXPECT_EQ(heard, (std::vector<State>{State::LoadingScene, State::InWorldMap}));
 }
 
 TEST_F(UIShellTest, WithoutTheShellTheFirstTransitionLoadsTheUISceneOnceAndTakesTheExtraStep) {

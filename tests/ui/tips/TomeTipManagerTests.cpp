@@ -302,6 +302,40 @@ TEST_F(TomeTipTest, PagingAndCompletionRecordTheTipOnceTellTheLevelAndWinWhenAut
   EXPECT_EQ(TomeTipManager::TipsShownBefore(), (std::vector<std::string>{"Tip_Three", "Tip_One"}));
 }
 
+TEST_F(TomeTipTest, ListenersHearATipShownEachPageTurnAndItsCompletionButNoRefusedTip) {
+  Load({TipRow("Tip_Three", "B1"), PageRow("B2"), PageRow("B3"), TipRow("Tip_One", "B")});
+  std::vector<std::string> heard;
+  const QuorAction<const TomeTip&> shown(
+      [&heard](const TomeTip& tip) { heard.push_back("shown " + tip.ID + " " + std::to_string(tip.NumPages())); });
+  const QuorAction<const TomeTip&, std::int32_t> page([&heard](const TomeTip& tip, std::int32_t number) {
+    heard.push_back(tip.ID + " page " + std::to_string(number));
+  });
+  const QuorAction<const TomeTip&> completed([&heard](const TomeTip& tip) { heard.push_back("completed " + tip.ID); });
+  TomeTipManager::TipShown.AddListener(shown);
+  TomeTipManager::TipPageShown.AddListener(page);
+  TomeTipManager::TipCompleted.AddListener(completed);
+
+  TomeTip& tip = Tip("Tip_Three");
+  ASSERT_TRUE(tip.Show(nullptr, false));
+  EXPECT_FALSE(Tip("Tip_One").Show(nullptr, false)) << "refused while a tip is queued";
+  tip.GoBackOnePage();  // already on page 1
+  tip.Advance();
+  tip.GoBackOnePage();
+  tip.Advance();
+  tip.Advance();
+  tip.Advance();
+  PopupManager::Reset();
+  ASSERT_TRUE(Tip("Tip_One").Show(nullptr, false));
+  Tip("Tip_One").Advance();
+
+  TomeTipManager::TipShown.RemoveListener(shown);
+  TomeTipManager::TipPageShown.RemoveListener(page);
+  TomeTipManager::TipCompleted.RemoveListener(completed);
+  EXPECT_EQ(heard, (std::vector<std::string>{"shown Tip_Three 3", "Tip_Three page 2", "Tip_Three page 1",
+                                             "Tip_Three page 2", "Tip_Three page 3", "completed Tip_Three",
+                                             "shown Tip_One 1", "completed Tip_One"}));
+}
+
 TEST_F(TomeTipTest, TheSavedListIsAdoptedAndUnknownIdsAreNeitherShownNorRecorded) {
   Load({TipRow("Tip_A", "B"), TipRow("Tip_B", "B")});
   SaveData_Tutorial saved;

@@ -41,8 +41,9 @@ void TooltipManager::ShowTooltip(std::string_view prefabName, const platform::Ve
   ShowFeatureTooltip<UGUITooltip>(prefabName, [&](UGUITooltip& tooltip) { tooltip.Show(position, offset, alignment); });
 }
 
-void TooltipManager::PlayShowSound() {
+void TooltipManager::Shown(std::string_view prefabName) {
   AudioManager::Play(SoundBundleId::SFX_Bundle_PageFlipSound, SoundBundleMode::Random);
+  TooltipShown.Invoke(std::string(prefabName));
 }
 
 }  // namespace ashvale

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/QuorEvent.h"
 #include "core/Singleton.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -18,6 +19,9 @@ namespace ashvale {
 class TooltipManager final : public Singleton<TooltipManager> {
  public:
   TooltipManager() : Singleton<TooltipManager>(platform::Ticks::None) {}
+
+  // A tooltip was shown: its template's name.
+  static inline QuorEvent<const std::string&> TooltipShown;
 
   // The tooltip of the template, created on the first request and again once its object is gone.
   static UGUITooltip* GetTooltip(std::string_view prefabName);
@@ -35,13 +39,14 @@ class TooltipManager final : public Singleton<TooltipManager> {
     T* component = tooltip ? tooltip->gameObject().template GetComponent<T>() : nullptr;
     if (!component) return nullptr;
     show(*component);
-    PlayShowSound();
+    Shown(prefabName);
     return component;
   }
 
  private:
   UGUITooltip* GetOrCreateTooltip(std::string_view prefabName);
-  static void PlayShowSound();
+  // Plays a page-flip sound and tells the listeners.
+  static void Shown(std::string_view prefabName);
 
   std::map<std::string, platform::Handle<UGUITooltip>, std::less<>> _tooltips;
 };
