@@ -27,6 +27,9 @@
 #include "core/QVDate.h"
 #include "core/QVTaskExtensions.h"
 #include "economy/Currencies.h"
+#include "economy/shop/Billing.h"
+#include "economy/shop/PremiumCurrencyPackDefinition.h"
+#include "economy/shop/ShopHooks.h"
 #include "features/flybyshops/FlyByShopsManager.h"
 #include "features/liveevents/QVEventManager.h"
 #include "game/CameraManager.h"
@@ -50,6 +53,8 @@
 #include "services/QVAnalyticsHelper.h"
 #include "services/experiments/KvStoreManager.h"
 #include "services/experiments/QVExperimentState.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
+#include "ui/dialogs/PopupManager.h"
 #include "ui/shell/GuiManager.h"
 
 namespace ashvale {
@@ -99,6 +104,22 @@ class GameSetOfferBoard final : public IFlyBySetOfferBoard {
     }
     registries.flyByPendingEligibleItems.clear();
   }
+  std::int32_t CountPlaced(const MatchObjectDefinition& definition, std::int32_t limit) override {
+    std::shared_ptr<MatchObjectDefinition> shared;
+    if (!MatchObjectDefinition::Definitions.TryGetValue(definition.PrefabName, shared)) return 0;
+    BoardRegistries::ObjectList list;
+    if (!Registries().drawnObjectLists.TryGetValue(shared, list)) return 0;
+    Board* board = Registries().board.Get();
+    std::int32_t count = 0;
+    for (const auto& handle : list) {
+      if (count >= limit) break;
+      DrawnObject* object = handle.Get();
+      if (!object || !board || !object->GetMetaCell()) continue;
+      const Cell* cell = board->GetCell(object->X(), object->Y());
+      if (cell && !cell->Dead() && !cell->Fogged()) ++count;
+    }
+    return count;
+  }
 
  private:
   static BoardRegistries& Registries() { return GameBoardContext::CurrentRegistries(); }
@@ -116,6 +137,8 @@ class GameSetOfferBoard final : public IFlyBySetOfferBoard {
   std::vector<Cell*> m_adjacent;
   std::set<DrawnObject*> m_neighbours;
 };
+
+constexpr const char* kConfirmDailyPass = "ModalConfirmDailyPass_UGUI";
 
 nlohmann::json Plain(const KvStoreManager::Json& values) { return nlohmann::json::parse(values.dump()); }
 
@@ -185,7 +208,11 @@ class GameFlyByShops final : public IFlyByShopsManager {
     const FlyByShopSetOffer* set = offer == FlyByOfferID::CampSetOffer    ? m_manager.CampSetOffer()
                                    : offer == FlyByOfferID::EventSetOffer ? m_manager.EventSetOffer()
                                                                           : nullptr;
-    return set && set->SaveData() && set->SaveData()->State == FlyByShopOfferState::Active;
+    if (set) return set->SaveData() && set->SaveData()->State == FlyByShopOfferState::Active;
+    const FlyByShopOrbOffer* orb = offer == FlyByOfferID::ItemsOffer ? static_cast<const FlyByShopOrbOffer*>(m_manager.ItemsOffer())
+                                   : offer == FlyByOfferID::IAPOffer ? m_manager.IAPOffer()
+                                                                     : nullptr;
+    return orb && orb->ViewState == FlyByShopOfferState::Active;
   }
   double GemCostFactor(FlyByGemCost cost) const override {
     return m_manager.GemCostFactor(static_cast<std::int32_t>(cost));
@@ -293,6 +320,24 @@ class GameFlyByShops final : public IFlyByShopsManager {
     };
     s.showNotEnoughGems = [] { Currencies::ShowNotEnoughPremiumCurrency(true); };
     s.savePurchase = [this, link] { SaveLevelWithPlayerData(link.Get(), m_orb.Get()); };
+    s.chargeItemGems = [](std::int32_t gems, const MatchObjectDefinition& definition) {
+      CurrencySource source;
+      source.definition = definition.PrefabName;
+      return Currencies::Charge(CurrencyID::Premium, gems, EnumEconSpendType::FLY_BY_SHOP_ITEM_OFFER, &source).charged;
+    };
+    s.raiseSystemEvent = [link](std::int32_t type, std::optional<std::int32_t> data) {
+      GameRoot* root = link.Get();
+      if (!root) return;
+      root->SystemEventManager().RaiseEvent(static_cast<SystemEventType>(type), data ? BoxedValue::Box(*data) : BoxedValue());
+    };
+    s.canMakePurchase = [] { return Currencies::CanMakePurchase(); };
+    s.billingReady = [] { return Billing::Ready(); };
+    s.billingTransactionInProgress = [] { return Billing::TransactionInProgress(); };
+    s.tryMakePurchase = [](const std::shared_ptr<PremiumCurrencyPackDefinition>& pack) { (void)Billing::TryMakePurchase(pack); };
+    s.confirmSubscription = [](const std::shared_ptr<PremiumCurrencyPackDefinition>&) {
+      // The daily features are not in this build: the confirmation shows as a generic popup.
+      PopupManager::Show(ModalDialogDefinition::Create(kConfirmDailyPass), PopupAdditionMode::STACK);
+    };
     s.funnel = [](const std::map<std::string, std::string>& fields) { QVAnalyticsHelper::SendFlyByShopsFunnelEvent(fields); };
     s.recordException = [](const std::string& name, const std::string& message,
                            const std::map<std::string, std::string>& keys) {
@@ -336,6 +381,20 @@ void FlyByShopsFeature::Install() {
   hooks.create = [](GameRoot& root) -> std::unique_ptr<IFlyByShopsManager> {
     auto shops = std::make_unique<GameFlyByShops>(root);
     PlayerDataHooks::Install(PlayerDataPart::FlyByShops, std::make_shared<FlyByShopsPlayerDataHook>(root.Link()));
+    // The gem-pack catalogue hands its packs to the IAP offer and falls back to it for ids it does
+    // not know, both only while the IAP offer is enabled.
+    ShopHooks packs = ShopHooks::Current();
+    packs.registerFlyByShopsPack = [link = root.Link()](const std::shared_ptr<PremiumCurrencyPackDefinition>& pack) {
+      FlyByShopsManager* manager = FlyByShopsFeature::Of(link.Get());
+      if (manager && manager->IsIAPOfferEnabled()) manager->TryRegisterPremiumCurrencyPackDefinition(pack);
+    };
+    packs.flyByShopsPack = [link = root.Link()](const std::string& id) -> std::shared_ptr<PremiumCurrencyPackDefinition> {
+      FlyByShopsManager* manager = FlyByShopsFeature::Of(link.Get());
+      std::shared_ptr<PremiumCurrencyPackDefinition> pack;
+      if (manager && manager->IsIAPOfferEnabled()) manager->TryGetPremiumCurrencyPackDefinition(id, pack);
+      return pack;
+    };
+    ShopHooks::Install(std::move(packs));
     return shops;
   };
   FlyByShopsHooks::Install(std::move(hooks));
