@@ -1,7 +1,9 @@
-// The camp's fly-by set offer played by the program itself as three starts on one data folder, with
-// the key-value store beside it: after the level-start wait the offer goes active over a group of
-// stones; a restart before its end shows it still active; a start with the clock past its end
-// expires it at the first update.
+// The camp's fly-by set offer through the host's own start-up, with the key-value store beside it.
+// - Three starts of the program on one data folder: after the level-start wait the offer goes
+//   active over a group of stones; a restart before its end shows it still active; a start with the
+//   clock past its end expires it at the first update.
+// - The player taps the parachute once it hovers, sees the offer's dialog and buys: the first camp
+//   offer is free, the object arrives in an orb and lands on the board, and the camp's file holds it.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,23 @@
 
 #include "ContentCopy.h"
 #include "KvStoreServer.h"
+#include "SavedFiles.h"
+#include "features/flybyshops/Component_FlyByShopSetOffer.h"
+#include "features/flybyshops/Component_UGUI_ModalFlyBySetOffer.h"
+#include "game/CameraManager.h"
+#include "host/Host.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/UIDump.h"
+#include "board/BoardRegistries.h"
+#include "board/DrawnObject.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "features/flybyshops/FlyByShopSetOffer.h"
+#include "game/GameBoardContext.h"
 #include "support/FileText.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -63,6 +81,90 @@ TEST_F(FlyByShopsHost, TheCampSetOfferGoesActiveSurvivesARestartAndExpiresPastIt
   const std::string third = Log("third");
   EXPECT_EQ(Count(third, "FlyByShops: the camp set offer expired: "), 1u) << third;
   EXPECT_EQ(Count(third, "still active"), 0u) << third;
+}
+
+// The "/" path of a scene object from the scene root, as the UI dump names it.
+std::string PathOf(const platform::GameObject& object) {
+  std::string path = object.Name();
+  for (const platform::Transform* up = object.transform().parent(); up; up = up->parent())
+    path = up->gameObject().Name() + "/" + path;
+  return path;
+}
+
+TEST_F(FlyByShopsHost, ThePlayerTapsTheHoveringParachuteSeesTheOfferAndBuysItsObjectIntoTheCamp) {
+  host_test::KvStoreServer store(m_dir / "content");
+  testing_support::LogCapture log;
+  ashvale::host::HostOptions options;
+  options.frames = 1200;
+  options.dt = 0.1;
+  options.seed = 7;
+  options.level = "Level_Home";
+  options.utcStart = static_cast<double>(kUtcStart);
+  options.dataDir = m_dir / "data";
+  options.contentDir = m_dir / "content";
+  options.packagedDir = m_dir / "packaged";
+  options.kvStoreServer = store.Url();
+  options.echoLog = false;
+  constexpr int kFinger = 3;
+  enum class Step { Waiting, Tapped, Shown, Bought } step = Step::Waiting;
+  std::string dialogDump;
+  std::string offered;
+  std::size_t onBoard = 0;
+  options.beforeFrame = [&](int) {
+    platform::Engine* engine = platform::Engine::Current();
+    if (!engine || engine->input().touchCount() > 0 || engine->input().PendingSteps() > 0) return;
+    switch (step) {
+      case Step::Waiting: {
+        // The player taps the parachute where it is seen once it hovers over its group.
+        const auto* parachute = engine->FindObjectOfType<ashvale::Component_FlyByShopSetOffer>();
+        if (!parachute || parachute->State() != ashvale::Component_FlyByShopSetOffer::FlyingState::Hovering) return;
+        const platform::Camera* camera = ashvale::CameraManager::Camera();
+        const auto* object = parachute->gameObject().GetComponent<ashvale::DrawnObject>();
+        if (!camera || !object || !parachute->Offer() || !parachute->Offer()->MatchObjectDefinition()) return;
+        offered = parachute->Offer()->MatchObjectDefinition()->PrefabName;
+        std::shared_ptr<ashvale::MatchObjectDefinition> definition;
+        ashvale::BoardRegistries::ObjectList objects;
+        if (ashvale::MatchObjectDefinition::Definitions.TryGetValue(offered, definition) &&
+            ashvale::GameBoardContext::CurrentRegistries().drawnObjectLists.TryGetValue(definition, objects))
+          onBoard = objects.size();
+        const platform::Vector3 screen = camera->WorldToScreenPoint({object->X(), object->Y(), 0.0f});
+        engine->input().PressAt(kFinger, {screen.x, screen.y});
+        engine->input().Release(kFinger);
+        step = Step::Tapped;
+        return;
+      }
+      case Step::Tapped: {
+        const auto* dialog = engine->FindObjectOfType<ashvale::Component_UGUI_ModalFlyBySetOffer>();
+        if (!dialog || !dialog->IsShowing()) return;
+        dialogDump = platform::UIDump::Text(*engine);
+        const std::optional<platform::Vector2> buy =
+            platform::UIDump::ScreenCenterOf(*engine, PathOf(dialog->gameObject()) + "/BuyButton");
+        if (!buy) return;
+        engine->input().PressAt(kFinger, *buy);
+        engine->input().Release(kFinger);
+        step = Step::Shown;
+        return;
+      }
+      case Step::Shown: {
+        const auto* dialog = engine->FindObjectOfType<ashvale::Component_UGUI_ModalFlyBySetOffer>();
+        if (!dialog || !dialog->IsShowing()) step = Step::Bought;
+        return;
+      }
+      case Step::Bought: return;
+    }
+  };
+  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(step, Step::Bought) << "the parachute was tapped and its dialog closed";
+  EXPECT_NE(dialogDump.find("ModalFlyBySetOffer"), std::string::npos) << dialogDump;
+  EXPECT_NE(dialogDump.find("CostStateSwitch"), std::string::npos) << dialogDump;
+  EXPECT_NE(dialogDump.find("FreeLabel TextLabel"), std::string::npos) << "the first camp offer is free:\n" << dialogDump;
+  ASSERT_FALSE(offered.empty());
+  EXPECT_TRUE(log.Contains("FlyByShops: the camp set offer is active: " + offered));
+  EXPECT_TRUE(log.Contains("FlyByShops: the set offer's orb landed on the board: " + offered)) << "the orb dropped it";
+  // The camp's file holds one more of the kind than the board had when the parachute was tapped.
+  const std::string camp = host_test::SavedFileText(m_dir / "data", m_dir, "Level_Home");
+  EXPECT_EQ(Count(camp, "\"" + offered + "\""), onBoard + 1) << offered << " in " << camp;
+  for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;
 }
 
 }  // namespace

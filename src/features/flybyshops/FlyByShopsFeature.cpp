@@ -30,6 +30,8 @@
 #include "economy/shop/Billing.h"
 #include "economy/shop/PremiumCurrencyPackDefinition.h"
 #include "economy/shop/ShopHooks.h"
+#include "features/flybyshops/Component_FlyByShopSetOffer.h"
+#include "features/flybyshops/Component_UGUI_ModalFlyBySetOffer.h"
 #include "features/flybyshops/FlyByShopsManager.h"
 #include "features/liveevents/QVEventManager.h"
 #include "game/CameraManager.h"
@@ -217,6 +219,17 @@ class GameFlyByShops final : public IFlyByShopsManager {
   double GemCostFactor(FlyByGemCost cost) const override {
     return m_manager.GemCostFactor(static_cast<std::int32_t>(cost));
   }
+  void EnqueueOfferDialog(FlyByOfferID offer) override {
+    FlyByShopSetOffer* set = offer == FlyByOfferID::CampSetOffer    ? m_manager.CampSetOffer()
+                             : offer == FlyByOfferID::EventSetOffer ? m_manager.EventSetOffer()
+                                                                    : nullptr;
+    if (set) {
+      PopupManager::Show(std::make_shared<Component_UGUI_ModalFlyBySetOffer::ModalDefinition>(*set), PopupAdditionMode::ENQUEUE);
+      return;
+    }
+    // The items and IAP dialogs are not in this build.
+    platform::EngineLog::LogWarning("FlyByShops: no dialog for this offer in this build");
+  }
   double ShopCostMultiplierPermaIncreaseItems() const override {
     return m_manager.TuningMisc() ? m_manager.TuningMisc()->ShopCostMultiplierPermaIncreaseItems : 0.0;
   }
@@ -303,11 +316,12 @@ class GameFlyByShops final : public IFlyByShopsManager {
       m_orb = platform::Handle<DrawnObject>(orb);
       // A second later, unless the orb is gone or empty, it swoops to a free meta cell.
       const platform::Handle<DrawnObject> handle = m_orb;
-      GlobalsSceneUtils::WaitThenDo(1.0f, [handle] {
+      GlobalsSceneUtils::WaitThenDo(1.0f, [handle, name = definition.PrefabName] {
         DrawnObject* dropped = handle.Get();
         if (!dropped) return;
         if (dropped->CustomLootBundle().HasLoot() && !dropped->CustomLootBundle().HasInstanceLoot()) return;
         ObjectPlacement::SwoopDropToFreeMetaCell(*dropped);
+        platform::EngineLog::Log("FlyByShops: the set offer's orb landed on the board: " + name);
       }, GlobalsSceneUtils::AbortIfSceneChanges::Yes);
       NamedSound::Play("SFX_ShortCelebration_1");
       return true;
@@ -320,6 +334,25 @@ class GameFlyByShops final : public IFlyByShopsManager {
     };
     s.showNotEnoughGems = [] { Currencies::ShowNotEnoughPremiumCurrency(true); };
     s.savePurchase = [this, link] { SaveLevelWithPlayerData(link.Get(), m_orb.Get()); };
+    s.createParachute = [this](FlyByShopSetOffer& offer, const std::string& prefab, bool flyIn) {
+      RemoveParachute(offer);
+      DrawnObject* object = DrawnObject::Create(GameBoardContext::CurrentSite(), prefab,
+                                                ItemSource::Custom(ItemSource::CustomSourceFlyByShopSetOffer));
+      if (!object) {
+        platform::EngineLog::LogError("FlyByShops: no board object of the set offer's template " + prefab);
+        return false;
+      }
+      auto* parachute = object->gameObject().AddComponent<Component_FlyByShopSetOffer>();
+      const auto* record = m_manager.SetAndItemsOfferExperimentData();
+      parachute->Init(offer, flyIn, record && record->SetOfferMoveHorizontal);
+      m_parachutes[&offer] = platform::Handle<Component_FlyByShopSetOffer>(parachute);
+      return true;
+    };
+    s.removeParachute = [this](FlyByShopSetOffer& offer) { RemoveParachute(offer); };
+    s.floatParachuteAway = [this](FlyByShopSetOffer& offer) {
+      const auto it = m_parachutes.find(&offer);
+      if (it != m_parachutes.end() && it->second.Get()) it->second.Get()->FloatOffscreenAndCleanup();
+    };
     s.chargeItemGems = [](std::int32_t gems, const MatchObjectDefinition& definition) {
       CurrencySource source;
       source.definition = definition.PrefabName;
@@ -348,8 +381,16 @@ class GameFlyByShops final : public IFlyByShopsManager {
     return s;
   }
 
+  void RemoveParachute(FlyByShopSetOffer& offer) {
+    const auto it = m_parachutes.find(&offer);
+    if (it == m_parachutes.end()) return;
+    if (Component_FlyByShopSetOffer* parachute = it->second.Get()) parachute->Cleanup();
+    m_parachutes.erase(it);
+  }
+
   GameRootLink m_link;
   GameSetOfferBoard m_board;
+  std::map<const FlyByShopSetOffer*, platform::Handle<Component_FlyByShopSetOffer>> m_parachutes;
   platform::Handle<DrawnObject> m_orb;
   FlyByShopsManager m_manager;
 };
@@ -374,6 +415,10 @@ class FlyByShopsPlayerDataHook final : public IPlayerDataHook {
 FlyByShopsManager* FlyByShopsFeature::Of(GameRoot* root) {
   auto* shops = root ? static_cast<GameFlyByShops*>(root->FlyByShops()) : nullptr;
   return shops ? &shops->Manager() : nullptr;
+}
+
+void FlyByShopsFeature::RegisterTemplates(platform::Engine& engine) {
+  Component_UGUI_ModalFlyBySetOffer::RegisterTemplate(engine);
 }
 
 void FlyByShopsFeature::Install() {

@@ -63,9 +63,11 @@ struct FlyByShopsServices {
   std::function<bool(std::int32_t gems, const MatchObjectDefinition& definition)> chargeGems;
   std::function<void()> showNotEnoughGems;
   std::function<void()> savePurchase;
-  // The set offer's board object; false when it cannot be made.
-  std::function<bool(const std::string& prefab, bool flyIn)> createParachute;
-  std::function<void()> removeParachute;
+  // The set offer's parachute, made from the template (flying in, or hovering at once); false when it
+  // cannot be made. Removed at once, or sent drifting away once the offer has ended.
+  std::function<bool(FlyByShopSetOffer& offer, const std::string& prefab, bool flyIn)> createParachute;
+  std::function<void(FlyByShopSetOffer& offer)> removeParachute;
+  std::function<void(FlyByShopSetOffer& offer)> floatParachuteAway;
   // The items and IAP offers' orbs, the board objects that drift across the camp: made from the
   // offer's template (at: where the last one was destroyed), or removed.
   std::function<bool(FlyByShopOrbOffer& offer, const std::string& prefab, const std::optional<FlyByWorldPosition>& at)>
