@@ -13,21 +13,12 @@
 
 #include "ContentCopy.h"
 #include "KvStoreServer.h"
+#include "FlyByShopsPlay.h"
 #include "SavedFiles.h"
-#include "features/flybyshops/Component_FlyByShopSetOffer.h"
-#include "features/flybyshops/Component_UGUI_ModalFlyBySetOffer.h"
-#include "game/CameraManager.h"
-#include "host/Host.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Transform.h"
-#include "platform/ui/UIDump.h"
 #include "board/BoardRegistries.h"
-#include "board/DrawnObject.h"
 #include "board/data/MatchObjectDefinition.h"
-#include "features/flybyshops/FlyByShopSetOffer.h"
 #include "game/GameBoardContext.h"
+#include "host/Host.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -83,14 +74,6 @@ TEST_F(FlyByShopsHost, TheCampSetOfferGoesActiveSurvivesARestartAndExpiresPastIt
   EXPECT_EQ(Count(third, "still active"), 0u) << third;
 }
 
-// The "/" path of a scene object from the scene root, as the UI dump names it.
-std::string PathOf(const platform::GameObject& object) {
-  std::string path = object.Name();
-  for (const platform::Transform* up = object.transform().parent(); up; up = up->parent())
-    path = up->gameObject().Name() + "/" + path;
-  return path;
-}
-
 TEST_F(FlyByShopsHost, ThePlayerTapsTheHoveringParachuteSeesTheOfferAndBuysItsObjectIntoTheCamp) {
   host_test::KvStoreServer store(m_dir / "content");
   testing_support::LogCapture log;
@@ -105,56 +88,29 @@ TEST_F(FlyByShopsHost, ThePlayerTapsTheHoveringParachuteSeesTheOfferAndBuysItsOb
   options.packagedDir = m_dir / "packaged";
   options.kvStoreServer = store.Url();
   options.echoLog = false;
-  constexpr int kFinger = 3;
-  enum class Step { Waiting, Tapped, Shown, Bought } step = Step::Waiting;
-  std::string dialogDump;
+  host_test::ParachuteBuyer player;
   std::string offered;
   std::size_t onBoard = 0;
+  int price = -1;
+  player.onTapped = [&](const std::string& prefab) {
+    if (!offered.empty()) return;
+    offered = prefab;
+    std::shared_ptr<ashvale::MatchObjectDefinition> definition;
+    ashvale::BoardRegistries::ObjectList objects;
+    if (ashvale::MatchObjectDefinition::Definitions.TryGetValue(offered, definition) &&
+        ashvale::GameBoardContext::CurrentRegistries().drawnObjectLists.TryGetValue(definition, objects))
+      onBoard = objects.size();
+  };
+  player.onBought = [&](const host_test::ParachuteBuyer::Purchase& purchase) {
+    if (price < 0) price = purchase.price;
+  };
   options.beforeFrame = [&](int) {
-    platform::Engine* engine = platform::Engine::Current();
-    if (!engine || engine->input().touchCount() > 0 || engine->input().PendingSteps() > 0) return;
-    switch (step) {
-      case Step::Waiting: {
-        // The player taps the parachute where it is seen once it hovers over its group.
-        const auto* parachute = engine->FindObjectOfType<ashvale::Component_FlyByShopSetOffer>();
-        if (!parachute || parachute->State() != ashvale::Component_FlyByShopSetOffer::FlyingState::Hovering) return;
-        const platform::Camera* camera = ashvale::CameraManager::Camera();
-        const auto* object = parachute->gameObject().GetComponent<ashvale::DrawnObject>();
-        if (!camera || !object || !parachute->Offer() || !parachute->Offer()->MatchObjectDefinition()) return;
-        offered = parachute->Offer()->MatchObjectDefinition()->PrefabName;
-        std::shared_ptr<ashvale::MatchObjectDefinition> definition;
-        ashvale::BoardRegistries::ObjectList objects;
-        if (ashvale::MatchObjectDefinition::Definitions.TryGetValue(offered, definition) &&
-            ashvale::GameBoardContext::CurrentRegistries().drawnObjectLists.TryGetValue(definition, objects))
-          onBoard = objects.size();
-        const platform::Vector3 screen = camera->WorldToScreenPoint({object->X(), object->Y(), 0.0f});
-        engine->input().PressAt(kFinger, {screen.x, screen.y});
-        engine->input().Release(kFinger);
-        step = Step::Tapped;
-        return;
-      }
-      case Step::Tapped: {
-        const auto* dialog = engine->FindObjectOfType<ashvale::Component_UGUI_ModalFlyBySetOffer>();
-        if (!dialog || !dialog->IsShowing()) return;
-        dialogDump = platform::UIDump::Text(*engine);
-        const std::optional<platform::Vector2> buy =
-            platform::UIDump::ScreenCenterOf(*engine, PathOf(dialog->gameObject()) + "/BuyButton");
-        if (!buy) return;
-        engine->input().PressAt(kFinger, *buy);
-        engine->input().Release(kFinger);
-        step = Step::Shown;
-        return;
-      }
-      case Step::Shown: {
-        const auto* dialog = engine->FindObjectOfType<ashvale::Component_UGUI_ModalFlyBySetOffer>();
-        if (!dialog || !dialog->IsShowing()) step = Step::Bought;
-        return;
-      }
-      case Step::Bought: return;
-    }
+    if (player.Bought() == 0) player.Frame();
   };
   ASSERT_EQ(ashvale::host::RunHost(options), 0);
-  ASSERT_EQ(step, Step::Bought) << "the parachute was tapped and its dialog closed";
+  ASSERT_EQ(player.Bought(), 1) << "the parachute was tapped and its dialog closed after the buy";
+  EXPECT_EQ(price, 0) << "the first camp offer is free";
+  const std::string& dialogDump = player.dialogDump;
   EXPECT_NE(dialogDump.find("ModalFlyBySetOffer"), std::string::npos) << dialogDump;
   EXPECT_NE(dialogDump.find("CostStateSwitch"), std::string::npos) << dialogDump;
   EXPECT_NE(dialogDump.find("FreeLabel TextLabel"), std::string::npos) << "the first camp offer is free:\n" << dialogDump;
