@@ -25,6 +25,7 @@ class FlyByShopIAPOffer final : public FlyByShopOrbOffer {
   void Purchase();
   void SendFunnelEvent(const std::string& step, const Pack& pack = nullptr);
   void OnVisualOffScreen() override;
+  void SendStep(const std::string& step) override { SendFunnelEvent(step); }
 
   const std::shared_ptr<SaveData_FlyByShops>& SaveData() const { return m_saveData; }
   Pack PremiumCurrencyPackDefinition;
@@ -34,7 +35,6 @@ class FlyByShopIAPOffer final : public FlyByShopOrbOffer {
   bool HasSaveData() const override { return m_saveData != nullptr; }
   void StartGeneration() override;
   const std::string* Prefab() const override;
-  void SendVisibleStep() override { SendFunnelEvent("visible"); }
 
  private:
   std::shared_ptr<SaveData_FlyByShops> m_saveData;

@@ -70,7 +70,7 @@ void FlyByShopOrbOffer::CreateVisual(bool useDestroyedPosition) {
     return;
   }
   m_hasVisual = true;
-  SendVisibleStep();
+  SendStep("visible");
 }
 
 void FlyByShopOrbOffer::VisualDestroyed(const FlyByWorldPosition& position) {

@@ -49,6 +49,8 @@ class FlyByShopOrbOffer : public FlyByShopBaseOffer {
   bool IsCurrentLocationValid() const;
   bool HasVisual() const { return m_hasVisual; }
   FlyByShopFeature Feature() const { return m_feature; }
+  // A funnel step of the offer's own analytics event.
+  virtual void SendStep(const std::string& step) = 0;
   std::int64_t ActivatedAt() const { return _activatedAt; }
 
  protected:
@@ -56,7 +58,6 @@ class FlyByShopOrbOffer : public FlyByShopBaseOffer {
   virtual bool HasSaveData() const = 0;
   virtual void StartGeneration() = 0;
   virtual const std::string* Prefab() const = 0;
-  virtual void SendVisibleStep() = 0;
   virtual void OnVisualMissing() {}
   void RemoveVisual();
   float RetryCooldown() const;
@@ -84,6 +85,7 @@ class FlyByShopItemsOffer final : public FlyByShopOrbOffer {
   void BubbleRewards();
   void SendFunnelEvent(const std::string& step, const std::string& itemId = {}, const std::string& price = {});
   void OnVisualOffScreen() override;
+  void SendStep(const std::string& step) override { SendFunnelEvent(step); }
 
   // The gem price of the item at the index (0 outside the offer).
   std::int32_t Price(std::size_t index) const;
@@ -96,7 +98,6 @@ class FlyByShopItemsOffer final : public FlyByShopOrbOffer {
   bool HasSaveData() const override { return m_saveData != nullptr; }
   void StartGeneration() override;
   const std::string* Prefab() const override;
-  void SendVisibleStep() override { SendFunnelEvent("visible"); }
   void OnVisualMissing() override;
 
  private:

@@ -16,6 +16,7 @@
 #include "board/LootBundle.h"
 #include "board/MetaCell.h"
 #include "board/ObjectPlacement.h"
+#include "board/ShopBasketRewards.h"
 #include "board/data/ItemSource.h"
 #include "board/data/LootOrbSourceID.h"
 #include "board/data/MatchGameContext.h"
@@ -30,7 +31,9 @@
 #include "economy/shop/Billing.h"
 #include "economy/shop/PremiumCurrencyPackDefinition.h"
 #include "economy/shop/ShopHooks.h"
+#include "features/flybyshops/Component_BaseFlyByShopOrb.h"
 #include "features/flybyshops/Component_FlyByShopSetOffer.h"
+#include "features/flybyshops/Component_UGUI_ModalFlyByItemOffers.h"
 #include "features/flybyshops/Component_UGUI_ModalFlyBySetOffer.h"
 #include "features/flybyshops/FlyByShopsManager.h"
 #include "features/liveevents/QVEventManager.h"
@@ -52,6 +55,7 @@
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_FlyByShops.h"
 #include "save/records/SaveData_PlayerData.h"
+#include "save/records/SaveData_Purchase.h"
 #include "services/QVAnalyticsHelper.h"
 #include "services/experiments/KvStoreManager.h"
 #include "services/experiments/QVExperimentState.h"
@@ -227,8 +231,15 @@ class GameFlyByShops final : public IFlyByShopsManager {
       PopupManager::Show(std::make_shared<Component_UGUI_ModalFlyBySetOffer::ModalDefinition>(*set), PopupAdditionMode::ENQUEUE);
       return;
     }
-    // The items and IAP dialogs are not in this build.
-    platform::EngineLog::LogWarning("FlyByShops: no dialog for this offer in this build");
+    GameRoot* root = m_link.Get();
+    if (offer == FlyByOfferID::ItemsOffer && m_manager.ItemsOffer() && root) {
+      PopupManager::Show(std::make_shared<Component_UGUI_ModalFlyByItemOffers::ModalDefinition>(*m_manager.ItemsOffer(),
+                                                                                              &root->SystemEventManager()),
+                         PopupAdditionMode::ENQUEUE);
+      return;
+    }
+    // The IAP offer's dialog is not in this build (its store is not either).
+    platform::EngineLog::LogWarning("FlyByShops: no dialog for the IAP offer in this build");
   }
   double ShopCostMultiplierPermaIncreaseItems() const override {
     return m_manager.TuningMisc() ? m_manager.TuningMisc()->ShopCostMultiplierPermaIncreaseItems : 0.0;
@@ -353,6 +364,32 @@ class GameFlyByShops final : public IFlyByShopsManager {
       const auto it = m_parachutes.find(&offer);
       if (it != m_parachutes.end() && it->second.Get()) it->second.Get()->FloatOffscreenAndCleanup();
     };
+    s.createOfferOrb = [this](FlyByShopOrbOffer& offer, const std::string& prefab, const std::optional<FlyByWorldPosition>& at) {
+      RemoveOrb(offer);
+      const bool items = offer.Feature() == FlyByShopFeature::ItemsOffer;
+      DrawnObject* object = DrawnObject::Create(
+          GameBoardContext::CurrentSite(), prefab,
+          ItemSource::Custom(items ? ItemSource::CustomSourceFlyByShopItemOffer : ItemSource::CustomSourceFlyByShopIAPOffer));
+      if (!object) return false;
+      Component_BaseFlyByShopOrb* orb = items ? static_cast<Component_BaseFlyByShopOrb*>(object->gameObject().AddComponent<Component_FlyByShopItemsOffer>())
+                                              : object->gameObject().AddComponent<Component_FlyByShopIAPOffer>();
+      orb->Init(offer);
+      if (at) orb->SetRootPosition({at->x, at->y, at->z});
+      m_orbs[&offer] = platform::Handle<Component_BaseFlyByShopOrb>(orb);
+      return true;
+    };
+    s.removeOfferOrb = [this](FlyByShopOrbOffer& offer) { RemoveOrb(offer); };
+    s.dropBubble = [link](SaveData_PurchaseBubble& bubble) {
+      const std::optional<std::vector<SaveData_DrawnObject>> rewards = ShopBasketRewards::HandOut(GameBoardContext::CurrentSite(), bubble);
+      if (!rewards || rewards->empty()) return;
+      DrawnObject* orb = Level::CreateLevelLootOrb(*rewards, "Dialogs/FlyByItemsOffer_OrbLabel", LootOrbSourceID::FlyByShops);
+      if (!orb) return;
+      orb->CustomLootBundle().IsLevelReward = false;
+      const platform::Vector3 centre = GuiManager::GetScreenCenterInWorldSpace();
+      orb->SetRootPosition(centre.x, centre.y);
+      // The emptied bubble and the orb holding its objects are saved together.
+      SaveLevelWithPlayerData(link.Get(), orb);
+    };
     s.chargeItemGems = [](std::int32_t gems, const MatchObjectDefinition& definition) {
       CurrencySource source;
       source.definition = definition.PrefabName;
@@ -381,6 +418,13 @@ class GameFlyByShops final : public IFlyByShopsManager {
     return s;
   }
 
+  void RemoveOrb(FlyByShopOrbOffer& offer) {
+    const auto it = m_orbs.find(&offer);
+    if (it == m_orbs.end()) return;
+    if (Component_BaseFlyByShopOrb* orb = it->second.Get()) orb->Cleanup();
+    m_orbs.erase(it);
+  }
+
   void RemoveParachute(FlyByShopSetOffer& offer) {
     const auto it = m_parachutes.find(&offer);
     if (it == m_parachutes.end()) return;
@@ -391,6 +435,7 @@ class GameFlyByShops final : public IFlyByShopsManager {
   GameRootLink m_link;
   GameSetOfferBoard m_board;
   std::map<const FlyByShopSetOffer*, platform::Handle<Component_FlyByShopSetOffer>> m_parachutes;
+  std::map<const FlyByShopOrbOffer*, platform::Handle<Component_BaseFlyByShopOrb>> m_orbs;
   platform::Handle<DrawnObject> m_orb;
   FlyByShopsManager m_manager;
 };
@@ -419,6 +464,7 @@ FlyByShopsManager* FlyByShopsFeature::Of(GameRoot* root) {
 
 void FlyByShopsFeature::RegisterTemplates(platform::Engine& engine) {
   Component_UGUI_ModalFlyBySetOffer::RegisterTemplate(engine);
+  Component_UGUI_ModalFlyByItemOffers::RegisterTemplate(engine);
 }
 
 void FlyByShopsFeature::Install() {

@@ -12,6 +12,7 @@
 
 #include "FlyByShopsTestSupport.h"
 #include "board/data/DiscoveryChain.h"
+#include "features/flybyshops/Component_BaseFlyByShopOrb.h"
 #include "economy/shop/PremiumCurrencyPackDefinition.h"
 
 namespace ashvale::flybyshops_test {
@@ -258,6 +259,25 @@ TEST_F(OrbOffers, TheCatalogueKeepsOnlyFlyByPacksAndASubscriptionAsksForConfirma
   EXPECT_TRUE(f.storePurchases.empty());
   EXPECT_EQ(offer.ViewState, FlyByShopOfferState::Cooldown);
   EXPECT_EQ(f.liveOrbs.count(&offer), 0u);
+}
+
+TEST(FlyByOrbDrift, TheOrbDriftsRightAndSteersBackToTheCameraBeyondTwoUnits) {
+  struct Case {
+    float cameraY, orbY;
+    platform::Vector2 direction;
+  };
+  const Case cases[] = {
+      {3.0f, 0.0f, {1.0f, 3.0f}},   // camera 3 units above: along (1, 3)
+      {-3.0f, 0.0f, {1.0f, -3.0f}},  // below: along (1, -3)
+      {2.0f, 0.0f, {1.0f, 0.0f}},   // within 2 units: straight right
+      {0.0f, 0.0f, {1.0f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cameraY);
+    const platform::Vector2 d = Component_BaseFlyByShopOrb::DriftDirection(c.cameraY, c.orbY);
+    EXPECT_FLOAT_EQ(d.x, c.direction.x);
+    EXPECT_FLOAT_EQ(d.y, c.direction.y);
+  }
 }
 
 }  // namespace
