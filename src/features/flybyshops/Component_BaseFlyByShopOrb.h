@@ -28,6 +28,8 @@ class Component_BaseFlyByShopOrb : public platform::Component {
   void SetRootPosition(const platform::Vector3& position);
   // Removes the orb at once.
   void Cleanup();
+  // The offer is going away before the orb: the orb stops and tells it nothing more.
+  void Detach() { _offer = nullptr; }
   // Left the board or out of time: "disappear", the offer back to its cooldown, removed.
   virtual void OnVisualOffScreen();
 

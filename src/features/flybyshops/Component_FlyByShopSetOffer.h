@@ -40,6 +40,8 @@ class Component_FlyByShopSetOffer final : public platform::Component {
   // Removes the parachute at once.
   void Cleanup();
   void ToggleInteract(bool collider, bool drag);
+  // The offer is going away before the parachute: it stops and tells it nothing more.
+  void Detach() { _offer = nullptr; }
 
   FlyingState State() const { return _flyingState; }
   bool IsInit() const { return _isInit; }

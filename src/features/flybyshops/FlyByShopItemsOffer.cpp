@@ -137,9 +137,11 @@ void FlyByShopItemsOffer::OnGenerated(bool found) {
         m_saveData->FlaggedItems.Dictionary.Set(key, count - 1);
       }
     }
+    // A cooldown of 0 later offers flags nothing (a 0 entry would exclude the item for good: entries
+    // only age when an offer activates).
     const std::int32_t flagged = Config() ? Config()->FlaggedItemCooldown : 0;
     for (const FlyByShopItemsOffer_Item& item : Offers)
-      if (item.OfferItem) m_saveData->FlaggedItems.Dictionary.Set(item.OfferItem->PrefabName, flagged);
+      if (item.OfferItem && flagged > 0) m_saveData->FlaggedItems.Dictionary.Set(item.OfferItem->PrefabName, flagged);
     m_saveData->CooldownRemainingSeconds = static_cast<float>(Config() ? Config()->CooldownInSeconds : 0);
     _activatedAt = services.nowSynced ? services.nowSynced() : 0;
     ViewState = FlyByShopOfferState::Active;

@@ -211,7 +211,9 @@ void FlyByShopSetOffer::EnterCooldownState(bool expired, bool save) {
       services.engineLog(std::string("FlyByShops: the ") + (_location == FlyBySetOfferLocation::Camp ? "camp" : "event") +
                          " set offer expired: " + m_saveData->ActiveOfferPrefab.value_or(std::string()));
     const std::string prefab = m_saveData->ActiveOfferPrefab.value_or(std::string());
-    if (!prefab.empty()) m_saveData->FlaggedItems.Dictionary.Set(prefab, Config() ? Config()->FlaggedItemCooldown : 0);
+    // A cooldown of 0 later offers flags nothing (a 0 entry would never age out).
+    const std::int32_t flagged = Config() ? Config()->FlaggedItemCooldown : 0;
+    if (!prefab.empty() && flagged > 0) m_saveData->FlaggedItems.Dictionary.Set(prefab, flagged);
   }
   m_saveData->CooldownRemainingSeconds = static_cast<float>(Config() ? Config()->CooldownInSeconds : 0);
   m_saveData->ActiveOfferPrefab = std::string();

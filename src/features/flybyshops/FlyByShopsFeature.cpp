@@ -185,6 +185,11 @@ class GameFlyByShops final : public IFlyByShopsManager {
     events.Subscribe(SystemEventType::VireqUpdated, Listener::Bind<&GameFlyByShops::HandleVireqUpdated>(this));
   }
   ~GameFlyByShops() override {
+    // The manager and its offers go first; the board objects of the scene may outlive them.
+    for (auto& [offer, orb] : m_orbs)
+      if (Component_BaseFlyByShopOrb* live = orb.Get()) live->Detach();
+    for (auto& [offer, parachute] : m_parachutes)
+      if (Component_FlyByShopSetOffer* live = parachute.Get()) live->Detach();
     if (GameRoot* root = m_link.Get()) {
       root->SystemEventManager().Unsubscribe(SystemEventType::LevelLoaded,
                                              Listener::Bind<&GameFlyByShops::HandleLevelLoaded>(this));
