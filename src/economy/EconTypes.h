@@ -50,6 +50,7 @@ enum class EnumEconSpendType : std::int32_t {
   BUY_ITEM_BOON = 31,
   SKIP_BEACON_MISSION = 32,
   FLY_BY_SHOP_SET_OFFER = 36,
+  FLY_BY_SHOP_ITEM_OFFER = 37,
   DM_SKIP_TIMER = 38,
   DM_HIRE_DRAGON = 42,
   DM_SPEND_ENERGY = 43,

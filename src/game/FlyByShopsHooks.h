@@ -23,6 +23,8 @@ class IFlyByShopsManager {
   virtual bool IsFlyByOfferActive(FlyByOfferID offer) const = 0;
   // The experiment's factor of a cost (0: none).
   virtual double GemCostFactor(FlyByGemCost cost) const = 0;
+  // Opens the offer's dialog through the popup queue.
+  virtual void EnqueueOfferDialog(FlyByOfferID offer) = 0;
   // The misc sheet's multiplier of eggs' rising shop prices (none before it is loaded).
   virtual double ShopCostMultiplierPermaIncreaseItems() const = 0;
 };

@@ -249,6 +249,11 @@ bool GameCustomCallServices::IsFlyByOfferEnabled(FlyByOfferID offer) const {
   return shops && shops->IsFlyByOfferEnabled(offer);
 }
 
+void GameCustomCallServices::EnqueueFlyByOfferDialog(FlyByOfferID offer) {
+  GameRoot* root = Root();
+  if (IFlyByShopsManager* shops = root ? root->FlyByShops() : nullptr) shops->EnqueueOfferDialog(offer);
+}
+
 bool GameCustomCallServices::IsFlyByOfferActive(FlyByOfferID offer) const {
   GameRoot* root = Root();
   const IFlyByShopsManager* shops = root ? root->FlyByShops() : nullptr;

@@ -66,6 +66,7 @@ class GameCustomCallServices : public CustomCallServices {
   bool FlyByShopsExist() const override;
   bool IsFlyByOfferEnabled(FlyByOfferID offer) const override;
   bool IsFlyByOfferActive(FlyByOfferID offer) const override;
+  void EnqueueFlyByOfferDialog(FlyByOfferID offer) override;
   // A tome object was tapped: its tip opens, tutorials on or off.
   void TomeTipObjectTapped(DrawnObject& object) override;
   // The beacon on the object opens its feature (through the beacons' hook).

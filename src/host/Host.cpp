@@ -109,6 +109,7 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::DragonMissionsFeature::Install();
   // The fly-by shops' manager of the game root and the hooks it fills.
   ashvale::FlyByShopsFeature::Install();
+  ashvale::FlyByShopsFeature::RegisterTemplates(engine);
   // The language choosers of both UI kinds and their items, for the settings screens, and the
   // older toolkit's own language drop-down.
   ashvale::Component_UGUI_ModalLanguageSelector::RegisterTemplates(engine);

@@ -1,7 +1,9 @@
-// The camp's fly-by set offer played by the program itself as three starts on one data folder, with
-// the key-value store beside it: after the level-start wait the offer goes active over a group of
-// stones; a restart before its end shows it still active; a start with the clock past its end
-// expires it at the first update.
+// The camp's fly-by set offer through the host's own start-up, with the key-value store beside it.
+// - Three starts of the program on one data folder: after the level-start wait the offer goes
+//   active over a group of stones; a restart before its end shows it still active; a start with the
+//   clock past its end expires it at the first update.
+// - The player taps the parachute once it hovers, sees the offer's dialog and buys: the first camp
+//   offer is free, the object arrives in an orb and lands on the board, and the camp's file holds it.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,14 @@
 
 #include "ContentCopy.h"
 #include "KvStoreServer.h"
+#include "FlyByShopsPlay.h"
+#include "SavedFiles.h"
+#include "board/BoardRegistries.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "game/GameBoardContext.h"
+#include "host/Host.h"
 #include "support/FileText.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -63,6 +72,55 @@ TEST_F(FlyByShopsHost, TheCampSetOfferGoesActiveSurvivesARestartAndExpiresPastIt
   const std::string third = Log("third");
   EXPECT_EQ(Count(third, "FlyByShops: the camp set offer expired: "), 1u) << third;
   EXPECT_EQ(Count(third, "still active"), 0u) << third;
+}
+
+TEST_F(FlyByShopsHost, ThePlayerTapsTheHoveringParachuteSeesTheOfferAndBuysItsObjectIntoTheCamp) {
+  host_test::KvStoreServer store(m_dir / "content");
+  testing_support::LogCapture log;
+  ashvale::host::HostOptions options;
+  options.frames = 1200;
+  options.dt = 0.1;
+  options.seed = 7;
+  options.level = "Level_Home";
+  options.utcStart = static_cast<double>(kUtcStart);
+  options.dataDir = m_dir / "data";
+  options.contentDir = m_dir / "content";
+  options.packagedDir = m_dir / "packaged";
+  options.kvStoreServer = store.Url();
+  options.echoLog = false;
+  host_test::ParachuteBuyer player;
+  std::string offered;
+  std::size_t onBoard = 0;
+  int price = -1;
+  player.onTapped = [&](const std::string& prefab) {
+    if (!offered.empty()) return;
+    offered = prefab;
+    std::shared_ptr<ashvale::MatchObjectDefinition> definition;
+    ashvale::BoardRegistries::ObjectList objects;
+    if (ashvale::MatchObjectDefinition::Definitions.TryGetValue(offered, definition) &&
+        ashvale::GameBoardContext::CurrentRegistries().drawnObjectLists.TryGetValue(definition, objects))
+      onBoard = objects.size();
+  };
+  player.onBought = [&](const host_test::ParachuteBuyer::Purchase& purchase) {
+    if (price < 0) price = purchase.price;
+  };
+  options.beforeFrame = [&](int) {
+    if (player.Bought() == 0) player.Frame();
+  };
+  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_EQ(player.Bought(), 1) << "the parachute was tapped and its dialog closed after the buy";
+  EXPECT_EQ(price, 0) << "the first camp offer is free";
+  const std::string& dialogDump = player.dialogDump;
+  EXPECT_NE(dialogDump.find("ModalFlyBySetOffer"), std::string::npos) << dialogDump;
+  EXPECT_NE(dialogDump.find("CostStateSwitch"), std::string::npos) << dialogDump;
+  EXPECT_NE(dialogDump.find("FreeLabel TextLabel"), std::string::npos) << "the first camp offer is free:\n" << dialogDump;
+  ASSERT_FALSE(offered.empty());
+  EXPECT_TRUE(log.Contains("FlyByShops: the camp set offer is active: " + offered));
+  EXPECT_TRUE(log.Contains("FlyByShops: the set offer's orb landed on the board: " + offered)) << "the orb dropped it";
+  // The camp's file holds one more of the kind than the board had when the parachute was tapped.
+  const std::string camp = host_test::SavedFileText(m_dir / "data", m_dir, "Level_Home");
+  EXPECT_EQ(Count(camp, "\"" + offered + "\""), onBoard + 1) << offered << " in " << camp;
+  for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;
 }
 
 }  // namespace

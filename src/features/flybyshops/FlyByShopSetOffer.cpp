@@ -94,8 +94,12 @@ void FlyByShopSetOffer::Update(float deltaTime) {
     case FlyByShopOfferState::Active: {
       const std::int64_t now = services.nowSynced ? services.nowSynced() : 0;
       if (now < m_saveData->ActiveOfferEndtimeSeconds) return;
-      // With a board object the expiry follows once it has flown off.
-      if (!m_hasParachute) EnterCooldownState(true);
+      // With a parachute the expiry follows once it has flown off.
+      if (!m_hasParachute) {
+        EnterCooldownState(true);
+      } else if (services.floatParachuteAway) {
+        services.floatParachuteAway(*this);
+      }
       return;
     }
     case FlyByShopOfferState::Cooldown: {
@@ -185,7 +189,7 @@ void FlyByShopSetOffer::CreateParachute(bool flyIn) {
   if (!IsCurrentLocationValid()) return;
   const auto& misc = _manager().TuningMisc();
   const FlyByShopsServices& services = _manager().Services();
-  if (!misc || !services.createParachute || !services.createParachute(misc->SetOfferPrefab, flyIn)) return;
+  if (!misc || !services.createParachute || !services.createParachute(*this, misc->SetOfferPrefab, flyIn)) return;
   m_hasParachute = true;
   SendFunnelEvent("visible");
 }
@@ -194,7 +198,7 @@ void FlyByShopSetOffer::RemoveParachute() {
   if (!m_hasParachute) return;
   m_hasParachute = false;
   const FlyByShopsServices& services = _manager().Services();
-  if (services.removeParachute) services.removeParachute();
+  if (services.removeParachute) services.removeParachute(*this);
   SendFunnelEvent("disappear");
 }
 
@@ -207,7 +211,9 @@ void FlyByShopSetOffer::EnterCooldownState(bool expired, bool save) {
       services.engineLog(std::string("FlyByShops: the ") + (_location == FlyBySetOfferLocation::Camp ? "camp" : "event") +
                          " set offer expired: " + m_saveData->ActiveOfferPrefab.value_or(std::string()));
     const std::string prefab = m_saveData->ActiveOfferPrefab.value_or(std::string());
-    if (!prefab.empty()) m_saveData->FlaggedItems.Dictionary.Set(prefab, Config() ? Config()->FlaggedItemCooldown : 0);
+    // A cooldown of 0 later offers flags nothing (a 0 entry would never age out).
+    const std::int32_t flagged = Config() ? Config()->FlaggedItemCooldown : 0;
+    if (!prefab.empty() && flagged > 0) m_saveData->FlaggedItems.Dictionary.Set(prefab, flagged);
   }
   m_saveData->CooldownRemainingSeconds = static_cast<float>(Config() ? Config()->CooldownInSeconds : 0);
   m_saveData->ActiveOfferPrefab = std::string();
@@ -219,8 +225,20 @@ void FlyByShopSetOffer::EnterCooldownState(bool expired, bool save) {
 }
 
 void FlyByShopSetOffer::OnVisualOffscreen() {
-  m_hasParachute = false;
+  // Expired; entering the cooldown removes the parachute.
   EnterCooldownState(true);
+}
+
+std::optional<std::int32_t> FlyByShopSetOffer::OwnedOnBoard(std::int32_t limit) const {
+  const FlyByShopsServices& services = _manager().Services();
+  IFlyBySetOfferBoard* board = services.board ? services.board() : nullptr;
+  if (!board || !m_definition) return std::nullopt;
+  const std::optional<std::int32_t> count = board->CopyObjects(*m_definition);
+  if (!count) return std::nullopt;
+  std::int32_t owned = 0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(*count) && owned < limit; ++i)
+    if (board->CellOf(i)) ++owned;
+  return owned;
 }
 
 bool FlyByShopSetOffer::IsFree() const { return m_saveData && !m_saveData->HasUsedFirstFree; }

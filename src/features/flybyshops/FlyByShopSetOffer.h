@@ -63,6 +63,9 @@ class FlyByShopSetOffer final : public FlyByShopBaseOffer {
   std::int32_t Price() const;
   bool IsFree() const;
   bool IsCurrentLocationValid() const;
+  // How many objects of the offered kind stand validly on the board, counted up to the limit; none
+  // when the board has no list of that kind.
+  std::optional<std::int32_t> OwnedOnBoard(std::int32_t limit) const;
 
   FlyBySetOfferLocation Location() const { return _location; }
   const std::shared_ptr<SaveData_FlyByShop_SetOffer>& SaveData() const { return m_saveData; }

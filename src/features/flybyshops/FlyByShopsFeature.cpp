@@ -16,6 +16,7 @@
 #include "board/LootBundle.h"
 #include "board/MetaCell.h"
 #include "board/ObjectPlacement.h"
+#include "board/ShopBasketRewards.h"
 #include "board/data/ItemSource.h"
 #include "board/data/LootOrbSourceID.h"
 #include "board/data/MatchGameContext.h"
@@ -27,6 +28,13 @@
 #include "core/QVDate.h"
 #include "core/QVTaskExtensions.h"
 #include "economy/Currencies.h"
+#include "economy/shop/Billing.h"
+#include "economy/shop/PremiumCurrencyPackDefinition.h"
+#include "economy/shop/ShopHooks.h"
+#include "features/flybyshops/Component_BaseFlyByShopOrb.h"
+#include "features/flybyshops/Component_FlyByShopSetOffer.h"
+#include "features/flybyshops/Component_UGUI_ModalFlyByItemOffers.h"
+#include "features/flybyshops/Component_UGUI_ModalFlyBySetOffer.h"
 #include "features/flybyshops/FlyByShopsManager.h"
 #include "features/liveevents/QVEventManager.h"
 #include "game/CameraManager.h"
@@ -48,9 +56,12 @@
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_FlyByShops.h"
 #include "save/records/SaveData_PlayerData.h"
+#include "save/records/SaveData_Purchase.h"
 #include "services/QVAnalyticsHelper.h"
 #include "services/experiments/KvStoreManager.h"
 #include "services/experiments/QVExperimentState.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
+#include "ui/dialogs/PopupManager.h"
 #include "ui/shell/GuiManager.h"
 
 namespace ashvale {
@@ -100,6 +111,22 @@ class GameSetOfferBoard final : public IFlyBySetOfferBoard {
     }
     registries.flyByPendingEligibleItems.clear();
   }
+  std::int32_t CountPlaced(const MatchObjectDefinition& definition, std::int32_t limit) override {
+    std::shared_ptr<MatchObjectDefinition> shared;
+    if (!MatchObjectDefinition::Definitions.TryGetValue(definition.PrefabName, shared)) return 0;
+    BoardRegistries::ObjectList list;
+    if (!Registries().drawnObjectLists.TryGetValue(shared, list)) return 0;
+    Board* board = Registries().board.Get();
+    std::int32_t count = 0;
+    for (const auto& handle : list) {
+      if (count >= limit) break;
+      DrawnObject* object = handle.Get();
+      if (!object || !board || !object->GetMetaCell()) continue;
+      const Cell* cell = board->GetCell(object->X(), object->Y());
+      if (cell && !cell->Dead() && !cell->Fogged()) ++count;
+    }
+    return count;
+  }
 
  private:
   static BoardRegistries& Registries() { return GameBoardContext::CurrentRegistries(); }
@@ -117,6 +144,8 @@ class GameSetOfferBoard final : public IFlyBySetOfferBoard {
   std::vector<Cell*> m_adjacent;
   std::set<DrawnObject*> m_neighbours;
 };
+
+constexpr const char* kConfirmDailyPass = "ModalConfirmDailyPass_UGUI";
 
 nlohmann::json Plain(const KvStoreManager::Json& values) { return nlohmann::json::parse(values.dump()); }
 
@@ -143,6 +172,11 @@ class GameFlyByShops final : public IFlyByShopsManager {
     events.Subscribe(SystemEventType::VireqUpdated, Listener::Bind<&GameFlyByShops::HandleVireqUpdated>(this));
   }
   ~GameFlyByShops() override {
+    // The manager and its offers go first; the board objects of the scene may outlive them.
+    for (auto& [offer, orb] : m_orbs)
+      if (Component_BaseFlyByShopOrb* live = orb.Get()) live->Detach();
+    for (auto& [offer, parachute] : m_parachutes)
+      if (Component_FlyByShopSetOffer* live = parachute.Get()) live->Detach();
     if (GameRoot* root = m_link.Get()) {
       root->SystemEventManager().Unsubscribe(SystemEventType::LevelLoaded,
                                              Listener::Bind<&GameFlyByShops::HandleLevelLoaded>(this));
@@ -172,10 +206,32 @@ class GameFlyByShops final : public IFlyByShopsManager {
     const FlyByShopSetOffer* set = offer == FlyByOfferID::CampSetOffer    ? m_manager.CampSetOffer()
                                    : offer == FlyByOfferID::EventSetOffer ? m_manager.EventSetOffer()
                                                                           : nullptr;
-    return set && set->SaveData() && set->SaveData()->State == FlyByShopOfferState::Active;
+    if (set) return set->SaveData() && set->SaveData()->State == FlyByShopOfferState::Active;
+    const FlyByShopOrbOffer* orb = offer == FlyByOfferID::ItemsOffer ? static_cast<const FlyByShopOrbOffer*>(m_manager.ItemsOffer())
+                                   : offer == FlyByOfferID::IAPOffer ? m_manager.IAPOffer()
+                                                                     : nullptr;
+    return orb && orb->ViewState == FlyByShopOfferState::Active;
   }
   double GemCostFactor(FlyByGemCost cost) const override {
     return m_manager.GemCostFactor(static_cast<std::int32_t>(cost));
+  }
+  void EnqueueOfferDialog(FlyByOfferID offer) override {
+    FlyByShopSetOffer* set = offer == FlyByOfferID::CampSetOffer    ? m_manager.CampSetOffer()
+                             : offer == FlyByOfferID::EventSetOffer ? m_manager.EventSetOffer()
+                                                                    : nullptr;
+    if (set) {
+      PopupManager::Show(std::make_shared<Component_UGUI_ModalFlyBySetOffer::ModalDefinition>(*set), PopupAdditionMode::ENQUEUE);
+      return;
+    }
+    GameRoot* root = m_link.Get();
+    if (offer == FlyByOfferID::ItemsOffer && m_manager.ItemsOffer() && root) {
+      PopupManager::Show(std::make_shared<Component_UGUI_ModalFlyByItemOffers::ModalDefinition>(*m_manager.ItemsOffer(),
+                                                                                              &root->SystemEventManager()),
+                         PopupAdditionMode::ENQUEUE);
+      return;
+    }
+    // The IAP offer's dialog is not in this build (its store is not either).
+    platform::EngineLog::LogWarning("FlyByShops: no dialog for the IAP offer in this build");
   }
   double ShopCostMultiplierPermaIncreaseItems() const override {
     return m_manager.TuningMisc() ? m_manager.TuningMisc()->ShopCostMultiplierPermaIncreaseItems : 0.0;
@@ -263,11 +319,12 @@ class GameFlyByShops final : public IFlyByShopsManager {
       m_orb = platform::Handle<DrawnObject>(orb);
       // A second later, unless the orb is gone or empty, it swoops to a free meta cell.
       const platform::Handle<DrawnObject> handle = m_orb;
-      GlobalsSceneUtils::WaitThenDo(1.0f, [handle] {
+      GlobalsSceneUtils::WaitThenDo(1.0f, [handle, name = definition.PrefabName] {
         DrawnObject* dropped = handle.Get();
         if (!dropped) return;
         if (dropped->CustomLootBundle().HasLoot() && !dropped->CustomLootBundle().HasInstanceLoot()) return;
         ObjectPlacement::SwoopDropToFreeMetaCell(*dropped);
+        platform::EngineLog::Log("FlyByShops: the set offer's orb landed on the board: " + name);
       }, GlobalsSceneUtils::AbortIfSceneChanges::Yes);
       NamedSound::Play("SFX_ShortCelebration_1");
       return true;
@@ -280,6 +337,69 @@ class GameFlyByShops final : public IFlyByShopsManager {
     };
     s.showNotEnoughGems = [] { Currencies::ShowNotEnoughPremiumCurrency(true); };
     s.savePurchase = [this, link] { SaveLevelWithPlayerData(link.Get(), m_orb.Get()); };
+    s.createParachute = [this](FlyByShopSetOffer& offer, const std::string& prefab, bool flyIn) {
+      RemoveParachute(offer);
+      DrawnObject* object = DrawnObject::Create(GameBoardContext::CurrentSite(), prefab,
+                                                ItemSource::Custom(ItemSource::CustomSourceFlyByShopSetOffer));
+      if (!object) {
+        platform::EngineLog::LogError("FlyByShops: no board object of the set offer's template " + prefab);
+        return false;
+      }
+      auto* parachute = object->gameObject().AddComponent<Component_FlyByShopSetOffer>();
+      const auto* record = m_manager.SetAndItemsOfferExperimentData();
+      parachute->Init(offer, flyIn, record && record->SetOfferMoveHorizontal);
+      m_parachutes[&offer] = platform::Handle<Component_FlyByShopSetOffer>(parachute);
+      return true;
+    };
+    s.removeParachute = [this](FlyByShopSetOffer& offer) { RemoveParachute(offer); };
+    s.floatParachuteAway = [this](FlyByShopSetOffer& offer) {
+      const auto it = m_parachutes.find(&offer);
+      if (it != m_parachutes.end() && it->second.Get()) it->second.Get()->FloatOffscreenAndCleanup();
+    };
+    s.createOfferOrb = [this](FlyByShopOrbOffer& offer, const std::string& prefab, const std::optional<FlyByWorldPosition>& at) {
+      RemoveOrb(offer);
+      const bool items = offer.Feature() == FlyByShopFeature::ItemsOffer;
+      DrawnObject* object = DrawnObject::Create(
+          GameBoardContext::CurrentSite(), prefab,
+          ItemSource::Custom(items ? ItemSource::CustomSourceFlyByShopItemOffer : ItemSource::CustomSourceFlyByShopIAPOffer));
+      if (!object) return false;
+      Component_BaseFlyByShopOrb* orb = items ? static_cast<Component_BaseFlyByShopOrb*>(object->gameObject().AddComponent<Component_FlyByShopItemsOffer>())
+                                              : object->gameObject().AddComponent<Component_FlyByShopIAPOffer>();
+      orb->Init(offer);
+      if (at) orb->SetRootPosition({at->x, at->y, at->z});
+      m_orbs[&offer] = platform::Handle<Component_BaseFlyByShopOrb>(orb);
+      return true;
+    };
+    s.removeOfferOrb = [this](FlyByShopOrbOffer& offer) { RemoveOrb(offer); };
+    s.dropBubble = [link](SaveData_PurchaseBubble& bubble) {
+      const std::optional<std::vector<SaveData_DrawnObject>> rewards = ShopBasketRewards::HandOut(GameBoardContext::CurrentSite(), bubble);
+      if (!rewards || rewards->empty()) return;
+      DrawnObject* orb = Level::CreateLevelLootOrb(*rewards, "Dialogs/FlyByItemsOffer_OrbLabel", LootOrbSourceID::FlyByShops);
+      if (!orb) return;
+      orb->CustomLootBundle().IsLevelReward = false;
+      const platform::Vector3 centre = GuiManager::GetScreenCenterInWorldSpace();
+      orb->SetRootPosition(centre.x, centre.y);
+      // The emptied bubble and the orb holding its objects are saved together.
+      SaveLevelWithPlayerData(link.Get(), orb);
+    };
+    s.chargeItemGems = [](std::int32_t gems, const MatchObjectDefinition& definition) {
+      CurrencySource source;
+      source.definition = definition.PrefabName;
+      return Currencies::Charge(CurrencyID::Premium, gems, EnumEconSpendType::FLY_BY_SHOP_ITEM_OFFER, &source).charged;
+    };
+    s.raiseSystemEvent = [link](std::int32_t type, std::optional<std::int32_t> data) {
+      GameRoot* root = link.Get();
+      if (!root) return;
+      root->SystemEventManager().RaiseEvent(static_cast<SystemEventType>(type), data ? BoxedValue::Box(*data) : BoxedValue());
+    };
+    s.canMakePurchase = [] { return Currencies::CanMakePurchase(); };
+    s.billingReady = [] { return Billing::Ready(); };
+    s.billingTransactionInProgress = [] { return Billing::TransactionInProgress(); };
+    s.tryMakePurchase = [](const std::shared_ptr<PremiumCurrencyPackDefinition>& pack) { (void)Billing::TryMakePurchase(pack); };
+    s.confirmSubscription = [](const std::shared_ptr<PremiumCurrencyPackDefinition>&) {
+      // The daily features are not in this build: the confirmation shows as a generic popup.
+      PopupManager::Show(ModalDialogDefinition::Create(kConfirmDailyPass), PopupAdditionMode::STACK);
+    };
     s.funnel = [](const std::map<std::string, std::string>& fields) { QVAnalyticsHelper::SendFlyByShopsFunnelEvent(fields); };
     s.recordException = [](const std::string& name, const std::string& message,
                            const std::map<std::string, std::string>& keys) {
@@ -290,8 +410,24 @@ class GameFlyByShops final : public IFlyByShopsManager {
     return s;
   }
 
+  void RemoveOrb(FlyByShopOrbOffer& offer) {
+    const auto it = m_orbs.find(&offer);
+    if (it == m_orbs.end()) return;
+    if (Component_BaseFlyByShopOrb* orb = it->second.Get()) orb->Cleanup();
+    m_orbs.erase(it);
+  }
+
+  void RemoveParachute(FlyByShopSetOffer& offer) {
+    const auto it = m_parachutes.find(&offer);
+    if (it == m_parachutes.end()) return;
+    if (Component_FlyByShopSetOffer* parachute = it->second.Get()) parachute->Cleanup();
+    m_parachutes.erase(it);
+  }
+
   GameRootLink m_link;
   GameSetOfferBoard m_board;
+  std::map<const FlyByShopSetOffer*, platform::Handle<Component_FlyByShopSetOffer>> m_parachutes;
+  std::map<const FlyByShopOrbOffer*, platform::Handle<Component_BaseFlyByShopOrb>> m_orbs;
   platform::Handle<DrawnObject> m_orb;
   FlyByShopsManager m_manager;
 };
@@ -318,11 +454,30 @@ FlyByShopsManager* FlyByShopsFeature::Of(GameRoot* root) {
   return shops ? &shops->Manager() : nullptr;
 }
 
+void FlyByShopsFeature::RegisterTemplates(platform::Engine& engine) {
+  Component_UGUI_ModalFlyBySetOffer::RegisterTemplate(engine);
+  Component_UGUI_ModalFlyByItemOffers::RegisterTemplate(engine);
+}
+
 void FlyByShopsFeature::Install() {
   FlyByShopsHooks hooks;
   hooks.create = [](GameRoot& root) -> std::unique_ptr<IFlyByShopsManager> {
     auto shops = std::make_unique<GameFlyByShops>(root);
     PlayerDataHooks::Install(PlayerDataPart::FlyByShops, std::make_shared<FlyByShopsPlayerDataHook>(root.Link()));
+    // The gem-pack catalogue hands its packs to the IAP offer and falls back to it for ids it does
+    // not know, both only while the IAP offer is enabled.
+    ShopHooks packs = ShopHooks::Current();
+    packs.registerFlyByShopsPack = [link = root.Link()](const std::shared_ptr<PremiumCurrencyPackDefinition>& pack) {
+      FlyByShopsManager* manager = FlyByShopsFeature::Of(link.Get());
+      if (manager && manager->IsIAPOfferEnabled()) manager->TryRegisterPremiumCurrencyPackDefinition(pack);
+    };
+    packs.flyByShopsPack = [link = root.Link()](const std::string& id) -> std::shared_ptr<PremiumCurrencyPackDefinition> {
+      FlyByShopsManager* manager = FlyByShopsFeature::Of(link.Get());
+      std::shared_ptr<PremiumCurrencyPackDefinition> pack;
+      if (manager && manager->IsIAPOfferEnabled()) manager->TryGetPremiumCurrencyPackDefinition(id, pack);
+      return pack;
+    };
+    ShopHooks::Install(std::move(packs));
     return shops;
   };
   FlyByShopsHooks::Install(std::move(hooks));

@@ -1,5 +1,9 @@
 #pragma once
 
+namespace platform {
+class Engine;
+}
+
 namespace ashvale {
 
 class FlyByShopsManager;
@@ -13,6 +17,8 @@ class GameRoot;
 class FlyByShopsFeature {
  public:
   static void Install();
+  // The fly-by dialogs' templates.
+  static void RegisterTemplates(platform::Engine& engine);
   // The root's manager; none without one.
   static FlyByShopsManager* Of(GameRoot* root);
 };

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "board/data/MatchObjectDefinition.h"
+#include "economy/shop/PremiumCurrencyPackDefinition.h"
 #include "net/Logger.h"
 #include "save/records/SaveData_FlyByShops.h"
 #include "save/records/SaveData_PlayerData.h"
@@ -33,6 +34,25 @@ FlyByShopsManager::FlyByShopsManager(FlyByShopsServices services) : m_services(s
   generator.misc = [this]() -> const FlyByShopMiscData* { return m_data.TuningMisc ? &*m_data.TuningMisc : nullptr; };
   generator.experiment = [this] { return SetAndItemsOfferExperimentData(); };
   m_setOfferGenerator.SetServices(std::move(generator));
+  ashvale::ItemsOfferGenerator::Services items;
+  items.board = [this]() -> IFlyBySetOfferBoard* { return m_services.board ? m_services.board() : nullptr; };
+  items.randomInt = [this](std::int32_t min, std::int32_t max) {
+    return m_services.randomInt ? m_services.randomInt(min, max) : min;
+  };
+  items.ticks = [this] { return m_services.ticks ? m_services.ticks() : 0; };
+  items.misc = [this]() -> const FlyByShopMiscData* { return m_data.TuningMisc ? &*m_data.TuningMisc : nullptr; };
+  items.experiment = [this] { return SetAndItemsOfferExperimentData(); };
+  items.definition = [this](const std::string& name) -> std::shared_ptr<const MatchObjectDefinition> {
+    return m_services.definition ? m_services.definition(name) : nullptr;
+  };
+  m_itemsOfferGenerator.SetServices(std::move(items));
+  ashvale::IAPOfferGenerator::Services iap;
+  iap.randomInt = [this](std::int32_t min, std::int32_t max) {
+    return m_services.randomInt ? m_services.randomInt(min, max) : min;
+  };
+  iap.validTags = [this] { return GetValidIAPOfferTags(); };
+  iap.lastOfferId = [this] { return GetLastIapOffer(); };
+  m_iapOfferGenerator.SetServices(std::move(iap));
 }
 
 FlyByShopsManager::~FlyByShopsManager() = default;
@@ -127,7 +147,7 @@ void FlyByShopsManager::InitExperimentData() {
 
 void FlyByShopsManager::ApplyConfigsFromVireq() {
   if (!m_saveData) return;
-  const auto apply = [this](FlyByShopSetOffer* offer, const std::optional<std::string>& id) {
+  const auto apply = [this](FlyByShopBaseOffer* offer, const std::optional<std::string>& id) {
     if (!offer || !offer->FeatureConfig || !id || id->empty()) return;
     const auto config = m_data._configs.find(*id);
     if (config != m_data._configs.end()) offer->FeatureConfig->Config = config->second;
@@ -135,10 +155,17 @@ void FlyByShopsManager::ApplyConfigsFromVireq() {
   if (const auto& record = m_saveData->SetAndItemsOfferExperimentData) {
     apply(m_campSetOffer.get(), record->SetOfferCampConfigId);
     apply(m_eventSetOffer.get(), record->SetOfferEventConfigId);
+    apply(m_itemsOffer.get(), record->ItemsOfferConfigId);
   }
+  if (const auto& record = m_saveData->IAPOfferExperimentData) apply(m_iapOffer.get(), record->ConfigId);
 }
 
 void FlyByShopsManager::InitItemOffers() {
+  // Offers made again (a reload from the save) end the generations and orbs of the ones they replace.
+  if (m_setOfferGenerator.InFlight()) m_setOfferGenerator.SetResult(false);
+  if (m_itemsOfferGenerator.InFlight()) m_itemsOfferGenerator.SetResult(false);
+  if (m_itemsOffer) m_itemsOffer->OnBeginSceneTransition();
+  if (m_iapOffer) m_iapOffer->OnBeginSceneTransition();
   if (const auto camp = m_data._featureConfigs.find(FlyByShopFeature::CampSetOffer); camp != m_data._featureConfigs.end()) {
     m_campSetOffer = std::make_unique<FlyByShopSetOffer>(*this);
     m_campSetOffer->Init(m_saveData->CampFlyBySetOffer, FlyBySetOfferLocation::Camp, camp->second);
@@ -148,16 +175,28 @@ void FlyByShopsManager::InitItemOffers() {
     m_eventSetOffer = std::make_unique<FlyByShopSetOffer>(*this);
     m_eventSetOffer->Init(m_saveData->EventFlyBySetOffer, FlyBySetOfferLocation::Event, event->second);
   }
+  if (const auto items = m_data._featureConfigs.find(FlyByShopFeature::ItemsOffer); items != m_data._featureConfigs.end()) {
+    m_itemsOffer = std::make_unique<FlyByShopItemsOffer>(*this);
+    m_itemsOffer->Init(m_saveData->ItemsOffer, items->second);
+  }
+  if (const auto iap = m_data._featureConfigs.find(FlyByShopFeature::IAPOffer); iap != m_data._featureConfigs.end()) {
+    m_iapOffer = std::make_unique<FlyByShopIAPOffer>(*this);
+    m_iapOffer->Init(m_saveData, iap->second);
+  }
 }
 
 void FlyByShopsManager::LoadItems() {
   if (_didLoadItems || !(IsItemsOfferEnabled() || IsCampSetOfferEnabled() || IsEventSetOfferEnabled())) return;
   if (!m_services.allDefinitions) return;
-  for (const auto& definition : m_services.allDefinitions()) {
+  const auto all = m_services.allDefinitions();
+  for (const auto& definition : all) {
     if (!definition || definition->FlyBy_SetOffer_Weight <= 0) continue;
     if (definition->FlyBy_SetOffer_CampGemCost() > 0) m_setOfferGenerator.AddCampItem(definition);
     if (definition->FlyBy_SetOffer_EventGemCost() > 0) m_setOfferGenerator.AddEventItem(definition);
   }
+  for (const auto& definition : all)
+    if (definition && definition->FlyBy_ItemOffer_Weight > 0 && definition->FlyBy_ItemOffer_GemCost() > 0)
+      m_itemsOfferGenerator.AddItem(definition);
   _didLoadItems = true;
 }
 
@@ -234,17 +273,68 @@ void FlyByShopsManager::Update(float deltaTime) {
   }
   if (!IsAnyFlyByShopEnabled()) return;
   UpdateFlyByEligibleItems();
-  m_setOfferGenerator.Pump();
+  PumpGenerators();
   deltaTime = std::min(deltaTime, 1.0f);
   if (IsCampSetOfferEnabled() && m_campSetOffer) m_campSetOffer->Update(deltaTime);
   if (IsEventSetOfferEnabled() && m_campSetOffer && m_campSetOffer->SaveData() &&
       m_campSetOffer->SaveData()->HasUsedFirstFree && m_eventSetOffer)
     m_eventSetOffer->Update(deltaTime);
+  // The items and IAP offers never activate while the other one is active or generating.
+  const auto busy = [](const FlyByShopOrbOffer* offer) {
+    return offer && (offer->ViewState == FlyByShopOfferState::Active || offer->ViewState == FlyByShopOfferState::GeneratingOffer);
+  };
+  const bool iapBusy = busy(m_iapOffer.get());
+  if (IsItemsOfferEnabled() && m_itemsOffer) m_itemsOffer->Update(deltaTime, !iapBusy);
+  const bool itemsBusy = busy(m_itemsOffer.get());
+  if (IsIAPOfferEnabled() && m_iapOffer) m_iapOffer->Update(deltaTime, !itemsBusy && CanShowIAP());
+}
+
+void FlyByShopsManager::PumpGenerators() {
+  const auto guarded = [this](auto& generator) {
+    if (!generator.InFlight()) return;
+    try {
+      generator.Pump();
+    } catch (const std::exception& exception) {
+      if (m_services.recordException)
+        m_services.recordException("FlyByShopsException", exception.what(), {{"generator", generator.GeneratorName()}});
+      generator.SetResult(false);
+    }
+  };
+  guarded(m_setOfferGenerator);
+  guarded(m_itemsOfferGenerator);
+}
+
+bool FlyByShopsManager::CanShowIAP() const {
+  if (!(m_services.canMakePurchase && m_services.canMakePurchase())) return false;
+  if (!(m_services.billingReady && m_services.billingReady())) return false;
+  if (m_services.billingTransactionInProgress && m_services.billingTransactionInProgress()) return false;
+  return !GetValidIAPOfferTags().empty();
+}
+
+void FlyByShopsManager::TryRegisterPremiumCurrencyPackDefinition(const std::shared_ptr<PremiumCurrencyPackDefinition>& pack) {
+  if (!pack || !pack->Tags) return;
+  if (std::find(pack->Tags->begin(), pack->Tags->end(), kFlyByShopsTag) != pack->Tags->end()) m_iapOfferGenerator.AddItem(pack);
+}
+
+bool FlyByShopsManager::TryGetPremiumCurrencyPackDefinition(const std::string& id,
+                                                            std::shared_ptr<PremiumCurrencyPackDefinition>& pack) const {
+  return m_iapOfferGenerator.TryGetItem(id, pack);
+}
+
+std::vector<std::string> FlyByShopsManager::GetValidIAPOfferTags() const {
+  const FlyByShopsIAPOfferExperimentData* record = IAPOfferExperimentData();
+  return record ? record->IapTags : std::vector<std::string>();
+}
+
+std::string FlyByShopsManager::GetLastIapOffer() const {
+  return m_saveData ? m_saveData->IAPLastOfferId.value_or(std::string()) : std::string();
 }
 
 void FlyByShopsManager::OnLevelLoaded() {
   if (m_campSetOffer) m_campSetOffer->OnLevelLoaded();
   if (m_eventSetOffer) m_eventSetOffer->OnLevelLoaded();
+  if (m_itemsOffer) m_itemsOffer->OnLevelLoaded();
+  if (m_iapOffer) m_iapOffer->OnLevelLoaded();
 }
 
 void FlyByShopsManager::OnVireqGameWideExperimentsLoaded() {

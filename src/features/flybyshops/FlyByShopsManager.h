@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "features/flybyshops/FlyByShopIAPOffer.h"
+#include "features/flybyshops/FlyByShopItemsOffer.h"
 #include "features/flybyshops/FlyByShopSetOffer.h"
 #include "features/flybyshops/FlyByShopsData.h"
+#include "features/flybyshops/IAPOfferGenerator.h"
+#include "features/flybyshops/ItemsOfferGenerator.h"
 #include "features/flybyshops/SetOfferGenerator.h"
 
 namespace ashvale {
@@ -19,7 +23,9 @@ class FlyByShopsIAPOfferExperimentData;
 class FlyByShopsSetAndItemsOfferExperimentData;
 class Logger;
 class MatchObjectDefinition;
+class PremiumCurrencyPackDefinition;
 class SaveData_FlyByShops;
+class SaveData_PurchaseBubble;
 class SaveData_PlayerData;
 
 // What the fly-by shops ask of the game: sheets, experiment values, where the player is, clocks, the
@@ -57,9 +63,29 @@ struct FlyByShopsServices {
   std::function<bool(std::int32_t gems, const MatchObjectDefinition& definition)> chargeGems;
   std::function<void()> showNotEnoughGems;
   std::function<void()> savePurchase;
-  // The set offer's board object; false when it cannot be made.
-  std::function<bool(const std::string& prefab, bool flyIn)> createParachute;
-  std::function<void()> removeParachute;
+  // The set offer's parachute, made from the template (flying in, or hovering at once); false when it
+  // cannot be made. Removed at once, or sent drifting away once the offer has ended.
+  std::function<bool(FlyByShopSetOffer& offer, const std::string& prefab, bool flyIn)> createParachute;
+  std::function<void(FlyByShopSetOffer& offer)> removeParachute;
+  std::function<void(FlyByShopSetOffer& offer)> floatParachuteAway;
+  // The items and IAP offers' orbs, the board objects that drift across the camp: made from the
+  // offer's template (at: where the last one was destroyed), or removed.
+  std::function<bool(FlyByShopOrbOffer& offer, const std::string& prefab, const std::optional<FlyByWorldPosition>& at)>
+      createOfferOrb;
+  std::function<void(FlyByShopOrbOffer& offer)> removeOfferOrb;
+  // The items offer: the gem charge of one item (spend type 37), and the bubble's objects dropped
+  // onto the board in one orb (the bubble emptied).
+  std::function<bool(std::int32_t gems, const MatchObjectDefinition& definition)> chargeItemGems;
+  std::function<void(SaveData_PurchaseBubble& bubble)> dropBubble;
+  // A system event of the game, with its int data when it has any.
+  std::function<void(std::int32_t type, std::optional<std::int32_t> data)> raiseSystemEvent;
+  // The store: purchases allowed, the store ready and busy, the purchase of a pack, and the daily-pass
+  // confirmation a subscription pack opens instead.
+  std::function<bool()> canMakePurchase;
+  std::function<bool()> billingReady;
+  std::function<bool()> billingTransactionInProgress;
+  std::function<void(const std::shared_ptr<PremiumCurrencyPackDefinition>& pack)> tryMakePurchase;
+  std::function<void(const std::shared_ptr<PremiumCurrencyPackDefinition>& pack)> confirmSubscription;
   std::function<void(const std::map<std::string, std::string>& fields)> funnel;  // "flyby_shop_funnel"
   std::function<void(const std::string& name, const std::string& message, const std::map<std::string, std::string>& keys)>
       recordException;
@@ -68,7 +94,8 @@ struct FlyByShopsServices {
 };
 
 // Owns the fly-by shops: their sheets, the player's fly-by record, the experiment switches, the
-// set-offer generator and the camp and event set offers, driven once a frame. Main thread only.
+// three generators and the four offers (camp and event set offers, items offer, IAP offer), driven
+// once a frame; the items and IAP offers are never active or generating together. Main thread only.
 class FlyByShopsManager {
  public:
   static constexpr const char* kFlyByShopsTag = "flybyshops";
@@ -85,10 +112,18 @@ class FlyByShopsManager {
   bool IsEventSetOfferEnabled() const;
   bool IsItemsOfferEnabled() const;
   bool IsIAPOfferEnabled() const;
+  // Purchases allowed, the store ready and idle, and IAP tags in the saved IAP experiment record.
+  bool CanShowIAP() const;
   bool IsEligibleFlyByItemDefinition(const MatchObjectDefinition* definition) const;
   bool IsEligibleCompleteSetItem(const MatchObjectDefinition* definition) const;
   // The experiment's factor of a cost (0: none).
   float GemCostFactor(std::int32_t kind) const;
+
+  // The gem-pack catalogue's packs: those tagged "flybyshops" are kept for the IAP offer.
+  void TryRegisterPremiumCurrencyPackDefinition(const std::shared_ptr<PremiumCurrencyPackDefinition>& pack);
+  bool TryGetPremiumCurrencyPackDefinition(const std::string& id, std::shared_ptr<PremiumCurrencyPackDefinition>& pack) const;
+  std::vector<std::string> GetValidIAPOfferTags() const;
+  std::string GetLastIapOffer() const;
 
   void Save();
   void OnSave(SaveData_PlayerData& data);
@@ -104,7 +139,11 @@ class FlyByShopsManager {
   const std::shared_ptr<SaveData_FlyByShops>& SaveData() const { return m_saveData; }
   FlyByShopSetOffer* CampSetOffer() const { return m_campSetOffer.get(); }
   FlyByShopSetOffer* EventSetOffer() const { return m_eventSetOffer.get(); }
+  FlyByShopItemsOffer* ItemsOffer() const { return m_itemsOffer.get(); }
+  FlyByShopIAPOffer* IAPOffer() const { return m_iapOffer.get(); }
   SetOfferGenerator& SetOfferGenerator() { return m_setOfferGenerator; }
+  ItemsOfferGenerator& ItemsOfferGenerator() { return m_itemsOfferGenerator; }
+  IAPOfferGenerator& IAPOfferGenerator() { return m_iapOfferGenerator; }
   const FlyByShopsSetAndItemsOfferExperimentData* SetAndItemsOfferExperimentData() const;
   const FlyByShopsIAPOfferExperimentData* IAPOfferExperimentData() const;
   const FlyByShopsServices& Services() const { return m_services; }
@@ -118,13 +157,19 @@ class FlyByShopsManager {
   void InitItemOffers();
   void LoadItems();
   void UpdateFlyByEligibleItems();
+  // One slice of each generation in flight; an exception answers it false and is reported.
+  void PumpGenerators();
 
   FlyByShopsServices m_services;
   FlyByShopsData m_data;
   ashvale::SetOfferGenerator m_setOfferGenerator;
+  ashvale::ItemsOfferGenerator m_itemsOfferGenerator;
+  ashvale::IAPOfferGenerator m_iapOfferGenerator;
   std::shared_ptr<SaveData_FlyByShops> m_saveData;
   std::unique_ptr<FlyByShopSetOffer> m_campSetOffer;
   std::unique_ptr<FlyByShopSetOffer> m_eventSetOffer;
+  std::unique_ptr<FlyByShopItemsOffer> m_itemsOffer;
+  std::unique_ptr<FlyByShopIAPOffer> m_iapOffer;
   // The experiment config's records as last adopted (the switches read these first).
   std::shared_ptr<FlyByShopsSetAndItemsOfferExperimentData> m_configSetAndItems;
   std::shared_ptr<FlyByShopsIAPOfferExperimentData> m_configIAP;

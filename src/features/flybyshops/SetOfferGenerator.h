@@ -22,7 +22,7 @@ struct FlyByGridCell {
   bool operator==(const FlyByGridCell&) const = default;
 };
 
-// The board as the set-offer generator reads it: the eligible definitions with live objects, and a
+// The board as the set-offer and items-offer generators read it: the eligible definitions with live objects, and a
 // copy of one definition's objects with, for each, its valid cell and the count of distinct objects of
 // the same definition around it (dead, fogged and empty cells left out).
 class IFlyBySetOfferBoard {
@@ -41,6 +41,9 @@ class IFlyBySetOfferBoard {
   // Applies the pending eligibility changes unless the eligible set is locked or nothing is pending:
   // an appeared definition joins when eligible, a vanished one leaves.
   virtual void ApplyPendingEligibleItems(const std::function<bool(const MatchObjectDefinition&)>& eligible) = 0;
+  // For the items offer: how many objects of the definition are on the board with a meta cell on no
+  // dead or fogged cell, counted up to the limit.
+  virtual std::int32_t CountPlaced(const MatchObjectDefinition& definition, std::int32_t limit) = 0;
 };
 
 // Picks the kind of board object and the cell of a set offer. One generation at a time; it runs on

@@ -19,6 +19,8 @@
 #include "platform/engine/Resources.h"
 #include "save/records/SaveData_FlyByShops.h"
 #include "save/records/SaveData_PlayerData.h"
+#include "save/records/SaveData_Purchase.h"
+#include "economy/shop/PremiumCurrencyPackDefinition.h"
 
 namespace ashvale::flybyshops_test {
 
@@ -71,6 +73,15 @@ class FakeBoard final : public IFlyBySetOfferBoard {
       if (!present) eligible.erase(definition);
     }
     pending.clear();
+  }
+
+  std::int32_t CountPlaced(const MatchObjectDefinition& definition, std::int32_t limit) override {
+    const auto it = objects.find(definition.PrefabName);
+    if (it == objects.end()) return 0;
+    std::int32_t count = 0;
+    for (const Object& object : it->second)
+      if (object.cell && count < limit) ++count;
+    return count;
   }
 
   // Puts count objects of the definition on the board (eligible at once).
@@ -168,6 +179,33 @@ struct Fixture {
     };
     s.showNotEnoughGems = [this] { ++notEnoughGems; };
     s.savePurchase = [this] { ++purchaseSaves; };
+    s.createOfferOrb = [this](FlyByShopOrbOffer& offer, const std::string& prefab, const std::optional<FlyByWorldPosition>& at) {
+      orbs.push_back(prefab + (at ? "@destroyed" : ""));
+      liveOrbs.insert(&offer);
+      return makeOrbs;
+    };
+    s.removeOfferOrb = [this](FlyByShopOrbOffer& offer) {
+      liveOrbs.erase(&offer);
+      ++orbsRemoved;
+    };
+    s.chargeItemGems = [this](std::int32_t gems, const MatchObjectDefinition&) {
+      if (wallet < gems) return false;
+      wallet -= gems;
+      return true;
+    };
+    s.dropBubble = [this](SaveData_PurchaseBubble& bubble) {
+      for (const auto& item : bubble.Items())
+        if (item && item->ItemId) dropped.push_back(*item->ItemId);
+      bubble.ClearItems();
+    };
+    s.raiseSystemEvent = [this](std::int32_t type, std::optional<std::int32_t> data) { events.emplace_back(type, data.value_or(-1)); };
+    s.canMakePurchase = [] { return true; };
+    s.billingReady = [this] { return storeReady; };
+    s.billingTransactionInProgress = [] { return false; };
+    s.tryMakePurchase = [this](const std::shared_ptr<PremiumCurrencyPackDefinition>& pack) { storePurchases.push_back(pack->SaveID); };
+    s.confirmSubscription = [this](const std::shared_ptr<PremiumCurrencyPackDefinition>& pack) {
+      confirmations.push_back(pack->SaveID);
+    };
     s.funnel = [this](const std::map<std::string, std::string>& fields) { funnel.push_back(fields); };
     s.engineError = [this](const std::string& line) { errors.push_back(line); };
     s.engineLog = [this](const std::string& line) { logs.push_back(line); };
@@ -215,6 +253,14 @@ struct Fixture {
   int notEnoughGems = 0;
   std::int32_t wallet = 0;
   std::vector<std::string> orbs;
+  std::set<const FlyByShopOrbOffer*> liveOrbs;
+  bool makeOrbs = true;
+  int orbsRemoved = 0;
+  std::vector<std::string> dropped;
+  std::vector<std::pair<std::int32_t, std::int32_t>> events;
+  bool storeReady = false;
+  std::vector<std::string> storePurchases;
+  std::vector<std::string> confirmations;
   std::vector<std::map<std::string, std::string>> funnel;
   std::vector<std::string> errors;
   std::vector<std::string> logs;

@@ -1,0 +1,138 @@
+// The fly-by dialogs on a test engine's UI: the set offer's dialog for one and two objects of the
+// kind on the board and its free first offer, and the items dialog following its purchases to the
+// last one, which closes it and drops the bought objects in one orb.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "FlyByShopsTestSupport.h"
+#include "core/SystemEventType.h"
+#include "core/TermTable.h"
+#include "features/flybyshops/Component_UGUI_ModalFlyByItemOffers.h"
+#include "features/flybyshops/Component_UGUI_ModalFlyBySetOffer.h"
+#include "net/SystemEventManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/LocalizationRuntime.h"
+#include "platform/ui/UIDump.h"
+#include "support/DialogScene.h"
+#include "ui/dialogs/PopupManager.h"
+
+namespace ashvale::flybyshops_test {
+namespace {
+
+class FlyByDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Component_UGUI_ModalFlyBySetOffer::RegisterTemplate(engine);
+    Component_UGUI_ModalFlyByItemOffers::RegisterTemplate(engine);
+    ASSERT_TRUE(TermTable::LoadFromJson(R"({"languages": ["en"], "terms": {
+        "Dialogs/FlyByCompleteOffer_Header_1": {"en": "Make a Pair"},
+        "Dialogs/FlyByCompleteOffer_Header_2": {"en": "Complete the Match"},
+        "Dialogs/FlyByCompleteOffer_Description_1": {"en": "One {1} on the board"},
+        "Dialogs/FlyByCompleteOffer_Description_2": {"en": "{0} {1} on the board"},
+        "Script/FreeExclamation": {"en": "Free!"}, "Script/SoldOut": {"en": "Sold out"}}})",
+                                        "fly-by terms"));
+    platform::LocalizationRuntime::MarkInitialized();
+  }
+  void TearDown() override { PopupManager::CloseAll(); }
+
+  std::string Dump() { return platform::UIDump::Text(engine); }
+
+  platform::Engine engine{[] {
+    platform::EngineOptions options;
+    options.contentDir = ASHVALE_CONTENT_DIR;
+    return options;
+  }()};
+  testing_support::DialogScene scene{engine};
+  Fixture f;
+};
+
+TEST_F(FlyByDialogs, TheSetOfferDialogCountsTheGroupAndShowsTheFreeFirstOffer) {
+  auto stone = Definition("Stone_2", 10, 5);
+  stone->m_locKey_Name = "Names/Stone_2";
+  stone->m_locKey_NamePlural = "Names/Stone_2_Plural";
+  f.defs.push_back(stone);
+  struct Case {
+    int objects;
+    const char* header;
+    const char* description;
+  };
+  // The names come through the definition's own localiser, absent here: its terms show.
+  const Case cases[] = {{1, "Make a Pair", "One Names/Stone_2 on the board"},
+                        {2, "Complete the Match", "2 Names/Stone_2_Plural on the board"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.objects);
+    f.board.objects.clear();
+    f.board.Put(stone, c.objects);
+    auto manager = f.Start();
+    f.Run(*manager, 8);
+    FlyByShopSetOffer& offer = *manager->CampSetOffer();
+    ASSERT_EQ(offer.SaveData()->State, FlyByShopOfferState::Active);
+    PopupManager::Show(std::make_shared<Component_UGUI_ModalFlyBySetOffer::ModalDefinition>(offer), PopupAdditionMode::STACK);
+    auto* dialog = testing_support::SettledDialog<Component_UGUI_ModalFlyBySetOffer>();
+    ASSERT_NE(dialog, nullptr);
+    const std::string dump = Dump();
+    EXPECT_EQ(dialog->Owned(), c.objects);
+    EXPECT_NE(dump.find(std::string("HeaderLabel TextLabel \"") + c.header + "\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find(std::string("DescriptionLabel TextLabel \"") + c.description + "\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("FreeLabel TextLabel \"Free!\""), std::string::npos) << "the first camp offer:\n" << dump;
+    EXPECT_EQ(dump.find("Image0 "), std::string::npos) << "a group of three shows three pictures";
+    EXPECT_NE(dump.find("Image3 "), std::string::npos);
+    EXPECT_EQ(f.Steps().back(), "click");
+    dialog->OnPurchaseClicked();
+    EXPECT_FALSE(dialog->IsShowing());
+    EXPECT_EQ(f.orbs.back(), "Stone_2");
+    PopupManager::CloseAll();
+  }
+}
+
+TEST_F(FlyByDialogs, TheItemsDialogMarksEachPurchaseAndTheLastOneClosesItAndDropsTheBubble) {
+  for (const char* name : {"A1", "B1", "C1"}) {
+    auto d = Definition(name, 0, 0);
+    d->FlyBy_ItemOffer_Weight = 10;
+    d->m_flyBy_ItemOffer_GemCost = 4;
+    d->m_discoveryState = DiscoveryItemStateID::Discovered;
+    f.defs.push_back(d);
+  }
+  f.sheets["_Data_FlyByShops_Features"] = SheetOf("_Data_FlyByShops_Features", 2, {{"ItemsOffer", "Camp"}});
+  f.kv[7] = nlohmann::json{{"magic_enable", true}};
+  SystemEventManager<SystemEventType> events;
+  auto manager = f.Start();
+  f.wallet = 8;
+  f.Run(*manager, 8);
+  FlyByShopItemsOffer& offer = *manager->ItemsOffer();
+  ASSERT_EQ(offer.ViewState, FlyByShopOfferState::Active);
+  ASSERT_EQ(offer.Offers.size(), 3u);
+  PopupManager::Show(std::make_shared<Component_UGUI_ModalFlyByItemOffers::ModalDefinition>(offer, &events),
+                     PopupAdditionMode::STACK);
+  auto* dialog = testing_support::SettledDialog<Component_UGUI_ModalFlyByItemOffers>();
+  ASSERT_NE(dialog, nullptr);
+  std::string dump = Dump();
+  EXPECT_NE(dump.find("ItemView0"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("StateLabel TextLabel \"Free!\""), std::string::npos) << "the free item:\n" << dump;
+  EXPECT_NE(dump.find("ButtonLabel TextLabel \"4\""), std::string::npos) << dump;
+  // The offer's events reach the dialog through the game's event manager.
+  for (int i = 0; i < 3; ++i) {
+    dialog->OnPurchaseClicked(i);
+    for (const auto& [type, data] : f.events)
+      events.RaiseEvent(static_cast<SystemEventType>(type), data >= 0 ? BoxedValue::Box(data) : BoxedValue());
+    f.events.clear();
+    events.ProcessSystemEvents();
+    events.ProcessSystemEvents();
+  }
+  // A malformed event is ignored.
+  events.RaiseEvent(SystemEventType::OnFlyByShopItemPurchased, BoxedValue::Box(std::string("x")));
+  events.ProcessSystemEvents();
+  events.ProcessSystemEvents();
+  EXPECT_FALSE(dialog->IsShowing()) << "the last purchase closed it";
+  EXPECT_EQ(f.dropped.size(), 3u) << "the bubble went into one orb";
+  EXPECT_EQ(f.wallet, 0);
+  const auto steps = f.Steps();
+  EXPECT_NE(std::find(steps.begin(), steps.end(), "close"), steps.end());
+}
+
+}  // namespace
+}  // namespace ashvale::flybyshops_test
