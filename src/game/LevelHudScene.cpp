@@ -334,6 +334,7 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   };
   counter->PlayBonusTick = [] { HudSound::Play(SoundClipId::SFX_Points_MeterTickUp_Bonus); };
   handler->DragonHouseInventoryButton = Child(engine, "DragonHouseInventoryButton", *hud, false);
+  handler->crmOfferButton = Child(engine, "CRMOfferButton", *hud, false)->AddComponent<Component_NGUI_CRMOfferButton>();
   platform::GameObject* generic = Child(engine, "HeadlineGeneric", *hud, false);
   handler->HeadlineGeneric_Label = Label(engine, "HeadlineGeneric_Label", *generic);
   handler->HeadlineGeneric_Transitioner = AddFade(*generic);

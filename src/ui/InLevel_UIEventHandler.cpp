@@ -231,6 +231,15 @@ void InLevel_UIEventHandler::OnceASecondCheck() {
 // ---------------------------------------------------------------------------------------------
 // Banners and small operations
 
+void InLevel_UIEventHandler::ShowCRMOfferButton(const AVCRMOffer& offer) {
+  Component_NGUI_CRMOfferButton* button = crmOfferButton.Get();
+  if (button && !button->IsActive()) button->Show(offer);
+}
+
+void InLevel_UIEventHandler::HideCRMOfferButton() {
+  if (Component_NGUI_CRMOfferButton* button = crmOfferButton.Get()) button->Hide();
+}
+
 void InLevel_UIEventHandler::ShowBanner(const std::string& text) {
   if (platform::TextLabel* label = HeadlineGeneric_Label.Get()) label->SetText(text);
   if (Component_NGUI_UITransition* fade = HeadlineGeneric_Transitioner.Get()) fade->Show(false);

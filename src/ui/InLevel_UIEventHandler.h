@@ -16,6 +16,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/ui/TextLabel.h"
+#include "ui/Component_NGUI_CRMOfferButton.h"
 #include "ui/Component_NGUI_LevelTimer.h"
 #include "ui/InLevelHudServices.h"
 #include "ui/ProgressBarPool.h"
@@ -75,6 +76,9 @@ class InLevel_UIEventHandler final : public platform::Component {
   void DoneWithBringHomeMenuClicked();
 
   // --- Banners and small operations ---
+  // The personalised-offer service's button: shown for an offer unless it already shows one.
+  void ShowCRMOfferButton(const AVCRMOffer& offer);
+  void HideCRMOfferButton();
   void ShowBanner(const std::string& text);
   void ShowBannerDustBunnies(const std::string& text);
   // The headline of every camp dragon asleep.
@@ -125,6 +129,7 @@ class InLevel_UIEventHandler final : public platform::Component {
   platform::Handle<platform::GameObject> Obj_Bar_Dust;
   platform::Handle<platform::GameObject> Obj_DustIcon;
   platform::Handle<platform::GameObject> DragonHouseInventoryButton;
+  platform::Handle<Component_NGUI_CRMOfferButton> crmOfferButton;
   platform::Handle<platform::GameObject> Headline_LevelCompleteBanner;
   platform::Handle<Component_NGUI_UITransition> Headline_DragonsAsleep_Transitioner;
   platform::Handle<platform::TextLabel> HeadlineGeneric_Label;

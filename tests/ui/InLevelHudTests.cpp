@@ -548,5 +548,22 @@ TEST_F(InLevelHudTest, AClosedTipRunsItsFollowUpOnTheHandler) {
   Hud::TomeTipFinishedShowing("SD_HomeDustBunnies");  // no handler: nothing
 }
 
+
+// The personalised-offer button shows one offer at a time and hides on request.
+TEST_F(InLevelHudTest, TheOfferButtonShowsOneOfferAtATime) {
+  Hud* handler = Make(Camp());
+  platform::GameObject* object = engine.CreateGameObject("CRMOfferButton");
+  object->SetActive(false);
+  handler->crmOfferButton = object->AddComponent<Component_NGUI_CRMOfferButton>();
+  handler->ShowCRMOfferButton({"spring_bundle"});
+  handler->ShowCRMOfferButton({"gem_sale"});
+  EXPECT_TRUE(object->activeSelf());
+  EXPECT_EQ(handler->crmOfferButton->Offer().id, "spring_bundle") << "a shown button keeps its offer";
+  handler->HideCRMOfferButton();
+  EXPECT_FALSE(object->activeSelf());
+  handler->ShowCRMOfferButton({"gem_sale"});
+  EXPECT_EQ(handler->crmOfferButton->Offer().id, "gem_sale");
+}
+
 }  // namespace
 }  // namespace ashvale

@@ -4,7 +4,7 @@
 
 #include "core/BoxedValue.h"
 #include "core/Singleton.h"
-#include "features/worldmap/Component_NGUI_CRMOfferButton.h"
+#include "ui/Component_NGUI_CRMOfferButton.h"
 #include "game/GameRoot.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"

@@ -16,7 +16,7 @@
 #include "WorldMapTestSupport.h"
 #include "app/AshvaleAppConfig.h"
 #include "core/TermTable.h"
-#include "features/worldmap/Component_NGUI_CRMOfferButton.h"
+#include "ui/Component_NGUI_CRMOfferButton.h"
 #include "features/worldmap/WorldMap_UIEventHandler.h"
 #include "game/Level.h"
 #include "game/LiveEventHooks.h"

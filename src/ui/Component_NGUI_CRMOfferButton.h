@@ -12,7 +12,8 @@ struct AVCRMOffer {
   std::string id;
 };
 
-// The world map HUD's button of a running CRM offer: shown for one offer, hidden otherwise.
+// The HUD button of a running CRM offer (world map and level HUDs): shown for one offer, hidden
+// otherwise.
 class Component_NGUI_CRMOfferButton final : public platform::Component {
  public:
   Component_NGUI_CRMOfferButton() : Component(platform::Ticks::None) {}
