@@ -143,7 +143,7 @@ void Component_FogArea::Tapped() {
     Unfog();
     RemoveProgressMeter();
   } else if (IsMoodType()) {
-    fog.TryShowMoodPointsInfoPanel();
+    fog.TryShowMoodPointsInfoPanel(this);
   } else {
     fog.OpenFogGoalInfoPanel(*this);
   }

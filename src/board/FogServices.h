@@ -43,8 +43,8 @@ class FogServices {
   virtual void OpenPremiumLandDialog(bool /*goalComplete*/, std::string_view /*storeType*/) {}
   // The fog goal panel of the area, stacked.
   virtual void OpenFogGoalInfoPanel(BaseFogArea& /*area*/) {}
-  // The in-level mood points panel.
-  virtual void TryShowMoodPointsInfoPanel() {}
+  // The dragon house's mood points panel for a mood-point area (none: no target).
+  virtual void TryShowMoodPointsInfoPanel(BaseFogArea* /*area*/) {}
 
   virtual void PlaySound(FogSoundId /*sound*/, const platform::Vector3& /*position*/) {}
 

@@ -4,6 +4,8 @@
 #include "economy/shop/ShopSaveManager.h"
 #include "game/GameRoot.h"
 #include "game/GoalManager.h"
+#include "game/creatures/DragonHouseManager.h"
+#include "board/BaseFogArea.h"
 #include "ui/tips/TomeTipManager.h"
 #include "ui/widgets/BouncingArrow.h"
 #include "game/hud/InLevelSmallDialogs.h"
@@ -54,6 +56,13 @@ bool GameFogServices::TomeTipEverShown(std::string_view tipId) const { return To
 
 void GameFogServices::OpenFogGoalInfoPanel(BaseFogArea& area) {
   PopupManager::Show(std::make_shared<Component_UGUI_FogGoalInfoPanel::ModalDefinition>(area), PopupAdditionMode::STACK);
+}
+
+void GameFogServices::TryShowMoodPointsInfoPanel(BaseFogArea* area) {
+  auto definition = std::make_shared<Component_UGUI_ModalDragonHouse_MoodPoints::ModalDefinition>(
+      area ? area->Goal() : nullptr, DragonHouseManager::ActiveMoodPoints());
+  definition->SetExternalTapClose(false);
+  PopupManager::Show(std::move(definition), PopupAdditionMode::ENQUEUE);
 }
 
 }  // namespace ashvale

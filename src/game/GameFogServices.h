@@ -26,6 +26,7 @@ class GameFogServices : public FogServices {
   bool DidPurchasePremiumLand(std::int32_t tier) const override;
   // The area's fog goal panel, stacked.
   void OpenFogGoalInfoPanel(BaseFogArea& area) override;
+  void TryShowMoodPointsInfoPanel(BaseFogArea* area) override;
 };
 
 }  // namespace ashvale

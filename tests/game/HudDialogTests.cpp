@@ -25,6 +25,8 @@
 #include "game/hud/HudText.h"
 #include "game/hud/InLevelInfoDialogs.h"
 #include "game/hud/InLevelSmallDialogs.h"
+#include "game/GameFogServices.h"
+#include "game/creatures/DragonHouseManager.h"
 #include "game/hud/UGUI_CurrencyWidget.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/TextLabel.h"
@@ -289,6 +291,36 @@ TEST_F(HudDialogTest, TappingAFogAreaWhoseGoalIsOpenShowsItsGoalPanel) {
   const std::string help = panel->FogGoals_HelpText.Get()->text();
   EXPECT_EQ(help.find("[FF0000]"), std::string::npos) << help;
   EXPECT_NE(help.find("<color="), std::string::npos) << help;
+}
+
+
+// A mood-point area's panel is queued with the house's current mood points against the area's
+// target (0 without an area), does not close by an outside tap, and its go button hides it.
+TEST_F(HudDialogTest, TheMoodPointsPanelShowsTheHousePointsAgainstTheAreasTarget) {
+  Enter("Level_Grasslands_2");
+  Component_FogArea* area = nullptr;
+  for (Component_FogArea* candidate : engine.FindObjectsOfType<Component_FogArea>())
+    if (candidate->Goal() && !candidate->Goal()->FogGoalComplete()) area = candidate;
+  ASSERT_NE(area, nullptr);
+  const std::int32_t points = DragonHouseManager::ActiveMoodPoints();
+  DragonHouseManager::SetActiveMoodPoints(7);
+  GameFogServices fog;
+  fog.TryShowMoodPointsInfoPanel(area);
+  auto* panel = testing_support::SettledDialog<Component_UGUI_ModalDragonHouse_MoodPoints>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->_moodPoints.Get()->text(), "7/" + std::to_string(area->Goal()->FogGoalTotal()));
+  EXPECT_FALSE(PopupManager::CurrentDefinition()->CloseWithExternalTap);
+  panel->OnGoClicked();
+  Frames(30);
+  EXPECT_EQ(testing_support::SettledDialog<Component_UGUI_ModalDragonHouse_MoodPoints>(), nullptr);
+
+  fog.TryShowMoodPointsInfoPanel(nullptr);
+  panel = testing_support::SettledDialog<Component_UGUI_ModalDragonHouse_MoodPoints>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->_moodPoints.Get()->text(), "7/0") << "no area, no target";
+  panel->OnCloseClicked();
+  Frames(30);
+  DragonHouseManager::SetActiveMoodPoints(points);
 }
 
 }  // namespace

@@ -83,6 +83,21 @@ void Component_UGUI_FogGoalInfoPanel::InitFromDefinition(const std::shared_ptr<M
 }
 
 // ---------------------------------------------------------------------------------------------
+// Mood points
+
+Component_UGUI_ModalDragonHouse_MoodPoints::ModalDefinition::ModalDefinition(const FogGoal* goal,
+                                                                             std::int32_t currentPoints)
+    : ModalDialogDefinition(kPrefabName), moodPointsTarget(goal ? goal->FogGoalTotal() : 0), moodPointCur(currentPoints) {}
+
+void Component_UGUI_ModalDragonHouse_MoodPoints::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
+  UGUI_ModalDialog::InitFromDefinition(definition);
+  const auto own = std::dynamic_pointer_cast<ModalDefinition>(definition);
+  if (!own) return;
+  if (platform::TextLabel* points = _moodPoints.Get())
+    points->SetText(std::to_string(own->moodPointCur) + "/" + std::to_string(own->moodPointsTarget));
+}
+
+// ---------------------------------------------------------------------------------------------
 // Camp hint
 
 void Component_NGUI_ToUnlockCamp::Start() {
@@ -170,6 +185,21 @@ void RegisterSmallDialogTemplates(platform::Engine& engine) {
       close.AddComponent<platform::Image>();
       close.AddComponent<platform::Button>()->onClick().AddListener(
           Bound<&UGUI_ModalDialog::Hide>(static_cast<UGUI_ModalDialog*>(panel)));
+    });
+  }
+  if (!engine.HasTemplate(Component_UGUI_ModalDragonHouse_MoodPoints::kPrefabName)) {
+    engine.RegisterTemplate(Component_UGUI_ModalDragonHouse_MoodPoints::kPrefabName, [](platform::GameObject& root) {
+      root.AddComponent<platform::RectTransform>()->SetSizeDelta({600.0f, 400.0f});
+      auto* panel = root.AddComponent<Component_UGUI_ModalDragonHouse_MoodPoints>();
+      panel->_moodPoints = EngineLabel(root, "_moodPoints", 0.0f, 40.0f);
+      platform::GameObject& go = template_pieces::EngineChild(root, "GoButton", 0.0f, -120.0f, 200.0f, 80.0f);
+      go.AddComponent<platform::Image>();
+      go.AddComponent<platform::Button>()->onClick().AddListener(
+          Bound<&Component_UGUI_ModalDragonHouse_MoodPoints::OnGoClicked>(panel));
+      platform::GameObject& close = template_pieces::EngineChild(root, "CloseBox", 260.0f, 170.0f, 80.0f, 80.0f);
+      close.AddComponent<platform::Image>();
+      close.AddComponent<platform::Button>()->onClick().AddListener(
+          Bound<&Component_UGUI_ModalDragonHouse_MoodPoints::OnCloseClicked>(panel));
     });
   }
   if (!engine.HasTemplate(Component_UGUI_EndBoonPointsBanner::kTemplateName)) {

@@ -19,6 +19,7 @@ class Engine;
 namespace ashvale {
 
 class BaseFogArea;
+class FogGoal;
 class Component_NGUI_DrawnObjectIcon;
 class Monster;
 
@@ -60,6 +61,26 @@ class Component_UGUI_FogGoalInfoPanel final : public UGUI_ModalDialog {
   platform::Handle<platform::TextLabel> FogGoals_HelpText;
 
   void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
+};
+
+// The dragon house's mood points against the target of a mood-point fog area (0 without a goal);
+// its go and close buttons both hide it.
+class Component_UGUI_ModalDragonHouse_MoodPoints final : public UGUI_ModalDialog {
+ public:
+  static constexpr const char* kPrefabName = "ModalDialog_DragonHouse_MoodPoints";
+
+  class ModalDefinition final : public ModalDialogDefinition {
+   public:
+    ModalDefinition(const FogGoal* goal, std::int32_t currentPoints);
+    std::int32_t moodPointsTarget = 0;
+    std::int32_t moodPointCur = 0;
+  };
+
+  platform::Handle<platform::TextLabel> _moodPoints;
+
+  void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
+  void OnGoClicked() { Hide(); }
+  void OnCloseClicked() { Hide(); }
 };
 
 // The hint of how many more levels open the camp: shown from the 3rd won level until the level
