@@ -54,6 +54,7 @@ enum class EnumEconSpendType : std::int32_t {
   DM_SKIP_TIMER = 38,
   DM_HIRE_DRAGON = 42,
   DM_SPEND_ENERGY = 43,
+  CLOUD_ISLE_RESET = 46,
 };
 
 // The season pass's boosts that the wallet applies.

@@ -290,6 +290,10 @@ void Game::Awake() {
   GameAutoPlayHooks::Install(*this);
   if (const auto& createDragonMissions = DragonMissionsHooks::Current().create)
     m_dragonMissions = createDragonMissions(*this);
+  if (const auto& createCloudIsle = CloudIsleHooks::Current().create) {
+    m_cloudIsle = createCloudIsle(*this);
+    m_steps.cloudIsleManager = [this] { m_cloudIsle->Update(); };
+  }
   if (const auto& createFlyByShops = FlyByShopsHooks::Current().create) {
     m_flyByShops = createFlyByShops(*this);
     m_steps.flyByShopsManager = [this](float dt) { m_flyByShops->Update(dt); };
@@ -834,6 +838,8 @@ void Game::ReloadFromSave() {
   m_ownedMonsters->Init(QVSaveLoad::Load<SaveData_OwnedMonsters>(SaveData_OwnedMonsters::ID));
   // The dragon missions read their file again, over the new register of owned dragons.
   if (m_dragonMissions) m_dragonMissions->ReloadFromSave();
+  // The cloud isle reads its file again and rereads its sheets and experiment.
+  if (m_cloudIsle) m_cloudIsle->ReloadFromSave();
   // The tips seen, the inner metrics, the egg list and the purchase counts, each from its file: an
   // essential save after the reload writes what the files hold now, not what was live before.
   TutorialDataLoadModule::LoadTutorial();

@@ -13,6 +13,7 @@
 #include "app/QVServices.h"
 #include "board/DrawnObjectManager.h"
 #include "core/SystemEventType.h"
+#include "game/CloudIsleHooks.h"
 #include "game/DragonMissionsHooks.h"
 #include "game/FlyByShopsHooks.h"
 #include "game/GameRoot.h"
@@ -232,6 +233,8 @@ class Game final : public platform::Component, public GameRoot {
   ashvale::ShopV2Manager* ShopV2Manager() override { return m_shopV2Manager.get(); }
   // The dragon missions, made when the root wakes by the feature's installed maker (none without).
   IDragonMissionsManager* DragonMissions() override { return m_dragonMissions.get(); }
+  ICloudIsleManager* CloudIsle() override { return m_cloudIsle.get(); }
+  const ICloudIsleManager* CloudIsle() const override { return m_cloudIsle.get(); }
   // The fly-by shops, made when the root wakes by the feature's installed maker (none without).
   IFlyByShopsManager* FlyByShops() override { return m_flyByShops.get(); }
 
@@ -364,6 +367,7 @@ class Game final : public platform::Component, public GameRoot {
   std::unique_ptr<ashvale::W2EManager> m_w2eManager;
   std::unique_ptr<RenewableCurrencyManager> m_renewableCurrencyManager;
   std::unique_ptr<IDragonMissionsManager> m_dragonMissions;
+  std::unique_ptr<ICloudIsleManager> m_cloudIsle;
   std::unique_ptr<IFlyByShopsManager> m_flyByShops;
 };
 

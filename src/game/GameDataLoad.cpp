@@ -48,6 +48,7 @@
 #include "game/SettingsDataLoadModule.h"
 #include "game/SleepingTimeDataLoadModule.h"
 #include "game/DragonHouseLoadModule.h"
+#include "game/CloudIsleLoadModule.h"
 #include "game/DragonMissionsLoadModule.h"
 #include "game/FlyByShopsManagerLoadModule.h"
 #include "game/GameRoot.h"
@@ -127,7 +128,7 @@ void GameDataLoad::AddModules(PromiseGameModuleLoader& loader, const LoadGameDat
   script(std::make_shared<FlyByShopsManagerLoadModule>(p, game ? game->FlyByShops() : nullptr));  // 55
   script(std::make_shared<DragonMissionsLoadModule>(p, game ? game->DragonMissions() : nullptr));  // 56
   script(std::make_shared<WeightedLootTableLoadModule>(p));              // 57
-  script(std::make_shared<CloudIsleLoadModule>(p));                      // 58
+  script(std::make_shared<CloudIsleLoadModule>(p, game ? game->CloudIsle() : nullptr));  // 58
   script(std::make_shared<SeasonalOffersLoadModule>(p));                 // 59
   script(std::make_shared<DenChestConfigManagerLoadModule>(p));          // 60
   script(std::make_shared<QuorHandlerLoadModule>(p));                    // 61

@@ -1,5 +1,7 @@
 #include "game/GameLevelBoardServices.h"
 
+#include "game/CloudIsleHooks.h"
+
 #include "game/FlyByShopsHooks.h"
 #include "game/LiveEventHooks.h"
 
@@ -125,6 +127,12 @@ void GameLevelBoardServices::UnsubscribeSystemEvent(SystemEventType type, const 
 void GameLevelBoardServices::CountMove() {
   LevelStats& stats = LevelUtils::Stats();
   if (stats.movesCount < INT32_MAX) ++stats.movesCount;
+}
+
+bool GameLevelBoardServices::IsCloudIsleFeatureEnabled() const {
+  const GameRoot* game = Root();
+  const ICloudIsleManager* cloudIsle = game ? game->CloudIsle() : nullptr;
+  return cloudIsle && cloudIsle->IsFeatureEnabled();
 }
 
 void GameLevelBoardServices::MatchOnDeadLand(DrawnObject& object) { GoalManager::MatchOnDeadLand(object); }

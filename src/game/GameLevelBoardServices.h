@@ -36,6 +36,8 @@ class GameLevelBoardServices : public BoardServices {
   void UnsubscribeSystemEvent(SystemEventType type, const BoardSystemEventListener& listener) override;
   // One more drop of a dragged object in the level statistics.
   void CountMove() override;
+  // The game root's cloud isle is switched on.
+  bool IsCloudIsleFeatureEnabled() const override;
 
   // The board's news for the goals of the current level.
   void MatchOnDeadLand(DrawnObject& object) override;

@@ -16,6 +16,7 @@ class GameObject;
 namespace ashvale {
 
 class GameRoot;
+class ICloudIsleManager;
 class IDragonMissionsManager;
 class IFlyByShopsManager;
 class Level;
@@ -137,6 +138,9 @@ class GameRoot : public ILoadingGameRoot {
   virtual ashvale::ShopV2Manager* ShopV2Manager() { return nullptr; }
   // The dragon missions, which live with the root; none without them.
   virtual IDragonMissionsManager* DragonMissions() { return nullptr; }
+  // The cloud isle, which lives with the root; none without it.
+  virtual ICloudIsleManager* CloudIsle() { return nullptr; }
+  virtual const ICloudIsleManager* CloudIsle() const { return nullptr; }
   // The fly-by shops, which live with the root; none without them.
   virtual IFlyByShopsManager* FlyByShops() { return nullptr; }
   virtual RenewableCurrencyManager& Renewables() = 0;

@@ -116,14 +116,6 @@ class DailyStreakLoadModule final : public PendingScriptLoadModule {
                                               0, "", "the daily streak (daily features)"}) {}
 };
 
-// Module 58.
-class CloudIsleLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit CloudIsleLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel, {GameLoaderState::Loading, 1.0f, FrameWait::Yes, LoadScriptID::CloudIsle,
-                                              0, "", "the cloud isle (beacons and cloud isle)"}) {}
-};
-
 // Module 59.
 class SeasonalOffersLoadModule final : public PendingScriptLoadModule {
  public:

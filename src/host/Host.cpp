@@ -16,6 +16,7 @@
 #include "core/Globals.h"
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/BeaconsLoadModule.h"
+#include "features/cloud_isle/CloudIsleFeature.h"
 #include "features/dragon_missions/DragonMissionsFeature.h"
 #include "features/flybyshops/FlyByShopsFeature.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
@@ -107,6 +108,7 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
       });
   // The dragon missions' manager of the game root and the hooks it fills.
   ashvale::DragonMissionsFeature::Install();
+  ashvale::CloudIsleFeature::Install();
   // The fly-by shops' manager of the game root and the hooks it fills.
   ashvale::FlyByShopsFeature::Install();
   ashvale::FlyByShopsFeature::RegisterTemplates(engine);

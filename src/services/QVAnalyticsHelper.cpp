@@ -212,6 +212,10 @@ void QVAnalyticsHelper::SendFlyByShopsFunnelEvent(const std::map<std::string, st
   Send(AnalyticsEvent{"flyby_shop_funnel", fields});
 }
 
+void QVAnalyticsHelper::SendCloudIsleFunnelEvent(const std::map<std::string, std::string>& fields) {
+  Send(AnalyticsEvent{"cloud_isle_funnel", fields});
+}
+
 void QVAnalyticsHelper::SendDMFtue(const std::string& step, const std::string& type) {
   if (step.empty()) return;
   Send(AnalyticsEvent{"dm_ftue", {{"step", step}, {"type", type}}});

@@ -1,5 +1,8 @@
 #include "save/records/SaveData_CloudIsle.h"
 
+#include <cstdint>
+#include <string>
+
 #include "net/Logger.h"
 #include "save/QVSyncUtils.h"
 
@@ -53,7 +56,11 @@ void SaveData_CloudIsleSurfacing::Import(const QVSyncObject& syncData) {
 QVSyncObject SaveData_CloudIsle::Export() const {
   using K = SyncData_CloudIsle;
   SyncData_CloudIsle data;
-  data.SetValue(K::ResetTime, QVSyncValue(ResetTimeInSeconds));
+  // A time past 2038 goes out as decimal text (read back by GetLong); earlier ones keep the 32-bit form.
+  if (ResetTimeInSeconds >= INT32_MIN && ResetTimeInSeconds <= INT32_MAX)
+    data.SetValue(K::ResetTime, QVSyncValue(static_cast<std::int32_t>(ResetTimeInSeconds)));
+  else
+    data.SetValue(K::ResetTime, QVSyncValue(std::to_string(ResetTimeInSeconds)));
   data.SetValue(K::Locks, QVSyncUtils::SerializeSyncObjectList(Locks));
   data.SetValue(K::State, QVSyncValue(static_cast<std::int32_t>(State)));
   data.SetValue(K::PreviousLockItems, QVSyncUtils::SerializeList(PreviousLocks));
@@ -69,7 +76,7 @@ QVSyncObject SaveData_CloudIsle::Export() const {
 
 void SaveData_CloudIsle::Import(const QVSyncObject& syncData) {
   using K = SyncData_CloudIsle;
-  ResetTimeInSeconds = syncData.GetInt(K::ResetTime);
+  ResetTimeInSeconds = syncData.GetLong(K::ResetTime);
   Locks.clear();
   for (const auto& lock : QVSyncUtils::TryDeserializeSyncObjectList<SyncData_CloudIsleLock>(syncData, K::Locks))
     Locks.emplace_back(lock);

@@ -120,7 +120,7 @@ class SaveData_CloudIsle : public ISyncObject {
   QVSyncObject Export() const override;
   void Import(const QVSyncObject& syncData) override;
 
-  std::int32_t ResetTimeInSeconds = 0;  // Unix seconds
+  std::int64_t ResetTimeInSeconds = 0;  // synchronised Unix seconds (read from 32-bit rows too)
   std::vector<SaveData_CloudIsleLock> Locks;
   CloudIsleState State = CloudIsleState::Inactive;
   std::vector<std::string> PreviousLocks;

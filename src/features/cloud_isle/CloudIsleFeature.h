@@ -1,0 +1,20 @@
+#pragma once
+
+namespace ashvale {
+
+class CloudIsleManager;
+class GameRoot;
+
+// The cloud isle's place in the game: installs the maker of the game root's manager, whose services
+// are the game's (the four sheets, the experiment record "av_cloud_isle", the "CloudIsle" file saved
+// with the player file when a reset is paid for, the camp's board and score, the synchronised clock,
+// the loot tables, the reward orbs and the funnel), subscribes it to the game actions and the
+// experiment updates, and advances its slice waits each frame.
+class CloudIsleFeature {
+ public:
+  static void Install();
+  // The root's manager; none without one.
+  static CloudIsleManager* Of(GameRoot* root);
+};
+
+}  // namespace ashvale

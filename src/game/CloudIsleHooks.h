@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace ashvale {
+
+class GameRoot;
+
+// The game root's view of the cloud isle, which lives in a feature library above the game: the
+// start-up step, the per-frame update, the save replaced by a cloud install and whether the feature
+// is on (the board's drag over the beacon asks).
+class ICloudIsleManager {
+ public:
+  virtual ~ICloudIsleManager() = default;
+  virtual void Init() = 0;
+  virtual void Update() = 0;
+  virtual void ReloadFromSave() = 0;
+  virtual bool IsFeatureEnabled() const = 0;
+};
+
+// How the game root makes its cloud isle manager; until the feature installs it the root has none
+// and the cloud isle's load step only logs that it is not in this build.
+struct CloudIsleHooks {
+  std::function<std::unique_ptr<ICloudIsleManager>(GameRoot& root)> create;
+
+  static const CloudIsleHooks& Current();
+  static void Install(CloudIsleHooks hooks);
+  // Back to none (tests).
+  static void Reset();
+};
+
+}  // namespace ashvale
