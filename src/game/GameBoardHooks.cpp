@@ -231,6 +231,12 @@ std::shared_ptr<const BoardContext> GameBoardHooks::Context() {
       return level && level->ID() == Board::k_arcadiaLevelId;
     };
     data->game.currentLevelIsALevel = [root] { return GamePlace(root->Get()).InAwayLevel(); };
+    // An object's event points in the object's description (the live event's rules).
+    data->game.eventActivateRewardValue = [root](const MatchObjectDefinition& definition) -> std::optional<std::int32_t> {
+      const GameRoot* game = root->Get();
+      if (!game || !game->LiveEvents().activateRewardValue) return std::nullopt;
+      return game->LiveEvents().activateRewardValue(definition);
+    };
     // A type's new discovery state is news on the game's system events (the shops hear of it).
     data->game.itemDiscovered = [root](MatchObjectDefinition&) {
       if (GameRoot* game = root->Get()) game->SystemEventManager().RaiseEvent(SystemEventType::ItemDiscovered);

@@ -54,6 +54,26 @@ bool GameCustomCallServices::IsPlayerInEventLevelAndEventIsPlayable() const {
   return game && game->LiveEvents().playableEventLevel && game->LiveEvents().playableEventLevel();
 }
 
+bool GameCustomCallServices::HasCurrentEventSave() const {
+  const GameRoot* game = Root();
+  return game && game->LiveEvents().hasCurrentEventSave && game->LiveEvents().hasCurrentEventSave();
+}
+
+bool GameCustomCallServices::EventHasActionRewards() const {
+  const GameRoot* game = Root();
+  return game && game->LiveEvents().eventHasActionRewards && game->LiveEvents().eventHasActionRewards();
+}
+
+void GameCustomCallServices::TryReceiveEventCurrency(const EventCurrencyPayload& payload) {
+  const GameRoot* game = Root();
+  if (game && game->LiveEvents().receiveEventCurrency) game->LiveEvents().receiveEventCurrency(payload);
+}
+
+std::int32_t GameCustomCallServices::CurrentEventCurrency() const {
+  const GameRoot* game = Root();
+  return game && game->LiveEvents().currentEventCurrency ? game->LiveEvents().currentEventCurrency() : 0;
+}
+
 std::string GameCustomCallServices::CurrentLevelId() const {
   return GamePlace(Root()).CurrentLevelId();
 }

@@ -23,6 +23,10 @@ class GameCustomCallServices : public CustomCallServices {
   bool InLevelState() const override;
   std::string CurrentLevelId() const override;
   bool IsPlayerInEventLevelAndEventIsPlayable() const override;
+  bool HasCurrentEventSave() const override;
+  bool EventHasActionRewards() const override;
+  void TryReceiveEventCurrency(const EventCurrencyPayload& payload) override;
+  std::int32_t CurrentEventCurrency() const override;
   void SaveAfterGrant() override;
   // The level HUD's element of a target: a currency bar's icon, the score, the egg bank, the event
   // bar; none without the HUD or the element.

@@ -9,6 +9,8 @@
 #include "core/GlobalsSceneUtils.h"
 #include "game/GameDialogs.h"
 #include "game/GamePlace.h"
+#include "game/GameRoot.h"
+#include "game/LiveEventHooks.h"
 #include "game/PopupFactory.h"
 #include "assets/audio/NamedSound.h"
 #include "game/LevelUtils.h"
@@ -30,6 +32,11 @@ void GameMergeServices::IncrementMergeCount() {
 void GameMergeServices::IncrementComboCount() {
   LevelStats& stats = LevelUtils::Stats();
   if (stats.comboCount < INT32_MAX) ++stats.comboCount;
+}
+
+bool GameMergeServices::IsMergeComboEventLive() const {
+  const GameRoot* game = Root();
+  return game && game->LiveEvents().mergeComboEventLive && game->LiveEvents().mergeComboEventLive();
 }
 
 void GameMergeServices::PlaySound(std::string_view clip) {

@@ -39,6 +39,11 @@ LiveEventHooks LiveEventHooks::Defaults() {
     *member = [] { return false; };
   hooks.mergeOverride = [](std::string_view) -> std::optional<std::string> { return std::nullopt; };
   hooks.lootOverride = [](std::string_view) -> std::optional<std::string> { return std::nullopt; };
+  for (auto* member : {&hooks.hasCurrentEventSave, &hooks.eventHasActionRewards, &hooks.mergeComboEventLive})
+    *member = [] { return false; };
+  hooks.currentEventCurrency = [] { return 0; };
+  hooks.receiveEventCurrency = [](const EventCurrencyPayload&) {};
+  hooks.activateRewardValue = [](const MatchObjectDefinition&) -> std::optional<std::int32_t> { return std::nullopt; };
   return hooks;
 }
 
@@ -67,6 +72,12 @@ void LiveEventHooks::Install(LiveEventHooks hooks) {
   KeepOrDefault(hooks.eventReducesSellValues, defaults.eventReducesSellValues);
   KeepOrDefault(hooks.mergeOverride, defaults.mergeOverride);
   KeepOrDefault(hooks.lootOverride, defaults.lootOverride);
+  KeepOrDefault(hooks.hasCurrentEventSave, defaults.hasCurrentEventSave);
+  KeepOrDefault(hooks.eventHasActionRewards, defaults.eventHasActionRewards);
+  KeepOrDefault(hooks.currentEventCurrency, defaults.currentEventCurrency);
+  KeepOrDefault(hooks.receiveEventCurrency, defaults.receiveEventCurrency);
+  KeepOrDefault(hooks.mergeComboEventLive, defaults.mergeComboEventLive);
+  KeepOrDefault(hooks.activateRewardValue, defaults.activateRewardValue);
   Slot() = std::move(hooks);
 }
 

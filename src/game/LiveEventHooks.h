@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "board/CustomCallServices.h"
 #include "ui/dialogs/PopupAdditionMode.h"
 
 namespace ashvale {
@@ -66,6 +68,14 @@ struct LiveEventHooks {
   std::function<bool()> eventReducesSellValues;
   std::function<std::optional<std::string>(std::string_view inputTemplateName)> mergeOverride;
   std::function<std::optional<std::string>(std::string_view name)> lootOverride;
+  // The event points of the board: whether the current event has a save record and action rewards,
+  // its points, a pickup's grant, whether a merge-combo event is played and an object's points.
+  std::function<bool()> hasCurrentEventSave;
+  std::function<bool()> eventHasActionRewards;
+  std::function<std::int32_t()> currentEventCurrency;
+  std::function<void(const EventCurrencyPayload& payload)> receiveEventCurrency;
+  std::function<bool()> mergeComboEventLive;
+  std::function<std::optional<std::int32_t>(const MatchObjectDefinition& definition)> activateRewardValue;
 
   // The event dialogs' templates, registered as generic popups until their own screens exist.
   static constexpr const char* kDialogTemplates[] = {

@@ -7,19 +7,25 @@
 #include "app/IChinaEventService.h"
 #include "app/IUserService.h"
 #include "app/ServiceLocator.h"
+#include "board/Board.h"
 #include "board/DrawnObject.h"
+#include "board/LootOrb.h"
+#include "board/data/ItemSource.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "core/LoadedXmlData.h"
 #include "core/QVTaskExtensions.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/QVLiveEventResponse.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
+#include "game/GamePlacementServices.h"
 #include "game/Level.h"
 #include "game/InnerMetrics.h"
 #include "game/LevelDataManager.h"
 #include "game/LiveEventHooks.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/Transform.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_InnerMetrics.h"
@@ -95,6 +101,44 @@ void LiveEventsInstall::Install(EnterLevel enterLevel, BeaconHasLevels beaconHas
   };
   services.totalDragonPower = [] { return LevelDataManager::GetTotalDragonPowerInAllCamps(); };
   services.beaconHasLevels = std::move(beaconHasLevels);
+  services.healedCellCount = [] {
+    const Board* board = GameBoardContext::CurrentBoard();
+    return board ? board->GetHealedCellCount() : 0;
+  };
+  // A tier's reward on the camp board: an orb of one object where the points were earned.
+  services.placeCampRewardOrb = [](const std::string& name, const platform::Vector3& position,
+                                   const std::string& label) -> std::function<void()> {
+    const auto& event = QVEventManager::GetCurrentEvent();
+    LootOrb* orb = LootOrb::Create(GameBoardContext::CurrentSite(), name,
+                                   ItemSource::FromLiveEvent(event ? event->GetID() : std::string()),
+                                   LootOrbSourceID::EventReward);
+    DrawnObject* object = orb ? orb->Object() : nullptr;
+    if (!object) return nullptr;
+    object->Root().transform().SetPosition(position);
+    object->SetLabel(label);
+    platform::Handle<platform::GameObject> root(&object->Root());
+    return [root] {
+      if (platform::GameObject* live = root.Get())
+        if (auto* drawn = live->GetComponent<DrawnObject>()) drawn->AttachParticles("ParticleRoot_ShopBuyImpact", 0.0f);
+    };
+  };
+  // A tier's reward earned away: one orb with the objects, kept with the camp's carried-home rewards.
+  services.addCarriedHomeOrb = [](const std::vector<std::string>& names, const std::string& label) {
+    const auto& event = QVEventManager::GetCurrentEvent();
+    LootOrb* orb = LootOrb::Create(GameBoardContext::CurrentSite(), names,
+                                   ItemSource::FromLiveEvent(event ? event->GetID() : std::string()),
+                                   LootOrbSourceID::EventReward);
+    DrawnObject* object = orb ? orb->Object() : nullptr;
+    if (!object) {
+      platform::EngineLog::LogError("[EventManager] The carried-home event reward could not be made");
+      return;
+    }
+    object->SetLabel(label);
+    if (!GamePlacementServices::AddRecordToSavedBringHomeRewards(QVEventManager::kHomeLevelId,
+                                                                 object->GetSaveDataObject()))
+      platform::EngineLog::LogError("[EventManager] The carried-home event reward could not be stored");
+    object->DestroyDrawnObject(DeathReasonID::PurposeFulfilled);
+  };
   QVEventManager::InstallServices(std::move(services));
 
   LiveEventHooks hooks;
@@ -128,6 +172,36 @@ void LiveEventsInstall::Install(EnterLevel enterLevel, BeaconHasLevels beaconHas
   hooks.tryEnqueueEndEventCompetition = [] { return QVEventManager::TryEnqueueEndEventCompetitionPopup(); };
   hooks.removeEventPopupsFromQueue = [] { QVEventManager::RemoveAllPopupsFromQueue(); };
   hooks.playableEventLevel = [] { return QVEventManager::IsPlayerInEventLevelAndEventIsPlayable(); };
+  hooks.hasCurrentEventSave = [] {
+    return QVEventManager::GetCurrentEvent() && QVEventManager::GetEventSaveDataForCurrentEvent() != nullptr;
+  };
+  hooks.eventHasActionRewards = [] {
+    const auto& event = QVEventManager::GetCurrentEvent();
+    return event && event->HasActionRewards();
+  };
+  hooks.currentEventCurrency = [] { return QVEventManager::GetCurrentEventCurrency(); };
+  // A tapped event-points pickup: its grant goes the same way as the points of board actions.
+  hooks.receiveEventCurrency = [](const EventCurrencyPayload& pickup) {
+    QVEventManager::EventCurrencyPayload payload;
+    payload.scoreType = pickup.scoreType;
+    payload.scoreTotal = pickup.scoreTotal;
+    payload.scoreValue = pickup.scoreValue;
+    payload.scoreMulti = 1;
+    payload.pos = pickup.pos;
+    payload.actionId = static_cast<GameActionTypeID>(pickup.actionId);
+    std::shared_ptr<MatchObjectDefinition> definition;
+    if (MatchObjectDefinition::Definitions.TryGetValue(pickup.target, definition)) payload.target = definition.get();
+    payload.healedLandCount = pickup.healedLandCount;
+    QVEventManager::TryReceiveEventCurrency(payload);
+  };
+  hooks.mergeComboEventLive = [] {
+    return QVEventManager::IsPlayerInEventLevelAndEventIsPlayable() &&
+           QVEventManager::GetCurrentEvent()->GetEventType() == QVEventType::MergeCombo;
+  };
+  hooks.activateRewardValue = [](const MatchObjectDefinition& definition) -> std::optional<std::int32_t> {
+    if (!QVEventManager::GetCurrentEvent()) return std::nullopt;
+    return QVEventManager::GetActionRewardValue(GameActionTypeID::Activate, &definition, 1).score;
+  };
   hooks.eventHidesMergePoints = [] {
     return QVEventManager::IsPlayerInEventLevelAndEventIsPlayable() &&
            QVEventManager::GetCurrentEvent()->qvEventCustomData().hideMergePoints;

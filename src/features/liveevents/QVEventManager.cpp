@@ -89,6 +89,7 @@ QVEventManager::VireqVariantInfo QVEventManager::GetVariantInfo() {
 }
 
 void QVEventManager::Reset() {
+  ResetPoints();
   s_experimentApi.reset();
   s_imageDownloader.reset();
   s_pictureHost.reset();

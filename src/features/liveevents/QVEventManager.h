@@ -15,6 +15,8 @@
 #include "features/liveevents/EventDataHandler.h"
 #include "features/liveevents/IQVExperimentApi.h"
 #include "features/liveevents/QVEventDefinition.h"
+#include "features/liveevents/QVEventPoints.h"
+#include "platform/engine/Routine.h"
 #include "save/records/SaveData_Event.h"
 #include "save/records/SaveData_RoyalPass.h"
 #include "app/QVNakamaCompetitionApi.h"
@@ -24,6 +26,8 @@ namespace ashvale {
 
 class IPersistencyService;
 class Logger;
+class DrawnObject;
+class MatchObjectDefinition;
 class SaveData_PlayerData;
 struct EventData;
 
@@ -50,6 +54,12 @@ class QVEventManager {
   struct CustomEventInitializationResponse {
     std::shared_ptr<QVEventDefinition> definition;
     EventFetchStatus status = EventFetchStatus::NotInitialized;
+  };
+
+  // A shown points effect: a hook for the end of its animation and its removal.
+  struct PointsFx {
+    std::function<void(std::function<void()> onFinished)> whenFinished;
+    std::function<void()> expire;
   };
 
   struct VireqVariantInfo {
@@ -83,6 +93,27 @@ class QVEventManager {
     std::function<bool(FeatureBeaconType)> beaconHasLevels;
     // The player's den id; none without a den (there are no dens without this).
     std::function<std::optional<std::string>()> playerDenId;
+    // The tournament score write of a competition event: score, subscore, metadata (none: the
+    // server adds the score to the player's total) and the answer's RPC code. May throw. Without
+    // one every server request fails.
+    std::function<void(std::int64_t score, std::int32_t subscore, const std::optional<LeaderboardRecordMetadata>&,
+                       std::function<void(std::int32_t code)>)>
+        submitScore;
+    // The camp board's reward orb of one object at the position, labelled; the answer highlights it
+    // (none: nothing to highlight). Without one no orb is placed.
+    std::function<std::function<void()>(const std::string& templateName, const platform::Vector3& position,
+                                        const std::string& label)>
+        placeCampRewardOrb;
+    // One saved loot orb of the objects, labelled, added to the rewards carried home to the camp.
+    std::function<void(const std::vector<std::string>& templateNames, const std::string& label)> addCarriedHomeOrb;
+    // The acting board's healed cells and the world point at the screen centre (none: zero).
+    std::function<std::int32_t()> healedCellCount;
+    std::function<platform::Vector3()> screenCentre;
+    // The points effect at the position; whenFinished is called with a completion for the end of
+    // its animation, expire ends it. None: no effect (its side counts as finished at once).
+    std::function<PointsFx(const platform::Vector3& position, const EventScoreResult& result)> createPointsFx;
+    // The event bar's count-up; none without a bar.
+    std::function<void()> animateEventBar;
   };
   static void InstallServices(Services services);
   static const Services& GetServices() { return s_services; }
@@ -291,7 +322,91 @@ class QVEventManager {
 
   static Logger& _log();
 
+  // --- Event points from board actions ---
+  enum class ScoreRequestType : std::int32_t { Score = 0, Retry = 1 };
+  enum class TimeoutState : std::int32_t { Idle = 0, Warning = 1, TimedOut = 2 };
+
+  struct EventCurrencyPayload {
+    std::int32_t scoreType = 0;
+    std::int32_t scoreTotal = 0;
+    std::int32_t scoreValue = 0;
+    std::int32_t scoreMulti = 0;
+    std::int32_t scoreSub = 0;
+    std::optional<LeaderboardRecordMetadata> scoreMeta;
+    platform::Vector3 pos;
+    GameActionTypeID actionId = GameActionTypeID::None;
+    const MatchObjectDefinition* target = nullptr;
+    bool enableSynchronizedFx = false;
+    std::uint64_t syncUid = 0;
+    std::int32_t healedLandCount = 0;
+    std::optional<std::string> chooseGoalId;
+  };
+
+  struct EventCurrencyRequest : EventCurrencyPayload {
+    enum class Response : std::int32_t { Undefined = 0, Success = 1, Error = 2 };
+    enum class Status : std::int32_t { Pending = 0, Executing = 1, Done = 2 };
+    using ResponseDelegate = std::function<void(const EventCurrencyRequest&)>;
+    using RequestDelegate = std::function<void(EventCurrencyRequest, std::function<void(EventCurrencyRequest)>)>;
+
+    RequestDelegate customHandler;
+    std::vector<ResponseDelegate> responseHandlers;
+    std::int32_t retryCount = 0;
+    Response response = Response::Undefined;
+    Status status = Status::Pending;
+
+    // Runs the custom handler; throws std::logic_error without one or when not pending.
+    void Execute();
+    void Retry();
+  };
+
+  // The hub's listener (registered by Init): scores the action, plays its sound and hands the
+  // points on.
+  static void OnGameAction(GameActionTypeID actionId, DrawnObject* target, std::int32_t actionCount);
+  static EventScoreResult GetActionRewardValue(GameActionTypeID actionId, const MatchObjectDefinition* target,
+                                               std::int32_t actionCount);
+  static EventScoreResult GetDefaultActionRewardValue(GameActionTypeID actionId, const MatchObjectDefinition* target,
+                                                      std::int32_t actionCount);
+  static EventScoreResult GetWishingWellRewardValue(GameActionTypeID actionId, const MatchObjectDefinition* target,
+                                                    std::int32_t actionCount);
+  static bool HasActionParams(const QVGameActionParams& params);
+  // The points sound of a result in the current event; none when it plays nothing.
+  static std::optional<std::string> PointsSoundFor(GameActionTypeID actionId, const EventScoreResult& result);
+  static std::int32_t GetCurrentEventCurrency();
+  static std::int32_t GetCurrentEventCurrencySinceLastChecked();
+  static std::int32_t GetCurrentDenEventSubscore();
+  // The wishing well read by the rules; none: the empty one.
+  static void SetWishingWell(std::shared_ptr<IQVEventWishingWell> well) { s_wishingWell = std::move(well); }
+
+  static void TryReceiveEventCurrency(const EventCurrencyPayload& payload,
+                                      const EventCurrencyRequest::ResponseDelegate& handler = nullptr);
+  static void TryReceiveEventCurrencyFromServer(EventCurrencyRequest& request,
+                                                const EventCurrencyRequest::ResponseDelegate& handler);
+  static void TryReceiveEventCurrencyFromClient(EventCurrencyRequest& request,
+                                                const EventCurrencyRequest::ResponseDelegate& handler);
+  static void AddPendingEventCurrencyRequest(EventCurrencyRequest request);
+  static platform::Routine PollCustomEventCurrencyRequestQueue();
+  static TimeoutState NotifyTimeoutIncrease();
+  static void NotifyTimeoutDecrease();
+  static TimeoutState TimeoutStatus() { return s_timeoutStatus; }
+  static std::size_t PendingEventCurrencyRequestCount() { return s_pendingEventCurrencyRequests.size(); }
+
+  static void ReceiveEventCurrency(EventCurrencyRequest request);
+  static void OnReceivedServerFxSync(const EventCurrencyRequest& answer);
+  static void OnReceivedClientFxSync(std::uint64_t syncUid);
+  static void HighlightReceivedRewards();
+  static std::size_t SynchronizedFxCount() { return s_syncPointsFx.size(); }
+  static constexpr const char* kOrbRewardsLabel = "Script/Event_OrbRewardsLabel";
+
  private:
+  struct SynchronizedPointsFx {
+    std::optional<PointsFx> fx;
+    bool isServerFinished = false;
+    bool isClientFinished = false;
+  };
+  static void TryExpirePointsFx(std::uint64_t syncUid, SynchronizedPointsFx entry);
+  static void GiveTierReward(const QVEventDefinition& event, std::int32_t index, const EventCurrencyRequest& request,
+                             bool& saveDue);
+  static void ResetPoints();
   static std::optional<std::string> LoadTextAsset(std::string_view key);
   static void SetEventFetchStatus(EventFetchStatus status);
   static void LoadEventFromVireq();
@@ -334,6 +449,17 @@ class QVEventManager {
   static inline LevelBundleLoader s_levelBundleLoader;
   static inline TemplateExists s_templateExists;
   static inline TextAssetSource s_textAssets;
+
+  static inline std::shared_ptr<IQVEventWishingWell> s_wishingWell;
+  static inline std::uint64_t s_syncUid = 0;
+  static inline std::map<std::uint64_t, SynchronizedPointsFx> s_syncPointsFx;
+  static inline std::vector<std::function<void()>> s_requiresHighlight;
+  static inline std::vector<EventCurrencyRequest> s_pendingEventCurrencyRequests;
+  static inline platform::RoutineHandle s_customEventCurrencyRequestTask;
+  static inline bool s_queueRoutineStarted = false;
+  static inline std::int32_t s_timeoutWarningLevel = 0;
+  static inline TimeoutState s_timeoutStatus = TimeoutState::Idle;
+  static inline bool s_actionListenerRegistered = false;
 };
 
 }  // namespace ashvale

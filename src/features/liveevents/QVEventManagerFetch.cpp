@@ -12,6 +12,8 @@
 #include "core/QVDate.h"
 #include "features/liveevents/EventDataHandler.h"
 #include "features/liveevents/QVEventManager.h"
+
+#include "game/GameActionHandler.h"
 #include "features/liveevents/QVEventNarrativeManager.h"
 #include "game/QVEventRerunManager.h"
 #include "game/GoalManager.h"
@@ -87,6 +89,10 @@ std::string LoggableLevelId(const std::string& id) {
 void QVEventManager::InstallServices(Services services) { s_services = std::move(services); }
 
 void QVEventManager::Init() {
+  if (!s_actionListenerRegistered) {
+    s_actionListenerRegistered = true;
+    GameActionHandler::OnAction.AddListener(GameActionHandler::ActionDelegate::FromFunction(&OnGameAction));
+  }
   s_experimentApi = std::make_unique<MockEventExperimentApi>();
   SetEventFetchStatus(EventFetchStatus::Initialized);
   KvStoreManager::Json camp;

@@ -1,0 +1,545 @@
+#include "features/liveevents/QVEventPoints.h"
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "assets/audio/NamedSound.h"
+#include "board/DrawnObject.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "core/ErrorReporting.h"
+#include "core/SceneAttachment.h"
+#include "game/GameActionHandler.h"
+#include "features/liveevents/QVEventBeaconRewards.h"
+#include "features/liveevents/QVEventManager.h"
+#include "net/Logger.h"
+#include "platform/engine/Transform.h"
+
+namespace ashvale {
+
+namespace {
+
+using Request = QVEventManager::EventCurrencyRequest;
+
+const char* ResponseName(Request::Response response) {
+  switch (response) {
+    case Request::Response::Undefined: return "Undefined";
+    case Request::Response::Success: return "Success";
+    case Request::Response::Error: return "Error";
+  }
+  return "Undefined";
+}
+
+const char* RequestStatusName(Request::Status status) {
+  switch (status) {
+    case Request::Status::Pending: return "Pending";
+    case Request::Status::Executing: return "Executing";
+    case Request::Status::Done: return "Done";
+  }
+  return "Pending";
+}
+
+const IQVEventWishingWell& EmptyWishingWell() {
+  static const IQVEventWishingWell well;
+  return well;
+}
+
+bool IsCurrentEventLive() {
+  const auto& event = QVEventManager::GetCurrentEvent();
+  return event && event->GetEventState() == QVEventDefinition::EventState::Live;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Scoring rules
+
+bool QVEventManager::HasActionParams(const QVGameActionParams& params) {
+  return params.Category != CategoryID::NONE || (params.Chain && !params.Chain->empty()) || params.Level != 0;
+}
+
+EventScoreResult QVEventManager::GetActionRewardValue(GameActionTypeID actionId, const MatchObjectDefinition* target,
+                                                      std::int32_t actionCount) {
+  if (s_eventDefinition && s_eventDefinition->GetEventType() == QVEventType::WishingWell) {
+    return GetWishingWellRewardValue(actionId, target, actionCount);
+  }
+  return GetDefaultActionRewardValue(actionId, target, actionCount);
+}
+
+EventScoreResult QVEventManager::GetDefaultActionRewardValue(GameActionTypeID actionId,
+                                                             const MatchObjectDefinition* target,
+                                                             std::int32_t actionCount) {
+  EventScoreResult result;
+  if (!s_eventDefinition) return result;
+  const auto& rewards = s_eventDefinition->GetActionRewards();
+  if (!rewards) return result;
+  const QVEventActionReward* entry = nullptr;
+  for (const auto& reward : *rewards) {
+    if (reward.Action == actionId) {
+      entry = &reward;
+      break;
+    }
+  }
+  if (entry == nullptr) return result;
+  std::int32_t points = 0;
+  if (entry->Multipliers) {
+    for (const auto& multiplier : *entry->Multipliers) {
+      if (QVGameActionParams::ApplyFilter(multiplier, target, actionCount, true)) {
+        points = multiplier.CurrencyMultiplier * (points != 0 ? points : 1);
+      }
+    }
+  }
+  if (actionId == GameActionTypeID::MatchCombo || actionId == GameActionTypeID::HaveHealedLand) {
+    result.multiplier = 1;
+  } else {
+    points *= actionCount;
+    result.multiplier = actionCount;
+  }
+  result.scoreType = EventScoreType::None;
+  result.score = points;
+  result.itemLevel = target != nullptr ? target->ItemLevel : 0;
+  return result;
+}
+
+EventScoreResult QVEventManager::GetWishingWellRewardValue(GameActionTypeID actionId,
+                                                           const MatchObjectDefinition* target,
+                                                           std::int32_t /*actionCount*/) {
+  EventScoreResult result;
+  result.multiplier = 1;
+  result.itemLevel = target != nullptr ? target->ItemLevel : 0;
+  const bool five = actionId == GameActionTypeID::Match5Plus;
+  if (!five && actionId != GameActionTypeID::Match3) return result;
+  if (!s_eventDefinition || !s_eventDefinition->HasWishingWell() || target == nullptr) return result;
+  const IQVEventWishingWell& well = s_wishingWell ? *s_wishingWell : EmptyWishingWell();
+  using Column = IQVEventWishingWell::Column;
+  result.scoreType = five ? EventScoreType::Merge5Base : EventScoreType::Merge3Base;
+  result.score = well.TryGetPoints(target->ItemLevel, five ? Column::Merge5Base : Column::Merge3Base);
+  const auto goal = well.TryGetActiveGoalConfig();
+  if (goal && !goal->expired && HasActionParams(goal->ActionParams) &&
+      QVGameActionParams::ApplyFilter(goal->ActionParams, target, 1, false)) {
+    result.scoreType = five ? EventScoreType::Merge5Goal : EventScoreType::Merge3Goal;
+    result.score = well.TryGetPoints(target->ItemLevel, five ? Column::Merge5Goal : Column::Merge3Goal);
+  }
+  return result;
+}
+
+std::optional<std::string> QVEventManager::PointsSoundFor(GameActionTypeID actionId, const EventScoreResult& result) {
+  if (!s_eventDefinition) return std::nullopt;
+  if (s_eventDefinition->GetEventType() == QVEventType::CampAndChill && IsCurrentEventLive()) {
+    if (result.score >= 11) return "SFX_PointsEarned_Long_2";
+    if (result.score >= 6) return "SFX_PointsEarned_Medium";
+    return "SFX_PointsEarned_Short_2";
+  }
+  if (actionId != GameActionTypeID::Match5Groups) return std::nullopt;
+  if (result.score <= 6) return "SFX_PointsEarned_Short_2";
+  if (result.score <= 8) return "SFX_PointsEarned_Medium";
+  return "SFX_PointsEarned_Long_2";
+}
+
+std::int32_t QVEventManager::GetCurrentEventCurrency() {
+  const SaveData_Event* record = s_eventDefinition ? GetEventSaveDataForCurrentEvent() : nullptr;
+  return record != nullptr ? record->m_eventProgress : 0;
+}
+
+std::int32_t QVEventManager::GetCurrentEventCurrencySinceLastChecked() {
+  const SaveData_Event* record = s_eventDefinition ? GetEventSaveDataForCurrentEvent() : nullptr;
+  return record != nullptr ? record->m_eventProgressSinceLastChecked : 0;
+}
+
+std::int32_t QVEventManager::GetCurrentDenEventSubscore() {
+  const SaveData_Event* record = s_eventDefinition ? GetEventSaveDataForCurrentEvent() : nullptr;
+  return record != nullptr ? record->m_denEventSubscore : 0;
+}
+
+void QVEventManager::OnGameAction(GameActionTypeID actionId, DrawnObject* target, std::int32_t actionCount) {
+  // Checked first and without allocating: every board action passes here.
+  if (!s_eventDefinition || !IsEventLoaded() || !IsCurrentEventLive()) return;
+  if (!IsPlayerInEventLevelAndEventIsPlayable() || !HasPermission() || GetEventSaveDataForCurrentEvent() == nullptr) {
+    return;
+  }
+  const MatchObjectDefinition* definition = target != nullptr ? target->Definition() : nullptr;
+  const EventScoreResult result = GetActionRewardValue(actionId, definition, actionCount);
+  if (result.score < 1) return;
+  _log().Info("Event points +{0} for action {1} (x{2})", result.score, static_cast<std::int32_t>(actionId),
+              result.multiplier);
+  if (const auto sound = PointsSoundFor(actionId, result)) NamedSound::Play(*sound);
+
+  EventCurrencyPayload payload;
+  payload.scoreTotal = GetCurrentEventCurrency();
+  payload.scoreValue = result.score;
+  payload.scoreMulti = result.multiplier;
+  if (target != nullptr) {
+    const platform::Vector3 at = target->Root().transform().position();
+    payload.pos = platform::Vector3(at.x, at.y, 0.0f);
+  } else if (s_services.screenCentre) {
+    payload.pos = s_services.screenCentre();
+  }
+  payload.actionId = actionId;
+  payload.target = definition;
+  payload.enableSynchronizedFx = s_eventDefinition->HasCompetition();
+  payload.healedLandCount = s_services.healedCellCount ? s_services.healedCellCount() : 0;
+  if (payload.enableSynchronizedFx) {
+    payload.syncUid = ++s_syncUid;
+    s_syncPointsFx[payload.syncUid] = SynchronizedPointsFx{};
+  }
+  TryReceiveEventCurrency(payload, &OnReceivedServerFxSync);
+
+  std::optional<PointsFx> fx;
+  if (s_services.createPointsFx) fx = s_services.createPointsFx(payload.pos, result);
+  if (!payload.enableSynchronizedFx) {
+    if (fx && fx->whenFinished) {
+      auto expire = fx->expire;
+      fx->whenFinished([expire] {
+        if (expire) expire();
+      });
+    }
+    return;
+  }
+  const std::uint64_t uid = payload.syncUid;
+  auto it = s_syncPointsFx.find(uid);
+  if (it == s_syncPointsFx.end()) {
+    // The request was already answered and dropped: the effect ends with it.
+    if (fx && fx->expire) fx->expire();
+    return;
+  }
+  it->second.fx = fx;
+  if (fx && fx->whenFinished) {
+    fx->whenFinished([uid] { OnReceivedClientFxSync(uid); });
+  } else {
+    OnReceivedClientFxSync(uid);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Requests and their queue
+
+void QVEventManager::EventCurrencyRequest::Execute() {
+  if (!customHandler) throw std::logic_error("Tried to execute EventCurrencyRequest with null customHandler");
+  if (status != Status::Pending) {
+    throw std::logic_error(std::string("Tried to execute EventCurrencyRequest with status=") + RequestStatusName(status));
+  }
+  status = Status::Executing;
+  const std::int32_t requested = scoreValue;
+  auto handlers = responseHandlers;
+  customHandler(*this, [requested, handlers](EventCurrencyRequest answer) {
+    if (answer.response == Response::Undefined) answer.response = Response::Error;
+    if (answer.response != Response::Success || answer.scoreValue != requested) {
+      LogError("The client requested points=" + std::to_string(requested) +
+               ", but the server responded with error=" + ResponseName(answer.response));
+    }
+    answer.status = Status::Done;
+    for (const auto& handler : handlers) {
+      if (handler) handler(answer);
+    }
+  });
+}
+
+void QVEventManager::EventCurrencyRequest::Retry() {
+  ++retryCount;
+  status = Status::Pending;
+  response = Response::Undefined;
+}
+
+void QVEventManager::TryReceiveEventCurrency(const EventCurrencyPayload& payload,
+                                             const EventCurrencyRequest::ResponseDelegate& handler) {
+  EventCurrencyRequest request;
+  static_cast<EventCurrencyPayload&>(request) = payload;
+  if (!s_eventDefinition) {
+    LogError("Tried to receive event currency without an event definition!");
+    request.response = EventCurrencyRequest::Response::Error;
+    if (handler) handler(request);
+    return;
+  }
+  if (s_eventDefinition->HasCompetition()) {
+    const std::int64_t threshold = s_eventDefinition->GetCompetitionConfig()->UnlockLeaderboardsThreshold;
+    const std::int64_t total = request.scoreTotal;
+    if (total >= threshold || total + request.scoreValue >= threshold) {
+      TryReceiveEventCurrencyFromServer(request, handler);
+    } else {
+      TryReceiveEventCurrencyFromClient(request, handler);
+    }
+    AddPendingEventCurrencyRequest(std::move(request));
+    return;
+  }
+  request.response = EventCurrencyRequest::Response::Success;
+  ReceiveEventCurrency(request);
+  if (handler) handler(request);
+}
+
+void QVEventManager::TryReceiveEventCurrencyFromServer(EventCurrencyRequest& request,
+                                                       const EventCurrencyRequest::ResponseDelegate& handler) {
+  if (request.actionId == GameActionTypeID::ActivateWishingWell) {
+    request.scoreMeta = LeaderboardRecordMetadata{request.scoreValue, request.chooseGoalId};
+    request.scoreValue = 0;
+    request.scoreSub = 0;
+    request.responseHandlers.emplace_back([handler](const EventCurrencyRequest& answer) {
+      if (handler) handler(answer);
+    });
+  } else {
+    request.responseHandlers.emplace_back([handler](const EventCurrencyRequest& answer) {
+      ReceiveEventCurrency(answer);
+      if (handler) handler(answer);
+    });
+  }
+  request.customHandler = [](EventCurrencyRequest copy, std::function<void(EventCurrencyRequest)> done) {
+    const auto& submit = s_services.submitScore;
+    try {
+      if (!submit) throw std::runtime_error("no tournament score service");
+      submit(copy.scoreValue, copy.scoreSub, copy.scoreMeta, [copy, done](std::int32_t code) mutable {
+        copy.response = code == kRpcSuccess ? EventCurrencyRequest::Response::Success
+                                            : EventCurrencyRequest::Response::Error;
+        done(copy);
+      });
+    } catch (const std::exception& error) {
+      _log().Warn("Event score submission failed: {0}", error.what());
+      copy.response = EventCurrencyRequest::Response::Error;
+      done(copy);
+    }
+  };
+}
+
+void QVEventManager::TryReceiveEventCurrencyFromClient(EventCurrencyRequest& request,
+                                                       const EventCurrencyRequest::ResponseDelegate& handler) {
+  if (request.actionId == GameActionTypeID::ActivateWishingWell) {
+    // Wishes on the client belong to the wishing well, which is not part of this build: without
+    // its model the wish cannot be made and is answered with an error.
+    request.customHandler = [](EventCurrencyRequest copy, std::function<void(EventCurrencyRequest)> done) {
+      copy.response = EventCurrencyRequest::Response::Error;
+      done(copy);
+    };
+    request.responseHandlers.emplace_back([handler](const EventCurrencyRequest& answer) {
+      if (handler) handler(answer);
+    });
+    return;
+  }
+  request.customHandler = [](EventCurrencyRequest copy, std::function<void(EventCurrencyRequest)> done) {
+    copy.response = EventCurrencyRequest::Response::Success;
+    done(copy);
+  };
+  request.responseHandlers.emplace_back([handler](const EventCurrencyRequest& answer) {
+    ReceiveEventCurrency(answer);
+    if (handler) handler(answer);
+  });
+}
+
+void QVEventManager::AddPendingEventCurrencyRequest(EventCurrencyRequest request) {
+  s_pendingEventCurrencyRequests.push_back(std::move(request));
+  if (!s_queueRoutineStarted) {
+    s_queueRoutineStarted = true;
+    s_customEventCurrencyRequestTask = SceneAttachment::AttachRoutine(PollCustomEventCurrencyRequestQueue());
+  }
+}
+
+platform::Routine QVEventManager::PollCustomEventCurrencyRequestQueue() {
+  while (true) {
+    if (s_pendingEventCurrencyRequests.empty()) {
+      co_await platform::NextFrame{};
+      continue;
+    }
+    EventCurrencyRequest head = s_pendingEventCurrencyRequests.front();
+    auto completed = std::make_shared<bool>(false);
+    auto response = std::make_shared<EventCurrencyRequest::Response>(EventCurrencyRequest::Response::Undefined);
+    EventCurrencyRequest copy = head;
+    copy.responseHandlers.emplace_back([completed, response](const EventCurrencyRequest& answer) {
+      *completed = true;
+      *response = answer.response;
+    });
+    try {
+      copy.Execute();
+    } catch (const std::exception& error) {
+      LogError(error.what());
+      *completed = true;
+      *response = EventCurrencyRequest::Response::Error;
+    }
+    while (!*completed) co_await platform::NextFrame{};
+    if (*response != EventCurrencyRequest::Response::Success && IsCurrentEventLive()) {
+      copy.Retry();
+      if (!s_pendingEventCurrencyRequests.empty()) s_pendingEventCurrencyRequests.front() = copy;
+      const TimeoutState state = NotifyTimeoutIncrease();
+      double wait = 0.0;
+      switch (state) {
+        case TimeoutState::Idle: wait = copy.retryCount * 0.78539; break;
+        case TimeoutState::Warning: wait = 1.57079; break;
+        case TimeoutState::TimedOut: wait = 3.14159; break;
+      }
+      co_await platform::WaitForSeconds{wait};
+    } else {
+      if (!s_pendingEventCurrencyRequests.empty()) s_pendingEventCurrencyRequests.erase(s_pendingEventCurrencyRequests.begin());
+      if (*response != EventCurrencyRequest::Response::Success && copy.syncUid != 0) {
+        // A dropped request never gets its server answer: its points effect ends with it.
+        auto it = s_syncPointsFx.find(copy.syncUid);
+        if (it != s_syncPointsFx.end()) {
+          if (it->second.fx && it->second.fx->expire) it->second.fx->expire();
+          s_syncPointsFx.erase(it);
+        }
+      }
+      NotifyTimeoutDecrease();
+    }
+    co_await platform::NextFrame{};
+  }
+}
+
+QVEventManager::TimeoutState QVEventManager::NotifyTimeoutIncrease() {
+  ++s_timeoutWarningLevel;
+  if (s_timeoutWarningLevel == 4) {
+    s_timeoutStatus = TimeoutState::Warning;
+  } else if (s_timeoutWarningLevel == 5) {
+    s_timeoutStatus = TimeoutState::TimedOut;
+    LogError("Competition timed out!");
+  }
+  return s_timeoutStatus;
+}
+
+void QVEventManager::NotifyTimeoutDecrease() {
+  if (!s_pendingEventCurrencyRequests.empty()) return;
+  if (s_timeoutStatus == TimeoutState::TimedOut) {
+    LogError("Recovered from competition timeout! (reached warning level " + std::to_string(s_timeoutWarningLevel) +
+             ")");
+  }
+  s_timeoutWarningLevel = 0;
+  s_timeoutStatus = TimeoutState::Idle;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Receiving points and reward tiers
+
+void QVEventManager::ReceiveEventCurrency(EventCurrencyRequest request) {
+  if (request.response != EventCurrencyRequest::Response::Success) {
+    LogError("Received invalid response=" + std::string(ResponseName(request.response)) +
+             " from event currency request (value=" + std::to_string(request.scoreValue) + ")");
+    return;
+  }
+  if (request.scoreValue < 1) {
+    LogError("Received " + std::to_string(request.scoreValue) +
+             " event currency.  Maybe the request was cancelled by the server?");
+    return;
+  }
+  const auto event = s_eventDefinition;
+  if (!event) {
+    LogError("Received " + std::to_string(request.scoreValue) + " event currency, but there is no active event definition.");
+    return;
+  }
+  SaveData_Event* record = GetEventSaveDataForCurrentEvent();
+  if (record == nullptr) {
+    LogError("Received " + std::to_string(request.scoreValue) + " event currency, but there is no event save data.");
+    return;
+  }
+  const auto progressBefore = event->GetEventProgress(record->m_eventProgress);
+  const std::int32_t before = progressBefore ? progressBefore->level : 0;
+  if (before >= event->GetMaxLevel()) return;
+  record->m_eventProgress += request.scoreValue;
+  const auto progressAfter = event->GetEventProgress(record->m_eventProgress);
+  const std::int32_t after = progressAfter ? progressAfter->level : before;
+  if (after > before) {
+    bool saveDue = false;
+    for (std::int32_t i = before; i < after; ++i) GiveTierReward(*event, i, request, saveDue);
+    if (saveDue) SaveRewards(*record);
+    // The points and the payout of the crossed tiers go to the player file together, so a tier is
+    // never paid without its points (nor its points kept without its payout).
+    SavePlayerFile();
+    NamedSound::Play("SFX_Moon_RewardObtained");
+  } else {
+    if (record->m_eventLevelId && *record->m_eventLevelId == kHomeLevelId) {
+      NamedSound::Play("SFX_Bundle_ModularPointsBanked", SoundBundleMode::Random);
+    } else {
+      NamedSound::Play("SFX_Moon_GaugeUp");
+    }
+  }
+  _log().Info("Event points {0} (+{1}), tier {2} of {3}", record->m_eventProgress, request.scoreValue, after,
+              event->GetMaxLevel());
+  if (s_services.animateEventBar && !request.enableSynchronizedFx) s_services.animateEventBar();
+}
+
+void QVEventManager::GiveTierReward(const QVEventDefinition& event, std::int32_t index,
+                                    const EventCurrencyRequest& request, bool& saveDue) {
+  const QVEventRewardTier* tier = event.GetRewardTierAtIndex(index);
+  if (tier == nullptr) {
+    ErrorReporting::RecordException("NullEventRewardTier", "Event reward tier is null!",
+                                    ErrorKeys{{"reward_tier", std::to_string(index)}});
+    return;
+  }
+  const auto rewards =
+      QVEventBeaconRewards::GetFeatureRewards(*tier, QVEventDefinition::GetBeaconType(event.GetEventType()), 0);
+  if (rewards.empty()) return;
+  const auto& [templateName, count] = rewards.front();
+  const bool known = s_templateExists ? s_templateExists(templateName) : true;
+  if (!known) {
+    _log().Warn("Event tier {0} reward {1} is not a known object; nothing given", index + 1, templateName);
+    return;
+  }
+  // Objects go to the other realm only once it exists; until then a grinding reward takes the
+  // routes below.
+  const bool home = s_services.currentLevelIsHomeArea && s_services.currentLevelIsHomeArea();
+  if (home && s_services.placeCampRewardOrb) {
+    for (std::int32_t n = 0; n < count; ++n) {
+      auto highlight = s_services.placeCampRewardOrb(templateName, request.pos, kOrbRewardsLabel);
+      if (highlight) s_requiresHighlight.push_back(std::move(highlight));
+    }
+    _log().Info("Event tier {0} reached: {1} x{2} to the camp board", index + 1, templateName, count);
+    return;
+  }
+  if (s_services.addCarriedHomeOrb) {
+    s_services.addCarriedHomeOrb(std::vector<std::string>(static_cast<std::size_t>(count), templateName),
+                                 kOrbRewardsLabel);
+  }
+  saveDue = true;
+  _log().Info("Event tier {0} reached: {1} x{2} carried home", index + 1, templateName, count);
+}
+
+void QVEventManager::OnReceivedServerFxSync(const EventCurrencyRequest& answer) {
+  if (!answer.enableSynchronizedFx || answer.syncUid == 0 || answer.response != EventCurrencyRequest::Response::Success) {
+    return;
+  }
+  auto it = s_syncPointsFx.find(answer.syncUid);
+  if (it == s_syncPointsFx.end()) {
+    LogError("A synchronized FX was desynced (server), uid=" + std::to_string(answer.syncUid));
+    return;
+  }
+  it->second.isServerFinished = true;
+  TryExpirePointsFx(answer.syncUid, it->second);
+}
+
+void QVEventManager::OnReceivedClientFxSync(std::uint64_t syncUid) {
+  auto it = s_syncPointsFx.find(syncUid);
+  if (it == s_syncPointsFx.end()) {
+    LogError("A synchronized FX was desynced (client), uid=" + std::to_string(syncUid));
+    return;
+  }
+  it->second.isClientFinished = true;
+  TryExpirePointsFx(syncUid, it->second);
+}
+
+void QVEventManager::TryExpirePointsFx(std::uint64_t syncUid, SynchronizedPointsFx entry) {
+  if (!entry.isServerFinished || !entry.isClientFinished) return;
+  s_syncPointsFx.erase(syncUid);
+  if (entry.fx && entry.fx->expire) entry.fx->expire();
+  if (GetEventSaveDataForCurrentEvent() != nullptr && s_services.animateEventBar) s_services.animateEventBar();
+}
+
+void QVEventManager::HighlightReceivedRewards() {
+  try {
+    while (!s_requiresHighlight.empty()) {
+      auto highlight = std::move(s_requiresHighlight.back());
+      s_requiresHighlight.pop_back();
+      if (highlight) highlight();
+    }
+  } catch (const std::exception& error) {
+    ErrorReporting::RecordException(error, "Failed to highlight an in-camp event reward");
+  }
+  s_requiresHighlight.clear();
+}
+
+void QVEventManager::ResetPoints() {
+  if (s_queueRoutineStarted && s_customEventCurrencyRequestTask) SceneAttachment::KillRoutine(s_customEventCurrencyRequestTask);
+  s_customEventCurrencyRequestTask = {};
+  s_queueRoutineStarted = false;
+  s_pendingEventCurrencyRequests.clear();
+  s_syncPointsFx.clear();
+  s_requiresHighlight.clear();
+  s_timeoutWarningLevel = 0;
+  s_timeoutStatus = TimeoutState::Idle;
+  s_syncUid = 0;
+  s_wishingWell.reset();
+}
+
+}  // namespace ashvale

@@ -1,0 +1,370 @@
+// Event points: the scoring rules, the request queue of competition events with its retries and
+// time-outs, and the receipt that pays the reward tiers.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "LiveEventTestSupport.h"
+#include "app/FeaturesFlagService.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "save/records/SaveData_FeatureFlags.h"
+#include "core/SceneAttachment.h"
+#include "features/liveevents/QVEventManager.h"
+#include "platform/engine/Engine.h"
+#include "support/LogCapture.h"
+
+namespace ashvale::liveevents_test {
+namespace {
+
+using Json = nlohmann::json;
+using Request = QVEventManager::EventCurrencyRequest;
+using Payload = QVEventManager::EventCurrencyPayload;
+
+std::int64_t Now() { return DateTimeExtensions::ToEpochSeconds(QVEventDefinition::SyncedNow()); }
+
+Json BaseRecord() {
+  Json record = Json::parse(ReadFile(std::string(ASHVALE_CONTENT_DIR) + "/LiveEvents/Event_Harvest_1.json"));
+  record["ID"] = "evt_points";
+  record["TeaserStartDateTimestamp"] = Now() - 7200;
+  record["StartDateTimestamp"] = Now() - 3600;
+  record["EndDateTimestamp"] = Now() + 86400;
+  return record;
+}
+
+std::shared_ptr<QVEventDefinition> Build(const Json& record) {
+  return std::make_shared<QVEventDefinition>(
+      std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(record)));
+}
+
+struct Flags {
+  std::shared_ptr<SaveData_FeatureFlags> FeaturesUnlocked;
+};
+
+class QVEventPoints : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QVEventManager::Reset();
+    QVEventManager::Services services;
+    services.savePlayerFile = [this] {
+      ++saves;
+      savedProgress.push_back(Record() ? Record()->m_eventProgress : -1);
+    };
+    services.campDragonPower = [] { return 1000; };
+    services.totalDragonPower = [] { return 1000; };
+    services.currentLevelId = [this]() -> std::optional<std::string> { return level; };
+    services.currentLevelIsHomeArea = [this] { return home; };
+    services.submitScore = [this](std::int64_t score, std::int32_t, const std::optional<LeaderboardRecordMetadata>&,
+                                  std::function<void(std::int32_t)> answer) {
+      submits.push_back({score, elapsed});
+      const bool ok = failuresLeft <= 0;
+      if (!ok) --failuresLeft;
+      answer(ok ? QVEventManager::kRpcSuccess : 0);
+    };
+    services.placeCampRewardOrb = [this](const std::string& name, const platform::Vector3&, const std::string& label) {
+      campOrbs.push_back(name + "|" + label);
+      return std::function<void()>([this, name] { highlighted.push_back(name); });
+    };
+    services.addCarriedHomeOrb = [this](const std::vector<std::string>& names, const std::string&) {
+      carriedHome.push_back(names);
+    };
+    QVEventManager::InstallServices(services);
+    QVEventManager::SetTemplateExists([](std::string_view) { return true; });
+    FeaturesFlagService::Instance().OnLoad(Flags{std::make_shared<SaveData_FeatureFlags>()});
+  }
+  void TearDown() override {
+    QVEventManager::Reset();
+    FeaturesFlagService::Instance().OnLoad(Flags{nullptr});
+  }
+
+  void Load(const Json& record) {
+    const auto definition = Build(record);
+    QVEventManager::FinalizeEventResponse(definition, QVEventManager::EventFetchStatus::Success);
+    QVEventManager::SetCurrentEventForTests(definition);  // also the main event, as a full fetch makes it
+    ASSERT_NE(Record(), nullptr);
+    saves = 0;  // the load's own save of the new record
+    savedProgress.clear();
+  }
+  static SaveData_Event* Record() { return QVEventManager::GetEventSaveDataForCurrentEvent(); }
+
+  static Json Rewards(const Json& actionRewards) {
+    Json record = BaseRecord();
+    record["CustomParameters"]["actionRewards"] = actionRewards;
+    return record;
+  }
+  static Json Tiers(const Json& tiers) {
+    Json record = BaseRecord();
+    record["RewardData"]["Tiers"] = tiers;
+    return record;
+  }
+  static Json Competition(std::int64_t threshold) {
+    Json record = BaseRecord();
+    record["CustomParameters"]["competition"] = Json{{"pt", 3}, {"rwl", threshold}, {"rwu", 0}};
+    record["RewardData"]["Tiers"] = Json::array({Json{{"Tier", 1000}, {"RewardObjectID", "Chest_Red_1"}}});
+    return record;
+  }
+
+  Request Grant(std::int32_t value) {
+    Payload payload;
+    payload.scoreTotal = QVEventManager::GetCurrentEventCurrency();
+    payload.scoreValue = value;
+    payload.actionId = GameActionTypeID::Match3;
+    QVEventManager::TryReceiveEventCurrency(payload, [this](const Request& r) { lastAnswer = r; });
+    return lastAnswer;
+  }
+
+  Request lastAnswer;
+  std::optional<std::string> level = std::string("Level_Event_Harvest_1");
+  bool home = false;
+  int saves = 0;
+  std::vector<std::int32_t> savedProgress;
+  struct Submit {
+    std::int64_t score;
+    double at;
+  };
+  std::vector<Submit> submits;
+  int failuresLeft = 0;
+  double elapsed = 0.0;
+  std::vector<std::string> campOrbs;
+  std::vector<std::string> highlighted;
+  std::vector<std::vector<std::string>> carriedHome;
+};
+
+TEST_F(QVEventPoints, ActionRewardRuleMultipliesPassingMultipliersAndTheCountExceptForCombosAndLand) {
+  const Json filters = Json::array({Json{{"CurrencyMultiplier", 3}}, Json{{"CurrencyMultiplier", 7}, {"Level", 9}},
+                                    Json{{"CurrencyMultiplier", 2}, {"Level", 2}}});
+  Load(Rewards(Json::array({Json{{"Action", 30}, {"Multipliers", filters}},
+                            Json{{"Action", 30}, {"Multipliers", Json::array({Json{{"CurrencyMultiplier", 50}}})}},
+                            Json{{"Action", 23}, {"Multipliers", filters}},
+                            Json{{"Action", 13}, {"Multipliers", Json::array({Json{{"CurrencyMultiplier", 5}}})}},
+                            Json{{"Action", 3}, {"Multipliers", Json::array({Json{{"CurrencyMultiplier", 4}, {"Level", 9}}})}}})));
+  MatchObjectDefinition level2;
+  level2.ItemLevel = 2;
+  struct Case {
+    GameActionTypeID action;
+    std::int32_t count;
+    std::int32_t score;
+    std::int32_t multiplier;
+  };
+  for (const Case& c : {Case{GameActionTypeID::Match3, 4, 24, 4},      // 3 then x2, only the first entry counts
+                        Case{GameActionTypeID::MatchCombo, 4, 6, 1},   // not multiplied by the count
+                        Case{GameActionTypeID::HaveHealedLand, 3, 5, 1},
+                        Case{GameActionTypeID::Match5Plus, 2, 0, 2},   // every multiplier fails
+                        Case{GameActionTypeID::HarvestFrom, 2, 0, 0}}) {    // no entry
+    const EventScoreResult r = QVEventManager::GetActionRewardValue(c.action, &level2, c.count);
+    EXPECT_EQ(r.score, c.score) << static_cast<int>(c.action);
+    EXPECT_EQ(r.multiplier, c.multiplier) << static_cast<int>(c.action);
+    EXPECT_EQ(r.scoreType, EventScoreType::None);
+    EXPECT_EQ(r.itemLevel, c.score > 0 || c.multiplier > 0 ? 2 : 0);
+  }
+}
+
+class FakeWell : public IQVEventWishingWell {
+ public:
+  std::optional<ActiveGoal> goal;
+  std::optional<ActiveGoal> TryGetActiveGoalConfig() const override { return goal; }
+  std::int32_t TryGetPoints(std::int32_t itemLevel, Column column) const override {
+    return itemLevel * 10 + static_cast<std::int32_t>(column);
+  }
+};
+
+TEST_F(QVEventPoints, WishingWellRuleScoresMergesByTheTableAndTheActiveGoal) {
+  Json record = Rewards(Json::array({Json{{"Action", 1}, {"Multipliers", Json::array({Json{{"CurrencyMultiplier", 9}}})}}}));
+  record["CustomParameters"]["eventType"] = 4;
+  record["CustomParameters"]["wishingWell"] = Json{{"WishCostItemCount", 5}};
+  record["CustomParameters"]["competition"] = Json{{"pt", 3}, {"rwl", 0}, {"rwu", 0}};
+  Load(record);
+  auto well = std::make_shared<FakeWell>();
+  QVEventManager::SetWishingWell(well);
+  MatchObjectDefinition level5;
+  level5.ItemLevel = 5;
+  EXPECT_EQ(QVEventManager::GetActionRewardValue(GameActionTypeID::Match3, &level5, 3).score, 52);
+  EXPECT_EQ(QVEventManager::GetActionRewardValue(GameActionTypeID::Match3, &level5, 3).scoreType, EventScoreType::Merge3Base);
+  EXPECT_EQ(QVEventManager::GetActionRewardValue(GameActionTypeID::Create, &level5, 1).score, 0);  // listed, but not a merge
+  well->goal = IQVEventWishingWell::ActiveGoal{};
+  well->goal->ActionParams.Level = 3;
+  const EventScoreResult goal = QVEventManager::GetActionRewardValue(GameActionTypeID::Match5Plus, &level5, 5);
+  EXPECT_EQ(goal.scoreType, EventScoreType::Merge5Goal);
+  EXPECT_EQ(goal.score, 55);
+  EXPECT_EQ(goal.multiplier, 1);
+  well->goal->expired = true;
+  EXPECT_EQ(QVEventManager::GetActionRewardValue(GameActionTypeID::Match5Plus, &level5, 5).score, 53);
+  QVEventManager::SetWishingWell(nullptr);  // the empty well: no points
+  EXPECT_EQ(QVEventManager::GetActionRewardValue(GameActionTypeID::Match3, &level5, 3).score, 0);
+}
+
+TEST_F(QVEventPoints, PointsSounds) {
+  Json camp = BaseRecord();
+  camp["CustomParameters"]["eventType"] = 3;
+  Load(camp);
+  struct Case {
+    GameActionTypeID action;
+    std::int32_t score;
+    const char* sound;
+  };
+  for (const Case& c : {Case{GameActionTypeID::Match3, 11, "SFX_PointsEarned_Long_2"},
+                        Case{GameActionTypeID::Match3, 6, "SFX_PointsEarned_Medium"},
+                        Case{GameActionTypeID::Match3, 5, "SFX_PointsEarned_Short_2"}}) {
+    EXPECT_EQ(QVEventManager::PointsSoundFor(c.action, EventScoreResult{EventScoreType::None, c.score, 1, 0}), c.sound);
+  }
+  Load(BaseRecord());  // not a camp event: only five-group merges sound
+  for (const Case& c : {Case{GameActionTypeID::Match5Groups, 6, "SFX_PointsEarned_Short_2"},
+                        Case{GameActionTypeID::Match5Groups, 7, "SFX_PointsEarned_Medium"},
+                        Case{GameActionTypeID::Match5Groups, 9, "SFX_PointsEarned_Long_2"}}) {
+    EXPECT_EQ(QVEventManager::PointsSoundFor(c.action, EventScoreResult{EventScoreType::None, c.score, 1, 0}), c.sound);
+  }
+  EXPECT_FALSE(QVEventManager::PointsSoundFor(GameActionTypeID::Match3, EventScoreResult{EventScoreType::None, 9, 1, 0}));
+}
+
+TEST_F(QVEventPoints, BoardActionInTheEventLevelEarnsPointsOnlyWhilePlayable) {
+  Load(Rewards(Json::array({Json{{"Action", 13}, {"Multipliers", Json::array({Json{{"CurrencyMultiplier", 4}}})}}})));
+  QVEventManager::SetUserPermissionLevel(QVEventManager::kRpcSuccess);
+  ASSERT_TRUE(QVEventManager::IsEventLoaded());
+  ASSERT_TRUE(QVEventManager::AreEventsUnlockedForPlayer());
+  ASSERT_TRUE(QVEventManager::IsPlayerInEventLevelAndEventIsPlayable());
+  QVEventManager::OnGameAction(GameActionTypeID::HaveHealedLand, nullptr, 3);
+  EXPECT_EQ(QVEventManager::GetCurrentEventCurrency(), 4);
+  level = "Level_2";  // another level: nothing
+  QVEventManager::OnGameAction(GameActionTypeID::HaveHealedLand, nullptr, 3);
+  EXPECT_EQ(QVEventManager::GetCurrentEventCurrency(), 4);
+  level = "Level_Event_Harvest_1";
+  QVEventManager::SetUserPermissionLevel(QVEventManager::kRpcPermissionDenied);
+  QVEventManager::OnGameAction(GameActionTypeID::HaveHealedLand, nullptr, 3);
+  EXPECT_EQ(QVEventManager::GetCurrentEventCurrency(), 4);
+}
+
+TEST_F(QVEventPoints, OrdinaryEventReceivesAtOnceAndAnswersSuccess) {
+  Load(BaseRecord());
+  EXPECT_EQ(Grant(7).response, Request::Response::Success);
+  EXPECT_EQ(QVEventManager::GetCurrentEventCurrency(), 7);
+  EXPECT_EQ(QVEventManager::PendingEventCurrencyRequestCount(), 0u);
+}
+
+TEST_F(QVEventPoints, TwoTiersAtOncePayBothInOrderWithTheirPointsInOneSave) {
+  Load(Tiers(Json::array({Json{{"Tier", 10}, {"RewardObjectID", "Tier_A"}}, Json{{"Tier", 20}, {"RewardObjectID", "Tier_B"}},
+                          Json{{"Tier", 30}, {"RewardObjectID", "Tier_C"}}})));
+  Grant(5);
+  EXPECT_EQ(saves, 0);  // no tier crossed: saved with the next player-file save
+  Grant(17);
+  ASSERT_EQ(carriedHome.size(), 2u);
+  EXPECT_EQ(carriedHome[0], std::vector<std::string>{"Tier_A"});
+  EXPECT_EQ(carriedHome[1], std::vector<std::string>{"Tier_B"});
+  EXPECT_EQ(savedProgress, std::vector<std::int32_t>{22});
+  Grant(8);  // exactly the last threshold completes it
+  EXPECT_EQ(carriedHome.size(), 3u);
+  Grant(50);  // past the last tier: ignored
+  EXPECT_EQ(QVEventManager::GetCurrentEventCurrency(), 30);
+  EXPECT_EQ(carriedHome.size(), 3u);
+}
+
+TEST_F(QVEventPoints, ThreeObjectTierGivesThreeHighlightedCampOrbsOrOneCarriedHomeOrb) {
+  const Json tiers = Json::array({Json{{"Tier", 10}, {"RewardObjectIDPerLevel", Json::array({Json{{"Gem_1", 3}}})}}});
+  home = true;
+  Load(Tiers(tiers));
+  Grant(12);
+  EXPECT_EQ(campOrbs, std::vector<std::string>(3, std::string("Gem_1|") + QVEventManager::kOrbRewardsLabel));
+  EXPECT_TRUE(carriedHome.empty());
+  QVEventManager::HighlightReceivedRewards();
+  EXPECT_EQ(highlighted.size(), 3u);
+  QVEventManager::HighlightReceivedRewards();
+  EXPECT_EQ(highlighted.size(), 3u);  // each orb once
+
+  QVEventManager::Reset();
+  SetUp();
+  home = false;
+  campOrbs.clear();
+  Load(Tiers(tiers));
+  Grant(12);
+  ASSERT_EQ(carriedHome.size(), 1u);
+  EXPECT_EQ(carriedHome[0], std::vector<std::string>(3, "Gem_1"));
+  EXPECT_TRUE(campOrbs.empty());
+}
+
+TEST_F(QVEventPoints, ReceiptRefusesFailedAndEmptyGrants) {
+  Load(BaseRecord());
+  testing_support::LogCapture logs;
+  Request failed;
+  failed.scoreValue = 4;
+  failed.response = Request::Response::Error;
+  QVEventManager::ReceiveEventCurrency(failed);
+  Request empty;
+  empty.response = Request::Response::Success;
+  QVEventManager::ReceiveEventCurrency(empty);
+  EXPECT_EQ(QVEventManager::GetCurrentEventCurrency(), 0);
+  EXPECT_TRUE(logs.Contains("Received invalid response=Error from event currency request (value=4)"));
+  EXPECT_TRUE(logs.Contains("Received 0 event currency.  Maybe the request was cancelled by the server?"));
+}
+
+class QVEventPointsQueue : public QVEventPoints {
+ protected:
+  void Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      elapsed += kFrame;
+      engine.Advance(kFrame);
+    }
+  }
+  static constexpr double kFrame = 0.01;
+  platform::Engine engine;
+};
+
+TEST_F(QVEventPointsQueue, ThresholdChoosesThePathAndRequestsGoOneAtATime) {
+  Load(Competition(100));
+  Record()->m_eventProgress = 95;
+  Grant(3);  // 98: below the threshold, the client path
+  Payload crossing;
+  crossing.scoreTotal = 95;  // earned at 95: 95 + 5 reaches 100
+  crossing.scoreValue = 5;
+  crossing.actionId = GameActionTypeID::Match3;
+  QVEventManager::TryReceiveEventCurrency(crossing);
+  // The queue's routine starts with the first request and grants it on the client at once; the
+  // server request waits for the next pass.
+  EXPECT_EQ(QVEventManager::GetCurrentEventCurrency(), 98);
+  EXPECT_EQ(QVEventManager::PendingEventCurrencyRequestCount(), 1u);
+  EXPECT_TRUE(submits.empty());
+  Step(3);
+  ASSERT_EQ(submits.size(), 1u);
+  EXPECT_EQ(submits[0].score, 5);
+  EXPECT_EQ(QVEventManager::GetCurrentEventCurrency(), 103);
+  EXPECT_EQ(QVEventManager::PendingEventCurrencyRequestCount(), 0u);
+}
+
+TEST_F(QVEventPointsQueue, FailuresWaitLongerThenTimeOutAndRecover) {
+  Load(Competition(0));
+  testing_support::LogCapture logs;
+  failuresLeft = 6;
+  Grant(4);
+  Step(2000);
+  ASSERT_EQ(submits.size(), 7u);
+  // Waits after each failure: 1, 2, 3 x 0.78539 (idle), 1.57079 (warning), then 3.14159 (timed out).
+  const std::vector<double> waits{0.78539, 1.57078, 2.35617, 1.57079, 3.14159, 3.14159};
+  for (std::size_t i = 0; i < waits.size(); ++i) {
+    EXPECT_NEAR(submits[i + 1].at - submits[i].at, waits[i], 0.05) << i;
+  }
+  EXPECT_EQ(QVEventManager::GetCurrentEventCurrency(), 4);
+  EXPECT_EQ(QVEventManager::TimeoutStatus(), QVEventManager::TimeoutState::Idle);
+  int timedOut = 0;
+  for (const auto& e : logs.Errors()) timedOut += e.find("Competition timed out!") != std::string::npos;
+  EXPECT_EQ(timedOut, 1);
+  EXPECT_TRUE(logs.Contains("Recovered from competition timeout! (reached warning level 6)"));
+  EXPECT_TRUE(logs.Contains("The client requested points=4, but the server responded with error=Error"));
+}
+
+TEST_F(QVEventPointsQueue, RequestIsDroppedOnceTheEventIsNoLongerLive) {
+  Load(Competition(0));
+  failuresLeft = 100;
+  Grant(4);
+  Step(10);
+  ASSERT_EQ(submits.size(), 1u);
+  QVEventManager::SetCurrentEventForTests(nullptr);
+  Step(200);
+  EXPECT_EQ(submits.size(), 2u);  // the attempt under way, then dropped
+  EXPECT_EQ(QVEventManager::PendingEventCurrencyRequestCount(), 0u);
+  EXPECT_EQ(QVEventManager::TimeoutStatus(), QVEventManager::TimeoutState::Idle);
+}
+
+}  // namespace
+}  // namespace ashvale::liveevents_test
