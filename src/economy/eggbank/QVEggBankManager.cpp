@@ -144,18 +144,22 @@ void QVEggBankManager::FetchRemoteConfig(const Sources& sources) {
   }
   if (!s_config) {
     s_db = sources.preferences;
+    bool cacheUnreadable = false;
     if (s_db && s_db->HasKey(CacheKey)) {
       try {
         s_config = nlohmann::json::parse(s_db->GetString(CacheKey, "")).get<Experiment>();
       } catch (const std::exception& error) {
+        cacheUnreadable = true;
         ErrorReporting::RecordException("EggBankConfigCacheUnreadable",
                                         std::string("The cached egg bank configuration does not read: ") + error.what());
       }
     }
     if (!s_config) s_config = Experiment{};
     if (const VireqManager* vireq = sources.vireq ? sources.vireq() : nullptr; vireq && vireq->IsVireqReady()) {
-      if (std::optional<Experiment> experiment = ReadExperiment(vireq)) s_config = std::move(experiment);
-      WriteCache();
+      std::optional<Experiment> experiment = ReadExperiment(vireq);
+      // An unreadable cache is kept for inspection unless the experiment gives a configuration.
+      if (experiment) s_config = std::move(experiment);
+      if (experiment || !cacheUnreadable) WriteCache();
     }
   }
   if (sources.settingsThreshold) {

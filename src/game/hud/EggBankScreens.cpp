@@ -6,6 +6,7 @@
 #include "board/LootBundle.h"
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "core/TestKillPoint.h"
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
 #include "economy/eggbank/QVDecisionEggManager.h"
@@ -220,13 +221,10 @@ void Modal_EggBank::OnOpenBank() {
   std::string body = HudText("Script/Dialog_ConfirmPurchase_Body");
   if (const auto at = body.find("{NAME}"); at != std::string::npos)
     body.replace(at, 6, focal ? focal->Name() : std::string(kChestTemplate));
-  const platform::Handle<Modal_EggBank> self(this);
   PopupManager::Show(ModalDialogDefinition::Presets::PurchaseConfirmation(
                          HudText("Script/Dialog_ConfirmPurchase_Header"), body, CurrencyID::Premium,
                          QVEggBankManager::GetCost(), true, focal, true,
-                         [self] {
-                           if (Modal_EggBank* dialog = self.Get()) dialog->CompletePurchase();
-                         },
+                         [] { Modal_EggBank::CompletePurchase(); },
                          nullptr, nullptr),
                      PopupAdditionMode::REPLACE);
 }
@@ -262,9 +260,9 @@ void Modal_EggBank::CompletePurchase() {
       }
     }
   }
+  TestKillPoint::Reach("egg_bank_charged");
   // The charge, the emptied bank and the chest on the board are written as one save.
   if (const auto& save = EggBankScreens::Current().saveNow) save("the egg bank's purchase");
-  Hide();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -108,8 +108,8 @@ class Modal_EggBank final : public NGUI_ModalDialog {
   void OnEggBankUpdated();
   void OnOpenBank();
   // Charges the gems and lands the bank's chest on the board, saved as one set; without the gems
-  // the not-enough-gems flow and no change.
-  void CompletePurchase();
+  // the not-enough-gems flow and no change. The confirmation has replaced the dialog by then.
+  static void CompletePurchase();
 
  protected:
   void OnEnable() override;
