@@ -65,6 +65,8 @@
 #include "game/creatures/DustBunnySetup.h"
 #include "game/creatures/MonsterManager.h"
 #include "game/creatures/OwnedMonsterManager.h"
+#include "game/GameCustomCallServices.h"
+#include "game/hud/EggBankScreens.h"
 #include "game/hud/Component_NGUI_BringHomeMenu.h"
 #include "game/hud/Component_NGUI_BuildMenu.h"
 #include "game/widgets/VideoBooth.h"
@@ -286,6 +288,8 @@ void Game::Awake() {
   GameDailyStreakSource::Install();
   // The shops: their records start afresh, their player-data parts and purchase counts are owned.
   GameShopHooks::Install(*this);
+  EggBankScreens::Install({[thisGame](const std::string& reason) { GameCustomCallServices::SaveNow(thisGame.Get(), reason); },
+                           [] { return Game::InAwayLevel(); }});
   // The auto-play's finders reach the dragons, the fog areas and the wind loot.
   GameAutoPlayHooks::Install(*this);
   if (const auto& createDragonMissions = DragonMissionsHooks::Current().create)

@@ -3,9 +3,15 @@
 #include "assets/PrefabDB.h"
 #include "board/Component_ProgressMeter.h"
 #include "board/CustomCalls.h"
+#include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
 #include "board/ProgressMeter_TimeDown.h"
+#include "economy/eggbank/QVDecisionEggManager.h"
+#include "economy/eggbank/QVEggBankManager.h"
+#include "economy/eggbank/QVEggBankItemDropManager.h"
 #include "game/FlyByShopsHooks.h"
+#include "game/GameBoardContext.h"
+#include "game/hud/EggBankScreens.h"
 #include "game/LiveEventHooks.h"
 #include "game/hud/Component_NGUI_UberShop.h"
 #include "platform/engine/GameObject.h"
@@ -278,6 +284,52 @@ bool GameCustomCallServices::IsFlyByOfferActive(FlyByOfferID offer) const {
   GameRoot* root = Root();
   const IFlyByShopsManager* shops = root ? root->FlyByShops() : nullptr;
   return shops && shops->IsFlyByOfferActive(offer);
+}
+
+// --- Egg bank
+
+bool GameCustomCallServices::EggBankFeatureActive() const { return QVEggBankManager::IsFeatureActive(); }
+
+std::vector<std::string> GameCustomCallServices::TrySpawnEggBankItems(std::string_view dropEvent) {
+  const auto event = QVEggBankExperiment::ParseDropEvent(dropEvent);
+  if (!event) {
+    platform::EngineLog::LogError("Egg bank: no drop event " + std::string(dropEvent));
+    return {};
+  }
+  const BoardRegistries& registries = GameBoardContext::CurrentRegistries();
+  return QVEggBankItemDropManager::TrySpawnEggBankItems(*event, registries.TotalDragonPower);
+}
+
+bool GameCustomCallServices::EggBankAddEgg(DrawnObject& /*egg*/) {
+  return QVEggBankManager::AddEgg(QVEggBankManager::RaiseUpdate::No);
+}
+
+bool GameCustomCallServices::EggBankConfirmUpdate() {
+  QVEggBankManager::ConfirmUpdate();
+  return true;
+}
+
+bool GameCustomCallServices::EggBankFull() const { return QVEggBankManager::IsFull(); }
+
+void GameCustomCallServices::ShowEggBank() {
+  if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) hud->ShowEggBank();
+}
+
+void GameCustomCallServices::ShowDecisionEggDialog(DecisionEggKind kind, DrawnObject& egg,
+                                                   std::function<void(const std::string& chosen)> onConfirm) {
+  const std::string guid = std::to_string(egg.GUID());
+  QVDecisionEggManager::SetCacheId(kind == DecisionEggKind::Season ? guid : "Dragon_Shrine " + guid);
+  QVDecisionEggManager::SetDataSource(s_decisionEggSource ? s_decisionEggSource(kind)
+                                                          : QVEggBankExperiment::EggContentMap{});
+  auto definition = std::make_shared<ModalDecisionEggDefinition>(egg.PrefabName());
+  definition->SetCallbacks(
+      [onConfirm = std::move(onConfirm)] {
+        const std::string chosen = QVDecisionEggManager::GetEgg(QVDecisionEggManager::SelectedSlot);
+        if (onConfirm) onConfirm(chosen);
+        QVDecisionEggManager::ClearCache();
+      },
+      nullptr);
+  PopupManager::Show(definition, PopupAdditionMode::STACK);
 }
 
 }  // namespace ashvale

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/CustomCallServices.h"
+#include "economy/eggbank/QVEggBankExperiment.h"
 #include "game/GameRoot.h"
 
 namespace ashvale {
@@ -75,6 +76,23 @@ class GameCustomCallServices : public CustomCallServices {
   void TomeTipObjectTapped(DrawnObject& object) override;
   // The beacon on the object opens its feature (through the beacons' hook).
   void FeatureBeaconTapped(DrawnObject& object) override;
+  // The egg bank: its switch, the eggs of a drop ("DailyChest", "Vavu") for the current board's dragon
+  // power, adding a tapped egg (the update follows when it reaches the HUD), the full bank and its
+  // dialog.
+  bool EggBankFeatureActive() const override;
+  std::vector<std::string> TrySpawnEggBankItems(std::string_view dropEvent) override;
+  bool EggBankAddEgg(DrawnObject& egg) override;
+  bool EggBankConfirmUpdate() override;
+  bool EggBankFull() const override;
+  void ShowEggBank() override;
+  // A board decision egg: its cache id (the season egg's GUID, "Dragon_Shrine " and the GUID), the
+  // feature's egg contents, and the decision dialog whose confirm hands over the chosen template.
+  void ShowDecisionEggDialog(DecisionEggKind kind, DrawnObject& egg,
+                             std::function<void(const std::string& chosen)> onConfirm) override;
+  // The contents of the season pass's and the shrine's decision eggs; none until they install theirs.
+  using DecisionEggSource = std::function<QVEggBankExperiment::EggContentMap(DecisionEggKind kind)>;
+  static void SetDecisionEggSource(DecisionEggSource source) { s_decisionEggSource = std::move(source); }
+
   // The camp profile editor (through the friend screens' hook; nothing before they install it).
   void ShowEditProfilePopup() override;
   static void SetShowEditProfilePopup(std::function<void()> show) { s_showEditProfilePopup = std::move(show); }
@@ -83,6 +101,7 @@ class GameCustomCallServices : public CustomCallServices {
   GameRoot* Root() const { return m_root ? m_root->Get() : nullptr; }
   std::shared_ptr<const GameRootLink> m_root;
   static inline std::function<void()> s_showEditProfilePopup;
+  static inline DecisionEggSource s_decisionEggSource;
 };
 
 }  // namespace ashvale

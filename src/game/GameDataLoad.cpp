@@ -16,6 +16,7 @@
 #include "game/EnemyScriptLoadModules.h"
 #include "game/GlobalsScriptLoadModule.h"
 #include "game/CinematicsDataLoadModule.h"
+#include "game/EggBankItemDropDataLoadModule.h"
 #include "game/EggNestChestMapLoadModule.h"
 #include "game/EventsLoadModule.h"
 #include "game/GoalsScriptLoadModule.h"
@@ -104,7 +105,7 @@ void GameDataLoad::AddModules(PromiseGameModuleLoader& loader, const LoadGameDat
   script(std::make_shared<TimedShopMenuDataLoadModule>(p));              // 31
   script(std::make_shared<SleepingTimeDataLoadModule>(p));               // 32
   script(std::make_shared<CinematicsDataLoadModule>(p));                 // 33
-  script(std::make_shared<EggBankItemDropDataLoadModule>(p));            // 34
+  script(std::make_shared<EggBankItemDropDataLoadModule>(p, game));      // 34
   script(std::make_shared<DragonShrineLoadModule>(p));                   // 35
   script(std::make_shared<PlayerGameDataLoadModule>(p));                 // 36
   script(std::make_shared<SettingsDataLoadModule>(p));                   // 37

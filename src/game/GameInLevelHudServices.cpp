@@ -9,6 +9,7 @@
 #include "app/ICRMUserSegmentationService.h"
 #include "app/ServiceLocator.h"
 #include "board/Board.h"
+#include "economy/eggbank/QVEggBankManager.h"
 #include "game/ChallengeLevelData.h"
 #include "game/Level.h"
 #include "game/LevelBackground.h"
@@ -20,6 +21,8 @@
 #include "game/QVCinematicController.h"
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
 #include "game/hud/Component_ObjectInfoBar.h"
+#include "game/hud/EggBankScreens.h"
+#include "ui/InLevel_UIEventHandler.h"
 #include "game/hud/Component_NGUI_BringHomeMenu.h"
 #include "game/hud/Component_NGUI_ManualTimedOffer.h"
 #include "game/hud/Component_NGUI_UberShop.h"
@@ -77,6 +80,12 @@ InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
     return current && current->Data() && current->IsAHomeArea();
   };
   s.numLevelsWon = [] { return LevelDataManager::GetNumLevelsWon(); };
+  s.eggBankActive = [] { return QVEggBankManager::IsFeatureActive(); };
+  s.eggBankLevelReady = [] {
+    const InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance();
+    platform::GameObject* object = hud ? hud->Egg_Bank.Get() : nullptr;
+    if (auto* button = object ? object->GetComponent<Component_NGUI_EggBankButton>() : nullptr) button->OnLevelReady();
+  };
   s.showLevelStartTipAndStartMusic = [level] {
     Level* current = level();
     return current && current->ShowLevelStartTipAndStartMusic();

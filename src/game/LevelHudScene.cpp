@@ -18,6 +18,7 @@
 #include "game/HUD_StarQuests.h"
 #include "game/QVChallengeLevelController.h"
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
+#include "game/hud/EggBankScreens.h"
 #include "game/hud/Component_ActivateOnLevelChange.h"
 #include "game/hud/Component_NGUI_BringHomeMenu.h"
 #include "game/hud/Component_NGUI_BuildMenu.h"
@@ -345,6 +346,7 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   handler->EventProgressBar = Child(engine, "EventProgressBar", *hud, false);
   handler->CountdownClock = Child(engine, "CountdownClock", *hud, false);
   handler->GachaButton = Child(engine, "GachaButton", *hud, false);
+  handler->Egg_Bank = EggBankScreens::BuildHudButton(engine, *hud);
   handler->BoonBannerRoot = hud;
   // The bars of the dead land's heal meters.
   ProgressBarPool::RegisterHealMeterTemplate(engine);
@@ -385,16 +387,15 @@ void LevelHudScene::RegisterDialogTemplates(platform::Engine& engine) {
   // Dialogs whose screens are not in the build yet stand as generic two-callback dialogs: those the
   // board's taps stack (the dens' lock and the cloud dungeon's
   // locked fog).
-  // The in-level HUD's own dialogs of screens not in the build stand the same way: the egg bank,
-  // the gacha shop, the event offers and the competition time-out. The hype dialog and the
+  // The in-level HUD's own dialogs of screens not in the build stand the same way: the gacha shop, the event offers and the competition time-out. The hype dialog and the
   // challenge's dialogs are their own.
   Modal_Hype::RegisterTemplates(engine);
+  EggBankScreens::RegisterTemplates(engine);
   ChallengeLevelDialogs::RegisterTemplates(engine);
   Component_NGUI_ChallengeVictory::RegisterTemplate(engine);
   Component_UGUI_ModalChallengeVictory::RegisterTemplate(engine);
   for (const char* id :
-       {k_densUnlockDialog, k_cloudLockInfoDialog, InLevel_UIEventHandler::k_eggBankDialog,
-        InLevel_UIEventHandler::k_gachaShopDialog, InLevel_UIEventHandler::k_eventOfferDialog,
+       {k_densUnlockDialog, k_cloudLockInfoDialog, InLevel_UIEventHandler::k_gachaShopDialog, InLevel_UIEventHandler::k_eventOfferDialog,
         InLevel_UIEventHandler::k_eventDoubleOfferDialog, InLevel_UIEventHandler::k_competitionTimeoutDialog})
     NGUI_GenericPopupDialog::RegisterTemplate(engine, id);
   for (const char* id : LiveEventHooks::kDialogTemplates)

@@ -6,7 +6,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "board/data/MatchDataContext.h"
 #include "game/LoadFunnelEvents.h"
-#include "save/records/SaveData_EggBank.h"
+#include "economy/eggbank/QVEggBankManager.h"
 
 namespace ashvale {
 
@@ -16,7 +16,7 @@ platform::Promise ObjectDefinitionsScriptLoadModule::ProtectedRun() {
   const MatchDataLoadResult chainSets = ChainSetDefinition::LoadAllChainSetDefinitions();
   if (!chainSets.Ok()) throw std::runtime_error(chainSets.message);
   // From here on the egg bank keeps only eggs that are object templates.
-  EggBankEggs::SetTemplateCheck([](const std::string& name) { return MatchObjectDefinition::Definitions.ContainsKey(name); });
+  QVEggBankManager::SetTemplateCheck([](const std::string& name) { return MatchObjectDefinition::Definitions.ContainsKey(name); });
   return platform::Promise::Resolved();
 }
 

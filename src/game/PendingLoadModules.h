@@ -74,15 +74,6 @@ class RetentionChestsLoadModule final : public PendingScriptLoadModule {
                                  "Retention Chests", "the daily chest definitions (daily features)"}) {}
 };
 
-// Module 34.
-class EggBankItemDropDataLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit EggBankItemDropDataLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(
-            p.StepLabel, {GameLoaderState::Loading, 0.2f, FrameWait::No, LoadScriptID::EggBankItemDropData, 0, "",
-                          "the egg-bank remote configuration (special offers)"}) {}
-};
-
 // Module 35.
 class DragonShrineLoadModule final : public PendingScriptLoadModule {
  public:

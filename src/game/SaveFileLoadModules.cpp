@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "economy/eggbank/QVEggBankManager.h"
 #include "economy/shop/PurchaseHistoryManager.h"
 #include "game/InnerMetrics.h"
 #include "platform/engine/EngineLog.h"
@@ -47,14 +48,15 @@ platform::Promise MetricsDataLoadModule::ProtectedRun() {
 // --- Egg bank
 
 void EggBankLoadModule::LoadEggBank() {
-  // The record's import fills the egg list; without a file the list is empty.
-  if (!QVSaveLoad::Load<SaveData_EggBank>(SaveData_EggBank::ID)) EggBankEggs::LoadEggsFromSaveData({});
+  // Without a file the bank is empty; the bank keeps the first six saved names that are templates.
+  const std::shared_ptr<SaveData_EggBank> saved = QVSaveLoad::Load<SaveData_EggBank>(SaveData_EggBank::ID);
+  QVEggBankManager::LoadEggsFromSaveData(saved ? saved->m_collectedEggs : std::vector<std::string>{});
 }
 
 platform::Promise EggBankLoadModule::ProtectedRun() {
   LoadEggBank();
   QVSaveLoad::SetSaveAccessor(SaveData_EggBank::ID, []() -> QVSaveLoad::Record {
-    return std::make_shared<SaveData_EggBank>(SaveData_EggBank::GetSaveDataObject());
+    return std::make_shared<SaveData_EggBank>(QVEggBankManager::EggNames());
   });
   return platform::Promise::Resolved();
 }

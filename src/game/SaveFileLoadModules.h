@@ -49,7 +49,7 @@ class MetricsDataLoadModule final : public APromiseScriptLoadModule {
   platform::Promise ProtectedRun() override;
 };
 
-// Module 43: the eggs collected in the egg bank ("EggBank"); the record's import fills the list.
+// Module 43: the eggs collected in the egg bank ("EggBank"), loaded into the bank.
 class EggBankLoadModule final : public APromiseScriptLoadModule {
  public:
   explicit EggBankLoadModule(const LoadGameDataParameters& p) : APromiseScriptLoadModule(p.StepLabel) {}
@@ -60,7 +60,7 @@ class EggBankLoadModule final : public APromiseScriptLoadModule {
   ashvale::LoadScriptID LoadScriptID() const override { return ashvale::LoadScriptID::LoadEggBank; }
   float LoadScriptWeight() const override { return 0.2f; }
 
-  // Loads the file into the egg list (also the game's reload from save).
+  // Loads the file into the bank (also the game's reload from save).
   static void LoadEggBank();
 
  protected:

@@ -18,6 +18,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "save/facade/QVSaveLoad.h"
+#include "economy/eggbank/QVEggBankManager.h"
 #include "save/records/SaveData_EggBank.h"
 #include "save/records/SaveData_Purchase.h"
 #include "save/records/QVSaveLoad_Generated.h"
@@ -37,7 +38,7 @@ class SaveFileLoadModulesTest : public ::testing::Test {
     std::filesystem::create_directories(dir);
     QVSaveLoad::Reset();
     // Every egg name counts as a template here (no object definitions are loaded).
-    EggBankEggs::SetTemplateCheck(nullptr);
+    QVEggBankManager::SetTemplateCheck(nullptr);
     // The purchase counts are the shops' manager's, as in the game.
     PurchaseHistoryManager::Reset();
     PurchaseHistoryManager::InstallStore();
@@ -49,7 +50,7 @@ class SaveFileLoadModulesTest : public ::testing::Test {
     QVSyncManager::ResetInstance();
     InnerMetrics::Reset();
     TomeTipManager::Reset();
-    EggBankEggs::LoadEggsFromSaveData({});
+    QVEggBankManager::LoadEggsFromSaveData({});
     PurchaseHistoryManager::Reset();
     PurchaseHistoryStore::Install(nullptr);
     std::error_code ignored;
@@ -101,7 +102,7 @@ TEST_F(SaveFileLoadModulesTest, TheLoadedFilesAreWhatTheEssentialSaveWritesBack)
 
   EXPECT_EQ(TomeTipManager::TipsShownBefore(), std::vector<std::string>{"Tip_Challenge_Levels_Shop"});
   EXPECT_EQ(InnerMetrics::GemsSpent(), 12);
-  EXPECT_EQ(EggBankEggs::CollectedEggs(), (std::vector<std::string>{"Egg_Red", "Egg_Blue"}));
+  EXPECT_EQ(QVEggBankManager::EggNames(), (std::vector<std::string>{"Egg_Red", "Egg_Blue"}));
   EXPECT_EQ(PurchaseHistoryStore::Get().GetPurchaseCount("Shovel"), 2);
 
   // Play goes on: a gem charge reaches the metrics, a purchase the history.
@@ -129,10 +130,10 @@ TEST_F(SaveFileLoadModulesTest, TheLoadedFilesAreWhatTheEssentialSaveWritesBack)
 TEST_F(SaveFileLoadModulesTest, ANewPlayerStartsFromEmptyStatesAndTheReloadForgetsWhatTheFilesDoNotHold) {
   Start();
   TomeTipManager::TipsShownBefore() = {"Tip_Challenge_Levels_Shop"};
-  EggBankEggs::LoadEggsFromSaveData({"Egg_Red"});
+  QVEggBankManager::LoadEggsFromSaveData({"Egg_Red"});
   RunModules();
   EXPECT_TRUE(TomeTipManager::TipsShownBefore().empty());
-  EXPECT_TRUE(EggBankEggs::CollectedEggs().empty());
+  EXPECT_TRUE(QVEggBankManager::EggNames().empty());
   ASSERT_TRUE(InnerMetrics::IsLoaded());
   EXPECT_EQ(InnerMetrics::GemsSpent(), 0);
   ASSERT_NE(InnerMetrics::GetSaveDataObject()->AnalyticsEvents, nullptr) << "an empty event set";

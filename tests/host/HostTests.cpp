@@ -195,8 +195,8 @@ TEST_F(Host, TheFirstStartMigratesTheOlderEggBankAndPurchaseHistoryFiles) {
   EXPECT_EQ(nlohmann::json::parse(stored("PurchaseHistory")),
             nlohmann::json::parse(R"({"Dreamflower_1":3,"Chest_Red_1":1})"));
   const std::string firstLog = testing_support::ReadFileText(m_dir / "first.log");
-  EXPECT_NE(firstLog.find("The egg bank save holds 8 eggs; only the first 6 are kept"), std::string::npos);
-  EXPECT_NE(firstLog.find("no object template, left out: Rock_Unknown"), std::string::npos);
+  EXPECT_NE(firstLog.find("[EggBank] Tried to load more than MaxEggs from save data, count=8"), std::string::npos);
+  EXPECT_NE(firstLog.find("is no object template and is dropped: Rock_Unknown"), std::string::npos);
 }
 
 // The asset steps of the load pipeline load the built-in map and the four packed core bundles, and

@@ -25,74 +25,32 @@ using Strings = std::vector<std::string>;
 
 // --- Egg bank
 
-class EggBankTest : public testing::Test {
- protected:
-  void SetUp() override {
-    EggBankEggs::CollectedEggs().clear();
-    // Every "Egg_" name is a template.
-    EggBankEggs::SetTemplateCheck([](const std::string& name) { return name.rfind("Egg_", 0) == 0; });
-  }
-  void TearDown() override {
-    EggBankEggs::SetTemplateCheck(nullptr);
-    EggBankEggs::CollectedEggs().clear();
-  }
-};
-
-TEST_F(EggBankTest, EggsRoundTripInBothForms) {
-  EggBankEggs::CollectedEggs() = {"Egg_1", "Egg_3"};
-  const QVSyncObject data = SaveData_EggBank::GetSaveDataObject().Export();
-  const auto bytes = WriteBinaryRecord(SaveData_EggBank());
+// The record carries the names as they stand; the bank applies its six-egg and template rules when
+// it takes them.
+TEST(EggBankRecordTest, EggsRoundTripInBothForms) {
+  const SaveData_EggBank record(Strings{"Egg_1", "Egg_3"});
+  const QVSyncObject data = record.Export();
+  const auto bytes = WriteBinaryRecord(record);
   ASSERT_TRUE(bytes);
-  EggBankEggs::CollectedEggs().clear();
-  (void)SaveData_EggBank{ThroughJson(data)};
-  EXPECT_EQ(EggBankEggs::CollectedEggs(), (Strings{"Egg_1", "Egg_3"}));
-  EggBankEggs::CollectedEggs().clear();
-  ASSERT_TRUE(TryReadLegacySaveRecord<SaveData_EggBank>(bytes.Value(), "SaveData_EggBank"));
-  EXPECT_EQ(EggBankEggs::CollectedEggs(), (Strings{"Egg_1", "Egg_3"}));
+  EXPECT_EQ(SaveData_EggBank{ThroughJson(data)}.m_collectedEggs, (Strings{"Egg_1", "Egg_3"}));
+  const auto legacy = TryReadLegacySaveRecord<SaveData_EggBank>(bytes.Value(), "SaveData_EggBank");
+  ASSERT_TRUE(legacy);
+  EXPECT_EQ(legacy->m_collectedEggs, (Strings{"Egg_1", "Egg_3"}));
 
-  EggBankEggs::CollectedEggs().clear();
   const QVSyncObject empty = SaveData_EggBank().Export();
   EXPECT_TRUE(empty.ContainsKey(SyncData_EggBank::CollectedEggs));
   EXPECT_TRUE(empty.GetSyncObject(SyncData_EggBank::CollectedEggs).IsEmpty());
 }
 
-TEST_F(EggBankTest, TooManyEggsOrUnknownTemplatesAreCutToTheRulesAndReportedInBothForms) {
-  struct Case {
-    const char* file;
-    Strings kept;
-    int reports;
-  };
-  const Strings nine = {"Egg_1", "Egg_2", "Egg_3", "Egg_4", "Egg_5", "Egg_6", "Egg_7", "Egg_8", "Egg_9"};
-  for (const Case& c : {Case{"egg_bank_9.bin", {"Egg_1", "Egg_2", "Egg_3", "Egg_4", "Egg_5", "Egg_6"}, 1},
-                        Case{"egg_bank_unknown.bin", {"Egg_1", "Egg_2"}, 0}}) {
-    SCOPED_TRACE(c.file);
-    ReportCapture reports;
-    LogCapture log;
-    ASSERT_TRUE(TryReadLegacySaveRecord<SaveData_EggBank>(Fixture(c.file), "SaveData_EggBank"));
-    EXPECT_EQ(EggBankEggs::CollectedEggs(), c.kept);
-    EXPECT_EQ(static_cast<int>(reports.Reports().size()), c.reports);
-    EXPECT_FALSE(log.Errors().empty());
-
-    // The same names from a cloud copy meet the same rules.
-    EggBankEggs::CollectedEggs().clear();
-    const Strings names = c.reports ? nine : Strings{"Egg_1", "Rock_Unknown", "Egg_2"};
-    QVSyncObject data;
-    data.SetValue(SyncData_EggBank::CollectedEggs, QVSyncUtils::SerializeList(names));
-    (void)SaveData_EggBank{data};
-    EXPECT_EQ(EggBankEggs::CollectedEggs(), c.kept);
-    EXPECT_EQ(static_cast<int>(reports.Reports().size()), 2 * c.reports);
-    EXPECT_TRUE(log.Contains(c.reports ? "only the first 6 are kept" : "left out: Rock_Unknown"));
-  }
-}
-
-TEST_F(EggBankTest, ACutFileChangesNoEgg) {
-  EggBankEggs::CollectedEggs() = {"Egg_5"};
+TEST(EggBankRecordTest, AFileOfNineEggsReadsWholeAndACutFileFails) {
+  const auto nine = TryReadLegacySaveRecord<SaveData_EggBank>(Fixture("egg_bank_9.bin"), "SaveData_EggBank");
+  ASSERT_TRUE(nine);
+  EXPECT_EQ(nine->m_collectedEggs.size(), 9u);
   Bytes bytes = Fixture("egg_bank_9.bin");
   bytes.resize(bytes.size() - 2);
   ReportCapture reports;
   LogCapture log;
   EXPECT_FALSE(TryReadLegacySaveRecord<SaveData_EggBank>(bytes, "SaveData_EggBank"));
-  EXPECT_EQ(EggBankEggs::CollectedEggs(), Strings{"Egg_5"});
 }
 
 // --- CRM offers

@@ -225,7 +225,6 @@ TEST(LegacyRecordFuzzTest, FeatureRecordsFailCleanlyOnDamagedInput) {
   }
   EXPECT_GT(failures, 1000);
   PurchaseHistoryStore::Install(nullptr);
-  EggBankEggs::CollectedEggs().clear();
 }
 
 TEST(LegacyRecordFuzzTest, ValidProbesReadBackAsWritten) {

@@ -1,0 +1,435 @@
+#include "game/hud/EggBankScreens.h"
+
+#include <utility>
+
+#include "board/DrawnObject.h"
+#include "board/LootBundle.h"
+#include "board/data/ItemSource.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "core/TestKillPoint.h"
+#include "core/TextFormat.h"
+#include "economy/Currencies.h"
+#include "economy/eggbank/QVDecisionEggManager.h"
+#include "economy/eggbank/QVEggBankItemDropManager.h"
+#include "game/GameBoardContext.h"
+#include "game/hud/HudText.h"
+#include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
+#include "game/widgets/TemplatePieces.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/ui/UIWidget.h"
+#include "platform/ui/UIToolkit.h"
+#include "ui/InLevel_UIEventHandler.h"
+#include "ui/dialogs/PopupManager.h"
+
+namespace ashvale {
+namespace {
+
+using Slot = QVEggBankExperiment::EggContentSlot;
+using Selector = QVEggBankExperiment::SpecialSelector;
+using Handler = EventHandlerList<>::Handler;
+
+std::shared_ptr<MatchObjectDefinition> DefinitionOf(const std::string& name) {
+  std::shared_ptr<MatchObjectDefinition> definition;
+  if (!name.empty()) MatchObjectDefinition::Definitions.TryGetValue(name, definition);
+  return definition;
+}
+
+void SetActive(const platform::Handle<platform::GameObject>& object, bool active) {
+  if (platform::GameObject* target = object.Get()) target->SetActive(active);
+}
+
+std::string Formatted(const std::string& text, int value) {
+  try {
+    return TextFormat::Format(text, {value});
+  } catch (const std::exception& error) {
+    platform::EngineLog::LogWarning("Egg bank: the text \"" + text + "\" does not format: " + error.what());
+    return text;
+  }
+}
+
+// An unopened egg's reveal: the content drawn for the slot, as a template name; none leaves it shut.
+std::string RevealName() {
+  const auto content =
+      QVEggBankItemDropManager::GetEggContent(Slot::Unopened, QVEggBankItemDropManager::EggContents());
+  if (!content) return {};
+  if (static_cast<Selector>(content->Selector) == Selector::Dupe && QVEggBankManager::GetCollectedEggsCount() > 0)
+    return QVEggBankManager::GetRandomEggName();
+  if (MatchObjectDefinition::Definitions.ContainsKey(content->Type)) return content->Type;
+  std::vector<std::string> categories;
+  std::string part;
+  for (char c : content->Type + ",") {
+    if (c != ',') {
+      part += c;
+      continue;
+    }
+    const auto first = part.find_first_not_of(' ');
+    if (first != std::string::npos) categories.push_back(part.substr(first, part.find_last_not_of(' ') - first + 1));
+    part.clear();
+  }
+  const auto candidates = MatchObjectDefinition::GetDefinitionsForCategories(categories);
+  const auto chosen = Globals::RandomElement(candidates);
+  return chosen ? chosen->PrefabName : std::string();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Decision eggs
+
+void Component_DecisionEggSelection::Awake() {
+  QVDecisionEggManager::Updated.Add(Handler::Bind<&Component_DecisionEggSelection::OnSelectionUpdated>(this));
+}
+
+void Component_DecisionEggSelection::OnDestroy() {
+  QVDecisionEggManager::Updated.Remove(Handler::Bind<&Component_DecisionEggSelection::OnSelectionUpdated>(this));
+}
+
+void Component_DecisionEggSelection::OnEnable() {
+  UpdateItem();
+  OnSelectionUpdated();
+}
+
+void Component_DecisionEggSelection::UpdateItem() {
+  const std::string name = QVDecisionEggManager::GetEgg(Slot);
+  const auto definition = DefinitionOf(name);
+  if (platform::UILabel* title = Title.Get()) title->SetText(definition ? definition->Name() : name);
+  if (Component_NGUI_DrawnObjectIcon* icon = ItemIcon.Get()) {
+    if (definition) {
+      (void)icon->DrawObject(name, true);
+    } else {
+      icon->ClearDrawnObject();
+    }
+  }
+  if (platform::UILabel* rarity = Rarity.Get())
+    rarity->SetText(definition && definition->Rarity ? HudText(definition->Rarity->m_locKey_Name) : std::string());
+}
+
+void Component_DecisionEggSelection::OnSelectionUpdated() {
+  const bool selected = Slot == QVDecisionEggManager::SelectedSlot;
+  SetActive(SelectionBackground, selected);
+  SetActive(SpinningRays, selected);
+}
+
+void Component_DecisionEggSelection::OnClick() {
+  QVDecisionEggManager::Select(Slot);
+}
+
+void Modal_DecisionEgg::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
+  NGUI_ModalDialog::InitFromDefinition(definition);
+  m_definition = std::dynamic_pointer_cast<ModalDecisionEggDefinition>(definition);
+  if (!m_definition) return;
+  if (Component_NGUI_DrawnObjectIcon* icon = HeaderIcon.Get(); icon && !m_definition->HeaderIcon.empty())
+    (void)icon->DrawObject(m_definition->HeaderIcon, true);
+  SetActive(OkayButton, false);
+}
+
+void Modal_DecisionEgg::Update() {
+  SetActive(OkayButton, QVDecisionEggManager::SelectedSlot != Slot::None);
+}
+
+void Modal_DecisionEgg::OnConfirmClick() {
+  if (QVDecisionEggManager::SelectedSlot == Slot::None) return;
+  const auto definition = m_definition;
+  if (definition && definition->ConfirmCallback) definition->ConfirmCallback();
+  Hide();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Egg positions
+
+void Component_EggBankItem::SetData(QVEggBankManager::Egg egg) {
+  _data = std::move(egg);
+  const std::string name = _data ? _data->Name : std::string();
+  if (Component_NGUI_DrawnObjectIcon* icon = ItemIcon.Get()) icon->gameObject().SetActive(_data != nullptr);
+  UpdateTapLabelState();
+  if (name == _iconName) return;
+  if (Component_NGUI_DrawnObjectIcon* icon = ItemIcon.Get()) {
+    if (!name.empty() && DefinitionOf(name)) {
+      (void)icon->DrawObject(name, true);
+    } else {
+      icon->ClearDrawnObject();
+    }
+  }
+  _iconName = name;
+}
+
+void Component_EggBankItem::UpdateTapLabelState() {
+  const bool tappable = _data && (QVEggBankItemDefinition::IsUnopened(_data->Name) ||
+                                  QVEggBankItemDefinition::IsDecision(_data->Name));
+  SetActive(TapLabel, tappable);
+}
+
+void Component_EggBankItem::OnClick() {
+  if (!_data) return;
+  if (QVEggBankItemDefinition::IsUnopened(_data->Name)) {
+    const std::string name = RevealName();
+    if (!name.empty()) QVEggBankManager::Open(*_data, name);
+  } else if (QVEggBankItemDefinition::IsDecision(_data->Name)) {
+    QVEggBankManager::ProcessedEgg = _data;
+    QVDecisionEggManager::SetCacheId(QVDecisionEggManager::EggBankCacheId);
+    QVDecisionEggManager::SetDataSource(QVEggBankItemDropManager::EggContents());
+    auto definition = std::make_shared<ModalDecisionEggDefinition>(QVEggBankItemDefinition::Decision);
+    definition->SetCallbacks(
+        [] {
+          if (QVEggBankManager::Egg egg = QVEggBankManager::ProcessedEgg)
+            QVEggBankManager::Open(*egg, QVDecisionEggManager::GetEgg(QVDecisionEggManager::SelectedSlot));
+          QVDecisionEggManager::ClearCache();
+        },
+        nullptr);
+    PopupManager::Show(definition, PopupAdditionMode::STACK);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The bank dialog
+
+void Modal_EggBank::OnEnable() {
+  QVEggBankManager::Updated.Add(Handler::Bind<&Modal_EggBank::OnEggBankUpdated>(this));
+}
+
+void Modal_EggBank::OnDisable() {
+  QVEggBankManager::Updated.Remove(Handler::Bind<&Modal_EggBank::OnEggBankUpdated>(this));
+}
+
+void Modal_EggBank::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
+  NGUI_ModalDialog::InitFromDefinition(definition);
+  if (Component_NGUI_DrawnObjectIcon* icon = MysteryEggIcon.Get(); icon && DefinitionOf(kMysteryEggTemplate))
+    (void)icon->DrawObject(kMysteryEggTemplate, true);
+  OnEggBankUpdated();
+}
+
+void Modal_EggBank::OnEggBankUpdated() {
+  const std::size_t count = QVEggBankManager::GetCollectedEggsCount();
+  for (std::size_t i = 0; i < QVEggBankManager::MaxEggs; ++i) {
+    if (Component_EggBankItem* item = EggList[i].Get()) item->SetData(QVEggBankManager::GetEggAt(i));
+    SetActive(ProgressBarList[i], i < count);
+  }
+  SetActive(MysteryEggFx, QVEggBankManager::CanGetMysteryEgg());
+  if (platform::UILabel* label = mysteryEggLabel.Get())
+    label->SetText(QVEggBankManager::IsFull()
+                       ? HudText("Script/EggBank_Modal_MysteryBody_B")
+                       : Formatted(HudText("Script/EggBank_Modal_MysteryBody_A"),
+                                   QVEggBankManager::GetRemainingEggCountForMysteryEgg()));
+  if (platform::UILabel* cost = openBankCostLabel.Get()) cost->SetText(std::to_string(QVEggBankManager::GetCost()));
+  if (platform::UIButton* button = openBankButton.Get())
+    button->SetIsEnabled(!QVEggBankManager::HasDecisionEggs() && !QVEggBankManager::HasUnopenedEggs());
+}
+
+void Modal_EggBank::OnOpenBank() {
+  const auto focal = DefinitionOf(kChestTemplate);
+  std::string body = HudText("Script/Dialog_ConfirmPurchase_Body");
+  if (const auto at = body.find("{NAME}"); at != std::string::npos)
+    body.replace(at, 6, focal ? focal->Name() : std::string(kChestTemplate));
+  PopupManager::Show(ModalDialogDefinition::Presets::PurchaseConfirmation(
+                         HudText("Script/Dialog_ConfirmPurchase_Header"), body, CurrencyID::Premium,
+                         QVEggBankManager::GetCost(), true, focal, true,
+                         [] { Modal_EggBank::CompletePurchase(); },
+                         nullptr, nullptr),
+                     PopupAdditionMode::REPLACE);
+}
+
+void Modal_EggBank::CompletePurchase() {
+  const std::int32_t cost = QVEggBankManager::GetCost();
+  if (!Currencies::CanAfford(CurrencyID::Premium, cost)) {
+    Currencies::ShowNotEnoughPremiumCurrency(true);
+    return;
+  }
+  const BoardSite site = GameBoardContext::CurrentSite();
+  if (!DefinitionOf(kChestTemplate)) {
+    platform::EngineLog::LogError(std::string("Egg bank: no template ") + kChestTemplate);
+    return;
+  }
+  if (!Currencies::Charge(CurrencyID::Premium, cost).charged) return;
+  const QVRoyalEggBankContents contents = QVEggBankManager::OpenBank();
+  const ItemSource eggSource = ItemSource::Custom(ItemSource::CustomSourceEggBank);
+  DrawnObject* chest = DrawnObject::CreateInFreeCell(site, kChestTemplate, ItemSource::Untracked);
+  if (chest) {
+    LootBundle& loot = chest->CustomLootBundle();
+    loot.Clear();
+    for (const std::string& name : contents.prefabs) (void)loot.AddLoot(name, eggSource);
+    if (contents.rewardMysteryEgg) {
+      const QVEggBankMysteryEggLoot drawn = QVEggBankItemDropManager::GetRandomMysteryEggLoot();
+      DrawnObject* mystery = DrawnObject::Create(site, kMysteryEggTemplate, eggSource);
+      if (mystery) {
+        LootBundle& inner = mystery->CustomLootBundle();
+        inner.Clear();
+        if (!drawn.prefabId.empty()) (void)inner.AddLoot(drawn.prefabId, drawn.count, eggSource);
+        loot.AddLoot(mystery->GetSaveDataObject());
+        mystery->DestroyDrawnObject(DeathReasonID::PurposeFulfilled);
+      }
+    }
+  }
+  TestKillPoint::Reach("egg_bank_charged");
+  // The charge, the emptied bank and the chest on the board are written as one save.
+  if (const auto& save = EggBankScreens::Current().saveNow) save("the egg bank's purchase");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The HUD button
+
+void Component_NGUI_EggBankButton::Awake() { gameObject().SetActive(false); }
+
+void Component_NGUI_EggBankButton::OnDestroy() {
+  QVEggBankManager::Updated.Remove(Handler::Bind<&Component_NGUI_EggBankButton::OnEggBankUpdated>(this));
+}
+
+void Component_NGUI_EggBankButton::OnLevelReady() {
+  const Handler handler = Handler::Bind<&Component_NGUI_EggBankButton::OnEggBankUpdated>(this);
+  QVEggBankManager::Updated.Remove(handler);
+  QVEggBankManager::Updated.Add(handler);
+  OnEggBankUpdated();
+}
+
+void Component_NGUI_EggBankButton::OnEggBankUpdated() {
+  gameObject().SetActive(QVEggBankManager::GetCollectedEggsCount() > 0 && QVEggBankManager::IsFeatureActive() &&
+                         !(EggBankScreens::Current().inAwayLevel && EggBankScreens::Current().inAwayLevel()));
+  SetActive(UnopenedEggsIndicator, QVEggBankManager::HasUnopenedEggs());
+  UpdateStatusLabel();
+}
+
+void Component_NGUI_EggBankButton::UpdateStatusLabel() {
+  platform::UILabel* label = StatusLabel.Get();
+  if (!label) return;
+  label->SetText(QVEggBankManager::IsFull() ? HudText("Script/EggBank_HUD_Ready")
+                                            : std::to_string(QVEggBankManager::GetCollectedEggsCount()) + "/" +
+                                                  std::to_string(QVEggBankManager::MaxEggs));
+}
+
+void Component_NGUI_EggBankButton::OnPressed() {
+  if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) hud->ShowEggBank();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Templates
+
+namespace {
+
+constexpr int kDialogDepth = 50;
+
+platform::UILabel* Label(platform::GameObject& parent, const char* name, float x, float y) {
+  auto* label = template_pieces::ToolkitChild(parent, name, x, y).AddComponent<platform::UILabel>();
+  label->SetDepth(kDialogDepth + 2);
+  label->SetDimensions(420, 60);
+  return label;
+}
+
+platform::UIButton* Button(platform::GameObject& parent, const char* name, float x, float y,
+                           platform::SerialEvent<>::Listener onClick) {
+  platform::GameObject& child = template_pieces::ToolkitChild(parent, name, x, y);
+  auto* sprite = child.AddComponent<platform::UISprite>();
+  sprite->SetDepth(kDialogDepth + 1);
+  sprite->SetDimensions(120, 120);
+  platform::UIToolkit::AddWidgetCollider(child);
+  auto* button = child.AddComponent<platform::UIButton>();
+  button->onClick().AddListener(onClick);
+  return button;
+}
+
+}  // namespace
+
+namespace {
+EggBankScreens::Hooks& InstalledHooks() {
+  static EggBankScreens::Hooks hooks;
+  return hooks;
+}
+}  // namespace
+
+void EggBankScreens::Install(Hooks hooks) { InstalledHooks() = std::move(hooks); }
+const EggBankScreens::Hooks& EggBankScreens::Current() { return InstalledHooks(); }
+
+void EggBankScreens::RegisterTemplates(platform::Engine& engine) {
+  using template_pieces::Bound;
+  if (!engine.HasTemplate(Modal_EggBank::kPrefabName)) {
+    engine.RegisterTemplate(Modal_EggBank::kPrefabName, [](platform::GameObject& root) {
+      root.AddComponent<platform::UIPanel>()->SetDepth(kDialogDepth);
+      auto* dialog = root.AddComponent<Modal_EggBank>();
+      for (std::size_t i = 0; i < QVEggBankManager::MaxEggs; ++i) {
+        const float x = -250.0f + 100.0f * static_cast<float>(i);
+        const std::string name = "Egg" + std::to_string(i);
+        platform::GameObject& slot = template_pieces::ToolkitChild(root, name.c_str(), x, 60.0f);
+        auto* item = slot.AddComponent<Component_EggBankItem>();
+        auto* sprite = slot.AddComponent<platform::UISprite>();
+        sprite->SetDepth(kDialogDepth + 1);
+        sprite->SetDimensions(90, 90);
+        platform::UIToolkit::AddWidgetCollider(slot);
+        slot.AddComponent<platform::UIButton>()->onClick().AddListener(Bound<&Component_EggBankItem::OnClick>(item));
+        item->ItemIcon = Component_NGUI_DrawnObjectIcon::AddWithFrame(
+            template_pieces::ToolkitChild(slot, "ItemIcon", 0.0f, 0.0f), 80.0f, kDialogDepth + 2);
+        platform::GameObject& tap = template_pieces::ToolkitChild(slot, "TapLabel", 0.0f, -50.0f);
+        tap.AddComponent<platform::UILabel>()->SetText("Tap!");
+        item->TapLabel = &tap;
+        dialog->EggList[i] = item;
+        const std::string mark = "Mark" + std::to_string(i);
+        dialog->ProgressBarList[i] = &template_pieces::ToolkitChild(root, mark.c_str(), x, -20.0f);
+      }
+      platform::GameObject& container = template_pieces::ToolkitChild(root, "MysteryEggContainer", 0.0f, 180.0f);
+      dialog->mysteryEggContainer = &container;
+      dialog->MysteryEggIcon = Component_NGUI_DrawnObjectIcon::AddWithFrame(
+          template_pieces::ToolkitChild(container, "MysteryEggIcon", 0.0f, 0.0f), 100.0f, kDialogDepth + 1);
+      platform::GameObject& fx = template_pieces::ToolkitChild(container, "EggBankMysteryActive_InBankFX", 0.0f, 0.0f);
+      dialog->MysteryEggFx = &fx;
+      dialog->mysteryEggLabel = Label(root, "MysteryEggLabel", 0.0f, 120.0f);
+      dialog->openBankButton = Button(root, "OpenBankButton", 0.0f, -150.0f, Bound<&Modal_EggBank::OnOpenBank>(dialog));
+      dialog->openBankCostLabel = Label(dialog->openBankButton.Get()->gameObject(),
+                                        "OpenBankCostLabel", 0.0f, 0.0f);
+      Button(root, "CloseBox", 300.0f, 260.0f, Bound<&NGUI_ModalDialog::Hide>(static_cast<NGUI_ModalDialog*>(dialog)));
+    });
+  }
+  if (!engine.HasTemplate(ModalDecisionEggDefinition::kPrefabName)) {
+    engine.RegisterTemplate(ModalDecisionEggDefinition::kPrefabName, [](platform::GameObject& root) {
+      root.AddComponent<platform::UIPanel>()->SetDepth(kDialogDepth + 10);
+      auto* dialog = root.AddComponent<Modal_DecisionEgg>();
+      dialog->HeaderIcon = Component_NGUI_DrawnObjectIcon::AddWithFrame(
+          template_pieces::ToolkitChild(root, "HeaderIcon", 0.0f, 220.0f), 100.0f, kDialogDepth + 11);
+      const Slot slots[] = {Slot::Decision1, Slot::Decision2, Slot::Decision3};
+      for (int i = 0; i < 3; ++i) {
+        const std::string name = "Selection" + std::to_string(i + 1);
+        platform::GameObject& tile = template_pieces::ToolkitChild(root, name.c_str(), -200.0f + 200.0f * i, 40.0f);
+        // The slot is set before the tile wakes, so its first draw is of its own slot.
+        tile.SetActive(false);
+        auto* selection = tile.AddComponent<Component_DecisionEggSelection>();
+        selection->Slot = slots[i];
+        auto* sprite = tile.AddComponent<platform::UISprite>();
+        sprite->SetDepth(kDialogDepth + 11);
+        sprite->SetDimensions(180, 220);
+        platform::UIToolkit::AddWidgetCollider(tile);
+        tile.AddComponent<platform::UIButton>()->onClick().AddListener(
+            Bound<&Component_DecisionEggSelection::OnClick>(selection));
+        selection->Title = Label(tile, "Title", 0.0f, 80.0f);
+        selection->Rarity = Label(tile, "Rarity", 0.0f, -80.0f);
+        selection->ItemIcon = Component_NGUI_DrawnObjectIcon::AddWithFrame(
+            template_pieces::ToolkitChild(tile, "ItemIcon", 0.0f, 0.0f), 120.0f, kDialogDepth + 12);
+        selection->SelectionBackground = &template_pieces::ToolkitChild(tile, "SelectionBackground", 0.0f, 0.0f);
+        selection->SpinningRays = &template_pieces::ToolkitChild(tile, "SpinningRays", 0.0f, 0.0f);
+        tile.SetActive(true);
+      }
+      platform::UIButton* okay =
+          Button(root, "OkayButton", 0.0f, -200.0f, Bound<&Modal_DecisionEgg::OnConfirmClick>(dialog));
+      dialog->OkayButton = &okay->gameObject();
+    });
+  }
+}
+
+platform::GameObject* EggBankScreens::BuildHudButton(platform::Engine& /*engine*/, platform::GameObject& hud) {
+  platform::GameObject& object = template_pieces::ToolkitChild(hud, "Egg_Bank", -300.0f, -200.0f);
+  auto* sprite = object.AddComponent<platform::UISprite>();
+  sprite->SetDepth(20);
+  sprite->SetDimensions(120, 120);
+  platform::UIToolkit::AddWidgetCollider(object);
+  auto* button = object.AddComponent<Component_NGUI_EggBankButton>();
+  object.AddComponent<platform::UIButton>()->onClick().AddListener(
+      template_pieces::Bound<&Component_NGUI_EggBankButton::OnPressed>(button));
+  auto* status = template_pieces::ToolkitChild(object, "StatusLabel", 0.0f, -60.0f).AddComponent<platform::UILabel>();
+  status->SetDepth(21);
+  status->SetDimensions(160, 40);
+  button->StatusLabel = status;
+  button->UnopenedEggsIndicator = &template_pieces::ToolkitChild(object, "UnopenedEggsIndicator", 40.0f, 40.0f);
+  button->BounceOffMarker = &template_pieces::ToolkitChild(object, "BounceOffMarker", 0.0f, 80.0f);
+  platform::GameObject& tip = template_pieces::ToolkitChild(object, "TapToOpenTip", 0.0f, 90.0f);
+  tip.SetActive(false);
+  button->TapToOpenTip = &tip;
+  return &object;
+}
+
+}  // namespace ashvale

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "economy/eggbank/QVEggBankExperiment.h"
+#include "economy/eggbank/QVEggBankManager.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
+#include "ui/dialogs/NGUI_ModalDialog.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace ashvale {
+
+class Component_NGUI_DrawnObjectIcon;
+
+// The decision between three eggs; the confirm callback reads the chosen slot.
+class ModalDecisionEggDefinition final : public ModalDialogDefinition {
+ public:
+  static constexpr const char* kPrefabName = "ModalDialog_DecisionEgg";
+  explicit ModalDecisionEggDefinition(std::string headerIcon)
+      : ModalDialogDefinition(kPrefabName), HeaderIcon(std::move(headerIcon)) {}
+  std::string HeaderIcon;
+};
+
+// One of the three tiles: its slot's egg, selected by a tap.
+class Component_DecisionEggSelection final : public platform::Component {
+ public:
+  Component_DecisionEggSelection() : platform::Component(platform::Ticks::None) {}
+
+  platform::Handle<platform::GameObject> SpinningRays;
+  platform::Handle<platform::GameObject> SelectionBackground;
+  platform::Handle<platform::UILabel> Title;
+  platform::Handle<Component_NGUI_DrawnObjectIcon> ItemIcon;
+  platform::Handle<platform::UILabel> Rarity;
+  QVEggBankExperiment::EggContentSlot Slot = QVEggBankExperiment::EggContentSlot::None;
+
+  void UpdateItem();
+  void OnSelectionUpdated();
+  void OnClick();
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDestroy() override;
+};
+
+class Modal_DecisionEgg final : public NGUI_ModalDialog {
+ public:
+  Modal_DecisionEgg() : NGUI_ModalDialog(platform::Ticks::Update) {}
+
+  platform::Handle<platform::GameObject> OkayButton;
+  platform::Handle<Component_NGUI_DrawnObjectIcon> HeaderIcon;
+
+  void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
+  void OnConfirmClick();
+
+ protected:
+  void Update() override;
+
+ private:
+  std::shared_ptr<ModalDecisionEggDefinition> m_definition;
+};
+
+// One position of the bank dialog: its egg's icon and the tap that opens it.
+class Component_EggBankItem final : public platform::Component {
+ public:
+  Component_EggBankItem() : platform::Component(platform::Ticks::None) {}
+
+  platform::Handle<platform::GameObject> TapLabel;
+  platform::Handle<Component_NGUI_DrawnObjectIcon> ItemIcon;
+
+  void SetData(QVEggBankManager::Egg egg);
+  void UpdateTapLabelState();
+  void OnClick();
+  const std::string& IconName() const { return _iconName; }
+
+ private:
+  QVEggBankManager::Egg _data;
+  std::string _iconName;
+};
+
+// "ModalEggBank": six egg positions, the fill marks, the mystery egg's line and the buy button.
+class Modal_EggBank final : public NGUI_ModalDialog {
+ public:
+  static constexpr const char* kPrefabName = "ModalEggBank";
+  static constexpr const char* kChestTemplate = "EggBank";
+  static constexpr const char* kMysteryEggTemplate = "EggBankMystery";
+
+  platform::Handle<platform::UILabel> mysteryEggLabel;
+  platform::Handle<platform::UILabel> openBankCostLabel;
+  platform::Handle<platform::UIButton> openBankButton;
+  platform::Handle<platform::GameObject> mysteryEggContainer;
+  std::array<platform::Handle<Component_EggBankItem>, QVEggBankManager::MaxEggs> EggList;
+  std::array<platform::Handle<platform::GameObject>, QVEggBankManager::MaxEggs> ProgressBarList;
+  platform::Handle<Component_NGUI_DrawnObjectIcon> MysteryEggIcon;
+  platform::Handle<platform::GameObject> MysteryEggFx;
+
+  void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
+  void OnEggBankUpdated();
+  void OnOpenBank();
+  // Charges the gems and lands the bank's chest on the board, saved as one set; without the gems
+  // the not-enough-gems flow and no change. The confirmation has replaced the dialog by then.
+  static void CompletePurchase();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+// The HUD button: hidden until the bank holds an egg while the feature is on outside away levels.
+class Component_NGUI_EggBankButton final : public platform::Component {
+ public:
+  Component_NGUI_EggBankButton() : platform::Component(platform::Ticks::None) {}
+
+  platform::Handle<platform::UILabel> StatusLabel;
+  platform::Handle<platform::GameObject> UnopenedEggsIndicator;
+  platform::Handle<platform::GameObject> BounceOffMarker;
+  platform::Handle<platform::GameObject> TapToOpenTip;
+  float FullStatusShowTime = 3.0f;
+
+  void OnLevelReady();
+  void OnEggBankUpdated();
+  void UpdateStatusLabel();
+  void OnPressed();
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+};
+
+namespace EggBankScreens {
+// What the screens ask of the game: the save of the purchase (the essential files with the current
+// level's board) and whether an away level is being played.
+struct Hooks {
+  std::function<void(const std::string& reason)> saveNow;
+  std::function<bool()> inAwayLevel;
+};
+void Install(Hooks hooks);
+const Hooks& Current();
+// The bank and decision dialogs' templates (names already registered are left as they are).
+void RegisterTemplates(platform::Engine& engine);
+// The HUD button under the HUD root, hidden; the HUD's level-ready hook calls its OnLevelReady.
+platform::GameObject* BuildHudButton(platform::Engine& engine, platform::GameObject& hud);
+}  // namespace EggBankScreens
+
+}  // namespace ashvale

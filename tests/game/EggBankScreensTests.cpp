@@ -1,0 +1,109 @@
+// The egg bank as the player sees it in the camp: the HUD button's count, the bank dialog's mystery
+// line and buy button, and the purchase that lands the bank's chest on the board.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/Board.h"
+#include "board/DrawnObject.h"
+#include "board/LootBundle.h"
+#include "economy/Currencies.h"
+#include "economy/eggbank/QVEggBankItemDropManager.h"
+#include "economy/eggbank/QVEggBankManager.h"
+#include "core/TextFormat.h"
+#include "game/hud/EggBankScreens.h"
+#include "game/hud/HudText.h"
+#include "platform/ui/UIDump.h"
+#include "LevelFlowTestSupport.h"
+#include "ui/InLevel_UIEventHandler.h"
+
+namespace ashvale::game_test {
+namespace {
+
+class EggBankScreensTest : public LevelFlowFixture {
+ protected:
+  void SetUp() override {
+    LevelFlowFixture::SetUp();
+    QVEggBankManager::Reset();
+    QVEggBankExperiment config;
+    config.IsEnabled = true;
+    config.Pricing = {false, 50};
+    config.EggContent = QVEggBankExperiment::EggContentMap{
+        {QVEggBankExperiment::EggContentSlot::Unopened, {{"Chest_Red_1", 0, 1}}}};
+    QVEggBankManager::SetConfig(config);
+    QVEggBankItemDropManager::EggBankData = config;
+    QVEggBankItemDropManager::MysteryEggLoots = {{"m", "Chest_Red_1", 1, 3, 3}};
+    Enter("Level_Home");
+  }
+  void TearDown() override {
+    QVEggBankManager::Reset();
+    LevelFlowFixture::TearDown();
+  }
+
+  static void Collect(int eggs) {
+    for (int i = 0; i < eggs; ++i) ASSERT_TRUE(QVEggBankManager::AddEgg(QVEggBankManager::RaiseUpdate::No));
+    QVEggBankManager::ConfirmUpdate();
+  }
+  Modal_EggBank* OpenBank() {
+    InLevel_UIEventHandler::Instance()->ShowEggBank();
+    return testing_support::SettledDialog<Modal_EggBank>();
+  }
+  std::string Line(const std::string& name) {
+    const std::string dump = platform::UIDump::Text(engine);
+    const std::size_t at = dump.find(name);
+    return at == std::string::npos ? std::string() : dump.substr(at, dump.find('\n', at) - at);
+  }
+};
+
+TEST_F(EggBankScreensTest, FiveEggsShowOnTheButtonAndTheBankWaitsForItsEggsToOpen) {
+  EXPECT_EQ(Line("Egg_Bank"), "") << "hidden while the bank is empty";
+  Collect(5);
+  EXPECT_NE(Line("StatusLabel").find("5/6"), std::string::npos) << platform::UIDump::Text(engine);
+
+  Modal_EggBank* bank = OpenBank();
+  ASSERT_NE(bank, nullptr);
+  EXPECT_EQ(bank->mysteryEggLabel.Get()->text(), TextFormat::Format(HudText("Script/EggBank_Modal_MysteryBody_A"), {1}));
+  EXPECT_NE(Line("OpenBankCostLabel").find("250"), std::string::npos);
+  EXPECT_FALSE(bank->openBankButton.Get()->isEnabled());
+  for (std::size_t i = 0; i < 5; ++i) bank->EggList[i].Get()->OnClick();
+  EXPECT_FALSE(QVEggBankManager::HasUnopenedEggs());
+  EXPECT_TRUE(bank->openBankButton.Get()->isEnabled());
+  EXPECT_EQ(bank->EggList[0].Get()->IconName(), "Chest_Red_1");
+}
+
+TEST_F(EggBankScreensTest, AFullBankBoughtLandsTheChestWithAMysteryEggOfOneTemplate) {
+  Collect(6);
+  EXPECT_NE(Line("StatusLabel").find(HudText("Script/EggBank_HUD_Ready")), std::string::npos);
+  Modal_EggBank* bank = OpenBank();
+  ASSERT_NE(bank, nullptr);
+  for (std::size_t i = 0; i < 6; ++i) bank->EggList[i].Get()->OnClick();
+  EXPECT_TRUE(bank->MysteryEggFx.Get()->activeSelf());
+  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 500);
+  bank->CompletePurchase();
+  EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 200);
+  EXPECT_EQ(QVEggBankManager::GetCollectedEggsCount(), 0u);
+  Frames(2);
+  Board* board = game->CurrentLevel()->GetBoard();
+  ASSERT_NE(board, nullptr);
+  const DrawnObject* chest = nullptr;
+  for (const auto& handle : board->Registries().GetAllDrawnObjects())
+    if (const DrawnObject* object = handle.Get(); object && object->PrefabName() == Modal_EggBank::kChestTemplate)
+      chest = object;
+  ASSERT_NE(chest, nullptr);
+  ASSERT_NE(chest->CustomLootBundleIfMade(), nullptr);
+  EXPECT_EQ(chest->CustomLootBundleIfMade()->Count(), 7);
+}
+
+TEST_F(EggBankScreensTest, WithoutTheGemsNothingIsChargedAndTheBankStays) {
+  Collect(2);
+  Modal_EggBank* bank = OpenBank();
+  ASSERT_NE(bank, nullptr);
+  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 10);
+  bank->CompletePurchase();
+  EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 10);
+  EXPECT_EQ(QVEggBankManager::GetCollectedEggsCount(), 2u);
+}
+
+}  // namespace
+}  // namespace ashvale::game_test
