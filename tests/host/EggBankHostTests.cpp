@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "ContentCopy.h"
 #include "SavedFiles.h"
@@ -31,6 +32,16 @@ TEST(EggBankHost, ATappedEggIsCountedKeptAfterARestartOpenedAndBoughtAsAChest) {
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-egg-bank");
   const std::filesystem::path content = host_test::CopyContent(dir);
   ASSERT_TRUE(host_test::PutOnEntityCell(content / "Levels/Level_Home.xml", kJeweledEggGid, kEggCell));
+  {
+    // An unopened egg always reveals the plain chest: the drawn content does not depend on what else
+    // the camp's features draw from the shared generator first.
+    const std::filesystem::path sheet = content / "Data/_Data_EggBankEggContent.txt";
+    std::string text = testing_support::ReadFileText(sheet);
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"d:0.6\n", "d:1\n"}, {"d:0.2\n", "d:0\n"}})
+      for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    std::ofstream(sheet, std::ios::trunc) << text;
+  }
   ASSERT_TRUE(host_test::PackContent(dir, content));
   const std::filesystem::path data = dir / "data";
   std::filesystem::create_directories(data);
