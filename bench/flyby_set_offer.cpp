@@ -40,6 +40,8 @@ class BenchBoard final : public IFlyBySetOfferBoard {
   std::optional<FlyByGridCell> CellOf(std::size_t index) override { return (*current)[index].cell; }
   std::int32_t SameNeighbours(std::size_t index) override { return (*current)[index].neighbours; }
   void ApplyPendingEligibleItems(const std::function<bool(const MatchObjectDefinition&)>&) override {}
+  // The set offer never asks for the items offer's count.
+  std::int32_t CountPlaced(const MatchObjectDefinition&, std::int32_t) override { return 0; }
 
   std::set<DefinitionPtr> eligible;
   std::map<const MatchObjectDefinition*, std::vector<Object>> objects;
