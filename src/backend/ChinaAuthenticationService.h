@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/ErrorDescription.h"
+#include "app/ForceCloudIdPreference.h"
 #include "app/IAuthenticationService.h"
 #include "app/IPersistencyService.h"
 #include "core/AbstractService.h"
@@ -17,7 +18,7 @@ namespace ashvale {
 // id of a login instead.
 class ChinaAuthenticationService final : public AbstractService, public IAuthenticationService {
  public:
-  static constexpr const char* kForceCloudIdPreference = "force_cloud_id";
+  static constexpr const char* kForceCloudIdPreference = kForceCloudIdPreferenceKey;
   // The vendor name of an account login (not a guest).
   static constexpr const char* kAccountLoginVendor = "account";
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "app/ForceCloudIdPreference.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -26,7 +27,7 @@ class CloudDebugUi final : public platform::Component {
   using ManagerSource = std::function<QVCloudSaveManager*()>;
 
   static constexpr const char* kResourceName = "cloud_debug_ui";
-  static constexpr const char* kForceCloudIdPreference = "force_cloud_id";
+  static constexpr const char* kForceCloudIdPreference = kForceCloudIdPreferenceKey;
   static constexpr std::size_t kMinCloudIdLength = 6;
 
   CloudDebugUi() : platform::Component(platform::Ticks::Update) {}
