@@ -43,8 +43,7 @@ void ItemsOfferGenerator::GenerateOffer(FlyByShopItemsOffer& offer, Done done) {
   m_offer = &offer;
   offer.Offers.clear();
   m_excluded.reset();
-  m_resumeAt = 0;
-  _generatorStartTime = m_services.ticks ? m_services.ticks() : 0;
+  m_slice.Begin(Now());
   const auto& save = offer.SaveData();
   if (!save) {
     Finish(false);
@@ -104,21 +103,11 @@ void ItemsOfferGenerator::EndPick() {
   Finish(!offer.Offers.empty());
 }
 
-bool ItemsOfferGenerator::SliceOver() {
-  const std::int64_t now = m_services.ticks ? m_services.ticks() : 0;
-  if (now - _generatorStartTime < kMaxTicksAllowedPerFrame) return false;
-  m_resumeAt = now + kWaitTicks;
-  return true;
-}
+std::int64_t ItemsOfferGenerator::Now() const { return m_services.ticks ? m_services.ticks() : 0; }
 
 void ItemsOfferGenerator::Pump() {
   if (!m_offer) return;
-  const std::int64_t now = m_services.ticks ? m_services.ticks() : 0;
-  if (m_resumeAt != 0) {
-    if (now < m_resumeAt) return;
-    m_resumeAt = 0;
-    _generatorStartTime = now;
-  }
+  if (m_slice.Waiting(Now())) return;
   if (m_phase == Phase::Weigh) {
     while (m_cursor < _allItems.size()) {
       if (SliceOver()) return;
@@ -218,7 +207,7 @@ void ItemsOfferGenerator::Finish(bool result) {
   m_weighedCount = 0;
   m_excluded.reset();
   m_offer = nullptr;
-  m_resumeAt = 0;
+  m_slice.Stop();
   std::vector<Done> waiting;
   waiting.swap(m_waiting);
   for (Done& done : waiting)

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "features/flybyshops/GeneratorTimeSlice.h"
+
 namespace ashvale {
 
 class FlyByShopItemsOffer;
@@ -22,8 +24,8 @@ struct FlyByShopMiscData;
 // the weighing containers are allocated once and reused.
 class ItemsOfferGenerator {
  public:
-  static constexpr std::int64_t kMaxTicksAllowedPerFrame = 5000;  // 100 ns ticks
-  static constexpr std::int64_t kWaitTicks = 500000;             // 50 ms
+  static constexpr std::int64_t kMaxTicksAllowedPerFrame = GeneratorTimeSlice::kMaxTicksAllowedPerFrame;
+  static constexpr std::int64_t kWaitTicks = GeneratorTimeSlice::kWaitTicks;
   static constexpr std::int32_t kMaxChainCount = 5;
 
   struct Services {
@@ -60,7 +62,8 @@ class ItemsOfferGenerator {
   enum class Phase { Weigh, Roll };
 
   static std::int32_t ItemsOffer_Count();
-  bool SliceOver();
+  std::int64_t Now() const;
+  bool SliceOver() { return m_slice.Over(Now()); }
   void StartPick(Stage stage, std::int32_t number);
   // The pick of the current stage has ended: go on to the paid pick or answer.
   void EndPick();
@@ -85,8 +88,7 @@ class ItemsOfferGenerator {
   std::size_t m_rollIndex = 0;
   std::int64_t m_total = 0;
   std::int64_t m_roll = 0;
-  std::int64_t _generatorStartTime = 0;
-  std::int64_t m_resumeAt = 0;
+  GeneratorTimeSlice m_slice;
 };
 
 }  // namespace ashvale

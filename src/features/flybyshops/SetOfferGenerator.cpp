@@ -50,26 +50,15 @@ void SetOfferGenerator::GenerateOffer(FlyByShopSetOffer& offer, Done done) {
   board->SetEligibleItemsLocked(true);
   m_cursor = board->EligibleItems().begin();
   m_phase = Phase::Weigh;
-  m_resumeAt = 0;
-  _generatorStartTime = m_services.ticks ? m_services.ticks() : 0;
+  m_slice.Begin(Now());
   Pump();
 }
 
-bool SetOfferGenerator::SliceOver() {
-  const std::int64_t now = m_services.ticks ? m_services.ticks() : 0;
-  if (now - _generatorStartTime < kMaxTicksAllowedPerFrame) return false;
-  m_resumeAt = now + kWaitTicks;
-  return true;
-}
+std::int64_t SetOfferGenerator::Now() const { return m_services.ticks ? m_services.ticks() : 0; }
 
 void SetOfferGenerator::Pump() {
   if (!m_offer) return;
-  const std::int64_t now = m_services.ticks ? m_services.ticks() : 0;
-  if (m_resumeAt != 0) {
-    if (now < m_resumeAt) return;
-    m_resumeAt = 0;
-    _generatorStartTime = now;
-  }
+  if (m_slice.Waiting(Now())) return;
   IFlyBySetOfferBoard* board = m_services.board ? m_services.board() : nullptr;
   if (!board || !board->Exists()) {
     Finish(false);
@@ -171,7 +160,7 @@ void SetOfferGenerator::Finish(bool result) {
   for (std::size_t i = 0; i < m_contextCount; ++i) _tmpContexts[i].Definition.reset();
   m_contextCount = 0;
   m_offer = nullptr;
-  m_resumeAt = 0;
+  m_slice.Stop();
   // Answers taken out first: an answer may start the next generation.
   std::vector<Done> waiting;
   waiting.swap(m_waiting);

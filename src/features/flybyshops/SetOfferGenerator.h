@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "features/flybyshops/GeneratorTimeSlice.h"
+
 namespace ashvale {
 
 class FlyByShopSetOffer;
@@ -51,8 +53,8 @@ class IFlyBySetOfferBoard {
 // once a frame. The scratch containers are allocated once and reused.
 class SetOfferGenerator {
  public:
-  static constexpr std::int64_t kMaxTicksAllowedPerFrame = 5000;  // 100 ns ticks
-  static constexpr std::int64_t kWaitTicks = 500000;             // 50 ms
+  static constexpr std::int64_t kMaxTicksAllowedPerFrame = GeneratorTimeSlice::kMaxTicksAllowedPerFrame;
+  static constexpr std::int64_t kWaitTicks = GeneratorTimeSlice::kWaitTicks;
 
   struct Services {
     std::function<IFlyBySetOfferBoard*()> board;
@@ -90,7 +92,8 @@ class SetOfferGenerator {
   };
   enum class Phase { Weigh, Roll };
 
-  bool SliceOver();
+  std::int64_t Now() const;
+  bool SliceOver() { return m_slice.Over(Now()); }
   // One candidate weighed; false when the board went away.
   bool Weigh(const std::shared_ptr<const MatchObjectDefinition>& definition);
   void Finish(bool result);
@@ -110,8 +113,7 @@ class SetOfferGenerator {
   std::size_t m_rollIndex = 0;
   std::int64_t m_total = 0;
   std::int64_t m_roll = 0;
-  std::int64_t _generatorStartTime = 0;
-  std::int64_t m_resumeAt = 0;
+  GeneratorTimeSlice m_slice;
 };
 
 }  // namespace ashvale
