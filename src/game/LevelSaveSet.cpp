@@ -8,13 +8,16 @@
 #include "board/data/SaveData_DrawnObject.h"
 #include "game/SaveData_Level.h"
 #include "game/Level.h"
+#include "game/LevelData.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/facade/SaveSet.h"
+#include "save/records/SaveData_HomeStats.h"
+#include "save/records/SaveData_LevelStats.h"
 
 namespace ashvale {
 
 void AddLevelFilesWithNewObjects(SaveSet& set, const Level& level, const std::vector<const DrawnObject*>& newObjects) {
-  const QVSaveLoad::LevelRecords records = level.GetSaveRecords();
+  // The board is read once: its records and the new objects' go into one level file.
   auto board = std::make_shared<SaveData_Level>(level.GetSaveDataObject());
   for (const DrawnObject* object : newObjects) {
     if (!object) continue;
@@ -24,9 +27,12 @@ void AddLevelFilesWithNewObjects(SaveSet& set, const Level& level, const std::ve
                                     [&record](const SaveData_DrawnObject& saved) { return saved.m_guid == record.m_guid; });
     if (!listed) board->m_drawnObjectsData.push_back(std::move(record));
   }
-  set.Add(QVSaveLoad::GetLevelFileName(records.levelId), std::move(board));
-  set.Add(QVSaveLoad::GetLevelStatsFileName(records.levelId), records.stats);
-  if (level.IsAHomeArea() && records.homeStats) set.Add(QVSaveLoad::kHomeStatsFile, records.homeStats);
+  set.Add(QVSaveLoad::GetLevelFileName(level.ID()), std::move(board));
+  if (const LevelData* data = level.Data())
+    set.Add(QVSaveLoad::GetLevelStatsFileName(level.ID()), std::make_shared<SaveData_LevelStats>(data->GetSaveDataObject()));
+  if (level.IsAHomeArea())
+    if (std::shared_ptr<SaveData_HomeStats> homeStats = level.GetHomeStatsSaveDataObject())
+      set.Add(QVSaveLoad::kHomeStatsFile, std::move(homeStats));
 }
 
 }  // namespace ashvale
