@@ -28,7 +28,7 @@ constexpr const char* k_plainBarTemplates[] = {
     "NGUI_InWorld_ProgressMeter_DeadeningTile", "NGUI_InWorld_ProgressMeter_Sleep",
     "NGUI_InWorld_ProgressMeter_Emit",          "NGUI_InWorld_ProgressMeter_AlarmBonus",
     "NGUI_InWorld_ProgressMeter_Fog",           "NGUI_InWorld_ProgressMeter_DenUnlock",
-    "NGUI_InWorld_ProgressMeter_DragonPowerUnlock",
+    "NGUI_InWorld_ProgressMeter_DragonPowerUnlock", "NGUI_InWorld_ProgressMeter_MoodPoints",
 };
 constexpr const char* k_speedUpBarTemplate = "NGUI_InWorld_ProgressMeter_Build";
 constexpr const char* k_timeDownBarTemplates[] = {"NGUI_InWorld_TimedownMeter", "NGUI_InWorld_TimedownMeter_Dupe"};

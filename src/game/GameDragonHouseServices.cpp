@@ -28,6 +28,7 @@
 #include "game/LevelDataManager.h"
 #include "game/QVCinematicController.h"
 #include "game/creatures/DragonHouseManager.h"
+#include "game/creatures/DustBunny.h"
 #include "services/experiments/KvStoreManager.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -38,6 +39,10 @@
 #include "ui/InLevel_UIEventHandler.h"
 #include "ui/tips/TomeTipManager.h"
 #include "ui/widgets/BouncingArrow.h"
+#include "game/DragonHouseEntryDefinition.h"
+#include "services/QVAnalyticsHelper.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
 
@@ -273,5 +278,77 @@ void GameDragonHouseServices::ShowBannerDustBunnies(std::string_view text) {
 }
 
 bool GameDragonHouseServices::ShowGameTip(std::string_view tip) { return TomeTipManager::ShowGameTip(tip); }
+
+platform::GameObject* GameDragonHouseServices::HouseBeacon() const { return DustBunny::s_beaconInstance.Get(); }
+
+bool GameDragonHouseServices::AnyTutorialShowing() const { return TomeTipManager::AnyTutorialShowing(); }
+
+void GameDragonHouseServices::ShowBanner(std::string_view text) {
+  if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) hud->ShowBanner(std::string(text));
+}
+
+void GameDragonHouseServices::QueueDragonHouseEntryDialog(std::int32_t stamps, const std::string& rewardId) {
+  PopupManager::Show(std::make_shared<DragonHouseEntryDefinition>(stamps, rewardId), PopupAdditionMode::STACK);
+}
+
+void GameDragonHouseServices::ShowGenericErrorPopup() {
+  PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
+                         ScriptLocalization::Get("Script/Dialog_Purchase_Fail_Title"),
+                         ScriptLocalization::Get("Dialogs/Online_Connection_Warning")),
+                     PopupAdditionMode::REPLACE);
+}
+
+void GameDragonHouseServices::LoadLevel(const std::string& levelId) {
+  if (GameRoot* game = m_root.Get()) game->LoadLevel(levelId);
+}
+
+namespace {
+
+std::optional<MayhemFunnelStep> FunnelStepNamed(std::string_view step) {
+  static constexpr std::pair<std::string_view, MayhemFunnelStep> k_steps[] = {
+      {"start", MayhemFunnelStep::start},   {"release_bunny", MayhemFunnelStep::release_bunny},
+      {"collect_bunny", MayhemFunnelStep::collect_bunny}, {"finish", MayhemFunnelStep::finish},
+      {"crate", MayhemFunnelStep::crate},   {"expired", MayhemFunnelStep::expired}};
+  for (const auto& [name, value] : k_steps)
+    if (name == step) return value;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void GameDragonHouseServices::SendMayhemFunnelEvent(std::string_view step, std::string_view item) {
+  const std::optional<MayhemFunnelStep> funnelStep = FunnelStepNamed(step);
+  if (!funnelStep) return;
+  MayhemFunnelValues values;
+  values.secondsElapsed = DragonHouseManager::GetMayhemSecondsElapsed();
+  values.secondsLeft = DragonHouseManager::GetMayhemSecondsRemaining();
+  values.bunniesLeft = DragonHouseManager::GetMayhemBunniesRemaining();
+  values.bunniesCollected = DragonHouseManager::GetMayhemBunniesCollected();
+  const DragonHouseConfig* config = DragonHouseManager::Config();
+  values.spawnAmount = config ? config->MayhemConfig.BunnySpawnAmount : 0;
+  values.stampsCollected = DragonHouseManager::SaveData().MayhemStampCount;
+  QVAnalyticsHelper::SendMayhemFunnelEvent(*funnelStep, std::string(item), values);
+}
+
+void GameDragonHouseServices::TryRegisterMayhemFtueEvent(std::string_view step, std::string_view type) {
+  const std::optional<MayhemFtueStep> ftueStep = step == "dh_dialogue"       ? std::optional(MayhemFtueStep::dh_dialogue)
+                                                 : step == "camp_dialogue" ? std::optional(MayhemFtueStep::camp_dialogue)
+                                                                           : std::nullopt;
+  const MayhemFtueType ftueType = type == "start"     ? MayhemFtueType::start
+                                  : type == "success" ? MayhemFtueType::success
+                                  : type == "fail"    ? MayhemFtueType::fail
+                                                      : MayhemFtueType::undefined;
+  if (ftueStep) QVAnalyticsHelper::TryRegisterMayhemFtueEvent(*ftueStep, ftueType);
+}
+
+void GameDragonHouseServices::SendMayhemCrateEvent(std::string_view rewardId) {
+  QVAnalyticsHelper::SendMayhemCrateEvent("get", std::string(rewardId), {});
+}
+
+void GameDragonHouseServices::ReportDataProblem() {
+  QVAnalyticsHelper::SendDHFunnelEvent("data_problem", DragonHouseManager::SaveData().MayhemStampCount,
+                                       DragonHouseManager::IsMayhemActive());
+  QVAnalyticsHelper::SendBeaconFunnelEvent("dragon_home", "fail", 0, "", "");
+}
 
 }  // namespace ashvale

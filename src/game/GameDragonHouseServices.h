@@ -7,8 +7,8 @@ namespace ashvale {
 
 // The dragon house's and its dust bunnies' view of the game: the current level and state, the event
 // bus, the experiment document (the key-value store's DragonHomes entry), dust credits, the camera and
-// cinematics. The entry dialog, tips, headline and analytics keep the defaults until their
-// owners land. Installed with the player-data part and the level hooks by Install.
+// cinematics, the headlines, tips and arrows, the entry and error dialogs and the analytics.
+// Installed with the player-data part and the level hooks by Install.
 class GameDragonHouseServices : public DragonHouseServices {
  public:
   // root: the root the services answer for; none (or a root that is gone) answers as without a game.
@@ -36,11 +36,25 @@ class GameDragonHouseServices : public DragonHouseServices {
                                 float endAfter) override;
   void SetCameraFollowTarget(DrawnObject* target) override;
   platform::Vector3 MainCameraPosition() const override;
+  // The object the camp's dust trails aim at.
+  platform::GameObject* HouseBeacon() const override;
   void GoalsMoodPointsChanged(std::int32_t total) override;
   // Shows the help arrow of the kind the id names.
   void EnableHelpArrow(std::string_view arrow) override;
   // A tutorial tip by id; true when it shows.
   bool ShowGameTip(std::string_view tip) override;
+  bool AnyTutorialShowing() const override;
+  void ShowBanner(std::string_view text) override;
+  // Stacked on the popup queue.
+  void QueueDragonHouseEntryDialog(std::int32_t stamps, const std::string& rewardId) override;
+  void ShowGenericErrorPopup() override;
+  void LoadLevel(const std::string& levelId) override;
+  // The mayhem's analytics with the house's mayhem values; unknown step names send nothing.
+  void SendMayhemFunnelEvent(std::string_view step, std::string_view item) override;
+  void TryRegisterMayhemFtueEvent(std::string_view step, std::string_view type) override;
+  void SendMayhemCrateEvent(std::string_view rewardId) override;
+  // The house funnel's "data_problem" and the beacon funnel's "fail".
+  void ReportDataProblem() override;
   // The configuration's "dh" deals as timed-shop offers, grouped by slot.
   void LoadDailyDealDefinitions(bool dragonHouseLoaded) override;
   // "dragon_homes" in the background; a failure is logged and reported.

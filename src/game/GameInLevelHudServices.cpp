@@ -20,6 +20,7 @@
 #include "game/QVChallengeLevelController.h"
 #include "game/QVCinematicController.h"
 #include "game/chests/Component_NGUI_VictoryChestsEntryButton.h"
+#include "game/creatures/DragonHouseManager.h"
 #include "game/hud/Component_ObjectInfoBar.h"
 #include "game/hud/EggBankScreens.h"
 #include "ui/InLevel_UIEventHandler.h"
@@ -183,6 +184,11 @@ InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
     if (Component_ObjectInfoBar* bar = Component_ObjectInfoBar::Instance()) bar->Hide();
   };
   s.showChestHud = [](bool inLevel) { Component_NGUI_VictoryChestsEntryButton::ShowChestHUD(inLevel); };
+  // The bunny mayhem's camp intro runs on the level HUD (the camp-connection intro is not built).
+  s.startDragonHouseIntro = [] {
+    InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance();
+    return hud != nullptr && DragonHouseManager::TryPlayMayhemIntroSequence(*hud);
+  };
 
   // Live events, through the root's live-event hooks.
   s.currentEvent = [root]() -> std::optional<HudEventInfo> {

@@ -17,6 +17,7 @@
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/BeaconsLoadModule.h"
 #include "features/cloud_isle/CloudIsleFeature.h"
+#include "features/dragon_house/DragonHouseFeature.h"
 #include "features/dragon_missions/DragonMissionsFeature.h"
 #include "features/flybyshops/FlyByShopsFeature.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
@@ -109,6 +110,8 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The dragon missions' manager of the game root and the hooks it fills.
   ashvale::DragonMissionsFeature::Install();
   ashvale::CloudIsleFeature::Install();
+  // The dragon house's beacon and its unlock and entry dialogs.
+  ashvale::DragonHouseFeature::RegisterTemplates(engine);
   // The fly-by shops' manager of the game root and the hooks it fills.
   ashvale::FlyByShopsFeature::Install();
   ashvale::FlyByShopsFeature::RegisterTemplates(engine);

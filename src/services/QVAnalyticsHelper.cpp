@@ -23,6 +23,7 @@ struct HelperState {
   std::deque<AnalyticsEvent> sent;
   std::string sessionInstance;
   std::string currentScreenId;
+  std::map<MayhemFtueStep, MayhemFtueType> mayhemFtueStep;
 };
 
 HelperState& State() {
@@ -59,6 +60,90 @@ void QVAnalyticsHelper::SendFlipObjectEvent(const std::string& itemId, const std
 void QVAnalyticsHelper::SendDragonHouseCCEvent(const std::string& step, const std::string& tier,
                                                const std::string& item) {
   Send(AnalyticsEvent{"dh_camp_reward_funnel", {{"step", step}, {"home_power_reward_tier", tier}, {"item_id", item}}});
+}
+
+void QVAnalyticsHelper::SendDHFunnelEvent(const std::string& type, std::int32_t stampsCollected, bool mayhemActive) {
+  Send(AnalyticsEvent{"dh_funnel",
+                      {{"type", type},
+                       {"stamps_collected", std::to_string(stampsCollected)},
+                       {"bunny_mayhem_active", mayhemActive ? "True" : "False"}}});
+}
+
+namespace {
+
+const char* MayhemStepName(MayhemFunnelStep step) {
+  switch (step) {
+    case MayhemFunnelStep::start: return "start";
+    case MayhemFunnelStep::release_bunny: return "release_bunny";
+    case MayhemFunnelStep::collect_bunny: return "collect_bunny";
+    case MayhemFunnelStep::finish: return "finish";
+    case MayhemFunnelStep::crate: return "crate";
+    case MayhemFunnelStep::expired: return "expired";
+  }
+  return "start";
+}
+
+const char* FtueStepName(MayhemFtueStep step) {
+  return step == MayhemFtueStep::dh_dialogue ? "dh_dialogue" : "camp_dialogue";
+}
+
+const char* FtueTypeName(MayhemFtueType type) {
+  switch (type) {
+    case MayhemFtueType::undefined: return "undefined";
+    case MayhemFtueType::start: return "start";
+    case MayhemFtueType::success: return "success";
+    case MayhemFtueType::fail: return "fail";
+  }
+  return "undefined";
+}
+
+}  // namespace
+
+void QVAnalyticsHelper::SendMayhemFunnelEvent(MayhemFunnelStep step, const std::string& itemId,
+                                              const MayhemFunnelValues& values) {
+  const bool start = step == MayhemFunnelStep::start;
+  std::map<std::string, std::string> data{
+      {"time_lapsed", std::to_string(values.secondsElapsed)},
+      {"time_left", std::to_string(values.secondsLeft)},
+      {"bunnies_left", std::to_string(start ? values.spawnAmount : values.bunniesLeft)},
+      {"bunnies_collected", start ? std::string("0") : std::to_string(values.bunniesCollected)},
+      {"stamps_collected", std::to_string(values.stampsCollected)}};
+  if (step == MayhemFunnelStep::release_bunny || step == MayhemFunnelStep::collect_bunny) {
+    std::map<std::string, std::string> bunny = data;
+    const bool released = step == MayhemFunnelStep::release_bunny;
+    bunny["step"] = released ? "release" : "collect";
+    bunny["item_id"] = itemId;
+    bunny["amount"] = released ? "-1" : "0";
+    Send(AnalyticsEvent{"bunny_mayhem_bunny", std::move(bunny)});
+    if (released) return;
+  }
+  data["step"] = MayhemStepName(step);
+  Send(AnalyticsEvent{"bunny_mayhem_funnel", std::move(data)});
+}
+
+void QVAnalyticsHelper::SendMayhemCrateEvent(const std::string& step, const std::string& crateId,
+                                             const std::string& lootJson) {
+  AnalyticsEvent event{"bunny_mayhem_crate", {{"step", step}, {"item_id", crateId}}};
+  if (!lootJson.empty()) event.data["loot_item_ids"] = lootJson;
+  Send(std::move(event));
+}
+
+void QVAnalyticsHelper::TryRegisterMayhemFtueEvent(MayhemFtueStep step, MayhemFtueType type) {
+  {
+    std::lock_guard lock(State().mutex);
+    MayhemFtueType& current = State().mayhemFtueStep[step];
+    const bool permitted = (current == MayhemFtueType::undefined && type == MayhemFtueType::start) ||
+                           (current == MayhemFtueType::start &&
+                            (type == MayhemFtueType::success || type == MayhemFtueType::fail));
+    if (!permitted) return;
+    current = type;
+  }
+  Send(AnalyticsEvent{"bunny_mayhem_ftue", {{"step", FtueStepName(step)}, {"type", FtueTypeName(type)}}});
+}
+
+void QVAnalyticsHelper::ResetMayhemFtueSteps() {
+  std::lock_guard lock(State().mutex);
+  State().mayhemFtueStep.clear();
 }
 
 void QVAnalyticsHelper::SendAssetCacheClearedEvent(std::int32_t previousVersion, std::int32_t currentVersion) {

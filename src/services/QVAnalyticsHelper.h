@@ -49,6 +49,21 @@ struct BeaconMissionEventValues {
   std::optional<std::int32_t> gemsSpent;  // none for the season beacon's events
 };
 
+// The bunny mayhem's analytics steps and first-time-experience states.
+enum class MayhemFunnelStep { start = 0, release_bunny = 1, collect_bunny = 2, finish = 3, crate = 4, expired = 5 };
+enum class MayhemFtueStep { dh_dialogue = 0, camp_dialogue = 1 };
+enum class MayhemFtueType { undefined = 0, start = 1, success = 2, fail = 3 };
+
+// The mayhem's values a funnel event carries, as the dragon house reads them.
+struct MayhemFunnelValues {
+  std::int64_t secondsElapsed = 0;
+  std::int64_t secondsLeft = 0;
+  std::int32_t bunniesLeft = 0;
+  std::int32_t bunniesCollected = 0;
+  std::int32_t spawnAmount = 0;  // the configured batch: "bunnies_left" of the step start
+  std::int32_t stampsCollected = 0;
+};
+
 class QVAnalyticsHelper {
  public:
   using Sender = std::function<void(const AnalyticsEvent& event)>;
@@ -166,6 +181,18 @@ class QVAnalyticsHelper {
   // "dh_item_rotate": an object of the dragon house flipped, with its room.
   static void SendFlipObjectEvent(const std::string& itemId, const std::string& zone);
   static void SendDragonHouseCCEvent(const std::string& step, const std::string& tier, const std::string& item);
+  // "dh_funnel": the step of the dragon-house beacon's funnel with the mayhem's stamps and whether
+  // it runs ("True"/"False").
+  static void SendDHFunnelEvent(const std::string& type, std::int32_t stampsCollected, bool mayhemActive);
+  // "bunny_mayhem_funnel", and for a released or collected bunny "bunny_mayhem_bunny" (a released
+  // one sends no funnel event).
+  static void SendMayhemFunnelEvent(MayhemFunnelStep step, const std::string& itemId, const MayhemFunnelValues& values);
+  // "bunny_mayhem_crate": "loot_item_ids" only with loot.
+  static void SendMayhemCrateEvent(const std::string& step, const std::string& crateId, const std::string& lootJson);
+  // "bunny_mayhem_ftue": each step goes undefined -> start -> success or fail, once; any other call
+  // is ignored. The states last for the process (ResetMayhemFtueSteps forgets them).
+  static void TryRegisterMayhemFtueEvent(MayhemFtueStep step, MayhemFtueType type);
+  static void ResetMayhemFtueSteps();
   // "start": a level was loaded; "endgame": a level visit ended (won, lost, reset or left). The
   // fields go under their own names.
   static void SendStartLevelEvent(const StartLevelEventData& data);

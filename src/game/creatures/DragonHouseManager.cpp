@@ -13,6 +13,8 @@
 #include "core/DateTimeUtils.h"
 #include "game/creatures/DragonHouseServices.h"
 #include "net/Logger.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_PlayerData.h"
 
@@ -111,6 +113,8 @@ const std::string& DragonHouseManager::GetDefaultHouseLevelId() {
 
 void DragonHouseManager::ReportDataProblem() { Services().ReportDataProblem(); }
 
+void DragonHouseManager::ShowGenericErrorPopup() { Services().ShowGenericErrorPopup(); }
+
 SaveData_DragonHouse& DragonHouseManager::SaveData() { return Shared().saveData; }
 
 DragonHouseTutorialRecord& DragonHouseManager::TutorialRecord() { return Shared().tutorial; }
@@ -170,6 +174,8 @@ void DragonHouseManager::SceneChangeCleanup() {
   s_activeMoodPoints = 0;
   s_roomMoodPoints.clear();
 }
+
+void DragonHouseManager::LoadDefaultHouseLevel() { Services().LoadLevel(GetDefaultHouseLevelId()); }
 
 void DragonHouseManager::UpdateCamp() {
   if (!IsLoaded() || SaveData().MayhemStartTimestamp == 0 || GetMayhemSecondsRemaining() >= 1) return;
@@ -291,6 +297,16 @@ std::int64_t DragonHouseManager::GetSecondsUntilNextDustBunnySpawn() {
          (Now() - static_cast<std::int64_t>(GetHouseBunniesSave().m_timestamp));
 }
 
+float DragonHouseManager::GetDustSpawnTimeRemaining() {
+  return static_cast<float>(static_cast<double>(DustSpawnTimestamp()) - static_cast<double>(Now()));
+}
+
+bool DragonHouseManager::IsTimeToClean() {
+  const SaveData_DustBunnies& house = GetHouseBunniesSave();
+  if (house.GetVisibleBunniesCount() > 0) return true;
+  return house.IsWaitingDustBunniesRespawn() && GetSecondsUntilNextDustBunnySpawn() < 1 && house.m_timestamp != 0;
+}
+
 std::int32_t DragonHouseManager::GetVisibleBunniesCount() { return CurrentLevelBunnySaveData().GetVisibleBunniesCount(); }
 
 void DragonHouseManager::ClearBunniesFromCamp() {
@@ -323,7 +339,7 @@ bool DragonHouseManager::IsMayhemAvailable() {
 }
 
 bool DragonHouseManager::DidCollectMayhemCrateToday() {
-  return SaveData().MayhemCrateCollectedDay == UtcDayOfYear(Now());
+  return SaveData().MayhemCrateCollectedDay == UtcDate(Now());
 }
 
 bool DragonHouseManager::TryStartMayhem() {
@@ -350,6 +366,24 @@ std::int64_t DragonHouseManager::GetMayhemSecondsRemaining() {
   return static_cast<std::int64_t>(SaveData().MayhemStartTimestamp) + Config()->MayhemConfig.MayhemDuration - Now();
 }
 
+std::int64_t DragonHouseManager::GetMayhemSecondsElapsed() {
+  return Now() - static_cast<std::int64_t>(SaveData().MayhemStartTimestamp);
+}
+
+std::int32_t DragonHouseManager::GetMayhemStampCount() {
+  return IsMayhemFeatureEnabled() ? SaveData().MayhemStampCount : 0;
+}
+
+std::int32_t DragonHouseManager::GetMayhemBunniesRemaining() {
+  if (!IsMayhemFeatureEnabled()) return -1;
+  return GetCampBunniesSave().GetVisibleBunniesCount();
+}
+
+std::int32_t DragonHouseManager::GetMayhemBunniesCollected() {
+  if (!IsMayhemFeatureEnabled()) return -1;
+  return Config()->MayhemConfig.BunnySpawnAmount - GetCampBunniesSave().GetVisibleBunniesCount();
+}
+
 std::optional<std::string> DragonHouseManager::GetNextMayhemRewardId() {
   if (!IsMayhemFeatureEnabled()) {
     Log().Error("Tried to get Mayhem rewardID when feature is not active!");
@@ -362,12 +396,37 @@ std::optional<std::string> DragonHouseManager::GetNextMayhemRewardId() {
   return mayhem.DefaultCrateId;
 }
 
-std::int32_t DragonHouseManager::UtcDayOfYear(std::int64_t unixSeconds) {
+std::int32_t DragonHouseManager::UtcDate(std::int64_t unixSeconds) {
   using namespace std::chrono;
-  const sys_days day = floor<days>(sys_seconds(seconds(unixSeconds)));
-  const year_month_day date(day);
-  const sys_days first = sys_days(date.year() / January / 1);
-  return static_cast<std::int32_t>((day - first).count()) + 1;
+  const year_month_day date(floor<days>(sys_seconds(seconds(unixSeconds))));
+  return static_cast<std::int32_t>(date.year()) * 10000 + static_cast<std::int32_t>(static_cast<unsigned>(date.month())) * 100 +
+         static_cast<std::int32_t>(static_cast<unsigned>(date.day()));
+}
+
+bool DragonHouseManager::TryPlayMayhemIntroSequence(platform::Component& handler) {
+  SaveData_DragonHouse& save = SaveData();
+  if (!IsLoaded() || !Services().IsInCamp() || !save.MayhemCampIntroIsPending) return false;
+  save.MayhemCampIntroIsPending = false;
+  if (!IsMayhemActive()) return false;
+  handler.StartRoutine(DoBunnyMayhemIntroSequence());
+  return true;
+}
+
+platform::Routine DragonHouseManager::DoBunnyMayhemIntroSequence() {
+  Services().ShowBanner(Services().LocalisedTerm("Script/DH_BM_Banner"));
+  co_await platform::NextFrame{};
+  while (!Services().HouseBeacon()) co_await platform::NextFrame{};
+  if (platform::GameObject* beacon = Services().HouseBeacon()) {
+    if (DrawnObject* drawn = beacon->GetComponent<DrawnObject>()) {
+      Services().SetCameraFollowTarget(drawn);
+      co_await platform::WaitForSeconds{1.0f};
+    }
+  }
+  const bool shown = Services().ShowGameTip("DH_BM_Tutorial_InCamp");
+  if (shown) Services().TryRegisterMayhemFtueEvent("camp_dialogue", "start");
+  co_await platform::NextFrame{};
+  while (Services().AnyTutorialShowing()) co_await platform::NextFrame{};
+  if (shown) Services().EnableHelpArrow("DragonHouseBeacon");
 }
 
 std::int64_t DragonHouseManager::Now() { return DateTimeUtils::GetCurrentEpochSeconds(); }

@@ -12,8 +12,13 @@
 
 #include "board/LootTableDrop.h"
 #include "core/QuorEvent.h"
+#include "platform/engine/Routine.h"
 #include "game/creatures/DragonHouseConfig.h"
 #include "save/records/SaveData_DragonHouse.h"
+
+namespace platform {
+class Component;
+}
 
 namespace ashvale {
 
@@ -91,6 +96,8 @@ class DragonHouseManager {
   static void SetMergeRequiresOverlap(bool value) { SaveData().MergeRequiresOverlap = value; }
   static void SetBeaconUnlocked() { SaveData().BeaconUnlocked = true; }
   static bool IsBeaconUnlocked() { return SaveData().BeaconUnlocked; }
+  // The generic error dialog of a house that cannot open.
+  static void ShowGenericErrorPopup();
 
   // --- Levels ---
 
@@ -100,6 +107,8 @@ class DragonHouseManager {
   static void UseHouseBunnies();
   static void UseCampBunnies();
   static void SceneChangeCleanup();
+  // Enters the house level of the configuration (the default level without one).
+  static void LoadDefaultHouseLevel();
   // Every frame while the camp or the house plays.
   static void UpdateCamp();
   static void UpdateDragonHouse();
@@ -167,6 +176,9 @@ class DragonHouseManager {
 
   static std::uint64_t DustSpawnTimestamp() { return SaveData().DustSpawnTimestamp; }
   static void SetDustSpawnTimestamp(std::uint64_t value) { SaveData().DustSpawnTimestamp = value; }
+  // Seconds until DustSpawnTimestamp (negative once it has passed); waiting while above 0.
+  static float GetDustSpawnTimeRemaining();
+  static bool IsWaitingBunnySpawnTime() { return GetDustSpawnTimeRemaining() > 0.0f; }
   // The first dust entry whose range holds the active mood points, else the first entry; none
   // without entries.
   static std::optional<DragonHouseDustEntryR0> GetDustConfig();
@@ -181,6 +193,8 @@ class DragonHouseManager {
   static SaveData_DustBunnies& GetCampBunniesSave() { return SaveData().dustBunniesInCamp; }
   // The house timer has been started once.
   static bool IsTutorialComplete() { return GetHouseBunniesSave().m_timestamp != 0; }
+  // The house has visible bunnies, or its started timer has brought the next batch due.
+  static bool IsTimeToClean();
   // Takes the bunnies out of the camp: the spawner's while the camp is being played and the scene
   // has a spawner, else the camp's saved bunnies.
   static void ClearBunniesFromCamp();
@@ -197,11 +211,26 @@ class DragonHouseManager {
   static bool TryStartMayhem();
   static void StopMayhem();
   static std::int64_t GetMayhemSecondsRemaining();
+  static std::int64_t GetMayhemSecondsElapsed();
+  // The stamps towards the next crate (0 while the mayhem is off).
+  static std::int32_t GetMayhemStampCount();
+  // The camp's visible bunnies and those of the batch already found; -1 while the mayhem is off.
+  static std::int32_t GetMayhemBunniesRemaining();
+  static std::int32_t GetMayhemBunniesCollected();
   // The next crate's reward template: the special crate every SpecialCrateInterval crates; none while
   // the mayhem is off.
   static std::optional<std::string> GetNextMayhemRewardId();
-  // The UTC day of the year (1 to 366) of a Unix time.
-  static std::int32_t UtcDayOfYear(std::int64_t unixSeconds);
+  // The UTC date of a Unix time as yyyymmdd, the form MayhemCrateCollectedDay is kept in (an older
+  // day-of-year value, 1 to 366, never equals one, so it reads as another day).
+  static std::int32_t UtcDate(std::int64_t unixSeconds);
+
+  // The camp intro of a newly started mayhem, once the camp is ready: the pending flag is cleared
+  // (also when the mayhem has ended meanwhile); true when the intro runs on the handler, which then
+  // shows no level headline of its own.
+  static bool TryPlayMayhemIntroSequence(platform::Component& handler);
+  // The headline, a camera visit to the house beacon once it stands, the in-camp tip and, after it,
+  // the beacon's help arrow.
+  static platform::Routine DoBunnyMayhemIntroSequence();
 
   static std::int64_t Now();
 

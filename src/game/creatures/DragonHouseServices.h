@@ -47,6 +47,8 @@ class DragonHouseServices {
   // The level HUD: the dust bar's icon (none without the HUD) and the dust-bunny headline.
   virtual platform::GameObject* DustBarIcon() const { return nullptr; }
   virtual void ShowBannerDustBunnies(std::string_view /*text*/) {}
+  // The level headline.
+  virtual void ShowBanner(std::string_view /*text*/) {}
   virtual std::string LocalisedTerm(std::string_view term) const { return std::string(term); }
   // The floating "+n" over a collected bunny.
   virtual void ShowDustFloatingText(const platform::Vector3& /*position*/, std::int32_t /*amount*/,
@@ -60,12 +62,20 @@ class DragonHouseServices {
                                         float /*zoom*/, float /*endAfter*/) {}
   virtual void SetCameraFollowTarget(DrawnObject* /*target*/) {}
   virtual platform::Vector3 MainCameraPosition() const { return {}; }
+  // The dragon-house beacon's scene object while one stands in the camp (none by default).
+  virtual platform::GameObject* HouseBeacon() const { return nullptr; }
 
   // The dragon-house entry dialog with the stamp count and the reward, stacked on the queue.
   virtual void QueueDragonHouseEntryDialog(std::int32_t /*stamps*/, const std::string& /*rewardId*/) {}
   // A game tip by its name; whether it showed. The bouncing help arrow by its name.
   virtual bool ShowGameTip(std::string_view /*tip*/) { return false; }
   virtual void EnableHelpArrow(std::string_view /*arrow*/) {}
+  // A tutorial tip is queued or showing.
+  virtual bool AnyTutorialShowing() const { return false; }
+  // The one-button error dialog, replacing the dialog shown.
+  virtual void ShowGenericErrorPopup() {}
+  // Starts the scene change into a level.
+  virtual void LoadLevel(const std::string& /*levelId*/) {}
 
   // Analytics: the mayhem funnel (release_bunny, collect_bunny, finish, crate, start, expired), the
   // mayhem first-time steps (dh_dialogue / camp_dialogue with start / success / fail), the crate

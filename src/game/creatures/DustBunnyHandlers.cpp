@@ -129,7 +129,7 @@ void DustBunnyInCampHandler::OnAllVisibleFound(Bus::SystemEvent event) {
   if (stamps >= DragonHouseManager::MaxMayhemStampCount) {
     save.MayhemStampCount = 0;
     save.MayhemCrateCollectedCount += 1;
-    save.MayhemCrateCollectedDay = DragonHouseManager::UtcDayOfYear(DragonHouseManager::Now());
+    save.MayhemCrateCollectedDay = DragonHouseManager::UtcDate(DragonHouseManager::Now());
     CampLog().Debug("Collected a Mayhem Crate, count={0}, day={1}, reward={2}", save.MayhemCrateCollectedCount,
                     save.MayhemCrateCollectedDay, *rewardId);
     crate = LootOrb::Create(CurrentSite(), *rewardId, ItemSource::FromBunnyMayhem(), LootOrb::LootOrbSource::BunnyMayhem);

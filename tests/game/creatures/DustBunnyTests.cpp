@@ -25,6 +25,7 @@
 #include "game/creatures/DustBunnyHandlers.h"
 #include "game/creatures/DustBunnySetup.h"
 #include "game/creatures/DustBunnySpawnHandler.h"
+#include "platform/engine/Animation.h"
 #include "save/records/SaveData_PlayerData.h"
 
 namespace ashvale::game_test {
@@ -64,6 +65,28 @@ class BunnyTestServices : public DragonHouseServices {
     dialogs.push_back(std::to_string(stamps) + ":" + rewardId);
   }
   void SendMayhemFunnelEvent(std::string_view step, std::string_view /*item*/) override { funnel.emplace_back(step); }
+  // The camp intro's steps, in order.
+  std::vector<std::string> intro;
+  bool tipShows = true;
+  int tipFramesLeft = 0;
+  void ShowBanner(std::string_view text) override { intro.push_back("banner " + std::string(text)); }
+  void SetCameraFollowTarget(DrawnObject* target) override {
+    intro.push_back(target ? "follow " + target->PrefabName() : "follow none");
+  }
+  bool ShowGameTip(std::string_view tip) override {
+    intro.push_back("tip " + std::string(tip));
+    if (tipShows) tipFramesLeft = 3;
+    return tipShows;
+  }
+  bool AnyTutorialShowing() const override { return tipFramesLeft > 0; }
+  platform::GameObject* HouseBeacon() const override { return beacon.Get(); }
+  platform::Handle<platform::GameObject> beacon;
+  void EnableHelpArrow(std::string_view arrow) override {
+    intro.push_back("arrow " + std::string(arrow) + (tipFramesLeft > 0 ? " (tip still showing)" : ""));
+  }
+  void TryRegisterMayhemFtueEvent(std::string_view step, std::string_view type) override {
+    intro.push_back("ftue " + std::string(step) + " " + std::string(type));
+  }
 };
 
 // Our house document: small bunnies worth 2 and large ones worth 5, a batch every hour of 6 to 9
@@ -130,6 +153,12 @@ class DustBunnyTest : public InputSessionFixture {
     DustBunnySpawnHandler* spawner = DustBunnySpawnHandler::Instance();
     EXPECT_NE(spawner, nullptr);
     return *spawner;
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+      if (services && services->tipFramesLeft > 0) --services->tipFramesLeft;
+      InputSessionFixture::Frames(1);
+    }
   }
   void Pump() {
     for (int i = 0; i < 3; ++i) services->bus.ProcessSystemEvents();
@@ -395,7 +424,7 @@ TEST_F(DustBunnyTest, TheThirdMayhemStampGivesACrateAndTheFirstTwoNone) {
     ASSERT_EQ(services->dialogs.size(), static_cast<std::size_t>(mayhem));
     EXPECT_EQ(services->dialogs.back(), std::to_string(mayhem) + ":Chest_Red_1");
   }
-  EXPECT_EQ(DragonHouseManager::SaveData().MayhemCrateCollectedDay, DragonHouseManager::UtcDayOfYear(kStart));
+  EXPECT_EQ(DragonHouseManager::SaveData().MayhemCrateCollectedDay, 20270115);
   EXPECT_FALSE(DragonHouseManager::IsMayhemAvailable()) << "no second crate on the same day";
   AdvanceClock(86400);
   EXPECT_TRUE(DragonHouseManager::IsMayhemAvailable());
@@ -468,6 +497,125 @@ TEST_F(DustBunnyTest, EveryFourthCrateIsTheSpecialOneAndAnOffMayhemNamesNone) {
   EXPECT_TRUE(log.Contains("Tried to get Mayhem rewardID when feature is not active!"));
   log.Clear();
   EXPECT_EQ(DragonHouseManager::GetMayhemSecondsRemaining(), -1);
+}
+
+// The crate day is a full UTC date: a crate blocks a new mayhem for the rest of its own day only,
+// not the same day of another year, and an older day-of-year value reads as another day.
+TEST_F(DustBunnyTest, ACrateBlocksTheMayhemForItsOwnDateOnly) {
+  DragonHouseManager::SaveData().BeaconUnlocked = true;
+  DragonHouseManager::GetHouseBunniesSave().m_timestamp = static_cast<std::uint64_t>(kStart - 100);
+  EXPECT_EQ(DragonHouseManager::UtcDate(kStart), 20270115);
+  EXPECT_EQ(DragonHouseManager::UtcDate(kStart + 16 * 3600), 20270116) << "past midnight UTC";
+  struct Case {
+    std::int32_t storedDay;
+    std::int64_t now;
+    bool blocked;
+  };
+  constexpr std::int64_t kYear = 365 * 86400;  // 2027 is no leap year: 2028-01-15
+  for (const Case& c : {Case{20270115, kStart, true}, Case{20270115, kStart + 15 * 3600, true},
+                        Case{20270115, kStart + 16 * 3600, false}, Case{20270115, kStart + kYear, false},
+                        Case{20260115, kStart, false}, Case{15, kStart, false}, Case{0, kStart, false}}) {
+    SCOPED_TRACE(std::to_string(c.storedDay) + " at " + std::to_string(c.now));
+    engine.clock().SetUtcNowSeconds(static_cast<double>(c.now));
+    DragonHouseManager::SaveData().MayhemCrateCollectedDay = c.storedDay;
+    EXPECT_EQ(DragonHouseManager::DidCollectMayhemCrateToday(), c.blocked);
+    EXPECT_EQ(DragonHouseManager::IsMayhemAvailable(), !c.blocked);
+  }
+}
+
+// The house is due for cleaning with visible bunnies, or once its started timer has run out while
+// no bunny is out; a house whose timer never started (the tutorial) never is.
+TEST_F(DustBunnyTest, TheHouseIsDueForCleaningWithBunniesOutOrOnceItsStartedTimerRanOut) {
+  struct Case {
+    const char* name;
+    std::int64_t timerStartedAgo;  // -1: never started
+    bool visibleBunny;
+    bool due;
+  };
+  for (const Case& c : {Case{"never started", -1, false, false}, Case{"waiting", 100, false, false},
+                        Case{"one second left", 3599, false, false}, Case{"due", 3600, false, true},
+                        Case{"a bunny is out", 100, true, true}}) {
+    SCOPED_TRACE(c.name);
+    SaveData_DustBunnies& house = DragonHouseManager::GetHouseBunniesSave();
+    house = SaveData_DustBunnies();
+    house.m_timestamp = c.timerStartedAgo < 0 ? 0 : static_cast<std::uint64_t>(kStart - c.timerStartedAgo);
+    if (c.visibleBunny) house.AddBunnyData(7, "DustBunny_Small", 2, false, kHouse);
+    EXPECT_EQ(DragonHouseManager::IsTimeToClean(), c.due);
+    EXPECT_EQ(DragonHouseManager::IsTutorialComplete(), c.timerStartedAgo >= 0);
+  }
+  DragonHouseManager::SetDustSpawnTimestamp(static_cast<std::uint64_t>(kStart + 90));
+  EXPECT_FLOAT_EQ(DragonHouseManager::GetDustSpawnTimeRemaining(), 90.0f);
+  EXPECT_TRUE(DragonHouseManager::IsWaitingBunnySpawnTime());
+  AdvanceClock(90);
+  EXPECT_FALSE(DragonHouseManager::IsWaitingBunnySpawnTime());
+}
+
+TEST_F(DustBunnyTest, TheMayhemCountersAnswerTheirOffValuesUntilTheFeatureIsOn) {
+  DragonHouseManager::SaveData().MayhemStampCount = 2;
+  EXPECT_EQ(DragonHouseManager::GetMayhemStampCount(), 0) << "the beacon is still locked";
+  EXPECT_EQ(DragonHouseManager::GetMayhemBunniesRemaining(), -1);
+  EXPECT_EQ(DragonHouseManager::GetMayhemBunniesCollected(), -1);
+  DragonHouseManager::SaveData().BeaconUnlocked = true;
+  DragonHouseManager::GetHouseBunniesSave().m_timestamp = static_cast<std::uint64_t>(kStart - 100);
+  ASSERT_TRUE(DragonHouseManager::TryStartMayhem());
+  for (std::uint64_t holder : {11u, 12u, 13u})
+    DragonHouseManager::GetCampBunniesSave().AddBunnyData(holder, "DustBunny_Small", 2, false, "Level_Home");
+  DragonHouseManager::GetCampBunniesSave().o_bunniesData.back().isHidden = true;
+  AdvanceClock(60);
+  EXPECT_EQ(DragonHouseManager::GetMayhemStampCount(), 2);
+  EXPECT_EQ(DragonHouseManager::GetMayhemBunniesRemaining(), 2);
+  EXPECT_EQ(DragonHouseManager::GetMayhemBunniesCollected(), 1) << "3 in the batch, 2 still visible";
+  EXPECT_EQ(DragonHouseManager::GetMayhemSecondsElapsed(), 60);
+  EXPECT_EQ(DragonHouseManager::GetMayhemSecondsRemaining(), 1740);
+}
+
+// The camp intro of a started mayhem: once, only in the camp, and dropped (its flag cleared) when
+// the mayhem has ended before the camp was loaded.
+TEST_F(DustBunnyTest, TheCampIntroPlaysOnceAndIsDroppedWhenTheMayhemEndedFirst) {
+  DragonHouseManager::SaveData().BeaconUnlocked = true;
+  DragonHouseManager::GetHouseBunniesSave().m_timestamp = static_cast<std::uint64_t>(kStart - 100);
+  platform::Component& hud = *engine.CreateGameObject("Hud")->AddComponent<platform::Animation>();
+  struct Case {
+    const char* name;
+    bool inCamp;
+    double secondsAfterStart;
+    bool plays;
+    bool stillPending;
+  };
+  for (const Case& c : {Case{"in the house", false, 10, false, true}, Case{"in the camp", true, 10, true, false},
+                        Case{"after the mayhem ended", true, 1800, false, false}}) {
+    SCOPED_TRACE(c.name);
+    engine.clock().SetUtcNowSeconds(static_cast<double>(kStart));
+    DragonHouseManager::SaveData().MayhemStartTimestamp = 0;
+    DragonHouseManager::SaveData().MayhemCrateCollectedDay = 0;
+    ASSERT_TRUE(DragonHouseManager::TryStartMayhem());
+    services->camp = c.inCamp;
+    AdvanceClock(c.secondsAfterStart);
+    EXPECT_EQ(DragonHouseManager::TryPlayMayhemIntroSequence(hud), c.plays);
+    EXPECT_EQ(DragonHouseManager::SaveData().MayhemCampIntroIsPending, c.stillPending);
+    EXPECT_FALSE(DragonHouseManager::TryPlayMayhemIntroSequence(hud)) << "never twice";
+    hud.StopAllRoutines();
+  }
+}
+
+TEST_F(DustBunnyTest, TheCampIntroWaitsForTheBeaconFollowsItAndPointsAtItAfterTheTip) {
+  DragonHouseManager::SaveData().BeaconUnlocked = true;
+  DragonHouseManager::GetHouseBunniesSave().m_timestamp = static_cast<std::uint64_t>(kStart - 100);
+  ASSERT_TRUE(DragonHouseManager::TryStartMayhem());
+  services->camp = true;
+  platform::Component& hud = *engine.CreateGameObject("Hud")->AddComponent<platform::Animation>();
+  ASSERT_TRUE(DragonHouseManager::TryPlayMayhemIntroSequence(hud));
+  Frames(5);
+  EXPECT_EQ(services->intro, std::vector<std::string>{"banner Script/DH_BM_Banner"}) << "no beacon yet";
+  DrawnObject* beacon = Place("Test_Chair", 2, 2);
+  services->beacon = &beacon->gameObject();
+  Frames(2);
+  EXPECT_EQ(services->intro.back(), "follow Test_Chair");
+  Seconds(1.25);
+  Frames(6);
+  EXPECT_EQ(services->intro,
+            (std::vector<std::string>{"banner Script/DH_BM_Banner", "follow Test_Chair", "tip DH_BM_Tutorial_InCamp",
+                                      "ftue camp_dialogue start", "arrow DragonHouseBeacon"}));
 }
 
 // The tutorial's rigged item hides the document's rigged bunnies once per save, visible.
