@@ -109,6 +109,7 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The dragon missions' manager of the game root and the hooks it fills.
   ashvale::DragonMissionsFeature::Install();
   ashvale::CloudIsleFeature::Install();
+  ashvale::CloudIsleFeature::RegisterTemplates(engine);
   // The fly-by shops' manager of the game root and the hooks it fills.
   ashvale::FlyByShopsFeature::Install();
   ashvale::FlyByShopsFeature::RegisterTemplates(engine);

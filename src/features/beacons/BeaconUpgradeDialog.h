@@ -30,7 +30,7 @@ class MatchObjectDefinition;
 
 // The dragon-power unlock dialog of a locked feature: "{0}" of the progress text becomes
 // "power/needed", the description's "{0}" the highlighted power needed.
-class Modal_UnlockDPFeature final : public UGUI_ModalDialog {
+class Modal_UnlockDPFeature : public UGUI_ModalDialog {
  public:
   platform::Handle<platform::TextLabel> DescLabel;
   platform::Handle<platform::TextLabel> ProgressLabel;
