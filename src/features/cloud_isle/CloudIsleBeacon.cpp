@@ -30,8 +30,8 @@
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
 #include "platform/tween/Tweening.h"
-#include "platform/ui/UILabel.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -105,14 +105,22 @@ const CloudIsleBeaconServices& CloudIsleBeacon::Services() {
 
 const char* CloudIsleBeacon::StateName(CloudIsleBeaconState state) {
   switch (state) {
-    case S::Locked: return "Locked";
-    case S::Silhouette: return "Silhouette";
-    case S::SilhouetteValidItem: return "SilhouetteValidItem";
-    case S::SilhouetteInvalidItem: return "SilhouetteInvalidItem";
-    case S::SilhouetteUnlocking: return "SilhouetteUnlocking";
-    case S::RewardAvailable: return "RewardAvailable";
-    case S::DayCompleteCanReset: return "DayCompleteCanReset";
-    case S::DayCompleteCannotReset: return "DayCompleteCannotReset";
+    case S::Locked:
+      return "Locked";
+    case S::Silhouette:
+      return "Silhouette";
+    case S::SilhouetteValidItem:
+      return "SilhouetteValidItem";
+    case S::SilhouetteInvalidItem:
+      return "SilhouetteInvalidItem";
+    case S::SilhouetteUnlocking:
+      return "SilhouetteUnlocking";
+    case S::RewardAvailable:
+      return "RewardAvailable";
+    case S::DayCompleteCanReset:
+      return "DayCompleteCanReset";
+    case S::DayCompleteCannotReset:
+      return "DayCompleteCannotReset";
   }
   return "Unknown";
 }
@@ -232,7 +240,9 @@ void CloudIsleBeacon::SetInitialState() {
   const CloudIsleState day = manager && manager->SaveData() ? manager->State() : CloudIsleState::Inactive;
   switch (day) {
     case CloudIsleState::Inactive:
-    case CloudIsleState::GeneratingLocks: SetState(S::Locked); break;
+    case CloudIsleState::GeneratingLocks:
+      SetState(S::Locked);
+      break;
     case CloudIsleState::Active: {
       SetState(S::Silhouette);
       const SaveData_CloudIsleLock* lock = manager->ActiveLock();
@@ -270,7 +280,9 @@ void CloudIsleBeacon::SetState(CloudIsleBeaconState state) {
   SetSwitch(BeaconImageSwitch, "default");
   RemoveValidHoverEffect();
   switch (state) {
-    case S::Locked: SetSwitch(ActiveStateSwitch, "locked"); break;
+    case S::Locked:
+      SetSwitch(ActiveStateSwitch, "locked");
+      break;
     case S::Silhouette:
       SetSwitch(ActiveStateSwitch, "silhouette");
       LoadSilhouette();
@@ -289,7 +301,8 @@ void CloudIsleBeacon::SetState(CloudIsleBeaconState state) {
           Spawn(engine(), "ParticleRoot_KeyholePendingMatch", slot ? &slot->transform() : &transform());
       if (effect) {
         effect->transform().SetLocalPosition({});
-        for (platform::Renderer* renderer : effect->GetComponentsInChildren<platform::Renderer>(platform::IncludeInactive::Yes)) {
+        for (platform::Renderer* renderer :
+             effect->GetComponentsInChildren<platform::Renderer>(platform::IncludeInactive::Yes)) {
           renderer->SetSortingLayerName("Default");
           renderer->SetSortingOrder(k_silhouetteSortingOrder);
         }
@@ -322,7 +335,8 @@ void CloudIsleBeacon::SetState(CloudIsleBeaconState state) {
       SetShown(Island, false);
       ReanchorCountdownMeter();
       break;
-    case S::DayCompleteCanReset: break;
+    case S::DayCompleteCanReset:
+      break;
   }
 }
 
@@ -338,7 +352,8 @@ std::optional<std::string> CloudIsleBeacon::GetRequiredLockItem() const {
 }
 
 void CloudIsleBeacon::RemoveSilhouette() {
-  if (DrawnObject* silhouette = _silhouette.Get()) silhouette->DestroyDrawnObject_UI_Icon(DrawnObject::IsOnDestroy::No, DrawnObject::SkipSuperAnchorCheck::Yes);
+  if (DrawnObject* silhouette = _silhouette.Get())
+    silhouette->DestroyDrawnObject_UI_Icon(DrawnObject::IsOnDestroy::No, DrawnObject::SkipSuperAnchorCheck::Yes);
   _silhouette = nullptr;
 }
 
@@ -505,7 +520,8 @@ void CloudIsleBeacon::RenderTapToUnlock() {
       const auto& at = BeaconData()->UnlockedPosition;
       meter->transform().SetPosition({at[0], at[1] - k_tapToUnlockMeterDrop, at[2]});
       _tapToUnlockMeterObject = meter;
-      _tapToUnlockMeter = meter->GetComponentInChildren<Component_NGUI_DragonPowerUnlockMeter>(platform::IncludeInactive::Yes);
+      _tapToUnlockMeter =
+          meter->GetComponentInChildren<Component_NGUI_DragonPowerUnlockMeter>(platform::IncludeInactive::Yes);
     }
   }
   SetShown(_tapToUnlockMeterObject, true);
@@ -520,8 +536,7 @@ void CloudIsleBeacon::RenderTapToUnlock() {
 
 void CloudIsleBeacon::AttachCountdownMeter() {
   if (!IsFeatureUnlocked()) return;
-  platform::GameObject* anchor =
-      (_state == S::DayCompleteCannotReset ? TimerAnchorVortex : TimerAnchorBeacon).Get();
+  platform::GameObject* anchor = (_state == S::DayCompleteCannotReset ? TimerAnchorVortex : TimerAnchorBeacon).Get();
   if (!anchor) anchor = &gameObject();
   if (Component_ProgressMeter* meter = _countdownMeter.Get()) {
     if (_countdownAnchor.Get() != anchor) meter->UpdateRelativePosition(*anchor);
@@ -626,7 +641,8 @@ void CloudIsleBeacon::LateUpdate() {
       SetState(S::Silhouette);
       return;
     }
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -677,7 +693,9 @@ void CloudIsleBeacon::OnTap() {
     if (s.tutorialEvent) s.tutorialEvent("Cloud_Isle");
   }
   switch (_state) {
-    case S::DayCompleteCannotReset: Funnel("unavailable"); return;
+    case S::DayCompleteCannotReset:
+      Funnel("unavailable");
+      return;
     case S::DayCompleteCanReset:
       if (s.playSound) s.playSound("SFX_OpenTomeTip");
       Queue(std::make_shared<Component_UGUI_ModalCloudIsle::ModalDefinition>(
@@ -778,16 +796,16 @@ void RegisterCloudIsleBeaconTemplates(platform::Engine& engine) {
       beacon->ValidHoverStateSwitch = SwitchOf(hover, {"valid", "invalid", "none"});
       beacon->TapArrowContainer = &Child(island, "TapArrowContainer", {0.0f, 1.6f, 0.0f});
       for (int i = 0; i < 3; ++i) {
-        platform::GameObject& torch = Child(island, ("Torch" + std::to_string(i)).c_str(),
-                                            {-0.8f + 0.8f * static_cast<float>(i), -0.7f, 0.0f});
+        platform::GameObject& torch =
+            Child(island, ("Torch" + std::to_string(i)).c_str(), {-0.8f + 0.8f * static_cast<float>(i), -0.7f, 0.0f});
         auto* component = torch.AddComponent<CloudIsleBeacon_Torch>();
         component->StateSwitch = SwitchOf(torch, {"Lit", "Unlit"});
         beacon->Torches.push_back(component);
       }
       platform::GameObject& rewards = Child(island, "Rewards", {0.0f, 1.2f, 0.0f});
       for (int i = 0; i < 3; ++i) {
-        platform::GameObject& slot = Child(rewards, ("Reward" + std::to_string(i)).c_str(),
-                                           {-0.6f + 0.6f * static_cast<float>(i), 0.0f, 0.0f});
+        platform::GameObject& slot =
+            Child(rewards, ("Reward" + std::to_string(i)).c_str(), {-0.6f + 0.6f * static_cast<float>(i), 0.0f, 0.0f});
         CloudIsleBeacon::CloudIsleReward reward;
         reward.Container = &slot;
         reward.LootOrbIcon = &Child(slot, "LootOrbIcon");

@@ -100,7 +100,8 @@ void Component_UGUI_ModalCloudIsle::BT_OnTapPayToReset() {
 
 // --- Surfacing
 
-void Component_UGUI_ModalCloudIsle_Surfacing::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
+void Component_UGUI_ModalCloudIsle_Surfacing::InitFromDefinition(
+    const std::shared_ptr<ModalDialogDefinition>& definition) {
   UGUI_ModalDialog::InitFromDefinition(definition);
   ApplyCloudIsleDialogPicture(ImageContainer);
   platform::EngineLog::Log("CloudIsle: the reminder dialog opens");
@@ -202,7 +203,8 @@ void RegisterCloudIsleDialogTemplates(platform::Engine& engine) {
       dialog->BackgroundImage = Picture(root, "BackgroundImage", 700.0f, 500.0f);
       dialog->DescLabel = Label(root, "DescLabel", 0.0f, 120.0f, Term("Dialogs/CloudIsle_Unlock_Desc"));
       dialog->ProgressLabel = Label(root, "ProgressLabel", 0.0f, 20.0f);
-      dialog->ProgressSprite = EngineChild(root, "ProgressSprite", 0.0f, -40.0f, 300.0f, 30.0f).AddComponent<platform::Image>();
+      dialog->ProgressSprite =
+          EngineChild(root, "ProgressSprite", 0.0f, -40.0f, 300.0f, 30.0f).AddComponent<platform::Image>();
       ButtonOf<&Modal_UnlockDPFeature::OnGetDragonsClick>(root, "GetDragonsButton", 0.0f, -160.0f,
                                                           static_cast<Modal_UnlockDPFeature*>(dialog));
       ButtonOf<&UGUI_ModalDialog::Hide>(root, "CloseBox", 320.0f, 220.0f, static_cast<UGUI_ModalDialog*>(dialog));

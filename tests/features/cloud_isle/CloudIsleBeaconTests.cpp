@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "assets/PrefabDB.h"
+#include "board/Component_FilledWithDeath.h"
+#include "core/ExcelTextDataObject.h"
+#include "board/Component_ProgressMeter.h"
 #include "board/DeathReasonID.h"
 #include "features/beacons/BeaconMissionManager.h"
 #include "features/beacons/FeatureBeacon.h"
@@ -17,13 +21,12 @@
 #include "features/cloud_isle/CloudIsleDialogs.h"
 #include "features/cloud_isle/CloudIsleManager.h"
 #include "game/InputSessionTestSupport.h"
-#include "platform/ui/TextLabel.h"
-#include "support/DialogScene.h"
-#include "board/Component_FilledWithDeath.h"
-#include "board/Component_ProgressMeter.h"
+#include "platform/engine/Animation.h"
 #include "platform/engine/SpriteRenderer.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
+#include "support/DialogScene.h"
 #include "ui/widgets/StateSwitch.h"
 
 namespace ashvale {
@@ -113,6 +116,8 @@ class CloudIsleBeaconFixture : public game_test::InputSessionFixture {
   // The manager over the stored record, and the beacon placed from its record in the camp.
   void Start() {
     CloudIsleServices s;
+    // The content's sheets (the first day's items and the buckets come from them).
+    s.sheets = [](std::string_view name) { return PrefabDB::GetAsset<ExcelTextDataObject>(name); };
     s.experimentData = [this] { return std::optional<CloudIsleExperimentData>(experiment); };
     s.load = [this] { return std::make_shared<SaveData_CloudIsle>(*stored); };
     s.save = [this](const SaveData_CloudIsle& saved) { stored = std::make_shared<SaveData_CloudIsle>(saved); };
@@ -370,13 +375,32 @@ TEST_F(CloudIsleBeaconFixture, ASeenBeaconWithoutTheSavedUnlockIsUnlockedAtItsFi
   EXPECT_FALSE(meter->ProgressBar()->activeSelf()) << "hidden once the day's end has passed";
 }
 
+TEST_F(CloudIsleBeaconFixture, ADayGeneratedWhileTheBeaconStandsShowsItsSilhouetteAndHidesTheRewards) {
+  stored->Locks[0].Unlocked = true;
+  Start();
+  ASSERT_EQ(beacon->State(), S::RewardAvailable);
+  const int appearPlays = beacon->CloudAppearAnimation.Get()->playCount();
+  bool generated = false;
+  manager->GenerateLocks([&generated](bool ok) { generated = ok; });
+  ASSERT_TRUE(generated);
+  EXPECT_EQ(beacon->State(), S::Silhouette);
+  ASSERT_NE(beacon->Silhouette(), nullptr);
+  EXPECT_EQ(beacon->Silhouette()->Definition()->PrefabName, stored->Locks[0].LockItem.value_or(""));
+  EXPECT_TRUE(beacon->CloudContainer.Get()->activeSelf());
+  EXPECT_EQ(beacon->CloudAppearAnimation.Get()->playCount(), appearPlays + 1);
+  EXPECT_FALSE(beacon->CloudDisappearVFX.Get()->activeSelf());
+  EXPECT_FALSE(beacon->RewardPopupObject()->activeSelf());
+  EXPECT_EQ(Switch(beacon->Torches[0].Get()->StateSwitch), "Unlit");
+}
+
 TEST_F(CloudIsleBeaconFixture, TheSurfacingDialogsOkFollowsTheBeaconOrOnlyCloses) {
   Start();
   PopupManager::Show(std::make_shared<Component_UGUI_ModalCloudIsle_Surfacing::ModalDefinition>(),
                      PopupAdditionMode::STACK);
   auto* surfacing = testing_support::SettledDialog<Component_UGUI_ModalCloudIsle_Surfacing>();
   ASSERT_NE(surfacing, nullptr);
-  EXPECT_EQ(surfacing->ImageContainer.Get()->sprite(), "CloudIsle_Dialog_Default") << "no bundle: the template's picture";
+  EXPECT_EQ(surfacing->ImageContainer.Get()->sprite(), "CloudIsle_Dialog_Default")
+      << "no bundle: the template's picture";
   EXPECT_EQ(manager->GetBeaconDrawnObject(), beacon->BoardObject());
   surfacing->BT_OnOkayButtonClicked();
   EXPECT_EQ(testing_support::SettledDialogName(), "");
