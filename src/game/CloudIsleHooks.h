@@ -2,6 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "platform/engine/Math.h"
 
 namespace ashvale {
 
@@ -9,7 +12,7 @@ class GameRoot;
 
 // The game root's view of the cloud isle, which lives in a feature library above the game: the
 // start-up step, the per-frame update, the save replaced by a cloud install and whether the feature
-// is on (the board's drag over the beacon asks).
+// is on (the board's drag over the beacon asks), and where the beacon's lock slot stands.
 class ICloudIsleManager {
  public:
   virtual ~ICloudIsleManager() = default;
@@ -17,6 +20,9 @@ class ICloudIsleManager {
   virtual void Update() = 0;
   virtual void ReloadFromSave() = 0;
   virtual bool IsFeatureEnabled() const = 0;
+  // The world position of the beacon's lock-item slot, towards which the object mover draws the
+  // item marked as the beacon's target; none without a beacon.
+  virtual std::optional<platform::Vector3> GetBeaconLockPosition() const { return std::nullopt; }
 };
 
 // How the game root makes its cloud isle manager; until the feature installs it the root has none

@@ -9,6 +9,7 @@
 #include "board/MetaCell.h"
 #include "core/GlobalsSceneUtils.h"
 #include "game/CameraDragState.h"
+#include "game/CloudIsleHooks.h"
 #include "game/GameBoardContext.h"
 #include "game/GamePlace.h"
 #include "game/InputManager.h"
@@ -331,10 +332,19 @@ void MasterObjectMover::LateUpdate_ObjectDragging() {
         board->GetMetaCell_CenteredOn(dragPoint.x, dragPoint.y, active, ErrorIfOverNullCell::No));
     if (active.State() == MatchStateID::SwoopingToCell) active.SetUserDirectedOnGridSwoop(true);
   }
-  // Drawing the object toward the cloud-isle beacon's lock comes with the cloud isle.
+  // The cloud isle beacon's valid item is drawn a fifth of the way from where it is towards the lock.
+  platform::Vector2 point = dragPoint.XY();
+  if (active.IsCloudIsleTarget()) {
+    const GameRoot* root = m_root.Get();
+    const ICloudIsleManager* cloudIsle = root ? root->CloudIsle() : nullptr;
+    if (const std::optional<platform::Vector3> lock = cloudIsle ? cloudIsle->GetBeaconLockPosition() : std::nullopt) {
+      const platform::Vector2 from = active.Position2D();
+      point = from + (lock->XY() - from) * 0.2f;
+    }
+  }
   if (!active.Dragging_CanBeMovedMOM(inBoard ? InBoardSpace::Yes : InBoardSpace::No)) return;
-  const platform::Vector2 delta = dragPoint.XY() - active.Position2D();
-  active.SetRootPosition(dragPoint.XY());
+  const platform::Vector2 delta = point - active.Position2D();
+  active.SetRootPosition(point);
   active.OnDrag(delta);
 }
 

@@ -112,6 +112,8 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::CloudIsleFeature::Install();
   // The dragon house's beacon and its unlock and entry dialogs.
   ashvale::DragonHouseFeature::RegisterTemplates(engine);
+  // The cloud isle's beacon and dialogs.
+  ashvale::CloudIsleFeature::RegisterTemplates(engine);
   // The fly-by shops' manager of the game root and the hooks it fills.
   ashvale::FlyByShopsFeature::Install();
   ashvale::FlyByShopsFeature::RegisterTemplates(engine);

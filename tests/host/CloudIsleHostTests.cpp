@@ -1,11 +1,18 @@
-// The cloud isle played by the program itself as two starts on one data folder, the second a day
-// later: the first makes its day's locks in the camp and saves them; the second finds the day over
-// and makes a new day.
+// The cloud isle played by the program itself: two starts on one data folder, the second a day later
+// (the first makes its day's locks in the camp and saves them; the second finds the day over and
+// makes a new day); and a player's touches that drag the first lock's item onto the beacon and tap
+// the beacon for the lock's reward orb.
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <csignal>
+
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
@@ -24,7 +31,7 @@ class CloudIsleHost : public ::testing::Test {
  protected:
   ~CloudIsleHost() override {
     m_server.Stop();
-    std::filesystem::remove_all(m_dir);
+    if (!std::getenv("ASHVALE_KEEP_HOST_DIR")) std::filesystem::remove_all(m_dir);
   }
 
   void SetUp() override {
@@ -37,9 +44,11 @@ class CloudIsleHost : public ::testing::Test {
     std::filesystem::create_directories(m_dir);
   }
 
-  int Start(const std::string& name, long long utc) {
-    const std::string command = std::string("'") + ASHVALE_EXECUTABLE +
-                                "' --frames 300 --dt 0.1 --seed 5 --level Level_Home --data-dir '" +
+  int Start(const std::string& name, long long utc, const std::string& extra = {}, int frames = 600,
+            const std::string& killPoint = {}) {
+    const std::string command = (killPoint.empty() ? std::string() : "ASHVALE_KILL_POINT=" + killPoint + " ") +
+                                std::string("'") + ASHVALE_EXECUTABLE + "' --frames " + std::to_string(frames) +
+                                " --dt 0.1 --seed 5 --level Level_Home " + extra + " --data-dir '" +
                                 (m_dir / "data").string() + "' --content '" + ASHVALE_CONTENT_DIR +
                                 "' --ab-test-server '" + m_server.BaseUrl() + "' --utc-start " + std::to_string(utc) +
                                 " > '" + (m_dir / (name + ".log")).string() + "' 2>&1";
@@ -50,6 +59,32 @@ class CloudIsleHost : public ::testing::Test {
     const std::string text = host_test::SavedFileText(m_dir / "data", m_dir, ashvale::SaveData_CloudIsle::ID);
     EXPECT_FALSE(text.empty());
     return ashvale::SaveData_CloudIsle(ashvale::QVSyncObject(text));
+  }
+
+  // Writes the file as the save database stores it (the record's JSON form).
+  bool Seed(const std::string& fileId, const std::string& text) {
+    const std::filesystem::path db = m_dir / "data" / "files" / "av_db.db";
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      sqlite3_close(handle);
+      return false;
+    }
+    sqlite3_stmt* statement = nullptr;
+    bool written = sqlite3_prepare_v2(handle, "UPDATE storage SET data = ? WHERE file = ?;", -1, &statement, nullptr) ==
+                   SQLITE_OK;
+    written = written && sqlite3_bind_text(statement, 1, text.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+              sqlite3_bind_text(statement, 2, fileId.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+              sqlite3_step(statement) == SQLITE_DONE && sqlite3_changes(handle) == 1;
+    sqlite3_finalize(statement);
+    sqlite3_close(handle);
+    return written;
+  }
+  long long Gems() {
+    const nlohmann::json player = host_test::SavedFile(m_dir / "data", m_dir, "_playerData");
+    return player.is_object() ? player.value("10", -1LL) : -1;
+  }
+  static bool Killed(int status) {
+    return (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) || (WIFEXITED(status) && WEXITSTATUS(status) == 137);
   }
 
   const std::filesystem::path m_dir = testing_support::UniqueTempPath("ashvale-cloudisle");
@@ -78,6 +113,69 @@ TEST_F(CloudIsleHost, TheFirstStartMakesTheDaysLocksAndADayLaterANewDayReplacesT
   EXPECT_EQ(day2.ResetTimeInSeconds, day1.ResetTimeInSeconds + 86400);
   ASSERT_FALSE(day2.Locks.empty());
   for (const auto& lock : day2.Locks) EXPECT_EQ(ids.count(lock.InstanceId.value_or("")), 0u) << "a lock of the day before";
+}
+
+TEST_F(CloudIsleHost, APlayerDragsTheFirstLocksItemOntoTheBeaconAndTapsItForTheRewardOrb) {
+  const std::string script = "--script '" + std::string(ASHVALE_CONTENT_DIR) + "/Scripts/camp_cloud_isle.touch'";
+  ASSERT_EQ(Start("play", kUtcStart, script, 700), 0) << Log("play");
+  const std::string log = Log("play");
+  for (const char* step : {"Beacons: CloudIsle_Beacon is placed", "CloudIsle: the beacon shows SilhouetteValidItem",
+                           "CloudIsle: the beacon shows SilhouetteUnlocking", "CloudIsle: funnel ready_to_claim",
+                           "CloudIsle: rewards of Dreamflower_1 bubbled in an orb"})
+    EXPECT_NE(log.find(step), std::string::npos) << step << "\n" << log;
+  const ashvale::SaveData_CloudIsle saved = Saved();
+  ASSERT_EQ(saved.Locks.size(), 3u);
+  EXPECT_TRUE(saved.Locks[0].Unlocked);
+  EXPECT_TRUE(saved.Locks[0].Rewarded);
+  EXPECT_FALSE(saved.Locks[1].Unlocked);
+  // The orb stands on the camp's board, holding the lock item among its rewards.
+  const std::string camp = host_test::SavedFileText(m_dir / "data", m_dir, "Level_Home");
+  const std::size_t orb = camp.find("\"Loot_Orb_1_Root\"");
+  ASSERT_NE(orb, std::string::npos) << camp;
+  EXPECT_NE(camp.find("\"Dreamflower_1\"", orb), std::string::npos);
+  EXPECT_EQ(log.find("[Error]", log.find("Touch script: started")), std::string::npos) << log;
+
+  // A day later the isle is no first-time day any more: none of the day before's items return.
+  ASSERT_EQ(Start("next_day", kUtcStart + 86400), 0) << Log("next_day");
+  const ashvale::SaveData_CloudIsle day2 = Saved();
+  ASSERT_EQ(day2.State, ashvale::CloudIsleState::Active) << Log("next_day");
+  ASSERT_FALSE(day2.Locks.empty());
+  for (const auto& lock : day2.Locks) {
+    EXPECT_FALSE(lock.IsFtue);
+    for (const auto& previous : saved.PreviousLocks) EXPECT_NE(lock.LockItem, previous) << "an item of the day before";
+  }
+}
+
+// The paid reset through the Reset dialog, killed once the gems are charged and before the set that
+// holds them and the new day is written: neither is saved; the next run pays once and saves both.
+TEST_F(CloudIsleHost, APaidResetKilledAtTheChargeSavesNeitherTheGemsNorTheNewDay) {
+  ASSERT_EQ(Start("first", kUtcStart), 0) << Log("first");
+  ashvale::SaveData_CloudIsle complete = Saved();
+  ASSERT_EQ(complete.Locks.size(), 3u);
+  for (auto& lock : complete.Locks) lock.Unlocked = lock.Rewarded = true;
+  complete.State = ashvale::CloudIsleState::Complete;
+  complete.BeaconUnlocked = complete.HasSeenBeacon = complete.GeneratedFtueLocks = true;
+  complete.DayResetCount = 0;
+  ASSERT_TRUE(Seed(ashvale::SaveData_CloudIsle::ID, complete.Export().WriteToJson()));
+  const long long gems = Gems();
+  ASSERT_GE(gems, 55) << "the camp's wallet pays the reset";
+
+  const std::string script = "--script '" + std::string(ASHVALE_CONTENT_DIR) + "/Scripts/camp_cloud_isle_reset.touch'";
+  const int status = Start("killed", kUtcStart + 60, script, 600, "CloudIsleReset_Charged");
+  ASSERT_TRUE(Killed(status)) << status << Log("killed");
+  EXPECT_NE(Log("killed").find("CloudIsle: pay to reset tapped"), std::string::npos) << Log("killed");
+  EXPECT_EQ(Gems(), gems) << "no gems spent";
+  EXPECT_EQ(Saved().State, ashvale::CloudIsleState::Complete) << "and the day not replaced";
+  EXPECT_EQ(Saved().DayResetCount, 0);
+
+  ASSERT_EQ(Start("paid", kUtcStart + 120, script, 600), 0) << Log("paid");
+  EXPECT_NE(Log("paid").find("CloudIsle: the day was reset for 55 gems"), std::string::npos) << Log("paid");
+  EXPECT_EQ(Gems(), gems - 55);
+  const ashvale::SaveData_CloudIsle reset = Saved();
+  EXPECT_EQ(reset.State, ashvale::CloudIsleState::Active);
+  EXPECT_EQ(reset.DayResetCount, 1);
+  ASSERT_FALSE(reset.Locks.empty());
+  EXPECT_FALSE(reset.Locks[0].Unlocked);
 }
 
 }  // namespace

@@ -94,6 +94,7 @@ class FeatureBeacon : public platform::Component {
 
  protected:
   FeatureBeacon() : Component(platform::Ticks::None) {}
+  explicit FeatureBeacon(platform::Ticks ticks) : Component(ticks) {}
   void OnDestroy() override;
   DrawnObject* Drawn() const;
   std::int32_t CampDragonPower() const;

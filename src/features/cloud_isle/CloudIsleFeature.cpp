@@ -28,6 +28,8 @@
 #include "economy/Currencies.h"
 #include "economy/LootTable.h"
 #include "features/beacons/BeaconMissionManager.h"
+#include "features/cloud_isle/CloudIsleBeacon.h"
+#include "features/cloud_isle/CloudIsleDialogs.h"
 #include "features/cloud_isle/CloudIsleManager.h"
 #include "game/CameraManager.h"
 #include "game/CloudIsleHooks.h"
@@ -36,6 +38,8 @@
 #include "game/GameBoardContext.h"
 #include "game/GameUIHooks.h"
 #include "game/Level.h"
+#include "game/LevelData.h"
+#include "game/LevelSaveSet.h"
 #include "platform/async/PromiseTimer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -45,6 +49,7 @@
 #include "services/QVAnalyticsHelper.h"
 #include "services/experiments/QVExperimentState.h"
 #include "services/experiments/VireqManager.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
 namespace {
@@ -79,10 +84,32 @@ class ExperimentCache {
   std::optional<CloudIsleExperimentData> m_record;
 };
 
+// The reward orbs bubbled since the last save of the record: the lock's Rewarded flag and its orb on
+// the camp's board are written in one save set (an orb made this frame joins the board's lists only
+// when it starts, so its record is added here).
+std::vector<platform::Handle<DrawnObject>>& PendingOrbs() {
+  static std::vector<platform::Handle<DrawnObject>> s_orbs;
+  return s_orbs;
+}
+
+void AddCampFileWithOrbs(SaveSet& set) {
+  std::vector<platform::Handle<DrawnObject>> orbs = std::move(PendingOrbs());
+  PendingOrbs().clear();
+  Game* game = Game::Instance();
+  Level* level = game ? game->CurrentLevel() : nullptr;
+  const LevelData* data = level ? level->Data() : nullptr;
+  if (orbs.empty() || !level || !data || !data->Saves) return;
+  std::vector<const DrawnObject*> dropped;
+  for (const platform::Handle<DrawnObject>& handle : orbs)
+    if (const DrawnObject* orb = handle.Get()) dropped.push_back(orb);
+  if (!dropped.empty()) AddLevelFilesWithNewObjects(set, *level, dropped);
+}
+
 void SaveRecord(const SaveData_CloudIsle& record, GameRoot* withPlayerFile) {
   if (QVSaveLoad::SAVE_DISABLED()) return;
   SaveSet set;
   set.Add(SaveData_CloudIsle::ID, std::make_shared<SaveData_CloudIsle>(record));
+  AddCampFileWithOrbs(set);
   if (withPlayerFile && QVSaveLoad::HasSaveAccessor(QVSaveLoad::kPlayerDataFile))
     set.Add(QVSaveLoad::kPlayerDataFile,
             std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(withPlayerFile, Preferences())));
@@ -119,6 +146,7 @@ class GameCloudIsle final : public ICloudIsleManager {
     Subscribe();
   }
   bool IsFeatureEnabled() const override { return m_manager.IsFeatureEnabled(); }
+  std::optional<platform::Vector3> GetBeaconLockPosition() const override { return m_manager.GetBeaconLockPosition(); }
   CloudIsleManager& Manager() { return m_manager; }
 
  private:
@@ -244,7 +272,7 @@ class GameCloudIsle final : public ICloudIsleManager {
                                                    {"amount", std::to_string(event.Amount)}});
     };
     s.uiEvent = [](const std::string& name) { QVAnalyticsHelper::SendUIEvent_Revised(name); };
-    s.rewardOrb = [](const SaveData_CloudIsleLock& lock, const std::string& label, bool playCelebration) {
+    s.rewardOrb = [this](const SaveData_CloudIsleLock& lock, const std::string& label, bool playCelebration) {
       const auto objects = ShopBasketRewards::GetRewardsList(GameBoardContext::CurrentSite(), lock);
       DrawnObject* orb = objects ? Level::CreateLevelLootOrb(*objects, label, LootOrbSourceID::CloudIsle) : nullptr;
       if (!orb) {
@@ -253,6 +281,8 @@ class GameCloudIsle final : public ICloudIsleManager {
       }
       orb->CustomLootBundle().IsLevelReward = false;
       Level::AttachRewardOrbParticles(*orb);
+      if (const DrawnObject* beacon = m_manager.GetBeaconDrawnObject()) orb->SetRootPosition(beacon->Root().transform().position());
+      PendingOrbs().emplace_back(orb);
       if (playCelebration) NamedSound::Play("SFX_ShortCelebration_1");
       CameraManager::SetFollowTarget(orb, true, false);
       const platform::Handle<DrawnObject> handle(orb);
@@ -267,6 +297,13 @@ class GameCloudIsle final : public ICloudIsleManager {
     s.playSound = [](const std::string& sound) { NamedSound::Play(sound); };
     s.locksGenerated = [link] {
       if (GameRoot* game = link.Get()) game->SystemEventManager().RaiseEvent(SystemEventType::CloudIsleLocksGenerated);
+    };
+    s.consumeTurnedIn = [this] {
+      if (CloudIsleBeacon* beacon = m_manager.Beacon()) beacon->ConsumeTurnedIn();
+    };
+    s.showSurfacing = [] {
+      PopupManager::Show(std::make_shared<Component_UGUI_ModalCloudIsle_Surfacing::ModalDefinition>(),
+                         PopupAdditionMode::STACK);
     };
     s.registerProvider = [](IBeaconDataProvider& provider) -> std::function<void()> {
       BeaconMissionManager::DataProvider().AddProvider(provider);
@@ -287,6 +324,11 @@ class GameCloudIsle final : public ICloudIsleManager {
 CloudIsleManager* CloudIsleFeature::Of(GameRoot* root) {
   auto* game = root ? static_cast<GameCloudIsle*>(root->CloudIsle()) : nullptr;
   return game ? &game->Manager() : nullptr;
+}
+
+void CloudIsleFeature::RegisterTemplates(platform::Engine& engine) {
+  RegisterCloudIsleBeaconTemplates(engine);
+  RegisterCloudIsleDialogTemplates(engine);
 }
 
 void CloudIsleFeature::Install() {

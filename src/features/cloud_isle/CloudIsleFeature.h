@@ -1,5 +1,9 @@
 #pragma once
 
+namespace platform {
+class Engine;
+}
+
 namespace ashvale {
 
 class CloudIsleManager;
@@ -13,6 +17,8 @@ class GameRoot;
 class CloudIsleFeature {
  public:
   static void Install();
+  // The beacon's board template, its in-world widgets and the cloud isle's four dialogs.
+  static void RegisterTemplates(platform::Engine& engine);
   // The root's manager; none without one.
   static CloudIsleManager* Of(GameRoot* root);
 };

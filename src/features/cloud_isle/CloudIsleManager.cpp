@@ -6,6 +6,7 @@
 #include <random>
 #include <utility>
 
+#include "features/cloud_isle/CloudIsleBeacon.h"
 #include "net/Logger.h"
 #include "platform/engine/EngineLog.h"
 
@@ -188,6 +189,28 @@ std::int32_t CloudIsleManager::GetUnlockDP() const {
 std::int64_t CloudIsleManager::GetTimeLeftForNextIsle() const {
   const std::int64_t now = m_services.nowSynced ? m_services.nowSynced() : 0;
   return (m_saveData ? m_saveData->ResetTimeInSeconds : 0) - now;
+}
+
+std::int32_t CloudIsleManager::ResetGemCost() const {
+  const auto experiment = m_services.experimentData ? m_services.experimentData() : std::nullopt;
+  return experiment ? experiment->ResetGemCost : 0;
+}
+
+std::optional<platform::Vector3> CloudIsleManager::GetBeaconLockPosition() const {
+  return m_beacon ? m_beacon->LockPosition() : std::nullopt;
+}
+
+DrawnObject* CloudIsleManager::GetBeaconDrawnObject() const {
+  return m_beacon ? m_beacon->BoardObject() : nullptr;
+}
+
+std::function<void()> CloudIsleManager::ListenLocksGenerated(std::function<void()> listener) {
+  const int id = m_nextListener++;
+  m_locksGeneratedListeners[id] = std::move(listener);
+  std::weak_ptr<int> alive = m_lifetimeOfListeners;
+  return [this, alive, id] {
+    if (!alive.expired()) m_locksGeneratedListeners.erase(id);
+  };
 }
 
 CloudIsleDifficultyTiers CloudIsleManager::Tiers() const {
@@ -439,6 +462,8 @@ void CloudIsleManager::FinishGeneration(bool success) {
     }
     platform::EngineLog::Log("CloudIsle: locks generated from bucket " + m_saveData->BucketId.value_or("") + ": " + names);
     if (m_services.locksGenerated) m_services.locksGenerated();
+    const auto listeners = m_locksGeneratedListeners;  // a listener may stop listening
+    for (const auto& [id, listener] : listeners) listener();
     SendCloudIsleFunnelEvent("lock_available");
   } else {
     m_saveData->State = CloudIsleState::Inactive;

@@ -11,10 +11,13 @@
 
 #include "features/beacons/BeaconDataProvider.h"
 #include "features/cloud_isle/CloudIsleData.h"
+#include "platform/engine/Math.h"
 #include "save/records/SaveData_CloudIsle.h"
 
 namespace ashvale {
 
+class CloudIsleBeacon;
+class DrawnObject;
 class Logger;
 
 // One funnel event of the cloud isle, as handed to analytics.
@@ -135,6 +138,16 @@ class CloudIsleManager {
   bool IsResetAvailable() const;
   std::int32_t GetUnlockDP() const;
   std::int64_t GetTimeLeftForNextIsle() const;
+  // The experiment's price of a paid reset (0 without a record).
+  std::int32_t ResetGemCost() const;
+  // The beacon standing in the camp (it sets itself when enabled and clears itself when destroyed).
+  void SetBeacon(CloudIsleBeacon* beacon) { m_beacon = beacon; }
+  CloudIsleBeacon* Beacon() const { return m_beacon; }
+  // The world position of the beacon's lock-item slot; none without a beacon or a slot.
+  std::optional<platform::Vector3> GetBeaconLockPosition() const;
+  DrawnObject* GetBeaconDrawnObject() const;
+  // Hears every generated day until the answer is called.
+  std::function<void()> ListenLocksGenerated(std::function<void()> listener);
   const CloudIsleData_Misc& TuningMisc() const { return m_data.Misc; }
   const CloudIsleStaticData& StaticData() const { return m_data; }
   CloudIsleStaticData& StaticData() { return m_data; }
@@ -199,6 +212,10 @@ class CloudIsleManager {
   std::int64_t m_generatorDelayedUntil = 0;
   std::int32_t m_mergesThisSession = 0;
   bool m_subscribed = false;
+  CloudIsleBeacon* m_beacon = nullptr;
+  std::map<int, std::function<void()>> m_locksGeneratedListeners;
+  std::shared_ptr<int> m_lifetimeOfListeners = std::make_shared<int>(0);
+  int m_nextListener = 0;
 };
 
 }  // namespace ashvale
