@@ -324,6 +324,7 @@ ShopMenuServices ItemShopServices(const GameRootLink& link) {
   services.onWorldMap = [] { return GameRoot::GameState() == GameStateID::WorldMap; };
   services.canMakePurchase = [] { return Currencies::Services().CanMakePurchase(); };
   services.refreshShop = [] { UberShop::RefreshShop(); };
+  services.homeStarsChanged = []() -> EventHandlerList<>* { return &LevelDataManager::OnHomeStarsChanged; };
   services.canCreatePurchasedObject = [](const ShopMenu_ItemDefinition& item) {
     return GameBoardContext::CurrentBoard() != nullptr && !item.PrefabName().empty();
   };

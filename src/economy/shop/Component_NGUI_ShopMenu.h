@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/EventHandlerList.h"
 #include "core/CurrencyID.h"
 #include "economy/EconTypes.h"
 #include "economy/shop/ShopV2Services.h"
@@ -39,6 +40,8 @@ struct ShopMenuServices {
   std::function<bool()> canMakePurchase;
   // The shops' tabs and HUD button show the new counts.
   std::function<void()> refreshShop;
+  // Raised when the camp's stars change: enabled rows redraw their lock state.
+  std::function<EventHandlerList<>*()> homeStarsChanged;
 
   // --- A row's purchase.
   // The bought object has somewhere to go now (a board is played: a free cell, else a loot orb).

@@ -278,6 +278,12 @@ void Component_NGUI_ShopMenu_Scroll_Item::Tick() {
 
 void Component_NGUI_ShopMenu_Scroll_Item::OnEnable() {
   RefreshInfo();
+  if (const auto& stars = Menu::Services().homeStarsChanged; stars && !m_starsSubscription) {
+    m_starsSubscription = stars();
+    if (m_starsSubscription)
+      m_starsSubscription->Add(
+          EventHandlerList<>::Handler::Bind<&Component_NGUI_ShopMenu_Scroll_Item::RefreshInfo>(this));
+  }
   if (!m_tickRunning) {
     m_tickRunning = true;
     m_nextTick = 0.0f;
@@ -286,6 +292,10 @@ void Component_NGUI_ShopMenu_Scroll_Item::OnEnable() {
 
 void Component_NGUI_ShopMenu_Scroll_Item::OnDisable() {
   m_tickRunning = false;
+  if (m_starsSubscription)
+    m_starsSubscription->Remove(
+        EventHandlerList<>::Handler::Bind<&Component_NGUI_ShopMenu_Scroll_Item::RefreshInfo>(this));
+  m_starsSubscription = nullptr;
 }
 
 void Component_NGUI_ShopMenu_Scroll_Item::Update() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/EventHandlerList.h"
 #include "economy/EconTypes.h"
 #include "economy/shop/ShopV2Types.h"
 #include "platform/engine/Component.h"
@@ -109,6 +110,7 @@ class Component_NGUI_ShopMenu_Scroll_Item final : public platform::Component {
   std::shared_ptr<const ShopMenu_ItemDefinition> m_itemDefinition;
   bool _purchaseInProgress = false;
   bool m_iconSilhouette = false;
+  EventHandlerList<>* m_starsSubscription = nullptr;
   bool m_tickRunning = false;
   bool m_lockedShown = false;
   float m_nextTick = 0.0f;

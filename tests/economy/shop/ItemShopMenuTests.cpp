@@ -513,6 +513,29 @@ TEST_F(ItemShopTest, TheDailyCountIsSpentOnlyOnAPurchaseThatCanHappenAndEveryExi
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 970);
 }
 
+TEST_F(ItemShopTest, AnEnabledRowRedrawsWhenTheCampsStarsChangeAndADisabledOneNoLonger) {
+  EventHandlerList<> starsChanged;
+  ShopMenuServices services = MenuServices();
+  services.homeStarsChanged = [&starsChanged] { return &starsChanged; };
+  Menu::InstallServices(std::move(services));
+  AddItem({.saveId = "chest_two", .prefab = "Chest_Two", .chest = true, .stars = 2});
+  BuildChest();
+  Row* row = RowOf("Chest_Two");
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->m_unlockStarCount->text(), "0/2");
+  stars = 2;
+  starsChanged.Invoke();
+  EXPECT_EQ(row->m_unlockStarCount->text(), "2/2");
+  EXPECT_TRUE(row->obj_tapToUnlock->activeSelf());
+  row->gameObject().SetActive(false);
+  stars = 1;
+  starsChanged.Invoke();
+  EXPECT_EQ(row->m_unlockStarCount->text(), "2/2") << "a disabled row is not subscribed";
+  row->gameObject().SetActive(true);
+  EXPECT_EQ(row->m_unlockStarCount->text(), "1/2") << "enabled again, it redraws and listens";
+  row->gameObject().SetActive(false);  // unsubscribed before the list goes
+}
+
 // --- Seasonal rows
 
 struct CountdownCase {
