@@ -1,7 +1,8 @@
 // The older item shops through the host's own start-up: in the camp the touch script opens the shop
 // window from the HUD's shop button, switches to the chest tab, which lists the chest shop's rows of
 // the shipped catalogue, and buys the flower for coins: it appears on the board near the middle of
-// the screen, the coins are charged once, and the camp's save holds both.
+// the screen, the coins are charged once, and the camp's save holds both. The egg tab then lists the
+// egg shop in place of the chest shop.
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ std::size_t Count(const std::string& text, const std::string& what) {
 
 TEST(ItemShopHost, TheChestTabListsTheCampsChestItemsAndATapBuysTheFlowerOnceNearTheScreenCentre) {
   const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-item-shop");
-  std::string opened, chest, closed;
+  std::string opened, chest, eggs, closed;
   long long coinsBefore = -1, coinsAfter = -1;
   std::size_t flowersBefore = 0, flowersAfter = 0;
   // Where the new flower first shows, as a fraction of the screen.
@@ -94,17 +95,18 @@ TEST(ItemShopHost, TheChestTabListsTheCampsChestItemsAndATapBuysTheFlowerOnceNea
           }
         }
       }
-      // After the shop button, after the chest tab, and after the purchase and the close button.
+      // After the shop button, the chest tab, the purchase and the egg tab, and the close button.
       if (playing == 36) opened = platform::UIDump::Text(engine);
       if (playing == 56) chest = platform::UIDump::Text(engine);
-      if (playing == 90) {
+      if (playing == 90) eggs = platform::UIDump::Text(engine);
+      if (playing == 110) {
         closed = platform::UIDump::Text(engine);
         coinsAfter = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Emblems);
         flowersAfter = flowers().size();
       }
     };
     ASSERT_EQ(ashvale::host::RunHost(options), 0);
-    EXPECT_TRUE(log.Contains("Touch script: started (4 steps)"));
+    EXPECT_TRUE(log.Contains("Touch script: started (5 steps)"));
     EXPECT_EQ(log.Count("ItemShop: bought shop_dreamflower for 5"), 1);
     EXPECT_TRUE(log.Contains("ItemShop: saving Level_Home with the purchase"));
     for (const auto& line : log.Errors()) ADD_FAILURE() << "unexpected error line: " << line;
@@ -121,6 +123,11 @@ TEST(ItemShopHost, TheChestTabListsTheCampsChestItemsAndATapBuysTheFlowerOnceNea
   EXPECT_TRUE(Has(chest, "Item_shop_chest_red")) << chest;
   EXPECT_TRUE(Has(chest, "UnlockStarCount UILabel \"0/3\"")) << chest;
   EXPECT_FALSE(Has(chest, "Item_shop_egg_crimson")) << chest;
+  // The egg tab: the egg shop's row; the chest grid was emptied when the egg list was built.
+  EXPECT_TRUE(Has(eggs, "EggMenu_Container")) << eggs;
+  EXPECT_TRUE(Has(eggs, "Item_shop_egg_crimson")) << eggs;
+  EXPECT_FALSE(Has(eggs, "ShopMenu_Container")) << eggs;
+  EXPECT_FALSE(Has(eggs, "Item_shop_dreamflower")) << eggs;
   EXPECT_FALSE(Has(closed, "UberShopWindow")) << closed;
 
   // Charged once, one flower more, first shown in the middle part of the screen.
