@@ -23,6 +23,7 @@
 #include "core/QVTaskExtensions.h"
 #include "core/TaskExtension.h"
 #include "economy/Currencies.h"
+#include "economy/shop/Component_NGUI_ShopMenu.h"
 #include "economy/shop/Component_NGUI_TimedShopMenu.h"
 #include "economy/shop/ShopV2Manager.h"
 #include "economy/rewards/RenewableCurrencyManager.h"
@@ -1063,6 +1064,7 @@ void Game::SceneChangeCleanup() {
   Component_NGUI_BringHomeMenu::SceneChangeCleanup();
   Component_NGUI_BuildMenu::SceneChangeCleanup();
   Component_NGUI_TimedShopMenu::SceneChangeCleanup();
+  Component_NGUI_ShopMenu::SceneChangeCleanup();
   // The level statistics describe the scene being entered.
   LevelUtils::Stats().Reset();
   if (QVServices::HasTimerService()) QVServices::GetTimerService().RemoveAllListeners();

@@ -9,12 +9,17 @@
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
 #include "assets/audio/AudioManager.h"
+#include "board/BoardContext.h"
+#include "board/Component_BoonPlinth.h"
+#include "board/CustomCallServices.h"
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
 #include "board/ShopBasketRewards.h"
 #include "core/QVTaskExtensions.h"
 #include "economy/Currencies.h"
+#include "economy/shop/Component_NGUI_ShopMenu.h"
 #include "economy/shop/Component_NGUI_TimedShopMenu.h"
+#include "economy/shop/Component_NGUI_ShopMenu_Scroll_Item.h"
 #include "economy/shop/Component_UGUI_ModalShopV2.h"
 #include "economy/shop/PermaCostIncManager.h"
 #include "economy/shop/PurchaseHistoryManager.h"
@@ -42,6 +47,11 @@
 #include "app/IAuthenticationService.h"
 #include "app/IPurchaseLimitService.h"
 #include "core/Globals.h"
+#include "core/GlobalsSceneUtils.h"
+#include "platform/engine/Camera.h"
+#include "platform/ui/UILabel.h"
+#include "ui/effects/FloatingText.h"
+#include "ui/localisation/ScriptLocalization.h"
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/PlayerDataHooks.h"
@@ -66,6 +76,7 @@ void UpdateShopPips(const GamePlace& place) {
   if (!InPlayingLevelOrHome(place)) return;
   Component_NGUI_BuildMenu::RefreshBuildCountButtonAndPips();
   Component_NGUI_TimedShopMenu::RefreshCountButtonAndPips();
+  Component_NGUI_ShopMenu::RefreshShopCountButtonAndPips();
   UberShop::RefreshShop();
 }
 
@@ -282,6 +293,85 @@ ShopElementServices ShopElementServicesOf(const GameRootLink& link) {
   return services;
 }
 
+// An item shop's object: on a free cell searched from the screen centre raised by half the menu
+// background (a loot orb when the board is full), with the shop's impact, the info text, the sound,
+// and the camera following it with its centre raised above the menu.
+DrawnObject* CreateItemShopObject(const ShopMenu_ItemDefinition& item, ShopButtonID shop) {
+  if (!GameBoardContext::CurrentBoard() || item.PrefabName().empty()) return nullptr;
+  const Component_NGUI_UberShop* window = Component_NGUI_UberShop::Instance();
+  const int raise = window ? static_cast<int>(GuiManager::GuiPixelsToScreenPixels(window->MenuBackgroundHeight(shop))) : 0;
+  platform::Vector3 screen = GlobalsSceneUtils::GetScreenCenter_Screenpace();
+  screen.y += static_cast<float>(raise / 2);
+  const platform::Camera* camera = GlobalsSceneUtils::GetMainCamera();
+  const platform::Vector3 searchCentre = camera ? camera->ScreenToWorldPoint(screen) : Globals::GetScreenCenter_WorldSpace();
+  DrawnObject* created = DrawnObject::CreateInFreeCell(GameBoardContext::CurrentSite(), item.PrefabName(),
+                                                       ItemSource::FromShop(), "ParticleRoot_ShopBuyImpact",
+                                                       DrawnObject::ShakeCamera::Yes, DrawnObject::AllowLootOrb::Yes,
+                                                       searchCentre, 0.5f, DrawnObject::ForceLootOrb::No);
+  if (!created) return nullptr;
+  const std::string name = item.ObjectDef ? item.ObjectDef->Name() : item.PrefabName();
+  FloatingText::CreateInfoText("+" + name + "!", InfoTextColorID::Green, *created, TextAppearLocationID::Right);
+  AudioManager::Play(SoundClipId::SFX_BuyFromShop);
+  CameraManager::SetFollowTarget(created, true, false);
+  if (CameraManager* cameraManager = CameraManager::Instance()) cameraManager->SetCameraCenterOffset(0, 0, raise, 0);
+  return created;
+}
+
+ShopMenuServices ItemShopServices(const GameRootLink& link) {
+  ShopMenuServices services;
+  services.candidates = TabbedShopServices(link);
+  services.inLevelOrHome = [link] { return InPlayingLevelOrHome(GamePlace(link.Get())); };
+  services.onWorldMap = [] { return GameRoot::GameState() == GameStateID::WorldMap; };
+  services.canMakePurchase = [] { return Currencies::Services().CanMakePurchase(); };
+  services.refreshShop = [] { UberShop::RefreshShop(); };
+  services.homeStarsChanged = []() -> EventHandlerList<>* { return &LevelDataManager::OnHomeStarsChanged; };
+  services.canCreatePurchasedObject = [](const ShopMenu_ItemDefinition& item) {
+    return GameBoardContext::CurrentBoard() != nullptr && !item.PrefabName().empty();
+  };
+  auto created = std::make_shared<platform::Handle<DrawnObject>>();
+  services.createPurchasedObject = [created](const ShopMenu_ItemDefinition& item, ShopButtonID shop) {
+    *created = CreateItemShopObject(item, shop);
+    return static_cast<bool>(*created);
+  };
+  services.savePurchase = [link, created] {
+    GameRoot* root = link.Get();
+    const Level* level = root ? root->CurrentLevel() : nullptr;
+    const DrawnObject* object = created->Get();
+    if (level && object)
+      SaveLevelAndPlayerData(root, level->ID(), *object, "ItemShop: saving " + level->ID() + " with the purchase");
+    created->Reset();
+  };
+  const ShopElementServices limits = ShopElementServicesOf(link);
+  services.restrictedCategory = limits.restrictedCategory;
+  services.categoryLimit = limits.categoryLimit;
+  services.purchaseLimits = limits.purchaseLimits;
+  services.playerId = limits.playerId;
+  services.sendPurchaseLimitEvent = [](const std::string& category, std::int32_t left, const std::string& status) {
+    QVAnalyticsHelper::SendPurchaseLimitEvent(category, left, status);
+  };
+  services.sendStoreFunnelEvent = [](const std::string& storeType, const std::string& type, const MatchObjectDefinition*,
+                                     const std::string& screen) {
+    QVAnalyticsHelper::SendStoreFunnelEvent(storeType, type, -1, screen);
+  };
+  services.trackPurchase = [](const std::string& prefab, std::int32_t cost, CurrencyID currency) {
+    if (GameBoardContext::Get()) GameBoardContext::Get()->CustomCalls().TrackPurchasedStoreOrBuildItem(prefab, cost, currency);
+  };
+  services.refreshBoonPlinths = [] {
+    if (!GameBoardContext::Get()) return;
+    const CustomCallServices& calls = GameBoardContext::Get()->CustomCalls();
+    if (calls.IsPlayerInEventLevelAndEventIsPlayable() && calls.EventHasWishingWell())
+      Component_BoonPlinth::RaiseBoonPlinthRefresh();
+  };
+  services.playUnlockEffects = [](platform::GameObject& nameLabel) {
+    AudioManager::Play(SoundClipId::SFX_Unlock);
+    AudioManager::Play(SoundClipId::SFX_LevelComplete_1);
+    if (auto* label = nameLabel.GetComponent<platform::UILabel>())
+      GlobalsSceneUtils::CreateParticlesOverUI(Component_NGUI_ShopMenu_Scroll_Item::k_unlockParticles, *label,
+                                               nameLabel.transform().parent());
+  };
+  return services;
+}
+
 // The tabbed shop dialog over the game root: its manager and where the player is.
 Component_UGUI_ModalShopV2::Hooks TabbedShopDialogHooks(const GameRootLink& link) {
   Component_UGUI_ModalShopV2::Hooks hooks;
@@ -408,6 +498,8 @@ void GameShopHooks::Install(GameRoot& root) {
   Component_UGUI_ModalShopV2::InstallHooks(TabbedShopDialogHooks(root.Link()));
   Component_NGUI_TimedShopMenu::Reset();
   Component_NGUI_TimedShopMenu::InstallServices(TimedShopServices(root.Link()));
+  Component_NGUI_ShopMenu::Reset();
+  Component_NGUI_ShopMenu::InstallServices(ItemShopServices(root.Link()));
   InstallUberShopHooks(root.Link());
   {
     WalletServices wallet = Currencies::Services();

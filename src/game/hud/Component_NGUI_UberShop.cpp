@@ -5,6 +5,7 @@
 #include "app/IPersistencyService.h"
 #include "economy/Currencies.h"
 #include "economy/shop/Billing.h"
+#include "economy/shop/Component_NGUI_ShopMenu.h"
 #include "economy/shop/Component_NGUI_TimedShopMenu.h"
 #include "economy/shop/ShopHooks.h"
 #include "game/GamePlace.h"
@@ -29,6 +30,9 @@ namespace ashvale {
 namespace {
 
 constexpr int kDepth = 40;
+// The height of the item menus' backgrounds in UI pixels: bought objects are placed above them.
+constexpr int kMenuBackgroundHeight = 360;
+using ItemShop = Component_NGUI_ShopMenu;
 constexpr std::int32_t kTabCount = 6;
 constexpr const char* kTabNames[kTabCount] = {"Vavu", "Egg", "Chest", "Build", "Premium", "Boutique"};
 
@@ -145,6 +149,7 @@ void Component_NGUI_UberShop::Show(ShopTabType jumpToTab, const std::string& bre
     }
   }
   SetActive(ActiveConfig().LockIcon, !Currencies::CanMakePurchase());
+  ItemShop::PurchaseDone = false;
   Component_NGUI_TimedShopMenu::PurchaseDone = false;
   Component_NGUI_BuildMenu::PurchaseDone = false;
   _nextUpdateTime = 0.0f;
@@ -157,13 +162,14 @@ void Component_NGUI_UberShop::ClearTabs() {
 }
 
 bool Component_NGUI_UberShop::AnyPurchaseDone() {
-  return Component_NGUI_TimedShopMenu::PurchaseDone || Component_NGUI_BuildMenu::PurchaseDone;
+  return ItemShop::PurchaseDone || Component_NGUI_TimedShopMenu::PurchaseDone || Component_NGUI_BuildMenu::PurchaseDone;
 }
 
 void Component_NGUI_UberShop::CloseShopClicked() {
   if (GamePlace(Root.Get()).InAHomeArea() && AnyPurchaseDone()) {
     if (SaveAfterPurchase) SaveAfterPurchase();
     // Saved once per purchase, not again at the next close.
+    ItemShop::PurchaseDone = false;
     Component_NGUI_TimedShopMenu::PurchaseDone = false;
     Component_NGUI_BuildMenu::PurchaseDone = false;
   }
@@ -193,28 +199,55 @@ bool Component_NGUI_UberShop::GetIsActiveAtIndex(std::int32_t index) const {
   switch (index) {
     case 0:
       return GamePlace(Root.Get()).InAHomeArea() && !Component_NGUI_TimedShopMenu::smartTimedShopIds.empty();
+    case 1:
+      return ItemShop::IsEggShopActive;
+    case 2:
+      return ItemShop::IsShopActive;
     case 3:
       return Component_NGUI_BuildMenu::IsBuildShopActive;
     case 4:
       return true;
+    case 5:
+      return ItemShop::IsBoutiqueShopActive();
     default:
-      // The egg, chest and boutique tabs come with the item shop menu.
       return false;
   }
 }
 
 std::int32_t Component_NGUI_UberShop::GetPipCountAtIndex(std::int32_t index) const {
   if (!GetIsActiveAtIndex(index)) return 0;
-  if (index == 0) return Component_NGUI_TimedShopMenu::TimedShopCount;
-  if (index == 3) return Component_NGUI_BuildMenu::BuildShopCount;
-  return 0;
+  switch (index) {
+    case 0:
+      return Component_NGUI_TimedShopMenu::TimedShopCount;
+    case 1:
+      return ItemShop::EggShopCount;
+    case 2:
+      return ItemShop::ShopCount;
+    case 3:
+      return Component_NGUI_BuildMenu::BuildShopCount;
+    case 5:
+      return ItemShop::BoutiqueShopCount;
+    default:
+      return 0;
+  }
 }
 
 std::int32_t Component_NGUI_UberShop::GetNewItemCountAtIndex(std::int32_t index) const {
   if (!GetIsActiveAtIndex(index)) return 0;
-  if (index == 0) return Component_NGUI_TimedShopMenu::TimedShopNewItemCount;
-  if (index == 3) return Component_NGUI_BuildMenu::BuildShopUnlockCount;
-  return 0;
+  switch (index) {
+    case 0:
+      return Component_NGUI_TimedShopMenu::TimedShopNewItemCount;
+    case 1:
+      return ItemShop::EggShopReadyToUnlockCount;
+    case 2:
+      return ItemShop::ShopReadyToUnlockCount;
+    case 3:
+      return Component_NGUI_BuildMenu::BuildShopUnlockCount;
+    case 5:
+      return ItemShop::BoutiqueShopReadyToUnlockCount;
+    default:
+      return 0;
+  }
 }
 
 const char* Component_NGUI_UberShop::GetTabName(std::int32_t index) {
@@ -236,9 +269,12 @@ void Component_NGUI_UberShop::RefreshAllPips() {
 }
 
 void Component_NGUI_UberShop::GetShopButtonPipCount(std::int32_t& count, std::int32_t& newCount) const {
-  count = Component_NGUI_TimedShopMenu::TimedShopCount + Component_NGUI_BuildMenu::BuildShopCount;
+  count = Component_NGUI_TimedShopMenu::TimedShopCount + Component_NGUI_BuildMenu::BuildShopCount + ItemShop::ShopCount +
+          ItemShop::EggShopCount + ItemShop::BoutiqueShopCount;
   // The timed shop's new items count while the daily quest runs; it always does here.
-  newCount = Component_NGUI_TimedShopMenu::TimedShopNewItemCount + Component_NGUI_BuildMenu::BuildShopUnlockCount;
+  newCount = Component_NGUI_TimedShopMenu::TimedShopNewItemCount + Component_NGUI_BuildMenu::BuildShopUnlockCount +
+             ItemShop::ShopReadyToUnlockCount + ItemShop::EggShopReadyToUnlockCount +
+             ItemShop::BoutiqueShopReadyToUnlockCount;
 }
 
 void Component_NGUI_UberShop::SetHudButtonPips(std::int32_t count, bool newItems) {
@@ -260,7 +296,7 @@ void Component_NGUI_UberShop::OnTabClicked(std::int32_t tabIndex) {
   }
 }
 
-void Component_NGUI_UberShop::SetTabActive(std::int32_t tabIndex, bool isActive, const std::string& /*breadcrumb*/) {
+void Component_NGUI_UberShop::SetTabActive(std::int32_t tabIndex, bool isActive, const std::string& breadcrumb) {
   const bool gem = tabIndex == static_cast<std::int32_t>(ShopTabType::Gem);
   if (!(gem && isActive))
     if (tabIndex >= 0 && tabIndex < kTabCount)
@@ -293,9 +329,91 @@ void Component_NGUI_UberShop::SetTabActive(std::int32_t tabIndex, bool isActive,
       if (IPersistencyService* store = preferences())
         store->SetBool(Component_NGUI_TimedShopMenu::k_seenPreference, true, PreferenceFlush::Now);
     Currencies::UpdateShopPips();
+  } else if (tabIndex == static_cast<std::int32_t>(ShopTabType::Egg)) {
+    ShopMenuButtonPressed(ShopButtonID::EggShop, breadcrumb);
+  } else if (tabIndex == static_cast<std::int32_t>(ShopTabType::Chest)) {
+    ShopMenuButtonPressed(ShopButtonID::ChestShop, breadcrumb);
   } else if (tabIndex == static_cast<std::int32_t>(ShopTabType::Build)) {
     Component_NGUI_BuildMenu::Open();
+  } else if (tabIndex == static_cast<std::int32_t>(ShopTabType::Boutique)) {
+    ShopMenuButtonPressed(ShopButtonID::BoutiqueShop, breadcrumb);
   }
+}
+
+// --- The item shops
+
+platform::GameObject* Component_NGUI_UberShop::GridOf(ShopButtonID shop) const {
+  switch (shop) {
+    case ShopButtonID::ChestShop:
+      return ShopMenu_Grid.Get();
+    case ShopButtonID::EggShop:
+      return EggMenu_Grid.Get();
+    case ShopButtonID::BoutiqueShop:
+      return BoutiqueMenu_Grid.Get();
+    default:
+      return nullptr;
+  }
+}
+
+platform::GameObject* Component_NGUI_UberShop::ContainerOf(ShopButtonID shop) const {
+  switch (shop) {
+    case ShopButtonID::ChestShop:
+      return ShopMenu_Container.Get();
+    case ShopButtonID::EggShop:
+      return EggMenu_Container.Get();
+    case ShopButtonID::BoutiqueShop:
+      return BoutiqueMenu_Container.Get();
+    default:
+      return nullptr;
+  }
+}
+
+int Component_NGUI_UberShop::MenuBackgroundHeight(ShopButtonID shop) const {
+  const platform::UISprite* background = shop == ShopButtonID::EggShop ? EggMenu_BG.Get() : ShopMenu_BG.Get();
+  return background ? background->height() : 0;
+}
+
+void Component_NGUI_UberShop::ShopMenuButtonPressed(ShopButtonID shop, const std::string& /*breadcrumb*/) {
+  ItemShop::s_mostRecentShopButton = shop;
+  const ItemShop::ItemList* list = ItemShop::ItemsOf(shop);
+  if (list && list->empty())
+    AddAllMenuItems(shop);
+  else
+    ItemShop::UpdateAllMenuItems(shop);
+  TriggerShopMenu_Finalize(shop);
+}
+
+void Component_NGUI_UberShop::AddAllMenuItems(ShopButtonID shop) {
+  ItemShop::ItemList* list = ItemShop::ItemsOf(shop);
+  if (!list) return;
+  ClearGrid();
+  if (platform::GameObject* grid = GridOf(shop))
+    ItemShop::AddAllMenuItems_FilterAndAdd(*grid, *list, shop, ItemShop::SpendTypeOf(shop));
+}
+
+void Component_NGUI_UberShop::TriggerShopMenu_Finalize(ShopButtonID shop) {
+  ItemShop::ItemList* list = ItemShop::ItemsOf(shop);
+  if (!list) return;
+  ItemShop::ReorderItems(GridOf(shop), *list);
+  SetActive(platform::Handle<platform::GameObject>(ContainerOf(shop)), true);
+  if (shop == ShopButtonID::EggShop) HUD_Button_UberShop::ShowCoinsBanner(false);
+  const ShopV2Services& game = ItemShop::Services().candidates;
+  constexpr std::int32_t kShowShopButton = 1;
+  constexpr std::int32_t kShopIsOpen = 2;
+  if (game.challengeShopTutorialState && game.setChallengeShopTutorialState &&
+      game.challengeShopTutorialState() == kShowShopButton)
+    game.setChallengeShopTutorialState(kShopIsOpen);
+}
+
+void Component_NGUI_UberShop::ClearGrid() {
+  // Each menu has its own grid: every grid the window fills is emptied before a rebuild.
+  for (platform::GameObject* grid : {ShopMenu_Grid.Get(), EggMenu_Grid.Get(), BoutiqueMenu_Grid.Get()}) {
+    if (!grid) continue;
+    while (grid->transform().childCount() > 0)
+      platform::UIToolkit::Destroy(&grid->transform().GetChild(0)->gameObject());
+    if (auto* layout = grid->GetComponent<platform::UIGrid>()) layout->Reposition();
+  }
+  ItemShop::SceneChangeCleanup();
 }
 
 void Component_NGUI_UberShop::RefreshTimerText() {
@@ -365,6 +483,7 @@ void HUD_Button_UberShop::OnClick_OpenShop() {
 
 void Component_NGUI_UberShop::Build(platform::Engine& engine, platform::GameObject& hud, const GameRootLink& root) {
   Component_NGUI_TimedShopMenu::RegisterTemplates(engine);
+  Component_NGUI_ShopMenu::RegisterTemplates(engine);
   RegisterShopSmallDialogTemplates(engine);
 
   // The HUD's shop button.
@@ -406,9 +525,28 @@ void Component_NGUI_UberShop::Build(platform::Engine& engine, platform::GameObje
     menuContainer.SetActive(false);
     return &menuContainer;
   };
-  shop->ShopMenu_Container = menu("ShopMenu_Container");
-  shop->EggMenu_Container = menu("EggMenu_Container");
-  shop->BoutiqueMenu_Container = menu("BoutiqueMenu_Container");
+  // The item menus: a background the purchases are placed above, and a grid of rows.
+  const auto itemMenu = [&menu](const char* name, const char* background, const char* gridName,
+                                platform::Handle<platform::GameObject>& container,
+                                platform::Handle<platform::UISprite>& backgroundSprite,
+                                platform::Handle<platform::GameObject>& gridObject) {
+    platform::GameObject* menuContainer = menu(name);
+    container = menuContainer;
+    auto* sprite = Sprite(*menuContainer, background, 0.0f, 0.0f, 1200, kMenuBackgroundHeight)
+                       .GetComponent<platform::UISprite>();
+    backgroundSprite = sprite;
+    platform::GameObject& itemGrid = template_pieces::ToolkitChild(*menuContainer, gridName, -480.0f, 0.0f);
+    auto* itemLayout = itemGrid.AddComponent<platform::UIGrid>();
+    itemLayout->cellWidth = 240.0f;
+    itemLayout->cellHeight = 320.0f;
+    gridObject = &itemGrid;
+  };
+  itemMenu("ShopMenu_Container", "ShopMenu_BG", "ShopMenu_Grid", shop->ShopMenu_Container, shop->ShopMenu_BG,
+           shop->ShopMenu_Grid);
+  itemMenu("EggMenu_Container", "EggMenu_BG", "EggMenu_Grid", shop->EggMenu_Container, shop->EggMenu_BG,
+           shop->EggMenu_Grid);
+  itemMenu("BoutiqueMenu_Container", "BoutiqueMenu_BG", "BoutiqueMenu_Grid", shop->BoutiqueMenu_Container,
+           shop->BoutiqueMenu_BG, shop->BoutiqueMenu_Grid);
   platform::GameObject* timed = menu("TimedShopMenu_Container");
   shop->TimedShopMenu_Container = timed;
   platform::GameObject& grid = template_pieces::ToolkitChild(*timed, "TimedShopMenu_Grid", -360.0f, 0.0f);

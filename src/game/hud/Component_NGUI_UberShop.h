@@ -11,6 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/UILabel.h"
+#include "economy/shop/ShopV2Types.h"
 #include "ui/UberShop.h"
 #include "ui/widgets/StateSwitch.h"
 
@@ -78,10 +79,16 @@ class Component_NGUI_UberShop final : public platform::Component, public IUberSh
   UberShopConfig AspectDefault;
   UberShopConfig Aspect4x3;
   platform::Handle<platform::GameObject> ShopMenu_Container;
+  platform::Handle<platform::UISprite> ShopMenu_BG;
+  platform::Handle<platform::GameObject> ShopMenu_Grid;
   platform::Handle<platform::GameObject> EggMenu_Container;
+  platform::Handle<platform::UISprite> EggMenu_BG;
+  platform::Handle<platform::GameObject> EggMenu_Grid;
   platform::Handle<platform::GameObject> TimedShopMenu_Container;
   platform::Handle<platform::GameObject> TimedShopMenu_Grid;
   platform::Handle<platform::GameObject> BoutiqueMenu_Container;
+  platform::Handle<platform::UISprite> BoutiqueMenu_BG;
+  platform::Handle<platform::GameObject> BoutiqueMenu_Grid;
 
   UberShopConfig& ActiveConfig();
 
@@ -92,7 +99,9 @@ class Component_NGUI_UberShop final : public platform::Component, public IUberSh
   void CloseShopClicked() override;
   bool IsAnyTabVisible() const override;
   void RefreshAllPips() override;
-  void ClearGrid() override {}
+  // Empties every item-shop grid (the chest, egg and boutique menus each have one) and forgets the
+  // rows.
+  void ClearGrid() override;
   void GetShopButtonPipCount(std::int32_t& count, std::int32_t& newCount) const override;
   void SetHudButtonPips(std::int32_t count, bool newItems) override;
 
@@ -102,6 +111,15 @@ class Component_NGUI_UberShop final : public platform::Component, public IUberSh
   void RefreshTimerText();
   void RefreshBoutiqueTab();
   void EnableBoutiqueTab();
+
+  // --- The item shops of the egg, chest and boutique tabs.
+  void ShopMenuButtonPressed(ShopButtonID shop, const std::string& breadcrumb);
+  void AddAllMenuItems(ShopButtonID shop);
+  void TriggerShopMenu_Finalize(ShopButtonID shop);
+  platform::GameObject* GridOf(ShopButtonID shop) const;
+  platform::GameObject* ContainerOf(ShopButtonID shop) const;
+  // The height of the menu background the shop's purchases are placed above, in UI pixels.
+  int MenuBackgroundHeight(ShopButtonID shop) const;
 
   bool GetIsActiveAtIndex(std::int32_t index) const;
   std::int32_t GetPipCountAtIndex(std::int32_t index) const;
