@@ -70,6 +70,8 @@ TEST(UberShopHost, TheHudShopButtonOpensTheWindowOverABoardThatTakesNoDragAndBac
   for (const char* tab : {"Tab_Vavu", "Tab_Egg", "Tab_Chest", "Tab_Build", "Tab_Premium"})
     EXPECT_TRUE(Has(open, tab)) << tab;
   EXPECT_FALSE(Has(open, "Tab_Boutique")) << "no boutique runs";
+  ASSERT_FALSE(closed.empty()) << "the back key closed the window and stayed in the camp";
+  EXPECT_TRUE(Has(closed, "HUD_Button_UberShop")) << closed;
   EXPECT_FALSE(Has(closed, "UberShopWindow")) << closed;
   EXPECT_FALSE(Has(closed, "TimedShopMenu_Container")) << closed;
 }

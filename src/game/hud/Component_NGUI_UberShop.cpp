@@ -20,6 +20,7 @@
 #include "platform/ui/UIToolkit.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/CloseWithBackButton.h"
+#include "ui/dialogs/ModalDialogCounter.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -515,6 +516,8 @@ void Component_NGUI_UberShop::Build(platform::Engine& engine, platform::GameObje
   shop->Root = root;
   platform::GameObject& window = template_pieces::ToolkitChild(hub, kWindowName, 0.0f, 0.0f);
   shop->Window = &window;
+  // Counted as a dialog while open, so the game's own back-key step (leaving the camp) waits for it.
+  window.AddComponent<ModalDialogCounter>();
   window.AddComponent<CloseWithBackButton>()->HideCallback = [link = platform::Handle<Component_NGUI_UberShop>(shop)] {
     if (Component_NGUI_UberShop* owner = link.Get()) owner->CloseShopClicked();
   };
