@@ -101,8 +101,11 @@ TEST(TabbedShopDialogHost, TheHudShopButtonOpensTheTabbedShopWhereAnItemBoughtAn
   ASSERT_FALSE(open.empty());
   EXPECT_TRUE(Has(open, "ModalShopV2(Clone)")) << open;
   EXPECT_FALSE(Has(open, "UberShopWindow")) << "not the older window";
-  EXPECT_TRUE(Has(open, "Content_Tab_Eggs")) << open;
-  EXPECT_TRUE(Has(open, "ShopV2_EggTreasureItem(Clone)")) << open;
+  // The camp's timed shop has stock: the shop opens on its tab, the mystery slot apart.
+  EXPECT_TRUE(Has(open, "Content_Tab_Vavu")) << open;
+  EXPECT_TRUE(Has(open, "ShopV2_VavuItem(Clone)")) << open;
+  EXPECT_TRUE(Has(open, "ShopV2_VavuMysteryItem(Clone)")) << open;
+  EXPECT_TRUE(Has(open, "Tab_Build")) << "the camp's buildings";
   ASSERT_FALSE(closed.empty());
   EXPECT_FALSE(Has(closed, "ModalShopV2(Clone)")) << closed;
   EXPECT_EQ(orbsAtEnd - orbsAtStart, 1) << "one orb holds the basket";
