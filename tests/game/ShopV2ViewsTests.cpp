@@ -463,5 +463,24 @@ TEST_F(ShopV2ViewsTest, TheEggTabShakesAnItemInViewAndStopsWhenNoneIsInView) {
   EXPECT_FALSE(tab->JiggleEnabled()) << "nothing in view: the jiggle waits for the next enable";
 }
 
+TEST_F(ShopV2ViewsTest, AFlungEggListOfSixtyFourComesToRestWithItsIconsDrawnOnlyNearTheViewport) {
+  for (int i = 0; i < 64; ++i)
+    shop.AddItem({.saveId = "egg_" + std::to_string(i), .prefab = "Egg_" + std::to_string(i), .egg = true, .cost = 30});
+  StartShop();
+  ASSERT_NE(Open(ShopV2_Tab_Behavior::Egg), nullptr);
+  ShopV2_EggTreasureTabContentView* tab = ViewWhere<ShopV2_EggTreasureTabContentView>([](auto& v) { return v.IsEggTab; });
+  ASSERT_NE(tab, nullptr);
+  QVScrollView* list = tab->ScrollView.Get();
+  Frames(60);
+  list->SetVelocity({0.0f, 9000.0f});
+  int frames = 0;
+  do {
+    Frames(1);
+    ++frames;
+  } while ((list->velocity().y != 0.0f || list->IsCursorDirty()) && frames < 600);
+  EXPECT_LT(frames, 600) << "the list rests: no line is added and removed again every frame";
+  EXPECT_LT(list->GetVisibleElements().size(), 64u) << "elements are recycled, not one per item";
+}
+
 }  // namespace
 }  // namespace ashvale

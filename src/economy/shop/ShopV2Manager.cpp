@@ -330,14 +330,19 @@ void ShopV2Manager::LoadPremiumItems() {
 
 void ShopV2Manager::LoadVavuItems() {
   _vavuItems.clear();
-  m_timedItems.clear();
   const auto slots = m_services.timedShopSlots ? m_services.timedShopSlots()
                                                : std::vector<std::shared_ptr<const TimedShopMenu_ItemDefinition>>{};
   if (slots.empty()) return;
-  const auto add = [this](const std::shared_ptr<const TimedShopMenu_ItemDefinition>& row, std::int32_t slot) {
+  // An open shop's list elements refer to these objects: a new set of slots rebinds them, and none is
+  // freed while the manager lives (a freed one would be drawn by an element still showing it).
+  std::size_t used = 0;
+  const auto add = [this, &used](const std::shared_ptr<const TimedShopMenu_ItemDefinition>& row, std::int32_t slot) {
     if (!row) return;
-    m_timedItems.push_back(std::make_unique<ShopV2_TimedItemData>(*this, row, slot));
-    _vavuItems.push_back(m_timedItems.back().get());
+    if (used < m_timedItems.size())
+      m_timedItems[used]->Rebind(row, slot);
+    else
+      m_timedItems.push_back(std::make_unique<ShopV2_TimedItemData>(*this, row, slot));
+    _vavuItems.push_back(m_timedItems[used++].get());
   };
   // The last slot (the mystery slot with four) leads, then the others in order.
   const std::int32_t last = static_cast<std::int32_t>(slots.size()) - 1;

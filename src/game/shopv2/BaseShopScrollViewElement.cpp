@@ -109,8 +109,14 @@ void BaseShopScrollViewElement::OnViewportVisibilityChanged() {
   QVScrollViewElement::OnViewportVisibilityChanged();
   const ViewportVisibility state = VisibilityState();
   if (state != _lastVisibilityState) {
-    RefreshItemState();
-    RenderItemIcon();
+    if (state == ViewportVisibility::NotInViewport) {
+      // Out of view only drops the icon; the item data is not read, which also keeps a disable
+      // while the game shuts down (its shop and item data already gone) from reaching them.
+      if (Component_UGUI_DrawnObjectIcon* icon = WorldIconView.Get()) icon->Unload();
+    } else {
+      RefreshItemState();
+      RenderItemIcon();
+    }
   }
   _lastVisibilityState = state;
 }

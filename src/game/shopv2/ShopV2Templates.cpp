@@ -53,7 +53,7 @@ StateSwitch* Switch(platform::GameObject& parent, const char* name, std::initial
 
 // The parts every item element has: labels, switches, count, rays, the icon and the buy button.
 template <class View>
-View* ItemElement(platform::GameObject& root) {
+View* ItemElement(platform::GameObject& root, bool withIcon = true) {
   constexpr platform::Vector2 kSize{300.0f, 360.0f};
   root.AddComponent<platform::RectTransform>()->SetSizeDelta(kSize);
   auto* layout = root.AddComponent<platform::LayoutElement>();
@@ -71,9 +71,11 @@ View* ItemElement(platform::GameObject& root) {
   view->ItemCount = &count;
   view->ItemRemainingBadge = &EngineChild(root, "ItemRemainingBadge", 100.0f, -100.0f, 40.0f, 40.0f);
   view->PremiumRaysVfx = &EngineChild(root, "PremiumRaysVfx", 0.0f, 40.0f, 200.0f, 200.0f);
-  platform::GameObject& icon = EngineChild(root, "WorldIconView", 0.0f, 40.0f, 180.0f, 180.0f);
-  icon.SetActive(false);
-  view->WorldIconView = icon.AddComponent<Component_UGUI_DrawnObjectIcon>();
+  if (withIcon) {
+    platform::GameObject& icon = EngineChild(root, "WorldIconView", 0.0f, 40.0f, 180.0f, 180.0f);
+    icon.SetActive(false);
+    view->WorldIconView = icon.AddComponent<Component_UGUI_DrawnObjectIcon>();
+  }
   platform::GameObject& buy = Button(root, ShopV2Templates::kBuyButton, 0.0f, -150.0f, 240.0f, 70.0f, Bound<&View::BT_Tap>(view));
   view->Cost = Label(buy, "Cost", 0.0f, 0.0f);
   view->CostIconSwitch = Switch(buy, "CostIconSwitch", {"Emblems", "Stone", "Premium"});
@@ -152,6 +154,9 @@ QVScrollView* List(platform::GameObject& content, bool row) {
   scroll->vertical = !row;
   scroll->_useGridLayoutGroup = true;
   scroll->_gridLayoutGroup = grid;
+  // Whole lines beyond each edge: a buffer that splits a line of three adds and removes that line
+  // again every frame once a fling has stopped.
+  scroll->BufferElements = row ? 4 : 6;
   return scroll;
 }
 
@@ -212,6 +217,12 @@ BaseShopV2TabContentView* VavuContent(platform::GameObject& content) {
 }
 
 }  // namespace
+
+void ShopV2Templates::RegisterEggTreasureItem(platform::Engine& engine, const std::string& name, bool withIcon) {
+  Once(engine, name.c_str(), [withIcon](platform::GameObject& root) {
+    InfoButton(root, ItemElement<ShopV2_EggTreasureItemView>(root, withIcon));
+  });
+}
 
 void ShopV2Templates::Register(platform::Engine& engine) {
   RegisterItemTemplates(engine);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace platform {
 class Engine;
 }  // namespace platform
@@ -16,6 +18,9 @@ class ShopV2Templates {
   static constexpr const char* kInfoButton = "InfoButton";
   static constexpr const char* kPurchaseDooberTemplate = "ShopV2_PurchaseDoober";
   static void Register(platform::Engine& engine);
+  // An egg or treasure element under another name, with or without its world icon (a layout that
+  // shows no icons).
+  static void RegisterEggTreasureItem(platform::Engine& engine, const std::string& name, bool withIcon);
 };
 
 }  // namespace ashvale
