@@ -482,5 +482,79 @@ TEST_F(ShopV2ViewsTest, AFlungEggListOfSixtyFourComesToRestWithItsIconsDrawnOnly
   EXPECT_LT(list->GetVisibleElements().size(), 64u) << "elements are recycled, not one per item";
 }
 
+TEST_F(ShopV2ViewsTest, AReloadedCatalogueOrANewSetOfSlotsKeepsTheItemDataAnOpenListShows) {
+  TimedSlots({{2, 0}, {1, 0}, {1, 0}, {1, 0}});
+  shop.AddItem({.saveId = "egg_1", .prefab = "Egg_Fire_1", .egg = true, .cost = 30});
+  StartShop();
+  ASSERT_NE(Open(), nullptr);
+  Frames(2);
+  ShopV2_VavuItemView* slot =
+      ViewWhere<ShopV2_VavuItemView>([](auto& v) { return v.ItemData() && v.ItemData()->PrefabName() == "Flower"; });
+  ASSERT_NE(slot, nullptr);
+  const ShopV2_TimedItemData* slotData = slot->ItemData();
+  shop.bus.RaiseEvent(SystemEventType::TimedShopSlotsUpdated);
+  Frames(2);
+  EXPECT_EQ(slot->ItemData(), slotData) << "the same object, rebound to the slot's offer";
+  slot->Render();
+  EXPECT_EQ(slot->ItemData()->PrefabName(), "Flower");
+
+  dialogs->PressBack();
+  Frames(3);
+  ASSERT_NE(Open(ShopV2_Tab_Behavior::Egg), nullptr);
+  Frames(2);
+  ShopV2_EggTreasureItemView* egg = ViewWhere<ShopV2_EggTreasureItemView>([](auto& v) { return v.ItemData() != nullptr; });
+  ASSERT_NE(egg, nullptr);
+  const ShopV2_ShopItemData* eggData = egg->ItemData();
+  shop.manager->LoadShopItems();
+  Frames(2);
+  EXPECT_EQ(egg->ItemData(), eggData);
+  egg->BT_Tap();
+  EXPECT_EQ(Amount(CurrencyID::Emblems), 70) << "the element still buys through its data";
+}
+
+TEST_F(ShopV2ViewsTest, TheBoutiqueTimerRaisesItsExpiryEverySecondAndTheTimedShopsShowsItsCompletionAtZero) {
+  ASSERT_TRUE(testing_support::LoadTermsReadingAsTheirKeys(
+      {"Script/Boutique_Closes_In", "Dialogs/ShopV2_VavuShop_TimerComplete_Label",
+       "Dialogs/ShopV2_VavuShop_TimerInProgress_Label"}));
+  std::int64_t boutiqueLeft = 90;
+  std::optional<std::int64_t> refreshLeft = 0;
+  Component_UGUI_ModalShopV2::Hooks hooks = Component_UGUI_ModalShopV2::GetHooks();
+  hooks.boutiqueSecondsUntilExpires = [&boutiqueLeft] { return boutiqueLeft; };
+  hooks.timedShopSecondsUntilRefresh = [&refreshLeft] { return refreshLeft; };
+  Component_UGUI_ModalShopV2::InstallHooks(std::move(hooks));
+  TimedSlots({{2, 0}, {1, 0}, {1, 0}, {1, 0}});
+  shop.boutiqueActive = true;
+  shop.boutiqueTags = {"boutique"};
+  shop.AddItem({.saveId = "b_1", .prefab = "Vase_1", .chest = true, .tags = {"boutique"}, .cost = 15, .limit = 0});
+  StartShop();
+  ASSERT_NE(Open(), nullptr);
+  Frames(2);
+  auto* vavuTimer = platform::UIDump::FindObject(engine, std::string(kDialog) + "Contents/Content_Tab_Vavu/VavuTimerText");
+  ASSERT_NE(vavuTimer, nullptr);
+  EXPECT_EQ(vavuTimer->GetComponent<platform::TextLabel>()->text(), "Dialogs/ShopV2_VavuShop_TimerComplete_Label");
+
+  int expired = 0;
+  struct Sink {
+    int* count;
+    void On(SystemEventManager<SystemEventType>::SystemEvent) { ++*count; }
+  } sink{&expired};
+  using Listener = SystemEventManager<SystemEventType>::SystemEventListener;
+  shop.bus.Subscribe(SystemEventType::BoutiqueUiExpired, Listener::Bind<&Sink::On>(&sink));
+  const Component_UGUI_ModalShopV2::ShopV2Tab* boutique =
+      testing_support::ShownDialog<Component_UGUI_ModalShopV2>()->GetTabById("Tab_Boutique");
+  ASSERT_NE(boutique, nullptr);
+  boutique->TabView.Get()->BT_Tap();
+  Frames(2);
+  auto* timer = platform::UIDump::FindObject(engine, std::string(kDialog) + "Contents/Content_Tab_Boutique/BoutiqueTimerText");
+  ASSERT_NE(timer, nullptr) << platform::UIDump::Text(engine);
+  EXPECT_NE(timer->GetComponent<platform::TextLabel>()->text().find("Script/Boutique_Closes_In"), std::string::npos);
+  EXPECT_EQ(expired, 0);
+  boutiqueLeft = 0;
+  for (int i = 0; i < 150; ++i) Frames(1);  // 2.5 s
+  EXPECT_GE(expired, 2);
+  EXPECT_LE(expired, 3) << "once a second while the tab stays";
+  shop.bus.Unsubscribe(SystemEventType::BoutiqueUiExpired, Listener::Bind<&Sink::On>(&sink));
+}
+
 }  // namespace
 }  // namespace ashvale

@@ -287,7 +287,7 @@ void ShopV2Manager::LoadShopItems() {
     _log().Error("ShopV2 was loaded before ShopV1!");
     (void)ShopMenu_ItemDefinition::Init_LoadDefinitions();
   }
-  // The lists point into the item data that is replaced here: they are rebuilt before the next read.
+  // The lists are rebuilt from the item data before their next read.
   _baseEggItems.clear();
   _baseTreasureItems.clear();
   _boutiqueItems.clear();
@@ -295,7 +295,14 @@ void ShopV2Manager::LoadShopItems() {
   for (const auto& [tag, items] : catalog) {
     for (const auto& definition : items) {
       if (!definition || !seen.insert(definition.get()).second) continue;
-      _shopItemDefToItemData[definition.get()] = std::make_unique<ShopV2_ShopItemData>(*this, definition);
+      // A row already listed keeps its object: an open shop's list elements refer to it.
+      std::unique_ptr<ShopV2_ShopItemData>& data = _shopItemDefToItemData[definition.get()];
+      if (!data) {
+        data = std::make_unique<ShopV2_ShopItemData>(*this, definition);
+      } else {
+        data->InitStaticProperties();
+        data->RefreshDynamicProperties();
+      }
       if (definition->HasPermaCostIncrement()) m_permaIncrementItems[definition->PrefabName()] = definition;
     }
   }
