@@ -9,6 +9,7 @@
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
 #include "assets/audio/AudioManager.h"
+#include "board/Board.h"
 #include "board/BoardContext.h"
 #include "board/Component_BoonPlinth.h"
 #include "board/CustomCallServices.h"
@@ -36,6 +37,7 @@
 #include "game/LevelData.h"
 #include "game/LevelDataManager.h"
 #include "game/LevelSaveSet.h"
+#include "game/LiveEventHooks.h"
 #include "game/QVChallengeLevelController.h"
 #include "game/SaveData_Level.h"
 #include "game/creatures/DragonHouseManager.h"
@@ -290,6 +292,17 @@ ShopElementServices ShopElementServicesOf(const GameRootLink& link) {
     return level ? level->ID() : std::string();
   };
   services.onWorldMap = [] { return GameRoot::GameState() == GameStateID::WorldMap; };
+  services.boardTooFullFor = [](const MatchObjectDefinition& definition) {
+    const Board* board = GameBoardContext::CurrentBoard();
+    return board && board->BoardTooFullFor(definition);
+  };
+  // The boon plinths stand only in a playable event with a wishing well: refreshing them anywhere
+  // else reaches none.
+  services.refreshWishingWell = [link] {
+    const GameRoot* root = link.Get();
+    if (root && root->LiveEvents().playableEventLevel && root->LiveEvents().playableEventLevel())
+      Component_BoonPlinth::RaiseBoonPlinthRefresh();
+  };
   return services;
 }
 

@@ -341,8 +341,11 @@ TEST_F(ShopV2DialogTest, AnItemTappedInTheListIsBoughtOnceAndItsBasketShows) {
   first->BT_Tap();
   EXPECT_EQ(Amount(CurrencyID::Emblems), 70);
   EXPECT_EQ(BasketSize(), 1u);
-  shop.Pump();
-  engine.Advance(1.0 / 60.0);
+  // The basket gains the item when its flight (0.5 s) lands.
+  for (int i = 0; i < 45; ++i) {
+    shop.Pump();
+    engine.Advance(1.0 / 60.0);
+  }
   EXPECT_TRUE(Shows("UIPanelManager/UI Canvas/UGUI_Modal/ModalShopV2(Clone)/Baskets/Basket_1"))
       << platform::UIDump::Text(engine);
 }

@@ -1,8 +1,11 @@
 // The tabbed shop dialog through the host's own start-up, with the loopback A/B test server offering
 // the content's tabbed-shop variant: in the camp, the touch script taps the HUD's shop button, which
-// opens the tabbed shop on its egg tab instead of the older window; it taps the treasure tab, buys its
-// first item for coins and closes the shop, which leaves one loot orb in the camp and the item's price
-// of 5 coins out of the wallet.
+// opens the tabbed shop (not the older window) on the timed shop's tab, as the camp has its slots; it
+// buys the first paid slot (a gem price after its confirmation), taps the treasure tab, buys its first item for
+// coins and closes the shop. That leaves one loot orb holding both in the camp, the flower's 5 coins
+// and the slot's price out of the wallet, and the slot's count up by one. The content copy's first
+// price tier offers one row only (stone for 20 coins), so what the slot sells does not hang on the
+// game's random draws.
 
 #include <gtest/gtest.h>
 
@@ -13,9 +16,12 @@
 #include <vector>
 
 #include "ABTestModule.h"
+#include "ContentCopy.h"
+#include "support/FileText.h"
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
 #include "economy/Currencies.h"
+#include "economy/shop/ShopSaveManager.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "host/Host.h"
@@ -35,13 +41,21 @@ bool CampPlaying() {
          level->ID() == kHome && level->State() == ashvale::LevelStateID::Playing;
 }
 
-int BasketOrbs() {
+int BasketOrbs(int* items = nullptr) {
   int orbs = 0;
   for (ashvale::DrawnObject* object : platform::Engine::Current()->FindObjectsOfType<ashvale::DrawnObject>()) {
     const ashvale::LootBundle* bundle = object->CustomLootBundleIfMade();
-    if (bundle && bundle->HasInstanceLoot()) ++orbs;
+    if (!bundle || !bundle->HasInstanceLoot()) continue;
+    ++orbs;
+    if (items) *items += static_cast<int>(bundle->InstanceLoot.size());
   }
   return orbs;
+}
+
+int TimedSlotsBought() {
+  int bought = 0;
+  for (const auto& entry : ashvale::ShopSaveManager::SmartTimedShopEntries) bought += entry.m_timesPurchased;
+  return bought;
 }
 
 bool Has(const std::string& dump, const std::string& line) { return dump.find(line) != std::string::npos; }
@@ -56,9 +70,18 @@ TEST(TabbedShopDialogHost, TheHudShopButtonOpensTheTabbedShopWhereAnItemBoughtAn
   server.SetOffer(offer);
   ASSERT_TRUE(server.Start("127.0.0.1", 0, &problem)) << problem;
 
+  // The flower row moves to the second tier: the first tier's only row is the stone.
+  const std::filesystem::path content = host_test::CopyContent(dir);
+  std::string sheet = testing_support::ReadFileText(content / "Data" / "_Data_TimedShop.txt");
+  const std::string flower = "d:vavu_flower\nd:Dreamflower_2\nd:1\n";
+  ASSERT_NE(sheet.find(flower), std::string::npos);
+  sheet.replace(sheet.find(flower), flower.size(), "d:vavu_flower\nd:Dreamflower_2\nd:2\n");
+  host_test::WriteText(content / "Data" / "_Data_TimedShop.txt", sheet);
+  ASSERT_TRUE(host_test::PackContent(dir, content));
+
   std::string open, closed;
-  long long coinsAtStart = -1, coinsAtEnd = -1;
-  int orbsAtStart = -1, orbsAtEnd = -1;
+  long long coinsAtStart = -1, coinsAtEnd = -1, gemsAtStart = -1, gemsAtEnd = -1;
+  int orbsAtStart = -1, orbsAtEnd = -1, itemsAtStart = 0, itemsAtEnd = 0, slotsAtStart = -1, slotsAtEnd = -1;
   {
     testing_support::LogCapture log;
     ashvale::host::HostOptions options;
@@ -66,11 +89,12 @@ TEST(TabbedShopDialogHost, TheHudShopButtonOpensTheTabbedShopWhereAnItemBoughtAn
     options.frames = 500;
     options.seed = 7;
     options.dataDir = dir / "data";
-    options.contentDir = ASHVALE_CONTENT_DIR;
+    options.contentDir = content;
+    options.packagedDir = dir / "packaged";
     options.echoLog = false;
     options.level = kHome;
     options.abTestServer = server.BaseUrl();
-    options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_tabbed_shop.touch";
+    options.touchScript = content / "Scripts" / "camp_tabbed_shop_tour.touch";
     int playing = 0;
     options.beforeFrame = [&](int) {
       // The A/B calls take real time; the frames are given some.
@@ -80,18 +104,22 @@ TEST(TabbedShopDialogHost, TheHudShopButtonOpensTheTabbedShopWhereAnItemBoughtAn
       platform::Engine& engine = *platform::Engine::Current();
       if (playing == 5) {
         coinsAtStart = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Emblems);
-        orbsAtStart = BasketOrbs();
+        gemsAtStart = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Premium);
+        orbsAtStart = BasketOrbs(&itemsAtStart);
+        slotsAtStart = TimedSlotsBought();
       }
       // After the tap on the shop button; then well after the close and the orb's drop.
       if (playing == 30) open = platform::UIDump::Text(engine);
-      if (playing == 160) {
+      if (playing == 200) {
         closed = platform::UIDump::Text(engine);
         coinsAtEnd = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Emblems);
-        orbsAtEnd = BasketOrbs();
+        gemsAtEnd = ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::Premium);
+        orbsAtEnd = BasketOrbs(&itemsAtEnd);
+        slotsAtEnd = TimedSlotsBought();
       }
     };
     ASSERT_EQ(ashvale::host::RunHost(options), 0);
-    EXPECT_TRUE(log.Contains("Touch script: started (6 steps)"));
+    EXPECT_TRUE(log.Contains("Touch script: started (9 steps)"));
     for (const auto& line : log.Errors())
       if (line.find("Unregistered feature ") == std::string::npos) ADD_FAILURE() << "unexpected error line: " << line;
   }
@@ -101,12 +129,18 @@ TEST(TabbedShopDialogHost, TheHudShopButtonOpensTheTabbedShopWhereAnItemBoughtAn
   ASSERT_FALSE(open.empty());
   EXPECT_TRUE(Has(open, "ModalShopV2(Clone)")) << open;
   EXPECT_FALSE(Has(open, "UberShopWindow")) << "not the older window";
-  EXPECT_TRUE(Has(open, "Content_Tab_Eggs")) << open;
-  EXPECT_TRUE(Has(open, "ShopV2_EggTreasureItem(Clone)")) << open;
+  // The camp's timed shop has stock: the shop opens on its tab, the mystery slot apart.
+  EXPECT_TRUE(Has(open, "Content_Tab_Vavu")) << open;
+  EXPECT_TRUE(Has(open, "ShopV2_VavuItem(Clone)")) << open;
+  EXPECT_TRUE(Has(open, "ShopV2_VavuMysteryItem(Clone)")) << open;
+  EXPECT_TRUE(Has(open, "Tab_Build")) << "the camp's buildings";
   ASSERT_FALSE(closed.empty());
   EXPECT_FALSE(Has(closed, "ModalShopV2(Clone)")) << closed;
   EXPECT_EQ(orbsAtEnd - orbsAtStart, 1) << "one orb holds the basket";
-  EXPECT_EQ(coinsAtStart - coinsAtEnd, 5) << "the flower's price, once";
+  EXPECT_EQ(itemsAtEnd - itemsAtStart, 2) << "the slot's object and the flower";
+  EXPECT_EQ(coinsAtStart - coinsAtEnd, 20 + 5) << "the stone's and the flower's prices, once each";
+  EXPECT_EQ(gemsAtStart - gemsAtEnd, 0);
+  EXPECT_EQ(slotsAtEnd - slotsAtStart, 1) << "the slot's count";
 }
 
 }  // namespace

@@ -3,7 +3,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "assets/audio/AudioManager.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "core/TextFormat.h"
+#include "economy/shop/Component_NGUI_TimedShopMenu.h"
+#include "economy/shop/PremiumCurrencyPackDefinition.h"
+#include "platform/engine/Engine.h"
+#include "platform/tween/Tweening.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
+#include "ui/dialogs/PopupManager.h"
 #include "economy/Currencies.h"
 #include "economy/shop/Billing.h"
 #include "economy/shop/ShopV2Manager.h"
@@ -80,6 +88,8 @@ void Component_UGUI_ModalShopV2::InitFromDefinition(const std::shared_ptr<ModalD
   RenderBasket(_lastBasketCount);
   UIUtils::SafeSetText(BasketTooltipText.Get(), ScriptLocalization::Get("Dialogs/ShopV2_BasketDescription"));
   UIUtils::SafeSetActive(BasketTooltipContainer, false);
+  UIUtils::SafeSetActive(PurchaseCelebrationContainer, false);
+  if (ShopV2_ItemInfoPopup* info = ItemInfoPopUp.Get()) info->ToggleContainer(false);
   if (auto* back = gameObject().GetComponent<CloseWithBackButton>()) {
     const platform::Handle<Component_UGUI_ModalShopV2> self(this);
     back->HideCallback = [self] {
@@ -193,7 +203,6 @@ void Component_UGUI_ModalShopV2::SelectFirstVisibleTab() {
 
 void Component_UGUI_ModalShopV2::SelectTab(const std::string& tabId, bool tapped,
                                           std::shared_ptr<const MatchObjectDefinition> scrollToItem) {
-  (void)tapped;
   const ShopV2Tab* selected = GetTabById(tabId);
   if (!selected) return;
   const ShopV2TabData* data = TabDataOf(tabId);
@@ -201,10 +210,7 @@ void Component_UGUI_ModalShopV2::SelectTab(const std::string& tabId, bool tapped
     Billing::HandleFailBillingNotReady(PopupAdditionMode::ENQUEUE, "shop");
     return;
   }
-  const ShopV2TabView* leaving = OpenTab();
-  if (leaving && leaving->TabData && leaving->TabData->Behavior == ShopV2_Tab_Behavior::Gems &&
-      (!data || data->Behavior != ShopV2_Tab_Behavior::Gems))
-    QVAnalyticsHelper::SendStoreFunnelIAPEvent("iap", "storeClose", StoreFunnelScreen());
+  SendTabLeftAnalytics(data);
   for (const ShopV2Tab& tab : ShopTabs) {
     const bool active = tab.TabId == tabId;
     if (!active) {
@@ -213,10 +219,40 @@ void Component_UGUI_ModalShopV2::SelectTab(const std::string& tabId, bool tapped
     }
     ToggleTabActive(tab, true, scrollToItem);
     s_openTab = tab.TabView;
+    AudioManager::Play(SoundBundleId::SFX_Bundle_PageFlipSound, SoundBundleMode::Random);
     if (data) UiAnalytics::SendUIEvent("ShopV2", data->StatsName);
     if (const BaseShopV2TabContentView* content = tab.TabContentView.Get())
       QVAnalyticsHelper::SendStoreFunnelIAPEvent(content->GetStoreType(), "storeOpen", StoreFunnelScreen());
+    if (!data) continue;
+    switch (data->Behavior) {
+      case ShopV2_Tab_Behavior::Gems:
+        AudioManager::Play(SoundClipId::SFX_OpenSpecialMenu);
+        break;
+      case ShopV2_Tab_Behavior::Boutique:
+        if (const auto& send = GetHooks().sendBoutiqueEvent)
+          send(tapped ? std::string("shop_tab") : m_definition->AnalyticsBreadcrumb.value_or(std::string()));
+        break;
+      case ShopV2_Tab_Behavior::Vavu:
+        if (const auto& send = Component_NGUI_TimedShopMenu::Services().sendVavuShopEvent)
+          send(VavuShopEventType::Visible, Component_NGUI_TimedShopMenu::BuildShopEntriesForAnalytics(), std::nullopt);
+        break;
+      default:
+        break;
+    }
   }
+}
+
+void Component_UGUI_ModalShopV2::SendTabLeftAnalytics(const ShopV2TabData* entering) {
+  const ShopV2TabView* leaving = OpenTab();
+  const auto leavingBehavior = leaving && leaving->TabData ? std::optional(leaving->TabData->Behavior) : std::nullopt;
+  if (leavingBehavior == ShopV2_Tab_Behavior::Gems) {
+    // Closing uses this too (no tab entered): the gem tab's store closes with the shop.
+    if (!entering || entering->Behavior != ShopV2_Tab_Behavior::Gems)
+      QVAnalyticsHelper::SendStoreFunnelIAPEvent("iap", "storeClose", StoreFunnelScreen());
+    return;
+  }
+  if (leavingBehavior == ShopV2_Tab_Behavior::Treasure && Holds(GetHooks().inRealmLevel))
+    QVAnalyticsHelper::SendStoreFunnelIAPEvent("arcadia", "storeClose", StoreFunnelScreen());
 }
 
 void Component_UGUI_ModalShopV2::ToggleTabActive(const ShopV2Tab& tab, bool active,
@@ -282,16 +318,131 @@ void Component_UGUI_ModalShopV2::RenderBasket(std::int32_t maxBasketItems) {
   }
 }
 
-void Component_UGUI_ModalShopV2::DooberToBasket() { RenderBasket(-1); }
+void Component_UGUI_ModalShopV2::DooberToBasket() {
+  RenderBasket(-1);
+  platform::GameObject* root = BasketTweenRoot.Get();
+  if (!root) return;
+  if (_basketTween) platform::Tweening::Cancel(*_basketTween);
+  // A punch cut short would leave the basket at its scale then; every punch starts from rest.
+  root->transform().SetLocalScale(platform::Vector3::One());
+  _basketTween = platform::Tweening::Scale(*root, platform::Vector3::One() * 1.2f, 0.5f, platform::Ease::Punch);
+}
 
 void Component_UGUI_ModalShopV2::OnBasketUpdated(Events::SystemEvent event) {
   const auto* info = event.Data.As<BasketUpdateInfo>();
   if (!info || !info->MatchObjectDefinition) return;
-  DooberToBasket();
+  StartPurchaseDoober(*info);
+}
+
+void Component_UGUI_ModalShopV2::StartPurchaseDoober(const BasketUpdateInfo& info) {
+  // A layout without a flying icon draws the new item at once.
+  if (PurchaseDooberTemplate.empty()) {
+    DooberToBasket();
+    return;
+  }
+  platform::GameObject* anchor = PurchaseDooberAnchor.Get();
+  platform::GameObject* copy = engine().InstantiateTemplate(PurchaseDooberTemplate, anchor ? &anchor->transform() : &transform());
+  if (!copy) return;
+  ShopV2FlyingIcon* doober = copy->GetComponent<ShopV2FlyingIcon>();
+  if (!doober) {
+    Log().Error("The flying icon template " + PurchaseDooberTemplate + " has no flying icon");
+    engine().Destroy(copy);
+    return;
+  }
+  if (info.Origin) copy->transform().SetPosition(*info.Origin);
+  copy->SetActive(true);
+  doober->ResetFlight();
+  doober->RenderObject(info.MatchObjectDefinition->PrefabName);
+  doober->SetFlightTarget(BasketTweenRoot.Get());
+  const platform::Handle<Component_UGUI_ModalShopV2> self(this);
+  const platform::Handle<platform::GameObject> flying(copy);
+  doober->FlyFor(PurchaseCelebrationFlySeconds, [self, flying] {
+    if (Component_UGUI_ModalShopV2* shop = self.Get()) shop->DooberToBasket();
+    if (platform::GameObject* object = flying.Get()) object->engine().Destroy(object);
+  });
 }
 
 void Component_UGUI_ModalShopV2::BT_BasketTap() { UIUtils::SafeSetActive(BasketTooltipContainer, true); }
 void Component_UGUI_ModalShopV2::BT_BasketTooltipDismiss() { UIUtils::SafeSetActive(BasketTooltipContainer, false); }
+
+// --- The gem celebration and the item information
+
+void Component_UGUI_ModalShopV2::OnGemsPurchased(Events::SystemEvent event) {
+  const PremiumCurrencyPackDefinition* pack = nullptr;
+  if (const auto* held = event.Data.As<std::shared_ptr<const PremiumCurrencyPackDefinition>>()) pack = held->get();
+  else if (const auto* mutableHeld = event.Data.As<std::shared_ptr<PremiumCurrencyPackDefinition>>()) pack = mutableHeld->get();
+  if (!pack) return;
+  StartRoutine(StartPurchaseCelebration(pack->IconPrefab().value_or(std::string()), pack->NumberOfGems));
+}
+
+platform::Routine Component_UGUI_ModalShopV2::StartPurchaseCelebration(std::string iconTemplate, std::int32_t gems) {
+  SetupPurchaseCelebration(iconTemplate, TextFormat::Format(ScriptLocalization::Get("Script/Dialog_BoughtGems_Body"), {gems}));
+  const int milliseconds = static_cast<int>(PurchaseCelebrationWaitSeconds * 1000.0f);
+  co_await platform::WaitForSecondsRealtime{milliseconds / 1000.0};
+  // The gems reach the wallet through the store, not through the basket: no flight.
+  _timeToFinishPurchaseCelebration = -1.0;
+  UIUtils::SafeSetActive(PurchaseCelebrationContainer, false);
+}
+
+void Component_UGUI_ModalShopV2::SetupPurchaseCelebration(const std::string& iconTemplate, const std::string& text) {
+  if (!PurchaseCelebrationContainer.Get()) return;
+  ShopV2FlyingIcon* doober = PurchaseCelebrationDoober.Get();
+  if (doober) doober->ResetFlight();
+  UIUtils::SafeSetActive(PurchaseCelebrationVfx, true);
+  UIUtils::SafeSetActive(PurchaseCelebrationContainer, true);
+  if (doober) doober->RenderObject(iconTemplate);
+  UIUtils::SafeSetText(PurchaseCelebrationText.Get(), text);
+}
+
+void Component_UGUI_ModalShopV2::FinishPurchaseCelebrationWithFlight() {
+  _timeToFinishPurchaseCelebration = -1.0;
+  UIUtils::SafeSetActive(PurchaseCelebrationVfx, false);
+  const platform::Handle<Component_UGUI_ModalShopV2> self(this);
+  const auto landed = [self] {
+    Component_UGUI_ModalShopV2* shop = self.Get();
+    if (!shop) return;
+    UIUtils::SafeSetActive(shop->PurchaseCelebrationContainer, false);
+    shop->DooberToBasket();
+  };
+  if (ShopV2FlyingIcon* doober = PurchaseCelebrationDoober.Get()) {
+    doober->SetFlightTarget(BasketTweenRoot.Get());
+    doober->FlyFor(PurchaseCelebrationFlySeconds, landed);
+  } else {
+    landed();
+  }
+}
+
+void Component_UGUI_ModalShopV2::BT_PurchaseCelebrationTap() {
+  if (_timeToFinishPurchaseCelebration > 0.0) _timeToFinishPurchaseCelebration = engine().clock().realtimeSinceStartup();
+}
+
+void Component_UGUI_ModalShopV2::OnItemInfoPressed(Events::SystemEvent event) {
+  const auto* params = event.Data.As<ShopV2_ItemInfoParams>();
+  ShopV2_ItemInfoPopup* popup = ItemInfoPopUp.Get();
+  if (!params || !params->MatchObjectDefinition || !popup) return;
+  popup->ToggleContainer(true);
+  popup->Setup(*params, std::nullopt);
+}
+
+void Component_UGUI_ModalShopV2::BT_ItemInfoClose() {
+  if (ShopV2_ItemInfoPopup* popup = ItemInfoPopUp.Get()) popup->ToggleContainer(false);
+}
+
+void Component_UGUI_ModalShopV2::BT_GemHudTap() {
+  if (!Currencies::Services().CanMakePurchase()) {
+    PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(
+                           ScriptLocalization::Get("Script/Dialog_PurchaseFail_NoPurchaseMode_Title"),
+                           ScriptLocalization::Get("Script/Dialog_PurchaseFail_NoPurchaseMode_Body")),
+                       PopupAdditionMode::STACK);
+    return;
+  }
+  if (!Billing::Ready()) {
+    Billing::HandleFailBillingNotReady(PopupAdditionMode::STACK, "shop");
+    return;
+  }
+  if (const std::string id = GetTabForBehavior(ShopV2_Tab_Behavior::Gems); !id.empty() && IsValidTab(id))
+    SelectTab(id, false, nullptr);
+}
 
 // --- Events
 
@@ -302,6 +453,8 @@ void Component_UGUI_ModalShopV2::Subscribe() {
   if (Events* events = bus ? bus() : nullptr) {
     events->Subscribe(SystemEventType::ShopV2BasketUpdated, Listener::Bind<&Component_UGUI_ModalShopV2::OnBasketUpdated>(this));
     events->Subscribe(SystemEventType::ShopV2ItemCannotAfford, Listener::Bind<&Component_UGUI_ModalShopV2::OnItemCannotAfford>(this));
+    events->Subscribe(SystemEventType::GemsPurchased, Listener::Bind<&Component_UGUI_ModalShopV2::OnGemsPurchased>(this));
+    events->Subscribe(SystemEventType::ShopV2ItemInfoPressed, Listener::Bind<&Component_UGUI_ModalShopV2::OnItemInfoPressed>(this));
     m_subscribed = true;
   }
 }
@@ -313,6 +466,8 @@ void Component_UGUI_ModalShopV2::Unsubscribe() {
   if (Events* events = bus ? bus() : nullptr) {
     events->Unsubscribe(SystemEventType::ShopV2BasketUpdated, Listener::Bind<&Component_UGUI_ModalShopV2::OnBasketUpdated>(this));
     events->Unsubscribe(SystemEventType::ShopV2ItemCannotAfford, Listener::Bind<&Component_UGUI_ModalShopV2::OnItemCannotAfford>(this));
+    events->Unsubscribe(SystemEventType::GemsPurchased, Listener::Bind<&Component_UGUI_ModalShopV2::OnGemsPurchased>(this));
+    events->Unsubscribe(SystemEventType::ShopV2ItemInfoPressed, Listener::Bind<&Component_UGUI_ModalShopV2::OnItemInfoPressed>(this));
   }
   m_subscribed = false;
 }
@@ -336,9 +491,7 @@ void Component_UGUI_ModalShopV2::Close() {
     if (manager) manager->SetPurchasedPremiumItem(nullptr);
     _lastSelectedTabId.clear();
   }
-  const ShopV2TabView* open = OpenTab();
-  if (open && open->TabData && open->TabData->Behavior == ShopV2_Tab_Behavior::Gems)
-    QVAnalyticsHelper::SendStoreFunnelIAPEvent("iap", "storeClose", StoreFunnelScreen());
+  SendTabLeftAnalytics(nullptr);
   const auto& levelHook = GetHooks().currentLevelId;
   const std::string levelId = levelHook ? levelHook() : std::string();
   if (manager && !levelId.empty()) manager->FlushPurchasedItemBasket(levelId);
@@ -346,6 +499,8 @@ void Component_UGUI_ModalShopV2::Close() {
 }
 
 void Component_UGUI_ModalShopV2::LateUpdate() {
+  if (_timeToFinishPurchaseCelebration > 0.0 && engine().clock().realtimeSinceStartup() >= _timeToFinishPurchaseCelebration)
+    FinishPurchaseCelebrationWithFlight();
   if (_justCreated) {
     _justCreated = false;
     return;

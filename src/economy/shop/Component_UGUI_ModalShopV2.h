@@ -13,6 +13,7 @@
 #include "economy/shop/ShopV2Types.h"
 #include "net/SystemEventManager.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextLabel.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
@@ -21,6 +22,8 @@
 
 namespace ashvale {
 
+class Component_UGUI_CanvasSafeArea;
+class PremiumCurrencyPackDefinition;
 class ShopV2Manager;
 
 // The tabbed shop's dialog: the tab bar, the selected tab's content, and the basket of the objects
@@ -71,6 +74,14 @@ class Component_UGUI_ModalShopV2 final : public UGUI_ModalDialog {
     // The current level is an event or a challenge level.
     std::function<bool()> inEventOrChallengeLevel;
     std::function<bool()> timedShopSoldOut;
+    // The player is in the realm's level (its treasure tab reports its own store close).
+    std::function<bool()> inRealmLevel;
+    // The boutique's seconds until it closes, and its tab-opened event with where it was opened from.
+    std::function<std::int64_t()> boutiqueSecondsUntilExpires;
+    std::function<void(const std::string& source)> sendBoutiqueEvent;
+    // The seconds until the timed shop's next refresh (the daily quest's); none: not known, and the
+    // timed-shop tab shows no countdown.
+    std::function<std::optional<std::int64_t>()> timedShopSecondsUntilRefresh;
   };
   static void InstallHooks(Hooks hooks);
   static const Hooks& GetHooks();
@@ -88,8 +99,19 @@ class Component_UGUI_ModalShopV2 final : public UGUI_ModalDialog {
   std::vector<ShopV2Tab> ShopTabs;
   platform::Handle<StateSwitch> TabCloudSwitch;
   std::vector<ShopV2Basket> Baskets;
+  platform::Handle<platform::GameObject> BasketTweenRoot;
   platform::Handle<platform::GameObject> BasketTooltipContainer;
   platform::Handle<platform::TextLabel> BasketTooltipText;
+  platform::Handle<platform::GameObject> PurchaseCelebrationContainer;
+  platform::Handle<platform::GameObject> PurchaseCelebrationVfx;
+  platform::Handle<platform::TextLabel> PurchaseCelebrationText;
+  platform::Handle<ShopV2FlyingIcon> PurchaseCelebrationDoober;
+  float PurchaseCelebrationWaitSeconds = 1.5f;
+  float PurchaseCelebrationFlySeconds = 0.5f;
+  std::string PurchaseDooberTemplate;
+  platform::Handle<platform::GameObject> PurchaseDooberAnchor;
+  platform::Handle<ShopV2_ItemInfoPopup> ItemInfoPopUp;
+  platform::Handle<Component_UGUI_CanvasSafeArea> SafeArea;
 
   void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
   void Hide() override;
@@ -103,6 +125,11 @@ class Component_UGUI_ModalShopV2 final : public UGUI_ModalDialog {
   void DooberToBasket();
   void BT_BasketTap();
   void BT_BasketTooltipDismiss();
+  void BT_ItemInfoClose();
+  void BT_GemHudTap();
+  void BT_PurchaseCelebrationTap();
+  // The basket punch running, if any.
+  std::optional<int> BasketTween() const { return _basketTween; }
 
   ModalDefinition* _modalDefinition() const { return m_definition.get(); }
   ShopV2Manager* Manager() const;
@@ -123,10 +150,19 @@ class Component_UGUI_ModalShopV2 final : public UGUI_ModalDialog {
   void Unsubscribe();
   void OnBasketUpdated(Events::SystemEvent event);
   void OnItemCannotAfford(Events::SystemEvent event) { (void)event; }
+  void OnGemsPurchased(Events::SystemEvent event);
+  void OnItemInfoPressed(Events::SystemEvent event);
+  void StartPurchaseDoober(const BasketUpdateInfo& info);
+  platform::Routine StartPurchaseCelebration(std::string iconTemplate, std::int32_t gems);
+  void SetupPurchaseCelebration(const std::string& iconTemplate, const std::string& text);
+  void FinishPurchaseCelebrationWithFlight();
+  void SendTabLeftAnalytics(const ShopV2TabData* entering);
   const ShopV2TabData* TabDataOf(const std::string& tabId) const;
 
   static inline platform::Handle<ShopV2TabView> s_openTab;
   std::shared_ptr<ModalDefinition> m_definition;
+  std::optional<int> _basketTween;
+  double _timeToFinishPurchaseCelebration = -1.0;
   bool _justCreated = true;
   bool m_subscribed = false;
   bool m_closing = false;

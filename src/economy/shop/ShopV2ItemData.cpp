@@ -189,6 +189,15 @@ bool ShopV2_TimedItemData::ShouldBadge() const {
   return IsMysterySlot() ? ReadyToUnlock : !HasSeen();
 }
 
+void ShopV2_TimedItemData::Rebind(std::shared_ptr<const TimedShopMenu_ItemDefinition> row, std::int32_t slot) {
+  ItemDefinition = std::move(row);
+  Slot = slot;
+  _didTapToReveal = false;
+  HasRevealed = false;
+  InitStaticProperties();
+  RefreshDynamicProperties();
+}
+
 void ShopV2_TimedItemData::OnTapToReveal() {
   _didTapToReveal = true;
   HasRevealed = true;

@@ -149,6 +149,9 @@ class ShopV2_TimedItemData final : public BaseShopItemData {
   bool ShouldBadge() const override;
   // The player tapped the mystery item to reveal it.
   void OnTapToReveal();
+  // The same object for another offer in the slot (a new set of timed-shop slots): the list elements
+  // of an open shop keep referring to it.
+  void Rebind(std::shared_ptr<const TimedShopMenu_ItemDefinition> row, std::int32_t slot);
 
  private:
   ShopV2Manager* m_manager;

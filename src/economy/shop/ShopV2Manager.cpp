@@ -287,7 +287,7 @@ void ShopV2Manager::LoadShopItems() {
     _log().Error("ShopV2 was loaded before ShopV1!");
     (void)ShopMenu_ItemDefinition::Init_LoadDefinitions();
   }
-  // The lists point into the item data that is replaced here: they are rebuilt before the next read.
+  // The lists are rebuilt from the item data before their next read.
   _baseEggItems.clear();
   _baseTreasureItems.clear();
   _boutiqueItems.clear();
@@ -295,7 +295,14 @@ void ShopV2Manager::LoadShopItems() {
   for (const auto& [tag, items] : catalog) {
     for (const auto& definition : items) {
       if (!definition || !seen.insert(definition.get()).second) continue;
-      _shopItemDefToItemData[definition.get()] = std::make_unique<ShopV2_ShopItemData>(*this, definition);
+      // A row already listed keeps its object: an open shop's list elements refer to it.
+      std::unique_ptr<ShopV2_ShopItemData>& data = _shopItemDefToItemData[definition.get()];
+      if (!data) {
+        data = std::make_unique<ShopV2_ShopItemData>(*this, definition);
+      } else {
+        data->InitStaticProperties();
+        data->RefreshDynamicProperties();
+      }
       if (definition->HasPermaCostIncrement()) m_permaIncrementItems[definition->PrefabName()] = definition;
     }
   }
@@ -330,14 +337,19 @@ void ShopV2Manager::LoadPremiumItems() {
 
 void ShopV2Manager::LoadVavuItems() {
   _vavuItems.clear();
-  m_timedItems.clear();
   const auto slots = m_services.timedShopSlots ? m_services.timedShopSlots()
                                                : std::vector<std::shared_ptr<const TimedShopMenu_ItemDefinition>>{};
   if (slots.empty()) return;
-  const auto add = [this](const std::shared_ptr<const TimedShopMenu_ItemDefinition>& row, std::int32_t slot) {
+  // An open shop's list elements refer to these objects: a new set of slots rebinds them, and none is
+  // freed while the manager lives (a freed one would be drawn by an element still showing it).
+  std::size_t used = 0;
+  const auto add = [this, &used](const std::shared_ptr<const TimedShopMenu_ItemDefinition>& row, std::int32_t slot) {
     if (!row) return;
-    m_timedItems.push_back(std::make_unique<ShopV2_TimedItemData>(*this, row, slot));
-    _vavuItems.push_back(m_timedItems.back().get());
+    if (used < m_timedItems.size())
+      m_timedItems[used]->Rebind(row, slot);
+    else
+      m_timedItems.push_back(std::make_unique<ShopV2_TimedItemData>(*this, row, slot));
+    _vavuItems.push_back(m_timedItems[used++].get());
   };
   // The last slot (the mystery slot with four) leads, then the others in order.
   const std::int32_t last = static_cast<std::int32_t>(slots.size()) - 1;

@@ -1,6 +1,7 @@
 #include "economy/shop/ShopV2TabViews.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "board/data/MatchObjectDefinition.h"
@@ -12,6 +13,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/LayoutGroup.h"
+#include "core/TextFormat.h"
+#include "economy/shop/Component_NGUI_TimedShopMenu.h"
+#include "ui/UberShop.h"
+#include "ui/widgets/fitting/CanvasSafeArea.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/localisation/ScriptLocalization.h"
@@ -123,13 +128,41 @@ void BaseShopV2TabContentView::Init(Component_UGUI_ModalShopV2& modalShopV2, con
   }
 }
 
+Component_UGUI_CanvasSafeArea* BaseShopV2TabContentView::SafeArea() const {
+  const Component_UGUI_ModalShopV2* dialog = _modalShopV2.Get();
+  return dialog ? dialog->SafeArea.Get() : nullptr;
+}
+
+platform::LayoutGroup* BaseShopV2TabContentView::ListLayoutGroup() const {
+  const QVScrollView* list = ScrollView.Get();
+  if (!list) return nullptr;
+  if (platform::LayoutGroup* linear = list->GetHorizOrVerticalLayoutGroup()) return linear;
+  return list->GridLayout();
+}
+
+void BaseShopV2TabContentView::ApplySafeAreaPadding() {
+  Component_UGUI_CanvasSafeArea* safeArea = SafeArea();
+  platform::LayoutGroup* group = ListLayoutGroup();
+  if (!safeArea || !group || !_originalpadding || PaddingBehavior == SafeAreaPaddingBehavior::DontAdjustPadding) return;
+  const float sign = PaddingBehavior == SafeAreaPaddingBehavior::AddSafeAreaPadding ? 1.0f : -1.0f;
+  const platform::RectOffset inset = safeArea->SafeAreaPadding();
+  // From the layout's own padding every time: a second initialisation never adds the inset twice.
+  const platform::RectOffset& original = *_originalpadding;
+  group->padding = platform::RectOffset{std::max(0.0f, original.left + sign * inset.left),
+                                        std::max(0.0f, original.right + sign * inset.right),
+                                        std::max(0.0f, original.top + sign * inset.top),
+                                        std::max(0.0f, original.bottom + sign * inset.bottom)};
+}
+
 void BaseShopV2TabContentView::InitList() {
   QVScrollView* list = ScrollView.Get();
   if (!_isScrollInitialized && list) {
     list->Initialize(*this, [](QVScrollViewElement&) {});
+    if (const platform::LayoutGroup* group = ListLayoutGroup()) _originalpadding = group->padding;
     _isScrollInitialized = true;
   }
   ShopV2Manager* manager = Manager();
+  if (list) ApplySafeAreaPadding();
   if (list && manager && _tabData) {
     list->Clear();
     _visibleItems.clear();
@@ -208,9 +241,116 @@ void BaseShopV2TabContentView::Unsubscribe() {
 
 void BaseShopV2TabContentView::OnDestroy() { Unsubscribe(); }
 
+// --- Egg and treasure
+
 std::string ShopV2_EggTreasureTabContentView::GetScrollViewElement(const QVScrollViewElementData& item) {
+  const auto* data = dynamic_cast<const ShopV2_ShopItemData*>(&item);
+  return data && data->IsSeasonalOffer ? EggTreasureItemSeasonalOfferPrefab : EggTreasureItemPrefab;
+}
+
+void ShopV2_EggTreasureTabContentView::RestartJiggle() {
+  _jiggleEnabled = true;
+  const float low = std::min(JiggleDelayRange.x, JiggleDelayRange.y);
+  const float high = std::max(JiggleDelayRange.x, JiggleDelayRange.y);
+  _jiggleStateEndTime = engine().clock().realtimeSinceStartup() + std::uniform_real_distribution<double>(low, high)(m_random);
+}
+
+void ShopV2_EggTreasureTabContentView::Update() {
+  if (!_jiggleEnabled || engine().clock().realtimeSinceStartup() < _jiggleStateEndTime) return;
+  const QVScrollView* list = ScrollView.Get();
+  std::vector<QVScrollViewElement*> inView;
+  if (list)
+    for (QVScrollViewElement* element : list->GetVisibleElements()) {
+      const auto state = element->VisibilityState();
+      if (state == QVScrollViewElement::ViewportVisibility::InViewport ||
+          state == QVScrollViewElement::ViewportVisibility::FullyInViewport)
+        inView.push_back(element);
+    }
+  if (inView.empty()) {
+    _jiggleEnabled = false;
+    return;
+  }
+  QVScrollViewElement* picked = inView[std::uniform_int_distribution<std::size_t>(0, inView.size() - 1)(m_random)];
+  auto* target = dynamic_cast<ShopV2JiggleTarget*>(picked);
+  if (!target) {
+    _jiggleEnabled = false;
+    return;
+  }
+  target->Jiggle(JiggleAmount);
+  RestartJiggle();
+}
+
+// --- Build
+
+std::string ShopV2_BuildTabContentView::GetScrollViewElement(const QVScrollViewElementData& item) {
+  const auto* data = dynamic_cast<const ShopV2_BuildingItemData*>(&item);
+  return data && data->IsSeasonalOffer ? BuildItemSeasonalOfferPrefab : BuildItemPrefab;
+}
+
+// --- Boutique
+
+std::string ShopV2_BoutiqueTabContentView::GetScrollViewElement(const QVScrollViewElementData& item) {
   (void)item;
-  return EggTreasureItemPrefab;
+  return BoutiqueItemPrefab;
+}
+
+void ShopV2_BoutiqueTabContentView::OnInit() {
+  _lastUpdate = -1;
+  TimerStep();
+}
+
+void ShopV2_BoutiqueTabContentView::Update() { TimerStep(); }
+
+void ShopV2_BoutiqueTabContentView::TimerStep() {
+  const auto now = static_cast<std::int64_t>(engine().clock().UtcNowSeconds());
+  if (now <= _lastUpdate) return;
+  _lastUpdate = now;
+  const auto& left = Component_UGUI_ModalShopV2::GetHooks().boutiqueSecondsUntilExpires;
+  _timeRemaining = left ? left() : 0;
+  if (_timeRemaining <= 0) {
+    // The manager drops the boutique's tab; the event repeats each second while the tab stays.
+    if (auto* events = EventBusOf(Manager())) events->RaiseEvent(SystemEventType::BoutiqueUiExpired);
+    Refresh();
+    return;
+  }
+  UIUtils::SafeSetText(BoutiqueTimerText.Get(),
+                       TextFormat::Format(ScriptLocalization::Get("Script/Boutique_Closes_In"),
+                                          {"\n" + UberShop::FormatTime(std::chrono::duration_cast<TimeSpan>(std::chrono::seconds(_timeRemaining)))}));
+}
+
+// --- Timed shop
+
+std::string ShopV2_VavuTabContentView::GetScrollViewElement(const QVScrollViewElementData& item) {
+  const auto* data = dynamic_cast<const ShopV2_TimedItemData*>(&item);
+  return data && data->IsMysterySlot() ? VavuMysteryItemPrefab : VavuItemPrefab;
+}
+
+void ShopV2_VavuTabContentView::OnInit() {
+  _lastUpdate = -1;
+  UIUtils::SafeSetActive(VavuWorldIcon, true);
+  TimerStep();
+}
+
+void ShopV2_VavuTabContentView::OnEnable() { UIUtils::SafeSetActive(VavuWorldIcon, true); }
+void ShopV2_VavuTabContentView::OnDisable() { UIUtils::SafeSetActive(VavuWorldIcon, false); }
+void ShopV2_VavuTabContentView::Update() { TimerStep(); }
+
+void ShopV2_VavuTabContentView::TimerStep() {
+  const auto now = static_cast<std::int64_t>(engine().clock().UtcNowSeconds());
+  if (now <= _lastUpdate) return;
+  _lastUpdate = now;
+  const auto& left = Component_UGUI_ModalShopV2::GetHooks().timedShopSecondsUntilRefresh;
+  const std::optional<std::int64_t> remaining = left ? left() : std::nullopt;
+  if (!remaining) {
+    UIUtils::SafeSetText(VavuTimerText.Get(), "");
+    return;
+  }
+  _timeRemaining = *remaining;
+  UIUtils::SafeSetText(VavuTimerText.Get(),
+                       _timeRemaining <= 0
+                           ? ScriptLocalization::Get("Dialogs/ShopV2_VavuShop_TimerComplete_Label")
+                           : TextFormat::Format(ScriptLocalization::Get("Dialogs/ShopV2_VavuShop_TimerInProgress_Label"),
+                                                {UberShop::FormatTime(std::chrono::duration_cast<TimeSpan>(std::chrono::seconds(_timeRemaining)))}));
 }
 
 }  // namespace ashvale

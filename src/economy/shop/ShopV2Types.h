@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/CurrencyID.h"
 #include "platform/engine/Math.h"
 #include "save/records/SaveData_Shop.h"
 
@@ -65,6 +68,22 @@ struct ShopV2VariantData {
 struct BasketUpdateInfo {
   std::shared_ptr<const MatchObjectDefinition> MatchObjectDefinition;
   std::optional<platform::Vector3> Origin;
+};
+
+// The data of ShopV2ItemInfoPressed: the object the information popup describes, its price (no
+// currency and 0 for an object not for sale) and what the popup's buy button does (none: no purchase).
+struct ShopV2_ItemInfoParams {
+  std::shared_ptr<const MatchObjectDefinition> MatchObjectDefinition;
+  CurrencyID CostCurrency = static_cast<CurrencyID>(0);
+  std::int32_t CostAmount = 0;
+  std::function<void()> BuyButtonCallback;
+};
+
+// A list element of the tabbed shop whose icon can shake (the egg tab's jiggle).
+class ShopV2JiggleTarget {
+ public:
+  virtual ~ShopV2JiggleTarget() = default;
+  virtual void Jiggle(platform::Vector2 amount) = 0;
 };
 
 // A companion experiment record that nothing reads.

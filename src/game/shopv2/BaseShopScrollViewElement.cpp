@@ -11,6 +11,8 @@
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "net/Logger.h"
 #include "platform/engine/GameObject.h"
+#include "platform/tween/Tweening.h"
+#include "platform/ui/RectTransform.h"
 #include "services/QVAnalyticsHelper.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
@@ -107,8 +109,14 @@ void BaseShopScrollViewElement::OnViewportVisibilityChanged() {
   QVScrollViewElement::OnViewportVisibilityChanged();
   const ViewportVisibility state = VisibilityState();
   if (state != _lastVisibilityState) {
-    RefreshItemState();
-    RenderItemIcon();
+    if (state == ViewportVisibility::NotInViewport) {
+      // Out of view only drops the icon; the item data is not read, which also keeps a disable
+      // while the game shuts down (its shop and item data already gone) from reaching them.
+      if (Component_UGUI_DrawnObjectIcon* icon = WorldIconView.Get()) icon->Unload();
+    } else {
+      RefreshItemState();
+      RenderItemIcon();
+    }
   }
   _lastVisibilityState = state;
 }
@@ -131,6 +139,19 @@ void BaseShopScrollViewElement::RenderItemIcon() {
   options.tweens = WorldIconKillTweens() ? Component_UGUI_DrawnObjectIcon::Tweens::Kill
                                          : Component_UGUI_DrawnObjectIcon::Tweens::Keep;
   icon->CreateLayeredObject(data->PrefabName(), options);
+}
+
+void BaseShopScrollViewElement::Jiggle(platform::Vector2 amount) {
+  Component_UGUI_DrawnObjectIcon* icon = WorldIconView.Get();
+  platform::RectTransform* rect = icon ? icon->gameObject().GetComponent<platform::RectTransform>() : nullptr;
+  if (!rect) return;
+  if (m_jiggleTween) platform::Tweening::Cancel(*m_jiggleTween);
+  // Every shake starts from where the icon rests, so shakes cut short never move it.
+  if (!m_iconRestPosition) m_iconRestPosition = rect->anchoredPosition();
+  rect->SetAnchoredPosition(*m_iconRestPosition);
+  const platform::Vector2 rest = *m_iconRestPosition;
+  m_jiggleTween = platform::Tweening::MoveAnchored(*rect, {rest.x + amount.x, rest.y + amount.y, 0.0f}, 0.5f,
+                                                   platform::Ease::Punch);
 }
 
 void BaseShopScrollViewElement::RenderLockedSwitch(std::int32_t starsRequired) {

@@ -9,6 +9,7 @@
 
 #include "core/CurrencyID.h"
 #include "core/SystemEventType.h"
+#include "economy/shop/ShopV2Types.h"
 #include "net/SystemEventManager.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/TextLabel.h"
@@ -38,6 +39,14 @@ struct ShopElementServices {
   std::function<std::string()> currentLevelId;
   // On the world map (the store-funnel screen is "map" there, else "in_game").
   std::function<bool()> onWorldMap;
+  // The board of the level being played has no room for the object (a building is refused then).
+  std::function<bool(const MatchObjectDefinition& definition)> boardTooFullFor;
+  // The engine analytics' record of a store or build purchase: the template, the cost, the currency.
+  std::function<void(const std::string& prefabName, std::int32_t cost, CurrencyID currency)> trackStoreOrBuildPurchase;
+  // After a catalogue purchase: the wishing wells of a playable live event refresh their offers.
+  std::function<void()> refreshWishingWell;
+  // A seasonal-offer item was bought (by its catalogue save id): the seasonal offers record it.
+  std::function<void(const std::string& saveId)> seasonalOfferItemPurchased;
 };
 
 // The base of every element of an engine-UI shop list: the icon (only while the item is unlocked
@@ -45,7 +54,7 @@ struct ShopElementServices {
 // locked state with star progress, and the purchase flow from the tap through the confirmation of a
 // gem price to the subclass's ExecutePurchase. A tap while a purchase of this element runs is
 // ignored.
-class BaseShopScrollViewElement : public QVScrollViewElement {
+class BaseShopScrollViewElement : public QVScrollViewElement, public ShopV2JiggleTarget {
  public:
   enum class ItemState : std::int32_t { Locked = 0, TapToUnlock = 1, Unlocked = 2 };
   using Events = SystemEventManager<SystemEventType>;
@@ -84,6 +93,8 @@ class BaseShopScrollViewElement : public QVScrollViewElement {
   void RenderItemIcon();
   void RenderLockedSwitch(std::int32_t starsRequired);
   void ResetPurchaseInProgress() { _purchaseInProgress = nullptr; }
+  // Shakes the icon by the amount (x, y) and back; a running shake is replaced.
+  void Jiggle(platform::Vector2 amount) override;
 
   // The purchase flow; public for the layouts' bindings and the tests.
   virtual void TryPurchase(std::shared_ptr<const MatchObjectDefinition> definition);
@@ -126,6 +137,8 @@ class BaseShopScrollViewElement : public QVScrollViewElement {
 
  private:
   bool m_subscribed = false;
+  std::optional<int> m_jiggleTween;
+  std::optional<platform::Vector2> m_iconRestPosition;
 };
 
 }  // namespace ashvale

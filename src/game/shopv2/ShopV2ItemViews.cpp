@@ -64,6 +64,7 @@ bool BaseShopV2ScrollViewElement::AddPurchaseToBasket(std::shared_ptr<const Matc
 
 bool BaseShopV2ScrollViewElement::ExecuteShopItemPurchase(ShopV2_ShopItemData& shopItemData,
                                                           EnumEconSpendType spendType) {
+  m_lastPurchaseCompleted = false;
   const std::shared_ptr<const MatchObjectDefinition> object = _purchaseInProgress;
   const std::shared_ptr<const ShopMenu_ItemDefinition> row = shopItemData.ItemDefinition;
   // Everything that would leave a charge without its item is checked before the charge.
@@ -106,9 +107,22 @@ bool BaseShopV2ScrollViewElement::ExecuteShopItemPurchase(ShopV2_ShopItemData& s
                                     ErrorKeys{{"item", row->SaveID}, {"level", levelId}});
   TestKillPoint::Reach(k_savedKillPoint);
 
+  const ShopElementServices& services = Services();
+  if (services.trackStoreOrBuildPurchase) services.trackStoreOrBuildPurchase(shopItemData.PrefabName(), cost, currency);
   QVAnalyticsHelper::SendStoreFunnelEvent(GetAnalyticsStoreType(), "success", -1, StoreFunnelScreen());
+  if (services.refreshWishingWell) services.refreshWishingWell();
   ResetPurchaseInProgress();
+  m_lastPurchaseCompleted = true;
   return true;
+}
+
+void BaseShopV2ScrollViewElement::RaiseItemInfo(std::shared_ptr<const MatchObjectDefinition> object,
+                                                std::function<void()> buy) const {
+  const auto& bus = Services().eventBus;
+  Events* events = bus ? bus() : nullptr;
+  if (!events || !object) return;
+  events->RaiseEvent(SystemEventType::ShopV2ItemInfoPressed,
+                     BoxedValue::Box(ShopV2_ItemInfoParams{std::move(object), GetCostCurrency(), GetCostAmount(), std::move(buy)}));
 }
 
 // --- ShopV2_EggTreasureItemView
@@ -199,6 +213,17 @@ void ShopV2_EggTreasureItemView::BT_Tap() {
   if (_itemState != ItemState::Unlocked || data->IsSoldOut) return;
   TryPurchase(data->MatchObjectDefinition());
   Render();
+}
+
+void ShopV2_EggTreasureItemView::BT_ItemInfoPressed() {
+  const ShopV2_ShopItemData* data = ItemData();
+  if (!data || !data->ItemDefinition) return;
+  // A sold-out limited item has nothing to offer.
+  if (data->InstanceLimit() >= 1 && data->InstanceLimit() - data->TimesPurchased < 1) return;
+  const platform::Handle<ShopV2_EggTreasureItemView> self(this);
+  RaiseItemInfo(data->MatchObjectDefinition(), [self] {
+    if (ShopV2_EggTreasureItemView* view = self.Get()) view->BT_Tap();
+  });
 }
 
 void ShopV2_EggTreasureItemView::ExecutePurchase() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "economy/EconTypes.h"
 #include "game/shopv2/BaseShopScrollViewElement.h"
@@ -11,7 +12,10 @@ namespace ashvale {
 
 class ShopMenu_ItemDefinition;
 class ShopV2Manager;
+class ShopV2_BuildingItemData;
 class ShopV2_ShopItemData;
+class ShopV2_TimedItemData;
+struct SeasonalOffer;
 
 // The base of the tabbed shop's item views: the player's stars against an item's requirement, the
 // spend location of its analytics, and the soft-currency purchase that charges the wallet, counts
@@ -32,6 +36,9 @@ class BaseShopV2ScrollViewElement : public BaseShopScrollViewElement {
   std::int32_t Column = 0;
 
   std::string CurrentLevel() const;
+  // Shows the item information popup of the board object at this price, the view's tap as its buy
+  // button.
+  void RaiseItemInfo(std::shared_ptr<const MatchObjectDefinition> object, std::function<void()> buy) const;
   // Completes the purchase of the catalogue item in progress; false when it was refused (nothing
   // is charged then).
   bool ExecuteShopItemPurchase(ShopV2_ShopItemData& shopItemData, EnumEconSpendType spendType);
@@ -41,6 +48,9 @@ class BaseShopV2ScrollViewElement : public BaseShopScrollViewElement {
   std::int32_t CurrentStars() const override;
   void OnCannotAfford(const MatchObjectDefinition& definition) override;
   std::string GetEconSpendLocation() const override;
+
+  // The last ExecutePurchase charged and granted its item.
+  bool m_lastPurchaseCompleted = false;
 };
 
 // An egg or treasure chest of the egg and treasure tabs, paid in a soft currency or gems.
@@ -48,6 +58,7 @@ class ShopV2_EggTreasureItemView : public BaseShopV2ScrollViewElement {
  public:
   ShopV2_ShopItemData* ItemData() const;
   void BT_Tap();
+  void BT_ItemInfoPressed();
   void Render() override;
 
  protected:
@@ -60,6 +71,111 @@ class ShopV2_EggTreasureItemView : public BaseShopV2ScrollViewElement {
 
  private:
   void Unlock();
+};
+
+// A building of the build tab: bought as a construction site, refused while the board has no room.
+class ShopV2_BuildItemView : public BaseShopV2ScrollViewElement {
+ public:
+  ShopV2_BuildingItemData* ItemData() const;
+  void BT_Tap();
+  void Render() override;
+
+ protected:
+  void RefreshItemState() override;
+  std::int32_t GetCostAmount() const override;
+  CurrencyID GetCostCurrency() const override;
+  std::string GetAnalyticsStoreType() const override { return "build_shop"; }
+  void ExecutePurchase() override;
+
+ private:
+  void Unlock();
+};
+
+// A catalogue item of the boutique tab: always unlocked; a limit below 1 is no limit.
+class ShopV2_BoutiqueItemView : public BaseShopV2ScrollViewElement {
+ public:
+  ShopV2_ShopItemData* ItemData() const;
+  void BT_Tap();
+  void Render() override;
+
+ protected:
+  void RefreshItemState() override { _itemState = ItemState::Unlocked; }
+  std::int32_t GetCostAmount() const override;
+  CurrencyID GetCostCurrency() const override;
+  std::string GetAnalyticsStoreType() const override { return "boutique_shop"; }
+  void ExecutePurchase() override;
+};
+
+// A slot of the timed shop's tab; the mystery slot is revealed by a tap once the paid slots sold out,
+// and its checks light one per sold-out slot.
+class ShopV2_VavuItemView : public BaseShopV2ScrollViewElement {
+ public:
+  std::vector<platform::Handle<StateSwitch>> MysteryItemSoldChecks;
+
+  ShopV2_TimedItemData* ItemData() const;
+  void BT_Tap();
+  void BT_ItemInfoPressed();
+  void Render() override;
+
+ protected:
+  void RefreshItemState() override;
+  std::int32_t GetCostAmount() const override;
+  CurrencyID GetCostCurrency() const override;
+  std::string GetAnalyticsStoreType() const override { return "vavu_shop"; }
+  void ExecutePurchase() override;
+};
+
+// The seasonal-offer look shared by the egg, treasure and building variants: the discount badge,
+// the header art and the countdown, refreshed once a second while the element is in the viewport.
+struct ShopV2SeasonalOfferWidgets {
+  static constexpr platform::Color k_lastHourColor{0.843f, 0.176f, 0.176f, 1.0f};
+
+  platform::Handle<platform::GameObject> HeaderContainer;
+  platform::Handle<platform::GameObject> SeasonalOfferBadgeContainer;
+  platform::Handle<platform::TextLabel> SeasonalOfferPercentageOffLabel;
+  platform::Handle<platform::TextLabel> SeasonalOfferTimerLabel;
+
+  // The countdown's sections: one with a day or more left, two with an hour or more, else one.
+  static int CountdownSections(std::int64_t secondsLeft);
+  // The badge and the timer for the offer (none: no offer runs).
+  void Render(const std::optional<SeasonalOffer>& offer, std::int64_t secondsLeft);
+  void RenderTimer(const std::optional<SeasonalOffer>& offer, std::int64_t secondsLeft);
+};
+
+class ShopV2_EggTreasureItemView_SeasonalOffer final : public ShopV2_EggTreasureItemView {
+ public:
+  ShopV2SeasonalOfferWidgets Seasonal;
+
+  ShopV2_EggTreasureItemView_SeasonalOffer() { SetTicks(platform::Ticks::Update); }
+  void Render() override;
+
+ protected:
+  void RenderSeasonalOffer() override;
+  void ExecutePurchase() override;
+  void Update() override;
+  void OnEnable() override;
+
+ private:
+  void UpdateTimer();
+  double m_nextTimerUpdate = 0.0;
+};
+
+class ShopV2_BuildItemView_SeasonalOffer final : public ShopV2_BuildItemView {
+ public:
+  ShopV2SeasonalOfferWidgets Seasonal;
+
+  ShopV2_BuildItemView_SeasonalOffer() { SetTicks(platform::Ticks::Update); }
+  void Render() override;
+
+ protected:
+  void RenderSeasonalOffer() override;
+  void ExecutePurchase() override;
+  void Update() override;
+  void OnEnable() override;
+
+ private:
+  void UpdateTimer();
+  double m_nextTimerUpdate = 0.0;
 };
 
 }  // namespace ashvale

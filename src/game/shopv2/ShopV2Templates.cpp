@@ -1,10 +1,15 @@
 #include "game/shopv2/ShopV2Templates.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "economy/shop/Component_UGUI_ModalShopV2.h"
 #include "economy/shop/ShopV2TabViews.h"
+#include "game/shopv2/ShopV2ItemInfoView.h"
 #include "game/shopv2/ShopV2ItemViews.h"
+#include "game/widgets/QVDoober.h"
+#include "ui/widgets/fitting/CanvasSafeArea.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
@@ -46,40 +51,118 @@ StateSwitch* Switch(platform::GameObject& parent, const char* name, std::initial
   return stateSwitch;
 }
 
-void RegisterItemTemplate(platform::Engine& engine) {
-  if (engine.HasTemplate(ShopV2_EggTreasureTabContentView::k_itemTemplate)) return;
-  engine.RegisterTemplate(ShopV2_EggTreasureTabContentView::k_itemTemplate, [](platform::GameObject& root) {
-    constexpr platform::Vector2 kSize{300.0f, 360.0f};
-    root.AddComponent<platform::RectTransform>()->SetSizeDelta(kSize);
-    auto* layout = root.AddComponent<platform::LayoutElement>();
-    layout->minWidth = layout->preferredWidth = kSize.x;
-    layout->minHeight = layout->preferredHeight = kSize.y;
-    auto* view = root.AddComponent<ShopV2_EggTreasureItemView>();
-    view->Name = Label(root, "Name", 0.0f, 140.0f);
-    view->Details = Label(root, "Details", 0.0f, 100.0f);
-    view->LockedStarCount = Label(root, "LockedStarCount", 0.0f, 0.0f);
-    view->LockedSwitch = Switch(root, "LockedSwitch", {"Locked", "TapToUnlock", "Unlocked"});
-    view->RaritySwitch = Switch(root, "RaritySwitch", {"Common", "Uncommon", "Rare", "Epic", "Legendary", "Mythical", "Premium", "Event"});
-    view->SoldOutSwitch = Switch(root, "SoldOutSwitch", {"remaining", "soldout"});
-    platform::GameObject& count = EngineChild(root, "ItemCount", 0.0f, -100.0f, 200.0f, 40.0f);
-    count.AddComponent<platform::TextLabel>();
-    view->ItemCount = &count;
-    view->ItemRemainingBadge = &EngineChild(root, "ItemRemainingBadge", 100.0f, -100.0f, 40.0f, 40.0f);
-    view->PremiumRaysVfx = &EngineChild(root, "PremiumRaysVfx", 0.0f, 40.0f, 200.0f, 200.0f);
+// The parts every item element has: labels, switches, count, rays, the icon and the buy button.
+template <class View>
+View* ItemElement(platform::GameObject& root, bool withIcon = true) {
+  constexpr platform::Vector2 kSize{300.0f, 360.0f};
+  root.AddComponent<platform::RectTransform>()->SetSizeDelta(kSize);
+  auto* layout = root.AddComponent<platform::LayoutElement>();
+  layout->minWidth = layout->preferredWidth = kSize.x;
+  layout->minHeight = layout->preferredHeight = kSize.y;
+  auto* view = root.AddComponent<View>();
+  view->Name = Label(root, "Name", 0.0f, 140.0f);
+  view->Details = Label(root, "Details", 0.0f, 100.0f);
+  view->LockedStarCount = Label(root, "LockedStarCount", 0.0f, 0.0f);
+  view->LockedSwitch = Switch(root, "LockedSwitch", {"Locked", "TapToUnlock", "Unlocked"});
+  view->RaritySwitch = Switch(root, "RaritySwitch", {"Common", "Uncommon", "Rare", "Epic", "Legendary", "Mythical", "Premium", "Event"});
+  view->SoldOutSwitch = Switch(root, "SoldOutSwitch", {"remaining", "soldout"});
+  platform::GameObject& count = EngineChild(root, "ItemCount", 0.0f, -100.0f, 200.0f, 40.0f);
+  count.AddComponent<platform::TextLabel>();
+  view->ItemCount = &count;
+  view->ItemRemainingBadge = &EngineChild(root, "ItemRemainingBadge", 100.0f, -100.0f, 40.0f, 40.0f);
+  view->PremiumRaysVfx = &EngineChild(root, "PremiumRaysVfx", 0.0f, 40.0f, 200.0f, 200.0f);
+  if (withIcon) {
     platform::GameObject& icon = EngineChild(root, "WorldIconView", 0.0f, 40.0f, 180.0f, 180.0f);
     icon.SetActive(false);
     view->WorldIconView = icon.AddComponent<Component_UGUI_DrawnObjectIcon>();
-    platform::GameObject& buy = Button(root, ShopV2Templates::kBuyButton, 0.0f, -150.0f, 240.0f, 70.0f,
-                                       Bound<&ShopV2_EggTreasureItemView::BT_Tap>(view));
-    view->Cost = Label(buy, "Cost", 0.0f, 0.0f);
-    view->CostIconSwitch = Switch(buy, "CostIconSwitch", {"Emblems", "Stone", "Premium"});
-    view->SeasonalOfferContainer = &EngineChild(root, "SeasonalOfferContainer", 0.0f, 170.0f, 200.0f, 40.0f);
+  }
+  platform::GameObject& buy = Button(root, ShopV2Templates::kBuyButton, 0.0f, -150.0f, 240.0f, 70.0f, Bound<&View::BT_Tap>(view));
+  view->Cost = Label(buy, "Cost", 0.0f, 0.0f);
+  view->CostIconSwitch = Switch(buy, "CostIconSwitch", {"Emblems", "Stone", "Premium"});
+  view->SeasonalOfferContainer = &EngineChild(root, "SeasonalOfferContainer", 0.0f, 170.0f, 200.0f, 40.0f);
+  return view;
+}
+
+template <class View>
+void InfoButton(platform::GameObject& root, View* view) {
+  Button(root, ShopV2Templates::kInfoButton, 120.0f, 150.0f, 50.0f, 50.0f, Bound<&View::BT_ItemInfoPressed>(view));
+}
+
+void SeasonalWidgets(ShopV2SeasonalOfferWidgets& widgets, platform::GameObject& root) {
+  platform::GameObject& container = root.transform().Find("SeasonalOfferContainer")->gameObject();
+  widgets.HeaderContainer = &EngineChild(container, "HeaderContainer", 0.0f, 30.0f, 200.0f, 40.0f);
+  platform::GameObject& badge = EngineChild(container, "SeasonalOfferBadgeContainer", 110.0f, 0.0f, 60.0f, 60.0f);
+  widgets.SeasonalOfferBadgeContainer = &badge;
+  widgets.SeasonalOfferPercentageOffLabel = Label(badge, "SeasonalOfferPercentageOffLabel", 0.0f, 0.0f);
+  widgets.SeasonalOfferTimerLabel = Label(container, "SeasonalOfferTimerLabel", 0.0f, 0.0f);
+}
+
+void Once(platform::Engine& engine, const char* name, std::function<void(platform::GameObject&)> build) {
+  if (!engine.HasTemplate(name)) engine.RegisterTemplate(name, std::move(build));
+}
+
+void RegisterItemTemplates(platform::Engine& engine) {
+  Once(engine, ShopV2_EggTreasureTabContentView::k_itemTemplate, [](platform::GameObject& root) {
+    InfoButton(root, ItemElement<ShopV2_EggTreasureItemView>(root));
+  });
+  Once(engine, ShopV2_EggTreasureTabContentView::k_seasonalItemTemplate, [](platform::GameObject& root) {
+    auto* view = ItemElement<ShopV2_EggTreasureItemView_SeasonalOffer>(root);
+    InfoButton(root, view);
+    SeasonalWidgets(view->Seasonal, root);
+  });
+  Once(engine, ShopV2_BuildTabContentView::k_itemTemplate,
+       [](platform::GameObject& root) { ItemElement<ShopV2_BuildItemView>(root); });
+  Once(engine, ShopV2_BuildTabContentView::k_seasonalItemTemplate, [](platform::GameObject& root) {
+    SeasonalWidgets(ItemElement<ShopV2_BuildItemView_SeasonalOffer>(root)->Seasonal, root);
+  });
+  Once(engine, ShopV2_BoutiqueTabContentView::k_itemTemplate,
+       [](platform::GameObject& root) { ItemElement<ShopV2_BoutiqueItemView>(root); });
+  Once(engine, ShopV2_VavuTabContentView::k_itemTemplate,
+       [](platform::GameObject& root) { InfoButton(root, ItemElement<ShopV2_VavuItemView>(root)); });
+  Once(engine, ShopV2_VavuTabContentView::k_mysteryItemTemplate, [](platform::GameObject& root) {
+    auto* view = ItemElement<ShopV2_VavuItemView>(root);
+    InfoButton(root, view);
+    platform::GameObject& checks = EngineChild(root, "MysteryItemSoldChecks", 0.0f, -60.0f, 200.0f, 40.0f);
+    for (const char* name : {"Check_0", "Check_1", "Check_2"})
+      view->MysteryItemSoldChecks.push_back(Switch(checks, name, {"Locked", "Unlocked"}));
+  });
+  // The icon that flies from the list into the basket.
+  Once(engine, ShopV2Templates::kPurchaseDooberTemplate, [](platform::GameObject& root) {
+    root.AddComponent<platform::RectTransform>()->SetSizeDelta({120.0f, 120.0f});
+    auto* doober = root.AddComponent<QVDoober>();
+    doober->MatchObjectView = EngineChild(root, "MatchObjectView", 0.0f, 0.0f, 120.0f, 120.0f).AddComponent<Component_UGUI_DrawnObjectIcon>();
+    root.AddComponent<ShopV2_PurchaseDoober>()->Doober = doober;
   });
 }
 
-// A tab of the bar with its content: a vertical grid of three columns.
+// The list of a tab's content: a grid of three columns, vertical, or one horizontal row.
+QVScrollView* List(platform::GameObject& content, bool row) {
+  platform::GameObject* holder = content.engine().CreateGameObject("Content", &content.transform());
+  auto* rect = holder->AddComponent<platform::RectTransform>();
+  rect->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+  rect->SetPivot({0.5f, 1.0f});
+  rect->SetSizeDelta({0.0f, 0.0f});
+  holder->AddComponent<platform::ContentSizeFitter>()->verticalFit = platform::ContentSizeFitter::FitMode::PreferredSize;
+  auto* grid = holder->AddComponent<QVGridLayoutGroup>();
+  grid->SetConstraint(row ? QVGridLayoutGroup::Constraint::FixedRowCount : QVGridLayoutGroup::Constraint::FixedColumnCount);
+  grid->SetConstraintCount(row ? 1 : 3);
+  grid->SetCellSize({300.0f, 360.0f});
+  grid->SetSpacing({20.0f, 20.0f});
+  auto* scroll = content.AddComponent<QVScrollView>();
+  scroll->content = rect;
+  scroll->horizontal = row;
+  scroll->vertical = !row;
+  scroll->_useGridLayoutGroup = true;
+  scroll->_gridLayoutGroup = grid;
+  // Whole lines beyond each edge: a buffer that splits a line of three adds and removes that line
+  // again every frame once a fling has stopped.
+  scroll->BufferElements = row ? 4 : 6;
+  return scroll;
+}
+
+// A tab of the bar with its content view, made by `contentView` on the content object.
 Component_UGUI_ModalShopV2::ShopV2Tab Tab(platform::GameObject& bar, platform::GameObject& contents, const char* id,
-                                         float x, bool eggs) {
+                                         float x, const std::function<BaseShopV2TabContentView*(platform::GameObject&)>& contentView) {
   platform::GameObject& tabObject = EngineChild(bar, id, x, 0.0f, 160.0f, 100.0f);
   tabObject.AddComponent<platform::Image>();
   auto* tabView = tabObject.AddComponent<ShopV2TabView>();
@@ -92,46 +175,75 @@ Component_UGUI_ModalShopV2::ShopV2Tab Tab(platform::GameObject& bar, platform::G
   tabView->SelectedStateSwitch = Switch(tabObject, "SelectedStateSwitch", {"selected", "unselected"});
 
   platform::GameObject& content = EngineChild(contents, (std::string("Content_") + id).c_str(), 0.0f, 0.0f, 1000.0f, 1200.0f);
-  platform::GameObject* holder = content.engine().CreateGameObject("Content", &content.transform());
-  auto* rect = holder->AddComponent<platform::RectTransform>();
-  rect->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-  rect->SetPivot({0.5f, 1.0f});
-  rect->SetSizeDelta({0.0f, 0.0f});
-  holder->AddComponent<platform::ContentSizeFitter>()->verticalFit = platform::ContentSizeFitter::FitMode::PreferredSize;
-  auto* grid = holder->AddComponent<QVGridLayoutGroup>();
-  grid->SetConstraint(QVGridLayoutGroup::Constraint::FixedColumnCount);
-  grid->SetConstraintCount(3);
-  grid->SetCellSize({300.0f, 360.0f});
-  grid->SetSpacing({20.0f, 20.0f});
-  auto* scroll = content.AddComponent<QVScrollView>();
-  scroll->content = rect;
-  scroll->horizontal = false;
-  scroll->vertical = true;
-  scroll->_useGridLayoutGroup = true;
-  scroll->_gridLayoutGroup = grid;
-  auto* contentView = content.AddComponent<ShopV2_EggTreasureTabContentView>();
-  contentView->IsEggTab = eggs;
-  contentView->ScrollView = scroll;
+  BaseShopV2TabContentView* view = contentView(content);
   content.SetActive(false);
-  return Component_UGUI_ModalShopV2::ShopV2Tab{id, tabView, contentView};
+  return Component_UGUI_ModalShopV2::ShopV2Tab{id, tabView, view};
+}
+
+BaseShopV2TabContentView* EggTreasureContent(platform::GameObject& content, bool eggs) {
+  QVScrollView* list = List(content, false);
+  auto* view = content.AddComponent<ShopV2_EggTreasureTabContentView>();
+  view->IsEggTab = eggs;
+  view->ScrollView = list;
+  view->PaddingBehavior = BaseShopV2TabContentView::SafeAreaPaddingBehavior::AddSafeAreaPadding;
+  return view;
+}
+
+BaseShopV2TabContentView* BuildContent(platform::GameObject& content) {
+  QVScrollView* list = List(content, false);
+  auto* view = content.AddComponent<ShopV2_BuildTabContentView>();
+  view->ScrollView = list;
+  view->PaddingBehavior = BaseShopV2TabContentView::SafeAreaPaddingBehavior::AddSafeAreaPadding;
+  return view;
+}
+
+BaseShopV2TabContentView* BoutiqueContent(platform::GameObject& content) {
+  QVScrollView* list = List(content, false);
+  auto* view = content.AddComponent<ShopV2_BoutiqueTabContentView>();
+  view->ScrollView = list;
+  view->BoutiqueTimerText = Label(content, "BoutiqueTimerText", 0.0f, 560.0f);
+  return view;
+}
+
+// The timed shop: the paid slots in a row, the mystery slot anchored beside them.
+BaseShopV2TabContentView* VavuContent(platform::GameObject& content) {
+  QVScrollView* list = List(content, true);
+  auto* view = content.AddComponent<ShopV2_VavuTabContentView>();
+  view->ScrollView = list;
+  view->AnchoredElementContainer = &EngineChild(content, "AnchoredElementContainer", 0.0f, -400.0f, 300.0f, 360.0f);
+  view->VavuWorldIcon = &EngineChild(content, "VavuWorldIcon", -380.0f, 520.0f, 160.0f, 160.0f);
+  view->VavuTimerText = Label(content, "VavuTimerText", 0.0f, 560.0f);
+  return view;
 }
 
 }  // namespace
 
+void ShopV2Templates::RegisterEggTreasureItem(platform::Engine& engine, const std::string& name, bool withIcon) {
+  Once(engine, name.c_str(), [withIcon](platform::GameObject& root) {
+    InfoButton(root, ItemElement<ShopV2_EggTreasureItemView>(root, withIcon));
+  });
+}
+
 void ShopV2Templates::Register(platform::Engine& engine) {
-  RegisterItemTemplate(engine);
+  RegisterItemTemplates(engine);
   if (engine.HasTemplate(Component_UGUI_ModalShopV2::ModalDefinition::k_prefabName)) return;
   engine.RegisterTemplate(Component_UGUI_ModalShopV2::ModalDefinition::k_prefabName, [](platform::GameObject& root) {
     root.AddComponent<platform::RectTransform>()->Stretch();
     auto* dialog = root.AddComponent<Component_UGUI_ModalShopV2>();
+    dialog->SafeArea = root.AddComponent<Component_UGUI_CanvasSafeArea>();
     Button(root, kCloseButton, 460.0f, 860.0f, 100.0f, 100.0f, Bound<&Component_UGUI_ModalShopV2::Close>(dialog));
     platform::GameObject& bar = EngineChild(root, "Tabs", 0.0f, 700.0f, 1000.0f, 120.0f);
     dialog->TabCloudSwitch = Switch(bar, "TabCloudSwitch", {"3-", "4+"});
     platform::GameObject& contents = EngineChild(root, "Contents", 0.0f, -40.0f, 1000.0f, 1200.0f);
-    dialog->ShopTabs.push_back(Tab(bar, contents, "Tab_Eggs", -300.0f, true));
-    dialog->ShopTabs.push_back(Tab(bar, contents, "Tab_Treasure", -120.0f, false));
+    // The gem tab waits for the store; the boutique's shows only while a boutique runs.
+    dialog->ShopTabs.push_back(Tab(bar, contents, "Tab_Vavu", -420.0f, VavuContent));
+    dialog->ShopTabs.push_back(Tab(bar, contents, "Tab_Eggs", -250.0f, [](platform::GameObject& c) { return EggTreasureContent(c, true); }));
+    dialog->ShopTabs.push_back(Tab(bar, contents, "Tab_Treasure", -80.0f, [](platform::GameObject& c) { return EggTreasureContent(c, false); }));
+    dialog->ShopTabs.push_back(Tab(bar, contents, "Tab_Build", 90.0f, BuildContent));
+    dialog->ShopTabs.push_back(Tab(bar, contents, "Tab_Boutique", 260.0f, BoutiqueContent));
     // The basket: widgets of one, two and three slots; the one whose size fits the count shows.
     platform::GameObject& baskets = EngineChild(root, "Baskets", -380.0f, -820.0f, 300.0f, 120.0f);
+    dialog->BasketTweenRoot = &baskets;
     for (int slots = 1; slots <= 3; ++slots) {
       const std::string name = "Basket_" + std::to_string(slots);
       platform::GameObject& widget = EngineChild(baskets, name.c_str(), 0.0f, 0.0f, 300.0f, 120.0f);
@@ -152,6 +264,39 @@ void ShopV2Templates::Register(platform::Engine& engine) {
     dialog->BasketTooltipContainer = &tooltip;
     dialog->BasketTooltipText = Label(tooltip, "BasketTooltipText", 0.0f, 0.0f);
     Button(tooltip, "Dismiss", 0.0f, 0.0f, 400.0f, 160.0f, Bound<&Component_UGUI_ModalShopV2::BT_BasketTooltipDismiss>(dialog));
+    dialog->PurchaseDooberTemplate = kPurchaseDooberTemplate;
+    dialog->PurchaseDooberAnchor = &EngineChild(root, "PurchaseDooberAnchor", 0.0f, 0.0f, 0.0f, 0.0f);
+
+    // The celebration after a gem pack is bought.
+    platform::GameObject& celebration = EngineChild(root, "PurchaseCelebrationContainer", 0.0f, 0.0f, 600.0f, 600.0f);
+    celebration.SetActive(false);
+    dialog->PurchaseCelebrationContainer = &celebration;
+    dialog->PurchaseCelebrationVfx = &EngineChild(celebration, "PurchaseCelebrationVfx", 0.0f, 0.0f, 600.0f, 600.0f);
+    dialog->PurchaseCelebrationText = Label(celebration, "PurchaseCelebrationText", 0.0f, -200.0f);
+    platform::GameObject& celebrationDoober = EngineChild(celebration, "PurchaseCelebrationDoober", 0.0f, 0.0f, 200.0f, 200.0f);
+    auto* qvDoober = celebrationDoober.AddComponent<QVDoober>();
+    qvDoober->MatchObjectView = EngineChild(celebrationDoober, "MatchObjectView", 0.0f, 0.0f, 200.0f, 200.0f).AddComponent<Component_UGUI_DrawnObjectIcon>();
+    auto* celebrationFlight = celebrationDoober.AddComponent<ShopV2_PurchaseDoober>();
+    celebrationFlight->Doober = qvDoober;
+    dialog->PurchaseCelebrationDoober = celebrationFlight;
+    Button(celebration, "PurchaseCelebrationTap", 0.0f, 0.0f, 600.0f, 600.0f, Bound<&Component_UGUI_ModalShopV2::BT_PurchaseCelebrationTap>(dialog));
+
+    // The item information popup.
+    platform::GameObject& info = EngineChild(root, "ItemInfoPopUp", 0.0f, 0.0f, 700.0f, 800.0f);
+    auto* infoView = info.AddComponent<ShopV2_ItemInfoView>();
+    infoView->Container = &info;
+    platform::GameObject& infoIcon = EngineChild(info, "Icon", 0.0f, 200.0f, 240.0f, 240.0f);
+    infoView->Icon = infoIcon.AddComponent<Component_UGUI_DrawnObjectIcon>();
+    infoView->Title = Label(info, "Title", 0.0f, 360.0f);
+    infoView->Name = Label(info, "Name", 0.0f, 60.0f);
+    infoView->Rarity = Label(info, "Rarity", 0.0f, 10.0f);
+    infoView->Description = Label(info, "Description", 0.0f, -80.0f);
+    platform::GameObject& infoBuy = Button(info, kBuyButton, 0.0f, -300.0f, 260.0f, 80.0f, Bound<&ShopV2_ItemInfoView::BT_Buy>(infoView));
+    infoView->CostText.push_back(Label(infoBuy, "CostText", 0.0f, 0.0f));
+    infoView->CostSwitch = Switch(infoBuy, "CostSwitch", {"Emblems", "Stone", "Premium"});
+    Button(info, kCloseButton, 300.0f, 360.0f, 80.0f, 80.0f, Bound<&Component_UGUI_ModalShopV2::BT_ItemInfoClose>(dialog));
+    info.SetActive(false);
+    dialog->ItemInfoPopUp = infoView;
   });
 }
 

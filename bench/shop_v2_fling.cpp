@@ -1,0 +1,161 @@
+// A fling through a tabbed-shop egg list of 64 items in the camp (the same scenes, content and frame
+// step as `ashvale --level Level_Home --dt`): the list jumps to its start, is flung, and the frames
+// until it rests are measured, each element drawing its item's live icon while it is unlocked and
+// near the viewport; the baseline is the same frames with elements that have no icon. The items are
+// the camp's object templates, so the icons are the game's own. The host boots once for both.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchRatio.h"
+#include "HostBench.h"
+#include "HostBoot.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "economy/shop/ShopMenu_ItemDefinition.h"
+#include "economy/shop/ShopV2ItemData.h"
+#include "economy/shop/ShopV2Manager.h"
+#include "game/Game.h"
+#include "game/shopv2/ShopV2Templates.h"
+#include "host/Host.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIDump.h"
+#include "ui/scroll/QVGridLayoutGroup.h"
+#include "ui/scroll/QVScrollView.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kBootFrames = 1800;
+constexpr int kSettleFrames = 600;
+constexpr int kItems = 64;
+constexpr float kFlingSpeed = 9000.0f;
+constexpr const char* kLevel = "Level_Home";
+constexpr const char* kWithIcons = "Bench_EggItem_Icons";
+constexpr const char* kWithoutIcons = "Bench_EggItem_NoIcons";
+
+struct CampHost {
+  bench_support::HostBenchFolder folder{"bench-shop-v2-fling"};
+  platform::Engine engine{folder.options()};
+  bool inCamp = false;
+  std::vector<std::shared_ptr<ashvale::ShopV2_ShopItemData>> items;
+  ~CampHost() { (void)ashvale::host::SaveAndQuit(engine, kFrame); }
+};
+std::unique_ptr<CampHost> s_host;
+
+// 64 unlocked egg rows over the object templates the camp's content defines.
+std::vector<std::shared_ptr<ashvale::ShopV2_ShopItemData>> MakeItems(platform::Engine& engine, ashvale::ShopV2Manager& manager) {
+  std::vector<std::shared_ptr<const ashvale::MatchObjectDefinition>> objects;
+  for (const auto& entry : ashvale::MatchObjectDefinition::Definitions)
+    if (entry.second && engine.HasTemplate(entry.first) && objects.size() < 16) objects.push_back(entry.second);
+  std::vector<std::shared_ptr<ashvale::ShopV2_ShopItemData>> items;
+  if (objects.empty()) return items;
+  for (int i = 0; i < kItems; ++i) {
+    auto row = std::make_shared<ashvale::ShopMenu_ItemDefinition>();
+    row->SaveID = "bench_egg_" + std::to_string(i);
+    row->ObjectDef = objects[static_cast<std::size_t>(i) % objects.size()];
+    row->Prefab = row->ObjectDef->PrefabName;
+    row->CurrencyType = ashvale::CurrencyID::Emblems;
+    row->ShowInShopMenu_Eggs = true;
+    row->BaseCost = 10 + i;
+    auto data = std::make_shared<ashvale::ShopV2_ShopItemData>(manager, row);
+    data->InitStaticProperties();
+    data->RefreshDynamicProperties();
+    items.push_back(std::move(data));
+  }
+  return items;
+}
+
+CampHost* Host(benchmark::State& state) {
+  if (!s_host) {
+    if (!bench_support::FirstHostBootOfProcess(state)) return nullptr;
+    platform::EngineLog::SetConsoleEcho(false);
+    s_host = std::make_unique<CampHost>();
+    platform::Engine& engine = s_host->engine;
+    s_host->inCamp = bench_support::BootIntoLevel(engine, s_host->folder, kLevel, kBootFrames, kFrame);
+    engine.RunFrames(kSettleFrames, kFrame);
+    ashvale::Game* game = ashvale::Game::Instance();
+    if (s_host->inCamp && game && game->ShopV2Manager()) {
+      ashvale::ShopV2Templates::Register(engine);
+      ashvale::ShopV2Templates::RegisterEggTreasureItem(engine, kWithIcons, true);
+      ashvale::ShopV2Templates::RegisterEggTreasureItem(engine, kWithoutIcons, false);
+      s_host->items = MakeItems(engine, *game->ShopV2Manager());
+    }
+  }
+  if (!s_host->inCamp || s_host->items.size() != kItems) {
+    state.SkipWithError("the host did not reach the camp with object templates to list");
+    return nullptr;
+  }
+  return s_host.get();
+}
+
+// The egg list as the tab lays it out: three columns of 300 x 360, on the UI canvas.
+ashvale::QVScrollView* MakeList(platform::Engine& engine, const char* elementTemplate) {
+  platform::GameObject* canvas = platform::UIDump::FindObject(engine, "UIPanelManager/UI Canvas");
+  platform::GameObject* object = engine.CreateGameObject(std::string("BenchList_") + elementTemplate,
+                                                         canvas ? &canvas->transform() : nullptr);
+  object->AddComponent<platform::RectTransform>()->SetSizeDelta({1000.0f, 1200.0f});
+  platform::GameObject* holder = engine.CreateGameObject("Content", &object->transform());
+  auto* rect = holder->AddComponent<platform::RectTransform>();
+  rect->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+  rect->SetPivot({0.5f, 1.0f});
+  rect->SetSizeDelta({0.0f, 0.0f});
+  holder->AddComponent<platform::ContentSizeFitter>()->verticalFit = platform::ContentSizeFitter::FitMode::PreferredSize;
+  auto* grid = holder->AddComponent<ashvale::QVGridLayoutGroup>();
+  grid->SetConstraint(ashvale::QVGridLayoutGroup::Constraint::FixedColumnCount);
+  grid->SetConstraintCount(3);
+  grid->SetCellSize({300.0f, 360.0f});
+  grid->SetSpacing({20.0f, 20.0f});
+  auto* view = object->AddComponent<ashvale::QVScrollView>();
+  view->content = rect;
+  view->horizontal = false;
+  view->vertical = true;
+  view->_useGridLayoutGroup = true;
+  view->_gridLayoutGroup = grid;
+  view->BufferElements = 6;  // two whole lines, as the tab's layout has it
+  view->Initialize(elementTemplate);
+  return view;
+}
+
+void Fling(benchmark::State& state, const char* elementTemplate) {
+  CampHost* host = Host(state);
+  if (!host) return;
+  platform::Engine& engine = host->engine;
+  ashvale::QVScrollView* view = MakeList(engine, elementTemplate);
+  for (const auto& item : host->items) view->AddElement(item);
+  engine.Advance(kFrame);
+  long frames = 0;
+  for (auto _ : state) {
+    view->JumpToStart();
+    for (int settle = 0; settle < 60 && (view->IsCursorDirty() || !view->inertia); ++settle) engine.Advance(kFrame);
+    view->SetVelocity({0.0f, kFlingSpeed});
+    int frame = 0;
+    do {
+      engine.Advance(kFrame);
+      ++frame;
+    } while ((view->velocity().y != 0.0f || view->IsCursorDirty()) && frame < 2000);
+    frames += frame;
+  }
+  state.counters["fling_frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+  if (view->IsCursorDirty()) state.SkipWithError("the list never came to rest");
+  engine.Destroy(&view->gameObject());
+  engine.Advance(kFrame);
+}
+
+void BM_ShopV2EggFlingIcons(benchmark::State& state) { Fling(state, kWithIcons); }
+BENCHMARK(BM_ShopV2EggFlingIcons)->Unit(benchmark::kMillisecond);
+
+void BM_ShopV2EggFlingNoIcons(benchmark::State& state) { Fling(state, kWithoutIcons); }
+BENCHMARK(BM_ShopV2EggFlingNoIcons)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int result = bench_support::RunWithRatios(argc, argv, {{"BM_ShopV2EggFlingIcons", "BM_ShopV2EggFlingNoIcons"}});
+  s_host.reset();
+  return result;
+}
