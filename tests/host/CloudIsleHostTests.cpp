@@ -39,6 +39,11 @@ class CloudIsleHost : public ::testing::Test {
     auto offer = loopback::ABTestModule::ReadOffer(
         std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "abtest" / "shop-v2.json", problem);
     ASSERT_TRUE(offer) << problem;
+    // The shipped camp opens the isle at dragon power 10; the sample camp has less, so these runs
+    // open it at once.
+    nlohmann::json variant = nlohmann::json::parse(offer->variantData);
+    variant["av_cloud_isle"]["UnlockDP"] = 0;
+    offer->variantData = variant.dump();
     m_server.SetOffer(offer);
     ASSERT_TRUE(m_server.Start("127.0.0.1", 0, &problem)) << problem;
     std::filesystem::create_directories(m_dir);
