@@ -385,7 +385,13 @@ void QVScrollView::ScrollBounds::CalculateNeededBounds() {
   const std::vector<platform::Transform*>& children = holder->transform().children();
   const int n = static_cast<int>(children.size());
   if (n == 0) return;
-  const int b = _scrollView.BufferElements;
+  // The window grows and shrinks by whole lines of a grid, so its buffer is taken up to whole lines:
+  // a part line would be added at one end and removed again in the next frame, for ever.
+  int b = _scrollView.BufferElements;
+  if (const QVGridLayoutGroup* grid = _scrollView._useGridLayoutGroup ? _scrollView._gridLayoutGroup.Get() : nullptr) {
+    const int line = alongX ? grid->VerticalElements : grid->HorizontalElements;
+    if (line > 1 && b > 0) b = (b + line - 1) / line * line;
+  }
   const auto corners = [&](int index) {
     const platform::RectTransform* rect =
         children[static_cast<std::size_t>(index)]->gameObject().GetComponent<platform::RectTransform>();

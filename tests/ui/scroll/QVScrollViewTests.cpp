@@ -367,6 +367,28 @@ TEST_F(QVScrollViewTest, AThreeColumnGridGrowsAndShrinksByALineOfThree) {
   EXPECT_EQ(Settle(), (std::vector<std::size_t>{16, 15, 15}));
 }
 
+// A buffer that is not whole lines of the grid is taken up to whole lines: the window comes to rest
+// (it used to add and remove the same line every frame) and matches the whole-line buffer's.
+TEST_F(QVScrollViewTest, AGridBufferOfPartLinesIsRoundedUpToWholeLinesAndTheWindowComesToRest) {
+  std::vector<std::size_t> settled;
+  for (int buffer : {4, 6}) {
+    SCOPED_TRACE(buffer);
+    Make(Layout::Grid);
+    view->BufferElements = buffer;
+    Fill(60);
+    view->JumpToStart();
+    Settle();
+    // A fling half-way down, then the coast and the window's catching up.
+    Drag({0, 900}, 3);
+    Frames(240);
+    std::vector<std::size_t> counts = Settle();
+    EXPECT_LT(counts.size(), 10u) << "the window settles";
+    EXPECT_FALSE(view->IsCursorDirty());
+    settled.push_back(view->GetVisibleElements().size());
+  }
+  EXPECT_EQ(settled[0], settled[1]) << "a buffer of four lies as one of six: two whole lines";
+}
+
 TEST_F(QVScrollViewTest, UseBeforeInitialisingIsLoggedAndASecondInitializeKeepsTheFirstTemplate) {
   testing_support::LogCapture log;
   platform::GameObject* object = engine.CreateGameObject("Loose");
