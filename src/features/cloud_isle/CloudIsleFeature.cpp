@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "app/IAssetBundleService.h"
 #include "app/IPersistencyService.h"
 #include "app/QVServices.h"
 #include "app/ServiceLocator.h"
@@ -194,6 +195,10 @@ class GameCloudIsle final : public ICloudIsleManager {
       return CloudIsleDefinitionInfo{d.IsEgg || d.IsADragon(), d.IsWonder(), d.WidthInTiles, d.HeightInTiles, d.ChainLocID()};
     };
     s.experimentData = [cache = std::make_shared<ExperimentCache>()] { return cache->Get(); };
+    s.bundles = []() -> IAssetBundleService* {
+      return ServiceLocator::Instance().HasService<IAssetBundleService>() ? &QVServices::GetAssetBundleService()
+                                                                          : nullptr;
+    };
     s.load = []() -> std::shared_ptr<SaveData_CloudIsle> {
       const auto loaded = QVSaveLoad::TryLoad<SaveData_CloudIsle>(SaveData_CloudIsle::ID);
       if (loaded.unreadable) {

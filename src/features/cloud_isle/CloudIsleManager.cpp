@@ -6,6 +6,7 @@
 #include <random>
 #include <utility>
 
+#include "app/IAssetBundleService.h"
 #include "features/cloud_isle/CloudIsleBeacon.h"
 #include "net/Logger.h"
 #include "platform/engine/EngineLog.h"
@@ -67,6 +68,26 @@ void CloudIsleManager::OnLoad() {
   m_saveData = loaded ? std::move(loaded) : std::make_shared<SaveData_CloudIsle>();
   // A generation cut off by the end of the process starts again.
   if (m_saveData->State == CloudIsleState::GeneratingLocks) m_saveData->State = CloudIsleState::Inactive;
+  PreloadAssetBundles();
+}
+
+// The dialogs' picture lives in the isle's bundle: asked for once while enabled; a failure lets a
+// later load ask again.
+void CloudIsleManager::PreloadAssetBundles() {
+  if (!IsFeatureEnabled() || m_isPreloadingAssetBundles) return;
+  IAssetBundleService* bundles = m_services.bundles ? m_services.bundles() : nullptr;
+  if (!bundles || bundles->IsAssetBundleLoaded(kBundleName)) return;
+  m_isPreloadingAssetBundles = true;
+  bundles->LoadAssetBundleAsync(
+      kBundleName, nullptr,
+      [this, alive = std::weak_ptr<int>(m_lifetime)](const auto& loaded, const std::optional<std::string>& error) {
+        if (alive.expired()) return;
+        if (!loaded.empty() && (!error || error->empty())) return;
+        m_isPreloadingAssetBundles = false;
+        _log().Error("{0}", std::string("Error loading Cloud Isle Bundle ") + kBundleName + ": " +
+                                (error ? *error : std::string("no bundle")));
+      },
+      BundlePriority::Medium);
 }
 
 void CloudIsleManager::ImportConfig() {

@@ -16,6 +16,8 @@
 
 namespace ashvale {
 
+class IAssetBundleService;
+
 class CloudIsleBeacon;
 class DrawnObject;
 class Logger;
@@ -74,6 +76,7 @@ struct CloudIsleServices {
   std::function<void()> showSurfacing;                       // nothing
   std::function<void()> locksGenerated;                      // raised after a generated day (nothing)
   std::function<void()> consumeTurnedIn;                     // destroys the turned-in object (nothing)
+  std::function<IAssetBundleService*()> bundles;  // none: nothing is preloaded
   // Registers the beacon provider with the joined registry and answers how to take it out again.
   std::function<std::function<void()>(IBeaconDataProvider&)> registerProvider;
 };
@@ -120,6 +123,7 @@ class CloudIsleManager {
   // --- Life cycle
   void Init();
   void OnLoad();
+  void PreloadAssetBundles();
   void ImportConfig();
   void ReloadFromSave();
   void Save();
@@ -212,6 +216,7 @@ class CloudIsleManager {
   std::int64_t m_generatorDelayedUntil = 0;
   std::int32_t m_mergesThisSession = 0;
   bool m_subscribed = false;
+  bool m_isPreloadingAssetBundles = false;
   CloudIsleBeacon* m_beacon = nullptr;
   std::map<int, std::function<void()>> m_locksGeneratedListeners;
   std::shared_ptr<int> m_lifetimeOfListeners = std::make_shared<int>(0);

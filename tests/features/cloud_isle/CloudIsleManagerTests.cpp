@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/IAssetBundleService.h"
 #include "core/ExcelTextDataObject.h"
 #include "features/cloud_isle/CloudIsleManager.h"
 #include "platform/engine/Resources.h"
@@ -579,4 +581,73 @@ TEST(CloudIsleSave, ResetTimesPast2038RoundTripAndOldRowsReadUnchanged) {
 }
 
 }  // namespace
+// Answers bundle loads when told; remembers what was asked.
+class RecordingBundles final : public IAssetBundleService {
+ public:
+  std::vector<std::pair<std::string, BundlePriority>> asked;
+  AssetBundlesLoadedEvent pending;
+  bool loaded = false;
+
+  void Awake() override {}
+  void Start() override {}
+  void Destroy() override {}
+  bool IsReady() const override { return true; }
+  bool IsAssetBundleLoaded(std::string_view) const override { return loaded; }
+  std::shared_ptr<AssetBundle> TryGetLoadedAssetBundle(std::string_view) const override { return nullptr; }
+  void CacheLoadedAssetBundle(const std::string&, std::shared_ptr<AssetBundle>) override {}
+  bool IsAssetBundled(std::string_view) const override { return false; }
+  std::shared_ptr<const AssetMapBundle> GetBundleInfoForAsset(std::string_view) const override { return nullptr; }
+  void LoadAssetBundleAsync(const std::string& name, AssetBundleProgressEvent, AssetBundlesLoadedEvent onLoaded,
+                            BundlePriority priority) override {
+    asked.emplace_back(name, priority);
+    pending = std::move(onLoaded);
+  }
+  void LoadAssetBundlesAsync(const std::vector<std::string>&, AssetBundleProgressEvent, AssetBundlesLoadedEvent,
+                             BundlePriority) override {}
+  void ReleaseAssetBundle(const std::string&, UnloadAssets) override {}
+  void UnloadAssetBundle(const std::string&, UnloadAssets) override {}
+  void UnloadAllAssetBundles(UnloadAssets) override {}
+  std::shared_ptr<const BundleAsset> GetAsset(std::string_view, BundleAssetType) override { return nullptr; }
+  BundleAssetMap GetAssets(const std::vector<std::string>&, BundleAssetType) override { return {}; }
+  void GetAssetAsync(const std::string&, AssetBundleProgressEvent, AssetLoadedEvent, BundleAssetType) override {}
+  void GetAssetsAsync(const std::vector<std::string>&, AssetBundleProgressEvent, AssetsLoadedEvent,
+                      BundleAssetType) override {}
+  AssetBundleDownloaderQueue* GetDownloaderQueue() override { return nullptr; }
+};
+
+TEST_F(CloudIsleTest, TheIslesBundleIsPreloadedOnceWhileEnabledAndAskedAgainAfterAFailure) {
+  LogCapture log;
+  RecordingBundles bundles;
+  CloudIsleServices services = world.Services();
+  services.bundles = [&bundles]() -> IAssetBundleService* { return &bundles; };
+  CloudIsleManager manager(services);
+  manager.Init();
+  ASSERT_EQ(bundles.asked.size(), 1u);
+  EXPECT_EQ(bundles.asked[0].first, "cloud_isle");
+  EXPECT_EQ(bundles.asked[0].second, BundlePriority::Medium);
+  manager.OnLoad();
+  EXPECT_EQ(bundles.asked.size(), 1u) << "not while the first load runs";
+
+  // A failure is logged and lets the next load ask again; a success ends the asking.
+  bundles.pending({}, std::string("not found"));
+  EXPECT_TRUE(log.Contains("Error loading Cloud Isle Bundle cloud_isle: not found"));
+  manager.OnLoad();
+  ASSERT_EQ(bundles.asked.size(), 2u);
+  AssetBundleMap got;
+  got["cloud_isle"] = nullptr;
+  bundles.pending(got, std::nullopt);
+  manager.OnLoad();
+  EXPECT_EQ(bundles.asked.size(), 2u);
+
+  // Switched off, or already loaded: nothing is asked.
+  world.experiment->Active = false;
+  CloudIsleManager off(services);
+  off.Init();
+  world.experiment->Active = true;
+  bundles.loaded = true;
+  CloudIsleManager loaded(services);
+  loaded.Init();
+  EXPECT_EQ(bundles.asked.size(), 2u);
+}
+
 }  // namespace ashvale
