@@ -12,13 +12,17 @@
 #include "FlyByShopsTestSupport.h"
 #include "core/SystemEventType.h"
 #include "core/TermTable.h"
+#include "economy/Currencies.h"
 #include "economy/shop/PremiumCurrencyPackDefinition.h"
 #include "economy/shop/ShopSaveManager.h"
 #include "features/flybyshops/Component_UGUI_ModalFlyByIAPOffer.h"
 #include "features/flybyshops/Component_UGUI_ModalFlyByItemOffers.h"
+#include "features/flybyshops/PurchasableMatchObjectView.h"
+#include "features/flybyshops/PurchaseBubbleView.h"
 #include "features/flybyshops/Component_UGUI_ModalFlyBySetOffer.h"
 #include "net/SystemEventManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/tween/Tweening.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "platform/ui/UIDump.h"
 #include "support/DialogScene.h"
@@ -143,6 +147,85 @@ TEST_F(FlyByDialogs, TheItemsDialogMarksEachPurchaseAndTheLastOneClosesItAndDrop
   EXPECT_EQ(f.wallet, 0);
   const auto steps = f.Steps();
   EXPECT_NE(std::find(steps.begin(), steps.end(), "close"), steps.end());
+}
+
+// The bubble's layouts hold one, two and three pictures: up to three items use the layout of their
+// number, a fourth and fifth the last one, with the newest three each at its position modulo three.
+TEST_F(FlyByDialogs, TheBubbleShowsTheLayoutOfItsCountAndTheNewestThreeBeyondAndBouncesOnce) {
+  f.sheets["_Data_FlyByShops_Features"] = SheetOf("_Data_FlyByShops_Features", 2, {{"ItemsOffer", "Camp"}});
+  f.kv[7] = nlohmann::json{{"magic_enable", true}};
+  auto manager = f.Start();
+  FlyByShopItemsOffer& offer = *manager->ItemsOffer();
+  auto bubble = offer.SaveData()->PurchaseBubble;
+  for (const char* name : {"P1", "P2", "P3", "P4"}) bubble->AddItem(name, false);
+  SystemEventManager<SystemEventType> events;
+  PopupManager::Show(std::make_shared<Component_UGUI_ModalFlyByItemOffers::ModalDefinition>(offer, &events),
+                     PopupAdditionMode::STACK);
+  auto* dialog = testing_support::SettledDialog<Component_UGUI_ModalFlyByItemOffers>();
+  ASSERT_NE(dialog, nullptr);
+  const auto icons = [&](std::size_t layout) {
+    std::vector<std::string> names;
+    for (const auto& icon : dialog->BubbleView.Get()->ItemContainers[layout].ItemIcons) names.push_back(icon.Get()->sprite());
+    return names;
+  };
+  std::string dump = Dump();
+  EXPECT_NE(dump.find("ItemContainer3"), std::string::npos) << dump;
+  EXPECT_EQ(dump.find("ItemContainer1"), std::string::npos);
+  EXPECT_EQ(dump.find("ItemContainer2"), std::string::npos);
+  EXPECT_EQ(icons(2), (std::vector<std::string>{"P4", "P2", "P3"}));
+  EXPECT_FALSE(dialog->BubbleView.Get()->BounceTween());
+  bubble->AddItem("P5", false);
+  EXPECT_EQ(icons(2), (std::vector<std::string>{"P4", "P5", "P3"}));
+  const std::optional<int> first = dialog->BubbleView.Get()->BounceTween();
+  ASSERT_TRUE(first);
+  bubble->AddItem("P6", false);
+  ASSERT_TRUE(dialog->BubbleView.Get()->BounceTween());
+  EXPECT_NE(*dialog->BubbleView.Get()->BounceTween(), *first);
+  EXPECT_FALSE(platform::Tweening::IsTweening(*first)) << "the second item restarts the bounce";
+  // Emptied, every layout is hidden.
+  bubble->ClearItems();
+  dialog->BubbleView.Get()->Render();
+  dump = Dump();
+  EXPECT_EQ(dump.find("ItemContainer"), std::string::npos) << dump;
+  dialog->Hide();
+}
+
+TEST_F(FlyByDialogs, ACoinPricedSlotFollowsTheWalletAndAGemPricedOneKeepsItsColour) {
+  Currencies::CurrencyCaps.Set(CurrencyID::Stone, 1000);
+  Currencies::CurrencyCaps.Set(CurrencyID::Premium, 1000);
+  Currencies::CurrencyAmounts.Set(CurrencyID::Stone, 5);
+  Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 0);
+  SystemEventManager<SystemEventType> events;
+  auto definition = Definition("Stone_2", 0, 0);
+  for (CurrencyID currency : {CurrencyID::Stone, CurrencyID::Premium}) {
+    SCOPED_TRACE(CurrencyIDName(currency));
+    platform::GameObject* slot = engine.CreateGameObject("Slot");
+    auto* view = slot->AddComponent<PurchasableMatchObjectView>();
+    auto* label = engine.CreateGameObject("ButtonLabel", &slot->transform())->AddComponent<platform::TextLabel>();
+    view->ButtonLabel = label;
+    const platform::Color before = label->color();
+    int bought = 0;
+    view->Init(definition, 10, currency, false, [&bought](std::int32_t, const auto&) { ++bought; }, nullptr, 0, &events);
+    if (currency == CurrencyID::Stone) {
+      EXPECT_EQ(label->color(), Currencies::Color_CurrencyTextUnaffordable_ShopV2);
+      Currencies::CurrencyAmounts.Set(CurrencyID::Stone, 20);
+      events.RaiseEvent(SystemEventType::CurrencyChanged, BoxedValue::Box(CurrencyID::Stone));
+      events.ProcessSystemEvents();
+      events.ProcessSystemEvents();
+      EXPECT_EQ(label->color(), Currencies::Color_CurrencyText_ShopV2);
+    } else {
+      EXPECT_EQ(label->color(), before);
+    }
+    // A second press before the owner's word calls again; after it, nothing.
+    view->OnPurchaseClicked();
+    view->OnPurchaseClicked();
+    view->OnPurchased();
+    view->OnPurchaseClicked();
+    EXPECT_EQ(bought, 2);
+    view->Unsubscribe();
+    engine.DestroyImmediate(slot);
+  }
+  Currencies::ResetWallet();
 }
 
 std::shared_ptr<PremiumCurrencyPackDefinition> IapPack(const std::string& id, std::int32_t gems, std::int32_t days, bool once,
