@@ -289,7 +289,8 @@ void Game::Awake() {
   // The shops: their records start afresh, their player-data parts and purchase counts are owned.
   GameShopHooks::Install(*this);
   EggBankScreens::Install({[thisGame](const std::string& reason) { GameCustomCallServices::SaveNow(thisGame.Get(), reason); },
-                           [] { return Game::InAwayLevel(); }});
+                           [] { return Game::InAwayLevel(); },
+                           [thisGame] { return GamePlace(thisGame.Get()).CurrentLevelId(); }});
   // The auto-play's finders reach the dragons, the fog areas and the wind loot.
   GameAutoPlayHooks::Install(*this);
   if (const auto& createDragonMissions = DragonMissionsHooks::Current().create)
