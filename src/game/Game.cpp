@@ -30,6 +30,7 @@
 #include "economy/rewards/W2EManager.h"
 #include "economy/shop/QVIAPStoreHelper.h"
 #include "game/CameraManager.h"
+#include "game/EggBankItemDropDataLoadModule.h"
 #include "game/GameActionHandler.h"
 #include "game/GameAutoPlayHooks.h"
 #include "game/GameBoardContext.h"
@@ -291,6 +292,7 @@ void Game::Awake() {
   EggBankScreens::Install({[thisGame](const std::string& reason) { GameCustomCallServices::SaveNow(thisGame.Get(), reason); },
                            [] { return Game::InAwayLevel(); },
                            [thisGame] { return GamePlace(thisGame.Get()).CurrentLevelId(); }});
+  EggBankItemDropDataLoadModule::InstallCampDuplicates();
   // The auto-play's finders reach the dragons, the fog areas and the wind loot.
   GameAutoPlayHooks::Install(*this);
   if (const auto& createDragonMissions = DragonMissionsHooks::Current().create)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
 #include "economy/Currencies.h"
+#include "economy/eggbank/QVDecisionEggManager.h"
 #include "economy/eggbank/QVEggBankItemDropManager.h"
 #include "economy/eggbank/QVEggBankManager.h"
 #include "core/TextFormat.h"
@@ -161,6 +163,36 @@ TEST_F(EggBankScreensTest, AFullBankBoughtLandsTheChestWithAMysteryEggOfOneTempl
   ASSERT_NE(chest, nullptr);
   ASSERT_NE(chest->CustomLootBundleIfMade(), nullptr);
   EXPECT_EQ(chest->CustomLootBundleIfMade()->Count(), 7);
+}
+
+// A camp-duplicate decision egg draws from the objects of its category standing in the camp.
+TEST_F(EggBankScreensTest, ACampDuplicateEggDrawsFromTheCategorysObjectsOnTheCampBoard) {
+  Board* board = game->CurrentLevel()->GetBoard();
+  ASSERT_NE(board, nullptr);
+  std::set<std::string> onBoard;
+  for (const auto& handle : board->Registries().GetAllDrawnObjects())
+    if (const DrawnObject* object = handle.Get(); object && object->GetMetaCell()) onBoard.insert(object->PrefabName());
+  // A category with members on the board and members elsewhere.
+  std::string category;
+  std::set<std::string> expected;
+  for (const auto& [name, members] : MatchObjectDefinition::CategoryObjects) {
+    std::set<std::string> present;
+    for (const auto& member : members)
+      if (onBoard.count(member->PrefabName)) present.insert(member->PrefabName);
+    if (!present.empty() && present.size() < members.size()) {
+      category = name;
+      expected = present;
+      break;
+    }
+  }
+  ASSERT_FALSE(category.empty()) << "the camp holds some of a category's objects";
+  QVDecisionEggManager::SetDataSource(
+      {{QVEggBankExperiment::EggContentSlot::Decision1,
+        {{category, static_cast<std::int32_t>(QVEggBankExperiment::SpecialSelector::CampDupe), 1}}}});
+  for (int i = 0; i < 40; ++i) {
+    const std::string drawn = QVDecisionEggManager::GetEggPrefabNameForSlot(QVEggBankExperiment::EggContentSlot::Decision1);
+    EXPECT_EQ(expected.count(drawn), 1u) << category << ": " << drawn;
+  }
 }
 
 TEST_F(EggBankScreensTest, WithoutTheGemsNothingIsChargedAndTheBankStays) {
