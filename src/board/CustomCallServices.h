@@ -210,6 +210,8 @@ class CustomCallServices {
   virtual bool EggBankConfirmUpdate() { return false; }
   virtual bool EggBankFull() const { return false; }
   virtual void ShowEggBank() {}
+  // The HUD button's full status, for an egg the full bank refused.
+  virtual void ShowEggBankFullStatus() {}
   // Decision eggs: the dialog; onConfirm gets the template chosen (empty: none).
   virtual void ShowDecisionEggDialog(DecisionEggKind /*kind*/, DrawnObject& /*egg*/,
                                      std::function<void(const std::string& chosen)> /*onConfirm*/) {}

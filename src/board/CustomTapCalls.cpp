@@ -669,6 +669,7 @@ void Component_OnTapBehavior::OnJeweledEggReachedUI() {
   if (owner == nullptr) return;
   CustomCallServices& calls = Calls();
   if (!_actionSuccess || !calls.EggBankConfirmUpdate()) {
+    calls.ShowEggBankFullStatus();
     calls.PlaySound("JeweledEggBounce");
     owner->TrySetToSetToDying(DeathReasonID::ReachedTarget, Instakill::Yes);
     return;

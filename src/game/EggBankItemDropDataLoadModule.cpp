@@ -10,7 +10,13 @@
 #include "app/ServiceLocator.h"
 #include "assets/PrefabDB.h"
 #include "core/ExcelTextDataObject.h"
+#include "board/Board.h"
+#include "board/BoardRegistries.h"
+#include "board/DrawnObject.h"
+#include "board/data/MatchObjectDefinition.h"
+#include "economy/eggbank/QVDecisionEggManager.h"
 #include "economy/eggbank/QVEggBankManager.h"
+#include "game/GameBoardContext.h"
 #include "game/GameRoot.h"
 #include "platform/engine/EngineLog.h"
 
@@ -56,6 +62,26 @@ void EggBankItemDropDataLoadModule::FetchRemoteConfig(GameRoot* game) {
     return AshvaleAppConfig::EGG_BANK_DP_THRESHOLD();
   };
   QVEggBankManager::FetchRemoteConfig(sources);
+}
+
+void EggBankItemDropDataLoadModule::InstallCampDuplicates() {
+  // One entry per object of the category standing on the current board.
+  QVDecisionEggManager::SetBoardObjectsOfCategory([](const std::string& category) {
+    std::vector<std::shared_ptr<MatchObjectDefinition>> found;
+    const auto* members = MatchObjectDefinition::CategoryObjects.Find(category);
+    const Board* board = GameBoardContext::Get() ? GameBoardContext::CurrentRegistries().board.Get() : nullptr;
+    if (!members || !board) return found;
+    for (const auto& handle : board->Registries().GetAllDrawnObjects()) {
+      const DrawnObject* object = handle.Get();
+      if (!object || !object->Definition() || !object->GetMetaCell()) continue;
+      for (const auto& member : *members)
+        if (member.get() == object->Definition()) {
+          found.push_back(member);
+          break;
+        }
+    }
+    return found;
+  });
 }
 
 platform::Promise EggBankItemDropDataLoadModule::ProtectedRun() {

@@ -25,6 +25,8 @@ class EggBankItemDropDataLoadModule final : public APromiseScriptLoadModule {
 
   // The configuration chain, with the root's experiments and its update listener (none without a root).
   static void FetchRemoteConfig(GameRoot* game);
+  // The decision eggs' camp duplicates: the objects of a category standing on the current board.
+  static void InstallCampDuplicates();
 
  protected:
   platform::Promise ProtectedRun() override;

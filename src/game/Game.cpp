@@ -31,6 +31,7 @@
 #include "economy/rewards/W2EManager.h"
 #include "economy/shop/QVIAPStoreHelper.h"
 #include "game/CameraManager.h"
+#include "game/EggBankItemDropDataLoadModule.h"
 #include "game/GameActionHandler.h"
 #include "game/GameAutoPlayHooks.h"
 #include "game/GameBoardContext.h"
@@ -290,7 +291,9 @@ void Game::Awake() {
   // The shops: their records start afresh, their player-data parts and purchase counts are owned.
   GameShopHooks::Install(*this);
   EggBankScreens::Install({[thisGame](const std::string& reason) { GameCustomCallServices::SaveNow(thisGame.Get(), reason); },
-                           [] { return Game::InAwayLevel(); }});
+                           [] { return Game::InAwayLevel(); },
+                           [thisGame] { return GamePlace(thisGame.Get()).CurrentLevelId(); }});
+  EggBankItemDropDataLoadModule::InstallCampDuplicates();
   // The auto-play's finders reach the dragons, the fog areas and the wind loot.
   GameAutoPlayHooks::Install(*this);
   if (const auto& createDragonMissions = DragonMissionsHooks::Current().create)

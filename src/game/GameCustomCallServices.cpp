@@ -315,6 +315,16 @@ void GameCustomCallServices::ShowEggBank() {
   if (InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance()) hud->ShowEggBank();
 }
 
+void GameCustomCallServices::SendEggBankEvent(std::string_view step, DrawnObject& egg) {
+  EggBankScreens::SendEggBankEvent(std::string(step), egg.Definition(), static_cast<std::int64_t>(egg.GUID()));
+}
+
+void GameCustomCallServices::ShowEggBankFullStatus() {
+  const InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance();
+  platform::GameObject* object = hud ? hud->Egg_Bank.Get() : nullptr;
+  if (auto* button = object ? object->GetComponent<Component_NGUI_EggBankButton>() : nullptr) button->ShowFullStatus();
+}
+
 void GameCustomCallServices::ShowDecisionEggDialog(DecisionEggKind kind, DrawnObject& egg,
                                                    std::function<void(const std::string& chosen)> onConfirm) {
   const std::string guid = std::to_string(egg.GUID());

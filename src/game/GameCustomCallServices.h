@@ -85,6 +85,8 @@ class GameCustomCallServices : public CustomCallServices {
   bool EggBankConfirmUpdate() override;
   bool EggBankFull() const override;
   void ShowEggBank() override;
+  void ShowEggBankFullStatus() override;
+  void SendEggBankEvent(std::string_view step, DrawnObject& egg) override;
   // A board decision egg: its cache id (the season egg's GUID, "Dragon_Shrine " and the GUID), the
   // feature's egg contents, and the decision dialog whose confirm hands over the chosen template.
   void ShowDecisionEggDialog(DecisionEggKind kind, DrawnObject& egg,

@@ -69,6 +69,7 @@ constexpr const char* k_uiEffectTemplates[] = {
     "ParticleRoot_GoalProgressUI", "ParticleRoot_GoalCompleteUI",
     "ParticleRoot_EmblemHitUI",    "ParticleRoot_StoneHitUI",     "ParticleRoot_PremiumHitUI",
     "ParticleRoot_EnergyHitUI",    "ParticleRoot_ChalicePurchase",
+    "JeweledEgg_RevealFX",         "DecisionEgg_RevealFX",
 };
 constexpr float k_uiEffectSeconds = 2.0f;
 

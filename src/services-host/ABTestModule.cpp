@@ -41,9 +41,12 @@ ABTestModule::ABTestModule(std::filesystem::path stateFile)
     m_stateProblem = "the A/B test state file " + m_stateFile.string() + " is not a JSON object";
     return;
   }
-  for (const auto& [user, key] : state.value("accepted", Json::object()).items())
+  // The objects are held here: a range over the items of a temporary would outlive it.
+  const Json accepted = state.value("accepted", Json::object());
+  for (const auto& [user, key] : accepted.items())
     if (key.is_string()) m_accepted[user] = key.get<std::string>();
-  for (const auto& [key, status] : state.value("testStatus", Json::object()).items())
+  const Json testStatus = state.value("testStatus", Json::object());
+  for (const auto& [key, status] : testStatus.items())
     if (status.is_string()) m_testStatus[key] = status.get<std::string>();
 }
 

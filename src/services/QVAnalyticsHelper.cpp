@@ -297,6 +297,24 @@ void QVAnalyticsHelper::SendFlyByShopsFunnelEvent(const std::map<std::string, st
   Send(AnalyticsEvent{"flyby_shop_funnel", fields});
 }
 
+void QVAnalyticsHelper::SendEggBankEvent(const std::map<std::string, std::string>& fields) {
+  Send(AnalyticsEvent{"royal_egg_bank", fields});
+}
+
+void QVAnalyticsHelper::SendEggBankEconSpendEvent(std::int32_t amount, const std::string& currency) {
+  Send(AnalyticsEvent{"econ_spend",
+                      {{"type", "buy_royal_egg"},
+                       {"amount", std::to_string(amount)},
+                       {"item_id", ""},
+                       {"item", ""},
+                       {"item_level", "-1"},
+                       {"item_fid", ""},
+                       {"item_iid", "-1"},
+                       {"item_co", "-1"},
+                       {"currency", currency},
+                       {"level", ""}}});
+}
+
 void QVAnalyticsHelper::SendCloudIsleFunnelEvent(const std::map<std::string, std::string>& fields) {
   Send(AnalyticsEvent{"cloud_isle_funnel", fields});
 }

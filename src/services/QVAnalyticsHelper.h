@@ -249,6 +249,11 @@ class QVAnalyticsHelper {
   static void SetSender(Sender sender);
   static std::vector<AnalyticsEvent> SentEvents();
   static void ClearSentEvents();
+  // "royal_egg_bank": "step", "level" and the item fields of the egg ("item", "item_level",
+  // "item_fid", "item_iid", "item_id", "item_co"), as the caller gives them.
+  static void SendEggBankEvent(const std::map<std::string, std::string>& fields);
+  // "econ_spend" of the egg bank's purchase: "type" "buy_royal_egg", the amount and currency's name.
+  static void SendEggBankEconSpendEvent(std::int32_t amount, const std::string& currency);
 
  private:
   static void Send(AnalyticsEvent event);

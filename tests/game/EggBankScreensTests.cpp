@@ -3,18 +3,32 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "board/Board.h"
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
 #include "economy/Currencies.h"
+#include "economy/eggbank/QVDecisionEggManager.h"
 #include "economy/eggbank/QVEggBankItemDropManager.h"
 #include "economy/eggbank/QVEggBankManager.h"
 #include "core/TextFormat.h"
+#include "board/MetaCell.h"
+#include "board/ObjectPlacement.h"
+#include "core/GlobalsSceneUtils.h"
+#include "platform/engine/Camera.h"
+#include "board/data/ItemSource.h"
+#include "game/GameBoardContext.h"
+#include "game/dialogs/PlainDialogTemplates.h"
 #include "game/hud/EggBankScreens.h"
+#include "game/hud/HudSound.h"
 #include "game/hud/HudText.h"
 #include "platform/ui/UIDump.h"
+#include "services/QVAnalyticsHelper.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "LevelFlowTestSupport.h"
 #include "ui/InLevel_UIEventHandler.h"
 
@@ -25,6 +39,7 @@ class EggBankScreensTest : public LevelFlowFixture {
  protected:
   void SetUp() override {
     LevelFlowFixture::SetUp();
+    PlainDialogTemplates::Register(engine);
     QVEggBankManager::Reset();
     QVEggBankExperiment config;
     config.IsEnabled = true;
@@ -66,10 +81,52 @@ TEST_F(EggBankScreensTest, FiveEggsShowOnTheButtonAndTheBankWaitsForItsEggsToOpe
   EXPECT_EQ(bank->mysteryEggLabel.Get()->text(), TextFormat::Format(HudText("Script/EggBank_Modal_MysteryBody_A"), {1}));
   EXPECT_NE(Line("OpenBankCostLabel").find("250"), std::string::npos);
   EXPECT_FALSE(bank->openBankButton.Get()->isEnabled());
+  std::vector<SoundClipId> heard;
+  HudSound::Listener = [&heard](SoundClipId id) { heard.push_back(id); };
   for (std::size_t i = 0; i < 5; ++i) bank->EggList[i].Get()->OnClick();
+  HudSound::Listener = nullptr;
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), SoundClipId::SplitOpenJeweledEggShort), 5) << "each egg opens with its sound";
   EXPECT_FALSE(QVEggBankManager::HasUnopenedEggs());
   EXPECT_TRUE(bank->openBankButton.Get()->isEnabled());
   EXPECT_EQ(bank->EggList[0].Get()->IconName(), "Chest_Red_1");
+  // A revealed egg tells what it holds.
+  bank->EggList[0].Get()->OnClick();
+  EXPECT_EQ(TopDialog(), ModalGeneric1ButtonDefinition::kFocalObjectPrefabName);
+}
+
+// A jeweled egg tapped while the bank is full is refused: the HUD button says so for its three
+// seconds, with the tip to tap it, and then shows the ready text again.
+TEST_F(EggBankScreensTest, AnEggTheFullBankRefusesShowsTheFullStatusForThreeSeconds) {
+  Collect(6);
+  const std::string ready = HudText("Script/EggBank_HUD_Ready");
+  ASSERT_NE(Line("StatusLabel").find(ready), std::string::npos) << platform::UIDump::Text(engine);
+  EXPECT_EQ(Line("TapToOpenTip"), "");
+  DrawnObject* egg = DrawnObject::Create(GameBoardContext::CurrentSite(), "JeweledEggNormal", ItemSource::Custom("test"));
+  ASSERT_NE(egg, nullptr);
+  ASSERT_TRUE(ObjectPlacement::SwoopDropToFreeMetaCell(*egg));
+  Seconds(2.0f);
+  ASSERT_TRUE(egg->GetMetaCell());
+  // The touch lands on the egg through the level's own camera.
+  const platform::Vector2 at = egg->GetMetaCell()->Center();
+  const platform::Camera* eye = GlobalsSceneUtils::GetMainCamera();
+  ASSERT_NE(eye, nullptr);
+  const platform::Vector3 screen = eye->WorldToScreenPoint({at.x, at.y, 0.0f});
+  input().PressAt(kFinger, {screen.x, screen.y});
+  Frames(1);
+  input().Release(kFinger);
+  Frames(2);
+  Seconds(1.5f);  // the egg's flight to the button
+  bool collected = false;
+  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+    collected = collected || (event.name == "royal_egg_bank" && event.data.at("step") == "collect" &&
+                              event.data.at("item_id") == "JeweledEggNormal");
+  EXPECT_TRUE(collected) << "the collected egg is reported";
+  EXPECT_NE(Line("StatusLabel").find(HudText("Script/EggBank_HUD_Full")), std::string::npos) << platform::UIDump::Text(engine);
+  EXPECT_NE(Line("TapToOpenTip"), "");
+  EXPECT_EQ(QVEggBankManager::GetCollectedEggsCount(), 6u);
+  Seconds(3.0f);
+  EXPECT_NE(Line("StatusLabel").find(ready), std::string::npos) << platform::UIDump::Text(engine);
+  EXPECT_EQ(Line("TapToOpenTip"), "");
 }
 
 TEST_F(EggBankScreensTest, AFullBankBoughtLandsTheChestWithAMysteryEggOfOneTemplate) {
@@ -80,8 +137,21 @@ TEST_F(EggBankScreensTest, AFullBankBoughtLandsTheChestWithAMysteryEggOfOneTempl
   for (std::size_t i = 0; i < 6; ++i) bank->EggList[i].Get()->OnClick();
   EXPECT_TRUE(bank->MysteryEggFx.Get()->activeSelf());
   Currencies::CurrencyAmounts.Set(CurrencyID::Premium, 500);
+  QVAnalyticsHelper::ClearSentEvents();
   bank->CompletePurchase();
   EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), 200);
+  // The purchase is reported: the bank's step and the spend of its gems.
+  const auto sent = QVAnalyticsHelper::SentEvents();
+  const auto named = [&](const std::string& name) {
+    for (const AnalyticsEvent& event : sent)
+      if (event.name == name) return event.data;
+    return std::map<std::string, std::string>{};
+  };
+  EXPECT_EQ(named("royal_egg_bank")["step"], "get_eggs");
+  EXPECT_EQ(named("royal_egg_bank")["level"], "Level_Home");
+  EXPECT_EQ(named("econ_spend")["type"], "buy_royal_egg");
+  EXPECT_EQ(named("econ_spend")["amount"], "300");
+  EXPECT_EQ(named("econ_spend")["currency"], "Premium");
   EXPECT_EQ(QVEggBankManager::GetCollectedEggsCount(), 0u);
   Frames(2);
   Board* board = game->CurrentLevel()->GetBoard();
@@ -93,6 +163,36 @@ TEST_F(EggBankScreensTest, AFullBankBoughtLandsTheChestWithAMysteryEggOfOneTempl
   ASSERT_NE(chest, nullptr);
   ASSERT_NE(chest->CustomLootBundleIfMade(), nullptr);
   EXPECT_EQ(chest->CustomLootBundleIfMade()->Count(), 7);
+}
+
+// A camp-duplicate decision egg draws from the objects of its category standing in the camp.
+TEST_F(EggBankScreensTest, ACampDuplicateEggDrawsFromTheCategorysObjectsOnTheCampBoard) {
+  Board* board = game->CurrentLevel()->GetBoard();
+  ASSERT_NE(board, nullptr);
+  std::set<std::string> onBoard;
+  for (const auto& handle : board->Registries().GetAllDrawnObjects())
+    if (const DrawnObject* object = handle.Get(); object && object->GetMetaCell()) onBoard.insert(object->PrefabName());
+  // A category with members on the board and members elsewhere.
+  std::string category;
+  std::set<std::string> expected;
+  for (const auto& [name, members] : MatchObjectDefinition::CategoryObjects) {
+    std::set<std::string> present;
+    for (const auto& member : members)
+      if (onBoard.count(member->PrefabName)) present.insert(member->PrefabName);
+    if (!present.empty() && present.size() < members.size()) {
+      category = name;
+      expected = present;
+      break;
+    }
+  }
+  ASSERT_FALSE(category.empty()) << "the camp holds some of a category's objects";
+  QVDecisionEggManager::SetDataSource(
+      {{QVEggBankExperiment::EggContentSlot::Decision1,
+        {{category, static_cast<std::int32_t>(QVEggBankExperiment::SpecialSelector::CampDupe), 1}}}});
+  for (int i = 0; i < 40; ++i) {
+    const std::string drawn = QVDecisionEggManager::GetEggPrefabNameForSlot(QVEggBankExperiment::EggContentSlot::Decision1);
+    EXPECT_EQ(expected.count(drawn), 1u) << category << ": " << drawn;
+  }
 }
 
 TEST_F(EggBankScreensTest, WithoutTheGemsNothingIsChargedAndTheBankStays) {

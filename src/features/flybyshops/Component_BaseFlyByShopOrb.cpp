@@ -18,6 +18,10 @@
 namespace ashvale {
 namespace {
 
+// Resting and not in the player's hand: a selected (held or dragged) object stays where the finger
+// puts it.
+bool FreeToDrift(const DrawnObject& object) { return object.Idle() && !object.Selected(); }
+
 Board* CurrentBoard() { return GameBoardContext::Get() ? GameBoardContext::CurrentRegistries().board.Get() : nullptr; }
 
 }  // namespace
@@ -48,7 +52,7 @@ void Component_BaseFlyByShopOrb::Update() {
   DrawnObject* object = m_drawnObject.Get();
   Board* board = CurrentBoard();
   if (!object || !_offer || Game::IsSimulationPaused() || !board) return;
-  if (object->Idle()) {
+  if (FreeToDrift(*object)) {
     CameraManager* camera = CameraManager::Instance();
     object->MoveRootPositionAtSpeedInDirection(DriftDirection(camera ? camera->Y() : object->Y(), object->Y()), m_speed);
   }

@@ -13,7 +13,9 @@
 #include "game/CameraManager.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
+#include "platform/engine/Collider2D.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "save/records/SaveData_FlyByShops.h"
@@ -21,6 +23,10 @@
 
 namespace ashvale {
 namespace {
+
+// Resting and not in the player's hand: a selected (held or dragged) object stays where the finger
+// puts it.
+bool FreeToDrift(const DrawnObject& object) { return object.Idle() && !object.Selected(); }
 
 Board* CurrentBoard() { return GameBoardContext::Get() ? GameBoardContext::CurrentRegistries().board.Get() : nullptr; }
 
@@ -39,11 +45,14 @@ void Component_FlyByShopSetOffer::Init(FlyByShopSetOffer& offer, bool flyIn, boo
   _initFlyIn = flyIn;
   _moveHorizontal = moveHorizontal;
   m_drawnObject = gameObject().GetComponent<DrawnObject>();
+  if (!Collider.Get()) Collider = gameObject().GetComponent<platform::Collider2D>();
   ToggleInteract(false, false);
 }
 
 void Component_FlyByShopSetOffer::ToggleInteract(bool collider, bool drag) {
   m_colliderOn = collider;
+  // The touch finds the parachute by its hit box: without it the parachute cannot be tapped.
+  if (platform::Collider2D* box = Collider.Get()) box->SetEnabled(collider);
   if (DrawnObject* object = m_drawnObject.Get()) object->ToggleDragEnabled(drag);
 }
 
@@ -57,7 +66,7 @@ void Component_FlyByShopSetOffer::Update() {
   const float y = object->Y();
   const float cameraY = CameraY(y);
   if (_moveHorizontal) {
-    if (object->Idle()) {
+    if (FreeToDrift(*object)) {
       const platform::Vector2 drift = std::fabs(cameraY - y) <= k_DistanceThresholdForHeightAdjustment
                                           ? k_WindDirectionHorizontal
                                           : (cameraY > y ? k_WindDirectionUp : k_WindDirectionDown);
@@ -78,7 +87,7 @@ void Component_FlyByShopSetOffer::Update() {
     }
     return;
   }
-  if (object->Idle() && _flyingState != FlyingState::Hovering) object->MoveRootPositionAtSpeedInDirection(k_WindDirection, m_speed);
+  if (FreeToDrift(*object) && _flyingState != FlyingState::Hovering) object->MoveRootPositionAtSpeedInDirection(k_WindDirection, m_speed);
   if (_flyingState == FlyingState::FlyingOut) {
     CheckGone();
   } else if (_flyingState == FlyingState::FlyingIn && object->Y() <= _targetWorldPos.y) {
@@ -107,6 +116,10 @@ void Component_FlyByShopSetOffer::LateSetUp() {
       root.SetLocalScale(scale);
       const float height = icon->Height();
       if (height > k_itemMaxHeight) root.SetLocalScale(scale * (k_itemMaxHeight / height));
+      for (platform::SpriteRenderer* sprite : icon->RootObject().GetComponentsInChildren<platform::SpriteRenderer>()) {
+        sprite->SetSortingLayerName("Flying Objects");
+        sprite->SetSortingOrder(2);
+      }
     }
   }
   // The target: the offer's cell, lowered so that the hanging object sits on it.

@@ -5,6 +5,7 @@
 #include "platform/engine/Object.h"
 
 namespace platform {
+class Collider2D;
 class GameObject;
 }
 
@@ -61,6 +62,7 @@ class Component_FlyByShopSetOffer final : public platform::Component {
   float Now() const;
 
   platform::Handle<platform::GameObject> ItemObjectParent;
+  platform::Handle<platform::Collider2D> Collider;
   platform::Handle<DrawnObject> m_drawnObject;
   platform::Handle<DrawnObject> m_icon;
   float m_speed = 0.6f;

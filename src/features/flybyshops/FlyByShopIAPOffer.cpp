@@ -52,6 +52,11 @@ void FlyByShopIAPOffer::OnVisualOffScreen() {
   PremiumCurrencyPackDefinition.reset();
 }
 
+bool FlyByShopIAPOffer::DailyPassRunning() const {
+  const FlyByShopsServices& services = _manager().Services();
+  return services.dailyPassRunning && services.dailyPassRunning();
+}
+
 void FlyByShopIAPOffer::Purchase() {
   if (!_manager().CanShowIAP() || !PremiumCurrencyPackDefinition) return;
   const FlyByShopsServices& services = _manager().Services();

@@ -25,6 +25,7 @@ class FlyByShopIAPOffer final : public FlyByShopOrbOffer {
   void Purchase();
   void SendFunnelEvent(const std::string& step, const Pack& pack = nullptr);
   void OnVisualOffScreen() override;
+  bool DailyPassRunning() const;
   void SendStep(const std::string& step) override { SendFunnelEvent(step); }
 
   const std::shared_ptr<SaveData_FlyByShops>& SaveData() const { return m_saveData; }

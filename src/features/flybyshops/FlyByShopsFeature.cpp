@@ -33,6 +33,7 @@
 #include "economy/shop/ShopHooks.h"
 #include "features/flybyshops/Component_BaseFlyByShopOrb.h"
 #include "features/flybyshops/Component_FlyByShopSetOffer.h"
+#include "features/flybyshops/Component_UGUI_ModalFlyByIAPOffer.h"
 #include "features/flybyshops/Component_UGUI_ModalFlyByItemOffers.h"
 #include "features/flybyshops/Component_UGUI_ModalFlyBySetOffer.h"
 #include "features/flybyshops/FlyByShopsManager.h"
@@ -230,8 +231,9 @@ class GameFlyByShops final : public IFlyByShopsManager {
                          PopupAdditionMode::ENQUEUE);
       return;
     }
-    // The IAP offer's dialog is not in this build (its store is not either).
-    platform::EngineLog::LogWarning("FlyByShops: no dialog for the IAP offer in this build");
+    if (offer == FlyByOfferID::IAPOffer && m_manager.IAPOffer())
+      PopupManager::Show(std::make_shared<Component_UGUI_ModalFlyByIAPOffer::ModalDefinition>(*m_manager.IAPOffer()),
+                         PopupAdditionMode::ENQUEUE);
   }
   double ShopCostMultiplierPermaIncreaseItems() const override {
     return m_manager.TuningMisc() ? m_manager.TuningMisc()->ShopCostMultiplierPermaIncreaseItems : 0.0;
@@ -457,6 +459,7 @@ FlyByShopsManager* FlyByShopsFeature::Of(GameRoot* root) {
 void FlyByShopsFeature::RegisterTemplates(platform::Engine& engine) {
   Component_UGUI_ModalFlyBySetOffer::RegisterTemplate(engine);
   Component_UGUI_ModalFlyByItemOffers::RegisterTemplate(engine);
+  Component_UGUI_ModalFlyByIAPOffer::RegisterTemplate(engine);
 }
 
 void FlyByShopsFeature::Install() {

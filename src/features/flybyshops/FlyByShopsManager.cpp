@@ -311,6 +311,10 @@ bool FlyByShopsManager::CanShowIAP() const {
   return !GetValidIAPOfferTags().empty();
 }
 
+void FlyByShopsManager::MysticOfferPurchaseSuccess(const std::shared_ptr<PremiumCurrencyPackDefinition>& pack) {
+  if (m_iapOffer && pack) m_iapOffer->SendFunnelEvent("success", pack);
+}
+
 void FlyByShopsManager::TryRegisterPremiumCurrencyPackDefinition(const std::shared_ptr<PremiumCurrencyPackDefinition>& pack) {
   if (!pack || !pack->Tags) return;
   if (std::find(pack->Tags->begin(), pack->Tags->end(), kFlyByShopsTag) != pack->Tags->end()) m_iapOfferGenerator.AddItem(pack);

@@ -86,6 +86,8 @@ struct FlyByShopsServices {
   std::function<bool()> billingTransactionInProgress;
   std::function<void(const std::shared_ptr<PremiumCurrencyPackDefinition>& pack)> tryMakePurchase;
   std::function<void(const std::shared_ptr<PremiumCurrencyPackDefinition>& pack)> confirmSubscription;
+  // A daily pass is running (a subscription pack then shows sold out); none: no daily pass.
+  std::function<bool()> dailyPassRunning;
   std::function<void(const std::map<std::string, std::string>& fields)> funnel;  // "flyby_shop_funnel"
   std::function<void(const std::string& name, const std::string& message, const std::map<std::string, std::string>& keys)>
       recordException;
@@ -124,6 +126,8 @@ class FlyByShopsManager {
   bool TryGetPremiumCurrencyPackDefinition(const std::string& id, std::shared_ptr<PremiumCurrencyPackDefinition>& pack) const;
   std::vector<std::string> GetValidIAPOfferTags() const;
   std::string GetLastIapOffer() const;
+  // A real-money purchase of a fly-by pack completed: the IAP offer's "success" step with the pack.
+  void MysticOfferPurchaseSuccess(const std::shared_ptr<PremiumCurrencyPackDefinition>& pack);
 
   void Save();
   void OnSave(SaveData_PlayerData& data);

@@ -1,17 +1,26 @@
 #include "game/hud/EggBankScreens.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
 #include <utility>
 
 #include "board/DrawnObject.h"
 #include "board/LootBundle.h"
 #include "board/data/ItemSource.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "core/GlobalsSceneUtils.h"
 #include "core/TestKillPoint.h"
 #include "core/TextFormat.h"
 #include "economy/Currencies.h"
 #include "economy/eggbank/QVDecisionEggManager.h"
 #include "economy/eggbank/QVEggBankItemDropManager.h"
+#include "board/Tween.h"
+#include "game/CameraManager.h"
 #include "game/GameBoardContext.h"
+#include "game/QVCinematicController.h"
+#include "game/hud/HudSound.h"
 #include "game/hud/HudText.h"
 #include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
 #include "game/widgets/TemplatePieces.h"
@@ -19,7 +28,10 @@
 #include "platform/engine/EngineLog.h"
 #include "platform/ui/UIWidget.h"
 #include "platform/ui/UIToolkit.h"
+#include "services/QVAnalyticsHelper.h"
+#include "ui/effects/FloatingText.h"
 #include "ui/InLevel_UIEventHandler.h"
+#include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
 #include "ui/dialogs/PopupManager.h"
 
 namespace ashvale {
@@ -28,6 +40,9 @@ namespace {
 using Slot = QVEggBankExperiment::EggContentSlot;
 using Selector = QVEggBankExperiment::SpecialSelector;
 using Handler = EventHandlerList<>::Handler;
+
+constexpr const char* kJeweledEggRevealFx = "JeweledEgg_RevealFX";
+constexpr const char* kDecisionEggRevealFx = "DecisionEgg_RevealFX";
 
 std::shared_ptr<MatchObjectDefinition> DefinitionOf(const std::string& name) {
   std::shared_ptr<MatchObjectDefinition> definition;
@@ -144,14 +159,32 @@ void Component_EggBankItem::SetData(QVEggBankManager::Egg egg) {
   if (Component_NGUI_DrawnObjectIcon* icon = ItemIcon.Get()) icon->gameObject().SetActive(_data != nullptr);
   UpdateTapLabelState();
   if (name == _iconName) return;
-  if (Component_NGUI_DrawnObjectIcon* icon = ItemIcon.Get()) {
-    if (!name.empty() && DefinitionOf(name)) {
-      (void)icon->DrawObject(name, true);
-    } else {
-      icon->ClearDrawnObject();
-    }
-  }
+  const std::string previous = _iconName;
   _iconName = name;
+  Component_NGUI_DrawnObjectIcon* icon = ItemIcon.Get();
+  if (!icon) return;
+  const std::shared_ptr<MatchObjectDefinition> definition = name.empty() ? nullptr : DefinitionOf(name);
+  if (!definition) {
+    icon->ClearDrawnObject();
+    return;
+  }
+  DrawnObject* shown = icon->DrawObject(name, true);
+  // The egg just opened: its reveal over the icon.
+  if (previous == QVEggBankItemDefinition::Unopened) {
+    (void)GlobalsSceneUtils::CreateParticlesOverUI(kJeweledEggRevealFx, *icon, &icon->gameObject().transform());
+    HudSound::Play(SoundClipId::SplitOpenJeweledEggShort);
+    if (shown) {
+      std::string found = HudText("Script/FoundItem");
+      try {
+        found = TextFormat::Format(found, {definition->Name()});
+      } catch (const FormatError&) {
+      }
+      FloatingText::CreateInfoText(found, InfoTextColorID::Green, *shown);
+    }
+  } else if (QVEggBankItemDefinition::IsDecision(previous)) {
+    (void)GlobalsSceneUtils::CreateParticlesOverUI(kDecisionEggRevealFx, *icon, &icon->gameObject().transform());
+    HudSound::Play(SoundClipId::DecisionEggOpened);
+  }
 }
 
 void Component_EggBankItem::UpdateTapLabelState() {
@@ -162,6 +195,8 @@ void Component_EggBankItem::UpdateTapLabelState() {
 
 void Component_EggBankItem::OnClick() {
   if (!_data) return;
+  // The tap is reported with the egg as it was tapped (opening changes it).
+  const std::shared_ptr<MatchObjectDefinition> tapped = DefinitionOf(_data->Name);
   if (QVEggBankItemDefinition::IsUnopened(_data->Name)) {
     const std::string name = RevealName();
     if (!name.empty()) QVEggBankManager::Open(*_data, name);
@@ -178,7 +213,27 @@ void Component_EggBankItem::OnClick() {
         },
         nullptr);
     PopupManager::Show(definition, PopupAdditionMode::STACK);
+  } else {
+    ShowRevealedEggInfo(_data->Name);
   }
+  EggBankScreens::SendEggBankEvent("tap", tapped.get(), -1);
+}
+
+void Component_EggBankItem::ShowRevealedEggInfo(const std::string& name) {
+  const std::shared_ptr<MatchObjectDefinition> definition = DefinitionOf(name);
+  if (!definition) return;
+  std::string body = definition->DescriptionShort_Base();
+  if (const std::shared_ptr<const Rarity>& rarity = definition->Rarity) {
+    // The rarity's name in its colour, in the older toolkit's colour markup.
+    char colour[7];
+    const auto channel = [](float value) { return static_cast<unsigned>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); };
+    std::snprintf(colour, sizeof colour, "%02X%02X%02X", channel(rarity->TextColor.r), channel(rarity->TextColor.g),
+                  channel(rarity->TextColor.b));
+    body += "\n\n[" + std::string(colour) + "]" + HudText(rarity->m_locKey_Name) + "[-]";
+  }
+  PopupManager::Show(ModalGeneric1ButtonDefinition::Presets::Simple1Button(definition->Name(), body, HudText("Script/Button_Okay"),
+                                                                          true, definition, false, nullptr, nullptr),
+                     PopupAdditionMode::STACK);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -196,6 +251,7 @@ void Modal_EggBank::InitFromDefinition(const std::shared_ptr<ModalDialogDefiniti
   NGUI_ModalDialog::InitFromDefinition(definition);
   if (Component_NGUI_DrawnObjectIcon* icon = MysteryEggIcon.Get(); icon && DefinitionOf(kMysteryEggTemplate))
     (void)icon->DrawObject(kMysteryEggTemplate, true);
+  HudSound::Play(SoundClipId::OpenedEggBank);
   OnEggBankUpdated();
 }
 
@@ -263,6 +319,22 @@ void Modal_EggBank::CompletePurchase() {
   TestKillPoint::Reach("egg_bank_charged");
   // The charge, the emptied bank and the chest on the board are written as one save.
   if (const auto& save = EggBankScreens::Current().saveNow) save("the egg bank's purchase");
+  if (chest) {
+    // The camera follows the chest in a short close-up; a second later it is celebrated.
+    CameraManager::SetFollowTarget(chest, true, false);
+    if (QVCinematicController::TryStartCinematicZoom({}, 1.0f, 3.5f)) QVCinematicController::EndCinematic(1.5f, true, {});
+    const platform::Handle<DrawnObject> landed(chest);
+    GlobalsSceneUtils::WaitThenDo(1.0f, [landed] {
+      DrawnObject* shown = landed.Get();
+      if (!shown || shown->IsDying()) return;
+      FloatingText::CreateCelebrationText(shown->DrawnCenter());
+      GlobalsSceneUtils::PlayFireworks(2);
+    }, GlobalsSceneUtils::AbortIfSceneChanges::Yes);
+  }
+  Tween::ShakeCamera_VerticalImpact();
+  HudSound::Play(SoundClipId::BuyingEggBankContents);
+  EggBankScreens::SendEggBankEvent("get_eggs", nullptr, -1);
+  QVAnalyticsHelper::SendEggBankEconSpendEvent(cost, CurrencyIDName(CurrencyID::Premium));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -294,6 +366,20 @@ void Component_NGUI_EggBankButton::UpdateStatusLabel() {
   label->SetText(QVEggBankManager::IsFull() ? HudText("Script/EggBank_HUD_Ready")
                                             : std::to_string(QVEggBankManager::GetCollectedEggsCount()) + "/" +
                                                   std::to_string(QVEggBankManager::MaxEggs));
+}
+
+void Component_NGUI_EggBankButton::ShowFullStatus() {
+  if (platform::UILabel* label = StatusLabel.Get()) label->SetText(HudText("Script/EggBank_HUD_Full"));
+  SetActive(TapToOpenTip, true);
+  const platform::Handle<Component_NGUI_EggBankButton> self(this);
+  GlobalsSceneUtils::WaitThenDo(FullStatusShowTime, [self] {
+    if (Component_NGUI_EggBankButton* button = self.Get()) button->HideFullStatus();
+  }, GlobalsSceneUtils::AbortIfSceneChanges::Yes);
+}
+
+void Component_NGUI_EggBankButton::HideFullStatus() {
+  UpdateStatusLabel();
+  SetActive(TapToOpenTip, false);
 }
 
 void Component_NGUI_EggBankButton::OnPressed() {
@@ -336,6 +422,23 @@ EggBankScreens::Hooks& InstalledHooks() {
 }  // namespace
 
 void EggBankScreens::Install(Hooks hooks) { InstalledHooks() = std::move(hooks); }
+
+void EggBankScreens::SendEggBankEvent(const std::string& step, const MatchObjectDefinition* definition,
+                                      std::int64_t instanceId) {
+  const auto withoutSpaces = [](std::string text) {
+    std::erase(text, ' ');
+    return text;
+  };
+  const auto& level = Current().currentLevelId;
+  std::map<std::string, std::string> fields{{"step", step}, {"level", level ? level() : std::string()}};
+  fields["item"] = definition ? withoutSpaces(definition->EnglishName()) : std::string();
+  fields["item_level"] = std::to_string(definition ? definition->ItemLevel : -1);
+  fields["item_fid"] = definition ? withoutSpaces(definition->m_locKey_Chain) : std::string();
+  fields["item_iid"] = std::to_string(definition ? instanceId : -1);
+  fields["item_id"] = definition ? definition->PrefabName : std::string();
+  fields["item_co"] = std::to_string(definition ? definition->ChainPosition : -1);
+  QVAnalyticsHelper::SendEggBankEvent(fields);
+}
 const EggBankScreens::Hooks& EggBankScreens::Current() { return InstalledHooks(); }
 
 void EggBankScreens::RegisterTemplates(platform::Engine& engine) {

@@ -81,6 +81,8 @@ class Component_EggBankItem final : public platform::Component {
   void SetData(QVEggBankManager::Egg egg);
   void UpdateTapLabelState();
   void OnClick();
+  // A revealed egg's object: its name, short description and rarity in a one-button dialog.
+  static void ShowRevealedEggInfo(const std::string& name);
   const std::string& IconName() const { return _iconName; }
 
  private:
@@ -131,6 +133,9 @@ class Component_NGUI_EggBankButton final : public platform::Component {
   void OnEggBankUpdated();
   void UpdateStatusLabel();
   void OnPressed();
+  // A collected egg found the bank full: "Full" and the tap tip for FullStatusShowTime seconds.
+  void ShowFullStatus();
+  void HideFullStatus();
 
  protected:
   void Awake() override;
@@ -143,9 +148,13 @@ namespace EggBankScreens {
 struct Hooks {
   std::function<void(const std::string& reason)> saveNow;
   std::function<bool()> inAwayLevel;
+  std::function<std::string()> currentLevelId;
 };
 void Install(Hooks hooks);
 const Hooks& Current();
+// "royal_egg_bank" of a step in the current level, with the item fields of the egg's object (none:
+// the empty fields) and its instance id.
+void SendEggBankEvent(const std::string& step, const MatchObjectDefinition* definition, std::int64_t instanceId);
 // The bank and decision dialogs' templates (names already registered are left as they are).
 void RegisterTemplates(platform::Engine& engine);
 // The HUD button under the HUD root, hidden; the HUD's level-ready hook calls its OnLevelReady.

@@ -66,7 +66,9 @@ void SaveData_PurchaseBubble::Import(const QVSyncObject& syncData) {
 
 void SaveData_PurchaseBubble::AddItem(const std::string& prefabName, bool isConstruction) {
   _items->push_back(std::make_shared<SaveData_PurchaseBubbleItem>(prefabName, isConstruction));
-  for (const ItemAddedListener& listener : m_onItemAdded)
+  // A listener may remove itself while it is told.
+  const auto listeners = m_onItemAdded;
+  for (const auto& [id, listener] : listeners)
     if (listener) listener(prefabName);
 }
 

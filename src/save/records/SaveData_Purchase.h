@@ -74,8 +74,15 @@ class SaveData_PurchaseBubble : public ISyncObject {
 
   // Appends an entry of the template and tells every listener its name.
   void AddItem(const std::string& prefabName, bool isConstruction);
-  // OnItemAdded: listeners receive the template name of each added entry (not saved).
-  void AddItemAddedListener(ItemAddedListener listener) { m_onItemAdded.push_back(std::move(listener)); }
+  // OnItemAdded: listeners receive the template name of each added entry (not saved). The answer
+  // names the listener for its removal.
+  std::uint64_t AddItemAddedListener(ItemAddedListener listener) {
+    m_onItemAdded.emplace_back(++m_lastListenerId, std::move(listener));
+    return m_lastListenerId;
+  }
+  void RemoveItemAddedListener(std::uint64_t id) {
+    std::erase_if(m_onItemAdded, [id](const auto& entry) { return entry.first == id; });
+  }
   void ClearItems() { _items->clear(); }
   // Puts these entries in place of the live list's (the list stays the one shared with copies).
   void ReplaceItems(ItemList items) { *_items = std::move(items); }
@@ -88,7 +95,8 @@ class SaveData_PurchaseBubble : public ISyncObject {
 
  private:
   std::shared_ptr<ItemList> _items;
-  std::vector<ItemAddedListener> m_onItemAdded;
+  std::vector<std::pair<std::uint64_t, ItemAddedListener>> m_onItemAdded;
+  std::uint64_t m_lastListenerId = 0;
 };
 
 // The purchase counts per item name, as the "PurchaseHistory" record reaches them: the shops' purchase

@@ -12,6 +12,7 @@
 #include "economy/eggbank/QVDecisionEggManager.h"
 #include "economy/eggbank/QVEggBankItemDropManager.h"
 #include "economy/eggbank/QVEggBankManager.h"
+#include "economy/shop/PurchaseHistoryManager.h"
 #include "platform/engine/Resources.h"
 #include "support/LogCapture.h"
 #include "support/PreferenceStoreDouble.h"
@@ -303,6 +304,37 @@ TEST_F(EggBankTest, DupeDrawsFromTheBankOrElseItsCategories) {
   EXPECT_EQ(QVDecisionEggManager::GetEggPrefabNameForSlot(Slot::Decision1), "Dragon_A");
   QVEggBankManager::LoadEggsFromSaveData({"Egg_Green"});
   EXPECT_EQ(QVDecisionEggManager::GetEggPrefabNameForSlot(Slot::Decision1), "Egg_Green");
+}
+
+// Weighted draws the category's bought objects by how often each was bought, Unweighted draws them
+// alike; objects never bought are left out unless nothing of the category was bought.
+TEST_F(EggBankTest, WeightedAndUnweightedDrawFromThePurchaseHistory) {
+  for (const char* name : {"Drop_A", "Drop_B", "Drop_C"}) Define(name, "EggDrop");
+  struct Case {
+    const char* name;
+    Config::SpecialSelector selector;
+    std::int32_t boughtA, boughtB;
+    double shareA, shareB, shareC;
+  };
+  const Case cases[] = {
+      {"weighted 3:1", Config::SpecialSelector::Weighted, 3, 1, 0.75, 0.25, 0.0},
+      {"unweighted", Config::SpecialSelector::Unweighted, 3, 1, 0.5, 0.5, 0.0},
+      {"nothing bought", Config::SpecialSelector::Weighted, 0, 0, 1.0 / 3, 1.0 / 3, 1.0 / 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PurchaseHistoryManager::Reset();
+    if (c.boughtA > 0) PurchaseHistoryManager::SetPurchaseCount("Drop_A", c.boughtA);
+    if (c.boughtB > 0) PurchaseHistoryManager::SetPurchaseCount("Drop_B", c.boughtB);
+    QVDecisionEggManager::SetDataSource({{Slot::Decision1, {{"EggDrop", static_cast<std::int32_t>(c.selector), 1}}}});
+    std::map<std::string, int> drawn;
+    constexpr int kDraws = 6000;
+    for (int i = 0; i < kDraws; ++i) ++drawn[QVDecisionEggManager::GetEggPrefabNameForSlot(Slot::Decision1)];
+    EXPECT_NEAR(drawn["Drop_A"] / double(kDraws), c.shareA, 0.03);
+    EXPECT_NEAR(drawn["Drop_B"] / double(kDraws), c.shareB, 0.03);
+    EXPECT_NEAR(drawn["Drop_C"] / double(kDraws), c.shareC, 0.03);
+  }
+  PurchaseHistoryManager::Reset();
 }
 
 TEST_F(EggBankTest, SelectingRaisesAnUpdateOnlyOnChange) {

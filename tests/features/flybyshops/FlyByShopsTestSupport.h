@@ -206,6 +206,7 @@ struct Fixture {
     s.confirmSubscription = [this](const std::shared_ptr<PremiumCurrencyPackDefinition>& pack) {
       confirmations.push_back(pack->SaveID);
     };
+    s.dailyPassRunning = [this] { return dailyPass; };
     s.funnel = [this](const std::map<std::string, std::string>& fields) { funnel.push_back(fields); };
     s.engineError = [this](const std::string& line) { errors.push_back(line); };
     s.engineLog = [this](const std::string& line) { logs.push_back(line); };
@@ -261,6 +262,7 @@ struct Fixture {
   bool storeReady = false;
   std::vector<std::string> storePurchases;
   std::vector<std::string> confirmations;
+  bool dailyPass = false;
   std::vector<std::map<std::string, std::string>> funnel;
   std::vector<std::string> errors;
   std::vector<std::string> logs;

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -301,6 +303,19 @@ TEST_F(ABTestServiceTest, StartWithoutEveryEventHandlerRaisesTheServiceError) {
   } catch (const QVException& error) {
     EXPECT_EQ(error.ErrorCode(), QVCoreErrors::ServiceInternalError);
   }
+}
+
+// A second start of the loopback server reads the players and statuses its first run saved (this
+// crashed the services on a second run over the same state folder).
+TEST(ABTestModuleState, ASavedStateIsReadBackOnTheNextStart) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "ashvale-abtest-module-state.json";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << R"({"accepted": {"player-1": "shop-test"}, "testStatus": {"shop-test": "PAUSED"}})";
+  }
+  loopback::ABTestModule module(file);
+  EXPECT_TRUE(module.StateProblem().empty()) << module.StateProblem();
+  std::filesystem::remove(file);
 }
 
 TEST(ABTestServerSettings, OnlyHttpsOrLoopbackAddressesAreAccepted) {
