@@ -48,23 +48,26 @@ void Component_UGUI_ModalFlyByItemOffers::InitFromDefinition(const std::shared_p
   offer->SendFunnelEvent("click");
   Render();
   NamedSound::Play("SFX_UI_DialogClosed");
-  if (m_events) {
-    m_events->Subscribe(SystemEventType::OnFlyByShopItemPurchased,
-                        Events::SystemEventListener::Bind<&Component_UGUI_ModalFlyByItemOffers::OnItemPurchased>(this));
-    m_events->Subscribe(SystemEventType::OnFlyByShopAllItemsPurchased,
-                        Events::SystemEventListener::Bind<&Component_UGUI_ModalFlyByItemOffers::OnAllItemsPurchased>(this));
+  if (Events* bus = m_events ? m_events() : nullptr) {
+    bus->Subscribe(SystemEventType::OnFlyByShopItemPurchased,
+                   Events::SystemEventListener::Bind<&Component_UGUI_ModalFlyByItemOffers::OnItemPurchased>(this));
+    bus->Subscribe(SystemEventType::OnFlyByShopAllItemsPurchased,
+                   Events::SystemEventListener::Bind<&Component_UGUI_ModalFlyByItemOffers::OnAllItemsPurchased>(this));
+    m_subscribed = true;
   }
 }
 
 void Component_UGUI_ModalFlyByItemOffers::Unsubscribe() {
   for (const auto& slot : ItemViews)
     if (PurchasableMatchObjectView* view = slot.Get()) view->Unsubscribe();
-  if (!m_events) return;
-  m_events->Unsubscribe(SystemEventType::OnFlyByShopItemPurchased,
-                        Events::SystemEventListener::Bind<&Component_UGUI_ModalFlyByItemOffers::OnItemPurchased>(this));
-  m_events->Unsubscribe(SystemEventType::OnFlyByShopAllItemsPurchased,
-                        Events::SystemEventListener::Bind<&Component_UGUI_ModalFlyByItemOffers::OnAllItemsPurchased>(this));
-  m_events = nullptr;
+  if (!m_subscribed) return;
+  m_subscribed = false;
+  if (Events* bus = m_events ? m_events() : nullptr) {
+    bus->Unsubscribe(SystemEventType::OnFlyByShopItemPurchased,
+                     Events::SystemEventListener::Bind<&Component_UGUI_ModalFlyByItemOffers::OnItemPurchased>(this));
+    bus->Unsubscribe(SystemEventType::OnFlyByShopAllItemsPurchased,
+                     Events::SystemEventListener::Bind<&Component_UGUI_ModalFlyByItemOffers::OnAllItemsPurchased>(this));
+  }
 }
 
 void Component_UGUI_ModalFlyByItemOffers::Render() {

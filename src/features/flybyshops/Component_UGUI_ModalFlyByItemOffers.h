@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,10 +35,16 @@ class Component_UGUI_ModalFlyByItemOffers final : public UGUI_ModalDialog {
 
   class ModalDefinition final : public ModalDialogDefinition {
    public:
+    using EventsSource = std::function<Events*()>;
+    // The bus comes through a source that answers none once the game root is gone, so a dialog
+    // destroyed after the root (at shutdown) does not reach for it.
+    ModalDefinition(FlyByShopItemsOffer& offer, EventsSource events)
+        : ModalDialogDefinition(kTemplateName), ItemsOffer(&offer), SystemEvents(std::move(events)) {}
+    // A bus that outlives the dialog.
     ModalDefinition(FlyByShopItemsOffer& offer, Events* events)
-        : ModalDialogDefinition(kTemplateName), ItemsOffer(&offer), SystemEvents(events) {}
+        : ModalDefinition(offer, EventsSource([events] { return events; })) {}
     FlyByShopItemsOffer* ItemsOffer = nullptr;
-    Events* SystemEvents = nullptr;
+    EventsSource SystemEvents;
   };
 
   ~Component_UGUI_ModalFlyByItemOffers() override;
@@ -59,7 +66,8 @@ class Component_UGUI_ModalFlyByItemOffers final : public UGUI_ModalDialog {
   void Unsubscribe();
   FlyByShopItemsOffer* Offer() const;
 
-  Events* m_events = nullptr;
+  ModalDefinition::EventsSource m_events;
+  bool m_subscribed = false;
 };
 
 }  // namespace ashvale

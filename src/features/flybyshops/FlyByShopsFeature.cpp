@@ -226,8 +226,12 @@ class GameFlyByShops final : public IFlyByShopsManager {
     }
     GameRoot* root = m_link.Get();
     if (offer == FlyByOfferID::ItemsOffer && m_manager.ItemsOffer() && root) {
-      PopupManager::Show(std::make_shared<Component_UGUI_ModalFlyByItemOffers::ModalDefinition>(*m_manager.ItemsOffer(),
-                                                                                              &root->SystemEventManager()),
+      PopupManager::Show(std::make_shared<Component_UGUI_ModalFlyByItemOffers::ModalDefinition>(
+                             *m_manager.ItemsOffer(),
+                             [link = m_link]() -> Component_UGUI_ModalFlyByItemOffers::Events* {
+                               GameRoot* game = link.Get();
+                               return game ? &game->SystemEventManager() : nullptr;
+                             }),
                          PopupAdditionMode::ENQUEUE);
       return;
     }

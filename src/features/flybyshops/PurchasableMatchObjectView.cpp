@@ -45,7 +45,7 @@ PurchasableMatchObjectView::~PurchasableMatchObjectView() { Unsubscribe(); }
 
 void PurchasableMatchObjectView::Init(std::shared_ptr<const MatchObjectDefinition> definition, std::int32_t cost,
                                       CurrencyID currency, bool purchased, Callback onPurchaseClicked, Callback onInfoClicked,
-                                      std::int32_t index, Events* events) {
+                                      std::int32_t index, EventsSource events) {
   _matchObjectDefinition = std::move(definition);
   _cost = cost;
   _costCurrency = currency;
@@ -55,17 +55,21 @@ void PurchasableMatchObjectView::Init(std::shared_ptr<const MatchObjectDefinitio
   _index = index;
   Render();
   Unsubscribe();
-  m_events = events;
-  if (m_events)
-    m_events->Subscribe(SystemEventType::CurrencyChanged,
-                        Events::SystemEventListener::Bind<&PurchasableMatchObjectView::OnCurrencyChanged>(this));
+  m_events = std::move(events);
+  if (Events* bus = m_events ? m_events() : nullptr) {
+    bus->Subscribe(SystemEventType::CurrencyChanged,
+                   Events::SystemEventListener::Bind<&PurchasableMatchObjectView::OnCurrencyChanged>(this));
+    m_subscribed = true;
+  }
 }
 
 void PurchasableMatchObjectView::Unsubscribe() {
-  if (!m_events) return;
-  m_events->Unsubscribe(SystemEventType::CurrencyChanged,
-                        Events::SystemEventListener::Bind<&PurchasableMatchObjectView::OnCurrencyChanged>(this));
-  m_events = nullptr;
+  if (!m_subscribed) return;
+  m_subscribed = false;
+  // At shutdown the bus may be gone before the view: nothing is left to leave then.
+  if (Events* bus = m_events ? m_events() : nullptr)
+    bus->Unsubscribe(SystemEventType::CurrencyChanged,
+                     Events::SystemEventListener::Bind<&PurchasableMatchObjectView::OnCurrencyChanged>(this));
 }
 
 void PurchasableMatchObjectView::OnDestroy() { Unsubscribe(); }

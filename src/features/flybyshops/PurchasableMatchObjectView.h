@@ -23,6 +23,8 @@ class StateSwitch;
 class PurchasableMatchObjectView final : public platform::Component {
  public:
   using Events = ashvale::SystemEventManager<SystemEventType>;
+  // The event bus while it lives; none once its owner (the game root) is gone.
+  using EventsSource = std::function<Events*()>;
   using Callback = std::function<void(std::int32_t index, const std::shared_ptr<const MatchObjectDefinition>& definition)>;
 
   PurchasableMatchObjectView() : platform::Component(platform::Ticks::None) {}
@@ -30,7 +32,7 @@ class PurchasableMatchObjectView final : public platform::Component {
 
   // Keeps everything, draws, and follows the wallet's changes through the events (when given).
   void Init(std::shared_ptr<const MatchObjectDefinition> definition, std::int32_t cost, CurrencyID currency, bool purchased,
-            Callback onPurchaseClicked, Callback onInfoClicked, std::int32_t index, Events* events = nullptr);
+            Callback onPurchaseClicked, Callback onInfoClicked, std::int32_t index, EventsSource events = {});
   void Render();
   // The owner's word that the purchase has happened: sold out.
   void OnPurchased();
@@ -63,7 +65,8 @@ class PurchasableMatchObjectView final : public platform::Component {
   bool _purchased = false;
   Callback _onPurchaseClicked;
   Callback _onInfoClicked;
-  Events* m_events = nullptr;
+  EventsSource m_events;
+  bool m_subscribed = false;
 };
 
 }  // namespace ashvale

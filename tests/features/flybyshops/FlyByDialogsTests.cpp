@@ -149,6 +149,29 @@ TEST_F(FlyByDialogs, TheItemsDialogMarksEachPurchaseAndTheLastOneClosesItAndDrop
   EXPECT_NE(std::find(steps.begin(), steps.end(), "close"), steps.end());
 }
 
+// At shutdown the game root (and its event bus) goes before the dialogs: an open items dialog
+// destroyed then leaves nothing it cannot reach.
+TEST_F(FlyByDialogs, AnOpenItemsDialogDestroyedAfterItsEventBusIsGoneTouchesNothing) {
+  f.sheets["_Data_FlyByShops_Features"] = SheetOf("_Data_FlyByShops_Features", 2, {{"ItemsOffer", "Camp"}});
+  f.kv[7] = nlohmann::json{{"magic_enable", true}};
+  auto manager = f.Start();
+  f.Run(*manager, 8);
+  auto events = std::make_unique<SystemEventManager<SystemEventType>>();
+  auto live = std::make_shared<bool>(true);
+  PopupManager::Show(std::make_shared<Component_UGUI_ModalFlyByItemOffers::ModalDefinition>(
+                         *manager->ItemsOffer(),
+                         [&events, weak = std::weak_ptr<bool>(live)]() -> SystemEventManager<SystemEventType>* {
+                           return weak.expired() ? nullptr : events.get();
+                         }),
+                     PopupAdditionMode::STACK);
+  auto* dialog = testing_support::SettledDialog<Component_UGUI_ModalFlyByItemOffers>();
+  ASSERT_NE(dialog, nullptr);
+  live.reset();
+  events.reset();  // the sanitizer reports any later use of the bus
+  engine.Destroy(&dialog->gameObject());
+  engine.Advance(0.1);
+}
+
 // The bubble's layouts hold one, two and three pictures: up to three items use the layout of their
 // number, a fourth and fifth the last one, with the newest three each at its position modulo three.
 TEST_F(FlyByDialogs, TheBubbleShowsTheLayoutOfItsCountAndTheNewestThreeBeyondAndBouncesOnce) {
@@ -205,7 +228,7 @@ TEST_F(FlyByDialogs, ACoinPricedSlotFollowsTheWalletAndAGemPricedOneKeepsItsColo
     view->ButtonLabel = label;
     const platform::Color before = label->color();
     int bought = 0;
-    view->Init(definition, 10, currency, false, [&bought](std::int32_t, const auto&) { ++bought; }, nullptr, 0, &events);
+    view->Init(definition, 10, currency, false, [&bought](std::int32_t, const auto&) { ++bought; }, nullptr, 0, [&events] { return &events; });
     if (currency == CurrencyID::Stone) {
       EXPECT_EQ(label->color(), Currencies::Color_CurrencyTextUnaffordable_ShopV2);
       Currencies::CurrencyAmounts.Set(CurrencyID::Stone, 20);
