@@ -13,6 +13,7 @@
 #include "features/liveevents/QVEventBeaconRewards.h"
 #include "features/liveevents/QVEventManager.h"
 #include "net/Logger.h"
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/Transform.h"
 
 namespace ashvale {
@@ -43,6 +44,9 @@ const IQVEventWishingWell& EmptyWishingWell() {
   static const IQVEventWishingWell well;
   return well;
 }
+
+// A line of the points log, readable in a played game.
+void PointsLog(const std::string& text) { platform::EngineLog::Log("[EventManager] " + text); }
 
 bool IsCurrentEventLive() {
   const auto& event = QVEventManager::GetCurrentEvent();
@@ -160,8 +164,6 @@ void QVEventManager::OnGameAction(GameActionTypeID actionId, DrawnObject* target
   const MatchObjectDefinition* definition = target != nullptr ? target->Definition() : nullptr;
   const EventScoreResult result = GetActionRewardValue(actionId, definition, actionCount);
   if (result.score < 1) return;
-  _log().Info("Event points +{0} for action {1} (x{2})", result.score, static_cast<std::int32_t>(actionId),
-              result.multiplier);
   if (const auto sound = PointsSoundFor(actionId, result)) NamedSound::Play(*sound);
 
   EventCurrencyPayload payload;
@@ -445,8 +447,9 @@ void QVEventManager::ReceiveEventCurrency(EventCurrencyRequest request) {
       NamedSound::Play("SFX_Moon_GaugeUp");
     }
   }
-  _log().Info("Event points {0} (+{1}), tier {2} of {3}", record->m_eventProgress, request.scoreValue, after,
-              event->GetMaxLevel());
+  PointsLog("Event points " + std::to_string(record->m_eventProgress) + " (+" + std::to_string(request.scoreValue) +
+            " for " + ToString(request.actionId) + " x" + std::to_string(request.scoreMulti) + "), tier " +
+            std::to_string(after) + " of " + std::to_string(event->GetMaxLevel()));
   if (s_services.animateEventBar && !request.enableSynchronizedFx) s_services.animateEventBar();
 }
 
@@ -475,7 +478,8 @@ void QVEventManager::GiveTierReward(const QVEventDefinition& event, std::int32_t
       auto highlight = s_services.placeCampRewardOrb(templateName, request.pos, kOrbRewardsLabel);
       if (highlight) s_requiresHighlight.push_back(std::move(highlight));
     }
-    _log().Info("Event tier {0} reached: {1} x{2} to the camp board", index + 1, templateName, count);
+    PointsLog("Event tier " + std::to_string(index + 1) + " reached: " + templateName + " x" + std::to_string(count) +
+              " to the camp board");
     return;
   }
   if (s_services.addCarriedHomeOrb) {
@@ -483,7 +487,8 @@ void QVEventManager::GiveTierReward(const QVEventDefinition& event, std::int32_t
                                  kOrbRewardsLabel);
   }
   saveDue = true;
-  _log().Info("Event tier {0} reached: {1} x{2} carried home", index + 1, templateName, count);
+  PointsLog("Event tier " + std::to_string(index + 1) + " reached: " + templateName + " x" + std::to_string(count) +
+            " carried home");
 }
 
 void QVEventManager::OnReceivedServerFxSync(const EventCurrencyRequest& answer) {
