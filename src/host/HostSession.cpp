@@ -174,7 +174,7 @@ void HostSession::BeforeFrame() {
     // The map first reveals what a first win unlocked; the player waits for it and taps away the
     // dialogs it shows before choosing a level.
     if (map && m_mapEnteredFrom.Get() != map && game->m_levelIDJustCompletedForFirstTime.empty() && AtRest(*map) &&
-        !CloseADialog())
+        !CloseADialog() && !WaitingForTheEventFetch())
       TryEnterLevelFromTheMap(*map);
   }
 }
@@ -253,6 +253,15 @@ void HostSession::TrackGoals(const Level& level) {
     ++m_goalsCompleted;
     Say("goal " + goal->LocalID + " of " + m_levelId + " completed");
   }
+}
+
+bool HostSession::WaitingForTheEventFetch() {
+  if (m_enteredEvent || QVEventManager::Status() != QVEventManager::EventFetchStatus::InProgress) {
+    m_eventFetchWaitFrames = 0;
+    return false;
+  }
+  // An answer that never comes does not hold the map for more than a few hundred frames.
+  return ++m_eventFetchWaitFrames <= kEventFetchWaitFrames;
 }
 
 bool HostSession::TryEnterTheLiveEvent() {

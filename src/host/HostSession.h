@@ -63,6 +63,9 @@ class HostSession {
   // its dialog's play button does; once a run, after the first level has been won. True when
   // entered.
   bool TryEnterTheLiveEvent();
+  // The live event's fetch is under way: the choice on the map waits for its answer (a few hundred
+  // frames at most), as the event may be the choice.
+  bool WaitingForTheEventFetch();
   // The win sequence waits for the player's tap on the win screen: one tap.
   void TapTheWinScreen(const Level& level);
   // The bring-home menu on screen: the free offers chosen, then Done.
@@ -85,6 +88,8 @@ class HostSession {
   float m_lastAutoSaveElapsed = 0.0f;
   platform::Handle<WorldMapManager> m_mapEnteredFrom;
   bool m_enteredEvent = false;
+  static constexpr int kEventFetchWaitFrames = 600;
+  int m_eventFetchWaitFrames = 0;
   std::set<std::string> m_goalsDone;
   std::vector<std::string> m_levelsPlayed;
   std::vector<std::string> m_levelsWon;

@@ -325,6 +325,36 @@ void QVAnalyticsHelper::SendEventFunnelEvent(const std::string& eventName, const
   Send(AnalyticsEvent{"event_funnel", {{"event_name", eventName}, {"step", step}}});
 }
 
+void QVAnalyticsHelper::SendEventScoreEvent(const std::string& eventName, const std::string& type,
+                                            const std::string& itemId, std::int32_t amount, std::int32_t score,
+                                            std::int32_t multiplier, float duration) {
+  Send(AnalyticsEvent{"event_score",
+                      {{"event_name", eventName},
+                       {"type", type},
+                       {"amount", std::to_string(amount)},
+                       {"score", std::to_string(score)},
+                       {"multi", std::to_string(multiplier)},
+                       {"duration", std::to_string(static_cast<std::int64_t>(duration))},
+                       {"item_id", itemId}}});
+}
+
+void QVAnalyticsHelper::SendEventRewardEvent(const std::string& eventName, const std::string& tierId,
+                                             const std::string& itemId, float duration, const std::string& rewardType,
+                                             std::int32_t count) {
+  Send(AnalyticsEvent{"event_reward",
+                      {{"event_name", eventName},
+                       {"tier_id", tierId},
+                       {"type", rewardType},
+                       {"duration", std::to_string(static_cast<std::int64_t>(duration))},
+                       {"amount", std::to_string(count)},
+                       {"item_id", itemId}}});
+}
+
+void QVAnalyticsHelper::SendEventWishingWellCoin(const std::string& eventName, const std::string& itemId,
+                                                 const std::string& type) {
+  Send(AnalyticsEvent{"ww_coin", {{"event_name", eventName}, {"type", type}, {"item_id", itemId}}});
+}
+
 void QVAnalyticsHelper::SendHypeEvent(const std::string& type, const std::string& step) {
   Send(AnalyticsEvent{"vorod_hype", {{"type", type}, {"step", step}}});
 }
