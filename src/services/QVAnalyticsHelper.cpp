@@ -350,6 +350,19 @@ void QVAnalyticsHelper::SendEventRewardEvent(const std::string& eventName, const
                        {"item_id", itemId}}});
 }
 
+void QVAnalyticsHelper::SendHarvestInfoEvent(const std::vector<std::pair<std::string, std::int32_t>>& userHarvests,
+                                             const std::vector<std::pair<std::string, std::int32_t>>& autoHarvests,
+                                             const std::optional<std::string>& levelId) {
+  const auto json = [](const std::vector<std::pair<std::string, std::int32_t>>& counts) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const auto& [kind, count] : counts) object[kind] = count;
+    return object.dump();
+  };
+  AnalyticsEvent event{"harvest_info", {{"user", json(userHarvests)}, {"auto", json(autoHarvests)}}};
+  event.data["level"] = levelId.value_or(std::string());
+  Send(std::move(event));
+}
+
 void QVAnalyticsHelper::SendEventWishingWellCoin(const std::string& eventName, const std::string& itemId,
                                                  const std::string& type) {
   Send(AnalyticsEvent{"ww_coin", {{"event_name", eventName}, {"type", type}, {"item_id", itemId}}});

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
@@ -156,6 +157,11 @@ class QVAnalyticsHelper {
   // the reward type and count).
   static void SendEventRewardEvent(const std::string& eventName, const std::string& tierId, const std::string& itemId,
                                    float duration, const std::string& rewardType, std::int32_t count);
+  // "harvest_info": the harvests ordered by the player and those the dragons chose themselves (kind
+  // -> count, as JSON) and the level; the level is sent without a value when no level is loaded.
+  static void SendHarvestInfoEvent(const std::vector<std::pair<std::string, std::int32_t>>& userHarvests,
+                                   const std::vector<std::pair<std::string, std::int32_t>>& autoHarvests,
+                                   const std::optional<std::string>& levelId);
   // "ww_coin": a wishing-well coin made or merged (the action's name).
   static void SendEventWishingWellCoin(const std::string& eventName, const std::string& itemId, const std::string& type);
   // "vorod_hype": the hype dialog's steps ("type", "step").

@@ -27,6 +27,8 @@
 #include "game/SaveData_Level.h"
 #include "game/InnerMetrics.h"
 #include "game/LevelDataManager.h"
+#include "game/LevelStats.h"
+#include "game/LevelUtils.h"
 #include "game/LiveEventHooks.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -36,6 +38,7 @@
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_InnerMetrics.h"
 #include "services/ChinaEventService.h"
+#include "services/QVAnalyticsHelper.h"
 
 namespace ashvale {
 namespace {
@@ -201,6 +204,13 @@ void LiveEventsInstall::Install(EnterLevel enterLevel, BeaconHasLevels beaconHas
     const LevelSaveFile::ReadResult saved = LevelSaveFile::Read(levelId);
     return saved.record && saved.record->m_playTimeData ? saved.record->m_playTimeData->m_timeLeft : 0.0f;
   };
+  services.sendHarvestInfo = [] {
+    const Game* game = Game::Instance();
+    const Level* level = game ? game->CurrentLevel() : nullptr;
+    const LevelStats& stats = LevelUtils::Stats();
+    QVAnalyticsHelper::SendHarvestInfoEvent(stats.harvestOrderUser(), stats.harvestOrderAuto(),
+                                            level ? std::optional<std::string>(level->ID()) : std::nullopt);
+  };
   QVEventManager::InstallServices(std::move(services));
 
   LiveEventHooks hooks;
@@ -264,6 +274,7 @@ void LiveEventsInstall::Install(EnterLevel enterLevel, BeaconHasLevels beaconHas
     if (!QVEventManager::GetCurrentEvent()) return std::nullopt;
     return QVEventManager::GetActionRewardValue(GameActionTypeID::Activate, &definition, 1).score;
   };
+  hooks.refreshEventUI = [] { QVEventManager::RefreshEventUI(); };
   hooks.eventHidesMergePoints = [] {
     return QVEventManager::IsPlayerInEventLevelAndEventIsPlayable() &&
            QVEventManager::GetCurrentEvent()->qvEventCustomData().hideMergePoints;

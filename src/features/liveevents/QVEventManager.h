@@ -131,6 +131,8 @@ class QVEventManager {
     // The play time in seconds of the level: the running level's, else its saved board's; 0
     // without either.
     std::function<float(const std::string& levelId)> levelPlayedDuration;
+    // Sends the harvest-info analytics of the level being played; none: not sent.
+    std::function<void()> sendHarvestInfo;
   };
   static void InstallServices(Services services);
   static const Services& GetServices() { return s_services; }

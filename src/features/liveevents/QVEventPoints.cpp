@@ -601,6 +601,7 @@ void QVEventManager::GiveTierReward(const QVEventDefinition& event, std::int32_t
       GetCurrentEventName(), std::to_string(index + 1), templateName,
       GetCurrentLevelPlayedDuration(record != nullptr ? record->m_eventLevelId.value_or("") : std::string()), "personal",
       count);
+  if (s_services.sendHarvestInfo) s_services.sendHarvestInfo();
   // Objects go to the other realm only once it exists; until then a grinding reward takes the
   // routes below.
   const bool home = s_services.currentLevelIsHomeArea && s_services.currentLevelIsHomeArea();

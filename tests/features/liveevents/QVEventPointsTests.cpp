@@ -263,6 +263,10 @@ TEST_F(QVEventPoints, OrdinaryEventReceivesAtOnceAndAnswersSuccess) {
 TEST_F(QVEventPoints, TwoTiersAtOncePayBothInOrderWithTheirPointsInOneSave) {
   Load(Tiers(Json::array({Json{{"Tier", 10}, {"RewardObjectID", "Tier_A"}}, Json{{"Tier", 20}, {"RewardObjectID", "Tier_B"}},
                           Json{{"Tier", 30}, {"RewardObjectID", "Tier_C"}}})));
+  int harvestInfos = 0;
+  QVEventManager::Services services = QVEventManager::GetServices();
+  services.sendHarvestInfo = [&harvestInfos] { ++harvestInfos; };
+  QVEventManager::InstallServices(services);
   Grant(5);
   EXPECT_EQ(saves, 0);  // no tier crossed: saved with the next player-file save
   Grant(17);
@@ -270,6 +274,7 @@ TEST_F(QVEventPoints, TwoTiersAtOncePayBothInOrderWithTheirPointsInOneSave) {
   EXPECT_EQ(carriedHome[0], std::vector<std::string>{"Tier_A"});
   EXPECT_EQ(carriedHome[1], std::vector<std::string>{"Tier_B"});
   EXPECT_EQ(savedProgress, std::vector<std::int32_t>{22});
+  EXPECT_EQ(harvestInfos, 2) << "the harvest analytics go with each paid tier";
   Grant(8);  // exactly the last threshold completes it
   EXPECT_EQ(carriedHome.size(), 3u);
   Grant(50);  // past the last tier: ignored
