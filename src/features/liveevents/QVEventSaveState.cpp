@@ -56,6 +56,9 @@ void QVEventManager::OnLoad(const SaveData_PlayerData& playerData) {
     ErrorReporting::RecordException("FeatureFlagsNull",
                                     "data.FeaturesUnlocked is null in [OnLoad] which shouldn't be possible");
   s_userEventData = std::move(EventFilter().Filter(events, flags));
+  // Client grants still queued belong to the records now replaced; the loaded records bring back those
+  // that were saved with them, so none is received twice.
+  std::erase_if(s_pendingEventCurrencyRequests, [](const EventCurrencyRequest& request) { return request.grantedOnClient; });
   if (playerData.BeaconV5SaveData) s_beaconV5SaveData = SaveData_BeaconV5(*playerData.BeaconV5SaveData);
 }
 

@@ -480,6 +480,14 @@ TEST_F(QVEventPointsQueue, ClientGrantsStillQueuedAreSavedWithTheRecordAndReceiv
   ASSERT_EQ(saved.eventsData.size(), 1u);
   EXPECT_EQ(SaveData_Event(saved.eventsData[0]).m_pendingClientEventCurrency, std::vector<std::int32_t>{2});
 
+  // The same player file loaded again in this run (a restored save): the grant is queued once, not
+  // once from memory and once from the record.
+  QVEventManager::OnLoad(saved);
+  QVEventManager::FinalizeEventResponse(QVEventManager::GetCurrentEvent(), QVEventManager::EventFetchStatus::Success);
+  Step(5);
+  EXPECT_EQ(QVEventManager::PendingEventCurrencyRequestCount(), 2u);
+  EXPECT_EQ(QVEventManager::GetCurrentEventCurrency(), 95);
+
   // The next start: the grant is received; the server request is not sent again.
   QVEventManager::Reset();
   SetUp();
