@@ -56,6 +56,7 @@ enum class EnumEconSpendType : std::int32_t {
   DM_HIRE_DRAGON = 42,
   DM_SPEND_ENERGY = 43,
   CLOUD_ISLE_RESET = 46,
+  BUY_WISHINGWELL = 29,
 };
 
 // The season pass's boosts that the wallet applies.

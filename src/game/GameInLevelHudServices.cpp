@@ -212,6 +212,10 @@ InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
     return current && event && event->State == LiveEventState::Live && !event->LevelId.empty() &&
            event->LevelId == current->ID();
   };
+  s.refreshEventBar = [root] {
+    const LiveEventHooks& events = EventsOf(root.Get());
+    if (events.refreshEventUI) events.refreshEventUI();
+  };
   s.showEventTeaserPopup = [root](PopupAdditionMode mode) {
     const LiveEventHooks& events = EventsOf(root.Get());
     if (events.showEventTeaserPopup) events.showEventTeaserPopup(mode);

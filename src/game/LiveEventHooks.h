@@ -76,6 +76,8 @@ struct LiveEventHooks {
   std::function<void(const EventCurrencyPayload& payload)> receiveEventCurrency;
   std::function<bool()> mergeComboEventLive;
   std::function<std::optional<std::int32_t>(const MatchObjectDefinition& definition)> activateRewardValue;
+  // The event bar shown again from the current event's saved points.
+  std::function<void()> refreshEventUI;
 
   // The event dialogs' templates, registered as generic popups until their own screens exist.
   static constexpr const char* kDialogTemplates[] = {

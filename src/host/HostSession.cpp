@@ -8,6 +8,7 @@
 #include "board/DrawnObject.h"
 #include "core/CurrencyID.h"
 #include "economy/Currencies.h"
+#include "features/liveevents/QVEventManager.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
 #include "features/worldmap/WorldMapLocation.h"
 #include "features/worldmap/WorldMapManager.h"
@@ -18,6 +19,7 @@
 #include "game/Goal.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
+#include "game/LevelDataManager.h"
 #include "game/LevelWinSequence.h"
 #include "game/hud/Component_NGUI_BringHomeMenu.h"
 #include "platform/engine/AudioSource.h"
@@ -172,7 +174,7 @@ void HostSession::BeforeFrame() {
     // The map first reveals what a first win unlocked; the player waits for it and taps away the
     // dialogs it shows before choosing a level.
     if (map && m_mapEnteredFrom.Get() != map && game->m_levelIDJustCompletedForFirstTime.empty() && AtRest(*map) &&
-        !CloseADialog())
+        !CloseADialog() && !WaitingForTheEventFetch())
       TryEnterLevelFromTheMap(*map);
   }
 }
@@ -253,8 +255,38 @@ void HostSession::TrackGoals(const Level& level) {
   }
 }
 
+bool HostSession::WaitingForTheEventFetch() {
+  if (m_enteredEvent || QVEventManager::Status() != QVEventManager::EventFetchStatus::InProgress) {
+    m_eventFetchWaitFrames = 0;
+    return false;
+  }
+  // An answer that never comes does not hold the map for more than a few hundred frames.
+  return ++m_eventFetchWaitFrames <= kEventFetchWaitFrames;
+}
+
+bool HostSession::TryEnterTheLiveEvent() {
+  // Once a run, once the first level has been won (in this run or an earlier one).
+  if (m_enteredEvent) return false;
+  const LevelData* first = LevelDataManager::Item(WorldMapManager::kFirstLevelId);
+  if (!first || !first->EverCompleted()) return false;
+  const auto& event = QVEventManager::GetCurrentEvent();
+  if (!event || !QVEventManager::IsEventLoaded() ||
+      QVEventManager::Status() == QVEventManager::EventFetchStatus::ClientNeedsUpdate ||
+      event->GetEventState() != QVEventDefinition::EventState::Live || !QVEventManager::AreEventsUnlockedForPlayer())
+    return false;
+  const std::optional<std::string> level = QVEventManager::GetCurrentEventLevelID();
+  if (!level || level->empty() || *level == Level::k_homeLevelId) return false;
+  m_enteredEvent = true;
+  // As the play button of the event's dialog does.
+  const bool entered = QVEventManager::EnterEvent();
+  Say("on the world map, entering the live event " + QVEventManager::GetEventID(event.get()) + " (" + *level + ")" +
+      (entered ? std::string() : ": it cannot be entered"));
+  return entered;
+}
+
 void HostSession::TryEnterLevelFromTheMap(WorldMapManager& map) {
   m_mapEnteredFrom = &map;
+  if (TryEnterTheLiveEvent()) return;
   const WorldMapLocation* location = map.GetHighestUnlockedLevel();
   if (!location) {
     Say("on the world map, no level is unlocked");
@@ -300,6 +332,12 @@ void HostSession::LogSummary(bool saveFailed) const {
       " auto-play actions, " + goals);
   // Without a save that loaded, the wallet holds nothing of the player's.
   Say(Currencies::SaveApplied && !saveFailed ? "wallet " + WalletText() : std::string("wallet not loaded"));
+  if (const auto& event = QVEventManager::GetCurrentEvent(); event && QVEventManager::GetEventSaveDataForCurrentEvent()) {
+    const std::int32_t points = QVEventManager::GetCurrentEventCurrency();
+    const auto progress = event->GetEventProgress(points);
+    Say("event " + QVEventManager::GetEventID(event.get()) + ": " + std::to_string(points) + " points, tier " +
+        std::to_string(progress ? progress->level : 0) + " of " + std::to_string(event->GetMaxLevel()));
+  }
   Say(SoundsText());
   Say(m_uiLog.DialogsShownText());
   Say(m_uiLog.TipsCompletedText());

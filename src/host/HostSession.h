@@ -22,11 +22,13 @@ namespace ashvale::host {
 // it enters a level from the world map (a double tap on the highest unlocked location: its panel,
 // then play, which goes through level entry) once the map has revealed what a first win unlocked
 // and no dialog is open (it closes open dialogs as a player taps them away), starts the auto-play in
-// every level it plays, and taps the win screen when the win sequence waits for that tap, so a won
+// every level it plays (once a run, after the first level has been won, its first choice on the map
+// is the live event, when it is Live and open), and taps the win screen when the win sequence waits for that tap, so a won
 // level goes back to the map. Whatever drives the game, the session writes a few readable log lines:
 // each level played (fresh or from its save, its objects, goals and the wallet), the wallet whenever
 // play changes it, goals completed, levels won, auto-saves, the save on quitting, what the player
-// sees (the "UI: ..." lines of HostUILog), and a summary at the end of the run. Main thread only.
+// sees (the "UI: ..." lines of HostUILog), and a summary at the end of the run (with the live
+// event's points and tier). Main thread only.
 class HostSession {
  public:
   // The amounts of the currencies the log shows, in the order it shows them.
@@ -57,6 +59,13 @@ class HostSession {
   void OnLevelPlaying(Level& level);
   void TrackGoals(const Level& level);
   void TryEnterLevelFromTheMap(WorldMapManager& map);
+  // The live event, when it is Live and open to the player and its level is its own, entered as
+  // its dialog's play button does; once a run, after the first level has been won. True when
+  // entered.
+  bool TryEnterTheLiveEvent();
+  // The live event's fetch is under way: the choice on the map waits for its answer (a few hundred
+  // frames at most), as the event may be the choice.
+  bool WaitingForTheEventFetch();
   // The win sequence waits for the player's tap on the win screen: one tap.
   void TapTheWinScreen(const Level& level);
   // The bring-home menu on screen: the free offers chosen, then Done.
@@ -78,6 +87,9 @@ class HostSession {
   const Level* m_autoPlayStartedIn = nullptr;
   float m_lastAutoSaveElapsed = 0.0f;
   platform::Handle<WorldMapManager> m_mapEnteredFrom;
+  bool m_enteredEvent = false;
+  static constexpr int kEventFetchWaitFrames = 600;
+  int m_eventFetchWaitFrames = 0;
   std::set<std::string> m_goalsDone;
   std::vector<std::string> m_levelsPlayed;
   std::vector<std::string> m_levelsWon;

@@ -428,6 +428,49 @@ void QVAnalyticsHelper::SendEventFunnelEvent(const std::string& eventName, const
   Send(AnalyticsEvent{"event_funnel", {{"event_name", eventName}, {"step", step}}});
 }
 
+void QVAnalyticsHelper::SendEventScoreEvent(const std::string& eventName, const std::string& type,
+                                            const std::string& itemId, std::int32_t amount, std::int32_t score,
+                                            std::int32_t multiplier, float duration) {
+  Send(AnalyticsEvent{"event_score",
+                      {{"event_name", eventName},
+                       {"type", type},
+                       {"amount", std::to_string(amount)},
+                       {"score", std::to_string(score)},
+                       {"multi", std::to_string(multiplier)},
+                       {"duration", std::to_string(static_cast<std::int64_t>(duration))},
+                       {"item_id", itemId}}});
+}
+
+void QVAnalyticsHelper::SendEventRewardEvent(const std::string& eventName, const std::string& tierId,
+                                             const std::string& itemId, float duration, const std::string& rewardType,
+                                             std::int32_t count) {
+  Send(AnalyticsEvent{"event_reward",
+                      {{"event_name", eventName},
+                       {"tier_id", tierId},
+                       {"type", rewardType},
+                       {"duration", std::to_string(static_cast<std::int64_t>(duration))},
+                       {"amount", std::to_string(count)},
+                       {"item_id", itemId}}});
+}
+
+void QVAnalyticsHelper::SendHarvestInfoEvent(const std::vector<std::pair<std::string, std::int32_t>>& userHarvests,
+                                             const std::vector<std::pair<std::string, std::int32_t>>& autoHarvests,
+                                             const std::optional<std::string>& levelId) {
+  const auto json = [](const std::vector<std::pair<std::string, std::int32_t>>& counts) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const auto& [kind, count] : counts) object[kind] = count;
+    return object.dump();
+  };
+  AnalyticsEvent event{"harvest_info", {{"user", json(userHarvests)}, {"auto", json(autoHarvests)}}};
+  event.data["level"] = levelId.value_or(std::string());
+  Send(std::move(event));
+}
+
+void QVAnalyticsHelper::SendEventWishingWellCoin(const std::string& eventName, const std::string& itemId,
+                                                 const std::string& type) {
+  Send(AnalyticsEvent{"ww_coin", {{"event_name", eventName}, {"type", type}, {"item_id", itemId}}});
+}
+
 void QVAnalyticsHelper::SendHypeEvent(const std::string& type, const std::string& step) {
   Send(AnalyticsEvent{"vorod_hype", {{"type", type}, {"step", step}}});
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
@@ -163,6 +164,21 @@ class QVAnalyticsHelper {
   static void SendBeaconFunnelEvent(const std::string& beacon, const std::string& step, std::int32_t level,
                                     const std::string& reward, const std::string& funnelType);
   static void SendEventFunnelEvent(const std::string& eventName, const std::string& step);
+  // "event_score": points received (the action's name, the acting object's template, the points,
+  // the new total, the multiplier and the event level's play time in whole seconds).
+  static void SendEventScoreEvent(const std::string& eventName, const std::string& type, const std::string& itemId,
+                                  std::int32_t amount, std::int32_t score, std::int32_t multiplier, float duration);
+  // "event_reward": a reward tier paid (tier number as text, the reward's template, the play time,
+  // the reward type and count).
+  static void SendEventRewardEvent(const std::string& eventName, const std::string& tierId, const std::string& itemId,
+                                   float duration, const std::string& rewardType, std::int32_t count);
+  // "harvest_info": the harvests ordered by the player and those the dragons chose themselves (kind
+  // -> count, as JSON) and the level; the level is sent without a value when no level is loaded.
+  static void SendHarvestInfoEvent(const std::vector<std::pair<std::string, std::int32_t>>& userHarvests,
+                                   const std::vector<std::pair<std::string, std::int32_t>>& autoHarvests,
+                                   const std::optional<std::string>& levelId);
+  // "ww_coin": a wishing-well coin made or merged (the action's name).
+  static void SendEventWishingWellCoin(const std::string& eventName, const std::string& itemId, const std::string& type);
   // "vorod_hype": the hype dialog's steps ("type", "step").
   static void SendHypeEvent(const std::string& type, const std::string& step);
   // "challenge_funnel": the level, the step, the seconds left and whether challenge levels are

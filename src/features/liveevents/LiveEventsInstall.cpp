@@ -14,22 +14,31 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/LoadedXmlData.h"
 #include "core/QVTaskExtensions.h"
+#include "core/SystemEventType.h"
 #include "features/liveevents/QVEventManager.h"
+#include "features/liveevents/QVEventRewardSave.h"
 #include "features/liveevents/QVLiveEventResponse.h"
 #include "game/Game.h"
 #include "game/GameBoardContext.h"
 #include "game/GamePlacementServices.h"
 #include "game/Level.h"
+#include "game/LevelData.h"
+#include "game/LevelSaveFile.h"
+#include "game/SaveData_Level.h"
 #include "game/InnerMetrics.h"
 #include "game/LevelDataManager.h"
+#include "game/LevelStats.h"
+#include "game/LevelUtils.h"
 #include "game/LiveEventHooks.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/PlayerDataHooks.h"
 #include "save/records/SaveData_InnerMetrics.h"
 #include "services/ChinaEventService.h"
+#include "services/QVAnalyticsHelper.h"
 
 namespace ashvale {
 namespace {
@@ -42,6 +51,31 @@ class LiveEventsPlayerDataHook final : public IPlayerDataHook {
 
 LiveEventState StateOf(QVEventDefinition::EventState state) {
   return static_cast<LiveEventState>(static_cast<int>(state));
+}
+
+// The camp reward orbs placed since the points were last saved with them: made this frame, they are
+// not in the board's object lists yet, so the camp's save adds their records itself.
+std::vector<platform::Handle<platform::GameObject>>& UnsavedCampOrbs() {
+  static std::vector<platform::Handle<platform::GameObject>> orbs;
+  return orbs;
+}
+
+// The camp's save records with the reward orbs not listed yet.
+QVSaveLoad::LevelRecords CampRecordsWithNewOrbs(const Level& camp) {
+  QVSaveLoad::LevelRecords records = camp.GetSaveRecords();
+  auto board = std::make_shared<SaveData_Level>(camp.GetSaveDataObject());
+  for (const auto& handle : UnsavedCampOrbs()) {
+    platform::GameObject* root = handle.Get();
+    const DrawnObject* orb = root ? root->GetComponent<DrawnObject>() : nullptr;
+    if (!orb) continue;
+    const SaveData_DrawnObject record = orb->GetSaveDataObject();
+    bool listed = false;
+    for (const SaveData_DrawnObject& saved : board->m_drawnObjectsData) listed = listed || saved.m_guid == record.m_guid;
+    if (!listed) board->m_drawnObjectsData.push_back(record);
+  }
+  UnsavedCampOrbs().clear();
+  records.level = std::move(board);
+  return records;
 }
 
 std::int32_t DaysSinceFirstSession() {
@@ -114,30 +148,68 @@ void LiveEventsInstall::Install(EnterLevel enterLevel, BeaconHasLevels beaconHas
                                    LootOrbSourceID::EventReward);
     DrawnObject* object = orb ? orb->Object() : nullptr;
     if (!object) return nullptr;
+    object->ScaleRestingScale(1.5f);
+    object->RestoreLocalScale();
     object->Root().transform().SetPosition(position);
     object->SetLabel(label);
+    object->CustomLootBundle().IsLevelReward = true;
     platform::Handle<platform::GameObject> root(&object->Root());
+    UnsavedCampOrbs().push_back(root);
     return [root] {
       if (platform::GameObject* live = root.Get())
         if (auto* drawn = live->GetComponent<DrawnObject>()) drawn->AttachParticles("ParticleRoot_ShopBuyImpact", 0.0f);
     };
   };
-  // A tier's reward earned away: one orb with the objects, kept with the camp's carried-home rewards.
-  services.addCarriedHomeOrb = [](const std::vector<std::string>& names, const std::string& label) {
+  // A tier's reward earned away: one orb with the objects, for the camp's carried-home rewards.
+  services.makeCarriedHomeOrb = [](const std::vector<std::string>& names,
+                                   const std::string& label) -> std::optional<SaveData_DrawnObject> {
     const auto& event = QVEventManager::GetCurrentEvent();
     LootOrb* orb = LootOrb::Create(GameBoardContext::CurrentSite(), names,
                                    ItemSource::FromLiveEvent(event ? event->GetID() : std::string()),
                                    LootOrbSourceID::EventReward);
     DrawnObject* object = orb ? orb->Object() : nullptr;
-    if (!object) {
-      platform::EngineLog::LogError("[EventManager] The carried-home event reward could not be made");
+    if (!object) return std::nullopt;
+    object->SetLabel(label);
+    SaveData_DrawnObject record = object->GetSaveDataObject();
+    GamePlacementServices::ProcessRewardObjectForSave(record);
+    object->DestroyDrawnObject(DeathReasonID::PurposeFulfilled);
+    return record;
+  };
+  // The points with what they paid, in one save set: in the camp the camp's own save (the
+  // essential files with the camp board and its new orbs), elsewhere the essential files with the
+  // carried-home rewards.
+  services.savePointsAndRewards = [](std::vector<SaveData_DrawnObject> carriedHome) {
+    if (QVSaveLoad::SAVE_DISABLED()) return;
+    const Game* game = Game::Instance();
+    const Level* level = game ? game->CurrentLevel() : nullptr;
+    const LevelData* data = level ? level->Data() : nullptr;
+    if (carriedHome.empty() && level && level->IsAHomeArea() && data && data->Saves &&
+        GameRoot::GameState() == GameStateID::InLevel) {
+      QVTaskExtensions::DoNotAwait(QVSaveLoad::SaveCamp(CampRecordsWithNewOrbs(*level), true));
       return;
     }
-    object->SetLabel(label);
-    if (!GamePlacementServices::AddRecordToSavedBringHomeRewards(QVEventManager::kHomeLevelId,
-                                                                 object->GetSaveDataObject()))
-      platform::EngineLog::LogError("[EventManager] The carried-home event reward could not be stored");
-    object->DestroyDrawnObject(DeathReasonID::PurposeFulfilled);
+    QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(
+        QVEventRewardSave::WithCarriedHome(QVSaveLoad::GetEssentialSaveObjects(), QVEventManager::kHomeLevelId,
+                                           std::move(carriedHome)),
+        true));
+  };
+  services.raisePointsScored = [](const EventScoreResult& result) {
+    if (Game* game = Game::Instance())
+      game->SystemEventManager().RaiseEvent(SystemEventType::EventPointsScored, result);
+  };
+  services.levelPlayedDuration = [](const std::string& levelId) -> float {
+    const Game* game = Game::Instance();
+    if (const Level* level = game ? game->CurrentLevel() : nullptr; level && level->ID() == levelId)
+      return static_cast<float>(level->PlayerTime());
+    const LevelSaveFile::ReadResult saved = LevelSaveFile::Read(levelId);
+    return saved.record && saved.record->m_playTimeData ? saved.record->m_playTimeData->m_timeLeft : 0.0f;
+  };
+  services.sendHarvestInfo = [] {
+    const Game* game = Game::Instance();
+    const Level* level = game ? game->CurrentLevel() : nullptr;
+    const LevelStats& stats = LevelUtils::Stats();
+    QVAnalyticsHelper::SendHarvestInfoEvent(stats.harvestOrderUser(), stats.harvestOrderAuto(),
+                                            level ? std::optional<std::string>(level->ID()) : std::nullopt);
   };
   QVEventManager::InstallServices(std::move(services));
 
@@ -202,6 +274,7 @@ void LiveEventsInstall::Install(EnterLevel enterLevel, BeaconHasLevels beaconHas
     if (!QVEventManager::GetCurrentEvent()) return std::nullopt;
     return QVEventManager::GetActionRewardValue(GameActionTypeID::Activate, &definition, 1).score;
   };
+  hooks.refreshEventUI = [] { QVEventManager::RefreshEventUI(); };
   hooks.eventHidesMergePoints = [] {
     return QVEventManager::IsPlayerInEventLevelAndEventIsPlayable() &&
            QVEventManager::GetCurrentEvent()->qvEventCustomData().hideMergePoints;

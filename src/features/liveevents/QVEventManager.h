@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/IAssetBundleService.h"
+#include "board/data/SaveData_DrawnObject.h"
 #include "assets/images/ImageDownloader.h"
 #include "features/liveevents/EventDataHandler.h"
 #include "features/liveevents/IQVExperimentApi.h"
@@ -104,8 +105,15 @@ class QVEventManager {
     std::function<std::function<void()>(const std::string& templateName, const platform::Vector3& position,
                                         const std::string& label)>
         placeCampRewardOrb;
-    // One saved loot orb of the objects, labelled, added to the rewards carried home to the camp.
-    std::function<void(const std::vector<std::string>& templateNames, const std::string& label)> addCarriedHomeOrb;
+    // The record of one loot orb of the objects, labelled, to be carried home to the camp (none: it
+    // could not be made).
+    std::function<std::optional<SaveData_DrawnObject>(const std::vector<std::string>& templateNames,
+                                                      const std::string& label)>
+        makeCarriedHomeOrb;
+    // The save after tiers were crossed: the player file with the event's points and, in the same
+    // save set, the orbs carried home appended to the camp's carried-home rewards (in the camp, the
+    // camp board with its reward orbs). None: savePlayerFile.
+    std::function<void(std::vector<SaveData_DrawnObject> carriedHome)> savePointsAndRewards;
     // The acting board's healed cells and the world point at the screen centre (none: zero).
     std::function<std::int32_t()> healedCellCount;
     std::function<platform::Vector3()> screenCentre;
@@ -114,6 +122,17 @@ class QVEventManager {
     std::function<PointsFx(const platform::Vector3& position, const EventScoreResult& result)> createPointsFx;
     // The event bar's count-up; none without a bar.
     std::function<void()> animateEventBar;
+    // The event bar shown again from the event's points (its score, overall and current tier
+    // progress and reward pictures); none without a bar.
+    std::function<void(std::int32_t points)> refreshEventBar;
+    // Raises EventPointsScored with the result on the game's system event queue (delivered on its
+    // next pass); none: not raised.
+    std::function<void(const EventScoreResult& result)> raisePointsScored;
+    // The play time in seconds of the level: the running level's, else its saved board's; 0
+    // without either.
+    std::function<float(const std::string& levelId)> levelPlayedDuration;
+    // Sends the harvest-info analytics of the level being played; none: not sent.
+    std::function<void()> sendHarvestInfo;
   };
   static void InstallServices(Services services);
   static const Services& GetServices() { return s_services; }
@@ -353,6 +372,10 @@ class QVEventManager {
     std::int32_t retryCount = 0;
     Response response = Response::Undefined;
     Status status = Status::Pending;
+    // The event the grant belongs to, and whether its points are granted on the client (such a
+    // request still queued when the player file is saved is saved with the event's record).
+    std::string eventId;
+    bool grantedOnClient = false;
 
     // Runs the custom handler; throws std::logic_error without one or when not pending.
     void Execute();
@@ -394,6 +417,21 @@ class QVEventManager {
   static void OnReceivedServerFxSync(const EventCurrencyRequest& answer);
   static void OnReceivedClientFxSync(std::uint64_t syncUid);
   static void HighlightReceivedRewards();
+  // Gems for a wish: false (and the not-enough-gems dialog) when the wallet holds fewer than the cost.
+  static bool TryPayForWishingWell(std::int32_t cost);
+  // The play time of the level, for analytics.
+  static float GetCurrentLevelPlayedDuration(const std::string& levelId);
+  // The event's final mission rewards, once per event, as one orb carried home to the camp saved
+  // with the record's flag; false when there is nothing to give or it was given.
+  static bool TryGiveEndMissionReward();
+  // The event bar from the record's points; the progress is computed when none is given.
+  static void RefreshEventUI(std::optional<QVEventProgress> progress = std::nullopt);
+  static void PlayMeterGainedProgressAudio();
+  // The points of the client-path grants of the event still queued, in queue order.
+  static std::vector<std::int32_t> QueuedClientGrants(const std::string& eventId);
+  // Queues again, for the client, the grants the current event's record kept from an earlier run,
+  // and clears them from the record.
+  static void RestoreQueuedClientGrants();
   static std::size_t SynchronizedFxCount() { return s_syncPointsFx.size(); }
   static constexpr const char* kOrbRewardsLabel = "Script/Event_OrbRewardsLabel";
 
@@ -405,7 +443,7 @@ class QVEventManager {
   };
   static void TryExpirePointsFx(std::uint64_t syncUid, SynchronizedPointsFx entry);
   static void GiveTierReward(const QVEventDefinition& event, std::int32_t index, const EventCurrencyRequest& request,
-                             bool& saveDue);
+                             std::vector<SaveData_DrawnObject>& carriedHome, bool& saveDue);
   static void ResetPoints();
   static std::optional<std::string> LoadTextAsset(std::string_view key);
   static void SetEventFetchStatus(EventFetchStatus status);

@@ -514,6 +514,7 @@ void QVEventManager::FinalizeEventResponse(std::shared_ptr<QVEventDefinition> de
   if (status == EventFetchStatus::Success || status == EventFetchStatus::ClientNeedsUpdate) {
     if (s_eventDefinition) {
       SaveEventData();
+      RestoreQueuedClientGrants();
       QVEventNarrativeManager::SetupNarrative(s_eventDefinition.get());
     } else {
       LogError("Finalized event reponse as 'Success' but eventDefinition is null!");

@@ -9,11 +9,14 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "core/ErrorReporting.h"
 #include "core/SceneAttachment.h"
+#include "economy/Currencies.h"
 #include "game/GameActionHandler.h"
 #include "features/liveevents/QVEventBeaconRewards.h"
 #include "features/liveevents/QVEventManager.h"
 #include "net/Logger.h"
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/Transform.h"
+#include "services/QVAnalyticsHelper.h"
 
 namespace ashvale {
 
@@ -42,6 +45,23 @@ const char* RequestStatusName(Request::Status status) {
 const IQVEventWishingWell& EmptyWishingWell() {
   static const IQVEventWishingWell well;
   return well;
+}
+
+// A line of the points log, readable in a played game.
+void PointsLog(const std::string& text) { platform::EngineLog::Log("[EventManager] " + text); }
+
+// The filter of wishing-well coins: the category alone.
+const QVGameActionParams& WishingWellCoinFilter() {
+  static const QVGameActionParams filter = [] {
+    QVGameActionParams params;
+    params.Category = CategoryID::WishingCoins;
+    return params;
+  }();
+  return filter;
+}
+
+std::string TemplateOf(const MatchObjectDefinition* definition) {
+  return definition != nullptr ? definition->PrefabName : std::string();
 }
 
 bool IsCurrentEventLive() {
@@ -158,10 +178,15 @@ void QVEventManager::OnGameAction(GameActionTypeID actionId, DrawnObject* target
     return;
   }
   const MatchObjectDefinition* definition = target != nullptr ? target->Definition() : nullptr;
+  if (definition != nullptr && s_eventDefinition->HasWishingWell() &&
+      (actionId == GameActionTypeID::Create || actionId == GameActionTypeID::Match5Plus ||
+       actionId == GameActionTypeID::Match3) &&
+      QVGameActionParams::ApplyFilter(WishingWellCoinFilter(), definition, actionCount, false)) {
+    QVAnalyticsHelper::SendEventWishingWellCoin(GetCurrentEventName(), TemplateOf(definition), ToString(actionId));
+  }
   const EventScoreResult result = GetActionRewardValue(actionId, definition, actionCount);
   if (result.score < 1) return;
-  _log().Info("Event points +{0} for action {1} (x{2})", result.score, static_cast<std::int32_t>(actionId),
-              result.multiplier);
+  if (s_services.raisePointsScored) s_services.raisePointsScored(result);
   if (const auto sound = PointsSoundFor(actionId, result)) NamedSound::Play(*sound);
 
   EventCurrencyPayload payload;
@@ -244,6 +269,7 @@ void QVEventManager::TryReceiveEventCurrency(const EventCurrencyPayload& payload
                                              const EventCurrencyRequest::ResponseDelegate& handler) {
   EventCurrencyRequest request;
   static_cast<EventCurrencyPayload&>(request) = payload;
+  if (s_eventDefinition) request.eventId = GetEventID(s_eventDefinition.get());
   if (!s_eventDefinition) {
     LogError("Tried to receive event currency without an event definition!");
     request.response = EventCurrencyRequest::Response::Error;
@@ -312,6 +338,7 @@ void QVEventManager::TryReceiveEventCurrencyFromClient(EventCurrencyRequest& req
     });
     return;
   }
+  request.grantedOnClient = true;
   request.customHandler = [](EventCurrencyRequest copy, std::function<void(EventCurrencyRequest)> done) {
     copy.response = EventCurrencyRequest::Response::Success;
     done(copy);
@@ -320,6 +347,32 @@ void QVEventManager::TryReceiveEventCurrencyFromClient(EventCurrencyRequest& req
     ReceiveEventCurrency(answer);
     if (handler) handler(answer);
   });
+}
+
+std::vector<std::int32_t> QVEventManager::QueuedClientGrants(const std::string& eventId) {
+  std::vector<std::int32_t> points;
+  for (const EventCurrencyRequest& request : s_pendingEventCurrencyRequests)
+    if (request.grantedOnClient && request.eventId == eventId && request.scoreValue > 0)
+      points.push_back(request.scoreValue);
+  return points;
+}
+
+void QVEventManager::RestoreQueuedClientGrants() {
+  SaveData_Event* record = s_eventDefinition ? GetEventSaveDataForCurrentEvent() : nullptr;
+  if (record == nullptr || record->m_pendingClientEventCurrency.empty()) return;
+  const std::vector<std::int32_t> kept = std::move(record->m_pendingClientEventCurrency);
+  record->m_pendingClientEventCurrency.clear();
+  const std::string id = GetEventID(s_eventDefinition.get());
+  for (const std::int32_t points : kept) {
+    if (points < 1) continue;
+    PointsLog("Event points +" + std::to_string(points) + " kept from the last run are queued again");
+    EventCurrencyRequest request;
+    request.scoreValue = points;
+    request.scoreMulti = 1;
+    request.eventId = id;
+    TryReceiveEventCurrencyFromClient(request, nullptr);
+    AddPendingEventCurrencyRequest(std::move(request));
+  }
 }
 
 void QVEventManager::AddPendingEventCurrencyRequest(EventCurrencyRequest request) {
@@ -432,26 +485,102 @@ void QVEventManager::ReceiveEventCurrency(EventCurrencyRequest request) {
   const std::int32_t after = progressAfter ? progressAfter->level : before;
   if (after > before) {
     bool saveDue = false;
-    for (std::int32_t i = before; i < after; ++i) GiveTierReward(*event, i, request, saveDue);
+    std::vector<SaveData_DrawnObject> carriedHome;
+    for (std::int32_t i = before; i < after; ++i) GiveTierReward(*event, i, request, carriedHome, saveDue);
     if (saveDue) SaveRewards(*record);
-    // The points and the payout of the crossed tiers go to the player file together, so a tier is
-    // never paid without its points (nor its points kept without its payout).
-    SavePlayerFile();
+    // The points and the payout of the crossed tiers are written in one save set, so a tier is
+    // never paid without its points (and paid again after a restart), nor its points kept without
+    // its payout.
+    if (s_services.savePointsAndRewards)
+      s_services.savePointsAndRewards(std::move(carriedHome));
+    else
+      SavePlayerFile();
     NamedSound::Play("SFX_Moon_RewardObtained");
   } else {
-    if (record->m_eventLevelId && *record->m_eventLevelId == kHomeLevelId) {
-      NamedSound::Play("SFX_Bundle_ModularPointsBanked", SoundBundleMode::Random);
-    } else {
-      NamedSound::Play("SFX_Moon_GaugeUp");
-    }
+    PlayMeterGainedProgressAudio();
   }
-  _log().Info("Event points {0} (+{1}), tier {2} of {3}", record->m_eventProgress, request.scoreValue, after,
-              event->GetMaxLevel());
+  PointsLog("Event points " + std::to_string(record->m_eventProgress) + " (+" + std::to_string(request.scoreValue) +
+            " for " + ToString(request.actionId) + " x" + std::to_string(request.scoreMulti) + "), tier " +
+            std::to_string(after) + " of " + std::to_string(event->GetMaxLevel()));
   if (s_services.animateEventBar && !request.enableSynchronizedFx) s_services.animateEventBar();
+  QVAnalyticsHelper::SendEventScoreEvent(GetCurrentEventName(), ToString(request.actionId), TemplateOf(request.target),
+                                         request.scoreValue, record->m_eventProgress, request.scoreMulti,
+                                         GetCurrentLevelPlayedDuration(record->m_eventLevelId.value_or("")));
+}
+
+void QVEventManager::PlayMeterGainedProgressAudio() {
+  const SaveData_Event* record = s_eventDefinition ? GetEventSaveDataForCurrentEvent() : nullptr;
+  std::string level;
+  if (record != nullptr && record->m_eventLevelId)
+    level = *record->m_eventLevelId;
+  else if (s_eventDefinition)
+    level = s_eventDefinition->GetLevelId().value_or("");
+  if (level == kHomeLevelId) {
+    NamedSound::Play("SFX_Bundle_ModularPointsBanked", SoundBundleMode::Random);
+  } else {
+    NamedSound::Play("SFX_Moon_GaugeUp");
+  }
+}
+
+bool QVEventManager::TryPayForWishingWell(std::int32_t cost) {
+  if (Currencies::GetCurrencyAmount(CurrencyID::Premium) < cost) {
+    Currencies::ShowNotEnoughPremiumCurrency(false);
+    return false;
+  }
+  NamedSound::Play("SFX_Vavu_TapGiveButton");
+  const auto charged = Currencies::Charge(CurrencyID::Premium, cost, EnumEconSpendType::BUY_WISHINGWELL, nullptr);
+  if (!charged.charged) {
+    LogError("The wish's " + std::to_string(cost) + " gems could not be charged");
+    return false;
+  }
+  return true;
+}
+
+float QVEventManager::GetCurrentLevelPlayedDuration(const std::string& levelId) {
+  if (levelId.empty() || !s_services.levelPlayedDuration) return 0.0f;
+  return s_services.levelPlayedDuration(levelId);
+}
+
+bool QVEventManager::TryGiveEndMissionReward() {
+  const auto event = s_eventDefinition;
+  if (!event || !event->HasFinalMissionRewards()) return false;
+  SaveData_Event* record = GetEventSaveDataForCurrentEvent();
+  if (record == nullptr || record->m_userReceivedFinalMissionReward) return false;
+  // One object per item, whatever its amount.
+  std::vector<std::string> names;
+  for (const QVEventRewardItem& item : event->GetFinalMissionRewards().value_or(std::vector<QVEventRewardItem>{}))
+    if (item.PrefabName && !item.PrefabName->empty()) names.push_back(*item.PrefabName);
+  std::optional<SaveData_DrawnObject> orb;
+  if (!names.empty() && s_services.makeCarriedHomeOrb) orb = s_services.makeCarriedHomeOrb(names, kOrbRewardsLabel);
+  if (!names.empty() && !orb) {
+    // Not marked as given: the next call tries again.
+    LogError("The final mission reward of " + GetEventID(event.get()) + " could not be made");
+    return false;
+  }
+  record->m_userReceivedFinalMissionReward = true;
+  std::vector<SaveData_DrawnObject> carriedHome;
+  if (orb) carriedHome.push_back(std::move(*orb));
+  // The flag and the orb in one save set: a restart neither gives it again nor loses it.
+  if (s_services.savePointsAndRewards)
+    s_services.savePointsAndRewards(std::move(carriedHome));
+  else
+    SavePlayerFile();
+  PointsLog("Final mission reward of " + GetEventID(event.get()) + " carried home (" + std::to_string(names.size()) +
+            " objects)");
+  return true;
+}
+
+void QVEventManager::RefreshEventUI(std::optional<QVEventProgress> progress) {
+  if (!s_eventDefinition) return;
+  if (!progress) progress = s_eventDefinition->GetEventProgress(GetCurrentEventCurrency());
+  const SaveData_Event* record = GetEventSaveDataForCurrentEvent();
+  if (!progress || record == nullptr || !s_services.refreshEventBar) return;
+  s_services.refreshEventBar(record->m_eventProgress);
 }
 
 void QVEventManager::GiveTierReward(const QVEventDefinition& event, std::int32_t index,
-                                    const EventCurrencyRequest& request, bool& saveDue) {
+                                    const EventCurrencyRequest& request,
+                                    std::vector<SaveData_DrawnObject>& carriedHome, bool& saveDue) {
   const QVEventRewardTier* tier = event.GetRewardTierAtIndex(index);
   if (tier == nullptr) {
     ErrorReporting::RecordException("NullEventRewardTier", "Event reward tier is null!",
@@ -467,6 +596,12 @@ void QVEventManager::GiveTierReward(const QVEventDefinition& event, std::int32_t
     _log().Warn("Event tier {0} reward {1} is not a known object; nothing given", index + 1, templateName);
     return;
   }
+  const SaveData_Event* record = GetEventSaveDataForCurrentEvent();
+  QVAnalyticsHelper::SendEventRewardEvent(
+      GetCurrentEventName(), std::to_string(index + 1), templateName,
+      GetCurrentLevelPlayedDuration(record != nullptr ? record->m_eventLevelId.value_or("") : std::string()), "personal",
+      count);
+  if (s_services.sendHarvestInfo) s_services.sendHarvestInfo();
   // Objects go to the other realm only once it exists; until then a grinding reward takes the
   // routes below.
   const bool home = s_services.currentLevelIsHomeArea && s_services.currentLevelIsHomeArea();
@@ -475,15 +610,22 @@ void QVEventManager::GiveTierReward(const QVEventDefinition& event, std::int32_t
       auto highlight = s_services.placeCampRewardOrb(templateName, request.pos, kOrbRewardsLabel);
       if (highlight) s_requiresHighlight.push_back(std::move(highlight));
     }
-    _log().Info("Event tier {0} reached: {1} x{2} to the camp board", index + 1, templateName, count);
+    PointsLog("Event tier " + std::to_string(index + 1) + " reached: " + templateName + " x" + std::to_string(count) +
+              " to the camp board");
     return;
   }
-  if (s_services.addCarriedHomeOrb) {
-    s_services.addCarriedHomeOrb(std::vector<std::string>(static_cast<std::size_t>(count), templateName),
-                                 kOrbRewardsLabel);
+  std::optional<SaveData_DrawnObject> orb;
+  if (s_services.makeCarriedHomeOrb)
+    orb = s_services.makeCarriedHomeOrb(std::vector<std::string>(static_cast<std::size_t>(count), templateName),
+                                        kOrbRewardsLabel);
+  if (!orb) {
+    LogError("Event tier " + std::to_string(index + 1) + " reward " + templateName + " could not be carried home");
+    return;
   }
+  carriedHome.push_back(std::move(*orb));
   saveDue = true;
-  _log().Info("Event tier {0} reached: {1} x{2} carried home", index + 1, templateName, count);
+  PointsLog("Event tier " + std::to_string(index + 1) + " reached: " + templateName + " x" + std::to_string(count) +
+            " carried home");
 }
 
 void QVEventManager::OnReceivedServerFxSync(const EventCurrencyRequest& answer) {

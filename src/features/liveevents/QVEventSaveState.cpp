@@ -56,13 +56,27 @@ void QVEventManager::OnLoad(const SaveData_PlayerData& playerData) {
     ErrorReporting::RecordException("FeatureFlagsNull",
                                     "data.FeaturesUnlocked is null in [OnLoad] which shouldn't be possible");
   s_userEventData = std::move(EventFilter().Filter(events, flags));
+  // Client grants still queued belong to the records now replaced; the loaded records bring back those
+  // that were saved with them, so none is received twice.
+  std::erase_if(s_pendingEventCurrencyRequests, [](const EventCurrencyRequest& request) { return request.grantedOnClient; });
   if (playerData.BeaconV5SaveData) s_beaconV5SaveData = SaveData_BeaconV5(*playerData.BeaconV5SaveData);
 }
 
 void QVEventManager::OnSave(SaveData_PlayerData& playerData) {
   playerData.eventsData.clear();
   playerData.eventsData.reserve(s_userEventData.size());
-  for (const SaveData_Event& record : s_userEventData) playerData.eventsData.push_back(record.Export());
+  for (const SaveData_Event& record : s_userEventData) {
+    // Client grants still queued go with their event's record and are received at the next start.
+    std::vector<std::int32_t> queued = QueuedClientGrants(record.m_eventId.value_or(""));
+    if (queued.empty() && record.m_pendingClientEventCurrency.empty()) {
+      playerData.eventsData.push_back(record.Export());
+      continue;
+    }
+    SaveData_Event withQueued = record;
+    withQueued.m_pendingClientEventCurrency.insert(withQueued.m_pendingClientEventCurrency.end(), queued.begin(),
+                                                   queued.end());
+    playerData.eventsData.push_back(withQueued.Export());
+  }
   playerData.BeaconV5SaveData = s_beaconV5SaveData.Export();
 }
 

@@ -163,6 +163,8 @@ QVSyncObject SaveData_Event::Export() const {
   if (m_DoubleSpinCosts) data.SetValue(EK::DoubleSpinCosts, QVSyncUtils::SerializeArray(*m_DoubleSpinCosts));
   data.SetValue(EK::MainEventUnlocked, QVSyncValue(BoolText(m_mainEventUnlocked)));
   data.SetValue(EK::TimeOfEventStart, QVSyncValue(std::to_string(m_timeOfEventStart)));
+  if (!m_pendingClientEventCurrency.empty())
+    data.SetValue(EK::PendingClientEventCurrency, QVSyncUtils::SerializeArray(m_pendingClientEventCurrency));
   return data;
 }
 
@@ -213,6 +215,8 @@ void SaveData_Event::Import(const QVSyncObject& syncData) {
   m_pointsThisBoon = syncData.GetInt(EK::BoonPointsThisBoon);
   m_bannerShownFlag = syncData.GetBool(EK::HasBoonBannerBeenShown);
   m_timeOfEventStart = syncData.GetLong(EK::TimeOfEventStart);
+  m_pendingClientEventCurrency =
+      QVSyncUtils::TryDeserializeArray<std::int32_t>(&syncData, EK::PendingClientEventCurrency);
 }
 
 bool SaveData_Event::IsEventOver() const {

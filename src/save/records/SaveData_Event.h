@@ -88,6 +88,7 @@ class SyncData_Event : public QVSyncObject {
     NextTierRewardMap = 30,
     EventProgressSinceLastChecked = 31,
     TimeOfEventStart = 32,
+    PendingClientEventCurrency = 33,
   };
 };
 
@@ -157,6 +158,10 @@ class SaveData_Event : public IBinarySerialization, public ISyncObject {
   std::optional<EventRewardList> m_nextTierRewardMap;
   std::int32_t m_eventProgressSinceLastChecked = 0;
   std::int64_t m_timeOfEventStart = 0;  // Unix seconds
+  // Points of grants that were still waiting in the points queue for the client when the record was
+  // saved, in queue order; they are received at the next start. Only in the sync form (not written
+  // while empty).
+  std::vector<std::int32_t> m_pendingClientEventCurrency;
 };
 
 class SyncData_EventChallange : public QVSyncObject {

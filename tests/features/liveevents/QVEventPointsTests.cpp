@@ -12,8 +12,14 @@
 #include "LiveEventTestSupport.h"
 #include "app/FeaturesFlagService.h"
 #include "board/data/MatchObjectDefinition.h"
+#include "board/data/SaveData_DrawnObject.h"
+#include "board/data/SaveData_LootBundle.h"
 #include "save/records/SaveData_FeatureFlags.h"
+#include "save/records/SaveData_PlayerData.h"
+#include "core/Globals.h"
 #include "core/SceneAttachment.h"
+#include "economy/Currencies.h"
+#include "economy/WalletServices.h"
 #include "features/liveevents/QVEventManager.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
@@ -69,8 +75,18 @@ class QVEventPoints : public ::testing::Test {
       campOrbs.push_back(name + "|" + label);
       return std::function<void()>([this, name] { highlighted.push_back(name); });
     };
-    services.addCarriedHomeOrb = [this](const std::vector<std::string>& names, const std::string&) {
-      carriedHome.push_back(names);
+    services.makeCarriedHomeOrb = [](const std::vector<std::string>& names, const std::string&) {
+      SaveData_DrawnObject orb;
+      orb.m_prefabName = "Loot_Orb_1_Root";
+      orb.m_customLootData.emplace();
+      orb.m_customLootData->m_lootPrefabNames = names;
+      return std::optional<SaveData_DrawnObject>(orb);
+    };
+    // The orbs carried home are known here only as they are saved, with the points.
+    services.savePointsAndRewards = [this](std::vector<SaveData_DrawnObject> orbs) {
+      ++saves;
+      savedProgress.push_back(Record() ? Record()->m_eventProgress : -1);
+      for (const SaveData_DrawnObject& orb : orbs) carriedHome.push_back(*orb.m_customLootData->m_lootPrefabNames);
     };
     QVEventManager::InstallServices(services);
     QVEventManager::SetTemplateExists([](std::string_view) { return true; });
@@ -247,6 +263,10 @@ TEST_F(QVEventPoints, OrdinaryEventReceivesAtOnceAndAnswersSuccess) {
 TEST_F(QVEventPoints, TwoTiersAtOncePayBothInOrderWithTheirPointsInOneSave) {
   Load(Tiers(Json::array({Json{{"Tier", 10}, {"RewardObjectID", "Tier_A"}}, Json{{"Tier", 20}, {"RewardObjectID", "Tier_B"}},
                           Json{{"Tier", 30}, {"RewardObjectID", "Tier_C"}}})));
+  int harvestInfos = 0;
+  QVEventManager::Services services = QVEventManager::GetServices();
+  services.sendHarvestInfo = [&harvestInfos] { ++harvestInfos; };
+  QVEventManager::InstallServices(services);
   Grant(5);
   EXPECT_EQ(saves, 0);  // no tier crossed: saved with the next player-file save
   Grant(17);
@@ -254,6 +274,7 @@ TEST_F(QVEventPoints, TwoTiersAtOncePayBothInOrderWithTheirPointsInOneSave) {
   EXPECT_EQ(carriedHome[0], std::vector<std::string>{"Tier_A"});
   EXPECT_EQ(carriedHome[1], std::vector<std::string>{"Tier_B"});
   EXPECT_EQ(savedProgress, std::vector<std::int32_t>{22});
+  EXPECT_EQ(harvestInfos, 2) << "the harvest analytics go with each paid tier";
   Grant(8);  // exactly the last threshold completes it
   EXPECT_EQ(carriedHome.size(), 3u);
   Grant(50);  // past the last tier: ignored
@@ -297,6 +318,77 @@ TEST_F(QVEventPoints, ReceiptRefusesFailedAndEmptyGrants) {
   EXPECT_EQ(QVEventManager::GetCurrentEventCurrency(), 0);
   EXPECT_TRUE(logs.Contains("Received invalid response=Error from event currency request (value=4)"));
   EXPECT_TRUE(logs.Contains("Received 0 event currency.  Maybe the request was cancelled by the server?"));
+}
+
+TEST_F(QVEventPoints, EndMissionRewardIsCarriedHomeOnceWithItsFlagInTheSameSave) {
+  Json record = BaseRecord();
+  record["CustomParameters"]["finalMissionRewards"] =
+      Json::array({Json{{"PrefabName", "Chest_Red_1"}, {"Amount", 3}}, Json{{"PrefabName", "Gem_1"}}});
+  Load(record);
+  std::vector<bool> flagAtSave;
+  QVEventManager::Services services = QVEventManager::GetServices();
+  services.savePointsAndRewards = [this, &flagAtSave](std::vector<SaveData_DrawnObject> orbs) {
+    flagAtSave.push_back(Record()->m_userReceivedFinalMissionReward);
+    for (const SaveData_DrawnObject& orb : orbs) carriedHome.push_back(*orb.m_customLootData->m_lootPrefabNames);
+  };
+  QVEventManager::InstallServices(services);
+  EXPECT_TRUE(QVEventManager::TryGiveEndMissionReward());
+  // One orb, one object per item whatever its amount, saved with the flag set.
+  ASSERT_EQ(carriedHome.size(), 1u);
+  EXPECT_EQ(carriedHome[0], (std::vector<std::string>{"Chest_Red_1", "Gem_1"}));
+  EXPECT_EQ(flagAtSave, std::vector<bool>{true});
+  EXPECT_FALSE(QVEventManager::TryGiveEndMissionReward());
+  EXPECT_EQ(carriedHome.size(), 1u);
+
+  // Without final rewards there is nothing to give.
+  Load(BaseRecord());
+  EXPECT_FALSE(QVEventManager::TryGiveEndMissionReward());
+}
+
+TEST_F(QVEventPoints, AScoredActionIsAnnouncedAndAnalyticsCarryTheLevelsPlayTime) {
+  Load(Rewards(Json::array({Json{{"Action", 13}, {"Multipliers", Json::array({Json{{"CurrencyMultiplier", 4}}})}}})));
+  QVEventManager::SetUserPermissionLevel(QVEventManager::kRpcSuccess);
+  std::vector<EventScoreResult> announced;
+  std::vector<std::string> durationsAsked;
+  QVEventManager::Services services = QVEventManager::GetServices();
+  services.raisePointsScored = [&announced](const EventScoreResult& result) { announced.push_back(result); };
+  services.levelPlayedDuration = [&durationsAsked](const std::string& levelId) {
+    durationsAsked.push_back(levelId);
+    return 12.5f;
+  };
+  QVEventManager::InstallServices(services);
+  QVEventManager::OnGameAction(GameActionTypeID::HaveHealedLand, nullptr, 3);
+  ASSERT_EQ(announced.size(), 1u);
+  EXPECT_EQ(announced[0].score, 4);
+  EXPECT_EQ(announced[0].multiplier, 1);
+  QVEventManager::OnGameAction(GameActionTypeID::Match3, nullptr, 3);  // no points: not announced
+  EXPECT_EQ(announced.size(), 1u);
+  EXPECT_EQ(durationsAsked, std::vector<std::string>{"Level_Event_Harvest_1"});
+  EXPECT_FLOAT_EQ(QVEventManager::GetCurrentLevelPlayedDuration("Level_Event_Harvest_1"), 12.5f);
+  EXPECT_FLOAT_EQ(QVEventManager::GetCurrentLevelPlayedDuration(""), 0.0f);
+}
+
+TEST_F(QVEventPoints, AWishIsPaidInGemsOnlyWhenTheWalletHoldsTheCost) {
+  struct Case {
+    Currencies::Amount gems;
+    bool paid;
+    Currencies::Amount left;
+  };
+  Globals::CurrencyBaseStorageAmounts.Set(CurrencyID::Premium, 1000);
+  for (const Case& c : {Case{10, true, 0}, Case{9, false, 9}}) {
+    SCOPED_TRACE(c.gems);
+    int notEnough = 0;
+    WalletServices wallet;
+    wallet.showNotEnoughPremiumCurrency = [&notEnough](bool) { ++notEnough; };
+    Currencies::InstallServices(wallet);
+    Currencies::Init();
+    Currencies::SetCurrencyAmount(CurrencyID::Premium, c.gems, true);
+    EXPECT_EQ(QVEventManager::TryPayForWishingWell(10), c.paid);
+    EXPECT_EQ(Currencies::GetCurrencyAmount(CurrencyID::Premium), c.left);
+    EXPECT_EQ(notEnough, c.paid ? 0 : 1);
+  }
+  Currencies::ResetWallet();
+  Currencies::ResetServices();
 }
 
 class QVEventPointsQueue : public QVEventPoints {
@@ -364,6 +456,55 @@ TEST_F(QVEventPointsQueue, RequestIsDroppedOnceTheEventIsNoLongerLive) {
   EXPECT_EQ(submits.size(), 2u);  // the attempt under way, then dropped
   EXPECT_EQ(QVEventManager::PendingEventCurrencyRequestCount(), 0u);
   EXPECT_EQ(QVEventManager::TimeoutStatus(), QVEventManager::TimeoutState::Idle);
+}
+
+TEST_F(QVEventPointsQueue, ClientGrantsStillQueuedAreSavedWithTheRecordAndReceivedAtTheNextStart) {
+  Load(Competition(100));
+  failuresLeft = 100;
+  Record()->m_eventProgress = 95;
+  Payload crossing;
+  crossing.scoreTotal = 95;
+  crossing.scoreValue = 5;  // reaches the threshold: the server path, failing
+  crossing.actionId = GameActionTypeID::Match3;
+  QVEventManager::TryReceiveEventCurrency(crossing);
+  Grant(2);  // 97: the client path, queued behind the failing server request
+  Step(5);
+  ASSERT_EQ(QVEventManager::PendingEventCurrencyRequestCount(), 2u);
+  EXPECT_EQ(QVEventManager::GetCurrentEventCurrency(), 95);
+
+  // The app ends here: the player file saved last holds the client grant with the event's record.
+  SaveData_PlayerData player;
+  player.FeaturesUnlocked = std::make_shared<SaveData_FeatureFlags>();
+  QVEventManager::OnSave(player);
+  const SaveData_PlayerData saved{player.Export()};
+  ASSERT_EQ(saved.eventsData.size(), 1u);
+  EXPECT_EQ(SaveData_Event(saved.eventsData[0]).m_pendingClientEventCurrency, std::vector<std::int32_t>{2});
+
+  // The same player file loaded again in this run (a restored save): the grant is queued once, not
+  // once from memory and once from the record.
+  QVEventManager::OnLoad(saved);
+  QVEventManager::FinalizeEventResponse(QVEventManager::GetCurrentEvent(), QVEventManager::EventFetchStatus::Success);
+  Step(5);
+  EXPECT_EQ(QVEventManager::PendingEventCurrencyRequestCount(), 2u);
+  EXPECT_EQ(QVEventManager::GetCurrentEventCurrency(), 95);
+
+  // The next start: the grant is received; the server request is not sent again.
+  QVEventManager::Reset();
+  SetUp();
+  submits.clear();
+  QVEventManager::OnLoad(saved);
+  testing_support::LogCapture logs;
+  Load(Competition(100));
+  Step(5);
+  EXPECT_EQ(QVEventManager::GetCurrentEventCurrency(), 97);
+  EXPECT_TRUE(submits.empty());
+  EXPECT_EQ(QVEventManager::PendingEventCurrencyRequestCount(), 0u);
+  EXPECT_TRUE(logs.Contains("Event points +2 kept from the last run are queued again"));
+  // Received, it is no longer kept.
+  SaveData_PlayerData again;
+  again.FeaturesUnlocked = std::make_shared<SaveData_FeatureFlags>();
+  QVEventManager::OnSave(again);
+  EXPECT_TRUE(SaveData_Event(again.eventsData[0]).m_pendingClientEventCurrency.empty());
 }
 
 }  // namespace

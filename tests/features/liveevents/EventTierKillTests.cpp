@@ -1,0 +1,220 @@
+// Event point grants that cross reward tiers, killed with SIGKILL at random moments: a child process
+// grants points against one save database until it is killed; after every kill the saved points
+// and the saved rewards must agree, each tier the saved points complete paid exactly once and no
+// tier past them paid; an event's final mission reward is waiting once exactly when its record marks
+// it given. One row per grant kind.
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <random>
+#include <string>
+
+#include "board/data/SaveData_BringHome.h"
+#include "features/liveevents/kill_child/EventTierKillShared.h"
+#include "save/QVSyncObject.h"
+#include "save/records/SaveData_Event.h"
+#include "save/records/SaveData_PlayerData.h"
+#include "support/TempDir.h"
+
+namespace ashvale {
+namespace {
+
+namespace fs = std::filesystem;
+
+template <class F>
+void ReadLines(int fd, std::string& pending, std::chrono::steady_clock::time_point deadline, F&& onLine) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd descriptor{fd, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&descriptor, 1, static_cast<int>(left.count())) <= 0) return;
+    char buffer[4096];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got <= 0) return;
+    pending.append(buffer, static_cast<std::size_t>(got));
+    for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+      const std::string line = pending.substr(0, end);
+      pending.erase(0, end + 1);
+      if (onLine(line)) return;
+    }
+  }
+}
+
+// What a child reported: that it started, and the points of its last save that answered true.
+struct Confirmed {
+  bool ready = false;
+  long long points = -1;
+};
+
+Confirmed RunAndKill(const fs::path& dir, unsigned seed, event_kill::Grant grant, int killAfterMicros) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(fds[1], STDOUT_FILENO);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    const std::string seedText = std::to_string(seed);
+    const std::string grantText = std::to_string(static_cast<int>(grant));
+    ::execl(ASHVALE_EVENT_KILL_CHILD, ASHVALE_EVENT_KILL_CHILD, dir.c_str(), seedText.c_str(), grantText.c_str(),
+            nullptr);
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  Confirmed run;
+  std::string pending;
+  bool stopAtFirstSave = true;
+  const auto parse = [&run, &stopAtFirstSave](const std::string& line) {
+    if (line == "ready") {
+      run.ready = true;
+      return false;
+    }
+    run.points = std::atoll(line.c_str());
+    return stopAtFirstSave && run.ready;
+  };
+  // The kill lands at a random moment after the run's first save, so every run makes progress.
+  ReadLines(fds[0], pending, std::chrono::steady_clock::now() + std::chrono::seconds(30), parse);
+  stopAtFirstSave = false;
+  if (run.ready)
+    ReadLines(fds[0], pending, std::chrono::steady_clock::now() + std::chrono::microseconds(killAfterMicros), parse);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ReadLines(fds[0], pending, std::chrono::steady_clock::now() + std::chrono::milliseconds(50), parse);
+  ::close(fds[0]);
+  return run;
+}
+
+// The saved points of the event and how often each tier's reward is waiting to be carried home.
+struct SavedState {
+  std::string integrity;
+  long long points = 0;
+  std::map<std::string, int> rewards;
+  // The end-mission events saved, each with whether its final reward is marked as given.
+  std::map<std::string, bool> endMissionGiven;
+};
+
+SavedState Inspect(const fs::path& dbFile) {
+  SavedState state;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(dbFile.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    state.integrity = std::string("open failed: ") + sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return state;
+  }
+  sqlite3_stmt* check = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA integrity_check;", -1, &check, nullptr);
+  while (sqlite3_step(check) == SQLITE_ROW) state.integrity += reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+  sqlite3_finalize(check);
+  std::map<std::string, std::string> files;
+  sqlite3_stmt* rows = nullptr;
+  sqlite3_prepare_v2(db, "SELECT file, data FROM storage;", -1, &rows, nullptr);
+  while (sqlite3_step(rows) == SQLITE_ROW)
+    files[reinterpret_cast<const char*>(sqlite3_column_text(rows, 0))] =
+        reinterpret_cast<const char*>(sqlite3_column_text(rows, 1));
+  sqlite3_finalize(rows);
+  sqlite3_close(db);
+
+  if (files.contains("_playerData")) {
+    const SaveData_PlayerData player{QVSyncObject(files["_playerData"])};
+    for (const QVSyncObject& saved : player.eventsData) {
+      const SaveData_Event record(saved);
+      const std::string id = record.m_eventId.value_or("");
+      if (id == event_kill::kEventId) state.points = record.m_eventProgress;
+      if (id.starts_with(event_kill::kEndEventPrefix)) state.endMissionGiven[id] = record.m_userReceivedFinalMissionReward;
+    }
+  }
+  if (files.contains("_BringHome")) {
+    const SaveData_BringHome carried{QVSyncObject(files["_BringHome"])};
+    for (const SaveData_DrawnObject& orb : carried.m_drawnObjectsData.value_or(std::vector<SaveData_DrawnObject>{}))
+      if (orb.m_customLootData && orb.m_customLootData->m_lootPrefabNames)
+        for (const std::string& name : *orb.m_customLootData->m_lootPrefabNames) ++state.rewards[name];
+  }
+  return state;
+}
+
+struct GrantCase {
+  const char* name;
+  event_kill::Grant grant;
+};
+
+void PrintTo(const GrantCase& grant, std::ostream* out) { *out << grant.name; }
+
+class EventTierKill : public ::testing::TestWithParam<GrantCase> {};
+
+TEST_P(EventTierKill, KilledAtRandomPointsNoTierIsPaidTwiceOrLost) {
+  constexpr int kKills = 110;
+  constexpr unsigned kSeed = 20261229;
+  const fs::path dir = testing_support::UniqueTempPath("event-tier-kill");
+  fs::create_directories(dir);
+  std::mt19937 random(kSeed);
+  std::uniform_int_distribution<int> killAfter(0, 15000);
+
+  SavedState last;
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    const Confirmed run = RunAndKill(dir, kSeed + static_cast<unsigned>(kill), GetParam().grant, killAfter(random));
+    ASSERT_TRUE(run.ready) << "the child did not start";
+    const SavedState state = Inspect(dir / "av_db.db");
+    ASSERT_EQ(state.integrity, "ok");
+    if (GetParam().grant == event_kill::Grant::EndMissionReward) {
+      // Each event's final reward is waiting exactly once when it is marked as given, else not at all.
+      int given = 0;
+      for (const auto& [id, marked] : state.endMissionGiven) {
+        for (const char which : {'A', 'B'}) {
+          const auto found = state.rewards.find(event_kill::FinalReward(id, which));
+          ASSERT_EQ(found == state.rewards.end() ? 0 : found->second, marked ? 1 : 0) << id << " " << which;
+        }
+        given += marked ? 1 : 0;
+      }
+      ASSERT_EQ(state.rewards.size(), static_cast<std::size_t>(2 * given)) << "a reward without its event's mark";
+      last = state;
+      continue;
+    }
+    const long long completed = std::min<long long>(state.points / event_kill::kTierStep, event_kill::kTierCount);
+    int paid = 0;
+    for (const auto& [name, count] : state.rewards) {
+      paid += count;
+      ASSERT_EQ(count, 1) << name << " was paid " << count << " times";
+    }
+    ASSERT_EQ(paid, completed) << "the saved points complete " << completed << " tiers";
+    for (long long tier = 0; tier < completed; ++tier)
+      ASSERT_TRUE(state.rewards.contains(event_kill::TierReward(static_cast<std::int32_t>(tier)))) << "tier " << tier;
+    ASSERT_GE(state.points, run.points) << "a save that answered true was lost";
+    ASSERT_GE(state.points, last.points) << "the database went back";
+    last = state;
+  }
+  std::printf("[event tier kill test] %s: kills=%d points=%lld rewards_paid=%zu\n", GetParam().name, kKills,
+              last.points, last.rewards.size());
+  if (GetParam().grant == event_kill::Grant::EndMissionReward) {
+    // Some runs were killed before their reward and some after.
+    EXPECT_GT(last.rewards.size(), static_cast<std::size_t>(kKills) / 2);
+    EXPECT_LT(last.rewards.size(), static_cast<std::size_t>(2 * kKills));
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    return;
+  }
+  EXPECT_GE(last.rewards.size(), static_cast<std::size_t>(kKills)) << "the runs crossed many tiers";
+  EXPECT_LT(last.points, static_cast<long long>(event_kill::kTierCount) * event_kill::kTierStep)
+      << "the last tier was not reached, so every run had tiers to cross";
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grants, EventTierKill,
+                         ::testing::Values(GrantCase{"CarriedHomeTiers", event_kill::Grant::CarriedHomeTiers},
+                                           GrantCase{"EndMissionReward", event_kill::Grant::EndMissionReward}),
+                         [](const ::testing::TestParamInfo<GrantCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ashvale

@@ -1,0 +1,153 @@
+// Grants event points that cross reward tiers against a save database until it is killed. The
+// event's saved points and the tiers' rewards carried home are written by the event manager's own
+// receipt, through the save set that holds both; between crossings the player file is saved now and
+// then, as the game's other saves do. In the end-mission row each run gives a new event's final
+// mission reward once, then saves the player file again and again. Prints "ready" once the database is loaded, then "<points>"
+// after every save that answered true. Arguments: <data folder> <seed> <grant>.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/AshvaleAppConfig.h"
+#include "board/data/SaveData_DrawnObject.h"
+#include "board/data/SaveData_LootBundle.h"
+#include "features/liveevents/QVEventManager.h"
+#include "features/liveevents/QVEventRewardSave.h"
+#include "features/liveevents/QVLiveEventResponse.h"
+#include "features/liveevents/kill_child/EventTierKillShared.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+#include "save/facade/FacadeTestSupport.h"
+#include "save/facade/QVSaveLoad.h"
+#include "save/records/PlayerDataHooks.h"
+#include "save/records/SaveData_PlayerData.h"
+#include "save/sync/QVSyncManager.h"
+
+namespace {
+
+using namespace ashvale;
+using Json = nlohmann::json;
+
+struct Host : platform::Component {};
+
+struct EventsHook final : IPlayerDataHook {
+  void OnSave(SaveData_PlayerData& record) override { QVEventManager::OnSave(record); }
+  void OnLoad(const SaveData_PlayerData& record) override { QVEventManager::OnLoad(record); }
+};
+
+// The content's sample event with the test's id and its many small tiers; for the end-mission row
+// a new event of this run with two final rewards.
+std::shared_ptr<QVEventDefinition> KillEvent(event_kill::Grant grant, unsigned seed) {
+  std::ifstream in(std::string(ASHVALE_CONTENT_DIR) + "/LiveEvents/Event_Harvest_1.json");
+  Json record = Json::parse(in);
+  record["ID"] = event_kill::kEventId;
+  if (grant == event_kill::Grant::CarriedHomeTiers) {
+    Json tiers = Json::array();
+    for (std::int32_t i = 0; i < event_kill::kTierCount; ++i)
+      tiers.push_back(Json{{"Tier", (i + 1) * event_kill::kTierStep}, {"RewardObjectID", event_kill::TierReward(i)}});
+    record["RewardData"]["Tiers"] = tiers;
+  } else {
+    const std::string id = event_kill::kEndEventPrefix + std::to_string(seed);
+    record["ID"] = id;
+    record["CustomParameters"]["finalMissionRewards"] =
+        Json::array({Json{{"PrefabName", event_kill::FinalReward(id, 'A')}, {"Amount", 2}},
+                     Json{{"PrefabName", event_kill::FinalReward(id, 'B')}}});
+  }
+  return std::make_shared<QVEventDefinition>(std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(record)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) return 2;
+  const std::filesystem::path dir = argv[1];
+  const unsigned seed = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
+  const auto grant = static_cast<event_kill::Grant>(std::atoi(argv[3]));
+  if (grant != event_kill::Grant::CarriedHomeTiers && grant != event_kill::Grant::EndMissionReward) return 2;
+  std::mt19937 random(seed);
+  platform::EngineLog::SetConsoleEcho(false);
+  platform::Engine engine(platform::EngineOptions{.dataDir = dir, .contentDir = {}});
+  AshvaleAppConfig::InitApplicationSettings();
+  Host* host = engine.CreateGameObject("Game")->AddComponent<Host>();
+  engine.Advance(0.016);
+  IQVSyncManager* manager = QVSyncManager::CreateLegacyInstance((dir / "av_db.db").string(), "av_db", host, true);
+  bool loaded = false;
+  manager->LoadGameState([&loaded](bool ok) { loaded = ok; });
+  if (!loaded) return 3;
+  QVSaveLoad::SetCloudSaveManager(std::make_shared<facade_test::FakeCloudSave>());
+  QVSaveLoad::GameRecompiled_SAVE_DISABLED = false;
+
+  PlayerDataHooks::Install(PlayerDataPart::LiveEvents, std::make_shared<EventsHook>());
+  if (auto saved = QVSaveLoad::Load<SaveData_PlayerData>(std::string(QVSaveLoad::kPlayerDataFile)))
+    QVEventManager::OnLoad(*saved);
+
+  // Every save waits until the database has it, then tells the parent.
+  const auto save = [&engine](SaveSet set) {
+    platform::Task<bool> saved = QVSaveLoad::TrySaveAsync(std::move(set), true);
+    while (!saved.IsCompleted()) engine.RunFrames(1, 0.016);
+    if (!saved.Result()) std::exit(4);
+    std::printf("%d\n", QVEventManager::GetCurrentEventCurrency());
+    std::fflush(stdout);
+  };
+  const auto playerFile = [] {
+    SaveSet set;
+    set.Add(QVSaveLoad::kPlayerDataFile,
+            std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(nullptr, nullptr)));
+    return set;
+  };
+  QVEventManager::Services services;
+  services.currentLevelIsHomeArea = [] { return false; };
+  services.savePlayerFile = [&] { save(playerFile()); };
+  services.makeCarriedHomeOrb = [](const std::vector<std::string>& names, const std::string& label) {
+    SaveData_DrawnObject orb;
+    orb.m_prefabName = "Loot_Orb_1_Root";
+    orb.m_exists_customLootBundle = true;
+    orb.m_customLootData.emplace();
+    orb.m_customLootData->m_lootPrefabNames = names;
+    orb.m_exists_objectLabelComponent = true;
+    orb.m_objectLabelComponent.emplace();
+    orb.m_objectLabelComponent->m_labelText = label;
+    orb.m_lootOrbSource = LootOrbSourceID::EventReward;
+    return std::optional<SaveData_DrawnObject>(orb);
+  };
+  services.savePointsAndRewards = [&](std::vector<SaveData_DrawnObject> carriedHome) {
+    save(QVEventRewardSave::WithCarriedHome(playerFile(), QVEventManager::kHomeLevelId, std::move(carriedHome)));
+  };
+  QVEventManager::InstallServices(std::move(services));
+  QVEventManager::SetTemplateExists([](std::string_view) { return true; });
+  const std::shared_ptr<QVEventDefinition> event = KillEvent(grant, seed);
+  QVEventManager::FinalizeEventResponse(event, QVEventManager::EventFetchStatus::Success);
+  QVEventManager::SetCurrentEventForTests(event);
+  if (QVEventManager::GetEventSaveDataForCurrentEvent() == nullptr) return 5;
+
+  std::printf("ready\n");
+  std::fflush(stdout);
+  if (grant == event_kill::Grant::EndMissionReward) {
+    // A few saves first, so that the kill lands before, during or after the reward's save.
+    for (int before = std::uniform_int_distribution<int>(0, 2)(random); before > 0; --before)
+      QVEventManager::GetServices().savePlayerFile();
+    if (!QVEventManager::TryGiveEndMissionReward()) return 6;
+    // The game's other saves go on.
+    for (;;) QVEventManager::GetServices().savePlayerFile();
+  }
+  std::uniform_int_distribution<std::int32_t> points(1, 2 * event_kill::kTierStep);
+  std::bernoulli_distribution otherSave(0.3);
+  for (;;) {
+    QVEventManager::EventCurrencyPayload payload;
+    payload.scoreTotal = QVEventManager::GetCurrentEventCurrency();
+    payload.scoreValue = points(random);
+    payload.scoreMulti = 1;
+    payload.actionId = GameActionTypeID::Match3;
+    QVEventManager::TryReceiveEventCurrency(payload);
+    if (otherSave(random)) QVEventManager::GetServices().savePlayerFile();
+  }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// What the event tier kill test and its child agree on.
+
+#include <cstdint>
+#include <string>
+
+namespace ashvale::event_kill {
+
+constexpr const char* kEventId = "evt_kill";
+// Many small tiers, so that every run crosses some: tier i (from 0) needs (i + 1) * kTierStep points
+// and pays one object of its own kind.
+constexpr std::int32_t kTierCount = 1500;
+constexpr std::int32_t kTierStep = 20;
+inline std::string TierReward(std::int32_t tier) { return "Kill_Tier_" + std::to_string(tier); }
+
+// The grants of the test's table, each a paid flow of event points that the child repeats.
+enum class Grant : int {
+  // Points earned away from the camp; each crossed tier's reward is carried home.
+  CarriedHomeTiers = 0,
+  // The final mission reward of a new event each run (its two objects carried home in one orb).
+  EndMissionReward = 1,
+};
+
+constexpr const char* kEndEventPrefix = "evt_kill_end_";
+inline std::string FinalReward(const std::string& eventId, char which) {
+  return "Final_" + eventId.substr(std::string(kEndEventPrefix).size()) + "_" + which;
+}
+
+}  // namespace ashvale::event_kill
