@@ -44,6 +44,7 @@ LiveEventHooks LiveEventHooks::Defaults() {
   hooks.currentEventCurrency = [] { return 0; };
   hooks.receiveEventCurrency = [](const EventCurrencyPayload&) {};
   hooks.activateRewardValue = [](const MatchObjectDefinition&) -> std::optional<std::int32_t> { return std::nullopt; };
+  hooks.refreshEventUI = [] {};
   return hooks;
 }
 
@@ -78,6 +79,7 @@ void LiveEventHooks::Install(LiveEventHooks hooks) {
   KeepOrDefault(hooks.receiveEventCurrency, defaults.receiveEventCurrency);
   KeepOrDefault(hooks.mergeComboEventLive, defaults.mergeComboEventLive);
   KeepOrDefault(hooks.activateRewardValue, defaults.activateRewardValue);
+  KeepOrDefault(hooks.refreshEventUI, defaults.refreshEventUI);
   Slot() = std::move(hooks);
 }
 
