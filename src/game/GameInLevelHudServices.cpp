@@ -214,6 +214,10 @@ InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
     const LiveEventHooks& events = EventsOf(root.Get());
     if (events.showLiveEventPopup) events.showLiveEventPopup(mode);
   };
+  s.refreshEventBar = [root] {
+    const LiveEventHooks& events = EventsOf(root.Get());
+    if (events.refreshEventUI) events.refreshEventUI();
+  };
   s.tryEnqueueEventTeaser = [root] {
     const LiveEventHooks& events = EventsOf(root.Get());
     if (!events.shouldShowEventTeaser || !events.shouldShowEventTeaser()) return false;
