@@ -52,6 +52,11 @@ std::string PlayTerm(bool english) {
   return Json::parse(in).at("terms").at("Script/Level_Play").at(english ? "en" : "zh-CN").get<std::string>();
 }
 
+std::string OkayTerm(bool english) {
+  std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "Localization" / "terms.json");
+  return Json::parse(in).at("terms").at("Script/Button_Okay").at(english ? "en" : "zh-CN").get<std::string>();
+}
+
 // The text of the label at the "/" path in the dump: each name of the path is looked for below the
 // one before it ("" when the label is not shown).
 std::string LabelText(const std::string& dump, const std::string& path) {
@@ -94,7 +99,9 @@ TEST(EventBarHost, TheMapsEventButtonOpensTheDialogWhosePlayButtonEntersTheLevel
                         << "2.10 tap 0 " << kDialog << "/PlayButton\n"
                         << "2.20 await " << kBarLabel << "\n"
                         << "4.00 press 0 5 1\n4.10 move 0 5 2\n4.20 move 0 4 3\n4.30 move 0 3 4\n"
-                        << "4.40 move 0 3 4\n4.60 release 0\n";
+                        << "4.40 move 0 3 4\n4.60 release 0\n"
+                        // The bar's tap opens the dialog again, inside the event's level.
+                        << "7.00 tap 0 InLevel_UI/EventProgressBar\n";
 
   testing_support::LogCapture log;
   ashvale::host::HostOptions options;
@@ -108,6 +115,7 @@ TEST(EventBarHost, TheMapsEventButtonOpensTheDialogWhosePlayButtonEntersTheLevel
   options.utcStart = static_cast<double>(kStart);
   options.touchScript = script;
   std::string dialogDump;
+  std::string levelDialogDump;
   std::vector<std::string> barLabels;
   options.beforeFrame = [&](int) {
     platform::Engine* engine = platform::Engine::Current();
@@ -116,6 +124,8 @@ TEST(EventBarHost, TheMapsEventButtonOpensTheDialogWhosePlayButtonEntersTheLevel
     if (dialogDump.empty() && dump.find("ModalDialog_LiveEvent(Clone)") != std::string::npos &&
         dump.find("PlayButton") != std::string::npos)
       dialogDump = dump;
+    if (!barLabels.empty() && levelDialogDump.empty() && dump.find("ModalDialog_LiveEvent(Clone)") != std::string::npos)
+      levelDialogDump = dump;
     const std::string label = LabelText(dump, kBarLabel);
     if (!label.empty() && (barLabels.empty() || barLabels.back() != label)) barLabels.push_back(label);
   };
@@ -142,6 +152,11 @@ TEST(EventBarHost, TheMapsEventButtonOpensTheDialogWhosePlayButtonEntersTheLevel
     EXPECT_GT(std::stoi(barLabels[i]), std::stoi(barLabels[i - 1])) << barLabels[i];
     EXPECT_EQ(barLabels[i].substr(barLabels[i].find('/')), "/50");
   }
+  // Inside the event's level the dialog's button only closes it.
+  ASSERT_FALSE(levelDialogDump.empty()) << lines;
+  EXPECT_EQ(LabelText(levelDialogDump, std::string(kDialog) + "/PlayButton/Label"),
+            OkayTerm(title == titles["en"].get<std::string>()))
+      << levelDialogDump;
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 

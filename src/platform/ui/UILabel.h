@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Material.h"
 #include "platform/engine/Texture.h"
@@ -24,6 +25,8 @@ class UILabel final : public UIWidget {
 
   const std::string& text() const { return m_text; }
   void SetText(std::string text) { m_text = std::move(text); }
+  // Copies the text into the label's own (no new memory once it has held a text as long).
+  void AssignText(std::string_view text) { m_text.assign(text); }
   int fontSize() const { return m_fontSize; }
   void SetFontSize(int size) { m_fontSize = size > 0 ? size : m_fontSize; }
 

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "board/data/MatchObjectDefinition.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/Component_NGUI_EventBar.h"
 #include "features/liveevents/ui/LiveEventScreens.h"
 #include "game/dialogs/PlainDialogTemplates.h"
 #include "platform/engine/Engine.h"
+#include "platform/tween/TweenRecorder.h"
 #include "platform/ui/LocalizationRuntime.h"
 #include "support/DialogScene.h"
 #include "ui/dialogs/ModalGeneric1ButtonDefinition.h"
@@ -171,7 +173,13 @@ TEST_F(EventBar, ACountUpOverTwoSlotsAnnouncesEachRewardAndWaitsForItsDialog) {
   EXPECT_EQ(Label(), "40/50");
   EXPECT_EQ(bar->lastRewardedIndex(), -1);
   Save()->m_eventProgress = 160;
+  platform::TweenRecorder::Clear();
   bar->AnimateIncrease();
+  // (160 - 40) / 50 = 2 spans of the current slot: 0.3 x 2 + 0.3 seconds.
+  const auto& started = platform::TweenRecorder::Entries();
+  ASSERT_FALSE(started.empty());
+  EXPECT_EQ(started.back().kind, "Value");
+  EXPECT_NEAR(started.back().duration, 0.9f, 1e-5f);
   const std::string first = NextRewardDialogBody();
   EXPECT_NE(first.find("Chest_Red_1"), std::string::npos) << first;
   const std::string paused = Label();
@@ -203,6 +211,22 @@ TEST_F(EventBar, ASlotOfNoSpanDrawsFullOnceReached) {
   Start(Record({{50, "Chest_Red_1"}, {50, "Dreamflower_3"}}), 50);
   EXPECT_EQ(Label(), "0/0");
   EXPECT_FLOAT_EQ(Fill(), 1.0f);
+}
+
+TEST_F(EventBar, TheRewardDialogNamesOneObjectInTheSingularAndMoreInThePlural) {
+  auto fruit = std::make_shared<MatchObjectDefinition>();
+  fruit->PrefabName = "Test_Fruit";
+  fruit->m_locKey_Name = "Fruit";
+  fruit->m_locKey_NamePlural = "Fruits";
+  MatchObjectDefinition::Definitions.Set("Test_Fruit", fruit);
+  Start(Record({{50, "Chest_Red_1"}}), 0);
+  bar->ShowRewardReceived(0, "Test_Fruit", 1);
+  EXPECT_EQ(RewardDialogBody(), "You earned 1 Fruit!");
+  CloseDialog();
+  bar->ShowRewardReceived(0, "Test_Fruit", 2);
+  EXPECT_EQ(RewardDialogBody(), "You earned 2 Fruits!");
+  CloseDialog();
+  MatchObjectDefinition::Definitions.Remove("Test_Fruit");
 }
 
 }  // namespace

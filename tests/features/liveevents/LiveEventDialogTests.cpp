@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -22,6 +23,13 @@
 #include "platform/ui/UIDump.h"
 #include "save/records/SaveData_FeatureFlags.h"
 #include "support/DialogScene.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ASHVALE_COUNTS_ALLOCATIONS 1
+#include <sanitizer/allocator_interface.h>
+#endif
+#endif
 
 namespace ashvale::liveevents_test {
 namespace {
@@ -196,6 +204,28 @@ TEST_F(LiveEventDialog, ClosesItselfWithinASecondOnceTheEventIsOver) {
       std::make_shared<QVLiveEventResponse>(QVLiveEventResponse::FromJson(Record({50, 150, 400}, -10)))));
   Frames(65);
   EXPECT_EQ(testing_support::ShownDialog(), nullptr);
+}
+
+#ifdef ASHVALE_COUNTS_ALLOCATIONS
+std::atomic<int> s_allocations{0};
+void CountAllocation(const volatile void*, std::size_t) { s_allocations.fetch_add(1, std::memory_order_relaxed); }
+void IgnoreFree(const volatile void*) {}
+#endif
+
+TEST_F(LiveEventDialog, TheOnceASecondRefreshAllocatesNothing) {
+#ifndef ASHVALE_COUNTS_ALLOCATIONS
+  GTEST_SKIP() << "allocations are counted by the sanitizer builds";
+#else
+  Dialog* dialog = Open(Record({50, 150, 400}), 70);
+  ASSERT_NE(dialog, nullptr);
+  dialog->UpdatePopup();  // the first refresh keeps its strings
+  s_allocations = 0;
+  ASSERT_EQ(__sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree), 1);
+  for (int i = 0; i < 50; ++i) dialog->UpdatePopup();
+  __sanitizer_install_malloc_and_free_hooks(nullptr, nullptr);
+  EXPECT_EQ(s_allocations.load(), 0);
+  EXPECT_NE(Line("TimeLeftLabel"), "");
+#endif
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include "features/liveevents/ui/Component_NGUI_LiveEvent_RewardDisc.h"
 #include "features/liveevents/ui/Component_UGUI_LiveEvent_RewardDisc.h"
+#include "features/liveevents/ui/RewardDiscTemplates.h"
+#include "platform/ui/TextLabel.h"
+#include "ui/widgets/StateSwitch.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Graphic.h"
 
@@ -96,6 +99,60 @@ TEST_F(RewardDiscs, ALateIconIsLoadedOnTheSecondFrameAndAnEmptyIdHidesTheSpriteF
   EXPECT_FALSE(image->enabled()) << "the late load ran with the stored id";
   Frames(3);
   EXPECT_EQ(disc->LateLoadStep(), 2) << "one way";
+}
+
+TEST_F(RewardDiscs, TheTemplatesMakeEveryDiscAndTheDenDiscShowsItsThresholdScoreAndGoals) {
+  RewardDiscTemplates::Register(engine);
+  platform::GameObject* root = engine.CreateGameObject("Root");
+  root->AddComponent<platform::UIRoot>();
+  const auto make = [&](const char* name) { return engine.InstantiateTemplate(name, &root->transform()); };
+  auto* older = make(RewardDiscTemplates::kDisc)->GetComponent<Component_NGUI_LiveEvent_RewardDisc>();
+  ASSERT_NE(older, nullptr);
+  int clicks = 0;
+  older->clickCallback = [&clicks](Component_NGUI_LiveEvent_RewardDisc*) { ++clicks; };
+  older->OnClick();
+  EXPECT_EQ(clicks, 1);
+  older->ShowCompleted();
+  older->Highlight();
+  EXPECT_TRUE(older->IsCompleted());
+  EXPECT_TRUE(older->IsHighlighted());
+  auto* slot = make(RewardDiscTemplates::kSlotDisc)->GetComponent<Component_NGUI_LiveEvent_RewardDisc_Slot>();
+  auto* engineSlot = make(RewardDiscTemplates::kSlotDiscUGUI)->GetComponent<Component_UGUI_LiveEvent_RewardDisc_Slot>();
+  ASSERT_NE(slot, nullptr);
+  ASSERT_NE(engineSlot, nullptr);
+  for (const RewardDiscWheel* wheel : {&slot->wheel, &engineSlot->wheel}) {
+    EXPECT_FLOAT_EQ(wheel->Position(), 5.5f) << "the plain face at rest";
+    EXPECT_EQ(wheel->UnblurredImage.Get()->textureName(), RewardDiscTemplates::kNumbersTexture);
+  }
+  auto* plain = make(RewardDiscTemplates::kDiscUGUI)->GetComponent<Component_UGUI_LiveEvent_RewardDisc>();
+  ASSERT_NE(plain, nullptr);
+  plain->ShowCompleted(true);
+  EXPECT_TRUE(plain->tickImage.Get()->activeSelf());
+  EXPECT_FALSE(plain->untickedImage.Get()->activeSelf());
+
+  auto* den = make(RewardDiscTemplates::kDenRewardsDiscUGUI)
+                  ->GetComponent<Component_UGUI_LiveEvent_RewardDisc_UnlockDenRewards>();
+  ASSERT_NE(den, nullptr);
+  Frames(1);
+  den->ShowDenRewardsThreshold(false);
+  EXPECT_FALSE(den->_parentRewardItem.Get()->activeSelf());
+  EXPECT_TRUE(den->_parentRewardUnlock.Get()->activeSelf());
+  EXPECT_TRUE(den->_noEmblem.Get()->activeSelf()) << "no den: the no-emblem look";
+  EXPECT_EQ(den->_textGoal1.Get()->text(), Component_UGUI_LiveEvent_RewardDisc_UnlockDenRewards::kTrackTitleTerm);
+  EXPECT_EQ(den->_goalsState.Get()->State(), "InfoLocked");
+  den->ShowCompleted(true);
+  EXPECT_EQ(den->_goalsState.Get()->State(), "Unlocked");
+  den->Highlight(true);
+  EXPECT_TRUE(den->_highlightUnlock.Get()->activeSelf());
+  den->ShowScore(1200, 5000);
+  EXPECT_EQ(den->_textScore.Get()->text(), "1,200/5,000");
+  den->SetGoal2(RewardDiscGoal{"Goal_Merge"});
+  EXPECT_TRUE(den->_parentGoal2.Get()->activeSelf());
+  EXPECT_EQ(den->_textGoal2.Get()->text(), "Goal_Merge");
+  ASSERT_TRUE(den->MergeGoal2().has_value());
+  den->SetGoal1(std::nullopt);
+  EXPECT_FALSE(den->_parentGoal1.Get()->activeSelf());
+  EXPECT_FALSE(den->MergeGoal1().has_value());
 }
 
 TEST(RewardDiscScore, ScoresFromAThousandOnShowGroupSeparators) {

@@ -42,6 +42,9 @@ std::string Slash(std::int32_t a, std::int32_t b) {
   return text;
 }
 
+// Whether the tier's reward waits in Arcadia: there is no Arcadia in this build, so no tier's is.
+bool HasArcadiaRewardForIndex(std::int32_t /*index*/) { return false; }
+
 bool RemoteTimeDirty() {
   return !ServiceLocator::Instance().HasService<ITimerService>() || QVServices::GetTimerService().isDirty();
 }
@@ -288,14 +291,15 @@ void Component_NGUI_EventBar::OnTweenComplete() {
 
 void Component_NGUI_EventBar::ShowRewardReceived(std::int32_t index, const std::string& rewardTemplate,
                                                  std::int32_t count) {
-  (void)index;  // the other realm's rewards are told apart by index once that realm exists
   platform::Tweening::Pause(m_tweenId);
   m_rewardDialogOpen = true;
   std::shared_ptr<MatchObjectDefinition> definition;
   MatchObjectDefinition::Definitions.TryGetValue(rewardTemplate, definition);
   std::string name = rewardTemplate;
   if (definition) name = count >= 2 ? definition->NamePlural() : definition->Name();
-  const std::string body = TextFormat::Format(HudText("Script/Event_Reward_Description"), count, name);
+  const char* term =
+      HasArcadiaRewardForIndex(index) ? "Script/Event_Reward_Description_Arcadia" : "Script/Event_Reward_Description";
+  const std::string body = TextFormat::Format(HudText(term), count, name);
   platform::Handle<Component_NGUI_EventBar> self(this);
   auto resume = [self] {
     if (Component_NGUI_EventBar* bar = self.Get()) {

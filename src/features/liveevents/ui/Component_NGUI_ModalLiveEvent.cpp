@@ -11,6 +11,7 @@
 #include "core/TextFormat.h"
 #include "features/liveevents/QVEventManager.h"
 #include "features/liveevents/ui/Component_NGUI_LiveEvent_RewardDisc.h"
+#include "features/liveevents/ui/RewardDiscTemplates.h"
 #include "game/hud/HudText.h"
 #include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
 #include "game/widgets/TemplatePieces.h"
@@ -288,10 +289,15 @@ void Component_NGUI_ModalLiveEvent::UpdateLabels() {
 
 void Component_NGUI_ModalLiveEvent::UpdateTimer(const QVEventDefinition* event) {
   if (!event || event->GetEventState() != QVEventDefinition::EventState::Live) return;
-  std::string left = QVEventDefinition::FormatTimeSpan(event->GetTimeUntilEventEnds());
-  if (left == m_timeLeft) return;
-  m_timeLeft = left;
-  SetText(timeLeftLabel, std::move(left));
+  platform::UILabel* label = timeLeftLabel.Get();
+  if (!label) return;
+  // Once a second: the text is written into kept strings, so the refresh needs no new memory.
+  if (!m_timeWriter) {
+    m_timeWriter.emplace();
+    m_timeLeft.reserve(128);
+  }
+  if (!m_timeWriter->Write(event->GetTimeUntilEventEnds(), m_timeLeft)) return;
+  if (label->text() != m_timeLeft) label->AssignText(m_timeLeft);
 }
 
 void Component_NGUI_ModalLiveEvent::UpdatePopup() {
@@ -364,21 +370,7 @@ platform::UILabel* Button(platform::GameObject& parent, Component_NGUI_ModalLive
 }  // namespace
 
 void Component_NGUI_ModalLiveEvent::RegisterTemplates(platform::Engine& engine) {
-  engine.RegisterTemplate(kRewardDiscTemplate, [](platform::GameObject& go) {
-    auto* frame = go.AddComponent<platform::UISprite>();
-    frame->SetDepth(kDialogDepth + 4);
-    frame->SetDimensions(90, 90);
-    platform::UIToolkit::AddWidgetCollider(go);
-    auto* disc = go.AddComponent<Component_NGUI_LiveEvent_RewardDisc>();
-    disc->rewardIcon = Component_NGUI_DrawnObjectIcon::AddWithFrame(
-        template_pieces::ToolkitChild(go, "RewardIcon", 0.0f, 0.0f), 70.0f, kDialogDepth + 5);
-    disc->tickImage = &Look(go, "Tick", false, kDialogDepth + 6);
-    disc->highlight = &Look(go, "Highlight", false, kDialogDepth + 3);
-    disc->countLabel = Label(go, "CountLabel", 30.0f, -30.0f, kDialogDepth + 6);
-    disc->countLabel.Get()->gameObject().SetActive(false);
-    go.AddComponent<platform::UIButton>()->onClick().AddListener(
-        template_pieces::Bound<&Component_NGUI_LiveEvent_RewardDisc::OnClick>(disc));
-  });
+  RewardDiscTemplates::Register(engine);
   engine.RegisterTemplate(kDividerTemplate, [](platform::GameObject& go) {
     auto* sprite = go.AddComponent<platform::UISprite>();
     sprite->SetDepth(kDialogDepth + 2);

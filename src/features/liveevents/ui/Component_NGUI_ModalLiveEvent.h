@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/EventTimeSpanFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -30,6 +32,7 @@ class QVEventDefinition;
 class Component_NGUI_ModalLiveEvent : public NGUI_ModalDialog {
  public:
   static constexpr const char* kPrefabName = "ModalDialog_LiveEvent";
+  // The older toolkit's reward disc (RewardDiscTemplates).
   static constexpr const char* kRewardDiscTemplate = "LiveEvent_RewardDisc";
   static constexpr const char* kDividerTemplate = "LiveEvent_ProgressDivider";
   // The track's margin: the fill runs over the track's width less this.
@@ -110,7 +113,8 @@ class Component_NGUI_ModalLiveEvent : public NGUI_ModalDialog {
   platform::Routine RefreshEverySecond();
   void ShowRewardIcon(const std::string& templateName);
   void MoveArrowTo(float worldX);
-  // The time-left text of the last refresh, kept so a refresh that changes nothing writes nothing.
+  // The time-left text of the last refresh and its writer, kept from one refresh to the next.
+  std::optional<EventTimeSpanFormat::Writer> m_timeWriter;
   std::string m_timeLeft;
 };
 
