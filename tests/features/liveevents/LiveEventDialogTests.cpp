@@ -193,7 +193,7 @@ TEST_F(LiveEventDialog, EventsOfOneOrTwoTiersLayTheirDiscsAlongTheTrack) {
 }
 
 TEST_F(LiveEventDialog, ClosesItselfWithinASecondOnceTheEventIsOver) {
-  Dialog* dialog = Open(Record({50, 150, 400}, 2), 0);
+  Dialog* dialog = Open(Record({50, 150, 400}, 600), 0);
   ASSERT_NE(dialog, nullptr);
   const std::string left = Line("TimeLeftLabel");
   EXPECT_NE(left, "");

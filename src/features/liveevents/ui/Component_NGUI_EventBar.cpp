@@ -253,8 +253,10 @@ void Component_NGUI_EventBar::AnimateIncrease() {
 }
 
 void Component_NGUI_EventBar::OnTweenUpdate(float value) {
-  if (!uiSlider.Get()) {
+  // Without the slider (or the slots, rebuilt empty meanwhile) there is nothing to count on.
+  if (!uiSlider.Get() || m_rewardSlotDatas.empty()) {
     platform::Tweening::Cancel(m_tweenId);
+    m_tweenId = -1;
     return;
   }
   _lastTweenedScore = static_cast<std::int32_t>(value);

@@ -27,6 +27,9 @@ const platform::Color Component_NGUI_ModalLiveEvent::Color_Default{0.121f, 0.215
 
 namespace {
 
+// Bytes kept for the time-left text (two localised units and their numbers).
+constexpr std::size_t kTimeLeftCapacity = 128;
+
 void SetActive(const platform::Handle<platform::GameObject>& object, bool active) {
   if (platform::GameObject* o = object.Get()) o->SetActive(active);
 }
@@ -292,12 +295,21 @@ void Component_NGUI_ModalLiveEvent::UpdateTimer(const QVEventDefinition* event) 
   platform::UILabel* label = timeLeftLabel.Get();
   if (!label) return;
   // Once a second: the text is written into kept strings, so the refresh needs no new memory.
-  if (!m_timeWriter) {
+  const bool first = !m_timeWriter;
+  if (first) {
     m_timeWriter.emplace();
-    m_timeLeft.reserve(128);
+    m_timeLeft.reserve(kTimeLeftCapacity);
   }
   if (!m_timeWriter->Write(event->GetTimeUntilEventEnds(), m_timeLeft)) return;
-  if (label->text() != m_timeLeft) label->AssignText(m_timeLeft);
+  if (first) {
+    // The label's own text gets room for every later time left.
+    std::string text;
+    text.reserve(kTimeLeftCapacity);
+    text = m_timeLeft;
+    label->SetText(std::move(text));
+  } else if (label->text() != m_timeLeft) {
+    label->AssignText(m_timeLeft);
+  }
 }
 
 void Component_NGUI_ModalLiveEvent::UpdatePopup() {
