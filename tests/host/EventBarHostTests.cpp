@@ -160,4 +160,48 @@ TEST(EventBarHost, TheMapsEventButtonOpensTheDialogWhosePlayButtonEntersTheLevel
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
+TEST(EventBarHost, WithoutTheServersTimeTheBarsTapInTheEventLevelShowsTheOfflineDialog) {
+  const std::filesystem::path dir = testing_support::UniqueTempPath("ashvale-host-event-bar-offline");
+  std::filesystem::create_directories(dir);
+  EventServiceModule server({std::filesystem::path(ASHVALE_CONTENT_DIR) / "LiveEvents", EventSecretOfTheContent()});
+  ASSERT_TRUE(server.Start("127.0.0.1", 0));
+  server.SetClock(kStart);
+  server.QueueAnswer(EventServiceModule::ScriptedAnswer::WithData(HarvestEvent(server.BaseUrl() + "/pictures/")));
+  const std::filesystem::path script = dir / "event_bar_offline.touch";
+  std::ofstream(script) << "0.50 await InLevel_UI/EventProgressBar\n"
+                        << "1.00 tap 0 InLevel_UI/EventProgressBar\n";
+  testing_support::LogCapture log;
+  ashvale::host::HostOptions options;
+  options.dt = 0.05;
+  options.frames = 500;
+  options.dataDir = dir / "data";
+  options.contentDir = ASHVALE_CONTENT_DIR;
+  options.echoLog = false;
+  options.level = "Level_Event_Harvest_1";
+  options.eventServer = server.BaseUrl();
+  // Nothing answers there: the synced time stays dirty.
+  options.timeEndpoint = "http://127.0.0.1:9/time";
+  options.utcStart = static_cast<double>(kStart);
+  options.touchScript = script;
+  std::string noticeDump;
+  options.beforeFrame = [&](int) {
+    platform::Engine* engine = platform::Engine::Current();
+    if (!engine || !noticeDump.empty()) return;
+    const std::string dump = platform::UIDump::Text(*engine);
+    if (dump.find("ModalDialogGeneric1Button(Clone)") != std::string::npos) noticeDump = dump;
+  };
+  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  server.Stop();
+  std::filesystem::remove_all(dir);
+  std::string lines;
+  for (const auto& entry : log.Entries()) lines += entry.message + "\n";
+  EXPECT_NE(lines.find("UI: dialog shown ModalDialogGeneric1Button (STACK)"), std::string::npos) << lines;
+  std::ifstream terms(std::filesystem::path(ASHVALE_CONTENT_DIR) / "Localization" / "terms.json");
+  const Json offline = Json::parse(terms).at("terms").at("Script/Event_Offline_Popup_Desc");
+  EXPECT_TRUE(noticeDump.find(offline.at("en").get<std::string>()) != std::string::npos ||
+              noticeDump.find(offline.at("zh-CN").get<std::string>()) != std::string::npos)
+      << noticeDump;
+  EXPECT_EQ(lines.find("UI: dialog shown ModalDialog_LiveEvent"), std::string::npos) << lines;
+}
+
 }  // namespace
