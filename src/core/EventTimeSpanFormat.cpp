@@ -40,6 +40,42 @@ std::string Pair(std::string_view format, const std::string& first, const std::s
 
 }  // namespace
 
+EventTimeSpanFormat::Writer::Writer()
+    : m_day(TermTable::Translate("Script/Time_Day_Plural")),
+      m_hour(TermTable::Translate("Script/Time_Hour_Plural")),
+      m_minute(TermTable::Translate("Script/Time_Minute_Plural")),
+      m_second(TermTable::Translate("Script/Time_Second_Plural")) {}
+
+bool EventTimeSpanFormat::Writer::Write(TimeSpan span, std::string& out) const {
+  const SpanParts p = Split(span);
+  const std::string* first = &m_second;
+  const std::string* second = nullptr;
+  std::int64_t a = p.seconds;
+  std::int64_t b = 0;
+  if (p.negative) {
+    a = 0;
+  } else if (p.days >= 1) {
+    first = &m_day, second = &m_hour, a = p.days, b = p.hours;
+  } else if (p.hours >= 1) {
+    first = &m_hour, second = &m_minute, a = p.hours, b = p.minutes;
+  } else if (p.minutes >= 1) {
+    first = &m_minute, second = &m_second, a = p.minutes, b = p.seconds;
+  }
+  out.clear();
+  try {
+    const FormatArg firstArg(a);
+    TextFormat::AppendFormat(out, *first, std::span<const FormatArg>(&firstArg, 1));
+    if (second) {
+      const FormatArg secondArg(b);
+      TextFormat::AppendFormat(out, *second, std::span<const FormatArg>(&secondArg, 1));
+    }
+  } catch (const std::exception&) {
+    out.clear();
+    return false;
+  }
+  return true;
+}
+
 std::string EventTimeSpanFormat::FormatTimeSpan(TimeSpan span) {
   const SpanParts p = Split(span);
   if (p.negative) return Term("Script/Time_Second_Plural", 0);

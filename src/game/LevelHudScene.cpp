@@ -343,7 +343,15 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
   handler->HeadlineDustBunnies_Label = Label(engine, "HeadlineDustBunnies_Label", *dustHeadline);
   handler->HeadlineDustBunnies_Transitioner = AddFade(*dustHeadline);
   handler->Headline_DragonsAsleep_Transitioner = AddFade(*Child(engine, "Headline_DragonsAsleep", *hud, false));
-  handler->EventProgressBar = Child(engine, "EventProgressBar", *hud, false);
+  // The event bar is the live events' template when the host has them.
+  if (engine.HasTemplate("EventProgressBar")) {
+    platform::GameObject* eventBar = engine.InstantiateTemplate("EventProgressBar", &hud->transform());
+    eventBar->SetName("EventProgressBar");
+    eventBar->SetActive(false);
+    handler->EventProgressBar = eventBar;
+  } else {
+    handler->EventProgressBar = Child(engine, "EventProgressBar", *hud, false);
+  }
   handler->CountdownClock = Child(engine, "CountdownClock", *hud, false);
   handler->GachaButton = Child(engine, "GachaButton", *hud, false);
   handler->Egg_Bank = EggBankScreens::BuildHudButton(engine, *hud);

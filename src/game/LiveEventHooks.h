@@ -76,13 +76,13 @@ struct LiveEventHooks {
   std::function<void(const EventCurrencyPayload& payload)> receiveEventCurrency;
   std::function<bool()> mergeComboEventLive;
   std::function<std::optional<std::int32_t>(const MatchObjectDefinition& definition)> activateRewardValue;
-  // The event bar shown again from the current event's saved points.
+  // The level HUD's event bar takes the event's currency icon and the saved points (nothing without).
   std::function<void()> refreshEventUI;
 
   // The event dialogs' templates, registered as generic popups until their own screens exist.
   static constexpr const char* kDialogTemplates[] = {
-      "ModalEventEntry", "ModalEventEntry_DenEvent", "ModalEventPortal_UGUI", "ModalDialog_LiveEvent",
-      "ModalDialog_LiveEvent_DenEvent", "ModalEventEntry_Beacon", "ModalQuickEventEntry_Beacon",
+      "ModalEventEntry", "ModalEventEntry_DenEvent", "ModalEventPortal_UGUI", "ModalDialog_LiveEvent_DenEvent",
+      "ModalEventEntry_Beacon", "ModalQuickEventEntry_Beacon",
       "ModalDialog_LiveEvent_DenEventInfo", "ModalDialog_LiveEvent_Upsell", "ModalDialog_LiveEvent_DoubleItems",
       "ModalDialog_LiveEvent_EndOfEvent"};
 

@@ -24,6 +24,7 @@
 #include "features/friendcamp/FriendCampScene.h"
 #include "features/friends/FriendScreens.h"
 #include "features/liveevents/LiveEventsInstall.h"
+#include "features/liveevents/ui/LiveEventScreens.h"
 #include "features/worldmap/WorldMapManager.h"
 #include "features/worldmap/WorldMapScene.h"
 #include "game/Game.h"
@@ -107,6 +108,8 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
         const auto data = ashvale::BeaconMissionManager::GetBeaconDataByType(type);
         return data && data->Levels && !data->Levels->empty();
       });
+  // The event bar of the level HUD and the live event dialog, joined to the event manager.
+  ashvale::LiveEventScreens::Install(engine);
   // The dragon missions' manager of the game root and the hooks it fills.
   ashvale::DragonMissionsFeature::Install();
   ashvale::CloudIsleFeature::Install();

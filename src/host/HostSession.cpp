@@ -9,9 +9,12 @@
 #include "core/CurrencyID.h"
 #include "economy/Currencies.h"
 #include "features/liveevents/QVEventManager.h"
+#include "features/liveevents/ui/Component_NGUI_EventBar.h"
+#include "features/liveevents/ui/Component_NGUI_ModalLiveEvent.h"
 #include "features/worldmap/Component_NGUI_LevelInfoPanel.h"
 #include "features/worldmap/WorldMapLocation.h"
 #include "features/worldmap/WorldMapManager.h"
+#include "features/worldmap/WorldMap_UIEventHandler.h"
 #include "game/AutoMergeUtility.h"
 #include "game/Game.h"
 #include "game/GameActionHandler.h"
@@ -143,6 +146,14 @@ void HostSession::BeforeFrame() {
     }
     m_lastAutoSaveElapsed = level->autoSaveElapsed;
     TrackGoals(*level);
+    // The player reads a reached event tier's reward and taps its button; the bar's count-up goes on.
+    if (const Component_NGUI_EventBar* bar = Component_NGUI_EventBar::TryGetInstance();
+        m_autoPlay && bar && bar->RewardDialogOpen()) {
+      if (IModalDialog* dialog = PopupManager::CurrentDialog(); dialog && dialog->IsShowing()) {
+        dialog->Hide();
+        Say("closed the event reward dialog");
+      }
+    }
     // The wallet as play changes it: a pickup collected, a purchase, chalices spent or refilled.
     if (const Wallet wallet = WalletNow(); wallet != m_wallet) {
       m_wallet = wallet;
@@ -173,8 +184,10 @@ void HostSession::BeforeFrame() {
     WorldMapManager* map = WorldMapManager::TryGetInstance();
     // The map first reveals what a first win unlocked; the player waits for it and taps away the
     // dialogs it shows before choosing a level.
-    if (map && m_mapEnteredFrom.Get() != map && game->m_levelIDJustCompletedForFirstTime.empty() && AtRest(*map) &&
-        !CloseADialog() && !WaitingForTheEventFetch())
+    if (m_awaitingEventDialog)
+      PressTheEventDialogsPlayButton();
+    else if (map && m_mapEnteredFrom.Get() != map && game->m_levelIDJustCompletedForFirstTime.empty() && AtRest(*map) &&
+             !CloseADialog() && !WaitingForTheEventFetch())
       TryEnterLevelFromTheMap(*map);
   }
 }
@@ -276,12 +289,30 @@ bool HostSession::TryEnterTheLiveEvent() {
     return false;
   const std::optional<std::string> level = QVEventManager::GetCurrentEventLevelID();
   if (!level || level->empty() || *level == Level::k_homeLevelId) return false;
+  WorldMap_UIEventHandler* hud = WorldMap_UIEventHandler::TryGetInstance();
+  if (!hud) return false;
   m_enteredEvent = true;
-  // As the play button of the event's dialog does.
-  const bool entered = QVEventManager::EnterEvent();
-  Say("on the world map, entering the live event " + QVEventManager::GetEventID(event.get()) + " (" + *level + ")" +
-      (entered ? std::string() : ": it cannot be entered"));
-  return entered;
+  Say("on the world map, entering the live event " + QVEventManager::GetEventID(event.get()) + " (" + *level + ")");
+  // The player taps the map's event button, and then the play button of the dialog it opens.
+  m_awaitingEventDialog = true;
+  m_eventDialogWaitFrames = 0;
+  hud->EventButtonClicked();
+  return true;
+}
+
+void HostSession::PressTheEventDialogsPlayButton() {
+  auto* dialog = dynamic_cast<Component_NGUI_ModalLiveEvent*>(PopupManager::CurrentDialog());
+  if (dialog && dialog->IsShowing()) {
+    m_awaitingEventDialog = false;
+    Say("pressed the play button of the live event's dialog");
+    dialog->OnAffirmativeButtonClick();
+    return;
+  }
+  if (++m_eventDialogWaitFrames <= kEventDialogWaitFrames) return;
+  // The dialog never came: the map's own choice goes on.
+  m_awaitingEventDialog = false;
+  m_mapEnteredFrom = platform::Handle<WorldMapManager>();
+  Say("the live event's dialog did not open");
 }
 
 void HostSession::TryEnterLevelFromTheMap(WorldMapManager& map) {

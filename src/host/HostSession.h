@@ -63,6 +63,7 @@ class HostSession {
   // its dialog's play button does; once a run, after the first level has been won. True when
   // entered.
   bool TryEnterTheLiveEvent();
+  void PressTheEventDialogsPlayButton();
   // The live event's fetch is under way: the choice on the map waits for its answer (a few hundred
   // frames at most), as the event may be the choice.
   bool WaitingForTheEventFetch();
@@ -88,6 +89,10 @@ class HostSession {
   float m_lastAutoSaveElapsed = 0.0f;
   platform::Handle<WorldMapManager> m_mapEnteredFrom;
   bool m_enteredEvent = false;
+  // The map's event button was pressed: its dialog's play button is pressed once it shows.
+  bool m_awaitingEventDialog = false;
+  int m_eventDialogWaitFrames = 0;
+  static constexpr int kEventDialogWaitFrames = 300;
   static constexpr int kEventFetchWaitFrames = 600;
   int m_eventFetchWaitFrames = 0;
   std::set<std::string> m_goalsDone;

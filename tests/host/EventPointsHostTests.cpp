@@ -90,6 +90,9 @@ TEST_F(EventPointsHost, ThePlayedEventLevelEarnsPointsAndTiersAndASecondRunGoesO
   ASSERT_NE(won, std::string::npos) << first;
   ASSERT_NE(entered, std::string::npos) << first;
   EXPECT_LT(won, entered);
+  // Through the map's event button and its dialog's play button.
+  EXPECT_NE(first.find("Session: pressed the play button of the live event's dialog", entered), std::string::npos)
+      << first;
   EXPECT_NE(first.find("Session: playing Level_Event_Harvest_1 (fresh from its map)"), std::string::npos);
   // Every flower merged in three earns the sample event's 5 points.
   const std::vector<std::string> earned = LinesWith(first, "[EventManager] Event points ");

@@ -220,6 +220,21 @@ void BuildCloudButton(WorldMap_UIEventHandler& hud, platform::GameObject& hudObj
   looks->Container_SyncFailed = look("Container_SyncFailed");
 }
 
+// The live event's button in the screen's upper right corner: it opens the event's dialog.
+void BuildEventButton(WorldMap_UIEventHandler& hud, platform::GameObject& hudObject) {
+  auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(hudObject, kHudButtonDepth);
+  platform::GameObject& button = sprite->gameObject();
+  button.SetName("EventButton");
+  sprite->SetSpriteName("HUD_Event");
+  sprite->SetAnchor(platform::UIWidget::Edge::Left, nullptr, 1.0f, -160.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Right, nullptr, 1.0f, -20.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Bottom, nullptr, 1.0f, -300.0f);
+  sprite->SetAnchor(platform::UIWidget::Edge::Top, nullptr, 1.0f, -160.0f);
+  platform::UIToolkit::AddWidgetCollider(button);
+  button.AddComponent<platform::UIButton>()->onClick().AddListener(
+      platform::SerialEvent<>::Listener::Bind<&WorldMap_UIEventHandler::EventButtonClicked>(&hud));
+}
+
 // The HUD, under a toolkit root: the settings button, the star counter, the chalice bar with its
 // icon, the rewarded-video button (hidden until a video can be offered), the bottom bar with the
 // rate button (where the cloud-state indicator goes), the daily-pass and CRM offer buttons (hidden
@@ -232,6 +247,7 @@ platform::GameObject* BuildHud(platform::Engine& engine, const GameRootLink& roo
   hud->Root = root;
   BuildSettingsButton(*hud, *hudObject);
   BuildCloudButton(*hud, *hudObject);
+  BuildEventButton(*hud, *hudObject);
   platform::GameObject* stars = Child(engine, "OldStarCountContainer", *hudObject);
   hud->OldStarCountContainer = stars;
   hud->Label_StarCount = Child(engine, "Label_StarCount", *stars)->AddComponent<platform::TextLabel>();

@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/HideFlags.h"
 #include "platform/tween/TweenRecorder.h"
+#include "platform/tween/ValueTween.h"
 #include "platform/ui/RectTransform.h"
 
 namespace platform {
@@ -206,6 +207,43 @@ int Tweening::Scale(GameObject& target, const Vector3& to, float seconds, Ease e
   TweenRunnerAccess::MarkById(*tween);
   Play(tween);
   return tween->Id();
+}
+
+int Tweening::Value(GameObject& owner, float from, float to, float seconds, Ease ease,
+                    std::function<void(float)> onUpdate, std::function<void()> onComplete) {
+  auto tween = std::make_shared<ValueTween>(owner, from, to, seconds, ease, std::move(onUpdate));
+  if (onComplete) tween->SetOnComplete(std::move(onComplete));
+  TweenRecorder::Entry entry;
+  entry.usage = TweenRecorder::Usage::IdTween;
+  entry.kind = "Value";
+  entry.target = owner.Name();
+  entry.duration = tween->Duration();
+  entry.x = from;
+  entry.y = to;
+  TweenRecorder::Record(std::move(entry));
+  TweenRunnerAccess::MarkById(*tween);
+  Play(tween);
+  return tween->Id();
+}
+
+namespace {
+
+Tween* ActiveById(int id) {
+  TweenRunner* runner = Runner(false);
+  if (!runner || id == 0) return nullptr;
+  for (const std::shared_ptr<Tween>& tween : runner->Tweens())
+    if (tween->Id() == id && tween->IsActive()) return tween.get();
+  return nullptr;
+}
+
+}  // namespace
+
+void Tweening::Pause(int id) {
+  if (Tween* tween = ActiveById(id)) tween->Pause();
+}
+
+void Tweening::Resume(int id) {
+  if (Tween* tween = ActiveById(id)) tween->Play();
 }
 
 void Tweening::Cancel(int id) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,13 @@ class Tweening {
   static int Scale(GameObject& target, const Vector3& to, float seconds, Ease ease);
   static void Cancel(int id);
   static bool IsTweening(int id);
+  // A number from `from` to `to` with the ease, handed to onUpdate at every step while the owner
+  // lives; onComplete (may be none) runs once at the end. Known by its id: Pause holds it where it
+  // is, Resume plays it on; an unknown or ended id does nothing.
+  static int Value(GameObject& owner, float from, float to, float seconds, Ease ease,
+                   std::function<void(float)> onUpdate, std::function<void()> onComplete = nullptr);
+  static void Pause(int id);
+  static void Resume(int id);
 
  private:
   friend class TweenRunnerAccess;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Material.h"
 #include "platform/engine/Texture.h"
@@ -24,6 +25,8 @@ class UILabel final : public UIWidget {
 
   const std::string& text() const { return m_text; }
   void SetText(std::string text) { m_text = std::move(text); }
+  // Copies the text into the label's own (no new memory once it has held a text as long).
+  void AssignText(std::string_view text) { m_text.assign(text); }
   int fontSize() const { return m_fontSize; }
   void SetFontSize(int size) { m_fontSize = size > 0 ? size : m_fontSize; }
 
@@ -85,6 +88,9 @@ class UITexture final : public UIWidget {
   const std::shared_ptr<Texture2D>& mainTexture() const { return m_texture; }
   void SetMainTexture(std::shared_ptr<Texture2D> texture) { m_texture = std::move(texture); }
   std::string textureName() const { return m_texture ? m_texture->name : std::string(); }
+  // The part of the texture shown, in texture coordinates (the whole texture by default).
+  const Rect& uvRect() const { return m_uvRect; }
+  void SetUVRect(const Rect& rect) { m_uvRect = rect; }
 
   // The material of the draw call showing it (a panel's draw call, headless: set by whoever draws
   // it); none while it is not drawn (inactive or disabled) or before it was given one.
@@ -95,12 +101,14 @@ class UITexture final : public UIWidget {
     auto copy = std::make_unique<UITexture>();
     CopyWidgetStateTo(*copy);
     copy->m_texture = m_texture;
+    copy->m_uvRect = m_uvRect;
     return copy;
   }
 
  private:
   std::shared_ptr<Material> m_drawCallMaterial;
   std::shared_ptr<Texture2D> m_texture;
+  Rect m_uvRect{0.0f, 0.0f, 1.0f, 1.0f};
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LiveEventTestSupport.h"
+#include "core/EventTimeSpanFormat.h"
 #include "economy/shop/QVShopOrderOverrideManager.h"
 #include "features/liveevents/QVEventDefinition.h"
 #include "services/experiments/QVExperimentState.h"
@@ -230,6 +231,9 @@ TEST(QVEventDefinition, FormattersAndTimerTexts) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.plain);
     EXPECT_EQ(QVEventDefinition::FormatTimeSpan(row.span), row.plain);
+    std::string written = "earlier text";
+    EXPECT_TRUE(EventTimeSpanFormat::Writer().Write(row.span, written));
+    EXPECT_EQ(written, row.plain) << "the refresh's writer says the same";
     EXPECT_EQ(QVEventDefinition::FormatTimeSpanWithUnits(row.span), row.units);
     EXPECT_EQ(QVEventDefinition::FormatTimeSpanSingleUnit(row.span), row.single);
   }

@@ -1,0 +1,130 @@
+#include "features/liveevents/ui/LiveEventScreens.h"
+
+#include <utility>
+
+#include "features/liveevents/QVEventManager.h"
+#include "features/liveevents/ui/Component_NGUI_EventBar.h"
+#include "features/liveevents/ui/Component_NGUI_ModalLiveEvent.h"
+#include "game/LiveEventHooks.h"
+#include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
+#include "game/widgets/TemplatePieces.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIToolkit.h"
+
+namespace ashvale {
+namespace {
+
+constexpr int kBarDepth = 30;
+
+platform::GameObject& Piece(platform::GameObject& parent, const char* name, float x, float y, int depth,
+                            bool active = true) {
+  platform::GameObject& child = template_pieces::ToolkitChild(parent, name, x, y);
+  child.AddComponent<platform::UISprite>()->SetDepth(depth);
+  child.SetActive(active);
+  return child;
+}
+
+Component_NGUI_EventBar::RewardsData Variant(platform::GameObject& bar, const char* name) {
+  Component_NGUI_EventBar::RewardsData data;
+  platform::GameObject& main = template_pieces::ToolkitChild(bar, name, 0.0f, -40.0f);
+  main.AddComponent<platform::UIWidget>()->SetDimensions(400, 30);
+  for (int i = 0; i < LiveEventScreens::kIndicatorCount; ++i) {
+    const std::string itemName = "Indicator_" + std::to_string(i);
+    platform::GameObject& object = template_pieces::ToolkitChild(main, itemName.c_str(), -175.0f + 50.0f * i, 0.0f);
+    auto* item = object.AddComponent<Component_NGUI_EventBar_Item>();
+    item->common = &Piece(object, "common", 0, 0, kBarDepth + 3, false);
+    item->star = &Piece(object, "star", 0, 0, kBarDepth + 3, false);
+    item->wishingWell = &Piece(object, "wishingWell", 0, 0, kBarDepth + 3, false);
+    item->commonFilled = &Piece(object, "commonFilled", 0, 0, kBarDepth + 3, false);
+    item->starFilled = &Piece(object, "starFilled", 0, 0, kBarDepth + 3, false);
+    item->wishingWellFilled = &Piece(object, "wishingWellFilled", 0, 0, kBarDepth + 3, false);
+    data.progressIndicators.emplace_back(item);
+  }
+  data.main = &main;
+  return data;
+}
+
+void BuildEventBar(platform::GameObject& go) {
+  // Built inactive: the bar wakes (and hides its variants) once its widgets are in place.
+  go.SetActive(false);
+  auto* frame = go.AddComponent<platform::UISprite>();
+  frame->SetDepth(kBarDepth);
+  frame->SetDimensions(480, 120);
+  frame->SetAnchor(platform::UIWidget::Edge::Top, nullptr, 1.0f, -170.0f);
+  frame->SetAnchor(platform::UIWidget::Edge::Bottom, nullptr, 1.0f, -290.0f);
+  frame->SetAnchor(platform::UIWidget::Edge::Left, nullptr, 0.5f, -240.0f);
+  frame->SetAnchor(platform::UIWidget::Edge::Right, nullptr, 0.5f, 240.0f);
+  platform::UIToolkit::AddWidgetCollider(go);
+  auto* bar = go.AddComponent<Component_NGUI_EventBar>();
+  bar->fullWidth = 400;
+  platform::GameObject& sliderObject = template_pieces::ToolkitChild(go, "Slider", 0.0f, 10.0f);
+  auto* background = sliderObject.AddComponent<platform::UISprite>();
+  background->SetDepth(kBarDepth + 1);
+  background->SetDimensions(400, 30);
+  auto* slider = sliderObject.AddComponent<platform::UISlider>();
+  auto* foreground = template_pieces::ToolkitChild(sliderObject, "Fill", 0.0f, 0.0f).AddComponent<platform::UISprite>();
+  foreground->SetDepth(kBarDepth + 2);
+  foreground->SetDimensions(400, 30);
+  foreground->SetType(platform::UISprite::Type::Filled);
+  slider->SetBackgroundWidget(background);
+  slider->SetForegroundWidget(foreground);
+  slider->SetValue(0.0f);
+  bar->uiSlider = slider;
+  auto* label = template_pieces::ToolkitChild(go, "ProgressLabel", 0.0f, 10.0f).AddComponent<platform::UILabel>();
+  label->SetDepth(kBarDepth + 4);
+  label->SetDimensions(200, 30);
+  bar->progressLabel = label;
+  bar->resourceIcon = Piece(go, "ResourceIcon", -220.0f, 10.0f, kBarDepth + 3).GetComponent<platform::UISprite>();
+  bar->nextReward = Component_NGUI_DrawnObjectIcon::AddWithFrame(
+      template_pieces::ToolkitChild(go, "NextReward", 220.0f, 10.0f), 70.0f, kBarDepth + 3);
+  bar->nextRewardWishing =
+      Piece(go, "NextRewardWishing", 220.0f, 10.0f, kBarDepth + 3, false).GetComponent<platform::UISprite>();
+  auto* count = template_pieces::ToolkitChild(go, "NextRewardCount", 250.0f, -20.0f).AddComponent<platform::UILabel>();
+  count->SetDepth(kBarDepth + 5);
+  count->gameObject().SetActive(false);
+  bar->nextRewardCount = count;
+  bar->events = Variant(go, "Events");
+  bar->wishingWellEvents = Variant(go, "WishingWellEvents");
+  bar->quickEvents = Variant(go, "QuickEvents");
+  go.AddComponent<platform::UIButton>()->onClick().AddListener(
+      template_pieces::Bound<&Component_NGUI_EventBar::OnClickHandler>(bar));
+  go.SetActive(true);
+}
+
+}  // namespace
+
+void LiveEventScreens::RegisterTemplates(platform::Engine& engine) {
+  Component_NGUI_ModalLiveEvent::RegisterTemplates(engine);
+  engine.RegisterTemplate(Component_NGUI_EventBar::kTemplateName, BuildEventBar);
+}
+
+void LiveEventScreens::ShowPoints(std::int32_t points) {
+  Component_NGUI_EventBar* bar = Component_NGUI_EventBar::TryGetInstance();
+  if (!bar) return;
+  bar->RefreshScoreState(points);
+  bar->SetOverallRewardProgress(points);
+  bar->SetRewardGraphics(points);
+  bar->SetCurrentRewardProgress(points);
+}
+
+void LiveEventScreens::Install(platform::Engine& engine) {
+  RegisterTemplates(engine);
+  QVEventManager::Services services = QVEventManager::GetServices();
+  services.animateEventBar = [] {
+    if (Component_NGUI_EventBar* bar = Component_NGUI_EventBar::TryGetInstance()) bar->AnimateIncrease();
+  };
+  services.refreshEventBar = &LiveEventScreens::ShowPoints;
+  QVEventManager::InstallServices(std::move(services));
+  LiveEventHooks hooks = LiveEventHooks::Current();
+  hooks.refreshEventUI = [] {
+    const auto& event = QVEventManager::GetCurrentEvent();
+    if (Component_NGUI_EventBar* bar = Component_NGUI_EventBar::TryGetInstance(); bar && event)
+      bar->SetEventCurrencyIcon(*event);
+    QVEventManager::RefreshEventUI();
+  };
+  LiveEventHooks::Install(std::move(hooks));
+}
+
+}  // namespace ashvale

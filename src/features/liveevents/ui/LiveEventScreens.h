@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+
+#include "features/liveevents/QVEventDefinition.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace ashvale {
+
+// The live event's screens in the running game: the templates of the event bar and of the live
+// event dialog (with its disc and divider), the event manager's count-up reaching the bar, and the
+// level HUD's refresh of the bar from the saved progress.
+class LiveEventScreens {
+ public:
+  // After LiveEventsInstall::Install (it completes the manager's services).
+  static void Install(platform::Engine& engine);
+  static void RegisterTemplates(platform::Engine& engine);
+  // The bar (when it exists) is built for and shows the event's saved points; the manager's
+  // RefreshEventUI calls it through its services.
+  static void ShowPoints(std::int32_t points);
+  // Indicators per variant of the bar's template.
+  static constexpr int kIndicatorCount = 8;
+};
+
+}  // namespace ashvale
