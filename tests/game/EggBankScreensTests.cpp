@@ -195,6 +195,53 @@ TEST_F(EggBankScreensTest, ACampDuplicateEggDrawsFromTheCategorysObjectsOnTheCam
   }
 }
 
+// The decision dialog opens with its celebration; a tile's tap reports the bank's pick, plays its
+// sound and punches the tile back to where it rests; the confirm plays its own sound.
+TEST_F(EggBankScreensTest, ATappedDecisionTileIsReportedHeardAndPunchedAndTheConfirmIsHeard) {
+  using Slot = QVEggBankExperiment::EggContentSlot;
+  QVDecisionEggManager::SetCacheId(QVDecisionEggManager::EggBankCacheId);
+  QVDecisionEggManager::SetDataSource({{Slot::Decision1, {{"Chest_Red_1", 0, 1}}},
+                                       {Slot::Decision2, {{"Chest_Red_1", 0, 1}}},
+                                       {Slot::Decision3, {{"Chest_Red_1", 0, 1}}}});
+  std::vector<SoundClipId> heard;
+  HudSound::Listener = [&heard](SoundClipId id) { heard.push_back(id); };
+  int confirmed = 0;
+  auto definition = std::make_shared<ModalDecisionEggDefinition>("JeweledEggDecision");
+  definition->ConfirmCallback = [&confirmed] { ++confirmed; };
+  PopupManager::Show(definition, PopupAdditionMode::STACK);
+  auto* dialog = testing_support::SettledDialog<Modal_DecisionEgg>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), SoundClipId::SFX_MediumCelebration_4), 1);
+
+  Component_DecisionEggSelection* tile = nullptr;
+  for (auto* candidate : dialog->gameObject().GetComponentsInChildren<Component_DecisionEggSelection>())
+    if (candidate->Slot == Slot::Decision2) tile = candidate;
+  ASSERT_NE(tile, nullptr);
+  const platform::Vector3 rest = tile->transform().localScale();
+  QVAnalyticsHelper::ClearSentEvents();
+  tile->OnClick();
+  tile->OnClick();  // a second tap restarts the punch from the rest scale
+  EXPECT_EQ(QVDecisionEggManager::SelectedSlot, Slot::Decision2);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), SoundClipId::SelectedEgg), 2);
+  int picks = 0;
+  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+    if (event.name == "royal_egg_bank" && event.data.at("step") == "select" && event.data.at("item_id") == "Chest_Red_1")
+      ++picks;
+  EXPECT_EQ(picks, 2);
+  float largest = rest.x;
+  for (int i = 0; i < 30; ++i) {
+    engine.Advance(0.05);
+    largest = std::max(largest, tile->transform().localScale().x);
+  }
+  EXPECT_GT(largest, rest.x) << "the punch";
+  EXPECT_NEAR(tile->transform().localScale().x, rest.x, 1e-4f) << "back at rest";
+
+  dialog->OnConfirmClick();
+  HudSound::Listener = nullptr;
+  EXPECT_EQ(confirmed, 1);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), SoundClipId::ConfirmEggDecision), 1);
+}
+
 TEST_F(EggBankScreensTest, WithoutTheGemsNothingIsChargedAndTheBankStays) {
   Collect(2);
   Modal_EggBank* bank = OpenBank();

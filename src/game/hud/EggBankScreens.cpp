@@ -26,6 +26,7 @@
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/tween/Tweening.h"
 #include "platform/ui/UIWidget.h"
 #include "platform/ui/UIToolkit.h"
 #include "services/QVAnalyticsHelper.h"
@@ -127,7 +128,19 @@ void Component_DecisionEggSelection::OnSelectionUpdated() {
 }
 
 void Component_DecisionEggSelection::OnClick() {
+  const std::string name = QVDecisionEggManager::GetEgg(Slot);
+  // The shrine's and the season egg's picks have their own events, sent by those features.
+  if (QVDecisionEggManager::IsSelectingEggBank())
+    EggBankScreens::SendEggBankEvent("select", DefinitionOf(name).get(), -1);
   QVDecisionEggManager::Select(Slot);
+  HudSound::Play(SoundClipId::SelectedEgg);
+  // "PunchDecisionSlot": a second's punch of a tenth in x and y, from the scale the tile rests at.
+  platform::GameObject& tile = gameObject();
+  if (!m_restScale) m_restScale = tile.transform().localScale();
+  if (m_punchTween >= 0) platform::Tweening::Cancel(m_punchTween);
+  tile.transform().SetLocalScale(*m_restScale);
+  m_punchTween = platform::Tweening::Scale(
+      tile, {m_restScale->x * 1.1f, m_restScale->y * 1.1f, m_restScale->z}, 1.0f, platform::Ease::Punch);
 }
 
 void Modal_DecisionEgg::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
@@ -137,6 +150,7 @@ void Modal_DecisionEgg::InitFromDefinition(const std::shared_ptr<ModalDialogDefi
   if (Component_NGUI_DrawnObjectIcon* icon = HeaderIcon.Get(); icon && !m_definition->HeaderIcon.empty())
     (void)icon->DrawObject(m_definition->HeaderIcon, true);
   SetActive(OkayButton, false);
+  HudSound::Play(SoundClipId::SFX_MediumCelebration_4);
 }
 
 void Modal_DecisionEgg::Update() {
@@ -148,6 +162,7 @@ void Modal_DecisionEgg::OnConfirmClick() {
   const auto definition = m_definition;
   if (definition && definition->ConfirmCallback) definition->ConfirmCallback();
   Hide();
+  HudSound::Play(SoundClipId::ConfirmEggDecision);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "economy/eggbank/QVEggBankExperiment.h"
@@ -51,6 +52,10 @@ class Component_DecisionEggSelection final : public platform::Component {
   void Awake() override;
   void OnEnable() override;
   void OnDestroy() override;
+
+ private:
+  std::optional<platform::Vector3> m_restScale;
+  int m_punchTween = -1;
 };
 
 class Modal_DecisionEgg final : public NGUI_ModalDialog {
