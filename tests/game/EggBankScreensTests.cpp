@@ -242,6 +242,49 @@ TEST_F(EggBankScreensTest, ATappedDecisionTileIsReportedHeardAndPunchedAndTheCon
   EXPECT_EQ(std::count(heard.begin(), heard.end(), SoundClipId::ConfirmEggDecision), 1);
 }
 
+// The engine-UI decision dialog (the shrine's and the season egg's) behaves alike: no header icon is
+// an error line; a tile's tap shows its select button and selection; the confirm needs a selection.
+TEST_F(EggBankScreensTest, TheEngineUIDecisionDialogSelectsAndConfirmsAsTheOlderOne) {
+  using Slot = QVEggBankExperiment::EggContentSlot;
+  QVDecisionEggManager::SetCacheId("Dragon_Shrine 1, 0, 1");
+  QVDecisionEggManager::SetDataSource({{Slot::Decision1, {{"Chest_Red_1", 0, 1}}},
+                                       {Slot::Decision2, {{"Chest_Red_1", 0, 1}}},
+                                       {Slot::Decision3, {{"Chest_Red_1", 0, 1}}}});
+  int confirmed = 0;
+  auto definition = std::make_shared<ModalDecisionEggDefinition_UGUI>("");
+  definition->ConfirmCallback = [&confirmed] { ++confirmed; };
+  PopupManager::Show(definition, PopupAdditionMode::STACK);
+  auto* dialog = testing_support::SettledDialog<Modal_DecisionEgg_UGUI>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(log.Contains("ERROR::Modal_DecisionEgg_UGUI:  is either null or empty"));
+  log.Clear();  // the error line is the expected one
+  engine.Advance(0.05);
+  EXPECT_FALSE(dialog->okayButton.Get()->activeSelf()) << "nothing chosen yet";
+  dialog->BT_OnConfirmClick();
+  EXPECT_EQ(confirmed, 0);
+
+  std::vector<Component_DecisionEggSelection_UGUI*> tiles =
+      dialog->gameObject().GetComponentsInChildren<Component_DecisionEggSelection_UGUI>();
+  ASSERT_EQ(tiles.size(), 3u);
+  QVAnalyticsHelper::ClearSentEvents();
+  tiles[2]->BT_OnClick();
+  engine.Advance(0.05);
+  for (auto* tile : tiles) {
+    const bool chosen = tile->slot == Slot::Decision3;
+    EXPECT_EQ(tile->selectButton.Get()->activeSelf(), chosen);
+    EXPECT_EQ(tile->selectionBackground.Get()->activeSelf(), chosen);
+  }
+  std::shared_ptr<MatchObjectDefinition> chest;
+  ASSERT_TRUE(MatchObjectDefinition::Definitions.TryGetValue("Chest_Red_1", chest));
+  EXPECT_EQ(tiles[2]->title.Get()->text(), chest->Name());
+  for (const AnalyticsEvent& event : QVAnalyticsHelper::SentEvents())
+    EXPECT_NE(event.name, "royal_egg_bank") << "not the bank's pick";
+  EXPECT_TRUE(dialog->okayButton.Get()->activeSelf());
+  dialog->BT_OnConfirmClick();
+  EXPECT_EQ(confirmed, 1);
+  EXPECT_FALSE(dialog->gameObject().activeSelf());
+}
+
 TEST_F(EggBankScreensTest, WithoutTheGemsNothingIsChargedAndTheBankStays) {
   Collect(2);
   Modal_EggBank* bank = OpenBank();

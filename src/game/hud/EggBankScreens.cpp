@@ -23,10 +23,15 @@
 #include "game/hud/HudSound.h"
 #include "game/hud/HudText.h"
 #include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
+#include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/tween/Tweening.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/UIWidget.h"
 #include "platform/ui/UIToolkit.h"
 #include "services/QVAnalyticsHelper.h"
@@ -127,20 +132,95 @@ void Component_DecisionEggSelection::OnSelectionUpdated() {
   SetActive(SpinningRays, selected);
 }
 
-void Component_DecisionEggSelection::OnClick() {
-  const std::string name = QVDecisionEggManager::GetEgg(Slot);
-  // The shrine's and the season egg's picks have their own events, sent by those features.
+namespace {
+
+// A tile's tap, alike in both UI kinds: the bank's pick reported (the shrine's and the season egg's
+// picks have their own events, sent by those features), the slot selected, its sound, and
+// "PunchDecisionSlot": a second's punch of a tenth in x and y from the scale the tile rests at.
+void PickDecisionSlot(QVEggBankExperiment::EggContentSlot slot, platform::GameObject& tile,
+                      std::optional<platform::Vector3>& restScale, int& punchTween) {
   if (QVDecisionEggManager::IsSelectingEggBank())
-    EggBankScreens::SendEggBankEvent("select", DefinitionOf(name).get(), -1);
-  QVDecisionEggManager::Select(Slot);
+    EggBankScreens::SendEggBankEvent("select", DefinitionOf(QVDecisionEggManager::GetEgg(slot)).get(), -1);
+  QVDecisionEggManager::Select(slot);
   HudSound::Play(SoundClipId::SelectedEgg);
-  // "PunchDecisionSlot": a second's punch of a tenth in x and y, from the scale the tile rests at.
-  platform::GameObject& tile = gameObject();
-  if (!m_restScale) m_restScale = tile.transform().localScale();
-  if (m_punchTween >= 0) platform::Tweening::Cancel(m_punchTween);
-  tile.transform().SetLocalScale(*m_restScale);
-  m_punchTween = platform::Tweening::Scale(
-      tile, {m_restScale->x * 1.1f, m_restScale->y * 1.1f, m_restScale->z}, 1.0f, platform::Ease::Punch);
+  if (!restScale) restScale = tile.transform().localScale();
+  if (punchTween >= 0) platform::Tweening::Cancel(punchTween);
+  tile.transform().SetLocalScale(*restScale);
+  punchTween = platform::Tweening::Scale(tile, {restScale->x * 1.1f, restScale->y * 1.1f, restScale->z}, 1.0f,
+                                         platform::Ease::Punch);
+}
+
+}  // namespace
+
+void Component_DecisionEggSelection::OnClick() { PickDecisionSlot(Slot, gameObject(), m_restScale, m_punchTween); }
+
+// --- The engine-UI tile and dialog
+
+void Component_DecisionEggSelection_UGUI::Awake() {
+  QVDecisionEggManager::Updated.Add(Handler::Bind<&Component_DecisionEggSelection_UGUI::OnSelectionUpdated>(this));
+}
+
+void Component_DecisionEggSelection_UGUI::OnDestroy() {
+  QVDecisionEggManager::Updated.Remove(Handler::Bind<&Component_DecisionEggSelection_UGUI::OnSelectionUpdated>(this));
+}
+
+void Component_DecisionEggSelection_UGUI::OnEnable() {
+  UpdateItem();
+  OnSelectionUpdated();
+}
+
+void Component_DecisionEggSelection_UGUI::UpdateItem() {
+  const std::string name = QVDecisionEggManager::GetEgg(slot);
+  const auto definition = DefinitionOf(name);
+  if (platform::TextLabel* label = title.Get()) label->SetText(definition ? definition->Name() : name);
+  if (Component_UGUI_DrawnObjectIcon* icon = itemIcon.Get()) {
+    if (definition) {
+      (void)icon->CreateLayeredObject(name, Component_UGUI_DrawnObjectIcon::ParticleSystems::Keep,
+                                      Component_UGUI_DrawnObjectIcon::Tweens::Keep);
+    } else {
+      icon->Unload();
+    }
+  }
+  if (platform::TextLabel* label = rarity.Get())
+    label->SetText(definition && definition->Rarity ? HudText(definition->Rarity->m_locKey_Name) : std::string());
+}
+
+void Component_DecisionEggSelection_UGUI::OnSelectionUpdated() {
+  const bool selected = slot == QVDecisionEggManager::SelectedSlot;
+  SetActive(selectionBackground, selected);
+  SetActive(spinningRays, selected);
+  SetActive(selectButton, selected);
+}
+
+void Component_DecisionEggSelection_UGUI::BT_OnClick() { PickDecisionSlot(slot, gameObject(), m_restScale, m_punchTween); }
+
+void Modal_DecisionEgg_UGUI::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
+  UGUI_UpgradedModalDialog::InitFromDefinition(definition);
+  m_definition = std::dynamic_pointer_cast<ModalDecisionEggDefinition_UGUI>(definition);
+  if (!m_definition) {
+    platform::EngineLog::LogError("ERROR::Modal_DecisionEgg_UGUI: ModalDecisionEggDefinition_UGUI is null");
+    return;
+  }
+  if (m_definition->headerIcon.empty() || !DefinitionOf(m_definition->headerIcon)) {
+    platform::EngineLog::LogError("ERROR::Modal_DecisionEgg_UGUI: " + m_definition->headerIcon + " is either null or empty");
+  } else if (Component_UGUI_DrawnObjectIcon* icon = headerIcon.Get()) {
+    (void)icon->CreateLayeredObject(m_definition->headerIcon, Component_UGUI_DrawnObjectIcon::ParticleSystems::Keep,
+                                    Component_UGUI_DrawnObjectIcon::Tweens::Keep);
+  }
+  SetActive(okayButton, false);
+  HudSound::Play(SoundClipId::SFX_MediumCelebration_4);
+}
+
+void Modal_DecisionEgg_UGUI::Update() {
+  SetActive(okayButton, QVDecisionEggManager::SelectedSlot != Slot::None);
+}
+
+void Modal_DecisionEgg_UGUI::BT_OnConfirmClick() {
+  if (QVDecisionEggManager::SelectedSlot == Slot::None) return;
+  const auto definition = m_definition;
+  if (definition && definition->ConfirmCallback) definition->ConfirmCallback();
+  Hide();
+  HudSound::Play(SoundClipId::ConfirmEggDecision);
 }
 
 void Modal_DecisionEgg::InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) {
@@ -525,6 +605,39 @@ void EggBankScreens::RegisterTemplates(platform::Engine& engine) {
       platform::UIButton* okay =
           Button(root, "OkayButton", 0.0f, -200.0f, Bound<&Modal_DecisionEgg::OnConfirmClick>(dialog));
       dialog->OkayButton = &okay->gameObject();
+    });
+  }
+  if (!engine.HasTemplate(ModalDecisionEggDefinition_UGUI::kPrefabName)) {
+    engine.RegisterTemplate(ModalDecisionEggDefinition_UGUI::kPrefabName, [](platform::GameObject& root) {
+      using template_pieces::EngineChild;
+      root.AddComponent<platform::RectTransform>()->SetSizeDelta({800.0f, 900.0f});
+      auto* dialog = root.AddComponent<Modal_DecisionEgg_UGUI>();
+      dialog->headerIcon =
+          EngineChild(root, "HeaderIcon", 0.0f, 320.0f, 160.0f, 160.0f).AddComponent<Component_UGUI_DrawnObjectIcon>();
+      const Slot slots[] = {Slot::Decision1, Slot::Decision2, Slot::Decision3};
+      for (int i = 0; i < 3; ++i) {
+        const std::string name = "Selection" + std::to_string(i + 1);
+        platform::GameObject& tile = EngineChild(root, name.c_str(), -240.0f + 240.0f * i, 40.0f, 220.0f, 300.0f);
+        // The slot is set before the tile wakes, so its first draw is of its own slot.
+        tile.SetActive(false);
+        auto* selection = tile.AddComponent<Component_DecisionEggSelection_UGUI>();
+        selection->slot = slots[i];
+        tile.AddComponent<platform::Image>();
+        tile.AddComponent<platform::Button>()->onClick().AddListener(
+            Bound<&Component_DecisionEggSelection_UGUI::BT_OnClick>(selection));
+        selection->title = EngineChild(tile, "Title", 0.0f, 110.0f, 200.0f, 50.0f).AddComponent<platform::TextLabel>();
+        selection->rarity = EngineChild(tile, "Rarity", 0.0f, -110.0f, 200.0f, 50.0f).AddComponent<platform::TextLabel>();
+        selection->itemIcon =
+            EngineChild(tile, "ItemIcon", 0.0f, 0.0f, 140.0f, 140.0f).AddComponent<Component_UGUI_DrawnObjectIcon>();
+        selection->selectionBackground = &EngineChild(tile, "SelectionBackground", 0.0f, 0.0f, 220.0f, 300.0f);
+        selection->spinningRays = &EngineChild(tile, "SpinningRays", 0.0f, 0.0f, 220.0f, 300.0f);
+        selection->selectButton = &EngineChild(tile, "SelectButton", 0.0f, -150.0f, 160.0f, 60.0f);
+        tile.SetActive(true);
+      }
+      platform::GameObject& okay = EngineChild(root, "OkayButton", 0.0f, -300.0f, 300.0f, 100.0f);
+      okay.AddComponent<platform::Image>();
+      okay.AddComponent<platform::Button>()->onClick().AddListener(Bound<&Modal_DecisionEgg_UGUI::BT_OnConfirmClick>(dialog));
+      dialog->okayButton = &okay;
     });
   }
 }

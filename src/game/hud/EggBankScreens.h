@@ -11,9 +11,11 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/UILabel.h"
 #include "ui/dialogs/ModalDialogDefinition.h"
 #include "ui/dialogs/NGUI_ModalDialog.h"
+#include "ui/dialogs/UGUI_ModalDialog.h"
 
 namespace platform {
 class Engine;
@@ -22,6 +24,7 @@ class Engine;
 namespace ashvale {
 
 class Component_NGUI_DrawnObjectIcon;
+class Component_UGUI_DrawnObjectIcon;
 
 // The decision between three eggs; the confirm callback reads the chosen slot.
 class ModalDecisionEggDefinition final : public ModalDialogDefinition {
@@ -73,6 +76,60 @@ class Modal_DecisionEgg final : public NGUI_ModalDialog {
 
  private:
   std::shared_ptr<ModalDecisionEggDefinition> m_definition;
+};
+
+// The engine-UI decision between three eggs (the shrine's and the season egg's); the confirm
+// callback reads the chosen slot.
+class ModalDecisionEggDefinition_UGUI final : public ModalDialogDefinition {
+ public:
+  static constexpr const char* kPrefabName = "ModalDialog_DecisionEgg_UGUI";
+  explicit ModalDecisionEggDefinition_UGUI(std::string icon)
+      : ModalDialogDefinition(kPrefabName), headerIcon(std::move(icon)) {}
+  std::string headerIcon;
+};
+
+// One engine-UI tile: as the older one, with its select button shown with the selection.
+class Component_DecisionEggSelection_UGUI final : public platform::Component {
+ public:
+  Component_DecisionEggSelection_UGUI() : platform::Component(platform::Ticks::None) {}
+
+  platform::Handle<platform::GameObject> spinningRays;
+  platform::Handle<platform::GameObject> selectionBackground;
+  platform::Handle<platform::GameObject> selectButton;
+  platform::Handle<platform::TextLabel> title;
+  platform::Handle<Component_UGUI_DrawnObjectIcon> itemIcon;
+  platform::Handle<platform::TextLabel> rarity;
+  QVEggBankExperiment::EggContentSlot slot = QVEggBankExperiment::EggContentSlot::None;
+
+  void UpdateItem();
+  void OnSelectionUpdated();
+  void BT_OnClick();
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDestroy() override;
+
+ private:
+  std::optional<platform::Vector3> m_restScale;
+  int m_punchTween = -1;
+};
+
+class Modal_DecisionEgg_UGUI final : public UGUI_UpgradedModalDialog {
+ public:
+  Modal_DecisionEgg_UGUI() : UGUI_UpgradedModalDialog(platform::Ticks::Update) {}
+
+  platform::Handle<platform::GameObject> okayButton;
+  platform::Handle<Component_UGUI_DrawnObjectIcon> headerIcon;
+
+  void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
+  void BT_OnConfirmClick();
+
+ protected:
+  void Update() override;
+
+ private:
+  std::shared_ptr<ModalDecisionEggDefinition_UGUI> m_definition;
 };
 
 // One position of the bank dialog: its egg's icon and the tap that opens it.
