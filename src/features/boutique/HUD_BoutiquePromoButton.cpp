@@ -3,12 +3,12 @@
 #include <utility>
 
 #include "features/boutique/QVBoutiqueManager.h"
-#include "game/widgets/TemplatePieces.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Sprite.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Selectable.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIToolkit.h"
+#include "platform/ui/UIWidget.h"
 
 namespace ashvale {
 
@@ -29,8 +29,8 @@ void HUD_BoutiquePromoButton::UpdateState() {
   const bool active = QVBoutiqueManager::IsActive();
   button->SetActive(active);
   if (!active) return;
-  if (platform::Image* icon = Icon.Get(); icon && !icon->spriteObject())
-    icon->SetSprite(QVBoutiqueManager::IconSprite());
+  if (platform::UITexture* icon = Icon.Get(); icon && !icon->mainTexture())
+    icon->SetMainTexture(QVBoutiqueManager::IconTexture());
   if (platform::TextLabel* label = Label.Get()) label->SetText(QVBoutiqueManager::GetTimeUntilExpiresText());
 }
 
@@ -46,16 +46,26 @@ void HUD_BoutiquePromoButton::HandleOpenShop() {
 
 void HUD_BoutiquePromoButton::RegisterTemplate(platform::Engine& engine) {
   if (engine.HasTemplate(kTemplateName)) return;
-  engine.RegisterTemplate(kTemplateName, [](platform::GameObject& root) {
-    root.SetName(kTemplateName);
+  engine.RegisterTemplate(kTemplateName, [&engine](platform::GameObject& root) {
+    root.AddComponent<platform::UIRoot>();
+    auto* sprite = platform::UIToolkit::AddWidget<platform::UISprite>(root, k_buttonDepth);
+    platform::GameObject& button = sprite->gameObject();
+    button.SetName("BoutiqueButton");
+    sprite->SetSpriteName("HUD_Boutique");
+    sprite->SetAnchor(platform::UIWidget::Edge::Left, nullptr, 0.0f, 20.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Right, nullptr, 0.0f, 160.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Bottom, nullptr, 1.0f, -460.0f);
+    sprite->SetAnchor(platform::UIWidget::Edge::Top, nullptr, 1.0f, -320.0f);
+    platform::UIToolkit::AddWidgetCollider(button);
+    auto* click = button.AddComponent<platform::UIButton>();
+    auto* icon = platform::UIToolkit::AddWidget<platform::UITexture>(button, k_buttonDepth + 1);
+    icon->gameObject().SetName("Icon");
+    auto* label = engine.CreateGameObject("TimeLabel", &button.transform())->AddComponent<platform::TextLabel>();
     auto* hud = root.AddComponent<HUD_BoutiquePromoButton>();
-    platform::GameObject& button = template_pieces::EngineChild(root, "BoutiqueButton", -460.0f, 300.0f, 140.0f, 140.0f);
-    button.AddComponent<platform::Image>();
-    button.AddComponent<platform::Button>()->onClick().AddListener(
-        platform::SerialEvent<>::Listener::Bind<&HUD_BoutiquePromoButton::HandleOpenShop>(hud));
     hud->Button = &button;
-    hud->Icon = template_pieces::EngineChild(button, "Icon", 0.0f, 10.0f, 120.0f, 120.0f).AddComponent<platform::Image>();
-    hud->Label = template_pieces::EngineChild(button, "TimeLabel", 0.0f, -70.0f, 160.0f, 40.0f).AddComponent<platform::TextLabel>();
+    hud->Icon = icon;
+    hud->Label = label;
+    click->onClick().AddListener(platform::SerialEvent<>::Listener::Bind<&HUD_BoutiquePromoButton::HandleOpenShop>(hud));
   });
 }
 

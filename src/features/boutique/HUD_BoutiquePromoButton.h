@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/hud/HUD_ButtonBase.h"
-#include "platform/ui/Graphic.h"
+#include "platform/ui/UILabel.h"
 
 namespace platform {
 class Engine;
@@ -12,11 +12,12 @@ class Engine;
 
 namespace ashvale {
 
-// The HUD button of a running boutique: shown exactly while the boutique is active, with its icon
-// and the time left. A tap opens the shop's boutique tab in a home area, elsewhere the promo again.
+// The HUD button of a running boutique (a toolkit button of its own root on the screen's left edge):
+// shown exactly while the boutique is active, with its icon and the time left. A tap opens the shop's boutique tab in a home area, elsewhere the promo again.
 class HUD_BoutiquePromoButton final : public HUD_ButtonBase {
  public:
   static constexpr const char* kTemplateName = "HUD_BoutiquePromoButton";
+  static constexpr int k_buttonDepth = 20;
 
   struct Services {
     std::function<bool()> inHomeArea;
@@ -25,7 +26,7 @@ class HUD_BoutiquePromoButton final : public HUD_ButtonBase {
   };
   static void InstallServices(Services services);
 
-  platform::Handle<platform::Image> Icon;
+  platform::Handle<platform::UITexture> Icon;
 
   void UpdateState() override;
   void HandleOpenShop();

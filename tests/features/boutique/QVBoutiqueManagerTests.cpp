@@ -366,7 +366,7 @@ TEST_F(BoutiqueManagerTest, TheHudButtonGoesWithinASecondOfExpiry) {
   m_engine.Advance(0.1);
   ASSERT_TRUE(hud->Button.Get());
   EXPECT_TRUE(hud->Button.Get()->activeSelf());
-  EXPECT_TRUE(hud->Icon.Get()->spriteObject());
+  EXPECT_EQ(hud->Icon.Get()->mainTexture(), QVBoutiqueManager::IconTexture());
   m_now = kEnd;
   for (int i = 0; i < 10; ++i) m_engine.Advance(0.1);
   EXPECT_FALSE(hud->Button.Get()->activeSelf());
