@@ -30,6 +30,7 @@
 #include "economy/rewards/RewardServices.h"
 #include "economy/rewards/W2EManager.h"
 #include "economy/shop/QVIAPStoreHelper.h"
+#include "game/BoutiqueHooks.h"
 #include "game/CameraManager.h"
 #include "game/EggBankItemDropDataLoadModule.h"
 #include "game/GameActionHandler.h"
@@ -306,6 +307,7 @@ void Game::Awake() {
     m_flyByShops = createFlyByShops(*this);
     m_steps.flyByShopsManager = [this](float dt) { m_flyByShops->Update(dt); };
   }
+  if (const auto& attachBoutique = BoutiqueHooks::Current().attach) attachBoutique(*this);
   GameBoardHooks::Context()->Registries().installedManager = &m_drawnObjectManager;
   m_sceneLoadedListener = engine().AddSceneLoadedListener([this](const std::string& name) { OnSceneLoaded(name); });
   m_self = std::make_shared<Game*>(this);

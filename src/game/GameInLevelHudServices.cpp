@@ -24,8 +24,10 @@
 #include "game/hud/Component_ObjectInfoBar.h"
 #include "game/hud/EggBankScreens.h"
 #include "ui/InLevel_UIEventHandler.h"
+#include "ui/UberShop.h"
 #include "game/hud/Component_NGUI_BringHomeMenu.h"
 #include "game/hud/Component_NGUI_ManualTimedOffer.h"
+#include "game/BoutiqueHooks.h"
 #include "game/hud/Component_NGUI_UberShop.h"
 #include "game/hud/HUDButtonSpotManager.h"
 #include "net/UiAnalytics.h"
@@ -238,6 +240,15 @@ InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
     if (events.showLiveEventPopup) events.showLiveEventPopup(PopupAdditionMode::ENQUEUE);
     return true;
   };
+  s.tryEnqueueBoutiqueTeaser = [] {
+    const auto& queue = BoutiqueHooks::Current().tryEnqueueTeaser;
+    return queue && queue();
+  };
+  s.takeBoutiqueOpenRequest = [] {
+    const auto& take = BoutiqueHooks::Current().takeOpenRequest;
+    return take && take();
+  };
+  s.openBoutiqueShop = [] { UberShop::OpenTab(ShopTabType::Boutique, "boutique_promo"); };
   s.tryEnqueueEndEventUpsell = [root] {
     const auto& queue = EventsOf(root.Get()).tryEnqueueEndEventUpsell;
     return queue && queue();

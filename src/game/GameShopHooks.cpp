@@ -28,6 +28,7 @@
 #include "economy/shop/ShopHooks.h"
 #include "economy/shop/ShopSaveManager.h"
 #include "economy/shop/ShopV2Manager.h"
+#include "game/BoutiqueHooks.h"
 #include "game/CameraManager.h"
 #include "game/GamePlace.h"
 #include "game/GameBoardContext.h"
@@ -207,6 +208,14 @@ ShopV2Services TabbedShopServices(const GameRootLink& link) {
   services.createRewardOrb = &CreateShopRewardOrb;
   services.saveLevelAndPlayerData = [link](const std::string& levelId, const DrawnObject& orb) {
     SaveLevelAndPlayerData(link.Get(), levelId, orb, "ShopV2: saving " + levelId + " with the basket handed out");
+  };
+  services.boutiqueActive = [] {
+    const auto& active = BoutiqueHooks::Current().isActive;
+    return active && active();
+  };
+  services.boutiqueShopTags = [] {
+    const auto& tags = BoutiqueHooks::Current().shopTags;
+    return tags ? tags() : std::vector<std::string>{};
   };
   services.timedShopSlots = [] { return Component_NGUI_TimedShopMenu::Slots(); };
   services.isMysteryItemUnlocked = [] { return Component_NGUI_TimedShopMenu::IsMysteryItemUnlocked(); };
@@ -405,6 +414,10 @@ Component_UGUI_ModalShopV2::Hooks TabbedShopDialogHooks(const GameRootLink& link
     return data && (data->IsEventLevel() || data->IsChallenge);
   };
   hooks.timedShopSoldOut = [] { return Component_NGUI_TimedShopMenu::HasPurchasedAll(); };
+  hooks.boutiqueSecondsUntilExpires = []() -> std::int64_t {
+    const auto& left = BoutiqueHooks::Current().secondsUntilExpires;
+    return left ? left() : 0;
+  };
   return hooks;
 }
 

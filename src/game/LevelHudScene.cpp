@@ -366,6 +366,8 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
     engine.InstantiateTemplate(k_dragonBookButtonTemplate, &hud->transform());
   if (engine.HasTemplate(k_friendHubButtonTemplate))
     engine.InstantiateTemplate(k_friendHubButtonTemplate, &hud->transform());
+  if (engine.HasTemplate(k_boutiqueButtonTemplate))
+    engine.InstantiateTemplate(k_boutiqueButtonTemplate, &hud->transform());
   // The exit, win-goal and screen-drag lock buttons, the shared spot's ad button and the camp's
   // dragon pause.
   RegisterHudLevelButtonTemplates(engine, root);

@@ -19,6 +19,7 @@
 #include "features/cloud_isle/CloudIsleFeature.h"
 #include "features/dragon_house/DragonHouseFeature.h"
 #include "features/dragon_missions/DragonMissionsFeature.h"
+#include "features/boutique/BoutiqueFeature.h"
 #include "features/flybyshops/FlyByShopsFeature.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
 #include "features/friendcamp/FriendCampScene.h"
@@ -120,6 +121,9 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The fly-by shops' manager of the game root and the hooks it fills.
   ashvale::FlyByShopsFeature::Install();
   ashvale::FlyByShopsFeature::RegisterTemplates(engine);
+  // The boutique's manager, its answers to the shops and the HUD, its promo dialog and HUD button.
+  ashvale::BoutiqueFeature::Install(engine);
+  ashvale::BoutiqueFeature::RegisterTemplates(engine);
   // The language choosers of both UI kinds and their items, for the settings screens, and the
   // older toolkit's own language drop-down.
   ashvale::Component_UGUI_ModalLanguageSelector::RegisterTemplates(engine);

@@ -1,13 +1,17 @@
 #include "game/hud/Component_NGUI_UberShop.h"
 
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "app/IPersistencyService.h"
+#include "core/TextFormat.h"
 #include "economy/Currencies.h"
 #include "economy/shop/Billing.h"
 #include "economy/shop/Component_NGUI_ShopMenu.h"
 #include "economy/shop/Component_NGUI_TimedShopMenu.h"
 #include "economy/shop/ShopHooks.h"
+#include "game/BoutiqueHooks.h"
 #include "game/GamePlace.h"
 #include "game/hud/Component_NGUI_BuildMenu.h"
 #include "game/hud/ShopSmallDialogs.h"
@@ -418,22 +422,53 @@ void Component_NGUI_UberShop::ClearGrid() {
 }
 
 void Component_NGUI_UberShop::RefreshTimerText() {
-  // The timers of the Vavu tab (the daily quest's refresh) and the boutique wait for those features;
-  // until then their time left is zero.
+  // The Vavu tab's timer (the daily quest's refresh) waits for that feature; until then its time
+  // left is zero.
   UberShopConfig& config = ActiveConfig();
+  if (currentTabIndex == static_cast<std::int32_t>(ShopTabType::Boutique)) {
+    const auto& left = BoutiqueHooks::Current().secondsUntilExpires;
+    const std::int64_t seconds = left ? std::max<std::int64_t>(left(), 0) : 0;
+    if (platform::UILabel* text = config.BoutiqueCountdownText.Get())
+      text->SetText(TextFormat::Format(ScriptLocalization::Get("Script/Boutique_Closes_In"),
+                                       {"\n" + UberShop::FormatTime(std::chrono::duration_cast<TimeSpan>(std::chrono::seconds(seconds)))}));
+  }
   if (currentTabIndex == static_cast<std::int32_t>(ShopTabType::Vavu))
     if (platform::UILabel* text = config.VavuCountdownText.Get()) text->SetText(UberShop::FormatTime(TimeSpan::zero()));
 }
 
 void Component_NGUI_UberShop::RefreshBoutiqueTab() {
-  // No boutique runs in this build: its tab stays hidden.
   Component_NGUI_UberShop_Tab* tab = ActiveConfig().TabButtons[5].Get();
-  if (tab && tab->gameObject().activeSelf()) tab->gameObject().SetActive(false);
+  if (!tab) return;
+  const auto& isActive = BoutiqueHooks::Current().isActive;
+  const bool active = isActive && isActive();
+  const bool shown = tab->gameObject().activeSelf();
+  if (GamePlace(Root.Get()).InLevelOrHome()) {
+    if (currentTabIndex == static_cast<std::int32_t>(ShopTabType::Boutique)) {
+      if (!shown) EnableBoutiqueTab();
+      return;
+    }
+    if (shown == active) return;
+    if (!active)
+      tab->gameObject().SetActive(false);
+    else
+      EnableBoutiqueTab();
+    return;
+  }
+  // On the world map a running boutique shows its tab disabled.
+  if (active) {
+    tab->SetIsDisabled(true);
+    tab->gameObject().SetActive(true);
+  } else if (shown) {
+    tab->gameObject().SetActive(false);
+  }
 }
 
 void Component_NGUI_UberShop::EnableBoutiqueTab() {
   Component_NGUI_UberShop_Tab* tab = ActiveConfig().TabButtons[5].Get();
   if (!tab) return;
+  const auto& speech = BoutiqueHooks::Current().speechKey1;
+  if (platform::UILabel* text = ActiveConfig().BoutiqueSpeech1Text.Get(); text && speech)
+    text->SetText(ScriptLocalization::Get(speech()));
   tab->SetIsDisabled(false);
   tab->gameObject().SetActive(true);
   RefreshAllPips();

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace platform {
+class Engine;
+}
+
+namespace ashvale {
+
+// The boutique's place in the game: the manager's services (the experiment config, the image
+// endpoints of the settings, the synchronised clock, the picture cache, the asset bundles, the
+// player file, the popup queue), its player-data part and events on each game root, its answers to
+// the shops and the in-level HUD, and the templates of its promo dialog and HUD button.
+class BoutiqueFeature {
+ public:
+  static void Install(platform::Engine& engine);
+  static void RegisterTemplates(platform::Engine& engine);
+};
+
+}  // namespace ashvale

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Texture.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextLabel.h"
+#include "ui/dialogs/ModalDialogDefinition.h"
+#include "ui/dialogs/UGUI_ModalDialog.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace ashvale {
+
+// The boutique's promo: its icon and picture, the time left (refreshed each second) and a button that
+// opens the boutique's shop tab in a home area, or goes back to the camp and opens it there.
+class Component_UGUI_ModalBoutiquePromo final : public UGUI_UpgradedModalDialog {
+ public:
+  static constexpr const char* kTemplateName = "ModalDialog_Boutique_Promo";
+  static constexpr float k_refreshSeconds = 1.0f;
+
+  class ModalDefinition final : public ModalDialogDefinition {
+   public:
+    ModalDefinition(std::shared_ptr<platform::Texture2D> icon, std::shared_ptr<platform::Texture2D> promo)
+        : ModalDialogDefinition(kTemplateName), IconTexture(std::move(icon)), PromoImageTexture(std::move(promo)) {}
+    std::shared_ptr<platform::Texture2D> IconTexture;
+    std::shared_ptr<platform::Texture2D> PromoImageTexture;
+  };
+
+  // What the dialog asks of the game: whether the player is in a home area, opening the shop's
+  // boutique tab, and the camp's load.
+  struct Services {
+    std::function<bool()> inHomeArea;
+    std::function<void(const std::string& source)> openBoutiqueTab;
+    std::function<void()> loadHome;
+  };
+  static void InstallServices(Services services);
+
+  Component_UGUI_ModalBoutiquePromo() : UGUI_UpgradedModalDialog(platform::Ticks::Update) {}
+
+  platform::Handle<platform::Image> IconImage;
+  platform::Handle<platform::Image> PromoImage;
+  platform::Handle<platform::TextLabel> TimeText;
+  platform::Handle<platform::TextLabel> ShopButtonLabel;
+
+  void InitFromDefinition(const std::shared_ptr<ModalDialogDefinition>& definition) override;
+  void OnGoButton();
+  void OnCloseButton() { Hide(); }
+
+  static void RegisterTemplate(platform::Engine& engine);
+
+ protected:
+  void Update() override;
+
+ private:
+  float _refreshTimer = 0.0f;
+};
+
+}  // namespace ashvale
