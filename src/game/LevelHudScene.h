@@ -26,6 +26,8 @@ class LevelHudScene {
   static constexpr const char* k_dragonBookButtonTemplate = "HUD_Button_DragonBook";
   // The friend hub's button, registered by the friend screens when the host has them.
   static constexpr const char* k_friendHubButtonTemplate = "FriendHubButton";
+  // The dragon missions' button, registered by the missions above the game when the host has them.
+  static constexpr const char* k_dragonMissionsButtonTemplate = "DragonMissionHudButton";
   // The dialogs the board's taps stack by name (the dens' lock, the cloud dungeon's locked fog).
   static constexpr const char* k_densUnlockDialog = "Canvas-DensUnlock";
   static constexpr const char* k_cloudLockInfoDialog = "ModalDialog_CloudLock_InfoPanel";
