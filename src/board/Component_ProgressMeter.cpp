@@ -251,7 +251,15 @@ std::unique_ptr<IProgressMeter> Component_ProgressMeter::Attach(platform::GameOb
 void Component_ProgressMeter::RegisterBarTemplatesFor(platform::Engine& engine) {
   for (const char* name : k_plainBarTemplates)
     if (!engine.HasTemplate(name))
-      engine.RegisterTemplate(name, [&engine](platform::GameObject& bar) { BuildBar(engine, bar); });
+      engine.RegisterTemplate(name, [&engine, name](platform::GameObject& bar) {
+        BuildBar(engine, bar);
+        // The timer bar carries two labels its feature writes into.
+        if (std::string_view(name) == "NGUI_InWorld_ProgressMeter_AlarmBonus") {
+          auto* rider = bar.AddComponent<Component_ProgressMeterRider>();
+          rider->OptionalLabel_1 = bar.GetComponentInChildren<platform::UILabel>(platform::IncludeInactive::Yes);
+          rider->OptionalLabel_2 = AddLabel(engine, bar, "Label2");
+        }
+      });
   if (!engine.HasTemplate(k_speedUpBarTemplate))
     engine.RegisterTemplate(k_speedUpBarTemplate, [&engine](platform::GameObject& bar) {
       BuildBar(engine, bar);

@@ -23,6 +23,8 @@ class IDragonMissionsManager {
 // none and the missions' load step only logs that they are not in this build.
 struct DragonMissionsHooks {
   std::function<std::unique_ptr<IDragonMissionsManager>(GameRoot& root)> create;
+  // Renders the missions' HUD button again (called by the HUD when a level is ready); unset: nothing.
+  std::function<void()> renderHudButton;
 
   static const DragonMissionsHooks& Current();
   static void Install(DragonMissionsHooks hooks);

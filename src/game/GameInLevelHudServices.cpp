@@ -11,6 +11,7 @@
 #include "board/Board.h"
 #include "economy/eggbank/QVEggBankManager.h"
 #include "game/ChallengeLevelData.h"
+#include "game/DragonMissionsHooks.h"
 #include "game/Level.h"
 #include "game/LevelBackground.h"
 #include "game/LevelData.h"
@@ -186,6 +187,9 @@ InLevelHudServices GameInLevelHudServices(const GameRootLink& root) {
     if (Component_ObjectInfoBar* bar = Component_ObjectInfoBar::Instance()) bar->Hide();
   };
   s.showChestHud = [](bool inLevel) { Component_NGUI_VictoryChestsEntryButton::ShowChestHUD(inLevel); };
+  s.renderMissionsButton = [] {
+    if (const auto& render = DragonMissionsHooks::Current().renderHudButton) render();
+  };
   // The bunny mayhem's camp intro runs on the level HUD (the camp-connection intro is not built).
   s.startDragonHouseIntro = [] {
     InLevel_UIEventHandler* hud = InLevel_UIEventHandler::Instance();

@@ -368,6 +368,8 @@ void LevelHudScene::Build(platform::Engine& engine, const GameRootLink& root) {
     engine.InstantiateTemplate(k_friendHubButtonTemplate, &hud->transform());
   if (engine.HasTemplate(k_boutiqueButtonTemplate))
     engine.InstantiateTemplate(k_boutiqueButtonTemplate, &hud->transform());
+  if (engine.HasTemplate(k_dragonMissionsButtonTemplate))
+    engine.InstantiateTemplate(k_dragonMissionsButtonTemplate, &hud->transform());
   // The exit, win-goal and screen-drag lock buttons, the shared spot's ad button and the camp's
   // dragon pause.
   RegisterHudLevelButtonTemplates(engine, root);

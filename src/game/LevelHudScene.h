@@ -28,6 +28,8 @@ class LevelHudScene {
   static constexpr const char* k_friendHubButtonTemplate = "FriendHubButton";
   // The boutique's button, registered by the boutique when the host has it.
   static constexpr const char* k_boutiqueButtonTemplate = "HUD_BoutiquePromoButton";
+  // The dragon missions' button, registered by the missions above the game when the host has them.
+  static constexpr const char* k_dragonMissionsButtonTemplate = "DragonMissionHudButton";
   // The dialogs the board's taps stack by name (the dens' lock, the cloud dungeon's locked fog).
   static constexpr const char* k_densUnlockDialog = "Canvas-DensUnlock";
   static constexpr const char* k_cloudLockInfoDialog = "ModalDialog_CloudLock_InfoPanel";

@@ -113,6 +113,7 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   ashvale::LiveEventScreens::Install(engine);
   // The dragon missions' manager of the game root and the hooks it fills.
   ashvale::DragonMissionsFeature::Install();
+  ashvale::DragonMissionsFeature::RegisterTemplates(engine);
   ashvale::CloudIsleFeature::Install();
   // The dragon house's beacon and its unlock and entry dialogs.
   ashvale::DragonHouseFeature::RegisterTemplates(engine);

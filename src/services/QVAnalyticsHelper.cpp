@@ -324,6 +324,10 @@ void QVAnalyticsHelper::SendDMFtue(const std::string& step, const std::string& t
   Send(AnalyticsEvent{"dm_ftue", {{"step", step}, {"type", type}}});
 }
 
+void QVAnalyticsHelper::SendDMBeaconFunnelEvent(const std::string& type) {
+  Send(AnalyticsEvent{"dm_beacon_funnel", {{"type", type}}});
+}
+
 void QVAnalyticsHelper::SendDMWorldFunnelEvent(const std::string& step, const std::string& worldId,
                                                std::int32_t required, std::int32_t progress) {
   Send(AnalyticsEvent{"dm_world_funnel",

@@ -126,6 +126,8 @@ class QVAnalyticsHelper {
   // "dm_ftue": a step of the dragon missions' first-time flow and its type ("start", "success");
   // nothing for an empty step.
   static void SendDMFtue(const std::string& step, const std::string& type);
+  // "dm_beacon_funnel": the missions beacon shown, tapped locked or unlocked, or the HUD button tapped.
+  static void SendDMBeaconFunnelEvent(const std::string& type);
   // The dragon missions' world funnel: a world opened ("unlock") or badges earned ("progress"),
   // with the world's badges required and the player's badges.
   static void SendDMWorldFunnelEvent(const std::string& step, const std::string& worldId, std::int32_t required,

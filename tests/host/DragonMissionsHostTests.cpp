@@ -5,9 +5,12 @@
 // plays, and the dragon book opened by a tap on its HUD button badges its card, not the other's.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,7 +23,10 @@
 #include "board/BoardRegistries.h"
 #include "board/DrawnObject.h"
 #include "board/data/SaveData_OwnedMonsters.h"
+#include "core/Timer.h"
 #include "economy/Currencies.h"
+#include "economy/rewards/RenewableCurrencyManager.h"
+#include "features/dragon_missions/Component_UGUI_DragonMissionHudButton.h"
 #include "features/dragon_missions/DragonMissionsFeature.h"
 #include "features/dragon_missions/DragonMissionsManager.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
@@ -36,6 +42,7 @@
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_DragonMissions.h"
 #include "save/records/SaveData_PlayerData.h"
+#include "services/QVAnalyticsHelper.h"
 #include "services/experiments/QVExperimentState.h"
 #include "support/DialogScene.h"
 #include "support/FileText.h"
@@ -380,6 +387,100 @@ TEST_F(DragonMissionsHost, AOneHourMissionRunsInTheFirstRunAndIsReadyAndPaidAnHo
   EXPECT_EQ(progression->MasteryScore, 2);
   EXPECT_EQ(flowers(), flowersBefore + 3)
       << "the orb (three flowers and the bonus chest of a chance of 1) is in the camp's file";
+  const auto errors = OtherErrors(log);
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+}
+
+// The experiment's missions beacon in the camp: with a seeded running mission its countdown runs down
+// in the log, and the player's tap on it (a touch script) sends the "click" funnel and asks for the
+// missions map. The offer is the content's own with the beacon at the live-event beacon's world point
+// (3, 9: over cell 7,11 of the camp's slanted grid) and no threshold; the camp's other beacons are
+// left out so nothing else stands there.
+TEST_F(DragonMissionsHost, TheCampPlacesTheMissionsBeaconWhoseTimerCountsDownAndWhoseTapAsksForTheMap) {
+  std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "abtest" / "shop-v2.json");
+  nlohmann::json offerJson = nlohmann::json::parse(in);
+  nlohmann::json& variant = offerJson["variantData"];
+  variant["av_basic_camp"]["Beacons"] = nlohmann::json::array();
+  nlohmann::json& beacon = variant["av_dragon_missions"]["BeaconConfig"];
+  ASSERT_EQ(beacon["Prefab"], "DragonMissions_Beacon");
+  beacon["InitialPosition"] = beacon["UnlockedPosition"] = {{"x", 3}, {"y", 9}, {"z", 0}};
+  beacon["DpThreshold"] = 0;
+  beacon["VisibilityThreshold"] = 0;
+  std::filesystem::create_directories(m_dir);
+  const std::filesystem::path offerFile = m_dir / "offer.json";
+  std::ofstream(offerFile) << offerJson.dump(2);
+  std::string problem;
+  auto offer = loopback::ABTestModule::ReadOffer(offerFile, problem);
+  ASSERT_TRUE(offer) << problem;
+  server.SetOffer(offer);
+
+  std::vector<std::uint64_t> guids;
+  std::string prefab;
+  ASSERT_NO_FATAL_FAILURE(PlayTheCampOnce(guids, prefab));
+  constexpr std::int64_t kStart = 1'900'000'000;
+  ashvale::SaveData_DragonMissions record;
+  record.DidUnlockDP = true;
+  record.DidReceiveBoosterGrant = true;
+  record.FTUEState.FTUEState = ashvale::SaveData_DragonMissionFTUE::DragonMissionFTUEState::FTUEComplete;
+  ashvale::SaveData_DragonMissionInstance running;
+  running.MissionId = "Mission_01";
+  running.MasteryLevelConfig = "Mastery_01_2";  // one hour
+  running.InstanceId = "bx_1900000000";
+  running.StartTimeSeconds = kStart;
+  running.AssignedDragons = {std::to_string(guids[0])};
+  record.ActiveMissions.push_back(running);
+  ASSERT_TRUE(Seed("DragonMissions", record.Export().WriteToJson()));
+
+  const std::filesystem::path script = m_dir / "tap_beacon.touch";
+  std::ofstream(script) << "# The missions beacon at world 3,9, over cell 7,11.\n8.00 press 0 7 11\n8.10 release 0\n";
+  testing_support::LogCapture log;
+  ashvale::QVAnalyticsHelper::ClearSentEvents();
+  options.frames = 200;
+  options.utcStart = static_cast<double>(kStart + 60);
+  options.touchScript = script;
+  // What the HUD's missions button shows a while into the camp.
+  int campFrames = 0;
+  bool buttonShown = false;
+  std::string energyShown;
+  std::string energyExpected;
+  options.beforeFrame = [&](int) {
+    if (!PlayingCamp() || ++campFrames != 30) return;
+    const auto* button = ashvale::Component_UGUI_DragonMissionHudButton::Instance();
+    ASSERT_NE(button, nullptr);
+    buttonShown = button->Content.Get() && button->Content.Get()->activeInHierarchy();
+    energyShown = button->EnergyLabel.Get() ? button->EnergyLabel.Get()->text() : "";
+    energyExpected =
+        std::to_string(ashvale::Currencies::GetCurrencyAmount(ashvale::CurrencyID::DragonMission_Energy)) + "/" +
+        std::to_string(Game::Instance()->Renewables().GetCurrencySoftMax(ashvale::CurrencyID::DragonMission_Energy));
+  };
+  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_GE(campFrames, 30);
+  EXPECT_TRUE(buttonShown) << "unlocked, the first-time flow over, in the camp";
+  EXPECT_EQ(energyShown, energyExpected);
+
+  EXPECT_EQ(log.Count("Beacons: DragonMissions_Beacon is placed"), 1);
+  // The countdown: a new text each second, starting about 59 minutes before the end.
+  std::vector<std::string> shown;
+  const std::string prefix = "DragonMissions: the beacon's timer shows ";
+  for (const testing_support::LogCapture::Entry& entry : log.Entries())
+    if (const std::size_t at = entry.message.find(prefix); at != std::string::npos)
+      shown.push_back(entry.message.substr(at + prefix.size()));
+  ASSERT_GE(shown.size(), 5u);
+  bool started = false;
+  for (int left = 3500; left <= 3545; ++left)
+    started = started || shown.front() == ashvale::Timer::GetDisplayString(left, ashvale::LeadingZeros::No);
+  EXPECT_TRUE(started) << shown.front();
+  EXPECT_NE(shown.front(), shown.back());
+
+  EXPECT_EQ(log.Count("DragonMissions: the beacon is tapped; the missions map is asked for"), 1);
+  EXPECT_EQ(log.Count("Game: the dragon missions map is not in this build; it is not entered") +
+                log.Count("Game: the dragon missions' bundles are not loaded; the missions map is not entered"),
+            1);
+  std::vector<std::string> funnel;
+  for (const ashvale::AnalyticsEvent& event : ashvale::QVAnalyticsHelper::SentEvents())
+    if (event.name == "dm_beacon_funnel") funnel.push_back(event.data.at("type"));
+  EXPECT_NE(std::find(funnel.begin(), funnel.end(), "click"), funnel.end()) << ::testing::PrintToString(funnel);
+  EXPECT_EQ(std::count(funnel.begin(), funnel.end(), "pre_enter"), 0);
   const auto errors = OtherErrors(log);
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
 }

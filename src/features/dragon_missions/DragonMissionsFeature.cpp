@@ -21,6 +21,8 @@
 #include "economy/Currencies.h"
 #include "economy/WeightedLootTableManager.h"
 #include "features/beacons/BeaconMissionManager.h"
+#include "features/dragon_missions/Component_UGUI_DragonMissionHudButton.h"
+#include "features/dragon_missions/DragonMissionsBeacon.h"
 #include "features/dragon_missions/DragonMissionsManager.h"
 #include "features/dragonbook/DragonBook.h"
 #include "game/DragonMissionsHooks.h"
@@ -236,6 +238,11 @@ DragonMissionsManager* DragonMissionsFeature::Of(GameRoot* root) {
   return root ? static_cast<DragonMissionsManager*>(root->DragonMissions()) : nullptr;
 }
 
+void DragonMissionsFeature::RegisterTemplates(platform::Engine& engine) {
+  RegisterDragonMissionsBeaconTemplates(engine);
+  Component_UGUI_DragonMissionHudButton::RegisterTemplate(engine);
+}
+
 void DragonMissionsFeature::Install() {
   DragonMissionsHooks hooks;
   hooks.create = [](GameRoot& root) -> std::unique_ptr<IDragonMissionsManager> {
@@ -268,6 +275,7 @@ void DragonMissionsFeature::Install() {
     };
     return manager;
   };
+  hooks.renderHudButton = [] { Component_UGUI_DragonMissionHudButton::RenderHUD(); };
   DragonMissionsHooks::Install(std::move(hooks));
 }
 

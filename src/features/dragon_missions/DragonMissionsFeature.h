@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <functional>
 
+namespace platform {
+class Engine;
+}
+
 namespace ashvale {
 
 class DragonMissionsManager;
@@ -18,6 +22,8 @@ class UGUI_CurrencyWidget;
 class DragonMissionsFeature {
  public:
   static void Install();
+  // The missions beacon's template (and the HUD button's).
+  static void RegisterTemplates(platform::Engine& engine);
   // The root's manager; none without one.
   static DragonMissionsManager* Of(GameRoot* root);
   // What a paid timer skip does to the gem widget the screen shows: it counts down to the gems left
