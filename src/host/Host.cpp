@@ -20,6 +20,7 @@
 #include "features/dragon_house/DragonHouseFeature.h"
 #include "features/dragon_missions/DragonMissionsFeature.h"
 #include "features/flybyshops/FlyByShopsFeature.h"
+#include "features/seasonal_offers/SeasonalOffersFeature.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
 #include "features/friendcamp/FriendCampScene.h"
 #include "features/friends/FriendScreens.h"
@@ -117,6 +118,9 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The fly-by shops' manager of the game root and the hooks it fills.
   ashvale::FlyByShopsFeature::Install();
   ashvale::FlyByShopsFeature::RegisterTemplates(engine);
+  // The seasonal offers' manager of the game root, the shops' seams it fills and its dialogs.
+  ashvale::SeasonalOffersFeature::Install();
+  ashvale::SeasonalOffersFeature::RegisterTemplates(engine);
   // The language choosers of both UI kinds and their items, for the settings screens, and the
   // older toolkit's own language drop-down.
   ashvale::Component_UGUI_ModalLanguageSelector::RegisterTemplates(engine);

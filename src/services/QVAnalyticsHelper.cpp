@@ -297,6 +297,10 @@ void QVAnalyticsHelper::SendFlyByShopsFunnelEvent(const std::map<std::string, st
   Send(AnalyticsEvent{"flyby_shop_funnel", fields});
 }
 
+void QVAnalyticsHelper::SendSeasonalOfferFunnelEvent(const std::map<std::string, std::string>& fields) {
+  Send(AnalyticsEvent{"seasonal_offers", fields});
+}
+
 void QVAnalyticsHelper::SendCloudIsleFunnelEvent(const std::map<std::string, std::string>& fields) {
   Send(AnalyticsEvent{"cloud_isle_funnel", fields});
 }

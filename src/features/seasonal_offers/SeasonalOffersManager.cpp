@@ -37,7 +37,8 @@ void SeasonalOffersManager::Remove(std::vector<std::string>& list, const std::st
 
 void SeasonalOffersManager::ReadExperiment() {
   std::optional<nlohmann::json> json = m_services.experimentJson ? m_services.experimentJson() : std::nullopt;
-  if (!json || json->is_null() || (json->is_object() && json->empty())) {
+  // The config's default is an empty record: present, with every switch off.
+  if (!json || json->is_null()) {
     m_data.reset();
     return;
   }

@@ -19,7 +19,7 @@ class SaveData_PlayerData;
 // What the seasonal offers manager asks of the game. An unset entry answers as without that part:
 // no experiment, clock 0, not in the camp, no dragon power, every bundle loaded, no gem pack.
 struct SeasonalOffersServices {
-  // The experiment's current JSON; none when it is absent or empty.
+  // The experiment's current JSON; none when it is absent.
   std::function<std::optional<nlohmann::json>()> experimentJson;
   // The server-synchronised clock, Unix seconds: every offer window, the promo cooldown and the tab
   // times are measured on it, so moving the device clock opens or expires nothing.
