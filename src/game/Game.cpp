@@ -308,6 +308,10 @@ void Game::Awake() {
     m_steps.flyByShopsManager = [this](float dt) { m_flyByShops->Update(dt); };
   }
   if (const auto& attachBoutique = BoutiqueHooks::Current().attach) attachBoutique(*this);
+  if (const auto& createSeasonalOffers = SeasonalOffersHooks::Current().create) {
+    m_seasonalOffers = createSeasonalOffers(*this);
+    m_steps.seasonalOffersManager = [this](float dt) { m_seasonalOffers->Update(dt); };
+  }
   GameBoardHooks::Context()->Registries().installedManager = &m_drawnObjectManager;
   m_sceneLoadedListener = engine().AddSceneLoadedListener([this](const std::string& name) { OnSceneLoaded(name); });
   m_self = std::make_shared<Game*>(this);
@@ -521,7 +525,7 @@ void Game::UpdateManagers(float dt) {
   if (m_steps.storeUpdateState) m_steps.storeUpdateState(dt);
   if (m_steps.renewableCurrencyManager) m_steps.renewableCurrencyManager();
   if (m_steps.cloudIsleManager) m_steps.cloudIsleManager();
-  if (m_steps.seasonalOffersManager) m_steps.seasonalOffersManager();
+  if (m_steps.seasonalOffersManager) m_steps.seasonalOffersManager(dt);
 }
 
 void Game::LateUpdate() {
@@ -711,6 +715,7 @@ void Game::Update_FinishLevelLoad() {
       GameCloudSave::OnEnterCamp();
       LiveEventHooks::TryLoadEvent();
       Component_NGUI_TimedShopMenu::OnEnterCamp();
+      if (m_seasonalOffers) m_seasonalOffers->OnEnterCamp();
     }
     // The camp's dragons on a mission leave the board.
     if (m_dragonMissions) m_dragonMissions->OnEnterCamp();

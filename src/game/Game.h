@@ -16,6 +16,7 @@
 #include "game/CloudIsleHooks.h"
 #include "game/DragonMissionsHooks.h"
 #include "game/FlyByShopsHooks.h"
+#include "game/SeasonalOffersHooks.h"
 #include "game/GameRoot.h"
 #include "game/GameSaveSetup.h"
 #include "game/GameStateID.h"
@@ -237,6 +238,7 @@ class Game final : public platform::Component, public GameRoot {
   const ICloudIsleManager* CloudIsle() const override { return m_cloudIsle.get(); }
   // The fly-by shops, made when the root wakes by the feature's installed maker (none without).
   IFlyByShopsManager* FlyByShops() override { return m_flyByShops.get(); }
+  ISeasonalOffersManager* SeasonalOffers() override { return m_seasonalOffers.get(); }
 
   LoadGameDataParameters GetLoadGameDataParams();
   bool WaitForCoreBootCompleted() const { return m_waitForCoreBootCompleted; }
@@ -369,6 +371,7 @@ class Game final : public platform::Component, public GameRoot {
   std::unique_ptr<IDragonMissionsManager> m_dragonMissions;
   std::unique_ptr<ICloudIsleManager> m_cloudIsle;
   std::unique_ptr<IFlyByShopsManager> m_flyByShops;
+  std::unique_ptr<ISeasonalOffersManager> m_seasonalOffers;
 };
 
 }  // namespace ashvale

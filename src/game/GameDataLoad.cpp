@@ -52,6 +52,7 @@
 #include "game/CloudIsleLoadModule.h"
 #include "game/DragonMissionsLoadModule.h"
 #include "game/FlyByShopsManagerLoadModule.h"
+#include "game/SeasonalOffersLoadModule.h"
 #include "game/GameRoot.h"
 #include "game/WeightedLootTableLoadModule.h"
 
@@ -130,7 +131,7 @@ void GameDataLoad::AddModules(PromiseGameModuleLoader& loader, const LoadGameDat
   script(std::make_shared<DragonMissionsLoadModule>(p, game ? game->DragonMissions() : nullptr));  // 56
   script(std::make_shared<WeightedLootTableLoadModule>(p));              // 57
   script(std::make_shared<CloudIsleLoadModule>(p, game ? game->CloudIsle() : nullptr));  // 58
-  script(std::make_shared<SeasonalOffersLoadModule>(p));                 // 59
+  script(std::make_shared<SeasonalOffersLoadModule>(p, game ? game->SeasonalOffers() : nullptr));  // 59
   script(std::make_shared<DenChestConfigManagerLoadModule>(p));          // 60
   script(std::make_shared<QuorHandlerLoadModule>(p));                    // 61
   script(std::make_shared<TreasureTowerLoadModule>(p));                  // 62

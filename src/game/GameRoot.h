@@ -19,6 +19,7 @@ class GameRoot;
 class ICloudIsleManager;
 class IDragonMissionsManager;
 class IFlyByShopsManager;
+class ISeasonalOffersManager;
 class Level;
 class LevelStatus;
 struct LevelHooks;
@@ -43,7 +44,7 @@ struct GameFrameSteps {
   std::function<void(float dt)> storeUpdateState;
   std::function<void()> renewableCurrencyManager;
   std::function<void()> cloudIsleManager;
-  std::function<void()> seasonalOffersManager;
+  std::function<void(float dt)> seasonalOffersManager;
   // Late pass: input by state, the camera, the end-of-frame input step, the camp upload for
   // friends, (the deferred events,) cloud save.
   std::function<void()> levelInput;
@@ -143,6 +144,7 @@ class GameRoot : public ILoadingGameRoot {
   virtual const ICloudIsleManager* CloudIsle() const { return nullptr; }
   // The fly-by shops, which live with the root; none without them.
   virtual IFlyByShopsManager* FlyByShops() { return nullptr; }
+  virtual ISeasonalOffersManager* SeasonalOffers() { return nullptr; }
   virtual RenewableCurrencyManager& Renewables() = 0;
   // The scene object the root lives on (it survives every scene change).
   virtual platform::GameObject& RootObject() = 0;

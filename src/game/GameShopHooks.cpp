@@ -41,6 +41,7 @@
 #include "game/LiveEventHooks.h"
 #include "game/QVChallengeLevelController.h"
 #include "game/SaveData_Level.h"
+#include "game/SeasonalOffersHooks.h"
 #include "game/creatures/DragonHouseManager.h"
 #include "game/hud/Component_NGUI_BuildMenu.h"
 #include "game/hud/Component_NGUI_UberShop.h"
@@ -163,8 +164,31 @@ void SaveLevelAndPlayerData(GameRoot* root, const std::string& levelId, const Dr
   QVTaskExtensions::DoNotAwait(QVSaveLoad::TrySaveAsync(std::move(set), true));
 }
 
+// The shops' questions to the root's seasonal offers; without them there is no seasonal offer.
+ShopV2Services::Seasonal SeasonalSeams(const GameRootLink& link) {
+  const auto offers = [link]() -> ISeasonalOffersManager* {
+    GameRoot* root = link.Get();
+    return root ? root->SeasonalOffers() : nullptr;
+  };
+  ShopV2Services::Seasonal seams;
+  seams.enabled = [offers] { return offers() && offers()->Enabled(); };
+  seams.activeOffer = [offers](const std::vector<std::string>& tags) -> std::optional<SeasonalOffer> {
+    return offers() ? offers()->ActiveOffer(tags) : std::nullopt;
+  };
+  seams.activeOfferTags = [offers] { return offers() ? offers()->ActiveOfferTags() : std::vector<std::string>{}; };
+  seams.secondsLeft = [offers](const SeasonalOffer& offer) -> std::int64_t {
+    return offers() ? offers()->SecondsLeft(offer) : -1;
+  };
+  seams.shouldBadgeTab = [offers](ShopV2_Tab_Behavior tab) { return offers() && offers()->ShouldBadgeTab(tab); };
+  seams.markTabSeen = [offers](ShopV2_Tab_Behavior tab) {
+    if (offers()) offers()->MarkTabSeen(tab);
+  };
+  return seams;
+}
+
 ShopV2Services TabbedShopServices(const GameRootLink& link) {
   ShopV2Services services;
+  services.seasonal = SeasonalSeams(link);
   services.eventBus = [link]() -> SystemEventManager<SystemEventType>* {
     GameRoot* root = link.Get();
     return root ? &root->SystemEventManager() : nullptr;
@@ -272,6 +296,10 @@ TimedShopMenuServices TimedShopServices(const GameRootLink& link) {
 // queue and the level being played.
 ShopElementServices ShopElementServicesOf(const GameRootLink& link) {
   ShopElementServices services;
+  services.seasonalOfferItemPurchased = [link](const std::string& saveId) {
+    GameRoot* root = link.Get();
+    if (ISeasonalOffersManager* offers = root ? root->SeasonalOffers() : nullptr) offers->OnItemPurchased(saveId);
+  };
   services.purchaseLimits = []() -> IPurchaseLimitService* {
     ServiceLocator& locator = ServiceLocator::Instance();
     return locator.HasService<IPurchaseLimitService>() ? &locator.GetService<IPurchaseLimitService>() : nullptr;

@@ -107,15 +107,6 @@ class DailyStreakLoadModule final : public PendingScriptLoadModule {
                                               0, "", "the daily streak (daily features)"}) {}
 };
 
-// Module 59.
-class SeasonalOffersLoadModule final : public PendingScriptLoadModule {
- public:
-  explicit SeasonalOffersLoadModule(const LoadGameDataParameters& p)
-      : PendingScriptLoadModule(p.StepLabel,
-                                {GameLoaderState::Loading, 1.0f, FrameWait::Yes, LoadScriptID::SeasonalOffers, 0, "",
-                                 "the seasonal offers (special offers)"}) {}
-};
-
 // Module 60.
 class DenChestConfigManagerLoadModule final : public PendingScriptLoadModule {
  public:

@@ -21,6 +21,7 @@
 #include "features/dragon_missions/DragonMissionsFeature.h"
 #include "features/boutique/BoutiqueFeature.h"
 #include "features/flybyshops/FlyByShopsFeature.h"
+#include "features/seasonal_offers/SeasonalOffersFeature.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
 #include "features/friendcamp/FriendCampScene.h"
 #include "features/friends/FriendScreens.h"
@@ -125,6 +126,9 @@ void RegisterScenes(platform::Engine& engine, const HostOptions& options) {
   // The boutique's manager, its answers to the shops and the HUD, its promo dialog and HUD button.
   ashvale::BoutiqueFeature::Install(engine);
   ashvale::BoutiqueFeature::RegisterTemplates(engine);
+  // The seasonal offers' manager of the game root, the shops' seams it fills and its dialogs.
+  ashvale::SeasonalOffersFeature::Install();
+  ashvale::SeasonalOffersFeature::RegisterTemplates(engine);
   // The language choosers of both UI kinds and their items, for the settings screens, and the
   // older toolkit's own language drop-down.
   ashvale::Component_UGUI_ModalLanguageSelector::RegisterTemplates(engine);

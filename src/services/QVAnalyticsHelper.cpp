@@ -315,6 +315,10 @@ void QVAnalyticsHelper::SendEggBankEconSpendEvent(std::int32_t amount, const std
                        {"level", ""}}});
 }
 
+void QVAnalyticsHelper::SendSeasonalOfferFunnelEvent(const std::map<std::string, std::string>& fields) {
+  Send(AnalyticsEvent{"seasonal_offers", fields});
+}
+
 void QVAnalyticsHelper::SendCloudIsleFunnelEvent(const std::map<std::string, std::string>& fields) {
   Send(AnalyticsEvent{"cloud_isle_funnel", fields});
 }

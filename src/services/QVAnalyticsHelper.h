@@ -151,6 +151,8 @@ class QVAnalyticsHelper {
   static void SendDMMissionFunnelEvent(const DMMissionFunnel& funnel);
   // "flyby_shop_funnel": the offer's fields (type, step, level and the ones it has).
   static void SendFlyByShopsFunnelEvent(const std::map<std::string, std::string>& fields);
+  // "seasonal_offers": "offer_type", "step" and "timer" (seconds left) of a seasonal offer.
+  static void SendSeasonalOfferFunnelEvent(const std::map<std::string, std::string>& fields);
   // "cloud_isle_funnel": "type", "target_item_id", "matched_item_id", "rewards" (JSON), "lock_name",
   // "bucket_name", "timer", "camp_score", "last_lock" ("1"/"0"), "instance_id", "amount".
   static void SendCloudIsleFunnelEvent(const std::map<std::string, std::string>& fields);

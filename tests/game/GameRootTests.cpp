@@ -91,7 +91,7 @@ class GameRootTest : public testing::Test {
     steps.storeUpdateState = [this](float) { order.push_back("store"); };
     steps.renewableCurrencyManager = [this] { order.push_back("renewable"); };
     steps.cloudIsleManager = [this] { order.push_back("cloudisle"); };
-    steps.seasonalOffersManager = [this] { order.push_back("seasonal"); };
+    steps.seasonalOffersManager = [this](float) { order.push_back("seasonal"); };
     steps.levelInput = [this] { order.push_back("levelinput"); };
     steps.worldMapInput = [this] { order.push_back("mapinput"); };
     steps.camera = [this] { order.push_back("camera"); };
