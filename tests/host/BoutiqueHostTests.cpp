@@ -137,10 +137,9 @@ TEST(BoutiqueHost, TheCampShowsTheButtonAndThePromoWhoseButtonOpensTheBoutiqueTa
       ++playing;
       const bool showing =
           dynamic_cast<ashvale::Component_UGUI_ModalBoutiquePromo*>(ashvale::PopupManager::CurrentDialog()) != nullptr;
-      if (showing && !promoShowing) {
-        ++promosSeen;
-        withPromo = platform::UIDump::Text(*platform::Engine::Current());
-      }
+      if (showing && !promoShowing) ++promosSeen;
+      // The last view with the promo up (the HUD button's icon arrives in real time).
+      if (showing) withPromo = platform::UIDump::Text(*platform::Engine::Current());
       promoShowing = showing;
       if (playing == 300) afterTap = platform::UIDump::Text(*platform::Engine::Current());
       lastId = ashvale::QVBoutiqueManager::LastBoutiqueId;
