@@ -6,6 +6,7 @@
 
 #include "board/DrawnObject.h"
 #include "board/data/SaveData_DrawnObject.h"
+#include "game/Game.h"
 #include "game/SaveData_Level.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -16,23 +17,44 @@
 
 namespace ashvale {
 
-void AddLevelFilesWithNewObjects(SaveSet& set, const Level& level, const std::vector<const DrawnObject*>& newObjects) {
-  // The board is read once: its records and the new objects' go into one level file.
-  auto board = std::make_shared<SaveData_Level>(level.GetSaveDataObject());
+void AddNewObjectRecords(SaveData_Level& board, const std::vector<const DrawnObject*>& newObjects) {
   for (const DrawnObject* object : newObjects) {
     if (!object) continue;
     SaveData_DrawnObject record = object->GetSaveDataObject();
     if (record.m_guid == 0) record.m_guid = DrawnObject::s_guidCounter++;
-    const bool listed = std::any_of(board->m_drawnObjectsData.begin(), board->m_drawnObjectsData.end(),
+    const bool listed = std::any_of(board.m_drawnObjectsData.begin(), board.m_drawnObjectsData.end(),
                                     [&record](const SaveData_DrawnObject& saved) { return saved.m_guid == record.m_guid; });
-    if (!listed) board->m_drawnObjectsData.push_back(std::move(record));
+    if (!listed) board.m_drawnObjectsData.push_back(std::move(record));
   }
+}
+
+void AddLevelFilesWithNewObjects(SaveSet& set, const Level& level, const std::vector<const DrawnObject*>& newObjects) {
+  // The board is read once: its records and the new objects' go into one level file.
+  auto board = std::make_shared<SaveData_Level>(level.GetSaveDataObject());
+  AddNewObjectRecords(*board, newObjects);
   set.Add(QVSaveLoad::GetLevelFileName(level.ID()), std::move(board));
   if (const LevelData* data = level.Data())
     set.Add(QVSaveLoad::GetLevelStatsFileName(level.ID()), std::make_shared<SaveData_LevelStats>(data->GetSaveDataObject()));
   if (level.IsAHomeArea())
     if (std::shared_ptr<SaveData_HomeStats> homeStats = level.GetHomeStatsSaveDataObject())
       set.Add(QVSaveLoad::kHomeStatsFile, std::move(homeStats));
+}
+
+std::vector<const DrawnObject*> PendingLevelObjects::Take() {
+  std::vector<const DrawnObject*> live;
+  for (const platform::Handle<DrawnObject>& handle : m_objects)
+    if (const DrawnObject* object = handle.Get()) live.push_back(object);
+  m_objects.clear();
+  return live;
+}
+
+void PendingLevelObjects::AddLevelFilesTo(SaveSet& set) {
+  const std::vector<const DrawnObject*> objects = Take();
+  Game* game = Game::Instance();
+  const Level* level = game ? game->CurrentLevel() : nullptr;
+  const LevelData* data = level ? level->Data() : nullptr;
+  if (objects.empty() || !level || !data || !data->Saves) return;
+  AddLevelFilesWithNewObjects(set, *level, objects);
 }
 
 }  // namespace ashvale

@@ -67,24 +67,9 @@ void SavePlayerData() {
 }
 
 // The reward orbs dropped on the board since the last save set of the missions.
-std::vector<platform::Handle<DrawnObject>>& DroppedOrbs() {
-  static std::vector<platform::Handle<DrawnObject>> s_orbs;
+PendingLevelObjects& DroppedOrbs() {
+  static PendingLevelObjects s_orbs;
   return s_orbs;
-}
-
-// The level's file with the dropped orbs in it: an orb made this frame joins the board's lists only
-// when it starts, so its record is added here.
-void AddCampFileWithOrbs(SaveSet& set) {
-  std::vector<platform::Handle<DrawnObject>> orbs = std::move(DroppedOrbs());
-  DroppedOrbs().clear();
-  Game* game = Game::Instance();
-  Level* level = game ? game->CurrentLevel() : nullptr;
-  const LevelData* data = level ? level->Data() : nullptr;
-  if (orbs.empty() || !level || !data || !data->Saves) return;
-  std::vector<const DrawnObject*> dropped;
-  for (const platform::Handle<DrawnObject>& handle : orbs)
-    if (const DrawnObject* orb = handle.Get()) dropped.push_back(orb);
-  AddLevelFilesWithNewObjects(set, *level, dropped);
 }
 
 // "BeaconMission" and the player file (the wallet) as one save transaction, with the camp's file
@@ -96,7 +81,7 @@ void SaveWithPlayerFile(std::shared_ptr<SaveData_BeaconMissionProgress> record, 
   if (QVSaveLoad::HasSaveAccessor(QVSaveLoad::kPlayerDataFile))
     set.Add(QVSaveLoad::kPlayerDataFile,
             std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(Game::Instance(), Preferences())));
-  AddCampFileWithOrbs(set);
+  DroppedOrbs().AddLevelFilesTo(set);
   const platform::Task<bool> task = QVSaveLoad::TrySaveAsync(std::move(set), true);
   QVTaskExtensions::DoNotAwait(task);
   // The pipeline's answer also counts the cloud upload, so ended runs whatever it says: the set is
@@ -127,7 +112,7 @@ void DropOrb(std::vector<SaveData_DrawnObject> records, const std::string& label
   }
   if (missionReward) CameraManager::SetFollowTarget(orb, true, false);
   Level::DropLevelLootOrb(*orb);
-  DroppedOrbs().emplace_back(orb);
+  DroppedOrbs().Add(*orb);
   const platform::Vector3 at = orb->DrawnObjectPosition();
   if (platform::GameObject* impact =
           Globals::CreateFromPrefabAt("ParticleRoot_ShopBuyImpact", {at.x, at.y, orb->GetProperZDepth() - 0.5f}))

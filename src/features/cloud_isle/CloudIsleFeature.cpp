@@ -88,29 +88,16 @@ class ExperimentCache {
 // The reward orbs bubbled since the last save of the record: the lock's Rewarded flag and its orb on
 // the camp's board are written in one save set (an orb made this frame joins the board's lists only
 // when it starts, so its record is added here).
-std::vector<platform::Handle<DrawnObject>>& PendingOrbs() {
-  static std::vector<platform::Handle<DrawnObject>> s_orbs;
+PendingLevelObjects& PendingOrbs() {
+  static PendingLevelObjects s_orbs;
   return s_orbs;
-}
-
-void AddCampFileWithOrbs(SaveSet& set) {
-  std::vector<platform::Handle<DrawnObject>> orbs = std::move(PendingOrbs());
-  PendingOrbs().clear();
-  Game* game = Game::Instance();
-  Level* level = game ? game->CurrentLevel() : nullptr;
-  const LevelData* data = level ? level->Data() : nullptr;
-  if (orbs.empty() || !level || !data || !data->Saves) return;
-  std::vector<const DrawnObject*> dropped;
-  for (const platform::Handle<DrawnObject>& handle : orbs)
-    if (const DrawnObject* orb = handle.Get()) dropped.push_back(orb);
-  if (!dropped.empty()) AddLevelFilesWithNewObjects(set, *level, dropped);
 }
 
 void SaveRecord(const SaveData_CloudIsle& record, GameRoot* withPlayerFile) {
   if (QVSaveLoad::SAVE_DISABLED()) return;
   SaveSet set;
   set.Add(SaveData_CloudIsle::ID, std::make_shared<SaveData_CloudIsle>(record));
-  AddCampFileWithOrbs(set);
+  PendingOrbs().AddLevelFilesTo(set);
   if (withPlayerFile && QVSaveLoad::HasSaveAccessor(QVSaveLoad::kPlayerDataFile))
     set.Add(QVSaveLoad::kPlayerDataFile,
             std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(withPlayerFile, Preferences())));
@@ -287,7 +274,7 @@ class GameCloudIsle final : public ICloudIsleManager {
       orb->CustomLootBundle().IsLevelReward = false;
       Level::AttachRewardOrbParticles(*orb);
       if (const DrawnObject* beacon = m_manager.GetBeaconDrawnObject()) orb->SetRootPosition(beacon->Root().transform().position());
-      PendingOrbs().emplace_back(orb);
+      PendingOrbs().Add(*orb);
       if (playCelebration) NamedSound::Play("SFX_ShortCelebration_1");
       CameraManager::SetFollowTarget(orb, true, false);
       const platform::Handle<DrawnObject> handle(orb);

@@ -22,6 +22,7 @@
 #include "game/GameBoardContext.h"
 #include "game/GamePlacementServices.h"
 #include "game/Level.h"
+#include "game/LevelSaveSet.h"
 #include "game/LevelData.h"
 #include "game/LevelSaveFile.h"
 #include "game/SaveData_Level.h"
@@ -55,8 +56,8 @@ LiveEventState StateOf(QVEventDefinition::EventState state) {
 
 // The camp reward orbs placed since the points were last saved with them: made this frame, they are
 // not in the board's object lists yet, so the camp's save adds their records itself.
-std::vector<platform::Handle<platform::GameObject>>& UnsavedCampOrbs() {
-  static std::vector<platform::Handle<platform::GameObject>> orbs;
+PendingLevelObjects& UnsavedCampOrbs() {
+  static PendingLevelObjects orbs;
   return orbs;
 }
 
@@ -64,16 +65,7 @@ std::vector<platform::Handle<platform::GameObject>>& UnsavedCampOrbs() {
 QVSaveLoad::LevelRecords CampRecordsWithNewOrbs(const Level& camp) {
   QVSaveLoad::LevelRecords records = camp.GetSaveRecords();
   auto board = std::make_shared<SaveData_Level>(camp.GetSaveDataObject());
-  for (const auto& handle : UnsavedCampOrbs()) {
-    platform::GameObject* root = handle.Get();
-    const DrawnObject* orb = root ? root->GetComponent<DrawnObject>() : nullptr;
-    if (!orb) continue;
-    const SaveData_DrawnObject record = orb->GetSaveDataObject();
-    bool listed = false;
-    for (const SaveData_DrawnObject& saved : board->m_drawnObjectsData) listed = listed || saved.m_guid == record.m_guid;
-    if (!listed) board->m_drawnObjectsData.push_back(record);
-  }
-  UnsavedCampOrbs().clear();
+  AddNewObjectRecords(*board, UnsavedCampOrbs().Take());
   records.level = std::move(board);
   return records;
 }
@@ -154,7 +146,7 @@ void LiveEventsInstall::Install(EnterLevel enterLevel, BeaconHasLevels beaconHas
     object->SetLabel(label);
     object->CustomLootBundle().IsLevelReward = true;
     platform::Handle<platform::GameObject> root(&object->Root());
-    UnsavedCampOrbs().push_back(root);
+    UnsavedCampOrbs().Add(*object);
     return [root] {
       if (platform::GameObject* live = root.Get())
         if (auto* drawn = live->GetComponent<DrawnObject>()) drawn->AttachParticles("ParticleRoot_ShopBuyImpact", 0.0f);
