@@ -47,7 +47,38 @@ void ShopV2SeasonalOfferWidgets::RenderTimer(const std::optional<SeasonalOffer>&
   if (secondsLeft < kHour) label->SetColor(k_lastHourColor);
 }
 
-// --- Egg and treasure
+// --- Egg, treasure and building
+
+namespace {
+
+// The item's running offer drawn in full, or only its countdown.
+template <class Data>
+void RenderOfferOf(ShopV2SeasonalOfferWidgets& widgets, const ShopV2Manager* manager, const Data* data, bool timerOnly) {
+  if (!data || !data->IsSeasonalOffer || !manager) return;
+  const auto offer = manager->GetActiveSeasonalOffer(data->ItemDefinition.get());
+  const std::int64_t secondsLeft = manager->GetSecondsLeftForSeasonalOffer(offer);
+  if (timerOnly) {
+    widgets.RenderTimer(offer, secondsLeft);
+  } else {
+    widgets.Render(offer, secondsLeft);
+  }
+}
+
+// The save id a completed purchase of a seasonal item is reported by (empty: not a seasonal item).
+template <class Data>
+std::string SeasonalSaveId(const Data* data) {
+  return data && data->IsSeasonalOffer && data->ItemDefinition ? data->SaveId() : std::string();
+}
+
+// Once a second of real time; `next` at 0 is due at once.
+bool SecondDue(const platform::Engine& engine, double& next) {
+  const double now = engine.clock().realtimeSinceStartup();
+  if (now < next) return false;
+  next = now + 1.0;
+  return true;
+}
+
+}  // namespace
 
 void ShopV2_EggTreasureItemView_SeasonalOffer::Render() {
   ShopV2_EggTreasureItemView::Render();
@@ -56,20 +87,12 @@ void ShopV2_EggTreasureItemView_SeasonalOffer::Render() {
 
 void ShopV2_EggTreasureItemView_SeasonalOffer::RenderSeasonalOffer() {
   const ShopV2_ShopItemData* data = ItemData();
-  const bool seasonal = data && data->IsSeasonalOffer;
-  UIUtils::SafeSetActive(SeasonalOfferContainer, seasonal);
-  const ShopV2Manager* manager = Manager();
-  if (!seasonal || !manager) return;
-  const auto offer = manager->GetActiveSeasonalOffer(data->ItemDefinition.get());
-  Seasonal.Render(offer, manager->GetSecondsLeftForSeasonalOffer(offer));
+  UIUtils::SafeSetActive(SeasonalOfferContainer, data && data->IsSeasonalOffer);
+  RenderOfferOf(Seasonal, Manager(), data, false);
 }
 
 void ShopV2_EggTreasureItemView_SeasonalOffer::UpdateTimer() {
-  const ShopV2_ShopItemData* data = ItemData();
-  const ShopV2Manager* manager = Manager();
-  if (!data || !data->IsSeasonalOffer || !manager || !InViewport(VisibilityState())) return;
-  const auto offer = manager->GetActiveSeasonalOffer(data->ItemDefinition.get());
-  Seasonal.RenderTimer(offer, manager->GetSecondsLeftForSeasonalOffer(offer));
+  if (InViewport(VisibilityState())) RenderOfferOf(Seasonal, Manager(), ItemData(), true);
 }
 
 void ShopV2_EggTreasureItemView_SeasonalOffer::OnEnable() {
@@ -78,23 +101,16 @@ void ShopV2_EggTreasureItemView_SeasonalOffer::OnEnable() {
 }
 
 void ShopV2_EggTreasureItemView_SeasonalOffer::Update() {
-  const double now = engine().clock().realtimeSinceStartup();
-  if (now < m_nextTimerUpdate) return;
-  m_nextTimerUpdate = now + 1.0;
-  UpdateTimer();
+  if (SecondDue(engine(), m_nextTimerUpdate)) UpdateTimer();
 }
 
 void ShopV2_EggTreasureItemView_SeasonalOffer::ExecutePurchase() {
-  ShopV2_ShopItemData* data = ItemData();
-  const std::string saveId = data && data->ItemDefinition ? data->SaveId() : std::string();
-  const bool seasonal = data && data->IsSeasonalOffer;
+  const std::string saveId = SeasonalSaveId(ItemData());
   ShopV2_EggTreasureItemView::ExecutePurchase();
   // Only a purchase that went through is reported: a refused one leaves the wallet as it was.
-  if (seasonal && m_lastPurchaseCompleted && !saveId.empty())
+  if (!saveId.empty() && m_lastPurchaseCompleted)
     if (const auto& report = Services().seasonalOfferItemPurchased) report(saveId);
 }
-
-// --- Building
 
 void ShopV2_BuildItemView_SeasonalOffer::Render() {
   ShopV2_BuildItemView::Render();
@@ -103,20 +119,12 @@ void ShopV2_BuildItemView_SeasonalOffer::Render() {
 
 void ShopV2_BuildItemView_SeasonalOffer::RenderSeasonalOffer() {
   const ShopV2_BuildingItemData* data = ItemData();
-  const bool seasonal = data && data->IsSeasonalOffer;
-  UIUtils::SafeSetActive(SeasonalOfferContainer, seasonal);
-  const ShopV2Manager* manager = Manager();
-  if (!seasonal || !manager) return;
-  const auto offer = manager->GetActiveSeasonalOffer(data->ItemDefinition.get());
-  Seasonal.Render(offer, manager->GetSecondsLeftForSeasonalOffer(offer));
+  UIUtils::SafeSetActive(SeasonalOfferContainer, data && data->IsSeasonalOffer);
+  RenderOfferOf(Seasonal, Manager(), data, false);
 }
 
 void ShopV2_BuildItemView_SeasonalOffer::UpdateTimer() {
-  const ShopV2_BuildingItemData* data = ItemData();
-  const ShopV2Manager* manager = Manager();
-  if (!data || !data->IsSeasonalOffer || !manager || !InViewport(VisibilityState())) return;
-  const auto offer = manager->GetActiveSeasonalOffer(data->ItemDefinition.get());
-  Seasonal.RenderTimer(offer, manager->GetSecondsLeftForSeasonalOffer(offer));
+  if (InViewport(VisibilityState())) RenderOfferOf(Seasonal, Manager(), ItemData(), true);
 }
 
 void ShopV2_BuildItemView_SeasonalOffer::OnEnable() {
@@ -125,18 +133,13 @@ void ShopV2_BuildItemView_SeasonalOffer::OnEnable() {
 }
 
 void ShopV2_BuildItemView_SeasonalOffer::Update() {
-  const double now = engine().clock().realtimeSinceStartup();
-  if (now < m_nextTimerUpdate) return;
-  m_nextTimerUpdate = now + 1.0;
-  UpdateTimer();
+  if (SecondDue(engine(), m_nextTimerUpdate)) UpdateTimer();
 }
 
 void ShopV2_BuildItemView_SeasonalOffer::ExecutePurchase() {
-  ShopV2_BuildingItemData* data = ItemData();
-  const std::string saveId = data ? data->SaveId() : std::string();
-  const bool seasonal = data && data->IsSeasonalOffer;
+  const std::string saveId = SeasonalSaveId(ItemData());
   ShopV2_BuildItemView::ExecutePurchase();
-  if (seasonal && m_lastPurchaseCompleted && !saveId.empty())
+  if (!saveId.empty() && m_lastPurchaseCompleted)
     if (const auto& report = Services().seasonalOfferItemPurchased) report(saveId);
 }
 
