@@ -6,7 +6,6 @@
 
 #include "board/DrawnObject.h"
 #include "board/data/SaveData_DrawnObject.h"
-#include "game/Game.h"
 #include "game/SaveData_Level.h"
 #include "game/Level.h"
 #include "game/LevelData.h"
@@ -48,10 +47,8 @@ std::vector<const DrawnObject*> PendingLevelObjects::Take() {
   return live;
 }
 
-void PendingLevelObjects::AddLevelFilesTo(SaveSet& set) {
+void PendingLevelObjects::AddLevelFilesTo(SaveSet& set, const Level* level) {
   const std::vector<const DrawnObject*> objects = Take();
-  Game* game = Game::Instance();
-  const Level* level = game ? game->CurrentLevel() : nullptr;
   const LevelData* data = level ? level->Data() : nullptr;
   if (objects.empty() || !level || !data || !data->Saves) return;
   AddLevelFilesWithNewObjects(set, *level, objects);

@@ -27,9 +27,9 @@ class PendingLevelObjects {
   bool Empty() const { return m_objects.empty(); }
   // The live ones; the list is emptied.
   std::vector<const DrawnObject*> Take();
-  // The current level's files with the waiting objects, when any still live and the level saves;
-  // the list is emptied either way.
-  void AddLevelFilesTo(SaveSet& set);
+  // The level's files with the waiting objects, when any still live and the level saves; the list
+  // is emptied either way.
+  void AddLevelFilesTo(SaveSet& set, const Level* level);
 
  private:
   std::vector<platform::Handle<DrawnObject>> m_objects;

@@ -81,7 +81,8 @@ void SaveWithPlayerFile(std::shared_ptr<SaveData_BeaconMissionProgress> record, 
   if (QVSaveLoad::HasSaveAccessor(QVSaveLoad::kPlayerDataFile))
     set.Add(QVSaveLoad::kPlayerDataFile,
             std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(Game::Instance(), Preferences())));
-  DroppedOrbs().AddLevelFilesTo(set);
+  const Game* game = Game::Instance();
+  DroppedOrbs().AddLevelFilesTo(set, game ? game->CurrentLevel() : nullptr);
   const platform::Task<bool> task = QVSaveLoad::TrySaveAsync(std::move(set), true);
   QVTaskExtensions::DoNotAwait(task);
   // The pipeline's answer also counts the cloud upload, so ended runs whatever it says: the set is

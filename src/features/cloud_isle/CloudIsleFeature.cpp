@@ -97,7 +97,8 @@ void SaveRecord(const SaveData_CloudIsle& record, GameRoot* withPlayerFile) {
   if (QVSaveLoad::SAVE_DISABLED()) return;
   SaveSet set;
   set.Add(SaveData_CloudIsle::ID, std::make_shared<SaveData_CloudIsle>(record));
-  PendingOrbs().AddLevelFilesTo(set);
+  const Game* game = Game::Instance();
+  PendingOrbs().AddLevelFilesTo(set, game ? game->CurrentLevel() : nullptr);
   if (withPlayerFile && QVSaveLoad::HasSaveAccessor(QVSaveLoad::kPlayerDataFile))
     set.Add(QVSaveLoad::kPlayerDataFile,
             std::make_shared<SaveData_PlayerData>(SaveData_PlayerData::GetSaveDataObject(withPlayerFile, Preferences())));
