@@ -96,8 +96,8 @@ void Component_UGUI_ModalChallengeVictory::Render() {
     booth->CreateLayeredObject(reward->PrefabName, Component_UGUI_DrawnObjectIcon::LayerOptions{});
   if (definition->DoubleRewards)
     if (platform::TextLabel* cost = DoubleRewardGemCost.Get()) cost->SetText(std::to_string(definition->DoubleRewardsGemCost));
-  if (DragonAttributeViewSet* attributes = AttributeViews.Get(); attributes && reward)
-    attributes->TryRenderMatchObjectDragonAttributes(*reward);
+  if (DragonAttributeViewSet* attributes = AttributeViews.Get())
+    attributes->TryRenderMatchObjectDragonAttributes(reward);
 }
 
 void Component_UGUI_ModalChallengeVictory::BT_OnContinueClicked() {

@@ -39,6 +39,7 @@
 #include "host/Host.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/UIDump.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/records/SaveData_DragonMissions.h"
 #include "save/records/SaveData_PlayerData.h"
@@ -139,6 +140,48 @@ class DragonMissionsHost : public ::testing::Test {
       guids.push_back(guid);
     }
     ASSERT_FALSE(guids.empty()) << "the content's camp has a dragon";
+  }
+
+  // The camp started once, the A/B test's missions on or off, and the newer dragon book opened by the
+  // player's tap on its HUD button (the content's touch script): the UI dump of the book's second
+  // frame, and the badges' sprites its cards show.
+  void OpenTheBook(bool missionsOn, std::string& dump, std::vector<std::string>& badges, bool& active) {
+    if (!missionsOn) {
+      std::ifstream in(std::filesystem::path(ASHVALE_CONTENT_DIR) / "config" / "abtest" / "shop-v2.json");
+      nlohmann::json offerJson = nlohmann::json::parse(in);
+      offerJson["variantData"]["av_dragon_missions"]["Active"] = false;
+      std::filesystem::create_directories(m_dir);
+      const std::filesystem::path offerFile = m_dir / "offer.json";
+      std::ofstream(offerFile) << offerJson.dump(2);
+      std::string problem;
+      auto offer = loopback::ABTestModule::ReadOffer(offerFile, problem);
+      ASSERT_TRUE(offer) << problem;
+      server.SetOffer(offer);
+    }
+    testing_support::LogCapture log;
+    options.frames = 300;
+    options.touchScript = std::filesystem::path(ASHVALE_CONTENT_DIR) / "Scripts" / "camp_dragon_book.touch";
+    ashvale::HUD_Button_DragonBook::UseNewDragonbook = [] { return true; };
+    int shownFrames = 0;
+    options.beforeFrame = [&](int) {
+      if (!PlayingCamp()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return;
+      }
+      const auto& missions = ashvale::QVExperimentState::Data().DragonMissionsExperimentData;
+      active = missions && missions->Active;
+      auto* book = testing_support::ShownDialog<ashvale::ModalDragonBook_UGUI>();
+      if (!book || ++shownFrames != 2) return;
+      dump = platform::UIDump::Text(*platform::Engine::Current());
+    };
+    ASSERT_EQ(ashvale::host::RunHost(options), 0);
+    const std::string marker = "sprite=DragonAttribute_";
+    for (std::size_t at = dump.find(marker); at != std::string::npos; at = dump.find(marker, at + 1)) {
+      const std::size_t from = at + marker.size();
+      badges.push_back(dump.substr(from, dump.find_first_of(" \n", from) - from));
+    }
+    const auto errors = OtherErrors(log);
+    EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
   }
 
   std::string SavedText(const std::string& fileId) { return host_test::SavedFileText(m_dir / "data", m_dir, fileId); }
@@ -483,6 +526,31 @@ TEST_F(DragonMissionsHost, TheCampPlacesTheMissionsBeaconWhoseTimerCountsDownAnd
   EXPECT_EQ(std::count(funnel.begin(), funnel.end(), "pre_enter"), 0);
   const auto errors = OtherErrors(log);
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+}
+
+// The camp dragon's card in the book shows its breed's attribute (the content's Dragon_Crimson: Fire)
+// while the A/B test turns the missions on, and no badge at all while the test turns them off.
+TEST_F(DragonMissionsHost, TheBooksCardShowsItsBreedsBadgeWhileTheMissionsAreOn) {
+  std::string dump;
+  std::vector<std::string> badges;
+  bool active = false;
+  ASSERT_NO_FATAL_FAILURE(OpenTheBook(true, dump, badges, active));
+  ASSERT_TRUE(active) << "the A/B test turns the missions on";
+  ASSERT_FALSE(dump.empty()) << "the tap opened the book";
+  EXPECT_EQ(badges, (std::vector<std::string>{"Fire"})) << dump;
+  EXPECT_NE(dump.find("dragonAttributeViews"), std::string::npos) << dump;
+}
+
+TEST_F(DragonMissionsHost, TheBooksCardShowsNoBadgeWhileTheMissionsAreOff) {
+  std::string dump;
+  std::vector<std::string> badges;
+  bool active = true;
+  ASSERT_NO_FATAL_FAILURE(OpenTheBook(false, dump, badges, active));
+  ASSERT_FALSE(active);
+  ASSERT_FALSE(dump.empty()) << "the tap opened the book";
+  EXPECT_NE(dump.find("dragonPowerLabel TextLabel"), std::string::npos) << "the card is up";
+  EXPECT_TRUE(badges.empty()) << dump;
+  EXPECT_EQ(dump.find("dragonAttributeViews"), std::string::npos) << dump;
 }
 
 }  // namespace

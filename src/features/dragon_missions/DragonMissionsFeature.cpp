@@ -38,6 +38,7 @@
 #include "game/SaveData_Level.h"
 #include "game/creatures/OwnedMonsterManager.h"
 #include "game/hud/UGUI_CurrencyWidget.h"
+#include "game/widgets/DragonAttributeViewSet.h"
 #include "platform/engine/EngineLog.h"
 #include "save/facade/QVSaveLoad.h"
 #include "save/facade/SaveSet.h"
@@ -268,6 +269,10 @@ void DragonMissionsFeature::Install() {
       const DragonMissionsManager* missions = Of(link.Get());
       return missions && missions->IsFeatureUnlocked();
     };
+    DragonAttributeViewSet::InstallFeatureEnabled([link] {
+      const DragonMissionsManager* missions = Of(link.Get());
+      return missions && missions->IsFeatureEnabled();
+    });
     LevelUtils::ActiveDragonMissionCount = [link]() -> std::int32_t {
       const DragonMissionsManager* missions = Of(link.Get());
       return missions && missions->SaveData() ? static_cast<std::int32_t>(missions->SaveData()->ActiveMissions.size())

@@ -95,6 +95,7 @@ void DragonBookController::UpdateItemViews(const std::string& breedId) {
     view.SetDragonPowerVisibility(values.dragonPower.has_value());
     view.SetRenameVisibility(values.renameControl);
     view.SetOnDragonMissionBadgeVisibility(values.missionBadge);
+    view.RenderDragonAttributeViews(values.attributes);
     // The gyro reflection of the first card's frame needs a gyroscope, which this build has not.
   }
 }

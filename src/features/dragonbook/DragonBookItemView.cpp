@@ -4,6 +4,7 @@
 #include "features/dragonbook/DragonBookRules.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/UIToolkit.h"
 #include "ui/localisation/ScriptLocalization.h"
 #include "ui/widgets/UIUtils.h"
 
@@ -42,6 +43,9 @@ void DragonBookItemView::RegisterTemplate(platform::Engine& engine) {
     w.dragonPowerContainer = object("dragonPowerContainer");
     w.icon = Component_NGUI_DrawnObjectIcon::AddWithFrame(*engine.CreateGameObject("icon", &root.transform()), 100.0f, 1);
     w.OnDragonMissionBadge = object("OnDragonMissionBadge");
+    w.DragonAttributeViews = DragonAttributeViewSet::AddTo(
+        *platform::UIToolkit::AddChild(root), AttributeBadgeToolkit::Toolkit);
+    w.DragonAttributeViews->gameObject().SetName("DragonAttributeViews");
     root.AddComponent<DragonBookItemView>(std::move(w));
   });
 }
@@ -133,6 +137,10 @@ void DragonBookItemView::SetLevelVisibility(bool on) { Show(m_widgets.levelConta
 void DragonBookItemView::SetDragonPowerVisibility(bool on) { Show(m_widgets.dragonPowerContainer, on); }
 void DragonBookItemView::SetRenameVisibility(bool /*on*/) { Show(m_widgets.renameContainer, false); }
 void DragonBookItemView::SetOnDragonMissionBadgeVisibility(bool on) { Show(m_widgets.OnDragonMissionBadge, on); }
+
+void DragonBookItemView::RenderDragonAttributeViews(const std::vector<DragonMissionDragonAttribute>& attributes) {
+  if (DragonAttributeViewSet* set = m_widgets.DragonAttributeViews.Get()) set->TryRenderDragonAttributes(&attributes);
+}
 
 void DragonBookItemView::OnInfo() {
   if (infoCallback) infoCallback(*this);

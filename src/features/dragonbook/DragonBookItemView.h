@@ -11,6 +11,7 @@
 #include "platform/engine/Object.h"
 #include "platform/ui/TextLabel.h"
 #include "game/widgets/Component_NGUI_DrawnObjectIcon.h"
+#include "game/widgets/DragonAttributeViewSet.h"
 
 namespace platform {
 class Engine;
@@ -37,6 +38,7 @@ class DragonBookItemView final : public platform::Component {
     platform::Handle<platform::GameObject> levelContainer, renameContainer, dragonPowerContainer;
     platform::Handle<Component_NGUI_DrawnObjectIcon> icon;
     platform::Handle<platform::GameObject> OnDragonMissionBadge;
+    platform::Handle<DragonAttributeViewSet> DragonAttributeViews;
   };
   using Callback = std::function<void(DragonBookItemView&)>;
 
@@ -60,6 +62,8 @@ class DragonBookItemView final : public platform::Component {
   // Hides the rename control whatever the flag: this screen never offers renaming.
   void SetRenameVisibility(bool on);
   void SetOnDragonMissionBadgeVisibility(bool on);
+  // The breed's attributes; hidden while the dragon missions are off or when there are none.
+  void RenderDragonAttributeViews(const std::vector<DragonMissionDragonAttribute>& attributes);
   void OnInfo();
   void OnMerge();
   void OnRename();

@@ -128,8 +128,10 @@ DragonBookItemValues DragonBookRules::ItemValues(const DragonBook& book, DragonB
   }
   values.renameControl = offerRename && dragon;
   values.missionBadge = DragonBook::IsDragonAvailable && !DragonBook::IsDragonAvailable(std::to_string(item.guid));
-  // The breed's attributes are shown only while the dragon missions are on; they are not in this
-  // build, so the list stays empty.
+  // The card shows them only while the dragon missions are on (the attribute views decide).
+  if (GameData::ChainIdToBreed)
+    if (const auto breed = GameData::ChainIdToBreed->find(item.breedId); breed != GameData::ChainIdToBreed->end())
+      values.attributes = breed->second.attributes;
   return values;
 }
 

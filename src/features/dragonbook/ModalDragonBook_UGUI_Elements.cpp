@@ -241,6 +241,8 @@ void ModalDragonBook_UGUI_Item::RegisterTemplate(platform::Engine& engine) {
     w.mergeButton = b.Object("mergeButton");
     w.renameButton = b.Object("renameButton");
     w.onDragonMissionBadge = b.Object("onDragonMissionBadge");
+    w.dragonAttributeViews =
+        DragonAttributeViewSet::AddTo(*b.Object("dragonAttributeViews").Get(), AttributeBadgeToolkit::EngineUI);
     SizeElement(root, {300.0f, 360.0f});
     root.AddComponent<ModalDragonBook_UGUI_Item>(std::move(w));
   });
@@ -304,6 +306,8 @@ void ModalDragonBook_UGUI_Item::OnDataChanged() {
   Show(m_widgets.dragonPowerContainer, !data.mergeButton.has_value());
   Show(m_widgets.dragonPowerContainer, data.dragonPower.has_value());
   Show(m_widgets.onDragonMissionBadge, data.missionBadge);
+  if (DragonAttributeViewSet* attributes = m_widgets.dragonAttributeViews.Get())
+    attributes->TryRenderDragonAttributes(&data.attributes);
 }
 
 void ModalDragonBook_UGUI_Item::OnInfo() {

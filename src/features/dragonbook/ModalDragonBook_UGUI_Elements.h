@@ -7,6 +7,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/ui/TextLabel.h"
+#include "game/widgets/DragonAttributeViewSet.h"
 #include "game/widgets/Component_UGUI_DrawnObjectIcon.h"
 #include "ui/scroll/QVScrollView.h"
 
@@ -85,6 +86,7 @@ class ModalDragonBook_UGUI_Item final : public QVScrollViewElement {
     platform::Handle<Component_UGUI_DrawnObjectIcon> icon;
     platform::Handle<platform::GameObject> infoButton, mergeButton, renameButton;
     platform::Handle<platform::GameObject> onDragonMissionBadge;
+    platform::Handle<DragonAttributeViewSet> dragonAttributeViews;
   };
 
   explicit ModalDragonBook_UGUI_Item(Widgets widgets) : m_widgets(std::move(widgets)) {}

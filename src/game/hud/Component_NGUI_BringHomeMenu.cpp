@@ -393,8 +393,8 @@ void Component_NGUI_BringHomeMenu::ShowOffers(Level& level, std::vector<BringHom
     item->m_drawnMainIconDuplicated->SetActive(false);
     item->m_drawnCurrencyIcon = Component_NGUI_DrawnObjectIcon::AddWithFrame(
         template_pieces::ToolkitChild(object, "m_drawnCurrencyIcon", -60.0f, -110.0f), 40.0f, kDepth + 3);
-    item->DragonAttributeViews =
-        template_pieces::ToolkitChild(object, "DragonAttributeViews", 0.0f, -150.0f).AddComponent<DragonAttributeViewSet>();
+    item->DragonAttributeViews = DragonAttributeViewSet::AddTo(
+        template_pieces::ToolkitChild(object, "DragonAttributeViews", 0.0f, -150.0f), AttributeBadgeToolkit::Toolkit);
     item->m_labelFree = &Marker(object, "m_labelFree", 0.0f, -110.0f);
     item->m_labelVictoryChestCollected = &Marker(object, "m_labelVictoryChestCollected", 0.0f, -110.0f);
     item->m_iconCheckMark = &Marker(object, "m_iconCheckMark", 80.0f, 110.0f);

@@ -386,7 +386,8 @@ void BuildRow(platform::GameObject& go) {
   row->m_arrow = &AddPart(go, "Arrow", 150.0f, 100.0f);
   row->m_drawnIcon_main = Component_NGUI_DrawnObjectIcon::AddWithFrame(AddPart(go, "DrawnIcon_Main", 0.0f, 100.0f),
                                                                        160.0f, kDialogDepth + 2);
-  row->DragonAttributeViews = AddPart(go, "DragonAttributes", 0.0f, -60.0f).AddComponent<DragonAttributeViewSet>();
+  row->DragonAttributeViews =
+      DragonAttributeViewSet::AddTo(AddPart(go, "DragonAttributes", 0.0f, -60.0f), AttributeBadgeToolkit::Toolkit);
 }
 
 void BuildMenu(platform::GameObject& go) {

@@ -1,40 +1,66 @@
 #pragma once
 
 #include <functional>
-#include <optional>
-#include <string>
+#include <memory>
 #include <vector>
 
+#include "game/creatures/DragonBreed.h"
+#include "game/widgets/DragonAttributeView.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 namespace ashvale {
 
 class MatchObjectDefinition;
+class StateSwitch;
 
-// The dragon attributes of a board object shown on a screen: shown with the breed's attributes while
-// dragon missions are enabled and the object is a dragon or an egg of a known breed (a nest counting
-// as what it makes), hidden otherwise. Dragon missions answer which attributes an object has
-// (InstallAttributesOf); until they do, the set stays hidden.
+// The row of dragon attribute badges of one breed, wherever a dragon, an egg or a nest is shown, in
+// both UI generations. The general layout has one badge per attribute position; a set in an
+// older-toolkit screen (IsNGUI) has a separate layout for exactly two attributes, chosen through
+// NumAttributesStateSwitch ("Two" or "OneOrThree"). The set hides itself while the dragon missions
+// are off: the missions answer whether they are on (InstallFeatureEnabled); until they do, they are
+// off.
 class DragonAttributeViewSet final : public platform::Component {
  public:
-  // The attributes of the object's breed, or none when missions are off or it has no breed.
-  using AttributesOf = std::function<std::optional<std::vector<std::string>>(const MatchObjectDefinition&)>;
-  static void InstallAttributesOf(AttributesOf attributesOf);
+  using Attributes = std::vector<DragonMissionDragonAttribute>;
+  static constexpr int kGeneralBadges = 3;
+
+  static void InstallFeatureEnabled(std::function<bool()> featureEnabled);
   static void Reset();
+  static bool FeatureEnabled();
 
   DragonAttributeViewSet() : platform::Component(platform::Ticks::None) {}
 
-  void TryRenderMatchObjectDragonAttributes(const MatchObjectDefinition& definition);
-  // The attributes rendered last (empty while hidden).
-  const std::vector<std::string>& RenderedAttributes() const { return m_rendered; }
+  // A set on the object with its badges: the general layout ("Attributes", kGeneralBadges badges)
+  // and, in the older toolkit, the two-badge layout ("TwoAttributes"), with the layout switch.
+  static DragonAttributeViewSet* AddTo(platform::GameObject& object, AttributeBadgeToolkit toolkit);
 
-  std::unique_ptr<platform::Component> CloneComponent() const override {
-    return std::make_unique<DragonAttributeViewSet>();
+  // Shows the attributes in the layouts; the set's own visibility is not touched.
+  void Render(const Attributes& attributes);
+  // Shown and rendered while the missions are on and the attributes are present and not empty;
+  // hidden otherwise.
+  void TryRenderDragonAttributes(const Attributes* attributes);
+  // The attributes of a dragon's or an egg's breed (a nest showing what it hatches); hidden while
+  // the missions are off, for no definition, or for one without a breed.
+  void TryRenderMatchObjectDragonAttributes(const MatchObjectDefinition* definition);
+  void TryRenderMatchObjectDragonAttributes(const MatchObjectDefinition& definition) {
+    TryRenderMatchObjectDragonAttributes(&definition);
   }
 
+  // The attributes the set shows now: what was rendered last, none while the set is hidden.
+  Attributes RenderedAttributes() const;
+
+  std::vector<platform::Handle<DragonAttributeView>> DragonAttributeViews;
+  bool IsNGUI = false;
+  std::vector<platform::Handle<DragonAttributeView>> DragonAttributeViewsTwoAttributes;
+  platform::Handle<StateSwitch> NumAttributesStateSwitch;
+
  private:
-  static inline AttributesOf s_attributesOf;
-  std::vector<std::string> m_rendered;
+  void Hide();
+  void ShowAndRender(const Attributes& attributes);
+
+  static inline std::function<bool()> s_featureEnabled;
+  Attributes m_rendered;
 };
 
 }  // namespace ashvale

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "board/data/MatchObjectDefinition.h"
 #include "features/dragonbook/DragonBookController.h"
 #include "features/dragonbook/DragonBookItemView.h"
+#include "features/dragonbook/DragonBookRules.h"
 #include "features/dragonbook/DragonBookTabView.h"
 #include "features/dragonbook/DragonBookView.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
@@ -21,6 +23,7 @@
 #include "game/Game.h"
 #include "game/GameBoardHooks.h"
 #include "game/creatures/Component_MonsterHome.h"
+#include "game/widgets/DragonAttributeViewSet.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -245,6 +248,45 @@ TEST_F(DragonBookScreenTest, CardsShowMergeOrPowerNamesAndRenameByTheirGeneratio
   EXPECT_EQ(w.nameLabel.Get()->GetParsedText(), "<b>[ff0000]Ember");
   older->SetTexts("<i>Ash</i>", "", 4, "");
   EXPECT_EQ(older->widgets().nameLabel.Get()->GetParsedText(), "<i>Ash</i>");
+}
+
+// A card lists its breed's attributes (the content's Dragon_Crimson: Fire); both generations show
+// them as badges while the dragon missions are on and hide them while the missions are off.
+TEST_F(DragonBookScreenTest, CardsShowTheBreedsAttributesOnlyWhileTheMissionsAreOn) {
+  std::map<std::string, DragonBreed> byId;
+  for (const DragonBreed& breed : GameData::breeds) byId[breed.id] = breed;
+  GameData::ChainIdToBreed = byId;
+  bool missionsOn = true;
+  DragonAttributeViewSet::InstallFeatureEnabled([&missionsOn] { return missionsOn; });
+  SaveData_DragonBook record;
+  DragonBook book(GameData::breeds, {}, &record);
+  Monster* dragon = Dragon("Dragon_Crimson_1", 0.0f);
+  ASSERT_TRUE(book.AddObj(*dragon, true));
+  DragonBookItem* item = book.GetItem(dragon->GUID());
+  ASSERT_NE(item, nullptr);
+  const DragonBookItemValues values = DragonBookRules::ItemValues(book, *item, true);
+  EXPECT_EQ(values.attributes, (std::vector<DragonMissionDragonAttribute>{DragonMissionDragonAttribute::Fire}));
+
+  auto* older = Make<DragonBookItemView>(DragonBookItemView::kTemplateName);
+  auto* scroll = Scroll(ModalDragonBook_UGUI_Item::kTemplateName);
+  auto data = std::make_shared<ModalDragonBook_UGUI_ItemData>(values);
+  scroll->AddElement(data);
+  auto* newer = dynamic_cast<ModalDragonBook_UGUI_Item*>(scroll->GetVisibleElements()[0]);
+  ASSERT_NE(newer, nullptr);
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    missionsOn = on;
+    older->RenderDragonAttributeViews(values.attributes);
+    data->DataDirtied.Invoke();
+    for (const DragonAttributeViewSet* set :
+         {older->widgets().DragonAttributeViews.Get(), newer->widgets().dragonAttributeViews.Get()}) {
+      ASSERT_NE(set, nullptr);
+      EXPECT_EQ(set->gameObject().activeSelf(), on);
+      EXPECT_EQ(set->RenderedAttributes().size(), on ? 1u : 0u);
+    }
+  }
+  DragonAttributeViewSet::Reset();
+  GameData::ChainIdToBreed.reset();
 }
 
 TEST_F(DragonBookScreenTest, AnOlderCardShowsItsIconOnlyInsideTheCamerasHorizontalExtent) {

@@ -286,24 +286,8 @@ TEST_F(InventoryListTest, ARewardRowShowsAvailabilityTierStarsAndGreyTexts) {
         EXPECT_EQ(text->color(), grey) << text->gameObject().Name();
       EXPECT_EQ(item->m_itemName->effectStyle(), platform::UILabel::Effect::None);
     }
-    EXPECT_FALSE(item->DragonAttributeViews->gameObject().activeSelf()) << "no dragon attributes known";
+    EXPECT_FALSE(item->DragonAttributeViews->gameObject().activeSelf()) << "the dragon missions are off";
   }
-}
-
-TEST_F(InventoryListTest, DragonAttributesShowWhenMissionsKnowTheBreed) {
-  auto dragon = Define("Dragon_Fire_1");
-  DragonAttributeViewSet::InstallAttributesOf(
-      [](const MatchObjectDefinition& definition) -> std::optional<std::vector<std::string>> {
-        if (definition.PrefabName != "Dragon_Fire_1") return std::nullopt;
-        return std::vector<std::string>{"Strength", "Flight"};
-      });
-  auto* views = engine.CreateGameObject("Attributes")->AddComponent<DragonAttributeViewSet>();
-  views->TryRenderMatchObjectDragonAttributes(*dragon);
-  EXPECT_TRUE(views->gameObject().activeSelf());
-  EXPECT_EQ(views->RenderedAttributes(), (std::vector<std::string>{"Strength", "Flight"}));
-  views->TryRenderMatchObjectDragonAttributes(*Define("Rock"));
-  EXPECT_FALSE(views->gameObject().activeSelf());
-  EXPECT_TRUE(views->RenderedAttributes().empty());
 }
 
 }  // namespace
