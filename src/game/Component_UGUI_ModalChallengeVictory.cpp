@@ -46,6 +46,8 @@ void Component_UGUI_ModalChallengeVictory::RegisterTemplate(platform::Engine& en
     dialog->VideoBooth = booth.AddComponent<Component_UGUI_DrawnObjectIcon>();
     dialog->RewardNameLabel = Label(root, "RewardNameLabel", 0.0f, -80.0f);
     dialog->RewardLevelLabel = Label(root, "RewardLevelLabel", 0.0f, -140.0f);
+    dialog->AttributeViews = DragonAttributeViewSet::AddTo(EngineChild(root, "AttributeViews", 0.0f, -200.0f, 160.0f, 48.0f),
+                                                           AttributeBadgeToolkit::EngineUI);
     dialog->DragonStateSwitch = Switch(root, "DragonStateSwitch", "Dragon", "NotADragon");
     dialog->DoubleRewardsStateSwitch = Switch(root, "DoubleRewardsStateSwitch", "DoubleReward", "NoDoubleReward");
     platform::GameObject& continueButton = EngineChild(root, kContinueButton, -150.0f, -340.0f, 240.0f, 90.0f);

@@ -29,6 +29,9 @@
 #include "features/dragon_missions/Component_UGUI_DragonMissionHudButton.h"
 #include "features/dragon_missions/DragonMissionsFeature.h"
 #include "features/dragon_missions/DragonMissionsManager.h"
+#include "features/dragon_missions/ui/DragonMissionsEnvironmentBackground.h"
+#include "features/dragon_missions/ui/ModalDragonMissions_MasteryMeter.h"
+#include "features/dragon_missions/ui/ModalDragonMissions_SuccessMeter.h"
 #include "features/dragonbook/HUD_Button_DragonBook.h"
 #include "features/dragonbook/ModalDragonBook_UGUI.h"
 #include "features/dragonbook/ModalDragonBook_UGUIData.h"
@@ -551,6 +554,75 @@ TEST_F(DragonMissionsHost, TheBooksCardShowsNoBadgeWhileTheMissionsAreOff) {
   EXPECT_NE(dump.find("dragonPowerLabel TextLabel"), std::string::npos) << "the card is up";
   EXPECT_TRUE(badges.empty()) << dump;
   EXPECT_EQ(dump.find("dragonAttributeViews"), std::string::npos) << dump;
+}
+
+// The missions' widgets as the host registers them, over the program's own manager and the content's
+// missions (the dialogs that will hold them are not in this build, so the test puts them on the
+// modal layer itself): the environment of Mission_01's world fills its five anchors from the content's
+// templates, the success meter takes Mission_01's tiers (4, 8, 12 and the supercharge at 16) and
+// lights a pip for the camp's dragon power, the mastery meter shows its two levels to reach and the
+// badge counter the saved badges.
+TEST_F(DragonMissionsHost, TheMissionsWidgetsDrawTheContentsMissionAndEnvironment) {
+  testing_support::LogCapture log;
+  options.frames = 300;
+  int campFrames = 0;
+  std::string dump;
+  std::vector<std::int32_t> tiers;
+  std::vector<std::int32_t> masteryTiers;
+  std::int32_t power = -1;
+  options.beforeFrame = [&](int) {
+    if (!PlayingCamp()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      return;
+    }
+    ++campFrames;
+    platform::Engine& engine = *platform::Engine::Current();
+    if (campFrames == 20) {
+      ashvale::DragonMissionsManager* missions = ashvale::DragonMissionsFeature::Of(Game::Instance());
+      ASSERT_NE(missions, nullptr);
+      platform::GameObject* layer = platform::UIDump::FindObject(engine, "UIPanelManager/UI Canvas/UGUI_Modal");
+      ASSERT_NE(layer, nullptr);
+      const auto make = [&](const char* name) {
+        platform::GameObject* made = engine.InstantiateTemplate(name, &layer->transform());
+        EXPECT_NE(made, nullptr) << name << " is registered";
+        return made;
+      };
+      auto* background = make(ashvale::DragonMissionsEnvironmentBackground::k_templateName)
+                             ->GetComponent<ashvale::DragonMissionsEnvironmentBackground>();
+      background->Render(missions->GetEnvironmentConfigFromMissionId("Mission_01"));
+      const ashvale::DragonMission* mission = missions->GetMissionById("Mission_01");
+      ASSERT_NE(mission, nullptr);
+      auto* success = make(ashvale::ModalDragonMissions_SuccessMeter::k_templateName)
+                          ->GetComponent<ashvale::ModalDragonMissions_SuccessMeter>();
+      success->Init(mission, missions->GetCurrentMasteryMissionConfig("Mission_01"));
+      power = ashvale::GameBoardContext::CurrentRegistries().TotalDragonPower;
+      success->SetProgress(power, power, false, false);
+      tiers = success->SuccessTiers();
+      auto* mastery = make(ashvale::ModalDragonMissions_MasteryMeter::k_templateName)
+                          ->GetComponent<ashvale::ModalDragonMissions_MasteryMeter>();
+      mastery->Init(mission);
+      mastery->SetProgress(missions->GetOrCreateMissionProgression("Mission_01").MasteryScore);
+      masteryTiers = mastery->Tiers();
+      make(ashvale::DragonMissions_MasteryBadgesWidget::k_templateName);
+    }
+    if (campFrames == 22) dump = platform::UIDump::Text(engine);
+  };
+  ASSERT_EQ(ashvale::host::RunHost(options), 0);
+  ASSERT_FALSE(dump.empty());
+  for (const char* element : {"DragonMissions_Background_01(Clone) Image", "DragonMissions_Cloud_01(Clone) Image",
+                              "DragonMissions_Tree_01(Clone) Image", "DragonMissions_Tree_02(Clone) Image",
+                              "DragonMissions_Rock_01(Clone) Image"})
+    EXPECT_NE(dump.find(element), std::string::npos) << element << "\n" << dump;
+  EXPECT_EQ(dump.find("Placeholder"), std::string::npos) << dump;
+  EXPECT_EQ(tiers, (std::vector<std::int32_t>{4, 8, 12, 16}));
+  ASSERT_GE(power, 4) << "the camp's dragon";
+  EXPECT_NE(dump.find("Active Image sprite=DM_SuccessMeter_Pip "), std::string::npos) << dump;
+  EXPECT_EQ(masteryTiers, (std::vector<std::int32_t>{5, 12}));
+  EXPECT_NE(dump.find("Scroll1 RectTransform"), std::string::npos) << dump;
+  EXPECT_EQ(dump.find("Scroll2 RectTransform"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("OwnedAmountLabel TextLabel \"0\""), std::string::npos) << dump;
+  const auto errors = OtherErrors(log);
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
 }
 
 }  // namespace

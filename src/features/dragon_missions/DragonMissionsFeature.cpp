@@ -24,6 +24,9 @@
 #include "features/dragon_missions/Component_UGUI_DragonMissionHudButton.h"
 #include "features/dragon_missions/DragonMissionsBeacon.h"
 #include "features/dragon_missions/DragonMissionsManager.h"
+#include "features/dragon_missions/ui/DragonMissionsEnvironmentBackground.h"
+#include "features/dragon_missions/ui/ModalDragonMissions_MasteryMeter.h"
+#include "features/dragon_missions/ui/ModalDragonMissions_SuccessMeter.h"
 #include "features/dragonbook/DragonBook.h"
 #include "game/DragonMissionsHooks.h"
 #include "game/Game.h"
@@ -242,6 +245,11 @@ DragonMissionsManager* DragonMissionsFeature::Of(GameRoot* root) {
 void DragonMissionsFeature::RegisterTemplates(platform::Engine& engine) {
   RegisterDragonMissionsBeaconTemplates(engine);
   Component_UGUI_DragonMissionHudButton::RegisterTemplate(engine);
+  // The widgets the missions' dialogs are made of.
+  ModalDragonMissions_SuccessMeter::RegisterTemplate(engine);
+  ModalDragonMissions_MasteryMeter::RegisterTemplate(engine);
+  DragonMissions_MasteryBadgesWidget::RegisterTemplate(engine);
+  DragonMissionsEnvironmentBackground::RegisterTemplates(engine);
 }
 
 void DragonMissionsFeature::Install() {

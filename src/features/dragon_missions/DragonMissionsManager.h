@@ -196,6 +196,8 @@ class DragonMissionsManager final : public IDragonMissionsManager {
   SaveData_DragonMissions* SaveData() { return m_saveData.get(); }
   const SaveData_DragonMissions* SaveData() const { return m_saveData.get(); }
   BeaconDataProvider& GetBeaconDataProvider() { return _beaconDataProvider; }
+  // The game's event bus the missions raise their events on; none without one.
+  SystemEventManager<SystemEventType>* EventBus() const { return m_services.eventBus ? m_services.eventBus() : nullptr; }
 
   // --- Lookups (none for an unknown key)
   DragonMission* GetMissionById(const std::string& missionId) const;
