@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DragonMissionsTestSupport.h"
+#include "core/TermTable.h"
 #include "features/dragon_missions/DragonMissionsBeacon.h"
 #include "features/dragon_missions/DragonMissionsData.h"
 #include "features/dragon_missions/ui/DragonMissionsEnvironmentBackground.h"
@@ -19,8 +20,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/LocalizationRuntime.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/UIDump.h"
+#include "ui/effects/FloatingText.h"
 #include "ui/widgets/StateSwitch.h"
 
 namespace ashvale::dragon_missions_test {
@@ -192,6 +196,26 @@ TEST_F(DragonMissionsWidgetTest, TheSuccessMetersTweensMoveTheBarsAndNeedleAndSt
   EXPECT_LT(stopped, 0.475f);
   for (int i = 0; i < 5; ++i) engine.Advance(0.1);
   EXPECT_FLOAT_EQ(meter->ProgressBar->fillAmount(), stopped);
+}
+
+TEST_F(DragonMissionsWidgetTest, TheSuperchargedTextRisesOverItsAnchor) {
+  ASSERT_TRUE(TermTable::LoadFromJson(
+      R"({"languages": ["en", "zh-CN"], "terms": {"Dialogs/DragonMissions_MissionDetails_Supercharged": )"
+      R"({"en": "Supercharged!", "zh-CN": "Supercharged!"}}})",
+      "test"));
+  ASSERT_TRUE(TermTable::SetLanguage("zh-CN"));
+  platform::LocalizationRuntime::SetCurrentLanguage("Chinese (PRC)", "zh-CN");
+  platform::LocalizationRuntime::MarkInitialized();
+  auto* meter = Make<ModalDragonMissions_SuccessMeter>(ModalDragonMissions_SuccessMeter::k_templateName);
+  meter->PlaySuperchargedTextEffect();
+  const std::vector<FloatingText*> texts = engine.FindObjectsOfType<FloatingText>();
+  ASSERT_EQ(texts.size(), 1u);
+  const auto* label = texts[0]->gameObject().GetComponent<platform::TextLabel>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "Supercharged!");
+  EXPECT_EQ(texts[0]->gameObject().transform().position(), meter->SuperchargeTextAnchor->transform().position());
+  TermTable::Reset();
+  platform::LocalizationRuntime::Reset();
 }
 
 TEST_F(DragonMissionsWidgetTest, MasteryScrollsShowEachLevelToReach) {
