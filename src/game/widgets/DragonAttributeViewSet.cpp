@@ -18,7 +18,9 @@ namespace {
 constexpr float kBadgeSpacing = 52.0f;
 constexpr float kBadgeSize = 48.0f;
 
-float LayoutWidth(int badges) { return kBadgeSpacing * static_cast<float>(badges); }
+float LayoutWidth(int badges) {
+  return kBadgeSpacing * static_cast<float>(badges);
+}
 
 platform::GameObject& Child(platform::GameObject& parent, const std::string& name, float x, float width,
                             AttributeBadgeToolkit toolkit) {
@@ -40,8 +42,8 @@ std::vector<platform::Handle<DragonAttributeView>> Badges(platform::GameObject& 
   std::vector<platform::Handle<DragonAttributeView>> badges;
   const float first = -kBadgeSpacing * static_cast<float>(count - 1) / 2.0f;
   for (int i = 0; i < count; ++i) {
-    platform::GameObject& badge =
-        Child(layout, "Attribute" + std::to_string(i), first + kBadgeSpacing * static_cast<float>(i), kBadgeSize, toolkit);
+    platform::GameObject& badge = Child(layout, "Attribute" + std::to_string(i),
+                                        first + kBadgeSpacing * static_cast<float>(i), kBadgeSize, toolkit);
     badges.emplace_back(DragonAttributeView::AddTo(badge, toolkit));
   }
   return badges;
@@ -57,9 +59,13 @@ void DragonAttributeViewSet::InstallFeatureEnabled(std::function<bool()> feature
   s_featureEnabled = std::move(featureEnabled);
 }
 
-void DragonAttributeViewSet::Reset() { s_featureEnabled = nullptr; }
+void DragonAttributeViewSet::Reset() {
+  s_featureEnabled = nullptr;
+}
 
-bool DragonAttributeViewSet::FeatureEnabled() { return s_featureEnabled && s_featureEnabled(); }
+bool DragonAttributeViewSet::FeatureEnabled() {
+  return s_featureEnabled && s_featureEnabled();
+}
 
 DragonAttributeViewSet* DragonAttributeViewSet::AddTo(platform::GameObject& object, AttributeBadgeToolkit toolkit) {
   auto* set = object.AddComponent<DragonAttributeViewSet>();
@@ -142,7 +148,9 @@ DragonAttributeViewSet::Attributes DragonAttributeViewSet::RenderedAttributes() 
   return gameObject().activeSelf() ? m_rendered : Attributes{};
 }
 
-void DragonAttributeViewSet::Hide() { gameObject().SetActive(false); }
+void DragonAttributeViewSet::Hide() {
+  gameObject().SetActive(false);
+}
 
 void DragonAttributeViewSet::ShowAndRender(const Attributes& attributes) {
   gameObject().SetActive(true);

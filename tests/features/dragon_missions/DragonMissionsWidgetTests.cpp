@@ -154,11 +154,10 @@ TEST_F(DragonMissionsWidgetTest, TheSuccessMetersLooksFollowSuperchargeDragonsAn
     const char* hint;
     bool warned;
   };
-  for (const Case& c : {Case{true, true, true, "Supercharged", "", false},
-                        Case{false, false, true, "Default", "AddDragons", false},
-                        Case{false, false, false, "Default", "AddDragons", true},
-                        Case{false, true, false, "Default", "NotEnoughPower", true},
-                        Case{false, true, true, "Default", "", false}}) {
+  for (const Case& c :
+       {Case{true, true, true, "Supercharged", "", false}, Case{false, false, true, "Default", "AddDragons", false},
+        Case{false, false, false, "Default", "AddDragons", true},
+        Case{false, true, false, "Default", "NotEnoughPower", true}, Case{false, true, true, "Default", "", false}}) {
     SCOPED_TRACE(std::string(c.look) + "/" + c.hint);
     meter->Refresh(c.supercharged, c.dragons, c.power);
     EXPECT_EQ(meter->SuperchargeStateSwitch->State(), c.look);
@@ -313,8 +312,7 @@ TEST_F(DragonMissionsWidgetTest, TheBadgeCounterFollowsTheBadgesEarnedWhileItIsU
 }
 
 TEST_F(DragonMissionsWidgetTest, TheEnvironmentIsFilledOnceFromItsRecord) {
-  auto* background =
-      Make<DragonMissionsEnvironmentBackground>(DragonMissionsEnvironmentBackground::k_templateName);
+  auto* background = Make<DragonMissionsEnvironmentBackground>(DragonMissionsEnvironmentBackground::k_templateName);
   ASSERT_NE(background, nullptr);
   EXPECT_TRUE(Has(Dump(), "Placeholder"));
   DragonMissionEnvironmentConfig first;
@@ -349,8 +347,8 @@ TEST_F(DragonMissionsWidgetTest, TheEnvironmentIsFilledOnceFromItsRecord) {
   empty->Render(&nothing);
   engine.Advance(0.1);
   EXPECT_TRUE(empty->IsRendered());
-  for (const auto* anchor : {&empty->BackgroundParent, &empty->TopParent, &empty->LeftParent, &empty->RightParent,
-                             &empty->BottomParent})
+  for (const auto* anchor :
+       {&empty->BackgroundParent, &empty->TopParent, &empty->LeftParent, &empty->RightParent, &empty->BottomParent})
     EXPECT_EQ(anchor->Get()->transform().childCount(), 0) << "only the placeholders went";
 }
 

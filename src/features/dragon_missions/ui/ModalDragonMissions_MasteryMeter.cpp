@@ -53,15 +53,18 @@ void ModalDragonMissions_MasteryMeterScroll::RegisterTemplate(platform::Engine& 
   engine.RegisterTemplate(k_templateName, [](platform::GameObject& root) {
     root.AddComponent<platform::RectTransform>()->SetSizeDelta({120.0f, 40.0f});
     auto* scroll = root.AddComponent<ModalDragonMissions_MasteryMeterScroll>();
-    platform::Image& complete = Picture(root, "CompleteLook", {0.0f, 0.0f}, {120.0f, 40.0f}, "DM_MasteryScroll_Complete");
+    platform::Image& complete =
+        Picture(root, "CompleteLook", {0.0f, 0.0f}, {120.0f, 40.0f}, "DM_MasteryScroll_Complete");
     platform::Image& open = Picture(root, "InProgressLook", {0.0f, 0.0f}, {120.0f, 40.0f}, "DM_MasteryScroll_Empty");
-    platform::Image& fill = Picture(open.gameObject(), "ScrollProgress", {0.0f, 0.0f}, {116.0f, 36.0f}, "DM_MasteryScroll_Fill");
+    platform::Image& fill =
+        Picture(open.gameObject(), "ScrollProgress", {0.0f, 0.0f}, {116.0f, 36.0f}, "DM_MasteryScroll_Fill");
     fill.SetType(platform::Image::Type::Filled);
     fill.SetFillAmount(0.0f);
     scroll->ScrollProgress = &fill;
     auto* states = root.AddComponent<StateSwitch>();
-    states->States = {StateSwitch::StateContainer{"Complete", {platform::Handle<platform::GameObject>(&complete.gameObject())}},
-                      StateSwitch::StateContainer{"InProgress", {platform::Handle<platform::GameObject>(&open.gameObject())}}};
+    states->States = {
+        StateSwitch::StateContainer{"Complete", {platform::Handle<platform::GameObject>(&complete.gameObject())}},
+        StateSwitch::StateContainer{"InProgress", {platform::Handle<platform::GameObject>(&open.gameObject())}}};
     scroll->StateSwitchRef = states;
     scroll->LeftNub = &Picture(root, "LeftNub", {-64.0f, 0.0f}, {16.0f, 44.0f}, "DM_MasteryScroll_Nub").gameObject();
     scroll->RightNub = &Picture(root, "RightNub", {64.0f, 0.0f}, {16.0f, 44.0f}, "DM_MasteryScroll_Nub").gameObject();
@@ -86,8 +89,12 @@ float ModalDragonMissions_MasteryMeterScroll::GetProgress() const {
   return image ? image->fillAmount() : 0.0f;
 }
 
-void ModalDragonMissions_MasteryMeterScroll::SetLeftNubActive(bool on) { UIUtils::SafeSetActive(LeftNub, on); }
-void ModalDragonMissions_MasteryMeterScroll::SetRightNubActive(bool on) { UIUtils::SafeSetActive(RightNub, on); }
+void ModalDragonMissions_MasteryMeterScroll::SetLeftNubActive(bool on) {
+  UIUtils::SafeSetActive(LeftNub, on);
+}
+void ModalDragonMissions_MasteryMeterScroll::SetRightNubActive(bool on) {
+  UIUtils::SafeSetActive(RightNub, on);
+}
 
 // --- Meter
 
@@ -305,7 +312,9 @@ void DragonMissions_MasteryBadgesWidget::OnDestroy() {
   m_events = nullptr;
 }
 
-void DragonMissions_MasteryBadgesWidget::OnBadgeEarned(SystemEventManager<SystemEventType>::SystemEvent) { Render(); }
+void DragonMissions_MasteryBadgesWidget::OnBadgeEarned(SystemEventManager<SystemEventType>::SystemEvent) {
+  Render();
+}
 
 void DragonMissions_MasteryBadgesWidget::Render() {
   const DragonMissionsManager* manager = Manager();

@@ -63,7 +63,8 @@ void ModalDragonMissions_SuccessMeter::RegisterTemplate(platform::Engine& engine
   engine.RegisterTemplate(k_templateName, [](platform::GameObject& root) {
     root.AddComponent<platform::RectTransform>()->SetSizeDelta({600.0f, 200.0f});
     auto* meter = root.AddComponent<ModalDragonMissions_SuccessMeter>();
-    meter->ProgressBarBooster = &Bar(root, "ProgressBarBooster", "DM_SuccessMeter_BarBooster", {0.55f, 0.85f, 1.0f, 1.0f});
+    meter->ProgressBarBooster =
+        &Bar(root, "ProgressBarBooster", "DM_SuccessMeter_BarBooster", {0.55f, 0.85f, 1.0f, 1.0f});
     meter->ProgressBar = &Bar(root, "ProgressBar", "DM_SuccessMeter_Bar", {0.35f, 0.8f, 0.3f, 1.0f});
     for (int i = 0; i < kPips; ++i) {
       const float x = -180.0f + 180.0f * static_cast<float>(i);
@@ -73,8 +74,8 @@ void ModalDragonMissions_SuccessMeter::RegisterTemplate(platform::Engine& engine
       platform::Image& lit = Picture(frame.gameObject(), "Active", {0.0f, 0.0f}, {48.0f, 48.0f}, "DM_SuccessMeter_Pip");
       lit.gameObject().SetActive(false);
       meter->ActivePips.emplace_back(&lit.gameObject());
-      platform::Image& charged = Picture(frame.gameObject(), "Supercharged", {0.0f, 0.0f}, {48.0f, 48.0f},
-                                         "DM_SuccessMeter_PipSupercharged");
+      platform::Image& charged =
+          Picture(frame.gameObject(), "Supercharged", {0.0f, 0.0f}, {48.0f, 48.0f}, "DM_SuccessMeter_PipSupercharged");
       charged.gameObject().SetActive(false);
       meter->SuperchargedPips.emplace_back(&charged.gameObject());
     }
@@ -85,18 +86,21 @@ void ModalDragonMissions_SuccessMeter::RegisterTemplate(platform::Engine& engine
     Picture(pointer, "Needle", {0.0f, 30.0f}, {12.0f, 70.0f}, "DM_SuccessMeter_Needle");
     meter->PointerContainer = &pointer;
 
-    platform::GameObject& plain = Picture(root, "DefaultLook", {0.0f, 0.0f}, {560.0f, 60.0f}, "DM_SuccessMeter_Frame").gameObject();
+    platform::GameObject& plain =
+        Picture(root, "DefaultLook", {0.0f, 0.0f}, {560.0f, 60.0f}, "DM_SuccessMeter_Frame").gameObject();
     platform::GameObject& charged =
-        Picture(root, "SuperchargedLook", {0.0f, 0.0f}, {560.0f, 60.0f}, "DM_SuccessMeter_FrameSupercharged").gameObject();
+        Picture(root, "SuperchargedLook", {0.0f, 0.0f}, {560.0f, 60.0f}, "DM_SuccessMeter_FrameSupercharged")
+            .gameObject();
     auto* supercharge = Part(root, "SuperchargeStateSwitch", {0.0f, 0.0f}, {0.0f, 0.0f}).AddComponent<StateSwitch>();
     supercharge->States = {State("Supercharged", {&charged}), State("Default", {&plain})};
     meter->SuperchargeStateSwitch = supercharge;
 
     platform::GameObject& addDragons =
-        Picture(root, "HintAddDragons", {0.0f, -130.0f}, {300.0f, 50.0f}, "DM_SuccessMeter_HintAddDragons").gameObject();
-    platform::GameObject& notEnough = Picture(root, "HintNotEnoughPower", {0.0f, -130.0f}, {300.0f, 50.0f},
-                                              "DM_SuccessMeter_HintNotEnoughPower")
-                                          .gameObject();
+        Picture(root, "HintAddDragons", {0.0f, -130.0f}, {300.0f, 50.0f}, "DM_SuccessMeter_HintAddDragons")
+            .gameObject();
+    platform::GameObject& notEnough =
+        Picture(root, "HintNotEnoughPower", {0.0f, -130.0f}, {300.0f, 50.0f}, "DM_SuccessMeter_HintNotEnoughPower")
+            .gameObject();
     auto* hint = Part(root, "FailureReasonCTA", {0.0f, 0.0f}, {0.0f, 0.0f}).AddComponent<StateSwitch>();
     hint->States = {State("AddDragons", {&addDragons}), State("NotEnoughPower", {&notEnough}), State("", {})};
     meter->FailureReasonCTA = hint;
@@ -164,12 +168,13 @@ void ModalDragonMissions_SuccessMeter::SetProgress(std::int32_t assigned, std::i
   if (platform::Image* booster = ProgressBarBooster.Get()) {
     const platform::Handle<platform::Image> bar(booster);
     const platform::Handle<ModalDragonMissions_SuccessMeter> self(this);
-    _tweenProgressBarBooster = platform::Tweening::Value(
-        booster->gameObject(), booster->fillAmount(), fillB, k_tweenSeconds, platform::Ease::Linear,
-        [bar, self](float value) {
-          if (platform::Image* image = bar.Get()) image->SetFillAmount(value);
-          if (ModalDragonMissions_SuccessMeter* meter = self.Get()) meter->RenderPointer(value);
-        });
+    _tweenProgressBarBooster =
+        platform::Tweening::Value(booster->gameObject(), booster->fillAmount(), fillB, k_tweenSeconds,
+                                  platform::Ease::Linear, [bar, self](float value) {
+                                    if (platform::Image* image = bar.Get()) image->SetFillAmount(value);
+                                    if (ModalDragonMissions_SuccessMeter* meter = self.Get())
+                                      meter->RenderPointer(value);
+                                  });
   }
   if (platform::Image* main = ProgressBar.Get()) {
     const platform::Handle<platform::Image> bar(main);
@@ -192,8 +197,7 @@ float ModalDragonMissions_SuccessMeter::CalculateFillAmount(std::int32_t earnedT
   const std::int32_t bottom =
       earnedTiers == 0 || tiers == 0 ? 0 : _successTiers[static_cast<std::size_t>(std::min(earnedTiers, tiers) - 1)];
   if (points > top) return 1.0f;
-  const float t = top == bottom ? 1.0f
-                                : 1.0f - static_cast<float>(top - points) / static_cast<float>(top - bottom);
+  const float t = top == bottom ? 1.0f : 1.0f - static_cast<float>(top - points) / static_cast<float>(top - bottom);
   float fill = low + (high - low) * t;
   if (fill > 0.0f) fill = std::max(fill, MinProgress);
   return fill;
@@ -222,7 +226,9 @@ void ModalDragonMissions_SuccessMeter::PlaySuperchargedTextEffect() {
                                0.4f);
 }
 
-void ModalDragonMissions_SuccessMeter::RenderTapArrow(bool on) { UIUtils::SafeSetActive(TapArrow, on); }
+void ModalDragonMissions_SuccessMeter::RenderTapArrow(bool on) {
+  UIUtils::SafeSetActive(TapArrow, on);
+}
 
 void ModalDragonMissions_SuccessMeter::CancelTweens() {
   if (_tweenProgressBar) platform::Tweening::Cancel(*_tweenProgressBar);
