@@ -146,6 +146,7 @@ class GameSeasonalOffers final : public ISeasonalOffersManager {
     SeasonalOffersServices s;
     s.experimentJson = []() -> std::optional<nlohmann::json> { return QVExperimentState::Data().SeasonalOffersExperimentData; };
     s.nowSynced = [] { return QVDate::CurrentUnixTimeInS_Synced(); };
+    s.clockKnown = [] { return QVDate::IsSynced(); };
     s.savePlayerFile = [link] { GameCustomCallServices::SaveNow(link.Get(), "the seasonal offers"); };
     s.funnel = [](const std::map<std::string, std::string>& fields) {
       QVAnalyticsHelper::SendSeasonalOfferFunnelEvent(fields);

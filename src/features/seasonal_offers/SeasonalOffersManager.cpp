@@ -53,13 +53,13 @@ bool SeasonalOffersManager::AreSeasonalOffersEnabled() const {
 }
 
 bool SeasonalOffersManager::IsOfferActive(const SeasonalOffer* offer) const {
-  if (!offer) return false;
+  if (!offer || !ClockKnown()) return false;
   const std::int64_t now = Now();
   return offer->StartTime < now && now < offer->EndTime;
 }
 
 bool SeasonalOffersManager::IsOfferExpired(const SeasonalOffer* offer) const {
-  return offer && Now() >= offer->EndTime;
+  return offer && ClockKnown() && Now() >= offer->EndTime;
 }
 
 const SeasonalOffersManager::SeasonalOffer* SeasonalOffersManager::GetOfferWithTag(const std::string& tag) const {
@@ -311,6 +311,7 @@ void SeasonalOffersManager::TryEnqueueIntroPopup() {
     PreloadAssetBundles();
     return;
   }
+  if (!ClockKnown()) return;  // the frame check tries again once the server's time is known
   const auto& intro = *m_data->IntroPopupData;
   const std::int32_t power = m_services.campDragonPower ? m_services.campDragonPower() : 0;
   if (power < intro.minDragonPower) return;
@@ -339,8 +340,15 @@ void SeasonalOffersManager::PreloadAssetBundles() {
 void SeasonalOffersManager::RefreshCachedActiveSeasonalOffers() {
   if (!m_data) return;
   _cachedActiveSeasonalOffers.clear();
+  _refreshOwed = false;
   if (!AreSeasonalOffersEnabled()) {
     _shouldUpdate = false;
+    return;
+  }
+  if (!ClockKnown()) {
+    // Which offers run and which are over waits for the server's time.
+    _refreshOwed = true;
+    _shouldUpdate = true;
     return;
   }
   std::vector<std::string>& known = m_saveData.KnownActiveOffers;
@@ -376,6 +384,12 @@ void SeasonalOffersManager::RefreshCachedActiveSeasonalOffers() {
 
 void SeasonalOffersManager::Update(float deltaTime) {
   if (!_shouldUpdate) return;
+  if (_refreshOwed) {
+    if (!ClockKnown()) return;
+    RefreshCachedActiveSeasonalOffers();
+    TryEnqueueIntroPopup();
+    return;
+  }
   if (_nextUpdateTickInS > 0.0f) {
     _nextUpdateTickInS -= deltaTime;
     return;

@@ -24,6 +24,10 @@ struct SeasonalOffersServices {
   // The server-synchronised clock, Unix seconds: every offer window, the promo cooldown and the tab
   // times are measured on it, so moving the device clock opens or expires nothing.
   std::function<std::int64_t()> nowSynced;
+  // Whether the clock holds the server's time yet. Until it does no offer counts as running or
+  // over and no dialog opens, so a device clock set forward opens or expires nothing before the
+  // server's time corrects it. Unset: always.
+  std::function<bool()> clockKnown;
   std::function<void()> savePlayerFile;
   std::function<void(const std::map<std::string, std::string>& fields)> funnel;
   std::function<bool()> isInCamp;
@@ -116,6 +120,7 @@ class SeasonalOffersManager {
 
  private:
   std::int64_t Now() const { return m_services.nowSynced ? m_services.nowSynced() : 0; }
+  bool ClockKnown() const { return !m_services.clockKnown || m_services.clockKnown(); }
   bool IsBundleLoaded(const std::string& bundle) const;
   void ReadExperiment();
   static bool Contains(const std::vector<std::string>& list, const std::string& value);
@@ -128,6 +133,8 @@ class SeasonalOffersManager {
   bool _isPreLoadingAssetBundles = false;
   std::vector<SeasonalOffer> _cachedActiveSeasonalOffers;
   bool _shouldUpdate = false;
+  // A refresh asked for while the clock was not known yet, run by the frame check once it is.
+  bool _refreshOwed = false;
   float _nextUpdateTickInS = 0.0f;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -7,6 +8,13 @@
 #include "features/seasonal_offers/SeasonalOffersManager.h"
 #include "save/records/SaveData_PlayerData.h"
 #include "support/LogCapture.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ASHVALE_COUNTS_ALLOCATIONS 1
+#include <sanitizer/allocator_interface.h>
+#endif
+#endif
 
 namespace ashvale {
 namespace {
@@ -103,6 +111,7 @@ struct Fixture {
   nlohmann::json experiment = nlohmann::json::object();
   std::int64_t now = kJan1 + kDay;
   bool inCamp = true;
+  bool clockKnown = true;
   std::int32_t power = 20;
   int saves = 0;
   std::vector<std::map<std::string, std::string>> funnel;
@@ -114,6 +123,7 @@ struct Fixture {
     SeasonalOffersServices s;
     s.experimentJson = [this]() -> std::optional<nlohmann::json> { return experiment; };
     s.nowSynced = [this] { return now; };
+    s.clockKnown = [this] { return clockKnown; };
     s.savePlayerFile = [this] { ++saves; };
     s.funnel = [this](const std::map<std::string, std::string>& fields) { funnel.push_back(fields); };
     s.isInCamp = [this] { return inCamp; };
@@ -348,6 +358,70 @@ TEST(SeasonalOffersManager, IntroIsOwedOncePerSeasonAndClearedByTheReward) {
   f.manager.OnVireqUpdated();
   EXPECT_TRUE(log.Contains("Invalid free reward Item, failed to get match obejct def for item Nope"));
   EXPECT_EQ(f.intros.size(), 3u);
+}
+
+TEST(SeasonalOffersManager, ADeviceClockSetForwardOpensAndExpiresNothingUntilTheServerTimeIsKnown) {
+  // The last run knew both offers; this one starts with the device clock a month past their end
+  // and the server's time not yet known.
+  SaveData_PlayerData saved;
+  {
+    Fixture first;
+    first.experiment = Fixture::Experiment("gems;1/1/2027-1/5/2027,eggs;1/1/2027-1/3/2027", 0);
+    first.manager.OnVireqUpdated();  // the intro was shown but its gift not taken: still owed
+    first.manager.OnSave(saved);
+  }
+  Fixture f;
+  f.experiment = Fixture::Experiment("gems;1/1/2027-1/5/2027,eggs;1/1/2027-1/3/2027", 0);
+  f.clockKnown = false;
+  f.now = kJan1 + 40 * kDay;
+  f.manager.OnLoad(saved);
+  f.manager.Init();
+  f.manager.OnEnterCamp();
+  f.manager.OnMergeAction(2);
+  for (int i = 0; i < 30; ++i) f.manager.Update(1.0f);
+  EXPECT_TRUE(f.funnel.empty());
+  EXPECT_TRUE(f.intros.empty());
+  EXPECT_TRUE(f.promos.empty());
+  EXPECT_TRUE(f.manager.GetActiveOfferTags().empty());
+  EXPECT_FALSE(f.manager.IsOfferExpired(f.manager.GetOfferWithTag("eggs")));
+  EXPECT_EQ(f.manager.SaveData().KnownActiveOffers, (std::vector<std::string>{"gems", "eggs"}));
+
+  // The server's time arrives: it is 2 January, both offers run and the intro opens at the next frame.
+  f.clockKnown = true;
+  f.now = kJan1 + kDay + 60;
+  f.manager.Update(0.016f);
+  EXPECT_EQ(f.intros, std::vector<std::string>{"Chest_1"});
+  EXPECT_EQ(f.manager.CachedActiveOffers().size(), 2u);
+  EXPECT_EQ(f.manager.SaveData().KnownActiveOffers, (std::vector<std::string>{"gems", "eggs"}));
+  f.manager.OnMergeAction(2);
+  EXPECT_EQ(f.promos, std::vector<std::string>{"eggs"});
+  for (const std::string& step : f.Steps()) EXPECT_EQ(step.find("expired"), std::string::npos) << step;
+}
+
+#ifdef ASHVALE_COUNTS_ALLOCATIONS
+std::atomic<int> s_allocations{0};
+void CountAllocation(const volatile void*, std::size_t) { s_allocations.fetch_add(1, std::memory_order_relaxed); }
+void IgnoreFree(const volatile void*) {}
+#endif
+
+TEST(SeasonalOffersManager, TheFrameCheckAllocatesNothingOnceNoOfferIsLeft) {
+#ifndef ASHVALE_COUNTS_ALLOCATIONS
+  GTEST_SKIP() << "allocations are counted by the sanitizer builds";
+#else
+  Fixture f;
+  f.experiment = Fixture::Experiment("gems;1/1/2027-1/3/2027");
+  f.manager.OnVireqUpdated();
+  f.now = kJan1 + 3 * kDay;
+  for (int i = 0; i < 3; ++i) f.manager.Update(10.0f);  // the offer runs out and leaves the cache
+  ASSERT_TRUE(f.manager.CachedActiveOffers().empty());
+  const std::size_t reports = f.funnel.size();
+  s_allocations = 0;
+  ASSERT_EQ(__sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree), 1);
+  for (int i = 0; i < 1000; ++i) f.manager.Update(1.0f);
+  __sanitizer_install_malloc_and_free_hooks(nullptr, nullptr);
+  EXPECT_EQ(s_allocations.load(), 0);
+  EXPECT_EQ(f.funnel.size(), reports);
+#endif
 }
 
 }  // namespace
