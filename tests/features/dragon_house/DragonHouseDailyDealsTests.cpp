@@ -13,6 +13,7 @@
 
 #include "game/InputSessionTestSupport.h"
 #include "core/Globals.h"
+#include "economy/LootTable.h"
 #include "net/SystemEventManager.h"
 #include "economy/shop/TimedShopManager.h"
 #include "game/creatures/DragonHouseConfig.h"
@@ -247,6 +248,29 @@ TEST_F(DailyDealsTest, SavedOffersAreHandedToTheTimedShopAndAMissingOneRedrawsAl
   EXPECT_EQ(Item(Tier::Mystery), "Vase");
   EXPECT_EQ(Slot(Tier::One)->m_timesPurchased, 0);
   EXPECT_EQ(DragonHouseManager::SaveData().DailyDeals.LastRefreshTime, kStart);
+}
+
+TEST_F(DailyDealsTest, ALootTableCandidateOffersOneOfItsKnownObjects) {
+  LootTable::LootTables["Loot_House"] = std::make_shared<LootTable>("Rug", "Loot_House");
+  LootTable::LootTables["Loot_Ghost"] = std::make_shared<LootTable>("Ghost", "Loot_Ghost");
+  DragonHouseDailyDealEntryR0 candidate;
+  candidate.TimedShopId = "loot";
+  candidate.LootOrPrefabId = "Loot_House";
+  candidate.SaleLimitRangeMin = 1;
+  candidate.SaleLimitRangeMax = 2;
+  const auto definition = DragonHouseDailyDeals::TryGetItemDefinition(candidate);
+  ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(definition->PrefabName, "Rug");
+  EXPECT_EQ(definition->LootId, "Loot_House");
+  EXPECT_EQ(definition->Tags, (std::vector<std::string>{"dh"}));
+  EXPECT_EQ(definition->CostIncrement, 0);
+
+  candidate.LootOrPrefabId = "Loot_Ghost";
+  EXPECT_EQ(DragonHouseDailyDeals::TryGetItemDefinition(candidate), nullptr);
+  EXPECT_TRUE(log.Contains("All the gacha data for loottable Loot_Ghost is undefined in the game data files."));
+  LootTable::LootTables.erase("Loot_House");
+  LootTable::LootTables.erase("Loot_Ghost");
+  log.Clear();
 }
 
 }  // namespace

@@ -290,5 +290,25 @@ TEST_F(MenuTest, OpeningTheMenuReplacesOneAlreadyQueued) {
   DragonHouseManager::InstallFeatureHooks({});
 }
 
+TEST_F(MenuTest, InventoryItemsShowWhileHeldAndBadgeUntilSeen) {
+  DragonHouseMenu_InventoryItemData lamp(MatchObjectDefinition::Definitions["A"]);
+  EXPECT_FALSE(lamp.Visible());
+  EXPECT_TRUE(lamp.HasSeen());
+  DragonHouseManager::SaveData().InventoryData.SetItemAmount("A", 2);
+  DragonHouseMenu_Manager::MarkInventoryItemNotSeen(&lamp);
+  EXPECT_TRUE(lamp.Visible());
+  EXPECT_EQ(lamp.AmountInInventory, 2);
+  EXPECT_TRUE(lamp.ShouldBadge());
+  EXPECT_TRUE(DragonHouseManager::SaveData().PlayerNotSeenInventoryItems.Contains("A"));
+  DragonHouseMenu_Manager::MarkInventoryItemSeen(&lamp);
+  EXPECT_FALSE(lamp.ShouldBadge());
+  EXPECT_FALSE(DragonHouseMenu_Manager::HasSeenInventoryItem(nullptr));
+
+  // No chain set is tagged for the house here: the list is empty, which is logged.
+  DragonHouseMenu_Manager::LoadInventoryItems();
+  EXPECT_TRUE(DragonHouseMenu_Manager::InventoryItems().empty());
+  EXPECT_TRUE(log.Contains("The current inventory item filter found ZERO items!"));
+}
+
 }  // namespace
 }  // namespace ashvale
